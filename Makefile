@@ -1,0 +1,36 @@
+# The two set-up commands: `make run` and `make test`. Both install what they need.
+JOBS ?= $(shell nproc)
+GEN := -G Ninja
+RELEASE := build/release
+ASAN := build/asan
+TSAN := build/tsan
+
+.PHONY: run test build bootstrap bench tsan clean
+
+bootstrap:
+	@tools/bootstrap
+
+build: bootstrap
+	@cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_TESTS=OFF -DMV_BENCH=ON >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	@$(RELEASE)/programs/mventora/mventora $(ARGS)
+
+# Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: bootstrap
+	@cmake -S . -B $(ASAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# The threaded suites under ThreadSanitizer (not part of CI).
+tsan: bootstrap
+	@cmake -S . -B $(TSAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_TSAN=ON >/dev/null
+	@cmake --build $(TSAN) -j $(JOBS)
+	@cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+bench: build
+	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done
+
+clean:
+	rm -rf build
