@@ -59,7 +59,9 @@ TEST_F(PathMapTest, MapsHandheldPathsUnderTheRootAndRefusesEscapes) {
     SCOPED_TRACE(testing::Message() << "path " << plat::WideToUtf8(c.device));
     std::string host;
     ASSERT_EQ(plat::MapDevicePath(c.device, host), c.result);
-    if (c.host) EXPECT_EQ(host, *c.host ? Host(c.host) : m_root);
+    if (c.host) {
+      EXPECT_EQ(host, *c.host ? Host(c.host) : m_root);
+    }
   }
 }
 
