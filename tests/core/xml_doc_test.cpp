@@ -133,7 +133,7 @@ TEST_F(CVtxXmlDocFiles, FailedSaveReportsTheError) {
 
   CVtxXmlDoc doc;
   ASSERT_TRUE(doc.CreateNew(L"A"));
-  EXPECT_FALSE(doc.Save(m_dir.Path(L"no-such-folder/x.xml")));
+  EXPECT_FALSE(doc.Save(m_dir.Path(L"no-such-folder\\x.xml")));
   ASSERT_EQ(g_errors.size(), 2u);
   EXPECT_EQ(g_errors[1], L"CVtxXmlDoc::Save error");
 }

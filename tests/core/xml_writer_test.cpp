@@ -62,7 +62,7 @@ TEST(CXmlTextWriter, EscapesTextsAndAttributeValues) {
 TEST(CXmlTextWriter, FailureIsReportedByClose) {
   xmltest::TestDir dir("xmlw");
   CXmlTextWriter w;
-  ASSERT_TRUE(w.Open(dir.Path(L"missing-folder/t.xml"), L"R"));
+  ASSERT_TRUE(w.Open(dir.Path(L"missing-folder\\t.xml"), L"R"));
   EXPECT_FALSE(w.Close());
   EXPECT_FALSE(w.SetText(L"x")) << "no start tag is open";
 }
