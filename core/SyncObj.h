@@ -2,6 +2,7 @@
 // The system's lock and event objects over the platform primitives.
 #include <cstdint>
 
+#include "core/PoolObject.h"
 #include "platform/sync.h"
 
 // Common base so owners can delete either through one pointer.
@@ -10,8 +11,9 @@ class CSyncObj {
   virtual ~CSyncObj() = default;
 };
 
-// Re-entrant critical section; no time-out and no try-enter.
-class CCritSec : public CSyncObj {
+// Re-entrant critical section; no time-out and no try-enter. Heap-created
+// instances come from the pool's smallest size class.
+class CCritSec : public CSyncObj, public CPoolObject<CCritSec> {
  public:
   CCritSec();
   ~CCritSec() override;

@@ -60,9 +60,8 @@ inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, RECT* rect);
+// LOGPIXELSX/Y come from the screen configuration.
 int GetDeviceCaps(HDC dc, int index);
-// Pixels per logical inch reported by GetDeviceCaps (the screen metrics set it).
-void SetLogPixels(int dpi);
 CSurface* GetDCSurface(HDC dc);
 
 COLORREF SetTextColor(HDC dc, COLORREF color);

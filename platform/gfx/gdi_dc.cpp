@@ -3,11 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
 #include "platform/gfx/gdi_internal.h"
+#include "platform/win/screen.h"
 
 namespace plat::gdi {
 namespace {
@@ -21,8 +21,6 @@ std::unordered_set<const void*>& LiveDcs() {
   static auto* live = new std::unordered_set<const void*>();
   return *live;
 }
-
-std::atomic<int> g_logPixels{96};
 
 RECT SurfaceRect(const CSurface* s) { return s ? RECT{0, 0, s->Width(), s->Height()} : RECT{}; }
 
@@ -264,14 +262,10 @@ int GetClipBox(HDC handle, RECT* rect) {
   return IsEmpty(c) ? NULLREGION : SIMPLEREGION;
 }
 
-void SetLogPixels(int dpi) {
-  if (dpi > 0) g_logPixels = dpi;
-}
-
 int GetDeviceCaps(HDC handle, int index) {
   HDC__* dc = Dc(handle);
   const CSurface* s = dc ? dc->target : nullptr;
-  const int dpi = g_logPixels;
+  const int dpi = GetScreenConfig().dpi > 0 ? GetScreenConfig().dpi : 96;
   switch (index) {
     case HORZRES: return s ? s->Width() : 0;
     case VERTRES: return s ? s->Height() : 0;

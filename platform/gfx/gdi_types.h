@@ -19,13 +19,6 @@ struct HPEN__ : HGDIOBJ__ {};
 struct HBRUSH__ : HGDIOBJ__ {};
 struct HFONT__ : HGDIOBJ__ {};
 struct HBITMAP__ : HGDIOBJ__ {};
-struct HDC__;
-
-using HGDIOBJ = HGDIOBJ__*;
-using HPEN = HPEN__*;
-using HBRUSH = HBRUSH__*;
-using HBITMAP = HBITMAP__*;
-using HDC = HDC__*;
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 

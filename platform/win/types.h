@@ -28,6 +28,18 @@ struct HMENU__;
 using HMENU = HMENU__*;
 struct HFONT__;
 using HFONT = HFONT__*;
+struct HDC__;
+using HDC = HDC__*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HPEN__;
+using HPEN = HPEN__*;
+struct HICON__;
+using HICON = HICON__*;
+struct HGDIOBJ__;
+using HGDIOBJ = HGDIOBJ__*;
 
 struct POINT {
   LONG x = 0;

@@ -1,0 +1,17 @@
+#pragma once
+// Numbers in the plain form of locale 1033 ('.' decimal point, no grouping):
+// the one place the XML layer formats and parses numbers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xmlnum {
+
+std::wstring FormatInt(int64_t value);
+// Shortest text that reads back to the same double.
+std::wstring FormatDouble(double value);
+// Optional blanks around, optional sign, digits with an optional fraction and
+// exponent. False for anything else, including an empty text.
+bool ParseDouble(std::wstring_view text, double& value);
+
+}  // namespace xmlnum

@@ -1,0 +1,23 @@
+#include "platform/char_case.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+namespace plat {
+namespace {
+
+// The process locale may be "C", whose case tables stop at ASCII.
+locale_t UnicodeLocale() {
+  static const locale_t locale = [] {
+    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return l ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  }();
+  return locale;
+}
+
+}  // namespace
+
+wchar_t CharLower(wchar_t c) { return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), UnicodeLocale())); }
+wchar_t CharUpper(wchar_t c) { return static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), UnicodeLocale())); }
+
+}  // namespace plat

@@ -1,0 +1,52 @@
+#include "platform/mapped_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fs_error.h"
+#include "platform/path_map.h"
+
+namespace plat {
+
+MappedFile::~MappedFile() { Close(); }
+
+int MappedFile::Open(std::wstring_view devicePath) {
+  Close();
+  std::string host;
+  int rc = MapDevicePath(devicePath, host);
+  if (rc != kFsOk) return rc;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FsErrorFromErrno(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return kFsDenied;
+  }
+  if (st.st_size > 0) {
+    void* view = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view == MAP_FAILED) {
+      int err = errno;
+      close(fd);
+      return FsErrorFromErrno(err);
+    }
+    m_data = static_cast<const uint8_t*>(view);
+  }
+  close(fd);  // the mapping keeps the file's pages
+  m_size = static_cast<uint64_t>(st.st_size);
+  m_open = true;
+  return kFsOk;
+}
+
+void MappedFile::Close() {
+  if (m_data) munmap(const_cast<uint8_t*>(m_data), static_cast<size_t>(m_size));
+  m_data = nullptr;
+  m_size = 0;
+  m_open = false;
+}
+
+}  // namespace plat

@@ -1,0 +1,58 @@
+#include "platform/win/window_table.h"
+
+#include <algorithm>
+
+#include "platform/win/screen.h"
+
+namespace plat::detail {
+
+WindowTable& WindowTable::Get() {
+  static WindowTable* table = new WindowTable;  // outlives every thread's windows
+  return *table;
+}
+
+WindowRecord* WindowTable::Find(HWND hwnd) {
+  auto it = m_windows.find(reinterpret_cast<uintptr_t>(hwnd));
+  return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+WindowRecord& WindowTable::Add(std::unique_ptr<WindowRecord> rec) {
+  WindowRecord& ref = *rec;
+  m_windows[reinterpret_cast<uintptr_t>(rec->handle)] = std::move(rec);
+  return ref;
+}
+
+void WindowTable::Remove(HWND hwnd) {
+  std::erase(m_topLevel, hwnd);
+  m_windows.erase(reinterpret_cast<uintptr_t>(hwnd));
+}
+
+HWND WindowTable::NextHandle() {
+  m_next += 4;  // bit 0 stays free: the system marks handles with it
+  return reinterpret_cast<HWND>(m_next);
+}
+
+RECT NonClientInsets(const WindowRecord& rec) {
+  RECT r;
+  if ((rec.style & WS_CAPTION) == WS_CAPTION) {
+    r = RECT{1, 1 + GetSystemMetrics(SM_CYCAPTION), 1, 1};
+  } else if (rec.style & WS_BORDER) {
+    r = RECT{1, 1, 1, 1};
+  }
+  return r;
+}
+
+POINT ClientOriginOnScreen(const WindowRecord& rec) {
+  POINT p{rec.rect.left, rec.rect.top};
+  if (rec.style & WS_CHILD) {
+    if (WindowRecord* parent = WindowTable::Get().Find(rec.parent)) {
+      const POINT o = ClientOriginOnScreen(*parent);
+      p.x += o.x;
+      p.y += o.y;
+    }
+  }
+  const RECT in = NonClientInsets(rec);
+  return POINT{p.x + in.left, p.y + in.top};
+}
+
+}  // namespace plat::detail

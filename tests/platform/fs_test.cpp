@@ -1,0 +1,170 @@
+#include "platform/fs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/file.h"
+#include "platform/mapped_file.h"
+#include "platform/text.h"
+#include "tests/support/temp_device_root.h"
+
+namespace {
+
+using FsTest = mvtest::TempDeviceRoot;
+
+std::vector<std::wstring> Names(const std::vector<plat::FindData>& found) {
+  std::vector<std::wstring> names;
+  for (const auto& f : found) names.push_back(f.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FsTest, AttributesTellFilesFoldersAndTheStorageCard) {
+  MakeHostFile("Data/a.txt", "abc");
+  std::filesystem::create_directories(Host("SDMMC"));
+  EXPECT_EQ(plat::GetFileAttributes(L"\\data\\A.TXT"), plat::FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(plat::GetFileAttributes(L"\\Data"), plat::FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(plat::GetFileAttributes(L"\\sdmmc"), plat::FILE_ATTRIBUTE_DIRECTORY | plat::FILE_ATTRIBUTE_TEMPORARY);
+  EXPECT_EQ(plat::GetFileAttributes(L"\\Data\\missing"), plat::INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(plat::GetFileAttributes(L"\\..\\etc"), plat::INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FsTest, FoldersAreCreatedOneLevelAndRemovedWhenEmpty) {
+  EXPECT_EQ(plat::CreateDirectory(L"\\a\\b"), plat::kFsNotFound);
+  EXPECT_EQ(plat::CreateDirectory(L"\\a"), plat::kFsOk);
+  EXPECT_EQ(plat::CreateDirectory(L"\\A"), plat::kFsExists);
+  EXPECT_EQ(plat::CreateDirectory(L"\\a\\b"), plat::kFsOk);
+  EXPECT_EQ(plat::RemoveDirectory(L"\\a"), plat::kFsNotEmpty);
+  EXPECT_EQ(plat::RemoveDirectory(L"\\A\\B"), plat::kFsOk);
+  EXPECT_EQ(plat::RemoveDirectory(L"\\a"), plat::kFsOk);
+  EXPECT_EQ(plat::RemoveDirectory(L"\\"), plat::kFsDenied);
+  EXPECT_FALSE(std::filesystem::exists(Host("a")));
+}
+
+TEST_F(FsTest, MoveCopyAndDeleteWorkThroughHandheldNames) {
+  MakeHostFile("In/One.txt", "first");
+  MakeHostFile("In/two.txt", "second");
+  EXPECT_EQ(plat::MoveFile(L"\\in\\one.txt", L"\\IN\\two.txt"), plat::kFsExists);
+  EXPECT_EQ(plat::MoveFile(L"\\in\\missing", L"\\in\\x"), plat::kFsNotFound);
+  EXPECT_EQ(plat::MoveFile(L"\\in\\one.txt", L"\\in\\three.txt"), plat::kFsOk);
+  EXPECT_EQ(ReadHostFile("In/three.txt"), "first");
+  EXPECT_EQ(plat::MoveFile(L"\\in\\three.txt", L"\\in\\THREE.TXT"), plat::kFsOk);
+  EXPECT_TRUE(std::filesystem::exists(Host("In/THREE.TXT")));
+
+  EXPECT_EQ(plat::CopyFile(L"\\in\\two.txt", L"\\in\\three.txt", true), plat::kFsExists);
+  EXPECT_EQ(plat::CopyFile(L"\\in\\two.txt", L"\\in\\three.txt", false), plat::kFsOk);
+  EXPECT_EQ(ReadHostFile("In/THREE.TXT"), "second");
+  EXPECT_EQ(std::filesystem::last_write_time(Host("In/THREE.TXT")),
+            std::filesystem::last_write_time(Host("In/two.txt")));
+
+  EXPECT_EQ(plat::DeleteFile(L"\\in\\TWO.TXT"), plat::kFsOk);
+  EXPECT_EQ(plat::DeleteFile(L"\\in\\two.txt"), plat::kFsNotFound);
+  EXPECT_EQ(plat::DeleteFile(L"\\in"), plat::kFsDenied);
+  EXPECT_EQ(plat::MoveFile(L"\\in\\three.txt", L"\\..\\escaped"), plat::kFsOutsideRoot);
+}
+
+TEST_F(FsTest, FindFilesMatchesWildcardsIgnoringCase) {
+  MakeHostFile("Prog/Jov.DLL", "1");
+  MakeHostFile("Prog/brixa.dll", "22");
+  MakeHostFile("Prog/readme.txt", "3");
+  MakeHostFile("Prog/.hidden", "4");
+  std::filesystem::create_directories(Host("Prog/Sub"));
+  std::vector<plat::FindData> found;
+  EXPECT_EQ(plat::FindFiles(L"\\prog\\*.dll", found), 2);
+  EXPECT_EQ(Names(found), (std::vector<std::wstring>{L"Jov.DLL", L"brixa.dll"}));
+  EXPECT_EQ(plat::FindFiles(L"\\PROG\\*.*", found), 5);
+  EXPECT_EQ(plat::FindFiles(L"\\prog\\sub", found), 1);
+  EXPECT_EQ(found[0].attributes, plat::FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(plat::FindFiles(L"\\prog\\b?ixa.dll", found), 1);
+  EXPECT_EQ(found[0].size, 2u);
+  EXPECT_EQ(plat::FindFiles(L"\\nowhere\\*.*", found), plat::kFsNotFound);
+}
+
+TEST(Wildcards, MatchLikeTheHandheld) {
+  struct Case {
+    const wchar_t* pattern;
+    const wchar_t* name;
+    bool match;
+  } cases[] = {
+      {L"*.igc", L"2024-05-01.IGC", true}, {L"*.igc", L"a.igc.bak", false}, {L"*.*", L"noext", true},
+      {L"a?c", L"abc", true},           {L"a?c", L"ac", false},           {L"*", L"", true},
+      {L"*x*y", L"axbxy", true},        {L"*.XML", L"profile.xml", true}, {L"a*", L"b", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::MatchWildcard(c.pattern, c.name), c.match) << plat::WideToUtf8(c.name);
+}
+
+TEST_F(FsTest, ReplaceContentSwapsWholeFilesAndLeavesNoTempBehind) {
+  MakeHostFile("Settings/reg.dat", "old content that is longer");
+  const std::string fresh = "new";
+  ASSERT_EQ(plat::ReplaceFileContent(L"\\settings\\REG.DAT", fresh.data(), fresh.size()), plat::kFsOk);
+  EXPECT_EQ(ReadHostFile("Settings/reg.dat"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Host("Settings")), {}), 1);
+  EXPECT_EQ(plat::ReplaceFileContent(L"\\missing\\x.dat", "a", 1), plat::kFsNotFound);
+  std::string content;
+  ASSERT_EQ(plat::ReadFileContent(L"\\Settings\\reg.dat", content), plat::kFsOk);
+  EXPECT_EQ(content, "new");
+  EXPECT_EQ(plat::ReadFileContent(L"\\Settings\\reg.dat", content, 2), plat::kFsDenied);
+}
+
+TEST_F(FsTest, ExclusiveOpenKeepsOthersOutAndARefusedCreateKeepsTheContent) {
+  MakeHostFile("f.bin", "keep me");
+  plat::File owner;
+  ASSERT_EQ(owner.Open(L"\\F.BIN", plat::GENERIC_READ, 0, plat::OPEN_EXISTING), plat::kFsOk);
+  plat::File other;
+  EXPECT_EQ(other.Open(L"\\f.bin", plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::CREATE_ALWAYS), plat::kFsBusy);
+  EXPECT_EQ(ReadHostFile("f.bin"), "keep me");
+  owner.Close();
+  plat::File reader1, reader2;
+  EXPECT_EQ(reader1.Open(L"\\f.bin", plat::GENERIC_READ, plat::FILE_SHARE_READ, plat::OPEN_EXISTING), plat::kFsOk);
+  EXPECT_EQ(reader2.Open(L"\\f.bin", plat::GENERIC_READ, plat::FILE_SHARE_READ, plat::OPEN_EXISTING), plat::kFsOk);
+}
+
+TEST_F(FsTest, FileReadsWritesSeeksAndTruncates) {
+  plat::File f;
+  EXPECT_EQ(f.Open(L"\\new.bin", plat::GENERIC_READ, 0, plat::OPEN_EXISTING), plat::kFsNotFound);
+  ASSERT_EQ(f.Open(L"\\new.bin", plat::GENERIC_READ | plat::GENERIC_WRITE, 0, plat::CREATE_NEW,
+                   plat::FILE_FLAG_WRITE_THROUGH),
+            plat::kFsOk);
+  uint32_t n = 0;
+  ASSERT_EQ(f.Write("0123456789", 10, &n), plat::kFsOk);
+  EXPECT_EQ(n, 10u);
+  EXPECT_EQ(f.Seek(-4, plat::FILE_END), 6);
+  char buf[8] = {};
+  ASSERT_EQ(f.Read(buf, 8, &n), plat::kFsOk);
+  EXPECT_EQ(std::string(buf, n), "6789");
+  ASSERT_EQ(f.Read(buf, 8, &n), plat::kFsOk);
+  EXPECT_EQ(n, 0u);
+  EXPECT_LT(f.Seek(-20, plat::FILE_CURRENT), 0);
+  EXPECT_EQ(f.Seek(3, plat::FILE_BEGIN), 3);
+  ASSERT_EQ(f.SetEndOfFile(), plat::kFsOk);
+  EXPECT_EQ(f.GetSize(), 3);
+  plat::FileTime write = 0, later = 0;
+  ASSERT_EQ(f.GetTimes(nullptr, nullptr, &write), plat::kFsOk);
+  later = write - 10000000ull * 3600;
+  ASSERT_EQ(f.SetTimes(nullptr, nullptr, &later), plat::kFsOk);
+  ASSERT_EQ(f.GetTimes(nullptr, nullptr, &write), plat::kFsOk);
+  EXPECT_EQ(write, later);
+  f.Close();
+  plat::File again;
+  EXPECT_EQ(again.Open(L"\\NEW.BIN", plat::GENERIC_WRITE, 0, plat::CREATE_NEW), plat::kFsExists);
+  ASSERT_EQ(again.Open(L"\\NEW.BIN", plat::GENERIC_WRITE, 0, plat::OPEN_ALWAYS), plat::kFsOk);
+  EXPECT_TRUE(again.Existed());
+  EXPECT_EQ(again.GetSize(), 3);
+}
+
+TEST_F(FsTest, MappedFileShowsTheWholeFile) {
+  MakeHostFile("m.txt", "mapped bytes");
+  MakeHostFile("empty.txt", "");
+  plat::MappedFile map;
+  ASSERT_EQ(map.Open(L"\\M.TXT"), plat::kFsOk);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.Data()), map.Size()), "mapped bytes");
+  ASSERT_EQ(map.Open(L"\\empty.txt"), plat::kFsOk);
+  EXPECT_TRUE(map.IsOpen());
+  EXPECT_EQ(map.Size(), 0u);
+  EXPECT_EQ(map.Open(L"\\none.txt"), plat::kFsNotFound);
+  EXPECT_FALSE(map.IsOpen());
+}
+
+}  // namespace

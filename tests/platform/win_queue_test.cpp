@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/sync.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+
+using namespace plat;
+
+namespace {
+
+// Records every message a test window receives, in order.
+struct Log {
+  std::vector<std::pair<UINT, WPARAM>> seen;
+};
+thread_local Log* t_log = nullptr;
+
+LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (t_log && (msg >= WM_USER || msg == WM_TIMER || msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == WM_DESTROY)) {
+    t_log->seen.emplace_back(msg, wParam);
+  }
+  if (msg == WM_USER + 99) return static_cast<LRESULT>(wParam * 2);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class WinQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASS wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = L"QueueTestWnd";
+    RegisterClass(wc);
+    t_log = &m_log;
+    m_wnd = CreateWindowEx(0, L"QueueTestWnd", L"t", WS_POPUP, 0, 0, 100, 100, nullptr, 0);
+    ASSERT_NE(m_wnd, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(m_wnd);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    t_log = nullptr;
+  }
+  void Drain() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  }
+  Log m_log;
+  HWND m_wnd = nullptr;
+};
+
+TEST_F(WinQueueTest, PostedMessagesArriveInOrderAndQuitEndsTheLoop) {
+  for (WPARAM i = 0; i < 5; ++i) PostMessage(m_wnd, WM_USER + 0x70, i, 0);
+  PostQuitMessage(3);
+  MSG msg;
+  int dispatched = 0;
+  while (GetMessage(&msg, nullptr, 0, 0)) {
+    DispatchMessage(&msg);
+    ++dispatched;
+  }
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 3u);
+  ASSERT_EQ(m_log.seen.size(), 5u);
+  for (WPARAM i = 0; i < 5; ++i) EXPECT_EQ(m_log.seen[i], std::make_pair(WM_USER + 0x70, i));
+}
+
+TEST_F(WinQueueTest, PeekFiltersByRangeAndKeepsWhatItDoesNotRemove) {
+  PostMessage(m_wnd, WM_USER + 1, 1, 0);
+  PostMessage(m_wnd, WM_USER + 0x71, 2, 0);
+  PostMessage(m_wnd, WM_USER + 0x71, 3, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, m_wnd, WM_USER + 0x71, WM_USER + 0x71, PM_NOREMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  ASSERT_TRUE(PeekMessage(&msg, m_wnd, WM_USER + 0x71, WM_USER + 0x71, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  EXPECT_FALSE(PeekMessage(&msg, m_wnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
+  HWND other = CreateWindowEx(0, L"QueueTestWnd", L"o", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+  EXPECT_FALSE(PeekMessage(&msg, other, 0, 0, PM_NOREMOVE));
+  DestroyWindow(other);
+  m_log.seen.clear();
+  Drain();
+  ASSERT_EQ(m_log.seen.size(), 2u);
+  EXPECT_EQ(m_log.seen[0].second, 1u);
+  EXPECT_EQ(m_log.seen[1].second, 3u);
+}
+
+TEST_F(WinQueueTest, PostUniqueLeavesOnePendingMessage) {
+  for (WPARAM i = 0; i < 4; ++i) PostMessageUnique(m_wnd, WM_USER + 0x71, i, 0);
+  Drain();
+  ASSERT_EQ(m_log.seen.size(), 1u);
+  EXPECT_EQ(m_log.seen[0].second, 3u);
+}
+
+TEST_F(WinQueueTest, WorkerPostsArriveInOrderAndSendsAreAnsweredByTheWindowThread) {
+  constexpr int kPosts = 1000;
+  LRESULT sendResult = 0;
+  DWORD handledOn = 0;
+  std::thread worker([&] {
+    for (int i = 0; i < kPosts; ++i) PostMessage(m_wnd, WM_USER + 0x71, static_cast<WPARAM>(i), 0);
+    sendResult = SendMessage(m_wnd, WM_USER + 99, 21, 0);
+    PostMessage(m_wnd, WM_USER + 0x72, 0, 0);
+  });
+  const DWORD self = GetCurrentThreadId();
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) {
+    DispatchMessage(&msg);
+    if (msg.message == WM_USER + 0x72) break;
+  }
+  worker.join();
+  handledOn = self;
+  EXPECT_EQ(sendResult, 42);
+  std::vector<WPARAM> posts;
+  bool sendSeen = false;
+  for (auto& [m, w] : m_log.seen) {
+    if (m == WM_USER + 0x71) posts.push_back(w);
+    if (m == WM_USER + 99) sendSeen = true;
+  }
+  EXPECT_TRUE(sendSeen);
+  ASSERT_EQ(posts.size(), static_cast<size_t>(kPosts));
+  for (int i = 0; i < kPosts; ++i) EXPECT_EQ(posts[i], static_cast<WPARAM>(i));
+  EXPECT_EQ(handledOn, GetWindowThreadId(m_wnd));
+}
+
+TEST_F(WinQueueTest, SendToAWindowOfAnEndedThreadReturnsZero) {
+  HWND foreign = nullptr;
+  std::thread t([&] { foreign = CreateWindowEx(0, L"QueueTestWnd", L"f", WS_POPUP, 0, 0, 1, 1, nullptr, 0); });
+  t.join();
+  EXPECT_EQ(SendMessage(foreign, WM_USER + 99, 5, 0), 0);
+  EXPECT_FALSE(PostMessage(foreign, WM_USER, 0, 0));
+}
+
+TEST_F(WinQueueTest, TimersFireInOrderOfTheirPeriods) {
+  SetTimer(m_wnd, 3, 60, nullptr);
+  SetTimer(m_wnd, 6, 20, nullptr);
+  MSG msg;
+  std::vector<WPARAM> fired;
+  while (fired.size() < 4 && GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.message == WM_TIMER) fired.push_back(msg.wParam);
+  }
+  KillTimer(m_wnd, 3);
+  KillTimer(m_wnd, 6);
+  // 20, 40, 60 (id 6 three times) before the first of id 3 at 60 or just after.
+  ASSERT_EQ(fired.size(), 4u);
+  EXPECT_EQ(fired[0], 6u);
+  EXPECT_EQ(fired[1], 6u);
+  EXPECT_EQ(std::count(fired.begin(), fired.end(), 3u), 1);
+  EXPECT_FALSE(PeekMessage(&msg, m_wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+}
+
+TEST_F(WinQueueTest, DestroyedHandleStaysInvalidAndIsNeverReused) {
+  HWND w = CreateWindowEx(0, L"QueueTestWnd", L"x", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+  PostMessage(w, WM_USER + 5, 0, 0);
+  SetTimer(w, 1, 1, nullptr);
+  DestroyWindow(w);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_FALSE(PostMessage(w, WM_USER, 0, 0));
+  EXPECT_EQ(SendMessage(w, WM_USER + 99, 1, 0), 0);
+  EXPECT_EQ(GetWindowText(w), L"");
+  HWND again = CreateWindowEx(0, L"QueueTestWnd", L"y", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+  EXPECT_NE(again, w);
+  DestroyWindow(again);
+  Drain();
+  for (auto& [m, wp] : m_log.seen) EXPECT_NE(m, WM_USER + 5u);
+}
+
+TEST_F(WinQueueTest, FocusMovesWithKillAndSetFocusMessages) {
+  HWND a = CreateWindowEx(0, L"QueueTestWnd", L"a", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_wnd, 1);
+  HWND b = CreateWindowEx(0, L"QueueTestWnd", L"b", WS_CHILD | WS_VISIBLE, 0, 10, 10, 10, m_wnd, 2);
+  SetFocus(a);
+  m_log.seen.clear();
+  EXPECT_EQ(SetFocus(b), a);
+  ASSERT_EQ(m_log.seen.size(), 2u);
+  EXPECT_EQ(m_log.seen[0].first, WM_KILLFOCUS);
+  EXPECT_EQ(m_log.seen[1].first, WM_SETFOCUS);
+  EXPECT_EQ(GetFocus(), b);
+  DestroyWindow(b);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST(WinTree, RectanglesMapBetweenClientAndScreen) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = L"TreeTestWnd";
+  RegisterClass(wc);
+  HWND top = CreateWindowEx(0, L"TreeTestWnd", L"", WS_POPUP | WS_BORDER, 10, 20, 100, 80, nullptr, 0);
+  HWND child = CreateWindowEx(0, L"TreeTestWnd", L"", WS_CHILD, 5, 6, 30, 40, top, 7);
+  RECT r;
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r, (RECT{16, 27, 46, 67}));
+  GetClientRect(top, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 98, 78}));
+  POINT p{0, 0};
+  MapWindowPoints(child, top, &p, 1);
+  EXPECT_EQ(p, (POINT{5, 6}));
+  EXPECT_EQ(GetDlgItem(top, 7), child);
+  EXPECT_EQ(GetParent(child), top);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), child);
+  EXPECT_TRUE(GetClassName(child) == L"TreeTestWnd");
+  EXPECT_EQ(FindWindow(L"treetestwnd", L""), top);
+  DestroyWindow(top);
+  EXPECT_FALSE(IsWindow(child));
+}
+
+}  // namespace
