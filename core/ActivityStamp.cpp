@@ -1,0 +1,25 @@
+#include "core/ActivityStamp.h"
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/sync.h"
+
+namespace {
+constexpr uint32_t kRecentMs = 20000;
+std::atomic<uint32_t> g_stamp{0};  // 0 = not set
+}  // namespace
+
+void MarkActivityStamp() {
+  const uint32_t now = plat::GetTickCount();
+  uint32_t expected = 0;
+  g_stamp.compare_exchange_strong(expected, now == 0 ? 1 : now);
+}
+
+bool IsActivityStampRecent() {
+  uint32_t stamp = g_stamp.load();
+  if (stamp == 0) return false;
+  if (plat::GetTickCount() - stamp < kRecentMs) return true;
+  g_stamp.compare_exchange_strong(stamp, 0);
+  return false;
+}

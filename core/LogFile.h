@@ -1,0 +1,19 @@
+#pragma once
+// The program log: five numbered files beside each other (1 the oldest), one
+// chosen at start-up, and lines of "%08u: %s" with the millisecond tick.
+#include <string>
+
+// Chooses the log file from defaultPath ("\TMP\VTXLOG.TXT"): the folder "Tmp"
+// beside the program folder when it exists, else the default's folder. Removes
+// the unnumbered log and its ".HDR" companion and the companions of the numbered
+// logs in use, and takes the first free number of 1 to 5. Only when all five
+// exist are they shifted down (1 deleted, 2 to 5 become 1 to 4) and 5 taken.
+void InitLogFilePath(const wchar_t* defaultPath);
+
+// The chosen log's handheld path; empty before InitLogFilePath.
+std::wstring GetLogFilePath();
+
+// Appends one line "%08u: %s\r\n" (tick count modulo 100000000) to the log; the
+// text is narrowed character by character, '?' for those above 255. Nothing
+// happens before a log file is chosen.
+void LogWrite(const std::wstring& text);

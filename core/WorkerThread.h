@@ -1,0 +1,94 @@
+#pragma once
+// The one thread class of the system: a named thread on the handheld's priority
+// scale (3 normal) that runs Init once, then Step while its run flag is set, then
+// Exit. A C++ exception escaping them writes the crash report with the thread's
+// name and asks the program to quit.
+//
+// A derived class stops the thread in its own destructor: by the time the base
+// destructor runs, the derived part a running step uses is already gone.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/sync.h"
+
+namespace plat {
+class Thread;
+}
+
+class CWorkerThread {
+ public:
+  // The longest Stop waits for the thread to end.
+  static constexpr uint32_t kStopLimitMs = 5000;
+
+  CWorkerThread(const wchar_t* name, uint32_t parameter, int priority);
+  // Stops the thread. A thread that stays hung cannot be ended on Linux and may
+  // still use this object: the hang is logged and the process ends.
+  virtual ~CWorkerThread();
+  CWorkerThread(const CWorkerThread&) = delete;
+  CWorkerThread& operator=(const CWorkerThread&) = delete;
+
+  virtual void SetRun(bool run);
+  virtual bool Init(uint32_t parameter);
+  // The base runs one step: it clears the run flag.
+  virtual void Step();
+  // Asked by the watchdog before it raises the priority.
+  virtual bool CanBoost();
+  // Asked after each step whether the configured priority is to be restored.
+  virtual bool AfterStep(int reserved);
+  virtual int Exit();
+  virtual void Pause();
+  virtual void Resume();
+
+  // 1 when it creates the thread; a thread already created runs on and 0 is
+  // returned (Linux threads run from creation). Negative when creation failed.
+  int Start();
+  // Clears the run flag and waits up to kStopLimitMs for the thread to end. A
+  // thread still running then is logged by name and left to run detached.
+  void Stop();
+
+  bool IsRunning() const { return m_run.load(); }
+  // The loop was left normally, or Init refused.
+  bool IsFinished() const { return m_finished.load(); }
+  bool IsPaused() const { return m_paused.load(); }
+  uint32_t GetParameter() const { return m_parameter; }
+  const std::wstring& GetName() const { return m_name; }
+  // Exit's result once the thread has finished.
+  int GetExitCode() const { return m_exitCode.load(); }
+
+  void SetPriority(int priority);
+  // The thread's current priority; 3 without a thread or after its end.
+  int GetPriority() const;
+  void BoostPriority();
+  void RestorePriority();
+  // Raises a below-normal thread whose last step ended more than limitMs ago to
+  // normal, and again after twice the limit should it have dropped back.
+  void Watchdog(uint32_t limitMs);
+
+ private:
+  friend void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);
+  void ThreadProc();
+  void RunLoop();
+
+  const std::wstring m_name;
+  std::unique_ptr<plat::Thread> m_thread;
+  std::atomic<bool> m_run{false};
+  std::atomic<bool> m_finished{false};
+  std::atomic<bool> m_paused{false};
+  std::atomic<bool> m_stopRequested{false};
+  std::atomic<bool> m_boosted{false};
+  std::atomic<bool> m_abandoned{false};
+  const uint32_t m_parameter;
+  const int m_priority;
+  std::atomic<uint32_t> m_stepStartTick;
+  std::atomic<uint32_t> m_stepEndTick;
+  std::atomic<int> m_exitCode{0};
+  std::mutex m_priorityMutex;
+  plat::Event m_stopEvent{true, false};  // set while the run flag is clear after a stop
+};
+
+// Sleeps up to milliseconds, returning at once when the thread's run flag is
+// cleared; 0 yields.
+void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);

@@ -1,0 +1,311 @@
+#include "core/WorkerThread.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <string>
+
+#include "core/LogFile.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
+#include "tests/support/temp_device_root.h"
+
+namespace {
+
+uint32_t MsSince(uint32_t start) { return plat::GetTickCount() - start; }
+
+// Records the order of its operations and steps a given number of times.
+class CRecordingWorker : public CWorkerThread {
+ public:
+  CRecordingWorker(int steps, bool initResult = true, int priority = 3)
+      : CWorkerThread(L"Recorder", 42, priority), m_steps(steps), m_initResult(initResult) {}
+  ~CRecordingWorker() override { Stop(); }
+
+  bool Init(uint32_t parameter) override {
+    Add("I" + std::to_string(parameter));
+    m_priorityInInit = GetPriority();
+    m_niceInInit = plat::CurrentThreadNice();
+    return m_initResult;
+  }
+  void Step() override {
+    Add("S");
+    if (--m_steps == 0) SetRun(false);
+  }
+  int Exit() override {
+    Add("E");
+    m_exited.Set();
+    return 7;
+  }
+  std::string Order() {
+    std::lock_guard lock(m_mutex);
+    return m_order;
+  }
+
+  int m_priorityInInit = -1;
+  int m_niceInInit = 0;
+  plat::Event m_exited{true, false};
+
+ private:
+  void Add(const std::string& what) {
+    std::lock_guard lock(m_mutex);
+    m_order += what;
+  }
+  std::mutex m_mutex;
+  std::string m_order;
+  int m_steps;
+  const bool m_initResult;
+};
+
+int ProcessNice() {
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, 0);
+  return errno == 0 ? nice : 0;
+}
+
+}  // namespace
+
+TEST(WorkerThread, RunsInitThenStepsThenExit) {
+  CRecordingWorker worker(3);
+  EXPECT_EQ(worker.Start(), 1);
+  ASSERT_EQ(worker.m_exited.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  worker.Stop();  // returns once the thread has ended
+  EXPECT_EQ(worker.Order(), "I42SSSE");
+  EXPECT_TRUE(worker.IsFinished());
+  EXPECT_FALSE(worker.IsRunning());
+  EXPECT_EQ(worker.GetExitCode(), 7);
+  EXPECT_EQ(worker.GetParameter(), 42u);
+  EXPECT_EQ(worker.Start(), 0);
+}
+
+TEST(WorkerThread, RefusedInitFinishesAtOnceWithoutExit) {
+  CRecordingWorker worker(3, false);
+  worker.Start();
+  const uint32_t start = plat::GetTickCount();
+  worker.Stop();
+  EXPECT_LT(MsSince(start), CWorkerThread::kStopLimitMs);
+  EXPECT_EQ(worker.Order(), "I42");
+  EXPECT_TRUE(worker.IsFinished());
+  EXPECT_EQ(worker.GetExitCode(), 0);
+}
+
+TEST(WorkerThread, BaseStepRunsExactlyOnce) {
+  struct COneStep : CWorkerThread {
+    COneStep() : CWorkerThread(L"One", 0, 3) {}
+    ~COneStep() override { Stop(); }
+    void Step() override {
+      ++m_steps;
+      CWorkerThread::Step();
+    }
+    int Exit() override {
+      m_exited.Set();
+      return CWorkerThread::Exit();
+    }
+    std::atomic<int> m_steps{0};
+    plat::Event m_exited{true, false};
+  } worker;
+  worker.Start();
+  ASSERT_EQ(worker.m_exited.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  worker.Stop();
+  EXPECT_EQ(worker.m_steps.load(), 1);
+  EXPECT_EQ(worker.GetExitCode(), 0);
+  EXPECT_TRUE(worker.IsFinished());
+}
+
+TEST(WorkerThread, StopBeforeStartDoesNothing) {
+  CRecordingWorker worker(1);
+  worker.Stop();
+  EXPECT_EQ(worker.Order(), "");
+  EXPECT_FALSE(worker.IsFinished());
+}
+
+TEST(WorkerThread, StartsAtItsPriorityAndReportsNormalWhenFinished) {
+  for (int priority : {2, 3, 4}) {
+    CRecordingWorker worker(1, true, priority);
+    EXPECT_EQ(worker.GetPriority(), 3) << "no thread yet";
+    worker.Start();
+    worker.Stop();
+    EXPECT_EQ(worker.m_priorityInInit, priority);
+    if (priority > 3) {
+      EXPECT_EQ(worker.m_niceInInit, std::min(19, ProcessNice() + plat::NiceOffsetForPriority(priority)));
+    }
+    EXPECT_EQ(worker.GetPriority(), 3) << priority;
+  }
+}
+
+namespace {
+
+// A step that stays in SleepWhileRunning until the thread is stopped.
+class CSleepingWorker : public CWorkerThread {
+ public:
+  explicit CSleepingWorker(bool sleepInInit) : CWorkerThread(L"Sleeper", 0, 3), m_sleepInInit(sleepInInit) {}
+  ~CSleepingWorker() override { Stop(); }
+  bool Init(uint32_t) override {
+    if (m_sleepInInit) Sleep();
+    return true;
+  }
+  void Step() override {
+    ++m_steps;
+    Sleep();
+  }
+  void Sleep() {
+    m_sleeping.Set();
+    SleepWhileRunning(this, 600000);
+  }
+  plat::Event m_sleeping{true, false};
+  std::atomic<int> m_steps{0};
+  const bool m_sleepInInit;
+};
+
+}  // namespace
+
+TEST(WorkerThread, SleepWhileRunningWakesAtOnceOnStop) {
+  for (bool inInit : {false, true}) {
+    CSleepingWorker worker(inInit);
+    worker.Start();
+    ASSERT_EQ(worker.m_sleeping.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+    const uint32_t start = plat::GetTickCount();
+    worker.Stop();
+    EXPECT_LT(MsSince(start), 1000u) << inInit;
+    EXPECT_TRUE(worker.IsFinished());
+    // A stop during Init keeps the loop from starting.
+    EXPECT_EQ(worker.m_steps.load(), inInit ? 0 : 1);
+  }
+}
+
+TEST(WorkerThread, SleepWhileRunningOfAStoppedThreadReturnsAtOnce) {
+  CRecordingWorker worker(1);
+  worker.Start();
+  worker.Stop();
+  const uint32_t start = plat::GetTickCount();
+  SleepWhileRunning(&worker, 600000);
+  SleepWhileRunning(&worker, 0);
+  EXPECT_LT(MsSince(start), 1000u);
+}
+
+namespace {
+
+// Its step blocks until released; a watchdog test's "long step".
+class CBlockingWorker : public CWorkerThread {
+ public:
+  CBlockingWorker(int priority, bool canBoost) : CWorkerThread(L"Hang", 0, priority), m_canBoost(canBoost) {}
+  ~CBlockingWorker() override {
+    SetRun(false);
+    m_release.Set();
+    Stop();
+  }
+  void Step() override {
+    if (m_steps++ == 1) m_secondStep.Set();
+    m_inStep.Set();
+    m_release.Wait(plat::INFINITE);
+  }
+  bool CanBoost() override { return m_canBoost; }
+  plat::Event m_inStep{true, false};
+  plat::Event m_release{false, false};  // one step per release
+  plat::Event m_secondStep{true, false};
+  std::atomic<int> m_steps{0};
+  const bool m_canBoost;
+};
+
+struct TickOffsetReset {
+  ~TickOffsetReset() { plat::SetTickOffset(0); }
+};
+
+}  // namespace
+
+TEST(WorkerThread, WatchdogRaisesALongStepOfABelowNormalThread) {
+  const struct {
+    int priority;
+    bool canBoost;
+    uint32_t elapsed;
+    int expected;
+  } cases[] = {
+      {4, true, 500, 4},    // within the limit
+      {4, true, 1500, 3},   // over it: raised to normal
+      {4, false, 1500, 4},  // the thread refuses
+      {3, true, 1500, 3},   // normal or above: left alone
+      {2, true, 1500, 2},
+  };
+  TickOffsetReset reset;
+  for (const auto& c : cases) {
+    plat::SetTickOffset(0);
+    CBlockingWorker worker(c.priority, c.canBoost);
+    worker.Start();
+    ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+    plat::SetTickOffset(c.elapsed);
+    worker.Watchdog(1000);
+    EXPECT_EQ(worker.GetPriority(), c.expected) << c.priority << " " << c.elapsed << " " << c.canBoost;
+  }
+}
+
+TEST(WorkerThread, WatchdogRaisesAgainAfterTwiceTheLimitAndTheStepEndRestores) {
+  TickOffsetReset reset;
+  CBlockingWorker worker(4, true);
+  worker.Start();
+  ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  plat::SetTickOffset(1500);
+  worker.Watchdog(1000);
+  ASSERT_EQ(worker.GetPriority(), 3);
+  worker.SetPriority(4);  // dropped back while still boosted
+  worker.Watchdog(1000);
+  EXPECT_EQ(worker.GetPriority(), 4) << "within twice the limit";
+  plat::SetTickOffset(2500);
+  worker.Watchdog(1000);
+  EXPECT_EQ(worker.GetPriority(), 3);
+  // The step ends: the configured priority comes back before the next step.
+  worker.m_inStep.Reset();
+  worker.m_release.Set();
+  ASSERT_EQ(worker.m_secondStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  EXPECT_EQ(worker.GetPriority(), 4);
+}
+
+class WorkerThreadHang : public mvtest::TempDeviceRoot {};
+
+TEST_F(WorkerThreadHang, StopGivesUpAfterTheLimitAndLogsTheThread) {
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  CBlockingWorker worker(3, true);
+  worker.Start();
+  ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  const uint32_t start = plat::GetTickCount();
+  worker.Stop();
+  const uint32_t waited = MsSince(start);
+  EXPECT_GE(waited, CWorkerThread::kStopLimitMs - 100);
+  EXPECT_LT(waited, CWorkerThread::kStopLimitMs + 2000);
+  EXPECT_FALSE(worker.IsFinished());
+  EXPECT_NE(ReadHostFile("TMP/VTXLOG1.TXT").find(": Thread Hang did not stop within 5000 ms; left running\r\n"),
+            std::string::npos);
+  // Released later, the thread ends by itself and the object goes normally.
+}
+
+TEST_F(WorkerThreadHang, DestroyingAStillHungThreadEndsTheProgram) {
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  pid_t pid = fork();
+  if (pid == 0) {
+    plat::Event inStep(true, false);
+    plat::Event never(true, false);
+    struct CHung : CWorkerThread {
+      CHung(plat::Event& inStep, plat::Event& never) : CWorkerThread(L"Stuck", 0, 3), m_inStep(inStep), m_never(never) {}
+      void Step() override {
+        m_inStep.Set();
+        m_never.Wait(plat::INFINITE);
+      }
+      plat::Event& m_inStep;
+      plat::Event& m_never;
+    };
+    auto* hung = new CHung(inStep, never);
+    hung->Start();
+    inStep.Wait(plat::INFINITE);
+    delete hung;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_NE(ReadHostFile("TMP/VTXLOG1.TXT").find("Thread Stuck did not stop within 5000 ms; ending the program"),
+            std::string::npos);
+}
