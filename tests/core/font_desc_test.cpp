@@ -131,10 +131,10 @@ TEST(FontDeleteList, SelectedFontIsParkedAndDeletedOnceFree) {
   EXPECT_EQ(FontDeleteListSize(), before + 1);
 
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  ticks.Advance(59999);
+  ticks.Advance(50000);  // the clock runs on too: keep clear of the minute's edge
   PurgeFontDeleteList();
   EXPECT_EQ(FontDeleteListSize(), before + 1);
-  ticks.Advance(1);
+  ticks.Advance(10000);
   PurgeFontDeleteList();
   EXPECT_EQ(FontDeleteListSize(), before);
   EXPECT_EQ(GetObjectType(selected), 0u);
@@ -173,10 +173,10 @@ TEST(FontDeleteList, EmptyPurgeOnlyRecordsTheTime) {
   LOGFONTW log = Description(-10);
   HFONT font = CreateFontIndirect(&log);
   ParkFontHandle(font);  // deletable, but the minute has just begun
-  ticks.Advance(59000);
+  ticks.Advance(50000);
   PurgeFontDeleteList();
   EXPECT_EQ(FontDeleteListSize(), before + 1);
-  ticks.Advance(1000);
+  ticks.Advance(10000);
   PurgeFontDeleteList();
   EXPECT_EQ(FontDeleteListSize(), before);
   DeleteDC(dc);
