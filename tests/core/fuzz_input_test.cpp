@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "core/BinaryText.h"
 #include "core/ConverterBase.h"
 #include "core/NumberText.h"
 #include "core/TextUtil.h"
@@ -74,6 +75,29 @@ TEST_F(FuzzInput, TextDecoders) {
       conv->ToWide(bytes.data(), static_cast<int>(bytes.size()));
       conv->MultiByteToUtf8(bytes.data(), static_cast<int>(bytes.size()));
       conv->ToMultiByte(decoded);
+    }
+  }
+}
+
+TEST_F(FuzzInput, BinaryDecoders) {
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string bytes = RandomBytes();
+    std::vector<uint8_t> decoded, again;
+    ASSERT_TRUE(Base64Decode(bytes, decoded));
+    ASSERT_LE(decoded.size(), (bytes.size() + 3) / 4 * 3);
+    std::string text;
+    ASSERT_TRUE(Base64Encode(decoded.data(), static_cast<int>(decoded.size()), text));
+    Base64Decode(Widen(text), again);
+    ASSERT_EQ(again, decoded);
+    if (Base32Decode(Widen(bytes), decoded)) {
+      ASSERT_LE(decoded.size(), bytes.size() * 5 / 8);
+      ASSERT_TRUE(Base32Encode(decoded.data(), static_cast<int>(decoded.size()), text));
+      ASSERT_TRUE(Base32Decode(text, again));
+      ASSERT_EQ(again, decoded);
+    }
+    for (char c : bytes) {
+      Base36Value(static_cast<unsigned char>(c));
+      HexDigitValue(static_cast<unsigned char>(c));
     }
   }
 }
