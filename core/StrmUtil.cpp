@@ -1,5 +1,9 @@
 #include "core/StrmUtil.h"
 
+#include <cstring>
+
+#include "core/ConverterBase.h"
+
 std::unique_ptr<CStrmFile> OpenFileStream(const std::wstring& path) {
   auto stream = std::make_unique<CStrmFile>(path, plat::OPEN_EXISTING, plat::GENERIC_READ, plat::FILE_SHARE_READ, 0);
   if (!stream->IsOpen()) return nullptr;
@@ -23,4 +27,12 @@ uint32_t CopyStreamAll(CStrm* source, CStrm* dest) {
   uint32_t status = source->CopyTo(dest, size, &read, &written);
   if (status != STRM_OK) return status;
   return written < size ? STRM_IO_ERROR : STRM_OK;
+}
+
+bool WriteStreamText(CStrm* stream, CConverterBase& converter, const std::wstring& text) {
+  if (!stream) return false;
+  const char* bytes = converter.ToMultiByte(text);
+  const uint32_t length = static_cast<uint32_t>(strlen(bytes));
+  uint32_t written = 0;
+  return stream->Write(bytes, length, &written) == STRM_OK && written == length;
 }

@@ -12,3 +12,7 @@ std::unique_ptr<CStrmFile> OpenFileStream(const std::wstring& path);
 uint32_t GetStreamSize(CStrm* stream);
 // Copies the whole source, from its start, to the destination's position.
 uint32_t CopyStreamAll(CStrm* source, CStrm* dest);
+
+class CConverterBase;
+// Writes the text in the converter's code page; false for a null stream or a failed write.
+bool WriteStreamText(CStrm* stream, CConverterBase& converter, const std::wstring& text);

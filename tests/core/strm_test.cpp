@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConverterBase.h"
 #include "core/StrmFile.h"
 #include "core/StrmHeap.h"
 #include "core/StrmMem.h"
@@ -181,6 +182,24 @@ TEST_F(StrmFileTest, FileStreamReadsWritesAndSizes) {
   EXPECT_EQ(reader->Read(buf, 8, &n), STRM_OK);
   EXPECT_EQ(std::string(buf, n), "abcd");
   EXPECT_EQ(OpenFileStream(L"\\data\\none.bin"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrmText, WritesTextInTheConvertersCodePage) {
+  CConverterBase converter;
+  converter.SetLocale(1033);
+  CStrmHeap heap;
+  ASSERT_TRUE(WriteStreamText(&heap, converter, L"Caf\u00e9"));
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(heap.GetBuffer(&data, &size), STRM_OK);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "Caf\xE9");
+  EXPECT_FALSE(WriteStreamText(nullptr, converter, L"x"));
+  ShortStrm shortStream(2);
+  EXPECT_FALSE(WriteStreamText(&shortStream, converter, L"abc"));
 }
 
 }  // namespace
