@@ -1,5 +1,8 @@
 #include "flight/MagneticModel.h"
 
+#include "core/MagneticDeclinationSource.h"
+#include "core/UnitConverter.h"
+
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +178,17 @@ TEST_F(MagneticModelTest, BrokenOrMissingCoefficientFileFallsBackToTheBuiltInMod
   }
   Reset(dir + "/absent.cof");
   EXPECT_EQ(Model().Epoch(), 2025.0);
+}
+
+TEST_F(MagneticModelTest, UnitsObjectReachesTheModelThroughTheRegisteredSource) {
+  SetMagneticDeclinationSource(&ComputeMagneticVariation);
+  CUnitConverter units;
+  bool valid = false;
+  const double lat = 47.0 * kDegToRad, lon = 8.0 * kDegToRad;
+  units.UpdateMagneticVariation(true, lon, lat, 500.0, Days(2026, 5, 1), valid);
+  SetMagneticDeclinationSource(nullptr);
+  EXPECT_TRUE(valid);
+  bool current = false;
+  EXPECT_DOUBLE_EQ(units.GetMagneticVariation(),
+                   ComputeMagneticVariation(true, lat, lon, 0.5, Days(2026, 5, 1), current));
 }

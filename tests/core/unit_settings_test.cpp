@@ -1,0 +1,260 @@
+#include "core/MagneticDeclinationSource.h"
+#include "core/UnitConverter.h"
+#include "platform/locale_info.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+constexpr double kNo = -16384.0;
+constexpr double kDeg = 0.017453292519943295;
+
+std::vector<std::wstring> Names(const CUnitConverter& u) {
+  std::vector<std::wstring> names;
+  for (int q = 0; q < 9; ++q) names.push_back(u.Quantity(static_cast<EQuantity>(q)).unitName);
+  names.push_back(u.GetTemperatureUnit());
+  return names;
+}
+}  // namespace
+
+TEST(CUnitConverterSettings, UnitSets) {
+  CUnitConverter u;
+  using V = std::vector<std::wstring>;
+  EXPECT_EQ(Names(u), (V{L"km", L"m", L"km/h", L"m/s", L"km/h", L"km/h", L"kg/m2", L"mbar", L"kg",
+                         L"\u00b0C"}));
+  u.SetImperialUnits();
+  EXPECT_EQ(Names(u), (V{L"mi", L"ft", L"mph", L"kts", L"mph", L"kts", L"lb/ft2", L"inHg", L"lbs",
+                         L"\u00b0F"}));
+  u.SetMixedUnits();
+  EXPECT_EQ(Names(u), (V{L"km", L"ft", L"kts", L"kts", L"km/h", L"kts", L"kg/m2", L"mbar", L"kg",
+                         L"\u00b0C"}));
+  EXPECT_EQ(u.GetBallastKind(), kBallastWater);
+  EXPECT_EQ(u.GetCoordMask(), L"DDMMSS");
+  EXPECT_EQ(u.GetMagneticVariation(), kNo);
+}
+
+TEST(CUnitConverterSettings, UnitSetsFollowTheUserLocale) {
+  CUnitConverter u;
+  plat::SetUserDefaultLCID(1033);
+  u.SetUnitsFromLocale();
+  EXPECT_EQ(u.Quantity(EQuantity::Distance).unitName, L"mi");
+  EXPECT_EQ(u.GetTemperatureUnit(), L"\u00b0F");
+  plat::SetUserDefaultLCID(2057);  // English (United Kingdom)
+  u.SetUnitsFromLocale();
+  EXPECT_EQ(u.Quantity(EQuantity::Distance).unitName, L"km");
+  plat::SetUserDefaultLCID(0);
+}
+
+TEST(CUnitConverterSettings, FactorsFromUnitNames) {
+  struct Case {
+    EQuantity q;
+    const wchar_t* unit;
+    double factor;
+  } cases[] = {
+      {EQuantity::Distance, L"km", 0.001},
+      {EQuantity::Distance, L"nm", 1 / 1853.181},
+      {EQuantity::Distance, L"miles", 1 / 1609.343},  // found by "MI"
+      {EQuantity::Altitude, L"ft", 3.280839895013123},
+      {EQuantity::Altitude, L"cm", 100.0},
+      {EQuantity::Speed, L"kts", 1 / 0.5147724242},
+      {EQuantity::Speed, L"km/h", 3.600000001008},
+      {EQuantity::VertSpeed, L"fpm", 1 / 0.0050799999},
+      {EQuantity::Wind, L"KPH", 1 / 0.2777777777},
+      {EQuantity::Pressure, L"mbar", 0.01},
+      {EQuantity::Pressure, L"inHg", 1 / 3386.38866666},
+      {EQuantity::Weight, L"lbs", 1 / 0.45359237},
+      {EQuantity::Load, L"lb/ft2", 1 / 4.8824276},
+  };
+  for (const Case& c : cases) {
+    CUnitConverter u;
+    ASSERT_TRUE(u.SetUnitName(c.q, c.unit)) << testing::PrintToString(std::wstring(c.unit));
+    EXPECT_NEAR(u.Quantity(c.q).factor, c.factor, 1e-12 * c.factor)
+        << testing::PrintToString(std::wstring(c.unit));
+  }
+}
+
+TEST(CUnitConverterSettings, EditIncrementsPerUnit) {
+  struct Case {
+    EQuantity q;
+    const wchar_t* unit;
+    double small, large;
+    int decimals;
+  } cases[] = {
+      {EQuantity::Distance, L"km", 0.1, 1, 1},     {EQuantity::Distance, L"ft", 100, 1000, 0},
+      {EQuantity::Distance, L"m", 10, 100, 0},     {EQuantity::Altitude, L"m", 1, 50, 0},
+      {EQuantity::Altitude, L"ft", 10, 200, 0},    {EQuantity::Altitude, L"km", 0.001, 0.01, 3},
+      {EQuantity::Speed, L"kts", 1, 10, 0},        {EQuantity::Speed, L"fpm", 100, 1000, 0},
+      {EQuantity::VertSpeed, L"m/s", 0.1, 0.5, 1}, {EQuantity::VertSpeed, L"kts", 0.2, 1, 1},
+      {EQuantity::VertSpeed, L"fpm", 10, 100, 0},  {EQuantity::VertSpeed, L"km/h", 1, 10, 1},
+      {EQuantity::Load, L"kg/m2", 1, 10, 0},       {EQuantity::Load, L"lb/ft2", 0.1, 1, 1},
+      {EQuantity::Pressure, L"mbar", 0.1, 1, 0},   {EQuantity::Pressure, L"hPa", 1, 10, 0},
+      {EQuantity::Pressure, L"inHg", 0.01, 0.1, 0}, {EQuantity::Pressure, L"mmHg", 1, 10, 0},
+      {EQuantity::Weight, L"lbs", 1, 10, 0},
+  };
+  for (const Case& c : cases) {
+    CUnitConverter u;
+    ASSERT_TRUE(u.SetUnitName(c.q, c.unit));
+    const CUnitQuantity& r = u.Quantity(c.q);
+    EXPECT_EQ(r.smallIncrement, c.small) << testing::PrintToString(std::wstring(c.unit));
+    EXPECT_EQ(r.largeIncrement, c.large) << testing::PrintToString(std::wstring(c.unit));
+    EXPECT_EQ(r.decimals, c.decimals) << testing::PrintToString(std::wstring(c.unit));
+  }
+}
+
+TEST(CUnitConverterSettings, BallastIncrementsFollowTheKind) {
+  CUnitConverter u;
+  u.SetBallastKind(kBallastRatio);
+  u.UpdateFactors();
+  EXPECT_EQ(u.GetBallastSmallIncrement(), 0.1);
+  EXPECT_EQ(u.GetBallastLargeIncrement(), 0.2);
+  EXPECT_EQ(u.GetBallastDecimals(), 1);
+  ASSERT_TRUE(u.SetUnitName(EQuantity::Load, L"lb/ft2"));
+  u.SetBallastKind(kBallastLoad);
+  u.UpdateFactors();
+  EXPECT_EQ(u.GetBallastSmallIncrement(), 0.1);
+  EXPECT_EQ(u.GetBallastDecimals(), 1);
+  u.SetBallastKind(kBallastWater);
+  u.UpdateFactors();
+  EXPECT_EQ(u.GetBallastSmallIncrement(), 1.0);
+  EXPECT_EQ(u.GetBallastLargeIncrement(), 10.0);
+}
+
+TEST(CUnitConverterSettings, UnknownUnitNameKeepsThePreviousUnit) {
+  CUnitConverter u;
+  ASSERT_TRUE(u.SetUnitName(EQuantity::Speed, L"kts"));
+  EXPECT_FALSE(u.SetUnitName(EQuantity::Speed, L"furlongs/fortnight"));
+  EXPECT_EQ(u.Quantity(EQuantity::Speed).unitName, L"kts");
+
+  // A name set directly (as the profile loader does) is checked when the
+  // factors are recomputed.
+  u.Quantity(EQuantity::Pressure).unitName = L"bogus";
+  u.Quantity(EQuantity::Weight).unitName = L"";
+  u.UpdateFactors();
+  EXPECT_EQ(u.Quantity(EQuantity::Pressure).unitName, L"mbar");
+  EXPECT_EQ(u.Quantity(EQuantity::Weight).unitName, L"kg");
+  for (int q = 0; q < 9; ++q) {
+    const double f = u.Quantity(static_cast<EQuantity>(q)).factor;
+    EXPECT_TRUE(std::isfinite(f) && f > 0.0) << q;
+  }
+  std::wstring out;
+  EXPECT_EQ(u.FormatPressure(out, L"%.0f", 101325.0, true), L"1013mbar");
+}
+
+TEST(CUnitConverterSettings, CopyTakesUnitsMaskVariationAndDaylight) {
+  CUnitConverter a;
+  a.SetImperialUnits();
+  a.SetBallastKind(kBallastRatio);
+  a.SetCoordMask(L"DDdddd");
+  a.SetDaylight(1);
+  CUnitConverter b;
+  b.Copy(a);
+  EXPECT_EQ(Names(b), Names(a));
+  EXPECT_EQ(b.GetBallastKind(), kBallastRatio);
+  EXPECT_EQ(b.GetCoordStyle(), 2);
+  EXPECT_EQ(b.GetDaylight(), 1);
+  EXPECT_DOUBLE_EQ(b.Quantity(EQuantity::Altitude).factor, 3.280839895013123);
+}
+
+TEST(CUnitConverterSettings, UtcOffsetFromTheSettingOrTheSystem) {
+  setenv("TZ", "XYZ-3:30", 1);  // 3.5 hours east of UTC, no daylight time
+  tzset();
+  CUnitConverter u;
+  SetUtcOffsetSetting(2.0);
+  u.UpdateUtcOffset();
+  EXPECT_DOUBLE_EQ(u.GetUtcOffset(), 2.0 / 24.0);
+  SetUtcOffsetSetting(-100.0);
+  u.UpdateUtcOffset();
+  EXPECT_DOUBLE_EQ(u.GetUtcOffset(), 3.5 / 24.0);
+  EXPECT_EQ(GetUtcOffsetSetting(), -100.0);
+}
+
+namespace {
+// A stand-in for the magnetic model: counts its calls and returns a fixed
+// declination derived from the latitude.
+int g_modelCalls = 0;
+bool g_modelCurrent = true;
+double FakeModel(bool, double lat, double, double altitudeKm, double, bool& valid) {
+  ++g_modelCalls;
+  valid = g_modelCurrent;
+  return lat * 0.01 + altitudeKm * 1e-6;
+}
+
+class MagneticVariationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_modelCalls = 0;
+    g_modelCurrent = true;
+    SetMagneticDeclinationSource(&FakeModel);
+  }
+  void TearDown() override { SetMagneticDeclinationSource(nullptr); }
+  bool Update(double lonDeg, double latDeg, double alt, double time) {
+    bool valid = false;
+    m_units.UpdateMagneticVariation(true, lonDeg * kDeg, latDeg * kDeg, alt, time, valid);
+    return valid;
+  }
+  CUnitConverter m_units;
+};
+}  // namespace
+
+TEST_F(MagneticVariationTest, UnknownInputsChangeNothing) {
+  bool valid = false;
+  m_units.UpdateMagneticVariation(true, 0.1, 0.8, kNo, 45000.0, valid);
+  EXPECT_TRUE(valid);
+  m_units.UpdateMagneticVariation(true, kNo, 0.8, 500.0, 45000.0, valid);
+  m_units.UpdateMagneticVariation(true, 0.1, 0.8, 500.0, kNo, valid);
+  EXPECT_EQ(g_modelCalls, 0);
+  EXPECT_EQ(m_units.GetMagneticVariation(), kNo);
+}
+
+TEST_F(MagneticVariationTest, RefreshedAfterAnHourOrADegree) {
+  const double t0 = 46000.5;
+  Update(8.0, 47.0, 1000.0, t0);
+  EXPECT_EQ(g_modelCalls, 1);
+  EXPECT_DOUBLE_EQ(m_units.GetMagneticVariation(), 47.0 * kDeg * 0.01 + 1e-6);
+  // 30 minutes later, a few kilometres away: the cached value stays.
+  Update(8.05, 47.05, 1500.0, t0 + 0.5 / 24);
+  EXPECT_EQ(g_modelCalls, 1);
+  // 61 minutes after the computation: refreshed.
+  Update(8.05, 47.05, 1500.0, t0 + 61.0 / 1440);
+  EXPECT_EQ(g_modelCalls, 2);
+  // Within the hour but more than a degree away: refreshed too.
+  Update(8.05, 48.2, 1500.0, t0 + 62.0 / 1440);
+  EXPECT_EQ(g_modelCalls, 3);
+  EXPECT_DOUBLE_EQ(m_units.GetMagneticVariation(), 48.2 * kDeg * 0.01 + 1.5e-6);
+  // Across the date line a small step is a small step.
+  Update(179.9, 48.2, 1500.0, t0 + 63.0 / 1440);
+  EXPECT_EQ(g_modelCalls, 4);
+  Update(-179.9, 48.2, 1500.0, t0 + 64.0 / 1440);
+  EXPECT_EQ(g_modelCalls, 4);
+}
+
+TEST_F(MagneticVariationTest, OutdatedModelIsReported) {
+  g_modelCurrent = false;
+  EXPECT_FALSE(Update(8.0, 47.0, 0.0, 47000.0));
+}
+
+TEST(MagneticVariation, WithoutAModelTheDataIsNotValid) {
+  SetMagneticDeclinationSource(nullptr);
+  CUnitConverter u;
+  bool valid = true;
+  u.UpdateMagneticVariation(true, 0.1, 0.8, 0.0, 45000.0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(u.GetMagneticVariation(), 0.0);
+}
+
+TEST_F(MagneticVariationTest, MagneticBearingSubtractsTheVariation) {
+  SetMagneticDeclinationSource([](bool, double, double, double, double, bool& valid) {
+    valid = true;
+    return 3.0 * kDeg;  // 3 degrees east
+  });
+  Update(8.0, 47.0, 0.0, 46000.0);
+  std::wstring out;
+  EXPECT_EQ(m_units.FormatBearing(out, 90.5 * kDeg, false, false, true), L"87");
+  EXPECT_EQ(m_units.FormatBearing(out, 90.5 * kDeg, false, false, false), L"90");
+  EXPECT_EQ(m_units.FormatBearing(out, 2.0 * kDeg, false, true, true), L"359");
+  EXPECT_EQ(m_units.FormatCompassPoint(out, 24.0 * kDeg, true), L"N");
+}
