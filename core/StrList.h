@@ -96,6 +96,7 @@ class CStrList {
   bool IsBlank(wchar_t c, bool keepSpaces) const;
   bool NeedsQuotes(const std::wstring& text, bool keepSpaces) const;
   void StoreField(int index, std::wstring field);
+  void AddLine(std::wstring&& line);
   std::string EncodeForSave(const std::wstring& text) const;
   void StartReader(const uint8_t* start, size_t length, bool skipMark);
 

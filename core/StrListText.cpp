@@ -6,19 +6,31 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 
+// Moves the line in where the list keeps the order given (no copy per line).
+void CStrList::AddLine(std::wstring&& line) {
+  if (!m_unsorted) {
+    Add(line, nullptr);
+    return;
+  }
+  m_strings.push_back(std::move(line));
+  if (m_objectsEnabled) m_objects.push_back(nullptr);
+}
+
 void CStrList::LoadTextA(const char* bytes, bool clearFirst, int length) {
   if (clearFirst) RemoveAll();
   if (!bytes) return;
   const auto* start = reinterpret_cast<const uint8_t*>(bytes);
   const uint8_t* end = FindTextEnd8(start, start + (length < 0 ? strlen(bytes) : static_cast<size_t>(length)));
-  m_strings.reserve(m_strings.size() + CountLineFeeds8(start, end) + 1);
+  const size_t expected = m_strings.size() + CountLineFeeds8(start, end) + 1;
+  m_strings.reserve(expected);
+  if (m_objectsEnabled) m_objects.reserve(expected);
   const uint8_t* pos = start;
   const uint8_t* line;
   size_t n;
   std::wstring text;
   while (NextLine8(pos, end, line, n)) {
     DecodeLine8(m_converter, line, n, text);
-    Add(text, nullptr);
+    AddLine(std::move(text));
   }
   FreeExtra();
 }
@@ -34,14 +46,16 @@ void CStrList::LoadTextW(const char16_t* units, bool clearFirst, int length, boo
   }
   const auto* start = reinterpret_cast<const uint8_t*>(units);
   const uint8_t* end = FindTextEnd16(start, start + 2 * count);
-  m_strings.reserve(m_strings.size() + CountLineFeeds16(start, end, bigEndian) + 1);
+  const size_t expected = m_strings.size() + CountLineFeeds16(start, end, bigEndian) + 1;
+  m_strings.reserve(expected);
+  if (m_objectsEnabled) m_objects.reserve(expected);
   const uint8_t* pos = start;
   const uint8_t* line;
   size_t n;
   std::wstring text;
   while (NextLine16(pos, end, bigEndian, line, n)) {
     DecodeLine16(line, n, bigEndian, text);
-    Add(text, nullptr);
+    AddLine(std::move(text));
   }
   FreeExtra();
 }
@@ -81,7 +95,10 @@ std::wstring CStrList::GetText(const wchar_t* prefix, const wchar_t* lineEnd) co
 std::string CStrList::EncodeForSave(const std::wstring& text) const {
   if (!m_saveUnicode) return plat::WideToUtf8(text);
   std::string bytes;
-  if (m_writeBom) bytes = m_bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  if (m_writeBom) {
+    bytes.push_back(m_bigEndian ? '\xFE' : '\xFF');
+    bytes.push_back(m_bigEndian ? '\xFF' : '\xFE');
+  }
   std::string units = plat::WideToUtf16Le(text);
   if (m_bigEndian)
     for (size_t i = 0; i + 1 < units.size(); i += 2) std::swap(units[i], units[i + 1]);
