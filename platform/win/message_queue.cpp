@@ -48,7 +48,7 @@ struct Queue {
   bool quit = false;
   int quitCode = 0;
   bool paintPending = false;
-  std::function<void()> idleHook;
+  std::function<bool()> idleHook;
 
   void Wake() {
     ++generation;
@@ -330,11 +330,11 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   return std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) > 0;
 }
 
-void SetIdleHook(std::function<void()> hook) { Current().queue->idleHook = std::move(hook); }
+void SetIdleHook(std::function<bool()> hook) { Current().queue->idleHook = std::move(hook); }
 
-void RunIdleHook() {
-  std::function<void()> hook = Current().queue->idleHook;
-  if (hook) hook();
+bool RunIdleHook() {
+  std::function<bool()> hook = Current().queue->idleHook;
+  return hook && hook();
 }
 
 void DiscardWindowMessages(HWND hwnd) {

@@ -35,9 +35,10 @@ BOOL PostMessageUnique(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// Called by modal loops when the thread's queue has run dry (test scripts, idle work).
-void SetIdleHook(std::function<void()> hook);
-void RunIdleHook();
+// Called by modal loops when the thread's queue has run dry (test scripts, idle work);
+// the hook returns true when it did something, so the loop looks again before sleeping.
+void SetIdleHook(std::function<bool()> hook);
+bool RunIdleHook();
 
 // Removes everything queued for a window (used when it is destroyed).
 void DiscardWindowMessages(HWND hwnd);

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/win/controls/control_classes.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_table.h"
 
@@ -60,6 +61,12 @@ bool GetClassInfo(std::wstring_view name, WNDCLASS* out) {
 
 void SetCreationHook(void (*hook)(HWND, void*), void* context) { t_creationHook = {hook, context}; }
 
+void TakeCreationHook(void (**hook)(HWND, void*), void** context) {
+  const CreationHook taken = std::exchange(t_creationHook, CreationHook{});
+  *hook = taken.hook;
+  *context = taken.context;
+}
+
 HWND CreateWindowEx(DWORD exStyle, std::wstring_view className, std::wstring_view text, DWORD style,
                     int x, int y, int cx, int cy, HWND parentOrOwner, int id, void* param) {
   const CreationHook hook = std::exchange(t_creationHook, CreationHook{});
@@ -67,6 +74,7 @@ HWND CreateWindowEx(DWORD exStyle, std::wstring_view className, std::wstring_vie
   {
     auto lock = LockTable();
     auto it = Classes().find(Folded(className));
+    if (it == Classes().end() && RegisterControlClasses()) it = Classes().find(Folded(className));
     if (it == Classes().end()) return nullptr;
     const bool child = (style & WS_CHILD) != 0;
     WindowRecord* parent = parentOrOwner ? Find(parentOrOwner) : nullptr;
@@ -142,7 +150,7 @@ BOOL DestroyWindow(HWND hwnd) {
   if (GetFocus() == hwnd) SetFocus(nullptr);
   if (GetCapture() == hwnd) ReleaseCapture();
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  std::unique_ptr<ControlState> state;
+  std::shared_ptr<ControlState> state;
   {
     auto lock = LockTable();
     WindowRecord* rec = Find(hwnd);
@@ -274,14 +282,14 @@ void SetWindowObject(HWND hwnd, void* object) {
   if (WindowRecord* rec = Find(hwnd)) rec->object = object;
 }
 
-ControlState* GetControlState(HWND hwnd) {
+std::shared_ptr<ControlState> GetControlState(HWND hwnd) {
   auto lock = LockTable();
   WindowRecord* rec = Find(hwnd);
-  return rec ? rec->state.get() : nullptr;
+  return rec ? rec->state : nullptr;
 }
 
-void SetControlState(HWND hwnd, std::unique_ptr<ControlState> state) {
-  std::unique_ptr<ControlState> old;
+void SetControlState(HWND hwnd, std::shared_ptr<ControlState> state) {
+  std::shared_ptr<ControlState> old;
   auto lock = LockTable();
   if (WindowRecord* rec = Find(hwnd)) {
     old = std::move(rec->state);

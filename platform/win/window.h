@@ -74,12 +74,15 @@ intptr_t SetWindowLong(HWND hwnd, int index, intptr_t value);
 // The framework object attached to a window (CWnd), or null.
 void* GetWindowObject(HWND hwnd);
 void SetWindowObject(HWND hwnd, void* object);
-ControlState* GetControlState(HWND hwnd);
-void SetControlState(HWND hwnd, std::unique_ptr<ControlState> state);
+// Shared so a control's handler in progress outlives the destruction of its window.
+std::shared_ptr<ControlState> GetControlState(HWND hwnd);
+void SetControlState(HWND hwnd, std::shared_ptr<ControlState> state);
 
 // One-shot hook run by the next CreateWindowEx of this thread right after the
 // handle exists and before any message is sent (the framework attaches its object).
 void SetCreationHook(void (*hook)(HWND, void*), void* context);
+// Removes and returns the pending hook (a creator that needs its own hook runs both).
+void TakeCreationHook(void (**hook)(HWND, void*), void** context);
 
 HWND GetParent(HWND hwnd);
 HWND GetOwner(HWND hwnd);

@@ -28,7 +28,7 @@ struct WindowRecord {
   intptr_t userData = 0;
   HFONT font = nullptr;
   void* object = nullptr;
-  std::unique_ptr<ControlState> state;
+  std::shared_ptr<ControlState> state;
   bool invalid = false;
   bool destroying = false;
 };

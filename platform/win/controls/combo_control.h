@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/win/controls/control_base.h"
+#include "platform/win/controls/item_list.h"
+
+namespace plat::ctl {
+
+// Drop-down list and editable drop-down combo box. The editable kind owns an
+// inner "Edit" child that holds its text.
+class ComboControl : public ControlImpl {
+ public:
+  using ControlImpl::ControlImpl;
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  const ItemList& Items() const { return m_items; }
+  bool Dropped() const { return m_dropped; }
+  HWND InnerEdit() const { return m_edit; }
+  // Selection as the user makes it: selects, shows the text, tells the parent.
+  void UserSelect(int index);
+
+ private:
+  bool Editable() const { return (Style() & 0x3) == CBS_DROPDOWN || (Style() & 0x3) == CBS_SIMPLE; }
+  void ShowSelectionText();
+  ItemList m_items;
+  HWND m_edit = nullptr;
+  bool m_dropped = false;
+};
+
+// Plain list of strings with one selection.
+class ListBoxControl : public ControlImpl {
+ public:
+  using ControlImpl::ControlImpl;
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  const ItemList& Items() const { return m_items; }
+  int ItemHeight() const;
+  int TopIndex() const { return m_top; }
+  void UserSelect(int index);
+
+ private:
+  ItemList m_items;
+  int m_top = 0;
+};
+
+}  // namespace plat::ctl

@@ -1,0 +1,53 @@
+#include "platform/win/input.h"
+
+#include "platform/win/message_queue.h"
+#include "platform/win/screen.h"
+#include "platform/win/window.h"
+
+namespace plat {
+namespace {
+
+HWND TopLevelOf(HWND hwnd) {
+  while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
+  return hwnd;
+}
+
+HWND KeyTarget() {
+  HWND focus = GetFocus();
+  return focus ? focus : GetActiveWindow();
+}
+
+}  // namespace
+
+void InjectStylus(StylusAction action, POINT screenPt) {
+  HWND target = GetCapture();
+  if (!target) target = WindowFromPoint(screenPt);
+  if (action == StylusAction::Down) SetStylusDown(true);
+  if (action == StylusAction::Up) SetStylusDown(false);
+  if (!target || !IsWindowEnabled(target)) return;
+  if (action == StylusAction::Down) {
+    HWND top = TopLevelOf(target);
+    if (top && top != GetActiveWindow()) SetForegroundWindow(top);
+  }
+  POINT pt = screenPt;
+  ScreenToClient(target, &pt);
+  const UINT msg = action == StylusAction::Down ? WM_LBUTTONDOWN : action == StylusAction::Move ? WM_MOUSEMOVE : WM_LBUTTONUP;
+  const WPARAM keys = action == StylusAction::Up ? 0 : MK_LBUTTON;
+  PostMessage(target, msg, keys, MAKELPARAM(pt.x, pt.y));
+}
+
+void InjectKey(UINT vk, bool down, bool repeat) {
+  HWND target = KeyTarget();
+  if (!target) return;
+  const LPARAM flags = static_cast<LPARAM>(1 | (repeat ? 0x40000000 : 0) | (down ? 0 : 0xC0000000u));
+  PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
+  const bool character = vk == VK_BACK || vk == VK_RETURN || vk == VK_SPACE || vk == VK_ESCAPE ||
+                         (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z');
+  if (down && character) PostMessage(target, WM_CHAR, vk, 1);
+}
+
+void InjectChar(wchar_t c) {
+  if (HWND target = KeyTarget()) PostMessage(target, WM_CHAR, static_cast<WPARAM>(c), 1);
+}
+
+}  // namespace plat

@@ -1,0 +1,148 @@
+#include "platform/win/test_driver.h"
+
+#include <memory>
+
+#include "platform/win/common_controls.h"
+#include "platform/win/controls/combo_control.h"
+#include "platform/win/controls/tab_toolbar_controls.h"
+#include "platform/win/cwnd.h"
+#include "platform/win/dialog_box.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+
+namespace plat {
+namespace {
+
+POINT CentreOnScreen(HWND hwnd, RECT client) {
+  POINT p{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+
+}  // namespace
+
+CTestDriver::CTestDriver() {
+  SetIdleHook([this] { return RunNext(); });
+}
+
+CTestDriver::~CTestDriver() { SetIdleHook(nullptr); }
+
+CTestDriver& CTestDriver::Then(std::function<void()> step) {
+  m_steps.push_back(Step{nullptr, std::move(step)});
+  return *this;
+}
+
+CTestDriver& CTestDriver::ThenWhen(std::function<bool()> ready, std::function<void()> step) {
+  m_steps.push_back(Step{std::move(ready), std::move(step)});
+  return *this;
+}
+
+bool CTestDriver::RunNext() {
+  if (m_steps.empty() || (m_steps.front().ready && !m_steps.front().ready())) return false;
+  auto step = std::move(m_steps.front().run);
+  m_steps.pop_front();
+  step();
+  return true;
+}
+
+HWND CTestDriver::ActiveDialog() {
+  HWND active = GetActiveWindow();
+  return active && GetClassName(active) == kDialogClass ? active : nullptr;
+}
+
+HWND CTestDriver::Control(int id) { return GetDlgItem(ActiveDialog(), id); }
+
+bool CTestDriver::SetText(int id, const std::wstring& text) {
+  HWND hwnd = Control(id);
+  if (!hwnd) return false;
+  if (GetClassName(hwnd) == L"Edit") {
+    SetFocus(hwnd);
+    SendMessage(hwnd, EM_SETSEL, 0, -1);
+    SendMessage(hwnd, WM_CLEAR, 0, 0);
+    for (wchar_t c : text) SendMessage(hwnd, WM_CHAR, c, 1);
+    return true;
+  }
+  return SetWindowText(hwnd, text) != 0;
+}
+
+std::wstring CTestDriver::GetText(int id) { return GetWindowText(Control(id)); }
+
+bool CTestDriver::Click(int id) {
+  HWND hwnd = Control(id);
+  if (!hwnd || !IsWindowVisible(hwnd)) return false;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  TapAt(CentreOnScreen(hwnd, client));
+  return true;
+}
+
+bool CTestDriver::Check(int id, bool checked) {
+  HWND hwnd = Control(id);
+  if (!hwnd) return false;
+  if ((SendMessage(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED) != checked) Click(id);
+  return (SendMessage(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked;
+}
+
+bool CTestDriver::SelectItem(int id, int index) {
+  HWND hwnd = Control(id);
+  if (!hwnd) return false;
+  auto state = GetControlState(hwnd);
+  if (auto* combo = dynamic_cast<ctl::ComboControl*>(state.get())) {
+    combo->UserSelect(index);
+    return SendMessage(hwnd, CB_GETCURSEL, 0, 0) == index;
+  }
+  if (auto* list = dynamic_cast<ctl::ListBoxControl*>(state.get())) {
+    list->UserSelect(index);
+    return SendMessage(hwnd, LB_GETCURSEL, 0, 0) == index;
+  }
+  if (auto* tab = dynamic_cast<ctl::TabControl*>(state.get())) {
+    tab->UserSelect(index);
+    return SendMessage(hwnd, TCM_GETCURSEL, 0, 0) == index;
+  }
+  if (GetClassName(hwnd) == L"SysListView32") {
+    SendMessage(hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), 0);
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    if (!SendMessage(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r))) return false;
+    TapAt(CentreOnScreen(hwnd, r));
+    return (SendMessage(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  }
+  return false;
+}
+
+void CTestDriver::SendKey(unsigned vk) {
+  InjectKey(vk, true);
+  InjectKey(vk, false);
+  PumpUntilIdle();
+}
+
+void CTestDriver::TypeText(const std::wstring& text) {
+  for (wchar_t c : text) InjectChar(c);
+  PumpUntilIdle();
+}
+
+void CTestDriver::TapAt(POINT screenPt) {
+  InjectStylus(StylusAction::Down, screenPt);
+  PumpUntilIdle();
+  InjectStylus(StylusAction::Up, screenPt);
+  PumpUntilIdle();
+}
+
+void CTestDriver::PumpUntilIdle() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
+      HWND dialog = ActiveDialog();
+      if (!(dialog && IsDialogMessage(dialog, &msg))) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    }
+  }
+}
+
+}  // namespace plat
