@@ -122,6 +122,9 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 HWND GetActiveWindow();
+// The application's main window, as the program registers it (null before).
+void SetMainWindow(HWND hwnd);
+HWND GetMainWindow();
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 
