@@ -12,6 +12,7 @@
 
 #include "core/CrashRecord.h"
 #include "core/CrashText.h"
+#include "core/PathText.h"
 #include "platform/crash_guard.h"
 #include "platform/device_root.h"
 #include "platform/path_map.h"
@@ -59,17 +60,9 @@ std::wstring FromCrashText(const CCrashText& text) {
   return plat::Utf16LeToWide(bytes);
 }
 
-std::wstring ParentFolder(const std::wstring& folder) {
-  size_t cut = folder.find_last_of(L'\\');
-  return cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut);
-}
-
 // The program's file name with its extension replaced by ".LOG".
 std::wstring CrashFileName(const std::wstring& programFile) {
-  std::wstring name = programFile.empty() ? L"CRASH.EXE" : programFile;
-  size_t dot = name.find_last_of(L'.');
-  if (dot != std::wstring::npos) name.erase(dot);
-  return name + L".LOG";
+  return ChangeExtension(programFile.empty() ? L"CRASH.EXE" : programFile, L".LOG");
 }
 
 long CurrentUtcOffset() {
@@ -92,9 +85,8 @@ CrashSetup MakeSetup() {
   std::wstring folder, file;
   SplitModulePath(folder, file);
   const std::wstring name = CrashFileName(file);
-  const std::wstring parent = ParentFolder(folder);
   if (!folder.empty()) {
-    const std::wstring sibling = parent + L"\\CrashDump";
+    const std::wstring sibling = GetParentFolder(folder) + L"\\CrashDump";
     if (plat::MapDevicePath(sibling, setup.siblingHostFolder) == 0) {
       setup.siblingHostFile = setup.siblingHostFolder + "/" + plat::WideToUtf8(name);
       setup.siblingDeviceFile = ToU16(sibling + L"\\" + name);
@@ -260,13 +252,7 @@ void WriteCrashReport(const wchar_t* threadName, bool quit) {
 bool SplitModulePath(std::wstring& folder, std::wstring& fileName) {
   const std::wstring path = plat::GetProgramFile();
   if (path.empty()) return false;
-  size_t cut = path.find_last_of(L'\\');
-  if (cut == std::wstring::npos) {
-    folder.clear();
-    fileName = path;
-  } else {
-    folder = path.substr(0, cut);
-    fileName = path.substr(cut + 1);
-  }
+  folder = GetParentFolder(path);
+  fileName = GetFileNamePart(path);
   return true;
 }

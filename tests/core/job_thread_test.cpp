@@ -45,8 +45,8 @@ TEST(JobThread, RunsItsJobOnceBelowNormal) {
   CCountingJob job;
   CJobThread thread(L"DevicesBackgroundInit", &job, false);
   ASSERT_EQ(job.m_ran.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
-  WaitForJobThreads();
   thread.Stop();
+  WaitForJobThreads();
   EXPECT_EQ(job.m_runs.load(), 1);
   EXPECT_TRUE(job.IsDone());
   EXPECT_TRUE(thread.IsFinished());

@@ -218,17 +218,19 @@ struct TickOffsetReset {
 }  // namespace
 
 TEST(WorkerThread, WatchdogRaisesALongStepOfABelowNormalThread) {
+  // A long limit keeps a slow machine's own delay small against the ticks moved.
+  constexpr uint32_t kLimit = 60000;
   const struct {
     int priority;
     bool canBoost;
     uint32_t elapsed;
     int expected;
   } cases[] = {
-      {4, true, 500, 4},    // within the limit
-      {4, true, 1500, 3},   // over it: raised to normal
-      {4, false, 1500, 4},  // the thread refuses
-      {3, true, 1500, 3},   // normal or above: left alone
-      {2, true, 1500, 2},
+      {4, true, kLimit - 5000, 4},   // within the limit
+      {4, true, kLimit + 1000, 3},   // over it: raised to normal
+      {4, false, kLimit + 1000, 4},  // the thread refuses
+      {3, true, kLimit + 1000, 3},   // normal or above: left alone
+      {2, true, kLimit + 1000, 2},
   };
   TickOffsetReset reset;
   for (const auto& c : cases) {
@@ -237,7 +239,7 @@ TEST(WorkerThread, WatchdogRaisesALongStepOfABelowNormalThread) {
     worker.Start();
     ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
     plat::SetTickOffset(c.elapsed);
-    worker.Watchdog(1000);
+    worker.Watchdog(kLimit);
     EXPECT_EQ(worker.GetPriority(), c.expected) << c.priority << " " << c.elapsed << " " << c.canBoost;
   }
 }
@@ -247,14 +249,16 @@ TEST(WorkerThread, WatchdogRaisesAgainAfterTwiceTheLimitAndTheStepEndRestores) {
   CBlockingWorker worker(4, true);
   worker.Start();
   ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
-  plat::SetTickOffset(1500);
-  worker.Watchdog(1000);
+  constexpr uint32_t kLimit = 60000;
+  plat::SetTickOffset(kLimit + 1000);
+  worker.Watchdog(kLimit);
   ASSERT_EQ(worker.GetPriority(), 3);
   worker.SetPriority(4);  // dropped back while still boosted
-  worker.Watchdog(1000);
+  plat::SetTickOffset(2 * kLimit - 5000);
+  worker.Watchdog(kLimit);
   EXPECT_EQ(worker.GetPriority(), 4) << "within twice the limit";
-  plat::SetTickOffset(2500);
-  worker.Watchdog(1000);
+  plat::SetTickOffset(2 * kLimit + 1000);
+  worker.Watchdog(kLimit);
   EXPECT_EQ(worker.GetPriority(), 3);
   // The step ends: the configured priority comes back before the next step.
   worker.m_inStep.Reset();
