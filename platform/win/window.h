@@ -20,12 +20,14 @@ class ControlState {
   virtual ~ControlState() = default;
 };
 
+inline constexpr COLORREF kNoBackground = 0xFFFFFFFFu;
+
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   int cbClsExtra = 0;
   int cbWndExtra = 0;
-  COLORREF background = 0xFFFFFFFFu;  // none
+  COLORREF background = kNoBackground;
   std::wstring lpszClassName;
 };
 

@@ -27,11 +27,14 @@ LRESULT RecordNotifyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-HWND MakeWindow(const wchar_t* title, DWORD style, HWND parent, int x = 0, int y = 0, int cx = 240, int cy = 320) {
+void RegisterTestClass() {
   WNDCLASS wc;
   wc.lpfnWndProc = RecordNotifyProc;
   wc.lpszClassName = L"ShellTestWnd";
   RegisterClass(wc);
+}
+
+HWND MakeWindow(const wchar_t* title, DWORD style, HWND parent, int x = 0, int y = 0, int cx = 240, int cy = 320) {
   return CreateWindowEx(0, L"ShellTestWnd", title, style, x, y, cx, cy, parent, 5);
 }
 
@@ -41,6 +44,7 @@ class ShellCompatTest : public mvtest::TempDeviceRoot {
     TempDeviceRoot::SetUp();
     SetScreenConfig(ScreenConfig{240, 320, 96, 0});
     SetShellScale(1.0, 1.0);
+    RegisterTestClass();
     g_notifyCodes.clear();
     g_commands.clear();
   }
