@@ -10,8 +10,8 @@ namespace xmlnum {
 std::wstring FormatInt(int64_t value);
 // Shortest text that reads back to the same double.
 std::wstring FormatDouble(double value);
-// Optional blanks around, optional sign, digits with an optional fraction and
-// exponent. False for anything else, including an empty text.
+// The automation conversion's number forms under locale 1033 (blanks around,
+// sign, ',' grouping, '.' fraction, exponent). False for an empty text.
 bool ParseDouble(std::wstring_view text, double& value);
 
 }  // namespace xmlnum

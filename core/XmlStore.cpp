@@ -2,7 +2,8 @@
 
 #include <cwctype>
 
-#include "core/XmlBase64.h"
+#include "core/BinaryText.h"
+#include "core/XmlBinaryText.h"
 #include "core/XmlValueText.h"
 #include "platform/device_root.h"
 #include "platform/path_map.h"
@@ -177,7 +178,7 @@ bool CXmlStore::ReadBinary(const wchar_t* section, const wchar_t* key, std::vect
   std::wstring text;
   for (wchar_t c : CVtxXmlDoc::GetText(k))
     if (!std::iswspace(c)) text += c;
-  bytes = xmlb64::Decode(text);
+  Base64Decode(text, bytes);
   return true;
 }
 
@@ -222,7 +223,7 @@ bool CXmlStore::SetBinary(const wchar_t* section, const wchar_t* key, const uint
   std::vector<uint8_t> current;
   if (!m_modified && ReadBinary(section, key, current) && current == std::vector<uint8_t>(bytes, bytes + length))
     return true;
-  return WriteKey(section, key, xmlb64::Encode(bytes, length), true) && AfterChange();
+  return WriteKey(section, key, XmlBinaryToText(bytes, length), true) && AfterChange();
 }
 
 bool CXmlStore::DeleteEntry(const wchar_t* section, const wchar_t* key) {

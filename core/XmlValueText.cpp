@@ -1,9 +1,9 @@
 #include "core/XmlValueText.h"
 
 #include <cmath>
-#include <cwctype>
 
 #include "core/XmlNumberText.h"
+#include "platform/variant_number.h"
 
 bool XmlValueToText(const CXmlVariant& value, std::wstring& text) {
   text.clear();
@@ -27,17 +27,6 @@ bool XmlValueToText(const CXmlVariant& value, std::wstring& text) {
   }
 }
 
-static bool EqualsWordIgnoringCase(const std::wstring& text, const wchar_t* word) {
-  size_t first = text.find_first_not_of(L" \t");
-  size_t last = text.find_last_not_of(L" \t");
-  if (first == std::wstring::npos) return false;
-  std::wstring core = text.substr(first, last - first + 1);
-  size_t i = 0;
-  for (; word[i] && i < core.size(); ++i)
-    if (std::towlower(core[i]) != std::towlower(word[i])) return false;
-  return word[i] == 0 && i == core.size();
-}
-
 // Whole numbers round half to even, as the automation conversion does.
 static bool ToIntegerInRange(const std::wstring& text, double low, double high, int64_t& out) {
   double d;
@@ -57,11 +46,9 @@ bool XmlTextToValue(const std::wstring& text, uint16_t type, CXmlVariant& value)
       v.strVal = text;
       break;
     case CXmlVariant::VT_BOOL: {
-      double d;
-      if (EqualsWordIgnoringCase(text, L"True")) v.intVal = -1;
-      else if (EqualsWordIgnoringCase(text, L"False")) v.intVal = 0;
-      else if (xmlnum::ParseDouble(text, d)) v.intVal = d != 0.0 ? -1 : 0;
-      else return false;
+      bool b;
+      if (!plat::VarBoolFromStr(text, 1033, b)) return false;
+      v.intVal = b ? -1 : 0;
       break;
     }
     case CXmlVariant::VT_I4:

@@ -1,6 +1,6 @@
 #include "core/XmlWriter.h"
 
-#include "core/XmlBase64.h"
+#include "core/XmlBinaryText.h"
 #include "core/XmlValueText.h"
 
 bool CXmlWriter::WriteTextElement(const std::wstring& name, const std::wstring& text) {
@@ -49,5 +49,5 @@ bool CXmlWriter::PopLevel() {
 bool CXmlWriter::WriteBinaryBody(const uint8_t* bytes, size_t length) {
   bool ok = SetAttribute(L"xmlns:dt", L"urn:schemas-microsoft-com:datatypes");
   ok = SetAttribute(L"dt:dt", L"bin.base64") && ok;
-  return SetText(xmlb64::Encode(bytes, length)) && ok;
+  return SetText(XmlBinaryToText(bytes, length)) && ok;
 }

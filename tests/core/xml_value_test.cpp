@@ -28,7 +28,7 @@ const ReadCase kReadCases[] = {
     {L"-2147483648", CXmlVariant::VT_I4, true, -2147483648.0},
     {L"2147483648", CXmlVariant::VT_I4, false, 0},
     {L"2.5", CXmlVariant::VT_I4, true, 2},  // halves go to the even neighbour
-    {L"1,5", CXmlVariant::VT_I4, false, 0},
+    {L"1,500", CXmlVariant::VT_I4, true, 1500},
     {L"12abc", CXmlVariant::VT_I4, false, 0},
     {L"-", CXmlVariant::VT_I4, false, 0},
     {L"", CXmlVariant::VT_I4, false, 0},
@@ -42,7 +42,8 @@ const ReadCase kReadCases[] = {
     {L"-.5", CXmlVariant::VT_R8, true, -0.5},
     {L"1.5E3", CXmlVariant::VT_R8, true, 1500},
     {L"+2e-2", CXmlVariant::VT_R8, true, 0.02},
-    {L"12,5", CXmlVariant::VT_R8, false, 0},
+    {L"1.5.2", CXmlVariant::VT_R8, false, 0},
+    {L"12,5", CXmlVariant::VT_R8, true, 125},  // the comma groups digits in locale 1033
     {L"inf", CXmlVariant::VT_R8, false, 0},
     {L"1e999", CXmlVariant::VT_R8, false, 0},
     {L"", CXmlVariant::VT_R8, false, 0},
