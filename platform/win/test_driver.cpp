@@ -152,9 +152,9 @@ void CTestDriver::TypeText(const std::wstring& text) {
 }
 
 void CTestDriver::TapAt(POINT screenPt) {
-  InjectStylus(StylusAction::Down, screenPt);
+  InjectStylus(StylusAction::kDown, screenPt);
   PumpUntilIdle();
-  InjectStylus(StylusAction::Up, screenPt);
+  InjectStylus(StylusAction::kUp, screenPt);
   PumpUntilIdle();
 }
 
