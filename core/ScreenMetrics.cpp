@@ -6,7 +6,7 @@
 #include "core/NumberText.h"
 #include "platform/win/dialog_template.h"
 #include "platform/win/screen.h"
-#include "platform/win/text_measure.h"
+#include "platform/gfx/gdi.h"
 
 namespace {
 
@@ -71,13 +71,21 @@ int32_t PointsToFontHeight(int32_t points) {
   return Round(-(static_cast<double>(points) * g_metrics.verticalDpi) / 72.0);
 }
 
-int32_t GetFontPointSize(int32_t lfHeight) {
+int32_t GetFontPointSize(const plat::LOGFONTW* font) {
+  if (font == nullptr) return 0;
   // Before the metrics are measured there is no resolution to convert with.
   const double dpi = g_metrics.verticalDpi > 0 ? g_metrics.verticalDpi : plat::GetScreenConfig().dpi;
-  if (lfHeight < 0) return Round(-static_cast<double>(lfHeight) * 72.0 / dpi);
-  if (lfHeight == 0) return 0;
-  int32_t height = lfHeight;
-  if (plat::HFONT font = plat::CreateLayoutFont(L"", lfHeight, 400)) height = plat::MeasureText(font, L"X").cy;
+  if (font->lfHeight < 0) return Round(-static_cast<double>(font->lfHeight) * 72.0 / dpi);
+  int32_t height = font->lfHeight;
+  if (plat::HFONT handle = plat::CreateFontIndirect(font)) {
+    plat::HDC dc = plat::CreateCompatibleDC(nullptr);
+    plat::HGDIOBJ old = plat::SelectObject(dc, reinterpret_cast<plat::HGDIOBJ>(handle));
+    plat::TEXTMETRICW tm{};
+    if (plat::GetTextMetrics(dc, &tm)) height = tm.tmHeight - tm.tmInternalLeading;
+    plat::SelectObject(dc, old);
+    plat::DeleteDC(dc);
+    plat::DeleteObject(reinterpret_cast<plat::HGDIOBJ>(handle));
+  }
   return Round(height * 72.0 / dpi);
 }
 

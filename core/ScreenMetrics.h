@@ -4,6 +4,7 @@
 // and the choice among a screen's portrait, landscape and tall dialog templates.
 #include <cstdint>
 
+#include "platform/gfx/gdi_types.h"
 #include "platform/win/types.h"
 
 enum ScreenKind : int32_t { kScreenLandscape = 0, kScreenPortrait = 1, kScreenTallPortrait = 2 };
@@ -23,9 +24,9 @@ double ScaleMinf(double value);
 
 // Negative character height for a font description of that point size.
 int32_t PointsToFontHeight(int32_t points);
-// Point size of a font description's height: negative heights convert directly;
-// positive (cell) heights are measured in the screen's font less its leading.
-int32_t GetFontPointSize(int32_t lfHeight);
+// Point size of a font description (0 for null): negative heights convert directly;
+// others are measured: the font's text height less its internal leading.
+int32_t GetFontPointSize(const plat::LOGFONTW* font);
 
 // The template id to use: portrait, or the landscape / tall variant when that exists.
 int32_t SelectDialogTemplate(int32_t portraitId, int32_t landscapeId, int32_t tallId);

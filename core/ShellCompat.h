@@ -94,6 +94,8 @@ plat::BOOL CompatGetSystemPowerStatusEx2(void* status, plat::DWORD length, plat:
 plat::BOOL CompatSipGetInfo(SIPINFO* info);
 
 void EmulateFullScreenDialog(plat::HWND dialog);
+// Inverts the rectangle's pixels, its right and bottom edge included.
+void InvertRectFrame(plat::HDC dc, const plat::RECT& rect);
 bool IsValidWindow(plat::HWND hwnd);
 
 // What the tap-and-hold emulation draws on the screen: a saved square, inverted
@@ -105,7 +107,7 @@ class IGestureFeedback {
   virtual void InvertSquare(const plat::RECT& screenRect) = 0;
   virtual void RestoreSquare() = 0;
 };
-// The drawing layer installs the screen's feedback; none draws nothing.
+// Null: the feedback is drawn on the screen itself.
 void SetGestureFeedback(IGestureFeedback* feedback);
 IGestureFeedback* GetGestureFeedback();
 

@@ -53,9 +53,16 @@ TEST(ScreenMetrics, FontPointsAndHeightsConvertAtTheScreenResolution) {
     plat::SetScreenConfig(plat::ScreenConfig{240, 320, dpi, 0});
     InitScreenMetrics();
     EXPECT_EQ(PointsToFontHeight(9), height);
-    EXPECT_EQ(GetFontPointSize(height), 9);
+    plat::LOGFONTW font{};
+    font.lfHeight = height;
+    EXPECT_EQ(GetFontPointSize(&font), 9);
+    // A cell height is measured: the glyphs of a 20-pixel cell are smaller than 20 pixels.
+    font.lfHeight = 20 * dpi / 96;
+    const int32_t points = GetFontPointSize(&font);
+    EXPECT_GT(points, 0);
+    EXPECT_LT(points, 15);
   }
-  EXPECT_EQ(GetFontPointSize(0), 0);
+  EXPECT_EQ(GetFontPointSize(nullptr), 0);
   plat::SetScreenConfig(plat::ScreenConfig{240, 320, 96, 0});
   InitScreenMetrics();
 }

@@ -7,7 +7,9 @@
 #include "platform/sync.h"
 #include "platform/win/common_control_wrappers.h"
 #include "platform/win/cwnd.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/menu.h"
+#include "platform/win/paint.h"
 #include "platform/win/screen.h"
 #include "platform/win/test_driver.h"
 #include "platform/win/text_measure.h"
@@ -134,6 +136,34 @@ TEST_F(ShellCompatTest, TapAndHoldAnswersTheContextGestureAndRestoresTheScreen) 
   EXPECT_EQ(CompatSHRecognizeGesture(&info), static_cast<DWORD>(kGestureContextMenu));
   EXPECT_EQ(g_notifyCodes, std::vector<int>{kGestureContextMenu});
   DestroyWindow(parent);
+}
+
+TEST_F(ShellCompatTest, TapAndHoldOnTheScreenPutsThePictureBack) {
+  HWND parent = MakeWindow(L"p", WS_POPUP | WS_VISIBLE, nullptr);
+  CTestDriver::PumpUntilIdle();
+  CSurface* screen = GetScreenSurface();
+  screen->Fill(RECT{0, 0, 240, 320}, RGB(10, 200, 30));
+  screen->SetPixel(50, 60, RGB(250, 0, 0));
+  SetStylusDown(true);
+  SHRGINFO info;
+  info.hwndClient = parent;
+  info.ptDown = POINT{50, 60};
+  info.dwFlags = SHRG_RETURNCMD;
+  EXPECT_EQ(CompatSHRecognizeGesture(&info), static_cast<DWORD>(kGestureContextMenu));
+  EXPECT_EQ(screen->GetPixel(50, 60), RGB(250, 0, 0));
+  EXPECT_EQ(screen->GetPixel(40, 50), RGB(10, 200, 30));
+  DestroyWindow(parent);
+}
+
+TEST_F(ShellCompatTest, InvertRectFrameTakesTheRightAndBottomEdges) {
+  CSurface* screen = GetScreenSurface();
+  screen->Fill(RECT{0, 0, 240, 320}, RGB(0, 0, 0));
+  HDC dc = GetDC(nullptr);
+  InvertRectFrame(dc, RECT{10, 10, 20, 20});
+  ReleaseDC(nullptr, dc);
+  EXPECT_EQ(screen->GetPixel(20, 20), RGB(255, 255, 255));
+  EXPECT_EQ(screen->GetPixel(10, 10), RGB(255, 255, 255));
+  EXPECT_EQ(screen->GetPixel(21, 21), RGB(0, 0, 0));
 }
 
 TEST_F(ShellCompatTest, TapAndHoldEndsOnLiftOrOnAMoveOfTwelvePixels) {
