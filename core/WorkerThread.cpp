@@ -33,7 +33,8 @@ CWorkerThread::CWorkerThread(const wchar_t* name, uint32_t parameter, int priori
       m_stepEndTick(m_stepStartTick.load()) {}
 
 CWorkerThread::~CWorkerThread() {
-  Stop();
+  // A thread given up by an earlier Stop has had its wait.
+  if (!m_abandoned.load()) Stop();
   if (m_thread && !m_thread->HasEnded()) {
     // The thread may still use this object; freeing it under the thread would
     // corrupt memory, and Linux offers no safe way to end one thread.
