@@ -129,8 +129,13 @@ TEST(CItfBase, ExclusiveLockAdmitsOneHolderUnderContention) {
   std::atomic<int> writes{0};
   constexpr int kRounds = 20000;
   auto writer = [&] {
-    for (int i = 0; i < kRounds; ++i) {
-      if (!object.Lock(ITF_LOCK_EXCLUSIVE)) continue;
+    // Readers may starve writers on a loaded machine: keep trying until one write
+    // happened (the readers stop after their rounds, so this ends).
+    for (int i = 0; i < kRounds || writes.load() == 0; ++i) {
+      if (!object.Lock(ITF_LOCK_EXCLUSIVE)) {
+        std::this_thread::yield();
+        continue;
+      }
       if (writers.fetch_add(1) != 0 || readers.load() != 0) ++violations;
       ++writes;
       writers.fetch_sub(1);
