@@ -60,6 +60,12 @@ class CConverterBase {
   int32_t ParseIntField(std::wstring_view text, int start, int length, bool* error, int32_t def);
   double ParseDoubleField(std::wstring_view text, int start, int length, bool* error, double def);
 
+  // A date and time of the user or of a file, day first ("12.05.2010 13:45:00",
+  // "12.5.10 8:05", "13:45"), as a day number. A date with an empty field is
+  // today, a time without hours or minutes the current time of day; a text
+  // without "." has no date, one without ":" no time.
+  double ParseDateTime(std::wstring_view text);
+
   // Empty when the locale cannot format.
   void FormatInt(std::wstring& out, int32_t value);
   void FormatDouble(std::wstring& out, double value);

@@ -2,11 +2,13 @@
 // read out of bounds or disagree with itself.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "core/BinaryText.h"
 #include "core/ConverterBase.h"
+#include "core/DateText.h"
 #include "core/NumberText.h"
 #include "core/TextUtil.h"
 #include "core/Utf8.h"
@@ -98,6 +100,27 @@ TEST_F(FuzzInput, BinaryDecoders) {
     for (char c : bytes) {
       Base36Value(static_cast<unsigned char>(c));
       HexDigitValue(static_cast<unsigned char>(c));
+    }
+  }
+}
+
+TEST_F(FuzzInput, DateParsersAndFormatters) {
+  CConverterBase conv;
+  std::uniform_real_distribution<double> anyDay(-800000, 3100000);
+  for (int round = 0; round < kRounds; ++round) {
+    const std::wstring wide = Widen(RandomBytes());
+    ParseIsoDateTime(wide);
+    conv.ParseDateTime(wide);
+    uint64_t bits = (static_cast<uint64_t>(m_rng()) << 32) | m_rng();
+    double raw;
+    std::memcpy(&raw, &bits, sizeof raw);  // NaN, infinities and extremes too
+    std::wstring out, seconds;
+    for (double days : {raw, anyDay(m_rng)}) {
+      FormatDateTime(out, days);
+      FormatTimeParts(days, out, seconds);
+      FormatDateTimeShort(out, days, true);
+      FormatIsoDateTime(out, days);
+      FormatDateDdMmYy(out, days);
     }
   }
 }
