@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "core/CanvasStyle.h"
+#include "core/FontDeleteList.h"
+#include "core/FontDesc.h"
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/surface.h"
+#include "platform/sync.h"
+
+using namespace plat;
+
+namespace {
+
+LOGFONTW Description(LONG height, LONG weight = FW_NORMAL) {
+  LOGFONTW log{};
+  log.lfHeight = height;
+  log.lfWeight = weight;
+  std::wcsncpy(log.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+  return log;
+}
+
+class CanvasSpy : public ICanvasStyle {
+ public:
+  void SetFont(const CFontDesc* f) override { font = f; }
+  int SetTextColor(COLORREF c) override { text = c; return 1; }
+  int SetPenColor(uint32_t) override { return 0; }
+  int SetPenWidth(int) override { return 0; }
+  int SetBrushColor(uint32_t) override { return 0; }
+  uint32_t GetBrushColor() const override { return 0; }
+  const CFontDesc* font = nullptr;
+  COLORREF text = 0;
+};
+
+// Moves the tick counter forward for the purge's once-a-minute rule.
+class TickShift {
+ public:
+  ~TickShift() { SetTickOffset(0); }
+  void Advance(uint32_t ms) { SetTickOffset(m_offset += ms); }
+
+ private:
+  uint32_t m_offset = 0;
+};
+
+}  // namespace
+
+TEST(FontDesc, HandleFollowsTheDescription) {
+  CFontDesc desc;
+  LOGFONTW log = Description(-14);
+  log.lfQuality = 5;
+  desc.SetLogFont(&log);
+  HFONT first = desc.GetHandle();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(desc.GetHandle(), first);  // reused while nothing changes
+  LOGFONTW stored{};
+  desc.GetLogFont(&stored);
+  EXPECT_EQ(stored.lfQuality, NONANTIALIASED_QUALITY);
+  LOGFONTW made{};
+  GetObject(first, sizeof made, &made);
+  EXPECT_EQ(made.lfHeight, -14);
+
+  desc.SetLogFont(nullptr);  // keeps the description, drops the handle
+  EXPECT_EQ(GetObjectType(first), 0u);
+  desc.GetLogFont(&stored);
+  EXPECT_EQ(stored.lfHeight, -14);
+  desc.GetLogFont(nullptr);
+
+  desc.LogFont()->lfHeight = -20;  // edited in place by a dialog
+  LOGFONTW remade{};
+  GetObject(desc.GetHandle(), sizeof remade, &remade);
+  EXPECT_EQ(remade.lfHeight, -20);
+}
+
+TEST(FontDesc, CopyTakesDescriptionAndColourButNotTheOutline) {
+  CFontDesc from, to;
+  LOGFONTW log = Description(-18, FW_BOLD);
+  from.SetLogFont(&log);
+  from.SetColor(RGB(1, 2, 3));
+  from.SetOutline(true);
+  to.SetOutline(false);
+  to.Copy(from);
+  LOGFONTW copied{};
+  to.GetLogFont(&copied);
+  EXPECT_EQ(copied.lfWeight, FW_BOLD);
+  EXPECT_EQ(to.GetColor(), RGB(1, 2, 3));
+  EXPECT_FALSE(to.GetOutline());
+}
+
+TEST(FontDesc, SelectingSetsFontAndTextColour) {
+  CFontDesc desc;
+  LOGFONTW log = Description(-12);
+  desc.SetLogFont(&log);
+  desc.SetColor(RGB(9, 8, 7));
+  CanvasSpy canvas;
+  desc.SelectInto(&canvas);
+  EXPECT_EQ(canvas.font, &desc);
+  EXPECT_EQ(canvas.text, RGB(9, 8, 7));
+  desc.SelectInto(nullptr);
+  desc.SelectIntoDC(nullptr);
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  desc.SelectIntoDC(dc);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), desc.GetHandle());
+  EXPECT_EQ(GetTextColor(dc), RGB(9, 8, 7));
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteDC(dc);
+}
+
+TEST(FontDeleteList, SelectedFontIsParkedAndDeletedOnceFree) {
+  TickShift ticks;
+  ticks.Advance(60000);
+  PurgeFontDeleteList();  // starts the minute
+  const size_t before = FontDeleteListSize();
+  auto surface = CSurface::Create(4, 4);
+  HDC dc = CreateSurfaceDC(surface.get(), POINT{}, RECT{0, 0, 4, 4});
+  CFontDesc desc;
+  LOGFONTW log = Description(-12);
+  desc.SetLogFont(&log);
+  desc.SelectIntoDC(dc);
+  HFONT selected = desc.GetHandle();
+  desc.SetColor(RGB(255, 0, 0));  // the handle is let go while still selected
+  EXPECT_EQ(FontDeleteListSize(), before + 1);
+  EXPECT_EQ(GetObjectType(selected), OBJ_FONT);
+
+  ticks.Advance(30000);
+  PurgeFontDeleteList();  // too soon
+  ticks.Advance(30000);
+  PurgeFontDeleteList();  // still selected: stays
+  EXPECT_EQ(FontDeleteListSize(), before + 1);
+
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  ticks.Advance(50000);  // the clock runs on too: keep clear of the minute's edge
+  PurgeFontDeleteList();
+  EXPECT_EQ(FontDeleteListSize(), before + 1);
+  ticks.Advance(10000);
+  PurgeFontDeleteList();
+  EXPECT_EQ(FontDeleteListSize(), before);
+  EXPECT_EQ(GetObjectType(selected), 0u);
+  DeleteDC(dc);
+}
+
+TEST(FontDeleteList, AHandleThatNeverFreesIsForgottenAfterSixtyOnePasses) {
+  TickShift ticks;
+  ticks.Advance(60000);
+  PurgeFontDeleteList();
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW log = Description(-10);
+  HFONT stuck = CreateFontIndirect(&log);
+  SelectObject(dc, stuck);
+  const size_t before = FontDeleteListSize();
+  ParkFontHandle(stuck);
+  for (int pass = 1; pass <= 61; ++pass) {
+    ticks.Advance(60000);
+    PurgeFontDeleteList();
+    EXPECT_EQ(FontDeleteListSize(), before + 1) << pass;
+  }
+  ticks.Advance(60000);
+  PurgeFontDeleteList();
+  EXPECT_EQ(FontDeleteListSize(), before);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  EXPECT_TRUE(DeleteObject(stuck));
+  DeleteDC(dc);
+}
+
+TEST(FontDeleteList, EmptyPurgeOnlyRecordsTheTime) {
+  TickShift ticks;
+  ticks.Advance(120000);
+  PurgeFontDeleteList();
+  const size_t before = FontDeleteListSize();
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW log = Description(-10);
+  HFONT font = CreateFontIndirect(&log);
+  ParkFontHandle(font);  // deletable, but the minute has just begun
+  ticks.Advance(50000);
+  PurgeFontDeleteList();
+  EXPECT_EQ(FontDeleteListSize(), before + 1);
+  ticks.Advance(10000);
+  PurgeFontDeleteList();
+  EXPECT_EQ(FontDeleteListSize(), before);
+  DeleteDC(dc);
+}
