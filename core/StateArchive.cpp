@@ -6,6 +6,7 @@
 
 #include "core/CompanionFileStream.h"
 #include "core/StrmUtil.h"
+#include "core/TickCount.h"
 #include "core/Version.h"
 #include "platform/fs.h"
 #include "platform/sync.h"
@@ -150,7 +151,7 @@ bool CStateArchive::WriteBlob(const void* data, uint32_t size) {
 bool CStateArchive::DueForSave() const {
   IntervalSource source = g_intervalSource.load();
   if (!source) return true;
-  return plat::GetTickCount() - m_lastSaveTick >= source();
+  return TicksSince(m_lastSaveTick) >= source();
 }
 
 // A whole rewrite replaces the file atomically, so a crash or power cut during

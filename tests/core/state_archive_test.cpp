@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CompanionFileStream.h"
+#include "platform/sync.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {
@@ -201,6 +202,25 @@ TEST_F(StateArchiveTest, UnforcedSavesAreThrottledByTheRecoveryInterval) {
   archive.WriteInt(3);
   EXPECT_EQ(archive.Save(false, false), 1);
   EXPECT_EQ(File(), first + Le32(2) + Le32(3));
+}
+
+TEST_F(StateArchiveTest, TheIntervalHoldsAcrossTheTickWrap) {
+  CStateArchive::SetIntervalSource(&Interval);
+  g_interval = 60000;
+  const uint32_t base = plat::GetTickCount();
+  plat::SetTickOffset(0xFFFFFFFFu - 5000 - base);
+  CStateArchive archive(kPath);
+  archive.Open(CStateArchive::kWrite);
+  ASSERT_EQ(archive.Save(true, false), 1);
+  const std::string first = File();
+  archive.WriteInt(1);
+  plat::SetTickOffset(0xFFFFFFFFu - 5000 - base + 30000);  // 30 s later, past the wrap
+  EXPECT_EQ(archive.Save(false, false), 1);
+  EXPECT_EQ(File(), first);
+  plat::SetTickOffset(0xFFFFFFFFu - 5000 - base + 70000);
+  EXPECT_EQ(archive.Save(false, false), 1);
+  EXPECT_EQ(File(), first + Le32(1));
+  plat::SetTickOffset(0);
 }
 
 TEST_F(StateArchiveTest, AppendModeAddsChunksWithoutASecondHeader) {
