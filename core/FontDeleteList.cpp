@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/SyncObj.h"
+#include "core/TickCount.h"
 #include "platform/gfx/gdi.h"
 #include "platform/sync.h"
 
@@ -25,10 +26,6 @@ DeleteList& List() {
   return *list;
 }
 
-// Elapsed ticks with the counter's wrap rule: across a wrap one less than the
-// plain modular difference.
-uint32_t Elapsed(uint32_t start, uint32_t now) { return now >= start ? now - start : now - start - 1; }
-
 }  // namespace
 
 void ParkFontHandle(plat::HFONT font) {
@@ -42,7 +39,7 @@ void ParkFontHandle(plat::HFONT font) {
 void PurgeFontDeleteList() {
   DeleteList& list = List();
   const uint32_t now = plat::GetTickCount();
-  if (Elapsed(list.lastPass, now) < kPurgeInterval) return;
+  if (TickDiff(list.lastPass, now) < kPurgeInterval) return;
   list.lastPass = now;
   CCritSecLock lock(list.lock);
   for (size_t i = list.handles.size(); i-- > 0;) {

@@ -109,7 +109,11 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
   else if (align & TA_RIGHT) anchorX = size.cx;
   if ((align & TA_BASELINE) == TA_BASELINE) anchorY = m.ascent;
   else if (align & TA_BOTTOM) anchorY = m.height;
-  if (align & TA_UPDATECP) dc->state.position.x = (align & TA_RIGHT) && !((align & TA_CENTER) == TA_CENTER) ? x - size.cx : x + size.cx;
+  // The current position moves past the text, away from where it is anchored.
+  if (align & TA_UPDATECP) {
+    if ((align & TA_CENTER) == TA_RIGHT) dc->state.position.x = x - size.cx;
+    else if ((align & TA_CENTER) == TA_LEFT) dc->state.position.x = x + size.cx;
+  }
   RECT clip = dc->state.clip;
   if ((options & ETO_CLIPPED) && rect) clip = Intersect(clip, optionRect);
   const int refX = DevX(dc, x), refY = DevY(dc, y);

@@ -34,7 +34,10 @@ TEST(ContainerThreads, AddersReadersWriterAndSnapshots) {
   constexpr int kAdders = 2;
   constexpr int kPerAdder = 1500;
   std::atomic<int> addersLeft{kAdders};
-  std::atomic<int> torn{0}, reads{0}, writes{0}, staleSeen{0}, mismatched{0};
+  std::atomic<int> torn{0}, reads{0}, writes{0}, mismatched{0};
+  // Taken before any adder starts: it must be reported stale in the end.
+  CItfEnum* before = new CItfEnum(c);
+  before->Unlock(ITF_LOCK_EXCLUSIVE);
 
   auto adder = [&](int base) {
     for (int i = 0; i < kPerAdder; ++i) AddNew(c, base + i);
@@ -80,11 +83,7 @@ TEST(ContainerThreads, AddersReadersWriterAndSnapshots) {
       }
       // Under the array lock the answer is exact: current means same membership.
       c->LockArray();
-      if (snapshot->IsUpToDate(c)) {
-        if (snapshot->GetCount() != c->GetCount()) ++mismatched;
-      } else {
-        ++staleSeen;
-      }
+      if (snapshot->IsUpToDate(c) && snapshot->GetCount() != c->GetCount()) ++mismatched;
       c->UnlockArray();
     }
     snapshot->Release();
@@ -102,7 +101,9 @@ TEST(ContainerThreads, AddersReadersWriterAndSnapshots) {
   EXPECT_EQ(mismatched.load(), 0);
   EXPECT_GT(reads.load(), 0);
   EXPECT_GT(writes.load(), 0);
-  EXPECT_GT(staleSeen.load(), 0);
+  EXPECT_FALSE(before->IsUpToDate(c));
+  EXPECT_EQ(before->GetCount(), 50);
+  before->Release();
   ASSERT_EQ(c->GetCount(), 50 + kAdders * kPerAdder);
   for (int i = 0; i < c->GetCount(); ++i) {
     EXPECT_EQ(c->GetData()[i]->GetRefCount(), 1) << i;

@@ -294,3 +294,15 @@ TEST(Png, MissingOrBrokenFilesGiveNoSurface) {
   auto surface = CSurface::Create(2, 2);
   EXPECT_EQ(SavePng(*surface, dir + "/no/such/dir/x.png"), -1);
 }
+
+TEST_F(TextCanvas, UpdateCurrentPositionContinuesWhereTheTextEnded) {
+  dc.SetTextAlign(TA_UPDATECP);
+  MoveToEx(dc, 3, 4, nullptr);
+  dc.TextOut(100, 100, L"ab");  // the coordinates are ignored
+  dc.TextOut(0, 0, L"cd");
+  POINT end{};
+  MoveToEx(dc, 0, 0, &end);
+  EXPECT_EQ(end.x, 3 + dc.GetTextExtent(L"ab").cx + dc.GetTextExtent(L"cd").cx);
+  EXPECT_EQ(end.y, 4);
+  EXPECT_LT(Ink().right, 100);
+}

@@ -1,0 +1,65 @@
+// Pool allocation and free against the C heap, for single objects and for
+// batches, on one thread and on several.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/FixedAllocPool.h"
+
+namespace {
+
+struct PoolInstalled {
+  PoolInstalled() { InitFixedAllocPool(); }
+};
+const PoolInstalled g_installed;
+
+void BM_PoolAllocFree(benchmark::State& state) {
+  const size_t size = size_t(state.range(0));
+  for (auto _ : state) {
+    uint8_t kind;
+    void* p = PoolAlloc(size, &kind);
+    benchmark::DoNotOptimize(p);
+    PoolFree(p, size, kind);
+  }
+}
+
+void BM_MallocFree(benchmark::State& state) {
+  const size_t size = size_t(state.range(0));
+  for (auto _ : state) {
+    void* p = std::malloc(size);
+    benchmark::DoNotOptimize(p);
+    std::free(p);
+  }
+}
+
+// A thousand live objects, then all freed: the pattern of loading a file.
+void BM_PoolBatch(benchmark::State& state) {
+  const size_t size = size_t(state.range(0));
+  std::vector<void*> blocks(1000);
+  std::vector<uint8_t> kinds(1000);
+  for (auto _ : state) {
+    for (size_t i = 0; i < blocks.size(); ++i) blocks[i] = PoolAlloc(size, &kinds[i]);
+    for (size_t i = 0; i < blocks.size(); ++i) PoolFree(blocks[i], size, kinds[i]);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(blocks.size()));
+}
+
+void BM_MallocBatch(benchmark::State& state) {
+  const size_t size = size_t(state.range(0));
+  std::vector<void*> blocks(1000);
+  for (auto _ : state) {
+    for (void*& b : blocks) b = std::malloc(size);
+    for (void* b : blocks) std::free(b);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(blocks.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PoolAllocFree)->Arg(32)->Arg(100)->Arg(500);
+BENCHMARK(BM_MallocFree)->Arg(32)->Arg(100)->Arg(500);
+BENCHMARK(BM_PoolBatch)->Arg(32)->Arg(100)->Arg(500);
+BENCHMARK(BM_MallocBatch)->Arg(32)->Arg(100)->Arg(500);
+BENCHMARK(BM_PoolAllocFree)->Arg(100)->Threads(4);
+BENCHMARK(BM_MallocFree)->Arg(100)->Threads(4);
