@@ -79,15 +79,16 @@ void CItfContainer::InsertAt(int32_t index, CItfBase* item, int32_t repeat) {
 
 void CItfContainer::InsertContainerAt(int32_t index, CItfContainer* other) {
   if (!other) return;
-  CCritSecLock lock(m_lock);
-  CCritSecLock otherLock(other->m_lock);
-  if (other->m_count == 0) return;
-  // Taken first: inserting a container into itself moves its own entries.
-  std::vector<CItfBase*> items(other->m_items, other->m_items + other->m_count);
-  const int32_t before = m_count;
-  InsertAt(index, nullptr, int32_t(items.size()));
-  if (m_count == before) return;
-  for (size_t i = 0; i < items.size(); ++i) SetAt(index + int32_t(i), items[i]);
+  std::vector<CItfBase*> items;
+  other->CopyReferences(&items);
+  if (!items.empty()) {
+    CCritSecLock lock(m_lock);
+    const int32_t before = m_count;
+    InsertAt(index, nullptr, int32_t(items.size()));
+    if (m_count != before)
+      for (size_t i = 0; i < items.size(); ++i) SetAt(index + int32_t(i), items[i]);
+  }
+  for (CItfBase* item : items) ItfSafeRelease(item);
 }
 
 void CItfContainer::RemoveAt(int32_t index, int32_t number) {
@@ -162,37 +163,42 @@ void CItfContainer::FreeExtra() {
   m_capacity = m_count;
 }
 
+int32_t CItfContainer::CopyReferences(std::vector<CItfBase*>* out) {
+  CCritSecLock lock(m_lock);
+  out->assign(m_items, m_items + m_count);
+  for (CItfBase* item : *out) ItfSafeAddRef(item);
+  return GetChangeCount();
+}
+
+void CItfContainer::StoreReferences(int32_t at, std::vector<CItfBase*>& items) {
+  if (!items.empty() && SetSize(at + int32_t(items.size()))) {
+    std::copy(items.begin(), items.end(), m_items + at);
+    items.clear();
+  }
+  for (CItfBase* item : items) ItfSafeRelease(item);
+}
+
 int32_t CItfContainer::Append(CItfContainer* other) {
+  // The other's entries are taken under its lock alone: holding both locks at
+  // once would deadlock two threads appending two containers to each other.
+  std::vector<CItfBase*> items;
+  if (other) other->CopyReferences(&items);
   CCritSecLock lock(m_lock);
   const int32_t before = m_count;
   if (!other) return before;
-  CCritSecLock otherLock(other->m_lock);
-  const int32_t n = other->m_count;
   Changed();
-  // Appending a container to itself: its first n entries survive the growth.
-  if (n == 0 || !SetSize(before + n)) return before;
-  for (int32_t i = 0; i < n; ++i) {
-    CItfBase* item = other->m_items[i];
-    ItfSafeAddRef(item);
-    m_items[before + i] = item;
-  }
-  SetModified(true);
+  if (!items.empty()) SetModified(true);
+  StoreReferences(before, items);
   return before;
 }
 
 void CItfContainer::Copy(CItfContainer* other) {
   if (other == this) return;
+  std::vector<CItfBase*> items;
+  if (other) other->CopyReferences(&items);
   CCritSecLock lock(m_lock);
   RemoveAll();
-  if (other) {
-    CCritSecLock otherLock(other->m_lock);
-    if (other->m_count > 0 && SetSize(other->m_count)) {
-      for (int32_t i = 0; i < m_count; ++i) {
-        ItfSafeAddRef(other->m_items[i]);
-        m_items[i] = other->m_items[i];
-      }
-    }
-  }
+  StoreReferences(0, items);
   Changed();
   SetModified(true);
 }

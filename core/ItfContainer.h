@@ -2,8 +2,10 @@
 // Ordered, thread-safe array of reference-counted data objects. It owns one
 // reference to each entry, guards the array with its own lock, counts changes of
 // membership (snapshots compare the counter) and remembers unsaved changes.
+// Operations on two containers never hold both locks at once.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "core/ItfBase.h"
 #include "core/SyncObj.h"
@@ -54,10 +56,16 @@ class CItfContainer : public CItfBase {
   void LockArray() { m_lock.Enter(); }
   void UnlockArray() { m_lock.Leave(); }
   CItfBase** GetData() { return m_items; }
+  // The entries, each with a reference for the caller, and the change counter,
+  // both read under the array lock.
+  int32_t CopyReferences(std::vector<CItfBase*>* out);
 
  private:
   void Changed() { m_changeCount.fetch_add(1, std::memory_order_acq_rel); }
   bool Grow(int32_t newCount);
+  // Stores referenced items from the index on, growing the count; the items'
+  // references pass to the container (or are dropped when it cannot grow).
+  void StoreReferences(int32_t at, std::vector<CItfBase*>& items);
   // Every reference of the range, taken under the array lock (for other's entries).
   std::atomic<bool> m_modified{false};
   std::atomic<int32_t> m_changeCount{1};

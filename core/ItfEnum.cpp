@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "core/ItfArray.h"
 
@@ -13,24 +14,25 @@ CItfEnum::~CItfEnum() { Clear(); }
 const wchar_t* CItfEnum::GetClassName() const { return L"CItfEnum"; }
 
 void CItfEnum::Snapshot(CItfContainer* source) {
-  Clear();
+  // The container's entries are taken under its lock alone, so a walker that
+  // holds the container's lock may still ask this snapshot.
+  std::vector<CItfBase*> items;
+  const int32_t changeCount = source ? source->CopyReferences(&items) : 0;
   CCritSecLock lock(m_lock);
-  if (!source) {
-    m_sourceChangeCount.store(0, std::memory_order_release);
+  Clear();
+  Take(items, changeCount);
+}
+
+void CItfEnum::Take(std::vector<CItfBase*>& items, int32_t changeCount) {
+  m_sourceChangeCount.store(changeCount, std::memory_order_release);
+  if (items.empty()) return;
+  m_items = new (std::nothrow) CItfBase*[items.size()];
+  if (m_items) {
+    m_count = int32_t(items.size());
+    std::copy(items.begin(), items.end(), m_items);
     return;
   }
-  source->LockArray();
-  m_sourceChangeCount.store(source->GetChangeCount(), std::memory_order_release);
-  const int32_t count = source->GetCount();
-  if (count > 0) {
-    m_items = new (std::nothrow) CItfBase*[size_t(count)];
-    if (m_items) {
-      m_count = count;
-      std::copy(source->GetData(), source->GetData() + count, m_items);
-      for (int32_t i = 0; i < count; ++i) ItfSafeAddRef(m_items[i]);
-    }
-  }
-  source->UnlockArray();
+  for (CItfBase* item : items) ItfSafeRelease(item);
 }
 
 void CItfEnum::Clear() {
@@ -49,20 +51,17 @@ bool CItfEnum::IsUpToDate(const CItfContainer* source) const {
 
 void CItfEnum::Copy(CItfEnum* other) {
   if (other == this) return;
-  Clear();
-  CCritSecLock lock(m_lock);
-  if (!other) {
-    m_sourceChangeCount.store(0, std::memory_order_release);
-    return;
+  std::vector<CItfBase*> items;
+  int32_t changeCount = 0;
+  if (other) {
+    CCritSecLock otherLock(other->m_lock);
+    items.assign(other->m_items, other->m_items + other->m_count);
+    for (CItfBase* item : items) ItfSafeAddRef(item);
+    changeCount = other->GetSourceChangeCount();
   }
-  CCritSecLock otherLock(other->m_lock);
-  m_sourceChangeCount.store(other->GetSourceChangeCount(), std::memory_order_release);
-  if (other->m_count == 0) return;
-  m_items = new (std::nothrow) CItfBase*[size_t(other->m_count)];
-  if (!m_items) return;
-  m_count = other->m_count;
-  std::copy(other->m_items, other->m_items + m_count, m_items);
-  for (int32_t i = 0; i < m_count; ++i) ItfSafeAddRef(m_items[i]);
+  CCritSecLock lock(m_lock);
+  Clear();
+  Take(items, changeCount);
 }
 
 int32_t CItfEnum::GetCount() {

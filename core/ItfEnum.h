@@ -5,6 +5,7 @@
 // tell afterwards whether the container has changed.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "core/ItfBase.h"
 #include "core/ItfContainer.h"
@@ -35,6 +36,9 @@ class CItfEnum : public CItfBase {
   void UnlockArray() { m_lock.Leave(); }
 
  private:
+  // Takes referenced items (their references pass to the snapshot) and the counter.
+  void Take(std::vector<CItfBase*>& items, int32_t changeCount);
+
   CItfBase** m_items = nullptr;
   int32_t m_count = 0;
   CCritSec m_lock;

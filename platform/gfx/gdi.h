@@ -22,9 +22,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* font);
 inline HFONT CreateFontIndirect(const LOGFONTW* font) { return CreateFontIndirectW(font); }
 // A bitmap in the screen's format (or the format of the bitmap selected in dc).
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// 8, 16 (565 or BI_BITFIELDS 565), 24 and 32 bits per pixel; *bits receives the
-// pixel memory shared with the drawing layer. Rows must be top-down (negative
-// biHeight): bottom-up sections are refused (null).
+// 8, 16 (565 or BI_BITFIELDS 565), 24 and 32 bits per pixel, rows padded to 4
+// bytes, bottom-up (positive biHeight) or top-down; *bits receives the pixel
+// memory that drawing calls read and write.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
 // FALSE for an unknown handle or an object still selected into a device
 // context (the caller may retry later); stock objects are never deleted.
@@ -34,7 +34,8 @@ BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HGDIOBJ object, int size, void* buffer);
 inline int GetObject(HGDIOBJ object, int size, void* buffer) { return GetObjectW(object, size, buffer); }
 UINT GetObjectType(HGDIOBJ object);
-// The surface behind a bitmap (null for an unknown handle).
+// The surface behind a bitmap (null for an unknown handle). For a bottom-up
+// section it is a top-down copy, current only during drawing calls.
 CSurface* GetBitmapSurface(HBITMAP bitmap);
 
 // --- device contexts ---------------------------------------------------------

@@ -76,6 +76,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
   HDC__* d = Dc(dest);
   HDC__* s = Dc(src);
   if (!d || !s || !d->target || !s->target) return FALSE;
+  const FlipScope flipDest(FlippedBitmapOf(d)), flipSrc(FlippedBitmapOf(s));
   const int dx = DevX(d, x), dy = DevY(d, y), sx = DevX(s, srcX), sy = DevY(s, srcY);
   if (rop == SRCCOPY) return SurfaceBlit(d, dx, dy, width, height, s->target, sx, sy, width, height);
   if (rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT) return CombineBlit(d, dx, dy, width, height, s, sx, sy, rop);
@@ -87,6 +88,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
   HDC__* d = Dc(dest);
   HDC__* s = Dc(src);
   if (!d || !s || !d->target || !s->target || rop != SRCCOPY) return FALSE;
+  const FlipScope flipDest(FlippedBitmapOf(d)), flipSrc(FlippedBitmapOf(s));
   return SurfaceBlit(d, DevX(d, x), DevY(d, y), width, height, s->target, DevX(s, srcX), DevY(s, srcY), srcWidth,
                      srcHeight);
 }
@@ -96,6 +98,7 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HDC src, in
   HDC__* d = Dc(dest);
   HDC__* s = Dc(src);
   if (!d || !s || !d->target || !s->target) return FALSE;
+  const FlipScope flipDest(FlippedBitmapOf(d)), flipSrc(FlippedBitmapOf(s));
   return KeyedBlit(d, DevX(d, x), DevY(d, y), width, height, s->target, DevX(s, srcX), DevY(s, srcY), srcWidth,
                    srcHeight, key);
 }
@@ -105,6 +108,7 @@ BOOL TransparentImage(HDC dest, int x, int y, int width, int height, HBITMAP src
   HDC__* d = Dc(dest);
   CSurface* s = GetBitmapSurface(src);
   if (!d || !d->target || !s) return FALSE;
+  const FlipScope flipDest(FlippedBitmapOf(d)), flipSrc(AsBitmap(src));
   return KeyedBlit(d, DevX(d, x), DevY(d, y), width, height, s, srcX, srcY, srcWidth, srcHeight, key);
 }
 

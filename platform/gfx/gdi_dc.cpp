@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -78,6 +79,38 @@ HDC NewDc(CSurface* target, bool memory, POINT base, const RECT& bounds) {
 HDC__* Dc(HDC dc) {
   std::lock_guard<std::mutex> lock(DcLock());
   return LiveDcs().count(dc) ? dc : nullptr;
+}
+
+Bitmap* FlippedBitmapOf(const HDC__* dc) {
+  if (!dc->memory) return nullptr;
+  Bitmap* b = AsBitmap(dc->state.bitmap);
+  return b && b->bottomUp ? b : nullptr;
+}
+
+namespace {
+
+// Copies rows between the bottom-up bits and the top-down surface.
+void CopyRows(Bitmap* b, bool toSurface) {
+  CSurface& s = *b->surface;
+  const int height = s.Height();
+  const size_t bytes = static_cast<size_t>(s.Width()) * (s.BitsPerPixel() / 8);
+  auto* surfaceRows = static_cast<uint8_t*>(s.Bits());
+  for (int y = 0; y < height; ++y) {
+    uint8_t* top = surfaceRows + static_cast<size_t>(y) * s.Pitch();
+    uint8_t* bits = b->memory.get() + static_cast<size_t>(height - 1 - y) * b->stride;
+    if (toSurface) std::memcpy(top, bits, bytes);
+    else std::memcpy(bits, top, bytes);
+  }
+}
+
+}  // namespace
+
+FlipScope::FlipScope(Bitmap* bitmap) : m_bitmap(bitmap && bitmap->bottomUp ? bitmap : nullptr) {
+  if (m_bitmap && m_bitmap->depth++ == 0) CopyRows(m_bitmap, true);
+}
+
+FlipScope::~FlipScope() {
+  if (m_bitmap && --m_bitmap->depth == 0) CopyRows(m_bitmap, false);
 }
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -321,8 +354,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, 
   if (!info) return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   const int width = h.biWidth;
-  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (h.biHeight >= 0 || width <= 0 || width > 16384 || height > 16384) return nullptr;
+  const bool bottomUp = h.biHeight > 0;
+  const int height = bottomUp ? h.biHeight : -h.biHeight;
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
   PixelFormat format;
   DWORD masks[3] = {0, 0, 0};
   switch (h.biBitCount) {
@@ -344,7 +378,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, 
   const int stride = ((width * h.biBitCount + 31) / 32) * 4;
   auto* bitmap = new Bitmap();
   bitmap->memory.reset(new (std::nothrow) uint8_t[static_cast<size_t>(stride) * height]());
-  if (bitmap->memory) bitmap->surface = CSurface::Wrap(bitmap->memory.get(), width, height, stride, format);
+  if (bitmap->memory) {
+    bitmap->surface = bottomUp ? CSurface::Create(width, height, format)
+                               : CSurface::Wrap(bitmap->memory.get(), width, height, stride, format);
+  }
   if (!bitmap->surface) {
     delete bitmap;
     return nullptr;
@@ -357,6 +394,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, 
     bitmap->surface->SetPalette(palette, used);
   }
   bitmap->dib = true;
+  bitmap->bottomUp = bottomUp;
+  bitmap->stride = stride;
   bitmap->header = h;
   std::copy(masks, masks + 3, bitmap->masks);
   Register(bitmap, false);

@@ -29,8 +29,26 @@ struct Bitmap final : HBITMAP__ {
   std::unique_ptr<CSurface> surface;
   std::unique_ptr<uint8_t[]> memory;  // pixel memory of a DIB section
   bool dib = false;
+  // Rows of memory bottom-up: the surface is a top-down copy, refreshed
+  // before and written back after every drawing call.
+  bool bottomUp = false;
+  int stride = 0;
+  int depth = 0;  // drawing calls under way (they nest)
   BITMAPINFOHEADER header{};
   DWORD masks[3] = {0, 0, 0};
+};
+
+// Keeps a bottom-up section's surface in step with its bits for one call;
+// does nothing for other bitmaps or null.
+class FlipScope {
+ public:
+  explicit FlipScope(Bitmap* bitmap);
+  ~FlipScope();
+  FlipScope(const FlipScope&) = delete;
+  FlipScope& operator=(const FlipScope&) = delete;
+
+ private:
+  Bitmap* m_bitmap;
 };
 
 // Registers a new object; the handle is valid until DeleteObject succeeds.
@@ -78,6 +96,8 @@ namespace plat::gdi {
 
 // Null unless dc is a live context.
 HDC__* Dc(HDC dc);
+// The bottom-up section selected into a memory context, else null.
+Bitmap* FlippedBitmapOf(const HDC__* dc);
 inline int DevX(const HDC__* dc, int x) { return x + dc->base.x + dc->state.viewport.x; }
 inline int DevY(const HDC__* dc, int y) { return y + dc->base.y + dc->state.viewport.y; }
 RECT ToDevice(const HDC__* dc, const RECT& logical);

@@ -244,8 +244,8 @@ int GetObjectW(HGDIOBJ object, int size, void* buffer) {
   Bitmap* bitmap = AsBitmap(object);
   if (!bitmap) return 0;
   CSurface& s = *bitmap->surface;
-  BITMAP bm{0, s.Width(), s.Height(), s.Pitch(), 1, static_cast<WORD>(s.BitsPerPixel()),
-            bitmap->dib ? s.Bits() : nullptr};
+  BITMAP bm{0, s.Width(), s.Height(), bitmap->dib ? bitmap->stride : s.Pitch(), 1,
+            static_cast<WORD>(s.BitsPerPixel()), bitmap->dib ? bitmap->memory.get() : nullptr};
   if (bitmap->dib && (size >= static_cast<int>(sizeof(DIBSECTION)) || !buffer)) {
     DIBSECTION ds{};
     ds.dsBm = bm;

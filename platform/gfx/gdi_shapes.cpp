@@ -158,6 +158,7 @@ BOOL MoveToEx(HDC handle, int x, int y, POINT* previous) {
 BOOL LineTo(HDC handle, int x, int y) {
   HDC__* dc = Dc(handle);
   if (!dc) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const POINT from = dc->state.position;
   DeviceLine(dc, PenOf(dc), DevX(dc, from.x), DevY(dc, from.y), DevX(dc, x), DevY(dc, y));
   dc->state.position = POINT{x, y};
@@ -167,6 +168,7 @@ BOOL LineTo(HDC handle, int x, int y) {
 BOOL Polyline(HDC handle, const POINT* points, int count) {
   HDC__* dc = Dc(handle);
   if (!dc || !points || count < 2) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const PenInfo pen = PenOf(dc);
   for (int i = 1; i < count; ++i)
     DeviceLine(dc, pen, DevX(dc, points[i - 1].x), DevY(dc, points[i - 1].y), DevX(dc, points[i].x),
@@ -177,6 +179,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
 BOOL Polygon(HDC handle, const POINT* points, int count) {
   HDC__* dc = Dc(handle);
   if (!dc || !points || count < 2) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   bool hollow = false;
   const COLORREF fill = BrushColor(dc->state.brush, &hollow);
   if (!hollow && count >= 3) {
@@ -198,6 +201,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   HDC__* dc = Dc(handle);
   if (!dc) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const RECT d = ShapeRect(dc, left, top, right, bottom);
   const PenInfo pen = PenOf(dc);
   bool hollow = false;
@@ -214,6 +218,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, int height) {
   HDC__* dc = Dc(handle);
   if (!dc) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const RECT d = ShapeRect(dc, left, top, right, bottom);
   if (IsEmpty(d)) return TRUE;
   const int radius = std::max(0, std::min({width, height, d.right - d.left, d.bottom - d.top}) / 2);
@@ -237,6 +242,7 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   HDC__* dc = Dc(handle);
   if (!dc) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const RECT d = ShapeRect(dc, left, top, right, bottom);
   if (IsEmpty(d)) return TRUE;
   SDL_Renderer* r = Renderer(dc);
@@ -258,6 +264,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
 int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return 0;
+  const FlipScope flip(FlippedBitmapOf(dc));
   bool hollow = false;
   const COLORREF color = BrushColor(brush, &hollow);
   if (!hollow) FillClipped(dc, ToDevice(dc, *rect), color);
@@ -267,6 +274,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
 int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return 0;
+  const FlipScope flip(FlippedBitmapOf(dc));
   bool hollow = false;
   const COLORREF color = BrushColor(brush, &hollow);
   if (!hollow) FrameDevice(dc, PenInfo{true, false, 1, color}, ToDevice(dc, *rect));
@@ -276,6 +284,7 @@ int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
 BOOL InvertRect(HDC handle, const RECT* rect) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   XorClipped(dc, ToDevice(dc, *rect), RGB(255, 255, 255));
   return TRUE;
 }
@@ -283,6 +292,7 @@ BOOL InvertRect(HDC handle, const RECT* rect) {
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
   HDC__* dc = Dc(handle);
   if (!dc || !dc->target) return CLR_INVALID;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const int dx = DevX(dc, x), dy = DevY(dc, y);
   const RECT& c = dc->state.clip;
   if (dx < c.left || dx >= c.right || dy < c.top || dy >= c.bottom) return CLR_INVALID;
@@ -293,12 +303,14 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC handle, int x, int y) {
   HDC__* dc = Dc(handle);
   if (!dc || !dc->target) return CLR_INVALID;
+  const FlipScope flip(FlippedBitmapOf(dc));
   return dc->target->GetPixel(DevX(dc, x), DevY(dc, y));
 }
 
 BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
   HDC__* dc = Dc(handle);
   if (!dc) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const RECT d = ShapeRect(dc, x, y, x + width, y + height);
   bool hollow = false;
   const COLORREF brush = BrushColor(dc->state.brush, &hollow);
@@ -319,6 +331,7 @@ BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
 BOOL DrawEdge(HDC handle, RECT* rect, UINT edge, UINT flags) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   RECT r = *rect;
   // Outer ring then inner ring; each ring is light on top-left, dark on bottom-right.
   struct Ring {
@@ -351,6 +364,7 @@ BOOL DrawEdge(HDC handle, RECT* rect, UINT edge, UINT flags) {
 BOOL DrawFocusRect(HDC handle, const RECT* rect) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const RECT d = ToDevice(dc, *rect);
   // Dotted, inverting: drawing it twice restores the picture.
   for (int x = d.left; x < d.right; x += 2) {
@@ -367,6 +381,7 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect) {
 BOOL DrawFrameControl(HDC handle, RECT* rect, UINT type, UINT state) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   RECT r = *rect;
   const RECT d = ToDevice(dc, r);
   const COLORREF ink = GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);

@@ -95,6 +95,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
                  const int*) {
   HDC__* dc = Dc(handle);
   if (!dc) return FALSE;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const RECT optionRect = rect ? ToDevice(dc, *rect) : RECT{};
   if ((options & ETO_OPAQUE) && rect) FillClipped(dc, optionRect, dc->state.bkColor);
   const CFontFace* face = FaceOf(dc);
@@ -132,6 +133,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
 int DrawTextW(HDC handle, const wchar_t* text, int count, RECT* rect, UINT format) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return 0;
+  const FlipScope flip(FlippedBitmapOf(dc));
   const CFontFace* face = FaceOf(dc);
   if (!face) return 0;
   std::wstring source(Slice(text, count));

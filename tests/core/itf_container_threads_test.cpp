@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -163,4 +164,31 @@ TEST(ContainerThreads, SnapshotOutlivesRemovalOnAnotherThread) {
   snapshot->Release();
   EXPECT_EQ(CTestItem::s_alive.load(), 10);
   c->Release();
+}
+
+// Two threads copy and append two containers into each other at once; holding
+// both containers' locks together would deadlock them.
+TEST(ContainerThreads, CrossedCopiesAndAppendsDoNotDeadlock) {
+  CItfContainer* a = NewContainer();
+  CItfContainer* b = NewContainer();
+  for (int i = 0; i < 4; ++i) {
+    AddNew(a, i);
+    AddNew(b, 10 + i);
+  }
+  auto mix = [](CItfContainer* into, CItfContainer* from) {
+    for (int i = 0; i < 3000; ++i) {
+      into->Copy(from);
+      into->Append(from);
+      into->InsertContainerAt(1, from);
+      into->SetSize(std::min(into->GetCount(), 6));
+    }
+  };
+  std::thread t1(mix, a, b);
+  std::thread t2(mix, b, a);
+  t1.join();
+  t2.join();
+  EXPECT_LE(a->GetCount(), 6);
+  a->Release();
+  b->Release();
+  EXPECT_EQ(CTestItem::s_alive.load(), 0);
 }

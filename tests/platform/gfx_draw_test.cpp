@@ -244,16 +244,57 @@ TEST(DibSection, SharesItsBitsWithDrawingInEveryDepth) {
   }
 }
 
-TEST(DibSection, RefusesBottomUpRowsAndOddDepths) {
+TEST(DibSection, BottomUpRowsKeepTheirOrderInTheBits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 3;
+  info.bmiHeader.biHeight = 4;  // bottom-up: the first row in memory is the lowest on screen
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  const int stride = 12;  // 9 bytes padded to 4
+  auto* rows = static_cast<uint8_t*>(bits);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, dib);
+  const RECT top{0, 0, 3, 1};
+  FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(rows[3 * stride], 255);  // the top row is the last in memory
+  EXPECT_EQ(rows[0], 0);
+
+  rows[0] = 255;  // blue in the bottom-left pixel, written straight into the bits
+  EXPECT_EQ(GetPixel(dc, 0, 3), RGB(0, 0, 255));
+  auto screen = CSurface::Create(3, 4);
+  HDC out = CreateSurfaceDC(screen.get(), POINT{}, RECT{0, 0, 3, 4});
+  BitBlt(out, 0, 0, 3, 4, dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(screen->GetPixel(0, 3), RGB(0, 0, 255));
+  EXPECT_EQ(screen->GetPixel(2, 0), RGB(255, 255, 255));
+  EXPECT_EQ(screen->GetPixel(2, 3), RGB(0, 0, 0));
+
+  screen->SetPixel(1, 2, RGB(0, 255, 0));
+  BitBlt(dc, 0, 0, 3, 4, out, 0, 0, SRCCOPY);  // and back into the section
+  EXPECT_EQ(rows[1 * stride + 3 + 1], 255);  // row 2 from the top is row 1 in memory
+  BITMAP bm{};
+  GetObject(dib, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBits, bits);
+  EXPECT_EQ(bm.bmWidthBytes, stride);
+  DeleteDC(out);
+  DeleteDC(dc);
+  DeleteObject(dib);
+}
+
+TEST(DibSection, RefusesOddDepthsAndSizes) {
   BITMAPINFO info{};
   info.bmiHeader.biWidth = 4;
-  info.bmiHeader.biHeight = 4;
-  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biHeight = -4;
+  info.bmiHeader.biBitCount = 12;
   void* bits = reinterpret_cast<void*>(1);
   EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
-  info.bmiHeader.biHeight = -4;
-  info.bmiHeader.biBitCount = 12;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biHeight = 0;
+  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  info.bmiHeader.biHeight = 4;
+  info.bmiHeader.biWidth = -4;
   EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
 }
 
