@@ -27,8 +27,13 @@ double CosMeanLatitude(double lat1, double lat2) { return std::cos((lat1 + lat2)
 double FlatDistance(double lon1, double lat1, double lon2, double lat2, bool exactBeyond100Km,
                     double cosFactor) {
   const double dlat = lat2 - lat1;
-  const double dlon = lon2 - lon1;
+  double dlon = lon2 - lon1;
   if (dlat == 0.0 && dlon == 0.0) return 0.0;
+  // Two points either side of the date line are close, not a world apart.
+  if (dlon > kPi)
+    dlon -= kTwoPi;
+  else if (dlon < -kPi)
+    dlon += kTwoPi;
   const double k = cosFactor != 0.0 ? cosFactor : CosMeanLatitude(lat1, lat2);
   const double r = std::sqrt((dlon * k) * (dlon * k) + dlat * dlat);
   if (exactBeyond100Km && r > kFlatEarthLimit) {

@@ -57,7 +57,9 @@ TEST_F(PoolTest, SizesGoToTheFirstClassThatFitsOrToTheCHeap) {
       for (int i = 0; i < m_pool.GetCount(); ++i) EXPECT_FALSE(m_pool.GetAt(i)->Owns(p));
     }
     PoolFree(p, c.size, kind);
-    if (c.blockSize) EXPECT_EQ(ClassOf(c.blockSize)->GetBlocksInUse(), 0);
+    if (c.blockSize) {
+      EXPECT_EQ(ClassOf(c.blockSize)->GetBlocksInUse(), 0);
+    }
   }
 }
 

@@ -290,6 +290,13 @@ TEST(FlatDistance, NearAgreesWithSphereAndFarSwitchesToExact) {
   EXPECT_EQ(FlatDistance(0.3, 0.4, 0.3, 0.4, true, 0.0), 0.0);
 }
 
+TEST(FlatDistance, AcrossTheDateLineIsShort) {
+  const double d = FlatDistance(Rad(179.9), Rad(-17.0), Rad(-179.9), Rad(-17.0), false, 0.0);
+  double s = 0, az = 0;
+  SphereDistanceBearing(s, az, Rad(179.9), Rad(-17.0), Rad(-179.9), Rad(-17.0));
+  EXPECT_NEAR(d * kEarthRadius, s, 1.0);
+}
+
 TEST(AngleDifference, FoldsIntoHalfTurnKeepingTheSignOfOddMultiples) {
   struct Case {
     double a, b, expected;

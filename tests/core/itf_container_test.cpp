@@ -154,7 +154,9 @@ TEST_F(ContainerTest, ChangeCounterAndModifiedFlagPerOperation) {
     for (int i = 0; i < m_c->GetCount(); ++i) {
       int expected = 0;
       for (int j = 0; j < m_c->GetCount(); ++j) expected += Item(j) == Item(i);
-      if (Item(i)) EXPECT_EQ(Item(i)->GetRefCount(), expected) << i;
+      if (Item(i)) {
+        EXPECT_EQ(Item(i)->GetRefCount(), expected) << i;
+      }
     }
     m_c->RemoveAll();
     EXPECT_EQ(CTestItem::s_alive.load(), 0);

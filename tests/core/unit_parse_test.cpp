@@ -280,3 +280,12 @@ TEST(CUnitConverterParse, AirbandFrequencies) {
     EXPECT_EQ(u.ParseFrequency(c.text), c.kHz) << Show(c.text);
   }
 }
+
+TEST(CUnitConverterParse, NumbersFollowTheObjectsLocale) {
+  CUnitConverter u;
+  u.SetLocale(1031);  // German: decimal comma
+  bool error = false;
+  EXPECT_DOUBLE_EQ(u.ParseDistance(L"12,5km", 1.0, &error), 12500.0);
+  EXPECT_DOUBLE_EQ(u.ParseSpeed(L"3,5 m/s", 1.0, &error), 3.5);
+  EXPECT_FALSE(error);
+}
