@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/gfx/gdi.h"
 #include "platform/win/control_messages.h"
 #include "platform/win/screen.h"
 #include "platform/win/text_measure.h"
@@ -30,6 +31,7 @@ void RegisterDialogClass() {
   WNDCLASS wc;
   wc.lpfnWndProc = &DefDlgProc;
   wc.cbWndExtra = 12;
+  wc.background = GetSysColor(COLOR_BTNFACE);
   wc.lpszClassName = kDialogClass;
   RegisterClass(wc);
 }

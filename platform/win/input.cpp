@@ -22,17 +22,17 @@ HWND KeyTarget() {
 void InjectStylus(StylusAction action, POINT screenPt) {
   HWND target = GetCapture();
   if (!target) target = WindowFromPoint(screenPt);
-  if (action == StylusAction::Down) SetStylusDown(true);
-  if (action == StylusAction::Up) SetStylusDown(false);
+  if (action == StylusAction::kDown) SetStylusDown(true);
+  if (action == StylusAction::kUp) SetStylusDown(false);
   if (!target || !IsWindowEnabled(target)) return;
-  if (action == StylusAction::Down) {
+  if (action == StylusAction::kDown) {
     HWND top = TopLevelOf(target);
     if (top && top != GetActiveWindow()) SetForegroundWindow(top);
   }
   POINT pt = screenPt;
   ScreenToClient(target, &pt);
-  const UINT msg = action == StylusAction::Down ? WM_LBUTTONDOWN : action == StylusAction::Move ? WM_MOUSEMOVE : WM_LBUTTONUP;
-  const WPARAM keys = action == StylusAction::Up ? 0 : MK_LBUTTON;
+  const UINT msg = action == StylusAction::kDown ? WM_LBUTTONDOWN : action == StylusAction::kMove ? WM_MOUSEMOVE : WM_LBUTTONUP;
+  const WPARAM keys = action == StylusAction::kUp ? 0 : MK_LBUTTON;
   PostMessage(target, msg, keys, MAKELPARAM(pt.x, pt.y));
 }
 
@@ -41,9 +41,9 @@ void InjectKey(UINT vk, bool down, bool repeat) {
   if (!target) return;
   const LPARAM flags = static_cast<LPARAM>(1 | (repeat ? 0x40000000 : 0) | (down ? 0 : 0xC0000000u));
   PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
-  const bool character = vk == VK_BACK || vk == VK_RETURN || vk == VK_SPACE || vk == VK_ESCAPE ||
-                         (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z');
-  if (down && character) PostMessage(target, WM_CHAR, vk, 1);
+  // Printable characters arrive on their own (InjectChar); control characters come with their key.
+  const bool control = vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE;
+  if (down && control) PostMessage(target, WM_CHAR, vk, 1);
 }
 
 void InjectChar(wchar_t c) {

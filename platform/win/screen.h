@@ -34,7 +34,7 @@ struct ScreenConfig {
   int width = 240;
   int height = 320;
   int dpi = 96;
-  int taskBarHeight = 26;  // top of the screen; 0 = no task bar
+  int taskBarHeight = 0;  // at the top of the screen; 0 = no task bar (the desktop has none)
 };
 
 // Sets the screen; the work area follows. Windows are not moved.

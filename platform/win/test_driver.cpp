@@ -51,7 +51,30 @@ HWND CTestDriver::ActiveDialog() {
   return active && GetClassName(active) == kDialogClass ? active : nullptr;
 }
 
-HWND CTestDriver::Control(int id) { return GetDlgItem(ActiveDialog(), id); }
+namespace {
+
+// Controls of pages sit one level further down; the visible one of an id wins.
+HWND FindVisibleControl(HWND parent, int id) {
+  HWND hidden = nullptr;
+  for (HWND child : GetChildren(parent)) {
+    if (GetDlgCtrlID(child) == id) {
+      if (IsWindowVisible(child)) return child;
+      if (!hidden) hidden = child;
+    }
+  }
+  for (HWND child : GetChildren(parent)) {
+    if (GetClassName(child) != kDialogClass || !IsWindowVisible(child)) continue;
+    if (HWND found = FindVisibleControl(child, id); found && IsWindowVisible(found)) return found;
+  }
+  return hidden;
+}
+
+}  // namespace
+
+HWND CTestDriver::Control(int id) {
+  HWND dialog = ActiveDialog();
+  return dialog ? FindVisibleControl(dialog, id) : nullptr;
+}
 
 bool CTestDriver::SetText(int id, const std::wstring& text) {
   HWND hwnd = Control(id);
@@ -64,6 +87,13 @@ bool CTestDriver::SetText(int id, const std::wstring& text) {
     return true;
   }
   return SetWindowText(hwnd, text) != 0;
+}
+
+void CTestDriver::Command(int id) {
+  if (HWND dialog = ActiveDialog()) {
+    PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    PumpUntilIdle();
+  }
 }
 
 std::wstring CTestDriver::GetText(int id) { return GetWindowText(Control(id)); }
@@ -122,9 +152,9 @@ void CTestDriver::TypeText(const std::wstring& text) {
 }
 
 void CTestDriver::TapAt(POINT screenPt) {
-  InjectStylus(StylusAction::Down, screenPt);
+  InjectStylus(StylusAction::kDown, screenPt);
   PumpUntilIdle();
-  InjectStylus(StylusAction::Up, screenPt);
+  InjectStylus(StylusAction::kUp, screenPt);
   PumpUntilIdle();
 }
 

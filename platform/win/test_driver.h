@@ -26,7 +26,10 @@ class CTestDriver {
 
   // The active top-level window when it is a dialog, else null.
   static HWND ActiveDialog();
+  // A control of the active dialog (or of its shown page) by id.
   static HWND Control(int id);
+  // Sends a command to the active dialog as a soft key or menu does.
+  static void Command(int id);
   // Replaces the control's text as typing would (edit: select all, type).
   static bool SetText(int id, const std::wstring& text);
   static std::wstring GetText(int id);

@@ -1,7 +1,6 @@
 #pragma once
-// Text extents for the window layer's layout (dialog units, toolbar buttons,
-// menu bars). The drawing layer installs the real measurement of its fonts;
-// until then an estimate of the default font is used.
+// Text extents and fonts for the window layer's layout (dialog units, toolbar
+// buttons, menu bars), from the drawing layer; tests may put in their own.
 #include <string_view>
 
 #include "platform/win/types.h"
@@ -13,9 +12,10 @@ using TextExtentFn = SIZE (*)(HFONT font, std::wstring_view text);
 // Creates a font by face and character height in pixels (negative as fonts are described).
 using FontCreateFn = HFONT (*)(std::wstring_view face, int height, int weight);
 
+// Null restores the drawing layer's own.
 void SetTextExtentFunction(TextExtentFn fn);
 void SetFontCreateFunction(FontCreateFn fn);
-// Null until the drawing layer provides fonts.
+// Null when the drawing layer has no such font.
 HFONT CreateLayoutFont(std::wstring_view face, int height, int weight);
 // Extent of a single line in the font (null = the default font).
 SIZE MeasureText(HFONT font, std::wstring_view text);

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "platform/win/controls/control_classes.h"
+#include "platform/gfx/gdi.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
 #include "platform/win/window_table.h"
 
 namespace plat {
@@ -223,8 +225,27 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return rec ? reinterpret_cast<LRESULT>(rec->font) : 0;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      COLORREF background;
+      {
+        auto lock = LockTable();
+        WindowRecord* rec = Find(hwnd);
+        if (rec == nullptr || rec->cls->background == kNoBackground) return 0;
+        background = rec->cls->background;
+      }
+      RECT client;
+      GetClientRect(hwnd, &client);
+      HBRUSH brush = CreateSolidBrush(background);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+      DeleteObject(brush);
+      return 1;
+    }
     default: return 0;
   }
 }

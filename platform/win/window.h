@@ -20,12 +20,14 @@ class ControlState {
   virtual ~ControlState() = default;
 };
 
+inline constexpr COLORREF kNoBackground = 0xFFFFFFFFu;
+
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   int cbClsExtra = 0;
   int cbWndExtra = 0;
-  COLORREF background = 0xFFFFFFFFu;  // none
+  COLORREF background = kNoBackground;
   std::wstring lpszClassName;
 };
 
@@ -122,6 +124,9 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 HWND GetActiveWindow();
+// The application's main window, as the program registers it (null before).
+void SetMainWindow(HWND hwnd);
+HWND GetMainWindow();
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 

@@ -18,6 +18,7 @@ struct InputState {
   HWND active = nullptr;
 };
 InputState g_input;
+HWND g_mainWindow = nullptr;
 
 // A repaint of a window repaints what its children show over it.
 void MarkInvalid(WindowRecord& rec) {
@@ -142,6 +143,16 @@ HWND GetActiveWindow() {
 }
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
+
+void SetMainWindow(HWND hwnd) {
+  auto lock = LockTable();
+  g_mainWindow = hwnd;
+}
+
+HWND GetMainWindow() {
+  auto lock = LockTable();
+  return Find(g_mainWindow) ? g_mainWindow : nullptr;
+}
 
 BOOL SetForegroundWindow(HWND hwnd) {
   // Bit 0 asks to raise the owned pop-ups too; they are raised with their owner here.

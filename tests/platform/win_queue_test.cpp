@@ -131,20 +131,25 @@ TEST_F(WinQueueTest, SendToAWindowOfAnEndedThreadReturnsZero) {
   EXPECT_FALSE(PostMessage(foreign, WM_USER, 0, 0));
 }
 
-TEST_F(WinQueueTest, TimersFireInOrderOfTheirPeriods) {
-  SetTimer(m_wnd, 3, 60, nullptr);
-  SetTimer(m_wnd, 6, 20, nullptr);
+TEST_F(WinQueueTest, TimersFireEarliestDueFirst) {
+  // Whenever several timers are due, the one due earliest comes first: the short one
+  // before the long one, and again right after the long one fired.
+  SetTimer(m_wnd, 3, 300, nullptr);
+  SetTimer(m_wnd, 6, 10, nullptr);
   MSG msg;
   std::vector<WPARAM> fired;
-  while (fired.size() < 4 && GetMessage(&msg, nullptr, 0, 0)) {
-    if (msg.message == WM_TIMER) fired.push_back(msg.wParam);
+  bool longSeen = false;
+  while (GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.message != WM_TIMER) continue;
+    fired.push_back(msg.wParam);
+    if (longSeen) break;
+    longSeen = msg.wParam == 3;
   }
   KillTimer(m_wnd, 3);
   KillTimer(m_wnd, 6);
-  // 20, 40, 60 (id 6 three times) before the first of id 3 at 60 or just after.
-  ASSERT_EQ(fired.size(), 4u);
-  EXPECT_EQ(fired[0], 6u);
-  EXPECT_EQ(fired[1], 6u);
+  ASSERT_GE(fired.size(), 3u);
+  EXPECT_EQ(fired.front(), 6u);
+  EXPECT_EQ(fired.back(), 6u);
   EXPECT_EQ(std::count(fired.begin(), fired.end(), 3u), 1);
   EXPECT_FALSE(PeekMessage(&msg, m_wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
 }

@@ -8,6 +8,7 @@ class ButtonControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   UINT Type() const { return Style() & BS_TYPEMASK; }
   UINT Check() const { return m_check; }
   bool Pushed() const { return m_pushed; }

@@ -10,6 +10,7 @@ class ComboControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   const ItemList& Items() const { return m_items; }
   bool Dropped() const { return m_dropped; }
   HWND InnerEdit() const { return m_edit; }
@@ -29,6 +30,7 @@ class ListBoxControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   const ItemList& Items() const { return m_items; }
   int ItemHeight() const;
   int TopIndex() const { return m_top; }

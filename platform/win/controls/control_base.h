@@ -14,6 +14,8 @@ class ControlImpl : public ControlState {
  public:
   explicit ControlImpl(HWND hwnd) : m_hwnd(hwnd) {}
   virtual LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  // Draws the whole control; the background is the control's own.
+  virtual void Paint(HDC dc, const RECT& client) = 0;
 
  protected:
   LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProc(m_hwnd, msg, wParam, lParam); }
@@ -30,12 +32,21 @@ class ControlImpl : public ControlState {
   HWND m_hwnd;
 };
 
+// BeginPaint, the control's Paint, EndPaint.
+void PaintControl(HWND hwnd, ControlImpl& impl);
+
 template <class T>
 LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) SetControlState(hwnd, std::make_shared<T>(hwnd));
   auto state = GetControlState(hwnd);  // held: the window may go while handling
   auto* impl = dynamic_cast<ControlImpl*>(state.get());
-  return impl ? impl->Handle(msg, wParam, lParam) : DefWindowProc(hwnd, msg, wParam, lParam);
+  if (!impl) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_PAINT) {
+    PaintControl(hwnd, *impl);
+    return 0;
+  }
+  if (msg == WM_ERASEBKGND) return 1;
+  return impl->Handle(msg, wParam, lParam);
 }
 
 // Copies text into a caller's buffer of max characters (terminator included); returns the count copied.

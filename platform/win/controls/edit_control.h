@@ -9,6 +9,7 @@ class EditControl : public ControlImpl {
  public:
   explicit EditControl(HWND hwnd);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   const std::wstring& Text() const { return m_text; }
   size_t SelStart() const { return m_selStart; }
   size_t SelEnd() const { return m_selEnd; }

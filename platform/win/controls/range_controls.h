@@ -9,6 +9,7 @@ class UpDownControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   int Pos() const { return m_pos; }
   // One step up (+1) or down (-1) as a tap on an arrow does.
   void Step(int delta);
@@ -29,6 +30,7 @@ class TrackbarControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   int Pos() const { return m_pos; }
   int Min() const { return m_min; }
   int Max() const { return m_max; }
@@ -47,6 +49,7 @@ class ProgressControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   int Pos() const { return m_pos; }
   int Min() const { return m_min; }
   int Max() const { return m_max; }
@@ -62,6 +65,7 @@ class ScrollBarControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   int Pos() const { return m_pos; }
   int Min() const { return m_min; }
   int Max() const { return m_max; }

@@ -8,6 +8,7 @@ class StaticControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   LPARAM Image() const { return m_image; }
 
  private:

@@ -11,6 +11,7 @@ class TabControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   struct Tab {
     std::wstring text;
     LPARAM data = 0;
@@ -30,6 +31,7 @@ class ToolbarControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   struct Button {
     int command = 0;
     BYTE state = TBSTATE_ENABLED;

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/gfx/display.h"
+#include "platform/gfx/png_file.h"
+#include "platform/gfx/surface.h"
+#include "platform/win/common_control_wrappers.h"
+#include "platform/win/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/display_link.h"
+#include "platform/win/paint.h"
+#include "platform/win/screen.h"
+#include "platform/win/test_driver.h"
+#include "tests/platform/support/xvfb_server.h"
+#include "tests/support/test_paths.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kPictureDialog = 700;
+
+DialogTemplate PictureTemplate() {
+  DialogTemplate t;
+  t.id = kPictureDialog;
+  t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+  t.cx = 156;
+  t.cy = 180;
+  t.caption = L"Task point";
+  t.fontFace = L"Tahoma";
+  t.items = {
+      {-1, L"STATIC", L"Name:", 4, 6, 30, 8, WS_VISIBLE, 0},
+      {1001, L"EDIT", L"", 36, 4, 116, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+      {1002, L"COMBOBOX", L"", 4, 20, 148, 60, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0},
+      {1003, L"BUTTON", L"Turnpoint", 4, 36, 70, 10, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+      {1004, L"SysListView32", L"", 4, 50, 148, 100, WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
+      {IDOK, L"BUTTON", L"OK", 30, 160, 44, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+      {IDCANCEL, L"BUTTON", L"Cancel", 82, 160, 44, 14, WS_VISIBLE | WS_TABSTOP, 0},
+  };
+  return t;
+}
+
+class CPictureDialog : public CDialog {
+ public:
+  CPictureDialog() : CDialog(kPictureDialog) {}
+
+ protected:
+  bool OnInitDialog() override {
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(1002));
+    for (const wchar_t* s : {L"Cylinder", L"Sector", L"Line"}) combo->AddString(s);
+    auto* list = static_cast<CListCtrl*>(GetDlgItem(1004));
+    list->InsertColumn(0, L"Waypoint", LVCFMT_LEFT, 150);
+    list->InsertColumn(1, L"km", LVCFMT_RIGHT, 60);
+    for (int i = 0; i < 1000; ++i) {
+      list->InsertItem(i, L"Point " + std::to_wstring(i));
+      list->SetItemText(i, 1, std::to_wstring(i * 7 % 300));
+    }
+    return CDialog::OnInitDialog();
+  }
+};
+
+// Share of pixels whose colour differs by more than a little in any channel.
+double DifferentShare(CSurface& a, CSurface& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1.0;
+  long different = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      const COLORREF p = a.GetPixel(x, y);
+      const COLORREF q = b.GetPixel(x, y);
+      const int d = std::max({std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
+                              std::abs(GetBValue(p) - GetBValue(q))});
+      if (d > 24) ++different;
+    }
+  }
+  return static_cast<double>(different) / (static_cast<double>(a.Width()) * a.Height());
+}
+
+TEST(WinPicture, HeadlessTestDialogLooksAsRecorded) {
+  SetScreenConfig(ScreenConfig{240, 320, 96, 0});
+  RegisterDialogTemplate(PictureTemplate());
+  CSurface* screen = GetScreenSurface();
+  ASSERT_NE(screen, nullptr);
+  screen->Fill(RECT{0, 0, 240, 320}, RGB(0, 0, 0));
+  const std::string shot = mvtest::MakeTempDir("win_picture") + "/dialog.png";
+  CPictureDialog dlg;
+  CTestDriver driver;
+  driver
+      .Then([] {
+        CTestDriver::SetText(1001, L"Monte Cucco");
+        CTestDriver::SelectItem(1002, 1);
+        CTestDriver::Check(1003, true);
+        CTestDriver::SelectItem(1004, 3);
+      })
+      .Then([&] {
+        SetFocus(nullptr);  // no caret in the picture
+        CTestDriver::PumpUntilIdle();
+        ASSERT_EQ(SavePng(*GetScreenSurface(), shot), 0);
+        CTestDriver::Click(IDOK);
+      });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  RemoveDialogTemplate(kPictureDialog);
+
+  const std::string reference = mvtest::FixturesDir() + "/win/test_dialog_240x320.png";
+  if (std::getenv("MV_WRITE_REFERENCE_PNG")) std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
+  auto expected = LoadPng(reference);
+  auto actual = LoadPng(shot);
+  ASSERT_NE(expected, nullptr) << reference;
+  ASSERT_NE(actual, nullptr);
+  EXPECT_LT(DifferentShare(*expected, *actual), 0.005) << "see " << shot;
+}
+
+// The same dialog in the SDL window display under an X server of the test's own,
+// read back from the server, and closed by a tap that comes in through the display.
+TEST(WinPicture, WindowDisplayShowsTheDialogAndTakesTheStylus) {
+  if (!mvtest::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  mvtest::XvfbServer server;
+  ASSERT_TRUE(server.Start());
+  const char* old = std::getenv("DISPLAY");
+  const std::string saved = old ? old : "";
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  {
+    SetScreenConfig(ScreenConfig{240, 320, 96, 0});
+    DisplayConfig config;
+    config.width = 240;
+    config.height = 320;
+    config.headless = false;
+    auto display = CreateDisplay(config);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->IsWindow());
+    AttachDisplay(display.get());
+    display->Screen().Fill(RECT{0, 0, 240, 320}, RGB(0, 0, 0));
+    RegisterDialogTemplate(PictureTemplate());
+    std::unique_ptr<CSurface> shot;
+    CPictureDialog dlg;
+    CTestDriver driver;
+    driver
+        .Then([] {
+          CTestDriver::SetText(1001, L"Monte Cucco");
+          CTestDriver::SelectItem(1002, 1);
+          CTestDriver::Check(1003, true);
+          CTestDriver::SelectItem(1004, 3);
+        })
+        .Then([&] {
+          SetFocus(nullptr);
+          CTestDriver::PumpUntilIdle();
+          display->Present(nullptr);
+          shot = server.CaptureWindow(240, 320);
+          RECT ok;
+          GetWindowRect(CTestDriver::Control(IDOK), &ok);
+          const POINT centre{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2};
+          InputEvent down;
+          down.kind = InputEvent::Kind::kStylus;
+          down.stylus = StylusAction::kDown;
+          down.x = centre.x;
+          down.y = centre.y;
+          InputEvent up = down;
+          up.stylus = StylusAction::kUp;
+          display->PostInput(down);
+          display->PostInput(up);
+          PumpDisplayInput(*display, 1000);
+          while (PumpDisplayInput(*display, 0) > 0) {
+          }
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    RemoveDialogTemplate(kPictureDialog);
+    AttachDisplay(nullptr);
+    ASSERT_NE(shot, nullptr);
+    auto expected = LoadPng(mvtest::FixturesDir() + "/win/test_dialog_240x320.png");
+    ASSERT_NE(expected, nullptr);
+    const std::string path = mvtest::MakeTempDir("win_xvfb") + "/window.png";
+    SavePng(*shot, path);
+    EXPECT_LT(DifferentShare(*expected, *shot), 0.005) << "see " << path;
+  }
+  if (saved.empty()) unsetenv("DISPLAY");
+  else setenv("DISPLAY", saved.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
