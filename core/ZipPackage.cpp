@@ -23,6 +23,7 @@ namespace {
 constexpr size_t kMaxEntryName = 300;
 constexpr uint32_t kReadPiece = 65536;
 constexpr unsigned long kUtf8NameFlag = 0x800;
+const wchar_t kResourceFolder[] = L"\\ResidentFlash2\\";
 
 std::wstring ProgramFolder() {
   std::wstring program = plat::GetProgramFile();
@@ -193,4 +194,10 @@ bool SetFileTimeFromDos(const std::wstring& path, int second, int minute, int ho
     return false;
   }
   return file.SetTimes(&time, nullptr, &time) == 0;
+}
+
+void InstallStartupPackages(bool newerDeviceFamily) {
+  InstallZipPackage(true, L"mqvLocale.zip", L"Lang", L"mQV_*.dll", nullptr);
+  InstallZipPackage(!newerDeviceFamily, L"KQ.zip", nullptr, nullptr, kResourceFolder);
+  InstallZipPackage(newerDeviceFamily, L"TAMV.zip", nullptr, nullptr, kResourceFolder);
 }

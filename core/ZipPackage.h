@@ -30,3 +30,8 @@ bool SetFileTimeFromDos(const std::wstring& path, int second, int minute, int ho
                         int year);
 // False for names with a ".." part, a leading separator or a drive.
 bool IsSafeEntryName(const std::wstring& name);
+
+// The packages of a start: the language package always (cleaning up the
+// language libraries of older versions), and of the two resource packages the
+// one of the device family, the other deleted.
+void InstallStartupPackages(bool newerDeviceFamily);

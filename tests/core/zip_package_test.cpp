@@ -198,6 +198,22 @@ TEST_F(ZipPackageTest, OldLanguageLibrariesAreCleanedUpWithOrWithoutThePackage) 
   EXPECT_FALSE(Exists(kProgram + "Lang"));
 }
 
+TEST_F(ZipPackageTest, StartUpInstallsTheLanguageAndTheFamilysResourcePackage) {
+  for (bool newer : {false, true}) {
+    MakeHostFile(kProgram + "Lang/mQV_DE.dll", "old library");
+    MakeZip("mqvLocale.zip", {{"Locale/de_DE/LC_MESSAGES/mVentora.mo", "catalogue"}});
+    MakeZip("KQ.zip", {{"kq.txt", "kq"}});
+    MakeZip("TAMV.zip", {{"tamv.txt", "tamv"}});
+    InstallStartupPackages(newer);
+    EXPECT_EQ(ReadHostFile(kProgram + "Locale/de_DE/LC_MESSAGES/mVentora.mo"), "catalogue");
+    EXPECT_FALSE(Exists(kProgram + "Lang"));
+    EXPECT_EQ(Exists("ResidentFlash2/kq.txt"), !newer);
+    EXPECT_EQ(Exists("ResidentFlash2/tamv.txt"), newer);
+    for (const char* zip : {"mqvLocale.zip", "KQ.zip", "TAMV.zip"}) EXPECT_FALSE(Exists(kProgram + zip)) << zip;
+    fs::remove_all(Host("ResidentFlash2"));
+  }
+}
+
 TEST(ZipEntryName, NamesLeavingTheFolderAreUnsafe) {
   struct Case {
     const wchar_t* name;
