@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/TickCount.h"
 #include "platform/sync.h"
 
 namespace {
@@ -19,7 +20,7 @@ void MarkActivityStamp() {
 bool IsActivityStampRecent() {
   uint32_t stamp = g_stamp.load();
   if (stamp == 0) return false;
-  if (plat::GetTickCount() - stamp < kRecentMs) return true;
+  if (TicksSince(stamp) < kRecentMs) return true;
   g_stamp.compare_exchange_strong(stamp, 0);
   return false;
 }

@@ -12,6 +12,8 @@
 
 #include "core/CrashRecord.h"
 #include "core/CrashText.h"
+#include "core/DateText.h"
+#include "core/DayNumber.h"
 #include "core/PathText.h"
 #include "platform/crash_guard.h"
 #include "platform/device_root.h"
@@ -131,10 +133,15 @@ void AppendLocalTime(CCrashText& out, long utcOffsetSeconds) {
   out.Append(":").AppendPadded(static_cast<uint64_t>(secondOfDay % 60), 2);
 }
 
-void AppendHeader(CCrashText& out, const CrashSetup& setup) {
+// timeText: the local time in the user's form, or null inside a signal handler,
+// where the regional formats cannot be used and a fixed form is written.
+void AppendHeader(CCrashText& out, const CrashSetup& setup, const char16_t* timeText) {
   out.Append("-------------------------------\n");
   out.Append("Time: ");
-  AppendLocalTime(out, setup.utcOffsetSeconds);
+  if (timeText)
+    out.Append(timeText);
+  else
+    AppendLocalTime(out, setup.utcOffsetSeconds);
   out.Append("\n").Append(setup.fixedLines);
   plat::MemoryStatus memory;
   if (plat::GlobalMemoryStatus(memory)) {
@@ -166,7 +173,8 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
 
 // Appends header and exception text to the crash file and completes the text
 // shown to the pilot. Async-signal-safe.
-void WriteReport(const CrashSetup& setup, const CCrashText& exceptionText, CCrashText& shown) {
+void WriteReport(const CrashSetup& setup, const char16_t* timeText, const CCrashText& exceptionText,
+                 CCrashText& shown) {
   const std::string* hostFile = nullptr;
   const std::u16string* deviceFile = nullptr;
   if (IsFolder(setup.siblingHostFolder)) {
@@ -184,7 +192,7 @@ void WriteReport(const CrashSetup& setup, const CCrashText& exceptionText, CCras
     int fd = open(hostFile->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0) {
       CCrashText report;
-      AppendHeader(report, setup);
+      AppendHeader(report, setup, timeText);
       report.Append(exceptionText);
       unsigned char bytes[CCrashText::kCapacity * 2];
       written = WriteAll(fd, bytes, report.ToUtf16Le(bytes, sizeof bytes));
@@ -211,7 +219,7 @@ void OnFatalSignal(const plat::ExceptionRecord& record, const char16_t* threadNa
   FormatExceptionText(exceptionText, threadName, record.code, record);
   CCrashText shown;
   if (const CrashSetup* setup = g_signalSetup.load())
-    WriteReport(*setup, exceptionText, shown);
+    WriteReport(*setup, nullptr, exceptionText, shown);
   else
     shown.Append("Cannot write to file: \n").Append(exceptionText);
   WriteToStderr(shown);
@@ -237,10 +245,13 @@ void WriteCrashReport(const wchar_t* threadName, bool quit) {
   FormatExceptionText(exceptionText, threadName ? name.c_str() : nullptr, crash.code, crash.record);
   CCrashText shown;
   {
-    // The folder and the clock's offset are looked at anew for every report.
+    // The folder is looked at anew for every report.
     const CrashSetup setup = MakeSetup();
+    std::wstring time;
+    FormatDateTime(time, NowLocal());
+    const std::u16string time16 = ToU16(time);
     std::lock_guard lock(g_writeMutex);
-    WriteReport(setup, exceptionText, shown);
+    WriteReport(setup, time16.c_str(), exceptionText, shown);
   }
   const std::wstring text = FromCrashText(shown);
   if (CrashReportNotifier notifier = g_notifier.load())

@@ -6,6 +6,7 @@
 #include "core/CrashRecord.h"
 #include "core/CrashReport.h"
 #include "core/LogFile.h"
+#include "core/TickCount.h"
 #include "platform/crash_guard.h"
 #include "platform/thread.h"
 #include "platform/text.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr int kNormalPriority = plat::kThreadPriorityNormal;
 // Exit status when a hung thread keeps the program from releasing its object.
 constexpr int kHungThreadExitCode = 255;
-
-uint32_t TicksSince(uint32_t start) { return plat::GetTickCount() - start; }
 
 void ReportHungThread(const std::wstring& name, const wchar_t* consequence) {
   std::wstring text = L"Thread " + name + L" did not stop within 5000 ms; " + consequence;
@@ -34,7 +33,8 @@ CWorkerThread::CWorkerThread(const wchar_t* name, uint32_t parameter, int priori
       m_stepEndTick(m_stepStartTick.load()) {}
 
 CWorkerThread::~CWorkerThread() {
-  Stop();
+  // A thread given up by an earlier Stop has had its wait.
+  if (!m_abandoned.load()) Stop();
   if (m_thread && !m_thread->HasEnded()) {
     // The thread may still use this object; freeing it under the thread would
     // corrupt memory, and Linux offers no safe way to end one thread.

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "core/CrashRecord.h"
+#include "core/DateText.h"
+#include "core/DayNumber.h"
 #include "core/WorkerThread.h"
 #include "platform/device_root.h"
 #include "platform/sync.h"
@@ -60,7 +62,8 @@ class CThrowingWorker : public CWorkerThread {
   void Step() override { throw std::runtime_error("broken sentence"); }
 };
 
-// Seconds between a report's "Time: yyyy-mm-dd hh:mm:ss" and now, local time.
+// Seconds between a report's "Time: yyyy-mm-dd hh:mm:ss" (the fixed form written
+// from a signal handler) and now, local time.
 double SecondsFromNow(const std::wstring& report) {
   std::wsmatch m;
   static const std::wregex kTime(L"Time: (\\d{4})-(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\n");
@@ -74,6 +77,19 @@ double SecondsFromNow(const std::wstring& report) {
   tm.tm_sec = std::stoi(m[6]);
   tm.tm_isdst = -1;
   return std::difftime(std::time(nullptr), std::mktime(&tm));
+}
+
+// The report's time line is the user's form of a moment between before and after.
+bool TimeLineWithin(const std::wstring& report, double before, double after) {
+  const size_t start = report.find(L"Time: ");
+  if (start == std::wstring::npos) return false;
+  const std::wstring line = report.substr(start + 6, report.find(L'\n', start) - start - 6);
+  for (double t = before; t < after + 1.0 / 86400; t += 0.5 / 86400) {
+    std::wstring text;
+    FormatDateTime(text, t);
+    if (text == line) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -90,9 +106,11 @@ TEST_F(CrashReport, ExceptionInAWorkerIsWrittenShownAndAsksToQuit) {
   for (const auto& c : cases) {
     if (c.siblingFolder) std::filesystem::create_directories(Host("Program Files/CrashDump"));
     g_shown.Reset();
+    const double before = NowLocal();
     CThrowingWorker worker;
     worker.Start();
     ASSERT_EQ(g_shown.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+    const double after = NowLocal();
     const uint32_t start = plat::GetTickCount();
     worker.Stop();
     EXPECT_LT(plat::GetTickCount() - start, CWorkerThread::kStopLimitMs) << "a crashed thread has ended";
@@ -100,7 +118,7 @@ TEST_F(CrashReport, ExceptionInAWorkerIsWrittenShownAndAsksToQuit) {
 
     const std::wstring report = ReadReport(c.file);
     EXPECT_EQ(report.rfind(L"-------------------------------\nTime: ", 0), 0u) << c.file;
-    EXPECT_LT(std::abs(SecondsFromNow(report)), 120.0);
+    EXPECT_TRUE(TimeLineWithin(report, before, after)) << plat::WideToUtf8(report);
     EXPECT_NE(report.find(L"\nBinary version: 9.45.001\nSubversion: \n"), std::wstring::npos);
     EXPECT_TRUE(std::regex_search(report, std::wregex(L"\nMemory load: \\d+%\nTotal physical memory: \\d+\n")));
     EXPECT_NE(report.find(L"\n\nException in thread Reader\n  code: 0xE06D7363\n  flags: 1\n"), std::wstring::npos);

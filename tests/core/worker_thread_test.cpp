@@ -293,6 +293,7 @@ TEST_F(WorkerThreadHang, DestroyingAStillHungThreadEndsTheProgram) {
     plat::Event never(true, false);
     struct CHung : CWorkerThread {
       CHung(plat::Event& inStep, plat::Event& never) : CWorkerThread(L"Stuck", 0, 3), m_inStep(inStep), m_never(never) {}
+      ~CHung() override { Stop(); }
       void Step() override {
         m_inStep.Set();
         m_never.Wait(plat::INFINITE);
