@@ -75,10 +75,15 @@ size_t CountLineFeeds16(const uint8_t* start, const uint8_t* end, bool bigEndian
 }
 
 void DecodeLine8(CConverterBase& converter, const uint8_t* line, size_t length, std::wstring& out) {
-  out.resize(length);
-  size_t i = 0;
-  for (; i < length && line[i] < 0x80; ++i) out[i] = static_cast<wchar_t>(line[i]);
-  if (i == length) return;  // plain ASCII, the common case
+  // Plain ASCII, the common case, widens byte by byte (both loops vectorise).
+  uint8_t high = 0;
+  for (size_t i = 0; i < length; ++i) high |= line[i];
+  if (high < 0x80) {
+    out.resize(length);
+    wchar_t* dst = out.data();
+    for (size_t i = 0; i < length; ++i) dst[i] = static_cast<wchar_t>(line[i]);
+    return;
+  }
   const char* bytes = reinterpret_cast<const char*>(line);
   const wchar_t* text = nullptr;
   int count = 0;

@@ -1,7 +1,6 @@
 #include "core/StrmPtrCache.h"
 
 #include <algorithm>
-#include <new>
 
 #include "core/StrmUtil.h"
 
@@ -10,17 +9,15 @@ CStrmPtrCache::CStrmPtrCache(const std::wstring& name, CStrm* stream, uint32_t r
     : CStrmPtr(name, stream, recordSize, recordsPerWindow, baseOffset), m_streamSize(GetStreamSize(stream)) {}
 
 bool CStrmPtrCache::Load(Cursor& cursor, int64_t start, uint32_t length) {
-  try {
-    cursor.window.resize(length);
-  } catch (const std::bad_alloc&) {
-    cursor.window.clear();
+  uint8_t* window = length <= INT32_MAX ? cursor.window.Reserve(static_cast<int32_t>(length)) : nullptr;
+  if (!window) {
     cursor.bytesRead = 0;
     return false;
   }
   uint32_t got = 0;
   m_stream->Lock();
   if (m_stream->Seek(static_cast<int32_t>(start), STRM_BEGIN, nullptr) == STRM_OK)
-    m_stream->Read(cursor.window.data(), length, &got);
+    m_stream->Read(window, length, &got);
   m_stream->Unlock();
   cursor.windowStart = start;
   cursor.bytesRead = got;
@@ -54,7 +51,7 @@ const uint8_t* CStrmPtrCache::MovePtr(int origin, int32_t offset, uint32_t minLe
   const int64_t pos = cursor->position;
   if (pos < m_baseOffset || pos + need > m_streamSize) return nullptr;
   auto inWindow = [&] { return cursor->windowStart <= pos && pos + need <= cursor->windowStart + cursor->bytesRead; };
-  if (inWindow()) return cursor->window.data() + (pos - cursor->windowStart);
+  if (inWindow()) return cursor->window.GetData() + (pos - cursor->windowStart);
 
   // A load is a whole window, or more when more is asked for, so that walking
   // record by record reads the file once per window.
@@ -65,7 +62,7 @@ const uint8_t* CStrmPtrCache::MovePtr(int origin, int32_t offset, uint32_t minLe
     if (start <= m_baseOffset || pos <= m_baseOffset) start = m_baseOffset;
   }
   if (!Load(*cursor, start, load) || !inWindow()) return nullptr;
-  return cursor->window.data() + (pos - cursor->windowStart);
+  return cursor->window.GetData() + (pos - cursor->windowStart);
 }
 
 int64_t CStrmPtrCache::GetPos() {

@@ -3,6 +3,7 @@
 // own window buffer, reloaded from the stream (under its lock) as it moves.
 #include <vector>
 
+#include "core/ByteBuffer.h"
 #include "core/StrmPtr.h"
 
 class CStrmPtrCache : public CStrmPtr {
@@ -16,7 +17,7 @@ class CStrmPtrCache : public CStrmPtr {
  private:
   struct Cursor {
     std::thread::id thread;
-    std::vector<uint8_t> window;
+    CByteBuffer window{BYTEBUF_VIRTUAL};  // large windows may live in reserved memory
     uint32_t bytesRead = 0;
     int64_t position = 0;
     int64_t windowStart = 0;
