@@ -60,17 +60,16 @@ bool CGlobalXmlStore::SaveDeclarationLists() {
   return WriteList(L"Decl_Registration", m_registrations) && ok;
 }
 
-void CGlobalXmlStore::ReadList(const wchar_t* section, std::vector<std::wstring>& list) {
-  list.clear();
+void CGlobalXmlStore::ReadList(const wchar_t* section, CStrList& list) {
+  list.RemoveAll();
   int32_t count = GetInt(section, L"Cnt", 0);
-  for (int i = 0; i < count && i < kMaxListEntries; ++i) list.push_back(GetString(section, ValueKey(i).c_str(), L""));
+  for (int i = 0; i < count && i < kMaxListEntries; ++i) list.Add(GetString(section, ValueKey(i).c_str(), L""));
 }
 
-bool CGlobalXmlStore::WriteList(const wchar_t* section, const std::vector<std::wstring>& list) {
+bool CGlobalXmlStore::WriteList(const wchar_t* section, const CStrList& list) {
   if (!IsOpen()) return false;
   DeleteEntry(section, nullptr);
-  bool ok = SetInt(section, L"Cnt", static_cast<int32_t>(list.size()));
-  for (size_t i = 0; i < list.size(); ++i)
-    ok = SetString(section, ValueKey(static_cast<int>(i)).c_str(), list[i].c_str()) && ok;
+  bool ok = SetInt(section, L"Cnt", list.GetSize());
+  for (int i = 0; i < list.GetSize(); ++i) ok = SetString(section, ValueKey(i).c_str(), list.GetAt(i).c_str()) && ok;
   return ok;
 }

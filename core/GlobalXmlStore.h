@@ -3,9 +3,9 @@
 // shared by the programs.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/CeMfcOptionsHost.h"
+#include "core/StrList.h"
 #include "core/XmlStore.h"
 
 class CGlobalXmlStore : public CXmlStore {
@@ -30,11 +30,11 @@ class CGlobalXmlStore : public CXmlStore {
   bool LoadDeclarationLists();
   // Writes the four lists into the open store.
   bool SaveDeclarationLists();
-  void ReadList(const wchar_t* section, std::vector<std::wstring>& list);
-  bool WriteList(const wchar_t* section, const std::vector<std::wstring>& list);
+  void ReadList(const wchar_t* section, CStrList& list);
+  bool WriteList(const wchar_t* section, const CStrList& list);
 
-  std::vector<std::wstring> m_pilots;
-  std::vector<std::wstring> m_competitionIds;
-  std::vector<std::wstring> m_gliderTypes;
-  std::vector<std::wstring> m_registrations;
+  CStrList m_pilots;
+  CStrList m_competitionIds;
+  CStrList m_gliderTypes;
+  CStrList m_registrations;
 };

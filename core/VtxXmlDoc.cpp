@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Strm.h"
 #include "core/XmlErrorReport.h"
 #include "core/XmlFileAccess.h"
 #include "core/XmlValueText.h"
@@ -58,6 +59,18 @@ bool CVtxXmlDoc::LoadFromString(const std::wstring& path, int offset) {
   Clear();
   std::string bytes;
   if (!xmlfile::ReadWholeFile(path, bytes)) return false;
+  return LoadFromBytes(std::move(bytes), offset);
+}
+
+bool CVtxXmlDoc::LoadFromStream(CStrm& stream, int offset) {
+  Clear();
+  uint32_t size = 0;
+  uint32_t unused = 0;
+  if (stream.Seek(0, STRM_END_POS, &size) != STRM_OK || static_cast<int32_t>(size) <= 0) return false;
+  if (stream.Seek(0, STRM_BEGIN, &unused) != STRM_OK) return false;
+  std::string bytes(size, '\0');
+  uint32_t count = 0;
+  if (stream.Read(bytes.data(), size, &count) != STRM_OK || count != size) return false;
   return LoadFromBytes(std::move(bytes), offset);
 }
 

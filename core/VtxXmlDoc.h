@@ -6,6 +6,7 @@
 
 #include "core/XmlVariant.h"
 
+class CStrm;
 class TiXmlDocument;
 class TiXmlElement;
 class TiXmlNode;
@@ -24,7 +25,8 @@ class CVtxXmlDoc {
   bool CreateNew(const wchar_t* rootName);
   // Loads a file; a non-zero offset is added to every byte first.
   bool LoadFromString(const std::wstring& path, int offset);
-  // Loads from bytes already read (a stream's whole content).
+  // Loads the whole content of a stream.
+  bool LoadFromStream(CStrm& stream, int offset);
   bool LoadFromBytes(std::string bytes, int offset);
   // Replaces the file atomically; shows an error and keeps the old file on failure.
   bool Save(const std::wstring& path);

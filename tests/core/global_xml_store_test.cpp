@@ -8,6 +8,17 @@
 
 namespace {
 
+std::vector<std::wstring> Items(const CStrList& list) {
+  std::vector<std::wstring> items;
+  for (int i = 0; i < list.GetSize(); ++i) items.push_back(list.GetAt(i));
+  return items;
+}
+
+void Fill(CStrList& list, const std::vector<std::wstring>& items) {
+  list.RemoveAll();
+  for (const auto& item : items) list.Add(item);
+}
+
 class FakeCeMfcHost : public ICeMfcOptionsHost {
  public:
   double ScreenScaleX() const override { return 2.0; }
@@ -89,26 +100,26 @@ TEST_F(GlobalXml, DeclarationListsRoundTripAndStopAtOneHundred) {
   {
     CGlobalXmlStore store;
     ASSERT_TRUE(store.LoadDeclarationLists());
-    EXPECT_TRUE(store.m_pilots.empty());
-    store.m_pilots = {L"Ann \"Ace\", Jr", L"Ann \"Ace\", Jr", L"B<o>b"};
-    store.m_registrations = {L"D-1234"};
+    EXPECT_TRUE(store.m_pilots.IsEmpty());
+    Fill(store.m_pilots, {L"Ann \"Ace\", Jr", L"Ann \"Ace\", Jr", L"B<o>b"});
+    Fill(store.m_registrations, {L"D-1234"});
     ASSERT_TRUE(store.SaveDeclarationLists());
   }
   CGlobalXmlStore store;
   ASSERT_TRUE(store.LoadDeclarationLists());
-  EXPECT_EQ(store.m_pilots, (std::vector<std::wstring>{L"Ann \"Ace\", Jr", L"Ann \"Ace\", Jr", L"B<o>b"}));
-  EXPECT_EQ(store.m_registrations, std::vector<std::wstring>{L"D-1234"});
-  EXPECT_TRUE(store.m_gliderTypes.empty());
+  EXPECT_EQ(Items(store.m_pilots), (std::vector<std::wstring>{L"Ann \"Ace\", Jr", L"Ann \"Ace\", Jr", L"B<o>b"}));
+  EXPECT_EQ(Items(store.m_registrations), std::vector<std::wstring>{L"D-1234"});
+  EXPECT_TRUE(store.m_gliderTypes.IsEmpty());
 
   ASSERT_TRUE(store.SetInt(L"Decl_CN", L"Cnt", 150));
   for (int i = 0; i < 150; ++i) store.SetString(L"Decl_CN", (L"Value" + std::to_wstring(i)).c_str(), L"X");
-  std::vector<std::wstring> list;
+  CStrList list;
   store.ReadList(L"Decl_CN", list);
-  EXPECT_EQ(list.size(), 100u);
-  store.m_pilots = {L"Only"};
+  EXPECT_EQ(list.GetSize(), 100);
+  Fill(store.m_pilots, {L"Only"});
   ASSERT_TRUE(store.WriteList(L"Decl_pilot", store.m_pilots));
   store.ReadList(L"Decl_pilot", list);
-  EXPECT_EQ(list, std::vector<std::wstring>{L"Only"}) << "old entries are gone";
+  EXPECT_EQ(Items(list), std::vector<std::wstring>{L"Only"}) << "old entries are gone";
 }
 
 TEST_F(GlobalXml, DriverLibrariesShareOneFile) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StrmMem.h"
 #include "core/VtxXmlDoc.h"
 #include "core/XmlErrorReport.h"
 #include "tests/core/support/xml_test_dir.h"
@@ -136,6 +137,19 @@ TEST_F(CVtxXmlDocFiles, FailedSaveReportsTheError) {
   EXPECT_FALSE(doc.Save(m_dir.Path(L"no-such-folder\\x.xml")));
   ASSERT_EQ(g_errors.size(), 2u);
   EXPECT_EQ(g_errors[1], L"CVtxXmlDoc::Save error");
+}
+
+TEST(CVtxXmlDoc, LoadsTheWholeStreamFromItsStart) {
+  const char text[] = "<A><B>7</B></A>";
+  CStrmMem stream(text, sizeof text - 1);
+  uint32_t pos = 0;
+  stream.Seek(5, STRM_BEGIN, &pos);
+  CVtxXmlDoc doc;
+  ASSERT_TRUE(doc.LoadFromStream(stream, 0));
+  EXPECT_EQ(doc.GetChildInt(doc.GetRoot(), L"B", 0), 7);
+  CStrmMem empty;
+  EXPECT_FALSE(doc.LoadFromStream(empty, 0));
+  EXPECT_EQ(doc.GetRoot(), nullptr);
 }
 
 TEST(CVtxXmlDoc, DepthFollowsAddAndEndElement) {
