@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/host_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -85,13 +86,9 @@ int ReplaceHostFile(const std::string& host, const void* data, size_t size, cons
 }
 
 int ReadHostFile(const std::string& host, std::string& content, size_t limit, struct stat* info) {
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FsErrorFromErrno(errno);
+  int fd;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    return kFsDenied;
-  }
+  if (int rc = OpenRegularFileForRead(host, fd, st); rc != kFsOk) return rc;
   if (limit && static_cast<uint64_t>(st.st_size) > limit) {
     close(fd);
     return kFsDenied;

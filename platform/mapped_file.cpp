@@ -1,4 +1,5 @@
 #include "platform/mapped_file.h"
+#include "platform/host_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -20,13 +21,9 @@ int MappedFile::Open(std::wstring_view devicePath) {
   std::string host;
   int rc = MapDevicePath(devicePath, host);
   if (rc != kFsOk) return rc;
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FsErrorFromErrno(errno);
+  int fd;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    return kFsDenied;
-  }
+  if (int rc2 = OpenRegularFileForRead(host, fd, st); rc2 != kFsOk) return rc2;
   if (st.st_size > 0) {
     void* view = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (view == MAP_FAILED) {

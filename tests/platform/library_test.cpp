@@ -13,9 +13,7 @@ class LibraryTest : public mvtest::TempDeviceRoot {
  protected:
   void SetUp() override {
     TempDeviceRoot::SetUp();
-    std::filesystem::create_directories(Host("Program Files/mVentora"));
-    std::filesystem::copy_file(mvtest::BinaryDir() + "/tests/libs/libmv_sample_library.so",
-                               Host("Program Files/mVentora/Sample.dll"));
+    InstallSampleLibrary();
   }
 };
 

@@ -32,6 +32,13 @@ class TempDeviceRoot : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // The small test library, copied into the program folder as "Sample.dll".
+  void InstallSampleLibrary() const {
+    std::filesystem::create_directories(Host("Program Files/mVentora"));
+    std::filesystem::copy_file(BinaryDir() + "/tests/libs/libmv_sample_library.so",
+                               Host("Program Files/mVentora/Sample.dll"));
+  }
+
   std::string m_root;
 };
 
