@@ -1,9 +1,24 @@
-// mVentora's entry. It grows into the full start-up; for now it starts what exists.
+// mVentora's entry. It grows into the full start-up; for now it starts what exists
+// (pool, device root, program log, crash report, the program's settings store) and
+// says what it did.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "core/SyncObj.h"
-#include "platform/sync.h"
+#include "config/AppSettingsStore.h"
+#include "core/CrashReport.h"
+#include "core/FileSystem.h"
+#include "core/FixedAllocPool.h"
+#include "core/LogFile.h"
+#include "platform/device_root.h"
+#include "platform/text.h"
+
+namespace {
+void Say(const std::wstring& text) {
+  std::printf("mVentora: %s\n", plat::WideToUtf8(text).c_str());
+  LogWrite(text);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -12,12 +27,27 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  CCritSec lock;
-  CEventObj started(nullptr, false, true);
-  started.Set();
-  std::printf("mVentora: core library started (tick %u, lock %s, event %s).\n", plat::GetTickCount(),
-              lock.IsInitialized() ? "ready" : "failed",
-              started.Wait(0) == plat::WAIT_OBJECT_0 ? "ready" : "failed");
-  std::puts("mVentora: no flight subsystems are built yet; nothing more to run.");
+  InitFixedAllocPool();
+  if (plat::InitDeviceRoot(argc, argv) != 0) {
+    std::fprintf(stderr, "mVentora: the device root folder cannot be made\n");
+    return -1;
+  }
+  plat::SetProgramFile(L"\\Program Files\\mVentora\\mventora.exe");
+  CreateFolderPath(L"\\Program Files\\mVentora");
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  const bool crashReport = InitCrashReport();
+  Say(L"device root " + plat::Utf8ToWide(plat::GetDeviceRoot()));
+  Say(L"program log " + GetLogFilePath());
+  Say(crashReport ? L"crash report ready" : L"crash report not available");
+
+  CAppSettingsStore store;
+  if (store.Open(L"Skarvel")) {
+    Say(L"settings store opened; last run ended " +
+        std::wstring(store.GetRecoverFlag() ? L"during a flight" : L"normally"));
+    store.Close();
+  } else {
+    Say(L"settings store could not be opened");
+  }
+  Say(L"no flight subsystems are built yet; nothing more to run.");
   return 0;
 }
