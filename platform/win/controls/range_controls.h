@@ -25,55 +25,49 @@ class UpDownControl : public ControlImpl {
   HWND m_buddy = nullptr;
 };
 
-// Trackbar (slider): a position in a range, reported to the parent as scroll messages.
-class TrackbarControl : public ControlImpl {
+// A position in a range from 0 to 100 until set otherwise.
+class RangeControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
-  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void Paint(HDC dc, const RECT& client) override;
   int Pos() const { return m_pos; }
   int Min() const { return m_min; }
   int Max() const { return m_max; }
+
+ protected:
+  int m_min = 0;
+  int m_max = 100;
+  int m_pos = 0;
+};
+
+// Trackbar (slider): a position in a range, reported to the parent as scroll messages.
+class TrackbarControl : public RangeControl {
+ public:
+  using RangeControl::RangeControl;
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Paint(HDC dc, const RECT& client) override;
   // Moves as the user does and tells the parent.
   void UserMove(int pos);
 
  private:
-  int m_min = 0;
-  int m_max = 100;
-  int m_pos = 0;
   int m_page = 20;
   int m_line = 1;
 };
 
-class ProgressControl : public ControlImpl {
+class ProgressControl : public RangeControl {
  public:
-  using ControlImpl::ControlImpl;
+  using RangeControl::RangeControl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Paint(HDC dc, const RECT& client) override;
-  int Pos() const { return m_pos; }
-  int Min() const { return m_min; }
-  int Max() const { return m_max; }
 
  private:
-  int m_min = 0;
-  int m_max = 100;
-  int m_pos = 0;
   int m_step = 10;
 };
 
-class ScrollBarControl : public ControlImpl {
+class ScrollBarControl : public RangeControl {
  public:
-  using ControlImpl::ControlImpl;
+  using RangeControl::RangeControl;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Paint(HDC dc, const RECT& client) override;
-  int Pos() const { return m_pos; }
-  int Min() const { return m_min; }
-  int Max() const { return m_max; }
-
- private:
-  int m_min = 0;
-  int m_max = 100;
-  int m_pos = 0;
 };
 
 }  // namespace plat::ctl
