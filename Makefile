@@ -4,8 +4,9 @@ GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
 TSAN := build/tsan
+FUZZ := build/fuzz
 
-.PHONY: run test build bootstrap bench tsan clean
+.PHONY: run test build bootstrap bench tsan fuzz clean
 
 bootstrap:
 	@tools/bootstrap
@@ -28,6 +29,11 @@ tsan: bootstrap
 	@cmake -S . -B $(TSAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_TSAN=ON >/dev/null
 	@cmake --build $(TSAN) -j $(JOBS)
 	@cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# libFuzzer programs (clang), in build/fuzz/fuzz/; run one as: build/fuzz/fuzz/fuzz_NAME
+fuzz: bootstrap
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_FUZZ=ON -DMV_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS)
 
 bench: build
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/FixedAllocPool.h"
+#include "core/memory/FixedAllocPool.h"
 
 namespace {
 

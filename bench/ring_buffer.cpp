@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RingBuffer.h"
+#include "core/memory/RingBuffer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/ConverterBase.h"
-#include "core/StrList.h"
+#include "core/text/ConverterBase.h"
+#include "core/lists/StrList.h"
 #include "platform/device_root.h"
 #include "platform/text.h"
 

@@ -10,6 +10,7 @@ function(mv_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY MV_LIBRARIES ${name})
 endfunction()
 
 # mv_test_suite(<folder> DEPS libs...): one GoogleTest program per tests/<folder>.

@@ -11,3 +11,8 @@ if(MV_TSAN)
   add_link_options(-fsanitize=thread)
   add_compile_definitions(MV_UNDER_TSAN=1)
 endif()
+if(MV_FUZZ)
+  # Every object gets coverage counters; only the fuzz programs link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

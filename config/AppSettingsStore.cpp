@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/RegistryStore.h"
+#include "core/settings/RegistryStore.h"
 #include "platform/device_root.h"
 
 namespace {

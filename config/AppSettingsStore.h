@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/SyncObj.h"
-#include "core/XmlStore.h"
+#include "core/objects/SyncObj.h"
+#include "core/settings/XmlStore.h"
 
 class CAppSettingsStore : public CXmlStore {
  public:

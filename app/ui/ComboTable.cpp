@@ -4,7 +4,7 @@
 #include <cwctype>
 #include <string>
 
-#include "core/Localization.h"
+#include "core/locale/Localization.h"
 #include "platform/win/controls.h"
 
 namespace {

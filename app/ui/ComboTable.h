@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/ComboTableRow.h"
+#include "core/screen/ComboTableRow.h"
 
 class CComboBox;
 

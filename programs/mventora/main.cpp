@@ -6,10 +6,10 @@
 #include <string>
 
 #include "config/AppSettingsStore.h"
-#include "core/CrashReport.h"
-#include "core/FileSystem.h"
-#include "core/FixedAllocPool.h"
-#include "core/LogFile.h"
+#include "core/thread/CrashReport.h"
+#include "core/io/FileSystem.h"
+#include "core/memory/FixedAllocPool.h"
+#include "core/thread/LogFile.h"
 #include "platform/device_root.h"
 #include "platform/text.h"
 

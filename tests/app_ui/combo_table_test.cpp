@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ui/ComboTable.h"
-#include "core/Localization.h"
+#include "core/locale/Localization.h"
 #include "platform/win/controls.h"
 #include "platform/win/styles.h"
 #include "tests/support/temp_device_root.h"

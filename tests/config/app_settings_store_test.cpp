@@ -7,8 +7,8 @@
 
 #include <thread>
 
-#include "core/RegistryStore.h"
-#include "core/SettingsAppHost.h"
+#include "core/settings/RegistryStore.h"
+#include "core/settings/SettingsAppHost.h"
 #include "platform/device_root.h"
 #include "tests/support/temp_device_root.h"
 

@@ -1,4 +1,4 @@
-#include "core/ActivityStamp.h"
+#include "core/thread/ActivityStamp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/BinaryText.h"
+#include "core/text/BinaryText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/NumberText.h"
+#include "core/text/NumberText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/ByteBuffer.h"
+#include "core/memory/ByteBuffer.h"
 
 #include <gtest/gtest.h>
 

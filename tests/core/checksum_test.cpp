@@ -1,11 +1,11 @@
-#include "core/Checksum.h"
+#include "core/text/Checksum.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "core/StrmMem.h"
+#include "core/io/StrmMem.h"
 
 namespace {
 

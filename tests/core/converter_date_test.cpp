@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/ConverterBase.h"
-#include "core/DayNumber.h"
+#include "core/text/ConverterBase.h"
+#include "core/text/DayNumber.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/ConverterBase.h"
-#include "core/NumberText.h"
+#include "core/text/ConverterBase.h"
+#include "core/text/NumberText.h"
 
 namespace {
 

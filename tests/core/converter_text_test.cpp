@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ConverterBase.h"
+#include "core/text/ConverterBase.h"
 #include "platform/locale_info.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/CrashReport.h"
+#include "core/thread/CrashReport.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -13,10 +13,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/CrashRecord.h"
-#include "core/DateText.h"
-#include "core/DayNumber.h"
-#include "core/WorkerThread.h"
+#include "core/thread/CrashRecord.h"
+#include "core/text/DateText.h"
+#include "core/text/DayNumber.h"
+#include "core/thread/WorkerThread.h"
 #include "platform/device_root.h"
 #include "platform/sync.h"
 #include "platform/text.h"

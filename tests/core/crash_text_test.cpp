@@ -1,4 +1,4 @@
-#include "core/CrashText.h"
+#include "core/thread/CrashText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/DateText.h"
+#include "core/text/DateText.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "core/DateFormatRow.h"
-#include "core/DayNumber.h"
+#include "core/text/DateFormatRow.h"
+#include "core/text/DayNumber.h"
 #include "platform/locale_info.h"
 
 namespace {

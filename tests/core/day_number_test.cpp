@@ -1,4 +1,4 @@
-#include "core/DayNumber.h"
+#include "core/text/DayNumber.h"
 
 #include <gtest/gtest.h>
 

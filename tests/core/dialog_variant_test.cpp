@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/ScreenMetrics.h"
+#include "core/screen/ScreenMetrics.h"
 #include "platform/win/control_messages.h"
 #include "platform/win/dialog.h"
 #include "platform/win/screen.h"

@@ -1,4 +1,4 @@
-#include "core/FileSystem.h"
+#include "core/io/FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/FixedAllocPool.h"
+#include "core/memory/FixedAllocPool.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/CanvasStyle.h"
-#include "core/FontDeleteList.h"
-#include "core/FontDesc.h"
+#include "core/screen/CanvasStyle.h"
+#include "core/screen/FontDeleteList.h"
+#include "core/screen/FontDesc.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/surface.h"
 #include "platform/sync.h"

@@ -6,12 +6,12 @@
 #include <random>
 #include <string>
 
-#include "core/BinaryText.h"
-#include "core/ConverterBase.h"
-#include "core/DateText.h"
-#include "core/NumberText.h"
-#include "core/TextUtil.h"
-#include "core/Utf8.h"
+#include "core/text/BinaryText.h"
+#include "core/text/ConverterBase.h"
+#include "core/text/DateText.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextUtil.h"
+#include "core/text/Utf8.h"
 #include "platform/text.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "core/Geodesy.h"
-#include "core/Vincenty.h"
+#include "core/geo/Geodesy.h"
+#include "core/geo/Vincenty.h"
 
 #include <gtest/gtest.h>
 

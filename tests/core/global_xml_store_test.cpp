@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/DllCfgStore.h"
-#include "core/GlobalXmlStore.h"
+#include "core/settings/DllCfgStore.h"
+#include "core/settings/GlobalXmlStore.h"
 #include "tests/core/support/settings_test_env.h"
 
 namespace {

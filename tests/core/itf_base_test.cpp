@@ -1,4 +1,4 @@
-#include "core/ItfBase.h"
+#include "core/objects/ItfBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ItfContainer.h"
+#include "core/objects/ItfContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/ItfEnum.h"
+#include "core/objects/ItfEnum.h"
 #include "support/itf_items.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/ItfContainer.h"
-#include "core/ItfEnum.h"
+#include "core/objects/ItfContainer.h"
+#include "core/objects/ItfEnum.h"
 #include "support/itf_items.h"
 
 namespace {

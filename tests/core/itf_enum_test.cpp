@@ -1,4 +1,4 @@
-#include "core/ItfEnum.h"
+#include "core/objects/ItfEnum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/JobThread.h"
+#include "core/thread/JobThread.h"
 
 #include <gtest/gtest.h>
 

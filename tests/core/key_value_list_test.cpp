@@ -1,4 +1,4 @@
-#include "core/KeyValueList.h"
+#include "core/lists/KeyValueList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/LibraryLoad.h"
+#include "core/io/LibraryLoad.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core/FixedAllocPool.h"
+#include "core/memory/FixedAllocPool.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Localization.h"
-#include "core/WindowTexts.h"
-#include "core/XmlStore.h"
+#include "core/locale/Localization.h"
+#include "core/locale/WindowTexts.h"
+#include "core/settings/XmlStore.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 #include "tests/support/temp_device_root.h"

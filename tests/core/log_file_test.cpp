@@ -1,4 +1,4 @@
-#include "core/LogFile.h"
+#include "core/thread/LogFile.h"
 
 #include <gtest/gtest.h>
 

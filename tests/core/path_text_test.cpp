@@ -1,4 +1,4 @@
-#include "core/PathText.h"
+#include "core/io/PathText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/CanvasStyle.h"
-#include "core/PenBrush.h"
+#include "core/screen/CanvasStyle.h"
+#include "core/screen/PenBrush.h"
 
 namespace {
 

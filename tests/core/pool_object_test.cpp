@@ -1,12 +1,12 @@
-#include "core/PoolObject.h"
+#include "core/memory/PoolObject.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
 
-#include "core/FixedAllocPool.h"
-#include "core/SyncObj.h"
+#include "core/memory/FixedAllocPool.h"
+#include "core/objects/SyncObj.h"
 
 namespace {
 

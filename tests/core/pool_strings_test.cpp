@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/FixedAllocPool.h"
-#include "core/StringBufferAlloc.h"
-#include "core/XmlStringAlloc.h"
+#include "core/memory/FixedAllocPool.h"
+#include "core/memory/StringBufferAlloc.h"
+#include "core/memory/XmlStringAlloc.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/FontDesc.h"
-#include "core/PenBrush.h"
-#include "core/XmlProfileArchive.h"
+#include "core/screen/FontDesc.h"
+#include "core/screen/PenBrush.h"
+#include "core/settings/XmlProfileArchive.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

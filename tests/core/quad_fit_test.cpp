@@ -1,4 +1,4 @@
-#include "core/QuadFit.h"
+#include "core/geo/QuadFit.h"
 
 #include <gtest/gtest.h>
 

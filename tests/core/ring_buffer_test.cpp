@@ -1,4 +1,4 @@
-#include "core/RingBuffer.h"
+#include "core/memory/RingBuffer.h"
 
 #include <gtest/gtest.h>
 

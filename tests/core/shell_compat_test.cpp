@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/ShellCompat.h"
+#include "core/screen/ShellCompat.h"
 #include "platform/registry.h"
 #include "platform/sync.h"
 #include "platform/win/common_control_wrappers.h"

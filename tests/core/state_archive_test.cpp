@@ -1,4 +1,4 @@
-#include "core/StateArchive.h"
+#include "core/io/StateArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/CompanionFileStream.h"
+#include "core/io/CompanionFileStream.h"
 #include "platform/sync.h"
 #include "tests/support/temp_device_root.h"
 

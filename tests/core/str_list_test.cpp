@@ -1,4 +1,4 @@
-#include "core/StrList.h"
+#include "core/lists/StrList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ConverterBase.h"
-#include "core/StrList.h"
+#include "core/text/ConverterBase.h"
+#include "core/lists/StrList.h"
 #include "platform/text.h"
 #include "tests/support/temp_device_root.h"
 

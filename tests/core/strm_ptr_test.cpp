@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/StrmFile.h"
-#include "core/StrmHeap.h"
-#include "core/StrmMem.h"
-#include "core/StrmPtr.h"
+#include "core/io/StrmFile.h"
+#include "core/io/StrmHeap.h"
+#include "core/io/StrmMem.h"
+#include "core/io/StrmPtr.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ConverterBase.h"
-#include "core/StrmFile.h"
-#include "core/StrmHeap.h"
-#include "core/StrmMem.h"
-#include "core/StrmUtil.h"
+#include "core/text/ConverterBase.h"
+#include "core/io/StrmFile.h"
+#include "core/io/StrmHeap.h"
+#include "core/io/StrmMem.h"
+#include "core/io/StrmUtil.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

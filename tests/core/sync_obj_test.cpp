@@ -1,4 +1,4 @@
-#include "core/SyncObj.h"
+#include "core/objects/SyncObj.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/TextRecords.h"
+#include "core/lists/TextRecords.h"
 
 #include <gtest/gtest.h>
 

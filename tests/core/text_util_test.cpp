@@ -1,4 +1,4 @@
-#include "core/TextUtil.h"
+#include "core/text/TextUtil.h"
 
 #include <gtest/gtest.h>
 

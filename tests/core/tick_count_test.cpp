@@ -1,4 +1,4 @@
-#include "core/TickCount.h"
+#include "core/thread/TickCount.h"
 
 #include <gtest/gtest.h>
 

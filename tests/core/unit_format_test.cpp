@@ -1,5 +1,5 @@
-#include "core/UnitConverter.h"
-#include "core/UnitTexts.h"
+#include "core/geo/UnitConverter.h"
+#include "core/geo/UnitTexts.h"
 
 #include <gtest/gtest.h>
 

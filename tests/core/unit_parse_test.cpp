@@ -1,4 +1,4 @@
-#include "core/UnitConverter.h"
+#include "core/geo/UnitConverter.h"
 
 #include <gtest/gtest.h>
 

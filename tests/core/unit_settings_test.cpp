@@ -1,5 +1,5 @@
-#include "core/MagneticDeclinationSource.h"
-#include "core/UnitConverter.h"
+#include "core/geo/MagneticDeclinationSource.h"
+#include "core/geo/UnitConverter.h"
 #include "platform/locale_info.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/Utm.h"
+#include "core/geo/Utm.h"
 
-#include "core/Geodesy.h"
+#include "core/geo/Geodesy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Version.h"
+#include "core/text/Version.h"
 
 #include <gtest/gtest.h>
 

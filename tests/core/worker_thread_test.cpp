@@ -1,4 +1,4 @@
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/LogFile.h"
+#include "core/thread/LogFile.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "tests/support/temp_device_root.h"

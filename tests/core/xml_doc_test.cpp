@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/StrmMem.h"
-#include "core/VtxXmlDoc.h"
-#include "core/XmlErrorReport.h"
+#include "core/io/StrmMem.h"
+#include "core/xml/VtxXmlDoc.h"
+#include "core/xml/XmlErrorReport.h"
 #include "tests/core/support/xml_test_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/XmlRootReader.h"
+#include "core/xml/XmlRootReader.h"
 #include "tests/core/support/xml_test_dir.h"
 
 namespace {

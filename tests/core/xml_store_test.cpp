@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/RegistryStore.h"
-#include "core/VtxXmlDoc.h"
-#include "core/XmlErrorReport.h"
-#include "core/XmlStore.h"
+#include "core/settings/RegistryStore.h"
+#include "core/xml/VtxXmlDoc.h"
+#include "core/xml/XmlErrorReport.h"
+#include "core/settings/XmlStore.h"
 #include "tests/core/support/settings_test_env.h"
 #include "tests/support/child_process.h"
 

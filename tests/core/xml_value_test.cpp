@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/VtxXmlDoc.h"
-#include "core/XmlValueText.h"
+#include "core/xml/VtxXmlDoc.h"
+#include "core/xml/XmlValueText.h"
 
 namespace {
 

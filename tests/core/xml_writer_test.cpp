@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/VtxXmlDoc.h"
-#include "core/XmlDocWriter.h"
-#include "core/XmlTextWriter.h"
+#include "core/xml/VtxXmlDoc.h"
+#include "core/xml/XmlDocWriter.h"
+#include "core/xml/XmlTextWriter.h"
 #include "tests/core/support/xml_test_dir.h"
 
 namespace {

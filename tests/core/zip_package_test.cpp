@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LogFile.h"
-#include "core/ZipPackage.h"
+#include "core/thread/LogFile.h"
+#include "core/io/ZipPackage.h"
 #include "platform/file.h"
 #include "platform/file_time.h"
 #include "tests/support/temp_device_root.h"

@@ -1,7 +1,7 @@
 #include "flight/MagneticModel.h"
 
-#include "core/MagneticDeclinationSource.h"
-#include "core/UnitConverter.h"
+#include "core/geo/MagneticDeclinationSource.h"
+#include "core/geo/UnitConverter.h"
 
 #include "tests/support/test_paths.h"
 
@@ -54,7 +54,7 @@ class MagneticModelTest : public testing::Test {
 }  // namespace
 
 TEST_F(MagneticModelTest, BuiltInModelMatchesTheOfficialTestValues) {
-  std::ifstream in(mvtest::SharedDataDir() + "/WMM2025_TestValues.txt");
+  std::ifstream in(mvtest::ProgramDataDir() + "/WMM2025_TestValues.txt");
   ASSERT_TRUE(in) << "missing WMM2025_TestValues.txt";
   EXPECT_EQ(Model().Name(), "WMM-2025");
   EXPECT_EQ(Model().Epoch(), 2025.0);
@@ -78,7 +78,7 @@ TEST_F(MagneticModelTest, BuiltInModelMatchesTheOfficialTestValues) {
 
 TEST_F(MagneticModelTest, BuiltInCoefficientsAreThoseOfThePublishedFile) {
   CMagneticModel fromFile;
-  ASSERT_EQ(fromFile.LoadFile(mvtest::SharedDataDir() + "/WMM2025.COF"), 0);
+  ASSERT_EQ(fromFile.LoadFile(mvtest::ProgramDataDir() + "/WMM2025.COF"), 0);
   for (double lat : {-60.0, 0.0, 47.5}) {
     const CMagneticField a = fromFile.Evaluate(lat, 8.0, 1.0, 2026.3);
     const CMagneticField b = Model().Evaluate(lat, 8.0, 1.0, 2026.3);
@@ -144,7 +144,7 @@ TEST_F(MagneticModelTest, ValueAtThePoleIsFiniteAndContinuous) {
 
 TEST_F(MagneticModelTest, CoefficientFileTakesPrecedenceOverTheBuiltInModel) {
   const std::string dir = mvtest::MakeTempDir("wmmcof");
-  std::string text = ReadFile(mvtest::SharedDataDir() + "/WMM2025.COF");
+  std::string text = ReadFile(mvtest::ProgramDataDir() + "/WMM2025.COF");
   ASSERT_EQ(text.compare(0, 10, "    2025.0"), 0);
   text.replace(0, 10, "    2020.0");
   WriteFile(dir + "/WMM.COF", text);
@@ -158,7 +158,7 @@ TEST_F(MagneticModelTest, CoefficientFileTakesPrecedenceOverTheBuiltInModel) {
 
 TEST_F(MagneticModelTest, BrokenOrMissingCoefficientFileFallsBackToTheBuiltInModel) {
   const std::string dir = mvtest::MakeTempDir("wmmbad");
-  const std::string full = ReadFile(mvtest::SharedDataDir() + "/WMM2025.COF");
+  const std::string full = ReadFile(mvtest::ProgramDataDir() + "/WMM2025.COF");
   struct Case {
     const char* name;
     std::string text;

@@ -5,7 +5,7 @@
 
 namespace mvtest {
 std::string TestDataDir() { return MV_TESTDATA_DIR; }
-std::string SharedDataDir() { return MV_SHARED_DATA_DIR; }
+std::string ProgramDataDir() { return MV_PROGRAM_DATA_DIR; }
 std::string FixturesDir() { return MV_TEST_FIXTURES_DIR; }
 std::string BinaryDir() { return MV_BINARY_DIR; }
 

@@ -2,10 +2,10 @@
 #include <string>
 
 namespace mvtest {
-// Real files in the system's formats (read-only).
+// Real files in the system's formats (read-only copies kept in tests/data/real).
 std::string TestDataDir();
-// Public data the system ships (magnetic model and the like).
-std::string SharedDataDir();
+// Public data the program ships (data/: magnetic model and the like).
+std::string ProgramDataDir();
 // Small fixtures kept in this repository.
 std::string FixturesDir();
 // The build folder (for libraries built for tests).

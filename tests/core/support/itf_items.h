@@ -2,7 +2,7 @@
 // Data objects for container tests: each counts itself while alive.
 #include <atomic>
 
-#include "core/ItfBase.h"
+#include "core/objects/ItfBase.h"
 
 class CTestItem : public CItfBase {
  public:

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/SettingsAppHost.h"
+#include "core/settings/SettingsAppHost.h"
 #include "tests/core/support/xml_test_dir.h"
 
 namespace xmltest {

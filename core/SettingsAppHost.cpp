@@ -1,9 +1,0 @@
-#include "core/SettingsAppHost.h"
-
-#include <atomic>
-
-static std::atomic<ISettingsAppHost*> g_host{nullptr};
-
-void SetSettingsAppHost(ISettingsAppHost* host) { g_host = host; }
-
-ISettingsAppHost* GetSettingsAppHost() { return g_host.load(); }

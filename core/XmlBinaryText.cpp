@@ -1,9 +1,0 @@
-#include "core/XmlBinaryText.h"
-
-#include "core/BinaryText.h"
-
-std::wstring XmlBinaryToText(const uint8_t* bytes, size_t length) {
-  std::string text;
-  Base64Encode(bytes, static_cast<int>(length), text);
-  return std::wstring(text.begin(), text.end());
-}

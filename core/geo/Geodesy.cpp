@@ -1,0 +1,168 @@
+#include "core/geo/Geodesy.h"
+
+#include "core/geo/Vincenty.h"
+
+#include <atomic>
+#include <cmath>
+
+using namespace geo;
+
+namespace {
+std::atomic<int32_t> s_distCalcMethod{0};
+
+constexpr double kCoincident = 1e-08;
+constexpr double kPoleOrZero = 5e-08;
+
+bool AnyNoValue(double a, double b, double c, double d) {
+  return a == kNoValue || b == kNoValue || c == kNoValue || d == kNoValue;
+}
+}  // namespace
+
+void SetDistCalcMethod(int32_t method) { s_distCalcMethod.store(method, std::memory_order_relaxed); }
+
+int32_t GetDistCalcMethod() { return s_distCalcMethod.load(std::memory_order_relaxed); }
+
+double CosMeanLatitude(double lat1, double lat2) { return std::cos((lat1 + lat2) * 0.5); }
+
+double FlatDistance(double lon1, double lat1, double lon2, double lat2, bool exactBeyond100Km,
+                    double cosFactor) {
+  const double dlat = lat2 - lat1;
+  double dlon = lon2 - lon1;
+  if (dlat == 0.0 && dlon == 0.0) return 0.0;
+  // Two points either side of the date line are close, not a world apart.
+  if (dlon > kPi)
+    dlon -= kTwoPi;
+  else if (dlon < -kPi)
+    dlon += kTwoPi;
+  const double k = cosFactor != 0.0 ? cosFactor : CosMeanLatitude(lat1, lat2);
+  const double r = std::sqrt((dlon * k) * (dlon * k) + dlat * dlat);
+  if (exactBeyond100Km && r > kFlatEarthLimit) {
+    const double q =
+        std::cos(dlon) * std::cos(lat2) * std::cos(lat1) + std::sin(lat2) * std::sin(lat1);
+    if (q > 1.0) return 0.0;
+    if (q < -1.0) return kPi;
+    return std::acos(q);
+  }
+  return r;
+}
+
+bool DistanceBearing(double& distance, double& bearing, double lon1, double lat1, double lon2,
+                     double lat2) {
+  if (GetDistCalcMethod() == kDistMethodEllipsoid)
+    return VincentyInverse(distance, bearing, lon1, lat1, lon2, lat2);
+  return SphereDistanceBearing(distance, bearing, lon1, lat1, lon2, lat2);
+}
+
+bool VincentyInverse(double& distance, double& bearing, double lon1, double lat1, double lon2,
+                     double lat2) {
+  return VincentyInverseOn(g_wgs84Ellipsoid, distance, bearing, lon1, lat1, lon2, lat2);
+}
+
+bool SphereDistanceBearing(double& distance, double& bearing, double lon1, double lat1,
+                           double lon2, double lat2) {
+  distance = kNoValue;
+  bearing = kNoValue;
+  if (AnyNoValue(lon1, lat1, lon2, lat2)) return false;
+  if (std::fabs(lat1 - lat2) < kCoincident && std::fabs(lon1 - lon2) < kCoincident) {
+    distance = 0.0;
+    bearing = 0.0;
+    return true;
+  }
+  const double cosLat1 = std::cos(lat1);
+  const double sinLat1 = std::sin(lat1);
+  const double sinLat2 = std::sin(lat2);
+  double cosC = std::cos(lon2 - lon1) * std::cos(lat2) * cosLat1 + sinLat2 * sinLat1;
+  cosC = std::fmin(1.0, std::fmax(-1.0, cosC));
+  const double c = std::acos(cosC);
+  distance = c * kEarthRadius;
+
+  if (cosLat1 < kCoincident) {
+    bearing = lat1 > 0.0 ? kPi : 0.0;
+    return true;
+  }
+  const double y = (sinLat2 - cosC * sinLat1) / (std::sin(c) * cosLat1);
+  if (y > 1.0)
+    bearing = 0.0;
+  else if (y < -1.0)
+    bearing = kPi;
+  else
+    bearing = std::acos(y);
+  if (std::sin(lon1 - lon2) > 0.0) bearing = kTwoPi - bearing;
+  return true;
+}
+
+bool Destination(double& lon, double& lat, double lon1, double lat1, double distance,
+                 double bearing) {
+  if (GetDistCalcMethod() == kDistMethodEllipsoid)
+    return VincentyDirect(lon, lat, lon1, lat1, distance, bearing);
+  return SphereDestination(lon, lat, lon1, lat1, distance, bearing);
+}
+
+bool VincentyDirect(double& lon, double& lat, double lon1, double lat1, double distance,
+                    double bearing) {
+  return VincentyDirectOn(g_wgs84Ellipsoid, lon, lat, lon1, lat1, distance, bearing);
+}
+
+bool SphereDestination(double& lon, double& lat, double lon1, double lat1, double distance,
+                       double bearing) {
+  if (AnyNoValue(lon1, lat1, distance, bearing)) return false;
+  // From a pole only a bearing along a meridian has a meaning.
+  if (std::fabs(std::cos(lat1)) < kPoleOrZero && std::fabs(std::sin(bearing)) > kPoleOrZero)
+    return false;
+  lon = lon1;
+  lat = lat1;
+  if (distance < 0.0) {
+    distance = -distance;
+    bearing += kPi;
+  }
+  if (distance < kPoleOrZero) return true;
+
+  const double delta = distance * kInvEarthRadius;
+  const double sinDelta = std::sin(delta);
+  const double cosDelta = std::cos(delta);
+  const double sinLat1 = std::sin(lat1);
+  const double sinLat2 = sinLat1 * cosDelta + std::cos(lat1) * sinDelta * std::cos(bearing);
+  lat = std::asin(std::fmin(1.0, std::fmax(-1.0, sinLat2)));
+  if (std::fabs(std::cos(lat)) < kPoleOrZero) return true;
+  // atan2 keeps the longitude change right beyond +-90 degrees, where an
+  // arcsine of the sine rule would fold it back.
+  const double dlon =
+      std::atan2(std::sin(bearing) * sinDelta * std::cos(lat1), cosDelta - sinLat1 * sinLat2);
+  lon = kPi - WrapModulo(kPi - lon1 - dlon, kTwoPi);
+  return true;
+}
+
+double AngleDifference(double a, double b) {
+  if (a == kNoValue || b == kNoValue) return kNoValue;
+  double d = b - a;
+  if (d > kPi) {
+    d -= kTwoPi * std::trunc((d + kPi) / kTwoPi);
+    if (d <= -kPi) d += kTwoPi;
+  }
+  if (d < -kPi) {
+    d += kTwoPi * std::trunc((kPi - d) / kTwoPi);
+    if (d >= kPi) d -= kTwoPi;
+  }
+  return d;
+}
+
+double BisectLegBearings(double inbound, double outbound) {
+  const double back = inbound >= kPi ? inbound - kPi : inbound + kPi;
+  double u = outbound - back;
+  if (u <= 0.0) u += kTwoPi;
+  double base = back;
+  if (u <= kPi) {
+    u = back - outbound;
+    if (u < 0.0) u += kTwoPi;
+    base = outbound;
+  }
+  double r = base + u / 2.0 + kPi;
+  if (r >= kTwoPi) r -= kTwoPi;
+  return r;
+}
+
+double NormalizeAngleSigned(double x) { return WrapModulo(x + kPi, kTwoPi) - kPi; }
+
+double NormalizeAngleHalfShift(double x) { return WrapModulo(x + kPi / 2.0, kTwoPi) - kPi / 2.0; }
+
+double WrapModulo(double x, double m) { return x - m * std::floor(x / m); }

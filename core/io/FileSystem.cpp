@@ -1,0 +1,41 @@
+#include "core/io/FileSystem.h"
+
+#include "core/io/PathText.h"
+#include "platform/device_root.h"
+#include "platform/fs.h"
+#include "platform/path_map.h"
+
+bool FileExists(const std::wstring& path) {
+  if (path.empty()) return false;
+  uint32_t attrs = plat::GetFileAttributes(path);
+  return attrs != plat::INVALID_FILE_ATTRIBUTES && !(attrs & plat::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::wstring& path) {
+  uint32_t attrs = plat::GetFileAttributes(path);
+  return attrs != plat::INVALID_FILE_ATTRIBUTES && (attrs & plat::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateFolderPath(const std::wstring& path) {
+  if (path.empty()) return true;
+  std::wstring folder = RemoveTrailingBackslash(path);
+  if (folder.empty() || FolderExists(folder)) return true;
+  std::wstring parent = GetFolderPart(folder);
+  if (parent == folder) return true;  // a device root such as "C:"
+  bool parentMade = CreateFolderPath(parent);
+  // A missing storage card must stay missing: never create its mount folder.
+  if (plat::NamesEqualNoCase(folder, plat::kStorageCardFolder) || !parentMade) return false;
+  int rc = plat::CreateDirectory(folder);
+  return rc == plat::kFsOk || (rc == plat::kFsExists && FolderExists(folder));
+}
+
+bool GetSiblingFolder(const std::wstring& name, std::wstring& folder) {
+  std::wstring programFolder = GetFolderPart(plat::GetProgramFile());
+  std::wstring parent = GetFolderPart(RemoveTrailingBackslash(programFolder));
+  std::wstring sibling = AddTrailingBackslash(parent + name);
+  if (!FolderExists(sibling)) return false;
+  folder = sibling;
+  return true;
+}
+
+void GetWindowsFolder(std::wstring& folder) { folder = L"\\Windows"; }

@@ -1,0 +1,168 @@
+#include "core/memory/FixedBlockAlloc.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/vmem.h"
+
+#ifdef MV_UNDER_ASAN
+#include <sanitizer/asan_interface.h>
+// Free blocks are poisoned so that a use after return is caught in sanitized builds.
+#define MV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define MV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define MV_POISON(p, n) ((void)(p), (void)(n))
+#define MV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+struct ChunkHeader {
+  void* previous;
+  size_t size;
+};
+static_assert(sizeof(ChunkHeader) == CFixedBlockAlloc::kChunkHeaderSize);
+
+class Guard {
+ public:
+  explicit Guard(plat::CriticalSection& cs) : m_cs(cs) { m_cs.Enter(); }
+  ~Guard() { m_cs.Leave(); }
+
+ private:
+  plat::CriticalSection& m_cs;
+};
+
+}  // namespace
+
+CFixedBlockAlloc::CFixedBlockAlloc(uint32_t blockSize, int32_t blocksPerChunk, bool releaseWhenEmpty)
+    : m_releaseWhenEmpty(releaseWhenEmpty),
+      m_blockSize(blockSize < sizeof(void*) ? sizeof(void*) : blockSize),
+      m_blocksPerChunk(blocksPerChunk > 0 ? blocksPerChunk : 1) {}
+
+CFixedBlockAlloc::~CFixedBlockAlloc() {
+  // Blocks still out may belong to objects that die later at exit; their pages
+  // stay mapped rather than vanish under them.
+  if (m_blocksInUse == 0) ReleaseMemory();
+}
+
+bool CFixedBlockAlloc::IsEnabled() const {
+  Guard g(m_lock);
+  return m_enabled;
+}
+
+void CFixedBlockAlloc::SetEnabled(bool enabled) {
+  Guard g(m_lock);
+  m_enabled = enabled;
+}
+
+int32_t CFixedBlockAlloc::GetBlocksPerChunk() const {
+  Guard g(m_lock);
+  return m_blocksPerChunk;
+}
+
+uint32_t CFixedBlockAlloc::GetChunkSize() const {
+  Guard g(m_lock);
+  return m_chunkSize;
+}
+
+int32_t CFixedBlockAlloc::GetBlocksInUse() const {
+  Guard g(m_lock);
+  return m_blocksInUse;
+}
+
+const void* CFixedBlockAlloc::GetRegionStart() const {
+  Guard g(m_lock);
+  return m_regionStart;
+}
+
+bool CFixedBlockAlloc::Owns(const void* address) const {
+  Guard g(m_lock);
+  auto* p = static_cast<const char*>(address);
+  return m_regionStart && p >= m_regionStart && p < m_regionEnd;
+}
+
+bool CFixedBlockAlloc::ComputeChunkSize() {
+  if (m_chunkSize != 0) return true;
+  const size_t page = plat::GetPageSize();
+  const uint64_t wanted = uint64_t{m_blockSize} * uint64_t(m_blocksPerChunk) + kChunkHeaderSize;
+  const uint64_t rounded = (wanted + page - 1) / page * page;
+  if (rounded > UINT32_MAX) return false;
+  m_chunkSize = static_cast<uint32_t>(rounded);
+  m_blocksPerChunk = static_cast<int32_t>((m_chunkSize - kChunkHeaderSize) / m_blockSize);
+  return true;
+}
+
+bool CFixedBlockAlloc::AddChunk() {
+  if (!m_regionStart) {
+    m_regionStart = static_cast<char*>(plat::ReserveAddressRange(kRegionSize));
+    if (!m_regionStart) return false;
+    m_regionEnd = m_regionStart + kRegionSize;
+    m_nextCommit = m_regionStart;
+  }
+  if (!ComputeChunkSize()) return false;
+  if (m_chunkSize > size_t(m_regionEnd - m_nextCommit)) return false;
+  if (!plat::CommitRange(m_nextCommit, m_chunkSize)) return false;
+
+  char* chunk = m_nextCommit;
+  m_nextCommit += m_chunkSize;
+  auto* header = reinterpret_cast<ChunkHeader*>(chunk);
+  header->previous = m_chunks;
+  header->size = m_chunkSize;
+  m_chunks = chunk;
+  // Pushed last to first, so blocks go out in ascending address order.
+  char* first = chunk + kChunkHeaderSize;
+  for (int32_t i = m_blocksPerChunk - 1; i >= 0; --i) {
+    char* block = first + size_t(i) * m_blockSize;
+    *reinterpret_cast<void**>(block) = m_freeList;
+    MV_POISON(block, m_blockSize);
+    m_freeList = block;
+  }
+  return true;
+}
+
+void* CFixedBlockAlloc::Alloc(uint8_t* kind) {
+  {
+    Guard g(m_lock);
+    if (m_enabled && (m_freeList || AddChunk())) {
+      void* block = m_freeList;
+      MV_UNPOISON(block, m_blockSize);
+      m_freeList = *static_cast<void**>(block);
+      std::memset(block, 0, m_blockSize);
+      ++m_blocksInUse;
+      if (kind) *kind = kAllocPool;
+      return block;
+    }
+  }
+  if (kind) *kind = kAllocCHeap;
+  return std::malloc(m_blockSize);
+}
+
+void CFixedBlockAlloc::Free(void* block, uint8_t kind) {
+  if (!block) return;
+  if (!(kind & kAllocPool)) {
+    std::free(block);
+    return;
+  }
+  Guard g(m_lock);
+  *static_cast<void**>(block) = m_freeList;
+  MV_POISON(block, m_blockSize);
+  m_freeList = block;
+  if (--m_blocksInUse == 0 && m_releaseWhenEmpty) ReleaseMemory();
+}
+
+void CFixedBlockAlloc::ReleaseMemory() {
+  Guard g(m_lock);
+  for (void* chunk = m_chunks; chunk;) {
+    auto* header = static_cast<ChunkHeader*>(chunk);
+    void* previous = header->previous;
+    const size_t size = header->size;
+    MV_UNPOISON(chunk, size);
+    plat::DecommitRange(chunk, size);
+    chunk = previous;
+  }
+  if (m_regionStart) plat::ReleaseAddressRange(m_regionStart, kRegionSize);
+  m_regionStart = m_regionEnd = m_nextCommit = nullptr;
+  m_chunkSize = 0;
+  m_chunks = nullptr;
+  m_freeList = nullptr;
+}

@@ -1,0 +1,152 @@
+#include "core/thread/WorkerThread.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/thread/CrashRecord.h"
+#include "core/thread/CrashReport.h"
+#include "core/thread/LogFile.h"
+#include "core/thread/TickCount.h"
+#include "platform/crash_guard.h"
+#include "platform/thread.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kNormalPriority = plat::kThreadPriorityNormal;
+// Exit status when a hung thread keeps the program from releasing its object.
+constexpr int kHungThreadExitCode = 255;
+
+void ReportHungThread(const std::wstring& name, const wchar_t* consequence) {
+  std::wstring text = L"Thread " + name + L" did not stop within 5000 ms; " + consequence;
+  LogWrite(text);
+  fprintf(stderr, "%s\n", plat::WideToUtf8(text).c_str());
+}
+
+}  // namespace
+
+CWorkerThread::CWorkerThread(const wchar_t* name, uint32_t parameter, int priority)
+    : m_name(name ? name : L""),
+      m_parameter(parameter),
+      m_priority(priority),
+      m_stepStartTick(plat::GetTickCount()),
+      m_stepEndTick(m_stepStartTick.load()) {}
+
+CWorkerThread::~CWorkerThread() {
+  // A thread given up by an earlier Stop has had its wait.
+  if (!m_abandoned.load()) Stop();
+  if (m_thread && !m_thread->HasEnded()) {
+    // The thread may still use this object; freeing it under the thread would
+    // corrupt memory, and Linux offers no safe way to end one thread.
+    ReportHungThread(m_name, L"ending the program");
+    std::_Exit(kHungThreadExitCode);
+  }
+}
+
+void CWorkerThread::SetRun(bool run) {
+  m_run.store(run);
+  if (run)
+    m_stopEvent.Reset();
+  else
+    m_stopEvent.Set();
+}
+
+bool CWorkerThread::Init(uint32_t) { return true; }
+void CWorkerThread::Step() { SetRun(false); }
+bool CWorkerThread::CanBoost() { return true; }
+bool CWorkerThread::AfterStep(int) { return true; }
+int CWorkerThread::Exit() { return 0; }
+void CWorkerThread::Pause() { m_paused.store(true); }
+void CWorkerThread::Resume() { m_paused.store(false); }
+
+int CWorkerThread::Start() {
+  if (m_thread) return 0;
+  m_thread = std::make_unique<plat::Thread>();
+  if (!m_thread->Start(m_name, m_priority, [this] { ThreadProc(); })) {
+    m_thread.reset();
+    return -1;
+  }
+  return 1;
+}
+
+void CWorkerThread::ThreadProc() {
+  m_finished.store(false);
+  try {
+    RunLoop();
+  } catch (...) {
+    const plat::ExceptionRecord record = plat::CppExceptionRecord();
+    CrashFilter(record.code, &record);
+    WriteCrashReport(m_name.c_str(), true);
+  }
+}
+
+void CWorkerThread::RunLoop() {
+  if (!Init(m_parameter)) {
+    m_finished.store(true);
+    return;
+  }
+  SetRun(true);
+  // A stop asked for during Init must not be undone by the line above.
+  if (m_stopRequested.load()) SetRun(false);
+  while (m_run.load()) {
+    m_stepStartTick.store(plat::GetTickCount());
+    Step();
+    m_stepEndTick.store(plat::GetTickCount());
+    if (AfterStep(0)) RestorePriority();
+  }
+  m_exitCode.store(Exit());
+  m_finished.store(true);
+}
+
+void CWorkerThread::Stop() {
+  if (!m_thread) return;
+  m_stopRequested.store(true);
+  if (m_run.load()) SetRun(false);
+  m_stopEvent.Set();
+  if (m_thread->WaitEnded(kStopLimitMs)) return;
+  if (!m_abandoned.exchange(true)) {
+    ReportHungThread(m_name, L"left running");
+    m_thread->Detach();
+  }
+}
+
+void CWorkerThread::SetPriority(int priority) {
+  if (m_thread && !m_finished.load()) m_thread->SetPriority(priority);
+}
+
+int CWorkerThread::GetPriority() const {
+  if (!m_thread || m_finished.load() || m_thread->HasEnded()) return kNormalPriority;
+  return m_thread->GetPriority();
+}
+
+void CWorkerThread::BoostPriority() {
+  std::lock_guard lock(m_priorityMutex);
+  if (m_boosted.load() || m_priority <= kNormalPriority) return;
+  SetPriority(kNormalPriority);
+  m_boosted.store(true);
+}
+
+void CWorkerThread::RestorePriority() {
+  std::lock_guard lock(m_priorityMutex);
+  if (!m_boosted.load()) return;
+  m_boosted.store(false);
+  SetPriority(m_priority);
+}
+
+void CWorkerThread::Watchdog(uint32_t limitMs) {
+  if (m_priority <= kNormalPriority || IsFinished()) return;
+  const uint32_t elapsed = TicksSince(m_stepEndTick.load());
+  if (!m_boosted.load()) {
+    if (elapsed > limitMs && CanBoost()) BoostPriority();
+  } else if (uint64_t{elapsed} > 2 * uint64_t{limitMs} && GetPriority() > kNormalPriority) {
+    SetPriority(kNormalPriority);
+  }
+}
+
+void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds) {
+  if (milliseconds == 0 || !thread) {
+    plat::Sleep(milliseconds);
+    return;
+  }
+  thread->m_stopEvent.Wait(milliseconds);
+}

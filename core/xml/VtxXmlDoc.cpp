@@ -1,0 +1,272 @@
+#include "core/xml/VtxXmlDoc.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/io/Strm.h"
+#include "core/xml/XmlErrorReport.h"
+#include "core/xml/XmlFileAccess.h"
+#include "core/xml/XmlValueText.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr size_t kMaxAttributeNameBytes = 99;
+
+std::string Utf8(const wchar_t* text) { return text ? plat::WideToUtf8(text) : std::string(); }
+
+// CR LF and a lone CR each become one LF.
+std::string NormaliseLineEnds(const std::string& in) {
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '\r') {
+      out += '\n';
+      if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+    } else {
+      out += in[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CVtxXmlDoc::CVtxXmlDoc() = default;
+
+CVtxXmlDoc::~CVtxXmlDoc() { Clear(); }
+
+void CVtxXmlDoc::Clear() {
+  delete m_doc;
+  m_doc = nullptr;
+  m_root = nullptr;
+  m_depth = -1;
+}
+
+bool CVtxXmlDoc::CreateNew(const wchar_t* rootName) {
+  Clear();
+  if (!rootName || !*rootName) return false;
+  m_doc = new TiXmlDocument();
+  m_doc->LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
+  m_root = new TiXmlElement(Utf8(rootName));
+  m_doc->LinkEndChild(m_root);
+  return true;
+}
+
+bool CVtxXmlDoc::LoadFromString(const std::wstring& path, int offset) {
+  Clear();
+  std::string bytes;
+  if (!xmlfile::ReadWholeFile(path, bytes)) return false;
+  return LoadFromBytes(std::move(bytes), offset);
+}
+
+bool CVtxXmlDoc::LoadFromStream(CStrm& stream, int offset) {
+  Clear();
+  uint32_t size = 0;
+  uint32_t unused = 0;
+  if (stream.Seek(0, STRM_END_POS, &size) != STRM_OK || static_cast<int32_t>(size) <= 0) return false;
+  if (stream.Seek(0, STRM_BEGIN, &unused) != STRM_OK) return false;
+  std::string bytes(size, '\0');
+  uint32_t count = 0;
+  if (stream.Read(bytes.data(), size, &count) != STRM_OK || count != size) return false;
+  return LoadFromBytes(std::move(bytes), offset);
+}
+
+bool CVtxXmlDoc::LoadFromBytes(std::string bytes, int offset) {
+  Clear();
+  if (bytes.empty()) return false;
+  if (offset != 0)
+    for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) + offset);
+  std::string text = NormaliseLineEnds(bytes);
+  m_doc = new TiXmlDocument();
+  m_doc->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  TiXmlElement* root = m_doc->Error() ? nullptr : m_doc->RootElement();
+  if (!root) {
+    Clear();
+    return false;
+  }
+  m_root = root;
+  return true;
+}
+
+bool CVtxXmlDoc::Render(std::string& bytes) const {
+  bytes.clear();
+  if (!m_doc) return false;
+  char* buf = nullptr;
+  size_t size = 0;
+  FILE* mem = open_memstream(&buf, &size);
+  if (!mem) return false;
+  bool ok = m_doc->SaveFile(mem);
+  ok = std::fclose(mem) == 0 && ok;
+  if (ok) bytes.assign(buf, size);
+  std::free(buf);
+  return ok;
+}
+
+bool CVtxXmlDoc::Save(const std::wstring& path) {
+  if (!m_doc || path.empty()) {
+    ReportXmlError(L"CVtxXmlDoc::Save - no document!");
+    return false;
+  }
+  std::string bytes;
+  if (!Render(bytes) || !xmlfile::ReplaceFile(path, bytes)) {
+    ReportXmlError(L"CVtxXmlDoc::Save error");
+    return false;
+  }
+  return true;
+}
+
+bool CVtxXmlDoc::GetRootName(std::wstring& name) const {
+  name.clear();
+  if (!m_root) return false;
+  name = GetName(m_root);
+  return true;
+}
+
+bool CVtxXmlDoc::GetNodeValue(TiXmlNode* node, CXmlVariant& value, uint16_t type) {
+  if (!node) return false;
+  return XmlTextToValue(plat::Utf8ToWide(node->ValueStr()), type, value);
+}
+
+bool CVtxXmlDoc::GetAttribute(TiXmlElement* element, const wchar_t* name, CXmlVariant& value, uint16_t type) {
+  if (!element || !name) return false;
+  const char* text = element->Attribute(Utf8(name).c_str());
+  if (!text) return false;
+  return XmlTextToValue(plat::Utf8ToWide(text), type, value);
+}
+
+bool CVtxXmlDoc::SetAttribute(TiXmlElement* element, const wchar_t* name, const CXmlVariant& value) {
+  if (!element || !name) return false;
+  std::string utf8Name = Utf8(name);
+  if (utf8Name.empty() || utf8Name.size() > kMaxAttributeNameBytes) return false;
+  std::wstring text;
+  if (!XmlValueToText(value, text)) return false;
+  element->SetAttribute(utf8Name, plat::WideToUtf8(text));
+  return true;
+}
+
+bool CVtxXmlDoc::SetNodeValue(TiXmlNode* node, const CXmlVariant& value, bool nodeIsElement) {
+  if (!node) return false;
+  if (value.vt == CXmlVariant::VT_NULL) return true;
+  std::wstring text;
+  if (!XmlValueToText(value, text)) return false;
+  TiXmlNode* target = nodeIsElement ? node->FirstChild() : node;
+  if (!target) return false;
+  target->SetValue(plat::WideToUtf8(text));
+  return true;
+}
+
+bool CVtxXmlDoc::AddNode(TiXmlElement* parent, int kind, const wchar_t* nameOrText, TiXmlNode** node) {
+  if (!m_doc || !parent || !node) return false;
+  TiXmlNode* created = nullptr;
+  if (kind == kElementNode) created = new TiXmlElement(Utf8(nameOrText));
+  else if (kind == kTextNode) created = new TiXmlText(Utf8(nameOrText));
+  else return false;
+  *node = parent->LinkEndChild(created);
+  return *node != nullptr;
+}
+
+bool CVtxXmlDoc::AddElement(TiXmlElement* parent, const wchar_t* name, TiXmlElement** element) {
+  if (!element) return false;
+  m_depth = m_depth < 0 ? 1 : m_depth + 1;
+  TiXmlNode* node = nullptr;
+  if (!AddNode(parent, kElementNode, name, &node)) return false;
+  *element = node->ToElement();
+  return true;
+}
+
+bool CVtxXmlDoc::EndElement(TiXmlElement*, bool) {
+  if (m_depth >= 0) --m_depth;
+  return true;
+}
+
+bool CVtxXmlDoc::FindChild(TiXmlElement* parent, const wchar_t* name, TiXmlElement** child) {
+  if (!parent || !name || !child) return false;
+  *child = parent->FirstChildElement(Utf8(name).c_str());
+  return *child != nullptr;
+}
+
+bool CVtxXmlDoc::RemoveNode(TiXmlElement* element) {
+  if (!element || !element->Parent()) return false;
+  if (element == m_root) m_root = nullptr;
+  return element->Parent()->RemoveChild(element);
+}
+
+bool CVtxXmlDoc::ElementText(TiXmlElement* element, std::wstring& text) const {
+  TiXmlNode* child = element ? element->FirstChild() : nullptr;
+  if (!child) return false;
+  text = plat::Utf8ToWide(child->ValueStr());
+  return true;
+}
+
+bool CVtxXmlDoc::GetElementBool(TiXmlElement* element, bool def) {
+  std::wstring text;
+  CXmlVariant v;
+  if (!ElementText(element, text) || !XmlTextToValue(text, CXmlVariant::VT_BOOL, v)) return def;
+  return v.intVal != 0;
+}
+
+int32_t CVtxXmlDoc::GetElementInt(TiXmlElement* element, int32_t def) {
+  std::wstring text;
+  CXmlVariant v;
+  if (!ElementText(element, text) || !XmlTextToValue(text, CXmlVariant::VT_I4, v)) return def;
+  return static_cast<int32_t>(v.intVal);
+}
+
+std::wstring CVtxXmlDoc::GetElementString(TiXmlElement* element, const std::wstring& def) {
+  std::wstring text;
+  if (!ElementText(element, text) || text.empty()) return def;
+  return text;
+}
+
+double CVtxXmlDoc::GetElementDouble(TiXmlElement* element, double def) {
+  std::wstring text;
+  CXmlVariant v;
+  if (!ElementText(element, text) || !XmlTextToValue(text, CXmlVariant::VT_R8, v)) return def;
+  return v.dblVal;
+}
+
+bool CVtxXmlDoc::GetChildBool(TiXmlElement* parent, const wchar_t* name, bool def) {
+  TiXmlElement* child = nullptr;
+  return FindChild(parent, name, &child) ? GetElementBool(child, def) : def;
+}
+
+int32_t CVtxXmlDoc::GetChildInt(TiXmlElement* parent, const wchar_t* name, int32_t def) {
+  TiXmlElement* child = nullptr;
+  return FindChild(parent, name, &child) ? GetElementInt(child, def) : def;
+}
+
+std::wstring CVtxXmlDoc::GetChildString(TiXmlElement* parent, const wchar_t* name, const std::wstring& def) {
+  TiXmlElement* child = nullptr;
+  return FindChild(parent, name, &child) ? GetElementString(child, def) : def;
+}
+
+double CVtxXmlDoc::GetChildDouble(TiXmlElement* parent, const wchar_t* name, double def) {
+  TiXmlElement* child = nullptr;
+  return FindChild(parent, name, &child) ? GetElementDouble(child, def) : def;
+}
+
+TiXmlElement* CVtxXmlDoc::FirstChildElement(TiXmlElement* parent) {
+  return parent ? parent->FirstChildElement() : nullptr;
+}
+
+TiXmlElement* CVtxXmlDoc::NextSiblingElement(TiXmlElement* element) {
+  return element ? element->NextSiblingElement() : nullptr;
+}
+
+TiXmlNode* CVtxXmlDoc::AsNode(TiXmlElement* element) { return element; }
+
+TiXmlElement* CVtxXmlDoc::ToElement(TiXmlNode* node) { return node ? node->ToElement() : nullptr; }
+
+std::wstring CVtxXmlDoc::GetName(const TiXmlElement* element) {
+  return element ? plat::Utf8ToWide(element->ValueStr()) : std::wstring();
+}
+
+std::wstring CVtxXmlDoc::GetText(const TiXmlElement* element) {
+  const TiXmlNode* child = element ? element->FirstChild() : nullptr;
+  return child ? plat::Utf8ToWide(child->ValueStr()) : std::wstring();
+}
+
+bool CVtxXmlDoc::HasFirstChild(const TiXmlElement* element) { return element && element->FirstChild(); }
