@@ -70,6 +70,8 @@ bool CFlightBase::HandleRecord(const std::wstring& line, CUnitConverter& units) 
       HandleFlightHRecord(line, units);
       break;
     default:
+      // Every IGC record starts with a letter; anything else is debris.
+      if (!((line[0] >= L'A' && line[0] <= L'Z') || (line[0] >= L'a' && line[0] <= L'z'))) CountMalformed();
       break;
   }
   return true;
@@ -84,6 +86,8 @@ CIgcFix* CFlightBase::AddFix(const std::wstring& line, CUnitConverter& units) {
     return nullptr;
   }
   Add(fix);
+  // Nobody else reaches the new fix before it is unlocked.
+  OnFixRead(line, units, *fix);
   fix->Unlock(ITF_LOCK_EXCLUSIVE);
   fix->Release();
   m_boxCurrent = false;

@@ -73,6 +73,8 @@ class CFlightBase : public CFlightRecordBase {
   // Reads the B record into a new fix, appends it and returns it (the flight
   // holds the only reference); null when the record is skipped.
   CIgcFix* AddFix(const std::wstring& line, CUnitConverter& units);
+  // What a derived flight reads beyond the common fields of a kept B record.
+  virtual void OnFixRead(const std::wstring& line, CUnitConverter& units, CIgcFix& fix) {}
   void HandleFlightHRecord(const std::wstring& line, CUnitConverter& units);
   // Midnight UTC: B records carry only the time of day.
   void RollOverMidnight();

@@ -39,27 +39,20 @@ void CFlightInfo::ParseHRecord(std::wstring_view line, CUnitConverter& units) {
   const std::wstring_view key = KeyOf(line);
   const size_t colon = line.find(L':');
   const std::wstring_view value = colon == std::wstring_view::npos ? line : line.substr(colon + 1);
-  struct TrimmedField {
+  // Names and identifiers lose surrounding blanks; recorder texts stay as written.
+  static const struct {
     const wchar_t* key;
     std::wstring CFlightInfo::*field;
-  };
-  static const TrimmedField kTrimmed[] = {
-      {L"PLT", &CFlightInfo::pilot},        {L"CM2", &CFlightInfo::secondCrew},
-      {L"GTY", &CFlightInfo::gliderType},   {L"GID", &CFlightInfo::gliderId},
-      {L"CID", &CFlightInfo::competitionId}, {L"CCL", &CFlightInfo::competitionClass}};
-  static const TrimmedField kAsIs[] = {{L"FTY", &CFlightInfo::frType},
-                                       {L"RHW", &CFlightInfo::hardwareVersion},
-                                       {L"RFW", &CFlightInfo::firmwareVersion},
-                                       {L"GPS", &CFlightInfo::gpsReceiver},
-                                       {L"DTM", &CFlightInfo::datum}};
-  for (const TrimmedField& f : kTrimmed)
-    if (SameNoCase(key, f.key)) {
-      this->*f.field = Trimmed(value);
-      return;
-    }
-  for (const TrimmedField& f : kAsIs)
-    if (SameNoCase(key, f.key)) {
-      this->*f.field = std::wstring(value);
+    bool trim;
+  } kTexts[] = {{L"PLT", &CFlightInfo::pilot, true},           {L"CM2", &CFlightInfo::secondCrew, true},
+                {L"GTY", &CFlightInfo::gliderType, true},      {L"GID", &CFlightInfo::gliderId, true},
+                {L"CID", &CFlightInfo::competitionId, true},   {L"CCL", &CFlightInfo::competitionClass, true},
+                {L"FTY", &CFlightInfo::frType, false},         {L"RHW", &CFlightInfo::hardwareVersion, false},
+                {L"RFW", &CFlightInfo::firmwareVersion, false}, {L"GPS", &CFlightInfo::gpsReceiver, false},
+                {L"DTM", &CFlightInfo::datum, false}};
+  for (const auto& t : kTexts)
+    if (SameNoCase(key, t.key)) {
+      this->*t.field = t.trim ? Trimmed(value) : std::wstring(value);
       return;
     }
   if (SameNoCase(key, L"FXA")) {

@@ -1,5 +1,7 @@
 #include "igc/FlightStats.h"
 
+#include <iterator>
+
 #include "core/geo/UnitConverter.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtil.h"
@@ -50,6 +52,51 @@ bool KeyIs(const std::wstring& key, const wchar_t* name) {
   return key.size() == wcslen(name) && StartsWith(key, name, true);
 }
 
+// How the fields after the version fill the record, for the records that are
+// a plain row of values.
+struct FieldRule {
+  enum Kind { kNone, kNumber, kStamp, kInt, kFlag, kFai } kind = kNone;
+  double CFlightStats::*number = nullptr;
+  int CFlightStats::*integer = nullptr;
+  bool CFlightStats::*flag = nullptr;
+};
+FieldRule N(double CFlightStats::*f) { return {FieldRule::kNumber, f}; }
+FieldRule S(double CFlightStats::*f) { return {FieldRule::kStamp, f}; }
+FieldRule I(int CFlightStats::*f) { return {FieldRule::kInt, nullptr, f}; }
+FieldRule F(bool CFlightStats::*f, FieldRule::Kind kind) { return {kind, nullptr, nullptr, f}; }
+
+struct RecordRule {
+  const wchar_t* key;
+  FieldRule fields[8];
+};
+
+const RecordRule* FindRule(const std::wstring& key) {
+  using S_ = CFlightStats;
+  static const RecordRule kRules[] = {
+      {L"TKOFFLANDALT", {N(&S_::takeoffAltitude), N(&S_::landingAltitude)}},
+      {L"SOARINGBEGIN", {S(&S_::soaringBeginTime), N(&S_::soaringBeginAltitude)}},
+      {L"TRIANGLE", {F(&S_::triangleIsFai, FieldRule::kFai), N(&S_::triangleDistance), N(&S_::triangleClosing)}},
+      {L"FLTSTAT1",
+       {N(&S_::averageSpeed), N(&S_::averageClimb), N(&S_::circlingShare), N(&S_::maxAltitude),
+        N(&S_::averageAltitude), N(&S_::maxSpeed)}},
+      {L"FLTSTAT2", {S(&S_::maxAltitudeTime), S(&S_::maxSpeedTime)}},
+      {L"FLTSTAT",
+       {N(&S_::averageSpeed), N(&S_::averageClimb), N(&S_::circlingShare), N(&S_::maxAltitude),
+        S(&S_::maxAltitudeTime), N(&S_::averageAltitude), N(&S_::maxSpeed), S(&S_::maxSpeedTime)}},
+      {L"FLTVARIO",
+       {I(&S_::varioWindow), N(&S_::bestClimb), S(&S_::bestClimbTime), N(&S_::worstClimb), S(&S_::worstClimbTime)}},
+      {L"TASK",
+       {F(&S_::taskFinished, FieldRule::kFlag), N(&S_::taskDistance), N(&S_::taskSpeed), N(&S_::taskDuration),
+        S(&S_::taskStartTime)}},
+      {L"TKOFFLAND", {}},
+      {L"OPT", {}},
+  };
+  for (const RecordRule& rule : kRules)
+    if (KeyIs(key, rule.key)) return &rule;
+  return nullptr;
+}
+
+
 }  // namespace
 
 bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) {
@@ -77,11 +124,8 @@ bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) 
     if (version > 0 && IsDateTimeStamp(f.Text(1))) cloudUploads.Add(f.Text(1));
     return true;
   }
-  static const wchar_t* const kKeys[] = {L"TKOFFLAND", L"TKOFFLANDALT", L"SOARINGBEGIN", L"OPT", L"TRIANGLE",
-                                         L"FLTSTAT1", L"FLTSTAT2", L"FLTSTAT", L"FLTVARIO", L"TASK"};
-  bool known = false;
-  for (const wchar_t* name : kKeys) known = known || KeyIs(key, name);
-  if (!known) return true;
+  const RecordRule* rule = FindRule(key);
+  if (!rule) return true;
   version = recordVersion;
   if (KeyIs(key, L"TKOFFLAND")) {
     if (version <= 0) return true;
@@ -91,61 +135,38 @@ bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) 
         timeStamps.Add(f.Text(i));
         timeStamps.Add(f.Text(i + 1));
       }
-  } else if (KeyIs(key, L"TKOFFLANDALT")) {
-    f.PadTo(3);
-    takeoffAltitude = f.Number(1);
-    landingAltitude = f.Number(2);
-  } else if (KeyIs(key, L"SOARINGBEGIN")) {
-    f.PadTo(3);
-    soaringBeginTime = f.Stamp(1);
-    soaringBeginAltitude = f.Number(2);
-  } else if (KeyIs(key, L"OPT")) {
+    return true;
+  }
+  if (KeyIs(key, L"OPT")) {
     f.PadTo(7);
     if (f.Int(1, 0) == 3) distance3 = f.Number(2);
     if (f.Int(3, 0) == 5) distance5 = f.Number(4);
     turnPointsN = f.Int(5, kNoValue);
     distanceN = f.Number(6);
-  } else if (KeyIs(key, L"TRIANGLE")) {
-    f.PadTo(4);
-    triangleIsFai = KeyIs(f.Text(1), L"FAI");
-    triangleDistance = f.Number(2);
-    triangleClosing = f.Number(3);
-  } else if (KeyIs(key, L"FLTSTAT1")) {
-    f.PadTo(7);
-    averageSpeed = f.Number(1);
-    averageClimb = f.Number(2);
-    circlingShare = f.Number(3);
-    maxAltitude = f.Number(4);
-    averageAltitude = f.Number(5);
-    maxSpeed = f.Number(6);
-  } else if (KeyIs(key, L"FLTSTAT2")) {
-    f.PadTo(3);
-    maxAltitudeTime = f.Stamp(1);
-    maxSpeedTime = f.Stamp(2);
-  } else if (KeyIs(key, L"FLTSTAT")) {
-    f.PadTo(9);
-    averageSpeed = f.Number(1);
-    averageClimb = f.Number(2);
-    circlingShare = f.Number(3);
-    maxAltitude = f.Number(4);
-    maxAltitudeTime = f.Stamp(5);
-    averageAltitude = f.Number(6);
-    maxSpeed = f.Number(7);
-    maxSpeedTime = f.Stamp(8);
-  } else if (KeyIs(key, L"FLTVARIO")) {
-    f.PadTo(6);
-    varioWindow = f.Int(1, kNoValue);
-    bestClimb = f.Number(2);
-    bestClimbTime = f.Stamp(3);
-    worstClimb = f.Number(4);
-    worstClimbTime = f.Stamp(5);
-  } else if (KeyIs(key, L"TASK")) {
-    f.PadTo(6);
-    taskFinished = f.Int(1, 0) != 0;
-    taskDistance = f.Number(2);
-    taskSpeed = f.Number(3);
-    taskDuration = f.Number(4);
-    taskStartTime = f.Stamp(5);
+    return true;
+  }
+  f.PadTo(1 + int(std::size(rule->fields)));
+  for (int i = 0; i < int(std::size(rule->fields)); ++i) {
+    const FieldRule& field = rule->fields[i];
+    switch (field.kind) {
+      case FieldRule::kNumber:
+        this->*field.number = f.Number(i + 1);
+        break;
+      case FieldRule::kStamp:
+        this->*field.number = f.Stamp(i + 1);
+        break;
+      case FieldRule::kInt:
+        this->*field.integer = f.Int(i + 1, kNoValue);
+        break;
+      case FieldRule::kFlag:
+        this->*field.flag = f.Int(i + 1, 0) != 0;
+        break;
+      case FieldRule::kFai:
+        this->*field.flag = KeyIs(f.Text(i + 1), L"FAI");
+        break;
+      default:
+        break;
+    }
   }
   return true;
 }

@@ -57,6 +57,14 @@ double TimeOfDay(std::string_view line) {
          ParseIntPlain(line.substr(5, 2), 0) / 86400.0;
 }
 
+// The time of the first valid B record the cursor meets going its way.
+double FirstValidFixTime(CLineCursor& cursor, bool (CLineCursor::*step)(std::string_view&), double flightDate) {
+  std::string_view line;
+  while ((cursor.*step)(line))
+    if (IsBRecord(line) && IsValidBRecord(line)) return flightDate + TimeOfDay(line);
+  return kNoValue;
+}
+
 std::wstring Upper(std::wstring text) {
   for (wchar_t& c : text) c = wchar_t(std::towupper(wint_t(c)));
   return text;
@@ -92,12 +100,8 @@ bool CFlightBase::ReadSummary(const std::wstring& path, CUnitConverter& units, C
     if (text.size() >= 5 && Upper(text.substr(2, 3)) == L"DTE") m_flightDate = ParseIgcDate(units, text);
   }
 
-  std::string_view lastB;
   while (cursor.Previous(line)) {
-    if (IsBRecord(line)) {
-      lastB = line;
-      break;
-    }
+    if (IsBRecord(line)) break;
     if (line[0] != 'L' && line[0] != 'l') continue;
     const std::wstring text = units.ToWide(line);
     const std::wstring upper = Upper(text);
@@ -116,17 +120,9 @@ bool CFlightBase::ReadSummary(const std::wstring& path, CUnitConverter& units, C
   if (!firstB.empty()) {
     CLineCursor forward(bytes);
     forward.RewindTo(firstB);
-    while (forward.Next(line))
-      if (IsBRecord(line) && IsValidBRecord(line)) {
-        first = m_flightDate + TimeOfDay(line);
-        break;
-      }
+    first = FirstValidFixTime(forward, &CLineCursor::Next, m_flightDate);
     CLineCursor backward(bytes);
-    while (backward.Previous(line))
-      if (IsBRecord(line) && IsValidBRecord(line)) {
-        last = m_flightDate + TimeOfDay(line);
-        break;
-      }
+    last = FirstValidFixTime(backward, &CLineCursor::Previous, m_flightDate);
   }
   if (first != kNoValue || last != kNoValue) result = true;
   if (first != kNoValue && last != kNoValue && last < first) last = first;

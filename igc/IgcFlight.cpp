@@ -52,38 +52,25 @@ bool CIgcFlight::HandleRecord(const std::wstring& line, CUnitConverter& units) {
     case L'A':
     case L'a':
       if (GetInfo()) GetInfo()->ParseARecord(line);
-      break;
-    case L'B':
-    case L'b':
-      if (CIgcFix* fix = AddFix(line, units)) ReadExtensions(line, units, *fix);
-      break;
+      return true;
     case L'E':
     case L'e':
       m_eventPending = true;
-      break;
-    case L'H':
-    case L'h':
-      HandleFlightHRecord(line, units);
-      break;
+      return true;
     case L'I':
     case L'i':
       HandleIRecord(line, units);
-      break;
+      return true;
     case L'J':
     case L'j':
       HandleJRecord(line, units);
-      break;
+      return true;
     default:
-      // Every IGC record starts with a letter; anything else is debris.
-      if (!((line[0] >= L'A' && line[0] <= L'Z') || (line[0] >= L'a' && line[0] <= L'z'))) CountMalformed();
-      break;
+      return CFlightBase::HandleRecord(line, units);
   }
-  return true;
 }
 
-void CIgcFlight::ReadExtensions(const std::wstring& line, CUnitConverter& units, CIgcFix& fix) {
-  // The fix is in the container already but nobody else can reach it before
-  // the reader lets go of the flight's lock.
+void CIgcFlight::OnFixRead(const std::wstring& line, CUnitConverter& units, CIgcFix& fix) {
   if (line.size() > 24) {
     fix.flags = 0;
     if (line[24] == L'A' || line[24] == L'a') fix.flags |= kIgcFixLetterA;

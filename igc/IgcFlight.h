@@ -37,7 +37,7 @@ class CIgcFlight : public CFlightBase {
  private:
   void HandleIRecord(const std::wstring& line, CUnitConverter& units);
   void HandleJRecord(const std::wstring& line, CUnitConverter& units);
-  void ReadExtensions(const std::wstring& line, CUnitConverter& units, CIgcFix& fix);
+  void OnFixRead(const std::wstring& line, CUnitConverter& units, CIgcFix& fix) override;
 
   bool m_eventPending = false;
   int m_extensionCount = 0;
