@@ -40,6 +40,7 @@ int RaceReaderAgainstWriter(const std::function<bool()>& check, const std::funct
 
 TEST(SettingsThreads, AReaderCopiesAGroupWhole) {
   CSettings settings(false);
+  settings.logger.loggingInterval = 0;  // consistent with the empty names before the first write
   const int faults = RaceReaderAgainstWriter(
       [&] {
         const CLoggerSettings logger = settings.Read(&CSettings::logger);
