@@ -35,6 +35,16 @@ class CItfEnum : public CItfBase {
   void LockArray() { m_lock.Enter(); }
   void UnlockArray() { m_lock.Leave(); }
 
+ protected:
+  // Replaces the snapshot by referenced items (their references pass to it) and
+  // a counter of the caller's choosing, for snapshots that pick their items.
+  void Replace(std::vector<CItfBase*>& items, int32_t changeCount);
+  // The items without added references, in snapshot order; with Reorder the
+  // caller holds LockArray across both.
+  void CopyItems(std::vector<CItfBase*>& out);
+  // The items in a new order; the caller passes exactly the snapshot's items.
+  void Reorder(const std::vector<CItfBase*>& items);
+
  private:
   // Takes referenced items (their references pass to the snapshot) and the counter.
   void Take(std::vector<CItfBase*>& items, int32_t changeCount);
