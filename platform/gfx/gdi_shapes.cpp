@@ -378,9 +378,41 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect) {
   return TRUE;
 }
 
+namespace {
+
+// A round radio mark: a ring on the window colour, a dot in it when checked.
+void DrawRadioMark(HDC handle, const RECT& r, UINT state, COLORREF ink) {
+  const int size = std::min(r.Width(), r.Height());
+  const int left = r.left + (r.Width() - size) / 2;
+  const int top = r.top + (r.Height() - size) / 2;
+  HPEN pen = CreatePen(PS_SOLID, 1, ink);
+  HBRUSH face = CreateSolidBrush(GetSysColor((state & DFCS_INACTIVE) ? COLOR_BTNFACE : COLOR_WINDOW));
+  HGDIOBJ oldPen = SelectObject(handle, pen);
+  HGDIOBJ oldBrush = SelectObject(handle, face);
+  Ellipse(handle, left, top, left + size, top + size);
+  if (state & DFCS_CHECKED) {
+    HBRUSH dot = CreateSolidBrush(ink);
+    SelectObject(handle, dot);
+    const int inset = std::max(2, size * 3 / 10);
+    Ellipse(handle, left + inset, top + inset, left + size - inset, top + size - inset);
+    SelectObject(handle, face);
+    DeleteObject(dot);
+  }
+  SelectObject(handle, oldBrush);
+  SelectObject(handle, oldPen);
+  DeleteObject(face);
+  DeleteObject(pen);
+}
+
+}  // namespace
+
 BOOL DrawFrameControl(HDC handle, RECT* rect, UINT type, UINT state) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return FALSE;
+  if (type == DFC_BUTTON && (state & DFCS_BUTTONRADIO)) {
+    DrawRadioMark(handle, *rect, state, GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    return TRUE;
+  }
   const FlipScope flip(FlippedBitmapOf(dc));
   RECT r = *rect;
   const RECT d = ToDevice(dc, r);
