@@ -95,6 +95,13 @@ SDL_Renderer* Renderer(HDC__* dc) {
   return renderer;
 }
 
+// Draws what the renderer queued. The renderer leaves its clip on the surface,
+// where it would silently limit later fills and blits of other contexts.
+void Flush(HDC__* dc, SDL_Renderer* renderer) {
+  SDL_RenderFlush(renderer);
+  SDL_SetClipRect(dc->target->Sdl(), nullptr);
+}
+
 void DeviceLine(HDC__* dc, const PenInfo& pen, int x0, int y0, int x1, int y1) {
   if (!pen.visible) return;
   if (pen.width <= 1) {
@@ -104,7 +111,7 @@ void DeviceLine(HDC__* dc, const PenInfo& pen, int x0, int y0, int x1, int y1) {
   if (SDL_Renderer* r = Renderer(dc)) {
     thickLineRGBA(r, x0, y0, x1, y1, static_cast<Uint8>(std::min(pen.width, 255)), GetRValue(pen.color),
                   GetGValue(pen.color), GetBValue(pen.color), 255);
-    SDL_RenderFlush(r);
+    Flush(dc, r);
   }
 }
 
@@ -186,7 +193,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     if (SDL_Renderer* r = Renderer(dc)) {
       const auto xs = Coords(dc, points, count, true), ys = Coords(dc, points, count, false);
       filledPolygonRGBA(r, xs.data(), ys.data(), count, GetRValue(fill), GetGValue(fill), GetBValue(fill), 255);
-      SDL_RenderFlush(r);
+      Flush(dc, r);
     }
   }
   const PenInfo pen = PenOf(dc);
@@ -235,7 +242,7 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
       roundedRectangleRGBA(r, d.left + i, d.top + i, d.right - 1 - i, d.bottom - 1 - i, std::max(0, radius - i),
                            GetRValue(pen.color), GetGValue(pen.color), GetBValue(pen.color), 255);
   }
-  SDL_RenderFlush(r);
+  Flush(dc, r);
   return TRUE;
 }
 
@@ -257,7 +264,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     for (int i = 0; i < pen.width && i <= rx && i <= ry; ++i)
       ellipseRGBA(r, cx, cy, rx - i, ry - i, GetRValue(pen.color), GetGValue(pen.color), GetBValue(pen.color), 255);
   }
-  SDL_RenderFlush(r);
+  Flush(dc, r);
   return TRUE;
 }
 

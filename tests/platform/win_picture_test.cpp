@@ -73,6 +73,7 @@ TEST(WinPicture, HeadlessTestDialogLooksAsRecorded) {
   CTestDriver driver;
   driver
       .Then([] {
+        EXPECT_EQ(GetFocus(), CTestDriver::Control(1001)) << "the first tab stop has the focus";
         CTestDriver::SetText(1001, L"Monte Cucco");
         CTestDriver::SelectItem(1002, 1);
         CTestDriver::Check(1003, true);
