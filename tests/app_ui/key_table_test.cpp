@@ -7,46 +7,47 @@
 #include "app/ui/commands/CommandTable.h"
 #include "app/ui/commands/KeyTable.h"
 #include "app/ui/shell/HardwareKeys.h"
+#include "config/settings/Settings.h"
 #include "core/settings/XmlProfileArchive.h"
 #include "platform/registry.h"
 #include "platform/win/hot_keys.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
-#include "tests/app_ui/support/fake_ui_host.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {
 
-// A settings host whose lists go through a profile file, as a saved and loaded profile would.
-class ArchiveUiHost : public mvtest::FakeUiHost {
- public:
-  void SaveTo(const std::wstring& path) {
-    CXmlProfileArchive out;
-    ASSERT_TRUE(out.Create(L"CONFIG"));
-    for (const auto& [name, values] : shorts) {
-      out.SetBinary(L"Command", name.c_str(), reinterpret_cast<const uint8_t*>(values.data()), values.size() * 2);
-    }
-    ASSERT_TRUE(out.Save(path));
+// The key lists of the settings written to a profile file and read back, as
+// the profile's save and load carry them.
+void SaveKeyLists(const std::wstring& path) {
+  CXmlProfileArchive out;
+  ASSERT_TRUE(out.Create(L"CONFIG"));
+  for (auto [name, values] : {std::pair{L"Assignments", &g_settings->dialogs.assignments},
+                              std::pair{L"KbdMap", &g_settings->dialogs.kbdMap}}) {
+    out.SetBinary(L"Command", name, reinterpret_cast<const uint8_t*>(values->data()), values->size() * 2);
   }
-  void LoadFrom(const std::wstring& path) {
-    CXmlProfileArchive in;
-    ASSERT_TRUE(in.Open(path));
-    shorts.clear();
-    for (const wchar_t* name : {L"Assignments", L"KbdMap"}) {
-      std::vector<uint8_t> bytes;
-      if (!in.GetBinary(L"Command", name, bytes)) continue;
-      std::vector<uint16_t>& values = shorts[name];
-      values.resize(bytes.size() / 2);
-      std::copy_n(bytes.data(), values.size() * 2, reinterpret_cast<uint8_t*>(values.data()));
-    }
+  ASSERT_TRUE(out.Save(path));
+}
+
+void LoadKeyLists(const std::wstring& path) {
+  CXmlProfileArchive in;
+  ASSERT_TRUE(in.Open(path));
+  for (auto [name, values] : {std::pair{L"Assignments", &g_settings->dialogs.assignments},
+                              std::pair{L"KbdMap", &g_settings->dialogs.kbdMap}}) {
+    std::vector<uint8_t> bytes;
+    values->clear();
+    if (!in.GetBinary(L"Command", name, bytes)) continue;
+    values->resize(bytes.size() / 2);
+    std::copy_n(bytes.data(), values->size() * 2, reinterpret_cast<uint8_t*>(values->data()));
   }
-};
+}
 
 class KeyTables : public mvtest::TempDeviceRoot {
  protected:
   void SetUp() override {
     TempDeviceRoot::SetUp();
+    CreateGlobalSettings();
     FreeKeyAssignmentTable();
     int32_t type = 0;
     SetCommandTable(type, kMapCommands);
@@ -54,6 +55,7 @@ class KeyTables : public mvtest::TempDeviceRoot {
   void TearDown() override {
     FreeKeyAssignmentTable();
     FreeKeyTableTexts();
+    DeleteGlobalSettings();
     TempDeviceRoot::TearDown();
   }
   static std::vector<uint16_t> Shorts(std::initializer_list<int> values) {
@@ -88,21 +90,19 @@ TEST_F(KeyTables, EveryCommandIsReachableByItsKey) {
 
 TEST_F(KeyTables, UserAssignmentsSurviveASaveAndLoadOfTheProfile) {
   MakeHostFile("My Documents/.keep", "");
-  {
-    ArchiveUiHost host;
-    host.shorts[L"KbdMap"] = Shorts({'q', ' '});
-    host.shorts[L"Assignments"] = Shorts({30301, 30302});  // 25 built-in rows absent: the user keys only
-    BuildKeyAssignmentTable();
-    std::vector<KeyRow> rows = MapKeyTable();
-    ASSERT_EQ(rows.size(), 27u);
-    rows[5].action = 30311;                     // the first hardware button opens the task
-    rows[26].action = -1;                       // the space bar does nothing any more
-    SaveKeyAssignments(rows);
-    host.SaveTo(L"\\My Documents\\keys.xml");
-  }
+  g_settings->dialogs.kbdMap = Shorts({'q', ' '});
+  g_settings->dialogs.assignments = Shorts({30301, 30302});  // the 25 built-in rows absent: the user keys only
+  BuildKeyAssignmentTable();
+  std::vector<KeyRow> rows = MapKeyTable();
+  ASSERT_EQ(rows.size(), 27u);
+  rows[5].action = 30311;  // the first hardware button opens the task
+  rows[26].action = -1;    // the space bar does nothing any more
+  SaveKeyAssignments(rows);
+  SaveKeyLists(L"\\My Documents\\keys.xml");
+  DeleteGlobalSettings();
   FreeKeyAssignmentTable();
-  ArchiveUiHost loaded;
-  loaded.LoadFrom(L"\\My Documents\\keys.xml");
+  CreateGlobalSettings();
+  LoadKeyLists(L"\\My Documents\\keys.xml");
   BuildKeyAssignmentTable();
   const KeyRow* button = FindKeyAssignment(0xC1, true);
   ASSERT_NE(button, nullptr);
@@ -119,7 +119,6 @@ TEST_F(KeyTables, UserAssignmentsSurviveASaveAndLoadOfTheProfile) {
 }
 
 TEST_F(KeyTables, AssignmentListsOfEverySize) {
-  mvtest::FakeUiHost host;
   struct Case {
     const char* name;
     std::vector<uint16_t> kbdMap, assignments;
@@ -138,8 +137,8 @@ TEST_F(KeyTables, AssignmentListsOfEverySize) {
       {"user keys beyond the list", Shorts({'A', 'B'}), Shorts({30307}), 30306, 30315, 30307, 27},
   };
   for (const Case& c : cases) {
-    host.shorts[L"KbdMap"] = c.kbdMap;
-    host.shorts[L"Assignments"] = c.assignments;
+    g_settings->dialogs.kbdMap = c.kbdMap;
+    g_settings->dialogs.assignments = c.assignments;
     BuildKeyAssignmentTable();
     const std::vector<KeyRow>& rows = MapKeyTable();
     ASSERT_EQ(rows.size(), c.rows) << c.name;
@@ -147,6 +146,12 @@ TEST_F(KeyTables, AssignmentListsOfEverySize) {
     if (c.lastBuiltInAction != 31) EXPECT_EQ(rows[24].action, c.lastBuiltInAction) << c.name;
     if (c.rows > 25) EXPECT_EQ(rows.back().action, c.userAction) << c.name;
   }
+  // Without a settings object the built-in table comes back and stays.
+  DeleteGlobalSettings();
+  BuildKeyAssignmentTable();
+  EXPECT_EQ(MapKeyTable().size(), 25u);
+  EXPECT_EQ(MapKeyTable()[0].action, 30306);
+  CreateGlobalSettings();
 }
 
 TEST_F(KeyTables, EnterAndArrowsAreNavigationKeysOnly) {
@@ -178,13 +183,12 @@ TEST_F(KeyTables, ShellButtonsAreNamedAndTheAssignedOnesReachTheWindow) {
   button(L"40C5", L"\\Windows\\Notes.lnk", L"Notes");   // no action: keeps its shell function
   button(L"40C6", L"\\Windows\\Tasks.lnk", L"Tasks");   // explicitly nothing: grabbed all the same
   button(L"41", L"\\Windows\\Short.lnk", L"Short name");
-  mvtest::FakeUiHost host;
   std::vector<int> assignments(25, -2);
   for (size_t k = 0; k < 25; ++k) assignments[k] = MapKeyTable()[k].action;
   assignments[10] = kNoActionCommand;  // 0xC6
   std::vector<uint16_t> shorts;
   for (int v : assignments) shorts.push_back(static_cast<uint16_t>(static_cast<int16_t>(v)));
-  host.shorts[L"Assignments"] = shorts;
+  g_settings->dialogs.assignments = shorts;
   BuildKeyAssignmentTable();
   ReadShellKeyNames();
   EXPECT_EQ(FindButtonAssignment(30205)->text, L"Calendar");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ui/shell/PowerStatus.h"
+#include "config/settings/Settings.h"
 #include "platform/power_status.h"
 #include "platform/sync.h"
 #include "tests/app_ui/support/fake_ui_host.h"
@@ -23,8 +24,10 @@ class PowerTest : public ::testing::Test {
     plat::SetPowerSupplyRoot(m_root);
     plat::SetTickOffset(0);
     ResetPowerStatus();
+    CreateGlobalSettings();
   }
   void TearDown() override {
+    DeleteGlobalSettings();
     plat::SetPowerSupplyRoot("");
     plat::SetTickOffset(0);
     ResetPowerStatus();
@@ -153,8 +156,8 @@ TEST_F(PowerTest, ReadsAtMostOnceASecondAndGoesStaleAfterTwentySeconds) {
 
 TEST_F(PowerTest, BatteryWarningsFollowTheLevelsAndRepeatSlowly) {
   mvtest::FakeUiHost host;
-  host.ints[L"BatteryLevelLow"] = 30;
-  host.ints[L"BatteryLevelCritical"] = -1;
+  g_settings->system.batteryLevelLow = 30;
+  g_settings->system.batteryLevelCritical = -1;
   auto battery = [&](const char* percent, const char* level) {
     Supplies({{"BAT0/type", "Battery"}, {"BAT0/status", "Discharging"}, {"BAT0/capacity", percent},
               {"BAT0/capacity_level", level}, {"AC/type", "Mains"}, {"AC/online", "0"}});
@@ -191,7 +194,7 @@ TEST_F(PowerTest, BatteryWarningsFollowTheLevelsAndRepeatSlowly) {
 
 TEST_F(PowerTest, NoWarningOnExternalPowerAndNoBodyOnNewerDevices) {
   mvtest::FakeUiHost host;
-  host.ints[L"BatteryLevelLow"] = 30;
+  g_settings->system.batteryLevelLow = 30;
   Supplies({{"BAT0/type", "Battery"}, {"BAT0/status", "Charging"}, {"BAT0/capacity", "5"}});
   PollAfter(0);
   CheckBattery();

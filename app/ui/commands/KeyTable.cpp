@@ -4,7 +4,7 @@
 
 #include "app/ui/commands/CommandTable.h"
 #include "app/ui/shell/HardwareKeys.h"
-#include "app/ui/shell/UiHost.h"
+#include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 
 namespace {
@@ -84,10 +84,9 @@ void FreeKeyAssignmentTable() {
 
 void BuildKeyAssignmentTable() {
   FreeKeyAssignmentTable();
-  CUiHost* host = GetUiHost();
-  if (host == nullptr) return;
-  const std::vector<uint16_t> kbdMap = host->GetSettingShorts(L"KbdMap");
-  const std::vector<uint16_t> assignments = host->GetSettingShorts(L"Assignments");
+  if (g_settings == nullptr) return;
+  const std::vector<uint16_t> kbdMap = g_settings->dialogs.kbdMap;
+  const std::vector<uint16_t> assignments = g_settings->dialogs.assignments;
   const int n = static_cast<int>(kbdMap.size());
   const int a = static_cast<int>(assignments.size());
   const int d = a - n;  // assignments that belong to built-in rows
@@ -105,16 +104,16 @@ void BuildKeyAssignmentTable() {
 }
 
 void SaveKeyAssignments(const std::vector<KeyRow>& rows) {
-  CUiHost* host = GetUiHost();
-  if (host == nullptr) return;
+  if (g_settings == nullptr) return;
   std::vector<uint16_t> assignments;
   std::vector<uint16_t> kbdMap;
   for (const KeyRow& row : rows) {
     assignments.push_back(static_cast<uint16_t>(static_cast<int16_t>(row.action)));
     if (row.flags & kUserKey) kbdMap.push_back(static_cast<uint16_t>(row.keyCode));
   }
-  host->SetSettingShorts(L"Assignments", assignments);
-  host->SetSettingShorts(L"KbdMap", kbdMap);
+  auto lock = g_settings->WriteLock();
+  g_settings->dialogs.assignments = std::move(assignments);
+  g_settings->dialogs.kbdMap = std::move(kbdMap);
 }
 
 void SetCommandTable(int32_t& current, int32_t type) {

@@ -28,8 +28,8 @@ const std::vector<KeyRow>& CurrentKeyTable();
 const std::vector<KeyRow>& MapKeyTable();
 const std::vector<KeyRow>& TaskEditKeyTable();
 
-// Builds the assignment table from the host's settings; without a host the
-// built-in table stays current.
+// Builds the assignment table from the settings ("Assignments", "KbdMap");
+// without a settings object the built-in table stays current.
 void BuildKeyAssignmentTable();
 // Back to the built-in map table; user rows go.
 void FreeKeyAssignmentTable();

@@ -1,6 +1,7 @@
 #include "app/ui/shell/PowerStatus.h"
 
 #include "app/ui/shell/UiHost.h"
+#include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "core/thread/TickCount.h"
 #include "platform/sync.h"
@@ -38,9 +39,8 @@ std::wstring Percent(int value) { return std::to_wstring(value) + L"%"; }
 bool PercentKnown(uint8_t percent) { return percent != kUnknownPercent && percent != 0; }
 
 // At or below the setting when it is not negative, else the platform's flag.
-bool BelowLevel(const wchar_t* setting, uint8_t flag) {
-  CUiHost* host = GetUiHost();
-  const int32_t level = host ? host->GetSettingInt(setting, -1) : -1;
+bool BelowLevel(int32_t CSystemSettings::*setting, uint8_t flag) {
+  const int32_t level = g_settings ? g_settings->system.*setting : -1;
   const plat::SYSTEM_POWER_STATUS_EX2& s = g_power.status;
   if (level >= 0 && PercentKnown(s.BatteryLifePercent)) return s.BatteryLifePercent <= level;
   return (s.BatteryFlag & flag) != 0;
@@ -82,10 +82,10 @@ void WarnOnBattery() {
   const uint32_t sinceNotice = g_power.noticed ? TicksSince(g_power.lastNotice) : UINT32_MAX;
   std::wstring title;
   int32_t priority = 0;
-  if (BelowLevel(L"BatteryLevelCritical", plat::BATTERY_FLAG_CRITICAL) && sinceNotice >= kCriticalRepeat) {
+  if (BelowLevel(&CSystemSettings::batteryLevelCritical, plat::BATTERY_FLAG_CRITICAL) && sinceNotice >= kCriticalRepeat) {
     title = Text(45663, L"Battery critical!");
     priority = 100;
-  } else if (BelowLevel(L"BatteryLevelLow", plat::BATTERY_FLAG_LOW) && sinceNotice >= kLowRepeat) {
+  } else if (BelowLevel(&CSystemSettings::batteryLevelLow, plat::BATTERY_FLAG_LOW) && sinceNotice >= kLowRepeat) {
     title = Text(45664, L"Battery low.");
   }
   if (title.empty()) return;
