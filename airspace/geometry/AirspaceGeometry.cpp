@@ -85,9 +85,10 @@ void CAirspaceItem::SetPoints(const CGeoPoint* source, int count) {
 }
 
 double CAirspaceItem::AlignLongitude(double lon) const {
-  if (poleWrap) return lonOrigin + WrapModulo(lon - lonOrigin, kTwoPi);
-  const double centre = (box.west + box.east) / 2;
-  return centre + WrapModulo(lon - centre + kPi, kTwoPi) - kPi;
+  // A longitude already in range is kept as it is: no rounding for the common case.
+  const double from = poleWrap ? lonOrigin : (box.west + box.east) / 2 - kPi;
+  if (lon >= from && lon < from + kTwoPi) return lon;
+  return from + WrapModulo(lon - from, kTwoPi);
 }
 
 double CAirspaceItem::GetCentreDistance(double lon, double lat) const {
@@ -108,8 +109,8 @@ struct CClosedRing {
 
 // The extra crossing of a ring closed over the pole (see PrepareOutline).
 bool CrossesPoleClosure(int poleWrap, double firstY, double y) {
-  if (poleWrap > 0) return firstY <= y && y < kPi / 2;
-  if (poleWrap < 0) return -kPi / 2 <= y && y < firstY;
+  if (poleWrap > 0) return firstY <= y;  // the pole itself included
+  if (poleWrap < 0) return y < firstY;
   return false;
 }
 
