@@ -52,7 +52,7 @@ int Clamp16(double units) { return static_cast<int>(std::fmax(-32767.0, std::fmi
 void WriteOutline(CGeometryArea& area, CAirspaceItem& item, double scale) {
   double ox = static_cast<float>(item.box.west), oy = static_cast<float>(item.box.south);
   for (int i = 0; i < item.pointCount; ++i) {
-    const CGeoPoint& p = item.points[i];
+    const CGeoPoint p = item.Point(i);
     for (;;) {
       const double ux = std::round((p.x - ox) / scale), uy = std::round((p.y - oy) / scale);
       if (std::fabs(ux) <= 32767 && std::fabs(uy) <= 32767) {

@@ -17,71 +17,77 @@ constexpr double kPi = geo::kPi;
 constexpr double kTwoPi = geo::kTwoPi;
 
 // The longitude turn of closing the ring from its last point back to the first.
-double ClosingTurn(const CGeoPoint* points, int count) {
-  const double last = points[count - 1].x;
-  double d = points[0].x - last;
+double ClosingTurn(double firstX, double lastX) {
+  double d = firstX - lastX;
   while (d > kPi) d -= kTwoPi;
   while (d < -kPi) d += kTwoPi;
-  return last + d - points[0].x;
+  return lastX + d - firstX;
+}
+
+// Scratch outline of the calling thread, reused from item to item.
+std::vector<CGeoPoint>& Scratch() {
+  thread_local std::vector<CGeoPoint> points;
+  return points;
 }
 
 }  // namespace
 
-void CAirspaceItem::PrepareOutline() {
-  poleWrap = 0;
-  if (!points || pointCount <= 0) return;
-  CGeoPoint* p = points.get();
-  for (int i = 1; i < pointCount; ++i) {
+CAirspaceItem::COutlineSize CAirspaceItem::StoreOutline(std::vector<CGeoPoint>& p, CPointStore* store) {
+  CGeoBox box;
+  const int count = static_cast<int>(p.size());
+  for (int i = 1; i < count; ++i) {
     while (p[i].x - p[i - 1].x > kPi) p[i].x -= kTwoPi;
     while (p[i].x - p[i - 1].x < -kPi) p[i].x += kTwoPi;
   }
-  const double turn = pointCount > 2 ? ClosingTurn(p, pointCount) : 0.0;
-  if (std::fabs(turn) > kPi) {
-    double meanY = 0.0;
-    for (int i = 0; i < pointCount; ++i) meanY += p[i].y;
-    poleWrap = meanY >= 0.0 ? 1 : -1;
-    lonOrigin = std::min(p[0].x, p[0].x + turn);
-  }
-}
-
-void CAirspaceItem::MeasureOutline() {
-  const CGeoPoint* p = points.get();
   box = {p[0].x, p[0].y, p[0].x, p[0].y};
-  for (int i = 1; i < pointCount; ++i) {
-    box.west = std::min(box.west, p[i].x);
-    box.east = std::max(box.east, p[i].x);
-    box.south = std::min(box.south, p[i].y);
-    box.north = std::max(box.north, p[i].y);
+  for (const CGeoPoint& q : p) {
+    box.west = std::min(box.west, q.x);
+    box.east = std::max(box.east, q.x);
+    box.south = std::min(box.south, q.y);
+    box.north = std::max(box.north, q.y);
   }
-  double twiceArea;
-  if (poleWrap) {
-    // Closed over the pole: the ring, then along the pole's latitude back to the start.
+  pointOrigin = {box.west, box.south};
+  const double turn = count > 2 ? ClosingTurn(p[0].x, p[count - 1].x) : 0.0;
+  poleWrap = 0;
+  double twiceArea = 0.0;
+  if (std::fabs(turn) > kPi) {
+    // Once around a pole: closed over that pole, along its latitude back to the start.
+    double sumY = 0.0;
+    for (const CGeoPoint& q : p) sumY += q.y;
+    poleWrap = sumY >= 0.0 ? 1 : -1;
+    lonOrigin = std::min(p[0].x, p[0].x + turn);
     const double pole = poleWrap > 0 ? kPi / 2 : -kPi / 2;
-    const double turn = ClosingTurn(p, pointCount);
-    std::vector<CGeoPoint> closed(p, p + pointCount);
-    closed.push_back({p[0].x + turn, p[0].y});
-    closed.push_back({p[0].x + turn, pole});
-    closed.push_back({p[0].x, pole});
-    twiceArea = TwiceRingArea(closed.data(), static_cast<int>(closed.size()));
+    const CGeoPoint first = p[0];
+    p.push_back({first.x + turn, first.y});
+    p.push_back({first.x + turn, pole});
+    p.push_back({first.x, pole});
+    twiceArea = TwiceRingArea(p.data(), static_cast<int>(p.size()));
+    p.resize(static_cast<size_t>(count));
     if (poleWrap > 0) box.north = kPi / 2;
     else box.south = -kPi / 2;
     box.west = lonOrigin;
     box.east = lonOrigin + kTwoPi;
   } else {
-    twiceArea = TwiceRingArea(p, pointCount);
+    twiceArea = TwiceRingArea(p.data(), count);
   }
   const double meanY = (box.north + box.south) / 2;
-  equivalentRadius = std::sqrt(std::fabs(twiceArea) * std::cos(meanY) * kEarthRadiusSquared / 2 / kPi);
+  const double radius = std::sqrt(std::fabs(twiceArea) * std::cos(meanY) * kEarthRadiusSquared / 2 / kPi);
+  if (AllocatePoints(count, store)) {
+    for (int i = 0; i < count; ++i)
+      points[i] = {static_cast<float>(p[i].x - pointOrigin.x), static_cast<float>(p[i].y - pointOrigin.y)};
+    if (pointCount != count) pointCount = count;
+  }
+  return {box, radius};
 }
 
-void CAirspaceItem::SetPoints(const CGeoPoint* source, int count) {
+void CAirspaceItem::SetPoints(const CGeoPoint* source, int count, CPointStore* store) {
   if (geometryReady.load(std::memory_order_acquire) || count <= 0 || !source) return;
-  points.reset(new CGeoPoint[static_cast<size_t>(count)]);
-  std::memcpy(points.get(), source, sizeof(CGeoPoint) * static_cast<size_t>(count));
-  pointCount = count;
-  PrepareOutline();
-  MeasureOutline();
-  geometryReady.store(1, std::memory_order_release);
+  std::vector<CGeoPoint>& scratch = Scratch();
+  scratch.assign(source, source + count);
+  const COutlineSize size = StoreOutline(scratch, store);
+  box = size.box;
+  equivalentRadius = size.equivalentRadius;
+  if (points) geometryReady.store(1, std::memory_order_release);
 }
 
 double CAirspaceItem::AlignLongitude(double lon) const {
@@ -101,10 +107,12 @@ namespace {
 
 // The ring's vertex i, the first point again (shifted by the closing turn) at i == count.
 struct CClosedRing {
-  const CGeoPoint* p;
-  int count;
+  const CAirspaceItem& item;
+  CGeoPoint first;
   double turn;
-  CGeoPoint At(int i) const { return i < count ? p[i] : CGeoPoint{p[0].x + turn, p[0].y}; }
+  explicit CClosedRing(const CAirspaceItem& it)
+      : item(it), first(it.Point(0)), turn(it.poleWrap ? ClosingTurn(first.x, it.Point(it.pointCount - 1).x) : 0.0) {}
+  CGeoPoint At(int i) const { return i < item.pointCount ? item.Point(i) : CGeoPoint{first.x + turn, first.y}; }
 };
 
 // The extra crossing of a ring closed over the pole (see PrepareOutline).
@@ -119,8 +127,8 @@ bool CrossesPoleClosure(int poleWrap, double firstY, double y) {
 bool CAirspaceItem::Contains(double lon, double lat) {
   if (!EnsureGeometry()) return false;
   const double x = AlignLongitude(lon);
-  const CClosedRing ring{points.get(), pointCount, poleWrap ? ClosingTurn(points.get(), pointCount) : 0.0};
-  bool inside = CrossesPoleClosure(poleWrap, ring.p[0].y, lat);
+  const CClosedRing ring(*this);
+  bool inside = CrossesPoleClosure(poleWrap, ring.first.y, lat);
   for (int i = 1; i <= pointCount; ++i) {
     const CGeoPoint a = ring.At(i - 1), b = ring.At(i);
     if ((b.y <= lat && lat < a.y) || (a.y <= lat && lat < b.y)) {
@@ -137,9 +145,9 @@ int CAirspaceItem::GetHorizontalRelation(double lon, double lat, double trackDx,
   const double c = std::cos(P.y);
   const double c2 = c * c;
   const bool track = trackDx != 0.0 || trackDy != 0.0;
-  const CClosedRing ring{points.get(), pointCount, poleWrap ? ClosingTurn(points.get(), pointCount) : 0.0};
+  const CClosedRing ring(*this);
   double best = 2147483647.0;
-  bool inside = CrossesPoleClosure(poleWrap, ring.p[0].y, P.y);
+  bool inside = CrossesPoleClosure(poleWrap, ring.first.y, P.y);
   bool crossing = false;
   // A single point is its own nearest boundary point.
   const int edges = pointCount > 1 ? pointCount : 0;
@@ -186,7 +194,10 @@ int CAirspaceItem::GetProfileSpans(double lon1, double lat1, double lon2, double
   double fractions[10];
   const CGeoPoint start{AlignLongitude(lon1), lat1};
   const CGeoPoint end{start.x + WrapModulo(lon2 - lon1 + kPi, kTwoPi) - kPi, lat2};
-  const int n = IntersectSegmentPolygon(points.get(), pointCount, start, end, fractions, 10);
+  std::vector<CGeoPoint>& outline = Scratch();
+  outline.resize(static_cast<size_t>(pointCount));
+  for (int i = 0; i < pointCount; ++i) outline[static_cast<size_t>(i)] = Point(i);
+  const int n = IntersectSegmentPolygon(outline.data(), pointCount, start, end, fractions, 10);
   if (n % 2) return 0;
   const double qnh = AirspaceSettings().GetQnhCorrection();
   auto limit = [qnh](int ref, float value, bool upperLimit) -> float {

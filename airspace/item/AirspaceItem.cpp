@@ -3,15 +3,42 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <new>
 
 #include "airspace/binary/AirspaceStream.h"
+#include "airspace/item/PointStore.h"
 #include "core/text/DayNumber.h"
 
 using namespace airspace;
 
 CAirspaceItem::CAirspaceItem() = default;
 
-CAirspaceItem::~CAirspaceItem() { ItfSafeRelease(stream); }
+CAirspaceItem::~CAirspaceItem() {
+  FreePoints();
+  ItfSafeRelease(stream);
+}
+
+void CAirspaceItem::FreePoints() {
+  delete[] m_ownedPoints;
+  m_ownedPoints = nullptr;
+  ItfSafeRelease(m_pointStore);
+  m_pointStore = nullptr;
+  points = nullptr;
+}
+
+CPackedPoint* CAirspaceItem::AllocatePoints(int count, CPointStore* store) {
+  FreePoints();
+  if (store) {
+    points = store->Allocate(count);
+    if (points) {
+      store->AddRef();
+      m_pointStore = store;
+    }
+  } else {
+    points = m_ownedPoints = new (std::nothrow) CPackedPoint[static_cast<size_t>(count)]();
+  }
+  return points;
+}
 
 const wchar_t* CAirspaceItem::GetClassName() const { return L"CAirspaceItem"; }
 

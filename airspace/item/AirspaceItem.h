@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "airspace/item/AirspaceEnvironment.h"
 #include "airspace/item/AirspaceTypes.h"
@@ -22,6 +23,7 @@
 #include "core/objects/ItfBase.h"
 
 class CAirspaceStream;
+class CPointStore;
 
 // {west, north, east, south}; west and east may lie beyond +-pi for an outline
 // across the date line.
@@ -30,6 +32,12 @@ struct CGeoBox {
   double north = 0.0;
   double east = 0.0;
   double south = 0.0;
+};
+
+// An outline point as stored: offsets from the item's point origin.
+struct CPackedPoint {
+  float dx;
+  float dy;
 };
 
 // One span of a straight segment inside an area, for the side profile.
@@ -71,8 +79,9 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   static bool IsAirspaceNotamSubject(char letter1, char letter2);
 
   // --- geometry --------------------------------------------------------------
-  // Copies the points when no geometry is ready; computes box and equivalent radius.
-  void SetPoints(const CGeoPoint* source, int count);
+  // Copies the points when no geometry is ready; computes box and equivalent
+  // radius. With a store the copy lives there (the item holds a reference).
+  void SetPoints(const CGeoPoint* source, int count, CPointStore* store = nullptr);
   double GetCentreDistance(double lon, double lat) const;
   // Bit 0 inside, bit 1 the track vector crosses the boundary; 0 without points
   // (outputs untouched). distance is negative inside.
@@ -99,7 +108,10 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   uint32_t GetNotamCodeWord() const;
 
   // --- fields ------------------------------------------------------------------
-  std::unique_ptr<CGeoPoint[]> points;
+  // Outline points, as offsets from pointOrigin (metre-fine, half the memory of doubles).
+  CPackedPoint* points = nullptr;
+  CGeoPoint pointOrigin{};
+  CGeoPoint Point(int i) const { return {pointOrigin.x + points[i].dx, pointOrigin.y + points[i].dy}; }
   std::atomic<int> geometryReady{0};
   CAirspaceStream* stream = nullptr;
   int fileIndex = -1;
@@ -165,10 +177,20 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   double lonOrigin = 0.0;
 
  protected:
-  // After the points are in place: continuous longitudes and the pole mark.
-  void PrepareOutline();
-  // Box and equivalent radius of the current points.
-  void MeasureOutline();
+  // Room for count points owned by the item (replacing earlier ones), zeroed; null on failure.
+  CPackedPoint* AllocatePoints(int count, CPointStore* store);
+  struct COutlineSize {
+    CGeoBox box;
+    double equivalentRadius;
+  };
+  // Makes the longitudes continuous (changing the points given), marks a ring
+  // around a pole and stores the points; returns the outline's box and radius.
+  COutlineSize StoreOutline(std::vector<CGeoPoint>& outline, CPointStore* store);
+
+ private:
+  void FreePoints();
+  CPackedPoint* m_ownedPoints = nullptr;
+  CPointStore* m_pointStore = nullptr;
 };
 
 // Releases the item's reference and lock as handed out by a container.

@@ -4,6 +4,7 @@
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/item/FileAirspaceItem.h"
+#include "airspace/item/PointStore.h"
 #include "airspace/openair/OpenAirFields.h"
 #include "core/geo/Geodesy.h"
 
@@ -32,11 +33,15 @@ COpenAirParser::COpenAirParser(CAirspaceContainer* database, int fileIndex, bool
       m_fileIndex(fileIndex),
       m_loadAirspace(loadAirspace),
       m_loadNotams(loadNotams),
-      m_airwayHalfWidth(kNauticalMile / 2) {
+      m_airwayHalfWidth(kNauticalMile / 2),
+      m_store(new CPointStore()) {
   m_units.SetMetricUnits();
 }
 
-COpenAirParser::~COpenAirParser() { FinishItem(); }
+COpenAirParser::~COpenAirParser() {
+  FinishItem();
+  m_store->Release();
+}
 
 void COpenAirParser::Error() { m_errorLines.push_back(m_lineNumber); }
 
@@ -262,7 +267,7 @@ void COpenAirParser::FinishItem() {
     const CGeoPoint first = m_points.elements[0];
     const CGeoPoint last = m_points.elements[m_points.count - 1];
     if (m_points.count > 1 && (first.x != last.x || first.y != last.y)) AddPoint(first.x, first.y);
-    m_item->SetPoints(m_points.elements, m_points.count);
+    m_item->SetPoints(m_points.elements, m_points.count, m_store);
     m_item->ApplyDefaultClass();
     const bool notam = m_item->type == kTypeNotam;
     if (notam ? m_loadNotams : m_loadAirspace) m_database->AddItem(m_item);

@@ -15,6 +15,7 @@
 
 class CAirspaceContainer;
 class CFileAirspaceItem;
+class CPointStore;
 
 class COpenAirParser {
  public:
@@ -62,5 +63,6 @@ class COpenAirParser {
   double m_airwayHalfWidth;
   CFileAirspaceItem* m_item = nullptr;
   CGeoPointArray m_points;
+  CPointStore* m_store;  // the outlines of this file's items
   std::vector<int> m_errorLines;
 };

@@ -131,8 +131,8 @@ TEST_F(BinaryAirspace, NationalFileRoundTrip) {
       EXPECT_EQ(b->geometryReady.load(), 0) << "points load on demand";
       ASSERT_TRUE(b->EnsureGeometry());
       for (int p = 0; p < a->pointCount; ++p) {
-        ASSERT_NEAR(b->points[p].x, a->points[p].x, 1e-6) << p;
-        ASSERT_NEAR(b->points[p].y, a->points[p].y, 1e-6) << p;
+        ASSERT_NEAR(b->Point(p).x, a->Point(p).x, 1e-6) << p;
+        ASSERT_NEAR(b->Point(p).y, a->Point(p).y, 1e-6) << p;
       }
       EXPECT_NEAR(b->equivalentRadius, a->equivalentRadius, a->equivalentRadius * 1e-3 + 1);
       const double cx = (a->box.west + a->box.east) / 2, cy = (a->box.north + a->box.south) / 2;
@@ -183,7 +183,7 @@ TEST_F(BinaryAirspace, ShortRecordsAndPaddedElements) {
   EXPECT_EQ(b->name, L"Ballon") << "name read from the next 7-byte boundary";
   EXPECT_EQ(b->notamText, notam->notamText) << "texts follow directly";
   ASSERT_TRUE(b->EnsureGeometry());
-  EXPECT_NEAR(b->points[2].y, 0.8502, 1e-6);
+  EXPECT_NEAR(b->Point(2).y, 0.8502, 1e-6);
   back->Release();
   notam->Release();
 }

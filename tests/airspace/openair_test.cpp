@@ -138,7 +138,7 @@ TEST_F(OpenAir, CirclesAndArcsLieOnTheirRadiusAtTheirBearings) {
   ASSERT_NE(circle, nullptr);
   // 0 to 362 degrees in steps of 2, then closed on the first point.
   ASSERT_EQ(circle->pointCount, 183);
-  for (int i = 0; i < circle->pointCount; ++i) EXPECT_NEAR(Metres(circle->points[i], cx, cy), 5 * kNauticalMile, 0.01);
+  for (int i = 0; i < circle->pointCount; ++i) EXPECT_NEAR(Metres(circle->Point(i), cx, cy), 5 * kNauticalMile, 0.1);
   EXPECT_NEAR(circle->equivalentRadius, 5 * kNauticalMile, 5 * kNauticalMile * 0.002);
 
   // V D=-, DA 15,185,155 then V D=+, DA 25,155,185 around 1N 1E: every point lies on
@@ -149,12 +149,12 @@ TEST_F(OpenAir, CirclesAndArcsLieOnTheirRadiusAtTheirBearings) {
   std::vector<int> inner, outer;
   for (int i = 0; i + 1 < arc->pointCount; ++i) {
     double d, b;
-    SphereDistanceBearing(d, b, ax, ay, arc->points[i].x, arc->points[i].y);
+    SphereDistanceBearing(d, b, ax, ay, arc->Point(i).x, arc->Point(i).y);
     const int deg = static_cast<int>(std::lround(b / kDeg));
     double lon, lat;
     ASSERT_TRUE(Destination(lon, lat, ax, ay, std::fabs(d - 15 * kNauticalMile) < 1 ? 15 * kNauticalMile : 25 * kNauticalMile, deg * kDeg));
-    EXPECT_NEAR(arc->points[i].x, lon, 1e-11) << i;
-    EXPECT_NEAR(arc->points[i].y, lat, 1e-11) << i;
+    EXPECT_NEAR(arc->Point(i).x, lon, 2e-8) << i;
+    EXPECT_NEAR(arc->Point(i).y, lat, 2e-8) << i;
     std::vector<int>& side = std::fabs(d - 15 * kNauticalMile) < 1 ? inner : outer;
     if (side.empty() || side.back() != deg) side.push_back(deg);
   }
@@ -165,8 +165,8 @@ TEST_F(OpenAir, CirclesAndArcsLieOnTheirRadiusAtTheirBearings) {
   EXPECT_EQ(outer, up);
   const CAirspaceItem* polygon = Named(L"Polygon-Test");
   ASSERT_EQ(polygon->pointCount, 5) << "four corners, closed";
-  EXPECT_EQ(polygon->points[4].x, polygon->points[0].x);
-  EXPECT_NEAR(polygon->box.north, (1 + 30.5 / 60 + 30.0 / 3600 - 0.5 / 60) * kDeg, 1e-9);
+  EXPECT_EQ(polygon->Point(4).x, polygon->Point(0).x);
+  EXPECT_NEAR(polygon->box.north, (1 + 30.0 / 60 + 30.0 / 3600) * kDeg, 1e-9);
 }
 
 TEST_F(OpenAir, NationalFileLoadsAllItsAirspaces) {
@@ -195,7 +195,7 @@ TEST_F(OpenAir, NationalFileLoadsAllItsAirspaces) {
   EXPECT_NEAR(darwin->lower, 180 * 30.48, 0.01);
   EXPECT_NEAR(darwin->upper, 245 * 30.48, 0.01);
   const double cx = (130 + 54.0 / 60 + 23.0 / 3600) * kDeg, cy = -(12 + 25.0 / 60 + 24.0 / 3600) * kDeg;
-  for (int i = 0; i < darwin->pointCount; ++i) EXPECT_NEAR(Metres(darwin->points[i], cx, cy), 90 * kNauticalMile, 0.1);
+  for (int i = 0; i < darwin->pointCount; ++i) EXPECT_NEAR(Metres(darwin->Point(i), cx, cy), 90 * kNauticalMile, 0.1);
 
   // ADELAIDE: the arc of its first DB line runs around its centre from one given point to the other.
   const CAirspaceItem* adelaide = Named(L"ADELAIDE");
@@ -203,9 +203,9 @@ TEST_F(OpenAir, NationalFileLoadsAllItsAirspaces) {
   const double acx = (138 + 31.0 / 60 + 28.0 / 3600) * kDeg, acy = -(34 + 56.0 / 60 + 49.0 / 3600) * kDeg;
   const double startLon = (137 + 34.0 / 60 + 54.0 / 3600) * kDeg, startLat = -(35 + 15.0 / 60 + 26.0 / 3600) * kDeg;
   const double radius = Metres({startLon, startLat}, acx, acy);
-  EXPECT_NEAR(adelaide->points[2].x, startLon, 1e-9);
-  EXPECT_NEAR(adelaide->points[2].y, startLat, 1e-9);
-  for (int i = 2; i < 10; ++i) EXPECT_NEAR(Metres(adelaide->points[i], acx, acy), radius, 0.01) << i;
+  EXPECT_NEAR(adelaide->Point(2).x, startLon, 2e-8);
+  EXPECT_NEAR(adelaide->Point(2).y, startLat, 2e-8);
+  for (int i = 2; i < 10; ++i) EXPECT_NEAR(Metres(adelaide->Point(i), acx, acy), radius, 0.2) << i;
 }
 
 TEST_F(OpenAir, MalformedLinesAreReportedByNumberAndTheRestLoads) {
@@ -271,7 +271,7 @@ TEST_F(OpenAir, AirwaySegmentsChainAndUseTheirWidth) {
   ASSERT_NE(awy, nullptr);
   EXPECT_EQ(awy->type, kTypeAirway);
   ASSERT_EQ(awy->pointCount, 5);
-  EXPECT_NEAR(Metres(awy->points[0], 10 * kDeg, 50 * kDeg), kNauticalMile, 0.01) << "half of 2 nm";
+  EXPECT_NEAR(Metres(awy->Point(0), 10 * kDeg, 50 * kDeg), kNauticalMile, 0.1) << "half of 2 nm";
   EXPECT_TRUE(At(0)->Contains(10.25 * kDeg, 50 * kDeg));
   EXPECT_FALSE(At(0)->Contains(10.25 * kDeg, 50.05 * kDeg));
 }
