@@ -132,6 +132,9 @@ void COpenAirParser::AddPendingPoint() {
 void COpenAirParser::AddArc(double radius, double start, double end) {
   double sweep = m_direction ? end - start : start - end;
   if (sweep < 0) sweep += geo::kTwoPi;
+  // Angles beyond one turn (or not finite) sweep at most once round.
+  if (!(sweep <= geo::kTwoPi)) sweep = WrapModulo(sweep, geo::kTwoPi);
+  if (!std::isfinite(sweep)) return;
   const double sign = m_direction ? 1.0 : -1.0;
   for (double r = 0.0; r <= sweep + kStep; r += kStep) {
     double lon, lat;

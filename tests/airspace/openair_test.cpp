@@ -276,6 +276,20 @@ TEST_F(OpenAir, AirwaySegmentsChainAndUseTheirWidth) {
   EXPECT_FALSE(At(0)->Contains(10.25 * kDeg, 50.05 * kDeg));
 }
 
+TEST_F(OpenAir, ArcAnglesBeyondOneTurnSweepOnce) {
+  const std::wstring path = Write("Airspace/turns.txt",
+                                  "AC R\nAN Turns\nV X=50:00:00 N 010:00:00 E\nV D=-\n"
+                                  "DA 1,100000000000000000000,0\nDA 1,0,360\n"
+                                  "DA 1,99999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                                  "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                                  "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                                  "99999999999999999999999999999999999999999999999999999999999999999,0\n");
+  int error;
+  ASSERT_TRUE(Load(path, error));
+  ASSERT_EQ(db->GetCount(), 1);
+  EXPECT_LE(At(0)->pointCount, 2 * 182 + 1);
+}
+
 TEST_F(OpenAir, MissingFileFailsWithOpenError) {
   int error = 0;
   EXPECT_FALSE(Load(L"\\Airspace\\none.txt", error));
