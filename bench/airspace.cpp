@@ -33,7 +33,7 @@ void SetUpFiles() {
   done = true;
   std::filesystem::create_directories(std::string(kRoot) + "/Airspace");
   plat::SetDeviceRoot(kRoot);
-  const std::string source = std::string(MV_SOURCE_DIR) + "/tests/data/real/airspace/AirspaceAus-DAA.txt";
+  const std::string source = std::string(MV_BENCH_DATA_DIR) + "/airspace/AirspaceAus-DAA.txt";
   std::filesystem::copy_file(source, std::string(kRoot) + "/Airspace/AirspaceAus-DAA.txt",
                              std::filesystem::copy_options::overwrite_existing);
   std::ifstream in(source, std::ios::binary);
