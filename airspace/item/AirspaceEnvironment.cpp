@@ -2,34 +2,73 @@
 
 #include <atomic>
 
+#include "config/settings/Settings.h"
+#include "input/InputSettings.h"
+#include "input/fix/GpsFix.h"
+#include "render/terrain/Terrain.h"
+
 namespace {
 
-class CNoTerrain : public IAirspaceTerrain {
+// The program's settings object; before it exists, the defaults of a new profile.
+class CProgramSettings : public IAirspaceSettings {
  public:
-  double GetElevation(double, double) override { return -16384.0; }
+  double GetQnhCorrection() override { return ::GetQnhCorrection(); }
+  double GetHideAirspaceAbove() override {
+    if (!g_settings) return -16384.0;
+    auto lock = g_settings->ReadLock();
+    return g_settings->warnings.hideAirspaceAbove;
+  }
+  bool GetServiceAirspace() override {
+    if (!g_settings) return false;
+    auto lock = g_settings->ReadLock();
+    return g_settings->system.lumafileAirspace;
+  }
+  bool GetServiceNotams() override {
+    if (!g_settings) return false;
+    auto lock = g_settings->ReadLock();
+    return g_settings->system.lumafileNotams;
+  }
 };
 
-class CNoSettings : public IAirspaceSettings {
- public:
-  double GetQnhCorrection() override { return -16384.0; }
-  double GetHideAirspaceAbove() override { return -16384.0; }
-  bool GetServiceAirspace() override { return true; }
-  bool GetServiceNotams() override { return true; }
-};
-
-CNoTerrain g_noTerrain;
-CNoSettings g_noSettings;
-std::atomic<IAirspaceTerrain*> g_terrain{&g_noTerrain};
-std::atomic<IAirspaceSettings*> g_settings{&g_noSettings};
+CProgramSettings g_programSettings;
+std::atomic<const ITerrainElevation*> g_terrainSource{nullptr};
+std::atomic<IAirspaceSettings*> g_settingsSource{&g_programSettings};
 
 }  // namespace
 
-void SetAirspaceTerrain(IAirspaceTerrain* terrain) { g_terrain.store(terrain ? terrain : &g_noTerrain); }
+void SetAirspaceTerrain(const ITerrainElevation* terrain) { g_terrainSource.store(terrain); }
 
 void SetAirspaceSettings(IAirspaceSettings* settings) {
-  g_settings.store(settings ? settings : &g_noSettings);
+  g_settingsSource.store(settings ? settings : &g_programSettings);
 }
 
-double AirspaceTerrainElevation(double lon, double lat) { return g_terrain.load()->GetElevation(lon, lat); }
+double AirspaceTerrainElevation(double lon, double lat) {
+  const ITerrainElevation* terrain = g_terrainSource.load();
+  return terrain ? terrain->GetElevation(lon, lat) : GetTerrain().GetElevation(lon, lat);
+}
 
-IAirspaceSettings& AirspaceSettings() { return *g_settings.load(); }
+IAirspaceSettings& AirspaceSettings() { return *g_settingsSource.load(); }
+
+CAirspacePageSettings AirspacePageSettings(const CMapPage& page) {
+  CAirspacePageSettings out;
+  out.showTriggers = page.showTriggers;
+  out.showFirs = page.showFirs;
+  out.showAerodromes = page.showAerodromes;
+  out.showIrrelevant = page.showIrrelevant;
+  out.byMax = page.byMax;
+  out.byMin = page.byMin;
+  out.maxAlt = page.notamMaxAlt;
+  out.minAlt = page.notamMinAlt;
+  out.maxSize = page.notamMaxSize;
+  out.maxDist = page.notamMaxDist;
+  out.distance = page.notamDistance;
+  out.hideOffAirspace = page.hideOffAirspace;
+  out.hideInactiveAirspace = page.hideInactiveAirspace;
+  static_assert(CAirspacePageSettings::kCategories == CMapPage::kAirspaceTypes);
+  for (int i = 0; i < CAirspacePageSettings::kCategories; ++i) out.visibleUntil[i] = page.airspaceStyles[i].zoom;
+  return out;
+}
+
+CAirspaceFixHeights FixHeights(const CGpsFix& fix) {
+  return {fix.GetAltitude(), fix.GetDisplayAltitude(), fix.GetHeightAboveGround()};
+}

@@ -1,17 +1,9 @@
 #pragma once
 // What an airspace asks of the rest of the program: the terrain elevation,
-// the few global settings it reads, and the aircraft heights of a fix. The
-// program registers its terrain and settings at start-up; until then no
-// terrain and no settings values are known, and every limit that needs them
-// stays undefined.
-
-// Terrain elevation in metres at a position (radians, longitude first);
-// -16384 where the terrain is not known.
-class IAirspaceTerrain {
- public:
-  virtual ~IAirspaceTerrain() = default;
-  virtual double GetElevation(double lon, double lat) = 0;
-};
+// the few global settings it reads, and the aircraft heights of a fix. By
+// default the program's terrain, its settings object and the QNH correction
+// of the input side answer; tests put their own in.
+#include "render/terrain/TerrainElevation.h"
 
 // The global settings the airspace code reads. Called from any thread.
 class IAirspaceSettings {
@@ -26,9 +18,8 @@ class IAirspaceSettings {
   virtual bool GetServiceNotams() = 0;
 };
 
-// Null restores the built-in source (nothing known, service switches on). The
-// object must outlive every airspace user.
-void SetAirspaceTerrain(IAirspaceTerrain* terrain);
+// Null restores the program's own. The object must outlive every airspace user.
+void SetAirspaceTerrain(const ITerrainElevation* terrain);
 void SetAirspaceSettings(IAirspaceSettings* settings);
 double AirspaceTerrainElevation(double lon, double lat);
 IAirspaceSettings& AirspaceSettings();
@@ -42,8 +33,12 @@ struct CAirspaceFixHeights {
   double heightAboveGround = -16384.0;
 };
 
+class CGpsFix;
+CAirspaceFixHeights FixHeights(const CGpsFix& fix);
+
 // What an item asks of a map page: its NOTAM filter, its two hiding switches
-// and the "Visible until" scale of each display category.
+// and the "Visible until" scale of each display category (AirspacePageSettings
+// copies them from a page of the settings).
 struct CAirspacePageSettings {
   static constexpr int kCategories = 32;
   bool showTriggers = true;
@@ -61,3 +56,8 @@ struct CAirspacePageSettings {
   bool hideInactiveAirspace = false;
   double visibleUntil[kCategories] = {};
 };
+
+class CMapPage;
+// The airspace and NOTAM switches of a map page; the caller holds the
+// settings' read lock when the page may change meanwhile.
+CAirspacePageSettings AirspacePageSettings(const CMapPage& page);

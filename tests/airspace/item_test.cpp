@@ -4,6 +4,7 @@
 #include <string>
 
 #include "airspace/item/AirspaceItem.h"
+#include "config/mappage/MapPage.h"
 #include "core/text/DayNumber.h"
 #include "tests/airspace/support/airspace_fixture.h"
 
@@ -195,6 +196,26 @@ TEST_F(AirspaceItem, VisibilityAtScale) {
   page.hideInactiveAirspace = false;
   item->type = kTypeNotam;
   EXPECT_FALSE(item->IsVisibleAtScale(page, 50000)) << "a NOTAM counts as hidden until the first pass";
+}
+
+TEST_F(AirspaceItem, PageSettingsComeFromTheMapPage) {
+  CMapPage page;
+  page.SetAirspaceDefaults();
+  page.SetNotamDefaults();
+  page.showTriggers = true;
+  page.notamMaxAlt = 2500;
+  page.hideInactiveAirspace = true;
+  page.airspaceStyles[kTypeRestricted + 4].zoom = 12345;
+  const CAirspacePageSettings s = AirspacePageSettings(page);
+  EXPECT_TRUE(s.showTriggers);
+  EXPECT_EQ(s.maxAlt, 2500);
+  EXPECT_TRUE(s.hideInactiveAirspace);
+  EXPECT_EQ(s.visibleUntil[7], 12345) << "category 7, restricted zones";
+  item->type = kTypeRestricted;
+  item->inactive = 0;
+  item->warningDisabled = 0;
+  EXPECT_TRUE(item->IsVisibleAtScale(s, 12000));
+  EXPECT_FALSE(item->IsVisibleAtScale(s, 13000));
 }
 
 TEST_F(AirspaceItem, SourceValuesAndClassName) {

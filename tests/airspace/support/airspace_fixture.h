@@ -16,12 +16,13 @@
 namespace mvtest {
 
 // Terrain of one height everywhere, or unknown.
-class FlatTerrain : public IAirspaceTerrain {
+class FlatTerrain : public ITerrainElevation {
  public:
   double elevation = -16384.0;
-  int lookups = 0;
-  double GetElevation(double, double) override {
+  mutable int lookups = 0;
+  double GetElevation(double, double, double* spread = nullptr) const override {
     ++lookups;
+    if (spread) *spread = elevation == -16384.0 ? -16384.0 : 0.0;
     return elevation;
   }
 };
