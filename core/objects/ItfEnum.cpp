@@ -23,6 +23,12 @@ void CItfEnum::Snapshot(CItfContainer* source) {
   Take(items, changeCount);
 }
 
+void CItfEnum::Assign(std::vector<CItfBase*>& items, int32_t changeCount) {
+  CCritSecLock lock(m_lock);
+  Clear();
+  Take(items, changeCount);
+}
+
 void CItfEnum::Take(std::vector<CItfBase*>& items, int32_t changeCount) {
   m_sourceChangeCount.store(changeCount, std::memory_order_release);
   if (items.empty()) return;
@@ -33,22 +39,6 @@ void CItfEnum::Take(std::vector<CItfBase*>& items, int32_t changeCount) {
     return;
   }
   for (CItfBase* item : items) ItfSafeRelease(item);
-}
-
-void CItfEnum::Replace(std::vector<CItfBase*>& items, int32_t changeCount) {
-  CCritSecLock lock(m_lock);
-  Clear();
-  Take(items, changeCount);
-}
-
-void CItfEnum::CopyItems(std::vector<CItfBase*>& out) {
-  CCritSecLock lock(m_lock);
-  out.assign(m_items, m_items + m_count);
-}
-
-void CItfEnum::Reorder(const std::vector<CItfBase*>& items) {
-  CCritSecLock lock(m_lock);
-  if (items.size() == size_t(m_count)) std::copy(items.begin(), items.end(), m_items);
 }
 
 void CItfEnum::Clear() {

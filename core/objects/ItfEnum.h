@@ -36,14 +36,14 @@ class CItfEnum : public CItfBase {
   void UnlockArray() { m_lock.Leave(); }
 
  protected:
-  // Replaces the snapshot by referenced items (their references pass to it) and
-  // a counter of the caller's choosing, for snapshots that pick their items.
-  void Replace(std::vector<CItfBase*>& items, int32_t changeCount);
-  // The items without added references, in snapshot order; with Reorder the
-  // caller holds LockArray across both.
-  void CopyItems(std::vector<CItfBase*>& out);
-  // The items in a new order; the caller passes exactly the snapshot's items.
-  void Reorder(const std::vector<CItfBase*>& items);
+  // Replaces the snapshot by referenced items (their references pass to it) and the counter.
+  void Assign(std::vector<CItfBase*>& items, int32_t changeCount);
+  // Runs fn(items, count) under the snapshot's lock, for subclasses that reorder it.
+  template <class F>
+  void WithItems(F&& fn) {
+    CCritSecLock lock(m_lock);
+    fn(m_items, m_count);
+  }
 
  private:
   // Takes referenced items (their references pass to the snapshot) and the counter.

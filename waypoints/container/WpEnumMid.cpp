@@ -67,7 +67,7 @@ void CWpEnumMid::FillMarked(CWpContainerBase* container, uint8_t mark, Accept ac
       wp->Release();
     }
   }
-  Replace(kept, kept.empty() ? 0 : -1);
+  Assign(kept, kept.empty() ? 0 : -1);
 }
 
 void CWpEnumMid::FillFiltered(CWpContainerBase* container, const CWpFilter* filter) {

@@ -83,6 +83,24 @@ CCompared CompareKey(const CWpSortEntry& a, const CWpSortEntry& b, int32_t key) 
 
 }  // namespace
 
+namespace {
+
+// A point not had in time sorts as one without any value.
+CWpSortEntry SortEntryOf(CItfBase* item, const CWpSortParams& params) {
+  CWpSortEntry entry;
+  entry.value = entry.distance = kUnset;
+  item->AddRef();
+  if (ItfLockReferenced(item, ITF_LOCK_SHARED, kWpItemTimeout)) {
+    entry = MakeWpSortEntry(*static_cast<CWpItem*>(item), params);
+    item->Unlock(ITF_LOCK_SHARED);
+    item->Release();
+  }
+  entry.item = item;
+  return entry;
+}
+
+}  // namespace
+
 CWpSortEntry MakeWpSortEntry(const CWpItem& wp, const CWpSortParams& params) {
   CWpSortEntry entry;
   entry.displayName = wp.GetDisplayName();
@@ -111,31 +129,14 @@ void CWpEnumMid::Sort(int32_t key, bool ascending, double reference) {
   CCritSecLock sortLock(GetWpSortLock());
   const CWpSortParams params{key, ascending, reference};
   g_lastParams = params;
-  LockArray();
-  std::vector<CItfBase*> items;
-  CopyItems(items);
-  if (items.size() >= 2) {
+  WithItems([&params](CItfBase** items, int32_t count) {
+    if (count < 2) return;
     std::vector<CWpSortEntry> entries;
-    entries.reserve(items.size());
-    for (CItfBase* item : items) {
-      auto* wp = static_cast<CWpItem*>(item);
-      item->AddRef();
-      // A point not had in time sorts as one without any value.
-      CWpSortEntry entry;
-      entry.value = entry.distance = kUnset;
-      if (ItfLockReferenced(item, ITF_LOCK_SHARED, kWpItemTimeout)) {
-        entry = MakeWpSortEntry(*wp, params);
-        item->Unlock(ITF_LOCK_SHARED);
-        item->Release();
-      }
-      entry.item = item;
-      entries.push_back(std::move(entry));
-    }
-    std::sort(entries.begin(), entries.end(), [&params](const CWpSortEntry& a, const CWpSortEntry& b) {
+    entries.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) entries.push_back(SortEntryOf(items[i], params));
+    std::stable_sort(entries.begin(), entries.end(), [&params](const CWpSortEntry& a, const CWpSortEntry& b) {
       return CompareWpSortEntries(a, b, params) < 0;
     });
-    for (size_t i = 0; i < entries.size(); ++i) items[i] = static_cast<CItfBase*>(entries[i].item);
-    Reorder(items);
-  }
-  UnlockArray();
+    for (int32_t i = 0; i < count; ++i) items[i] = static_cast<CItfBase*>(entries[size_t(i)].item);
+  });
 }
