@@ -57,7 +57,9 @@ TEST_F(DriverInterface, VersionTextFollowsTheTextBufferRule) {
     int needed = 0;
     EXPECT_EQ(version(c.size ? buf.data() : nullptr, c.size, &needed), c.result) << c.size;
     EXPECT_EQ(needed, length + 1);
-    if (c.size) EXPECT_EQ(std::string(buf.data()), c.text) << c.size;
+    if (c.size) {
+      EXPECT_EQ(std::string(buf.data()), c.text) << c.size;
+    }
   }
 }
 

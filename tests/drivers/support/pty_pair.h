@@ -36,6 +36,8 @@ class PtyPair {
     if (m_master >= 0) close(m_master);
     m_master = -1;
   }
+  // The master is closed by someone else (a simulator pulling the line).
+  void ReleaseMaster() { m_master = -1; }
   // Maps the port name ("COM5") to the slave for the libraries.
   bool MapAs(const std::wstring& portName) const {
     plat::RegKey key;
