@@ -113,6 +113,18 @@ TEST_F(XmlStore, BinaryNeedsItsTypeAttributeAndIgnoresBlanks) {
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
 }
 
+TEST_F(XmlStore, CorruptBinaryValueIsAnError) {
+  m_dir.Write(InProgram(L"C.XML"),
+              "<R><S><BAD dt:dt=\"bin.base64\">AQ/D</BAD><CUT dt:dt=\"bin.base64\">AQIDB</CUT></S></R>");
+  CXmlStore store;
+  ASSERT_TRUE(store.Open(L"C.XML|R"));
+  for (const wchar_t* key : {L"BAD", L"CUT"}) {
+    std::vector<uint8_t> bytes{7};
+    EXPECT_FALSE(store.GetBinary(L"S", key, bytes)) << key;
+    EXPECT_EQ(bytes, std::vector<uint8_t>{7}) << "left as it was";
+  }
+}
+
 TEST_F(XmlStore, UnchangedSetWritesNothing) {
   CSavingXmlStore store;
   ASSERT_TRUE(store.Open(L"S.XML|GLOBAL\\MVENTORA"));
