@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/settings/RegistryStore.h"
+#include "tests/support/rename_watch.h"
 #include "core/xml/VtxXmlDoc.h"
 #include "core/xml/XmlErrorReport.h"
 #include "core/settings/XmlStore.h"
@@ -238,6 +239,17 @@ TEST_F(Migration, NothingIsDeletedWhenTheNewStoreCannotTakeIt) {
   CRegistryStore reg;
   ASSERT_TRUE(reg.Open(L"Skarvel"));
   EXPECT_EQ(reg.GetInt(L"Flags", L"Recover", 0), 7);
+}
+
+TEST_F(Migration, FirstValueOfANewRegistrySectionIsOneSave) {
+  mvtest::RenameWatch saves(m_dir.HostRoot() + "/Windows");
+  CRegistryStore reg;
+  ASSERT_TRUE(reg.Open(L"Skarvel"));
+  ASSERT_TRUE(reg.SetInt(L"NewSection", L"K", 5));
+  EXPECT_EQ(saves.Count("Registry.dat"), 1) << "a cut between two saves would lose the value";
+  EXPECT_EQ(reg.GetInt(L"NewSection", L"K", 0), 5);
+  ASSERT_TRUE(reg.SetString(L"NewSection", L"T", L"x"));
+  EXPECT_EQ(saves.Count("Registry.dat"), 1);
 }
 
 TEST_F(Migration, RegistryStoreNeedsAnApplicationAndASection) {
