@@ -14,7 +14,7 @@ class RenameWatch {
  public:
   explicit RenameWatch(const std::string& hostFolder) {
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_fd >= 0) inotify_add_watch(m_fd, hostFolder.c_str(), IN_MOVED_TO);
+    if (m_fd >= 0) inotify_add_watch(m_fd, hostFolder.c_str(), IN_MOVED_TO | IN_CREATE);
   }
   ~RenameWatch() {
     if (m_fd >= 0) close(m_fd);
@@ -33,7 +33,7 @@ class RenameWatch {
       if (length <= 0) break;
       for (const char* p = buffer; p < buffer + length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(p);
-        if (event->len && name == event->name) ++count;
+        if ((event->mask & IN_MOVED_TO) && event->len && name == event->name) ++count;
         p += sizeof(inotify_event) + event->len;
       }
     }
