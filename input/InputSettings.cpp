@@ -1,0 +1,43 @@
+#include "input/InputSettings.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+std::mutex g_lock;
+SInputSettings g_settings;
+// Copies of the hot values, so a sentence does not take the lock.
+std::atomic<bool> g_ignoreChecksum{false};
+std::atomic<bool> g_checkRollover{true};
+std::atomic<bool> g_windFromDevice{true};
+std::atomic<double> g_qnhCorrection{0.0};
+std::atomic<double> g_altitudeOffset{0.0};
+}  // namespace
+
+void SetInputSettings(const SInputSettings& settings) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_settings = settings;
+  g_ignoreChecksum = settings.ignoreNmeaChecksum;
+  g_checkRollover = settings.checkGpsDateRollover;
+  g_windFromDevice = settings.windFromDevice;
+  g_qnhCorrection = settings.qnhCorrection;
+  g_altitudeOffset = settings.altitudeOffset;
+}
+
+SInputSettings GetInputSettings() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_settings;
+}
+
+bool IgnoreNmeaChecksum() { return g_ignoreChecksum.load(std::memory_order_relaxed); }
+bool CheckGpsDateRollover() { return g_checkRollover.load(std::memory_order_relaxed); }
+bool WindFromDevice() { return g_windFromDevice.load(std::memory_order_relaxed); }
+double GetQnhCorrection() { return g_qnhCorrection.load(std::memory_order_relaxed); }
+double GetAltitudeOffset() { return g_altitudeOffset.load(std::memory_order_relaxed); }
+
+void GetSimPosition(double& latitude, double& longitude, double& altitude) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  latitude = g_settings.simLatitude;
+  longitude = g_settings.simLongitude;
+  altitude = g_settings.simAltitude;
+}

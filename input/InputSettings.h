@@ -1,0 +1,41 @@
+#pragma once
+// The settings the input side reads, as one snapshot. The settings object
+// (built later) pushes a new snapshot whenever the user changes one of them;
+// readers on the Reader thread take a copy, so a change never tears a value.
+// Defaults are those of a new profile.
+#include <cstdint>
+#include <string>
+
+struct SInputSettings {
+  // "SerialReader"
+  bool ignoreNmeaChecksum = false;
+  bool checkGpsDateRollover = true;
+  int32_t lastInBlock = 0;  // 0 "Auto"
+  int32_t lastFixResetMs = 10000;
+  std::wstring comParams;
+  std::wstring comInit[3];
+  // "SimReader": the last known position when the trace is empty
+  double simLatitude = -16384.0;
+  double simLongitude = -16384.0;
+  double simAltitude = 3000.0;
+  double simTrack = 0.0;
+  double simSpeed = 20.0;
+  // "System"
+  bool windFromDevice = true;
+  // run-time values of the settings object
+  double qnhCorrection = 0.0;
+  double altitudeOffset = 0.0;
+  int32_t inputMode = 1;
+};
+
+void SetInputSettings(const SInputSettings& settings);
+SInputSettings GetInputSettings();
+
+// The values read for every sentence, without copying the texts.
+bool IgnoreNmeaChecksum();
+bool CheckGpsDateRollover();
+bool WindFromDevice();
+double GetQnhCorrection();
+// "SimReader" Lat, Lon and Alt.
+void GetSimPosition(double& latitude, double& longitude, double& altitude);
+double GetAltitudeOffset();

@@ -1,0 +1,12 @@
+#pragma once
+// The program clock every thread reads: the time of the last accepted fix
+// advanced by the tick count since it was taken; the system's UTC time until
+// a fix time is known. Days on the program's day scale, UTC.
+#include <cstdint>
+
+double GetGpsTime();
+// GetGpsTime plus the time-zone offset in days.
+double GetLocalGpsTime(double utcOffsetDays);
+void SyncClockToFix(double time, uint32_t tick);
+// Back to "no fix time" (a new input source).
+void ClearGpsClock();
