@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/AppSettingsStore.h"
+#include "config/settings/Settings.h"
 #include "core/thread/CrashReport.h"
 #include "core/io/FileSystem.h"
 #include "core/memory/FixedAllocPool.h"
@@ -44,10 +45,17 @@ int main(int argc, char** argv) {
   if (store.Open(L"Skarvel")) {
     Say(L"settings store opened; last run ended " +
         std::wstring(store.GetRecoverFlag() ? L"during a flight" : L"normally"));
-    store.Close();
   } else {
     Say(L"settings store could not be opened");
   }
+  // Hooks: the settings register the recovery interval of the recovery files
+  // and the crew masses every polar weighs.
+  CSettings::SetAppStore(&store);
+  CreateGlobalSettings();
+  Say(L"settings with their defaults ready");
   Say(L"no flight subsystems are built yet; nothing more to run.");
+  DeleteGlobalSettings();
+  CSettings::SetAppStore(nullptr);
+  store.Close();
   return 0;
 }
