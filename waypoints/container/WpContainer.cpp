@@ -81,6 +81,16 @@ CWpItem* CWpContainerBase::FindByNameNear(std::wstring_view name, double longitu
   });
 }
 
+void CWpContainerBase::AppendReferenced(std::vector<CItfBase*>& items) {
+  LockArray();
+  for (CItfBase* item : items) {
+    Add(item);
+    item->Release();
+  }
+  items.clear();
+  UnlockArray();
+}
+
 void CWpContainerBase::ClearMarks(uint8_t mask) {
   LockArray();
   const int32_t count = GetCount();

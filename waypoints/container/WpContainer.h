@@ -12,6 +12,7 @@
 #include "waypoints/point/WpNameFormat.h"
 
 class CRteContainerBase;
+class CStrm;
 class CWpItem;
 
 // Time-out (ms) for taking one item's lock in a search; an item not had in
@@ -55,6 +56,16 @@ class CWpContainerBase : public CItfContainer {
   // Clears the mask bits of every waypoint's marks.
   void ClearMarks(uint8_t mask);
 
+  // Appends the waypoints of a CUP text, each marked with the file index; the
+  // line numbers of lines refused for want of a position go to refusedLines.
+  // False only when the stream's bytes cannot be had. count is always 0.
+  bool ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex, std::vector<int32_t>* refusedLines);
+  // Writes the chosen waypoints as CUP text in UTF-8: a negative index all,
+  // 0 those of file 0 and those without a file, others that file only.
+  bool WriteCup(CStrm* stream, int32_t fileIndex);
+  // Takes over referenced items (their references pass to the container).
+  void AppendReferenced(std::vector<CItfBase*>& items);
+
  private:
   template <class Match>
   CWpItem* FindFirst(Match match);
@@ -78,6 +89,9 @@ class CRteContainerBase : public CItfContainer {
  private:
   CWpContainerBase* m_waypoints = nullptr;
 };
+
+// Whether a waypoint of the file index is written for the wanted index.
+bool WpFileSelected(int32_t wanted, int32_t fileIndex);
 
 // Case-insensitive equality of two texts.
 bool WpTextEqualNoCase(std::wstring_view a, std::wstring_view b);

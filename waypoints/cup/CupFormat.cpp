@@ -1,0 +1,271 @@
+#include "waypoints/cup/CupFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+
+#include "core/geo/Geodesy.h"
+#include "core/geo/UnitConverter.h"
+#include "core/lists/StrList.h"
+#include "waypoints/point/WpBase.h"
+
+namespace {
+
+constexpr double kUnset = CWpBase::kUnset;
+
+struct CColumnName {
+  const wchar_t* name;
+  int32_t kind;
+};
+
+const CColumnName kColumnNames[] = {
+    {L"name", kCupName},          {L"title", kCupName},         {L"code", kCupCode},
+    {L"country", kCupCountry},    {L"lat", kCupLatitude},       {L"latitude", kCupLatitude},
+    {L"lon", kCupLongitude},      {L"longitude", kCupLongitude}, {L"elev", kCupElevation},
+    {L"elevation", kCupElevation}, {L"style", kCupStyle},        {L"rwdir", kCupRunwayDirection},
+    {L"direction", kCupRunwayDirection}, {L"rwlen", kCupRunwayLength}, {L"length", kCupRunwayLength},
+    {L"rwwidth", kCupRunwayWidth}, {L"freq", kCupFrequency},     {L"frequency", kCupFrequency},
+    {L"desc", kCupDescription},   {L"description", kCupDescription}, {L"userdata", kCupUserData},
+    {L"pics", kCupPictures},
+};
+
+std::wstring_view Trim(std::wstring_view text) {
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+std::wstring Lower(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return out;
+}
+
+std::wstring Upper(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  return out;
+}
+
+bool AllDashes(std::wstring_view text) {
+  if (text.empty()) return false;
+  for (wchar_t c : text)
+    if (c != L'-') return false;
+  return true;
+}
+
+// An empty field stays unknown: reading it as 0 m would turn "unknown" into
+// sea level on every round trip. Only '-' characters are unknown as well.
+double ParseLength(std::wstring_view text, CUnitConverter& units) {
+  text = Trim(text);
+  if (text.empty() || AllDashes(text)) return kUnset;
+  bool error = false;
+  const double value = units.ParseDistance(Upper(text), 1.0, &error);
+  return error ? kUnset : value;
+}
+
+int32_t ParseInt(std::wstring_view text) {
+  text = Trim(text);
+  if (text.empty()) return 0;
+  return int32_t(std::wcstol(std::wstring(text).c_str(), nullptr, 10));
+}
+
+std::wstring DescriptionFromCup(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\\' && i + 1 < text.size() && text[i + 1] == L'n') {
+      out += L"\r\n";
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::wstring DescriptionToCup(std::wstring_view text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+    if (text[i] == L'\n')
+      out += L"\\n";
+    else
+      out += text[i];
+  }
+  return out;
+}
+
+std::wstring Quoted(std::wstring_view text) {
+  if (text.empty()) return std::wstring();
+  std::wstring out = L"\"";
+  for (wchar_t c : text) {
+    out += c;
+    if (c == L'"') out += L'"';
+  }
+  out += L'"';
+  return out;
+}
+
+// Code and country go unquoted unless a comma or quote in them would break the line.
+std::wstring QuotedIfNeeded(std::wstring_view text) {
+  return text.find_first_of(L",\"") == std::wstring_view::npos ? std::wstring(text) : Quoted(text);
+}
+
+// "DDMM.mmmN" / "DDDMM.mmmE" with the minutes rounded to thousandths.
+std::wstring FormatCoordinate(double radians, int degreeDigits, wchar_t positive, wchar_t negative) {
+  const double degrees = std::fabs(radians) * geo::kRadToDeg;
+  long long milliMinutes = std::llround(degrees * 60000.0);
+  const long long whole = milliMinutes / 60000;
+  milliMinutes -= whole * 60000;
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%0*lld%02lld.%03lld%lc", degreeDigits, whole, milliMinutes / 1000, milliMinutes % 1000,
+                radians < 0 ? negative : positive);
+  return text;
+}
+
+std::wstring FormatMetres(double value) {
+  if (value == kUnset) return std::wstring();
+  wchar_t text[48];
+  std::swprintf(text, 48, L"%.1fm", value);
+  return text;
+}
+
+}  // namespace
+
+int32_t StyleFromCup(int32_t cup) {
+  static const int32_t kFromCup[8] = {0, 1, 3, 4, 5, 6, 7, 2};
+  if (cup >= 1 && cup <= 7) return kFromCup[cup];
+  return cup >= 8 && cup <= 21 ? cup : 0;
+}
+
+int32_t StyleToCup(int32_t style) {
+  static const int32_t kToCup[8] = {0, 1, 7, 2, 3, 4, 5, 6};
+  if (style >= 1 && style <= 7) return kToCup[style];
+  return style >= 8 && style <= 21 ? style : 0;
+}
+
+std::vector<int32_t> CupColumnsFromHeader(const std::vector<std::wstring>& header) {
+  std::vector<int32_t> columns;
+  for (size_t i = 0; i < header.size() && i < size_t(kCupMaxColumns); ++i) {
+    const std::wstring name = Lower(Trim(header[i]));
+    int32_t kind = kCupIgnored;
+    for (const CColumnName& c : kColumnNames)
+      if (name == c.name) kind = c.kind;
+    columns.push_back(kind);
+  }
+  return columns;
+}
+
+bool CupColumnsHavePosition(const std::vector<int32_t>& columns) {
+  bool lat = false, lon = false;
+  for (int32_t c : columns) {
+    lat = lat || c == kCupLatitude;
+    lon = lon || c == kCupLongitude;
+  }
+  return lat && lon;
+}
+
+void SplitCupFields(std::wstring_view line, std::vector<std::wstring>& fields) {
+  fields.clear();
+  size_t i = 0;
+  const size_t n = line.size();
+  while (true) {
+    while (i < n && (line[i] == L' ' || line[i] == L'\t')) ++i;
+    std::wstring field;
+    if (i < n && line[i] == L'"') {
+      // Quoted: up to the closing quote; a lone quote inside a field that is
+      // not followed by a comma is taken as text (files in the wild have them).
+      for (++i; i < n; ++i) {
+        if (line[i] != L'"') {
+          field += line[i];
+          continue;
+        }
+        if (i + 1 < n && line[i + 1] == L'"') {
+          field += L'"';
+          ++i;
+          continue;
+        }
+        size_t j = i + 1;
+        while (j < n && (line[j] == L' ' || line[j] == L'\t')) ++j;
+        if (j >= n || line[j] == L',') {
+          i = j;
+          break;
+        }
+        field += L'"';
+      }
+    } else {
+      const size_t start = i;
+      while (i < n && line[i] != L',') ++i;
+      field = Trim(line.substr(start, i - start));
+    }
+    fields.push_back(std::move(field));
+    if (i >= n) break;
+    ++i;  // past the comma
+  }
+}
+
+bool ParseCupFields(CWpBase& wp, const std::vector<std::wstring>& fields, size_t first,
+                    const std::vector<int32_t>& columns, CUnitConverter& units) {
+  wp.Clear();
+  bool haveLat = false, haveLon = false;
+  for (size_t c = 0; c < columns.size() && first + c < fields.size(); ++c) {
+    const std::wstring& f = fields[first + c];
+    bool error = false;
+    switch (columns[c]) {
+      case kCupName: wp.SetName(f); break;
+      case kCupCode: wp.SetCode(f); break;
+      case kCupCountry: wp.SetCountry(f); break;
+      case kCupFrequency: wp.SetFrequency(f); break;
+      case kCupUserData: wp.SetUserData(f); break;
+      case kCupDescription: wp.SetDescription(DescriptionFromCup(f)); break;
+      case kCupPictures:
+        if (!f.empty()) wp.SetPictures(f);
+        break;
+      case kCupStyle: wp.style = StyleFromCup(ParseInt(f)); break;
+      case kCupRunwayDirection: wp.runwayDirection = Trim(f).empty() ? kUnset : ParseInt(f) * geo::kDegToRad; break;
+      case kCupElevation: wp.elevation = ParseLength(f, units); break;
+      case kCupRunwayLength: wp.runwayLength = ParseLength(f, units); break;
+      case kCupRunwayWidth: wp.runwayWidth = ParseLength(f, units); break;
+      case kCupLatitude:
+        if (Trim(f).empty()) break;
+        wp.latitude = units.ParseLatitudeDdmm(Upper(f), &error, true);
+        haveLat = !error;
+        break;
+      case kCupLongitude:
+        if (Trim(f).empty()) break;
+        wp.longitude = units.ParseLongitudeDdmm(Upper(f), &error, true);
+        haveLon = !error;
+        break;
+    }
+  }
+  if (!haveLat || !haveLon) {
+    wp.latitude = wp.longitude = kUnset;
+    return false;
+  }
+  return true;
+}
+
+std::wstring FormatCupLine(const CWpBase& wp, int32_t index, const CWpNameFormat* format) {
+  if (!wp.HasPosition()) return std::wstring();
+  std::wstring line;
+  if (index >= 0) line += std::to_wstring(index) + L",";
+  line += Quoted(wp.GetExportName(format)) + L",";
+  line += QuotedIfNeeded(wp.GetCode()) + L"," + QuotedIfNeeded(wp.GetCountry()) + L",";
+  line += FormatCoordinate(wp.latitude, 2, L'N', L'S') + L",";
+  line += FormatCoordinate(wp.longitude, 3, L'E', L'W') + L",";
+  line += FormatMetres(wp.elevation) + L",";
+  line += std::to_wstring(StyleToCup(wp.style)) + L",";
+  const bool runway = wp.IsLandable();
+  if (runway && wp.runwayDirection != kUnset) line += std::to_wstring(std::lround(wp.runwayDirection * geo::kRadToDeg));
+  line += L",";
+  if (runway) line += FormatMetres(wp.runwayLength);
+  line += L",";
+  if (runway) line += FormatMetres(wp.runwayWidth);
+  line += L",";
+  line += Quoted(wp.GetFrequency()) + L",";
+  line += Quoted(DescriptionToCup(wp.GetDescription())) + L",";
+  line += Quoted(wp.GetUserData()) + L",";
+  if (wp.GetPictures()) line += Quoted(wp.GetPictures()->GetDelimitedText(true));
+  return line;
+}
