@@ -137,7 +137,14 @@ void CNmeaFeeder::Pause(uint32_t ms) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= end) return;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 20)));
+    // Woken by what the program writes, else at the end (or to see a stop).
+    int master = -1;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      master = m_master;
+    }
+    pollfd p{master, POLLIN, 0};
+    ::poll(&p, master >= 0 ? 1 : 0, static_cast<int>(std::min<long long>(left, 100)));
   }
 }
 

@@ -12,7 +12,9 @@ void CSerialThread::Step() {
     return;
   }
   m_busy = true;
-  bool ok = m_port.IsOpen() && m_port.ReadIntoQueue(10);
+  // Data wake the wait at once; its length only bounds how soon a disable
+  // or a stop is noticed, so an idle line costs few wake-ups.
+  bool ok = m_port.IsOpen() && m_port.ReadIntoQueue(kIdleWaitMs);
   m_ok = ok;
   m_busy = false;
   // A hung-up line answers at once: do not spin on it.

@@ -1,6 +1,7 @@
 #pragma once
 // The "Serial" thread of a threaded port: reads the device in blocks into the
-// port's receive queue. An idle line costs one 10 ms wait per pass.
+// port's receive queue as soon as bytes arrive; an idle line costs one wake-up
+// per kIdleWaitMs.
 #include <atomic>
 
 #include "core/thread/WorkerThread.h"
@@ -9,6 +10,8 @@ class CSerialPort;
 
 class CSerialThread : public CWorkerThread {
  public:
+  static constexpr int kIdleWaitMs = 50;
+
   explicit CSerialThread(CSerialPort& port);
   ~CSerialThread() override;
   void Step() override;

@@ -1,7 +1,8 @@
 // mVentora's entry. It grows into the full start-up; for now it starts what exists
-// (pool, device root, program log, crash report, the program's settings store) and
-// says what it did.
+// (pool, device root, program log, crash report, the program's settings store),
+// says what it did, then reads the receiver (or plays a sample flight).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/thread/LogFile.h"
 #include "platform/device_root.h"
 #include "platform/text.h"
+#include "programs/mventora/SampleFlight.h"
 
 namespace {
 void Say(const std::wstring& text) {
@@ -21,11 +23,19 @@ void Say(const std::wstring& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SReceiverRun receiver;
+  receiver.sample = MV_SAMPLE_FLIGHT;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: mventora [--root DIR] [--headless]");
+      std::puts("usage: mventora [--root DIR] [--headless] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
+                "  without --port a sample flight is played through a pseudo-terminal");
       return 0;
     }
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--port") == 0 && hasValue) receiver.port = argv[++i];
+    else if (std::strcmp(argv[i], "--baud") == 0 && hasValue) receiver.baud = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--sample") == 0 && hasValue) receiver.sample = argv[++i];
+    else if (std::strcmp(argv[i], "--speed") == 0 && hasValue) receiver.speed = std::atof(argv[++i]);
   }
   InitFixedAllocPool();
   if (plat::InitDeviceRoot(argc, argv) != 0) {
@@ -48,6 +58,5 @@ int main(int argc, char** argv) {
   } else {
     Say(L"settings store could not be opened");
   }
-  Say(L"no flight subsystems are built yet; nothing more to run.");
-  return 0;
+  return RunReceiver(receiver);
 }
