@@ -65,7 +65,7 @@ class CMinutePrinter : public CFixListener {
 };
 }  // namespace
 
-int RunReceiver(const SReceiverRun& run) {
+int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   CNmeaFeeder feeder;
@@ -91,6 +91,7 @@ int RunReceiver(const SReceiverRun& run) {
   CMinutePrinter printer;
   CReaderThread reader(reader::kPort);
   reader.AddListener(&printer);
+  if (extraListener) reader.AddListener(extraListener);
   reader.Start();
   bool reported = false;
   while (!g_stop) {

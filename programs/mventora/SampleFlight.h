@@ -11,5 +11,8 @@ struct SReceiverRun {
   double speed = 60.0;
 };
 
-// 0 when the run ended normally.
-int RunReceiver(const SReceiverRun& run);
+class CFixListener;
+
+// 0 when the run ended normally. The extra listener (the notification queue)
+// gets every fix and vario value too.
+int RunReceiver(const SReceiverRun& run, CFixListener* extraListener = nullptr);

@@ -14,6 +14,9 @@
 #include "platform/device_root.h"
 #include "platform/text.h"
 #include "programs/mventora/SampleFlight.h"
+#include "flight/fix/FlightReaderServices.h"
+#include "flight/notify/NotifyQueue.h"
+#include "flight/sound/WaveOut.h"
 
 namespace {
 void Say(const std::wstring& text) {
@@ -58,5 +61,15 @@ int main(int argc, char** argv) {
   } else {
     Say(L"settings store could not be opened");
   }
-  return RunReceiver(receiver);
+  // Hooks of the later subsystems, registered before any worker thread runs.
+  CNotifyQueue notifications;
+  SetNotifyQueue(&notifications);
+  notifications.StartSound(OpenWaveOut());
+  CFlightReaderServices flightServices;
+  SetReaderServices(&flightServices);
+  const int result = RunReceiver(receiver, &notifications);
+  SetReaderServices(nullptr);
+  notifications.StopSound();
+  SetNotifyQueue(nullptr);
+  return result;
 }
