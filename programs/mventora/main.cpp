@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/AppSettingsStore.h"
+#include "config/settings/Settings.h"
 #include "core/thread/CrashReport.h"
 #include "core/io/FileSystem.h"
 #include "core/memory/FixedAllocPool.h"
@@ -57,11 +58,16 @@ int main(int argc, char** argv) {
   if (store.Open(L"Skarvel")) {
     Say(L"settings store opened; last run ended " +
         std::wstring(store.GetRecoverFlag() ? L"during a flight" : L"normally"));
-    store.Close();
   } else {
     Say(L"settings store could not be opened");
   }
-  // Hooks of the later subsystems, registered before any worker thread runs.
+  // Hooks: the settings register the recovery interval of the recovery files
+  // and the crew masses every polar weighs.
+  CSettings::SetAppStore(&store);
+  CreateGlobalSettings();
+  Say(L"settings with their defaults ready");
+  // Hooks of the flight computer, registered before any worker thread runs:
+  // the notification queue (with the Sound thread) and fix processing.
   CNotifyQueue notifications;
   SetNotifyQueue(&notifications);
   notifications.StartSound(OpenWaveOut());
@@ -71,5 +77,8 @@ int main(int argc, char** argv) {
   SetReaderServices(nullptr);
   notifications.StopSound();
   SetNotifyQueue(nullptr);
+  DeleteGlobalSettings();
+  CSettings::SetAppStore(nullptr);
+  store.Close();
   return result;
 }

@@ -1,0 +1,137 @@
+#pragma once
+// The whole configuration of mVentora in one object: user interface
+// switches, files, sounds, warnings, input sources, fonts, flight and task
+// options, default zones, logger, team code, traffic, hardware, vario audio,
+// thermal assistant and the two map pages. Two instances live while the
+// program runs: the main settings (loaded from and saved to the profile) and
+// a defaults copy the settings sheet edits.
+//
+// Threads: only the UI thread writes, and it does so inside WriteLock() when
+// the value may be read elsewhere (profile load, the sheet's apply, flight
+// properties). The UI thread reads fields directly. Any other thread copies
+// what it needs with Read() (a shared lock), so it never sees half an update:
+// a text being replaced, or one field of a group from before a change and
+// the next from after. The polar publishes its derived figures on its own.
+// The current page index has its own lock.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+#include "config/mappage/MapPage.h"
+#include "config/settings/SettingsGroups.h"
+#include "core/screen/FontDesc.h"
+#include "core/screen/PenBrush.h"
+#include "polar/GliderPolar.h"
+
+class CXmlProfileArchive;
+class CStateArchive;
+class CAppSettingsStore;
+
+enum GeneralStyle : int32_t {
+  kStylePending,  // zoom text and symbol fills while the "Map" thread has changes pending
+  kStyleOutline,  // outline pen of screen items
+  kStyleBlue,
+  kStyleRed,
+  kStyleGreen,
+  kStyleOrange,
+  kStyleBlue2,
+  kGeneralStyleCount,
+};
+
+enum SettingsFont : int32_t { kFontStatSmall, kFontStatLarge, kFontListItem, kFontToolZoom, kSettingsFontCount };
+
+class CSettings {
+ public:
+  static constexpr int kPageCount = 2;
+
+  explicit CSettings(bool mainInstance);
+  virtual ~CSettings();
+  CSettings(const CSettings&) = delete;
+  CSettings& operator=(const CSettings&) = delete;
+
+  bool IsMain() const { return m_main; }
+  CMapPage& GetPage(int index) { return m_pages[index]; }
+  const CMapPage& GetPage(int index) const { return m_pages[index]; }
+
+  // Exclusive for a writer whose values other threads may read; shared for
+  // those threads while they copy.
+  std::unique_lock<std::shared_mutex> WriteLock() { return std::unique_lock<std::shared_mutex>(m_fieldLock); }
+  std::shared_lock<std::shared_mutex> ReadLock() const { return std::shared_lock<std::shared_mutex>(m_fieldLock); }
+  // A copy of one group (or field) taken under the shared lock.
+  template <class T>
+  T Read(T CSettings::*member) const {
+    auto lock = ReadLock();
+    return this->*member;
+  }
+
+  // Persistent flags of the application settings store, "Flags" section.
+  static void SetAppStore(CAppSettingsStore* store);
+  static int32_t GetAutoOffEnabled();
+  static int32_t GetExitPowerState();
+  static int32_t GetRecoverFlag();
+  static bool SetRecoverFlag(int32_t state);
+  static std::wstring GetMarkLoadingProfile();
+  static bool SetMarkLoadingProfile(const std::wstring& profile);
+  static std::wstring GetOpeningPortProfile();
+  static bool SetOpeningPortProfile(const std::wstring& profile);
+  static std::wstring GetLoadingMaps();
+  static bool SetLoadingMaps(const std::wstring& maps);
+  static void GetLogerFile(std::wstring& file, int32_t& ext);
+  static bool SetLogerFile(const std::wstring& file, int32_t ext);
+
+  // Pilot plus co-pilot mass of the polar, unset without a pilot mass.
+  double GetCrewWeight() const { return polar.GetCrewMass(); }
+
+  // Object header
+  CXmlProfileArchive* profileArchive = nullptr;  // not owned
+  std::unique_ptr<CStateArchive> stateArchive;
+  int32_t pageIndex = 0;
+  int32_t previousPageIndex = 0;
+  CFontDesc defaultFont;
+  CPenBrush styles[kGeneralStyleCount];
+
+  CSystemSettings system;
+  CGliderPolar polar;
+  CWarningSettings warnings;
+  int32_t lcid = 0;
+  CInputSettings input;
+  CFontDesc fonts[kSettingsFontCount];
+  int32_t fileHeight = 0;
+  CFlightPropSettings flightProps;
+  CTaskOptionSettings taskOptions;
+  CZoneDefaults zones[kZoneCount];
+  CAcroSettings acro;
+  CLoggerSettings logger;
+  CTeamSettings team;
+  CRadarSettings radar;
+  CFanetSettings fanet;
+  CHardwareSettings hardware;
+  CDialogStateSettings dialogs;
+  CThermalAssistantSettings thermalAssistant;
+
+ private:
+  void SetHeaderDefaults();
+  void SetScreenDefaults();
+  void SetFontDefaults();
+  void SetZoneDefaults();
+  void SetPenDefaults();
+
+  bool m_main;
+  CMapPage m_pages[kPageCount];
+  mutable std::shared_mutex m_fieldLock;
+};
+
+// The live settings and the defaults copy, made by CreateGlobalSettings.
+extern CSettings* g_settings;
+extern CSettings* g_defaultSettings;
+
+// Makes both instances and registers what reads them elsewhere (the recovery
+// interval, the crew masses of every polar).
+void CreateGlobalSettings();
+void DeleteGlobalSettings();
+
+// The speaker volume in percent of the live settings (the main instance sets 60).
+void SetSpeakerVolumeSetting(int32_t percent);
+int32_t GetSpeakerVolumeSetting();
