@@ -31,7 +31,7 @@ void CVarioTone::SetSilence(double lower, double upper, double upperGround, bool
 void CVarioTone::SetSilent(bool silent) {
   if (silent) {
     // The fade-out takes exactly the samples the amplitude needs.
-    m_onCounter = m_amplitude / kAmplitudeStep;
+    m_onCounter = m_amplitude.load() / kAmplitudeStep;
     m_offCounter = 1;
     if (!m_idle) m_silencing = true;
   } else {

@@ -69,5 +69,5 @@ class CVarioTone {
   std::atomic<int> m_offCounter{1};
   int m_phaseStep = 0;
   int m_phase = 0;
-  int m_amplitude = 0;
+  std::atomic<int> m_amplitude{0};  // read by SetSilent on the caller's thread
 };

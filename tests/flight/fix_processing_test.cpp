@@ -7,6 +7,7 @@
 
 #include "core/geo/Geodesy.h"
 #include "flight/fix/FixProcessingHooks.h"
+#include "tests/flight/support/trace_point.h"
 
 namespace {
 constexpr double kDay = 40479.0;
@@ -36,17 +37,7 @@ struct FakeFlight : CFixProcessingHooks {
   // The trace takes the accepted fix as its newest point.
   void Trace(const CGpsFix& fix) {
     hasPoint = true;
-    point.flags = fix.flags;
-    point.time = fix.time;
-    point.latitude = fix.latitude;
-    point.longitude = fix.longitude;
-    point.groundSpeed = fix.groundSpeed == fix::kUnset ? -16384 : static_cast<int16_t>(std::lround(fix.groundSpeed * 100));
-    point.vario = fix.vario == fix::kUnset ? -16384 : static_cast<int16_t>(std::lround(fix.vario * 100));
-    point.track = fix.track == fix::kUnset ? -16384
-                                            : static_cast<int16_t>(std::lround(std::remainder(fix.track, geo::kTwoPi) * 32768 / geo::kPi));
-    point.gpsAltitude = fix.gpsAltitude;
-    point.navigationAltitude = fix.navigationAltitude;
-    point.energyAltitude = fix.energyAltitude;
+    point = mvtest::TracePointOf(fix);
   }
 };
 

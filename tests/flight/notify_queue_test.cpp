@@ -9,6 +9,7 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/sound/SoundThread.h"
 #include "flight/sound/WaveOut.h"
+#include "input/fix/GpsFix.h"
 #include "platform/sync.h"
 
 namespace {
@@ -170,6 +171,25 @@ TEST(CNotifyQueue, TheFirstMessagesSoundsGoToTheSoundThreadOnce) {
   EXPECT_FALSE(sound->GetPendingList().empty());
   queue.RemoveKind(5, true);
   EXPECT_TRUE(sound->GetPendingList().empty());
+  queue.StopSound();
+  EXPECT_EQ(queue.GetSoundThread(), nullptr);
+}
+
+TEST(CNotifyQueue, TheVarioFeedFromTheReaderRunsBesideTheSoundThread) {
+  CNotifyQueue queue;
+  queue.StartSound(MakeNullWaveOut());
+  std::thread reader([&queue] {
+    for (int i = 0; i < 300; ++i) {
+      queue.OnValue((i % 40 - 20) * 0.5);  // sink to climb and back, the tone keeps changing
+      if (i % 10 == 0) queue.OnFix(CGpsFix());
+      std::this_thread::yield();
+    }
+    queue.OnValue(-16384.0);
+  });
+  reader.join();
+  queue.SetTestMode(true);
+  queue.PlayTestValue(4.0);
+  queue.SetTestMode(false);
   queue.StopSound();
   EXPECT_EQ(queue.GetSoundThread(), nullptr);
 }

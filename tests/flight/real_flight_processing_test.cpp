@@ -11,6 +11,7 @@
 #include "core/geo/Geodesy.h"
 #include "flight/fix/FixProcessing.h"
 #include "flight/fix/FixProcessingHooks.h"
+#include "tests/flight/support/trace_point.h"
 #include "input/InputSettings.h"
 #include "input/nmea/NmeaSentenceTable.h"
 #include "tests/input/support/nmea_player.h"
@@ -95,16 +96,7 @@ struct RecordedFlight : CFixProcessingHooks {
   }
   void Trace(const CGpsFix& fix) {
     hasPoint = true;
-    point.flags = fix.flags;
-    point.time = fix.time;
-    point.latitude = fix.latitude;
-    point.longitude = fix.longitude;
-    point.groundSpeed = static_cast<int16_t>(std::lround(fix.groundSpeed * 100));
-    point.vario = fix.vario == fix::kUnset ? -16384 : static_cast<int16_t>(std::lround(fix.vario * 100));
-    point.track = static_cast<int16_t>(std::lround(std::remainder(fix.track, geo::kTwoPi) * 32768 / geo::kPi));
-    point.gpsAltitude = fix.gpsAltitude;
-    point.navigationAltitude = fix.navigationAltitude;
-    point.energyAltitude = fix.energyAltitude;
+    point = mvtest::TracePointOf(fix);
   }
 };
 }  // namespace
