@@ -1,0 +1,91 @@
+#pragma once
+// A flight read from an IGC file: its fixes (CIgcFix, in file order) in a
+// shared container, linked to the header (CFlightInfo) and to the declared
+// task. The flight owns its fixes, never the linked objects.
+#include <cstdint>
+#include <string>
+
+#include "core/objects/ItfContainer.h"
+
+class CFlightInfo;
+class CFlightStats;
+class CIgcFix;
+class CIgcTaskLink;
+class CStrm;
+class CUnitConverter;
+
+// Largest file either reader takes: a day of 1 s fixes with extensions is well
+// below it, and a whole read keeps one copy of the file in memory.
+inline constexpr uint64_t kIgcMaxFileSize = 20000000;
+
+struct IgcBoundingBox {
+  double minLongitude = 0, minLatitude = 0, maxLongitude = 0, maxLatitude = 0;
+};
+
+class CFlightRecordBase : public CItfContainer {
+ public:
+  CFlightRecordBase(CFlightInfo* info, CIgcTaskLink* task) : m_info(info), m_task(task) {}
+  const wchar_t* GetClassName() const override;
+
+  virtual void Clear() { m_malformed = 0; }
+  // One record (trimmed, not empty); false would stop the reader.
+  virtual bool HandleRecord(const std::wstring& line, CUnitConverter& units) { return true; }
+  virtual void EndOfData();
+  virtual bool WriteFixes(CStrm& stream, CUnitConverter& units) { return true; }
+
+  CFlightInfo* GetInfo() const { return m_info; }
+  CIgcTaskLink* GetTask() const { return m_task; }
+  // Records that did not follow the format since the last Clear: skipped when
+  // their time or position cannot be read, otherwise kept with defaults.
+  int GetMalformedCount() const { return m_malformed; }
+  uint32_t GetLockTimeout() const { return m_lockTimeout; }
+
+ protected:
+  void CountMalformed() { ++m_malformed; }
+  uint32_t m_lockTimeout = 1000;
+
+ private:
+  CFlightInfo* m_info;
+  CIgcTaskLink* m_task;
+  int m_malformed = 0;
+};
+
+class CFlightBase : public CFlightRecordBase {
+ public:
+  CFlightBase(CFlightInfo* info, CIgcTaskLink* task);
+  ~CFlightBase() override;
+
+  void Clear() override;
+  bool HandleRecord(const std::wstring& line, CUnitConverter& units) override;
+  void EndOfData() override;
+  bool WriteFixes(CStrm& stream, CUnitConverter& units) override;
+
+  // Header, the program's statistics records and first and last valid fix,
+  // without loading the fixes. False for an empty or unreadable file, one over
+  // kIgcMaxFileSize, and one with neither statistics nor a valid fix.
+  bool ReadSummary(const std::wstring& path, CUnitConverter& units, CFlightStats& stats, bool& hasStats);
+  IgcBoundingBox GetBoundingBox(bool force);
+
+  double GetFlightDate() const { return m_flightDate; }
+  int GetTimeZoneOffset() const { return m_timeZoneOffset; }
+
+ protected:
+  // Reads the B record into a new fix, appends it and returns it (the flight
+  // holds the only reference); null when the record is skipped.
+  CIgcFix* AddFix(const std::wstring& line, CUnitConverter& units);
+  // What a derived flight reads beyond the common fields of a kept B record.
+  virtual void OnFixRead(const std::wstring& line, CUnitConverter& units, CIgcFix& fix) {}
+  void HandleFlightHRecord(const std::wstring& line, CUnitConverter& units);
+  // Midnight UTC: B records carry only the time of day.
+  void RollOverMidnight();
+
+ private:
+  double m_flightDate;
+  int m_timeZoneOffset = 0;  // s
+  IgcBoundingBox m_box;
+  bool m_boxCurrent = false;
+};
+
+// The date of an HFDTE record ("HFDTE150623" or "HFDTEDATE:150623,01"); 0
+// for a date that does not exist.
+double ParseIgcDate(CUnitConverter& units, const std::wstring& line);

@@ -1,0 +1,28 @@
+#include "igc/IgcFileName.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/text/BinaryText.h"
+#include "core/text/DayNumber.h"
+
+std::wstring FormatLongIgcFileName(int year, int month, int day, bool serialKnown, uint32_t serial,
+                                   int flightOfDay) {
+  wchar_t name[64];
+  int n = swprintf(name, 64, L"%04d-%02d-%02d-", year, month, day);
+  if (serialKnown)
+    swprintf(name + n, size_t(64 - n), L"XQW-%c%c%c-%02d.igc", Base36Digit(int(serial / 1296 % 36)),
+             Base36Digit(int(serial % 1296 / 36)), Base36Digit(int(serial % 36)), flightOfDay);
+  else
+    swprintf(name + n, size_t(64 - n), L"XQW-QVM-%02d.igc", flightOfDay);
+  return name;
+}
+
+std::wstring CIgcFileNamer::MakeFileName(double time, bool serialKnown, uint32_t serial) {
+  const int day = int(std::floor(time));
+  m_flightOfDay = day == m_dayNumber ? m_flightOfDay + 1 : 1;
+  m_dayNumber = day;
+  int year, month, dayOfMonth;
+  SplitDate(time, year, month, dayOfMonth);
+  return FormatLongIgcFileName(year, month, dayOfMonth, serialKnown, serial, m_flightOfDay);
+}
