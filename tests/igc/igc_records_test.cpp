@@ -294,3 +294,11 @@ TEST(IgcFlightBase, BoundingBoxOfValidFixes) {
   EXPECT_NEAR(box.minLongitude, 13 * geo::kDegToRad, 1e-12);
   EXPECT_NEAR(box.maxLongitude, 14 * geo::kDegToRad, 1e-12);
 }
+
+TEST(IgcRead, HeaderTextInUtf8OrTheEightBitCodePage) {
+  for (const char* record : {"HFPLTPILOT:J\xC3\xB6rg", "HFPLTPILOT:J\xF6rg"}) {
+    IgcText t;
+    t.Read(Lines({record}));
+    EXPECT_EQ(t.info.pilot, L"J\u00f6rg") << record;
+  }
+}
