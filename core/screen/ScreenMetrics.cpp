@@ -47,6 +47,8 @@ void InitScreenMetrics() {
     g_metrics.pixelsX[n - 1] = ScaleMin(n);
     g_metrics.pixelsY[n - 1] = ScaleMin(n);
   }
+  // The kind follows the measurement at once: templates are chosen from it.
+  UpdateScreenKind();
 }
 
 void UpdateScreenKind() {

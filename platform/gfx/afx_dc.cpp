@@ -1,6 +1,34 @@
 #include "platform/gfx/afx_dc.h"
 
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/gfx/gdi_internal.h"
+
 namespace plat {
+
+CDC* CDC::FromHandle(HDC dc) {
+  if (!dc) return nullptr;
+  thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> temps;
+  thread_local size_t sweepAt = 16;
+  if (temps.size() >= sweepAt) {
+    // Contexts come and go with every paint: drop the wrappers of dead ones, at a
+    // cost spread over as many calls as there are wrappers left.
+    std::erase_if(temps, [](auto& entry) {
+      if (gdi::Dc(entry.first)) return false;
+      entry.second->Detach();
+      return true;
+    });
+    sweepAt = std::max<size_t>(16, temps.size() * 2);
+  }
+  auto& slot = temps[dc];
+  if (!slot) {
+    slot = std::make_unique<CDC>();
+    slot->Attach(dc);
+  }
+  return slot.get();
+}
 
 CDC::~CDC() { DeleteDC(); }
 

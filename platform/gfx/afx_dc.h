@@ -14,6 +14,9 @@ class CDC {
   CDC(const CDC&) = delete;
   CDC& operator=(const CDC&) = delete;
 
+  // A wrapper of a context made elsewhere (a paint handler's): not owned, valid
+  // while the context lives; null for null.
+  static CDC* FromHandle(HDC dc);
   BOOL Attach(HDC dc);
   HDC Detach();
   HDC GetSafeHdc() const { return m_hDC; }

@@ -38,7 +38,10 @@ Family FamilyOf(const LOGFONTW& font) {
   for (auto& c : face) c = static_cast<wchar_t>(std::towlower(c));
   if (Contains(face, L"mono") || Contains(face, L"courier") || Contains(face, L"console"))
     return Family::kMono;
-  if (Contains(face, L"narrow") || Contains(face, L"condensed")) return Family::kSansCondensed;
+  // The handheld's dialog face: its letters are as narrow as the condensed face's
+  // (6 x 13 dialog units at 8 points), so templates made for 240 pixels fit them.
+  if (Contains(face, L"narrow") || Contains(face, L"condensed") || Contains(face, L"tahoma"))
+    return Family::kSansCondensed;
   if (Contains(face, L"times") || Contains(face, L"georgia") || Contains(face, L"roman") ||
       (Contains(face, L"serif") && !Contains(face, L"sans")))
     return Family::kSerif;

@@ -45,6 +45,9 @@ HDC CreateCompatibleDC(HDC dc);
 // and drawing limited to `clip` (surface coordinates). The window layer makes
 // its window and paint contexts this way.
 HDC CreateSurfaceDC(CSurface* surface, POINT origin, const RECT& clip);
+// Pixels of a device rectangle the context's drawing must leave as they are
+// (the windows over a window): saved now and put back when the context is deleted.
+BOOL KeepPixels(HDC dc, const RECT& device);
 BOOL DeleteDC(HDC dc);
 // Returns the previously selected object of that kind, null on failure.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);

@@ -177,12 +177,42 @@ HDC CreateSurfaceDC(CSurface* surface, POINT origin, const RECT& clip) {
   return NewDc(surface, false, origin, Intersect(clip, SurfaceRect(surface)));
 }
 
+namespace {
+
+// Copies the rows of a rectangle between the surface and a buffer.
+void CopyKept(CSurface& s, HDC__::Kept& k, bool toSurface) {
+  const size_t bpp = static_cast<size_t>(s.BitsPerPixel() / 8);
+  const size_t rowBytes = static_cast<size_t>(k.rect.Width()) * bpp;
+  auto* base = static_cast<uint8_t*>(s.Bits());
+  for (int y = k.rect.top; y < k.rect.bottom; ++y) {
+    uint8_t* row = base + static_cast<size_t>(y) * s.Pitch() + static_cast<size_t>(k.rect.left) * bpp;
+    uint8_t* buffer = k.pixels.data() + static_cast<size_t>(y - k.rect.top) * rowBytes;
+    if (toSurface) std::copy_n(buffer, rowBytes, row);
+    else std::copy_n(row, rowBytes, buffer);
+  }
+}
+
+}  // namespace
+
+BOOL KeepPixels(HDC handle, const RECT& device) {
+  HDC__* dc = Dc(handle);
+  if (!dc || !dc->target || dc->target->BitsPerPixel() < 8) return FALSE;
+  const RECT r = Intersect(device, dc->state.clip);
+  if (IsEmpty(r)) return TRUE;
+  HDC__::Kept k{r, std::vector<uint8_t>(static_cast<size_t>(r.Width()) * r.Height() * (dc->target->BitsPerPixel() / 8))};
+  CopyKept(*dc->target, k, false);
+  dc->kept.push_back(std::move(k));
+  return TRUE;
+}
+
 BOOL DeleteDC(HDC handle) {
   {
     std::lock_guard<std::mutex> lock(DcLock());
     if (!LiveDcs().erase(handle)) return FALSE;
   }
   HDC__* dc = handle;
+  // Last kept first: overlapping rectangles come back as they were before any drawing.
+  for (auto it = dc->kept.rbegin(); it != dc->kept.rend(); ++it) CopyKept(*dc->target, *it, true);
   AddSelection(dc->state.pen, -1);
   AddSelection(dc->state.brush, -1);
   AddSelection(dc->state.font, -1);

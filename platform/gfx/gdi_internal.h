@@ -90,6 +90,12 @@ struct plat::HDC__ {
   RECT bounds{};    // device area the context may draw on
   gdi::DcState state;
   std::vector<gdi::DcState> saved;
+  // Device rectangles and their pixels put back when the context goes (KeepPixels).
+  struct Kept {
+    RECT rect;
+    std::vector<uint8_t> pixels;
+  };
+  std::vector<Kept> kept;
 };
 
 namespace plat::gdi {

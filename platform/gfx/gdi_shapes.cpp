@@ -95,6 +95,13 @@ SDL_Renderer* Renderer(HDC__* dc) {
   return renderer;
 }
 
+// Draws what the renderer queued. The renderer leaves its clip on the surface,
+// where it would silently limit later fills and blits of other contexts.
+void Flush(HDC__* dc, SDL_Renderer* renderer) {
+  SDL_RenderFlush(renderer);
+  SDL_SetClipRect(dc->target->Sdl(), nullptr);
+}
+
 void DeviceLine(HDC__* dc, const PenInfo& pen, int x0, int y0, int x1, int y1) {
   if (!pen.visible) return;
   if (pen.width <= 1) {
@@ -104,7 +111,7 @@ void DeviceLine(HDC__* dc, const PenInfo& pen, int x0, int y0, int x1, int y1) {
   if (SDL_Renderer* r = Renderer(dc)) {
     thickLineRGBA(r, x0, y0, x1, y1, static_cast<Uint8>(std::min(pen.width, 255)), GetRValue(pen.color),
                   GetGValue(pen.color), GetBValue(pen.color), 255);
-    SDL_RenderFlush(r);
+    Flush(dc, r);
   }
 }
 
@@ -186,7 +193,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     if (SDL_Renderer* r = Renderer(dc)) {
       const auto xs = Coords(dc, points, count, true), ys = Coords(dc, points, count, false);
       filledPolygonRGBA(r, xs.data(), ys.data(), count, GetRValue(fill), GetGValue(fill), GetBValue(fill), 255);
-      SDL_RenderFlush(r);
+      Flush(dc, r);
     }
   }
   const PenInfo pen = PenOf(dc);
@@ -235,7 +242,7 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
       roundedRectangleRGBA(r, d.left + i, d.top + i, d.right - 1 - i, d.bottom - 1 - i, std::max(0, radius - i),
                            GetRValue(pen.color), GetGValue(pen.color), GetBValue(pen.color), 255);
   }
-  SDL_RenderFlush(r);
+  Flush(dc, r);
   return TRUE;
 }
 
@@ -257,7 +264,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     for (int i = 0; i < pen.width && i <= rx && i <= ry; ++i)
       ellipseRGBA(r, cx, cy, rx - i, ry - i, GetRValue(pen.color), GetGValue(pen.color), GetBValue(pen.color), 255);
   }
-  SDL_RenderFlush(r);
+  Flush(dc, r);
   return TRUE;
 }
 
@@ -378,9 +385,41 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect) {
   return TRUE;
 }
 
+namespace {
+
+// A round radio mark: a ring on the window colour, a dot in it when checked.
+void DrawRadioMark(HDC handle, const RECT& r, UINT state, COLORREF ink) {
+  const int size = std::min(r.Width(), r.Height());
+  const int left = r.left + (r.Width() - size) / 2;
+  const int top = r.top + (r.Height() - size) / 2;
+  HPEN pen = CreatePen(PS_SOLID, 1, ink);
+  HBRUSH face = CreateSolidBrush(GetSysColor((state & DFCS_INACTIVE) ? COLOR_BTNFACE : COLOR_WINDOW));
+  HGDIOBJ oldPen = SelectObject(handle, pen);
+  HGDIOBJ oldBrush = SelectObject(handle, face);
+  Ellipse(handle, left, top, left + size, top + size);
+  if (state & DFCS_CHECKED) {
+    HBRUSH dot = CreateSolidBrush(ink);
+    SelectObject(handle, dot);
+    const int inset = std::max(2, size * 3 / 10);
+    Ellipse(handle, left + inset, top + inset, left + size - inset, top + size - inset);
+    SelectObject(handle, face);
+    DeleteObject(dot);
+  }
+  SelectObject(handle, oldBrush);
+  SelectObject(handle, oldPen);
+  DeleteObject(face);
+  DeleteObject(pen);
+}
+
+}  // namespace
+
 BOOL DrawFrameControl(HDC handle, RECT* rect, UINT type, UINT state) {
   HDC__* dc = Dc(handle);
   if (!dc || !rect) return FALSE;
+  if (type == DFC_BUTTON && (state & DFCS_BUTTONRADIO)) {
+    DrawRadioMark(handle, *rect, state, GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    return TRUE;
+  }
   const FlipScope flip(FlippedBitmapOf(dc));
   RECT r = *rect;
   const RECT d = ToDevice(dc, r);

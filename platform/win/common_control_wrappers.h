@@ -64,6 +64,14 @@ class CSpinButtonCtrl : public CWnd {
   int SetPos(int pos) { return static_cast<int>(SendMessage(plat::UDM_SETPOS, 0, plat::MAKELPARAM(pos, 0))); }
   // Low word position, high word non-zero when the buddy held no valid number.
   int GetPos() const { return static_cast<int>(SendMessage(plat::UDM_GETPOS)); }
+  int SetPos32(int pos) { return static_cast<int>(SendMessage(plat::UDM_SETPOS32, 0, pos)); }
+  // error (may be null) is set when the buddy held no number in the range.
+  int GetPos32(bool* error = nullptr) const {
+    plat::BOOL failed = plat::FALSE;
+    const int pos = static_cast<int>(SendMessage(plat::UDM_GETPOS32, 0, reinterpret_cast<plat::LPARAM>(&failed)));
+    if (error) *error = failed != plat::FALSE;
+    return pos;
+  }
   CWnd* SetBuddy(CWnd* buddy) { return CWnd::FromHandle(reinterpret_cast<plat::HWND>(SendMessage(plat::UDM_SETBUDDY, reinterpret_cast<plat::WPARAM>(buddy ? buddy->m_hWnd : nullptr)))); }
   CWnd* GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<plat::HWND>(SendMessage(plat::UDM_GETBUDDY))); }
 };

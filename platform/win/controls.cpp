@@ -2,6 +2,26 @@
 
 using namespace plat;
 
+namespace plat {
+
+void WithScrollSender(HWND sender, const std::function<void(CScrollBar*)>& fn) {
+  if (sender == nullptr || !IsWindow(sender)) {
+    fn(nullptr);
+    return;
+  }
+  if (auto* bar = dynamic_cast<CScrollBar*>(CWnd::FromHandle(sender))) {
+    fn(bar);
+    return;
+  }
+  // A trackbar or spin: a scroll-bar object over its handle, never attached to it.
+  CScrollBar view;
+  view.m_hWnd = sender;
+  fn(&view);
+  view.m_hWnd = nullptr;
+}
+
+}  // namespace plat
+
 bool CButton::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (msg == WM_DRAWITEM) {
     DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));

@@ -1,8 +1,10 @@
 #include "platform/win/cwnd.h"
 
 #include "platform/win/wrapper_factory.h"
+#include "platform/win/dialog_box.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,23 +15,26 @@ using namespace plat;
 
 const MsgMapEntry kNoEntries[] = {{0, 0, 0, 0, nullptr}};
 
-// Wrappers for windows no framework object is attached to; dropped with their window.
+// Wrappers for windows no framework object is attached to, by handle; those of
+// windows that are gone are dropped in sweeps.
 std::mutex g_tempMutex;
-std::map<HWND, std::unique_ptr<CWnd>>& TempWrappers() {
-  static auto* temps = new std::map<HWND, std::unique_ptr<CWnd>>;
+std::unordered_map<HWND, std::unique_ptr<CWnd>>& TempWrappers() {
+  static auto* temps = new std::unordered_map<HWND, std::unique_ptr<CWnd>>;
   return *temps;
 }
+size_t g_sweepAt = 64;
 
+// A sweep runs when the map has doubled since the last one, so its cost is spread
+// over as many calls as there are wrappers, however many windows are alive.
 void SweepTempWrappers() {
   auto& temps = TempWrappers();
-  for (auto it = temps.begin(); it != temps.end();) {
-    if (!IsWindow(it->first)) {
-      it->second->m_hWnd = nullptr;
-      it = temps.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  if (temps.size() < g_sweepAt) return;
+  std::erase_if(temps, [](auto& entry) {
+    if (IsWindow(entry.first)) return false;
+    entry.second->m_hWnd = nullptr;
+    return true;
+  });
+  g_sweepAt = std::max<size_t>(64, temps.size() * 2);
 }
 
 bool IsCommandEntry(UINT message) {
@@ -76,7 +81,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
   if (CWnd* permanent = FromHandlePermanent(hwnd)) return permanent;
   std::lock_guard lock(g_tempMutex);
   auto& temps = TempWrappers();
-  if (temps.size() > 64) SweepTempWrappers();
+  SweepTempWrappers();
   auto& slot = temps[hwnd];
   if (!slot) slot = MakeWrapperFor(hwnd);
   return slot.get();
@@ -280,13 +285,9 @@ int CWnd::GetDlgItemInt(int id, bool* ok, bool isSigned) const {
   return good ? static_cast<int>(value) : 0;
 }
 
-void CWnd::CheckDlgButton(int id, UINT check) const {
-  plat::SendMessage(plat::GetDlgItem(m_hWnd, id), 0x00F1 /* BM_SETCHECK */, check, 0);
-}
+void CWnd::CheckDlgButton(int id, UINT check) const { plat::CheckDlgButton(m_hWnd, id, check); }
 
-UINT CWnd::IsDlgButtonChecked(int id) const {
-  return static_cast<UINT>(plat::SendMessage(plat::GetDlgItem(m_hWnd, id), 0x00F0 /* BM_GETCHECK */, 0, 0));
-}
+UINT CWnd::IsDlgButtonChecked(int id) const { return plat::IsDlgButtonChecked(m_hWnd, id); }
 
 void CWnd::CheckRadioButton(int first, int last, int check) const {
   for (int id = first; id <= last; ++id) CheckDlgButton(id, id == check ? 1 : 0);

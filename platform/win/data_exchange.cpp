@@ -1,5 +1,6 @@
 #include "platform/win/data_exchange.h"
 
+#include "platform/win/common_controls.h"
 #include "platform/win/control_messages.h"
 #include "platform/win/message_box.h"
 
@@ -51,12 +52,32 @@ void DDX_Text(CDataExchange* dx, int id, std::wstring& value) {
   else SetWindowText(hwnd, value);
 }
 
-void DDX_Check(CDataExchange* dx, int id, int& value) {
+namespace {
+
+// A control whose value one message reads and another sets.
+enum class ValueIn { kWParam, kLParam };
+
+void ExchangeValue(CDataExchange* dx, int id, int& value, UINT get, UINT set, ValueIn where) {
   if (dx->Failed()) return;
   HWND hwnd = dx->PrepareCtrl(id);
   if (!hwnd) return;
-  if (dx->m_bSaveAndValidate) value = static_cast<int>(SendMessage(hwnd, BM_GETCHECK, 0, 0));
-  else SendMessage(hwnd, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+  if (dx->m_bSaveAndValidate) {
+    value = static_cast<int>(SendMessage(hwnd, get, 0, 0));
+  } else if (where == ValueIn::kWParam) {
+    SendMessage(hwnd, set, static_cast<WPARAM>(value), 0);
+  } else {
+    SendMessage(hwnd, set, TRUE, value);
+  }
+}
+
+}  // namespace
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+  ExchangeValue(dx, id, value, BM_GETCHECK, BM_SETCHECK, ValueIn::kWParam);
+}
+
+void DDX_Slider(CDataExchange* dx, int id, int& value) {
+  ExchangeValue(dx, id, value, TBM_GETPOS, TBM_SETPOS, ValueIn::kLParam);
 }
 
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
@@ -77,11 +98,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
 }
 
 void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
-  if (dx->Failed()) return;
-  HWND hwnd = dx->PrepareCtrl(id);
-  if (!hwnd) return;
-  if (dx->m_bSaveAndValidate) index = static_cast<int>(SendMessage(hwnd, CB_GETCURSEL, 0, 0));
-  else SendMessage(hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ExchangeValue(dx, id, index, CB_GETCURSEL, CB_SETCURSEL, ValueIn::kWParam);
 }
 
 void DDX_CBString(CDataExchange* dx, int id, std::wstring& value) {

@@ -31,6 +31,8 @@ void DDX_Text(CDataExchange* dx, int id, std::wstring& value);
 void DDX_Check(CDataExchange* dx, int id, int& value);
 // value: index of the checked radio button in the group starting at id, -1 for none.
 void DDX_Radio(CDataExchange* dx, int id, int& value);
+// A trackbar's position.
+void DDX_Slider(CDataExchange* dx, int id, int& value);
 void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 void DDX_CBString(CDataExchange* dx, int id, std::wstring& value);
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

@@ -43,9 +43,10 @@ struct PendingDialog {
   void* chainContext = nullptr;
 };
 
+// The control's own visible bit: a dialog still hidden while it starts has tab stops too.
 bool IsTabStop(HWND hwnd) {
   const auto style = GetWindowLong(hwnd, GWL_STYLE);
-  return (style & WS_TABSTOP) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
+  return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 void SetDefaultButton(HWND dialog, int id, DialogState& state) {
@@ -217,6 +218,18 @@ DialogUnits GetDialogUnits(HWND dialog) {
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
   if (!rect || !IsWindow(dialog)) return FALSE;
   *rect = DialogUnitsToPixels(GetDialogUnits(dialog), rect->left, rect->top, rect->Width(), rect->Height());
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  return button ? static_cast<UINT>(SendMessage(button, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND button = GetDlgItem(dialog, id);
+  if (!button) return FALSE;
+  SendMessage(button, BM_SETCHECK, check, 0);
   return TRUE;
 }
 

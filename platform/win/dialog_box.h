@@ -40,6 +40,9 @@ LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The dialog's font and units as created.
 DialogUnits GetDialogUnits(HWND dialog);
 BOOL MapDialogRect(HWND dialog, RECT* rect);
+// Check state of a button of the dialog (BST_*); 0 when there is no such button.
+UINT IsDlgButtonChecked(HWND dialog, int id);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 // Next (or previous) enabled visible WS_TABSTOP control after from.
 HWND GetNextDlgTabItem(HWND dialog, HWND from, bool previous);
 

@@ -1,5 +1,6 @@
 #include "platform/win/input.h"
 
+#include "platform/win/hot_keys.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
@@ -37,6 +38,16 @@ void InjectStylus(StylusAction action, POINT screenPt) {
 }
 
 void InjectKey(UINT vk, bool down, bool repeat) {
+  int id = 0;
+  UINT modifiers = 0;
+  if (HWND holder = FindHotKey(vk, &id, &modifiers)) {
+    // A held key goes to its holder only, on the press (and the release when asked).
+    if (down || (modifiers & MOD_KEYUP)) {
+      PostMessage(holder, WM_HOTKEY, static_cast<WPARAM>(id),
+                  MAKELPARAM(static_cast<int>(modifiers | (down ? 0 : MOD_KEYUP)), static_cast<int>(vk)));
+    }
+    return;
+  }
   HWND target = KeyTarget();
   if (!target) return;
   const LPARAM flags = static_cast<LPARAM>(1 | (repeat ? 0x40000000 : 0) | (down ? 0 : 0xC0000000u));

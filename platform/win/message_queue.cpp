@@ -121,26 +121,19 @@ void ProcessSent(Queue& q) {
   }
 }
 
-// The first invalid visible window of this thread, parents before children.
-HWND FindInvalid(HWND hwnd, DWORD thread) {
-  if (IsWindowInvalid(hwnd) && IsWindowVisible(hwnd) && GetWindowThreadId(hwnd) == thread) return hwnd;
-  for (HWND c : GetChildren(hwnd)) {
-    if (HWND found = FindInvalid(c, thread)) return found;
-  }
-  return nullptr;
-}
-
 bool TakePaint(Queue& q, DWORD thread, MSG* msg, HWND filter, UINT min, UINT max) {
   {
     std::lock_guard lock(q.mutex);
     if (!q.paintPending || !InRange(WM_PAINT, min, max)) return false;
   }
-  const std::vector<HWND> roots = filter ? std::vector<HWND>{filter} : GetTopLevelWindows();
-  for (HWND root : roots) {
-    if (HWND w = FindInvalid(root, thread)) {
-      *msg = MSG{w, WM_PAINT, 0, 0, GetTickCount(), {}};
-      return true;
-    }
+  HWND w;
+  {
+    auto lock = detail::LockTable();
+    w = detail::WindowTable::Get().FirstInvalid(thread, filter);
+  }
+  if (w) {
+    *msg = MSG{w, WM_PAINT, 0, 0, GetTickCount(), {}};
+    return true;
   }
   if (filter == nullptr) {
     std::lock_guard lock(q.mutex);

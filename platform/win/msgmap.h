@@ -1,9 +1,12 @@
 #pragma once
 // Per-class message maps: each class lists the messages, commands and
 // notifications it handles; a lookup walks from the class to its bases.
+#include <functional>
+
 #include "platform/win/messages.h"
 
 class CCmdTarget;
+class CScrollBar;
 
 namespace plat {
 
@@ -25,6 +28,10 @@ struct MsgMap {
 
 // Notifications a control handles itself before its parent sees them.
 inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
+// Runs fn with the scroll message's sender seen as a scroll bar: the real one's
+// object, else a view of the sender's handle valid during the call; null for null.
+void WithScrollSender(HWND sender, const std::function<void(CScrollBar*)>& fn);
 
 }  // namespace plat
 
@@ -137,10 +144,13 @@ inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
   {plat::WM_SETTINGCHANGE, 0, 0, 0,                                                                  \
    MV_MSG_THUNK(self_->OnSettingChange(static_cast<plat::UINT>(w_), reinterpret_cast<const wchar_t*>(l_)); \
                 return true;)},
+// The sender is a CScrollBar whatever control sent it (trackbar, spin): handlers
+// read its id or handle; null when the window's own scroll bar sent it.
 #define MV_SCROLL_ENTRY(msg, fn)                                                                     \
   {msg, 0, 0, 0,                                                                                     \
-   MV_MSG_THUNK(self_->fn(plat::LOWORD(w_), plat::HIWORD(w_),                                        \
-                          static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<plat::HWND>(l_)))); \
+   MV_MSG_THUNK(plat::WithScrollSender(reinterpret_cast<plat::HWND>(l_), [&](CScrollBar* s_) {      \
+                  self_->fn(plat::LOWORD(w_), plat::HIWORD(w_), s_);                                 \
+                });                                                                                  \
                 return true;)},
 #define ON_WM_VSCROLL() MV_SCROLL_ENTRY(plat::WM_VSCROLL, OnVScroll)
 #define ON_WM_HSCROLL() MV_SCROLL_ENTRY(plat::WM_HSCROLL, OnHScroll)

@@ -46,6 +46,27 @@ RECT ClipToAncestors(HWND hwnd, RECT r) {
   return Intersect(r, RECT{0, 0, c.width, c.height});
 }
 
+// A context on the screen for a window: drawing stays inside clip, and off the
+// children (WS_CLIPCHILDREN) and the siblings stacked above (WS_CLIPSIBLINGS).
+HDC WindowContext(HWND hwnd, CSurface* screen, POINT origin, const RECT& clip) {
+  HDC dc = CreateSurfaceDC(screen, origin, clip);
+  if (!dc) return nullptr;
+  const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  auto keep = [&](HWND other) {
+    RECT r;
+    if (IsWindowVisible(other) && GetWindowRect(other, &r)) KeepPixels(dc, Intersect(r, clip));
+  };
+  if (style & WS_CLIPCHILDREN) {
+    for (HWND child : GetChildren(hwnd)) keep(child);
+  }
+  if ((style & WS_CLIPSIBLINGS) && (style & WS_CHILD)) {
+    const std::vector<HWND> siblings = GetChildren(GetParent(hwnd));
+    auto self = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (self != siblings.end()) std::for_each(self + 1, siblings.end(), keep);
+  }
+  return dc;
+}
+
 void Present(const RECT& area) {
   std::function<void(const RECT&)> present;
   {
@@ -103,14 +124,14 @@ HDC GetDC(HWND hwnd) {
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
   const RECT clip = ClipToAncestors(hwnd, RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
-  return CreateSurfaceDC(screen, origin, clip);
+  return WindowContext(hwnd, screen, origin, clip);
 }
 
 HDC GetWindowDC(HWND hwnd) {
   CSurface* screen = GetScreenSurface();
   RECT r;
   if (!screen || !GetWindowRect(hwnd, &r)) return nullptr;
-  return CreateSurfaceDC(screen, POINT{r.left, r.top}, ClipToAncestors(hwnd, r));
+  return WindowContext(hwnd, screen, POINT{r.left, r.top}, ClipToAncestors(hwnd, r));
 }
 
 int ReleaseDC(HWND, HDC dc) { return dc && DeleteDC(dc) ? 1 : 0; }
@@ -151,7 +172,9 @@ void PaintNonClient(HWND hwnd) {
     FillRect(dc, &caption, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    // The window's own font (a dialog's follows the screen's resolution).
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     caption.left += 4;
     const std::wstring title = GetWindowText(hwnd);
     DrawText(dc, title.c_str(), -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/screen.h"
+#include "platform/win/dialog_box.h"
 
 using namespace plat;
 
@@ -54,22 +55,85 @@ int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
 
 CTabCtrl* CPropertySheet::GetTabControl() const { return m_tab.m_hWnd ? const_cast<CTabCtrl*>(&m_tab) : nullptr; }
 
+UINT CPropertySheet::TemplateIdOf(const CPropertyPage* page) const {
+  return page->m_psp.pszTemplate ? page->m_psp.pszTemplate : page->m_nIDTemplate;
+}
+
 RECT CPropertySheet::PageArea() const {
   RECT client;
   GetClientRect(&client);
   RECT tab{0, 0, 0, 0};
-  if (m_tab.m_hWnd && m_tab.IsWindowVisible()) {
+  // The tab's own visible bit: the sheet itself is still hidden while it starts.
+  if (m_tab.m_hWnd && (m_tab.GetStyle() & WS_VISIBLE)) {
     m_tab.GetWindowRect(&tab);
     ScreenToClient(&tab);
   }
-  return RECT{0, tab.bottom, client.right, client.bottom};
+  return RECT{0, tab.bottom, client.right, std::max(tab.bottom, client.bottom - m_buttonsHeight)};
+}
+
+void CPropertySheet::PlaceSheet(int tabHeight, int buttonsHeight) {
+  RECT window;
+  GetWindowRect(&window);
+  RECT client;
+  GetClientRect(&client);
+  const int frameX = window.Width() - client.right;
+  const int frameY = window.Height() - client.bottom;
+  RECT target;
+  if (m_bFullScreen) {
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &target, 0);
+  } else {
+    int cx = 0;
+    int cy = 0;
+    for (const CPropertyPage* page : m_pages) {
+      if (auto t = FindDialogTemplate(static_cast<int>(TemplateIdOf(page)))) {
+        const RECT px = DialogUnitsToPixels(GetDialogUnits(m_hWnd), 0, 0, t->cx, t->cy);
+        cx = std::max<int>(cx, px.right);
+        cy = std::max<int>(cy, px.bottom);
+      }
+    }
+    target = RECT{window.left, window.top, window.left + cx + frameX, window.top + cy + tabHeight + buttonsHeight + frameY};
+  }
+  MoveWindow(target.left, target.top, target.Width(), target.Height(), false);
+}
+
+namespace {
+
+struct CloseButtonsLayout {
+  int margin;
+  int height;
+};
+
+CloseButtonsLayout CloseLayout(const DialogUnits& units) { return {std::max(2, units.baseY / 4), units.baseY + 8}; }
+
+}  // namespace
+
+int CPropertySheet::CloseButtonsHeight() const {
+  if (!m_bCloseButtons) return 0;
+  const CloseButtonsLayout l = CloseLayout(GetDialogUnits(m_hWnd));
+  return l.height + 2 * l.margin;
+}
+
+void CPropertySheet::CreateCloseButtons() {
+  if (!m_bCloseButtons) return;
+  RECT client;
+  GetClientRect(&client);
+  const DialogUnits units = GetDialogUnits(m_hWnd);
+  const CloseButtonsLayout l = CloseLayout(units);
+  const int width = std::min<int>(units.baseX * 11, (client.right - 3 * l.margin) / 2);
+  const int top = client.bottom - l.margin - l.height;
+  const int left = (client.right - 2 * width - l.margin) / 2;
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  m_ok.Create(L"OK", style | BS_DEFPUSHBUTTON, RECT{left, top, left + width, top + l.height}, this, IDOK);
+  m_cancel.Create(L"Cancel", style | BS_PUSHBUTTON,
+                  RECT{left + width + l.margin, top, left + 2 * width + l.margin, top + l.height}, this, IDCANCEL);
+  for (CButton* b : {&m_ok, &m_cancel}) b->SetFont(GetFont(), false);
 }
 
 bool CPropertySheet::CreatePage(int index) {
   CPropertyPage* page = GetPage(index);
   if (!page) return false;
   if (page->m_hWnd) return true;
-  const UINT id = page->m_psp.pszTemplate ? page->m_psp.pszTemplate : page->m_nIDTemplate;
+  const UINT id = TemplateIdOf(page);
   auto found = FindDialogTemplate(static_cast<int>(id));
   if (!found) return false;
   DialogTemplate tmpl = *found;
@@ -108,41 +172,40 @@ bool CPropertySheet::SetActivePage(int index) {
 }
 
 bool CPropertySheet::OnInitDialog() {
+  const int tabHeight = GetDialogUnits(m_hWnd).baseY + 8;
+  m_buttonsHeight = CloseButtonsHeight();
+  PlaceSheet(tabHeight, m_buttonsHeight);
   RECT client;
   GetClientRect(&client);
-  const int tabHeight = GetDialogUnits(m_hWnd).baseY + 8;
   m_tab.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, client.right, tabHeight}, this, AFX_IDC_TAB_CONTROL);
+  m_tab.SetFont(GetFont(), false);
   for (int i = 0; i < GetPageCount(); ++i) {
-    auto tmpl = FindDialogTemplate(static_cast<int>(m_pages[static_cast<size_t>(i)]->m_psp.pszTemplate
-                                                        ? m_pages[static_cast<size_t>(i)]->m_psp.pszTemplate
-                                                        : m_pages[static_cast<size_t>(i)]->m_nIDTemplate));
+    auto tmpl = FindDialogTemplate(static_cast<int>(TemplateIdOf(m_pages[static_cast<size_t>(i)])));
     m_tab.InsertItem(i, tmpl ? tmpl->caption : std::wstring());
   }
+  CreateCloseButtons();
   const int start = static_cast<int>(std::min<UINT>(m_psh.nStartPage, static_cast<UINT>(std::max(0, GetPageCount() - 1))));
   m_active = -1;
   SetActivePage(start);
-  return true;
+  // The page has taken the focus for its first control.
+  return false;
 }
 
 intptr_t CPropertySheet::DoModal() {
   BuildPropPageArray();
   if (m_pages.empty()) return -1;
-  // The sheet is as large as its largest page plus the tab strip.
+  // Sized in OnInitDialog, once the font's units are known.
   DialogTemplate tmpl;
   tmpl.style = WS_POPUP | WS_CAPTION;
   tmpl.caption = m_caption;
   for (CPropertyPage* page : m_pages) {
-    auto t = FindDialogTemplate(static_cast<int>(page->m_psp.pszTemplate ? page->m_psp.pszTemplate : page->m_nIDTemplate));
-    if (!t) continue;
-    tmpl.cx = std::max(tmpl.cx, t->cx);
-    tmpl.cy = std::max(tmpl.cy, t->cy);
-    if (t->style & DS_SETFONT) {
+    auto t = FindDialogTemplate(static_cast<int>(TemplateIdOf(page)));
+    if (t && (t->style & DS_SETFONT)) {
       tmpl.style |= DS_SETFONT;
       tmpl.fontFace = t->fontFace;
       tmpl.pointSize = t->pointSize;
     }
   }
-  tmpl.cy += 16;
   InitModalIndirect(std::make_shared<const DialogTemplate>(tmpl));
   const intptr_t result = CDialog::DoModal();
   m_active = -1;

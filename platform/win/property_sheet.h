@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/common_control_wrappers.h"
+#include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 
 class CPropertySheet;
@@ -72,6 +73,9 @@ class CPropertySheet : public CDialog {
     plat::DWORD dwFlags = 0;
     plat::UINT nStartPage = 0;
   } m_psh;
+  // OK and Cancel buttons along the bottom, so the stylus can close the sheet;
+  // a sheet with a menu bar of its own clears it before DoModal.
+  bool m_bCloseButtons = true;
 
  protected:
   bool OnInitDialog() override;
@@ -84,9 +88,17 @@ class CPropertySheet : public CDialog {
 
  private:
   bool CreatePage(int index);
+  plat::UINT TemplateIdOf(const CPropertyPage* page) const;
+  int CloseButtonsHeight() const;
+  void CreateCloseButtons();
+  // Full screen: the work area; else as large as the largest page with the strips.
+  void PlaceSheet(int tabHeight, int buttonsHeight);
   plat::RECT PageArea() const;
   std::vector<CPropertyPage*> m_pages;
   std::wstring m_caption;
   int m_active = -1;
+  int m_buttonsHeight = 0;
   CTabCtrl m_tab;
+  CButton m_ok;
+  CButton m_cancel;
 };

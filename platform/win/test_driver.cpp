@@ -1,5 +1,6 @@
 #include "platform/win/test_driver.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/win/common_controls.h"
@@ -138,6 +139,37 @@ bool CTestDriver::SelectItem(int id, int index) {
     return (SendMessage(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
   }
   return false;
+}
+
+bool CTestDriver::Spin(int id, int steps) {
+  HWND hwnd = Control(id);
+  if (!hwnd || !IsWindowVisible(hwnd)) return false;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const bool horizontal = (GetWindowLong(hwnd, GWL_STYLE) & UDS_HORZ) != 0;
+  const bool up = steps > 0;
+  // Vertical: the top half is up; horizontal: the right half is.
+  RECT half = client;
+  if (horizontal) (up ? half.left : half.right) = client.right / 2;
+  else (up ? half.bottom : half.top) = client.bottom / 2;
+  for (int i = 0; i < (up ? steps : -steps); ++i) TapAt(CentreOnScreen(hwnd, half));
+  return true;
+}
+
+bool CTestDriver::MoveSlider(int id, int pos) {
+  HWND hwnd = Control(id);
+  if (!hwnd || !IsWindowVisible(hwnd)) return false;
+  const int min = static_cast<int>(SendMessage(hwnd, TBM_GETRANGEMIN, 0, 0));
+  const int max = static_cast<int>(SendMessage(hwnd, TBM_GETRANGEMAX, 0, 0));
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const bool vertical = (GetWindowLong(hwnd, GWL_STYLE) & TBS_VERT) != 0;
+  const int length = std::max(1, static_cast<int>(vertical ? client.bottom : client.right) - 1);
+  const int at = max > min ? static_cast<int>(static_cast<long long>(pos - min) * length / (max - min)) : 0;
+  POINT p = vertical ? POINT{client.right / 2, at} : POINT{at, client.bottom / 2};
+  ClientToScreen(hwnd, &p);
+  TapAt(p);
+  return SendMessage(hwnd, TBM_GETPOS, 0, 0) == pos;
 }
 
 void CTestDriver::SendKey(unsigned vk) {

@@ -38,6 +38,10 @@ class CTestDriver {
   static bool Check(int id, bool checked);
   // Combo box, list box, list view or tab: the item as the user picks it.
   static bool SelectItem(int id, int index);
+  // Taps the spin's up (steps > 0) or down arrow |steps| times.
+  static bool Spin(int id, int steps);
+  // Taps the trackbar where the position lies; true when it got there.
+  static bool MoveSlider(int id, int pos);
   static void SendKey(unsigned vk);
   static void TypeText(const std::wstring& text);
   static void TapAt(POINT screenPt);

@@ -20,11 +20,12 @@ struct InputState {
 InputState g_input;
 HWND g_mainWindow = nullptr;
 
-// A repaint of a window repaints what its children show over it.
+// A repaint of a window repaints what its children show over it. Hidden children
+// are left alone: showing them invalidates them.
 void MarkInvalid(WindowRecord& rec) {
-  rec.invalid = true;
+  WindowTable::Get().MarkInvalid(rec);
   for (HWND c : rec.children) {
-    if (WindowRecord* child = Find(c)) MarkInvalid(*child);
+    if (WindowRecord* child = Find(c); child && (child->style & WS_VISIBLE)) MarkInvalid(*child);
   }
 }
 
@@ -178,7 +179,7 @@ BOOL ValidateRect(HWND hwnd, const RECT*) {
   auto lock = LockTable();
   WindowRecord* rec = Find(hwnd);
   if (rec == nullptr) return FALSE;
-  rec->invalid = false;
+  WindowTable::Get().MarkValid(*rec);
   return TRUE;
 }
 

@@ -23,8 +23,55 @@ WindowRecord& WindowTable::Add(std::unique_ptr<WindowRecord> rec) {
 }
 
 void WindowTable::Remove(HWND hwnd) {
+  if (WindowRecord* rec = Find(hwnd)) MarkValid(*rec);
   std::erase(m_topLevel, hwnd);
   m_windows.erase(reinterpret_cast<uintptr_t>(hwnd));
+}
+
+void WindowTable::MarkInvalid(WindowRecord& rec) {
+  if (!rec.invalid) m_invalid[rec.thread].insert(rec.handle);
+  rec.invalid = true;
+}
+
+void WindowTable::MarkValid(WindowRecord& rec) {
+  if (!rec.invalid) return;
+  rec.invalid = false;
+  auto it = m_invalid.find(rec.thread);
+  if (it == m_invalid.end()) return;
+  it->second.erase(rec.handle);
+  if (it->second.empty()) m_invalid.erase(it);
+}
+
+bool WindowTable::IsShown(const WindowRecord& rec) {
+  for (const WindowRecord* r = &rec; r; r = Find(r->parent)) {
+    if (!(r->style & WS_VISIBLE)) return false;
+  }
+  return true;
+}
+
+bool WindowTable::IsWithin(const WindowRecord& rec, HWND ancestor) {
+  for (const WindowRecord* r = &rec; r; r = Find(r->parent)) {
+    if (r->handle == ancestor) return true;
+  }
+  return false;
+}
+
+HWND WindowTable::FirstInvalid(DWORD thread, HWND filter) {
+  auto it = m_invalid.find(thread);
+  if (it == m_invalid.end()) return nullptr;
+  std::set<HWND>& windows = it->second;
+  for (auto w = windows.begin(); w != windows.end();) {
+    WindowRecord* rec = Find(*w);
+    if (rec == nullptr || !IsShown(*rec)) {
+      if (rec) rec->invalid = false;
+      w = windows.erase(w);
+      continue;
+    }
+    if (filter == nullptr || IsWithin(*rec, filter)) return *w;
+    ++w;
+  }
+  if (windows.empty()) m_invalid.erase(it);
+  return nullptr;
 }
 
 HWND WindowTable::NextHandle() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,22 @@ class WindowTable {
   HWND NextHandle();
   std::vector<HWND>& TopLevel() { return m_topLevel; }
 
+  // Invalid windows are kept per thread, so finding the next one to paint costs
+  // what is invalid, not the size of the tree. Handles grow with creation, so a
+  // parent comes before its children. Caller holds the lock.
+  void MarkInvalid(WindowRecord& rec);
+  void MarkValid(WindowRecord& rec);
+  // The first invalid shown window of the thread (within filter's tree when
+  // given); invalid windows no longer shown are dropped on the way (showing
+  // invalidates them again).
+  HWND FirstInvalid(DWORD thread, HWND filter);
+
  private:
+  bool IsShown(const WindowRecord& rec);
+  bool IsWithin(const WindowRecord& rec, HWND ancestor);
   std::recursive_mutex m_mutex;
   std::map<uintptr_t, std::unique_ptr<WindowRecord>> m_windows;
+  std::map<DWORD, std::set<HWND>> m_invalid;
   std::vector<HWND> m_topLevel;
   uintptr_t m_next = 0x10000;
 };

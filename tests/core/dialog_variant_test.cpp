@@ -55,4 +55,23 @@ TEST(DialogVariants, TheScreenChoosesTheTemplateTheDialogOpensWith) {
   UpdateScreenKind();
 }
 
+// A page constructor chooses its template right after start-up measured the
+// screen; nothing else has updated the kind by then.
+TEST(DialogVariants, TheKindFollowsTheMeasurementWithoutAnUpdate) {
+  RegisterDialogTemplate(Variant(10050, L"landscape", 200, 130));
+  RegisterDialogTemplate(Variant(11050, L"tall", 150, 220));
+  struct Case {
+    int width, height;
+    int32_t expected;
+  };
+  for (const Case c : {Case{320, 240, 10050}, Case{480, 800, 11050}, Case{240, 320, 150}, Case{800, 480, 10050}}) {
+    SetScreenConfig(ScreenConfig{c.width, c.height, 96, 0});
+    InitScreenMetrics();
+    EXPECT_EQ(SelectDialogTemplate(150, 10050, 11050), c.expected) << c.width << "x" << c.height;
+  }
+  for (int id : {10050, 11050}) RemoveDialogTemplate(id);
+  SetScreenConfig(ScreenConfig{});
+  InitScreenMetrics();
+}
+
 }  // namespace

@@ -331,3 +331,37 @@ TEST(Blit, CopiesAcrossDepthsAndSkipsTheKeyColour) {
   DeleteDC(src);
   DeleteObject(src16);
 }
+
+// A shape drawn through the renderer in one window's context must not leave its
+// clip behind: the next window's background fill would miss (stale pixels).
+TEST_F(Canvas, AShapeInOneContextDoesNotClipTheNextContextsFill) {
+  HDC corner = CreateSurfaceDC(surface.get(), POINT{0, 0}, RECT{0, 0, 5, 5});
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ old = SelectObject(corner, red);
+  Ellipse(corner, 0, 0, 5, 5);
+  SelectObject(corner, old);
+  DeleteDC(corner);
+  HDC other = CreateSurfaceDC(surface.get(), POINT{10, 10}, RECT{10, 10, 20, 20});
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  const RECT all{0, 0, 10, 10};
+  FillRect(other, &all, blue);
+  EXPECT_EQ(Count(kBlue), 100);
+  DeleteDC(other);
+  DeleteObject(blue);
+  DeleteObject(red);
+}
+
+TEST_F(Canvas, KeptPixelsComeBackWhenTheContextGoes) {
+  HDC window = CreateSurfaceDC(surface.get(), POINT{0, 0}, RECT{0, 0, 20, 20});
+  EXPECT_TRUE(KeepPixels(window, RECT{5, 5, 10, 10}));
+  EXPECT_TRUE(KeepPixels(window, RECT{8, 8, 30, 12}));  // overlapping, reaching outside the clip
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  const RECT all{0, 0, 20, 20};
+  FillRect(window, &all, blue);
+  EXPECT_EQ(Count(kBlue), 400);
+  DeleteDC(window);
+  EXPECT_EQ(Count(kWhite), 25 + 12 * 4 - 4);
+  EXPECT_EQ(surface->GetPixel(9, 9), kWhite);
+  EXPECT_EQ(surface->GetPixel(4, 4), kBlue);
+  DeleteObject(blue);
+}

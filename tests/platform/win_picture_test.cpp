@@ -13,6 +13,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/screen.h"
 #include "platform/win/test_driver.h"
+#include "tests/platform/support/screen_check.h"
 #include "tests/platform/support/xvfb_server.h"
 #include "tests/support/test_paths.h"
 
@@ -61,22 +62,6 @@ class CPictureDialog : public CDialog {
   }
 };
 
-// Share of pixels whose colour differs by more than a little in any channel.
-double DifferentShare(CSurface& a, CSurface& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1.0;
-  long different = 0;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      const COLORREF p = a.GetPixel(x, y);
-      const COLORREF q = b.GetPixel(x, y);
-      const int d = std::max({std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
-                              std::abs(GetBValue(p) - GetBValue(q))});
-      if (d > 24) ++different;
-    }
-  }
-  return static_cast<double>(different) / (static_cast<double>(a.Width()) * a.Height());
-}
-
 TEST(WinPicture, HeadlessTestDialogLooksAsRecorded) {
   SetScreenConfig(ScreenConfig{240, 320, 96, 0});
   RegisterDialogTemplate(PictureTemplate());
@@ -88,6 +73,7 @@ TEST(WinPicture, HeadlessTestDialogLooksAsRecorded) {
   CTestDriver driver;
   driver
       .Then([] {
+        EXPECT_EQ(GetFocus(), CTestDriver::Control(1001)) << "the first tab stop has the focus";
         CTestDriver::SetText(1001, L"Monte Cucco");
         CTestDriver::SelectItem(1002, 1);
         CTestDriver::Check(1003, true);
@@ -96,19 +82,13 @@ TEST(WinPicture, HeadlessTestDialogLooksAsRecorded) {
       .Then([&] {
         SetFocus(nullptr);  // no caret in the picture
         CTestDriver::PumpUntilIdle();
+        EXPECT_EQ(mvtest::WindowsOffScreen(CTestDriver::ActiveDialog()), std::vector<std::string>{});
         ASSERT_EQ(SavePng(*GetScreenSurface(), shot), 0);
         CTestDriver::Click(IDOK);
       });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   RemoveDialogTemplate(kPictureDialog);
-
-  const std::string reference = mvtest::FixturesDir() + "/win/test_dialog_240x320.png";
-  if (std::getenv("MV_WRITE_REFERENCE_PNG")) std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-  auto expected = LoadPng(reference);
-  auto actual = LoadPng(shot);
-  ASSERT_NE(expected, nullptr) << reference;
-  ASSERT_NE(actual, nullptr);
-  EXPECT_LT(DifferentShare(*expected, *actual), 0.005) << "see " << shot;
+  EXPECT_EQ(mvtest::CompareWithGolden(shot, mvtest::FixturesDir() + "/win/test_dialog_240x320.png"), "");
 }
 
 // The same dialog in the SDL window display under an X server of the test's own,
@@ -173,7 +153,7 @@ TEST(WinPicture, WindowDisplayShowsTheDialogAndTakesTheStylus) {
     ASSERT_NE(expected, nullptr);
     const std::string path = mvtest::MakeTempDir("win_xvfb") + "/window.png";
     SavePng(*shot, path);
-    EXPECT_LT(DifferentShare(*expected, *shot), 0.005) << "see " << path;
+    EXPECT_LT(mvtest::DifferentShare(*expected, *shot), 0.005) << "see " << path;
   }
   if (saved.empty()) unsetenv("DISPLAY");
   else setenv("DISPLAY", saved.c_str(), 1);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/sync.h"
+#include "platform/win/hot_keys.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 
@@ -206,6 +208,35 @@ TEST(WinTree, RectanglesMapBetweenClientAndScreen) {
   EXPECT_EQ(FindWindow(L"treetestwnd", L""), top);
   DestroyWindow(top);
   EXPECT_FALSE(IsWindow(child));
+}
+
+}  // namespace
+
+namespace {
+
+// A key held by a window reaches it as a hot key, whatever has the focus; a
+// second window cannot take it; released, the key goes to the focus again.
+TEST_F(WinQueueTest, HotKeysGoToTheirHolder) {
+  HWND other = CreateWindowEx(0, L"QueueTestWnd", L"o", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, 0);
+  SetFocus(other);
+  ASSERT_TRUE(RegisterHotKey(m_wnd, 0xC1, MOD_WIN, 0xC1));
+  EXPECT_FALSE(RegisterHotKey(other, 7, 0, 0xC1));
+  InjectKey(0xC1, true);
+  InjectKey(0xC1, false);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_HOTKEY, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, m_wnd);
+  EXPECT_EQ(msg.message, WM_HOTKEY);
+  EXPECT_EQ(msg.wParam, 0xC1u);
+  EXPECT_EQ(HIWORD(static_cast<uintptr_t>(msg.lParam)), 0xC1);
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) << "no release without MOD_KEYUP";
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+  EXPECT_TRUE(UnregisterHotKey(m_wnd, 0xC1));
+  InjectKey(0xC1, true);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, other);
+  EXPECT_EQ(msg.message, WM_KEYDOWN);
+  DestroyWindow(other);
 }
 
 }  // namespace

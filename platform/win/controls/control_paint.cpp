@@ -262,6 +262,7 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
       left += col.width;
     }
   }
+  if (HasScrollBar()) ScrollBar().Paint(dc);
   if (Style() & WS_BORDER) Frame(dc, client);
 }
 

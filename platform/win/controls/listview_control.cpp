@@ -47,11 +47,49 @@ int ListViewControl::RowsPerPage() const {
   return std::max(1, (client.bottom - HeaderHeight()) / std::max(1, m_rowHeight));
 }
 
+bool ListViewControl::HasScrollBar() const { return !(Style() & LVS_NOSCROLL) && Count() > RowsPerPage(); }
+
+ListScrollBar ListViewControl::ScrollBar() const {
+  RECT client;
+  GetClientRect(m_hwnd, &client);
+  const int border = (Style() & WS_BORDER) ? 1 : 0;
+  const RECT bar{client.right - border - GetSystemMetrics(SM_CXVSCROLL), HeaderHeight(), client.right - border,
+                 client.bottom - border};
+  return ListScrollBar(bar, m_top, RowsPerPage(), Count());
+}
+
 RECT ListViewControl::ItemRect(int item) const {
   RECT client;
   GetClientRect(m_hwnd, &client);
   const int top = HeaderHeight() + (item - m_top) * m_rowHeight;
-  return RECT{0, top, client.right, top + m_rowHeight};
+  const int right = HasScrollBar() ? client.right - GetSystemMetrics(SM_CXVSCROLL) - 1 : client.right;
+  return RECT{0, top, right, top + m_rowHeight};
+}
+
+bool ListViewControl::TapScrollBar(POINT pt) {
+  if (!HasScrollBar()) return false;
+  const ListScrollBar bar = ScrollBar();
+  if (pt.x < bar.Up().left || pt.y < bar.Up().top) return false;
+  if (bar.OnThumb(pt)) {
+    m_thumbGrab = pt.y - bar.Thumb().top;
+    SetCapture(m_hwnd);
+  } else {
+    Scroll(bar.TapDelta(pt));
+  }
+  return true;
+}
+
+void ListViewControl::OnVScroll(WORD code, int pos) {
+  const int page = RowsPerPage();
+  switch (code) {
+    case SB_LINEUP: Scroll(-1); break;
+    case SB_LINEDOWN: Scroll(1); break;
+    case SB_PAGEUP: Scroll(-page); break;
+    case SB_PAGEDOWN: Scroll(page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: Scroll(pos - m_top); break;
+    default: break;
+  }
 }
 
 void ListViewControl::NotifyItem(int code, int item, UINT newState, UINT oldState, UINT changed) {
@@ -165,7 +203,7 @@ int ListViewControl::HitTest(POINT pt, UINT* flags) const {
   GetClientRect(m_hwnd, &client);
   const int y = pt.y - HeaderHeight();
   const int item = y >= 0 && m_rowHeight > 0 ? m_top + y / m_rowHeight : -1;
-  if (!Valid(item) || pt.x < 0 || pt.x >= client.right) {
+  if (!Valid(item) || pt.x < 0 || pt.x >= ItemRect(item).right) {
     if (flags) *flags = LVHT_NOWHERE;
     return -1;
   }
@@ -383,9 +421,17 @@ LRESULT ListViewControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
       if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
-      Tap(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (!TapScrollBar(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) Tap(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
+    case WM_MOUSEMOVE:
+      if (m_thumbGrab >= 0) Scroll(ScrollBar().FirstRowForThumbAt(GET_Y_LPARAM(lParam) - m_thumbGrab) - m_top);
+      return 0;
+    case WM_VSCROLL: OnVScroll(LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam))); return 0;
     case WM_LBUTTONUP:
+      if (m_thumbGrab >= 0) {
+        m_thumbGrab = -1;
+        if (GetCapture() == m_hwnd) ReleaseCapture();
+      }
       if (m_pressed >= 0 && IsWindow(m_hwnd)) {
         NMLISTVIEW nm;
         nm.iItem = std::exchange(m_pressed, -1);

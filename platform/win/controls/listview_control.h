@@ -3,6 +3,7 @@
 
 #include "platform/win/common_controls.h"
 #include "platform/win/controls/control_base.h"
+#include "platform/win/controls/list_scroll_bar.h"
 
 namespace plat::ctl {
 
@@ -36,6 +37,9 @@ class ListViewControl : public ControlImpl {
   RECT ItemRect(int item) const;
   DWORD ExStyle() const { return m_exStyle; }
   bool OwnerData() const { return (Style() & LVS_OWNERDATA) != 0; }
+  // Rows that do not all fit show a scroll bar on the right, inside the border.
+  bool HasScrollBar() const;
+  ListScrollBar ScrollBar() const;
 
  private:
   bool Valid(int item) const { return item >= 0 && item < Count(); }
@@ -53,6 +57,8 @@ class ListViewControl : public ControlImpl {
   void Scroll(int rows);
   void Measure();
   void Tap(POINT pt);
+  bool TapScrollBar(POINT pt);
+  void OnVScroll(WORD code, int pos);
   void NotifyItem(int code, int item, UINT newState, UINT oldState, UINT changed);
   int NextItem(int start, int flags) const;
 
@@ -65,6 +71,7 @@ class ListViewControl : public ControlImpl {
   int m_rowHeight = 0;
   int m_selectionMark = -1;
   int m_pressed = -1;
+  int m_thumbGrab = -1;  // while the thumb is dragged: where in it the stylus holds it
   DWORD m_exStyle = 0;
   LPARAM m_imageList = 0;
 };

@@ -14,6 +14,29 @@ int High(LPARAM v) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(v
 
 int UpDownControl::Clamp(int v) const { return std::clamp(v, std::min(m_lower, m_upper), std::max(m_lower, m_upper)); }
 
+void UpDownControl::AlignWithBuddy() {
+  const DWORD align = Style() & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT);
+  if (!m_buddy || !align || GetParent(m_buddy) != GetParent(m_hwnd)) return;
+  RECT buddy;
+  RECT own;
+  GetWindowRect(m_buddy, &buddy);
+  GetWindowRect(m_hwnd, &own);
+  HWND parent = GetParent(m_hwnd);
+  POINT topLeft{buddy.left, buddy.top};
+  ScreenToClient(parent, &topLeft);
+  // The spin takes its width from the buddy's side and the buddy's height.
+  const int width = std::min<int>(own.Width(), buddy.Width());
+  const int height = buddy.Height();
+  const int rest = buddy.Width() - width;
+  if (align & UDS_ALIGNRIGHT) {
+    MoveWindow(m_buddy, topLeft.x, topLeft.y, rest, height, TRUE);
+    MoveWindow(m_hwnd, topLeft.x + rest, topLeft.y, width, height, TRUE);
+  } else {
+    MoveWindow(m_hwnd, topLeft.x, topLeft.y, width, height, TRUE);
+    MoveWindow(m_buddy, topLeft.x + width, topLeft.y, rest, height, TRUE);
+  }
+}
+
 void UpDownControl::ShowInBuddy() {
   if (m_buddy && (Style() & UDS_SETBUDDYINT)) SetWindowText(m_buddy, std::to_wstring(m_pos));
 }
@@ -94,6 +117,7 @@ LRESULT UpDownControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case UDM_SETBUDDY: {
       HWND old = std::exchange(m_buddy, reinterpret_cast<HWND>(wParam));
+      AlignWithBuddy();
       ShowInBuddy();
       return reinterpret_cast<LRESULT>(old);
     }
@@ -101,6 +125,7 @@ LRESULT UpDownControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       if (Style() & UDS_AUTOBUDDY) {
         m_buddy = GetWindow(m_hwnd, GW_HWNDPREV);
+        AlignWithBuddy();
         ShowInBuddy();
       }
       return 0;

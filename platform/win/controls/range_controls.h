@@ -17,6 +17,8 @@ class UpDownControl : public ControlImpl {
  private:
   int Clamp(int v) const;
   void ShowInBuddy();
+  // UDS_ALIGNRIGHT / UDS_ALIGNLEFT: the spin sits inside the buddy's side.
+  void AlignWithBuddy();
   // The buddy's number when it holds one (the user may have typed), clamped.
   bool ReadBuddy(int* value) const;
   int m_lower = 100;  // the control's own default range runs backwards

@@ -1,0 +1,194 @@
+#include "app/ui/commands/KeyTable.h"
+
+#include <cwctype>
+
+#include "app/ui/commands/CommandTable.h"
+#include "app/ui/shell/HardwareKeys.h"
+#include "config/settings/Settings.h"
+#include "core/locale/Localization.h"
+
+namespace {
+
+constexpr int32_t VK_RETURN = 13;
+constexpr int32_t VK_LEFT = 37;
+constexpr int32_t VK_DOWN = 40;
+// Hardware button rows are numbered from the key code: 193 .. 207 -> 30205 .. 30219.
+constexpr int32_t kButtonRowOffset = 30012;
+
+struct DefaultRow {
+  int32_t id;
+  const wchar_t* text;
+  int32_t keyCode;
+  int32_t mapAction;
+  int32_t editAction;
+};
+
+constexpr DefaultRow kDefaults[kBuiltInKeyRows] = {
+    {30200, L"Up", 38, 30306, 30301},      {30201, L"Down", 40, 30305, 30302},  {30202, L"Left", 37, 30304, -1},
+    {30203, L"Right", 39, 30303, -1},      {30204, L"Enter", 13, 30330, 30330}, {30205, L"", 0xC1, 30320, -1},
+    {30206, L"", 0xC2, 30319, -1},         {30207, L"", 0xC3, 30325, -1},       {30208, L"", 0xC4, 30327, -1},
+    {30209, L"", 0xC5, -1, -1},            {30210, L"", 0xC6, -1, -1},          {30211, L"", 0xC7, -1, -1},
+    {30212, L"", 0xC8, -1, -1},            {30213, L"", 0xC9, -1, -1},          {30214, L"", 0xCA, -1, -1},
+    {30215, L"", 0xCB, -1, -1},            {30216, L"", 0xCC, -1, -1},          {30217, L"", 0xCD, -1, -1},
+    {30218, L"", 0xCE, -1, -1},            {30219, L"", 0xCF, -1, -1},          {30220, L"Tool btn 1", -1, 30300, 30300},
+    {30221, L"Tool btn 2", -2, 30323, 31000}, {30222, L"Tool btn 3", -3, 30307, 31001},
+    {30223, L"Tool btn 4", -4, 30303, 31002}, {30224, L"Tool btn 5", -5, 30315, 31003},
+};
+
+std::vector<KeyRow> BuiltIn(bool taskEdit) {
+  std::vector<KeyRow> rows;
+  for (const DefaultRow& d : kDefaults) {
+    rows.push_back(KeyRow{d.id, -1, d.text, d.keyCode, taskEdit ? d.editAction : d.mapAction, 0});
+  }
+  return rows;
+}
+
+struct Tables {
+  std::vector<KeyRow> map = BuiltIn(false);
+  std::vector<KeyRow> taskEdit = BuiltIn(true);
+  std::vector<KeyRow> assignments;
+  bool built = false;
+  bool editing = false;
+};
+
+Tables& T() {
+  static Tables tables;
+  return tables;
+}
+
+std::vector<KeyRow>& MapMode() { return T().built ? T().assignments : T().map; }
+std::vector<KeyRow>& Current() { return T().editing ? T().taskEdit : MapMode(); }
+
+bool IsNavigationKey(int32_t key) { return key == VK_RETURN || (key >= VK_LEFT && key <= VK_DOWN); }
+
+int32_t Signed(uint16_t value) { return static_cast<int16_t>(value); }
+
+std::wstring UserKeyText(int32_t keyCode) {
+  std::wstring format;
+  Translate(format, 45494, L"Key: %s");
+  const size_t at = format.find(L"%s");
+  if (at != std::wstring::npos) format.replace(at, 2, KeyName(keyCode));
+  return format;
+}
+
+}  // namespace
+
+const std::vector<KeyRow>& CurrentKeyTable() { return Current(); }
+const std::vector<KeyRow>& MapKeyTable() { return MapMode(); }
+const std::vector<KeyRow>& TaskEditKeyTable() { return T().taskEdit; }
+
+void FreeKeyAssignmentTable() {
+  T().assignments.clear();
+  T().built = false;
+}
+
+void BuildKeyAssignmentTable() {
+  FreeKeyAssignmentTable();
+  if (g_settings == nullptr) return;
+  const std::vector<uint16_t> kbdMap = g_settings->dialogs.kbdMap;
+  const std::vector<uint16_t> assignments = g_settings->dialogs.assignments;
+  const int n = static_cast<int>(kbdMap.size());
+  const int a = static_cast<int>(assignments.size());
+  const int d = a - n;  // assignments that belong to built-in rows
+  std::vector<KeyRow> rows = T().map;
+  for (int k = 0; k < kBuiltInKeyRows && k < d; ++k) rows[static_cast<size_t>(k)].action = Signed(assignments[static_cast<size_t>(k)]);
+  for (int j = 0; j < n; ++j) {
+    int32_t code = kbdMap[static_cast<size_t>(j)];
+    NormalizeKeyCode(code);
+    const int index = d + j;
+    const int32_t action = index >= 0 && index < a ? Signed(assignments[static_cast<size_t>(index)]) : -1;
+    rows.push_back(KeyRow{kUserKeyId, -1, UserKeyText(code), code, action, kOwnedText | kUserKey});
+  }
+  T().assignments = std::move(rows);
+  T().built = true;
+}
+
+void SaveKeyAssignments(const std::vector<KeyRow>& rows) {
+  if (g_settings == nullptr) return;
+  std::vector<uint16_t> assignments;
+  std::vector<uint16_t> kbdMap;
+  for (const KeyRow& row : rows) {
+    assignments.push_back(static_cast<uint16_t>(static_cast<int16_t>(row.action)));
+    if (row.flags & kUserKey) kbdMap.push_back(static_cast<uint16_t>(row.keyCode));
+  }
+  auto lock = g_settings->WriteLock();
+  g_settings->dialogs.assignments = std::move(assignments);
+  g_settings->dialogs.kbdMap = std::move(kbdMap);
+}
+
+void SetCommandTable(int32_t& current, int32_t type) {
+  if (type != kMapCommands && type != kTaskEditCommands) return;
+  T().editing = type == kTaskEditCommands;
+  current = type;
+}
+
+std::wstring KeyName(int32_t keyCode) {
+  if (keyCode == 32) {
+    std::wstring space;
+    Translate(space, 45495, L"Space");
+    return space;
+  }
+  return std::wstring(1, static_cast<wchar_t>(keyCode));
+}
+
+bool NormalizeKeyCode(int32_t& keyCode) {
+  if (IsNavigationKey(keyCode)) return false;
+  if ((keyCode >= 0 && keyCode <= 47) || (keyCode >= kFirstHardwareKey && keyCode <= kLastHardwareKey)) return true;
+  keyCode = static_cast<int32_t>(std::towupper(static_cast<wint_t>(keyCode)));
+  return true;
+}
+
+const KeyRow* FindButtonAssignment(int32_t id) {
+  if (id <= 0) return nullptr;
+  for (const KeyRow& row : Current()) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
+
+const KeyRow* FindKeyAssignment(int32_t keyCode, bool ordinaryKey) {
+  const bool ordinary = NormalizeKeyCode(keyCode);
+  if (ordinary != ordinaryKey) return nullptr;
+  for (const KeyRow& row : Current()) {
+    if (row.keyCode == keyCode && !IsNavigationKey(row.keyCode) == ordinaryKey) return &row;
+  }
+  return nullptr;
+}
+
+bool ShellKeyCallback(int32_t kind, int32_t key, const std::wstring& text) {
+  switch (kind) {
+    case kKeyScanStart: return true;
+    case kKeyFound: return FindButtonAssignment(key + kButtonRowOffset) != nullptr;
+    case kKeyName:
+      // The shell's name goes to the button's row of every table.
+      for (std::vector<KeyRow>* table : {&T().map, &T().taskEdit, &T().assignments}) {
+        for (KeyRow& row : *table) {
+          if (row.id == key + kButtonRowOffset) {
+            row.text = text;
+            row.flags |= kOwnedText;
+          }
+        }
+      }
+      return true;
+    default: return true;  // icons: the image list is not kept here
+  }
+}
+
+void ReadShellKeyNames() { EnumHardwareKeys(&ShellKeyCallback); }
+
+void GrabHardwareKeys(plat::HWND window, bool grab) {
+  GrabAppKeys(window, grab, [](int32_t key) {
+    const KeyRow* row = FindKeyAssignment(key, true);
+    return row && row->action > 0;
+  });
+}
+
+void FreeKeyTableTexts() {
+  for (std::vector<KeyRow>* table : {&T().map, &T().taskEdit}) {
+    for (KeyRow& row : *table) {
+      if (!(row.flags & kOwnedText)) continue;
+      row.text.clear();
+      row.flags &= static_cast<uint8_t>(~kOwnedText);
+    }
+  }
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ui/commands/CommandTable.h"
+#include "app/ui/commands/KeyTable.h"
+#include "app/ui/shell/HardwareKeys.h"
+#include "config/settings/Settings.h"
+#include "core/settings/XmlProfileArchive.h"
+#include "platform/registry.h"
+#include "platform/win/hot_keys.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "tests/support/temp_device_root.h"
+
+namespace {
+
+// The key lists of the settings written to a profile file and read back, as
+// the profile's save and load carry them.
+void SaveKeyLists(const std::wstring& path) {
+  CXmlProfileArchive out;
+  ASSERT_TRUE(out.Create(L"CONFIG"));
+  for (auto [name, values] : {std::pair{L"Assignments", &g_settings->dialogs.assignments},
+                              std::pair{L"KbdMap", &g_settings->dialogs.kbdMap}}) {
+    out.SetBinary(L"Command", name, reinterpret_cast<const uint8_t*>(values->data()), values->size() * 2);
+  }
+  ASSERT_TRUE(out.Save(path));
+}
+
+void LoadKeyLists(const std::wstring& path) {
+  CXmlProfileArchive in;
+  ASSERT_TRUE(in.Open(path));
+  for (auto [name, values] : {std::pair{L"Assignments", &g_settings->dialogs.assignments},
+                              std::pair{L"KbdMap", &g_settings->dialogs.kbdMap}}) {
+    std::vector<uint8_t> bytes;
+    values->clear();
+    if (!in.GetBinary(L"Command", name, bytes)) continue;
+    values->resize(bytes.size() / 2);
+    std::copy_n(bytes.data(), values->size() * 2, reinterpret_cast<uint8_t*>(values->data()));
+  }
+}
+
+class KeyTables : public mvtest::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    CreateGlobalSettings();
+    FreeKeyAssignmentTable();
+    int32_t type = 0;
+    SetCommandTable(type, kMapCommands);
+  }
+  void TearDown() override {
+    FreeKeyAssignmentTable();
+    FreeKeyTableTexts();
+    DeleteGlobalSettings();
+    TempDeviceRoot::TearDown();
+  }
+  static std::vector<uint16_t> Shorts(std::initializer_list<int> values) {
+    std::vector<uint16_t> out;
+    for (int v : values) out.push_back(static_cast<uint16_t>(static_cast<int16_t>(v)));
+    return out;
+  }
+};
+
+// Every action of both built-in tables is a command of its table, and the key
+// of its row finds that row again.
+TEST_F(KeyTables, EveryCommandIsReachableByItsKey) {
+  for (int32_t type : {kMapCommands, kTaskEditCommands}) {
+    int32_t current = 0;
+    SetCommandTable(current, type);
+    EXPECT_EQ(current, type);
+    for (const KeyRow& row : CurrentKeyTable()) {
+      if (row.action <= 0) continue;
+      // Task editing keeps the map's zoom and waypoint commands beside its own.
+      EXPECT_TRUE(FindCommand(row.action) || FindCommand(row.action, MapCommandTable())) << row.id << " -> " << row.action;
+      const KeyRow* found = row.keyCode < 0 ? FindButtonAssignment(row.id)
+                                            : FindKeyAssignment(row.keyCode, row.keyCode != 13 && (row.keyCode < 37 || row.keyCode > 40));
+      ASSERT_NE(found, nullptr) << row.id;
+      EXPECT_EQ(found->action, row.action) << row.id;
+    }
+  }
+  EXPECT_EQ(FindCommand(0), nullptr);
+  EXPECT_EQ(FindCommand(31000, MapCommandTable()), nullptr);
+  ASSERT_NE(FindCommand(30312, MapCommandTable()), nullptr);
+  EXPECT_EQ(FindCommand(30312, MapCommandTable())->flags, kToggleCommand);
+}
+
+TEST_F(KeyTables, UserAssignmentsSurviveASaveAndLoadOfTheProfile) {
+  MakeHostFile("My Documents/.keep", "");
+  g_settings->dialogs.kbdMap = Shorts({'q', ' '});
+  g_settings->dialogs.assignments = Shorts({30301, 30302});  // the 25 built-in rows absent: the user keys only
+  BuildKeyAssignmentTable();
+  std::vector<KeyRow> rows = MapKeyTable();
+  ASSERT_EQ(rows.size(), 27u);
+  rows[5].action = 30311;  // the first hardware button opens the task
+  rows[26].action = -1;    // the space bar does nothing any more
+  SaveKeyAssignments(rows);
+  SaveKeyLists(L"\\My Documents\\keys.xml");
+  DeleteGlobalSettings();
+  FreeKeyAssignmentTable();
+  CreateGlobalSettings();
+  LoadKeyLists(L"\\My Documents\\keys.xml");
+  BuildKeyAssignmentTable();
+  const KeyRow* button = FindKeyAssignment(0xC1, true);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->action, 30311);
+  const KeyRow* q = FindKeyAssignment('Q', true);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->action, 30301);
+  EXPECT_EQ(q->text, L"Key: Q");
+  EXPECT_EQ(q->flags, kOwnedText | kUserKey);
+  const KeyRow* space = FindKeyAssignment(' ', true);
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(space->text, L"Key: Space");
+  EXPECT_EQ(space->action, -1);
+}
+
+TEST_F(KeyTables, AssignmentListsOfEverySize) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> kbdMap, assignments;
+    int32_t firstAction, lastBuiltInAction, userAction;
+    size_t rows;
+  };
+  std::vector<int> many(27, 30316);
+  many[26] = 30308;  // 26 built-in values plus one for the user key: entry 25 belongs to no row
+  std::vector<uint16_t> manyShorts;
+  for (int v : many) manyShorts.push_back(static_cast<uint16_t>(v));
+  const Case cases[] = {
+      {"empty", {}, {}, 30306, 31, 0, 25},
+      {"fewer", Shorts({'A'}), Shorts({30307, 30308}), 30307, 30315, 30308, 26},
+      {"more", Shorts({'A'}), manyShorts, 30316, 30316, 30308, 26},
+      // d = -1: the first user key has no entry, the second takes entry 0.
+      {"user keys beyond the list", Shorts({'A', 'B'}), Shorts({30307}), 30306, 30315, 30307, 27},
+  };
+  for (const Case& c : cases) {
+    g_settings->dialogs.kbdMap = c.kbdMap;
+    g_settings->dialogs.assignments = c.assignments;
+    BuildKeyAssignmentTable();
+    const std::vector<KeyRow>& rows = MapKeyTable();
+    ASSERT_EQ(rows.size(), c.rows) << c.name;
+    EXPECT_EQ(rows[0].action, c.firstAction) << c.name;
+    if (c.lastBuiltInAction != 31) EXPECT_EQ(rows[24].action, c.lastBuiltInAction) << c.name;
+    if (c.rows > 25) EXPECT_EQ(rows.back().action, c.userAction) << c.name;
+  }
+  // Without a settings object the built-in table comes back and stays.
+  DeleteGlobalSettings();
+  BuildKeyAssignmentTable();
+  EXPECT_EQ(MapKeyTable().size(), 25u);
+  EXPECT_EQ(MapKeyTable()[0].action, 30306);
+  CreateGlobalSettings();
+}
+
+TEST_F(KeyTables, EnterAndArrowsAreNavigationKeysOnly) {
+  EXPECT_EQ(FindKeyAssignment(13, true), nullptr);
+  ASSERT_NE(FindKeyAssignment(13, false), nullptr);
+  EXPECT_EQ(FindKeyAssignment(13, false)->id, 30204);
+  EXPECT_EQ(FindKeyAssignment(38, false)->action, 30306);
+  int32_t code = 'x';
+  EXPECT_TRUE(NormalizeKeyCode(code));
+  EXPECT_EQ(code, 'X');
+  code = 0xC3;
+  EXPECT_TRUE(NormalizeKeyCode(code));
+  EXPECT_EQ(code, 0xC3);
+  code = 40;
+  EXPECT_FALSE(NormalizeKeyCode(code));
+}
+
+// The shell's buttons from the registry: names into the rows, the recorder's
+// button left alone; grabbed buttons reach the window as hot keys.
+TEST_F(KeyTables, ShellButtonsAreNamedAndTheAssignedOnesReachTheWindow) {
+  auto button = [](const wchar_t* subkey, const wchar_t* target, const wchar_t* name) {
+    plat::RegKey key;
+    ASSERT_EQ(key.Create(plat::RegHive::LocalMachine, std::wstring(L"SOFTWARE\\Microsoft\\Shell\\Keys\\") + subkey), 0);
+    key.SetString(L"", target);
+    key.SetString(L"Name", name);
+  };
+  button(L"40C1", L"\\Windows\\Calendar.lnk", L"Calendar");
+  button(L"40C2", L"\\Windows\\Start Menu\\Record.lnk", L"Recorder");
+  button(L"40C5", L"\\Windows\\Notes.lnk", L"Notes");   // no action: keeps its shell function
+  button(L"40C6", L"\\Windows\\Tasks.lnk", L"Tasks");   // explicitly nothing: grabbed all the same
+  button(L"41", L"\\Windows\\Short.lnk", L"Short name");
+  std::vector<int> assignments(25, -2);
+  for (size_t k = 0; k < 25; ++k) assignments[k] = MapKeyTable()[k].action;
+  assignments[10] = kNoActionCommand;  // 0xC6
+  std::vector<uint16_t> shorts;
+  for (int v : assignments) shorts.push_back(static_cast<uint16_t>(static_cast<int16_t>(v)));
+  g_settings->dialogs.assignments = shorts;
+  BuildKeyAssignmentTable();
+  ReadShellKeyNames();
+  EXPECT_EQ(FindButtonAssignment(30205)->text, L"Calendar");
+  EXPECT_EQ(FindButtonAssignment(30206)->text, L"") << "the recorder's button is not taken";
+  EXPECT_TRUE(IsHardwareKeyTaken(0xC1));
+  EXPECT_FALSE(IsHardwareKeyTaken(0xC2));
+
+  plat::WNDCLASS wc;
+  wc.lpfnWndProc = plat::DefWindowProc;
+  wc.lpszClassName = L"KeyTableWnd";
+  plat::RegisterClass(wc);
+  plat::HWND window = plat::CreateWindowEx(0, L"KeyTableWnd", L"", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 10, 10, nullptr, 0);
+  SetHotKeyGrabMode(1);
+  GrabHardwareKeys(window, true);
+  EXPECT_EQ(plat::FindHotKey(0xC1), window);
+  EXPECT_EQ(plat::FindHotKey(0xC5), nullptr);
+  EXPECT_EQ(plat::FindHotKey(0xC6), window);
+  plat::InjectKey(0xC1, true);
+  plat::MSG msg;
+  ASSERT_TRUE(plat::PeekMessage(&msg, window, plat::WM_HOTKEY, plat::WM_HOTKEY, plat::PM_REMOVE));
+  const KeyRow* row = FindKeyAssignment(static_cast<int32_t>(plat::HIWORD(static_cast<uintptr_t>(msg.lParam))), true);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->action, 30320) << "Mc-";
+  GrabHardwareKeys(window, false);
+  EXPECT_EQ(plat::FindHotKey(0xC1), nullptr);
+  plat::DestroyWindow(window);
+}
+
+}  // namespace
