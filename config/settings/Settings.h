@@ -118,6 +118,26 @@ class CSettings {
   // CopyPage. The target's screen items are new objects of its own.
   void AssignFrom(const CSettings& source);
 
+  // The whole profile through profileArchive. A file below version 2.0
+  // that is not a template is refused: nothing is read, the user is told,
+  // and SaveProfileFile will not overwrite it. firstLoad (1 at start-up)
+  // enables the command tables and the target and is cleared.
+  enum class ProfileLoad { kLoaded, kRefused, kNoArchive };
+  ProfileLoad LoadProfile(uint8_t& firstLoad, const std::wstring& profileName);
+  // Builds a new document in profileArchive; refresh asks the device for the
+  // speaker volume first and is cleared.
+  void SaveProfile(uint8_t& refresh);
+  // SaveProfile, then the document into the file (old or new content, never
+  // a broken file); false without writing when the file was refused.
+  bool SaveProfileFile(const std::wstring& path, uint8_t& refresh);
+  bool IsProfileRefused() const { return m_profileRefused; }
+  // A profile file that exists but cannot be read counts as refused too.
+  void MarkProfileUnreadable(const std::wstring& path);
+  bool IsParaglider() const { return polar.gliderClass == 10; }
+  bool IsHangGlider() const { return polar.gliderClass >= 11 && polar.gliderClass <= 13; }
+  void DeleteProfileSections();
+  static void ResetSessionGlobals();
+
   // The menu list: 32-bit command ids one after the other.
   std::vector<uint32_t> GetMenuIds() const;
   void AddMenuId(uint32_t id);
@@ -161,6 +181,7 @@ class CSettings {
   bool m_main;
   int32_t m_pageIndex = 0;
   int32_t m_previousPageIndex = 0;
+  bool m_profileRefused = false;
   CMapPage m_pages[kPageCount];
   mutable std::shared_mutex m_fieldLock;
 };
