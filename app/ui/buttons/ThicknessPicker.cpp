@@ -1,0 +1,210 @@
+#include "app/ui/buttons/ThicknessPicker.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "platform/gfx/gdi.h"
+#include "platform/win/paint.h"
+#include "platform/win/screen.h"
+
+using namespace plat;
+
+BEGIN_MESSAGE_MAP(CThicknessPicker, CButton)
+  ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+  ON_MESSAGE(WM_THICKNESS_CHANGED, OnChanged)
+  ON_MESSAGE(WM_THICKNESS_ACCEPTED, OnAccepted)
+  ON_MESSAGE(WM_THICKNESS_CANCELLED, OnCancelled)
+END_MESSAGE_MAP()
+
+// The dropped list: one entry per width, the current one highlighted.
+struct ThicknessList {
+  static constexpr const wchar_t* kClass = L"MvThicknessList";
+
+  static CThicknessPicker* Picker(HWND hwnd) { return reinterpret_cast<CThicknessPicker*>(GetWindowLong(hwnd, GWL_USERDATA)); }
+
+  static int EntryHeight(const CThicknessPicker& p) {
+    RECT client;
+    p.GetClientRect(&client);
+    return std::max(4, static_cast<int>(client.bottom) - 2 * GetSystemMetrics(SM_CYEDGE));
+  }
+
+  static void Paint(HWND hwnd, CThicknessPicker& p) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const int h = EntryHeight(p);
+    for (uint32_t w = p.m_min; w <= p.m_max; ++w) {
+      const int top = static_cast<int>(w - p.m_min) * h;
+      RECT entry{0, top, client.right, top + h};
+      if (w == p.m_value) FillRect(dc, &entry, GetSysColorBrush(COLOR_HIGHLIGHT));
+      DrawThicknessSample(dc, entry, w);
+    }
+    FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(hwnd, &ps);
+  }
+
+  static void Select(HWND hwnd, CThicknessPicker& p, uint32_t width) {
+    width = std::clamp(width, p.m_min, p.m_max);
+    SendMessage(p.m_hWnd, WM_THICKNESS_CHANGED, width, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+
+  static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CThicknessPicker* p = Picker(hwnd);
+    if (p == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (msg) {
+      case WM_PAINT: Paint(hwnd, *p); return 0;
+      case WM_ERASEBKGND: return 1;
+      case WM_LBUTTONDOWN:
+      case WM_MOUSEMOVE:
+        if (client.Contains(at)) Select(hwnd, *p, p->m_min + static_cast<uint32_t>(at.y / EntryHeight(*p)));
+        return 0;
+      case WM_LBUTTONUP:
+        SendMessage(p->m_hWnd, client.Contains(at) ? WM_THICKNESS_ACCEPTED : WM_THICKNESS_CANCELLED,
+                    client.Contains(at) ? p->m_value : p->m_valueAtOpening, 0);
+        return 0;
+      case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+      case WM_KEYDOWN:
+        if (wParam == VK_UP && p->m_value > p->m_min) Select(hwnd, *p, p->m_value - 1);
+        if (wParam == VK_DOWN) Select(hwnd, *p, p->m_value + 1);
+        if (wParam == VK_RETURN || wParam == VK_SPACE) SendMessage(p->m_hWnd, WM_THICKNESS_ACCEPTED, p->m_value, 0);
+        if (wParam == VK_ESCAPE) SendMessage(p->m_hWnd, WM_THICKNESS_CANCELLED, p->m_valueAtOpening, 0);
+        return 0;
+      default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+  }
+
+  static void Register() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      WNDCLASS wc;
+      wc.lpfnWndProc = &Proc;
+      wc.lpszClassName = kClass;
+      RegisterClass(wc);
+    });
+  }
+};
+
+void DrawThicknessSample(HDC dc, const RECT& r, uint32_t width) {
+  const int h = static_cast<int>(std::min<uint32_t>(width, static_cast<uint32_t>(std::max(1, static_cast<int>(r.Height())))));
+  const int top = r.top + (r.Height() - h) / 2;
+  const RECT bar{r.left + 3, top, r.right - 3, top + h};
+  FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+CThicknessPicker::~CThicknessPicker() {
+  if (m_popup && IsWindow(m_popup)) plat::DestroyWindow(m_popup);
+}
+
+void CThicknessPicker::PreSubclassWindow() {
+  SendMessage(BM_SETSTYLE, (GetStyle() & ~BS_TYPEMASK) | BS_OWNERDRAW, FALSE);
+}
+
+void CThicknessPicker::SetRange(uint32_t minimum, uint32_t maximum) {
+  m_min = minimum;
+  m_max = maximum;
+  m_value = std::clamp(m_value, m_min, std::max(m_min, m_max));
+}
+
+uint32_t CThicknessPicker::SetThickness(uint32_t width) {
+  const uint32_t previous = m_value;
+  m_value = std::clamp(width, m_min, std::max(m_min, m_max));
+  if (m_hWnd) Invalidate();
+  return previous;
+}
+
+RECT CThicknessPicker::ArrowRect() const {
+  RECT client;
+  GetClientRect(&client);
+  const int ex = GetSystemMetrics(SM_CXEDGE);
+  const int ey = GetSystemMetrics(SM_CYEDGE);
+  const int side = client.bottom - 2 * ey;
+  return RECT{client.right - ex - side, ey, client.right - ex, client.bottom - ey};
+}
+
+void CThicknessPicker::DrawItem(DRAWITEMSTRUCT* di) {
+  HDC dc = di->hDC;
+  RECT r = di->rcItem;
+  const bool disabled = (di->itemState & ODS_DISABLED) != 0;
+  RECT arrow = ArrowRect();
+  DrawFrameControl(dc, &arrow, DFC_SCROLL,
+                   DFCS_SCROLLDOWN | ((IsOpen() || (di->itemState & ODS_SELECTED)) ? DFCS_PUSHED : 0) |
+                       (disabled ? DFCS_INACTIVE : 0));
+  DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+  RECT inner{r.left + GetSystemMetrics(SM_CXEDGE), r.top + GetSystemMetrics(SM_CYEDGE), arrow.left, r.bottom - GetSystemMetrics(SM_CYEDGE)};
+  FillRect(dc, &inner, GetSysColorBrush(disabled ? COLOR_BTNFACE : COLOR_WINDOW));
+  if (di->itemState & ODS_FOCUS) {
+    RECT focus{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
+    FillRect(dc, &focus, GetSysColorBrush(COLOR_HIGHLIGHT));
+    DrawFocusRect(dc, &focus);
+  }
+  DrawThicknessSample(dc, inner, m_value);
+}
+
+void CThicknessPicker::Tell(UINT message) const {
+  if (CWnd* parent = GetParent()) parent->SendMessage(message, m_value, GetDlgCtrlID());
+}
+
+void CThicknessPicker::OnClicked() {
+  if (IsOpen()) {
+    OnCancelled(m_valueAtOpening, 0);
+    return;
+  }
+  Open();
+}
+
+void CThicknessPicker::Open() {
+  ThicknessList::Register();
+  m_valueAtOpening = m_value;
+  RECT own;
+  GetWindowRect(&own);
+  const int height = static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this);
+  int top = own.bottom;
+  if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = std::max(0, static_cast<int>(own.top) - height);
+  m_popup = CreateWindowEx(0, ThicknessList::kClass, L"", WS_POPUP, own.left, top, own.Width(), height, m_hWnd, 0);
+  if (!m_popup) return;
+  SetWindowLong(m_popup, GWL_USERDATA, reinterpret_cast<intptr_t>(this));
+  plat::ShowWindow(m_popup, SW_SHOWNA);
+  m_focusBefore = plat::GetFocus();
+  plat::SetFocus(m_popup);
+  plat::SetCapture(m_popup);
+  Invalidate();
+  Tell(WM_THICKNESS_OPENED);
+}
+
+void CThicknessPicker::Close() {
+  HWND popup = std::exchange(m_popup, nullptr);
+  if (GetCapture() == popup) ReleaseCapture();
+  if (popup && IsWindow(popup)) plat::DestroyWindow(popup);
+  if (m_focusBefore && IsWindow(m_focusBefore)) plat::SetFocus(m_focusBefore);
+  Invalidate();
+}
+
+LRESULT CThicknessPicker::OnChanged(WPARAM width, LPARAM) {
+  if (m_track) SetThickness(static_cast<uint32_t>(width));
+  Tell(WM_THICKNESS_CHANGED);
+  return 0;
+}
+
+LRESULT CThicknessPicker::OnAccepted(WPARAM width, LPARAM) {
+  Close();
+  SetThickness(static_cast<uint32_t>(width));
+  Tell(WM_THICKNESS_CLOSED);
+  Tell(WM_THICKNESS_ACCEPTED);
+  if (m_value != m_valueAtOpening) Tell(WM_THICKNESS_CHANGED);
+  return 0;
+}
+
+LRESULT CThicknessPicker::OnCancelled(WPARAM width, LPARAM) {
+  Close();
+  SetThickness(static_cast<uint32_t>(width));
+  Tell(WM_THICKNESS_CLOSED);
+  Tell(WM_THICKNESS_CANCELLED);
+  return 0;
+}
