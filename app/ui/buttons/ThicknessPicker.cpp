@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <utility>
 
 #include "platform/gfx/gdi.h"
 #include "platform/win/paint.h"
@@ -10,7 +9,7 @@
 
 using namespace plat;
 
-BEGIN_MESSAGE_MAP(CThicknessPicker, CButton)
+BEGIN_MESSAGE_MAP(CThicknessPicker, CPickerButton)
   ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
   ON_MESSAGE(WM_THICKNESS_CHANGED, OnChanged)
   ON_MESSAGE(WM_THICKNESS_ACCEPTED, OnAccepted)
@@ -21,7 +20,7 @@ END_MESSAGE_MAP()
 struct ThicknessList {
   static constexpr const wchar_t* kClass = L"MvThicknessList";
 
-  static CThicknessPicker* Picker(HWND hwnd) { return reinterpret_cast<CThicknessPicker*>(GetWindowLong(hwnd, GWL_USERDATA)); }
+  static CThicknessPicker* Picker(HWND hwnd) { return PickerOfPopup<CThicknessPicker>(hwnd); }
 
   static int EntryHeight(const CThicknessPicker& p) {
     RECT client;
@@ -98,13 +97,9 @@ void DrawThicknessSample(HDC dc, const RECT& r, uint32_t width) {
   FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-CThicknessPicker::~CThicknessPicker() {
-  if (m_popup && IsWindow(m_popup)) plat::DestroyWindow(m_popup);
-}
-
-void CThicknessPicker::PreSubclassWindow() {
-  SendMessage(BM_SETSTYLE, (GetStyle() & ~BS_TYPEMASK) | BS_OWNERDRAW, FALSE);
-}
+CThicknessPicker::CThicknessPicker()
+    : CPickerButton(PickerMessages{WM_THICKNESS_CHANGED, WM_THICKNESS_OPENED, WM_THICKNESS_CLOSED, WM_THICKNESS_ACCEPTED,
+                                   WM_THICKNESS_CANCELLED}) {}
 
 void CThicknessPicker::SetRange(uint32_t minimum, uint32_t maximum) {
   m_min = minimum;
@@ -119,36 +114,15 @@ uint32_t CThicknessPicker::SetThickness(uint32_t width) {
   return previous;
 }
 
-RECT CThicknessPicker::ArrowRect() const {
-  RECT client;
-  GetClientRect(&client);
-  const int ex = GetSystemMetrics(SM_CXEDGE);
-  const int ey = GetSystemMetrics(SM_CYEDGE);
-  const int side = client.bottom - 2 * ey;
-  return RECT{client.right - ex - side, ey, client.right - ex, client.bottom - ey};
-}
-
 void CThicknessPicker::DrawItem(DRAWITEMSTRUCT* di) {
-  HDC dc = di->hDC;
-  RECT r = di->rcItem;
-  const bool disabled = (di->itemState & ODS_DISABLED) != 0;
-  RECT arrow = ArrowRect();
-  DrawFrameControl(dc, &arrow, DFC_SCROLL,
-                   DFCS_SCROLLDOWN | ((IsOpen() || (di->itemState & ODS_SELECTED)) ? DFCS_PUSHED : 0) |
-                       (disabled ? DFCS_INACTIVE : 0));
-  DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-  RECT inner{r.left + GetSystemMetrics(SM_CXEDGE), r.top + GetSystemMetrics(SM_CYEDGE), arrow.left, r.bottom - GetSystemMetrics(SM_CYEDGE)};
-  FillRect(dc, &inner, GetSysColorBrush(disabled ? COLOR_BTNFACE : COLOR_WINDOW));
+  const RECT inner = DrawFrame(di);
+  FillRect(di->hDC, &inner, GetSysColorBrush((di->itemState & ODS_DISABLED) ? COLOR_BTNFACE : COLOR_WINDOW));
   if (di->itemState & ODS_FOCUS) {
     RECT focus{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
-    FillRect(dc, &focus, GetSysColorBrush(COLOR_HIGHLIGHT));
-    DrawFocusRect(dc, &focus);
+    FillRect(di->hDC, &focus, GetSysColorBrush(COLOR_HIGHLIGHT));
+    DrawFocusRect(di->hDC, &focus);
   }
-  DrawThicknessSample(dc, inner, m_value);
-}
-
-void CThicknessPicker::Tell(UINT message) const {
-  if (CWnd* parent = GetParent()) parent->SendMessage(message, m_value, GetDlgCtrlID());
+  DrawThicknessSample(di->hDC, inner, m_value);
 }
 
 void CThicknessPicker::OnClicked() {
@@ -156,55 +130,33 @@ void CThicknessPicker::OnClicked() {
     OnCancelled(m_valueAtOpening, 0);
     return;
   }
-  Open();
-}
-
-void CThicknessPicker::Open() {
   ThicknessList::Register();
   m_valueAtOpening = m_value;
   RECT own;
   GetWindowRect(&own);
-  const int height = static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this);
-  int top = own.bottom;
-  if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = std::max(0, static_cast<int>(own.top) - height);
-  m_popup = CreateWindowEx(0, ThicknessList::kClass, L"", WS_POPUP, own.left, top, own.Width(), height, m_hWnd, 0);
-  if (!m_popup) return;
-  SetWindowLong(m_popup, GWL_USERDATA, reinterpret_cast<intptr_t>(this));
-  plat::ShowWindow(m_popup, SW_SHOWNA);
-  m_focusBefore = plat::GetFocus();
-  plat::SetFocus(m_popup);
-  plat::SetCapture(m_popup);
-  Invalidate();
-  Tell(WM_THICKNESS_OPENED);
-}
-
-void CThicknessPicker::Close() {
-  HWND popup = std::exchange(m_popup, nullptr);
-  if (GetCapture() == popup) ReleaseCapture();
-  if (popup && IsWindow(popup)) plat::DestroyWindow(popup);
-  if (m_focusBefore && IsWindow(m_focusBefore)) plat::SetFocus(m_focusBefore);
-  Invalidate();
+  OpenPopup(ThicknessList::kClass, own.Width(), static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this));
+  Tell(WM_THICKNESS_OPENED, m_value);
 }
 
 LRESULT CThicknessPicker::OnChanged(WPARAM width, LPARAM) {
   if (m_track) SetThickness(static_cast<uint32_t>(width));
-  Tell(WM_THICKNESS_CHANGED);
+  Tell(WM_THICKNESS_CHANGED, m_value);
   return 0;
 }
 
 LRESULT CThicknessPicker::OnAccepted(WPARAM width, LPARAM) {
-  Close();
+  ClosePopup();
   SetThickness(static_cast<uint32_t>(width));
-  Tell(WM_THICKNESS_CLOSED);
-  Tell(WM_THICKNESS_ACCEPTED);
-  if (m_value != m_valueAtOpening) Tell(WM_THICKNESS_CHANGED);
+  Tell(WM_THICKNESS_CLOSED, m_value);
+  Tell(WM_THICKNESS_ACCEPTED, m_value);
+  if (m_value != m_valueAtOpening) Tell(WM_THICKNESS_CHANGED, m_value);
   return 0;
 }
 
 LRESULT CThicknessPicker::OnCancelled(WPARAM width, LPARAM) {
-  Close();
+  ClosePopup();
   SetThickness(static_cast<uint32_t>(width));
-  Tell(WM_THICKNESS_CLOSED);
-  Tell(WM_THICKNESS_CANCELLED);
+  Tell(WM_THICKNESS_CLOSED, m_value);
+  Tell(WM_THICKNESS_CANCELLED, m_value);
   return 0;
 }

@@ -5,7 +5,7 @@
 // list, ACCEPTED or CANCELLED at its end.
 #include <cstdint>
 
-#include "platform/win/controls.h"
+#include "app/ui/buttons/PickerButton.h"
 
 inline constexpr plat::UINT WM_THICKNESS_CHANGED = plat::WM_USER + 2001;
 inline constexpr plat::UINT WM_THICKNESS_OPENED = plat::WM_USER + 2002;
@@ -13,20 +13,17 @@ inline constexpr plat::UINT WM_THICKNESS_CLOSED = plat::WM_USER + 2003;
 inline constexpr plat::UINT WM_THICKNESS_ACCEPTED = plat::WM_USER + 2004;
 inline constexpr plat::UINT WM_THICKNESS_CANCELLED = plat::WM_USER + 2005;
 
-class CThicknessPicker : public CButton {
+class CThicknessPicker : public CPickerButton {
  public:
-  ~CThicknessPicker() override;
+  CThicknessPicker();
   // Clamps the width into the new range.
   void SetRange(uint32_t minimum, uint32_t maximum);
   // The previous width; the new one is clamped into the range.
   uint32_t SetThickness(uint32_t width);
   uint32_t GetThickness() const { return m_value; }
-  bool IsOpen() const { return m_popup != nullptr; }
-  plat::HWND GetPopup() const { return m_popup; }
   void DrawItem(plat::DRAWITEMSTRUCT* di) override;
 
  protected:
-  void PreSubclassWindow() override;
   void OnClicked();
   plat::LRESULT OnChanged(plat::WPARAM width, plat::LPARAM);
   plat::LRESULT OnAccepted(plat::WPARAM width, plat::LPARAM);
@@ -35,17 +32,11 @@ class CThicknessPicker : public CButton {
 
  private:
   friend struct ThicknessList;
-  void Open();
-  void Close();
-  void Tell(plat::UINT message) const;
-  plat::RECT ArrowRect() const;
   uint32_t m_value = 1;
   uint32_t m_min = 1;
   uint32_t m_max = 8;
   bool m_track = true;
   uint32_t m_valueAtOpening = 1;
-  plat::HWND m_popup = nullptr;
-  plat::HWND m_focusBefore = nullptr;
 };
 
 // The line sample of a width: a black bar of that many pixels across r, 3 pixels in.
