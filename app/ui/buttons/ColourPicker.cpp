@@ -15,9 +15,6 @@ using namespace plat;
 
 BEGIN_MESSAGE_MAP(CColourPicker, CPickerButton)
   ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
-  ON_MESSAGE(WM_COLOUR_CHANGED, OnChanged)
-  ON_MESSAGE(WM_COLOUR_ACCEPTED, OnAccepted)
-  ON_MESSAGE(WM_COLOUR_CANCELLED, OnCancelled)
 END_MESSAGE_MAP()
 
 namespace {
@@ -142,7 +139,7 @@ struct PaletteWindow {
 
   static COLORREF ColourOf(const CColourPicker& p, int place) {
     if (place == kDefaultRow) return CLR_DEFAULT;
-    if (place == kKeepRow) return p.m_colourAtOpening;
+    if (place == kKeepRow) return static_cast<COLORREF>(p.ValueAtOpening());
     return kPalette[place].colour;
   }
 
@@ -214,12 +211,12 @@ struct PaletteWindow {
         return 0;
       case WM_LBUTTONUP:
         if (client.Contains(at)) SendMessage(p->m_hWnd, WM_COLOUR_ACCEPTED, p->m_pending, 0);
-        else SendMessage(p->m_hWnd, WM_COLOUR_CANCELLED, p->m_colourAtOpening, 0);
+        else SendMessage(p->m_hWnd, WM_COLOUR_CANCELLED, p->ValueAtOpening(), 0);
         return 0;
       case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
       case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_SPACE) SendMessage(p->m_hWnd, WM_COLOUR_ACCEPTED, p->m_pending, 0);
-        else if (wParam == VK_ESCAPE) SendMessage(p->m_hWnd, WM_COLOUR_CANCELLED, p->m_colourAtOpening, 0);
+        else if (wParam == VK_ESCAPE) SendMessage(p->m_hWnd, WM_COLOUR_CANCELLED, p->ValueAtOpening(), 0);
         else Select(hwnd, *p, Step(*p, p->m_current, static_cast<UINT>(wParam)));
         return 0;
       default: return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -279,45 +276,17 @@ void CColourPicker::DrawItem(DRAWITEMSTRUCT* di) {
   }
 }
 
-void CColourPicker::OnClicked() {
-  if (IsOpen()) {
-    OnCancelled(m_colourAtOpening, 0);
-    return;
-  }
+void CColourPicker::OpenPicker() {
   PaletteWindow::Register();
-  m_colourAtOpening = GetColour();
-  m_pending = m_colourAtOpening;
+  m_pending = GetColour();
   m_initial = -2;
   for (int i = 0; i < kPaletteColours; ++i) {
-    if (kPalette[i].colour == m_colourAtOpening) m_initial = i;
+    if (kPalette[i].colour == m_pending) m_initial = i;
   }
-  if (m_colourAtOpening == CLR_DEFAULT && !m_defaultText.empty()) m_initial = kDefaultRow;
+  if (m_pending == CLR_DEFAULT && !m_defaultText.empty()) m_initial = kDefaultRow;
   m_current = m_initial;
   const PaletteWindow::Layout l = PaletteWindow::Measure(*this);
   OpenPopup(PaletteWindow::kClass, l.width, l.height);
-  Tell(WM_COLOUR_OPENED, GetColour());
-}
-
-LRESULT CColourPicker::OnChanged(WPARAM colour, LPARAM) {
-  if (m_track) SetColour(static_cast<COLORREF>(colour));
-  Tell(WM_COLOUR_CHANGED, colour);
-  return 0;
-}
-
-LRESULT CColourPicker::OnAccepted(WPARAM colour, LPARAM) {
-  ClosePopup();
-  SetColour(static_cast<COLORREF>(colour));
-  Tell(WM_COLOUR_CLOSED, colour);
-  Tell(WM_COLOUR_ACCEPTED, colour);
-  return 0;
-}
-
-LRESULT CColourPicker::OnCancelled(WPARAM colour, LPARAM) {
-  ClosePopup();
-  SetColour(static_cast<COLORREF>(colour));
-  Tell(WM_COLOUR_CLOSED, colour);
-  Tell(WM_COLOUR_CANCELLED, colour);
-  return 0;
 }
 
 void DDX_ColourPicker(CDataExchange* dx, int id, COLORREF& colour) {

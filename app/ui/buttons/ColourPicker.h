@@ -42,10 +42,11 @@ class CColourPicker : public CPickerButton {
   void DrawItem(plat::DRAWITEMSTRUCT* di) override;
 
  protected:
-  void OnClicked();
-  plat::LRESULT OnChanged(plat::WPARAM colour, plat::LPARAM);
-  plat::LRESULT OnAccepted(plat::WPARAM colour, plat::LPARAM);
-  plat::LRESULT OnCancelled(plat::WPARAM colour, plat::LPARAM);
+  void OnClicked() { Toggle(); }
+  plat::WPARAM PickerValue() const override { return GetColour(); }
+  void SetPickerValue(plat::WPARAM value) override { SetColour(static_cast<plat::COLORREF>(value)); }
+  void OpenPicker() override;
+  bool TracksSelection() const override { return m_track; }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -56,7 +57,6 @@ class CColourPicker : public CPickerButton {
   bool m_track = false;
   std::wstring m_defaultText;
   std::wstring m_customText;
-  plat::COLORREF m_colourAtOpening = CLR_DEFAULT;
   // The palette while open: the selected place (-1 default row, 0..39 cells,
   // 40 the keeping row), the place chosen at opening and the colour it will give.
   int m_current = -1;

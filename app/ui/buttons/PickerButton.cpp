@@ -64,3 +64,32 @@ void CPickerButton::ClosePopup() {
 void CPickerButton::Tell(UINT message, WPARAM value) const {
   if (CWnd* parent = GetParent()) parent->SendMessage(message, value, GetDlgCtrlID());
 }
+
+void CPickerButton::Toggle() {
+  if (IsOpen()) {
+    SendMessage(m_messages.cancelled, m_atOpening, 0);
+    return;
+  }
+  m_atOpening = PickerValue();
+  OpenPicker();
+  Tell(m_messages.opened, PickerValue());
+}
+
+LRESULT CPickerButton::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == m_messages.changed) {
+    if (TracksSelection()) SetPickerValue(wParam);
+    Tell(m_messages.changed, wParam);
+    return 0;
+  }
+  if (msg == m_messages.accepted || msg == m_messages.cancelled) {
+    ClosePopup();
+    SetPickerValue(wParam);
+    Tell(m_messages.closed, PickerValue());
+    Tell(msg, PickerValue());
+    if (msg == m_messages.accepted && TellsChangeOnAccept() && PickerValue() != m_atOpening) {
+      Tell(m_messages.changed, PickerValue());
+    }
+    return 0;
+  }
+  return CButton::WindowProc(msg, wParam, lParam);
+}

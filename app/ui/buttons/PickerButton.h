@@ -30,11 +30,25 @@ class CPickerButton : public CButton {
   void ClosePopup();
   void Tell(plat::UINT message, plat::WPARAM value) const;
   const PickerMessages& Messages() const { return m_messages; }
+  // A click while open cancels; otherwise the value at opening is kept and the
+  // picker opens its popup (OpenPicker) and tells the parent.
+  void Toggle();
+  plat::WPARAM ValueAtOpening() const { return m_atOpening; }
+
+  virtual plat::WPARAM PickerValue() const = 0;
+  virtual void SetPickerValue(plat::WPARAM value) = 0;
+  virtual void OpenPicker() = 0;
+  virtual bool TracksSelection() const = 0;
+  // The thickness picker also tells a change after an accepted new width.
+  virtual bool TellsChangeOnAccept() const { return false; }
+  // The popup's reports: changed, accepted and cancelled.
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
  private:
   PickerMessages m_messages;
   plat::HWND m_popup = nullptr;
   plat::HWND m_focusBefore = nullptr;
+  plat::WPARAM m_atOpening = 0;
 };
 
 // The picker a popup window belongs to.

@@ -11,9 +11,6 @@ using namespace plat;
 
 BEGIN_MESSAGE_MAP(CThicknessPicker, CPickerButton)
   ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
-  ON_MESSAGE(WM_THICKNESS_CHANGED, OnChanged)
-  ON_MESSAGE(WM_THICKNESS_ACCEPTED, OnAccepted)
-  ON_MESSAGE(WM_THICKNESS_CANCELLED, OnCancelled)
 END_MESSAGE_MAP()
 
 // The dropped list: one entry per width, the current one highlighted.
@@ -66,14 +63,14 @@ struct ThicknessList {
         return 0;
       case WM_LBUTTONUP:
         SendMessage(p->m_hWnd, client.Contains(at) ? WM_THICKNESS_ACCEPTED : WM_THICKNESS_CANCELLED,
-                    client.Contains(at) ? p->m_value : p->m_valueAtOpening, 0);
+                    client.Contains(at) ? p->m_value : static_cast<uint32_t>(p->ValueAtOpening()), 0);
         return 0;
       case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
       case WM_KEYDOWN:
         if (wParam == VK_UP && p->m_value > p->m_min) Select(hwnd, *p, p->m_value - 1);
         if (wParam == VK_DOWN) Select(hwnd, *p, p->m_value + 1);
         if (wParam == VK_RETURN || wParam == VK_SPACE) SendMessage(p->m_hWnd, WM_THICKNESS_ACCEPTED, p->m_value, 0);
-        if (wParam == VK_ESCAPE) SendMessage(p->m_hWnd, WM_THICKNESS_CANCELLED, p->m_valueAtOpening, 0);
+        if (wParam == VK_ESCAPE) SendMessage(p->m_hWnd, WM_THICKNESS_CANCELLED, static_cast<uint32_t>(p->ValueAtOpening()), 0);
         return 0;
       default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
@@ -125,38 +122,9 @@ void CThicknessPicker::DrawItem(DRAWITEMSTRUCT* di) {
   DrawThicknessSample(di->hDC, inner, m_value);
 }
 
-void CThicknessPicker::OnClicked() {
-  if (IsOpen()) {
-    OnCancelled(m_valueAtOpening, 0);
-    return;
-  }
+void CThicknessPicker::OpenPicker() {
   ThicknessList::Register();
-  m_valueAtOpening = m_value;
   RECT own;
   GetWindowRect(&own);
   OpenPopup(ThicknessList::kClass, own.Width(), static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this));
-  Tell(WM_THICKNESS_OPENED, m_value);
-}
-
-LRESULT CThicknessPicker::OnChanged(WPARAM width, LPARAM) {
-  if (m_track) SetThickness(static_cast<uint32_t>(width));
-  Tell(WM_THICKNESS_CHANGED, m_value);
-  return 0;
-}
-
-LRESULT CThicknessPicker::OnAccepted(WPARAM width, LPARAM) {
-  ClosePopup();
-  SetThickness(static_cast<uint32_t>(width));
-  Tell(WM_THICKNESS_CLOSED, m_value);
-  Tell(WM_THICKNESS_ACCEPTED, m_value);
-  if (m_value != m_valueAtOpening) Tell(WM_THICKNESS_CHANGED, m_value);
-  return 0;
-}
-
-LRESULT CThicknessPicker::OnCancelled(WPARAM width, LPARAM) {
-  ClosePopup();
-  SetThickness(static_cast<uint32_t>(width));
-  Tell(WM_THICKNESS_CLOSED, m_value);
-  Tell(WM_THICKNESS_CANCELLED, m_value);
-  return 0;
 }

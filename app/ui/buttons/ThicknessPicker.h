@@ -24,10 +24,12 @@ class CThicknessPicker : public CPickerButton {
   void DrawItem(plat::DRAWITEMSTRUCT* di) override;
 
  protected:
-  void OnClicked();
-  plat::LRESULT OnChanged(plat::WPARAM width, plat::LPARAM);
-  plat::LRESULT OnAccepted(plat::WPARAM width, plat::LPARAM);
-  plat::LRESULT OnCancelled(plat::WPARAM width, plat::LPARAM);
+  void OnClicked() { Toggle(); }
+  plat::WPARAM PickerValue() const override { return m_value; }
+  void SetPickerValue(plat::WPARAM value) override { SetThickness(static_cast<uint32_t>(value)); }
+  void OpenPicker() override;
+  bool TracksSelection() const override { return m_track; }
+  bool TellsChangeOnAccept() const override { return true; }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -36,7 +38,6 @@ class CThicknessPicker : public CPickerButton {
   uint32_t m_min = 1;
   uint32_t m_max = 8;
   bool m_track = true;
-  uint32_t m_valueAtOpening = 1;
 };
 
 // The line sample of a width: a black bar of that many pixels across r, 3 pixels in.
