@@ -1,7 +1,6 @@
 #include "app/ui/buttons/ColourPicker.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
@@ -222,16 +221,6 @@ struct PaletteWindow {
       default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
   }
-
-  static void Register() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      WNDCLASS wc;
-      wc.lpfnWndProc = &Proc;
-      wc.lpszClassName = kClass;
-      RegisterClass(wc);
-    });
-  }
 };
 
 CColourPicker::CColourPicker()
@@ -277,7 +266,6 @@ void CColourPicker::DrawItem(DRAWITEMSTRUCT* di) {
 }
 
 void CColourPicker::OpenPicker() {
-  PaletteWindow::Register();
   m_pending = GetColour();
   m_initial = -2;
   for (int i = 0; i < kPaletteColours; ++i) {
@@ -286,7 +274,7 @@ void CColourPicker::OpenPicker() {
   if (m_pending == CLR_DEFAULT && !m_defaultText.empty()) m_initial = kDefaultRow;
   m_current = m_initial;
   const PaletteWindow::Layout l = PaletteWindow::Measure(*this);
-  OpenPopup(PaletteWindow::kClass, l.width, l.height);
+  OpenPopup(PaletteWindow::kClass, &PaletteWindow::Proc, l.width, l.height);
 }
 
 void DDX_ColourPicker(CDataExchange* dx, int id, COLORREF& colour) {

@@ -35,7 +35,13 @@ RECT CPickerButton::DrawFrame(DRAWITEMSTRUCT* di) const {
               r.bottom - GetSystemMetrics(SM_CYEDGE)};
 }
 
-void CPickerButton::OpenPopup(const wchar_t* popupClass, int width, int height) {
+void CPickerButton::OpenPopup(const wchar_t* popupClass, WNDPROC proc, int width, int height) {
+  if (!GetClassInfo(popupClass, nullptr)) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = popupClass;
+    RegisterClass(wc);
+  }
   RECT own;
   GetWindowRect(&own);
   const int screenW = GetSystemMetrics(SM_CXSCREEN);

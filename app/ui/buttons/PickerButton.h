@@ -25,8 +25,9 @@ class CPickerButton : public CButton {
   plat::RECT ArrowRect() const;
   // Draws the arrow and the sunken edge; returns the area left for the value.
   plat::RECT DrawFrame(plat::DRAWITEMSTRUCT* di) const;
-  // Opens the popup of that class and size under the button; it gets this picker as user data.
-  void OpenPopup(const wchar_t* popupClass, int width, int height);
+  // Opens the popup of that class (registered on first use) and size under the
+  // button; it gets this picker as user data.
+  void OpenPopup(const wchar_t* popupClass, plat::WNDPROC proc, int width, int height);
   void ClosePopup();
   void Tell(plat::UINT message, plat::WPARAM value) const;
   const PickerMessages& Messages() const { return m_messages; }

@@ -1,7 +1,6 @@
 #include "app/ui/buttons/ThicknessPicker.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "platform/gfx/gdi.h"
 #include "platform/win/paint.h"
@@ -75,16 +74,6 @@ struct ThicknessList {
       default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
   }
-
-  static void Register() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      WNDCLASS wc;
-      wc.lpfnWndProc = &Proc;
-      wc.lpszClassName = kClass;
-      RegisterClass(wc);
-    });
-  }
 };
 
 void DrawThicknessSample(HDC dc, const RECT& r, uint32_t width) {
@@ -123,8 +112,7 @@ void CThicknessPicker::DrawItem(DRAWITEMSTRUCT* di) {
 }
 
 void CThicknessPicker::OpenPicker() {
-  ThicknessList::Register();
   RECT own;
   GetWindowRect(&own);
-  OpenPopup(ThicknessList::kClass, own.Width(), static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this));
+  OpenPopup(ThicknessList::kClass, &ThicknessList::Proc, own.Width(), static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this));
 }
