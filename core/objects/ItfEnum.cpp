@@ -23,6 +23,12 @@ void CItfEnum::Snapshot(CItfContainer* source) {
   Take(items, changeCount);
 }
 
+void CItfEnum::Assign(std::vector<CItfBase*>& items, int32_t changeCount) {
+  CCritSecLock lock(m_lock);
+  Clear();
+  Take(items, changeCount);
+}
+
 void CItfEnum::Take(std::vector<CItfBase*>& items, int32_t changeCount) {
   m_sourceChangeCount.store(changeCount, std::memory_order_release);
   if (items.empty()) return;

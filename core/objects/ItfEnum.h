@@ -35,6 +35,16 @@ class CItfEnum : public CItfBase {
   void LockArray() { m_lock.Enter(); }
   void UnlockArray() { m_lock.Leave(); }
 
+ protected:
+  // Replaces the snapshot by referenced items (their references pass to it) and the counter.
+  void Assign(std::vector<CItfBase*>& items, int32_t changeCount);
+  // Runs fn(items, count) under the snapshot's lock, for subclasses that reorder it.
+  template <class F>
+  void WithItems(F&& fn) {
+    CCritSecLock lock(m_lock);
+    fn(m_items, m_count);
+  }
+
  private:
   // Takes referenced items (their references pass to the snapshot) and the counter.
   void Take(std::vector<CItfBase*>& items, int32_t changeCount);

@@ -1,0 +1,224 @@
+#include "airspace/item/AirspaceItem.h"
+
+#include <cmath>
+#include <cstring>
+#include <cwctype>
+#include <new>
+
+#include "airspace/binary/AirspaceStream.h"
+#include "airspace/item/PointStore.h"
+#include "core/text/DayNumber.h"
+
+using namespace airspace;
+
+CAirspaceItem::CAirspaceItem() = default;
+
+CAirspaceItem::~CAirspaceItem() {
+  FreePoints();
+  ItfSafeRelease(stream);
+}
+
+void CAirspaceItem::FreePoints() {
+  delete[] m_ownedPoints;
+  m_ownedPoints = nullptr;
+  ItfSafeRelease(m_pointStore);
+  m_pointStore = nullptr;
+  points = nullptr;
+}
+
+CPackedPoint* CAirspaceItem::AllocatePoints(int count, CPointStore* store) {
+  FreePoints();
+  if (store) {
+    points = store->Allocate(count);
+    if (points) {
+      store->AddRef();
+      m_pointStore = store;
+    }
+  } else {
+    points = m_ownedPoints = new (std::nothrow) CPackedPoint[static_cast<size_t>(count)]();
+  }
+  return points;
+}
+
+const wchar_t* CAirspaceItem::GetClassName() const { return L"CAirspaceItem"; }
+
+bool CAirspaceItem::EnsureGeometry() {
+  geometryReady.store(0, std::memory_order_relaxed);
+  return points && pointCount > 0;
+}
+
+std::wstring CAirspaceItem::GetDisplayName() const {
+  if (type == kTypeNotam) return GetNotamFir() + L" " + GetNotamNumber();
+  return name;
+}
+
+namespace {
+int RoundToMetres(float value) { return static_cast<int>(std::round(static_cast<double>(value))); }
+}  // namespace
+
+void CAirspaceItem::SaveSourceValues() {
+  sourceType = type;
+  sourceClass = airspaceClass;
+  sourceLowerRef = lowerRef;
+  sourceUpperRef = upperRef;
+  sourceFrequency = frequency;
+  sourceStationName = stationName;
+  sourceLower = RoundToMetres(lower);
+  sourceUpper = RoundToMetres(upper);
+}
+
+void CAirspaceItem::ApplyDefaultClass() {
+  if (airspaceClass != kClassNone) return;
+  if (type == kTypeControlZone) airspaceClass = kClassD;
+  else if (type == kTypeTraining || type == kTypeTrafficInfo) airspaceClass = kClassE;
+  else if (type == kTypeTerminal) airspaceClass = kClassC;
+}
+
+int CAirspaceItem::GetCategory() const {
+  switch (type) {
+    case kTypeControlZone: return 6;
+    case kTypeRestricted: return 7;
+    case kTypeProhibited: return 8;
+    case kTypeDanger: return 9;
+    case kTypeGliderSector: return 10;
+    case kTypeAirway: return 11;
+    case kTypeTmz: return 12;
+    case kTypeMatz: return 13;
+    case kTypeRmz: return 15;
+    case kTypeNotam: return 16;
+    default: break;
+  }
+  if (type >= kTypeAdvisory && type <= kTypeFisArea) return type;
+  if (type >= kTypeSportArea && type <= kTypeWarning) return type - 1;
+  if (airspaceClass >= 1 && airspaceClass <= 6) return airspaceClass - 1;
+  return 14;
+}
+
+namespace {
+int WholeMetresOrNone(double value) { return value < 0.0 ? kNoValueInt : static_cast<int>(value); }
+}  // namespace
+
+int CAirspaceItem::GetLowerMsl() const {
+  if (!IsDefined(lower)) return kNoValueInt;
+  switch (lowerRef) {
+    case kRefAgl:
+      if (!IsDefined(terrainElevation)) return kNoValueInt;
+      return WholeMetresOrNone(terrainElevation + lower);
+    case kRefMsl: return WholeMetresOrNone(lower);
+    case kRefStd: {
+      const double qnh = AirspaceSettings().GetQnhCorrection();
+      if (!IsDefined(qnh)) return kNoValueInt;
+      return WholeMetresOrNone(lower + qnh);
+    }
+    default: return kNoValueInt;
+  }
+}
+
+int CAirspaceItem::GetUpperAgl() const {
+  if (!IsDefined(upper)) return kNoValueInt;
+  switch (upperRef) {
+    case kRefAgl: return WholeMetresOrNone(upper);
+    case kRefMsl:
+      if (!IsDefined(terrainElevation)) return kNoValueInt;
+      return WholeMetresOrNone(upper - terrainElevation);
+    case kRefStd: {
+      const double qnh = AirspaceSettings().GetQnhCorrection();
+      if (!IsDefined(terrainElevation) || !IsDefined(qnh)) return kNoValueInt;
+      return WholeMetresOrNone((upper + qnh) - terrainElevation);
+    }
+    default: return kNoValueInt;
+  }
+}
+
+void CAirspaceItem::EnsureTerrainElevation() {
+  if (terrainElevationKnown) return;
+  const double e = AirspaceTerrainElevation((box.west + box.east) / 2, (box.north + box.south) / 2);
+  terrainElevation = static_cast<float>(e);
+  terrainElevationKnown = 1;
+}
+
+bool CAirspaceItem::HasNotamSubject(const char* code) const {
+  return code && notamCode[0] == code[0] && notamCode[1] == code[1];
+}
+
+bool CAirspaceItem::HasNotamCondition(const char* code) const {
+  return code && notamCode[2] == code[0] && notamCode[3] == code[1];
+}
+
+bool CAirspaceItem::IsNotamActiveAt(double time, int days, double start, double end, double leadSeconds) {
+  const bool hasStart = IsDefined(start);
+  if (hasStart && time < start - leadSeconds / 86400.0) return false;
+  if (IsDefined(end) && time > end) return false;
+  if (days & 2048) return true;
+  int year, month, day, weekday;
+  SplitDate(time, year, month, day, weekday);
+  return (days >> weekday) & 1;
+}
+
+bool CAirspaceItem::IsAirspaceNotamSubject(char a, char b) {
+  auto in = [](char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; };
+  if (in(a, "CFGILN")) return false;
+  if (a == 'M' && in(b, "ABCDGHKMNOPSTUXY")) return false;
+  if (a == 'P' && in(b, "ADFHILMNOPRUX")) return false;
+  if (a == 'S' && in(b, "BCLOPSUVY")) return false;
+  return true;
+}
+
+namespace {
+bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
+  size_t i = 0;
+  for (; prefix[i]; ++i) {
+    if (i >= text.size() || std::towupper(text[i]) != std::towupper(prefix[i])) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool CAirspaceItem::IsNotamFilteredOut(const CAirspacePageSettings& page) const {
+  if (!page.showTriggers && StartsWithNoCase(notamText, L"TRIGGER NOTAM")) return true;
+  if (!page.showFirs && notamFirWide) return true;
+  if (!page.showAerodromes && notamQualifierC == 1) return true;
+  if (!page.showIrrelevant && !IsAirspaceNotamSubject(notamCode[0], notamCode[1])) return true;
+  return false;
+}
+
+bool CAirspaceItem::IsNotamOutOfRange(const CAirspacePageSettings& page, double lon, double lat) {
+  if (!IsDefined(centreDistance)) centreDistance = GetCentreDistance(lon, lat);
+  if (!IsDefined(edgeDistance) && IsDefined(centreDistance) && IsDefined(equivalentRadius))
+    edgeDistance = centreDistance - equivalentRadius;
+  if ((page.byMax || page.byMin) && !terrainElevationKnown) EnsureTerrainElevation();
+  if (page.maxSize > 0 && equivalentRadius > 0 && equivalentRadius > page.maxSize &&
+      centreDistance > page.maxDist)
+    return true;
+  if (page.distance > 0 && edgeDistance > page.distance) return true;
+  const int lowMsl = GetLowerMsl();
+  const int highAgl = GetUpperAgl();
+  const bool lowKnown = lowMsl != kNoValueInt;
+  const bool highKnown = highAgl != kNoValueInt;
+  if (page.byMax && page.byMin) return lowKnown && highKnown && (lowMsl > page.maxAlt || highAgl < page.minAlt);
+  if (page.byMax) return lowKnown && lowMsl > page.maxAlt;
+  if (page.byMin) return highKnown && highAgl < page.minAlt;
+  return false;
+}
+
+bool CAirspaceItem::IsVisibleAtScale(const CAirspacePageSettings& page, double scale) const {
+  if (type == kTypeNotam && (notamFilteredOut || notamHidden)) return false;
+  if (page.hideOffAirspace && warningDisabled) return false;
+  if (page.hideInactiveAirspace && inactive) return false;
+  const double hideAbove = AirspaceSettings().GetHideAirspaceAbove();
+  if (IsDefined(hideAbove) && IsDefined(lower)) {
+    if (lowerRef == kRefMsl && lower > hideAbove) return false;
+    if (lowerRef == kRefStd) {
+      const double qnh = AirspaceSettings().GetQnhCorrection();
+      if (IsDefined(qnh) && lower + qnh > hideAbove) return false;
+    }
+  }
+  const int category = GetCategory();
+  return !(category >= 0 && category < CAirspacePageSettings::kCategories && scale > page.visibleUntil[category]);
+}
+
+void ReleaseLockedItem(CAirspaceItem* item, int lockType) {
+  if (!item) return;
+  item->Unlock(lockType);
+  item->Release();
+}

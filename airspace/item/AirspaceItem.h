@@ -1,0 +1,197 @@
+#pragma once
+// One airspace or NOTAM area: type, class, vertical limits with their
+// references, radio, warning state, NOTAM validity and code, and the outline
+// with its bounding box. Items are reference counted and carry their own
+// reader/writer lock; callers hold it (shared to read, exclusive to write)
+// while calling the members. Coordinates are radians {x longitude, y latitude},
+// distances metres, times day numbers, -16384 "no value".
+//
+// Outlines are always treated as closed. Longitudes of an outline are kept
+// continuous (an outline across the date line runs past +-pi), and an outline
+// that goes once around a pole is marked so that the tests close it over
+// that pole.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "airspace/item/AirspaceEnvironment.h"
+#include "airspace/item/AirspaceTypes.h"
+#include "airspace/item/GeoPointArray.h"
+#include "core/memory/PoolObject.h"
+#include "core/objects/ItfBase.h"
+
+class CAirspaceStream;
+class CPointStore;
+
+// {west, north, east, south}; west and east may lie beyond +-pi for an outline
+// across the date line.
+struct CGeoBox {
+  double west = 0.0;
+  double north = 0.0;
+  double east = 0.0;
+  double south = 0.0;
+};
+
+// An outline point as stored: offsets from the item's point origin.
+struct CPackedPoint {
+  float dx;
+  float dy;
+};
+
+// One span of a straight segment inside an area, for the side profile.
+struct CProfileSpan {
+  int32_t category;
+  float upper;
+  float lower;
+  float from;
+  float to;
+};
+
+class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
+ public:
+  CAirspaceItem();
+  ~CAirspaceItem() override;
+  const wchar_t* GetClassName() const override;
+
+  // Items from files load their points here; a plain item only clears
+  // geometryReady, so the next SetPoints replaces its outline. true when the
+  // outline can be used.
+  virtual bool EnsureGeometry();
+
+  // --- item (limits, category, NOTAM validity and filters) ---------------
+  std::wstring GetDisplayName() const;
+  void SaveSourceValues();
+  void ApplyDefaultClass();
+  int GetCategory() const;
+  // Whole metres above sea level / above the terrain at the centre, or -16384.
+  int GetLowerMsl() const;
+  int GetUpperAgl() const;
+  bool HasNotamSubject(const char* code) const;
+  bool HasNotamCondition(const char* code) const;
+  bool IsNotamFilteredOut(const CAirspacePageSettings& page) const;
+  bool IsNotamOutOfRange(const CAirspacePageSettings& page, double lon, double lat);
+  bool IsVisibleAtScale(const CAirspacePageSettings& page, double scale) const;
+  // Looks up the terrain at the centre of the box once.
+  void EnsureTerrainElevation();
+  static bool IsNotamActiveAt(double time, int days, double start, double end, double leadSeconds);
+  static bool IsAirspaceNotamSubject(char letter1, char letter2);
+
+  // --- geometry --------------------------------------------------------------
+  // Copies the points when no geometry is ready; computes box and equivalent
+  // radius. With a store the copy lives there (the item holds a reference).
+  void SetPoints(const CGeoPoint* source, int count, CPointStore* store = nullptr);
+  double GetCentreDistance(double lon, double lat) const;
+  // Bit 0 inside, bit 1 the track vector crosses the boundary; 0 without points
+  // (outputs untouched). distance is negative inside.
+  int GetHorizontalRelation(double lon, double lat, double trackDx, double trackDy, double& distance,
+                            CGeoPoint& nearest);
+  // Only the inside test of GetHorizontalRelation, for lookups that need no distance.
+  bool Contains(double lon, double lat);
+  int GetProfileSpans(double lon1, double lat1, double lon2, double lat2, CProfileSpan* spans,
+                      int capacity);
+  double GetVerticalDistance(const CAirspaceFixHeights& fix, std::wstring* text);
+  int GetVerticalRelation(const CAirspaceFixHeights& fix, const CAirspaceFixHeights* other,
+                          double& distance);
+  // The longitude moved by whole turns into this outline's range.
+  double AlignLongitude(double lon) const;
+
+  // --- NOTAM texts -------------------------------------------------------------
+  std::wstring GetNotamDescription() const;
+  std::wstring GetNotamLocation() const;
+  std::wstring GetNotamFir() const;
+  std::wstring GetNotamNumber() const;
+  std::wstring GetNotamHeader() const;
+  std::wstring GetNotamValidity() const;
+  std::wstring GetNotamEndText() const;
+  uint32_t GetNotamCodeWord() const;
+
+  // --- fields ------------------------------------------------------------------
+  // Outline points, as offsets from pointOrigin (metre-fine, half the memory of doubles).
+  CPackedPoint* points = nullptr;
+  CGeoPoint pointOrigin{};
+  CGeoPoint Point(int i) const { return {pointOrigin.x + points[i].dx, pointOrigin.y + points[i].dy}; }
+  std::atomic<int> geometryReady{0};
+  CAirspaceStream* stream = nullptr;
+  int fileIndex = -1;
+  uint8_t enumMarks = 0;
+  CGeoPoint nearestPoint{};
+  double edgeDistance = airspace::kNoValue;
+  double centreDistance = airspace::kNoValue;
+  double verticalDistance = airspace::kNoValue;
+  double boundaryBearing = airspace::kNoValue;
+  std::wstring name;
+  std::wstring stationName;
+  uint8_t horizontalFlags = 0;
+  uint8_t verticalFlags = 0;
+  int pointCount = 0;
+  CGeoBox box;
+  double equivalentRadius = airspace::kNoValue;
+  int sourceType = 0;
+  int sourceClass = 0;
+  int sourceLowerRef = 0;
+  int sourceUpperRef = 0;
+  int sourceLower = airspace::kNoValueInt;
+  int sourceUpper = airspace::kNoValueInt;
+  int sourceFrequency = airspace::kNoValueInt;
+  std::wstring sourceStationName;
+  int type = 0;
+  int airspaceClass = 0;
+  int lowerRef = 0;
+  int upperRef = 0;
+  float lower = -16384.0f;
+  float upper = -16384.0f;
+  int32_t warningPause = 0;
+  float terrainElevation = -16384.0f;
+  uint8_t terrainElevationKnown = 0;
+  uint8_t acknowledged = 0;
+  uint8_t silenced = 0;
+  uint8_t insideNoticeGiven = 0;
+  int32_t frequency = airspace::kNoValueInt;
+  uint8_t changed = 0;
+  std::wstring notamId;
+  char notamLocation[4] = {0, 0, 0, 0};
+  int32_t notamAttribute = airspace::kNoValueInt;
+  std::wstring notamAttributeText;
+  std::wstring notamText;
+  int notamDays = 2048;
+  double notamEnd = airspace::kNoValue;
+  double notamStart = airspace::kNoValue;
+  int notamQualifierA = 0;
+  char notamCode[4] = {0, 0, 0, 0};
+  int notamQualifierB = 0;
+  int notamQualifierC = 0;
+  double notamIssued = airspace::kNoValue;
+  uint8_t notamFirWide = 0;
+  uint32_t lastEvaluation = 0;
+  int32_t evaluationInterval = 60000;
+  uint8_t warningDisabled = 1;
+  uint8_t inactive = 1;
+  uint8_t notamFilteredOut = 1;
+  uint8_t notamHidden = 1;
+  int32_t geometryOffset = 0;
+  // Set with the geometry: +1 / -1 when the outline goes once around the north
+  // / south pole, else 0; and the longitude from which its range of one turn starts.
+  int8_t poleWrap = 0;
+  double lonOrigin = 0.0;
+
+ protected:
+  // Room for count points owned by the item (replacing earlier ones), zeroed; null on failure.
+  CPackedPoint* AllocatePoints(int count, CPointStore* store);
+  struct COutlineSize {
+    CGeoBox box;
+    double equivalentRadius;
+  };
+  // Makes the longitudes continuous (changing the points given), marks a ring
+  // around a pole and stores the points; returns the outline's box and radius.
+  COutlineSize StoreOutline(std::vector<CGeoPoint>& outline, CPointStore* store);
+
+ private:
+  void FreePoints();
+  CPackedPoint* m_ownedPoints = nullptr;
+  CPointStore* m_pointStore = nullptr;
+};
+
+// Releases the item's reference and lock as handed out by a container.
+void ReleaseLockedItem(CAirspaceItem* item, int lockType);

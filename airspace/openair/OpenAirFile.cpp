@@ -1,0 +1,38 @@
+#include <string>
+
+#include "airspace/database/AirspaceContainer.h"
+#include "airspace/database/AirspaceReaders.h"
+#include "airspace/openair/OpenAirParser.h"
+#include "core/lists/StrList.h"
+#include "core/text/ConverterBase.h"
+#include "core/thread/LogFile.h"
+#include "platform/mapped_file.h"
+
+bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int& error, int fileIndex,
+                     bool loadAirspace, bool loadNotams) {
+  plat::MappedFile view;
+  if (view.Open(path) != 0) {
+    error = kLoadOpenFailed;
+    return false;
+  }
+  if (!view.Data() || view.Size() == 0) {
+    error = kLoadParseFailed;
+    return false;
+  }
+  CStrList reader;
+  CConverterBase converter;
+  reader.OpenBuffer(view.Data(), static_cast<size_t>(view.Size()));
+  COpenAirParser parser(&database, fileIndex, loadAirspace, loadNotams);
+  std::wstring line;
+  int number = 0;
+  while (reader.ReadLine(converter, line)) parser.ParseLine(line, ++number);
+  parser.FinishItem();
+  reader.CloseRead();
+  for (int bad : parser.GetErrorLines()) {
+    database.AddLoadErrorLine(bad);
+    LogWrite(L"Airspace: line " + std::to_wstring(bad) + L" of " + path + L" not read");
+  }
+  // Lines that could not be read fail the load, but the airspaces around them stay.
+  error = parser.GetErrorLines().empty() ? kLoadOk : kLoadInvalidFormat;
+  return error == kLoadOk;
+}
