@@ -6,13 +6,22 @@
 namespace plat {
 namespace {
 
-// The process locale may be "C", whose case tables stop at ASCII.
+// The process locale may be "C", whose case tables stop at ASCII. Freed at
+// exit, and when a driver library that carries this code is unloaded.
+struct UnicodeCaseLocale {
+  locale_t locale;
+  UnicodeCaseLocale() {
+    locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (!locale) locale = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  }
+  ~UnicodeCaseLocale() {
+    if (locale) freelocale(locale);
+  }
+};
+
 locale_t UnicodeLocale() {
-  static const locale_t locale = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return l ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-  }();
-  return locale;
+  static const UnicodeCaseLocale holder;
+  return holder.locale;
 }
 
 }  // namespace

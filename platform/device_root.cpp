@@ -54,6 +54,8 @@ int SetDeviceRoot(const std::string& hostDir) {
   if (rc != kFsOk) return rc;
   std::lock_guard lock(g_mutex);
   g_root = resolved;
+  // Driver libraries carry their own copy of this layer and find the root here.
+  setenv("MVENTORA_ROOT", resolved.c_str(), 1);
   return kFsOk;
 }
 

@@ -100,4 +100,15 @@ TEST(DeviceRoot, EnvironmentChoosesTheRootWithoutOption) {
   std::filesystem::remove_all(std::filesystem::path(dir).parent_path().parent_path());
 }
 
+// A driver library has its own copy of the platform layer and finds the root
+// through the environment.
+TEST(DeviceRoot, ChosenRootIsPublishedForLoadedLibraries) {
+  std::string dir = mvtest::MakeTempDir("rootpub");
+  ASSERT_EQ(plat::SetDeviceRoot(dir), 0);
+  const char* env = getenv("MVENTORA_ROOT");
+  ASSERT_NE(env, nullptr);
+  EXPECT_EQ(std::string(env), std::filesystem::canonical(dir).string());
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -1,0 +1,55 @@
+#include "drivers/framework/app/CommDllApp.h"
+
+#include "core/settings/DllCfgStore.h"
+#include "core/thread/CrashReport.h"
+#include "core/xml/XmlErrorReport.h"
+#include "drivers/framework/device/CommDevice.h"
+#include "drivers/framework/log/DrvLog.h"
+
+namespace {
+
+CCommDevice* g_device = nullptr;
+CSettingsStore* g_store = nullptr;
+
+// A library shows no boxes of its own: its host owns the screen and may be
+// in the middle of a transfer dialog. Errors go to the library's log.
+void LogXmlError(const wchar_t* text) { DrvLogWrite(text ? text : L""); }
+void LogCrashReport(const std::wstring& text, bool) { DrvLogWrite(text); }
+
+}  // namespace
+
+CCommDevice* GetCurrentDevice() { return g_device; }
+CSettingsStore* GetCurrentStore() { return g_store; }
+
+CCommDllApp::CCommDllApp(std::unique_ptr<CCommDevice> device, std::wstring logName, std::wstring moduleFile)
+    : m_device(std::move(device)), m_logName(std::move(logName)), m_moduleFile(std::move(moduleFile)) {}
+
+CCommDllApp::~CCommDllApp() { ExitInstance(); }
+
+bool CCommDllApp::InitInstance() {
+  if (m_running) return true;
+  DrvLogOpen(L"\\TMP\\" + m_logName + L".LOG");
+  SetXmlErrorSink(LogXmlError);
+  SetCrashReportNotifier(LogCrashReport);
+  SetSettingsAppHost(this);
+  m_store = std::make_unique<CDllCfgStore>();
+  if (!m_store->Open(L"Skarvel\\CommDll")) DrvLog("DLLCFG.XML could not be opened; defaults apply");
+  m_device->LoadSettings(m_store.get());
+  g_device = m_device.get();
+  g_store = m_store.get();
+  m_running = true;
+  return true;
+}
+
+int CCommDllApp::ExitInstance() {
+  if (!m_running) return 0;
+  m_running = false;
+  g_device = nullptr;
+  g_store = nullptr;
+  m_device->Close();
+  m_device->SaveSettings();
+  m_store->Close();
+  m_device->ReleaseLink();
+  SetSettingsAppHost(nullptr);
+  return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Waypoints, routes and declarations as a driver device reads and writes them,
+// and the codec that turns them into the texts that cross the library boundary
+// (CUP text, declaration text). The codec is the waypoint and flight-log
+// subsystems' reader and writer; a library without one registered answers the
+// waypoint and declaration calls with "not provided".
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CDrvWaypoint {
+  std::wstring name, code, country, description, frequency;
+  double latitude = 0, longitude = 0;  // radians
+  double elevation = 0;                // metres
+  int style = 0;
+  int runwayDirection = 0;
+  double runwayLength = 0, runwayWidth = 0;  // metres
+};
+
+struct CDrvRoute {
+  std::wstring name;
+  std::vector<int> points;  // indices into the waypoints
+};
+
+struct CDrvWaypointSet {
+  std::vector<CDrvWaypoint> waypoints;
+  std::vector<CDrvRoute> routes;
+};
+
+struct CDrvTaskPoint {
+  std::wstring name;
+  double latitude = 0, longitude = 0;  // radians
+};
+
+struct CDrvDeclaration {
+  std::wstring pilot, copilot, gliderType, gliderId, competitionClass, competitionId;
+  int taskNumber = 0;
+  // Take-off, the task's points in order, landing.
+  std::vector<CDrvTaskPoint> points;
+};
+
+class IDrvDataCodec {
+ public:
+  virtual ~IDrvDataCodec() = default;
+  // False unless the whole text was read: a device that erases its memory
+  // before an upload must never get a partial list.
+  virtual bool ReadCup(std::string_view text, CDrvWaypointSet& set) = 0;
+  virtual bool WriteCup(const CDrvWaypointSet& set, std::string& text) = 0;
+  virtual bool ReadDeclaration(std::string_view text, CDrvDeclaration& declaration) = 0;
+  virtual bool WriteDeclaration(const CDrvDeclaration& declaration, std::string& text) = 0;
+};
+
+void SetDrvDataCodec(IDrvDataCodec* codec);
+IDrvDataCodec* GetDrvDataCodec();

@@ -1,0 +1,128 @@
+#include "drivers/framework/log/DrvLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "core/io/FileSystem.h"
+#include "core/io/PathText.h"
+#include "drivers/framework/log/DrvLogHeader.h"
+#include "platform/file.h"
+#include "platform/sync.h"
+
+namespace {
+
+struct LogState {
+  std::recursive_mutex mutex;
+  std::wstring path;
+  plat::File file;
+  bool created = false;
+  uint32_t flags = kDrvLogDefaultFlags;
+  int failed = 0;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+std::wstring ChooseLogPath(const std::wstring& defaultPath) {
+  const std::wstring name = GetFileNamePart(defaultPath);
+  std::wstring folder;
+  if (!GetSiblingFolder(L"Tmp", folder)) {
+    folder = AddTrailingBackslash(GetFolderPart(defaultPath));
+    // A fresh device has no "\TMP" yet; without it the log would be lost.
+    CreateFolderPath(folder);
+  }
+  return folder + name;
+}
+
+void WriteLine(LogState& s, const std::string& text) {
+  if (!s.created) {
+    s.created = true;
+    uint32_t flags = (s.flags & plat::FILE_FLAG_WRITE_THROUGH) ? plat::FILE_FLAG_WRITE_THROUGH : 0;
+    s.file.Open(s.path, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::CREATE_ALWAYS, flags);
+  }
+  if (!s.file.IsOpen()) {
+    ++s.failed;
+    return;
+  }
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%08u: ", plat::GetTickCount() % 100000000u);
+  std::string line = prefix + text + "\r\n";
+  uint32_t written = 0;
+  if (s.file.Write(line.data(), static_cast<uint32_t>(line.size()), &written) != 0 || written != line.size())
+    ++s.failed;
+  s.file.Flush();
+}
+
+void WriteNarrow(const std::string& text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.path.empty()) return;
+  WriteLine(s, text);
+}
+
+}  // namespace
+
+void DrvLogOpen(const std::wstring& defaultPath) {
+  LogState& s = State();
+  {
+    std::lock_guard lock(s.mutex);
+    s.failed = 0;
+    s.file.Close();
+    s.created = false;
+    s.path = defaultPath.empty() ? std::wstring() : ChooseLogPath(defaultPath);
+    if (s.path.empty()) return;
+    s.flags = ReadDrvLogFlags();
+  }
+  WriteDrvLogHeader(s.flags, s.path);
+}
+
+std::wstring DrvLogPath() {
+  std::lock_guard lock(State().mutex);
+  return State().path;
+}
+
+int DrvLogFailedLines() {
+  std::lock_guard lock(State().mutex);
+  return State().failed;
+}
+
+std::string DrvLogNarrow(const std::wstring& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t c : text) out += static_cast<uint32_t>(c) < 256 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+void DrvLogWrite(const std::wstring& text) { WriteNarrow(DrvLogNarrow(text)); }
+
+void DrvLog(const char* format, ...) {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  WriteNarrow(buffer);
+}
+
+std::string DrvHexDump(const uint8_t* bytes, size_t count) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(count * 4 + 3);
+  for (size_t i = 0; i < count; ++i) {
+    if (i) out += ' ';
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 15];
+  }
+  out += " [";
+  for (size_t i = 0; i < count; ++i) out += bytes[i] >= 32 && bytes[i] < 127 ? static_cast<char>(bytes[i]) : '.';
+  out += ']';
+  return out;
+}
+
+void DrvLogBytes(const char* direction, const uint8_t* bytes, size_t count) {
+  if (DrvLogPath().empty()) return;
+  WriteNarrow(std::string(direction) + ": " + DrvHexDump(bytes, count));
+}

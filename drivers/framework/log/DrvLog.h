@@ -1,0 +1,27 @@
+#pragma once
+// The driver library's own log: one file per loaded library, made anew at each
+// load, one line "%08u: %s" per entry with the millisecond tick (modulo 10^8).
+// Logging is off until DrvLogOpen got a path. Safe from any thread.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Chooses the file from the default ("\TMP\NORVIK.LOG"; the folder "Tmp" beside
+// the program folder wins when it exists) and writes the header. An empty path
+// switches the log off.
+void DrvLogOpen(const std::wstring& defaultPath);
+// The handheld path of the log; empty while it is off.
+std::wstring DrvLogPath();
+// Lines that could not be written since DrvLogOpen.
+int DrvLogFailedLines();
+
+// Characters above 255 are written as '?'.
+void DrvLogWrite(const std::wstring& text);
+void DrvLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "<direction>: " followed by the bytes in hexadecimal and their printable
+// characters ('.' for the others).
+void DrvLogBytes(const char* direction, const uint8_t* bytes, size_t count);
+
+// The line as written, without the tick and line end: exposed for the tests.
+std::string DrvLogNarrow(const std::wstring& text);
+std::string DrvHexDump(const uint8_t* bytes, size_t count);

@@ -1,0 +1,17 @@
+#include "core/io/Strm.h"
+#include "drivers/norvik/convert/NvkConverter.h"
+#include "drivers/norvik/link/CommLink.h"
+
+int CCommLink::ConvertFlightToIgc(CStrm& out, CStrm& in) {
+  std::vector<uint8_t> image;
+  uint32_t size = 0;
+  uint32_t position = 0;
+  if (in.Seek(0, STRM_END_POS, &size) != STRM_OK || in.Seek(0, STRM_BEGIN, &position) != STRM_OK) return kNvkShortImage;
+  image.resize(size);
+  uint32_t got = 0;
+  if (size && (in.Read(image.data(), size, &got) != STRM_OK || got != size)) return kNvkTruncated;
+  Progress(0, kProgressDecode);
+  CNvkConverter converter;
+  return converter.Convert(image.data(), image.size(), out,
+                           [this](int64_t done, int64_t total) { ProgressPercent(done, total); });
+}

@@ -1,0 +1,97 @@
+// The sync handshake, commands and CRC-closed blocks.
+#include <algorithm>
+
+#include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/port/DrvPort.h"
+#include "drivers/norvik/link/BlockCrc.h"
+#include "drivers/norvik/link/CommLink.h"
+#include "drivers/norvik/link/NorvikProtocol.h"
+#include "platform/sync.h"
+
+using namespace nvk;
+
+int CCommLink::KeepAwake(uint32_t timeoutMs, bool withProgress) {
+  Lock lock(m_lock);
+  const uint32_t start = plat::GetTickCount();
+  while (plat::GetTickCount() - start < timeoutMs) {
+    SendSync(1);
+    const uint32_t window = std::min<uint32_t>(timeoutMs, 800);
+    const uint32_t listen = plat::GetTickCount();
+    for (uint32_t spent = 0; spent < window; spent = plat::GetTickCount() - listen) {
+      uint8_t buffer[1024];
+      uint32_t got = 0;
+      if (Read(buffer, sizeof buffer, &got, std::min<uint32_t>(window - spent, 50)) != 0) break;
+      if (std::find(buffer, buffer + got, kAck) != buffer + got) return 0;
+      if (withProgress) {
+        int answer = Progress(0, kProgressStep);
+        if (answer != 0) return answer;
+      }
+    }
+    plat::Sleep(10);
+  }
+  return kErrNotConnected;
+}
+
+int CCommLink::SendCommand(uint8_t command) {
+  Lock lock(m_lock);
+  if (KeepAwake(500, false) != 0) return kErrNotConnected;
+  // At least 400 ms of silence: late answers of an earlier command are gone.
+  uint8_t byte = 0;
+  while (ReadByte(byte, 400) == 0) {
+  }
+  PutByte(kStx);
+  PutByte(command);
+  return 0;
+}
+
+int CCommLink::ReadBlock(int n, int64_t base, int64_t total, bool withProgress, uint32_t timeoutMs) {
+  Lock lock(m_lock);
+  m_blockReceived = 0;
+  if (!m_port || !m_port->IsOpen()) return kErrNoPort;
+  if (n < 0) return kErrNoBuffer;
+  try {
+    m_block.assign(static_cast<size_t>(n) + 10, 0);
+  } catch (const std::bad_alloc&) {
+    return kErrNoBuffer;
+  }
+  const int64_t shown = total ? total : n;
+  const int wanted = n + 1;
+  uint32_t start = plat::GetTickCount();
+  uint32_t limit = timeoutMs;
+  while (m_blockReceived < wanted) {
+    const uint32_t spent = plat::GetTickCount() - start;
+    if (spent >= limit) return m_blockReceived ? kErrTimeoutPart : kErrNoAnswer;
+    uint32_t got = 0;
+    int rc = Read(m_block.data() + m_blockReceived, static_cast<uint32_t>(wanted - m_blockReceived), &got,
+                  std::min<uint32_t>(limit - spent, 5));
+    if (rc != 0) return m_blockReceived ? kErrTimeoutPart : kErrNoAnswer;
+    if (got) {
+      m_blockReceived += static_cast<int>(got);
+      start = plat::GetTickCount();
+      limit = timeoutMs / 5;
+    }
+    if (withProgress && ProgressPercent(base + std::min(m_blockReceived, n), shown) == kDrvCancelled)
+      return kDrvCancelled;
+  }
+  if (BlockCrc8(m_block.data(), static_cast<size_t>(wanted)) != 0) return kErrCrc;
+  if (withProgress) ProgressPercent(base + n, shown);
+  return n;
+}
+
+int CCommLink::WriteBlock(const uint8_t* bytes, int n, bool withProgress) {
+  Lock lock(m_lock);
+  uint8_t crc = kBlockCrcStart;
+  if (n < 1) {
+    PutByte(crc);
+    return 0;
+  }
+  int result = 0;
+  const int step = std::max(n / 100, 5);
+  for (int i = 0; i < n; ++i) {
+    if (withProgress && i % step == 0 && ProgressPercent(i, n) == kDrvCancelled) result = kDrvCancelled;
+    crc = UpdateBlockCrc8(crc, bytes[i]);
+    PutByte(bytes[i]);
+  }
+  PutByte(crc);
+  return result;
+}

@@ -1,0 +1,120 @@
+// The device base class defaults, the boundary code page and the library log.
+#include <gtest/gtest.h>
+
+#include "core/io/StrmHeap.h"
+#include "drivers/framework/data/DrvData.h"
+#include "drivers/framework/data/ResourceText.h"
+#include "drivers/framework/device/CommDevice.h"
+#include "drivers/framework/exports/Cp1252.h"
+#include "drivers/framework/flights/FlightListTable.h"
+#include "drivers/framework/log/DrvLog.h"
+#include "platform/registry.h"
+#include "platform/sync.h"
+#include "tests/support/temp_device_root.h"
+
+namespace {
+
+class CBareDevice : public CCommDevice {
+ public:
+  std::wstring GetPorts() override { return L"COMx"; }
+  std::wstring GetDescription() override { return L"bare"; }
+  std::wstring GetBaudRates() override { return L"9600bps"; }
+  std::wstring GetAllowedChars() override { return L"A"; }
+  std::wstring GetDeviceName() override { return L""; }
+  std::wstring GetSerialNumber() override { return L""; }
+};
+
+TEST(CCommDevice, WhatADeviceDoesNotProvideAnswersNotProvided) {
+  CBareDevice d;
+  CFlightListTable table;
+  CStrmHeap stream;
+  CDrvWaypointSet set;
+  CDrvDeclaration decl;
+  const int results[] = {d.Open(L"COM1:", L"9600", 1, false), d.Close(),     d.DeleteAllFlights(),
+                         d.ShutDown(),  d.Reset(),  d.ReadFlightList(table), d.ReadFlight(L"1", stream),
+                         d.ReadWaypoints(set), d.WriteWaypoints(set), d.ReadRoutes(set),
+                         d.WriteRoutes(set),   d.ReadDecl(decl),      d.WriteDecl(decl),
+                         d.GetStatus(),        d.Flash(1, 2)};
+  for (int r : results) EXPECT_EQ(r, -21);
+  EXPECT_EQ(d.GetCaps(2000), -1);
+  EXPECT_EQ(d.GetWaypointFormat(), kDefaultWaypointFormat);
+  EXPECT_EQ(d.Progress(10, 0), 0);  // no callback: go on
+  static int seen[3];
+  d.SetProgress([](int p, int c, int c2) {
+    seen[0] = p, seen[1] = c, seen[2] = c2;
+    return -11;
+  });
+  EXPECT_EQ(d.Progress(40, 2001), -11);
+  EXPECT_EQ(seen[0] * 10000 + seen[1], 40 * 10000 + 2001);
+  EXPECT_EQ(seen[2], 2001);
+}
+
+TEST(ResourceText, SharedTextsComeOutAsTheirPlainDefault) {
+  std::wstring text;
+  EXPECT_TRUE(LoadResourceText(text, 1234, L"North"));
+  EXPECT_EQ(text, L"North");
+  EXPECT_FALSE(LoadResourceText(text, 1234, L""));
+  EXPECT_EQ(text, L"");
+}
+
+TEST(Cp1252, BoundaryTextsRoundTrip) {
+  const std::string bytes = "A\x80\xE9\x9F\x81";
+  const std::wstring wide = Cp1252ToWide(bytes);
+  EXPECT_EQ(wide, std::wstring(L"A\x20AC\xE9\x178\x81"));
+  EXPECT_EQ(WideToCp1252(wide), bytes);
+  EXPECT_EQ(WideToCp1252(L"\x4142"), "B");  // outside the code page: the low byte
+}
+
+class DrvLogTest : public mvtest::TempDeviceRoot {
+ protected:
+  void TearDown() override {
+    DrvLogOpen(L"");
+    plat::SetTickOffset(0);
+    TempDeviceRoot::TearDown();
+  }
+  std::string Log() const { return ReadHostFile("TMP/T.LOG"); }
+};
+
+TEST_F(DrvLogTest, LinesCarryTheTickAndNarrowWideCharacters) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  // The prefix keeps eight digits across the wrap at 10^8.
+  auto tickAt = [](uint32_t target) {
+    plat::SetTickOffset(0);
+    plat::SetTickOffset(target - plat::GetTickCount());
+  };
+  tickAt(99990000u);
+  DrvLogWrite(L"x\x263Ay\xE9");
+  tickAt(200000000u);
+  DrvLogWrite(L"wrapped");
+  const std::string log = Log();
+  const size_t line = log.find(": x?y\xE9\r\n");
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_EQ(log.substr(line - 8, 4), "9999");
+  const size_t wrapped = log.find(": wrapped\r\n");
+  ASSERT_NE(wrapped, std::string::npos);
+  EXPECT_EQ(log.substr(wrapped - 9, 5), "\n0000");
+  EXPECT_EQ(DrvLogFailedLines(), 0);
+}
+
+TEST_F(DrvLogTest, FlagsStoredAsTextAreIgnoredAndAnEmptyPathLogsNothing) {
+  plat::RegKey key;
+  ASSERT_EQ(key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+  key.SetString(L"LogWriteFlags", L"0");
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  EXPECT_EQ(Log().find("Log file flags: 0x80000000"), 10u);
+  key.SetDword(L"LogWriteFlags", 0);
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  EXPECT_EQ(Log().find("Log file flags: 0x0"), 10u);
+  DrvLogOpen(L"");
+  DrvLogWrite(L"lost");
+  EXPECT_EQ(Log().find("lost"), std::string::npos);
+}
+
+TEST_F(DrvLogTest, ProtocolBytesAreLoggedInHexAndText) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  const uint8_t bytes[] = {0x02, 0xC4, 'A'};
+  DrvLogBytes("PC->DEVICE", bytes, sizeof bytes);
+  EXPECT_NE(Log().find("PC->DEVICE: 02 C4 41 [..A]\r\n"), std::string::npos);
+}
+
+}  // namespace

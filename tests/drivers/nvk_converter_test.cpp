@@ -1,0 +1,173 @@
+// Flight memory images to IGC text, record kind by record kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "core/io/StrmHeap.h"
+#include "drivers/norvik/convert/NvkConverter.h"
+#include "drivers/norvik/link/BlockCrc.h"
+#include "tools/norvik-sim/sim/NvkImageBuilder.h"
+
+namespace {
+
+std::string Convert(const std::vector<uint8_t>& image, int* result = nullptr) {
+  CStrmHeap out;
+  CNvkConverter converter;
+  int rc = converter.Convert(image.data(), image.size(), out);
+  if (result) *result = rc;
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  out.GetBuffer(&data, &size);
+  return std::string(reinterpret_cast<const char*>(data), out.GetSize());
+}
+
+const std::string kConverterLine = "LQVConversion-DLL-Nov 15 2024\r\n";
+
+TEST(BlockCrc8, KnownValuesAndReceiverCheck) {
+  const uint8_t abc[] = {'a', 'b', 'c', 0x97};
+  EXPECT_EQ(BlockCrc8(abc, 3), 0x97);
+  EXPECT_EQ(BlockCrc8(abc, 4), 0);
+  const uint8_t zero = 0;
+  EXPECT_EQ(BlockCrc8(&zero, 1), 0x26);
+  EXPECT_EQ(SwapBytes32(0x11223344u), 0x44332211u);
+  EXPECT_EQ(SwapBytes16(0x1122), 0x2211);
+}
+
+struct RecordCase {
+  const char* what;
+  std::vector<uint8_t> image;
+  std::string igc;
+};
+
+std::vector<RecordCase> RecordCases() {
+  std::vector<RecordCase> cases;
+  cases.push_back({"fix before any origin: offsets alone",
+                   CNvkImageBuilder().Fix(true, 10, 5, -3, 100, -12).End().Finish(),
+                   kConverterLine + "B0000100000005N00000003WA00100-0012\r\n"});
+  cases.push_back({"two fixes after one origin are both relative to it",
+                   CNvkImageBuilder()
+                       .Origin(3600 * 13 + 61, -1, 600000 * 18 + 1)
+                       .Fix(true, 0, 0, 0, 1, 2)
+                       .Fix(false, 4, 10, 10, 3, 4)
+                       .End()
+                       .Finish(),
+                   "L???ORIGIN1301010000001S18000001E\r\n" + kConverterLine +
+                       "B1301010000001S18000001EA0000100002\r\n"
+                       "B1301050000009N18000011EV0000300004\r\n"});
+  cases.push_back({"serial, date and flight number make the A and HFDTE records",
+                   CNvkImageBuilder().Start(3).Date(5, 11, 2023).Serial("LXNSIM").Origin(0, 0, 0).End().Finish(),
+                   "ALXNSIMFLIGHT:3\r\nHFDTE051123\r\nLLXNORIGIN0000000000000N00000000E\r\n"});
+  cases.push_back({"versions, text records and the security text",
+                   CNvkImageBuilder().Versions(20, 53).Text("HFFTYFRTYPE:LX").SecurityText("ABCDEFGHIJKLMNOPQRSTUVWXYZ").End().Finish(),
+                   "HFRFWFIRMWAREVERSION:5.3\r\nHFRHWHARDWAREVERSION:2.0\r\nHFFTYFRTYPE:LX\r\nGABCDEFGHIJKLMNOPQRSTUV\r\n"});
+  cases.push_back({"I and J definitions, B values and a K record at the last fix's time",
+                   CNvkImageBuilder()
+                       .BDefinition(0x2001)
+                       .KDefinition(0x4008)
+                       .Origin(100, 0, 0)
+                       .Fix(true, 5, 0, 0, 0, 0)
+                       .BValues({7, 12})
+                       .KRecord(3, {95, 0xFFFE})
+                       .End()
+                       .Finish(),
+                   "I023638FXA3941ENL\r\nJ020812GSP1317VAR\r\nL???ORIGIN0001400000000N00000000E\r\n" + kConverterLine +
+                       "B0001450000000N00000000EA0000000000007012\r\nK00014800095-0002\r\n"});
+  cases.push_back({"an event is written before the next fix",
+                   CNvkImageBuilder().Event("PEV").Fix(true, 70, 0, 0, 0, 0).End().Finish(),
+                   kConverterLine + "E000110PEV\r\nB0001100000000N00000000EA0000000000\r\n"});
+  cases.push_back({"class index 7 waits for the class text",
+                   CNvkImageBuilder()
+                       .FlightInfo({"JO", "ASW", "D-KA", "K", "GPS", 7, 255, 40})
+                       .Text("HFX")
+                       .ClassText("CLUB")
+                       .ClassText("IGNORED")
+                       .End()
+                       .Finish(),
+                   "HFX\r\nHFFXA040\r\nHFPLTPILOT:JO\r\nHFGTYGLIDERTYPE:ASW\r\nHFGIDGLIDERID:D-KA\r\n"
+                   "HFDTM255GPSDATUM:UNKNOWN\r\nHFCIDCOMPETITIONID:K\r\nHFCCLCOMPETITIONCLASS:CLUB\r\nHFGPSGPS:GPS\r\n"});
+  cases.push_back({"class and datum indexes beyond their tables read UNKNOWN",
+                   CNvkImageBuilder().FlightInfo({"P", "T", "I", "C", "G", 9, 150, 1}).End().Finish(),
+                   "HFFXA001\r\nHFPLTPILOT:P\r\nHFGTYGLIDERTYPE:T\r\nHFGIDGLIDERID:I\r\nHFDTM150GPSDATUM:UNKNOWN\r\n"
+                   "HFCIDCOMPETITIONID:C\r\nHFCCLCOMPETITIONCLASS:UNKNOWN\r\nHFGPSGPS:G\r\n"});
+  cases.push_back({"a known datum keeps its blanks",
+                   CNvkImageBuilder().FlightInfo({"P", "T", "I", "C", "G", 1, 100, 1}).End().Finish(),
+                   "HFFXA001\r\nHFPLTPILOT:P\r\nHFGTYGLIDERTYPE:T\r\nHFGIDGLIDERID:I\r\nHFDTM100GPSDATUM:WGS-1984       \r\n"
+                   "HFCIDCOMPETITIONID:C\r\nHFCCLCOMPETITIONCLASS:15-METER\r\nHFGPSGPS:G\r\n"});
+  const int decl[3] = {4, 11, 23}, flight[3] = {5, 11, 23};
+  cases.push_back({"task: header and the filled slots",
+                   CNvkImageBuilder()
+                       .Task(18 * 3600 + 30 * 60 + 5, decl, flight, 7,
+                             {{1, 2880000, 690000, "TAKEOFF"}, {0, 1, 1, "EMPTY"}, {3, -60001, -1, "TP1"}})
+                       .End()
+                       .Finish(),
+                   "C041123183005051123000701\r\nC4800000N01130000ETAKEOFF\r\nC0100001S00000001WTP1\r\n"});
+  std::vector<uint8_t> unknownBody(25);
+  for (size_t i = 0; i < unknownBody.size(); ++i) unknownBody[i] = static_cast<uint8_t>(i + 1);
+  cases.push_back({"an unknown tag takes its length from the trailer, 20 bytes a line",
+                   CNvkImageBuilder().Raw(0x55, unknownBody).SetTrailer(0x55, 25).End().Finish(),
+                   "L???UNKNOWN550102030405060708090A0B0C0D0E0F10111213\r\nL???UNKNOWN141516171819\r\n"});
+  std::vector<uint8_t> key(40);
+  for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i);
+  cases.push_back({"security records break their lines after 64 columns",
+                   CNvkImageBuilder().Security(13, key).Security(99, {0xAB}).End().Finish(),
+                   "G0000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E\r\nG1F2021222324252627\r\n"
+                   "AB\r\n"});
+  return cases;
+}
+
+TEST(CNvkConverter, EveryRecordKind) {
+  for (const RecordCase& c : RecordCases()) {
+    int rc = -99;
+    EXPECT_EQ(Convert(c.image, &rc), c.igc) << c.what;
+    EXPECT_EQ(rc, 0) << c.what;
+  }
+}
+
+TEST(CNvkConverter, SecurityLengthsAreBoundedByTheRecordBody) {
+  // Length bytes far beyond the bodies: 130 bytes of the 131-byte body are
+  // written, 64 of the 66-byte one, nothing behind them.
+  const std::string igc = Convert(CNvkImageBuilder()
+                                      .Security3(std::vector<uint8_t>(200, 0x33), 255)
+                                      .Security(14, std::vector<uint8_t>(200, 0x44), 250)
+                                      .End()
+                                      .Finish());
+  EXPECT_EQ((std::count(igc.begin(), igc.end(), '3') - 1) / 2, 130);
+  EXPECT_EQ(std::count(igc.begin(), igc.end(), '4') / 2, 64);
+}
+
+TEST(CNvkConverter, ShortTruncatedAndEndlessImagesFail) {
+  int rc = 0;
+  EXPECT_EQ(Convert(std::vector<uint8_t>(255, 1), &rc), "");
+  EXPECT_EQ(rc, kNvkShortImage);
+
+  std::vector<uint8_t> cut = CNvkImageBuilder().Origin(0, 0, 0).Fix(true, 1, 0, 0, 0, 0).Finish();
+  cut.erase(cut.begin() + 18, cut.begin() + 20);  // the fix loses two bytes
+  Convert(cut, &rc);
+  EXPECT_EQ(rc, kNvkTruncated);
+
+  Convert(CNvkImageBuilder().Origin(0, 0, 0).Zeros(40).Finish(), &rc);
+  EXPECT_EQ(rc, kNvkNoEnd);
+}
+
+TEST(CNvkConverter, RandomImagesNeverReadOutsideThemselves) {
+  std::mt19937 random(4711);
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<uint8_t> image(256 + random() % 700);
+    for (uint8_t& b : image) b = static_cast<uint8_t>(random());
+    int rc = 0;
+    Convert(image, &rc);
+    EXPECT_LE(rc, 0);
+  }
+}
+
+TEST(CNvkConverter, SampleFlightHasEveryPart) {
+  int rc = -1;
+  const std::string igc = Convert(BuildSampleFlight({}), &rc);
+  EXPECT_EQ(rc, 0);
+  for (const char* part : {"ALXNSIMFLIGHT:1\r\nHFDTE051123\r\n", "HFPLTPILOT:JOHN DOE\r\n", "I023638FXA3941ENL\r\n",
+                           "J010812GSP\r\n", "\r\nE", "\r\nK", "\r\nG0", "\r\nG1", "\r\nG3", "\r\nGABCDEF", "EV0"})
+    EXPECT_NE(igc.find(part), std::string::npos) << part;
+}
+
+}  // namespace

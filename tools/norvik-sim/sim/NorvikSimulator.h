@@ -1,0 +1,74 @@
+#pragma once
+// A recorder of the binary link on the other end of a pseudo-terminal: it
+// answers SYN with ACK, serves the info text, the flight directory, the
+// memory configuration, selected memory ranges block by block and each
+// flight's record-length trailer, from flight images laid out in its memory
+// ring. It counts what a correct host never does (bytes that arrive while it
+// is still answering), and can play a recorder behind a variometer, a slow
+// one, or a line that is pulled in the middle of a download.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CNorvikSimulator {
+ public:
+  struct Options {
+    bool behindVario = false;     // answers only after "$PFLX0,COLIBRI"
+    int paceMs = 0;               // pause between 64-byte pieces of an answer
+    int64_t hangupAfter = -1;     // close the line after this many memory bytes
+    uint16_t serial = 1297;
+    std::string family = "NORVIK";
+  };
+
+  explicit CNorvikSimulator(const Options& options);
+  ~CNorvikSimulator();
+
+  // An image of records and its 256-byte trailer, after the flights before it
+  // or across the end of the memory ring. False when the image holds no date
+  // or no fix, or the memory is full.
+  bool AddFlight(const std::vector<uint8_t>& image, bool acrossRingEnd = false);
+
+  // Serves on the master side of a pty until Stop or until the line closes.
+  void Start(int fd);
+  void Stop();
+  void Serve(int fd);
+
+  int Collisions() const { return m_collisions.load(); }
+  int Commands() const { return m_commands.load(); }
+  int64_t MemoryBytesSent() const { return m_memorySent.load(); }
+
+  static constexpr uint8_t kFirstPage = 1, kLastPage = 3;
+  static constexpr uint32_t kPage = 32768;
+
+ private:
+  struct Flight {
+    std::vector<uint8_t> trailer;
+    uint32_t start = 0, end = 0;  // linear addresses, end may lie past the ring
+    uint8_t record[95] = {};
+  };
+  void Handle(uint8_t byte);
+  void Command(uint8_t command);
+  bool Send(const std::vector<uint8_t>& bytes, bool memory = false);
+  bool SendBlock(std::vector<uint8_t> bytes, bool memory = false);
+  uint8_t MemoryAt(uint32_t linear) const;
+  void Selection();
+
+  Options m_options;
+  std::vector<uint8_t> m_ring;
+  uint32_t m_next;
+  std::vector<Flight> m_flights;
+  int m_fd = -1;
+  std::thread m_thread;
+  std::atomic<bool> m_run{false};
+  std::atomic<int> m_collisions{0}, m_commands{0};
+  std::atomic<int64_t> m_memorySent{0};
+  bool m_awake;
+  enum class State { kIdle, kCommand, kSelection, kNmea } m_state = State::kIdle;
+  std::vector<uint8_t> m_pending;
+  std::string m_sentence;
+  uint32_t m_from = 0, m_to = 0;
+  std::vector<uint16_t> m_blockSizes;
+  bool m_hungUp = false;
+};
