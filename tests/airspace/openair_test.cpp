@@ -276,6 +276,36 @@ TEST_F(OpenAir, AirwaySegmentsChainAndUseTheirWidth) {
   EXPECT_FALSE(At(0)->Contains(10.25 * kDeg, 50.05 * kDeg));
 }
 
+TEST_F(OpenAir, SectorOfAnArcInsideOutsideAndDistances) {
+  const std::wstring path = Write("Airspace/sector.txt",
+                                  "AC R\nAN Sector\nV X=50:00:00 N 010:00:00 E\n"
+                                  "DP 50:00:00 N 010:00:00 E\nV D=+\nDA 5,0,90\n");
+  int error;
+  ASSERT_TRUE(Load(path, error));
+  CAirspaceItem* sector = Named(L"Sector");
+  ASSERT_NE(sector, nullptr);
+  const double nm = kNauticalMile;
+  const struct {
+    double bearing, range;  // degrees, metres from the centre
+    bool inside;
+    double distance, tolerance;
+  } probes[] = {
+      {45, 4 * nm, true, -nm, 5},                          // the arc is nearest
+      {45, 6 * nm, false, nm, 5},
+      {135, 2 * nm, false, 2 * nm * std::sqrt(0.5), 15},   // beside the eastern radius
+      {315, 2 * nm, false, 2 * nm * std::sqrt(0.5), 15},   // beside the northern radius
+      {10, 1 * nm, true, -1 * nm * std::sin(10 * kDeg), 5},
+  };
+  for (const auto& p : probes) {
+    double lon, lat;
+    ASSERT_TRUE(Destination(lon, lat, 10 * kDeg, 50 * kDeg, p.range, p.bearing * kDeg));
+    double distance;
+    CGeoPoint nearest{};
+    EXPECT_EQ(sector->GetHorizontalRelation(lon, lat, 0, 0, distance, nearest) & 1, p.inside ? 1 : 0) << p.bearing;
+    EXPECT_NEAR(distance, p.distance, p.tolerance) << p.bearing;
+  }
+}
+
 TEST_F(OpenAir, ArcAnglesBeyondOneTurnSweepOnce) {
   const std::wstring path = Write("Airspace/turns.txt",
                                   "AC R\nAN Turns\nV X=50:00:00 N 010:00:00 E\nV D=-\n"
