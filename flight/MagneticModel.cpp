@@ -142,7 +142,10 @@ int CMagneticModel::ParseLines(const char* const* lines) {
   *this = CMagneticModel();
   if (!lines || !lines[0]) return -1;
   char name[64] = {};
-  if (std::sscanf(lines[0], "%lf%63s", &m_epoch, name) != 2 || !(m_epoch > 0.0)) return -2;
+  // The date arithmetic works in whole years around the epoch: only a
+  // plausible one is taken.
+  if (std::sscanf(lines[0], "%lf%63s", &m_epoch, name) != 2 || !(m_epoch >= 1900.0 && m_epoch <= 2200.0))
+    return -2;
   m_name = name;
   for (const char* const* line = lines + 1; *line; ++line) {
     if (std::strncmp(*line, "9999", 4) == 0) return m_coefficientLines > 0 ? 0 : -3;

@@ -3,10 +3,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -61,13 +64,54 @@ int WriteAll(int fd, const char* data, size_t size) {
   return kFsOk;
 }
 
-// Writes a temp file beside host and renames it over host.
-int ReplaceHostFile(const std::string& host, const void* data, size_t size, const timespec* writeTime) {
+// Temp files of an atomic save: "." + the target's name + "." + six letters
+// from mkstemp. The name is cut (at a character boundary) so the temp name
+// fits the file-name limit however long the target's name is.
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kTempLetters = 6;
+
+std::string TempPrefix(const std::string& name) {
+  size_t keep = std::min(name.size(), kMaxNameBytes - kTempLetters - 2);
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return "." + name.substr(0, keep) + ".";
+}
+
+bool IsTempName(const std::string& entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + kTempLetters || !entry.starts_with(prefix)) return false;
+  for (size_t i = prefix.size(); i < entry.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+  return true;
+}
+
+// Removes temp files left by saves of host that were cut off (a kill or a
+// power cut). A save in progress holds a lock on its temp file, so only the
+// abandoned ones can be locked here.
+void RemoveStaleTemps(const std::string& host) {
   const std::string folder = HostFolderOf(host);
-  std::string temp = folder + "/." + NameOf(host) + ".XXXXXX";
+  const std::string prefix = TempPrefix(NameOf(host));
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(dir))
+    if (IsTempName(entry->d_name, prefix)) stale.push_back(folder + "/" + entry->d_name);
+  closedir(dir);
+  for (const std::string& path : stale) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(fd);
+  }
+}
+
+// One try at a temp file beside host renamed over it; kFsNotFound when a
+// cleaner took the temp file between its creation and its lock.
+int TryReplaceHostFile(const std::string& host, const void* data, size_t size, const timespec* writeTime) {
+  const std::string folder = HostFolderOf(host);
+  std::string temp = folder + "/" + TempPrefix(NameOf(host)) + std::string(kTempLetters, 'X');
   int fd = mkstemp(temp.data());
   if (fd < 0) return FsErrorFromErrno(errno);
-  int rc = WriteAll(fd, static_cast<const char*>(data), size);
+  int rc = flock(fd, LOCK_EX) == 0 ? kFsOk : FsErrorFromErrno(errno);
+  if (rc == kFsOk) rc = WriteAll(fd, static_cast<const char*>(data), size);
   if (rc == kFsOk) {
     fchmod(fd, 0644);
     if (writeTime) {
@@ -76,13 +120,21 @@ int ReplaceHostFile(const std::string& host, const void* data, size_t size, cons
     }
     if (fsync(fd) != 0) rc = FsErrorFromErrno(errno);
   }
-  close(fd);
   if (rc == kFsOk && rename(temp.c_str(), host.c_str()) != 0) rc = FsErrorFromErrno(errno);
+  close(fd);
   if (rc != kFsOk) {
     unlink(temp.c_str());
     return rc;
   }
   return SyncFolder(folder);
+}
+
+// Writes a temp file beside host and renames it over host.
+int ReplaceHostFile(const std::string& host, const void* data, size_t size, const timespec* writeTime) {
+  RemoveStaleTemps(host);
+  int rc = kFsNotFound;
+  for (int attempt = 0; attempt < 3 && rc == kFsNotFound; ++attempt) rc = TryReplaceHostFile(host, data, size, writeTime);
+  return rc;
 }
 
 int ReadHostFile(const std::string& host, std::string& content, size_t limit, struct stat* info) {
@@ -256,6 +308,7 @@ int ReadFileContent(std::wstring_view path, std::string& content, size_t limit) 
   std::string host;
   int rc = MapDevicePath(path, host);
   if (rc != kFsOk) return rc;
+  RemoveStaleTemps(host);
   return ReadHostFile(host, content, limit, nullptr);
 }
 

@@ -63,14 +63,22 @@ reg::Node* FindKey(reg::Node& hive, std::wstring_view path) {
   return node;
 }
 
-// Runs fn on the key under the registry lock; writes commit the tree.
+reg::Node* AddKey(reg::Node& hive, std::wstring_view path) {
+  reg::Node* node = &hive;
+  for (const std::wstring& name : reg::SplitKeyPath(path)) node = node->AddSub(name);
+  return node;
+}
+
+// Runs fn on the key under the registry lock; writes commit the tree. A write
+// with createOnWrite makes a missing key first.
 int WithKey(RegHive hive, const std::wstring& path, bool open, bool write,
-            const std::function<int(reg::Node&)>& fn) {
+            const std::function<int(reg::Node&)>& fn, bool createOnWrite = false) {
   if (!open) return kRegInvalid;
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.Refresh();
   reg::Node* node = FindKey(r.Hive(hive), path);
+  if (!node && write && createOnWrite) node = AddKey(r.Hive(hive), path);
   if (!node) return kRegNotFound;
   int rc = fn(*node);
   if (write && rc == kRegOk) return r.Commit();
@@ -93,6 +101,16 @@ int RegKey::Open(RegHive hive, std::wstring_view path) {
   m_hive = hive;
   m_path = std::wstring(path);
   m_open = true;
+  m_createOnWrite = false;
+  return kRegOk;
+}
+
+int RegKey::OpenForWrite(RegHive hive, std::wstring_view path) {
+  if (reg::SplitKeyPath(path).empty()) return kRegInvalid;
+  m_hive = hive;
+  m_path = std::wstring(path);
+  m_open = true;
+  m_createOnWrite = true;
   return kRegOk;
 }
 
@@ -104,13 +122,13 @@ int RegKey::Create(RegHive hive, std::wstring_view path, bool* created) {
   bool existed = FindKey(r.Hive(hive), path) != nullptr;
   if (created) *created = !existed;
   if (!existed) {
-    reg::Node* node = &r.Hive(hive);
-    for (const std::wstring& name : reg::SplitKeyPath(path)) node = node->AddSub(name);
+    AddKey(r.Hive(hive), path);
     if (int rc = r.Commit(); rc != kRegOk) return rc;
   }
   m_hive = hive;
   m_path = std::wstring(path);
   m_open = true;
+  m_createOnWrite = false;
   return kRegOk;
 }
 
@@ -156,14 +174,14 @@ int RegKey::SetString(std::wstring_view name, std::wstring_view value) {
   return WithKey(m_hive, m_path, m_open, true, [&](reg::Node& node) {
     node.SetValue(name, reg::Value{REG_SZ, WideToUtf8(value)});
     return static_cast<int>(kRegOk);
-  });
+  }, m_createOnWrite);
 }
 
 int RegKey::SetDword(std::wstring_view name, uint32_t value) {
   return WithKey(m_hive, m_path, m_open, true, [&](reg::Node& node) {
     node.SetValue(name, reg::Value{REG_DWORD, std::to_string(value)});
     return static_cast<int>(kRegOk);
-  });
+  }, m_createOnWrite);
 }
 
 int RegKey::SetBinary(std::wstring_view name, const void* data, size_t size) {
@@ -171,7 +189,7 @@ int RegKey::SetBinary(std::wstring_view name, const void* data, size_t size) {
     const char* bytes = static_cast<const char*>(data);
     node.SetValue(name, reg::Value{REG_BINARY, std::string(bytes, bytes ? size : 0)});
     return static_cast<int>(kRegOk);
-  });
+  }, m_createOnWrite);
 }
 
 int RegKey::DeleteValue(std::wstring_view name) {

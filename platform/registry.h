@@ -33,6 +33,10 @@ class RegKey {
   int Open(RegHive hive, std::wstring_view path);
   // Opens a key, creating it and its missing parents; created tells which.
   int Create(RegHive hive, std::wstring_view path, bool* created = nullptr);
+  // Opens a key for writing: a missing key (and its parents) is made by the
+  // first change, in the same save as the change, so a cut between the two
+  // cannot leave the key without its value. Until then it reads as absent.
+  int OpenForWrite(RegHive hive, std::wstring_view path);
   void Close() { m_open = false; }
   bool IsOpen() const { return m_open; }
 
@@ -60,6 +64,7 @@ class RegKey {
   RegHive m_hive = RegHive::LocalMachine;
   std::wstring m_path;
   bool m_open = false;
+  bool m_createOnWrite = false;
 };
 
 }  // namespace plat

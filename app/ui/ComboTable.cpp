@@ -10,15 +10,6 @@
 namespace {
 
 constexpr double kNearestStart = 1000000.0;
-constexpr double kSameValue = 1e-5;
-
-bool TextEqualNoCase(const wchar_t* a, const wchar_t* b) {
-  if (!a || !b) return a == b;
-  for (; *a && *b; ++a, ++b) {
-    if (std::towupper(*a) != std::towupper(*b)) return false;
-  }
-  return *a == *b;
-}
 
 std::wstring DisplayText(const ComboTableRow& row) {
   std::wstring english = row.text ? row.text : L"";
@@ -53,7 +44,7 @@ bool FillComboFromTable(const ComboTableRow* table, CComboBox& combo, const wcha
   if (!table) return false;
   bool matched = false;
   FillRows(table, combo, index, reset, filter, [&](const ComboTableRow& row) {
-    if (matched || !select || !TextEqualNoCase(row.text ? row.text : L"", select)) return false;
+    if (matched || !select || !(TableTextMatches(row, select) || (!row.text && !*select))) return false;
     matched = true;
     return true;
   });
@@ -115,22 +106,6 @@ const ComboTableRow* FindTableRow(const ComboTableRow* table, int32_t id) {
 const wchar_t* FindTableText(const ComboTableRow* table, int32_t id) {
   const ComboTableRow* row = FindTableRow(table, id);
   return row ? row->text : nullptr;
-}
-
-int32_t FindTableIdByText(const ComboTableRow* table, const wchar_t* text) {
-  if (!table || !text) return -1;
-  for (const ComboTableRow* row = table; row->id >= 0; ++row) {
-    if (row->text && TextEqualNoCase(row->text, text)) return row->id;
-  }
-  return -1;
-}
-
-int32_t FindTableIdByValue(const ComboTableRow* table, double value) {
-  if (!table) return -1;
-  for (const ComboTableRow* row = table; row->id >= 0; ++row) {
-    if (std::fabs(row->value - value) < kSameValue) return row->id;
-  }
-  return -1;
 }
 
 void ReplaceTable(const ComboTableRow*& slot, const ComboTableRow* table, const ComboTableRow* kept1,

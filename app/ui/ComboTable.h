@@ -33,10 +33,6 @@ double GetTableValueAt(const ComboTableRow* table, int n);
 int FindTableIndexById(const ComboTableRow* table, int32_t id);
 const ComboTableRow* FindTableRow(const ComboTableRow* table, int32_t id);
 const wchar_t* FindTableText(const ComboTableRow* table, int32_t id);
-// First row whose English text equals text ignoring case; -1 when none.
-int32_t FindTableIdByText(const ComboTableRow* table, const wchar_t* text);
-// First row whose value differs from value by less than 1e-5; -1 when none.
-int32_t FindTableIdByValue(const ComboTableRow* table, double value);
 
 // Tables built at run time are allocated with new[]. The table held in slot is
 // freed unless it is the new one or one of the two kept constant tables.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,7 +15,7 @@ CUnitConverter* g_activeUnits = nullptr;
 CUnitConverter* g_defaultsUnits = nullptr;
 const std::wstring g_strNotAvailable = L"N/A";
 
-const CCoordStyleRow g_coordStyleTable[] = {
+const ComboTableRow g_coordStyleTable[] = {
     {0, 0, L"DDMMSS", 0}, {1, 0, L"DDMMmmm", 1}, {2, 0, L"DDdddd", 2}, {-1, 0, nullptr, 0}};
 
 namespace {
@@ -216,9 +217,7 @@ void CUnitConverter::UpdateFactors() {
     }
   }
   UpdateIncrements();
-  m_coordStyle = 0;
-  for (const CCoordStyleRow* row = g_coordStyleTable; row->id >= 0; ++row)
-    if (m_coordMask == row->text) m_coordStyle = row->id;
+  m_coordStyle = std::max(0, FindTableIdByText(g_coordStyleTable, m_coordMask.c_str()));
 }
 
 void CUnitConverter::UpdateIncrements() {

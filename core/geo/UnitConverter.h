@@ -4,6 +4,7 @@
 // internal values (metres, m/s, pascals, kilograms, kg/m2, radians, days) into
 // display texts and parses them back. One thread writes its settings (the UI),
 // the "Target" thread its magnetic variation.
+#include "core/screen/ComboTableRow.h"
 #include "core/text/ConverterBase.h"
 #include "core/geo/UnitNames.h"
 
@@ -188,15 +189,9 @@ extern const std::wstring g_strNotAvailable;
 void SetUtcOffsetSetting(double hours);
 double GetUtcOffsetSetting();
 
-// Coordinate styles and their masks (as stored under "LatLonMask").
-struct CCoordStyleRow {
-  int32_t id;
-  int32_t textId;
-  const wchar_t* text;
-  int32_t value;
-};
-// Rows ended by one with id -1.
-extern const CCoordStyleRow g_coordStyleTable[];
+// Coordinate styles and their masks (as stored under "LatLonMask"), the
+// choices the settings page offers; rows ended by one with id -1.
+extern const ComboTableRow g_coordStyleTable[];
 
 // Fixed-column coordinates of IGC, CUP and NMEA texts: degrees, then minutes
 // with three decimals ("%06.3f" with decimalPoint, else five digits of

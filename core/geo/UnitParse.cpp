@@ -140,7 +140,11 @@ double CUnitConverter::ParseCoordinate(std::wstring_view text, bool* error, wcha
         rest.remove_prefix(at + 1);
         marked = true;
       }
-      if (!marked && error) *error = true;
+      // Without any mark the rest is plain degrees, as a pilot types "E8.5".
+      if (!marked) {
+        if (rest.empty() && error) *error = true;
+        sum = ParseDouble(rest, 0.0, error);
+      }
       value = sign * sum;
     } else {
       value = ParseDouble(upper, 0.0, error);

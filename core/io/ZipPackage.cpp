@@ -121,8 +121,13 @@ bool InstallZipPackage(bool extract, const std::wstring& zipName, const wchar_t*
 int ExtractZipEntry(const std::wstring& targetFolder, CConverterBase& converter, ZipHandle zip) {
   unz_file_info64 info;
   char rawName[kMaxEntryName + 1] = {};
-  int rc = unzGetCurrentFileInfo64(zip, &info, rawName, sizeof rawName, nullptr, 0, nullptr, 0);
+  // The reader leaves the name without its end mark when it fills the buffer.
+  int rc = unzGetCurrentFileInfo64(zip, &info, rawName, kMaxEntryName, nullptr, 0, nullptr, 0);
   if (rc != UNZ_OK) return rc;
+  if (info.size_filename > kMaxEntryName) {
+    LogWrite(L"Package entry with a name too long refused");
+    return 0;
+  }
   std::wstring name = (info.flag & kUtf8NameFlag) ? plat::Utf8ToWide(rawName) : converter.ToWide(rawName);
   for (wchar_t& c : name) {
     if (c == L'/') c = L'\\';

@@ -1,5 +1,7 @@
 #include "core/locale/Localization.h"
 
+#include "core/geo/UnitTexts.h"
+
 #include <libintl.h>
 
 #include <clocale>
@@ -115,7 +117,16 @@ void CLocalization::LoadLanguageList(const std::wstring& path) {
   }
 }
 
+namespace {
+std::wstring TranslateUnitText(int textId, const wchar_t* english) {
+  std::wstring out;
+  return Translate(out, textId, english) && !out.empty() ? out : std::wstring(english);
+}
+}  // namespace
+
 void CLocalization::Init(const wchar_t* domain, const wchar_t* listFile) {
+  // The units object sits below the translation and learns of it here.
+  SetUnitTextLookup(&TranslateUnitText);
   {
     CCritSecLock lock(m_lock);
     m_table.RemoveAll();

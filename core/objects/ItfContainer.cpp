@@ -187,7 +187,7 @@ int32_t CItfContainer::Append(CItfContainer* other) {
   const int32_t before = m_count;
   if (!other) return before;
   Changed();
-  if (!items.empty()) SetModified(true);
+  SetModified(true);
   StoreReferences(before, items);
   return before;
 }

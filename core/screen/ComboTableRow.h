@@ -11,3 +11,11 @@ struct ComboTableRow {
   const wchar_t* text;
   double value;
 };
+
+// Whether a row's English text is text, ignoring case (null is no text).
+bool TableTextMatches(const ComboTableRow& row, const wchar_t* text);
+// First row whose English text equals text ignoring case; -1 when none (or
+// for a null table or text).
+int32_t FindTableIdByText(const ComboTableRow* table, const wchar_t* text);
+// First row whose value differs from value by less than 1e-5; -1 when none.
+int32_t FindTableIdByValue(const ComboTableRow* table, double value);

@@ -17,8 +17,9 @@ static bool OpenSection(const std::wstring& path, plat::RegKey& key) {
   return key.Open(plat::RegHive::CurrentUser, path) == plat::kRegOk;
 }
 
+// The section is made by the value's own save.
 static bool CreateSection(const std::wstring& path, plat::RegKey& key) {
-  return key.Create(plat::RegHive::CurrentUser, path) == plat::kRegOk;
+  return key.OpenForWrite(plat::RegHive::CurrentUser, path) == plat::kRegOk;
 }
 
 bool CRegistryStore::ReadString(const wchar_t* section, const wchar_t* key, std::wstring& value) {

@@ -178,8 +178,7 @@ bool CXmlStore::ReadBinary(const wchar_t* section, const wchar_t* key, std::vect
   std::wstring text;
   for (wchar_t c : CVtxXmlDoc::GetText(k))
     if (!std::iswspace(c)) text += c;
-  Base64Decode(text, bytes);
-  return true;
+  return Base64Decode(text, bytes);
 }
 
 bool CXmlStore::WriteKey(const wchar_t* section, const wchar_t* key, const std::wstring& text, bool binary) {

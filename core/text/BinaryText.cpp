@@ -17,20 +17,32 @@ int Base64Index(Char c) {
   return -1;
 }
 
+// Up to two '=' may end the text; a last group of two or three characters
+// counts as padded. Anything else outside the alphabet, or a last group of a
+// single character, makes the whole text corrupt.
 template <typename Char>
-void DecodeBase64(std::basic_string_view<Char> text, std::vector<uint8_t>& out) {
+bool DecodeBase64(std::basic_string_view<Char> text, std::vector<uint8_t>& out) {
   out.clear();
-  out.reserve(text.size() / 4 * 3 + 3);
-  for (size_t at = 0; at < text.size(); at += 4) {
-    int index[4];
-    for (int k = 0; k < 4; ++k) index[k] = at + k < text.size() ? Base64Index(text[at + k]) : -1;  // '=' too
-    if (index[0] < 0 || index[1] < 0) continue;
+  size_t end = text.size();
+  size_t pads = 0;
+  while (end > 0 && pads < 2 && text[end - 1] == '=') --end, ++pads;
+  if (end % 4 == 1 || (pads > 0 && end % 4 == 0)) return false;
+  out.reserve(end / 4 * 3 + 2);
+  for (size_t at = 0; at < end; at += 4) {
+    int index[4] = {0, 0, 0, 0};
+    const size_t count = end - at < 4 ? end - at : 4;
+    for (size_t k = 0; k < count; ++k) {
+      index[k] = Base64Index(text[at + k]);
+      if (index[k] < 0) {
+        out.clear();
+        return false;
+      }
+    }
     out.push_back(static_cast<uint8_t>(index[0] << 2 | index[1] >> 4));
-    if (index[2] < 0) continue;
-    out.push_back(static_cast<uint8_t>((index[1] << 4 & 0xF0) | index[2] >> 2));
-    if (index[3] < 0) continue;
-    out.push_back(static_cast<uint8_t>((index[2] << 6 & 0xC0) | index[3]));
+    if (count > 2) out.push_back(static_cast<uint8_t>((index[1] << 4 & 0xF0) | index[2] >> 2));
+    if (count > 3) out.push_back(static_cast<uint8_t>((index[2] << 6 & 0xC0) | index[3]));
   }
+  return true;
 }
 
 // The 5-bit value of a typed base32 character, -1 to skip it, -2 when invalid.
@@ -86,15 +98,8 @@ bool Base64Encode(const void* bytes, int length, std::string& out) {
   return true;
 }
 
-bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) {
-  DecodeBase64(text, out);
-  return true;
-}
-
-bool Base64Decode(std::wstring_view text, std::vector<uint8_t>& out) {
-  DecodeBase64(text, out);
-  return true;
-}
+bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) { return DecodeBase64(text, out); }
+bool Base64Decode(std::wstring_view text, std::vector<uint8_t>& out) { return DecodeBase64(text, out); }
 
 bool Base32Encode(const void* bytes, int length, std::string& out) {
   out.clear();

@@ -11,9 +11,9 @@
 // Alphabet A-Z a-z 0-9 '+' '*' ('*' where RFC 4648 has '/'), '=' padding, no
 // line breaks. An empty text for no bytes.
 bool Base64Encode(const void* bytes, int length, std::string& out);
-// Groups of four characters; a short last group counts as padded. A group with
-// a character outside the alphabet gives only the bytes before it, and decoding
-// goes on. Blanks are not skipped. out is overwritten; never fails.
+// Groups of four characters; a short last group counts as padded. False (and
+// out empty) for a corrupt text: a character outside the alphabet, '=' other
+// than at the end, a lone last character. Blanks are not skipped.
 bool Base64Decode(std::string_view text, std::vector<uint8_t>& out);
 bool Base64Decode(std::wstring_view text, std::vector<uint8_t>& out);
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -256,8 +257,13 @@ void WriteCrashReport(const wchar_t* threadName, bool quit) {
   const std::wstring text = FromCrashText(shown);
   if (CrashReportNotifier notifier = g_notifier.load())
     notifier(text, quit);
-  else
+  else {
     fprintf(stderr, "FATAL ERROR\n%s\n", plat::WideToUtf8(text).c_str());
+    if (quit) {
+      fflush(stderr);
+      std::_Exit(kCrashExitCode);
+    }
+  }
 }
 
 bool SplitModulePath(std::wstring& folder, std::wstring& fileName) {

@@ -5,9 +5,11 @@
 
 // Shows a written report in the "FATAL ERROR" box and, with quit, ends the
 // program's message loop. The application registers it; without one the report
-// goes to the standard error stream.
+// goes to the standard error stream and a report with quit ends the process
+// (exit status kCrashExitCode): a program must not run on with a thread dead.
 using CrashReportNotifier = void (*)(const std::wstring& text, bool quit);
 void SetCrashReportNotifier(CrashReportNotifier notifier);
+inline constexpr int kCrashExitCode = 3;
 
 // Works out the crash file and the fixed lines of the report ahead of any fault
 // and makes a fatal signal write the report of the thread it hits before the

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/io/Strm.h"
+#include "core/xml/XmlDepth.h"
 #include "core/xml/XmlErrorReport.h"
 #include "core/xml/XmlFileAccess.h"
 #include "core/xml/XmlValueText.h"
@@ -80,6 +81,7 @@ bool CVtxXmlDoc::LoadFromBytes(std::string bytes, int offset) {
   if (offset != 0)
     for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) + offset);
   std::string text = NormaliseLineEnds(bytes);
+  if (XmlNestsDeeperThan(text, kMaxXmlNesting)) return false;
   m_doc = new TiXmlDocument();
   m_doc->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   TiXmlElement* root = m_doc->Error() ? nullptr : m_doc->RootElement();

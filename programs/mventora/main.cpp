@@ -1,6 +1,6 @@
 // mVentora's entry. It grows into the full start-up; for now it starts what exists
-// (pool, device root, program log, crash report, the program's settings store) and
-// says what it did.
+// (pool, device root, program log, crash report, the program's settings store, the
+// hooks lower code reaches higher code through) and says what it did.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,8 +9,11 @@
 #include "config/settings/Settings.h"
 #include "core/thread/CrashReport.h"
 #include "core/io/FileSystem.h"
+#include "core/geo/MagneticDeclinationSource.h"
 #include "core/memory/FixedAllocPool.h"
+#include "core/text/DayNumber.h"
 #include "core/thread/LogFile.h"
+#include "flight/MagneticModel.h"
 #include "platform/device_root.h"
 #include "platform/text.h"
 
@@ -19,6 +22,48 @@ void Say(const std::wstring& text) {
   std::printf("mVentora: %s\n", plat::WideToUtf8(text).c_str());
   LogWrite(text);
 }
+
+// The units object asks the magnetic model through its source; a declination
+// that comes back valid shows the model is reached.
+bool MagneticModelReached() {
+  bool valid = false;
+  GetMagneticDeclination(true, 0.82, 0.15, 0.5, NowUtc(), valid);
+  return valid;
+}
+
+// Every hook start-up registers, in one place: lower code reaches higher code
+// through these. A hook still waiting says what will register it; until then
+// its default stands.
+struct CStartupHook {
+  const wchar_t* name;
+  const wchar_t* waitingFor;  // null once start-up registers it
+  const wchar_t* meanwhile;
+};
+constexpr CStartupHook kWaitingHooks[] = {
+    {L"crash report notifier", L"the application object's FATAL ERROR box",
+     L"the report goes to the error stream and ends the program"},
+    {L"XML error sink", L"the application object's message boxes", L"errors go to the error stream"},
+    {L"settings application host", L"the application object", L"the registry store holds nothing"},
+    {L"units text lookup", L"the translation service's start (it registers itself)",
+     L"compass points stay in English"},
+};
+
+// Registered here, undone in reverse when the program ends.
+class CStartupHooks {
+ public:
+  CStartupHooks() { SetMagneticDeclinationSource(&ComputeMagneticVariation); }
+  ~CStartupHooks() {
+    SetMagneticDeclinationSource(nullptr);
+    DeleteMagneticModel();
+  }
+  void Report() const {
+    Say(std::wstring(L"hook magnetic model for the units object: ") +
+        (MagneticModelReached() ? L"registered" : L"registered, but the model cannot be built"));
+    for (const CStartupHook& hook : kWaitingHooks)
+      Say(std::wstring(L"hook ") + hook.name + L": waiting for " + hook.waitingFor + L"; meanwhile " +
+          hook.meanwhile);
+  }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +85,8 @@ int main(int argc, char** argv) {
   Say(L"device root " + plat::Utf8ToWide(plat::GetDeviceRoot()));
   Say(L"program log " + GetLogFilePath());
   Say(crashReport ? L"crash report ready" : L"crash report not available");
+  const CStartupHooks hooks;
+  hooks.Report();
 
   CAppSettingsStore store;
   if (store.Open(L"Skarvel")) {

@@ -136,9 +136,16 @@ TEST(ComboTableLookup, IdsTextsAndValuesMapBothWays) {
 }
 
 TEST(ComboTableLookup, ValueExactlyTheToleranceAwayIsNoMatch) {
-  const ComboTableRow rows[] = {{4, 0, L"a", 0.25}, {-1, 0, nullptr, 0}};
+  // Around 0 the difference is exactly the tolerance, with no rounding to hide
+  // a "<=" in place of "<"; 0.25 + 1e-5 lies a little beyond it.
+  const ComboTableRow rows[] = {{4, 0, L"a", 0.25}, {5, 0, L"zero", 0.0}, {-1, 0, nullptr, 0}};
   EXPECT_EQ(FindTableIdByValue(rows, 0.25 + 1e-5), -1);
   EXPECT_EQ(FindTableIdByValue(rows, 0.25 + 0.99e-5), 4);
+  EXPECT_EQ(FindTableIdByValue(rows, 1e-5), -1);
+  EXPECT_EQ(FindTableIdByValue(rows, -1e-5), -1);
+  EXPECT_EQ(FindTableIdByValue(rows, 0.99e-5), 5);
+  const ComboTableRow atTolerance[] = {{6, 0, L"t", 1e-5}, {-1, 0, nullptr, 0}};
+  EXPECT_EQ(FindTableIdByValue(atTolerance, 0.0), -1);
 }
 
 TEST(ComboTableReplace, RunTimeTablesAreFreedKeptTablesAreNot) {

@@ -26,26 +26,37 @@ TEST(Base64, EncodesWithTheProgramsAlphabet) {
   EXPECT_EQ(out, "");
 }
 
-TEST(Base64, DecodesTolerantly) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"+***", "\xFB\xFF\xFF"},
-      {"YQ", "a"},                     // no padding
-      {"YQ==", "a"},
-      {"YWI=", "ab"},
-      {"Y!Q=YWJj", "abc"},             // a bad group gives nothing, the next one still counts
-      {"YW!j", "a"},                   // the bytes before the bad character
-      {"+///", ""},                    // '/' is not in the alphabet
-      {"=YWJ", ""},
-      {"", ""},
+TEST(Base64, DecodesPaddedAndUnpaddedAndRefusesCorruptText) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string bytes;  // when ok
+  } cases[] = {
+      {"+***", true, "\xFB\xFF\xFF"},
+      {"YQ", true, "a"},  // no padding
+      {"YQ=", true, "a"},
+      {"YQ==", true, "a"},
+      {"YWI=", true, "ab"},
+      {"YWJjZA==", true, "abcd"},
+      {"", true, ""},
+      {"Y!Q=YWJj", false, ""},  // a bad character anywhere
+      {"YW!j", false, ""},
+      {"+///", false, ""},      // '/' is not in the alphabet
+      {"=YWJ", false, ""},      // padding only at the end
+      {"YQ==YWJj", false, ""},
+      {"YWJjY", false, ""},     // a lone last character holds no byte
+      {"YWJj=", false, ""},     // padding after a whole group
+      {"YQ===", false, ""},
+      {"YW J", false, ""},      // blanks are the caller's to remove
   };
-  for (const auto& [text, bytes] : cases) {
+  for (const Case& c : cases) {
     std::vector<uint8_t> out{9, 9};
-    EXPECT_TRUE(Base64Decode(text, out));
-    EXPECT_EQ(out, Bytes(bytes)) << text;
+    EXPECT_EQ(Base64Decode(c.text, out), c.ok) << c.text;
+    EXPECT_EQ(out, Bytes(c.bytes)) << c.text;
   }
   std::vector<uint8_t> out;
-  EXPECT_TRUE(Base64Decode(std::wstring_view(L"YW\u0149j"), out));  // a wide character whose low byte is 'I'
-  EXPECT_EQ(out, Bytes("a"));
+  EXPECT_FALSE(Base64Decode(std::wstring_view(L"YW\u0149j"), out));  // a wide character whose low byte is 'I'
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(Base64, RoundTripsEveryByteValue) {
@@ -57,7 +68,7 @@ TEST(Base64, RoundTripsEveryByteValue) {
     EXPECT_EQ(text.size(), static_cast<size_t>((length + 2) / 3 * 4));
     EXPECT_EQ(text.find('/'), std::string::npos);
     std::vector<uint8_t> back;
-    Base64Decode(text, back);
+    ASSERT_TRUE(Base64Decode(text, back));
     EXPECT_EQ(back, std::vector<uint8_t>(all.begin(), all.begin() + length));
   }
 }

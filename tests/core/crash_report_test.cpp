@@ -155,6 +155,24 @@ TEST_F(CrashReport, UnwritableFileIsSaidInTheShownText) {
   EXPECT_EQ(g_shownText.find(L"  file: "), std::wstring::npos);
 }
 
+TEST_F(CrashReport, WithoutANotifierAReportThatQuitsEndsTheProcess) {
+  SetCrashReportNotifier(nullptr);
+  const auto exitStatusOf = [](bool quit) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const plat::ExceptionRecord record = plat::CppExceptionRecord();
+      CrashFilter(record.code, &record);
+      WriteCrashReport(L"Reader", quit);
+      _exit(0);  // the program ran on
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(exitStatusOf(true), kCrashExitCode);
+  EXPECT_EQ(exitStatusOf(false), 0);
+}
+
 TEST_F(CrashReport, FileIsNamedAfterTheProgram) {
   const struct {
     const wchar_t* program;

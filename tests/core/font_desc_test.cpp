@@ -164,6 +164,41 @@ TEST(FontDeleteList, AHandleThatNeverFreesIsForgottenAfterSixtyOnePasses) {
   DeleteDC(dc);
 }
 
+TEST(FontDeleteList, EachHandleKeepsItsOwnAgeWhenOthersLeave) {
+  TickShift ticks;
+  const auto pass = [&ticks] {
+    ticks.Advance(60000);
+    PurgeFontDeleteList();
+  };
+  pass();
+  LOGFONTW log = Description(-11);
+  HDC dcA = CreateCompatibleDC(nullptr);
+  HDC dcB = CreateCompatibleDC(nullptr);
+  HFONT stuckA = CreateFontIndirect(&log);
+  HFONT stuckB = CreateFontIndirect(&log);
+  HFONT freeable = CreateFontIndirect(&log);
+  SelectObject(dcA, stuckA);
+  SelectObject(dcB, stuckB);
+  const size_t before = FontDeleteListSize();
+  ParkFontHandle(stuckA);
+  for (int p = 1; p <= 10; ++p) pass();
+  // Parked behind A; the freeable one leaves on the next pass, between them.
+  ParkFontHandle(freeable);
+  ParkFontHandle(stuckB);
+  for (int p = 11; p <= 72; ++p) {
+    pass();
+    // A goes on its 62nd pass (pass 62), B on its own 62nd (pass 72).
+    const size_t expected = before + (p < 62 ? 2 : p < 72 ? 1 : 0);
+    ASSERT_EQ(FontDeleteListSize(), expected) << "pass " << p;
+  }
+  SelectObject(dcA, GetStockObject(SYSTEM_FONT));
+  SelectObject(dcB, GetStockObject(SYSTEM_FONT));
+  EXPECT_TRUE(DeleteObject(stuckA));
+  EXPECT_TRUE(DeleteObject(stuckB));
+  DeleteDC(dcA);
+  DeleteDC(dcB);
+}
+
 TEST(FontDeleteList, EmptyPurgeOnlyRecordsTheTime) {
   TickShift ticks;
   ticks.Advance(120000);

@@ -85,12 +85,18 @@ TEST_F(FuzzInput, BinaryDecoders) {
   for (int round = 0; round < kRounds; ++round) {
     const std::string bytes = RandomBytes();
     std::vector<uint8_t> decoded, again;
-    ASSERT_TRUE(Base64Decode(bytes, decoded));
-    ASSERT_LE(decoded.size(), (bytes.size() + 3) / 4 * 3);
     std::string text;
-    ASSERT_TRUE(Base64Encode(decoded.data(), static_cast<int>(decoded.size()), text));
-    Base64Decode(Widen(text), again);
-    ASSERT_EQ(again, decoded);
+    ASSERT_TRUE(Base64Encode(bytes.data(), static_cast<int>(bytes.size()), text));
+    ASSERT_TRUE(Base64Decode(text, decoded));
+    ASSERT_EQ(std::string(decoded.begin(), decoded.end()), bytes);
+    if (Base64Decode(bytes, decoded)) {
+      ASSERT_LE(decoded.size(), (bytes.size() + 3) / 4 * 3);
+      ASSERT_TRUE(Base64Encode(decoded.data(), static_cast<int>(decoded.size()), text));
+      ASSERT_TRUE(Base64Decode(Widen(text), again));
+      ASSERT_EQ(again, decoded);
+    } else {
+      ASSERT_TRUE(decoded.empty());
+    }
     if (Base32Decode(Widen(bytes), decoded)) {
       ASSERT_LE(decoded.size(), bytes.size() * 5 / 8);
       ASSERT_TRUE(Base32Encode(decoded.data(), static_cast<int>(decoded.size()), text));

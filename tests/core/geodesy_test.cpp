@@ -171,13 +171,16 @@ TEST(VincentyInverse, AntipodalOnTheEquatorNeverGivesAWrongAnswer) {
 }
 
 TEST(SphereDistanceBearing, MatchesTheSphereRadiusAndCardinalBearings) {
+  // One degree on the system's sphere of 6370775.019839136 m (not the 6371 km
+  // mean radius), written out here rather than taken from the code.
+  constexpr double kOneDegree = 6370775.019839136 * 3.14159265358979323846 / 180.0;
   struct Case {
     double lon2Deg, lat2Deg, bearingDeg;
   } cases[] = {{1, 0, 90}, {-1, 0, 270}, {0, 1, 0}, {0, -1, 180}};
   for (const Case& c : cases) {
     double s = 0, az = 0;
     ASSERT_TRUE(SphereDistanceBearing(s, az, 0, 0, Rad(c.lon2Deg), Rad(c.lat2Deg)));
-    EXPECT_NEAR(s, kEarthRadius * Rad(1), 1e-6);
+    EXPECT_NEAR(s, kOneDegree, 1e-6);
     EXPECT_NEAR(az, Rad(c.bearingDeg), 1e-9);
   }
 }
@@ -290,11 +293,17 @@ TEST(FlatDistance, NearAgreesWithSphereAndFarSwitchesToExact) {
   EXPECT_EQ(FlatDistance(0.3, 0.4, 0.3, 0.4, true, 0.0), 0.0);
 }
 
-TEST(FlatDistance, AcrossTheDateLineIsShort) {
-  const double d = FlatDistance(Rad(179.9), Rad(-17.0), Rad(-179.9), Rad(-17.0), false, 0.0);
-  double s = 0, az = 0;
-  SphereDistanceBearing(s, az, Rad(179.9), Rad(-17.0), Rad(-179.9), Rad(-17.0));
-  EXPECT_NEAR(d * kEarthRadius, s, 1.0);
+TEST(FlatDistance, AcrossTheDateLineIsShortInBothDirections) {
+  // Eastward the longitude difference is below -pi, westward above +pi.
+  const double ends[][2] = {{179.9, -179.9}, {-179.9, 179.9}, {-179.0, 179.5}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(testing::Message() << e[0] << " to " << e[1]);
+    double s = 0, az = 0;
+    SphereDistanceBearing(s, az, Rad(e[0]), Rad(-17.0), Rad(e[1]), Rad(-17.0));
+    ASSERT_LT(s, 200000.0);
+    for (bool exact : {false, true})
+      EXPECT_NEAR(FlatDistance(Rad(e[0]), Rad(-17.0), Rad(e[1]), Rad(-17.0), exact, 0.0) * kEarthRadius, s, 1.0);
+  }
 }
 
 TEST(AngleDifference, FoldsIntoHalfTurnKeepingTheSignOfOddMultiples) {

@@ -136,6 +136,14 @@ TEST_F(ContainerTest, ChangeCounterAndModifiedFlagPerOperation) {
       {"Touch", [](CItfContainer* c, CItfBase*) { c->Touch(); }, 1, false, {0, 1, 2, 3, 4}},
       {"Append self", [](CItfContainer* c, CItfBase*) { EXPECT_EQ(c->Append(c), 5); }, 1, true,
        {0, 1, 2, 3, 4, 0, 1, 2, 3, 4}},
+      {"Append an empty container",
+       [](CItfContainer* c, CItfBase*) {
+         auto* empty = new CItfContainer;
+         empty->Unlock(ITF_LOCK_EXCLUSIVE);
+         EXPECT_EQ(c->Append(empty), 5);
+         empty->Release();
+       },
+       1, true, {0, 1, 2, 3, 4}},
       {"InsertContainerAt self", [](CItfContainer* c, CItfBase*) { c->InsertContainerAt(2, c); }, 6, true,
        {0, 1, 0, 1, 2, 3, 4, 2, 3, 4}},
   };

@@ -167,7 +167,11 @@ TEST(ContainerThreads, SnapshotOutlivesRemovalOnAnotherThread) {
 }
 
 // Two threads copy and append two containers into each other at once; holding
-// both containers' locks together would deadlock them.
+// both containers' locks together would deadlock them. Each container is cut
+// back after every step: each step adds the other's size, and without the cut
+// the two grow each other geometrically whenever the threads interleave
+// closely (under ThreadSanitizer to a hundred million entries, which looked
+// like a hang but was not one).
 TEST(ContainerThreads, CrossedCopiesAndAppendsDoNotDeadlock) {
   CItfContainer* a = NewContainer();
   CItfContainer* b = NewContainer();
@@ -176,11 +180,14 @@ TEST(ContainerThreads, CrossedCopiesAndAppendsDoNotDeadlock) {
     AddNew(b, 10 + i);
   }
   auto mix = [](CItfContainer* into, CItfContainer* from) {
+    const auto cut = [into] { into->SetSize(std::min(into->GetCount(), 6)); };
     for (int i = 0; i < 3000; ++i) {
       into->Copy(from);
+      cut();
       into->Append(from);
+      cut();
       into->InsertContainerAt(1, from);
-      into->SetSize(std::min(into->GetCount(), 6));
+      cut();
     }
   };
   std::thread t1(mix, a, b);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/geo/UnitConverter.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -192,6 +194,12 @@ TEST_F(LocalizationTest, WindowTextsAreTranslatedForTheFilteredChildren) {
   EXPECT_EQ(GetWindowText(grandChild), L"Yes") << "only direct children";
   TranslateWindowTexts(dialog);
   EXPECT_EQ(GetWindowText(no), L"Nein");
+
+  // So are the compass points of the units object, which sits below.
+  CUnitConverter units;
+  std::wstring point;
+  EXPECT_EQ(units.FormatCompassPoint(point, 1.5707963267948966, false), L"O");
+  EXPECT_EQ(units.FormatCompassPoint(point, 0.0, false), L"N");
   g_localization.Close();
   DestroyWindow(dialog);
 }

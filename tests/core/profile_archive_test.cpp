@@ -272,6 +272,23 @@ TEST_F(ProfileArchive, ItemListsStopAtTheFirstGap) {
   EXPECT_EQ(read[0].index, -1);
 }
 
+TEST_F(ProfileArchive, ItemsWithEmptyTextDoNotEndTheList) {
+  // Empty as written, and blanked for want of a resource id.
+  ProfileItemEntry items[] = {{1, 7, L"a", 0}, {2, 0, L"", 0}, {3, 0, L"blanked", 0}, {4, 8, L"d", 0.5},
+                              {-1, 0, L"", 0}};
+  m_out.SetItemList(L"List", items, true);
+  SaveAndReopen();
+  std::vector<ProfileItemEntry> read;
+  int count = 0;
+  ASSERT_TRUE(m_in.GetItemList(L"List", read, count));
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(read[1].text, L"");
+  EXPECT_EQ(read[2].text, L"");
+  EXPECT_EQ(read[2].index, 3);
+  EXPECT_EQ(read[3].text, L"d");
+  EXPECT_EQ(read[3].factor, 0.5);
+}
+
 TEST_F(ProfileArchive, ItemListUpdatesInPlaceAndLeavesLaterItems) {
   ProfileItemEntry three[] = {{1, 0, L"a", 0}, {2, 0, L"b", 0}, {3, 0, L"c", 0}, {-1, 0, L"", 0}};
   ProfileItemEntry one[] = {{9, 0, L"z", 0}, {-1, 0, L"", 0}};

@@ -186,6 +186,8 @@ TEST(CRingBuffer, ProducerAndConsumerOnTwoThreads) {
   producer.join();
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(received, kTotal);
-  EXPECT_GT(refused, 0);
+  // Whether the bound was ever reached depends on scheduling; the refusal itself
+  // is shown by RefusesWritesBeyondItsBoundAndRecoversWhenRead.
+  (void)refused;
   EXPECT_LE(ring.GetCapacity(), 7168);
 }

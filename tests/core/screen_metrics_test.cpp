@@ -82,6 +82,8 @@ TEST(ScreenMetrics, TemplateChoiceTakesAnExistingVariantOnly) {
   const Case cases[] = {
       {240, 320, true, true, 100},     {320, 240, true, true, 10001}, {320, 240, false, true, 100},
       {480, 800, true, true, 11001},   {480, 800, true, false, 100},  {480, 640, true, true, 100},
+      // Tall means taller than 14:9; 450x700 is exactly 14:9.
+      {450, 700, true, true, 100},     {450, 701, true, true, 11001}, {450, 690, true, true, 100},
   };
   for (const Case& c : cases) {
     plat::RemoveDialogTemplate(10001);

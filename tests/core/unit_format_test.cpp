@@ -242,6 +242,23 @@ TEST(CUnitConverterFormat, UnknownCoordinateMaskFallsBackToDegreesMinutesSeconds
   EXPECT_EQ(u.GetCoordStyle(), 0);
 }
 
+TEST(CUnitConverterFormat, CoordinateMaskIsLookedUpInTheChoiceTable) {
+  // The settings page offers the same table; its texts match ignoring case.
+  const struct {
+    const wchar_t* mask;
+    int32_t style;
+  } cases[] = {{L"DDMMSS", 0}, {L"DDMMmmm", 1}, {L"DDdddd", 2}, {L"dddddd", 2}, {L"ddmmMMM", 1}, {L"", 0}};
+  for (const auto& c : cases) {
+    CUnitConverter u;
+    u.SetCoordMask(L"DDdddd");
+    u.UpdateFactors();
+    u.SetCoordMask(c.mask);
+    u.UpdateFactors();
+    EXPECT_EQ(u.GetCoordStyle(), c.style) << c.style;
+    EXPECT_EQ(FindTableIdByText(g_coordStyleTable, c.mask), c.mask[0] ? c.style : -1);
+  }
+}
+
 TEST(FormatDdmm, IgcCupAndNmeaColumns) {
   struct Case {
     bool latitude;

@@ -139,7 +139,13 @@ TEST(CUnitConverterParse, DisplayCoordinates) {
       {false, L"W008\u00b030.000'", -8.5, false, false},
       {false, L"w8\u00b030'", -8.5, false, false},
       {false, L"E008.5000\u00b0", 8.5, false, false},
-      {false, L"E180", 0.0, false, true},  // a letter needs a mark
+      {false, L"E8.5", 8.5, false, false},  // plain degrees after the letter
+      {false, L"E180", 180.0, false, false},
+      {false, L"W180", -180.0, false, false},
+      {false, L"W8.25", -8.25, false, false},
+      {false, L"E181", 181.0, false, true},
+      {false, L"E", 0.0, false, true},
+      {true, L"S45", -45.0, false, false},
       {false, L"180", 180.0, false, false},
       {false, L"-180", -180.0, false, false},
       {false, L"E180\u00b0", 180.0, false, false},

@@ -5,6 +5,7 @@
 
 #include "core/io/StrmMem.h"
 #include "core/xml/VtxXmlDoc.h"
+#include "core/xml/XmlDepth.h"
 #include "core/xml/XmlErrorReport.h"
 #include "tests/core/support/xml_test_dir.h"
 
@@ -51,6 +52,41 @@ TEST_F(CVtxXmlDocFiles, BrokenInputFailsAndLeavesNoRoot) {
   CVtxXmlDoc doc;
   EXPECT_FALSE(doc.LoadFromString(m_dir.Path(L"missing.xml"), 0));
   EXPECT_FALSE(doc.LoadFromBytes(std::string(), 0));
+}
+
+namespace {
+std::string Nested(int levels, const std::string& inner = "x", bool closed = true) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<a>";
+  text += inner;
+  if (closed)
+    for (int i = 0; i < levels; ++i) text += "</a>";
+  return text;
+}
+}  // namespace
+
+TEST(CVtxXmlDoc, DocumentsNestedBeyondTheLimitAreRefusedBeforeParsing) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool tooDeep, loads;
+  } cases[] = {
+      {"at the limit", Nested(kMaxXmlNesting), false, true},
+      {"one beyond", Nested(kMaxXmlNesting + 1), true, false},
+      {"20000 levels left open", Nested(20000, "", false), true, false},
+      {"50000 levels closed", Nested(50000), true, false},
+      {"empty elements add no level", Nested(kMaxXmlNesting, "<b/><c k='/'/>"), false, true},
+      {"comments, CDATA and quoted values are no elements",
+       Nested(kMaxXmlNesting, "<!-- <a><a> --><![CDATA[<a><a>]]><?pi <a>?><b k=\"x>y\" l='>'/>"), false,
+       true},
+      {"closing tags lower the level", "<r>" + Nested(60) + Nested(60) + "</r>", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(XmlNestsDeeperThan(c.text, kMaxXmlNesting), c.tooDeep);
+    CVtxXmlDoc doc;
+    EXPECT_EQ(doc.LoadFromBytes(c.text, 0), c.loads);
+  }
 }
 
 TEST_F(CVtxXmlDocFiles, NewDocumentSavesAndLoadsBack) {

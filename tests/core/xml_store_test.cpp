@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/settings/RegistryStore.h"
+#include "tests/support/rename_watch.h"
 #include "core/xml/VtxXmlDoc.h"
 #include "core/xml/XmlErrorReport.h"
 #include "core/settings/XmlStore.h"
@@ -111,6 +112,18 @@ TEST_F(XmlStore, BinaryNeedsItsTypeAttributeAndIgnoresBlanks) {
   EXPECT_FALSE(store.GetBinary(L"S", L"PLAIN", bytes));
   ASSERT_TRUE(store.GetBinary(L"S", L"TYPED", bytes));
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(XmlStore, CorruptBinaryValueIsAnError) {
+  m_dir.Write(InProgram(L"C.XML"),
+              "<R><S><BAD dt:dt=\"bin.base64\">AQ/D</BAD><CUT dt:dt=\"bin.base64\">AQIDB</CUT></S></R>");
+  CXmlStore store;
+  ASSERT_TRUE(store.Open(L"C.XML|R"));
+  for (const wchar_t* key : {L"BAD", L"CUT"}) {
+    std::vector<uint8_t> bytes{7};
+    EXPECT_FALSE(store.GetBinary(L"S", key, bytes)) << key;
+    EXPECT_EQ(bytes, std::vector<uint8_t>{7}) << "left as it was";
+  }
 }
 
 TEST_F(XmlStore, UnchangedSetWritesNothing) {
@@ -226,6 +239,17 @@ TEST_F(Migration, NothingIsDeletedWhenTheNewStoreCannotTakeIt) {
   CRegistryStore reg;
   ASSERT_TRUE(reg.Open(L"Skarvel"));
   EXPECT_EQ(reg.GetInt(L"Flags", L"Recover", 0), 7);
+}
+
+TEST_F(Migration, FirstValueOfANewRegistrySectionIsOneSave) {
+  mvtest::RenameWatch saves(m_dir.HostRoot() + "/Windows");
+  CRegistryStore reg;
+  ASSERT_TRUE(reg.Open(L"Skarvel"));
+  ASSERT_TRUE(reg.SetInt(L"NewSection", L"K", 5));
+  EXPECT_EQ(saves.Count("Registry.dat"), 1) << "a cut between two saves would lose the value";
+  EXPECT_EQ(reg.GetInt(L"NewSection", L"K", 0), 5);
+  ASSERT_TRUE(reg.SetString(L"NewSection", L"T", L"x"));
+  EXPECT_EQ(saves.Count("Registry.dat"), 1);
 }
 
 TEST_F(Migration, RegistryStoreNeedsAnApplicationAndASection) {

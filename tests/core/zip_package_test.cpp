@@ -117,6 +117,25 @@ TEST_F(ZipPackageTest, EntriesLeavingTheTargetAreRefusedAndLogged) {
   }
 }
 
+TEST_F(ZipPackageTest, EntriesWithOverlongNamesAreRefused) {
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  std::string longest;  // 300 bytes, the longest accepted, in folders of 9 bytes
+  for (int i = 0; i < 29; ++i) longest += "ddddddddd/";
+  longest += std::string(10, 'e');
+  MakeZip("KQ.zip", {{std::string(301, 'a'), "1"},
+                     {"Fonts/" + std::string(400, 'b'), "2"},
+                     {longest, "3"},
+                     {"kept.txt", "4"}});
+  EXPECT_TRUE(InstallZipPackage(true, L"KQ.zip", nullptr, nullptr, L"\\ResidentFlash2\\"));
+  EXPECT_EQ(ReadHostFile("ResidentFlash2/kept.txt"), "4");
+  EXPECT_EQ(ReadHostFile("ResidentFlash2/" + longest), "3");
+  const std::set<std::string> files = AllFiles();
+  for (const std::string& f : files)
+    EXPECT_TRUE(f.rfind("ResidentFlash2/", 0) != 0 || f == "ResidentFlash2/kept.txt" ||
+                f == "ResidentFlash2/" + longest)
+        << "an overlong name was cut and written: " << f.substr(0, 40);
+}
+
 TEST_F(ZipPackageTest, FileInUseIsMovedAsideAndReplaced) {
   MakeHostFile(kProgram + "busy.dat", "old busy");
   MakeHostFile(kProgram + "busy.dat.old", "older");

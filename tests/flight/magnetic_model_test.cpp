@@ -36,6 +36,11 @@ void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
+// The coefficient file text with its first line replaced.
+std::string WithHeader(const std::string& file, const std::string& header) {
+  return header + file.substr(file.find('\n'));
+}
+
 // Each test starts from the built-in coefficients and leaves them so.
 class MagneticModelTest : public testing::Test {
  protected:
@@ -169,12 +174,25 @@ TEST_F(MagneticModelTest, BrokenOrMissingCoefficientFileFallsBackToTheBuiltInMod
       {"empty", "", 2025.0},
       // Usable lines are taken; the one beyond degree 12 is ignored.
       {"degree out of range", "2030.0 WMM-X\n 99 3 1.0 2.0 3.0 4.0\n  1  0 -1 0 0 0\n9999\n", 2030.0},
+      // Epochs the year arithmetic cannot hold; the coefficients are good.
+      {"epoch 2147483647", WithHeader(full, "2147483647 WMM-X"), 2025.0},
+      {"epoch 20259999.0", WithHeader(full, "20259999.0 WMM-X"), 2025.0},
+      {"epoch 1e300", WithHeader(full, "1e300 WMM-X"), 2025.0},
+      {"epoch inf", WithHeader(full, "inf WMM-X"), 2025.0},
+      {"epoch -inf", WithHeader(full, "-inf WMM-X"), 2025.0},
+      {"epoch nan", WithHeader(full, "nan WMM-X"), 2025.0},
+      {"epoch 1899.9", WithHeader(full, "1899.9 WMM-X"), 2025.0},
+      {"epoch 2200.1", WithHeader(full, "2200.1 WMM-X"), 2025.0},
+      {"epoch 1900", WithHeader(full, "1900.0 WMM-X"), 1900.0},
+      {"epoch 2200", WithHeader(full, "2200.0 WMM-X"), 2200.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(dir + "/WMM.COF", c.text);
     Reset(dir + "/WMM.COF");
     EXPECT_EQ(Model().Epoch(), c.epoch);
+    bool current = false;
+    EXPECT_TRUE(std::isfinite(ComputeMagneticVariation(true, 0.8, 0.1, 0.0, Days(2026, 5, 1), current)));
   }
   Reset(dir + "/absent.cof");
   EXPECT_EQ(Model().Epoch(), 2025.0);

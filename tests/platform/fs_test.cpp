@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/file.h"
 #include "platform/mapped_file.h"
@@ -106,6 +111,63 @@ TEST_F(FsTest, ReplaceContentSwapsWholeFilesAndLeavesNoTempBehind) {
   ASSERT_EQ(plat::ReadFileContent(L"\\Settings\\reg.dat", content), plat::kFsOk);
   EXPECT_EQ(content, "new");
   EXPECT_EQ(plat::ReadFileContent(L"\\Settings\\reg.dat", content, 2), plat::kFsDenied);
+}
+
+namespace {
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+}  // namespace
+
+TEST_F(FsTest, SavingOrReadingAFileRemovesTempFilesOfItsCutOffSaves) {
+  // Left by saves killed before their rename, beside files that only look alike.
+  const std::set<std::string> others = {"p.xml", ".p.xml.txt", ".p.xml.abc-ef", ".q.xml.abcdef", "p.xml.abcdef",
+                                        ".p.xml.abcdefg"};
+  for (bool bySaving : {true, false}) {
+    SCOPED_TRACE(bySaving ? "saving" : "reading");
+    for (const std::string& name : others) MakeHostFile("S/" + name, "x");
+    for (const char* stale : {".p.xml.a1B2c3", ".p.xml.ZZZZZZ", ".p.xml.000000"}) MakeHostFile(std::string("S/") + stale, "");
+    std::string content;
+    if (bySaving)
+      ASSERT_EQ(plat::ReplaceFileContent(L"\\S\\p.xml", "new", 3), plat::kFsOk);
+    else
+      ASSERT_EQ(plat::ReadFileContent(L"\\S\\p.xml", content), plat::kFsOk);
+    EXPECT_EQ(FilesIn(Host("S")), others);
+  }
+}
+
+TEST_F(FsTest, TempFileOfASaveInProgressIsLeftAlone) {
+  MakeHostFile("S/p.xml", "old");
+  MakeHostFile("S/.p.xml.Busy01", "half");
+  // Another writer holds its temp file, as a save does until its rename.
+  const int fd = open(Host("S/.p.xml.Busy01").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  ASSERT_EQ(plat::ReplaceFileContent(L"\\S\\p.xml", "new", 3), plat::kFsOk);
+  EXPECT_TRUE(std::filesystem::exists(Host("S/.p.xml.Busy01")));
+  close(fd);
+  ASSERT_EQ(plat::ReplaceFileContent(L"\\S\\p.xml", "newer", 5), plat::kFsOk);
+  EXPECT_EQ(FilesIn(Host("S")), std::set<std::string>{"p.xml"});
+  EXPECT_EQ(ReadHostFile("S/p.xml"), "newer");
+}
+
+TEST_F(FsTest, NamesUpToTheLimitAreSavedAtomically) {
+  std::vector<std::string> names;
+  for (size_t length = 245; length <= 255; ++length) names.push_back(std::string(length, 'n'));
+  std::string wide;  // 254 bytes of two-byte characters: the temp name must not cut one
+  for (int i = 0; i < 127; ++i) wide += "\xC3\xA9";
+  names.push_back(wide);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    MakeHostFile("L/" + name, "old");
+    const std::wstring path = L"\\L\\" + plat::Utf8ToWide(name);
+    ASSERT_EQ(plat::ReplaceFileContent(path, "new", 3), plat::kFsOk);
+    EXPECT_EQ(ReadHostFile("L/" + name), "new");
+    std::filesystem::remove(Host("L/" + name));
+    EXPECT_TRUE(std::filesystem::is_empty(Host("L"))) << "no temp file left";
+  }
 }
 
 TEST_F(FsTest, ExclusiveOpenKeepsOthersOutAndARefusedCreateKeepsTheContent) {

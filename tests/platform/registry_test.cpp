@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/device_root.h"
 #include "tests/support/child_process.h"
+#include "tests/support/rename_watch.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {
@@ -12,6 +15,27 @@ using plat::RegHive;
 using plat::RegKey;
 
 class Registry : public mvtest::TempDeviceRoot {};
+
+TEST_F(Registry, KeyOpenedForWriteIsMadeByItsFirstChangeInOneSave) {
+  std::filesystem::create_directories(Host("Windows"));
+  mvtest::RenameWatch saves(Host("Windows"));
+  RegKey key;
+  ASSERT_EQ(key.OpenForWrite(RegHive::CurrentUser, L"Software\\Skarvel\\New"), plat::kRegOk);
+  uint32_t dw = 0;
+  EXPECT_EQ(key.QueryDword(L"V", dw), plat::kRegNotFound);
+  RegKey absent;
+  EXPECT_EQ(absent.Open(RegHive::CurrentUser, L"Software\\Skarvel\\New"), plat::kRegNotFound)
+      << "nothing is made before a change";
+  EXPECT_EQ(saves.Count("Registry.dat"), 0);
+
+  ASSERT_EQ(key.SetDword(L"V", 9), plat::kRegOk);
+  EXPECT_EQ(saves.Count("Registry.dat"), 1);
+  RegKey reopened;
+  ASSERT_EQ(reopened.Open(RegHive::CurrentUser, L"software\\skarvel\\new"), plat::kRegOk);
+  EXPECT_EQ(reopened.QueryDword(L"V", dw), plat::kRegOk);
+  EXPECT_EQ(dw, 9u);
+  EXPECT_EQ(key.OpenForWrite(RegHive::CurrentUser, L"\\"), plat::kRegInvalid);
+}
 
 TEST_F(Registry, TypedValuesAndTypeChecks) {
   RegKey key;

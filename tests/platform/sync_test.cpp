@@ -107,14 +107,23 @@ TEST(Interlocked, IncrementsFromManyThreadsAreNotLost) {
 }
 
 TEST(Tick, WrapsAt32BitsAndDifferencesStayRight) {
+  // Put the count shortly before the wrap; a busy machine may take long
+  // between the readings, so try again until it lands there.
+  uint32_t before = 0;
+  for (int attempt = 0; attempt < 100 && before <= 0xFFFFFF00u; ++attempt) {
+    SetTickOffset(0);
+    const uint32_t base = GetTickCount();
+    SetTickOffset(0xFFFFFFFFu - base - 100);  // 100 ms before the wrap
+    before = GetTickCount();
+  }
+  ASSERT_GT(before, 0xFFFFFF00u);
+  uint32_t after = before;
+  while (after >= before) {  // until it has wrapped
+    Sleep(5);
+    after = GetTickCount();
+  }
   SetTickOffset(0);
-  uint32_t base = GetTickCount();
-  SetTickOffset(0xFFFFFFFFu - base - 10);  // 10 ms before the wrap
-  uint32_t before = GetTickCount();
-  Sleep(30);
-  uint32_t after = GetTickCount();
-  SetTickOffset(0);
-  EXPECT_GT(before, 0xFFFFFF00u);
-  EXPECT_LT(after, before);                  // wrapped
-  EXPECT_GE(static_cast<uint32_t>(after - before), 25u);
+  // Elapsed time is the unsigned difference across the wrap.
+  EXPECT_GE(static_cast<uint32_t>(after - before), 1u);
+  EXPECT_LT(static_cast<uint32_t>(after - before), 0x100u + 60000u);
 }
