@@ -85,8 +85,8 @@ bool WriteVtm(const VtmGrid& grid, const std::string& hostPath) {
 }
 
 int16_t SyntheticHills(int m, int n) {
-  const double x = m * 0.05, y = n * 0.05;
+  const double x = m * 0.2, y = n * 0.2;
   double h = 900 + 600 * std::sin(x * 0.7) * std::cos(y * 0.5) + 500 * std::sin(x * 0.23 + y * 0.31);
-  h += 1200 * std::exp(-((x - 8) * (x - 8) + (y - 6) * (y - 6)) / 10.0);
+  h += 1200 * std::exp(-((x - 30) * (x - 30) + (y - 25) * (y - 25)) / 10.0);
   return static_cast<int16_t>(std::max(0.0, h));
 }

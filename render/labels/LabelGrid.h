@@ -1,0 +1,49 @@
+#pragma once
+// Keeps screen labels apart: placed rectangles (kept 30 pixels apart) and a
+// staggered grid of 128 x 64 pixel cells that tells when the screen is covered.
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/types.h"
+
+class CCanvas;
+
+class CLabelGrid {
+ public:
+  void Reset(const plat::RECT& area);
+  int TryPlace(int x, int y, int width, int height, bool force);
+  int IsFull() const { return m_free <= 0 ? 1 : 0; }
+  void DrawGrid(const plat::RECT& rect, CCanvas& canvas) const;
+  int GetColumns() const { return m_columns; }
+  int GetRows() const { return m_rows; }
+  int GetFree() const { return m_free; }
+  int GetCell(int column, int row) const { return m_cells[row * m_columns + column]; }
+
+ private:
+  plat::RECT m_area{};
+  int m_columns = 0, m_rows = 0;
+  std::vector<uint8_t> m_cells;
+  int m_free = 0;
+  std::vector<plat::RECT> m_placed;
+};
+
+// At most 5 labels in each cell of a 10 x 10 grid over the map's world box.
+class CLabelDensityGrid {
+ public:
+  void Reset(double west, double north, double east, double south);
+  int TryAdd(double x, double y);
+  int CellOf(double x, double y, int* column, int* row) const;
+  int Mark(int column, int row);
+  int GetCell(int column, int row) const;
+  int IsFull() const { return m_free <= 0 ? 1 : 0; }
+  void Snapshot() { m_snapshot = m_free; }
+  int WantsMore(bool strict) const;
+  int GetFree() const { return m_free; }
+
+ private:
+  double m_west = 0, m_north = 0, m_east = 0, m_south = 0, m_width = 0, m_height = 0;
+  int m_columns = 10, m_rows = 10;
+  std::vector<uint8_t> m_cells;
+  int m_snapshot = 0;
+  int m_free = 0;
+};

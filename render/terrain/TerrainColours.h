@@ -1,0 +1,50 @@
+#pragma once
+// Terrain colours of one map page: the palette of its scheme and a 128 x 128
+// table of screen pixels indexed by elevation step and shade, applied to a
+// surface of 16-bit elevation codes (metres; 0 = no terrain).
+// The table may be read by the map thread and the UI thread at once: a rebuild
+// makes the new table first and then swaps it in; a reader keeps the table it
+// started with.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/win/types.h"
+#include "render/terrain/TerrainPalette.h"
+
+struct SDL_PixelFormat;
+class CCanvas;
+
+class CTerrainColours {
+ public:
+  static constexpr int kStale = 256;
+
+  // Selects the palette of the scheme; the next colouring rebuilds the table.
+  void SetScheme(int scheme);
+  int GetScheme() const { return m_scheme; }
+  int GetStep() const { return m_step; }
+  int GetEntryCount() const { return m_palette.count; }
+  void SetBackgroundColor(plat::COLORREF color) { m_background = color; }
+
+  void GetElevationColour(int elevation, uint8_t* red, uint8_t* green, uint8_t* blue) const;
+  void ApplyShade(int shade, uint8_t* red, uint8_t* green, uint8_t* blue) const;
+  void BuildTerrainColourTable(const SDL_PixelFormat* format);
+  void FreeTerrainColourTable();
+  // 1 when the canvas's codes became colours; shades: one byte per pixel or null.
+  int ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades);
+  // Pen and brush whose pixel value in the canvas's format is the elevation code.
+  int SelectElevationColour(CCanvas& canvas, int elevation) const;
+
+ private:
+  using Table = std::vector<uint16_t>;
+  std::shared_ptr<const Table> CurrentTable(int* builtFor) const;
+
+  TerrainPalette m_palette = GetTerrainPaletteOf(2);
+  int m_scheme = 2;
+  int m_step = 39;
+  plat::COLORREF m_background = 0x00FFFFFF;
+  mutable std::mutex m_tableLock;  // guards the table pointer and its scheme only
+  std::shared_ptr<const Table> m_table;
+  int m_builtFor = kStale;
+};

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <thread>
+
+#include "render/canvas/Canvas.h"
+#include "render/labels/GridFill.h"
+#include "render/labels/LabelGrid.h"
+#include "render/projection/Projection.h"
+#include "tests/render/support/canvas_pixels.h"
+
+namespace {
+
+TEST(LabelGridTest, ResetSizesTheStaggeredGrid) {
+  CLabelGrid grid;
+  grid.Reset(plat::RECT{0, 0, 240, 320});
+  EXPECT_EQ(grid.GetColumns(), 4);
+  EXPECT_EQ(grid.GetRows(), 8);
+  EXPECT_EQ(grid.GetFree(), 12);
+}
+
+TEST(LabelGridTest, LabelsKeepThirtyPixelsApart) {
+  const struct {
+    int gap;
+    bool placed;
+  } cases[] = {{30, false}, {31, true}, {0, false}, {100, true}};
+  for (const auto& c : cases) {
+    CLabelGrid grid;
+    grid.Reset(plat::RECT{0, 0, 240, 320});
+    ASSERT_EQ(grid.TryPlace(10, 10, 40, 12, false), 1);
+    EXPECT_EQ(grid.TryPlace(50 + c.gap, 10, 40, 12, false), c.placed ? 1 : 0) << c.gap;
+    EXPECT_EQ(grid.TryPlace(50 + c.gap, 10, 40, 12, true), 1) << c.gap;  // forced
+  }
+}
+
+TEST(LabelGridTest, CellsCountTowardsFull) {
+  CLabelGrid grid;
+  grid.Reset(plat::RECT{0, 0, 240, 320});
+  grid.TryPlace(10, -20, 5, 5, true);  // in the band above: row 0, free count unchanged
+  EXPECT_EQ(grid.GetFree(), 12);
+  EXPECT_EQ(grid.GetCell(1, 0), 1);
+  for (int y = 0; y < 384; y += 64)  // the inner rows reach one band below the area
+    for (int x = 0; x < 256; x += 64) grid.TryPlace(x, y, 5, 5, true);
+  EXPECT_EQ(grid.IsFull(), 1);
+}
+
+TEST(LabelDensityGridTest, FiveLabelsACell) {
+  CLabelDensityGrid grid;
+  grid.Reset(0.0, 1.0, 1.0, 0.0);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(grid.TryAdd(0.01 + k * 0.001, 0.01), 1) << k;
+  EXPECT_EQ(grid.TryAdd(0.015, 0.015), 0);
+  EXPECT_EQ(grid.TryAdd(1.5, 0.5), 0);
+  EXPECT_EQ(grid.GetCell(20, 0), 255);
+  EXPECT_EQ(grid.GetFree(), 99);
+}
+
+TEST(LabelDensityGridTest, WantsMoreTable) {
+  const struct {
+    int filled, snapshotFilled;
+    bool strict;
+    int answer;
+  } cases[] = {{45, 0, true, 0}, {40, 0, true, 1}, {79, 0, false, 1}, {80, 79, false, 1}, {80, 80, false, 0},
+               {90, 90, false, 0}};
+  for (const auto& c : cases) {
+    CLabelDensityGrid grid;
+    grid.Reset(0.0, 1.0, 1.0, 0.0);
+    auto fill = [&](int upTo, int from) {
+      for (int k = from; k < upTo; ++k) grid.Mark(k % 10, k / 10);
+    };
+    fill(c.snapshotFilled, 0);
+    grid.Snapshot();
+    fill(c.filled, c.snapshotFilled);
+    EXPECT_EQ(grid.WantsMore(c.strict), c.answer) << c.filled << " " << c.snapshotFilled << " " << c.strict;
+  }
+}
+
+ByteGrid TwoByTwo(const uint8_t* data, const CProjection* projection) {
+  ByteGrid g;
+  g.width = 2;
+  g.height = 2;
+  g.data = data;
+  g.projection = projection;
+  return g;
+}
+
+TEST(GridFillTest, SampleGridEdgesAndCorners) {
+  const uint8_t data[4] = {100, 200, 100, 200};
+  const ByteGrid g = TwoByTwo(data, nullptr);
+  EXPECT_EQ(SampleGrid(g, 0, 0), 100);
+  EXPECT_EQ(SampleGrid(g, 128, 0), 150);
+  EXPECT_EQ(SampleGrid(g, -5, 128), 100);   // left of the grid: column 0
+  EXPECT_EQ(SampleGrid(g, 300, 128), 200);  // right: the last column
+  EXPECT_EQ(SampleGrid(g, -5, -5), 100);
+  EXPECT_EQ(SampleGrid(g, 300, -5), 200);
+  EXPECT_EQ(SampleGrid(ByteGrid{}, 0, 0), -16384);
+}
+
+TEST(GridFillTest, TintsInsideThePolygonOnly) {
+  CCanvas canvas(64, 64);
+  canvas.FillRect(plat::RECT{0, 0, 64, 64}, 0x000000);
+  CMapProjection p;
+  p.SetView(32, 32, 0.1, 0.8, 2000, 64);
+  double lon0, lat0, lon1, lat1;
+  p.ScreenToWorld(0, 0, &lon0, &lat0);
+  p.ScreenToWorld(63, 63, &lon1, &lat1);
+  const uint8_t full[4] = {255, 255, 255, 255};
+  ByteGrid g = TwoByTwo(full, &p);
+  g.firstLon = lon0;
+  g.firstLat = lat0;
+  g.secondLon = lon1;
+  g.secondLat = lat1;
+  g.tint = 0x0000FF;
+  const plat::POINT square[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+  EXPECT_EQ(FillPolygonFromGrid(canvas.GetSurface(), square, 4, g), 0);
+  EXPECT_EQ(mvtest::PixelAt(canvas, 25, 25), 0x0000FFu);
+  EXPECT_EQ(mvtest::PixelAt(canvas, 5, 25), 0x000000u);
+  EXPECT_EQ(mvtest::PixelAt(canvas, 25, 50), 0x000000u);
+  const plat::POINT flat[3] = {{10, 10}, {40, 10}, {20, 10}};
+  EXPECT_EQ(FillPolygonFromGrid(canvas.GetSurface(), flat, 3, g), -1);
+  EXPECT_EQ(FillPolygonFromGrid(canvas.GetSurface(), square, 2, g), -1);
+  EXPECT_EQ(FillPolygonFromGrid(canvas.GetSurface(), square, 4, ByteGrid{}), 0);
+  // Two threads fill at once, each with its own crossing buffer.
+  CCanvas other(64, 64);
+  std::vector<plat::POINT> many;
+  for (int k = 0; k < 200; ++k) many.push_back(plat::POINT{32 + (k % 2 ? 20 : 10) * (k % 4 < 2 ? 1 : -1), k % 60});
+  std::thread t([&] {
+    for (int k = 0; k < 20; ++k) FillPolygonFromGrid(other.GetSurface(), many.data(), 200, g);
+  });
+  for (int k = 0; k < 20; ++k) FillPolygonFromGrid(canvas.GetSurface(), square, 4, g);
+  t.join();
+}
+
+}  // namespace
