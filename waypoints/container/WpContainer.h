@@ -1,0 +1,83 @@
+#pragma once
+// The container of waypoints: the items in load order, the files they were
+// read from (a waypoint's file index points into that list), the name format
+// of the device the container is meant for, and the link to the routes whose
+// points refer to these waypoints.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/objects/ItfContainer.h"
+#include "waypoints/point/WpNameFormat.h"
+
+class CRteContainerBase;
+class CWpItem;
+
+// Time-out (ms) for taking one item's lock in a search; an item not had in
+// time is skipped.
+inline constexpr uint32_t kWpItemTimeout = 1000;
+
+struct CWpLoadedFile {
+  std::wstring path;
+  uint32_t archiveOffset = 0;  // the points archive of a picture package; 0 otherwise
+};
+
+class CWpContainerBase : public CItfContainer {
+ public:
+  CWpContainerBase() = default;
+  ~CWpContainerBase() override;
+  const wchar_t* GetClassName() const override { return L"CWpContainerBase"; }
+  virtual void ResetLink() { m_routes = nullptr; }
+
+  // Forgets every loaded file and removes every waypoint.
+  void RemoveAll();
+
+  void SetRteContainer(CRteContainerBase* routes) { m_routes = routes; }
+  CRteContainerBase* GetRteContainer() const { return m_routes; }
+
+  CWpNameFormat& GetNameFormat() { return m_nameFormat; }
+
+  // The index of the new record, which later waypoints of that file carry.
+  int32_t AddLoadedFile(const std::wstring& path, uint32_t archiveOffset = 0);
+  int32_t GetLoadedFileCount();
+  // False for an index that names no file.
+  bool GetLoadedFile(int32_t index, CWpLoadedFile& out);
+
+  // The first waypoint (container order) whose name, or code, equals the text
+  // without regard to case; referenced and share-locked (the caller unlocks
+  // and releases), or null.
+  CWpItem* FindByName(std::wstring_view name);
+  CWpItem* FindByCode(std::wstring_view code);
+  // The first one of that name closer to the position than the distance (m).
+  CWpItem* FindByNameNear(std::wstring_view name, double longitude, double latitude, double maxDistance);
+
+  // Clears the mask bits of every waypoint's marks.
+  void ClearMarks(uint8_t mask);
+
+ private:
+  template <class Match>
+  CWpItem* FindFirst(Match match);
+
+  CWpNameFormat m_nameFormat;
+  std::vector<CWpLoadedFile> m_files;
+  CRteContainerBase* m_routes = nullptr;
+};
+
+// The routes of waypoint files and devices; items are routes whose points
+// refer to the waypoints of the linked container.
+class CRteContainerBase : public CItfContainer {
+ public:
+  // Links both ways with the waypoint container when one is given.
+  explicit CRteContainerBase(CWpContainerBase* waypoints = nullptr);
+  ~CRteContainerBase() override;
+  const wchar_t* GetClassName() const override { return L"CRteContainerBase"; }
+  virtual void ResetLink();
+  CWpContainerBase* GetWpContainer() const { return m_waypoints; }
+
+ private:
+  CWpContainerBase* m_waypoints = nullptr;
+};
+
+// Case-insensitive equality of two texts.
+bool WpTextEqualNoCase(std::wstring_view a, std::wstring_view b);

@@ -1,0 +1,106 @@
+#include "waypoints/point/WpBase.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+
+#include "core/geo/Geodesy.h"
+#include "config/settings/Settings.h"
+#include "core/lists/StrList.h"
+
+namespace {
+
+std::wstring_view Trim(std::wstring_view text) {
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+std::unique_ptr<CStrList> NewPictureList() {
+  return std::make_unique<CStrList>(false, kDupIgnore, L'\'', L';');
+}
+
+}  // namespace
+
+bool GetWpByCode() { return g_settings && g_settings->system.wpByCode; }
+
+CWpBase::CWpBase() { ClearBase(); }
+
+CWpBase::~CWpBase() = default;
+
+void CWpBase::Clear() { ClearBase(); }
+
+void CWpBase::ClearBase() {
+  m_texts.Clear();
+  m_pictures.reset();
+  style = kStyleUnknown;
+  latitude = longitude = elevation = kUnset;
+  runwayDirection = runwayLength = runwayWidth = kUnset;
+  fileIndex = -1;
+  m_marks.store(0, std::memory_order_relaxed);
+}
+
+void CWpBase::CopyFrom(const CWpBase& source) {
+  if (&source == this) return;
+  m_texts = source.m_texts;
+  style = source.style;
+  latitude = source.latitude;
+  longitude = source.longitude;
+  elevation = source.elevation;
+  runwayDirection = source.runwayDirection;
+  runwayLength = source.runwayLength;
+  runwayWidth = source.runwayWidth;
+  fileIndex = -1;
+  m_marks.store(0, std::memory_order_relaxed);
+  m_pictures.reset();
+  if (source.m_pictures) {
+    m_pictures = NewPictureList();
+    m_pictures->CopyFrom(*source.m_pictures);
+  }
+}
+
+std::wstring_view CWpBase::GetDisplayName() const {
+  std::wstring_view code = GetCode();
+  return GetWpByCode() && !code.empty() ? code : GetName();
+}
+
+std::wstring CWpBase::GetExportName(const CWpNameFormat* format) const {
+  std::wstring_view text = format && format->useCode ? GetCode() : std::wstring_view();
+  if (text.empty()) text = GetName();
+  std::wstring out(text);
+  if (format) {
+    if (format->maxNameLength >= 0 && size_t(format->maxNameLength) < out.size()) out.resize(size_t(format->maxNameLength));
+    if (format->upperCase)
+      for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  }
+  return std::wstring(Trim(out));
+}
+
+std::wstring CWpBase::GetRunwayText() const {
+  if (runwayDirection == kUnset) return L"--/--";
+  int n = int((runwayDirection * geo::kRadToDeg + 5.0) / 10.0);
+  // Directions stored outside 0..360 degrees still name a runway.
+  n %= 36;
+  if (n < 0) n += 36;
+  if (n == 0) n = 36;
+  int opposite = (n + 18) % 36;
+  if (opposite == 0) opposite = 36;
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%02.2d/%02.2d", n, opposite);
+  return text;
+}
+
+void CWpBase::SetPictures(const std::wstring& text) {
+  m_pictures = NewPictureList();
+  m_pictures->SetDelimitedText(text, true);
+}
+
+size_t CWpBase::HeapBytes() const {
+  size_t bytes = m_texts.HeapBytes();
+  if (m_pictures) {
+    bytes += sizeof(CStrList);
+    for (int i = 0; i < m_pictures->GetSize(); ++i) bytes += m_pictures->GetAt(i).capacity() * sizeof(wchar_t);
+  }
+  return bytes;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The one waypoint record of the system: name and other texts, style, position
+// (radians), elevation and runway (metres, radians), the file it came from,
+// its pictures and the marks the containers' users keep on it. Numbers
+// without a value hold -16384. Readers take the object's shared lock, writers
+// its exclusive one; the marks are atomic because every enumerator of the
+// container sets its own bit without the item's lock.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "waypoints/point/TargetPoint.h"
+#include "waypoints/point/WpNameFormat.h"
+#include "waypoints/point/WpStyle.h"
+#include "waypoints/point/WpTexts.h"
+
+class CStrList;
+
+enum WpMark : uint8_t {
+  kMarkUpload = 1,  // travels with a route during an upload check
+  kMarkInRect = 2,  // inside the last rectangle snapshot
+  kMarkFilter = 4,  // accepted by the waypoint filter
+};
+
+class CWpBase : public CTargetPoint {
+ public:
+  static constexpr double kUnset = -16384.0;
+
+  CWpBase();
+  ~CWpBase() override;
+  int32_t GetPointType() const override { return kPointWaypoint; }
+  const wchar_t* GetClassName() const override { return L"CWpBase"; }
+  virtual void Clear();
+  // Every field but the file index (-1) and the marks (0); pictures deeply.
+  void CopyFrom(const CWpBase& source);
+
+  std::wstring_view GetName() const { return m_texts.Get(CWpTexts::kName); }
+  std::wstring_view GetCode() const { return m_texts.Get(CWpTexts::kCode); }
+  std::wstring_view GetCountry() const { return m_texts.Get(CWpTexts::kCountry); }
+  std::wstring_view GetFrequency() const { return m_texts.Get(CWpTexts::kFrequency); }
+  // Line breaks are held as CR LF.
+  std::wstring_view GetDescription() const { return m_texts.Get(CWpTexts::kDescription); }
+  std::wstring_view GetUserData() const { return m_texts.Get(CWpTexts::kUserData); }
+  void SetName(std::wstring_view text) { m_texts.Set(CWpTexts::kName, text); }
+  void SetCode(std::wstring_view text) { m_texts.Set(CWpTexts::kCode, text); }
+  void SetCountry(std::wstring_view text) { m_texts.Set(CWpTexts::kCountry, text); }
+  void SetFrequency(std::wstring_view text) { m_texts.Set(CWpTexts::kFrequency, text); }
+  void SetDescription(std::wstring_view text) { m_texts.Set(CWpTexts::kDescription, text); }
+  void SetUserData(std::wstring_view text) { m_texts.Set(CWpTexts::kUserData, text); }
+
+  // The code when the "WpByCode" setting is on and the code is not empty, else the name.
+  std::wstring_view GetDisplayName() const;
+  // The name written to files and sent to devices, shaped by the format when given.
+  std::wstring GetExportName(const CWpNameFormat* format) const;
+  bool IsLandable() const { return IsLandableStyle(style); }
+  bool IsAirfield() const { return IsAirfieldStyle(style); }
+  bool HasPosition() const { return latitude != kUnset && longitude != kUnset; }
+  // "--/--" without a direction, else the two runway numbers ("09/27").
+  std::wstring GetRunwayText() const;
+
+  // Sorted picture file names, none until set.
+  const CStrList* GetPictures() const { return m_pictures.get(); }
+  // From a ';'-separated text, quote character '; blanks inside names are kept.
+  void SetPictures(const std::wstring& text);
+
+  uint8_t GetMarks() const { return m_marks.load(std::memory_order_relaxed); }
+  void SetMarks(uint8_t mask) { m_marks.fetch_or(mask, std::memory_order_relaxed); }
+  void ClearMarks(uint8_t mask) { m_marks.fetch_and(uint8_t(~mask), std::memory_order_relaxed); }
+  bool HasMark(uint8_t mask) const { return (GetMarks() & mask) != 0; }
+
+  // Heap bytes beyond the object itself (texts and pictures).
+  size_t HeapBytes() const;
+
+  int32_t style = kStyleUnknown;
+  double latitude = kUnset;
+  double longitude = kUnset;
+  double elevation = kUnset;
+  double runwayDirection = kUnset;
+  double runwayLength = kUnset;
+  double runwayWidth = kUnset;
+  int32_t fileIndex = -1;
+
+ private:
+  void ClearBase();
+
+  CWpTexts m_texts;
+  std::unique_ptr<CStrList> m_pictures;
+  std::atomic<uint8_t> m_marks{0};
+};
+
+// The "WpByCode" setting of the live settings (off without them), read
+// without a lock.
+bool GetWpByCode();

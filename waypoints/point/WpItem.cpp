@@ -1,0 +1,151 @@
+#include "waypoints/point/WpItem.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "config/settings/Settings.h"
+#include "core/geo/Geodesy.h"
+#include "core/geo/UnitConverter.h"
+#include "input/fix/GpsFix.h"
+#include "polar/PolarFigures.h"
+
+namespace {
+
+constexpr double kUnset = CWpBase::kUnset;
+
+std::atomic<WpTargetCodeFormatter> g_targetCodeFormatter{nullptr};
+
+bool IsSet(double value) { return value != kUnset; }
+
+CPolarFigures LivePolar() { return g_settings ? g_settings->polar.Figures() : CPolarFigures(); }
+
+// Height lost over the distance at the speed and sink; unknown when the wind
+// stops the glider (the plain ratio would turn negative or infinite).
+double HeightForGlide(double distance, const CSpeedSink& at, double headwind) {
+  const double groundSpeed = at.speed - headwind;
+  if (groundSpeed <= 0.0) return kUnset;
+  return distance * at.sink / groundSpeed;
+}
+
+void CutText(std::wstring& text, int32_t maxLength) {
+  if (maxLength > 0 && text.size() > size_t(maxLength)) text.resize(size_t(maxLength));
+}
+
+std::wstring JoinWithBlank(std::wstring_view a, std::wstring_view b) {
+  std::wstring out(a);
+  if (!a.empty() && !b.empty()) out += L' ';
+  out += b;
+  return out;
+}
+
+}  // namespace
+
+void SetWpTargetCodeFormatter(WpTargetCodeFormatter formatter) { g_targetCodeFormatter.store(formatter); }
+
+CWpItem::CWpItem() { ClearNavigation(); }
+
+void CWpItem::Clear() {
+  CWpBase::Clear();
+  ClearNavigation();
+}
+
+void CWpItem::ClearNavigation() {
+  distance = bearing = headwind = kUnset;
+  requiredHeight = arrivalAltitude = arrivalAltitudeBestGlide = kUnset;
+}
+
+void CWpItem::CopyFrom(const CWpBase& source) {
+  Clear();
+  CWpBase::CopyFrom(source);
+}
+
+void CWpItem::UpdateFromFix(const CGpsFix& fix) { UpdateFromFix(fix, LivePolar()); }
+
+void CWpItem::UpdateFromFix(const CGpsFix& fix, const CPolarFigures& polar) {
+  DistanceBearing(distance, bearing, fix.longitude, fix.latitude, longitude, latitude);
+  if (!IsSet(distance)) {
+    requiredHeight = kUnset;
+    return;
+  }
+  headwind = 0.0;
+  if (IsSet(fix.windSpeed) && fix.windSpeed > 0.0 && IsSet(bearing) && IsSet(fix.windDirection))
+    headwind = fix.windSpeed * std::cos(AngleDifference(bearing, fix.windDirection));
+  requiredHeight = HeightForGlide(distance, polar.stf, headwind);
+  arrivalAltitude = arrivalAltitudeBestGlide = kUnset;
+  if (!IsSet(fix.reserveEnergyAltitude) || !IsSet(elevation)) return;
+  const double height = fix.reserveEnergyAltitude - elevation;
+  if (IsSet(requiredHeight)) arrivalAltitude = height - requiredHeight;
+  const double bestGlideLoss = HeightForGlide(distance, polar.bestGlide, headwind);
+  if (IsSet(bestGlideLoss)) arrivalAltitudeBestGlide = height - bestGlideLoss;
+}
+
+void CWpItem::GetColumnText(std::wstring& out, int32_t column, int32_t maxLength) const {
+  CUnitConverter* units = g_activeUnits;
+  switch (column) {
+    case 0:
+      out.clear();
+      return;
+    case 1:
+      out = GetName();
+      break;
+    case 2:
+      out = GetCode().empty() ? GetName() : GetCode();
+      break;
+    case 10:
+      out = JoinWithBlank(GetName(), GetCode());
+      break;
+    case 11:
+      out = JoinWithBlank(GetCode(), GetName());
+      break;
+    case 9:
+      out = GetFrequency();
+      return;
+    case 8:
+      out.clear();
+      if (WpTargetCodeFormatter formatter = g_targetCodeFormatter.load()) formatter(out, longitude, latitude);
+      return;
+    default:
+      if (column < 3 || column > 7 || !units) return;
+      FormatNumberColumn(out, column, *units);
+      return;
+  }
+  CutText(out, maxLength);
+}
+
+void CWpItem::FormatNumberColumn(std::wstring& out, int32_t column, CUnitConverter& units) const {
+  switch (column) {
+    case 3:
+      units.FormatAltitude(out, L"%.0f", elevation, true);
+      break;
+    case 4:
+      units.FormatAltitude(out, L"%+.0f", arrivalAltitude, true);
+      break;
+    case 5:
+      units.FormatAltitude(out, L"%.0f", requiredHeight, true);
+      break;
+    case 6:
+      if (IsSet(arrivalAltitudeBestGlide) && arrivalAltitudeBestGlide > 0.0)
+        FormatMcToArrive(out, units);
+      else
+        units.FormatAltitude(out, L"%+.0f", arrivalAltitude, false);
+      break;
+    case 7:
+      if (IsSet(distance) && IsSet(requiredHeight) && IsSet(arrivalAltitude))
+        units.FormatGlideRatio(out, distance, requiredHeight + arrivalAltitude);
+      else
+        out = g_strNotAvailable;
+      break;
+  }
+}
+
+// The MacCready value whose speed to fly just makes the glide to the point.
+void CWpItem::FormatMcToArrive(std::wstring& out, CUnitConverter& units) const {
+  const double height = IsSet(arrivalAltitude) && IsSet(requiredHeight) ? arrivalAltitude + requiredHeight : kUnset;
+  if (!IsSet(height) || height <= 0.0 || !IsSet(distance)) {
+    out = g_strNotAvailable;
+    return;
+  }
+  const CPolarFigures polar = LivePolar();
+  const double speed = polar.SpeedForGlide(distance / height, IsSet(headwind) ? headwind : 0.0);
+  units.FormatVario(out, polar.McForSpeed(speed, kUnset), false);
+}
