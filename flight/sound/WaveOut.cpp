@@ -45,12 +45,12 @@ class CSdlWaveOut : public CWaveOut {
   bool PlayFile(const std::wstring& path) override {
     std::string host;
     if (plat::MapDevicePath(path, host) != 0) return false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(host.c_str(), &spec, &data, &length)) return false;
+    if (!SDL_LoadWAV(host.c_str(), &format, &data, &length)) return false;
     SDL_AudioCVT cvt{};
-    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
+    const int build = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1,
                                         CVarioTone::kSampleRate);
     bool ok = build >= 0;
     if (ok && build > 0) {

@@ -1,5 +1,5 @@
 #pragma once
-// A byte link to an instrument, opened from its port specification text.
+// A byte link to an instrument, opened from its port description text.
 // Result codes: -1 line timeouts, -2 line settings, -3 no receive queue,
 // -4 access denied, -5 no such device, -8 write failed, -15 not open or a
 // failed direct read, -19 not supported here, -20 read from a closed port or
@@ -23,9 +23,9 @@ inline constexpr int kReadFailed = -20;
 class CPort {
  public:
   virtual ~CPort() = default;
-  virtual int Open(const std::wstring& spec, int mode) { return port::kNotSupported; }
+  virtual int Open(const std::wstring& desc, int mode) { return port::kNotSupported; }
   virtual int Close() { return port::kNotSupported; }
-  virtual bool IsSamePort(const std::wstring& spec) { return false; }
+  virtual bool IsSamePort(const std::wstring& desc) { return false; }
   virtual bool IsOpen() { return false; }
   virtual int Read(uint8_t* buffer, int size, int& count) { return port::kNotSupported; }
   int WriteByte(uint8_t byte) {
@@ -38,17 +38,17 @@ class CPort {
   virtual void Poll() {}
 
   int GetKind() const { return m_kind; }
-  std::wstring GetSpec() const;
+  std::wstring GetPortText() const;
   // Re-opens with another baud rate; the old one is reported. 0 for a port
   // that is not serial.
   int ChangeSerialSpeed(int rate, int& oldRate);
 
  protected:
   explicit CPort(int kind) : m_kind(kind) {}
-  void SetSpec(const std::wstring& spec);
+  void SetPortText(const std::wstring& desc);
 
  private:
   const int m_kind;
-  mutable std::mutex m_specLock;
-  std::wstring m_spec;
+  mutable std::mutex m_portTextLock;
+  std::wstring m_portText;
 };

@@ -36,11 +36,11 @@ speed_t BaudConstant(long baud) {
   return B0;
 }
 
-void SetLineFormat(termios& tio, const SPortSpec& spec) {
+void SetLineFormat(termios& tio, const SPortText& desc) {
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR);
-  const long bits = std::wcstol(spec.dataBits.c_str(), nullptr, 10);
+  const long bits = std::wcstol(desc.dataBits.c_str(), nullptr, 10);
   tio.c_cflag |= bits == 5 ? CS5 : bits == 6 ? CS6 : bits == 7 ? CS7 : CS8;
-  switch (spec.parity.empty() ? L'N' : spec.parity[0]) {
+  switch (desc.parity.empty() ? L'N' : desc.parity[0]) {
     case L'O': tio.c_cflag |= PARENB | PARODD; break;
     case L'E': tio.c_cflag |= PARENB; break;
     case L'M': tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
@@ -48,8 +48,8 @@ void SetLineFormat(termios& tio, const SPortSpec& spec) {
     default: break;
   }
   // '2' two stop bits; one and a half does not exist here, it counts as one.
-  if (spec.stopBits == L"2") tio.c_cflag |= CSTOPB;
-  if (spec.flags & port::kXonXoff) {
+  if (desc.stopBits == L"2") tio.c_cflag |= CSTOPB;
+  if (desc.flags & port::kXonXoff) {
     tio.c_iflag |= IXON | IXOFF;
   } else {
     tio.c_iflag &= ~(IXON | IXOFF);
@@ -80,31 +80,31 @@ CSerialPort::~CSerialPort() {
   ReleaseBluetooth();
 }
 
-bool CSerialPort::IsSamePort(const std::wstring& spec) {
-  const std::wstring own = GetSpec();
+bool CSerialPort::IsSamePort(const std::wstring& desc) {
+  const std::wstring own = GetPortText();
   if (own.empty()) return false;
-  SPortSpec mine, theirs;
-  ParsePortSpec(own, mine);
-  ParsePortSpec(spec, theirs);
+  SPortText mine, theirs;
+  ParsePortText(own, mine);
+  ParsePortText(desc, theirs);
   return wcscasecmp(mine.port.c_str(), theirs.port.c_str()) == 0;
 }
 
-int CSerialPort::Open(const std::wstring& specText, int mode) {
-  SPortSpec spec;
-  ParsePortSpec(specText, spec);
+int CSerialPort::Open(const std::wstring& descText, int mode) {
+  SPortText desc;
+  ParsePortText(descText, desc);
   SetReaderEnabled(false);
-  if (IsSamePort(specText) && !m_lineFailed) {
+  if (IsSamePort(descText) && !m_lineFailed) {
     DiscardInput();
   } else {
     while (TickDiff(m_lastCloseTick, plat::GetTickCount()) < 1000) plat::Sleep(50);
     Close();
   }
-  int result = OpenDevice(spec);
+  int result = OpenDevice(desc);
   if (result != 0) {
-    SetSpec(L"");
+    SetPortText(L"");
     m_lastCloseTick = plat::GetTickCount();
   } else {
-    SetSpec(specText);
+    SetPortText(descText);
     m_openError.clear();
     if (m_threaded && !ReserveQueue()) {
       Close();
@@ -131,12 +131,12 @@ bool CSerialPort::ReserveQueue() {
   return false;
 }
 
-int CSerialPort::OpenDevice(const SPortSpec& spec) {
-  std::wstring name = spec.port;
+int CSerialPort::OpenDevice(const SPortText& desc) {
+  std::wstring name = desc.port;
   while (!name.empty() && name.back() == L':') name.pop_back();
   if (name.empty()) return port::kNoDevice;
-  const std::string device = ResolvePortDevice(spec.port);
-  const std::wstring described = spec.port + L" is " + plat::Utf8ToWide(device.empty() ? "no device" : device);
+  const std::string device = ResolvePortDevice(desc.port);
+  const std::wstring described = desc.port + L" is " + plat::Utf8ToWide(device.empty() ? "no device" : device);
   const bool created = m_fd < 0;
   if (created) {
     const int fd = device.empty() ? -1 : ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -149,14 +149,14 @@ int CSerialPort::OpenDevice(const SPortSpec& spec) {
     m_lineFailed = false;
   }
   termios tio{};
-  const speed_t speed = BaudConstant(std::wcstol(spec.baud.c_str(), nullptr, 10));
+  const speed_t speed = BaudConstant(std::wcstol(desc.baud.c_str(), nullptr, 10));
   int result = 0;
   if (tcgetattr(m_fd, &tio) != 0 || speed == B0) {
     result = port::kLineSettings;
   } else {
     cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
-    SetLineFormat(tio, spec);
+    SetLineFormat(tio, desc);
     // Reads never wait in the driver: the Serial thread waits with poll.
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
@@ -165,16 +165,16 @@ int CSerialPort::OpenDevice(const SPortSpec& spec) {
     if (tcsetattr(m_fd, TCSANOW, &tio) != 0) result = port::kLineSettings;
   }
   if (result != 0) {
-    m_openError = described + L": the line settings " + spec.baud + L"," + spec.parity + L"," + spec.dataBits +
-                  L"," + spec.stopBits + L" cannot be set";
+    m_openError = described + L": the line settings " + desc.baud + L"," + desc.parity + L"," + desc.dataBits +
+                  L"," + desc.stopBits + L" cannot be set";
     if (created) {
       ::close(m_fd);
       m_fd = -1;
     }
     return result;
   }
-  SetModemLine(m_fd, TIOCM_DTR, spec.flags & port::kDtr);
-  SetModemLine(m_fd, TIOCM_RTS, spec.flags & port::kRts);
+  SetModemLine(m_fd, TIOCM_DTR, desc.flags & port::kDtr);
+  SetModemLine(m_fd, TIOCM_RTS, desc.flags & port::kRts);
   return 0;
 }
 
@@ -192,7 +192,7 @@ int CSerialPort::Close() {
     result = 0;
   }
   if (m_queue) m_queue->Reset();
-  SetSpec(L"");
+  SetPortText(L"");
   return result;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "input/port/Port.h"
-#include "input/port/PortSpec.h"
+#include "input/port/PortText.h"
 
 class CRingBuffer;
 class CSerialThread;
@@ -26,9 +26,9 @@ class CSerialPort : public CPort {
   explicit CSerialPort(int bufferSize);
   ~CSerialPort() override;
 
-  int Open(const std::wstring& spec, int mode) override;
+  int Open(const std::wstring& desc, int mode) override;
   int Close() override;
-  bool IsSamePort(const std::wstring& spec) override;
+  bool IsSamePort(const std::wstring& desc) override;
   bool IsOpen() override { return m_fd.load() >= 0; }
   int Read(uint8_t* buffer, int size, int& count) override;
   int Write(const uint8_t* data, int length, int& written) override;
@@ -51,7 +51,7 @@ class CSerialPort : public CPort {
 
  private:
   friend class CSerialThread;
-  int OpenDevice(const SPortSpec& spec);
+  int OpenDevice(const SPortText& desc);
   bool ReserveQueue();
   // One read of the device into the queue; false when the line failed.
   bool ReadIntoQueue(int timeoutMs);

@@ -36,7 +36,7 @@ class PortSource : public mvtest::TempDeviceRoot {
   }
   void Configure(std::initializer_list<std::wstring> init) {
     SInputSettings settings;
-    settings.comParams = pty.Spec();
+    settings.comParams = pty.PortText();
     int i = 0;
     for (const std::wstring& text : init) settings.comInit[i++] = text;
     SetInputSettings(settings);

@@ -5,14 +5,14 @@
 #include "input/InputSettings.h"
 #include "input/port/CreatePort.h"
 #include "input/port/PortDevice.h"
-#include "input/port/PortSpec.h"
+#include "input/port/PortText.h"
 #include "input/port/SerialPort.h"
 #include "tests/input/support/pty_pair.h"
 
 using mvtest::PtyPair;
 using mvtest::WaitFor;
 
-TEST(PortSpec, ParsesWithDefaultsAndFlagsByPosition) {
+TEST(PortText, ParsesWithDefaultsAndFlagsByPosition) {
   const struct {
     const wchar_t* text;
     const wchar_t *port, *baud, *parity, *data, *stop;
@@ -27,23 +27,23 @@ TEST(PortSpec, ParsesWithDefaultsAndFlagsByPosition) {
       {L"/dev/ttyACM0:115200,N,8,1,---", L"/dev/ttyACM0:", L"115200", L"N", L"8", L"1", 0},
   };
   for (const auto& c : cases) {
-    SPortSpec spec;
-    EXPECT_EQ(ParsePortSpec(c.text, spec), 0);
-    EXPECT_EQ(spec.port, c.port) << c.text;
-    EXPECT_EQ(spec.baud, c.baud) << c.text;
-    EXPECT_EQ(spec.parity, c.parity) << c.text;
-    EXPECT_EQ(spec.dataBits, c.data) << c.text;
-    EXPECT_EQ(spec.stopBits, c.stop) << c.text;
-    EXPECT_EQ(spec.flags, c.flags) << c.text;
+    SPortText desc;
+    EXPECT_EQ(ParsePortText(c.text, desc), 0);
+    EXPECT_EQ(desc.port, c.port) << c.text;
+    EXPECT_EQ(desc.baud, c.baud) << c.text;
+    EXPECT_EQ(desc.parity, c.parity) << c.text;
+    EXPECT_EQ(desc.dataBits, c.data) << c.text;
+    EXPECT_EQ(desc.stopBits, c.stop) << c.text;
+    EXPECT_EQ(desc.flags, c.flags) << c.text;
     // Formatting and parsing again gives the same values.
-    SPortSpec again;
-    ParsePortSpec(FormatPortSpec(spec), again);
-    EXPECT_EQ(again.port, spec.port);
-    EXPECT_EQ(again.flags, spec.flags);
-    EXPECT_EQ(again.baud, spec.baud);
+    SPortText again;
+    ParsePortText(FormatPortText(desc), again);
+    EXPECT_EQ(again.port, desc.port);
+    EXPECT_EQ(again.flags, desc.flags);
+    EXPECT_EQ(again.baud, desc.baud);
   }
-  SPortSpec spec{L"COM3::", L"9600", L"N", L"8", L"1", 5};
-  EXPECT_EQ(FormatPortSpec(spec), L"COM3:9600,N,8,1,D-X");
+  SPortText desc{L"COM3::", L"9600", L"N", L"8", L"1", 5};
+  EXPECT_EQ(FormatPortText(desc), L"COM3:9600,N,8,1,D-X");
 }
 
 TEST(PortDevice, NamesMapToHostDevices) {
@@ -63,7 +63,7 @@ TEST(CSerialPort, AMissingDeviceFailsWithAClearError) {
   CSerialPort port(0);
   EXPECT_EQ(port.Open(L"/dev/mv-no-such-gps:4800,N,8,1", 0), port::kNoDevice);
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_EQ(port.GetSpec(), L"");
+  EXPECT_EQ(port.GetPortText(), L"");
   EXPECT_NE(port.GetOpenError().find(L"/dev/mv-no-such-gps"), std::wstring::npos);
   EXPECT_NE(port.GetOpenError().find(L"No such file"), std::wstring::npos);
   int written = 5;
@@ -76,17 +76,17 @@ TEST(CSerialPort, AMissingDeviceFailsWithAClearError) {
 
   PtyPair pty;
   CSerialPort badSpeed(0);
-  EXPECT_EQ(badSpeed.Open(pty.Spec(L"12345,N,8,1"), 0), port::kLineSettings);
+  EXPECT_EQ(badSpeed.Open(pty.PortText(L"12345,N,8,1"), 0), port::kLineSettings);
   EXPECT_FALSE(badSpeed.IsOpen());
 }
 
 TEST(CSerialPort, ThreadedPortReadsWhatTheDeviceSendsAndWritesToIt) {
   PtyPair pty;
   CSerialPort port(0);
-  ASSERT_EQ(port.Open(pty.Spec(), 0), 0) << std::string(port.GetOpenError().begin(), port.GetOpenError().end());
+  ASSERT_EQ(port.Open(pty.PortText(), 0), 0) << std::string(port.GetOpenError().begin(), port.GetOpenError().end());
   EXPECT_TRUE(port.IsOpen());
   EXPECT_EQ(port.GetQueueCapacity(), 50000);
-  EXPECT_EQ(port.GetSpec(), pty.Spec());
+  EXPECT_EQ(port.GetPortText(), pty.PortText());
 
   const std::string sent = "$GPRMC,1*00\r\n$GPGGA,2*00\r\n";
   pty.Send(sent);
@@ -112,24 +112,24 @@ TEST(CSerialPort, ThreadedPortReadsWhatTheDeviceSendsAndWritesToIt) {
 
 TEST(CSerialPort, SamePortIsTheSameNameWhateverTheSpeed) {
   PtyPair pty;
-  std::unique_ptr<CPort> port = CreatePort(nullptr, pty.Spec(), 0);
-  ASSERT_EQ(port->Open(pty.Spec(L"4800,N,8,1"), 0), 0);
+  std::unique_ptr<CPort> port = CreatePort(nullptr, pty.PortText(), 0);
+  ASSERT_EQ(port->Open(pty.PortText(L"4800,N,8,1"), 0), 0);
   CPort* first = port.get();
-  std::wstring upper = pty.Spec(L"19200,N,8,1");
+  std::wstring upper = pty.PortText(L"19200,N,8,1");
   EXPECT_TRUE(port->IsSamePort(upper));
   port = CreatePort(std::move(port), upper, 0);
   EXPECT_EQ(port.get(), first) << "kept: only the line settings are applied again";
   int old = 0;
   EXPECT_EQ(port->ChangeSerialSpeed(38400, old), 0);
   EXPECT_EQ(old, 4800);
-  EXPECT_NE(port->GetSpec().find(L"38400"), std::wstring::npos);
+  EXPECT_NE(port->GetPortText().find(L"38400"), std::wstring::npos);
   EXPECT_FALSE(port->IsSamePort(L"COM7:4800,N,8,1"));
 }
 
 TEST(CSerialPort, AWriteToAStalledLineTimesOutInsteadOfBlockingEveryWriter) {
   PtyPair pty;  // the device never reads
   CSerialPort port(0);
-  ASSERT_EQ(port.Open(pty.Spec(), 0), 0);
+  ASSERT_EQ(port.Open(pty.PortText(), 0), 0);
   CSerialPort::SetWriteTimeLimit(100, 0);
   const std::string block(4096, 'x');
   int result = 0, written = 0;
@@ -142,14 +142,14 @@ TEST(CSerialPort, AWriteToAStalledLineTimesOutInsteadOfBlockingEveryWriter) {
 
 TEST(CSerialPort, AHungUpLineIsOpenedAnew) {
   auto pty = std::make_unique<PtyPair>();
-  const std::wstring spec = pty->Spec();
+  const std::wstring desc = pty->PortText();
   CSerialPort port(0);
-  ASSERT_EQ(port.Open(spec, 0), 0);
+  ASSERT_EQ(port.Open(desc, 0), 0);
   pty.reset();  // unplugged: the device is gone
   EXPECT_TRUE(WaitFor([&] { return port.HasLineFailed(); }));
   uint8_t buffer[8];
   int count = 0;
   EXPECT_EQ(port.Read(buffer, sizeof buffer, count), port::kReadFailed);
   // The same name again: the dead handle is not kept.
-  EXPECT_EQ(port.Open(spec, 0), port::kNoDevice);
+  EXPECT_EQ(port.Open(desc, 0), port::kNoDevice);
 }

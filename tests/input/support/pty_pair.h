@@ -34,7 +34,7 @@ class PtyPair {
     if (m_held >= 0) ::close(m_held);
   }
   const std::string& SlavePath() const { return m_slave; }
-  std::wstring Spec(const std::wstring& rest = L"4800,N,8,1") const {
+  std::wstring PortText(const std::wstring& rest = L"4800,N,8,1") const {
     return std::wstring(m_slave.begin(), m_slave.end()) + L":" + rest;
   }
   void Send(const std::string& bytes) const {

@@ -1,4 +1,4 @@
-#include "input/port/PortSpec.h"
+#include "input/port/PortText.h"
 
 namespace {
 // The next field up to separator (or the end); the position moves past it.
@@ -17,14 +17,14 @@ bool FlagAt(const std::wstring& flags, size_t at, wchar_t letter) {
 }
 }  // namespace
 
-int ParsePortSpec(const std::wstring& spec, SPortSpec& out) {
+int ParsePortText(const std::wstring& desc, SPortText& out) {
   size_t pos = 0;
-  out.port = OrDefault(NextField(spec, pos, L':'), L"COM1") + L":";
-  out.baud = OrDefault(NextField(spec, pos, L','), L"4800");
-  out.parity = OrDefault(NextField(spec, pos, L','), L"N");
-  out.dataBits = OrDefault(NextField(spec, pos, L','), L"8");
-  out.stopBits = OrDefault(NextField(spec, pos, L','), L"1");
-  const std::wstring flags = NextField(spec, pos, L',');
+  out.port = OrDefault(NextField(desc, pos, L':'), L"COM1") + L":";
+  out.baud = OrDefault(NextField(desc, pos, L','), L"4800");
+  out.parity = OrDefault(NextField(desc, pos, L','), L"N");
+  out.dataBits = OrDefault(NextField(desc, pos, L','), L"8");
+  out.stopBits = OrDefault(NextField(desc, pos, L','), L"1");
+  const std::wstring flags = NextField(desc, pos, L',');
   if (flags.empty()) {
     out.flags = port::kDtr | port::kRts;
   } else {
@@ -34,12 +34,12 @@ int ParsePortSpec(const std::wstring& spec, SPortSpec& out) {
   return 0;
 }
 
-std::wstring FormatPortSpec(const SPortSpec& spec) {
-  std::wstring name = spec.port;
+std::wstring FormatPortText(const SPortText& desc) {
+  std::wstring name = desc.port;
   while (!name.empty() && name.back() == L':') name.pop_back();
   std::wstring flags;
-  flags += (spec.flags & port::kDtr) ? L'D' : L'-';
-  flags += (spec.flags & port::kRts) ? L'R' : L'-';
-  flags += (spec.flags & port::kXonXoff) ? L'X' : L'-';
-  return name + L":" + spec.baud + L"," + spec.parity + L"," + spec.dataBits + L"," + spec.stopBits + L"," + flags;
+  flags += (desc.flags & port::kDtr) ? L'D' : L'-';
+  flags += (desc.flags & port::kRts) ? L'R' : L'-';
+  flags += (desc.flags & port::kXonXoff) ? L'X' : L'-';
+  return name + L":" + desc.baud + L"," + desc.parity + L"," + desc.dataBits + L"," + desc.stopBits + L"," + flags;
 }

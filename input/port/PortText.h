@@ -11,7 +11,7 @@ inline constexpr int32_t kRts = 2;
 inline constexpr int32_t kXonXoff = 4;
 }  // namespace port
 
-struct SPortSpec {
+struct SPortText {
   std::wstring port;  // always ends in ':'
   std::wstring baud;
   std::wstring parity;
@@ -21,5 +21,5 @@ struct SPortSpec {
 };
 
 // Empty fields take "COM1", "4800", "N", "8", "1". Always 0.
-int ParsePortSpec(const std::wstring& spec, SPortSpec& out);
-std::wstring FormatPortSpec(const SPortSpec& spec);
+int ParsePortText(const std::wstring& desc, SPortText& out);
+std::wstring FormatPortText(const SPortText& desc);
