@@ -10,11 +10,11 @@
 namespace {
 
 void ConvertTenHourFlight(benchmark::State& state) {
-  SampleFlightSpec spec;
-  spec.fixes = 10 * 3600;
-  spec.interval = 1;
-  spec.takeoff = 8 * 3600;
-  const std::vector<uint8_t> image = BuildSampleFlight(spec);
+  SampleFlightPlan plan;
+  plan.fixes = 10 * 3600;
+  plan.interval = 1;
+  plan.takeoff = 8 * 3600;
+  const std::vector<uint8_t> image = BuildSampleFlight(plan);
   uint32_t igcBytes = 0;
   for (auto _ : state) {
     CStrmHeap out;
@@ -25,7 +25,7 @@ void ConvertTenHourFlight(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
   state.counters["image_bytes"] = static_cast<double>(image.size());
   state.counters["igc_bytes"] = igcBytes;
-  state.counters["fixes_per_s"] = benchmark::Counter(static_cast<double>(spec.fixes) * state.iterations(),
+  state.counters["fixes_per_s"] = benchmark::Counter(static_cast<double>(plan.fixes) * state.iterations(),
                                                      benchmark::Counter::kIsRate);
 }
 BENCHMARK(ConvertTenHourFlight)->Unit(benchmark::kMillisecond);

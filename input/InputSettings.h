@@ -5,6 +5,8 @@
 // Defaults are those of a new profile.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SInputSettings {
   // "SerialReader"
@@ -14,6 +16,8 @@ struct SInputSettings {
   int32_t lastFixResetMs = 10000;
   std::wstring comParams;
   std::wstring comInit[3];
+  // Host devices of the port names ("COM1:" -> "/dev/ttyUSB0").
+  std::vector<std::pair<std::wstring, std::wstring>> portDevices;
   // "SimReader": the last known position when the trace is empty
   double simLatitude = -16384.0;
   double simLongitude = -16384.0;

@@ -6,9 +6,17 @@
 
 namespace {
 std::atomic<CMapPage::ColourTableFree> g_colourTableFree{nullptr};
+std::atomic<CMapPage::PaletteSelector> g_paletteSelector{nullptr};
 }  // namespace
 
 void CMapPage::SetColourTableFree(ColourTableFree free) { g_colourTableFree.store(free); }
+
+void CMapPage::SetPaletteSelector(PaletteSelector select) { g_paletteSelector.store(select); }
+
+void CMapPage::SelectTerrainPalette() {
+  if (const PaletteSelector select = g_paletteSelector.load()) select(*this);
+  paletteGeneration = 256;
+}
 
 CMapPage::CMapPage() = default;
 

@@ -106,6 +106,9 @@ class CMapPage {
 
   // Frees the cached terrain colour table; it is rebuilt before next use.
   void FreeTerrainColours();
+  // Takes the renderer's palette for "CurrentScheme" and marks the colour
+  // table for rebuilding.
+  void SelectTerrainPalette();
 
   // View
   double screenDist = 35000.0;
@@ -220,6 +223,9 @@ class CMapPage {
   // The renderer frees a page's colour table (it allocates it).
   using ColourTableFree = void (*)(void* table);
   static void SetColourTableFree(ColourTableFree free);
+  // The renderer's palette selection (palette table, entry count, step).
+  using PaletteSelector = void (*)(CMapPage& page);
+  static void SetPaletteSelector(PaletteSelector select);
 };
 
 // The 18 map-element styles for a terrain scheme (scheme 11 has its own

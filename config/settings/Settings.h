@@ -18,6 +18,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "config/mappage/MapPage.h"
 #include "config/settings/SettingsGroups.h"
@@ -28,6 +29,7 @@
 class CXmlProfileArchive;
 class CStateArchive;
 class CAppSettingsStore;
+class CMapSym;
 
 enum GeneralStyle : int32_t {
   kStylePending,  // zoom text and symbol fills while the "Map" thread has changes pending
@@ -81,14 +83,71 @@ class CSettings {
   static void GetLogerFile(std::wstring& file, int32_t& ext);
   static bool SetLogerFile(const std::wstring& file, int32_t ext);
 
+  // The current page: -2 info, -1 statistics, 0 and 1 the map pages. Read
+  // and written under the one settings lock both instances share.
+  enum PageIndex : int32_t { kInfoPage = -2, kStatisticsPage = -1, kMapPage1 = 0, kMapPage2 = 1 };
+  bool GetCurrentPage(CMapPage*& page);
+  // Map page 1 when no map page is current.
+  bool GetCurrentOrFirstPage(CMapPage*& page);
+  int32_t GetPageIndex() const;
+  int32_t GetPreviousPageIndex() const;
+  bool GetCurrentPageAndIndex(int32_t& index, CMapPage*& page);
+  // Wraps below -2 to 1 and above 1 to -2; the map page left is remembered.
+  void SetPageIndex(int32_t index);
+  // The index read from a profile: negative is map page 1, beyond the pages the last.
+  void SetLoadedPageIndex(int32_t stored);
+  // Page commands: +1/-1 steps with the transition effect, the next map page.
+  void StepPage(int32_t step);
+  void NextMapPage();
+  // One zoom level in (-1) or out (+1) on the current map page; false when
+  // nothing changed.
+  bool StepZoom(int32_t direction);
+  static CMapSym* FindSym(int32_t id, CMapPage* page);
+
+  // What the map view does on a page or zoom change, registered at start-up.
+  struct IViewHooks {
+    virtual ~IViewHooks() = default;
+    virtual void ShowPageTransition(int32_t direction) = 0;
+    virtual void PageChanged() = 0;  // apply the change mask, refresh and repaint
+    virtual void ZoomChanged() = 0;  // apply change mask 1
+  };
+  static void SetViewHooks(IViewHooks* hooks);
+
+  // Copies every setting of source except the profile archive, the state
+  // archive and the general styles after the first; pages are copied with
+  // CopyPage. The target's screen items are new objects of its own.
+  void AssignFrom(const CSettings& source);
+
+  // The whole profile through profileArchive. A file below version 2.0
+  // that is not a template is refused: nothing is read, the user is told,
+  // and SaveProfileFile will not overwrite it. firstLoad (1 at start-up)
+  // enables the command tables and the target and is cleared.
+  enum class ProfileLoad { kLoaded, kRefused, kNoArchive };
+  ProfileLoad LoadProfile(uint8_t& firstLoad, const std::wstring& profileName);
+  // Builds a new document in profileArchive; refresh asks the device for the
+  // speaker volume first and is cleared.
+  void SaveProfile(uint8_t& refresh);
+  // SaveProfile, then the document into the file (old or new content, never
+  // a broken file); false without writing when the file was refused.
+  bool SaveProfileFile(const std::wstring& path, uint8_t& refresh);
+  bool IsProfileRefused() const { return m_profileRefused; }
+  // A profile file that exists but cannot be read counts as refused too.
+  void MarkProfileUnreadable(const std::wstring& path);
+  bool IsParaglider() const { return polar.gliderClass == 10; }
+  bool IsHangGlider() const { return polar.gliderClass >= 11 && polar.gliderClass <= 13; }
+  void DeleteProfileSections();
+  static void ResetSessionGlobals();
+
+  // The menu list: 32-bit command ids one after the other.
+  std::vector<uint32_t> GetMenuIds() const;
+  void AddMenuId(uint32_t id);
+
   // Pilot plus co-pilot mass of the polar, unset without a pilot mass.
   double GetCrewWeight() const { return polar.GetCrewMass(); }
 
   // Object header
   CXmlProfileArchive* profileArchive = nullptr;  // not owned
   std::unique_ptr<CStateArchive> stateArchive;
-  int32_t pageIndex = 0;
-  int32_t previousPageIndex = 0;
   CFontDesc defaultFont;
   CPenBrush styles[kGeneralStyleCount];
 
@@ -117,8 +176,12 @@ class CSettings {
   void SetFontDefaults();
   void SetZoneDefaults();
   void SetPenDefaults();
+  void SetPageIndices(int32_t index, int32_t previous);
 
   bool m_main;
+  int32_t m_pageIndex = 0;
+  int32_t m_previousPageIndex = 0;
+  bool m_profileRefused = false;
   CMapPage m_pages[kPageCount];
   mutable std::shared_mutex m_fieldLock;
 };
@@ -131,6 +194,14 @@ extern CSettings* g_defaultSettings;
 // interval, the crew masses of every polar).
 void CreateGlobalSettings();
 void DeleteGlobalSettings();
+
+// Copies a page onto another: defaults first (with new screen items), then
+// every setting, each source item's settings onto the target item of the
+// same id, and the drawing order when both have as many entries.
+void CopyPage(CMapPage& target, const CMapPage& source);
+void CopyStyleTable(ZoomStyle* target, const ZoomStyle* source);
+void CopyAirspaceStyles(CMapPage& target, const CMapPage& source);
+void CopyWaypointLabels(CMapPage& target, const CMapPage& source);
 
 // The speaker volume in percent of the live settings (the main instance sets 60).
 void SetSpeakerVolumeSetting(int32_t percent);

@@ -49,6 +49,12 @@ bool CXmlProfileArchive::Save(const std::wstring& path) {
   return m_doc && m_doc->Save(path);
 }
 
+std::wstring CXmlProfileArchive::GetRootName() const {
+  std::wstring name;
+  if (m_doc) m_doc->GetRootName(name);
+  return name;
+}
+
 bool CXmlProfileArchive::Create(const wchar_t* rootName) {
   Close();
   m_doc = std::make_unique<CVtxXmlDoc>();

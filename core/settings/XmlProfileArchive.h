@@ -23,6 +23,8 @@ class CXmlProfileArchive : public CProfileArchive {
   bool Save(const std::wstring& path) override;
   bool Create(const wchar_t* rootName) override;
   bool Close() override;
+  // The document's root element name; empty without a document.
+  std::wstring GetRootName() const;
   void DeleteEntry(const wchar_t* section, const wchar_t* key) override;
 
   bool GetBinary(const wchar_t* section, const wchar_t* key, std::vector<uint8_t>& bytes) override;

@@ -64,7 +64,7 @@ int ProcessNmeaLine(CInputSource& source, CNmeaSentence& sentence, const char* l
     bytes = text;
   }
   if (!sentence.Set(bytes, length, secondPort) || !sentence.CheckChecksum()) return nmea::kLineDropped;
-  if (FastVarioHandler handler = g_fastVario.load(); handler && handler(source, sentence)) return nmea::kLineDropped;
+  if (FastVarioHandler handler = g_fastVario.load(); handler && handler(source, sentence)) return nmea::kLineTaken;
   const int type = DispatchNmeaSentence(source.GetValues(), sentence);
   return secondPort && IsReceiverType(type) ? 0 : type;
 }

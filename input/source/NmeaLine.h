@@ -14,9 +14,10 @@ void RegisterFastVarioHandler(FastVarioHandler handler);
 
 namespace nmea {
 inline constexpr int kLineDropped = -1;
+inline constexpr int kLineTaken = -2;  // by the fast vario handler
 }
 
 // The type id the line counts as for the cycle end (0 for a receiver sentence
-// from a second port), or kLineDropped for a line that was not dispatched: a
-// bad first character, a failed split or checksum, or taken by the fast vario.
+// from a second port); kLineDropped for a bad first character, a failed split
+// or checksum; kLineTaken when the fast vario handler took it.
 int ProcessNmeaLine(CInputSource& source, CNmeaSentence& sentence, const char* line, int length);

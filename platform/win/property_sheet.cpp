@@ -174,10 +174,10 @@ bool CPropertySheet::SetActivePage(int index) {
 bool CPropertySheet::OnInitDialog() {
   const int tabHeight = GetDialogUnits(m_hWnd).baseY + 8;
   m_buttonsHeight = CloseButtonsHeight();
-  PlaceSheet(tabHeight, m_buttonsHeight);
+  PlaceSheet(m_bShowTabs ? tabHeight : 0, m_buttonsHeight);
   RECT client;
   GetClientRect(&client);
-  m_tab.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, client.right, tabHeight}, this, AFX_IDC_TAB_CONTROL);
+  m_tab.Create(WS_CHILD | (m_bShowTabs ? WS_VISIBLE : 0), RECT{0, 0, client.right, tabHeight}, this, AFX_IDC_TAB_CONTROL);
   m_tab.SetFont(GetFont(), false);
   for (int i = 0; i < GetPageCount(); ++i) {
     auto tmpl = FindDialogTemplate(static_cast<int>(TemplateIdOf(m_pages[static_cast<size_t>(i)])));

@@ -76,6 +76,9 @@ class CPropertySheet : public CDialog {
   // OK and Cancel buttons along the bottom, so the stylus can close the sheet;
   // a sheet with a menu bar of its own clears it before DoModal.
   bool m_bCloseButtons = true;
+  // The tab strip at the top; a sheet that pages by other means keeps it hidden.
+  bool m_bShowTabs = true;
+  const std::wstring& GetCaption() const { return m_caption; }
 
  protected:
   bool OnInitDialog() override;

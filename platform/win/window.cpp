@@ -224,6 +224,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       WindowRecord* rec = Find(hwnd);
       return rec ? reinterpret_cast<LRESULT>(rec->font) : 0;
     }
+    case WM_SETREDRAW: {
+      {
+        auto lock = LockTable();
+        WindowRecord* rec = Find(hwnd);
+        if (rec == nullptr) return 0;
+        rec->noRedraw = wParam == 0;
+      }
+      // Drawing back on: what changed meanwhile shows now.
+      if (wParam) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;

@@ -23,6 +23,7 @@ HWND g_mainWindow = nullptr;
 // A repaint of a window repaints what its children show over it. Hidden children
 // are left alone: showing them invalidates them.
 void MarkInvalid(WindowRecord& rec) {
+  if (rec.noRedraw) return;
   WindowTable::Get().MarkInvalid(rec);
   for (HWND c : rec.children) {
     if (WindowRecord* child = Find(c); child && (child->style & WS_VISIBLE)) MarkInvalid(*child);

@@ -31,6 +31,7 @@ struct WindowRecord {
   void* object = nullptr;
   std::shared_ptr<ControlState> state;
   bool invalid = false;
+  bool noRedraw = false;  // WM_SETREDRAW FALSE: invalidations wait for TRUE
   bool destroying = false;
 };
 

@@ -1,7 +1,9 @@
 // mVentora's entry. It grows into the full start-up; for now it starts what exists
 // (pool, device root, program log, crash report, the program's settings store, the
-// hooks lower code reaches higher code through) and says what it did.
+// hooks lower code reaches higher code through), says what it did, then reads the
+// receiver (or plays a sample flight).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +18,10 @@
 #include "flight/MagneticModel.h"
 #include "platform/device_root.h"
 #include "platform/text.h"
+#include "programs/mventora/SampleFlight.h"
+#include "flight/fix/FlightReaderServices.h"
+#include "flight/notify/NotifyQueue.h"
+#include "flight/sound/WaveOut.h"
 
 namespace {
 void Say(const std::wstring& text) {
@@ -67,11 +73,19 @@ class CStartupHooks {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SReceiverRun receiver;
+  receiver.sample = MV_SAMPLE_FLIGHT;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: mventora [--root DIR] [--headless]");
+      std::puts("usage: mventora [--root DIR] [--headless] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
+                "  without --port a sample flight is played through a pseudo-terminal");
       return 0;
     }
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--port") == 0 && hasValue) receiver.port = argv[++i];
+    else if (std::strcmp(argv[i], "--baud") == 0 && hasValue) receiver.baud = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--sample") == 0 && hasValue) receiver.sample = argv[++i];
+    else if (std::strcmp(argv[i], "--speed") == 0 && hasValue) receiver.speed = std::atof(argv[++i]);
   }
   InitFixedAllocPool();
   if (plat::InitDeviceRoot(argc, argv) != 0) {
@@ -100,9 +114,19 @@ int main(int argc, char** argv) {
   CSettings::SetAppStore(&store);
   CreateGlobalSettings();
   Say(L"settings with their defaults ready");
-  Say(L"no flight subsystems are built yet; nothing more to run.");
+  // Hooks of the flight computer, registered before any worker thread runs:
+  // the notification queue (with the Sound thread) and fix processing.
+  CNotifyQueue notifications;
+  SetNotifyQueue(&notifications);
+  notifications.StartSound(OpenWaveOut());
+  CFlightReaderServices flightServices;
+  SetReaderServices(&flightServices);
+  const int result = RunReceiver(receiver, &notifications);
+  SetReaderServices(nullptr);
+  notifications.StopSound();
+  SetNotifyQueue(nullptr);
   DeleteGlobalSettings();
   CSettings::SetAppStore(nullptr);
   store.Close();
-  return 0;
+  return result;
 }

@@ -7,14 +7,34 @@
 #include "render/canvas/Canvas.h"
 
 void CTerrainColours::SetScheme(int scheme) {
+  const TerrainPalette palette = GetTerrainPaletteOf(scheme);
+  std::lock_guard<std::mutex> lock(m_tableLock);
   m_scheme = scheme;
-  m_palette = GetTerrainPaletteOf(scheme);
-  m_step = m_palette.entries[m_palette.count - 1].value / 127;
+  m_palette = palette;
+  m_step = palette.entries[palette.count - 1].value / 127;
 }
 
+CTerrainColours::Scheme CTerrainColours::CurrentScheme() const {
+  std::lock_guard<std::mutex> lock(m_tableLock);
+  return Scheme{m_palette, m_scheme, m_step};
+}
+
+int CTerrainColours::GetScheme() const { return CurrentScheme().value; }
+int CTerrainColours::GetStep() const { return CurrentScheme().step; }
+int CTerrainColours::GetEntryCount() const { return CurrentScheme().palette.count; }
+
 void CTerrainColours::GetElevationColour(int elevation, uint8_t* red, uint8_t* green, uint8_t* blue) const {
-  const PaletteEntry* stops = m_palette.entries + 2;
-  const int n = m_palette.count - 2;
+  ColourOf(CurrentScheme().palette, elevation, red, green, blue);
+}
+
+void CTerrainColours::ApplyShade(int shade, uint8_t* red, uint8_t* green, uint8_t* blue) const {
+  Shade(CurrentScheme().palette, shade, red, green, blue);
+}
+
+void CTerrainColours::ColourOf(const TerrainPalette& palette, int elevation, uint8_t* red, uint8_t* green,
+                               uint8_t* blue) {
+  const PaletteEntry* stops = palette.entries + 2;
+  const int n = palette.count - 2;
   const PaletteEntry* pick = elevation < stops[0].value ? &stops[0] : &stops[n - 1];
   for (int k = 1; k < n && elevation >= stops[0].value; ++k) {
     if (stops[k].value < elevation) continue;
@@ -30,9 +50,9 @@ void CTerrainColours::GetElevationColour(int elevation, uint8_t* red, uint8_t* g
   *blue = pick->blue;
 }
 
-void CTerrainColours::ApplyShade(int shade, uint8_t* red, uint8_t* green, uint8_t* blue) const {
+void CTerrainColours::Shade(const TerrainPalette& palette, int shade, uint8_t* red, uint8_t* green, uint8_t* blue) {
   if (shade == 0) return;
-  const PaletteEntry& side = m_palette.entries[shade < 0 ? 0 : 1];
+  const PaletteEntry& side = palette.entries[shade < 0 ? 0 : 1];
   if (side.value < 256) return;
   const int c = std::min<int>(side.value & 0xFF, (255 * (shade < 0 ? -shade : shade)) / (side.value >> 8));
   auto mix = [c](int towards, uint8_t* x) { *x = static_cast<uint8_t>((towards * c + *x * (256 - c)) >> 8); };
@@ -42,19 +62,20 @@ void CTerrainColours::ApplyShade(int shade, uint8_t* red, uint8_t* green, uint8_
 }
 
 void CTerrainColours::BuildTerrainColourTable(const SDL_PixelFormat* format) {
+  const Scheme scheme = CurrentScheme();
   auto table = std::make_shared<Table>(128 * 128);
   for (int e = 0; e < 128; ++e) {
     uint8_t r, g, b;
-    GetElevationColour(e * m_step, &r, &g, &b);
+    ColourOf(scheme.palette, e * scheme.step, &r, &g, &b);
     for (int s = 0; s < 128; ++s) {
       uint8_t sr = r, sg = g, sb = b;
-      ApplyShade(s - 64, &sr, &sg, &sb);
+      Shade(scheme.palette, s - 64, &sr, &sg, &sb);
       (*table)[e + 128 * s] = static_cast<uint16_t>(SDL_MapRGB(format, sr, sg, sb));
     }
   }
   std::lock_guard<std::mutex> lock(m_tableLock);
   m_table = std::move(table);
-  m_builtFor = m_scheme;
+  m_builtFor = scheme.value;
 }
 
 void CTerrainColours::FreeTerrainColourTable() {
@@ -74,7 +95,8 @@ int CTerrainColours::ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades)
   if (!s || s->format->BytesPerPixel != 2) return 0;
   int builtFor = kStale;
   std::shared_ptr<const Table> table = CurrentTable(&builtFor);
-  if (!table || builtFor != m_scheme) {
+  const Scheme scheme = CurrentScheme();
+  if (!table || builtFor != scheme.value) {
     BuildTerrainColourTable(s->format);
     table = CurrentTable(&builtFor);
   }
@@ -82,7 +104,7 @@ int CTerrainColours::ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades)
   const uint16_t background =
       static_cast<uint16_t>(SDL_MapRGB(s->format, plat::GetRValue(m_background), plat::GetGValue(m_background),
                                        plat::GetBValue(m_background)));
-  const int step = std::max(m_step, 1);
+  const int step = std::max(scheme.step, 1);
   const uint16_t* colours = table->data();
   // Rows are walked one by one, so a surface with padded rows is coloured right too.
   for (int y = 0; y < s->h; ++y) {

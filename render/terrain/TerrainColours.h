@@ -22,9 +22,9 @@ class CTerrainColours {
 
   // Selects the palette of the scheme; the next colouring rebuilds the table.
   void SetScheme(int scheme);
-  int GetScheme() const { return m_scheme; }
-  int GetStep() const { return m_step; }
-  int GetEntryCount() const { return m_palette.count; }
+  int GetScheme() const;
+  int GetStep() const;
+  int GetEntryCount() const;
   void SetBackgroundColor(plat::COLORREF color) { m_background = color; }
 
   void GetElevationColour(int elevation, uint8_t* red, uint8_t* green, uint8_t* blue) const;
@@ -38,13 +38,21 @@ class CTerrainColours {
 
  private:
   using Table = std::vector<uint16_t>;
+  struct Scheme {
+    TerrainPalette palette;
+    int value;
+    int step;
+  };
+  Scheme CurrentScheme() const;
   std::shared_ptr<const Table> CurrentTable(int* builtFor) const;
+  static void ColourOf(const TerrainPalette& palette, int elevation, uint8_t* red, uint8_t* green, uint8_t* blue);
+  static void Shade(const TerrainPalette& palette, int shade, uint8_t* red, uint8_t* green, uint8_t* blue);
 
   TerrainPalette m_palette = GetTerrainPaletteOf(2);
   int m_scheme = 2;
   int m_step = 39;
   plat::COLORREF m_background = 0x00FFFFFF;
-  mutable std::mutex m_tableLock;  // guards the table pointer and its scheme only
+  mutable std::mutex m_tableLock;  // guards the scheme and the table pointer
   std::shared_ptr<const Table> m_table;
   int m_builtFor = kStale;
 };

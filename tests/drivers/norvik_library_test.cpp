@@ -15,13 +15,13 @@
 namespace mvtest {
 namespace {
 
-SampleFlightSpec SecondFlight() {
-  SampleFlightSpec spec;
-  spec.flightNumber = 2;
-  spec.takeoff = 14 * 3600;
-  spec.pilot = "JANE ROE";
-  spec.fixes = 700;  // more than one 8 KB range
-  return spec;
+SampleFlightPlan SecondFlight() {
+  SampleFlightPlan plan;
+  plan.flightNumber = 2;
+  plan.takeoff = 14 * 3600;
+  plan.pilot = "JANE ROE";
+  plan.fixes = 700;  // more than one 8 KB range
+  return plan;
 }
 
 std::string ReadFile(const std::string& path) {

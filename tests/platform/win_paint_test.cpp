@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/gdi.h"
@@ -108,6 +109,27 @@ TEST_F(WinPaintTest, APaintReachesOnlyWhatIsInvalid) {
   EXPECT_EQ(m_paints.count(children[3]), 0u);
   EXPECT_EQ(m_paints[hidden], 1);
   EXPECT_FALSE(IsWindowInvalid(hidden));
+}
+
+TEST_F(WinPaintTest, NoPaintWhileRedrawIsOffThenOne) {
+  HWND edit = CreateWindowEx(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 16, m_top, 5);
+  HWND counted = Child(L"PaintRed", 0, 0, 20, 10, 10);
+  PaintAllNow();
+  m_paints.clear();
+  SendMessage(counted, WM_SETREDRAW, FALSE, 0);
+  SendMessage(edit, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 50; ++i) {
+    SetWindowText(edit, std::to_wstring(i));
+    InvalidateRect(counted, nullptr, TRUE);
+  }
+  PaintAllNow();
+  EXPECT_FALSE(IsWindowInvalid(edit));
+  EXPECT_TRUE(m_paints.empty());
+  SendMessage(counted, WM_SETREDRAW, TRUE, 0);
+  SendMessage(edit, WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(IsWindowInvalid(edit));
+  PaintAllNow();
+  EXPECT_EQ(m_paints, (std::map<HWND, int>{{counted, 1}}));
 }
 
 }  // namespace

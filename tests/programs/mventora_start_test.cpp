@@ -3,16 +3,29 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/test_paths.h"
 
 namespace {
 
+// The first minute of the real flight, so the sample flight the program plays
+// without a receiver ends at once.
+std::string WriteShortSample(const std::string& folder) {
+  std::ifstream in(mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea");
+  const std::string path = folder + "/short.nmea";
+  std::ofstream out(path);
+  std::string line;
+  for (int i = 0; i < 45 && std::getline(in, line); ++i) out << line << '\n';
+  return path;
+}
+
 // Everything the program prints when started on a fresh device root.
 std::string RunMventora() {
   const std::string root = mvtest::MakeTempDir("mventora-start");
-  const std::string command = mvtest::BinaryDir() + "/programs/mventora/mventora --root " + root + " 2>&1";
+  const std::string command = mvtest::BinaryDir() + "/programs/mventora/mventora --root " + root +
+                              " --sample " + WriteShortSample(root) + " --speed 100 2>&1";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[512];

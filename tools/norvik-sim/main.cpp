@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
   }
   if (images.empty()) {
-    SampleFlightSpec first, second;
+    SampleFlightPlan first, second;
     second.flightNumber = 2;
     second.takeoff = 14 * 3600;
     second.pilot = "JANE ROE";

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/types.h"
+
 struct UiNotice {
   int32_t kind = 0;
   int32_t priority = 0;
@@ -23,6 +25,15 @@ class CUiHost {
   virtual void QueueNotice(const UiNotice& notice) = 0;
   virtual bool IsCalibrationMode() = 0;
   virtual bool IsNewerDevice() = 0;
+  // The newest point of the flight trace has its flying flag.
+  virtual bool IsFlying() { return false; }
+  // Runs the on-screen keyboard over parent, typing into target (may be null).
+  virtual void OpenKeyboard(plat::HWND parent, plat::HWND target, bool fullScreen) {
+    (void)parent;
+    (void)target;
+    (void)fullScreen;
+  }
+  virtual std::wstring ProductName() { return L"mVentora"; }
 };
 
 // Null removes the host.

@@ -70,7 +70,7 @@ class CCommLink {
   void KeepAwakeStep();
 
  private:
-  using Lock = std::unique_lock<std::recursive_timed_mutex>;
+  using Lock = std::unique_lock<std::recursive_mutex>;
   void ResetState();
   int OpenPort(const std::wstring& portText);
   int EnterPassThrough();
@@ -87,7 +87,7 @@ class CCommLink {
   int ReadTrailer();
   int AppendBlock(int n);
 
-  mutable std::recursive_timed_mutex m_lock;
+  mutable std::recursive_mutex m_lock;
   std::unique_ptr<CDrvPort> m_port;
   std::unique_ptr<CKeepAwakeThread> m_awake;
   std::atomic<bool> m_awakeEnabled{false};

@@ -1,7 +1,5 @@
 // Opening and closing the link: port, sync, pass-through behind a variometer,
 // the info text, and the keep-awake thread.
-#include <chrono>
-
 #include "core/lists/LineSplit.h"
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/log/DrvLog.h"
@@ -9,6 +7,7 @@
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/KeepAwakeThread.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
+#include "platform/sync.h"
 
 using namespace nvk;
 
@@ -74,7 +73,10 @@ void CCommLink::KeepAwakeOff() {
 void CCommLink::KeepAwakeStep() {
   // Never wait long for a transfer to end: the thread must notice a stop.
   Lock lock(m_lock, std::defer_lock);
-  if (!lock.try_lock_for(std::chrono::milliseconds(100))) return;
+  for (int tries = 0; !lock.try_lock(); ++tries) {
+    if (tries == 20) return;
+    plat::Sleep(5);
+  }
   if (!m_awakeEnabled) return;
   DrvLog("  keep awake");
   if (KeepAwake(500, false) != 0) {

@@ -84,6 +84,10 @@ LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                                 client.right - GetSystemMetrics(SM_CXVSCROLL), client.bottom, m_hwnd, kInnerEditId);
       }
       return 0;
+    case WM_SETFONT:
+      // The inner edit shows the text: it takes the same font.
+      if (m_edit) SendMessage(m_edit, WM_SETFONT, wParam, lParam);
+      return Default(msg, wParam, lParam);
     case WM_SETTEXT:
       if (m_edit) return SetWindowText(m_edit, TextArg(lParam));
       return Default(msg, wParam, lParam);

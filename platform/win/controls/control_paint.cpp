@@ -95,6 +95,8 @@ void StaticControl::Paint(HDC dc, const RECT& client) {
 void ButtonControl::Paint(HDC dc, const RECT& client) {
   const UINT type = Type();
   if (type == BS_OWNERDRAW) {
+    // The owner draws with the button's font, as the system hands it over.
+    FontScope font(m_hwnd, dc);
     DRAWITEMSTRUCT di;
     di.CtlType = ODT_BUTTON;
     di.CtlID = static_cast<UINT>(Id());

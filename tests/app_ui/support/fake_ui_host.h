@@ -13,10 +13,12 @@ class FakeUiHost : public CUiHost {
   void QueueNotice(const UiNotice& notice) override { notices.push_back(notice); }
   bool IsCalibrationMode() override { return calibration; }
   bool IsNewerDevice() override { return newerDevice; }
+  bool IsFlying() override { return flying; }
 
   std::vector<UiNotice> notices;
   bool calibration = false;
   bool newerDevice = false;
+  bool flying = false;
 };
 
 }  // namespace mvtest

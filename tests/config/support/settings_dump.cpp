@@ -196,8 +196,8 @@ std::vector<std::string> DumpPage(const CMapPage& page, const std::string& p) {
 std::vector<std::string> DumpSettings(const CSettings& s) {
   std::vector<std::string> out;
   Dump d(out);
-  d.Put("header.pageIndex", s.pageIndex);
-  d.Put("header.previousPageIndex", s.previousPageIndex);
+  d.Put("header.pageIndex", s.GetPageIndex());
+  d.Put("header.previousPageIndex", s.GetPreviousPageIndex());
   d.Put("header.defaultFont", s.defaultFont);
   for (int i = 0; i < kGeneralStyleCount; ++i) d.Put(At("header.style", i), s.styles[i]);
   const CGliderPolar& p = s.polar;

@@ -178,25 +178,25 @@ std::vector<uint8_t> CNvkImageBuilder::Finish() const {
   return image;
 }
 
-std::vector<uint8_t> BuildSampleFlight(const SampleFlightSpec& spec) {
+std::vector<uint8_t> BuildSampleFlight(const SampleFlightPlan& plan) {
   CNvkImageBuilder b;
-  const int declDate[3] = {spec.day - 1 > 0 ? spec.day - 1 : 1, spec.month, spec.year % 100};
-  const int flightDate[3] = {spec.day, spec.month, spec.year % 100};
-  b.Start(spec.flightNumber).Date(spec.day, spec.month, spec.year).Serial(spec.serial).Versions(20, 53);
-  b.FlightInfo({spec.pilot, "LS8", "D-1234", "XY", "uBlox LEA-4P,16,max9000m", 1, 100, 35});
+  const int declDate[3] = {plan.day - 1 > 0 ? plan.day - 1 : 1, plan.month, plan.year % 100};
+  const int flightDate[3] = {plan.day, plan.month, plan.year % 100};
+  b.Start(plan.flightNumber).Date(plan.day, plan.month, plan.year).Serial(plan.serial).Versions(20, 53);
+  b.FlightInfo({plan.pilot, "LS8", "D-1234", "XY", "uBlox LEA-4P,16,max9000m", 1, 100, 35});
   b.Task(18 * 3600 + 30 * 60, declDate, flightDate, 7,
          {{1, 2880000, 690000, "TAKEOFF"}, {2, 2886000, 702000, "START"}, {3, 2910000, 720000, "TP1"},
           {4, 2886000, 702000, "FINISH"}, {5, 2880000, 690000, "LANDING"}});
   b.BDefinition(0x2001);  // FXA, ENL
   b.KDefinition(0x0008);  // GSP
   int32_t lat = 2880000 + 1234, lon = 690000 - 777;  // 48 N, 11.5 E
-  for (int i = 0; i < spec.fixes; ++i) {
-    if (i % 100 == 0) b.Origin(spec.takeoff + uint32_t(i * spec.interval), lat, lon);
+  for (int i = 0; i < plan.fixes; ++i) {
+    if (i % 100 == 0) b.Origin(plan.takeoff + uint32_t(i * plan.interval), lat, lon);
     const int step = i % 100;
-    if (i == spec.fixes / 2) b.Event("PEV");
+    if (i == plan.fixes / 2) b.Event("PEV");
     const int16_t dLat = static_cast<int16_t>(step * 25), dLon = static_cast<int16_t>(-step * 17);
     const int16_t alt = static_cast<int16_t>(500 + (i * 7) % 900);
-    b.Fix(i % 37 != 5, static_cast<uint16_t>(step * spec.interval), dLat, dLon, alt, static_cast<int16_t>(alt + 40));
+    b.Fix(i % 37 != 5, static_cast<uint16_t>(step * plan.interval), dLat, dLon, alt, static_cast<int16_t>(alt + 40));
     b.BValues({static_cast<uint16_t>(20 + i % 30), static_cast<uint16_t>(i % 999)});
     if (step == 99) {
       lat += 99 * 25;
@@ -207,7 +207,7 @@ std::vector<uint8_t> BuildSampleFlight(const SampleFlightSpec& spec) {
   b.Zeros(3);
   b.SecurityText("ABCDEFGHIJKLMNOPQRSTUV");
   std::vector<uint8_t> key(40);
-  for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i * 37 + spec.flightNumber);
+  for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i * 37 + plan.flightNumber);
   b.Security(13, key).Security(14, key);
   std::vector<uint8_t> g3(60);
   for (size_t i = 0; i < g3.size(); ++i) g3[i] = static_cast<uint8_t>(255 - i);

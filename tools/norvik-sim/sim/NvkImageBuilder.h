@@ -54,7 +54,7 @@ class CNvkImageBuilder {
 
 // A flight of fixes every `interval` seconds, an origin every 100 fixes, a
 // B extension, an event, a task and security records.
-struct SampleFlightSpec {
+struct SampleFlightPlan {
   std::string serial = "LXNSIM";
   int flightNumber = 1;
   int day = 5, month = 11, year = 2023;
@@ -63,4 +63,4 @@ struct SampleFlightSpec {
   int fixes = 120;
   int interval = 4;
 };
-std::vector<uint8_t> BuildSampleFlight(const SampleFlightSpec& spec);
+std::vector<uint8_t> BuildSampleFlight(const SampleFlightPlan& plan);

@@ -1,0 +1,57 @@
+#include "app/ui/shell/ShellUtils.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "core/screen/ShellCompat.h"
+#include "platform/win/screen.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+
+namespace {
+
+std::wstring g_title;
+
+}  // namespace
+
+int SetWindowTitle(plat::HWND window, const std::wstring& text) {
+  if (window == nullptr) return 0;
+  g_title = text;
+  CompatSHSetNavBarText(window, text.c_str());
+  return 1;
+}
+
+std::wstring GetWindowTitle() { return g_title; }
+
+void CenterWindow(plat::HWND window, plat::HWND parent, bool atTop) {
+  plat::RECT own;
+  if (!plat::GetWindowRect(window, &own)) return;
+  plat::RECT area;
+  if (parent) {
+    plat::GetClientRect(parent, &area);
+    plat::POINT origin{0, 0};
+    plat::ClientToScreen(parent, &origin);
+    area = plat::RECT{origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
+  } else {
+    plat::SystemParametersInfo(plat::SPI_GETWORKAREA, 0, &area, 0);
+  }
+  const auto style = static_cast<plat::DWORD>(plat::GetWindowLong(window, plat::GWL_STYLE));
+  int x = std::max<int>(0, area.left + (area.Width() - own.Width()) / 2);
+  int y = std::max<int>(0, atTop ? area.top : area.top + (area.Height() - own.Height()) / 2);
+  if ((style & plat::WS_CAPTION) == plat::WS_CAPTION && plat::GetMainWindow() && y + own.Height() > area.bottom) {
+    y = std::max(0, 2 * plat::GetSystemMetrics(plat::SM_CYFIXEDFRAME) + static_cast<int>(area.top) -
+                        plat::GetSystemMetrics(plat::SM_CYCAPTION));
+  }
+  plat::POINT at{x, y};
+  if (style & plat::WS_CHILD) plat::ScreenToClient(plat::GetParent(window), &at);
+  plat::SetWindowPos(window, parent ? nullptr : plat::HWND_TOPMOST, at.x, at.y, 0, 0,
+                     plat::SWP_NOSIZE | plat::SWP_NOACTIVATE | (parent ? plat::SWP_NOZORDER : 0));
+}
+
+void SplitNumberAndUnit(std::wstring& text, std::wstring& number) {
+  size_t last = text.size();
+  while (last > 0 && !std::iswdigit(static_cast<wint_t>(text[last - 1]))) --last;
+  if (last == 0) return;
+  number = text.substr(0, last);
+  text.erase(0, last);
+}

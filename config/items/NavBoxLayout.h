@@ -1,0 +1,23 @@
+#pragma once
+// Flows navboxes across an area in rows from the bottom left, as the map
+// view asks when a page's "AutoPlaceNavBoxes" is set. UI thread only.
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+class CMapSym;
+
+// The map view's current size, registered by the map view.
+using MapViewSizeSource = bool (*)(int32_t& width, int32_t& height);
+void SetMapViewSizeSource(MapViewSizeSource source);
+
+// False without a map view (or window); else the area is its size and the
+// cursor starts at the bottom left.
+bool BeginNavBoxLayout();
+bool BeginNavBoxLayoutForWindow(plat::HWND window);
+void BeginNavBoxLayoutForArea(int32_t width, int32_t height);
+// Places the item at the cursor (a new row when it does not fit) and moves on.
+void PlaceNextNavBox(CMapSym& item);
+// A one-time request: clears the page's "AutoPlaceNavBoxes" and flows its
+// visible navboxes across the map view. Only map pages 0 and 1.
+void ArrangeNavBoxes(int32_t pageIndex);

@@ -1,0 +1,150 @@
+#include "config/zoom/ZoomScales.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "core/locale/Localization.h"
+#include "core/screen/ScreenMetrics.h"
+#include "platform/win/control_messages.h"
+#include "platform/win/message_queue.h"
+
+namespace {
+
+constexpr int32_t kTarget = 45216;
+
+ZoomScaleRow g_threshold[] = {
+    {0, 45319, L"never", 0, {}}, {1, 0, nullptr, 1, {}},   {2, 0, nullptr, 2, {}},    {3, 0, nullptr, 5, {}},
+    {4, 0, nullptr, 10, {}},     {5, 0, nullptr, 20, {}},  {6, 0, nullptr, 35, {}},   {7, 0, nullptr, 50, {}},
+    {8, 0, nullptr, 100, {}},    {9, 0, nullptr, 200, {}}, {10, 0, nullptr, 500, {}},
+    {11, 45320, L"always", 999999, {}}, {-1, 0, nullptr, 0, {}},
+};
+ZoomScaleRow g_threshold2[] = {
+    {0, 45990, L"keep", 0, {}}, {1, 0, nullptr, 0.1, {}}, {2, 0, nullptr, 0.2, {}}, {3, 0, nullptr, 0.5, {}},
+    {4, 0, nullptr, 1, {}},     {5, 0, nullptr, 2, {}},   {6, 0, nullptr, 5, {}},   {7, 0, nullptr, 10, {}},
+    {-1, 0, nullptr, 0, {}},
+};
+ZoomScaleRow g_mapZoom[] = {
+    {0, 0, nullptr, 2, {}},   {1, 0, nullptr, 5, {}},   {2, 0, nullptr, 10, {}},  {3, 0, nullptr, 20, {}},
+    {4, 0, nullptr, 35, {}},  {5, 0, nullptr, 50, {}},  {6, 0, nullptr, 100, {}}, {7, 0, nullptr, 200, {}},
+    {8, kTarget, L"Target", -102, {}}, {9, 0, nullptr, 0.1, {}}, {10, 0, nullptr, 0.2, {}}, {11, 0, nullptr, 0.5, {}},
+    {12, 0, nullptr, 1, {}},  {13, 0, nullptr, 500, {}}, {14, 0, nullptr, 999, {}}, {-1, 0, nullptr, 0, {}},
+};
+ZoomScaleRow g_acroZoom[] = {
+    {0, 0, nullptr, 0.1, {}}, {1, 0, nullptr, 0.2, {}}, {2, 0, nullptr, 0.5, {}}, {3, 0, nullptr, 1, {}},
+    {4, 0, nullptr, 2, {}},   {5, 0, nullptr, 3, {}},   {6, 0, nullptr, 4, {}},   {7, 0, nullptr, 5, {}},
+    {8, 0, nullptr, 10, {}},  {9, 0, nullptr, 20, {}},  {10, 0, nullptr, 50, {}}, {11, 0, nullptr, 100, {}},
+    {12, kTarget, L"Target", -102, {}}, {13, 0, nullptr, 200, {}}, {14, 0, nullptr, 500, {}},
+    {-1, 0, nullptr, 0, {}},
+};
+ZoomScaleRow g_tallZoom[] = {
+    {0, 0, nullptr, 1, {}},   {1, 0, nullptr, 2, {}},   {2, 0, nullptr, 5, {}},   {3, 0, nullptr, 10, {}},
+    {4, 0, nullptr, 20, {}},  {5, 0, nullptr, 35, {}},  {6, 0, nullptr, 50, {}},  {7, 0, nullptr, 100, {}},
+    {8, 0, nullptr, 200, {}}, {9, 0, nullptr, 500, {}}, {10, 0, nullptr, 999, {}},
+    {11, kTarget, L"Target", -102, {}}, {12, 0, nullptr, 0.1, {}}, {13, 0, nullptr, 0.2, {}},
+    {14, 0, nullptr, 0.5, {}}, {-1, 0, nullptr, 0, {}},
+};
+
+ZoomScaleRow* const kTables[] = {g_threshold, g_threshold2, g_mapZoom, g_acroZoom, g_tallZoom};
+
+const CUnitQuantity* DistanceUnit() { return g_activeUnits ? &g_activeUnits->Quantity(EQuantity::Distance) : nullptr; }
+
+std::wstring RowText(double value) {
+  const CUnitQuantity* unit = DistanceUnit();
+  const std::wstring name = unit ? unit->unitName : L"km";
+  wchar_t text[30];
+  if (value < 1) {
+    std::swprintf(text, 30, L"%0.1f%ls", value, name.c_str());
+  } else if (value < 1000) {
+    std::swprintf(text, 30, L"%d%ls", static_cast<int>(value), name.c_str());
+  } else {
+    std::swprintf(text, 30, L"%d %ls", static_cast<int>(value), name.c_str());
+  }
+  return text;
+}
+
+bool IsGenerated(const ZoomScaleRow& row) { return row.textId == 0 && row.value >= 0; }
+
+std::wstring DisplayText(const ZoomScaleRow& row) {
+  if (!IsGenerated(row)) {
+    std::wstring text;
+    Translate(text, row.textId, row.fixedText ? row.fixedText : L"");
+    return text;
+  }
+  return row.text;
+}
+
+}  // namespace
+
+ZoomScaleRow* GetBuiltinZoomTable(int32_t which) {
+  return which >= 0 && which < static_cast<int32_t>(std::size(kTables)) ? kTables[which] : nullptr;
+}
+
+ZoomScaleRow* GetZoomScaleTable() {
+  if (g_settings && g_settings->acro.boxValid) return g_acroZoom;
+  if (GetScreenKind() == kScreenTallPortrait) return g_tallZoom;
+  return g_mapZoom;
+}
+
+double ZoomScaleRowDistance(const ZoomScaleRow& row) {
+  if (row.textId != 0) return row.value * 1000.0;
+  const CUnitQuantity* unit = DistanceUnit();
+  const std::wstring text = row.text.empty() ? RowText(row.value) : row.text;
+  if (!g_activeUnits || !unit) return row.value * 1000.0;
+  return g_activeUnits->ParseDistance(text, unit->factor);
+}
+
+int32_t FindZoomScaleIndex(double distance, ZoomScaleRow* table) {
+  if (!table) table = g_threshold;
+  int32_t index = -1;
+  double best = 0;
+  for (int32_t i = 0; table[i].id >= 0; ++i) {
+    const double gap = std::fabs(ZoomScaleRowDistance(table[i]) - distance);
+    if (index < 0 || gap < best) {
+      index = i;
+      best = gap;
+    }
+  }
+  return index;
+}
+
+void UpdateZoomScaleTexts(bool force, double distance, int32_t& index, ZoomScaleRow* table) {
+  if (!table) table = g_threshold;
+  for (int32_t i = 0; table[i].id >= 0; ++i) {
+    ZoomScaleRow& row = table[i];
+    if (IsGenerated(row) && (force || row.text.empty())) row.text = RowText(row.value);
+  }
+  index = FindZoomScaleIndex(distance, table);
+}
+
+void FreeZoomScaleTexts(ZoomScaleRow* table, bool all) {
+  if (!table) return;
+  for (int32_t i = 0; table[i].id >= 0; ++i) {
+    if (all || IsGenerated(table[i])) std::wstring().swap(table[i].text);
+  }
+}
+
+void FreeAllZoomScaleTexts() {
+  for (ZoomScaleRow* table : kTables) FreeZoomScaleTexts(table, false);
+}
+
+void FillZoomScaleCombo(plat::HWND combo, double distance, int32_t& index, bool force, ZoomScaleRow* table) {
+  if (!table) table = g_threshold;
+  UpdateZoomScaleTexts(force, distance, index, table);
+  plat::SendMessage(combo, plat::CB_RESETCONTENT, 0, 0);
+  for (int32_t i = 0; table[i].id >= 0; ++i) {
+    const std::wstring text = DisplayText(table[i]);
+    const auto item = plat::SendMessage(combo, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(text.c_str()));
+    if (item < 0) break;
+    plat::SendMessage(combo, plat::CB_SETITEMDATA, static_cast<plat::WPARAM>(item), i);
+    if (i == index) plat::SendMessage(combo, plat::CB_SETCURSEL, static_cast<plat::WPARAM>(item), 0);
+  }
+}
+
+double GetZoomScaleComboValue(plat::HWND combo, int32_t item, ZoomScaleRow* table) {
+  if (!table) table = g_threshold;
+  auto row = plat::SendMessage(combo, plat::CB_GETITEMDATA, static_cast<plat::WPARAM>(item), 0);
+  if (row < 0) row = 0;
+  return ZoomScaleRowDistance(table[row]);
+}

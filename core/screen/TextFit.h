@@ -1,0 +1,17 @@
+#pragma once
+// Measuring texts and shortening them with "..." to fit a width.
+#include <string>
+
+#include "platform/gfx/gdi_types.h"
+#include "platform/win/types.h"
+
+// Width and height in the context's current font; an empty text is measured as "H".
+plat::SIZE GetTextSizeDC(plat::HDC dc, const std::wstring& text);
+// Shortens text in place when measuredWidth exceeds the rectangle's width less
+// the margin: the longest start that fits followed by "...", at least one
+// character.
+void FitTextToWidth(std::wstring& text, plat::HDC dc, const plat::RECT& rect, int measuredWidth, int margin);
+// The window's text, shortened to its client width less 6 pixels in its own font.
+void SetWindowTextFitted(plat::HWND window, const std::wstring& text);
+// "&&" becomes "&"; characters below 32 are dropped.
+std::wstring UnescapeAmpersands(const std::wstring& text);

@@ -1,0 +1,100 @@
+#include "flight/sound/SoundThread.h"
+
+#include <algorithm>
+
+#include "core/thread/TickCount.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "flight/notify/NotifyMsg.h"
+#include "flight/sound/SoundFiles.h"
+#include "flight/sound/WaveOut.h"
+#include "platform/sync.h"
+
+CSoundThread::CSoundThread(std::unique_ptr<CWaveOut> output)
+    : CWorkerThread(L"Sound", 0, 2), m_output(std::move(output)), m_valueTick(plat::GetTickCount()) {
+  SetVarioValue(-16384.0, false);
+}
+
+CSoundThread::~CSoundThread() {
+  Stop();
+  if (m_output) m_output->Drain();
+}
+
+void CSoundThread::PlayList(const std::vector<uint16_t>* ids, int mode) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto repeats = [](const std::vector<uint16_t>& list) {
+    return std::find(list.begin(), list.end(), notify::kSoundRepeat) != list.end();
+  };
+  if (repeats(m_list) || (ids && repeats(*ids))) mode = -1;
+  if (mode < 0 || m_index >= m_list.size()) {
+    m_list.clear();
+    m_index = 0;
+  }
+  if (!ids) return;
+  // A list naming a file that is not configured is not played at all.
+  for (uint16_t id : *ids)
+    if (id < sound::kFileCount && GetSoundFile(id).empty()) return;
+  m_list.insert(m_list.end(), ids->begin(), ids->end());
+}
+
+std::vector<uint16_t> CSoundThread::GetPendingList() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return {m_list.begin() + static_cast<std::ptrdiff_t>(std::min(m_index, m_list.size())), m_list.end()};
+}
+
+void CSoundThread::SetVarioValue(double climb, bool test) {
+  m_valueTick = plat::GetTickCount();
+  m_tone.SetValue(climb, test, GetFixProcessingHooks().GetLoggerState() != 0);
+}
+
+void CSoundThread::PlayPendingFiles() {
+  std::unique_lock<std::mutex> guard(m_lock);
+  while (m_index < m_list.size()) {
+    if (!m_tone.IsIdle()) {
+      // The tone fades out first and comes back after the files.
+      if (!m_tone.IsSilencing()) {
+        m_resume = true;
+        m_resumeIdle = false;
+        m_tone.SetSilent(true);
+      }
+      break;
+    }
+    const uint16_t id = m_list[m_index++];
+    if (id == notify::kSoundRepeat) {
+      m_index = 0;
+    } else if (id < sound::kFileCount) {
+      const std::wstring file = GetSoundFile(id);
+      guard.unlock();
+      if (m_output) m_output->Drain();
+      if (!file.empty() && m_output) m_output->PlayFile(file);
+      guard.lock();
+    }
+    if (!IsRunning()) return;
+  }
+  if (m_index >= m_list.size() && m_resume) {
+    m_resume = false;
+    m_tone.SetIdle(m_resumeIdle);
+  }
+}
+
+void CSoundThread::PrefillSilence() {
+  std::fill(std::begin(m_buffer), std::end(m_buffer), int16_t{0});
+  for (int i = 0; i < std::min(kBufferCount / 2, 10); ++i) m_output->Write(m_buffer, kBufferSamples);
+}
+
+void CSoundThread::Step() {
+  if (TicksSince(m_valueTick) > kValueTimeoutMs && !m_tone.IsIdle() && !m_tone.IsSilencing()) m_tone.SetSilent(true);
+  m_tone.LimitCounters();
+  PlayPendingFiles();
+  if (m_tone.IsIdle() || !m_output) {
+    SleepWhileRunning(this, 10);
+    return;
+  }
+  if (m_tone.TakeRestart()) {
+    m_output->Drain();
+    PrefillSilence();
+    m_tone.StartPhaseAtTarget();
+  }
+  m_tone.Fill(m_buffer, kBufferSamples);
+  m_output->Write(m_buffer, kBufferSamples);
+  if (m_tone.IsIdle()) PrefillSilence();
+}

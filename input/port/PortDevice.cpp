@@ -1,0 +1,31 @@
+#include "input/port/PortDevice.h"
+
+#include <cwctype>
+
+#include "input/InputSettings.h"
+#include "platform/text.h"
+
+namespace {
+std::wstring Upper(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
+  return text;
+}
+
+std::wstring WithoutColon(std::wstring name) {
+  while (!name.empty() && name.back() == L':') name.pop_back();
+  return name;
+}
+}  // namespace
+
+std::string ResolvePortDevice(const std::wstring& portName) {
+  const std::wstring name = WithoutColon(portName);
+  if (!name.empty() && name[0] == L'/') return plat::WideToUtf8(name);
+  const std::wstring key = Upper(name);
+  for (const auto& [port, device] : GetInputSettings().portDevices)
+    if (Upper(WithoutColon(port)) == key) return plat::WideToUtf8(device);
+  if (key.size() > 3 && key.compare(0, 3, L"COM") == 0) {
+    const long number = std::wcstol(key.c_str() + 3, nullptr, 10);
+    if (number >= 1) return "/dev/ttyUSB" + std::to_string(number - 1);
+  }
+  return {};
+}

@@ -1,0 +1,12 @@
+#pragma once
+// What the Reader thread hands each fix and each fast vario value to (the
+// "Target" thread, the map view, the notification queue). Called on the
+// Reader thread; a listener copies what it needs under its own lock.
+class CGpsFix;
+
+class CFixListener {
+ public:
+  virtual ~CFixListener() = default;
+  virtual void OnFix(const CGpsFix& fix) = 0;
+  virtual void OnValue(double fastVario) = 0;
+};

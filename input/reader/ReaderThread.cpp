@@ -1,0 +1,295 @@
+#include "input/reader/ReaderThread.h"
+
+#include <algorithm>
+
+#include "core/memory/RingBuffer.h"
+#include "core/thread/TickCount.h"
+#include "input/InputSettings.h"
+#include "input/clock/GpsClock.h"
+#include "input/reader/FixListener.h"
+#include "input/reader/ReaderServices.h"
+#include "input/source/NmeaSource.h"
+#include "input/source/PortSource.h"
+#include "platform/sync.h"
+
+namespace {
+// Program-wide: the last time any Reader notified its listeners.
+std::atomic<uint32_t> g_lastListenerTick{0};
+constexpr uint32_t kSyntheticFixMs = 1000;
+constexpr uint32_t kVarioTimeoutMs = 4000;
+}  // namespace
+
+// What one pass found out.
+struct CReaderThread::SPass {
+  bool gotFix = false;
+  bool valuesChanged = false;
+  int32_t backlog = 0;
+};
+
+CReaderThread::CReaderThread(int32_t mode)
+    : CWorkerThread(L"Reader", 0, 2), m_mode(mode), m_output(std::make_unique<CRingBuffer>(0, 65536)) {
+  m_output->Reserve(2048);
+}
+
+CReaderThread::~CReaderThread() {
+  Stop();
+  DeleteSources();
+}
+
+bool CReaderThread::Init(uint32_t parameter) {
+  CreateSources(m_mode, false);
+  return true;
+}
+
+void CReaderThread::Pause() {
+  CWorkerThread::Pause();
+  m_pauseRequested = true;
+}
+
+void CReaderThread::Resume() {
+  CWorkerThread::Resume();
+  m_resumeRequested = true;
+}
+
+bool CReaderThread::CreateSources(int32_t mode, bool restart) {
+  DeleteSources();
+  std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  m_previousFix.Clear();
+  ClearGpsClock();
+  m_mode = mode == 0 ? reader::kPort : mode;
+  // The simulator and the replays are not built: only a port makes a source.
+  if (m_mode == reader::kPort) m_source = std::make_unique<CPortSource>(L"NMEA");
+  if (!m_source) return false;
+  m_source->SetOwner(this);
+  m_source->Open(true);
+  const uint32_t now = plat::GetTickCount();
+  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = m_lastVarioTick = now;
+  m_noData = false;
+  if (restart) {
+    GetReaderServices().OnNewFlight();
+    m_restartPending = true;
+  } else {
+    m_fastVario = 0.0;
+  }
+  return true;
+}
+
+void CReaderThread::DeleteSources() {
+  std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  if (m_source) m_source->Close();
+  m_source.reset();
+  m_sourceReopened = false;
+}
+
+void CReaderThread::OnSourceOpened(CInputSource* source) {
+  if (source == m_source.get()) m_sourceReopened = true;
+}
+
+void CReaderThread::AddListener(CFixListener* listener, uintptr_t window) {
+  std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
+  RemoveListener(listener);
+  m_listeners.push_back({listener, window});
+}
+
+void CReaderThread::RemoveListener(CFixListener* listener) {
+  std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
+  std::erase_if(m_listeners, [&](const SListener& entry) { return entry.listener == listener; });
+}
+
+void CReaderThread::RemoveAllListeners() {
+  std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
+  m_listeners.clear();
+}
+
+CInputSource* CReaderThread::BeginRawAccess(bool reset) {
+  if (reset) {
+    m_fastVario = fix::kUnset;
+    NotifyValue();
+  }
+  m_sourceLock.lock();
+  return m_source.get();
+}
+
+void CReaderThread::EndRawAccess() {
+  // The time the source was borrowed counts neither for the port reset nor
+  // for the no-data alarm.
+  const uint32_t now = plat::GetTickCount();
+  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = m_lastVarioTick = now;
+  m_sourceLock.unlock();
+}
+
+int CReaderThread::GetProgress() {
+  std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  int percent = 0;
+  if (m_source) m_source->GetProgress(percent);
+  return percent;
+}
+
+void CReaderThread::SendCommand(const wchar_t* text) {
+  std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  if (m_source) m_source->SendCommand(text);
+}
+
+SLineCounts CReaderThread::GetLineCounts() {
+  std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  SLineCounts counts;
+  if (const auto* nmea = dynamic_cast<const CNmeaSource*>(m_source.get())) {
+    counts.sentences = nmea->GetSentenceCount();
+    counts.dropped = nmea->GetDroppedLineCount();
+  }
+  return counts;
+}
+
+CGpsFix CReaderThread::GetCurrentFix() {
+  std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  return m_currentFix;
+}
+
+bool CReaderThread::Write(const uint8_t* bytes, int length, bool viaLink, bool isSentence) {
+  std::lock_guard<std::mutex> guard(m_outputLock);
+  return m_output->Write(bytes, length);
+}
+
+void CReaderThread::ServePauseRequests() {
+  if (!m_source) return;
+  if (m_pauseRequested.exchange(false)) m_source->Pause();
+  if (m_resumeRequested.exchange(false)) m_source->Resume();
+}
+
+void CReaderThread::DrainOutput(std::vector<uint8_t>& out) {
+  out.clear();
+  std::lock_guard<std::mutex> guard(m_outputLock);
+  if (m_sourceReopened.exchange(false) || m_output->GetAvailable() > reader::kMaxQueuedOutput) m_output->Reset();
+  const int32_t queued = m_output->GetAvailable();
+  if (!m_source || !m_source->IsOpened() || queued == 0) return;
+  out.resize(static_cast<size_t>(queued));
+  int32_t count = 0;
+  m_output->Read(out.data(), queued, &count);
+  out.resize(static_cast<size_t>(count));
+}
+
+int32_t CReaderThread::GetBacklog() {
+  auto* port = dynamic_cast<CPortSource*>(m_source.get());
+  return port ? port->GetBacklog() : 0;
+}
+
+// Steps 5a-5e of a pass: true when a fix was taken.
+bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
+  if (m_mode == reader::kPort) {
+    pass.backlog = GetBacklog();
+    const int32_t resetMs = GetInputSettings().lastFixResetMs;
+    if (resetMs > 0 && TicksSince(m_lastPortResetTick) > static_cast<uint32_t>(resetMs)) {
+      // Nothing for too long: the receiver may have been unplugged and back.
+      auto* nmea = dynamic_cast<CNmeaSource*>(m_source.get());
+      const int32_t cycleEnd = nmea ? nmea->GetCycleEndType() : 0;
+      m_source->Open(false);
+      if (nmea) nmea->SetCycleEndType(cycleEnd);
+      m_lastPortResetTick = plat::GetTickCount();
+    }
+  }
+  if (!out.empty()) m_source->Write(out.data(), static_cast<int>(out.size()));
+  m_processResult = m_source->Process();
+  if (m_source->HasNewVario()) {
+    m_fastVario = m_source->TakeVario();
+    m_source->ClearNewVario();
+    m_lastVarioTick = plat::GetTickCount();
+    pass.valuesChanged = true;
+  } else if (m_fastVario != fix::kUnset && TicksSince(m_lastVarioTick) > kVarioTimeoutMs) {
+    m_fastVario = fix::kUnset;
+    pass.valuesChanged = true;
+  }
+  if (!m_source->GetFix(m_takenFix)) return false;
+  m_lastTakenTick = m_lastPortResetTick = plat::GetTickCount();
+  if (m_mode == reader::kPort) m_source->Poll();
+  m_currentFix = m_takenFix;
+  m_source->OnFixTaken();
+  return true;
+}
+
+// Step 6 without a fix: false when the pass ends here (no synthetic fix due).
+bool CReaderThread::HandleMissingFix(SPass& pass) {
+  if (!m_noData && TicksSince(m_lastTakenTick) >= reader::kNoDataMs) {
+    m_noData = true;
+    if (m_mode == reader::kPort) GetReaderServices().OnNoData(m_mode);
+  }
+  if (!m_noData || TicksSince(m_lastFixTick) < kSyntheticFixMs) return false;
+  MakeSyntheticFix();
+  pass.valuesChanged = true;
+  return true;
+}
+
+void CReaderThread::MakeSyntheticFix() {
+  const SInputSettings settings = GetInputSettings();
+  m_currentFix.Clear();
+  m_currentFix.quality = fix::kLastFix;
+  m_currentFix.time = GetGpsTime();
+  m_currentFix.latitude = settings.simLatitude;
+  m_currentFix.longitude = settings.simLongitude;
+  m_currentFix.gpsAltitude = settings.simAltitude;
+  m_currentFix.geoidSeparation = 0.0;
+  m_currentFix.groundSpeed = settings.simSpeed;
+  m_currentFix.track = settings.simTrack;
+  m_fastVario = fix::kUnset;
+}
+
+void CReaderThread::Step() {
+  if (m_restartPending.exchange(false)) {
+    std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+    m_currentFix.Clear();
+    m_fastVario = 0.0;
+  }
+  const bool refresh = m_refresh.exchange(false);
+  SPass pass;
+  bool accepted = false;
+  if (!refresh) {
+    bool haveFix = false;
+    int32_t hold = 0;
+    {
+      std::unique_lock<std::recursive_mutex> guard(m_sourceLock);
+      ServePauseRequests();
+      DrainOutput(m_scratch);
+      if (m_source) pass.gotFix = PollSource(pass, m_scratch);
+      if (pass.gotFix) {
+        m_noData = false;
+        haveFix = true;
+      } else {
+        haveFix = HandleMissingFix(pass);
+      }
+      hold = m_hold.load();
+      if (haveFix) m_lastFixTick = plat::GetTickCount();
+      if (haveFix && !(hold & reader::kHoldRequested)) {
+        accepted = GetReaderServices().ProcessFix(m_currentFix, m_mode, m_previousFix);
+        if (accepted && m_currentFix.quality > fix::kBad) SyncClockToFix(m_currentFix.time, m_lastFixTick);
+      }
+      if (hold & reader::kHoldRequested) m_hold.fetch_or(reader::kHoldAcknowledged);
+    }
+    if (!haveFix) {
+      if (pass.valuesChanged) NotifyValue();
+      SleepWhileRunning(this, 50);
+      return;
+    }
+  }
+  if (pass.valuesChanged) NotifyValue();
+  if (accepted || refresh) {
+    CGpsFix copy = GetCurrentFix();
+    if (accepted) GetReaderServices().OnAcceptedFix(copy);
+    const uint32_t now = plat::GetTickCount();
+    if (pass.backlog < 500 || TickDiff(g_lastListenerTick.load(), now) > 1500) {
+      g_lastListenerTick = now;
+      NotifyFix();
+    }
+  }
+  SleepWhileRunning(this, pass.backlog < 1000 ? 50 : 5);
+}
+
+void CReaderThread::NotifyValue() {
+  const double value = m_fastVario.load();
+  std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
+  for (size_t i = m_listeners.size(); i-- > 0;) m_listeners[i].listener->OnValue(value);
+}
+
+void CReaderThread::NotifyFix() {
+  const CGpsFix fix = GetCurrentFix();
+  std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
+  for (size_t i = m_listeners.size(); i-- > 0;) m_listeners[i].listener->OnFix(fix);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The "Reader" thread: polls the one input source of the input mode, takes
+// the fix at the end of each input cycle, has it processed and hands it on,
+// then to its listeners. It carries the bytes the instruments are sent,
+// watches for missing data (after 6 s an alarm, then a synthetic fix every
+// second) and keeps the program clock.
+//
+// Locks: the source lock (source, fixes, mode, flags), inside it the output
+// lock (output queue); the listener lock is never held with the source lock.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/thread/WorkerThread.h"
+#include "input/fix/GpsFix.h"
+#include "input/source/InputSource.h"
+
+class CFixListener;
+
+// Lines of the source so far: sentences taken and damaged lines dropped.
+struct SLineCounts {
+  uint64_t sentences = 0;
+  uint64_t dropped = 0;
+};
+class CRingBuffer;
+
+namespace reader {
+enum Mode : int32_t { kPort = 1, kSimulator = 2, kIgcReplay = 3, kNmeaReplay = 4 };
+enum HoldBits : int32_t { kHoldRequested = 1, kHoldAcknowledged = 2 };
+inline constexpr uint32_t kNoDataMs = 6000;
+inline constexpr int32_t kMaxQueuedOutput = 10240;
+}  // namespace reader
+
+class CReaderThread : public CWorkerThread, public CSourceOwner {
+ public:
+  explicit CReaderThread(int32_t mode);
+  ~CReaderThread() override;
+
+  bool Init(uint32_t parameter) override;
+  void Step() override;
+  int Exit() override { return 0; }
+  void Pause() override;
+  void Resume() override;
+
+  bool CreateSources(int32_t mode, bool restart);
+  void DeleteSources();
+
+  void AddListener(CFixListener* listener, uintptr_t window = 0);
+  void RemoveListener(CFixListener* listener);
+  void RemoveAllListeners();
+  void RequestRefresh() { m_refresh = true; }
+
+  // Borrows the source (the Reader waits meanwhile); EndRawAccess gives it back.
+  CInputSource* BeginRawAccess(bool reset);
+  void EndRawAccess();
+
+  int32_t GetSourceMode() const { return m_mode.load(); }
+  int GetProgress();
+  int GetProcessResult() const { return m_processResult.load(); }
+  void SendCommand(const wchar_t* text);
+  void SetHold(int32_t bits) { m_hold.fetch_or(bits); }
+  void ClearHold(int32_t bits) { m_hold.fetch_and(~bits); }
+  int32_t GetHoldBits() const { return m_hold.load(); }
+  bool IsNoData() const { return m_noData.load(); }
+  SLineCounts GetLineCounts();
+  // A copy of the current fix.
+  CGpsFix GetCurrentFix();
+
+  // Queued for the instruments; sent on the next pass. Any thread.
+  bool Write(const uint8_t* bytes, int length, bool viaLink = false, bool isSentence = false);
+  void OnSourceOpened(CInputSource* source) override;
+
+ private:
+  struct SListener {
+    CFixListener* listener;
+    uintptr_t window;
+  };
+  struct SPass;
+  void ServePauseRequests();
+  void DrainOutput(std::vector<uint8_t>& out);
+  bool PollSource(SPass& pass, const std::vector<uint8_t>& out);
+  bool HandleMissingFix(SPass& pass);
+  void MakeSyntheticFix();
+  void NotifyValue();
+  void NotifyFix();
+  int32_t GetBacklog();
+
+  std::recursive_mutex m_sourceLock;
+  std::mutex m_outputLock;
+  std::recursive_mutex m_listenerLock;
+  std::unique_ptr<CInputSource> m_source;
+  std::atomic<int32_t> m_mode;
+  std::atomic<int> m_processResult{0};
+  std::vector<SListener> m_listeners;
+  CGpsFix m_takenFix;
+  CGpsFix m_currentFix;
+  CGpsFix m_previousFix;
+  std::atomic<double> m_fastVario{-16384.0};
+  std::unique_ptr<CRingBuffer> m_output;
+  std::vector<uint8_t> m_scratch;
+
+  std::atomic<bool> m_refresh{false};
+  std::atomic<bool> m_restartPending{false};
+  std::atomic<bool> m_sourceReopened{false};
+  std::atomic<bool> m_noData{false};
+  std::atomic<bool> m_pauseRequested{false};
+  std::atomic<bool> m_resumeRequested{false};
+  std::atomic<int32_t> m_hold{0};
+
+  uint32_t m_lastFixTick = 0;        // fix or synthetic fix made
+  uint32_t m_lastTakenTick = 0;      // fix taken from the source
+  uint32_t m_lastPortResetTick = 0;  // fix seen, for the port reset
+  uint32_t m_lastVarioTick = 0;
+};

@@ -1,0 +1,59 @@
+#include "config/shared/DataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/device_root.h"
+#include "tests/support/temp_device_root.h"
+
+namespace {
+
+class DataFiles : public mvtest::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    MakeHostFile("Apps/mVentora/mventora.exe", "");
+    plat::SetProgramFile(L"\\Apps\\mVentora\\mventora.exe");
+  }
+};
+
+TEST_F(DataFiles, FindsAMovedFileInTheProgramTreeOrBesideIt) {
+  MakeHostFile("Apps/mVentora/Data/Alps/2026/ALPS.cup", "x");
+  MakeHostFile("Apps/Airspace/europe.txt", "x");
+  const struct {
+    const wchar_t* stored;
+    const wchar_t* found;
+  } cases[] = {
+      {L"\\SDMMC\\Waypoints\\alps.CUP", L"\\Apps\\mVentora\\Data\\Alps\\2026\\ALPS.cup"},  // two levels down
+      {L"\\Old Card\\Airspace\\europe.txt", L"\\Apps\\Airspace\\europe.txt"},              // sibling folder
+      {L"\\Nowhere\\missing.txt", L"\\Nowhere\\missing.txt"},                              // left alone
+      {L"\\Apps\\mVentora\\mventora.exe", L"\\Apps\\mVentora\\mventora.exe"},              // exists
+  };
+  for (const auto& c : cases) {
+    std::wstring path = c.stored;
+    LocateDataFile(path);
+    EXPECT_EQ(path, c.found) << std::filesystem::path(c.stored).string();
+  }
+}
+
+TEST_F(DataFiles, HiddenNamesAndLinksAreNeverUsed) {
+  MakeHostFile("Apps/mVentora/.cache/terrain.dem", "x");
+  MakeHostFile("Apps/mVentora/Sub/.terrain.dem", "x");
+  std::wstring path;
+  EXPECT_FALSE(FindFileInTree(L"\\Apps\\mVentora", L"terrain.dem", path));
+  EXPECT_FALSE(FindFileInTree(L"\\Apps\\mVentora", L".terrain.dem", path));
+  // A link out of the device root and a link back up (a loop) are skipped.
+  const std::filesystem::path outside = std::filesystem::path(Host("")).parent_path() / "outside_of_root";
+  std::filesystem::create_directories(outside);
+  { std::ofstream(outside / "secret.dem") << "x"; }
+  std::filesystem::create_directory_symlink(outside, Host("Apps/mVentora/Out"));
+  std::filesystem::create_directory_symlink(Host("Apps"), Host("Apps/mVentora/Loop"));
+  EXPECT_FALSE(FindFileInTree(L"\\Apps\\mVentora", L"secret.dem", path));
+  EXPECT_TRUE(FindFileInTree(L"\\Apps", L"mventora.exe", path));
+  EXPECT_EQ(path, L"\\Apps\\mVentora\\mventora.exe");
+  std::filesystem::remove_all(outside);
+}
+
+}  // namespace

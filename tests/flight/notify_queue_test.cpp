@@ -1,0 +1,195 @@
+#include "flight/notify/NotifyQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "flight/notify/NotifyMsg.h"
+#include "flight/sound/SoundThread.h"
+#include "flight/sound/WaveOut.h"
+#include "input/fix/GpsFix.h"
+#include "platform/sync.h"
+
+namespace {
+CNotifyMsg* Message(int kind, int priority, uint32_t ms = 5000, const wchar_t* title = L"text") {
+  return new CNotifyMsg(kind, priority, ms, title, L"");
+}
+
+std::vector<int> Kinds(CNotifyQueue& queue) {
+  queue.Lock();
+  std::vector<int> kinds;
+  for (const CNotifyMsg* m : queue.GetMessagesLocked()) kinds.push_back(m->kind);
+  queue.Unlock();
+  return kinds;
+}
+
+// Moves the tick counter forward for the whole process (never back).
+void AdvanceTicks(uint32_t ms) {
+  static uint32_t offset = 0;
+  offset += ms;
+  plat::SetTickOffset(offset);
+}
+}  // namespace
+
+TEST(CNotifyQueue, OrderAndReplacement) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> posts;  // kind, priority
+    std::vector<int> kinds;
+  } cases[] = {
+      {"equal priorities: the newest first", {{1, 100}, {2, 100}}, {2, 1}},
+      {"lower priority behind", {{5, 200}, {1, 0}}, {5, 1}},
+      {"higher priority in front", {{1, 0}, {2, 100}, {5, 200}}, {5, 2, 1}},
+      {"same kind replaced by the newer", {{7, 200}, {1, 0}, {7, 200}}, {7, 1}},
+      {"replacement takes its new place", {{7, 200}, {1, 100}, {7, 0}}, {1, 7}},
+  };
+  for (const auto& c : cases) {
+    CNotifyQueue queue;
+    for (auto [kind, priority] : c.posts) queue.Post(Message(kind, priority));
+    EXPECT_EQ(Kinds(queue), c.kinds) << c.what;
+  }
+  CNotifyQueue empty;
+  EXPECT_EQ(empty.GetTopKind(), -1);
+  int kind = 0, priority = 9, extra = 9;
+  empty.GetTop(kind, priority, extra);
+  EXPECT_EQ(kind, -1);
+  EXPECT_EQ(priority, 0);
+  EXPECT_EQ(empty.Post(nullptr), -1);
+}
+
+TEST(CNotifyQueue, ExpiryByDisplayTime) {
+  CNotifyQueue queue;
+  queue.Post(Message(1, 100, 5000));
+  queue.Post(Message(2, 0, 0));  // stays until removed
+  AdvanceTicks(4000);
+  queue.OnTimer();
+  EXPECT_EQ(Kinds(queue), (std::vector<int>{1, 2}));
+  AdvanceTicks(1001);
+  queue.OnTimer();
+  EXPECT_EQ(Kinds(queue), std::vector<int>{2});
+  AdvanceTicks(3600000);
+  queue.OnTimer();
+  EXPECT_EQ(Kinds(queue), std::vector<int>{2});
+  queue.RemoveKind(2, true);
+  EXPECT_EQ(queue.GetTopKind(), -1);
+}
+
+TEST(CNotifyQueue, AMessageWithoutTextIsHeardNotShown) {
+  CNotifyQueue queue;
+  queue.Post(Message(20, 0, 5000, L"Inside zone"));
+  queue.Post(new CNotifyMsg(11, 100, 1000, L"", L""));
+  EXPECT_EQ(queue.GetTopKind(), 11);
+  queue.Lock();
+  ASSERT_NE(queue.GetShownLocked(), nullptr);
+  EXPECT_EQ(queue.GetShownLocked()->kind, 20);
+  queue.Unlock();
+}
+
+TEST(CNotifyQueue, PostingFromManyThreadsLosesNothing) {
+  CNotifyQueue queue;
+  constexpr int kThreads = 8, kKindsEach = 25;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&queue, t] {
+      for (int round = 0; round < 4; ++round)
+        for (int k = 0; k < kKindsEach; ++k) queue.Post(Message(t * 100 + k, (k % 3) * 100, 0));
+    });
+  std::thread reader([&queue] {
+    for (int i = 0; i < 200; ++i) {
+      queue.OnTimer();
+      queue.GetTopKind();
+    }
+  });
+  for (auto& thread : threads) thread.join();
+  reader.join();
+  const std::vector<int> kinds = Kinds(queue);
+  EXPECT_EQ(kinds.size(), static_cast<size_t>(kThreads * kKindsEach)) << "one of each kind, none lost";
+  queue.Lock();
+  const auto& messages = queue.GetMessagesLocked();
+  for (size_t i = 1; i < messages.size(); ++i) EXPECT_GE(messages[i - 1]->priority, messages[i]->priority);
+  queue.Unlock();
+}
+
+TEST(CNotifyMsg, SpokenNumbers) {
+  const struct {
+    int n;
+    std::vector<uint16_t> ids;
+  } cases[] = {
+      {0, {8}},
+      {15, {23}},
+      {19, {27}},
+      {20, {28}},
+      {99, {35, 17}},
+      {100, {9, 36}},
+      {1000, {9, 37}},
+      {1205, {9, 37, 10, 36, 13}},
+      {2000, {10, 37}},
+      {21000, {28, 9, 37}},
+  };
+  for (const auto& c : cases) {
+    CNotifyMsg message(1, 0, 0, L"", L"");
+    message.AddSpokenNumber(c.n);
+    EXPECT_EQ(message.GetSounds(), c.ids) << c.n;
+  }
+}
+
+TEST(CNotifyMsg, SpokenAltitudesInTheUsersUnit) {
+  const struct {
+    double metres;
+    int step;
+    double factor;
+    std::vector<uint16_t> ids;
+  } cases[] = {
+      {40, 100, 1.0, {}},
+      {160, 100, 1.0, {10, 36, 38}},                  // 200 metres
+      {160, 100, 3.2808399, {13, 36, 39}},            // 500 feet
+      {1250, 100, 1.0, {9, 37, 11, 36, 38}},          // 12.5 steps: 1300, halves away from zero
+  };
+  for (const auto& c : cases) {
+    SetSpokenUnitFactors(c.factor, 0.001);
+    CNotifyMsg message(1, 0, 0, L"", L"");
+    message.AddSpokenAltitude(c.metres, c.step, true);
+    EXPECT_EQ(message.GetSounds(), c.ids) << c.metres << " x " << c.factor;
+  }
+  SetSpokenUnitFactors(1.0, 0.001);
+}
+
+TEST(CNotifyQueue, TheFirstMessagesSoundsGoToTheSoundThreadOnce) {
+  CNotifyQueue queue;
+  queue.StartSound(MakeNullWaveOut());
+  CSoundThread* sound = queue.GetSoundThread();
+  ASSERT_NE(sound, nullptr);
+  CNotifyMsg* alarm = Message(5, 200, 10000);
+  alarm->AddSound(0);
+  alarm->AddSound(notify::kSoundRepeat);
+  queue.Post(alarm);
+  queue.OnTimer();
+  queue.OnTimer();
+  // The repeating list plays until the message goes.
+  EXPECT_FALSE(sound->GetPendingList().empty());
+  queue.RemoveKind(5, true);
+  EXPECT_TRUE(sound->GetPendingList().empty());
+  queue.StopSound();
+  EXPECT_EQ(queue.GetSoundThread(), nullptr);
+}
+
+TEST(CNotifyQueue, TheVarioFeedFromTheReaderRunsBesideTheSoundThread) {
+  CNotifyQueue queue;
+  queue.StartSound(MakeNullWaveOut());
+  std::thread reader([&queue] {
+    for (int i = 0; i < 300; ++i) {
+      queue.OnValue((i % 40 - 20) * 0.5);  // sink to climb and back, the tone keeps changing
+      if (i % 10 == 0) queue.OnFix(CGpsFix());
+      std::this_thread::yield();
+    }
+    queue.OnValue(-16384.0);
+  });
+  reader.join();
+  queue.SetTestMode(true);
+  queue.PlayTestValue(4.0);
+  queue.SetTestMode(false);
+  queue.StopSound();
+  EXPECT_EQ(queue.GetSoundThread(), nullptr);
+}

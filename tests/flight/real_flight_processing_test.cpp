@@ -1,0 +1,154 @@
+// Fix processing on the receiver log of a real flight, checked against the
+// flight recorder's own file of the same flight (its track and ground-speed
+// columns): circling phases and the take-off and landing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/geo/Geodesy.h"
+#include "flight/fix/FixProcessing.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "tests/flight/support/trace_point.h"
+#include "input/InputSettings.h"
+#include "input/nmea/NmeaSentenceTable.h"
+#include "tests/input/support/nmea_player.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+// One B record: seconds of the day, ground speed km/h, true track degrees.
+struct RecorderFix {
+  int seconds;
+  double speed;
+  int track;
+};
+
+std::vector<RecorderFix> ReadRecorderFixes(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<RecorderFix> fixes;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() < 54 || line[0] != 'B') continue;
+    const int seconds = std::stoi(line.substr(1, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 + std::stoi(line.substr(5, 2));
+    // Extensions of this recorder (its I record): GSP columns 47-51 (km/h x 100), TRT 52-54.
+    fixes.push_back({seconds, std::stoi(line.substr(46, 5)) / 100.0, std::stoi(line.substr(51, 3))});
+  }
+  return fixes;
+}
+
+// Circling as the recorder's track shows it: turning more than 5 deg/s on
+// average over the two intervals around a fix.
+std::vector<bool> RecorderCircling(const std::vector<RecorderFix>& fixes) {
+  std::vector<bool> circling(fixes.size(), false);
+  auto turn = [&](size_t a, size_t b) {
+    double d = fixes[b].track - fixes[a].track;
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    return d / std::max(1, fixes[b].seconds - fixes[a].seconds);
+  };
+  for (size_t i = 1; i + 1 < fixes.size(); ++i) circling[i] = std::fabs(turn(i - 1, i) + turn(i, i + 1)) / 2 > 5.0;
+  return circling;
+}
+
+int Phases(const std::vector<bool>& circling, size_t minimum) {
+  int phases = 0;
+  size_t run = 0;
+  for (size_t i = 0; i <= circling.size(); ++i) {
+    if (i < circling.size() && circling[i]) {
+      ++run;
+    } else {
+      if (run >= minimum) ++phases;
+      run = 0;
+    }
+  }
+  return phases;
+}
+
+// The trace keeps the accepted fixes; the logger's flight state stands in as
+// the recorder's own detection would: flying from 30 km/h, landed after
+// 20 s below 5 km/h (this recorder closed its file 25 s after stopping).
+struct RecordedFlight : CFixProcessingHooks {
+  bool hasPoint = false;
+  STraceFixPoint point;
+  int state = 0;
+  double slowSince = -1;
+  std::vector<std::pair<char, double>> events;
+
+  bool GetLastTracePoint(STraceFixPoint& p) override {
+    if (hasPoint) p = point;
+    return hasPoint;
+  }
+  int GetLoggerState() override { return state; }
+  double GetStartTime() override { return 0; }
+  void OnTakeOff(const CGpsFix& fix) override { events.push_back({'T', fix.time}); }
+  void OnLanding(const CGpsFix& fix) override { events.push_back({'L', fix.time}); }
+  void Observe(const CGpsFix& fix) {
+    const double kmh = fix.groundSpeed * 3.6;
+    if (state == 0 && kmh > 30) state = 2;
+    if (state != 0 && kmh < 5) {
+      if (slowSince < 0) slowSince = fix.time;
+      if ((fix.time - slowSince) * 86400 >= 20) state = 0;
+    } else {
+      slowSince = -1;
+    }
+  }
+  void Trace(const CGpsFix& fix) {
+    hasPoint = true;
+    point = mvtest::TracePointOf(fix);
+  }
+};
+}  // namespace
+
+TEST(RealFlightProcessing, CirclingTakeOffAndLandingAgreeWithTheRecordersFile) {
+  const std::vector<RecorderFix> recorder = ReadRecorderFixes(mvtest::TestDataDir() + "/igc/0asljd01.igc");
+  ASSERT_EQ(recorder.size(), 4020u);
+  SInputSettings settings;
+  settings.checkGpsDateRollover = false;
+  SetInputSettings(settings);
+  mvtest::NmeaPlayer player(nmea::kPgrmz, 1000000, 4000);
+  player.FeedAll(mvtest::ReadNmeaLines(mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea"));
+  ASSERT_EQ(player.Fixes().size(), recorder.size());
+
+  RecordedFlight flight;
+  SetFixProcessingHooks(&flight);
+  CFixProcessor processor;
+  CGpsFix previous;
+  std::vector<bool> circling;
+  for (CGpsFix fix : player.Fixes()) {
+    flight.Observe(fix);
+    ASSERT_TRUE(processor.ProcessFix(fix, 1, previous));
+    flight.Trace(fix);
+    circling.push_back(fix.IsCircling());
+  }
+  SetFixProcessingHooks(nullptr);
+  SetInputSettings(SInputSettings{});
+
+  const std::vector<bool> expected = RecorderCircling(recorder);
+  size_t agree = 0, circlingFixes = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    agree += circling[i] == expected[i];
+    circlingFixes += expected[i];
+  }
+  EXPECT_GT(circlingFixes, 300u) << "a soaring flight circles";
+  EXPECT_GT(agree, expected.size() * 93 / 100) << agree << " of " << expected.size();
+  // Thermals of a minute or more: the same ones, give or take a few.
+  const int recorderThermals = Phases(expected, 15), thermals = Phases(circling, 15);
+  EXPECT_NEAR(thermals, recorderThermals, std::max(2, recorderThermals / 10))
+      << thermals << " against " << recorderThermals;
+
+  // One take-off and one landing, at the first and last fix moving faster than 30 km/h.
+  ASSERT_EQ(flight.events.size(), 2u);
+  EXPECT_EQ(flight.events[0].first, 'T');
+  EXPECT_EQ(flight.events[1].first, 'L');
+  size_t first = 0, last = recorder.size() - 1;
+  while (recorder[first].speed <= 30) ++first;
+  while (recorder[last].speed <= 30) --last;
+  const double day = std::floor(flight.events[0].second);
+  EXPECT_NEAR((flight.events[0].second - day) * 86400, recorder[first].seconds, 0.5);
+  // Landed once the glider has stood still, after the last fast fix.
+  const double landing = (flight.events[1].second - day) * 86400;
+  EXPECT_GT(landing, recorder[last].seconds + 19);
+  EXPECT_LT(landing, recorder[last].seconds + 60);
+}

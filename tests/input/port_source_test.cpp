@@ -1,0 +1,162 @@
+#include "input/source/PortSource.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "input/InputSettings.h"
+#include "input/port/SerialPort.h"
+#include "platform/device_root.h"
+#include "tests/input/support/nmea_player.h"
+#include "tests/input/support/pty_pair.h"
+#include "tests/support/temp_device_root.h"
+
+using mvtest::WaitFor;
+using mvtest::WithChecksum;
+
+namespace {
+const std::string kGga = WithChecksum("$GPGGA,011458.00,3600.027,S,14620.712,E,1,08,1.0,137.0,M,0.0,M,,");
+const std::string kRmc = WithChecksum("$GPRMC,011458.00,A,3600.027,S,14620.712,E,0.0,38.0,281010,,");
+const std::string kGsa = WithChecksum("$GPGSA,A,3,3,5,6,12,18,,,,,,,,1.6,1.0,1.2");
+
+class PortSource : public mvtest::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    plat::SetProgramFile(L"\\Program Files\\mVentora\\mVentora.exe");
+    Configure({});
+  }
+  void TearDown() override {
+    source.reset();
+    SetInputSettings(SInputSettings{});
+    CRawNmeaLog::SetCap(CRawNmeaLog::kDefaultCap);
+    TempDeviceRoot::TearDown();
+  }
+  void Configure(std::initializer_list<std::wstring> init) {
+    SInputSettings settings;
+    settings.comParams = pty.PortText();
+    int i = 0;
+    for (const std::wstring& text : init) settings.comInit[i++] = text;
+    SetInputSettings(settings);
+  }
+  void OpenSource() {
+    source = std::make_unique<CPortSource>(L"NMEA");
+    source->Open(true);
+    ASSERT_TRUE(source->IsOpened()) << std::string(source->GetOpenError().begin(), source->GetOpenError().end());
+  }
+  // Passes until a fix can be taken.
+  bool PassUntilFix(CGpsFix& fix) {
+    return WaitFor([&] {
+      source->Process();
+      return source->GetFix(fix);
+    });
+  }
+  mvtest::PtyPair pty;
+  std::unique_ptr<CPortSource> source;
+};
+}  // namespace
+
+TEST_F(PortSource, APassEndsAtTheCycleEndSentence) {
+  OpenSource();
+  pty.Send(kGga + kRmc + kGsa);
+  CGpsFix fix;
+  ASSERT_TRUE(PassUntilFix(fix));
+  EXPECT_EQ(fix.quality, fix::kOk) << "the GSA of the same read waits";
+  EXPECT_DOUBLE_EQ(fix.gpsAltitude, 137.0);
+  EXPECT_EQ(source->GetValues().GetChar(slot::kGsaMode), L' ');
+  source->OnFixTaken();
+  EXPECT_TRUE(WaitFor([&] { return source->GetValues().GetChar(slot::kGsaMode) == L'3'; },
+                      [&] { source->Process(); }));
+  EXPECT_FALSE(source->GetFix(fix));
+}
+
+TEST_F(PortSource, ALineIsTakenOnlyWhenItsLineFeedHasCome) {
+  OpenSource();
+  pty.Send(kRmc.substr(0, 30));
+  ASSERT_TRUE(WaitFor([&] { return source->GetBacklog() >= 30; }, [&] { source->Process(); }));
+  CGpsFix fix;
+  EXPECT_FALSE(source->GetFix(fix));
+  EXPECT_EQ(source->GetSentenceCount(), 0u);
+  pty.Send(kRmc.substr(30));
+  ASSERT_TRUE(PassUntilFix(fix));
+  EXPECT_NEAR(fix.latitude, -(36 + 0.027 / 60) * 3.14159265358979323846 / 180, 1e-12);
+}
+
+TEST_F(PortSource, SecondPortLinesNeverEndTheCycle) {
+  OpenSource();
+  std::string second = kRmc;
+  second[0] = '#';
+  pty.Send(second + "garbage line\r\n" + kGsa);
+  ASSERT_TRUE(WaitFor([&] { return source->GetSentenceCount() == 2; }, [&] { source->Process(); }));
+  CGpsFix fix;
+  EXPECT_FALSE(source->GetFix(fix));
+  EXPECT_EQ(source->GetValues().Get(slot::kTime), fix::kUnset);
+  EXPECT_EQ(source->GetDroppedLineCount(), 0u) << "a line that is no sentence is not a damaged one";
+}
+
+TEST_F(PortSource, InitialisationTextsAreFramedAsGiven) {
+  Configure({L"$PFLAC,S,NMEAOUT,1*", L"$PFLAC,S,NMEAOUT,1", L""});
+  OpenSource();
+  const std::string expected = WithChecksum("$PFLAC,S,NMEAOUT,1") + "$PFLAC,S,NMEAOUT,1\r\n";
+  EXPECT_EQ(pty.Receive([&](const std::string& got) { return got.size() >= expected.size(); }), expected);
+}
+
+TEST_F(PortSource, RawLogsOnlyWithTheirFolderEachLineStamped) {
+  OpenSource();
+  pty.Send(kRmc);
+  CGpsFix fix;
+  ASSERT_TRUE(PassUntilFix(fix));
+  EXPECT_FALSE(std::filesystem::exists(Host("Program Files/NMEALOG")));
+
+  std::filesystem::create_directories(Host("Program Files/NMEALOG"));
+  OpenSource();
+  pty.Send(kGga + kRmc);
+  ASSERT_TRUE(PassUntilFix(fix));
+  const uint8_t command[] = "$PFLAC,R,ID\r\n";
+  EXPECT_TRUE(source->Write(command, sizeof command - 1));
+  source.reset();
+  const std::regex stamped("(\\d{8}: [^\\n]*\\n)+");
+  const std::string in = ReadHostFile("Program Files/NMEALOG/NMEAIN.LOG");
+  EXPECT_TRUE(std::regex_match(in, stamped)) << in;
+  EXPECT_NE(in.find(": " + kGga), std::string::npos);
+  EXPECT_NE(in.find(": " + kRmc), std::string::npos);
+  const std::string out = ReadHostFile("Program Files/NMEALOG/NMEAOUT.LOG");
+  EXPECT_TRUE(std::regex_match(out, stamped)) << out;
+  EXPECT_NE(out.find(": $PFLAC,R,ID\r\n"), std::string::npos);
+}
+
+TEST_F(PortSource, RawLogsAreCappedAndRotated) {
+  std::filesystem::create_directories(Host("Program Files/NMEALOG"));
+  CRawNmeaLog::SetCap(1000);
+  OpenSource();
+  CGpsFix fix;
+  for (int i = 0; i < 30; ++i) {
+    pty.Send(kGga + kRmc);
+    ASSERT_TRUE(PassUntilFix(fix));
+    source->OnFixTaken();
+  }
+  source.reset();
+  const auto log = std::filesystem::file_size(Host("Program Files/NMEALOG/NMEAIN.LOG"));
+  const auto old = std::filesystem::file_size(Host("Program Files/NMEALOG/NMEAIN.OLD"));
+  EXPECT_LE(log, 1000 + 10 + kRmc.size());
+  EXPECT_GE(old, 1000u);
+  EXPECT_LE(old, 1000 + 10 + kRmc.size());
+}
+
+TEST_F(PortSource, AfterFourSlowWritesNothingMoreIsWrittenUntilReopened) {
+  OpenSource();
+  CSerialPort::SetWriteTimeLimit(250, 0);  // the device never reads: writes stall
+  const std::string block(4096, 'x');
+  const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
+  int failures = 0;
+  for (int i = 0; i < 100 && failures < 4; ++i)
+    failures = source->Write(bytes, static_cast<int>(block.size())) ? 0 : failures + 1;
+  ASSERT_EQ(failures, 4);
+  CSerialPort::SetWriteTimeLimit(1000, 10);
+  pty.Receive([](const std::string& got) { return got.size() >= 16 * 4096; });  // the device wakes up
+  EXPECT_FALSE(source->Write(bytes, 1)) << "given up on this line";
+  source->Open(false);
+  EXPECT_TRUE(source->Write(bytes, 1));
+}

@@ -1,0 +1,214 @@
+// The whole way of a receiver's bytes: the feeder plays a real flight log into
+// a pseudo-terminal, the Reader opens the other end by its port text and
+// hands on fixes that must match the log.
+#include "input/reader/ReaderThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "input/InputSettings.h"
+#include "input/feeder/NmeaFeeder.h"
+#include "input/nmea/NmeaSentenceTable.h"
+#include "input/reader/FixListener.h"
+#include "input/reader/ReaderServices.h"
+#include "input/source/NmeaSource.h"
+#include "platform/sync.h"
+#include "tests/input/support/nmea_expected.h"
+#include "tests/input/support/pty_pair.h"
+#include "tests/support/temp_device_root.h"
+
+using mvtest::WaitFor;
+
+namespace {
+// Moves the tick counter forward for the whole process (never back).
+void AdvanceTicks(uint32_t ms) {
+  static uint32_t offset = 0;
+  offset += ms;
+  plat::SetTickOffset(offset);
+}
+
+struct Recorder : CReaderServices {
+  std::mutex lock;
+  std::vector<CGpsFix> accepted;
+  std::vector<int> processedQualities;
+  int noData = 0;
+  bool ProcessFix(CGpsFix& fix, int32_t mode, CGpsFix& previous) override {
+    std::lock_guard<std::mutex> guard(lock);
+    processedQualities.push_back(fix.quality);
+    return CReaderServices::ProcessFix(fix, mode, previous);
+  }
+  void OnAcceptedFix(const CGpsFix& fix) override {
+    std::lock_guard<std::mutex> guard(lock);
+    accepted.push_back(fix);
+  }
+  void OnNoData(int32_t mode) override {
+    std::lock_guard<std::mutex> guard(lock);
+    ++noData;
+  }
+  size_t GoodFixes() {
+    std::lock_guard<std::mutex> guard(lock);
+    size_t good = 0;
+    for (const CGpsFix& fix : accepted) good += fix.quality >= fix::kOk;
+    return good;
+  }
+};
+
+struct Listener : CFixListener {
+  std::mutex lock;
+  std::vector<CGpsFix> fixes;
+  int values = 0;
+  void OnFix(const CGpsFix& fix) override {
+    std::lock_guard<std::mutex> guard(lock);
+    fixes.push_back(fix);
+  }
+  void OnValue(double) override {
+    std::lock_guard<std::mutex> guard(lock);
+    ++values;
+  }
+};
+
+class Reader : public mvtest::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    plat::SetProgramFile(L"\\Program Files\\mVentora\\mVentora.exe");
+    lines = CNmeaFeeder::ReadLog(mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea");
+    expected = mvtest::ExpectedFixes(lines);
+    for (const auto& e : expected) byTime[std::llround(e.time * 86400)] = e;
+    link = m_root + "/gps";
+    ASSERT_TRUE(feeder.Open(link));
+    SInputSettings settings;
+    settings.comParams = std::wstring(link.begin(), link.end()) + L":4800,N,8,1";
+    settings.lastInBlock = nmea::kPgrmz;  // this receiver's last sentence
+    settings.checkGpsDateRollover = false;  // a flight of 2010
+    settings.lastFixResetMs = 1500;
+    SetInputSettings(settings);
+    SetReaderServices(&recorder);
+  }
+  void TearDown() override {
+    feeder.Stop();
+    if (reader) reader->Stop();
+    reader.reset();
+    SetReaderServices(nullptr);
+    SetInputSettings(SInputSettings{});
+    TempDeviceRoot::TearDown();
+  }
+  void StartReader() {
+    reader = std::make_unique<CReaderThread>(reader::kPort);
+    reader->AddListener(&listener);
+    reader->Start();
+  }
+  // Lines the Reader's source has taken, good or damaged.
+  uint64_t LinesTaken() {
+    const SLineCounts counts = reader->GetLineCounts();
+    return counts.sentences + counts.dropped;
+  }
+  // The feeder goes on only while the Reader is at most `lag` seconds behind.
+  SFeederOptions Gated(uint64_t lag) {
+    SFeederOptions options;
+    options.speed = 0;
+    options.beforeSecond = [this, lag](uint64_t seconds) {
+      const uint64_t linesSent = feeder.GetStats().linesSent + feeder.GetStats().linesDropped;
+      WaitFor([&] { return LinesTaken() + lag * 3 + feeder.GetStats().linesDropped >= linesSent; });
+    };
+    return options;
+  }
+  std::vector<std::string> Seconds(size_t first, size_t count) const {
+    return {lines.begin() + first * 3, lines.begin() + (first + count) * 3};
+  }
+  void ExpectMatchesTheLog(const CGpsFix& fix, bool altitude = true) {
+    const auto found = byTime.find(std::llround(fix.time * 86400));
+    ASSERT_NE(found, byTime.end()) << "a fix time that is not in the log";
+    ASSERT_NEAR(fix.latitude, found->second.latitude, 1e-12);
+    ASSERT_NEAR(fix.longitude, found->second.longitude, 1e-12);
+    if (altitude) {
+      ASSERT_DOUBLE_EQ(fix.gpsAltitude, found->second.altitude);
+    }
+  }
+
+  std::vector<std::string> lines;
+  std::vector<mvtest::Expected> expected;
+  std::map<long long, mvtest::Expected> byTime;
+  std::string link;
+  CNmeaFeeder feeder;
+  Recorder recorder;
+  Listener listener;
+  std::unique_ptr<CReaderThread> reader;
+};
+}  // namespace
+
+TEST_F(Reader, DeliversEveryFixOfARealFlightThroughAPseudoTerminal) {
+  StartReader();
+  const size_t count = 1200;
+  feeder.Start(Seconds(0, count), Gated(8));
+  ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() >= count; },
+                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }, 100))
+      << recorder.GoodFixes() << " fixes";
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  ASSERT_EQ(recorder.accepted.size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE("fix " + std::to_string(i));
+    EXPECT_NEAR(recorder.accepted[i].time, expected[i].time, 0.001 / 86400);
+    ExpectMatchesTheLog(recorder.accepted[i]);
+  }
+  EXPECT_EQ(recorder.noData, 0);
+  std::lock_guard<std::mutex> listened(listener.lock);
+  ASSERT_FALSE(listener.fixes.empty());
+  for (const CGpsFix& fix : listener.fixes) ExpectMatchesTheLog(fix);
+}
+
+TEST_F(Reader, DamagedLinesAreDroppedAndCounted) {
+  StartReader();
+  SFeederOptions options = Gated(8);
+  options.corruptRate = 0.03;
+  options.cutRate = 0.02;
+  options.dropRate = 0.01;
+  options.seed = 41;
+  feeder.Start(Seconds(0, 600), options);
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return LinesTaken() == feeder.GetStats().linesSent; }));
+  const SFeederStats stats = feeder.GetStats();
+  ASSERT_GT(stats.linesCorrupted + stats.linesCut, 20u);
+  EXPECT_EQ(reader->GetLineCounts().dropped, stats.linesCorrupted + stats.linesCut);
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  EXPECT_GT(recorder.accepted.size(), 500u);
+  // A lost GGA leaves the altitude of the one before: positions and times only.
+  for (const CGpsFix& fix : recorder.accepted)
+    if (fix.quality >= fix::kOk) ExpectMatchesTheLog(fix, false);
+}
+
+TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
+  StartReader();
+  feeder.Start(Seconds(0, 20), Gated(0));
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() == 20; }));
+
+  feeder.Unplug();
+  AdvanceTicks(7000);  // six seconds without a fix
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    return recorder.noData == 1 && !recorder.accepted.empty() && recorder.accepted.back().quality == fix::kLastFix;
+  }));
+  EXPECT_TRUE(reader->IsNoData());
+
+  ASSERT_TRUE(feeder.Replug());
+  AdvanceTicks(2000);  // the port is opened again after a while without fixes
+  feeder.Start(Seconds(20, 20), Gated(0));
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() >= 38; }));
+  EXPECT_FALSE(reader->IsNoData());
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  EXPECT_EQ(recorder.noData, 1);
+  for (const CGpsFix& fix : recorder.accepted) {
+    if (fix.quality >= fix::kOk) ExpectMatchesTheLog(fix);
+    if (fix.quality == fix::kLastFix) {
+      EXPECT_EQ(fix.latitude, -16384.0) << "the simulator's unset position";
+    }
+  }
+}
