@@ -73,7 +73,7 @@ void COzShape::NearestBoundaryPoint(double lon, double lat, double& outLon, doub
     OfferEdge(best, d, std::fabs(AngleDifference(delta, a1)), r2, radius, kInnerEdgeEnd, kOuterEdgeEnd, kEdgeFoot);
   if (a2 > 0 && delta > a1) {
     Candidate second;
-    if (delta < a2) second.Offer(std::fabs(r2 - d), kSecondArc);
+    if (InSecondSector(delta)) second.Offer(std::fabs(r2 - d), kSecondArc);
     // A full-circle second sector has no edge radials.
     if (std::fabs(a2 - kPi) > kFullCircleTolerance) {
       const double e2 = std::fabs(AngleDifference(delta, a2));

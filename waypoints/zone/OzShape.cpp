@@ -38,6 +38,10 @@ void COzShape::ResetComputed() {
   FreeOutline();
 }
 
+// A full-circle second sector takes every direction, the one straight
+// against the axis too.
+bool COzShape::InSecondSector(double delta) const { return delta < a2 || (a2 > 0 && IsFull(a2)); }
+
 bool COzShape::HasShape() const { return HasCentre() && radiusInUse != kUnsetInt && radiusInUse >= 0; }
 
 bool COzShape::CentreDistanceBearing(double lon, double lat, double& distance, double& bearing) const {
@@ -106,7 +110,7 @@ bool COzShape::IsInside(double lon, double lat) const {
   double b = 0.0;
   if (!CentreDistanceBearing(lon, lat, d, b)) return false;
   const double delta = std::fabs(AngleDifference(b, a12));
-  return (delta <= a1 && r2 <= d && d <= radiusInUse) || (delta < a2 && d <= r2);
+  return (delta <= a1 && r2 <= d && d <= radiusInUse) || (InSecondSector(delta) && d <= r2);
 }
 
 bool COzShape::IntersectSegment(double lon1, double lat1, double lon2, double lat2, double* fractions,

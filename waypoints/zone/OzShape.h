@@ -49,6 +49,8 @@ class COzShape : public COzBase {
 
  protected:
   bool HasShape() const;
+  // The angle from the axis lies within the second sector.
+  bool InSecondSector(double delta) const;
   // Distance and bearing from the position to the centre, on the axis when closer than 10 m.
   bool CentreDistanceBearing(double lon, double lat, double& distance, double& bearing) const;
   // Position at a distance and bearing from the centre, longitude continuous with the centre's.
