@@ -115,14 +115,7 @@ TiXmlElement* CXmlProfileArchive::FindKey(const wchar_t* section, const wchar_t*
   std::wstring upper = Upper(key);
   TiXmlElement* found = nullptr;
   if (m_doc->FindChild(sec, upper.c_str(), &found) || !create) return found;
-  TiXmlNode* node = nullptr;
-  if (!m_doc->AddNode(sec, CVtxXmlDoc::kElementNode, upper.c_str(), &node)) return nullptr;
-  found = CVtxXmlDoc::ToElement(node);
-  TiXmlNode* text = nullptr;
-  if (!m_doc->AddNode(found, CVtxXmlDoc::kTextNode, L"", &text)) {
-    m_doc->RemoveNode(found);
-    return nullptr;
-  }
+  found = m_doc->AddKeyElement(sec, upper.c_str());
   return found;
 }
 

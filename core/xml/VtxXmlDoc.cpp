@@ -179,6 +179,18 @@ bool CVtxXmlDoc::AddElement(TiXmlElement* parent, const wchar_t* name, TiXmlElem
   return true;
 }
 
+TiXmlElement* CVtxXmlDoc::AddKeyElement(TiXmlElement* parent, const wchar_t* name) {
+  TiXmlNode* node = nullptr;
+  if (!AddNode(parent, kElementNode, name, &node)) return nullptr;
+  TiXmlElement* element = node->ToElement();
+  TiXmlNode* text = nullptr;
+  if (!AddNode(element, kTextNode, L"", &text)) {
+    RemoveNode(element);
+    return nullptr;
+  }
+  return element;
+}
+
 bool CVtxXmlDoc::EndElement(TiXmlElement*, bool) {
   if (m_depth >= 0) --m_depth;
   return true;

@@ -44,6 +44,9 @@ class CVtxXmlDoc {
   bool AddNode(TiXmlElement* parent, int kind, const wchar_t* nameOrText, TiXmlNode** node);
   bool AddElement(TiXmlElement* parent, const wchar_t* name, TiXmlElement** element);
   bool EndElement(TiXmlElement* element, bool flag);
+  // An element holding an empty text node, so a value can be set on it at once;
+  // null (and nothing added) when either node cannot be made.
+  TiXmlElement* AddKeyElement(TiXmlElement* parent, const wchar_t* name);
   // The first child element of that name (exact, case-sensitive).
   bool FindChild(TiXmlElement* parent, const wchar_t* name, TiXmlElement** child);
   // Unlinks and deletes an element with everything below it.
