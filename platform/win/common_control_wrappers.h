@@ -2,6 +2,7 @@
 // Framework wrappers of the common controls: list view, spin, slider, progress, tab and toolbar.
 #include <string>
 
+#include "platform/gfx/afx_image_list.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/cwnd.h"
 
@@ -40,6 +41,14 @@ class CListCtrl : public CWnd {
   int HitTest(plat::POINT pt, plat::UINT* flags = nullptr) const;
   plat::DWORD GetExtendedStyle() const { return static_cast<plat::DWORD>(SendMessage(plat::LVM_GETEXTENDEDLISTVIEWSTYLE)); }
   plat::DWORD SetExtendedStyle(plat::DWORD style) { return static_cast<plat::DWORD>(SendMessage(plat::LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style)); }
+  // Returns the list's previous image list of that kind; the control never owns them.
+  plat::CImageList* SetImageList(plat::CImageList* list, int kind) {
+    return plat::CImageList::FromHandle(reinterpret_cast<plat::HIMAGELIST>(
+        SendMessage(plat::LVM_SETIMAGELIST, static_cast<plat::WPARAM>(kind), reinterpret_cast<plat::LPARAM>(list ? list->m_hImageList : nullptr))));
+  }
+  plat::CImageList* GetImageList(int kind) const {
+    return plat::CImageList::FromHandle(reinterpret_cast<plat::HIMAGELIST>(SendMessage(plat::LVM_GETIMAGELIST, static_cast<plat::WPARAM>(kind))));
+  }
   int GetSelectionMark() const { return static_cast<int>(SendMessage(plat::LVM_GETSELECTIONMARK)); }
   int SetSelectionMark(int item) { return static_cast<int>(SendMessage(plat::LVM_SETSELECTIONMARK, 0, item)); }
   bool RedrawItems(int first, int last) { return SendMessage(plat::LVM_REDRAWITEMS, static_cast<plat::WPARAM>(first), last) != 0; }

@@ -6,6 +6,7 @@
 namespace plat {
 
 inline constexpr UINT LVM_FIRST = 0x1000;
+inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
 inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
 inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 inline constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
@@ -58,6 +59,10 @@ inline constexpr UINT LVIF_TEXT = 0x1;
 inline constexpr UINT LVIF_IMAGE = 0x2;
 inline constexpr UINT LVIF_PARAM = 0x4;
 inline constexpr UINT LVIF_STATE = 0x8;
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
+inline constexpr int LVSIL_STATE = 2;
+inline constexpr int I_IMAGENONE = -2;
 inline constexpr UINT LVIS_FOCUSED = 0x1;
 inline constexpr UINT LVIS_SELECTED = 0x2;
 inline constexpr UINT LVIS_DROPHILITED = 0x8;
@@ -67,8 +72,10 @@ inline constexpr int LVNI_ALL = 0;
 inline constexpr int LVNI_FOCUSED = 1;
 inline constexpr int LVNI_SELECTED = 2;
 inline constexpr int LVIR_BOUNDS = 0;
+inline constexpr int LVIR_ICON = 1;
 inline constexpr int LVIR_LABEL = 2;
 inline constexpr UINT LVHT_NOWHERE = 0x1;
+inline constexpr UINT LVHT_ONITEMICON = 0x2;
 inline constexpr UINT LVHT_ONITEMLABEL = 0x4;
 inline constexpr UINT LVHT_ONITEMSTATEICON = 0x8;
 inline constexpr UINT LVHT_ONITEM = 0xE;

@@ -6,7 +6,9 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/gfx/gdi.h"
 #include "platform/win/dialog_box.h"
+#include "platform/win/paint.h"
 #include "platform/win/screen.h"
 #include "platform/win/text_measure.h"
 #include "platform/win/window.h"
@@ -95,11 +97,63 @@ struct Tracking {
 thread_local Tracking* t_tracking = nullptr;
 
 int RowHeight() { return 20 * GetScreenConfig().dpi / 96; }
+int Scaled(int px) { return px * GetScreenConfig().dpi / 96; }
+
+// A tick in the left margin of a checked item.
+void DrawCheck(HDC dc, const RECT& row, COLORREF color) {
+  HPEN pen = CreatePen(PS_SOLID, std::max(1, Scaled(2)), color);
+  HGDIOBJ old = SelectObject(dc, pen);
+  const int x = row.left + Scaled(4), y = (row.top + row.bottom) / 2;
+  MoveToEx(dc, x, y, nullptr);
+  LineTo(dc, x + Scaled(3), y + Scaled(3));
+  LineTo(dc, x + Scaled(9), y - Scaled(4));
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+// Items one per row: a separator line, or the text with its tick, greyed when
+// disabled and with an arrow when it opens a sub-menu.
+void PaintPopup(HWND hwnd, HMENU menu) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (!dc) return;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    const RECT row{1, 1 + i * RowHeight(), client.right - 1, 1 + (i + 1) * RowHeight()};
+    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      const RECT line{row.left + Scaled(2), (row.top + row.bottom) / 2, row.right - Scaled(2), (row.top + row.bottom) / 2 + 1};
+      FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+      continue;
+    }
+    const COLORREF color = GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+    if (state & MF_CHECKED) DrawCheck(dc, row, color);
+    SetTextColor(dc, color);
+    RECT text{row.left + Scaled(18), row.top, row.right - Scaled(12), row.bottom};
+    const std::wstring label = GetMenuString(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    DrawText(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (state & MF_POPUP) {
+      const int cx = row.right - Scaled(7), cy = (row.top + row.bottom) / 2, h = Scaled(3);
+      const POINT arrow[3] = {POINT{cx - h, cy - h}, POINT{cx, cy}, POINT{cx - h, cy + h}};
+      Polyline(dc, arrow, 3);
+    }
+  }
+  SelectObject(dc, oldFont);
+  EndPaint(hwnd, &ps);
+}
 
 LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Tracking* t = t_tracking;
   if (!t || t->window != hwnd) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
+    case WM_PAINT: PaintPopup(hwnd, t->menu); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONUP: {
       RECT client;
       GetClientRect(hwnd, &client);
@@ -281,7 +335,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   });
   int width = 0;
   for (int i = 0; i < count; ++i) width = std::max<int>(width, MeasureText(nullptr, GetMenuString(menu, static_cast<UINT>(i), MF_BYPOSITION)).cx);
-  width += 24 * GetScreenConfig().dpi / 96;
+  width += Scaled(36);
   const int height = count * RowHeight() + 2;
   if (flags & TPM_RIGHTALIGN) x -= width;
   else if (flags & TPM_CENTERALIGN) x -= width / 2;

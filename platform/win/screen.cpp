@@ -44,6 +44,8 @@ int GetSystemMetrics(int index) {
     case SM_CYSMICON: return Scaled(16, c);
     case SM_MOUSEPRESENT: return 1;
     case SM_DEBUG: return 0;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return Scaled(4, c);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: return Scaled(8, c);
     default: return 0;

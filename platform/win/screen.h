@@ -24,6 +24,8 @@ inline constexpr int SM_CXEDGE = 45;
 inline constexpr int SM_CYEDGE = 46;
 inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
+inline constexpr int SM_CXDRAG = 68;
+inline constexpr int SM_CYDRAG = 69;
 inline constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
 
 inline constexpr UINT SPI_GETWORKAREA = 48;

@@ -190,6 +190,18 @@ void CTestDriver::TapAt(POINT screenPt) {
   PumpUntilIdle();
 }
 
+void CTestDriver::DragAt(POINT from, POINT to, int steps) {
+  InjectStylus(StylusAction::kDown, from);
+  PumpUntilIdle();
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) {
+    InjectStylus(StylusAction::kMove, POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    PumpUntilIdle();
+  }
+  InjectStylus(StylusAction::kUp, to);
+  PumpUntilIdle();
+}
+
 void CTestDriver::PumpUntilIdle() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -45,6 +45,8 @@ class CTestDriver {
   static void SendKey(unsigned vk);
   static void TypeText(const std::wstring& text);
   static void TapAt(POINT screenPt);
+  // Presses at from, moves to `to` in even steps (each one delivered), releases there.
+  static void DragAt(POINT from, POINT to, int steps = 4);
   // Dispatches everything queued for the thread (paints and due timers included).
   static void PumpUntilIdle();
 

@@ -40,6 +40,9 @@ struct HICON__;
 using HICON = HICON__*;
 struct HGDIOBJ__;
 using HGDIOBJ = HGDIOBJ__*;
+using HCURSOR = HICON;
+struct HIMAGELIST__;
+using HIMAGELIST = HIMAGELIST__*;
 
 struct POINT {
   LONG x = 0;

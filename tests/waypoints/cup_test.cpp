@@ -117,6 +117,8 @@ TEST(CupRead, FieldRules) {
       {"\"A\",,,4700.000N,00800.000E,,2,,,,", kUnset, kUnset, kStyleGrassAirfield, 47},
       {"\"A\",,,4700.000s,00800.000E,---,3,,  --  ,,", kUnset, kUnset, kStyleOutlanding, -47},
       {"\"A\",,,4700.000N,00800.000E,12.5m,99,,800m,,", 12.5, 800, kStyleUnknown, 47},
+      {"\"A\",,,4700.000N,00800.000E,512,1,,1.5km,,", 512, 1500, kStyleWaypoint, 47},
+      {"\"A\",,,4700.000N,00800.000E,0.25M,1,,12.m,,", 0.25, 12, kStyleWaypoint, 47},
   };
   for (const Case& cs : cases) {
     CWpContainerBase c;
@@ -157,6 +159,54 @@ TEST(CupRead, LinesWithoutPositionAreRefusedWithTheirLineNumbers) {
   EXPECT_EQ(empty.GetCount(), 0);
   int32_t count = 0;
   EXPECT_FALSE(empty.ReadCup(nullptr, count, 0, nullptr));
+}
+
+// A stream whose reads fail once the given number of bytes has been read.
+class CFailingStrm : public CStrmMem {
+ public:
+  CFailingStrm(const std::string& text, uint32_t failAt)
+      : CStrmMem(text.data(), uint32_t(text.size())), m_failAt(failAt) {}
+  uint32_t Read(void* buffer, uint32_t length, uint32_t* count) override {
+    if (m_read + length > m_failAt) return STRM_IO_ERROR;
+    m_read += length;
+    return CStrmMem::Read(buffer, length, count);
+  }
+
+ private:
+  uint32_t m_failAt;
+  uint32_t m_read = 0;
+};
+
+// A national file is read a block at a time: lines across the blocks' seams
+// must come whole, and a read failing half-way must add nothing.
+TEST(CupRead, LargeFileAcrossBlocksAndFailedRead) {
+  std::string text = "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n";
+  const int kLines = 3000;
+  for (int i = 0; i < kLines; ++i)
+    text += "\"P" + std::to_string(i) + "\",,,4700.000N,00800.000E," + std::to_string(i) + "m,1,,,,,\"" +
+            std::string(size_t(i % 97), 'x') + "\"" + (i + 1 < kLines ? "\r\n" : "");
+  ASSERT_GT(text.size(), 200000u);
+  CWpContainerBase c;
+  std::vector<int32_t> refused;
+  ASSERT_TRUE(ReadText(c, text, &refused));
+  ASSERT_EQ(c.GetCount(), kLines);
+  EXPECT_TRUE(refused.empty());
+  for (int i : {0, 700, 1500, kLines - 1}) {
+    CWpItem* wp = At(c, i);
+    EXPECT_EQ(wp->GetName(), L"P" + std::to_wstring(i));
+    EXPECT_EQ(wp->elevation, double(i));
+    EXPECT_EQ(wp->GetDescription().size(), size_t(i % 97));
+    wp->Release();
+  }
+  std::string withRefusedLine = text;
+  withRefusedLine.insert(text.find('\n') + 1, "\"NoPos\",,,,,\r\n");
+  CFailingStrm failing(withRefusedLine, 150000);
+  int32_t count = 0;
+  CWpContainerBase untouched;
+  refused.clear();
+  EXPECT_FALSE(untouched.ReadCup(&failing, count, 0, &refused));
+  EXPECT_EQ(untouched.GetCount(), 0);
+  EXPECT_TRUE(refused.empty());
 }
 
 TEST(CupRead, EncodingsPerLine) {

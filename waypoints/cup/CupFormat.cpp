@@ -1,5 +1,6 @@
 #include "waypoints/cup/CupFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
@@ -54,21 +55,40 @@ bool AllDashes(std::wstring_view text) {
   return true;
 }
 
+// Metres written plainly ("1273.0m", "512"), as nearly every file has them,
+// without the unit search; false for anything else.
+bool ParsePlainMetres(std::wstring_view text, double& value) {
+  if (!text.empty() && (text.back() == L'm' || text.back() == L'M')) text.remove_suffix(1);
+  char digits[32];
+  if (text.empty() || text.size() >= sizeof digits) return false;
+  bool point = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'.' && !point && i > 0 && i + 1 < text.size()) {
+      point = true;
+    } else if (c < L'0' || c > L'9') {
+      return false;
+    }
+    digits[i] = char(c);
+  }
+  const auto result = std::from_chars(digits, digits + text.size(), value);
+  return result.ec == std::errc() && result.ptr == digits + text.size();
+}
+
 // An empty field stays unknown: reading it as 0 m would turn "unknown" into
 // sea level on every round trip. Only '-' characters are unknown as well.
 double ParseLength(std::wstring_view text, CUnitConverter& units) {
   text = Trim(text);
   if (text.empty() || AllDashes(text)) return kUnset;
+  double value = 0;
+  if (ParsePlainMetres(text, value)) return value;
   bool error = false;
-  const double value = units.ParseDistance(Upper(text), 1.0, &error);
+  value = units.ParseDistance(Upper(text), 1.0, &error);
   return error ? kUnset : value;
 }
 
-int32_t ParseInt(std::wstring_view text) {
-  text = Trim(text);
-  if (text.empty()) return 0;
-  return int32_t(std::wcstol(std::wstring(text).c_str(), nullptr, 10));
-}
+// Leading blanks skipped, the digits up to the first other character.
+int32_t ParseInt(const std::wstring& text) { return int32_t(std::wcstol(text.c_str(), nullptr, 10)); }
 
 std::wstring DescriptionFromCup(std::wstring_view text) {
   std::wstring out;
@@ -171,12 +191,16 @@ bool CupColumnsHavePosition(const std::vector<int32_t>& columns) {
 }
 
 void SplitCupFields(std::wstring_view line, std::vector<std::wstring>& fields) {
-  fields.clear();
+  // The strings of the last line are written over, so a file's lines cost no
+  // allocation once the longest fields have been met.
+  size_t count = 0;
   size_t i = 0;
   const size_t n = line.size();
   while (true) {
     while (i < n && (line[i] == L' ' || line[i] == L'\t')) ++i;
-    std::wstring field;
+    if (count == fields.size()) fields.emplace_back();
+    std::wstring& field = fields[count++];
+    field.clear();
     if (i < n && line[i] == L'"') {
       // Quoted: up to the closing quote; a lone quote inside a field that is
       // not followed by a comma is taken as text (files in the wild have them).
@@ -201,28 +225,33 @@ void SplitCupFields(std::wstring_view line, std::vector<std::wstring>& fields) {
     } else {
       const size_t start = i;
       while (i < n && line[i] != L',') ++i;
-      field = Trim(line.substr(start, i - start));
+      field.assign(Trim(line.substr(start, i - start)));
     }
-    fields.push_back(std::move(field));
     if (i >= n) break;
     ++i;  // past the comma
   }
+  fields.resize(count);
 }
 
 bool ParseCupFields(CWpBase& wp, const std::vector<std::wstring>& fields, size_t first,
                     const std::vector<int32_t>& columns, CUnitConverter& units) {
   wp.Clear();
   bool haveLat = false, haveLon = false;
+  std::wstring_view texts[CWpTexts::kFieldCount];
+  std::wstring description;
   for (size_t c = 0; c < columns.size() && first + c < fields.size(); ++c) {
     const std::wstring& f = fields[first + c];
     bool error = false;
     switch (columns[c]) {
-      case kCupName: wp.SetName(f); break;
-      case kCupCode: wp.SetCode(f); break;
-      case kCupCountry: wp.SetCountry(f); break;
-      case kCupFrequency: wp.SetFrequency(f); break;
-      case kCupUserData: wp.SetUserData(f); break;
-      case kCupDescription: wp.SetDescription(DescriptionFromCup(f)); break;
+      case kCupName: texts[CWpTexts::kName] = f; break;
+      case kCupCode: texts[CWpTexts::kCode] = f; break;
+      case kCupCountry: texts[CWpTexts::kCountry] = f; break;
+      case kCupFrequency: texts[CWpTexts::kFrequency] = f; break;
+      case kCupUserData: texts[CWpTexts::kUserData] = f; break;
+      case kCupDescription:
+        description = DescriptionFromCup(f);
+        texts[CWpTexts::kDescription] = description;
+        break;
       case kCupPictures:
         if (!f.empty()) wp.SetPictures(f);
         break;
@@ -231,18 +260,20 @@ bool ParseCupFields(CWpBase& wp, const std::vector<std::wstring>& fields, size_t
       case kCupElevation: wp.elevation = ParseLength(f, units); break;
       case kCupRunwayLength: wp.runwayLength = ParseLength(f, units); break;
       case kCupRunwayWidth: wp.runwayWidth = ParseLength(f, units); break;
+      // The coordinate parser takes either letter case.
       case kCupLatitude:
         if (Trim(f).empty()) break;
-        wp.latitude = units.ParseLatitudeDdmm(Upper(f), &error, true);
+        wp.latitude = units.ParseLatitudeDdmm(f, &error, true);
         haveLat = !error;
         break;
       case kCupLongitude:
         if (Trim(f).empty()) break;
-        wp.longitude = units.ParseLongitudeDdmm(Upper(f), &error, true);
+        wp.longitude = units.ParseLongitudeDdmm(f, &error, true);
         haveLon = !error;
         break;
     }
   }
+  wp.SetTexts(texts);
   if (!haveLat || !haveLon) {
     wp.latitude = wp.longitude = kUnset;
     return false;

@@ -1,4 +1,5 @@
 // Reading a CUP text into the waypoint container.
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <string_view>
@@ -6,46 +7,131 @@
 
 #include "core/geo/UnitConverter.h"
 #include "core/io/Strm.h"
+#include "core/text/Utf8.h"
+#include "platform/codepage.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cup/CupFormat.h"
-#include "waypoints/cup/CupLines.h"
 #include "waypoints/cup/CupTasks.h"
 #include "waypoints/point/WpItem.h"
 
 namespace {
 
-bool ReadAll(CStrm* stream, std::string& bytes) {
-  uint32_t size = 0;
-  if (!stream || stream->Seek(0, STRM_END_POS, &size) != STRM_OK || stream->Seek(0, STRM_BEGIN, nullptr) != STRM_OK)
-    return false;
-  bytes.resize(size);
-  uint32_t got = 0;
-  if (size > 0 && (stream->Read(bytes.data(), size, &got) != STRM_OK || got != size)) return false;
-  return true;
+constexpr uint32_t kCodePage1252 = 1252;
+
+// A line is UTF-8 when it is valid UTF-8, else text of code page 1252.
+void DecodeLine(std::string_view bytes, std::wstring& out) {
+  size_t i = 0;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  if (i == bytes.size()) {
+    out.assign(bytes.begin(), bytes.end());
+    return;
+  }
+  if (DecodeUtf8Text(bytes, out)) return;
+  if (!plat::MultiByteToWide(kCodePage1252, bytes, out)) DecodeUtf8Text(bytes, out);
+}
+
+// The stream's lines, cut at LF with a CR before it dropped, read a block at
+// a time so that a large file is never held whole.
+class CLineCutter {
+ public:
+  // False when the stream's size cannot be had.
+  bool Open(CStrm* stream) {
+    m_stream = stream;
+    return stream && stream->Seek(0, STRM_END_POS, &m_left) == STRM_OK &&
+           stream->Seek(0, STRM_BEGIN, nullptr) == STRM_OK;
+  }
+  bool Next(std::string_view& line) {
+    size_t end;
+    size_t from = m_pos;  // bytes before it were searched already
+    while ((end = m_buffer.find('\n', from)) == std::string::npos && m_left > 0) {
+      from = m_buffer.size() - m_pos;
+      if (!Refill()) return false;
+    }
+    if (m_pos >= m_buffer.size()) return false;
+    if (end == std::string::npos) end = m_buffer.size();
+    line = std::string_view(m_buffer).substr(m_pos, end - m_pos);
+    if (m_number == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    m_pos = end + 1;
+    ++m_number;
+    return true;
+  }
+  int32_t LineNumber() const { return m_number; }
+  // True when a read came short or failed.
+  bool Failed() const { return m_failed; }
+
+ private:
+  static constexpr uint32_t kBlock = 64 * 1024;
+
+  bool Refill() {
+    m_buffer.erase(0, std::min(m_pos, m_buffer.size()));
+    m_pos = 0;
+    const uint32_t want = std::min(m_left, kBlock);
+    const size_t kept = m_buffer.size();
+    m_buffer.resize(kept + want);
+    uint32_t got = 0;
+    if (m_stream->Read(m_buffer.data() + kept, want, &got) != STRM_OK || got != want) {
+      m_failed = true;
+      m_left = 0;
+      m_buffer.clear();
+      return false;
+    }
+    m_left -= want;
+    return true;
+  }
+
+  CStrm* m_stream = nullptr;
+  std::string m_buffer;
+  size_t m_pos = 0;
+  uint32_t m_left = 0;
+  int32_t m_number = 0;
+  bool m_failed = false;
+};
+
+// The task section is short: its lines are kept until the waypoints are in.
+void ReadRemainingLines(CLineCutter& lines, std::vector<std::wstring>& out) {
+  std::string_view raw;
+  while (lines.Next(raw)) {
+    if (raw.empty()) continue;
+    out.emplace_back();
+    DecodeLine(raw, out.back());
+  }
+}
+
+void ReleaseAll(std::vector<CItfBase*>& items) {
+  for (CItfBase* item : items) item->Release();
+  items.clear();
+}
+
+bool IsRelatedTasksLine(std::wstring_view line) {
+  if (line.find(L'-') == std::wstring_view::npos) return false;
+  std::wstring upper(line);
+  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  return upper.find(L"-RELATED TASKS-") != std::wstring::npos;
 }
 
 }  // namespace
 
 bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex, std::vector<int32_t>* refusedLines) {
   count = 0;
-  std::string bytes;
-  if (!ReadAll(stream, bytes)) return false;
-  CCupLineCutter lines(bytes);
+  CLineCutter lines;
+  if (!lines.Open(stream)) return false;
   std::string_view raw;
-  if (!lines.Next(raw)) return true;
+  if (!lines.Next(raw)) return !lines.Failed();
   std::wstring text;
   std::vector<std::wstring> fields;
-  DecodeCupLine(raw, text);
+  DecodeLine(raw, text);
   SplitCupFields(text, fields);
   const std::vector<int32_t> columns = CupColumnsFromHeader(fields);
   CUnitConverter units;  // default state: '.' decimals, metres without a suffix
   std::vector<CItfBase*> read;
-  bool tasksFollow = false;
+  std::vector<int32_t> refused;
+  std::vector<std::wstring> taskLines;
   while (lines.Next(raw)) {
     if (raw.empty()) continue;
-    DecodeCupLine(raw, text);
+    DecodeLine(raw, text);
     if (IsRelatedTasksLine(text)) {
-      tasksFollow = true;
+      if (m_routes) ReadRemainingLines(lines, taskLines);
       break;
     }
     SplitCupFields(text, fields);
@@ -58,11 +144,17 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
       read.push_back(wp);
       continue;
     }
-    if (refusedLines) refusedLines->push_back(lines.LineNumber());
+    refused.push_back(lines.LineNumber());
     wp->Unlock(ITF_LOCK_EXCLUSIVE);
     wp->Release();
   }
+  // A file that cannot be read to its end adds nothing.
+  if (lines.Failed()) {
+    ReleaseAll(read);
+    return false;
+  }
+  if (refusedLines) refusedLines->insert(refusedLines->end(), refused.begin(), refused.end());
   AppendReferenced(read);
-  if (tasksFollow && m_routes) ReadCupTasks(*this, *m_routes, lines, columns, fileIndex);
+  if (m_routes) ReadCupTasks(*this, *m_routes, taskLines, columns, fileIndex);
   return true;
 }

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-class CCupLineCutter;
 class CRteContainerBase;
 class CWpContainerBase;
 
 // Reads the lines after the section's first line into new routes, whose
 // points refer to the waypoints by name. Routes are marked with the file index.
-void ReadCupTasks(CWpContainerBase& waypoints, CRteContainerBase& routes, CCupLineCutter& lines,
+void ReadCupTasks(CWpContainerBase& waypoints, CRteContainerBase& routes, const std::vector<std::wstring>& lines,
                   const std::vector<int32_t>& columns, int32_t fileIndex);
 
 // Appends the section (its first line included) for the routes the file

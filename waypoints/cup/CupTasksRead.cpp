@@ -7,7 +7,6 @@
 #include "core/geo/UnitConverter.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cup/CupFormat.h"
-#include "waypoints/cup/CupLines.h"
 #include "waypoints/cup/CupTasks.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/route/RteBase.h"
@@ -166,14 +165,8 @@ void CCupTaskReader::Point() {
 
 }  // namespace
 
-void ReadCupTasks(CWpContainerBase& waypoints, CRteContainerBase& routes, CCupLineCutter& lines,
+void ReadCupTasks(CWpContainerBase& waypoints, CRteContainerBase& routes, const std::vector<std::wstring>& lines,
                   const std::vector<int32_t>& columns, int32_t fileIndex) {
   CCupTaskReader reader(waypoints, routes, columns, fileIndex);
-  std::string_view raw;
-  std::wstring text;
-  while (lines.Next(raw)) {
-    if (raw.empty()) continue;
-    DecodeCupLine(raw, text);
-    reader.Line(text);
-  }
+  for (const std::wstring& line : lines) reader.Line(line);
 }

@@ -49,6 +49,8 @@ class CWpBase : public CTargetPoint {
   void SetFrequency(std::wstring_view text) { m_texts.Set(CWpTexts::kFrequency, text); }
   void SetDescription(std::wstring_view text) { m_texts.Set(CWpTexts::kDescription, text); }
   void SetUserData(std::wstring_view text) { m_texts.Set(CWpTexts::kUserData, text); }
+  // Every text at once, in CWpTexts field order (readers filling a new record).
+  void SetTexts(const std::wstring_view (&texts)[CWpTexts::kFieldCount]) { m_texts.Assign(texts); }
 
   // The code when the "WpByCode" setting is on and the code is not empty, else the name.
   std::wstring_view GetDisplayName() const;

@@ -41,13 +41,18 @@ std::wstring_view CWpTexts::Get(Field field) const {
 }
 
 void CWpTexts::Set(Field field, std::wstring_view text) {
-  // A text holding a null would end early and shift the fields after it.
-  text = text.substr(0, std::min(text.size(), text.find(L'\0')));
   if (!m_block && text.empty()) return;
+  std::wstring_view parts[kFieldCount];
+  for (int i = 0; i < kFieldCount; ++i) parts[i] = i == field ? text : Get(Field(i));
+  Assign(parts);
+}
+
+void CWpTexts::Assign(const std::wstring_view (&texts)[kFieldCount]) {
   std::wstring_view parts[kFieldCount];
   size_t total = 0;
   for (int i = 0; i < kFieldCount; ++i) {
-    parts[i] = i == field ? text : Get(Field(i));
+    // A text holding a null would end early and shift the fields after it.
+    parts[i] = texts[i].substr(0, std::min(texts[i].size(), texts[i].find(L'\0')));
     total += parts[i].size() + 1;
   }
   if (total == size_t(kFieldCount)) {

@@ -17,6 +17,8 @@ class CWpTexts {
   // The view is null-terminated and valid until the next Set or Clear.
   std::wstring_view Get(Field field) const;
   void Set(Field field, std::wstring_view text);
+  // All six at once, in field order: one allocation where six Sets make six.
+  void Assign(const std::wstring_view (&texts)[kFieldCount]);
   void Clear();
   // Bytes held on the heap.
   size_t HeapBytes() const;

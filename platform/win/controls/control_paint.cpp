@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/image_list.h"
 #include "platform/win/controls/button_control.h"
 #include "platform/win/controls/combo_control.h"
 #include "platform/win/controls/edit_control.h"
@@ -231,7 +232,8 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
     const RECT row = ItemRect(i);
     if (row.top >= client.bottom) break;
     const UINT state = State(i);
-    const bool selected = (state & LVIS_SELECTED) && (GetFocus() == m_hwnd || (Style() & LVS_SHOWSELALWAYS));
+    const bool selected = ((state & LVIS_SELECTED) && (GetFocus() == m_hwnd || (Style() & LVS_SHOWSELALWAYS))) ||
+                          (state & LVIS_DROPHILITED);
     if (owner) {
       DRAWITEMSTRUCT di;
       di.CtlType = ODT_LISTVIEW;
@@ -253,11 +255,20 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
       const int index = m_order.size() > c ? m_order[c] : static_cast<int>(c);
       const Column& col = m_columns[static_cast<size_t>(index)];
       RECT cell{left + Scaled(3), row.top, left + col.width - Scaled(2), row.bottom};
+      int indent = 0;
       if (c == 0 && boxes) {
         const int box = std::min<int>(Scaled(13), m_rowHeight);
         RECT mark{left + 2, row.top + (m_rowHeight - box) / 2, left + 2 + box, row.top + (m_rowHeight + box) / 2};
         DrawFrameControl(dc, &mark, DFC_BUTTON, DFCS_BUTTONCHECK | ((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? DFCS_CHECKED : 0));
+        indent = m_rowHeight;
         cell.left = mark.right + Scaled(3);
+      }
+      const int image = c == 0 || (m_exStyle & LVS_EX_SUBITEMIMAGES) ? Image(i, index) : -1;
+      int cx = 0, cy = 0;
+      if (image >= 0 && ImageList_GetIconSize(m_smallImages, &cx, &cy)) {
+        ImageList_Draw(m_smallImages, image, dc, left + indent + 1, row.top + (m_rowHeight - cy) / 2,
+                       selected ? ILD_TRANSPARENT | ILD_SELECTED : ILD_TRANSPARENT);
+        cell.left = left + indent + cx + 2 + Scaled(3);
       }
       const UINT align = col.fmt == LVCFMT_RIGHT ? DT_RIGHT : col.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
       DrawLabel(dc, Text(i, index), cell, align | DT_VCENTER | DT_SINGLELINE, color);

@@ -1,9 +1,11 @@
 #include "platform/win/controls/listview_control.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <cwctype>
 
+#include "platform/gfx/image_list.h"
 #include "platform/win/screen.h"
 
 namespace plat::ctl {
@@ -92,9 +94,10 @@ void ListViewControl::OnVScroll(WORD code, int pos) {
   }
 }
 
-void ListViewControl::NotifyItem(int code, int item, UINT newState, UINT oldState, UINT changed) {
+void ListViewControl::NotifyItem(int code, int item, UINT newState, UINT oldState, UINT changed, POINT action) {
   NMLISTVIEW nm;
   nm.iItem = item;
+  nm.ptAction = action;
   nm.uNewState = newState;
   nm.uOldState = oldState;
   nm.uChanged = changed;
@@ -158,7 +161,12 @@ bool ListViewControl::SetItem(const LVITEM& item) {
       row.texts[static_cast<size_t>(item.iSubItem)] = item.pszText ? item.pszText : L"";
     }
     if ((item.mask & LVIF_PARAM) && item.iSubItem == 0) row.data = item.lParam;
-    if (item.mask & LVIF_IMAGE) row.image = item.iImage;
+    if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) row.image = item.iImage;
+    if ((item.mask & LVIF_IMAGE) && item.iSubItem > 0) {
+      const auto at = static_cast<size_t>(item.iSubItem - 1);
+      if (row.subImages.size() <= at) row.subImages.resize(at + 1, -1);
+      row.subImages[at] = item.iImage;
+    }
   }
   if (item.mask & LVIF_STATE) SetState(item.iItem, item.state, item.stateMask);
   Redraw();
@@ -172,7 +180,7 @@ bool ListViewControl::GetItem(LVITEM* item) const {
   if (!OwnerData()) {
     const Row& row = m_rows[static_cast<size_t>(item->iItem)];
     if (item->mask & LVIF_PARAM) item->lParam = row.data;
-    if (item->mask & LVIF_IMAGE) item->iImage = row.image;
+    if (item->mask & LVIF_IMAGE) item->iImage = Image(item->iItem, item->iSubItem);
   }
   return true;
 }
@@ -207,9 +215,54 @@ int ListViewControl::HitTest(POINT pt, UINT* flags) const {
     if (flags) *flags = LVHT_NOWHERE;
     return -1;
   }
-  const bool onBox = (m_exStyle & LVS_EX_CHECKBOXES) && pt.x < m_rowHeight;
-  if (flags) *flags = onBox ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+  if (flags) {
+    *flags = pt.x < CheckBoxWidth() ? LVHT_ONITEMSTATEICON : pt.x < LabelIndent() ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+  }
   return item;
+}
+
+int ListViewControl::Image(int item, int sub) const {
+  if (OwnerData() || !Valid(item)) return -1;
+  const Row& row = m_rows[static_cast<size_t>(item)];
+  if (sub == 0) return row.image;
+  const auto at = static_cast<size_t>(sub - 1);
+  return sub > 0 && at < row.subImages.size() ? row.subImages[at] : -1;
+}
+
+int ListViewControl::CheckBoxWidth() const { return (m_exStyle & LVS_EX_CHECKBOXES) ? m_rowHeight : 0; }
+
+int ListViewControl::LabelIndent() const {
+  int cx = 0, cy = 0;
+  const bool images = ImageList_GetIconSize(m_smallImages, &cx, &cy) != FALSE;
+  return CheckBoxWidth() + (images ? cx + 2 : 0);
+}
+
+HIMAGELIST ListViewControl::SetImageList(int kind, HIMAGELIST list) {
+  HIMAGELIST* slot = kind == LVSIL_SMALL ? &m_smallImages : kind == LVSIL_STATE ? &m_stateImages : &m_normalImages;
+  Redraw();
+  return std::exchange(*slot, list);
+}
+
+HIMAGELIST ListViewControl::GetImageList(int kind) const {
+  return kind == LVSIL_SMALL ? m_smallImages : kind == LVSIL_STATE ? m_stateImages : m_normalImages;
+}
+
+void ListViewControl::TrackDrag(POINT pt) {
+  if (m_dragItem < 0 || m_dragging || !(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return;
+  if (std::abs(pt.x - m_dragFrom.x) <= GetSystemMetrics(SM_CXDRAG) &&
+      std::abs(pt.y - m_dragFrom.y) <= GetSystemMetrics(SM_CYDRAG)) {
+    return;
+  }
+  // A drag is no click: the release that ends it sends no NM_CLICK.
+  m_dragging = true;
+  m_pressed = -1;
+  NotifyItem(LVN_BEGINDRAG, m_dragItem, 0, 0, 0, m_dragFrom);
+}
+
+void ListViewControl::EndPress() {
+  m_dragItem = -1;
+  m_dragging = false;
+  if (GetCapture() == m_hwnd) ReleaseCapture();
 }
 
 void ListViewControl::EnsureVisible(int item) {
@@ -391,9 +444,13 @@ LRESULT ListViewControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case LVM_GETITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
       if (!rect || !Valid(index)) return FALSE;
-      const bool label = rect->left == LVIR_LABEL;
+      const LONG part = rect->left;
       *rect = ItemRect(index);
-      if (label && (m_exStyle & LVS_EX_CHECKBOXES)) rect->left += m_rowHeight;
+      if (part == LVIR_LABEL) rect->left += LabelIndent();
+      if (part == LVIR_ICON) {
+        rect->left += CheckBoxWidth();
+        rect->right = std::max(rect->left, static_cast<LONG>(LabelIndent()));
+      }
       return TRUE;
     }
     case LVM_HITTEST: {
@@ -417,17 +474,26 @@ LRESULT ListViewControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return m_exStyle;
     case LVM_GETSELECTIONMARK: return m_selectionMark;
     case LVM_SETSELECTIONMARK: return std::exchange(m_selectionMark, static_cast<int>(lParam));
-    case LVM_SETIMAGELIST: return std::exchange(m_imageList, lParam);
+    case LVM_SETIMAGELIST: return reinterpret_cast<LRESULT>(SetImageList(index, reinterpret_cast<HIMAGELIST>(lParam)));
+    case LVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(GetImageList(index));
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
       if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
+      EndPress();
       if (!TapScrollBar(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) Tap(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (m_pressed >= 0 && IsWindow(m_hwnd)) {
+        m_dragItem = m_pressed;
+        m_dragFrom = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        SetCapture(m_hwnd);
+      }
       return 0;
     case WM_MOUSEMOVE:
       if (m_thumbGrab >= 0) Scroll(ScrollBar().FirstRowForThumbAt(GET_Y_LPARAM(lParam) - m_thumbGrab) - m_top);
+      else TrackDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_VSCROLL: OnVScroll(LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam))); return 0;
     case WM_LBUTTONUP:
+      EndPress();
       if (m_thumbGrab >= 0) {
         m_thumbGrab = -1;
         if (GetCapture() == m_hwnd) ReleaseCapture();

@@ -25,6 +25,7 @@ class ListViewControl : public ControlImpl {
     LPARAM data = 0;
     UINT state = 0;
     int image = 0;
+    std::vector<int> subImages;  // LVS_EX_SUBITEMIMAGES: image of sub-item i+1, -1 none
   };
   int Count() const { return OwnerData() ? m_ownerCount : static_cast<int>(m_rows.size()); }
   const std::vector<Column>& Columns() const { return m_columns; }
@@ -40,6 +41,11 @@ class ListViewControl : public ControlImpl {
   // Rows that do not all fit show a scroll bar on the right, inside the border.
   bool HasScrollBar() const;
   ListScrollBar ScrollBar() const;
+  // Image of an item or sub-item; -1 for none.
+  int Image(int item, int sub) const;
+  HIMAGELIST SmallImages() const { return m_smallImages; }
+  // Width taken by check box and small image left of an item's label.
+  int LabelIndent() const;
 
  private:
   bool Valid(int item) const { return item >= 0 && item < Count(); }
@@ -59,7 +65,13 @@ class ListViewControl : public ControlImpl {
   void Tap(POINT pt);
   bool TapScrollBar(POINT pt);
   void OnVScroll(WORD code, int pos);
-  void NotifyItem(int code, int item, UINT newState, UINT oldState, UINT changed);
+  void NotifyItem(int code, int item, UINT newState, UINT oldState, UINT changed, POINT action = {});
+  // A press on an item that moves past the drag distance starts a drag (LVN_BEGINDRAG).
+  void TrackDrag(POINT pt);
+  void EndPress();
+  HIMAGELIST SetImageList(int kind, HIMAGELIST list);
+  HIMAGELIST GetImageList(int kind) const;
+  int CheckBoxWidth() const;
   int NextItem(int start, int flags) const;
 
   std::vector<Column> m_columns;
@@ -73,7 +85,12 @@ class ListViewControl : public ControlImpl {
   int m_pressed = -1;
   int m_thumbGrab = -1;  // while the thumb is dragged: where in it the stylus holds it
   DWORD m_exStyle = 0;
-  LPARAM m_imageList = 0;
+  HIMAGELIST m_normalImages = nullptr;
+  HIMAGELIST m_smallImages = nullptr;
+  HIMAGELIST m_stateImages = nullptr;
+  int m_dragItem = -1;  // pressed item that may still start a drag
+  POINT m_dragFrom;
+  bool m_dragging = false;
 };
 
 }  // namespace plat::ctl

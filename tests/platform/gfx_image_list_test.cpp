@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/gfx/afx_image_list.h"
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/icon.h"
+#include "platform/gfx/image_list.h"
+#include "platform/gfx/surface.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kKey = RGB(255, 0, 255);
+
+// A bitmap of the given width by 4 whose 4x4 cells are filled with the colours;
+// cell i's top-left pixel is the key colour.
+HBITMAP Strip(std::initializer_list<COLORREF> colors) {
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, static_cast<int>(colors.size()) * 4, 4);
+  CSurface* s = GetBitmapSurface(bitmap);
+  int x = 0;
+  for (COLORREF c : colors) {
+    s->Fill(RECT{x, 0, x + 4, 4}, c);
+    s->SetPixel(x, 0, kKey);
+    x += 4;
+  }
+  return bitmap;
+}
+
+// A mask strip: white (transparent) in each cell's left column.
+HBITMAP MaskStrip(int cells) {
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, cells * 4, 4);
+  CSurface* s = GetBitmapSurface(bitmap);
+  s->Fill(RECT{0, 0, cells * 4, 4}, kBlack);
+  for (int i = 0; i < cells; ++i) s->Fill(RECT{i * 4, 0, i * 4 + 1, 4}, kWhite);
+  return bitmap;
+}
+
+class ImageListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface = CSurface::Create(16, 16);
+    surface->Fill(RECT{0, 0, 16, 16}, kWhite);
+    dc = CreateSurfaceDC(surface.get(), POINT{0, 0}, RECT{0, 0, 16, 16});
+  }
+  void TearDown() override { DeleteDC(dc); }
+  COLORREF At(int x, int y) const { return surface->GetPixel(x, y); }
+  std::unique_ptr<CSurface> surface;
+  HDC dc = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ImageListTest, StripAddsOneImagePerCellAndMaskKeepsTheBackground) {
+  HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR | ILC_MASK, 2, 2);
+  HBITMAP strip = Strip({kRed, kBlue, kBlack});
+  HBITMAP mask = MaskStrip(3);
+  EXPECT_EQ(ImageList_Add(list, strip, mask), 0);
+  EXPECT_EQ(ImageList_Add(list, strip, mask), 3);
+  EXPECT_EQ(ImageList_GetImageCount(list), 6);
+  ASSERT_TRUE(ImageList_Draw(list, 1, dc, 2, 2, ILD_TRANSPARENT));
+  EXPECT_EQ(At(2, 3), kWhite) << "masked column left alone";
+  EXPECT_EQ(At(3, 3), kBlue);
+  EXPECT_EQ(At(5, 5), kBlue);
+  EXPECT_EQ(At(6, 5), kWhite) << "nothing right of the image";
+  // ILD_NORMAL fills the masked pixels with the list's background once it has one.
+  ImageList_SetBkColor(list, kRed);
+  ImageList_Draw(list, 1, dc, 8, 8, ILD_NORMAL);
+  EXPECT_EQ(At(8, 9), kRed);
+  EXPECT_TRUE(ImageList_Remove(list, 0));
+  EXPECT_EQ(ImageList_GetImageCount(list), 5);
+  EXPECT_TRUE(ImageList_Remove(list, -1));
+  EXPECT_EQ(ImageList_GetImageCount(list), 0);
+  EXPECT_FALSE(ImageList_Draw(list, 0, dc, 0, 0, ILD_NORMAL));
+  EXPECT_TRUE(ImageList_Destroy(list));
+  EXPECT_FALSE(ImageList_Destroy(list));
+  DeleteObject(strip);
+  DeleteObject(mask);
+}
+
+TEST_F(ImageListTest, KeyColourIsTransparentOnlyInAMaskedList) {
+  HBITMAP strip = Strip({kRed});
+  for (const bool masked : {true, false}) {
+    SCOPED_TRACE(masked ? "ILC_MASK" : "no mask");
+    surface->Fill(RECT{0, 0, 16, 16}, kWhite);
+    HIMAGELIST list = ImageList_Create(4, 4, masked ? ILC_MASK : ILC_COLOR, 1, 1);
+    EXPECT_EQ(ImageList_AddMasked(list, strip, kKey), 0);
+    ImageList_Draw(list, 0, dc, 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(At(0, 0), masked ? kWhite : kKey);
+    EXPECT_EQ(At(1, 1), kRed);
+    ImageList_Destroy(list);
+  }
+  DeleteObject(strip);
+}
+
+TEST_F(ImageListTest, BadInputsAreRefused) {
+  HBITMAP narrow = Strip({kRed});
+  HIMAGELIST list = ImageList_Create(8, 8, ILC_MASK, 1, 1);
+  EXPECT_EQ(ImageList_Create(0, 8, ILC_MASK, 1, 1), nullptr);
+  EXPECT_EQ(ImageList_Add(list, narrow, nullptr), -1) << "bitmap smaller than one image";
+  EXPECT_EQ(ImageList_Add(nullptr, narrow, nullptr), -1);
+  EXPECT_EQ(ImageList_AddIcon(list, nullptr), -1);
+  EXPECT_EQ(ImageList_ReplaceIcon(list, 5, nullptr), -1);
+  EXPECT_FALSE(ImageList_Remove(list, 0));
+  EXPECT_EQ(ImageList_GetIcon(list, 0, ILD_NORMAL), nullptr);
+  ImageList_Destroy(list);
+  DeleteObject(narrow);
+}
+
+TEST_F(ImageListTest, IconsAreScaledToTheListAndDrawnWithTheirMask) {
+  ICONINFO info;
+  info.hbmColor = Strip({kBlue});
+  info.hbmMask = MaskStrip(1);
+  HICON icon = CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  // Twice the size: the transparent left column becomes two columns.
+  ASSERT_TRUE(DrawIconEx(dc, 0, 0, icon, 8, 8, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(At(1, 4), kWhite);
+  EXPECT_EQ(At(2, 4), kBlue);
+  EXPECT_EQ(At(7, 7), kBlue);
+  EXPECT_EQ(At(8, 7), kWhite);
+
+  CImageList images;
+  ASSERT_TRUE(images.Create(8, 8, ILC_MASK, 1, 1));
+  EXPECT_EQ(images.Add(icon), 0);
+  HICON back = images.ExtractIcon(0);
+  ICONINFO round;
+  ASSERT_TRUE(GetIconInfo(back, &round));
+  BITMAP bm{};
+  GetObject(round.hbmColor, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 8);
+  EXPECT_EQ(GetBitmapSurface(round.hbmMask)->GetPixel(1, 1), kWhite);
+  EXPECT_EQ(GetBitmapSurface(round.hbmMask)->GetPixel(2, 1), kBlack);
+  EXPECT_EQ(GetBitmapSurface(round.hbmColor)->GetPixel(5, 5), kBlue);
+
+  EXPECT_EQ(CImageList::FromHandle(images.m_hImageList)->GetImageCount(), 1);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(icon));
+  EXPECT_FALSE(DrawIcon(dc, 0, 0, icon));
+  DestroyIcon(back);
+  for (HBITMAP b : {info.hbmColor, info.hbmMask, round.hbmColor, round.hbmMask}) DeleteObject(b);
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/afx_image_list.h"
+#include "platform/gfx/png_file.h"
+#include "platform/gfx/surface.h"
+#include "platform/win/common_control_wrappers.h"
+#include "platform/win/controls.h"
+#include "platform/win/display_link.h"
+#include "platform/win/dialog.h"
+#include "platform/win/paint.h"
+#include "platform/win/screen.h"
+#include "platform/win/test_driver.h"
+#include "tests/platform/support/screen_check.h"
+#include "tests/support/test_paths.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kDialog = 710;
+constexpr int kList = 1010;
+
+DialogTemplate ListTemplate() {
+  DialogTemplate t;
+  t.id = kDialog;
+  t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+  t.cx = 156;
+  t.cy = 150;
+  t.caption = L"Files";
+  t.fontFace = L"Tahoma";
+  t.items = {
+      {kList, L"SysListView32", L"", 4, 4, 148, 120, WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
+      {IDOK, L"BUTTON", L"OK", 56, 130, 44, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+  };
+  return t;
+}
+
+// Three 16x16 symbols on a magenta key: a red square, a blue disc, a green bar.
+HBITMAP SymbolStrip() {
+  HBITMAP strip = CreateCompatibleBitmap(nullptr, 48, 16);
+  CSurface* s = GetBitmapSurface(strip);
+  s->Fill(RECT{0, 0, 48, 16}, RGB(255, 0, 255));
+  s->Fill(RECT{2, 2, 14, 14}, RGB(200, 0, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 36) s->SetPixel(16 + x, y, RGB(0, 0, 200));
+  s->Fill(RECT{32 + 6, 1, 32 + 10, 15}, RGB(0, 150, 0));
+  return strip;
+}
+
+struct Notice {
+  int code;
+  int item;
+  POINT action;
+};
+
+class CListDialog : public CDialog {
+ public:
+  CListDialog() : CDialog(kDialog) {}
+  std::vector<Notice> notices;
+  CImageList images;
+  CListCtrl list;
+
+ protected:
+  bool OnInitDialog() override {
+    list.SubclassDlgItem(kList, this);
+    HBITMAP strip = SymbolStrip();
+    images.Create(16, 16, ILC_COLOR | ILC_MASK, 3, 1);
+    images.Add(CBitmap::FromHandle(strip), RGB(255, 0, 255));
+    DeleteObject(strip);
+    EXPECT_EQ(list.SetImageList(&images, LVSIL_SMALL), nullptr);
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
+    list.InsertColumn(0, L"File", LVCFMT_LEFT, 130);
+    list.InsertColumn(1, L"Kind", LVCFMT_LEFT, 60);
+    for (int i = 0; i < 6; ++i) {
+      LVITEM item;
+      item.mask = LVIF_TEXT | LVIF_IMAGE;
+      item.iItem = i;
+      std::wstring text = L"Flight " + std::to_wstring(i + 1);
+      item.pszText = text.data();
+      item.iImage = i % 3;
+      list.InsertItem(&item);
+      LVITEM sub;
+      sub.mask = LVIF_TEXT | LVIF_IMAGE;
+      sub.iItem = i;
+      sub.iSubItem = 1;
+      std::wstring kind = i % 2 ? L"IGC" : L"Task";
+      sub.pszText = kind.data();
+      sub.iImage = i % 2 ? 2 : -1;
+      list.SetItem(&sub);
+    }
+    list.SetCheck(1);
+    return CDialog::OnInitDialog();
+  }
+  bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
+    if (nm->hdr.code == LVN_BEGINDRAG || nm->hdr.code == NM_CLICK) notices.push_back({nm->hdr.code, nm->iItem, nm->ptAction});
+    return CDialog::OnNotify(wParam, lParam, result);
+  }
+};
+
+POINT ItemCentre(int item) {
+  HWND list = CTestDriver::Control(kList);
+  RECT r{LVIR_LABEL, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &p);
+  return p;
+}
+
+}  // namespace
+
+class ListViewDragTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenConfig(ScreenConfig{240, 320, 96, 0});
+    RegisterDialogTemplate(ListTemplate());
+  }
+  void TearDown() override { RemoveDialogTemplate(kDialog); }
+};
+
+TEST_F(ListViewDragTest, MovingAPressedItemPastTheDragDistanceStartsADragInsteadOfAClick) {
+  CListDialog dlg;
+  CTestDriver driver;
+  const int slop = GetSystemMetrics(SM_CXDRAG);
+  driver.Then([&] {
+    const POINT from = ItemCentre(2);
+    CTestDriver::DragAt(from, POINT{from.x, from.y + slop}, 2);  // within the distance: a click
+    ASSERT_EQ(dlg.notices.size(), 1u);
+    EXPECT_EQ(dlg.notices[0].code, NM_CLICK);
+    EXPECT_EQ(dlg.notices[0].item, 2);
+    dlg.notices.clear();
+
+    CTestDriver::DragAt(from, ItemCentre(4), 4);
+    ASSERT_EQ(dlg.notices.size(), 1u) << "one LVN_BEGINDRAG and no click for the drag";
+    EXPECT_EQ(dlg.notices[0].code, LVN_BEGINDRAG);
+    EXPECT_EQ(dlg.notices[0].item, 2);
+    POINT press = from;
+    ScreenToClient(CTestDriver::Control(kList), &press);
+    EXPECT_EQ(dlg.notices[0].action, press) << "the drag starts where the item was pressed";
+    EXPECT_EQ(GetCapture(), nullptr) << "the release ends the press";
+    EXPECT_TRUE(dlg.list.GetItemState(2, LVIS_SELECTED)) << "the press selected the dragged item";
+    CTestDriver::Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+TEST_F(ListViewDragTest, ImagesCheckBoxesAndDropTargetLookAsRecorded) {
+  CSurface* screen = GetScreenSurface();
+  ASSERT_NE(screen, nullptr);
+  screen->Fill(RECT{0, 0, 240, 320}, RGB(0, 0, 0));
+  const std::string shot = mvtest::MakeTempDir("win_list_images") + "/list.png";
+  CListDialog dlg;
+  CTestDriver driver;
+  driver.Then([&] {
+    CTestDriver::SelectItem(kList, 0);
+    dlg.list.SetItemState(3, LVIS_DROPHILITED, LVIS_DROPHILITED);
+    RECT label{LVIR_LABEL, 0, 0, 0}, icon{LVIR_ICON, 0, 0, 0};
+    dlg.list.GetItemRect(0, &label, LVIR_LABEL);
+    dlg.list.GetItemRect(0, &icon, LVIR_ICON);
+    EXPECT_EQ(icon.right - icon.left, 18) << "check box, then the 16-pixel image and its gap";
+    EXPECT_EQ(label.left, icon.right);
+    SetFocus(nullptr);
+    CTestDriver::PumpUntilIdle();
+    ASSERT_EQ(SavePng(*GetScreenSurface(), shot), 0);
+    CTestDriver::Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(mvtest::CompareWithGolden(shot, mvtest::FixturesDir() + "/win/list_images_240x320.png"), "");
+}
