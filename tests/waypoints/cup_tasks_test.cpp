@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,36 @@ TEST(CupTasks, SectionLinesWithoutARouteOrOutOfRangeAreIgnored) {
   EXPECT_EQ(PointOf(route, 1)->GetZone(), nullptr);
   EXPECT_TRUE(route->options.IsEqual(CTaskOptions()));
   EXPECT_EQ(route->starts.GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Random section lines built from the keywords: nothing breaks, and what is
+// read writes and reads back to the same text.
+TEST(CupTasks, RandomSectionsReadWriteAndReadBack) {
+  std::mt19937 random(2026);
+  const char* pieces[] = {"STARTS=", "ObsZone=", "Point=", "Options", ",", "\"", "A", "B", "0", "1", "-3",
+                          "R1=5km", "Style=2", "AAT=1", "Line=1", "TaskTime=1h", "WpDis=false", "4630.000N",
+                          "00700.000E", "???", " ", "=", "\"T\",\"A\",\"B\",\"A\""};
+  for (int round = 0; round < 300; ++round) {
+    std::string text =
+        "name,code,country,lat,lon,elev,style\r\n\"A\",,,4630.000N,00700.000E,1500m,1\r\n"
+        "\"B\",,,4631.000N,00701.000E,1500m,1\r\n-----Related Tasks-----\r\n";
+    const int lines = 1 + int(random() % 8);
+    for (int l = 0; l < lines; ++l) {
+      const int n = int(random() % 8);
+      for (int i = 0; i < n; ++i) text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+      text += "\r\n";
+    }
+    CLists first;
+    ASSERT_TRUE(first.Read(text)) << text;
+    const std::string written = first.Write();
+    CLists second;
+    ASSERT_TRUE(second.Read(written)) << written;
+    EXPECT_EQ(second.Write(), written) << text;
+  }
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ class CCupTaskWriter {
 
 void CCupTaskWriter::Route(CRteBase& route) {
   route.UpdateAreaFlag();
-  if (route.points.GetCount() > 0) TaskLine(route);
+  // Also a route without points has its task line: its options and starts
+  // must not fall to the route before it.
+  TaskLine(route);
   if (!route.options.IsEqual(CTaskOptions())) {
     std::wstring line;
     AddLine(route.options.Format(line, nullptr, m_units, L"OPTIONS"));
@@ -53,8 +55,8 @@ void CCupTaskWriter::Route(CRteBase& route) {
 }
 
 void CCupTaskWriter::TaskLine(CRteBase& route) {
-  std::wstring line = CupQuoted(route.name);
   const int32_t count = route.points.GetCount();
+  std::wstring line = route.name.empty() && count == 0 ? L"\"\"" : CupQuoted(route.name);
   for (int32_t i = 0; i < count; ++i) {
     CWpOzBase* point = route.points.GetPoint(i);
     CWpItem* wp = point ? point->GetWaypoint() : nullptr;
