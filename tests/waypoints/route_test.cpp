@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/io/StateArchive.h"
-#include "tests/support/temp_device_root.h"
+#include "tests/waypoints/support/state_file.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/route/RteBase.h"
@@ -260,19 +260,8 @@ TEST(Route, ClearEmptiesEverythingAndReleasesItsReferences) {
   wp->Release();
 }
 
-class TaskStartsState : public mvtest::TempDeviceRoot {
+class TaskStartsState : public wptest::StateFileTest {
  protected:
-  void SetUp() override {
-    TempDeviceRoot::SetUp();
-    CStateArchive::SetIntervalSource(nullptr);
-  }
-  template <class Write>
-  void WriteFile(Write write) {
-    CStateArchive out(kPath);
-    out.Open(CStateArchive::kWrite);
-    write(out);
-    ASSERT_EQ(out.Save(true, false), 1);
-  }
   static void AddStarts(CTaskStartsBase& starts, int count) {
     for (int i = 0; i < count; ++i) {
       CTaskRunPoint* p = Point(L"S" + std::to_wstring(i), 46 + i * 0.01, 7, kTaskPointStart);

@@ -8,7 +8,7 @@
 #include "core/io/StateArchive.h"
 #include "core/lists/StrList.h"
 #include "core/xml/XmlDocWriter.h"
-#include "tests/support/temp_device_root.h"
+#include "tests/waypoints/support/state_file.h"
 #include "waypoints/task/TaskOptions.h"
 
 namespace {
@@ -262,22 +262,7 @@ TEST(TaskOptions, ComparisonToleratesOnlyTinyDoubleDifferences) {
   EXPECT_TRUE(b.IsEqual(CTaskOptions()));
 }
 
-class TaskOptionsState : public mvtest::TempDeviceRoot {
- protected:
-  void SetUp() override {
-    TempDeviceRoot::SetUp();
-    CStateArchive::SetIntervalSource(nullptr);
-  }
-  static constexpr const wchar_t* kPath = L"\\mqv_task.rcv";
-
-  template <class Write>
-  void WriteFile(Write write) {
-    CStateArchive out(kPath);
-    out.Open(CStateArchive::kWrite);
-    write(out);
-    ASSERT_EQ(out.Save(true, false), 1);
-  }
-};
+class TaskOptionsState : public wptest::StateFileTest {};
 
 TEST_F(TaskOptionsState, DeadlineAndConeSurviveARestart) {
   WriteFile([](CStateArchive& a) {

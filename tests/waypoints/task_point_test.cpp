@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/io/StateArchive.h"
-#include "tests/support/temp_device_root.h"
+#include "tests/waypoints/support/state_file.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/taskpoint/DefaultZones.h"
@@ -220,14 +220,7 @@ TEST_F(DefaultZone, PointWithoutRoleComparesWithACleared) {
   p->Release();
 }
 
-class TaskPointState : public mvtest::TempDeviceRoot {
- protected:
-  void SetUp() override {
-    TempDeviceRoot::SetUp();
-    CStateArchive::SetIntervalSource(nullptr);
-  }
-  static constexpr const wchar_t* kPath = L"\\mqv_task.rcv";
-};
+class TaskPointState : public wptest::StateFileTest {};
 
 TEST_F(TaskPointState, RecordKeepsTheStoredValuesAndNotTheSource) {
   CTaskRunPoint* p = PointAt(L"Z\u00fcrich Nord", 47.5, 8.5, kTaskPointStart);
@@ -241,12 +234,7 @@ TEST_F(TaskPointState, RecordKeepsTheStoredValuesAndNotTheSource) {
   for (int i = 0; i < CTaskRunPoint::kAchievedCount; ++i) p->achieved[i] = 100 + i;
   p->achievedFlag = 7;
   p->zone.r1 = 2500;
-  {
-    CStateArchive out(kPath);
-    out.Open(CStateArchive::kWrite);
-    ASSERT_TRUE(p->WriteState(out));
-    ASSERT_EQ(out.Save(true, false), 1);
-  }
+  WriteFile([&](CStateArchive& a) { EXPECT_TRUE(p->WriteState(a)); });
   CStateArchive in(kPath);
   in.Open(CStateArchive::kRead);
   CTaskRunPoint* back = CTaskRunPoint::Alloc();

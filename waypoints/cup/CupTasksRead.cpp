@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/geo/UnitConverter.h"
+#include "core/geo/UnitNames.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cup/CupFormat.h"
 #include "waypoints/cup/CupTasks.h"
@@ -17,12 +18,6 @@ namespace {
 
 // What the writer puts for a point without a waypoint.
 const wchar_t* const kNoWaypoint = L"???";
-
-std::wstring Upper(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return out;
-}
 
 // The number after the first '=' of a field; def when there is none.
 int32_t IndexAfterEquals(const std::wstring& field, int32_t def) {
@@ -75,7 +70,7 @@ void CCupTaskReader::Line(const std::wstring& text) {
   if (m_fields.empty()) return;
   const size_t start = text.find_first_not_of(L" \t");
   const bool quoted = start != std::wstring::npos && text[start] == L'"';
-  const std::wstring first = Upper(m_fields[0]);
+  const std::wstring first = ToUpperText(m_fields[0]);
   if (first.find(L"STARTS=") != std::wstring::npos) {
     if (m_route) Starts();
   } else if (first.find(L"OBSZONE=") != std::wstring::npos) {

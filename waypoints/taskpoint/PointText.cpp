@@ -8,6 +8,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
 #include "core/text/NumberText.h"
+#include "waypoints/task/TextItems.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ std::wstring IgcCoordinateText(double radians, bool latitude) {
   if (radians == CPointTextFields::kUnset) return latitude ? L"0000000N" : L"00000000E";
   return latitude ? FormatLatitudeDdmm(out, radians, false, false, L'N')
                   : FormatLongitudeDdmm(out, radians, false, false, L'E');
-}
-
-std::wstring Upper(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return out;
-}
-
-std::wstring_view Trim(std::wstring_view text) {
-  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back()))) text.remove_suffix(1);
-  return text;
 }
 
 // key=value as one item of a comma-separated text.
@@ -60,7 +49,7 @@ void ParseIgcCRecord(const std::wstring& text, CPointTextFields& point) {
   point.name = text.substr(18);
   const size_t mark = point.name.find(L"::");
   if (mark == std::wstring::npos) return;
-  point.elevation = ParseDoublePlain(Trim(std::wstring_view(point.name).substr(mark + 2)), 0.0);
+  point.elevation = ParseDoublePlain(TrimWhite(std::wstring_view(point.name).substr(mark + 2)), 0.0);
   point.name.resize(mark);
 }
 
@@ -74,15 +63,8 @@ std::wstring FormatIgcCRecord(const CPointTextFields& point, bool withElevation)
 
 bool ParsePointText(const std::wstring& text, CPointTextFields& point, CUnitConverter& units) {
   point = CPointTextFields();
-  CStrList items;
-  const int count = items.SetDelimitedText(text, true);
   bool error = false;
-  for (int i = 0; i < count; ++i) {
-    const std::wstring& item = items.GetAt(i);
-    const size_t eq = item.find(L'=');
-    if (eq == std::wstring::npos) continue;
-    const std::wstring key = Upper(Trim(std::wstring_view(item).substr(0, eq)));
-    const std::wstring_view value = Trim(std::wstring_view(item).substr(eq + 1));
+  ForEachTextItem(text, 0, [&](const std::wstring& key, std::wstring_view value) {
     if (key.find(L"LAT") != std::wstring::npos) {
       point.latitude = units.ParseLatitudeDdmm(value, &error, true);
     } else if (key.find(L"LON") != std::wstring::npos) {
@@ -96,7 +78,7 @@ bool ParsePointText(const std::wstring& text, CPointTextFields& point, CUnitConv
     } else if (key.find(L"SPEEDSTYLE") != std::wstring::npos) {
       point.speedStyle = units.ParseInt(value, point.speedStyle);
     }
-  }
+  });
   if (point.latitude == 0.0 && point.longitude == 0.0) point = CPointTextFields();
   return !error;
 }
