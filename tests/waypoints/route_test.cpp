@@ -290,7 +290,12 @@ TEST_F(TaskStartsState, StartsRoundTripAndCopyDeeply) {
   CTaskRunPoint* a = copy.GetStart(2, ITF_LOCK_NONE);
   CTaskRunPoint* b = starts.GetStart(2, ITF_LOCK_NONE);
   EXPECT_NE(a, b);
-  a->zone.r1 = 5;
+  a->zone.r1 = 5;  // default zones compare equal whatever their shape
+  EXPECT_TRUE(copy.IsEqual(starts));
+  a->zone.defaultZone = false;
+  EXPECT_FALSE(copy.IsEqual(starts));
+  a->zone.defaultZone = true;
+  a->latitude += 1e-6;
   EXPECT_FALSE(copy.IsEqual(starts));
   a->Release();
   b->Release();

@@ -244,6 +244,20 @@ TEST(TaskOptionsText, DeclarationLinesStayShortAndReadBackWhole) {
   EXPECT_EQ(lines.GetAt(0), L"LSCUTSKN,TaskTime=0s,Near=true,StartOnEntry=false,Short=false");
 }
 
+TEST(TaskOptions, ZoneRulesCarryTheStartRulesAndCone) {
+  const CTaskOptions o = AllSet();
+  const OzTaskRules rules = o.GetZoneRules();
+  EXPECT_EQ(rules.firstGate, o.firstGateTime);
+  EXPECT_EQ(rules.gateInterval, 600);
+  EXPECT_EQ(rules.gateCount, 4);
+  EXPECT_EQ(rules.gracePeriod, 45);
+  EXPECT_TRUE(rules.startTop);
+  EXPECT_EQ(rules.maxStartAltitude, 1500);
+  EXPECT_EQ(rules.essCone, 4.5);
+  EXPECT_TRUE(rules.GatesActive());
+  EXPECT_FALSE(CTaskOptions().GetZoneRules().GatesActive());
+}
+
 TEST(TaskOptions, ComparisonToleratesOnlyTinyDoubleDifferences) {
   const CTaskOptions a = AllSet();
   CTaskOptions b = a;

@@ -102,7 +102,7 @@ TEST(TaskPoint, CopyTakesTheSourceAndTheZoneOnlyWhenAsked) {
   EXPECT_EQ(b->legBearing, 1.5);
   EXPECT_EQ(b->achieved[6], 12);
   EXPECT_EQ(b->GetSourceWaypoint(), a->GetSourceWaypoint());
-  EXPECT_EQ(b->GetSourceWaypoint()->GetRefCount(), 3);
+  EXPECT_EQ(b->GetSourceWaypoint()->GetRefCount(), 2);
   EXPECT_NE(b->zone.r1, 3000);
   b->CopyFrom(*a, true);
   EXPECT_EQ(b->zone.r1, 3000);
@@ -214,6 +214,8 @@ TEST_F(DefaultZone, PointWithoutRoleComparesWithACleared) {
   EXPECT_FALSE(p->IsDefaultZone());
   p->ApplyDefaultZone();
   EXPECT_TRUE(p->IsDefaultZone());
+  EXPECT_EQ(p->zone.r1, 10);
+  EXPECT_EQ(p->zone.latitude, Deg(46));
   SetDefaultZoneSource(nullptr);
   p->type = kTaskPointTurn;
   EXPECT_TRUE(p->IsDefaultZone());

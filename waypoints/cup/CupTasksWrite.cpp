@@ -113,8 +113,7 @@ void CCupTaskWriter::Points(CRteBase& route) {
       }
     }
     if (i > 0 && point->GetZone()) {
-      std::wstring line;
-      AddLine(point->GetZone()->FormatCup(line, nullptr, i - 1, m_units, L"OBSZONE"));
+      AddLine(point->GetZone()->FormatCup(nullptr, i - 1, m_units, L"OBSZONE"));
     }
     point->Release();
   }

@@ -78,14 +78,12 @@ bool CTaskRunPoint::IsDefaultZone() const {
          Within(zone.maxAltitude, def.maxAltitude, 1e-8);
 }
 
+// A point without a role takes the shape of a cleared zone; every point keeps
+// its centre.
 void CTaskRunPoint::ApplyDefaultZone() {
-  if (type == kTaskPointNotSet) {
-    zone.Clear();
-  } else {
-    COzTrack def;
-    GetDefaultZone(type, def);
-    zone.CopyFrom(def, false);
-  }
+  COzTrack def;
+  GetDefaultZone(type, def);
+  zone.CopyFrom(def, false);
   zone.autoNext = true;
   zone.assignedArea = false;
   zone.defaultZone = true;
