@@ -18,17 +18,6 @@ namespace {
 
 constexpr double kMinute = geo::kDegToRad / 60.0;
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
-
 // A waypoint list with its linked route list.
 struct CLists {
   CWpContainerBase waypoints;
@@ -77,12 +66,12 @@ std::wstring StartName(CRteBase* route, int32_t i) {
   return name;
 }
 
-std::string Fixture() { return ReadFile(mvtest::FixturesDir() + "/waypoints/tasks.cup"); }
+std::string Fixture() { return wptest::ReadFile(mvtest::FixturesDir() + "/waypoints/tasks.cup"); }
 
 TEST(CupTasks, RealFilesHaveAnEmptyTaskSection) {
   for (const char* file : {"waypoints.cup", "waypoints2.cup", "waypoints3.cup"}) {
     CLists lists;
-    ASSERT_TRUE(lists.Read(ReadFile(mvtest::TestDataDir() + "/waypoints/" + file))) << file;
+    ASSERT_TRUE(lists.Read(wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/" + file))) << file;
     EXPECT_EQ(lists.waypoints.GetCount(), 5) << file;
     EXPECT_EQ(lists.routes.GetCount(), 0) << file;
     // Written again, no section at all.
