@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/io/StrmMem.h"
+#include "platform/locale_info.h"
+#include "tests/support/test_paths.h"
+#include "tests/waypoints/support/wp_fixture.h"
+#include "waypoints/formats/TextFormats.h"
+
+using wptest::kUnset;
+
+namespace {
+
+using Reader = std::function<bool(CWpContainerBase&, CStrm*, int32_t&, int32_t)>;
+
+double Deg(double radians) { return radians * geo::kRadToDeg; }
+
+std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+bool ReadText(const Reader& reader, CWpContainerBase& c, const std::string& text, int32_t fileIndex = 3) {
+  CStrmMem stream(text.data(), uint32_t(text.size()));
+  int32_t count = -2;
+  return reader(c, &stream, count, fileIndex);
+}
+
+CWpItem* At(CWpContainerBase& c, int32_t i) { return static_cast<CWpItem*>(c.GetAt(i, ITF_LOCK_NONE, 0)); }
+
+// The five places every sample file holds, in file order.
+struct Place {
+  double lat, lon, elevation;
+};
+const Place kPlaces[5] = {{-32.653333, -70.011667, 6962},
+                          {51.051944, 7.706111, 488},
+                          {37.8175, -122.478333, 227},
+                          {55.754167, 37.62, 123},
+                          {-33.85695, 151.215267, 5}};
+
+struct RealFile {
+  const char* file;
+  Reader reader;
+  const wchar_t* names[5];
+  double degrees;  // position tolerance
+  double metres;   // elevation tolerance
+};
+
+TEST(TextFormats, RealFilesReadWithTheirPoints) {
+  const RealFile files[] = {
+      {"waypoints.dat", ReadCommaDat,
+       {L"Aconcagua", L"Bergneustadt", L"Golden Gate Bridge", L"Red Square", L"Sydney Opera"}, 1e-4, 1e-9},
+      {"waypoints.wpz", ReadFixedColumnWpz,
+       {L"Aconcagua", L"Bergneustadt", L"Golden Gate", L"Red Square", L"Sydney Opera"}, 3e-4, 1e-9},
+      {"waypoints_geo.wpt", ReadWpt,
+       {L"Aconcagua", L"Bergneustadt [A]", L"Golden Gate Bridge", L"Red Square", L"Sydney Opera"}, 1e-4, 1e-9},
+      {"waypoints_utm.wpt", ReadWpt,
+       {L"Aconcagua", L"Bergneustadt [A]", L"Golden Gate Bridge", L"Red Square", L"Sydney Opera"}, 1e-4, 1e-9},
+      {"waypoints_ozi.wpt", ReadWpt,
+       {L"Aconcagua", L"Bergneustadt", L"Golden Gate Bridge", L"Red Square", L"Sydney Opera"}, 1e-5, 0.2},
+      {"waypoints_compe_geo.wpt", ReadWpt,
+       {L"Highest mountain in south-america", L"Rabbit holes, 20\" ditch south end of rwy", L"GOLDEN", L"REDSQU",
+        L"SYDNEY"},
+       1e-5, 1e-9},
+      {"waypoints_compe_utm.wpt", ReadWpt,
+       {L"Highest mountain in south-america", L"Rabbit holes, 20\" ditch south end of rwy", L"GOLDEN", L"REDSQU",
+        L"SYDNEY"},
+       1e-4, 1e-9},
+  };
+  for (const RealFile& f : files) {
+    SCOPED_TRACE(f.file);
+    CWpContainerBase c;
+    ASSERT_TRUE(ReadText(f.reader, c, ReadFile(mvtest::TestDataDir() + "/waypoints/" + f.file)));
+    ASSERT_EQ(c.GetCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+      CWpItem* wp = At(c, i);
+      EXPECT_EQ(wp->GetName(), f.names[i]);
+      EXPECT_NEAR(Deg(wp->latitude), kPlaces[i].lat, f.degrees) << i;
+      EXPECT_NEAR(Deg(wp->longitude), kPlaces[i].lon, f.degrees) << i;
+      EXPECT_NEAR(wp->elevation, kPlaces[i].elevation, f.metres) << i;
+      EXPECT_EQ(wp->fileIndex, 3);
+      wp->Release();
+    }
+  }
+}
+
+// What else the real files carry: codes, styles, frequencies, descriptions.
+TEST(TextFormats, RealFilesOtherFields) {
+  CWpContainerBase dat, wpz, compe, geo;
+  ASSERT_TRUE(ReadText(ReadCommaDat, dat, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints.dat")));
+  ASSERT_TRUE(ReadText(ReadFixedColumnWpz, wpz, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints.wpz")));
+  ASSERT_TRUE(ReadText(ReadWpt, compe, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_compe_geo.wpt")));
+  ASSERT_TRUE(ReadText(ReadWpt, geo, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_geo.wpt")));
+  CWpItem* bergneustadt = At(dat, 1);
+  EXPECT_EQ(bergneustadt->GetUserData(), L"553");
+  EXPECT_EQ(bergneustadt->style, kStyleGrassAirfield);
+  EXPECT_EQ(bergneustadt->GetFrequency(), L"123.650 MHz 0422");
+  bergneustadt->Release();
+  CWpItem* redSquare = At(dat, 3);
+  EXPECT_EQ(redSquare->style, kStyleOutlanding);
+  EXPECT_EQ(redSquare->GetDescription(), L"0927");
+  redSquare->Release();
+  CWpItem* aconcagua = At(wpz, 0);
+  EXPECT_EQ(aconcagua->GetDescription(), L"Highest m");
+  aconcagua->Release();
+  bergneustadt = At(wpz, 1);
+  EXPECT_EQ(bergneustadt->style, kStyleGrassAirfield);
+  EXPECT_EQ(bergneustadt->GetFrequency(), L"123.650");
+  EXPECT_EQ(bergneustadt->GetDescription(), L"");
+  bergneustadt->Release();
+  CWpItem* golden = At(compe, 2);
+  EXPECT_EQ(golden->GetCode(), L"GOLDEN");
+  golden->Release();
+  CWpItem* sydney = At(geo, 4);
+  EXPECT_EQ(sydney->GetCode(), L"Sydney O");
+  EXPECT_EQ(sydney->GetDescription(), L"Sydney Opera");
+  sydney->Release();
+}
+
+TEST(TextFormats, DmsCoordinates) {
+  struct Case {
+    const wchar_t* text;
+    double degrees;
+    bool error;
+  } cases[] = {
+      {L"47:30:00N", 47.5, false},
+      {L"8:15W", -8.25, false},
+      {L"8:15w", -8.25, false},
+      // No letter: the last digit belongs to the seconds and the sign is positive.
+      {L"47:30:30", 47.508333333, false},
+      {L"32:39.200S", -32.653333333, false},
+      {L"-32:39", -32.65, false},
+      {L" 7:42:22E ", 7.706111111, false},
+      {L"12", 12.0, false},
+      {L"abc", 0, true},
+      {L"N", 0, true},
+      {L"47:3x:00N", 0, true},
+      {L"---", 0, true},
+  };
+  for (const Case& cs : cases) {
+    CUnitConverter units;
+    bool error = false;
+    const double value = ParseDmsCoordinate(units, cs.text, &error);
+    EXPECT_EQ(error, cs.error) << cs.text;
+    if (!cs.error) {
+      EXPECT_NEAR(Deg(value), cs.degrees, 1e-8) << cs.text;
+    }
+  }
+}
+
+TEST(TextFormats, CompeGpsHemispheres) {
+  const std::string head = "G  WGS 84\r\nU  1\r\n";
+  struct Case {
+    const char* lat;
+    const char* lon;
+    double latDeg, lonDeg;
+  } cases[] = {
+      {"46.5", "7.25", 46.5, 7.25},  // no letters: north and east
+      {"46.5\xC2\xB0" "N", "7.25\xC2\xB0" "E", 46.5, 7.25},
+      {"46.5\xC2\xB0" "S", "7.25\xC2\xB0" "W", -46.5, -7.25},
+      {"46.5S", "7.25W", -46.5, -7.25},
+  };
+  for (const Case& cs : cases) {
+    CWpContainerBase c;
+    ASSERT_TRUE(ReadText(ReadWpt, c,
+                         head + "W  PT A " + cs.lat + " " + cs.lon + " 27-MAR-62 00:00:00 100.000000 Point\r\n"));
+    ASSERT_EQ(c.GetCount(), 1) << cs.lat;
+    CWpItem* wp = At(c, 0);
+    EXPECT_NEAR(Deg(wp->latitude), cs.latDeg, 1e-9) << cs.lat;
+    EXPECT_NEAR(Deg(wp->longitude), cs.lonDeg, 1e-9) << cs.lat;
+    wp->Release();
+  }
+}
+
+// The decimal GEO form is written with '.', whatever the user's locale.
+TEST(TextFormats, GeoDecimalIgnoresTheLocale) {
+  plat::SetUserDefaultLCID(1031);  // German: ',' decimals
+  CWpContainerBase c;
+  const bool ok = ReadText(ReadWpt, c,
+                           "$FormatGEO\r\n"
+                           "Bergneus  N 51.051950  E 7.706117   488  Bergneustadt\r\n");
+  plat::SetUserDefaultLCID(0);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(c.GetCount(), 1);
+  CWpItem* wp = At(c, 0);
+  EXPECT_NEAR(Deg(wp->latitude), 51.05195, 1e-9);
+  EXPECT_NEAR(Deg(wp->longitude), 7.706117, 1e-9);
+  EXPECT_EQ(wp->elevation, 488);
+  EXPECT_EQ(wp->GetCode(), L"Bergneus");
+  wp->Release();
+}
+
+}  // namespace
