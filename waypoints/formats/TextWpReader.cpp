@@ -1,5 +1,6 @@
 #include "waypoints/formats/TextWpReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <new>
@@ -15,16 +16,24 @@ CTextWpReader::CTextWpReader(CWpContainerBase& container, int32_t fileIndex)
 }
 
 bool CTextWpReader::Open(CStrm* stream) {
-  uint32_t size = 0;
-  if (!stream || stream->Seek(0, STRM_END_POS, &size) != STRM_OK || stream->Seek(0, STRM_BEGIN, nullptr) != STRM_OK)
+  uint32_t left = 0;
+  if (!stream || stream->Seek(0, STRM_END_POS, &left) != STRM_OK || stream->Seek(0, STRM_BEGIN, nullptr) != STRM_OK)
     return false;
+  // Grown as the bytes come, so a stream that claims more than it has costs
+  // no more memory than what it gave.
+  constexpr uint32_t kBlock = 16 * 1024;
+  char block[kBlock];
   try {
-    m_bytes.resize(size);
+    while (left > 0) {
+      const uint32_t want = std::min(left, kBlock);
+      uint32_t got = 0;
+      if (stream->Read(block, want, &got) != STRM_OK || got != want) return false;
+      m_bytes.append(block, got);
+      left -= got;
+    }
   } catch (const std::bad_alloc&) {
     return false;  // a file too large for the memory left is not read
   }
-  uint32_t got = 0;
-  if (size > 0 && (stream->Read(m_bytes.data(), size, &got) != STRM_OK || got != size)) return false;
   Rewind();
   return true;
 }
