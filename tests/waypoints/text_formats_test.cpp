@@ -13,6 +13,7 @@
 #include "platform/locale_info.h"
 #include "tests/support/test_paths.h"
 #include "tests/waypoints/support/failing_stream.h"
+#include "tests/waypoints/support/file_bytes.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/formats/TextFormats.h"
 
@@ -24,16 +25,7 @@ using Reader = std::function<bool(CWpContainerBase&, CStrm*, int32_t&, int32_t)>
 
 double Deg(double radians) { return radians * geo::kRadToDeg; }
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
+using wptest::ReadFileBytes;
 
 bool ReadText(const Reader& reader, CWpContainerBase& c, const std::string& text, int32_t fileIndex = 3) {
   CStrmMem stream(text.data(), uint32_t(text.size()));
@@ -85,7 +77,7 @@ TEST(TextFormats, RealFilesReadWithTheirPoints) {
   for (const RealFile& f : files) {
     SCOPED_TRACE(f.file);
     CWpContainerBase c;
-    ASSERT_TRUE(ReadText(f.reader, c, ReadFile(mvtest::TestDataDir() + "/waypoints/" + f.file)));
+    ASSERT_TRUE(ReadText(f.reader, c, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/" + f.file)));
     ASSERT_EQ(c.GetCount(), 5);
     for (int i = 0; i < 5; ++i) {
       CWpItem* wp = At(c, i);
@@ -102,10 +94,10 @@ TEST(TextFormats, RealFilesReadWithTheirPoints) {
 // What else the real files carry: codes, styles, frequencies, descriptions.
 TEST(TextFormats, RealFilesOtherFields) {
   CWpContainerBase dat, wpz, compe, geo;
-  ASSERT_TRUE(ReadText(ReadCommaDat, dat, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints.dat")));
-  ASSERT_TRUE(ReadText(ReadFixedColumnWpz, wpz, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints.wpz")));
-  ASSERT_TRUE(ReadText(ReadWpt, compe, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_compe_geo.wpt")));
-  ASSERT_TRUE(ReadText(ReadWpt, geo, ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_geo.wpt")));
+  ASSERT_TRUE(ReadText(ReadCommaDat, dat, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints.dat")));
+  ASSERT_TRUE(ReadText(ReadFixedColumnWpz, wpz, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints.wpz")));
+  ASSERT_TRUE(ReadText(ReadWpt, compe, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints_compe_geo.wpt")));
+  ASSERT_TRUE(ReadText(ReadWpt, geo, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints_geo.wpt")));
   CWpItem* bergneustadt = At(dat, 1);
   EXPECT_EQ(bergneustadt->GetUserData(), L"553");
   EXPECT_EQ(bergneustadt->style, kStyleGrassAirfield);

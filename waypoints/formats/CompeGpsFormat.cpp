@@ -27,13 +27,7 @@ bool ParseWLine(CUnitConverter& units, std::wstring_view line, Coordinates kind,
   std::vector<std::wstring_view> words;
   SplitWords(line, 8, words);
   words.resize(9);
-  const std::wstring_view code = TrimBlanks(words[1]);
-  std::wstring_view name = TrimBlanks(words[8]);
-  if (name.empty()) name = code;
-  if (name.empty()) return false;
-  wp.SetName(name);
-  wp.SetDescription(name);
-  wp.SetCode(code);
+  if (!SetNameAndCode(wp, words[8], words[1])) return false;
   bool error = false;
   if (kind == Coordinates::kUtm) {
     const std::wstring zone(TrimBlanks(words[2]));

@@ -13,23 +13,7 @@ constexpr size_t kGeoLineWidth = 47;
 
 // The name after the columns, else the code; false when both are empty.
 bool SetNames(CWpItem& wp, std::wstring_view line, size_t nameAt) {
-  const std::wstring_view code = TrimBlanks(Mid(line, 0, 9));
-  std::wstring_view name = TrimBlanks(Mid(line, nameAt));
-  if (name.empty()) name = code;
-  if (name.empty()) return false;
-  wp.SetName(name);
-  wp.SetDescription(name);
-  wp.SetCode(code);
-  return true;
-}
-
-double GeoColumnAngle(CUnitConverter& units, std::wstring_view line, size_t at, size_t degreeDigits, size_t letterAt,
-                      wchar_t negative, bool* error) {
-  const double degrees = TextInt(units, Mid(line, at, degreeDigits), error);
-  const double minutes = TextInt(units, Mid(line, at + degreeDigits + 1, 2), error);
-  const double seconds = TextDouble(units, Mid(line, at + degreeDigits + 4, 5), error);
-  const double value = DmsToRadians(degrees, minutes, seconds);
-  return line[letterAt] == negative ? -value : value;
+  return SetNameAndCode(wp, Mid(line, nameAt), Mid(line, 0, 9));
 }
 
 // Words: code, hemisphere, latitude, hemisphere, longitude, elevation, name.
@@ -38,13 +22,7 @@ bool ParseGeoDecimal(CUnitConverter& units, std::wstring_view line, CWpItem& wp)
   std::vector<std::wstring_view> words;
   SplitWords(line, 6, words);
   if (words.size() < 7) return false;
-  const std::wstring_view code = TrimBlanks(words[0]);
-  std::wstring_view name = TrimBlanks(words[6]);
-  if (name.empty()) name = code;
-  if (name.empty()) return false;
-  wp.SetName(name);
-  wp.SetDescription(name);
-  wp.SetCode(code);
+  if (!SetNameAndCode(wp, words[6], words[0])) return false;
   bool error = false;
   const double lat = TextDouble(units, words[2], &error);
   const double lon = TextDouble(units, words[4], &error);
@@ -59,8 +37,8 @@ bool ParseGeoLine(CUnitConverter& units, std::wstring line, CWpItem& wp) {
   if (line[14] == L'.') return ParseGeoDecimal(units, line, wp);
   if (!SetNames(wp, line, kGeoLineWidth)) return false;
   bool error = false;
-  wp.latitude = GeoColumnAngle(units, line, 12, 2, 10, L'S', &error);
-  wp.longitude = GeoColumnAngle(units, line, 29, 3, 27, L'W', &error);
+  wp.latitude = SpacedDmsColumns(units, line, 12, 2, 5, 10, L'S', &error);
+  wp.longitude = SpacedDmsColumns(units, line, 29, 3, 5, 27, L'W', &error);
   wp.elevation = TextInt(units, Mid(line, 41, 6), &error);
   return !error;
 }

@@ -15,13 +15,7 @@ constexpr double kFoot = 0.3048;
 bool ParseOziLine(CUnitConverter& units, const CStrList& fields, CWpItem& wp) {
   // Short lines count as padded with empty fields.
   auto field = [&](int i) { return i < fields.GetSize() ? std::wstring_view(fields.GetAt(i)) : std::wstring_view(); };
-  const std::wstring_view code = TrimBlanks(field(1));
-  std::wstring_view name = TrimBlanks(field(10));
-  if (name.empty()) name = code;
-  if (name.empty()) return false;
-  wp.SetName(name);
-  wp.SetDescription(name);
-  wp.SetCode(code);
+  if (!SetNameAndCode(wp, field(10), field(1))) return false;
   // A line without a position is no waypoint (an empty number would read as 0).
   if (TrimBlanks(field(2)).empty() || TrimBlanks(field(3)).empty()) return false;
   bool error = false;

@@ -122,3 +122,23 @@ double TextDouble(CUnitConverter& units, std::wstring_view text, bool* error) {
 double DmsToRadians(double degrees, double minutes, double seconds) {
   return (degrees + minutes / 60.0 + seconds / 3600.0) * geo::kDegToRad;
 }
+
+double SpacedDmsColumns(CUnitConverter& units, std::wstring_view line, size_t at, size_t degreeDigits,
+                        size_t secondsWidth, size_t letterAt, wchar_t negative, bool* error) {
+  const double degrees = TextInt(units, Mid(line, at, degreeDigits), error);
+  const double minutes = TextInt(units, Mid(line, at + degreeDigits + 1, 2), error);
+  const double seconds = TextDouble(units, Mid(line, at + degreeDigits + 4, secondsWidth), error);
+  const double value = DmsToRadians(degrees, minutes, seconds);
+  return UpperAt(line, letterAt) == negative ? -value : value;
+}
+
+bool SetNameAndCode(CWpItem& wp, std::wstring_view name, std::wstring_view code) {
+  name = TrimBlanks(name);
+  code = TrimBlanks(code);
+  if (name.empty()) name = code;
+  if (name.empty()) return false;
+  wp.SetName(name);
+  wp.SetDescription(name);
+  wp.SetCode(code);
+  return true;
+}

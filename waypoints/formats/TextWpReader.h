@@ -69,3 +69,10 @@ int32_t TextInt(CUnitConverter& units, std::wstring_view text, bool* error);
 double TextDouble(CUnitConverter& units, std::wstring_view text, bool* error);
 // Degrees, minutes and seconds to radians.
 double DmsToRadians(double degrees, double minutes, double seconds);
+// "DD MM SS.ss" in fixed columns from `at` (one blank between the parts),
+// negative when the letter column holds the negative hemisphere's letter.
+double SpacedDmsColumns(CUnitConverter& units, std::wstring_view line, size_t at, size_t degreeDigits,
+                        size_t secondsWidth, size_t letterAt, wchar_t negative, bool* error);
+// Name (the code when it is empty) as name and description, and the code;
+// false when both are empty.
+bool SetNameAndCode(CWpItem& wp, std::wstring_view name, std::wstring_view code);
