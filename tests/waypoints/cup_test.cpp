@@ -9,7 +9,6 @@
 #include "core/lists/StrList.h"
 #include "tests/support/test_paths.h"
 #include "tests/waypoints/support/failing_stream.h"
-#include "tests/waypoints/support/file_bytes.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/cup/CupFormat.h"
 
@@ -18,8 +17,6 @@ using wptest::kUnset;
 namespace {
 
 double Deg(double d) { return d * geo::kDegToRad; }
-
-using wptest::ReadFileBytes;
 
 bool ReadText(CWpContainerBase& c, const std::string& text, std::vector<int32_t>* refused = nullptr,
               int32_t fileIndex = 0) {
@@ -61,7 +58,7 @@ TEST(CupRead, RealFilesReadWithTheirValues) {
   for (const char* file : {"waypoints.cup", "waypoints2.cup", "waypoints3.cup"}) {
     CWpContainerBase c;
     std::vector<int32_t> refused;
-    ASSERT_TRUE(ReadText(c, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/" + file), &refused, 2)) << file;
+    ASSERT_TRUE(ReadText(c, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/" + file), &refused, 2)) << file;
     EXPECT_TRUE(refused.empty()) << file;
     ASSERT_EQ(c.GetCount(), 5) << file;
     for (int32_t i = 0; i < 5; ++i) {

@@ -13,7 +13,6 @@
 #include "platform/locale_info.h"
 #include "tests/support/test_paths.h"
 #include "tests/waypoints/support/failing_stream.h"
-#include "tests/waypoints/support/file_bytes.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/formats/TextFormats.h"
 
@@ -25,7 +24,6 @@ using Reader = std::function<bool(CWpContainerBase&, CStrm*, int32_t&, int32_t)>
 
 double Deg(double radians) { return radians * geo::kRadToDeg; }
 
-using wptest::ReadFileBytes;
 
 bool ReadText(const Reader& reader, CWpContainerBase& c, const std::string& text, int32_t fileIndex = 3) {
   CStrmMem stream(text.data(), uint32_t(text.size()));
@@ -77,7 +75,7 @@ TEST(TextFormats, RealFilesReadWithTheirPoints) {
   for (const RealFile& f : files) {
     SCOPED_TRACE(f.file);
     CWpContainerBase c;
-    ASSERT_TRUE(ReadText(f.reader, c, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/" + f.file)));
+    ASSERT_TRUE(ReadText(f.reader, c, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/" + f.file)));
     ASSERT_EQ(c.GetCount(), 5);
     for (int i = 0; i < 5; ++i) {
       CWpItem* wp = At(c, i);
@@ -94,10 +92,10 @@ TEST(TextFormats, RealFilesReadWithTheirPoints) {
 // What else the real files carry: codes, styles, frequencies, descriptions.
 TEST(TextFormats, RealFilesOtherFields) {
   CWpContainerBase dat, wpz, compe, geo;
-  ASSERT_TRUE(ReadText(ReadCommaDat, dat, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints.dat")));
-  ASSERT_TRUE(ReadText(ReadFixedColumnWpz, wpz, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints.wpz")));
-  ASSERT_TRUE(ReadText(ReadWpt, compe, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints_compe_geo.wpt")));
-  ASSERT_TRUE(ReadText(ReadWpt, geo, ReadFileBytes(mvtest::TestDataDir() + "/waypoints/waypoints_geo.wpt")));
+  ASSERT_TRUE(ReadText(ReadCommaDat, dat, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints.dat")));
+  ASSERT_TRUE(ReadText(ReadFixedColumnWpz, wpz, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints.wpz")));
+  ASSERT_TRUE(ReadText(ReadWpt, compe, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_compe_geo.wpt")));
+  ASSERT_TRUE(ReadText(ReadWpt, geo, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_geo.wpt")));
   CWpItem* bergneustadt = At(dat, 1);
   EXPECT_EQ(bergneustadt->GetUserData(), L"553");
   EXPECT_EQ(bergneustadt->style, kStyleGrassAirfield);
