@@ -6,6 +6,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/png_file.h"
 #include "platform/gfx/surface.h"
+#include "tests/platform/support/canvas_fixture.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 
@@ -18,22 +19,14 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-class Drawing : public ::testing::Test {
+class Drawing : public mvtest::CanvasFixture<160, 100> {
  protected:
-  void SetUp() override {
-    surface = CSurface::Create(160, 100);
-    surface->Fill(RECT{0, 0, 160, 100}, kWhite);
-    dc = CreateSurfaceDC(surface.get(), POINT{0, 0}, RECT{0, 0, 160, 100});
-  }
-  void TearDown() override { DeleteDC(dc); }
   // Pixels of the colour along row y from x0 to x1 (exclusive).
   int RunOf(COLORREF color, int y, int x0, int x1) const {
     int n = 0;
     for (int x = x0; x < x1; ++x) n += surface->GetPixel(x, y) == color;
     return n;
   }
-  std::unique_ptr<CSurface> surface;
-  HDC dc = nullptr;
 };
 
 HFONT TextFont() {
