@@ -7,6 +7,7 @@
 #include "core/screen/ScreenMetrics.h"
 #include "platform/win/input.h"
 #include "platform/win/property_sheet.h"
+#include "platform/win/resources.h"
 #include "platform/win/screen.h"
 
 using namespace plat;
@@ -24,6 +25,8 @@ namespace {
 constexpr WPARAM kReplayedPress = 0x8000;
 constexpr int kDragStart = 8;
 constexpr int kScrollStepX = 5;
+
+void ShowCursor(int id) { SetCursor(LoadCursor(nullptr, id)); }
 
 }  // namespace
 
@@ -217,6 +220,7 @@ void CVtxListCtrl::OnMouseMove(UINT flags, CPoint point) {
     }
   }
   if (!m_scrolling) return;
+  ShowCursor(IDC_HAND);
   Scroll(plat::SIZE{0, point.y - m_pressPoint.y});
   UpdateWindow();
   PostMessage(WM_MV_SCROLL_STEP, flags | kSelfPostedMove, MAKELPARAM(point.x, point.y));
@@ -304,6 +308,7 @@ void CVtxListCtrl::OnLButtonUp(UINT, CPoint point) {
   m_dragPending = false;
   m_checkBoxPress = false;
   m_buttonDown = false;
+  ShowCursor(IDC_ARROW);
 }
 
 bool CVtxListCtrl::OnDropClick(NMHDR*, LRESULT*) {
@@ -312,5 +317,6 @@ bool CVtxListCtrl::OnDropClick(NMHDR*, LRESULT*) {
   m_dragPending = false;
   m_checkBoxPress = false;
   m_buttonDown = false;
+  ShowCursor(IDC_ARROW);
   return false;  // the parent hears of the click too
 }
