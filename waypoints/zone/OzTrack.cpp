@@ -4,11 +4,16 @@
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
+#include "waypoints/task/TaskOptions.h"
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
 
 // The local time of day of a UTC day number, in [0, 1).
+bool GatesActive(const CTaskOptions& options) {
+  return options.firstGateTime > 0.0 && options.gateInterval >= 0 && options.gateCount > 0;
+}
+
 double LocalTimeOfDay(double days) {
   const double offset = g_activeUnits ? g_activeUnits->GetUtcOffset() : 0.0;
   return WrapModulo(days - std::floor(days) + offset, 1.0);
@@ -55,22 +60,22 @@ void COzTrack::ResetProgress() {
 }
 
 int32_t COzTrack::Step(double now, double lon, double lat, double altitude, double previousTime, double previousLon,
-                       double previousLat, bool applyStartRules, const OzTaskRules* rules, bool computeNearest) {
+                       double previousLat, bool applyStartRules, const CTaskOptions* options, bool computeNearest) {
   if (computeNearest) NearestBoundaryPoint(lon, lat, nearestLongitude, nearestLatitude, boundaryDistance);
   const bool timesUsable = now != kUnset && previousTime != kUnset && previousTime < now;
   if (!timesUsable) {
     if (computeNearest && boundaryDistance != kUnset && IsInside(lon, lat)) boundaryDistance = -boundaryDistance;
     return kOzNothing;
   }
-  const bool useRules = applyStartRules && rules;
-  const bool gatesPending = useRules && rules->GatesActive() &&
-                            LocalTimeOfDay(now) < rules->firstGate - rules->gracePeriod / kSecondsPerDay;
+  const bool useRules = applyStartRules && options;
+  const bool gatesPending = useRules && GatesActive(*options) &&
+                            LocalTimeOfDay(now) < options->firstGateTime - options->gracePeriod / kSecondsPerDay;
   if (lineOnly) return StepLine(now, lon, lat, previousTime, previousLon, previousLat, gatesPending);
 
   bool inside = IsInside(lon, lat);
   if (computeNearest && boundaryDistance != kUnset && inside) boundaryDistance = -boundaryDistance;
-  if (useRules && inside && rules->startTop && rules->maxStartAltitude != OzTaskRules::kUnset &&
-      altitude != kUnset && altitude > rules->maxStartAltitude)
+  if (useRules && inside && options->startTop && options->maxStartAltitude != kUnset && altitude != kUnset &&
+      altitude > options->maxStartAltitude)
     inside = false;
   return StepArea(now, lon, lat, previousTime, gatesPending, inside);
 }

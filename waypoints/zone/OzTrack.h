@@ -9,9 +9,9 @@
 
 #include "core/memory/PoolObject.h"
 #include "waypoints/zone/OzShape.h"
-#include "waypoints/zone/OzTaskRules.h"
 
 class CStateArchive;
+class CTaskOptions;
 
 // One fix sample; also the layout of the samples in the task state record.
 struct OzSample {
@@ -53,9 +53,9 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
   void ResetProgress();
 
   // One accepted fix (times in days, angles radians, altitude metres or unset).
-  // applyStartRules with rules applies the start gates and the start height rule.
+  // applyStartRules with the task's options applies its start gates and start height rule.
   int32_t Step(double now, double lon, double lat, double altitude, double previousTime, double previousLon,
-               double previousLat, bool applyStartRules, const OzTaskRules* rules, bool computeNearest);
+               double previousLat, bool applyStartRules, const CTaskOptions* options, bool computeNearest);
   // An area keeps every sample (thinned at 100); any other zone only the last,
   // at the given position or at the zone centre.
   void AddSample(double time, double lon, double lat, bool useGivenPosition);
