@@ -93,7 +93,7 @@ int32_t COzShape::BuildOutline() {
 }
 
 bool COzShape::GetBounds(GeoRect& rect) {
-  if (!m_outlineCount && !BuildOutline()) return false;
+  if (!EnsureOutline()) return false;
   rect = MakeGeoRect(m_outline[0].x, m_outline[0].y, m_outline[0].x, m_outline[0].y);
   for (int32_t i = 1; i < m_outlineCount; ++i) {
     rect.west = std::min(rect.west, m_outline[i].x);
@@ -117,7 +117,7 @@ bool COzShape::IntersectSegment(double lon1, double lat1, double lon2, double la
                                 int32_t& count) {
   count = 0;
   if (lon1 == kUnset || lat1 == kUnset || lon2 == kUnset || lat2 == kUnset) return false;
-  if (!m_outlineCount && !BuildOutline()) return false;
+  if (!EnsureOutline()) return false;
   count = IntersectSegmentPolygon(m_outline.get(), m_outlineCount, lon1, lat1, lon2, lat2, fractions, kMaxCrossings);
   return true;
 }

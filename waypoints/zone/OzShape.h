@@ -30,6 +30,8 @@ class COzShape : public COzBase {
 
   // The number of points, 0 when the zone has no shape.
   int32_t BuildOutline();
+  // The outline count, building the outline when missing.
+  int32_t EnsureOutline() { return m_outlineCount ? m_outlineCount : BuildOutline(); }
   int32_t GetOutlineCount() const { return m_outlineCount; }
   const GeoVertex* GetOutline() const { return m_outline.get(); }
 

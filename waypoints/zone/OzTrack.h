@@ -6,12 +6,17 @@
 // from the pool for route points and default zones. The zone has no lock of
 // its own; callers hold the lock of the point that owns it.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/memory/PoolObject.h"
+#include "platform/win/types.h"
 #include "waypoints/zone/OzShape.h"
 
 class CStateArchive;
 class CTaskOptions;
+class IOzPainter;
+struct OzDrawStyles;
 
 // One fix sample; also the layout of the samples in the task state record.
 struct OzSample {
@@ -64,6 +69,11 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
   // refuses a record of another sample size or of more than 100 samples.
   bool WriteState(CStateArchive& archive) const;
   bool ReadState(CStateArchive& archive);
+
+  // Draws the zone of task point index (currentIndex being the point flown
+  // to) through the map's painter; points is the caller's scratch array.
+  void Draw(IOzPainter& painter, const CTaskOptions* options, const OzDrawStyles& styles,
+            std::vector<plat::POINT>& points, int index, int currentIndex, bool showCentre, const std::wstring& label);
 
   int32_t GetSampleCount() const { return m_sampleCount; }
   const OzSample* GetSamples() const { return m_samples; }
