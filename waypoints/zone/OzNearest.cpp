@@ -39,11 +39,14 @@ void OfferEdge(Candidate& best, double d, double e, double inner, double outer, 
 }  // namespace
 
 void COzShape::NearestBoundaryPoint(double lon, double lat, double& outLon, double& outLat, double& distance) const {
+  NearestAt(ToCentre(lon, lat), outLon, outLat, distance);
+}
+
+void COzShape::NearestAt(const Polar& p, double& outLon, double& outLat, double& distance) const {
   outLon = outLat = distance = kUnset;
-  if (!HasShape()) return;
-  double d = 0.0;
-  double b = 0.0;
-  if (!CentreDistanceBearing(lon, lat, d, b)) return;
+  if (!p.ok) return;
+  const double d = p.distance;
+  const double b = p.bearing;
   const double radius = radiusInUse;
   GeoVertex point{kUnset, kUnset};
 

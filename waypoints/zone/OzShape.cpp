@@ -44,13 +44,15 @@ bool COzShape::InSecondSector(double delta) const { return delta < a2 || (a2 > 0
 
 bool COzShape::HasShape() const { return HasCentre() && radiusInUse != kUnsetInt && radiusInUse >= 0; }
 
-bool COzShape::CentreDistanceBearing(double lon, double lat, double& distance, double& bearing) const {
-  if (!DistanceBearing(distance, bearing, lon, lat, longitude, latitude)) return false;
-  if (distance < kCentreSnap) {
-    bearing = a12;
-    distance = 0.001;
+COzShape::Polar COzShape::ToCentre(double lon, double lat) const {
+  Polar p{0.0, 0.0, false};
+  if (!HasShape() || !DistanceBearing(p.distance, p.bearing, lon, lat, longitude, latitude)) return p;
+  if (p.distance < kCentreSnap) {
+    p.bearing = a12;
+    p.distance = 0.001;
   }
-  return true;
+  p.ok = true;
+  return p;
 }
 
 GeoVertex COzShape::FromCentre(double distance, double bearing) const {
@@ -104,12 +106,12 @@ bool COzShape::GetBounds(GeoRect& rect) {
   return true;
 }
 
-bool COzShape::IsInside(double lon, double lat) const {
-  if (lineOnly || !HasShape()) return false;
-  double d = 0.0;
-  double b = 0.0;
-  if (!CentreDistanceBearing(lon, lat, d, b)) return false;
-  const double delta = std::fabs(AngleDifference(b, a12));
+bool COzShape::IsInside(double lon, double lat) const { return !lineOnly && InsideAt(ToCentre(lon, lat)); }
+
+bool COzShape::InsideAt(const Polar& p) const {
+  if (lineOnly || !p.ok) return false;
+  const double d = p.distance;
+  const double delta = std::fabs(AngleDifference(p.bearing, a12));
   return (delta <= a1 && r2 <= d && d <= radiusInUse) || (InSecondSector(delta) && d <= r2);
 }
 

@@ -85,7 +85,7 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
  private:
   void ThinSamples();
   void ProtectSamples(int32_t first, int32_t last, double tolerance, double endTolerance);
-  int32_t StepLine(double now, double lon, double lat, double previousTime, double previousLon, double previousLat,
+  int32_t StepLine(double now, const Polar& here, double previousTime, double previousLon, double previousLat,
                    bool gatesPending);
   int32_t StepArea(double now, double lon, double lat, double previousTime, bool gatesPending, bool inside);
 
