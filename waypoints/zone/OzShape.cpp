@@ -8,10 +8,6 @@
 using geo::kPi;
 
 namespace {
-constexpr double kFullCircleTolerance = 1e-8;
-
-bool IsFull(double angle) { return std::fabs(angle - kPi) <= kFullCircleTolerance; }
-
 int32_t ArcPoints(double radius) { return radius < 2000.0 ? 30 : radius < 7000.0 ? 60 : 90; }
 }  // namespace
 
@@ -40,7 +36,7 @@ void COzShape::ResetComputed() {
 
 // A full-circle second sector takes every direction, the one straight
 // against the axis too.
-bool COzShape::InSecondSector(double delta) const { return delta < a2 || (a2 > 0 && IsFull(a2)); }
+bool COzShape::InSecondSector(double delta) const { return delta < a2 || (a2 > 0 && IsFullCircle(a2)); }
 
 bool COzShape::HasShape() const { return HasCentre() && radiusInUse != kUnsetInt && radiusInUse >= 0; }
 
@@ -81,14 +77,14 @@ int32_t COzShape::BuildOutline() {
   const int32_t n = ArcPoints(radius);
   const double start = a12 + kPi - a1;
   const double step = 2 * a1 / (n - 1);
-  const bool sector = !IsFull(a1);
+  const bool sector = !IsCircle();
   if (sector) out[count++] = FromCentre(r2, start);
   for (int32_t i = 0; i < n; ++i) out[count++] = FromCentre(radius, start + i * step);
   if (sector) out[count++] = FromCentre(r2, start + 2 * a1);
   if (r2 > 0) {
     const double innerStep = (a2 - a1) / 14;
     for (int i = 0; i < 15; ++i) out[count++] = FromCentre(r2, start + 2 * a1 + i * innerStep);
-    if (a2 > 0 && !IsFull(a2)) out[count++] = FromCentre(0.0, 0.0);
+    if (a2 > 0 && !IsFullCircle(a2)) out[count++] = FromCentre(0.0, 0.0);
     for (int i = 0; i < 15; ++i) out[count++] = FromCentre(r2, a12 + kPi - a2 + i * innerStep);
   }
   return m_outlineCount = count;
