@@ -48,6 +48,21 @@ bool CWpContainerBase::GetLoadedFile(int32_t index, CWpLoadedFile& out) {
   return found;
 }
 
+int32_t CWpContainerBase::FindLoadedFile(const std::wstring& path) {
+  LockArray();
+  int32_t found = -1;
+  for (size_t i = 0; i < m_files.size() && found < 0; ++i)
+    if (WpTextEqualNoCase(m_files[i].path, path)) found = int32_t(i);
+  UnlockArray();
+  return found;
+}
+
+void CWpContainerBase::SetLoadedFileArchiveOffset(int32_t index, uint32_t archiveOffset) {
+  LockArray();
+  if (index >= 0 && size_t(index) < m_files.size()) m_files[size_t(index)].archiveOffset = archiveOffset;
+  UnlockArray();
+}
+
 // Items are fetched one by one under their own lock; the array lock is never
 // held across the search.
 template <class Match>

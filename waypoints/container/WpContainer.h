@@ -44,6 +44,15 @@ class CWpContainerBase : public CItfContainer {
   int32_t GetLoadedFileCount();
   // False for an index that names no file.
   bool GetLoadedFile(int32_t index, CWpLoadedFile& out);
+  // The index of the record of that path (any letter case), or -1.
+  int32_t FindLoadedFile(const std::wstring& path);
+  void SetLoadedFileArchiveOffset(int32_t index, uint32_t archiveOffset);
+
+  // Appends (or, without append, replaces the content with) the waypoints and
+  // routes of a file of any known format. True also when the file was loaded
+  // before (it is not read again). count is -1 before the file is recorded,
+  // then -2, or 0 for the formats that count.
+  bool LoadFile(const std::wstring& path, int32_t& count, bool append);
 
   // The first waypoint (container order) whose name, or code, equals the text
   // without regard to case; referenced and share-locked (the caller unlocks

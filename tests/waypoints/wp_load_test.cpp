@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/io/StrmUtil.h"
+#include "tests/support/temp_device_root.h"
+#include "tests/support/test_paths.h"
+#include "tests/waypoints/support/binary_images.h"
+#include "tests/waypoints/support/wp_fixture.h"
+#include "waypoints/binary/WpBinaryImage.h"
+#include "waypoints/load/WpFormat.h"
+#include "waypoints/point/WpItem.h"
+
+using wptest::CImageBuilder;
+
+namespace {
+
+class WpLoad : public mvtest::TempDeviceRoot {
+ protected:
+  void CopyReal(const std::string& name, const std::string& relative) {
+    std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
+    std::filesystem::copy_file(mvtest::TestDataDir() + "/waypoints/" + name, Host(relative));
+  }
+  int32_t Detect(const std::wstring& path) {
+    std::unique_ptr<CStrmFile> stream = OpenFileStream(path);
+    return DetectWaypointFormat(stream.get(), path);
+  }
+};
+
+std::string Bytes(size_t size) { return std::string(size, '\0'); }
+
+}  // namespace
+
+TEST_F(WpLoad, FormatByExtensionAndSize) {
+  const struct {
+    const char* file;
+    std::string content;
+    const wchar_t* path;
+    int32_t format;
+  } cases[] = {
+      {"a/p.DA4", Bytes(25500), L"\\a\\p.DA4", kWpFormatDa4},
+      {"a/q.da4", Bytes(25501), L"\\a\\q.da4", kWpFormatNone},
+      {"a/r.att", Bytes(12000), L"\\a\\r.att", kWpFormatAtt12000},
+      {"a/s.Att", Bytes(12300), L"\\a\\s.Att", kWpFormatAtt12300},
+      {"a/t.att", Bytes(12400), L"\\a\\t.att", kWpFormatAtt12400},
+      {"a/u.att", Bytes(12399), L"\\a\\u.att", kWpFormatNone},
+      {"a/v.cup", "x", L"\\a\\v.cup", kWpFormatCup},
+      {"a/w.CUPX", "x", L"\\a\\w.CUPX", kWpFormatCupx},
+      {"a/x.dat", "x", L"\\a\\x.dat", kWpFormatCommaDat},
+      {"b/x.dat", "x", L"\\b\\x.dat", kWpFormatWinPilot},
+      {"a/y.wpz", "x", L"\\a\\y.wpz", kWpFormatWpz},
+      {"a/y.dbt", "x", L"\\a\\y.dbt", kWpFormatDbt},
+      {"a/y.ndb", "x", L"\\a\\y.ndb", kWpFormatNdb},
+      {"a/y.cdb", "x", L"\\a\\y.cdb", kWpFormatCdb},
+      {"a/y.wht", "x", L"\\a\\y.wht", kWpFormatWht},
+      {"a/y.grw", "x", L"\\a\\y.grw", kWpFormatGrw},
+      {"a/y.wpt", "x", L"\\a\\y.wpt", kWpFormatWpt},
+      {"a/y.gpx", "x", L"\\a\\y.gpx", kWpFormatGpx},
+      {"a/y.txt", "x", L"\\a\\y.txt", kWpFormatNone},
+      {"c.cup/noext", "x", L"\\c.cup\\noext", kWpFormatNone},
+  };
+  MakeHostFile("b/WinPilot.TSK", "");
+  for (const auto& test : cases) MakeHostFile(test.file, test.content);
+  for (const auto& test : cases) EXPECT_EQ(Detect(test.path), test.format) << test.file;
+  // Without an open file a binary image cannot be told by its size.
+  EXPECT_EQ(DetectWaypointFormat(nullptr, L"\\a\\p.da4"), kWpFormatNone);
+  EXPECT_EQ(DetectWaypointFormat(nullptr, L"\\a\\v.cup"), kWpFormatCup);
+  EXPECT_EQ(WpFileExtension(L"\\dir.x\\name"), L"");
+  EXPECT_EQ(WpFileExtension(L"C:name.Cup"), L".cup");
+}
+
+TEST_F(WpLoad, LoadsEachFileOnceAndRecordsIt) {
+  CopyReal("test.da4", "wp/test.da4");
+  CopyReal("waypoints.cup", "wp/waypoints.cup");
+  CWpContainerBase c;
+  int32_t count = 0;
+  EXPECT_FALSE(c.LoadFile(L"\\wp\\missing.cup", count, true));
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(c.GetLoadedFileCount(), 0);
+  EXPECT_FALSE(c.LoadFile(L"\\wp", count, true));  // a folder is no file
+
+  ASSERT_TRUE(c.LoadFile(L"\\wp\\test.da4", count, true));
+  EXPECT_EQ(count, -2);
+  ASSERT_TRUE(c.LoadFile(L"\\WP\\waypoints.CUP", count, true));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(c.GetCount(), 95);
+  ASSERT_TRUE(c.LoadFile(L"\\wp\\TEST.DA4", count, true));  // the same file in other letters
+  EXPECT_EQ(c.GetCount(), 95);
+  EXPECT_EQ(c.GetLoadedFileCount(), 2);
+  EXPECT_EQ(c.FindLoadedFile(L"\\WP\\WAYPOINTS.cup"), 1);
+
+  auto* last = static_cast<CWpItem*>(c.GetAt(94, ITF_LOCK_NONE, 0));
+  EXPECT_EQ(last->fileIndex, 1);
+  last->Release();
+  EXPECT_FALSE(c.IsModified());
+
+  // Without append the container starts again.
+  ASSERT_TRUE(c.LoadFile(L"\\wp\\waypoints.cup", count, false));
+  EXPECT_EQ(c.GetCount(), 5);
+  EXPECT_EQ(c.GetLoadedFileCount(), 1);
+}
+
+TEST_F(WpLoad, UnknownOrUnsupportedFilesLoadNothingButStayRecorded) {
+  MakeHostFile("wp/points.txt", "name\n");
+  MakeHostFile("wp/short.da4", Bytes(25499));
+  CWpContainerBase c;
+  int32_t count = 0;
+  for (const wchar_t* path : {L"\\wp\\points.txt", L"\\wp\\short.da4"}) {
+    EXPECT_FALSE(c.LoadFile(path, count, true));
+    EXPECT_EQ(count, -2);
+  }
+  EXPECT_EQ(c.GetCount(), 0);
+  EXPECT_EQ(c.GetLoadedFileCount(), 2);
+}
+
+TEST_F(WpLoad, LoadingKeepsEarlierEditsMarkedForSaving) {
+  CImageBuilder image(kAtt12000Size);
+  image.AttTurnpoint(0, "ONE", 1.0f, 2.0f);
+  MakeHostFile("wp/a.att", image.Str());
+  CopyReal("waypoints.cup", "wp/b.cup");
+  CWpContainerBase c;
+  CRteContainerBase routes(&c);
+  int32_t count = 0;
+  ASSERT_TRUE(c.LoadFile(L"\\wp\\b.cup", count, false));
+  EXPECT_FALSE(c.IsModified());
+  EXPECT_FALSE(routes.IsModified());
+  wptest::AddWp(c, wptest::MakeWp(L"edited", 1, 2));  // an edit waiting to be saved
+  routes.SetModified(true);
+  ASSERT_TRUE(c.LoadFile(L"\\wp\\a.att", count, true));
+  EXPECT_EQ(c.GetCount(), 7);
+  EXPECT_TRUE(c.IsModified());
+  EXPECT_TRUE(routes.IsModified());
+}

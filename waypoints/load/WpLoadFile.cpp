@@ -1,0 +1,39 @@
+// Loading one waypoint file of any known format into the container.
+#include <memory>
+
+#include "core/io/FileSystem.h"
+#include "core/io/StrmUtil.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/load/WpFormat.h"
+#include "waypoints/load/WpReaders.h"
+
+namespace {
+
+bool ReadByFormat(CWpContainerBase& container, int32_t format, std::unique_ptr<CStrmFile>& stream,
+                  const std::wstring& path, int32_t& count, int32_t fileIndex) {
+  (void)path;
+  const WpStreamReader reader = GetWpStreamReader(format);
+  return reader && stream && reader(container, stream.get(), count, fileIndex);
+}
+
+}  // namespace
+
+bool CWpContainerBase::LoadFile(const std::wstring& path, int32_t& count, bool append) {
+  count = -1;
+  if (!append) RemoveAll();
+  if (!FileExists(path)) return false;
+  if (FindLoadedFile(path) >= 0) return true;
+  // A load does not make the container "modified"; edits made before an
+  // appended load still wait to be saved.
+  const bool waypointsModified = append && IsModified();
+  const bool routesModified = append && m_routes && m_routes->IsModified();
+  const int32_t fileIndex = AddLoadedFile(path);
+  count = -2;
+  std::unique_ptr<CStrmFile> stream = OpenFileStream(path);
+  const int32_t format = DetectWaypointFormat(stream.get(), path);
+  const bool read = ReadByFormat(*this, format, stream, path, count, fileIndex);
+  stream.reset();
+  SetModified(waypointsModified);
+  if (m_routes) m_routes->SetModified(routesModified);
+  return read;
+}
