@@ -1,7 +1,6 @@
 #pragma once
-// A task state file under a fresh device root, written in one go by a test.
-#include <gtest/gtest.h>
-
+// A task state file under a temporary device root, written by a test's own
+// record writer and saved at once.
 #include "core/io/StateArchive.h"
 #include "tests/support/temp_device_root.h"
 
@@ -13,9 +12,8 @@ class StateFileTest : public mvtest::TempDeviceRoot {
 
   void SetUp() override {
     TempDeviceRoot::SetUp();
-    CStateArchive::SetIntervalSource(nullptr);  // every save writes
+    CStateArchive::SetIntervalSource(nullptr);
   }
-
   template <class Write>
   void WriteFile(Write write) {
     CStateArchive out(kPath);
