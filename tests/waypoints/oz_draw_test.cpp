@@ -7,7 +7,6 @@
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
-#include "waypoints/task/TaskOptions.h"
 #include "waypoints/zone/OzPainter.h"
 #include "waypoints/zone/OzTrack.h"
 
@@ -139,12 +138,12 @@ TEST_F(OzDraw, AnOpaqueStyleGivesTheCurrentAndNextPointABand) {
 
 TEST_F(OzDraw, ConeSpokesNearestPointLabelAndCentre) {
   Opaque(false);
-  CTaskOptions options;
-  options.essCone = 0.5;
+  OzTaskRules rules;
+  rules.essCone = 0.5;
   zone.nearestLongitude = zone.longitude;
   zone.nearestLatitude = zone.latitude;
   RecordingPainter painter(zone);
-  zone.Draw(painter, &options, styles, points, 0, 0, true, L"TP1");
+  zone.Draw(painter, &rules, styles, points, 0, 0, true, L"TP1");
   EXPECT_EQ(painter.lines, 7);  // every 10th of 62 points
   ASSERT_EQ(painter.rects.size(), 2u);
   EXPECT_EQ(painter.rects[0].color, 0x00FF00);  // the nearest point in the zone's style
@@ -154,9 +153,9 @@ TEST_F(OzDraw, ConeSpokesNearestPointLabelAndCentre) {
   EXPECT_EQ(painter.texts[0].text, L"TP1");
   EXPECT_EQ(painter.labels, 1);
 
-  options.essCone = CTaskOptions::kUnset;
+  rules.essCone = OzTaskRules::kUnset;
   RecordingPainter none(zone);
-  zone.Draw(none, &options, styles, points, 1, 0, false, L"");
+  zone.Draw(none, &rules, styles, points, 1, 0, false, L"");
   EXPECT_EQ(none.lines, 0);
   EXPECT_TRUE(none.rects.empty());  // not the current point, no centre asked
   EXPECT_TRUE(none.texts.empty());

@@ -9,7 +9,6 @@
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
-#include "waypoints/task/TaskOptions.h"
 #include "waypoints/zone/OzTrack.h"
 
 namespace {
@@ -207,20 +206,20 @@ struct Flight {
     lat = at.y;
   }
   // Moves by the distance along the bearing and runs the zone's step.
-  int32_t Fly(COzTrack& zone, double distance, double bearingDeg, const CTaskOptions* options = nullptr,
+  int32_t Fly(COzTrack& zone, double distance, double bearingDeg, const OzTaskRules* rules = nullptr,
               bool startRules = false) {
     previousTime = time;
     previousLon = lon;
     previousLat = lat;
     Destination(lon, lat, previousLon, previousLat, distance, Deg(bearingDeg));
     time += kSecond;
-    return zone.Step(time, lon, lat, altitude, previousTime, previousLon, previousLat, startRules, options, true);
+    return zone.Step(time, lon, lat, altitude, previousTime, previousLon, previousLat, startRules, rules, true);
   }
   // Codes of a straight flight of n steps.
   std::vector<int32_t> FlyStraight(COzTrack& zone, int n, double step, double bearingDeg,
-                                   const CTaskOptions* options = nullptr, bool startRules = false) {
+                                   const OzTaskRules* rules = nullptr, bool startRules = false) {
     std::vector<int32_t> codes;
-    for (int i = 0; i < n; ++i) codes.push_back(Fly(zone, step, bearingDeg, options, startRules));
+    for (int i = 0; i < n; ++i) codes.push_back(Fly(zone, step, bearingDeg, rules, startRules));
     return codes;
   }
 };
@@ -316,9 +315,9 @@ TEST(OzProgress, LineCrossings) {
 
 TEST(OzProgress, StartGatesHoldBackTheStart) {
   // 12:00 local with the grace period of 30 s: 11:59:30 is the earliest valid start.
-  CTaskOptions options;
-  options.firstGateTime = 0.5;
-  options.gateCount = 1;
+  OzTaskRules rules;
+  rules.firstGate = 0.5;
+  rules.gateCount = 1;
   struct Case {
     int secondsBeforeNoon;
     int32_t line;
@@ -330,52 +329,52 @@ TEST(OzProgress, StartGatesHoldBackTheStart) {
     Flight f;
     f.time = 45000.5 - (c.secondsBeforeNoon + 1) * kSecond;
     f.Start(line.At(100, 180));
-    EXPECT_EQ(f.Fly(line, 200, 0, &options, true), c.line);
+    EXPECT_EQ(f.Fly(line, 200, 0, &rules, true), c.line);
     EXPECT_NE(line.entryTime, kUnset);  // the crossing is recorded either way
 
     Zone cylinder(kCylinder, 7.0, 45.0);
     Flight g;
     g.time = f.time - kSecond;
     g.Start(cylinder.At(600, 180));
-    EXPECT_EQ(g.Fly(cylinder, 200, 0, &options, true), c.cylinder);
+    EXPECT_EQ(g.Fly(cylinder, 200, 0, &rules, true), c.cylinder);
     EXPECT_EQ(cylinder.entryTime != kUnset, c.cylinder == kOzEntered);
-    // Without the start options the gates do not count.
+    // Without the start rules the gates do not count.
     Zone plain(kCylinder, 7.0, 45.0);
     Flight h = g;
     h.Start(plain.At(600, 180));
     h.time = g.time - kSecond;
-    EXPECT_EQ(h.Fly(plain, 200, 0, &options, false), kOzEntered);
+    EXPECT_EQ(h.Fly(plain, 200, 0, &rules, false), kOzEntered);
   }
 }
 
 TEST(OzProgress, LeavingBeforeTheGateIsNotReported) {
-  CTaskOptions options;
-  options.firstGateTime = 0.75;
-  options.gateCount = 3;
-  options.gateInterval = 600;
+  OzTaskRules rules;
+  rules.firstGate = 0.75;
+  rules.gateCount = 3;
+  rules.gateInterval = 600;
   Zone zone(kCylinder, 7.0, 45.0);
   zone.entryTime = 45000.4;  // entered earlier, before the gates were set
   Flight f;
   f.Start(zone.At(400, 0));
-  EXPECT_EQ(f.Fly(zone, 300, 0, &options, true), kOzNothing);
+  EXPECT_EQ(f.Fly(zone, 300, 0, &rules, true), kOzNothing);
   EXPECT_EQ(zone.exitTime, f.previousTime);
 }
 
 TEST(OzProgress, StartHeightRule) {
-  CTaskOptions options;
-  options.startTop = true;
-  options.maxStartAltitude = 1500;
+  OzTaskRules rules;
+  rules.startTop = true;
+  rules.maxStartAltitude = 1500;
   Zone zone(kCylinder, 7.0, 45.0);
   Flight f;
   f.Start(zone.At(600, 180));
   f.altitude = 1600;
-  EXPECT_EQ(f.Fly(zone, 200, 0, &options, true), kOzNothing);
+  EXPECT_EQ(f.Fly(zone, 200, 0, &rules, true), kOzNothing);
   f.altitude = 1400;
-  EXPECT_EQ(f.Fly(zone, 10, 0, &options, true), kOzEntered);
+  EXPECT_EQ(f.Fly(zone, 10, 0, &rules, true), kOzEntered);
   f.altitude = 1600;
-  EXPECT_EQ(f.Fly(zone, 10, 0, &options, true), kOzLeft);
+  EXPECT_EQ(f.Fly(zone, 10, 0, &rules, true), kOzLeft);
   f.altitude = kUnset;
-  EXPECT_EQ(f.Fly(zone, 10, 0, &options, true), kOzEntered);
+  EXPECT_EQ(f.Fly(zone, 10, 0, &rules, true), kOzEntered);
 }
 
 TEST(OzSamples, AnAreaKeepsItsTrackAndThinsItWhenFull) {
@@ -453,9 +452,9 @@ TEST(OzProgressLocal, GateTimesFollowTheActiveUtcOffset) {
   SetUtcOffsetSetting(2.0);
   units.UpdateUtcOffset();
   g_activeUnits = &units;
-  CTaskOptions options;
-  options.firstGateTime = 0.5;
-  options.gateCount = 1;
+  OzTaskRules rules;
+  rules.firstGate = 0.5;
+  rules.gateCount = 1;
   struct Case {
     double utcHour;
     int32_t code;
@@ -466,7 +465,7 @@ TEST(OzProgressLocal, GateTimesFollowTheActiveUtcOffset) {
     Flight f;
     f.time = 45000.0 + c.utcHour / 24.0;
     f.Start(line.At(100, 180));
-    EXPECT_EQ(f.Fly(line, 200, 0, &options, true), c.code);
+    EXPECT_EQ(f.Fly(line, 200, 0, &rules, true), c.code);
   }
   g_activeUnits = active;
   SetUtcOffsetSetting(setting);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "waypoints/task/TaskOptions.h"
 #include "waypoints/zone/OzPainter.h"
 #include "waypoints/zone/OzTrack.h"
 
@@ -16,7 +15,7 @@ constexpr int kBandWidth = 5;
 constexpr double kConeMinimum = 1e-8;
 }  // namespace
 
-void COzTrack::Draw(IOzPainter& painter, const CTaskOptions* options, const OzDrawStyles& styles,
+void COzTrack::Draw(IOzPainter& painter, const OzTaskRules* rules, const OzDrawStyles& styles,
                     std::vector<plat::POINT>& points, int index, int currentIndex, bool showCentre,
                     const std::wstring& label) {
   const uint32_t canvasColor = painter.GetPenColor();
@@ -53,7 +52,7 @@ void COzTrack::Draw(IOzPainter& painter, const CTaskOptions* options, const OzDr
   }
 
   const plat::POINT centre = painter.Project(longitude, latitude);
-  if (speedStyle == 2 && !IsCircle() && options && options->essCone > kConeMinimum) {
+  if (speedStyle == 2 && !IsCircle() && rules && rules->essCone > kConeMinimum) {
     const int32_t step = std::max(1, count / 6);
     for (int32_t i = 0; i < count; i += step) painter.Line(centre, points[size_t(i)]);
   }

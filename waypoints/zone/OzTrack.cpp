@@ -4,16 +4,11 @@
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
-#include "waypoints/task/TaskOptions.h"
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
 
 // The local time of day of a UTC day number, in [0, 1).
-bool GatesActive(const CTaskOptions& options) {
-  return options.firstGateTime > 0.0 && options.gateInterval >= 0 && options.gateCount > 0;
-}
-
 double LocalTimeOfDay(double days) {
   const double offset = g_activeUnits ? g_activeUnits->GetUtcOffset() : 0.0;
   return WrapModulo(days - std::floor(days) + offset, 1.0);
@@ -60,7 +55,7 @@ void COzTrack::ResetProgress() {
 }
 
 int32_t COzTrack::Step(double now, double lon, double lat, double altitude, double previousTime, double previousLon,
-                       double previousLat, bool applyStartRules, const CTaskOptions* options, bool computeNearest) {
+                       double previousLat, bool applyStartRules, const OzTaskRules* rules, bool computeNearest) {
   const Polar here = ToCentre(lon, lat);
   if (computeNearest) NearestAt(here, nearestLongitude, nearestLatitude, boundaryDistance);
   const bool timesUsable = now != kUnset && previousTime != kUnset && previousTime < now;
@@ -68,15 +63,15 @@ int32_t COzTrack::Step(double now, double lon, double lat, double altitude, doub
     if (computeNearest && boundaryDistance != kUnset && InsideAt(here)) boundaryDistance = -boundaryDistance;
     return kOzNothing;
   }
-  const bool useRules = applyStartRules && options;
-  const bool gatesPending = useRules && GatesActive(*options) &&
-                            LocalTimeOfDay(now) < options->firstGateTime - options->gracePeriod / kSecondsPerDay;
+  const bool useRules = applyStartRules && rules;
+  const bool gatesPending = useRules && rules->GatesActive() &&
+                            LocalTimeOfDay(now) < rules->firstGate - rules->gracePeriod / kSecondsPerDay;
   if (lineOnly) return StepLine(now, here, previousTime, previousLon, previousLat, gatesPending);
 
   bool inside = InsideAt(here);
   if (computeNearest && boundaryDistance != kUnset && inside) boundaryDistance = -boundaryDistance;
-  if (useRules && inside && options->startTop && options->maxStartAltitude != kUnset && altitude != kUnset &&
-      altitude > options->maxStartAltitude)
+  if (useRules && inside && rules->startTop && rules->maxStartAltitude != kUnset && altitude != kUnset &&
+      altitude > rules->maxStartAltitude)
     inside = false;
   return StepArea(now, lon, lat, previousTime, gatesPending, inside);
 }

@@ -12,9 +12,9 @@
 #include "core/memory/PoolObject.h"
 #include "platform/win/types.h"
 #include "waypoints/zone/OzShape.h"
+#include "waypoints/zone/OzTaskRules.h"
 
 class CStateArchive;
-class CTaskOptions;
 class IOzPainter;
 struct OzDrawStyles;
 
@@ -58,9 +58,9 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
   void ResetProgress();
 
   // One accepted fix (times in days, angles radians, altitude metres or unset).
-  // applyStartRules with the task's options applies its start gates and start height rule.
+  // applyStartRules with the task's rules applies its start gates and start height rule.
   int32_t Step(double now, double lon, double lat, double altitude, double previousTime, double previousLon,
-               double previousLat, bool applyStartRules, const CTaskOptions* options, bool computeNearest);
+               double previousLat, bool applyStartRules, const OzTaskRules* rules, bool computeNearest);
   // An area keeps every sample (thinned at 100); any other zone only the last,
   // at the given position or at the zone centre.
   void AddSample(double time, double lon, double lat, bool useGivenPosition);
@@ -72,7 +72,7 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
 
   // Draws the zone of task point index (currentIndex being the point flown
   // to) through the map's painter; points is the caller's scratch array.
-  void Draw(IOzPainter& painter, const CTaskOptions* options, const OzDrawStyles& styles,
+  void Draw(IOzPainter& painter, const OzTaskRules* rules, const OzDrawStyles& styles,
             std::vector<plat::POINT>& points, int index, int currentIndex, bool showCentre, const std::wstring& label);
 
   int32_t GetSampleCount() const { return m_sampleCount; }
