@@ -4,6 +4,7 @@
 #include "core/io/FileSystem.h"
 #include "core/io/StrmUtil.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/cupx/Cupx.h"
 #include "waypoints/load/WpFormat.h"
 #include "waypoints/load/WpReaders.h"
 
@@ -11,7 +12,10 @@ namespace {
 
 bool ReadByFormat(CWpContainerBase& container, int32_t format, std::unique_ptr<CStrmFile>& stream,
                   const std::wstring& path, int32_t& count, int32_t fileIndex) {
-  (void)path;
+  if (format == kWpFormatCupx) {
+    stream.reset();  // the archive is opened by its path
+    return ReadCupx(container, path, count, fileIndex);
+  }
   const WpStreamReader reader = GetWpStreamReader(format);
   return reader && stream && reader(container, stream.get(), count, fileIndex);
 }
