@@ -71,6 +71,7 @@ class CSettings {
   // Persistent flags of the application settings store, "Flags" section.
   static void SetAppStore(CAppSettingsStore* store);
   static int32_t GetAutoOffEnabled();
+  static int32_t GetBugMask();
   static int32_t GetExitPowerState();
   static int32_t GetRecoverFlag();
   static bool SetRecoverFlag(int32_t state);

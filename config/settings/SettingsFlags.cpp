@@ -14,6 +14,7 @@ CAppSettingsStore* Store() { return g_store.load(); }
 void CSettings::SetAppStore(CAppSettingsStore* store) { g_store.store(store); }
 
 int32_t CSettings::GetAutoOffEnabled() { return Store() ? Store()->GetInt(kFlags, L"AutoOffEnabled", 0) : 0; }
+int32_t CSettings::GetBugMask() { return Store() ? Store()->GetInt(kFlags, L"BugMask", -1) : -1; }
 int32_t CSettings::GetExitPowerState() { return Store() ? Store()->GetInt(kFlags, L"ExitPowerState", 0) : 0; }
 int32_t CSettings::GetRecoverFlag() { return Store() ? Store()->GetRecoverFlag() : 0; }
 bool CSettings::SetRecoverFlag(int32_t state) { return Store() && Store()->SetRecoverFlag(state); }

@@ -17,17 +17,6 @@ namespace {
 
 double Deg(double d) { return d * geo::kDegToRad; }
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
-
 bool ReadText(CWpContainerBase& c, const std::string& text, std::vector<int32_t>* refused = nullptr,
               int32_t fileIndex = 0) {
   CStrmMem stream(text.data(), uint32_t(text.size()));
@@ -68,7 +57,7 @@ TEST(CupRead, RealFilesReadWithTheirValues) {
   for (const char* file : {"waypoints.cup", "waypoints2.cup", "waypoints3.cup"}) {
     CWpContainerBase c;
     std::vector<int32_t> refused;
-    ASSERT_TRUE(ReadText(c, ReadFile(mvtest::TestDataDir() + "/waypoints/" + file), &refused, 2)) << file;
+    ASSERT_TRUE(ReadText(c, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/" + file), &refused, 2)) << file;
     EXPECT_TRUE(refused.empty()) << file;
     ASSERT_EQ(c.GetCount(), 5) << file;
     for (int32_t i = 0; i < 5; ++i) {

@@ -8,7 +8,7 @@
 #include "core/io/StateArchive.h"
 #include "core/lists/StrList.h"
 #include "core/xml/XmlDocWriter.h"
-#include "tests/support/temp_device_root.h"
+#include "tests/waypoints/support/state_file.h"
 #include "waypoints/task/TaskOptions.h"
 
 namespace {
@@ -244,6 +244,20 @@ TEST(TaskOptionsText, DeclarationLinesStayShortAndReadBackWhole) {
   EXPECT_EQ(lines.GetAt(0), L"LSCUTSKN,TaskTime=0s,Near=true,StartOnEntry=false,Short=false");
 }
 
+TEST(TaskOptions, ZoneRulesCarryTheStartRulesAndCone) {
+  const CTaskOptions o = AllSet();
+  const OzTaskRules rules = o.GetZoneRules();
+  EXPECT_EQ(rules.firstGate, o.firstGateTime);
+  EXPECT_EQ(rules.gateInterval, 600);
+  EXPECT_EQ(rules.gateCount, 4);
+  EXPECT_EQ(rules.gracePeriod, 45);
+  EXPECT_TRUE(rules.startTop);
+  EXPECT_EQ(rules.maxStartAltitude, 1500);
+  EXPECT_EQ(rules.essCone, 4.5);
+  EXPECT_TRUE(rules.GatesActive());
+  EXPECT_FALSE(CTaskOptions().GetZoneRules().GatesActive());
+}
+
 TEST(TaskOptions, ComparisonToleratesOnlyTinyDoubleDifferences) {
   const CTaskOptions a = AllSet();
   CTaskOptions b = a;
@@ -262,22 +276,7 @@ TEST(TaskOptions, ComparisonToleratesOnlyTinyDoubleDifferences) {
   EXPECT_TRUE(b.IsEqual(CTaskOptions()));
 }
 
-class TaskOptionsState : public mvtest::TempDeviceRoot {
- protected:
-  void SetUp() override {
-    TempDeviceRoot::SetUp();
-    CStateArchive::SetIntervalSource(nullptr);
-  }
-  static constexpr const wchar_t* kPath = L"\\mqv_task.rcv";
-
-  template <class Write>
-  void WriteFile(Write write) {
-    CStateArchive out(kPath);
-    out.Open(CStateArchive::kWrite);
-    write(out);
-    ASSERT_EQ(out.Save(true, false), 1);
-  }
-};
+class TaskOptionsState : public wptest::StateFileTest {};
 
 TEST_F(TaskOptionsState, DeadlineAndConeSurviveARestart) {
   WriteFile([](CStateArchive& a) {

@@ -153,6 +153,10 @@ std::wstring FormatMetres(double value) {
 
 }  // namespace
 
+std::wstring CupQuoted(std::wstring_view text) { return Quoted(text); }
+
+std::wstring CupQuotedIfNeeded(std::wstring_view text) { return QuotedIfNeeded(text); }
+
 int32_t StyleFromCup(int32_t cup) {
   static const int32_t kFromCup[8] = {0, 1, 3, 4, 5, 6, 7, 2};
   if (cup >= 1 && cup <= 7) return kFromCup[cup];

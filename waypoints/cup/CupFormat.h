@@ -48,3 +48,8 @@ bool ParseCupFields(CWpBase& wp, const std::vector<std::wstring>& fields, size_t
                     const std::vector<int32_t>& columns, CUnitConverter& units);
 // The writer's line of one waypoint (no line end), empty without a position.
 std::wstring FormatCupLine(const CWpBase& wp, int32_t index, const CWpNameFormat* format);
+
+// A text in double quotes with inner quotes doubled; empty stays empty.
+std::wstring CupQuoted(std::wstring_view text);
+// Quoted only when a comma or a quote would break the line.
+std::wstring CupQuotedIfNeeded(std::wstring_view text);

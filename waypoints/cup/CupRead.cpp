@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cup/CupFormat.h"
+#include "waypoints/cup/CupTasks.h"
 #include "waypoints/point/WpItem.h"
 
 namespace {
@@ -87,6 +88,16 @@ class CLineCutter {
   bool m_failed = false;
 };
 
+// The task section is short: its lines are kept until the waypoints are in.
+void ReadRemainingLines(CLineCutter& lines, std::vector<std::wstring>& out) {
+  std::string_view raw;
+  while (lines.Next(raw)) {
+    if (raw.empty()) continue;
+    out.emplace_back();
+    DecodeLine(raw, out.back());
+  }
+}
+
 void ReleaseAll(std::vector<CItfBase*>& items) {
   for (CItfBase* item : items) item->Release();
   items.clear();
@@ -115,10 +126,14 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
   CUnitConverter units;  // default state: '.' decimals, metres without a suffix
   std::vector<CItfBase*> read;
   std::vector<int32_t> refused;
+  std::vector<std::wstring> taskLines;
   while (lines.Next(raw)) {
     if (raw.empty()) continue;
     DecodeLine(raw, text);
-    if (IsRelatedTasksLine(text)) break;
+    if (IsRelatedTasksLine(text)) {
+      if (m_routes) ReadRemainingLines(lines, taskLines);
+      break;
+    }
     SplitCupFields(text, fields);
     auto* wp = new CWpItem();
     // A line without a position (or one read under a header without position
@@ -140,5 +155,6 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
   }
   if (refusedLines) refusedLines->insert(refusedLines->end(), refused.begin(), refused.end());
   AppendReferenced(read);
+  if (m_routes) ReadCupTasks(*this, *m_routes, taskLines, columns, fileIndex);
   return true;
 }

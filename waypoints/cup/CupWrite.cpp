@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cup/CupFormat.h"
+#include "waypoints/cup/CupTasks.h"
 #include "waypoints/point/WpItem.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool CWpContainerBase::WriteCup(CStrm* stream, int32_t fileIndex) {
     }
     wp->Release();
   }
+  if (m_routes) FormatCupTasks(lines, *this, *m_routes, fileIndex);
   std::string encoded;
   plat::WideToMultiByte(plat::CP_UTF8, lines, encoded);
   out += encoded;

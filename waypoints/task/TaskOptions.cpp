@@ -64,3 +64,15 @@ bool CTaskOptions::IsEqual(const CTaskOptions& other) const {
          Near(maxStartGroundSpeed, other.maxStartGroundSpeed) && Near(maxStartAltitude, other.maxStartAltitude) &&
          Near(belowAltitude, other.belowAltitude);
 }
+
+OzTaskRules CTaskOptions::GetZoneRules() const {
+  OzTaskRules rules;
+  rules.firstGate = firstGateTime;
+  rules.gateInterval = gateInterval;
+  rules.gateCount = gateCount;
+  rules.gracePeriod = gracePeriod;
+  rules.startTop = startTop;
+  rules.maxStartAltitude = maxStartAltitude;
+  rules.essCone = essCone;
+  return rules;
+}

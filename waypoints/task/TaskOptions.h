@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "waypoints/zone/OzTaskRules.h"
+
 class CStateArchive;
 class CStrList;
 class CUnitConverter;
@@ -50,6 +52,8 @@ class CTaskOptions {
   bool WriteState(CStateArchive& archive) const;
 
   bool HasGates() const { return firstGateTime > 0; }
+  // What the zone step and the zone drawing use of these options.
+  OzTaskRules GetZoneRules() const;
 
   int32_t taskTime;         // s, minimum time of an assigned-area task
   bool assignedArea;        // distances count to the areas, not the waypoints

@@ -1,6 +1,5 @@
 // The options text: "TaskTime=...s" followed by the set rules as key=value
 // items, and its reading back.
-#include <cwctype>
 #include <string>
 #include <string_view>
 
@@ -9,24 +8,13 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextUtil.h"
 #include "waypoints/task/TaskOptions.h"
+#include "waypoints/task/TextItems.h"
 
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 // A declaration line holds at most 70 characters besides its comma.
 constexpr size_t kLineWidth = 70;
-
-std::wstring Upper(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return out;
-}
-
-std::wstring_view Trim(std::wstring_view text) {
-  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back()))) text.remove_suffix(1);
-  return text;
-}
 
 const wchar_t* BoolText(bool value) { return value ? L"true" : L"false"; }
 
@@ -147,7 +135,7 @@ class COptionsReader {
   // Distances and speeds; unset when empty or unreadable.
   template <class Parse>
   double Measure(std::wstring_view value, Parse parse) {
-    if (Trim(value).empty()) return CTaskOptions::kUnset;
+    if (TrimWhite(value).empty()) return CTaskOptions::kUnset;
     bool error = false;
     const double v = parse(value, &error);
     return error ? CTaskOptions::kUnset : v;
@@ -235,14 +223,8 @@ void COptionsReader::Item(const std::wstring& key, std::wstring_view value) {
 
 bool CTaskOptions::Parse(bool clearFirst, const std::wstring& text, CUnitConverter& units) {
   if (clearFirst) Clear();
-  CStrList items;
-  const int count = items.SetDelimitedText(text, true);
   COptionsReader reader(*this, units);
-  for (int i = 1; i < count; ++i) {
-    const std::wstring& item = items.GetAt(i);
-    const size_t eq = item.find(L'=');
-    if (eq == std::wstring::npos) continue;
-    reader.Item(Upper(Trim(std::wstring_view(item).substr(0, eq))), Trim(std::wstring_view(item).substr(eq + 1)));
-  }
+  // The first item is the line's key.
+  ForEachTextItem(text, 1, [&](const std::wstring& key, std::wstring_view value) { reader.Item(key, value); });
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/ui/commands/KeyTable.h"
 #include "app/ui/shell/ShellUtils.h"
+#include "app/ui/shell/UiGuard.h"
 #include "app/ui/shell/UiHost.h"
 #include "app/ui/shell/UiMessages.h"
 #include "config/settings/Settings.h"
@@ -104,13 +105,26 @@ intptr_t CVtxDialog::DoModal() {
 }
 
 bool CVtxDialog::OnInitDialog() {
-  if (m_bFullScreen) EmulateFullScreenDialog(m_hWnd);
-  try {
-    return OnInitDialogBody();
-  } catch (const std::exception&) {
-    // A screen that failed to fill stays usable; the caller can still close it.
-    return true;
+  // The layout helpers stretch the controls from the template's size to the
+  // screen while the body fills them: the window stands where it will cover
+  // the screen but keeps the template's size until the body is done.
+  if (m_bFullScreen) {
+    RECT designed;
+    GetWindowRect(&designed);
+    EmulateFullScreenDialog(m_hWnd);
+    SetWindowPos(nullptr, 0, 0, designed.Width(), designed.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  const bool result = GuardUiCall(true, [this] { return OnInitDialogBody(); });
+  if (m_bFullScreen) EmulateFullScreenDialog(m_hWnd);
+  return result;
+}
+
+bool CVtxDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  return GuardUiCall(true, [&] { return CDialog::OnCmdMsg(id, code, extra, handlerInfo); });
+}
+
+LRESULT CVtxDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return GuardUiCall<LRESULT>(0, [&] { return CDialog::WindowProc(msg, wParam, lParam); });
 }
 
 bool CVtxDialog::OnInitDialogBody() {

@@ -30,6 +30,9 @@ class CVtxDialog : public CDialog {
   // The frame's 100 ms timer while this dialog is the registered modal one.
   virtual void OnIdleTick(plat::UINT_PTR timerId);
   bool PreTranslateMessage(plat::MSG* msg) override;
+  // Both run inside the crash guard.
+  bool OnCmdMsg(plat::UINT id, int code, void* extra, void* handlerInfo) override;
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
   const std::wstring& GetTitle() const { return m_title; }
   const std::wstring& GetName() const { return m_name; }

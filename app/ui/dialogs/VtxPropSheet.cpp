@@ -6,6 +6,7 @@
 #include "app/ui/commands/KeyTable.h"
 #include "app/ui/dialogs/VtxDialog.h"
 #include "app/ui/shell/ShellUtils.h"
+#include "app/ui/shell/UiGuard.h"
 #include "app/ui/shell/UiHost.h"
 #include "app/ui/shell/UiMessages.h"
 #include "config/settings/Settings.h"
@@ -75,11 +76,15 @@ intptr_t CVtxPropSheet::DoModal() {
 }
 
 bool CVtxPropSheet::OnInitDialog() {
-  try {
-    return OnInitDialogBody();
-  } catch (const std::exception&) {
-    return true;
-  }
+  return GuardUiCall(true, [this] { return OnInitDialogBody(); });
+}
+
+bool CVtxPropSheet::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  return GuardUiCall(true, [&] { return CPropertySheet::OnCmdMsg(id, code, extra, handlerInfo); });
+}
+
+LRESULT CVtxPropSheet::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return GuardUiCall<LRESULT>(0, [&] { return CPropertySheet::WindowProc(msg, wParam, lParam); });
 }
 
 bool CVtxPropSheet::OnInitDialogBody() {
@@ -266,11 +271,15 @@ int32_t CVtxPropPage::SetTemplate(int32_t portraitId, int32_t landscapeId, int32
 }
 
 bool CVtxPropPage::OnInitDialog() {
-  try {
-    return OnInitDialogBody();
-  } catch (const std::exception&) {
-    return true;
-  }
+  return GuardUiCall(true, [this] { return OnInitDialogBody(); });
+}
+
+bool CVtxPropPage::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  return GuardUiCall(true, [&] { return CPropertyPage::OnCmdMsg(id, code, extra, handlerInfo); });
+}
+
+LRESULT CVtxPropPage::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return GuardUiCall<LRESULT>(0, [&] { return CPropertyPage::WindowProc(msg, wParam, lParam); });
 }
 
 bool CVtxPropPage::OnInitDialogBody() {

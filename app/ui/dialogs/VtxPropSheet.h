@@ -25,6 +25,9 @@ class CVtxPropSheet : public CPropertySheet {
   // Strokes and page keys; true when the message was the sheet's.
   bool HandlePageInput(plat::MSG* msg);
   bool PreTranslateMessage(plat::MSG* msg) override;
+  // Both run inside the crash guard.
+  bool OnCmdMsg(plat::UINT id, int code, void* extra, void* handlerInfo) override;
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
   void SetMenuBarId(int32_t id) { m_menuBarId = id; }
   void SetExtraTitle(const std::wstring& text) { m_extraTitle = text; }
@@ -62,6 +65,8 @@ class CVtxPropPage : public CPropertyPage {
   bool OnSetActive() override;
   void PreProcessPageTemplate(plat::DialogTemplate& tmpl) override;
   bool PreTranslateMessage(plat::MSG* msg) override;
+  bool OnCmdMsg(plat::UINT id, int code, void* extra, void* handlerInfo) override;
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
   bool m_appendExtraTitle = false;
   std::function<bool(int)> m_filter;

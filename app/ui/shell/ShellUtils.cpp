@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "config/settings/Settings.h"
+#include "core/screen/FontDesc.h"
 #include "core/screen/ShellCompat.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/screen.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
@@ -11,6 +14,15 @@
 namespace {
 
 std::wstring g_title;
+CMapPage* g_settingsPage = nullptr;
+int32_t g_settingsPageIndex = -1;
+
+bool SameFace(const wchar_t* a, const wchar_t* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (std::towlower(static_cast<wint_t>(*a)) != std::towlower(static_cast<wint_t>(*b))) return false;
+  }
+  return *a == *b;
+}
 
 }  // namespace
 
@@ -55,3 +67,43 @@ void SplitNumberAndUnit(std::wstring& text, std::wstring& number) {
   number = text.substr(0, last);
   text.erase(0, last);
 }
+
+bool PostMessageUnique(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  return plat::PostMessageUnique(window, message, wParam, lParam) != 0;
+}
+
+void SetCurrentSettingsPage(CMapPage* page, int32_t index) {
+  g_settingsPage = page;
+  g_settingsPageIndex = index;
+}
+
+bool GetCurrentSettingsPageObject(CMapPage*& page) {
+  page = g_settingsPage;
+  return page != nullptr;
+}
+
+bool GetCurrentSettingsPage(int32_t& index) {
+  index = g_settingsPageIndex;
+  return g_settingsPage != nullptr;
+}
+
+bool FontDescEquals(const plat::LOGFONTW* a, const plat::LOGFONTW* b) {
+  if (a == nullptr || b == nullptr) return true;
+  return a->lfHeight == b->lfHeight && a->lfWidth == b->lfWidth && a->lfEscapement == b->lfEscapement &&
+         a->lfOrientation == b->lfOrientation && a->lfWeight == b->lfWeight && a->lfItalic == b->lfItalic &&
+         a->lfUnderline == b->lfUnderline && a->lfStrikeOut == b->lfStrikeOut && a->lfCharSet == b->lfCharSet &&
+         a->lfOutPrecision == b->lfOutPrecision && a->lfClipPrecision == b->lfClipPrecision &&
+         a->lfQuality == b->lfQuality && a->lfPitchAndFamily == b->lfPitchAndFamily &&
+         SameFace(a->lfFaceName, b->lfFaceName);
+}
+
+bool FontDescEquals(const CFontDesc* a, const CFontDesc* b, bool withColour) {
+  if (a == nullptr || b == nullptr) return true;
+  plat::LOGFONTW fa{};
+  plat::LOGFONTW fb{};
+  a->GetLogFont(&fa);
+  b->GetLogFont(&fb);
+  return FontDescEquals(&fa, &fb) && (!withColour || a->GetColor() == b->GetColor());
+}
+
+int32_t GetBugMask() { return CSettings::GetBugMask(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for waypoint tests: points in degrees, a container filled
 // from a table, live settings with a known polar and metric units.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,18 @@
 namespace wptest {
 
 inline constexpr double kUnset = -16384.0;
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
 
 // A filled, unlocked waypoint with one reference for the caller.
 inline CWpItem* MakeWp(const std::wstring& name, double latDeg, double lonDeg, int32_t style = kStyleWaypoint,

@@ -1,0 +1,177 @@
+#include "app/ui/layout/DialogLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/ui/dialogs/VtxDialog.h"
+#include "config/settings/Settings.h"
+#include "core/screen/ScreenMetrics.h"
+#include "core/screen/ShellCompat.h"
+#include "platform/win/text_measure.h"
+#include "platform/win/window.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kAnchorMargin = 8;
+constexpr int kSameBand = 3;
+
+RECT WindowRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+double Ratio(LONG a, LONG b) { return b == 0 ? 1.0 : static_cast<double>(a) / b; }
+
+bool Near(double ratio) { return ratio >= 0.8 && ratio <= 1.2; }
+
+bool InBand(const RECT& r, const RECT& anchor) { return r.bottom > anchor.top && r.top < anchor.bottom; }
+
+std::vector<HWND> Children(HWND dialog) {
+  std::vector<HWND> out;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) out.push_back(child);
+  return out;
+}
+
+// One line of the tool font (which the shell's own font stands in for when it runs).
+int ToolTextHeight() {
+  HFONT font = nullptr;
+  if (g_settings && !IsShellLoaded()) font = g_settings->fonts[kFontToolZoom].GetHandle();
+  return MeasureText(font, L"X").cy;
+}
+
+}  // namespace
+
+CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, bool reserveTextLine,
+                             std::vector<uint32_t> excludedIds)
+    : m_dialog(dialog), m_anchorId(anchorId) {
+  if (useExclusions && IsLandscapeScreen()) m_excluded = std::move(excludedIds);
+  RECT d = WindowRect(dialog);
+  HWND main = GetMainWindow();
+  RECT w = main ? WindowRect(main) : GetScreenRect();
+  if (HWND parent = GetParent(dialog)) {
+    const RECT p = WindowRect(parent);
+    w.left = std::max(w.left, p.left);
+    w.right = std::min(w.right, p.right);
+    w.bottom = std::min(w.bottom, p.bottom);
+  }
+  w.left = std::min(w.left, d.left);
+  w.right = std::max(w.right, d.right);
+  w.bottom = std::max(w.bottom, d.bottom);
+  w.top = d.top;
+  m_rescale = DialogFont().pointSize > 0 ||
+              !(Near(Ratio(d.Width(), w.Width())) && Near(Ratio(d.Height(), w.Height())));
+  if (reserveTextLine) w.bottom -= ToolTextHeight() * 15 / 10;
+  StretchAnchor(w, d);
+  if (d.Width() != 0 && d.Height() != 0) {
+    m_xFactor = Ratio(w.Width(), d.Width());
+    m_yFactor = Ratio(w.Height(), d.Height());
+  }
+}
+
+void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
+  if (m_anchorId == 0) {
+    if (HWND first = GetWindow(m_dialog, GW_CHILD)) m_anchor = WindowRect(first);
+    m_newAnchor = m_anchor;
+    return;
+  }
+  HWND anchor = GetDlgItem(m_dialog, m_anchorId);
+  if (!m_rescale || anchor == nullptr) {
+    m_dialog = nullptr;  // nothing to do
+    return;
+  }
+  const RECT a = WindowRect(anchor);
+  m_anchor = a;
+  d.right = std::max<LONG>(d.right, a.right + kAnchorMargin);
+  d.bottom = std::max<LONG>(d.bottom, a.bottom + kAnchorMargin);
+  RECT stretched = a;
+  stretched.right = a.right + (area.right - d.right);
+  stretched.bottom = a.bottom + (area.bottom - d.bottom);
+  m_newAnchor = stretched;
+  for (HWND child : Children(m_dialog)) {
+    if (child == anchor) continue;
+    RECT r = WindowRect(child);
+    const bool beside = InBand(r, a) && r.left >= a.left;
+    bool keepRight = false;
+    if (!beside) {
+      const auto id = static_cast<uint32_t>(GetDlgCtrlID(child));
+      const auto listed = std::find_if(m_excluded.begin(), m_excluded.end(),
+                                       [&](uint32_t v) { return (v & 0xFFFF) == id && (r.left >= a.left || (v & kLayoutKeepRight)); });
+      if (listed == m_excluded.end()) continue;
+      keepRight = (*listed & kLayoutKeepRight) != 0;
+    }
+    if (keepRight) {
+      const LONG width = r.Width();
+      r.right = stretched.right;
+      r.left = r.right - width;
+    } else {
+      const LONG shift = stretched.right - a.right;
+      r.left += shift;
+      r.right += shift;
+      if (std::abs(r.top - a.top) < kSameBand && std::abs(r.bottom - a.bottom) < kSameBand) {
+        r.top = stretched.top;
+        r.bottom = stretched.bottom;
+      }
+    }
+    MoveTo(child, r);
+  }
+  MoveTo(anchor, stretched);
+}
+
+bool CDialogLayout::IsExcluded(int id) const {
+  return std::any_of(m_excluded.begin(), m_excluded.end(),
+                     [id](uint32_t v) { return static_cast<int>(v & 0xFFFF) == id; });
+}
+
+void CDialogLayout::MoveTo(HWND child, RECT r) const {
+  POINT topLeft{r.left, r.top};
+  ScreenToClient(m_dialog, &topLeft);
+  MoveWindow(child, topLeft.x, topLeft.y, r.Width(), r.Height(), FALSE);
+}
+
+void CDialogLayout::Apply() {
+  if (m_dialog == nullptr || !m_rescale) return;
+  RECT client{};
+  GetClientRect(m_dialog, &client);
+  POINT anchorAt{m_anchor.left, m_anchor.top};
+  ScreenToClient(m_dialog, &anchorAt);
+  const bool keepHorizontal = anchorAt.x > client.right / 3;
+  const bool hasAnchor = m_anchorId != 0;
+  for (HWND child : Children(m_dialog)) {
+    const RECT r = WindowRect(child);
+    if (hasAnchor && child == GetDlgItem(m_dialog, m_anchorId)) continue;
+    if (hasAnchor && InBand(r, m_anchor)) continue;
+    if (IsExcluded(GetDlgCtrlID(child))) continue;
+    MoveChild(child, keepHorizontal);
+  }
+}
+
+void CDialogLayout::MoveControl(int32_t id, bool keepHorizontal) {
+  if (!m_rescale || m_dialog == nullptr) return;
+  if (HWND control = GetDlgItem(m_dialog, id)) MoveChild(control, keepHorizontal);
+}
+
+// Static texts share one id, so the layout itself moves windows, not ids.
+void CDialogLayout::MoveChild(HWND control, bool keepHorizontal) {
+  RECT r = WindowRect(control);
+  const RECT& a = m_anchor;
+  if (!keepHorizontal) {
+    const auto width = static_cast<LONG>(r.Width() * m_xFactor);
+    r.left = a.left + static_cast<LONG>((r.left - a.left) * m_xFactor);
+    r.right = r.left + width;
+  }
+  if (m_anchorId != 0) {
+    if (r.top > a.bottom) {
+      const LONG down = m_newAnchor.bottom - a.bottom;
+      r.top += down;
+      r.bottom += down;
+    }
+  } else {
+    const auto height = static_cast<LONG>(r.Height() * m_yFactor);
+    r.top = a.top + static_cast<LONG>((r.top - a.top) * m_yFactor);
+    r.bottom = r.top + height;
+  }
+  MoveTo(control, r);
+}
