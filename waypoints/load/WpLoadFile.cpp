@@ -5,6 +5,7 @@
 #include "core/io/StrmUtil.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cupx/Cupx.h"
+#include "waypoints/formats/TextFormats.h"
 #include "waypoints/load/WpFormat.h"
 #include "waypoints/load/WpReaders.h"
 
@@ -15,6 +16,10 @@ bool ReadByFormat(CWpContainerBase& container, int32_t format, std::unique_ptr<C
   if (format == kWpFormatCupx) {
     stream.reset();  // the archive is opened by its path
     return ReadCupx(container, path, count, fileIndex);
+  }
+  if (format == kWpFormatWinPilot) {
+    std::unique_ptr<CStrmFile> tasks = OpenFileStream(WinPilotTaskPath(path));
+    return stream && ReadWinPilot(container, stream.get(), count, fileIndex, tasks.get());
   }
   const WpStreamReader reader = GetWpStreamReader(format);
   return reader && stream && reader(container, stream.get(), count, fileIndex);
