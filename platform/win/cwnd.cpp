@@ -66,6 +66,9 @@ bool CCmdTarget::OnCmdMsg(UINT id, int code, void*, void*) {
   return e && e->thunk(this, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), 0, &result);
 }
 
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 CWnd::~CWnd() {
   if (m_hWnd && GetWindowObject(m_hWnd) == this) {
     // An object going away before its window leaves the window to its old procedure.
@@ -152,12 +155,14 @@ LRESULT CWnd::FrameworkWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   const MSG saved = wnd->m_currentMsg;
   wnd->m_currentMsg = MSG{hwnd, msg, wParam, lParam, 0, {}};
   const LRESULT result = wnd->WindowProc(msg, wParam, lParam);
-  wnd->m_currentMsg = saved;
   if (msg == WM_NCDESTROY) {
     wnd->m_pfnSuper = nullptr;
     wnd->Detach();
     wnd->PostNcDestroy();
+    return result;
   }
+  // A window destroyed while handling the message may have taken its object along.
+  if (FromHandlePermanent(hwnd) == wnd) wnd->m_currentMsg = saved;
   return result;
 }
 

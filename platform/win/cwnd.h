@@ -7,11 +7,14 @@
 #include "platform/win/geometry.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/msgmap.h"
+#include "platform/win/runtime_class.h"
 #include "platform/win/window.h"
 
 class CScrollBar;
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
+
  public:
   virtual ~CCmdTarget() = default;
   // Commands (WM_COMMAND ids with their notification code) through the message map.
@@ -25,6 +28,8 @@ class CCmdTarget {
 };
 
 class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+
  public:
   CWnd() = default;
   explicit CWnd(plat::HWND hwnd) : m_hWnd(hwnd) {}

@@ -5,6 +5,8 @@
 
 using namespace plat;
 
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
   ON_COMMAND(IDOK, OnOK)

@@ -9,6 +9,8 @@
 class CDataExchange;
 
 class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+
  public:
   CDialog() = default;
   explicit CDialog(plat::UINT templateId, CWnd* parent = nullptr);

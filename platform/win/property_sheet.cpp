@@ -7,6 +7,9 @@
 
 using namespace plat;
 
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
+
 bool CPropertyPage::OnApply() {
   OnOK();
   m_modified = false;

@@ -15,6 +15,8 @@ inline constexpr int AFX_IDC_TAB_CONTROL = 0x3020;
 inline constexpr int ID_APPLY_NOW = 0x3021;
 
 class CPropertyPage : public CDialog {
+  DECLARE_DYNAMIC(CPropertyPage)
+
  public:
   CPropertyPage() = default;
   explicit CPropertyPage(plat::UINT templateId) : CDialog(templateId) {}
@@ -49,6 +51,8 @@ class CPropertyPage : public CDialog {
 };
 
 class CPropertySheet : public CDialog {
+  DECLARE_DYNAMIC(CPropertySheet)
+
  public:
   CPropertySheet() = default;
   explicit CPropertySheet(const std::wstring& caption, CWnd* parent = nullptr, plat::UINT startPage = 0);

@@ -5,7 +5,7 @@
 
 #include "platform/win/common_controls.h"
 #include "platform/win/controls/combo_control.h"
-#include "platform/win/controls/tab_toolbar_controls.h"
+#include "platform/win/controls/tab_control.h"
 #include "platform/win/cwnd.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/input.h"

@@ -8,6 +8,7 @@
 #include "core/io/StrmMem.h"
 #include "core/lists/StrList.h"
 #include "tests/support/test_paths.h"
+#include "tests/waypoints/support/failing_stream.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/cup/CupFormat.h"
 
@@ -150,22 +151,6 @@ TEST(CupRead, LinesWithoutPositionAreRefusedWithTheirLineNumbers) {
   EXPECT_FALSE(empty.ReadCup(nullptr, count, 0, nullptr));
 }
 
-// A stream whose reads fail once the given number of bytes has been read.
-class CFailingStrm : public CStrmMem {
- public:
-  CFailingStrm(const std::string& text, uint32_t failAt)
-      : CStrmMem(text.data(), uint32_t(text.size())), m_failAt(failAt) {}
-  uint32_t Read(void* buffer, uint32_t length, uint32_t* count) override {
-    if (m_read + length > m_failAt) return STRM_IO_ERROR;
-    m_read += length;
-    return CStrmMem::Read(buffer, length, count);
-  }
-
- private:
-  uint32_t m_failAt;
-  uint32_t m_read = 0;
-};
-
 // A national file is read a block at a time: lines across the blocks' seams
 // must come whole, and a read failing half-way must add nothing.
 TEST(CupRead, LargeFileAcrossBlocksAndFailedRead) {
@@ -189,7 +174,7 @@ TEST(CupRead, LargeFileAcrossBlocksAndFailedRead) {
   }
   std::string withRefusedLine = text;
   withRefusedLine.insert(text.find('\n') + 1, "\"NoPos\",,,,,\r\n");
-  CFailingStrm failing(withRefusedLine, 150000);
+  wptest::CFailingStrm failing(withRefusedLine, 150000);
   int32_t count = 0;
   CWpContainerBase untouched;
   refused.clear();

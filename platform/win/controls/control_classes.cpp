@@ -8,7 +8,8 @@
 #include "platform/win/controls/listview_control.h"
 #include "platform/win/controls/range_controls.h"
 #include "platform/win/controls/static_control.h"
-#include "platform/win/controls/tab_toolbar_controls.h"
+#include "platform/win/controls/tab_control.h"
+#include "platform/win/controls/toolbar_control.h"
 
 namespace plat {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/win/controls/listview_control.h"
 #include "platform/win/controls/range_controls.h"
 #include "platform/win/controls/static_control.h"
-#include "platform/win/controls/tab_toolbar_controls.h"
+#include "platform/win/controls/tab_control.h"
 #include "platform/win/paint.h"
 #include "platform/win/screen.h"
 
@@ -347,21 +347,6 @@ void TabControl::Paint(HDC dc, const RECT& client) {
     if (i == m_current) Fill(dc, tab, COLOR_WINDOW);
     Frame(dc, tab);
     DrawLabel(dc, m_tabs[static_cast<size_t>(i)].text, tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT));
-  }
-}
-
-void ToolbarControl::Paint(HDC dc, const RECT& client) {
-  FontScope font(m_hwnd, dc);
-  Fill(dc, client, COLOR_BTNFACE);
-  for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
-    const Button& b = m_buttons[static_cast<size_t>(i)];
-    if ((b.state & TBSTATE_HIDDEN) || (b.style & TBSTYLE_SEP)) continue;
-    RECT r = ButtonRect(i);
-    r.bottom = std::min(r.bottom, client.bottom);
-    if (i == m_pressed || (b.state & TBSTATE_CHECKED)) Fill(dc, r, COLOR_BTNSHADOW);
-    Frame(dc, r);
-    DrawLabel(dc, b.text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-         GetSysColor((b.state & TBSTATE_ENABLED) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
 }
 

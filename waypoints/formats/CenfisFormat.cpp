@@ -1,0 +1,100 @@
+// Cenfis database text: records start with a two-digit type (11 waypoint,
+// 14 route, others ended), continuation lines start with two blanks; each
+// line from column 3 is a sub-record whose first letter says what it holds.
+// Route records wait for the route records of the container; their lines are
+// passed over.
+#include <cwctype>
+
+#include "core/geo/Geodesy.h"
+#include "waypoints/formats/TextFormats.h"
+#include "waypoints/formats/TextWpReader.h"
+#include "waypoints/point/WpItem.h"
+
+namespace {
+
+constexpr int32_t kWaypointRecord = 11;
+constexpr double kFoot = 0.3048;
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i]))) return false;
+  return true;
+}
+
+// The waypoint being read and whether all its numbers were good.
+struct CPending {
+  CWpItem* wp = nullptr;
+  bool error = false;
+};
+
+// 'C' positions with seconds, 'K' with thousandths of a minute.
+void ParsePosition(CUnitConverter& units, const CStrList& f, int count, double lastDivisor, CPending& p) {
+  auto angle = [&](int at, const wchar_t* negative) {
+    const double value = (TextDouble(units, f.GetAt(at + 1), &p.error) +
+                          TextDouble(units, f.GetAt(at + 2), &p.error) / 60.0 +
+                          TextDouble(units, f.GetAt(at + 3), &p.error) / lastDivisor) *
+                         geo::kDegToRad;
+    return EqualNoCase(f.GetAt(at), negative) ? -value : value;
+  };
+  if (count > 4) p.wp->latitude = angle(1, L"S");
+  if (count > 8) p.wp->longitude = angle(5, L"W");
+  if (count > 10) {
+    const double elevation = TextInt(units, f.GetAt(10), &p.error);
+    p.wp->elevation = EqualNoCase(f.GetAt(9), L"F") ? elevation * kFoot : elevation;
+  }
+}
+
+int32_t StyleFromTypeText(const CStrList& f, int count) {
+  if (count < 2) return kStyleWaypoint;
+  const std::wstring& t = f.GetAt(1);
+  if (t == L"#" || t == L"#M") return kStyleSolidAirfield;
+  if (t == L"#S") return kStyleGliderSite;
+  if (t == L"LW") return kStyleOutlanding;
+  return kStyleWaypoint;
+}
+
+void ParseWaypointSubRecord(CUnitConverter& units, const std::wstring& line, CPending& p) {
+  CStrList f;
+  const int count = f.SetDelimitedText(std::wstring(Mid(line, 3)), false);
+  if (count < 1 || f.GetAt(0).empty()) return;
+  switch (f.GetAt(0)[0]) {
+    case L'C': ParsePosition(units, f, count, 3600.0, p); break;
+    case L'K': ParsePosition(units, f, count, 60000.0, p); break;
+    case L'F': p.wp->SetFrequency(TrimBlanks(Mid(line, 5))); break;
+    case L'N': p.wp->SetName(TrimBlanks(Mid(line, 5, 16))); break;
+    case L'R':
+      if (count >= 2) p.wp->runwayDirection = TextInt(units, f.GetAt(1), &p.error) * 10 * geo::kDegToRad;
+      if (count >= 4 && EqualNoCase(f.GetAt(3), L"Gras")) p.wp->style = kStyleGrassAirfield;
+      break;
+    case L'T': p.wp->style = StyleFromTypeText(f, count); break;
+  }
+}
+
+void FinishPending(CTextWpReader& reader, CPending& p) {
+  if (p.wp) reader.Finish(p.wp, !p.error);
+  p = CPending();
+}
+
+}  // namespace
+
+bool ReadCenfisCdb(CWpContainerBase& container, CStrm* stream, int32_t& /*count*/, int32_t fileIndex) {
+  CTextWpReader reader(container, fileIndex);
+  if (!reader.Open(stream)) return false;
+  CPending pending;
+  std::wstring line;
+  while (reader.NextLine(line)) {
+    if (line.empty()) continue;
+    const int32_t type = TextInt(reader.Units(), Mid(line, 0, 2), nullptr);
+    if (type > 0) {
+      FinishPending(reader, pending);
+      if (type != kWaypointRecord) continue;
+      pending.wp = CTextWpReader::NewPoint();
+    } else if (line.compare(0, 2, L"  ") != 0 || !pending.wp) {
+      continue;
+    }
+    ParseWaypointSubRecord(reader.Units(), line, pending);
+  }
+  FinishPending(reader, pending);
+  return true;
+}
