@@ -1,5 +1,5 @@
 // Any bytes as the related-tasks section of a CUP file: read into routes,
-// written back and read again.
+// written back and read again, which must give the same text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,9 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t* bytes = nullptr;
   uint32_t length = 0;
   out.GetBuffer(&bytes, &length);
+  const std::string written(reinterpret_cast<const char*>(bytes), length);
   CWpContainerBase again;
   CRteContainerBase againRoutes(&again);
-  CStrmMem back(bytes, length);
+  CStrmMem back(written.data(), uint32_t(written.size()));
   again.ReadCup(&back, count, 0, nullptr);
+  // What was written reads back to the same text (NUL is no text: names
+  // holding one compare only up to it).
+  CStrmHeap rewritten;
+  again.WriteCup(&rewritten, -1);
+  rewritten.GetBuffer(&bytes, &length);
+  const bool plainText = std::string(reinterpret_cast<const char*>(data), size).find('\0') == std::string::npos;
+  if (plainText && std::string(reinterpret_cast<const char*>(bytes), length) != written) __builtin_trap();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/dialog_template.h"
 #include "platform/win/menu.h"
+#include "platform/win/resources.h"
 #include "platform/win/screen.h"
 #include "platform/win/test_driver.h"
 #include "tests/app_ui/support/ui_screen.h"
@@ -22,6 +23,20 @@ constexpr int kDefault = 1412;
 constexpr int kDisabled = 1413;
 constexpr int kTools = 1414;
 constexpr int kToolCommand = 32111;
+constexpr int kToolsIcon = 1420;
+
+// A 16 x 16 icon: a blue square with a white cross and transparent corners.
+MaskedImage ToolsIcon() {
+  MaskedImage icon;
+  icon.width = icon.height = 16;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      icon.colors.push_back(x == 7 || x == 8 || y == 7 || y == 8 ? RGB(255, 255, 255) : RGB(0, 0, 160));
+      icon.opaque.push_back((x < 2 || x > 13) && (y < 2 || y > 13) ? 0 : 1);
+    }
+  }
+  return icon;
+}
 
 class CGridDlg : public CDialog {
  public:
@@ -40,6 +55,10 @@ class CGridDlg : public CDialog {
     disabled.SetFlat(false);
     disabled.EnableWindow(false);
     tools.SetMenu(kMenuId, m_hWnd);
+    tools.SetIcon(kToolsIcon, 16);
+    solid.SetIcon(kToolsIcon, 16);
+    solid.SetAlign(CFlatButton::kImageTop);
+    solid.SetImageSize(24, 24);
     return CDialog::OnInitDialog();
   }
   bool OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -60,16 +79,18 @@ class FlatButtonTest : public mvtest::UiScreenTest {
     t.caption = L"Menu";
     t.fontFace = L"Tahoma";
     t.items = {{kToggle, L"BUTTON", L"Sound", 4, 4, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-               {kDefault, L"BUTTON", L"Wind", 78, 4, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+               {kDefault, L"BUTTON", L"Wind", 78, 4, 68, 30, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
                {kDisabled, L"BUTTON", L"Team code", 4, 34, 68, 24, WS_VISIBLE | WS_TABSTOP, 0},
                {kTools, L"BUTTON", L"Tools", 78, 34, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_LEFT, 0},
                {IDOK, L"BUTTON", L"OK", 4, 100, 40, 14, WS_VISIBLE | WS_TABSTOP, 0}};
     RegisterDialogTemplate(t);
+    RegisterImageResource(kToolsIcon, ToolsIcon());
     RegisterMenuResource(kMenuId, {MenuItemTemplate{L"Tools", 0, MF_POPUP, {MenuItemTemplate{L"Copy flight", kToolCommand, 0, {}}}}});
   }
   void TearDown() override {
     RemoveDialogTemplate(kTemplate);
     RemoveMenuResource(kMenuId);
+    RemoveImageResource(kToolsIcon);
     UiScreenTest::TearDown();
   }
 };

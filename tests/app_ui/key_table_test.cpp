@@ -9,7 +9,11 @@
 #include "app/ui/shell/HardwareKeys.h"
 #include "config/settings/Settings.h"
 #include "core/settings/XmlProfileArchive.h"
+#include "core/screen/ScreenMetrics.h"
+#include "platform/gfx/image_list.h"
 #include "platform/registry.h"
+#include "platform/win/resources.h"
+#include "platform/win/screen.h"
 #include "platform/win/hot_keys.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -215,6 +219,63 @@ TEST_F(KeyTables, ShellButtonsAreNamedAndTheAssignedOnesReachTheWindow) {
   GrabHardwareKeys(window, false);
   EXPECT_EQ(plat::FindHotKey(0xC1), nullptr);
   plat::DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// A 16 x 16 icon: a coloured disc-ish square with a transparent corner.
+plat::MaskedImage KeyIcon(plat::COLORREF colour) {
+  plat::MaskedImage icon;
+  icon.width = icon.height = 16;
+  icon.colors.assign(256, colour);
+  icon.opaque.assign(256, 1);
+  icon.opaque[0] = 0;
+  return icon;
+}
+
+class KeyImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::RegisterImageResource(30200, KeyIcon(plat::RGB(255, 0, 0)));
+    plat::RegisterImageResource(30220, KeyIcon(plat::RGB(0, 0, 255)));
+    plat::RegisterImageResource(kUserKeyId, KeyIcon(plat::RGB(0, 128, 0)));
+  }
+  void TearDown() override {
+    for (int id : {30200, 30220, kUserKeyId}) plat::RemoveImageResource(id);
+    FreeKeyImages();
+    plat::SetScreenConfig(plat::ScreenConfig{});
+    InitScreenMetrics();
+  }
+};
+
+TEST_F(KeyImagesTest, KeysGetTheirPicturesAtTheScreensSizeAndMissingOnesStayEmpty) {
+  struct Case {
+    int width, height, dpi;
+    int side;
+  };
+  for (const Case c : {Case{240, 320, 96, 16}, Case{480, 640, 192, 32}, Case{800, 480, 192, 32}, Case{320, 240, 96, 16}}) {
+    plat::SetScreenConfig(plat::ScreenConfig{c.width, c.height, c.dpi, 26});
+    InitScreenMetrics();
+    LoadKeyImages();
+    ASSERT_NE(GetKeyImageList(), nullptr);
+    int cx = 0;
+    int cy = 0;
+    plat::ImageList_GetIconSize(GetKeyImageList(), &cx, &cy);
+    EXPECT_EQ(cx, c.side) << c.width << "x" << c.height;
+    EXPECT_EQ(plat::ImageList_GetImageCount(GetKeyImageList()), 3);
+    EXPECT_GE(FindButtonAssignment(30200)->image, 0);
+    EXPECT_GE(FindButtonAssignment(30220)->image, 0);
+    EXPECT_EQ(FindButtonAssignment(30201)->image, -1) << "no icon for Down";
+    EXPECT_GE(GetUserKeyImage(), 0);
+  }
+  // The shell's icon of a button: none can be extracted here, and that is no failure.
+  EXPECT_TRUE(ShellKeyCallback(kKeyIcon, 0xC1, L"\\Windows\\shell.dll,3"));
+  EXPECT_EQ(FindButtonAssignment(30205)->image, -1);
+  plat::RemoveImageResource(kUserKeyId);
+  LoadKeyImages();
+  EXPECT_EQ(GetUserKeyImage(), -1) << "the user keys' icon cannot be loaded";
 }
 
 }  // namespace

@@ -302,3 +302,18 @@ TEST(CupTasks, RandomSectionsReadWriteAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CupWrite, CodesAndCountriesWithBlankEndsKeepThem) {
+  CLists first;
+  ASSERT_TRUE(first.Read("name,code,country,lat,lon,elev,style\r\n"
+                         "\"A\",\" A1\",\"GB \",4630.000N,00700.000E,1500m,1\r\n"));
+  ASSERT_EQ(first.Waypoint(0)->GetCode(), L" A1");
+  CLists second;
+  ASSERT_TRUE(second.Read(first.Write()));
+  EXPECT_EQ(second.Waypoint(0)->GetCode(), L" A1");
+  EXPECT_EQ(second.Waypoint(0)->GetCountry(), L"GB ");
+}
+
+}  // namespace

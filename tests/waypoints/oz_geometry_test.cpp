@@ -440,3 +440,35 @@ TEST(OzTrackAlloc, FreeStandingZonesComeFromThePool) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gate times are local: with the active units two hours ahead of UTC, the
+// 12:00 gate opens at 10:00 UTC.
+TEST(OzProgressLocal, GateTimesFollowTheActiveUtcOffset) {
+  CUnitConverter units;
+  const double setting = GetUtcOffsetSetting();
+  CUnitConverter* const active = g_activeUnits;
+  SetUtcOffsetSetting(2.0);
+  units.UpdateUtcOffset();
+  g_activeUnits = &units;
+  OzTaskRules rules;
+  rules.firstGate = 0.5;
+  rules.gateCount = 1;
+  struct Case {
+    double utcHour;
+    int32_t code;
+  } cases[] = {{11.5, kOzLineCrossed}, {9.9, kOzCrossedEarly}, {10.1, kOzLineCrossed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utcHour);
+    Zone line(kLine, 7.0, 45.0);
+    Flight f;
+    f.time = 45000.0 + c.utcHour / 24.0;
+    f.Start(line.At(100, 180));
+    EXPECT_EQ(f.Fly(line, 200, 0, &rules, true), c.code);
+  }
+  g_activeUnits = active;
+  SetUtcOffsetSetting(setting);
+}
+
+}  // namespace

@@ -10,7 +10,7 @@
 #include "core/io/StateArchive.h"
 #include "core/lists/StrList.h"
 #include "core/xml/VtxXmlDoc.h"
-#include "tests/support/temp_device_root.h"
+#include "tests/waypoints/support/state_file.h"
 #include "waypoints/zone/OzTrack.h"
 
 namespace {
@@ -247,18 +247,7 @@ TEST_F(OzText, XmlFormReadsBackAndKeepsWhatIsMissing) {
   EXPECT_FALSE(back.ReadXml(nullptr, nullptr));
 }
 
-class OzState : public mvtest::TempDeviceRoot {
- protected:
-  static constexpr const wchar_t* kPath = L"\\mqv_task.rcv";
-
-  template <class Write>
-  void WriteFile(Write write) {
-    CStateArchive out(kPath);
-    out.Open(CStateArchive::kWrite);
-    write(out);
-    ASSERT_EQ(out.Save(true, false), 1);
-  }
-};
+using OzState = wptest::StateFileTest;
 
 TEST_F(OzState, TheRecordReadsBackWithItsProgress) {
   CUnitConverter units;

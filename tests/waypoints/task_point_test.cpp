@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/geo/UnitConverter.h"
 #include "core/io/StateArchive.h"
 #include "tests/waypoints/support/state_file.h"
 #include "tests/waypoints/support/wp_fixture.h"
@@ -89,6 +90,32 @@ TEST(TaskPoint, DisplayNameIsTheCodeOnlyWhenAskedAndPresent) {
   EXPECT_EQ(p.GetDisplayName(), L"Name");
   p.code = L"CD";
   EXPECT_EQ(p.GetDisplayName(), L"CD");
+}
+
+TEST(TaskPoint, TextsUseTheZoneCentreWhenAskedAndSetTheSpeedStyle) {
+  CUnitConverter units;
+  COzPoint p;
+  p.name = L"Target";
+  p.latitude = Deg(46.5);
+  p.longitude = Deg(7.5);
+  p.elevation = 800;
+  p.zone.latitude = Deg(46);
+  p.zone.longitude = Deg(7);
+  std::wstring out;
+  EXPECT_EQ(p.FormatIgcC(out, units, false, true), L"C4630000N00730000ETarget::800");
+  EXPECT_EQ(p.FormatIgcC(out, units, true, false), L"C4600000N00700000ETarget");
+  EXPECT_NE(p.FormatText(out, units, true).find(L"Lat=4600.000N,Lon=00700.000E"), std::wstring::npos) << out;
+
+  COzPoint back;
+  back.zone.speedStyle = 3;
+  ASSERT_TRUE(back.ParseText(p.FormatText(out, units, false) + L",SpeedStyle=2", units));
+  EXPECT_EQ(back.name, L"Target");
+  EXPECT_NEAR(back.latitude, Deg(46.5), 1e-9);
+  EXPECT_EQ(back.zone.speedStyle, 2);
+  back.ParseIgcC(L"C4600000N00700000WGate", units);
+  EXPECT_EQ(back.name, L"Gate");
+  EXPECT_EQ(back.longitude, -Deg(7));
+  EXPECT_EQ(back.elevation, 800);  // no "::" part: kept
 }
 
 TEST(TaskPoint, CopyTakesTheSourceAndTheZoneOnlyWhenAsked) {

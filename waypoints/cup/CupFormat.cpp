@@ -127,9 +127,12 @@ std::wstring Quoted(std::wstring_view text) {
   return out;
 }
 
-// Code and country go unquoted unless a comma or quote in them would break the line.
+// Code and country go unquoted unless a comma, a quote or a blank at an end
+// would not survive the line being read again.
 std::wstring QuotedIfNeeded(std::wstring_view text) {
-  return text.find_first_of(L",\"") == std::wstring_view::npos ? std::wstring(text) : Quoted(text);
+  const bool blankEnd =
+      !text.empty() && (std::iswspace(static_cast<wint_t>(text.front())) || std::iswspace(static_cast<wint_t>(text.back())));
+  return !blankEnd && text.find_first_of(L",\"") == std::wstring_view::npos ? std::wstring(text) : Quoted(text);
 }
 
 // "DDMM.mmmN" / "DDDMM.mmmE" with the minutes rounded to thousandths.

@@ -85,4 +85,4 @@ bool COzBase::IsEqual(const COzBase& o) const {
   return Near(maxAltitude, o.maxAltitude, kAngleTolerance);
 }
 
-bool COzBase::IsCircle() const { return std::fabs(a1 - geo::kPi) <= 1e-8; }
+bool COzBase::IsFullCircle(double halfAngle) { return std::fabs(halfAngle - geo::kPi) <= kAngleTolerance; }

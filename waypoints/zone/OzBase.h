@@ -45,7 +45,9 @@ class COzBase : public CItfBase {
   bool IsEqual(const COzBase& other) const;
 
   bool HasCentre() const { return latitude != kUnset && longitude != kUnset; }
-  bool IsCircle() const;  // A1 is a full circle
+  // An opening angle of a full circle (pi within 1e-8).
+  static bool IsFullCircle(double halfAngle);
+  bool IsCircle() const { return IsFullCircle(a1); }
 
   // Zone text: "Style=..,R1=..,A1=..,R2=..,A2=..,A12=..,SpeedStyle=..,Maxa=..[,Line=1],Autonext=n
   // [,AAT=1][,Lat=..][,Lon=..]". Any key=value item makes the zone explicit.

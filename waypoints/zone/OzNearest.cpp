@@ -8,7 +8,6 @@ using geo::kPi;
 
 namespace {
 constexpr double kNone = 1e20;
-constexpr double kFullCircleTolerance = 1e-8;
 
 enum NearestKind { kNoKind, kOuterArc, kInnerArc, kInnerEdgeEnd, kOuterEdgeEnd, kEdgeFoot, kSecondArc,
                    kSecondEdgeEnd, kSecondEdgeFoot };
@@ -39,11 +38,14 @@ void OfferEdge(Candidate& best, double d, double e, double inner, double outer, 
 }  // namespace
 
 void COzShape::NearestBoundaryPoint(double lon, double lat, double& outLon, double& outLat, double& distance) const {
+  NearestAt(ToCentre(lon, lat), outLon, outLat, distance);
+}
+
+void COzShape::NearestAt(const Polar& p, double& outLon, double& outLat, double& distance) const {
   outLon = outLat = distance = kUnset;
-  if (!HasShape()) return;
-  double d = 0.0;
-  double b = 0.0;
-  if (!CentreDistanceBearing(lon, lat, d, b)) return;
+  if (!p.ok) return;
+  const double d = p.distance;
+  const double b = p.bearing;
   const double radius = radiusInUse;
   GeoVertex point{kUnset, kUnset};
 
@@ -69,13 +71,13 @@ void COzShape::NearestBoundaryPoint(double lon, double lat, double& outLon, doub
     best.Offer(std::fabs(radius - d), kOuterArc);
     if (r2 > 0 && a2 == 0.0) best.Offer(std::fabs(r2 - d), kInnerArc);
   }
-  if (a1 < kPi - kFullCircleTolerance)
+  if (a1 < kPi && !IsCircle())
     OfferEdge(best, d, std::fabs(AngleDifference(delta, a1)), r2, radius, kInnerEdgeEnd, kOuterEdgeEnd, kEdgeFoot);
   if (a2 > 0 && delta > a1) {
     Candidate second;
     if (InSecondSector(delta)) second.Offer(std::fabs(r2 - d), kSecondArc);
     // A full-circle second sector has no edge radials.
-    if (std::fabs(a2 - kPi) > kFullCircleTolerance) {
+    if (!IsFullCircle(a2)) {
       const double e2 = std::fabs(AngleDifference(delta, a2));
       const double along2 = std::cos(e2) * d;
       if (along2 > r2)

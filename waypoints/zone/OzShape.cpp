@@ -8,10 +8,6 @@
 using geo::kPi;
 
 namespace {
-constexpr double kFullCircleTolerance = 1e-8;
-
-bool IsFull(double angle) { return std::fabs(angle - kPi) <= kFullCircleTolerance; }
-
 int32_t ArcPoints(double radius) { return radius < 2000.0 ? 30 : radius < 7000.0 ? 60 : 90; }
 }  // namespace
 
@@ -40,17 +36,19 @@ void COzShape::ResetComputed() {
 
 // A full-circle second sector takes every direction, the one straight
 // against the axis too.
-bool COzShape::InSecondSector(double delta) const { return delta < a2 || (a2 > 0 && IsFull(a2)); }
+bool COzShape::InSecondSector(double delta) const { return delta < a2 || (a2 > 0 && IsFullCircle(a2)); }
 
 bool COzShape::HasShape() const { return HasCentre() && radiusInUse != kUnsetInt && radiusInUse >= 0; }
 
-bool COzShape::CentreDistanceBearing(double lon, double lat, double& distance, double& bearing) const {
-  if (!DistanceBearing(distance, bearing, lon, lat, longitude, latitude)) return false;
-  if (distance < kCentreSnap) {
-    bearing = a12;
-    distance = 0.001;
+COzShape::Polar COzShape::ToCentre(double lon, double lat) const {
+  Polar p{0.0, 0.0, false};
+  if (!HasShape() || !DistanceBearing(p.distance, p.bearing, lon, lat, longitude, latitude)) return p;
+  if (p.distance < kCentreSnap) {
+    p.bearing = a12;
+    p.distance = 0.001;
   }
-  return true;
+  p.ok = true;
+  return p;
 }
 
 GeoVertex COzShape::FromCentre(double distance, double bearing) const {
@@ -79,21 +77,21 @@ int32_t COzShape::BuildOutline() {
   const int32_t n = ArcPoints(radius);
   const double start = a12 + kPi - a1;
   const double step = 2 * a1 / (n - 1);
-  const bool sector = !IsFull(a1);
+  const bool sector = !IsCircle();
   if (sector) out[count++] = FromCentre(r2, start);
   for (int32_t i = 0; i < n; ++i) out[count++] = FromCentre(radius, start + i * step);
   if (sector) out[count++] = FromCentre(r2, start + 2 * a1);
   if (r2 > 0) {
     const double innerStep = (a2 - a1) / 14;
     for (int i = 0; i < 15; ++i) out[count++] = FromCentre(r2, start + 2 * a1 + i * innerStep);
-    if (a2 > 0 && !IsFull(a2)) out[count++] = FromCentre(0.0, 0.0);
+    if (a2 > 0 && !IsFullCircle(a2)) out[count++] = FromCentre(0.0, 0.0);
     for (int i = 0; i < 15; ++i) out[count++] = FromCentre(r2, a12 + kPi - a2 + i * innerStep);
   }
   return m_outlineCount = count;
 }
 
 bool COzShape::GetBounds(GeoRect& rect) {
-  if (!m_outlineCount && !BuildOutline()) return false;
+  if (!EnsureOutline()) return false;
   rect = MakeGeoRect(m_outline[0].x, m_outline[0].y, m_outline[0].x, m_outline[0].y);
   for (int32_t i = 1; i < m_outlineCount; ++i) {
     rect.west = std::min(rect.west, m_outline[i].x);
@@ -104,12 +102,12 @@ bool COzShape::GetBounds(GeoRect& rect) {
   return true;
 }
 
-bool COzShape::IsInside(double lon, double lat) const {
-  if (lineOnly || !HasShape()) return false;
-  double d = 0.0;
-  double b = 0.0;
-  if (!CentreDistanceBearing(lon, lat, d, b)) return false;
-  const double delta = std::fabs(AngleDifference(b, a12));
+bool COzShape::IsInside(double lon, double lat) const { return !lineOnly && InsideAt(ToCentre(lon, lat)); }
+
+bool COzShape::InsideAt(const Polar& p) const {
+  if (lineOnly || !p.ok) return false;
+  const double d = p.distance;
+  const double delta = std::fabs(AngleDifference(p.bearing, a12));
   return (delta <= a1 && r2 <= d && d <= radiusInUse) || (InSecondSector(delta) && d <= r2);
 }
 
@@ -117,7 +115,7 @@ bool COzShape::IntersectSegment(double lon1, double lat1, double lon2, double la
                                 int32_t& count) {
   count = 0;
   if (lon1 == kUnset || lat1 == kUnset || lon2 == kUnset || lat2 == kUnset) return false;
-  if (!m_outlineCount && !BuildOutline()) return false;
+  if (!EnsureOutline()) return false;
   count = IntersectSegmentPolygon(m_outline.get(), m_outlineCount, lon1, lat1, lon2, lat2, fractions, kMaxCrossings);
   return true;
 }

@@ -30,6 +30,8 @@ class COzShape : public COzBase {
 
   // The number of points, 0 when the zone has no shape.
   int32_t BuildOutline();
+  // The outline count, building the outline when missing.
+  int32_t EnsureOutline() { return m_outlineCount ? m_outlineCount : BuildOutline(); }
   int32_t GetOutlineCount() const { return m_outlineCount; }
   const GeoVertex* GetOutline() const { return m_outline.get(); }
 
@@ -51,8 +53,16 @@ class COzShape : public COzBase {
   bool HasShape() const;
   // The angle from the axis lies within the second sector.
   bool InSecondSector(double delta) const;
-  // Distance and bearing from the position to the centre, on the axis when closer than 10 m.
-  bool CentreDistanceBearing(double lon, double lat, double& distance, double& bearing) const;
+  // Distance and bearing from a position to the centre, on the axis when
+  // closer than 10 m; ok is false without a shape or position.
+  struct Polar {
+    double distance;
+    double bearing;
+    bool ok;
+  };
+  Polar ToCentre(double lon, double lat) const;
+  bool InsideAt(const Polar& p) const;
+  void NearestAt(const Polar& p, double& outLon, double& outLat, double& distance) const;
   // Position at a distance and bearing from the centre, longitude continuous with the centre's.
   GeoVertex FromCentre(double distance, double bearing) const;
 

@@ -61,11 +61,17 @@ uint8_t FlagValue(CUnitConverter& units, const std::wstring& value) {
 
 double Degrees(double radians) { return radians * geo::kRadToDeg; }
 
+// Whole degrees of an angle; a damaged one that no int holds gives 0.
+int32_t WholeDegrees(double radians) {
+  const double r = RoundHalfAway(Degrees(radians));
+  return r > -2147483648.0 && r < 2147483647.0 ? static_cast<int32_t>(r) : 0;
+}
+
 std::wstring Printf(const wchar_t* format, ...) {
-  wchar_t buffer[256];
+  wchar_t buffer[512];
   va_list args;
   va_start(args, format);
-  const int n = std::vswprintf(buffer, 256, format, args);
+  const int n = std::vswprintf(buffer, 512, format, args);
   va_end(args);
   return n > 0 ? std::wstring(buffer, static_cast<size_t>(n)) : std::wstring();
 }
@@ -95,7 +101,7 @@ bool COzBase::ParseItem(const std::wstring& key, const std::wstring& value, CUni
     radius = WholeMetres(units.ParseDistanceOr(value, radius, 1.0));
   } else if (key == L"A1" || key == L"A2") {
     double& angle = key == L"A1" ? a1 : a2;
-    const int32_t previous = static_cast<int32_t>(RoundHalfAway(Degrees(angle)));
+    const int32_t previous = WholeDegrees(angle);
     int32_t degrees = units.ParseInt(value, previous);
     if (degrees == kUnsetInt) degrees = previous;
     angle = degrees * geo::kDegToRad;
@@ -130,8 +136,8 @@ std::wstring COzBase::FormatCup(CStrList* lines, int index, CUnitConverter& unit
   std::wstring radius2;
   units.FormatDistance(radius1, L"%.3f", r1, true);
   units.FormatDistance(radius2, L"%.3f", r2, true);
-  const int angle1 = static_cast<int>(RoundHalfAway(Degrees(a1)));
-  const int angle2 = static_cast<int>(RoundHalfAway(Degrees(a2)));
+  const int angle1 = WholeDegrees(a1);
+  const int angle2 = WholeDegrees(a2);
   const std::wstring first = Printf(L"Style=%d,R1=%ls,A1=%d,R2=%ls,A2=%d,A12=%ls", style, radius1.c_str(), angle1,
                                     radius2.c_str(), angle2, Printf(L"%.1f", Degrees(a12)).c_str());
   const std::wstring second =

@@ -56,38 +56,36 @@ void COzTrack::ResetProgress() {
 
 int32_t COzTrack::Step(double now, double lon, double lat, double altitude, double previousTime, double previousLon,
                        double previousLat, bool applyStartRules, const OzTaskRules* rules, bool computeNearest) {
-  if (computeNearest) NearestBoundaryPoint(lon, lat, nearestLongitude, nearestLatitude, boundaryDistance);
+  const Polar here = ToCentre(lon, lat);
+  if (computeNearest) NearestAt(here, nearestLongitude, nearestLatitude, boundaryDistance);
   const bool timesUsable = now != kUnset && previousTime != kUnset && previousTime < now;
   if (!timesUsable) {
-    if (computeNearest && boundaryDistance != kUnset && IsInside(lon, lat)) boundaryDistance = -boundaryDistance;
+    if (computeNearest && boundaryDistance != kUnset && InsideAt(here)) boundaryDistance = -boundaryDistance;
     return kOzNothing;
   }
   const bool useRules = applyStartRules && rules;
   const bool gatesPending = useRules && rules->GatesActive() &&
                             LocalTimeOfDay(now) < rules->firstGate - rules->gracePeriod / kSecondsPerDay;
-  if (lineOnly) return StepLine(now, lon, lat, previousTime, previousLon, previousLat, gatesPending);
+  if (lineOnly) return StepLine(now, here, previousTime, previousLon, previousLat, gatesPending);
 
-  bool inside = IsInside(lon, lat);
+  bool inside = InsideAt(here);
   if (computeNearest && boundaryDistance != kUnset && inside) boundaryDistance = -boundaryDistance;
-  if (useRules && inside && rules->startTop && rules->maxStartAltitude != OzTaskRules::kUnset &&
-      altitude != kUnset && altitude > rules->maxStartAltitude)
+  if (useRules && inside && rules->startTop && rules->maxStartAltitude != kUnset && altitude != kUnset &&
+      altitude > rules->maxStartAltitude)
     inside = false;
   return StepArea(now, lon, lat, previousTime, gatesPending, inside);
 }
 
-int32_t COzTrack::StepLine(double now, double lon, double lat, double previousTime, double previousLon,
+int32_t COzTrack::StepLine(double now, const Polar& here, double previousTime, double previousLon,
                            double previousLat, bool gatesPending) {
-  const auto side = [this](double pLon, double pLat, LineSide& out) {
-    double d = 0.0;
-    double b = 0.0;
-    if (!CentreDistanceBearing(pLon, pLat, d, b)) return false;
-    const double diff = AngleDifference(b, a12);
-    out = LineSide{std::cos(diff) * d, std::sin(diff) * d, std::fabs(diff) < geo::kPi / 2};
-    return true;
+  const auto side = [this](const Polar& p) {
+    const double diff = AngleDifference(p.bearing, a12);
+    return LineSide{std::cos(diff) * p.distance, std::sin(diff) * p.distance, std::fabs(diff) < geo::kPi / 2};
   };
-  LineSide before{};
-  LineSide after{};
-  if (!HasShape() || !side(previousLon, previousLat, before) || !side(lon, lat, after)) return kOzNothing;
+  const Polar there = ToCentre(previousLon, previousLat);
+  if (!here.ok || !there.ok) return kOzNothing;
+  const LineSide before = side(there);
+  const LineSide after = side(here);
   if (before.before == after.before || before.along == after.along) return kOzNothing;
   const double t = before.along / (before.along - after.along);
   const double crossing = before.across + t * (after.across - before.across);

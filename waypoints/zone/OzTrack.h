@@ -6,12 +6,17 @@
 // from the pool for route points and default zones. The zone has no lock of
 // its own; callers hold the lock of the point that owns it.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/memory/PoolObject.h"
+#include "platform/win/types.h"
 #include "waypoints/zone/OzShape.h"
 #include "waypoints/zone/OzTaskRules.h"
 
 class CStateArchive;
+class IOzPainter;
+struct OzDrawStyles;
 
 // One fix sample; also the layout of the samples in the task state record.
 struct OzSample {
@@ -53,7 +58,7 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
   void ResetProgress();
 
   // One accepted fix (times in days, angles radians, altitude metres or unset).
-  // applyStartRules with rules applies the start gates and the start height rule.
+  // applyStartRules with the task's rules applies its start gates and start height rule.
   int32_t Step(double now, double lon, double lat, double altitude, double previousTime, double previousLon,
                double previousLat, bool applyStartRules, const OzTaskRules* rules, bool computeNearest);
   // An area keeps every sample (thinned at 100); any other zone only the last,
@@ -65,6 +70,11 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
   bool WriteState(CStateArchive& archive) const;
   bool ReadState(CStateArchive& archive);
 
+  // Draws the zone of task point index (currentIndex being the point flown
+  // to) through the map's painter; points is the caller's scratch array.
+  void Draw(IOzPainter& painter, const OzTaskRules* rules, const OzDrawStyles& styles,
+            std::vector<plat::POINT>& points, int index, int currentIndex, bool showCentre, const std::wstring& label);
+
   int32_t GetSampleCount() const { return m_sampleCount; }
   const OzSample* GetSamples() const { return m_samples; }
   OzSample* GetSamples() { return m_samples; }
@@ -75,7 +85,7 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
  private:
   void ThinSamples();
   void ProtectSamples(int32_t first, int32_t last, double tolerance, double endTolerance);
-  int32_t StepLine(double now, double lon, double lat, double previousTime, double previousLon, double previousLat,
+  int32_t StepLine(double now, const Polar& here, double previousTime, double previousLon, double previousLat,
                    bool gatesPending);
   int32_t StepArea(double now, double lon, double lat, double previousTime, bool gatesPending, bool inside);
 

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "app/ui/shell/Gesture.h"
+#include "app/ui/shell/UiHost.h"
+#include "core/screen/IconBitmap.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/icon.h"
+#include "platform/win/resources.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
@@ -31,6 +35,35 @@ CFlatButton::CFlatButton() {
 
 CFlatButton::~CFlatButton() {
   if (m_menu) DestroyMenu(m_menu);
+  FreeImages();
+}
+
+void CFlatButton::FreeImages() {
+  for (Image& image : m_images) {
+    if (image.icon) DestroyIcon(image.icon);
+    image = Image{};
+  }
+}
+
+int32_t CFlatButton::SetIcon(int32_t pressedId, int32_t size, int32_t normalId, int32_t disabledId, bool repaint) {
+  FreeImages();
+  const int32_t ids[] = {pressedId, normalId, disabledId};
+  for (size_t i = 0; i < m_images.size(); ++i) {
+    if (ids[i] <= 0) continue;
+    auto icon = static_cast<HICON>(LoadImage(ProgramResources(), ids[i], IMAGE_ICON, size, size, 0));
+    if (icon == nullptr) continue;
+    ICONINFO info;
+    BITMAP bitmap{};
+    if (GetIconInfo(icon, &info)) {
+      GetObject(reinterpret_cast<HGDIOBJ>(info.hbmColor), sizeof bitmap, &bitmap);
+      for (HBITMAP b : {info.hbmColor, info.hbmMask}) {
+        if (b) DeleteObject(reinterpret_cast<HGDIOBJ>(b));
+      }
+    }
+    m_images[i] = Image{icon, bitmap.bmWidth, bitmap.bmHeight};
+  }
+  Changed(repaint);
+  return 0;
 }
 
 void CFlatButton::Changed(bool repaint) {
@@ -215,7 +248,25 @@ void CFlatButton::PlaceImage(const RECT& item, const Image& image, bool hasText,
   }
 }
 
-void CFlatButton::DrawImage(HDC, const Image&, POINT) {}
+void CFlatButton::DrawImage(HDC dc, const Image& image, POINT at) {
+  if (m_imageWidth != 0 && m_imageHeight != 0) {
+    HBITMAP sized = CreateIconBitmap(m_hWnd, image.icon, image.width, image.height, m_imageWidth, m_imageHeight,
+                                     m_lastBackground, nullptr, false);
+    if (sized) {
+      HDC source = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(source, reinterpret_cast<HGDIOBJ>(sized));
+      BitBlt(dc, at.x, at.y, m_imageWidth, m_imageHeight, source, 0, 0, SRCCOPY);
+      SelectObject(source, old);
+      DeleteDC(source);
+      DeleteObject(reinterpret_cast<HGDIOBJ>(sized));
+      return;
+    }
+    // Within 10 % of its own size: drawn as it is, placed for that size.
+    at.x += (m_imageWidth - image.width) / 2;
+    at.y += (m_imageHeight - image.height) / 2;
+  }
+  DrawIconEx(dc, at.x, at.y, image.icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
 
 void CFlatButton::DrawLabel(HDC dc, RECT text) {
   std::wstring label = GetWindowText();

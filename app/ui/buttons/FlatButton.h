@@ -33,6 +33,10 @@ class CFlatButton : public CButton {
   // 3 for an index above 5 (nothing changes).
   int32_t SetColor(int32_t index, plat::COLORREF colour, bool repaint = true);
   int32_t GetColor(int32_t index, plat::COLORREF& colour) const;
+  // Icons of the pressed, normal and disabled states from the program's
+  // resources at a size (0: their own); an id of 0 or an icon that cannot be
+  // loaded leaves its entry empty.
+  int32_t SetIcon(int32_t pressedId, int32_t size, int32_t normalId = 0, int32_t disabledId = 0, bool repaint = true);
   int32_t SetImageSize(int32_t width, int32_t height, bool repaint = true);
   // 1 when the menu resource cannot be loaded; id 0 removes the menu.
   int32_t SetMenu(int32_t menuId, plat::HWND owner, bool repaint = true);
@@ -59,6 +63,7 @@ class CFlatButton : public CButton {
     int32_t height = 0;
   };
   void Changed(bool repaint);
+  void FreeImages();
   const Image& ImageForState() const;
   // Where the image goes and what is left for the text.
   void PlaceImage(const plat::RECT& item, const Image& image, bool hasText, plat::POINT& at, plat::RECT& text) const;

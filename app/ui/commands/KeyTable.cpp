@@ -4,8 +4,17 @@
 
 #include "app/ui/commands/CommandTable.h"
 #include "app/ui/shell/HardwareKeys.h"
+#include "app/ui/shell/UiHost.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
+#include "core/screen/IconBitmap.h"
+#include "core/screen/ScreenMetrics.h"
+#include "core/text/NumberText.h"
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/icon.h"
+#include "platform/gfx/image_list.h"
+#include "platform/win/resources.h"
+#include "platform/win/screen.h"
 
 namespace {
 
@@ -49,6 +58,8 @@ struct Tables {
   std::vector<KeyRow> assignments;
   bool built = false;
   bool editing = false;
+  plat::HIMAGELIST images = nullptr;
+  int32_t userKeyImage = -1;
 };
 
 Tables& T() {
@@ -97,7 +108,7 @@ void BuildKeyAssignmentTable() {
     NormalizeKeyCode(code);
     const int index = d + j;
     const int32_t action = index >= 0 && index < a ? Signed(assignments[static_cast<size_t>(index)]) : -1;
-    rows.push_back(KeyRow{kUserKeyId, -1, UserKeyText(code), code, action, kOwnedText | kUserKey});
+    rows.push_back(KeyRow{kUserKeyId, T().userKeyImage, UserKeyText(code), code, action, kOwnedText | kUserKey});
   }
   T().assignments = std::move(rows);
   T().built = true;
@@ -155,9 +166,92 @@ const KeyRow* FindKeyAssignment(int32_t keyCode, bool ordinaryKey) {
   return nullptr;
 }
 
+namespace {
+
+constexpr int kIconSide = 16;
+
+int ImageSide() {
+  const double x = GetScreenScaleX();
+  const double y = GetScreenScaleY();
+  if (x <= 1.5 || y <= 1.5) return kIconSide;
+  return kIconSide * static_cast<int>(RoundHalfAway(std::min(x, y)));
+}
+
+// Adds the icon at the list's side: rendered opaque on the window colour when
+// the sizes differ, else (or when that fails) the icon itself. The index or -1.
+int AddIcon(plat::HICON icon, int iconSide) {
+  const int side = ImageSide();
+  if (side != iconSide) {
+    plat::HBITMAP mask = nullptr;
+    plat::HBITMAP image = CreateIconBitmap(nullptr, icon, iconSide, iconSide, side, side,
+                                           plat::GetSysColor(plat::COLOR_WINDOW), &mask, false);
+    int index = -1;
+    if (image && mask) index = plat::ImageList_Add(T().images, image, mask);
+    for (plat::HBITMAP b : {image, mask}) {
+      if (b) plat::DeleteObject(reinterpret_cast<plat::HGDIOBJ>(b));
+    }
+    if (index >= 0) return index;
+  }
+  return plat::ImageList_AddIcon(T().images, icon);
+}
+
+int LoadKeyIcon(int32_t id) {
+  auto icon = static_cast<plat::HICON>(plat::LoadImage(ProgramResources(), id, plat::IMAGE_ICON, kIconSide, kIconSide, 0));
+  if (icon == nullptr) return -1;
+  const int index = AddIcon(icon, kIconSide);
+  plat::DestroyIcon(icon);
+  return index;
+}
+
+void SetRowImage(int32_t id, int32_t image) {
+  for (std::vector<KeyRow>* table : {&T().map, &T().taskEdit, &T().assignments}) {
+    for (KeyRow& row : *table) {
+      if (row.id == id) row.image = image;
+    }
+  }
+}
+
+// The shell's "file,index" of a button's icon, at the system's small icon size.
+void ReadShellIcon(int32_t rowId, const std::wstring& text) {
+  const size_t comma = text.rfind(L',');
+  const int index = comma == std::wstring::npos ? 0 : std::wcstol(text.c_str() + comma + 1, nullptr, 10);
+  const std::wstring file = comma == std::wstring::npos ? text : text.substr(0, comma);
+  plat::HICON small = nullptr;
+  if (plat::ExtractIconEx(file.c_str(), index, nullptr, &small, 1) == 0 || small == nullptr) return;
+  const int image = AddIcon(small, plat::GetSystemMetrics(plat::SM_CXSMICON));
+  if (image >= 0) SetRowImage(rowId, image);
+  plat::DestroyIcon(small);
+}
+
+}  // namespace
+
+void FreeKeyImages() {
+  if (T().images) plat::ImageList_Destroy(T().images);
+  T().images = nullptr;
+  T().userKeyImage = -1;
+}
+
+void LoadKeyImages() {
+  FreeKeyImages();
+  const int side = ImageSide();
+  T().images = plat::ImageList_Create(side, side, plat::ILC_MASK, 0, 10);
+  for (const KeyRow& row : std::vector<KeyRow>(Current())) {
+    if (row.id <= 0 || row.id == kUserKeyId) continue;
+    const int image = LoadKeyIcon(row.id);
+    if (image >= 0) SetRowImage(row.id, image);
+  }
+  T().userKeyImage = LoadKeyIcon(kUserKeyId);
+  SetRowImage(kUserKeyId, T().userKeyImage);
+}
+
+plat::HIMAGELIST GetKeyImageList() { return T().images; }
+int32_t GetUserKeyImage() { return T().userKeyImage; }
+
 bool ShellKeyCallback(int32_t kind, int32_t key, const std::wstring& text) {
   switch (kind) {
-    case kKeyScanStart: return true;
+    case kKeyScanStart:
+      LoadKeyImages();
+      return true;
     case kKeyFound: return FindButtonAssignment(key + kButtonRowOffset) != nullptr;
     case kKeyName:
       // The shell's name goes to the button's row of every table.
@@ -170,7 +264,10 @@ bool ShellKeyCallback(int32_t kind, int32_t key, const std::wstring& text) {
         }
       }
       return true;
-    default: return true;  // icons: the image list is not kept here
+    case kKeyIcon:
+      ReadShellIcon(key + kButtonRowOffset, text);
+      return true;  // also without an icon
+    default: return true;
   }
 }
 

@@ -50,6 +50,14 @@ const KeyRow* FindButtonAssignment(int32_t id);
 // ordinaryKey (Enter and arrows never), navigation keys when not.
 const KeyRow* FindKeyAssignment(int32_t keyCode, bool ordinaryKey);
 
+// The key image list: square pictures of every key row and of the user keys,
+// 16 pixels or 16 times the screen's smaller scale on large screens.
+void LoadKeyImages();
+plat::HIMAGELIST GetKeyImageList();
+// The picture of user keys; -1 when it cannot be had.
+int32_t GetUserKeyImage();
+void FreeKeyImages();
+
 // Reads the names the shell gives the hardware buttons into the tables.
 void ReadShellKeyNames();
 bool ShellKeyCallback(int32_t kind, int32_t key, const std::wstring& text);

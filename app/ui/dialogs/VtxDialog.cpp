@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "app/ui/commands/KeyTable.h"
+#include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiGuard.h"
 #include "app/ui/shell/UiHost.h"
@@ -142,6 +143,10 @@ bool CVtxDialog::OnInitDialogBody() {
 
 LRESULT CVtxDialog::OnRelayout(WPARAM, LPARAM) {
   GrabHardwareKeys(m_hWnd, true);
+  // Only a full-screen dialog has a soft-key bar.
+  if (m_bFullScreen) m_menuBar = LoadCommandBarMenu(m_hWnd, m_menuBarId);
+  if (m_menuBar && m_hideKeyboardButton) RemoveCommandBarButton(m_menuBar, ID_KEYBOARD);
+  if (m_menuBar) plat::UpdateWindow(m_menuBar);
   return 0;
 }
 

@@ -19,6 +19,10 @@ class CVtxDialog : public CDialog {
   void SetAutoClose(int32_t timeoutMs, bool always);
   void SetAutoCloseCommand(int32_t command) { m_autoCloseCommand = command; }
   void SetMenuBarId(int32_t id) { m_menuBarId = id; }
+  // The "Keyb" soft key is removed once the bar is built.
+  void SetHideKeyboardButton(bool hide) { m_hideKeyboardButton = hide; }
+  // The soft-key bar of a full-screen dialog, null before it is shown or without one.
+  plat::HWND GetMenuBar() const { return m_menuBar; }
   void HideInputPanelButton(bool hide);
   void StampActivity();
   void SetTranslationFilter(std::function<bool(int)> filter) { m_filter = std::move(filter); }
@@ -60,6 +64,7 @@ class CVtxDialog : public CDialog {
   bool m_hideSipPending = false;
   std::wstring m_title;
   std::wstring m_name;
+  plat::HWND m_menuBar = nullptr;
 };
 
 // The control the on-screen keyboard should type into, or null.

@@ -5,6 +5,7 @@
 
 #include "app/ui/commands/KeyTable.h"
 #include "app/ui/dialogs/VtxDialog.h"
+#include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiGuard.h"
 #include "app/ui/shell/UiHost.h"
@@ -16,6 +17,8 @@
 #include "platform/gfx/gdi.h"
 #include "platform/sync.h"
 #include "platform/win/paint.h"
+#include "platform/win/screen.h"
+#include "platform/win/text_measure.h"
 
 using namespace plat;
 
@@ -62,6 +65,8 @@ intptr_t CVtxPropSheet::DoModal() {
     CompatSHFullScreen(main, kShowTaskBarSipAndStart);
   }
   const std::wstring mainTitle = GetWindowTitle();
+  // The soft keys close the sheet; buttons of its own would only repeat them.
+  m_bCloseButtons = !HasMenuResource(m_menuBarId);
   const intptr_t result = CPropertySheet::DoModal();
   if (main && IsValidWindow(main)) {
     plat::SendMessage(main, WM_MV_MODAL_DEPTH, static_cast<WPARAM>(-1), 0);
@@ -89,12 +94,87 @@ LRESULT CVtxPropSheet::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool CVtxPropSheet::OnInitDialogBody() {
   const bool focusDefault = CPropertySheet::OnInitDialog();
+  // Without the shell's own look the (hidden) tab strip takes the tool font.
+  if (CTabCtrl* tab = GetTabControl(); tab && !IsShellLoaded() && g_settings) {
+    tab->SetFont(g_settings->fonts[kFontToolZoom].GetHandle(), false);
+  }
+  if (m_pParentWnd && m_pParentWnd->m_hWnd) PlaceOverParent();
   PostMessage(WM_MV_RELAYOUT);
   return focusDefault;
 }
 
+void CVtxPropSheet::PlaceOverParent() {
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  RECT sheet;
+  GetWindowRect(&sheet);
+  RECT parent;
+  m_pParentWnd->GetWindowRect(&parent);
+  RECT tab = sheet;
+  CTabCtrl* tabControl = GetTabControl();
+  if (tabControl) tabControl->GetWindowRect(&tab);
+  RECT p{std::max<LONG>(parent.left, 0), std::max<LONG>(parent.top, 0), parent.right, parent.bottom};
+  const bool child = (GetStyle() & WS_CHILD) != 0;
+  if (child) m_pParentWnd->ScreenToClient(&p);
+  const LONG dW = (tab.left - sheet.left) - (sheet.right - tab.right);
+  const LONG dH = (tab.top - sheet.top) - (sheet.bottom - tab.bottom);
+  p = RECT{p.left - ScaleX(2), p.top - ScaleY(2), p.right + ScaleX(2), p.bottom + ScaleY(2)};
+  const bool shell = IsShellLoaded();
+  if (!shell && work.top != 0) p.top -= GetSystemMetrics(SM_CYCAPTION);
+  RECT clientBefore;
+  GetClientRect(&clientBefore);
+  SetWindowPos(nullptr, p.left, p.top, p.Width(), p.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  FitChildrenToClient(clientBefore);
+  if (tabControl == nullptr) return;
+  int t = 0;
+  int u = 0;
+  if (shell) {
+    t = u = ScaleMin(19);
+  } else {
+    HFONT font = g_settings ? g_settings->fonts[kFontToolZoom].GetHandle() : nullptr;
+    t = MeasureText(font, L"H").cy * 14 / 10;
+    u = work.top == 0 ? t : 0;
+  }
+  tabControl->MoveWindow(-ScaleX(2), -u, p.Width() + ScaleX(3) - dW, p.Height() + t - dH, false);
+  tabControl->ShowWindow(SW_HIDE);
+}
+
+void CVtxPropSheet::FitChildrenToClient(const RECT& before) {
+  RECT now;
+  GetClientRect(&now);
+  const LONG dx = now.right - before.right;
+  const LONG dy = now.bottom - before.bottom;
+  if (dx == 0 && dy == 0) return;
+  // Pages take the new room; the close buttons keep their place at the bottom.
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CPropertyPage* page = GetPage(i);
+    if (page == nullptr || page->m_hWnd == nullptr) continue;
+    RECT r;
+    page->GetWindowRect(&r);
+    ScreenToClient(&r);
+    page->MoveWindow(r.left, r.top, r.Width() + dx, r.Height() + dy, false);
+  }
+  for (int id : {IDOK, IDCANCEL}) {
+    CWnd* button = GetDlgItem(id);
+    if (button == nullptr) continue;
+    RECT r;
+    button->GetWindowRect(&r);
+    ScreenToClient(&r);
+    button->MoveWindow(r.left + dx / 2, r.top + dy, r.Width(), r.Height(), false);
+  }
+}
+
+void CVtxPropSheet::ReloadMenuBar() {
+  if (m_menuBar == nullptr) return;
+  plat::DestroyWindow(m_menuBar);
+  m_menuBar = LoadCommandBarMenu(m_hWnd, m_menuBarId);
+}
+
 LRESULT CVtxPropSheet::OnRelayout(WPARAM, LPARAM) {
   GrabHardwareKeys(m_hWnd, true);
+  m_menuBar = LoadCommandBarMenu(m_hWnd, m_menuBarId);
+  if (m_menuBar && m_hideKeyboardButton) RemoveCommandBarButton(m_menuBar, ID_KEYBOARD);
+  if (m_menuBar) plat::UpdateWindow(m_menuBar);
   return 0;
 }
 

@@ -30,6 +30,10 @@ class CVtxPropSheet : public CPropertySheet {
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
   void SetMenuBarId(int32_t id) { m_menuBarId = id; }
+  // Builds the soft-key bar again from its id, once the bar exists.
+  void ReloadMenuBar();
+  void SetHideKeyboardButton(bool hide) { m_hideKeyboardButton = hide; }
+  plat::HWND GetMenuBar() const { return m_menuBar; }
   void SetExtraTitle(const std::wstring& text) { m_extraTitle = text; }
   const std::wstring& GetName() const { return m_name; }
 
@@ -43,7 +47,12 @@ class CVtxPropSheet : public CPropertySheet {
   bool TakePress(plat::MSG* msg);
   bool FinishStroke(plat::MSG* msg);
   void GoToPage(int index, int slide);
+  // Over the parent's area, a little larger so no frame shows; the tab strip hidden above it.
+  void PlaceOverParent();
+  void FitChildrenToClient(const plat::RECT& before);
   int32_t m_menuBarId = 178;
+  plat::HWND m_menuBar = nullptr;
+  bool m_hideKeyboardButton = false;
   std::wstring m_name;
   std::wstring m_extraTitle;
   plat::MSG m_pressed{};

@@ -54,9 +54,16 @@ void CKeyAssignListCtrl::Fill() {
     if (RowName(row).empty()) continue;
     m_rows.push_back(row);
   }
+  SetImageList(CImageList::FromHandle(GetKeyImageList()), LVSIL_SMALL);
   for (size_t i = 0; i < m_rows.size(); ++i) {
-    const int item = InsertItem(static_cast<int>(i), RowName(m_rows[i]));
-    SetItemData(item, i);
+    const std::wstring name = RowName(m_rows[i]);
+    LVITEM lv;
+    lv.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    lv.iItem = static_cast<int>(i);
+    lv.pszText = const_cast<wchar_t*>(name.c_str());  // only read by the list
+    lv.iImage = m_rows[i].image;
+    lv.lParam = static_cast<LPARAM>(i);
+    const int item = InsertItem(&lv);
     SetItemText(item, 1, ActionText(m_rows[i]));
   }
 }

@@ -6,6 +6,10 @@
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
+#include "app/ui/shell/UiMessages.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -49,4 +53,24 @@ plat::HWND LoadCommandBarMenu(plat::HWND window, int32_t menuId) {
   info.nToolBarId = static_cast<plat::UINT>(menuId);
   if (!CompatSHCreateMenuBar(&info)) return nullptr;
   return info.hwndMB;
+}
+
+bool RemoveCommandBarButton(plat::HWND bar, plat::UINT command) {
+  const auto index = plat::SendMessage(bar, plat::TB_COMMANDTOINDEX, command, 0);
+  if (index < 0) return false;
+  return plat::SendMessage(bar, plat::TB_DELETEBUTTON, static_cast<plat::WPARAM>(index), 0) != 0;
+}
+
+void RegisterBaseMenuBars() {
+  using plat::MenuItemTemplate;
+  plat::RegisterMenuResource(kDefaultMenuBar, {MenuItemTemplate{L"OK", 1, 0, {}}, MenuItemTemplate{L"Cancel", 2, 0, {}},
+                                               MenuItemTemplate{L"Keyb", ID_KEYBOARD, 0, {}}});
+  plat::RegisterMenuResource(kCloseMenuBar, {MenuItemTemplate{L"Close", 1, 0, {}}, MenuItemTemplate{L"Keyb", ID_KEYBOARD, 0, {}}});
+}
+
+bool HasMenuResource(int32_t menuId) {
+  if (menuId < 0) return false;
+  plat::HMENU menu = plat::LoadMenu(menuId);
+  if (menu) plat::DestroyMenu(menu);
+  return menu != nullptr;
 }

@@ -23,3 +23,10 @@ void ResetCommandBarMetrics();
 // translated); the bar window, or null when there is none (id below 0 or no
 // such menu).
 plat::HWND LoadCommandBarMenu(plat::HWND window, int32_t menuId);
+// Removes the button of the command from a bar; false when it has none.
+bool RemoveCommandBarButton(plat::HWND bar, plat::UINT command);
+// The soft-key bars of the dialog and sheet bases: 178 "OK", "Cancel", "Keyb"
+// and 273 "Close", "Keyb". Registered once at start-up.
+void RegisterBaseMenuBars();
+bool HasMenuResource(int32_t menuId);
+inline constexpr int32_t kCloseMenuBar = 273;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/win/win_app.h"
+
 namespace {
 
 std::atomic<CUiHost*> g_host{nullptr};
@@ -9,4 +11,10 @@ std::atomic<CUiHost*> g_host{nullptr};
 }  // namespace
 
 void SetUiHost(CUiHost* host) { g_host = host; }
+
+void* ProgramResources() {
+  static int processTable = 0;
+  void* app = AfxGetResourceHandle();
+  return app ? app : &processTable;
+}
 CUiHost* GetUiHost() { return g_host; }

@@ -36,6 +36,10 @@ class CUiHost {
   virtual std::wstring ProductName() { return L"mVentora"; }
 };
 
+// The instance that asks for the program's own pictures (not the system's):
+// the application's, or a marker of the process's one table without one.
+void* ProgramResources();
+
 // Null removes the host.
 void SetUiHost(CUiHost* host);
 CUiHost* GetUiHost();
