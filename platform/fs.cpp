@@ -296,6 +296,19 @@ int FindFiles(std::wstring_view pattern, std::vector<FindData>& found) {
   return static_cast<int>(found.size());
 }
 
+int ReplaceFileByMove(std::wstring_view from, std::wstring_view to) {
+  std::string src, dst;
+  int rc = MapDevicePath(from, src);
+  if (rc == kFsOk) rc = MapDevicePath(to, dst);
+  if (rc != kFsOk) return rc;
+  struct stat st;
+  if (lstat(src.c_str(), &st) != 0) return FsErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return kFsDenied;
+  if (lstat(dst.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kFsDenied;
+  if (rename(src.c_str(), dst.c_str()) != 0) return FsErrorFromErrno(errno);
+  return SyncFolder(HostFolderOf(dst));
+}
+
 int ReplaceFileContent(std::wstring_view path, const void* data, size_t size) {
   std::string host;
   int rc = MapDevicePath(path, host);

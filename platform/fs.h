@@ -42,6 +42,10 @@ int RemoveDirectory(std::wstring_view path);
 int DeleteFile(std::wstring_view path);
 // Renames a file or folder; fails with kFsExists when the target exists.
 int MoveFile(std::wstring_view from, std::wstring_view to);
+// Puts a finished file in the place of another (which may exist) in one step:
+// the target holds its old or its whole new content, also after a power cut.
+// Only files; flush the finished file before.
+int ReplaceFileByMove(std::wstring_view from, std::wstring_view to);
 // Copies content and write time; the target's content is replaced atomically.
 int CopyFile(std::wstring_view from, std::wstring_view to, bool failIfExists);
 

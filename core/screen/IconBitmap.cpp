@@ -11,8 +11,9 @@ namespace {
 
 constexpr COLORREF kColourKey = RGB(255, 0, 0);
 
-// A bitmap of the size filled with the colour, the icon drawn on it; null on failure.
-HBITMAP IconOnColour(HWND window, HICON icon, int width, int height, COLORREF colour) {
+// A bitmap of the size filled with the colour, the icon (when given) drawn on
+// it; null on failure.
+HBITMAP FilledBitmap(HWND window, int width, int height, COLORREF colour, HICON icon = nullptr) {
   HDC screen = GetDC(window);
   if (!screen) return nullptr;
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -24,31 +25,13 @@ HBITMAP IconOnColour(HWND window, HICON icon, int width, int height, COLORREF co
     const RECT all{0, 0, width, height};
     FillRect(dc, &all, brush);
     DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
-    ok = DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL) != FALSE;
+    if (icon) ok = DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL) != FALSE;
     SelectObject(dc, old);
   }
   if (dc) DeleteDC(dc);
   ReleaseDC(window, screen);
   if (!ok && bitmap) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
   return ok ? bitmap : nullptr;
-}
-
-HBITMAP FilledBitmap(HWND window, int width, int height, COLORREF colour) {
-  HDC screen = GetDC(window);
-  if (!screen) return nullptr;
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HDC dc = CreateCompatibleDC(screen);
-  if (bitmap && dc) {
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
-    HBRUSH brush = CreateSolidBrush(colour);
-    const RECT all{0, 0, width, height};
-    FillRect(dc, &all, brush);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
-    SelectObject(dc, old);
-  }
-  if (dc) DeleteDC(dc);
-  ReleaseDC(window, screen);
-  return bitmap;
 }
 
 // Pixels of the key colour white (transparent), all others black.
@@ -73,13 +56,13 @@ void Delete(HBITMAP bitmap) {
 HBITMAP CreateIconBitmap(HWND window, HICON icon, int iconWidth, int iconHeight, int targetWidth, int targetHeight,
                          COLORREF background, HBITMAP* mask, bool maskFromColour) {
   if (mask) *mask = nullptr;
-  HBITMAP drawn = IconOnColour(window, icon, iconWidth, iconHeight, background);
+  HBITMAP drawn = FilledBitmap(window, iconWidth, iconHeight, background, icon);
   if (!drawn) return nullptr;
   HBITMAP keyed = nullptr;
   if (mask && !maskFromColour) {
     *mask = FilledBitmap(window, targetWidth, targetHeight, RGB(0, 0, 0));
   } else if (mask) {
-    keyed = IconOnColour(window, icon, iconWidth, iconHeight, background);
+    keyed = FilledBitmap(window, iconWidth, iconHeight, background, icon);
     if (keyed) KeyToMask(window, keyed, iconWidth, iconHeight);
   }
   const RECT target{0, 0, targetWidth, targetHeight};

@@ -6,6 +6,7 @@
 
 #include "app/ui/commands/CommandTable.h"
 #include "app/ui/dialogs/VtxPropSheet.h"
+#include "app/ui/commands/MenuIcons.h"
 #include "app/ui/commands/MenuItemTable.h"
 #include "app/ui/lists/ActionListCtrl.h"
 #include "app/ui/lists/MenuItemListCtrl.h"
@@ -17,7 +18,9 @@
 #include "config/settings/Settings.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dialog_template.h"
+#include "platform/gfx/image_list.h"
 #include "platform/win/input.h"
+#include "platform/win/resources.h"
 #include "platform/win/screen.h"
 #include "platform/win/test_driver.h"
 #include "tests/app_ui/support/ui_screen.h"
@@ -227,6 +230,36 @@ TEST_F(SettingListsTest, DroppingAnItemOnItselfMovesNothing) {
   });
   dlg.DoModal();
   EXPECT_EQ(g_settings->GetMenuIds(), (std::vector<uint32_t>{29001, 29026, 29029}));
+}
+
+TEST_F(SettingListsTest, MenuItemsShowThePicturesTheProgramHas) {
+  MaskedImage picture;
+  picture.width = picture.height = 32;
+  picture.colors.assign(32 * 32, RGB(0, 0, 200));
+  picture.opaque.assign(32 * 32, 1);
+  for (int key : {29001, 29029}) RegisterImageResource(key, picture);
+  LoadMenuIcons();
+  EXPECT_EQ(ImageList_GetImageCount(GetMenuIconList()), 2);
+  EXPECT_EQ(MenuIconOf(29029), 1);
+  EXPECT_EQ(MenuIconOf(29026), -1);
+  CListsDlg dlg;
+  std::vector<int> images;
+  CTestDriver driver;
+  driver.Then([&] {
+    for (int i = 0; i < dlg.menu.GetItemCount(); ++i) {
+      LVITEM item;
+      item.mask = LVIF_IMAGE;
+      item.iItem = i;
+      dlg.menu.GetItem(&item);
+      images.push_back(item.iImage);
+    }
+    CTestDriver::Command(IDOK);
+  });
+  dlg.DoModal();
+  FreeMenuIconIndex();
+  for (int key : {29001, 29029}) RemoveImageResource(key);
+  EXPECT_EQ(images, (std::vector<int>{0, -1, -1, 1}));
+  EXPECT_EQ(GetMenuIconList(), nullptr);
 }
 
 TEST_F(SettingListsTest, TheActionListOffersTheDefaultAndNoActionFirst) {

@@ -70,6 +70,22 @@ TEST_F(FsTest, MoveCopyAndDeleteWorkThroughHandheldNames) {
   EXPECT_EQ(plat::MoveFile(L"\\in\\three.txt", L"\\..\\escaped"), plat::kFsOutsideRoot);
 }
 
+TEST_F(FsTest, ReplaceByMoveTakesTheFinishedFilesPlace) {
+  MakeHostFile("Out/new.tmp", "new");
+  MakeHostFile("Out/old.dat", "old");
+  std::filesystem::create_directories(Host("Out/folder"));
+  EXPECT_EQ(plat::ReplaceFileByMove(L"\\out\\new.tmp", L"\\out\\folder"), plat::kFsDenied);
+  EXPECT_EQ(plat::ReplaceFileByMove(L"\\out\\folder", L"\\out\\x"), plat::kFsDenied);
+  EXPECT_EQ(plat::ReplaceFileByMove(L"\\out\\missing", L"\\out\\old.dat"), plat::kFsNotFound);
+  EXPECT_EQ(ReadHostFile("Out/old.dat"), "old");
+  EXPECT_EQ(plat::ReplaceFileByMove(L"\\out\\new.tmp", L"\\out\\OLD.DAT"), plat::kFsOk);
+  EXPECT_EQ(ReadHostFile("Out/old.dat"), "new");
+  EXPECT_FALSE(std::filesystem::exists(Host("Out/new.tmp")));
+  MakeHostFile("Out/second", "2");
+  EXPECT_EQ(plat::ReplaceFileByMove(L"\\out\\second", L"\\out\\fresh"), plat::kFsOk);
+  EXPECT_EQ(ReadHostFile("Out/fresh"), "2");
+}
+
 TEST_F(FsTest, FindFilesMatchesWildcardsIgnoringCase) {
   MakeHostFile("Prog/Jov.DLL", "1");
   MakeHostFile("Prog/brixa.dll", "22");

@@ -12,6 +12,7 @@
 #include "waypoints/binary/WpBinaryImage.h"
 #include "waypoints/binary/WpBinaryRead.h"
 #include "waypoints/point/WpItem.h"
+#include "waypoints/route/RteBase.h"
 
 using wptest::CImageBuilder;
 using wptest::kUnset;
@@ -212,6 +213,40 @@ TEST(WpBinary, ShortOrLongStreamAddsNothing) {
   CWpContainerBase c;
   int32_t count = -2;
   EXPECT_FALSE(ReadDa4(c, nullptr, count, 0));
+}
+
+TEST(WpBinary, RoutesGoToTheLinkedContainerAndReferToItsWaypoints) {
+  CImageBuilder image(kAtt12300Size);
+  image.AttTurnpoint(0, "TURN", 46.5f, 7.5f);
+  image.AttAirfield(0, "HOME", "HM", 45.0f, 6.0f, 0, 0.0f, 0, 'G');
+  image.AttRoute(0, {{1, 0}, {2, 0}, {1, 0}});
+  const std::string bytes = image.Str();
+  CWpContainerBase c;
+  CRteContainerBase routes(&c);
+  CStrmMem stream(bytes.data(), uint32_t(bytes.size()));
+  int32_t count = -2;
+  ASSERT_TRUE(ReadAtt12300(c, &stream, count, 4));
+  ASSERT_EQ(c.GetCount(), 2);
+  ASSERT_EQ(routes.GetCount(), 1);
+  auto* route = static_cast<CRteBase*>(routes.GetAt(0, ITF_LOCK_NONE, 0));
+  ASSERT_NE(route, nullptr);
+  EXPECT_EQ(route->index, 4);
+  EXPECT_TRUE(route->name.empty());
+  CWpItem* expected[] = {nullptr, At(c, 1), At(c, 0), At(c, 1), nullptr};
+  ASSERT_EQ(route->points.GetCount(), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    CWpOzBase* point = route->GetPoint(i);
+    EXPECT_EQ(point->GetWaypoint(), expected[i]) << i;
+    EXPECT_EQ(point->GetZone(), nullptr);
+    point->Release();
+  }
+  route->Release();
+
+  // Without a linked route container only the points load.
+  CWpContainerBase alone;
+  stream.Seek(0, STRM_BEGIN, nullptr);
+  EXPECT_TRUE(ReadAtt12300(alone, &stream, count, 0));
+  EXPECT_EQ(alone.GetCount(), 2);
 }
 
 // Random images of every size: whatever the bytes, decoding ends, and every

@@ -132,3 +132,47 @@ TEST_F(WpLoad, LoadingKeepsEarlierEditsMarkedForSaving) {
   EXPECT_TRUE(c.IsModified());
   EXPECT_TRUE(routes.IsModified());
 }
+
+// Every real sample file loads through its kind's reader; the text samples
+// all hold the same five places.
+TEST_F(WpLoad, EveryRealSampleFileLoads) {
+  const struct {
+    const char* file;
+    int32_t points;
+    const wchar_t* firstName;  // null: the five places
+  } cases[] = {
+      {"waypoints.cup", 5, nullptr},          {"waypoints2.cup", 5, nullptr},
+      {"waypoints3.cup", 5, nullptr},         {"waypoints.dat", 5, nullptr},
+      {"waypoints.wpz", 5, nullptr},          {"waypoints_geo.wpt", 5, nullptr},
+      {"waypoints_utm.wpt", 5, nullptr},      {"waypoints_ozi.wpt", 5, nullptr},
+      {"waypoints_compe_geo.wpt", 5, nullptr}, {"waypoints_compe_utm.wpt", 5, nullptr},
+      {"test.cupx", 2, L"Test Airfield"},     {"test_datadesc.cupx", 2, L"Test Airfield"},
+      {"test.da4", 90, L"ALTEH"},
+  };
+  const double places[][2] = {
+      {-(32 + 39.2 / 60), -(70 + 0.7 / 60)},  {51 + 3.117 / 60, 7 + 42.367 / 60},
+      {37 + 49.05 / 60, -(122 + 28.7 / 60)},  {55 + 45.25 / 60, 37 + 37.2 / 60},
+      {-(33 + 51.417 / 60), 151 + 12.916 / 60},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.file);
+    CopyReal(test.file, std::string("r/") + test.file);
+    CWpContainerBase c;
+    CRteContainerBase routes(&c);
+    int32_t count;
+    const std::string name = test.file;
+    ASSERT_TRUE(c.LoadFile(L"\\r\\" + std::wstring(name.begin(), name.end()), count, true));
+    ASSERT_EQ(c.GetCount(), test.points);
+    for (int32_t i = 0; i < c.GetCount(); ++i) {
+      auto* wp = static_cast<CWpItem*>(c.GetAt(i, ITF_LOCK_NONE, 0));
+      EXPECT_EQ(wp->fileIndex, 0);
+      if (test.firstName && i == 0) EXPECT_EQ(wp->GetName(), test.firstName);
+      // Within 0.002 degrees: the coarsest of the formats' precisions.
+      if (!test.firstName) {
+        EXPECT_NEAR(wp->latitude, places[i][0] * geo::kDegToRad, 0.002 * geo::kDegToRad) << i;
+        EXPECT_NEAR(wp->longitude, places[i][1] * geo::kDegToRad, 0.002 * geo::kDegToRad) << i;
+      }
+      wp->Release();
+    }
+  }
+}

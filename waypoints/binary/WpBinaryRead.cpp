@@ -6,6 +6,7 @@
 #include "waypoints/binary/WpBinaryImage.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/point/WpItem.h"
+#include "waypoints/route/RteBase.h"
 
 namespace {
 
@@ -22,6 +23,24 @@ bool ReadExactly(CStrm* stream, size_t size, std::vector<uint8_t>& bytes) {
   return stream->Read(bytes.data(), uint32_t(size), &got) == STRM_OK && got == size;
 }
 
+// Route points hold their own references to the image's waypoints.
+void AddRoutes(CRteContainerBase& routes, const CWpBinaryImage& image, int32_t fileIndex) {
+  routes.LockArray();
+  for (const std::vector<int32_t>& points : image.routes) {
+    CRteBase* route = CRteBase::Alloc();
+    route->index = fileIndex;
+    for (int32_t i : points) {
+      CWpOzBase* point = CWpOzBase::Alloc();
+      if (i >= 0) point->SetWaypoint(image.points[size_t(i)]);
+      route->points.Add(point);
+      point->Release();
+    }
+    routes.Add(route);
+    route->Release();
+  }
+  routes.UnlockArray();
+}
+
 bool ReadImage(CWpContainerBase& container, CStrm* stream, size_t size, DecodeImage decode, int32_t fileIndex) {
   std::vector<uint8_t> bytes;
   if (!ReadExactly(stream, size, bytes)) return false;
@@ -31,6 +50,7 @@ bool ReadImage(CWpContainerBase& container, CStrm* stream, size_t size, DecodeIm
   std::vector<CItfBase*> points(image.points.begin(), image.points.end());
   for (CItfBase* wp : points) wp->AddRef();
   container.AppendReferenced(points);
+  if (CRteContainerBase* routes = container.GetRteContainer()) AddRoutes(*routes, image, fileIndex);
   return true;
 }
 

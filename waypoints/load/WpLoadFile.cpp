@@ -4,6 +4,8 @@
 #include "core/io/FileSystem.h"
 #include "core/io/StrmUtil.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/cupx/Cupx.h"
+#include "waypoints/formats/TextFormats.h"
 #include "waypoints/load/WpFormat.h"
 #include "waypoints/load/WpReaders.h"
 
@@ -11,7 +13,14 @@ namespace {
 
 bool ReadByFormat(CWpContainerBase& container, int32_t format, std::unique_ptr<CStrmFile>& stream,
                   const std::wstring& path, int32_t& count, int32_t fileIndex) {
-  (void)path;
+  if (format == kWpFormatCupx) {
+    stream.reset();  // the archive is opened by its path
+    return ReadCupx(container, path, count, fileIndex);
+  }
+  if (format == kWpFormatWinPilot) {
+    std::unique_ptr<CStrmFile> tasks = OpenFileStream(WinPilotTaskPath(path));
+    return stream && ReadWinPilot(container, stream.get(), count, fileIndex, tasks.get());
+  }
   const WpStreamReader reader = GetWpStreamReader(format);
   return reader && stream && reader(container, stream.get(), count, fileIndex);
 }

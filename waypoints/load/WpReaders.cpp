@@ -2,6 +2,7 @@
 
 #include "waypoints/binary/WpBinaryRead.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/formats/TextFormats.h"
 #include "waypoints/load/WpFormat.h"
 
 namespace {
@@ -15,14 +16,14 @@ struct ReaderOfFormat {
   WpStreamReader reader;
 };
 
-// Text formats without an entry are not supported yet: their files load
-// nothing and LoadFile reports false.
 constexpr ReaderOfFormat kReaders[] = {
-    {kWpFormatCup, ReadCupFile},
-    {kWpFormatDa4, ReadDa4},
-    {kWpFormatAtt12000, ReadAtt12000},
-    {kWpFormatAtt12300, ReadAtt12300},
-    {kWpFormatAtt12400, ReadAtt12400},
+    {kWpFormatCup, ReadCupFile},         {kWpFormatDa4, ReadDa4},
+    {kWpFormatAtt12000, ReadAtt12000},   {kWpFormatAtt12300, ReadAtt12300},
+    {kWpFormatAtt12400, ReadAtt12400},   {kWpFormatCommaDat, ReadCommaDat},
+    {kWpFormatWpz, ReadFixedColumnWpz},  {kWpFormatDbt, ReadDbt},
+    {kWpFormatNdb, ReadNdb},             {kWpFormatCdb, ReadCenfisCdb},
+    {kWpFormatWht, ReadWht},             {kWpFormatGrw, ReadGrw},
+    {kWpFormatWpt, ReadWpt},             {kWpFormatGpx, ReadGpx},
 };
 
 }  // namespace

@@ -10,6 +10,6 @@ class CWpContainerBase;
 using WpStreamReader = bool (*)(CWpContainerBase& container, CStrm* stream, int32_t& count, int32_t fileIndex);
 
 // The reader of a format that reads from the open file; null for a format
-// that is not recognised, not supported, or read by path (CUPX) or with a
-// second file (WinPilot).
+// that is not recognised, or read by path (CUPX) or with a second file
+// (WinPilot).
 WpStreamReader GetWpStreamReader(int32_t format);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ui/commands/CommandTable.h"
+#include "app/ui/commands/MenuIcons.h"
 #include "app/ui/commands/MenuItemTable.h"
 #include "app/ui/lists/ActionListCtrl.h"
 #include "config/settings/Settings.h"
@@ -15,17 +16,6 @@ BEGIN_MESSAGE_MAP(CMenuItemListCtrl, CVtxListCtrl)
 END_MESSAGE_MAP()
 
 namespace {
-
-std::vector<int32_t>& IconKeys() {
-  static std::vector<int32_t> keys;
-  return keys;
-}
-
-int IconOf(uint32_t key) {
-  const std::vector<int32_t>& keys = IconKeys();
-  const auto at = std::find(keys.begin(), keys.end(), static_cast<int32_t>(key));
-  return at == keys.end() ? -1 : static_cast<int>(at - keys.begin());
-}
 
 struct Row {
   std::wstring label;
@@ -68,19 +58,18 @@ void Mark(CListCtrl& list, int item) {
 
 }  // namespace
 
-void CMenuItemListCtrl::SetMenuIconKeys(std::vector<int32_t> keys) { IconKeys() = std::move(keys); }
-
 void CMenuItemListCtrl::PreSubclassWindow() {
   CVtxListCtrl::PreSubclassWindow();
   SetNoStylusScrolling(true);
   InsertActionColumn(*this);
+  SetImageList(CImageList::FromHandle(GetMenuIconList()), LVSIL_SMALL);
   Fill();
 }
 
 void CMenuItemListCtrl::InsertRow(int at, uint32_t key) {
   // A key the table lacks shows as no action.
   const MenuItemRow* row = FindMenuItem(static_cast<int32_t>(key));
-  if (row) InsertRowAt(*this, at, Row{CleanItemName(row->key, row->name), IconOf(key), key});
+  if (row) InsertRowAt(*this, at, Row{CleanItemName(row->key, row->name), MenuIconOf(static_cast<int32_t>(key)), key});
   else InsertRowAt(*this, at, Row{CleanItemName(kNoActionCommand, L"<no action>"), -1, 0});
 }
 

@@ -20,8 +20,6 @@ class CMenuItemListCtrl : public CVtxListCtrl {
   bool SaveMenu() const;
   // The keys of the rows in list order.
   std::vector<uint32_t> Keys() const;
-  // The image of each menu key, by the menu icon list built at start-up.
-  static void SetMenuIconKeys(std::vector<int32_t> keys);
 
  protected:
   void PreSubclassWindow() override;

@@ -1,0 +1,49 @@
+#include "app/ui/commands/MenuIcons.h"
+
+#include <algorithm>
+
+#include "app/ui/commands/MenuItemTable.h"
+#include "app/ui/shell/UiHost.h"
+#include "platform/gfx/icon.h"
+#include "platform/gfx/image_list.h"
+#include "platform/win/resources.h"
+
+namespace {
+
+constexpr int kSide = 32;
+
+struct MenuIcons {
+  plat::HIMAGELIST list = nullptr;
+  std::vector<int32_t> keys;  // the key of each image
+};
+
+MenuIcons& Icons() {
+  static MenuIcons icons;
+  return icons;
+}
+
+}  // namespace
+
+void FreeMenuIconIndex() {
+  if (Icons().list) plat::ImageList_Destroy(Icons().list);
+  Icons() = MenuIcons{};
+}
+
+void LoadMenuIcons() {
+  FreeMenuIconIndex();
+  Icons().list = plat::ImageList_Create(kSide, kSide, plat::ILC_MASK, 0, 10);
+  for (const MenuItemRow& row : MenuItemTable()) {
+    auto icon = static_cast<plat::HICON>(plat::LoadImage(ProgramResources(), row.key, plat::IMAGE_ICON, kSide, kSide, 0));
+    if (icon == nullptr) continue;  // an item without a picture
+    if (plat::ImageList_AddIcon(Icons().list, icon) >= 0) Icons().keys.push_back(row.key);
+    plat::DestroyIcon(icon);
+  }
+}
+
+plat::HIMAGELIST GetMenuIconList() { return Icons().list; }
+
+int32_t MenuIconOf(int32_t key) {
+  const std::vector<int32_t>& keys = Icons().keys;
+  const auto at = std::find(keys.begin(), keys.end(), key);
+  return at == keys.end() ? -1 : static_cast<int32_t>(at - keys.begin());
+}

@@ -1,0 +1,42 @@
+#include <limits>
+
+#include "core/io/StrmHeap.h"
+#include "core/io/ZipArchive.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/cupx/Cupx.h"
+
+namespace {
+
+constexpr const char* kPointsMember = "POINTS.CUP";
+
+bool IsPlainName(const std::wstring& name) {
+  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;
+}
+
+}  // namespace
+
+bool ReadCupx(CWpContainerBase& container, const std::wstring& path, int32_t& count, int32_t fileIndex) {
+  CWpLoadedFile record;
+  if (!container.GetLoadedFile(fileIndex, record)) return false;
+  ZipHandle zip = ZipOpenRead(path);
+  if (!zip) return false;
+  CStrmHeap points;
+  const int result = UnzipMember(zip, kPointsMember, &points, kCupxMostPointsBytes);
+  ZipCloseRead(zip);
+  uint64_t pictureBytes = 0;
+  if (result != kUnzipDone || !ZipArchiveStart(path, 0, pictureBytes) ||
+      pictureBytes > std::numeric_limits<uint32_t>::max())
+    return false;
+  container.SetLoadedFileArchiveOffset(fileIndex, uint32_t(pictureBytes));
+  return container.ReadCup(&points, count, fileIndex, nullptr);
+}
+
+int ReadCupxPicture(const std::wstring& path, uint32_t archiveOffset, const std::wstring& picture, CStrm* sink) {
+  if (!IsPlainName(picture)) return kUnzipFailed;
+  if (archiveOffset == 0) return kUnzipMissing;
+  ZipHandle zip = ZipOpenRead(path, archiveOffset);
+  if (!zip) return kUnzipMissing;
+  const int result = UnzipMemberAnySeparator(zip, L"PICS/" + picture, sink, kCupxMostPictureBytes);
+  ZipCloseRead(zip);
+  return result;
+}
