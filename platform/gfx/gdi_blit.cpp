@@ -2,6 +2,9 @@
 // operations that combine source and destination, and colour-keyed copies.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/gfx/gdi_internal.h"
 
 namespace plat::gdi {
@@ -63,6 +66,32 @@ bool KeyedBlit(HDC__* d, int x, int y, int w, int h, CSurface* src, int sx, int 
   return ok;
 }
 
+// A stretched copy whose rectangles may have negative sizes: a destination
+// extending left (up) from its point, or a source read right to left (bottom
+// to top). Sizes of opposite signs mirror the picture.
+bool MirroredBlit(HDC__* d, int x, int y, int w, int h, CSurface* src, int sx, int sy, int sw, int sh) {
+  if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
+  const bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
+  const int left = std::min(x, x + w), top = std::min(y, y + h), width = std::abs(w), height = std::abs(h);
+  const int srcLeft = std::min(sx, sx + sw), srcTop = std::min(sy, sy + sh), srcWidth = std::abs(sw), srcHeight = std::abs(sh);
+  const RECT& clip = d->state.clip;
+  for (int row = 0; row < height; ++row) {
+    const int dy = top + row;
+    if (dy < clip.top || dy >= clip.bottom) continue;
+    int from = row * srcHeight / height;
+    if (flipY) from = srcHeight - 1 - from;
+    for (int col = 0; col < width; ++col) {
+      const int dx = left + col;
+      if (dx < clip.left || dx >= clip.right) continue;
+      int fromX = col * srcWidth / width;
+      if (flipX) fromX = srcWidth - 1 - fromX;
+      const COLORREF c = src->GetPixel(srcLeft + fromX, srcTop + from);
+      if (c != CLR_INVALID) d->target->SetPixel(dx, dy, c);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace plat::gdi
 
@@ -89,6 +118,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
   HDC__* s = Dc(src);
   if (!d || !s || !d->target || !s->target || rop != SRCCOPY) return FALSE;
   const FlipScope flipDest(FlippedBitmapOf(d)), flipSrc(FlippedBitmapOf(s));
+  if (width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0) {
+    return MirroredBlit(d, DevX(d, x), DevY(d, y), width, height, s->target, DevX(s, srcX), DevY(s, srcY), srcWidth,
+                        srcHeight);
+  }
   return SurfaceBlit(d, DevX(d, x), DevY(d, y), width, height, s->target, DevX(s, srcX), DevY(s, srcY), srcWidth,
                      srcHeight);
 }

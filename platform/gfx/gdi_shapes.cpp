@@ -5,6 +5,7 @@
 #include <SDL2/SDL2_gfxPrimitives.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -27,7 +28,7 @@ PenInfo PenOf(const HDC__* dc) {
   PenInfo info;
   if (const Pen* pen = AsPen(dc->state.pen)) {
     info.visible = pen->style != PS_NULL;
-    info.dashed = pen->style == PS_DASH && pen->width <= 1;
+    info.dashed = pen->style == PS_DASH;
     info.width = pen->width;
     info.color = pen->color;
   }
@@ -102,10 +103,33 @@ void Flush(HDC__* dc, SDL_Renderer* renderer) {
   SDL_SetClipRect(dc->target->Sdl(), nullptr);
 }
 
+// A wide dashed line: thick dashes whose length and gaps grow with the pen so
+// that they stay apart.
+void DashedThickLine(HDC__* dc, const PenInfo& pen, int x0, int y0, int x1, int y1) {
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  SDL_Renderer* r = length > 0 ? Renderer(dc) : nullptr;
+  if (!r) return;
+  const double on = std::max(kDashOn, 3 * pen.width);
+  const double period = on + std::max(kDashPeriod - kDashOn, 2 * pen.width);
+  const double ux = (x1 - x0) / length, uy = (y1 - y0) / length;
+  const auto at = [](int origin, double offset) { return static_cast<Sint16>(std::lround(origin + offset)); };
+  for (double start = 0; start < length; start += period) {
+    const double end = std::min(length, start + on);
+    thickLineRGBA(r, at(x0, ux * start), at(y0, uy * start), at(x0, ux * end), at(y0, uy * end),
+                  static_cast<Uint8>(std::min(pen.width, 255)), GetRValue(pen.color), GetGValue(pen.color),
+                  GetBValue(pen.color), 255);
+  }
+  Flush(dc, r);
+}
+
 void DeviceLine(HDC__* dc, const PenInfo& pen, int x0, int y0, int x1, int y1) {
   if (!pen.visible) return;
   if (pen.width <= 1) {
     ThinLine(Plotter(dc, pen.color), x0, y0, x1, y1, pen.dashed);
+    return;
+  }
+  if (pen.dashed) {
+    DashedThickLine(dc, pen, x0, y0, x1, y1);
     return;
   }
   if (SDL_Renderer* r = Renderer(dc)) {
@@ -121,6 +145,14 @@ void FrameDevice(HDC__* dc, const PenInfo& pen, const RECT& d) {
   const int out = (pen.width - 1) / 2;
   const int l = d.left - out, t = d.top - out, r = d.right + out, b = d.bottom + out;
   const int w = pen.width;
+  if (pen.dashed && pen.width > 1) {
+    // The pen's middle runs on the edge pixels, as for solid outlines.
+    DashedThickLine(dc, pen, d.left, d.top, d.right - 1, d.top);
+    DashedThickLine(dc, pen, d.right - 1, d.top, d.right - 1, d.bottom - 1);
+    DashedThickLine(dc, pen, d.right - 1, d.bottom - 1, d.left, d.bottom - 1);
+    DashedThickLine(dc, pen, d.left, d.bottom - 1, d.left, d.top);
+    return;
+  }
   if (pen.dashed) {
     const Plotter plot(dc, pen.color);
     ThinLine(plot, d.left, d.top, d.right - 1, d.top, true);

@@ -84,6 +84,33 @@ void RotateGlyphs(HDC__* dc, const CFontFace& face, std::wstring_view text, int 
   SDL_FreeSurface(glyphs);
 }
 
+int TotalAdvance(const int* dx, size_t count) {
+  int total = 0;
+  for (size_t i = 0; i < count; ++i) total += dx[i];
+  return total;
+}
+
+// Each character at its own place: the first at the reference, the next ones
+// after the advances in dx, along the text's direction when it is rotated.
+void SpacedGlyphs(HDC__* dc, const CFontFace& face, std::wstring_view text, const int* dx, int refX, int refY,
+                  double anchorX, double anchorY, int tenths, const RECT& clip, SIZE size) {
+  const double angle = tenths * M_PI / 1800.0;
+  const double cs = std::cos(angle), sn = std::sin(angle);
+  if (tenths == 0 && dc->state.bkMode == OPAQUE && dc->target) {
+    const int left = refX - static_cast<int>(anchorX), top = refY - static_cast<int>(anchorY);
+    dc->target->Fill(Intersect(clip, RECT{left, top, left + size.cx, top + size.cy}), dc->state.bkColor);
+  }
+  double offset = -anchorX;
+  for (size_t i = 0; i < text.size(); offset += dx[i], ++i) {
+    const std::wstring glyph = Printable(text.substr(i, 1));
+    if (glyph.empty() || glyph == L" ") continue;
+    const int x = refX + static_cast<int>(std::lround(offset * cs));
+    const int y = refY - static_cast<int>(std::lround(offset * sn));
+    if (tenths != 0) RotateGlyphs(dc, face, glyph, x, y, 0, anchorY, tenths, clip);
+    else BlitGlyphs(dc, face, glyph, x, y - static_cast<int>(anchorY), clip);
+  }
+}
+
 }  // namespace
 }  // namespace plat::gdi
 
@@ -92,18 +119,20 @@ namespace plat {
 using namespace gdi;
 
 BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const wchar_t* text, UINT count,
-                 const int*) {
+                 const int* dx) {
   HDC__* dc = Dc(handle);
   if (!dc) return FALSE;
   const FlipScope flip(FlippedBitmapOf(dc));
   const RECT optionRect = rect ? ToDevice(dc, *rect) : RECT{};
   if ((options & ETO_OPAQUE) && rect) FillClipped(dc, optionRect, dc->state.bkColor);
   const CFontFace* face = FaceOf(dc);
-  const std::wstring line = Printable(Slice(text, static_cast<int>(count)));
+  const std::wstring_view source = Slice(text, static_cast<int>(count));
+  const std::wstring line = Printable(source);
   if (!face || line.empty()) return TRUE;
   const UINT align = dc->state.textAlign;
   if (align & TA_UPDATECP) x = dc->state.position.x, y = dc->state.position.y;
-  const SIZE size = face->Measure(line);
+  SIZE size = face->Measure(line);
+  if (dx) size.cx = TotalAdvance(dx, source.size());
   const FontMetrics& m = face->Metrics();
   double anchorX = 0, anchorY = 0;
   if ((align & TA_CENTER) == TA_CENTER) anchorX = size.cx / 2.0;
@@ -119,6 +148,10 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
   if ((options & ETO_CLIPPED) && rect) clip = Intersect(clip, optionRect);
   const int refX = DevX(dc, x), refY = DevY(dc, y);
   const int tenths = EscapementOf(dc);
+  if (dx) {
+    SpacedGlyphs(dc, *face, source, dx, refX, refY, anchorX, anchorY, tenths, clip, size);
+    return TRUE;
+  }
   if (tenths != 0) {
     RotateGlyphs(dc, *face, line, refX, refY, anchorX, anchorY, tenths, clip);
     return TRUE;

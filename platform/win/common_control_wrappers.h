@@ -6,6 +6,21 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/cwnd.h"
 
+class CHeaderCtrl : public CWnd {
+ public:
+  bool Create(plat::DWORD style, const plat::RECT& rect, CWnd* parent, int id) {
+    return CWnd::Create(L"SysHeader32", L"", style, rect, parent, id);
+  }
+  int GetItemCount() const { return static_cast<int>(SendMessage(plat::HDM_GETITEMCOUNT)); }
+  int InsertItem(int index, plat::HDITEM* item) { return static_cast<int>(SendMessage(plat::HDM_INSERTITEM, static_cast<plat::WPARAM>(index), reinterpret_cast<plat::LPARAM>(item))); }
+  bool DeleteItem(int index) { return SendMessage(plat::HDM_DELETEITEM, static_cast<plat::WPARAM>(index)) != 0; }
+  bool GetItem(int index, plat::HDITEM* item) const { return SendMessage(plat::HDM_GETITEM, static_cast<plat::WPARAM>(index), reinterpret_cast<plat::LPARAM>(item)) != 0; }
+  bool SetItem(int index, plat::HDITEM* item) { return SendMessage(plat::HDM_SETITEM, static_cast<plat::WPARAM>(index), reinterpret_cast<plat::LPARAM>(item)) != 0; }
+  bool GetItemRect(int index, plat::RECT* rect) const { return SendMessage(plat::HDM_GETITEMRECT, static_cast<plat::WPARAM>(index), reinterpret_cast<plat::LPARAM>(rect)) != 0; }
+  bool GetOrderArray(int* order, int count) const { return SendMessage(plat::HDM_GETORDERARRAY, static_cast<plat::WPARAM>(count), reinterpret_cast<plat::LPARAM>(order)) != 0; }
+  bool SetOrderArray(int count, int* order) { return SendMessage(plat::HDM_SETORDERARRAY, static_cast<plat::WPARAM>(count), reinterpret_cast<plat::LPARAM>(order)) != 0; }
+};
+
 class CListCtrl : public CWnd {
  public:
   bool Create(plat::DWORD style, const plat::RECT& rect, CWnd* parent, int id) {
@@ -48,6 +63,10 @@ class CListCtrl : public CWnd {
   }
   plat::CImageList* GetImageList(int kind) const {
     return plat::CImageList::FromHandle(reinterpret_cast<plat::HIMAGELIST>(SendMessage(plat::LVM_GETIMAGELIST, static_cast<plat::WPARAM>(kind))));
+  }
+  // The list's header (made on first use); its changes show in the list.
+  CHeaderCtrl* GetHeaderCtrl() const {
+    return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<plat::HWND>(SendMessage(plat::LVM_GETHEADER))));
   }
   int GetSelectionMark() const { return static_cast<int>(SendMessage(plat::LVM_GETSELECTIONMARK)); }
   int SetSelectionMark(int item) { return static_cast<int>(SendMessage(plat::LVM_SETSELECTIONMARK, 0, item)); }

@@ -148,6 +148,50 @@ struct NMLVFINDITEM {
   LVFINDINFO lvfi;
 };
 
+inline constexpr UINT HDM_FIRST = 0x1200;
+inline constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+inline constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+inline constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+inline constexpr UINT HDM_INSERTITEM = HDM_FIRST + 10;
+inline constexpr UINT HDM_GETITEM = HDM_FIRST + 11;
+inline constexpr UINT HDM_SETITEM = HDM_FIRST + 12;
+inline constexpr UINT HDM_ORDERTOINDEX = HDM_FIRST + 15;
+inline constexpr UINT HDM_GETORDERARRAY = HDM_FIRST + 17;
+inline constexpr UINT HDM_SETORDERARRAY = HDM_FIRST + 18;
+inline constexpr UINT HDI_WIDTH = 0x01;
+inline constexpr UINT HDI_TEXT = 0x02;
+inline constexpr UINT HDI_FORMAT = 0x04;
+inline constexpr UINT HDI_LPARAM = 0x08;
+inline constexpr UINT HDI_ORDER = 0x80;
+inline constexpr int HDF_LEFT = 0x0000;
+inline constexpr int HDF_RIGHT = 0x0001;
+inline constexpr int HDF_CENTER = 0x0002;
+inline constexpr int HDF_JUSTIFYMASK = 0x0003;
+inline constexpr int HDF_SORTDOWN = 0x0200;
+inline constexpr int HDF_SORTUP = 0x0400;
+inline constexpr int HDF_STRING = 0x4000;
+inline constexpr int HDN_FIRST = -300;
+inline constexpr int HDN_ITEMCLICK = HDN_FIRST - 22;
+
+struct HDITEM {
+  UINT mask = 0;
+  int cxy = 0;
+  wchar_t* pszText = nullptr;
+  void* hbm = nullptr;
+  int cchTextMax = 0;
+  int fmt = 0;
+  LPARAM lParam = 0;
+  int iImage = 0;
+  int iOrder = 0;
+};
+
+struct NMHEADER {
+  NMHDR hdr;
+  int iItem = -1;
+  int iButton = 0;
+  HDITEM* pitem = nullptr;
+};
+
 inline constexpr UINT UDM_SETRANGE = WM_USER + 101;
 inline constexpr UINT UDM_GETRANGE = WM_USER + 102;
 inline constexpr UINT UDM_SETPOS = WM_USER + 103;

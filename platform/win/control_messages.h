@@ -106,7 +106,10 @@ inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
 inline constexpr UINT CB_GETITEMDATA = 0x0150;
 inline constexpr UINT CB_SETITEMDATA = 0x0151;
 inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+inline constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+// Sets the height of box and list together (the dialog template's height).
+inline constexpr UINT CB_MV_SETDROPHEIGHT = 0x0400 + 0x3B0;
 inline constexpr LRESULT CB_ERR = -1;
 inline constexpr LRESULT CB_ERRSPACE = -2;
 

@@ -73,6 +73,9 @@ void CreateControls(HWND dialog, const DialogTemplate& tmpl, const DialogState& 
     HWND child = CreateWindowEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top,
                                 r.Width(), ControlHeight(item, r, state.units), dialog, item.id);
     if (child && state.font) SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+    if (child && ControlHeight(item, r, state.units) != r.Height()) {
+      SendMessage(child, CB_MV_SETDROPHEIGHT, static_cast<WPARAM>(r.Height()), 0);
+    }
     const auto type = item.style & BS_TYPEMASK;
     if (child && type == BS_DEFPUSHBUTTON && SendMessage(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
       const_cast<DialogState&>(state).defId = item.id;

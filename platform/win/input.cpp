@@ -27,8 +27,10 @@ void InjectStylus(StylusAction action, POINT screenPt) {
   if (action == StylusAction::kUp) SetStylusDown(false);
   if (!target || !IsWindowEnabled(target)) return;
   if (action == StylusAction::kDown) {
+    // A window made not to activate (a dropped list) leaves the focus where it is.
     HWND top = TopLevelOf(target);
-    if (top && top != GetActiveWindow()) SetForegroundWindow(top);
+    const bool activates = top && !(GetWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+    if (activates && top != GetActiveWindow()) SetForegroundWindow(top);
   }
   POINT pt = screenPt;
   ScreenToClient(target, &pt);

@@ -119,6 +119,8 @@ inline constexpr WORD EN_CHANGE = 0x0300;
 inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr WORD CBN_SETFOCUS = 3;
 inline constexpr WORD CBN_KILLFOCUS = 4;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;
 // List box notifications.
 inline constexpr WORD LBN_SELCHANGE = 1;
 

@@ -144,7 +144,8 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   for (HWND w : owned) DestroyWindow(w);
   if (IsWindowVisible(hwnd)) {
-    if (HWND parent = GetParent(hwnd)) InvalidateRect(parent, nullptr, TRUE);
+    if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) detail::InvalidateCoveredBy(hwnd);
+    else if (HWND parent = GetParent(hwnd)) InvalidateRect(parent, nullptr, TRUE);
   }
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   children = GetChildren(hwnd);

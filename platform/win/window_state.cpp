@@ -68,6 +68,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   const bool child = (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) != 0;
   if (show) InvalidateRect(hwnd, nullptr, TRUE);
   else if (child) InvalidateRect(GetParent(hwnd), nullptr, TRUE);
+  else detail::InvalidateCoveredBy(hwnd);
   if (!show) {
     HWND focus = GetFocus();
     if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(child ? GetParent(hwnd) : nullptr);
@@ -163,6 +164,18 @@ BOOL SetForegroundWindow(HWND hwnd) {
   SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Activate(TopLevelOf(target));
   return TRUE;
+}
+
+void detail::InvalidateCoveredBy(HWND hwnd) {
+  RECT gone;
+  if (!GetWindowRect(hwnd, &gone)) return;
+  for (HWND top : GetTopLevelWindows()) {
+    RECT r;
+    if (top == hwnd || !IsWindowVisible(top) || !GetWindowRect(top, &r)) continue;
+    if (r.left < gone.right && gone.left < r.right && r.top < gone.bottom && gone.top < r.bottom) {
+      InvalidateRect(top, nullptr, TRUE);
+    }
+  }
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {

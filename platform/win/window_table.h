@@ -72,6 +72,9 @@ inline Lock LockTable() { return Lock(WindowTable::Get().Mutex()); }
 
 // Non-client insets of a window: border and caption.
 RECT NonClientInsets(const WindowRecord& rec);
+// A visible top-level window about to be hidden or destroyed: the other
+// top-level windows it covers paint again. Call without the table lock.
+void InvalidateCoveredBy(HWND hwnd);
 // Screen position of the window's client origin. Caller holds the lock.
 POINT ClientOriginOnScreen(const WindowRecord& rec);
 

@@ -25,6 +25,7 @@ std::unique_ptr<CWnd> ByClass(const std::wstring& name) {
       {L"syslistview32", &Make<CListCtrl>}, {L"msctls_updown32", &Make<CSpinButtonCtrl>},
       {L"msctls_trackbar32", &Make<CSliderCtrl>}, {L"msctls_progress32", &Make<CProgressCtrl>},
       {L"systabcontrol32", &Make<CTabCtrl>}, {L"toolbarwindow32", &Make<CToolBarCtrl>},
+      {L"sysheader32", &Make<CHeaderCtrl>},
   };
   for (const Entry& e : kEntries) {
     if (name == e.name) return e.make();

@@ -7,6 +7,7 @@
 #include "platform/gfx/icon.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/surface.h"
+#include "tests/platform/support/canvas_fixture.h"
 
 using namespace plat;
 
@@ -41,18 +42,7 @@ HBITMAP MaskStrip(int cells) {
   return bitmap;
 }
 
-class ImageListTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    surface = CSurface::Create(16, 16);
-    surface->Fill(RECT{0, 0, 16, 16}, kWhite);
-    dc = CreateSurfaceDC(surface.get(), POINT{0, 0}, RECT{0, 0, 16, 16});
-  }
-  void TearDown() override { DeleteDC(dc); }
-  COLORREF At(int x, int y) const { return surface->GetPixel(x, y); }
-  std::unique_ptr<CSurface> surface;
-  HDC dc = nullptr;
-};
+using ImageListTest = mvtest::CanvasFixture<16, 16>;
 
 }  // namespace
 

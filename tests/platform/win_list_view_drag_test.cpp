@@ -8,6 +8,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/win/common_control_wrappers.h"
 #include "platform/win/controls.h"
+#include "platform/win/controls/control_classes.h"
 #include "platform/win/display_link.h"
 #include "platform/win/dialog.h"
 #include "platform/win/paint.h"
@@ -170,4 +171,79 @@ TEST_F(ListViewDragTest, ImagesCheckBoxesAndDropTargetLookAsRecorded) {
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(mvtest::CompareWithGolden(shot, mvtest::FixturesDir() + "/win/list_images_240x320.png"), "");
+}
+
+TEST_F(ListViewDragTest, TheListsHeaderEditsItsColumnsAndShowsTheSortMark) {
+  CListDialog dlg;
+  CTestDriver driver;
+  driver.Then([&] {
+    CHeaderCtrl* header = dlg.list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header, dlg.list.GetHeaderCtrl()) << "one header per list";
+    EXPECT_EQ(header->GetItemCount(), 2);
+    HDITEM item;
+    item.mask = HDI_FORMAT | HDI_WIDTH | HDI_LPARAM;
+    item.fmt = HDF_STRING | HDF_SORTDOWN;
+    item.cxy = 90;
+    item.lParam = 77;
+    ASSERT_TRUE(header->SetItem(1, &item));
+    EXPECT_EQ(dlg.list.GetColumnWidth(1), 90) << "the list shows what the header changed";
+    HDITEM read;
+    read.mask = HDI_FORMAT | HDI_LPARAM | HDI_ORDER;
+    ASSERT_TRUE(header->GetItem(1, &read));
+    EXPECT_EQ(read.fmt & (HDF_SORTUP | HDF_SORTDOWN), HDF_SORTDOWN);
+    EXPECT_EQ(read.lParam, 77);
+    EXPECT_EQ(read.iOrder, 1);
+    std::wstring text = L"Size";
+    HDITEM added;
+    added.mask = HDI_TEXT | HDI_WIDTH;
+    added.pszText = text.data();
+    added.cxy = 40;
+    EXPECT_EQ(header->InsertItem(2, &added), 2);
+    EXPECT_EQ(header->GetItemCount(), 3);
+    EXPECT_EQ(dlg.list.GetColumnWidth(2), 40);
+    EXPECT_FALSE(header->SetItem(7, &item));
+    // The mark is drawn at the right end of the header cell.
+    SetFocus(nullptr);
+    dlg.list.SendMessage(WM_PAINT);
+    RECT cell;
+    ASSERT_TRUE(header->GetItemRect(1, &cell));
+    EXPECT_EQ(cell.left, 130);
+    POINT mark{cell.left + 90 - 9, 8};
+    ClientToScreen(dlg.list.m_hWnd, &mark);
+    CTestDriver::PumpUntilIdle();
+    EXPECT_EQ(GetScreenSurface()->GetPixel(mark.x, mark.y + 2), GetSysColor(COLOR_BTNSHADOW));
+    CTestDriver::Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+TEST(HeaderControl, AHeaderOfItsOwnKeepsItsItemsInTheirOrder) {
+  RegisterControlClasses();
+  HWND parent = CreateWindowEx(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0);
+  CHeaderCtrl header;
+  ASSERT_TRUE(header.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 20}, CWnd::FromHandle(parent), 5));
+  for (const wchar_t* name : {L"Name", L"Lin"}) {
+    std::wstring text = name;
+    HDITEM item;
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.pszText = text.data();
+    item.cxy = 60;
+    header.InsertItem(header.GetItemCount(), &item);
+  }
+  int order[2] = {1, 0};
+  EXPECT_TRUE(header.SetOrderArray(2, order));
+  RECT r;
+  ASSERT_TRUE(header.GetItemRect(0, &r));
+  EXPECT_EQ(r.left, 60) << "shown second";
+  wchar_t buffer[16] = {};
+  HDITEM read;
+  read.mask = HDI_TEXT;
+  read.pszText = buffer;
+  read.cchTextMax = 16;
+  ASSERT_TRUE(header.GetItem(1, &read));
+  EXPECT_STREQ(buffer, L"Lin");
+  EXPECT_TRUE(header.DeleteItem(0));
+  EXPECT_EQ(header.GetItemCount(), 1);
+  DestroyWindow(parent);
 }

@@ -272,8 +272,9 @@ TEST_P(WinSampleSheet, StylusAndKeysFillBothPagesAndThePicturesMatch) {
         // The first tab stop has the focus: typing goes into the name.
         EXPECT_EQ(GetFocus(), CTestDriver::Control(kName));
         CTestDriver::TypeText(L"Monte Cucco");
-        CTestDriver::TapAt(CentreOf(CTestDriver::Control(kKind)));
+        CTestDriver::TapAt(CentreOf(CTestDriver::Control(kKind)));  // drops the list over the fields below
         CTestDriver::SendKey(VK_DOWN);
+        CTestDriver::SendKey(VK_RETURN);
         CTestDriver::Click(kTurnpoint);
         // The spin sits inside the right side of its number field.
         RECT edit;

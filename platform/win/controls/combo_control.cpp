@@ -1,5 +1,9 @@
 #include "platform/win/controls/combo_control.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/win/controls/combo_list.h"
 #include "platform/win/screen.h"
 
 namespace plat::ctl {
@@ -65,8 +69,70 @@ void ComboControl::UserSelect(int index) {
   const bool changed = m_items.Selection() != index;
   m_items.Select(index);
   ShowSelectionText();
+  CloseList();
+  if (changed && IsWindow(m_hwnd)) NotifyCommand(CBN_SELCHANGE);
+}
+
+RECT ComboControl::ListRect() const {
+  RECT box;
+  GetWindowRect(m_hwnd, &box);
+  const int row = 16 * GetScreenConfig().dpi / 96;
+  const int fit = m_dropHeight > box.Height() ? (m_dropHeight - box.Height()) / row : 8;
+  const int rows = std::clamp(m_items.Count(), 1, std::max(1, fit));
+  const int height = rows * row + 2;
+  RECT list{box.left, box.bottom, box.right, box.bottom + height};
+  if (list.bottom > GetScreenConfig().height) {
+    list.top = std::max(0, static_cast<int>(box.top) - height);
+    list.bottom = list.top + height;
+  }
+  return list;
+}
+
+void ComboControl::OpenList() {
+  if (m_list) return;
+  const RECT r = ListRect();
+  m_list = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"ComboLBox", L"", WS_POPUP | WS_VISIBLE,
+                          r.left, r.top, r.Width(), r.Height(), m_hwnd, 0, m_hwnd);
+  if (!m_list) return;
+  // The list holds the stylus: a tap anywhere else closes it.
+  SetCapture(m_list);
+  m_dropped = true;
+  Redraw();
+  NotifyCommand(CBN_DROPDOWN);
+}
+
+void ComboControl::CloseList() {
+  if (!m_list) return;
+  HWND list = std::exchange(m_list, nullptr);
+  if (GetCapture() == list) ReleaseCapture();
+  DestroyWindow(list);
   m_dropped = false;
-  if (changed) NotifyCommand(CBN_SELCHANGE);
+  if (!IsWindow(m_hwnd)) return;
+  Redraw();
+  NotifyCommand(CBN_CLOSEUP);
+}
+
+// Keys while the list is open: the arrows select in it at once, Enter and Escape close it.
+bool ComboControl::ListKey(WPARAM key) {
+  auto state = GetControlState(m_list);
+  auto* list = dynamic_cast<ComboListControl*>(state.get());
+  if (!list) return false;
+  const int sel = m_items.Selection();
+  int next = sel;
+  switch (key) {
+    case VK_DOWN: next = std::min(sel + 1, m_items.Count() - 1); break;
+    case VK_UP: next = std::max(sel - 1, 0); break;
+    case VK_RETURN:
+    case VK_ESCAPE: CloseList(); return true;
+    default: return false;
+  }
+  if (next != sel && m_items.Valid(next)) {
+    m_items.Select(next);
+    ShowSelectionText();
+    list->SetHot(next);
+    NotifyCommand(CBN_SELCHANGE);
+  }
+  return true;
 }
 
 LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -105,10 +171,19 @@ LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return found;
     }
-    case CB_SHOWDROPDOWN: m_dropped = wParam != 0; Redraw(); return TRUE;
-    case CB_GETDROPPEDSTATE: return m_dropped;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case CB_SHOWDROPDOWN:
+      if (wParam) OpenList();
+      else CloseList();
+      return TRUE;
+    case CB_GETDROPPEDSTATE: return m_list != nullptr;
+    case CB_GETDROPPEDCONTROLRECT:
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = ListRect();
+      return lParam != 0;
+    case CB_MV_SETDROPHEIGHT: m_dropHeight = static_cast<int>(wParam); return TRUE;
+    // An open list takes Enter and Escape before the dialog does.
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_list ? DLGC_WANTALLKEYS : 0);
     case WM_KEYDOWN: {
+      if (m_list && ListKey(wParam)) return 0;
       const int sel = m_items.Selection();
       if (wParam == VK_DOWN) UserSelect(sel + 1);
       if (wParam == VK_UP && sel > 0) UserSelect(sel - 1);
@@ -116,8 +191,8 @@ LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
       if (GetFocus() != m_hwnd && GetFocus() != m_edit) SetFocus(m_hwnd);
-      m_dropped = !m_dropped;
-      Redraw();
+      if (m_list) CloseList();
+      else OpenList();
       return 0;
     case WM_COMMAND:
       // The inner edit's changes are the combo box's own.
@@ -127,8 +202,11 @@ LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Redraw();
       NotifyCommand(CBN_SETFOCUS);
       return 0;
+    case WM_DESTROY:
+      if (HWND list = std::exchange(m_list, nullptr)) DestroyWindow(list);
+      return Default(msg, wParam, lParam);
     case WM_KILLFOCUS:
-      m_dropped = false;
+      CloseList();
       Redraw();
       NotifyCommand(CBN_KILLFOCUS);
       return 0;

@@ -5,7 +5,8 @@
 namespace plat::ctl {
 
 // Drop-down list and editable drop-down combo box. The editable kind owns an
-// inner "Edit" child that holds its text.
+// inner "Edit" child that holds its text; the dropped list is a pop-up of its
+// own (combo_list.h).
 class ComboControl : public ControlImpl {
  public:
   using ControlImpl::ControlImpl;
@@ -14,15 +15,23 @@ class ComboControl : public ControlImpl {
   const ItemList& Items() const { return m_items; }
   bool Dropped() const { return m_dropped; }
   HWND InnerEdit() const { return m_edit; }
-  // Selection as the user makes it: selects, shows the text, tells the parent.
+  // Selection as the user makes it: selects, shows the text, closes the list, tells the parent.
   void UserSelect(int index);
+  // The dropped list: below the box, or above it when the screen ends there.
+  void OpenList();
+  void CloseList();
+  HWND ListWindow() const { return m_list; }
 
  private:
   bool Editable() const { return (Style() & 0x3) == CBS_DROPDOWN || (Style() & 0x3) == CBS_SIMPLE; }
   void ShowSelectionText();
+  RECT ListRect() const;
+  bool ListKey(WPARAM key);
   ItemList m_items;
   HWND m_edit = nullptr;
+  HWND m_list = nullptr;
   bool m_dropped = false;
+  int m_dropHeight = 0;  // the box and its list together, as the dialog template gives it
 };
 
 // Plain list of strings with one selection.

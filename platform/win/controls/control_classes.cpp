@@ -4,6 +4,8 @@
 
 #include "platform/win/controls/button_control.h"
 #include "platform/win/controls/combo_control.h"
+#include "platform/win/controls/combo_list.h"
+#include "platform/win/controls/header_control.h"
 #include "platform/win/controls/edit_control.h"
 #include "platform/win/controls/listview_control.h"
 #include "platform/win/controls/range_controls.h"
@@ -40,6 +42,8 @@ bool RegisterControlClasses() {
     Register(L"ScrollBar", &ControlProc<ScrollBarControl>);
     Register(L"SysTabControl32", &ControlProc<TabControl>);
     Register(L"ToolbarWindow32", &ControlProc<ToolbarControl>);
+    Register(L"SysHeader32", &ControlProc<HeaderControl>);
+    Register(L"ComboLBox", &ControlProc<ComboListControl>);
     registered = true;
   });
   return registered;

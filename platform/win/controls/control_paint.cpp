@@ -218,11 +218,7 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
   int x = 0;
   for (size_t c = 0; c < m_columns.size() && header > 0; ++c) {
     const Column& col = m_columns[static_cast<size_t>(m_order.size() > c ? m_order[c] : static_cast<int>(c))];
-    RECT cell{x, 0, x + col.width, header};
-    Fill(dc, cell, COLOR_BTNFACE);
-    Frame(dc, RECT{cell.left, cell.top, cell.right + 1, cell.bottom});
-    cell.left += Scaled(3);
-    DrawLabel(dc, col.text, cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT));
+    DrawHeaderCell(dc, RECT{x, 0, x + col.width, header}, col);
     x += col.width;
   }
   const bool owner = (Style() & LVS_OWNERDRAWFIXED) != 0;
@@ -277,6 +273,22 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
   }
   if (HasScrollBar()) ScrollBar().Paint(dc);
   if (Style() & WS_BORDER) Frame(dc, client);
+}
+
+void DrawHeaderCell(HDC dc, const RECT& cell, const ListViewControl::Column& column) {
+  Fill(dc, cell, COLOR_BTNFACE);
+  Frame(dc, RECT{cell.left, cell.top, cell.right + 1, cell.bottom});
+  RECT label{cell.left + Scaled(3), cell.top, cell.right, cell.bottom};
+  if (column.sortMark) {
+    const int size = std::max(4, cell.Height() / 2);
+    const RECT mark{cell.right - size - Scaled(3), cell.top + (cell.Height() - size) / 2, cell.right - Scaled(3),
+                    cell.top + (cell.Height() + size) / 2};
+    if (mark.left > label.left) {
+      Arrow(dc, mark, column.sortMark == HDF_SORTUP, GetSysColor(COLOR_BTNSHADOW));
+      label.right = mark.left;
+    }
+  }
+  DrawLabel(dc, column.text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT));
 }
 
 void UpDownControl::Paint(HDC dc, const RECT& client) {

@@ -435,7 +435,10 @@ LRESULT ListViewControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       std::copy(m_order.begin(), m_order.end(), order);
       return TRUE;
     }
-    case LVM_GETHEADER: return 0;
+    case LVM_GETHEADER:
+      // The header draws nothing itself: the list shows the columns it edits.
+      if (!m_header) m_header = CreateWindowEx(0, L"SysHeader32", L"", WS_CHILD, 0, 0, 0, 0, m_hwnd, 0);
+      return reinterpret_cast<LRESULT>(m_header);
     case LVM_GETTOPINDEX: return m_top;
     case LVM_GETCOUNTPERPAGE: return RowsPerPage();
     case LVM_ENSUREVISIBLE: EnsureVisible(index); return Valid(index);

@@ -19,6 +19,8 @@ class ListViewControl : public ControlImpl {
     std::wstring text;
     int width = 50;
     int fmt = LVCFMT_LEFT;
+    int sortMark = 0;  // HDF_SORTUP or HDF_SORTDOWN, set through the header
+    LPARAM data = 0;
   };
   struct Row {
     std::vector<std::wstring> texts;
@@ -29,6 +31,9 @@ class ListViewControl : public ControlImpl {
   };
   int Count() const { return OwnerData() ? m_ownerCount : static_cast<int>(m_rows.size()); }
   const std::vector<Column>& Columns() const { return m_columns; }
+  // The header control changes the columns in place.
+  std::vector<Column>& MutableColumns() { return m_columns; }
+  std::vector<int>& MutableOrder() { return m_order; }
   std::wstring Text(int item, int sub) const;
   UINT State(int item) const;
   int TopIndex() const { return m_top; }
@@ -85,6 +90,7 @@ class ListViewControl : public ControlImpl {
   int m_pressed = -1;
   int m_thumbGrab = -1;  // while the thumb is dragged: where in it the stylus holds it
   DWORD m_exStyle = 0;
+  HWND m_header = nullptr;  // made on the first LVM_GETHEADER
   HIMAGELIST m_normalImages = nullptr;
   HIMAGELIST m_smallImages = nullptr;
   HIMAGELIST m_stateImages = nullptr;
@@ -92,5 +98,8 @@ class ListViewControl : public ControlImpl {
   POINT m_dragFrom;
   bool m_dragging = false;
 };
+
+// One header cell: face, frame, label and sort mark (shared by list views and headers).
+void DrawHeaderCell(HDC dc, const RECT& cell, const ListViewControl::Column& column);
 
 }  // namespace plat::ctl
