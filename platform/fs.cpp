@@ -226,11 +226,18 @@ int DeleteFile(std::wstring_view path) {
   return unlink(host.c_str()) == 0 ? kFsOk : FsErrorFromErrno(errno);
 }
 
+namespace {
+
+int MapBothPaths(std::wstring_view from, std::wstring_view to, std::string& src, std::string& dst) {
+  const int rc = MapDevicePath(from, src);
+  return rc == kFsOk ? MapDevicePath(to, dst) : rc;
+}
+
+}  // namespace
+
 int MoveFile(std::wstring_view from, std::wstring_view to) {
   std::string src, dst;
-  int rc = MapDevicePath(from, src);
-  if (rc == kFsOk) rc = MapDevicePath(to, dst);
-  if (rc != kFsOk) return rc;
+  if (const int rc = MapBothPaths(from, to, src, dst); rc != kFsOk) return rc;
   struct stat st;
   if (lstat(src.c_str(), &st) != 0) return FsErrorFromErrno(errno);
   if (src == dst) {
@@ -246,9 +253,7 @@ int MoveFile(std::wstring_view from, std::wstring_view to) {
 
 int CopyFile(std::wstring_view from, std::wstring_view to, bool failIfExists) {
   std::string src, dst;
-  int rc = MapDevicePath(from, src);
-  if (rc == kFsOk) rc = MapDevicePath(to, dst);
-  if (rc != kFsOk) return rc;
+  if (const int rc = MapBothPaths(from, to, src, dst); rc != kFsOk) return rc;
   struct stat st;
   if (lstat(dst.c_str(), &st) == 0) {
     if (failIfExists) return kFsExists;
@@ -256,8 +261,7 @@ int CopyFile(std::wstring_view from, std::wstring_view to, bool failIfExists) {
   }
   std::string content;
   struct stat info;
-  rc = ReadHostFile(src, content, 0, &info);
-  if (rc != kFsOk) return rc;
+  if (const int rc = ReadHostFile(src, content, 0, &info); rc != kFsOk) return rc;
   return ReplaceHostFile(dst, content.data(), content.size(), &info.st_mtim);
 }
 
@@ -298,9 +302,7 @@ int FindFiles(std::wstring_view pattern, std::vector<FindData>& found) {
 
 int ReplaceFileByMove(std::wstring_view from, std::wstring_view to) {
   std::string src, dst;
-  int rc = MapDevicePath(from, src);
-  if (rc == kFsOk) rc = MapDevicePath(to, dst);
-  if (rc != kFsOk) return rc;
+  if (const int rc = MapBothPaths(from, to, src, dst); rc != kFsOk) return rc;
   struct stat st;
   if (lstat(src.c_str(), &st) != 0) return FsErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return kFsDenied;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -249,10 +248,7 @@ TEST_F(Cupx, FailedSaveKeepsTheOldFile) {
 // Real archives with random bytes changed: loading, reading pictures and
 // saving again never crash and never give more than the archive's points.
 TEST_F(Cupx, RandomlyDamagedArchivesNeverCrash) {
-  const std::string original = [] {
-    std::ifstream in(mvtest::TestDataDir() + "/waypoints/test.cupx", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
+  const std::string original = wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/test.cupx");
   ASSERT_FALSE(original.empty());
   std::mt19937 random(104);
   for (int round = 0; round < 150; ++round) {

@@ -21,17 +21,6 @@ namespace {
 
 double Deg(double d) { return d * geo::kDegToRad; }
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
-
 // The item at i, its reference dropped at once (the container keeps its own).
 CWpItem* At(CWpContainerBase& c, int32_t i) {
   auto* wp = static_cast<CWpItem*>(c.GetAt(i, ITF_LOCK_NONE, 0));
@@ -75,7 +64,7 @@ std::vector<std::vector<std::wstring>> RouteNames(const CWpBinaryImage& image) {
 }  // namespace
 
 TEST(WpBinary, RealDa4ImageReadsItsNinetyPoints) {
-  const std::string bytes = ReadFile(mvtest::TestDataDir() + "/waypoints/test.da4");
+  const std::string bytes = wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/test.da4");
   ASSERT_EQ(bytes.size(), 25500u);
   CStrmMem stream(bytes.data(), uint32_t(bytes.size()));
   CWpContainerBase c;

@@ -20,9 +20,11 @@ std::wstring TextAt(const uint8_t* p, size_t slot) {
   const void* nul = std::memchr(p, 0, slot);
   size_t length = nul ? size_t(static_cast<const uint8_t*>(nul) - p) : slot;
   while (length > 0 && p[length - 1] == ' ') --length;
-  std::wstring out;
   const std::string_view bytes(reinterpret_cast<const char*>(p), length);
-  if (!plat::MultiByteToWide(1252, bytes, out)) out.assign(bytes.begin(), bytes.end());
+  std::wstring out(bytes.begin(), bytes.end());  // ASCII as it is
+  bool ascii = true;
+  for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) plat::MultiByteToWide(1252, bytes, out);
   return out;
 }
 
