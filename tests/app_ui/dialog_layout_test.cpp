@@ -172,14 +172,7 @@ class CTimesDlg : public CVtxDialog {
 };
 
 DialogTemplate Times() {
-  DialogTemplate t;
-  t.id = kTimesDlg;
-  t.style = WS_POPUP | DS_SETFONT;
-  t.cx = 156;
-  t.cy = 150;
-  t.caption = L"Times - %s";
-  t.fontFace = L"Tahoma";
-  t.items = {
+  return mvtest::UiTemplate(kTimesDlg, WS_POPUP, L"Times - %s", 156, 150, {
       {kList, L"SysListView32", L"", 4, 4, 110, 100, WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 0},
       {kUp, L"BUTTON", L"Up", 118, 4, 34, 14, WS_VISIBLE | WS_TABSTOP, 0},
       {kDown, L"BUTTON", L"Down", 118, 22, 34, 14, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
@@ -187,8 +180,7 @@ DialogTemplate Times() {
       {kStart, L"EDIT", L"", 36, 108, 90, 12, WS_VISIBLE | WS_BORDER, 0},
       {IDOK, L"BUTTON", L"OK", 4, 130, 40, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
       {IDCANCEL, L"BUTTON", L"Cancel", 50, 130, 40, 14, WS_VISIBLE | WS_TABSTOP, 0},
-  };
-  return t;
+  });
 }
 
 TEST_F(DialogLayoutTest, AListDialogFillsTheScreenAtBothSizes) {

@@ -71,19 +71,11 @@ class FlatButtonTest : public mvtest::UiScreenTest {
  protected:
   void SetUp() override {
     UiScreenTest::SetUp();
-    DialogTemplate t;
-    t.id = kTemplate;
-    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-    t.cx = 150;
-    t.cy = 120;
-    t.caption = L"Menu";
-    t.fontFace = L"Tahoma";
-    t.items = {{kToggle, L"BUTTON", L"Sound", 4, 4, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    RegisterDialogTemplate(mvtest::UiTemplate(kTemplate, WS_POPUP | WS_CAPTION, L"Menu", 150, 120, {{kToggle, L"BUTTON", L"Sound", 4, 4, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
                {kDefault, L"BUTTON", L"Wind", 78, 4, 68, 30, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
                {kDisabled, L"BUTTON", L"Team code", 4, 34, 68, 24, WS_VISIBLE | WS_TABSTOP, 0},
                {kTools, L"BUTTON", L"Tools", 78, 34, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_LEFT, 0},
-               {IDOK, L"BUTTON", L"OK", 4, 100, 40, 14, WS_VISIBLE | WS_TABSTOP, 0}};
-    RegisterDialogTemplate(t);
+               {IDOK, L"BUTTON", L"OK", 4, 100, 40, 14, WS_VISIBLE | WS_TABSTOP, 0}}));
     RegisterImageResource(kToolsIcon, ToolsIcon());
     RegisterMenuResource(kMenuId, {MenuItemTemplate{L"Tools", 0, MF_POPUP, {MenuItemTemplate{L"Copy flight", kToolCommand, 0, {}}}}});
   }

@@ -26,16 +26,9 @@ constexpr int kPage = 181;
 constexpr int kName = 1801;
 
 DialogTemplate Template(int id, DWORD style, const wchar_t* caption) {
-  DialogTemplate t;
-  t.id = id;
-  t.style = style | DS_SETFONT;
-  t.cx = 156;
-  t.cy = 120;
-  t.caption = caption;
-  t.fontFace = L"Tahoma";
-  t.items = {{-1, L"STATIC", L"Pilot:", 4, 6, 30, 8, WS_VISIBLE, 0},
-             {kName, L"EDIT", L"", 36, 4, 110, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0}};
-  return t;
+  return mvtest::UiTemplate(id, style, caption, 156, 120,
+                            {{-1, L"STATIC", L"Pilot:", 4, 6, 30, 8, WS_VISIBLE, 0},
+                             {kName, L"EDIT", L"", 36, 4, 110, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0}});
 }
 
 class CPilotDlg : public CVtxDialog {

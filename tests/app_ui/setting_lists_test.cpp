@@ -75,18 +75,11 @@ class SettingListsTest : public mvtest::UiScreenTest {
  protected:
   void SetUp() override {
     UiScreenTest::SetUp();
-    DialogTemplate t;
-    t.id = kTemplate;
-    t.style = WS_POPUP | DS_SETFONT;
-    t.cx = 156;
-    t.cy = 200;
-    t.fontFace = L"Tahoma";
     const DWORD list = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
-    t.items = {{kMulti, L"SysListView32", L"", 2, 2, 74, 90, list, 0},
+    RegisterDialogTemplate(mvtest::UiTemplate(kTemplate, WS_POPUP, L"", 156, 200, {{kMulti, L"SysListView32", L"", 2, 2, 74, 90, list, 0},
                {kMenu, L"SysListView32", L"", 80, 2, 74, 90, list | LVS_SINGLESEL, 0},
                {kBoxes, L"SysListView32", L"", 2, 96, 152, 60, list | LVS_SINGLESEL, 0},
-               {kActions, L"SysListView32", L"", 2, 160, 152, 38, list | LVS_SINGLESEL, 0}};
-    RegisterDialogTemplate(t);
+               {kActions, L"SysListView32", L"", 2, 160, 152, 38, list | LVS_SINGLESEL, 0}}));
     // Settings, Goto, a key the table lacks, Exit.
     g_settings->system.menu.clear();
     for (uint32_t key : {29001u, 29026u, 12345u, 29029u}) g_settings->AddMenuId(key);
@@ -339,20 +332,10 @@ TEST_F(SettingListsTest, AStrokeThatStartsOnACheckBoxTurnsThePageAndLeavesTheBox
     int width, height, dpi;
     const char* picture;
   };
-  DialogTemplate page;
-  page.id = kBoxesPage;
-  page.style = WS_CHILD | DS_SETFONT;
-  page.cx = 156;
-  page.cy = 140;
-  page.caption = L"Nav boxes";
-  page.fontFace = L"Tahoma";
-  page.items = {{kBoxes, L"SysListView32", L"", 2, 2, 152, 120,
-                 WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0}};
-  RegisterDialogTemplate(page);
-  page.id = kNextPage;
-  page.caption = L"Symbols";
-  page.items.clear();
-  RegisterDialogTemplate(page);
+  RegisterDialogTemplate(mvtest::UiTemplate(kBoxesPage, WS_CHILD, L"Nav boxes", 156, 140,
+                                            {{kBoxes, L"SysListView32", L"", 2, 2, 152, 120,
+                                              WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0}}));
+  RegisterDialogTemplate(mvtest::UiTemplate(kNextPage, WS_CHILD, L"Symbols", 156, 140));
   for (const Case c : {Case{240, 320, 96, "navbox_list_240x320"}, Case{800, 480, 192, "navbox_list_800x480"}}) {
     UseScreen(c.width, c.height, c.dpi);
     CBoxesPage boxesPage(kBoxesPage);

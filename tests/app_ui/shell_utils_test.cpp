@@ -221,14 +221,8 @@ TEST_F(ShellUtilsTest, AnExceptionInADialogIsReportedAndTheDialogStaysUsable) {
   ASSERT_EQ(SetDeviceRoot(mvtest::MakeTempDir("ui_crash")), 0);
   SetCrashReportNotifier(KeepReport);
   g_reports.clear();
-  DialogTemplate t;
-  t.id = 160;
-  t.style = WS_POPUP | DS_SETFONT;
-  t.cx = 100;
-  t.cy = 60;
-  t.fontFace = L"Tahoma";
-  t.items = {{IDCANCEL, L"BUTTON", L"Cancel", 4, 40, 40, 14, WS_VISIBLE | WS_TABSTOP, 0}};
-  RegisterDialogTemplate(t);
+  RegisterDialogTemplate(
+      mvtest::UiTemplate(160, WS_POPUP, L"", 100, 60, {{IDCANCEL, L"BUTTON", L"Cancel", 4, 40, 40, 14, WS_VISIBLE | WS_TABSTOP, 0}}));
   CBrokenDlg dlg;
   CTestDriver driver;
   driver.Then([] { CTestDriver::Click(IDCANCEL); });

@@ -74,19 +74,84 @@ POINT ButtonCentre(HWND bar, int index) {
 class CommandBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetScreenConfig(ScreenConfig{240, 320, 96, 0});
     RegisterBarMenu();
+    Open(ScreenConfig{240, 320, 96, 0});
+  }
+  void TearDown() override {
+    Close();
+    RemoveMenuResource(kBarMenu);
+    SetScreenConfig(ScreenConfig{240, 320, 96, 0});
+  }
+  // A frame over the whole screen with the menu bar along its top.
+  void Open(const ScreenConfig& screen) {
+    SetScreenConfig(screen);
     frame = new CBarFrame();
     ASSERT_TRUE(frame->LoadFrame(0, WS_VISIBLE));
     ASSERT_TRUE(frame->bar.Create(frame));
     ASSERT_TRUE(frame->bar.InsertMenuBar(kBarMenu));
   }
-  void TearDown() override {
-    frame->DestroyWindow();
-    RemoveMenuResource(kBarMenu);
+  void Close() {
+    if (frame) frame->DestroyWindow();
+    frame = nullptr;
   }
   CBarFrame* frame = nullptr;
 };
+
+// A bottom tool bar with picture buttons, then a sub-menu of the top bar opened, drawn and chosen from.
+void ShowToolsAndChooseFromTheMenu(CBarFrame& f, const std::string& golden) {
+  CBarFrame* frame = &f;
+  frame->tools.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM);
+  frame->tools.SetSizes(SIZE{28, 24}, SIZE{16, 15});
+  const UINT ids[] = {100, 101, ID_SEPARATOR, 102, 103, 104};
+  ASSERT_TRUE(frame->tools.SetButtons(ids, 6));
+  HBITMAP strip = ToolStrip();
+  ASSERT_TRUE(frame->tools.SetBitmap(strip));
+  frame->tools.SetButtonStyle(1, TBBS_CHECKBOX | TBBS_CHECKED);
+  frame->tools.SetButtonStyle(4, TBBS_BUTTON | TBBS_DISABLED);
+  EXPECT_EQ(frame->tools.GetButtonStyle(1), TBBS_CHECKBOX | TBBS_CHECKED);
+  EXPECT_EQ(frame->tools.GetButtonStyle(4), TBBS_BUTTON | TBBS_DISABLED);
+  const wchar_t* tips[] = {L"Zoom in", L"Zoom out"};
+  EXPECT_TRUE(frame->bar.AddToolTips(2, tips));
+  EXPECT_EQ(CommandBar_GetToolTips(frame->bar), (std::vector<std::wstring>{L"Zoom in", L"Zoom out"}));
+  RECT tools;
+  frame->tools.GetWindowRect(&tools);
+  EXPECT_EQ(tools.bottom, GetScreenConfig().height) << "a bottom bar sits on the frame's lower edge";
+
+  CTestDriver::TapAt(ButtonCentre(frame->tools, 1));
+  EXPECT_EQ(frame->tools.GetButtonStyle(1), TBBS_CHECKBOX) << "a check button toggles on a tap";
+  // The bar reads its strip when painting: its owner redraws the pictures in place.
+  GetBitmapSurface(strip)->Fill(RECT{64, 0, 80, 15}, RGB(0, 0, 0));
+
+  for (HWND w : {frame->m_hWnd, frame->bar.m_hWnd, frame->tools.m_hWnd}) InvalidateRect(w, nullptr, TRUE);
+  const std::string shot = mvtest::MakeTempDir("win_command_bar") + "/" + golden + ".png";
+  HWND bar = frame->bar.m_hWnd;
+  RECT button;
+  SendMessage(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&button));
+  POINT below{button.left, button.bottom};
+  ClientToScreen(bar, &below);
+  CTestDriver driver;
+  driver
+      .Then([&] {
+        HWND popup = FindWindow(kPopupMenuClass, L"");
+        ASSERT_NE(popup, nullptr);
+        RECT r;
+        GetWindowRect(popup, &r);
+        EXPECT_EQ((POINT{r.left, r.top}), below) << "the menu opens below the button of a top bar";
+        EXPECT_FALSE(ChooseTrackedMenuItem(kDelete)) << "greyed";
+        CTestDriver::PumpUntilIdle();
+        ASSERT_EQ(SavePng(*GetScreenSurface(), shot), 0);
+        // The fourth row is "Filter names".
+        const int row = (r.bottom - r.top - 2) / 4;
+        CTestDriver::TapAt(POINT{(r.left + r.right) / 2, r.top + 1 + 3 * row + row / 2});
+      });
+  CTestDriver::TapAt(ButtonCentre(bar, 1));
+  CTestDriver::PumpUntilIdle();
+  EXPECT_TRUE(driver.Done());
+  using Command = std::pair<UINT, LPARAM>;
+  EXPECT_EQ(frame->commands, (std::vector<Command>{{101, reinterpret_cast<LPARAM>(frame->tools.m_hWnd)}, {kFilterItem, 0}}));
+  EXPECT_EQ(mvtest::CompareWithGolden(shot, mvtest::FixturesDir() + "/win/" + golden + ".png"), "");
+  DeleteObject(strip);
+}
 
 }  // namespace
 
@@ -116,55 +181,14 @@ TEST_F(CommandBarTest, MenuItemsBecomeButtonsThatFollowTheirStatesAndPostTheirCo
 }
 
 TEST_F(CommandBarTest, SubMenuOpensBelowATopBarAndItsChoiceReachesTheFrame) {
-  frame->tools.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM);
-  frame->tools.SetSizes(SIZE{28, 24}, SIZE{16, 15});
-  const UINT ids[] = {100, 101, ID_SEPARATOR, 102, 103, 104};
-  ASSERT_TRUE(frame->tools.SetButtons(ids, 6));
-  HBITMAP strip = ToolStrip();
-  ASSERT_TRUE(frame->tools.SetBitmap(strip));
-  frame->tools.SetButtonStyle(1, TBBS_CHECKBOX | TBBS_CHECKED);
-  frame->tools.SetButtonStyle(4, TBBS_BUTTON | TBBS_DISABLED);
-  EXPECT_EQ(frame->tools.GetButtonStyle(1), TBBS_CHECKBOX | TBBS_CHECKED);
-  EXPECT_EQ(frame->tools.GetButtonStyle(4), TBBS_BUTTON | TBBS_DISABLED);
-  const wchar_t* tips[] = {L"Zoom in", L"Zoom out"};
-  EXPECT_TRUE(frame->bar.AddToolTips(2, tips));
-  EXPECT_EQ(CommandBar_GetToolTips(frame->bar), (std::vector<std::wstring>{L"Zoom in", L"Zoom out"}));
-  RECT tools;
-  frame->tools.GetWindowRect(&tools);
-  EXPECT_EQ(tools.bottom, 320) << "a bottom bar sits on the frame's lower edge";
-
-  CTestDriver::TapAt(ButtonCentre(frame->tools, 1));
-  EXPECT_EQ(frame->tools.GetButtonStyle(1), TBBS_CHECKBOX) << "a check button toggles on a tap";
-  // The bar reads its strip when painting: its owner redraws the pictures in place.
-  GetBitmapSurface(strip)->Fill(RECT{64, 0, 80, 15}, RGB(0, 0, 0));
-
-  for (HWND w : {frame->m_hWnd, frame->bar.m_hWnd, frame->tools.m_hWnd}) InvalidateRect(w, nullptr, TRUE);
-  const std::string shot = mvtest::MakeTempDir("win_command_bar") + "/bar.png";
-  HWND bar = frame->bar.m_hWnd;
-  RECT button;
-  SendMessage(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&button));
-  POINT below{button.left, button.bottom};
-  ClientToScreen(bar, &below);
-  CTestDriver driver;
-  driver
-      .Then([&] {
-        HWND popup = FindWindow(kPopupMenuClass, L"");
-        ASSERT_NE(popup, nullptr);
-        RECT r;
-        GetWindowRect(popup, &r);
-        EXPECT_EQ((POINT{r.left, r.top}), below) << "the menu opens below the button of a top bar";
-        EXPECT_FALSE(ChooseTrackedMenuItem(kDelete)) << "greyed";
-        CTestDriver::PumpUntilIdle();
-        ASSERT_EQ(SavePng(*GetScreenSurface(), shot), 0);
-        // The fourth row is "Filter names".
-        const int row = (r.bottom - r.top - 2) / 4;
-        CTestDriver::TapAt(POINT{(r.left + r.right) / 2, r.top + 1 + 3 * row + row / 2});
-      });
-  CTestDriver::TapAt(ButtonCentre(bar, 1));
-  CTestDriver::PumpUntilIdle();
-  EXPECT_TRUE(driver.Done());
-  using Command = std::pair<UINT, LPARAM>;
-  EXPECT_EQ(frame->commands, (std::vector<Command>{{101, reinterpret_cast<LPARAM>(frame->tools.m_hWnd)}, {kFilterItem, 0}}));
-  EXPECT_EQ(mvtest::CompareWithGolden(shot, mvtest::FixturesDir() + "/win/command_bar_240x320.png"), "");
-  DeleteObject(strip);
+  struct Case {
+    ScreenConfig screen;
+    const char* golden;
+  };
+  for (const Case& c : {Case{{240, 320, 96, 0}, "command_bar_240x320"}, Case{{800, 480, 192, 0}, "command_bar_800x480"}}) {
+    SCOPED_TRACE(c.golden);
+    Close();
+    Open(c.screen);
+    ShowToolsAndChooseFromTheMenu(*frame, c.golden);
+  }
 }

@@ -99,6 +99,7 @@ class CListDialog : public CDialog {
   bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
     const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
     if (nm->hdr.code == LVN_BEGINDRAG || nm->hdr.code == NM_CLICK) notices.push_back({nm->hdr.code, nm->iItem, nm->ptAction});
+    if (nm->hdr.code == LVN_COLUMNCLICK) notices.push_back({nm->hdr.code, nm->iSubItem, nm->ptAction});
     return CDialog::OnNotify(wParam, lParam, result);
   }
 };
@@ -246,4 +247,42 @@ TEST(HeaderControl, AHeaderOfItsOwnKeepsItsItemsInTheirOrder) {
   EXPECT_TRUE(header.DeleteItem(0));
   EXPECT_EQ(header.GetItemCount(), 1);
   DestroyWindow(parent);
+}
+
+TEST_F(ListViewDragTest, HeaderTapsClickColumnsAndHeaderDragsMoveThem) {
+  CListDialog dlg;
+  CTestDriver driver;
+  driver.Then([&] {
+    HWND list = CTestDriver::Control(kList);
+    auto headerPoint = [list](int x) {
+      POINT p{x, 5};
+      ClientToScreen(list, &p);
+      return p;
+    };
+    CTestDriver::TapAt(headerPoint(150));
+    ASSERT_EQ(dlg.notices.size(), 1u);
+    EXPECT_EQ(dlg.notices[0].code, LVN_COLUMNCLICK);
+    EXPECT_EQ(dlg.notices[0].item, 1);
+    dlg.notices.clear();
+    // Without LVS_EX_HEADERDRAGDROP a drag is only a click.
+    dlg.list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    CTestDriver::DragAt(headerPoint(20), headerPoint(150), 4);
+    int order[2] = {};
+    ASSERT_TRUE(dlg.list.GetColumnOrderArray(order, 2));
+    EXPECT_EQ(order[0], 0);
+    ASSERT_EQ(dlg.notices.size(), 1u);
+    EXPECT_EQ(dlg.notices[0].code, LVN_COLUMNCLICK);
+    dlg.notices.clear();
+    dlg.list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
+    CTestDriver::DragAt(headerPoint(20), headerPoint(150), 4);
+    ASSERT_TRUE(dlg.list.GetColumnOrderArray(order, 2));
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], 0);
+    EXPECT_TRUE(dlg.notices.empty()) << "a moved column is not clicked";
+    CTestDriver::TapAt(headerPoint(20));
+    ASSERT_EQ(dlg.notices.size(), 1u);
+    EXPECT_EQ(dlg.notices[0].item, 1) << "the column shown first now";
+    CTestDriver::Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
 }

@@ -63,6 +63,12 @@ void CWpContainerBase::SetLoadedFileArchiveOffset(int32_t index, uint32_t archiv
   UnlockArray();
 }
 
+void CWpContainerBase::SetLoadedFilePath(int32_t index, const std::wstring& path) {
+  LockArray();
+  if (index >= 0 && size_t(index) < m_files.size()) m_files[size_t(index)].path = path;
+  UnlockArray();
+}
+
 // Items are fetched one by one under their own lock; the array lock is never
 // held across the search.
 template <class Match>

@@ -47,6 +47,8 @@ class CWpContainerBase : public CItfContainer {
   // The index of the record of that path (any letter case), or -1.
   int32_t FindLoadedFile(const std::wstring& path);
   void SetLoadedFileArchiveOffset(int32_t index, uint32_t archiveOffset);
+  // The file a record names after its waypoints were saved elsewhere.
+  void SetLoadedFilePath(int32_t index, const std::wstring& path);
 
   // Appends (or, without append, replaces the content with) the waypoints and
   // routes of a file of any known format. True also when the file was loaded

@@ -298,19 +298,40 @@ int ListViewControl::NextItem(int start, int flags) const {
   return -1;
 }
 
+int ListViewControl::HeaderPositionAt(int x) const {
+  int right = 0;
+  for (size_t pos = 0; pos < m_order.size(); ++pos) {
+    right += m_columns[static_cast<size_t>(m_order[pos])].width;
+    if (x < right) return static_cast<int>(pos);
+  }
+  return -1;
+}
+
+void ListViewControl::ReleaseHeader(POINT pt) {
+  const int pressed = std::exchange(m_headerPress, -1);
+  const bool dragged = std::exchange(m_headerDrag, false);
+  if (pressed < 0 || static_cast<size_t>(pressed) >= m_order.size()) return;
+  if (!dragged) {
+    NMLISTVIEW nm;
+    nm.iItem = -1;
+    nm.iSubItem = m_order[static_cast<size_t>(pressed)];
+    NotifyParent(nm.hdr, LVN_COLUMNCLICK);
+    return;
+  }
+  // Dropped past the last column: it goes last.
+  int target = HeaderPositionAt(pt.x);
+  if (target < 0) target = pt.x < 0 ? 0 : static_cast<int>(m_order.size()) - 1;
+  const int column = m_order[static_cast<size_t>(pressed)];
+  m_order.erase(m_order.begin() + pressed);
+  m_order.insert(m_order.begin() + target, column);
+  Redraw();
+}
+
 void ListViewControl::Tap(POINT pt) {
   if (pt.y < HeaderHeight()) {
-    int x = 0;
-    for (size_t c = 0; c < m_columns.size(); ++c) {
-      x += m_columns[c].width;
-      if (pt.x < x) {
-        NMLISTVIEW nm;
-        nm.iItem = -1;
-        nm.iSubItem = static_cast<int>(c);
-        NotifyParent(nm.hdr, LVN_COLUMNCLICK);
-        return;
-      }
-    }
+    m_headerPress = HeaderPositionAt(pt.x);
+    m_headerFrom = pt;
+    if (m_headerPress >= 0) SetCapture(m_hwnd);
     return;
   }
   UINT flags = 0;
@@ -493,10 +514,18 @@ LRESULT ListViewControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       if (m_thumbGrab >= 0) Scroll(ScrollBar().FirstRowForThumbAt(GET_Y_LPARAM(lParam) - m_thumbGrab) - m_top);
       else TrackDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (m_headerPress >= 0 && (m_exStyle & LVS_EX_HEADERDRAGDROP) &&
+          std::abs(GET_X_LPARAM(lParam) - m_headerFrom.x) > GetSystemMetrics(SM_CXDRAG)) {
+        m_headerDrag = true;
+      }
       return 0;
     case WM_VSCROLL: OnVScroll(LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam))); return 0;
     case WM_LBUTTONUP:
       EndPress();
+      if (m_headerPress >= 0) {
+        ReleaseHeader(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
       if (m_thumbGrab >= 0) {
         m_thumbGrab = -1;
         if (GetCapture() == m_hwnd) ReleaseCapture();

@@ -74,6 +74,9 @@ class ListViewControl : public ControlImpl {
   // A press on an item that moves past the drag distance starts a drag (LVN_BEGINDRAG).
   void TrackDrag(POINT pt);
   void EndPress();
+  // Header: a tap on a column is a column click; with LVS_EX_HEADERDRAGDROP a drag moves the column.
+  int HeaderPositionAt(int x) const;
+  void ReleaseHeader(POINT pt);
   HIMAGELIST SetImageList(int kind, HIMAGELIST list);
   HIMAGELIST GetImageList(int kind) const;
   int CheckBoxWidth() const;
@@ -97,6 +100,9 @@ class ListViewControl : public ControlImpl {
   int m_dragItem = -1;  // pressed item that may still start a drag
   POINT m_dragFrom;
   bool m_dragging = false;
+  int m_headerPress = -1;  // shown position of the header cell pressed
+  POINT m_headerFrom;
+  bool m_headerDrag = false;
 };
 
 // One header cell: face, frame, label and sort mark (shared by list views and headers).

@@ -55,6 +55,19 @@ void UiScreenTest::TearDown() {
 
 const std::vector<FrameNote>& UiScreenTest::FrameNotes() const { return g_notes; }
 
+plat::DialogTemplate UiTemplate(int id, plat::DWORD style, const wchar_t* caption, int cx, int cy,
+                                std::vector<plat::DialogItemTemplate> items) {
+  plat::DialogTemplate t;
+  t.id = id;
+  t.style = style | plat::DS_SETFONT;
+  t.cx = cx;
+  t.cy = cy;
+  t.caption = caption;
+  t.fontFace = L"Tahoma";
+  t.items = std::move(items);
+  return t;
+}
+
 std::string UiScreenTest::Picture(const std::string& name) {
   plat::PaintAllNow();
   const std::string shot = MakeTempDir("ui_picture") + "/" + name + ".png";

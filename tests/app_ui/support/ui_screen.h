@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/dialog_template.h"
 #include "platform/win/types.h"
 
 namespace mvtest {
+
+// A template in Tahoma with its own font: size in dialog units, then the controls.
+plat::DialogTemplate UiTemplate(int id, plat::DWORD style, const wchar_t* caption, int cx, int cy,
+                                std::vector<plat::DialogItemTemplate> items = {});
 
 struct FrameNote {
   plat::UINT message;
