@@ -256,6 +256,7 @@ TEST(CupTasks, SectionLinesWithoutARouteOrOutOfRangeAreIgnored) {
       "\"T\",\"A\",\"A\"\r\n"
       "ObsZone=,Style=1\r\n"
       "ObsZone=-1,Style=4,R1=2km\r\n"
+      "ObsZone=2147483647,Style=2\r\n"
       "Point=,\"B\",,4631.000N,00701.000E,1500m,1\r\n"
       "Point=1,\"B\",,north,00701.000E,1500m,1\r\n"
       "Point=-1,\"B\",,4631.000N,00701.000E,1500m,1\r\n"));

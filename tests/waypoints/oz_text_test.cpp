@@ -187,6 +187,17 @@ TEST_F(OzText, CopyTakesTheShapeAndWithAllTheRest) {
   EXPECT_EQ(all.radiusInUse, -16384);
 }
 
+// Radii at the ends of the int range compare without overflowing.
+TEST_F(OzText, ExtremeRadiiCompareAsDifferent) {
+  COzTrack a;
+  COzTrack b;
+  a.ParseCup(true, L"OZ=0,Style=1,R1=-2147483647m", units);
+  b.ParseCup(true, L"OZ=0,Style=1,R1=10m,R2=2147483647m", units);
+  ASSERT_EQ(a.r1, -2147483647);
+  EXPECT_FALSE(a.IsEqual(b));
+  EXPECT_FALSE(b.IsEqual(a));
+}
+
 TEST_F(OzText, ComparesWithinTheTolerances) {
   COzTrack a;
   COzTrack b;

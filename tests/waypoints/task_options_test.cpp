@@ -186,6 +186,14 @@ TEST(TaskOptionsText, MalformedItemsAreSkippedAndTheRestReads) {
   EXPECT_TRUE(kept.IsEqual(expected));
 }
 
+// Minutes or seconds no int holds once in seconds: the largest interval, not
+// an overflow.
+TEST(TaskOptionsText, HugeGateIntervalsAreCappedNotWrapped) {
+  EXPECT_EQ(Parsed(L"Options,GateInterval=99999999").gateInterval, INT32_MAX);
+  EXPECT_EQ(Parsed(L"Options,GateInterval=-99999999").gateInterval, INT32_MIN);
+  EXPECT_EQ(Parsed(L"Options,GateInterval=5").gateInterval, 300);
+}
+
 TEST(TaskOptionsText, RandomTextNeverBreaksTheReader) {
   std::mt19937 random(20);
   const wchar_t alphabet[] = L"=,\":-0123456789.TaskTimeGATENoStarthkmft \u00e9";

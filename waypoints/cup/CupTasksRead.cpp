@@ -1,4 +1,5 @@
 // Reading the related-tasks section of a CUP text into routes.
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <string_view>
@@ -19,13 +20,16 @@ namespace {
 // What the writer puts for a point without a waypoint.
 const wchar_t* const kNoWaypoint = L"???";
 
-// The number after the first '=' of a field; def when there is none.
+// The number after the first '=' of a field; def when there is none. Kept
+// within +-1e9, so that the zone line's index + 1 cannot overflow; no route
+// has that many points.
 int32_t IndexAfterEquals(const std::wstring& field, int32_t def) {
   const size_t eq = field.find(L'=');
   std::wstring_view rest = std::wstring_view(field).substr(eq + 1);
   while (!rest.empty() && std::iswspace(static_cast<wint_t>(rest.front()))) rest.remove_prefix(1);
   if (rest.empty()) return def;
-  return static_cast<int32_t>(std::wcstol(std::wstring(rest).c_str(), nullptr, 10));
+  const long value = std::wcstol(std::wstring(rest).c_str(), nullptr, 10);
+  return static_cast<int32_t>(std::clamp(value, -1000000000L, 1000000000L));
 }
 
 class CCupTaskReader {

@@ -1,5 +1,7 @@
 // The options text: "TaskTime=...s" followed by the set rules as key=value
 // items, and its reading back.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -153,7 +155,8 @@ class COptionsReader {
 // keeps its seconds.
 void COptionsReader::GateInterval(int32_t minutes) {
   if (m_intervalInSeconds && minutes == m_o.gateInterval / 60) return;
-  m_o.gateInterval = minutes * 60;
+  // Minutes beyond the int range in seconds give the largest interval.
+  m_o.gateInterval = static_cast<int32_t>(std::clamp<int64_t>(int64_t(minutes) * 60, INT32_MIN, INT32_MAX));
   m_intervalInSeconds = false;
 }
 

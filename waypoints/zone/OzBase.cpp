@@ -1,6 +1,7 @@
 #include "waypoints/zone/OzBase.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cwctype>
 
 #include "core/geo/Geodesy.h"
@@ -15,6 +16,9 @@ constexpr int32_t kRadiusTolerance = 10;
 constexpr double kAngleTolerance = 1e-8;
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+// In 64 bits: radii read from a text may lie at both ends of the int range.
+bool NearRadius(int32_t a, int32_t b) { return std::llabs(int64_t(a) - b) <= kRadiusTolerance; }
 
 bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
   size_t i = 0;
@@ -79,7 +83,7 @@ bool COzBase::IsEqual(const COzBase& o) const {
     return false;
   if (assignedArea && !(Near(latitude, o.latitude, kCentreTolerance) && Near(longitude, o.longitude, kCentreTolerance)))
     return false;
-  if (std::abs(r1 - o.r1) > kRadiusTolerance || std::abs(r2 - o.r2) > kRadiusTolerance) return false;
+  if (!NearRadius(r1, o.r1) || !NearRadius(r2, o.r2)) return false;
   if (!Near(a1, o.a1, kAngleTolerance) || !Near(a2, o.a2, kAngleTolerance)) return false;
   if (style == kOzFixed && !Near(a12, o.a12, kAngleTolerance)) return false;
   return Near(maxAltitude, o.maxAltitude, kAngleTolerance);
