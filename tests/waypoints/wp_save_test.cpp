@@ -99,7 +99,7 @@ TEST_F(WpSave, FailureKeepsTheFlags) {
   EXPECT_FALSE(SaveWaypoints(c, out));
   EXPECT_TRUE(c.IsModified());
   EXPECT_EQ(NamesIn("Wp/alps.cup"), (std::vector<std::wstring>{L"Alpha"}));
-  // A picture package without its saver is not written either.
+  // A picture package that is not there cannot get its new points either.
   CWpContainerBase archive;
   archive.AddLoadedFile(L"\\Wp\\pics.cupx");
   archive.SetModified(true);

@@ -92,6 +92,10 @@ CWpItem* CWpContainerBase::FindByCode(std::wstring_view code) {
   return FindFirst([&](const CWpItem& wp) { return WpTextEqualNoCase(wp.GetCode(), code); });
 }
 
+CWpItem* CWpContainerBase::FindByUserData(std::wstring_view text) {
+  return FindFirst([&](const CWpItem& wp) { return WpTextEqualNoCase(wp.GetUserData(), text); });
+}
+
 CWpItem* CWpContainerBase::FindByNameNear(std::wstring_view name, double longitude, double latitude,
                                           double maxDistance) {
   return FindFirst([&](const CWpItem& wp) {

@@ -61,6 +61,7 @@ class CWpContainerBase : public CItfContainer {
   // and releases), or null.
   CWpItem* FindByName(std::wstring_view name);
   CWpItem* FindByCode(std::wstring_view code);
+  CWpItem* FindByUserData(std::wstring_view text);
   // The first one of that name closer to the position than the distance (m).
   CWpItem* FindByNameNear(std::wstring_view name, double longitude, double latitude, double maxDistance);
 

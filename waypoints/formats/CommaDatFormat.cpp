@@ -58,8 +58,3 @@ bool ReadCommaDat(CWpContainerBase& container, CStrm* stream, int32_t& /*count*/
   }
   return true;
 }
-
-bool ReadWinPilot(CWpContainerBase& container, CStrm* stream, int32_t& count, int32_t fileIndex, CStrm* /*taskStream*/) {
-  // The task file's routes wait for the route records; the points load.
-  return ReadCommaDat(container, stream, count, fileIndex);
-}

@@ -1,14 +1,19 @@
 // Numbered-record database text: record 1 is a waypoint (name, DDMMmmm
 // latitude and longitude, type); record 4 is a route whose points name
-// waypoints (its points wait for the route records).
+// waypoints, each given in full in case the file has no record 1 of it.
 #include "core/geo/Geodesy.h"
+#include "core/objects/ItfBase.h"
+#include "waypoints/container/WpContainer.h"
 #include "waypoints/formats/TextFormats.h"
+#include "waypoints/formats/TextRoute.h"
+#include "waypoints/route/RteBase.h"
 #include "waypoints/formats/TextWpReader.h"
 #include "waypoints/point/WpItem.h"
 
 namespace {
 
 constexpr int kWaypointRecord = 1;
+constexpr int kRouteRecord = 4;
 
 // DDMMmmm: degrees and thousandths of minutes.
 double DdmmmmmToRadians(int32_t value) {
@@ -43,6 +48,31 @@ CWpItem* MakeDbtWaypoint(CUnitConverter& units, const CStrList& fields, int coun
   return wp;
 }
 
+// The route's points between two points without waypoint: the waypoint of
+// that name, else the one the record gives (added to the file's points).
+void ReadRoute(CTextWpReader& reader, const CStrList& fields, int count) {
+  CTextRoute route(reader.Container(), reader.FileIndex());
+  if (!route.IsOpen()) return;
+  route.AddPoint(nullptr);
+  for (int i = 1; i <= (count - 2) / 4; ++i) {
+    const int b = 4 * i - 2;
+    CWpItem* wp = fields.GetAt(b).empty() ? nullptr : reader.Container().FindByName(fields.GetAt(b));
+    if (wp) {
+      wp->Unlock(ITF_LOCK_SHARED);
+    } else if ((wp = MakeDbtWaypoint(reader.Units(), fields, count, b)) != nullptr) {
+      wp->AddRef();  // the route keeps it too
+      if (!reader.Finish(wp, true)) {  // refused: the route point has none
+        wp->Release();
+        wp = nullptr;
+      }
+    }
+    route.AddPoint(wp);
+    ItfSafeRelease(wp);
+  }
+  route.AddPoint(nullptr);
+  ItfSafeRelease(route.Finish());
+}
+
 }  // namespace
 
 bool ReadDbt(CWpContainerBase& container, CStrm* stream, int32_t& /*count*/, int32_t fileIndex) {
@@ -53,8 +83,12 @@ bool ReadDbt(CWpContainerBase& container, CStrm* stream, int32_t& /*count*/, int
   while (reader.NextLine(line)) {
     if (line.empty() || line[0] == L'*') continue;
     const int count = SplitCommaFields(fields, line);
-    if (count == 0 || TextInt(reader.Units(), fields.GetAt(0), nullptr) != kWaypointRecord) continue;
-    if (CWpItem* wp = MakeDbtWaypoint(reader.Units(), fields, count, 1)) reader.Finish(wp, true);
+    const int32_t record = count == 0 ? 0 : TextInt(reader.Units(), fields.GetAt(0), nullptr);
+    if (record == kWaypointRecord) {
+      if (CWpItem* wp = MakeDbtWaypoint(reader.Units(), fields, count, 1)) reader.Finish(wp, true);
+    } else if (record == kRouteRecord && count > 6) {
+      ReadRoute(reader, fields, count);
+    }
   }
   return true;
 }

@@ -65,11 +65,13 @@ bool CTextWpReader::IsPlaced(const CWpItem& wp) {
          std::fabs(wp.latitude) <= geo::kPi / 2 && std::fabs(wp.longitude) <= geo::kPi;
 }
 
-void CTextWpReader::Finish(CWpItem* wp, bool readWell) {
-  if (readWell && IsPlaced(*wp))
-    Append(wp);
-  else
+bool CTextWpReader::Finish(CWpItem* wp, bool readWell) {
+  if (!readWell || !IsPlaced(*wp)) {
     Discard(wp);
+    return false;
+  }
+  Append(wp);
+  return true;
 }
 
 int SplitCommaFields(CStrList& fields, const std::wstring& line) { return fields.SetDelimitedText(line, true); }

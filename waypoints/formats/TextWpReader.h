@@ -32,6 +32,7 @@ class CTextWpReader {
   // A units object in its default state: '.' decimals, metres.
   CUnitConverter& Units() { return m_units; }
   CWpContainerBase& Container() { return m_container; }
+  int32_t FileIndex() const { return m_fileIndex; }
 
   // A new point of style 1 (exclusively locked, in no container yet).
   static CWpItem* NewPoint();
@@ -41,8 +42,9 @@ class CTextWpReader {
   static void Discard(CWpItem* wp);
   // True when the point has a position on the globe.
   static bool IsPlaced(const CWpItem& wp);
-  // Appends the point when it was read well and has a position, else drops it.
-  void Finish(CWpItem* wp, bool readWell);
+  // Appends the point when it was read well and has a position, else drops
+  // it; true when appended.
+  bool Finish(CWpItem* wp, bool readWell);
 
  private:
   CWpContainerBase& m_container;

@@ -1,6 +1,5 @@
 #include "waypoints/save/WpSave.h"
 
-#include <atomic>
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -9,10 +8,9 @@
 #include "core/io/StrmHeap.h"
 #include "platform/fs.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/cupx/Cupx.h"
 
 namespace {
-
-std::atomic<WpArchiveSaver> g_archiveSaver{nullptr};
 
 bool IsArchivePath(const std::wstring& path) {
   return WpTextEqualNoCase(std::wstring_view(path).substr(RemoveExtension(path).size()), L".cupx");
@@ -72,8 +70,6 @@ bool SavedWithEarlier(const std::vector<std::wstring>& targets, size_t i) {
 
 }  // namespace
 
-void SetWpArchiveSaver(WpArchiveSaver saver) { g_archiveSaver.store(saver); }
-
 bool SaveWaypoints(CWpContainerBase& container, std::wstring& outPath) {
   outPath.clear();
   CRteContainerBase* routes = container.GetRteContainer();
@@ -92,10 +88,7 @@ bool SaveWaypoints(CWpContainerBase& container, std::wstring& outPath) {
   bool saved = true;
   for (size_t i = 0; i < targets.size(); ++i) {
     if (archives[i]) {
-      CWpLoadedFile file;
-      container.GetLoadedFile(int32_t(i), file);
-      const WpArchiveSaver saver = g_archiveSaver.load();
-      saved = saver && saver(container, int32_t(i), file) && saved;
+      saved = WriteCupxPoints(container, targets[i]) && saved;
     } else if (!SavedWithEarlier(targets, i)) {
       saved = SaveCupGroup(container, targets, i) && saved;
     }

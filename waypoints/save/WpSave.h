@@ -7,13 +7,6 @@
 #include <string>
 
 class CWpContainerBase;
-struct CWpLoadedFile;
-
-// Replaces the points archive of a picture package with the waypoints of the
-// file index; false when the package could not be updated (it stays as it was).
-using WpArchiveSaver = bool (*)(CWpContainerBase& container, int32_t fileIndex, const CWpLoadedFile& file);
-// Given by the picture-package module; without it such files are not saved.
-void SetWpArchiveSaver(WpArchiveSaver saver);
 
 // Nothing to do (true) when neither the waypoints nor their routes changed.
 // False when no file is loaded or a file could not be written; the flags then
