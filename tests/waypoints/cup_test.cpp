@@ -143,7 +143,7 @@ TEST(CupRead, LinesWithoutPositionAreRefusedWithTheirLineNumbers) {
   refused.clear();
   ASSERT_TRUE(ReadText(headless, "\"A\",,,4700.000N,00800.000E\r\n\"B\",,,4701.000N,00800.000E\r\n", &refused));
   EXPECT_EQ(headless.GetCount(), 0);
-  EXPECT_EQ(refused, (std::vector<int32_t>{2}));
+  EXPECT_EQ(refused, (std::vector<int32_t>{1, 2}));
   CWpContainerBase empty;
   EXPECT_TRUE(ReadText(empty, ""));
   EXPECT_EQ(empty.GetCount(), 0);

@@ -126,6 +126,9 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
   CUnitConverter units;  // default state: '.' decimals, metres without a suffix
   std::vector<CItfBase*> read;
   std::vector<int32_t> refused;
+  // A first line that names no position columns is no header but a line of
+  // data like the rest: reported with them.
+  if (!CupColumnsHavePosition(columns)) refused.push_back(lines.LineNumber());
   std::vector<std::wstring> taskLines;
   while (lines.Next(raw)) {
     if (raw.empty()) continue;
