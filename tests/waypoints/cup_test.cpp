@@ -258,6 +258,31 @@ TEST(CupWrite, RoundTripIsLosslessAndUtf8) {
   EXPECT_EQ(WriteText(back), text);
 }
 
+// Names from other formats (a GPX description) may hold line breaks: written
+// raw they would cut the waypoint's line in two and lose it.
+TEST(CupWrite, LineBreaksInOneLineFieldsBecomeBlanks) {
+  CWpContainerBase c;
+  CWpItem* wp = wptest::MakeWp(L"North\r\nfield", 47, 8, kStyleGrassAirfield, 400, L"N\nF");
+  wp->Lock(ITF_LOCK_EXCLUSIVE);
+  wp->SetFrequency(L"122\n500");
+  wp->SetUserData(L"a\rb");
+  wp->Unlock(ITF_LOCK_EXCLUSIVE);
+  wptest::AddWp(c, wp);
+  const std::string text = WriteText(c);
+  CWpContainerBase back;
+  std::vector<int32_t> refused;
+  ASSERT_TRUE(ReadText(back, text, &refused));
+  EXPECT_TRUE(refused.empty());
+  ASSERT_EQ(back.GetCount(), 1);
+  CWpItem* b = At(back, 0);
+  EXPECT_EQ(b->GetName(), L"North field");
+  EXPECT_EQ(b->GetCode(), L"N F");
+  EXPECT_EQ(b->GetFrequency(), L"122 500");
+  EXPECT_EQ(b->GetUserData(), L"a\rb");
+  EXPECT_NEAR(b->latitude, Deg(47), 1e-6);
+  b->Release();
+}
+
 TEST(CupWrite, FileIndexChoosesTheWaypoints) {
   CWpContainerBase c;
   const int32_t files[] = {-1, 0, 1, 2, 2};

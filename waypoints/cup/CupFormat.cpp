@@ -116,11 +116,16 @@ std::wstring DescriptionToCup(std::wstring_view text) {
   return out;
 }
 
+// A line feed inside a field would cut the waypoint's line in two: it is
+// written as one blank, with a carriage return before it (the description
+// has its own escape). A lone carriage return cuts no line and stays.
 std::wstring Quoted(std::wstring_view text) {
   if (text.empty()) return std::wstring();
   std::wstring out = L"\"";
-  for (wchar_t c : text) {
-    out += c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+    out += c == L'\n' ? L' ' : c;
     if (c == L'"') out += L'"';
   }
   out += L'"';
@@ -132,7 +137,7 @@ std::wstring Quoted(std::wstring_view text) {
 std::wstring QuotedIfNeeded(std::wstring_view text) {
   const bool blankEnd =
       !text.empty() && (std::iswspace(static_cast<wint_t>(text.front())) || std::iswspace(static_cast<wint_t>(text.back())));
-  return !blankEnd && text.find_first_of(L",\"") == std::wstring_view::npos ? std::wstring(text) : Quoted(text);
+  return !blankEnd && text.find_first_of(L",\"\n") == std::wstring_view::npos ? std::wstring(text) : Quoted(text);
 }
 
 // "DDMM.mmmN" / "DDDMM.mmmE" with the minutes rounded to thousandths.
