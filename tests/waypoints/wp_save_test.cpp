@@ -108,4 +108,33 @@ TEST_F(WpSave, FailureKeepsTheFlags) {
   EXPECT_TRUE(archive.IsModified());
 }
 
+// Loaded by kind: the ".dat" goes into its ".cup", the picture package gets
+// its new points archive, and both read back with the edits.
+TEST_F(WpSave, LoadedFilesOfEveryKindSaveBack) {
+  MakeHostFile("Wp/alps.dat", "1,47:00:00N,008:00:00E,500M,T,Alpha,\r\n");
+  std::filesystem::copy_file(mvtest::TestDataDir() + "/waypoints/test.cupx", Host("Wp/pics.cupx"));
+  CWpContainerBase c;
+  int32_t count = 0;
+  ASSERT_TRUE(c.LoadFile(L"\\Wp\\alps.dat", count, true));
+  ASSERT_TRUE(c.LoadFile(L"\\Wp\\pics.cupx", count, true));
+  const int32_t loaded = c.GetCount();
+  auto* moved = static_cast<CWpItem*>(c.GetAt(loaded - 1, ITF_LOCK_NONE, 0));
+  moved->latitude += 0.001;  // an edit in the second file
+  moved->Release();
+  wptest::AddWp(c, wptest::MakeWp(L"New", 46.5, 7.5));
+  c.SetModified(true);
+  std::wstring out;
+  ASSERT_TRUE(SaveWaypoints(c, out));
+  EXPECT_EQ(out, L"\\Wp\\alps.dat");
+  EXPECT_EQ(NamesIn("Wp/alps.cup"), (std::vector<std::wstring>{L"Alpha", L"New"}));
+  CWpContainerBase again;
+  ASSERT_TRUE(again.LoadFile(L"\\Wp\\pics.cupx", count, true));
+  ASSERT_EQ(again.GetCount(), loaded - 1);
+  auto* wp = static_cast<CWpItem*>(again.GetAt(loaded - 2, ITF_LOCK_NONE, 0));
+  auto* before = static_cast<CWpItem*>(c.GetAt(loaded - 1, ITF_LOCK_NONE, 0));
+  EXPECT_NEAR(wp->latitude, before->latitude, 1e-6);
+  wp->Release();
+  before->Release();
+}
+
 }  // namespace
