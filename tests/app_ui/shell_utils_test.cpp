@@ -12,7 +12,7 @@
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/FileUtils.h"
 #include "app/ui/shell/ShellUtils.h"
-#include "app/ui/shell/SpecialFolders.h"
+#include "app/ui/shell/ShellFolders.h"
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
 #include "core/screen/FontDesc.h"

@@ -1,4 +1,4 @@
-#include "app/ui/shell/SpecialFolders.h"
+#include "app/ui/shell/ShellFolders.h"
 
 #include <mutex>
 
