@@ -96,7 +96,6 @@ void ComboControl::OpenList() {
   if (!m_list) return;
   // The list holds the stylus: a tap anywhere else closes it.
   SetCapture(m_list);
-  m_dropped = true;
   Redraw();
   NotifyCommand(CBN_DROPDOWN);
 }
@@ -106,7 +105,6 @@ void ComboControl::CloseList() {
   HWND list = std::exchange(m_list, nullptr);
   if (GetCapture() == list) ReleaseCapture();
   DestroyWindow(list);
-  m_dropped = false;
   if (!IsWindow(m_hwnd)) return;
   Redraw();
   NotifyCommand(CBN_CLOSEUP);
@@ -175,7 +173,7 @@ LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam) OpenList();
       else CloseList();
       return TRUE;
-    case CB_GETDROPPEDSTATE: return m_list != nullptr;
+    case CB_GETDROPPEDSTATE: return Dropped();
     case CB_GETDROPPEDCONTROLRECT:
       if (lParam) *reinterpret_cast<RECT*>(lParam) = ListRect();
       return lParam != 0;

@@ -13,7 +13,7 @@ class ComboControl : public ControlImpl {
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Paint(HDC dc, const RECT& client) override;
   const ItemList& Items() const { return m_items; }
-  bool Dropped() const { return m_dropped; }
+  bool Dropped() const { return m_list != nullptr; }
   HWND InnerEdit() const { return m_edit; }
   // Selection as the user makes it: selects, shows the text, closes the list, tells the parent.
   void UserSelect(int index);
@@ -30,7 +30,6 @@ class ComboControl : public ControlImpl {
   ItemList m_items;
   HWND m_edit = nullptr;
   HWND m_list = nullptr;
-  bool m_dropped = false;
   int m_dropHeight = 0;  // the box and its list together, as the dialog template gives it
 };
 
