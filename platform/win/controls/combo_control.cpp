@@ -76,7 +76,7 @@ void ComboControl::UserSelect(int index) {
 RECT ComboControl::ListRect() const {
   RECT box;
   GetWindowRect(m_hwnd, &box);
-  const int row = 16 * GetScreenConfig().dpi / 96;
+  const int row = ListBoxControl::ItemHeight();
   const int fit = m_dropHeight > box.Height() ? (m_dropHeight - box.Height()) / row : 8;
   const int rows = std::clamp(m_items.Count(), 1, std::max(1, fit));
   const int height = rows * row + 2;
@@ -212,7 +212,7 @@ LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int ListBoxControl::ItemHeight() const { return 16 * GetScreenConfig().dpi / 96; }
+int ListBoxControl::ItemHeight() { return 16 * GetScreenConfig().dpi / 96; }
 
 void ListBoxControl::UserSelect(int index) {
   if (!m_items.Valid(index)) return;

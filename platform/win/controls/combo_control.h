@@ -40,7 +40,8 @@ class ListBoxControl : public ControlImpl {
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void Paint(HDC dc, const RECT& client) override;
   const ItemList& Items() const { return m_items; }
-  int ItemHeight() const;
+  // Also the rows of a combo box's dropped list.
+  static int ItemHeight();
   int TopIndex() const { return m_top; }
   void UserSelect(int index);
 

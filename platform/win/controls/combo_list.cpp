@@ -20,12 +20,10 @@ int ComboListControl::Count() const {
   return combo ? combo->Items().Count() : 0;
 }
 
-int ComboListControl::ItemHeight() const { return 16 * GetScreenConfig().dpi / 96; }
-
 int ComboListControl::Rows() const {
   RECT client;
   GetClientRect(m_hwnd, &client);
-  return std::max(1, (client.bottom - 2) / ItemHeight());
+  return std::max(1, (client.bottom - 2) / ListBoxControl::ItemHeight());
 }
 
 RECT ComboListControl::ItemArea() const {
@@ -38,7 +36,7 @@ RECT ComboListControl::ItemArea() const {
 int ComboListControl::ItemAt(POINT pt) const {
   const RECT area = ItemArea();
   if (!area.Contains(pt)) return -1;
-  const int item = m_top + (pt.y - area.top) / ItemHeight();
+  const int item = m_top + (pt.y - area.top) / ListBoxControl::ItemHeight();
   return item < Count() ? item : -1;
 }
 
@@ -130,7 +128,7 @@ void ComboListControl::Paint(HDC dc, const RECT& client) {
   HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   const RECT area = ItemArea();
-  const int h = ItemHeight();
+  const int h = ListBoxControl::ItemHeight();
   for (int i = m_top; combo && i < Count() && i < m_top + Rows(); ++i) {
     RECT row{area.left, area.top + (i - m_top) * h, area.right, area.top + (i - m_top + 1) * h};
     const bool hot = i == m_hot;

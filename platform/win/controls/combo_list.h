@@ -17,7 +17,6 @@ class ComboListControl : public ControlImpl {
   int Hot() const { return m_hot; }
   int Top() const { return m_top; }
   int Rows() const;
-  int ItemHeight() const;
   // Keeps the item visible and marks it as the one Enter would pick.
   void SetHot(int item);
 
