@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/gfx/gdi.h"
 #include "platform/win/controls/combo_control.h"
-#include "platform/win/controls/list_scroll_bar.h"
 #include "platform/win/input.h"
 #include "platform/win/screen.h"
 
@@ -31,6 +29,12 @@ RECT ComboListControl::ItemArea() const {
   GetClientRect(m_hwnd, &client);
   const int right = HasScrollBar() ? client.right - 1 - GetSystemMetrics(SM_CXVSCROLL) : client.right - 1;
   return RECT{1, 1, right, client.bottom - 1};
+}
+
+ListScrollBar ComboListControl::ScrollBar() const {
+  RECT client;
+  GetClientRect(m_hwnd, &client);
+  return ListScrollBar(RECT{ItemArea().right, 1, client.right - 1, client.bottom - 1}, m_top, Rows(), Count());
 }
 
 int ComboListControl::ItemAt(POINT pt) const {
@@ -63,8 +67,8 @@ void ComboListControl::Press(POINT pt) {
     return;
   }
   m_tracking = true;
-  if (HasScrollBar() && pt.x >= ItemArea().right && client.Contains(pt)) {
-    const ListScrollBar bar(RECT{ItemArea().right, 1, client.right - 1, client.bottom - 1}, m_top, Rows(), Count());
+  if (HasScrollBar() && pt.x >= ItemArea().right) {
+    const ListScrollBar bar = ScrollBar();
     if (bar.OnThumb(pt)) m_thumbGrab = pt.y - bar.Thumb().top;
     else m_top = std::clamp(m_top + bar.TapDelta(pt), 0, Count() - Rows());
     Redraw();
@@ -103,9 +107,7 @@ LRESULT ComboListControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: {
       if (!(wParam & MK_LBUTTON)) return 0;
       if (m_thumbGrab >= 0) {
-        RECT client;
-        GetClientRect(m_hwnd, &client);
-        const ListScrollBar bar(RECT{ItemArea().right, 1, client.right - 1, client.bottom - 1}, m_top, Rows(), Count());
+        const ListScrollBar bar = ScrollBar();
         m_top = std::clamp(bar.FirstRowForThumbAt(pt.y - m_thumbGrab), 0, Count() - Rows());
         Redraw();
       } else if (const int item = ItemAt(pt); item >= 0 && item != m_hot) {
@@ -119,28 +121,6 @@ LRESULT ComboListControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: Release(pt); return 0;
     default: return Default(msg, wParam, lParam);
   }
-}
-
-void ComboListControl::Paint(HDC dc, const RECT& client) {
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-  ComboControl* combo = Combo();
-  HGDIOBJ font = combo ? reinterpret_cast<HGDIOBJ>(SendMessage(m_combo, WM_GETFONT, 0, 0)) : nullptr;
-  HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  const RECT area = ItemArea();
-  const int h = ListBoxControl::ItemHeight();
-  for (int i = m_top; combo && i < Count() && i < m_top + Rows(); ++i) {
-    RECT row{area.left, area.top + (i - m_top) * h, area.right, area.top + (i - m_top + 1) * h};
-    const bool hot = i == m_hot;
-    if (hot) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-    row.left += 3 * GetScreenConfig().dpi / 96;
-    SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    const std::wstring& text = combo->Items().At(i).text;
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &row, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  }
-  if (HasScrollBar()) ListScrollBar(RECT{area.right, 1, client.right - 1, client.bottom - 1}, m_top, Rows(), Count()).Paint(dc);
-  FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  SelectObject(dc, oldFont);
 }
 
 }  // namespace plat::ctl

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/win/controls/control_base.h"
+#include "platform/win/controls/list_scroll_bar.h"
 
 namespace plat::ctl {
 
@@ -25,6 +26,7 @@ class ComboListControl : public ControlImpl {
   int Count() const;
   bool HasScrollBar() const { return Count() > Rows(); }
   RECT ItemArea() const;
+  ListScrollBar ScrollBar() const;
   int ItemAt(POINT pt) const;
   void Press(POINT pt);
   void Release(POINT pt);

@@ -7,6 +7,7 @@
 #include "platform/gfx/image_list.h"
 #include "platform/win/controls/button_control.h"
 #include "platform/win/controls/combo_control.h"
+#include "platform/win/controls/combo_list.h"
 #include "platform/win/controls/edit_control.h"
 #include "platform/win/controls/listview_control.h"
 #include "platform/win/controls/range_controls.h"
@@ -45,6 +46,13 @@ void DrawLabel(HDC dc, const std::wstring& text, RECT r, UINT format, COLORREF c
 COLORREF TextColor(HWND hwnd) { return GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT); }
 
 int Scaled(int px) { return px * GetScreenConfig().dpi / 96; }
+
+// A row of a plain list, highlighted when selected.
+void DrawListRow(HDC dc, RECT row, const std::wstring& text, bool selected) {
+  if (selected) Fill(dc, row, COLOR_HIGHLIGHT);
+  row.left += Scaled(3);
+  DrawLabel(dc, text, row, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+}
 
 // A filled triangle pointing up or down inside r.
 void Arrow(HDC dc, const RECT& r, bool up, COLORREF color) {
@@ -202,13 +210,24 @@ void ListBoxControl::Paint(HDC dc, const RECT& client) {
   Fill(dc, client, COLOR_WINDOW);
   const int h = ItemHeight();
   for (int i = m_top, y = 1; i < m_items.Count() && y < client.bottom; ++i, y += h) {
-    RECT row{client.left + 1, y, client.right - 1, y + h};
-    const bool selected = i == m_items.Selection();
-    if (selected) Fill(dc, row, COLOR_HIGHLIGHT);
-    row.left += Scaled(3);
-    DrawLabel(dc, m_items.At(i).text, row, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawListRow(dc, RECT{client.left + 1, y, client.right - 1, y + h}, m_items.At(i).text, i == m_items.Selection());
   }
   if (Style() & WS_BORDER) Frame(dc, client);
+}
+
+void ComboListControl::Paint(HDC dc, const RECT& client) {
+  // The list shows the items in the combo box's font.
+  FontScope font(m_combo, dc);
+  Fill(dc, client, COLOR_WINDOW);
+  const ComboControl* combo = Combo();
+  const RECT area = ItemArea();
+  const int h = ListBoxControl::ItemHeight();
+  for (int i = m_top; combo && i < Count() && i < m_top + Rows(); ++i) {
+    const int y = area.top + (i - m_top) * h;
+    DrawListRow(dc, RECT{area.left, y, area.right, y + h}, combo->Items().At(i).text, i == m_hot);
+  }
+  if (HasScrollBar()) ScrollBar().Paint(dc);
+  Frame(dc, client);
 }
 
 void ListViewControl::Paint(HDC dc, const RECT& client) {
