@@ -13,6 +13,7 @@
 #include "platform/win/controls/range_controls.h"
 #include "platform/win/controls/static_control.h"
 #include "platform/win/controls/tab_control.h"
+#include "platform/win/controls/toolbar_control.h"
 #include "platform/win/paint.h"
 #include "platform/win/screen.h"
 
@@ -378,6 +379,30 @@ void TabControl::Paint(HDC dc, const RECT& client) {
     if (i == m_current) Fill(dc, tab, COLOR_WINDOW);
     Frame(dc, tab);
     DrawLabel(dc, m_tabs[static_cast<size_t>(i)].text, tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT));
+  }
+}
+
+void ToolbarControl::Paint(HDC dc, const RECT& client) {
+  SyncMenuStates();
+  FontScope font(m_hwnd, dc);
+  Fill(dc, client, COLOR_BTNFACE);
+  const SIZE image = ImageSize();
+  const std::vector<RECT> rects = ButtonRects();
+  for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
+    const Button& b = m_buttons[static_cast<size_t>(i)];
+    if ((b.state & TBSTATE_HIDDEN) || (b.style & TBSTYLE_SEP)) continue;
+    RECT r = rects[static_cast<size_t>(i)];
+    r.bottom = std::min(r.bottom, client.bottom);
+    if (i == m_pressed || (b.state & TBSTATE_CHECKED)) Fill(dc, r, COLOR_BTNSHADOW);
+    Frame(dc, r);
+    const bool enabled = (b.state & TBSTATE_ENABLED) != 0;
+    RECT text = r;
+    if (b.image >= 0) {
+      const int x = b.text.empty() ? (r.left + r.right - image.cx) / 2 : r.left + Scaled(6);
+      DrawImage(dc, b.image, x, (r.top + r.bottom - image.cy) / 2, enabled);
+      text.left = x + image.cx;
+    }
+    DrawLabel(dc, b.text, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
 }
 

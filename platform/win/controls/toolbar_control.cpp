@@ -61,14 +61,22 @@ int ToolbarControl::ButtonWidth(const Button& b) const {
   return image + text + pad;
 }
 
-RECT ToolbarControl::ButtonRect(int index) const {
+std::vector<RECT> ToolbarControl::ButtonRects() const {
   RECT client;
   GetClientRect(m_hwnd, &client);
-  int x = 0;
-  for (int i = 0; i < index; ++i) x += ButtonWidth(m_buttons[static_cast<size_t>(i)]);
   const int height = m_buttonSize.cy > 0 ? m_buttonSize.cy : client.bottom;
-  return RECT{x, 0, x + ButtonWidth(m_buttons[static_cast<size_t>(index)]), height};
+  std::vector<RECT> rects;
+  rects.reserve(m_buttons.size());
+  int x = 0;
+  for (const Button& b : m_buttons) {
+    const int width = ButtonWidth(b);
+    rects.push_back(RECT{x, 0, x + width, height});
+    x += width;
+  }
+  return rects;
 }
+
+RECT ToolbarControl::ButtonRect(int index) const { return ButtonRects()[static_cast<size_t>(index)]; }
 
 int ToolbarControl::IndexOf(int command) const {
   for (size_t i = 0; i < m_buttons.size(); ++i) {
@@ -315,13 +323,15 @@ LRESULT ToolbarControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case TB_MV_INSERTMENU: return InsertMenu(command, reinterpret_cast<HMENU>(lParam));
     case TB_MV_GETMENU: return reinterpret_cast<LRESULT>(m_menu);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       m_pressed = -1;
-      for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
-        if (ButtonRect(i).Contains(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) m_pressed = i;
+      const std::vector<RECT> rects = ButtonRects();
+      for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].Contains(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) m_pressed = static_cast<int>(i);
       }
       if (m_pressed >= 0) Redraw();
       return 0;
+    }
     case WM_LBUTTONUP: {
       const int pressed = std::exchange(m_pressed, -1);
       if (pressed >= 0) Redraw();
@@ -330,33 +340,6 @@ LRESULT ToolbarControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     default: return Default(msg, wParam, lParam);
   }
-}
-
-void ToolbarControl::Paint(HDC dc, const RECT& client) {
-  SyncMenuStates();
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(m_hwnd, WM_GETFONT, 0, 0));
-  HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  const SIZE image = ImageSize();
-  for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
-    const Button& b = m_buttons[static_cast<size_t>(i)];
-    if ((b.state & TBSTATE_HIDDEN) || (b.style & TBSTYLE_SEP)) continue;
-    RECT r = ButtonRect(i);
-    r.bottom = std::min(r.bottom, client.bottom);
-    if (i == m_pressed || (b.state & TBSTATE_CHECKED)) FillRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    const bool enabled = (b.state & TBSTATE_ENABLED) != 0;
-    RECT text = r;
-    if (b.image >= 0) {
-      const int x = b.text.empty() ? (r.left + r.right - image.cx) / 2 : r.left + Scaled(6);
-      DrawImage(dc, b.image, x, (r.top + r.bottom - image.cy) / 2, enabled);
-      text.left = x + image.cx;
-    }
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawText(dc, b.text.c_str(), static_cast<int>(b.text.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
-  SelectObject(dc, oldFont);
 }
 
 }  // namespace plat::ctl

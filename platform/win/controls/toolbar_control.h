@@ -28,6 +28,8 @@ class ToolbarControl : public ControlImpl {
   };
   const std::vector<Button>& Buttons() const { return m_buttons; }
   RECT ButtonRect(int index) const;
+  // All buttons' rectangles in one pass: a width may need the text measured.
+  std::vector<RECT> ButtonRects() const;
   int IndexOf(int command) const;
   // A tap on the button of that index as the stylus does it.
   void Press(int index);
