@@ -9,6 +9,7 @@
 #include "platform/win/controls/combo_control.h"
 #include "platform/win/controls/combo_list.h"
 #include "platform/win/controls/edit_control.h"
+#include "platform/win/controls/header_control.h"
 #include "platform/win/controls/listview_control.h"
 #include "platform/win/controls/range_controls.h"
 #include "platform/win/controls/static_control.h"
@@ -69,6 +70,23 @@ void Arrow(HDC dc, const RECT& r, bool up, COLORREF color) {
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(brush);
+}
+
+// One header cell: face, frame, label and sort mark.
+void DrawHeaderCell(HDC dc, const RECT& cell, const ListViewControl::Column& column) {
+  Fill(dc, cell, COLOR_BTNFACE);
+  Frame(dc, RECT{cell.left, cell.top, cell.right + 1, cell.bottom});
+  RECT label{cell.left + Scaled(3), cell.top, cell.right, cell.bottom};
+  if (column.sortMark) {
+    const int size = std::max(4, cell.Height() / 2);
+    const RECT mark{cell.right - size - Scaled(3), cell.top + (cell.Height() - size) / 2, cell.right - Scaled(3),
+                    cell.top + (cell.Height() + size) / 2};
+    if (mark.left > label.left) {
+      Arrow(dc, mark, column.sortMark == HDF_SORTUP, GetSysColor(COLOR_BTNSHADOW));
+      label.right = mark.left;
+    }
+  }
+  DrawLabel(dc, column.text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT));
 }
 
 }  // namespace
@@ -295,22 +313,6 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
   if (Style() & WS_BORDER) Frame(dc, client);
 }
 
-void DrawHeaderCell(HDC dc, const RECT& cell, const ListViewControl::Column& column) {
-  Fill(dc, cell, COLOR_BTNFACE);
-  Frame(dc, RECT{cell.left, cell.top, cell.right + 1, cell.bottom});
-  RECT label{cell.left + Scaled(3), cell.top, cell.right, cell.bottom};
-  if (column.sortMark) {
-    const int size = std::max(4, cell.Height() / 2);
-    const RECT mark{cell.right - size - Scaled(3), cell.top + (cell.Height() - size) / 2, cell.right - Scaled(3),
-                    cell.top + (cell.Height() + size) / 2};
-    if (mark.left > label.left) {
-      Arrow(dc, mark, column.sortMark == HDF_SORTUP, GetSysColor(COLOR_BTNSHADOW));
-      label.right = mark.left;
-    }
-  }
-  DrawLabel(dc, column.text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT));
-}
-
 void UpDownControl::Paint(HDC dc, const RECT& client) {
   Fill(dc, client, COLOR_BTNFACE);
   const int mid = (client.top + client.bottom) / 2;
@@ -403,6 +405,18 @@ void ToolbarControl::Paint(HDC dc, const RECT& client) {
       text.left = x + image.cx;
     }
     DrawLabel(dc, b.text, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  }
+}
+
+void HeaderControl::Paint(HDC dc, const RECT& client) {
+  FontScope font(m_hwnd, dc);
+  Fill(dc, client, COLOR_BTNFACE);
+  const std::vector<Item>& items = Items();
+  int x = 0;
+  for (int shown : Order()) {
+    const Item& item = items[static_cast<size_t>(shown)];
+    DrawHeaderCell(dc, RECT{x, 0, x + item.width, client.bottom}, item);
+    x += item.width;
   }
 }
 

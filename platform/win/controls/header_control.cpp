@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/gfx/gdi.h"
-#include "platform/win/screen.h"
-
 namespace plat::ctl {
 namespace {
 
@@ -153,19 +150,6 @@ LRESULT HeaderControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     default: return Default(msg, wParam, lParam);
   }
-}
-
-void HeaderControl::Paint(HDC dc, const RECT& client) {
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(m_hwnd, WM_GETFONT, 0, 0));
-  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  for (int i = 0; i < static_cast<int>(Items().size()); ++i) {
-    const Item& it = Items()[static_cast<size_t>(i)];
-    RECT cell = ItemRect(i);
-    DrawHeaderCell(dc, cell, it);
-  }
-  SelectObject(dc, old);
 }
 
 }  // namespace plat::ctl

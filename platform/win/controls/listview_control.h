@@ -105,7 +105,4 @@ class ListViewControl : public ControlImpl {
   bool m_headerDrag = false;
 };
 
-// One header cell: face, frame, label and sort mark (shared by list views and headers).
-void DrawHeaderCell(HDC dc, const RECT& cell, const ListViewControl::Column& column);
-
 }  // namespace plat::ctl
