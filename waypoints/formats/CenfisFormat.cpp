@@ -2,12 +2,12 @@
 // 14 route, others ended), continuation lines start with two blanks; each
 // line from column 3 is a sub-record whose first letter says what it holds.
 // Routes refer to the waypoints by their number in the file.
-#include <cwctype>
 #include <memory>
 #include <vector>
 
 #include "core/geo/Geodesy.h"
 #include "core/objects/ItfBase.h"
+#include "waypoints/container/WpContainer.h"
 #include "waypoints/formats/TextFormats.h"
 #include "waypoints/formats/TextRoute.h"
 #include "waypoints/route/RteBase.h"
@@ -19,13 +19,6 @@ namespace {
 constexpr int32_t kWaypointRecord = 11;
 constexpr int32_t kRouteRecord = 14;
 constexpr double kFoot = 0.3048;
-
-bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i]))) return false;
-  return true;
-}
 
 // The waypoint being read and whether all its numbers were good.
 struct CPending {
@@ -40,13 +33,13 @@ void ParsePosition(CUnitConverter& units, const CStrList& f, int count, double l
                           TextDouble(units, f.GetAt(at + 2), &p.error) / 60.0 +
                           TextDouble(units, f.GetAt(at + 3), &p.error) / lastDivisor) *
                          geo::kDegToRad;
-    return EqualNoCase(f.GetAt(at), negative) ? -value : value;
+    return WpTextEqualNoCase(f.GetAt(at), negative) ? -value : value;
   };
   if (count > 4) p.wp->latitude = angle(1, L"S");
   if (count > 8) p.wp->longitude = angle(5, L"W");
   if (count > 10) {
     const double elevation = TextInt(units, f.GetAt(10), &p.error);
-    p.wp->elevation = EqualNoCase(f.GetAt(9), L"F") ? elevation * kFoot : elevation;
+    p.wp->elevation = WpTextEqualNoCase(f.GetAt(9), L"F") ? elevation * kFoot : elevation;
   }
 }
 
@@ -70,7 +63,7 @@ void ParseWaypointSubRecord(CUnitConverter& units, const std::wstring& line, CPe
     case L'N': p.wp->SetName(TrimBlanks(Mid(line, 5, 16))); break;
     case L'R':
       if (count >= 2) p.wp->runwayDirection = TextInt(units, f.GetAt(1), &p.error) * 10 * geo::kDegToRad;
-      if (count >= 4 && EqualNoCase(f.GetAt(3), L"Gras")) p.wp->style = kStyleGrassAirfield;
+      if (count >= 4 && WpTextEqualNoCase(f.GetAt(3), L"Gras")) p.wp->style = kStyleGrassAirfield;
       break;
     case L'T': p.wp->style = StyleFromTypeText(f, count); break;
   }
