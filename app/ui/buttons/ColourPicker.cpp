@@ -194,33 +194,6 @@ struct PaletteWindow {
     DeleteObject(reinterpret_cast<HGDIOBJ>(outline));
     EndPaint(hwnd, &ps);
   }
-
-  static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    CColourPicker* p = PickerOfPopup<CColourPicker>(hwnd);
-    if (p == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (msg) {
-      case WM_PAINT: Paint(hwnd, *p); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_LBUTTONDOWN:
-      case WM_MOUSEMOVE:
-        if (client.Contains(at)) Select(hwnd, *p, PlaceAt(*p, Measure(*p), at));
-        return 0;
-      case WM_LBUTTONUP:
-        if (client.Contains(at)) SendMessage(p->m_hWnd, WM_COLOUR_ACCEPTED, p->m_pending, 0);
-        else SendMessage(p->m_hWnd, WM_COLOUR_CANCELLED, p->ValueAtOpening(), 0);
-        return 0;
-      case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
-      case WM_KEYDOWN:
-        if (wParam == VK_RETURN || wParam == VK_SPACE) SendMessage(p->m_hWnd, WM_COLOUR_ACCEPTED, p->m_pending, 0);
-        else if (wParam == VK_ESCAPE) SendMessage(p->m_hWnd, WM_COLOUR_CANCELLED, p->ValueAtOpening(), 0);
-        else Select(hwnd, *p, Step(*p, p->m_current, static_cast<UINT>(wParam)));
-        return 0;
-      default: return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-  }
 };
 
 CColourPicker::CColourPicker()
@@ -274,8 +247,16 @@ void CColourPicker::OpenPicker() {
   if (m_pending == CLR_DEFAULT && !m_defaultText.empty()) m_initial = kDefaultRow;
   m_current = m_initial;
   const PaletteWindow::Layout l = PaletteWindow::Measure(*this);
-  OpenPopup(PaletteWindow::kClass, &PaletteWindow::Proc, l.width, l.height);
+  OpenPopup(PaletteWindow::kClass, l.width, l.height);
 }
+
+void CColourPicker::PaintPopup(HWND popup) { PaletteWindow::Paint(popup, *this); }
+
+void CColourPicker::PopupPointAt(HWND popup, POINT at) {
+  PaletteWindow::Select(popup, *this, PaletteWindow::PlaceAt(*this, PaletteWindow::Measure(*this), at));
+}
+
+void CColourPicker::PopupKey(HWND popup, UINT vk) { PaletteWindow::Select(popup, *this, PaletteWindow::Step(*this, m_current, vk)); }
 
 void DDX_ColourPicker(CDataExchange* dx, int id, COLORREF& colour) {
   auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandlePermanent(dx->PrepareCtrl(id)));

@@ -47,6 +47,10 @@ class CColourPicker : public CPickerButton {
   void SetPickerValue(plat::WPARAM value) override { SetColour(static_cast<plat::COLORREF>(value)); }
   void OpenPicker() override;
   bool TracksSelection() const override { return m_track; }
+  void PaintPopup(plat::HWND popup) override;
+  void PopupPointAt(plat::HWND popup, plat::POINT at) override;
+  void PopupKey(plat::HWND popup, plat::UINT vk) override;
+  plat::WPARAM PopupValue() const override { return m_pending; }
   DECLARE_MESSAGE_MAP()
 
  private:

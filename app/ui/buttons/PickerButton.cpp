@@ -35,10 +35,10 @@ RECT CPickerButton::DrawFrame(DRAWITEMSTRUCT* di) const {
               r.bottom - GetSystemMetrics(SM_CYEDGE)};
 }
 
-void CPickerButton::OpenPopup(const wchar_t* popupClass, WNDPROC proc, int width, int height) {
+void CPickerButton::OpenPopup(const wchar_t* popupClass, int width, int height) {
   if (!GetClassInfo(popupClass, nullptr)) {
     WNDCLASS wc;
-    wc.lpfnWndProc = proc;
+    wc.lpfnWndProc = &CPickerButton::PopupProc;
     wc.lpszClassName = popupClass;
     RegisterClass(wc);
   }
@@ -67,13 +67,41 @@ void CPickerButton::ClosePopup() {
   Invalidate();
 }
 
+LRESULT CPickerButton::PopupProc(HWND popup, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* p = reinterpret_cast<CPickerButton*>(plat::GetWindowLong(popup, GWL_USERDATA));
+  if (p == nullptr) return plat::DefWindowProc(popup, msg, wParam, lParam);
+  RECT client;
+  plat::GetClientRect(popup, &client);
+  const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (msg) {
+    case WM_PAINT: p->PaintPopup(popup); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+      if (client.Contains(at)) p->PopupPointAt(popup, at);
+      return 0;
+    case WM_LBUTTONUP: p->EndPopup(client.Contains(at)); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_SPACE) p->EndPopup(true);
+      else if (wParam == VK_ESCAPE) p->EndPopup(false);
+      else p->PopupKey(popup, static_cast<UINT>(wParam));
+      return 0;
+    default: return plat::DefWindowProc(popup, msg, wParam, lParam);
+  }
+}
+
+void CPickerButton::EndPopup(bool accept) {
+  SendMessage(accept ? m_messages.accepted : m_messages.cancelled, accept ? PopupValue() : m_atOpening, 0);
+}
+
 void CPickerButton::Tell(UINT message, WPARAM value) const {
   if (CWnd* parent = GetParent()) parent->SendMessage(message, value, GetDlgCtrlID());
 }
 
 void CPickerButton::Toggle() {
   if (IsOpen()) {
-    SendMessage(m_messages.cancelled, m_atOpening, 0);
+    EndPopup(false);
     return;
   }
   m_atOpening = PickerValue();

@@ -26,8 +26,9 @@ class CPickerButton : public CButton {
   // Draws the arrow and the sunken edge; returns the area left for the value.
   plat::RECT DrawFrame(plat::DRAWITEMSTRUCT* di) const;
   // Opens the popup of that class (registered on first use) and size under the
-  // button; it gets this picker as user data.
-  void OpenPopup(const wchar_t* popupClass, plat::WNDPROC proc, int width, int height);
+  // button; it gets this picker as user data and its messages reach the popup
+  // calls below.
+  void OpenPopup(const wchar_t* popupClass, int width, int height);
   void ClosePopup();
   void Tell(plat::UINT message, plat::WPARAM value) const;
   const PickerMessages& Messages() const { return m_messages; }
@@ -40,20 +41,25 @@ class CPickerButton : public CButton {
   virtual void SetPickerValue(plat::WPARAM value) = 0;
   virtual void OpenPicker() = 0;
   virtual bool TracksSelection() const = 0;
+  // The popup's own part: painting, the stylus down or moving on a point inside,
+  // a key other than Enter, Space (accept) and Escape (cancel), and the value
+  // an accept gives.
+  virtual void PaintPopup(plat::HWND popup) = 0;
+  virtual void PopupPointAt(plat::HWND popup, plat::POINT at) = 0;
+  virtual void PopupKey(plat::HWND popup, plat::UINT vk) = 0;
+  virtual plat::WPARAM PopupValue() const = 0;
   // The thickness picker also tells a change after an accepted new width.
   virtual bool TellsChangeOnAccept() const { return false; }
   // The popup's reports: changed, accepted and cancelled.
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
  private:
+  static plat::LRESULT PopupProc(plat::HWND popup, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
+  // Ends the popup through the picker's own accepted or cancelled report.
+  void EndPopup(bool accept);
+
   PickerMessages m_messages;
   plat::HWND m_popup = nullptr;
   plat::HWND m_focusBefore = nullptr;
   plat::WPARAM m_atOpening = 0;
 };
-
-// The picker a popup window belongs to.
-template <class T>
-T* PickerOfPopup(plat::HWND popup) {
-  return dynamic_cast<T*>(reinterpret_cast<CPickerButton*>(plat::GetWindowLong(popup, plat::GWL_USERDATA)));
-}

@@ -16,8 +16,6 @@ END_MESSAGE_MAP()
 struct ThicknessList {
   static constexpr const wchar_t* kClass = L"MvThicknessList";
 
-  static CThicknessPicker* Picker(HWND hwnd) { return PickerOfPopup<CThicknessPicker>(hwnd); }
-
   static int EntryHeight(const CThicknessPicker& p) {
     RECT client;
     p.GetClientRect(&client);
@@ -45,34 +43,6 @@ struct ThicknessList {
     width = std::clamp(width, p.m_min, p.m_max);
     SendMessage(p.m_hWnd, WM_THICKNESS_CHANGED, width, 0);
     InvalidateRect(hwnd, nullptr, TRUE);
-  }
-
-  static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    CThicknessPicker* p = Picker(hwnd);
-    if (p == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (msg) {
-      case WM_PAINT: Paint(hwnd, *p); return 0;
-      case WM_ERASEBKGND: return 1;
-      case WM_LBUTTONDOWN:
-      case WM_MOUSEMOVE:
-        if (client.Contains(at)) Select(hwnd, *p, p->m_min + static_cast<uint32_t>(at.y / EntryHeight(*p)));
-        return 0;
-      case WM_LBUTTONUP:
-        SendMessage(p->m_hWnd, client.Contains(at) ? WM_THICKNESS_ACCEPTED : WM_THICKNESS_CANCELLED,
-                    client.Contains(at) ? p->m_value : static_cast<uint32_t>(p->ValueAtOpening()), 0);
-        return 0;
-      case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
-      case WM_KEYDOWN:
-        if (wParam == VK_UP && p->m_value > p->m_min) Select(hwnd, *p, p->m_value - 1);
-        if (wParam == VK_DOWN) Select(hwnd, *p, p->m_value + 1);
-        if (wParam == VK_RETURN || wParam == VK_SPACE) SendMessage(p->m_hWnd, WM_THICKNESS_ACCEPTED, p->m_value, 0);
-        if (wParam == VK_ESCAPE) SendMessage(p->m_hWnd, WM_THICKNESS_CANCELLED, static_cast<uint32_t>(p->ValueAtOpening()), 0);
-        return 0;
-      default: return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
   }
 };
 
@@ -114,5 +84,16 @@ void CThicknessPicker::DrawItem(DRAWITEMSTRUCT* di) {
 void CThicknessPicker::OpenPicker() {
   RECT own;
   GetWindowRect(&own);
-  OpenPopup(ThicknessList::kClass, &ThicknessList::Proc, own.Width(), static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this));
+  OpenPopup(ThicknessList::kClass, own.Width(), static_cast<int>(m_max - m_min + 1) * ThicknessList::EntryHeight(*this));
+}
+
+void CThicknessPicker::PaintPopup(HWND popup) { ThicknessList::Paint(popup, *this); }
+
+void CThicknessPicker::PopupPointAt(HWND popup, POINT at) {
+  ThicknessList::Select(popup, *this, m_min + static_cast<uint32_t>(at.y / ThicknessList::EntryHeight(*this)));
+}
+
+void CThicknessPicker::PopupKey(HWND popup, UINT vk) {
+  if (vk == VK_UP && m_value > m_min) ThicknessList::Select(popup, *this, m_value - 1);
+  else if (vk == VK_DOWN) ThicknessList::Select(popup, *this, m_value + 1);
 }

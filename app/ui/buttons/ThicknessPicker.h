@@ -30,6 +30,10 @@ class CThicknessPicker : public CPickerButton {
   void OpenPicker() override;
   bool TracksSelection() const override { return m_track; }
   bool TellsChangeOnAccept() const override { return true; }
+  void PaintPopup(plat::HWND popup) override;
+  void PopupPointAt(plat::HWND popup, plat::POINT at) override;
+  void PopupKey(plat::HWND popup, plat::UINT vk) override;
+  plat::WPARAM PopupValue() const override { return m_value; }
   DECLARE_MESSAGE_MAP()
 
  private:

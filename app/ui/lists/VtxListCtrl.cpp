@@ -179,13 +179,13 @@ int CVtxListCtrl::TrackSelection(POINT point, bool select, bool* selected) {
 }
 
 void CVtxListCtrl::SelectRange(int item) {
-  m_anchor = GetSelectionMark();
-  if (m_anchor < 0) {
+  const int anchor = GetSelectionMark();
+  if (anchor < 0) {
     m_rangeLow = m_rangeHigh = -1;
     return;
   }
-  m_rangeLow = std::min(m_anchor, item);
-  m_rangeHigh = std::max(m_anchor, item);
+  m_rangeLow = std::min(anchor, item);
+  m_rangeHigh = std::max(anchor, item);
   const int count = GetItemCount();
   for (int i = 0; i < count; ++i) {
     const bool in = i >= m_rangeLow && i <= m_rangeHigh;

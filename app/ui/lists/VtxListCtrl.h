@@ -73,7 +73,6 @@ class CVtxListCtrl : public CListCtrl {
   bool m_checkBoxes = false;
   bool m_checkBoxPress = false;
   int m_labelLeft = -1;
-  int m_anchor = -1;
   int m_rangeLow = -1;
   int m_rangeHigh = -1;
   int m_itemHeight = -1;

@@ -1,5 +1,6 @@
 #include "app/ui/shell/ComboHistory.h"
 
+#include "core/io/PathText.h"
 #include "core/lists/StrList.h"
 #include "platform/win/control_messages.h"
 #include "platform/win/message_queue.h"
@@ -15,12 +16,6 @@ LPARAM Text(const std::wstring& s) { return reinterpret_cast<LPARAM>(s.c_str());
 
 void AddAll(const CStrList& list, HWND combo) {
   for (int i = 0; i < list.GetSize(); ++i) Send(combo, CB_ADDSTRING, 0, Text(list.GetAt(i)));
-}
-
-std::wstring Trimmed(const std::wstring& s) {
-  const size_t first = s.find_first_not_of(L" \t\r\n");
-  if (first == std::wstring::npos) return {};
-  return s.substr(first, s.find_last_not_of(L" \t\r\n") - first + 1);
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ void FillComboFromStringList(const CStrList& list, const wchar_t* selected, HWND
 
 void ReadComboText(CStrList& list, std::wstring& out, HWND combo, bool trim) {
   std::wstring text = GetWindowText(combo);
-  if (trim) text = Trimmed(text);
+  if (trim) TrimString(text);
   AddRecent(list, text);
   out = text;
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/io/FileSystem.h"
+#include "core/io/PathText.h"
 #include "core/lists/StrList.h"
 #include "platform/file.h"
 #include "platform/fs.h"
@@ -10,13 +12,11 @@ using namespace plat;
 
 namespace {
 
-std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  if (!folder.empty() && folder.back() == L'\\') return folder + name;
-  return folder + L"\\" + name;
-}
+std::wstring Join(const std::wstring& folder, const std::wstring& name) { return AddTrailingBackslash(folder) + name; }
 
-bool IsFolder(uint32_t attributes) {
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+bool DeleteOneFile(const std::wstring& path) {
+  SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
+  return DeleteFile(path) >= 0;
 }
 
 }  // namespace
@@ -26,24 +26,23 @@ int DeleteFilesMatching(const std::wstring& folder, const std::wstring& pattern)
   if (FindFiles(Join(folder, pattern), found) < 0) return 0;
   int deleted = 0;
   for (const FindData& f : found) {
-    if (f.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::wstring path = Join(folder, f.name);
-    SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
-    if (DeleteFile(path) >= 0) ++deleted;
+    if (!(f.attributes & FILE_ATTRIBUTE_DIRECTORY) && DeleteOneFile(Join(folder, f.name))) ++deleted;
   }
   return deleted;
 }
 
 bool DeleteFolderTree(const std::wstring& folder) {
-  if (!IsFolder(GetFileAttributes(folder))) return GetFileAttributes(folder) == INVALID_FILE_ATTRIBUTES;
-  DeleteFilesMatching(folder, L"*.*");
+  if (!FolderExists(folder)) return !FileExists(folder);
+  // One listing serves both the files and the subfolders.
   std::vector<FindData> found;
   FindFiles(Join(folder, L"*.*"), found);
   for (const FindData& f : found) {
-    if (f.attributes & FILE_ATTRIBUTE_DIRECTORY) DeleteFolderTree(Join(folder, f.name));
+    const std::wstring path = Join(folder, f.name);
+    if (f.attributes & FILE_ATTRIBUTE_DIRECTORY) DeleteFolderTree(path);
+    else DeleteOneFile(path);
   }
   RemoveDirectory(folder);
-  return GetFileAttributes(folder) == INVALID_FILE_ATTRIBUTES;
+  return !FolderExists(folder);
 }
 
 void ListSubfolders(CStrList& list, const std::wstring& folder, const std::wstring& pattern) {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/fs.h"
+#include "core/io/FileSystem.h"
 #include "platform/library.h"
 
 namespace {
@@ -44,7 +44,5 @@ void GetSpecialFolderPath(std::wstring& out, int folderId) {
     if (shell.free) shell.free(idList);
     return;
   }
-  const uint32_t attributes = plat::GetFileAttributes(L"\\My Documents");
-  const bool personal = attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_DIRECTORY);
-  out = folderId == kPersonalFolder && personal ? L"\\My Documents\\" : L"\\";
+  out = folderId == kPersonalFolder && FolderExists(L"\\My Documents") ? L"\\My Documents\\" : L"\\";
 }

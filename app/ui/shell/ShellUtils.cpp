@@ -6,6 +6,7 @@
 #include "config/settings/Settings.h"
 #include "core/screen/FontDesc.h"
 #include "core/screen/ShellCompat.h"
+#include "platform/path_map.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/screen.h"
 #include "platform/win/styles.h"
@@ -16,13 +17,6 @@ namespace {
 std::wstring g_title;
 CMapPage* g_settingsPage = nullptr;
 int32_t g_settingsPageIndex = -1;
-
-bool SameFace(const wchar_t* a, const wchar_t* b) {
-  for (; *a && *b; ++a, ++b) {
-    if (std::towlower(static_cast<wint_t>(*a)) != std::towlower(static_cast<wint_t>(*b))) return false;
-  }
-  return *a == *b;
-}
 
 }  // namespace
 
@@ -94,7 +88,7 @@ bool FontDescEquals(const plat::LOGFONTW* a, const plat::LOGFONTW* b) {
          a->lfUnderline == b->lfUnderline && a->lfStrikeOut == b->lfStrikeOut && a->lfCharSet == b->lfCharSet &&
          a->lfOutPrecision == b->lfOutPrecision && a->lfClipPrecision == b->lfClipPrecision &&
          a->lfQuality == b->lfQuality && a->lfPitchAndFamily == b->lfPitchAndFamily &&
-         SameFace(a->lfFaceName, b->lfFaceName);
+         plat::NamesEqualNoCase(a->lfFaceName, b->lfFaceName);
 }
 
 bool FontDescEquals(const CFontDesc* a, const CFontDesc* b, bool withColour) {
