@@ -261,6 +261,8 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
   }
   const bool owner = (Style() & LVS_OWNERDRAWFIXED) != 0;
   const bool boxes = (m_exStyle & LVS_EX_CHECKBOXES) != 0;
+  int cx = 0, cy = 0;
+  const bool smallImages = ImageList_GetIconSize(m_smallImages, &cx, &cy) != FALSE;
   HWND parent = GetParent(m_hwnd);
   for (int i = m_top; i < Count(); ++i) {
     const RECT row = ItemRect(i);
@@ -298,8 +300,7 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
         cell.left = mark.right + Scaled(3);
       }
       const int image = c == 0 || (m_exStyle & LVS_EX_SUBITEMIMAGES) ? Image(i, index) : -1;
-      int cx = 0, cy = 0;
-      if (image >= 0 && ImageList_GetIconSize(m_smallImages, &cx, &cy)) {
+      if (image >= 0 && smallImages) {
         ImageList_Draw(m_smallImages, image, dc, left + indent + 1, row.top + (m_rowHeight - cy) / 2,
                        selected ? ILD_TRANSPARENT | ILD_SELECTED : ILD_TRANSPARENT);
         cell.left = left + indent + cx + 2 + Scaled(3);
