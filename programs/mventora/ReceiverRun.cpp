@@ -1,31 +1,23 @@
-#include "programs/mventora/SampleFlight.h"
+#include "programs/mventora/ReceiverRun.h"
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
-#include "core/text/DayNumber.h"
 #include "input/InputSettings.h"
 #include "input/feeder/NmeaFeeder.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
 #include "platform/text.h"
+#include "programs/mventora/Console.h"
+#include "programs/mventora/FlightLines.h"
 
 namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
-
-std::string Coordinate(double radians, char positive, char negative) {
-  const double degrees = std::fabs(radians) * 57.29577951308232;
-  const int whole = static_cast<int>(degrees);
-  char text[32];
-  std::snprintf(text, sizeof text, "%d°%06.3f'%c", whole, (degrees - whole) * 60, radians < 0 ? negative : positive);
-  return text;
-}
 
 // Prints the first fix of every minute of flight time.
 class CMinutePrinter : public CFixListener {
@@ -38,12 +30,7 @@ class CMinutePrinter : public CFixListener {
     const long minute = std::lround(std::floor(fix.time * 1440));
     if (minute == m_lastMinute) return;
     m_lastMinute = minute;
-    int h = 0, m = 0, s = 0;
-    SplitTimeRounded(fix.time, h, m, s);
-    std::printf("%02d:%02d:%02d UTC  %s %s  alt %5.0f m  ground speed %4.0f km/h\n", h, m, s,
-                Coordinate(fix.latitude, 'N', 'S').c_str(), Coordinate(fix.longitude, 'E', 'W').c_str(),
-                fix.gpsAltitude == fix::kUnset ? 0.0 : fix.gpsAltitude,
-                fix.groundSpeed == fix::kUnset ? 0.0 : fix.groundSpeed * 3.6);
+    std::printf("%s\n", plat::WideToUtf8(FixLine(fix)).c_str());
     std::fflush(stdout);
   }
   void OnValue(double) override {}
@@ -63,30 +50,37 @@ class CMinutePrinter : public CFixListener {
   long m_fixes = 0;
   std::chrono::steady_clock::time_point m_lastFix = std::chrono::steady_clock::now();
 };
+
+// The feeder's pseudo-terminal becomes the port of the input settings.
+bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
+  std::vector<std::string> lines = CNmeaFeeder::ReadLog(run.sample);
+  if (lines.empty() || !feeder.Open()) {
+    SayError(L"the sample flight " + plat::Utf8ToWide(run.sample) + L" cannot be played");
+    return false;
+  }
+  SInputSettings settings = GetInputSettings();
+  settings.comParams = plat::Utf8ToWide(feeder.GetDevicePath()) + L":4800,N,8,1";
+  // A recording from before 2019: its dates are right as they are.
+  settings.checkGpsDateRollover = false;
+  SetInputSettings(settings);
+  SFeederOptions options;
+  options.speed = run.speed;
+  feeder.Start(std::move(lines), options);
+  wchar_t speed[32];
+  std::swprintf(speed, 32, L"%g", run.speed);
+  Say(L"playing " + plat::Utf8ToWide(run.sample) + L" at " + speed + L" times real time on " +
+      plat::Utf8ToWide(feeder.GetDevicePath()));
+  return true;
+}
 }  // namespace
 
 int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   CNmeaFeeder feeder;
-  std::string device = run.port;
-  SInputSettings settings;
-  if (device.empty()) {
-    std::vector<std::string> lines = CNmeaFeeder::ReadLog(run.sample);
-    if (lines.empty() || !feeder.Open()) {
-      std::fprintf(stderr, "mVentora: the sample flight %s cannot be played\n", run.sample.c_str());
-      return 1;
-    }
-    device = feeder.GetDevicePath();
-    // A recording from before 2019: its dates are right as they are.
-    settings.checkGpsDateRollover = false;
-    SFeederOptions options;
-    options.speed = run.speed;
-    feeder.Start(std::move(lines), options);
-    std::printf("mVentora: playing %s at %g times real time on %s\n", run.sample.c_str(), run.speed, device.c_str());
-  }
-  settings.comParams = plat::Utf8ToWide(device) + L":" + std::to_wstring(run.baud) + L",N,8,1";
-  SetInputSettings(settings);
+  if (run.playSample && !StartSample(run, feeder)) return 1;
+  const std::wstring port = GetInputSettings().comParams;
+  if (!run.playSample) Say(L"reading the port " + port);
 
   CMinutePrinter printer;
   CReaderThread reader(reader::kPort);
@@ -98,16 +92,15 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!reported && printer.Quiet() > 6) {
       reported = true;
-      std::printf("mVentora: no GPS data from %s\n", device.c_str());
-      std::fflush(stdout);
+      Say(L"no GPS data from " + port);
     }
     if (printer.Quiet() < 1) reported = false;
     // The sample has been played and its last fixes are in.
-    if (run.port.empty() && feeder.IsFinished() && printer.Quiet() > 3) break;
+    if (run.playSample && feeder.IsFinished() && printer.Quiet() > 3) break;
   }
   reader.Stop();
   reader.RemoveAllListeners();
   feeder.Stop();
-  std::printf("mVentora: %ld fixes received\n", printer.Fixes());
+  Say(std::to_wstring(printer.Fixes()) + L" fixes received");
   return 0;
 }

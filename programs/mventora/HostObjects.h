@@ -1,0 +1,30 @@
+#pragma once
+// What the program itself answers through the hooks of the libraries below
+// it, until the application object and the map view exist: the UI bases' host,
+// fix processing's settings and terrain, the polar for fix assembly, the
+// application's name for the settings stores, the profile's notices, the
+// speed-to-fly reference of the tone and the terrain palette of a map page.
+#include <string>
+
+class CUiHost;
+class CFixProcessingHooks;
+class CFixServices;
+class ISettingsAppHost;
+class CMapPage;
+
+// The two start-up flags the UI host reports.
+struct SStartFlags {
+  bool calibrationMode = false;  // the profile's path names "CALIBRATE.XML"
+  bool newerDevice = false;      // a marker file of the newer devices exists
+};
+SStartFlags& StartFlags();
+// The newer-device markers and the calibration profile's name.
+void ReadStartFlags(const std::wstring& profilePath);
+
+CUiHost& ProgramUiHost();
+CFixProcessingHooks& ProgramFixHooks();
+CFixServices& ProgramFixServices();
+ISettingsAppHost& ProgramAppHost();
+void ProgramProfileNotice(const std::wstring& text);
+void ProgramStfListener(double speed);
+void ProgramPaletteSelector(CMapPage& page);
