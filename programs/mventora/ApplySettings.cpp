@@ -44,8 +44,12 @@ void ApplyInputSettings(const std::string& portOverride, int baud) {
   if (!portOverride.empty())
     in.comParams = plat::Utf8ToWide(portOverride) + L":" + std::to_wstring(baud) + L",N,8,1";
   SetInputSettings(in);
+  std::wstring latitude, longitude;
+  g_activeUnits->FormatLatitude(latitude, in.simLatitude);
+  g_activeUnits->FormatLongitude(longitude, in.simLongitude);
   Say(L"input: port " + (in.comParams.empty() ? std::wstring(L"(none)") : in.comParams) + L", QNH correction " +
-      Metres(in.qnhCorrection) + L", altitude offset " + Metres(in.altitudeOffset));
+      Metres(in.qnhCorrection) + L", altitude offset " + Metres(in.altitudeOffset) + L", simulator at " + latitude +
+      L" " + longitude);
 }
 
 void ApplyUnitSettings() {

@@ -33,6 +33,7 @@
 #include "programs/mventora/ProfileFiles.h"
 #include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/StartupHooks.h"
+#include "programs/mventora/StartupSteps.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!StartDevice(argc, argv)) return -1;
+  RegisterProgramLocation();
   if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
   const std::string dataFolder = FindDataFolder(options.dataFolder);
   if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
   CreateUnits();
   RegisterHooks(HookStep::kPlatform, objects);
   g_localization.Init(L"mVentora", L"mVentoraLocale.txt");
+  SelectLanguage(store);
   SayWaitingHooks();
 
   // The symbol set, the profile archive and the settings; the profile.
@@ -156,10 +159,12 @@ int main(int argc, char** argv) {
   RegisterHooks(HookStep::kSettings, objects);
   const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder);
   ApplyUnitSettings();
-  ApplyInputSettings(options.port, options.baud);
 
-  // The data files the profile names.
+  // The data files the profile names; the input settings with the simulator
+  // position the map gives.
   LoadAllData();
+  SetDefaultSimulatorPosition();
+  ApplyInputSettings(options.port, options.baud);
 
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.

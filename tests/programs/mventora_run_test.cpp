@@ -90,6 +90,11 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   const size_t posted = output.find("notice: Battery low.");
   ASSERT_NE(posted, std::string::npos) << output;
   EXPECT_NE(output.find("notice over: Battery low.", posted), std::string::npos) << output;
+  // The simulator's never-set position is the map's centre, not 45 N 15 E.
+  EXPECT_TRUE(std::regex_search(output, std::regex(R"(simulator at S36°0\d'\d\d" E146°0\d')"))) << output;
+  // The Today item finds the program through the registry.
+  EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Windows" / "Registry.dat"),
+                  "ProgramFolder=%5CProgram Files%5CmVentora"));
   // The profile is written at exit.
   EXPECT_TRUE(Has(output, "profile saved to \\My Documents\\mVentora\\Default.xml")) << output;
   EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>m</ALTITUDE>"));
@@ -164,6 +169,30 @@ TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
   EXPECT_TRUE(Has(run.Output(), "input: port " + port)) << run.Output();
   EXPECT_TRUE(Has(run.Output(), "reading the port " + port)) << run.Output();
   EXPECT_FALSE(Has(run.Output(), "playing ")) << run.Output();
+}
+
+// A copy of the program in an installed layout (bin/ and share/mventora/),
+// away from the build tree, still finds its sample flight and profile.
+TEST_F(MventoraRun, AnInstalledProgramFindsItsDataBesideIt) {
+  const fs::path prefix = fs::path(m_root) / "host" / "prefix";
+  fs::create_directories(prefix / "bin");
+  std::error_code linked;
+  fs::create_hard_link(mvtest::MventoraPath(), prefix / "bin" / "mventora", linked);
+  if (linked) fs::copy_file(mvtest::MventoraPath(), prefix / "bin" / "mventora");
+  const fs::path buildData = fs::path(mvtest::MventoraPath()).parent_path() / "data";
+  fs::create_directories(prefix / "share");
+  fs::copy(buildData, prefix / "share" / "mventora", fs::copy_options::recursive);
+
+  mvtest::CProgramRun run({"--root", m_root, "--speed", "5000"}, (prefix / "bin" / "mventora").string());
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "playing " + (prefix / "share" / "mventora" / "nmea").string())) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "sample profile and its data installed")) << run.Output();
+
+  // Without the data folder it says so and plays nothing.
+  fs::remove_all(prefix / "share");
+  mvtest::CProgramRun bare({"--root", m_root + "/other", "--speed", "5000"}, (prefix / "bin" / "mventora").string());
+  EXPECT_NE(bare.Finish(), 0);
+  EXPECT_TRUE(Has(bare.Output(), "the shipped data folder (sample flight and profile) was not found")) << bare.Output();
 }
 
 }  // namespace

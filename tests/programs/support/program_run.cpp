@@ -12,10 +12,10 @@
 
 namespace mvtest {
 
-CProgramRun::CProgramRun(const std::vector<std::string>& arguments) {
+CProgramRun::CProgramRun(const std::vector<std::string>& arguments, const std::string& path) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
-  const std::string program = MventoraPath();
+  const std::string program = path.empty() ? MventoraPath() : path;
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);

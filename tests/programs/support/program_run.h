@@ -10,7 +10,8 @@ namespace mvtest {
 
 class CProgramRun {
  public:
-  explicit CProgramRun(const std::vector<std::string>& arguments);
+  // program: the build tree's mventora when empty.
+  explicit CProgramRun(const std::vector<std::string>& arguments, const std::string& program = "");
   ~CProgramRun();
   CProgramRun(const CProgramRun&) = delete;
   CProgramRun& operator=(const CProgramRun&) = delete;
