@@ -15,7 +15,7 @@
 #include "core/settings/SettingsAppHost.h"
 #include "flight/MagneticModel.h"
 #include "flight/fix/FixProcessingHooks.h"
-#include "flight/fix/FlightReaderServices.h"
+#include "igc/logger/LoggingReaderServices.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
@@ -34,11 +34,6 @@ struct SRegistered {
   void (*enact)(const SStartupObjects&);  // null: the step's own call registers it (named in purpose)
   void (*undo)();
 };
-
-CFlightReaderServices& ReaderServices() {
-  static CFlightReaderServices services;
-  return services;
-}
 
 // In start-up order; undone in reverse.
 const SRegistered kRegistered[] = {
@@ -83,8 +78,11 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetFixProcessingHooks", L"fix processing's settings, terrain and flight events",
      [](const SStartupObjects&) { SetFixProcessingHooks(&ProgramFixHooks()); },
      [] { SetFixProcessingHooks(nullptr); }},
-    {HookStep::kWorkerThreads, "SetReaderServices", L"fix processing and the no-data notice for the Reader",
-     [](const SStartupObjects&) { SetReaderServices(&ReaderServices()); }, [] { SetReaderServices(nullptr); }},
+    {HookStep::kWorkerThreads, "SetLoggerStateSource", L"the flight logger's state for fix processing",
+     [](const SStartupObjects& o) { SetLoggerStateSource(o.readerServices); }, [] { SetLoggerStateSource(nullptr); }},
+    {HookStep::kWorkerThreads, "SetReaderServices",
+     L"fix processing, the no-data notice and the flight logger for the Reader",
+     [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
 };
 
 struct SWaiting {
@@ -130,6 +128,7 @@ const SNotStartup kNotStartup[] = {
     {"SetMigrationSource", L"per settings store, set by its owner"},
     {"SetTickSource", L"per nearest-landable search (tests move its clock)"},
     {"SetSource", L"per task point: the waypoint it stands for"},
+    {"SetFailureNotice", L"per flight-file writer, set by the flight logger that owns it"},
     {"RegisterClass", L"window layer: each window class where it is defined"},
     {"RegisterControlClasses", L"window layer: on first need"},
     {"RegisterRuntimeClass", L"window layer: by each run-time class's declaration"},

@@ -7,11 +7,13 @@
 // lists all three; a test compares the list with the libraries' headers.
 class CAppSettingsStore;
 class CNotifyQueue;
+class CLoggingReaderServices;
 
 // The objects of start-up that registrations hand over.
 struct SStartupObjects {
   CAppSettingsStore* store = nullptr;
   CNotifyQueue* queue = nullptr;
+  CLoggingReaderServices* readerServices = nullptr;  // the flight computer with the logger after it
 };
 
 // The start-up steps that register hooks, in start-up order.

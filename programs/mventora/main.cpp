@@ -27,6 +27,7 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/DataFolder.h"
 #include "programs/mventora/DataLoading.h"
+#include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/HostObjects.h"
 #include "programs/mventora/Options.h"
 #include "programs/mventora/PeriodicTimer.h"
@@ -166,10 +167,15 @@ int main(int argc, char** argv) {
   SetDefaultSimulatorPosition();
   ApplyInputSettings(options.port, options.baud);
 
+  // The flight logger, with a flight the last run left open.
+  CFlightLogger logger;
+  logger.Restore(store);
+
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.
   auto queue = std::make_unique<CNotifyQueue>();
   objects.queue = queue.get();
+  objects.readerServices = &logger.Services();
   queue->StartSound(OpenWaveOut());
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
@@ -182,9 +188,10 @@ int main(int argc, char** argv) {
   run.speed = options.speed;
   int result = RunReceiver(run, queue.get());
 
-  // Shutdown: threads first, then the profile save, then the data and the hooks.
+  // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
   timer.Stop();
   queue->StopSound();
+  logger.Finish();
   if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
   UnloadAllData();
   UnregisterHooks();
