@@ -2,6 +2,7 @@
 
 #include "config/settings/Settings.h"
 #include "input/InputSettings.h"
+#include "input/device/GpsDevice.h"
 
 SDeviceSettings ReadDeviceSettings() {
   SDeviceSettings out;
@@ -59,3 +60,21 @@ void UpdateLxRecord(const std::function<void(CLx1600Record&)>& change) {
 
 int32_t ReadSpeakerVolume() { return GetSpeakerVolumeSetting(); }
 void WriteSpeakerVolume(int32_t percent) { SetSpeakerVolumeSetting(percent); }
+
+void ApplyInstrumentValues(const SDeviceValues& values) {
+  if (!g_settings) return;
+  double altitudeOffset = 0.0, qnh = 0.0;
+  {
+    auto lock = g_settings->WriteLock();
+    CGliderPolar& polar = g_settings->polar;
+    if (values.mc != kDeviceUnset) polar.mc = values.mc;
+    if (values.bugs != kDeviceUnset) polar.bugs = values.bugs;
+    if (values.ballast != kDeviceUnset) polar.SetLoad(values.ballast, CGliderPolar::kLoadRatio);
+    if (values.altitudeOffset != kDeviceUnset)
+      g_settings->flightProps.qnh = values.altitudeOffset - g_settings->flightProps.altOffset;
+    polar.Recalc(true);
+    altitudeOffset = g_settings->flightProps.altOffset;
+    qnh = g_settings->flightProps.qnh;
+  }
+  WriteAltitudeSettings(altitudeOffset, qnh);
+}

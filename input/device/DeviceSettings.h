@@ -37,3 +37,10 @@ void UpdateLxRecord(const std::function<void(CLx1600Record&)>& change);
 // The speaker-volume setting in percent, -16384 when unset.
 int32_t ReadSpeakerVolume();
 void WriteSpeakerVolume(int32_t percent);
+
+struct SDeviceValues;
+// What the map view does with the manager's values (message 1140): MacCready
+// and bugs replace the polar's, the ballast ratio becomes its loading, the
+// altitude offset the QNH correction over the settings' altitude offset;
+// the polar is recomputed. Unset values change nothing. UI thread.
+void ApplyInstrumentValues(const SDeviceValues& values);

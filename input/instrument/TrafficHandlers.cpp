@@ -12,7 +12,7 @@
 namespace {
 constexpr double kUnset = -16384.0;
 constexpr int32_t kNmeaOutMode = 81;
-// An IGC record line holds at most 76 characters: "L" and "FLA" come first.
+// An IGC record line holds at most 76 characters: "LFLA" comes first.
 constexpr size_t kMaxLoggedText = 72;
 
 CTrafficSink g_defaultTraffic;
@@ -89,20 +89,20 @@ void HandlePflac(const CNmeaSentence& s) {
   }
 }
 
-// The text between the first ',' and the '*', printable and bounded, as a
-// record of the flight log.
+// The text between the first ',' and the '*', printable and bounded, as the
+// traffic device's record of the flight log.
 void HandlePflal(const CNmeaSentence& s) {
   CLoggerRecordSink* logger = GetLoggerRecordSink();
   const std::string_view text = s.GetSentenceText();
   const size_t comma = text.find(',');
   const size_t star = text.find('*');
   if (!logger || comma == std::string_view::npos || star == std::string_view::npos || star < comma) return;
-  std::string record = "FLA";
+  std::string record;
   for (char c : text.substr(comma + 1, star - comma - 1)) {
     if (record.size() >= kMaxLoggedText) break;
     if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) record.push_back(c);
   }
-  logger->AddLRecord(record);
+  logger->AddTrafficRecord(record);
 }
 }  // namespace
 

@@ -53,12 +53,12 @@ class CTrafficSink {
   virtual bool MayConfigureDevice() { return false; }
 };
 
-// The flight logger's free-text records ("L" records), while a logger runs.
+// The flight logger's records of the traffic device ("LFLA"), while a logger runs.
 class CLoggerRecordSink {
  public:
   virtual ~CLoggerRecordSink() = default;
-  // text: the record after its "L", printable characters only.
-  virtual void AddLRecord(std::string_view text) = 0;
+  // text: what follows "LFLA", printable characters only, at most 72.
+  virtual void AddTrafficRecord(std::string_view text) = 0;
 };
 
 // nullptr goes back to the default (no container, no logger). Register

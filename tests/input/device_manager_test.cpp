@@ -9,7 +9,9 @@
 
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
+#include "input/InputSettings.h"
 #include "input/device/DeviceHooks.h"
+#include "input/device/DeviceSettings.h"
 #include "input/nmea/NmeaSentence.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/styles.h"
@@ -246,4 +248,18 @@ TEST_F(DeviceManagerTest, ReaderAndUiThreadsShareTheInstruments) {
   }
   reader.join();
   SUCCEED();
+}
+
+TEST_F(DeviceManagerTest, InstrumentValuesGoToThePolarAndTheQnhCorrection) {
+  g_settings->flightProps.altOffset = 10;
+  SDeviceValues values;
+  values.mc = 2.5;
+  values.ballast = 1.2;
+  values.altitudeOffset = 25;
+  ApplyInstrumentValues(values);
+  EXPECT_EQ(g_settings->polar.mc, 2.5);
+  EXPECT_EQ(g_settings->polar.bugs, 0);  // unset: left alone
+  EXPECT_NEAR(g_settings->polar.GetLoad(CGliderPolar::kLoadRatio), 1.2, 1e-12);
+  EXPECT_EQ(g_settings->flightProps.qnh, 15);
+  EXPECT_EQ(GetQnhCorrection(), 15);
 }

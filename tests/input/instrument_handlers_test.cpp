@@ -241,7 +241,7 @@ struct TrafficRecorder : CTrafficSink {
 
 struct LoggerRecorder : CLoggerRecordSink {
   std::vector<std::string> records;
-  void AddLRecord(std::string_view text) override { records.emplace_back(text); }
+  void AddTrafficRecord(std::string_view text) override { records.emplace_back(text); }
 };
 }  // namespace
 
@@ -324,6 +324,6 @@ TEST_F(InstrumentHandlers, TrafficLogTextIsCleanedForTheFlightLog) {
   Feed("$PFLAL," + std::string(150, 'x'));
   player.Feed("$PFLAL,no checksum\r\n");
   ASSERT_EQ(logger.records.size(), 2u);
-  EXPECT_EQ(logger.records[0], "FLAHelloWorld");
-  EXPECT_EQ(logger.records[1], "FLA" + std::string(69, 'x'));
+  EXPECT_EQ(logger.records[0], "HelloWorld");
+  EXPECT_EQ(logger.records[1], std::string(72, 'x'));
 }
