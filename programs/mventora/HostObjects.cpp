@@ -6,13 +6,12 @@
 #include "config/settings/Settings.h"
 #include "core/io/FileSystem.h"
 #include "core/settings/SettingsAppHost.h"
+#include "flight/computer/FlightComputer.h"
+#include "flight/computer/FlightServices.h"
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
-#include "input/fix/FixServices.h"
-#include "input/fix/GpsFix.h"
 #include "programs/mventora/Console.h"
-#include "programs/mventora/FlightLines.h"
 #include "render/terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
 
@@ -33,32 +32,19 @@ class CProgramUiHost : public CUiHost {
   bool IsNewerDevice() override { return StartFlags().newerDevice; }
 };
 
-// Trace, wind, statistics and the logger answer here once they are built.
-class CProgramFixHooks : public CFixProcessingHooks {
+// What the flight computer asks beyond itself: the terrain, the logger's
+// state; its flight events are said until the map view shows them.
+class CProgramFlightServices : public CFlightServices {
  public:
-  SFixProcessingSettings GetSettings() override {
-    SFixProcessingSettings s;
-    if (!g_settings) return s;
-    auto lock = g_settings->ReadLock();
-    s.altitudeReserve = g_settings->flightProps.altRes;
-    s.enlThreshold = g_settings->system.enlThreshold;
-    s.autoEnl = g_settings->logger.autoEnl;
-    return s;
-  }
-  double GetTerrainElevation(double latitude, double longitude) override {
+  double GetTerrainElevation(double longitude, double latitude) override {
     return GetTerrain().GetElevation(longitude, latitude);
   }
-  void OnTakeOff(const CGpsFix& fix) override { Say(L"take-off at " + FixTimeText(fix)); }
-  void OnLanding(const CGpsFix& fix) override { Say(L"landing at " + FixTimeText(fix)); }
-};
-
-class CProgramFixServices : public CFixServices {
- public:
-  bool GetStallSpeed(double& speed) override {
-    if (!g_settings) return false;
-    speed = g_settings->polar.stall;
-    return speed > 0;
+  int GetLoggerState() override { return m_logger ? m_logger->GetLoggerState() : 0; }
+  void PostFlightEvent(int32_t event, int32_t point) override {
+    if (event == 7) Say(L"take-off");
+    if (event == 6) Say(L"landing");
   }
+  const CLoggerStateSource* m_logger = nullptr;
 };
 
 class CProgramAppHost : public ISettingsAppHost {
@@ -92,13 +78,14 @@ CUiHost& ProgramUiHost() {
   return host;
 }
 
-CFixProcessingHooks& ProgramFixHooks() {
-  static CProgramFixHooks hooks;
-  return hooks;
+CFlightComputer& ProgramFlightComputer() {
+  static CFlightComputer computer;
+  return computer;
 }
 
-CFixServices& ProgramFixServices() {
-  static CProgramFixServices services;
+CFlightServices& ProgramFlightServices(const CLoggerStateSource* logger) {
+  static CProgramFlightServices services;
+  services.m_logger = logger;
   return services;
 }
 

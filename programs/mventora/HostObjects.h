@@ -1,14 +1,15 @@
 #pragma once
 // What the program itself answers through the hooks of the libraries below
 // it, until the application object and the map view exist: the UI bases' host,
-// fix processing's settings and terrain, the polar for fix assembly, the
+// the flight computer and its terrain, logger state and flight events, the
 // application's name for the settings stores, the profile's notices, the
 // speed-to-fly reference of the tone and the terrain palette of a map page.
 #include <string>
 
 class CUiHost;
-class CFixProcessingHooks;
-class CFixServices;
+class CFlightComputer;
+class CFlightServices;
+class CLoggerStateSource;
 class ISettingsAppHost;
 class CMapPage;
 
@@ -22,8 +23,10 @@ SStartFlags& StartFlags();
 void ReadStartFlags(const std::wstring& profilePath);
 
 CUiHost& ProgramUiHost();
-CFixProcessingHooks& ProgramFixHooks();
-CFixServices& ProgramFixServices();
+// The flight computer (fix processing's and fix assembly's hooks, the polar's
+// en-route source) and what it asks of the program (with the logger's state).
+CFlightComputer& ProgramFlightComputer();
+CFlightServices& ProgramFlightServices(const CLoggerStateSource* logger);
 ISettingsAppHost& ProgramAppHost();
 void ProgramProfileNotice(const std::wstring& text);
 void ProgramStfListener(double speed);

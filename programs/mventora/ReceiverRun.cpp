@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
@@ -86,10 +87,12 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
   CReaderThread reader(reader::kPort);
   reader.AddListener(&printer);
   if (extraListener) reader.AddListener(extraListener);
+  SetInstrumentOutput(&reader);
   reader.Start();
   bool reported = false;
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
     if (!reported && printer.Quiet() > 6) {
       reported = true;
       Say(L"no GPS data from " + port);
@@ -99,6 +102,7 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
     if (run.playSample && feeder.IsFinished() && printer.Quiet() > 3) break;
   }
   reader.Stop();
+  SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
   Say(std::to_wstring(printer.Fixes()) + L" fixes received");

@@ -15,7 +15,14 @@
 #include "core/settings/SettingsAppHost.h"
 #include "flight/MagneticModel.h"
 #include "flight/fix/FixProcessingHooks.h"
+#include "flight/computer/FlightComputer.h"
+#include "flight/computer/FlightServices.h"
+#include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
+#include "input/device/DeviceManager.h"
+#include "input/instrument/InstrumentHandlers.h"
+#include "input/instrument/TrafficSink.h"
+#include "programs/mventora/FlightLogger.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
@@ -70,13 +77,31 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects& o) { SetNotifyQueue(o.queue); }, [] { SetNotifyQueue(nullptr); }},
     {HookStep::kWorkerThreads, "SetUiHost", L"notices of the user-interface bases into the queue",
      [](const SStartupObjects&) { SetUiHost(&ProgramUiHost()); }, [] { SetUiHost(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFlightServices", L"the terrain, the logger's state and the flight events",
+     [](const SStartupObjects& o) { SetFlightServices(&ProgramFlightServices(o.readerServices)); },
+     [] { SetFlightServices(nullptr); }},
+    {HookStep::kWorkerThreads, "SetEteSource", L"the flight computer's thermal climb and cruise speed",
+     [](const SStartupObjects&) { CGliderPolar::SetEteSource(&ProgramFlightComputer()); },
+     [] { CGliderPolar::SetEteSource(nullptr); }},
+    {HookStep::kWorkerThreads, "SetLogSink", L"named wind measurements into the flight file",
+     [](const SStartupObjects&) { CWindProfile::SetLogSink(&CFlightLogger::LogWind); },
+     [] { CWindProfile::SetLogSink(nullptr); }},
+    {HookStep::kWorkerThreads, "SetLoggerRecordSink", L"the traffic device's records into the flight file",
+     [](const SStartupObjects& o) { SetLoggerRecordSink(o.trafficRecords); }, [] { SetLoggerRecordSink(nullptr); }},
+    {HookStep::kWorkerThreads, "RegisterInstrumentHandlers", L"the instruments' and traffic devices' sentences",
+     [](const SStartupObjects&) { RegisterInstrumentHandlers(); }, [] { UnregisterInstrumentHandlers(); }},
+    {HookStep::kWorkerThreads, "SetDeviceManager", L"the instrument manager (its 100 ms step in the receiver run)",
+     [](const SStartupObjects& o) { SetDeviceManager(o.devices); }, [] { SetDeviceManager(nullptr); }},
+    {HookStep::kWorkerThreads, "SetInstrumentOutput", L"settings to the instruments (by the receiver run, through the Reader)",
+     nullptr, nullptr},
     {HookStep::kWorkerThreads, "SetStfListener", L"the polar's speed to fly for the tone",
      [](const SStartupObjects&) { CGliderPolar::SetStfListener(&ProgramStfListener); },
      [] { CGliderPolar::SetStfListener(nullptr); }},
-    {HookStep::kWorkerThreads, "SetFixServices", L"the polar's stall speed for fix assembly",
-     [](const SStartupObjects&) { SetFixServices(&ProgramFixServices()); }, [] { SetFixServices(nullptr); }},
-    {HookStep::kWorkerThreads, "SetFixProcessingHooks", L"fix processing's settings, terrain and flight events",
-     [](const SStartupObjects&) { SetFixProcessingHooks(&ProgramFixHooks()); },
+    {HookStep::kWorkerThreads, "SetFixServices", L"the flight computer's trace, wind and polar for fix assembly",
+     [](const SStartupObjects&) { SetFixServices(&ProgramFlightComputer()); }, [] { SetFixServices(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFixProcessingHooks",
+     L"the flight computer's trace, wind, statistics and thermals for fix processing",
+     [](const SStartupObjects&) { SetFixProcessingHooks(&ProgramFlightComputer()); },
      [] { SetFixProcessingHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetLoggerStateSource", L"the flight logger's state for fix processing",
      [](const SStartupObjects& o) { SetLoggerStateSource(o.readerServices); }, [] { SetLoggerStateSource(nullptr); }},
@@ -104,8 +129,9 @@ const SWaiting kWaiting[] = {
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
-    {"SetEteSource", L"the flight trace and statistics (thermal climb, cruise speed)",
-     L"times en route use the polar alone"},
+    {"SetTrafficSink", L"the traffic container", L"traffic sentences keep only the alarm level"},
+    {"SetDeviceProgramHooks", L"the sound output's volume and the flight dialogs",
+     L"instruments neither set the speaker volume nor learn the take-off elevation or start time"},
     {"SetDefaultZoneSource", L"the task model (default zones from the settings)", L"task points get cleared zones"},
     {"SetProfileTaskStore", L"the task model's active task", L"the profile's \"Task\" section is left alone"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
@@ -128,6 +154,7 @@ const SNotStartup kNotStartup[] = {
     {"SetMigrationSource", L"per settings store, set by its owner"},
     {"SetTickSource", L"per nearest-landable search (tests move its clock)"},
     {"SetSource", L"per task point: the waypoint it stands for"},
+    {"RegisterWindow", L"per window: each view that wants the instruments' messages"},
     {"SetFailureNotice", L"per flight-file writer, set by the flight logger that owns it"},
     {"RegisterClass", L"window layer: each window class where it is defined"},
     {"RegisterControlClasses", L"window layer: on first need"},

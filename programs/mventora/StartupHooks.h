@@ -8,12 +8,16 @@
 class CAppSettingsStore;
 class CNotifyQueue;
 class CLoggingReaderServices;
+class CLoggerRecordSink;
+class CDeviceManager;
 
 // The objects of start-up that registrations hand over.
 struct SStartupObjects {
   CAppSettingsStore* store = nullptr;
   CNotifyQueue* queue = nullptr;
   CLoggingReaderServices* readerServices = nullptr;  // the flight computer with the logger after it
+  CLoggerRecordSink* trafficRecords = nullptr;       // the logger's traffic records
+  CDeviceManager* devices = nullptr;
 };
 
 // The start-up steps that register hooks, in start-up order.

@@ -20,6 +20,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
 #include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
 #include "platform/device_root.h"
 #include "platform/power_status.h"
 #include "platform/text.h"
@@ -176,6 +177,9 @@ int main(int argc, char** argv) {
   auto queue = std::make_unique<CNotifyQueue>();
   objects.queue = queue.get();
   objects.readerServices = &logger.Services();
+  objects.trafficRecords = &logger.TrafficRecords();
+  auto devices = std::make_unique<CDeviceManager>();
+  objects.devices = devices.get();
   queue->StartSound(OpenWaveOut());
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
@@ -195,6 +199,7 @@ int main(int argc, char** argv) {
   if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
   UnloadAllData();
   UnregisterHooks();
+  devices.reset();
   queue.reset();
   DeleteGlobalSettings();
   delete g_symDefSet;
