@@ -5,16 +5,17 @@
 
 #include "core/text/BinaryText.h"
 #include "core/text/DayNumber.h"
+#include "core/text/FormatText.h"
 
 std::wstring FormatLongIgcFileName(int year, int month, int day, bool serialKnown, uint32_t serial,
                                    int flightOfDay) {
-  wchar_t name[64];
-  int n = swprintf(name, 64, L"%04d-%02d-%02d-", year, month, day);
+  std::wstring name = FormattedText(L"%04d-%02d-%02d-", year, month, day);
   if (serialKnown)
-    swprintf(name + n, size_t(64 - n), L"XQW-%c%c%c-%02d.igc", Base36Digit(int(serial / 1296 % 36)),
-             Base36Digit(int(serial % 1296 / 36)), Base36Digit(int(serial % 36)), flightOfDay);
+    name += FormattedText(L"XQW-%lc%lc%lc-%02d.igc", static_cast<wint_t>(Base36Digit(int(serial / 1296 % 36))),
+                          static_cast<wint_t>(Base36Digit(int(serial % 1296 / 36))),
+                          static_cast<wint_t>(Base36Digit(int(serial % 36))), flightOfDay);
   else
-    swprintf(name + n, size_t(64 - n), L"XQW-QVM-%02d.igc", flightOfDay);
+    name += FormattedText(L"XQW-QVM-%02d.igc", flightOfDay);
   return name;
 }
 
