@@ -7,13 +7,16 @@
 #include "core/text/DayNumber.h"
 #include "core/text/FormatText.h"
 
+std::wstring FormatIgcSerial(uint32_t serial) {
+  return {wchar_t(Base36Digit(int(serial / 1296 % 36))), wchar_t(Base36Digit(int(serial % 1296 / 36))),
+          wchar_t(Base36Digit(int(serial % 36)))};
+}
+
 std::wstring FormatLongIgcFileName(int year, int month, int day, bool serialKnown, uint32_t serial,
                                    int flightOfDay) {
   std::wstring name = FormattedText(L"%04d-%02d-%02d-", year, month, day);
   if (serialKnown)
-    name += FormattedText(L"XQW-%lc%lc%lc-%02d.igc", static_cast<wint_t>(Base36Digit(int(serial / 1296 % 36))),
-                          static_cast<wint_t>(Base36Digit(int(serial % 1296 / 36))),
-                          static_cast<wint_t>(Base36Digit(int(serial % 36))), flightOfDay);
+    name += FormattedText(L"XQW-%ls-%02d.igc", FormatIgcSerial(serial).c_str(), flightOfDay);
   else
     name += FormattedText(L"XQW-QVM-%02d.igc", flightOfDay);
   return name;
