@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 
 #include "airspace/item/AirspaceItem.h"
 #include "airspace/user/UserAirspaces.h"
@@ -21,6 +22,17 @@ bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
     if (std::towupper(a[i]) != std::towupper(b[i])) return false;
   }
   return true;
+}
+
+// The reader trims unquoted fields and cuts them at commas and control
+// characters: a name or station with any of these, a quote, or a blank at an
+// end is quoted, so that it still matches its airspace when read back.
+bool NeedsQuotes(const std::wstring& text) {
+  if (!text.empty() && (std::iswspace(static_cast<wint_t>(text.front())) || std::iswspace(static_cast<wint_t>(text.back()))))
+    return true;
+  for (wchar_t c : text)
+    if (static_cast<uint32_t>(c) < 32 || c == L'"' || c == L',') return true;
+  return false;
 }
 
 // Numbers in the one form every locale reads back.
@@ -106,14 +118,16 @@ bool CUserAirspaceRecord::Matches(const CAirspaceItem& item) const {
 }
 
 std::wstring CUserAirspaceRecord::ToText() const {
-  CStrList fields(true, kDupAccept, L'"', L',', true);
+  std::wstring line;
   for (const std::wstring& f :
        {name, Number(1), Number(sourceType), Number(sourceClass), Number(sourceLowerRef), Number(sourceLower),
         Number(sourceUpperRef), Number(sourceUpper), Number(type), Number(airspaceClass), Number(lowerRef),
         Number(static_cast<double>(lower)), Number(upperRef), Number(static_cast<double>(upper)),
-        Number(warningPause), Frequency(sourceFrequency), Frequency(frequency), sourceStationName, stationName})
-    fields.Add(f);
-  return fields.GetDelimitedText(true);
+        Number(warningPause), Frequency(sourceFrequency), Frequency(frequency), sourceStationName, stationName}) {
+    if (!line.empty()) line += L',';
+    line += NeedsQuotes(f) ? QuoteText(f, L'"') : f;
+  }
+  return line;
 }
 
 bool CUserAirspaceRecord::FromText(const std::wstring& text) {

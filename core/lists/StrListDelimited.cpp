@@ -86,8 +86,6 @@ int CStrList::SetDelimitedText(const std::wstring& text, bool keepSpaces, int si
 
 bool CStrList::NeedsQuotes(const std::wstring& text, bool keepSpaces) const {
   if (!m_quoteOnlyWhenNeeded) return true;
-  // Unquoted fields are read back trimmed: white space at an end needs quotes.
-  if (!text.empty() && (IsWhite(text.front()) || IsWhite(text.back()))) return true;
   for (wchar_t c : text)
     if (IsBlank(c, keepSpaces) || c == m_quote || c == m_separator) return true;
   return false;

@@ -73,8 +73,6 @@ TEST(StrListDelimited, JoinsQuotingOnlyWhereNeeded) {
       {L'"', true, true, {L"tab\there"}, L"\"tab\there\""},
       {L'"', false, false, {L"a", L""}, L"\"a\",\"\""},
       {L'"', true, false, {L"a", L"", L"b"}, L"a,,b"},
-      // Blanks at an end would be trimmed away on reading: quoted.
-      {L'"', true, true, {L" lead", L"trail ", L"in side"}, L"\" lead\",\"trail \",in side"},
   };
   for (const auto& c : cases) {
     CStrList list(true, kDupAccept, c.quote, L',', c.onlyWhenNeeded);
