@@ -17,6 +17,8 @@
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/computer/FlightComputer.h"
 #include "flight/computer/FlightServices.h"
+#include "flight/computer/InstrumentHooks.h"
+#include "input/device/DeviceHooks.h"
 #include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
 #include "input/device/DeviceManager.h"
@@ -90,6 +92,14 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects& o) { SetLoggerRecordSink(o.trafficRecords); }, [] { SetLoggerRecordSink(nullptr); }},
     {HookStep::kWorkerThreads, "RegisterInstrumentHandlers", L"the instruments' and traffic devices' sentences",
      [](const SStartupObjects&) { RegisterInstrumentHandlers(); }, [] { UnregisterInstrumentHandlers(); }},
+    {HookStep::kWorkerThreads, "SetDeviceProgramHooks",
+     L"the flight's start time for the instruments (speaker volume and take-off elevation wait for the sound output "
+     L"and the flight state)",
+     [](const SStartupObjects&) {
+       static CFlightInstrumentHooks hooks;
+       SetDeviceProgramHooks(&hooks);
+     },
+     [] { SetDeviceProgramHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetDeviceManager", L"the instrument manager (its 100 ms step in the receiver run)",
      [](const SStartupObjects& o) { SetDeviceManager(o.devices); }, [] { SetDeviceManager(nullptr); }},
     {HookStep::kWorkerThreads, "SetInstrumentOutput", L"settings to the instruments (by the receiver run, through the Reader)",
@@ -130,8 +140,6 @@ const SWaiting kWaiting[] = {
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetTrafficSink", L"the traffic container", L"traffic sentences keep only the alarm level"},
-    {"SetDeviceProgramHooks", L"the sound output's volume and the flight dialogs",
-     L"instruments neither set the speaker volume nor learn the take-off elevation or start time"},
     {"SetDefaultZoneSource", L"the task model (default zones from the settings)", L"task points get cleared zones"},
     {"SetProfileTaskStore", L"the task model's active task", L"the profile's \"Task\" section is left alone"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
