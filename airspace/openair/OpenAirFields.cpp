@@ -6,6 +6,7 @@
 #include "airspace/item/AirspaceTypes.h"
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
+#include "core/geo/UnitNames.h"
 
 using namespace airspace;
 
@@ -161,10 +162,17 @@ std::wstring DropDualNotation(std::wstring_view text) {
 
 constexpr double kFeet = 0.3048;
 
+// The units' nautical mile is an old 1853.181 m; airspace lengths use 1852 m.
+double InNauticalMiles(std::wstring_view upperText, double metres) {
+  const CUnitMatch unit = FindUnitName(EUnitFamily::Length, upperText);
+  const bool nm = unit.siValue > 0 && upperText.substr(unit.position, 2) == L"NM";
+  return nm ? metres / unit.siValue * kNauticalMile : metres;
+}
+
 void Length(CUnitConverter& units, float& value, std::wstring_view text) {
   bool error = false;
   const double v = units.ParseDistance(std::wstring(text), 1.0 / kFeet, &error);
-  if (!error && !Trim(text).empty()) value = static_cast<float>(v);
+  if (!error && !Trim(text).empty()) value = static_cast<float>(InNauticalMiles(text, v));
 }
 
 }  // namespace

@@ -219,6 +219,43 @@ TEST_F(ListViewDragTest, TheListsHeaderEditsItsColumnsAndShowsTheSortMark) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+// Any pixel of the text colour in [from, to) of the row, list coordinates.
+bool TextBetween(HWND list, const RECT& row, int from, int to) {
+  for (int x = from; x < to; ++x)
+    for (int y = row.top; y < row.bottom; ++y) {
+      POINT p{x, y};
+      ClientToScreen(list, &p);
+      if (GetScreenSurface()->GetPixel(p.x, p.y) == GetSysColor(COLOR_WINDOWTEXT)) return true;
+    }
+  return false;
+}
+
+TEST_F(ListViewDragTest, ColumnsNarrowToStayClearOfTheScrollBar) {
+  CListDialog dlg;
+  CTestDriver driver;
+  driver.Then([&] {
+    for (int i = 6; i < 40; ++i) dlg.list.InsertItem(i, L"Flight");
+    LVCOLUMN right;
+    right.mask = LVCF_FMT | LVCF_WIDTH;
+    right.fmt = LVCFMT_RIGHT;
+    right.cx = 100;  // 130 + 100: wider than the row beside the bar
+    ASSERT_TRUE(dlg.list.SendMessage(LVM_SETCOLUMN, 1, reinterpret_cast<LPARAM>(&right)));
+    dlg.list.SetItemText(2, 1, L"123 km");
+    SetFocus(nullptr);
+    CTestDriver::PumpUntilIdle();
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(dlg.list.GetItemRect(2, &row, LVIR_BOUNDS));
+    RECT client;
+    GetClientRect(dlg.list.m_hWnd, &client);
+    EXPECT_EQ(row.right, client.right - GetSystemMetrics(SM_CXVSCROLL) - 1) << "the scroll bar shows";
+    EXPECT_TRUE(TextBetween(dlg.list.m_hWnd, row, row.right - 30, row.right)) << "the right-aligned value ends beside the bar";
+    EXPECT_TRUE(TextBetween(dlg.list.m_hWnd, row, 0, 40)) << "the first column still shows";
+    EXPECT_EQ(dlg.list.GetColumnWidth(1), 100) << "the column keeps the width it was given";
+    CTestDriver::Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 TEST(HeaderControl, AHeaderOfItsOwnKeepsItsItemsInTheirOrder) {
   RegisterControlClasses();
   HWND parent = CreateWindowEx(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0);
