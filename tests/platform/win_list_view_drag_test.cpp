@@ -219,14 +219,13 @@ TEST_F(ListViewDragTest, TheListsHeaderEditsItsColumnsAndShowsTheSortMark) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
-// Any pixel of the text colour in [from, to) of the row, list coordinates.
-bool TextBetween(HWND list, const RECT& row, int from, int to) {
-  for (int x = from; x < to; ++x)
-    for (int y = row.top; y < row.bottom; ++y) {
-      POINT p{x, y};
-      ClientToScreen(list, &p);
-      if (GetScreenSurface()->GetPixel(p.x, p.y) == GetSysColor(COLOR_WINDOWTEXT)) return true;
-    }
+// Whether a column [x, x + 1) of the row shows a pixel of the text colour, list coordinates.
+bool TextAt(HWND list, const RECT& row, int x) {
+  for (int y = row.top; y < row.bottom; ++y) {
+    POINT p{x, y};
+    ClientToScreen(list, &p);
+    if (GetScreenSurface()->GetPixel(p.x, p.y) == GetSysColor(COLOR_WINDOWTEXT)) return true;
+  }
   return false;
 }
 
@@ -248,8 +247,19 @@ TEST_F(ListViewDragTest, ColumnsNarrowToStayClearOfTheScrollBar) {
     RECT client;
     GetClientRect(dlg.list.m_hWnd, &client);
     EXPECT_EQ(row.right, client.right - GetSystemMetrics(SM_CXVSCROLL) - 1) << "the scroll bar shows";
-    EXPECT_TRUE(TextBetween(dlg.list.m_hWnd, row, row.right - 30, row.right)) << "the right-aligned value ends beside the bar";
-    EXPECT_TRUE(TextBetween(dlg.list.m_hWnd, row, 0, 40)) << "the first column still shows";
+    // The value, right-aligned, shows whole beside the bar: its text runs
+    // from well inside the row to just before the bar.
+    int first = -1, last = -1;
+    for (int x = 100; x < row.right; ++x)
+      if (TextAt(dlg.list.m_hWnd, row, x)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    EXPECT_GE(last, row.right - 8) << "ends beside the bar";
+    EXPECT_GE(last - first, 25) << "\"123 km\" whole, not its first digits";
+    bool label = false;
+    for (int x = 0; x < 60; ++x) label = label || TextAt(dlg.list.m_hWnd, row, x);
+    EXPECT_TRUE(label) << "the first column still shows";
     EXPECT_EQ(dlg.list.GetColumnWidth(1), 100) << "the column keeps the width it was given";
     CTestDriver::Click(IDOK);
   });
