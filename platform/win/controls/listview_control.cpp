@@ -76,8 +76,13 @@ std::vector<int> ListViewControl::ShownWidths() const {
     widths.push_back(std::max(0, m_columns[index].width));
     total += widths.back();
   }
+  // Columns that fit the list only without the bar are narrowed to fit beside
+  // it; those wider than the whole list run on past its edge as before.
+  if (!HasScrollBar()) return widths;
+  RECT client;
+  GetClientRect(m_hwnd, &client);
   const int room = std::max(0, static_cast<int>(ItemRect(m_top).right));
-  if (!HasScrollBar() || total <= room) return widths;
+  if (total <= room || total > client.right) return widths;
   long before = 0;
   int left = 0;
   for (int& w : widths) {

@@ -42,8 +42,8 @@ class ListViewControl : public ControlImpl {
   int RowsPerPage() const;
   RECT ItemRect(int item) const;
   // Widths of the columns as shown, in display order: while the scroll bar
-  // shows, narrowed in proportion when together they are wider than a row, so
-  // no column hides under the bar.
+  // shows, columns that would fit the list without it are narrowed in
+  // proportion to fit beside it, so no column hides under the bar.
   std::vector<int> ShownWidths() const;
   DWORD ExStyle() const { return m_exStyle; }
   bool OwnerData() const { return (Style() & LVS_OWNERDATA) != 0; }
