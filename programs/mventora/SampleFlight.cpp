@@ -10,6 +10,7 @@
 
 #include "core/text/DayNumber.h"
 #include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
@@ -92,10 +93,12 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
   CReaderThread reader(reader::kPort);
   reader.AddListener(&printer);
   if (extraListener) reader.AddListener(extraListener);
+  SetInstrumentOutput(&reader);
   reader.Start();
   bool reported = false;
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
     if (!reported && printer.Quiet() > 6) {
       reported = true;
       std::printf("mVentora: no GPS data from %s\n", device.c_str());
@@ -106,6 +109,7 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
     if (run.port.empty() && feeder.IsFinished() && printer.Quiet() > 3) break;
   }
   reader.Stop();
+  SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
   std::printf("mVentora: %ld fixes received\n", printer.Fixes());
