@@ -80,6 +80,8 @@ TEST(FlightStateThreads, ReadersNeverMeetAHalfWrittenState) {
     trace.AddFix(fix, false, false);
     mvtest::MoveBy(latitude, longitude, fix.groundSpeed * std::sin(heading), fix.groundSpeed * std::cos(heading));
   }
+  // The reader has read at least once before the writer stops (however the threads were scheduled).
+  while (readerPasses.load() == 0) std::this_thread::yield();
   done = true;
   reader.join();
   ui.join();
