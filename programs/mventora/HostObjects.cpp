@@ -32,19 +32,17 @@ class CProgramUiHost : public CUiHost {
   bool IsNewerDevice() override { return StartFlags().newerDevice; }
 };
 
-// What the flight computer asks beyond itself: the terrain, the logger's
-// state; its flight events are said until the map view shows them.
+// What the flight computer asks beyond itself: the terrain (the logger's state
+// reaches fix processing through its own source); its flight events are said until the map view shows them.
 class CProgramFlightServices : public CFlightServices {
  public:
   double GetTerrainElevation(double longitude, double latitude) override {
     return GetTerrain().GetElevation(longitude, latitude);
   }
-  int GetLoggerState() override { return m_logger ? m_logger->GetLoggerState() : 0; }
   void PostFlightEvent(int32_t event, int32_t point) override {
     if (event == 7) Say(L"take-off");
     if (event == 6) Say(L"landing");
   }
-  const CLoggerStateSource* m_logger = nullptr;
 };
 
 class CProgramAppHost : public ISettingsAppHost {
@@ -83,9 +81,8 @@ CFlightComputer& ProgramFlightComputer() {
   return computer;
 }
 
-CFlightServices& ProgramFlightServices(const CLoggerStateSource* logger) {
+CFlightServices& ProgramFlightServices() {
   static CProgramFlightServices services;
-  services.m_logger = logger;
   return services;
 }
 

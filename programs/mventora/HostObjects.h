@@ -26,7 +26,7 @@ CUiHost& ProgramUiHost();
 // The flight computer (fix processing's and fix assembly's hooks, the polar's
 // en-route source) and what it asks of the program (with the logger's state).
 CFlightComputer& ProgramFlightComputer();
-CFlightServices& ProgramFlightServices(const CLoggerStateSource* logger);
+CFlightServices& ProgramFlightServices();
 ISettingsAppHost& ProgramAppHost();
 void ProgramProfileNotice(const std::wstring& text);
 void ProgramStfListener(double speed);
