@@ -9,10 +9,10 @@ bool CFlightReaderServices::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix&
   return ::ProcessFix(fix, inputMode, previous);
 }
 
-void CFlightReaderServices::OnNoData(int32_t inputMode) {
+void CFlightReaderServices::OnNoData(int32_t inputMode, const std::wstring& reason) {
   std::wstring text;
   Translate(text, 45318, L"No GPS data!");
-  PostNotification(notify::kNoGpsData, notify::kInformation, 5000, text);
+  PostNotification(notify::kNoGpsData, notify::kInformation, 5000, text, reason);
 }
 
 void CFlightReaderServices::OnNewFlight() { ResetFixProcessing(); }

@@ -5,14 +5,17 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 #include "core/text/DayNumber.h"
+#include "flight/notify/NoticeEcho.h"
+#include "flight/notify/NotifyQueue.h"
 #include "input/InputSettings.h"
 #include "input/feeder/NmeaFeeder.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
+#include "input/reader/ReceiverWatch.h"
 #include "platform/text.h"
 
 namespace {
@@ -31,13 +34,9 @@ std::string Coordinate(double radians, char positive, char negative) {
 class CMinutePrinter : public CFixListener {
  public:
   void OnFix(const CGpsFix& fix) override {
-    std::lock_guard<std::mutex> guard(m_lock);
-    ++m_fixes;
-    m_lastFix = std::chrono::steady_clock::now();
     if (fix.quality < fix::kOk || fix.time < 1) return;
     const long minute = std::lround(std::floor(fix.time * 1440));
-    if (minute == m_lastMinute) return;
-    m_lastMinute = minute;
+    if (minute == m_lastMinute.exchange(minute)) return;
     int h = 0, m = 0, s = 0;
     SplitTimeRounded(fix.time, h, m, s);
     std::printf("%02d:%02d:%02d UTC  %s %s  alt %5.0f m  ground speed %4.0f km/h\n", h, m, s,
@@ -47,25 +46,13 @@ class CMinutePrinter : public CFixListener {
     std::fflush(stdout);
   }
   void OnValue(double) override {}
-  // Seconds since the last fix (since the start before one came).
-  double Quiet() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_lastFix).count();
-  }
-  long Fixes() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_fixes;
-  }
 
  private:
-  std::mutex m_lock;
-  long m_lastMinute = -1;
-  long m_fixes = 0;
-  std::chrono::steady_clock::time_point m_lastFix = std::chrono::steady_clock::now();
+  std::atomic<long> m_lastMinute{-1};
 };
 }  // namespace
 
-int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
+int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   CNmeaFeeder feeder;
@@ -89,25 +76,26 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
   SetInputSettings(settings);
 
   CMinutePrinter printer;
+  CReceiverWatch watch;
   CReaderThread reader(reader::kPort);
   reader.AddListener(&printer);
-  if (extraListener) reader.AddListener(extraListener);
+  reader.AddListener(&watch);
+  if (notifications) reader.AddListener(notifications);
   reader.Start();
-  bool reported = false;
+  std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!reported && printer.Quiet() > 6) {
-      reported = true;
-      std::printf("mVentora: no GPS data from %s\n", device.c_str());
+    // The pilot's notices ("No GPS data!" with the reason) as lines.
+    if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) {
+      std::printf("mVentora: %s\n", plat::WideToUtf8(notice).c_str());
       std::fflush(stdout);
     }
-    if (printer.Quiet() < 1) reported = false;
     // The sample has been played and its last fixes are in.
-    if (run.port.empty() && feeder.IsFinished() && printer.Quiet() > 3) break;
+    if (run.port.empty() && feeder.IsFinished() && watch.GetSilentMs() > 3000) break;
   }
   reader.Stop();
   reader.RemoveAllListeners();
   feeder.Stop();
-  std::printf("mVentora: %ld fixes received\n", printer.Fixes());
+  std::printf("mVentora: %llu fixes received\n", static_cast<unsigned long long>(watch.GetFixCount()));
   return 0;
 }

@@ -97,17 +97,17 @@ int main(int argc, char** argv) {
   InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
   const bool crashReport = InitCrashReport();
   Say(L"device root " + plat::Utf8ToWide(plat::GetDeviceRoot()));
-  Say(L"program log " + GetLogFilePath());
+  Say(DescribeProgramLog());
   Say(crashReport ? L"crash report ready" : L"crash report not available");
   const CStartupHooks hooks;
   hooks.Report();
 
   CAppSettingsStore store;
-  if (store.Open(L"Skarvel")) {
+  if (store.Open(L"Skarvel") && store.Save()) {
     Say(L"settings store opened; last run ended " +
         std::wstring(store.GetRecoverFlag() ? L"during a flight" : L"normally"));
   } else {
-    Say(L"settings store could not be opened");
+    Say(L"settings store " + HostPathText(store.GetFilePath()) + L" cannot be opened or written: see above");
   }
   // Hooks: the settings register the recovery interval of the recovery files
   // and the crew masses every polar weighs.
@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
   SetNotifyQueue(nullptr);
   DeleteGlobalSettings();
   CSettings::SetAppStore(nullptr);
-  store.Close();
-  return result;
+  const bool saved = store.Close();
+  if (!saved) Say(L"the settings could not be saved: see above");
+  return saved ? result : 1;
 }
