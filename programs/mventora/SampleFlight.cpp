@@ -12,6 +12,7 @@
 #include "flight/notify/NoticeEcho.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
@@ -81,10 +82,12 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   reader.AddListener(&printer);
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
+  SetInstrumentOutput(&reader);
   reader.Start();
   std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
     // The pilot's notices ("No GPS data!" with the reason) as lines.
     if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) {
       std::printf("mVentora: %s\n", plat::WideToUtf8(notice).c_str());
@@ -94,6 +97,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     if (run.port.empty() && feeder.IsFinished() && watch.GetSilentMs() > 3000) break;
   }
   reader.Stop();
+  SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
   std::printf("mVentora: %llu fixes received\n", static_cast<unsigned long long>(watch.GetFixCount()));

@@ -22,6 +22,8 @@
 #include "flight/fix/FlightReaderServices.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
+#include "input/device/DeviceManager.h"
+#include "input/instrument/InstrumentHandlers.h"
 
 namespace {
 void Say(const std::wstring& text) {
@@ -52,6 +54,12 @@ constexpr CStartupHook kWaitingHooks[] = {
     {L"settings application host", L"the application object", L"the registry store holds nothing"},
     {L"units text lookup", L"the translation service's start (it registers itself)",
      L"compass points stay in English"},
+    {L"traffic sink", L"the traffic container", L"traffic sentences keep only the alarm level"},
+    {L"logger record sink", L"the IGC logger", L"traffic log texts are not recorded"},
+    {L"device program hooks", L"the sound output, flight state and flight statistics",
+     L"instruments neither set the speaker volume nor learn the take-off elevation or start time"},
+    {L"instrument windows, targets and setting changes", L"the map view and the flight dialogs",
+     L"instrument values reach the device manager only"},
 };
 
 // Registered here, undone in reverse when the program ends.
@@ -121,7 +129,14 @@ int main(int argc, char** argv) {
   notifications.StartSound(OpenWaveOut());
   CFlightReaderServices flightServices;
   SetReaderServices(&flightServices);
+  // The instrument sentences' handlers and the device manager (its 100 ms
+  // step runs in the receiver loop until the main frame's timer exists).
+  RegisterInstrumentHandlers();
+  CDeviceManager devices;
+  SetDeviceManager(&devices);
   const int result = RunReceiver(receiver, &notifications);
+  SetDeviceManager(nullptr);
+  UnregisterInstrumentHandlers();
   SetReaderServices(nullptr);
   notifications.StopSound();
   SetNotifyQueue(nullptr);
