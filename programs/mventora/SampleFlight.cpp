@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/text/DayNumber.h"
+#include "core/text/FormatText.h"
 #include "flight/notify/NoticeEcho.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/InputSettings.h"
@@ -26,9 +27,7 @@ void OnSignal(int) { g_stop = true; }
 std::string Coordinate(double radians, char positive, char negative) {
   const double degrees = std::fabs(radians) * 57.29577951308232;
   const int whole = static_cast<int>(degrees);
-  char text[32];
-  std::snprintf(text, sizeof text, "%d°%06.3f'%c", whole, (degrees - whole) * 60, radians < 0 ? negative : positive);
-  return text;
+  return FormattedText("%d°%06.3f'%c", whole, (degrees - whole) * 60, radians < 0 ? negative : positive);
 }
 
 // Prints the first fix of every minute of flight time.
