@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 #include "input/InputSettings.h"
@@ -12,6 +12,9 @@
 #include "input/feeder/NmeaFeeder.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
+#include "input/reader/ReceiverWatch.h"
+#include "flight/notify/NoticeEcho.h"
+#include "flight/notify/NotifyQueue.h"
 #include "platform/text.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FlightLines.h"
@@ -24,32 +27,16 @@ void OnSignal(int) { g_stop = true; }
 class CMinutePrinter : public CFixListener {
  public:
   void OnFix(const CGpsFix& fix) override {
-    std::lock_guard<std::mutex> guard(m_lock);
-    ++m_fixes;
-    m_lastFix = std::chrono::steady_clock::now();
     if (fix.quality < fix::kOk || fix.time < 1) return;
     const long minute = std::lround(std::floor(fix.time * 1440));
-    if (minute == m_lastMinute) return;
-    m_lastMinute = minute;
+    if (minute == m_lastMinute.exchange(minute)) return;
     std::printf("%s\n", plat::WideToUtf8(FixLine(fix)).c_str());
     std::fflush(stdout);
   }
   void OnValue(double) override {}
-  // Seconds since the last fix (since the start before one came).
-  double Quiet() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_lastFix).count();
-  }
-  long Fixes() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_fixes;
-  }
 
  private:
-  std::mutex m_lock;
-  long m_lastMinute = -1;
-  long m_fixes = 0;
-  std::chrono::steady_clock::time_point m_lastFix = std::chrono::steady_clock::now();
+  std::atomic<long> m_lastMinute{-1};
 };
 
 // The feeder's pseudo-terminal becomes the port of the input settings.
@@ -75,7 +62,7 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
 }
 }  // namespace
 
-int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
+int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   CNmeaFeeder feeder;
@@ -84,27 +71,26 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
   if (!run.playSample) Say(L"reading the port " + port);
 
   CMinutePrinter printer;
+  CReceiverWatch watch;
   CReaderThread reader(reader::kPort);
   reader.AddListener(&printer);
-  if (extraListener) reader.AddListener(extraListener);
+  reader.AddListener(&watch);
+  if (notifications) reader.AddListener(notifications);
   SetInstrumentOutput(&reader);
   reader.Start();
-  bool reported = false;
+  std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
-    if (!reported && printer.Quiet() > 6) {
-      reported = true;
-      Say(L"no GPS data from " + port);
-    }
-    if (printer.Quiet() < 1) reported = false;
+    // The pilot's notices ("No GPS data!" with the reason) as lines.
+    if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.
-    if (run.playSample && feeder.IsFinished() && printer.Quiet() > 3) break;
+    if (run.playSample && feeder.IsFinished() && watch.GetSilentMs() > 3000) break;
   }
   reader.Stop();
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
-  Say(std::to_wstring(printer.Fixes()) + L" fixes received");
+  Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
   return 0;
 }

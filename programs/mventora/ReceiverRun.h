@@ -11,8 +11,8 @@ struct SReceiverRun {
   double speed = 60.0;
 };
 
-class CFixListener;
+class CNotifyQueue;
 
-// 0 when the run ended normally. The extra listener (the notification queue)
-// gets every fix and vario value too.
-int RunReceiver(const SReceiverRun& run, CFixListener* extraListener = nullptr);
+// 0 when the run ended normally. The notification queue gets every fix and
+// vario value too, and its notices are printed.
+int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications = nullptr);

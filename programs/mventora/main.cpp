@@ -50,18 +50,18 @@ bool StartDevice(int& argc, char** argv) {
   InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
   const bool crashReport = InitCrashReport();
   Say(L"device root " + plat::Utf8ToWide(plat::GetDeviceRoot()));
-  Say(L"program log " + GetLogFilePath());
+  Say(DescribeProgramLog());
   Say(crashReport ? L"crash report ready" : L"crash report not available");
   return true;
 }
 
 void OpenSettingsStore(CAppSettingsStore& store) {
-  if (store.Open(L"Skarvel")) {
+  if (store.Open(L"Skarvel") && store.Save()) {
     Say(L"settings store opened; last run ended " +
         std::wstring(store.GetRecoverFlag() == CAppSettingsStore::kFlightInProgress ? L"during a flight"
                                                                                     : L"normally"));
   } else {
-    SayError(L"the settings store could not be opened");
+    SayError(L"the settings store " + HostPathText(store.GetFilePath()) + L" cannot be opened or written: see above");
   }
 }
 
@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
   delete g_symDefSet;
   g_symDefSet = nullptr;
   DeleteUnits();
-  store.Close();
-  return result;
+  const bool saved = store.Close();
+  if (!saved) SayError(L"the settings could not be saved: see above");
+  return saved ? result : 1;
 }
