@@ -30,4 +30,9 @@ void CRecoveryFields::Text(std::wstring& v) {
   else m_archive.ReadString(v);
 }
 
+void CRecoveryFields::Blob(void* data, uint32_t size) {
+  if (m_write) m_archive.WriteBlob(data, size);
+  else m_archive.ReadBlob(data, size);
+}
+
 bool CRecoveryFields::Sane() const { return m_finite && m_archive.IsOk(); }

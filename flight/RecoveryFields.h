@@ -15,6 +15,8 @@ class CRecoveryFields {
   void Int(int32_t& v);
   void Byte(bool& v);
   void Text(std::wstring& v);
+  // Raw bytes of a fixed size; the reader checks what they mean.
+  void Blob(void* data, uint32_t size);
   // Read: all there and every number finite.
   bool Sane() const;
 

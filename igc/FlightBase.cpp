@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/geo/UnitConverter.h"
 #include "core/io/Strm.h"
@@ -13,6 +14,7 @@
 #include "igc/IgcFix.h"
 #include "igc/IgcRecordFormat.h"
 #include "igc/IgcTaskLink.h"
+#include "igc/postprocess/FlightPostProcess.h"
 
 namespace {
 
@@ -117,6 +119,21 @@ double ParseIgcDate(CUnitConverter& units, const std::wstring& line) {
     if (error) part[i] = 1;
   }
   return MakeDate(ExpandTwoDigitYear(part[2]), part[1], part[0]);
+}
+
+void CFlightBase::PostProcess(CStrList& stamps) {
+  std::vector<CIgcFix*> fixes;
+  {
+    CArrayLock lock(*this);
+    for (int i = 0; i < GetCount(); ++i) {
+      auto* fix = static_cast<CIgcFix*>(GetAt(i, ITF_LOCK_NONE, 0));
+      fixes.push_back(fix);
+      // The flight keeps its own reference for as long as the pass runs.
+      fix->Release();
+    }
+  }
+  PostProcessFixes(fixes, stamps);
+  m_boxCurrent = false;
 }
 
 void CFlightBase::EndOfData() {

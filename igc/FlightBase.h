@@ -11,6 +11,7 @@ class CFlightInfo;
 class CFlightStats;
 class CIgcFix;
 class CIgcTaskLink;
+class CStrList;
 class CStrm;
 class CUnitConverter;
 
@@ -65,6 +66,9 @@ class CFlightBase : public CFlightRecordBase {
   // kIgcMaxFileSize, and one with neither statistics nor a valid fix.
   bool ReadSummary(const std::wstring& path, CUnitConverter& units, CFlightStats& stats, bool& hasStats);
   IgcBoundingBox GetBoundingBox(bool force);
+  // Fills what the records do not state (legs, tracks, speeds, vario, circling)
+  // into the fixes and the take-off and landing stamps, two per flight, into the list.
+  void PostProcess(CStrList& stamps);
 
   double GetFlightDate() const { return m_flightDate; }
   int GetTimeZoneOffset() const { return m_timeZoneOffset; }

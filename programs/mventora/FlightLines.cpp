@@ -48,3 +48,10 @@ std::wstring FixLine(const CGpsFix& fix) {
   }
   return line;
 }
+
+std::wstring OptimizedDistanceLine(double metres, int turnPoints) {
+  CUnitConverter fallback;
+  CUnitConverter& units = g_activeUnits ? *g_activeUnits : fallback;
+  return L"optimised distance " + Value(units, &CUnitConverter::FormatDistance, EQuantity::Distance, L"%.1f", metres) +
+         L" with " + std::to_wstring(turnPoints) + L" turn points";
+}

@@ -10,3 +10,5 @@ class CGpsFix;
 std::wstring FixTimeText(const CGpsFix& fix);
 // Time, position, altitude, ground speed, vario; circling and wind when known.
 std::wstring FixLine(const CGpsFix& fix);
+// The distance optimiser's best route: "optimised distance 408.8 km with 5 turn points".
+std::wstring OptimizedDistanceLine(double metres, int turnPoints);

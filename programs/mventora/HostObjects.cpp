@@ -11,6 +11,7 @@
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "igc/optimizer/FlightOptimizer.h"
 #include "programs/mventora/Console.h"
 #include "render/terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
@@ -32,8 +33,9 @@ class CProgramUiHost : public CUiHost {
   bool IsNewerDevice() override { return StartFlags().newerDevice; }
 };
 
-// What the flight computer asks beyond itself: the terrain (the logger's state
-// reaches fix processing through its own source); its flight events are said until the map view shows them.
+// What the flight computer asks beyond itself: the terrain and the distance
+// optimiser (the logger's state reaches fix processing through its own source);
+// its flight events are said until the map view shows them.
 class CProgramFlightServices : public CFlightServices {
  public:
   double GetTerrainElevation(double longitude, double latitude) override {
@@ -43,6 +45,17 @@ class CProgramFlightServices : public CFlightServices {
     if (event == 7) Say(L"take-off");
     if (event == 6) Say(L"landing");
   }
+  bool GetOptimizedRoute(int32_t turnPoints, double& metres, double& firstTime, double& lastTime) override {
+    CFlightOptimizer& optimizer = GetFlightOptimizer();
+    if (turnPoints < 0 || turnPoints >= opt::kLayers) return false;
+    metres = optimizer.GetDistance(turnPoints);
+    const SOptimizerResults r = optimizer.GetResults();
+    firstTime = r.routes[turnPoints][0].time;
+    lastTime = r.routes[turnPoints][turnPoints + 1].time;
+    return metres > 0;
+  }
+  void RestartOptimizer(double time) override { GetFlightOptimizer().SetPendingRestart(time); }
+  void OnNewFlight() override { GetFlightOptimizer().Reset(); }
 };
 
 class CProgramAppHost : public ISettingsAppHost {

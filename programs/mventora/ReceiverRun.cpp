@@ -1,5 +1,6 @@
 #include "programs/mventora/ReceiverRun.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,9 @@
 #include <memory>
 #include <thread>
 
+#include "flight/FlightSettings.h"
+#include "flight/stats/FltStat.h"
+#include "igc/optimizer/FlightOptimizer.h"
 #include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
@@ -38,6 +42,18 @@ class CMinutePrinter : public CFixListener {
  private:
   std::atomic<long> m_lastMinute{-1};
 };
+
+// Until the "Target" thread exists the run steps the distance optimiser while
+// the flight is soaring.
+void StepOptimizer() {
+  if (GetFltStat().GetStartTime() >= 0) GetFlightOptimizer().Step();
+}
+
+void SayOptimizedDistance() {
+  const int turnPoints = std::clamp(ReadFlightSettings().optLegs, 0, 5);
+  const double metres = GetFlightOptimizer().GetDistance(turnPoints);
+  if (metres > 0) Say(OptimizedDistanceLine(metres, turnPoints));
+}
 
 // The feeder's pseudo-terminal becomes the port of the input settings.
 bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
@@ -82,6 +98,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
+    StepOptimizer();
     // The pilot's notices ("No GPS data!" with the reason) as lines.
     if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.
@@ -92,5 +109,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   reader.RemoveAllListeners();
   feeder.Stop();
   Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
+  StepOptimizer();
+  SayOptimizedDistance();
   return 0;
 }

@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
   RegisterHooks(HookStep::kSettings, objects);
   const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder);
   ApplyUnitSettings();
+  ApplyTraceSize();
 
   // The data files the profile names; the input settings with the simulator
   // position the map gives.

@@ -1,0 +1,43 @@
+#pragma once
+// The optimiser's working storage: the reduced points and the two route
+// tables of the dynamic programme (best weighted length ending at a point, by
+// number of turn points). Fixed size, made once.
+#include <cstdint>
+
+namespace opt {
+inline constexpr int32_t kSlots = 500;
+inline constexpr int32_t kLayers = 6;  // 0 to 5 turn points
+// One reduction commits at most the four protected route points and its own.
+inline constexpr int32_t kMostCommits = 5;
+// The newest point stays at or below this slot; the closed route's launch point goes one above.
+inline constexpr int32_t kLastOpenSlot = 497;
+inline constexpr double kUnset = -16384.0;
+
+struct SPoint {
+  double time = 0;  // days
+  float longitude = 0;  // rad
+  float latitude = 0;
+};
+
+struct SRouteTable {
+  int32_t best[kLayers][kSlots];
+  uint16_t back[kLayers][kSlots];
+  int32_t total[kLayers];
+  SPoint route[kLayers][kLayers + 1];
+};
+
+struct STables {
+  SPoint points[kSlots];
+  int32_t distances[kSlots];
+  SRouteTable open;
+  SRouteTable closed;
+};
+
+inline bool SamePlace(const SPoint& a, const SPoint& b) {
+  return a.longitude == b.longitude && a.latitude == b.latitude;
+}
+// Exact WGS-84 length of a leg (the sphere where the ellipsoid has no answer).
+double LegLength(const SPoint& a, const SPoint& b);
+// Exact length of a route of that many turn points (its turnPoints + 2 points).
+double RouteLength(const SPoint* route, int32_t turnPoints);
+}  // namespace opt

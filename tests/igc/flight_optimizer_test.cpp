@@ -1,0 +1,228 @@
+// The distance optimiser over synthetic flights: reduction, routes, the
+// closed route, the triangle, restarts, the step budget and the state record.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/io/StateArchive.h"
+#include "tests/igc/support/optimizer_fixture.h"
+
+namespace {
+using mvtest::NorthDegrees;
+using mvtest::OptimizerTest;
+using mvtest::Vincenty;
+
+TEST_F(OptimizerTest, ASinglePointHasNoRoute) {
+  Add(0, 10, 45);
+  optimizer.Step();
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(optimizer.GetDistance(t), 0) << t;
+  EXPECT_EQ(optimizer.GetDistance(6), 0);
+}
+
+TEST_F(OptimizerTest, TakesOnlySoaringPointsWithGoodPositions) {
+  Add(0, 10, 45, 0);                                                  // before the soaring
+  Add(1, 10, 45 + NorthDegrees(5000), fix::kThermalDetection | fix::kPoorForCircling);
+  Add(2, 10, 45 + NorthDegrees(2000));
+  Add(3, 10, 45 + NorthDegrees(3000));
+  optimizer.Step();
+  EXPECT_NEAR(optimizer.GetDistance(0), 1000, 5);
+}
+
+TEST_F(OptimizerTest, StraightFlightIsReducedAtTheChordLimit) {
+  for (int i = 0; i <= 300; ++i) Add(i, 10, 45 + NorthDegrees(i * 100.0));
+  optimizer.Step();
+  // 30 km in 100 m steps: a point is committed once the chord passes 10 km.
+  EXPECT_EQ(optimizer.GetCommittedIndex(), 2);
+  EXPECT_NEAR(optimizer.GetStoredPoint(1).latitude * geo::kRadToDeg, 45 + NorthDegrees(10100), 1e-5);
+  EXPECT_NEAR(optimizer.GetDistance(0), Vincenty(10, 45, 10, 45 + NorthDegrees(30000)), 1.0);
+}
+
+TEST_F(OptimizerTest, ADogLegCommitsItsMiddlePoint) {
+  // 4 km north, then 4 km further with the middle 1.5 km to the east.
+  const double east = 1500 / (geo::kEarthRadius * std::cos(45 * geo::kDegToRad)) * geo::kRadToDeg;
+  for (int i = 0; i <= 40; ++i) Add(i, 10 + east * (i <= 20 ? i : 40 - i) / 20.0, 45 + NorthDegrees(i * 200.0));
+  optimizer.Step();
+  ASSERT_GE(optimizer.GetCommittedIndex(), 1);
+  EXPECT_NEAR(optimizer.GetStoredPoint(1).longitude * geo::kRadToDeg, 10 + east, 1e-6);
+  EXPECT_GT(optimizer.GetDistance(1), Vincenty(10, 45, 10, 45 + NorthDegrees(8000)) + 500);
+}
+
+TEST_F(OptimizerTest, AShortStepOverwritesTheNewestPoint) {
+  Add(0, 10, 45);
+  Add(1, 10, 45 + NorthDegrees(200));
+  optimizer.Step();
+  const int newest = optimizer.GetPointIndex();
+  Add(2, 10, 45 + NorthDegrees(240));
+  optimizer.Step();
+  EXPECT_EQ(optimizer.GetPointIndex(), newest);
+  EXPECT_NEAR(optimizer.GetStoredPoint(newest).latitude * geo::kRadToDeg, 45 + NorthDegrees(240), 1e-5);
+}
+
+TEST_F(OptimizerTest, TolerancesDoubleAfterTheCommitLimit) {
+  // Every point 11 km on commits itself until the limit of 250 is passed;
+  // then the chord limit is 20 km and every second point commits.
+  for (int i = 0; i < 252; ++i) Add(i, 10, 20 + NorthDegrees(i * 11000.0));
+  optimizer.Step();
+  EXPECT_EQ(optimizer.GetCommittedIndex(), 251);
+  for (int i = 252; i < 262; ++i) Add(i, 10, 20 + NorthDegrees(i * 11000.0));
+  optimizer.Step();
+  EXPECT_EQ(optimizer.GetCommittedIndex(), 256);
+}
+
+TEST_F(OptimizerTest, AJumpInLiveInputEndsTheStepAndIsOverwritten) {
+  Add(0, 10, 45);
+  Add(1, 10, 45 + NorthDegrees(5000));
+  Add(2, 10, 45 + NorthDegrees(155000));  // the receiver jumped
+  Add(3, 10, 45 + NorthDegrees(6000));
+  optimizer.Step();
+  EXPECT_NEAR(optimizer.GetDistance(0), 5000, 5);
+  EXPECT_NEAR(optimizer.GetLastTraceTime(), mvtest::kOptDay + 2 / 86400.0, 1e-9);
+  optimizer.Step();
+  EXPECT_NEAR(optimizer.GetDistance(0), 6000, 5);
+
+  // A replay takes the same point as it is.
+  context.live = false;
+  optimizer.SetPendingRestart(-1.0);
+  optimizer.Step();
+  EXPECT_GT(optimizer.GetDistance(0), 150000);
+}
+
+TEST_F(OptimizerTest, AnImplausibleRouteRestartsThreeTimesAtMost) {
+  context.live = false;
+  Add(0, 0, 0);
+  Add(1, 60, 0);  // 6,600 km
+  optimizer.Step();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(optimizer.GetDistance(0), 5000000);
+    EXPECT_EQ(optimizer.GetPendingRestart(), -1.0) << i;
+    optimizer.Step();
+    EXPECT_EQ(optimizer.GetPendingRestart(), CFlightOptimizer::kNoRestart);
+  }
+  optimizer.GetDistance(0);
+  EXPECT_EQ(optimizer.GetPendingRestart(), CFlightOptimizer::kNoRestart);
+}
+
+TEST_F(OptimizerTest, APendingRestartStartsAfterItsTime) {
+  Add(0, 10, 45);
+  Add(10, 10, 45 + NorthDegrees(20000));
+  Add(20, 10, 45 + NorthDegrees(23000));
+  optimizer.Step();
+  EXPECT_NEAR(optimizer.GetDistance(0), 23000, 30);
+  optimizer.SetPendingRestart(mvtest::kOptDay + 10 / 86400.0);
+  optimizer.Step();
+  EXPECT_NEAR(optimizer.GetDistance(0), 0, 1);  // only the point after the restart
+  Add(30, 10, 45 + NorthDegrees(30000));
+  optimizer.Step();
+  EXPECT_NEAR(optimizer.GetDistance(0), 7000, 5);
+}
+
+TEST_F(OptimizerTest, AStepStopsAfterItsBudgetAndTheNextGoesOn) {
+  for (int i = 0; i < 2000; ++i) Add(i, 10 + 0.01 * std::sin(i / 50.0), 45 + NorthDegrees(i * 60.0));
+  CFlightTrace trace2;
+  trace2.Reset(30000);
+  for (const TracePoint& p : trace.CopyPoints(0, trace.GetCount() - 1)) {
+    CGpsFix f = mvtest::OptFix(0, 0, 0);
+    f.time = p.time;
+    f.latitude = p.latitude;
+    f.longitude = p.longitude;
+    trace2.AddFix(f, false, false);
+  }
+  mvtest::FakeOptimizerContext unlimited;
+  CFlightOptimizer whole(trace2, unlimited);
+  whole.Step();
+
+  context.ticksPerRead = 1;  // every point read costs a millisecond
+  optimizer.Step();
+  EXPECT_LT(optimizer.GetLastTraceTime(), mvtest::kOptDay + 150 / 86400.0);
+  int steps = 1;
+  for (; steps < 100 && optimizer.GetLastTraceTime() < whole.GetLastTraceTime(); ++steps) optimizer.Step();
+  EXPECT_GT(steps, 15);
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(optimizer.GetDistance(t), whole.GetDistance(t)) << t;
+}
+
+TEST_F(OptimizerTest, ClosedRouteAndTriangleOfATriangleFlight) {
+  // A near-equilateral 60 km triangle from the launch and back.
+  const double lat0 = 45, lon0 = 10, side = 60000;
+  const double dLon = side / (geo::kEarthRadius * std::cos(lat0 * geo::kDegToRad)) * geo::kRadToDeg;
+  const double corners[4][2] = {{lon0, lat0}, {lon0 + dLon, lat0}, {lon0 + dLon / 2, lat0 + NorthDegrees(side * 0.866)},
+                                {lon0, lat0}};
+  context.flight.hasLaunch = true;
+  context.flight.launchLongitude = lon0 * geo::kDegToRad;
+  context.flight.launchLatitude = lat0 * geo::kDegToRad;
+  int s = 0;
+  // The last leg ends 2 km short of closing.
+  for (int leg = 0; leg < 3; ++leg)
+    for (int i = 0; i < (leg < 2 ? 300 : 291); ++i, ++s) {
+      const double f = i / 300.0;
+      Add(s, corners[leg][0] + (corners[leg + 1][0] - corners[leg][0]) * f,
+          corners[leg][1] + (corners[leg + 1][1] - corners[leg][1]) * f);
+      context.flight.landingTime = mvtest::kOptDay + s / 86400.0;
+    }
+  optimizer.Step();
+  const double perimeter = Vincenty(corners[0][0], corners[0][1], corners[1][0], corners[1][1]) +
+                           Vincenty(corners[1][0], corners[1][1], corners[2][0], corners[2][1]) +
+                           Vincenty(corners[2][0], corners[2][1], corners[0][0], corners[0][1]);
+  const SOptimizerResults r = optimizer.GetResults();
+  EXPECT_NEAR(r.trianglePerimeter, perimeter, perimeter * 0.01);
+  EXPECT_NEAR(r.triangleShape, 0.433, 0.01);
+  EXPECT_NEAR(r.closedDistance, perimeter, perimeter * 0.01);
+
+  CGpsFix away = mvtest::OptFix(-10000, 0, 0);
+  const double closing = optimizer.GetTriangleClosingDistance(away);
+  const double gap = r.trianglePerimeter - closing;
+  EXPECT_GT(gap, 1950);
+  EXPECT_LT(gap, 2050);
+
+  // A gap of a quarter of the perimeter does not close.
+  context.flight.launchLatitude = (lat0 - NorthDegrees(perimeter * 0.25 - 2000)) * geo::kDegToRad;
+  EXPECT_EQ(optimizer.GetTriangleClosingDistance(away), -16384.0);
+  context.flight.hasLaunch = false;
+  EXPECT_EQ(optimizer.GetTriangleClosingDistance(away), -16384.0);
+}
+
+TEST_F(OptimizerTest, TheClosedRouteEndsAtTheLaunch) {
+  // Launched in the middle of a straight 40 km line: the open leg is 40 km,
+  // the longest leg that ends at the launch 20 km.
+  context.optLegs = 0;
+  context.flight.hasLaunch = true;
+  context.flight.launchLongitude = 10 * geo::kDegToRad;
+  context.flight.launchLatitude = 45 * geo::kDegToRad;
+  for (int i = 0; i <= 200; ++i) Add(i, 10, 45 + NorthDegrees(-20000 + i * 200.0));
+  optimizer.Step();
+  EXPECT_NEAR(optimizer.GetDistance(0), 40000, 60);
+  EXPECT_NEAR(optimizer.GetResults().closedDistance, 20000, 30);
+}
+
+TEST_F(OptimizerTest, StateRecordRoundTrip) {
+  for (int i = 0; i < 400; ++i) Add(i, 10 + 0.02 * std::sin(i / 40.0), 45 + NorthDegrees(i * 150.0));
+  optimizer.Step();
+  {
+    CStateArchive out(L"\\opt.rcv");
+    out.Open(CStateArchive::kWrite);
+    ASSERT_TRUE(optimizer.WriteState(out));
+    ASSERT_EQ(out.Save(true, false), 1);
+  }
+  CFlightOptimizer copy(trace, context);
+  CStateArchive in(L"\\opt.rcv");
+  in.Open(CStateArchive::kRead);
+  ASSERT_TRUE(copy.ReadState(in));
+  EXPECT_EQ(copy.GetCommittedIndex(), optimizer.GetCommittedIndex());
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(copy.GetDistance(t), optimizer.GetDistance(t)) << t;
+
+  // A record whose indexes point past the slots is refused and leaves nothing.
+  {
+    CStateArchive out(L"\\bad.rcv");
+    out.Open(CStateArchive::kWrite);
+    out.WriteDouble(1.0);
+    out.WriteInt(900);
+    out.WriteInt(0);
+    ASSERT_EQ(out.Save(true, false), 1);
+  }
+  CStateArchive bad(L"\\bad.rcv");
+  bad.Open(CStateArchive::kRead);
+  EXPECT_FALSE(copy.ReadState(bad));
+  EXPECT_EQ(copy.GetPointIndex(), 0);
+  EXPECT_EQ(copy.GetDistance(0), 0);
+}
+
+}  // namespace
