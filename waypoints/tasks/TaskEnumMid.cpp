@@ -1,10 +1,10 @@
 #include "waypoints/tasks/TaskEnumMid.h"
 
-#include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "waypoints/tasks/TaskSteps.h"
+#include "waypoints/tasks/TaskUnits.h"
 
 namespace {
 
@@ -17,10 +17,8 @@ std::wstring Text(int32_t id, const wchar_t* english) {
 }
 
 std::wstring Distance(double metres) {
-  static CUnitConverter metric;
-  CUnitConverter& units = g_activeUnits ? *g_activeUnits : metric;
   std::wstring out;
-  units.FormatDistanceAuto(out, metres, true);
+  TaskUnits().FormatDistanceAuto(out, metres, true);
   return out;
 }
 
