@@ -6,13 +6,17 @@
 #include "core/text/BinaryText.h"
 #include "core/text/DayNumber.h"
 
+std::wstring FormatIgcSerial(uint32_t serial) {
+  return {wchar_t(Base36Digit(int(serial / 1296 % 36))), wchar_t(Base36Digit(int(serial % 1296 / 36))),
+          wchar_t(Base36Digit(int(serial % 36)))};
+}
+
 std::wstring FormatLongIgcFileName(int year, int month, int day, bool serialKnown, uint32_t serial,
                                    int flightOfDay) {
   wchar_t name[64];
   int n = swprintf(name, 64, L"%04d-%02d-%02d-", year, month, day);
   if (serialKnown)
-    swprintf(name + n, size_t(64 - n), L"XQW-%c%c%c-%02d.igc", Base36Digit(int(serial / 1296 % 36)),
-             Base36Digit(int(serial % 1296 / 36)), Base36Digit(int(serial % 36)), flightOfDay);
+    swprintf(name + n, size_t(64 - n), L"XQW-%ls-%02d.igc", FormatIgcSerial(serial).c_str(), flightOfDay);
   else
     swprintf(name + n, size_t(64 - n), L"XQW-QVM-%02d.igc", flightOfDay);
   return name;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// The recorder serial as three base-36 digits, the same in the file name and
+// in the A record (the first digit taken modulo 36).
+std::wstring FormatIgcSerial(uint32_t serial);
 std::wstring FormatLongIgcFileName(int year, int month, int day, bool serialKnown, uint32_t serial,
                                    int flightOfDay);
 

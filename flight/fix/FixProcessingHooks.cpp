@@ -5,7 +5,15 @@
 namespace {
 CFixProcessingHooks g_none;
 std::atomic<CFixProcessingHooks*> g_hooks{&g_none};
+std::atomic<const CLoggerStateSource*> g_loggerState{nullptr};
 }  // namespace
+
+int CFixProcessingHooks::GetLoggerState() {
+  const CLoggerStateSource* source = g_loggerState.load();
+  return source ? source->GetLoggerState() : 0;
+}
+
+void SetLoggerStateSource(const CLoggerStateSource* source) { g_loggerState = source; }
 
 void SetFixProcessingHooks(CFixProcessingHooks* hooks) { g_hooks = hooks ? hooks : &g_none; }
 

@@ -35,7 +35,7 @@ class CFixProcessingHooks {
   virtual bool GetLastTracePoint(STraceFixPoint& point) { return false; }
   virtual double GetTerrainElevation(double latitude, double longitude) { return -16384.0; }
   // The flight logger's state: 0 not logging, 1 finishing, 2 flying.
-  virtual int GetLoggerState() { return 0; }
+  virtual int GetLoggerState();
   virtual void FillFixWind(CGpsFix& fix) {}
   virtual void WindOnFix(const CGpsFix& fix) {}
   virtual void StatisticsOnFix(const CGpsFix& fix) {}
@@ -52,6 +52,14 @@ class CFixProcessingHooks {
   // then airspace warnings enabled again and the flight state cleared.
   virtual void OnLanding(const CGpsFix& fix) {}
 };
+
+// The flight logger, built after this library, tells its state through this.
+class CLoggerStateSource {
+ public:
+  virtual ~CLoggerStateSource() = default;
+  virtual int GetLoggerState() const = 0;
+};
+void SetLoggerStateSource(const CLoggerStateSource* source);
 
 void SetFixProcessingHooks(CFixProcessingHooks* hooks);
 CFixProcessingHooks& GetFixProcessingHooks();

@@ -1,0 +1,80 @@
+#pragma once
+// The one writer of a logged flight's lines: converts each record to the
+// file's 8-bit text, feeds the running digest, writes it to the IGC file and
+// then the digest's mirror to the mirror file. The digest and the mirror only
+// ever cover bytes that reached the file: a line the file refused stays
+// queued, whole, and is written again before anything newer.
+//
+// Threads: the owner serialises every call (the logger's file lock).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "igc/security/IgcSecurity.h"
+
+class CCompanionFileStream;
+
+class CIgcLineWriter {
+ public:
+  enum Stage { kBeforeLine, kAfterLine, kAfterMirror };
+
+  CIgcLineWriter();
+  ~CIgcLineWriter();
+
+  // The existing IGC file, written at its end, and its mirror created anew.
+  bool Open(const std::wstring& path, const std::wstring& mirrorPath);
+  // Closes both files; lines still queued are dropped (the caller flushed).
+  void Close();
+  bool IsOpen() const { return m_file != nullptr; }
+
+  // A new digest for a new file.
+  void ResetDigest() { m_digest.Init(); }
+  // Covered lines of a file being continued: bytes already in the file.
+  void DigestExisting(std::string_view line) {
+    if (IsIgcDigestLine(line)) m_digest.Update(line);
+  }
+  const CIgcDigest& GetDigest() const { return m_digest; }
+  void SetDigest(const CIgcDigest& digest) { m_digest = digest; }
+  // Ends a last line that a stop cut short (the file holds partial without
+  // its line end), so the next line starts on a line of its own.
+  void EndPartialLine(std::string_view partial);
+
+  // One record (lines separated by CR LF; CR LF is added). Without a file
+  // only the digest takes it. False when the file did not take all of it
+  // yet: it is queued and retried.
+  bool WriteLine(const std::wstring& line);
+  // Writes what is queued; true when nothing is left.
+  bool Flush();
+  bool HasQueued() const { return !m_queue.empty(); }
+
+  // Told of every failed write (once until a write succeeds again).
+  void SetFailureNotice(std::function<void()> notice) { m_failureNotice = std::move(notice); }
+  // Called around each line and mirror write, for tests that stop the
+  // program at exact moments.
+  void SetWriteProbe(std::function<void(Stage)> probe) { m_probe = std::move(probe); }
+
+  // The line's bytes as the file holds them (code page 1252, CR LF added).
+  static std::string ToFileBytes(const std::wstring& line);
+
+ private:
+  struct SQueued {
+    std::string bytes;
+    std::string digested;  // what the digest takes once the bytes are in the file
+    size_t written = 0;
+  };
+  bool WriteQueued(SQueued& line);
+  bool WriteMirror();
+  void Probe(Stage stage) {
+    if (m_probe) m_probe(stage);
+  }
+
+  CIgcDigest m_digest;
+  std::unique_ptr<CCompanionFileStream> m_file;
+  std::deque<SQueued> m_queue;
+  bool m_mirrorStale = false;
+  bool m_failing = false;
+  std::function<void()> m_failureNotice;
+  std::function<void(Stage)> m_probe;
+};

@@ -1,0 +1,188 @@
+// Beginning and closing a flight file.
+#include <algorithm>
+
+#include "core/geo/UnitConverter.h"
+#include "core/io/FileSystem.h"
+#include "core/io/StateArchive.h"
+#include "igc/logger/IgcLogger.h"
+#include "platform/file.h"
+#include "platform/fs.h"
+
+namespace {
+constexpr double kSecond = 1.0 / 86400.0;
+// Two digits in the name and in HFDTE.
+constexpr int kMaxFlightOfDay = 99;
+}  // namespace
+
+std::wstring CIgcLogger::MakeFileName(double time) {
+  uint32_t serial = 0;
+  const bool known = m_host.GetRecorderSerial(serial);
+  return m_namer.MakeFileName(time, known, serial);
+}
+
+std::wstring CIgcLogger::GetFilePath() const {
+  std::lock_guard<std::recursive_mutex> file(const_cast<std::recursive_mutex&>(m_fileLock));
+  return m_path;
+}
+
+std::wstring CIgcLogger::StateFolder() const {
+  return m_settings.hasSettings ? m_settings.recoverFolder : L"\\";
+}
+
+bool CIgcLogger::StartFlight() {
+  if (m_state != igclog::kIdle) {
+    const double takeoff = m_takeoffTime;
+    m_writeStatistics = false;
+    CloseFlight(true);
+    m_takeoffTime = takeoff;
+  }
+  return BeginFlightFile();
+}
+
+// Exclusive creation: an existing file, a flight of its own, is never
+// opened for writing; the next counter is tried until the names run out.
+bool CIgcLogger::CreateFlightFile() {
+  for (;;) {
+    const int day = m_namer.GetDayNumber(), counter = m_namer.GetFlightOfDay();
+    const std::wstring path = m_settings.folderFlights + MakeFileName(m_headerFix.time);
+    if (m_namer.GetFlightOfDay() > kMaxFlightOfDay) break;
+    plat::File file;
+    const int result = file.Open(path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
+                                 plat::CREATE_NEW, plat::FILE_FLAG_WRITE_THROUGH);
+    if (result == 0) {
+      m_path = path;
+      return true;
+    }
+    if (!FileExists(path)) {
+      m_namer.SetState(day, counter);  // the folder refuses files: the next fix tries the same name
+      return false;
+    }
+  }
+  if (!m_noFileNameReported) m_host.PostNoFileName();
+  m_noFileNameReported = true;
+  return false;
+}
+
+bool CIgcLogger::BeginFlightFile() {
+  if (m_historyCount == 0) return false;
+  const int count = m_historyCount, newest = count - 1, window = std::max(0, count - igclog::kHistorySize);
+  auto entry = [&](int i) -> const CGpsFix& { return m_history[i % igclog::kHistorySize]; };
+  int replay = window;
+  while (replay < newest && entry(replay).quality < fix::kOk) ++replay;
+  if (count - replay >= 20) {
+    m_headerFix = entry(replay);
+  } else {
+    replay = window;
+    while (replay < newest && entry(replay).quality < fix::kReceiverBad) ++replay;
+    m_headerFix = entry(newest);
+  }
+  {
+    std::lock_guard<std::recursive_mutex> file(m_fileLock);
+    if (m_readerMode == 1) {
+      CreateFolderPath(m_settings.folderFlights);
+      CreateFolderPath(StateFolder());
+      if (!CreateFlightFile() || !m_writer.Open(m_path, StateFolder() + igclog::kMirrorFile)) {
+        m_path.clear();
+        return false;
+      }
+    }
+    m_noFileNameReported = false;
+    m_state = igclog::kFlying;
+    {
+      std::lock_guard<std::recursive_mutex> event(m_eventLock);
+      m_pendingEvent.clear();
+    }
+    m_lastBTime = 0;
+    m_lastBText.clear();
+    m_writer.ResetDigest();
+    m_lastEventTime = igclog::kNone;
+    m_clockJumpReported = false;
+    DecideExtensions();
+  }
+  // The file is named in the state before its first line, so a stop from
+  // here on continues this file and never leaves it behind.
+  SaveState(true);
+  WriteHeader();
+  if (!ReplayHistory(replay)) return false;
+  std::wstring note = L"TAKEOFF";
+  if (m_reasons & igclog::kTas) note += L",TAS";
+  if (m_reasons & igclog::kGsp) note += L",GSP";
+  if (m_reasons & igclog::kVario) note += L",VARIO";
+  if (m_reasons & igclog::kUser) note += L",USER";
+  WriteOwnRecord(note);
+  m_reasons = 0;
+  std::lock_guard<std::recursive_mutex> event(m_eventLock);
+  m_pendingNote.clear();
+  m_pendingEvent.clear();
+  return true;
+}
+
+bool CIgcLogger::ReplayHistory(int from) {
+  for (int i = from; i < m_historyCount; ++i) {
+    const CGpsFix& fix = m_history[i % igclog::kHistorySize];
+    if (fix.quality >= fix::kReceiverBad && IsRecordingGap(fix)) {
+      CloseFlight(false);
+      m_historyCount = 0;
+      return false;
+    }
+    WriteFix(fix, 1);
+  }
+  return true;
+}
+
+void CIgcLogger::CloseFlight(bool keep) {
+  {
+    std::lock_guard<std::recursive_mutex> event(m_eventLock);
+    std::lock_guard<std::recursive_mutex> file(m_fileLock);
+    const bool open = m_writer.IsOpen();
+    if (keep) {
+      if (m_writeStatistics) WriteStatistics();
+      WriteSecurityRecord();
+    }
+    m_writer.Close();
+    // Only a file this flight created and that holds nothing of value yet.
+    if (open && !keep && !m_path.empty()) plat::DeleteFile(m_path);
+    m_path.clear();
+  }
+  Reset();
+  SaveState(true);
+}
+
+// The G lines close the file only when every line before them is in it.
+void CIgcLogger::WriteSecurityRecord() {
+  if (!m_writer.Flush()) return;
+  uint8_t digest[kIgcDigestSize];
+  m_writer.GetDigest().Current(digest);
+  for (const std::string& line : MakeIgcSecurityLines(digest))
+    WriteRecord(std::wstring(line.begin(), line.end()));
+  m_writer.Flush();
+}
+
+bool CIgcLogger::WriteRecord(const std::wstring& record) {
+  if (m_state == igclog::kIdle || record.empty()) return false;
+  std::lock_guard<std::recursive_mutex> file(m_fileLock);
+  return m_writer.WriteLine(record);
+}
+
+void CIgcLogger::Reset() {
+  m_state = igclog::kIdle;
+  m_lastLongitude = m_lastLatitude = 0;
+  m_pressureAltitude = m_gnssAltitude = m_tas = m_gsp = m_hdt = m_trt = m_vat = 0;
+  m_fxa = 999;
+  m_windDirection = m_windSpeed = m_kDirectionStep = m_kSpeedStep = 0;
+  m_lastKTime = m_lastFTime = 0;
+  m_takeoffTime = m_finishTime = igclog::kNone;
+  std::fill(std::begin(m_lastSatellites), std::end(m_lastSatellites), fix::kUnsetInt);
+  m_timerStart = 0;
+  m_eventTick = 0;
+  m_reasons = 0;
+  m_onSecondary = false;
+  m_userFinish = false;
+  m_writeStatistics = false;
+  m_extensions = 0;
+  m_lastBTime = 0;
+  m_lastEventTime = igclog::kNone;
+  m_clockJumpReported = false;
+  m_lastBText.clear();
+  m_heartbeatTick = 0;
+}

@@ -1,0 +1,91 @@
+#include "igc/logger/IgcLoggerHost.h"
+
+#include <cstdio>
+
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "core/io/PathText.h"
+#include "core/locale/Localization.h"
+#include "flight/notify/NotifyMsg.h"
+#include "flight/notify/NotifyQueue.h"
+
+namespace {
+constexpr int kCountdownKind = 28;
+constexpr int kEventKind = 27;
+constexpr int kFileTroubleKind = 31;
+constexpr uint16_t kCountdownSound = 5;
+constexpr const wchar_t* kDefaultFlightsFolder = L"\\SDMMC\\Flights\\";
+}  // namespace
+
+SIgcLoggerSettings CIgcLoggerHost::GetSettings() {
+  SIgcLoggerSettings out;
+  if (!g_settings) return out;
+  auto lock = g_settings->ReadLock();
+  const CLoggerSettings& l = g_settings->logger;
+  out.hasSettings = true;
+  out.loggingInterval = l.loggingInterval;
+  out.autoStop = l.autoStop;
+  out.logStopMsgTime = l.logStopMsgTime;
+  out.logStopTime = l.logStopTime;
+  out.logStopSound = l.logStopSound;
+  out.permanentOn = l.permanentOn;
+  out.tasStartLimit = l.tasStartLimit;
+  out.tasFinishLimit = l.tasFinishLimit;
+  out.gspStartLimit = l.gspStartLimit;
+  out.gspFinishLimit = l.gspFinishLimit;
+  out.varioStartLimit = l.varioStartLimit;
+  out.varioFinishLimit = l.varioFinishLimit;
+  out.logWind = l.logWindContainer;
+  out.folderFlights = l.folderFlights.empty() ? kDefaultFlightsFolder : l.folderFlights;
+  out.recoverFolder = AddTrailingBackslash(g_settings->system.recoverFolder);
+  out.reader = g_settings->system.reader;
+  out.pilot = l.pilot;
+  out.copilot = l.copilot;
+  out.gliderType = g_settings->polar.name;
+  out.gliderId = l.regNum;
+  out.competitionId = l.cid;
+  out.competitionClass = l.ccl;
+  out.utcOffset = GetUtcOffsetSetting();
+  return out;
+}
+
+void CIgcLoggerHost::SetPermanentOn(bool on) {
+  if (!g_settings) return;
+  auto lock = g_settings->WriteLock();
+  g_settings->logger.permanentOn = on;
+}
+
+bool CIgcLoggerHost::IsCountdownShown() {
+  CNotifyQueue* queue = GetNotifyQueue();
+  return queue && queue->GetTopKind() == kCountdownKind;
+}
+
+void CIgcLoggerHost::PostCountdown(int remaining, bool withSound) {
+  CNotifyQueue* queue = GetNotifyQueue();
+  if (!queue) return;
+  std::wstring title, format;
+  Translate(title, 46033, L"Flight will finish");
+  Translate(format, 46034, L"in %02d:%02d");
+  wchar_t body[64];
+  swprintf(body, 64, format.c_str(), remaining / 60, remaining % 60);
+  auto* message = new CNotifyMsg(kCountdownKind, notify::kInformation, 2000, title, body);
+  if (!message) return;
+  if (withSound && queue->GetTopKind() != kCountdownKind) message->AddSound(kCountdownSound);
+  queue->Post(message);
+}
+
+void CIgcLoggerHost::PostEventMarked() {
+  std::wstring title;
+  Translate(title, 46032, L"Event marked!");
+  PostNotification(kEventKind, notify::kInformation, 2000, title);
+}
+
+void CIgcLoggerHost::PostWriteFailure() {
+  PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
+                   L"The flight file cannot be written; retrying");
+}
+
+void CIgcLoggerHost::PostNoFileName() {
+  PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
+                   L"No free flight file name is left for today");
+}

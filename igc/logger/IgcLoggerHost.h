@@ -1,0 +1,53 @@
+#pragma once
+// What the flight logger asks of the rest of the program: its settings, the
+// trace's average climb, the flight statistics, the pilot's notifications and
+// the recorder serial. The base answers from the settings object and the
+// notification queue, and "not known" for what is not built yet (the trace
+// and statistics, the active task, traffic, the calibration profile).
+#include <cstdint>
+#include <string>
+
+class CFlightStats;
+
+struct SIgcLoggerSettings {
+  bool hasSettings = false;
+  int32_t loggingInterval = 1;  // s
+  bool autoStop = true;
+  int32_t logStopMsgTime = 30;  // s
+  int32_t logStopTime = 150;    // s
+  bool logStopSound = false;
+  bool permanentOn = false;
+  double tasStartLimit = 15.0, tasFinishLimit = 10.0;  // m/s
+  double gspStartLimit = 8.0, gspFinishLimit = 4.0;
+  double varioStartLimit = 1.0, varioFinishLimit = 0.3;
+  bool logWind = true;
+  std::wstring folderFlights;  // the file name is appended as it stands
+  std::wstring recoverFolder;  // ends with '\'
+  int32_t reader = 0;          // the configured input source kind
+  std::wstring pilot, copilot, gliderType, gliderId, competitionId, competitionClass;
+  double utcOffset = -100.0;  // h; -100 and below: not set
+};
+
+class CIgcLoggerHost {
+ public:
+  virtual ~CIgcLoggerHost() = default;
+  virtual SIgcLoggerSettings GetSettings();
+  // Loger/PermanentOn as carried in the state file.
+  virtual void SetPermanentOn(bool on);
+  // The trace's average climb (m/s); false while it has none.
+  virtual bool GetAverageVario(double& climb) { return false; }
+  // The flight statistics of the flight being closed; false unless take-off
+  // and landing are both known.
+  virtual bool CollectStatistics(CFlightStats& stats) { return false; }
+  // The declared task as IGC lines (C records and task records) dated with
+  // the header fix time; empty without an active task.
+  virtual std::wstring FormatDeclaration(double headerTime) { return {}; }
+  virtual bool GetRecorderSerial(uint32_t& serial) { return false; }
+  // Whether the first queued notification is the landing countdown.
+  virtual bool IsCountdownShown();
+  virtual void PostCountdown(int remainingSeconds, bool withSound);
+  virtual void PostEventMarked();
+  // A line the flight file did not take; a flight file that could not be begun.
+  virtual void PostWriteFailure();
+  virtual void PostNoFileName();
+};

@@ -1,0 +1,265 @@
+// What the logger writes into the flight file: header, extension records,
+// the B-record step with its E, K and F records, wind and statistics.
+#include <cmath>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "core/geo/Geodesy.h"
+#include "core/geo/UnitConverter.h"
+#include "core/text/DayNumber.h"
+#include "igc/DateTimeStamp.h"
+#include "igc/FlightStats.h"
+#include "igc/logger/IgcLogger.h"
+#include "input/nmea/SatelliteList.h"
+#include "platform/sync.h"
+#include "core/thread/TickCount.h"
+
+namespace {
+constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kRadToDeg = 180.0 / geo::kPi;
+enum Extension : int { kFxa = 1, kTas = 2, kGsp = 4, kHdt = 8, kTrt = 16, kVat = 32 };
+struct SExtensionColumn {
+  int flag;
+  int width;
+  const wchar_t* code;
+};
+constexpr SExtensionColumn kColumns[] = {{kTas, 5, L"TAS"}, {kGsp, 5, L"GSP"}, {kHdt, 3, L"HDT"},
+                                         {kTrt, 3, L"TRT"}, {kVat, 4, L"VAT"}};
+
+bool Has(double value) { return value != fix::kUnset; }
+bool CarriesAirspeed(const CGpsFix& f) { return !(f.flags & fix::kNoAirspeed) && Has(f.airspeed); }
+bool CarriesGroundSpeed(const CGpsFix& f) { return !(f.flags & fix::kNoGroundSpeed) && Has(f.groundSpeed); }
+bool CarriesHeading(const CGpsFix& f) { return !(f.flags & fix::kNoHeading) && Has(f.heading); }
+bool CarriesTrack(const CGpsFix& f) { return !(f.flags & fix::kNoTrack) && Has(f.track); }
+bool CarriesClimb(const CGpsFix& f) { return !(f.flags & fix::kNoVario) && Has(f.vario); }
+
+// Whole degrees 0..359 of an angle in radians (-10.3 deg gives 350).
+int WholeDegrees(double radians) { return (720 + int(std::trunc(radians * kRadToDeg))) % 360; }
+int Speed100(double metresPerSecond) { return std::max(0, int(std::trunc(metresPerSecond * 360.0))); }
+
+std::wstring Format(const wchar_t* format, ...) {
+  wchar_t text[256];
+  va_list args;
+  va_start(args, format);
+  vswprintf(text, 256, format, args);
+  va_end(args);
+  return text;
+}
+
+std::wstring TimeText(double time) {
+  int h, m, s;
+  SplitTimeRounded(time, h, m, s);
+  return Format(L"%02d%02d%02d", h, m, s);
+}
+}  // namespace
+
+// The header goes to the file in one write, so a stop never leaves half of it.
+void CIgcLogger::WriteHeader() {
+  const SIgcLoggerSettings& s = m_settings;
+  uint32_t serial = 0;
+  if (!m_host.GetRecorderSerial(serial)) serial = 0;
+  std::vector<std::wstring> lines;
+  lines.push_back(L"AXQW" + FormatIgcSerial(serial));
+  int year, month, day;
+  SplitDate(m_headerFix.time, year, month, day);
+  lines.push_back(Format(L"HFDTEDATE:%02d%02d%02d,%02d", day, month, year % 100, m_namer.GetFlightOfDay()));
+  lines.push_back(L"HFPLTPILOTINCHARGE:" + s.pilot);
+  lines.push_back(L"HFCM2CREW2:" + s.copilot);
+  lines.push_back(L"HFGTYGLIDERTYPE:" + s.gliderType);
+  lines.push_back(L"HFGIDGLIDERID:" + s.gliderId);
+  lines.push_back(L"HFDTMGPSDATUM:WGS84");
+  lines.push_back(L"HFRFWFIRMWAREVERSION:9.45.001");
+  lines.push_back(L"HFFTYFRTYPE:Skarvel,Ventora Voviva");
+  lines.push_back(L"HFALGALTGPS:ELL");
+  lines.push_back(L"HFALPALTPRESSURE:ISA");
+  lines.push_back(L"HFCIDCOMPETITIONID:" + s.competitionId);
+  lines.push_back(L"HFCCLCOMPETITIONCLASS:" + s.competitionClass);
+  if (s.utcOffset > -100) lines.push_back(Format(L"HFTZNTIMEZONE:%.2f", s.utcOffset));
+  lines.push_back(ExtensionRecord());
+  lines.push_back(L"J020810WDI1115WVE");
+  const std::wstring declaration = m_host.FormatDeclaration(m_headerFix.time);
+  for (size_t start = 0; start < declaration.size();) {
+    size_t end = declaration.find_first_of(L"\r\n", start);
+    if (end == std::wstring::npos) end = declaration.size();
+    if (end > start) lines.push_back(declaration.substr(start, end - start));
+    start = end + 1;
+  }
+  std::wstring block;
+  for (const std::wstring& line : lines) block += (block.empty() ? L"" : L"\r\n") + line;
+  WriteRecord(block);
+}
+
+void CIgcLogger::DecideExtensions() {
+  const CGpsFix& newest = m_history[(m_historyCount + igclog::kHistorySize - 1) % igclog::kHistorySize];
+  m_extensions = kFxa;
+  if (CarriesAirspeed(newest)) m_extensions |= kTas;
+  if (CarriesGroundSpeed(newest)) m_extensions |= kGsp;
+  if (CarriesHeading(newest)) m_extensions |= kHdt;
+  if (CarriesTrack(newest)) m_extensions |= kTrt;
+  if (CarriesClimb(newest)) m_extensions |= kVat;
+}
+
+std::wstring CIgcLogger::ExtensionRecord() const {
+  std::wstring columns = L"3638FXA";
+  int count = 1, next = 39;
+  for (const SExtensionColumn& column : kColumns) {
+    if (!(m_extensions & column.flag)) continue;
+    columns += Format(L"%02d%02d%ls", next, next + column.width - 1, column.code);
+    next += column.width;
+    ++count;
+  }
+  return Format(L"I%02d", count) + columns;
+}
+
+std::wstring CIgcLogger::FormatExtensions(const CGpsFix& fix) {
+  if (Has(fix.hdop)) m_fxa = fix.hdop > 0 ? int(fix.hdop * 8) : 0;
+  if (CarriesAirspeed(fix)) m_tas = Speed100(fix.airspeed);
+  if (CarriesGroundSpeed(fix)) m_gsp = Speed100(fix.groundSpeed);
+  if (CarriesHeading(fix)) m_hdt = WholeDegrees(fix.heading);
+  if (CarriesTrack(fix)) m_trt = WholeDegrees(fix.track);
+  if (CarriesClimb(fix)) m_vat = int(std::trunc(fix.vario * 10));
+  std::wstring text = Format(L"%03d", m_fxa % 1000);
+  if (m_extensions & kTas) text += Format(L"%05d", m_tas % 100000);
+  if (m_extensions & kGsp) text += Format(L"%05d", m_gsp % 100000);
+  if (m_extensions & kHdt) text += Format(L"%03d", m_hdt);
+  if (m_extensions & kTrt) text += Format(L"%03d", m_trt);
+  if (m_extensions & kVat) text += Format(L"%04d", m_vat < 0 ? m_vat % 1000 : m_vat % 10000);
+  return text;
+}
+
+// A clock that went back: a short jump waits until the clock has passed the
+// last B record again, a long one starts over from the new time.
+bool CIgcLogger::CheckClock(const CGpsFix& fix) {
+  if (!(m_lastBTime > fix.time)) return true;
+  const int jump = int((m_lastBTime - fix.time) * 86400.0);
+  if (!m_clockJumpReported) WriteOwnRecord(Format(L"CLOCKJUMP:CJLEN=%d", jump));
+  m_clockJumpReported = true;
+  if (jump <= 300) return false;
+  m_lastBTime = fix.time - m_settings.loggingInterval * kSecond;
+  m_lastBText.clear();
+  return true;
+}
+
+bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
+  if (m_state == igclog::kIdle || std::fabs(fix.time - m_lastBTime) < 1e-8) return false;
+  if (m_headerFix.quality <= fix::kReceiverBad && fix.quality >= fix::kOk) m_headerFix = fix;
+  if (interval < 1) interval = m_settings.loggingInterval;
+  if (!CheckClock(fix)) return false;
+  if (fix.time - m_lastBTime < (interval - 0.2) * kSecond) return false;
+  m_clockJumpReported = false;
+  bool valid = true;
+  if (std::fabs(fix.longitude) <= geo::kPi && std::fabs(fix.latitude) <= geo::kPi / 2) {
+    m_lastLongitude = fix.longitude;
+    m_lastLatitude = fix.latitude;
+  } else {
+    valid = false;
+  }
+  if (!(fix.flags & fix::kNoPressureAltitude) && Has(fix.pressureAltitude))
+    m_pressureAltitude = int(std::trunc(fix.pressureAltitude));
+  if (Has(fix.gpsAltitude))
+    m_gnssAltitude = int(std::trunc(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0)));
+  if (!fix.Is3D() && fix.quality != fix::kOk) m_gnssAltitude = 0;
+  const std::wstring hhmmss = TimeText(fix.time);
+  WriteEventRecord(fix, hhmmss);
+  std::wstring latitude, longitude;
+  FormatLatitudeDdmm(latitude, m_lastLatitude, false, false, L'N');
+  FormatLongitudeDdmm(longitude, m_lastLongitude, false, false, L'E');
+  std::wstring record = L"B" + hhmmss + latitude + longitude + (valid ? L"A" : L"V") +
+                        Format(L"%05d%05d", m_pressureAltitude % 100000, m_gnssAltitude % 100000);
+  if (record.compare(0, 7, m_lastBText) == 0) return false;
+  WriteRecord(record + FormatExtensions(fix));
+  if (!m_heartbeatTick || TicksSince(m_heartbeatTick) > 14000) {
+    m_heartbeatTick = plat::GetTickCount();
+    if (!m_heartbeatTick) m_heartbeatTick = 1;
+    WriteRecord(Format(L"LMQV::H1:%u", m_heartbeatTick));
+  }
+  WriteWindRecord(fix, hhmmss);
+  WriteSatelliteRecord(fix, hhmmss);
+  m_lastBTime = fix.time;
+  m_lastBText = record.substr(0, 7);
+  return true;
+}
+
+void CIgcLogger::WriteEventRecord(const CGpsFix& fix, const std::wstring& hhmmss) {
+  std::lock_guard<std::recursive_mutex> event(m_eventLock);
+  if (m_pendingEvent.empty()) return;
+  const bool pilotEvent = m_pendingEvent == L"PEV";
+  if (pilotEvent) m_host.PostEventMarked();
+  WriteRecord(L"E" + hhmmss + m_pendingEvent);
+  if (pilotEvent) m_lastEventTime = fix.time;
+  m_pendingEvent.clear();
+}
+
+void CIgcLogger::WriteWindRecord(const CGpsFix& fix, const std::wstring& hhmmss) {
+  if (Has(fix.windDirection)) m_windDirection = WholeDegrees(fix.windDirection);
+  if (Has(fix.windSpeed)) m_windSpeed = Speed100(fix.windSpeed);
+  const int directionStep = m_windDirection / 5, speedStep = m_windSpeed / 200;
+  if ((directionStep == m_kDirectionStep && speedStep == m_kSpeedStep) || (m_windDirection == 0 && m_windSpeed == 0) ||
+      fix.time - m_lastKTime <= 180 * kSecond)
+    return;
+  WriteRecord(L"K" + hhmmss + Format(L"%03d%05d", m_windDirection % 1000, m_windSpeed % 100000));
+  m_lastKTime = fix.time;
+  m_kDirectionStep = directionStep;
+  m_kSpeedStep = speedStep;
+}
+
+void CIgcLogger::WriteSatelliteRecord(const CGpsFix& fix, const std::wstring& hhmmss) {
+  int32_t numbers[CSatelliteList::kCount];
+  GetSatelliteList().Get(numbers);
+  if (std::equal(std::begin(numbers), std::end(numbers), m_lastSatellites) || fix.time - m_lastFTime <= 180 * kSecond)
+    return;
+  std::copy(std::begin(numbers), std::end(numbers), m_lastSatellites);
+  std::wstring record = L"F" + hhmmss;
+  bool any = false;
+  for (int32_t n : numbers) {
+    if (n == fix::kUnsetInt) continue;
+    record += Format(L"%02u", unsigned(n));
+    any = true;
+  }
+  if (any) WriteRecord(record);
+  m_lastFTime = fix.time;
+}
+
+void CIgcLogger::LogWind(int method, double direction, double speed, double altitude, double weight,
+                         double bandDirection, double bandSpeed) {
+  if (!m_settings.logWind || !Has(direction) || !Has(altitude) || !Has(bandDirection) || !(speed >= 0) ||
+      !(bandSpeed >= 0) || method == 5)
+    return;
+  const int band = WholeDegrees(bandDirection), bandSpeed100 = Speed100(bandSpeed);
+  if (band == m_lastWindBandDirection && bandSpeed100 == m_lastWindBandSpeed) return;
+  m_lastWindBandDirection = band;
+  m_lastWindBandSpeed = bandSpeed100;
+  const int weight100 = !Has(weight) || weight < 0 ? 999 : int(std::trunc(weight * 100));
+  WriteRecord(Format(L"LMQV::W:%01d%03d%05d%05d%03d%03d%05d", method % 10, WholeDegrees(direction) % 1000,
+                     Speed100(speed) % 100000, int(std::trunc(altitude)) % 100000, weight100 % 1000, band % 1000,
+                     bandSpeed100 % 100000));
+}
+
+void CIgcLogger::WriteStatistics() {
+  CFlightStats stats;
+  if (!m_host.CollectStatistics(stats) || stats.timeStamps.GetSize() < 2) return;
+  auto stamp = [](double days) { return FormatDateTimeStamp(days); };
+  std::wstring block;
+  block += Format(L"LMQV::TKOFFLAND:%d,%ls,%ls\r\n", 1, stats.timeStamps.GetAt(0).c_str(),
+                  stats.timeStamps.GetAt(1).c_str());
+  block += Format(L"LMQV::TKOFFLANDALT:%d,%.0f,%.0f\r\n", 1, stats.takeoffAltitude, stats.landingAltitude);
+  if (stats.soaringBeginTime != igclog::kNone)
+    block += Format(L"LMQV::SOARINGBEGIN:%d,%ls,%.0f\r\n", 1, stamp(stats.soaringBeginTime).c_str(),
+                    stats.soaringBeginAltitude);
+  block += Format(L"LMQV::OPT:%d,%d,%.0f,%d,%.0f,%d,%.0f\r\n", 1, 3, stats.distance3, 5, stats.distance5,
+                  stats.turnPointsN, stats.distanceN);
+  block += Format(L"LMQV::TRIANGLE:%d,%ls,%.0f,%.0f\r\n", 1, stats.triangleIsFai ? L"FAI" : L"FAI_NO",
+                  stats.triangleDistance, stats.triangleClosing);
+  block += Format(L"LMQV::FLTSTAT1:%d,%.2f,%.2f,%.2f,%.0f,%.0f,%.2f\r\n", 1, stats.averageSpeed, stats.averageClimb,
+                  stats.circlingShare, stats.maxAltitude, stats.averageAltitude, stats.maxSpeed);
+  block += Format(L"LMQV::FLTSTAT2:%d,%ls,%ls\r\n", 1, stamp(stats.maxAltitudeTime).c_str(),
+                  stamp(stats.maxSpeedTime).c_str());
+  block += Format(L"LMQV::FLTVARIO:%d,%d,%.2f,%ls,%.2f,%ls\r\n", 1, stats.varioWindow, stats.bestClimb,
+                  stamp(stats.bestClimbTime).c_str(), stats.worstClimb, stamp(stats.worstClimbTime).c_str());
+  block += Format(L"LMQV::TASK:%d,%d,%.0f,%.2f,%.6f,%ls\r\n", 1, stats.taskFinished ? 1 : 0, stats.taskDistance,
+                  stats.taskSpeed, stats.taskDuration, stamp(stats.taskStartTime).c_str());
+  block += L"LMQV::ENDINFO";
+  WriteRecord(block);
+}

@@ -1,0 +1,20 @@
+#include "igc/logger/LoggingReaderServices.h"
+
+#include "igc/logger/IgcLogger.h"
+
+bool CLoggingReaderServices::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previous) {
+  m_inputMode = inputMode;
+  return CFlightReaderServices::ProcessFix(fix, inputMode, previous);
+}
+
+void CLoggingReaderServices::OnAcceptedFix(const CGpsFix& fix) {
+  CFlightReaderServices::OnAcceptedFix(fix);
+  m_logger.LogFix(fix, true, m_inputMode);
+}
+
+void CLoggingReaderServices::OnNoData(int32_t inputMode) {
+  CFlightReaderServices::OnNoData(inputMode);
+  if (inputMode == 1) m_logger.WriteOwnRecord(L"GPS-NODATA");
+}
+
+int CLoggingReaderServices::GetLoggerState() const { return m_logger.GetState(); }

@@ -1,0 +1,25 @@
+#pragma once
+// The flight computer's answers to the Reader thread, with the flight logger
+// after them: every accepted fix goes to the logger once the flight computer
+// has seen it, with the input mode it came from, and fix processing learns
+// the logger's state.
+#include <atomic>
+
+#include "flight/fix/FixProcessingHooks.h"
+#include "flight/fix/FlightReaderServices.h"
+
+class CIgcLogger;
+
+class CLoggingReaderServices : public CFlightReaderServices, public CLoggerStateSource {
+ public:
+  explicit CLoggingReaderServices(CIgcLogger& logger) : m_logger(logger) {}
+
+  bool ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previous) override;
+  void OnAcceptedFix(const CGpsFix& fix) override;
+  void OnNoData(int32_t inputMode) override;
+  int GetLoggerState() const override;
+
+ private:
+  CIgcLogger& m_logger;
+  std::atomic<int32_t> m_inputMode{0};
+};

@@ -1,0 +1,203 @@
+// The flight logger on synthetic flights: take-off and landing, the file it
+// writes and its names, and what happens when the card refuses lines.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "igc/security/IgcSecurity.h"
+#include "tests/igc/support/logger_fixture.h"
+#include "tests/support/child_process.h"
+
+namespace {
+using mvtest::FlightFix;
+
+// Seconds of the day of the B records, in file order.
+std::vector<int> BSeconds(const std::vector<std::string>& lines) {
+  std::vector<int> seconds;
+  for (const std::string& line : lines)
+    if (line.size() > 7 && line[0] == 'B')
+      seconds.push_back(std::stoi(line.substr(1, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 +
+                        std::stoi(line.substr(5, 2)) - 36000);
+  return seconds;
+}
+
+int IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == line) return int(i);
+  return -1;
+}
+
+// The bytes of the covered lines of a file, digested: what its mirror must hold.
+std::string MirrorOf(const std::string& file) {
+  CIgcDigest digest;
+  size_t start = 0;
+  for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = file.substr(start, end + 2 - start);
+    if (IsIgcDigestLine(line)) digest.Update(line);
+  }
+  uint8_t d[kIgcDigestSize], mirror[kIgcMirrorSize];
+  digest.Current(d);
+  MakeIgcMirror(d, mirror);
+  return std::string(reinterpret_cast<char*>(mirror), kIgcMirrorSize);
+}
+
+class IgcLogger : public mvtest::LoggerTest {};
+}  // namespace
+
+TEST_F(IgcLogger, WholeFlightIsOneVerifiedFile) {
+  FlyWholeFlight(400);
+  EXPECT_EQ(Logger().GetState(), 0);
+  ASSERT_EQ(FlightFiles(), std::vector<std::string>{"Flights/2024-05-03-XQW-QVM-01.igc"});
+  const std::string file = FlightFile();
+  EXPECT_TRUE(VerifyIgcSecurityRecord(file));
+  const std::vector<std::string> lines = Lines(file);
+  EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 76u) << line;
+  EXPECT_EQ(lines[0], "AXQW000");
+  EXPECT_EQ(lines[1], "HFDTEDATE:030524,01");
+  EXPECT_EQ(lines[2], "HFPLTPILOTINCHARGE:Ana Test");
+  EXPECT_NE(IndexOf(lines, "I033638FXA3943GSP4446TRT"), -1);
+  EXPECT_NE(IndexOf(lines, "J020810WDI1115WVE"), -1);
+  // The replay begins with the oldest fix of the history; the take-off was
+  // confirmed on the fix more than 10 s after the first fast one (second 20).
+  const std::vector<int> seconds = BSeconds(lines);
+  ASSERT_FALSE(seconds.empty());
+  EXPECT_EQ(seconds.front(), 0);
+  for (size_t i = 1; i < seconds.size(); ++i) ASSERT_EQ(seconds[i], seconds[i - 1] + 1);
+  const int takeoff = IndexOf(lines, "LXQWTAKEOFF,GSP");
+  ASSERT_GT(takeoff, 0);
+  EXPECT_EQ(BSeconds({lines[size_t(takeoff - 1)]}), std::vector<int>{31});
+  // Landed at 401: the note, then 150 s of countdown before the close.
+  const int finish = IndexOf(lines, "LXQWFINISH");
+  ASSERT_GT(finish, 0);
+  EXPECT_EQ(BSeconds({lines[size_t(finish + 1)]}), std::vector<int>{401});
+  EXPECT_EQ(seconds.back(), 551);
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 3), "G00");
+  // The first B record: 10:00:00, the fix's position, pressure and GNSS altitude, FXA, GSP, TRT.
+  EXPECT_EQ(lines[size_t(IndexOf(lines, "J020810WDI1115WVE") + 1)], "B1000004550197N01127549EA003800040000900000040");
+  // The countdown message counts down from 150 after 30 s of it.
+  ASSERT_FALSE(host.countdowns.empty());
+  EXPECT_EQ(host.countdowns.front(), 150 - 31);
+  EXPECT_EQ(host.countdowns.back(), 0);
+}
+
+TEST_F(IgcLogger, OneByteChangedFailsTheCheck) {
+  FlyWholeFlight(100);
+  std::string file = FlightFile();
+  ASSERT_TRUE(VerifyIgcSecurityRecord(file));
+  const size_t b = file.find("\r\nB100100");
+  file[b + 12] = file[b + 12] == '1' ? '2' : '1';
+  EXPECT_FALSE(VerifyIgcSecurityRecord(file));
+}
+
+TEST_F(IgcLogger, TakeOffLostBeforeConfirmationStartsAgain) {
+  Feed(0, 5, 25);
+  Feed(6, 6, 0);
+  Feed(7, 16, 25);
+  EXPECT_EQ(Logger().GetState(), 0);
+  Feed(17, 18, 25);
+  EXPECT_EQ(Logger().GetState(), 2);
+}
+
+TEST_F(IgcLogger, SecondFlightOfTheDayCountsOnAndNeverOverwrites) {
+  MakeHostFile("Flights/2024-05-03-XQW-QVM-02.igc", "a flight of its own\r\n");
+  FlyWholeFlight(100);
+  Feed(400, 420, 0);
+  for (int s = 500; s < 900; ++s) Logger().LogFix(FlightFix(s, s < 700 ? 25 : 0), true, 1);
+  const std::vector<std::string> files = FlightFiles();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[2], "Flights/2024-05-03-XQW-QVM-03.igc");
+  EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-02.igc"), "a flight of its own\r\n");
+  const std::vector<std::string> lines = Lines(ReadHostFile(files[2]));
+  EXPECT_EQ(lines[1], "HFDTEDATE:030524,03");
+  EXPECT_TRUE(VerifyIgcSecurityRecord(ReadHostFile(files[2])));
+}
+
+TEST_F(IgcLogger, NoFreeNameLeavesEveryFileAndTellsThePilotOnce) {
+  for (int n = 1; n <= 99; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Flights/2024-05-03-XQW-QVM-%02d.igc", n);
+    MakeHostFile(name, "flight " + std::to_string(n));
+  }
+  Feed(0, 19, 0);
+  Feed(20, 60, 25);
+  EXPECT_EQ(Logger().GetState(), 0);
+  EXPECT_EQ(host.noFileName, 1);
+  EXPECT_EQ(FlightFiles().size(), 99u);
+  EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-99.igc"), "flight 99");
+  EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-01.igc"), "flight 1");
+}
+
+TEST_F(IgcLogger, SerialIsWrittenAlikeInNameAndARecord) {
+  host.serialKnown = true;
+  host.serial = 46656 * 2 + 7417;  // beyond three base-36 digits
+  FlyWholeFlight(60);
+  ASSERT_EQ(FlightFiles(), std::vector<std::string>{"Flights/2024-05-03-XQW-5Q1-01.igc"});
+  EXPECT_EQ(Lines(FlightFile())[0], "AXQW5Q1");
+}
+
+TEST_F(IgcLogger, WithoutTheLivePortNoFileIsWritten) {
+  Feed(0, 19, 0, 2);
+  Feed(20, 60, 25, 2);
+  EXPECT_EQ(Logger().GetState(), 2);
+  EXPECT_TRUE(FlightFiles().empty());
+}
+
+TEST_F(IgcLogger, ClockGoingBack) {
+  Feed(0, 19, 0);
+  Feed(20, 700, 25);
+  // 200 s back: one note, then nothing until the clock has passed 700 again.
+  Feed(500, 701, 25);
+  // 400 s back: one note, and logging goes on at once.
+  Feed(301, 305, 25);
+  const std::vector<std::string> lines = Lines(FlightFile());
+  const int first = IndexOf(lines, "LXQWCLOCKJUMP:CJLEN=200");
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(BSeconds({lines[size_t(first + 1)]}), std::vector<int>{701});
+  const int second = IndexOf(lines, "LXQWCLOCKJUMP:CJLEN=400");
+  ASSERT_GT(second, first);
+  std::vector<int> after = BSeconds(std::vector<std::string>(lines.begin() + second, lines.end()));
+  EXPECT_EQ(after, (std::vector<int>{301, 302, 303, 304, 305}));
+}
+
+TEST_F(IgcLogger, TwoDimensionalFixHasNoGnssAltitude) {
+  Feed(0, 19, 0);
+  Feed(20, 40, 25);
+  CGpsFix fix = FlightFix(41, 25);
+  fix.quality = fix::k2D;
+  Logger().LogFix(fix, true, 1);
+  const std::vector<std::string> lines = Lines(FlightFile());
+  EXPECT_EQ(lines.back().substr(0, 7), "B100041");
+  EXPECT_EQ(lines.back().substr(30, 5), "00000");
+}
+
+// A card that takes no more bytes: the line is kept and written once the
+// card takes it again; the mirror covers exactly what the file holds.
+TEST_F(IgcLogger, RefusedLinesAreRetriedAndTheMirrorMatchesTheFile) {
+  const bool ok = mvtest::RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    Feed(0, 19, 0);
+    Feed(20, 40, 25);
+    const auto size = std::filesystem::file_size(Host("Flights/2024-05-03-XQW-QVM-01.igc"));
+    rlimit limit{rlim_t(size + 100), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    Feed(41, 60, 25);
+    const std::string stuck = FlightFile();
+    const bool mirrorMatches = ReadHostFile("Recover/mqv_log.rcv") == MirrorOf(stuck);
+    const bool toldOnce = host.writeFailures == 1;
+    limit.rlim_cur = RLIM_INFINITY;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    Feed(61, 100, 25);
+    Feed(101, 300, 0);
+    const std::string file = FlightFile();
+    std::vector<int> seconds = BSeconds(Lines(file));
+    bool everySecondOnce = seconds.size() == 252;
+    for (size_t i = 0; i < seconds.size(); ++i) everySecondOnce = everySecondOnce && seconds[i] == int(i);
+    std::fprintf(stderr, "mirror %d told %d (%d) every second %d (%zu) verified %d\n", mirrorMatches, toldOnce,
+                 host.writeFailures, everySecondOnce, seconds.size(), VerifyIgcSecurityRecord(file));
+    return mirrorMatches && toldOnce && everySecondOnce && VerifyIgcSecurityRecord(file);
+  });
+  EXPECT_TRUE(ok);
+}
