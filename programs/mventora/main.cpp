@@ -22,6 +22,8 @@
 #include "flight/fix/FlightReaderServices.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
+#include "flight/wind/TargetWind.h"
+#include "flight/wind/WindProfile.h"
 #include "render/terrain/Terrain.h"
 #include "waypoints/target/TargetEnvironment.h"
 #include "waypoints/taskpoint/DefaultZones.h"
@@ -57,8 +59,6 @@ constexpr CStartupHook kWaitingHooks[] = {
     {L"settings application host", L"the application object", L"the registry store holds nothing"},
     {L"units text lookup", L"the translation service's start (it registers itself)",
      L"compass points stay in English"},
-    {L"wind between two altitudes for navigation targets", L"the wind profile of the flight computer",
-     L"targets use the fix's own wind"},
     {L"traffic codes for the recent targets", L"the traffic container", L"no traffic entry is dropped as lost"},
     {L"task event sink", L"the map view", L"an edited finish without elevation is not told"},
 };
@@ -71,8 +71,10 @@ class CStartupHooks {
     SetDefaultZoneSource(&SettingsDefaultZone);
     SetProfileTaskStore(&m_taskStore);
     SetTargetTerrain(&GetTerrain());
+    SetTargetWind(&m_targetWind);
   }
   ~CStartupHooks() {
+    SetTargetWind(nullptr);
     SetTargetTerrain(nullptr);
     SetProfileTaskStore(nullptr);
     SetDefaultZoneSource(nullptr);
@@ -82,13 +84,14 @@ class CStartupHooks {
   void Report() const {
     Say(std::wstring(L"hook magnetic model for the units object: ") +
         (MagneticModelReached() ? L"registered" : L"registered, but the model cannot be built"));
-    Say(L"hooks of the task model (default zones, profile task store, target terrain): registered");
+    Say(L"hooks of the task model (default zones, profile task store, target terrain and wind): registered");
     for (const CStartupHook& hook : kWaitingHooks)
       Say(std::wstring(L"hook ") + hook.name + L": waiting for " + hook.waitingFor + L"; meanwhile " +
           hook.meanwhile);
   }
  private:
   CProfileTaskStore m_taskStore{GetActiveTask()};
+  CProfileTargetWind m_targetWind{GetWindProfile()};
 };
 }  // namespace
 
