@@ -29,6 +29,8 @@
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
+#include "input/device/DeviceManager.h"
+#include "input/instrument/InstrumentHandlers.h"
 
 namespace {
 void Say(const std::wstring& text) {
@@ -61,6 +63,12 @@ constexpr CStartupHook kWaitingHooks[] = {
      L"compass points stay in English"},
     {L"traffic codes for the recent targets", L"the traffic container", L"no traffic entry is dropped as lost"},
     {L"task event sink", L"the map view", L"an edited finish without elevation is not told"},
+    {L"traffic sink", L"the traffic container", L"traffic sentences keep only the alarm level"},
+    {L"logger record sink", L"the IGC logger", L"traffic log texts are not recorded"},
+    {L"device program hooks", L"the sound output, flight state and flight statistics",
+     L"instruments neither set the speaker volume nor learn the take-off elevation or start time"},
+    {L"instrument windows, targets and setting changes", L"the map view and the flight dialogs",
+     L"instrument values reach the device manager only"},
 };
 
 // Registered here, undone in reverse when the program ends.
@@ -144,7 +152,14 @@ int main(int argc, char** argv) {
   notifications.StartSound(OpenWaveOut());
   CFlightReaderServices flightServices;
   SetReaderServices(&flightServices);
+  // The instrument sentences' handlers and the device manager (its 100 ms
+  // step runs in the receiver loop until the main frame's timer exists).
+  RegisterInstrumentHandlers();
+  CDeviceManager devices;
+  SetDeviceManager(&devices);
   const int result = RunReceiver(receiver, &notifications);
+  SetDeviceManager(nullptr);
+  UnregisterInstrumentHandlers();
   SetReaderServices(nullptr);
   notifications.StopSound();
   SetNotifyQueue(nullptr);
