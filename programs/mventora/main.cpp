@@ -29,6 +29,7 @@
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
+#include "flight/computer/InstrumentHooks.h"
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentHandlers.h"
 
@@ -65,8 +66,8 @@ constexpr CStartupHook kWaitingHooks[] = {
     {L"task event sink", L"the map view", L"an edited finish without elevation is not told"},
     {L"traffic sink", L"the traffic container", L"traffic sentences keep only the alarm level"},
     {L"logger record sink", L"the IGC logger", L"traffic log texts are not recorded"},
-    {L"device program hooks", L"the sound output, flight state and flight statistics",
-     L"instruments neither set the speaker volume nor learn the take-off elevation or start time"},
+    {L"device program hooks' speaker volume and take-off elevation", L"the sound output and the flight state",
+     L"instruments neither set the speaker volume nor learn the take-off elevation"},
     {L"instrument windows, targets and setting changes", L"the map view and the flight dialogs",
      L"instrument values reach the device manager only"},
 };
@@ -155,10 +156,13 @@ int main(int argc, char** argv) {
   // The instrument sentences' handlers and the device manager (its 100 ms
   // step runs in the receiver loop until the main frame's timer exists).
   RegisterInstrumentHandlers();
+  CFlightInstrumentHooks instrumentHooks;  // the flight's start time
+  SetDeviceProgramHooks(&instrumentHooks);
   CDeviceManager devices;
   SetDeviceManager(&devices);
   const int result = RunReceiver(receiver, &notifications);
   SetDeviceManager(nullptr);
+  SetDeviceProgramHooks(nullptr);
   UnregisterInstrumentHandlers();
   SetReaderServices(nullptr);
   notifications.StopSound();
