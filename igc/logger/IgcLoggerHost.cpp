@@ -89,3 +89,8 @@ void CIgcLoggerHost::PostNoFileName() {
   PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
                    L"No free flight file name is left for today");
 }
+
+void CIgcLoggerHost::PostCannotCreate(const std::wstring& folder) {
+  PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
+                   L"No flight file can be created in " + folder + L"; is the storage card in?");
+}

@@ -47,7 +47,9 @@ class CIgcLoggerHost {
   virtual bool IsCountdownShown();
   virtual void PostCountdown(int remainingSeconds, bool withSound);
   virtual void PostEventMarked();
-  // A line the flight file did not take; a flight file that could not be begun.
+  // A line the flight file did not take; no free name for a flight file; a
+  // folder that takes no flight file (no storage card).
   virtual void PostWriteFailure();
   virtual void PostNoFileName();
+  virtual void PostCannotCreate(const std::wstring& folder);
 };

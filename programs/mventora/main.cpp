@@ -19,7 +19,9 @@
 #include "platform/device_root.h"
 #include "platform/text.h"
 #include "programs/mventora/SampleFlight.h"
-#include "flight/fix/FlightReaderServices.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "igc/logger/IgcLogger.h"
+#include "igc/logger/LoggingReaderServices.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
 
@@ -52,6 +54,9 @@ constexpr CStartupHook kWaitingHooks[] = {
     {L"settings application host", L"the application object", L"the registry store holds nothing"},
     {L"units text lookup", L"the translation service's start (it registers itself)",
      L"compass points stay in English"},
+    {L"flight logger's trace climb and flight statistics", L"the flight trace and statistics",
+     L"take-off and landing by speed alone, no statistics block"},
+    {L"flight logger's declared task", L"the task model", L"flight files carry no task"},
 };
 
 // Registered here, undone in reverse when the program ends.
@@ -119,10 +124,21 @@ int main(int argc, char** argv) {
   CNotifyQueue notifications;
   SetNotifyQueue(&notifications);
   notifications.StartSound(OpenWaveOut());
-  CFlightReaderServices flightServices;
+  // The flight logger takes up a flight the last run left open; a run that
+  // ended normally had its flight finished, so it is closed at once.
+  CIgcLoggerHost loggerHost;
+  CIgcLogger logger(loggerHost);
+  logger.RestoreState();
+  if (!logger.GetFilePath().empty() && !store.GetRecoverFlag()) logger.Finish(false);
+  CLoggingReaderServices flightServices(logger);
   SetReaderServices(&flightServices);
+  SetLoggerStateSource(&flightServices);
+  Say(L"hook flight logger for the Reader and fix processing: registered");
   const int result = RunReceiver(receiver, &notifications);
   SetReaderServices(nullptr);
+  SetLoggerStateSource(nullptr);
+  // The run ended in order: the flight is closed with its statistics and G record.
+  logger.Finish(true);
   notifications.StopSound();
   SetNotifyQueue(nullptr);
   DeleteGlobalSettings();

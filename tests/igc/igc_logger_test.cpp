@@ -116,7 +116,7 @@ TEST_F(IgcLogger, SecondFlightOfTheDayCountsOnAndNeverOverwrites) {
 }
 
 TEST_F(IgcLogger, NoFreeNameLeavesEveryFileAndTellsThePilotOnce) {
-  for (int n = 1; n <= 99; ++n) {
+  for (int n = 1; n <= 100; ++n) {
     char name[64];
     std::snprintf(name, sizeof name, "Flights/2024-05-03-XQW-QVM-%02d.igc", n);
     MakeHostFile(name, "flight " + std::to_string(n));
@@ -125,7 +125,8 @@ TEST_F(IgcLogger, NoFreeNameLeavesEveryFileAndTellsThePilotOnce) {
   Feed(20, 60, 25);
   EXPECT_EQ(Logger().GetState(), 0);
   EXPECT_EQ(host.noFileName, 1);
-  EXPECT_EQ(FlightFiles().size(), 99u);
+  EXPECT_EQ(FlightFiles().size(), 100u);
+  EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-100.igc"), "flight 100");
   EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-99.igc"), "flight 99");
   EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-01.igc"), "flight 1");
 }
@@ -200,4 +201,18 @@ TEST_F(IgcLogger, RefusedLinesAreRetriedAndTheMirrorMatchesTheFile) {
     return mirrorMatches && toldOnce && everySecondOnce && VerifyIgcSecurityRecord(file);
   });
   EXPECT_TRUE(ok);
+}
+
+// Without a storage card no flight file can be made: the pilot is told once,
+// and the name is not used up; the file comes once the card is in.
+TEST_F(IgcLogger, MissingCardIsToldOnceAndUsesUpNoName) {
+  host.settings.folderFlights = L"\\SDMMC\\Flights\\";
+  Feed(0, 19, 0);
+  Feed(20, 80, 25);
+  EXPECT_EQ(Logger().GetState(), 0);
+  EXPECT_EQ(host.cannotCreate, 1);
+  std::filesystem::create_directories(Host("SDMMC"));
+  Feed(81, 82, 25);
+  EXPECT_EQ(Logger().GetState(), 2);
+  EXPECT_TRUE(std::filesystem::exists(Host("SDMMC/Flights/2024-05-03-XQW-QVM-01.igc")));
 }

@@ -35,12 +35,13 @@ class FakeLoggerHost : public CIgcLoggerHost {
   void PostEventMarked() override { ++eventsMarked; }
   void PostWriteFailure() override { ++writeFailures; }
   void PostNoFileName() override { ++noFileName; }
+  void PostCannotCreate(const std::wstring&) override { ++cannotCreate; }
 
   SIgcLoggerSettings settings;
   bool serialKnown = false;
   uint32_t serial = 0;
   std::vector<int> countdowns;
-  int eventsMarked = 0, writeFailures = 0, noFileName = 0;
+  int eventsMarked = 0, writeFailures = 0, noFileName = 0, cannotCreate = 0;
 };
 
 // 3 May 2024, 10:00:00 UTC plus seconds.
