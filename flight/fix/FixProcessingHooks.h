@@ -37,7 +37,7 @@ class CFixProcessingHooks {
   // The flight logger's state: 0 not logging, 1 finishing, 2 flying.
   virtual int GetLoggerState();
   virtual void FillFixWind(CGpsFix& fix) {}
-  virtual void WindOnFix(const CGpsFix& fix) {}
+  virtual void WindOnFix(CGpsFix& fix) {}
   virtual void StatisticsOnFix(const CGpsFix& fix) {}
   // The soaring start of the flight statistics (days; below 0 unknown).
   virtual double GetStartTime() { return -1.0; }

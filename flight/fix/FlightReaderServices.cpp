@@ -1,7 +1,11 @@
 #include "flight/fix/FlightReaderServices.h"
 
 #include "core/locale/Localization.h"
+#include "flight/assist/AcroBox.h"
+#include "flight/computer/FlightComputer.h"
 #include "flight/fix/FixProcessing.h"
+#include "flight/stats/FltStat.h"
+#include "flight/trace/FlightTrace.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 
@@ -15,4 +19,15 @@ void CFlightReaderServices::OnNoData(int32_t inputMode) {
   PostNotification(notify::kNoGpsData, notify::kInformation, 5000, text);
 }
 
-void CFlightReaderServices::OnNewFlight() { ResetFixProcessing(); }
+// The trace first: the aerobatic box, the task and the logger come after it.
+void CFlightReaderServices::OnAcceptedFix(const CGpsFix& fix) {
+  GetFlightTrace().AddFix(fix, true, false);
+  GetAcroBox().OnFix(fix);
+}
+
+void CFlightReaderServices::OnNewFlight() {
+  ResetFixProcessing();
+  ResetFlightState();
+  GetFltStat().Clear();
+  GetFltStat().Reset();
+}

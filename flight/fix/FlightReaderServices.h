@@ -1,12 +1,14 @@
 #pragma once
 // The flight computer's answers to the Reader thread: fix processing, the
-// "No GPS data!" notification, the new-flight reset. Registered at start-up
+// accepted fix for the trace and the aerobatic box, the "No GPS data!"
+// notification, the new-flight reset. Registered at start-up
 // with SetReaderServices.
 #include "input/reader/ReaderServices.h"
 
 class CFlightReaderServices : public CReaderServices {
  public:
   bool ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previous) override;
+  void OnAcceptedFix(const CGpsFix& fix) override;
   void OnNoData(int32_t inputMode) override;
   void OnNewFlight() override;
 };

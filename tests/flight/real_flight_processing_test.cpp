@@ -11,6 +11,7 @@
 #include "core/geo/Geodesy.h"
 #include "flight/fix/FixProcessing.h"
 #include "flight/fix/FixProcessingHooks.h"
+#include "tests/flight/support/recorder_file.h"
 #include "tests/flight/support/trace_point.h"
 #include "input/InputSettings.h"
 #include "input/nmea/NmeaSentenceTable.h"
@@ -18,25 +19,7 @@
 #include "tests/support/test_paths.h"
 
 namespace {
-// One B record: seconds of the day, ground speed km/h, true track degrees.
-struct RecorderFix {
-  int seconds;
-  double speed;
-  int track;
-};
-
-std::vector<RecorderFix> ReadRecorderFixes(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<RecorderFix> fixes;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.size() < 54 || line[0] != 'B') continue;
-    const int seconds = std::stoi(line.substr(1, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 + std::stoi(line.substr(5, 2));
-    // Extensions of this recorder (its I record): GSP columns 47-51 (km/h x 100), TRT 52-54.
-    fixes.push_back({seconds, std::stoi(line.substr(46, 5)) / 100.0, std::stoi(line.substr(51, 3))});
-  }
-  return fixes;
-}
+using mvtest::RecorderFix;
 
 // Circling as the recorder's track shows it: turning more than 5 deg/s on
 // average over the two intervals around a fix.
@@ -67,13 +50,10 @@ int Phases(const std::vector<bool>& circling, size_t minimum) {
 }
 
 // The trace keeps the accepted fixes; the logger's flight state stands in as
-// the recorder's own detection would: flying from 30 km/h, landed after
-// 20 s below 5 km/h (this recorder closed its file 25 s after stopping).
-struct RecordedFlight : CFixProcessingHooks {
+// the recorder's own detection would.
+struct RecordedFlight : CFixProcessingHooks, mvtest::RecorderFlightState {
   bool hasPoint = false;
   STraceFixPoint point;
-  int state = 0;
-  double slowSince = -1;
   std::vector<std::pair<char, double>> events;
 
   bool GetLastTracePoint(STraceFixPoint& p) override {
@@ -84,16 +64,6 @@ struct RecordedFlight : CFixProcessingHooks {
   double GetStartTime() override { return 0; }
   void OnTakeOff(const CGpsFix& fix) override { events.push_back({'T', fix.time}); }
   void OnLanding(const CGpsFix& fix) override { events.push_back({'L', fix.time}); }
-  void Observe(const CGpsFix& fix) {
-    const double kmh = fix.groundSpeed * 3.6;
-    if (state == 0 && kmh > 30) state = 2;
-    if (state != 0 && kmh < 5) {
-      if (slowSince < 0) slowSince = fix.time;
-      if ((fix.time - slowSince) * 86400 >= 20) state = 0;
-    } else {
-      slowSince = -1;
-    }
-  }
   void Trace(const CGpsFix& fix) {
     hasPoint = true;
     point = mvtest::TracePointOf(fix);
@@ -102,7 +72,7 @@ struct RecordedFlight : CFixProcessingHooks {
 }  // namespace
 
 TEST(RealFlightProcessing, CirclingTakeOffAndLandingAgreeWithTheRecordersFile) {
-  const std::vector<RecorderFix> recorder = ReadRecorderFixes(mvtest::TestDataDir() + "/igc/0asljd01.igc");
+  const std::vector<RecorderFix> recorder = mvtest::ReadRecorderFixes(mvtest::TestDataDir() + "/igc/0asljd01.igc");
   ASSERT_EQ(recorder.size(), 4020u);
   SInputSettings settings;
   settings.checkGpsDateRollover = false;

@@ -1,0 +1,56 @@
+#include "flight/RecoveryFile.h"
+
+#include "core/io/StateArchive.h"
+#include "flight/FlightSettings.h"
+#include "platform/fs.h"
+
+CRecoveryFile::CRecoveryFile(const wchar_t* name) : m_name(name) {}
+CRecoveryFile::~CRecoveryFile() { Drop(); }
+
+bool CRecoveryFile::Path(std::wstring& path) const {
+  const SFlightSettings settings = ReadFlightSettings();
+  if (!settings.recovery) return false;
+  path = RecoveryFilePath(settings.recoverFolder, m_name);
+  return true;
+}
+
+bool CRecoveryFile::WithArchive(const std::function<void(CStateArchive&)>& f) {
+  std::wstring path;
+  if (!Path(path)) return false;
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_archive) m_archive = std::make_unique<CStateArchive>(path);
+  f(*m_archive);
+  return true;
+}
+
+bool CRecoveryFile::Save(bool force, const std::function<void(CStateArchive&)>& write) {
+  bool saved = true;
+  WithArchive([&](CStateArchive& archive) {
+    archive.Open(CStateArchive::kWrite);
+    write(archive);
+    saved = archive.IsOk() && archive.Save(force, false) == 1;
+  });
+  return saved;
+}
+
+bool CRecoveryFile::Load(const std::function<bool(CStateArchive&)>& read) {
+  std::wstring path;
+  if (!Path(path)) return true;
+  CStateArchive archive(path);
+  archive.Open(CStateArchive::kRead);
+  return read(archive) && archive.IsOk();
+}
+
+void CRecoveryFile::Drop() {
+  std::unique_ptr<CStateArchive> dropped;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    dropped = std::move(m_archive);
+  }
+}
+
+void CRecoveryFile::Delete() {
+  Drop();
+  std::wstring path;
+  if (Path(path)) plat::DeleteFile(path);
+}

@@ -1,0 +1,33 @@
+#include "flight/trace/TracePoint.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kUnset = -16384.0;
+}
+
+namespace trace {
+int16_t Encode16(double value, double scale) {
+  if (value == kUnset || std::isnan(value)) return kUnset16;
+  const double scaled = std::round(value * scale);
+  if (scaled <= -32768.0) return -32768;
+  if (scaled >= 32767.0) return 32767;
+  const int16_t v = static_cast<int16_t>(scaled);
+  return v == kUnset16 ? int16_t{-16383} : v;
+}
+
+uint16_t EncodeTrack(double radians) {
+  if (radians == kUnset || std::isnan(radians)) return kUnsetTrack;
+  const long long units = std::llround(radians * kTrackScale);
+  const uint16_t v = static_cast<uint16_t>(((units % 65536) + 65536) % 65536);
+  return v == kUnsetTrack ? uint16_t{0xC001} : v;
+}
+
+double Decode16(int16_t value, double scale) { return value == kUnset16 ? kUnset : value / scale; }
+
+double DecodeTrack(uint16_t value) { return value == kUnsetTrack ? kUnset : value / kTrackScale; }
+
+float EncodeFloat(double value) { return value == kUnset ? kUnsetFloat : static_cast<float>(value); }
+
+double DecodeFloat(float value) { return value == kUnsetFloat ? kUnset : static_cast<double>(value); }
+}  // namespace trace
