@@ -11,8 +11,9 @@ class CFlightServices {
  public:
   virtual ~CFlightServices() = default;
   virtual double GetTerrainElevation(double longitude, double latitude) { return -16384.0; }
-  // The flight logger's state: 0 not logging, 1 finishing, 2 flying.
-  virtual int GetLoggerState() { return 0; }
+  // The flight logger's state: 0 not logging, 1 finishing, 2 flying; the
+  // logger registers its source (SetLoggerStateSource).
+  virtual int GetLoggerState();
   // The nearest landable waypoint within radius metres of the position.
   virtual bool FindLandableNear(double latitude, double longitude, double radius, std::wstring& name,
                                 double& elevation) {

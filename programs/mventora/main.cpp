@@ -54,8 +54,6 @@ constexpr CStartupHook kWaitingHooks[] = {
     {L"settings application host", L"the application object", L"the registry store holds nothing"},
     {L"units text lookup", L"the translation service's start (it registers itself)",
      L"compass points stay in English"},
-    {L"flight logger's trace climb and flight statistics", L"the flight trace and statistics",
-     L"take-off and landing by speed alone, no statistics block"},
     {L"flight logger's declared task", L"the task model", L"flight files carry no task"},
 };
 

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <fstream>
 
+#include "core/geo/UnitConverter.h"
+#include "igc/FlightStats.h"
 #include "igc/security/IgcSecurity.h"
 #include "tests/igc/support/logger_fixture.h"
 #include "tests/support/child_process.h"
@@ -215,4 +217,23 @@ TEST_F(IgcLogger, MissingCardIsToldOnceAndUsesUpNoName) {
   Feed(81, 82, 25);
   EXPECT_EQ(Logger().GetState(), 2);
   EXPECT_TRUE(std::filesystem::exists(Host("SDMMC/Flights/2024-05-03-XQW-QVM-01.igc")));
+}
+
+// Closed with statistics: the block before the G lines, read back by the
+// statistics reader, and not covered by the security record.
+TEST_F(IgcLogger, StatisticsBlockBeforeTheSecurityRecord) {
+  host.withStatistics = true;
+  FlyWholeFlight(100);
+  const std::string file = FlightFile();
+  EXPECT_TRUE(VerifyIgcSecurityRecord(file));
+  const std::vector<std::string> lines = Lines(file);
+  const int first = IndexOf(lines, "LMQV::TKOFFLAND:1,20240503100020,20240503100500");
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(lines[size_t(first + 1)], "LMQV::TKOFFLANDALT:1,420,430");
+  EXPECT_EQ(lines[lines.size() - 3], "LMQV::ENDINFO");
+  CFlightStats stats;
+  CUnitConverter units;
+  for (const std::string& line : lines) stats.ParseRecord(std::wstring(line.begin(), line.end()), units);
+  EXPECT_EQ(stats.GetLandingTime(), mvtest::FlightTime(300));
+  EXPECT_EQ(stats.maxAltitude, 1234);
 }

@@ -155,7 +155,9 @@ TEST(MventoraStart, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   const std::vector<std::pair<std::string, double>> speeds = RecorderSpeeds();
   size_t fast = 0;
   while (speeds[fast].second <= 8 * 3.6 + 0.5) ++fast;
-  const int takeoff = LastIndexOf(lines, "LXQWTAKEOFF,GSP");
+  int takeoff = -1;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("LXQWTAKEOFF", 0) == 0) takeoff = int(i);
   ASSERT_GT(takeoff, 0);
   const std::string confirmed = lines[size_t(takeoff - 1)].substr(1, 6);
   auto seconds = [](const std::string& t) { return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(2, 2)) * 60 + std::stoi(t.substr(4, 2)); };

@@ -31,6 +31,8 @@ class FakeLoggerHost : public CIgcLoggerHost {
     return serialKnown;
   }
   bool IsCountdownShown() override { return false; }
+  bool GetAverageVario(double&) override { return false; }
+  bool CollectStatistics(CFlightStats& stats) override;
   void PostCountdown(int remaining, bool) override { countdowns.push_back(remaining); }
   void PostEventMarked() override { ++eventsMarked; }
   void PostWriteFailure() override { ++writeFailures; }
@@ -38,6 +40,7 @@ class FakeLoggerHost : public CIgcLoggerHost {
   void PostCannotCreate(const std::wstring&) override { ++cannotCreate; }
 
   SIgcLoggerSettings settings;
+  bool withStatistics = false;  // take-off 10:00:20, landing 10:05:00
   bool serialKnown = false;
   uint32_t serial = 0;
   std::vector<int> countdowns;
