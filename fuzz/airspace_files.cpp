@@ -1,6 +1,7 @@
 // Airspace files from anywhere: the first byte picks the reader (binary or
 // OpenAir), the rest is the file. Loading must not crash, hang or leak, and
-// every item loaded must answer the geometric questions.
+// every item loaded must answer the geometric questions and give its limits'
+// texts.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/item/AirspaceItem.h"
+#include "airspace/text/AirspaceText.h"
 #include "platform/device_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double distance;
     CGeoPoint nearest{};
     item->GetHorizontalRelation(0.1, 0.8, 0.001, 0.001, distance, nearest);
+    FormatLimitText(item->lowerRef, item->lower);
+    FormatLimitText(item->upperRef, item->upper);
     ReleaseLockedItem(item, ITF_LOCK_SHARED);
   }
   db->Release();

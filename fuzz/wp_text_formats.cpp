@@ -1,12 +1,13 @@
 // Waypoint text files from anywhere: the first byte picks the reader, the
-// rest is the file. Reading must not crash, hang or leak, and every point
-// kept must lie on the globe.
+// rest is the file. Reading must not crash, hang or leak, every point kept
+// must lie on the globe, and what was read must save as CUP.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/geo/Geodesy.h"
+#include "core/io/StrmHeap.h"
 #include "core/io/StrmMem.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/formats/TextFormats.h"
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reader != ReadCupText && (std::fabs(wp->latitude) > geo::kPi / 2 || std::fabs(wp->longitude) > geo::kPi)) std::abort();
     wp->Release();
   }
+  CStrmHeap saved;
+  container->WriteCup(&saved, -1);
   container->RemoveAll();
   container->Release();
   return 0;

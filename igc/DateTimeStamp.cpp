@@ -5,6 +5,7 @@
 
 #include "core/text/DayNumber.h"
 #include "core/text/NumberText.h"
+#include "core/text/FormatText.h"
 
 std::wstring FormatDateTimeStamp(double days) {
   if (days == kNoValue) return {};
@@ -13,9 +14,7 @@ std::wstring FormatDateTimeStamp(double days) {
   int year, month, day, hours, minutes, seconds;
   SplitDate(rounded, year, month, day);
   SplitTimeRounded(rounded, hours, minutes, seconds);
-  wchar_t text[32];
-  swprintf(text, 32, L"%04d%02d%02d%02d%02d%02d", year, month, day, hours, minutes, seconds);
-  return text;
+  return FormattedText(L"%04d%02d%02d%02d%02d%02d", year, month, day, hours, minutes, seconds);
 }
 
 double ParseDateTimeStamp(std::wstring_view text) {

@@ -5,6 +5,7 @@
 
 #include "core/text/BinaryText.h"
 #include "core/text/DayNumber.h"
+#include "core/text/FormatText.h"
 
 std::wstring FormatIgcSerial(uint32_t serial) {
   return {wchar_t(Base36Digit(int(serial / 1296 % 36))), wchar_t(Base36Digit(int(serial % 1296 / 36))),
@@ -13,12 +14,11 @@ std::wstring FormatIgcSerial(uint32_t serial) {
 
 std::wstring FormatLongIgcFileName(int year, int month, int day, bool serialKnown, uint32_t serial,
                                    int flightOfDay) {
-  wchar_t name[64];
-  int n = swprintf(name, 64, L"%04d-%02d-%02d-", year, month, day);
+  std::wstring name = FormattedText(L"%04d-%02d-%02d-", year, month, day);
   if (serialKnown)
-    swprintf(name + n, size_t(64 - n), L"XQW-%ls-%02d.igc", FormatIgcSerial(serial).c_str(), flightOfDay);
+    name += FormattedText(L"XQW-%ls-%02d.igc", FormatIgcSerial(serial).c_str(), flightOfDay);
   else
-    swprintf(name + n, size_t(64 - n), L"XQW-QVM-%02d.igc", flightOfDay);
+    name += FormattedText(L"XQW-QVM-%02d.igc", flightOfDay);
   return name;
 }
 

@@ -7,6 +7,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/text/DayNumber.h"
 #include "core/text/NumberText.h"
+#include "core/text/FormatText.h"
 
 namespace {
 
@@ -30,10 +31,8 @@ bool FormatIgcBRecord(std::wstring& out, CUnitConverter& units, bool valid, doub
   std::wstring lat, lon;
   FormatLatitudeDdmm(lat, latitude, false, false, zeroLatitudeLetter);
   FormatLongitudeDdmm(lon, longitude, false, false, zeroLongitudeLetter);
-  wchar_t head[96];
-  swprintf(head, 96, L"B%02d%02d%02d%ls%ls%lc%05d%05d", hours, minutes, seconds, lat.c_str(), lon.c_str(),
-           valid ? L'A' : L'V', WholeMetres(pressureAltitude), WholeMetres(gnssAltitude));
-  out = head;
+  out = FormattedText(L"B%02d%02d%02d%ls%ls%lc%05d%05d", hours, minutes, seconds, lat.c_str(), lon.c_str(),
+                      valid ? L'A' : L'V', WholeMetres(pressureAltitude), WholeMetres(gnssAltitude));
   out += extension;
   return std::fabs(longitude) <= geo::kPi && std::fabs(latitude) <= geo::kPi / 2;
 }

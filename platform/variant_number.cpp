@@ -116,8 +116,9 @@ bool VarBstrFromR8(double value, uint32_t lcid, std::wstring& out) {
   out.clear();
   const LocaleInfo* locale = FindLocale(lcid);
   if (!locale) return false;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15G", value == 0 ? 0.0 : value);
+  char text[40];  // "%.15G" needs at most 22 characters
+  const int n = std::snprintf(text, sizeof text, "%.15G", value == 0 ? 0.0 : value);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof text) return false;
   Widen(text, out);
   for (wchar_t& c : out)
     if (c == L'.') c = locale->decimalSep;

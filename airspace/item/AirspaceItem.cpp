@@ -7,6 +7,7 @@
 
 #include "airspace/binary/AirspaceStream.h"
 #include "airspace/item/PointStore.h"
+#include "core/text/CheckedInt.h"
 #include "core/text/DayNumber.h"
 
 using namespace airspace;
@@ -53,7 +54,11 @@ std::wstring CAirspaceItem::GetDisplayName() const {
 }
 
 namespace {
-int RoundToMetres(float value) { return static_cast<int>(std::round(static_cast<double>(value))); }
+// A limit no int holds keeps no source value (files refuse such limits).
+int RoundToMetres(float value) {
+  int metres = kNoValueInt;
+  return ToIntChecked(std::round(static_cast<double>(value)), metres) ? metres : kNoValueInt;
+}
 }  // namespace
 
 void CAirspaceItem::SaveSourceValues() {
@@ -95,7 +100,10 @@ int CAirspaceItem::GetCategory() const {
 }
 
 namespace {
-int WholeMetresOrNone(double value) { return value < 0.0 ? kNoValueInt : static_cast<int>(value); }
+int WholeMetresOrNone(double value) {
+  int metres = kNoValueInt;
+  return value >= 0.0 && ToIntChecked(value, metres) ? metres : kNoValueInt;
+}
 }  // namespace
 
 int CAirspaceItem::GetLowerMsl() const {

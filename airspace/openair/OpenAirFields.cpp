@@ -6,6 +6,7 @@
 #include "airspace/item/AirspaceTypes.h"
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
+#include "core/text/CheckedInt.h"
 
 using namespace airspace;
 
@@ -161,15 +162,21 @@ std::wstring DropDualNotation(std::wstring_view text) {
 
 constexpr double kFeet = 0.3048;
 
-void Length(CUnitConverter& units, float& value, std::wstring_view text) {
-  bool error = false;
-  const double v = units.ParseDistance(std::wstring(text), 1.0 / kFeet, &error);
-  if (!error && !Trim(text).empty()) value = static_cast<float>(v);
+// The limit becomes whole metres later on: a height no int holds is refused.
+bool Metres(float& value, double metres) {
+  int whole;
+  if (!ToIntChecked(std::round(metres), whole)) return false;
+  value = static_cast<float>(metres);
+  return true;
 }
 
-}  // namespace
+bool Length(CUnitConverter& units, float& value, std::wstring_view text) {
+  bool error = false;
+  const double v = units.ParseDistance(std::wstring(text), 1.0 / kFeet, &error);
+  return error || Trim(text).empty() || Metres(value, v);
+}
 
-void ParseOpenAirAltitude(CUnitConverter& units, int& reference, float& value, std::wstring_view raw) {
+bool ReadLimit(CUnitConverter& units, int& reference, float& value, std::wstring_view raw) {
   const std::wstring text = Upper(Trim(DropDualNotation(Trim(raw))));
   const std::wstring_view t(text);
   auto before = [&t](size_t at) { return t.substr(0, at); };
@@ -185,26 +192,38 @@ void ParseOpenAirAltitude(CUnitConverter& units, int& reference, float& value, s
     size_t digits = 0;
     while (digits < level.size() && level[digits] >= L'0' && level[digits] <= L'9') ++digits;
     double fl;
-    if (ParsePlainNumber(level.substr(0, digits), fl)) value = static_cast<float>(fl * 30.48);
+    if (ParsePlainNumber(level.substr(0, digits), fl)) return Metres(value, fl * 30.48);
   } else if ((at = t.find(L"STD")) != std::wstring_view::npos) {
     reference = kRefStd;
-    Length(units, value, before(at));
+    return Length(units, value, before(at));
   } else if ((at = t.find(L"ALT")) != std::wstring_view::npos || (at = t.find(L"AMSL")) != std::wstring_view::npos ||
              (at = t.find(L"MSL")) != std::wstring_view::npos) {
     reference = kRefMsl;
-    Length(units, value, before(at));
+    return Length(units, value, before(at));
   } else if ((at = t.find(L"AGL")) != std::wstring_view::npos) {
     reference = kRefAgl;
-    Length(units, value, before(at));
+    return Length(units, value, before(at));
   } else if (Contains(t, L"FT")) {
     reference = kRefMsl;
-    Length(units, value, t);
+    return Length(units, value, t);
   } else if ((at = t.find(L"GND")) != std::wstring_view::npos) {
     reference = kRefAgl;
-    Length(units, value, before(at));
+    return Length(units, value, before(at));
   } else {
     reference = Contains(t, L"NOTAM") ? kRefNotam : kRefMsl;
-    if (reference == kRefMsl) Length(units, value, t);
+    if (reference == kRefMsl && !Length(units, value, t)) return false;
     if (value > 32000.0f) reference = kRefUnlimited;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ParseOpenAirAltitude(CUnitConverter& units, int& reference, float& value, std::wstring_view raw) {
+  int ref = reference;
+  float v = value;
+  if (!ReadLimit(units, ref, v, raw)) return false;
+  reference = ref;
+  value = v;
+  return true;
 }

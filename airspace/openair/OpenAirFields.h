@@ -17,5 +17,6 @@ bool ParseCoordinatePair(std::wstring_view upperText, double& lon, double& lat);
 // upperText: trimmed and upper case.
 void ParseOpenAirClass(std::wstring_view upperText, int& type, int& airspaceClass);
 void ParseOpenAirType(std::wstring_view upperText, int& type);
-// value in metres; unchanged when its number does not parse.
-void ParseOpenAirAltitude(CUnitConverter& units, int& reference, float& value, std::wstring_view text);
+// value in metres; unchanged when its number does not parse. False (value
+// unchanged) for a height beyond what whole metres in an int hold.
+bool ParseOpenAirAltitude(CUnitConverter& units, int& reference, float& value, std::wstring_view text);

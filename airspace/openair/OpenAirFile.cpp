@@ -28,10 +28,16 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
   while (reader.ReadLine(converter, line)) parser.ParseLine(line, ++number);
   parser.FinishItem();
   reader.CloseRead();
-  for (int bad : parser.GetErrorLines()) {
-    database.AddLoadErrorLine(bad);
-    LogWrite(L"Airspace: line " + std::to_wstring(bad) + L" of " + path + L" not read");
+  // Every refused line is kept for the load result; the log names the first
+  // few and counts the rest (a hostile file may refuse a million).
+  constexpr size_t kLoggedLines = 20;
+  const std::vector<int>& refused = parser.GetErrorLines();
+  for (size_t i = 0; i < refused.size(); ++i) {
+    database.AddLoadErrorLine(refused[i]);
+    if (i < kLoggedLines) LogWrite(L"Airspace: line " + std::to_wstring(refused[i]) + L" of " + path + L" not read");
   }
+  if (refused.size() > kLoggedLines)
+    LogWrite(L"Airspace: " + std::to_wstring(refused.size() - kLoggedLines) + L" more lines of " + path + L" not read");
   // Lines that could not be read fail the load, but the airspaces around them stay.
   error = parser.GetErrorLines().empty() ? kLoadOk : kLoadInvalidFormat;
   return error == kLoadOk;

@@ -7,6 +7,7 @@
 #include "airspace/item/PointStore.h"
 #include "airspace/openair/OpenAirFields.h"
 #include "core/geo/Geodesy.h"
+#include "core/text/CheckedInt.h"
 
 using namespace airspace;
 
@@ -47,6 +48,8 @@ void COpenAirParser::Error() { m_errorLines.push_back(m_lineNumber); }
 
 void COpenAirParser::ParseLine(const std::wstring& text, int lineNumber) {
   m_lineNumber = lineNumber;
+  m_lineFirstPoint = m_points.count;
+  m_pointRefused = false;
   const size_t star = text.find(L'*');
   m_raw.assign(text, 0, star);
   const std::wstring_view trimmed = Trim(m_raw);
@@ -58,7 +61,10 @@ void COpenAirParser::ParseLine(const std::wstring& text, int lineNumber) {
   if (!m_item && m_line.compare(0, 2, L"AC") != 0) return;
   switch (m_line[0]) {
     case L'A': ParseARecord(); break;
-    case L'D': ParseDRecord(); break;
+    case L'D':
+      ParseDRecord();
+      RefuseCutLine();
+      break;
     case L'S': ParseSRecord(); break;
     case L'V': ParseVRecord(); break;
     default: break;  // T and unknown records
@@ -93,13 +99,17 @@ void COpenAirParser::ParseARecord() {
       if (m_points.count > 0) StartItem(m_item->type, m_item->airspaceClass);
       m_item->name.assign(rawArgument);
       break;
-    case L'L': ParseOpenAirAltitude(m_units, m_item->lowerRef, m_item->lower, rawArgument); break;
-    case L'H': ParseOpenAirAltitude(m_units, m_item->upperRef, m_item->upper, rawArgument); break;
+    case L'L':
+      if (!ParseOpenAirAltitude(m_units, m_item->lowerRef, m_item->lower, rawArgument)) Error();
+      break;
+    case L'H':
+      if (!ParseOpenAirAltitude(m_units, m_item->upperRef, m_item->upper, rawArgument)) Error();
+      break;
     case L'Y': ParseOpenAirType(argument, m_item->type); break;
     case L'F': {
       double mhz = 0.0;
       if (!ParsePlainNumber(rawArgument, mhz)) mhz = 0.0;
-      if (mhz != 0.0) m_item->frequency = static_cast<int32_t>(mhz * 1000 + 0.5);
+      if (mhz != 0.0 && !ToIntChecked(mhz * 1000 + 0.5, m_item->frequency)) Error();
       break;
     }
     case L'G': m_item->stationName.assign(rawArgument); break;
@@ -115,12 +125,24 @@ bool COpenAirParser::SetPending(std::wstring_view text) {
   return true;
 }
 
+void COpenAirParser::AppendPoint(const CGeoPoint& point) {
+  if (m_points.count >= m_points.capacity) m_points.Add(point);
+  else m_points.elements[m_points.count++] = point;
+}
+
 void COpenAirParser::AddPoint(double lon, double lat) {
-  if (m_points.count >= m_points.capacity) {
-    if (!m_points.Add({lon, lat})) return;
-  } else {
-    m_points.elements[m_points.count++] = {lon, lat};
-  }
+  if (m_points.count >= kMaxPointsPerAirspace || m_filePoints + m_points.count >= kMaxPointsPerFile)
+    m_pointRefused = true;
+  else
+    AppendPoint({lon, lat});
+}
+
+// A line whose points would pass a cap adds none of them: an outline is never
+// cut in the middle of a circle or arc.
+void COpenAirParser::RefuseCutLine() {
+  if (!m_pointRefused) return;
+  m_points.count = m_lineFirstPoint;
+  Error();
 }
 
 void COpenAirParser::AddPendingPoint() {
@@ -136,7 +158,7 @@ void COpenAirParser::AddArc(double radius, double start, double end) {
   if (!(sweep <= geo::kTwoPi)) sweep = WrapModulo(sweep, geo::kTwoPi);
   if (!std::isfinite(sweep)) return;
   const double sign = m_direction ? 1.0 : -1.0;
-  for (double r = 0.0; r <= sweep + kStep; r += kStep) {
+  for (double r = 0.0; r <= sweep + kStep && !m_pointRefused; r += kStep) {
     double lon, lat;
     if (Destination(lon, lat, m_centreLon, m_centreLat, radius, start + sign * std::fmin(r, sweep)))
       AddPoint(lon, lat);
@@ -180,7 +202,7 @@ void COpenAirParser::ParseDRecord() {
       double nm;
       if (!m_hasCentre || !ParsePlainNumber(argument, nm)) return Error();
       const double radius = nm * kNauticalMile;
-      for (double b = 0.0; b <= kCircleEnd; b += kStep) {
+      for (double b = 0.0; b <= kCircleEnd && !m_pointRefused; b += kStep) {
         double lon, lat;
         if (Destination(lon, lat, m_centreLon, m_centreLat, radius, b)) AddPoint(lon, lat);
       }
@@ -269,7 +291,9 @@ void COpenAirParser::FinishItem() {
     // Every outline is closed: the first point again unless the last one is it.
     const CGeoPoint first = m_points.elements[0];
     const CGeoPoint last = m_points.elements[m_points.count - 1];
-    if (m_points.count > 1 && (first.x != last.x || first.y != last.y)) AddPoint(first.x, first.y);
+    // The closing point is the outline's own: it may pass the caps by one.
+    if (m_points.count > 1 && (first.x != last.x || first.y != last.y)) AppendPoint(first);
+    m_filePoints += m_points.count;
     m_item->SetPoints(m_points.elements, m_points.count, m_store);
     m_item->ApplyDefaultClass();
     const bool notam = m_item->type == kTypeNotam;

@@ -6,7 +6,8 @@
 //
 // A line that cannot be used (a record letter alone, a coordinate or number
 // that does not parse, an arc without centre) is reported by its number and
-// skipped; the rest of the file still loads.
+// skipped; the rest of the file still loads. So is a line whose points would
+// pass the caps below: a file of nothing but circles cannot fill the memory.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class CPointStore;
 
 class COpenAirParser {
  public:
+  // Far above the outlines of real files (a few thousand points at most).
+  static constexpr int kMaxPointsPerAirspace = 50000;
+  static constexpr int kMaxPointsPerFile = 2000000;
+
   COpenAirParser(CAirspaceContainer* database, int fileIndex, bool loadAirspace, bool loadNotams);
   ~COpenAirParser();
   COpenAirParser(const COpenAirParser&) = delete;
@@ -37,7 +42,9 @@ class COpenAirParser {
   void ParseVRecord();
   void StartItem(int type, int airspaceClass);
   void AddPendingPoint();
+  void AppendPoint(const CGeoPoint& point);
   void AddPoint(double lon, double lat);
+  void RefuseCutLine();
   void AddArc(double radius, double startBearing, double endBearing);
   bool SetPending(std::wstring_view text);
   bool HasPending() const { return m_pendingLat >= -10.0; }
@@ -65,4 +72,7 @@ class COpenAirParser {
   CGeoPointArray m_points;
   CPointStore* m_store;  // the outlines of this file's items
   std::vector<int> m_errorLines;
+  int m_filePoints = 0;      // in the outlines finished so far
+  int m_lineFirstPoint = 0;  // the outline's size before the current line
+  bool m_pointRefused = false;
 };

@@ -12,6 +12,8 @@
 #include "core/io/StrmUtil.h"
 #include "core/lists/KeyValueList.h"
 #include "core/locale/Localization.h"
+#include "core/text/CheckedInt.h"
+#include "core/text/FormatText.h"
 #include "core/text/NumberText.h"
 #include "core/text/Utf8.h"
 
@@ -27,12 +29,6 @@ std::wstring Tr(int id, const wchar_t* english) {
   return out;
 }
 
-std::wstring Printf(const wchar_t* format, int value) {
-  wchar_t buffer[32];
-  std::swprintf(buffer, 32, format, value);
-  return buffer;
-}
-
 std::wstring FormatAltitudeValue(double metres, bool withUnit) {
   std::wstring out;
   ActiveUnits().FormatAltitude(out, L"%.0f", metres, withUnit);
@@ -44,24 +40,28 @@ std::wstring FormatAltitudeValue(double metres, bool withUnit) {
 void FormatLimit(std::wstring& main, std::wstring& altitude, int limitRef, double metres) {
   main = L"---";
   altitude = L"---";
-  const int feet = static_cast<int>(RoundHalfAway(metres * kFeetPerMetre));
+  // A limit whose feet no int holds has no text but the unknown one.
+  int feet = 0;
+  const bool ground = metres < 10.0;
+  const bool known = ToIntChecked(RoundHalfAway(metres * kFeetPerMetre), feet);
   switch (limitRef) {
     case kRefAgl:
-      main = metres < 10.0 ? Tr(45246, L"Ground") : Printf(L"%dAGL", feet);
+      if (ground) main = Tr(45246, L"Ground");
+      else if (known) main = FormattedText(L"%dAGL", feet);
       break;
     case kRefMsl:
-      if (metres < 10.0) {
+      if (ground) {
         main = Tr(45246, L"Ground");
-      } else {
-        main = Printf(L"%dMSL", feet);
+      } else if (known) {
+        main = FormattedText(L"%dMSL", feet);
         altitude = FormatAltitudeValue(metres, true);
       }
       break;
     case kRefStd:
-      if (metres < 10.0) {
+      if (ground) {
         main = Tr(45246, L"Ground");
-      } else {
-        main = Printf(L"FL%d", static_cast<int>((feet + 25.0) / 50.0) * 50 / 100);
+      } else if (known) {
+        main = FormattedText(L"FL%lld", static_cast<long long>((feet + 25.0) / 50.0) * 50 / 100);
         const double qnh = AirspaceSettings().GetQnhCorrection();
         // Without a known correction there is no altitude to show.
         if (IsDefined(qnh)) altitude = FormatAltitudeValue(metres + qnh, true);
@@ -129,16 +129,20 @@ std::wstring FormatVerticalDistance(double metres, bool withUnit) {
 
 int GuessAltitudeUnit(double metres, int& wholeMetres, int& feet) {
   const double f = metres * kFeetPerMetre;
-  const int steps = static_cast<int>((f + 25.0) / 50.0);
-  const int feetDeviation = static_cast<int>(f) - 50 * steps;
-  const int m = static_cast<int>(metres);
+  int m, wholeFeet, steps, stepFeet;
+  if (!ToIntChecked(metres, m) || !ToIntChecked(f, wholeFeet) || !ToIntChecked((f + 25.0) / 50.0, steps) ||
+      !ToIntChecked(50.0 * steps, stepFeet)) {
+    wholeMetres = feet = kNoValueInt;
+    return 0;
+  }
+  const int feetDeviation = wholeFeet - stepFeet;
   const int metreDeviation = m - 50 * (m / 50);
   if (std::abs(metreDeviation) < std::abs(feetDeviation)) {
     wholeMetres = m;
-    feet = 50 * steps;
+    feet = stepFeet;
     return 0;
   }
-  wholeMetres = feet = 50 * steps;
+  wholeMetres = feet = stepFeet;
   return 1;
 }
 

@@ -13,7 +13,8 @@ std::wstring GetAirspaceClassText(int airspaceClass);
 // bearing -16384 leaves it out; 0 m reads "Inside".
 std::wstring FormatHorizontalDistance(double metres, double bearing);
 std::wstring FormatVerticalDistance(double metres, bool withUnit);
-// 0 when the value looks entered in metres, 1 in feet.
+// 0 when the value looks entered in metres, 1 in feet; 0 and both
+// kNoValueInt for a value no int holds in metres or feet.
 int GuessAltitudeUnit(double metres, int& wholeMetres, int& feet);
 // The "name" and "version" of a binary airspace file's header text.
 void ReadAirspaceFileInfo(const std::wstring& path, std::wstring& name, std::wstring& version);

@@ -32,10 +32,13 @@ void ReadUserAirspaces(CItfContainer& container, const char* bytes, size_t lengt
   CConverterBase converter;
   if (!reader.OpenBuffer(bytes, length)) return;
   std::wstring line;
+  int number = 0;
   while (reader.ReadLine(converter, line)) {
+    ++number;
     if (line.empty() || line[0] == L'#') continue;
     auto* record = new CUserAirspaceRecord();
-    record->FromText(line.substr(1));
+    if (!record->FromText(line.substr(1)))
+      LogWrite(L"Airspace: a value of line " + std::to_wstring(number) + L" of the user changes is out of range");
     container.Add(record);
     record->Unlock(ITF_LOCK_EXCLUSIVE);
     record->Release();

@@ -1,11 +1,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 
 #include "airspace/item/AirspaceItem.h"
 #include "airspace/user/UserAirspaces.h"
 #include "core/lists/StrList.h"
+#include "core/text/CheckedInt.h"
 #include "core/text/ConverterBase.h"
+#include "core/text/FormatText.h"
 
 using namespace airspace;
 
@@ -21,6 +24,17 @@ bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
   return true;
 }
 
+// The reader trims unquoted fields and cuts them at commas and control
+// characters: a name or station with any of these, a quote, or a blank at an
+// end is quoted, so that it still matches its airspace when read back.
+bool NeedsQuotes(const std::wstring& text) {
+  if (!text.empty() && (std::iswspace(static_cast<wint_t>(text.front())) || std::iswspace(static_cast<wint_t>(text.back()))))
+    return true;
+  for (wchar_t c : text)
+    if (static_cast<uint32_t>(c) < 32 || c == L'"' || c == L',') return true;
+  return false;
+}
+
 // Numbers in the one form every locale reads back.
 std::wstring Number(double value) {
   char buffer[64];
@@ -32,9 +46,7 @@ std::wstring Number(int value) { return std::to_wstring(value); }
 
 std::wstring Frequency(int32_t kHz) {
   if (kHz == kNoValueInt) return L"---";
-  wchar_t buffer[32];
-  std::swprintf(buffer, 32, L"%d.%03d", kHz / 1000, kHz % 1000);
-  return buffer;
+  return FormattedText(L"%d.%03d", kHz / 1000, kHz % 1000);
 }
 
 int ParseIntField(const std::wstring& text) {
@@ -48,24 +60,38 @@ int ParseIntField(const std::wstring& text) {
   return r.ec == std::errc() ? value : 0;
 }
 
-float ParseFloatField(const std::wstring& text) {
-  if (text.empty()) return 0.0f;
-  if (text.find_first_not_of(L'-') == std::wstring::npos) return -16384.0f;
+// Limits become whole metres in an int; a number beyond that is refused
+// (false) and read as 0, as an unreadable one.
+bool ParseFloatField(const std::wstring& text, float& out) {
+  out = 0.0f;
+  if (text.empty()) return true;
+  if (text.find_first_not_of(L'-') == std::wstring::npos) {
+    out = -16384.0f;
+    return true;
+  }
   std::string narrow;
   for (wchar_t c : text) narrow += c == L',' ? '.' : static_cast<char>(c);
   double value = 0;
   const auto r = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-  return r.ec == std::errc() ? static_cast<float>(value) : 0.0f;
+  if (r.ec != std::errc()) return true;
+  int whole;
+  if (!ToIntChecked(std::round(value), whole)) return false;
+  out = static_cast<float>(value);
+  return true;
 }
 
-int32_t ParseFrequencyField(const std::wstring& text) {
-  if (text.rfind(L"---", 0) == 0 || text.rfind(L"N/A", 0) == 0) return kNoValueInt;
+// kHz; a number no kHz int holds ("1e9", "nan", "inf") is refused (false).
+bool ParseFrequencyField(const std::wstring& text, int32_t& out) {
+  out = kNoValueInt;
+  if (text.rfind(L"---", 0) == 0 || text.rfind(L"N/A", 0) == 0) return true;
   std::string narrow(text.begin(), text.end());
   double mhz = 0;
   const auto r = std::from_chars(narrow.data(), narrow.data() + narrow.size(), mhz);
-  if (r.ec != std::errc()) return kNoValueInt;
-  const auto kHz = static_cast<int32_t>(mhz * 1000 + 0.5);
-  return kHz < kFrequencyMin || kHz > kFrequencyMax ? kNoValueInt : kHz;
+  if (r.ec != std::errc()) return true;
+  int32_t kHz;
+  if (!ToIntChecked(mhz * 1000 + 0.5, kHz)) return false;
+  if (kHz >= kFrequencyMin && kHz <= kFrequencyMax) out = kHz;
+  return true;
 }
 
 }  // namespace
@@ -92,17 +118,19 @@ bool CUserAirspaceRecord::Matches(const CAirspaceItem& item) const {
 }
 
 std::wstring CUserAirspaceRecord::ToText() const {
-  CStrList fields(true, kDupAccept, L'"', L',', true);
+  std::wstring line;
   for (const std::wstring& f :
        {name, Number(1), Number(sourceType), Number(sourceClass), Number(sourceLowerRef), Number(sourceLower),
         Number(sourceUpperRef), Number(sourceUpper), Number(type), Number(airspaceClass), Number(lowerRef),
         Number(static_cast<double>(lower)), Number(upperRef), Number(static_cast<double>(upper)),
-        Number(warningPause), Frequency(sourceFrequency), Frequency(frequency), sourceStationName, stationName})
-    fields.Add(f);
-  return fields.GetDelimitedText(true);
+        Number(warningPause), Frequency(sourceFrequency), Frequency(frequency), sourceStationName, stationName}) {
+    if (!line.empty()) line += L',';
+    line += NeedsQuotes(f) ? QuoteText(f, L'"') : f;
+  }
+  return line;
 }
 
-void CUserAirspaceRecord::FromText(const std::wstring& text) {
+bool CUserAirspaceRecord::FromText(const std::wstring& text) {
   CStrList fields(true, kDupAccept, L'"', L',', true);
   fields.SetDelimitedText(text, true);
   auto field = [&fields](int i) { return fields.GetAtOrEmpty(i); };
@@ -116,13 +144,14 @@ void CUserAirspaceRecord::FromText(const std::wstring& text) {
   type = ParseIntField(field(8));
   airspaceClass = ParseIntField(field(9));
   lowerRef = ParseIntField(field(10));
-  lower = ParseFloatField(field(11));
+  bool ok = ParseFloatField(field(11), lower);
   upperRef = ParseIntField(field(12));
-  upper = ParseFloatField(field(13));
+  ok = ParseFloatField(field(13), upper) && ok;
   warningPause = ParseIntField(field(14));
-  sourceFrequency = ParseFrequencyField(field(15));
-  frequency = ParseFrequencyField(field(16));
+  ok = ParseFrequencyField(field(15), sourceFrequency) && ok;
+  ok = ParseFrequencyField(field(16), frequency) && ok;
   sourceStationName = field(17);
   stationName = field(18);
   static_assert(kFields == 19);
+  return ok;
 }

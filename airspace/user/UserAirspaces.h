@@ -4,7 +4,7 @@
 // the next load by name and by the values the airspace had in its file.
 //
 // A record line holds 19 comma-separated fields; every text field is quoted
-// when it holds a comma or a quote, numbers are written and read the same in
+// when it holds a comma or a quote or begins or ends with a blank, numbers are written and read the same in
 // every locale, and the file is replaced as a whole (temp file, rename).
 #include <cstdint>
 #include <string>
@@ -22,8 +22,10 @@ class CUserAirspaceRecord : public CItfBase, public CPoolObject<CUserAirspaceRec
   void ApplyTo(CAirspaceItem& item) const;
   bool Matches(const CAirspaceItem& item) const;
   std::wstring ToText() const;
-  // A line that does not parse leaves the defaults, which match no item.
-  void FromText(const std::wstring& text);
+  // A line that does not parse leaves the defaults, which match no item. False
+  // when a number was refused (beyond what its field holds): that field reads
+  // as unknown.
+  bool FromText(const std::wstring& text);
 
   std::wstring name;
   int sourceType = 0;

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "core/settings/ProfileArchive.h"
+#include "core/text/FormatText.h"
 
 CMapSym::CMapSym(const std::wstring& itemName, int32_t itemId) : name(itemName), id(itemId) { Unlock(ITF_LOCK_EXCLUSIVE); }
 
@@ -76,9 +77,7 @@ bool CMapSym::HasAnchorOffsets() const {
 }
 
 std::wstring CMapSym::GetEntryName() const {
-  wchar_t text[32];
-  std::swprintf(text, 32, L"MapSym%03d", id);
-  return text;
+  return FormattedText(L"MapSym%03d", id);
 }
 
 void CMapSym::ReadXml(CProfileArchive* archive, const wchar_t* section) {

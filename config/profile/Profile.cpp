@@ -8,6 +8,7 @@
 #include "config/settings/Settings.h"
 #include "core/settings/XmlProfileArchive.h"
 #include "core/text/Version.h"
+#include "core/text/FormatText.h"
 
 namespace {
 
@@ -101,9 +102,7 @@ void CSettings::DeleteProfileSections() {
                                                  L"Task", L"Points", L"Airspace", L"Notam",    L"Symbols"};
   for (int page = 1; page <= kPageCount; ++page) {
     for (const wchar_t* base : kPageSections) {
-      wchar_t name[32];
-      std::swprintf(name, 32, L"%ls%d", base, page);
-      archive->DeleteEntry(name, nullptr);
+      archive->DeleteEntry(FormattedText(L"%ls%d", base, page).c_str(), nullptr);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "config/profile/ProfileIo.h"
 #include "config/profile/ProfileSections.h"
 #include "core/settings/ProfileArchive.h"
+#include "core/text/FormatText.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ constexpr FontKey kFontKeys[] = {
 };
 
 std::wstring Numbered(const wchar_t* base, int n) {
-  wchar_t key[40];
-  std::swprintf(key, 40, L"%ls%d", base, n);
-  return key;
+  return FormattedText(L"%ls%d", base, n);
 }
 
 void ExchangeView(CProfileIo& io, CMapPage& page, const std::wstring& suffix) {

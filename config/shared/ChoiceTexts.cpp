@@ -8,6 +8,7 @@
 #include "core/screen/ComboTableRow.h"
 #include "core/text/DayNumber.h"
 #include "core/thread/TickCount.h"
+#include "core/text/FormatText.h"
 #include "platform/sync.h"
 
 const ComboTableRow g_transparencyTable[] = {
@@ -48,8 +49,7 @@ std::wstring FindUtcOffsetChoice(const ComboTableRow* table, double offsetDays) 
     double ms = std::round(offsetDays * 86400000.0);
     ms += ms < 0 ? -10 : 10;
     const int hours = static_cast<int>(ms / 3600000.0);
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%d", hours);
+    const std::wstring text = FormattedText(L"%d", hours);
     for (int32_t i = 0; table[i].id >= 0; ++i) {
       if (table[i].text && std::wstring(table[i].text) == text) return table[i].text;
     }
@@ -69,9 +69,7 @@ std::wstring FormatFileFilter(int32_t textId, const std::wstring& typeName, bool
   // The formats are written with the handheld's "%s" for wide texts.
   std::wstring wide = format ? format : L"";
   for (size_t at = wide.find(L"%s"); at != std::wstring::npos; at = wide.find(L"%s", at + 3)) wide.insert(at + 1, L"l");
-  wchar_t text[512];
-  if (std::swprintf(text, 512, wide.c_str(), type.c_str(), allFiles ? all.c_str() : L"") < 0) return std::wstring();
-  return text;
+  return FormattedText(wide.c_str(), type.c_str(), allFiles ? all.c_str() : L"");
 }
 
 bool CheckUpdateDue(UpdateStamp& stamp) { return CheckUpdateDueAt(stamp, NowLocal(), plat::GetTickCount()); }

@@ -7,6 +7,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
+#include "core/text/FormatText.h"
 #include "platform/win/control_messages.h"
 #include "platform/win/message_queue.h"
 
@@ -53,15 +54,10 @@ const CUnitQuantity* DistanceUnit() { return g_activeUnits ? &g_activeUnits->Qua
 std::wstring RowText(double value) {
   const CUnitQuantity* unit = DistanceUnit();
   const std::wstring name = unit ? unit->unitName : L"km";
-  wchar_t text[30];
-  if (value < 1) {
-    std::swprintf(text, 30, L"%0.1f%ls", value, name.c_str());
-  } else if (value < 1000) {
-    std::swprintf(text, 30, L"%d%ls", static_cast<int>(value), name.c_str());
-  } else {
-    std::swprintf(text, 30, L"%d %ls", static_cast<int>(value), name.c_str());
-  }
-  return text;
+  // The rows are the built-in tables' own values, all far inside an int.
+  if (value < 1) return FormattedText(L"%0.1f%ls", value, name.c_str());
+  if (value < 1000) return FormattedText(L"%d%ls", static_cast<int>(value), name.c_str());
+  return FormattedText(L"%d %ls", static_cast<int>(value), name.c_str());
 }
 
 bool IsGenerated(const ZoomScaleRow& row) { return row.textId == 0 && row.value >= 0; }

@@ -1,4 +1,5 @@
 #include "core/geo/Geodesy.h"
+#include "core/text/FormatText.h"
 #include "core/text/NumberText.h"
 #include "core/geo/UnitConverter.h"
 
@@ -29,13 +30,11 @@ std::wstring& FormatDdmm(std::wstring& out, double radians, bool decimalPoint, b
   if (radians == kUnknown) return out = g_strNotAvailable;
   const long long t =
       WholeUnits(std::trunc(std::fabs(RoundHalfAway(radians * kMilliMinutesPerRadian))));
-  wchar_t buf[64];
-  int n = std::swprintf(buf, 64, latitude ? L"%02lld" : L"%03lld", t / 60000);
+  out = FormattedText(latitude ? L"%02lld" : L"%03lld", t / 60000);
   if (decimalPoint)
-    n += std::swprintf(buf + n, 64 - n, L"%06.3f", static_cast<double>(t % 60000) / 1000.0);
+    out += FormattedText(L"%06.3f", static_cast<double>(t % 60000) / 1000.0);
   else
-    n += std::swprintf(buf + n, 64 - n, L"%05.0f", static_cast<double>(t % 60000));
-  out.assign(buf, n);
+    out += FormattedText(L"%05.0f", static_cast<double>(t % 60000));
   if (comma) out += L',';
   if (radians < 0.0)
     out += latitude ? L'S' : L'W';
@@ -56,28 +55,23 @@ std::wstring& CUnitConverter::FormatCoordinate(std::wstring& out, double radians
     hemisphere = latitude ? L'S' : L'W';
     deg = -deg;
   }
-  wchar_t buf[64];
   switch (style) {
     case 0: {
       const long long t = WholeUnits(RoundHalfAway(deg * 3600.0));
-      std::swprintf(buf, 64, latitude ? L"%lc%02lld\u00b0%02lld'%02lld\"" : L"%lc%03lld\u00b0%02lld'%02lld\"",
-                    hemisphere, t / 3600, (t % 3600) / 60, t % 60);
-      break;
+      return out = FormattedText(latitude ? L"%lc%02lld\u00b0%02lld'%02lld\"" : L"%lc%03lld\u00b0%02lld'%02lld\"",
+                                 hemisphere, t / 3600, (t % 3600) / 60, t % 60);
     }
     case 1: {
       const long long t = WholeUnits(RoundHalfAway(deg * 60000.0));
-      std::swprintf(buf, 64, latitude ? L"%lc%02lld\u00b0%06.3f'" : L"%lc%03lld\u00b0%06.3f'",
-                    hemisphere, t / 60000, static_cast<double>(t % 60000) / 1000.0);
-      break;
+      return out = FormattedText(latitude ? L"%lc%02lld\u00b0%06.3f'" : L"%lc%03lld\u00b0%06.3f'", hemisphere,
+                                 t / 60000, static_cast<double>(t % 60000) / 1000.0);
     }
     default: {
+      // Not clamped: a damaged value far off the globe prints whole.
       const double t = std::trunc(RoundHalfAway(deg * 10000.0));
-      std::swprintf(buf, 64, latitude ? L"%lc%07.4f\u00b0" : L"%lc%08.4f\u00b0", hemisphere,
-                    t / 10000.0);
-      break;
+      return out = FormattedText(latitude ? L"%lc%07.4f\u00b0" : L"%lc%08.4f\u00b0", hemisphere, t / 10000.0);
     }
   }
-  return out = buf;
 }
 
 std::wstring& CUnitConverter::FormatLongitude(std::wstring& out, double radians) {

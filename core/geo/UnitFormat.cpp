@@ -1,4 +1,5 @@
 #include "core/geo/Geodesy.h"
+#include "core/text/FormatText.h"
 #include "core/text/NumberText.h"
 #include "core/geo/UnitConverter.h"
 #include "core/geo/UnitTexts.h"
@@ -11,10 +12,10 @@ namespace {
 constexpr double kUnknown = geo::kNoValue;
 constexpr wchar_t kDash3[] = L"---";
 
+// The whole number however long (1e300 m has 301 digits); a format that fails
+// gives the unknown value's text, never an empty number before its unit.
 std::wstring& Printf(std::wstring& out, const wchar_t* format, double value) {
-  wchar_t buf[128];
-  const int n = std::swprintf(buf, 128, format, value);
-  out.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  if (!FormatText(out, format, value)) out = kDash3;
   return out;
 }
 
@@ -258,16 +259,13 @@ std::wstring& CUnitConverter::FormatHoursMinutes(std::wstring& out, double value
   const double v = value / divisor;
   const long long seconds = std::llround((v - std::trunc(v)) * 86400.0);
   const int minutes = static_cast<int>((seconds + 29) / 60);
-  wchar_t buf[32];
-  std::swprintf(buf, 32, L"%02d:%02d", minutes / 60, minutes % 60);
-  return out = buf;
+  if (!FormatText(out, L"%02d:%02d", minutes / 60, minutes % 60)) out = kDash3;
+  return out;
 }
 
 std::wstring& FormatFrequency(std::wstring& out, int32_t kHz) {
-  if (kHz == kUnknown) return out = kDash3;
-  wchar_t buf[32];
-  std::swprintf(buf, 32, L"%d.%03.3d", kHz / 1000, kHz % 1000);
-  return out = buf;
+  if (kHz == kUnknown || !FormatText(out, L"%d.%03.3d", kHz / 1000, kHz % 1000)) out = kDash3;
+  return out;
 }
 
 std::wstring GetXcDistanceUnit(std::wstring_view unitName, double& factor) {

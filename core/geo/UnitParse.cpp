@@ -1,3 +1,4 @@
+#include "core/text/CheckedInt.h"
 #include "core/geo/Geodesy.h"
 #include "core/text/NumberText.h"
 #include "core/geo/UnitConverter.h"
@@ -32,11 +33,9 @@ double OrFallback(double fallback, Parse parse) {
 
 // Whole seconds into 32 bits; beyond that the text is bad.
 int32_t ToSeconds(double seconds, bool* error) {
-  if (!(seconds >= INT_MIN && seconds <= INT_MAX)) {
-    if (error) *error = true;
-    return 0;
-  }
-  return static_cast<int32_t>(seconds);
+  int32_t whole = 0;
+  if (!ToIntChecked(seconds, whole) && error) *error = true;
+  return whole;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "core/geo/Utm.h"
 
 #include "core/geo/Geodesy.h"
+#include "core/text/FormatText.h"
 
 #include <array>
 #include <cmath>
@@ -142,9 +143,7 @@ void LatLonToUtm(double lon, double lat, double& northing, double& easting, std:
   const double latDeg = SnapToWholeDegree(FoldDegrees(lat * kRadToDeg, -90.0));
   const int zoneNumber = ZoneOf(lonDeg, latDeg);
 
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%d%c", zoneNumber, UtmBandLetter(latDeg));
-  zone = text;
+  zone = FormattedText(L"%d%lc", zoneNumber, static_cast<wint_t>(UtmBandLetter(latDeg)));
 
   const double dlon = NormalizeAngleSigned(lambda - CentralMeridian(zoneNumber));
   const double tauPrime = ConformalTan(std::tan(phi));

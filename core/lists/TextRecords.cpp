@@ -4,15 +4,12 @@
 #include <cstdio>
 
 #include "platform/device_id.h"
+#include "core/text/FormatText.h"
 
 void FormatHexDump(std::wstring& out, const uint8_t* bytes, int count) {
   out.clear();
   if (count <= 0 || !bytes) return;
-  wchar_t hex[4];
-  for (int i = 0; i < count; ++i) {
-    swprintf(hex, 4, L"%02X ", bytes[i]);
-    out += hex;
-  }
+  for (int i = 0; i < count; ++i) out += FormattedText(L"%02X ", static_cast<unsigned>(bytes[i]));
   out += L'(';
   for (int i = 0; i < count; ++i) out += (bytes[i] >= ' ' && bytes[i] <= '~') ? static_cast<wchar_t>(bytes[i]) : L'-';
   out += L')';

@@ -1,14 +1,14 @@
 #include <cstdio>
 
 #include "core/text/ConverterBase.h"
+#include "core/text/FormatText.h"
 
 const char* CConverterBase::BuildNmeaSentence(bool addDollar, const wchar_t* body, int* length) {
   ToMultiByte(body);
   const std::string& bytes = m_first;
   uint8_t sum = 0;
   for (size_t i = addDollar ? 0 : 1; i < bytes.size(); ++i) sum ^= static_cast<uint8_t>(bytes[i]);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  const std::string tail = FormattedText("*%02X\r\n", sum);
   m_second.clear();
   if (addDollar) m_second += '$';
   m_second += bytes;

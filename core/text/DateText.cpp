@@ -7,16 +7,15 @@
 #include "core/text/DateFormatRow.h"
 #include "core/text/DayNumber.h"
 #include "core/text/NumberText.h"
+#include "core/text/FormatText.h"
 
 namespace {
 
 void Print(std::wstring& out, const wchar_t* format, ...) {
-  wchar_t text[128];
   va_list args;
   va_start(args, format);
-  const int n = std::vswprintf(text, std::size(text), format, args);
+  FormatTextV(out, format, args);
   va_end(args);
-  out.assign(text, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 struct TimeParts {

@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/sync.h"
+#include "core/text/FormatText.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ std::wstring GetLogFilePath() {
 void LogWrite(const std::wstring& text) {
   std::lock_guard lock(g_mutex);
   if (g_logPath.empty()) return;
-  char prefix[16];
-  snprintf(prefix, sizeof prefix, "%08u: ", plat::GetTickCount() % 100000000u);
-  std::string line = prefix;
+  std::string line = FormattedText("%08u: ", plat::GetTickCount() % 100000000u);
   for (wchar_t c : text) line += static_cast<uint32_t>(c) < 256 ? static_cast<char>(c) : '?';
   line += "\r\n";
   plat::File file;

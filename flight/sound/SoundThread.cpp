@@ -7,6 +7,7 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/sound/SoundFiles.h"
 #include "flight/sound/WaveOut.h"
+#include "input/device/DeviceManager.h"
 #include "platform/sync.h"
 
 CSoundThread::CSoundThread(std::unique_ptr<CWaveOut> output)
@@ -66,6 +67,8 @@ void CSoundThread::PlayPendingFiles() {
       guard.unlock();
       if (m_output) m_output->Drain();
       if (!file.empty() && m_output) m_output->PlayFile(file);
+      // The instrument plays it too, when it can.
+      if (CDeviceManager* devices = GetDeviceManager()) devices->PlaySound(id);
       guard.lock();
     }
     if (!IsRunning()) return;

@@ -6,6 +6,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/io/PathText.h"
 #include "core/locale/Localization.h"
+#include "core/text/FormatText.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/stats/FltStat.h"
@@ -70,8 +71,7 @@ void CIgcLoggerHost::PostCountdown(int remaining, bool withSound) {
   std::wstring title, format;
   Translate(title, 46033, L"Flight will finish");
   Translate(format, 46034, L"in %02d:%02d");
-  wchar_t body[64];
-  swprintf(body, 64, format.c_str(), remaining / 60, remaining % 60);
+  const std::wstring body = FormattedText(format.c_str(), remaining / 60, remaining % 60);
   auto* message = new CNotifyMsg(kCountdownKind, notify::kInformation, 2000, title, body);
   if (!message) return;
   if (withSound && queue->GetTopKind() != kCountdownKind) message->AddSound(kCountdownSound);

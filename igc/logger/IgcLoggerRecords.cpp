@@ -3,12 +3,14 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
+#include <climits>
 #include <vector>
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
+#include "core/text/CheckedInt.h"
 #include "core/text/DayNumber.h"
+#include "core/text/FormatText.h"
 #include "igc/DateTimeStamp.h"
 #include "igc/FlightStats.h"
 #include "igc/logger/IgcLogger.h"
@@ -35,15 +37,22 @@ bool CarriesHeading(const CGpsFix& f) { return !(f.flags & fix::kNoHeading) && H
 bool CarriesTrack(const CGpsFix& f) { return !(f.flags & fix::kNoTrack) && Has(f.track); }
 bool CarriesClimb(const CGpsFix& f) { return !(f.flags & fix::kNoVario) && Has(f.vario); }
 
+// The whole part of an instrument's value; 0 for one no int holds (the
+// fields are cut to their width anyway).
+int Whole(double value) {
+  int whole = 0;
+  return ToIntChecked(value, whole) ? whole : 0;
+}
+
 // Whole degrees 0..359 of an angle in radians (-10.3 deg gives 350).
-int WholeDegrees(double radians) { return (720 + int(std::trunc(radians * kRadToDeg))) % 360; }
-int Speed100(double metresPerSecond) { return std::max(0, int(std::trunc(metresPerSecond * 360.0))); }
+int WholeDegrees(double radians) { return (720 + Whole(std::fmod(radians * kRadToDeg, 360.0))) % 360; }
+int Speed100(double metresPerSecond) { return std::max(0, Whole(metresPerSecond * 360.0)); }
 
 std::wstring Format(const wchar_t* format, ...) {
-  wchar_t text[256];
+  std::wstring text;
   va_list args;
   va_start(args, format);
-  vswprintf(text, 256, format, args);
+  FormatTextV(text, format, args);
   va_end(args);
   return text;
 }
@@ -114,12 +123,12 @@ std::wstring CIgcLogger::ExtensionRecord() const {
 }
 
 std::wstring CIgcLogger::FormatExtensions(const CGpsFix& fix) {
-  if (Has(fix.hdop)) m_fxa = fix.hdop > 0 ? int(fix.hdop * 8) : 0;
+  if (Has(fix.hdop)) m_fxa = fix.hdop > 0 ? Whole(fix.hdop * 8) : 0;
   if (CarriesAirspeed(fix)) m_tas = Speed100(fix.airspeed);
   if (CarriesGroundSpeed(fix)) m_gsp = Speed100(fix.groundSpeed);
   if (CarriesHeading(fix)) m_hdt = WholeDegrees(fix.heading);
   if (CarriesTrack(fix)) m_trt = WholeDegrees(fix.track);
-  if (CarriesClimb(fix)) m_vat = int(std::trunc(fix.vario * 10));
+  if (CarriesClimb(fix)) m_vat = Whole(fix.vario * 10);
   std::wstring text = Format(L"%03d", m_fxa % 1000);
   if (m_extensions & kTas) text += Format(L"%05d", m_tas % 100000);
   if (m_extensions & kGsp) text += Format(L"%05d", m_gsp % 100000);
@@ -133,7 +142,8 @@ std::wstring CIgcLogger::FormatExtensions(const CGpsFix& fix) {
 // last B record again, a long one starts over from the new time.
 bool CIgcLogger::CheckClock(const CGpsFix& fix) {
   if (!(m_lastBTime > fix.time)) return true;
-  const int jump = int((m_lastBTime - fix.time) * 86400.0);
+  int jump = INT_MAX;  // a jump no int holds is a long one
+  ToIntChecked((m_lastBTime - fix.time) * 86400.0, jump);
   if (!m_clockJumpReported) WriteOwnRecord(Format(L"CLOCKJUMP:CJLEN=%d", jump));
   m_clockJumpReported = true;
   if (jump <= 300) return false;
@@ -157,9 +167,9 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
     valid = false;
   }
   if (!(fix.flags & fix::kNoPressureAltitude) && Has(fix.pressureAltitude))
-    m_pressureAltitude = int(std::trunc(fix.pressureAltitude));
+    m_pressureAltitude = Whole(fix.pressureAltitude);
   if (Has(fix.gpsAltitude))
-    m_gnssAltitude = int(std::trunc(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0)));
+    m_gnssAltitude = Whole(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0));
   if (!fix.Is3D() && fix.quality != fix::kOk) m_gnssAltitude = 0;
   const std::wstring hhmmss = TimeText(fix.time);
   WriteEventRecord(fix, hhmmss);
@@ -231,9 +241,9 @@ void CIgcLogger::LogWind(int method, double direction, double speed, double alti
   if (band == m_lastWindBandDirection && bandSpeed100 == m_lastWindBandSpeed) return;
   m_lastWindBandDirection = band;
   m_lastWindBandSpeed = bandSpeed100;
-  const int weight100 = !Has(weight) || weight < 0 ? 999 : int(std::trunc(weight * 100));
+  const int weight100 = !Has(weight) || weight < 0 ? 999 : Whole(weight * 100);
   WriteRecord(Format(L"LMQV::W:%01d%03d%05d%05d%03d%03d%05d", method % 10, WholeDegrees(direction) % 1000,
-                     Speed100(speed) % 100000, int(std::trunc(altitude)) % 100000, weight100 % 1000, band % 1000,
+                     Speed100(speed) % 100000, Whole(altitude) % 100000, weight100 % 1000, band % 1000,
                      bandSpeed100 % 100000));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/text/FormatText.h"
 #include "igc/security/Rc5.h"
 
 namespace {
@@ -62,9 +63,7 @@ std::vector<std::string> MakeIgcSecurityLines(const uint8_t digest[kIgcDigestSiz
   Rc5EncryptBytes(keys, blocks, blocks, 8);
   std::vector<std::string> lines{"G00"};
   for (int w = 0; w < 16; ++w) {
-    char word[9];
-    std::snprintf(word, sizeof word, "%8.8X", LoadWord(blocks + 4 * w));
-    lines.back() += word;
+    lines.back() += FormattedText("%8.8X", LoadWord(blocks + 4 * w));
     if (lines.back().size() > 70 && w < 15) lines.emplace_back("G");
   }
   return lines;

@@ -1,5 +1,6 @@
 #include "input/nmea/NmeaSentence.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "input/InputSettings.h"
@@ -48,7 +49,7 @@ bool CNmeaSentence::CheckChecksum() const {
   if (m_length <= 3) return false;
   if (m_type == nmea::kPcaib || m_type == nmea::kPcaic) return true;
   uint16_t expected = 0;
-  if (m_checksumField < 0 || !GetHex(m_checksumField, expected)) return false;
+  if (m_checksumField < 0 || !nmea::ParseHex16(RawField(m_checksumField), expected)) return false;
   // Characters are widened with their sign, as the receiver's bytes always were.
   uint16_t sum = 0;
   for (int i = 1; i < m_length && m_text[i] != '*'; ++i)
@@ -56,8 +57,15 @@ bool CNmeaSentence::CheckChecksum() const {
   return sum == expected;
 }
 
+std::string_view CNmeaSentence::RawField(int index) const {
+  if (index < 0 || index >= m_fieldCount) return {};
+  const int start = m_fieldStart[index];
+  return {m_text + start, static_cast<size_t>(std::max(0, m_fieldStart[index + 1] - 1 - start))};
+}
+
 bool CNmeaSentence::GetField(int index, int& start, int& length) const {
-  if (index < 0 || index >= m_fieldCount) return false;
+  // The checksum is no data field: a handler reading past the last field gets nothing.
+  if (index < 0 || index >= m_fieldCount || (m_checksumField >= 0 && index >= m_checksumField)) return false;
   start = m_fieldStart[index];
   length = m_fieldStart[index + 1] - 1 - start;
   return length > 0;

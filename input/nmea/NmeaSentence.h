@@ -29,8 +29,8 @@ class CNmeaSentence {
   int GetChecksumField() const { return m_checksumField; }
   std::string_view GetSentenceText() const { return {m_text, static_cast<size_t>(m_length)}; }
 
-  // False for an index out of range; true with the field's place when the
-  // field is not empty.
+  // False for an index out of range (the checksum field included); true with
+  // the field's place when the field is not empty.
   bool GetField(int index, int& start, int& length) const;
   std::string_view GetFieldText(int index) const;
   // The field without control characters, at most maxLength characters
@@ -52,6 +52,8 @@ class CNmeaSentence {
   bool GetDateTime(int dateIndex, int timeIndex, double& days) const;
 
  private:
+  std::string_view RawField(int index) const;
+
   char m_text[kMaxLength + 1] = {};
   int32_t m_type = 0;
   int32_t m_length = 0;

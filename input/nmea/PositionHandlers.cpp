@@ -5,13 +5,17 @@
 #include "input/fix/StampedValues.h"
 #include "input/nmea/NmeaField.h"
 #include "input/nmea/NmeaSentence.h"
+#include "input/nmea/NmeaUnits.h"
+#include "input/nmea/SlotWriters.h"
 #include "input/nmea/SatelliteList.h"
 
 namespace {
-constexpr double kKnots = 0.5147724242;
-constexpr double kKmh = 0.2777777777;
-constexpr double kFeet = 0.3048;
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using nmea::HasUnit;
+using nmea::kDegToRad;
+using nmea::kKmh;
+using nmea::kKnots;
+using nmea::ReadLength;
+using nmea::WriteScaled;
 // 2019-01-01: receivers that lost 1024 weeks report dates before it.
 constexpr double kRolloverLimit = 43466.0;
 constexpr double kRolloverWeeks = 7168.0;
@@ -37,16 +41,6 @@ void WriteUndatedTime(CStampedValues& v, const CNmeaSentence& s, int timeField) 
   v.Set(slot::kTime, read ? TimeOnClockDay(timeOfDay, clock) : clock);
 }
 
-// A number with its unit letter: feet when the letter is 'F'.
-bool ReadLength(const CNmeaSentence& s, int field, double& metres) {
-  double value = 0.0;
-  if (!s.GetDouble(field, value)) return false;
-  wchar_t unit = 0;
-  s.GetChar(field + 1, unit);
-  metres = unit == L'F' ? value * kFeet : value;
-  return true;
-}
-
 void WriteChar(CStampedValues& v, const CNmeaSentence& s, int field, int slot) {
   wchar_t c = 0;
   s.GetChar(field, c);
@@ -58,15 +52,6 @@ void WriteCharIfOne(CStampedValues& v, const CNmeaSentence& s, int field, int sl
   if (s.GetChar(field, c)) v.SetChar(slot, c);
 }
 
-void WriteScaled(CStampedValues& v, const CNmeaSentence& s, int field, int slot, double factor) {
-  double value = 0.0;
-  if (s.GetDouble(field, value)) v.Set(slot, value * factor);
-}
-
-bool HasUnit(const CNmeaSentence& s, int field, wchar_t unit) {
-  wchar_t c = 0;
-  return s.GetChar(field, c) && c == unit;
-}
 }  // namespace
 
 double TimeOnClockDay(double timeOfDayDays, double clock) {

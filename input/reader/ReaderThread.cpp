@@ -6,6 +6,7 @@
 #include "core/thread/TickCount.h"
 #include "input/InputSettings.h"
 #include "input/clock/GpsClock.h"
+#include "input/instrument/InstrumentValues.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderServices.h"
 #include "input/source/NmeaSource.h"
@@ -259,6 +260,7 @@ void CReaderThread::Step() {
       if (haveFix) m_lastFixTick = plat::GetTickCount();
       if (haveFix && !(hold & reader::kHoldRequested)) {
         accepted = GetReaderServices().ProcessFix(m_currentFix, m_mode, m_previousFix);
+        GetInstrumentValues().ExpireStale(m_currentFix.flags);
         if (accepted && m_currentFix.quality > fix::kBad) SyncClockToFix(m_currentFix.time, m_lastFixTick);
       }
       if (hold & reader::kHoldRequested) m_hold.fetch_or(reader::kHoldAcknowledged);

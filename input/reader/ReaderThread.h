@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/thread/WorkerThread.h"
+#include "input/device/InstrumentOutput.h"
 #include "input/fix/GpsFix.h"
 #include "input/source/InputSource.h"
 
@@ -33,7 +34,7 @@ inline constexpr uint32_t kNoDataMs = 6000;
 inline constexpr int32_t kMaxQueuedOutput = 10240;
 }  // namespace reader
 
-class CReaderThread : public CWorkerThread, public CSourceOwner {
+class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrumentOutput {
  public:
   explicit CReaderThread(int32_t mode);
   ~CReaderThread() override;
@@ -69,7 +70,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner {
   CGpsFix GetCurrentFix();
 
   // Queued for the instruments; sent on the next pass. Any thread.
-  bool Write(const uint8_t* bytes, int length, bool viaLink = false, bool isSentence = false);
+  bool Write(const uint8_t* bytes, int length, bool viaLink = false, bool isSentence = false) override;
   void OnSourceOpened(CInputSource* source) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "input/device/DeviceManager.h"
 #include "input/nmea/NmeaSentence.h"
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/nmea/SentenceDispatch.h"
@@ -66,5 +67,6 @@ int ProcessNmeaLine(CInputSource& source, CNmeaSentence& sentence, const char* l
   if (!sentence.Set(bytes, length, secondPort) || !sentence.CheckChecksum()) return nmea::kLineDropped;
   if (FastVarioHandler handler = g_fastVario.load(); handler && handler(source, sentence)) return nmea::kLineTaken;
   const int type = DispatchNmeaSentence(source.GetValues(), sentence);
+  if (CDeviceManager* manager = GetDeviceManager()) manager->OnSentence(sentence);
   return secondPort && IsReceiverType(type) ? 0 : type;
 }

@@ -17,6 +17,7 @@ inline constexpr int kLineDropped = -1;
 inline constexpr int kLineTaken = -2;  // by the fast vario handler
 }
 
+// A sentence the dispatcher had goes on to the program's device manager.
 // The type id the line counts as for the cycle end (0 for a receiver sentence
 // from a second port); kLineDropped for a bad first character, a failed split
 // or checksum; kLineTaken when the fast vario handler took it.

@@ -4,6 +4,7 @@
 
 #include "input/InputSettings.h"
 #include "input/nmea/NmeaSentenceTable.h"
+#include "input/source/CycleEndRequest.h"
 #include "input/source/NmeaLine.h"
 #include "platform/sync.h"
 
@@ -31,8 +32,14 @@ void CNmeaSource::RemoveFirstLine(int length) {
   m_lineBuffer[m_lineFill] = 0;
 }
 
+void CNmeaSource::ApplyCycleEndRequest() {
+  const int32_t type = TakeCycleEndRequest();
+  if (type >= 0 && GetInputSettings().lastInBlock == 0) m_cycleEndType = type;
+}
+
 int CNmeaSource::Process() {
   CInputSource::Process();
+  ApplyCycleEndRequest();
   m_lastType = 0;
   const char* end = ReadLine(true);
   while (end) {
@@ -46,6 +53,7 @@ int CNmeaSource::Process() {
       ++m_sentences;
     }
     RemoveFirstLine(length);
+    ApplyCycleEndRequest();
     if (m_lastType == m_cycleEndType) break;
     end = ReadLine(false);
     // Lines of one burst are spread out a little.

@@ -45,6 +45,8 @@ class CNmeaSource : public CInputSource {
 
  private:
   void RemoveFirstLine(int length);
+  // What an instrument asked for, while the setting is "Auto".
+  void ApplyCycleEndRequest();
 
   CNmeaSentence m_sentence;
   int32_t m_lastType = 0;

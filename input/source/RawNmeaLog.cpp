@@ -6,6 +6,7 @@
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
 #include "core/io/StrmFile.h"
+#include "core/text/FormatText.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 
@@ -66,9 +67,8 @@ void CRawNmeaLog::Append(const uint8_t* bytes, int length, uint32_t tick) {
     if (m_atLineStart) {
       // A new line: the cap is checked only here, so lines stay whole.
       if (m_size >= g_cap) Rotate();
-      char stamp[16];
-      std::snprintf(stamp, sizeof stamp, "%08u: ", tick % 100000000u);
-      Write(stamp, 10);
+      const std::string stamp = FormattedText("%08u: ", tick % 100000000u);
+      Write(stamp.data(), static_cast<uint32_t>(stamp.size()));
     }
     Write(text + start, static_cast<uint32_t>(end - start));
     m_atLineStart = text[end - 1] == '\n';

@@ -294,7 +294,8 @@ int EnumFontFamiliesW(HDC handle, const wchar_t* face, FONTENUMPROCW proc, LPARA
       font.elfLogFont.lfCharSet = DEFAULT_CHARSET;
       font.elfLogFont.lfPitchAndFamily = family.family;
       std::wcsncpy(font.elfLogFont.lfFaceName, family.name, LF_FACESIZE - 1);
-      std::swprintf(font.elfFullName, 64, L"%ls %ls", family.name, style.name);
+      if (std::swprintf(font.elfFullName, 64, L"%ls %ls", family.name, style.name) < 0)
+        std::wcsncpy(font.elfFullName, family.name, 63);
       std::wcsncpy(font.elfStyle, style.name, 31);
       TEXTMETRICW metrics{};
       HFONT handleFont = CreateFontIndirectW(&font.elfLogFont);

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "core/text/DayNumber.h"
+#include "core/text/FormatText.h"
 #include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
@@ -22,9 +24,7 @@ void OnSignal(int) { g_stop = true; }
 std::string Coordinate(double radians, char positive, char negative) {
   const double degrees = std::fabs(radians) * 57.29577951308232;
   const int whole = static_cast<int>(degrees);
-  char text[32];
-  std::snprintf(text, sizeof text, "%d°%06.3f'%c", whole, (degrees - whole) * 60, radians < 0 ? negative : positive);
-  return text;
+  return FormattedText("%d°%06.3f'%c", whole, (degrees - whole) * 60, radians < 0 ? negative : positive);
 }
 
 // Prints the first fix of every minute of flight time.
@@ -92,10 +92,12 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
   CReaderThread reader(reader::kPort);
   reader.AddListener(&printer);
   if (extraListener) reader.AddListener(extraListener);
+  SetInstrumentOutput(&reader);
   reader.Start();
   bool reported = false;
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
     if (!reported && printer.Quiet() > 6) {
       reported = true;
       std::printf("mVentora: no GPS data from %s\n", device.c_str());
@@ -106,6 +108,7 @@ int RunReceiver(const SReceiverRun& run, CFixListener* extraListener) {
     if (run.port.empty() && feeder.IsFinished() && printer.Quiet() > 3) break;
   }
   reader.Stop();
+  SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
   std::printf("mVentora: %ld fixes received\n", printer.Fixes());

@@ -24,6 +24,9 @@
 #include "igc/logger/LoggingReaderServices.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
+#include "input/device/DeviceManager.h"
+#include "input/instrument/InstrumentHandlers.h"
+#include "input/instrument/TrafficSink.h"
 
 namespace {
 void Say(const std::wstring& text) {
@@ -55,6 +58,11 @@ constexpr CStartupHook kWaitingHooks[] = {
     {L"units text lookup", L"the translation service's start (it registers itself)",
      L"compass points stay in English"},
     {L"flight logger's declared task", L"the task model", L"flight files carry no task"},
+    {L"traffic sink", L"the traffic container", L"traffic sentences keep only the alarm level"},
+    {L"device program hooks", L"the sound output, flight state and flight statistics",
+     L"instruments neither set the speaker volume nor learn the take-off elevation or start time"},
+    {L"instrument windows, targets and setting changes", L"the map view and the flight dialogs",
+     L"instrument values reach the device manager only"},
 };
 
 // Registered here, undone in reverse when the program ends.
@@ -131,9 +139,18 @@ int main(int argc, char** argv) {
   CLoggingReaderServices flightServices(logger);
   SetReaderServices(&flightServices);
   SetLoggerStateSource(&flightServices);
-  Say(L"hook flight logger for the Reader and fix processing: registered");
+  SetLoggerRecordSink(&flightServices);
+  Say(L"hook flight logger for the Reader, fix processing and the traffic device's records: registered");
+  // The instrument sentences' handlers and the device manager (its 100 ms
+  // step runs in the receiver loop until the main frame's timer exists).
+  RegisterInstrumentHandlers();
+  CDeviceManager devices;
+  SetDeviceManager(&devices);
   const int result = RunReceiver(receiver, &notifications);
+  SetDeviceManager(nullptr);
+  UnregisterInstrumentHandlers();
   SetReaderServices(nullptr);
+  SetLoggerRecordSink(nullptr);
   SetLoggerStateSource(nullptr);
   // The run ended in order: the flight is closed with its statistics and G record.
   logger.Finish(true);

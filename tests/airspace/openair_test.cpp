@@ -7,6 +7,7 @@
 
 #include "airspace/item/AirspaceTypes.h"
 #include "airspace/openair/OpenAirFields.h"
+#include "airspace/openair/OpenAirParser.h"
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
 #include "tests/airspace/support/airspace_fixture.h"
@@ -318,6 +319,74 @@ TEST_F(OpenAir, ArcAnglesBeyondOneTurnSweepOnce) {
   ASSERT_TRUE(Load(path, error));
   ASSERT_EQ(db->GetCount(), 1);
   EXPECT_LE(At(0)->pointCount, 2 * 182 + 1);
+}
+
+TEST_F(OpenAir, NumbersNoIntHoldsAreRefusedWithTheirLines) {
+  const std::wstring path = Write("Airspace/huge.txt",
+                                  "AC R\n"                       // 1
+                                  "AN Huge\n"                    // 2
+                                  "AF 99999999\n"                // 3: kHz beyond an int
+                                  "AL 99999999999 ft\n"          // 4
+                                  "AH FL99999999999\n"           // 5
+                                  "AH 99999999999 m\n"           // 6
+                                  "AL 99999999999\n"             // 7: no keyword, feet
+                                  "DP 50:00:00 N 010:00:00 E\n"  // 8
+                                  "DP 50:00:00 N 010:10:00 E\n"  // 9
+                                  "DP 50:10:00 N 010:10:00 E\n"  // 10
+                                  "AC Q\n"                       // 11
+                                  "AN Fine\n"                    // 12
+                                  "AF 136.975\n"                 // 13
+                                  "AL 2000000000 m\n"            // 14
+                                  "AH FL70000000\n"              // 15
+                                  "DP 51:00:00 N 010:00:00 E\n"
+                                  "DP 51:00:00 N 010:10:00 E\n"
+                                  "DP 51:10:00 N 010:10:00 E\n");
+  int error = 0;
+  EXPECT_FALSE(Load(path, error));
+  EXPECT_EQ(db->GetLoadErrorLines(), (std::vector<int>{3, 4, 5, 6, 7}));
+  ASSERT_EQ(db->GetCount(), 2);
+  const CAirspaceItem* huge = Named(L"Huge");
+  EXPECT_EQ(huge->frequency, -16384);
+  EXPECT_EQ(huge->lowerRef, kRefNone) << "a refused limit keeps its reference too";
+  EXPECT_EQ(huge->lower, -16384.0f);
+  EXPECT_EQ(huge->upperRef, kRefNone);
+  EXPECT_EQ(huge->upper, -16384.0f);
+  const CAirspaceItem* fine = Named(L"Fine");
+  EXPECT_EQ(fine->frequency, 136975);
+  EXPECT_EQ(fine->lower, 2e9f);
+  EXPECT_NEAR(fine->upper, 70000000 * 30.48, 1e3);
+}
+
+TEST_F(OpenAir, CirclesBeyondThePointCapsAreRefusedByLine) {
+  // One airspace of nothing but 1 nm circles: each adds 182 points.
+  std::string text = "AC R\nAN Rings\nV X=50:00:00 N 010:00:00 E\n";
+  constexpr int kCircles = 300;
+  for (int i = 0; i < kCircles; ++i) text += "DC 1\n";
+  const std::wstring path = Write("Airspace/rings.txt", text);
+  int error = 0;
+  EXPECT_FALSE(Load(path, error));
+  constexpr int kWhole = COpenAirParser::kMaxPointsPerAirspace / 182;
+  std::vector<int> refused;
+  for (int i = kWhole; i < kCircles; ++i) refused.push_back(4 + i);
+  EXPECT_EQ(db->GetLoadErrorLines(), refused);
+  ASSERT_EQ(db->GetCount(), 1);
+  EXPECT_EQ(At(0)->pointCount, kWhole * 182 + 1) << "whole circles and the closing point";
+}
+
+TEST_F(OpenAir, TheFileCapEndsOnWholeAirspaces) {
+  // Small circles, each its own airspace, until the file's points run out.
+  std::string text = "AC R\nV X=50:00:00 N 010:00:00 E\nDC 1\n";
+  constexpr int kItems = COpenAirParser::kMaxPointsPerFile / 183 + 20;
+  for (int i = 1; i < kItems; ++i) text += "AC R\nDC 1\n";
+  const std::wstring path = Write("Airspace/many.txt", text);
+  int error = 0;
+  EXPECT_FALSE(Load(path, error));
+  constexpr int kLoaded = COpenAirParser::kMaxPointsPerFile / 183;
+  const std::vector<int>& refused = db->GetLoadErrorLines();
+  ASSERT_EQ(refused.size(), size_t(kItems - kLoaded));
+  EXPECT_EQ(refused.front(), 3 + 2 * kLoaded) << "the first circle past the cap";
+  EXPECT_EQ(refused.back(), 3 + 2 * (kItems - 1));
+  EXPECT_EQ(db->GetCount(), kLoaded) << "airspaces without points are not kept";
 }
 
 TEST_F(OpenAir, MissingFileFailsWithOpenError) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,10 @@ TEST_F(AirspaceText, Limits) {
       {kRefStd, 2896, L"FL95", L"3016m"},       {kRefAgl, 300, L"984AGL", L"---"},
       {kRefAgl, 0, L"Ground", L"---"},          {kRefUnlimited, 0, L"Unlimited", L"---"},
       {kRefNotam, 0, L"NOTAM", L"---"},         {kRefNone, 1000, L"---", L"---"},
+      // Limits whose feet no int holds: the unknown text, never a wrapped number.
+      {kRefMsl, 1e30, L"---", L"---"},          {kRefStd, 1e30, L"---", L"---"},
+      {kRefAgl, 7e8, L"---", L"---"},           {kRefMsl, std::nan(""), L"---", L"---"},
+      {kRefStd, 654553008, L"FL21474836", L"654553128m"},  // 50-feet steps past the int
   };
   for (const auto& c : cases) {
     std::wstring main, altitude;
@@ -54,7 +59,9 @@ TEST(AirspaceUnitGuess, MetresOrFeet) {
   const struct {
     double metres;
     int unit, wholeMetres, feet;
-  } cases[] = {{300, 0, 300, 1000}, {304.8, 1, 1000, 1000}, {1500, 0, 1500, 4900}, {1524, 1, 5000, 5000}};
+  } cases[] = {{300, 0, 300, 1000},       {304.8, 1, 1000, 1000},         {1500, 0, 1500, 4900},
+               {1524, 1, 5000, 5000},     {1e30, 0, -16384, -16384},      {-7e8, 0, -16384, -16384},
+               {std::nan(""), 0, -16384, -16384}};
   for (const auto& c : cases) {
     int m = 0, f = 0;
     EXPECT_EQ(GuessAltitudeUnit(c.metres, m, f), c.unit) << c.metres;

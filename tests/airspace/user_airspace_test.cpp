@@ -147,6 +147,51 @@ TEST_F(UserAirspaces, RecordsMatchOnNameAndSourceValues) {
   EXPECT_EQ(FindUserAirspaceRecord(records, *item), nullptr) << "stations compare with case";
 }
 
+TEST_F(UserAirspaces, NumbersNoFieldHoldsAreRefused) {
+  const std::wstring head = L"Plain,1,0,4,2,1000,2,2000,0,4,2,";
+  const struct {
+    const wchar_t* tail;  // lower, upper ref, upper, pause, frequencies
+    bool ok;
+    float lower;
+    int32_t frequency;
+  } cases[] = {
+      {L"1000,2,2000,5,---,122.5,,", true, 1000.0f, 122500},
+      {L"1000,2,2000,5,---,1000000000,,", false, 1000.0f, -16384},
+      {L"1000,2,2000,5,---,nan,,", false, 1000.0f, -16384},
+      {L"1000,2,2000,5,---,inf,,", false, 1000.0f, -16384},
+      {L"1000,2,2000,5,---,-inf,,", false, 1000.0f, -16384},
+      {L"1e300,2,2000,5,---,122.5,,", false, 0.0f, 122500},
+      {L"nan,2,2000,5,---,122.5,,", false, 0.0f, 122500},
+  };
+  for (const auto& c : cases) {
+    auto* record = new CUserAirspaceRecord();
+    EXPECT_EQ(record->FromText(head + c.tail), c.ok) << testing::PrintToString(std::wstring(c.tail));
+    EXPECT_EQ(record->lower, c.lower) << testing::PrintToString(std::wstring(c.tail));
+    EXPECT_EQ(record->frequency, c.frequency) << testing::PrintToString(std::wstring(c.tail));
+    record->Unlock(ITF_LOCK_EXCLUSIVE);
+    record->Release();
+  }
+}
+
+TEST_F(UserAirspaces, NamesWithBlanksAtTheEndsStillMatchAfterSaving) {
+  Load(db, Write("Airspace/named.txt", kNamed));
+  CAirspaceItem* item = Named(L"Plain");
+  item->name = L"  Plain ";  // as a binary file may carry it
+  item->warningPause = 9;
+  CItfContainer records;
+  records.Unlock(ITF_LOCK_EXCLUSIVE);
+  ASSERT_TRUE(AddUserAirspaceRecord(records, *item));
+  const std::string text = WriteUserAirspaces(records);
+  EXPECT_EQ(text.rfind(" \"  Plain \",", 0), 0u) << text;
+  CItfContainer again;
+  again.Unlock(ITF_LOCK_EXCLUSIVE);
+  ReadUserAirspaces(again, text.data(), text.size());
+  CUserAirspaceRecord* found = FindUserAirspaceRecord(again, *item);
+  ASSERT_NE(found, nullptr) << text;
+  EXPECT_EQ(found->warningPause, 9);
+  found->Release();
+}
+
 TEST(UserAirspaceFileName, CloudFilesShareOneUserFile) {
   const std::wstring cloud = GetCloudAirspaceFolder();
   EXPECT_EQ(GetUserAirspaceFileName(cloud + L"EU_2501.qvb"), cloud + L"EU.qvb.user");

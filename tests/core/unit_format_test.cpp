@@ -235,6 +235,24 @@ TEST(CUnitConverterFormat, CoordinatesInTheThreeStyles) {
   }
 }
 
+// Values far beyond any real one still print whole: 1e300 m once came out as
+// "m" alone (read back as 0), and a coordinate far off the globe read past
+// the end of its 64-character buffer.
+TEST(CUnitConverterFormat, HugeValuesPrintWholeNeverEmpty) {
+  CUnitConverter u;
+  std::wstring out;
+  u.FormatAltitude(out, L"%.0f", 1e300, true);
+  EXPECT_EQ(out.size(), 302u);
+  EXPECT_EQ(out.substr(0, 4), L"1000");
+  EXPECT_EQ(out.back(), L'm');
+  u.SetCoordMask(L"DDdddd");
+  u.UpdateFactors();
+  u.FormatLongitude(out, 1e300);
+  EXPECT_GT(out.size(), 300u);
+  EXPECT_EQ(out.front(), L'E');
+  EXPECT_EQ(out.back(), L'\u00b0');
+}
+
 TEST(CUnitConverterFormat, UnknownCoordinateMaskFallsBackToDegreesMinutesSeconds) {
   CUnitConverter u;
   u.SetCoordMask(L"DDMM.mmm");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "drivers/norvik/flights/FlightDirectory.h"
+#include "drivers/norvik/flights/FlightSpan.h"
 
 namespace {
 
@@ -47,6 +48,38 @@ TEST(CNvkDirectoryRecord, AddressesTextsAndTheEnd) {
   EXPECT_EQ(r.Pilot(), L"ANN");
   EXPECT_FALSE(r.IsEnd());
   EXPECT_TRUE(CNvkDirectoryRecord().IsEnd());
+}
+
+// The memory configuration and the directory come off the line: an inverted
+// ring is refused, and no flight is longer than the ring.
+TEST(NvkFlightLength, RingsAreCheckedAndFlightsCappedAtTheirSize) {
+  constexpr uint32_t kPage = 32768;
+  const uint8_t ring6to15[6] = {0, 0, 6, 0x80, 0, 15};      // 10 pages
+  const uint8_t inverted[6] = {0, 0, 15, 0x80, 0, 6};
+  const uint8_t onePage[6] = {0, 0, 7, 0x80, 0, 7};
+  EXPECT_EQ(NvkRingSize(ring6to15), 10 * kPage);
+  EXPECT_EQ(NvkRingSize(onePage), kPage);
+  EXPECT_EQ(NvkRingSize(inverted), 0u);
+  const struct {
+    const uint8_t* config;
+    uint32_t start, end;
+    bool ok;
+    uint32_t length;
+  } cases[] = {
+      {ring6to15, 6 * kPage + 100, 7 * kPage, true, kPage - 100},
+      {ring6to15, 15 * kPage + 100, 6 * kPage + 50, true, kPage - 50},  // across the ring's end
+      {ring6to15, 6 * kPage, 6 * kPage, true, 0},
+      {ring6to15, 6 * kPage, 65535u * kPage + 65535u, true, 10 * kPage},  // far past the ring: capped
+      {ring6to15, 65535u * kPage, 6 * kPage, false, 0},                  // still backwards after a turn
+      {inverted, 7 * kPage, 8 * kPage, false, 0},
+      {inverted, 8 * kPage, 7 * kPage, false, 0},  // once wrapped to 4 GB
+      {onePage, 7 * kPage + 10, 7 * kPage + 5, true, kPage - 5},
+  };
+  for (const auto& c : cases) {
+    uint32_t length = 77;
+    EXPECT_EQ(NvkFlightLength(c.config, c.start, c.end, length), c.ok) << c.start << " " << c.end;
+    EXPECT_EQ(length, c.ok ? c.length : 77u) << c.start << " " << c.end;
+  }
 }
 
 }  // namespace

@@ -164,5 +164,18 @@ TEST_F(NorvikLibrary, WrongIdsAndAMissingTargetFile) {
   EXPECT_EQ(FlightFiles(), 0u);
 }
 
+// The memory configuration comes off the line: a ring whose last page lies
+// before its first is refused before any memory is asked for (its size once
+// wrapped to 4 GB and the host reserved it).
+TEST_F(NorvikLibrary, AnInvertedMemoryRingIsRefused) {
+  CNorvikSimulator::Options options;
+  options.memoryConfig = {0, 0, CNorvikSimulator::kLastPage, 0x80, 0, CNorvikSimulator::kFirstPage};
+  Connect(options);
+  EXPECT_EQ(Download(1, "B.IGC"), -12);
+  EXPECT_EQ(m_sim->MemoryBytesSent(), 0);
+  EXPECT_EQ(FlightFiles(), 0u);
+  EXPECT_NE(Log().find("ERR: memory ring pages 3 to 1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mvtest

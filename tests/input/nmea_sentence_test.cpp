@@ -46,7 +46,9 @@ TEST(CNmeaSentence, SplitsARealLineIntoFieldsAndChecksum) {
   EXPECT_EQ(s.GetFieldText(0), "$GPRMC");
   EXPECT_EQ(s.GetFieldText(3), "3600.027");
   EXPECT_EQ(s.GetFieldText(10), "");
-  EXPECT_EQ(s.GetFieldText(12), "13");
+  EXPECT_EQ(s.GetFieldText(12), "") << "the checksum is no data field";
+  double number = 0;
+  EXPECT_FALSE(s.GetDouble(12, number));
   EXPECT_EQ(s.GetSentenceText(), kRmc);
   EXPECT_TRUE(s.CheckChecksum());
   int start = -1, length = -1;

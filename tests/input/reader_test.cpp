@@ -21,17 +21,13 @@
 #include "platform/sync.h"
 #include "tests/input/support/nmea_expected.h"
 #include "tests/input/support/pty_pair.h"
+#include "tests/input/support/tick_control.h"
 #include "tests/support/temp_device_root.h"
 
 using mvtest::WaitFor;
 
 namespace {
-// Moves the tick counter forward for the whole process (never back).
-void AdvanceTicks(uint32_t ms) {
-  static uint32_t offset = 0;
-  offset += ms;
-  plat::SetTickOffset(offset);
-}
+using mvtest::AdvanceTicks;
 
 struct Recorder : CReaderServices {
   std::mutex lock;

@@ -53,7 +53,7 @@ TEST(MventoraStart, RegistersTheMagneticModelAndNamesTheHooksStillWaiting) {
   for (const char* hook : {"crash report notifier", "XML error sink", "settings application host",
                            "units text lookup"})
     EXPECT_NE(output.find(std::string("hook ") + hook + ": waiting for "), std::string::npos) << hook;
-  EXPECT_NE(output.find("hook flight logger for the Reader and fix processing: registered\n"), std::string::npos);
+  EXPECT_NE(output.find("hook flight logger for the Reader, fix processing and the traffic device's records: registered\n"), std::string::npos);
   EXPECT_NE(output.find("exit 0"), std::string::npos) << output;
 }
 

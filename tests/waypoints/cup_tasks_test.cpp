@@ -9,6 +9,7 @@
 #include "core/io/StrmMem.h"
 #include "tests/support/test_paths.h"
 #include "tests/waypoints/support/wp_fixture.h"
+#include "waypoints/cup/CupFormat.h"
 #include "waypoints/route/RteBase.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 
@@ -315,6 +316,38 @@ TEST(CupWrite, CodesAndCountriesWithBlankEndsKeepThem) {
   ASSERT_TRUE(second.Read(first.Write()));
   EXPECT_EQ(second.Waypoint(0)->GetCode(), L" A1");
   EXPECT_EQ(second.Waypoint(0)->GetCountry(), L"GB ");
+}
+
+// A task line of nothing but commas keeps at most the points a task line may
+// have: it once made a route point per comma.
+TEST(CupTasks, ATaskLineOfCommasIsCapped) {
+  CLists lists;
+  ASSERT_TRUE(lists.Read("name,code,country,lat,lon,elev,style\r\n"
+                         "\"A\",,,4630.000N,00700.000E,1500m,1\r\n"
+                         "-----Related Tasks-----\r\n" +
+                         std::string(200000, ',') + "\r\n"));
+  ASSERT_EQ(lists.routes.GetCount(), 1);
+  EXPECT_EQ(lists.Route(0)->points.GetCount(), int32_t(kCupMaxTaskFields - 1));
+}
+
+// "NoStart=" without a gate (empty, zero, negative) reads as no gate: the
+// options equal the defaults and no options line is written that the next
+// save would drop.
+TEST(CupTasks, NoStartWithoutAGateWritesNoOptionsLine) {
+  for (const char* value : {"", "0", "-600", "-1h"}) {
+    CLists lists;
+    ASSERT_TRUE(lists.Read(std::string("name,code,country,lat,lon,elev,style\r\n"
+                                       "\"A\",,,4630.000N,00700.000E,1500m,1\r\n"
+                                       "-----Related Tasks-----\r\n"
+                                       "\"T\",\"A\",\"A\"\r\n"
+                                       "Options,NoStart=") +
+                           value + "\r\n"));
+    const std::string written = lists.Write();
+    EXPECT_EQ(written.find("OPTIONS"), std::string::npos) << value << "\n" << written;
+    CLists again;
+    ASSERT_TRUE(again.Read(written));
+    EXPECT_EQ(again.Write(), written) << value;
+  }
 }
 
 }  // namespace

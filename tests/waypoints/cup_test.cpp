@@ -109,6 +109,10 @@ TEST(CupRead, FieldRules) {
       {"\"A\",,,4700.000N,00800.000E,12.5m,99,,800m,,", 12.5, 800, kStyleUnknown, 47},
       {"\"A\",,,4700.000N,00800.000E,512,1,,1.5km,,", 512, 1500, kStyleWaypoint, 47},
       {"\"A\",,,4700.000N,00800.000E,0.25M,1,,12.m,,", 0.25, 12, kStyleWaypoint, 47},
+      // Values beyond any real one (and no int) are refused: unknown.
+      {"\"A\",,,4700.000N,00800.000E,100000000000000000000000000000000000000000000m,1,,2000001m,,", kUnset,
+       kUnset, kStyleWaypoint, 47},
+      {"\"A\",,,4700.000N,00800.000E,1000000m,99999999999,,-1000001,,", 1e6, kUnset, kStyleUnknown, 47},
   };
   for (const Case& cs : cases) {
     CWpContainerBase c;
@@ -324,6 +328,33 @@ TEST(CupFormat, StylesAndLines) {
   EXPECT_EQ(FormatCupLine(wp, 3, &format), L"3,\"ALPH\",,,4530.001S,00800.000E,,1,,,,,,,");
   wp.latitude = kUnset;
   EXPECT_EQ(FormatCupLine(wp, -1, nullptr), L"");
+}
+
+// An elevation or runway length no file should give (1e44 m) once overran the
+// writer's 48-character buffer: such a value is written as unknown.
+TEST(CupWrite, LengthsOutOfRangeAreWrittenAsUnknown) {
+  CWpContainerBase c;
+  CWpItem* wp = wptest::MakeWp(L"Huge", 47, 8, kStyleGrassAirfield, 1e44);
+  wp->Lock(ITF_LOCK_EXCLUSIVE);
+  wp->runwayLength = 1e300;
+  wp->runwayWidth = -2e6;
+  wp->Unlock(ITF_LOCK_EXCLUSIVE);
+  wptest::AddWp(c, wp);
+  const std::string text = WriteText(c);
+  EXPECT_NE(text.find(",4700.000N,00800.000E,,2,,,,"), std::string::npos) << text;
+}
+
+// A line of nothing but commas splits into no more fields than the caller
+// keeps: it once cost a string per comma.
+TEST(CupFormat, SplittingStopsAtTheFieldsWanted) {
+  const std::wstring commas(100000, L',');
+  std::vector<std::wstring> fields;
+  SplitCupFields(commas, fields, 15);
+  EXPECT_EQ(fields.size(), 15u);
+  SplitCupFields(L"\"a,b\",c,d", fields, 2);
+  EXPECT_EQ(fields, (std::vector<std::wstring>{L"a,b", L"c"}));
+  SplitCupFields(L"x", fields, 15);
+  EXPECT_EQ(fields, (std::vector<std::wstring>{L"x"}));
 }
 
 }  // namespace

@@ -165,6 +165,17 @@ TEST(TaskOptionsText, ItemsReadTheirValues) {
       {L"x,EssCone=", &CTaskOptions::essCone, kUnset},
       {L"x,NoStart=3600", &CTaskOptions::firstGateTime, Clock(1, 0, 0)},
       {L"x,NoStart=1h", &CTaskOptions::firstGateTime, Clock(1, 0, 0)},
+      // No gate: unset, as the defaults, so no options line is written for it.
+      {L"x,NoStart=", &CTaskOptions::firstGateTime, kUnset},
+      {L"x,NoStart=0", &CTaskOptions::firstGateTime, kUnset},
+      {L"x,NoStart=-600", &CTaskOptions::firstGateTime, kUnset},
+      {L"x,GateTime=00:00", &CTaskOptions::firstGateTime, kUnset},
+      {L"x,GateTime=99999999:00", &CTaskOptions::firstGateTime, kUnset},  // seconds beyond an int
+      {L"x,NoStart=600,GateTime=99999999:00", &CTaskOptions::firstGateTime, Clock(0, 10, 0)},
+      // Heights and speeds no rule has: a damaged number, refused.
+      {L"x,MaxAlt=1e300", &CTaskOptions::maxStartAltitude, kUnset},
+      {L"x,BelAlt=-1e30", &CTaskOptions::belowAltitude, kUnset},
+      {L"x,MaxGsp=1e300", &CTaskOptions::maxStartGroundSpeed, kUnset},
   };
   for (const auto& c : doubles) EXPECT_NEAR(Parsed(c.text).*c.field, c.value, 1e-6) << c.text;
 }

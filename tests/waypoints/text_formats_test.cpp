@@ -177,6 +177,28 @@ TEST(TextFormats, CompeGpsHemispheres) {
   }
 }
 
+// Elevations beyond any real one (1e44 m once overran the CUP writer) are
+// refused when read: unknown.
+TEST(TextFormats, ElevationsOutOfRangeAreRefused) {
+  const std::string head = "G  WGS 84\r\nU  1\r\n";
+  const struct {
+    const char* elevation;
+    double expected;
+  } cases[] = {{"1e44", kUnset},
+               {"100000000000000000000000000000000000000000000.000000", kUnset},
+               {"-2000000.0", kUnset},
+               {"999999.000000", 999999},
+               {"8848.000000", 8848}};
+  for (const auto& cs : cases) {
+    CWpContainerBase c;
+    ASSERT_TRUE(ReadText(ReadWpt, c, head + "W  PT A 46.5N 7.25E 27-MAR-62 00:00:00 " + cs.elevation + " Point\r\n"));
+    ASSERT_EQ(c.GetCount(), 1) << cs.elevation;
+    CWpItem* wp = At(c, 0);
+    EXPECT_EQ(wp->elevation, cs.expected) << cs.elevation;
+    wp->Release();
+  }
+}
+
 // The decimal GEO form is written with '.', whatever the user's locale.
 TEST(TextFormats, GeoDecimalIgnoresTheLocale) {
   plat::SetUserDefaultLCID(1031);  // German: ',' decimals

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/geo/Geodesy.h"
+#include "core/text/FormatText.h"
 #include "waypoints/binary/WpBinaryPoint.h"
 #include "waypoints/binary/WpBinaryFields.h"
 #include "waypoints/point/WpItem.h"
@@ -22,9 +23,7 @@ constexpr double kFeetToMetres = 0.3048;
 
 std::wstring FrequencyText(float frequency) {
   if (frequency == 0.0f || !std::isfinite(frequency)) return {};
-  wchar_t text[64];
-  std::swprintf(text, 64, L"%.3f", double(frequency));
-  return text;
+  return FormattedText(L"%.3f", double(frequency));
 }
 
 }  // namespace

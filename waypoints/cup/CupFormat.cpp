@@ -1,13 +1,16 @@
 #include "waypoints/cup/CupFormat.h"
 
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cwctype>
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
+#include "core/text/FormatText.h"
 #include "waypoints/point/WpBase.h"
 
 namespace {
@@ -81,14 +84,31 @@ double ParseLength(std::wstring_view text, CUnitConverter& units) {
   text = Trim(text);
   if (text.empty() || AllDashes(text)) return kUnset;
   double value = 0;
-  if (ParsePlainMetres(text, value)) return value;
+  if (ParsePlainMetres(text, value)) return CWpBase::IsLengthInRange(value) ? value : kUnset;
   bool error = false;
   value = units.ParseDistance(Upper(text), 1.0, &error);
-  return error ? kUnset : value;
+  return error || !CWpBase::IsLengthInRange(value) ? kUnset : value;
 }
 
-// Leading blanks skipped, the digits up to the first other character.
-int32_t ParseInt(const std::wstring& text) { return int32_t(std::wcstol(text.c_str(), nullptr, 10)); }
+// Leading blanks skipped, the digits up to the first other character; false
+// for a number beyond 32 bits.
+bool ParseInt(const std::wstring& text, int32_t& value) {
+  errno = 0;
+  const long number = std::wcstol(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || number < INT32_MIN || number > INT32_MAX) return false;
+  value = static_cast<int32_t>(number);
+  return true;
+}
+
+int32_t ParseStyle(const std::wstring& text) {
+  int32_t cup = 0;
+  return ParseInt(text, cup) ? StyleFromCup(cup) : 0;
+}
+
+double ParseRunwayDirection(const std::wstring& text) {
+  int32_t degrees = 0;
+  return Trim(text).empty() || !ParseInt(text, degrees) ? kUnset : degrees * geo::kDegToRad;
+}
 
 std::wstring DescriptionFromCup(std::wstring_view text) {
   std::wstring out;
@@ -146,17 +166,14 @@ std::wstring FormatCoordinate(double radians, int degreeDigits, wchar_t positive
   long long milliMinutes = std::llround(degrees * 60000.0);
   const long long whole = milliMinutes / 60000;
   milliMinutes -= whole * 60000;
-  wchar_t text[32];
-  std::swprintf(text, 32, L"%0*lld%02lld.%03lld%lc", degreeDigits, whole, milliMinutes / 1000, milliMinutes % 1000,
-                radians < 0 ? negative : positive);
-  return text;
+  return FormattedText(L"%0*lld%02lld.%03lld%lc", degreeDigits, whole, milliMinutes / 1000, milliMinutes % 1000,
+                       radians < 0 ? negative : positive);
 }
 
+// Empty (unknown) for a value the readers would refuse.
 std::wstring FormatMetres(double value) {
-  if (value == kUnset) return std::wstring();
-  wchar_t text[48];
-  std::swprintf(text, 48, L"%.1fm", value);
-  return text;
+  if (value == kUnset || !CWpBase::IsLengthInRange(value)) return std::wstring();
+  return FormattedText(L"%.1fm", value);
 }
 
 }  // namespace
@@ -198,13 +215,13 @@ bool CupColumnsHavePosition(const std::vector<int32_t>& columns) {
   return lat && lon;
 }
 
-void SplitCupFields(std::wstring_view line, std::vector<std::wstring>& fields) {
+void SplitCupFields(std::wstring_view line, std::vector<std::wstring>& fields, size_t maxFields) {
   // The strings of the last line are written over, so a file's lines cost no
   // allocation once the longest fields have been met.
   size_t count = 0;
   size_t i = 0;
   const size_t n = line.size();
-  while (true) {
+  while (count < maxFields) {
     while (i < n && (line[i] == L' ' || line[i] == L'\t')) ++i;
     if (count == fields.size()) fields.emplace_back();
     std::wstring& field = fields[count++];
@@ -263,8 +280,8 @@ bool ParseCupFields(CWpBase& wp, const std::vector<std::wstring>& fields, size_t
       case kCupPictures:
         if (!f.empty()) wp.SetPictures(f);
         break;
-      case kCupStyle: wp.style = StyleFromCup(ParseInt(f)); break;
-      case kCupRunwayDirection: wp.runwayDirection = Trim(f).empty() ? kUnset : ParseInt(f) * geo::kDegToRad; break;
+      case kCupStyle: wp.style = ParseStyle(f); break;
+      case kCupRunwayDirection: wp.runwayDirection = ParseRunwayDirection(f); break;
       case kCupElevation: wp.elevation = ParseLength(f, units); break;
       case kCupRunwayLength: wp.runwayLength = ParseLength(f, units); break;
       case kCupRunwayWidth: wp.runwayWidth = ParseLength(f, units); break;

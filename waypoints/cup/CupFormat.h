@@ -1,6 +1,7 @@
 #pragma once
 // The CUP waypoint text: style numbers, the column kinds of its header and the
 // reading and writing of one waypoint line.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,9 +39,14 @@ std::vector<int32_t> CupColumnsFromHeader(const std::vector<std::wstring>& heade
 // True when the columns hold a latitude and a longitude.
 bool CupColumnsHavePosition(const std::vector<int32_t>& columns);
 
-// Splits one line into fields: comma separated, double quotes with doubled
-// quotes inside, unquoted fields trimmed.
-void SplitCupFields(std::wstring_view line, std::vector<std::wstring>& fields);
+// Points of one task line kept at most; far beyond any real task, and a line
+// of nothing but commas cannot make a million of them.
+inline constexpr size_t kCupMaxTaskFields = 1000;
+
+// Splits one line into at most maxFields fields (the rest of the line is
+// dropped): comma separated, double quotes with doubled quotes inside,
+// unquoted fields trimmed.
+void SplitCupFields(std::wstring_view line, std::vector<std::wstring>& fields, size_t maxFields);
 
 // Fills the waypoint from the fields (after Clear); false when the latitude or
 // the longitude is missing or unreadable.

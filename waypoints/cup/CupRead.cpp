@@ -121,7 +121,7 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
   std::wstring text;
   std::vector<std::wstring> fields;
   DecodeLine(raw, text);
-  SplitCupFields(text, fields);
+  SplitCupFields(text, fields, size_t(kCupMaxColumns));
   const std::vector<int32_t> columns = CupColumnsFromHeader(fields);
   CUnitConverter units;  // default state: '.' decimals, metres without a suffix
   std::vector<CItfBase*> read;
@@ -137,7 +137,7 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
       if (m_routes) ReadRemainingLines(lines, taskLines);
       break;
     }
-    SplitCupFields(text, fields);
+    SplitCupFields(text, fields, columns.size());
     auto* wp = new CWpItem();
     // A line without a position (or one read under a header without position
     // columns) is no waypoint: refused and reported, the rest still loads.

@@ -70,7 +70,7 @@ void CCupTaskReader::EndRoute() {
 // field in quotes is no "Options" line: the writer quotes every route name,
 // so a task called "Options 2" stays a task.
 void CCupTaskReader::Line(const std::wstring& text) {
-  SplitCupFields(text, m_fields);
+  SplitCupFields(text, m_fields, std::max(kCupMaxTaskFields, 1 + m_columns.size()));
   if (m_fields.empty()) return;
   const size_t start = text.find_first_not_of(L" \t");
   const bool quoted = start != std::wstring::npos && text[start] == L'"';

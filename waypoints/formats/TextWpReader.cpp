@@ -49,6 +49,7 @@ CWpItem* CTextWpReader::NewPoint() {
 }
 
 void CTextWpReader::Append(CWpItem* wp) {
+  wp->UnsetLengthsOutOfRange();
   wp->fileIndex = m_fileIndex;
   wp->Unlock(ITF_LOCK_EXCLUSIVE);
   m_container.Add(wp);

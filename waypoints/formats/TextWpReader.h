@@ -36,7 +36,8 @@ class CTextWpReader {
 
   // A new point of style 1 (exclusively locked, in no container yet).
   static CWpItem* NewPoint();
-  // Appends the point with the file index and drops the caller's hold of it.
+  // Appends the point with the file index and drops the caller's hold of it;
+  // an elevation or runway size out of range is refused (unknown).
   void Append(CWpItem* wp);
   // Drops a point that is not wanted.
   static void Discard(CWpItem* wp);

@@ -2,12 +2,13 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cwctype>
 
 #include "core/geo/Geodesy.h"
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
+#include "core/text/CheckedInt.h"
+#include "core/text/FormatText.h"
 
 namespace {
 
@@ -78,17 +79,20 @@ std::wstring CWpBase::GetExportName(const CWpNameFormat* format) const {
 }
 
 std::wstring CWpBase::GetRunwayText() const {
-  if (runwayDirection == kUnset) return L"--/--";
-  int n = int((runwayDirection * geo::kRadToDeg + 5.0) / 10.0);
+  int n = 0;
+  if (runwayDirection == kUnset || !ToIntChecked((runwayDirection * geo::kRadToDeg + 5.0) / 10.0, n)) return L"--/--";
   // Directions stored outside 0..360 degrees still name a runway.
   n %= 36;
   if (n < 0) n += 36;
   if (n == 0) n = 36;
   int opposite = (n + 18) % 36;
   if (opposite == 0) opposite = 36;
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%02.2d/%02.2d", n, opposite);
-  return text;
+  return FormattedText(L"%02.2d/%02.2d", n, opposite);
+}
+
+void CWpBase::UnsetLengthsOutOfRange() {
+  for (double* value : {&elevation, &runwayLength, &runwayWidth})
+    if (*value != kUnset && !IsLengthInRange(*value)) *value = kUnset;
 }
 
 void CWpBase::SetPictures(const std::wstring& text) {

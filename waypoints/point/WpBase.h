@@ -27,6 +27,12 @@ enum WpMark : uint8_t {
 class CWpBase : public CTargetPoint {
  public:
   static constexpr double kUnset = -16384.0;
+  // Elevations and runway sizes a file may give, in metres: far beyond any
+  // real one; readers refuse what lies outside (or is not finite).
+  static constexpr double kMaxLength = 1e6;
+  static bool IsLengthInRange(double metres) { return metres >= -kMaxLength && metres <= kMaxLength; }
+  // Elevation and runway sizes outside that range become unknown.
+  void UnsetLengthsOutOfRange();
 
   CWpBase();
   ~CWpBase() override;

@@ -7,6 +7,7 @@
 
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
+#include "core/text/CheckedInt.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtil.h"
 #include "waypoints/task/TaskOptions.h"
@@ -20,8 +21,12 @@ constexpr size_t kLineWidth = 70;
 
 const wchar_t* BoolText(bool value) { return value ? L"true" : L"false"; }
 
-// The whole second of the day a gate opens at.
-int32_t GateSeconds(double dayFraction) { return static_cast<int32_t>(RoundHalfAway(dayFraction * kSecondsPerDay)); }
+// The whole second of the day a gate opens at; 0 (no gate) for a time no
+// int holds in seconds, which the reader refuses anyway.
+int32_t GateSeconds(double dayFraction) {
+  int32_t seconds = 0;
+  return ToIntChecked(RoundHalfAway(dayFraction * kSecondsPerDay), seconds) ? seconds : 0;
+}
 
 // The minute of the day the writer shows for a time (from 31 seconds on, the next one).
 int32_t ShownMinute(double dayFraction) { return ((GateSeconds(dayFraction) + 29) / 60) % 1440; }
@@ -134,13 +139,15 @@ class COptionsReader {
     const int32_t seconds = m_units.ParseDuration(value);
     return seconds == CTaskOptions::kUnsetInt ? 0 : seconds;
   }
-  // Distances and speeds; unset when empty or unreadable.
+  // Distances and speeds; unset when empty, unreadable or beyond any real
+  // rule (a damaged number).
   template <class Parse>
   double Measure(std::wstring_view value, Parse parse) {
+    constexpr double kLargest = 1e6;  // m, m/s
     if (TrimWhite(value).empty()) return CTaskOptions::kUnset;
     bool error = false;
     const double v = parse(value, &error);
-    return error ? CTaskOptions::kUnset : v;
+    return error || !(v >= -kLargest && v <= kLargest) ? CTaskOptions::kUnset : v;
   }
   void GateTime(std::wstring_view value);
   void GateInterval(int32_t minutes);
@@ -162,6 +169,9 @@ void COptionsReader::GateInterval(int32_t minutes) {
 
 void COptionsReader::GateTime(std::wstring_view value) {
   const double gate = m_units.ParseHoursMinutes(std::wstring(value));
+  // A time whose seconds no int holds is refused.
+  int32_t seconds;
+  if (gate != CTaskOptions::kUnset && !ToIntChecked(RoundHalfAway(gate * kSecondsPerDay), seconds)) return;
   // The minute shown for a gate read in seconds just before: keep the seconds.
   if (m_gateInSeconds && gate != CTaskOptions::kUnset && m_o.HasGates() &&
       static_cast<int32_t>(RoundHalfAway(gate * 1440.0)) % 1440 == ShownMinute(m_o.firstGateTime))
@@ -229,5 +239,9 @@ bool CTaskOptions::Parse(bool clearFirst, const std::wstring& text, CUnitConvert
   COptionsReader reader(*this, units);
   // The first item is the line's key.
   ForEachTextItem(text, 1, [&](const std::wstring& key, std::wstring_view value) { reader.Item(key, value); });
+  // A gate at or before midnight is no gate, and the writer leaves it out: it
+  // must not stay a value that makes these options differ from the defaults
+  // (their line would be written once and lost on the next save).
+  if (!HasGates()) firstGateTime = kUnset;
   return true;
 }

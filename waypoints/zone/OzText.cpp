@@ -1,12 +1,12 @@
 // The zone text shared by CUP task sections, IGC declarations and the profile.
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cwctype>
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
+#include "core/text/CheckedInt.h"
+#include "core/text/FormatText.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtil.h"
 #include "waypoints/zone/OzBase.h"
@@ -49,9 +49,8 @@ void ForEachItem(const std::wstring& text, Visit visit) {
 bool Contains(const std::wstring& key, const wchar_t* part) { return key.find(part) != std::wstring::npos; }
 
 int32_t WholeMetres(double metres) {
-  const double r = RoundHalfAway(metres);
-  if (!(r > -2147483648.0 && r < 2147483647.0)) return COzBase::kUnsetInt;
-  return static_cast<int32_t>(r);
+  int32_t whole = COzBase::kUnsetInt;
+  return ToIntChecked(RoundHalfAway(metres), whole) ? whole : COzBase::kUnsetInt;
 }
 
 // A flag written as "Key=1"; 0 clears it, anything else (or nothing) sets it.
@@ -63,17 +62,8 @@ double Degrees(double radians) { return radians * geo::kRadToDeg; }
 
 // Whole degrees of an angle; a damaged one that no int holds gives 0.
 int32_t WholeDegrees(double radians) {
-  const double r = RoundHalfAway(Degrees(radians));
-  return r > -2147483648.0 && r < 2147483647.0 ? static_cast<int32_t>(r) : 0;
-}
-
-std::wstring Printf(const wchar_t* format, ...) {
-  wchar_t buffer[512];
-  va_list args;
-  va_start(args, format);
-  const int n = std::vswprintf(buffer, 512, format, args);
-  va_end(args);
-  return n > 0 ? std::wstring(buffer, static_cast<size_t>(n)) : std::wstring();
+  int32_t whole = 0;
+  return ToIntChecked(RoundHalfAway(Degrees(radians)), whole) ? whole : 0;
 }
 
 }  // namespace
@@ -138,19 +128,21 @@ std::wstring COzBase::FormatCup(CStrList* lines, int index, CUnitConverter& unit
   units.FormatDistance(radius2, L"%.3f", r2, true);
   const int angle1 = WholeDegrees(a1);
   const int angle2 = WholeDegrees(a2);
-  const std::wstring first = Printf(L"Style=%d,R1=%ls,A1=%d,R2=%ls,A2=%d,A12=%ls", style, radius1.c_str(), angle1,
-                                    radius2.c_str(), angle2, Printf(L"%.1f", Degrees(a12)).c_str());
+  const std::wstring first =
+      FormattedText(L"Style=%d,R1=%ls,A1=%d,R2=%ls,A2=%d,A12=%ls", style, radius1.c_str(), angle1, radius2.c_str(),
+                    angle2, FormattedText(L"%.1f", Degrees(a12)).c_str());
   const std::wstring second =
-      Printf(L"SpeedStyle=%d,Maxa=%ls%ls%ls%ls", speedStyle, Printf(L"%.0fm", maxAltitude).c_str(),
-             lineOnly ? L",Line=1" : L"", autoNext ? L",Autonext=1" : L",Autonext=0", assignedArea ? L",AAT=1" : L"");
+      FormattedText(L"SpeedStyle=%d,Maxa=%ls%ls%ls%ls", speedStyle, FormattedText(L"%.0fm", maxAltitude).c_str(),
+                    lineOnly ? L",Line=1" : L"", autoNext ? L",Autonext=1" : L",Autonext=0",
+                    assignedArea ? L",AAT=1" : L"");
   std::wstring third;
   std::wstring coordinate;
   if (latitude != kUnset) third += L",Lat=" + FormatLatitudeDdmm(coordinate, latitude, true, false, L'N');
   if (longitude != kUnset) third += L",Lon=" + FormatLongitudeDdmm(coordinate, longitude, true, false, L'E');
 
-  if (!lines) return Printf(L"%ls=%d,", key.c_str(), index) + first + L"," + second + third;
+  if (!lines) return FormattedText(L"%ls=%d,", key.c_str(), index) + first + L"," + second + third;
   lines->RemoveAll();
-  const std::wstring head = (EndsWith(key, L"OZ", true) ? key + L"N" : key) + Printf(L"=%d", index);
+  const std::wstring head = (EndsWith(key, L"OZ", true) ? key + L"N" : key) + FormattedText(L"=%d", index);
   lines->Add(head + L"," + first);
   lines->Add(head + L"," + second);
   if (!third.empty()) lines->Add(head + third);

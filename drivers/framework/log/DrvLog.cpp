@@ -6,6 +6,7 @@
 
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
+#include "core/text/FormatText.h"
 #include "drivers/framework/log/DrvLogHeader.h"
 #include "platform/file.h"
 #include "platform/sync.h"
@@ -47,9 +48,7 @@ void WriteLine(LogState& s, const std::string& text) {
     ++s.failed;
     return;
   }
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%08u: ", plat::GetTickCount() % 100000000u);
-  std::string line = prefix + text + "\r\n";
+  std::string line = FormattedText("%08u: ", plat::GetTickCount() % 100000000u) + text + "\r\n";
   uint32_t written = 0;
   if (s.file.Write(line.data(), static_cast<uint32_t>(line.size()), &written) != 0 || written != line.size())
     ++s.failed;
@@ -99,12 +98,12 @@ std::string DrvLogNarrow(const std::wstring& text) {
 void DrvLogWrite(const std::wstring& text) { WriteNarrow(DrvLogNarrow(text)); }
 
 void DrvLog(const char* format, ...) {
-  char buffer[1024];
+  std::string line;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  FormatTextV(line, format, args);
   va_end(args);
-  WriteNarrow(buffer);
+  WriteNarrow(line);
 }
 
 std::string DrvHexDump(const uint8_t* bytes, size_t count) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/io/Strm.h"
+#include "core/text/FormatText.h"
 #include "drivers/norvik/convert/NvkTables.h"
 #include "drivers/norvik/link/BlockCrc.h"
 
@@ -69,12 +70,12 @@ void CNvkConverter::Reset() {
 }
 
 void CNvkConverter::Append(const char* format, ...) {
-  char line[512];
+  std::string line;
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(line, sizeof line, format, args);
+  FormatTextV(line, format, args);
   va_end(args);
-  if (n > 0) m_out.append(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+  m_out += line;
 }
 
 void CNvkConverter::Flush(CStrm& out) {
@@ -270,9 +271,7 @@ void CNvkConverter::Extensions(const uint8_t* body, char letter, int firstColumn
   for (int bit = 0; bit < nvk::kExtensionBits; ++bit) {
     if (!(mask & (1u << bit))) continue;
     const nvk::ExtensionBit& e = nvk::Extension(bit);
-    char def[16];
-    std::snprintf(def, sizeof def, "%02d%02d%s", start, start + e.width - 1, e.code);
-    defs += def;
+    defs += FormattedText("%02d%02d%s", start, start + e.width - 1, e.code);
     widths[count] = e.width;
     isSigned[count] = e.isSigned;
     ++count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/norvik/flights/FlightSpan.h"
 #include "drivers/norvik/link/BlockCrc.h"
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
@@ -92,10 +93,14 @@ int CCommLink::ReadMemoryConfig() {
 
 int CCommLink::ReadFlightRecord(const CNvkDirectoryRecord& record) {
   if (int rc = ReadMemoryConfig(); rc != 0) return rc;
-  const uint32_t firstPage = m_memoryConfig[2], lastPage = m_memoryConfig[5];
   uint32_t start = record.StartAddress();
-  uint32_t end = record.EndAddress();
-  if (end < start) end += (lastPage - firstPage + 1) * kPageSize;  // wrapped around the ring
+  uint32_t length = 0;
+  if (!NvkFlightLength(m_memoryConfig, start, record.EndAddress(), length)) {
+    DrvLog("  ERR: memory ring pages %u to %u, flight from %u to %u", unsigned(m_memoryConfig[2]),
+           unsigned(m_memoryConfig[5]), unsigned(start), unsigned(record.EndAddress()));
+    return kErrCrc;
+  }
+  const uint32_t end = start + length;
   m_downloadPosition = 0;
   m_downloadTotal = int64_t(end - start) + kTrailerSize;
   try {

@@ -8,6 +8,7 @@
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
 #include "platform/sync.h"
+#include "core/text/FormatText.h"
 
 using namespace nvk;
 
@@ -73,9 +74,7 @@ int CCommLink::SendSync(int count) {
 int CCommLink::SendNmea(const std::string& body) {
   uint8_t check = 0;
   for (unsigned char c : body) check ^= c;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", check);
-  const std::string sentence = "$" + body + tail;
+  const std::string sentence = "$" + body + FormattedText("*%02X\r\n", check);
   uint32_t written = 0;
   if (Write(reinterpret_cast<const uint8_t*>(sentence.data()), static_cast<uint32_t>(sentence.size()), &written) != 0) {
     DrvLog("  Write ERROR (SendNMEA)");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/text/FormatText.h"
 #include "drivers/norvik/convert/NvkConverter.h"
 #include "drivers/norvik/link/BlockCrc.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
@@ -63,9 +64,15 @@ void PutBe16(uint8_t* p, uint32_t v) {
   p[1] = static_cast<uint8_t>(v);
 }
 
+// A text of fixed width into its field (the directory record's layout).
+void PutText(char* out, size_t width, const std::string& text) {
+  std::memset(out, 0, width);
+  std::memcpy(out, text.data(), std::min(width - 1, text.size()));
+}
+
 void PutTime(char* out, int64_t t) {
   const auto u = static_cast<uint64_t>(t);
-  std::snprintf(out, 9, "%02u:%02u:%02u", unsigned(u / 3600 % 100), unsigned(u % 3600 / 60), unsigned(u % 60));
+  PutText(out, 9, FormattedText("%02u:%02u:%02u", unsigned(u / 3600 % 100), unsigned(u % 3600 / 60), unsigned(u % 60)));
 }
 
 }  // namespace
@@ -101,8 +108,8 @@ bool CNorvikSimulator::AddFlight(const std::vector<uint8_t>& image, bool acrossR
   PutBe16(r + 3, f.start / kPage);
   PutBe16(r + 5, end % kPage);
   PutBe16(r + 7, end / kPage);
-  std::snprintf(reinterpret_cast<char*>(r + 9), 9, "%02u.%02u.%02u", unsigned(s.day) % 100, unsigned(s.month) % 100,
-                unsigned(s.year) % 100);
+  PutText(reinterpret_cast<char*>(r + 9), 9,
+          FormattedText("%02u.%02u.%02u", unsigned(s.day) % 100, unsigned(s.month) % 100, unsigned(s.year) % 100));
   PutTime(reinterpret_cast<char*>(r + 18), s.first);
   PutTime(reinterpret_cast<char*>(r + 27), s.last);
   std::strncpy(reinterpret_cast<char*>(r + 40), s.pilot.c_str(), 18);
@@ -222,7 +229,10 @@ void CNorvikSimulator::Command(uint8_t command) {
       if (!SendBlock(std::vector<uint8_t>(f.record, f.record + 95))) return;
     SendBlock(std::vector<uint8_t>(95, 0));
   } else if (command == kCmdMemoryConfig) {
-    SendBlock({0, 0, kFirstPage, 0x80, 0x00, kLastPage});
+    if (m_options.memoryConfig.empty())
+      SendBlock({0, 0, kFirstPage, 0x80, 0x00, kLastPage});
+    else
+      SendBlock(m_options.memoryConfig);
   } else if (command == kCmdSelectMemory) {
     m_pending.clear();
     m_state = State::kSelection;

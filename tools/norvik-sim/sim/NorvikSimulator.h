@@ -20,6 +20,7 @@ class CNorvikSimulator {
     int64_t hangupAfter = -1;     // close the line after this many memory bytes
     uint16_t serial = 1297;
     std::string family = "NORVIK";
+    std::vector<uint8_t> memoryConfig;  // the answer to 0xD1 when not empty (6 bytes)
   };
 
   explicit CNorvikSimulator(const Options& options);

@@ -1,0 +1,49 @@
+#include "input/device/other/Borgelt.h"
+
+#include <cstdio>
+
+#include "input/device/DeviceSettings.h"
+#include "input/device/InstrumentOutput.h"
+#include "input/nmea/NmeaSentence.h"
+#include "input/nmea/NmeaSentenceTable.h"
+#include "input/nmea/NmeaUnits.h"
+
+namespace {
+constexpr uint32_t kPresenceMs = 90000;
+constexpr double kSame = 1e-8;
+}  // namespace
+
+CBorgelt::CBorgelt() : CGpsDevice(L"Borgelt B50/B500", L"", L"Borgelt B50/B500") {}
+
+bool CBorgelt::ParseSentence(const CNmeaSentence& s, bool accept, bool& changed) {
+  changed = false;
+  if (s.GetType() == nmea::kPbser) {
+    StoreDeviceId(s, 1);
+    m_pbser.Mark();
+  } else if (s.GetType() == nmea::kPbb50) {
+    if (accept && m_pbser.on) {
+      double knots = 0.0;
+      const double mc = s.GetDouble(3, knots) ? knots * nmea::kKnots : m_values.mc;
+      if (ValueDiffers(mc, m_values.mc, kSame)) {
+        m_values.mc = mc;
+        changed = true;
+      }
+      TakeFieldIfDiffers(s, 5, m_values.bugs, kSame, changed);
+      TakeFieldIfDiffers(s, 6, m_values.ballast, kSame, changed);
+    }
+    m_pbb50.Mark();
+  }
+  return m_pbb50.on && m_pbser.on;
+}
+
+bool CBorgelt::Step(int timerId, bool accept) {
+  const bool pbb50 = m_pbb50.Lapse(kPresenceMs);
+  return m_pbser.Lapse(kPresenceMs) && pbb50;
+}
+
+void CBorgelt::NotifySettings(int code, uint32_t mask) {
+  if (code != notify_code::kInFlightValues) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "!g,m%.0f\r\n", ReadDeviceSettings().mc * 19.42606);
+  SendInstrumentText(text);
+}
