@@ -24,6 +24,7 @@
 #include "igc/logger/LoggingReaderServices.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
+#include "flight/computer/InstrumentHooks.h"
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
@@ -59,8 +60,8 @@ constexpr CStartupHook kWaitingHooks[] = {
      L"compass points stay in English"},
     {L"flight logger's declared task", L"the task model", L"flight files carry no task"},
     {L"traffic sink", L"the traffic container", L"traffic sentences keep only the alarm level"},
-    {L"device program hooks", L"the sound output, flight state and flight statistics",
-     L"instruments neither set the speaker volume nor learn the take-off elevation or start time"},
+    {L"device program hooks' speaker volume and take-off elevation", L"the sound output and the flight state",
+     L"instruments neither set the speaker volume nor learn the take-off elevation"},
     {L"instrument windows, targets and setting changes", L"the map view and the flight dialogs",
      L"instrument values reach the device manager only"},
 };
@@ -144,10 +145,13 @@ int main(int argc, char** argv) {
   // The instrument sentences' handlers and the device manager (its 100 ms
   // step runs in the receiver loop until the main frame's timer exists).
   RegisterInstrumentHandlers();
+  CFlightInstrumentHooks instrumentHooks;  // the flight's start time
+  SetDeviceProgramHooks(&instrumentHooks);
   CDeviceManager devices;
   SetDeviceManager(&devices);
   const int result = RunReceiver(receiver, &notifications);
   SetDeviceManager(nullptr);
+  SetDeviceProgramHooks(nullptr);
   UnregisterInstrumentHandlers();
   SetReaderServices(nullptr);
   SetLoggerRecordSink(nullptr);
