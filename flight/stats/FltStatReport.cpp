@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/geo/UnitConverter.h"
+#include "core/text/FormatText.h"
 #include "flight/FlightSettings.h"
 #include "flight/computer/FlightServices.h"
 #include "flight/stats/FltStat.h"
@@ -22,10 +23,10 @@ double XcSpeed(double distance, double seconds, double energyChange, double aver
 }
 
 std::wstring Format(const wchar_t* format, ...) {
-  wchar_t text[128];
+  std::wstring text;
   va_list args;
   va_start(args, format);
-  std::vswprintf(text, 128, format, args);
+  FormatTextV(text, format, args);
   va_end(args);
   return text;
 }

@@ -48,19 +48,10 @@ int Whole(double value) {
 int WholeDegrees(double radians) { return (720 + Whole(std::fmod(radians * kRadToDeg, 360.0))) % 360; }
 int Speed100(double metresPerSecond) { return std::max(0, Whole(metresPerSecond * 360.0)); }
 
-std::wstring Format(const wchar_t* format, ...) {
-  std::wstring text;
-  va_list args;
-  va_start(args, format);
-  FormatTextV(text, format, args);
-  va_end(args);
-  return text;
-}
-
 std::wstring TimeText(double time) {
   int h, m, s;
   SplitTimeRounded(time, h, m, s);
-  return Format(L"%02d%02d%02d", h, m, s);
+  return FormattedText(L"%02d%02d%02d", h, m, s);
 }
 }  // namespace
 
@@ -73,7 +64,7 @@ void CIgcLogger::WriteHeader() {
   lines.push_back(L"AXQW" + FormatIgcSerial(serial));
   int year, month, day;
   SplitDate(m_headerFix.time, year, month, day);
-  lines.push_back(Format(L"HFDTEDATE:%02d%02d%02d,%02d", day, month, year % 100, m_namer.GetFlightOfDay()));
+  lines.push_back(FormattedText(L"HFDTEDATE:%02d%02d%02d,%02d", day, month, year % 100, m_namer.GetFlightOfDay()));
   lines.push_back(L"HFPLTPILOTINCHARGE:" + s.pilot);
   lines.push_back(L"HFCM2CREW2:" + s.copilot);
   lines.push_back(L"HFGTYGLIDERTYPE:" + s.gliderType);
@@ -85,7 +76,7 @@ void CIgcLogger::WriteHeader() {
   lines.push_back(L"HFALPALTPRESSURE:ISA");
   lines.push_back(L"HFCIDCOMPETITIONID:" + s.competitionId);
   lines.push_back(L"HFCCLCOMPETITIONCLASS:" + s.competitionClass);
-  if (s.utcOffset > -100) lines.push_back(Format(L"HFTZNTIMEZONE:%.2f", s.utcOffset));
+  if (s.utcOffset > -100) lines.push_back(FormattedText(L"HFTZNTIMEZONE:%.2f", s.utcOffset));
   lines.push_back(ExtensionRecord());
   lines.push_back(L"J020810WDI1115WVE");
   const std::wstring declaration = m_host.FormatDeclaration(m_headerFix.time);
@@ -115,11 +106,11 @@ std::wstring CIgcLogger::ExtensionRecord() const {
   int count = 1, next = 39;
   for (const SExtensionColumn& column : kColumns) {
     if (!(m_extensions & column.flag)) continue;
-    columns += Format(L"%02d%02d%ls", next, next + column.width - 1, column.code);
+    columns += FormattedText(L"%02d%02d%ls", next, next + column.width - 1, column.code);
     next += column.width;
     ++count;
   }
-  return Format(L"I%02d", count) + columns;
+  return FormattedText(L"I%02d", count) + columns;
 }
 
 std::wstring CIgcLogger::FormatExtensions(const CGpsFix& fix) {
@@ -129,12 +120,12 @@ std::wstring CIgcLogger::FormatExtensions(const CGpsFix& fix) {
   if (CarriesHeading(fix)) m_hdt = WholeDegrees(fix.heading);
   if (CarriesTrack(fix)) m_trt = WholeDegrees(fix.track);
   if (CarriesClimb(fix)) m_vat = Whole(fix.vario * 10);
-  std::wstring text = Format(L"%03d", m_fxa % 1000);
-  if (m_extensions & kTas) text += Format(L"%05d", m_tas % 100000);
-  if (m_extensions & kGsp) text += Format(L"%05d", m_gsp % 100000);
-  if (m_extensions & kHdt) text += Format(L"%03d", m_hdt);
-  if (m_extensions & kTrt) text += Format(L"%03d", m_trt);
-  if (m_extensions & kVat) text += Format(L"%04d", m_vat < 0 ? m_vat % 1000 : m_vat % 10000);
+  std::wstring text = FormattedText(L"%03d", m_fxa % 1000);
+  if (m_extensions & kTas) text += FormattedText(L"%05d", m_tas % 100000);
+  if (m_extensions & kGsp) text += FormattedText(L"%05d", m_gsp % 100000);
+  if (m_extensions & kHdt) text += FormattedText(L"%03d", m_hdt);
+  if (m_extensions & kTrt) text += FormattedText(L"%03d", m_trt);
+  if (m_extensions & kVat) text += FormattedText(L"%04d", m_vat < 0 ? m_vat % 1000 : m_vat % 10000);
   return text;
 }
 
@@ -144,7 +135,7 @@ bool CIgcLogger::CheckClock(const CGpsFix& fix) {
   if (!(m_lastBTime > fix.time)) return true;
   int jump = INT_MAX;  // a jump no int holds is a long one
   ToIntChecked((m_lastBTime - fix.time) * 86400.0, jump);
-  if (!m_clockJumpReported) WriteOwnRecord(Format(L"CLOCKJUMP:CJLEN=%d", jump));
+  if (!m_clockJumpReported) WriteOwnRecord(FormattedText(L"CLOCKJUMP:CJLEN=%d", jump));
   m_clockJumpReported = true;
   if (jump <= 300) return false;
   m_lastBTime = fix.time - m_settings.loggingInterval * kSecond;
@@ -177,13 +168,13 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   FormatLatitudeDdmm(latitude, m_lastLatitude, false, false, L'N');
   FormatLongitudeDdmm(longitude, m_lastLongitude, false, false, L'E');
   std::wstring record = L"B" + hhmmss + latitude + longitude + (valid ? L"A" : L"V") +
-                        Format(L"%05d%05d", m_pressureAltitude % 100000, m_gnssAltitude % 100000);
+                        FormattedText(L"%05d%05d", m_pressureAltitude % 100000, m_gnssAltitude % 100000);
   if (record.compare(0, 7, m_lastBText) == 0) return false;
   WriteRecord(record + FormatExtensions(fix));
   if (!m_heartbeatTick || TicksSince(m_heartbeatTick) > 14000) {
     m_heartbeatTick = plat::GetTickCount();
     if (!m_heartbeatTick) m_heartbeatTick = 1;
-    WriteRecord(Format(L"LMQV::H1:%u", m_heartbeatTick));
+    WriteRecord(FormattedText(L"LMQV::H1:%u", m_heartbeatTick));
   }
   WriteWindRecord(fix, hhmmss);
   WriteSatelliteRecord(fix, hhmmss);
@@ -209,7 +200,7 @@ void CIgcLogger::WriteWindRecord(const CGpsFix& fix, const std::wstring& hhmmss)
   if ((directionStep == m_kDirectionStep && speedStep == m_kSpeedStep) || (m_windDirection == 0 && m_windSpeed == 0) ||
       fix.time - m_lastKTime <= 180 * kSecond)
     return;
-  WriteRecord(L"K" + hhmmss + Format(L"%03d%05d", m_windDirection % 1000, m_windSpeed % 100000));
+  WriteRecord(L"K" + hhmmss + FormattedText(L"%03d%05d", m_windDirection % 1000, m_windSpeed % 100000));
   m_lastKTime = fix.time;
   m_kDirectionStep = directionStep;
   m_kSpeedStep = speedStep;
@@ -225,7 +216,7 @@ void CIgcLogger::WriteSatelliteRecord(const CGpsFix& fix, const std::wstring& hh
   bool any = false;
   for (int32_t n : numbers) {
     if (n == fix::kUnsetInt) continue;
-    record += Format(L"%02u", unsigned(n));
+    record += FormattedText(L"%02u", unsigned(n));
     any = true;
   }
   if (any) WriteRecord(record);
@@ -242,7 +233,7 @@ void CIgcLogger::LogWind(int method, double direction, double speed, double alti
   m_lastWindBandDirection = band;
   m_lastWindBandSpeed = bandSpeed100;
   const int weight100 = !Has(weight) || weight < 0 ? 999 : Whole(weight * 100);
-  WriteRecord(Format(L"LMQV::W:%01d%03d%05d%05d%03d%03d%05d", method % 10, WholeDegrees(direction) % 1000,
+  WriteRecord(FormattedText(L"LMQV::W:%01d%03d%05d%05d%03d%03d%05d", method % 10, WholeDegrees(direction) % 1000,
                      Speed100(speed) % 100000, Whole(altitude) % 100000, weight100 % 1000, band % 1000,
                      bandSpeed100 % 100000));
 }
@@ -252,23 +243,23 @@ void CIgcLogger::WriteStatistics() {
   if (!m_host.CollectStatistics(stats) || stats.timeStamps.GetSize() < 2) return;
   auto stamp = [](double days) { return FormatDateTimeStamp(days); };
   std::wstring block;
-  block += Format(L"LMQV::TKOFFLAND:%d,%ls,%ls\r\n", 1, stats.timeStamps.GetAt(0).c_str(),
+  block += FormattedText(L"LMQV::TKOFFLAND:%d,%ls,%ls\r\n", 1, stats.timeStamps.GetAt(0).c_str(),
                   stats.timeStamps.GetAt(1).c_str());
-  block += Format(L"LMQV::TKOFFLANDALT:%d,%.0f,%.0f\r\n", 1, stats.takeoffAltitude, stats.landingAltitude);
+  block += FormattedText(L"LMQV::TKOFFLANDALT:%d,%.0f,%.0f\r\n", 1, stats.takeoffAltitude, stats.landingAltitude);
   if (stats.soaringBeginTime != igclog::kNone)
-    block += Format(L"LMQV::SOARINGBEGIN:%d,%ls,%.0f\r\n", 1, stamp(stats.soaringBeginTime).c_str(),
+    block += FormattedText(L"LMQV::SOARINGBEGIN:%d,%ls,%.0f\r\n", 1, stamp(stats.soaringBeginTime).c_str(),
                     stats.soaringBeginAltitude);
-  block += Format(L"LMQV::OPT:%d,%d,%.0f,%d,%.0f,%d,%.0f\r\n", 1, 3, stats.distance3, 5, stats.distance5,
+  block += FormattedText(L"LMQV::OPT:%d,%d,%.0f,%d,%.0f,%d,%.0f\r\n", 1, 3, stats.distance3, 5, stats.distance5,
                   stats.turnPointsN, stats.distanceN);
-  block += Format(L"LMQV::TRIANGLE:%d,%ls,%.0f,%.0f\r\n", 1, stats.triangleIsFai ? L"FAI" : L"FAI_NO",
+  block += FormattedText(L"LMQV::TRIANGLE:%d,%ls,%.0f,%.0f\r\n", 1, stats.triangleIsFai ? L"FAI" : L"FAI_NO",
                   stats.triangleDistance, stats.triangleClosing);
-  block += Format(L"LMQV::FLTSTAT1:%d,%.2f,%.2f,%.2f,%.0f,%.0f,%.2f\r\n", 1, stats.averageSpeed, stats.averageClimb,
+  block += FormattedText(L"LMQV::FLTSTAT1:%d,%.2f,%.2f,%.2f,%.0f,%.0f,%.2f\r\n", 1, stats.averageSpeed, stats.averageClimb,
                   stats.circlingShare, stats.maxAltitude, stats.averageAltitude, stats.maxSpeed);
-  block += Format(L"LMQV::FLTSTAT2:%d,%ls,%ls\r\n", 1, stamp(stats.maxAltitudeTime).c_str(),
+  block += FormattedText(L"LMQV::FLTSTAT2:%d,%ls,%ls\r\n", 1, stamp(stats.maxAltitudeTime).c_str(),
                   stamp(stats.maxSpeedTime).c_str());
-  block += Format(L"LMQV::FLTVARIO:%d,%d,%.2f,%ls,%.2f,%ls\r\n", 1, stats.varioWindow, stats.bestClimb,
+  block += FormattedText(L"LMQV::FLTVARIO:%d,%d,%.2f,%ls,%.2f,%ls\r\n", 1, stats.varioWindow, stats.bestClimb,
                   stamp(stats.bestClimbTime).c_str(), stats.worstClimb, stamp(stats.worstClimbTime).c_str());
-  block += Format(L"LMQV::TASK:%d,%d,%.0f,%.2f,%.6f,%ls\r\n", 1, stats.taskFinished ? 1 : 0, stats.taskDistance,
+  block += FormattedText(L"LMQV::TASK:%d,%d,%.0f,%.2f,%.6f,%ls\r\n", 1, stats.taskFinished ? 1 : 0, stats.taskDistance,
                   stats.taskSpeed, stats.taskDuration, stamp(stats.taskStartTime).c_str());
   block += L"LMQV::ENDINFO";
   WriteRecord(block);

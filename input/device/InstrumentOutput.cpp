@@ -1,3 +1,4 @@
+#include "core/text/FormatText.h"
 #include "input/device/InstrumentOutput.h"
 
 #include <atomic>
@@ -23,8 +24,7 @@ bool SendInstrumentText(std::string_view text) {
 std::string FrameNmeaSentence(std::string_view body) {
   uint8_t sum = 0;
   for (char c : body) sum ^= static_cast<uint8_t>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  const std::string tail = FormattedText("*%02X\r\n", unsigned(sum));
   std::string framed;
   framed.reserve(body.size() + 6);
   framed.append("$").append(body).append(tail);
@@ -38,11 +38,10 @@ bool SendNmeaSentence(std::string& body) {
 }
 
 bool SendNmeaFormat(const char* format, ...) {
-  char text[256];
+  std::string body;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  FormatTextV(body, format, args);
   va_end(args);
-  std::string body = text;
   return SendNmeaSentence(body);
 }

@@ -1,3 +1,4 @@
+#include "core/text/FormatText.h"
 #include "input/device/cambridge/Cambridge302.h"
 
 #include <algorithm>
@@ -85,13 +86,13 @@ bool CCambridge302::Step(int timerId, bool accept) {
 void CCambridge302::NotifySettings(int code, uint32_t mask) {
   if (code != notify_code::kInFlightValues) return;
   const SDeviceSettings p = ReadDeviceSettings();
-  char text[64];
+  std::string text;
   if (m_clearNav) {
     const double ballastTenths = std::round(p.ballastPercent / 10.0);
     const double performance = std::clamp(100.0 - p.bugs, 0.0, 100.0);
-    std::snprintf(text, sizeof text, "!g,m%.0f,b%.0f,u%.0f\r\n", p.mc * kTenthsOfKnots, ballastTenths, performance);
+    text = FormattedText("!g,m%.0f,b%.0f,u%.0f\r\n", p.mc * kTenthsOfKnots, ballastTenths, performance);
   } else {
-    std::snprintf(text, sizeof text, "!g,m%.0f\r\n", p.mc * kTenthsOfKnots);
+    text = FormattedText("!g,m%.0f\r\n", p.mc * kTenthsOfKnots);
   }
   SendInstrumentText(text);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/geo/UnitConverter.h"
+#include "core/text/FormatText.h"
 #include "input/device/DeviceHooks.h"
 #include "input/device/DeviceSettings.h"
 #include "input/device/InstrumentOutput.h"
@@ -215,24 +216,20 @@ void CLx160x::PlaySound(int soundId) {
 
 void CLx160x::SendTarget(const CGpsFix& fix, const SInstrumentTarget& target) {
   std::string body = "PFLX4,,,,";
-  char number[32];
   if (target.distance != kDeviceUnset) {
-    std::snprintf(number, sizeof number, "%.0f,", target.distance);
-    body += number;
+    body += FormattedText("%.0f,", target.distance);
   } else {
     body += ",";
   }
   if (target.arrivalAltitude != kDeviceUnset) {
-    std::snprintf(number, sizeof number, "%.0f,", target.arrivalAltitude * kMetresToFeet);
-    body += number;
+    body += FormattedText("%.0f,", target.arrivalAltitude * kMetresToFeet);
   } else {
     body += ",";
   }
   body += ",,,";
   double start = 0.0;
   if (GetDeviceProgramHooks().GetFlightStartTime(start) && fix.time != fix::kUnset) {
-    std::snprintf(number, sizeof number, "%.0f,", (fix.time - start) * 86400.0);
-    body += number;
+    body += FormattedText("%.0f,", (fix.time - start) * 86400.0);
   } else {
     body += ",";
   }

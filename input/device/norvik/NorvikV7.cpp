@@ -7,6 +7,7 @@
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
 #include "core/text/ConverterBase.h"
+#include "core/text/FormatText.h"
 #include "input/device/DeviceHooks.h"
 #include "input/device/DeviceSettings.h"
 #include "input/device/InstrumentOutput.h"
@@ -190,8 +191,7 @@ void CNorvikV7::SendTarget(const CGpsFix& fix, const SInstrumentTarget& target) 
   std::wstring latitude, longitude;
   FormatLatitudeDdmm(latitude, target.latitude, true, true, L'N');
   FormatLongitudeDdmm(longitude, target.longitude, true, true, L'E');
-  char elevation[32];
-  std::snprintf(elevation, sizeof elevation, "%.0f", target.elevation);
+  const std::string elevation = FormattedText("%.0f", target.elevation);
   std::string body = "PLXVTARG," + Narrow(target.name) + "," + Narrow(latitude) + "," + Narrow(longitude) + "," + elevation;
   if (body == m_lastTarget) return;
   m_lastTarget = body;

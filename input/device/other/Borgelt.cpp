@@ -1,3 +1,4 @@
+#include "core/text/FormatText.h"
 #include "input/device/other/Borgelt.h"
 
 #include <cstdio>
@@ -43,7 +44,5 @@ bool CBorgelt::Step(int timerId, bool accept) {
 
 void CBorgelt::NotifySettings(int code, uint32_t mask) {
   if (code != notify_code::kInFlightValues) return;
-  char text[32];
-  std::snprintf(text, sizeof text, "!g,m%.0f\r\n", ReadDeviceSettings().mc * 19.42606);
-  SendInstrumentText(text);
+  SendInstrumentText(FormattedText("!g,m%.0f\r\n", ReadDeviceSettings().mc * 19.42606));
 }

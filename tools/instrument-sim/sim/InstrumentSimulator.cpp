@@ -30,12 +30,18 @@ constexpr SModeName kModes[] = {
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
-  char text[256];
-  va_list args;
+  // The result checked, and never cut: a longer text is formatted again whole.
+  va_list args, again;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  va_copy(again, args);
+  char text[256];
+  const int n = std::vsnprintf(text, sizeof text, format, args);
+  std::string out = n < 0 ? std::string() : std::string(size_t(n), '\0');
+  if (n >= 0 && size_t(n) < sizeof text) out.assign(text, size_t(n));
+  else if (n >= 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+  va_end(again);
   va_end(args);
-  return text;
+  return out;
 }
 
 std::vector<std::string> Split(const std::string& line) {
