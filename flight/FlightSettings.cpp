@@ -17,7 +17,6 @@ SFlightSettings ReadFlightSettings() {
   auto lock = settings->ReadLock();
   s.haveSettings = true;
   s.recovery = settings->system.recovery;
-  s.recoverFolder = settings->system.recoverFolder;
   s.recoveryInterval = settings->system.recoveryInterval;
   s.wind1 = settings->system.wind1;
   s.wind2 = settings->system.wind2;
@@ -30,6 +29,20 @@ SFlightSettings ReadFlightSettings() {
   s.startType = settings->logger.startType;
   s.autoQnh = settings->flightProps.autoQnh;
   return s;
+}
+
+bool RecoveryEnabled() {
+  const CSettings* settings = g_settings;
+  if (!settings) return true;
+  auto lock = settings->ReadLock();
+  return settings->system.recovery;
+}
+
+std::wstring RecoveryFolder() {
+  const CSettings* settings = g_settings;
+  if (!settings) return {};
+  auto lock = settings->ReadLock();
+  return settings->system.recoverFolder;
 }
 
 std::wstring RecoveryFilePath(const std::wstring& folder, const wchar_t* name) {

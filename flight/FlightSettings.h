@@ -9,7 +9,6 @@
 struct SFlightSettings {
   // "System"
   bool recovery = true;
-  std::wstring recoverFolder;
   int32_t recoveryInterval = 0;  // ms; without settings every save writes
   bool wind1 = true;  // drift of the circle centre
   bool wind2 = true;  // circle fit
@@ -29,6 +28,10 @@ struct SFlightSettings {
 };
 
 SFlightSettings ReadFlightSettings();
+// "Recovery" alone, for the per-fix saves.
+bool RecoveryEnabled();
+// "RecoverFolder".
+std::wstring RecoveryFolder();
 // The recovery file of that name in the recovery folder.
 std::wstring RecoveryFilePath(const std::wstring& folder, const wchar_t* name);
 // The engine switch lives in the settings object at run time.

@@ -8,17 +8,17 @@ CRecoveryFile::CRecoveryFile(const wchar_t* name) : m_name(name) {}
 CRecoveryFile::~CRecoveryFile() { Drop(); }
 
 bool CRecoveryFile::Path(std::wstring& path) const {
-  const SFlightSettings settings = ReadFlightSettings();
-  if (!settings.recovery) return false;
-  path = RecoveryFilePath(settings.recoverFolder, m_name);
+  if (!RecoveryEnabled()) return false;
+  path = RecoveryFilePath(RecoveryFolder(), m_name);
   return true;
 }
 
+// The folder and path are looked at once, when the archive is made: this
+// runs for every fix.
 bool CRecoveryFile::WithArchive(const std::function<void(CStateArchive&)>& f) {
-  std::wstring path;
-  if (!Path(path)) return false;
+  if (!RecoveryEnabled()) return false;
   std::lock_guard<std::mutex> guard(m_lock);
-  if (!m_archive) m_archive = std::make_unique<CStateArchive>(path);
+  if (!m_archive) m_archive = std::make_unique<CStateArchive>(RecoveryFilePath(RecoveryFolder(), m_name));
   f(*m_archive);
   return true;
 }

@@ -26,6 +26,13 @@ bool OneOf(wchar_t c, const wchar_t* letters) {
   return false;
 }
 
+// Degrees and thousandths of minutes within the limit. Minutes of exactly
+// 60.000 are kept: some recorders round 59.9996 up, and 145 60.000 is 146.
+bool InRange(std::wstring_view line, size_t at, size_t degreeDigits, int limit) {
+  const int thousandths = Digits(line, at + degreeDigits, 5);
+  return thousandths <= 60000 && Digits(line, at, degreeDigits) * 60000 + thousandths <= limit * 60000;
+}
+
 // Time and position exist, are numbers and lie in their ranges. A fix made of
 // defaults would put the glider at 0 N 0 E at midnight and, through the
 // midnight roll-over, move every later fix by a day.
@@ -34,8 +41,7 @@ bool HasSoundTimeAndPosition(std::wstring_view line) {
   if (!AllDigits(line, 1, 13) || !AllDigits(line, 15, 8)) return false;
   if (!OneOf(line[14], L"NSns") || !OneOf(line[23], L"EWew")) return false;
   return Digits(line, 1, 2) < 24 && Digits(line, 3, 2) < 60 && Digits(line, 5, 2) < 60 &&
-         Digits(line, 7, 2) <= 90 && Digits(line, 9, 2) < 60 && Digits(line, 15, 3) <= 180 &&
-         Digits(line, 18, 2) < 60;
+         InRange(line, 7, 2, 90) && InRange(line, 15, 3, 180);
 }
 
 double Altitude(std::wstring_view line, int at, CUnitConverter& units, bool& error) {

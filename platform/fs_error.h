@@ -16,7 +16,15 @@ enum FsResult : int {
 
 }  // namespace plat
 
+#include <string>
+
 namespace plat {
-// The FsResult for a host errno value.
+// The FsResult for a host errno value; the value is kept (per thread) for FsErrorText.
 int FsErrorFromErrno(int err);
+// Why a file-system call failed, for messages: the host's own words ("No space
+// left on device") when this thread's last host error gave the result, else a
+// plain text for the result.
+std::string FsErrorText(int result);
+// The host's text of an errno value, in English whatever the locale.
+std::string ErrnoText(int err);
 }  // namespace plat

@@ -72,14 +72,25 @@ int32_t InterlockedCompareExchange(volatile int32_t* d, int32_t e, int32_t c) { 
 uint32_t InterlockedCompareExchange(volatile uint32_t* d, uint32_t e, uint32_t c) { return CompareExchange(d, e, c); }
 
 static std::atomic<uint32_t> g_tickOffset{0};
+static std::atomic<bool> g_ticksFrozen{false};
+static std::atomic<uint32_t> g_frozenTick{0};
+
+static uint32_t SteadyTicks() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 uint32_t GetTickCount() {
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return static_cast<uint32_t>(ms) + g_tickOffset.load(std::memory_order_relaxed);
+  const uint32_t base = g_ticksFrozen.load() ? g_frozenTick.load() : SteadyTicks();
+  return base + g_tickOffset.load(std::memory_order_relaxed);
 }
 
 void SetTickOffset(uint32_t offset) { g_tickOffset.store(offset, std::memory_order_relaxed); }
+
+void FreezeTicks(bool frozen) {
+  if (frozen) g_frozenTick = SteadyTicks();
+  g_ticksFrozen = frozen;
+}
 
 void Sleep(uint32_t milliseconds) {
   if (milliseconds == 0)

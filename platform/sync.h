@@ -62,6 +62,9 @@ int32_t InterlockedExchangeAdd(volatile int32_t* value, int32_t add);
 uint32_t GetTickCount();
 // Tests move the tick close to its wrap; the offset is added to every reading.
 void SetTickOffset(uint32_t offset);
+// Tests that need exact intervals: while frozen the counter stands still at
+// the reading it had (plus the offset), so only SetTickOffset moves it.
+void FreezeTicks(bool frozen);
 
 void Sleep(uint32_t milliseconds);
 

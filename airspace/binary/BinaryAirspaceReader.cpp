@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "airspace/binary/AirspaceStream.h"
 #include "airspace/binary/BinaryAirspaceFormat.h"
@@ -116,21 +117,18 @@ void ReadTexts(CAirspaceItem& item, CSubRecordWalk& walk, const CSubRecord& name
   }
 }
 
-// Counts the points and measures the area without keeping the points.
+// Counts and measures the points without keeping them. The box is settled
+// here, before the item is shared: the file's cannot tell an outline across
+// the date line or round a pole.
 int WalkOutline(CFileAirspaceItem& item, const CAirspaceStream& stream) {
   CSubRecordWalk walk(stream.Data(), stream.Size(), static_cast<uint32_t>(item.geometryOffset), item.elementSize);
-  double ox = item.box.west, oy = item.box.south;
-  double twiceArea = 0.0;
-  CGeoPoint first{}, previous{};
-  int count = 0;
+  double ox = item.fileOrigin.x, oy = item.fileOrigin.y;
+  thread_local std::vector<CGeoPoint> outline;
+  outline.clear();
   CSubRecord e;
   while (walk.NextElement(e)) {
     if (e.tag == qvb::kTagPoint) {
-      const CGeoPoint c{ox + e.Dx() * item.coordinateScale, oy + e.Dy() * item.coordinateScale};
-      if (count == 0) first = c;
-      else twiceArea += (c.y - previous.y) * (previous.x + c.x);
-      previous = c;
-      ++count;
+      outline.push_back({ox + e.Dx() * item.coordinateScale, oy + e.Dy() * item.coordinateScale});
     } else if (e.tag == qvb::kTagMove) {
       ox += e.Dx() * item.coordinateScale;
       oy += e.Dy() * item.coordinateScale;
@@ -139,9 +137,12 @@ int WalkOutline(CFileAirspaceItem& item, const CAirspaceStream& stream) {
       break;
     }
   }
-  if (count > 1) twiceArea += (first.y - previous.y) * (previous.x + first.x);
-  const double meanY = (item.box.north + item.box.south) / 2;
-  item.equivalentRadius = std::sqrt(std::fabs(twiceArea) * std::cos(meanY) * kEarthRadiusSquared / 2 / M_PI);
+  const int count = static_cast<int>(outline.size());
+  if (count == 0) return 0;
+  const CAirspaceItem::COutlineShape shape = CAirspaceItem::MeasureOutline(outline);
+  const CGeoBox& box = item.box;
+  if (shape.poleWrap || shape.box.west < box.west - 1e-6 || shape.box.east > box.east + 1e-6) item.box = shape.box;
+  item.equivalentRadius = shape.equivalentRadius;
   return count;
 }
 
@@ -149,6 +150,7 @@ CFileAirspaceItem* MakeItem(const uint8_t* rec, const CHeader& h, CAirspaceStrea
   auto* item = new CFileAirspaceItem();
   item->box = {qvb::GetFloat(rec + qvb::kRecWest), qvb::GetFloat(rec + qvb::kRecNorth),
                qvb::GetFloat(rec + qvb::kRecEast), qvb::GetFloat(rec + qvb::kRecSouth)};
+  item->fileOrigin = {item->box.west, item->box.south};
   item->warningPause = static_cast<int32_t>(qvb::Get32(rec + qvb::kRecPause));
   item->type = DecodeAirspaceType(rec[qvb::kRecTypeClass]);
   item->airspaceClass = DecodeAirspaceClass(rec[qvb::kRecTypeClass]);

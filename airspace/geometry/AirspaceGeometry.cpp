@@ -32,9 +32,11 @@ std::vector<CGeoPoint>& Scratch() {
 
 }  // namespace
 
-CAirspaceItem::COutlineSize CAirspaceItem::StoreOutline(std::vector<CGeoPoint>& p, CPointStore* store) {
-  CGeoBox box;
+CAirspaceItem::COutlineShape CAirspaceItem::MeasureOutline(std::vector<CGeoPoint>& p) {
+  COutlineShape shape;
+  CGeoBox& box = shape.box;
   const int count = static_cast<int>(p.size());
+  if (count == 0) return shape;
   for (int i = 1; i < count; ++i) {
     while (p[i].x - p[i - 1].x > kPi) p[i].x -= kTwoPi;
     while (p[i].x - p[i - 1].x < -kPi) p[i].x += kTwoPi;
@@ -46,45 +48,52 @@ CAirspaceItem::COutlineSize CAirspaceItem::StoreOutline(std::vector<CGeoPoint>& 
     box.south = std::min(box.south, q.y);
     box.north = std::max(box.north, q.y);
   }
-  pointOrigin = {box.west, box.south};
   const double turn = count > 2 ? ClosingTurn(p[0].x, p[count - 1].x) : 0.0;
-  poleWrap = 0;
   double twiceArea = 0.0;
   if (std::fabs(turn) > kPi) {
     // Once around a pole: closed over that pole, along its latitude back to the start.
     double sumY = 0.0;
     for (const CGeoPoint& q : p) sumY += q.y;
-    poleWrap = sumY >= 0.0 ? 1 : -1;
-    lonOrigin = std::min(p[0].x, p[0].x + turn);
-    const double pole = poleWrap > 0 ? kPi / 2 : -kPi / 2;
+    shape.poleWrap = sumY >= 0.0 ? 1 : -1;
+    shape.lonOrigin = std::min(p[0].x, p[0].x + turn);
+    const double pole = shape.poleWrap > 0 ? kPi / 2 : -kPi / 2;
     const CGeoPoint first = p[0];
     p.push_back({first.x + turn, first.y});
     p.push_back({first.x + turn, pole});
     p.push_back({first.x, pole});
     twiceArea = TwiceRingArea(p.data(), static_cast<int>(p.size()));
     p.resize(static_cast<size_t>(count));
-    if (poleWrap > 0) box.north = kPi / 2;
+    if (shape.poleWrap > 0) box.north = kPi / 2;
     else box.south = -kPi / 2;
-    box.west = lonOrigin;
-    box.east = lonOrigin + kTwoPi;
+    box.west = shape.lonOrigin;
+    box.east = shape.lonOrigin + kTwoPi;
   } else {
     twiceArea = TwiceRingArea(p.data(), count);
   }
   const double meanY = (box.north + box.south) / 2;
-  const double radius = std::sqrt(std::fabs(twiceArea) * std::cos(meanY) * kEarthRadiusSquared / 2 / kPi);
+  shape.equivalentRadius = std::sqrt(std::fabs(twiceArea) * std::cos(meanY) * kEarthRadiusSquared / 2 / kPi);
+  return shape;
+}
+
+CAirspaceItem::COutlineShape CAirspaceItem::StoreOutline(std::vector<CGeoPoint>& p, CPointStore* store) {
+  const COutlineShape shape = MeasureOutline(p);
+  const int count = static_cast<int>(p.size());
+  pointOrigin = {shape.box.west, shape.box.south};
+  poleWrap = shape.poleWrap;
+  if (shape.poleWrap) lonOrigin = shape.lonOrigin;
   if (AllocatePoints(count, store)) {
     for (int i = 0; i < count; ++i)
       points[i] = {static_cast<float>(p[i].x - pointOrigin.x), static_cast<float>(p[i].y - pointOrigin.y)};
     if (pointCount != count) pointCount = count;
   }
-  return {box, radius};
+  return shape;
 }
 
 void CAirspaceItem::SetPoints(const CGeoPoint* source, int count, CPointStore* store) {
   if (geometryReady.load(std::memory_order_acquire) || count <= 0 || !source) return;
   std::vector<CGeoPoint>& scratch = Scratch();
   scratch.assign(source, source + count);
-  const COutlineSize size = StoreOutline(scratch, store);
+  const COutlineShape size = StoreOutline(scratch, store);
   box = size.box;
   equivalentRadius = size.equivalentRadius;
   if (points) geometryReady.store(1, std::memory_order_release);

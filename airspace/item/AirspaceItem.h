@@ -96,6 +96,15 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
                           double& distance);
   // The longitude moved by whole turns into this outline's range.
   double AlignLongitude(double lon) const;
+  struct COutlineShape {
+    CGeoBox box;
+    double equivalentRadius = 0.0;
+    int8_t poleWrap = 0;
+    double lonOrigin = 0.0;
+  };
+  // Makes the longitudes continuous (changing the points given) and measures
+  // the outline: its box, equivalent radius and whether it goes round a pole.
+  static COutlineShape MeasureOutline(std::vector<CGeoPoint>& outline);
 
   // --- NOTAM texts -------------------------------------------------------------
   std::wstring GetNotamDescription() const;
@@ -178,14 +187,10 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
 
  protected:
   // Room for count points owned by the item (replacing earlier ones), zeroed; null on failure.
-  CPackedPoint* AllocatePoints(int count, CPointStore* store);
-  struct COutlineSize {
-    CGeoBox box;
-    double equivalentRadius;
-  };
-  // Makes the longitudes continuous (changing the points given), marks a ring
-  // around a pole and stores the points; returns the outline's box and radius.
-  COutlineSize StoreOutline(std::vector<CGeoPoint>& outline, CPointStore* store);
+  virtual CPackedPoint* AllocatePoints(int count, CPointStore* store);
+  // Measures the outline, marks a ring around a pole and stores the points
+  // (points stays null when there is no memory for them).
+  COutlineShape StoreOutline(std::vector<CGeoPoint>& outline, CPointStore* store);
 
  private:
   void FreePoints();

@@ -18,7 +18,7 @@ bool CFileAirspaceItem::EnsureGeometry() {
     thread_local std::vector<CGeoPoint> outline;
     outline.clear();
     CSubRecordWalk walk(stream->Data(), stream->Size(), static_cast<uint32_t>(geometryOffset), elementSize);
-    double ox = box.west, oy = box.south;
+    double ox = fileOrigin.x, oy = fileOrigin.y;
     CSubRecord e;
     while (static_cast<int>(outline.size()) < pointCount && walk.NextElement(e)) {
       if (e.tag == qvb::kTagMove) {
@@ -30,14 +30,11 @@ bool CFileAirspaceItem::EnsureGeometry() {
         break;
       }
     }
-    // A cut outline keeps what was read. The file's box and radius stand (other
-    // threads read them without this lock), unless the outline crosses the date
-    // line or goes round a pole, where the file cannot say it.
-    if (!outline.empty()) {
-      const COutlineSize size = StoreOutline(outline, nullptr);
-      if (poleWrap || size.box.west < box.west - 1e-6 || size.box.east > box.east + 1e-6) box = size.box;
-    }
-    geometryReady.store(1, std::memory_order_release);
+    // A cut outline keeps what was read. Box and radius stay as the reader
+    // set them: other threads read them without this lock. Without memory for
+    // the points the item is not ready (the next call tries again).
+    if (!outline.empty()) StoreOutline(outline, nullptr);
+    if (points) geometryReady.store(1, std::memory_order_release);
   }
   shared->Unlock();
   return geometryReady.load(std::memory_order_acquire) != 0;

@@ -11,4 +11,7 @@ class CFileAirspaceItem : public CAirspaceItem {
 
   double coordinateScale = 0.0;  // radians per unit of a point delta
   int elementSize = 0;           // bytes of one sub-record in the file
+  // Where the file's point deltas start: its record's west and south, kept
+  // apart from the box, which the reader corrects from the outline.
+  CGeoPoint fileOrigin{};
 };

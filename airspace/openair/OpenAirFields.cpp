@@ -6,6 +6,7 @@
 #include "airspace/item/AirspaceTypes.h"
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
+#include "core/geo/UnitNames.h"
 #include "core/text/CheckedInt.h"
 
 using namespace airspace;
@@ -162,6 +163,13 @@ std::wstring DropDualNotation(std::wstring_view text) {
 
 constexpr double kFeet = 0.3048;
 
+// The units' nautical mile is an old 1853.181 m; airspace lengths use 1852 m.
+double InNauticalMiles(std::wstring_view upperText, double metres) {
+  const CUnitMatch unit = FindUnitName(EUnitFamily::Length, upperText);
+  const bool nm = unit.siValue > 0 && upperText.substr(unit.position, 2) == L"NM";
+  return nm ? metres / unit.siValue * kNauticalMile : metres;
+}
+
 // The limit becomes whole metres later on: a height no int holds is refused.
 bool Metres(float& value, double metres) {
   int whole;
@@ -173,7 +181,7 @@ bool Metres(float& value, double metres) {
 bool Length(CUnitConverter& units, float& value, std::wstring_view text) {
   bool error = false;
   const double v = units.ParseDistance(std::wstring(text), 1.0 / kFeet, &error);
-  return error || Trim(text).empty() || Metres(value, v);
+  return error || Trim(text).empty() || Metres(value, InNauticalMiles(text, v));
 }
 
 bool ReadLimit(CUnitConverter& units, int& reference, float& value, std::wstring_view raw) {

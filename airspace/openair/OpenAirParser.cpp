@@ -152,11 +152,12 @@ void COpenAirParser::AddPendingPoint() {
 }
 
 void COpenAirParser::AddArc(double radius, double start, double end) {
+  if (!std::isfinite(start) || !std::isfinite(end)) return;
   double sweep = m_direction ? end - start : start - end;
-  if (sweep < 0) sweep += geo::kTwoPi;
-  // Angles beyond one turn (or not finite) sweep at most once round.
-  if (!(sweep <= geo::kTwoPi)) sweep = WrapModulo(sweep, geo::kTwoPi);
-  if (!std::isfinite(sweep)) return;
+  // A sweep of a turn or more is cut to one turn; a
+  // shorter one going the other way is its rest of the turn.
+  if (std::fabs(sweep) >= geo::kTwoPi) sweep = geo::kTwoPi;
+  else if (sweep < 0) sweep += geo::kTwoPi;
   const double sign = m_direction ? 1.0 : -1.0;
   for (double r = 0.0; r <= sweep + kStep && !m_pointRefused; r += kStep) {
     double lon, lat;

@@ -44,7 +44,11 @@ void ExchangeZones(CProfileIo& io, CSettings& s) {
 void ExchangeTaskOptions(CProfileIo& io, CSettings& s) {
   CTaskOptionSettings& t = s.taskOptions;
   const std::wstring section = L"TaskOptions";
-  if (io.Saving() && t.gateSetPending) t.gateSet = NowUtc();
+  if (io.Saving() && t.gateSetPending) {
+    // Saving runs outside the lock, but this field is read by other threads.
+    auto lock = s.WriteLock();
+    t.gateSet = NowUtc();
+  }
   io.Double(section, L"FaiDist", t.faiDist);
   io.Double(section, L"Fac28", t.fac28);
   io.Double(section, L"Fac25", t.fac25);

@@ -20,6 +20,11 @@ void TextIfSet(CProfileIo& io, const wchar_t* key, std::wstring& value) {
   if (!io.Saving() || !value.empty()) io.Text(kSystem, key, value);
 }
 
+// The archive answers its default for an absent key: two opposite defaults agree only when present.
+bool HasKey(CProfileArchive& archive, const std::wstring& section, const wchar_t* key) {
+  return archive.GetBool(section.c_str(), key, false) == archive.GetBool(section.c_str(), key, true);
+}
+
 // The single-glider polar of older profiles; read only.
 void ReadLegacyPolar(CProfileArchive& archive, CGliderPolar& polar) {
   ProfilePolarRecord record;
@@ -100,8 +105,9 @@ void ExchangeFilesAndSwitches(CProfileIo& io, CSettings& s, bool mainLoad) {
   io.Text(kSystem, L"FileAirspace", y.fileAirspace);
   io.Bool(kSystem, L"LumafileAirspace", y.lumafileAirspace);
   // Older profiles hold both NOTAM switches under one key; the second has its own.
+  // A profile without the key (a template, the defaults) keeps the second's own default.
   io.Bool(kSystem, L"LumafileNOTAMs", y.lumafileNotams);
-  if (!io.Saving()) y.lumafileNotams2 = y.lumafileNotams;
+  if (!io.Saving() && HasKey(io.Archive(), kSystem, L"LumafileNOTAMs")) y.lumafileNotams2 = y.lumafileNotams;
   io.Bool(kSystem, L"LumafileNOTAMs2", y.lumafileNotams2);
   io.Text(kSystem, L"FolderFlights", s.logger.folderFlights);
   io.Bool(kSystem, L"RegisterToday", y.registerToday);

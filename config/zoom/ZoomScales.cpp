@@ -140,7 +140,10 @@ void FillZoomScaleCombo(plat::HWND combo, double distance, int32_t& index, bool 
 
 double GetZoomScaleComboValue(plat::HWND combo, int32_t item, ZoomScaleRow* table) {
   if (!table) table = g_threshold;
-  auto row = plat::SendMessage(combo, plat::CB_GETITEMDATA, static_cast<plat::WPARAM>(item), 0);
-  if (row < 0) row = 0;
+  const auto data = plat::SendMessage(combo, plat::CB_GETITEMDATA, static_cast<plat::WPARAM>(item), 0);
+  // Data that names no row of this table (none, an error, another table's) counts as row 0.
+  int32_t rows = 0;
+  while (table[rows].id >= 0) ++rows;
+  const auto row = data >= 0 && data < rows ? static_cast<int32_t>(data) : 0;
   return ZoomScaleRowDistance(table[row]);
 }

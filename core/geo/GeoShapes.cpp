@@ -60,19 +60,33 @@ bool EdgeToggles(const Vec& p, const Vec& q, double x, double y) {
   return edgeX > x;
 }
 
+// The middle of the outline's longitudes, each taken continuously from the
+// one before, so an outline across the date line keeps its shape.
+double OutlineMiddle(const GeoVertex* vertices, int32_t count) {
+  double x = vertices[0].x, west = x, east = x;
+  for (int32_t j = 1; j < count; ++j) {
+    x = Unwrap(vertices[j].x, x);
+    west = std::min(west, x);
+    east = std::max(east, x);
+  }
+  return (west + east) / 2;
+}
+
 }  // namespace
 
 int32_t IntersectSegmentPolygon(const GeoVertex* vertices, int32_t count, double x1, double y1, double x2, double y2,
                                 double* fractions, int32_t capacity) {
   if (!vertices || !fractions || count < 2 || capacity <= 0) return 0;
   const double k = CosMeanLatitude(y1, y1);
+  const double middle = OutlineMiddle(vertices, count);
+  x1 = Unwrap(x1, middle);
   x2 = Unwrap(x2, x1);
   const Vec d{(x2 - x1) * k, y2 - y1};
   bool startInside = false, endInside = false;
   int32_t n = 0;
-  Vec prev{Unwrap(vertices[0].x, x1), vertices[0].y};
+  Vec prev{Unwrap(vertices[0].x, middle), vertices[0].y};
   for (int32_t j = 1; j < count && n < capacity; ++j) {
-    const Vec cur{Unwrap(vertices[j].x, x1), vertices[j].y};
+    const Vec cur{Unwrap(vertices[j].x, prev.x), vertices[j].y};
     if (EdgeToggles(prev, cur, x1, y1)) startInside = !startInside;
     if (EdgeToggles(prev, cur, x2, y2)) endInside = !endInside;
     Vec e{(prev.x - cur.x) * k, prev.y - cur.y};

@@ -37,8 +37,9 @@ struct GeoVertex {
 // Crossings of the segment (x1,y1)-(x2,y2) with the outline through the
 // vertices (closed only when the last repeats the first), as fractions along
 // the segment in edge order; 0.0 first when the start lies inside, 1.0 last
-// when the end does, as far as capacity allows. Longitudes are taken
-// relative to the segment's start, so outlines across the date line work.
+// when the end does, as far as capacity allows. The outline's longitudes are
+// taken continuously and the segment is moved beside it, so outlines across
+// the date line work wherever the segment lies.
 int32_t IntersectSegmentPolygon(const GeoVertex* vertices, int32_t count, double x1, double y1, double x2, double y2,
                                 double* fractions, int32_t capacity);
 

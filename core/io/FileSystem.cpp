@@ -4,6 +4,7 @@
 #include "platform/device_root.h"
 #include "platform/fs.h"
 #include "platform/path_map.h"
+#include "platform/text.h"
 
 bool FileExists(const std::wstring& path) {
   if (path.empty()) return false;
@@ -39,3 +40,8 @@ bool GetSiblingFolder(const std::wstring& name, std::wstring& folder) {
 }
 
 void GetWindowsFolder(std::wstring& folder) { folder = L"\\Windows"; }
+
+std::wstring HostPathText(const std::wstring& path) {
+  std::string host;
+  return plat::MapDevicePath(path, host) == plat::kFsOk ? plat::Utf8ToWide(host) : path;
+}

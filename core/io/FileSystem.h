@@ -11,3 +11,6 @@ bool CreateFolderPath(const std::wstring& path);
 // folder only when it exists. An empty name gives the parent of the program folder.
 bool GetSiblingFolder(const std::wstring& name, std::wstring& folder);
 void GetWindowsFolder(std::wstring& folder);
+// The host file behind a handheld path, for messages that must say where: the
+// host path, or the handheld path itself when it does not map.
+std::wstring HostPathText(const std::wstring& path);

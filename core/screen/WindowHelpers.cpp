@@ -1,5 +1,6 @@
 #include "core/screen/WindowHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -220,10 +221,12 @@ void SyncSpinFromEdit(plat::HWND edit, plat::HWND spin) {
   CConverterBase parser;
   bool error = false;
   const double value = parser.ParseDouble(text, 0.0, &error);
-  if (!error && !text.empty()) {
-    Send(spin, plat::UDM_SETPOS, 0, plat::MAKELPARAM(static_cast<uint16_t>(static_cast<int64_t>(value)), 0));
-    const auto position = Send(spin, plat::UDM_GETPOS);
-    plat::SetWindowText(edit, Number(static_cast<int16_t>(position & 0xFFFF)));
+  if (!error && !text.empty() && !std::isnan(value)) {
+    // The 32-bit position: a 16-bit one shows 32768 and above as negative.
+    const double clamped = std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX));
+    Send(spin, plat::UDM_SETPOS32, 0, static_cast<plat::LPARAM>(static_cast<int32_t>(clamped)));
+    const auto position = Send(spin, plat::UDM_GETPOS32);
+    plat::SetWindowText(edit, Number(static_cast<int32_t>(position)));
     Send(edit, plat::EM_SETSEL, static_cast<plat::WPARAM>(-1), -1);
     Send(edit, plat::EM_SCROLLCARET);
   }

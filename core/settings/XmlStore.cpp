@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "core/io/FileSystem.h"
+#include "core/settings/DamagedFile.h"
 #include "core/text/BinaryText.h"
 #include "core/xml/XmlBinaryText.h"
 #include "core/xml/XmlValueText.h"
@@ -71,7 +73,11 @@ bool CXmlStore::Open(const std::wstring& name) {
 
   m_doc = std::make_unique<CVtxXmlDoc>();
   if (!m_doc->LoadFromString(m_filePath, 0)) {
-    if (!m_doc->CreateNew(names[0].c_str())) return false;
+    // A missing file starts anew; a damaged one is kept before anything replaces it.
+    if ((FileExists(m_filePath) && !SetDamagedFileAside(m_filePath)) || !m_doc->CreateNew(names[0].c_str())) {
+      m_doc.reset();
+      return false;
+    }
     m_modified = true;
   }
   std::wstring rootName;
@@ -109,13 +115,13 @@ bool CXmlStore::Save() {
 }
 
 bool CXmlStore::Close() {
-  if (m_doc) Save();
+  const bool saved = !m_doc || Save();
   m_doc.reset();
   m_base = nullptr;
   m_section = nullptr;
   m_sectionName.clear();
   m_modified = false;
-  return CSettingsStore::Close();
+  return CSettingsStore::Close() && saved;
 }
 
 TiXmlElement* CXmlStore::FindSection(const wchar_t* section, bool create) {

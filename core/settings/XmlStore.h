@@ -16,6 +16,7 @@ class CXmlStore : public CSettingsStore {
   ~CXmlStore() override;
 
   bool Open(const std::wstring& name) override;
+  // Saves what changed; false when that save failed.
   bool Close() override;
   bool SetString(const wchar_t* section, const wchar_t* key, const wchar_t* value) override;
   bool SetInt(const wchar_t* section, const wchar_t* key, int32_t value) override;

@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/sync.h"
+#include "platform/text.h"
 #include "core/text/FormatText.h"
 
 namespace {
@@ -58,15 +59,25 @@ std::wstring GetLogFilePath() {
   return g_logPath;
 }
 
-void LogWrite(const std::wstring& text) {
+int LogWrite(const std::wstring& text) {
   std::lock_guard lock(g_mutex);
-  if (g_logPath.empty()) return;
+  if (g_logPath.empty()) return plat::kFsInvalidPath;
   std::string line = FormattedText("%08u: ", plat::GetTickCount() % 100000000u);
   for (wchar_t c : text) line += static_cast<uint32_t>(c) < 256 ? static_cast<char>(c) : '?';
   line += "\r\n";
   plat::File file;
-  if (file.Open(g_logPath, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::OPEN_ALWAYS) != 0) return;
+  if (const int rc = file.Open(g_logPath, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::OPEN_ALWAYS); rc != 0)
+    return rc;
   file.Seek(0, plat::FILE_END);
   uint32_t count = 0;
-  file.Write(line.data(), static_cast<uint32_t>(line.size()), &count);
+  const int rc = file.Write(line.data(), static_cast<uint32_t>(line.size()), &count);
+  return rc != 0 ? rc : count == line.size() ? 0 : plat::kFsIoError;
+}
+
+std::wstring DescribeProgramLog() {
+  const std::wstring path = GetLogFilePath();
+  if (path.empty()) return L"no program log";
+  const int rc = LogWrite(L"program log opened");
+  if (rc == 0) return L"program log " + HostPathText(path);
+  return L"the program log " + HostPathText(path) + L" cannot be written: " + plat::Utf8ToWide(plat::FsErrorText(rc));
 }

@@ -16,4 +16,9 @@ std::wstring GetLogFilePath();
 // Appends one line "%08u: %s\r\n" (tick count modulo 100000000) to the log; the
 // text is narrowed character by character, '?' for those above 255. Nothing
 // happens before a log file is chosen.
-void LogWrite(const std::wstring& text);
+// 0, or the file system's negative result when the line could not be written.
+int LogWrite(const std::wstring& text);
+
+// For start-up: "program log <host file>" when a line can be written to it,
+// else what fails and where.
+std::wstring DescribeProgramLog();

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kNormalPriority = plat::kThreadPriorityNormal;
-// Exit status when a hung thread keeps the program from releasing its object.
-constexpr int kHungThreadExitCode = 255;
 
 void ReportHungThread(const std::wstring& name, const wchar_t* consequence) {
   std::wstring text = L"Thread " + name + L" did not stop within 5000 ms; " + consequence;
@@ -36,10 +34,11 @@ CWorkerThread::~CWorkerThread() {
   // A thread given up by an earlier Stop has had its wait.
   if (!m_abandoned.load()) Stop();
   if (m_thread && !m_thread->HasEnded()) {
-    // The thread may still use this object; freeing it under the thread would
-    // corrupt memory, and Linux offers no safe way to end one thread.
-    ReportHungThread(m_name, L"ending the program");
-    std::_Exit(kHungThreadExitCode);
+    // Linux offers no safe way to end one thread, and ending the process
+    // would take a host program down with a driver library: the thread is
+    // told the object is gone and stays detached (Stop logged it).
+    std::lock_guard lock(m_abandon->lock);
+    m_abandon->gone = true;
   }
 }
 
@@ -62,26 +61,30 @@ void CWorkerThread::Resume() { m_paused.store(false); }
 int CWorkerThread::Start() {
   if (m_thread) return 0;
   m_thread = std::make_unique<plat::Thread>();
-  if (!m_thread->Start(m_name, m_priority, [this] { ThreadProc(); })) {
+  if (!m_thread->Start(m_name, m_priority, [this, abandon = m_abandon] { ThreadProc(*abandon); })) {
     m_thread.reset();
     return -1;
   }
   return 1;
 }
 
-void CWorkerThread::ThreadProc() {
+void CWorkerThread::ThreadProc(Abandon& abandon) {
   m_finished.store(false);
   try {
-    RunLoop();
+    RunLoop(abandon);
   } catch (...) {
     const plat::ExceptionRecord record = plat::CppExceptionRecord();
     CrashFilter(record.code, &record);
-    WriteCrashReport(m_name.c_str(), true);
+    std::lock_guard lock(abandon.lock);
+    WriteCrashReport(abandon.gone ? L"(abandoned)" : m_name.c_str(), true);
   }
 }
 
-void CWorkerThread::RunLoop() {
-  if (!Init(m_parameter)) {
+void CWorkerThread::RunLoop(Abandon& abandon) {
+  const bool initialised = Init(m_parameter);
+  std::unique_lock lock(abandon.lock);
+  if (abandon.gone) return;
+  if (!initialised) {
     m_finished.store(true);
     return;
   }
@@ -90,11 +93,18 @@ void CWorkerThread::RunLoop() {
   if (m_stopRequested.load()) SetRun(false);
   while (m_run.load()) {
     m_stepStartTick.store(plat::GetTickCount());
+    lock.unlock();
     Step();
+    lock.lock();
+    if (abandon.gone) return;
     m_stepEndTick.store(plat::GetTickCount());
     if (AfterStep(0)) RestorePriority();
   }
-  m_exitCode.store(Exit());
+  lock.unlock();
+  const int code = Exit();
+  lock.lock();
+  if (abandon.gone) return;
+  m_exitCode.store(code);
   m_finished.store(true);
 }
 

@@ -24,8 +24,9 @@ class CWorkerThread {
   static constexpr uint32_t kStopLimitMs = 5000;
 
   CWorkerThread(const wchar_t* name, uint32_t parameter, int priority);
-  // Stops the thread. A thread that stays hung cannot be ended on Linux and may
-  // still use this object: the hang is logged and the process ends.
+  // Stops the thread. A thread that stays hung cannot be ended on Linux: the
+  // hang is logged and the thread left detached; should its step ever return,
+  // it ends without touching this object again.
   virtual ~CWorkerThread();
   CWorkerThread(const CWorkerThread&) = delete;
   CWorkerThread& operator=(const CWorkerThread&) = delete;
@@ -69,11 +70,19 @@ class CWorkerThread {
 
  private:
   friend void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);
-  void ThreadProc();
-  void RunLoop();
+  // Shared with the thread, so it can tell once it returns from a hung call
+  // that the object is gone. The thread holds the lock while it uses the
+  // object between Init, Step and Exit; the destructor takes it to give up.
+  struct Abandon {
+    std::mutex lock;
+    bool gone = false;
+  };
+  void ThreadProc(Abandon& abandon);
+  void RunLoop(Abandon& abandon);
 
   const std::wstring m_name;
   std::unique_ptr<plat::Thread> m_thread;
+  std::shared_ptr<Abandon> m_abandon = std::make_shared<Abandon>();
   std::atomic<bool> m_run{false};
   std::atomic<bool> m_finished{false};
   std::atomic<bool> m_paused{false};

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/io/FileSystem.h"
 #include "core/io/Strm.h"
 #include "core/xml/XmlDepth.h"
 #include "core/xml/XmlErrorReport.h"
 #include "core/xml/XmlFileAccess.h"
 #include "core/xml/XmlValueText.h"
+#include "platform/fs_error.h"
 #include "platform/text.h"
 
 namespace {
@@ -113,8 +115,14 @@ bool CVtxXmlDoc::Save(const std::wstring& path) {
     return false;
   }
   std::string bytes;
-  if (!Render(bytes) || !xmlfile::ReplaceFile(path, bytes)) {
-    ReportXmlError(L"CVtxXmlDoc::Save error");
+  int result = plat::kFsOk;
+  if (!Render(bytes)) {
+    ReportXmlError((L"cannot save " + HostPathText(path) + L": the document cannot be written out").c_str());
+    return false;
+  }
+  if (!xmlfile::ReplaceFile(path, bytes, &result)) {
+    ReportXmlError(
+        (L"cannot save " + HostPathText(path) + L": " + plat::Utf8ToWide(plat::FsErrorText(result))).c_str());
     return false;
   }
   return true;

@@ -23,8 +23,10 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
   return plat::ReadFileContent(path, bytes) == plat::kFsOk;
 }
 
-bool ReplaceFile(const std::wstring& path, const std::string& bytes) {
-  return plat::ReplaceFileContent(path, bytes.data(), bytes.size()) == plat::kFsOk;
+bool ReplaceFile(const std::wstring& path, const std::string& bytes, int* result) {
+  const int rc = plat::ReplaceFileContent(path, bytes.data(), bytes.size());
+  if (result) *result = rc;
+  return rc == plat::kFsOk;
 }
 
 }  // namespace xmlfile

@@ -12,6 +12,7 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 // until sink returns false. False when the file cannot be opened or read.
 bool ReadInPieces(const std::wstring& path, size_t pieceSize,
                   const std::function<bool(const char*, size_t)>& sink);
-bool ReplaceFile(const std::wstring& path, const std::string& bytes);
+// result, when given, receives the file system's result (0 or a negative FsResult).
+bool ReplaceFile(const std::wstring& path, const std::string& bytes, int* result = nullptr);
 
 }  // namespace xmlfile

@@ -46,7 +46,6 @@ double CFlightComputer::GetTerrainElevation(double latitude, double longitude) {
   return GetFlightServices().GetTerrainElevation(longitude, latitude);
 }
 
-int CFlightComputer::GetLoggerState() { return GetFlightServices().GetLoggerState(); }
 void CFlightComputer::FillFixWind(CGpsFix& fix) { GetWindProfile().FillFixWind(fix); }
 void CFlightComputer::WindOnFix(CGpsFix& fix) { GetWindProfile().OnFix(fix, true); }
 void CFlightComputer::StatisticsOnFix(const CGpsFix& fix) { GetFltStat().OnFix(fix, true); }

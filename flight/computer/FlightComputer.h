@@ -2,6 +2,7 @@
 // The flight computer's objects behind the hooks of the layers below: fix
 // processing's trace point, wind, statistics and thermal hooks; fix
 // assembly's trace, wind and polar questions; the polar's en-route sources.
+// The flying state comes from the logger's own source (SetLoggerStateSource).
 // Start-up registers the one instance; everything it reaches beyond the
 // flight computer goes through the registered CFlightServices.
 #include "flight/fix/FixProcessingHooks.h"
@@ -14,7 +15,6 @@ class CFlightComputer : public CFixProcessingHooks, public CFixServices, public 
   SFixProcessingSettings GetSettings() override;
   bool GetLastTracePoint(STraceFixPoint& point) override;
   double GetTerrainElevation(double latitude, double longitude) override;
-  int GetLoggerState() override;
   void FillFixWind(CGpsFix& fix) override;
   void WindOnFix(CGpsFix& fix) override;
   void StatisticsOnFix(const CGpsFix& fix) override;

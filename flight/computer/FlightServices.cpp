@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "flight/fix/FixProcessingHooks.h"
-
 namespace {
 CFlightServices g_none;
 std::atomic<CFlightServices*> g_services{&g_none};
@@ -11,5 +9,3 @@ std::atomic<CFlightServices*> g_services{&g_none};
 
 void SetFlightServices(CFlightServices* services) { g_services = services ? services : &g_none; }
 CFlightServices& GetFlightServices() { return *g_services.load(); }
-
-int CFlightServices::GetLoggerState() { return GetRegisteredLoggerState(); }

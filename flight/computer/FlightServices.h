@@ -1,7 +1,8 @@
 #pragma once
 // What the flight computer's per-fix objects ask of the parts of the program
-// built after this library: the terrain model, the flight logger's state,
-// the waypoints, the distance optimiser, the map view and the instruments.
+// built after this library: the terrain model, the waypoints, the distance
+// optimiser, the map view and the instruments. (The logger's flying state
+// reaches fix processing through its own source.)
 // Start-up registers one implementation; the default knows nothing and does
 // nothing.
 #include <cstdint>
@@ -11,9 +12,6 @@ class CFlightServices {
  public:
   virtual ~CFlightServices() = default;
   virtual double GetTerrainElevation(double longitude, double latitude) { return -16384.0; }
-  // The flight logger's state: 0 not logging, 1 finishing, 2 flying; the
-  // logger registers its source (SetLoggerStateSource).
-  virtual int GetLoggerState();
   // The nearest landable waypoint within radius metres of the position.
   virtual bool FindLandableNear(double latitude, double longitude, double radius, std::wstring& name,
                                 double& elevation) {

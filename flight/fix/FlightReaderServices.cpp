@@ -13,10 +13,10 @@ bool CFlightReaderServices::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix&
   return ::ProcessFix(fix, inputMode, previous);
 }
 
-void CFlightReaderServices::OnNoData(int32_t inputMode) {
+void CFlightReaderServices::OnNoData(int32_t inputMode, const std::wstring& reason) {
   std::wstring text;
   Translate(text, 45318, L"No GPS data!");
-  PostNotification(notify::kNoGpsData, notify::kInformation, 5000, text);
+  PostNotification(notify::kNoGpsData, notify::kInformation, 5000, text, reason);
 }
 
 // The trace first: the aerobatic box, the task and the logger come after it.

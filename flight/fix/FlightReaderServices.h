@@ -9,6 +9,6 @@ class CFlightReaderServices : public CReaderServices {
  public:
   bool ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previous) override;
   void OnAcceptedFix(const CGpsFix& fix) override;
-  void OnNoData(int32_t inputMode) override;
+  void OnNoData(int32_t inputMode, const std::wstring& reason) override;
   void OnNewFlight() override;
 };

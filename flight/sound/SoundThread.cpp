@@ -11,7 +11,10 @@
 #include "platform/sync.h"
 
 CSoundThread::CSoundThread(std::unique_ptr<CWaveOut> output)
-    : CWorkerThread(L"Sound", 0, 2), m_output(std::move(output)), m_valueTick(plat::GetTickCount()) {
+    : CWorkerThread(L"Sound", 0, 2),
+      m_output(std::move(output)),
+      m_sounding(m_output && m_output->HasDevice()),
+      m_valueTick(plat::GetTickCount()) {
   SetVarioValue(-16384.0, false);
 }
 
@@ -29,12 +32,25 @@ void CSoundThread::PlayList(const std::vector<uint16_t>* ids, int mode) {
   if (mode < 0 || m_index >= m_list.size()) {
     m_list.clear();
     m_index = 0;
+    m_passPlayed = false;
   }
   if (!ids) return;
   // A list naming a file that is not configured is not played at all.
   for (uint16_t id : *ids)
     if (id < sound::kFileCount && GetSoundFile(id).empty()) return;
   m_list.insert(m_list.end(), ids->begin(), ids->end());
+  m_listCame.notify_all();
+}
+
+void CSoundThread::SetRun(bool run) {
+  CWorkerThread::SetRun(run);
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_listCame.notify_all();
+}
+
+void CSoundThread::WaitForList() {
+  std::unique_lock<std::mutex> guard(m_lock);
+  m_listCame.wait(guard, [this] { return !IsRunning() || m_index < m_list.size(); });
 }
 
 std::vector<uint16_t> CSoundThread::GetPendingList() {
@@ -50,7 +66,7 @@ void CSoundThread::SetVarioValue(double climb, bool test) {
 void CSoundThread::PlayPendingFiles() {
   std::unique_lock<std::mutex> guard(m_lock);
   while (m_index < m_list.size()) {
-    if (!m_tone.IsIdle()) {
+    if (m_sounding && !m_tone.IsIdle()) {
       // The tone fades out first and comes back after the files.
       if (!m_tone.IsSilencing()) {
         m_resume = true;
@@ -61,15 +77,18 @@ void CSoundThread::PlayPendingFiles() {
     }
     const uint16_t id = m_list[m_index++];
     if (id == notify::kSoundRepeat) {
-      m_index = 0;
+      // Again only when something sounded: else the list would spin.
+      m_index = m_passPlayed ? 0 : m_list.size();
+      m_passPlayed = false;
     } else if (id < sound::kFileCount) {
       const std::wstring file = GetSoundFile(id);
       guard.unlock();
       if (m_output) m_output->Drain();
-      if (!file.empty() && m_output) m_output->PlayFile(file);
+      const bool played = !file.empty() && m_output && m_output->PlayFile(file);
       // The instrument plays it too, when it can.
       if (CDeviceManager* devices = GetDeviceManager()) devices->PlaySound(id);
       guard.lock();
+      m_passPlayed = m_passPlayed || played;
     }
     if (!IsRunning()) return;
   }
@@ -85,6 +104,11 @@ void CSoundThread::PrefillSilence() {
 }
 
 void CSoundThread::Step() {
+  if (!m_sounding) {
+    PlayPendingFiles();
+    WaitForList();
+    return;
+  }
   if (TicksSince(m_valueTick) > kValueTimeoutMs && !m_tone.IsIdle() && !m_tone.IsSilencing()) m_tone.SetSilent(true);
   m_tone.LimitCounters();
   PlayPendingFiles();

@@ -3,6 +3,10 @@
 // other and, in between, the audio vario's tone, into the wave output. Only
 // the notification queue talks to it; PlayList is called inside the queue's
 // lock and takes the thread's own lock (never the other way round).
+// Without an audio device the thread sleeps until a list comes; its files
+// cannot play and are dropped. A repeating list in which no file played is
+// given up rather than tried again at once.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,6 +36,7 @@ class CSoundThread : public CWorkerThread {
   void SetVarioMute(bool mute) { m_tone.SetMute(mute); }
 
   void Step() override;
+  void SetRun(bool run) override;
   // The ids still to play (for the queue's tests).
   std::vector<uint16_t> GetPendingList();
   bool IsToneIdle() const { return m_tone.IsIdle(); }
@@ -39,11 +44,16 @@ class CSoundThread : public CWorkerThread {
  private:
   void PlayPendingFiles();
   void PrefillSilence();
+  // Without a device: until a list waits or the thread stops.
+  void WaitForList();
 
   std::unique_ptr<CWaveOut> m_output;
-  std::mutex m_lock;  // the play list and its index
+  const bool m_sounding;  // an audio device is there
+  std::mutex m_lock;      // the play list, its index and pass
+  std::condition_variable m_listCame;
   std::vector<uint16_t> m_list;
   size_t m_index = 0;
+  bool m_passPlayed = false;  // a file of this pass of the list played
   CVarioTone m_tone;
   std::atomic<uint32_t> m_valueTick;
   bool m_resume = false;

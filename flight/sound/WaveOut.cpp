@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "core/thread/LogFile.h"
 #include "flight/sound/VarioTone.h"
 #include "platform/path_map.h"
 #include "platform/text.h"
@@ -17,6 +23,7 @@ constexpr uint32_t kQueuedBytes = CVarioTone::kSampleRate * 2 / 5;
 
 class CNullWaveOut : public CWaveOut {
  public:
+  bool HasDevice() const override { return false; }
   void Write(const int16_t*, int count) override {
     m_due += std::chrono::microseconds(int64_t{count} * 1000000 / CVarioTone::kSampleRate);
     const auto now = std::chrono::steady_clock::now();
@@ -70,12 +77,41 @@ class CSdlWaveOut : public CWaveOut {
  private:
   SDL_AudioDeviceID m_device;
 };
+bool Exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+// A sound card, a sound server, or a driver the user chose.
+bool AudioDeviceLikely() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::string folder = runtime;
+    if (Exists(folder + "/pulse/native") || Exists(folder + "/pipewire-0")) return true;
+  }
+  DIR* dir = opendir("/dev/snd");
+  if (!dir) return false;
+  bool pcm = false;
+  while (const dirent* entry = readdir(dir)) pcm = pcm || std::strncmp(entry->d_name, "pcm", 3) == 0;
+  closedir(dir);
+  return pcm;
+}
+
+std::unique_ptr<CWaveOut> SoundOff(const std::string& reason) {
+  const std::wstring text = L"no audio device (" + plat::Utf8ToWide(reason) + L"): sound is off";
+  std::fprintf(stderr, "%s\n", plat::WideToUtf8(text).c_str());
+  LogWrite(text);
+  return std::make_unique<CNullWaveOut>();
+}
 }  // namespace
 
 std::unique_ptr<CWaveOut> MakeNullWaveOut() { return std::make_unique<CNullWaveOut>(); }
 
 std::unique_ptr<CWaveOut> OpenWaveOut() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return MakeNullWaveOut();
+  // Asked first, so that a machine without sound does not get the sound
+  // system's own complaints at every start.
+  if (!AudioDeviceLikely()) return SoundOff("no sound card or sound server found");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SoundOff(SDL_GetError());
   SDL_AudioSpec want{}, have{};
   want.freq = CVarioTone::kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -83,8 +119,9 @@ std::unique_ptr<CWaveOut> OpenWaveOut() {
   want.samples = 256;
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
+    std::unique_ptr<CWaveOut> off = SoundOff(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return MakeNullWaveOut();
+    return off;
   }
   return std::make_unique<CSdlWaveOut>(device);
 }

@@ -13,10 +13,13 @@ class CWaveOut {
   virtual void Drain() {}
   // Plays a sound file (a device path) to its end; false when it cannot.
   virtual bool PlayFile(const std::wstring& path) { return false; }
+  // False for the stand-in used when there is no audio device: nothing sounds.
+  virtual bool HasDevice() const { return true; }
 };
 
-// The device's audio output through SDL, or a silent output that keeps the
-// same pace when there is no audio device (a server, CI).
+// The device's audio output through SDL or, when there is no audio device (a
+// server, CI), a silent output; then says once, on the error stream and in
+// the log, that sound is off.
 std::unique_ptr<CWaveOut> OpenWaveOut();
-// Discards the samples at the device's pace.
+// Discards the samples at the device's pace; HasDevice is false.
 std::unique_ptr<CWaveOut> MakeNullWaveOut();

@@ -26,6 +26,8 @@ constexpr double kGroundGpsSpread = 40.0;  // m
 constexpr double kTaxiSpeed = 5.0;       // m/s
 constexpr int32_t kMostSamples = 100, kSamplesAfterMost = 80;
 
+constexpr int32_t kPointEvent = 5, kTakeOffPoint = 5, kSoaringBeginPoint = 6;
+
 namespace kind {
 constexpr int kEngineRunning = 24, kEngineRestart = 29, kNotSoaring = 41;
 }
@@ -40,6 +42,7 @@ struct CFltStat::SActions {
   bool removeEngineQuestion = false;
   double restartOptimizer = kUnset;
   double calibrate = kUnset;
+  bool groundPointMoved = false;
 };
 
 CFltStat::CFltStat(const CFlightTrace* trace) : m_trace(trace) {
@@ -86,7 +89,7 @@ void CFltStat::SetStartTime(double time) {
     std::lock_guard<std::mutex> guard(m_lock);
     SetStartTimeLocked(m_values, time);
   }
-  if (time >= 0) GetFlightServices().PostFlightEvent(5, 6);
+  if (time >= 0) GetFlightServices().PostFlightEvent(kPointEvent, kSoaringBeginPoint);
 }
 
 void CFltStat::UpdateRecords(SFltStatValues& v, const CGpsFix& fix, double altitude) {
@@ -193,6 +196,7 @@ void CFltStat::OnGroundFix(SFltStatValues& v, const CGpsFix& fix, double altitud
     v.groundSamples = v.groundSamples < kMostSamples ? v.groundSamples + 1 : kSamplesAfterMost;
   }
   v.groundRestart = false;
+  actions.groundPointMoved = true;
   const bool pressure = !(fix.flags & fix::kNoPressureAltitude);
   if (ReadFlightSettings().autoQnh && pressure && v.groundSamples > 60 && v.groundSamples % 10 == 0)
     actions.calibrate = altitude;
@@ -234,6 +238,8 @@ void CFltStat::OnFix(const CGpsFix& fix, bool save) {
     if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kind::kEngineRunning, true);
   if (IsSet(actions.restartOptimizer)) GetFlightServices().RestartOptimizer(actions.restartOptimizer);
   if (IsSet(actions.calibrate)) CalibrateAltitude(actions.calibrate);
+  // The take-off point (the averaged ground position) follows on the map.
+  if (actions.groundPointMoved) GetFlightServices().PostFlightEvent(kPointEvent, kTakeOffPoint);
   if (save) SaveState(false);
 }
 

@@ -1,6 +1,5 @@
 // The statistics of the whole flight and of its last minutes, and their texts.
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <memory>
 
@@ -22,14 +21,6 @@ double XcSpeed(double distance, double seconds, double energyChange, double aver
   return corrected > shortest ? distance / corrected : kUnset;
 }
 
-std::wstring Format(const wchar_t* format, ...) {
-  std::wstring text;
-  va_list args;
-  va_start(args, format);
-  FormatTextV(text, format, args);
-  va_end(args);
-  return text;
-}
 }  // namespace
 
 SFlightStatistics CFltStat::Between(int32_t first, int32_t last) const {
@@ -92,14 +83,14 @@ void FormatFlightStatistics(std::wstring& text1, std::wstring& text2, std::wstri
   else distance = L"---";
   text1 = L"Avg.vario: " + vario + L"\r\nAvg.speed: " + speed + L"\r\nXC speed: " + xc + L"\r\nDis.flown: " + distance;
   const double seconds = IsSet(s.duration) ? s.duration * 86400.0 : 0;
-  text2 = seconds > 0 && IsSet(s.circlingTime) ? Format(L"%ls: %.0f%%", L"Circling", s.circlingTime * 100 / seconds)
-                                               : Format(L"%ls: ---%%", L"Circling");
+  text2 = seconds > 0 && IsSet(s.circlingTime) ? FormattedText(L"%ls: %.0f%%", L"Circling", s.circlingTime * 100 / seconds)
+                                               : FormattedText(L"%ls: ---%%", L"Circling");
   if (seconds > 0) {
     const long whole = std::lround(seconds);
-    text3 = Format(L"%ls: %2d:%02d:%02d", L"Duration", static_cast<int>(whole / 3600), static_cast<int>(whole / 60 % 60),
+    text3 = FormattedText(L"%ls: %2d:%02d:%02d", L"Duration", static_cast<int>(whole / 3600), static_cast<int>(whole / 60 % 60),
                    static_cast<int>(whole % 60));
   } else {
-    text3 = Format(L"%ls: --:--:--", L"Duration");
+    text3 = FormattedText(L"%ls: --:--:--", L"Duration");
   }
 }
 

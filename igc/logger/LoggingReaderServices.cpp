@@ -12,8 +12,8 @@ void CLoggingReaderServices::OnAcceptedFix(const CGpsFix& fix) {
   m_logger.LogFix(fix, true, m_inputMode);
 }
 
-void CLoggingReaderServices::OnNoData(int32_t inputMode) {
-  CFlightReaderServices::OnNoData(inputMode);
+void CLoggingReaderServices::OnNoData(int32_t inputMode, const std::wstring& reason) {
+  CFlightReaderServices::OnNoData(inputMode, reason);
   if (inputMode == 1) m_logger.WriteOwnRecord(L"GPS-NODATA");
 }
 

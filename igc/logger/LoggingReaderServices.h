@@ -17,7 +17,7 @@ class CLoggingReaderServices : public CFlightReaderServices, public CLoggerState
 
   bool ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previous) override;
   void OnAcceptedFix(const CGpsFix& fix) override;
-  void OnNoData(int32_t inputMode) override;
+  void OnNoData(int32_t inputMode, const std::wstring& reason) override;
   int GetLoggerState() const override;
   void AddTrafficRecord(std::string_view text) override;
 

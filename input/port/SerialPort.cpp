@@ -16,6 +16,7 @@
 #include "input/port/PortDevice.h"
 #include "input/port/SerialThread.h"
 #include "platform/sync.h"
+#include "platform/fs_error.h"
 #include "platform/text.h"
 
 namespace {
@@ -136,13 +137,16 @@ int CSerialPort::OpenDevice(const SPortText& desc) {
   while (!name.empty() && name.back() == L':') name.pop_back();
   if (name.empty()) return port::kNoDevice;
   const std::string device = ResolvePortDevice(desc.port);
-  const std::wstring described = desc.port + L" is " + plat::Utf8ToWide(device.empty() ? "no device" : device);
+  // "cannot open /dev/ttyUSB0: reason", with the port's own name when it maps to another device.
+  const std::wstring hostName = plat::Utf8ToWide(device.empty() ? "no device" : device);
+  const std::wstring described =
+      L"cannot open " + (name == hostName ? hostName : name + L" (" + hostName + L")");
   const bool created = m_fd < 0;
   if (created) {
     const int fd = device.empty() ? -1 : ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       const int error = device.empty() ? ENOENT : errno;
-      m_openError = described + L": " + plat::Utf8ToWide(std::strerror(error));
+      m_openError = described + L": " + plat::Utf8ToWide(plat::ErrnoText(error));
       return error == EACCES || error == EPERM ? port::kAccessDenied : port::kNoDevice;
     }
     m_fd = fd;

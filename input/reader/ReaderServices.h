@@ -5,6 +5,7 @@
 // Registered at start-up; the default accepts every fix that is not bad and
 // does nothing else.
 #include <cstdint>
+#include <string>
 
 class CGpsFix;
 
@@ -15,8 +16,9 @@ class CReaderServices {
   virtual bool ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previous);
   // An accepted fix for the trace, the aerobatic box, the task and the logger.
   virtual void OnAcceptedFix(const CGpsFix& fix) {}
-  // Six seconds without a fix: the logger's record and the notification.
-  virtual void OnNoData(int32_t inputMode) {}
+  // Six seconds without a fix: the logger's record and the notification. The
+  // reason is why the port cannot be opened, empty when it is open but silent.
+  virtual void OnNoData(int32_t inputMode, const std::wstring& reason) {}
   // A restart of the input: every flight-state object starts anew.
   virtual void OnNewFlight() {}
 };

@@ -211,7 +211,10 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
 bool CReaderThread::HandleMissingFix(SPass& pass) {
   if (!m_noData && TicksSince(m_lastTakenTick) >= reader::kNoDataMs) {
     m_noData = true;
-    if (m_mode == reader::kPort) GetReaderServices().OnNoData(m_mode);
+    if (m_mode == reader::kPort) {
+      const auto* port = dynamic_cast<const CPortSource*>(m_source.get());
+      GetReaderServices().OnNoData(m_mode, port ? port->GetOpenError() : std::wstring());
+    }
   }
   if (!m_noData || TicksSince(m_lastFixTick) < kSyntheticFixMs) return false;
   MakeSyntheticFix();

@@ -1,5 +1,7 @@
 #include "input/source/PortSource.h"
 
+#include "core/thread/LogFile.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,7 +37,12 @@ void CPortSource::Open(bool firstOpen) {
   CSerialPort* serial = GetSerialPort();
   if (serial) serial->SetLastCloseTick(m_lastCloseTick);
   const int result = m_port->Open(settings.comParams, 0);
-  m_openError = result == 0 ? std::wstring() : serial ? serial->GetOpenError() : L"no port";
+  const std::wstring error = result == 0 ? std::wstring()
+                             : serial    ? serial->GetOpenError()
+                                         : L"cannot open " + settings.comParams + L": no such port";
+  // Logged once: the Reader reopens a silent port every few seconds.
+  if (!error.empty() && error != m_openError) LogWrite(error);
+  m_openError = error;
   for (const std::wstring& text : settings.comInit) SendInitText(text);
   if (m_port->IsOpen()) {
     EmptyLineBuffer();

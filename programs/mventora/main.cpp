@@ -1,167 +1,211 @@
-// mVentora's entry. It grows into the full start-up; for now it starts what exists
-// (pool, device root, program log, crash report, the program's settings store, the
-// hooks lower code reaches higher code through), says what it did, then reads the
-// receiver (or plays a sample flight).
+// mVentora's entry: the start-up list. Each step uses what the steps before it
+// made; the hooks of StartupHooks are registered at the step that owns them,
+// and the worker threads start only when the profile and the data files are
+// loaded. Until the application shell exists the run reads the receiver (or
+// plays the sample flight) and prints what a pilot would check.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
-#include "core/thread/CrashReport.h"
+#include "config/symbols/SymDefSet.h"
+#include "core/geo/UnitConverter.h"
 #include "core/io/FileSystem.h"
-#include "core/geo/MagneticDeclinationSource.h"
+#include "core/locale/Localization.h"
 #include "core/memory/FixedAllocPool.h"
-#include "core/text/DayNumber.h"
+#include "core/settings/XmlProfileArchive.h"
+#include "core/thread/CrashReport.h"
 #include "core/thread/LogFile.h"
-#include "flight/MagneticModel.h"
-#include "platform/device_root.h"
-#include "platform/text.h"
-#include "programs/mventora/SampleFlight.h"
-#include "flight/fix/FixProcessingHooks.h"
-#include "igc/logger/IgcLogger.h"
-#include "igc/logger/LoggingReaderServices.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
-#include "flight/computer/InstrumentHooks.h"
+#include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
-#include "input/instrument/InstrumentHandlers.h"
-#include "input/instrument/TrafficSink.h"
+#include "platform/device_root.h"
+#include "platform/power_status.h"
+#include "platform/text.h"
+#include "programs/mventora/ApplySettings.h"
+#include "programs/mventora/Console.h"
+#include "programs/mventora/DataFolder.h"
+#include "programs/mventora/DataLoading.h"
+#include "programs/mventora/FlightLogger.h"
+#include "programs/mventora/HostObjects.h"
+#include "programs/mventora/Options.h"
+#include "programs/mventora/PeriodicTimer.h"
+#include "programs/mventora/ProfileFiles.h"
+#include "programs/mventora/ReceiverRun.h"
+#include "programs/mventora/StartupHooks.h"
+#include "programs/mventora/StartupSteps.h"
 
 namespace {
-void Say(const std::wstring& text) {
-  std::printf("mVentora: %s\n", plat::WideToUtf8(text).c_str());
-  LogWrite(text);
-}
 
-// The units object asks the magnetic model through its source; a declination
-// that comes back valid shows the model is reached.
-bool MagneticModelReached() {
-  bool valid = false;
-  GetMagneticDeclination(true, 0.82, 0.15, 0.5, NowUtc(), valid);
-  return valid;
-}
-
-// Every hook start-up registers, in one place: lower code reaches higher code
-// through these. A hook still waiting says what will register it; until then
-// its default stands.
-struct CStartupHook {
-  const wchar_t* name;
-  const wchar_t* waitingFor;  // null once start-up registers it
-  const wchar_t* meanwhile;
-};
-constexpr CStartupHook kWaitingHooks[] = {
-    {L"crash report notifier", L"the application object's FATAL ERROR box",
-     L"the report goes to the error stream and ends the program"},
-    {L"XML error sink", L"the application object's message boxes", L"errors go to the error stream"},
-    {L"settings application host", L"the application object", L"the registry store holds nothing"},
-    {L"units text lookup", L"the translation service's start (it registers itself)",
-     L"compass points stay in English"},
-    {L"flight logger's declared task", L"the task model", L"flight files carry no task"},
-    {L"traffic sink", L"the traffic container", L"traffic sentences keep only the alarm level"},
-    {L"device program hooks' speaker volume and take-off elevation", L"the sound output and the flight state",
-     L"instruments neither set the speaker volume nor learn the take-off elevation"},
-    {L"instrument windows, targets and setting changes", L"the map view and the flight dialogs",
-     L"instrument values reach the device manager only"},
-};
-
-// Registered here, undone in reverse when the program ends.
-class CStartupHooks {
- public:
-  CStartupHooks() { SetMagneticDeclinationSource(&ComputeMagneticVariation); }
-  ~CStartupHooks() {
-    SetMagneticDeclinationSource(nullptr);
-    DeleteMagneticModel();
-  }
-  void Report() const {
-    Say(std::wstring(L"hook magnetic model for the units object: ") +
-        (MagneticModelReached() ? L"registered" : L"registered, but the model cannot be built"));
-    for (const CStartupHook& hook : kWaitingHooks)
-      Say(std::wstring(L"hook ") + hook.name + L": waiting for " + hook.waitingFor + L"; meanwhile " +
-          hook.meanwhile);
-  }
-};
-}  // namespace
-
-int main(int argc, char** argv) {
-  SReceiverRun receiver;
-  receiver.sample = MV_SAMPLE_FLIGHT;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: mventora [--root DIR] [--headless] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
-                "  without --port a sample flight is played through a pseudo-terminal");
-      return 0;
-    }
-    const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--port") == 0 && hasValue) receiver.port = argv[++i];
-    else if (std::strcmp(argv[i], "--baud") == 0 && hasValue) receiver.baud = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--sample") == 0 && hasValue) receiver.sample = argv[++i];
-    else if (std::strcmp(argv[i], "--speed") == 0 && hasValue) receiver.speed = std::atof(argv[++i]);
-  }
-  InitFixedAllocPool();
+// The device root, the program's place on it, the log and the crash report.
+bool StartDevice(int& argc, char** argv) {
   if (plat::InitDeviceRoot(argc, argv) != 0) {
     std::fprintf(stderr, "mVentora: the device root folder cannot be made\n");
-    return -1;
+    return false;
   }
   plat::SetProgramFile(L"\\Program Files\\mVentora\\mventora.exe");
   CreateFolderPath(L"\\Program Files\\mVentora");
   InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
   const bool crashReport = InitCrashReport();
   Say(L"device root " + plat::Utf8ToWide(plat::GetDeviceRoot()));
-  Say(L"program log " + GetLogFilePath());
+  Say(DescribeProgramLog());
   Say(crashReport ? L"crash report ready" : L"crash report not available");
-  const CStartupHooks hooks;
-  hooks.Report();
+  return true;
+}
 
-  CAppSettingsStore store;
-  if (store.Open(L"Skarvel")) {
+void OpenSettingsStore(CAppSettingsStore& store) {
+  if (store.Open(L"Skarvel") && store.Save()) {
     Say(L"settings store opened; last run ended " +
-        std::wstring(store.GetRecoverFlag() ? L"during a flight" : L"normally"));
+        std::wstring(store.GetRecoverFlag() == CAppSettingsStore::kFlightInProgress ? L"during a flight"
+                                                                                    : L"normally"));
   } else {
-    Say(L"settings store could not be opened");
+    SayError(L"the settings store " + HostPathText(store.GetFilePath()) + L" cannot be opened or written: see above");
   }
-  // Hooks: the settings register the recovery interval of the recovery files
-  // and the crew masses every polar weighs.
-  CSettings::SetAppStore(&store);
+}
+
+// The active units and the defaults copy's, from the user locale until the profile says.
+void CreateUnits() {
+  g_activeUnits = new CUnitConverter;
+  g_defaultsUnits = new CUnitConverter;
+  g_activeUnits->SetUnitsFromLocale();
+  g_defaultsUnits->SetUnitsFromLocale();
+}
+
+void DeleteUnits() {
+  delete g_activeUnits;
+  delete g_defaultsUnits;
+  g_activeUnits = g_defaultsUnits = nullptr;
+}
+
+// The profile file: chosen, the sample installed into a first run that plays
+// the sample, opened (a damaged one kept aside), loaded into the settings.
+SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archive, const SOptions& options,
+                             const std::string& dataFolder) {
+  SProfileFile profile = ChooseProfile(store);
+  const std::wstring path = profile.Path();
+  if (!FileExists(path) && options.port.empty() && !dataFolder.empty()) {
+    if (InstallSampleData(dataFolder, profile.folder, profile.file))
+      Say(L"sample profile and its data installed in " + profile.folder);
+    else
+      SayError(L"the sample profile could not be installed in " + profile.folder);
+  }
+  ReadStartFlags(path);
+  if (StartFlags().calibrationMode) Say(L"calibration mode");
+  std::wstring keptAs;
+  switch (OpenProfile(archive, path, keptAs)) {
+    case ProfileOpen::kOpened: Say(L"profile " + path); break;
+    case ProfileOpen::kMissing: Say(L"profile " + path + L" does not exist yet; the settings start from their defaults"); break;
+    case ProfileOpen::kKeptAside:
+      if (keptAs.empty()) {
+        g_settings->MarkProfileUnreadable(path);
+      } else {
+        SayError(L"the profile " + path + L" cannot be read; it is kept as " + keptAs +
+                 L" and the settings start from their defaults");
+      }
+      break;
+  }
+  g_settings->profileArchive = &archive;
+  if (g_symDefSet) g_symDefSet->Load(&archive);
+  if (CSettings::GetMarkLoadingProfile() == path)
+    SayError(L"the last start did not finish loading the profile " + path);
+  uint8_t firstLoad = 1;
+  g_settings->LoadProfile(firstLoad, path);
+  archive.Close();
+  return profile;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InitFixedAllocPool();
+  SOptions options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "mVentora: %s\n%s\n", error.c_str(), kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::puts(kUsage);
+    return 0;
+  }
+  if (options.listHooks) {
+    PrintHookTable();
+    return 0;
+  }
+  if (!StartDevice(argc, argv)) return -1;
+  RegisterProgramLocation();
+  if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
+  const std::string dataFolder = FindDataFolder(options.dataFolder);
+  if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");
+
+  // The application settings store.
+  CAppSettingsStore store;
+  OpenSettingsStore(store);
+  SStartupObjects objects{&store, nullptr};
+  RegisterHooks(HookStep::kSettingsStore, objects);
+  RegisterHooks(HookStep::kWindowClasses, objects);
+
+  // Platform services: the units, the magnetic model; the translation.
+  CreateUnits();
+  RegisterHooks(HookStep::kPlatform, objects);
+  g_localization.Init(L"mVentora", L"mVentoraLocale.txt");
+  SelectLanguage(store);
+  SayWaitingHooks();
+
+  // The symbol set, the profile archive and the settings; the profile.
+  g_symDefSet = new CSymDefSet;
+  CXmlProfileArchive archive;
   CreateGlobalSettings();
-  Say(L"settings with their defaults ready");
-  // Hooks of the flight computer, registered before any worker thread runs:
-  // the notification queue (with the Sound thread) and fix processing.
-  CNotifyQueue notifications;
-  SetNotifyQueue(&notifications);
-  notifications.StartSound(OpenWaveOut());
-  // The flight logger takes up a flight the last run left open; a run that
-  // ended normally had its flight finished, so it is closed at once.
-  CIgcLoggerHost loggerHost;
-  CIgcLogger logger(loggerHost);
-  logger.RestoreState();
-  if (!logger.GetFilePath().empty() && !store.GetRecoverFlag()) logger.Finish(false);
-  CLoggingReaderServices flightServices(logger);
-  SetReaderServices(&flightServices);
-  SetLoggerStateSource(&flightServices);
-  SetLoggerRecordSink(&flightServices);
-  Say(L"hook flight logger for the Reader, fix processing and the traffic device's records: registered");
-  // The instrument sentences' handlers and the device manager (its 100 ms
-  // step runs in the receiver loop until the main frame's timer exists).
-  RegisterInstrumentHandlers();
-  CFlightInstrumentHooks instrumentHooks;  // the flight's start time
-  SetDeviceProgramHooks(&instrumentHooks);
-  CDeviceManager devices;
-  SetDeviceManager(&devices);
-  const int result = RunReceiver(receiver, &notifications);
-  SetDeviceManager(nullptr);
-  SetDeviceProgramHooks(nullptr);
-  UnregisterInstrumentHandlers();
-  SetReaderServices(nullptr);
-  SetLoggerRecordSink(nullptr);
-  SetLoggerStateSource(nullptr);
-  // The run ended in order: the flight is closed with its statistics and G record.
-  logger.Finish(true);
-  notifications.StopSound();
-  SetNotifyQueue(nullptr);
+  RegisterHooks(HookStep::kSettings, objects);
+  const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder);
+  ApplyUnitSettings();
+
+  // The data files the profile names; the input settings with the simulator
+  // position the map gives.
+  LoadAllData();
+  SetDefaultSimulatorPosition();
+  ApplyInputSettings(options.port, options.baud);
+
+  // The flight logger, with a flight the last run left open.
+  CFlightLogger logger;
+  logger.Restore(store);
+
+  // The worker threads: the notification queue with its Sound thread, the
+  // flight computer's hooks, the periodic timer, then the Reader.
+  auto queue = std::make_unique<CNotifyQueue>();
+  objects.queue = queue.get();
+  objects.readerServices = &logger.Services();
+  objects.trafficRecords = &logger.TrafficRecords();
+  auto devices = std::make_unique<CDeviceManager>();
+  objects.devices = devices.get();
+  queue->StartSound(OpenWaveOut());
+  ApplySoundSettings(*queue);
+  RegisterHooks(HookStep::kWorkerThreads, objects);
+  CPeriodicTimer timer(*queue);
+  timer.Start();
+
+  SReceiverRun run;
+  run.playSample = options.playSample || (options.port.empty() && GetInputSettings().comParams.empty());
+  run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
+  run.speed = options.speed;
+  int result = RunReceiver(run, queue.get());
+
+  // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
+  timer.Stop();
+  queue->StopSound();
+  logger.Finish();
+  if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
+  UnloadAllData();
+  UnregisterHooks();
+  devices.reset();
+  queue.reset();
   DeleteGlobalSettings();
-  CSettings::SetAppStore(nullptr);
-  store.Close();
-  return result;
+  delete g_symDefSet;
+  g_symDefSet = nullptr;
+  DeleteUnits();
+  const bool saved = store.Close();
+  if (!saved) SayError(L"the settings could not be saved: see above");
+  return saved ? result : 1;
 }

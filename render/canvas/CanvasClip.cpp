@@ -15,16 +15,21 @@ struct Vertex {
   uint32_t value;
 };
 
+// Differences of two int32 values need 33 bits: the projection clamps far
+// points to the int32 limits, and both ends may be far.
+int64_t Diff(int32_t a, int32_t b) { return int64_t(a) - b; }
+
 // Crossing of the first pass in single precision, rounded half away from zero.
 int32_t CrossFloat(const Vertex& from, const Vertex& to, int32_t bound) {
-  const float t = static_cast<float>(bound - from.a) / static_cast<float>(to.a - from.a);
-  return static_cast<int32_t>(std::lround(static_cast<float>(from.b) + t * static_cast<float>(to.b - from.b)));
+  const float t = static_cast<float>(Diff(bound, from.a)) / static_cast<float>(Diff(to.a, from.a));
+  const long b = std::lround(static_cast<float>(from.b) + t * static_cast<float>(Diff(to.b, from.b)));
+  return static_cast<int32_t>(std::clamp<long>(b, INT32_MIN, INT32_MAX));  // float rounds INT32_MAX up
 }
 
-// Crossing of the second pass in integers truncated toward zero; 64-bit so that
-// far vertices cannot overflow the product.
+// Crossing of the second pass in integers truncated toward zero. The product
+// stays within 64 bits: the first pass has cut the other axis to its band.
 int32_t CrossInt(const Vertex& from, const Vertex& to, int32_t bound) {
-  return static_cast<int32_t>(from.b + int64_t(to.b - from.b) * (bound - from.a) / (to.a - from.a));
+  return static_cast<int32_t>(from.b + Diff(to.b, from.b) * Diff(bound, from.a) / Diff(to.a, from.a));
 }
 
 // One pass over n input vertices against [lo, hi]; emit(a, b, value) takes each

@@ -17,10 +17,25 @@ ScreenFormat Probe() {
   return format;
 }
 
+// SDL shares one format object among all surfaces of a pixel code, frees it
+// with the last of them, and the next surface makes it anew in whichever thread
+// comes first; its fields are then written by one thread and read by others
+// with only SDL's own lock between them. The screen's format is therefore made
+// once, with the probe, and kept for the life of the program: every canvas
+// surface gets this one object, made before any thread draws.
+SDL_PixelFormat* KeepScreenPixelFormat(const ScreenFormat& f) {
+  const uint32_t code = SDL_MasksToPixelFormatEnum(f.bitsPerPixel, f.red, f.green, f.blue, 0);
+  // Palette formats are not shared: each surface has its own.
+  if (code == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(code)) return nullptr;
+  return SDL_AllocFormat(code);
+}
+
 }  // namespace
 
 const ScreenFormat& GetScreenFormatRecord() {
   static const ScreenFormat format = Probe();
+  static const SDL_PixelFormat* const kept = KeepScreenPixelFormat(format);
+  (void)kept;
   return format;
 }
 

@@ -10,7 +10,9 @@ struct ScreenFormat {
   uint32_t red = 0xF800, green = 0x07E0, blue = 0x001F;
 };
 
-// Probed on first use; safe when two threads ask at once.
+// Probed on first use; safe when two threads ask at once. The first use also
+// makes the screen's one pixel-format object that every canvas surface shares:
+// start-up asks once before any thread draws.
 const ScreenFormat& GetScreenFormatRecord();
 int GetScreenBitsPerPixel();
 void GetScreenFormat(int* bitsPerPixel, uint32_t* red, uint32_t* green, uint32_t* blue, uint32_t* alpha);

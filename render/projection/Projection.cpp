@@ -9,16 +9,14 @@ namespace {
 
 constexpr double kNone = -16384.0;
 
-double RoundHalfAway(double v) { return std::round(v); }
-
-int32_t ToPixel(double v) {
-  const double r = RoundHalfAway(v);
-  return static_cast<int32_t>(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
-
 double U(double lon) { return lon / (2 * M_PI) + 0.5; }
 
 }  // namespace
+
+int32_t ToScreenPixel(double v) {
+  if (std::isnan(v)) return INT32_MIN;
+  return static_cast<int32_t>(std::clamp(std::round(v), double(INT32_MIN), double(INT32_MAX)));
+}
 
 void CMapProjection::SetView(int centreX, int centreY, double centreLon, double centreLat, double span, int width) {
   m_valid = false;
@@ -61,8 +59,8 @@ void CMapProjection::WorldToScreenD(double lon, double lat, double* x, double* y
 void CMapProjection::WorldToScreen(double lon, double lat, int32_t* x, int32_t* y) const {
   double dx, dy;
   WorldToScreenD(lon, lat, &dx, &dy);
-  *x = ToPixel(dx);
-  *y = ToPixel(dy);
+  *x = ToScreenPixel(dx);
+  *y = ToScreenPixel(dy);
 }
 
 void CMapProjection::ScreenToWorld(double x, double y, double* lon, double* lat) const {
@@ -77,8 +75,8 @@ void CMapProjection::ScreenToWorld(double x, double y, double* lon, double* lat)
 void CMapProjection::Offset(double dx, double dy) {
   m_xOffset += dx;
   m_yOffset += dy;
-  m_centreX = ToPixel(m_centreX + dx);
-  m_centreY = ToPixel(m_centreY + dy);
+  m_centreX = ToScreenPixel(m_centreX + dx);
+  m_centreY = ToScreenPixel(m_centreY + dy);
 }
 
 void CMapProjection::SetScaleFrom(const CProjection& other, double factor) {

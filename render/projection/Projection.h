@@ -100,6 +100,10 @@ class CRotatedProjection : public CMapProjection {
   double m_i00 = 0, m_i01 = 0, m_i02 = 0, m_i10 = 0, m_i11 = 0, m_i12 = 0;
 };
 
+// A screen coordinate rounded half away from zero and clamped to the int32
+// range, so far points convert without overflow (not a number: the lowest).
+int32_t ToScreenPixel(double v);
+
 // The world box (west, north, east, south) of a screen rectangle's corners.
 void GetWorldBounds(const CProjection& projection, double box[4], const plat::RECT& rect);
 

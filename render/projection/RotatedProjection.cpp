@@ -49,8 +49,8 @@ void CRotatedProjection::WorldToScreenD(double lon, double lat, double* x, doubl
 void CRotatedProjection::WorldToScreen(double lon, double lat, int32_t* x, int32_t* y) const {
   double dx, dy;
   WorldToScreenD(lon, lat, &dx, &dy);
-  *x = static_cast<int32_t>(std::round(dx));
-  *y = static_cast<int32_t>(std::round(dy));
+  *x = ToScreenPixel(dx);
+  *y = ToScreenPixel(dy);
 }
 
 void CRotatedProjection::ScreenToWorld(double x, double y, double* lon, double* lat) const {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "airspace/binary/AirspaceStream.h"
 #include "airspace/binary/BinaryAirspaceFormat.h"
 #include "airspace/binary/BinaryAirspaceWriter.h"
 #include "airspace/item/AirspaceItem.h"
+#include "airspace/item/FileAirspaceItem.h"
 #include "core/geo/Geodesy.h"
 #include "core/text/DayNumber.h"
 #include "tests/airspace/support/airspace_fixture.h"
@@ -238,6 +240,71 @@ TEST_F(BinaryAirspace, RefusedFilesAndTruncatedTables) {
     EXPECT_EQ(other->GetCount(), c.count);
     other->Release();
   }
+}
+
+// A file item that gets no memory for its points.
+class CStarvedFileItem : public CFileAirspaceItem {
+ protected:
+  CPackedPoint* AllocatePoints(int, CPointStore*) override { return nullptr; }
+};
+
+TEST_F(BinaryAirspace, AnItemWithoutMemoryForItsPointsIsNotReady) {
+  CAirspaceItem* item = MakeNotam();
+  ASSERT_EQ(WriteBinaryAirspaceFile(L"\\one.qvb", &item, 1, {}), 0);
+  item->Release();
+  int error;
+  CAirspaceContainer* back = Read(L"\\one.qvb", error);
+  ASSERT_EQ(back->GetCount(), 1);
+  auto* read = static_cast<CFileAirspaceItem*>(Item(back, 0));
+  auto* starved = new CStarvedFileItem();
+  read->stream->AddRef();
+  starved->stream = read->stream;
+  starved->geometryOffset = read->geometryOffset;
+  starved->elementSize = read->elementSize;
+  starved->coordinateScale = read->coordinateScale;
+  starved->fileOrigin = read->fileOrigin;
+  starved->box = read->box;
+  starved->pointCount = read->pointCount;
+  EXPECT_FALSE(starved->EnsureGeometry());
+  EXPECT_EQ(starved->geometryReady.load(), 0);
+  EXPECT_EQ(starved->points, nullptr);
+  double distance = 0;
+  CGeoPoint nearest{};
+  EXPECT_EQ(starved->GetHorizontalRelation(0.15, 0.85, 0, 0, distance, nearest), 0) << "no outline, no relation";
+  starved->Release();
+  ASSERT_TRUE(read->EnsureGeometry());
+  back->Release();
+}
+
+// Other threads read the box without the item's outline lock: it is final
+// when the file is read, also where the file's own box is too small.
+TEST_F(BinaryAirspace, TheBoxIsSettledWhenTheFileIsRead) {
+  auto* item = new CAirspaceItem();
+  const double r = geo::kDegToRad;
+  const CGeoPoint ring[] = {{179 * r, 10 * r}, {-179 * r, 10 * r}, {-179 * r, 11 * r}, {179 * r, 11 * r}};
+  item->SetPoints(ring, 4);
+  item->type = kTypeRestricted;
+  item->name = L"Date line";
+  ASSERT_EQ(WriteBinaryAirspaceFile(L"\\line.qvb", &item, 1, {}), 0);
+  item->Release();
+  std::string file = ReadHostFile("line.qvb");
+  const size_t record = qvb::Get32(reinterpret_cast<const uint8_t*>(&file[qvb::kTableOffset]));
+  // A writer that kept the box within one turn: east no further than west.
+  std::memcpy(&file[record + qvb::kRecEast], &file[record + qvb::kRecWest], 4);
+  MakeHostFile("narrow.qvb", file);
+  int error;
+  CAirspaceContainer* back = Read(L"\\narrow.qvb", error);
+  ASSERT_EQ(back->GetCount(), 1);
+  CAirspaceItem* read = Item(back, 0);
+  EXPECT_EQ(read->geometryReady.load(), 0);
+  const CGeoBox before = read->box;
+  EXPECT_NEAR(before.west, 179 * r, 1e-6);
+  EXPECT_NEAR(before.east, 181 * r, 1e-6) << "the outline's box, not the file's";
+  ASSERT_TRUE(read->EnsureGeometry());
+  EXPECT_EQ(std::memcmp(&before, &read->box, sizeof before), 0) << "not rewritten while shared";
+  EXPECT_NEAR(read->Point(1).x, 181 * r, 1e-6);
+  EXPECT_TRUE(read->Contains(-179.5 * r, 10.5 * r));
+  back->Release();
 }
 
 TEST_F(BinaryAirspace, RecordWithoutPointsIsDropped) {

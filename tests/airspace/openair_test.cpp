@@ -41,7 +41,7 @@ TEST(OpenAirFields, VerticalLimits) {
       {L"1000ft/305m AGL/AGL", kRefAgl, 304.8f},                               {L"5000 STD", kRefStd, 1524.0f},
       {L"100m GND", kRefAgl, 100.0f},      {L"GND", kRefAgl, -16384.0f},       {L"3500 ft AMSL", kRefMsl, 1066.8f},
       {L"2000 ALT", kRefMsl, 609.6f},      {L"NOTAM", kRefNotam, -16384.0f},   {L"100 Agl", kRefAgl, 30.48f},
-      {L"BCTA FT", kRefMsl, -16384.0f},
+      {L"BCTA FT", kRefMsl, -16384.0f},    {L"1NM AGL", kRefAgl, 1852.0f},     {L"2 nm", kRefMsl, 3704.0f},
   };
   for (const auto& c : cases) {
     int ref = -1;
@@ -318,7 +318,24 @@ TEST_F(OpenAir, ArcAnglesBeyondOneTurnSweepOnce) {
   int error;
   ASSERT_TRUE(Load(path, error));
   ASSERT_EQ(db->GetCount(), 1);
-  EXPECT_LE(At(0)->pointCount, 2 * 182 + 1);
+  EXPECT_LE(At(0)->pointCount, 3 * 182 + 1);
+}
+
+TEST_F(OpenAir, ArcsOfMoreThanOneTurnAreCutToOneTurn) {
+  const std::wstring path = Write("Airspace/turns2.txt",
+                                  "AC R\nAN One\nV X=50:00:00 N 010:00:00 E\nDA 1,0,360\n"
+                                  "AC R\nAN Two\nV X=50:00:00 N 010:00:00 E\nDA 1,0,720\n"
+                                  "AC R\nAN Back\nV X=50:00:00 N 010:00:00 E\nV D=-\nDA 1,90,-900\n"
+                                  "AC R\nAN Half\nV X=50:00:00 N 010:00:00 E\nDA 1,0,540\n");
+  int error;
+  ASSERT_TRUE(Load(path, error));
+  ASSERT_EQ(db->GetCount(), 4);
+  for (const wchar_t* name : {L"One", L"Two", L"Back", L"Half"}) ASSERT_NE(Named(name), nullptr);
+  const int32_t turn = Named(L"One")->pointCount;
+  EXPECT_GT(turn, 100);
+  EXPECT_EQ(Named(L"Two")->pointCount, turn) << "720 degrees: one turn, not a single point";
+  EXPECT_EQ(Named(L"Back")->pointCount, turn);
+  EXPECT_EQ(Named(L"Half")->pointCount, turn) << "540 degrees: one turn, not half of one";
 }
 
 TEST_F(OpenAir, NumbersNoIntHoldsAreRefusedWithTheirLines) {

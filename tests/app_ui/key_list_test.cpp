@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/ui/commands/KeyTable.h"
@@ -68,6 +69,13 @@ class KeyListTest : public mvtest::UiScreenTest {
     RemoveDialogTemplate(kOtherPage);
     UiScreenTest::TearDown();
   }
+  // While the stylus stays down a scrolling list keeps posting steps: a few messages only.
+  static void HandleSomeMessages() {
+    MSG msg;
+    for (int i = 0; i < 12 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+      if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) DispatchMessage(&msg);
+    }
+  }
   static void Drag(HWND list, POINT from, POINT to) {
     POINT a = from;
     POINT b = to;
@@ -76,13 +84,18 @@ class KeyListTest : public mvtest::UiScreenTest {
     InjectStylus(StylusAction::kDown, a);
     CTestDriver::PumpUntilIdle();
     InjectStylus(StylusAction::kMove, b);
-    // While the stylus stays down the list keeps scrolling: a few steps, then the release.
-    MSG msg;
-    for (int i = 0; i < 12 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-      if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) DispatchMessage(&msg);
-    }
+    HandleSomeMessages();
     InjectStylus(StylusAction::kUp, b);
     CTestDriver::PumpUntilIdle();
+  }
+  // The commands page in a sheet: body runs on its list and ends the sheet.
+  static void OnCommandsPage(const std::function<void(CKeyAssignListCtrl&)>& body) {
+    CCommandsPage commands;
+    CVtxPropSheet sheet(L"Settings", nullptr, 0);
+    sheet.AddPage(&commands);
+    CTestDriver driver;
+    driver.Then([&] { body(commands.m_keys); });
+    sheet.DoModal();
   }
 };
 
@@ -129,20 +142,40 @@ TEST_F(KeyListTest, TheCommandsListShowsEveryNamedKeyScrollsByDragAndTurnsPagesB
   }
 }
 
+TEST_F(KeyListTest, ADragScrollsOnlyOnceTheStylusHasMovedMoreThanEightPixels) {
+  OnCommandsPage([](CKeyAssignListCtrl& keys) {
+    RECT client;
+    keys.GetClientRect(&client);
+    auto at = [&](int dx, int dy) {
+      POINT p{client.right / 2 + dx, client.bottom / 2 + dy};
+      ClientToScreen(keys.m_hWnd, &p);
+      return p;
+    };
+    InjectStylus(StylusAction::kDown, at(0, 0));
+    HandleSomeMessages();
+    // Distances from the press, across and down together.
+    for (const POINT move : {POINT{4, 4}, POINT{-8, 0}, POINT{0, -8}, POINT{-3, 5}}) {
+      InjectStylus(StylusAction::kMove, at(move.x, move.y));
+      HandleSomeMessages();
+      EXPECT_FALSE(keys.IsScrolling()) << move.x << "," << move.y;
+    }
+    InjectStylus(StylusAction::kMove, at(2, -7));  // nine pixels
+    HandleSomeMessages();
+    EXPECT_TRUE(keys.IsScrolling());
+    InjectStylus(StylusAction::kUp, at(2, -7));
+    CTestDriver::PumpUntilIdle();
+    CTestDriver::Command(IDCANCEL);
+  });
+}
+
 TEST_F(KeyListTest, SavingWritesTheListedActionsAndTheUserKeys) {
-  CCommandsPage commands;
-  CVtxPropSheet sheet(L"Settings", nullptr, 0);
-  sheet.AddPage(&commands);
-  CTestDriver driver;
-  driver.Then([&] {
-    CKeyAssignListCtrl& keys = commands.m_keys;
+  OnCommandsPage([](CKeyAssignListCtrl& keys) {
     keys.SetAction(1, 30311);  // Down opens the task
     keys.SetAction(10, -1);    // the user's key does nothing any more
     EXPECT_EQ(keys.GetItemText(10, 1), L"<no action>");
     keys.SaveAssignments();
     CTestDriver::Command(IDOK);
   });
-  sheet.DoModal();
   const std::vector<uint16_t>& a = g_settings->dialogs.assignments;
   ASSERT_EQ(a.size(), 26u);
   EXPECT_EQ(a[1], 30311);

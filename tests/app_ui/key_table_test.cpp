@@ -22,29 +22,23 @@
 
 namespace {
 
-// The key lists of the settings written to a profile file and read back, as
-// the profile's save and load carry them.
-void SaveKeyLists(const std::wstring& path) {
-  CXmlProfileArchive out;
-  ASSERT_TRUE(out.Create(L"CONFIG"));
-  for (auto [name, values] : {std::pair{L"Assignments", &g_settings->dialogs.assignments},
-                              std::pair{L"KbdMap", &g_settings->dialogs.kbdMap}}) {
-    out.SetBinary(L"Command", name, reinterpret_cast<const uint8_t*>(values->data()), values->size() * 2);
-  }
-  ASSERT_TRUE(out.Save(path));
+// The settings saved to a profile file and read back by the profile's own
+// code, as the program does at exit and at the next start.
+void SaveProfileTo(const std::wstring& path) {
+  CXmlProfileArchive archive;
+  g_settings->profileArchive = &archive;
+  uint8_t refresh = 0;
+  EXPECT_TRUE(g_settings->SaveProfileFile(path, refresh));
+  g_settings->profileArchive = nullptr;
 }
 
-void LoadKeyLists(const std::wstring& path) {
-  CXmlProfileArchive in;
-  ASSERT_TRUE(in.Open(path));
-  for (auto [name, values] : {std::pair{L"Assignments", &g_settings->dialogs.assignments},
-                              std::pair{L"KbdMap", &g_settings->dialogs.kbdMap}}) {
-    std::vector<uint8_t> bytes;
-    values->clear();
-    if (!in.GetBinary(L"Command", name, bytes)) continue;
-    values->resize(bytes.size() / 2);
-    std::copy_n(bytes.data(), values->size() * 2, reinterpret_cast<uint8_t*>(values->data()));
-  }
+void LoadProfileFrom(const std::wstring& path, const std::wstring& name) {
+  CXmlProfileArchive archive;
+  ASSERT_TRUE(archive.Open(path));
+  g_settings->profileArchive = &archive;
+  uint8_t first = 1;  // the key lists are read at the start-up load
+  EXPECT_EQ(g_settings->LoadProfile(first, name), CSettings::ProfileLoad::kLoaded);
+  g_settings->profileArchive = nullptr;
 }
 
 class KeyTables : public mvtest::TempDeviceRoot {
@@ -102,11 +96,11 @@ TEST_F(KeyTables, UserAssignmentsSurviveASaveAndLoadOfTheProfile) {
   rows[5].action = 30311;  // the first hardware button opens the task
   rows[26].action = -1;    // the space bar does nothing any more
   SaveKeyAssignments(rows);
-  SaveKeyLists(L"\\My Documents\\keys.xml");
+  SaveProfileTo(L"\\My Documents\\keys.xml");
   DeleteGlobalSettings();
   FreeKeyAssignmentTable();
   CreateGlobalSettings();
-  LoadKeyLists(L"\\My Documents\\keys.xml");
+  LoadProfileFrom(L"\\My Documents\\keys.xml", L"keys.xml");
   BuildKeyAssignmentTable();
   const KeyRow* button = FindKeyAssignment(0xC1, true);
   ASSERT_NE(button, nullptr);

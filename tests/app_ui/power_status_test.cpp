@@ -23,12 +23,14 @@ class PowerTest : public ::testing::Test {
     m_root = mvtest::MakeTempDir("power");
     plat::SetPowerSupplyRoot(m_root);
     plat::SetTickOffset(0);
+    plat::FreezeTicks(true);  // the repeat intervals are checked to the millisecond
     ResetPowerStatus();
     CreateGlobalSettings();
   }
   void TearDown() override {
     DeleteGlobalSettings();
     plat::SetPowerSupplyRoot("");
+    plat::FreezeTicks(false);
     plat::SetTickOffset(0);
     ResetPowerStatus();
     std::filesystem::remove_all(m_root);
@@ -169,12 +171,13 @@ TEST_F(PowerTest, BatteryWarningsFollowTheLevelsAndRepeatSlowly) {
     uint32_t after;  // ms since the previous check
     const wchar_t* title;  // null: no notice
   };
+  // Each check comes a second after its step's wait (the poll reads once a second).
   const Step steps[] = {
       {"25", "Normal", 0, L"Battery low."},
-      {"25", "Normal", 10000, nullptr},       // low repeats after five minutes only
-      {"25", "Normal", 290000, L"Battery low."},
-      {"25", "Critical", 10000, nullptr},     // critical by the platform's flag, a minute after a notice
-      {"25", "Critical", 51000, L"Battery critical!"},
+      {"25", "Normal", 298001, nullptr},  // 299 001 ms on: low repeats only after 300 001 ms
+      {"25", "Normal", 0, L"Battery low."},  // 300 001 ms on
+      {"25", "Critical", 58001, nullptr},  // critical by the platform's flag, only 60 001 ms after a notice
+      {"25", "Critical", 0, L"Battery critical!"},
       {"40", "Normal", 400000, nullptr},
   };
   for (const Step& step : steps) {

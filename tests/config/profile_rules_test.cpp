@@ -185,6 +185,14 @@ TEST_F(ProfileRules, ConditionalAndLegacyKeys) {
   EXPECT_EQ(back.dialogs.alternateHwKey, -1);
 }
 
+TEST_F(ProfileRules, ProfileWithoutNotamKeysKeepsTheSecondSwitchOn) {
+  CSettings s(true);
+  ASSERT_EQ(Load(s, Versioned("9.45.001", "<SYSTEM><STATTIME>7200</STATTIME></SYSTEM>\n")),
+            CSettings::ProfileLoad::kLoaded);
+  EXPECT_FALSE(s.system.lumafileNotams);
+  EXPECT_TRUE(s.system.lumafileNotams2);
+}
+
 TEST_F(ProfileRules, RecordsAndItemsLoadWhatIsStored) {
   CSettings s(true);
   s.hardware.lx1600.ints[12] = 77;

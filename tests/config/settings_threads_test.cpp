@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "config/settings/Settings.h"
+#include "core/settings/XmlProfileArchive.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ constexpr int kMinReads = 100;
 
 // Runs check on a second thread until write has run kRounds times and the
 // reader has checked at least kMinReads times (or found a fault).
-int RaceReaderAgainstWriter(const std::function<bool()>& check, const std::function<void(int)>& write) {
+int RaceReaderAgainstWriter(const std::function<bool()>& check, const std::function<void(int)>& write,
+                            int rounds = kRounds) {
   std::atomic<bool> done{false};
   std::atomic<bool> readerEnded{false};
   std::atomic<int> reads{0};
@@ -32,7 +34,7 @@ int RaceReaderAgainstWriter(const std::function<bool()>& check, const std::funct
     }
     readerEnded.store(true);
   });
-  for (int i = 0; (i < kRounds || reads.load() < kMinReads) && !readerEnded.load(); ++i) write(i);
+  for (int i = 0; (i < rounds || reads.load() < kMinReads) && !readerEnded.load(); ++i) write(i);
   done.store(true);
   reader.join();
   return faults.load();
@@ -87,6 +89,26 @@ TEST(SettingsThreads, RecoveryIntervalIsReadUnderTheLock) {
       });
   EXPECT_EQ(faults, 0);
   DeleteGlobalSettings();
+}
+
+TEST(SettingsThreads, ProfileSaveSetsThePendingGateUnderTheLock) {
+  CSettings settings(false);
+  CXmlProfileArchive archive;
+  settings.profileArchive = &archive;
+  settings.taskOptions.gateSetPending = true;
+  const int faults = RaceReaderAgainstWriter(
+      [&] {
+        auto lock = settings.ReadLock();
+        const double gate = settings.taskOptions.gateSet;
+        return gate == kSettingsNoValue || gate > 40000;  // days since 1899
+      },
+      [&](int) {
+        uint8_t refresh = 0;
+        settings.SaveProfile(refresh);
+      },
+      20);
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(settings.Read(&CSettings::taskOptions).gateSet, 40000);
 }
 
 }  // namespace

@@ -69,6 +69,26 @@ TEST(SegmentPolygon, OutlinesAcrossTheDateLine) {
   ExpectFractions(Cross(sq, -geo::kPi + 2 * kD, kD / 2, -geo::kPi + kD, kD / 2), {}, "outside east");
 }
 
+TEST(SegmentPolygon, FarSegmentsMissAnOutlineAcrossTheDateLine) {
+  const double r = geo::kDegToRad;
+  const double n15 = 15 * r, n16 = 16 * r;
+  // 179E to 179W, 15N to 16N.
+  const std::vector<GeoVertex> sq = {{179 * r, n15}, {-179 * r, n15}, {-179 * r, n16}, {179 * r, n16}, {179 * r, n15}};
+  const double mid = 15.5 * r;
+  const struct {
+    const char* what;
+    double x1, x2;
+  } far[] = {
+      {"at 0 degrees", 0, 0.5 * r},        {"at 0 degrees westward", 0.5 * r, -0.5 * r},
+      {"at 90E", 90 * r, 91 * r},          {"at 90W", -91 * r, -90 * r},
+      {"just west of it", 170 * r, 178 * r}, {"just east of it", -178 * r, -170 * r},
+  };
+  for (const auto& c : far) ExpectFractions(Cross(sq, c.x1, mid, c.x2, mid), {}, c.what);
+  ExpectFractions(Cross(sq, 0, n15 - r, 0, n16 + r), {}, "at 0 degrees northward");
+  ExpectFractions(Cross(sq, 178 * r, mid, -178 * r, mid), {0.75, 0.25}, "through, in edge order: east edge first");
+  ExpectFractions(Cross(sq, -179.5 * r, mid, -178 * r, mid), {0.0, 1.0 / 3.0}, "leaving east");
+}
+
 TEST(GeoRects, OverlapContainAndPoint) {
   const GeoRect a = MakeGeoRect(0, 2, 2, 0);
   EXPECT_TRUE(GeoRectsOverlap(a, MakeGeoRect(2, 1, 3, 0)));   // sharing an edge

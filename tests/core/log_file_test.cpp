@@ -94,3 +94,16 @@ TEST_F(LogFile, LinesCarryTheTickAndNarrowedText) {
   std::smatch m;
   ASSERT_TRUE(std::regex_match(log, m, std::regex("(\\d{8}): Serial \xE9 \\? open\r\n(\\d{8}): second\r\n"))) << log;
 }
+
+TEST_F(LogFile, StartUpSaysWhereTheLogIsOrWhyItCannotBeWritten) {
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  const std::string host = Host("TMP/VTXLOG1.TXT");
+  EXPECT_EQ(DescribeProgramLog(), L"program log " + std::wstring(host.begin(), host.end()));
+  std::filesystem::remove(host);
+  std::filesystem::create_directories(host);  // in the way of the log
+  EXPECT_LT(LogWrite(L"lost"), 0);
+  const std::wstring said = DescribeProgramLog();
+  const std::wstring where = L"the program log " + std::wstring(host.begin(), host.end()) + L" cannot be written: ";
+  EXPECT_EQ(said.substr(0, where.size()), where);
+  EXPECT_GT(said.size(), where.size()) << "with the reason";
+}

@@ -128,6 +128,17 @@ TEST_F(WindowHelpers, SpinAndEditStayInStep) {
     SyncSpinFromEdit(edit, spin);
     EXPECT_EQ(GetWindowText(edit), c.shown) << c.typed;
   }
+  SendMessage(spin, UDM_SETRANGE32, 0, 40000);
+  SetWindowText(edit, L"35000");
+  SyncSpinFromEdit(edit, spin);
+  EXPECT_EQ(GetWindowText(edit), L"35000") << "no sign from a 16-bit position";
+  SetWindowText(edit, L"1e30");
+  SyncSpinFromEdit(edit, spin);
+  EXPECT_EQ(GetWindowText(edit), L"40000");
+  SendMessage(spin, UDM_SETRANGE32, static_cast<WPARAM>(-500), 500);
+  SetWindowText(edit, L"-20");
+  SyncSpinFromEdit(edit, spin);
+  EXPECT_EQ(GetWindowText(edit), L"-20");
   SetSpinBuddyText(0, 55, spin);
   EXPECT_EQ(GetWindowText(edit), L"55");
   SetSpinBuddyText(0, 66, edit);  // not a spin button: nothing

@@ -1,6 +1,8 @@
 #include "core/thread/WorkerThread.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -285,32 +287,42 @@ TEST_F(WorkerThreadHang, StopGivesUpAfterTheLimitAndLogsTheThread) {
   // Released later, the thread ends by itself and the object goes normally.
 }
 
-TEST_F(WorkerThreadHang, DestroyingAStillHungThreadEndsTheProgram) {
+// Threads of this process, from the kernel's list.
+size_t ThreadCount() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
+// Ending the process would take a host program down with a driver library:
+// the hang is reported, the thread left detached, and when its step returns
+// at last it ends without touching the freed object (ASan would tell).
+TEST_F(WorkerThreadHang, DestroyingAStillHungThreadReportsAndDetachesIt) {
   InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
   pid_t pid = fork();
   if (pid == 0) {
-    plat::Event inStep(true, false);
-    plat::Event never(true, false);
+    static plat::Event inStep(true, false);
+    static plat::Event release(true, false);
     struct CHung : CWorkerThread {
-      CHung(plat::Event& inStep, plat::Event& never) : CWorkerThread(L"Stuck", 0, 3), m_inStep(inStep), m_never(never) {}
+      CHung() : CWorkerThread(L"Stuck", 0, 3) {}
       ~CHung() override { Stop(); }
       void Step() override {
-        m_inStep.Set();
-        m_never.Wait(plat::INFINITE);
+        inStep.Set();
+        release.Wait(plat::INFINITE);
       }
-      plat::Event& m_inStep;
-      plat::Event& m_never;
     };
-    auto* hung = new CHung(inStep, never);
+    const size_t before = ThreadCount();
+    auto* hung = new CHung();
     hung->Start();
     inStep.Wait(plat::INFINITE);
     delete hung;
-    _exit(0);
+    release.Set();
+    // The detached thread ends by itself.
+    for (int i = 0; i < 1000 && ThreadCount() > before; ++i) plat::Sleep(10);
+    _exit(ThreadCount() == before ? 0 : 3);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
-  EXPECT_NE(ReadHostFile("TMP/VTXLOG1.TXT").find("Thread Stuck did not stop within 5000 ms; ending the program"),
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(ReadHostFile("TMP/VTXLOG1.TXT").find("Thread Stuck did not stop within 5000 ms; left running"),
             std::string::npos);
 }

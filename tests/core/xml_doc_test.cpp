@@ -172,7 +172,8 @@ TEST_F(CVtxXmlDocFiles, FailedSaveReportsTheError) {
   ASSERT_TRUE(doc.CreateNew(L"A"));
   EXPECT_FALSE(doc.Save(m_dir.Path(L"no-such-folder\\x.xml")));
   ASSERT_EQ(g_errors.size(), 2u);
-  EXPECT_EQ(g_errors[1], L"CVtxXmlDoc::Save error");
+  const std::string host = m_dir.HostRoot() + "/no-such-folder/x.xml";
+  EXPECT_EQ(g_errors[1], L"cannot save " + std::wstring(host.begin(), host.end()) + L": No such file or directory");
 }
 
 TEST(CVtxXmlDoc, LoadsTheWholeStreamFromItsStart) {

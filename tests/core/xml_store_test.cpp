@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <memory>
 
 #include "core/settings/RegistryStore.h"
@@ -64,18 +65,43 @@ TEST_F(XmlStore, NamesAreUpperCasedAndTheRootComparedIgnoringCase) {
   EXPECT_FALSE(other.Open(L"no-bar.xml"));
 }
 
-TEST_F(XmlStore, BrokenFileGivesDefaultsAndIsReplacedAtTheFirstSave) {
-  for (const char* broken : {"<GLOBAL><GLOBAL><A><K>1</K>", "<GLOBAL><GLOBAL>&&&</GLOBAL>", "\x01\x02garbage", ""}) {
+TEST_F(XmlStore, DamagedFileIsKeptAsideAndTheDefaultsAreSavedInItsPlace) {
+  const char* damaged[] = {"<GLOBAL><GLOBAL><A><K>1</K>", "<GLOBAL><GLOBAL>&&&</GLOBAL>", "\x01\x02garbage", ""};
+  for (int n = 1; n <= 4; ++n) {
+    const char* broken = damaged[n - 1];
     SCOPED_TRACE(broken);
     m_dir.Write(InProgram(L"B.XML"), broken);
     CXmlStore store;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(store.Open(L"B.XML|GLOBAL\\GLOBAL"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::wstring kept = L"B.XML.damaged" + (n > 1 ? std::to_wstring(n) : L"");
+    EXPECT_EQ(Program(kept.c_str()), broken) << "an older damaged file is kept too";
+    EXPECT_NE(said.find("/Program Files/mVentora/B.XML is damaged: kept as " + std::string(kept.begin(), kept.end()) +
+                        "; the defaults are used"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(store.GetInt(L"A", L"K", 5), 5);
     ASSERT_TRUE(store.SetInt(L"A", L"K", 6));
     store.Close();
     ASSERT_TRUE(store.Open(L"B.XML|GLOBAL\\GLOBAL"));
     EXPECT_EQ(store.GetInt(L"A", L"K", 5), 6);
+    store.Close();
+    std::filesystem::remove(m_dir.HostRoot() + "/Program Files/mVentora/B.XML");
   }
+}
+
+TEST_F(XmlStore, ADamagedFileThatCannotBeKeptAsideIsNeitherOpenedNorOverwritten) {
+  for (const wchar_t* suffix : {L"", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"})
+    m_dir.Write(InProgram(std::wstring(L"C.XML.damaged") + suffix), "older");
+  m_dir.Write(InProgram(L"C.XML"), "<GLOBAL><GLOBAL><A>");
+  CXmlStore store;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Open(L"C.XML|GLOBAL\\GLOBAL"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be kept aside"), std::string::npos);
+  EXPECT_FALSE(store.SetInt(L"A", L"K", 6));
+  store.Close();
+  EXPECT_EQ(Program(L"C.XML"), "<GLOBAL><GLOBAL><A>");
 }
 
 TEST_F(XmlStore, TypedValuesRoundTrip) {
@@ -175,12 +201,18 @@ TEST_F(XmlStore, FailedSaveKeepsTheOldFileAndStaysModified) {
     ASSERT_TRUE(store.SetString(L"S", L"A", L"old"));
   }
   std::string before = Program(L"F.XML");
-  SetXmlErrorSink([](const wchar_t*) {});
+  SetXmlErrorSink([](const wchar_t* text) {
+    // Says what failed and where.
+    const std::wstring said = text;
+    if (said.find(L"cannot save /") != 0 || said.find(L"/Program Files/mVentora/F.XML: File too large") == std::wstring::npos)
+      std::_Exit(3);
+  });
   EXPECT_TRUE(mvtest::RunInChildWithFileSizeLimit(before.size(), [] {
     CSavingXmlStore store;
     if (!store.Open(L"F.XML|R")) return false;
     bool failed = !store.SetString(L"S", L"A", std::wstring(200, L'n').c_str());
-    return failed && store.IsModified() && store.GetString(L"S", L"A", L"") == std::wstring(200, L'n');
+    return failed && store.IsModified() && store.GetString(L"S", L"A", L"") == std::wstring(200, L'n') &&
+           !store.Close();  // the last save fails too, and the caller learns it
   }));
   SetXmlErrorSink(nullptr);
   EXPECT_EQ(Program(L"F.XML"), before);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/io/StrmHeap.h"
+#include "drivers/framework/device/DrvResult.h"
 #include "drivers/norvik/convert/NvkConverter.h"
 #include "tests/drivers/support/driver_library.h"
 #include "tests/drivers/support/pty_pair.h"
@@ -45,8 +46,9 @@ class NorvikLibrary : public DriverLibraryTest {
     DriverLibraryTest::TearDown();
   }
   // The simulator with the two sample flights, and the library connected to it.
-  void Connect(CNorvikSimulator::Options options = {}, const std::string& extra = "", bool acrossRingEnd = false) {
-    m_images = {BuildSampleFlight({}), BuildSampleFlight(SecondFlight())};
+  void Connect(CNorvikSimulator::Options options = {}, const std::string& extra = "", bool acrossRingEnd = false,
+               const SampleFlightPlan& second = SecondFlight()) {
+    m_images = {BuildSampleFlight({}), BuildSampleFlight(second)};
     m_sim = std::make_unique<CNorvikSimulator>(options);
     ASSERT_TRUE(m_sim->AddFlight(m_images[0]));
     ASSERT_TRUE(m_sim->AddFlight(m_images[1], acrossRingEnd));
@@ -162,6 +164,23 @@ TEST_F(NorvikLibrary, WrongIdsAndAMissingTargetFile) {
   EXPECT_EQ(answer.size(), expected.GetSize());
   EXPECT_NE(Log().find("No target file: raw image not kept"), std::string::npos);
   EXPECT_EQ(FlightFiles(), 0u);
+}
+
+TEST_F(NorvikLibrary, FlightWithoutItsEndIsWrittenMarkedCutOff) {
+  SampleFlightPlan lost = SecondFlight();
+  lost.powerLost = true;
+  Connect({}, "", false, lost);
+  EXPECT_EQ(Download(1, "B.IGC"), kDrvFlightCutOff);
+  const std::string igc = ReadHostFile("SDMMC/Flights/B.IGC");
+  EXPECT_NE(igc.find("\r\nB1446"), std::string::npos) << "the last minutes are there";
+  EXPECT_NE(igc.find(std::string(kNvkCutOffRecord) + "\r\n"), std::string::npos);
+  EXPECT_EQ(ReadHostFile("SDMMC/Flights/B.NVK"), Text(m_images[1]));
+  EXPECT_NE(Log().find("no end-of-flight record"), std::string::npos);
+  std::string answer;
+  int needed = 0;
+  EXPECT_EQ(m_driver->ReadFlight("flid=1", 1 << 20, answer, needed), kDrvFlightCutOff) << "answered in the buffer too";
+  EXPECT_EQ(answer, igc);
+  EXPECT_EQ(Download(0, "A.IGC"), 0);
 }
 
 // The memory configuration comes off the line: a ring whose last page lies

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "core/io/StrmHeap.h"
@@ -95,6 +96,9 @@ std::vector<RecordCase> RecordCases() {
                    "HFFXA001\r\nHFPLTPILOT:P\r\nHFGTYGLIDERTYPE:T\r\nHFGIDGLIDERID:I\r\nHFDTM100GPSDATUM:WGS-1984       \r\n"
                    "HFCIDCOMPETITIONID:C\r\nHFCCLCOMPETITIONCLASS:15-METER\r\nHFGPSGPS:G\r\n"});
   const int decl[3] = {4, 11, 23}, flight[3] = {5, 11, 23};
+  cases.push_back({"task without points: the signed count keeps the header's 25 characters",
+                   CNvkImageBuilder().Task(18 * 3600 + 30 * 60 + 5, decl, flight, 7, {}).End().Finish(),
+                   "C0411231830050511230007-2\r\n"});
   cases.push_back({"task: header and the filled slots",
                    CNvkImageBuilder()
                        .Task(18 * 3600 + 30 * 60 + 5, decl, flight, 7,
@@ -150,6 +154,29 @@ TEST(CNvkConverter, ShortTruncatedAndEndlessImagesFail) {
   EXPECT_EQ(rc, kNvkNoEnd);
 }
 
+TEST(CNvkConverter, FixesWithoutAnEndRecordConvertMarkedCutOff) {
+  int rc = 0;
+  const std::string igc = Convert(CNvkImageBuilder().Origin(0, 0, 0).Fix(true, 1, 0, 0, 0, 0).Zeros(40).Finish(), &rc);
+  EXPECT_EQ(rc, kNvkCutOff);
+  EXPECT_EQ(igc, "L???ORIGIN0000000000000N00000000E\r\n" + kConverterLine +
+                     "B0000010000000N00000000EA0000000000\r\n" + kNvkCutOffRecord + "\r\n");
+  SampleFlightPlan lost;
+  lost.powerLost = true;
+  const std::string cut = Convert(BuildSampleFlight(lost), &rc);
+  EXPECT_EQ(rc, kNvkCutOff);
+  const std::string whole = Convert(BuildSampleFlight({}), &rc);
+  EXPECT_EQ(rc, 0);
+  auto fixes = [](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = text.find("\nB"); at != std::string::npos; at = text.find("\nB", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(fixes(cut), 120u) << "every fix of the memory";
+  EXPECT_EQ(fixes(whole), 120u);
+  EXPECT_EQ(cut.substr(cut.size() - std::strlen(kNvkCutOffRecord) - 2), kNvkCutOffRecord + std::string("\r\n"));
+  EXPECT_EQ(whole.find("CUT OFF"), std::string::npos);
+}
+
 TEST(CNvkConverter, RandomImagesNeverReadOutsideThemselves) {
   std::mt19937 random(4711);
   for (int i = 0; i < 3000; ++i) {
@@ -157,7 +184,7 @@ TEST(CNvkConverter, RandomImagesNeverReadOutsideThemselves) {
     for (uint8_t& b : image) b = static_cast<uint8_t>(random());
     int rc = 0;
     Convert(image, &rc);
-    EXPECT_LE(rc, 0);
+    EXPECT_LE(rc, kNvkCutOff);
   }
 }
 

@@ -24,7 +24,7 @@ TEST(FlightStateThreads, ReadersNeverMeetAHalfWrittenState) {
   CFltStat stat(&trace);
   CThermalList thermals;
   CThermalAssistant assistant;
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, resetsDone{false};
   std::atomic<int> readerPasses{0};
 
   std::thread reader([&] {
@@ -49,14 +49,19 @@ TEST(FlightStateThreads, ReadersNeverMeetAHalfWrittenState) {
   });
   std::thread ui([&] {
     // The settings applied while flying: a new array under the readers.
-    for (int i = 0; i < 20 && !done.load(); ++i) {
-      while (readerPasses.load() < i * 5 && !done.load()) std::this_thread::yield();
+    for (int i = 0; i < 20 && !resetsDone.load(); ++i) {
+      while (readerPasses.load() < i * 5 && !resetsDone.load()) std::this_thread::yield();
       trace.Reset(64 + i);
     }
   });
 
   double latitude = 0.8, longitude = 0.15;
   for (int s = 0; s < 3000; ++s) {
+    // The last resets come before the last fixes, so the trace ends with points.
+    if (s == 2900) {
+      resetsDone = true;
+      ui.join();
+    }
     const double heading = s * 0.25;
     CGpsFix fix = mvtest::GoodFix(s, latitude, longitude);
     fix.groundSpeed = 25 + 3 * std::sin(heading);
@@ -80,9 +85,10 @@ TEST(FlightStateThreads, ReadersNeverMeetAHalfWrittenState) {
     trace.AddFix(fix, false, false);
     mvtest::MoveBy(latitude, longitude, fix.groundSpeed * std::sin(heading), fix.groundSpeed * std::cos(heading));
   }
+  // The reader has read at least once before the writer stops (however the threads were scheduled).
+  while (readerPasses.load() == 0) std::this_thread::yield();
   done = true;
   reader.join();
-  ui.join();
   EXPECT_GT(readerPasses.load(), 0);
   EXPECT_GT(trace.GetCount(), 0);
 }

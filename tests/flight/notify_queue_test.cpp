@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "flight/notify/NoticeEcho.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/sound/SoundThread.h"
 #include "flight/sound/WaveOut.h"
 #include "input/fix/GpsFix.h"
 #include "platform/sync.h"
+#include "tests/input/support/pty_pair.h"
 
 namespace {
 CNotifyMsg* Message(int kind, int priority, uint32_t ms = 5000, const wchar_t* title = L"text") {
@@ -156,23 +160,81 @@ TEST(CNotifyMsg, SpokenAltitudesInTheUsersUnit) {
   SetSpokenUnitFactors(1.0, 0.001);
 }
 
-TEST(CNotifyQueue, TheFirstMessagesSoundsGoToTheSoundThreadOnce) {
-  CNotifyQueue queue;
-  queue.StartSound(MakeNullWaveOut());
-  CSoundThread* sound = queue.GetSoundThread();
-  ASSERT_NE(sound, nullptr);
+// What the Sound thread asked of its output.
+struct OutputLog {
+  std::atomic<int> plays{0};
+  std::atomic<int> writes{0};
+};
+
+// An output whose files all play, or all fail; with or without a device.
+class CFakeWaveOut : public CWaveOut {
+ public:
+  CFakeWaveOut(bool device, bool playable, std::shared_ptr<OutputLog> log)
+      : m_device(device), m_playable(playable), m_log(std::move(log)) {}
+  void Write(const int16_t*, int) override { ++m_log->writes; }
+  bool PlayFile(const std::wstring&) override {
+    ++m_log->plays;
+    return m_playable;
+  }
+  bool HasDevice() const override { return m_device; }
+
+ private:
+  const bool m_device, m_playable;
+  std::shared_ptr<OutputLog> m_log;
+};
+
+CNotifyMsg* RepeatingAlarm() {
   CNotifyMsg* alarm = Message(5, 200, 10000);
   alarm->AddSound(0);
   alarm->AddSound(notify::kSoundRepeat);
-  queue.Post(alarm);
+  return alarm;
+}
+
+TEST(CNotifyQueue, ARepeatingListPlaysUntilItsMessageGoes) {
+  CNotifyQueue queue;
+  auto log = std::make_shared<OutputLog>();
+  queue.StartSound(std::make_unique<CFakeWaveOut>(true, true, log));
+  CSoundThread* sound = queue.GetSoundThread();
+  ASSERT_NE(sound, nullptr);
+  queue.Post(RepeatingAlarm());
   queue.OnTimer();
   queue.OnTimer();
-  // The repeating list plays until the message goes.
+  ASSERT_TRUE(mvtest::WaitFor([&] { return log->plays >= 3; }));
   EXPECT_FALSE(sound->GetPendingList().empty());
   queue.RemoveKind(5, true);
   EXPECT_TRUE(sound->GetPendingList().empty());
   queue.StopSound();
   EXPECT_EQ(queue.GetSoundThread(), nullptr);
+}
+
+// A file that cannot play (no device, a missing file) must not make the list spin.
+TEST(CNotifyQueue, ARepeatingListWhoseFileFailsIsGivenUpAfterOnePass) {
+  for (bool device : {true, false}) {
+    SCOPED_TRACE(device ? "with a device" : "without a device");
+    CNotifyQueue queue;
+    auto log = std::make_shared<OutputLog>();
+    queue.StartSound(std::make_unique<CFakeWaveOut>(device, false, log));
+    queue.Post(RepeatingAlarm());
+    queue.OnTimer();
+    ASSERT_TRUE(mvtest::WaitFor([&] { return queue.GetSoundThread()->GetPendingList().empty(); }));
+    EXPECT_EQ(log->plays, 1);
+    queue.StopSound();
+  }
+}
+
+TEST(CNotifyQueue, WithoutADeviceTheToneIsNeverWritten) {
+  CNotifyQueue queue;
+  auto log = std::make_shared<OutputLog>();
+  queue.StartSound(std::make_unique<CFakeWaveOut>(false, false, log));
+  for (int i = 0; i < 50; ++i) queue.OnValue(2.5);  // a climb that would sound
+  CNotifyMsg* message = Message(7, 0, 1000);
+  message->AddSound(3);
+  queue.Post(message);
+  queue.OnTimer();
+  // The thread woke for the list and dropped it: it was awake, and wrote nothing.
+  ASSERT_TRUE(mvtest::WaitFor([&] { return log->plays == 1 && queue.GetSoundThread()->GetPendingList().empty(); }));
+  EXPECT_EQ(log->writes, 0);
+  queue.StopSound();
 }
 
 TEST(CNotifyQueue, TheVarioFeedFromTheReaderRunsBesideTheSoundThread) {
@@ -192,4 +254,23 @@ TEST(CNotifyQueue, TheVarioFeedFromTheReaderRunsBesideTheSoundThread) {
   queue.SetTestMode(false);
   queue.StopSound();
   EXPECT_EQ(queue.GetSoundThread(), nullptr);
+}
+
+TEST(CNoticeEcho, EachPostingIsToldOnceAndExpires) {
+  CNotifyQueue queue;
+  SetNotifyQueue(&queue);
+  CNoticeEcho echo(queue);
+  EXPECT_EQ(echo.Poll(), L"");
+  ASSERT_TRUE(PostNotification(3, notify::kInformation, 5000, L"No GPS data!", L"cannot open /dev/ttyUSB0: No such file"));
+  EXPECT_EQ(echo.Poll(), L"No GPS data! cannot open /dev/ttyUSB0: No such file");
+  EXPECT_EQ(echo.Poll(), L"");
+  AdvanceTicks(5001);
+  EXPECT_EQ(echo.Poll(), L"");
+  EXPECT_TRUE(Kinds(queue).empty()) << "the queue's timer runs";
+  queue.Post(Message(9, notify::kInformation, 1000, L""));  // sounds only: nothing to tell
+  EXPECT_EQ(echo.Poll(), L"");
+  AdvanceTicks(1001);
+  ASSERT_TRUE(PostNotification(3, notify::kInformation, 5000, L"No GPS data!"));
+  EXPECT_EQ(echo.Poll(), L"No GPS data!") << "a new posting is told again";
+  SetNotifyQueue(nullptr);
 }

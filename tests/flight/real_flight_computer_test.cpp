@@ -29,8 +29,8 @@
 namespace {
 using mvtest::RecorderFix;
 
-struct RecorderLogger : CFlightServices, mvtest::RecorderFlightState {
-  int GetLoggerState() override { return state; }
+struct RecorderLogger : CLoggerStateSource, mvtest::RecorderFlightState {
+  int GetLoggerState() const override { return state; }
 };
 
 int DaySeconds(double days) { return static_cast<int>(std::lround((days - std::floor(days)) * 86400)); }
@@ -56,7 +56,7 @@ TEST_F(RealFlightComputer, TakeOffLandingThermalsAndRecordsAgreeWithTheRecorders
   RecorderLogger logger;
   CFlightComputer computer;
   CFlightReaderServices reader;
-  SetFlightServices(&logger);
+  SetLoggerStateSource(&logger);
   SetFixProcessingHooks(&computer);
   SetFixServices(&computer);
   GetFlightTrace().Reset(CFlightTrace::kDefaultCapacity);
@@ -80,7 +80,7 @@ TEST_F(RealFlightComputer, TakeOffLandingThermalsAndRecordsAgreeWithTheRecorders
   }
   SetFixServices(nullptr);
   SetFixProcessingHooks(nullptr);
-  SetFlightServices(nullptr);
+  SetLoggerStateSource(nullptr);
   SetInputSettings(SInputSettings{});
   DeleteGlobalSettings();
 

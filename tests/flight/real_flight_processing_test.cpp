@@ -108,17 +108,23 @@ TEST(RealFlightProcessing, CirclingTakeOffAndLandingAgreeWithTheRecordersFile) {
   EXPECT_NEAR(thermals, recorderThermals, std::max(2, recorderThermals / 10))
       << thermals << " against " << recorderThermals;
 
-  // One take-off and one landing, at the first and last fix moving faster than 30 km/h.
+  // One take-off and one landing, placed by what the recorder's file shows of
+  // the flight itself: on the ground is standing still (below 5 km/h), in the
+  // air is 20 m above the field.
   ASSERT_EQ(flight.events.size(), 2u);
   EXPECT_EQ(flight.events[0].first, 'T');
   EXPECT_EQ(flight.events[1].first, 'L');
-  size_t first = 0, last = recorder.size() - 1;
-  while (recorder[first].speed <= 30) ++first;
-  while (recorder[last].speed <= 30) --last;
+  const int startField = recorder.front().pressureAltitude, endField = recorder.back().pressureAltitude;
+  size_t up = 0, down = recorder.size() - 1;
+  while (recorder[up].pressureAltitude <= startField + 20) ++up;
+  while (recorder[down].pressureAltitude <= endField + 20) --down;
+  size_t standing = up, stopped = down;
+  while (recorder[standing].speed >= 5) --standing;
+  while (recorder[stopped].speed >= 5) ++stopped;
   const double day = std::floor(flight.events[0].second);
-  EXPECT_NEAR((flight.events[0].second - day) * 86400, recorder[first].seconds, 0.5);
-  // Landed once the glider has stood still, after the last fast fix.
-  const double landing = (flight.events[1].second - day) * 86400;
-  EXPECT_GT(landing, recorder[last].seconds + 19);
-  EXPECT_LT(landing, recorder[last].seconds + 60);
+  const double takeOff = (flight.events[0].second - day) * 86400, landing = (flight.events[1].second - day) * 86400;
+  EXPECT_GT(takeOff, recorder[standing].seconds) << "after the glider last stood on the field";
+  EXPECT_LE(takeOff, recorder[up].seconds) << "before it was 20 m up";
+  EXPECT_GT(landing, recorder[down].seconds) << "after it was last 20 m up";
+  EXPECT_LE(landing, recorder[stopped].seconds + 60) << "within a minute of standing still";
 }

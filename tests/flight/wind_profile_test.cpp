@@ -7,6 +7,7 @@
 
 #include "core/geo/UnitConverter.h"
 #include "flight/trace/FlightTrace.h"
+#include "flight/wind/WindArrow.h"
 #include "flight/wind/WindEstimators.h"
 #include "flight/wind/WindProfile.h"
 #include "tests/flight/support/fix_builder.h"
@@ -259,4 +260,14 @@ TEST_F(WindState, SavesAndRestoresTheProfileAndRefusesAForeignLayout) {
   EXPECT_FALSE(std::filesystem::exists(Host("Recovery/mqv_wind.rcv")));
 }
 
+}  // namespace
+
+namespace {
+TEST(WindArrow, AnArrowAsLongAsTheWidthIsThirtyMetresASecond) {
+  EXPECT_DOUBLE_EQ(wind::WindArrowLength(30.0, 100.0), 100.0);
+  EXPECT_DOUBLE_EQ(wind::WindArrowLength(-7.5, 100.0), 50.0);
+  EXPECT_DOUBLE_EQ(wind::WindArrowLength(60.0, 100.0), 100.0);
+  EXPECT_DOUBLE_EQ(wind::WindSpeedFromArrow(60.0, 80.0, 100.0), 30.0);
+  EXPECT_DOUBLE_EQ(wind::WindSpeedFromArrow(6.0, 8.0, 0.5), 0.0);
+}
 }  // namespace

@@ -40,6 +40,17 @@ TEST(IgcBRecord, PositionTimeAndAltitudes) {
   EXPECT_EQ(t.flight.GetMalformedCount(), 0);
 }
 
+TEST(IgcBRecord, MinutesRoundedUpToSixtyAreTheNextDegree) {
+  IgcText t;
+  t.Read(Lines({"HFDTE150623", "B1015304560000S14560000EA0152001587", "B1015318960000N17960000WA0152001587"}));
+  ASSERT_EQ(t.Count(), 2);
+  EXPECT_EQ(t.flight.GetMalformedCount(), 0);
+  EXPECT_NEAR(t.Fix(0).latitude, -46 * geo::kDegToRad, 1e-12);
+  EXPECT_NEAR(t.Fix(0).longitude, 146 * geo::kDegToRad, 1e-12);
+  EXPECT_NEAR(t.Fix(1).latitude, 90 * geo::kDegToRad, 1e-12);
+  EXPECT_NEAR(t.Fix(1).longitude, -180 * geo::kDegToRad, 1e-12);
+}
+
 TEST(IgcBRecord, ValidityLetterDecidesValidTimeAndFlags) {
   struct Case {
     const char* record;
@@ -71,6 +82,9 @@ TEST(IgcBRecord, UnreadableTimeOrPositionIsSkippedAndCounted) {
       "B2515304630500N01403250EA0152001587",  // hour 25
       "B1015309130500N01403250EA0152001587",  // 91 degrees north
       "B1015304660500N01403250EA0152001587",  // 66 minutes
+      "B1015304660001N01403250EA0152001587",  // 60.001 minutes
+      "B1015309000001N01403250EA0152001587",  // past 90 degrees north
+      "B1015304630500N18000001EA0152001587",  // past 180 degrees east
       "B1015304630500Q01403250EA0152001587",  // no hemisphere
       "B1015304630500N18103250EA0152001587",  // 181 degrees east
   };

@@ -64,8 +64,7 @@ TEST(CSerialPort, AMissingDeviceFailsWithAClearError) {
   EXPECT_EQ(port.Open(L"/dev/mv-no-such-gps:4800,N,8,1", 0), port::kNoDevice);
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.GetPortText(), L"");
-  EXPECT_NE(port.GetOpenError().find(L"/dev/mv-no-such-gps"), std::wstring::npos);
-  EXPECT_NE(port.GetOpenError().find(L"No such file"), std::wstring::npos);
+  EXPECT_EQ(port.GetOpenError(), L"cannot open /dev/mv-no-such-gps: No such file or directory");
   int written = 5;
   EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>("x"), 1, written), port::kWriteFailed);
   EXPECT_EQ(written, 0);

@@ -17,6 +17,7 @@
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderServices.h"
+#include "input/reader/ReceiverWatch.h"
 #include "input/source/NmeaSource.h"
 #include "platform/sync.h"
 #include "tests/input/support/nmea_expected.h"
@@ -34,6 +35,7 @@ struct Recorder : CReaderServices {
   std::vector<CGpsFix> accepted;
   std::vector<int> processedQualities;
   int noData = 0;
+  std::wstring noDataReason;
   bool ProcessFix(CGpsFix& fix, int32_t mode, CGpsFix& previous) override {
     std::lock_guard<std::mutex> guard(lock);
     processedQualities.push_back(fix.quality);
@@ -43,9 +45,10 @@ struct Recorder : CReaderServices {
     std::lock_guard<std::mutex> guard(lock);
     accepted.push_back(fix);
   }
-  void OnNoData(int32_t mode) override {
+  void OnNoData(int32_t mode, const std::wstring& reason) override {
     std::lock_guard<std::mutex> guard(lock);
     ++noData;
+    noDataReason = reason;
   }
   size_t GoodFixes() {
     std::lock_guard<std::mutex> guard(lock);
@@ -207,4 +210,49 @@ TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
       EXPECT_EQ(fix.latitude, -16384.0) << "the simulator's unset position";
     }
   }
+}
+
+// Without any receiver the pilot learns why within seconds, and the synthetic
+// fixes that follow are not taken for a receiver's.
+TEST_F(Reader, APortThatCannotBeOpenedIsNamedWithItsReasonAndSyntheticFixesAreNotCounted) {
+  SInputSettings settings = GetInputSettings();
+  const std::string missing = m_root + "/no-receiver";
+  settings.comParams = std::wstring(missing.begin(), missing.end()) + L":4800,N,8,1";
+  SetInputSettings(settings);
+  CReceiverWatch watch;
+  StartReader();
+  reader->AddListener(&watch);
+  AdvanceTicks(7000);
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> guard(listener.lock);
+    return !listener.fixes.empty();
+  }));
+  {
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    EXPECT_EQ(recorder.noData, 1);
+    EXPECT_EQ(recorder.noDataReason,
+              L"cannot open " + std::wstring(missing.begin(), missing.end()) + L": No such file or directory");
+  }
+  std::lock_guard<std::mutex> guard(listener.lock);
+  EXPECT_EQ(listener.fixes.back().quality, fix::kLastFix);
+  EXPECT_EQ(watch.GetFixCount(), 0u);
+  EXPECT_GE(watch.GetSilentMs(), 7000u) << "a synthetic fix is no sign of life";
+}
+
+TEST(ReceiverWatch, CountsOnlyWhatTheReceiverSent) {
+  CReceiverWatch watch;
+  CGpsFix fix;
+  for (int quality : {fix::kLastFix, fix::kNoFix}) {
+    fix.quality = quality;
+    watch.OnFix(fix);
+  }
+  EXPECT_EQ(watch.GetFixCount(), 0u);
+  AdvanceTicks(3000);
+  EXPECT_GE(watch.GetSilentMs(), 3000u);
+  for (int quality : {fix::kBad, fix::kOk}) {
+    fix.quality = quality;
+    watch.OnFix(fix);
+  }
+  EXPECT_EQ(watch.GetFixCount(), 2u);
+  EXPECT_LT(watch.GetSilentMs(), 3000u);
 }

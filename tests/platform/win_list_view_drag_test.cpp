@@ -219,6 +219,46 @@ TEST_F(ListViewDragTest, TheListsHeaderEditsItsColumnsAndShowsTheSortMark) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+// Whether a column [x, x + 1) of the row shows a pixel of the text colour, list coordinates.
+bool TextAt(HWND list, const RECT& row, int x) {
+  for (int y = row.top; y < row.bottom; ++y) {
+    POINT p{x, y};
+    ClientToScreen(list, &p);
+    if (GetScreenSurface()->GetPixel(p.x, p.y) == GetSysColor(COLOR_WINDOWTEXT)) return true;
+  }
+  return false;
+}
+
+TEST_F(ListViewDragTest, ColumnsNarrowToStayClearOfTheScrollBar) {
+  CListDialog dlg;
+  CTestDriver driver;
+  driver.Then([&] {
+    for (int i = 6; i < 40; ++i) dlg.list.InsertItem(i, L"Flight");
+    RECT client;
+    GetClientRect(dlg.list.m_hWnd, &client);
+    // The columns fill the list exactly: they fit it only without the bar.
+    LVCOLUMN right;
+    right.mask = LVCF_FMT | LVCF_WIDTH;
+    right.fmt = LVCFMT_RIGHT;
+    right.cx = client.right - 130;
+    ASSERT_TRUE(dlg.list.SendMessage(LVM_SETCOLUMN, 1, reinterpret_cast<LPARAM>(&right)));
+    dlg.list.SetItemText(2, 1, L"7");
+    SetFocus(nullptr);
+    CTestDriver::PumpUntilIdle();
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(dlg.list.GetItemRect(2, &row, LVIR_BOUNDS));
+    EXPECT_EQ(row.right, client.right - GetSystemMetrics(SM_CXVSCROLL) - 1) << "the scroll bar shows";
+    bool value = false, label = false;
+    for (int x = row.right - 15; x < row.right; ++x) value = value || TextAt(dlg.list.m_hWnd, row, x);
+    for (int x = 0; x < 60; ++x) label = label || TextAt(dlg.list.m_hWnd, row, x);
+    EXPECT_TRUE(value) << "the right-aligned value shows beside the bar, not under it";
+    EXPECT_TRUE(label) << "the first column still shows";
+    EXPECT_EQ(dlg.list.GetColumnWidth(1), right.cx) << "the column keeps the width it was given";
+    CTestDriver::Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 TEST(HeaderControl, AHeaderOfItsOwnKeepsItsItemsInTheirOrder) {
   RegisterControlClasses();
   HWND parent = CreateWindowEx(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0);

@@ -1,10 +1,16 @@
-// Polars of three real gliders, each built from three points of its
-// published speed polar, checked against a brute-force optimum.
+// Polars of real gliders, each built from the three points of its published
+// speed polar (tests/data/real/polar/gliders.csv), checked against a
+// brute-force optimum.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "polar/GliderPolar.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -15,16 +21,30 @@ struct PolarPoint {
   double sink;
 };
 struct Glider {
-  const char* name;
+  std::string name;
   PolarPoint points[3];
 };
 
-// Speed (km/h) and sink (m/s) at the reference mass.
-const Glider kGliders[] = {
-    {"Standard class 15 m", {{80, 0.60}, {120, 0.86}, {160, 1.66}}},
-    {"two-seat trainer", {{80, 0.72}, {120, 1.12}, {160, 2.25}}},
-    {"18 m flapped", {{90, 0.55}, {130, 0.80}, {170, 1.40}}},
-};
+// Rows of the list: a Standard class single-seater, a two-seat trainer, an
+// 18 m flapped glider. Speed (km/h) and sink (m/s, down) at the reference mass.
+const std::vector<Glider>& Gliders() {
+  static const std::vector<Glider> gliders = [] {
+    std::vector<Glider> out;
+    std::ifstream in(mvtest::TestDataDir() + "/polar/gliders.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::vector<std::string> cells;
+      std::stringstream row(line);
+      for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+      if (cells.size() != 13 || (cells[0] != "Discus" && cells[0] != "ASK-21" && cells[0] != "ASG-29 (18m)")) continue;
+      Glider g{cells[0], {}};
+      for (int i = 0; i < 3; ++i) g.points[i] = {std::stod(cells[6 + 2 * i]), std::stod(cells[7 + 2 * i])};
+      out.push_back(g);
+    }
+    return out;
+  }();
+  return gliders;
+}
 
 // Solves sink = a x^2 + b x + c through the points, x in units of 100 km/h.
 void Fit(const Glider& g, CGliderPolar& p) {
@@ -63,22 +83,24 @@ double NumericSpeedToFly(const CPolarFigures& f, double climb) {
 }
 
 TEST(RealGliders, FittedPolarGoesThroughThePublishedPoints) {
-  for (const Glider& g : kGliders) {
+  for (const Glider& g : Gliders()) {
     CGliderPolar p;
     Fit(g, p);
     p.Recalc(false);
     for (const PolarPoint& point : g.points) {
       EXPECT_NEAR(p.GetSink(point.kmh / 3.6), point.sink, 1e-9) << g.name << " at " << point.kmh;
     }
+    // The best glide against a scan of the fitted polar.
     const CPolarFigures f = p.Figures();
-    const double bestRatio = f.bestGlide.speed / f.bestGlide.sink;
-    EXPECT_GT(bestRatio, 30) << g.name;
-    EXPECT_LT(bestRatio, 55) << g.name;
+    double scanned = 0;
+    for (double v = 15; v < 70; v += 0.001) scanned = std::fmax(scanned, v / f.Sink(v));
+    EXPECT_NEAR(f.bestGlide.speed / f.bestGlide.sink, scanned, 1e-3) << g.name;
   }
+  EXPECT_EQ(Gliders().size(), 3u);
 }
 
 TEST(RealGliders, SpeedToFlyIsTheTrueOptimumForEveryLoadBugsAndMacCready) {
-  for (const Glider& g : kGliders) {
+  for (const Glider& g : Gliders()) {
     for (double overload : {1.0, 1.25, 1.6}) {
       for (double bugs : {0.0, 10.0, 20.0}) {
         CGliderPolar p;
@@ -107,7 +129,7 @@ TEST(RealGliders, SpeedToFlyIsTheTrueOptimumForEveryLoadBugsAndMacCready) {
 TEST(RealGliders, BallastFollowsTheSimilarityLaw) {
   // With the loading ratio q the polar keeps its shape: every point moves to
   // sqrt(q) times its speed and sink.
-  for (const Glider& g : kGliders) {
+  for (const Glider& g : Gliders()) {
     CGliderPolar dry, wet;
     Fit(g, dry);
     Fit(g, wet);
@@ -130,7 +152,7 @@ TEST(RealGliders, BallastFollowsTheSimilarityLaw) {
 }
 
 TEST(RealGliders, BugsCostGlideAndSlowTheMinimumSink) {
-  for (const Glider& g : kGliders) {
+  for (const Glider& g : Gliders()) {
     CGliderPolar clean, dirty;
     Fit(g, clean);
     Fit(g, dirty);

@@ -154,6 +154,34 @@ TEST_F(CanvasTest, FarVerticesDoNotOverflowTheClipper) {
   EXPECT_EQ(m_canvas.ScratchY()[1], 322);
 }
 
+TEST_F(CanvasTest, VerticesAtTheInt32LimitsClipToTheRightSegment) {
+  // Differences of such ends need 33 bits.
+  const struct {
+    plat::POINT from, to;
+    int16_t x0, y0, x1, y1;
+  } cases[] = {
+      {{-2000000000, 0}, {2000000000, 100}, -2, 50, 242, 50},
+      {{INT32_MIN, 60}, {INT32_MAX, 60}, -2, 60, 242, 60},
+      {{100, INT32_MAX}, {100, INT32_MIN}, 100, 322, 100, -2},
+  };
+  for (const auto& c : cases) {
+    const plat::POINT line[2] = {c.from, c.to};
+    ASSERT_EQ(m_canvas.ClipPolyline(line, nullptr, 2, false, nullptr), 2) << c.x0;
+    EXPECT_EQ(m_canvas.ScratchX()[0], c.x0);
+    EXPECT_EQ(m_canvas.ScratchY()[0], c.y0);
+    EXPECT_EQ(m_canvas.ScratchX()[1], c.x1);
+    EXPECT_EQ(m_canvas.ScratchY()[1], c.y1);
+  }
+}
+
+TEST_F(CanvasTest, ClippedQuadFitsTheScratchArrays) {
+  // Each pass may add vertices: this quad comes out with 10, more than twice its 4.
+  const plat::POINT quad[4] = {{-940, 1522}, {995, -1463}, {-1606, 2987}, {2263, -2864}};
+  const int n = m_canvas.ClipPolyline(quad, nullptr, 4, true, nullptr);
+  EXPECT_EQ(n, 10);
+  EXPECT_LE(n, m_canvas.GetScratchCapacity());
+}
+
 TEST_F(CanvasTest, ZigzagNeverWritesPastTheScratchArrays) {
   // Every edge crosses both bands: each pass doubles the vertices.
   std::vector<plat::POINT> zigzag;

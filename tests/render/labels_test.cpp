@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "render/canvas/Canvas.h"
@@ -129,6 +130,50 @@ TEST(GridFillTest, TintsInsideThePolygonOnly) {
   });
   for (int k = 0; k < 20; ++k) FillPolygonFromGrid(canvas.GetSurface(), square, 4, g);
   t.join();
+}
+
+// A ramp across the grid must come out as the same ramp across the picture:
+// columns toward the second longitude, rows toward the second latitude, each
+// pixel the value interpolated at its own world position, also on a view
+// turned by the track.
+TEST(GridFillTest, RampsKeepTheirOrientationAndAreInterpolated) {
+  CMapProjection northUp;
+  northUp.SetView(32, 32, 0.1, 0.8, 2000, 64);
+  CRotatedProjection turned;
+  turned.SetView(32, 32, 0.1, 0.8, 2000, 64, 0.5);
+  double lon0, lat0, lon1, lat1;
+  northUp.ScreenToWorld(0, 0, &lon0, &lat0);
+  northUp.ScreenToWorld(63, 63, &lon1, &lat1);
+  const uint8_t acrossRight[4] = {0, 255, 0, 255}, downward[4] = {0, 0, 255, 255};
+  const struct {
+    const char* what;
+    const uint8_t* data;
+    bool alongLongitude;
+  } ramps[] = {{"toward the second longitude", acrossRight, true}, {"toward the second latitude", downward, false}};
+  for (const CProjection* p : {static_cast<const CProjection*>(&northUp), static_cast<const CProjection*>(&turned)}) {
+    for (const auto& ramp : ramps) {
+      CCanvas canvas(64, 64);
+      canvas.FillRect(plat::RECT{0, 0, 64, 64}, 0x000000);
+      ByteGrid g = TwoByTwo(ramp.data, p);
+      g.firstLon = lon0;
+      g.firstLat = lat0;
+      g.secondLon = lon1;
+      g.secondLat = lat1;
+      g.tint = 0x00FF00;  // green: the finest channel of the screen format
+      const plat::POINT all[4] = {{0, 0}, {63, 0}, {63, 63}, {0, 63}};
+      ASSERT_EQ(FillPolygonFromGrid(canvas.GetSurface(), all, 4, g), 0);
+      for (int x = 12; x <= 52; x += 8) {
+        for (int y = 12; y <= 52; y += 8) {
+          double lon, lat;
+          p->ScreenToWorld(x, y, &lon, &lat);
+          const double t = ramp.alongLongitude ? (lon - lon0) / (lon1 - lon0) : (lat - lat0) / (lat1 - lat0);
+          const int green = plat::GetGValue(mvtest::PixelAt(canvas, x, y));
+          EXPECT_NEAR(green, 255.0 * std::clamp(t, 0.0, 1.0), 8.0)
+              << ramp.what << " at " << x << "," << y << (p == &turned ? " turned" : " north up");
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

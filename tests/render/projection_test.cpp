@@ -103,6 +103,27 @@ TEST(ProjectionTest, RoundTrips) {
   EXPECT_LT(y, 100);
 }
 
+TEST(ProjectionTest, FarPointsClampToTheInt32Range) {
+  // One metre across 240 pixels: the far side of the earth is ~10^9 screens away.
+  CMapProjection north;
+  north.SetView(120, 160, 0.0, 0.0, 1, 240);
+  CRotatedProjection rotated;
+  rotated.SetView(120, 160, 0.0, 0.0, 1, 240, 0.0);
+  const struct {
+    double lon, lat;
+    int32_t x, y;
+  } cases[] = {{3.0, 0.0, INT32_MAX, 160}, {-3.0, 0.0, INT32_MIN, 160}, {0.0, 1.2, 120, INT32_MIN},
+               {0.0, -1.2, 120, INT32_MAX}};
+  const CProjection* projections[] = {&north, &rotated};
+  for (const CProjection* p : projections)
+    for (const auto& c : cases) {
+      int32_t x = 0, y = 0;
+      p->WorldToScreen(c.lon, c.lat, &x, &y);
+      EXPECT_EQ(x, c.x) << p->GetKind() << " " << c.lon << " " << c.lat;
+      EXPECT_EQ(y, c.y) << p->GetKind() << " " << c.lon << " " << c.lat;
+    }
+}
+
 TEST(ProjectionTest, OffsetScaleCopyAndClone) {
   CMapProjection p;
   p.SetView(120, 160, 0.12, 0.8, 25000, 240);

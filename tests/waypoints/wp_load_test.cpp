@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/io/StrmUtil.h"
+#include "core/thread/LogFile.h"
+#include "tests/support/zip_builder.h"
 #include "tests/support/temp_device_root.h"
 #include "tests/support/test_paths.h"
 #include "tests/waypoints/support/binary_images.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/binary/WpBinaryImage.h"
+#include "waypoints/cupx/Cupx.h"
 #include "waypoints/load/WpFormat.h"
 #include "waypoints/point/WpItem.h"
 
@@ -99,6 +104,39 @@ TEST_F(WpLoad, LoadsEachFileOnceAndRecordsIt) {
   ASSERT_TRUE(c.LoadFile(L"\\wp\\waypoints.cup", count, false));
   EXPECT_EQ(c.GetCount(), 5);
   EXPECT_EQ(c.GetLoadedFileCount(), 1);
+}
+
+// A pilot learns of the lines not read: the file's record and the log name them.
+TEST_F(WpLoad, RefusedCupLinesAreReportedForCupAndCupxFiles) {
+  std::filesystem::create_directories(Host("TMP"));
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  const std::string text =
+      "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
+      "\"Alpha\",A,CH,4700.000N,00800.000E,500.0m,1,,,,,,,\r\n"
+      "\"NoPlace\",B,CH,,00800.000E,500.0m,1,,,,,,,\r\n"
+      "\"Beta\",C,CH,4701.000N,00801.000E,500.0m,1,,,,,,,\r\n"
+      "\"Garbled\",D,CH,47x,y,500.0m,1,,,,,,,\r\n";
+  MakeHostFile("wp/a.cup", text);
+  MakeHostFile("wp/b.cupx", "");
+  mvtest::AppendZip(Host("wp/b.cupx"), {{"POINTS.CUP", text}});
+  CWpContainerBase c;
+  int32_t count = 0;
+  ASSERT_TRUE(c.LoadFile(L"\\wp\\a.cup", count, true));
+  ASSERT_TRUE(c.LoadFile(L"\\wp\\b.cupx", count, true));
+  EXPECT_EQ(c.GetCount(), 4);
+  for (int32_t file : {0, 1}) {
+    CWpLoadedFile record;
+    ASSERT_TRUE(c.GetLoadedFile(file, record));
+    EXPECT_EQ(record.refusedLines, (std::vector<int32_t>{3, 5})) << file;
+  }
+  std::string log;
+  for (const auto& item : std::filesystem::directory_iterator(Host("TMP"))) {
+    std::ifstream in(item.path(), std::ios::binary);
+    log += std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const char* line : {"line 3 of \\wp\\a.cup", "line 5 of \\wp\\a.cup", "line 3 of \\wp\\b.cupx",
+                           "line 5 of \\wp\\b.cupx"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 TEST_F(WpLoad, UnknownOrUnsupportedFilesLoadNothingButStayRecorded) {

@@ -1,36 +1,57 @@
 // norvik-sim: a recorder of the binary link on a pseudo-terminal, for trying
 // a download with no recorder at hand.
 //
-//   norvik-sim [--vario] [--pace MS] [--serial N] [IMAGE.NVK ...]
-//
 // Prints the slave device; map a port to it (HKLM "SOFTWARE\Skarvel\Ports",
 // value "COM1") and download with the Norvik library. Without images it
-// serves two built-in flights.
-#include <fcntl.h>
-#include <stdlib.h>
-
+// serves two built-in flights. The line stays open for session after session
+// until the simulator is ended (Ctrl-C).
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "tools/cli/WholeNumber.h"
 #include "tools/norvik-sim/sim/NorvikSimulator.h"
 #include "tools/norvik-sim/sim/NvkImageBuilder.h"
+#include "tools/norvik-sim/sim/SimLine.h"
+
+namespace {
+const char kUsage[] =
+    "usage: norvik-sim [--vario] [--pace MS] [--serial N] [IMAGE.NVK ...]\n"
+    "  --vario      answer only after the variometer's pass-through sentence\n"
+    "  --pace MS    pause 0 to 60000 ms between 64-byte pieces of an answer\n"
+    "  --serial N   the recorder's serial number, 0 to 65535\n"
+    "  IMAGE.NVK    flight images to serve; without any, two built-in flights\n";
+
+int Refuse(const char* what, const char* text) {
+  std::fprintf(stderr, "norvik-sim: %s %s\n%s", what, text, kUsage);
+  return 2;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   CNorvikSimulator::Options options;
   std::vector<std::vector<uint8_t>> images;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--vario")) {
+    const char* arg = argv[i];
+    long value = 0;
+    if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (!std::strcmp(arg, "--vario")) {
       options.behindVario = true;
-    } else if (!std::strcmp(argv[i], "--pace") && i + 1 < argc) {
-      options.paceMs = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--serial") && i + 1 < argc) {
-      options.serial = static_cast<uint16_t>(std::atoi(argv[++i]));
+    } else if (!std::strcmp(arg, "--pace") || !std::strcmp(arg, "--serial")) {
+      const bool pace = !std::strcmp(arg, "--pace");
+      if (i + 1 >= argc) return Refuse("a value is missing after", arg);
+      if (!ParseWholeNumber(argv[++i], 0, pace ? 60000 : 65535, value)) return Refuse("bad value", argv[i]);
+      if (pace) options.paceMs = static_cast<int>(value);
+      else options.serial = static_cast<uint16_t>(value);
+    } else if (arg[0] == '-') {
+      return Refuse("unknown option", arg);
     } else {
-      std::ifstream in(argv[i], std::ios::binary);
+      std::ifstream in(arg, std::ios::binary);
       if (!in) {
-        std::fprintf(stderr, "norvik-sim: cannot read %s\n", argv[i]);
+        std::fprintf(stderr, "norvik-sim: cannot read %s\n", arg);
         return 2;
       }
       images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -49,13 +70,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "norvik-sim: an image has no date or fixes, or memory is full\n");
       return 2;
     }
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    std::perror("norvik-sim: pty");
+  CSimLine line;
+  std::string error;
+  if (!line.Open(error)) {
+    std::fprintf(stderr, "norvik-sim: cannot make a pseudo-terminal: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%s\n", ptsname(master));
+  std::printf("%s\n", line.SlavePath().c_str());
   std::fflush(stdout);
-  sim.Serve(master);
+  sim.Serve(line.Master());
   return 0;
 }

@@ -22,6 +22,7 @@ inline constexpr uint32_t kWpItemTimeout = 1000;
 struct CWpLoadedFile {
   std::wstring path;
   uint32_t archiveOffset = 0;  // the points archive of a picture package; 0 otherwise
+  std::vector<int32_t> refusedLines;  // line numbers of CUP lines not read (no position)
 };
 
 class CWpContainerBase : public CItfContainer {
@@ -47,6 +48,9 @@ class CWpContainerBase : public CItfContainer {
   // The index of the record of that path (any letter case), or -1.
   int32_t FindLoadedFile(const std::wstring& path);
   void SetLoadedFileArchiveOffset(int32_t index, uint32_t archiveOffset);
+  // Reads the CUP text of a loaded file; the lines refused go to the file's
+  // record and, one line each, to the program log.
+  bool ReadCupOfFile(CStrm* stream, int32_t& count, int32_t fileIndex);
   // The file a record names after its waypoints were saved elsewhere.
   void SetLoadedFilePath(int32_t index, const std::wstring& path);
 

@@ -7,6 +7,7 @@
 
 #include "core/geo/UnitConverter.h"
 #include "core/io/Strm.h"
+#include "core/thread/LogFile.h"
 #include "core/text/Utf8.h"
 #include "platform/codepage.h"
 #include "waypoints/container/WpContainer.h"
@@ -159,5 +160,19 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
   if (refusedLines) refusedLines->insert(refusedLines->end(), refused.begin(), refused.end());
   AppendReferenced(read);
   if (m_routes) ReadCupTasks(*this, *m_routes, taskLines, columns, fileIndex);
+  return true;
+}
+
+bool CWpContainerBase::ReadCupOfFile(CStrm* stream, int32_t& count, int32_t fileIndex) {
+  std::vector<int32_t> refused;
+  if (!ReadCup(stream, count, fileIndex, &refused)) return false;
+  LockArray();
+  std::wstring path;
+  if (fileIndex >= 0 && size_t(fileIndex) < m_files.size()) {
+    m_files[size_t(fileIndex)].refusedLines = refused;
+    path = m_files[size_t(fileIndex)].path;
+  }
+  UnlockArray();
+  for (int32_t line : refused) LogWrite(L"Waypoints: line " + std::to_wstring(line) + L" of " + path + L" not read");
   return true;
 }

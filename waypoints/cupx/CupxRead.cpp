@@ -28,7 +28,7 @@ bool ReadCupx(CWpContainerBase& container, const std::wstring& path, int32_t& co
       pictureBytes > std::numeric_limits<uint32_t>::max())
     return false;
   container.SetLoadedFileArchiveOffset(fileIndex, uint32_t(pictureBytes));
-  return container.ReadCup(&points, count, fileIndex, nullptr);
+  return container.ReadCupOfFile(&points, count, fileIndex);
 }
 
 int ReadCupxPicture(const std::wstring& path, uint32_t archiveOffset, const std::wstring& picture, CStrm* sink) {

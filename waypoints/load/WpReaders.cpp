@@ -8,7 +8,7 @@
 namespace {
 
 bool ReadCupFile(CWpContainerBase& container, CStrm* stream, int32_t& count, int32_t fileIndex) {
-  return container.ReadCup(stream, count, fileIndex, nullptr);
+  return container.ReadCupOfFile(stream, count, fileIndex);
 }
 
 struct ReaderOfFormat {

@@ -5,6 +5,10 @@
 // Results.
 inline constexpr int kDrvOk = 0;
 inline constexpr int kDrvTextTooSmall = 250;  // text answer cut or no buffer
+// A downloaded flight ends early (the recorder lost power in flight): the IGC
+// text holds what the memory held, marked cut off by an L record, and is
+// written and answered like a whole one.
+inline constexpr int kDrvFlightCutOff = 251;
 inline constexpr int kDrvNoCaps = -1;
 inline constexpr int kDrvDataTooSmall = -6;   // data answer cut or no buffer
 inline constexpr int kDrvNotConnected = -9;

@@ -48,11 +48,16 @@ int ReadFlight(CCommDevice& device, char* buf, int size, int* needed) {
   device.Progress(0, kProgressFlight);
   CStrmHeap stream;
   int rc = device.ReadFlight(flid, stream);
-  if (rc == kDrvOk && !file.empty()) rc = WriteFlightFile(file, stream);
+  const bool flight = rc == kDrvOk || rc == kDrvFlightCutOff;
+  if (flight && !file.empty()) {
+    const int written = WriteFlightFile(file, stream);
+    if (written != kDrvOk) rc = written;
+  }
   if (needed) *needed = file.empty() ? static_cast<int>(stream.GetSize()) + 1 : 1;
   device.Progress(0, kProgressEnd);
-  if (rc != kDrvOk) return rc;
-  return PutDataAnswer(file.empty() ? StreamText(stream) : std::string(), buf, size, needed);
+  if (rc != kDrvOk && rc != kDrvFlightCutOff) return rc;
+  const int answered = PutDataAnswer(file.empty() ? StreamText(stream) : std::string(), buf, size, needed);
+  return answered == kDrvOk ? rc : answered;
 }
 
 }  // namespace drv

@@ -145,8 +145,11 @@ int CNvkConverter::Convert(const uint8_t* image, size_t size, CStrm& out, const 
     position += length;
     if (m_out.size() >= kFlushAt) Flush(out);
   }
+  // The fixes there are make a flight, marked as ending early.
+  const bool hasFixes = m_converterLine;
+  if (hasFixes) Append("%s\r\n", kNvkCutOffRecord);
   Flush(out);
-  return kNvkNoEnd;
+  return hasFixes ? kNvkCutOff : kNvkNoEnd;
 }
 
 void CNvkConverter::Dispatch(uint8_t tag, const uint8_t* body, size_t length) {
@@ -315,7 +318,8 @@ void CNvkConverter::WriteHeader(const std::string& className) {
 void CNvkConverter::Task(const uint8_t* body) {
   Append("C%02d%02d%02d", body[4], body[5], body[6]);
   AppendTime(ReadBe32(body));
-  Append("%02d%02d%02d%04d%02d\r\n", body[7], body[8], body[9], ReadBe16(body + 10), body[12]);
+  // The turn-point count is signed: a task without points has -2.
+  Append("%02d%02d%02d%04d%02d\r\n", body[7], body[8], body[9], ReadBe16(body + 10), static_cast<int8_t>(body[12]));
   for (int slot = 0; slot < 12; ++slot) {
     if (body[13 + slot] == 0) continue;
     m_out += 'C';

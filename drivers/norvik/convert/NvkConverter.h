@@ -16,7 +16,11 @@ inline constexpr const char* kNvkConverterDate = "Nov 15 2024";
 
 inline constexpr int kNvkShortImage = -1;   // shorter than its trailer
 inline constexpr int kNvkTruncated = -2;    // a record runs past the image
-inline constexpr int kNvkNoEnd = -3;        // no end-of-flight record
+inline constexpr int kNvkNoEnd = -3;        // no end-of-flight record and no fix
+// No end-of-flight record (power lost in flight), but fixes: they are
+// converted and an L record marks the file as cut off.
+inline constexpr int kNvkCutOff = 1;
+inline constexpr const char* kNvkCutOffRecord = "LQVFLIGHT CUT OFF: NO END-OF-FLIGHT RECORD IN THE RECORDER'S MEMORY";
 
 // The body length of a record with the tag: fixed by the tag, by the numbers
 // of B and K extensions defined so far, or (unknown tags) by the trailer.
@@ -40,7 +44,7 @@ class CNvkConverter {
   // Called with the position in the image and its size.
   using ProgressFn = std::function<void(int64_t position, int64_t size)>;
 
-  // 0, or a negative code with the text written so far left in out.
+  // 0, kNvkCutOff, or a negative code with the text written so far left in out.
   int Convert(const uint8_t* image, size_t size, CStrm& out, const ProgressFn& progress = nullptr);
 
  private:

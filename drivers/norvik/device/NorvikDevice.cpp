@@ -7,6 +7,7 @@
 #include "core/text/ConverterBase.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/norvik/convert/NvkConverter.h"
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
 #include "platform/fs.h"
@@ -122,6 +123,10 @@ int CNorvikDevice::ReadFlight(const std::wstring& flid, CStrm& out) {
   if (rc < 0) {
     DrvLog("Flight memory does not convert: %d", rc);
     return kErrBadImage;
+  }
+  if (rc == kNvkCutOff) {
+    DrvLog("Flight memory has no end-of-flight record: the flight is written as cut off");
+    return kDrvFlightCutOff;
   }
   DrvLog("FL copy done, returning...");
   return 0;

@@ -253,11 +253,12 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
   FontScope font(m_hwnd, dc);
   Fill(dc, client, COLOR_WINDOW);
   const int header = HeaderHeight();
+  const std::vector<int> widths = ShownWidths();
   int x = 0;
   for (size_t c = 0; c < m_columns.size() && header > 0; ++c) {
     const Column& col = m_columns[static_cast<size_t>(m_order.size() > c ? m_order[c] : static_cast<int>(c))];
-    DrawHeaderCell(dc, RECT{x, 0, x + col.width, header}, col);
-    x += col.width;
+    DrawHeaderCell(dc, RECT{x, 0, x + widths[c], header}, col);
+    x += widths[c];
   }
   const bool owner = (Style() & LVS_OWNERDRAWFIXED) != 0;
   const bool boxes = (m_exStyle & LVS_EX_CHECKBOXES) != 0;
@@ -290,7 +291,7 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
     for (size_t c = 0; c < m_columns.size(); ++c) {
       const int index = m_order.size() > c ? m_order[c] : static_cast<int>(c);
       const Column& col = m_columns[static_cast<size_t>(index)];
-      RECT cell{left + Scaled(3), row.top, left + col.width - Scaled(2), row.bottom};
+      RECT cell{left + Scaled(3), row.top, left + widths[c] - Scaled(2), row.bottom};
       int indent = 0;
       if (c == 0 && boxes) {
         const int box = std::min<int>(Scaled(13), m_rowHeight);
@@ -307,7 +308,7 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
       }
       const UINT align = col.fmt == LVCFMT_RIGHT ? DT_RIGHT : col.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
       DrawLabel(dc, Text(i, index), cell, align | DT_VCENTER | DT_SINGLELINE, color);
-      left += col.width;
+      left += widths[c];
     }
   }
   if (HasScrollBar()) ScrollBar().Paint(dc);

@@ -68,6 +68,32 @@ RECT ListViewControl::ItemRect(int item) const {
   return RECT{0, top, right, top + m_rowHeight};
 }
 
+std::vector<int> ListViewControl::ShownWidths() const {
+  std::vector<int> widths;
+  long total = 0;
+  for (size_t pos = 0; pos < m_columns.size(); ++pos) {
+    const size_t index = pos < m_order.size() ? static_cast<size_t>(m_order[pos]) : pos;
+    widths.push_back(std::max(0, m_columns[index].width));
+    total += widths.back();
+  }
+  // Columns that fit the list only without the bar are narrowed to fit beside
+  // it; those wider than the whole list run on past its edge as before.
+  if (!HasScrollBar()) return widths;
+  RECT client;
+  GetClientRect(m_hwnd, &client);
+  const int room = std::max(0, static_cast<int>(ItemRect(m_top).right));
+  if (total <= room || total > client.right) return widths;
+  long before = 0;
+  int left = 0;
+  for (int& w : widths) {
+    before += w;
+    const int right = static_cast<int>(before * room / total);
+    w = right - left;
+    left = right;
+  }
+  return widths;
+}
+
 bool ListViewControl::TapScrollBar(POINT pt) {
   if (!HasScrollBar()) return false;
   const ListScrollBar bar = ScrollBar();
@@ -300,8 +326,9 @@ int ListViewControl::NextItem(int start, int flags) const {
 
 int ListViewControl::HeaderPositionAt(int x) const {
   int right = 0;
-  for (size_t pos = 0; pos < m_order.size(); ++pos) {
-    right += m_columns[static_cast<size_t>(m_order[pos])].width;
+  const std::vector<int> widths = ShownWidths();
+  for (size_t pos = 0; pos < widths.size(); ++pos) {
+    right += widths[pos];
     if (x < right) return static_cast<int>(pos);
   }
   return -1;

@@ -41,6 +41,10 @@ class ListViewControl : public ControlImpl {
   int HeaderHeight() const;
   int RowsPerPage() const;
   RECT ItemRect(int item) const;
+  // Widths of the columns as shown, in display order: while the scroll bar
+  // shows, columns that would fit the list without it are narrowed in
+  // proportion to fit beside it, so no column hides under the bar.
+  std::vector<int> ShownWidths() const;
   DWORD ExStyle() const { return m_exStyle; }
   bool OwnerData() const { return (Style() & LVS_OWNERDATA) != 0; }
   // Rows that do not all fit show a scroll bar on the right, inside the border.

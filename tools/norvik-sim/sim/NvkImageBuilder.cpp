@@ -135,7 +135,7 @@ CNvkImageBuilder& CNvkImageBuilder::Task(uint32_t declTime, const int declDate[3
   for (int i = 0; i < 3; ++i) body.push_back(static_cast<uint8_t>(declDate[i]));
   for (int i = 0; i < 3; ++i) body.push_back(static_cast<uint8_t>(flightDate[i]));
   PutBe16(body, static_cast<uint32_t>(taskNumber));
-  body.push_back(static_cast<uint8_t>(points.size() > 2 ? points.size() - 2 : 0));
+  body.push_back(static_cast<uint8_t>(static_cast<int>(points.size()) - 2));  // signed: no points is -2
   auto slot = [&](size_t i) { return i < points.size() ? &points[i] : nullptr; };
   for (size_t i = 0; i < 12; ++i) body.push_back(static_cast<uint8_t>(slot(i) ? slot(i)->kind : 0));
   for (size_t i = 0; i < 12; ++i) PutBe32(body, static_cast<uint32_t>(slot(i) ? slot(i)->longitude : 0));
@@ -204,6 +204,7 @@ std::vector<uint8_t> BuildSampleFlight(const SampleFlightPlan& plan) {
     }
     if (i % 60 == 30) b.KRecord(2, {static_cast<uint16_t>(80 + i % 50)});
   }
+  if (plan.powerLost) return b.Finish();
   b.Zeros(3);
   b.SecurityText("ABCDEFGHIJKLMNOPQRSTUV");
   std::vector<uint8_t> key(40);

@@ -62,5 +62,6 @@ struct SampleFlightPlan {
   uint32_t takeoff = 10 * 3600;  // seconds after midnight
   int fixes = 120;
   int interval = 4;
+  bool powerLost = false;  // the memory ends after the fixes: no security and no end-of-flight record
 };
 std::vector<uint8_t> BuildSampleFlight(const SampleFlightPlan& plan);

@@ -1,24 +1,38 @@
 // vtmgen OUT.vtm [tilesX tilesY samplesPerTile]: writes a map of synthetic hills
 // around 0 E 0 N with tiles of 0.01 rad.
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
+#include "tools/cli/WholeNumber.h"
 #include "tools/vtmgen/VtmWriter.h"
 
+namespace {
+const char kUsage[] =
+    "usage: vtmgen OUT.vtm [TILES_X TILES_Y SAMPLES_PER_TILE]\n"
+    "  writes a map of synthetic hills around 0 E 0 N, tiles of 0.01 rad;\n"
+    "  1 to 100 tiles each way (4 by default), 1 to 1000 samples per tile (64)\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 5) {
-    std::fprintf(stderr, "usage: vtmgen OUT.vtm [tilesX tilesY samplesPerTile]\n");
+  if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if ((argc != 2 && argc != 5) || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   VtmGrid grid;
   grid.tileWidth = grid.tileHeight = 0.01;
-  grid.tilesX = argc == 5 ? std::atoi(argv[2]) : 4;
-  grid.tilesY = argc == 5 ? std::atoi(argv[3]) : 4;
-  grid.samplesPerTile = argc == 5 ? std::atoi(argv[4]) : 64;
-  if (grid.tilesX < 1 || grid.tilesY < 1 || grid.samplesPerTile < 1 || grid.samplesPerTile > 1000) {
-    std::fprintf(stderr, "vtmgen: bad grid size\n");
-    return 2;
-  }
+  long sizes[3] = {4, 4, 64};
+  for (int k = 0; argc == 5 && k < 3; ++k)
+    if (!ParseWholeNumber(argv[2 + k], 1, k < 2 ? 100 : 1000, sizes[k])) {
+      std::fprintf(stderr, "vtmgen: bad grid size %s\n%s", argv[2 + k], kUsage);
+      return 2;
+    }
+  grid.tilesX = static_cast<int>(sizes[0]);
+  grid.tilesY = static_cast<int>(sizes[1]);
+  grid.samplesPerTile = static_cast<int>(sizes[2]);
   grid.elevation = SyntheticHills;
   if (!WriteVtm(grid, argv[1])) {
     std::fprintf(stderr, "vtmgen: cannot write %s\n", argv[1]);

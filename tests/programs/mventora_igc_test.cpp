@@ -1,10 +1,12 @@
-// The program's start-up, run as the pilot runs it.
+// The real mventora logs the whole sample flight: one IGC file that an
+// independent reading accepts, at the recorder's positions, with take-off and
+// landing where the recorder's own speeds put them, closed with a G record.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,52 +14,8 @@
 #include <vector>
 
 #include "igc/security/IgcSecurity.h"
+#include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
-
-namespace {
-
-// The first minute of the real flight, so the sample flight the program plays
-// without a receiver ends at once.
-std::string WriteShortSample(const std::string& folder) {
-  std::ifstream in(mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea");
-  const std::string path = folder + "/short.nmea";
-  std::ofstream out(path);
-  std::string line;
-  for (int i = 0; i < 45 && std::getline(in, line); ++i) out << line << '\n';
-  return path;
-}
-
-// What a command prints, then "exit" and its status.
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    output += "exit " + std::to_string(pclose(pipe));
-  }
-  return output;
-}
-
-// Everything the program prints when started on a fresh device root.
-std::string RunMventora() {
-  const std::string root = mvtest::MakeTempDir("mventora-start");
-  const std::string output = RunCommand(mvtest::BinaryDir() + "/programs/mventora/mventora --root " + root +
-                                        " --sample " + WriteShortSample(root) + " --speed 100 2>&1");
-  std::filesystem::remove_all(root);
-  return output;
-}
-
-TEST(MventoraStart, RegistersTheMagneticModelAndNamesTheHooksStillWaiting) {
-  const std::string output = RunMventora();
-  EXPECT_NE(output.find("hook magnetic model for the units object: registered\n"), std::string::npos) << output;
-  for (const char* hook : {"crash report notifier", "XML error sink", "settings application host",
-                           "units text lookup"})
-    EXPECT_NE(output.find(std::string("hook ") + hook + ": waiting for "), std::string::npos) << hook;
-  EXPECT_NE(output.find("hook flight logger for the Reader, fix processing and the traffic device's records: registered\n"), std::string::npos);
-  EXPECT_NE(output.find("exit 0"), std::string::npos) << output;
-}
-
-}  // namespace
 
 namespace {
 // The recorder's own file of the sample flight: B records by their time text.
@@ -100,7 +58,7 @@ int LastIndexOf(const std::vector<std::string>& lines, const std::string& line) 
 // The whole sample flight through the program: the flight logger writes one
 // file that an independent reading accepts, whose positions are the
 // receiver's, and whose G record verifies.
-TEST(MventoraStart, LogsTheSampleFlightIntoAVerifiedIgcFile) {
+TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   // A device root in memory when there is one: the flight file is written
   // through to the disk line by line. A storage card is in.
   std::string root = "/dev/shm/mventora-flight-" + std::to_string(getpid());
@@ -109,10 +67,10 @@ TEST(MventoraStart, LogsTheSampleFlightIntoAVerifiedIgcFile) {
     std::filesystem::create_directories(root + "/SDMMC");
   }
   // 4 h 25 min in 53 s: at most 80 fixes a second, well within what the Reader takes.
-  const std::string output =
-      RunCommand(mvtest::BinaryDir() + "/programs/mventora/mventora --root " + root + " --sample " +
-                 mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea --speed 300 2>&1");
-  EXPECT_NE(output.find("exit 0"), std::string::npos) << output;
+  mvtest::CProgramRun run(
+      {"--root", root, "--sample", mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea", "--speed", "300"});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
   std::vector<std::string> files;
   const std::string folder = root + "/SDMMC/Flights";
   if (std::filesystem::exists(folder))

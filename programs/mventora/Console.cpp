@@ -1,0 +1,17 @@
+#include "programs/mventora/Console.h"
+
+#include <cstdio>
+
+#include "core/thread/LogFile.h"
+#include "platform/text.h"
+
+void Say(const std::wstring& text) {
+  std::printf("mVentora: %s\n", plat::WideToUtf8(text).c_str());
+  std::fflush(stdout);
+  LogWrite(text);
+}
+
+void SayError(const std::wstring& text) {
+  std::fprintf(stderr, "mVentora: %s\n", plat::WideToUtf8(text).c_str());
+  LogWrite(text);
+}

@@ -1,0 +1,50 @@
+#include "programs/mventora/DataFolder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/path_map.h"
+#include "platform/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kSampleFlight = "nmea/flight-0asljd01.nmea";
+// The sample profile names these by their device paths in the profile folder.
+constexpr const char* kSampleFiles[] = {"Sample.cup", "Sample-airspace.txt", "Sample.vtm"};
+constexpr const char* kSampleProfile = "Default.xml";
+
+bool HoldsData(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_regular_file(folder / kSampleFlight, error);
+}
+
+bool CopyToDevice(const fs::path& from, const std::wstring& devicePath) {
+  std::string host;
+  if (plat::MapDevicePath(devicePath, host) != 0) return false;
+  std::error_code error;
+  fs::create_directories(fs::path(host).parent_path(), error);
+  return fs::copy_file(from, host, fs::copy_options::overwrite_existing, error);
+}
+}  // namespace
+
+std::string FindDataFolder(const std::string& given) {
+  if (!given.empty()) return HoldsData(given) ? given : std::string();
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  for (const fs::path& folder : {program.parent_path() / "data", program.parent_path() / ".." / "share" / "mventora"})
+    if (HoldsData(folder)) return fs::weakly_canonical(folder, error).string();
+  return {};
+}
+
+std::string SampleFlightPath(const std::string& dataFolder) { return (fs::path(dataFolder) / kSampleFlight).string(); }
+
+bool InstallSampleData(const std::string& dataFolder, const std::wstring& profileFolder,
+                       const std::wstring& profileFile) {
+  const fs::path sample = fs::path(dataFolder) / "sample";
+  bool copied = CopyToDevice(sample / kSampleProfile, profileFolder + profileFile);
+  for (const char* name : kSampleFiles)
+    copied = CopyToDevice(sample / name, profileFolder + plat::Utf8ToWide(name)) && copied;
+  return copied;
+}

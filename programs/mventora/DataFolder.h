@@ -1,0 +1,15 @@
+#pragma once
+// The data the program ships (the sample flight, the sample profile with its
+// waypoint, airspace and map files): in the folder given, else in "data"
+// beside the program (the build puts it there), else in "../share/mventora".
+#include <string>
+
+// The host folder, or empty when none holds the shipped data.
+std::string FindDataFolder(const std::string& given);
+// The sample flight of the data folder.
+std::string SampleFlightPath(const std::string& dataFolder);
+// Copies the sample profile and its data files into the profile's folder
+// (device path, ending in '\'); the profile's own name is profileFile. False
+// when a file could not be copied.
+bool InstallSampleData(const std::string& dataFolder, const std::wstring& profileFolder,
+                       const std::wstring& profileFile);

@@ -1,0 +1,62 @@
+#include "programs/mventora/FlightLogger.h"
+
+#include <atomic>
+#include <string_view>
+
+#include "config/AppSettingsStore.h"
+#include "igc/logger/IgcLogger.h"
+#include "igc/logger/IgcLoggerHost.h"
+#include "igc/logger/LoggingReaderServices.h"
+#include "input/instrument/TrafficSink.h"
+#include "programs/mventora/Console.h"
+
+namespace {
+// The one logger the wind profile's sink writes to; set while a CFlightLogger lives.
+std::atomic<CIgcLogger*> g_logger{nullptr};
+
+class CTrafficRecords : public CLoggerRecordSink {
+ public:
+  explicit CTrafficRecords(CIgcLogger& logger) : m_logger(logger) {}
+  void AddTrafficRecord(std::string_view text) override {
+    m_logger.WriteDeviceRecord(std::wstring(text.begin(), text.end()));
+  }
+
+ private:
+  CIgcLogger& m_logger;
+};
+}  // namespace
+
+CFlightLogger::CFlightLogger()
+    : m_host(std::make_unique<CIgcLoggerHost>()),
+      m_logger(std::make_unique<CIgcLogger>(*m_host)),
+      m_services(std::make_unique<CLoggingReaderServices>(*m_logger)),
+      m_traffic(std::make_unique<CTrafficRecords>(*m_logger)) {
+  g_logger = m_logger.get();
+}
+
+CFlightLogger::~CFlightLogger() { g_logger = nullptr; }
+
+void CFlightLogger::LogWind(int32_t method, double direction, double speed, double altitude, double weight,
+                            double currentDirection, double currentSpeed) {
+  if (CIgcLogger* logger = g_logger.load())
+    logger->LogWind(method, direction, speed, altitude, weight, currentDirection, currentSpeed);
+}
+
+void CFlightLogger::Restore(CAppSettingsStore& store) {
+  m_logger->RestoreState();
+  const std::wstring open = m_logger->GetFilePath();
+  if (open.empty()) {
+    Say(L"flight logger ready (take-off and landing by speed until the trace exists; no declared task yet)");
+  } else if (store.GetRecoverFlag() == CAppSettingsStore::kNoFlight) {
+    m_logger->Finish(false);
+    Say(L"flight logger: the unfinished flight " + open + L" was finished");
+  } else {
+    Say(L"flight logger continues the flight " + open);
+  }
+}
+
+void CFlightLogger::Finish() {
+  const std::wstring path = m_logger->GetFilePath();
+  m_logger->Finish(true);
+  if (!path.empty()) Say(L"flight logged in " + path);
+}

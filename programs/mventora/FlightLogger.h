@@ -1,0 +1,35 @@
+#pragma once
+// The flight logger of start-up: made before the worker threads, it takes up
+// a flight file the last run left open during a flight (else closes it), and
+// is handed every accepted fix after the flight computer through the Reader
+// services it comes with. The run's end closes the flight.
+#include <cstdint>
+#include <memory>
+
+class CAppSettingsStore;
+class CIgcLogger;
+class CIgcLoggerHost;
+class CLoggingReaderServices;
+class CLoggerRecordSink;
+
+class CFlightLogger {
+ public:
+  CFlightLogger();
+  ~CFlightLogger();
+  // The logger's recovery state; an unfinished flight of a run that ended normally is finished.
+  void Restore(CAppSettingsStore& store);
+  // With its statistics and G record.
+  void Finish();
+  CLoggingReaderServices& Services() { return *m_services; }
+  // The traffic device's records for the flight file.
+  CLoggerRecordSink& TrafficRecords() { return *m_traffic; }
+  // Named wind measurements into the flight file (the wind profile's sink).
+  static void LogWind(int32_t method, double direction, double speed, double altitude, double weight,
+                      double currentDirection, double currentSpeed);
+
+ private:
+  std::unique_ptr<CIgcLoggerHost> m_host;
+  std::unique_ptr<CIgcLogger> m_logger;
+  std::unique_ptr<CLoggingReaderServices> m_services;
+  std::unique_ptr<CLoggerRecordSink> m_traffic;
+};

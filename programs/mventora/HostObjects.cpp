@@ -1,0 +1,106 @@
+#include "programs/mventora/HostObjects.h"
+
+#include <cwctype>
+
+#include "app/ui/shell/UiHost.h"
+#include "config/settings/Settings.h"
+#include "core/io/FileSystem.h"
+#include "core/settings/SettingsAppHost.h"
+#include "flight/computer/FlightComputer.h"
+#include "flight/computer/FlightServices.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "flight/notify/NotifyMsg.h"
+#include "flight/notify/NotifyQueue.h"
+#include "programs/mventora/Console.h"
+#include "render/terrain/Terrain.h"
+#include "render/terrain/TerrainColours.h"
+
+namespace {
+
+class CProgramUiHost : public CUiHost {
+ public:
+  void QueueNotice(const UiNotice& n) override {
+    CNotifyQueue* queue = GetNotifyQueue();
+    if (!queue) return;
+    auto* message = new CNotifyMsg(n.kind, n.priority, n.durationMs, n.title, n.body, n.titleSizePercent,
+                                   n.bodySizePercent);
+    if (!message) return;
+    if (n.sound) message->AddSound(static_cast<uint16_t>(n.sound));
+    queue->Post(message);
+  }
+  bool IsCalibrationMode() override { return StartFlags().calibrationMode; }
+  bool IsNewerDevice() override { return StartFlags().newerDevice; }
+};
+
+// What the flight computer asks beyond itself: the terrain (the logger's state
+// reaches fix processing through its own source); its flight events are said until the map view shows them.
+class CProgramFlightServices : public CFlightServices {
+ public:
+  double GetTerrainElevation(double longitude, double latitude) override {
+    return GetTerrain().GetElevation(longitude, latitude);
+  }
+  void PostFlightEvent(int32_t event, int32_t point) override {
+    if (event == 7) Say(L"take-off");
+    if (event == 6) Say(L"landing");
+  }
+};
+
+class CProgramAppHost : public ISettingsAppHost {
+ public:
+  std::wstring GetAppName() const override { return L"mVentora"; }
+};
+
+std::wstring Upper(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
+  return text;
+}
+
+}  // namespace
+
+SStartFlags& StartFlags() {
+  static SStartFlags flags;
+  return flags;
+}
+
+void ReadStartFlags(const std::wstring& profilePath) {
+  SStartFlags& flags = StartFlags();
+  flags.calibrationMode = Upper(profilePath).find(L"CALIBRATE.XML") != std::wstring::npos;
+  flags.newerDevice = false;
+  for (const wchar_t* marker : {L"\\ResidentFlash2\\Skarvel\\Trovan3.txt", L"\\ResidentFlash2\\Skarvel\\Trovan4.txt",
+                                L"\\ResidentFlash2\\Skarvel\\Trovan5.txt"})
+    flags.newerDevice = flags.newerDevice || FileExists(marker);
+}
+
+CUiHost& ProgramUiHost() {
+  static CProgramUiHost host;
+  return host;
+}
+
+CFlightComputer& ProgramFlightComputer() {
+  static CFlightComputer computer;
+  return computer;
+}
+
+CFlightServices& ProgramFlightServices() {
+  static CProgramFlightServices services;
+  return services;
+}
+
+ISettingsAppHost& ProgramAppHost() {
+  static CProgramAppHost host;
+  return host;
+}
+
+void ProgramProfileNotice(const std::wstring& text) { Say(text); }
+
+void ProgramStfListener(double speed) {
+  if (CNotifyQueue* queue = GetNotifyQueue()) queue->SetStfReference(speed);
+}
+
+void ProgramPaletteSelector(CMapPage& page) {
+  CTerrainColours colours;
+  colours.SetScheme(page.currentScheme);
+  page.paletteTable = GetTerrainPaletteOf(page.currentScheme).entries;
+  page.paletteEntryCount = colours.GetEntryCount();
+  page.elevationStep = colours.GetStep();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the program itself answers through the hooks of the libraries below
+// it, until the application object and the map view exist: the UI bases' host,
+// the flight computer and its terrain, logger state and flight events, the
+// application's name for the settings stores, the profile's notices, the
+// speed-to-fly reference of the tone and the terrain palette of a map page.
+#include <string>
+
+class CUiHost;
+class CFlightComputer;
+class CFlightServices;
+class CLoggerStateSource;
+class ISettingsAppHost;
+class CMapPage;
+
+// The two start-up flags the UI host reports.
+struct SStartFlags {
+  bool calibrationMode = false;  // the profile's path names "CALIBRATE.XML"
+  bool newerDevice = false;      // a marker file of the newer devices exists
+};
+SStartFlags& StartFlags();
+// The newer-device markers and the calibration profile's name.
+void ReadStartFlags(const std::wstring& profilePath);
+
+CUiHost& ProgramUiHost();
+// The flight computer (fix processing's and fix assembly's hooks, the polar's
+// en-route source) and what it asks of the program (with the logger's state).
+CFlightComputer& ProgramFlightComputer();
+CFlightServices& ProgramFlightServices();
+ISettingsAppHost& ProgramAppHost();
+void ProgramProfileNotice(const std::wstring& text);
+void ProgramStfListener(double speed);
+void ProgramPaletteSelector(CMapPage& page);

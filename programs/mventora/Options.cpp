@@ -1,0 +1,48 @@
+#include "programs/mventora/Options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* const kUsage =
+    "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
+    "                [--data DIR] [--power-supply DIR] [--hooks]\n"
+    "  without --port the profile's port is read; without one either, the sample\n"
+    "  flight is played through a pseudo-terminal at --speed times real time.\n"
+    "  --data names the folder of the shipped data (default: \"data\" beside the program),\n"
+    "  --hooks lists the start-up hooks and exits.";
+
+namespace {
+bool Number(const char* text, double low, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end != text && *end == '\0' && out >= low;
+}
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name == "--help") { o.help = true; continue; }
+    if (name == "--hooks") { o.listHooks = true; continue; }
+    // The device root's own option, taken by the device root.
+    if (name.rfind("--root=", 0) == 0) continue;
+    if (i + 1 >= argc) {
+      error = "unknown option or missing value: " + name;
+      return false;
+    }
+    const char* value = argv[++i];
+    double number = 0;
+    if (name == "--root") continue;
+    if (name == "--port") o.port = value;
+    else if (name == "--sample") { o.sample = value; o.playSample = true; }
+    else if (name == "--data") o.dataFolder = value;
+    else if (name == "--power-supply") o.powerSupply = value;
+    else if (name == "--baud" && Number(value, 1, number)) o.baud = static_cast<int>(number);
+    else if (name == "--speed" && Number(value, 0, number)) o.speed = number;
+    else {
+      error = "unknown option or bad value: " + name + " " + value;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The command line of mventora.
+#include <string>
+
+struct SOptions {
+  std::string port;       // a receiver's device; overrides the profile's port
+  int baud = 4800;
+  std::string sample;     // the NMEA log to play; empty: the shipped sample flight
+  bool playSample = false;  // --sample given: play it even when the profile names a port
+  double speed = 60.0;
+  std::string dataFolder;   // the shipped data; empty: beside the program
+  std::string powerSupply;  // the power-supply folder; empty: the kernel's
+  bool listHooks = false;
+  bool help = false;
+};
+
+// Reads the options (--root is taken out earlier by the device root). An
+// unknown option or a bad value gives false and a message in error.
+bool ParseOptions(int argc, char** argv, SOptions& options, std::string& error);
+extern const char* const kUsage;

@@ -1,0 +1,52 @@
+#include "programs/mventora/ProfileFiles.h"
+
+#include "config/AppSettingsStore.h"
+#include "config/settings/Settings.h"
+#include "core/io/FileSystem.h"
+#include "core/settings/XmlProfileArchive.h"
+#include "platform/fs.h"
+#include "programs/mventora/Console.h"
+
+namespace {
+constexpr const wchar_t* kDefaultFolder = L"\\My Documents\\mVentora\\";
+constexpr const wchar_t* kDefaultFile = L"Default.xml";
+
+// "<path>.damaged", or "<path>.damaged-N" when that name is taken.
+std::wstring AsideName(const std::wstring& path) {
+  std::wstring name = path + L".damaged";
+  for (int n = 2; FileExists(name); ++n) name = path + L".damaged-" + std::to_wstring(n);
+  return name;
+}
+}  // namespace
+
+SProfileFile ChooseProfile(CAppSettingsStore& store) {
+  SProfileFile profile{store.GetString(L"Config", L"ConfigFolder", L""), store.GetString(L"Config", L"ConfigFile", L"")};
+  if (profile.folder.empty()) profile.folder = kDefaultFolder;
+  if (profile.folder.back() != L'\\') profile.folder += L'\\';
+  if (profile.file.empty()) profile.file = kDefaultFile;
+  if (profile.file.find(L'\\') == std::wstring::npos) {
+    store.SetString(L"Config", L"ConfigFolder", profile.folder.c_str());
+    store.SetString(L"Config", L"ConfigFile", profile.file.c_str());
+  }
+  CreateFolderPath(profile.folder);
+  return profile;
+}
+
+ProfileOpen OpenProfile(CXmlProfileArchive& archive, const std::wstring& path, std::wstring& keptAs) {
+  if (archive.Open(path)) return ProfileOpen::kOpened;
+  archive.Create(L"CONFIG");
+  if (!FileExists(path)) return ProfileOpen::kMissing;
+  keptAs = AsideName(path);
+  if (plat::MoveFile(path, keptAs) != 0) keptAs.clear();
+  return ProfileOpen::kKeptAside;
+}
+
+bool SaveProfileAtExit(const std::wstring& path) {
+  if (!g_settings || g_settings->IsProfileRefused()) return true;
+  uint8_t refresh = 1;
+  const bool saved = g_settings->SaveProfileFile(path, refresh);
+  if (g_settings->profileArchive) g_settings->profileArchive->Close();
+  if (saved) Say(L"profile saved to " + path);
+  else SayError(L"the profile could not be saved to " + path);
+  return saved;
+}

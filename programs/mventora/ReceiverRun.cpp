@@ -1,0 +1,96 @@
+#include "programs/mventora/ReceiverRun.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <memory>
+#include <thread>
+
+#include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
+#include "input/feeder/NmeaFeeder.h"
+#include "input/reader/FixListener.h"
+#include "input/reader/ReaderThread.h"
+#include "input/reader/ReceiverWatch.h"
+#include "flight/notify/NoticeEcho.h"
+#include "flight/notify/NotifyQueue.h"
+#include "platform/text.h"
+#include "programs/mventora/Console.h"
+#include "programs/mventora/FlightLines.h"
+
+namespace {
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+// Prints the first fix of every minute of flight time.
+class CMinutePrinter : public CFixListener {
+ public:
+  void OnFix(const CGpsFix& fix) override {
+    if (fix.quality < fix::kOk || fix.time < 1) return;
+    const long minute = std::lround(std::floor(fix.time * 1440));
+    if (minute == m_lastMinute.exchange(minute)) return;
+    std::printf("%s\n", plat::WideToUtf8(FixLine(fix)).c_str());
+    std::fflush(stdout);
+  }
+  void OnValue(double) override {}
+
+ private:
+  std::atomic<long> m_lastMinute{-1};
+};
+
+// The feeder's pseudo-terminal becomes the port of the input settings.
+bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
+  std::vector<std::string> lines = CNmeaFeeder::ReadLog(run.sample);
+  if (lines.empty() || !feeder.Open()) {
+    SayError(L"the sample flight " + plat::Utf8ToWide(run.sample) + L" cannot be played");
+    return false;
+  }
+  SInputSettings settings = GetInputSettings();
+  settings.comParams = plat::Utf8ToWide(feeder.GetDevicePath()) + L":4800,N,8,1";
+  // A recording from before 2019: its dates are right as they are.
+  settings.checkGpsDateRollover = false;
+  SetInputSettings(settings);
+  SFeederOptions options;
+  options.speed = run.speed;
+  feeder.Start(std::move(lines), options);
+  wchar_t speed[32];
+  std::swprintf(speed, 32, L"%g", run.speed);
+  Say(L"playing " + plat::Utf8ToWide(run.sample) + L" at " + speed + L" times real time on " +
+      plat::Utf8ToWide(feeder.GetDevicePath()));
+  return true;
+}
+}  // namespace
+
+int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  CNmeaFeeder feeder;
+  if (run.playSample && !StartSample(run, feeder)) return 1;
+  const std::wstring port = GetInputSettings().comParams;
+  if (!run.playSample) Say(L"reading the port " + port);
+
+  CMinutePrinter printer;
+  CReceiverWatch watch;
+  CReaderThread reader(reader::kPort);
+  reader.AddListener(&printer);
+  reader.AddListener(&watch);
+  if (notifications) reader.AddListener(notifications);
+  SetInstrumentOutput(&reader);
+  reader.Start();
+  std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
+  while (!g_stop) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
+    // The pilot's notices ("No GPS data!" with the reason) as lines.
+    if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
+    // The sample has been played and its last fixes are in.
+    if (run.playSample && feeder.IsFinished() && watch.GetSilentMs() > 3000) break;
+  }
+  reader.Stop();
+  SetInstrumentOutput(nullptr);
+  reader.RemoveAllListeners();
+  feeder.Stop();
+  Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
+  return 0;
+}

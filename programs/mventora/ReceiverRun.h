@@ -1,0 +1,18 @@
+#pragma once
+// Until the application shell exists: reads the receiver of the input
+// settings (or, without one, a sample flight played through a
+// pseudo-terminal) with the Reader thread and prints a line per minute of
+// flight.
+#include <string>
+
+struct SReceiverRun {
+  bool playSample = false;
+  std::string sample;  // the NMEA log played
+  double speed = 60.0;
+};
+
+class CNotifyQueue;
+
+// 0 when the run ended normally. The notification queue gets every fix and
+// vario value too, and its notices are printed.
+int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications = nullptr);

@@ -1,0 +1,213 @@
+#include "programs/mventora/StartupHooks.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/ui/controls/SlideWindow.h"
+#include "app/ui/shell/CommandBar.h"
+#include "app/ui/shell/UiHost.h"
+#include "config/AppSettingsStore.h"
+#include "config/mappage/MapPage.h"
+#include "config/profile/ProfileHooks.h"
+#include "config/settings/Settings.h"
+#include "core/geo/MagneticDeclinationSource.h"
+#include "core/locale/Localization.h"
+#include "core/settings/SettingsAppHost.h"
+#include "flight/MagneticModel.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "flight/computer/FlightComputer.h"
+#include "flight/computer/FlightServices.h"
+#include "flight/computer/InstrumentHooks.h"
+#include "input/device/DeviceHooks.h"
+#include "flight/wind/WindProfile.h"
+#include "igc/logger/LoggingReaderServices.h"
+#include "input/device/DeviceManager.h"
+#include "input/instrument/InstrumentHandlers.h"
+#include "input/instrument/TrafficSink.h"
+#include "programs/mventora/FlightLogger.h"
+#include "flight/notify/NotifyQueue.h"
+#include "input/fix/FixServices.h"
+#include "input/reader/ReaderServices.h"
+#include "platform/text.h"
+#include "polar/GliderPolar.h"
+#include "programs/mventora/Console.h"
+#include "programs/mventora/HostObjects.h"
+#include "render/canvas/Canvas.h"
+
+namespace {
+
+struct SRegistered {
+  HookStep step;
+  const char* function;
+  const wchar_t* purpose;
+  void (*enact)(const SStartupObjects&);  // null: the step's own call registers it (named in purpose)
+  void (*undo)();
+};
+
+// In start-up order; undone in reverse.
+const SRegistered kRegistered[] = {
+    {HookStep::kSettingsStore, "SetSettingsAppHost", L"the application's name for the settings stores",
+     [](const SStartupObjects&) { SetSettingsAppHost(&ProgramAppHost()); }, [] { SetSettingsAppHost(nullptr); }},
+    {HookStep::kWindowClasses, "RegisterSlideWindowClass", L"the \"VTXSLIDE\" scroll area",
+     [](const SStartupObjects&) { RegisterSlideWindowClass(); }, [] { UnregisterSlideWindowClass(); }},
+    {HookStep::kWindowClasses, "RegisterBaseMenuBars", L"the soft-key bars of dialogs and sheets",
+     [](const SStartupObjects&) { RegisterBaseMenuBars(); }, nullptr},
+    {HookStep::kPlatform, "SetMagneticDeclinationSource", L"the magnetic model for the units object",
+     [](const SStartupObjects&) { SetMagneticDeclinationSource(&ComputeMagneticVariation); },
+     [] {
+       SetMagneticDeclinationSource(nullptr);
+       DeleteMagneticModel();
+     }},
+    {HookStep::kPlatform, "SetSettingsStore", L"the settings store for the language's fonts",
+     [](const SStartupObjects& o) { g_localization.SetSettingsStore(o.store); },
+     [] { g_localization.SetSettingsStore(nullptr); }},
+    {HookStep::kPlatform, "SetUnitTextLookup", L"compass points in the pilot's language (by the translation's start)",
+     nullptr, nullptr},
+    {HookStep::kSettings, "SetAppStore", L"the settings' flags in the application settings store",
+     [](const SStartupObjects& o) { CSettings::SetAppStore(o.store); }, [] { CSettings::SetAppStore(nullptr); }},
+    {HookStep::kSettings, "SetIntervalSource", L"the recovery interval of the settings (by creating the settings)",
+     nullptr, nullptr},
+    {HookStep::kSettings, "SetProfileNotice", L"the profile's messages to the pilot",
+     [](const SStartupObjects&) { SetProfileNotice(&ProgramProfileNotice); }, [] { SetProfileNotice(nullptr); }},
+    {HookStep::kSettings, "SetPaletteSelector", L"the terrain palette of a map page's colour scheme",
+     [](const SStartupObjects&) { CMapPage::SetPaletteSelector(&ProgramPaletteSelector); },
+     [] { CMapPage::SetPaletteSelector(nullptr); }},
+    {HookStep::kSettings, "SetDefaultFont", L"the settings' default font for text drawn without one",
+     [](const SStartupObjects&) { CCanvas::SetDefaultFont(&g_settings->defaultFont); },
+     [] { CCanvas::SetDefaultFont(nullptr); }},
+    {HookStep::kWorkerThreads, "SetNotifyQueue", L"the notification queue with its Sound thread",
+     [](const SStartupObjects& o) { SetNotifyQueue(o.queue); }, [] { SetNotifyQueue(nullptr); }},
+    {HookStep::kWorkerThreads, "SetUiHost", L"notices of the user-interface bases into the queue",
+     [](const SStartupObjects&) { SetUiHost(&ProgramUiHost()); }, [] { SetUiHost(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFlightServices", L"the terrain and the flight events",
+     [](const SStartupObjects& o) { SetFlightServices(&ProgramFlightServices()); },
+     [] { SetFlightServices(nullptr); }},
+    {HookStep::kWorkerThreads, "SetEteSource", L"the flight computer's thermal climb and cruise speed",
+     [](const SStartupObjects&) { CGliderPolar::SetEteSource(&ProgramFlightComputer()); },
+     [] { CGliderPolar::SetEteSource(nullptr); }},
+    {HookStep::kWorkerThreads, "SetLogSink", L"named wind measurements into the flight file",
+     [](const SStartupObjects&) { CWindProfile::SetLogSink(&CFlightLogger::LogWind); },
+     [] { CWindProfile::SetLogSink(nullptr); }},
+    {HookStep::kWorkerThreads, "SetLoggerRecordSink", L"the traffic device's records into the flight file",
+     [](const SStartupObjects& o) { SetLoggerRecordSink(o.trafficRecords); }, [] { SetLoggerRecordSink(nullptr); }},
+    {HookStep::kWorkerThreads, "RegisterInstrumentHandlers", L"the instruments' and traffic devices' sentences",
+     [](const SStartupObjects&) { RegisterInstrumentHandlers(); }, [] { UnregisterInstrumentHandlers(); }},
+    {HookStep::kWorkerThreads, "SetDeviceProgramHooks",
+     L"the flight's start time for the instruments (speaker volume and take-off elevation wait for the sound output "
+     L"and the flight state)",
+     [](const SStartupObjects&) {
+       static CFlightInstrumentHooks hooks;
+       SetDeviceProgramHooks(&hooks);
+     },
+     [] { SetDeviceProgramHooks(nullptr); }},
+    {HookStep::kWorkerThreads, "SetDeviceManager", L"the instrument manager (its 100 ms step in the receiver run)",
+     [](const SStartupObjects& o) { SetDeviceManager(o.devices); }, [] { SetDeviceManager(nullptr); }},
+    {HookStep::kWorkerThreads, "SetInstrumentOutput", L"settings to the instruments (by the receiver run, through the Reader)",
+     nullptr, nullptr},
+    {HookStep::kWorkerThreads, "SetStfListener", L"the polar's speed to fly for the tone",
+     [](const SStartupObjects&) { CGliderPolar::SetStfListener(&ProgramStfListener); },
+     [] { CGliderPolar::SetStfListener(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFixServices", L"the flight computer's trace, wind and polar for fix assembly",
+     [](const SStartupObjects&) { SetFixServices(&ProgramFlightComputer()); }, [] { SetFixServices(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFixProcessingHooks",
+     L"the flight computer's trace, wind, statistics and thermals for fix processing",
+     [](const SStartupObjects&) { SetFixProcessingHooks(&ProgramFlightComputer()); },
+     [] { SetFixProcessingHooks(nullptr); }},
+    {HookStep::kWorkerThreads, "SetLoggerStateSource", L"the flight logger's state for fix processing",
+     [](const SStartupObjects& o) { SetLoggerStateSource(o.readerServices); }, [] { SetLoggerStateSource(nullptr); }},
+    {HookStep::kWorkerThreads, "SetReaderServices",
+     L"fix processing, the no-data notice and the flight logger for the Reader",
+     [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
+};
+
+struct SWaiting {
+  const char* function;
+  const wchar_t* waitingFor;
+  const wchar_t* meanwhile;
+};
+
+const SWaiting kWaiting[] = {
+    {"SetCrashReportNotifier", L"the application object's \"FATAL ERROR\" box",
+     L"the report goes to the error stream and ends the program"},
+    {"SetXmlErrorSink", L"the application object's message boxes", L"errors go to the error stream"},
+    {"SetIdleHook", L"the application object's message loop", L"modal loops sleep when their queue is empty"},
+    {"SetViewHooks", L"the map view", L"page and zoom changes redraw nothing"},
+    {"SetMapViewSizeSource", L"the map view", L"navboxes are not flowed across the view"},
+    {"SetGestureFeedback", L"the map view", L"gesture feedback is drawn on the screen itself"},
+    {"SetMoveToFront", L"the map view", L"the navbox list cannot bring an item to the front"},
+    {"SetScreenItemFactory", L"the map screen's drawing items", L"pages hold the plain items, which draw nothing"},
+    {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
+     L"pages hold no colour table"},
+    {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
+    {"SetTrafficSink", L"the traffic container", L"traffic sentences keep only the alarm level"},
+    {"SetDefaultZoneSource", L"the task model (default zones from the settings)", L"task points get cleared zones"},
+    {"SetProfileTaskStore", L"the task model's active task", L"the profile's \"Task\" section is left alone"},
+    {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
+    {"RegisterSentenceHandler", L"the instrument and traffic protocols", L"only the receiver's sentences are read"},
+    {"RegisterFastVarioHandler", L"the instrument protocols' vario sentences", L"the tone gets no fast vario"},
+    {"SetWpTargetCodeFormatter", L"the target-code module", L"the target code column stays empty"},
+    {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
+};
+
+struct SNotStartup {
+  const char* function;
+  const wchar_t* why;
+};
+
+const SNotStartup kNotStartup[] = {
+    {"SetCreationHook", L"one-shot, set by each window the framework creates"},
+    {"SetMenuBarLabelHook", L"per window"},
+    {"SetMigrationSource", L"per settings store, set by its owner"},
+    {"SetTickSource", L"per nearest-landable search (tests move its clock)"},
+    {"SetSource", L"per task point: the waypoint it stands for"},
+    {"RegisterWindow", L"per window: each view that wants the instruments' messages"},
+    {"SetFailureNotice", L"per flight-file writer, set by the flight logger that owns it"},
+    {"RegisterClass", L"window layer: each window class where it is defined"},
+    {"RegisterControlClasses", L"window layer: on first need"},
+    {"RegisterRuntimeClass", L"window layer: by each run-time class's declaration"},
+    {"RegisterHotKey", L"window layer: the frame's hardware keys"},
+    {"RegisterDialogTemplate", L"window layer: by each dialog's template"},
+    {"RegisterImageResource", L"window layer: by each picture resource"},
+    {"RegisterImageResourceFile", L"window layer: by each picture resource"},
+    {"RegisterMenuResource", L"window layer: by each menu resource"},
+    {"Register", L"drawing layer: its own table of drawing objects"},
+    {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
+};
+
+std::vector<const SRegistered*>& Done() {
+  static std::vector<const SRegistered*> done;
+  return done;
+}
+
+std::wstring Wide(const char* text) { return plat::Utf8ToWide(text); }
+
+}  // namespace
+
+void RegisterHooks(HookStep step, const SStartupObjects& objects) {
+  for (const SRegistered& hook : kRegistered) {
+    if (hook.step != step) continue;
+    if (hook.enact) hook.enact(objects);
+    Done().push_back(&hook);
+    Say(L"hook " + Wide(hook.function) + L": registered (" + hook.purpose + L")");
+  }
+}
+
+void UnregisterHooks() {
+  for (auto it = Done().rbegin(); it != Done().rend(); ++it)
+    if ((*it)->undo) (*it)->undo();
+  Done().clear();
+}
+
+void SayWaitingHooks() {
+  for (const SWaiting& hook : kWaiting)
+    Say(L"hook " + Wide(hook.function) + L": waiting for " + hook.waitingFor + L"; meanwhile " + hook.meanwhile);
+}
+
+void PrintHookTable() {
+  for (const SRegistered& hook : kRegistered)
+    std::printf("registered %s\t%s\n", hook.function, plat::WideToUtf8(hook.purpose).c_str());
+  for (const SWaiting& hook : kWaiting)
+    std::printf("waiting %s\t%s\n", hook.function, plat::WideToUtf8(hook.waitingFor).c_str());
+  for (const SNotStartup& hook : kNotStartup)
+    std::printf("not-startup %s\t%s\n", hook.function, plat::WideToUtf8(hook.why).c_str());
+}

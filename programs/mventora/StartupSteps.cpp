@@ -1,0 +1,48 @@
+#include "programs/mventora/StartupSteps.h"
+
+#include <numbers>
+
+#include "config/AppSettingsStore.h"
+#include "config/settings/Settings.h"
+#include "core/locale/Localization.h"
+#include "core/thread/CrashReport.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "programs/mventora/Console.h"
+#include "render/terrain/Terrain.h"
+
+void RegisterProgramLocation() {
+  std::wstring folder, file;
+  plat::RegKey key;
+  if (!SplitModulePath(folder, file) || key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\mVentora") != 0)
+    return;
+  key.DeleteValue(L"ProgramFolder");
+  key.DeleteValue(L"ProgramFile");
+  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  if (key.SetString(L"ProgramFolder", folder) != 0 || key.SetString(L"ProgramFile", file) != 0)
+    SayError(L"the program's place could not be written to the registry");
+}
+
+void SelectLanguage(CAppSettingsStore& store) {
+  std::wstring language = store.GetString(L"Language", L"DLL", L"");
+  if (!language.empty()) {
+    language = g_localization.GetLanguageForShortCode(language);
+    store.DeleteEntry(L"Language", L"DLL");
+  } else {
+    language = store.GetString(L"Language", L"Name", L"");
+  }
+  if (language.empty()) language = L"en_US";
+  g_localization.SetLanguage(plat::WideToUtf8(language).c_str());
+  Say(L"language " + g_localization.GetLanguage());
+}
+
+void SetDefaultSimulatorPosition() {
+  auto lock = g_settings->WriteLock();
+  CInputSettings& input = g_settings->input;
+  const double pi = std::numbers::pi;
+  if (input.simLon > -pi && input.simLon <= pi && input.simLat >= -pi / 2 && input.simLat <= pi / 2) return;
+  if (!GetTerrain().GetCentre(&input.simLon, &input.simLat)) {
+    input.simLat = pi / 4;
+    input.simLon = pi / 12;
+  }
+}

@@ -1,0 +1,198 @@
+// The real mventora on the sample flight, as a pilot runs it: what start-up
+// loads and registers, the lines of the flight, the profile across runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "input/feeder/NmeaFeeder.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+// The first minutes of the real flight, so a run ends soon.
+std::string WriteShortSample(const fs::path& folder) {
+  std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  fs::create_directories(folder);
+  const fs::path path = folder / "short.nmea";
+  std::ofstream out(path);
+  std::string line;
+  for (int i = 0; i < 240 && std::getline(in, line); ++i) out << line << '\n';
+  return path.string();
+}
+
+// A battery on its own, low.
+std::string WriteLowBattery(const fs::path& folder) {
+  const fs::path supplies = folder / "power";
+  const std::map<std::string, std::string> files = {{"BAT0/type", "Battery"},     {"BAT0/status", "Discharging"},
+                                                    {"BAT0/capacity", "8"},       {"BAT0/capacity_level", "Low"},
+                                                    {"AC/type", "Mains"},         {"AC/online", "0"}};
+  for (const auto& [name, content] : files) WriteFile(supplies / name, content + "\n");
+  return supplies.string();
+}
+
+class MventoraRun : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-run"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  fs::path ProfilePath() const { return fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml"; }
+
+  // A whole run on the device root; its exit status into status.
+  std::string Run(std::vector<std::string> arguments, int& status) {
+    arguments.insert(arguments.begin(), {"--root", m_root});
+    mvtest::CProgramRun run(arguments);
+    status = run.Finish();
+    return run.Output();
+  }
+
+  std::string m_root;
+};
+
+TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
+  int status = -1;
+  const std::string output =
+      Run({"--speed", "1000", "--power-supply", WriteLowBattery(fs::path(m_root) / "host")}, status);
+  EXPECT_EQ(status, 0) << output;
+  // The sample profile and its data files, loaded with their counts.
+  EXPECT_TRUE(Has(output, "sample profile and its data installed in")) << output;
+  EXPECT_TRUE(Has(output, "map file \\My Documents\\mVentora\\Sample.vtm opened")) << output;
+  EXPECT_TRUE(Has(output, "waypoints loaded: 3\n")) << output;
+  // The Australian file holds 662 airspaces.
+  EXPECT_TRUE(Has(output, "airspaces loaded: 662\n")) << output;
+  // The pilot's units in the start-up line and in the flight lines.
+  EXPECT_TRUE(Has(output, "units: distance km, altitude m, speed km/h, vario m/s")) << output;
+  const std::regex flightLine(R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed \d+ km/h  vario .* m/s)");
+  EXPECT_TRUE(std::regex_search(output, flightLine)) << output;
+  // The battery notice is posted by the battery check and expires after 10 s.
+  const size_t posted = output.find("notice: Battery low.");
+  ASSERT_NE(posted, std::string::npos) << output;
+  EXPECT_NE(output.find("notice over: Battery low.", posted), std::string::npos) << output;
+  // The simulator's never-set position is the map's centre, not 45 N 15 E.
+  EXPECT_TRUE(std::regex_search(output, std::regex(R"(simulator at S36°0\d'\d\d" E146°0\d')"))) << output;
+  // The Today item finds the program through the registry.
+  EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Windows" / "Registry.dat"),
+                  "ProgramFolder=%5CProgram Files%5CmVentora"));
+  // The profile is written at exit.
+  EXPECT_TRUE(Has(output, "profile saved to \\My Documents\\mVentora\\Default.xml")) << output;
+  EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>m</ALTITUDE>"));
+
+  // Every hook the table says start-up registers was registered in this run,
+  // and the waiting list printed is the table's.
+  mvtest::CProgramRun table({"--hooks"});
+  ASSERT_EQ(table.Finish(), 0);
+  std::set<std::string> registered, waiting;
+  for (const std::string& line : mvtest::LinesAfter(output, "mVentora: hook ")) {
+    const std::string name = line.substr(0, line.find(':'));
+    (line.find(": registered (") != std::string::npos ? registered : waiting).insert(name);
+  }
+  for (const std::string& line : mvtest::LinesAfter(table.Output(), "registered "))
+    EXPECT_TRUE(registered.erase(line.substr(0, line.find('\t')))) << line;
+  for (const std::string& line : mvtest::LinesAfter(table.Output(), "waiting "))
+    EXPECT_TRUE(waiting.erase(line.substr(0, line.find('\t')))) << line;
+  EXPECT_TRUE(registered.empty() && waiting.empty()) << "printed but not in the table";
+}
+
+TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept) {
+  int status = -1;
+  const std::string sample = WriteShortSample(fs::path(m_root) / "host");
+  Run({"--sample", sample, "--speed", "1000"}, status);
+  ASSERT_EQ(status, 0);
+  std::string profile = ReadFile(ProfilePath());
+  const size_t at = profile.find("<ALTITUDE>m</ALTITUDE>");
+  ASSERT_NE(at, std::string::npos) << profile;
+  profile.replace(at, 22, "<ALTITUDE>ft</ALTITUDE>");
+  WriteFile(ProfilePath(), profile);
+
+  const std::string output = Run({"--sample", sample, "--speed", "1000"}, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "units: distance km, altitude ft,")) << output;
+  EXPECT_TRUE(std::regex_search(output, std::regex(R"(alt \d+ ft  ground speed)"))) << output;
+  EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>ft</ALTITUDE>"));
+}
+
+TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
+  const std::string damaged = "<?xml version=\"1.0\"?>\n<CONFIG><SYSTEM><FILETERRAIN>cut off here";
+  WriteFile(ProfilePath(), damaged);
+  int status = -1;
+  const std::string output =
+      Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "cannot be read; it is kept as \\My Documents\\mVentora\\Default.xml.damaged")) << output;
+  EXPECT_EQ(ReadFile(ProfilePath().string() + ".damaged"), damaged);
+  EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<CONFIG>"));
+
+  // A second damaged profile does not overwrite the first one kept aside.
+  WriteFile(ProfilePath(), damaged + "2");
+  Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
+  EXPECT_EQ(ReadFile(ProfilePath().string() + ".damaged"), damaged);
+  EXPECT_EQ(ReadFile(ProfilePath().string() + ".damaged-2"), damaged + "2");
+}
+
+TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
+  CNmeaFeeder feeder;
+  ASSERT_TRUE(feeder.Open());
+  SFeederOptions options;
+  options.speed = 20;
+  options.loop = true;
+  feeder.Start(CNmeaFeeder::ReadLog(WriteShortSample(fs::path(m_root) / "host")), options);
+  const std::string port = feeder.GetDevicePath() + ":4800,N,8,1";
+  WriteFile(ProfilePath(), "<?xml version=\"1.0\"?>\n<CONFIG><VERSION><VERSION>9.45.001</VERSION></VERSION>"
+                           "<SERIALREADER><COMPARAMS>" + port + "</COMPARAMS></SERIALREADER></CONFIG>\n");
+  mvtest::CProgramRun run({"--root", m_root});
+  EXPECT_TRUE(run.WaitFor(" UTC ", 60000)) << run.Output();
+  run.Terminate();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  feeder.Stop();
+  EXPECT_TRUE(Has(run.Output(), "input: port " + port)) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "reading the port " + port)) << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "playing ")) << run.Output();
+}
+
+// A copy of the program in an installed layout (bin/ and share/mventora/),
+// away from the build tree, still finds its sample flight and profile.
+TEST_F(MventoraRun, AnInstalledProgramFindsItsDataBesideIt) {
+  const fs::path prefix = fs::path(m_root) / "host" / "prefix";
+  fs::create_directories(prefix / "bin");
+  std::error_code linked;
+  fs::create_hard_link(mvtest::MventoraPath(), prefix / "bin" / "mventora", linked);
+  if (linked) fs::copy_file(mvtest::MventoraPath(), prefix / "bin" / "mventora");
+  const fs::path buildData = fs::path(mvtest::MventoraPath()).parent_path() / "data";
+  fs::create_directories(prefix / "share");
+  fs::copy(buildData, prefix / "share" / "mventora", fs::copy_options::recursive);
+
+  mvtest::CProgramRun run({"--root", m_root, "--speed", "5000"}, (prefix / "bin" / "mventora").string());
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "playing " + (prefix / "share" / "mventora" / "nmea").string())) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "sample profile and its data installed")) << run.Output();
+
+  // Without the data folder it says so and plays nothing.
+  fs::remove_all(prefix / "share");
+  mvtest::CProgramRun bare({"--root", m_root + "/other", "--speed", "5000"}, (prefix / "bin" / "mventora").string());
+  EXPECT_NE(bare.Finish(), 0);
+  EXPECT_TRUE(Has(bare.Output(), "the shipped data folder (sample flight and profile) was not found")) << bare.Output();
+}
+
+}  // namespace

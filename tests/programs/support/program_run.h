@@ -1,0 +1,41 @@
+#pragma once
+// Runs the real mventora as the pilot runs it and collects what it prints
+// (standard output and error together).
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace mvtest {
+
+class CProgramRun {
+ public:
+  // program: the build tree's mventora when empty.
+  explicit CProgramRun(const std::vector<std::string>& arguments, const std::string& program = "");
+  ~CProgramRun();
+  CProgramRun(const CProgramRun&) = delete;
+  CProgramRun& operator=(const CProgramRun&) = delete;
+
+  // Reads until the output holds the text; false when the program ended or
+  // timeoutMs passed first.
+  bool WaitFor(const std::string& text, int timeoutMs);
+  // Asks the program to end (SIGTERM).
+  void Terminate();
+  // Reads to the end; the exit status (-1 when it did not end normally).
+  int Finish();
+  const std::string& Output() const { return m_output; }
+
+ private:
+  bool ReadSome(int timeoutMs);
+
+  pid_t m_pid = -1;
+  int m_fd = -1;
+  std::string m_output;
+};
+
+// The program's path in the build tree.
+std::string MventoraPath();
+// Every line of the output that begins with the prefix, without it.
+std::vector<std::string> LinesAfter(const std::string& output, const std::string& prefix);
+
+}  // namespace mvtest

@@ -1,0 +1,125 @@
+// The programs and tools as a new user meets them: their messages, usage texts
+// and exit status when something is wrong.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct ShellRun {
+  std::string output;  // standard output and error
+  int status = -1;     // the exit status, -1 when the program did not exit
+};
+
+ShellRun Shell(const std::string& command) {
+  ShellRun run;
+  if (FILE* pipe = popen(("(" + command + ") 2>&1").c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return run;
+}
+
+std::string Tool(const std::string& path) { return mvtest::BinaryDir() + "/" + path; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class Mventora : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = mvtest::MakeTempDir("mventora-user");
+    // The first minute of the real flight: the sample ends at once.
+    std::ifstream in(mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea");
+    std::ofstream out(m_root + "/short.nmea");
+    std::string line;
+    for (int i = 0; i < 45 && std::getline(in, line); ++i) out << line << '\n';
+  }
+  void TearDown() override { std::filesystem::remove_all(m_root); }
+  std::string Command(const std::string& args) const {
+    return Tool("programs/mventora/mventora") + " --root " + m_root + " " + args;
+  }
+  std::string Settings() const { return m_root + "/Program Files/mVentora/MQVGLOB.XML"; }
+
+  std::string m_root;
+};
+
+TEST_F(Mventora, ADamagedSettingsFileIsKeptAsideAndSaid) {
+  std::filesystem::create_directories(m_root + "/Program Files/mVentora");
+  std::ofstream(Settings()) << "<GLOBAL><MVENTORA><FLAGS><RECOVER>1";
+  const ShellRun run = Shell(Command("--sample " + m_root + "/short.nmea --speed 100"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(Settings() + " is damaged: kept as MQVGLOB.XML.damaged; the defaults are used"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadFile(Settings() + ".damaged"), "<GLOBAL><MVENTORA><FLAGS><RECOVER>1");
+  EXPECT_NE(ReadFile(Settings()).find("<MVENTORA"), std::string::npos) << "the defaults are saved in its place";
+}
+
+// A full storage card: no write succeeds.
+TEST_F(Mventora, StorageThatCannotBeWrittenIsNamedAndTheExitStatusTellsIt) {
+  const ShellRun run = Shell("trap '' XFSZ; ulimit -f 0; exec " + Command("--sample " + m_root + "/short.nmea --speed 100"));
+  EXPECT_NE(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("cannot be written: File too large"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("mVentora: program log"), std::string::npos) << "no log is announced" << run.output;
+  EXPECT_NE(run.output.find("cannot save " + Settings() + ": File too large"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("the settings could not be saved"), std::string::npos) << run.output;
+}
+
+TEST_F(Mventora, APortThatCannotBeOpenedIsToldWithinSeconds) {
+  const std::string port = m_root + "/no-receiver";
+  const ShellRun run = Shell("timeout -s INT 15 " + Command("--port " + port));
+  EXPECT_NE(run.output.find("mVentora: No GPS data! cannot open " + port + ": No such file or directory"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("mVentora: 0 fixes received"), std::string::npos) << run.output;
+}
+
+TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
+  const std::string vtmgen = Tool("tools/vtmgen/vtmgen");
+  const std::string sim = Tool("tools/norvik-sim/norvik-sim");
+  const std::string folder = mvtest::MakeTempDir("tools-cli");
+  const struct {
+    std::string command;
+    int status;
+    const char* said;
+  } cases[] = {
+      {vtmgen + " --help", 0, "usage: vtmgen OUT.vtm"},
+      {vtmgen + " -h", 0, "usage: vtmgen OUT.vtm"},
+      {vtmgen, 2, "usage: vtmgen OUT.vtm"},
+      {vtmgen + " " + folder + "/a.vtm 4 x 64", 2, "bad grid size x"},
+      {vtmgen + " " + folder + "/a.vtm 4 4 0", 2, "bad grid size 0"},
+      {vtmgen + " " + folder + "/a.vtm 4 4 64k", 2, "bad grid size 64k"},
+      {vtmgen + " " + folder + "/a.vtm 4 -4 64", 2, "bad grid size -4"},
+      {vtmgen + " " + folder + "/a.vtm 2 2 8", 0, ""},
+      {sim + " --help", 0, "usage: norvik-sim [--vario]"},
+      {sim + " --pace fast", 2, "bad value fast"},
+      {sim + " --pace -5", 2, "bad value -5"},
+      {sim + " --serial 70000", 2, "bad value 70000"},
+      {sim + " --pace", 2, "a value is missing after --pace"},
+      {sim + " --colour", 2, "unknown option --colour"},
+  };
+  for (const auto& c : cases) {
+    const ShellRun run = Shell("cd " + folder + " && " + c.command);
+    EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << c.command << "\n" << run.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "/--help")) << "no file is named after an option";
+  EXPECT_FALSE(std::filesystem::exists(folder + "/-h"));
+  EXPECT_GT(std::filesystem::file_size(folder + "/a.vtm"), 0u);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
