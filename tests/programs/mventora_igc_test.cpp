@@ -47,6 +47,19 @@ std::vector<std::string> SplitCrLf(const std::string& file, bool& allEndInCrLf) 
   return lines;
 }
 
+// The sample flight without the instrument's barometric altitude: played 300
+// times faster, that altitude is taken at most once a second of real time (a
+// fresher one wins), so the climb behind the landing test would come from
+// heights minutes old. The receiver's altitude alone keeps this to the logger.
+std::string WithoutBarometer(const std::string& folder) {
+  std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  const std::string path = folder + "/flight.nmea";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("$PGRMZ", 0) != 0) out << line << '\n';
+  return path;
+}
+
 // The last line equal to the text; -1 when none is.
 int LastIndexOf(const std::vector<std::string>& lines, const std::string& line) {
   for (size_t i = lines.size(); i-- > 0;)
@@ -67,8 +80,7 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
     std::filesystem::create_directories(root + "/SDMMC");
   }
   // 4 h 25 min in 53 s: at most 80 fixes a second, well within what the Reader takes.
-  mvtest::CProgramRun run(
-      {"--root", root, "--sample", mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea", "--speed", "300"});
+  mvtest::CProgramRun run({"--root", root, "--sample", WithoutBarometer(root), "--speed", "300"});
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string& output = run.Output();
   std::vector<std::string> files;
