@@ -7,6 +7,7 @@
 
 #include "core/objects/ItfContainer.h"
 
+class CDeclarationTask;
 class CFlightInfo;
 class CFlightStats;
 class CIgcFix;
@@ -18,6 +19,8 @@ class CUnitConverter;
 // Largest file either reader takes: a day of 1 s fixes with extensions is well
 // below it, and a whole read keeps one copy of the file in memory.
 inline constexpr uint64_t kIgcMaxFileSize = 20000000;
+
+struct SDeclarationForm;
 
 struct IgcBoundingBox {
   double minLongitude = 0, minLatitude = 0, maxLongitude = 0, maxLatitude = 0;
@@ -69,6 +72,9 @@ class CFlightBase : public CFlightRecordBase {
   // Fills what the records do not state (legs, tracks, speeds, vario, circling)
   // into the fixes and the take-off and landing stamps, two per flight, into the list.
   void PostProcess(CStrList& stamps);
+  // The declaration text of the flight's info and the task, then the fixes as
+  // B records, in the units' code page; false when the stream refused it.
+  bool WriteDeclaration(CStrm& stream, CUnitConverter& units, CDeclarationTask* task, const SDeclarationForm& form);
 
   double GetFlightDate() const { return m_flightDate; }
   int GetTimeZoneOffset() const { return m_timeZoneOffset; }
