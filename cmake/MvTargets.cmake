@@ -13,7 +13,8 @@ function(mv_library name)
   set_property(GLOBAL APPEND PROPERTY MV_LIBRARIES ${name})
 endfunction()
 
-# mv_test_suite(<folder> DEPS libs... [TIMEOUT s]): one GoogleTest program per tests/<folder>.
+# mv_test_suite(<folder> DEPS libs... [TIMEOUT s]): one GoogleTest program per tests/<folder>;
+# each test may run TIMEOUT seconds (120 unless given).
 # Support files (fixtures, simulators) that are not tests go in a "support" sub-folder
 # and are compiled in too.
 function(mv_test_suite name)

@@ -36,6 +36,15 @@ std::string WriteSteadySample(const std::string& folder) {
   return path;
 }
 
+std::string WriteSampleWithoutBarometer(const std::string& folder) {
+  std::ifstream in(ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  const std::string path = folder + "/flight.nmea";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("$PGRMZ", 0) != 0) out << line << '\n';
+  return path;
+}
+
 const SRecorderFix& RecorderTakeOff(const std::vector<SRecorderFix>& fixes) {
   size_t i = 0;
   while (i + 1 < fixes.size() && fixes[i].speed <= 8 * 3.6) ++i;

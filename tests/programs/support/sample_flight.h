@@ -23,6 +23,8 @@ std::vector<SRecorderFix> RecorderFixes();
 // taken at most once a second of real time (a fresher one wins), so climbs
 // would come from heights minutes old.
 std::string WriteSteadySample(const std::string& folder);
+// The whole sample without the barometric altitude alone (every fix kept).
+std::string WriteSampleWithoutBarometer(const std::string& folder);
 
 // The recorder's take-off: its first fix faster than the start limit (8 m/s);
 // its touchdown: the first fix slower than the finish limit (4 m/s) after the
