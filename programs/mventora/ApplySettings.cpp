@@ -2,13 +2,11 @@
 
 #include <cwchar>
 
-#include "config/profile/ProfileHooks.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/SoundFiles.h"
-#include "flight/trace/FlightTrace.h"
 #include "input/InputSettings.h"
 #include "platform/text.h"
 #include "programs/mventora/Console.h"
@@ -60,13 +58,6 @@ void ApplyUnitSettings() {
   Say(L"units: distance " + UnitOf(EQuantity::Distance) + L", altitude " + UnitOf(EQuantity::Altitude) +
       L", speed " + UnitOf(EQuantity::Speed) + L", vario " + UnitOf(EQuantity::VertSpeed) + L", wind " +
       UnitOf(EQuantity::Wind));
-}
-
-void ApplyTraceSize() {
-  const int32_t history = GetHistSizeSetting();
-  const int32_t capacity = history < 0 ? CFlightTrace::kDefaultCapacity : history;
-  GetFlightTrace().Reset(capacity);
-  Say(L"flight trace: " + std::to_wstring(capacity) + L" points");
 }
 
 void ApplySoundSettings(CNotifyQueue& queue) {

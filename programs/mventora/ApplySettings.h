@@ -9,7 +9,5 @@ class CNotifyQueue;
 // portOverride (a device given on the command line) replaces the profile's port.
 void ApplyInputSettings(const std::string& portOverride, int baud);
 void ApplyUnitSettings();
-// The flight trace's capacity ("HistSize"; 21600 points without a value).
-void ApplyTraceSize();
 // After the Sound thread has started.
 void ApplySoundSettings(CNotifyQueue& queue);
