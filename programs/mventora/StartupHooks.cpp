@@ -147,6 +147,8 @@ const SWaiting kWaiting[] = {
     {"RegisterFastVarioHandler", L"the instrument protocols' vario sentences", L"the tone gets no fast vario"},
     {"SetWpTargetCodeFormatter", L"the target-code module", L"the target code column stays empty"},
     {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
+    {"RegisterPolarTemplates", L"the settings sheet, which opens the \"Polar\" page with its glider list and polar calculation",
+     L"the polar comes only from the profile"},
     {"SetDrvDataCodec", L"the waypoint and IGC codec, registered by each driver library at its own start",
      L"driver waypoint and declaration calls answer -21"},
 };
