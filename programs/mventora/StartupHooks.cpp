@@ -179,8 +179,6 @@ const SWaiting kWaiting[] = {
     {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
     {"RegisterPolarTemplates", L"the settings sheet, which opens the \"Polar\" page with its glider list and polar calculation",
      L"the polar comes only from the profile"},
-    {"SetDrvDataCodec", L"the waypoint and IGC codec, registered by each driver library at its own start",
-     L"driver waypoint and declaration calls answer -21"},
 };
 
 struct SNotStartup {
@@ -205,6 +203,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterImageResourceFile", L"window layer: by each picture resource"},
     {"RegisterMenuResource", L"window layer: by each menu resource"},
     {"Register", L"drawing layer: its own table of drawing objects"},
+    {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
 };
 
 std::vector<const SRegistered*>& Done() {
