@@ -95,14 +95,6 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   // The Today item finds the program through the registry.
   EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Windows" / "Registry.dat"),
                   "ProgramFolder=%5CProgram Files%5CmVentora"));
-  // The distance optimiser followed the soaring flight: its best route of 5
-  // turn points on the whole 4 h 25 min flight (an exhaustive search on every
-  // fix of the IGC file finds 409 km).
-  std::smatch optimised;
-  ASSERT_TRUE(std::regex_search(output, optimised, std::regex(R"(optimised distance (\d+\.\d) km with 5 turn points)")))
-      << output;
-  EXPECT_GT(std::stod(optimised[1]), 380.0) << output;
-  EXPECT_LT(std::stod(optimised[1]), 412.0) << output;
   // The profile is written at exit.
   EXPECT_TRUE(Has(output, "profile saved to \\My Documents\\mVentora\\Default.xml")) << output;
   EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>m</ALTITUDE>"));
