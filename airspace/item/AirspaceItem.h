@@ -151,7 +151,9 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   int upperRef = 0;
   float lower = -16384.0f;
   float upper = -16384.0f;
-  int32_t warningPause = 0;
+  // 0 none; a moment (WarningClock) until which warnings are paused, or
+  // kPausedForever; -t: in warning state since the moment t.
+  int64_t warningPause = 0;
   float terrainElevation = -16384.0f;
   uint8_t terrainElevationKnown = 0;
   uint8_t acknowledged = 0;
