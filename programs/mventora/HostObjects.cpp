@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "airspace/database/AirspaceContainer.h"
 #include "app/ui/shell/UiHost.h"
 #include "config/settings/Settings.h"
 #include "core/io/FileSystem.h"
@@ -56,6 +57,8 @@ class CProgramFlightServices : public CFlightServices {
   }
   void RestartOptimizer(double time) override { GetFlightOptimizer().SetPendingRestart(time); }
   void OnNewFlight() override { GetFlightOptimizer().Reset(); }
+  // Timed airspace pauses end with the flight; "always" stays.
+  void OnLanded() override { GetAirspaceDatabase().EnableAllWarnings(false); }
 };
 
 class CProgramAppHost : public ISettingsAppHost {
