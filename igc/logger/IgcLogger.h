@@ -52,6 +52,8 @@ class CIgcLogger {
   void MarkEvent(const std::wstring& code);
   void QueueNote(const std::wstring& text);
   int GetState() const { return m_state.load(); }
+  // The time of the last pilot event written (days; 0 or less when none); Reader thread.
+  double GetLastPilotEventTime() const { return m_lastEventTime; }
   void Finish(bool withStatistics);
 
   // Records other parts of the program write.

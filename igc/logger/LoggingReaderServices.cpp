@@ -18,3 +18,7 @@ void CLoggingReaderServices::OnNoData(int32_t inputMode, const std::wstring& rea
 }
 
 int CLoggingReaderServices::GetLoggerState() const { return m_logger.GetState(); }
+
+void CLoggingTaskHost::MarkEvent() { m_logger.MarkEvent(L""); }
+
+double CLoggingTaskHost::GetPilotEventTime() { return m_logger.GetLastPilotEventTime(); }
