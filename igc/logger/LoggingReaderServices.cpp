@@ -22,3 +22,7 @@ int CLoggingReaderServices::GetLoggerState() const { return m_logger.GetState();
 void CLoggingTaskHost::MarkEvent() { m_logger.MarkEvent(L""); }
 
 double CLoggingTaskHost::GetPilotEventTime() { return m_logger.GetLastPilotEventTime(); }
+
+void CLoggingReaderServices::AddTrafficRecord(std::string_view text) {
+  m_logger.WriteDeviceRecord(std::wstring(text.begin(), text.end()));
+}

@@ -1,13 +1,14 @@
 #pragma once
 // The flight computer's answers to the Reader thread, with the flight logger
 // after them: every accepted fix goes to the logger once the flight computer
-// has seen it, with the input mode it came from, and fix processing learns
-// the logger's state.
+// has seen it, with the input mode it came from; fix processing learns the
+// logger's state, and the traffic device's log texts become its records.
 #include <atomic>
 
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/computer/FlightTaskHost.h"
 #include "flight/fix/FlightReaderServices.h"
+#include "input/instrument/TrafficSink.h"
 
 class CIgcLogger;
 
@@ -23,7 +24,7 @@ class CLoggingTaskHost : public CFlightTaskHost {
   CIgcLogger& m_logger;
 };
 
-class CLoggingReaderServices : public CFlightReaderServices, public CLoggerStateSource {
+class CLoggingReaderServices : public CFlightReaderServices, public CLoggerStateSource, public CLoggerRecordSink {
  public:
   explicit CLoggingReaderServices(CIgcLogger& logger) : m_logger(logger), m_taskHost(logger) {}
 
@@ -31,6 +32,7 @@ class CLoggingReaderServices : public CFlightReaderServices, public CLoggerState
   void OnAcceptedFix(const CGpsFix& fix) override;
   void OnNoData(int32_t inputMode, const std::wstring& reason) override;
   int GetLoggerState() const override;
+  void AddTrafficRecord(std::string_view text) override;
   CLoggingTaskHost& TaskHost() { return m_taskHost; }
 
  private:
