@@ -10,11 +10,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/fix/GpsFix.h"
+#include "platform/win/types.h"
 #include "waypoints/tasks/NamedTask.h"
 
 class CNavPoints;
+class IOzPainter;
+struct STaskDrawStyle;
 class CStateArchive;
 class CTaskRunEnum;
 class CTaskRunPoint;
@@ -94,6 +98,11 @@ class CActiveTask : public CNamedTask {
   std::wstring FormatDeclaration(CUnitConverter& units, const std::wstring& zoneKey, const std::wstring& optionsKey,
                                  const std::wstring& nameKey, const std::wstring& startKey, bool useZoneCentres,
                                  bool allZones);
+
+  // Zones, labels and the course line; the first drawnAtTargets points at
+  // their area targets; highlight -1 is the current point.
+  void DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
+                std::vector<plat::POINT>& points, int32_t highlight);
 
   // Navigator state, in its declaration order.
   bool twoMinutesArmed = true;
