@@ -54,6 +54,11 @@ class CIgcLogger {
   int GetState() const { return m_state.load(); }
   // The time of the last pilot event written (days; 0 or less when none); Reader thread.
   double GetLastPilotEventTime() const { return m_lastEventTime; }
+  // Take-off and touchdown of the flight in the file (days; kNone when not
+  // known, and the touchdown only while the glider stays down). Read once the
+  // Reader has stopped.
+  double GetTakeOffTime() const { return m_state.load() == igclog::kIdle ? igclog::kNone : m_takeoffTime; }
+  double GetTouchdownTime() const;
   void Finish(bool withStatistics);
 
   // Records other parts of the program write.
