@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -190,6 +191,10 @@ TEST_F(TaskNavigatorTest, SyntheticFlightsGiveStartAchievementsAndFinish) {
     EXPECT_EQ(reached[3], finishIndex);
     EXPECT_EQ(task.pendingPoint, 4);
     EXPECT_EQ(m_host.Count(L"Task finished at"), 1);
+    // The finish tells the task speed: 170 m per 6 s is 102 km/h, a little less over the task distance.
+    for (const STaskNotice& n : m_host.notices)
+      if (n.title.rfind(L"Task finished at ", 0) == 0)
+        EXPECT_NEAR(std::wcstod(n.title.c_str() + 17, nullptr), 100, 5) << std::string(n.title.begin(), n.title.end());
     EXPECT_EQ(m_host.Count(L"Task started at"), 1);
     if (c.tp1.area) {
       EXPECT_EQ(m_host.Count(L"Inside zone"), 1) << "the area offers its button";

@@ -167,6 +167,10 @@ class CActiveTask : public CNamedTask {
   void StepGlideNotices(const CTaskRunEnum& work);
   void StepPointProgress(CNavPoints& points, int32_t current, const CGpsFix& previous, const CGpsFix& fix);
   void StartFound(const CGpsFix& fix, double exitTime, int32_t pending);
+  // The task speed from the start and finish area times; over a window that
+  // starts after the start it reads the points, so the step (which holds
+  // them) asks only over the whole task.
+  double TaskSpeedSince(double start, double finish, const CGpsFix& fix, double window);
   void CopyProgress(const CActiveTask& other);
   // Every navigator member but the state archive.
   void CopyNavigation(const CActiveTask& other);

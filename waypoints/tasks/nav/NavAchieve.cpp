@@ -63,7 +63,12 @@ void CActiveTask::StepPointProgress(CNavPoints& points, int32_t c, const CGpsFix
     }
     if (pendingPoint == points.Count()) {
       nav::MarkEvent();
-      const std::wstring speed = nav::Speed(GetTaskSpeed(fix, 1.0));
+      // From the points this step holds: taking them again would wait out their lock.
+      CTaskRunPoint* start = points[0];
+      CTaskRunPoint* finish = points[points.Count() - 1];
+      const bool started = start && IsSet(nav::AreaTime(*start)) && currentPoint > 0;
+      const std::wstring speed = nav::Speed(
+          started ? TaskSpeedSince(nav::AreaTime(*start), finish ? nav::AreaTime(*finish) : kUnset, fix, 1.0) : kUnset);
       nav::Notify(kKindFinished, 30000, nav::Fill(nav::Text(45925, L"Task finished at %s."), {speed}),
                   nav::Text(45926, L"Congratulations!"), {2});
       noticeQuietUntil = fix.time + nav::kQuietDays;

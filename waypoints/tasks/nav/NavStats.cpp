@@ -68,10 +68,12 @@ double CActiveTask::GetTaskSpeed(const CGpsFix& fix, double w) {
   const int32_t count = GetCount();
   if (count < 2) return 0;
   if (!IsStarted()) return kUnset;
+  return TaskSpeedSince(AreaTimeOf(*this, 0), AreaTimeOf(*this, count - 1), fix, w);
+}
+
+double CActiveTask::TaskSpeedSince(double s, double finish, const CGpsFix& fix, double w) {
   double t = fix.time;
-  const double finish = AreaTimeOf(*this, count - 1);
   if (IsSet(finish) && t > finish) t = finish;
-  const double s = AreaTimeOf(*this, 0);
   if (t - w < s) {
     const double e = t - s;
     return e > 0 ? achievedDistance / kSecondsPerDay / e : kUnset;
