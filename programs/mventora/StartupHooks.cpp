@@ -21,6 +21,8 @@
 #include "input/device/DeviceHooks.h"
 #include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
+#include "igc/replay/IgcReplaySource.h"
+#include "input/replay/InputSources.h"
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
@@ -115,6 +117,9 @@ const SRegistered kRegistered[] = {
      [] { SetFixProcessingHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetLoggerStateSource", L"the flight logger's state for fix processing",
      [](const SStartupObjects& o) { SetLoggerStateSource(o.readerServices); }, [] { SetLoggerStateSource(nullptr); }},
+    {HookStep::kWorkerThreads, "SetIgcReplayFactory", L"the IGC replay of the Reader's input mode 3",
+     [](const SStartupObjects&) { SetIgcReplayFactory(&CreateIgcReplaySource); },
+     [] { SetIgcReplayFactory(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
