@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/screen/ComboTableRow.h"
+#include "polar/GliderClasses.h"
 #include "platform/win/types.h"
 
 namespace {
@@ -22,17 +23,7 @@ plat::COLORREF Rgb(int r, int g, int b) {
 }
 }  // namespace
 
-const ComboTableRow g_gliderClassTable[] = {
-    {0, 0, L"Unknown", 0},          {1, 0, L"Standard", 1},
-    {2, 0, L"Open", 2},             {3, 0, L"15-meter", 3},
-    {4, 0, L"18-meter", 4},         {5, 0, L"Club", 5},
-    {6, 0, L"Doubleseater", 6},     {7, 0, L"World", 7},
-    {8, 0, L"Ultralight", 8},       {9, 0, L"Touring", 9},
-    {10, 0, L"13.5-meter", 14},     {11, 0, L"20-meter multiseat", 15},
-    {12, 0, L"Paraglider", 10},     {13, 0, L"Hang Glider Class 1", 11},
-    {14, 0, L"Hang Glider Class 5", 12}, {15, 0, L"Hang Glider Class 2", 13},
-    {-1, 0, nullptr, 0},
-};
+const ComboTableRow* const g_gliderClassTable = kGliderClassRows;
 
 CGliderPolar::CGliderPolar() { SetDefaults(); }
 

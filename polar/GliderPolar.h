@@ -117,4 +117,4 @@ class CGliderPolar {
 
 // The glider classes in the order of the class list, ended by a row with id -1.
 struct ComboTableRow;
-extern const ComboTableRow g_gliderClassTable[];
+extern const ComboTableRow* const g_gliderClassTable;  // kGliderClassRows (GliderClasses.h)

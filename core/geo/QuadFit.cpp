@@ -18,6 +18,16 @@ void FitQuadratic3(const double x[3], const double y[3], double c[3], bool& sing
   SolveNormalEquations3(n, b, c, singular);
 }
 
+void FitParabola(const double x[3], const double y[3], double c[3], bool& error) {
+  error = x[0] == x[1] || x[1] == x[2] || x[0] == x[2];
+  for (int i = 0; i < 3; ++i) error = error || !std::isfinite(x[i]) || !std::isfinite(y[i]);
+  if (error) return;
+  double fitted[3];
+  FitQuadratic3(x, y, fitted, error);
+  if (error) return;
+  std::copy(fitted, fitted + 3, c);
+}
+
 void NormalEquations3(const Matrix3& a, const double y[3], Matrix3& n, double b[3]) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j <= i; ++j) {

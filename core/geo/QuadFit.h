@@ -9,6 +9,12 @@ using Matrix3 = double[3][3];
 // no unique solution (two equal x values).
 void FitQuadratic3(const double x[3], const double y[3], double c[3], bool& singular);
 
+// The least-squares parabola through three points (c0, c1, c2 as above). error
+// is set, and c left untouched, unless the three x values differ: with two
+// equal ones rounding can leave the normal equations barely solvable and the
+// result meaningless.
+void FitParabola(const double x[3], const double y[3], double c[3], bool& error);
+
 // N = A^T A and b = A^T y for the design matrix A with rows (1, x, x^2).
 void NormalEquations3(const Matrix3& a, const double y[3], Matrix3& n, double b[3]);
 void SolveNormalEquations3(Matrix3& n, double b[3], double c[3], bool& singular);

@@ -119,3 +119,32 @@ TEST(MinimizeBracketed, BudgetRunOutReturnsZeroAndKeepsX) {
   EXPECT_EQ(x, 0.0);
   EXPECT_LE(g_calls, 6);
 }
+
+// Speeds typed twice (km/h over 100, as the polar calculation fits them): the
+// normal equations' rounding leaves them solvable, so only the check of the
+// abscissas keeps two or three equal speeds from making a wild polar.
+TEST(FitParabola, FailsUnlessTheThreeAbscissasDifferAndKeepsTheResult) {
+  struct Case {
+    double x[3];
+    bool error;
+  } cases[] = {
+      {{0.8, 1.2, 1.6}, false},
+      {{1.2, 1.2, 1.2}, true},
+      {{1.2, 0.8, 1.2}, true},
+      {{0.84, 0.84, 1.6}, true},
+      {{0.8, 1.2, NAN}, true},
+  };
+  const double y[3] = {0.6, 0.8, 1.5};
+  for (const Case& k : cases) {
+    double c[3] = {7, 8, 9};
+    bool error = !k.error;
+    FitParabola(k.x, y, c, error);
+    EXPECT_EQ(error, k.error) << k.x[0] << " " << k.x[1] << " " << k.x[2];
+    if (k.error) {
+      EXPECT_EQ(c[0], 7);
+      EXPECT_EQ(c[2], 9);
+      continue;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(c[0] + c[1] * k.x[i] + c[2] * k.x[i] * k.x[i], y[i], 1e-9);
+  }
+}

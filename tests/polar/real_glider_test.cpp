@@ -1,5 +1,5 @@
 // Polars of real gliders, each built from the three points of its published
-// speed polar (tests/data/real/polar/gliders.csv), checked against a
+// speed polar (data/gliders.csv), checked against a
 // brute-force optimum.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct Glider {
 const std::vector<Glider>& Gliders() {
   static const std::vector<Glider> gliders = [] {
     std::vector<Glider> out;
-    std::ifstream in(mvtest::TestDataDir() + "/polar/gliders.csv");
+    std::ifstream in(mvtest::ProgramDataDir() + "/gliders.csv");
     std::string line;
     while (std::getline(in, line)) {
       std::vector<std::string> cells;
