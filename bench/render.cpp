@@ -3,16 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <random>
 #include <vector>
 
-#include "platform/device_root.h"
+#include "bench/hills_map.h"
 #include "render/canvas/Canvas.h"
-#include "render/terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
 #include "render/terrain/TerrainRaster.h"
-#include "tools/vtmgen/VtmWriter.h"
 
 namespace {
 
@@ -59,28 +56,8 @@ void BM_FilledPolygons1000(benchmark::State& state) {
 }
 BENCHMARK(BM_FilledPolygons1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A generated map of 4 x 4 tiles of 64 x 64 samples, open for the benchmark's lifetime.
-struct HillsMap {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "mv_bench_render";
-  VtmGrid grid;
-  CTerrain terrain;
-  HillsMap() {
-    std::filesystem::create_directories(root);
-    plat::SetDeviceRoot(root.string());
-    grid.tilesX = grid.tilesY = 4;
-    grid.samplesPerTile = 64;
-    grid.elevation = SyntheticHills;
-    WriteVtm(grid, (root / "hills.vtm").string());
-    terrain.Open(L"\\hills.vtm", nullptr);
-  }
-  ~HillsMap() {
-    terrain.Close();
-    std::filesystem::remove_all(root);
-  }
-};
-
 void BM_TerrainFullScreen(benchmark::State& state) {
-  HillsMap map;
+  HillsMap map("mv_bench_render");
   const VtmGrid& grid = map.grid;
   CTerrain& terrain = map.terrain;
   if (!terrain.IsOpen()) {
@@ -103,7 +80,7 @@ void BM_TerrainFullScreen(benchmark::State& state) {
 BENCHMARK(BM_TerrainFullScreen)->Unit(benchmark::kMillisecond);
 
 void BM_ElevationLookup(benchmark::State& state) {
-  HillsMap map;
+  HillsMap map("mv_bench_render");
   const VtmGrid& grid = map.grid;
   double lon = grid.SampleLon(10), sum = 0;
   for (auto _ : state) {

@@ -146,13 +146,18 @@ struct CTaskOptionSettings {
   bool gateSetPending = false;
 };
 
-// The parameters of a default observation zone that the settings set; the
-// zone's other parameters keep the zone's own defaults.
+// The shape of a default observation zone (the zone text's parameters);
+// the task module turns it into a zone and back.
 struct CZoneDefaults {
   int32_t style = 5;
   int32_t speedStyle = 3;
   int32_t r1 = 10;       // m
   double a1 = 3.141592653589793;  // radians
+  uint8_t lineOnly = 0;
+  int32_t r2 = 0;        // m
+  double a2 = 0.0;       // radians
+  double a12 = 0.0;      // radians
+  double maxAltitude = 0.0;  // m
 };
 enum DefaultZone : int32_t { kZoneStart, kZonePoint, kZoneFinish, kZoneSpeedStart, kZoneSpeedFinish, kZoneCount };
 

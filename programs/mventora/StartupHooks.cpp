@@ -19,6 +19,7 @@
 #include "flight/computer/FlightServices.h"
 #include "flight/computer/InstrumentHooks.h"
 #include "input/device/DeviceHooks.h"
+#include "flight/wind/TargetWind.h"
 #include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
 #include "igc/replay/IgcReplaySource.h"
@@ -35,6 +36,13 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/HostObjects.h"
 #include "render/canvas/Canvas.h"
+#include "render/terrain/Terrain.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/target/TargetCode.h"
+#include "waypoints/target/TargetEnvironment.h"
+#include "waypoints/taskpoint/DefaultZones.h"
+#include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/ProfileTaskStore.h"
 
 namespace {
 
@@ -77,6 +85,29 @@ const SRegistered kRegistered[] = {
     {HookStep::kSettings, "SetDefaultFont", L"the settings' default font for text drawn without one",
      [](const SStartupObjects&) { CCanvas::SetDefaultFont(&g_settings->defaultFont); },
      [] { CCanvas::SetDefaultFont(nullptr); }},
+    {HookStep::kSettings, "SetDefaultZoneSource", L"the configured default zones for task points",
+     [](const SStartupObjects&) { SetDefaultZoneSource(&SettingsDefaultZone); }, [] { SetDefaultZoneSource(nullptr); }},
+    {HookStep::kSettings, "SetProfileTaskStore", L"the profile's \"Task\" section into the active task",
+     [](const SStartupObjects&) {
+       static CProfileTaskStore store{GetActiveTask()};
+       SetProfileTaskStore(&store);
+     },
+     [] { SetProfileTaskStore(nullptr); }},
+    {HookStep::kSettings, "SetTargetTerrain", L"the terrain under the navigation target's glide path",
+     [](const SStartupObjects&) { SetTargetTerrain(&GetTerrain()); }, [] { SetTargetTerrain(nullptr); }},
+    {HookStep::kSettings, "SetTargetWind", L"the wind profile's mean wind for the navigation target",
+     [](const SStartupObjects&) {
+       static CProfileTargetWind wind{GetWindProfile()};
+       SetTargetWind(&wind);
+     },
+     [] { SetTargetWind(nullptr); }},
+    {HookStep::kSettings, "SetWpTargetCodeFormatter", L"the target code column of the waypoint list",
+     [](const SStartupObjects&) {
+       SetWpTargetCodeFormatter([](std::wstring& out, double longitude, double latitude) {
+         out = FormatTargetCode(longitude, latitude);
+       });
+     },
+     [] { SetWpTargetCodeFormatter(nullptr); }},
     {HookStep::kWorkerThreads, "SetNotifyQueue", L"the notification queue with its Sound thread",
      [](const SStartupObjects& o) { SetNotifyQueue(o.queue); }, [] { SetNotifyQueue(nullptr); }},
     {HookStep::kWorkerThreads, "SetUiHost", L"notices of the user-interface bases into the queue",
@@ -145,12 +176,11 @@ const SWaiting kWaiting[] = {
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetTrafficSink", L"the traffic container", L"traffic sentences keep only the alarm level"},
-    {"SetDefaultZoneSource", L"the task model (default zones from the settings)", L"task points get cleared zones"},
-    {"SetProfileTaskStore", L"the task model's active task", L"the profile's \"Task\" section is left alone"},
+    {"SetTaskEventSink", L"the map view", L"an edited finish without elevation is not told"},
+    {"SetTrafficCodesSource", L"the traffic container", L"no traffic entry is dropped as lost"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
     {"RegisterSentenceHandler", L"the instrument and traffic protocols", L"only the receiver's sentences are read"},
     {"RegisterFastVarioHandler", L"the instrument protocols' vario sentences", L"the tone gets no fast vario"},
-    {"SetWpTargetCodeFormatter", L"the target-code module", L"the target code column stays empty"},
     {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
     {"SetDrvDataCodec", L"the waypoint and IGC codec, registered by each driver library at its own start",
      L"driver waypoint and declaration calls answer -21"},

@@ -23,11 +23,6 @@ class CStrmPtr;
 inline constexpr int kTerrainOpenFailed = 45301;
 inline constexpr int kTerrainBadFormat = 45298;
 
-struct GeoPoint {
-  double longitude = -16384.0;
-  double latitude = -16384.0;
-};
-
 class CTerrain : public ITerrainElevation {
  public:
   enum Section { kIso300, kIso100, kIso50, kWrcr, kName, kAlt, kSectionCount };
@@ -47,7 +42,7 @@ class CTerrain : public ITerrainElevation {
   // count elevations (whole metres) into the y members of points.
   void GetElevationProfile(double lon1, double lat1, double lon2, double lat2, plat::POINT* points, int count) const;
   GeoPoint FindLowestClearance(double lon1, double lat1, double alt1, double lon2, double lat2, double alt2,
-                               double* clearance, double* elevation) const;
+                               double* clearance, double* elevation) const override;
   bool GetCentre(double* longitude, double* latitude) const;
 
   // A 160-byte tile record, or null.

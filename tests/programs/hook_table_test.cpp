@@ -91,7 +91,8 @@ TEST(StartupHookTable, TheSettersThePilotsMissedAreRegisteredOrWaiting) {
   }
   // Their owners exist: start-up registers them.
   for (const char* name : {"SetUiHost", "SetStfListener", "SetPaletteSelector", "SetProfileNotice", "SetDefaultFont",
-                           "SetNotifyQueue", "SetReaderServices", "SetFixProcessingHooks", "SetFixServices"})
+                           "SetNotifyQueue", "SetReaderServices", "SetFixProcessingHooks", "SetFixServices",
+                           "SetDefaultZoneSource", "SetProfileTaskStore", "SetWpTargetCodeFormatter"})
     EXPECT_EQ(table.at(name), "registered") << name;
 }
 

@@ -8,6 +8,7 @@
 #include "core/geo/UnitConverter.h"
 #include "input/fix/GpsFix.h"
 #include "polar/PolarFigures.h"
+#include "waypoints/target/TargetData.h"
 
 namespace {
 
@@ -43,6 +44,18 @@ std::wstring JoinWithBlank(std::wstring_view a, std::wstring_view b) {
 void SetWpTargetCodeFormatter(WpTargetCodeFormatter formatter) { g_targetCodeFormatter.store(formatter); }
 
 CWpItem::CWpItem() { ClearNavigation(); }
+
+void CWpItem::FillTarget(CTargetDataBase* target) {
+  if (!target) return;
+  target->kind = kTargetWaypoint;
+  target->SetSource(this);
+  target->name = GetName();
+  target->code = GetCode();
+  target->description = GetDescription();
+  target->latitude = latitude;
+  target->longitude = longitude;
+  target->elevation = elevation;
+}
 
 void CWpItem::Clear() {
   CWpBase::Clear();

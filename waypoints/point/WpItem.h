@@ -17,6 +17,8 @@ class CWpItem : public CWpBase, public CPoolObject<CWpItem> {
  public:
   CWpItem();
   void Clear() override;
+  // Kind 1 with this waypoint as the source.
+  void FillTarget(CTargetDataBase* target) override;
   // The record of the source with unset navigation values.
   void CopyFrom(const CWpBase& source);
 

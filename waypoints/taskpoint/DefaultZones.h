@@ -13,3 +13,14 @@ void SetDefaultZoneSource(DefaultZoneSource source);
 
 // The default zone of the type; a cleared zone for type 5 or without a source.
 void GetDefaultZone(int32_t pointType, COzTrack& out);
+
+struct CZoneDefaults;
+class COzBase;
+
+// A zone's shape and back; flags and centre are not part of a default zone.
+void ZoneFromDefaults(const CZoneDefaults& defaults, COzTrack& zone);
+void DefaultsFromZone(const COzBase& zone, CZoneDefaults& defaults);
+
+// The source the program registers: the start, turn-point and finish zones
+// of the live settings ("OzStart", "OzPoint", "OzFinish").
+bool SettingsDefaultZone(int32_t pointType, COzTrack& out);

@@ -4,6 +4,7 @@
 
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/point/WpItem.h"
+#include "waypoints/target/TargetData.h"
 #include "waypoints/taskpoint/DefaultZones.h"
 
 namespace {
@@ -35,6 +36,18 @@ void CTaskRunPoint::Clear() {
   CTaskPointBase::Clear();
   ResetAchieved();
   SetSource(nullptr);
+}
+
+void CTaskRunPoint::FillTarget(CTargetDataBase* target) {
+  if (!target) return;
+  const wchar_t* mark = zone.assignedArea ? L"#" : L"";
+  target->kind = kTargetTaskPoint;
+  target->SetSource(this);
+  target->name = mark + name;
+  target->code = mark + code;
+  target->latitude = latitude;
+  target->longitude = longitude;
+  target->elevation = elevation;
 }
 
 void CTaskRunPoint::SetSource(CWpItem* waypoint) {

@@ -22,6 +22,8 @@ class CTaskRunPoint : public CTaskPointBase, public CPoolObject<CTaskRunPoint> {
 
   void Clear() override;
   void ResetAchieved();
+  // Kind 2, this point as the source; name and code marked "#" for an area.
+  void FillTarget(CTargetDataBase* target) override;
   // Also takes a reference to the other's source waypoint.
   void CopyFrom(const CTaskRunPoint& other, bool withZone);
 
