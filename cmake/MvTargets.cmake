@@ -13,15 +13,19 @@ function(mv_library name)
   set_property(GLOBAL APPEND PROPERTY MV_LIBRARIES ${name})
 endfunction()
 
-# mv_test_suite(<folder> DEPS libs...): one GoogleTest program per tests/<folder>.
+# mv_test_suite(<folder> DEPS libs... [TIMEOUT s]): one GoogleTest program per tests/<folder>;
+# each test may run TIMEOUT seconds (120 unless given).
 # Support files (fixtures, simulators) that are not tests go in a "support" sub-folder
 # and are compiled in too.
 function(mv_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   string(REPLACE "/" "_" target "test_${name}")
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${name} TIMEOUT 120)
+    PROPERTIES LABELS ${name} TIMEOUT ${ARG_TIMEOUT})
 endfunction()

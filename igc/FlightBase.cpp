@@ -1,5 +1,7 @@
 #include "igc/FlightBase.h"
 
+#include "igc/IgcDeclaration.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -198,4 +200,18 @@ IgcBoundingBox CFlightBase::GetBoundingBox(bool force) {
   m_box = box;
   m_boxCurrent = found;
   return m_box;
+}
+
+bool CFlightBase::WriteDeclaration(CStrm& stream, CUnitConverter& units, CDeclarationTask* task,
+                                   const SDeclarationForm& form) {
+  std::wstring text;
+  {
+    CArrayLock lock(*this);
+    text = BuildDeclarationText(GetInfo(), task, form, units);
+  }
+  const char* bytes = units.ToMultiByte(text);
+  const uint32_t length = uint32_t(strlen(bytes));
+  uint32_t written = 0;
+  if (length && (stream.Write(bytes, length, &written) != STRM_OK || written != length)) return false;
+  return WriteFixes(stream, units);
 }

@@ -7,6 +7,7 @@
 
 #include "core/objects/ItfContainer.h"
 
+class CDeclarationTask;
 class CFlightInfo;
 class CFlightStats;
 class CIgcFix;
@@ -17,6 +18,8 @@ class CUnitConverter;
 // Largest file either reader takes: a day of 1 s fixes with extensions is well
 // below it, and a whole read keeps one copy of the file in memory.
 inline constexpr uint64_t kIgcMaxFileSize = 20000000;
+
+struct SDeclarationForm;
 
 struct IgcBoundingBox {
   double minLongitude = 0, minLatitude = 0, maxLongitude = 0, maxLatitude = 0;
@@ -65,6 +68,9 @@ class CFlightBase : public CFlightRecordBase {
   // kIgcMaxFileSize, and one with neither statistics nor a valid fix.
   bool ReadSummary(const std::wstring& path, CUnitConverter& units, CFlightStats& stats, bool& hasStats);
   IgcBoundingBox GetBoundingBox(bool force);
+  // The declaration text of the flight's info and the task, then the fixes as
+  // B records, in the units' code page; false when the stream refused it.
+  bool WriteDeclaration(CStrm& stream, CUnitConverter& units, CDeclarationTask* task, const SDeclarationForm& form);
 
   double GetFlightDate() const { return m_flightDate; }
   int GetTimeZoneOffset() const { return m_timeZoneOffset; }

@@ -8,10 +8,12 @@ std::atomic<CFixProcessingHooks*> g_hooks{&g_none};
 std::atomic<const CLoggerStateSource*> g_loggerState{nullptr};
 }  // namespace
 
-int CFixProcessingHooks::GetLoggerState() {
+int GetRegisteredLoggerState() {
   const CLoggerStateSource* source = g_loggerState.load();
   return source ? source->GetLoggerState() : 0;
 }
+
+int CFixProcessingHooks::GetLoggerState() { return GetRegisteredLoggerState(); }
 
 void SetLoggerStateSource(const CLoggerStateSource* source) { g_loggerState = source; }
 

@@ -60,6 +60,8 @@ class CLoggerStateSource {
   virtual int GetLoggerState() const = 0;
 };
 void SetLoggerStateSource(const CLoggerStateSource* source);
+// 0 (not logging) while no logger is registered.
+int GetRegisteredLoggerState();
 
 void SetFixProcessingHooks(CFixProcessingHooks* hooks);
 CFixProcessingHooks& GetFixProcessingHooks();

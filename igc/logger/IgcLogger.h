@@ -153,5 +153,5 @@ class CIgcLogger {
   CIgcFileNamer m_namer;
   uint32_t m_heartbeatTick = 0;
   int m_lastWindBandDirection = -1, m_lastWindBandSpeed = -1;
-  bool m_noFileNameReported = false;
+  bool m_noFileReported = false;  // told once until a file is begun
 };

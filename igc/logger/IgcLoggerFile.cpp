@@ -55,11 +55,13 @@ bool CIgcLogger::CreateFlightFile() {
     }
     if (!FileExists(path)) {
       m_namer.SetState(day, counter);  // the folder refuses files: the next fix tries the same name
+      if (!m_noFileReported) m_host.PostCannotCreate(m_settings.folderFlights);
+      m_noFileReported = true;
       return false;
     }
   }
-  if (!m_noFileNameReported) m_host.PostNoFileName();
-  m_noFileNameReported = true;
+  if (!m_noFileReported) m_host.PostNoFileName();
+  m_noFileReported = true;
   return false;
 }
 
@@ -86,7 +88,7 @@ bool CIgcLogger::BeginFlightFile() {
         return false;
       }
     }
-    m_noFileNameReported = false;
+    m_noFileReported = false;
     m_state = igclog::kFlying;
     {
       std::lock_guard<std::recursive_mutex> event(m_eventLock);

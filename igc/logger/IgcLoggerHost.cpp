@@ -9,6 +9,10 @@
 #include "core/text/FormatText.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "flight/stats/FltStat.h"
+#include "flight/trace/FlightTrace.h"
+#include "igc/DateTimeStamp.h"
+#include "igc/FlightStats.h"
 
 namespace {
 constexpr int kCountdownKind = 28;
@@ -88,4 +92,46 @@ void CIgcLoggerHost::PostWriteFailure() {
 void CIgcLoggerHost::PostNoFileName() {
   PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
                    L"No free flight file name is left for today");
+}
+
+void CIgcLoggerHost::PostCannotCreate(const std::wstring& folder) {
+  PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
+                   L"No flight file can be created in " + folder + L"; is the storage card in?");
+}
+
+bool CIgcLoggerHost::GetAverageVario(double& climb) {
+  climb = GetFlightTrace().GetAverageVario();
+  return climb != SFltStatValues::kUnset;
+}
+
+bool CIgcLoggerHost::CollectStatistics(CFlightStats& stats) {
+  constexpr double kUnset = SFltStatValues::kUnset;
+  stats.Clear();
+  const SFltStatValues v = GetFltStat().Snapshot();
+  if (v.takeOffTime == kUnset || v.lastFlyingTime == kUnset) return false;
+  stats.version = 1;
+  stats.timeStamps.Add(FormatDateTimeStamp(v.takeOffTime));
+  stats.timeStamps.Add(FormatDateTimeStamp(v.lastFlyingTime));
+  stats.takeoffAltitude = v.takeOffAltitude;
+  stats.landingAltitude = v.lastAltitude;
+  stats.soaringBeginTime = v.soaringStart;
+  stats.soaringBeginAltitude = v.soaringStartAltitude;
+  // No distance optimiser yet: no optimised distances and no triangle.
+  stats.triangleDistance = stats.triangleClosing = 0;
+  const SFlightStatistics f = GetFltStat().GetFlightStatistics();
+  const double seconds = (v.lastFlyingTime - v.takeOffTime) * 86400.0;
+  stats.averageSpeed = f.averageSpeed;
+  stats.averageClimb = f.averageVario;
+  stats.circlingShare = seconds > 0 && f.circlingTime != kUnset ? f.circlingTime * 100.0 / seconds : kUnset;
+  stats.maxAltitude = v.highestAltitude;
+  stats.averageAltitude = seconds > 0 && v.altitudeIntegral != kUnset ? v.altitudeIntegral / seconds : kUnset;
+  stats.maxSpeed = v.fastestGroundSpeed;
+  stats.maxAltitudeTime = v.highestAltitudeTime;
+  stats.maxSpeedTime = v.fastestGroundSpeedTime;
+  stats.varioWindow = 60;
+  stats.bestClimb = v.bestClimb;
+  stats.bestClimbTime = v.bestClimbTime;
+  stats.worstClimb = v.worstClimb;
+  stats.worstClimbTime = v.worstClimbTime;
+  return true;
 }

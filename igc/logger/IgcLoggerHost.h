@@ -1,9 +1,10 @@
 #pragma once
 // What the flight logger asks of the rest of the program: its settings, the
 // trace's average climb, the flight statistics, the pilot's notifications and
-// the recorder serial. The base answers from the settings object and the
-// notification queue, and "not known" for what is not built yet (the trace
-// and statistics, the active task, traffic, the calibration profile).
+// the recorder serial. The base answers from the settings object, the flight
+// trace and statistics and the notification queue, and "not known" for what
+// is not built yet (the active task, the distance optimiser, the recorder
+// serial).
 #include <cstdint>
 #include <string>
 
@@ -35,10 +36,10 @@ class CIgcLoggerHost {
   // Loger/PermanentOn as carried in the state file.
   virtual void SetPermanentOn(bool on);
   // The trace's average climb (m/s); false while it has none.
-  virtual bool GetAverageVario(double& climb) { return false; }
+  virtual bool GetAverageVario(double& climb);
   // The flight statistics of the flight being closed; false unless take-off
   // and landing are both known.
-  virtual bool CollectStatistics(CFlightStats& stats) { return false; }
+  virtual bool CollectStatistics(CFlightStats& stats);
   // The declared task as IGC lines (C records and task records) dated with
   // the header fix time; empty without an active task.
   virtual std::wstring FormatDeclaration(double headerTime) { return {}; }
@@ -47,7 +48,9 @@ class CIgcLoggerHost {
   virtual bool IsCountdownShown();
   virtual void PostCountdown(int remainingSeconds, bool withSound);
   virtual void PostEventMarked();
-  // A line the flight file did not take; a flight file that could not be begun.
+  // A line the flight file did not take; no free name for a flight file; a
+  // folder that takes no flight file (no storage card).
   virtual void PostWriteFailure();
   virtual void PostNoFileName();
+  virtual void PostCannotCreate(const std::wstring& folder);
 };

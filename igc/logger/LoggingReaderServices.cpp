@@ -18,3 +18,7 @@ void CLoggingReaderServices::OnNoData(int32_t inputMode, const std::wstring& rea
 }
 
 int CLoggingReaderServices::GetLoggerState() const { return m_logger.GetState(); }
+
+void CLoggingReaderServices::AddTrafficRecord(std::string_view text) {
+  m_logger.WriteDeviceRecord(std::wstring(text.begin(), text.end()));
+}

@@ -1,16 +1,17 @@
 #pragma once
 // The flight computer's answers to the Reader thread, with the flight logger
 // after them: every accepted fix goes to the logger once the flight computer
-// has seen it, with the input mode it came from, and fix processing learns
-// the logger's state.
+// has seen it, with the input mode it came from; fix processing learns the
+// logger's state, and the traffic device's log texts become its records.
 #include <atomic>
 
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/fix/FlightReaderServices.h"
+#include "input/instrument/TrafficSink.h"
 
 class CIgcLogger;
 
-class CLoggingReaderServices : public CFlightReaderServices, public CLoggerStateSource {
+class CLoggingReaderServices : public CFlightReaderServices, public CLoggerStateSource, public CLoggerRecordSink {
  public:
   explicit CLoggingReaderServices(CIgcLogger& logger) : m_logger(logger) {}
 
@@ -18,6 +19,7 @@ class CLoggingReaderServices : public CFlightReaderServices, public CLoggerState
   void OnAcceptedFix(const CGpsFix& fix) override;
   void OnNoData(int32_t inputMode, const std::wstring& reason) override;
   int GetLoggerState() const override;
+  void AddTrafficRecord(std::string_view text) override;
 
  private:
   CIgcLogger& m_logger;

@@ -182,8 +182,6 @@ const SWaiting kWaiting[] = {
     {"RegisterSentenceHandler", L"the instrument and traffic protocols", L"only the receiver's sentences are read"},
     {"RegisterFastVarioHandler", L"the instrument protocols' vario sentences", L"the tone gets no fast vario"},
     {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
-    {"SetDrvDataCodec", L"the waypoint and IGC codec, registered by each driver library at its own start",
-     L"driver waypoint and declaration calls answer -21"},
 };
 
 struct SNotStartup {
@@ -208,6 +206,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterImageResourceFile", L"window layer: by each picture resource"},
     {"RegisterMenuResource", L"window layer: by each menu resource"},
     {"Register", L"drawing layer: its own table of drawing objects"},
+    {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
 };
 
 std::vector<const SRegistered*>& Done() {

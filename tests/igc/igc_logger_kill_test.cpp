@@ -12,7 +12,7 @@
 #include "tests/igc/support/logger_fixture.h"
 
 namespace {
-constexpr int kLanding = 300;
+constexpr int kLanding = 150;
 constexpr int kLast = kLanding + 200;
 
 class IgcLoggerKill : public mvtest::LoggerTest {

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <fstream>
 
+#include "core/geo/UnitConverter.h"
+#include "igc/FlightStats.h"
 #include "igc/security/IgcSecurity.h"
 #include "tests/igc/support/logger_fixture.h"
 #include "tests/support/child_process.h"
@@ -116,7 +118,7 @@ TEST_F(IgcLogger, SecondFlightOfTheDayCountsOnAndNeverOverwrites) {
 }
 
 TEST_F(IgcLogger, NoFreeNameLeavesEveryFileAndTellsThePilotOnce) {
-  for (int n = 1; n <= 99; ++n) {
+  for (int n = 1; n <= 100; ++n) {
     char name[64];
     std::snprintf(name, sizeof name, "Flights/2024-05-03-XQW-QVM-%02d.igc", n);
     MakeHostFile(name, "flight " + std::to_string(n));
@@ -125,7 +127,8 @@ TEST_F(IgcLogger, NoFreeNameLeavesEveryFileAndTellsThePilotOnce) {
   Feed(20, 60, 25);
   EXPECT_EQ(Logger().GetState(), 0);
   EXPECT_EQ(host.noFileName, 1);
-  EXPECT_EQ(FlightFiles().size(), 99u);
+  EXPECT_EQ(FlightFiles().size(), 100u);
+  EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-100.igc"), "flight 100");
   EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-99.igc"), "flight 99");
   EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-01.igc"), "flight 1");
 }
@@ -200,4 +203,37 @@ TEST_F(IgcLogger, RefusedLinesAreRetriedAndTheMirrorMatchesTheFile) {
     return mirrorMatches && toldOnce && everySecondOnce && VerifyIgcSecurityRecord(file);
   });
   EXPECT_TRUE(ok);
+}
+
+// Without a storage card no flight file can be made: the pilot is told once,
+// and the name is not used up; the file comes once the card is in.
+TEST_F(IgcLogger, MissingCardIsToldOnceAndUsesUpNoName) {
+  host.settings.folderFlights = L"\\SDMMC\\Flights\\";
+  Feed(0, 19, 0);
+  Feed(20, 80, 25);
+  EXPECT_EQ(Logger().GetState(), 0);
+  EXPECT_EQ(host.cannotCreate, 1);
+  std::filesystem::create_directories(Host("SDMMC"));
+  Feed(81, 82, 25);
+  EXPECT_EQ(Logger().GetState(), 2);
+  EXPECT_TRUE(std::filesystem::exists(Host("SDMMC/Flights/2024-05-03-XQW-QVM-01.igc")));
+}
+
+// Closed with statistics: the block before the G lines, read back by the
+// statistics reader, and not covered by the security record.
+TEST_F(IgcLogger, StatisticsBlockBeforeTheSecurityRecord) {
+  host.withStatistics = true;
+  FlyWholeFlight(100);
+  const std::string file = FlightFile();
+  EXPECT_TRUE(VerifyIgcSecurityRecord(file));
+  const std::vector<std::string> lines = Lines(file);
+  const int first = IndexOf(lines, "LMQV::TKOFFLAND:1,20240503100020,20240503100500");
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(lines[size_t(first + 1)], "LMQV::TKOFFLANDALT:1,420,430");
+  EXPECT_EQ(lines[lines.size() - 3], "LMQV::ENDINFO");
+  CFlightStats stats;
+  CUnitConverter units;
+  for (const std::string& line : lines) stats.ParseRecord(std::wstring(line.begin(), line.end()), units);
+  EXPECT_EQ(stats.GetLandingTime(), mvtest::FlightTime(300));
+  EXPECT_EQ(stats.maxAltitude, 1234);
 }

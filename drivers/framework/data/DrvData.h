@@ -44,6 +44,9 @@ class IDrvDataCodec {
   virtual ~IDrvDataCodec() = default;
   // False unless the whole text was read: a device that erases its memory
   // before an upload must never get a partial list.
+  // False when this codec has no CUP reader and writer: the waypoint and
+  // route calls then answer "not provided".
+  virtual bool HandlesWaypoints() const { return true; }
   virtual bool ReadCup(std::string_view text, CDrvWaypointSet& set) = 0;
   virtual bool WriteCup(const CDrvWaypointSet& set, std::string& text) = 0;
   virtual bool ReadDeclaration(std::string_view text, CDrvDeclaration& declaration) = 0;

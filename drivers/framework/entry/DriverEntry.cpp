@@ -6,6 +6,7 @@
 
 #include "core/memory/FixedAllocPool.h"
 #include "drivers/framework/app/CommDllApp.h"
+#include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/device/CommDevice.h"
 #include "drivers/framework/entry/DriverEntry.h"
 #include "drivers/framework/exports/DriverInterface.h"
@@ -28,6 +29,9 @@ std::wstring ModuleFile() {
 
 CCommDevice& Device() {
   if (!g_app) {
+    // The library's texts go through the program's own readers and writers;
+    // a device may register its own in its constructor.
+    SetDrvDataCodec(&GetDrvTextCodec());
     g_app = std::make_unique<CCommDllApp>(CreateDriverDevice(), DriverLogName(), ModuleFile());
     g_app->InitInstance();
   }

@@ -15,14 +15,15 @@ std::string_view HostText(const char* text, int length) {
   return std::string_view(text, strnlen(text, static_cast<size_t>(length)));
 }
 
-IDrvDataCodec* Codec(const char* what) {
+IDrvDataCodec* Codec(const char* what, bool waypoints = false) {
   IDrvDataCodec* codec = GetDrvDataCodec();
+  if (codec && waypoints && !codec->HandlesWaypoints()) codec = nullptr;
   if (!codec) DrvLog("%s: no text codec in this library", what);
   return codec;
 }
 
 int ReadSet(CCommDevice& device, bool routes, char* buf, int size, int* needed) {
-  IDrvDataCodec* codec = Codec("Read waypoints");
+  IDrvDataCodec* codec = Codec("Read waypoints", true);
   if (!codec) return kDrvNotProvided;
   const int start = routes ? kProgressReadRoutes
                            : device.GetCaps(kCapWaypointsWithRoutes) != 0 ? kProgressReadWaypointsRoutes
@@ -38,7 +39,7 @@ int ReadSet(CCommDevice& device, bool routes, char* buf, int size, int* needed) 
 }
 
 int WriteSet(CCommDevice& device, bool routes, const char* text, int length) {
-  IDrvDataCodec* codec = Codec("Write waypoints");
+  IDrvDataCodec* codec = Codec("Write waypoints", true);
   if (!codec) return kDrvNotProvided;
   CDrvWaypointSet set;
   // A device erases its memory before it takes the new list: a text that did

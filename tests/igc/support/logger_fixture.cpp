@@ -1,11 +1,30 @@
 #include "tests/igc/support/logger_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <system_error>
 
 #include "core/io/StateArchive.h"
+#include "platform/device_root.h"
 #include "core/text/DayNumber.h"
+#include "igc/DateTimeStamp.h"
+#include "igc/FlightStats.h"
 
 namespace mvtest {
+
+bool FakeLoggerHost::CollectStatistics(CFlightStats& stats) {
+  if (!withStatistics) return false;
+  stats.Clear();
+  stats.timeStamps.Add(FormatDateTimeStamp(FlightTime(20)));
+  stats.timeStamps.Add(FormatDateTimeStamp(FlightTime(300)));
+  stats.takeoffAltitude = 420;
+  stats.landingAltitude = 430;
+  stats.maxAltitude = 1234;
+  stats.varioWindow = 60;
+  stats.triangleDistance = stats.triangleClosing = 0;
+  return true;
+}
 
 double FlightTime(int seconds) { return MakeDate(2024, 5, 3) + (36000.0 + seconds) / 86400.0; }
 
@@ -27,7 +46,15 @@ CGpsFix FlightFix(int second, double groundSpeed) {
 }
 
 void LoggerTest::SetUp() {
-  TempDeviceRoot::SetUp();
+  // A root in memory when there is one: the files are written through line
+  // by line, which on a disk costs milliseconds and tells the tests nothing.
+  static int count = 0;
+  const std::string memory = "/dev/shm/mv-logger-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+  std::error_code error;
+  if (std::filesystem::create_directories(memory, error) && plat::SetDeviceRoot(memory) == 0)
+    m_root = memory;
+  else
+    TempDeviceRoot::SetUp();
   // As in the program: the state file is written at most once a minute, and
   // forced when a flight begins or ends.
   CStateArchive::SetIntervalSource([]() -> uint32_t { return 60000; });

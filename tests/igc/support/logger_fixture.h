@@ -31,16 +31,20 @@ class FakeLoggerHost : public CIgcLoggerHost {
     return serialKnown;
   }
   bool IsCountdownShown() override { return false; }
+  bool GetAverageVario(double&) override { return false; }
+  bool CollectStatistics(CFlightStats& stats) override;
   void PostCountdown(int remaining, bool) override { countdowns.push_back(remaining); }
   void PostEventMarked() override { ++eventsMarked; }
   void PostWriteFailure() override { ++writeFailures; }
   void PostNoFileName() override { ++noFileName; }
+  void PostCannotCreate(const std::wstring&) override { ++cannotCreate; }
 
   SIgcLoggerSettings settings;
+  bool withStatistics = false;  // take-off 10:00:20, landing 10:05:00
   bool serialKnown = false;
   uint32_t serial = 0;
   std::vector<int> countdowns;
-  int eventsMarked = 0, writeFailures = 0, noFileName = 0;
+  int eventsMarked = 0, writeFailures = 0, noFileName = 0, cannotCreate = 0;
 };
 
 // 3 May 2024, 10:00:00 UTC plus seconds.

@@ -1,0 +1,74 @@
+// The texts a driver library reads and writes across its boundary, through
+// the program's own waypoint and flight-file code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drivers/framework/codec/DrvTextCodec.h"
+
+namespace {
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// Positions survive to a thousandth of a minute.
+constexpr double kMinuteThousandth = kDegree / 60000.0;
+
+CDrvDeclaration SampleDeclaration() {
+  CDrvDeclaration d;
+  d.pilot = L"Ana Test";
+  d.gliderType = L"LS 8";
+  d.gliderId = L"D-1234";
+  d.competitionId = L"AT";
+  d.taskNumber = 3;
+  d.points = {{L"Home", 46.5 * kDegree, 14.1 * kDegree},
+              {L"Start", 46.51 * kDegree, 14.12 * kDegree},
+              {L"Turn One", 47.2 * kDegree, 15.0 * kDegree},
+              {L"Finish", 46.52 * kDegree, -14.13 * kDegree},
+              {L"Home", 46.5 * kDegree, 14.1 * kDegree}};
+  return d;
+}
+}  // namespace
+
+TEST(DrvTextCodec, DeclarationReadsBackAsWritten) {
+  CDrvTextCodec codec;
+  const CDrvDeclaration d = SampleDeclaration();
+  std::string text;
+  ASSERT_TRUE(codec.WriteDeclaration(d, text));
+  EXPECT_EQ(text.substr(0, 21), "HPPLTPILOT:Ana Test\r\n");
+  EXPECT_NE(text.find("C4630600N01407200EStart\r\n"), std::string::npos) << text;
+  CDrvDeclaration back;
+  ASSERT_TRUE(codec.ReadDeclaration(text, back));
+  EXPECT_EQ(back.pilot, d.pilot);
+  EXPECT_EQ(back.gliderType, d.gliderType);
+  EXPECT_EQ(back.gliderId, d.gliderId);
+  EXPECT_EQ(back.competitionId, d.competitionId);
+  EXPECT_EQ(back.taskNumber, 3);
+  ASSERT_EQ(back.points.size(), d.points.size());
+  for (size_t i = 0; i < d.points.size(); ++i) {
+    EXPECT_EQ(back.points[i].name, d.points[i].name);
+    EXPECT_NEAR(back.points[i].latitude, d.points[i].latitude, kMinuteThousandth);
+    EXPECT_NEAR(back.points[i].longitude, d.points[i].longitude, kMinuteThousandth);
+  }
+}
+
+// What the device transfer dialog sends: zone, option and name records too.
+TEST(DrvTextCodec, DeclarationWithTaskRecordsKeepsItsPoints) {
+  const std::string text =
+      "HPPLTPILOT:Ana\r\nC030524083005040524000701\r\nC0000000N00000000E\r\nC4630600N01407200EStart::500\r\n"
+      "C4712000N01500000ETurn\r\nC4631200N01407800EFinish\r\nC0000000N00000000E\r\n"
+      "OZ=-1,Style=2,R1=1.000km,A1=45,R2=0.000km,A2=0,A12=0.0,SpeedStyle=0,Maxa=0m,Autonext=1\r\n"
+      "TSK,TaskTime=0s\r\nNAME,Round\r\n";
+  CDrvDeclaration d;
+  ASSERT_TRUE(CDrvTextCodec().ReadDeclaration(text, d));
+  EXPECT_EQ(d.taskNumber, 7);
+  ASSERT_EQ(d.points.size(), 5u);
+  EXPECT_EQ(d.points[1].name, L"Start");
+  EXPECT_EQ(d.points[3].name, L"Finish");
+}
+
+TEST(DrvTextCodec, DeclarationWithoutTaskHasNoPoints) {
+  CDrvDeclaration d = SampleDeclaration();
+  d.points.resize(1);
+  std::string text;
+  ASSERT_TRUE(CDrvTextCodec().WriteDeclaration(d, text));
+  EXPECT_EQ(text, "HPPLTPILOT:Ana Test\r\nHPGTYGLIDERTYPE:LS 8\r\nHPGIDGLIDERID:D-1234\r\nHPCIDCOMPETITIONID:AT\r\n");
+}
+

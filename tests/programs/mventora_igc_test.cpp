@@ -1,0 +1,154 @@
+// The real mventora logs the whole sample flight: one IGC file that an
+// independent reading accepts, at the recorder's positions, with take-off and
+// landing where the recorder's own speeds put them, closed with a G record.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "igc/security/IgcSecurity.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+// The recorder's own file of the sample flight: B records by their time text.
+std::map<std::string, std::string> RecorderPositions() {
+  std::ifstream in(mvtest::TestDataDir() + "/igc/0asljd01.igc");
+  std::map<std::string, std::string> positions;
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > 35 && line[0] == 'B') positions[line.substr(1, 6)] = line.substr(7, 17);
+  return positions;
+}
+
+// The recorder's ground speed (km/h, its GSP column) by time text, in order.
+std::vector<std::pair<std::string, double>> RecorderSpeeds() {
+  std::ifstream in(mvtest::TestDataDir() + "/igc/0asljd01.igc");
+  std::vector<std::pair<std::string, double>> speeds;
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > 51 && line[0] == 'B') speeds.push_back({line.substr(1, 6), std::stoi(line.substr(46, 5)) / 100.0});
+  return speeds;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& file, bool& allEndInCrLf) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(file.substr(start, end - start));
+  allEndInCrLf = start == file.size();
+  for (const std::string& line : lines)
+    allEndInCrLf = allEndInCrLf && line.find_first_of("\r\n") == std::string::npos;
+  return lines;
+}
+
+// The sample flight without the instrument's barometric altitude: played 300
+// times faster, that altitude is taken at most once a second of real time (a
+// fresher one wins), so the climb behind the landing test would come from
+// heights minutes old. The receiver's altitude alone keeps this to the logger.
+std::string WithoutBarometer(const std::string& folder) {
+  std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  const std::string path = folder + "/flight.nmea";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("$PGRMZ", 0) != 0) out << line << '\n';
+  return path;
+}
+
+// The last line equal to the text; -1 when none is.
+int LastIndexOf(const std::vector<std::string>& lines, const std::string& line) {
+  for (size_t i = lines.size(); i-- > 0;)
+    if (lines[i] == line) return int(i);
+  return -1;
+}
+}  // namespace
+
+// The whole sample flight through the program: the flight logger writes one
+// file that an independent reading accepts, whose positions are the
+// receiver's, and whose G record verifies.
+TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
+  // A device root in memory when there is one: the flight file is written
+  // through to the disk line by line. A storage card is in.
+  std::string root = "/dev/shm/mventora-flight-" + std::to_string(getpid());
+  if (!std::filesystem::create_directories(root + "/SDMMC")) {
+    root = mvtest::MakeTempDir("mventora-flight");
+    std::filesystem::create_directories(root + "/SDMMC");
+  }
+  // 4 h 25 min in 53 s: at most 80 fixes a second, well within what the Reader takes.
+  mvtest::CProgramRun run({"--root", root, "--sample", WithoutBarometer(root), "--speed", "300"});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  std::vector<std::string> files;
+  const std::string folder = root + "/SDMMC/Flights";
+  if (std::filesystem::exists(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().string());
+  ASSERT_EQ(files.size(), 1u) << output;
+  EXPECT_EQ(std::filesystem::path(files[0]).filename(), "2010-10-28-XQW-QVM-01.igc");
+  std::ifstream in(files[0], std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove_all(root);
+
+  bool crlf = false;
+  const std::vector<std::string> lines = SplitCrLf(file, crlf);
+  EXPECT_TRUE(crlf);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 76u) << line;
+  for (const char* header : {"AXQW", "HFDTEDATE:281010,01", "HFPLTPILOTINCHARGE:", "HFGTYGLIDERTYPE:", "HFDTMGPSDATUM:WGS84",
+                             "HFFTYFRTYPE:", "I0", "J020810WDI1115WVE"}) {
+    bool found = false;
+    for (const std::string& line : lines) found = found || line.rfind(header, 0) == 0;
+    EXPECT_TRUE(found) << header;
+  }
+
+  // Every B record is an input fix, at the recorder's position to the format's resolution.
+  const std::map<std::string, std::string> recorder = RecorderPositions();
+  std::vector<std::string> times;
+  for (const std::string& line : lines) {
+    if (line[0] != 'B') continue;
+    times.push_back(line.substr(1, 6));
+    const auto match = recorder.find(times.back());
+    ASSERT_NE(match, recorder.end()) << line;
+    EXPECT_EQ(line.substr(7, 17), match->second) << line;
+  }
+  // Every input fix from the history before take-off to the end. Played this
+  // fast, the Reader now and then takes only the second of two input cycles
+  // that arrive within one of its steps: at most 2 in 100 go that way.
+  EXPECT_GE(times.size() * 100, recorder.size() * 98) << times.size();
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+  EXPECT_EQ(std::adjacent_find(times.begin(), times.end()), times.end());
+
+  // Take-off confirmed 10 s after the first fix faster than the start limit
+  // (8 m/s); landing noted at the first fix slower than the finish limit
+  // (4 m/s) after the last one faster than it. Within one fix of the
+  // recorder's own file.
+  const std::vector<std::pair<std::string, double>> speeds = RecorderSpeeds();
+  size_t fast = 0;
+  while (speeds[fast].second <= 8 * 3.6 + 0.5) ++fast;
+  int takeoff = -1;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("LXQWTAKEOFF", 0) == 0) takeoff = int(i);
+  ASSERT_GT(takeoff, 0);
+  const std::string confirmed = lines[size_t(takeoff - 1)].substr(1, 6);
+  auto seconds = [](const std::string& t) { return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(2, 2)) * 60 + std::stoi(t.substr(4, 2)); };
+  size_t expected = fast;
+  while (seconds(speeds[expected].first) - seconds(speeds[fast].first) <= 10) ++expected;
+  EXPECT_LE(std::abs(seconds(confirmed) - seconds(speeds[expected].first)), 4) << confirmed;
+  size_t slow = speeds.size() - 1;
+  while (speeds[slow].second <= 4 * 3.6) --slow;
+  ++slow;
+  const int finish = LastIndexOf(lines, "LXQWFINISH");
+  ASSERT_GT(finish, 0);
+  EXPECT_LE(std::abs(seconds(lines[size_t(finish + 1)].substr(1, 6)) - seconds(speeds[slow].first)), 4);
+
+  // Closed at the program's end with the G record, which verifies; one byte
+  // changed and it does not.
+  EXPECT_EQ(lines.back()[0], 'G');
+  EXPECT_TRUE(VerifyIgcSecurityRecord(file));
+  std::string changed = file;
+  changed[changed.find("\r\nB") + 10] ^= 1;
+  EXPECT_FALSE(VerifyIgcSecurityRecord(changed));
+}
