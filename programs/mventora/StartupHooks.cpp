@@ -23,6 +23,7 @@
 #include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
 #include "igc/replay/IgcReplaySource.h"
+#include "input/bluetooth/BlueZDeviceManager.h"
 #include "input/replay/InputSources.h"
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentHandlers.h"
@@ -151,6 +152,15 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetIgcReplayFactory", L"the IGC replay of the Reader's input mode 3",
      [](const SStartupObjects&) { SetIgcReplayFactory(&CreateIgcReplaySource); },
      [] { SetIgcReplayFactory(nullptr); }},
+    {HookStep::kWorkerThreads, "SetBtDeviceManager",
+     L"the Bluetooth devices and radio over BlueZ (said when there is no adapter)",
+     [](const SStartupObjects&) {
+       static CBlueZDeviceManager manager;
+       const bool started = manager.Start();
+       Say(started ? L"bluetooth: adapter ready" : L"bluetooth: " + manager.GetAdapterProblem());
+       SetBtDeviceManager(&manager);
+     },
+     [] { SetBtDeviceManager(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},

@@ -28,6 +28,7 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/DataFolder.h"
 #include "programs/mventora/DataLoading.h"
+#include "programs/mventora/DriverLibraries.h"
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/HostObjects.h"
 #include "programs/mventora/Options.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
   queue->StartSound(OpenWaveOut());
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
+  StartDriverLibraries();
   CPeriodicTimer timer(*queue);
   timer.Start();
 
@@ -200,6 +202,7 @@ int main(int argc, char** argv) {
   queue->StopSound();
   logger.Finish();
   if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
+  FinishDriverLibraries();
   UnloadAllData();
   UnregisterHooks();
   devices.reset();

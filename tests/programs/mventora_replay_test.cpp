@@ -77,6 +77,9 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;
   EXPECT_TRUE(Has(output, "01:14:58 UTC")) << output;  // the first fix of the file
   EXPECT_TRUE(Has(output, "300 fixes received")) << output;
+  // Start-up's other new parts say their state: the Bluetooth stack and the driver libraries.
+  EXPECT_TRUE(Has(output, "bluetooth: ")) << output;
+  EXPECT_TRUE(Has(output, "driver libraries: 0 listed")) << output;
 }
 
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
