@@ -153,6 +153,11 @@ bool CIgcLogger::IsTakeOff(const CGpsFix& fix) {
   return true;
 }
 
+double CIgcLogger::GetTouchdownTime() const {
+  const bool down = m_state.load() == igclog::kLanded || (m_state.load() == igclog::kFlying && m_timerStart != 0);
+  return down ? m_finishTime : igclog::kNone;
+}
+
 bool CIgcLogger::IsLanded(const CGpsFix& fix) {
   const SIgcLoggerSettings& s = m_settings;
   if (CarriesAirspeed(fix) && fix.airspeed > s.tasFinishLimit) return false;

@@ -52,6 +52,11 @@ class CIgcLogger {
   void MarkEvent(const std::wstring& code);
   void QueueNote(const std::wstring& text);
   int GetState() const { return m_state.load(); }
+  // Take-off and touchdown of the flight in the file (days; kNone when not
+  // known, and the touchdown only while the glider stays down). Read once the
+  // Reader has stopped.
+  double GetTakeOffTime() const { return m_state.load() == igclog::kIdle ? igclog::kNone : m_takeoffTime; }
+  double GetTouchdownTime() const;
   void Finish(bool withStatistics);
 
   // Records other parts of the program write.

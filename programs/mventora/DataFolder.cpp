@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs.h"
 #include "platform/path_map.h"
 #include "platform/text.h"
 
@@ -46,5 +47,8 @@ bool InstallSampleData(const std::string& dataFolder, const std::wstring& profil
   bool copied = CopyToDevice(sample / kSampleProfile, profileFolder + profileFile);
   for (const char* name : kSampleFiles)
     copied = CopyToDevice(sample / name, profileFolder + plat::Utf8ToWide(name)) && copied;
-  return copied;
+  // A fresh device root has no storage card, where the flight logger writes
+  // its files (and nothing else makes one): the sample's device gets it.
+  const int card = plat::CreateDirectory(plat::kStorageCardFolder);
+  return (card == plat::kFsOk || card == plat::kFsExists) && copied;
 }

@@ -10,6 +10,7 @@ std::string FindDataFolder(const std::string& given);
 std::string SampleFlightPath(const std::string& dataFolder);
 // Copies the sample profile and its data files into the profile's folder
 // (device path, ending in '\'); the profile's own name is profileFile. False
-// when a file could not be copied.
+// when a file could not be copied. A first run also gets its storage card
+// ("\\SDMMC"), where the flight logger writes.
 bool InstallSampleData(const std::string& dataFolder, const std::wstring& profileFolder,
                        const std::wstring& profileFile);

@@ -8,6 +8,7 @@
 #include "igc/logger/IgcLoggerHost.h"
 #include "igc/logger/LoggingReaderServices.h"
 #include "input/instrument/TrafficSink.h"
+#include "programs/mventora/FlightLines.h"
 #include "programs/mventora/Console.h"
 
 namespace {
@@ -42,20 +43,25 @@ void CFlightLogger::LogWind(int32_t method, double direction, double speed, doub
     logger->LogWind(method, direction, speed, altitude, weight, currentDirection, currentSpeed);
 }
 
-void CFlightLogger::Restore(CAppSettingsStore& store) {
+bool CFlightLogger::Restore(CAppSettingsStore& store) {
   m_logger->RestoreState();
   const std::wstring open = m_logger->GetFilePath();
   if (open.empty()) {
-    Say(L"flight logger ready (take-off and landing by speed until the trace exists; no declared task yet)");
-  } else if (store.GetRecoverFlag() == CAppSettingsStore::kNoFlight) {
+    Say(L"flight logger ready (no declared task yet)");
+    return false;
+  }
+  if (store.GetRecoverFlag() == CAppSettingsStore::kNoFlight) {
     m_logger->Finish(false);
     Say(L"flight logger: the unfinished flight " + open + L" was finished");
-  } else {
-    Say(L"flight logger continues the flight " + open);
+    return false;
   }
+  Say(L"flight logger continues the flight " + open);
+  return true;
 }
 
 void CFlightLogger::Finish() {
+  for (const std::wstring& line : FlightSummaryLines(m_logger->GetTakeOffTime(), m_logger->GetTouchdownTime()))
+    Say(line);
   const std::wstring path = m_logger->GetFilePath();
   m_logger->Finish(true);
   if (!path.empty()) Say(L"flight logged in " + path);

@@ -16,8 +16,9 @@ class CFlightLogger {
  public:
   CFlightLogger();
   ~CFlightLogger();
-  // The logger's recovery state; an unfinished flight of a run that ended normally is finished.
-  void Restore(CAppSettingsStore& store);
+  // The logger's recovery state; an unfinished flight of a run that ended
+  // normally is finished. True when the flight goes on (the last run stopped in the air).
+  bool Restore(CAppSettingsStore& store);
   // With its statistics and G record.
   void Finish();
   CLoggingReaderServices& Services() { return *m_services; }

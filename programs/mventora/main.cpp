@@ -30,6 +30,7 @@
 #include "programs/mventora/DataLoading.h"
 #include "programs/mventora/DriverLibraries.h"
 #include "programs/mventora/FlightLogger.h"
+#include "programs/mventora/FlightState.h"
 #include "programs/mventora/HostObjects.h"
 #include "programs/mventora/Options.h"
 #include "programs/mventora/PeriodicTimer.h"
@@ -170,9 +171,9 @@ int main(int argc, char** argv) {
   SetDefaultSimulatorPosition();
   ApplyInputSettings(options.port, options.baud);
 
-  // The flight logger, with a flight the last run left open.
+  // The flight logger and the flight computer, with a flight the last run left open.
   CFlightLogger logger;
-  logger.Restore(store);
+  StartFlightState(logger.Restore(store));
 
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.

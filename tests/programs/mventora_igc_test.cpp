@@ -15,27 +15,10 @@
 
 #include "igc/security/IgcSecurity.h"
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-// The recorder's own file of the sample flight: B records by their time text.
-std::map<std::string, std::string> RecorderPositions() {
-  std::ifstream in(mvtest::TestDataDir() + "/igc/0asljd01.igc");
-  std::map<std::string, std::string> positions;
-  for (std::string line; std::getline(in, line);)
-    if (line.size() > 35 && line[0] == 'B') positions[line.substr(1, 6)] = line.substr(7, 17);
-  return positions;
-}
-
-// The recorder's ground speed (km/h, its GSP column) by time text, in order.
-std::vector<std::pair<std::string, double>> RecorderSpeeds() {
-  std::ifstream in(mvtest::TestDataDir() + "/igc/0asljd01.igc");
-  std::vector<std::pair<std::string, double>> speeds;
-  for (std::string line; std::getline(in, line);)
-    if (line.size() > 51 && line[0] == 'B') speeds.push_back({line.substr(1, 6), std::stoi(line.substr(46, 5)) / 100.0});
-  return speeds;
-}
-
 std::vector<std::string> SplitCrLf(const std::string& file, bool& allEndInCrLf) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -45,19 +28,6 @@ std::vector<std::string> SplitCrLf(const std::string& file, bool& allEndInCrLf) 
   for (const std::string& line : lines)
     allEndInCrLf = allEndInCrLf && line.find_first_of("\r\n") == std::string::npos;
   return lines;
-}
-
-// The sample flight without the instrument's barometric altitude: played 300
-// times faster, that altitude is taken at most once a second of real time (a
-// fresher one wins), so the climb behind the landing test would come from
-// heights minutes old. The receiver's altitude alone keeps this to the logger.
-std::string WithoutBarometer(const std::string& folder) {
-  std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
-  const std::string path = folder + "/flight.nmea";
-  std::ofstream out(path);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("$PGRMZ", 0) != 0) out << line << '\n';
-  return path;
 }
 
 // The last line equal to the text; -1 when none is.
@@ -80,7 +50,7 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
     std::filesystem::create_directories(root + "/SDMMC");
   }
   // 4 h 25 min in 53 s: at most 80 fixes a second, well within what the Reader takes.
-  mvtest::CProgramRun run({"--root", root, "--sample", WithoutBarometer(root), "--speed", "300"});
+  mvtest::CProgramRun run({"--root", root, "--sample", mvtest::WriteSampleWithoutBarometer(root), "--speed", "300"});
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string& output = run.Output();
   std::vector<std::string> files;
@@ -105,7 +75,9 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   }
 
   // Every B record is an input fix, at the recorder's position to the format's resolution.
-  const std::map<std::string, std::string> recorder = RecorderPositions();
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  std::map<std::string, std::string> recorder;
+  for (const mvtest::SRecorderFix& fix : fixes) recorder[fix.time] = fix.position;
   std::vector<std::string> times;
   for (const std::string& line : lines) {
     if (line[0] != 'B') continue;
@@ -125,24 +97,18 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   // (8 m/s); landing noted at the first fix slower than the finish limit
   // (4 m/s) after the last one faster than it. Within one fix of the
   // recorder's own file.
-  const std::vector<std::pair<std::string, double>> speeds = RecorderSpeeds();
-  size_t fast = 0;
-  while (speeds[fast].second <= 8 * 3.6 + 0.5) ++fast;
   int takeoff = -1;
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].rfind("LXQWTAKEOFF", 0) == 0) takeoff = int(i);
   ASSERT_GT(takeoff, 0);
-  const std::string confirmed = lines[size_t(takeoff - 1)].substr(1, 6);
-  auto seconds = [](const std::string& t) { return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(2, 2)) * 60 + std::stoi(t.substr(4, 2)); };
-  size_t expected = fast;
-  while (seconds(speeds[expected].first) - seconds(speeds[fast].first) <= 10) ++expected;
-  EXPECT_LE(std::abs(seconds(confirmed) - seconds(speeds[expected].first)), 4) << confirmed;
-  size_t slow = speeds.size() - 1;
-  while (speeds[slow].second <= 4 * 3.6) --slow;
-  ++slow;
+  auto seconds = [](const std::string& t) {
+    return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(2, 2)) * 60 + std::stoi(t.substr(4, 2));
+  };
+  const int confirmed = mvtest::RecorderTakeOff(fixes).seconds + 10;
+  EXPECT_NEAR(seconds(lines[size_t(takeoff - 1)].substr(1, 6)), confirmed, 4);
   const int finish = LastIndexOf(lines, "LXQWFINISH");
   ASSERT_GT(finish, 0);
-  EXPECT_LE(std::abs(seconds(lines[size_t(finish + 1)].substr(1, 6)) - seconds(speeds[slow].first)), 4);
+  EXPECT_NEAR(seconds(lines[size_t(finish + 1)].substr(1, 6)), mvtest::RecorderTouchdown(fixes).seconds, 4);
 
   // Closed at the program's end with the G record, which verifies; one byte
   // changed and it does not.

@@ -1,0 +1,65 @@
+// The whole sample flight through the real mventora: the flight computer sees
+// take-off and touchdown where the recorder's own fixes put them, and its
+// thermals and record values are those of the flight.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Seconds of the day of the "HH:MM:SS UTC" after the prefix; -1 when the output has no such line.
+int SecondsAfter(const std::string& output, const std::string& prefix) {
+  const std::vector<std::string> lines = mvtest::LinesAfter(output, "mVentora: " + prefix + " ");
+  std::smatch m;
+  if (lines.empty() || !std::regex_search(lines[0], m, std::regex(R"(^(\d\d):(\d\d):(\d\d) UTC)"))) return -1;
+  return std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+}
+
+// The number after the prefix in the first line that starts with it.
+double NumberAfter(const std::string& output, const std::string& prefix, const std::string& before) {
+  const std::vector<std::string> lines = mvtest::LinesAfter(output, "mVentora: " + prefix);
+  std::smatch m;
+  if (lines.empty()) return -1e9;
+  const std::string line = prefix + lines[0];
+  if (!std::regex_search(line, m, std::regex(before + R"( (-?[0-9.]+))"))) return -1e9;
+  return std::stod(m[1]);
+}
+
+TEST(MventoraFlight, TakeOffTouchdownThermalsAndRecordsOfTheSampleFlight) {
+  const std::string root = mvtest::MakeTempDir("mventora-flight");
+  mvtest::CProgramRun run(
+      {"--root", root, "--sample", mvtest::WriteSteadySample(root), "--speed", "300"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  fs::remove_all(root);
+
+  // Said when it happens, then summed up at the end; one fix is 4 s in the sample.
+  EXPECT_EQ(mvtest::LinesAfter(output, "mVentora: take-off").size(), 2u) << output;
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  EXPECT_NEAR(SecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 4) << output;
+  EXPECT_NEAR(SecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds, 4) << output;
+
+  // A pilot's figures for this flight: a dozen and more thermals of one to
+  // three metres a second, the recorder's highest GPS altitude (1664 m).
+  const double thermals = NumberAfter(output, "thermals", "thermals");
+  EXPECT_GE(thermals, 10) << output;
+  EXPECT_LE(thermals, 40) << output;
+  const double average = NumberAfter(output, "thermals", "average climb");
+  EXPECT_GT(average, 1.0) << output;
+  EXPECT_LT(average, 3.0) << output;
+  EXPECT_NEAR(NumberAfter(output, "highest", "highest"), 1664, 10) << output;
+  EXPECT_LT(NumberAfter(output, "best climb", "best climb"), 6.0) << output;
+  EXPECT_GT(NumberAfter(output, "worst sink", "worst sink"), -6.0) << output;
+  // No notice storm: a quiet flight raises none.
+  EXPECT_LE(mvtest::LinesAfter(output, "mVentora: notice:").size(), 3u) << output;
+}
+
+}  // namespace

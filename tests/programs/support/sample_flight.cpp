@@ -1,0 +1,60 @@
+#include "tests/programs/support/sample_flight.h"
+
+#include <fstream>
+
+#include "tests/support/test_paths.h"
+
+namespace mvtest {
+
+std::vector<SRecorderFix> RecorderFixes() {
+  std::ifstream in(TestDataDir() + "/igc/0asljd01.igc");
+  std::vector<SRecorderFix> fixes;
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 52 || line[0] != 'B') continue;
+    SRecorderFix fix;
+    fix.time = line.substr(1, 6);
+    fix.seconds = std::stoi(fix.time.substr(0, 2)) * 3600 + std::stoi(fix.time.substr(2, 2)) * 60 +
+                  std::stoi(fix.time.substr(4, 2));
+    fix.position = line.substr(7, 17);
+    fix.speed = std::stoi(line.substr(46, 5)) / 100.0;
+    fixes.push_back(fix);
+  }
+  return fixes;
+}
+
+std::string WriteSteadySample(const std::string& folder) {
+  std::ifstream in(ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  const std::string path = folder + "/flight.nmea";
+  std::ofstream out(path);
+  int kept = -100000, current = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("$GPRMC,", 0) != 0 && line.rfind("$GPGGA,", 0) != 0) continue;
+    const int seconds = std::stoi(line.substr(7, 2)) * 3600 + std::stoi(line.substr(9, 2)) * 60 + std::stoi(line.substr(11, 2));
+    if (seconds != current && seconds - kept >= 4) kept = current = seconds;
+    if (seconds == current) out << line << '\n';
+  }
+  return path;
+}
+
+std::string WriteSampleWithoutBarometer(const std::string& folder) {
+  std::ifstream in(ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  const std::string path = folder + "/flight.nmea";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("$PGRMZ", 0) != 0) out << line << '\n';
+  return path;
+}
+
+const SRecorderFix& RecorderTakeOff(const std::vector<SRecorderFix>& fixes) {
+  size_t i = 0;
+  while (i + 1 < fixes.size() && fixes[i].speed <= 8 * 3.6) ++i;
+  return fixes[i];
+}
+
+const SRecorderFix& RecorderTouchdown(const std::vector<SRecorderFix>& fixes) {
+  size_t i = fixes.size() - 1;
+  while (i > 0 && fixes[i].speed <= 4 * 3.6) --i;
+  return fixes[std::min(i + 1, fixes.size() - 1)];
+}
+
+}  // namespace mvtest

@@ -1,0 +1,35 @@
+#pragma once
+// The sample flight as the program plays it, and the recorder's own IGC file
+// of the same flight to check the program against.
+#include <string>
+#include <vector>
+
+namespace mvtest {
+
+// A fix of the recorder's file: its time text (HHMMSS), seconds of the day,
+// position text and ground speed (km/h, its GSP column).
+struct SRecorderFix {
+  std::string time;
+  int seconds = 0;
+  std::string position;
+  double speed = 0;
+};
+std::vector<SRecorderFix> RecorderFixes();
+
+// The sample flight, written into the folder, as the receiver alone gives it
+// at most once in 4 s. Played 300 times faster, the Reader takes about 20
+// input cycles a second of real time, so the flight's last minutes, a fix a
+// second, would lose most fixes; and the instrument's barometric altitude is
+// taken at most once a second of real time (a fresher one wins), so climbs
+// would come from heights minutes old.
+std::string WriteSteadySample(const std::string& folder);
+// The whole sample without the barometric altitude alone (every fix kept).
+std::string WriteSampleWithoutBarometer(const std::string& folder);
+
+// The recorder's take-off: its first fix faster than the start limit (8 m/s);
+// its touchdown: the first fix slower than the finish limit (4 m/s) after the
+// last one faster.
+const SRecorderFix& RecorderTakeOff(const std::vector<SRecorderFix>& fixes);
+const SRecorderFix& RecorderTouchdown(const std::vector<SRecorderFix>& fixes);
+
+}  // namespace mvtest
