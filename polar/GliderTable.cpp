@@ -1,6 +1,7 @@
 #include "polar/GliderTable.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "polar/GliderPolar.h"
@@ -12,10 +13,14 @@ constexpr double kSpeedUnit = 27.7778;
 double SetOrUnset(double mass) { return mass > 0 ? mass : CGliderPolar::kUnset; }
 }  // namespace
 
-void ApplyGliderRecord(const GliderRecord& record, CGliderPolar& polar) {
+std::wstring GliderRecordName(const GliderRecord& record) {
   std::wstring name;
-  for (const char16_t* p = record.name; *p && name.size() < CGliderPolar::kNameLength; ++p) name += static_cast<wchar_t>(*p);
-  polar.SetName(name);
+  for (const char16_t* p = record.name; *p && p < std::end(record.name); ++p) name += static_cast<wchar_t>(*p);
+  return name;
+}
+
+void ApplyGliderRecord(const GliderRecord& record, CGliderPolar& polar) {
+  polar.SetName(GliderRecordName(record));
   polar.gliderClass = record.gliderClass;
   polar.a = record.a;
   polar.b = record.b;

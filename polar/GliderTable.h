@@ -4,6 +4,7 @@
 // takes the whole block; the rows stay in their stored order.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CGliderPolar;
 
@@ -25,6 +26,8 @@ struct GliderRecord {
 extern const GliderRecord GliderTable[];
 extern const size_t GliderTableCount;
 
+// The record's name as the program's texts hold it.
+std::wstring GliderRecordName(const GliderRecord& record);
 // The record's whole block into the polar; masses of 0 or less become unset.
 void ApplyGliderRecord(const GliderRecord& record, CGliderPolar& polar);
 

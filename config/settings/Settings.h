@@ -18,6 +18,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/mappage/MapPage.h"
@@ -146,6 +147,12 @@ class CSettings {
   // Pilot plus co-pilot mass of the polar, unset without a pilot mass.
   double GetCrewWeight() const { return polar.GetCrewMass(); }
 
+  // Changes the next apply must act on (0x1000: recalculate the polar with
+  // notice), collected by the settings pages; the UI thread's only.
+  void AddPendingChanges(uint32_t bits) { m_pendingChanges |= bits; }
+  // The collected bits, cleared.
+  uint32_t TakePendingChanges() { return std::exchange(m_pendingChanges, 0u); }
+
   // Object header
   CXmlProfileArchive* profileArchive = nullptr;  // not owned
   std::unique_ptr<CStateArchive> stateArchive;
@@ -183,6 +190,7 @@ class CSettings {
   int32_t m_pageIndex = 0;
   int32_t m_previousPageIndex = 0;
   bool m_profileRefused = false;
+  uint32_t m_pendingChanges = 0;
   CMapPage m_pages[kPageCount];
   mutable std::shared_mutex m_fieldLock;
 };

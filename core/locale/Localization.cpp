@@ -117,16 +117,9 @@ void CLocalization::LoadLanguageList(const std::wstring& path) {
   }
 }
 
-namespace {
-std::wstring TranslateUnitText(int textId, const wchar_t* english) {
-  std::wstring out;
-  return Translate(out, textId, english) && !out.empty() ? out : std::wstring(english);
-}
-}  // namespace
-
 void CLocalization::Init(const wchar_t* domain, const wchar_t* listFile) {
   // The units object sits below the translation and learns of it here.
-  SetUnitTextLookup(&TranslateUnitText);
+  SetUnitTextLookup(&TranslatedText);
   {
     CCritSecLock lock(m_lock);
     m_table.RemoveAll();
@@ -234,3 +227,8 @@ bool Translate(std::wstring& out, int32_t /*textId*/, const std::wstring& englis
 }
 
 std::wstring GetFontFolder() { return L"\\ResidentFlash2\\Fonts\\"; }
+
+std::wstring TranslatedText(int32_t textId, const wchar_t* english) {
+  std::wstring out;
+  return Translate(out, textId, english) && !out.empty() ? out : std::wstring(english);
+}

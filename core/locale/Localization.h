@@ -77,6 +77,8 @@ extern CLocalization g_localization;
 
 // The call every module uses; the text id plays no part in the lookup.
 bool Translate(std::wstring& out, int32_t textId, const std::wstring& english);
+// The translation, or the English text itself when there is none.
+std::wstring TranslatedText(int32_t textId, const wchar_t* english);
 
 // The folder of the language fonts ("\ResidentFlash2\Fonts\").
 std::wstring GetFontFolder();

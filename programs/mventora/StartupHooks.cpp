@@ -192,6 +192,8 @@ const SWaiting kWaiting[] = {
     {"RegisterSentenceHandler", L"the instrument and traffic protocols", L"only the receiver's sentences are read"},
     {"RegisterFastVarioHandler", L"the instrument protocols' vario sentences", L"the tone gets no fast vario"},
     {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
+    {"RegisterPolarTemplates", L"the settings sheet, which opens the \"Polar\" page with its glider list and polar calculation",
+     L"the polar comes only from the profile"},
 };
 
 struct SNotStartup {
