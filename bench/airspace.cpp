@@ -1,7 +1,7 @@
 // Loading national OpenAir files and answering, per fix, which airspaces are
 // near: the 662-item Australian file, twenty copies of it (13 240 items), the
-// same as a binary file, and the per-fix query over 13 240 items with and
-// without the spatial index.
+// same as a binary file, the per-fix query over 13 240 items with and
+// without the spatial index, and the warning pass per fix over both files.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -17,6 +17,9 @@
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/enum/AirspaceEnum.h"
 #include "airspace/enum/AirspaceIndex.h"
+#include "airspace/warning/AirspaceWarnings.h"
+#include "flight/notify/NotifyQueue.h"
+#include "input/fix/GpsFix.h"
 #include "core/geo/Geodesy.h"
 #include "platform/device_root.h"
 
@@ -179,8 +182,47 @@ void BM_BuildIndex(benchmark::State& state) {
   state.counters["items"] = index.GetItemCount();
 }
 
+// A glider at 1500 m and 30 m/s heading west from the Sydney basin, one fix a
+// second: a whole warning pass (every item) per fix, as the "Target" thread
+// runs it when the pass fits its time slice.
+void WarningPassBenchmark(benchmark::State& state, const wchar_t* path) {
+  SetUpFiles();
+  CAirspaceContainer* db = Load(path);
+  auto* all = new CAirspaceEnum(db);
+  CNotifyQueue queue;
+  CWarningContext context;
+  context.queue = &queue;
+  context.budgetMs = 0xFFFFFFFFu;
+  CGpsFix fix;
+  fix.quality = fix::k3D;
+  fix.time = 46000.1;
+  fix.latitude = -33.9 * geo::kDegToRad;
+  fix.longitude = 151.3 * geo::kDegToRad;
+  fix.navigationAltitude = fix.gpsAltitude = 1500;
+  fix.groundSpeed = 30;
+  fix.track = 1.5 * geo::kPi;
+  fix.flags = fix::kFlying;
+  int64_t passes = 0, warned = 0;
+  for (auto _ : state) {
+    passes += EvaluateWarnings(*all, fix, context);
+    warned += all->warning.warnedCount;
+    fix.time += 1.0 / 86400;
+    fix.longitude -= 30.0 / airspace::kEarthRadius / std::cos(fix.latitude);
+  }
+  state.counters["items"] = all->GetCount();
+  state.counters["passes_per_fix"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+  state.counters["warned_per_fix"] = benchmark::Counter(static_cast<double>(warned), benchmark::Counter::kAvgIterations);
+  all->Release();
+  db->Release();
+}
+
+void BM_WarningPassAus(benchmark::State& state) { WarningPassBenchmark(state, kOne); }
+void BM_WarningPassTwenty(benchmark::State& state) { WarningPassBenchmark(state, kTwenty); }
+
 }  // namespace
 
+BENCHMARK(BM_WarningPassAus)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarningPassTwenty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenAirLoadAus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAirLoadTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryLoadTwenty)->Unit(benchmark::kMillisecond);

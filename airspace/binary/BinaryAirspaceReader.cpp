@@ -11,6 +11,7 @@
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/database/AirspaceReaders.h"
 #include "airspace/item/FileAirspaceItem.h"
+#include "airspace/item/WarningClock.h"
 #include "core/io/StrmHeap.h"
 #include "core/io/StrmUtil.h"
 #include "core/text/ConverterBase.h"
@@ -151,7 +152,8 @@ CFileAirspaceItem* MakeItem(const uint8_t* rec, const CHeader& h, CAirspaceStrea
   item->box = {qvb::GetFloat(rec + qvb::kRecWest), qvb::GetFloat(rec + qvb::kRecNorth),
                qvb::GetFloat(rec + qvb::kRecEast), qvb::GetFloat(rec + qvb::kRecSouth)};
   item->fileOrigin = {item->box.west, item->box.south};
-  item->warningPause = static_cast<int32_t>(qvb::Get32(rec + qvb::kRecPause));
+  item->warningPause =
+      PauseFromStored(static_cast<int32_t>(qvb::Get32(rec + qvb::kRecPause)), ProgramSeconds(), ProgramUtcOffsetDays());
   item->type = DecodeAirspaceType(rec[qvb::kRecTypeClass]);
   item->airspaceClass = DecodeAirspaceClass(rec[qvb::kRecTypeClass]);
   item->ApplyDefaultClass();

@@ -8,6 +8,7 @@
 #include "airspace/binary/BinaryAirspaceFormat.h"
 #include "airspace/binary/BinaryAirspaceReader.h"
 #include "airspace/item/AirspaceItem.h"
+#include "airspace/item/WarningClock.h"
 #include "core/text/ConverterBase.h"
 #include "platform/fs.h"
 
@@ -118,7 +119,7 @@ void WriteRecord(uint8_t* rec, int recordSize, const CAirspaceItem& item, uint32
   qvb::Put16(full + qvb::kRecLower, static_cast<uint16_t>(Clamp16(std::round(item.lower))));
   qvb::Put16(full + qvb::kRecUpper, static_cast<uint16_t>(Clamp16(std::round(item.upper))));
   qvb::Put32(full + qvb::kRecGeometry, geometryOffset);
-  qvb::Put32(full + qvb::kRecPause, static_cast<uint32_t>(item.warningPause));
+  qvb::Put32(full + qvb::kRecPause, static_cast<uint32_t>(PauseToStored(item.warningPause)));
   qvb::Put32(full + qvb::kRecNotamCode, item.GetNotamCodeWord());
   const uint64_t end = item.notamEnd == kNoValue ? qvb::kNoEnd : EncodeNotamMinutes(item.notamEnd);
   const uint64_t start = item.notamStart == kNoValue ? 0 : EncodeNotamMinutes(item.notamStart);

@@ -13,6 +13,7 @@
 #include "core/lists/StrList.h"
 #include "core/objects/ItfContainer.h"
 
+class CAirspaceEnum;
 class CAirspaceItem;
 
 // Load error codes.
@@ -59,6 +60,9 @@ class CAirspaceContainer : public CItfContainer {
   void UnloadFile(int index);
   // Writes the ".user" files of the modified files; false when one could not be written.
   bool SaveUserChanges();
+  // Clears every timed pause (with includePermanent every "always" too) and
+  // starts a new pass of the warning enumeration when one is given.
+  void EnableAllWarnings(bool includePermanent, CAirspaceEnum* warningPass = nullptr);
   // Clears the mark bits of every item without waiting on them under the array lock.
   void ClearMarks(uint8_t mask);
 

@@ -70,6 +70,9 @@ class CAirspaceEnum : public CItfEnum {
     double candidateAbsVertical = airspace::kNoValue;
     int warnedCount = 0;
     uint8_t displayChanged = 0;
+    // The last fix had no altitude (warned by area only); its notice was posted.
+    bool altitudeUnknown = false;
+    bool degradedNoticeGiven = false;
   };
   CWarningState warning;
 

@@ -70,5 +70,8 @@ CAirspacePageSettings AirspacePageSettings(const CMapPage& page) {
 }
 
 CAirspaceFixHeights FixHeights(const CGpsFix& fix) {
-  return {fix.GetAltitude(), fix.GetDisplayAltitude(), fix.GetHeightAboveGround()};
+  // Without a navigation altitude the display altitude is unknown too, whatever the offset.
+  const double altitude = fix.GetAltitude();
+  if (altitude == -16384.0) return {};
+  return {altitude, fix.GetDisplayAltitude(), fix.GetHeightAboveGround()};
 }

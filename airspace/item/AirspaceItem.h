@@ -23,7 +23,14 @@
 #include "core/objects/ItfBase.h"
 
 class CAirspaceStream;
+class CCanvas;
+class CMapPage;
 class CPointStore;
+class CProjection;
+struct CMapLabel;
+namespace plat {
+struct POINT;
+}
 
 // {west, north, east, south}; west and east may lie beyond +-pi for an outline
 // across the date line.
@@ -106,6 +113,14 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   // the outline: its box, equivalent radius and whether it goes round a pole.
   static COutlineShape MeasureOutline(std::vector<CGeoPoint>& outline);
 
+  // --- drawing (the caller holds the lock and has decided visibility) -----
+  // The outline in the style of its display category on the page, or in the
+  // warning highlight; the label drawn, or put into labels when given.
+  // screenPoints is the caller's, only ever grown.
+  void Draw(CCanvas& canvas, const CProjection& projection, const CMapPage* page,
+            std::vector<plat::POINT>& screenPoints, bool withLabel, std::vector<CMapLabel>* labels, bool highlight,
+            const int32_t* fillOverride);
+
   // --- NOTAM texts -------------------------------------------------------------
   std::wstring GetNotamDescription() const;
   std::wstring GetNotamLocation() const;
@@ -151,7 +166,9 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   int upperRef = 0;
   float lower = -16384.0f;
   float upper = -16384.0f;
-  int32_t warningPause = 0;
+  // 0 none; a moment (WarningClock) until which warnings are paused, or
+  // kPausedForever; -t: in warning state since the moment t.
+  int64_t warningPause = 0;
   float terrainElevation = -16384.0f;
   uint8_t terrainElevationKnown = 0;
   uint8_t acknowledged = 0;

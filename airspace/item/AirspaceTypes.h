@@ -59,7 +59,7 @@ enum LimitRef : int {
   kRefNotam = 5,
 };
 
-// Warning pause values.
+// Warning pause requests, and the values files keep.
 inline constexpr int32_t kPauseToday = 2147483646;
 inline constexpr int32_t kPauseAlways = 2147483647;
 

@@ -5,6 +5,7 @@
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/database/AirspaceFolders.h"
 #include "airspace/item/AirspaceItem.h"
+#include "airspace/item/WarningClock.h"
 #include "airspace/user/UserAirspaces.h"
 #include "core/lists/StrList.h"
 #include "core/objects/ItfContainer.h"
@@ -82,7 +83,8 @@ CUserAirspaceRecord* FindUserAirspaceRecord(CItfContainer& container, const CAir
 }
 
 bool AddUserAirspaceRecord(CItfContainer& container, const CAirspaceItem& item) {
-  const bool unchanged = item.warningPause == 0 && item.frequency == item.sourceFrequency &&
+  const int32_t pause = PauseToStored(item.warningPause);
+  const bool unchanged = pause == 0 && item.frequency == item.sourceFrequency &&
                          item.stationName == item.sourceStationName && item.type == item.sourceType &&
                          item.airspaceClass == item.sourceClass && item.lowerRef == item.sourceLowerRef &&
                          item.upperRef == item.sourceUpperRef && std::fabs(item.sourceLower - item.lower) <= 1.0 &&
@@ -106,7 +108,7 @@ bool AddUserAirspaceRecord(CItfContainer& container, const CAirspaceItem& item) 
   record->upper = item.upper;
   record->frequency = item.frequency;
   record->stationName = item.stationName;
-  record->warningPause = item.warningPause;
+  record->warningPause = pause;
   container.Add(record);
   record->Unlock(ITF_LOCK_EXCLUSIVE);
   record->Release();

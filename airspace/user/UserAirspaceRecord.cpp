@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "airspace/item/AirspaceItem.h"
+#include "airspace/item/WarningClock.h"
 #include "airspace/user/UserAirspaces.h"
 #include "core/lists/StrList.h"
 #include "core/text/CheckedInt.h"
@@ -105,7 +106,7 @@ void CUserAirspaceRecord::ApplyTo(CAirspaceItem& item) const {
   item.lower = lower;
   item.upperRef = upperRef;
   item.upper = upper;
-  item.warningPause = warningPause;
+  item.warningPause = PauseFromStored(warningPause, ProgramSeconds(), ProgramUtcOffsetDays());
   item.frequency = frequency;
   item.stationName = stationName;
 }

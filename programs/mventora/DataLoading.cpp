@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/database/AirspaceFolders.h"
+#include "airspace/warning/AirspaceWarnings.h"
+#include "core/io/FileSystem.h"
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
 #include "programs/mventora/Console.h"
@@ -51,17 +54,39 @@ void LoadWaypoints() {
   Say(L"waypoints loaded: " + std::to_wstring(waypoints->GetCount()));
 }
 
+void SayAirspaceFailure(const std::wstring& path, int error) {
+  SayError(L"the airspace file " + path + L" cannot be loaded (error " + std::to_wstring(error) + L")");
+}
+
+// The data service's folder first, then the profile's files; a cloud file
+// that no longer exists is replaced by its newest version in the setting.
 void LoadAirspace() {
   CAirspaceContainer& airspace = GetAirspaceDatabase();
+  airspace.Clear();
+  airspace.SetModified(false);
+  std::wstring failed;
+  int error = 0;
+  if (airspace.LoadServiceFolder(failed, error))
+    Say(L"airspaces: " + std::to_wstring(airspace.GetCount()) + L" from the data service's folder");
+  if (error != 0) SayAirspaceFailure(failed, error);
   const bool notams = g_settings->Read(&CSettings::system).lumafileNotams;
-  for (const std::wstring& path : FileList(&CSystemSettings::fileAirspace)) {
+  CStrList resolved;
+  bool renamed = false;
+  for (std::wstring path : FileList(&CSystemSettings::fileAirspace)) {
+    if (!FileExists(path) && ResolveCloudFileName(path)) renamed = true;
+    resolved.Add(path);
     const int32_t before = airspace.GetCount();
-    int error = 0;
     if (airspace.LoadFile(path, error, true, true, notams))
       Say(L"airspaces: " + std::to_wstring(airspace.GetCount() - before) + L" from " + path);
     else
-      SayError(L"the airspace file " + path + L" cannot be loaded (error " + std::to_wstring(error) + L")");
+      SayAirspaceFailure(path, error);
   }
+  if (renamed) {
+    const std::wstring list = resolved.GetDelimitedText(true);
+    auto lock = g_settings->WriteLock();
+    g_settings->system.fileAirspace = list;
+  }
+  ApplyWarningNameLists(airspace, L"", L"");
   airspace.SetModified(false);
   airspace.CountNotams();
   Say(L"airspaces loaded: " + std::to_wstring(airspace.GetCount()));
@@ -75,6 +100,8 @@ void LoadAllData() {
 }
 
 void UnloadAllData() {
+  // The pilot's pauses and edits go into the ".user" files of their airspace files.
+  if (!GetAirspaceDatabase().SaveUserChanges()) SayError(L"the airspace changes could not be saved: see the log");
   GetAirspaceDatabase().Clear();
   GetTerrain().Close();
   GetWpContainer()->RemoveAll();

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "airspace/database/AirspaceContainer.h"
 #include "app/ui/shell/UiHost.h"
 #include "config/settings/Settings.h"
 #include "core/io/FileSystem.h"
@@ -43,6 +44,8 @@ class CProgramFlightServices : public CFlightServices {
     if (event == 7) Say(L"take-off");
     if (event == 6) Say(L"landing");
   }
+  // Timed airspace pauses end with the flight; "always" stays.
+  void OnLanded() override { GetAirspaceDatabase().EnableAllWarnings(false); }
 };
 
 class CProgramAppHost : public ISettingsAppHost {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "airspace/database/AirspaceContainer.h"
+#include "airspace/warning/WarningStep.h"
 #include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
@@ -73,10 +75,13 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
 
   CMinutePrinter printer;
   CReceiverWatch watch;
+  // The airspace warnings on this loop until the "Target" thread takes them.
+  CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
+  reader.AddListener(&airspaceWarnings);
   SetInstrumentOutput(&reader);
   reader.Start();
   std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
@@ -84,6 +89,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
+    airspaceWarnings.Step();
     // The pilot's notices ("No GPS data!" with the reason) as lines.
     if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.

@@ -2,7 +2,7 @@
 // Until the application shell exists: reads the receiver of the input
 // settings (or, without one, a sample flight played through a
 // pseudo-terminal) with the Reader thread and prints a line per minute of
-// flight.
+// flight. The airspace warnings of each new fix are evaluated on its loop.
 #include <cstdint>
 #include <string>
 

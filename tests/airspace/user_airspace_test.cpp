@@ -4,6 +4,7 @@
 #include <locale>
 #include <string>
 
+#include "airspace/item/WarningClock.h"
 #include "airspace/database/AirspaceFolders.h"
 #include "airspace/user/UserAirspaces.h"
 #include "core/objects/ItfContainer.h"
@@ -56,7 +57,7 @@ TEST_F(UserAirspaces, ChangesSurviveSaveAndReload) {
   comma->lower = 1234.5f;
   comma->stationName = L"Radar, \"East\"";
   comma->frequency = 130125;
-  foreign->warningPause = kPauseAlways;
+  foreign->warningPause = kPausedForever;
   foreign->airspaceClass = kClassE;
   db->SetFileModified(comma->fileIndex, true);
   const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
@@ -81,7 +82,7 @@ TEST_F(UserAirspaces, ChangesSurviveSaveAndReload) {
   EXPECT_EQ(a->stationName, L"Radar, \"East\"");
   EXPECT_EQ(a->frequency, 130125);
   EXPECT_EQ(a->sourceStationName, L"Tower, North") << "the key stays the file's value";
-  EXPECT_EQ(f->warningPause, kPauseAlways);
+  EXPECT_EQ(f->warningPause, kPausedForever);
   EXPECT_EQ(f->airspaceClass, kClassE);
   EXPECT_EQ(NamedIn(again, L"Plain")->warningPause, 0);
   again->Release();
@@ -112,7 +113,7 @@ TEST_F(UserAirspaces, UndoneChangesRemoveTheFileAndFailuresAreReported) {
   const std::wstring path = Write("Airspace/named.txt", kNamed);
   MakeHostFile("Airspace/named.txt.user", "# kept by hand\n\n Plain,1,0,4,2,1000,2,2000,0,4,2,1000,2,2000,5,---,---,,\n");
   Load(db, path);
-  EXPECT_EQ(Named(L"Plain")->warningPause, 5) << "comment and empty lines skipped, first character dropped";
+  EXPECT_EQ(PauseToStored(Named(L"Plain")->warningPause), 5) << "comment and empty lines skipped, first character dropped";
   Named(L"Plain")->warningPause = 0;
   db->SetFileModified(0, true);
   EXPECT_TRUE(db->SaveUserChanges());

@@ -43,6 +43,18 @@ std::string WriteShortSample(const fs::path& folder) {
   return path.string();
 }
 
+// Lines of the real flight (from the first, a count), as a sample of their own.
+std::string WriteSampleLines(const fs::path& folder, const std::string& name, int first, int count) {
+  std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  fs::create_directories(folder);
+  const fs::path path = folder / name;
+  std::ofstream out(path);
+  std::string line;
+  for (int i = 1; i < first + count && std::getline(in, line); ++i)
+    if (i >= first) out << line << '\n';
+  return path.string();
+}
+
 // A battery on its own, low.
 std::string WriteLowBattery(const fs::path& folder) {
   const fs::path supplies = folder / "power";
@@ -113,6 +125,29 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   for (const std::string& line : mvtest::LinesAfter(table.Output(), "waiting "))
     EXPECT_TRUE(waiting.erase(line.substr(0, line.find('\t')))) << line;
   EXPECT_TRUE(registered.empty() && waiting.empty()) << "printed but not in the table";
+}
+
+// Five minutes of the flight heading north at about 1100 m, into a restricted
+// area put on its track in place of the sample's airspace file.
+TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
+  int status = -1;
+  Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
+  ASSERT_EQ(status, 0);
+  const fs::path airspace = ProfilePath().parent_path() / "Sample-airspace.txt";
+  ASSERT_TRUE(fs::exists(airspace));
+  // A flights folder the device root has (the default is the storage card's), so the flight starts.
+  std::string profile = ReadFile(ProfilePath());
+  const size_t folder = profile.find("<FOLDERFLIGHTS></FOLDERFLIGHTS>");
+  ASSERT_NE(folder, std::string::npos) << profile;
+  profile.replace(folder, 31, "<FOLDERFLIGHTS>\\My Documents\\Flights\\</FOLDERFLIGHTS>");
+  WriteFile(ProfilePath(), profile);
+  WriteFile(airspace, "AC R\r\nAN TEST AREA\r\nAL SFC\r\nAH 10000 FT\r\nV X=35:53:00 S 146:19:48 E\r\nDC 1.0\r\n");
+
+  const std::string sample = WriteSampleLines(fs::path(m_root) / "host", "north.nmea", 745, 255);
+  const std::string output = Run({"--sample", sample, "--speed", "20"}, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "airspaces loaded: 1")) << output;
+  EXPECT_TRUE(std::regex_search(output, std::regex(R"(TEST AREA.*H\.dist\.:.*V\.dist\.:)"))) << output;
 }
 
 TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept) {

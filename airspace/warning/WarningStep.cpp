@@ -1,0 +1,86 @@
+#include "airspace/warning/WarningStep.h"
+
+#include "airspace/database/AirspaceContainer.h"
+#include "airspace/item/AirspaceEnvironment.h"
+#include "airspace/item/AirspaceItem.h"
+#include "config/settings/Settings.h"
+#include "core/thread/TickCount.h"
+#include "platform/sync.h"
+
+using namespace airspace;
+
+namespace {
+constexpr uint32_t kNotamRefreshMs = 10000;
+constexpr uint32_t kItemTimeout = 1000;
+
+// The NOTAM filter of the page shown (the first map page when none is).
+bool CurrentPageSettings(CAirspacePageSettings& out) {
+  if (!g_settings) return false;
+  CMapPage* page = nullptr;
+  auto lock = g_settings->ReadLock();
+  if (!g_settings->GetCurrentOrFirstPage(page) || !page) return false;
+  out = AirspacePageSettings(*page);
+  return true;
+}
+}  // namespace
+
+CAirspaceWarningStep::CAirspaceWarningStep(CAirspaceContainer& database) : m_database(database) {}
+
+CAirspaceWarningStep::~CAirspaceWarningStep() { ItfSafeRelease(m_enum); }
+
+void CAirspaceWarningStep::OnFix(const CGpsFix& fix) {
+  if (!fix.IsGood()) return;
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_latest = fix;
+  m_fresh = true;
+}
+
+bool CAirspaceWarningStep::Step() { return Step(ProgramWarningContext()); }
+
+bool CAirspaceWarningStep::Step(const CWarningContext& context) {
+  CGpsFix fix;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_fresh) return false;
+    fix = m_latest;
+    m_fresh = false;
+  }
+  RefreshEnumeration();
+  RefreshNotamFilter(fix);
+  m_passes += EvaluateWarnings(*m_enum, fix, context);
+  return true;
+}
+
+void CAirspaceWarningStep::RefreshEnumeration() {
+  if (m_enum && m_enum->IsUpToDate(&m_database)) return;
+  ItfSafeRelease(m_enum);
+  m_enum = nullptr;
+  m_enum = new CAirspaceEnum(&m_database);
+  m_notamDone = false;
+}
+
+void CAirspaceWarningStep::RefreshNotamFilter(const CGpsFix& fix) {
+  const uint32_t tick = plat::GetTickCount();
+  if (m_notamDone && TickDiff(m_notamTick, tick) < kNotamRefreshMs) return;
+  CAirspacePageSettings page;
+  if (!CurrentPageSettings(page)) return;
+  m_notamDone = true;
+  m_notamTick = tick;
+  bool changed = false;
+  for (int32_t i = m_enum->GetCount() - 1; i >= 0; --i) {
+    CAirspaceItem* item = m_enum->GetAtItem(i, ITF_LOCK_EXCLUSIVE, kItemTimeout);
+    if (!item) continue;
+    if (item->type == kTypeNotam) {
+      const uint8_t filtered = item->IsNotamFilteredOut(page);
+      const uint8_t hidden = filtered || item->IsNotamOutOfRange(page, fix.longitude, fix.latitude);
+      if (filtered != item->notamFilteredOut || hidden != item->notamHidden) changed = true;
+      item->notamFilteredOut = filtered;
+      item->notamHidden = hidden;
+    }
+    ReleaseLockedItem(item, ITF_LOCK_EXCLUSIVE);
+  }
+  if (!changed) return;
+  m_enum->LockArray();
+  m_enum->warning.displayChanged = 1;
+  m_enum->UnlockArray();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The airspace side of the "Target" thread's step, until that thread exists:
+// a listener of the Reader that keeps the newest fix, and a step that the
+// owner's loop calls to evaluate it. The step keeps its own enumeration of
+// the database (made again when the database changed), refreshes the NOTAM
+// filter flags at most every 10 s and runs the warning pass.
+//
+// OnFix runs on the Reader thread and only copies the fix under the lock;
+// everything else runs on the one thread that calls Step.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "airspace/enum/AirspaceEnum.h"
+#include "airspace/warning/AirspaceWarnings.h"
+#include "input/fix/GpsFix.h"
+#include "input/reader/FixListener.h"
+
+class CAirspaceContainer;
+
+class CAirspaceWarningStep : public CFixListener {
+ public:
+  explicit CAirspaceWarningStep(CAirspaceContainer& database);
+  ~CAirspaceWarningStep() override;
+
+  void OnFix(const CGpsFix& fix) override;
+  void OnValue(double) override {}
+  // Evaluates the newest good fix not yet evaluated; false when there was none.
+  bool Step();
+  // As Step, with the given context instead of the program's.
+  bool Step(const CWarningContext& context);
+  // The enumeration the pass runs over (the owner thread only).
+  CAirspaceEnum* GetAirspaceEnum() { return m_enum; }
+  int GetPassCount() const { return m_passes; }
+
+ private:
+  void RefreshEnumeration();
+  void RefreshNotamFilter(const CGpsFix& fix);
+
+  CAirspaceContainer& m_database;
+  std::mutex m_lock;
+  CGpsFix m_latest;
+  bool m_fresh = false;
+  CAirspaceEnum* m_enum = nullptr;
+  uint32_t m_notamTick = 0;
+  bool m_notamDone = false;
+  int m_passes = 0;
+};

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "airspace/warning/WarningStep.h"
+#include "config/settings/Settings.h"
+#include "tests/airspace/support/warning_fixture.h"
+
+namespace {
+
+using namespace airspace;
+
+class WarningStepTest : public mvtest::WarningPassTest {
+ protected:
+  void SetUp() override {
+    WarningPassTest::SetUp();
+    CreateGlobalSettings();
+    SetNotifyQueue(&queue);
+  }
+  void TearDown() override {
+    SetNotifyQueue(nullptr);
+    DeleteGlobalSettings();
+    WarningPassTest::TearDown();
+  }
+};
+
+TEST_F(WarningStepTest, EvaluatesTheNewestFixWithTheProgramSettings) {
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, 10000);
+  CAirspaceWarningStep step(*db);
+  EXPECT_FALSE(step.Step()) << "no fix yet";
+  const CGpsFix at800 = FixAt(146, -36, -800, 5000, 1500, 0);
+  step.OnFix(at800);
+  EXPECT_TRUE(step.Step());
+  EXPECT_FALSE(step.Step()) << "each fix once";
+  EXPECT_EQ(item->warningPause, 0) << "800 m is beyond the default 500 m";
+  {
+    auto lock = g_settings->WriteLock();
+    g_settings->warnings.asWarnDis = 1000.0;
+  }
+  step.OnFix(at800);
+  step.Step();
+  EXPECT_LT(item->warningPause, 0);
+  ASSERT_NE(Warning(), nullptr) << "posted to the program's queue";
+  EXPECT_EQ(step.GetPassCount(), 2);
+
+  CGpsFix bad = at800;
+  bad.quality = fix::kBad;
+  step.OnFix(bad);
+  EXPECT_FALSE(step.Step()) << "fixes that are not good are not evaluated";
+}
+
+TEST_F(WarningStepTest, NewSnapshotWhenTheDatabaseChangesAndNotamFilterRefreshed) {
+  AddSquare(L"R1", 146, -36, 10000);
+  CAirspaceWarningStep step(*db);
+  step.OnFix(FixAt(146, -36, -5000, 5000, 1500, 0));
+  step.Step();
+  ASSERT_EQ(step.GetAirspaceEnum()->GetCount(), 1);
+  CAirspaceItem* notam = AddSquare(L"N1", 146.2, -36, 10000, {}, kTypeNotam);
+  notam->notamCode[0] = 'F';  // a subject that is not about the airspace
+  notam->notamCode[1] = 'A';
+  notam->notamFilteredOut = notam->notamHidden = 0;
+  g_settings->GetPage(0).showIrrelevant = false;
+  step.OnFix(FixAt(146, -36, -5000, 5000, 1500, 0));
+  step.Step();
+  EXPECT_EQ(step.GetAirspaceEnum()->GetCount(), 2);
+  EXPECT_TRUE(notam->notamFilteredOut);
+  EXPECT_TRUE(notam->notamHidden);
+}
+
+// The Reader hands fixes over while the owner's loop evaluates them.
+TEST_F(WarningStepTest, FixesFromAnotherThread) {
+  AddSquare(L"R1", 146, -36, 10000);
+  CAirspaceWarningStep step(*db);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    for (int i = 0; i < 200; ++i) step.OnFix(FixAt(146, -36, -400 + i, 5000, 1500, 0, 30, mvtest::kNoon + i / 86400.0));
+    done = true;
+  });
+  int evaluated = 0;
+  while (!done) evaluated += step.Step();
+  reader.join();
+  evaluated += step.Step();
+  EXPECT_GE(evaluated, 1);
+  EXPECT_EQ(step.GetAirspaceEnum()->warning.warnedCount, 1);
+}
+
+}  // namespace
