@@ -22,6 +22,9 @@
 #include "flight/wind/TargetWind.h"
 #include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
+#include "igc/replay/IgcReplaySource.h"
+#include "input/bluetooth/BlueZDeviceManager.h"
+#include "input/replay/InputSources.h"
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
@@ -147,10 +150,25 @@ const SRegistered kRegistered[] = {
      [] { SetFixProcessingHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetLoggerStateSource", L"the flight logger's state for fix processing",
      [](const SStartupObjects& o) { SetLoggerStateSource(o.readerServices); }, [] { SetLoggerStateSource(nullptr); }},
+<<<<<<< HEAD
     {HookStep::kWorkerThreads, "SetTaskNavHost",
      L"the notification queue, flight logger, statistics and trace for the task navigator",
      [](const SStartupObjects& o) { SetTaskNavHost(o.readerServices ? &o.readerServices->TaskHost() : nullptr); },
      [] { SetTaskNavHost(nullptr); }},
+=======
+    {HookStep::kWorkerThreads, "SetIgcReplayFactory", L"the IGC replay of the Reader's input mode 3",
+     [](const SStartupObjects&) { SetIgcReplayFactory(&CreateIgcReplaySource); },
+     [] { SetIgcReplayFactory(nullptr); }},
+    {HookStep::kWorkerThreads, "SetBtDeviceManager",
+     L"the Bluetooth devices and radio over BlueZ (said when there is no adapter)",
+     [](const SStartupObjects&) {
+       static CBlueZDeviceManager manager;
+       const bool started = manager.Start();
+       Say(started ? L"bluetooth: adapter ready" : L"bluetooth: " + manager.GetAdapterProblem());
+       SetBtDeviceManager(&manager);
+     },
+     [] { SetBtDeviceManager(nullptr); }},
+>>>>>>> main
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
