@@ -150,12 +150,10 @@ const SRegistered kRegistered[] = {
      [] { SetFixProcessingHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetLoggerStateSource", L"the flight logger's state for fix processing",
      [](const SStartupObjects& o) { SetLoggerStateSource(o.readerServices); }, [] { SetLoggerStateSource(nullptr); }},
-<<<<<<< HEAD
     {HookStep::kWorkerThreads, "SetTaskNavHost",
      L"the notification queue, flight logger, statistics and trace for the task navigator",
      [](const SStartupObjects& o) { SetTaskNavHost(o.readerServices ? &o.readerServices->TaskHost() : nullptr); },
      [] { SetTaskNavHost(nullptr); }},
-=======
     {HookStep::kWorkerThreads, "SetIgcReplayFactory", L"the IGC replay of the Reader's input mode 3",
      [](const SStartupObjects&) { SetIgcReplayFactory(&CreateIgcReplaySource); },
      [] { SetIgcReplayFactory(nullptr); }},
@@ -168,7 +166,6 @@ const SRegistered kRegistered[] = {
        SetBtDeviceManager(&manager);
      },
      [] { SetBtDeviceManager(nullptr); }},
->>>>>>> main
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
