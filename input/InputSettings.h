@@ -24,6 +24,13 @@ struct SInputSettings {
   double simAltitude = 3000.0;
   double simTrack = 0.0;
   double simSpeed = 20.0;
+  int32_t simDataRate = 1000;  // ms between fixes, plus one
+  // "FileReader": the replays
+  std::wstring replayFileName;  // an IGC file
+  double replayRate = 20.0;     // times real time
+  bool replayRepeat = true;
+  std::wstring nmeaFileName = L"\\TMP\\NMEAIN.LOG";  // a raw log; replayed instead when it exists
+  int32_t nmeaCps = 0;          // characters per second; 0 from the port's baud rate
   // "System"
   bool windFromDevice = true;
   // run-time values of the settings object

@@ -8,6 +8,7 @@
 #include "flight/trace/FlightTrace.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "waypoints/tasks/ActiveTask.h"
 
 bool CFlightReaderServices::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previous) {
   return ::ProcessFix(fix, inputMode, previous);
@@ -23,6 +24,7 @@ void CFlightReaderServices::OnNoData(int32_t inputMode, const std::wstring& reas
 void CFlightReaderServices::OnAcceptedFix(const CGpsFix& fix) {
   GetFlightTrace().AddFix(fix, true, false);
   GetAcroBox().OnFix(fix);
+  GetActiveTask().OnFix(fix, true);
 }
 
 void CFlightReaderServices::OnNewFlight() {

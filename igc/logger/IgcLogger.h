@@ -52,6 +52,8 @@ class CIgcLogger {
   void MarkEvent(const std::wstring& code);
   void QueueNote(const std::wstring& text);
   int GetState() const { return m_state.load(); }
+  // The time of the last pilot event written (days; 0 or less when none); Reader thread.
+  double GetLastPilotEventTime() const { return m_lastEventTime; }
   // Take-off and touchdown of the flight in the file (days; kNone when not
   // known, and the touchdown only while the glider stays down). Read once the
   // Reader has stopped.

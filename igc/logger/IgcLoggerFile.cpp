@@ -79,6 +79,8 @@ bool CIgcLogger::BeginFlightFile() {
     m_headerFix = entry(newest);
   }
   {
+    // The event lock before the file lock, as everywhere (B records write pending events).
+    std::lock_guard<std::recursive_mutex> event(m_eventLock);
     std::lock_guard<std::recursive_mutex> file(m_fileLock);
     if (m_readerMode == 1) {
       CreateFolderPath(m_settings.folderFlights);

@@ -1,5 +1,6 @@
 #include "igc/logger/IgcLoggerHost.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "config/settings/Settings.h"
@@ -9,6 +10,8 @@
 #include "core/text/FormatText.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/TaskUnits.h"
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
 #include "igc/DateTimeStamp.h"
@@ -134,4 +137,12 @@ bool CIgcLoggerHost::CollectStatistics(CFlightStats& stats) {
   stats.worstClimb = v.worstClimb;
   stats.worstClimbTime = v.worstClimbTime;
   return true;
+}
+
+std::wstring CIgcLoggerHost::FormatDeclaration(double headerTime) {
+  CActiveTask& task = GetActiveTask();
+  if (task.GetCount() < 2) return {};
+  if (task.declarationTime == CTaskBase::kUnset) task.declarationTime = headerTime;
+  if (task.flightDate == CTaskBase::kUnset && headerTime > 0) task.flightDate = std::floor(headerTime);
+  return task.FormatDeclaration(TaskUnits(), L"LXQWOZ", L"LXQWTSK", L"LXQWNAME", L"LXQWSTART", true, true);
 }

@@ -41,8 +41,8 @@ class CIgcLoggerHost {
   // and landing are both known.
   virtual bool CollectStatistics(CFlightStats& stats);
   // The declared task as IGC lines (C records and task records) dated with
-  // the header fix time; empty without an active task.
-  virtual std::wstring FormatDeclaration(double headerTime) { return {}; }
+  // the header fix time when the task carries no dates; empty without an active task.
+  virtual std::wstring FormatDeclaration(double headerTime);
   virtual bool GetRecorderSerial(uint32_t& serial) { return false; }
   // Whether the first queued notification is the landing countdown.
   virtual bool IsCountdownShown();

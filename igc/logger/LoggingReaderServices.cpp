@@ -19,6 +19,10 @@ void CLoggingReaderServices::OnNoData(int32_t inputMode, const std::wstring& rea
 
 int CLoggingReaderServices::GetLoggerState() const { return m_logger.GetState(); }
 
+void CLoggingTaskHost::MarkEvent() { m_logger.MarkEvent(L""); }
+
+double CLoggingTaskHost::GetPilotEventTime() { return m_logger.GetLastPilotEventTime(); }
+
 void CLoggingReaderServices::AddTrafficRecord(std::string_view text) {
   m_logger.WriteDeviceRecord(std::wstring(text.begin(), text.end()));
 }

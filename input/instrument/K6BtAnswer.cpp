@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "core/io/K6BtProtocol.h"
+#include "input/port/KbtPort.h"
 #include "platform/sync.h"
 
 namespace {
@@ -11,6 +13,7 @@ std::atomic<uint32_t> g_answerTick{0};
 void MarkK6BtAnswer() {
   const uint32_t now = plat::GetTickCount();
   g_answerTick.store(now ? now : 1);
+  GetK6BtPresence().MarkSign();
 }
 
 uint32_t GetK6BtAnswerTick() { return g_answerTick.load(); }

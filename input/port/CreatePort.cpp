@@ -1,5 +1,6 @@
 #include "input/port/CreatePort.h"
 
+#include "input/port/KbtPort.h"
 #include "input/port/PortText.h"
 #include "input/port/SerialPort.h"
 
@@ -8,9 +9,10 @@ std::unique_ptr<CPort> CreatePort(std::unique_ptr<CPort> current, const std::wst
   current.reset();
   SPortText parsed;
   ParsePortText(desc, parsed);
-  // Ports behind a Bluetooth adapter ("KBT...") are not supported on this host:
-  // they are opened as plain serial lines.
-  auto port = std::make_unique<CSerialPort>(bufferSize);
+  // "KBT5:" is the line of "COM5:" behind a K6Bt Bluetooth adapter.
+  const bool adapter = KbtToComPortText(desc) != desc;
+  std::unique_ptr<CSerialPort> port =
+      adapter ? std::make_unique<CKbtPort>(bufferSize) : std::make_unique<CSerialPort>(bufferSize);
   port->ConnectBluetooth(parsed.port);
   return port;
 }

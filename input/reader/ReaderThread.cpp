@@ -9,6 +9,7 @@
 #include "input/instrument/InstrumentValues.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderServices.h"
+#include "input/replay/InputSources.h"
 #include "input/source/NmeaSource.h"
 #include "input/source/PortSource.h"
 #include "platform/sync.h"
@@ -57,9 +58,9 @@ bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
   m_previousFix.Clear();
   ClearGpsClock();
-  m_mode = mode == 0 ? reader::kPort : mode;
-  // The simulator and the replays are not built: only a port makes a source.
-  if (m_mode == reader::kPort) m_source = std::make_unique<CPortSource>(L"NMEA");
+  int32_t served = mode == 0 ? reader::kPort : mode;
+  m_source = CreateInputSource(served);
+  m_mode = served;
   if (!m_source) return false;
   m_source->SetOwner(this);
   m_source->Open(true);

@@ -37,6 +37,12 @@ void ApplyInputSettings(const std::string& portOverride, int baud) {
     in.simAltitude = s.simAlt;
     in.simTrack = s.simTrk;
     in.simSpeed = s.simSpeed;
+    in.simDataRate = s.simDataRate;
+    in.replayFileName = s.replayFileName;
+    in.replayRate = s.replayDataRate;
+    in.replayRepeat = s.repeat;
+    in.nmeaFileName = s.nmeaFileName;
+    in.nmeaCps = s.nmeaCps;
     in.windFromDevice = g_settings->system.windFromDevice;
     in.qnhCorrection = g_settings->flightProps.qnh;
     in.altitudeOffset = g_settings->flightProps.altOffset;

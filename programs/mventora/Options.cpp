@@ -5,9 +5,12 @@
 
 const char* const kUsage =
     "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
-    "                [--data DIR] [--power-supply DIR] [--hooks]\n"
+    "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
     "  flight is played through a pseudo-terminal at --speed times real time.\n"
+    "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
+    "  replay rate) or an NMEA log (ten times its recorded pace when its lines carry\n"
+    "  the raw log's ticks, else three times the port's characters per second).\n"
     "  --data names the folder of the shipped data (default: \"data\" beside the program),\n"
     "  --hooks lists the start-up hooks and exits.";
 
@@ -38,7 +41,11 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     else if (name == "--data") o.dataFolder = value;
     else if (name == "--power-supply") o.powerSupply = value;
     else if (name == "--baud" && Number(value, 1, number)) o.baud = static_cast<int>(number);
-    else if (name == "--speed" && Number(value, 0, number)) o.speed = number;
+    else if (name == "--replay") o.replay = value;
+    else if (name == "--speed" && Number(value, 0, number)) {
+      o.speed = number;
+      o.speedGiven = true;
+    }
     else {
       error = "unknown option or bad value: " + name + " " + value;
       return false;

@@ -8,6 +8,8 @@ struct SOptions {
   std::string sample;     // the NMEA log to play; empty: the shipped sample flight
   bool playSample = false;  // --sample given: play it even when the profile names a port
   double speed = 60.0;
+  bool speedGiven = false;
+  std::string replay;       // an IGC file or NMEA log replayed without a pseudo-terminal
   std::string dataFolder;   // the shipped data; empty: beside the program
   std::string powerSupply;  // the power-supply folder; empty: the kernel's
   bool listHooks = false;

@@ -86,13 +86,14 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CNmeaFeeder feeder;
   if (run.playSample && !StartSample(run, feeder)) return 1;
   const std::wstring port = GetInputSettings().comParams;
-  if (!run.playSample) Say(L"reading the port " + port);
+  const bool replay = run.mode == reader::kIgcReplay || run.mode == reader::kNmeaReplay;
+  if (!run.playSample && !replay) Say(L"reading the port " + port);
 
   CMinutePrinter printer;
   CReceiverWatch watch;
   // The airspace warnings on this loop until the "Target" thread takes them.
   CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
-  CReaderThread reader(reader::kPort);
+  CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
@@ -100,6 +101,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetInstrumentOutput(&reader);
   reader.Start();
   std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
+  int lastProgress = 0;
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
@@ -109,6 +111,11 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.
     if (run.playSample && feeder.IsFinished() && watch.GetSilentMs() > 3000) break;
+    // The replay has read its file to the end: an IGC replay without repeat
+    // stops there, a log starts over (its read position goes back).
+    const int progress = replay ? reader.GetProcessResult() : 0;
+    if (replay && (progress >= 100 || progress < lastProgress)) break;
+    lastProgress = progress;
   }
   reader.Stop();
   SetInstrumentOutput(nullptr);

@@ -3,12 +3,14 @@
 // settings (or, without one, a sample flight played through a
 // pseudo-terminal) with the Reader thread and prints a line per minute of
 // flight. The airspace warnings of each new fix are evaluated on its loop.
+#include <cstdint>
 #include <string>
 
 struct SReceiverRun {
   bool playSample = false;
   std::string sample;  // the NMEA log played
   double speed = 60.0;
+  int32_t mode = 1;  // the Reader's input mode; a replay (3, 4) ends with its file
 };
 
 class CNotifyQueue;

@@ -22,6 +22,9 @@
 #include "flight/wind/TargetWind.h"
 #include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
+#include "igc/replay/IgcReplaySource.h"
+#include "input/bluetooth/BlueZDeviceManager.h"
+#include "input/replay/InputSources.h"
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
@@ -29,6 +32,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
+#include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/text.h"
 #include "polar/GliderPolar.h"
 #include "programs/mventora/Console.h"
@@ -146,6 +150,22 @@ const SRegistered kRegistered[] = {
      [] { SetFixProcessingHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetLoggerStateSource", L"the flight logger's state for fix processing",
      [](const SStartupObjects& o) { SetLoggerStateSource(o.readerServices); }, [] { SetLoggerStateSource(nullptr); }},
+    {HookStep::kWorkerThreads, "SetTaskNavHost",
+     L"the notification queue, flight logger, statistics and trace for the task navigator",
+     [](const SStartupObjects& o) { SetTaskNavHost(o.readerServices ? &o.readerServices->TaskHost() : nullptr); },
+     [] { SetTaskNavHost(nullptr); }},
+    {HookStep::kWorkerThreads, "SetIgcReplayFactory", L"the IGC replay of the Reader's input mode 3",
+     [](const SStartupObjects&) { SetIgcReplayFactory(&CreateIgcReplaySource); },
+     [] { SetIgcReplayFactory(nullptr); }},
+    {HookStep::kWorkerThreads, "SetBtDeviceManager",
+     L"the Bluetooth devices and radio over BlueZ (said when there is no adapter)",
+     [](const SStartupObjects&) {
+       static CBlueZDeviceManager manager;
+       const bool started = manager.Start();
+       Say(started ? L"bluetooth: adapter ready" : L"bluetooth: " + manager.GetAdapterProblem());
+       SetBtDeviceManager(&manager);
+     },
+     [] { SetBtDeviceManager(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
@@ -172,6 +192,7 @@ const SWaiting kWaiting[] = {
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetTrafficSink", L"the traffic container", L"traffic sentences keep only the alarm level"},
     {"SetTaskEventSink", L"the map view", L"an edited finish without elevation is not told"},
+    {"SetTaskQuestionHook", L"the map view", L"the task's questions to the pilot are answered \"No\""},
     {"SetTrafficCodesSource", L"the traffic container", L"no traffic entry is dropped as lost"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
     {"RegisterSentenceHandler", L"the instrument and traffic protocols", L"only the receiver's sentences are read"},

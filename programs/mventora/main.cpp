@@ -28,6 +28,7 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/DataFolder.h"
 #include "programs/mventora/DataLoading.h"
+#include "programs/mventora/DriverLibraries.h"
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/FlightState.h"
 #include "programs/mventora/HostObjects.h"
@@ -35,6 +36,7 @@
 #include "programs/mventora/PeriodicTimer.h"
 #include "programs/mventora/ProfileFiles.h"
 #include "programs/mventora/ReceiverRun.h"
+#include "programs/mventora/ReplayFile.h"
 #include "programs/mventora/StartupHooks.h"
 #include "programs/mventora/StartupSteps.h"
 
@@ -184,20 +186,24 @@ int main(int argc, char** argv) {
   queue->StartSound(OpenWaveOut());
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
+  StartDriverLibraries();
   CPeriodicTimer timer(*queue);
   timer.Start();
 
   SReceiverRun run;
-  run.playSample = options.playSample || (options.port.empty() && GetInputSettings().comParams.empty());
+  if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
+  run.playSample = options.replay.empty() &&
+                   (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
-  int result = RunReceiver(run, queue.get());
+  int result = run.mode == 0 ? 2 : RunReceiver(run, queue.get());
 
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
   timer.Stop();
   queue->StopSound();
   logger.Finish();
   if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
+  FinishDriverLibraries();
   UnloadAllData();
   UnregisterHooks();
   devices.reset();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -288,9 +289,9 @@ TEST_F(WorkerThreadHang, StopGivesUpAfterTheLimitAndLogsTheThread) {
 }
 
 // Threads of this process, from the kernel's list.
-size_t ThreadCount() {
-  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
-}
+// The calling thread's id in /proc/self/task.
+std::string OwnThreadId() { return std::to_string(syscall(SYS_gettid)); }
+bool ThreadLives(const std::string& id) { return std::filesystem::exists("/proc/self/task/" + id); }
 
 // Ending the process would take a host program down with a driver library:
 // the hang is reported, the thread left detached, and when its step returns
@@ -301,23 +302,25 @@ TEST_F(WorkerThreadHang, DestroyingAStillHungThreadReportsAndDetachesIt) {
   if (pid == 0) {
     static plat::Event inStep(true, false);
     static plat::Event release(true, false);
+    static std::string stuck;
     struct CHung : CWorkerThread {
       CHung() : CWorkerThread(L"Stuck", 0, 3) {}
       ~CHung() override { Stop(); }
       void Step() override {
+        stuck = OwnThreadId();
         inStep.Set();
         release.Wait(plat::INFINITE);
       }
     };
-    const size_t before = ThreadCount();
     auto* hung = new CHung();
     hung->Start();
     inStep.Wait(plat::INFINITE);
     delete hung;
     release.Set();
-    // The detached thread ends by itself.
-    for (int i = 0; i < 1000 && ThreadCount() > before; ++i) plat::Sleep(10);
-    _exit(ThreadCount() == before ? 0 : 3);
+    // The detached thread ends by itself (its own id, not a count: a
+    // sanitizer may start threads of its own in the child).
+    for (int i = 0; i < 3000 && ThreadLives(stuck); ++i) plat::Sleep(10);
+    _exit(ThreadLives(stuck) ? 3 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -186,6 +186,44 @@ TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
   EXPECT_EQ(ReadFile(ProfilePath().string() + ".damaged-2"), damaged + "2");
 }
 
+// The task of the sample flight's turn points in the profile: the navigator,
+// stepped by the Reader for every fix, sees the start zone entered and left.
+TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
+  int status = 0;
+  Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
+  std::string profile = ReadFile(ProfilePath());
+  const size_t from = profile.find("<TASK>\n"), to = profile.find("</TASK>", from);
+  ASSERT_NE(to, std::string::npos) << profile;
+  profile.replace(from, to + 7 - from,
+                  "<TASK>\n"
+                  "<NUMPOINTS>4</NUMPOINTS>\n"
+                  "<POINT0>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT0>\n"
+                  "<POINT0OZ>Style=1,R1=5000m,A1=180</POINT0OZ>\n"
+                  "<POINT1>Name=NORTH,Lat=3520.434S,Lon=14616.420E,Elev=150m</POINT1>\n"
+                  "<POINT1OZ>Style=1,R1=10000m,A1=180</POINT1OZ>\n"
+                  "<POINT2>Name=SOUTH,Lat=3645.930S,Lon=14554.566E,Elev=150m</POINT2>\n"
+                  "<POINT2OZ>Style=1,R1=10000m,A1=180</POINT2OZ>\n"
+                  "<POINT3>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT3>\n"
+                  "<POINT3OZ>Style=1,R1=5000m,A1=180</POINT3OZ>\n"
+                  "</TASK>");
+  WriteFile(ProfilePath(), profile);
+  // The flight logger writes to the storage card's flight folder; the flight counts as flying once it does.
+  fs::create_directories(fs::path(m_root) / "SDMMC" / "Flights");
+  const std::string output = Run({"--speed", "1000"}, status);
+  const size_t inside = output.find("notice: Inside start zone");
+  ASSERT_NE(inside, std::string::npos) << output;
+  const std::regex started(R"(notice: Task started at \d+:\d\d:\d\d.* Gsp:\d+km/h, Alt:\d+m)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(output, match, started)) << output;
+  EXPECT_GT(size_t(match.position(0)), inside) << "entered before it was left";
+  // The flight file declares the task.
+  std::string igc;
+  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "SDMMC" / "Flights")) igc += ReadFile(entry.path());
+  EXPECT_TRUE(Has(igc, "C3558983S14620784ECOR 14\r\n")) << igc.substr(0, 3000);
+  EXPECT_TRUE(Has(igc, "C3520434S14616420ENORTH\r\n")) << igc.substr(0, 3000);
+  EXPECT_TRUE(Has(igc, "LXQWOZ")) << igc.substr(0, 3000);
+}
+
 TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
   CNmeaFeeder feeder;
   ASSERT_TRUE(feeder.Open());

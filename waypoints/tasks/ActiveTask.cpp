@@ -6,6 +6,7 @@
 #include "core/geo/Geodesy.h"
 #include "core/io/StateArchive.h"
 #include "core/locale/Localization.h"
+#include "waypoints/tasks/nav/NavPointValues.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void CActiveTask::ResetNavigation() {
   gateIndex = kUnsetGate;
   openGateTime = nextGateTime = gateTimeMargin = kUnset;
   ForEachTaskPoint(*this, ITF_LOCK_EXCLUSIVE,
-                   [](CTaskRunPoint& point, int32_t, int32_t) { point.zone.ResetProgress(); });
+                   [](CTaskRunPoint& point, int32_t, int32_t) { nav::ClearAchievement(point); });
 }
 
 void CActiveTask::CopyProgress(const CActiveTask& o) {
@@ -159,4 +160,9 @@ void FixupEditTask(bool notify) {
   }
   const TaskEventSink sink = g_eventSink.load();
   if (notify && sink && noElevation) sink(1, 2);
+}
+
+void PostTaskEvent(int32_t wParam, int32_t lParam) {
+  const TaskEventSink sink = g_eventSink.load();
+  if (sink) sink(wParam, lParam);
 }

@@ -10,11 +10,30 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/fix/GpsFix.h"
+#include "platform/win/types.h"
 #include "waypoints/tasks/NamedTask.h"
 
+class CNavPoints;
+class IOzPainter;
+struct STaskDrawStyle;
 class CStateArchive;
+class CTaskRunEnum;
+class CTaskRunPoint;
+class CUnitConverter;
+struct STaskTracePoint;
+
+// The task statistics record; every value unset when not available.
+struct STaskStats {
+  double circlingClimb = -16384.0;   // m/s
+  double circlingTime = -16384.0;    // s
+  double taskSpeed = -16384.0;       // m/s
+  double correctedSpeed = -16384.0;  // m/s, for the altitude lost
+  double distance = -16384.0;        // m achieved
+  double elapsed = -16384.0;         // days
+};
 
 class CActiveTask : public CNamedTask {
  public:
@@ -35,6 +54,55 @@ class CActiveTask : public CNamedTask {
   bool DeleteState();
   bool WriteState(CStateArchive& archive);
   bool ReadState(CStateArchive& archive);
+
+  // The navigator, stepped for every accepted fix (save false for replays).
+  void OnFix(const CGpsFix& fix, bool save);
+  bool CanRun();
+  void ClearRunOutputs();
+  void TakeRunResults(const CTaskRunEnum& work);
+  // A gate time holds for the local day on which it was set.
+  void CheckGateDate(const CGpsFix& fix);
+  // True when the step ran through (the fix becomes the previous fix).
+  bool RunStep(CTaskRunEnum& work, const CGpsFix& previous, const CGpsFix& fix);
+
+  // Starts: 1 started, -1 inside the start zone without a start, 0 otherwise.
+  int32_t CheckStart(CTaskRunPoint* point, const CGpsFix& previous, const CGpsFix& fix);
+  bool IsStartWindowOpen(const CGpsFix& fix);
+  static bool IsZoneAchieved(int32_t progress, int32_t index);
+  // Alternative start k becomes the start; the former start goes to the end.
+  void UseAlternativeStart(int32_t k);
+
+  // Achievement: moving on, the on-demand check over the flight trace (which
+  // asks the pilot only after the point's lock is released), the resync after
+  // a task swap, and the area chain with the achieved distance.
+  void AdvancePoint();
+  int32_t CheckPointReached(CTaskRunEnum& work, int32_t index, bool ask);
+  void Resync();
+  void UpdateAreaChain(CNavPoints& points, int32_t index);
+  void UpdateAchievedDistance(CNavPoints& points, double& out, int32_t current, const CGpsFix& fix);
+
+  // Final glide over the rest of the task.
+  double ComputeTimeEnRoute(CNavPoints& points, int32_t current, double margin, double distance, double height,
+                            int32_t mode);
+  void UpdateLegValues(CTaskRunEnum& work, CNavPoints& points, const CGpsFix& fix);
+
+  // Task statistics (speeds m/s, times days).
+  bool IsStarted();
+  double GetTaskTimeLeft(const CGpsFix& fix);
+  double GetRequiredSpeed(const CGpsFix& fix);
+  double GetTaskTimeMargin(const CGpsFix& fix);
+  double GetTaskSpeed(const CGpsFix& fix, double window);
+  double GetAchievedDistanceAt(const STaskTracePoint& point);
+  void GetTaskStats(STaskStats& out, bool& finished, bool fromStartTime);
+  // The IGC declaration (C records and the program's L records), lines ending "\r\n".
+  std::wstring FormatDeclaration(CUnitConverter& units, const std::wstring& zoneKey, const std::wstring& optionsKey,
+                                 const std::wstring& nameKey, const std::wstring& startKey, bool useZoneCentres,
+                                 bool allZones);
+
+  // Zones, labels and the course line; the first drawnAtTargets points at
+  // their area targets; highlight -1 is the current point.
+  void DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
+                std::vector<plat::POINT>& points, int32_t highlight);
 
   // Navigator state, in its declaration order.
   bool twoMinutesArmed = true;
@@ -87,6 +155,22 @@ class CActiveTask : public CNamedTask {
   static constexpr int32_t kMaxStoredPoints = 100;
 
  private:
+  // Parts of one step.
+  void StepGates(const CGpsFix& fix);
+  void StepGateMargin(CNavPoints& points, const CGpsFix& fix);
+  void StepTaskGlide(CNavPoints& points, CTaskRunEnum& work, const CGpsFix& fix, int32_t current, double distance,
+                     double bearing, bool flying);
+  void StepStartWindowNotices(const CGpsFix& fix);
+  void StepGateNotices();
+  void StepBelowAltitude(const CGpsFix& fix);
+  bool DetectStart(CTaskRunEnum& work, CNavPoints& points, const CGpsFix& previous, const CGpsFix& fix);
+  void StepGlideNotices(const CTaskRunEnum& work);
+  void StepPointProgress(CNavPoints& points, int32_t current, const CGpsFix& previous, const CGpsFix& fix);
+  void StartFound(const CGpsFix& fix, double exitTime, int32_t pending);
+  // The task speed from the start and finish area times; over a window that
+  // starts after the start it reads the points, so the step (which holds
+  // them) asks only over the whole task.
+  double TaskSpeedSince(double start, double finish, const CGpsFix& fix, double window);
   void CopyProgress(const CActiveTask& other);
   // Every navigator member but the state archive.
   void CopyNavigation(const CActiveTask& other);
@@ -107,3 +191,5 @@ void FixupEditTask(bool notify);
 // by the map view.
 using TaskEventSink = void (*)(int32_t wParam, int32_t lParam);
 void SetTaskEventSink(TaskEventSink sink);
+// Sends the message to the registered sink (nothing without one).
+void PostTaskEvent(int32_t wParam, int32_t lParam);

@@ -2,12 +2,17 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cwchar>
+#include <cwctype>
+#include <vector>
 
+#include "core/io/K6BtProtocol.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -29,7 +34,78 @@ speed_t SpeedOf(int baud) {
   }
 }
 
+std::vector<std::wstring> SplitFields(const std::wstring& rest) {
+  std::vector<std::wstring> fields;
+  size_t start = rest.empty() || rest[0] != L',' ? 0 : 1;
+  while (start <= rest.size()) {
+    const size_t comma = rest.find(L',', start);
+    fields.push_back(rest.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+    if (comma == std::wstring::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+// "KBT5:" is the line of "COM5:".
+bool IsAdapterName(const std::wstring& name) {
+  return name.size() > 4 && std::towupper(name[0]) == L'K' && std::towupper(name[1]) == L'B' &&
+         std::towupper(name[2]) == L'T';
+}
 }  // namespace
+
+bool ParseLineSettings(const std::wstring& rest, uint32_t& cflag) {
+  const std::vector<std::wstring> fields = SplitFields(rest);
+  const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::wstring(); };
+  cflag = 0;
+  const std::wstring parity = field(0), data = field(1), stop = field(2);
+  switch (parity.empty() ? L'N' : std::towupper(parity[0])) {
+    case L'N': break;
+    case L'E': cflag |= PARENB; break;
+    case L'O': cflag |= PARENB | PARODD; break;
+    case L'M': cflag |= PARENB | PARODD | CMSPAR; break;
+    case L'S': cflag |= PARENB | CMSPAR; break;
+    default: return false;
+  }
+  const int bits = data.empty() ? 8 : static_cast<int>(std::wcstol(data.c_str(), nullptr, 10));
+  switch (bits) {
+    case 5: cflag |= CS5; break;
+    case 6: cflag |= CS6; break;
+    case 7: cflag |= CS7; break;
+    case 8: cflag |= CS8; break;
+    default: return false;
+  }
+  if (stop == L"2" || stop == L"1.5") cflag |= CSTOPB;
+  else if (!stop.empty() && stop != L"1") return false;
+  return true;
+}
+
+CK6BtPresence& DrvK6BtPresence() {
+  // An object, not a pointer: the library can be unloaded and loaded again.
+  static CK6BtPresence presence;
+  static const bool logging = [] {
+    presence.SetLog([](const std::wstring& line) { DrvLog("%s", DrvLogNarrow(line).c_str()); });
+    return true;
+  }();
+  (void)logging;
+  return presence;
+}
+
+// The port's own bytes, below the adapter's escaping.
+class CDrvPort::CLine : public CK6BtLine {
+ public:
+  explicit CLine(CDrvPort& port) : m_port(port) {}
+  bool WriteRaw(const uint8_t* data, int length) override {
+    uint32_t written = 0;
+    return m_port.WriteRaw(data, static_cast<uint32_t>(length), &written) == 0;
+  }
+  int ReadRaw(uint8_t* buffer, int max) override {
+    uint32_t got = 0;
+    return m_port.Read(buffer, static_cast<uint32_t>(max), &got, 0) == 0 ? static_cast<int>(got) : -1;
+  }
+
+ private:
+  CDrvPort& m_port;
+};
 
 std::string ResolvePortDevice(const std::wstring& portName) {
   std::wstring name = portName;
@@ -58,6 +134,9 @@ bool SplitPortText(const std::wstring& portText, std::wstring& name, int& baud, 
   return true;
 }
 
+CDrvPort::CDrvPort()
+    : m_line(std::make_unique<CLine>(*this)), m_adapter(std::make_unique<CK6BtAdapter>(*m_line, DrvK6BtPresence())) {}
+
 CDrvPort::~CDrvPort() { Close(); }
 
 void CDrvPort::Close() {
@@ -65,11 +144,13 @@ void CDrvPort::Close() {
   m_fd = -1;
 }
 
-int CDrvPort::ApplySettings(int baud) {
+int CDrvPort::ApplySettings(int baud, const std::wstring& rest) {
   struct termios tio {};
-  if (tcgetattr(m_fd, &tio) != 0) return kPortSetStateFailed;
+  uint32_t line = 0;
+  if (!ParseLineSettings(rest, line) || tcgetattr(m_fd, &tio) != 0) return kPortSetStateFailed;
   cfmakeraw(&tio);
-  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+  tio.c_cflag |= CLOCAL | CREAD | line;
   tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
@@ -80,7 +161,9 @@ int CDrvPort::ApplySettings(int baud) {
 }
 
 int CDrvPort::Open(const std::wstring& portText) {
+  const bool wasOpen = IsOpen();
   Close();
+  m_countsKnown = false;
   std::wstring name, rest;
   int baud = 0;
   const std::string narrowText = DrvLogNarrow(portText);
@@ -88,7 +171,8 @@ int CDrvPort::Open(const std::wstring& portText) {
     DrvLog("OpenComPort %s CreateFile failed, LE=%d, R=%d", narrowText.c_str(), EINVAL, kPortOpenFailed);
     return kPortOpenFailed;
   }
-  const std::string device = ResolvePortDevice(name);
+  m_adapterPort = IsAdapterName(name);
+  const std::string device = ResolvePortDevice(m_adapterPort ? L"COM" + name.substr(3) : name);
   m_fd = device.empty() ? -1 : open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (m_fd < 0) {
     int error = device.empty() ? ENOENT : errno;
@@ -96,19 +180,38 @@ int CDrvPort::Open(const std::wstring& portText) {
     DrvLog("OpenComPort %s CreateFile failed, LE=%d, R=%d", DrvLogNarrow(name).c_str(), error, result);
     return result;
   }
-  if (int rc = ApplySettings(baud); rc != 0) {
+  if (int rc = ApplySettings(baud, rest); rc != 0) {
     DrvLog("OpenComPort %s SetCommState failed, LE=%d, R=%d", DrvLogNarrow(name).c_str(), errno, rc);
     Close();
     return rc;
   }
   m_portText = portText;
+  if (m_adapterPort) {
+    m_adapter->SendSpeed(baud, !wasOpen);
+    if (!wasOpen) {
+      m_adapter->ResetProbe();
+      m_adapter->Detect();
+    }
+  }
   return 0;
 }
 
+bool CDrvPort::PollAdapter() { return m_adapterPort && m_adapter->Poll(); }
+
 int CDrvPort::Write(const void* data, uint32_t length, uint32_t* written) {
+  if (!m_adapterPort || !DrvK6BtPresence().IsPresent()) return WriteRaw(static_cast<const uint8_t*>(data), length, written);
   if (written) *written = 0;
   if (m_fd < 0) return kPortNotOpen;
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  const std::vector<uint8_t> escaped = k6bt::Escape(static_cast<const uint8_t*>(data), static_cast<int>(length));
+  uint32_t sent = 0;
+  const int rc = WriteRaw(escaped.data(), static_cast<uint32_t>(escaped.size()), &sent);
+  if (written) *written = rc == 0 ? length : 0;
+  return rc;
+}
+
+int CDrvPort::WriteRaw(const uint8_t* bytes, uint32_t length, uint32_t* written) {
+  if (written) *written = 0;
+  if (m_fd < 0) return kPortNotOpen;
   uint32_t done = 0;
   while (done < length) {
     ssize_t n = write(m_fd, bytes + done, length - done);
@@ -133,6 +236,7 @@ int CDrvPort::Read(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs
   *got = 0;
   if (m_fd < 0) return kPortNotOpen;
   if (max == 0) return 0;
+  ReportLineErrors();
   struct pollfd p {m_fd, POLLIN, 0};
   int ready = poll(&p, 1, static_cast<int>(timeoutMs));
   if (ready < 0) return errno == EINTR ? 0 : kPortIoError;
@@ -155,4 +259,24 @@ int CDrvPort::ChangeSerialSpeed(int baud, int* oldBaud) {
   int rc = Open(name + std::to_wstring(baud) + rest);
   if (rc != 0) DrvLog("  ChangeSerialSpeed to %d failed with %d", baud, rc);
   return rc;
+}
+
+// The kernel counts a serial line's errors; new ones since the last look are
+// reported. Lines without the counters (a pseudo-terminal) report none.
+void CDrvPort::ReportLineErrors() {
+  struct serial_icounter_struct counts {};
+  if (ioctl(m_fd, TIOCGICOUNT, &counts) != 0) return;
+  const int now[4] = {counts.overrun + counts.buf_overrun, counts.parity, counts.frame, counts.brk};
+  const uint32_t kinds[4] = {commerr::kOverrun, commerr::kParity, commerr::kFrame, commerr::kBreak};
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (m_countsKnown && static_cast<uint32_t>(now[i]) != m_errorCounts[i]) bits |= kinds[i];
+    m_errorCounts[i] = static_cast<uint32_t>(now[i]);
+  }
+  m_countsKnown = true;
+  int in = 0, out = 0;
+  ioctl(m_fd, FIONREAD, &in);
+  ioctl(m_fd, TIOCOUTQ, &out);
+  const std::string line = m_errors.Check(bits, in, out);
+  if (!line.empty()) DrvLog("%s", line.c_str());
 }

@@ -5,7 +5,13 @@
 // value "COM1"); without an entry COMn is /dev/ttyS(n-1). Reads wait a bounded
 // time, so a thread that uses the port always comes back to its run flag.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "drivers/framework/port/CommErrorReport.h"
+
+class CK6BtAdapter;
+class CK6BtPresence;
 
 // Open results the callers see.
 inline constexpr int kPortSetStateFailed = -2;
@@ -14,9 +20,12 @@ inline constexpr int kPortOpenFailed = -5;
 inline constexpr int kPortIoError = -6;
 inline constexpr int kPortNotOpen = -7;
 
+// A port named "KBT" plus the COM number is the line of that COM port behind
+// a K6Bt Bluetooth adapter: the adapter's speed is set and it is detected at
+// open, and while it is present data bytes 0xA5 go out doubled.
 class CDrvPort {
  public:
-  CDrvPort() = default;
+  CDrvPort();
   ~CDrvPort();
   CDrvPort(const CDrvPort&) = delete;
   CDrvPort& operator=(const CDrvPort&) = delete;
@@ -34,13 +43,31 @@ class CDrvPort {
   int Read(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs);
   // Reopens at another rate, all else unchanged; oldBaud receives the old one.
   int ChangeSerialSpeed(int baud, int* oldBaud);
+  bool IsAdapterPort() const { return m_adapterPort; }
+  // The keep-alive of the adapter behind a "KBT" port; its presence.
+  bool PollAdapter();
 
  private:
-  int ApplySettings(int baud);
+  class CLine;
+  int ApplySettings(int baud, const std::wstring& rest);
+  int WriteRaw(const uint8_t* data, uint32_t length, uint32_t* written);
+  void ReportLineErrors();
 
   int m_fd = -1;
   std::wstring m_portText;
+  bool m_adapterPort = false;
+  std::unique_ptr<CLine> m_line;
+  std::unique_ptr<CK6BtAdapter> m_adapter;
+  CCommErrorReport m_errors;
+  uint32_t m_errorCounts[4] = {};
+  bool m_countsKnown = false;  // the counters before this open are not this line's errors
 };
+
+// The library's adapter state, shared by all its ports; it logs into the library's log.
+CK6BtPresence& DrvK6BtPresence();
+// The port settings after the rate (",N,8,1,..."): parity, data bits and stop
+// bits into termios flags; false for a value the line cannot take.
+bool ParseLineSettings(const std::wstring& rest, uint32_t& cflag);
 
 // The host device of a port name ("COM1:" or "COM1"); empty when unknown.
 std::string ResolvePortDevice(const std::wstring& portName);

@@ -2,11 +2,11 @@
 
 #include "drivers/norvik/link/CommLink.h"
 
-CKeepAwakeThread::CKeepAwakeThread(CCommLink& link) : CWorkerThread(L"Awake", 0, 3), m_link(link) {}
+CKeepAwakeThread::CKeepAwakeThread(CCommLink& link) : CDrvWorkerThread(L"Awake", 0, 3), m_link(link) {}
 
 CKeepAwakeThread::~CKeepAwakeThread() { Stop(); }
 
-void CKeepAwakeThread::Step() {
+void CKeepAwakeThread::DrvStep() {
   SleepWhileRunning(this, kPeriodMs);
   if (IsRunning()) m_link.KeepAwakeStep();
 }

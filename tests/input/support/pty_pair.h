@@ -34,6 +34,8 @@ class PtyPair {
     if (m_held >= 0) ::close(m_held);
   }
   const std::string& SlavePath() const { return m_slave; }
+  // For a device simulator that plays the master side itself.
+  int Master() const { return m_master; }
   std::wstring PortText(const std::wstring& rest = L"4800,N,8,1") const {
     return std::wstring(m_slave.begin(), m_slave.end()) + L":" + rest;
   }

@@ -1,0 +1,247 @@
+#include "drivers/host/DeviceDll.h"
+
+#include <climits>
+#include <cstring>
+
+#include "config/settings/Settings.h"
+#include "core/io/LibraryLoad.h"
+#include "core/lists/KeyValueList.h"
+#include "core/locale/Localization.h"
+#include "core/memory/ByteBuffer.h"
+#include "drivers/host/DeviceOperations.h"
+#include "drivers/host/DllCache.h"
+
+namespace {
+constexpr int kBufferTooSmall = -6;
+constexpr int32_t kTransferSizes[] = {250000, 125000, 64000};
+constexpr int32_t kKeptBuffer = 3000;
+
+int32_t NoLimit(int answer) { return answer < 0 ? INT32_MAX : answer; }
+}  // namespace
+
+struct CDeviceDll::SEntries {
+  AnswerFn version = nullptr;
+  int (*open)(const char*, int) = nullptr;
+  int (*close)() = nullptr;
+  int (*status)() = nullptr;
+  int (*getCaps)(int) = nullptr;
+  AnswerFn getStringCaps = nullptr;
+  AnswerFn info = nullptr;
+  AnswerFn readFlightList = nullptr;
+  AnswerFn readFlight = nullptr;
+  AnswerFn readDecl = nullptr;
+  int (*writeDecl)(const char*, int) = nullptr;
+  AnswerFn readWaypoints = nullptr;
+  int (*writeWaypoints)(const char*, int) = nullptr;
+  AnswerFn readRoutes = nullptr;
+  int (*writeRoutes)(const char*, int) = nullptr;
+  int (*setProgress)(ProgressCallback) = nullptr;
+  int (*shutDown)() = nullptr;
+  int (*reset)() = nullptr;
+};
+
+CDeviceDll::CDeviceDll() : m_entries(std::make_unique<SEntries>()), m_buffer(std::make_unique<CByteBuffer>(BYTEBUF_VIRTUAL)) {
+  m_buffer->Reserve(kIdleBuffer);
+}
+
+CDeviceDll::~CDeviceDll() { Unload(); }
+
+template <typename Fn>
+static void Bind(plat::HMODULE module, const char* name, Fn& entry) {
+  entry = reinterpret_cast<Fn>(plat::GetProcAddress(module, name));
+}
+
+void CDeviceDll::BindEntries() {
+  SEntries& e = *m_entries;
+  Bind(m_module, "Version", e.version);
+  Bind(m_module, "DevOpen", e.open);
+  Bind(m_module, "DevClose", e.close);
+  Bind(m_module, "DevStatus", e.status);
+  Bind(m_module, "DevGetCaps", e.getCaps);
+  Bind(m_module, "DevGetStringCaps", e.getStringCaps);
+  Bind(m_module, "DevInfo", e.info);
+  Bind(m_module, "DevReadFlightList", e.readFlightList);
+  Bind(m_module, "DevReadFlight", e.readFlight);
+  Bind(m_module, "DevReadDecl", e.readDecl);
+  Bind(m_module, "DevWriteDecl", e.writeDecl);
+  Bind(m_module, "DevReadWaypoints", e.readWaypoints);
+  Bind(m_module, "DevWriteWaypoints", e.writeWaypoints);
+  Bind(m_module, "DevReadRoutes", e.readRoutes);
+  Bind(m_module, "DevWriteRoutes", e.writeRoutes);
+  Bind(m_module, "SetProgress", e.setProgress);
+  Bind(m_module, "DevShutDown", e.shutDown);
+  Bind(m_module, "DevReset", e.reset);
+}
+
+bool CDeviceDll::Load(CDllCache* cache, const std::wstring& path) {
+  if (m_module && SameDriverPath(path, m_path)) return true;
+  Unload();
+  m_cache = cache;
+  m_module = cache ? cache->Take(path) : nullptr;
+  if (!m_module) {
+    m_cache = nullptr;
+    m_module = LoadLibraryWithAlloc(path);
+  }
+  if (!m_module) return false;
+  BindEntries();
+  m_operations = 0;
+  SetProgress(nullptr);
+  const CKeyValueList version(ReadVersion().c_str());
+  m_desc = version.Get(L"desc", L"");
+  m_intf = version.Get(L"intf", L"");
+  if (m_desc.empty() || m_intf.empty()) return false;
+  m_param = version.Get(L"param", L"");
+  m_defIntf = version.Get(L"defintf", L"");
+  m_defParam = version.Get(L"defparam", L"");
+  const SEntries& e = *m_entries;
+  const SDllExports exports{e.readFlight != nullptr,  e.readWaypoints != nullptr, e.writeWaypoints != nullptr,
+                            e.readRoutes != nullptr,  e.writeRoutes != nullptr,   e.readDecl != nullptr,
+                            e.writeDecl != nullptr,   e.reset != nullptr,         e.shutDown != nullptr};
+  m_operations = BuildOperationSet(
+      exports, [](void* self, int code) { return static_cast<CDeviceDll*>(self)->GetCaps(code); }, this);
+  ReadLimits();
+  m_path = path;
+  return true;
+}
+
+void CDeviceDll::Unload() {
+  if (m_module) {
+    Close();
+    ReleaseDriverModule(m_cache, m_module);
+  }
+  m_module = nullptr;
+  m_cache = nullptr;
+  m_path.clear();
+  *m_entries = SEntries{};
+}
+
+int CDeviceDll::CallForAnswer(AnswerFn fn) {
+  if (!m_module || !fn) return kNoEntry;
+  for (int attempt = 0;; ++attempt) {
+    uint8_t* data = m_buffer->GetData();
+    const int32_t capacity = m_buffer->GetCapacity();
+    if (!data || capacity < 2) return kBufferTooSmall;
+    data[0] = data[1] = 0;
+    int needed = 0;
+    const int result = fn(reinterpret_cast<char*>(data), capacity, &needed);
+    if (result == 0) {
+      // Terminated by the host: the library may fill the buffer to its end.
+      if (needed >= 0 && needed < capacity) data[needed] = 0;
+      if (needed >= 0 && needed + 1 < capacity) data[needed + 1] = 0;
+      return 0;
+    }
+    if (result != kBufferTooSmall || attempt > 0 || needed <= capacity) return result;
+    m_buffer->Reserve(needed);
+  }
+}
+
+std::wstring CDeviceDll::AnswerText(AnswerFn fn) { return CallForAnswer(fn) == 0 ? GetResultText() : std::wstring(); }
+
+std::wstring CDeviceDll::GetResultText() {
+  const uint8_t* data = m_buffer->GetData();
+  const int32_t capacity = m_buffer->GetCapacity();
+  if (!data || capacity <= 0) return {};
+  const char* text = reinterpret_cast<const char*>(data);
+  return m_text.FromLibrary(text, static_cast<int>(strnlen(text, static_cast<size_t>(capacity))));
+}
+
+int32_t CDeviceDll::GetBufferCapacity() const { return m_buffer->GetCapacity(); }
+
+std::wstring CDeviceDll::ReadVersion() { return AnswerText(m_entries->version); }
+std::wstring CDeviceDll::GetStringCaps() { return AnswerText(m_entries->getStringCaps); }
+
+int CDeviceDll::GetCaps(int code) { return m_module && m_entries->getCaps ? m_entries->getCaps(code) : kNoEntry; }
+
+int CDeviceDll::SetProgress(ProgressCallback callback) {
+  return m_module && m_entries->setProgress ? m_entries->setProgress(callback) : kNoEntry;
+}
+
+void CDeviceDll::ReadLimits() {
+  const CKeyValueList caps(GetStringCaps().c_str());
+  m_limits.allowedChars = caps.Get(L"allch", L"");
+  m_limits.upperCaseNames = GetCaps(3006) > 0;
+  m_limits.maxWaypoints = NoLimit(GetCaps(3002));
+  m_limits.maxNameLength = NoLimit(GetCaps(3003));
+  m_limits.maxRoutes = NoLimit(GetCaps(3004));
+  m_limits.maxRoutePoints = NoLimit(GetCaps(3005));
+}
+
+int CDeviceDll::Open(const std::wstring& parameter) {
+  if (!m_module || !m_entries->open) return kNoEntry;
+  // Passed with its length in bytes: in a multi-byte code page that exceeds the characters.
+  const std::string text = m_text.ToLibrary(parameter);
+  const int result = m_entries->open(text.c_str(), static_cast<int>(text.size()));
+  if (result == 0) {
+    m_open = true;
+    GrowForTransfers();
+  }
+  return result;
+}
+
+void CDeviceDll::GrowForTransfers() {
+  for (const int32_t size : kTransferSizes) {
+    if (m_buffer->GetCapacity() >= size) return;
+    m_buffer->Reserve(size);
+  }
+}
+
+int CDeviceDll::Close() {
+  // A library that was never opened is not closed: it may hold nothing to close.
+  if (m_open && m_module && m_entries->close) m_entries->close();
+  m_open = false;
+  ShrinkAfterTransfers();
+  return 0;
+}
+
+void CDeviceDll::ShrinkAfterTransfers() {
+  const int32_t capacity = m_buffer->GetCapacity();
+  if (capacity <= kKeptBuffer) return;
+  if (g_settings) {
+    // A record of the largest buffer a transfer used.
+    auto lock = g_settings->WriteLock();
+    if (g_settings->hardware.devBufSize < capacity) g_settings->hardware.devBufSize = capacity;
+  }
+  m_buffer->Free();
+  m_buffer->Reserve(kIdleBuffer);
+}
+
+int CDeviceDll::GetStatus() { return m_module && m_entries->status ? m_entries->status() : kNoEntry; }
+int CDeviceDll::Reset() { return m_module && m_entries->reset ? m_entries->reset() : kNoEntry; }
+int CDeviceDll::ShutDown() { return m_module && m_entries->shutDown ? m_entries->shutDown() : kNoEntry; }
+int CDeviceDll::ReadInfo() { return CallForAnswer(m_entries->info); }
+int CDeviceDll::ReadFlightList() { return CallForAnswer(m_entries->readFlightList); }
+int CDeviceDll::ReadDecl() { return CallForAnswer(m_entries->readDecl); }
+
+std::wstring CDeviceDll::GetInfoText() {
+  const std::wstring text = GetResultText();
+  if (!text.empty() && CKeyValueList(text.c_str()).Find(L"dev") >= 0) return text;
+  std::wstring unknown;
+  Translate(unknown, 45039, L"Unknown");
+  CKeyValueList pairs;
+  pairs.Set(L"dev", unknown);
+  pairs.Set(L"sn", unknown);
+  return pairs.Format(true);
+}
+
+int CDeviceDll::ReadFlight(const std::wstring& request) {
+  if (!m_module || !m_entries->readFlight) return kNoEntry;
+  const std::string text = m_text.ToLibrary(request);
+  // The request travels in the buffer; a larger answer needs it copied in again.
+  int result = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    uint8_t* data = m_buffer->Reserve(static_cast<int32_t>(text.size()) + 1);
+    if (!data) return kBufferTooSmall;
+    std::memcpy(data, text.c_str(), text.size() + 1);
+    int needed = 0;
+    result = m_entries->readFlight(reinterpret_cast<char*>(data), m_buffer->GetCapacity(), &needed);
+    if (result != kBufferTooSmall || needed <= m_buffer->GetCapacity()) break;
+    m_buffer->Reserve(needed);
+  }
+  return result;
+}
+
+int CDeviceDll::WriteDecl(const std::wstring& declaration) {
+  if (!m_module || !m_entries->writeDecl) return kNoEntry;
+  const std::string text = m_text.ToLibrary(declaration);
+  return m_entries->writeDecl(text.c_str(), static_cast<int>(text.size()));
+}

@@ -1,0 +1,94 @@
+#pragma once
+// One loaded driver library: its exports bound by name, the result buffer
+// through which its answers come back, and the texts of its Version answer.
+// Used by one thread at a time (a dialog or its transfer thread).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "drivers/host/DllText.h"
+#include "platform/library.h"
+
+class CByteBuffer;
+class CDllCache;
+
+// The limits a library gives for waypoint uploads; INT32_MAX means none.
+struct SDeviceLimits {
+  std::wstring allowedChars;
+  bool upperCaseNames = false;
+  int32_t maxWaypoints, maxNameLength, maxRoutes, maxRoutePoints;
+};
+
+class CDeviceDll {
+ public:
+  static constexpr int kNoEntry = -10;
+  static constexpr int kIdleBuffer = 2000;
+  using ProgressCallback = int (*)(int percent, int code, int code2);
+
+  CDeviceDll();
+  ~CDeviceDll();
+  CDeviceDll(const CDeviceDll&) = delete;
+  CDeviceDll& operator=(const CDeviceDll&) = delete;
+
+  // True when the library loads and its Version text names desc and intf.
+  bool Load(CDllCache* cache, const std::wstring& path);
+  void Unload();
+  bool IsLoaded() const { return m_module != nullptr; }
+  const std::wstring& GetPath() const { return m_path; }
+
+  std::wstring ReadVersion();
+  std::wstring GetStringCaps();
+  int GetCaps(int code);
+  int SetProgress(ProgressCallback callback);
+  // DevOpen with the parameter text; on success the buffer grows for transfers.
+  int Open(const std::wstring& parameter);
+  // DevClose, only for a library that was opened.
+  int Close();
+  bool IsOpen() const { return m_open; }
+  int GetStatus();
+  int Reset();
+  int ShutDown();
+  int ReadInfo();
+  // The info answer, or "dev" and "sn" both "Unknown" when it names no device.
+  std::wstring GetInfoText();
+  int ReadFlightList();
+  int ReadFlight(const std::wstring& request);
+  int ReadDecl();
+  int WriteDecl(const std::wstring& declaration);
+
+  // The last answer in the result buffer, as text.
+  std::wstring GetResultText();
+  int32_t GetBufferCapacity() const;
+  uint32_t GetOperations() const { return m_operations; }
+  bool Offers(int operation) const { return (m_operations >> operation) & 1u; }
+  const SDeviceLimits& GetLimits() const { return m_limits; }
+  const std::wstring& GetDescription() const { return m_desc; }
+  const std::wstring& GetInterfaces() const { return m_intf; }
+  const std::wstring& GetParameters() const { return m_param; }
+  const std::wstring& GetDefaultInterface() const { return m_defIntf; }
+  const std::wstring& GetDefaultParameter() const { return m_defParam; }
+  CDllText& Text() { return m_text; }
+
+ private:
+  struct SEntries;
+  using AnswerFn = int (*)(char*, int, int*);
+  // The grow rule: on -6 the buffer grows to what the library needs and the
+  // call is made once more.
+  int CallForAnswer(AnswerFn fn);
+  std::wstring AnswerText(AnswerFn fn);
+  void BindEntries();
+  void ReadLimits();
+  void GrowForTransfers();
+  void ShrinkAfterTransfers();
+
+  plat::HMODULE m_module = nullptr;
+  CDllCache* m_cache = nullptr;
+  std::wstring m_path;
+  std::unique_ptr<SEntries> m_entries;
+  std::unique_ptr<CByteBuffer> m_buffer;
+  uint32_t m_operations = 0;
+  bool m_open = false;
+  std::wstring m_desc, m_intf, m_param, m_defIntf, m_defParam;
+  SDeviceLimits m_limits{};
+  CDllText m_text;
+};

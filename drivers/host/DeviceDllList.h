@@ -1,0 +1,73 @@
+#pragma once
+// Every usable driver library in the program's own folder, found by loading
+// each one and reading its Version text. The scan runs on the
+// "DevicesBackgroundInit" thread; the list is published whole once the scan
+// ends, so the dialogs read either the old list or the new one, under the
+// list's lock, as copies.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "drivers/host/DllCache.h"
+
+class CJobThread;
+
+struct SDeviceDllEntry {
+  std::wstring desc;
+  std::wstring intf;
+  std::wstring param;
+  std::wstring path;
+  uint32_t operations = 0;
+};
+
+class CDeviceDllList {
+ public:
+  static constexpr uint32_t kBoostAfterMs = 45000;
+
+  CDeviceDllList();
+  ~CDeviceDllList();
+  CDeviceDllList(const CDeviceDllList&) = delete;
+  CDeviceDllList& operator=(const CDeviceDllList&) = delete;
+
+  // The program's folder, on the calling thread; stop is asked between files.
+  void ScanAll(const std::function<bool()>& stop = nullptr);
+  // The scan on its own thread, below normal priority.
+  void StartBackgroundInit();
+  // On the frame's timer: a scan running for long is raised to normal priority.
+  void SuperviseBackgroundInit();
+  bool IsLoaded() const { return m_loaded.load(); }
+  // Waits up to ms for a scan to finish; true when the list is loaded.
+  bool WaitLoaded(uint32_t ms);
+
+  int GetCount() const;
+  // A copy of the entry; false outside 0..count-1.
+  bool GetAt(int index, SDeviceDllEntry& out) const;
+  std::vector<SDeviceDllEntry> GetEntries() const;
+  void SetAt(int index, const SDeviceDllEntry& entry);
+  void RemoveAll();
+  // At exit: the scan stopped, nothing kept loaded, the list emptied.
+  void Shutdown();
+  CDllCache& GetCache() { return m_cache; }
+  // The files the last scan refused, each with its reason.
+  std::vector<std::wstring> GetRefused() const;
+
+ private:
+  std::vector<SDeviceDllEntry> Scan(const std::wstring& folder, const std::function<bool()>& stop, bool& stopped);
+
+  mutable std::mutex m_lock;
+  std::condition_variable m_scanned;
+  std::vector<SDeviceDllEntry> m_entries;
+  std::vector<std::wstring> m_refused;
+  std::atomic<bool> m_loaded{false};
+  CDllCache m_cache{L"DeviceDllList"};
+  std::unique_ptr<CJobThread> m_job;
+  uint32_t m_startTick = 0;
+};
+
+// The program's one list, made by start-up.
+CDeviceDllList& GetDeviceDllList();

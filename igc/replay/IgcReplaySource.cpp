@@ -1,0 +1,208 @@
+#include "igc/replay/IgcReplaySource.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <memory>
+
+#include "core/geo/Geodesy.h"
+#include "core/text/DayNumber.h"
+#include "core/thread/TickCount.h"
+#include "igc/FlightInfo.h"
+#include "igc/IgcFix.h"
+#include "igc/IgcFlight.h"
+#include "input/InputSettings.h"
+#include "input/reader/ReaderServices.h"
+#include "platform/sync.h"
+
+namespace {
+constexpr double kMsPerDay = 86400000.0;
+constexpr double kTimeJumpMs = 60000.0;
+constexpr uint32_t kInterpolateEveryMs = 1000;
+constexpr double kSameTime = 1e-08;  // days
+
+double Value(float value) { return value == float(fix::kUnset) ? fix::kUnset : double(value); }
+bool IsSet(double value) { return value != fix::kUnset; }
+
+double Between(double a, double b, double f) { return IsSet(a) && IsSet(b) ? a + f * (b - a) : fix::kUnset; }
+
+double AngleBetween(double a, double b, double f) {
+  if (!IsSet(a) || !IsSet(b)) return fix::kUnset;
+  double angle = a + f * AngleDifference(a, b);
+  angle = std::fmod(angle, 2 * M_PI);
+  return angle < 0 ? angle + 2 * M_PI : angle;
+}
+
+CIgcReplaySource::SFix TakeFix(const CIgcFix& f) {
+  return {(f.flags & kIgcFixLetterV) != 0, f.time,
+          f.latitude,  f.longitude,
+          f.gnssAltitude, f.pressureAltitude,
+          Value(f.groundSpeed), Value(f.airspeed), Value(f.track), Value(f.heading), Value(f.vario)};
+}
+
+// The value after "KEY=" up to the next ',', in an upper-cased command.
+bool FindValue(const std::wstring& command, const wchar_t* key, std::wstring& value) {
+  const size_t at = command.find(key);
+  if (at == std::wstring::npos) return false;
+  const size_t start = at + std::wcslen(key);
+  value = command.substr(start, command.find(L',', start) - start);
+  return true;
+}
+
+bool ReadInt(const std::wstring& command, const wchar_t* key, int& out) {
+  std::wstring value;
+  return FindValue(command, key, value) && std::swscanf(value.c_str(), L"%i", &out) == 1;
+}
+}  // namespace
+
+std::unique_ptr<CInputSource> CreateIgcReplaySource() { return std::make_unique<CIgcReplaySource>(); }
+
+CIgcReplaySource::CIgcReplaySource() = default;
+CIgcReplaySource::~CIgcReplaySource() = default;
+
+void CIgcReplaySource::Open(bool firstOpen) {
+  CInputSource::Open(firstOpen);  // closes, tells the Reader
+  m_opened = false;
+  m_progress = 0;
+  const SInputSettings settings = GetInputSettings();
+  m_fileName = settings.replayFileName;
+  m_rate = settings.replayRate;
+  m_repeat = settings.replayRepeat;
+  m_index = -1;
+  m_fixes.clear();
+  if (m_fileName.empty() || !Load()) return;
+  m_replayTime = FirstTime();
+  m_lastFixTick = m_lastEmitTick = 0;
+  m_index = 0;
+  m_opened = true;
+  m_progress = 100;
+}
+
+bool CIgcReplaySource::Load() {
+  CFlightInfo info;
+  CIgcFlight flight(&info, nullptr);
+  int reserved = 0;
+  if (flight.ReadTaskFromFile(m_fileName, reserved) != 1) return false;
+  // The flight is ours alone: nothing else holds it.
+  const int32_t count = flight.GetCount();
+  flight.LockArray();
+  CItfBase** items = flight.GetData();
+  for (int32_t i = 0; i < count; ++i) {
+    auto* fix = static_cast<CIgcFix*>(items[i]);
+    // A record without a usable time cannot be placed in the replay.
+    if (fix && fix->time > 0) m_fixes.push_back(TakeFix(*fix));
+  }
+  flight.UnlockArray();
+  return true;
+}
+
+void CIgcReplaySource::Close() {
+  CInputSource::Close();
+  m_index = -1;
+}
+
+double CIgcReplaySource::FirstTime() const { return m_fixes.empty() ? NowLocal() : m_fixes.front().time; }
+
+int CIgcReplaySource::Process() {
+  CInputSource::Process();
+  return m_fixes.empty() ? 0 : static_cast<int>(int64_t(m_index) * 100 / int64_t(m_fixes.size()));
+}
+
+int CIgcReplaySource::GetReplayState(int& index, int& count, bool& stopped) {
+  index = m_index;
+  count = static_cast<int>(m_fixes.size());
+  stopped = m_stopped;
+  return count;
+}
+
+// The next round of a repeated replay is a new flight.
+void CIgcReplaySource::Restart() {
+  m_index = 0;
+  m_replayTime = FirstTime();
+  m_lastFixTick = m_lastEmitTick = 0;
+  GetReaderServices().OnNewFlight();
+}
+
+bool CIgcReplaySource::GetFix(CGpsFix& out) {
+  if (!m_opened || m_fixes.empty() || m_stopped || m_index < 0) return false;
+  if (m_index >= static_cast<int32_t>(m_fixes.size())) {
+    if (!m_repeat) return false;
+    Restart();
+  }
+  const SFix& next = m_fixes[static_cast<size_t>(m_index)];
+  // Whole milliseconds: times in days carry rounding errors of a few microseconds.
+  double gapMs = std::round((next.time - m_replayTime) * kMsPerDay);
+  if (std::fabs(gapMs) > kTimeJumpMs) {
+    m_replayTime = next.time;
+    gapMs = 0;
+  }
+  const uint32_t now = plat::GetTickCount();
+  if (m_rate * TickDiff(m_lastFixTick, now) >= gapMs) return EmitFix(now, out);
+  return EmitInterpolated(now, out);
+}
+
+bool CIgcReplaySource::EmitFix(uint32_t now, CGpsFix& out) {
+  const SFix& f = m_fixes[static_cast<size_t>(m_index)];
+  CStampedValues& v = GetValues();
+  v.SetCurrentTick(now);
+  v.SetChar(slot::kRmcStatus, f.invalid ? L'V' : L'A');
+  v.Set(slot::kTime, f.time);
+  v.Set(slot::kLatitude, f.latitude);
+  v.Set(slot::kLongitude, f.longitude);
+  v.Set(slot::kGpsAltitude, f.gpsAltitude);
+  v.Set(slot::kPressureAltitude, f.pressureAltitude);
+  v.Set(slot::kGroundSpeed, f.groundSpeed);
+  v.Set(slot::kAirspeed, f.airspeed);
+  v.Set(slot::kTrack, f.track);
+  v.Set(slot::kHeading, f.heading);
+  v.Set(slot::kVario, f.vario);
+  v.Set(slot::kGeoidSeparation, 0.0);
+  m_replayTime = f.time;
+  m_lastEmitTick = m_lastFixTick = now;
+  ++m_index;
+  return MakeFix(out, now);
+}
+
+bool CIgcReplaySource::EmitInterpolated(uint32_t now, CGpsFix& out) {
+  if (m_index < 1 || TickDiff(m_lastEmitTick, now) < kInterpolateEveryMs) return false;
+  const SFix& l = m_fixes[static_cast<size_t>(m_index - 1)];
+  const SFix& o = m_fixes[static_cast<size_t>(m_index)];
+  if (o.time - l.time <= kSameTime) return false;
+  const double f = m_rate * TickDiff(m_lastFixTick, now) / ((o.time - l.time) * kMsPerDay);
+  const double time = l.time + f * (o.time - l.time);
+  if (f < 0 || f > 1 || time - l.time < kSameTime || o.time - time < kSameTime) return false;
+  CStampedValues& v = GetValues();
+  v.SetCurrentTick(now);
+  v.SetChar(slot::kRmcStatus, l.invalid ? L'V' : L'A');
+  v.Set(slot::kTime, time);
+  v.Set(slot::kLatitude, Between(l.latitude, o.latitude, f));
+  v.Set(slot::kLongitude, Between(l.longitude, o.longitude, f));
+  v.Set(slot::kGpsAltitude, Between(l.gpsAltitude, o.gpsAltitude, f));
+  v.Set(slot::kPressureAltitude, Between(l.pressureAltitude, o.pressureAltitude, f));
+  v.Set(slot::kGroundSpeed, Between(l.groundSpeed, o.groundSpeed, f));
+  v.Set(slot::kAirspeed, Between(l.airspeed, o.airspeed, f));
+  v.Set(slot::kVario, Between(l.vario, o.vario, f));
+  v.Set(slot::kTrack, AngleBetween(l.track, o.track, f));
+  v.Set(slot::kHeading, AngleBetween(l.heading, o.heading, f));
+  v.Set(slot::kGeoidSeparation, 0.0);
+  m_lastEmitTick = now;
+  // The pace goes on from the last real fix.
+  return MakeFix(out, m_lastFixTick);
+}
+
+void CIgcReplaySource::SendCommand(const wchar_t* text) {
+  if (!text) return;
+  std::wstring command = text;
+  for (wchar_t& c : command) c = static_cast<wchar_t>(std::towupper(c));
+  std::wstring value;
+  double rate = 0;
+  if (FindValue(command, L"RATE=", value) && std::swscanf(value.c_str(), L"%lf", &rate) == 1) m_rate = rate;
+  int number = 0;
+  if (ReadInt(command, L"REPEAT=", number)) m_repeat = number != 0;
+  if (ReadInt(command, L"PAUSE=", number)) m_stopped = number != 0;
+  if (FindValue(command, L"POSITION=", value)) {
+    if (ReadInt(command, L"POSITION=", number)) m_index = number;
+    if (m_index >= 0 && m_index < static_cast<int32_t>(m_fixes.size()))
+      m_replayTime = m_fixes[static_cast<size_t>(m_index)].time;
+  }
+}

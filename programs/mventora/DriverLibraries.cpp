@@ -1,0 +1,23 @@
+#include "programs/mventora/DriverLibraries.h"
+
+#include "drivers/host/DeviceDllList.h"
+#include "programs/mventora/Console.h"
+
+namespace {
+constexpr uint32_t kScanWaitMs = 5000;
+}
+
+void StartDriverLibraries() { GetDeviceDllList().StartBackgroundInit(); }
+
+void FinishDriverLibraries() {
+  CDeviceDllList& list = GetDeviceDllList();
+  if (list.WaitLoaded(kScanWaitMs)) {
+    const std::vector<SDeviceDllEntry> entries = list.GetEntries();
+    Say(L"driver libraries: " + std::to_wstring(entries.size()) + L" listed");
+    for (const SDeviceDllEntry& entry : entries) Say(L"driver library " + entry.path + L": " + entry.desc);
+    for (const std::wstring& refused : list.GetRefused()) SayError(L"driver library refused: " + refused);
+  } else {
+    SayError(L"the driver libraries were not listed in time");
+  }
+  list.Shutdown();
+}

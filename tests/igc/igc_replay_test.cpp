@@ -1,0 +1,275 @@
+// The IGC replay: a flight file's fixes through the ordinary fix assembly and
+// the Reader, at the chosen pace, with the replay commands. The tick counter
+// is frozen and moved by the tests, so pacing is exact.
+#include "igc/replay/IgcReplaySource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/text/DayNumber.h"
+#include "input/InputSettings.h"
+#include "input/reader/ReaderServices.h"
+#include "input/reader/ReaderThread.h"
+#include "input/replay/InputSources.h"
+#include "platform/fs.h"
+#include "platform/sync.h"
+#include "tests/input/support/tick_control.h"
+#include "tests/support/temp_device_root.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+using mvtest::AdvanceTicks;
+constexpr double kDegree = M_PI / 180.0;
+
+// A B record read by the test itself, not by the program's reader.
+struct SBRecord {
+  int seconds;  // of the day
+  double latitude, longitude;  // rad
+  double pressureAltitude, gnssAltitude;
+  bool valid;
+};
+
+bool ParseB(const std::string& line, SBRecord& out) {
+  if (line.size() < 35 || line[0] != 'B') return false;
+  const auto num = [&](size_t at, size_t n) { return std::stod(line.substr(at, n)); };
+  out.seconds = static_cast<int>(num(1, 2) * 3600 + num(3, 2) * 60 + num(5, 2));
+  out.latitude = (num(7, 2) + num(9, 5) / 60000.0) * kDegree * (line[14] == 'S' ? -1 : 1);
+  out.longitude = (num(15, 3) + num(18, 5) / 60000.0) * kDegree * (line[23] == 'W' ? -1 : 1);
+  out.valid = line[24] == 'A';
+  out.pressureAltitude = num(25, 5);
+  out.gnssAltitude = num(30, 5);
+  return true;
+}
+
+std::vector<SBRecord> ReadBRecords(const std::string& text) {
+  std::vector<SBRecord> records;
+  std::istringstream in(text);
+  std::string line;
+  SBRecord record{};
+  while (std::getline(in, line))
+    if (ParseB(line, record)) records.push_back(record);
+  return records;
+}
+
+std::string ReadDataFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// "B" + time + a position moving north by `step` thousandths of a minute per record.
+std::string BRecord(int seconds, int northThousandths, int altitude) {
+  char line[64];
+  std::snprintf(line, sizeof line, "B%02d%02d%02d47%05dN01100000EA%05d%05d\r\n", seconds / 3600, seconds / 60 % 60,
+                seconds % 60, northThousandths, altitude, altitude + 50);
+  return line;
+}
+
+struct Recorder : CReaderServices {
+  struct SSeen {
+    CGpsFix fix;
+    uint32_t tick;
+  };
+  std::vector<SSeen> accepted;
+  int newFlights = 0;
+  void OnAcceptedFix(const CGpsFix& fix) override { accepted.push_back({fix, plat::GetTickCount()}); }
+  void OnNewFlight() override { ++newFlights; }
+};
+
+class IgcReplay : public mvtest::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    plat::FreezeTicks(true);
+    SetReaderServices(&recorder);
+    SetIgcReplayFactory(&CreateIgcReplaySource);
+  }
+  void TearDown() override {
+    SetIgcReplayFactory(nullptr);
+    SetReaderServices(nullptr);
+    SetInputSettings(SInputSettings{});
+    plat::FreezeTicks(false);
+    TempDeviceRoot::TearDown();
+  }
+  void UseFile(const std::string& content, double rate, bool repeat = false) {
+    ASSERT_EQ(plat::ReplaceFileContent(L"\\flight.igc", content.data(), content.size()), plat::kFsOk);
+    SInputSettings settings;
+    settings.replayFileName = L"\\flight.igc";
+    settings.nmeaFileName = L"\\TMP\\NMEAIN.LOG";  // not there: the IGC replay serves mode 3
+    settings.replayRate = rate;
+    settings.replayRepeat = repeat;
+    SetInputSettings(settings);
+  }
+  // Fixes the source hands out over `ms` of ticks, polled every `step` ms.
+  std::vector<CGpsFix> Poll(CInputSource& source, uint32_t ms, uint32_t step, std::vector<uint32_t>* ticks = nullptr) {
+    std::vector<CGpsFix> fixes;
+    for (uint32_t t = 0; t < ms; t += step) {
+      AdvanceTicks(step);
+      source.Process();
+      CGpsFix fix;
+      if (source.GetFix(fix)) {
+        fixes.push_back(fix);
+        if (ticks) ticks->push_back(plat::GetTickCount());
+        source.OnFixTaken();
+      }
+    }
+    return fixes;
+  }
+  // A new replay of the text at rate 20, polled.
+  std::vector<CGpsFix> PlayFor(const std::string& text, uint32_t ms, uint32_t step, std::vector<uint32_t>* ticks) {
+    UseFile(text, 20.0);
+    CIgcReplaySource source;
+    source.Open(true);
+    return Poll(source, ms, step, ticks);
+  }
+  static int SecondOfDay(double time) { return static_cast<int>(std::lround(std::fmod(time, 1.0) * 86400)); }
+
+  Recorder recorder;
+};
+
+TEST_F(IgcReplay, TheSampleFlightThroughTheReaderGivesTheFileFixesAtTheChosenPace) {
+  const std::string text = ReadDataFile(mvtest::TestDataDir() + "/igc/0asljd01.igc");
+  const std::vector<SBRecord> expected = ReadBRecords(text);
+  ASSERT_EQ(expected.size(), 4020u);
+  UseFile(text, 20.0);
+  CReaderThread reader(reader::kIgcReplay);
+  reader.Init(0);
+  reader.SetRun(false);  // steps are driven here, without sleeping
+  ASSERT_EQ(reader.GetSourceMode(), reader::kIgcReplay);
+  // 50 ms at rate 20 is one second of the flight; its gaps are 1, 4 and 5 s.
+  const int flightSeconds = expected.back().seconds - expected.front().seconds;
+  for (int i = 0; i <= flightSeconds + 2; ++i) {
+    AdvanceTicks(50);
+    reader.Step();
+  }
+  ASSERT_EQ(recorder.accepted.size(), expected.size());
+  const double day = MakeDate(2010, 10, 28);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const CGpsFix& fix = recorder.accepted[i].fix;
+    SCOPED_TRACE(i);
+    ASSERT_EQ(std::floor(fix.time), day);
+    ASSERT_EQ(SecondOfDay(fix.time), expected[i].seconds);
+    ASSERT_NEAR(fix.latitude, expected[i].latitude, 1e-9);
+    ASSERT_NEAR(fix.longitude, expected[i].longitude, 1e-9);
+    ASSERT_EQ(fix.pressureAltitude, expected[i].pressureAltitude);
+    ASSERT_EQ(fix.gpsAltitude, expected[i].gnssAltitude);
+    ASSERT_TRUE(fix.IsGood());
+    // At 20 times real time: a second of the flight every 50 ms of ticks.
+    const uint32_t sinceFirst = recorder.accepted[i].tick - recorder.accepted[0].tick;
+    ASSERT_EQ(sinceFirst, static_cast<uint32_t>(expected[i].seconds - expected[0].seconds) * 50);
+  }
+  EXPECT_EQ(reader.GetProcessResult(), 100);
+}
+
+TEST_F(IgcReplay, FixesFourSecondsApartComeEvery200MsAtRate20) {
+  std::string text = "AXXX001\r\nHFDTE010720\r\n";
+  for (int i = 0; i < 10; ++i) text += BRecord(36000 + 4 * i, 1000 + 10 * i, 500);
+  std::vector<uint32_t> ticks;
+  const std::vector<CGpsFix> fixes = PlayFor(text, 3000, 10, &ticks);
+  ASSERT_EQ(fixes.size(), 10u);
+  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 200u) << i;
+}
+
+TEST_F(IgcReplay, BetweenFixesAMinuteApartAnInterpolatedFixComesOncePerSecond) {
+  std::string text = "HFDTE010720\r\n" + BRecord(36000, 1000, 500) + BRecord(36060, 1600, 1100);
+  std::vector<uint32_t> ticks;
+  const std::vector<CGpsFix> fixes = PlayFor(text, 3100, 10, &ticks);
+  // The first fix at once, then at 1 s and 2 s interpolated ones, at 3 s the second fix.
+  ASSERT_EQ(fixes.size(), 4u);
+  EXPECT_EQ(ticks[1] - ticks[0], 1000u);
+  EXPECT_EQ(ticks[2] - ticks[0], 2000u);
+  EXPECT_EQ(ticks[3] - ticks[0], 3000u);
+  EXPECT_EQ(SecondOfDay(fixes[1].time), 36020);
+  EXPECT_EQ(SecondOfDay(fixes[2].time), 36040);
+  EXPECT_NEAR(fixes[1].pressureAltitude, 700.0, 1e-3);
+  EXPECT_NEAR(fixes[2].gpsAltitude, 950.0, 1e-3);
+  EXPECT_NEAR(fixes[1].latitude, (47 + 1.2 / 60) * kDegree, 1e-9);
+  EXPECT_EQ(SecondOfDay(fixes[3].time), 36060);
+}
+
+TEST_F(IgcReplay, AGapOfTwoMinutesIsSkippedAtOnce) {
+  std::string text = "HFDTE010720\r\n" + BRecord(36000, 1000, 500) + BRecord(36120, 1100, 500) + BRecord(36121, 1110, 500);
+  std::vector<uint32_t> ticks;
+  const std::vector<CGpsFix> fixes = PlayFor(text, 200, 10, &ticks);
+  ASSERT_EQ(fixes.size(), 3u);
+  EXPECT_EQ(ticks[1] - ticks[0], 10u);  // the next poll
+  EXPECT_EQ(ticks[2] - ticks[1], 50u);
+}
+
+TEST_F(IgcReplay, CommandsPauseSetTheRateAndMoveThePosition) {
+  std::string text = "HFDTE010720\r\n";
+  for (int i = 0; i < 20; ++i) text += BRecord(36000 + i, 1000 + i, 500);
+  UseFile(text, 20.0);
+  CIgcReplaySource source;
+  source.Open(true);
+  EXPECT_EQ(Poll(source, 100, 50).size(), 2u);
+  source.SendCommand(L"pause=1,rate=5");
+  EXPECT_TRUE(source.IsStopped());
+  EXPECT_EQ(source.GetRate(), 5.0);
+  EXPECT_TRUE(Poll(source, 1000, 50).empty());
+  source.SendCommand(L"PAUSE=0");
+  std::vector<uint32_t> ticks;
+  const std::vector<CGpsFix> fixes = Poll(source, 400, 50, &ticks);
+  ASSERT_EQ(fixes.size(), 2u);  // at rate 5 a second of the flight takes 200 ms
+  EXPECT_EQ(ticks[1] - ticks[0], 200u);
+  source.SendCommand(L"POSITION=15");
+  int index = 0, count = 0;
+  bool stopped = true;
+  EXPECT_EQ(source.GetReplayState(index, count, stopped), 20);
+  EXPECT_EQ(index, 15);
+  EXPECT_FALSE(stopped);
+  const std::vector<CGpsFix> after = Poll(source, 200, 200);
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(SecondOfDay(after[0].time), 36015);
+  // Unreadable values keep the settings.
+  source.SendCommand(L"RATE=fast,PAUSE=x,REPEAT=");
+  EXPECT_EQ(source.GetRate(), 5.0);
+  EXPECT_FALSE(source.IsStopped());
+  EXPECT_FALSE(source.IsRepeating());
+}
+
+TEST_F(IgcReplay, WithoutRepeatTheReplayStopsAfterTheLastFixWithRepeatANewFlightBegins) {
+  std::string text = "HFDTE010720\r\n" + BRecord(36000, 1000, 500) + BRecord(36001, 1001, 500);
+  for (const bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat);
+    recorder.newFlights = 0;
+    UseFile(text, 20.0, repeat);
+    CIgcReplaySource source;
+    source.Open(true);
+    const std::vector<CGpsFix> fixes = Poll(source, 500, 50);
+    EXPECT_EQ(fixes.size(), repeat ? 10u : 2u);
+    EXPECT_EQ(recorder.newFlights, repeat ? 4 : 0);
+  }
+}
+
+TEST_F(IgcReplay, AMissingFileLeavesTheSourceClosedAFileWithoutFixesNeverDelivers) {
+  CIgcReplaySource missing;
+  SInputSettings settings;
+  settings.replayFileName = L"\\nothing.igc";
+  SetInputSettings(settings);
+  missing.Open(true);
+  EXPECT_FALSE(missing.IsOpened());
+  UseFile("AXXX001\r\nHFDTE010720\r\n", 20.0);
+  CIgcReplaySource empty;
+  empty.Open(true);
+  EXPECT_TRUE(empty.IsOpened());
+  EXPECT_TRUE(Poll(empty, 2000, 100).empty());
+}
+
+TEST_F(IgcReplay, AnInvalidFixIsHandedOnAsTheReceiverWouldReportIt) {
+  std::string text = "HFDTE010720\r\n" + BRecord(36000, 1000, 500);
+  text += "B1000014701000N01100000EV0050000550\r\n";
+  const std::vector<CGpsFix> fixes = PlayFor(text, 200, 50, nullptr);
+  ASSERT_EQ(fixes.size(), 2u);
+  EXPECT_TRUE(fixes[0].IsGood());
+  EXPECT_FALSE(fixes[1].IsGood());
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// `mventora --replay`: an IGC file and a raw NMEA log played by the Reader's
+// replay sources, without a pseudo-terminal, into the flight lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+int CountMatches(const std::string& text, const std::regex& pattern) {
+  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+class MventoraReplay : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-replay"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  std::string Run(std::vector<std::string> arguments, int& status) {
+    arguments.insert(arguments.begin(), {"--root", m_root});
+    mvtest::CProgramRun run(arguments);
+    status = run.Finish();
+    return run.Output();
+  }
+  // The header and the first `fixes` B records of the sample flight.
+  std::string WriteShortIgc(int fixes) {
+    std::ifstream in(mvtest::TestDataDir() + "/igc/0asljd01.igc");
+    const fs::path path = fs::path(m_root) / "host" / "short.igc";
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path);
+    std::string line;
+    while (std::getline(in, line) && fixes > 0) {
+      fixes -= line[0] == 'B';
+      out << line << '\n';
+    }
+    return path.string();
+  }
+  // The first minutes of the sample log with raw-log tick prefixes 100 ms
+  // apart per second of flight: at ten times that pace a second takes 10 ms.
+  std::string WriteTickedLog(int seconds) {
+    std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+    const fs::path path = fs::path(m_root) / "host" / "in.log";
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path);
+    out << "NMEA input log\n----------\n";
+    std::string line;
+    for (int i = 0; i < seconds * 3 && std::getline(in, line); ++i) {
+      char prefix[16];
+      std::snprintf(prefix, sizeof prefix, "%08d: ", 100000 + i / 3 * 100);
+      out << prefix << line << '\n';
+    }
+    return path.string();
+  }
+
+  std::string m_root;
+};
+
+const std::regex kFlightLine(R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed)");
+
+TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
+  int status = -1;
+  const std::string output = Run({"--replay", WriteShortIgc(300), "--speed", "400"}, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "replaying ")) << output;
+  EXPECT_TRUE(Has(output, "at 400 times real time")) << output;
+  EXPECT_TRUE(Has(output, "hook SetIgcReplayFactory: registered")) << output;
+  // 300 fixes, mostly 4 s apart: about twenty minutes of flight, a line each.
+  EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;
+  EXPECT_TRUE(Has(output, "01:14:58 UTC")) << output;  // the first fix of the file
+  EXPECT_TRUE(Has(output, "300 fixes received")) << output;
+  // Start-up's other new parts say their state: the Bluetooth stack and the driver libraries.
+  EXPECT_TRUE(Has(output, "bluetooth: ")) << output;
+  EXPECT_TRUE(Has(output, "driver libraries: 0 listed")) << output;
+}
+
+TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
+  int status = -1;
+  const std::string output = Run({"--replay", WriteTickedLog(180)}, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "at its own pace")) << output;
+  EXPECT_GE(CountMatches(output, kFlightLine), 3) << output;
+}
+
+TEST_F(MventoraReplay, AMissingReplayFileIsSaidAndTheRunFails) {
+  int status = -1;
+  const std::string output = Run({"--replay", m_root + "/host/nothing.igc"}, status);
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_TRUE(Has(output, "nothing.igc")) << output;
+}
+
+}  // namespace
