@@ -124,7 +124,9 @@ TEST(CommErrorReport, TheSameErrorEverySecondForThirtySecondsGivesThreeLines) {
   for (int second = 0; second < 30; ++second) {
     const std::string line = report.Check(commerr::kFrame, 3, 0);
     if (!line.empty()) lines.push_back(line);
-    AdvanceTicks(1000);
+    // A little under a second: the real time the loop itself takes (the clock
+    // moves on with it) must not tip a 10 s boundary.
+    AdvanceTicks(990);
   }
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "  cce: 0x8, cnt: 0, in: 3, out: 0");
