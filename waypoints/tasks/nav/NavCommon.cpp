@@ -30,8 +30,8 @@ std::wstring Fill(const std::wstring& format, std::initializer_list<std::wstring
   std::wstring out;
   auto next = args.begin();
   for (size_t i = 0; i < format.size(); ++i) {
-    const bool spec = format[i] == L'%' && i + 1 < format.size() && (format[i + 1] == L's' || format[i + 1] == L'd');
-    if (spec && next != args.end()) {
+    const bool placeholder = format[i] == L'%' && i + 1 < format.size() && (format[i + 1] == L's' || format[i + 1] == L'd');
+    if (placeholder && next != args.end()) {
       out += *next++;
       ++i;
     } else {
