@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/geo/ClipSegment.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/nav/NavCommon.h"
@@ -16,30 +17,10 @@ constexpr double kBarbAngle = 0.3141592653589793;  // 18 degrees
 
 long RoundAway(double v) { return static_cast<long>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
-// Liang-Barsky: the part of the segment inside the rectangle; false when none.
+// The part inside the clip; false when none, or when it rounds to one pixel.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const plat::RECT& r) {
-  const double dx = x1 - x0, dy = y1 - y0;
-  double t0 = 0, t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - r.left, r.right - 1 - x0, y0 - r.top, r.bottom - 1 - y0};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  const double ax = x0 + t0 * dx, ay = y0 + t0 * dy, bx = x0 + t1 * dx, by = y0 + t1 * dy;
-  x0 = ax;
-  y0 = ay;
-  x1 = bx;
-  y1 = by;
-  return RoundAway(ax) != RoundAway(bx) || RoundAway(ay) != RoundAway(by);
+  if (!ClipSegmentToBox(x0, y0, x1, y1, r.left, r.top, r.right - 1, r.bottom - 1)) return false;
+  return RoundAway(x0) != RoundAway(x1) || RoundAway(y0) != RoundAway(y1);
 }
 
 }  // namespace
