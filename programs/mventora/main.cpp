@@ -39,6 +39,9 @@
 #include "programs/mventora/ReplayFile.h"
 #include "programs/mventora/StartupHooks.h"
 #include "programs/mventora/StartupSteps.h"
+#include "programs/mventora/application/SingleInstance.h"
+#include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/recovery/StartupRecovery.h"
 
 namespace {
 
@@ -138,6 +141,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!StartDevice(argc, argv)) return -1;
+  // One copy per device root; a second start brings the running one forward.
+  CSingleInstance instance(CSingleInstance::LockFolder(), plat::GetDeviceRoot());
+  if (!instance.Acquire([] { GetApp().BringToFront(); })) {
+    const bool answered = instance.HandOver(3, 1000);
+    Say(answered ? L"mVentora already runs on this device root: it was brought to the front"
+                 : L"mVentora already runs on this device root (it did not answer yet)");
+    return 0;
+  }
+  GetApp().CatchTerminationSignals();
   RegisterProgramLocation();
   if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
   const std::string dataFolder = FindDataFolder(options.dataFolder);
@@ -148,6 +160,7 @@ int main(int argc, char** argv) {
   OpenSettingsStore(store);
   SStartupObjects objects{&store, nullptr};
   RegisterHooks(HookStep::kSettingsStore, objects);
+  const SRecoveryStart recovery = AskRecovery(store, options.recover);
   RegisterHooks(HookStep::kWindowClasses, objects);
 
   // Platform services: the units, the magnetic model; the translation.
@@ -173,7 +186,8 @@ int main(int argc, char** argv) {
 
   // The flight logger and the flight computer, with a flight the last run left open.
   CFlightLogger logger;
-  StartFlightState(logger.Restore(store));
+  StartFlightState(store, recovery);
+  logger.Restore(recovery.recovering);
 
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.
@@ -196,6 +210,7 @@ int main(int argc, char** argv) {
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
+  GetApp().SetStarted();
   int result = run.mode == 0 ? 2 : RunReceiver(run, queue.get());
 
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
