@@ -15,6 +15,8 @@ struct SOptions {
   // The answer to the recovery question after a run that ended in the air:
   // 1 take the flight up, 0 start afresh, -1 not given (taken up: nothing is lost).
   int recover = -1;
+  // The clock file ("\ResidentFlash\initdatetime.txt") moves the program's own clock.
+  bool clockFromFile = false;
   bool listHooks = false;
   bool help = false;
 };

@@ -115,6 +115,9 @@ TEST_F(MventoraRecovery, TakenUpTheFlightGoesOnWithItsStateAndItsFile) {
   EXPECT_TRUE(Has(igc, "\r\nB0400")) << igc.substr(0, 2000);
   EXPECT_EQ(igc.find("LXQWTAKEOFF"), igc.rfind("LXQWTAKEOFF"));
   EXPECT_TRUE(VerifyIgcSecurityRecord(igc));
+  // The run's end closed the flight: no state is left for another recovery.
+  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Recovery"))
+    EXPECT_NE(entry.path().filename().string().rfind("mqv_", 0), 0u) << entry.path();
 }
 
 TEST_F(MventoraRecovery, RefusedTheOldFileIsClosedAndEverythingStartsAfresh) {

@@ -10,6 +10,11 @@ void CVtxApp::SetWorker(Worker role, CWorkerThread* thread) {
   m_workers[static_cast<int>(role)] = thread;
 }
 
+CWorkerThread* CVtxApp::GetWorker(Worker role) const {
+  std::lock_guard lock(m_lock);
+  return m_workers[static_cast<int>(role)];
+}
+
 void CVtxApp::PauseWorkerThreads() {
   std::lock_guard lock(m_lock);
   m_paused = true;
@@ -17,7 +22,7 @@ void CVtxApp::PauseWorkerThreads() {
     if (CWorkerThread* thread = m_workers[static_cast<int>(role)]) thread->Pause();
 }
 
-bool CVtxApp::ResumeWorkerThreads() {
+bool CVtxApp::ResumeWorkerThreads(int32_t) {
   std::lock_guard lock(m_lock);
   if (m_resumeHeld) return false;
   for (Worker role : {Worker::kTarget, Worker::kMap, Worker::kReader})
@@ -38,15 +43,24 @@ bool CVtxApp::IsPaused() const {
   return m_paused;
 }
 
-void CVtxApp::RequestExit(ExitAction action) {
+void CVtxApp::RequestExit(ExitAction action, const SProgramAfterExit& program) {
   // The first action asked for wins; a later plain exit does not undo it.
   ExitAction none = ExitAction::kNone;
-  m_action.compare_exchange_strong(none, action);
+  if (action != ExitAction::kNone && m_action.compare_exchange_strong(none, action)) {
+    std::lock_guard lock(m_lock);
+    m_program = program;
+  }
   m_exit = true;
 }
 
+SProgramAfterExit CVtxApp::GetProgramAfterExit() const {
+  std::lock_guard lock(m_lock);
+  return m_program;
+}
+
 namespace {
-void OnTerminationSignal(int) { GetApp().RequestExit(); }
+// Only the atomic flag: nothing a signal handler may not do.
+void OnTerminationSignal(int) { GetApp().NoteExitSignal(); }
 }  // namespace
 
 void CVtxApp::CatchTerminationSignals() {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <mutex>
 
+#include "programs/mventora/application/ProgramAfterExit.h"
+
 class CWorkerThread;
 
 class CVtxApp {
@@ -24,10 +26,12 @@ class CVtxApp {
 
   // The threads the application pauses and resumes; null forgets one.
   void SetWorker(Worker role, CWorkerThread* thread);
+  CWorkerThread* GetWorker(Worker role) const;
   // Reader, Target, Map in this order.
   void PauseWorkerThreads();
   // Target, Map, Reader; false (and nothing resumed) while resuming is held.
-  bool ResumeWorkerThreads();
+  // arg is the frame's, for the "Target" thread once it takes one.
+  bool ResumeWorkerThreads(int32_t arg = 0);
   // Returns the previous hold.
   bool SetResumeHold(bool hold);
   bool IsPaused() const;
@@ -36,12 +40,16 @@ class CVtxApp {
   void SetStarted() { m_started = true; }
   bool IsStarted() const { return m_started.load(); }
 
-  // The shutdown entry: the run ends at its next step, then the save sequence.
-  void RequestExit(ExitAction action = ExitAction::kNone);
+  // The shutdown entry: the run ends at its next step, then the save
+  // sequence; the program (an absolute path) starts once the run has ended.
+  void RequestExit(ExitAction action = ExitAction::kNone, const SProgramAfterExit& program = {});
+  SProgramAfterExit GetProgramAfterExit() const;
   bool IsExitRequested() const { return m_exit.load(); }
   ExitAction GetExitAction() const { return m_action.load(); }
   // SIGINT and SIGTERM request the exit.
   void CatchTerminationSignals();
+  // What the signal handler does: the flag alone.
+  void NoteExitSignal() { m_exit = true; }
 
   // What a second start asks for; without a handler it is only said.
   void SetFrontHandler(std::function<void()> handler);
@@ -53,6 +61,7 @@ class CVtxApp {
   bool m_paused = false;
   bool m_resumeHeld = false;
   std::function<void()> m_front;
+  SProgramAfterExit m_program;
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_exit{false};
   std::atomic<ExitAction> m_action{ExitAction::kNone};
