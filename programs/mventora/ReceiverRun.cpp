@@ -10,6 +10,8 @@
 
 #include "flight/FlightSettings.h"
 #include "flight/stats/FltStat.h"
+#include "flight/target/TargetThread.h"
+#include "flight/traffic/RadarContainer.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/warning/WarningStep.h"
@@ -45,11 +47,28 @@ class CMinutePrinter : public CFixListener {
   std::atomic<long> m_lastMinute{-1};
 };
 
-// Until the "Target" thread exists the run steps the distance optimiser while
-// the flight is soaring.
+// The distance optimiser steps while the flight is soaring.
 void StepOptimizer() {
   if (GetFltStat().GetStartTime() >= 0) GetFlightOptimizer().Step();
 }
+
+// The checks of later libraries on the "Target" thread.
+class COptimizerCheck : public CTargetCheck {
+ public:
+  void OnTargetFix(const CGpsFix&) override { StepOptimizer(); }
+};
+
+class CAirspaceCheck : public CTargetCheck {
+ public:
+  explicit CAirspaceCheck(CAirspaceWarningStep& step) : m_step(step) {}
+  void OnTargetFix(const CGpsFix& fix) override {
+    m_step.OnFix(fix);
+    m_step.Step();
+  }
+
+ private:
+  CAirspaceWarningStep& m_step;
+};
 
 void SayOptimizedDistance() {
   const int turnPoints = std::clamp(ReadFlightSettings().optLegs, 0, 5);
@@ -91,22 +110,27 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
 
   CMinutePrinter printer;
   CReceiverWatch watch;
-  // The airspace warnings on this loop until the "Target" thread takes them.
   CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
+  CAirspaceCheck airspaceCheck(airspaceWarnings);
+  COptimizerCheck optimizerCheck;
+  CTargetThread target(&GetRadarContainer());
+  target.AddCheck(&airspaceCheck);
+  target.AddCheck(&optimizerCheck);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
-  reader.AddListener(&airspaceWarnings);
+  reader.AddListener(&target);
   SetInstrumentOutput(&reader);
+  target.Start();
   reader.Start();
   std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
   int lastProgress = 0;
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
-    StepOptimizer();
-    airspaceWarnings.Step();
+    // The traffic device's connection watch, as the screen's timer would run it.
+    GetRadarContainer().CheckConnections();
     // The pilot's notices ("No GPS data!" with the reason) as lines.
     if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.
@@ -118,6 +142,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     lastProgress = progress;
   }
   reader.Stop();
+  target.Stop();
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
