@@ -1,6 +1,12 @@
 #include "flight/target/TargetThread.h"
 
+#include "flight/stats/FltStat.h"
+#include "flight/target/AltitudeNotice.h"
+#include "flight/target/GearWarning.h"
+#include "flight/trace/FlightTrace.h"
 #include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/WeatherContainer.h"
+#include "waypoints/target/TargetEnvironment.h"
 
 CTargetThread::CTargetThread(CRadarContainer* traffic) : CWorkerThread(L"Target", 0, kPriority), m_traffic(traffic) {}
 
@@ -31,7 +37,14 @@ void CTargetThread::RunChecks() {
   if (IsPaused()) return;
   BoostPriority();
   if (m_traffic) m_traffic->UpdateTargets(m_working);
+  GetWeatherContainer().Update(m_working);
+  const double averageClimb = GetFlightTrace().GetAverageVario();
+  CheckAltitudeApproach(m_working, averageClimb);
   for (CTargetCheck* check : m_checks) check->OnTargetFix(m_working);
+  const SFlightStatistics flight = GetFltStat().GetFlightStatistics();
+  const double seconds = flight.duration == SFltStatValues::kUnset ? flight.duration : flight.duration * 86400.0;
+  GetGearWarning().Check(m_working, SGearInputs{seconds, GetFltStat().GetStartTime(), averageClimb}, GetTargetTerrain());
+  for (CTargetCheck* check : m_lastChecks) check->OnTargetFix(m_working);
   RestorePriority();
   ++m_passes;
 }

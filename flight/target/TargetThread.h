@@ -1,7 +1,8 @@
 #pragma once
 // The "Target" thread: the slow checks of each fix that must not hold up the
-// Reader: the traffic upkeep, then the checks later libraries add (airspace
-// warnings, the flight-distance optimiser) in the order added.
+// Reader: the traffic and weather-station upkeep, the altitude-approach
+// notice, the checks later libraries add (airspace warnings), the gear
+// warnings, then the checks added to run last (the flight-distance optimiser).
 //
 // Shared state: OnFix (Reader thread) copies the fix under the data lock and
 // sets the new-fix flag; everything else runs on the thread itself.
@@ -31,8 +32,11 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   explicit CTargetThread(CRadarContainer* traffic);
   ~CTargetThread() override;
 
-  // Before Start: checks run after the traffic upkeep, in this order.
-  void AddCheck(CTargetCheck* check) { m_checks.push_back(check); }
+  enum CheckStage { kBeforeGear, kAfterGear };
+  // Before Start: the checks of a stage run in the order added.
+  void AddCheck(CTargetCheck* check, CheckStage stage = kBeforeGear) {
+    (stage == kBeforeGear ? m_checks : m_lastChecks).push_back(check);
+  }
 
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double) override {}
@@ -49,6 +53,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
 
   CRadarContainer* const m_traffic;
   std::vector<CTargetCheck*> m_checks;
+  std::vector<CTargetCheck*> m_lastChecks;
   std::mutex m_dataLock;  // m_incoming and m_newFix
   CGpsFix m_incoming;
   bool m_newFix = false;

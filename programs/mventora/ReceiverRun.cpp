@@ -115,7 +115,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   COptimizerCheck optimizerCheck;
   CTargetThread target(&GetRadarContainer());
   target.AddCheck(&airspaceCheck);
-  target.AddCheck(&optimizerCheck);
+  target.AddCheck(&optimizerCheck, CTargetThread::kAfterGear);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);

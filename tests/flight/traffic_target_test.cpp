@@ -180,3 +180,46 @@ TEST(TrafficTarget, AliasNamesByPrecedence) {
   }
 }
 }  // namespace
+
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/RadarEnum.h"
+#include "input/instrument/TrafficSink.h"
+
+namespace {
+TEST(TrafficSnapshot, FindsByIdTextAndDrawsTheSelectedTargetLast) {
+  CRadarContainer traffic;
+  for (auto [id, north] : {std::pair{"AA0001", 300.0}, std::pair{"AA0002", 900.0}, std::pair{"AA0003", 600.0}})
+    traffic.UpdateTarget({L'G', L'N', id, 0, north, 0, 0, 0, -16384, -16384, -16384, 1, false});
+  traffic.UpdateTargets(OwnFix(0));
+  CRadarEnum snapshot(&traffic);
+  struct Find {
+    const wchar_t* text;
+    bool found;
+  };
+  for (const Find& f : {Find{L"FLRAA0002", true}, Find{L"aa0002", true}, Find{L"ICAAA0002", false}}) {
+    CRp* target = snapshot.FindById(f.text);
+    EXPECT_EQ(target != nullptr, f.found) << f.text;
+    if (target) target->Release();
+  }
+  CRp* pinned = snapshot.FindById(L"AA0002");
+  ASSERT_NE(pinned, nullptr);
+  auto order = [&] {
+    std::wstring ids;
+    for (int32_t i = 0; i < snapshot.GetCount(); ++i) {
+      CItfBase* item = snapshot.GetAt(i, ITF_LOCK_NONE, 0);
+      ids += std::wstring(static_cast<CRp*>(item)->GetCode().substr(5)) + L" ";
+      item->Release();
+    }
+    return ids;
+  };
+  snapshot.Sort(CRadarEnum::kByDistance, false, pinned);
+  EXPECT_EQ(order(), L"3 1 2 ");  // farthest first, the selected one last, drawn on top
+  snapshot.Sort(CRadarEnum::kByDistance, true, pinned);
+  EXPECT_EQ(order(), L"2 1 3 ");
+  snapshot.Sort(CRadarEnum::kByDistance, true, nullptr);
+  EXPECT_EQ(order(), L"1 3 2 ");
+  pinned->Release();
+  EXPECT_TRUE(snapshot.AnyInside(0.2, 0.83, 0.3, 0.84));
+  EXPECT_FALSE(snapshot.AnyInside(0.3, 0.83, 0.4, 0.84));
+}
+}  // namespace
