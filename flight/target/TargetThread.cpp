@@ -6,6 +6,8 @@
 #include "flight/trace/FlightTrace.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/WeatherContainer.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/select/NearestLandable.h"
 #include "waypoints/target/TargetEnvironment.h"
 
 CTargetThread::CTargetThread(CRadarContainer* traffic) : CWorkerThread(L"Target", 0, kPriority), m_traffic(traffic) {}
@@ -33,11 +35,23 @@ void CTargetThread::Step() {
   if (!RunOnce()) SleepWhileRunning(this, kIdleMs);
 }
 
+void CTargetThread::FindNearestLandable() {
+  CWpContainerBase* waypoints = GetWpContainer();
+  if (!waypoints) return;
+  if (!m_haveWaypoints || !m_waypoints.IsUpToDate(waypoints)) {
+    m_waypoints.Refresh(waypoints);
+    m_haveWaypoints = true;
+    ResetNearestLandable(false);
+  }
+  UpdateNearestLandable(m_waypoints, m_working);
+}
+
 void CTargetThread::RunChecks() {
   if (IsPaused()) return;
   BoostPriority();
   if (m_traffic) m_traffic->UpdateTargets(m_working);
   GetWeatherContainer().Update(m_working);
+  FindNearestLandable();
   const double averageClimb = GetFlightTrace().GetAverageVario();
   CheckAltitudeApproach(m_working, averageClimb);
   for (CTargetCheck* check : m_checks) check->OnTargetFix(m_working);

@@ -1,6 +1,7 @@
 #pragma once
 // The "Target" thread: the slow checks of each fix that must not hold up the
-// Reader: the traffic and weather-station upkeep, the altitude-approach
+// Reader: the traffic and weather-station upkeep, the nearest landable
+// point, the altitude-approach
 // notice, the checks later libraries add (airspace warnings), the gear
 // warnings, then the checks added to run last (the flight-distance optimiser).
 //
@@ -13,6 +14,7 @@
 #include "core/thread/WorkerThread.h"
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
+#include "waypoints/container/WpEnumMid.h"
 
 class CRadarContainer;
 
@@ -50,6 +52,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
 
  private:
   void RunChecks();
+  void FindNearestLandable();
 
   CRadarContainer* const m_traffic;
   std::vector<CTargetCheck*> m_checks;
@@ -58,5 +61,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   CGpsFix m_incoming;
   bool m_newFix = false;
   CGpsFix m_working;
+  CWpEnumMid m_waypoints;  // taken again when the waypoint container changed
+  bool m_haveWaypoints = false;
   std::atomic<int> m_passes{0};
 };

@@ -59,3 +59,33 @@ TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
   thread.Stop();
 }
 }  // namespace
+
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/select/NearestLandable.h"
+
+namespace {
+TEST(TargetThread, EachPassFindsTheNearestLandableOfTheProgramsWaypoints) {
+  auto* field = new CWpItem();
+  field->SetName(L"Field");
+  field->style = kStyleGrassAirfield;
+  field->latitude = 0.8 + 2000 / 6371000.0;
+  field->longitude = 0.15;
+  field->elevation = 400;
+  field->Unlock(ITF_LOCK_EXCLUSIVE);
+  GetWpContainer()->Add(field);
+  field->Release();
+  CTargetThread thread(nullptr);
+  CGpsFix fix = mvtest::GoodFix(0);
+  fix.reserveEnergyAltitude = 1500;
+  thread.OnFix(fix);
+  ASSERT_TRUE(thread.RunOnce());
+  CWpItem* nearest = GetNearestLandable();
+  ASSERT_NE(nearest, nullptr);
+  EXPECT_EQ(nearest->GetName(), L"Field");
+  nearest->Release();
+  GetWpContainer()->RemoveAll();
+  ResetNearestLandable(true);
+}
+}  // namespace
