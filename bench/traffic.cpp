@@ -12,6 +12,7 @@
 #include "flight/traffic/RadarContainer.h"
 #include "input/fix/GpsFix.h"
 #include "input/instrument/TrafficSink.h"
+#include "core/io/StateArchive.h"
 
 namespace {
 constexpr int kTargets = 50;
@@ -57,7 +58,12 @@ void BM_ContainerReports50(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainerReports50)->Iterations(kPasses)->Unit(benchmark::kMicrosecond);
 
+// The program saves the gear warning's state at most once per recovery
+// interval (60 s by default), not on every pass.
+uint32_t RecoveryInterval() { return 60000; }
+
 void BM_TargetThreadPass50(benchmark::State& state) {
+  CStateArchive::SetIntervalSource(&RecoveryInterval);
   CRadarContainer container;
   CTargetThread thread(&container);
   Site site;
@@ -69,6 +75,7 @@ void BM_TargetThreadPass50(benchmark::State& state) {
     thread.RunOnce();
   }
   state.counters["targets"] = container.GetCount();
+  CStateArchive::SetIntervalSource(nullptr);
 }
 BENCHMARK(BM_TargetThreadPass50)->Iterations(kPasses)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -21,6 +21,7 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int kRingDots = 36;
 constexpr int kSymbolPx = 9;
 constexpr uint32_t kLockMs = 100;
+constexpr double kLabelAngle = kTwoPi / 6;
 
 // Caller colours are 0xTTBBGGRR: a COLORREF is opaque as it is.
 uint32_t Opaque(plat::COLORREF colour) { return colour & 0x00FFFFFF; }
@@ -132,7 +133,15 @@ void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection
     const bool shown = target == s.selected || !s.buddiesOnly || (target->buddy == L'Y' && target->HasBearing());
     if (shown && target->lastUpdateTime != rp::kUnset) {
       if (!target->HasBearing()) {
-        if (metresPerPixel > 1e-8 && target->relativeNorth > 0) DrawRing(canvas, own, target->relativeNorth / metresPerPixel);
+        if (metresPerPixel > 1e-8 && target->relativeNorth > 0) {
+          const double radius = target->relativeNorth / metresPerPixel;
+          DrawRing(canvas, own, radius);
+          // The label sits on the ring at 60 degrees.
+          if (labels)
+            DrawLabel(canvas, static_cast<int>(std::lround(own.x + radius * std::sin(kLabelAngle))),
+                      static_cast<int>(std::lround(own.y - radius * std::cos(kLabelAngle))), *target, page,
+                      rp::kUnset);
+        }
       } else {
         const double climb = target->GetClimbRate(15);
         if (tracks) DrawTrack(canvas, projection, view, *target);
