@@ -6,13 +6,17 @@
 #include "flight/trace/FlightTrace.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/WeatherContainer.h"
+#include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/select/NearestLandable.h"
 #include "waypoints/target/TargetEnvironment.h"
 
 CTargetThread::CTargetThread(CRadarContainer* traffic) : CWorkerThread(L"Target", 0, kPriority), m_traffic(traffic) {}
 
-CTargetThread::~CTargetThread() { Stop(); }
+CTargetThread::~CTargetThread() {
+  Stop();
+  if (m_waypoints) m_waypoints->Release();
+}
 
 void CTargetThread::OnFix(const CGpsFix& fix) {
   std::lock_guard<std::mutex> lock(m_dataLock);
@@ -38,12 +42,12 @@ void CTargetThread::Step() {
 void CTargetThread::FindNearestLandable() {
   CWpContainerBase* waypoints = GetWpContainer();
   if (!waypoints) return;
-  if (!m_haveWaypoints || !m_waypoints.IsUpToDate(waypoints)) {
-    m_waypoints.Refresh(waypoints);
-    m_haveWaypoints = true;
+  if (!m_waypoints || !m_waypoints->IsUpToDate(waypoints)) {
+    if (!m_waypoints) m_waypoints = new CWpEnumMid();
+    m_waypoints->Refresh(waypoints);
     ResetNearestLandable(false);
   }
-  UpdateNearestLandable(m_waypoints, m_working);
+  UpdateNearestLandable(*m_waypoints, m_working);
 }
 
 void CTargetThread::RunChecks() {

@@ -14,9 +14,9 @@
 #include "core/thread/WorkerThread.h"
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
-#include "waypoints/container/WpEnumMid.h"
 
 class CRadarContainer;
+class CWpEnumMid;
 
 // One check of the thread, run with the working copy of each new fix.
 class CTargetCheck {
@@ -61,7 +61,6 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   CGpsFix m_incoming;
   bool m_newFix = false;
   CGpsFix m_working;
-  CWpEnumMid m_waypoints;  // taken again when the waypoint container changed
-  bool m_haveWaypoints = false;
+  CWpEnumMid* m_waypoints = nullptr;  // taken again when the waypoint container changed
   std::atomic<int> m_passes{0};
 };
