@@ -4,6 +4,7 @@
 #include "flight/FlightSettings.h"
 #include "flight/computer/FlightServices.h"
 #include "flight/stats/FltStat.h"
+#include "flight/target/GearWarning.h"
 #include "flight/stats/ThermalList.h"
 #include "flight/trace/FlightTrace.h"
 #include "flight/wind/WindProfile.h"
@@ -104,6 +105,7 @@ void ResetFlightState() {
   GetWindProfile().Reset(-1.0);
   GetThermalList().Clear();
   GetFltStat().Reset();
+  GetGearWarning().Reset();
   GetFlightTrace().ClearFrom(0, true);
   SetEngineSwitch(ReadFlightSettings().startType == 3);
   GetFlightServices().OnNewFlight();
@@ -118,6 +120,7 @@ bool LoadFlightRecovery() {
   all = GetFlightTrace().LoadState() && all;
   if (!GetThermalList().LoadState()) all = false;
   if (!GetFltStat().LoadState()) all = false;
+  if (!GetGearWarning().Load()) all = false;
   return all;
 }
 
@@ -126,4 +129,5 @@ void DeleteFlightRecovery() {
   GetFlightTrace().DeleteStateFile();
   GetThermalList().DeleteStateFile();
   GetFltStat().DeleteStateFile();
+  GetGearWarning().DeleteStateFile();
 }

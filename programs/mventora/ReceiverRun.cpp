@@ -9,6 +9,8 @@
 
 #include "flight/FlightSettings.h"
 #include "flight/stats/FltStat.h"
+#include "flight/target/TargetThread.h"
+#include "flight/traffic/RadarContainer.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/warning/WarningStep.h"
@@ -42,11 +44,28 @@ class CMinutePrinter : public CFixListener {
   std::atomic<long> m_lastMinute{-1};
 };
 
-// Until the "Target" thread exists the run steps the distance optimiser while
-// the flight is soaring.
+// The distance optimiser steps while the flight is soaring.
 void StepOptimizer() {
   if (GetFltStat().GetStartTime() >= 0) GetFlightOptimizer().Step();
 }
+
+// The checks of later libraries on the "Target" thread.
+class COptimizerCheck : public CTargetCheck {
+ public:
+  void OnTargetFix(const CGpsFix&) override { StepOptimizer(); }
+};
+
+class CAirspaceCheck : public CTargetCheck {
+ public:
+  explicit CAirspaceCheck(CAirspaceWarningStep& step) : m_step(step) {}
+  void OnTargetFix(const CGpsFix& fix) override {
+    m_step.OnFix(fix);
+    m_step.Step();
+  }
+
+ private:
+  CAirspaceWarningStep& m_step;
+};
 
 void SayOptimizedDistance() {
   const int turnPoints = std::clamp(ReadFlightSettings().optLegs, 0, 5);
@@ -86,14 +105,20 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
 
   CMinutePrinter printer;
   CReceiverWatch watch;
-  // The airspace warnings on this loop until the "Target" thread takes them.
   CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
+  CAirspaceCheck airspaceCheck(airspaceWarnings);
+  COptimizerCheck optimizerCheck;
+  CTargetThread target(&GetRadarContainer());
+  target.AddCheck(&airspaceCheck);
+  target.AddCheck(&optimizerCheck, CTargetThread::kAfterGear);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
-  reader.AddListener(&airspaceWarnings);
+  reader.AddListener(&target);
   SetInstrumentOutput(&reader);
+  target.Start();
+  GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
   reader.Start();
   std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
@@ -101,8 +126,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   while (!GetApp().IsExitRequested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
-    StepOptimizer();
-    airspaceWarnings.Step();
+    // The traffic device's connection watch, as the screen's timer would run it.
+    GetRadarContainer().CheckConnections();
     // The pilot's notices ("No GPS data!" with the reason) as lines.
     if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.
@@ -114,7 +139,9 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     lastProgress = progress;
   }
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
+  GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();
+  target.Stop();
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();

@@ -2,7 +2,8 @@
 // Until the application shell exists: reads the receiver of the input
 // settings (or, without one, a sample flight played through a
 // pseudo-terminal) with the Reader thread and prints a line per minute of
-// flight. The airspace warnings of each new fix are evaluated on its loop.
+// flight. The "Target" thread runs the traffic upkeep, the airspace warnings
+// and the distance optimiser for each new fix.
 #include <cstdint>
 #include <string>
 

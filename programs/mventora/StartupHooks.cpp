@@ -19,6 +19,9 @@
 #include "flight/computer/FlightServices.h"
 #include "flight/computer/InstrumentHooks.h"
 #include "input/device/DeviceHooks.h"
+#include "flight/traffic/RadarAlias.h"
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/TrafficSettings.h"
 #include "flight/wind/TargetWind.h"
 #include "flight/wind/WindProfile.h"
 #include "igc/logger/LoggingReaderServices.h"
@@ -41,6 +44,7 @@
 #include "render/terrain/Terrain.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/target/TargetCode.h"
+#include "waypoints/target/RecentTargets.h"
 #include "waypoints/target/TargetEnvironment.h"
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -170,6 +174,24 @@ const SRegistered kRegistered[] = {
        SetBtDeviceManager(&manager);
      },
      [] { SetBtDeviceManager(nullptr); }},
+    {HookStep::kWorkerThreads, "SetLoadedListener", L"the traffic targets look their names up again once the aliases are loaded",
+     [](const SStartupObjects&) {
+       GetRadarAlias().SetLoadedListener([](bool loaded) { GetRadarContainer().RefreshBuddyFlags(loaded); });
+     },
+     [] { GetRadarAlias().SetLoadedListener(nullptr); }},
+    {HookStep::kWorkerThreads, "SetTrafficSink",
+     L"the traffic container for the traffic sentences, its alias database loading on its own thread",
+     [](const SStartupObjects&) {
+       GetRadarAlias().StartBackgroundLoad(RadarFolder());
+       SetTrafficSink(&GetRadarContainer());
+     },
+     [] {
+       SetTrafficSink(nullptr);
+       GetRadarAlias().Save(RadarFolder());
+     }},
+    {HookStep::kWorkerThreads, "SetTrafficCodesSource", L"the traffic container's targets for the recent-traffic list",
+     [](const SStartupObjects&) { SetTrafficCodesSource(&CurrentTrafficCodes); },
+     [] { SetTrafficCodesSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
@@ -194,10 +216,8 @@ const SWaiting kWaiting[] = {
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
-    {"SetTrafficSink", L"the traffic container", L"traffic sentences keep only the alarm level"},
     {"SetTaskEventSink", L"the map view", L"an edited finish without elevation is not told"},
     {"SetTaskQuestionHook", L"the map view", L"the task's questions to the pilot are answered \"No\""},
-    {"SetTrafficCodesSource", L"the traffic container", L"no traffic entry is dropped as lost"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
     {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
     {"RegisterPolarTemplates", L"the settings sheet, which opens the \"Polar\" page with its glider list and polar calculation",

@@ -207,12 +207,8 @@ TEST(FaiArea, DrawnOnTheMapAndWrittenToAPicture) {
   EXPECT_EQ(mvtest::PixelAt(canvas, x, y), mvtest::kWhite);
 
   // The picture, upright.
-  SDL_Surface* s = canvas.GetSurface();
-  auto picture = plat::CSurface::Create(s->w, s->h);
-  for (int py = 0; py < s->h; ++py)
-    for (int px = 0; px < s->w; ++px) picture->SetPixel(px, py, mvtest::PixelAt(canvas, px, py));
-  const std::string path = mvtest::BinaryDir() + "/fai_area.png";
-  ASSERT_EQ(plat::SavePng(*picture, path), 0);
+  const std::string path = mvtest::WriteCanvasPng(canvas, "fai_area.png");
+  ASSERT_FALSE(path.empty());
   EXPECT_NE(plat::LoadPng(path), nullptr);
 }
 

@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <string>
 
+#include "platform/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
+#include "tests/support/test_paths.h"
 
 namespace mvtest {
 
@@ -23,6 +26,16 @@ inline bool SamePixels(const CCanvas& a, const CCanvas& b) {
   SDL_Surface *s = a.GetSurface(), *t = b.GetSurface();
   if (s->w != t->w || s->h != t->h || s->pitch != t->pitch) return false;
   return std::memcmp(s->pixels, t->pixels, static_cast<size_t>(s->pitch) * s->h) == 0;
+}
+
+// The canvas, upright, as a PNG in the build folder; its path, empty when it cannot be written.
+inline std::string WriteCanvasPng(const CCanvas& canvas, const std::string& name) {
+  SDL_Surface* s = canvas.GetSurface();
+  auto picture = plat::CSurface::Create(s->w, s->h);
+  for (int py = 0; py < s->h; ++py)
+    for (int px = 0; px < s->w; ++px) picture->SetPixel(px, py, PixelAt(canvas, px, py));
+  const std::string path = BinaryDir() + "/" + name;
+  return plat::SavePng(*picture, path) == 0 ? path : std::string();
 }
 
 constexpr plat::COLORREF kWhite = 0xFFFFFF;

@@ -1,0 +1,214 @@
+#include "flight/traffic/RadarAlias.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "core/io/FileSystem.h"
+#include "core/objects/ItfArray.h"
+#include "core/thread/JobThread.h"
+#include "flight/traffic/RadarAliasFiles.h"
+#include "flight/traffic/RadarAliasItem.h"
+#include "flight/traffic/RpIds.h"
+#include "platform/fs.h"
+
+namespace {
+constexpr int kLoaderPriority = 4;
+
+CRadarAliasItem* Item(CItfBase* p) { return static_cast<CRadarAliasItem*>(p); }
+
+int CompareItems(const void* a, const void* b) {
+  const CRadarAliasItem& x = *Item(*static_cast<CItfBase* const*>(a));
+  const CRadarAliasItem& y = *Item(*static_cast<CItfBase* const*>(b));
+  const int byKey = CompareAliasItems(x, y.id, y.idType);
+  return byKey != 0 ? byKey : rp::CompareNoCase(x.texts[CRadarAliasItem::kName], y.texts[CRadarAliasItem::kName]);
+}
+
+class CLoadJob : public CThreadJob {
+ public:
+  CLoadJob(CRadarAlias& owner, std::wstring folder) : m_owner(owner), m_folder(std::move(folder)) {}
+  void Run() override {
+    std::wstring error;
+    m_owner.Load(m_folder, error, &m_stop);
+  }
+  void RequestStop() { m_stop = true; }
+
+ private:
+  CRadarAlias& m_owner;
+  std::wstring m_folder;
+  std::atomic<bool> m_stop{false};
+};
+
+std::wstring FindOldUserList(const std::wstring& folder) {
+  for (const std::wstring& path : {folder + L"\\radar.txt", std::wstring(L"\\My Documents\\mVentora\\radar.txt")})
+    if (FileExists(path)) return path;
+  return L"";
+}
+}  // namespace
+
+CRadarAlias::CRadarAlias() { Unlock(ITF_LOCK_EXCLUSIVE); }
+
+CRadarAlias::~CRadarAlias() {
+  m_loader.reset();
+  RemoveAll();
+}
+
+void CRadarAlias::StartBackgroundLoad(const std::wstring& folder) {
+  m_loader.reset();
+  m_loaded = false;
+  RemoveAll();
+  m_loader = std::make_unique<CJobThread>(L"RadarBackgroundLoad", new CLoadJob(*this, folder), true);
+  m_loader->SetPriority(kLoaderPriority);
+}
+
+bool CRadarAlias::WaitLoaded(uint32_t timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (m_loader && !m_loader->GetJob()->IsDone() && std::chrono::steady_clock::now() < end)
+    std::this_thread::yield();
+  return IsLoaded();
+}
+
+void CRadarAlias::Replace(CRadarAliasItem* found, const CRadarAliasItem& entry) {
+  found->Unlock(ITF_LOCK_SHARED);
+  if (ItfLockReferenced(found, ITF_LOCK_EXCLUSIVE, 1000)) {
+    found->CopyFrom(entry);
+    found->Unlock(ITF_LOCK_EXCLUSIVE);
+    found->Release();
+  }
+  Touch();
+}
+
+void CRadarAlias::Append(CRadarAliasItem* item) {
+  // The container takes its own reference (or none when it cannot grow).
+  Add(item);
+  item->Unlock(ITF_LOCK_EXCLUSIVE);
+  item->Release();
+}
+
+bool CRadarAlias::Load(const std::wstring& folder, std::wstring& error, const std::atomic<bool>* stop) {
+  m_loaded = false;
+  // New items are born locked: each is filled, then appended and unlocked.
+  auto append = [this](const CRadarAliasItem& entry) {
+    auto* item = new CRadarAliasItem();
+    if (!item) return;
+    item->CopyFrom(entry);
+    Append(item);
+  };
+  const std::wstring network = radar_files::FindNetworkDatabase(folder);
+  if (!network.empty() && !radar_files::ReadNetworkDatabase(network, append, stop)) error = network;
+  Sort();
+  if (stop && stop->load()) return false;
+  const int32_t sorted = GetCount();
+  auto merge = [&](const CRadarAliasItem& entry) {
+    if (CRadarAliasItem* found = FindForMerge(entry.id, entry.idType, sorted)) Replace(found, entry);
+    else append(entry);
+  };
+  bool ok = true;
+  const std::wstring userXml = folder + L"\\Radar.xml";
+  if (FileExists(userXml)) {
+    ok = radar_files::ReadRadarXml(userXml, merge, stop);
+  } else if (const std::wstring old = FindOldUserList(folder); !old.empty()) {
+    ok = radar_files::ReadRadarTxt(old, merge);
+    if (ok) {
+      SetModified(true);
+      if (SaveXml(userXml)) plat::DeleteFile(old);
+    }
+  }
+  if (!ok && error.empty()) error = userXml;
+  Sort();
+  SetModified(false);
+  m_loaded = true;
+  if (m_onLoaded) m_onLoaded(true);
+  return ok && error.empty();
+}
+
+CRadarAliasItem* CRadarAlias::Find(std::wstring_view id, wchar_t letter, int32_t count) {
+  if (id.empty()) return nullptr;
+  letter = rp::NormalizeAliasIdType(letter);
+  LockArray();
+  CItfBase** items = GetData();
+  int32_t low = 0, high = count < 0 || count > GetCount() ? GetCount() : count;
+  while (low < high) {
+    const int32_t mid = (low + high) / 2;
+    if (CompareAliasItems(*Item(items[mid]), id, letter) < 0) low = mid + 1;
+    else high = mid;
+  }
+  const int32_t limit = count < 0 || count > GetCount() ? GetCount() : count;
+  CRadarAliasItem* found = low < limit && CompareAliasItems(*Item(items[low]), id, letter) == 0 ? Item(items[low]) : nullptr;
+  if (found) found->AddRef();
+  UnlockArray();
+  return found ? Item(ItfLockReferenced(found, ITF_LOCK_SHARED, 1000)) : nullptr;
+}
+
+CRadarAliasItem* CRadarAlias::FindForMerge(std::wstring_view id, wchar_t letter, int32_t sortedCount) {
+  if (CRadarAliasItem* found = Find(id, letter, sortedCount)) return found;
+  letter = rp::NormalizeAliasIdType(letter);
+  LockArray();
+  CItfBase** items = GetData();
+  CRadarAliasItem* found = nullptr;
+  for (int32_t i = sortedCount; i < GetCount() && !found; ++i)
+    if (Item(items[i])->idType == letter && rp::SameId(Item(items[i])->id, id)) found = Item(items[i]);
+  if (found) found->AddRef();
+  UnlockArray();
+  return found ? Item(ItfLockReferenced(found, ITF_LOCK_SHARED, 1000)) : nullptr;
+}
+
+void CRadarAlias::Remove(std::wstring_view id, wchar_t letter) {
+  for (int32_t i = GetCount(); i-- > 0;) {
+    LockArray();
+    CRadarAliasItem* item = i < GetCount() ? Item(GetData()[i]) : nullptr;
+    const bool match = item && item->idType == letter && rp::SameId(item->id, id);
+    UnlockArray();
+    if (match) {
+      RemoveAt(i);
+      SetModified(true);
+    }
+  }
+}
+
+void CRadarAlias::SetUserAlias(const CRadarAliasItem& alias) {
+  CRadarAliasItem entry;
+  entry.CopyFrom(alias);
+  entry.source = L'U';
+  entry.idType = rp::NormalizeAliasIdType(entry.idType);
+  if (CRadarAliasItem* found = Find(entry.id, entry.idType)) {
+    Replace(found, entry);
+  } else {
+    auto* item = new CRadarAliasItem();
+    if (!item) return;
+    item->CopyFrom(entry);
+    Append(item);
+    Sort();
+  }
+  SetModified(true);
+}
+
+void CRadarAlias::Sort() { CItfContainer::Sort(CompareItems); }
+
+int32_t CRadarAlias::ForEachItem(const std::function<void(const CRadarAliasItem&)>& fn) {
+  LockArray();
+  const int32_t changes = GetChangeCount();
+  CItfBase** items = GetData();
+  for (int32_t i = 0; i < GetCount(); ++i) fn(*Item(items[i]));
+  UnlockArray();
+  return changes;
+}
+
+bool CRadarAlias::SaveXml(const std::wstring& path) {
+  if (!IsModified()) return true;
+  std::vector<CItfBase*> items;
+  CopyReferences(&items);
+  std::vector<const CRadarAliasItem*> users;
+  for (CItfBase* item : items)
+    if (Item(item)->source == L'U') users.push_back(Item(item));
+  const bool saved = radar_files::WriteRadarXml(path, users);
+  for (CItfBase* item : items) item->Release();
+  if (saved) SetModified(false);
+  return saved;
+}
+
+bool CRadarAlias::Save(const std::wstring& folder) {
+  const bool saved = SaveXml(folder + L"\\Radar.xml");
+  SetModified(false);
+  return saved;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The traffic layer of the moving map: a symbol per target turned along its
+// track and coloured by its alarm level and height, its track, a label with
+// name, height and climb, and a ring of dots at the reported distance for a
+// target the device gives no direction for.
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+class CCanvas;
+class CMapPage;
+class CProjection;
+class CRadarEnum;
+class CRp;
+
+struct STrafficView {
+  const CMapPage* page = nullptr;  // the page's traffic settings and font
+  double fixTime = -16384.0;       // days: the view's newest fix
+  double ownLongitude = 0;         // radians
+  double ownLatitude = 0;
+  const CRp* selected = nullptr;   // always drawn, and drawn last
+  bool mainMap = true;             // tracks and labels only there; small maps draw smaller symbols
+  bool buddiesOnly = false;        // far zoom: only buddies with a direction
+};
+
+namespace traffic_layer {
+// Fill colours (COLORREF) of the symbols.
+inline constexpr plat::COLORREF kAlarmColours[4] = {0, 0x00FFFF, 0x0080FF, 0x0000FF};  // -, yellow, orange, red
+inline constexpr plat::COLORREF kAboveColour = 0xC80000;  // blue: above the own aircraft
+inline constexpr plat::COLORREF kBelowColour = 0x008C00;  // green: level or below
+inline constexpr plat::COLORREF kStaleColour = 0x808080;  // outline of a symbol no longer current
+inline constexpr plat::COLORREF kRingColour = 0x000000;
+// The symbol's fill colour for a target: its alarm, else above or below.
+plat::COLORREF SymbolColour(const CRp& target);
+// Drawn as not current: near, a device target, its report older than its age limit.
+bool IsStale(const CRp& target, double fixTime);
+}  // namespace traffic_layer
+
+// Sorts the snapshot by distance (farthest first, the selected target last)
+// and draws it.
+void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection& projection, CRadarEnum& targets,
+                      const STrafficView& settings);

@@ -1,0 +1,91 @@
+// The "Target" thread: each new fix from the Reader runs the traffic upkeep
+// and then the added checks, once, on the thread's own copy of the fix.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "flight/target/TargetThread.h"
+#include "flight/traffic/RadarContainer.h"
+#include "input/instrument/TrafficSink.h"
+#include "tests/flight/support/fix_builder.h"
+
+namespace {
+struct Recorder : CTargetCheck {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<double> times;
+  std::vector<int> targets;
+  CRadarContainer* traffic = nullptr;
+  void OnTargetFix(const CGpsFix& fix) override {
+    std::lock_guard<std::mutex> guard(lock);
+    times.push_back(fix.time);
+    targets.push_back(traffic ? traffic->GetCount() : -1);
+    changed.notify_all();
+  }
+};
+
+TEST(TargetThread, EachNewFixRunsTheChecksOnceAfterTheTrafficUpkeep) {
+  CRadarContainer traffic;
+  Recorder check;
+  check.traffic = &traffic;
+  CTargetThread thread(&traffic);
+  thread.AddCheck(&check);
+  EXPECT_FALSE(thread.RunOnce());
+  traffic.UpdateTarget({L'G', L'N', "ABC123", 0, 100, 100, 0, 0, -16384, -16384, -16384, 1, false});
+  thread.OnFix(mvtest::GoodFix(0));
+  ASSERT_TRUE(thread.RunOnce());
+  EXPECT_FALSE(thread.RunOnce());  // the same fix is not checked twice
+  // 121 s later the target, never reported again, is gone before the check runs.
+  thread.OnFix(mvtest::GoodFix(121));
+  ASSERT_TRUE(thread.RunOnce());
+  EXPECT_EQ(check.targets, (std::vector<int>{1, 0}));
+}
+
+TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
+  CRadarContainer traffic;
+  Recorder check;
+  CTargetThread thread(&traffic);
+  thread.AddCheck(&check);
+  ASSERT_EQ(thread.Start(), 1);
+  for (int s = 0; s < 50; ++s) thread.OnFix(mvtest::GoodFix(s));
+  std::unique_lock<std::mutex> guard(check.lock);
+  // Fixes that came while a check ran are skipped: the last one always runs.
+  check.changed.wait(guard, [&] { return !check.times.empty() && check.times.back() == mvtest::GoodFix(49).time; });
+  for (size_t i = 1; i < check.times.size(); ++i) EXPECT_LT(check.times[i - 1], check.times[i]);
+  guard.unlock();
+  thread.Stop();
+}
+}  // namespace
+
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/select/NearestLandable.h"
+
+namespace {
+TEST(TargetThread, EachPassFindsTheNearestLandableOfTheProgramsWaypoints) {
+  auto* field = new CWpItem();
+  field->SetName(L"Field");
+  field->style = kStyleGrassAirfield;
+  field->latitude = 0.8 + 2000 / 6371000.0;
+  field->longitude = 0.15;
+  field->elevation = 400;
+  field->Unlock(ITF_LOCK_EXCLUSIVE);
+  GetWpContainer()->Add(field);
+  field->Release();
+  CTargetThread thread(nullptr);
+  CGpsFix fix = mvtest::GoodFix(0);
+  fix.reserveEnergyAltitude = 1500;
+  thread.OnFix(fix);
+  ASSERT_TRUE(thread.RunOnce());
+  CWpItem* nearest = GetNearestLandable();
+  ASSERT_NE(nearest, nullptr);
+  EXPECT_EQ(nearest->GetName(), L"Field");
+  nearest->Release();
+  GetWpContainer()->RemoveAll();
+  ResetNearestLandable(true);
+}
+}  // namespace

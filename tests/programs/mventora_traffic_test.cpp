@@ -1,0 +1,30 @@
+// A traffic device's log played through the pseudo-terminal: the program
+// without a screen prints the connection and the alarm notices the pilot
+// would see, and tells that the traffic container is registered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance) {
+  const std::string root = mvtest::MakeTempDir("mventora-traffic");
+  mvtest::CProgramRun run({"--root", root, "--sample", mvtest::TestDataDir() + "/nmea/pflaf01.nmea", "--speed", "4"});
+  const int status = run.Finish();
+  const std::string& output = run.Output();
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "hook SetTrafficSink: registered")) << output;
+  EXPECT_TRUE(Has(output, "Radar connected KESTRA")) << output;
+  // Straight ahead and closing: the first alarm, then the last before it passes.
+  EXPECT_TRUE(Has(output, "Traffic 12 o'clock H.dist.:1.89km, V.dist.:Above 1m")) << output;
+  EXPECT_TRUE(Has(output, "Traffic 12 o'clock H.dist.:96m, V.dist.:Above 1m")) << output;
+  fs::remove_all(root);
+}
+}  // namespace
