@@ -6,6 +6,7 @@
 
 #include "config/mappage/MapPage.h"
 #include "render/canvas/Canvas.h"
+#include "render/labels/MapLabelsFile.h"
 #include "render/projection/Projection.h"
 #include "render/terrain/Terrain.h"
 #include "render/terrain/TerrainRaster.h"
@@ -57,6 +58,7 @@ bool CMapTerrainPainter::CollectLabels(CTerrain& terrain, const CProjection&, co
                                        std::vector<CMapLabel>& labels, const AbortCheck& abort) {
   std::shared_ptr<CTileWalk> walk = terrain.GetTileWalk();
   m_density.Reset(area.west, area.north, area.east, area.south);
+  CollectLabelsInArea(GetMapLabelsList(), area, labels, m_density);
   m_density.Snapshot();
   auto collect = [&](uint8_t mask) {
     return RunPass(*walk, abort, [&](int* i) { terrain.CollectNames(mask, area, *walk, i, labels, m_density); });

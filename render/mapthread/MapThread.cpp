@@ -9,6 +9,7 @@
 #include "core/thread/TickCount.h"
 #include "config/mappage/MapPage.h"
 #include "render/canvas/Canvas.h"
+#include "render/datalayer/DataLayerManager.h"
 #include "render/mapthread/MapRequestState.h"
 #include "render/mapthread/MapTerrainPainter.h"
 #include "render/terrain/Terrain.h"
@@ -81,7 +82,6 @@ uint32_t CMapThread::GetRenderState() {
 int CMapThread::GetCompletedRenders() { return m_completed.load(); }
 
 bool CMapThread::IsAreaStale(int layer, bool dataCheck) {
-  (void)dataCheck;  // the data layers' signatures join the check with them
   RequestState& q = *m_request;
   GeoRect need = q.area;
   if (layer > 0) {
@@ -96,7 +96,9 @@ bool CMapThread::IsAreaStale(int layer, bool dataCheck) {
     GetWorldBounds(view, box, q.viewport);
     need = GeoRect{box[0], box[1], box[2], box[3]};
   }
-  return !GeoRectContains(q.ready[layer].inner, need);
+  if (!GeoRectContains(q.ready[layer].inner, need)) return true;
+  // Only the thread checks data: it alone touches the buffers' texts.
+  return dataCheck && GetDataLayerManager().GetSignatures(need, m_ready[layer].signatures, m_work.signatures);
 }
 
 bool CMapThread::NeedsRender(int& layer, bool dataCheck) {

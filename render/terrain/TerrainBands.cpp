@@ -185,6 +185,8 @@ void CTerrain::DrawElevationBands(CCanvas& canvas, const CProjection& projection
     const uint8_t* tile = walk.GetTile(*index, &column, &row) ? GetTile(column, row) : nullptr;
     if (!tile || levels == 0) continue;
     if (!ReadBlock(kIso300, tile, fields[0], blocks[0])) continue;
+    tiles::RepairKnownDamage(blocks[0], vtm::Get<double>(tile, vtm::kTileLon), vtm::Get<double>(tile, vtm::kTileLat),
+                             m_vectorUnit);
     int present = 1;
     for (int k = 1; k < levels; ++k, ++present)
       if (!ReadBlock(sections[k], tile, fields[k], blocks[k])) break;

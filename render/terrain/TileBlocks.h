@@ -3,6 +3,7 @@
 // and the vertex filter.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/thread/TickCount.h"
 #include "platform/sync.h"
@@ -48,5 +49,9 @@ class TilePoints {
   CScaledProjector m_projector;
   double m_unit;
 };
+
+// Mends the coarsest band block of two tiles of a known published map whose
+// records are damaged; other blocks stay as they are.
+void RepairKnownDamage(std::vector<uint8_t>& iso300, double originLon, double originLat, double unit);
 
 }  // namespace tiles

@@ -52,6 +52,21 @@ void AddSampleLandscape(VtmGrid& g) {
   g.features.push_back(Shape(f, kRoad, false, {{0.55, 0.62}, {0.7, 0.7}, {0.85, 0.75}}));
   g.features.push_back(Shape(f, kRail, false, {{0.45, 0.19}, {0.65, 0.5}, {0.85, 0.74}}));
   g.features.push_back(Shape(f, kForest, true, {{0.55, 0.85}, {0.7, 0.82}, {0.72, 0.93}, {0.58, 0.95}, {0.55, 0.85}}));
+  // The other element kinds, small, round the towns.
+  enum { kGlacier = 5, kField = 7, kGrass = 8, kMinorWater = 9, kStreet = 10, kMinorRoad = 11, kTrack = 12,
+         kAirport = 13, kPowerLine = 14, kMinorForest = 15, kMinorField = 16, kMinorGrass = 17 };
+  g.features.push_back(Square(f, kGlacier, 0.3, 0.7, 0.015));
+  g.features.push_back(Shape(f, kField, false, {{0.6, 0.55}, {0.64, 0.55}, {0.64, 0.58}, {0.6, 0.58}, {0.6, 0.55}}));
+  g.features.push_back(Square(f, kGrass, 0.5, 0.56, 0.015));
+  g.features.push_back(Shape(f, kMinorField, false, {{0.4, 0.15}, {0.43, 0.15}, {0.43, 0.18}, {0.4, 0.15}}));
+  g.features.push_back(Square(f, kMinorGrass, 0.5, 0.15, 0.01));
+  g.features.push_back(Square(f, kMinorForest, 0.9, 0.8, 0.02));
+  g.features.push_back(Shape(f, kMinorWater, false, {{0.86, 0.9}, {0.86, 0.77}}));
+  g.features.push_back(Shape(f, kStreet, false, {{0.53, 0.6}, {0.57, 0.64}}));
+  g.features.push_back(Shape(f, kMinorRoad, true, {{0.53, 0.64}, {0.57, 0.6}}));
+  g.features.push_back(Shape(f, kTrack, false, {{0.85, 0.75}, {0.95, 0.7}}));
+  g.features.push_back(Shape(f, kAirport, true, {{0.62, 0.68}, {0.66, 0.7}}));
+  g.features.push_back(Shape(f, kPowerLine, false, {{0.2, 0.2}, {0.45, 0.2}}));
   const std::pair<const char*, std::pair<double, double>> towns[] = {
       {"Lindau", {0.55, 0.62}}, {"Bergen", {0.85, 0.75}}, {"Seefeld", {0.45, 0.2}}};
   for (const auto& [name, uv] : towns) g.names.push_back(VtmName{f.At(uv.first, uv.second).first, f.At(uv.first, uv.second).second, 16, name});

@@ -67,8 +67,8 @@ void BuildBandBlocks(const VtmGrid& g, int tx, int ty, std::vector<uint8_t> bloc
     for (const ContourLine& ring : lines) {
       const double area = SignedArea(ring);
       // Rings round higher ground run one way, holes the other; holes cannot be drawn.
-      if (ring.size() < 4 || area >= 0) continue;
-      AreaHeader(block, static_cast<int32_t>(std::min(-area * cellArea, 2.0e9)));
+      if (ring.size() < 4 || area <= 0) continue;
+      AreaHeader(block, static_cast<int32_t>(std::min(area * cellArea, 2.0e9)));
       const size_t n = ring.size() - 1;  // the closing point is not repeated
       uint8_t start[5] = {0x81};
       vtm::Put<uint16_t>(start, 1, static_cast<uint16_t>(std::min<size_t>(n, 65535)));

@@ -13,7 +13,11 @@ namespace mvtest {
 
 class TileStoreFile {
  public:
-  void Add(const std::string& key, const std::string& data) { m_records.emplace_back(key, data); }
+  // trailer: bytes stored after the data, outside its length (a check).
+  void Add(const std::string& key, const std::string& data, const std::string& trailer = {}) {
+    m_records.emplace_back(key, data);
+    m_trailers.push_back(trailer);
+  }
   const std::vector<std::pair<std::string, std::string>>& Records() const { return m_records; }
 
   std::vector<uint8_t> Build(bool trailer) const {
@@ -21,13 +25,15 @@ class TileStoreFile {
     std::memcpy(&out[1], "DB+", 3);
     Put(out, 12, CTileStore::kMagic);
     std::vector<std::pair<uint32_t, uint32_t>> buckets[256];  // hash, record position
-    for (const auto& [key, data] : m_records) {
+    for (size_t r = 0; r < m_records.size(); ++r) {
+      const auto& [key, data] = m_records[r];
       const uint32_t h = MurmurHash2(key.data(), static_cast<uint32_t>(key.size()), CTileStore::kSeed);
       buckets[h & 0xFF].emplace_back(h, static_cast<uint32_t>(out.size()));
       Append(out, static_cast<uint32_t>(key.size()));
       out.insert(out.end(), key.begin(), key.end());
       Append(out, static_cast<uint32_t>(data.size()));
       out.insert(out.end(), data.begin(), data.end());
+      out.insert(out.end(), m_trailers[r].begin(), m_trailers[r].end());
     }
     for (int b = 0; b < 256; ++b) {
       if (buckets[b].empty()) continue;
@@ -58,6 +64,7 @@ class TileStoreFile {
     Put(out, at, v);
   }
   std::vector<std::pair<std::string, std::string>> m_records;
+  std::vector<std::string> m_trailers;
 };
 
 }  // namespace mvtest
