@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "render/canvas/Canvas.h"
 #include "render/datalayer/DataContainer.h"
 #include "render/datalayer/DataLayerManager.h"
 #include "render/datalayer/DataLayerRenderer.h"
@@ -11,6 +12,7 @@
 #include "render/datalayer/WindGrid.h"
 #include "render/projection/Mercator.h"
 #include "render/projection/Projection.h"
+#include "tests/render/support/canvas_pixels.h"
 #include "tests/render/support/data_container_file.h"
 #include "tests/support/temp_device_root.h"
 
@@ -242,7 +244,10 @@ class WindTiles : public DataContainers {
     CMapProjection p;
     const double worldPixels = 256.0 * std::ldexp(1.0, zoom);
     p.SetView(200, 200, 0.1, 0.8, kEarthCircumference * std::cos(0.8) / worldPixels * 400, 400);
-    return m_renderer.Prepare(m_container, *m_layer, &m_layer->entries[0], 5, 0.1, 0.8, p);
+    // The tile grid starts at the view's north-west corner.
+    double lon, lat;
+    p.ScreenToWorld(0, 0, &lon, &lat);
+    return m_renderer.Prepare(m_container, *m_layer, &m_layer->entries[0], 5, lon, lat, p);
   }
   CDataContainer m_container;
   const CDataLayer* m_layer = nullptr;
@@ -276,6 +281,33 @@ TEST_F(WindTiles, OverZoomedTilesSampleTheirNativeParent) {
   const double gx = (5 * 512 + 2049 / 8.0 - 683) / 1366.0, gy = (3 * 512 + 2049 / 8.0 - 683) / 1366.0;
   EXPECT_NEAR(g.At(1, 1).speed, 66 + 0.1 * gx + 0.01 * gy, 1e-9);
   EXPECT_NEAR(g.At(1, 1).direction, 100.0, 1e-9);
+}
+
+TEST_F(WindTiles, WindStepsDrawBarbsTileByTileUntilPastTheCanvas) {
+  ASSERT_TRUE(Prepare(7));
+  CCanvas canvas(400, 400);
+  canvas.FillRect(plat::RECT{0, 0, 400, 400}, mvtest::kWhite);
+  bool more = true;
+  int steps = 0;
+  for (; more && steps < 1000; ++steps) m_renderer.DrawWindStep(canvas, &more);
+  EXPECT_LT(steps, 1000);
+  int inked = 0;
+  for (int y = 0; y < 400; y += 2)
+    for (int x = 0; x < 400; x += 2) inked += mvtest::PixelAt(canvas, x, y) != mvtest::kWhite;
+  EXPECT_GT(inked, 20);
+}
+
+TEST(WindBarb, NorthDrawnTheSameAtZeroAndAtThreeSixtyDegrees) {
+  CCanvas zero(60, 60), full(60, 60);
+  for (CCanvas* c : {&zero, &full}) c->FillRect(plat::RECT{0, 0, 60, 60}, mvtest::kWhite);
+  DrawWindBarb(zero, 30, 30, 0, 58, 0);
+  DrawWindBarb(full, 30, 30, 0, 58, 360);
+  EXPECT_TRUE(mvtest::SamePixels(zero, full));
+  // Nothing for a negative speed.
+  CCanvas none(60, 60);
+  none.FillRect(plat::RECT{0, 0, 60, 60}, mvtest::kWhite);
+  DrawWindBarb(none, 30, 30, 0, -1, 90);
+  EXPECT_EQ(mvtest::PixelAt(none, 30, 30), mvtest::kWhite);
 }
 
 TEST(WindBarb, LayoutFollowsTheSpeed) {
