@@ -17,6 +17,7 @@
 #include "render/terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
+#include "waypoints/tasks/ActiveTask.h"
 
 namespace {
 // A setting's list: separator ',', quote '"'.
@@ -119,5 +120,7 @@ void UnloadAllData() {
   GetTerrain().Close();
   GetMapLabelsList().clear();
   GetDataLayerManager().Clear();
+  // A task taken up from its state file holds the waypoints its points stand on.
+  GetActiveTask().BindWaypoints(nullptr);
   GetWpContainer()->RemoveAll();
 }
