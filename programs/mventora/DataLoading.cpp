@@ -10,6 +10,10 @@
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
 #include "programs/mventora/Console.h"
+#include "config/shared/DataFiles.h"
+#include "core/geo/UnitConverter.h"
+#include "render/datalayer/DataLayerManager.h"
+#include "render/labels/MapLabelsFile.h"
 #include "render/terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
@@ -38,6 +42,14 @@ void LoadTerrain() {
   } else {
     SayError(L"the map file " + path + L" cannot be opened (error " + std::to_wstring(error) + L")");
   }
+}
+
+// The user's labels file beside the program, when there is one.
+void LoadMapLabels() {
+  const std::wstring path = GetProgramFolder() + L"\\Labels0.txt";
+  if (!FileExists(path) || !g_activeUnits) return;
+  LoadMapLabelsFile(path, *g_activeUnits, GetMapLabelsList());
+  Say(L"map labels: " + std::to_wstring(GetMapLabelsList().size()) + L" from " + path);
 }
 
 void LoadWaypoints() {
@@ -96,6 +108,7 @@ void LoadAirspace() {
 
 void LoadAllData() {
   LoadTerrain();
+  LoadMapLabels();
   LoadWaypoints();
   LoadAirspace();
 }
@@ -105,6 +118,8 @@ void UnloadAllData() {
   if (!GetAirspaceDatabase().SaveUserChanges()) SayError(L"the airspace changes could not be saved: see the log");
   GetAirspaceDatabase().Clear();
   GetTerrain().Close();
+  GetMapLabelsList().clear();
+  GetDataLayerManager().Clear();
   // A task taken up from its state file holds the waypoints its points stand on.
   GetActiveTask().BindWaypoints(nullptr);
   GetWpContainer()->RemoveAll();

@@ -1,5 +1,6 @@
 #pragma once
-// The data files the profile names: the map ("FileTerrain"), the waypoint
+// The data files the profile names: the map ("FileTerrain") with the labels
+// file "Labels0.txt" beside the program, the waypoint
 // files ("FileWaypoints") and the airspace files ("FileAirspace"), each a
 // list of device paths. Each load says what it found; a file that fails is
 // named with its error and the others still load.

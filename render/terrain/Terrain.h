@@ -18,6 +18,12 @@
 
 class CStrm;
 class CStrmPtr;
+class CCanvas;
+class CLabelDensityGrid;
+class CMapPage;
+class CProjection;
+struct CMapLabel;
+struct GeoRect;
 
 // Open error codes (text ids of the messages the caller shows).
 inline constexpr int kTerrainOpenFailed = 45301;
@@ -57,6 +63,31 @@ class CTerrain : public ITerrainElevation {
   // The view over one section, or null when closed.
   CStrmPtr* GetSectionView(Section section) const;
   bool HasElement(int index) const { return index >= 0 && index < 18 && m_present[index]; }
+  // Drawing parameters of a view into the walk: its tiles, vertex classes,
+  // band level and smallest polygon area. Nothing without a file.
+  void PrepareTileWalk(const GeoRect& area, const CProjection& projection, const CMapPage* page,
+                       CTileWalk& walk) const;
+  // The tile passes below draw from *index downwards, stop after a time slice
+  // and leave the index to resume at (-1 when done).
+  // Elevation bands as 16-bit codes (metres) of the canvas's pixel format.
+  void DrawElevationBands(CCanvas& canvas, const CProjection& projection, const CMapPage* page, CTileWalk& walk,
+                          int* index) const;
+  // The map elements of the page's styles.
+  void DrawSurfaceObjects(CCanvas& canvas, const CProjection& projection, const CMapPage* page, CTileWalk& walk,
+                          int* index) const;
+  // Place names of the classes in mask inside the area, as labels the grid accepts.
+  void CollectNames(uint8_t classMask, const GeoRect& area, CTileWalk& walk, int* index,
+                    std::vector<CMapLabel>& labels, CLabelDensityGrid& grid) const;
+  double GetSpacingLon() const { return m_spacingLon; }
+  double GetSpacingLat() const { return m_spacingLat; }
+  bool HasElevations() const { return IsOpen() && m_altStart != 0; }
+  // A block of the tile record field (offset, count) of a section, copied.
+  // False when absent or unreadable.
+  bool ReadBlock(Section section, const uint8_t* tile, int field, std::vector<uint8_t>& out) const;
+  double GetVectorUnit() const { return m_vectorUnit; }
+  double GetTileUnitsX() const { return m_tileUnitsX; }
+  double GetTileUnitsY() const { return m_tileUnitsY; }
+  uint32_t GetVectorRecordSize() const { return m_vectorRecordSize; }
   int GetColumns() const { return m_columns; }
   int GetRows() const { return m_rows; }
 

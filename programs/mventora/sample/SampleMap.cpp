@@ -1,6 +1,6 @@
 // mventora_sample_map OUT.vtm: the map of the sample flight's country (35.3 to
 // 36.9 S, 145.8 to 146.6 E, and around): a plain of about 110 to 160 m with
-// low ridges. Made at build time into the shipped data.
+// low ridges, with its elevation bands. Made at build time into the shipped data.
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   grid.tilesY = 6;
   grid.samplesPerTile = 32;
   grid.elevation = Plain;
+  grid.withBands = true;
   if (!WriteVtm(grid, argv[1])) {
     std::fprintf(stderr, "mventora_sample_map: cannot write %s\n", argv[1]);
     return 1;

@@ -1,0 +1,65 @@
+// The map database's drawing passes on arbitrary file contents: bands, map
+// elements and names of a view over the whole coverage, at two scales.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "config/mappage/MapPage.h"
+#include "core/geo/GeoShapes.h"
+#include "platform/device_root.h"
+#include "render/canvas/Canvas.h"
+#include "render/labels/LabelGrid.h"
+#include "render/labels/MapLabel.h"
+#include "render/projection/Projection.h"
+#include "render/terrain/Terrain.h"
+
+namespace {
+
+void DrawAll(CTerrain& terrain, CCanvas& canvas, const CMapPage& page, double span) {
+  double lon = 0, lat = 0;
+  terrain.GetCentre(&lon, &lat);
+  CMapProjection view;
+  view.SetView(32, 32, lon, lat, span, 64);
+  if (!view.IsValid()) return;
+  double box[4];
+  GetWorldBounds(view, box, plat::RECT{0, 0, 64, 64});
+  const GeoRect area{box[0], box[1], box[2], box[3]};
+  auto walk = terrain.GetTileWalk();
+  terrain.PrepareTileWalk(area, view, &page, *walk);
+  for (int i = walk->GetCount() - 1; i >= 0;) terrain.DrawElevationBands(canvas, view, &page, *walk, &i);
+  for (int i = walk->GetCount() - 1; i >= 0;) terrain.DrawSurfaceObjects(canvas, view, &page, *walk, &i);
+  std::vector<CMapLabel> labels;
+  CLabelDensityGrid grid;
+  grid.Reset(area.west, area.north, area.east, area.south);
+  for (int i = walk->GetCount() - 1; i >= 0;) terrain.CollectNames(0xFF, area, *walk, &i, labels, grid);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::filesystem::path root = [] {
+    auto dir = std::filesystem::temp_directory_path() / "mv_fuzz_terrain_draw";
+    std::filesystem::create_directories(dir);
+    plat::SetDeviceRoot(dir.string());
+    return dir;
+  }();
+  std::ofstream(root / "map.vtm", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  CTerrain terrain;
+  if (!terrain.Open(L"\\map.vtm", nullptr)) return 0;
+  static CMapPage page;
+  static const bool styled = [] {
+    page.SetMapPaintDefaults();
+    page.surfaceObjects = true;
+    page.terrainResolution = 3;
+    for (auto& style : page.elementStyles) style.zoom = 1e9;
+    return true;
+  }();
+  (void)styled;
+  CCanvas canvas(64, 64);
+  DrawAll(terrain, canvas, page, 5000);
+  DrawAll(terrain, canvas, page, 300000);
+  return 0;
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "config/mappage/MapPage.h"
+#include "render/canvas/Canvas.h"
+#include "render/mapthread/MapThread.h"
+#include "render/picture/DibImage.h"
+#include "render/terrain/Terrain.h"
+#include "tests/render/support/held_map_thread.h"
+#include "tests/support/temp_device_root.h"
+#include "tools/vtmgen/VtmWriter.h"
+
+namespace {
+
+constexpr int kViewSide = 240;
+
+// A north-up view of kViewSide pixels square spanning the given metres.
+CMapProjection View(double span, double lon = 0.01, double lat = 0.01) {
+  CMapProjection p;
+  p.SetView(kViewSide / 2, kViewSide / 2, lon, lat, span, kViewSide);
+  return p;
+}
+
+GeoRect AreaOf(const CProjection& p) {
+  double box[4];
+  GetWorldBounds(p, box, plat::RECT{0, 0, kViewSide, kViewSide});
+  return GeoRect{box[0], box[1], box[2], box[3]};
+}
+
+MapViewRequest RequestFor(const CProjection& p, const CMapPage* page) {
+  MapViewRequest r;
+  r.projection = &p;
+  r.viewport = plat::RECT{0, 0, kViewSide, kViewSide};
+  r.area = AreaOf(p);
+  r.page = page;
+  return r;
+}
+
+// The layer logic, stepped on the test's own thread over a page without map.
+class MapLayers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_page.SetMapPaintDefaults();
+    m_page.showMap = false;
+    MapThreadSettings settings;
+    settings.distanceFactor = 0.001;  // kilometres
+    settings.useThermalAssistant = false;
+    settings.thermalAssistantZoom = 1000;
+    m_thread.SetSettings(settings);
+    m_thread.Invalidate(0);
+  }
+  void RequestAndStep(double span) {
+    const CMapProjection view = View(span);
+    ASSERT_TRUE(m_thread.Request(RequestFor(view, &m_page)));
+    m_thread.Step();
+  }
+  double LayerSpan(int layer) {
+    double span = -1;
+    m_thread.WithLayer(layer, [&](const CMapLayerBuffer& b) { span = b.projection ? b.projection->GetViewSpan() : -1; });
+    return span;
+  }
+  int Background(double span) {
+    CMapProjection view = View(span);
+    CDibImage target;
+    EXPECT_NE(target.Create(kViewSide, kViewSide, 16, nullptr, false), nullptr);
+    GeoRect area = AreaOf(view);
+    MapViewRequest r = RequestFor(view, &m_page);
+    r.keepRequest = true;
+    return m_thread.GetBackground(target, view, plat::RECT{0, 0, kViewSide, kViewSide}, r, area, true);
+  }
+
+  CMapPage m_page;
+  CTerrain m_closed;
+  CMapThread m_thread{0, 4, &m_closed};
+};
+
+TEST_F(MapLayers, OneRequestRendersOneLayerAndRepeatedOnesFillTheTable) {
+  EXPECT_EQ(Background(2000), -1);
+  RequestAndStep(2000);
+  EXPECT_EQ(m_thread.GetCompletedRenders(), 1);
+  m_thread.Step();  // no new request: nothing
+  EXPECT_EQ(m_thread.GetCompletedRenders(), 1);
+  for (int i = 0; i < 4; ++i) RequestAndStep(2000);
+  EXPECT_EQ(m_thread.GetCompletedRenders(), 5);
+  const double spans[] = {2000, 20000, 35000, 100000, 500000};
+  for (int layer = 0; layer < CMapThread::kLayers; ++layer) EXPECT_DOUBLE_EQ(LayerSpan(layer), spans[layer]) << layer;
+  RequestAndStep(2000);  // everything covered: nothing more
+  EXPECT_EQ(m_thread.GetCompletedRenders(), 5);
+}
+
+TEST_F(MapLayers, BackgroundTakesTheNearestBufferNeverOneMuchFiner) {
+  for (int i = 0; i < 5; ++i) RequestAndStep(2000);
+  // Zoomed out to 200 km: every finer buffer is excluded, the 500 km one is taken.
+  EXPECT_EQ(Background(200000), 4);
+  RequestAndStep(200000);  // layer 0 follows the view
+  EXPECT_DOUBLE_EQ(LayerSpan(0), 200000);
+  // Zoomed in again to 2 km: the coarser buffer nearest in metres per pixel.
+  EXPECT_EQ(Background(2000), 1);
+}
+
+TEST_F(MapLayers, ChangeBitsOutsideTheBackgroundMaskChangeNothing) {
+  for (int i = 0; i < 5; ++i) RequestAndStep(2000);
+  const struct {
+    uint32_t mask;
+    int renders;
+  } cases[] = {{0x100, 0}, {0x20, 5}, {0x8000, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const int before = m_thread.GetCompletedRenders();
+    m_thread.Invalidate(c.mask);
+    for (int i = 0; i < 5; ++i) RequestAndStep(2000);
+    EXPECT_EQ(m_thread.GetCompletedRenders() - before, c.renders);
+  }
+}
+
+TEST_F(MapLayers, ThermalAssistantZoomSetsTheSecondLayer) {
+  const struct {
+    bool use;
+    double zoom;
+    double span;
+  } cases[] = {{true, 1000, 4000}, {true, 100, 1000}, {false, 1000, 20000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    MapThreadSettings settings;
+    settings.useThermalAssistant = c.use;
+    settings.thermalAssistantZoom = c.zoom;
+    m_thread.SetSettings(settings);
+    m_thread.Invalidate(0x20);
+    for (int i = 0; i < 5; ++i) RequestAndStep(2000);
+    EXPECT_DOUBLE_EQ(LayerSpan(1), c.span);
+  }
+}
+
+TEST_F(MapLayers, InvalidProjectionIsNotAsked) {
+  CMapProjection unset;
+  EXPECT_FALSE(m_thread.Request(RequestFor(unset, &m_page)));
+  m_thread.Step();
+  EXPECT_EQ(m_thread.GetCompletedRenders(), 0);
+}
+
+TEST_F(MapLayers, PixelsOutsideTheBufferComeWhiteAndInsideFromIt) {
+  m_page.backgroundColor = 0x0000FF;  // red frame round the white inner part
+  RequestAndStep(2000);
+  CMapProjection view = View(2000);
+  CDibImage target;
+  ASSERT_NE(target.Create(kViewSide, kViewSide, 16, nullptr, false), nullptr);
+  GeoRect area = AreaOf(view);
+  MapViewRequest r = RequestFor(view, &m_page);
+  r.keepRequest = true;
+  ASSERT_EQ(m_thread.GetBackground(target, view, plat::RECT{0, 0, kViewSide, kViewSide}, r, area, false), 0);
+  // The buffer is larger than the view: the view's centre shows its white inside.
+  const uint16_t centre = *reinterpret_cast<const uint16_t*>(target.Line(kViewSide / 2) + kViewSide);
+  EXPECT_EQ(centre, 0xFFFF);
+  // A view moved far away lies outside the buffer: white fill, the area shrinks to nothing.
+  CMapProjection far = View(2000, 0.5, 0.5);
+  GeoRect farArea = AreaOf(far);
+  r.projection = &far;
+  ASSERT_EQ(m_thread.GetBackground(target, far, plat::RECT{0, 0, kViewSide, kViewSide}, r, farArea, false), 0);
+  EXPECT_EQ(*reinterpret_cast<const uint16_t*>(target.Line(0)), 0xFFFF);
+}
+
+// The real thread over a generated map.
+class MapThreadRun : public mvtest::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    VtmGrid grid;
+    grid.tileWidth = grid.tileHeight = 0.02;
+    grid.samplesPerTile = 64;
+    AddSampleLandscape(grid);
+    ASSERT_TRUE(WriteVtm(grid, Host("land.vtm")));
+    ASSERT_TRUE(m_terrain.Open(L"\\land.vtm", nullptr));
+    m_page.SetMapPaintDefaults();
+    m_page.surfaceObjects = true;
+  }
+  void TearDown() override {
+    m_thread.reset();
+    m_terrain.Close();
+    TempDeviceRoot::TearDown();
+  }
+  CTerrain m_terrain;
+  CMapPage m_page;
+  std::unique_ptr<mvtest::HeldMapThread> m_thread;
+};
+
+TEST_F(MapThreadRun, PainterGetsTheLastReadyBufferWhileTheThreadIsHeldMidRender) {
+  m_thread = std::make_unique<mvtest::HeldMapThread>(0, 4, &m_terrain);
+  const CMapProjection first = View(30000, 0.008, 0.008);
+  ASSERT_TRUE(m_thread->Request(RequestFor(first, &m_page)));
+  m_thread->Start();
+  ASSERT_TRUE(mvtest::WaitForRenders(*m_thread, 1));
+
+  // Pan far enough that layer 0 is stale, with settings changed on two threads at once.
+  m_thread->Hold();
+  std::thread a([&] { m_thread->Invalidate(0x20); });
+  std::thread b([&] { m_thread->Invalidate(0x200); });
+  a.join();
+  b.join();
+  const CMapProjection second = View(30000, 0.012, 0.012);
+  ASSERT_TRUE(m_thread->Request(RequestFor(second, &m_page)));
+  ASSERT_TRUE(m_thread->WaitUntilHeld());
+  EXPECT_EQ(m_thread->StateWhileHeld(), 0x230u);  // both bits reached the render
+
+  CMapProjection view = second;
+  CDibImage target;
+  ASSERT_NE(target.Create(kViewSide, kViewSide, 16, nullptr, false), nullptr);
+  GeoRect area = AreaOf(view);
+  MapViewRequest r = RequestFor(view, &m_page);
+  EXPECT_EQ(m_thread->GetBackground(target, view, plat::RECT{0, 0, kViewSide, kViewSide}, r, area, true), 0);
+  // The buffer handed over is the first view's: centred on it.
+  double centreLon = 0;
+  m_thread->WithLayer(0, [&](const CMapLayerBuffer& buffer) {
+    double lat;
+    ASSERT_TRUE(buffer.projection);
+    buffer.projection->GetCentre(&centreLon, &lat);
+  });
+  EXPECT_DOUBLE_EQ(centreLon, 0.008);
+  m_thread->Release();
+  ASSERT_TRUE(mvtest::WaitForRenders(*m_thread, 2));
+}
+
+}  // namespace
