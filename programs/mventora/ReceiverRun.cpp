@@ -12,7 +12,9 @@
 #include "flight/stats/FltStat.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/warning/WarningButtons.h"
 #include "airspace/warning/WarningStep.h"
+#include "mapscreen/view/AirspaceActions.h"
 #include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
@@ -93,6 +95,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CReceiverWatch watch;
   // The airspace warnings on this loop until the "Target" thread takes them.
   CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
+  CAirspaceButtons airspaceButtons(GetAirspaceDatabase(), &airspaceWarnings);
+  SetAirspaceActions(&airspaceButtons);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
@@ -118,6 +122,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     lastProgress = progress;
   }
   reader.Stop();
+  SetAirspaceActions(nullptr);
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
