@@ -12,6 +12,7 @@
 #include "flight/stats/FltStat.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/draw/WarnedLayer.h"
 #include "airspace/warning/WarningButtons.h"
 #include "airspace/warning/WarningStep.h"
 #include "mapscreen/view/AirspaceActions.h"
@@ -97,6 +98,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
   CAirspaceButtons airspaceButtons(GetAirspaceDatabase(), &airspaceWarnings);
   SetAirspaceActions(&airspaceButtons);
+  CWarnedAirspaceLayer warnedLayer(airspaceWarnings);
+  SetWarnedAirspaceLayer(&warnedLayer);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
@@ -123,6 +126,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   }
   reader.Stop();
   SetAirspaceActions(nullptr);
+  SetWarnedAirspaceLayer(nullptr);
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();

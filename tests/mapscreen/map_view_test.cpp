@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "config/items/MapSym.h"
+#include "mapscreen/view/ClockSync.h"
+#include "mapscreen/view/MapRotation.h"
+#include "tests/mapscreen/support/view_fixture.h"
+
+using mvtest::FlyingFix;
+using mvtest::MapViewTest;
+using mvtest::Pump;
+
+namespace {
+
+constexpr double kNoon = 46000.5;
+constexpr double kSecond = 1.0 / 86400;
+
+TEST_F(MapViewTest, TwoFixesBeforeTheUiRunsDrawOnceWithTheNewer) {
+  Open(240, 320);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));
+  Pump();
+  EXPECT_EQ(view->GetFrameCount(), 1);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kSecond);
+}
+
+TEST_F(MapViewTest, TheViewFollowsFixesOneBYOneWithoutDroppingAny) {
+  Open(240, 320);
+  constexpr int kFixes = 60;  // a minute of a receiver giving one fix a second
+  std::atomic<int> drawn{0};
+  std::thread reader([&] {
+    for (int i = 0; i < kFixes; ++i) {
+      view->OnFix(FlyingFix(10.0 + i * 0.0003, 47.0, kNoon + i * kSecond));
+      // The next fix comes a second later: by then the view has drawn this one.
+      while (drawn.load() <= i) std::this_thread::yield();
+    }
+  });
+  std::vector<double> times;
+  while (static_cast<int>(times.size()) < kFixes) {
+    const int before = view->GetFrameCount();
+    Pump();
+    if (view->GetFrameCount() > before) {
+      times.push_back(view->GetCurrentFix().time);
+      drawn.store(static_cast<int>(times.size()));
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  reader.join();
+  ASSERT_EQ(times.size(), static_cast<size_t>(kFixes));
+  for (int i = 0; i < kFixes; ++i) EXPECT_DOUBLE_EQ(times[i], kNoon + i * kSecond) << i;
+}
+
+TEST_F(MapViewTest, AFixWithoutTimeOrPositionChangesNothingOnScreen) {
+  Open(240, 320);
+  for (int missing = 0; missing < 3; ++missing) {
+    CGpsFix fix = FlyingFix(10, 47, kNoon);
+    (missing == 0 ? fix.time : missing == 1 ? fix.longitude : fix.latitude) = CMapView::kUnset;
+    view->OnFix(fix);
+    Pump();
+    EXPECT_EQ(view->GetFrameCount(), 0) << missing;
+  }
+}
+
+TEST_F(MapViewTest, ARedrawReusesTheLastFixAndSkipsTheTargetForASecondAndAHalf) {
+  Open(240, 320);
+  CTargetDataBase& target = view->GetTarget();
+  target.longitude = 10.2 * std::numbers::pi / 180;
+  target.latitude = 47.0 * std::numbers::pi / 180;
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  const double first = target.distance;
+  ASSERT_GT(first, 10000);
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));  // arrives but is not taken by a redraw
+  target.longitude = 10.4 * std::numbers::pi / 180;
+  Advance(1400);
+  view->Refresh(1);
+  EXPECT_DOUBLE_EQ(target.distance, first);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon);
+  Advance(200);
+  view->Refresh(1);  // 1.6 s after the last full update: the target is worked again
+  EXPECT_GT(target.distance, first);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon) << "still no new fix";
+}
+
+TEST_F(MapViewTest, TheLiveItemsAreTheVarioSymbolWhileItIsShown) {
+  Open(240, 320);
+  CMapSym* vario = Page().FindSym(9);
+  ASSERT_NE(vario, nullptr);
+  vario->SetVisible(true);
+  vario->rect = {10, 100, 60, 200};
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  int position = -1;
+  for (size_t z = 0; z < Page().order.size(); ++z)
+    if (Page().items[Page().order[z]] == vario) position = static_cast<int>(z);
+  EXPECT_EQ(view->GetLiveSymIndex(), position);
+  vario->SetVisible(false);
+  Page().FindSym(20)->SetVisible(false);  // the vertical-speed navbox is live too
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon + kSecond));
+  Pump();
+  EXPECT_EQ(view->GetLiveSymIndex(), -1);
+}
+
+TEST(ClockSync, TheReceiversTimeIsKeptAsAnOffsetAndNeverOverADay) {
+  const struct {
+    bool enabled;
+    bool goodFix;
+    double wrongBy;  // days the host is behind the receiver
+    bool taken;
+  } cases[] = {{false, true, 20.0 / 1440, false}, {true, true, 2.0, false}, {true, true, -2.0, false},
+               {true, true, 20.0 / 1440, true},   {true, false, 20.0 / 1440, false}};
+  for (const auto& c : cases) {
+    CClockSync clock;
+    clock.SetSourceMode(1);
+    clock.Update(c.enabled, c.goodFix, kNoon + c.wrongBy, kNoon);
+    EXPECT_EQ(clock.HasOffset(), c.taken) << c.wrongBy;
+    if (c.taken) EXPECT_NEAR(clock.GetOffsetDays(), c.wrongBy, 1e-8);
+  }
+}
+
+TEST(ClockSync, APoorFirstFixWaitsForTheNextRound) {
+  CClockSync clock;
+  clock.SetSourceMode(1);
+  clock.Update(true, false, kNoon + 0.01, kNoon);
+  for (int i = 1; i <= 100; ++i) clock.Update(true, true, kNoon + 0.01, kNoon);
+  EXPECT_FALSE(clock.HasOffset());
+  clock.Update(true, true, kNoon + 0.01, kNoon);  // the 102nd update: a new round
+  EXPECT_TRUE(clock.HasOffset());
+  CClockSync replay;
+  replay.SetSourceMode(3);
+  replay.Update(true, true, kNoon + 0.01, kNoon);
+  EXPECT_FALSE(replay.HasOffset()) << "only the receiver's port sets it";
+}
+
+TEST(AutoZoom, WithoutATargetTheScaleStays) {
+  CRotatedProjection projection;
+  projection.SetView(120, 160, 0.17, 0.82, 20000, 240, 0);
+  const CGpsFix fix = FlyingFix(0.17 * 180 / std::numbers::pi, 0.82 * 180 / std::numbers::pi, kNoon);
+  CTargetDataBase none;
+  for (int orientation : {kNorthUp, kTrackUp}) {
+    EXPECT_DOUBLE_EQ(AutoZoomFactor(projection, fix, none, orientation, 240, 320, 20000.0 / 240), 1.0);
+  }
+  CTargetDataBase level;
+  level.longitude = fix.longitude + 0.01;  // due east: level with the aircraft
+  level.latitude = fix.latitude;
+  EXPECT_DOUBLE_EQ(AutoZoomFactor(projection, fix, level, kNorthUp, 240, 320, 20000.0 / 240), 1.0);
+  CTargetDataBase farAway;
+  farAway.longitude = fix.longitude + 0.01;
+  farAway.latitude = fix.latitude + 0.01;  // beyond the screen's top right
+  EXPECT_GT(AutoZoomFactor(projection, fix, farAway, kNorthUp, 240, 320, 20000.0 / 240), 1.0);
+}
+
+TEST(AutoZoom, TheLimitsApplyMaximumFirstSoTheMinimumWins) {
+  const struct {
+    double dist, factor, minZoom, maxZoom, expected;
+  } cases[] = {{20000, 2, 5000, 200000, 40000},
+               {20000, 20, 5000, 200000, 200000},
+               {20000, 0.1, 5000, 200000, 5000},
+               {20000, 1, 30000, 10000, 30000}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(AutoZoomedDistance(c.dist, c.factor, c.minZoom, c.maxZoom), c.expected);
+}
+
+TEST(MapRotation, EachOrientationPointsItsWay) {
+  constexpr double pi = std::numbers::pi;
+  CGpsFix flying = FlyingFix(10, 47, kNoon, 1.0);
+  flying.heading = 1.2;
+  CGpsFix circling = flying;
+  circling.flags |= fix::kCirclingLeft;
+  CGpsFix landed = flying;
+  landed.flags = 0;
+  CTargetDataBase target;
+  target.bearing = 2.0;
+  CTargetDataBase noBearing;
+  const struct {
+    const CGpsFix* fix;
+    const CTargetDataBase* target;
+    int orientation;
+    double expected;
+  } cases[] = {{&flying, &target, kNorthUp, 0},     {&flying, &target, kSouthUp, pi},
+               {&flying, &target, kEastUp, pi / 2}, {&flying, &target, kWestUp, 3 * pi / 2},
+               {&flying, &target, kTrackUp, 1.0},   {&landed, &target, kTrackUp, 0.5},
+               {&flying, &target, kGoalUp, 2.0},    {&flying, &noBearing, kGoalUp, 1.2},
+               {&flying, &target, kHeadingUp, 1.2}, {&circling, &target, kCirclingNorth, 0},
+               {&flying, &target, kCirclingNorth, 1.2}, {&landed, &target, kCirclingNorth, 0.5},
+               {&flying, &target, kPanMode, 0.5}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(GetMapRotation(*c.fix, *c.target, c.orientation, 0.5), c.expected) << c.orientation;
+  }
+}
+
+}  // namespace
