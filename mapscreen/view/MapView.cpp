@@ -46,7 +46,16 @@ CMapView::~CMapView() {
   if (m_hWnd) DestroyWindow();
 }
 
-bool CMapView::CreateView(plat::HWND parent, const plat::RECT& rect) {
+bool CMapView::CreateView(plat::HWND parent, const plat::RECT& rect) { return CreateChild(parent, rect, 0); }
+
+bool CMapView::CreatePane(CWnd* parent, int id) {
+  if (!parent) return false;
+  plat::RECT client{0, 0, 0, 0};
+  parent->GetClientRect(&client);
+  return CreateChild(parent->m_hWnd, client, id);
+}
+
+bool CMapView::CreateChild(plat::HWND parent, const plat::RECT& rect, int id) {
   RegisterViewClass();
   const int screenW = std::max<int>(plat::GetSystemMetrics(plat::SM_CXSCREEN), rect.right - rect.left);
   const int screenH = std::max<int>(plat::GetSystemMetrics(plat::SM_CYSCREEN), rect.bottom - rect.top);
@@ -56,7 +65,7 @@ bool CMapView::CreateView(plat::HWND parent, const plat::RECT& rect) {
   m_backBuffer.FillRect({0, 0, screenW, screenH}, 0xFFFFFF);
   const plat::DWORD style = plat::WS_CHILD | plat::WS_VISIBLE;
   if (!CreateEx(0, kViewClass, L"", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                parent, 0)) {
+                parent, id)) {
     return false;
   }
   OnSize(rect.right - rect.left, rect.bottom - rect.top);

@@ -14,7 +14,7 @@
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
 #include "mapscreen/view/ClockSync.h"
-#include "platform/win/cwnd.h"
+#include "app/frame/MapPane.h"
 #include "render/canvas/DibCanvas.h"
 #include "render/labels/LabelGrid.h"
 #include "render/projection/Projection.h"
@@ -24,7 +24,7 @@ class CMapPage;
 class CMapSym;
 class CReaderThread;
 
-class CMapView : public CWnd, public CFixListener {
+class CMapView : public CMapPane, public CFixListener {
  public:
   static constexpr plat::UINT kMsgUpdate = 0x471;
   static constexpr plat::UINT kMsgFastValue = 0x472;
@@ -35,6 +35,8 @@ class CMapView : public CWnd, public CFixListener {
 
   // The window as a child of parent over rect.
   bool CreateView(plat::HWND parent, const plat::RECT& rect);
+  // The frame's pane: over the parent's client area with the frame's id.
+  bool CreatePane(CWnd* parent, int id) override;
   // The Reader whose input mode the view follows (null: none).
   void SetReader(CReaderThread* reader) { m_reader = reader; }
 
@@ -51,6 +53,11 @@ class CMapView : public CWnd, public CFixListener {
   void RenderFrame();
 
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+ private:
+  bool CreateChild(plat::HWND parent, const plat::RECT& rect, int id);
+
+ public:
 
   const CGpsFix& GetCurrentFix() const { return m_currentFix; }
   double GetCurrentVario() const { return m_currentVario; }

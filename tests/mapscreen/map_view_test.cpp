@@ -194,3 +194,66 @@ TEST(MapRotation, EachOrientationPointsItsWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapViewTest, AsTheFramesPaneTheViewFillsItsClientArea) {
+  host = mvtest::MakeHostWindow(480, 272);
+  view = std::make_unique<CMapView>();
+  g_settings = settings.get();
+  ASSERT_TRUE(view->CreatePane(CWnd::FromHandle(host), 0xE900));
+  EXPECT_EQ(view->GetDlgCtrlID(), 0xE900);
+  plat::RECT client{};
+  view->GetClientRect(&client);
+  EXPECT_EQ(client.right - client.left, 480);
+  EXPECT_EQ(client.bottom - client.top, 272);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  EXPECT_EQ(view->GetFrameCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A live item that paints a bar as high as its value and counts its calls.
+class CBarSym : public CMapSym {
+ public:
+  CBarSym() : CMapSym(L"Bar", 40) { fastRefresh = 1; }
+  void Update(const CGpsFix*, const CFastValue*, const CTargetDataBase*, double) override { ++updates; }
+  void Draw(CCanvas* canvas, CMapPage*, bool) override {
+    ++draws;
+    canvas->FillRect({rect.left, rect.bottom - height, rect.right, rect.bottom}, 0x0000FF);
+  }
+  int updates = 0, draws = 0, height = 40;
+};
+
+TEST_F(MapViewTest, AFastValueRedrawsOnlyTheLiveItemsOverWhatLayBelowThem) {
+  Open(240, 320);
+  auto* bar = new CBarSym();
+  bar->rect = {100, 100, 120, 200};
+  Page().AddItem(bar);  // the bottom of the drawing order
+  Page().FindSym(9)->SetVisible(false);
+  Page().FindSym(20)->SetVisible(false);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  ASSERT_EQ(view->GetLiveSymIndex(), static_cast<int>(Page().order.size()) - 1);
+  EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 170), 0x0000FFu);
+  const int frames = view->GetFrameCount();
+  const int draws = bar->draws;
+  bar->height = 10;
+  view->OnValue(1.5);
+  Pump();
+  EXPECT_EQ(bar->draws, draws) << "within 500 ms of the last update nothing is redrawn";
+  Advance(600);
+  view->OnValue(2.0);
+  Pump();
+  EXPECT_EQ(bar->draws, draws + 1);
+  EXPECT_EQ(view->GetFrameCount(), frames) << "no whole frame";
+  EXPECT_DOUBLE_EQ(view->GetCurrentVario(), 2.0);
+  // The taller bar of the last frame is gone: the picture under the item came back.
+  EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 170), 0xFFFFFFu);
+  EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 195), 0x0000FFu);
+}
+
+}  // namespace
