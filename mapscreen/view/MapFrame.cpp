@@ -8,12 +8,17 @@
 #include "config/settings/Settings.h"
 #include "core/geo/Geodesy.h"
 #include "core/text/FormatText.h"
+#include "core/locale/Localization.h"
+#include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "platform/sync.h"
 #include "flight/trace/FlightTrace.h"
 #include "mapscreen/items/FileSym.h"
 #include "mapscreen/items/TaskSym.h"
 #include "mapscreen/items/ZoomSym.h"
+#include "core/geo/UnitConverter.h"
 #include "mapscreen/view/AirspaceLayer.h"
+#include "mapscreen/view/DistanceCircles.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/NoticeBox.h"
@@ -27,6 +32,7 @@ constexpr int kSimArrowId = 1;
 constexpr int kDragFrameId = 2;
 constexpr int kAirspaceWarning = 5;
 constexpr int kStartDecision = 12;
+constexpr int kReplayNotice = 33;
 
 bool Known(double value) { return value != CMapView::kUnset; }
 
@@ -73,6 +79,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
     DrawTarget(*page);
   }
   DrawPageNumber(pageIndex);
+  if (page->showDistCirc) DrawDistanceCircles(*page);
   DrawSyms(m_backBuffer, *page, &rect, &m_liveSymIndex, &m_liveSnapshot);
 }
 
@@ -127,6 +134,30 @@ bool CMapView::DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]) {
   IWarnedAirspaceLayer* layer = GetWarnedAirspaceLayer();
   if (!layer || !g_settings->warnings.airspaceShowWarnings) return false;
   return layer->DrawWarned(m_backBuffer, viewBox, m_projection, &page, m_points);
+}
+
+void CMapView::DrawDistanceCircles(CMapPage& page) {
+  const double factor = g_activeUnits ? g_activeUnits->Quantity(EQuantity::Distance).factor : 0.001;
+  const double perPixel = page.screenDist / std::max(m_clientWidth, 1);
+  const double step = DistanceCircleStep(page.screenDist * factor);
+  const plat::POINT centre = AircraftPoint();
+  page.flightPens[kDistCircColor].SelectPen(&m_backBuffer);
+  page.fonts[kFontMap].SelectInto(&m_backBuffer);
+  m_backBuffer.SelectStockObject(5);
+  for (int k = 1; k <= 9; ++k) {
+    const double value = k * step;
+    const int radius = static_cast<int>(std::lround(value / factor / perPixel));
+    m_backBuffer.Circle(centre.x, centre.y, radius, false);
+    std::wstring label;
+    if (value >= 1.0) {
+      label = FormattedText(std::fabs(value - std::round(value)) < 0.1 ? L"%.0f" : L"%.1f", value);
+    } else if (g_activeUnits) {
+      g_activeUnits->FormatDistanceWithUnit(label, value / factor);
+    }
+    plat::SIZE size;
+    m_backBuffer.GetTextExtent(&size, label.c_str());
+    m_backBuffer.TextOut(centre.x - size.cx / 2, centre.y - radius - size.cy, 0, nullptr, label.c_str(), 0);
+  }
 }
 
 void CMapView::DrawPageNumber(int pageIndex) {
@@ -185,10 +216,23 @@ void CMapView::UpdateTaskSym(CMapPage& page) {
   status->SetVisible(shown);
 }
 
+void CMapView::PostReplayNotice(CNotifyQueue& queue) {
+  if (!m_reader || m_sourceMode == 1) return;
+  const uint32_t now = plat::GetTickCount();
+  if (m_replayNoticeShown && now - m_lastReplayNoticeTick < 30000) return;
+  const std::wstring title = m_sourceMode == 2   ? TranslatedText(46056, L"Simulation mode")
+                             : m_sourceMode == 4 ? TranslatedText(46057, L"Log replay")
+                                                 : TranslatedText(46055, L"File replay");
+  queue.Post(new CNotifyMsg(kReplayNotice, 0, 5000, title, TranslatedText(46058, L"Tap here to stop")));
+  m_lastReplayNoticeTick = now;
+  m_replayNoticeShown = true;
+}
+
 void CMapView::UpdateNotices() {
   CNotifyQueue* queue = GetNotifyQueue();
   CMapPage* page = nullptr;
   if (!queue || !g_settings || !g_settings->GetCurrentOrFirstPage(page)) return;
+  PostReplayNotice(*queue);
   if (CMapSym* file = page->FindSym(CFileSym::kId)) file->SetVisible(m_sourceMode == 3);
   if (CWarnSym* box = FindNoticeBox(page)) FillNoticeBox(*queue, *box);
 }

@@ -22,6 +22,7 @@
 
 class CMapPage;
 class CMapSym;
+class CNotifyQueue;
 class CReaderThread;
 
 class CMapView : public CMapPane, public CFixListener {
@@ -75,6 +76,7 @@ class CMapView : public CMapPane, public CFixListener {
   void SetUpProjection(CMapPage& page);
   void UpdateItems(CMapPage& page, plat::WPARAM wParam);
   void UpdateNotices();
+  void PostReplayNotice(CNotifyQueue& queue);
   void UpdateTaskSym(CMapPage& page);
   void DrainUpdates();
   void DrawMapPage(const plat::RECT& rect);
@@ -82,6 +84,7 @@ class CMapView : public CMapPane, public CFixListener {
   void DrawTarget(CMapPage& page);
   void DrawTrace(CMapPage& page);
   void DrawPageNumber(int pageIndex);
+  void DrawDistanceCircles(CMapPage& page);
   bool DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]);
   // The screen items bottom to top; the first live item's background is kept.
   void DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot);

@@ -6,7 +6,11 @@
 #include <thread>
 
 #include "config/items/MapSym.h"
+#include "flight/notify/NotifyQueue.h"
+#include "input/reader/ReaderThread.h"
+#include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/ClockSync.h"
+#include "mapscreen/view/DistanceCircles.h"
 #include "mapscreen/view/MapRotation.h"
 #include "tests/mapscreen/support/view_fixture.h"
 
@@ -254,6 +258,70 @@ TEST_F(MapViewTest, AFastValueRedrawsOnlyTheLiveItemsOverWhatLayBelowThem) {
   // The taller bar of the last frame is gone: the picture under the item came back.
   EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 170), 0xFFFFFFu);
   EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 195), 0x0000FFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapViewTest, AnInputOtherThanTheReceiverIsToldEveryHalfMinute) {
+  CNotifyQueue queue;
+  SetNotifyQueue(&queue);
+  Open(240, 320);
+  const struct {
+    int32_t mode;
+    const wchar_t* title;
+  } cases[] = {{2, L"Simulation mode"}, {3, L"File replay"}, {4, L"Log replay"}, {1, nullptr}};
+  double time = kNoon;
+  for (const auto& c : cases) {
+    CReaderThread reader(c.mode);
+    view->SetReader(&reader);
+    queue.RemoveAll();
+    Advance(30000);
+    view->OnFix(FlyingFix(10.0, 47.0, time += kSecond));
+    Pump();
+    CWarnSym* shown = dynamic_cast<CWarnSym*>(Page().FindSym(CWarnSym::kId));
+    if (c.title) {
+      EXPECT_TRUE(shown->visible) << c.mode;
+      EXPECT_EQ(shown->title, c.title);
+      EXPECT_EQ(shown->text, L"Tap here to stop");
+      queue.RemoveAll();
+      Advance(29000);
+      view->OnFix(FlyingFix(10.0, 47.0, time += kSecond));
+      Pump();
+      EXPECT_EQ(queue.GetCount(), 0) << "not again within 30 s";
+    } else {
+      EXPECT_EQ(queue.GetCount(), 0);
+    }
+    view->SetReader(nullptr);
+  }
+  SetNotifyQueue(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DistanceCircles, TheStepIsTheFirstRoundValueOfAnEighthOfTheSpan) {
+  const struct {
+    double span, step;
+  } cases[] = {{16, 2}, {16.1, 5}, {0.5, 0.1}, {0.81, 0.2}, {3.9, 0.5}, {8, 1}, {35, 5}, {400, 50}, {1000, 200}};
+  for (const auto& c : cases) EXPECT_NEAR(DistanceCircleStep(c.span), c.step, 1e-9) << c.span;
+}
+
+TEST_F(MapViewTest, DistanceCirclesRingTheAircraftEveryStep) {
+  Open(240, 320);
+  Page().showDistCirc = true;
+  Page().screenDist = 16000;  // 16 km across: rings 2 km (30 pixels) apart
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  int32_t x = 0, y = 0;
+  view->GetProjection().WorldToScreen(view->GetCurrentFix().longitude, view->GetCurrentFix().latitude, &x, &y);
+  const plat::COLORREF ring = Page().flightPens[kDistCircColor].GetPenColor();
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), x + 30 * k, y), ring) << k;
+    EXPECT_NE(mvtest::PixelAt(view->GetBackBuffer(), x + 30 * k - 8, y), ring) << k;
+  }
 }
 
 }  // namespace
