@@ -116,6 +116,7 @@ TEST_F(MapFrames, TheSampleFlightAtThreeScreenSizes) {
     const plat::HWND host = mvtest::MakeHostWindow(size.width, size.height);
     auto view = std::make_unique<CMapView>();
     ASSERT_TRUE(view->CreateView(host, {0, 0, size.width, size.height}));
+    GetFlightTrace().ClearFrom(0, false);  // each size flies the flight anew
     double time = kNoon;
     for (const Moment& m : moments) {
       const CGpsFix fix = Fix(m.lon, m.lat, time += 60.0 / 86400, m.track, 1500, m.circling);
