@@ -69,6 +69,9 @@ void FormatWarningText(std::wstring& title, std::wstring& body, CAirspaceItem& i
 // With a container the item's file is marked modified when the pause changed.
 void SetWarningPause(CAirspaceEnum& airspaces, int index, int64_t value, CAirspaceContainer* container,
                      bool clearAcknowledgement);
+// The same on an item whose exclusive lock the caller holds.
+void SetItemWarningPause(CAirspaceItem& item, int64_t value, CAirspaceContainer* container,
+                         bool clearAcknowledgement);
 // Binary search of an enumeration sorted by name ascending; -1 when absent or empty.
 int FindAirspaceByName(CAirspaceEnum& airspaces, const std::wstring& name);
 // One name per line; each found gets the pause (acknowledgement cleared).

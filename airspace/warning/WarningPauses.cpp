@@ -32,23 +32,28 @@ std::wstring Upper(const std::wstring& text) {
 
 }  // namespace
 
+void SetItemWarningPause(CAirspaceItem& item, int64_t value, CAirspaceContainer* container,
+                         bool clearAcknowledgement) {
+  const int64_t pause = PauseEnd(value);
+  if ((value != 0 || clearAcknowledgement) && pause != item.warningPause) {
+    item.warningPause = pause;
+    item.changed = 1;
+    if (container) container->SetFileModified(item.fileIndex, true);
+  }
+  if (clearAcknowledgement) {
+    item.acknowledged = 0;
+    item.silenced = 0;
+  } else if (value == 0) {
+    item.acknowledged = 1;
+  }
+}
+
 void SetWarningPause(CAirspaceEnum& airspaces, int index, int64_t value, CAirspaceContainer* container,
                      bool clearAcknowledgement) {
   if (index < 0) return;
-  const int64_t pause = PauseEnd(value);
   CAirspaceItem* item = airspaces.GetAtItem(index, ITF_LOCK_EXCLUSIVE, kItemTimeout);
   if (!item) return;
-  if ((value != 0 || clearAcknowledgement) && pause != item->warningPause) {
-    item->warningPause = pause;
-    item->changed = 1;
-    if (container) container->SetFileModified(item->fileIndex, true);
-  }
-  if (clearAcknowledgement) {
-    item->acknowledged = 0;
-    item->silenced = 0;
-  } else if (value == 0) {
-    item->acknowledged = 1;
-  }
+  SetItemWarningPause(*item, value, container, clearAcknowledgement);
   ReleaseLockedItem(item, ITF_LOCK_EXCLUSIVE);
 }
 

@@ -53,10 +53,21 @@ bool CAirspaceWarningStep::Step(const CWarningContext& context) {
 
 void CAirspaceWarningStep::RefreshEnumeration() {
   if (m_enum && m_enum->IsUpToDate(&m_database)) return;
-  ItfSafeRelease(m_enum);
-  m_enum = nullptr;
-  m_enum = new CAirspaceEnum(&m_database);
+  CAirspaceEnum* fresh = new CAirspaceEnum(&m_database);
+  CAirspaceEnum* old = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    old = m_enum;
+    m_enum = fresh;
+  }
+  ItfSafeRelease(old);
   m_notamDone = false;
+}
+
+CAirspaceEnum* CAirspaceWarningStep::TakeAirspaceEnum() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  ItfSafeAddRef(m_enum);
+  return m_enum;
 }
 
 void CAirspaceWarningStep::RefreshNotamFilter(const CGpsFix& fix) {

@@ -6,7 +6,8 @@
 // filter flags at most every 10 s and runs the warning pass.
 //
 // OnFix runs on the Reader thread and only copies the fix under the lock;
-// everything else runs on the one thread that calls Step.
+// everything else runs on the one thread that calls Step, which replaces the
+// enumeration under the same lock so that other threads can take it.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,8 @@ class CAirspaceWarningStep : public CFixListener {
   bool Step(const CWarningContext& context);
   // The enumeration the pass runs over (the owner thread only).
   CAirspaceEnum* GetAirspaceEnum() { return m_enum; }
+  // The same from any thread, referenced (the caller releases it); null before the first step.
+  CAirspaceEnum* TakeAirspaceEnum();
   int GetPassCount() const { return m_passes; }
 
  private:

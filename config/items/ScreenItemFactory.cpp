@@ -45,6 +45,8 @@ std::atomic<IScreenItemFactory*> g_factory{nullptr};
 
 void SetScreenItemFactory(IScreenItemFactory* factory) { g_factory.store(factory); }
 
+IScreenItemFactory& GetPlainScreenItemFactory() { return g_plainFactory; }
+
 IScreenItemFactory& GetScreenItemFactory() {
   IScreenItemFactory* factory = g_factory.load();
   return factory ? *factory : g_plainFactory;

@@ -19,3 +19,5 @@ class IScreenItemFactory {
 
 void SetScreenItemFactory(IScreenItemFactory* factory);
 IScreenItemFactory& GetScreenItemFactory();
+// The plain items, for the types a registered factory does not draw yet.
+IScreenItemFactory& GetPlainScreenItemFactory();

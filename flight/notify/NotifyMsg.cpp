@@ -1,5 +1,7 @@
 #include "flight/notify/NotifyMsg.h"
 
+#include "core/objects/ItfBase.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -21,9 +23,11 @@ void SetSpokenUnitFactors(double altitudeFactor, double distanceFactor) {
 CNotifyMsg::CNotifyMsg(int kind_, int priority_, uint32_t displayMs_, const std::wstring& title_,
                        const std::wstring& body_, int titleSize_, int bodySize_, int extra_, CItfBase* related_)
     : kind(kind_), priority(priority_), displayMs(displayMs_), title(title_), body(body_), titleSize(titleSize_),
-      bodySize(bodySize_), extra(extra_), related(related_) {}
+      bodySize(bodySize_), extra(extra_), related(related_) {
+  ItfSafeAddRef(related);
+}
 
-CNotifyMsg::~CNotifyMsg() = default;
+CNotifyMsg::~CNotifyMsg() { ItfSafeRelease(related); }
 
 void CNotifyMsg::AddSpokenNumber(int n) {
   if (n < 0) return;

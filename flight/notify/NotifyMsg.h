@@ -24,6 +24,8 @@ class CNotifyMsg : public CPoolObject<CNotifyMsg> {
   CNotifyMsg(int kind, int priority, uint32_t displayMs, const std::wstring& title, const std::wstring& body,
              int titleSize = 100, int bodySize = 100, int extra = 0, CItfBase* related = nullptr);
   virtual ~CNotifyMsg();
+  CNotifyMsg(const CNotifyMsg&) = delete;
+  CNotifyMsg& operator=(const CNotifyMsg&) = delete;
 
   void AddSound(uint16_t id) { m_sounds.push_back(id); }
   // The sound ids that speak n (n >= 0): 1205 is "one thousand two hundred five".
@@ -41,7 +43,7 @@ class CNotifyMsg : public CPoolObject<CNotifyMsg> {
   int titleSize;
   int bodySize;
   int extra;
-  CItfBase* related;  // no reference held
+  CItfBase* related;  // one reference held, so a data reload cannot free it under the message
   bool soundsStarted = false;
 
   const std::vector<uint16_t>& GetSounds() const { return m_sounds; }

@@ -13,7 +13,10 @@
 #include "flight/traffic/RadarContainer.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/draw/WarnedLayer.h"
+#include "airspace/warning/WarningButtons.h"
 #include "airspace/warning/WarningStep.h"
+#include "mapscreen/view/AirspaceActions.h"
 #include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
@@ -111,6 +114,10 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CTargetThread target(&GetRadarContainer());
   target.AddCheck(&airspaceCheck);
   target.AddCheck(&optimizerCheck, CTargetThread::kAfterGear);
+  CAirspaceButtons airspaceButtons(GetAirspaceDatabase(), &airspaceWarnings);
+  SetAirspaceActions(&airspaceButtons);
+  CWarnedAirspaceLayer warnedLayer(airspaceWarnings);
+  SetWarnedAirspaceLayer(&warnedLayer);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
@@ -142,6 +149,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();
   target.Stop();
+  SetAirspaceActions(nullptr);
+  SetWarnedAirspaceLayer(nullptr);
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();

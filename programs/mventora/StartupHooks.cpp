@@ -35,6 +35,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
+#include "mapscreen/items/MapScreenItems.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/text.h"
 #include "polar/GliderPolar.h"
@@ -77,6 +78,9 @@ const SRegistered kRegistered[] = {
     {HookStep::kPlatform, "SetSettingsStore", L"the settings store for the language's fonts",
      [](const SStartupObjects& o) { g_localization.SetSettingsStore(o.store); },
      [] { g_localization.SetSettingsStore(nullptr); }},
+    {HookStep::kPlatform, "SetScreenItemFactory", L"the map screen's drawing items, before the settings make the pages",
+     [](const SStartupObjects&) { SetScreenItemFactory(MapScreenItemFactory()); },
+     [] { SetScreenItemFactory(nullptr); }},
     {HookStep::kPlatform, "SetUnitTextLookup", L"compass points in the pilot's language (by the translation's start)",
      nullptr, nullptr},
     {HookStep::kSettings, "SetAppStore", L"the settings' flags in the application settings store",
@@ -192,6 +196,12 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetTrafficCodesSource", L"the traffic container's targets for the recent-traffic list",
      [](const SStartupObjects&) { SetTrafficCodesSource(&CurrentTrafficCodes); },
      [] { SetTrafficCodesSource(nullptr); }},
+    {HookStep::kWorkerThreads, "SetAirspaceActions",
+     L"the notification box's airspace buttons on the warning pass (by the receiver run, which owns the pass)",
+     nullptr, nullptr},
+    {HookStep::kWorkerThreads, "SetWarnedAirspaceLayer",
+     L"the map view's warned airspaces from the warning pass (by the receiver run, which owns the pass)", nullptr,
+     nullptr},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
@@ -216,7 +226,7 @@ const SWaiting kWaiting[] = {
     {"SetMapViewSizeSource", L"the map view", L"navboxes are not flowed across the view"},
     {"SetGestureFeedback", L"the map view", L"gesture feedback is drawn on the screen itself"},
     {"SetMoveToFront", L"the map view", L"the navbox list cannot bring an item to the front"},
-    {"SetScreenItemFactory", L"the map screen's drawing items", L"pages hold the plain items, which draw nothing"},
+    {"SetMapBackground", L"the \"Map\" thread's background buffers", L"the map view draws on white"},
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},

@@ -1,0 +1,103 @@
+// Frame composition of the map view at the three screen sizes: the sample
+// flight's task, trace and warned airspace with the notification box over a
+// plain background, from a new fix to the finished back buffer. One timer
+// tick of the main frame is 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "airspace/draw/WarnedLayer.h"
+#include "airspace/warning/AirspaceWarnings.h"
+#include "airspace/warning/WarningStep.h"
+#include "config/items/ScreenItemFactory.h"
+#include "config/settings/Settings.h"
+#include "flight/notify/NotifyQueue.h"
+#include "flight/trace/FlightTrace.h"
+#include "input/clock/GpsClock.h"
+#include "mapscreen/items/MapScreenItems.h"
+#include "mapscreen/view/MapView.h"
+#include "mapscreen/view/PlainBackground.h"
+#include "platform/sync.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+#include "tests/airspace/support/map_scene.h"
+
+namespace {
+
+using namespace mvscene;
+
+// The program's objects the view reads, set up once.
+struct Scene {
+  Scene() {
+    SetScreenItemFactory(MapScreenItemFactory());
+    settings = std::make_unique<CSettings>(false);
+    g_settings = settings.get();
+    CMapPage& page = settings->GetPage(0);
+    page.showTask = page.showCurTrk = page.showTarget = page.fltTrack = true;
+    page.fltLen = 1800;
+    page.screenDist = 30000;
+    SetMapBackground(&background);
+    SetNotifyQueue(&queue);
+    BuildTask(GetActiveTask());
+    db = new CAirspaceContainer();
+    double lon = 0, lat = 0;
+    Along(kCorowa, kYerong, 0.47, 0, fixLon, fixLat);
+    Along(kCorowa, kYerong, 0.47, 4550, lon, lat);
+    AddRestricted(*db, lon, lat, 6000);
+    pass = std::make_unique<CAirspaceWarningStep>(*db);
+    layer = std::make_unique<CWarnedAirspaceLayer>(*pass);
+    SetWarnedAirspaceLayer(layer.get());
+    // Half an hour of trace up the first leg, one point a second.
+    for (int i = 0; i < 1800; ++i) {
+      double tLon = 0, tLat = 0;
+      Along(kCorowa, kYerong, 0.47 * i / 1800, 0, tLon, tLat);
+      GetFlightTrace().AddFix(Fix(tLon, tLat, kNoon + i / 86400.0, Course(kCorowa, kYerong), 1500, false), false,
+                              true);
+    }
+    fix = Fix(fixLon, fixLat, kNoon + 1800 / 86400.0, Course(kCorowa, kYerong) - 0.35, 1500, false);
+    SyncClockToFix(fix.time, plat::GetTickCount());
+    CWarningContext context;
+    context.queue = &queue;
+    pass->OnFix(fix);
+    pass->Step(context);
+  }
+  std::unique_ptr<CSettings> settings;
+  CPlainBackground background;
+  CNotifyQueue queue;
+  CAirspaceContainer* db = nullptr;
+  std::unique_ptr<CAirspaceWarningStep> pass;
+  std::unique_ptr<CWarnedAirspaceLayer> layer;
+  double fixLon = 0, fixLat = 0;
+  CGpsFix fix;
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void BM_ComposeFrame(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  plat::WNDCLASS wc;
+  wc.lpfnWndProc = &plat::DefWindowProc;
+  wc.lpszClassName = L"BenchHost";
+  plat::RegisterClass(wc);
+  const plat::HWND host =
+      plat::CreateWindowEx(0, L"BenchHost", L"", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, width, height, nullptr, 0);
+  {
+    CMapView view;
+    view.CreateView(host, {0, 0, width, height});
+    view.GetTarget().longitude = kJerildad.lon;
+    view.GetTarget().latitude = kJerildad.lat;
+    view.OnFix(scene.fix);
+    for (auto _ : state) {
+      view.Refresh(0);  // a new fix: target, projection, items, frame
+      benchmark::ClobberMemory();
+    }
+  }
+  plat::DestroyWindow(host);
+}
+BENCHMARK(BM_ComposeFrame)->Args({240, 320})->Args({480, 272})->Args({800, 480})->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The warned airspaces on the map: the airspace module draws them from the
+// warning pass's enumeration; start-up registers it (the airspace module comes
+// after the map screen).
+#include <vector>
+
+#include "platform/win/types.h"
+
+class CCanvas;
+class CMapPage;
+class CProjection;
+
+class IWarnedAirspaceLayer {
+ public:
+  virtual ~IWarnedAirspaceLayer() = default;
+  // Draws every airspace in warning state within the view box (west, north,
+  // east, south); false when the pass has none warned.
+  virtual bool DrawWarned(CCanvas& canvas, const double viewBox[4], const CProjection& projection, CMapPage* page,
+                          std::vector<plat::POINT>& points) = 0;
+};
+
+void SetWarnedAirspaceLayer(IWarnedAirspaceLayer* layer);
+IWarnedAirspaceLayer* GetWarnedAirspaceLayer();

@@ -1,0 +1,28 @@
+#pragma once
+// Where the view takes its ready-made background from: the "Map" thread's
+// layer buffers. The view never renders a background itself; without a source
+// (or before the first buffer is ready) the map is drawn on white.
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+class CCanvas;
+class CMapPage;
+class CRotatedProjection;
+
+class IMapBackground {
+ public:
+  virtual ~IMapBackground() = default;
+  // Copies the background of the view into canvas over rect; the buffer index
+  // used, or -1 when none is ready.
+  virtual int GetBackground(CCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
+                            const CMapPage& page, bool keepRequest, bool allowCoarser) = 0;
+  // Non-zero while the thread renders.
+  virtual int GetRenderState() const = 0;
+};
+
+// Set by start-up when the "Map" thread runs; null when it stops.
+void SetMapBackground(IMapBackground* source);
+IMapBackground* GetMapBackground();
+// The source's render state, 0 without a source.
+int GetMapRenderState();

@@ -1,0 +1,238 @@
+// The frame composition of the map view: everything into the back buffer,
+// the background taken ready-made, the vector layers and the screen items over it.
+#include <algorithm>
+#include <cmath>
+
+#include "config/items/MapSym.h"
+#include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
+#include "core/geo/Geodesy.h"
+#include "core/text/FormatText.h"
+#include "core/locale/Localization.h"
+#include "flight/notify/NotifyMsg.h"
+#include "flight/notify/NotifyQueue.h"
+#include "platform/sync.h"
+#include "flight/trace/FlightTrace.h"
+#include "mapscreen/items/FileSym.h"
+#include "mapscreen/items/TaskSym.h"
+#include "mapscreen/items/ZoomSym.h"
+#include "core/geo/UnitConverter.h"
+#include "mapscreen/view/AirspaceLayer.h"
+#include "mapscreen/view/DistanceCircles.h"
+#include "mapscreen/view/MapBackground.h"
+#include "mapscreen/view/MapView.h"
+#include "mapscreen/view/NoticeBox.h"
+#include "render/zones/OzCanvasPainter.h"
+#include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/nav/TaskDraw.h"
+
+namespace {
+
+constexpr int kSimArrowId = 1;
+constexpr int kDragFrameId = 2;
+constexpr int kAirspaceWarning = 5;
+constexpr int kStartDecision = 12;
+constexpr int kReplayNotice = 33;
+
+bool Known(double value) { return value != CMapView::kUnset; }
+
+}  // namespace
+
+void CMapView::RenderFrame() {
+  const int32_t pageIndex = g_settings ? g_settings->GetPageIndex() : 0;
+  if (pageIndex != m_lastPageIndex) m_lastPageIndex = pageIndex;
+  m_backBuffer.FillRect(m_clientRect, 0xFFFFFF);
+  if (pageIndex == 0 || pageIndex == 1) DrawMapPage(m_clientRect);
+  m_backBuffer.SetFont(nullptr);
+}
+
+void CMapView::DrawMapPage(const plat::RECT& rect) {
+  int32_t pageIndex = 0;
+  CMapPage* page = nullptr;
+  if (!g_settings || !g_settings->GetCurrentPageAndIndex(pageIndex, page) || !page) return;
+  double viewBox[4];
+  GetWorldBounds(m_projection, viewBox, rect);
+  m_labelGrid.Reset(rect);
+  IMapBackground* background = GetMapBackground();
+  const int buffer = background ? background->GetBackground(m_backBuffer, m_projection, rect, *page, false,
+                                                            page->mapOrientation == kPanMode)
+                                : -1;
+  // Without a background the vector layers wait for one: a half-drawn map would mislead.
+  if (buffer >= 0) {
+    if (page->showTask) {
+      COzCanvasPainter painter(m_backBuffer, m_projection, &m_labelGrid);
+      STaskDrawStyle style;
+      style.zones.normal = page->taskPens[kOzFill];
+      style.zones.alternate = page->taskPens[kOzFill];
+      style.course = page->taskPens[kTaskColor];
+      style.clip = rect;
+      CActiveTask& task = GetActiveTask();
+      task.DrawTask(painter, style, task.currentPoint, m_points, -1);
+    }
+    DrawTrace(*page);
+    const bool warned = DrawWarnedAirspaces(*page, viewBox);
+    CNotifyQueue* queue = GetNotifyQueue();
+    // No airspace in warning any more: its notices have ended.
+    if (!warned && queue && queue->GetTopKind() == kAirspaceWarning) queue->RemoveKind(kAirspaceWarning, true);
+    page->fonts[kFontMap].SelectInto(&m_backBuffer);
+    DrawTrack(*page);
+    DrawTarget(*page);
+  }
+  DrawPageNumber(pageIndex);
+  if (page->showDistCirc) DrawDistanceCircles(*page);
+  DrawSyms(m_backBuffer, *page, &rect, &m_liveSymIndex, &m_liveSnapshot);
+}
+
+void CMapView::DrawTrace(CMapPage& page) {
+  if (!page.fltTrack || page.fltLen <= 0) return;
+  CFlightTrace& trace = GetFlightTrace();
+  TracePoint last;
+  if (!trace.GetLastPoint(last)) return;
+  const int32_t first = std::max(trace.FindByTime(last.time - page.fltLen / 86400.0), 0);
+  const std::vector<TracePoint> points = trace.CopyPoints(first, trace.GetCount() - 1);
+  m_points.clear();
+  for (const TracePoint& p : points) {
+    if (p.latitude == -16384.0f || p.longitude == -16384.0f) continue;
+    int32_t x = 0, y = 0;
+    m_projection.WorldToScreen(p.longitude, p.latitude, &x, &y);
+    m_points.push_back({x, y});
+  }
+  if (m_points.size() < 2) return;
+  page.flightPens[kFltColor].SelectPen(&m_backBuffer);
+  m_backBuffer.Polyline(m_points.data(), static_cast<int>(m_points.size()), false, false, false);
+}
+
+plat::POINT CMapView::AircraftPoint() const {
+  int32_t x = 0, y = 0;
+  m_projection.WorldToScreen(m_currentFix.longitude, m_currentFix.latitude, &x, &y);
+  return {x, y};
+}
+
+void CMapView::DrawTrack(CMapPage& page) {
+  if (!page.showCurTrk || !Known(m_currentFix.track)) return;
+  double lon = 0, lat = 0;
+  Destination(lon, lat, m_currentFix.longitude, m_currentFix.latitude, page.screenDist, m_currentFix.track);
+  int32_t x = 0, y = 0;
+  m_projection.WorldToScreen(lon, lat, &x, &y);
+  const plat::POINT line[2] = {AircraftPoint(), {x, y}};
+  page.flightPens[kCurTrkColor].SelectPen(&m_backBuffer);
+  m_backBuffer.Polyline(line, 2, false, false, false);
+}
+
+void CMapView::DrawTarget(CMapPage& page) {
+  if (!page.showTarget || !Known(m_target.latitude) || !Known(m_target.longitude)) return;
+  int32_t x = 0, y = 0;
+  m_projection.WorldToScreen(m_target.longitude, m_target.latitude, &x, &y);
+  const plat::POINT line[2] = {AircraftPoint(), {x, y}};
+  const CPenBrush& pen = page.flightPens[kTargetColor];
+  pen.SelectPen(&m_backBuffer);
+  m_backBuffer.Polyline(line, 2, false, false, false);
+  m_backBuffer.FillRectXY(x - 3, y - 3, 7, 7, pen.GetPenColor());
+}
+
+bool CMapView::DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]) {
+  IWarnedAirspaceLayer* layer = GetWarnedAirspaceLayer();
+  if (!layer || !g_settings->warnings.airspaceShowWarnings) return false;
+  return layer->DrawWarned(m_backBuffer, viewBox, m_projection, &page, m_points);
+}
+
+void CMapView::DrawDistanceCircles(CMapPage& page) {
+  const double factor = g_activeUnits ? g_activeUnits->Quantity(EQuantity::Distance).factor : 0.001;
+  const double perPixel = page.screenDist / std::max(m_clientWidth, 1);
+  const double step = DistanceCircleStep(page.screenDist * factor);
+  const plat::POINT centre = AircraftPoint();
+  page.flightPens[kDistCircColor].SelectPen(&m_backBuffer);
+  page.fonts[kFontMap].SelectInto(&m_backBuffer);
+  m_backBuffer.SelectStockObject(5);
+  for (int k = 1; k <= 9; ++k) {
+    const double value = k * step;
+    const int radius = static_cast<int>(std::lround(value / factor / perPixel));
+    m_backBuffer.Circle(centre.x, centre.y, radius, false);
+    std::wstring label;
+    if (value >= 1.0) {
+      label = FormattedText(std::fabs(value - std::round(value)) < 0.1 ? L"%.0f" : L"%.1f", value);
+    } else if (g_activeUnits) {
+      g_activeUnits->FormatDistanceWithUnit(label, value / factor);
+    }
+    plat::SIZE size;
+    m_backBuffer.GetTextExtent(&size, label.c_str());
+    m_backBuffer.TextOut(centre.x - size.cx / 2, centre.y - radius - size.cy, 0, nullptr, label.c_str(), 0);
+  }
+}
+
+void CMapView::DrawPageNumber(int pageIndex) {
+  const CFontDesc& font = g_settings->fonts[kFontToolZoom];
+  font.SelectInto(&m_backBuffer);
+  m_backBuffer.SetTextColor(0x000000);
+  const std::wstring text = FormattedText(L"%d", pageIndex + 1);
+  m_backBuffer.TextOut(2, 2, 0, nullptr, text.c_str(), 0);
+}
+
+bool CMapView::Drawable(const CMapPage& page, const CMapSym* item) const {
+  if (!item || item->id == kSimArrowId || item->id == kDragFrameId) return false;
+  return item->GetKind() != CMapSym::kNavBox || page.showNavBoxes;
+}
+
+void CMapView::DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot) {
+  int live = -1;
+  for (int z = static_cast<int>(page.order.size()) - 1; z >= 0; --z) {
+    CMapSym* item = page.items[page.order[z]];
+    if (!Drawable(page, item) || !item->IsVisible(&page)) continue;
+    if (live < 0 && item->fastRefresh) {
+      live = z;
+      // What lies under the live items, for their redraw between fixes.
+      if (snapshot && clip) snapshot->Blit(0, 0, clip->right, clip->bottom, canvas, 0, canvas.GetMaxY() - clip->bottom + 1, 0x00CC0020);
+    }
+    if (clip) {
+      const plat::RECT& r = item->rect;
+      if (r.right <= clip->left || r.left >= clip->right || r.bottom <= clip->top || r.top >= clip->bottom) continue;
+    }
+    if (item->id == CZoomSym::kId) item->Layout(&canvas, &page, m_clientWidth, m_clientHeight);
+    item->Draw(&canvas, &page, false);
+  }
+  if (liveIndex) *liveIndex = live;
+}
+
+void CMapView::RedrawLiveSyms(CMapPage& page, const plat::RECT& rect) {
+  if (m_liveSymIndex < 0) return;
+  m_backBuffer.Blit(0, 0, rect.right, rect.bottom, m_liveSnapshot, 0, m_liveSnapshot.GetMaxY() - rect.bottom + 1,
+                    0x00CC0020);
+  for (int z = std::min<int>(m_liveSymIndex, static_cast<int>(page.order.size()) - 1); z >= 0; --z) {
+    CMapSym* item = page.items[page.order[z]];
+    if (!Drawable(page, item) || !item->IsVisible(&page)) continue;
+    item->Draw(&m_backBuffer, &page, false);
+  }
+}
+
+void CMapView::UpdateTaskSym(CMapPage& page) {
+  CMapSym* status = page.FindSym(CTaskSym::kId);
+  if (!status) return;
+  // Shown before the flight while a task is set; the start texts come with the start rules.
+  const bool shown = GetActiveTask().GetCount() >= 2 && !(m_currentFix.flags & fix::kFlying);
+  if (shown == (status->IsVisible(&page))) return;
+  if (!shown) {
+    if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kStartDecision, false);
+  }
+  status->SetVisible(shown);
+}
+
+void CMapView::PostReplayNotice(CNotifyQueue& queue) {
+  if (!m_reader || m_sourceMode == 1) return;
+  const uint32_t now = plat::GetTickCount();
+  if (m_replayNoticeShown && now - m_lastReplayNoticeTick < 30000) return;
+  const std::wstring title = m_sourceMode == 2   ? TranslatedText(46056, L"Simulation mode")
+                             : m_sourceMode == 4 ? TranslatedText(46057, L"Log replay")
+                                                 : TranslatedText(46055, L"File replay");
+  queue.Post(new CNotifyMsg(kReplayNotice, 0, 5000, title, TranslatedText(46058, L"Tap here to stop")));
+  m_lastReplayNoticeTick = now;
+  m_replayNoticeShown = true;
+}
+
+void CMapView::UpdateNotices() {
+  CNotifyQueue* queue = GetNotifyQueue();
+  CMapPage* page = nullptr;
+  if (!queue || !g_settings || !g_settings->GetCurrentOrFirstPage(page)) return;
+  PostReplayNotice(*queue);
+  if (CMapSym* file = page->FindSym(CFileSym::kId)) file->SetVisible(m_sourceMode == 3);
+  if (CWarnSym* box = FindNoticeBox(page)) FillNoticeBox(*queue, *box);
+}

@@ -1,0 +1,253 @@
+#include "mapscreen/view/MapView.h"
+
+#include <algorithm>
+
+#include "config/items/MapSym.h"
+#include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
+#include "app/ui/shell/ShellUtils.h"
+#include "app/ui/shell/UiGuard.h"
+#include "input/reader/ReaderThread.h"
+#include "mapscreen/view/MapBackground.h"
+#include "mapscreen/view/MapRotation.h"
+#include "platform/sync.h"
+#include "platform/win/message_queue.h"
+#include "platform/gfx/gdi.h"
+#include "platform/win/paint.h"
+#include "platform/win/screen.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+
+namespace {
+
+constexpr wchar_t kViewClass[] = L"MapView";
+constexpr int kAirplaneSymId = 10;
+constexpr int kPoorFixFlag = 0x10;
+constexpr uint32_t kFullUpdateReuseMs = 1500;
+constexpr uint32_t kFastValueMs = 500;
+
+void RegisterViewClass() {
+  plat::WNDCLASS wc;
+  wc.style = plat::CS_HREDRAW | plat::CS_VREDRAW;
+  wc.lpfnWndProc = &plat::DefWindowProc;
+  wc.lpszClassName = kViewClass;
+  plat::RegisterClass(wc);  // false when it exists already
+}
+
+bool NoPosition(const CGpsFix& fix) {
+  return fix.time == CMapView::kUnset || fix.longitude == CMapView::kUnset || fix.latitude == CMapView::kUnset;
+}
+
+}  // namespace
+
+CMapView::CMapView() { m_sourceModeTick = plat::GetTickCount(); }
+
+CMapView::~CMapView() {
+  if (m_hWnd) DestroyWindow();
+}
+
+bool CMapView::CreateView(plat::HWND parent, const plat::RECT& rect) { return CreateChild(parent, rect, 0); }
+
+bool CMapView::CreatePane(CWnd* parent, int id) {
+  if (!parent) return false;
+  plat::RECT client{0, 0, 0, 0};
+  parent->GetClientRect(&client);
+  return CreateChild(parent->m_hWnd, client, id);
+}
+
+bool CMapView::CreateChild(plat::HWND parent, const plat::RECT& rect, int id) {
+  RegisterViewClass();
+  const int screenW = std::max<int>(plat::GetSystemMetrics(plat::SM_CXSCREEN), rect.right - rect.left);
+  const int screenH = std::max<int>(plat::GetSystemMetrics(plat::SM_CYSCREEN), rect.bottom - rect.top);
+  // The whole screen's size, so that a relayout never waits for a new buffer.
+  m_backBuffer.Resize(std::max(screenW, 1), std::max(screenH, 1), true);
+  m_liveSnapshot.Resize(std::max(screenW, 1), std::max(screenH, 1), true);
+  m_backBuffer.FillRect({0, 0, screenW, screenH}, 0xFFFFFF);
+  const plat::DWORD style = plat::WS_CHILD | plat::WS_VISIBLE;
+  if (!CreateEx(0, kViewClass, L"", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                parent, id)) {
+    return false;
+  }
+  OnSize(rect.right - rect.left, rect.bottom - rect.top);
+  return true;
+}
+
+void CMapView::OnFix(const CGpsFix& fix) {
+  {
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    m_incomingFix.Copy(fix);
+  }
+  if (m_hWnd) ::PostMessageUnique(m_hWnd, kMsgUpdate, static_cast<plat::WPARAM>(fix.quality) << 8, 0);
+}
+
+void CMapView::OnValue(double fastVario) {
+  {
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    m_incomingVario = fastVario;
+  }
+  if (m_hWnd) ::PostMessageUnique(m_hWnd, kMsgFastValue, 0, 0);
+}
+
+plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+  // A fault in a handler is reported and the message counts as handled.
+  return GuardUiCall<plat::LRESULT>(1, [&]() -> plat::LRESULT {
+    switch (msg) {
+      case kMsgUpdate: OnUpdate(wParam, lParam); return 0;
+      case kMsgFastValue: OnFastValue(); return 0;
+      case plat::WM_PAINT: OnPaint(); return 0;
+      case plat::WM_SIZE: OnSize(plat::LOWORD(lParam), plat::HIWORD(lParam)); return 0;
+      default: return CWnd::WindowProc(msg, wParam, lParam);
+    }
+  });
+}
+
+void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
+  const uint32_t now = plat::GetTickCount();
+  m_lastUpdateTick = now;
+  const int mode = static_cast<int>(wParam);
+  if (mode == 1 || mode == 2) {
+    // Interaction reuses the last fix for a while; after that it is a full update without a new fix.
+    if (now - m_lastFullUpdateTick > kFullUpdateReuseMs) wParam &= ~static_cast<plat::WPARAM>(0xFF);
+  } else {
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    m_currentFix.Copy(m_incomingFix);
+  }
+  const bool newFix = mode != 1 && mode != 2;
+  if (!NoPosition(m_currentFix)) {
+    if (wParam != 1) UpdateTarget();
+    m_poorFixCounter = (m_currentFix.flags & kPoorFixFlag) ? (m_poorFixCounter + 1) % 10 : 0;
+    if (newFix) {
+      UpdateSourceMode();
+      m_lastFullUpdateTick = now;
+      m_clock.Update(g_settings && g_settings->system.clockSync, m_currentFix.quality > 3, m_currentFix.time,
+                     HostClockDays());
+    }
+    int32_t pageIndex = 0;
+    CMapPage* page = nullptr;
+    if (g_settings && g_settings->GetCurrentPageAndIndex(pageIndex, page) && page) {
+      SetUpProjection(*page);
+      UpdateItems(*page, wParam);
+      UpdateTaskSym(*page);
+    }
+    UpdateNotices();
+    RenderFrame();
+    ++m_frames;
+    if (m_hWnd) {
+      Invalidate(false);
+      if (wParam != 0) UpdateWindow();
+    }
+  }
+  m_backBuffer.SetFont(nullptr);
+  DrainUpdates();
+}
+
+void CMapView::DrainUpdates() {
+  if (!m_hWnd) return;
+  plat::MSG msg;
+  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
+  }
+}
+
+void CMapView::UpdateTarget() {
+  if (m_target.latitude == kUnset) return;
+  m_target.Update(m_currentFix, true, true, false);
+}
+
+void CMapView::UpdateSourceMode() {
+  const int mode = m_reader ? m_reader->GetSourceMode() : -1;
+  if (mode == m_sourceMode) return;
+  m_sourceMode = mode;
+  m_sourceModeTick = plat::GetTickCount();
+  m_flightPropsPending = mode == 1;
+  m_clock.SetSourceMode(mode);
+}
+
+void CMapView::SetUpProjection(CMapPage& page) {
+  m_rotation = GetMapRotation(m_currentFix, m_target, page.mapOrientation, 0.0);
+  plat::POINT centre{m_clientWidth / 2, m_clientHeight / 2};
+  if (const CMapSym* plane = page.FindSym(kAirplaneSymId); plane && page.mapOrientation != kPanMode) {
+    const plat::RECT& r = plane->rect;
+    if (r.left || r.top || r.right || r.bottom) plane->GetCenter(centre);
+  }
+  const int width = std::max(m_clientWidth, 1);
+  m_projection.SetView(centre.x, centre.y, m_currentFix.longitude, m_currentFix.latitude, page.screenDist, width,
+                       m_rotation);
+  if (page.zoomKind == 1 && GetMapBackground()) {
+    const CSystemSettings& system = g_settings->system;
+    const double factor = AutoZoomFactor(m_projection, m_currentFix, m_target, page.mapOrientation, m_clientWidth,
+                                         m_clientHeight, page.screenDist / width);
+    page.screenDist = AutoZoomedDistance(page.screenDist, factor, system.autoMinZoom, system.autoMaxZoom);
+    m_projection.SetView(centre.x, centre.y, m_currentFix.longitude, m_currentFix.latitude, page.screenDist, width,
+                         m_rotation);
+  }
+}
+
+void CMapView::UpdateItems(CMapPage& page, plat::WPARAM wParam) {
+  for (CMapSym* item : page.items) {
+    if (!item || !item->IsVisible(&page)) continue;
+    if (item->GetKind() == CMapSym::kNavBox && (!page.showNavBoxes || wParam == 1)) continue;
+    item->Update(&m_currentFix, nullptr, &m_target, m_rotation);
+  }
+}
+
+void CMapView::OnFastValue() {
+  {
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    m_currentVario = m_incomingVario;
+  }
+  const uint32_t now = plat::GetTickCount();
+  if (now - m_lastUpdateTick < kFastValueMs) return;
+  m_lastUpdateTick = now;
+  int32_t pageIndex = 0;
+  CMapPage* page = nullptr;
+  if (m_currentVario == kUnset || m_liveSymIndex < 0 || !g_settings ||
+      !g_settings->GetCurrentPageAndIndex(pageIndex, page) || !page || pageIndex < 0) {
+    return;
+  }
+  plat::RECT dirty{0, 0, 0, 0};
+  for (int z = std::min<int>(m_liveSymIndex, static_cast<int>(page->order.size()) - 1); z >= 0; --z) {
+    CMapSym* item = page->items[page->order[z]];
+    if (!item->IsVisible(page) || !item->fastRefresh) continue;
+    item->Update(&m_currentFix, nullptr, &m_target, m_rotation);
+    const plat::RECT& r = item->rect;
+    if (dirty.right <= dirty.left) dirty = r;
+    else dirty = {std::min(dirty.left, r.left), std::min(dirty.top, r.top), std::max(dirty.right, r.right),
+                  std::max(dirty.bottom, r.bottom)};
+  }
+  if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
+  RedrawLiveSyms(*page, m_clientRect);
+  if (m_hWnd) {
+    InvalidateRect(&dirty, false);
+    UpdateWindow();
+  }
+}
+
+void CMapView::OnSize(int width, int height) {
+  if (width == m_clientWidth && height == m_clientHeight) return;
+  m_clientWidth = width;
+  m_clientHeight = height;
+  m_clientRect = {0, 0, width, height};
+  m_backBuffer.Resize(std::max(width, 1), std::max(height, 1), true);
+  m_liveSnapshot.Resize(std::max(width, 1), std::max(height, 1), true);
+  if (!g_settings || width <= 0 || height <= 0) return;
+  for (int index = 0; index < CSettings::kPageCount; ++index) {
+    CMapPage& page = g_settings->GetPage(index);
+    for (CMapSym* item : page.items) {
+      if (!item->HasAnchorOffsets()) item->SetAnchorFrom(item->rect.left, item->rect.top, width, height);
+      item->Layout(&m_backBuffer, &page, width, height);
+    }
+  }
+}
+
+void CMapView::OnPaint() {
+  plat::PAINTSTRUCT ps;
+  plat::HDC dc = plat::BeginPaint(m_hWnd, &ps);
+  plat::HDC source = m_backBuffer.GetDC();
+  if (dc && source) {
+    plat::RECT r = ps.rcPaint;
+    if (r.right < r.left) std::swap(r.left, r.right);
+    if (r.bottom < r.top) std::swap(r.top, r.bottom);
+    plat::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source, r.left, r.top, plat::SRCCOPY);
+  }
+  plat::EndPaint(m_hWnd, &ps);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The moving map: the window that fills the main frame's pane. It never
+// polls: the "Reader" thread hands it fixes and fast vario values as a fix
+// listener (copied under the view lock and announced by a posted message, at
+// most one of each waiting), and the UI thread draws the whole frame into the
+// back buffer; WM_PAINT only copies that buffer to the window.
+//
+// Threads: OnFix and OnValue run on the Reader thread and touch only the
+// incoming fix and value under m_viewLock; everything else is the UI thread's.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "input/fix/GpsFix.h"
+#include "input/reader/FixListener.h"
+#include "mapscreen/view/ClockSync.h"
+#include "app/frame/MapPane.h"
+#include "render/canvas/DibCanvas.h"
+#include "render/labels/LabelGrid.h"
+#include "render/projection/Projection.h"
+#include "waypoints/target/TargetData.h"
+
+class CMapPage;
+class CMapSym;
+class CNotifyQueue;
+class CReaderThread;
+
+class CMapView : public CMapPane, public CFixListener {
+ public:
+  static constexpr plat::UINT kMsgUpdate = 0x471;
+  static constexpr plat::UINT kMsgFastValue = 0x472;
+  static constexpr double kUnset = -16384.0;
+
+  CMapView();
+  ~CMapView() override;
+
+  // The window as a child of parent over rect.
+  bool CreateView(plat::HWND parent, const plat::RECT& rect);
+  // The frame's pane: over the parent's client area with the frame's id.
+  bool CreatePane(CWnd* parent, int id) override;
+  // The Reader whose input mode the view follows (null: none).
+  void SetReader(CReaderThread* reader) { m_reader = reader; }
+
+  void OnFix(const CGpsFix& fix) override;
+  void OnValue(double fastVario) override;
+
+  // 0 full update with the newest fix, 1 redraw only, 2 redraw with target work.
+  void Refresh(int mode) { OnUpdate(static_cast<plat::WPARAM>(mode), 0); }
+  void OnUpdate(plat::WPARAM wParam, plat::LPARAM lParam);
+  void OnFastValue();
+  void OnSize(int width, int height);
+  void OnPaint();
+  // Draws the current page into the back buffer.
+  void RenderFrame();
+
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+ private:
+  bool CreateChild(plat::HWND parent, const plat::RECT& rect, int id);
+
+ public:
+
+  const CGpsFix& GetCurrentFix() const { return m_currentFix; }
+  double GetCurrentVario() const { return m_currentVario; }
+  CTargetDataBase& GetTarget() { return m_target; }
+  CDibCanvas& GetBackBuffer() { return m_backBuffer; }
+  const CRotatedProjection& GetProjection() const { return m_projection; }
+  int GetLiveSymIndex() const { return m_liveSymIndex; }
+  const CClockSync& GetClockSync() const { return m_clock; }
+  // Frames composed so far (updates that drew).
+  int GetFrameCount() const { return m_frames; }
+
+ private:
+  void UpdateTarget();
+  void UpdateSourceMode();
+  void SetUpProjection(CMapPage& page);
+  void UpdateItems(CMapPage& page, plat::WPARAM wParam);
+  void UpdateNotices();
+  void PostReplayNotice(CNotifyQueue& queue);
+  void UpdateTaskSym(CMapPage& page);
+  void DrainUpdates();
+  void DrawMapPage(const plat::RECT& rect);
+  void DrawTrack(CMapPage& page);
+  void DrawTarget(CMapPage& page);
+  void DrawTrace(CMapPage& page);
+  void DrawPageNumber(int pageIndex);
+  void DrawDistanceCircles(CMapPage& page);
+  bool DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]);
+  // The screen items bottom to top; the first live item's background is kept.
+  void DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot);
+  void RedrawLiveSyms(CMapPage& page, const plat::RECT& rect);
+  bool Drawable(const CMapPage& page, const CMapSym* item) const;
+  plat::POINT AircraftPoint() const;
+
+  int m_clientWidth = 0;
+  int m_clientHeight = 0;
+  plat::RECT m_clientRect{0, 0, 0, 0};
+  CGpsFix m_currentFix;
+  CGpsFix m_incomingFix;
+  double m_currentVario = kUnset;
+  double m_incomingVario = kUnset;
+  CTargetDataBase m_target;
+  CRotatedProjection m_projection;
+  double m_rotation = 0.0;
+  uint32_t m_sourceModeTick = 0;
+  bool m_flightPropsPending = false;
+  CClockSync m_clock;
+  int m_poorFixCounter = 0;
+  uint32_t m_lastUpdateTick = 0;
+  uint32_t m_lastFullUpdateTick = 0;
+  int m_liveSymIndex = -1;
+  CDibCanvas m_backBuffer;
+  CDibCanvas m_liveSnapshot;
+  std::mutex m_viewLock;
+  CLabelGrid m_labelGrid;
+  std::vector<plat::POINT> m_points;
+  uint32_t m_lastReplayNoticeTick = 0;
+  bool m_replayNoticeShown = false;
+  int m_sourceMode = -1;
+  CReaderThread* m_reader = nullptr;
+  int m_frames = 0;
+  int m_lastPageIndex = -100;
+};

@@ -1,0 +1,53 @@
+#include "mapscreen/view/NoticeBox.h"
+
+#include "config/mappage/MapPage.h"
+#include "flight/notify/NotifyMsg.h"
+#include "flight/notify/NotifyQueue.h"
+#include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/AirspaceActions.h"
+
+namespace {
+
+constexpr int kAirspaceWarning = 5;
+constexpr int kStartDecision = 12;
+constexpr int kFinishDecision = 28;
+
+}  // namespace
+
+void FillNoticeBox(CNotifyQueue& queue, CWarnSym& box) {
+  queue.Lock();
+  const CNotifyMsg* shown = queue.GetShownLocked();
+  if (shown) {
+    box.SetTitle(shown->title, shown->titleSize);
+    box.SetText(shown->body, shown->bodySize);
+    box.SetNotification(shown->kind, shown->priority, shown->extra);
+    box.SetColor(WarnBoxColour(shown->priority));
+    const bool airspace = shown->kind == kAirspaceWarning;
+    box.SetAirspace(airspace ? shown->extra : -1, airspace ? shown->related : nullptr);
+    box.SetFinishButton(shown->kind == kFinishDecision);
+    box.SetStartButtons(shown->kind == kStartDecision);
+  }
+  box.SetVisible(shown != nullptr);
+  queue.Unlock();
+}
+
+CWarnSym* FindNoticeBox(CMapPage* page) {
+  return page ? dynamic_cast<CWarnSym*>(page->FindSym(CWarnSym::kId)) : nullptr;
+}
+
+bool RunAirspaceButton(int32_t command, CWarnSym& box, CNotifyQueue* queue, int32_t minutesOff) {
+  if (command != CWarnSym::kPauseToday && command != CWarnSym::kPauseMinutes && command != CWarnSym::kMute) {
+    return false;
+  }
+  bool muted = false;
+  if (IAirspaceActions* actions = GetAirspaceActions()) {
+    const int index = box.GetAirspaceIndex();
+    CItfBase* airspace = box.GetAirspace();
+    if (command == CWarnSym::kPauseToday) actions->Pause(index, airspace, IAirspaceActions::kToday);
+    else if (command == CWarnSym::kPauseMinutes) actions->Pause(index, airspace, int64_t{minutesOff} * 60);
+    else muted = actions->MuteOrAcknowledge(index, airspace);
+  }
+  // A muted warning stays on the screen.
+  if (!muted && queue && queue->GetTopKind() == kAirspaceWarning) queue->RemoveKind(kAirspaceWarning, true);
+  return true;
+}

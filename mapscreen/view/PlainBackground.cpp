@@ -1,0 +1,10 @@
+#include "mapscreen/view/PlainBackground.h"
+
+#include "config/mappage/MapPage.h"
+#include "render/canvas/Canvas.h"
+
+int CPlainBackground::GetBackground(CCanvas& canvas, const CRotatedProjection&, const plat::RECT& rect,
+                                    const CMapPage& page, bool, bool) {
+  canvas.FillRect(rect, page.noTerrainBackgroundColor);
+  return 0;
+}

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "config/items/MapSym.h"
+#include "flight/notify/NotifyQueue.h"
+#include "input/reader/ReaderThread.h"
+#include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/ClockSync.h"
+#include "mapscreen/view/DistanceCircles.h"
+#include "mapscreen/view/MapRotation.h"
+#include "tests/mapscreen/support/view_fixture.h"
+
+using mvtest::FlyingFix;
+using mvtest::MapViewTest;
+using mvtest::Pump;
+
+namespace {
+
+constexpr double kNoon = 46000.5;
+constexpr double kSecond = 1.0 / 86400;
+
+TEST_F(MapViewTest, TwoFixesBeforeTheUiRunsDrawOnceWithTheNewer) {
+  Open(240, 320);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));
+  Pump();
+  EXPECT_EQ(view->GetFrameCount(), 1);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kSecond);
+}
+
+TEST_F(MapViewTest, TheViewFollowsFixesOneBYOneWithoutDroppingAny) {
+  Open(240, 320);
+  constexpr int kFixes = 60;  // a minute of a receiver giving one fix a second
+  std::atomic<int> drawn{0};
+  std::thread reader([&] {
+    for (int i = 0; i < kFixes; ++i) {
+      view->OnFix(FlyingFix(10.0 + i * 0.0003, 47.0, kNoon + i * kSecond));
+      // The next fix comes a second later: by then the view has drawn this one.
+      while (drawn.load() <= i) std::this_thread::yield();
+    }
+  });
+  std::vector<double> times;
+  while (static_cast<int>(times.size()) < kFixes) {
+    const int before = view->GetFrameCount();
+    Pump();
+    if (view->GetFrameCount() > before) {
+      times.push_back(view->GetCurrentFix().time);
+      drawn.store(static_cast<int>(times.size()));
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  reader.join();
+  ASSERT_EQ(times.size(), static_cast<size_t>(kFixes));
+  for (int i = 0; i < kFixes; ++i) EXPECT_DOUBLE_EQ(times[i], kNoon + i * kSecond) << i;
+}
+
+TEST_F(MapViewTest, AFixWithoutTimeOrPositionChangesNothingOnScreen) {
+  Open(240, 320);
+  for (int missing = 0; missing < 3; ++missing) {
+    CGpsFix fix = FlyingFix(10, 47, kNoon);
+    (missing == 0 ? fix.time : missing == 1 ? fix.longitude : fix.latitude) = CMapView::kUnset;
+    view->OnFix(fix);
+    Pump();
+    EXPECT_EQ(view->GetFrameCount(), 0) << missing;
+  }
+}
+
+TEST_F(MapViewTest, ARedrawReusesTheLastFixAndSkipsTheTargetForASecondAndAHalf) {
+  Open(240, 320);
+  CTargetDataBase& target = view->GetTarget();
+  target.longitude = 10.2 * std::numbers::pi / 180;
+  target.latitude = 47.0 * std::numbers::pi / 180;
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  const double first = target.distance;
+  ASSERT_GT(first, 10000);
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));  // arrives but is not taken by a redraw
+  target.longitude = 10.4 * std::numbers::pi / 180;
+  Advance(1400);
+  view->Refresh(1);
+  EXPECT_DOUBLE_EQ(target.distance, first);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon);
+  Advance(200);
+  view->Refresh(1);  // 1.6 s after the last full update: the target is worked again
+  EXPECT_GT(target.distance, first);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon) << "still no new fix";
+}
+
+TEST_F(MapViewTest, TheLiveItemsAreTheVarioSymbolWhileItIsShown) {
+  Open(240, 320);
+  CMapSym* vario = Page().FindSym(9);
+  ASSERT_NE(vario, nullptr);
+  vario->SetVisible(true);
+  vario->rect = {10, 100, 60, 200};
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  int position = -1;
+  for (size_t z = 0; z < Page().order.size(); ++z)
+    if (Page().items[Page().order[z]] == vario) position = static_cast<int>(z);
+  EXPECT_EQ(view->GetLiveSymIndex(), position);
+  vario->SetVisible(false);
+  Page().FindSym(20)->SetVisible(false);  // the vertical-speed navbox is live too
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon + kSecond));
+  Pump();
+  EXPECT_EQ(view->GetLiveSymIndex(), -1);
+}
+
+TEST(ClockSync, TheReceiversTimeIsKeptAsAnOffsetAndNeverOverADay) {
+  const struct {
+    bool enabled;
+    bool goodFix;
+    double wrongBy;  // days the host is behind the receiver
+    bool taken;
+  } cases[] = {{false, true, 20.0 / 1440, false}, {true, true, 2.0, false}, {true, true, -2.0, false},
+               {true, true, 20.0 / 1440, true},   {true, false, 20.0 / 1440, false}};
+  for (const auto& c : cases) {
+    CClockSync clock;
+    clock.SetSourceMode(1);
+    clock.Update(c.enabled, c.goodFix, kNoon + c.wrongBy, kNoon);
+    EXPECT_EQ(clock.HasOffset(), c.taken) << c.wrongBy;
+    if (c.taken) EXPECT_NEAR(clock.GetOffsetDays(), c.wrongBy, 1e-8);
+  }
+}
+
+TEST(ClockSync, APoorFirstFixWaitsForTheNextRound) {
+  CClockSync clock;
+  clock.SetSourceMode(1);
+  clock.Update(true, false, kNoon + 0.01, kNoon);
+  for (int i = 1; i <= 100; ++i) clock.Update(true, true, kNoon + 0.01, kNoon);
+  EXPECT_FALSE(clock.HasOffset());
+  clock.Update(true, true, kNoon + 0.01, kNoon);  // the 102nd update: a new round
+  EXPECT_TRUE(clock.HasOffset());
+  CClockSync replay;
+  replay.SetSourceMode(3);
+  replay.Update(true, true, kNoon + 0.01, kNoon);
+  EXPECT_FALSE(replay.HasOffset()) << "only the receiver's port sets it";
+}
+
+TEST(AutoZoom, WithoutATargetTheScaleStays) {
+  CRotatedProjection projection;
+  projection.SetView(120, 160, 0.17, 0.82, 20000, 240, 0);
+  const CGpsFix fix = FlyingFix(0.17 * 180 / std::numbers::pi, 0.82 * 180 / std::numbers::pi, kNoon);
+  CTargetDataBase none;
+  for (int orientation : {kNorthUp, kTrackUp}) {
+    EXPECT_DOUBLE_EQ(AutoZoomFactor(projection, fix, none, orientation, 240, 320, 20000.0 / 240), 1.0);
+  }
+  CTargetDataBase level;
+  level.longitude = fix.longitude + 0.01;  // due east: level with the aircraft
+  level.latitude = fix.latitude;
+  EXPECT_DOUBLE_EQ(AutoZoomFactor(projection, fix, level, kNorthUp, 240, 320, 20000.0 / 240), 1.0);
+  CTargetDataBase farAway;
+  farAway.longitude = fix.longitude + 0.01;
+  farAway.latitude = fix.latitude + 0.01;  // beyond the screen's top right
+  EXPECT_GT(AutoZoomFactor(projection, fix, farAway, kNorthUp, 240, 320, 20000.0 / 240), 1.0);
+}
+
+TEST(AutoZoom, TheLimitsApplyMaximumFirstSoTheMinimumWins) {
+  const struct {
+    double dist, factor, minZoom, maxZoom, expected;
+  } cases[] = {{20000, 2, 5000, 200000, 40000},
+               {20000, 20, 5000, 200000, 200000},
+               {20000, 0.1, 5000, 200000, 5000},
+               {20000, 1, 30000, 10000, 30000}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(AutoZoomedDistance(c.dist, c.factor, c.minZoom, c.maxZoom), c.expected);
+}
+
+TEST(MapRotation, EachOrientationPointsItsWay) {
+  constexpr double pi = std::numbers::pi;
+  CGpsFix flying = FlyingFix(10, 47, kNoon, 1.0);
+  flying.heading = 1.2;
+  CGpsFix circling = flying;
+  circling.flags |= fix::kCirclingLeft;
+  CGpsFix landed = flying;
+  landed.flags = 0;
+  CTargetDataBase target;
+  target.bearing = 2.0;
+  CTargetDataBase noBearing;
+  const struct {
+    const CGpsFix* fix;
+    const CTargetDataBase* target;
+    int orientation;
+    double expected;
+  } cases[] = {{&flying, &target, kNorthUp, 0},     {&flying, &target, kSouthUp, pi},
+               {&flying, &target, kEastUp, pi / 2}, {&flying, &target, kWestUp, 3 * pi / 2},
+               {&flying, &target, kTrackUp, 1.0},   {&landed, &target, kTrackUp, 0.5},
+               {&flying, &target, kGoalUp, 2.0},    {&flying, &noBearing, kGoalUp, 1.2},
+               {&flying, &target, kHeadingUp, 1.2}, {&circling, &target, kCirclingNorth, 0},
+               {&flying, &target, kCirclingNorth, 1.2}, {&landed, &target, kCirclingNorth, 0.5},
+               {&flying, &target, kPanMode, 0.5}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(GetMapRotation(*c.fix, *c.target, c.orientation, 0.5), c.expected) << c.orientation;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapViewTest, AsTheFramesPaneTheViewFillsItsClientArea) {
+  host = mvtest::MakeHostWindow(480, 272);
+  view = std::make_unique<CMapView>();
+  g_settings = settings.get();
+  ASSERT_TRUE(view->CreatePane(CWnd::FromHandle(host), 0xE900));
+  EXPECT_EQ(view->GetDlgCtrlID(), 0xE900);
+  plat::RECT client{};
+  view->GetClientRect(&client);
+  EXPECT_EQ(client.right - client.left, 480);
+  EXPECT_EQ(client.bottom - client.top, 272);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  EXPECT_EQ(view->GetFrameCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A live item that paints a bar as high as its value and counts its calls.
+class CBarSym : public CMapSym {
+ public:
+  CBarSym() : CMapSym(L"Bar", 40) { fastRefresh = 1; }
+  void Update(const CGpsFix*, const CFastValue*, const CTargetDataBase*, double) override { ++updates; }
+  void Draw(CCanvas* canvas, CMapPage*, bool) override {
+    ++draws;
+    canvas->FillRect({rect.left, rect.bottom - height, rect.right, rect.bottom}, 0x0000FF);
+  }
+  int updates = 0, draws = 0, height = 40;
+};
+
+TEST_F(MapViewTest, AFastValueRedrawsOnlyTheLiveItemsOverWhatLayBelowThem) {
+  Open(240, 320);
+  auto* bar = new CBarSym();
+  bar->rect = {100, 100, 120, 200};
+  Page().AddItem(bar);  // the bottom of the drawing order
+  Page().FindSym(9)->SetVisible(false);
+  Page().FindSym(20)->SetVisible(false);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  ASSERT_EQ(view->GetLiveSymIndex(), static_cast<int>(Page().order.size()) - 1);
+  EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 170), 0x0000FFu);
+  const int frames = view->GetFrameCount();
+  const int draws = bar->draws;
+  bar->height = 10;
+  view->OnValue(1.5);
+  Pump();
+  EXPECT_EQ(bar->draws, draws) << "within 500 ms of the last update nothing is redrawn";
+  Advance(600);
+  view->OnValue(2.0);
+  Pump();
+  EXPECT_EQ(bar->draws, draws + 1);
+  EXPECT_EQ(view->GetFrameCount(), frames) << "no whole frame";
+  EXPECT_DOUBLE_EQ(view->GetCurrentVario(), 2.0);
+  // The taller bar of the last frame is gone: the picture under the item came back.
+  EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 170), 0xFFFFFFu);
+  EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), 110, 195), 0x0000FFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapViewTest, AnInputOtherThanTheReceiverIsToldEveryHalfMinute) {
+  CNotifyQueue queue;
+  SetNotifyQueue(&queue);
+  Open(240, 320);
+  const struct {
+    int32_t mode;
+    const wchar_t* title;
+  } cases[] = {{2, L"Simulation mode"}, {3, L"File replay"}, {4, L"Log replay"}, {1, nullptr}};
+  double time = kNoon;
+  for (const auto& c : cases) {
+    CReaderThread reader(c.mode);
+    view->SetReader(&reader);
+    queue.RemoveAll();
+    Advance(30000);
+    view->OnFix(FlyingFix(10.0, 47.0, time += kSecond));
+    Pump();
+    CWarnSym* shown = dynamic_cast<CWarnSym*>(Page().FindSym(CWarnSym::kId));
+    if (c.title) {
+      EXPECT_TRUE(shown->visible) << c.mode;
+      EXPECT_EQ(shown->title, c.title);
+      EXPECT_EQ(shown->text, L"Tap here to stop");
+      queue.RemoveAll();
+      Advance(29000);
+      view->OnFix(FlyingFix(10.0, 47.0, time += kSecond));
+      Pump();
+      EXPECT_EQ(queue.GetCount(), 0) << "not again within 30 s";
+    } else {
+      EXPECT_EQ(queue.GetCount(), 0);
+    }
+    view->SetReader(nullptr);
+  }
+  SetNotifyQueue(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DistanceCircles, TheStepIsTheFirstRoundValueOfAnEighthOfTheSpan) {
+  const struct {
+    double span, step;
+  } cases[] = {{16, 2}, {16.1, 5}, {0.5, 0.1}, {0.81, 0.2}, {3.9, 0.5}, {8, 1}, {35, 5}, {400, 50}, {1000, 200}};
+  for (const auto& c : cases) EXPECT_NEAR(DistanceCircleStep(c.span), c.step, 1e-9) << c.span;
+}
+
+TEST_F(MapViewTest, DistanceCirclesRingTheAircraftEveryStep) {
+  Open(240, 320);
+  Page().showDistCirc = true;
+  Page().screenDist = 16000;  // 16 km across: rings 2 km (30 pixels) apart
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  int32_t x = 0, y = 0;
+  view->GetProjection().WorldToScreen(view->GetCurrentFix().longitude, view->GetCurrentFix().latitude, &x, &y);
+  const plat::COLORREF ring = Page().flightPens[kDistCircColor].GetPenColor();
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(mvtest::PixelAt(view->GetBackBuffer(), x + 30 * k, y), ring) << k;
+    EXPECT_NE(mvtest::PixelAt(view->GetBackBuffer(), x + 30 * k - 8, y), ring) << k;
+  }
+}
+
+}  // namespace
