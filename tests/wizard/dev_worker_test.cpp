@@ -13,7 +13,7 @@
 #include "tests/wizard/support/job_sink.h"
 #include "tools/norvik-sim/sim/NorvikSimulator.h"
 #include "tools/norvik-sim/sim/NvkImageBuilder.h"
-#include "wizard/files/DeviceFileName.h"
+#include "wizard/flights/FlightRequest.h"
 #include "wizard/flights/FlightRows.h"
 #include "wizard/jobs/DevJobSlot.h"
 #include "wizard/jobs/DevJobThread.h"
@@ -76,9 +76,9 @@ class DevWorker : public DriverLibraryTest {
     ASSERT_EQ(Run(kJobOpen, L"intf=COM5:\r\nparam=19200bps\r\ntimeout=3000"), std::make_pair(0, int(kJobOpen)));
   }
   std::wstring FlightRequest(const CFlightRow& row) {
-    const std::wstring name = SafeDeviceFileName(row.file);
-    EXPECT_FALSE(name.empty()) << "refused: " << std::string(row.file.begin(), row.file.end());
-    return L"flid=" + row.flid + L"\r\nfile=" + JoinFolder(L"\\My Documents\\Flights", name);
+    std::wstring request;
+    EXPECT_TRUE(BuildFlightRequest(row, L"\\My Documents\\Flights", false, request));
+    return request;
   }
 
   PtyPair m_pty;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "wizard/files/DeviceFileName.h"
+#include "wizard/flights/FlightRequest.h"
+#include "wizard/flights/FlightRows.h"
 
 namespace {
 
@@ -27,6 +29,25 @@ TEST(DeviceFileName, NamesThatWouldLeaveTheFolderAreRefused) {
 TEST(DeviceFileName, JoinPutsOneSeparatorBetween) {
   EXPECT_EQ(JoinFolder(L"\\Flights", L"a.igc"), L"\\Flights\\a.igc");
   EXPECT_EQ(JoinFolder(L"\\Flights\\", L"a.igc"), L"\\Flights\\a.igc");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlightRequest, TheTargetStaysInTheFolderAndSecureModeIsAskedOnlyWhenWanted) {
+  CFlightRow row;
+  row.flid = L"3";
+  row.file = L"3B5L1011.IGC";
+  std::wstring request;
+  ASSERT_TRUE(BuildFlightRequest(row, L"\\Flights", false, request));
+  EXPECT_EQ(request, L"flid=3\r\nfile=\\Flights\\3B5L1011.IGC");
+  ASSERT_TRUE(BuildFlightRequest(row, L"\\Flights\\", true, request));
+  EXPECT_EQ(request, L"flid=3\r\nfile=\\Flights\\3B5L1011.IGC\r\nsecure=1");
+  row.file = L"..\\..\\Program Files\\mVentora\\mventora";
+  request = L"kept";
+  EXPECT_FALSE(BuildFlightRequest(row, L"\\Flights", false, request));
+  EXPECT_EQ(request, L"kept");
 }
 
 }  // namespace
