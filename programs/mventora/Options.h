@@ -12,6 +12,8 @@ struct SOptions {
   std::string replay;       // an IGC file or NMEA log replayed without a pseudo-terminal
   std::string dataFolder;   // the shipped data; empty: beside the program
   std::string powerSupply;  // the power-supply folder; empty: the kernel's
+  bool headless = false;    // the frame on the in-memory screen even with a display
+  std::string shot;         // the frame's picture goes there on SIGUSR1 and at the end
   bool listHooks = false;
   bool help = false;
 };

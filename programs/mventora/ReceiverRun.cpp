@@ -80,6 +80,8 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
 }
 }  // namespace
 
+void StopReceiverRun() { g_stop = true; }
+
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -98,6 +100,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
   reader.AddListener(&airspaceWarnings);
+  for (CFixListener* listener : run.listeners) reader.AddListener(listener);
   SetInstrumentOutput(&reader);
   reader.Start();
   std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);

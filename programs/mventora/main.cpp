@@ -33,7 +33,8 @@
 #include "programs/mventora/FlightState.h"
 #include "programs/mventora/HostObjects.h"
 #include "programs/mventora/Options.h"
-#include "programs/mventora/PeriodicTimer.h"
+#include "programs/mventora/FrameRun.h"
+#include "programs/mventora/Launcher.h"
 #include "programs/mventora/ProfileFiles.h"
 #include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/ReplayFile.h"
@@ -187,8 +188,10 @@ int main(int argc, char** argv) {
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
-  CPeriodicTimer timer(*queue);
-  timer.Start();
+  UpdateLauncherItem(g_settings->system.registerToday);
+  CProgramFrameApp frameApp(*queue, &logger);
+  CFrameRun frame(frameApp, SFrameOptions{options.headless, options.shot}, [] { StopReceiverRun(); });
+  const bool frameUp = frame.Start();
 
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
@@ -196,10 +199,12 @@ int main(int argc, char** argv) {
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
-  int result = run.mode == 0 ? 2 : RunReceiver(run, queue.get());
+  run.listeners.push_back(&frame.StatusListener());
+  // Without its main window the program ends as the handheld's did.
+  int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());
 
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
-  timer.Stop();
+  frame.Close();
   queue->StopSound();
   logger.Finish();
   if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;

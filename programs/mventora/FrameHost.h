@@ -1,0 +1,57 @@
+#pragma once
+// What the main frame gets of this program: notices through the notification
+// queue, its tick (with the notices said on the console), the devices' step,
+// the pilot event in the flight log, and the lines of the receiver for the
+// status pane. Until the application object pauses and resumes the workers
+// and has its exit dialog, those calls change nothing.
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "app/frame/FrameApp.h"
+#include "app/frame/StatusLines.h"
+#include "input/reader/FixListener.h"
+
+class CNotifyQueue;
+class CFlightLogger;
+
+class CProgramFrameApp : public CFrameApp {
+ public:
+  CProgramFrameApp(CNotifyQueue& queue, CFlightLogger* logger) : m_queue(queue), m_logger(logger) {}
+
+  void PauseWorkerThreads() override {}
+  bool ResumeWorkerThreads(int32_t) override { return true; }
+  bool SetResumeHold(bool hold) override { return std::exchange(m_hold, hold); }
+  bool ConfirmExit(int32_t) override { return false; }
+  void SaveAll() override {}
+  void ApplyChanges(uint32_t) override {}
+  void QueueNotice(const UiNotice& notice) override;
+  int32_t ShownNoticeKind() override;
+  void MarkPilotEvent() override;
+  void TimerJobsLast(plat::UINT_PTR timerId) override;
+
+ private:
+  void SayNewNotices();
+  CNotifyQueue& m_queue;
+  CFlightLogger* m_logger;
+  bool m_hold = false;
+  struct SShown {
+    int kind;
+    uint32_t postTick;
+    std::wstring text;
+    bool operator==(const SShown&) const = default;
+  };
+  std::vector<SShown> m_said;  // the UI thread's own
+};
+
+// On the "Reader" thread: each fix becomes the status pane's lines.
+class CStatusFixListener : public CFixListener {
+ public:
+  explicit CStatusFixListener(CStatusLines& lines) : m_lines(lines) {}
+  void OnFix(const CGpsFix& fix) override;
+  void OnValue(double) override {}
+
+ private:
+  CStatusLines& m_lines;
+};
