@@ -51,5 +51,13 @@ void CProgramFrameApp::SayNewNotices() {
 
 void CStatusFixListener::OnFix(const CGpsFix& fix) {
   if (fix.quality < fix::kOk || fix.time < 1) return;
-  m_lines.Publish({L"mVentora", FixLine(fix)});
+  // The console's line, one part a line: the pane is narrower than a terminal.
+  std::vector<std::wstring> lines{L"mVentora"};
+  const std::wstring line = FixLine(fix);
+  for (size_t at = 0; at < line.size();) {
+    const size_t end = line.find(L"  ", at);
+    lines.push_back(line.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
+    at = end == std::wstring::npos ? line.size() : line.find_first_not_of(L' ', end);
+  }
+  m_lines.Publish(std::move(lines));
 }
