@@ -5,6 +5,7 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/device/DeviceManager.h"
+#include "input/device/GpsDevice.h"
 #include "input/fix/GpsFix.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FlightLines.h"
@@ -24,6 +25,10 @@ int32_t CProgramFrameApp::ShownNoticeKind() {
   const int32_t kind = shown ? shown->kind : 0;
   m_queue.Unlock();
   return kind;
+}
+
+void CProgramFrameApp::MacCreadyChanged() {
+  if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
 }
 
 void CProgramFrameApp::MarkPilotEvent() {

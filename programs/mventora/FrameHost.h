@@ -28,6 +28,7 @@ class CProgramFrameApp : public CFrameApp {
   void ApplyChanges(uint32_t) override {}
   void QueueNotice(const UiNotice& notice) override;
   int32_t ShownNoticeKind() override;
+  void MacCreadyChanged() override;
   void MarkPilotEvent() override;
   void TimerJobsLast(plat::UINT_PTR timerId) override;
 
