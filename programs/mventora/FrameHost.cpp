@@ -10,6 +10,13 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/FlightLogger.h"
+#include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/changes/ProgramChanges.h"
+
+void CProgramFrameApp::PauseWorkerThreads() { GetApp().PauseWorkerThreads(); }
+bool CProgramFrameApp::ResumeWorkerThreads(int32_t arg) { return GetApp().ResumeWorkerThreads(arg); }
+bool CProgramFrameApp::SetResumeHold(bool hold) { return GetApp().SetResumeHold(hold); }
+void CProgramFrameApp::ApplyChanges(uint32_t bits) { ApplyProgramChanges(bits); }
 
 void CProgramFrameApp::QueueNotice(const UiNotice& notice) {
   auto* message = new CNotifyMsg(notice.kind, notice.priority, notice.durationMs, notice.title, notice.body,

@@ -1,9 +1,9 @@
 #pragma once
-// What the main frame gets of this program: notices through the notification
-// queue, its tick (with the notices said on the console), the devices' step,
-// the pilot event in the flight log, and the lines of the receiver for the
-// status pane. Until the application object pauses and resumes the workers
-// and has its exit dialog, those calls change nothing.
+// What the main frame gets of this program: the application object's pause,
+// resume and hold, the change bits, notices through the notification queue,
+// its tick (with the notices said on the console), the instruments told of a
+// new MacCready, the pilot event in the flight log, and the lines of the
+// receiver for the status pane. Until the exit dialog exists no exit is confirmed.
 #include <memory>
 #include <utility>
 #include <string>
@@ -20,12 +20,14 @@ class CProgramFrameApp : public CFrameApp {
  public:
   CProgramFrameApp(CNotifyQueue& queue, CFlightLogger* logger) : m_queue(queue), m_logger(logger) {}
 
-  void PauseWorkerThreads() override {}
-  bool ResumeWorkerThreads(int32_t) override { return true; }
-  bool SetResumeHold(bool hold) override { return std::exchange(m_hold, hold); }
+  void PauseWorkerThreads() override;
+  bool ResumeWorkerThreads(int32_t arg) override;
+  bool SetResumeHold(bool hold) override;
+  // The exit dialog does not exist yet: nothing is confirmed.
   bool ConfirmExit(int32_t) override { return false; }
+  // The run's end saves (main), whatever ends it.
   void SaveAll() override {}
-  void ApplyChanges(uint32_t) override {}
+  void ApplyChanges(uint32_t bits) override;
   void QueueNotice(const UiNotice& notice) override;
   int32_t ShownNoticeKind() override;
   void MacCreadyChanged() override;
@@ -36,7 +38,6 @@ class CProgramFrameApp : public CFrameApp {
   void SayNewNotices();
   CNotifyQueue& m_queue;
   CFlightLogger* m_logger;
-  bool m_hold = false;
   struct SShown {
     int kind;
     uint32_t postTick;

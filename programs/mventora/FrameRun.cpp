@@ -20,6 +20,7 @@
 namespace {
 
 constexpr plat::UINT kCloseRequest = 0x8001;  // WM_APP + 1, to the UI thread
+constexpr plat::UINT kFrontRequest = 0x8002;
 constexpr plat::UINT kInputPollMs = 20;
 std::atomic<bool> g_shotAsked{false};
 
@@ -42,6 +43,10 @@ void CFrameRun::Close() {
   if (!m_thread.joinable()) return;
   if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kCloseRequest, 0, 0);
   m_thread.join();
+}
+
+void CFrameRun::BringToFront() {
+  if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kFrontRequest, 0, 0);
 }
 
 void CFrameRun::Run() {
@@ -91,6 +96,8 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     while (!quit && plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
       if (msg.message == plat::WM_QUIT) {
         quit = true;
+      } else if (msg.message == kFrontRequest && msg.hwnd == nullptr) {
+        if (plat::IsWindow(m_frame)) plat::SetForegroundWindow(m_frame);
       } else if (msg.message == kCloseRequest && msg.hwnd == nullptr) {
         if (!m_options.shot.empty()) SaveShot();
         if (plat::IsWindow(m_frame)) plat::SendMessage(m_frame, plat::WM_CLOSE, 0, 0);

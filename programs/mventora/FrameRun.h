@@ -35,6 +35,8 @@ class CFrameRun {
   bool Start();
   // Writes the picture when asked for, closes the frame and ends the thread.
   void Close();
+  // A second start asks for the frame; any thread.
+  void BringToFront();
   CFixListener& StatusListener() { return m_statusListener; }
 
  private:

@@ -22,5 +22,4 @@ class CNotifyQueue;
 // 0 when the run ended normally. The notification queue gets every fix and
 // vario value too, and its notices are printed.
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications = nullptr);
-// Ends the run as a signal would (the pilot closed the frame); any thread.
-void StopReceiverRun();
+

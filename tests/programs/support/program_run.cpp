@@ -74,6 +74,13 @@ void CProgramRun::Signal(int signal) {
   if (m_pid > 0) kill(m_pid, signal);
 }
 
+void CProgramRun::Kill() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGKILL);
+  waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
+}
+
 int CProgramRun::Finish() {
   while (ReadSome(-1)) {
   }

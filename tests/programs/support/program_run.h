@@ -25,6 +25,8 @@ class CProgramRun {
   // The user's data folder of the run (XDG_DATA_HOME): runs never write into
   // the real one. Runs have no display either: the frame stays off screen.
   const std::string& DataHome() const { return m_dataHome; }
+  // Ends it at once (SIGKILL), as a flat battery would, and waits for it.
+  void Kill();
   // Reads to the end; the exit status (-1 when it did not end normally).
   int Finish();
   const std::string& Output() const { return m_output; }
