@@ -212,6 +212,21 @@ int CDeviceDll::ReadInfo() { return CallForAnswer(m_entries->info); }
 int CDeviceDll::ReadFlightList() { return CallForAnswer(m_entries->readFlightList); }
 int CDeviceDll::ReadDecl() { return CallForAnswer(m_entries->readDecl); }
 
+int CDeviceDll::ReadWaypointText(bool routes) {
+  return CallForAnswer(routes ? m_entries->readRoutes : m_entries->readWaypoints);
+}
+
+int CDeviceDll::WriteWaypointText(bool routes, const std::wstring& text) {
+  if (!m_module) return kNoEntry;
+  return CallWithText(routes ? m_entries->writeRoutes : m_entries->writeWaypoints, text);
+}
+
+int CDeviceDll::CallWithText(WriteFn fn, const std::wstring& text) {
+  if (!m_module || !fn) return kNoEntry;
+  const std::string bytes = m_text.ToLibrary(text);
+  return fn(bytes.c_str(), static_cast<int>(bytes.size()));
+}
+
 std::wstring CDeviceDll::GetInfoText() {
   const std::wstring text = GetResultText();
   if (!text.empty() && CKeyValueList(text.c_str()).Find(L"dev") >= 0) return text;
@@ -241,7 +256,6 @@ int CDeviceDll::ReadFlight(const std::wstring& request) {
 }
 
 int CDeviceDll::WriteDecl(const std::wstring& declaration) {
-  if (!m_module || !m_entries->writeDecl) return kNoEntry;
-  const std::string text = m_text.ToLibrary(declaration);
-  return m_entries->writeDecl(text.c_str(), static_cast<int>(text.size()));
+  if (!m_module) return kNoEntry;
+  return CallWithText(m_entries->writeDecl, declaration);
 }

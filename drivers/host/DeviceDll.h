@@ -55,6 +55,10 @@ class CDeviceDll {
   int ReadFlight(const std::wstring& request);
   int ReadDecl();
   int WriteDecl(const std::wstring& declaration);
+  // The recorder's waypoints (with their routes) or routes as CUP text into
+  // the result buffer, and CUP text to the recorder.
+  int ReadWaypointText(bool routes);
+  int WriteWaypointText(bool routes, const std::wstring& text);
 
   // The last answer in the result buffer, as text.
   std::wstring GetResultText();
@@ -72,6 +76,8 @@ class CDeviceDll {
  private:
   struct SEntries;
   using AnswerFn = int (*)(char*, int, int*);
+  using WriteFn = int (*)(const char*, int);
+  int CallWithText(WriteFn fn, const std::wstring& text);
   // The grow rule: on -6 the buffer grows to what the library needs and the
   // call is made once more.
   int CallForAnswer(AnswerFn fn);

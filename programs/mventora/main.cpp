@@ -189,7 +189,11 @@ int main(int argc, char** argv) {
   }
   if (!StartDevice(argc, argv)) return -1;
   // One copy per device root; a second start brings the running one forward.
-  CSingleInstance instance(CSingleInstance::LockFolder(), plat::GetDeviceRoot());
+  const std::string lockFolder = CSingleInstance::LockFolder();
+  if (lockFolder.empty())
+    SayError(L"no private folder for the one-copy lock ($XDG_RUNTIME_DIR or /tmp/mventora-UID): "
+             L"another copy on this device root is not looked for");
+  CSingleInstance instance(lockFolder, plat::GetDeviceRoot());
   if (!instance.Acquire([] { GetApp().BringToFront(); })) {
     const bool answered = instance.HandOver(3, 1000);
     Say(answered ? L"mVentora already runs on this device root: it was brought to the front"

@@ -72,3 +72,39 @@ TEST(DrvTextCodec, DeclarationWithoutTaskHasNoPoints) {
   EXPECT_EQ(text, "HPPLTPILOT:Ana Test\r\nHPGTYGLIDERTYPE:LS 8\r\nHPGIDGLIDERID:D-1234\r\nHPCIDCOMPETITIONID:AT\r\n");
 }
 
+
+// A waypoint text that does not read whole must never reach a device that
+// erases its memory before it takes the list.
+TEST(DrvTextCodec, CupTextThatDoesNotReadWholeIsRefused) {
+  const char* const texts[] = {
+      "name,code,country,lat,lon,elev,style\r\n\"A\",,,4630.000N,00715.000E,500m,1\r\n\"B\",,,,,,1\r\n",
+      "name,code,country,elev\r\n\"A\",,,500m\r\n",
+      "\"A\",,,4630.000N,00715.000E,500m,1\r\n",
+  };
+  for (const char* text : texts) {
+    CDrvWaypointSet set;
+    EXPECT_FALSE(CDrvTextCodec().ReadCup(text, set)) << text;
+  }
+}
+
+TEST(DrvTextCodec, CupRoutesReferToTheirWaypointsByName) {
+  CDrvWaypointSet set;
+  set.waypoints = {{L"Home, field", L"HF", L"DE", L"", L"", 46.5 * kDegree, 7.25 * kDegree, 512, 5, 270},
+                   {L"Turn", L"", L"", L"a \"turn\"", L"", -33.5 * kDegree, -70.75 * kDegree, 1000, 1}};
+  set.routes = {{L"Out and back", {0, 1, -1, 0}}};
+  std::string text;
+  ASSERT_TRUE(CDrvTextCodec().WriteCup(set, text));
+  CDrvWaypointSet back;
+  ASSERT_TRUE(CDrvTextCodec().ReadCup(text, back)) << text;
+  ASSERT_EQ(back.waypoints.size(), 2u);
+  EXPECT_EQ(back.waypoints[0].name, L"Home, field");
+  EXPECT_EQ(back.waypoints[0].code, L"HF");
+  EXPECT_EQ(back.waypoints[0].runwayDirection, 270);
+  EXPECT_EQ(back.waypoints[0].elevation, 512);
+  EXPECT_EQ(back.waypoints[1].description, L"a \"turn\"");
+  EXPECT_NEAR(back.waypoints[1].latitude, -33.5 * kDegree, kMinuteThousandth);
+  EXPECT_NEAR(back.waypoints[1].longitude, -70.75 * kDegree, kMinuteThousandth);
+  ASSERT_EQ(back.routes.size(), 1u);
+  EXPECT_EQ(back.routes[0].name, L"Out and back");
+  EXPECT_EQ(back.routes[0].points, (std::vector<int>{0, 1, -1, 0}));
+}

@@ -92,6 +92,11 @@ TEST(SingleInstance, OnlyAPrivateFolderOfOursHoldsTheLock) {
     EXPECT_EQ(CSingleInstance::IsPrivateFolder(path), c.privateFolder) << c.name;
   }
   EXPECT_FALSE(CSingleInstance::IsPrivateFolder(base + "/missing"));
+  // Without a folder of ours every start runs and nothing is made elsewhere.
+  CSingleInstance first("", "/root"), second("", "/root");
+  EXPECT_TRUE(first.Acquire(nullptr));
+  EXPECT_TRUE(second.Acquire(nullptr));
+  EXPECT_TRUE(first.LockPath().empty());
   fs::remove_all(base);
 }
 

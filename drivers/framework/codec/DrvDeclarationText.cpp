@@ -1,27 +1,27 @@
 // Declarations as declaration text: written in the one-line form with the
 // keys "OZ", "TSK", "NAME" and "START", read back with the IGC reader.
+#include <cwctype>
 #include <utility>
 
 #include "core/geo/UnitConverter.h"
+#include "core/text/DayNumber.h"
 #include "drivers/framework/codec/DrvTextCodec.h"
+#include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "igc/FlightInfo.h"
 #include "igc/IgcDeclaration.h"
 #include "igc/IgcFlight.h"
 #include "igc/IgcRecordFormat.h"
 #include "igc/IgcTaskLink.h"
-#include "platform/codepage.h"
 #include "waypoints/taskpoint/PointText.h"
 
 namespace {
-constexpr uint32_t kCodePage = 1252;
-
 // A declaration's points: take-off, the task's points, landing.
 class CDrvDeclarationTask : public CDeclarationTask {
  public:
   explicit CDrvDeclarationTask(const CDrvDeclaration& d) : m_d(d) {}
-  double GetDeclarationTime() override { return 0; }
-  double GetFlightDate() override { return 0; }
+  double GetDeclarationTime() override { return m_d.declarationTime; }
+  double GetFlightDate() override { return m_d.flightDate; }
   int GetTaskNumber() override { return m_d.taskNumber; }
   int GetInnerPointCount() override { return m_d.points.size() < 2 ? 0 : int(m_d.points.size()) - 2; }
   bool FormatPointRecord(int point, bool, bool, CUnitConverter& units, std::wstring& record) override {
@@ -40,6 +40,24 @@ class CDrvDeclarationTask : public CDeclarationTask {
   const CDrvDeclaration& m_d;
 };
 
+// Two digits of the header line as a number, -1 when they are none.
+int HeaderDigits(const std::wstring& line, size_t at) {
+  if (at + 2 > line.size() || !std::iswdigit(line[at]) || !std::iswdigit(line[at + 1])) return -1;
+  return (line[at] - L'0') * 10 + (line[at + 1] - L'0');
+}
+
+// DDMMYY from the position; 0 for "000000" or a date that does not exist.
+double HeaderDate(const std::wstring& line, size_t at) {
+  const int day = HeaderDigits(line, at), month = HeaderDigits(line, at + 2), year = HeaderDigits(line, at + 4);
+  if (day < 0 || month < 0 || year < 0) return 0;
+  return MakeDate(ExpandTwoDigitYear(year), month, day);
+}
+
+double HeaderTime(const std::wstring& line, size_t at) {
+  const int h = HeaderDigits(line, at), m = HeaderDigits(line, at + 2), s = HeaderDigits(line, at + 4);
+  return h < 0 || m < 0 || s < 0 ? 0 : MakeTime(h, m, s, 0);
+}
+
 // Collects the C records the reader hands over into the declaration's points.
 class CDrvDeclarationLink : public CIgcTaskLink {
  public:
@@ -51,7 +69,11 @@ class CDrvDeclarationLink : public CIgcTaskLink {
     m_points.clear();
   }
   void ParseDeclarationHeader(const std::wstring& line, CUnitConverter&) override {
-    if (line.size() >= 23) m_d.taskNumber = std::wcstol(line.substr(19, 4).c_str(), nullptr, 10);
+    if (line.size() < 23) return;
+    m_d.declarationTime = HeaderDate(line, 1);
+    if (m_d.declarationTime > 0) m_d.declarationTime += HeaderTime(line, 7);
+    m_d.flightDate = HeaderDate(line, 13);
+    m_d.taskNumber = std::wcstol(line.substr(19, 4).c_str(), nullptr, 10);
   }
   void SetTakeoffPoint(const std::wstring& line, CUnitConverter&) override { m_takeoff = Point(line); }
   void SetLandingPoint(const std::wstring& line, CUnitConverter&) override { m_landing = Point(line); }
@@ -101,7 +123,10 @@ bool CDrvTextCodec::WriteDeclaration(const CDrvDeclaration& d, std::string& text
   form.nameKey = L"NAME";
   form.startKey = L"START";
   info.Unlock(ITF_LOCK_EXCLUSIVE);
-  return plat::WideToMultiByte(kCodePage, BuildDeclarationText(&info, &task, form, units), text);
+  // By table: the system's converter keeps per-thread state that would pin
+  // the library in memory after the host unloads it.
+  text = WideToCp1252(BuildDeclarationText(&info, &task, form, units));
+  return true;
 }
 
 bool CDrvTextCodec::ReadDeclaration(std::string_view text, CDrvDeclaration& d) {

@@ -12,14 +12,14 @@ struct CDrvWaypoint {
   std::wstring name, code, country, description, frequency;
   double latitude = 0, longitude = 0;  // radians
   double elevation = 0;                // metres
-  int style = 0;
+  int style = 0;  // the CUP style number
   int runwayDirection = 0;
   double runwayLength = 0, runwayWidth = 0;  // metres
 };
 
 struct CDrvRoute {
   std::wstring name;
-  std::vector<int> points;  // indices into the waypoints
+  std::vector<int> points;  // indices into the waypoints; -1 a point without one
 };
 
 struct CDrvWaypointSet {
@@ -35,6 +35,7 @@ struct CDrvTaskPoint {
 struct CDrvDeclaration {
   std::wstring pilot, copilot, gliderType, gliderId, competitionClass, competitionId;
   int taskNumber = 0;
+  double declarationTime = 0, flightDate = 0;  // days; 0 none
   // Take-off, the task's points in order, landing.
   std::vector<CDrvTaskPoint> points;
 };

@@ -20,6 +20,9 @@ inline constexpr int kDrvFileError = -22;
 // A waypoint or declaration text from the host did not read whole; nothing
 // was sent to the device.
 inline constexpr int kDrvBadText = -23;
+// A list or task that does not fit the device's memory: nothing was sent
+// rather than a part of it.
+inline constexpr int kDrvTooMany = -24;
 
 // Capabilities.
 inline constexpr int kCapDeleteAllFlights = 2000;

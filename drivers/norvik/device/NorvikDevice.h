@@ -2,7 +2,8 @@
 // The device of the Norvik library: recorders of the binary link (Colibri,
 // LX20, LX5000, LX7000, Posigraph) on serial ports. Flights are listed from
 // the recorder's directory and downloaded as memory images, kept raw beside
-// the IGC file and converted to IGC.
+// the IGC file and converted to IGC. Waypoints travel with their routes in
+// one memory image; the declaration is an image of its own.
 #include <memory>
 
 #include "drivers/framework/device/CommDevice.h"
@@ -25,6 +26,10 @@ class CNorvikDevice : public CCommDevice {
   int Close() override;
   int ReadFlightList(CFlightListTable& table) override;
   int ReadFlight(const std::wstring& flid, CStrm& out) override;
+  int ReadWaypoints(CDrvWaypointSet& set) override;
+  int WriteWaypoints(const CDrvWaypointSet& set) override;
+  int ReadDecl(CDrvDeclaration& declaration) override;
+  int WriteDecl(const CDrvDeclaration& declaration) override;
   int GetStatus() override;
   void SetProgress(DrvProgressCallback callback) override;
   void ReleaseLink() override;

@@ -20,6 +20,9 @@
 class CDrvPort;
 class CStrm;
 class CKeepAwakeThread;
+namespace nvk {
+struct CNvkDeclarationImage;
+}
 
 class CCommLink {
  public:
@@ -46,6 +49,13 @@ class CCommLink {
   const std::vector<uint8_t>& GetDownload() const { return m_download; }
   // IGC text of a memory image; negative when the image is unreadable.
   int ConvertFlightToIgc(CStrm& out, CStrm& in);
+
+  // The waypoint memory (waypoint and route tables) and the declaration, each
+  // read or written as one block.
+  int ReadWaypointMemory(std::vector<uint8_t>& image);
+  int WriteWaypointMemory(const std::vector<uint8_t>& image);
+  int ReadDeclaration(nvk::CNvkDeclarationImage& image);
+  int WriteDeclaration(const nvk::CNvkDeclarationImage& image);
 
   // Protocol primitives (results 0 or a negative code).
   int Write(const uint8_t* bytes, uint32_t count, uint32_t* written);
@@ -86,6 +96,8 @@ class CCommLink {
   int ReadFlightBlocks(const uint16_t sizes[16]);
   int ReadTrailer();
   int AppendBlock(int n);
+  // Command, block and the recorder's acknowledgement.
+  int SendAcknowledged(uint8_t command, const uint8_t* bytes, int n);
 
   mutable std::recursive_mutex m_lock;
   std::unique_ptr<CDrvPort> m_port;

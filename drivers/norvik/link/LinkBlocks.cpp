@@ -78,20 +78,25 @@ int CCommLink::ReadBlock(int n, int64_t base, int64_t total, bool withProgress, 
   return n;
 }
 
+// The bytes and their CRC in pieces of 20 with a breather after each: the
+// recorder's receive buffer is small. A cancel is noted but the block goes
+// out whole, so the recorder is never left waiting inside one.
 int CCommLink::WriteBlock(const uint8_t* bytes, int n, bool withProgress) {
   Lock lock(m_lock);
-  uint8_t crc = kBlockCrcStart;
-  if (n < 1) {
-    PutByte(crc);
-    return 0;
-  }
+  constexpr size_t kPiece = 20;
+  std::vector<uint8_t> out(bytes, bytes + std::max(n, 0));
+  out.push_back(BlockCrc8(out.data(), out.size()));
   int result = 0;
-  const int step = std::max(n / 100, 5);
-  for (int i = 0; i < n; ++i) {
-    if (withProgress && i % step == 0 && ProgressPercent(i, n) == kDrvCancelled) result = kDrvCancelled;
-    crc = UpdateBlockCrc8(crc, bytes[i]);
-    PutByte(bytes[i]);
+  for (size_t at = 0; at < out.size(); at += kPiece) {
+    if (withProgress && n > 0 && ProgressPercent(int64_t(std::min<size_t>(at, size_t(n))), n) == kDrvCancelled)
+      result = kDrvCancelled;
+    const uint32_t piece = static_cast<uint32_t>(std::min(kPiece, out.size() - at));
+    uint32_t written = 0;
+    if (Write(out.data() + at, piece, &written) != 0 || written != piece) {
+      DrvLog("  WriteFile ERROR (WriteBlock)");
+      return kErrWrite;
+    }
+    plat::Sleep(1);
   }
-  PutByte(crc);
   return result;
 }

@@ -41,6 +41,8 @@ void CloseFd(int& fd) {
 }  // namespace
 
 CSingleInstance::CSingleInstance(std::string folder, const std::string& key) {
+  // No folder of ours to hold the lock: no rule to keep (Acquire runs).
+  if (folder.empty()) return;
   const std::string base = folder + "/mventora-" + KeyHash(key);
   m_lockPath = base + ".lock";
   m_socketPath = base + ".sock";
@@ -74,6 +76,7 @@ std::string CSingleInstance::LockFolder() {
 }
 
 bool CSingleInstance::Acquire(std::function<void()> onFront) {
+  if (m_lockPath.empty()) return true;
   m_lockFd = open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   // Without a lock file there is no rule to keep: run.
   if (m_lockFd < 0) return true;
@@ -119,7 +122,7 @@ void CSingleInstance::Listen() {
 
 bool CSingleInstance::HandOver(int attempts, int pauseMs) {
   sockaddr_un address;
-  if (!SocketAddress(m_socketPath, address)) return false;
+  if (m_socketPath.empty() || !SocketAddress(m_socketPath, address)) return false;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt > 0) usleep(static_cast<useconds_t>(pauseMs) * 1000);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -15,8 +15,9 @@
 
 class CSingleInstance {
  public:
-  // folder: where lock and socket live (LockFolder() normally); key: what
-  // makes two starts "the same program" (the device root).
+  // folder: where lock and socket live (LockFolder() normally; empty: none
+  // of ours, so every start runs); key: what makes two starts "the same
+  // program" (the device root).
   CSingleInstance(std::string folder, const std::string& key);
   ~CSingleInstance();
   CSingleInstance(const CSingleInstance&) = delete;

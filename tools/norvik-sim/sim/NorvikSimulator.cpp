@@ -12,6 +12,9 @@
 #include "drivers/norvik/convert/NvkConverter.h"
 #include "drivers/norvik/link/BlockCrc.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
+#include "drivers/norvik/memory/NvkBytes.h"
+#include "drivers/norvik/memory/NvkDeclarationImage.h"
+#include "drivers/norvik/memory/NvkWaypointImage.h"
 
 using namespace nvk;
 
@@ -59,11 +62,6 @@ Summary Scan(const std::vector<uint8_t>& image) {
   return s;
 }
 
-void PutBe16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 8);
-  p[1] = static_cast<uint8_t>(v);
-}
-
 // A text of fixed width into its field (the directory record's layout).
 void PutText(char* out, size_t width, const std::string& text) {
   std::memset(out, 0, width);
@@ -81,7 +79,10 @@ CNorvikSimulator::CNorvikSimulator(const Options& options)
     : m_options(options),
       m_ring((kLastPage - kFirstPage + 1) * kPage, 0xFF),
       m_next(kFirstPage * kPage + 100),
-      m_awake(!options.behindVario) {}
+      m_awake(!options.behindVario),
+      m_waypoints(kWaypointImageSize, 0),
+      m_declaration(kDeclarationSize, 0),
+      m_classText(kClassTextSize, 0) {}
 
 CNorvikSimulator::~CNorvikSimulator() { Stop(); }
 
@@ -195,6 +196,10 @@ void CNorvikSimulator::Handle(uint8_t byte) {
         m_state = State::kIdle;
       }
       return;
+    case State::kReceive:
+      m_pending.push_back(byte);
+      if (m_pending.size() == m_receiveSize + 1) Received();
+      return;
     case State::kIdle:
       if (byte == kSyn && m_awake) Send({kAck});
       if (byte == kStx && m_awake) m_state = State::kCommand;
@@ -217,6 +222,22 @@ void CNorvikSimulator::Selection() {
   for (uint32_t at = m_from; at < m_to && m_blockSizes.size() < kMemoryBlocks; at += kBlock)
     m_blockSizes.push_back(static_cast<uint16_t>(std::min(kBlock, m_to - at)));
   Send({kAck});
+}
+
+void CNorvikSimulator::Receive(std::vector<uint8_t>* target, size_t n, bool acknowledge) {
+  m_pending.clear();
+  m_receiveTarget = target;
+  m_receiveSize = n;
+  m_receiveAck = acknowledge;
+  m_state = State::kReceive;
+}
+
+// A block with a bad CRC is dropped unanswered, as the recorder does.
+void CNorvikSimulator::Received() {
+  m_state = State::kIdle;
+  if (BlockCrc8(m_pending.data(), m_pending.size()) != 0) return;
+  m_receiveTarget->assign(m_pending.begin(), m_pending.end() - 1);
+  if (m_receiveAck) Send({kAck});
 }
 
 void CNorvikSimulator::Command(uint8_t command) {
@@ -246,6 +267,18 @@ void CNorvikSimulator::Command(uint8_t command) {
     if (k < m_blockSizes.size())
       for (uint32_t i = 0; i < m_blockSizes[k]; ++i) block.push_back(MemoryAt(m_from + uint32_t(k) * kBlock + i));
     SendBlock(block, true);
+  } else if (command == kCmdReadWaypoints) {
+    SendBlock(m_waypoints);
+  } else if (command == kCmdWriteWaypoints) {
+    Receive(&m_waypoints, kWaypointImageSize, true);
+  } else if (command == kCmdReadDeclaration) {
+    SendBlock(m_declaration);
+  } else if (command == kCmdWriteDeclaration) {
+    Receive(&m_declaration, kDeclarationSize, true);
+  } else if (command == kCmdReadClass) {
+    SendBlock(m_classText);
+  } else if (command == kCmdWriteClass) {
+    Receive(&m_classText, kClassTextSize, false);
   } else if (command == kCmdFlightTrailer) {
     // The trailer of the flight the last selection lies in.
     const uint32_t ringSize = static_cast<uint32_t>(m_ring.size());

@@ -3,7 +3,8 @@
 // answers SYN with ACK, serves the info text, the flight directory, the
 // memory configuration, selected memory ranges block by block and each
 // flight's record-length trailer, from flight images laid out in its memory
-// ring. It counts what a correct host never does (bytes that arrive while it
+// ring. It keeps the waypoint memory and the declaration the host writes
+// (with the class text) and serves them back. It counts what a correct host never does (bytes that arrive while it
 // is still answering), and can play a recorder behind a variometer, a slow
 // one, or a line that is pulled in the middle of a download.
 #include <atomic>
@@ -36,6 +37,12 @@ class CNorvikSimulator {
   void Stop();
   void Serve(int fd);
 
+  // The images as the host last wrote them (zeros before any write). Read
+  // them only while the simulator does not serve.
+  const std::vector<uint8_t>& WaypointMemory() const { return m_waypoints; }
+  const std::vector<uint8_t>& Declaration() const { return m_declaration; }
+  const std::vector<uint8_t>& ClassText() const { return m_classText; }
+
   int Collisions() const { return m_collisions.load(); }
   int Commands() const { return m_commands.load(); }
   int64_t MemoryBytesSent() const { return m_memorySent.load(); }
@@ -55,6 +62,9 @@ class CNorvikSimulator {
   bool SendBlock(std::vector<uint8_t> bytes, bool memory = false);
   uint8_t MemoryAt(uint32_t linear) const;
   void Selection();
+  // Takes the host's block of n bytes and its CRC into target.
+  void Receive(std::vector<uint8_t>* target, size_t n, bool acknowledge);
+  void Received();
 
   Options m_options;
   std::vector<uint8_t> m_ring;
@@ -66,7 +76,11 @@ class CNorvikSimulator {
   std::atomic<int> m_collisions{0}, m_commands{0};
   std::atomic<int64_t> m_memorySent{0};
   bool m_awake;
-  enum class State { kIdle, kCommand, kSelection, kNmea } m_state = State::kIdle;
+  enum class State { kIdle, kCommand, kSelection, kNmea, kReceive } m_state = State::kIdle;
+  std::vector<uint8_t> m_waypoints, m_declaration, m_classText;
+  std::vector<uint8_t>* m_receiveTarget = nullptr;
+  size_t m_receiveSize = 0;
+  bool m_receiveAck = false;
   std::vector<uint8_t> m_pending;
   std::string m_sentence;
   uint32_t m_from = 0, m_to = 0;

@@ -1,0 +1,69 @@
+// The job slot between the pages and the worker: a new job never overtakes a
+// running one, and a cancel waits with the messages still handled.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "wizard/jobs/DevJobSlot.h"
+#include "wizard/jobs/DevJobs.h"
+
+namespace {
+
+TEST(DevJobSlot, TheSameJobAndTextStartOnce) {
+  CDevJobSlot slot;
+  EXPECT_TRUE(slot.Start(kJobFlightList, L""));
+  // Nothing runs it here: a second start must not need a cancel.
+  EXPECT_TRUE(slot.Start(kJobFlightList, L"", [] { FAIL() << "no wait for the same job"; }));
+  EXPECT_EQ(slot.Take().number, kJobFlightList);
+}
+
+TEST(DevJobSlot, ANewJobWaitsForTheRunningOneToSeeTheCancel) {
+  CDevJobSlot slot;
+  slot.Start(kJobFlight, L"flid=1");
+  std::atomic<bool> inCall{true};
+  // The worker inside a library call: it sees the cancel the way the progress
+  // callback does and ends its job.
+  std::thread worker([&] {
+    const int running = slot.Take().number;
+    while (slot.GetJob() != kJobCancel) std::this_thread::yield();
+    inCall = false;
+    slot.Finish(running, kJobIdle);
+  });
+  int pumped = 0;
+  EXPECT_TRUE(slot.Start(kJobFlightList, L"", [&] { ++pumped; }));
+  worker.join();
+  EXPECT_FALSE(inCall);
+  const CDevJobSlot::SJob now = slot.Take();
+  EXPECT_EQ(now.number, kJobFlightList);
+  EXPECT_EQ(now.request, L"");
+}
+
+TEST(DevJobSlot, ACancelThatIsNeverAnsweredEndsAtItsLimitWithTheMessagesHandled) {
+  CDevJobSlot slot;
+  slot.Start(kJobFlight, L"flid=1");
+  int pumped = 0;
+  EXPECT_FALSE(slot.Cancel([&] { ++pumped; }, 100));
+  EXPECT_GT(pumped, 0);
+  EXPECT_EQ(slot.GetJob(), kJobCancel);
+  slot.AnswerCancel();
+  EXPECT_EQ(slot.GetJob(), kJobIdle);
+}
+
+TEST(DevJobSlot, AJobTheUiSetDuringACallIsNotOverwritten) {
+  CDevJobSlot slot;
+  slot.Start(kJobOpen, L"intf=COM1:");
+  // The open ends while the page has meanwhile asked for the list (after a
+  // cancel the worker answered).
+  slot.AnswerCancel();
+  std::thread worker([&] {
+    while (slot.GetJob() != kJobCancel) std::this_thread::yield();
+    slot.AnswerCancel();
+  });
+  slot.Start(kJobFlightList, L"");
+  worker.join();
+  EXPECT_FALSE(slot.Finish(kJobOpen, kJobKeepAlive));
+  EXPECT_EQ(slot.GetJob(), kJobFlightList);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The wizard's settings file: defaults, lists, and values an older
+// installation left in the registry.
+#include <gtest/gtest.h>
+
+#include "core/settings/RegistryStore.h"
+#include "core/settings/SettingsAppHost.h"
+#include "platform/device_root.h"
+#include "tests/support/temp_device_root.h"
+#include "wizard/settings/WizardSettings.h"
+#include "wizard/settings/WizardSettingsStore.h"
+
+namespace mvtest {
+namespace {
+
+class CFetchwingName : public ISettingsAppHost {
+ public:
+  std::wstring GetAppName() const override { return L"fetchwing"; }
+};
+
+class WizardSettings : public TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    m_saved = plat::GetProgramFile();
+    plat::SetProgramFile(L"\\Program Files\\mVentora\\fetchwing");
+    SetSettingsAppHost(&m_name);
+    MakeHostFile("My Documents/.keep", "");
+    MakeHostFile("Program Files/mVentora/.keep", "");
+  }
+  void TearDown() override {
+    SetSettingsAppHost(nullptr);
+    plat::SetProgramFile(m_saved);
+    TempDeviceRoot::TearDown();
+  }
+  CFetchwingName m_name;
+  CWizardSettings Loaded() {
+    CWizardSettingsStore store;
+    EXPECT_TRUE(store.Open(L"Skarvel"));
+    CWizardSettings settings;
+    settings.Load(store);
+    return settings;
+  }
+  std::wstring m_saved;
+};
+
+TEST_F(WizardSettings, AMissingFileGivesTheDefaults) {
+  const CWizardSettings s = Loaded();
+  EXPECT_EQ(s.actions, 1026);
+  EXPECT_EQ(s.sort, -1);
+  EXPECT_TRUE(s.secure);
+  EXPECT_EQ(s.folders, std::vector<std::wstring>{L"\\My Documents\\Flights"});
+  EXPECT_EQ(s.fileDecl, L"\\My Documents\\Default.dcl");
+  MakeHostFile("Program Files/Flights/.keep", "");
+  EXPECT_EQ(Loaded().folders, std::vector<std::wstring>{L"\\Program Files\\Flights\\"});
+}
+
+TEST_F(WizardSettings, SavedValuesComeBackAndLongListsAreCut) {
+  {
+    CWizardSettingsStore store;
+    ASSERT_TRUE(store.Open(L"Skarvel"));
+    CWizardSettings s;
+    s.defaultDevice = L"Colibri,LX20";
+    s.actions = 1 << 9;
+    s.delAll = true;
+    s.pilot = L"Jane Roe";
+    s.listWidths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (int i = 0; i < 12; ++i) s.folders.push_back(L"\\F" + std::to_wstring(i));
+    s.Save(store);
+    ASSERT_TRUE(store.Close());
+  }
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("FETCHWING"), std::string::npos);
+  const CWizardSettings s = Loaded();
+  EXPECT_EQ(s.defaultDevice, L"Colibri,LX20");
+  EXPECT_EQ(s.actions, 1 << 9);
+  EXPECT_TRUE(s.delAll);
+  EXPECT_EQ(s.pilot, L"Jane Roe");
+  EXPECT_EQ(s.listWidths.size(), 20u);
+  ASSERT_EQ(s.folders.size(), 10u);
+  EXPECT_EQ(s.folders[9], L"\\F9");
+}
+
+TEST_F(WizardSettings, ValuesOfAnOlderInstallationAreTakenOverOnce) {
+  {
+    CRegistryStore registry;
+    ASSERT_TRUE(registry.Open(L"Skarvel"));
+    ASSERT_TRUE(registry.SetString(L"PageOne", L"DefaultDevice", L"Colibri"));
+    ASSERT_TRUE(registry.SetInt(L"Flights", L"Sort", 3));
+  }
+  EXPECT_EQ(Loaded().defaultDevice, L"Colibri");
+  CRegistryStore registry;
+  ASSERT_TRUE(registry.Open(L"Skarvel"));
+  EXPECT_EQ(registry.GetString(L"PageOne", L"DefaultDevice", L"gone"), L"gone");
+  EXPECT_EQ(registry.GetInt(L"Flights", L"Sort", 99), 99);
+}
+
+TEST(WizardSettingsPorts, FastListsEveryNumberSlowOnlyThosePresent) {
+  CWizardSettings s;
+  s.enumPortsLast = 3;
+  s.EnumPorts([](const std::wstring&) { return false; });
+  EXPECT_EQ(s.ports, (std::vector<std::wstring>{L"COM1:", L"COM2:", L"COM3:"}));
+  s.enumPortsFast = false;
+  s.EnumPorts([](const std::wstring& name) { return name == L"COM2:"; });
+  EXPECT_EQ(s.ports, std::vector<std::wstring>{L"COM2:"});
+}
+
+TEST(WizardSettingsFolders, AFolderMovesToTheFront) {
+  CWizardSettings s;
+  s.folders = {L"\\A", L"\\B", L"\\C"};
+  s.PushFolder(L"\\b");
+  s.PushFolder(L"");
+  EXPECT_EQ(s.folders, (std::vector<std::wstring>{L"\\b", L"\\A", L"\\C"}));
+}
+
+}  // namespace
+}  // namespace mvtest
