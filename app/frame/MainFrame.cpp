@@ -177,7 +177,7 @@ LRESULT CMainFrame::OnFullScreen(WPARAM, LPARAM showCommandBar) {
   const bool bar = ShowsCommandBar(asked);
   const bool taskBar = g_settings->system.showTaskBar || asked || m_pane->IsTaskEditing();
   const RECT r = FullScreenFrameRect(m_workArea, taskBar);
-  SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_FRAMECHANGED);
+  SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_FRAMECHANGED);
   m_commandBar.ShowWindow(bar ? SW_SHOW : SW_HIDE);
   RecalcLayout();
   CompatSHFullScreen(m_hWnd, taskBar ? kFullScreenWithTaskBar : kFullScreenAlone);
@@ -196,6 +196,8 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, bool minimised) {
     if (otherWnd == nullptr || minimised) m_app.PauseWorkerThreads();
     return;
   }
+  // What the system's default activation does: the frame takes the focus and hands it to the view.
+  if (!IsChildFocused()) FocusMapView();
   if (g_activeUnits) g_activeUnits->UpdateUtcOffset();
   m_active = true;
   if (!m_statusTitle.empty()) SetWindowText(m_statusTitle);
@@ -205,6 +207,11 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, bool minimised) {
 }
 
 void CMainFrame::OnSetFocus(CWnd*) { FocusMapView(); }
+
+bool CMainFrame::IsChildFocused() const {
+  HWND focus = plat::GetFocus();
+  return focus && (focus == m_hWnd || IsChild(m_hWnd, focus));
+}
 
 void CMainFrame::FocusMapView() {
   if (m_pane->m_hWnd) m_pane->SetFocus();

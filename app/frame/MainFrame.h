@@ -75,6 +75,7 @@ class CMainFrame : public CFrameWnd {
   bool LayoutButtonBar();
   bool ShowsCommandBar(bool asked) const;
   void FocusMapView();
+  bool IsChildFocused() const;
 
   // Commands (FrameCommands.cpp); each takes the command id.
   bool RunFrameCommand(int32_t id);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/frame/FrameMessages.h"
+#include "app/frame/StatusLines.h"
 #include "app/ui/commands/KeyTable.h"
 #include "config/settings/Settings.h"
 #include "platform/gfx/gdi.h"
@@ -46,6 +47,11 @@ void CStatusPane::SetLines(std::vector<std::wstring> lines) {
   if (lines == m_lines) return;
   m_lines = std::move(lines);
   if (m_hWnd) Invalidate();
+}
+
+void CStatusPane::OnFrameTimer(UINT_PTR) {
+  std::vector<std::wstring> lines;
+  if (m_source && m_source->TryTake(lines)) SetLines(std::move(lines));
 }
 
 void CStatusPane::OnPaint() {

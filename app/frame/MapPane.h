@@ -20,9 +20,14 @@ class CMapPane : public CWnd {
   virtual void OnFrameTimer(plat::UINT_PTR timerId) { (void)timerId; }
 };
 
+class CStatusLines;
+
 class CStatusPane : public CMapPane {
  public:
+  // Shows the lines a worker publishes there (taken with the timer), when given.
+  explicit CStatusPane(CStatusLines* source = nullptr) : m_source(source) {}
   bool CreatePane(CWnd* parent, int id) override;
+  void OnFrameTimer(plat::UINT_PTR timerId) override;
   // Replaces the lines shown; repaints when they changed.
   void SetLines(std::vector<std::wstring> lines);
   const std::vector<std::wstring>& Lines() const { return m_lines; }
@@ -37,5 +42,6 @@ class CStatusPane : public CMapPane {
   DECLARE_MESSAGE_MAP()
 
  private:
+  CStatusLines* m_source;
   std::vector<std::wstring> m_lines;
 };

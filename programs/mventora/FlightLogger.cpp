@@ -65,3 +65,7 @@ void CFlightLogger::Finish() {
   m_logger->Finish(true);
   if (!path.empty()) Say(L"flight logged in " + path);
 }
+
+void CFlightLogger::MarkPilotEvent() {
+  if (m_logger) m_logger->MarkEvent(L"PEV");
+}

@@ -20,6 +20,8 @@ class CFlightLogger {
   bool Restore(bool recovering);
   // With its statistics and G record.
   void Finish();
+  // The pilot's event button: a "PEV" mark in the flight file.
+  void MarkPilotEvent();
   CLoggingReaderServices& Services() { return *m_services; }
   // The traffic device's records for the flight file.
   CLoggerRecordSink& TrafficRecords() { return *m_traffic; }

@@ -7,6 +7,7 @@ const char* const kUsage =
     "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
     "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
+    "                [--headless] [--shot FILE.png]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
     "  flight is played through a pseudo-terminal at --speed times real time.\n"
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
@@ -19,7 +20,10 @@ const char* const kUsage =
     "  --clock-from-file: a time in \\ResidentFlash\\initdatetime.txt ahead of the system\n"
     "  clock moves the program's own clock there (the system clock is never set).\n"
     "  --hooks lists the start-up hooks and exits.\n"
-    "  One copy runs per device root: a second start hands over to it and ends.";
+    "  One copy runs per device root: a second start hands over to it and ends.\n"
+    "  The main frame opens in a window when there is a display; --headless keeps it\n"
+    "  on the in-memory screen. --shot writes its picture to a PNG file on SIGUSR1\n"
+    "  and when the run ends.";
 
 namespace {
 bool Number(const char* text, double low, double& out) {
@@ -35,6 +39,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     if (name == "--help") { o.help = true; continue; }
     if (name == "--hooks") { o.listHooks = true; continue; }
     if (name == "--clock-from-file") { o.clockFromFile = true; continue; }
+    if (name == "--headless") { o.headless = true; continue; }
     // The device root's own option, taken by the device root.
     if (name.rfind("--root=", 0) == 0) continue;
     if (i + 1 >= argc) {
@@ -52,6 +57,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     else if (name == "--replay") o.replay = value;
     else if (name == "--recover" && (std::strcmp(value, "yes") == 0 || std::strcmp(value, "no") == 0))
       o.recover = std::strcmp(value, "yes") == 0 ? 1 : 0;
+    else if (name == "--shot") o.shot = value;
     else if (name == "--speed" && Number(value, 0, number)) {
       o.speed = number;
       o.speedGiven = true;

@@ -17,6 +17,8 @@ struct SOptions {
   int recover = -1;
   // The clock file ("\ResidentFlash\initdatetime.txt") moves the program's own clock.
   bool clockFromFile = false;
+  bool headless = false;    // the frame on the in-memory screen even with a display
+  std::string shot;         // the frame's picture goes there on SIGUSR1 and at the end
   bool listHooks = false;
   bool help = false;
 };

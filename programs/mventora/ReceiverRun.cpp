@@ -123,6 +123,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
   reader.AddListener(&target);
+  for (CFixListener* listener : run.listeners) reader.AddListener(listener);
   SetInstrumentOutput(&reader);
   target.Start();
   GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);

@@ -6,12 +6,16 @@
 // and the distance optimiser for each new fix.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class CFixListener;
 
 struct SReceiverRun {
   bool playSample = false;
   std::string sample;  // the NMEA log played
   double speed = 60.0;
   int32_t mode = 1;  // the Reader's input mode; a replay (3, 4) ends with its file
+  std::vector<CFixListener*> listeners;  // more listeners of the Reader (the frame's status lines)
 };
 
 class CNotifyQueue;
@@ -19,3 +23,4 @@ class CNotifyQueue;
 // 0 when the run ended normally. The notification queue gets every fix and
 // vario value too, and its notices are printed.
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications = nullptr);
+

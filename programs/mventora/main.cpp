@@ -36,7 +36,8 @@
 #include "programs/mventora/FlightState.h"
 #include "programs/mventora/HostObjects.h"
 #include "programs/mventora/Options.h"
-#include "programs/mventora/PeriodicTimer.h"
+#include "programs/mventora/FrameRun.h"
+#include "programs/mventora/Launcher.h"
 #include "programs/mventora/ProfileFiles.h"
 #include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/ReplayFile.h"
@@ -254,8 +255,11 @@ int main(int argc, char** argv) {
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
-  CPeriodicTimer timer(*queue);
-  timer.Start();
+  UpdateLauncherItem(g_settings->system.registerToday);
+  CProgramFrameApp frameApp(*queue, &logger);
+  CFrameRun frame(frameApp, SFrameOptions{options.headless, options.shot}, [] { GetApp().RequestExit(); });
+  const bool frameUp = frame.Start();
+  GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
 
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
@@ -263,11 +267,14 @@ int main(int argc, char** argv) {
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
+  run.listeners.push_back(&frame.StatusListener());
   GetApp().SetStarted();
-  int result = run.mode == 0 ? 2 : RunReceiver(run, queue.get());
+  // Without its main window the program ends as the handheld's did.
+  int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());
 
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
-  timer.Stop();
+  GetApp().SetFrontHandler(nullptr);
+  frame.Close();
   queue->StopSound();
   logger.Finish();
   // The flight ended with the run: nothing is left for a recovery to take up.

@@ -283,4 +283,25 @@ TEST_F(FrameCommands, HardwareKeysReachTheMapViewAndRunTheirCommands) {
   SetHotKeyGrabMode(0);
 }
 
+// Without the shell's key table nothing is grabbed: the keys reach the
+// focused map view as key presses and run their commands all the same.
+TEST_F(FrameCommands, KeysReachTheFocusedMapViewWhenNothingIsGrabbed) {
+  OpenFrame(240, 320);
+  EXPECT_EQ(plat::FindHotKey(0xC2), nullptr);
+  EXPECT_EQ(plat::GetFocus(), pane->m_hWnd);
+  struct Case {
+    unsigned vk;
+    int32_t page;
+    size_t notices;
+  };
+  const Case cases[] = {{0xC2, 0, 1}, {0xC4, -1, 1}, {39 /* right */, 0, 1}, {0xC3, 0, 1}, {0xC9, 0, 1}};
+  for (const Case& c : cases) {
+    plat::InjectKey(c.vk, true);
+    plat::InjectKey(c.vk, false);
+    Pump();
+    EXPECT_EQ(g_settings->GetPageIndex(), c.page) << c.vk;
+    EXPECT_EQ(app.notices.size(), c.notices) << c.vk;
+  }
+}
+
 }  // namespace

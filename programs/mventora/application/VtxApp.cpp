@@ -79,10 +79,8 @@ void CVtxApp::BringToFront() {
     std::lock_guard lock(m_lock);
     front = m_front;
   }
-  if (front)
-    front();
-  else
-    Say(L"a second start was handed over to this copy, which goes on");
+  Say(L"a second start was handed over to this copy, which goes on");
+  if (front) front();
 }
 
 CVtxApp& GetApp() {

@@ -51,7 +51,7 @@ class CVtxApp {
   // What the signal handler does: the flag alone.
   void NoteExitSignal() { m_exit = true; }
 
-  // What a second start asks for; without a handler it is only said.
+  // What a second start asks for; it is said, and the handler (the frame) runs.
   void SetFrontHandler(std::function<void()> handler);
   void BringToFront();
 

@@ -55,7 +55,7 @@ void FrameTest::OpenFrame(int width, int height, int taskBar, int dpi) {
   }
   plat::GetScreenSurface()->Fill(plat::RECT{0, 0, width, height}, plat::RGB(0, 0, 0));
   app.jobs.clear();
-  auto owned = std::make_unique<RecordingPane>(app.jobs);
+  auto owned = std::make_unique<RecordingPane>(app.jobs, &lines);
   pane = owned.get();
   frame = new CMainFrame(app, std::move(owned));
   ASSERT_TRUE(frame->CreateFrame(L"mVentora"));

@@ -10,6 +10,7 @@
 #include "app/frame/FrameApp.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
+#include "app/frame/StatusLines.h"
 #include "tests/support/temp_device_root.h"
 
 namespace mvtest {
@@ -53,9 +54,12 @@ class RecordingApp : public CFrameApp {
 // The status pane as the program fills the slot, noting the map view's messages.
 class RecordingPane : public CStatusPane {
  public:
-  explicit RecordingPane(std::string& jobs) : m_jobs(jobs) {}
+  RecordingPane(std::string& jobs, CStatusLines* lines) : CStatusPane(lines), m_jobs(jobs) {}
   bool IsTaskEditing() const override { return taskEditing; }
-  void OnFrameTimer(plat::UINT_PTR) override { m_jobs.push_back('P'); }
+  void OnFrameTimer(plat::UINT_PTR id) override {
+    m_jobs.push_back('P');
+    CStatusPane::OnFrameTimer(id);
+  }
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override {
     if (msg == 0x468 || msg == 0x470) received.push_back({msg, wParam, lParam});
     return CStatusPane::WindowProc(msg, wParam, lParam);
@@ -87,6 +91,7 @@ class FrameTest : public TempDeviceRoot {
   plat::HWND Bar() const { return frame->CommandBar().m_hWnd; }
 
   RecordingApp app;
+  CStatusLines lines;  // what workers publish for the pane
   RecordingPane* pane = nullptr;
   CMainFrame* frame = nullptr;
   plat::HWND hwnd = nullptr;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/support/test_paths.h"
@@ -19,8 +20,12 @@ CProgramRun::CProgramRun(const std::vector<std::string>& arguments, const std::s
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  m_dataHome = MakeTempDir("xdg-data");
   m_pid = fork();
   if (m_pid == 0) {
+    setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     dup2(pipeFds[1], 1);
     dup2(pipeFds[1], 2);
     close(pipeFds[0]);
@@ -38,6 +43,8 @@ CProgramRun::~CProgramRun() {
     waitpid(m_pid, nullptr, 0);
   }
   if (m_fd >= 0) close(m_fd);
+  std::error_code ec;
+  std::filesystem::remove_all(m_dataHome, ec);
 }
 
 bool CProgramRun::ReadSome(int timeoutMs) {
@@ -61,6 +68,10 @@ bool CProgramRun::WaitFor(const std::string& text, int timeoutMs) {
 
 void CProgramRun::Terminate() {
   if (m_pid > 0) kill(m_pid, SIGTERM);
+}
+
+void CProgramRun::Signal(int signal) {
+  if (m_pid > 0) kill(m_pid, signal);
 }
 
 void CProgramRun::Kill() {

@@ -21,6 +21,10 @@ class CProgramRun {
   bool WaitFor(const std::string& text, int timeoutMs);
   // Asks the program to end (SIGTERM).
   void Terminate();
+  void Signal(int signal);
+  // The user's data folder of the run (XDG_DATA_HOME): runs never write into
+  // the real one. Runs have no display either: the frame stays off screen.
+  const std::string& DataHome() const { return m_dataHome; }
   // Ends it at once (SIGKILL), as a flat battery would, and waits for it.
   void Kill();
   // Reads to the end; the exit status (-1 when it did not end normally).
@@ -30,6 +34,7 @@ class CProgramRun {
  private:
   bool ReadSome(int timeoutMs);
 
+  std::string m_dataHome;
   pid_t m_pid = -1;
   int m_fd = -1;
   std::string m_output;

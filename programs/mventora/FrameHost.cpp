@@ -1,0 +1,75 @@
+#include "programs/mventora/FrameHost.h"
+
+#include <algorithm>
+
+#include "flight/notify/NotifyMsg.h"
+#include "flight/notify/NotifyQueue.h"
+#include "input/device/DeviceManager.h"
+#include "input/device/GpsDevice.h"
+#include "input/fix/GpsFix.h"
+#include "programs/mventora/Console.h"
+#include "programs/mventora/FlightLines.h"
+#include "programs/mventora/FlightLogger.h"
+#include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/changes/ProgramChanges.h"
+
+void CProgramFrameApp::PauseWorkerThreads() { GetApp().PauseWorkerThreads(); }
+bool CProgramFrameApp::ResumeWorkerThreads(int32_t arg) { return GetApp().ResumeWorkerThreads(arg); }
+bool CProgramFrameApp::SetResumeHold(bool hold) { return GetApp().SetResumeHold(hold); }
+void CProgramFrameApp::ApplyChanges(uint32_t bits) { ApplyProgramChanges(bits); }
+
+void CProgramFrameApp::QueueNotice(const UiNotice& notice) {
+  auto* message = new CNotifyMsg(notice.kind, notice.priority, notice.durationMs, notice.title, notice.body,
+                                 notice.titleSizePercent, notice.bodySizePercent);
+  if (!message) return;
+  if (notice.sound > 0) message->AddSound(static_cast<uint16_t>(notice.sound));
+  m_queue.Post(message);
+}
+
+int32_t CProgramFrameApp::ShownNoticeKind() {
+  m_queue.Lock();
+  const CNotifyMsg* shown = m_queue.GetShownLocked();
+  const int32_t kind = shown ? shown->kind : 0;
+  m_queue.Unlock();
+  return kind;
+}
+
+void CProgramFrameApp::MacCreadyChanged() {
+  if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
+}
+
+void CProgramFrameApp::MarkPilotEvent() {
+  if (m_logger) m_logger->MarkPilotEvent();
+}
+
+void CProgramFrameApp::TimerJobsLast(plat::UINT_PTR) {
+  m_queue.OnTimer();
+  SayNewNotices();
+}
+
+// A program with a console says each notice as it appears and as it goes.
+void CProgramFrameApp::SayNewNotices() {
+  std::vector<SShown> now;
+  m_queue.Lock();
+  for (const CNotifyMsg* message : m_queue.GetMessagesLocked())
+    now.push_back(SShown{message->kind, message->postTick, message->title + L" " + message->body});
+  m_queue.Unlock();
+  for (const SShown& shown : now)
+    if (std::find(m_said.begin(), m_said.end(), shown) == m_said.end()) Say(L"notice: " + shown.text);
+  for (const SShown& shown : m_said)
+    if (std::find(now.begin(), now.end(), shown) == now.end()) Say(L"notice over: " + shown.text);
+  m_said = std::move(now);
+}
+
+void CStatusFixListener::OnFix(const CGpsFix& fix) {
+  if (fix.quality < fix::kOk || fix.time < 1) return;
+  // The console's line, one part a line: the pane is narrower than a terminal.
+  std::vector<std::wstring> lines{L"mVentora"};
+  const std::wstring line = FixLine(fix);
+  for (size_t at = 0; at < line.size();) {
+    const size_t end = line.find(L"  ", at);
+    lines.push_back(line.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
+    at = end == std::wstring::npos ? line.size() : line.find_first_not_of(L' ', end);
+  }
+  m_lines.Publish(std::move(lines));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// What the main frame gets of this program: the application object's pause,
+// resume and hold, the change bits, notices through the notification queue,
+// its tick (with the notices said on the console), the instruments told of a
+// new MacCready, the pilot event in the flight log, and the lines of the
+// receiver for the status pane. Until the exit dialog exists no exit is confirmed.
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "app/frame/FrameApp.h"
+#include "app/frame/StatusLines.h"
+#include "input/reader/FixListener.h"
+
+class CNotifyQueue;
+class CFlightLogger;
+
+class CProgramFrameApp : public CFrameApp {
+ public:
+  CProgramFrameApp(CNotifyQueue& queue, CFlightLogger* logger) : m_queue(queue), m_logger(logger) {}
+
+  void PauseWorkerThreads() override;
+  bool ResumeWorkerThreads(int32_t arg) override;
+  bool SetResumeHold(bool hold) override;
+  // The exit dialog does not exist yet: nothing is confirmed.
+  bool ConfirmExit(int32_t) override { return false; }
+  // The run's end saves (main), whatever ends it.
+  void SaveAll() override {}
+  void ApplyChanges(uint32_t bits) override;
+  void QueueNotice(const UiNotice& notice) override;
+  int32_t ShownNoticeKind() override;
+  void MacCreadyChanged() override;
+  void MarkPilotEvent() override;
+  void TimerJobsLast(plat::UINT_PTR timerId) override;
+
+ private:
+  void SayNewNotices();
+  CNotifyQueue& m_queue;
+  CFlightLogger* m_logger;
+  struct SShown {
+    int kind;
+    uint32_t postTick;
+    std::wstring text;
+    bool operator==(const SShown&) const = default;
+  };
+  std::vector<SShown> m_said;  // the UI thread's own
+};
+
+// On the "Reader" thread: each fix becomes the status pane's lines.
+class CStatusFixListener : public CFixListener {
+ public:
+  explicit CStatusFixListener(CStatusLines& lines) : m_lines(lines) {}
+  void OnFix(const CGpsFix& fix) override;
+  void OnValue(double) override {}
+
+ private:
+  CStatusLines& m_lines;
+};

@@ -1,0 +1,127 @@
+#include "programs/mventora/FrameRun.h"
+
+#include <csignal>
+
+#include "app/frame/FrameMessages.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MapPane.h"
+#include "core/screen/ScreenMetrics.h"
+#include "platform/gfx/display.h"
+#include "platform/gfx/png_file.h"
+#include "platform/text.h"
+#include "platform/win/display_link.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/screen.h"
+#include "platform/win/window.h"
+#include "programs/mventora/Console.h"
+
+namespace {
+
+constexpr plat::UINT kCloseRequest = 0x8001;  // WM_APP + 1, to the UI thread
+constexpr plat::UINT kFrontRequest = 0x8002;
+constexpr plat::UINT kInputPollMs = 20;
+std::atomic<bool> g_shotAsked{false};
+
+void OnShotSignal(int) { g_shotAsked = true; }
+
+}  // namespace
+
+CFrameRun::CFrameRun(CFrameApp& app, SFrameOptions options, std::function<void()> closed)
+    : m_app(app), m_options(std::move(options)), m_closed(std::move(closed)) {}
+
+bool CFrameRun::Start() {
+  if (!m_options.shot.empty()) std::signal(SIGUSR1, OnShotSignal);
+  m_thread = std::thread([this] { Run(); });
+  std::unique_lock<std::mutex> lock(m_lock);
+  m_changed.wait(lock, [this] { return m_state != State::kStarting; });
+  return m_state == State::kRunning;
+}
+
+void CFrameRun::Close() {
+  if (!m_thread.joinable()) return;
+  if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kCloseRequest, 0, 0);
+  m_thread.join();
+}
+
+void CFrameRun::BringToFront() {
+  if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kFrontRequest, 0, 0);
+}
+
+void CFrameRun::Run() {
+  m_uiThread = plat::GetCurrentThreadId();
+  plat::DisplayConfig config;
+  config.width = m_options.width;
+  config.height = m_options.height;
+  config.headless = m_options.headless;
+  config.zoom = 2;  // the handheld's screen is small on a desktop
+  std::unique_ptr<plat::CDisplay> display = plat::CreateDisplay(config);
+  if (display) {
+    plat::SetScreenConfig(plat::ScreenConfig{display->Width(), display->Height(), 96, 0});
+    InitScreenMetrics();
+    plat::AttachDisplay(display.get());
+  }
+  const bool up = display && OpenFrame();
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_state = up ? State::kRunning : State::kFailed;
+  }
+  m_changed.notify_all();
+  if (up) {
+    Say(display->IsWindow() ? L"main frame in a window" : L"main frame on the in-memory screen");
+    Loop(*display);
+  }
+  plat::AttachDisplay(nullptr);
+}
+
+bool CFrameRun::OpenFrame() {
+  auto* frame = new CMainFrame(m_app, std::make_unique<CStatusPane>(&m_lines));
+  if (!frame->CreateFrame(L"mVentora")) {
+    SayError(L"the main frame cannot be made");
+    return false;  // a frame that failed to be made has deleted itself
+  }
+  m_frame = frame->m_hWnd;
+  plat::SetMainWindow(m_frame);
+  plat::SetForegroundWindow(m_frame);
+  return plat::SendMessage(m_frame, WM_MV_START, 0, 0) == 0;
+}
+
+void CFrameRun::Loop(plat::CDisplay& display) {
+  if (display.IsWindow()) plat::SetTimer(nullptr, 0, kInputPollMs);
+  for (;;) {
+    if (display.IsWindow()) plat::PumpDisplayInput(display, 0);
+    plat::MSG msg;
+    bool quit = false;
+    while (!quit && plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (msg.message == plat::WM_QUIT) {
+        quit = true;
+      } else if (msg.message == kFrontRequest && msg.hwnd == nullptr) {
+        if (plat::IsWindow(m_frame)) plat::SetForegroundWindow(m_frame);
+      } else if (msg.message == kCloseRequest && msg.hwnd == nullptr) {
+        if (!m_options.shot.empty()) SaveShot();
+        if (plat::IsWindow(m_frame)) plat::SendMessage(m_frame, plat::WM_CLOSE, 0, 0);
+      } else {
+        plat::TranslateMessage(&msg);
+        plat::DispatchMessage(&msg);
+      }
+    }
+    if (g_shotAsked.exchange(false)) SaveShot();
+    if (quit) break;
+    plat::WaitMessage();
+  }
+  // The pilot closed the window: the frame goes and the receiver run ends.
+  if (plat::IsWindow(m_frame)) {
+    if (!m_options.shot.empty()) SaveShot();
+    plat::DestroyWindow(m_frame);
+    if (m_closed) m_closed();
+  }
+}
+
+void CFrameRun::SaveShot() {
+  plat::PaintAllNow();
+  if (plat::SavePng(*plat::GetScreenSurface(), m_options.shot) == 0)
+    Say(L"frame written to " + plat::Utf8ToWide(m_options.shot));
+  else
+    SayError(L"the frame cannot be written to " + plat::Utf8ToWide(m_options.shot));
+}

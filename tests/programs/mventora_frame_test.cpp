@@ -1,0 +1,87 @@
+// The real mventora with its main frame on the in-memory screen: the frame's
+// picture on request, the frame's timer in place of the old one (notices come
+// and go), and the launcher item in the user's data folder.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/gfx/png_file.h"
+#include "platform/gfx/surface.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsWhite(plat::COLORREF c) { return c == plat::RGB(255, 255, 255); }
+
+class MventoraFrame : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-frame"); }
+  void TearDown() override { fs::remove_all(m_root); }
+  std::string m_root;
+};
+
+TEST_F(MventoraFrame, TheFrameRunsHeadlessAndWritesItsPictureOnRequestAndAtTheEnd) {
+  const std::string shot = m_root + "/frame.png";
+  // Ten minutes of the real flight at a hundred times its pace.
+  const std::string sample = m_root + "/ten-minutes.nmea";
+  {
+    std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+    std::ofstream out(sample);
+    std::string line;
+    for (int i = 0; i < 1800 && std::getline(in, line); ++i) out << line << '\n';
+  }
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--shot", shot, "--sample", sample, "--speed", "100"});
+  ASSERT_TRUE(run.WaitFor("main frame on the in-memory screen", 60000)) << run.Output();
+  ASSERT_TRUE(run.WaitFor(" UTC ", 60000)) << run.Output();  // a flight line: the receiver runs
+  run.Signal(SIGUSR1);
+  ASSERT_TRUE(run.WaitFor("frame written to " + shot, 20000)) << run.Output();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  // Written again as the frame closes.
+  size_t writes = 0;
+  for (size_t at = output.find("frame written to"); at != std::string::npos; at = output.find("frame written to", at + 1))
+    ++writes;
+  EXPECT_EQ(writes, 2u) << output;
+
+  auto picture = plat::LoadPng(shot);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->Width(), 240);
+  ASSERT_EQ(picture->Height(), 320);
+  // The command bar's buttons along the bottom, the status pane's white above
+  // with the receiver's lines in it.
+  int bar = 0;
+  int pane = 0;
+  for (int x = 0; x < 240; ++x) {
+    bar += IsWhite(picture->GetPixel(x, 310)) ? 0 : 1;
+    pane += IsWhite(picture->GetPixel(x, 150)) ? 1 : 0;
+  }
+  EXPECT_GT(bar, 200) << "the command bar";
+  EXPECT_GT(pane, 200) << "the map view's place";
+  int ink = 0;
+  for (int y = 2; y < 40; ++y)
+    for (int x = 2; x < 200; ++x) ink += picture->GetPixel(x, y) == plat::RGB(0, 0, 0) ? 1 : 0;
+  EXPECT_GT(ink, 50) << "the status lines";
+}
+
+TEST_F(MventoraFrame, TheLauncherItemStartsThisProgram) {
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--speed", "5000"});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string entry = ReadFile(fs::path(run.DataHome()) / "applications" / "mventora.desktop");
+  EXPECT_TRUE(Has(entry, "[Desktop Entry]")) << entry;
+  EXPECT_TRUE(Has(entry, "Exec=\"" + fs::canonical(mvtest::MventoraPath()).string() + "\"")) << entry;
+}
+
+}  // namespace
