@@ -6,7 +6,7 @@
 #include "core/lists/StrList.h"
 #include "core/text/ConverterBase.h"
 #include "core/thread/LogFile.h"
-#include "platform/mapped_file.h"
+#include "platform/os/fs/mapped_file.h"
 
 bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int& error, int fileIndex,
                      bool loadAirspace, bool loadNotams) {

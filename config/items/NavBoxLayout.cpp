@@ -4,7 +4,7 @@
 
 #include "config/items/MapSym.h"
 #include "config/settings/Settings.h"
-#include "platform/win/window.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 std::atomic<MapViewSizeSource> g_viewSize{nullptr};

@@ -3,7 +3,7 @@
 // view asks when a page's "AutoPlaceNavBoxes" is set. UI thread only.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CMapSym;
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "config/mappage/MapPage.h"
-#include "platform/gfx/gdi.h"
+#include "platform/ui/gfx/gdi.h"
 
 namespace {
 

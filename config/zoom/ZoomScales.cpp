@@ -8,8 +8,8 @@
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/text/FormatText.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/message_queue.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/message_queue.h"
 
 namespace {
 

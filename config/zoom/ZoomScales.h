@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct ZoomScaleRow {
   int32_t id;  // negative ends a table

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/text/NumberText.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/screen.h"
-#include "platform/gfx/gdi.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/gfx/gdi.h"
 
 namespace {
 

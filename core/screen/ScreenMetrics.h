@@ -4,8 +4,8 @@
 // and the choice among a screen's portrait, landscape and tall dialog templates.
 #include <cstdint>
 
-#include "platform/gfx/gdi_types.h"
-#include "platform/win/types.h"
+#include "platform/ui/gfx/gdi_types.h"
+#include "platform/os/types.h"
 
 enum ScreenKind : int32_t { kScreenLandscape = 0, kScreenPortrait = 1, kScreenTallPortrait = 2 };
 

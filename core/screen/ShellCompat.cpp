@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/text/NumberText.h"
-#include "platform/library.h"
-#include "platform/registry.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/cwnd.h"
-#include "platform/win/screen.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/os/system/library.h"
+#include "platform/os/registry/registry.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "core/screen/ShellCompatState.h"
 
 using namespace plat;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win/messages.h"
+#include "platform/ui/message/messages.h"
 
 struct SIPINFO {
   plat::DWORD cbSize = sizeof(SIPINFO);

@@ -14,8 +14,8 @@
 
 #include "core/thread/LogFile.h"
 #include "flight/sound/VarioTone.h"
-#include "platform/path_map.h"
-#include "platform/text.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/text/text.h"
 
 namespace {
 // 200 ms of audio queued at most, as twenty 10 ms buffers would hold.

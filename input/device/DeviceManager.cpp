@@ -10,9 +10,9 @@
 #include "input/device/DeviceTable.h"
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/source/CycleEndRequest.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 std::atomic<CDeviceManager*> g_manager{nullptr};

@@ -10,7 +10,7 @@
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
 #include "programs/mventora/Console.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
 

@@ -7,7 +7,7 @@
 #include "core/thread/TickCount.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "programs/mventora/Console.h"
 
 namespace {

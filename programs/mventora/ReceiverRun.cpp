@@ -21,7 +21,7 @@
 #include "input/reader/ReceiverWatch.h"
 #include "flight/notify/NoticeEcho.h"
 #include "flight/notify/NotifyQueue.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FlightLines.h"
 

@@ -8,11 +8,11 @@
 #include "config/settings/Settings.h"
 #include "config/zoom/ZoomScales.h"
 #include "core/geo/UnitConverter.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/controls/control_classes.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/control_classes.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "tests/config/support/settings_dump.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
 #include "core/settings/SettingsAppHost.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/config/support/settings_dump.h"
 #include "tests/support/temp_device_root.h"
 #include "tests/support/test_paths.h"

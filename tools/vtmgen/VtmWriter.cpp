@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "render/terrain/TerrainFormat.h"
+#include "terrain/TerrainFormat.h"
 
 namespace {
 

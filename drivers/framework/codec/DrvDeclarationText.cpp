@@ -10,7 +10,7 @@
 #include "igc/IgcFlight.h"
 #include "igc/IgcRecordFormat.h"
 #include "igc/IgcTaskLink.h"
-#include "platform/codepage.h"
+#include "platform/os/text/codepage.h"
 #include "waypoints/taskpoint/PointText.h"
 
 namespace {
