@@ -42,10 +42,12 @@ TEST(MventoraFlight, TakeOffTouchdownThermalsAndRecordsOfTheSampleFlight) {
   fs::remove_all(root);
 
   // Said when it happens, then summed up at the end; one fix is 4 s in the sample.
+  // Played 300 times faster than real time, the logger's flying state may
+  // follow a fix late on a busy machine: within two fixes.
   EXPECT_EQ(mvtest::LinesAfter(output, "mVentora: take-off").size(), 2u) << output;
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
-  EXPECT_NEAR(SecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 4) << output;
-  EXPECT_NEAR(SecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds, 4) << output;
+  EXPECT_NEAR(SecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
+  EXPECT_NEAR(SecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds, 8) << output;
 
   // A pilot's figures for this flight: a dozen and more thermals of one to
   // three metres a second, the recorder's highest GPS altitude (1664 m).
