@@ -8,5 +8,9 @@ double GetGpsTime();
 // GetGpsTime plus the time-zone offset in days.
 double GetLocalGpsTime(double utcOffsetDays);
 void SyncClockToFix(double time, uint32_t tick);
+// How far the program's own clock runs ahead of the system's (days) until a
+// fix time is known: the clock file's time, when the pilot asks for it. The
+// system clock itself is never set.
+void SetGpsClockOffset(double days);
 // Back to "no fix time" (a new input source).
 void ClearGpsClock();

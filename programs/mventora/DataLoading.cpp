@@ -13,6 +13,7 @@
 #include "terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
+#include "waypoints/tasks/ActiveTask.h"
 
 namespace {
 // A setting's list: separator ',', quote '"'.
@@ -104,5 +105,7 @@ void UnloadAllData() {
   if (!GetAirspaceDatabase().SaveUserChanges()) SayError(L"the airspace changes could not be saved: see the log");
   GetAirspaceDatabase().Clear();
   GetTerrain().Close();
+  // A task taken up from its state file holds the waypoints its points stand on.
+  GetActiveTask().BindWaypoints(nullptr);
   GetWpContainer()->RemoveAll();
 }

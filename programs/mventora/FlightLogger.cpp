@@ -3,7 +3,6 @@
 #include <atomic>
 #include <string_view>
 
-#include "config/AppSettingsStore.h"
 #include "igc/logger/IgcLogger.h"
 #include "igc/logger/IgcLoggerHost.h"
 #include "igc/logger/LoggingReaderServices.h"
@@ -43,14 +42,14 @@ void CFlightLogger::LogWind(int32_t method, double direction, double speed, doub
     logger->LogWind(method, direction, speed, altitude, weight, currentDirection, currentSpeed);
 }
 
-bool CFlightLogger::Restore(CAppSettingsStore& store) {
+bool CFlightLogger::Restore(bool recovering) {
   m_logger->RestoreState();
   const std::wstring open = m_logger->GetFilePath();
   if (open.empty()) {
     Say(L"flight logger ready (no declared task yet)");
     return false;
   }
-  if (store.GetRecoverFlag() == CAppSettingsStore::kNoFlight) {
+  if (!recovering) {
     m_logger->Finish(false);
     Say(L"flight logger: the unfinished flight " + open + L" was finished");
     return false;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 
-class CAppSettingsStore;
 class CIgcLogger;
 class CIgcLoggerHost;
 class CLoggingReaderServices;
@@ -16,9 +15,9 @@ class CFlightLogger {
  public:
   CFlightLogger();
   ~CFlightLogger();
-  // The logger's recovery state; an unfinished flight of a run that ended
-  // normally is finished. True when the flight goes on (the last run stopped in the air).
-  bool Restore(CAppSettingsStore& store);
+  // The logger's recovery state; an unfinished flight is finished unless the
+  // pilot takes it up. True when the flight goes on in the same file.
+  bool Restore(bool recovering);
   // With its statistics and G record.
   void Finish();
   CLoggingReaderServices& Services() { return *m_services; }

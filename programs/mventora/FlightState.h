@@ -1,5 +1,8 @@
 #pragma once
-// The flight computer's state at start: the trace gets its room, and a flight
-// the last run left open (it stopped in the air) takes back its trace, wind,
-// thermals and statistics from their recovery files.
-void StartFlightState(bool flightOpen);
+// The flight computer's state at start: the trace gets its room, then a
+// flight the last run left open is taken up from the recovery files or,
+// refused, every state file goes and the flight state starts afresh.
+class CAppSettingsStore;
+struct SRecoveryStart;
+
+void StartFlightState(CAppSettingsStore& store, const SRecoveryStart& recovery);

@@ -6,13 +6,20 @@
 const char* const kUsage =
     "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
     "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
+    "                [--recover yes|no] [--clock-from-file]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
     "  flight is played through a pseudo-terminal at --speed times real time.\n"
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
     "  replay rate) or an NMEA log (ten times its recorded pace when its lines carry\n"
     "  the raw log's ticks, else three times the port's characters per second).\n"
     "  --data names the folder of the shipped data (default: \"data\" beside the program),\n"
-    "  --hooks lists the start-up hooks and exits.";
+    "  --recover answers the question asked after a run that ended during a flight:\n"
+    "  yes continues the flight (trace, wind, statistics, task and flight file), no\n"
+    "  closes the old flight file and starts afresh; without it the flight is continued.\n"
+    "  --clock-from-file: a time in \\ResidentFlash\\initdatetime.txt ahead of the system\n"
+    "  clock moves the program's own clock there (the system clock is never set).\n"
+    "  --hooks lists the start-up hooks and exits.\n"
+    "  One copy runs per device root: a second start hands over to it and ends.";
 
 namespace {
 bool Number(const char* text, double low, double& out) {
@@ -27,6 +34,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     const std::string name = argv[i];
     if (name == "--help") { o.help = true; continue; }
     if (name == "--hooks") { o.listHooks = true; continue; }
+    if (name == "--clock-from-file") { o.clockFromFile = true; continue; }
     // The device root's own option, taken by the device root.
     if (name.rfind("--root=", 0) == 0) continue;
     if (i + 1 >= argc) {
@@ -42,6 +50,8 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     else if (name == "--power-supply") o.powerSupply = value;
     else if (name == "--baud" && Number(value, 1, number)) o.baud = static_cast<int>(number);
     else if (name == "--replay") o.replay = value;
+    else if (name == "--recover" && (std::strcmp(value, "yes") == 0 || std::strcmp(value, "no") == 0))
+      o.recover = std::strcmp(value, "yes") == 0 ? 1 : 0;
     else if (name == "--speed" && Number(value, 0, number)) {
       o.speed = number;
       o.speedGiven = true;

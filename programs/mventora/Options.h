@@ -12,6 +12,11 @@ struct SOptions {
   std::string replay;       // an IGC file or NMEA log replayed without a pseudo-terminal
   std::string dataFolder;   // the shipped data; empty: beside the program
   std::string powerSupply;  // the power-supply folder; empty: the kernel's
+  // The answer to the recovery question after a run that ended in the air:
+  // 1 take the flight up, 0 start afresh, -1 not given (taken up: nothing is lost).
+  int recover = -1;
+  // The clock file ("\ResidentFlash\initdatetime.txt") moves the program's own clock.
+  bool clockFromFile = false;
   bool listHooks = false;
   bool help = false;
 };

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <memory>
 #include <thread>
 
@@ -24,11 +23,9 @@
 #include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FlightLines.h"
+#include "programs/mventora/application/VtxApp.h"
 
 namespace {
-std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
-
 // Prints the first fix of every minute of flight time.
 class CMinutePrinter : public CFixListener {
  public:
@@ -81,8 +78,6 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
 }  // namespace
 
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   CNmeaFeeder feeder;
   if (run.playSample && !StartSample(run, feeder)) return 1;
   const std::wstring port = GetInputSettings().comParams;
@@ -99,10 +94,11 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   if (notifications) reader.AddListener(notifications);
   reader.AddListener(&airspaceWarnings);
   SetInstrumentOutput(&reader);
+  GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
   reader.Start();
   std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
   int lastProgress = 0;
-  while (!g_stop) {
+  while (!GetApp().IsExitRequested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
     StepOptimizer();
@@ -117,6 +113,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     if (replay && (progress >= 100 || progress < lastProgress)) break;
     lastProgress = progress;
   }
+  GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
   reader.Stop();
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();

@@ -3,6 +3,7 @@
 // and the worker threads start only when the profile and the data files are
 // loaded. Until the application shell exists the run reads the receiver (or
 // plays the sample flight) and prints what a pilot would check.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,10 +17,12 @@
 #include "core/memory/FixedAllocPool.h"
 #include "core/settings/XmlProfileArchive.h"
 #include "core/thread/CrashReport.h"
+#include "core/text/DayNumber.h"
 #include "core/thread/LogFile.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/WaveOut.h"
 #include "input/InputSettings.h"
+#include "input/clock/GpsClock.h"
 #include "input/device/DeviceManager.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/system/power_status.h"
@@ -39,6 +42,14 @@
 #include "programs/mventora/ReplayFile.h"
 #include "programs/mventora/StartupHooks.h"
 #include "programs/mventora/StartupSteps.h"
+#include "programs/mventora/application/ClockFile.h"
+#include "programs/mventora/application/ProgramAfterExit.h"
+#include "programs/mventora/application/SingleInstance.h"
+#include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/ports/PortDetection.h"
+#include "programs/mventora/recovery/FlightRecovery.h"
+#include "programs/mventora/recovery/StartupRecovery.h"
+#include "programs/mventora/startup/LoadedSettings.h"
 
 namespace {
 
@@ -119,6 +130,44 @@ SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archi
   return profile;
 }
 
+
+// The ports the port choices offer, listed once per start.
+void DetectPorts() {
+  Say(L"Enumerating ports...");
+  bool fast = true;
+  {
+    auto lock = g_settings->ReadLock();
+    fast = g_settings->hardware.enumPortsFast;
+  }
+  std::wstring list;
+  for (const std::string& port : DetectSerialPorts(!fast)) list += L" " + plat::Utf8ToWide(port);
+  Say(L"serial ports:" + (list.empty() ? std::wstring(L" none") : list));
+}
+
+// The clock file moves the program's own clock ahead, never the host's.
+void TakeClockFile(bool wanted) {
+  const double offset = ClockFileOffset(kClockFile, NowUtc());
+  if (offset <= 0) return;
+  if (!wanted) {
+    Say(L"the clock file is ahead of the system clock; --clock-from-file makes the program's clock follow it");
+    return;
+  }
+  SetGpsClockOffset(offset);
+  Say(L"the program's clock runs " + std::to_wstring(std::lround(offset * 86400)) +
+      L" s ahead of the system clock, as the clock file says; the system clock is left alone");
+}
+
+// A program the pilot chose to start after the exit.
+void StartChosenProgram() {
+  const SProgramAfterExit program = GetApp().GetProgramAfterExit();
+  if (program.path.empty()) return;
+  std::string error;
+  if (StartProgramAfterExit(program, error) < 0)
+    SayError(L"the program chosen for after the exit was not started: " + plat::Utf8ToWide(error));
+  else
+    Say(L"started " + plat::Utf8ToWide(program.path));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +187,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!StartDevice(argc, argv)) return -1;
+  // One copy per device root; a second start brings the running one forward.
+  CSingleInstance instance(CSingleInstance::LockFolder(), plat::GetDeviceRoot());
+  if (!instance.Acquire([] { GetApp().BringToFront(); })) {
+    const bool answered = instance.HandOver(3, 1000);
+    Say(answered ? L"mVentora already runs on this device root: it was brought to the front"
+                 : L"mVentora already runs on this device root (it did not answer yet)");
+    return 0;
+  }
+  GetApp().CatchTerminationSignals();
   RegisterProgramLocation();
   if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
   const std::string dataFolder = FindDataFolder(options.dataFolder);
@@ -148,6 +206,7 @@ int main(int argc, char** argv) {
   OpenSettingsStore(store);
   SStartupObjects objects{&store, nullptr};
   RegisterHooks(HookStep::kSettingsStore, objects);
+  const SRecoveryStart recovery = AskRecovery(store, options.recover);
   RegisterHooks(HookStep::kWindowClasses, objects);
 
   // Platform services: the units, the magnetic model; the translation.
@@ -163,7 +222,10 @@ int main(int argc, char** argv) {
   CreateGlobalSettings();
   RegisterHooks(HookStep::kSettings, objects);
   const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder);
+  ApplyLoadedSettings(SMenuPrograms{});
+  TakeClockFile(options.clockFromFile);
   ApplyUnitSettings();
+  DetectPorts();
 
   // The data files the profile names; the input settings with the simulator
   // position the map gives.
@@ -173,7 +235,8 @@ int main(int argc, char** argv) {
 
   // The flight logger and the flight computer, with a flight the last run left open.
   CFlightLogger logger;
-  StartFlightState(logger.Restore(store));
+  StartFlightState(store, recovery);
+  logger.Restore(recovery.recovering);
 
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.
@@ -196,12 +259,16 @@ int main(int argc, char** argv) {
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
+  GetApp().SetStarted();
   int result = run.mode == 0 ? 2 : RunReceiver(run, queue.get());
 
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
   timer.Stop();
   queue->StopSound();
   logger.Finish();
+  // The flight ended with the run: nothing is left for a recovery to take up.
+  DeleteAllFlightState();
+  store.SetRecoverFlag(CAppSettingsStore::kNoFlight);
   if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
   FinishDriverLibraries();
   UnloadAllData();
@@ -214,5 +281,6 @@ int main(int argc, char** argv) {
   DeleteUnits();
   const bool saved = store.Close();
   if (!saved) SayError(L"the settings could not be saved: see above");
+  StartChosenProgram();
   return saved ? result : 1;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -90,6 +91,7 @@ TEST_F(Mventora, APortThatCannotBeOpenedIsToldWithinSeconds) {
 TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
   const std::string vtmgen = Tool("tools/vtmgen/vtmgen");
   const std::string sim = Tool("tools/norvik-sim/norvik-sim");
+  const std::string mventora = mvtest::MventoraPath();
   const std::string folder = mvtest::MakeTempDir("tools-cli");
   const struct {
     std::string command;
@@ -110,6 +112,10 @@ TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
       {sim + " --serial 70000", 2, "bad value 70000"},
       {sim + " --pace", 2, "a value is missing after --pace"},
       {sim + " --colour", 2, "unknown option --colour"},
+      {mventora + " --recover maybe", 2, "bad value: --recover maybe"},
+      {mventora + " --recover", 2, "missing value: --recover"},
+      {mventora + " --colour red", 2, "unknown option or bad value: --colour red"},
+      {mventora + " --speed fast", 2, "bad value: --speed fast"},
   };
   for (const auto& c : cases) {
     const ShellRun run = Shell("cd " + folder + " && " + c.command);

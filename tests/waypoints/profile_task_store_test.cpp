@@ -53,6 +53,29 @@ TEST_F(ProfileTaskStoreTest, TaskSectionRoundTrip) {
   loaded.Release();
 }
 
+// A point the save cannot lock leaves the section as the last save wrote it.
+TEST_F(ProfileTaskStoreTest, APointThatStaysLockedKeepsTheLastSection) {
+  CActiveTask& task = *new CActiveTask();
+  AddTaskPoint(task, {46.0, 10.0}, L"Start");
+  CTaskRunPoint* turn = AddTaskPoint(task, {46.8, 10.4}, L"Turn");
+  AddTaskPoint(task, {46.1, 11.0}, L"Goal");
+  CProfileTaskStore(task).SaveTask(m_archive);
+  std::wstring before;
+  m_archive.GetString(before, L"Task", L"Point1", L"");
+  ASSERT_NE(before.find(L"Turn"), std::wstring::npos);
+  AddTaskPoint(task, {46.2, 11.2}, L"Later");
+  ASSERT_EQ(turn->Lock(ITF_LOCK_EXCLUSIVE), 1);
+  CProfileTaskStore(task).SaveTask(m_archive);
+  turn->Unlock(ITF_LOCK_EXCLUSIVE);
+  std::wstring after;
+  EXPECT_EQ(m_archive.GetString(after, L"Task", L"Point1", L""), before);
+  EXPECT_EQ(m_archive.GetInt(L"Task", L"NumPoints", 0), 3);
+  // Free again, the next save writes the whole task.
+  CProfileTaskStore(task).SaveTask(m_archive);
+  EXPECT_EQ(m_archive.GetInt(L"Task", L"NumPoints", 0), 4);
+  task.Release();
+}
+
 TEST_F(ProfileTaskStoreTest, DefaultZoneTextKeepsTheWholeShape) {
   CActiveTask& task = *new CActiveTask();
   CProfileTaskStore store(task);

@@ -205,6 +205,30 @@ TEST_F(TaskStateTest, RecoveryOffWritesNothingAndLoadsNothing) {
   t.Release();
 }
 
+// A point the save cannot lock (each wait is a second) fails the save: the
+// file keeps the last whole task, never one with an empty point.
+TEST_F(TaskStateTest, APointThatStaysLockedKeepsTheLastWholeFile) {
+  CActiveTask& t = *new CActiveTask();
+  Fill(t);
+  ASSERT_TRUE(t.SaveState(true));
+  const std::string whole = FileBytes();
+  t.name = L"Changed";
+  CTaskRunPoint* second = t.GetPoint(1, ITF_LOCK_NONE);
+  ASSERT_EQ(second->Lock(ITF_LOCK_EXCLUSIVE), 1);
+  EXPECT_FALSE(t.SaveState(true));
+  second->Unlock(ITF_LOCK_EXCLUSIVE);
+  second->Release();
+  EXPECT_EQ(FileBytes(), whole);
+  CActiveTask& loaded = *new CActiveTask();
+  ASSERT_TRUE(loaded.LoadState());
+  CTaskRunPoint* loadedSecond = loaded.GetPoint(1, ITF_LOCK_NONE);
+  ASSERT_NE(loadedSecond, nullptr);
+  EXPECT_EQ(loadedSecond->name, L"SecondPoint");
+  loadedSecond->Release();
+  t.Release();
+  loaded.Release();
+}
+
 TEST_F(TaskStateTest, DeleteRemovesTheFile) {
   CActiveTask& t = *new CActiveTask();
   Fill(t);

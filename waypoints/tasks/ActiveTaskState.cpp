@@ -73,13 +73,16 @@ bool CActiveTask::WriteState(CStateArchive& a) {
   a.WriteInt(count);
   for (int32_t i = 0; i < count; ++i) {
     CTaskRunPoint* point = GetPoint(i, ITF_LOCK_SHARED);
-    if (point) {
-      point->WriteState(a);
-      point->Unlock(ITF_LOCK_SHARED);
-      point->Release();
-    } else {
-      CTaskRunPoint().WriteState(a);
+    if (!point) point = GetPoint(i, ITF_LOCK_SHARED);
+    // A point that stays locked fails the write: the state file keeps the
+    // last whole task instead of one with an empty point.
+    if (!point) {
+      a.SetFailed();
+      return false;
     }
+    point->WriteState(a);
+    point->Unlock(ITF_LOCK_SHARED);
+    point->Release();
   }
   takeoff.WriteState(a);
   landing.WriteState(a);

@@ -1,6 +1,8 @@
 #include "waypoints/tasks/ProfileTaskStore.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "config/settings/SettingsGroups.h"
 #include "core/settings/ProfileArchive.h"
@@ -14,6 +16,34 @@ constexpr const wchar_t* kSection = L"Task";
 constexpr int32_t kNoSpeedStyle = 3;
 
 std::wstring Key(const wchar_t* base, int index) { return base + std::to_wstring(index); }
+
+// Points held with a shared lock until the save is written. A point the
+// Reader's step holds is free again within one step: each is tried a second
+// time before the save gives up.
+class CHeldPoints {
+ public:
+  static constexpr int kAttempts = 2;
+  ~CHeldPoints() {
+    for (CTaskRunPoint* point : m_points) {
+      point->Unlock(ITF_LOCK_SHARED);
+      point->Release();
+    }
+  }
+  bool Take(int32_t count, const std::function<CTaskRunPoint*(int32_t, uint32_t)>& get) {
+    for (int32_t i = 0; i < count; ++i) {
+      CTaskRunPoint* point = nullptr;
+      for (int attempt = 0; attempt < kAttempts && !point; ++attempt) point = get(i, CTaskBase::kPointTimeout);
+      if (!point) return false;
+      m_points.push_back(point);
+    }
+    return true;
+  }
+  int32_t Count() const { return static_cast<int32_t>(m_points.size()); }
+  const CTaskRunPoint& operator[](int32_t i) const { return *m_points[static_cast<size_t>(i)]; }
+
+ private:
+  std::vector<CTaskRunPoint*> m_points;
+};
 
 std::wstring Get(CProfileArchive& a, const std::wstring& key) {
   std::wstring out;
@@ -64,37 +94,35 @@ void CProfileTaskStore::LoadTask(CProfileArchive& a) {
 }
 
 void CProfileTaskStore::SaveTask(CProfileArchive& a) {
-  a.DeleteEntry(kSection, nullptr);
+  // Before the points are held: it takes each point for itself.
   m_task.UpdateAreaFlag();
+  // Every point is held before the section is touched: a point that stays
+  // locked leaves the section as the last save wrote it, never empty.
+  CHeldPoints points, starts;
+  if (!points.Take(m_task.GetCount(), [&](int32_t i, uint32_t ms) { return m_task.GetPoint(i, ITF_LOCK_SHARED, ms); }) ||
+      !starts.Take(m_task.starts.GetCount(),
+                   [&](int32_t i, uint32_t ms) { return m_task.starts.GetStart(i, ITF_LOCK_SHARED, ms); }))
+    return;
+  a.DeleteEntry(kSection, nullptr);
   CUnitConverter& units = TaskUnits();
   std::wstring text;
   a.SetString(kSection, L"Options", m_task.options.Format(text, nullptr, units, L"Options").c_str());
   a.SetString(kSection, L"TakeoffPoint", m_task.takeoff.FormatText(text, units, true).c_str());
   a.SetString(kSection, L"LandingPoint", m_task.landing.FormatText(text, units, true).c_str());
-  const int32_t count = m_task.GetCount();
-  a.SetInt(kSection, L"NumPoints", count);
-  for (int32_t i = 0; i < count; ++i) {
+  a.SetInt(kSection, L"NumPoints", points.Count());
+  for (int32_t i = 0; i < points.Count(); ++i) {
     const std::wstring key = Key(L"Point", i);
-    CTaskRunPoint* point = m_task.GetPoint(i, ITF_LOCK_SHARED);
+    const CTaskRunPoint& point = points[i];
     text.clear();
-    if (point) point->FormatText(text, units, false);
+    point.FormatText(text, units, false);
     a.SetString(kSection, key.c_str(), text.c_str());
-    if (!point) continue;
-    if (!point->zone.defaultZone)
-      a.SetString(kSection, (key + L"Oz").c_str(), point->zone.FormatCup(nullptr, i, units, L"OZ").c_str());
-    point->Unlock(ITF_LOCK_SHARED);
-    point->Release();
+    if (!point.zone.defaultZone)
+      a.SetString(kSection, (key + L"Oz").c_str(), point.zone.FormatCup(nullptr, i, units, L"OZ").c_str());
   }
-  const int32_t starts = m_task.starts.GetCount();
-  a.SetInt(kSection, L"NumStarts", starts);
-  for (int32_t i = 0; i < starts; ++i) {
-    CTaskRunPoint* start = m_task.starts.GetStart(i, ITF_LOCK_SHARED);
+  a.SetInt(kSection, L"NumStarts", starts.Count());
+  for (int32_t i = 0; i < starts.Count(); ++i) {
     text.clear();
-    if (start) {
-      start->FormatText(text, units, true);
-      start->Unlock(ITF_LOCK_SHARED);
-      start->Release();
-    }
+    starts[i].FormatText(text, units, true);
     a.SetString(kSection, Key(L"Start", i).c_str(), text.c_str());
   }
 }

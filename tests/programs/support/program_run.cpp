@@ -63,6 +63,13 @@ void CProgramRun::Terminate() {
   if (m_pid > 0) kill(m_pid, SIGTERM);
 }
 
+void CProgramRun::Kill() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGKILL);
+  waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
+}
+
 int CProgramRun::Finish() {
   while (ReadSome(-1)) {
   }

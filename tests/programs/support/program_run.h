@@ -21,6 +21,8 @@ class CProgramRun {
   bool WaitFor(const std::string& text, int timeoutMs);
   // Asks the program to end (SIGTERM).
   void Terminate();
+  // Ends it at once (SIGKILL), as a flat battery would, and waits for it.
+  void Kill();
   // Reads to the end; the exit status (-1 when it did not end normally).
   int Finish();
   const std::string& Output() const { return m_output; }

@@ -22,18 +22,21 @@ std::vector<SRecorderFix> RecorderFixes() {
   return fixes;
 }
 
-std::string WriteSteadySample(const std::string& folder) {
+std::string WriteSteadySamplePart(const std::string& path, int from, int to) {
   std::ifstream in(ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
-  const std::string path = folder + "/flight.nmea";
   std::ofstream out(path);
   int kept = -100000, current = -1;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("$GPRMC,", 0) != 0 && line.rfind("$GPGGA,", 0) != 0) continue;
     const int seconds = std::stoi(line.substr(7, 2)) * 3600 + std::stoi(line.substr(9, 2)) * 60 + std::stoi(line.substr(11, 2));
     if (seconds != current && seconds - kept >= 4) kept = current = seconds;
-    if (seconds == current) out << line << '\n';
+    if (seconds == current && seconds >= from && seconds < to) out << line << '\n';
   }
   return path;
+}
+
+std::string WriteSteadySample(const std::string& folder) {
+  return WriteSteadySamplePart(folder + "/flight.nmea", 0, 24 * 3600);
 }
 
 std::string WriteSampleWithoutBarometer(const std::string& folder) {

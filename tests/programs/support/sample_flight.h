@@ -23,6 +23,9 @@ std::vector<SRecorderFix> RecorderFixes();
 // taken at most once a second of real time (a fresher one wins), so climbs
 // would come from heights minutes old.
 std::string WriteSteadySample(const std::string& folder);
+// The steady sample's fixes from `from` up to (not including) `to`, seconds
+// of the day: a flight cut in two, as a receiver gives it across a restart.
+std::string WriteSteadySamplePart(const std::string& path, int from, int to);
 // The whole sample without the barometric altitude alone (every fix kept).
 std::string WriteSampleWithoutBarometer(const std::string& folder);
 

@@ -1,0 +1,91 @@
+#include "programs/mventora/application/VtxApp.h"
+
+#include <csignal>
+
+#include "core/thread/WorkerThread.h"
+#include "programs/mventora/Console.h"
+
+void CVtxApp::SetWorker(Worker role, CWorkerThread* thread) {
+  std::lock_guard lock(m_lock);
+  m_workers[static_cast<int>(role)] = thread;
+}
+
+CWorkerThread* CVtxApp::GetWorker(Worker role) const {
+  std::lock_guard lock(m_lock);
+  return m_workers[static_cast<int>(role)];
+}
+
+void CVtxApp::PauseWorkerThreads() {
+  std::lock_guard lock(m_lock);
+  m_paused = true;
+  for (Worker role : {Worker::kReader, Worker::kTarget, Worker::kMap})
+    if (CWorkerThread* thread = m_workers[static_cast<int>(role)]) thread->Pause();
+}
+
+bool CVtxApp::ResumeWorkerThreads(int32_t) {
+  std::lock_guard lock(m_lock);
+  if (m_resumeHeld) return false;
+  for (Worker role : {Worker::kTarget, Worker::kMap, Worker::kReader})
+    if (CWorkerThread* thread = m_workers[static_cast<int>(role)]) thread->Resume();
+  m_paused = false;
+  return true;
+}
+
+bool CVtxApp::SetResumeHold(bool hold) {
+  std::lock_guard lock(m_lock);
+  const bool previous = m_resumeHeld;
+  m_resumeHeld = hold;
+  return previous;
+}
+
+bool CVtxApp::IsPaused() const {
+  std::lock_guard lock(m_lock);
+  return m_paused;
+}
+
+void CVtxApp::RequestExit(ExitAction action, const SProgramAfterExit& program) {
+  // The first action asked for wins; a later plain exit does not undo it.
+  ExitAction none = ExitAction::kNone;
+  if (action != ExitAction::kNone && m_action.compare_exchange_strong(none, action)) {
+    std::lock_guard lock(m_lock);
+    m_program = program;
+  }
+  m_exit = true;
+}
+
+SProgramAfterExit CVtxApp::GetProgramAfterExit() const {
+  std::lock_guard lock(m_lock);
+  return m_program;
+}
+
+namespace {
+// Only the atomic flag: nothing a signal handler may not do.
+void OnTerminationSignal(int) { GetApp().NoteExitSignal(); }
+}  // namespace
+
+void CVtxApp::CatchTerminationSignals() {
+  std::signal(SIGINT, OnTerminationSignal);
+  std::signal(SIGTERM, OnTerminationSignal);
+}
+
+void CVtxApp::SetFrontHandler(std::function<void()> handler) {
+  std::lock_guard lock(m_lock);
+  m_front = std::move(handler);
+}
+
+void CVtxApp::BringToFront() {
+  std::function<void()> front;
+  {
+    std::lock_guard lock(m_lock);
+    front = m_front;
+  }
+  if (front)
+    front();
+  else
+    Say(L"a second start was handed over to this copy, which goes on");
+}
+
+CVtxApp& GetApp() {
+  static CVtxApp app;
+  return app;
+}

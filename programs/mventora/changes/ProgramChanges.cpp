@@ -1,0 +1,88 @@
+#include "programs/mventora/changes/ProgramChanges.h"
+
+#include <chrono>
+#include <thread>
+
+#include "config/settings/Settings.h"
+#include "core/geo/Geodesy.h"
+#include "input/reader/ReaderThread.h"
+#include "programs/mventora/Console.h"
+#include "programs/mventora/DataLoading.h"
+#include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/changes/ChangeBits.h"
+#include "programs/mventora/changes/WaypointFileList.h"
+#include "programs/mventora/recovery/FlightRecovery.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/save/WpSave.h"
+
+namespace {
+CReaderThread* Reader() { return dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader)); }
+}  // namespace
+
+bool CProgramChanges::WaypointsOrTasksModified() { return GetWpContainer()->IsModified(); }
+
+void CProgramChanges::SaveWaypointsAndTasks() {
+  std::wstring path;
+  if (!SaveWaypoints(*GetWpContainer(), path)) {
+    SayError(L"the changed waypoints could not be saved");
+    return;
+  }
+  auto lock = g_settings->WriteLock();
+  g_settings->system.fileWaypoints = UpdateWaypointFileList(g_settings->system.fileWaypoints, path);
+}
+
+bool CProgramChanges::ShowProgress(int mode) {
+  Say(mode == change::kProgressReload ? L"reloading the data files" : L"recreating the GPS reader");
+  const bool made = !m_progress;
+  m_progress = true;
+  return made;
+}
+
+void CProgramChanges::StopWorkerThreads() { GetApp().PauseWorkerThreads(); }
+void CProgramChanges::UnloadAllData() { ::UnloadAllData(); }
+void CProgramChanges::LoadAllData() { ::LoadAllData(); }
+void CProgramChanges::StartWorkerThreads() { GetApp().ResumeWorkerThreads(); }
+bool CProgramChanges::HasReader() { return Reader() != nullptr; }
+
+void CProgramChanges::RecreateInputSources() {
+  if (CReaderThread* reader = Reader()) reader->CreateSources(reader->GetSourceMode(), true);
+}
+
+void CProgramChanges::WaitForReaderProgress() {
+  CReaderThread* reader = Reader();
+  if (!reader || reader->GetProgress() < 1) return;
+  // The source reports its connection from 1 to 75; a slow one is left to go on.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(7000);
+  while (reader->GetProgress() < 75 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void CProgramChanges::RecalcPolar() {
+  auto lock = g_settings->WriteLock();
+  g_settings->polar.Recalc(false);
+}
+
+void CProgramChanges::RefeedLastFix() {
+  if (CReaderThread* reader = Reader()) reader->RequestRefresh();
+}
+
+void CProgramChanges::PostFrameCommand(int command) {
+  Say(L"the frame's command " + std::to_wstring(command) + L" waits for the main frame");
+}
+
+void CProgramChanges::TakeDistanceMethod() {
+  int32_t method = 0;
+  {
+    auto lock = g_settings->ReadLock();
+    method = g_settings->system.distCalcMethod;
+  }
+  SetDistCalcMethod(method);
+}
+
+bool CProgramChanges::SaveSettingsMarker() { return ::SaveSettingsMarker(false); }
+
+bool ApplyProgramChanges(uint32_t bits) {
+  static CProgramChanges consumers;
+  return ApplyChanges(bits, consumers);
+}

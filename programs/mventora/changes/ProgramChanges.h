@@ -1,0 +1,39 @@
+#pragma once
+// The consumers of a change that the program has today: the data files, the
+// Reader's sources and refresh, the polar, the distance method and the
+// settings marker. The frame, the map view and the Map thread are not there
+// yet: what only they do is left out until they bring their own consumers.
+#include "programs/mventora/changes/ApplyChanges.h"
+
+class CProgramChanges : public IChangeConsumers {
+ public:
+  bool WaypointsOrTasksModified() override;
+  // No question box yet: the changes are kept (saved), nothing is lost.
+  bool AskSaveWaypointsAndTasks() override { return true; }
+  void SaveWaypointsAndTasks() override;
+  bool ShowProgress(int mode) override;
+  void CloseProgress() override { m_progress = false; }
+  void StopWorkerThreads() override;
+  void UnloadAllData() override;
+  void LoadAllData() override;
+  void StartWorkerThreads() override;
+  void RestartMapView() override {}
+  bool HasReader() override;
+  void RecreateInputSources() override;
+  void WaitForReaderProgress() override;
+  void WaitForFirstFix() override {}
+  void RecalcPolar() override;
+  void RefeedLastFix() override;
+  void MapViewApply(uint32_t) override {}
+  void MapThreadInvalidate(uint32_t) override {}
+  void RelayoutFrame() override {}
+  void PostFrameCommand(int command) override;
+  void TakeDistanceMethod() override;
+  bool SaveSettingsMarker() override;
+
+ private:
+  bool m_progress = false;
+};
+
+// The program's consumers applying the bits (what the frame's ApplyChanges calls).
+bool ApplyProgramChanges(uint32_t bits);

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up after a run that ended during a flight: the question, then the
+// state files archived and, by the answer, loaded or deleted.
+class CAppSettingsStore;
+
+struct SRecoveryStart {
+  bool endedInFlight = false;  // the "Recover" flag said a flight was going on
+  bool recovering = false;     // the pilot takes the flight up
+};
+
+// Before the profile is chosen. answer: 1 yes, 0 no, -1 not given (yes).
+// A yes marks the store's flag as "recovering" until the state is back.
+SRecoveryStart AskRecovery(CAppSettingsStore& store, int answer);
+// Once the profile (and with it the recovery folder) is loaded.
+void RecoverFlightState(CAppSettingsStore& store, const SRecoveryStart& start);

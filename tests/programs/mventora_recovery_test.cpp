@@ -1,0 +1,140 @@
+// A flight cut by a killed program: the next start asks whether to take it
+// up. Taken up, the flight goes on with its trace, wind, thermals,
+// statistics, task and flight file; refused, the old flight file is closed
+// with a G record that verifies and everything starts afresh.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "igc/security/IgcSecurity.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+constexpr int kCut = 2 * 3600 + 30 * 60;  // 02:30:00 UTC, an hour and a quarter into the flight
+
+// The first printed fix line (time, position, ... "wind" when one is known).
+std::string FirstFixLine(const std::string& output) {
+  std::smatch m;
+  return std::regex_search(output, m, std::regex(R"(\n(\d\d:\d\d:\d\d UTC  [^\n]*))")) ? m[1].str() : "";
+}
+
+class MventoraRecovery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = mvtest::MakeTempDir("mventora-recovery");
+    fs::create_directories(fs::path(m_root) / "SDMMC");
+    // A first short run installs the profile; its state files are then saved
+    // every 200 ms instead of once a minute, and it holds a task.
+    mvtest::CProgramRun install({"--root", m_root, "--sample", mvtest::WriteSteadySamplePart(m_root + "/s.nmea", 0, 4503),
+                                 "--speed", "1000"});
+    ASSERT_EQ(install.Finish(), 0) << install.Output();
+    const fs::path profile = fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml";
+    std::string text = ReadFile(profile);
+    const size_t interval = text.find("<RECOVERYINTERVAL>60000<");
+    ASSERT_NE(interval, std::string::npos);
+    text.replace(interval, 24, "<RECOVERYINTERVAL>200<");
+    const size_t from = text.find("<TASK>\n"), to = text.find("</TASK>", from);
+    ASSERT_NE(to, std::string::npos);
+    text.replace(from, to + 7 - from,
+                 "<TASK>\n<NUMPOINTS>3</NUMPOINTS>\n"
+                 "<POINT0>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT0>\n"
+                 "<POINT1>Name=NORTH,Lat=3520.434S,Lon=14616.420E,Elev=150m</POINT1>\n"
+                 "<POINT2>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT2>\n</TASK>");
+    WriteFile(profile, text);
+    fs::remove_all(fs::path(m_root) / "SDMMC" / "Flights");
+    fs::create_directories(fs::path(m_root) / "SDMMC" / "Flights");
+
+    // The flight to 02:30, the program killed in the air before it ends.
+    mvtest::CProgramRun first(
+        {"--root", m_root, "--sample", mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, kCut), "--speed", "300"});
+    ASSERT_TRUE(first.WaitFor("\n02:29:", 120000)) << first.Output();
+    first.Kill();
+    m_first = first.Output();
+    ASSERT_TRUE(Has(m_first, "mVentora: take-off\n")) << m_first;
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  // The rest of the flight with the answer given; exit status into status.
+  std::string Restart(const std::string& answer, int& status) {
+    mvtest::CProgramRun run({"--root", m_root, "--recover", answer, "--sample",
+                             mvtest::WriteSteadySamplePart(m_root + "/b.nmea", kCut, 24 * 3600), "--speed", "300"});
+    status = run.Finish();
+    return run.Output();
+  }
+
+  std::vector<fs::path> FlightFiles() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "SDMMC" / "Flights")) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  std::string m_root;
+  std::string m_first;
+};
+
+TEST_F(MventoraRecovery, TakenUpTheFlightGoesOnWithItsStateAndItsFile) {
+  int status = -1;
+  const std::string output = Restart("yes", status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "Would you like to attempt a recovery?")) << output;
+  EXPECT_TRUE(Has(output, "flight state recovered: trace, wind, thermals, statistics and task")) << output;
+  EXPECT_TRUE(Has(output, "flight logger continues the flight \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  // The wind of the first hour is known from the first fix on; no second take-off.
+  EXPECT_TRUE(Has(FirstFixLine(output), "wind")) << output;
+  EXPECT_FALSE(Has(output, "mVentora: take-off\n")) << output;
+  // The statistics kept the take-off of the first run.
+  const std::vector<std::string> takeoff = mvtest::LinesAfter(output, "mVentora: take-off ");
+  ASSERT_EQ(takeoff.size(), 1u) << output;
+  EXPECT_LT(takeoff[0], "01:16") << output;
+  EXPECT_TRUE(fs::exists(fs::path(m_root) / "Recovery" / "Recovery1.zip"));
+
+  // One file holds the whole flight: fixes from both runs, one take-off, a G record that verifies.
+  const std::vector<fs::path> files = FlightFiles();
+  ASSERT_EQ(files.size(), 1u);
+  const std::string igc = ReadFile(files[0]);
+  EXPECT_TRUE(Has(igc, "\r\nB0200")) << igc.substr(0, 2000);
+  EXPECT_TRUE(Has(igc, "\r\nB0400")) << igc.substr(0, 2000);
+  EXPECT_EQ(igc.find("LXQWTAKEOFF"), igc.rfind("LXQWTAKEOFF"));
+  EXPECT_TRUE(VerifyIgcSecurityRecord(igc));
+  // The run's end closed the flight: no state is left for another recovery.
+  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Recovery"))
+    EXPECT_NE(entry.path().filename().string().rfind("mqv_", 0), 0u) << entry.path();
+}
+
+TEST_F(MventoraRecovery, RefusedTheOldFileIsClosedAndEverythingStartsAfresh) {
+  int status = -1;
+  const std::string output = Restart("no", status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "recovery: no")) << output;
+  EXPECT_TRUE(Has(output, "the unfinished flight \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc was finished")) << output;
+  EXPECT_FALSE(Has(FirstFixLine(output), "wind")) << output;
+  EXPECT_TRUE(fs::exists(fs::path(m_root) / "Recovery" / "Recovery1.zip"));
+  // The first run's flight file ends there and verifies.
+  const std::vector<fs::path> files = FlightFiles();
+  ASSERT_GE(files.size(), 1u);
+  const std::string old = ReadFile(files[0]);
+  EXPECT_FALSE(Has(old, "\r\nB0400")) << old.substr(0, 2000);
+  EXPECT_EQ(old.substr(old.rfind("\r\n", old.size() - 3) + 2, 1), "G");
+  EXPECT_TRUE(VerifyIgcSecurityRecord(old));
+}
+
+}  // namespace
