@@ -4,9 +4,9 @@
 
 LoadKind KindOfFile(const std::wstring& path) {
   const std::wstring ext = WpFileExtension(path);
-  if (ext == L"igc") return LoadKind::kIgc;
-  if (ext == L"nmea" || ext == L"log") return LoadKind::kNmea;
-  if (ext == L"vtm") return LoadKind::kMap;
+  if (ext == L".igc") return LoadKind::kIgc;
+  if (ext == L".nmea" || ext == L".log") return LoadKind::kNmea;
+  if (ext == L".vtm") return LoadKind::kMap;
   if (DetectWaypointFormat(nullptr, path) != kWpFormatNone) return LoadKind::kWaypoints;
   return LoadKind::kAirspace;
 }
