@@ -8,3 +8,6 @@ foreach(linker lld gold)
     break()
   endif()
 endforeach()
+# A program records only the shared libraries it calls: a tool that never
+# touches the system bus does not load its library at every start.
+add_link_options(LINKER:--as-needed)
