@@ -1,0 +1,52 @@
+#pragma once
+// What the main frame needs of the application object and of the subsystems
+// the program builds above app/: the worker threads, the exit sequence, the
+// change bits, notices and the timer jobs of the notification queue, devices,
+// Bluetooth and the companion link. The program hands one to the frame; tests
+// a fake. No call may wait for a worker thread: the frame runs on the UI thread.
+#include <cstdint>
+
+#include "app/ui/shell/UiHost.h"
+#include "platform/os/types.h"
+
+class CFrameApp {
+ public:
+  virtual ~CFrameApp() = default;
+
+  // Another program came to the front / the frame is back.
+  virtual void PauseWorkerThreads() = 0;
+  // False while resuming is held (the settings sheet is open).
+  virtual bool ResumeWorkerThreads(int32_t arg) = 0;
+  // Returns the previous hold.
+  virtual bool SetResumeHold(bool hold) = 0;
+
+  // The exit dialog of the kind (1 exit, 2 save settings, 3 switch profile,
+  // 4 wizard, 5 firmware update, 6 device check); true when confirmed. The
+  // application then closes the frame or saves, as the kind says.
+  virtual bool ConfirmExit(int32_t kind) = 0;
+  // The frame closes: save what a confirmed exit asked for.
+  virtual void SaveAll() = 0;
+
+  // A change of settings or data, announced by its change bits.
+  virtual void ApplyChanges(uint32_t bits) = 0;
+  // The "Map" thread still has some of these change bits to act on.
+  virtual bool MapChangesPending(uint32_t bits) {
+    (void)bits;
+    return false;
+  }
+
+  virtual void QueueNotice(const UiNotice& notice) = 0;
+  // The kind of the notification on show; 0 when none.
+  virtual int32_t ShownNoticeKind() { return 0; }
+  // The MacCready value changed: the "Reader" refreshes, the devices are told.
+  virtual void MacCreadyChanged() {}
+  // The pilot pressed the event button: the flight log marks it.
+  virtual void MarkPilotEvent() {}
+
+  // The timer jobs of others, each tick of the 100 ms timer: the first before
+  // the frame's own (background loaders, font purge, the "Target" watchdog),
+  // the second after them (notification queue, traffic, devices, Bluetooth,
+  // companion link).
+  virtual void TimerJobsFirst(plat::UINT_PTR timerId) { (void)timerId; }
+  virtual void TimerJobsLast(plat::UINT_PTR timerId) { (void)timerId; }
+};

@@ -1,0 +1,313 @@
+#include "app/frame/MainFrame.h"
+
+#include "app/frame/ButtonBar.h"
+#include "app/frame/FrameApp.h"
+#include "app/frame/MapPane.h"
+#include "app/ui/commands/KeyTable.h"
+#include "app/ui/dialogs/VtxDialog.h"
+#include "app/ui/shell/CommandBar.h"
+#include "app/ui/shell/PowerStatus.h"
+#include "app/ui/shell/UiGuard.h"
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "core/screen/ScreenMetrics.h"
+#include "core/screen/ShellCompat.h"
+#include "core/thread/TickCount.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr uint32_t kDialogFocusDelayMs = 500;
+constexpr uint32_t kFullScreenDelayMs = 300;
+constexpr uint32_t kBatteryCheckMs = 10000;
+// The change bits the "Map" thread must have done before the buttons are laid out again.
+constexpr uint32_t kRelayoutWaitBits = 0x88221;
+constexpr int kSipForceDown = 5;
+constexpr DWORD kFullScreenWithTaskBar = SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;
+constexpr DWORD kFullScreenAlone = kFullScreenWithTaskBar | SHFS_HIDETASKBAR;
+constexpr DWORD kFullScreenOff = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON;
+
+RECT WorkArea() {
+  RECT work{};
+  if (SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) && work.Width() > 0) return work;
+  const bool landscape = IsLandscapeScreen();
+  return RECT{0, ScaleY(26), ScaleX(landscape ? 320 : 240), ScaleY(landscape ? 240 : 320)};
+}
+
+// A tick of 0 means "nothing pending".
+uint32_t StampTick() {
+  const uint32_t now = GetTickCount();
+  return now != 0 ? now : 1;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_WM_ACTIVATE()
+  ON_WM_SETFOCUS()
+  ON_WM_SIZE()
+  ON_MESSAGE(WM_HELP, OnHelp)
+  ON_MESSAGE(WM_MV_FRAME_COMMAND, OnFrameCommand)
+  ON_MESSAGE(WM_MV_REGISTER_MODAL, OnRegisterModal)
+  ON_MESSAGE(WM_MV_MODAL_DEPTH, OnModalDepth)
+  ON_MESSAGE(WM_MV_FULL_SCREEN, OnFullScreen)
+  ON_MESSAGE(WM_MV_START, OnStart)
+  ON_MESSAGE(WM_MV_DIALOG_CLOSED, OnDialogClosed)
+  ON_MESSAGE(WM_MV_PROBE, OnProbe)
+  ON_MESSAGE(WM_MV_FILE_TOOLS, OnFileTools)
+  ON_MESSAGE(WM_MV_FILE_TOOLS_PLAIN, OnFileTools)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame(CFrameApp& app, std::unique_ptr<CMapPane> pane)
+    : m_app(app), m_pane(std::move(pane)), m_schedule(kFrameTimerMs) {}
+
+CMainFrame::~CMainFrame() {
+  for (HBITMAP strip : m_strips) DeleteObject(strip);
+}
+
+bool CMainFrame::CreateFrame(const std::wstring& title) {
+  m_strTitle = title;
+  return Create(nullptr, title.c_str(), WS_POPUP | WS_VISIBLE, WorkArea(), nullptr);
+}
+
+int CMainFrame::OnCreate(CREATESTRUCT*) {
+  m_workArea = WorkArea();
+  m_relayoutTick = StampTick();
+  m_ownTitle = GetWindowText();
+  if (!m_pane->CreatePane(this, kMapViewId)) {
+    MessageBox(nullptr, L"Failed to create view window. Terminating...", GetApplicationTitle(), MB_OK | MB_ICONSTOP);
+    return -1;
+  }
+  if (!m_commandBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY,
+                           kCommandBarId)) {
+    MessageBox(nullptr, L"Failed to create commandbar. Terminating...", GetApplicationTitle(), MB_OK | MB_ICONSTOP);
+    return -1;
+  }
+  RecalcLayout();
+  return 0;
+}
+
+LRESULT CMainFrame::OnStart(WPARAM, LPARAM) {
+  if (g_settings) m_menuList = BuildMenuList(g_settings->GetMenuIds());
+  if (!LayoutButtonBar()) return -1;
+  RequestFullScreen();
+  GrabHardwareKeys(m_pane->m_hWnd, true);
+  KillTimer(kFrameTimerId);
+  SetTimer(kFrameTimerId, kFrameTimerMs);
+  const uint32_t now = GetTickCount();
+  m_schedule.Start(now);
+  m_batteryTick = now - kBatteryCheckMs;
+  m_pane->PostMessage(WM_MV_START, kMapStart, 0);
+  return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  KillTimer(kFrameTimerId);
+  CompatSHFullScreen(m_hWnd, kFullScreenOff);
+  GrabHardwareKeys(m_pane->m_hWnd, false);
+  m_menuList.clear();
+  CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnClose() {
+  m_app.SaveAll();
+  FreeKeyAssignmentTable();
+  CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id != kFrameTimerId) return;
+  for (uint32_t due = m_schedule.Due(GetTickCount()); due > 0; --due) RunTimerJobs(id);
+}
+
+void CMainFrame::RunTimerJobs(UINT_PTR id) {
+  m_app.TimerJobsFirst(id);
+  PollPowerStatus();
+  if (m_dialogClosedTick != 0 && TicksSince(m_dialogClosedTick) > kDialogFocusDelayMs) {
+    m_dialogClosedTick = 0;
+    FocusMapView();
+  }
+  if (m_relayoutPending && !m_app.MapChangesPending(kRelayoutWaitBits)) {
+    m_relayoutPending = false;
+    Relayout();
+  }
+  if (!m_fullScreenDone && TicksSince(m_relayoutTick) > kFullScreenDelayMs && m_hWnd &&
+      GetForegroundWindow() == m_hWnd) {
+    m_fullScreenDone = true;
+    PostMessage(WM_MV_FULL_SCREEN, 0, 0);
+  }
+  uint32_t now = 0;
+  if (TicksSince(m_batteryTick, &now) >= kBatteryCheckMs) {
+    m_batteryTick = now;
+    CheckBattery();
+  }
+  m_app.TimerJobsLast(id);
+  if (m_pane->m_hWnd) m_pane->OnFrameTimer(id);
+  if (m_modalDialog && IsWindow(m_modalDialog->m_hWnd)) m_modalDialog->OnIdleTick(id);
+}
+
+void CMainFrame::RequestFullScreen() {
+  m_fullScreenDone = false;
+  m_relayoutTick = StampTick();
+}
+
+void CMainFrame::Relayout() {
+  LayoutButtonBar();
+  RequestFullScreen();
+}
+
+bool CMainFrame::ShowsCommandBar(bool asked) const {
+  return asked || (g_settings && g_settings->system.showCommandBar) || m_pane->IsTaskEditing();
+}
+
+LRESULT CMainFrame::OnFullScreen(WPARAM, LPARAM showCommandBar) {
+  if (!g_settings || !m_hWnd || GetForegroundWindow() != m_hWnd) return 0;
+  CompatSHSipPreference(m_hWnd, kSipForceDown);
+  const bool asked = showCommandBar == 1;
+  const bool bar = ShowsCommandBar(asked);
+  const bool taskBar = g_settings->system.showTaskBar || asked || m_pane->IsTaskEditing();
+  const RECT r = FullScreenFrameRect(m_workArea, taskBar);
+  SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_FRAMECHANGED);
+  m_commandBar.ShowWindow(bar ? SW_SHOW : SW_HIDE);
+  RecalcLayout();
+  CompatSHFullScreen(m_hWnd, taskBar ? kFullScreenWithTaskBar : kFullScreenAlone);
+  return 0;
+}
+
+void CMainFrame::OnActivate(UINT state, CWnd* other, bool minimised) {
+  HWND otherWnd = other ? other->m_hWnd : nullptr;
+  if (state == WA_INACTIVE || minimised) {
+    GrabHardwareKeys(m_pane->m_hWnd, false);
+    if (otherWnd == m_commandBar.m_hWnd || otherWnd == m_pane->m_hWnd) return;
+    m_active = false;
+    SetWindowText(m_ownTitle);
+    // Only another program in front (no window of ours takes over) stops the
+    // workers: a dialog of ours must not stop the receiver in flight.
+    if (otherWnd == nullptr || minimised) m_app.PauseWorkerThreads();
+    return;
+  }
+  if (g_activeUnits) g_activeUnits->UpdateUtcOffset();
+  m_active = true;
+  if (!m_statusTitle.empty()) SetWindowText(m_statusTitle);
+  GrabHardwareKeys(m_pane->m_hWnd, true);
+  m_app.ResumeWorkerThreads(0);
+  RequestFullScreen();
+}
+
+void CMainFrame::OnSetFocus(CWnd*) { FocusMapView(); }
+
+void CMainFrame::FocusMapView() {
+  if (m_pane->m_hWnd) m_pane->SetFocus();
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED && m_pane->m_hWnd) m_pane->PostMessage(WM_MV_START, kMapMinimised, 1);
+}
+
+void CMainFrame::SetStatusTitle(const std::wstring& title) {
+  m_statusTitle = title;
+  if (m_active && m_modalDepth == 0 && m_hWnd) SetWindowText(title);
+}
+
+LRESULT CMainFrame::OnFrameCommand(WPARAM command, LPARAM parameter) {
+  m_commandParameter = static_cast<int32_t>(parameter);
+  SendMessage(WM_COMMAND, command, 0);
+  return 0;
+}
+
+LRESULT CMainFrame::OnRegisterModal(WPARAM registering, LPARAM dialog) {
+  auto* vtx = reinterpret_cast<CVtxDialog*>(dialog);
+  if (registering == 1 && m_modalDialog == nullptr) m_modalDialog = vtx;
+  else if (registering == 0 && vtx == m_modalDialog) m_modalDialog = nullptr;
+  if (m_modalDepth == 0) m_modalDialog = nullptr;
+  return 0;
+}
+
+LRESULT CMainFrame::OnModalDepth(WPARAM change, LPARAM) {
+  m_modalDepth += static_cast<int32_t>(change);
+  return 0;
+}
+
+LRESULT CMainFrame::OnDialogClosed(WPARAM, LPARAM) {
+  m_dialogClosedTick = StampTick();
+  FocusMapView();
+  return 0;
+}
+
+bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  return GuardUiCall(true, [&] {
+    if (code == 0 && m_pane->m_hWnd && m_pane->OnCmdMsg(id, code, extra, handlerInfo)) return true;
+    if (code == 0 && RunFrameCommand(static_cast<int32_t>(id))) return true;
+    return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+  });
+}
+
+LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return GuardUiCall<LRESULT>(1, [&] { return CFrameWnd::WindowProc(msg, wParam, lParam); });
+}
+
+bool CMainFrame::LayoutButtonBar() {
+  if (!g_settings || !m_hWnd || !m_commandBar.m_hWnd) return false;
+  ResetCommandBarMetrics();
+  const CommandBarMetrics& m = ComputeCommandBarButtonSize(m_commandBar.m_hWnd, kToolButtonCount);
+  std::vector<ToolButton> buttons;
+  std::vector<bool> stale;
+  for (int i = 0; i < kToolButtonCount; ++i) {
+    buttons.push_back(DescribeToolButton(kFirstToolButtonKey + i));
+    const bool late = buttons.back().staleBits != 0 && m_app.MapChangesPending(buttons.back().staleBits);
+    if (late) m_relayoutPending = true;
+    stale.push_back(late);
+  }
+  m_commandBar.SetSizes(SIZE{m.buttonWidth, m.buttonHeight}, SIZE{m.imageWidth, m.imageHeight});
+  // The bar reads its strips while painting: a strip of the same size is
+  // drawn again, a new size needs a new strip.
+  if (m_strips.empty() || m_stripCell.cx != m.imageWidth || m_stripCell.cy != m.imageHeight) {
+    m_strips.push_back(CreateButtonStrip(m.imageWidth, m.imageHeight));
+    m_stripCell = SIZE{m.imageWidth, m.imageHeight};
+    m_firstImage = -1;
+  }
+  DrawButtonStrip(m_strips.back(), buttons, m.imageWidth, m.imageHeight, stale);
+  if (m_firstImage < 0) {
+    TBADDBITMAP add{nullptr, reinterpret_cast<uintptr_t>(m_strips.back())};
+    m_firstImage = static_cast<int>(m_commandBar.SendMessage(TB_ADDBITMAP, kToolButtonCount, reinterpret_cast<LPARAM>(&add)));
+  }
+  const bool hadButtons = m_commandBar.GetButtonCount() == kToolButtonCount;
+  if (!hadButtons) {
+    UINT ids[kToolButtonCount];
+    for (int i = 0; i < kToolButtonCount; ++i) ids[i] = static_cast<UINT>(kFirstToolButtonKey + i);
+    m_commandBar.SetButtons(ids, kToolButtonCount);
+  }
+  m_buttonLabels.clear();
+  m_buttonCommands.clear();
+  for (int i = 0; i < kToolButtonCount; ++i) {
+    const ToolButton& b = buttons[static_cast<size_t>(i)];
+    // A button without a command keeps an id no command has.
+    const UINT id = b.command != 0 ? static_cast<UINT>(b.command) : static_cast<UINT>(kFirstToolButtonKey + i);
+    const UINT style = b.toggle ? TBBS_CHECKBOX | (b.checked ? TBBS_CHECKED : 0u) : TBBS_BUTTON;
+    m_commandBar.SetButtonInfo(i, id, style, m_firstImage + i);
+    m_buttonLabels.push_back(b.label);
+    m_buttonCommands.push_back(b.command);
+  }
+  std::vector<const wchar_t*> tips;
+  for (const std::wstring& label : m_buttonLabels) tips.push_back(label.c_str());
+  m_commandBar.AddToolTips(kToolButtonCount, tips.data());
+  if (hadButtons) {
+    m_commandBar.Invalidate();
+    if (GetForegroundWindow() == m_hWnd) {
+      CompatSHSipPreference(m_hWnd, kSipForceDown);
+      CompatSHFullScreen(m_hWnd, kFullScreenWithTaskBar);
+    }
+  }
+  return true;
+}

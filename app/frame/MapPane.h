@@ -1,0 +1,41 @@
+#pragma once
+// The frame's one pane, where the map view lives. The frame creates it with
+// the id 0xE900, offers it every command first and ticks it with the timer.
+// Until the map view exists the program fills the slot with CStatusPane,
+// which shows the lines the program gives it, runs the commands assigned to
+// the keys and hardware buttons, and passes the commands the frame forwards
+// through it straight back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui/window/cwnd.h"
+
+class CMapPane : public CWnd {
+ public:
+  virtual bool CreatePane(CWnd* parent, int id) = 0;
+  // Task editing on the map shows the command bar whatever the settings say.
+  virtual bool IsTaskEditing() const { return false; }
+  // The pane's share of the frame's 100 ms timer.
+  virtual void OnFrameTimer(plat::UINT_PTR timerId) { (void)timerId; }
+};
+
+class CStatusPane : public CMapPane {
+ public:
+  bool CreatePane(CWnd* parent, int id) override;
+  // Replaces the lines shown; repaints when they changed.
+  void SetLines(std::vector<std::wstring> lines);
+  const std::vector<std::wstring>& Lines() const { return m_lines; }
+
+ protected:
+  void OnPaint();
+  // A forwarded command goes back to the frame as the map view would send it.
+  plat::LRESULT OnMapCommand(plat::WPARAM command, plat::LPARAM parameter);
+  plat::LRESULT OnHotKey(plat::WPARAM id, plat::LPARAM keys);
+  void OnKeyDown(plat::UINT vk, plat::UINT repeat, plat::UINT flags);
+  void RunKeyCommand(int32_t keyCode);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<std::wstring> m_lines;
+};

@@ -1,0 +1,56 @@
+#include "app/frame/PendingCommands.h"
+
+namespace {
+
+constexpr PendingCommand kPending[] = {
+    {57664, 57664, L"the about box"},
+    {30100, 30100, L"the settings sheet on a page (the page chooser for a negative parameter), resuming held while open"},
+    {30113, 30113, L"the menu dialog over the menu list"},
+    {32102, 32102, L"the device's Bluetooth manager program (none on this system)"},
+    {30101, 30101, L"the flight properties dialog on its MacCready field"},
+    {30105, 30105, L"the flight properties dialog on its altitude field"},
+    {30104, 30104, L"the wind dialog on a copy of the wind profile"},
+    {30106, 30106, L"the go-to dialog; the chosen point becomes the target"},
+    {30111, 30111, L"the task dialog, or task editing on the map"},
+    {31000, 31003, L"task editing on the map: OK, Cancel, Tools, List"},
+    {30112, 30112, L"the cursor info sheet"},
+    {30123, 30123, L"the cursor info sheet on its traffic page"},
+    {30118, 30118, L"the team code dialog"},
+    {30124, 30125, L"the details of the nearest landable point / airport"},
+    {30127, 30127, L"the details of the navigation target"},
+    {30130, 30130, L"the waypoint editor for a new point at the map cursor"},
+    {30114, 30114, L"the display options of the map page"},
+    {30103, 30103, L"the map view's zoom selection"},
+    {30115, 30115, L"the replay control"},
+    {30126, 30126, L"the logbook: IGC files of the flights folder"},
+    {30099, 30099, L"the download of the last flight"},
+    {30348, 30348, L"the flight details of the flight being logged"},
+    {30350, 30350, L"closing the flight details"},
+    {30361, 30361, L"the NOTAM list"},
+    {31006, 31006, L"the start settings"},
+    {30102, 30102, L"the map view's orientation menu"},
+    {31005, 31005, L"the map view's pan mode"},
+    {30305, 30306, L"the map view's next / previous waypoint"},
+    {30293, 30294, L"the map view's next / previous task point"},
+    {30333, 30333, L"the previous navigation target"},
+    {30344, 30344, L"the task's next alternative start"},
+    {30128, 30128, L"the map view's screen lock"},
+    {30117, 30117, L"the map view's add-waypoint mode"},
+    {30120, 30120, L"the thermal assistant"},
+    {30347, 30347, L"the map page's side view"},
+    {30345, 30345, L"the flight computer's engine-running flag"},
+    {30356, 30356, L"MacCready from the map view's airspeed"},
+    {30342, 30342, L"the map view's arming of the nearest airspace"},
+    {30321, 30322, L"the speaker volume through the device manager"},
+};
+
+}  // namespace
+
+std::span<const PendingCommand> PendingCommands() { return kPending; }
+
+const PendingCommand* FindPendingCommand(int32_t id) {
+  for (const PendingCommand& row : kPending) {
+    if (id >= row.first && id <= row.last) return &row;
+  }
+  return nullptr;
+}
