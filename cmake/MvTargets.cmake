@@ -26,9 +26,6 @@ function(mv_test_suite name)
   string(REPLACE "/" "_" target "test_${name}")
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main Threads::Threads)
-  # GoogleTest's header is most of a small test file's compile time: each suite
-  # parses it once.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${name} TIMEOUT ${ARG_TIMEOUT})
 endfunction()

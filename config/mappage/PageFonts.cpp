@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "config/mappage/MapPage.h"
-#include "platform/os/logfont.h"
+#include "platform/os/system_font.h"
 
 namespace {
 

@@ -34,8 +34,4 @@ struct LOGFONTW {
 };
 using LOGFONT = LOGFONTW;
 
-// The system's own font: what the drawing layer's stock system font is made of
-// and what fonts derived "from the display" start from.
-LOGFONTW SystemFontDescription();
-
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/os/system_font.h"
 #include "platform/ui/gfx/gdi_internal.h"
 
 namespace plat::gdi {

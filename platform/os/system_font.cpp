@@ -1,4 +1,4 @@
-#include "platform/os/logfont.h"
+#include "platform/os/system_font.h"
 
 #include <cwchar>
 
