@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,13 +12,13 @@
 
 namespace {
 
-struct Run {
+struct LoaderRun {
   int status = -1;
   std::string out;
 };
 
-Run RunLoader(const std::string& args) {
-  Run run;
+LoaderRun RunLoader(const std::string& args) {
+  LoaderRun run;
   const std::string command = mvtest::BinaryDir() + "/tools/mvload/mvload " + args + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -48,7 +49,7 @@ const KindCase kKinds[] = {
 
 TEST(MvLoad, EachKindGivesItsCounts) {
   for (const KindCase& c : kKinds) {
-    const Run run = RunLoader(Real(c.args));
+    const LoaderRun run = RunLoader(Real(c.args));
     EXPECT_EQ(run.status, 0) << c.args;
     EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.args << " gave:\n" << run.out;
   }
@@ -58,7 +59,7 @@ TEST(MvLoad, TheKindWordWinsOverTheExtension) {
   const std::string dir = mvtest::MakeTempDir("mvload");
   std::ifstream in(Real("airspace/openair.txt"), std::ios::binary);
   std::ofstream(dir + "/airspace.dat", std::ios::binary) << in.rdbuf();
-  const Run run = RunLoader("--kind airspace " + dir + "/airspace.dat");
+  const LoaderRun run = RunLoader("--kind airspace " + dir + "/airspace.dat");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("airspaces: 26\n"), std::string::npos) << run.out;
 }
@@ -67,6 +68,8 @@ TEST(MvLoad, WhatCannotBeLoadedIsAFailure) {
   const std::string dir = mvtest::MakeTempDir("mvload");
   EXPECT_EQ(RunLoader(dir + "/missing.igc").status, 1);
   EXPECT_EQ(RunLoader(dir + "/missing.vtm").status, 1);
+  EXPECT_EQ(RunLoader(dir + "/no/such/folder/missing.cup").status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/no")) << "a missing folder is not made";
   EXPECT_EQ(RunLoader("--kind pictures " + Real("igc/0asljd01.igc")).status, 2) << "unknown kind";
   EXPECT_EQ(RunLoader("").status, 2) << "no file";
 }
