@@ -63,6 +63,7 @@ bool LoadShellLibraries(bool disable) {
   if (s.loadAttempted) return s.shellLibrary != nullptr;
   s.loadAttempted = true;
   s.shellLibrary = LoadLibrary(L"AYGSHELL.DLL");
+  SetShellLoaded(s.shellLibrary != nullptr);
   for (size_t i = 0; i < shellcompat::kFunctionCount; ++i) {
     s.functions[i] = s.shellLibrary ? GetProcAddress(s.shellLibrary, kShellFunctions[i]) : nullptr;
   }
@@ -72,8 +73,6 @@ bool LoadShellLibraries(bool disable) {
   }
   return s.shellLibrary != nullptr;
 }
-
-bool IsShellLoaded() { return GetState().shellLibrary != nullptr; }
 
 void SetShellScale(double scaleX, double scaleY) {
   GetState().scaleX = scaleX;

@@ -26,6 +26,7 @@
 #include "input/bluetooth/BlueZDeviceManager.h"
 #include "input/replay/InputSources.h"
 #include "input/device/DeviceManager.h"
+#include "input/device/windows/WindowLayerDeviceWindows.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
 #include "programs/mventora/FlightLogger.h"
@@ -141,6 +142,8 @@ const SRegistered kRegistered[] = {
      [] { SetDeviceProgramHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetDeviceManager", L"the instrument manager (its 100 ms step in the receiver run)",
      [](const SStartupObjects& o) { SetDeviceManager(o.devices); }, [] { SetDeviceManager(nullptr); }},
+    {HookStep::kWorkerThreads, "SetDeviceWindows", L"the window layer that carries the instrument manager's notices to windows",
+     [](const SStartupObjects&) { SetDeviceWindows(&WindowLayerDeviceWindows()); }, [] { SetDeviceWindows(nullptr); }},
     {HookStep::kWorkerThreads, "SetInstrumentOutput", L"settings to the instruments (by the receiver run, through the Reader)",
      nullptr, nullptr},
     {HookStep::kWorkerThreads, "SetStfListener", L"the polar's speed to fly for the tone",

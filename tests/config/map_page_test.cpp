@@ -11,7 +11,7 @@
 #include "config/mappage/PageTables.h"
 #include "config/settings/Settings.h"
 #include "core/style/ComboTableRow.h"
-#include "core/screen/ShellCompat.h"
+#include "core/style/ShellPresence.h"
 
 namespace {
 

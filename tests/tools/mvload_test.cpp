@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -67,6 +68,8 @@ TEST(MvLoad, WhatCannotBeLoadedIsAFailure) {
   const std::string dir = mvtest::MakeTempDir("mvload");
   EXPECT_EQ(RunLoader(dir + "/missing.igc").status, 1);
   EXPECT_EQ(RunLoader(dir + "/missing.vtm").status, 1);
+  EXPECT_EQ(RunLoader(dir + "/no/such/folder/missing.cup").status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/no")) << "a missing folder is not made";
   EXPECT_EQ(RunLoader("--kind pictures " + Real("igc/0asljd01.igc")).status, 2) << "unknown kind";
   EXPECT_EQ(RunLoader("").status, 2) << "no file";
 }

@@ -1,6 +1,8 @@
 // mvload: loads one file the program reads and prints what it holds, so that a
 // whole process's cost of a load can be timed (make bench-load).
 //   mvload [--kind waypoints|airspace|igc|nmea|map] FILE
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
   const size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
   const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-  if (plat::SetDeviceRoot(folder) != 0) {
+  struct stat folderState {};
+  if (stat(folder.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode) || plat::SetDeviceRoot(folder) != 0) {
     std::fprintf(stderr, "mvload: %s: no such folder\n", folder.c_str());
     return 1;
   }

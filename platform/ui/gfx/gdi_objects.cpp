@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/os/system_font.h"
 #include "platform/ui/gfx/gdi_internal.h"
 
 namespace plat::gdi {
@@ -114,17 +115,6 @@ HFONT NewFont(const LOGFONTW& log, bool stock) {
   return font;
 }
 
-LOGFONTW GuiFontDescription() {
-  LOGFONTW log{};
-  log.lfHeight = -12;
-  log.lfWeight = FW_NORMAL;
-  log.lfCharSet = DEFAULT_CHARSET;
-  log.lfQuality = NONANTIALIASED_QUALITY;
-  log.lfPitchAndFamily = FF_SWISS;
-  std::wcsncpy(log.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
-  return log;
-}
-
 struct StockObjects {
   HGDIOBJ objects[DEFAULT_GUI_FONT + 1] = {};
   HBRUSH sysBrushes[COLOR_COUNT] = {};
@@ -139,7 +129,7 @@ struct StockObjects {
     objects[WHITE_PEN] = NewPen(PS_SOLID, 1, RGB(255, 255, 255), true);
     objects[BLACK_PEN] = NewPen(PS_SOLID, 1, RGB(0, 0, 0), true);
     objects[NULL_PEN] = NewPen(PS_NULL, 1, 0, true);
-    objects[SYSTEM_FONT] = NewFont(GuiFontDescription(), true);
+    objects[SYSTEM_FONT] = NewFont(SystemFontDescription(), true);
     objects[DEFAULT_GUI_FONT] = objects[SYSTEM_FONT];
     for (int i = 0; i < COLOR_COUNT; ++i) sysBrushes[i] = NewBrush(GetSysColor(i), false, true);
     auto* bitmap = new Bitmap();
