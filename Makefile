@@ -6,7 +6,7 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 
-.PHONY: run test build bootstrap bench tsan fuzz clean
+.PHONY: run test build bootstrap bench bench-load tsan fuzz clean
 
 bootstrap:
 	@tools/bootstrap
@@ -37,6 +37,10 @@ fuzz: bootstrap
 
 bench: build
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done
+
+# Whole-process cold loads of generated inputs: time, peak memory, growth exponents.
+bench-load: build
+	@tools/bench-load $(RELEASE)
 
 clean:
 	rm -rf build

@@ -21,7 +21,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/GpsFix.h"
 #include "core/geo/Geodesy.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 namespace {
 

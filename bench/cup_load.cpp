@@ -15,72 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchInputs.h"
 #include "core/io/StrmUtil.h"
 #include "core/memory/FixedAllocPool.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "waypoints/container/WpContainer.h"
 
 namespace {
 
 constexpr int kPoints = 50000;
-
-const char* const kPlaces[] = {"Bad Tölz", "Königsdorf", "Unterwössen", "Saint-Auban", "Sisteron", "Zell am See",
-                               "Hahnweide", "Wasserkuppe", "Grenchen", "Münsingen", "Dörrenbach", "Aalen-Elchingen",
-                               "Gap-Tallard", "Vinon", "Puimoisson", "Lüsse", "Oerlinghausen", "Pociūnai",
-                               "Leszno", "Żar", "Čáslav", "Ager", "Fayence", "Kufstein"};
-const char* const kKinds[] = {"",        " Nord",   " Süd",    " Kirche", " Kreuzung", " Bahnhof",
-                              " Brücke", " Schloss", " Flugplatz", " Sender", " Gipfel", " Stausee"};
-const char* const kCountries[] = {"DE", "AT", "CH", "FR", "IT", "PL", "CZ", "LT", "ES", "SI"};
-const char* const kDescriptions[] = {"", "", "Grass strip, PPR", "Asphalt\\nTower 0800-1800 LT",
-                                     "Outlanding field, crops in summer", "Mountain pass, \"Hut\" on top",
-                                     "Power lines on the east side"};
-
-// Degrees as "DDMM.mmmN" / "DDDMM.mmmE".
-std::string Coordinate(double degrees, int degreeDigits, char positive, char negative) {
-  const char letter = degrees < 0 ? negative : positive;
-  long long milli = std::llround(std::fabs(degrees) * 60000.0);
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*lld%02lld.%03lld%c", degreeDigits, milli / 60000, milli % 60000 / 1000,
-                milli % 1000, letter);
-  return text;
-}
-
-// One line per point, like the national files pilots load: a few airfields
-// with runways and frequencies, mostly turn points and outlanding fields.
-std::string NationalCupText() {
-  std::mt19937 rng(20);
-  auto pick = [&rng](auto& table) { return table[rng() % (sizeof table / sizeof table[0])]; };
-  std::uniform_real_distribution<double> lat(43.0, 55.0), lon(-1.0, 24.0);
-  std::string text = "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n";
-  for (int i = 0; i < kPoints; ++i) {
-    const int style = int(rng() % 21) + 1;
-    const bool airfield = style >= 2 && style <= 5;
-    std::string name = std::string(pick(kPlaces)) + pick(kKinds);
-    if (rng() % 4 == 0) name += " " + std::to_string(i);
-    char code[16];
-    std::snprintf(code, sizeof code, airfield ? "ED%02X" : "%c%c%03d", airfield ? int(i & 0xFF) : 'A' + i % 26,
-                  'A' + i / 26 % 26, i % 1000);
-    char elevation[16];
-    if (rng() % 5 == 0)
-      std::snprintf(elevation, sizeof elevation, "%dft", int(rng() % 9000));
-    else
-      std::snprintf(elevation, sizeof elevation, "%d.%dm", int(rng() % 3000), int(rng() % 10));
-    text += "\"" + name + "\"," + code + "," + pick(kCountries) + ",";
-    text += Coordinate(lat(rng), 2, 'N', 'S') + "," + Coordinate(lon(rng), 3, 'E', 'W') + ",";
-    text += std::string(elevation) + "," + std::to_string(style) + ",";
-    if (airfield || style == 3) {
-      char runway[64];
-      std::snprintf(runway, sizeof runway, "%d,%d.0m,%dm,\"%d.%03d\"", int(rng() % 36) * 10, 400 + int(rng() % 2600),
-                    15 + int(rng() % 45), 118 + int(rng() % 19), int(rng() % 40) * 25);
-      text += runway;
-    } else {
-      text += ",,,";
-    }
-    const std::string description = pick(kDescriptions);
-    text += "," + (description.empty() ? std::string() : "\"" + description + "\"") + ",,\r\n";
-  }
-  return text;
-}
 
 // The file under a device root of its own, removed at exit.
 const std::string& NationalCupFile() {
@@ -89,7 +32,7 @@ const std::string& NationalCupFile() {
     char root[] = "/tmp/mv-bench-cup-load-XXXXXX";
     if (!mkdtemp(root)) return std::string();
     plat::SetDeviceRoot(root);
-    std::ofstream(std::string(root) + "/national.cup", std::ios::binary) << NationalCupText();
+    std::ofstream(std::string(root) + "/national.cup", std::ios::binary) << NationalCupText(kPoints);
     std::atexit([] { std::filesystem::remove_all(std::filesystem::path(NationalCupFile()).parent_path()); });
     return std::string(root) + "/national.cup";
   }());

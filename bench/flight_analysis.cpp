@@ -31,7 +31,7 @@
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/source/InputSource.h"
 #include "input/source/NmeaLine.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 namespace {
 double ThreadCpuSeconds() {

@@ -15,7 +15,7 @@
 #include "igc/IgcFlight.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "input/fix/GpsFix.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/device_root.h"
-#include "render/terrain/Terrain.h"
+#include "platform/os/fs/device_root.h"
+#include "terrain/Terrain.h"
 #include "tools/vtmgen/VtmWriter.h"
 
 struct HillsMap {

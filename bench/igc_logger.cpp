@@ -10,8 +10,8 @@
 #include "core/text/DayNumber.h"
 #include "igc/logger/IgcLineWriter.h"
 #include "igc/logger/IgcLogger.h"
-#include "platform/device_root.h"
-#include "platform/file.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/file.h"
 
 namespace {
 const char* const kRoot = "/tmp/mv-bench-igc-logger";

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "config/mappage/MapPage.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "render/canvas/Canvas.h"
 #include "render/mapthread/MapTerrainPainter.h"
 #include "render/mapthread/MapThread.h"
 #include "render/picture/DibImage.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "tools/vtmgen/VtmWriter.h"
 
 namespace {

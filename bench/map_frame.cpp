@@ -17,9 +17,9 @@
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/PlainBackground.h"
-#include "platform/sync.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "tests/airspace/support/map_scene.h"
 
 namespace {

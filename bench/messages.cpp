@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/win/common_control_wrappers.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/window.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

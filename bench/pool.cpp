@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/memory/FixedAllocPool.h"
+#include "core/memory/FixedBlockAlloc.h"
 
 namespace {
 
@@ -55,8 +56,26 @@ void BM_MallocBatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(blocks.size()));
 }
 
+// One size class filled chunk by chunk (64 KiB each) and released whole: the
+// teardown at the end of a load, which grows with the chunks mapped.
+void BM_SizeClassFillAndRelease(benchmark::State& state) {
+  const int chunks = int(state.range(0));
+  constexpr uint32_t kBlock = 100;
+  constexpr int32_t kPerChunk = 655;
+  std::vector<void*> blocks(size_t(chunks) * kPerChunk);
+  for (auto _ : state) {
+    CFixedBlockAlloc sizeClass(kBlock, kPerChunk, false);
+    uint8_t kind;
+    for (void*& b : blocks) b = sizeClass.Alloc(&kind);
+    for (void* b : blocks) sizeClass.Free(b, kind);
+    sizeClass.ReleaseMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(blocks.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_SizeClassFillAndRelease)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoolAllocFree)->Arg(32)->Arg(100)->Arg(500);
 BENCHMARK(BM_MallocFree)->Arg(32)->Arg(100)->Arg(500);
 BENCHMARK(BM_PoolBatch)->Arg(32)->Arg(100)->Arg(500);

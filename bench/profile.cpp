@@ -9,7 +9,7 @@
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/settings/XmlProfileArchive.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 namespace {
 

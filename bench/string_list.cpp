@@ -9,8 +9,8 @@
 
 #include "core/text/ConverterBase.h"
 #include "core/lists/StrList.h"
-#include "platform/device_root.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/cwnd.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/window.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/io/StrmMem.h"
 #include "core/io/ZipArchive.h"
 #include "core/memory/FixedAllocPool.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "waypoints/binary/WpBinaryImage.h"
 #include "waypoints/container/WpContainer.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/settings/RegistryStore.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 namespace {
 const wchar_t kFlags[] = L"Flags";

@@ -2,7 +2,7 @@
 
 #include "core/io/StateArchive.h"
 #include "flight/FlightSettings.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 CRecoveryFile::CRecoveryFile(const wchar_t* name) : m_name(name) {}
 CRecoveryFile::~CRecoveryFile() { Drop(); }

@@ -11,7 +11,7 @@
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/item/AirspaceItem.h"
 #include "airspace/text/AirspaceText.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "render/canvas/Canvas.h"
 #include "render/datalayer/DataContainer.h"
 #include "render/datalayer/DataLayerRenderer.h"

@@ -8,12 +8,12 @@
 
 #include "config/mappage/MapPage.h"
 #include "core/geo/GeoShapes.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "render/canvas/Canvas.h"
 #include "render/labels/LabelGrid.h"
 #include "render/labels/MapLabel.h"
 #include "render/projection/Projection.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 
 namespace {
 

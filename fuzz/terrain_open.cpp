@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/device_root.h"
-#include "render/terrain/Terrain.h"
+#include "platform/os/fs/device_root.h"
+#include "terrain/Terrain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path root = [] {

@@ -9,7 +9,7 @@
 
 #include "core/io/StrmHeap.h"
 #include "core/lists/StrList.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "waypoints/binary/WpBinaryImage.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cupx/Cupx.h"

@@ -12,7 +12,7 @@
 #include "igc/FlightInfo.h"
 #include "igc/FlightStats.h"
 #include "igc/IgcTaskLink.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
+#include "core/objects/ItfPresize.h"
 #include "igc/FlightInfo.h"
 #include "igc/IgcFlight.h"
 #include "igc/IgcTaskLink.h"
 #include "igc/IgcTaskRecords.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void CIgcFlight::ReadFromBuffer(const void* bytes, size_t length) {
     task->ClearTask();
   }
   Clear();
+  // The shortest B record with its line end is 36 bytes: no more fixes than that.
+  CItfPresize presize(*this, int64_t(length / 36));
 
   std::wstring line;
   line.reserve(128);

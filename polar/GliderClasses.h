@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/screen/ComboTableRow.h"
+#include "core/style/ComboTableRow.h"
 
 // In the order of the class list, ended by a row with id -1.
 inline constexpr ComboTableRow kGliderClassRows[] = {

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cmath>
 
-#include "core/screen/ComboTableRow.h"
+#include "core/style/ComboTableRow.h"
 #include "polar/GliderClasses.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 namespace {
 std::atomic<CGliderPolar::StfListener> g_stfListener{nullptr};

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/screen/PenBrush.h"
+#include "core/style/PenBrush.h"
 #include "polar/PolarFigures.h"
 
 class CProfileArchive;

@@ -10,7 +10,7 @@
 #include "airspace/item/AirspaceItem.h"
 #include "airspace/item/WarningClock.h"
 #include "core/text/ConverterBase.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 using namespace airspace;
 

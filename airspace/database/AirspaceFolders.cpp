@@ -8,7 +8,7 @@
 #include "core/io/PathText.h"
 #include "core/lists/StrList.h"
 #include "core/thread/LogFile.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 

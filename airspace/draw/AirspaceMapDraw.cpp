@@ -7,7 +7,7 @@
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "render/canvas/Canvas.h"
 #include "render/projection/Projection.h"
 

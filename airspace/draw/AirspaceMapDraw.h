@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "airspace/item/AirspaceItem.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CAirspaceEnum;
 class CCanvas;

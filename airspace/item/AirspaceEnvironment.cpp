@@ -5,7 +5,7 @@
 #include "config/settings/Settings.h"
 #include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 
 namespace {
 

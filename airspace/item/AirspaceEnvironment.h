@@ -3,7 +3,7 @@
 // the few global settings it reads, and the aircraft heights of a fix. By
 // default the program's terrain, its settings object and the QNH correction
 // of the input side answer; tests put their own in.
-#include "render/terrain/TerrainElevation.h"
+#include "terrain/TerrainElevation.h"
 
 // The global settings the airspace code reads. Called from any thread.
 class IAirspaceSettings {

@@ -4,9 +4,10 @@
 #include "airspace/database/AirspaceReaders.h"
 #include "airspace/openair/OpenAirParser.h"
 #include "core/lists/StrList.h"
+#include "core/objects/ItfPresize.h"
 #include "core/text/ConverterBase.h"
 #include "core/thread/LogFile.h"
-#include "platform/mapped_file.h"
+#include "platform/os/fs/mapped_file.h"
 
 bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int& error, int fileIndex,
                      bool loadAirspace, bool loadNotams) {
@@ -22,6 +23,9 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
   CStrList reader;
   CConverterBase converter;
   reader.OpenBuffer(view.Data(), static_cast<size_t>(view.Size()));
+  // An airspace takes a few lines of class, name, limits and points: the file
+  // holds at most about one per 128 bytes.
+  const CItfPresize presize(database, int64_t(view.Size() / 128));
   COpenAirParser parser(&database, fileIndex, loadAirspace, loadNotams);
   std::wstring line;
   int number = 0;

@@ -11,8 +11,8 @@
 #include "core/objects/ItfContainer.h"
 #include "core/text/Utf8.h"
 #include "core/thread/LogFile.h"
-#include "platform/fs.h"
-#include "platform/mapped_file.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/fs/mapped_file.h"
 
 using namespace airspace;
 

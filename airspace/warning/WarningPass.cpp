@@ -11,7 +11,7 @@
 #include "core/geo/Geodesy.h"
 #include "core/thread/TickCount.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 using namespace airspace;
 

@@ -5,7 +5,7 @@
 #include "airspace/item/AirspaceItem.h"
 #include "config/settings/Settings.h"
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 using namespace airspace;
 

@@ -9,9 +9,9 @@
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
-#include "platform/gfx/gdi.h"
-#include "platform/win/paint.h"
-#include "platform/win/resources.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/menu/resources.h"
 
 using namespace plat;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 inline constexpr int kToolButtonCount = 5;
 inline constexpr int32_t kFirstToolButtonKey = 30220;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/ui/shell/UiHost.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CFrameApp {
  public:

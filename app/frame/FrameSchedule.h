@@ -4,7 +4,7 @@
 // late or bunched timer messages neither lose periods nor let them drift.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CFrameSchedule {
  public:

@@ -13,11 +13,11 @@
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
-#include "platform/win/message_box.h"
-#include "platform/win/screen.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

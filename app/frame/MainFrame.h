@@ -13,8 +13,8 @@
 #include "app/frame/FrameMessages.h"
 #include "app/frame/FrameSchedule.h"
 #include "app/frame/MenuList.h"
-#include "platform/win/frame_wnd.h"
-#include "platform/win/toolbar.h"
+#include "platform/ui/window/frame_wnd.h"
+#include "platform/ui/menu/toolbar.h"
 
 class CFrameApp;
 class CMapPane;

@@ -6,9 +6,9 @@
 #include "app/frame/StatusLines.h"
 #include "app/ui/commands/KeyTable.h"
 #include "config/settings/Settings.h"
-#include "platform/gfx/gdi.h"
-#include "platform/win/paint.h"
-#include "platform/win/styles.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/styles.h"
 
 using namespace plat;
 

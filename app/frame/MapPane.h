@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/cwnd.h"
+#include "platform/ui/window/cwnd.h"
 
 class CMapPane : public CWnd {
  public:

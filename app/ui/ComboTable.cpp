@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/locale/Localization.h"
-#include "platform/win/controls.h"
+#include "platform/ui/controls/controls.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/screen/ComboTableRow.h"
+#include "core/style/ComboTableRow.h"
 
 class CComboBox;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/objects/ItfBase.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CMapPage;
 class CCanvas;

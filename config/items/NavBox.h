@@ -2,7 +2,7 @@
 // A navbox: a boxed value of the navigation computer (title, value line and a
 // second line) or a button that runs a command when touched.
 #include "config/items/MapSym.h"
-#include "core/screen/PenBrush.h"
+#include "core/style/PenBrush.h"
 
 class CNavBox : public CMapSym {
  public:

@@ -4,7 +4,6 @@
 
 #include "config/items/MapSym.h"
 #include "config/settings/Settings.h"
-#include "platform/win/window.h"
 
 namespace {
 std::atomic<MapViewSizeSource> g_viewSize{nullptr};
@@ -26,14 +25,6 @@ bool BeginNavBoxLayout() {
   int32_t width = 0, height = 0;
   if (!source || !source(width, height)) return false;
   BeginNavBoxLayoutForArea(width, height);
-  return true;
-}
-
-bool BeginNavBoxLayoutForWindow(plat::HWND window) {
-  if (!window) return false;
-  plat::RECT client{};
-  plat::GetClientRect(window, &client);
-  BeginNavBoxLayoutForArea(client.right - client.left, client.bottom - client.top);
   return true;
 }
 

@@ -3,7 +3,7 @@
 // view asks when a page's "AutoPlaceNavBoxes" is set. UI thread only.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CMapSym;
 
@@ -11,10 +11,9 @@ class CMapSym;
 using MapViewSizeSource = bool (*)(int32_t& width, int32_t& height);
 void SetMapViewSizeSource(MapViewSizeSource source);
 
-// False without a map view (or window); else the area is its size and the
+// False without a map view; else the area is its size and the
 // cursor starts at the bottom left.
 bool BeginNavBoxLayout();
-bool BeginNavBoxLayoutForWindow(plat::HWND window);
 void BeginNavBoxLayoutForArea(int32_t width, int32_t height);
 // Places the item at the cursor (a new row when it does not fit) and moves on.
 void PlaceNextNavBox(CMapSym& item);

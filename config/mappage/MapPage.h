@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/screen/FontDesc.h"
-#include "core/screen/PenBrush.h"
+#include "core/style/FontDesc.h"
+#include "core/style/PenBrush.h"
 
 class CMapSym;
 

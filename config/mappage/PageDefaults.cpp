@@ -6,7 +6,7 @@
 #include "config/mappage/MapPage.h"
 #include "config/mappage/PageTables.h"
 #include "core/geo/UnitConverter.h"
-#include "core/screen/ShellCompat.h"
+#include "core/style/ShellPresence.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "config/mappage/MapPage.h"
-#include "platform/gfx/gdi.h"
+#include "platform/os/system_font.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ constexpr FontRole kRoles[] = {
 };
 constexpr int32_t kNavBoxRoles[] = {kFontNavBoxTitle, kFontNavBoxLine1, kFontNavBoxLine2};
 
-void DisplayFont(plat::LOGFONTW& out) {
-  out = plat::LOGFONTW{};
-  plat::GetObjectW(plat::GetStockObject(plat::SYSTEM_FONT), sizeof out, &out);
-}
+void DisplayFont(plat::LOGFONTW& out) { out = plat::SystemFontDescription(); }
 
 }  // namespace
 

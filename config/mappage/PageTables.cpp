@@ -1,6 +1,6 @@
 #include "config/mappage/PageTables.h"
 
-#include "core/screen/ComboTableRow.h"
+#include "core/style/ComboTableRow.h"
 
 namespace {
 constexpr plat::COLORREF kGrass = Rgb(100, 136, 56), kGrassOsm = Rgb(174, 208, 160);

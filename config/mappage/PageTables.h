@@ -3,7 +3,7 @@
 // colour schemes and the element list of the scheme dialog.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct ComboTableRow;
 

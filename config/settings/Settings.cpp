@@ -7,8 +7,8 @@
 #include "config/mappage/PageTables.h"
 #include "core/geo/Geodesy.h"
 #include "core/io/StateArchive.h"
-#include "core/screen/ScreenMetrics.h"
-#include "core/screen/ShellCompat.h"
+#include "core/style/ScreenScale.h"
+#include "core/style/ShellPresence.h"
 
 CSettings* g_settings = nullptr;
 CSettings* g_defaultSettings = nullptr;

@@ -23,8 +23,8 @@
 
 #include "config/mappage/MapPage.h"
 #include "config/settings/SettingsGroups.h"
-#include "core/screen/FontDesc.h"
-#include "core/screen/PenBrush.h"
+#include "core/style/FontDesc.h"
+#include "core/style/PenBrush.h"
 #include "polar/GliderPolar.h"
 
 class CXmlProfileArchive;

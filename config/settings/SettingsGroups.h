@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen/PenBrush.h"
+#include "core/style/PenBrush.h"
 
 inline constexpr double kSettingsNoValue = -16384.0;
 inline constexpr int kSoundCount = 54;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "core/locale/Localization.h"
-#include "core/screen/ComboTableRow.h"
+#include "core/style/ComboTableRow.h"
 #include "core/text/DayNumber.h"
 #include "core/thread/TickCount.h"
 #include "core/text/FormatText.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 const ComboTableRow g_transparencyTable[] = {
     {0, 45065, L"Transparent", 255}, {1, 0, L"10%", 230}, {2, 0, L"20%", 204}, {3, 0, L"30%", 179},

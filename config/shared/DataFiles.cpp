@@ -4,10 +4,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/device_root.h"
-#include "platform/fs.h"
-#include "platform/path_map.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

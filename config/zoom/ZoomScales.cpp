@@ -6,10 +6,8 @@
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
-#include "core/screen/ScreenMetrics.h"
+#include "core/style/ScreenScale.h"
 #include "core/text/FormatText.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/message_queue.h"
 
 namespace {
 
@@ -62,7 +60,10 @@ std::wstring RowText(double value) {
 
 bool IsGenerated(const ZoomScaleRow& row) { return row.textId == 0 && row.value >= 0; }
 
-std::wstring DisplayText(const ZoomScaleRow& row) {
+
+}  // namespace
+
+std::wstring ZoomScaleRowText(const ZoomScaleRow& row) {
   if (!IsGenerated(row)) {
     std::wstring text;
     Translate(text, row.textId, row.fixedText ? row.fixedText : L"");
@@ -70,8 +71,6 @@ std::wstring DisplayText(const ZoomScaleRow& row) {
   }
   return row.text;
 }
-
-}  // namespace
 
 ZoomScaleRow* GetBuiltinZoomTable(int32_t which) {
   return which >= 0 && which < static_cast<int32_t>(std::size(kTables)) ? kTables[which] : nullptr;
@@ -123,27 +122,4 @@ void FreeZoomScaleTexts(ZoomScaleRow* table, bool all) {
 
 void FreeAllZoomScaleTexts() {
   for (ZoomScaleRow* table : kTables) FreeZoomScaleTexts(table, false);
-}
-
-void FillZoomScaleCombo(plat::HWND combo, double distance, int32_t& index, bool force, ZoomScaleRow* table) {
-  if (!table) table = g_threshold;
-  UpdateZoomScaleTexts(force, distance, index, table);
-  plat::SendMessage(combo, plat::CB_RESETCONTENT, 0, 0);
-  for (int32_t i = 0; table[i].id >= 0; ++i) {
-    const std::wstring text = DisplayText(table[i]);
-    const auto item = plat::SendMessage(combo, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(text.c_str()));
-    if (item < 0) break;
-    plat::SendMessage(combo, plat::CB_SETITEMDATA, static_cast<plat::WPARAM>(item), i);
-    if (i == index) plat::SendMessage(combo, plat::CB_SETCURSEL, static_cast<plat::WPARAM>(item), 0);
-  }
-}
-
-double GetZoomScaleComboValue(plat::HWND combo, int32_t item, ZoomScaleRow* table) {
-  if (!table) table = g_threshold;
-  const auto data = plat::SendMessage(combo, plat::CB_GETITEMDATA, static_cast<plat::WPARAM>(item), 0);
-  // Data that names no row of this table (none, an error, another table's) counts as row 0.
-  int32_t rows = 0;
-  while (table[rows].id >= 0) ++rows;
-  const auto row = data >= 0 && data < rows ? static_cast<int32_t>(data) : 0;
-  return ZoomScaleRowDistance(table[row]);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct ZoomScaleRow {
   int32_t id;  // negative ends a table
@@ -31,7 +31,6 @@ double ZoomScaleRowDistance(const ZoomScaleRow& row);
 void FreeZoomScaleTexts(ZoomScaleRow* table, bool all);
 void FreeAllZoomScaleTexts();
 
-// Combo boxes: filled with the rows (row index as item data), the nearest
-// row selected; the value of an item is its row's distance in metres.
-void FillZoomScaleCombo(plat::HWND combo, double distance, int32_t& index, bool force, ZoomScaleRow* table);
-double GetZoomScaleComboValue(plat::HWND combo, int32_t item, ZoomScaleRow* table);
+// The text a combo box shows for the row: its named choice translated, or the
+// generated distance.
+std::wstring ZoomScaleRowText(const ZoomScaleRow& row);

@@ -4,7 +4,7 @@
 // input and degree-minute values. Angles in radians.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct GeoRect {
   double west;

@@ -2,8 +2,8 @@
 
 #include "core/geo/Geodesy.h"
 #include "core/geo/MagneticDeclinationSource.h"
-#include "platform/clock.h"
-#include "platform/locale_info.h"
+#include "platform/os/thread/clock.h"
+#include "platform/os/text/locale_info.h"
 
 #include <atomic>
 #include <chrono>

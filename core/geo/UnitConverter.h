@@ -4,7 +4,7 @@
 // internal values (metres, m/s, pascals, kilograms, kg/m2, radians, days) into
 // display texts and parses them back. One thread writes its settings (the UI),
 // the "Target" thread its magnetic variation.
-#include "core/screen/ComboTableRow.h"
+#include "core/style/ComboTableRow.h"
 #include "core/text/ConverterBase.h"
 #include "core/geo/UnitNames.h"
 

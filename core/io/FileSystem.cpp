@@ -1,10 +1,10 @@
 #include "core/io/FileSystem.h"
 
 #include "core/io/PathText.h"
-#include "platform/device_root.h"
-#include "platform/fs.h"
-#include "platform/path_map.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/text/text.h"
 
 bool FileExists(const std::wstring& path) {
   if (path.empty()) return false;

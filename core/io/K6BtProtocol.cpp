@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr uint8_t kAnswer[] = {k6bt::kEscape, 0x00, 'K', '6', 'B', 't'};

@@ -2,7 +2,7 @@
 // Loading device-driver libraries so that they allocate from the program's pool.
 #include <string>
 
-#include "platform/library.h"
+#include "platform/os/system/library.h"
 
 // Loads the library; when it exports "SetFixedAlloc", hands it the program's
 // fixed-block pool. Null when the library cannot be loaded.

@@ -8,9 +8,9 @@
 #include "core/io/StrmUtil.h"
 #include "core/thread/TickCount.h"
 #include "core/text/Version.h"
-#include "platform/fs.h"
-#include "platform/sync.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/text/text.h"
 
 static_assert(std::endian::native == std::endian::little, "the record files are little-endian");
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/io/Strm.h"
-#include "platform/file.h"
+#include "platform/os/fs/file.h"
 
 class CStrmFile : public CStrm {
  public:

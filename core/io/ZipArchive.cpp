@@ -7,9 +7,9 @@
 
 #include "core/io/Strm.h"
 #include "core/io/ZipFileIo.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/file.h"
+#include "platform/os/thread/clock.h"
+#include "platform/os/text/codepage.h"
+#include "platform/os/fs/file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/file.h"
+#include "platform/os/fs/file.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "core/io/FileSystem.h"
 #include "core/thread/LogFile.h"
 #include "core/io/PathText.h"
-#include "platform/device_root.h"
-#include "platform/file.h"
-#include "platform/file_time.h"
-#include "platform/fs.h"
-#include "platform/path_map.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/file_time.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

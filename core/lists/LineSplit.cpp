@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "core/text/ConverterBase.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

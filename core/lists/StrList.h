@@ -11,7 +11,7 @@
 #include "core/text/ConverterBase.h"
 #include "core/objects/ListObject.h"
 #include "core/text/TextEncoding.h"
-#include "platform/mapped_file.h"
+#include "platform/os/fs/mapped_file.h"
 
 enum StrListDuplicates : int { kDupAccept = 0, kDupIgnore = 1, kDupRefuse = 2 };
 

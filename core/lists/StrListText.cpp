@@ -3,8 +3,8 @@
 
 #include "core/lists/LineSplit.h"
 #include "core/lists/StrList.h"
-#include "platform/fs.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 
 // Moves the line in where the list keeps the order given (no copy per line).
 void CStrList::AddLine(std::wstring&& line) {

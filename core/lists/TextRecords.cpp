@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/device_id.h"
+#include "platform/os/fs/device_id.h"
 #include "core/text/FormatText.h"
 
 void FormatHexDump(std::wstring& out, const uint8_t* bytes, int count) {

@@ -12,9 +12,9 @@
 #include "core/text/ConverterBase.h"
 #include "core/io/FileSystem.h"
 #include "core/settings/SettingsStore.h"
-#include "platform/device_root.h"
-#include "platform/path_map.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/text/text.h"
 
 // glibc's counter of catalogue changes: raising it drops the cached lookups
 // after the language of the lookups changed.

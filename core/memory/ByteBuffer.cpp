@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/vmem.h"
+#include "platform/os/system/vmem.h"
 
 CByteBuffer::~CByteBuffer() { Free(); }
 

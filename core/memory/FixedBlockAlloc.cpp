@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/vmem.h"
+#include "platform/os/system/vmem.h"
 
 #ifdef MV_UNDER_ASAN
 #include <sanitizer/asan_interface.h>
@@ -152,15 +152,12 @@ void CFixedBlockAlloc::Free(void* block, uint8_t kind) {
 
 void CFixedBlockAlloc::ReleaseMemory() {
   Guard g(m_lock);
-  for (void* chunk = m_chunks; chunk;) {
-    auto* header = static_cast<ChunkHeader*>(chunk);
-    void* previous = header->previous;
-    const size_t size = header->size;
-    MV_UNPOISON(chunk, size);
-    plat::DecommitRange(chunk, size);
-    chunk = previous;
+  // The chunks lie end to end from the region's start: one unmap of the region
+  // gives them all back, where decommitting each first cost a system call apiece.
+  if (m_regionStart) {
+    MV_UNPOISON(m_regionStart, size_t(m_nextCommit - m_regionStart));
+    plat::ReleaseAddressRange(m_regionStart, kRegionSize);
   }
-  if (m_regionStart) plat::ReleaseAddressRange(m_regionStart, kRegionSize);
   m_regionStart = m_regionEnd = m_nextCommit = nullptr;
   m_chunkSize = 0;
   m_chunks = nullptr;

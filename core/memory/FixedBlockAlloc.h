@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 // Where a piece of memory came from, and so where it goes back.
 inline constexpr uint8_t kAllocPool = 1;        // block of a size class
@@ -29,7 +29,7 @@ class CFixedBlockAlloc {
   void* Alloc(uint8_t* kind);
   // Returns a block by the kind it was handed out with.
   void Free(void* block, uint8_t kind);
-  // Decommits every chunk and releases the region; the class stays usable.
+  // Releases the region with every chunk in it at once; the class stays usable.
   void ReleaseMemory();
 
   uint32_t GetBlockSize() const { return m_blockSize; }

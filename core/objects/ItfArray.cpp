@@ -1,6 +1,6 @@
 #include "core/objects/ItfArray.h"
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 CItfBase* ItfArrayReference(CItfBase* const* items, int32_t count, int32_t index) {
   if (index < 0 || index >= count || !items[index]) return nullptr;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/memory/PoolObject.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 // Common base so owners can delete either through one pointer.
 class CSyncObj {

@@ -5,8 +5,8 @@
 
 #include "core/objects/SyncObj.h"
 #include "core/thread/TickCount.h"
-#include "platform/gfx/gdi.h"
-#include "platform/sync.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // context). One list per process; the main frame's timer purges it.
 #include <cstddef>
 
-#include "platform/gfx/gdi_types.h"
+#include "platform/ui/gfx/gdi_types.h"
 
 // Parks a handle with age 0; safe from any thread.
 void ParkFontHandle(plat::HFONT font);

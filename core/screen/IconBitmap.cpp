@@ -1,9 +1,9 @@
 #include "core/screen/IconBitmap.h"
 
 #include "core/screen/WindowHelpers.h"
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/icon.h"
-#include "platform/win/paint.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/icon.h"
+#include "platform/ui/window/paint.h"
 
 using namespace plat;
 

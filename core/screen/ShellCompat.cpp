@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/text/NumberText.h"
-#include "platform/library.h"
-#include "platform/registry.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/cwnd.h"
-#include "platform/win/screen.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/os/system/library.h"
+#include "platform/os/registry/registry.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "core/screen/ShellCompatState.h"
 
 using namespace plat;
@@ -63,6 +63,7 @@ bool LoadShellLibraries(bool disable) {
   if (s.loadAttempted) return s.shellLibrary != nullptr;
   s.loadAttempted = true;
   s.shellLibrary = LoadLibrary(L"AYGSHELL.DLL");
+  SetShellLoaded(s.shellLibrary != nullptr);
   for (size_t i = 0; i < shellcompat::kFunctionCount; ++i) {
     s.functions[i] = s.shellLibrary ? GetProcAddress(s.shellLibrary, kShellFunctions[i]) : nullptr;
   }
@@ -72,8 +73,6 @@ bool LoadShellLibraries(bool disable) {
   }
   return s.shellLibrary != nullptr;
 }
-
-bool IsShellLoaded() { return GetState().shellLibrary != nullptr; }
 
 void SetShellScale(double scaleX, double scaleY) {
   GetState().scaleX = scaleX;

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/win/messages.h"
+#include "core/style/ShellPresence.h"
+#include "platform/ui/message/messages.h"
 
 struct SIPINFO {
   plat::DWORD cbSize = sizeof(SIPINFO);
@@ -68,8 +69,8 @@ inline constexpr const wchar_t* kMenuBarClass = L"SkarvelCmdBar";
 inline constexpr int kMenuBarToolbarId = 0xE800;
 inline constexpr plat::UINT kMenuBarPopupCommand = 0xF000;
 
+// Loads the shell library once; whether it was loaded is IsShellLoaded().
 bool LoadShellLibraries(bool disable);
-bool IsShellLoaded();
 void SetShellScale(double scaleX, double scaleY);
 // Height of the menu bar in pixels from the font's text height (null: default font).
 int ComputeMenuBarHeight(plat::HFONT font, double scale);

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "core/screen/ShellCompat.h"
-#include "platform/library.h"
+#include "platform/os/system/library.h"
 
 namespace shellcompat {
 

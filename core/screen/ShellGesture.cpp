@@ -3,12 +3,12 @@
 
 #include "core/screen/ShellCompat.h"
 #include "core/screen/ShellCompatState.h"
-#include "platform/gfx/gdi.h"
-#include "platform/win/paint.h"
-#include "platform/sync.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/screen.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

@@ -5,10 +5,10 @@
 
 #include "core/screen/ShellCompat.h"
 #include "core/screen/ShellCompatState.h"
-#include "platform/win/common_control_wrappers.h"
-#include "platform/win/menu.h"
-#include "platform/win/screen.h"
-#include "platform/win/text_measure.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/text_measure.h"
 
 using namespace plat;
 

@@ -1,10 +1,10 @@
 #include "core/screen/TextFit.h"
 
-#include "platform/gfx/gdi.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/messages.h"
-#include "platform/win/paint.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/window.h"
 
 plat::SIZE GetTextSizeDC(plat::HDC dc, const std::wstring& text) {
   const std::wstring measured = text.empty() ? L"H" : text;

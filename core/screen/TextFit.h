@@ -2,8 +2,8 @@
 // Measuring texts and shortening them with "..." to fit a width.
 #include <string>
 
-#include "platform/gfx/gdi_types.h"
-#include "platform/win/types.h"
+#include "platform/ui/gfx/gdi_types.h"
+#include "platform/os/types.h"
 
 // Width and height in the context's current font; an empty text is measured as "H".
 plat::SIZE GetTextSizeDC(plat::HDC dc, const std::wstring& text);

@@ -9,14 +9,14 @@
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
 #include "core/text/ConverterBase.h"
-#include "platform/win/common_controls.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/messages.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // button and its edit box in step. UI thread only.
 #include <cstdint>
 
-#include "platform/gfx/gdi.h"
-#include "platform/win/types.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/os/types.h"
 
 // A new bitmap of the rectangle's size holding the whole bitmap stretched;
 // null when the bitmap is within 10% of that size already, or on failure.

@@ -5,8 +5,8 @@
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
 #include "core/thread/LogFile.h"
-#include "platform/fs.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 
 namespace {
 constexpr int kMaxKept = 9;

@@ -1,6 +1,6 @@
 #include "core/settings/GlobalXmlStore.h"
 
-#include "platform/path_map.h"
+#include "platform/os/fs/path_map.h"
 
 namespace {
 

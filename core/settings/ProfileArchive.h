@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CFontDesc;
 class CPenBrush;

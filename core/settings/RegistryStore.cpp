@@ -1,7 +1,7 @@
 #include "core/settings/RegistryStore.h"
 
 #include "core/settings/SettingsAppHost.h"
-#include "platform/registry.h"
+#include "platform/os/registry/registry.h"
 
 CRegistryStore::~CRegistryStore() { Close(); }
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/text/BinaryText.h"
-#include "core/screen/FontDesc.h"
-#include "core/screen/PenBrush.h"
+#include "core/style/FontDesc.h"
+#include "core/style/PenBrush.h"
 #include "core/xml/VtxXmlDoc.h"
 #include "core/xml/XmlBinaryText.h"
 #include "core/xml/XmlValueText.h"
-#include "platform/char_case.h"
-#include "platform/path_map.h"
+#include "platform/os/text/char_case.h"
+#include "platform/os/fs/path_map.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/text/BinaryText.h"
 #include "core/xml/XmlBinaryText.h"
 #include "core/xml/XmlValueText.h"
-#include "platform/device_root.h"
-#include "platform/path_map.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/path_map.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cwchar>
 
 #include "core/text/Utf8.h"
-#include "platform/codepage.h"
-#include "platform/locale_info.h"
-#include "platform/text.h"
+#include "platform/os/text/codepage.h"
+#include "platform/os/text/locale_info.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

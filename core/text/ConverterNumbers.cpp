@@ -1,6 +1,6 @@
 #include "core/text/ConverterBase.h"
 #include "core/text/NumberText.h"
-#include "platform/variant_number.h"
+#include "platform/os/text/variant_number.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <iterator>
 
-#include "platform/locale_info.h"
+#include "platform/os/text/locale_info.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/text/NumberText.h"
-#include "platform/clock.h"
+#include "platform/os/thread/clock.h"
 
 namespace {
 

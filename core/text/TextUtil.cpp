@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/char_case.h"
+#include "platform/os/text/char_case.h"
 
 namespace {
 

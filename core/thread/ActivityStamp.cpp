@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr uint32_t kRecentMs = 20000;

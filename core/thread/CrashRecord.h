@@ -4,7 +4,7 @@
 // threads faulting at once each report their own exception.
 #include <cstdint>
 
-#include "platform/crash_guard.h"
+#include "platform/os/thread/crash_guard.h"
 
 struct CrashRecord {
   uint32_t code = 0;  // the code handed to the filter

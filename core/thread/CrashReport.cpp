@@ -16,11 +16,11 @@
 #include "core/text/DateText.h"
 #include "core/text/DayNumber.h"
 #include "core/io/PathText.h"
-#include "platform/crash_guard.h"
-#include "platform/device_root.h"
-#include "platform/path_map.h"
-#include "platform/system_info.h"
-#include "platform/text.h"
+#include "platform/os/thread/crash_guard.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/system/system_info.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

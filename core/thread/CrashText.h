@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/crash_guard.h"
+#include "platform/os/thread/crash_guard.h"
 
 class CCrashText {
  public:

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/thread.h"
+#include "platform/os/thread/thread.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
-#include "platform/file.h"
-#include "platform/fs.h"
-#include "platform/sync.h"
-#include "platform/text.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/text/text.h"
 #include "core/text/FormatText.h"
 
 namespace {

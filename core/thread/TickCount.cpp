@@ -1,6 +1,6 @@
 #include "core/thread/TickCount.h"
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 uint32_t TickDiff(uint32_t start, uint32_t now) { return now >= start ? now - start : now - start - 1; }
 

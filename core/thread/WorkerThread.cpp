@@ -7,9 +7,9 @@
 #include "core/thread/CrashReport.h"
 #include "core/thread/LogFile.h"
 #include "core/thread/TickCount.h"
-#include "platform/crash_guard.h"
-#include "platform/thread.h"
-#include "platform/text.h"
+#include "platform/os/thread/crash_guard.h"
+#include "platform/os/thread/thread.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

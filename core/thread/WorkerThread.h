@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace plat {
 class Thread;

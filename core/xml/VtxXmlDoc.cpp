@@ -11,8 +11,8 @@
 #include "core/xml/XmlErrorReport.h"
 #include "core/xml/XmlFileAccess.h"
 #include "core/xml/XmlValueText.h"
-#include "platform/fs_error.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs_error.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

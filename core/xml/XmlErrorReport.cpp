@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 static std::atomic<XmlErrorSink> g_sink{nullptr};
 

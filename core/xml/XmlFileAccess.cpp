@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/fs.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
 
 namespace xmlfile {
 

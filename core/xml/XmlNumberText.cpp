@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/variant_number.h"
+#include "platform/os/text/variant_number.h"
 
 namespace xmlnum {
 

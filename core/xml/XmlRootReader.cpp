@@ -1,7 +1,7 @@
 #include "core/xml/XmlRootReader.h"
 
 #include "core/xml/XmlFileAccess.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

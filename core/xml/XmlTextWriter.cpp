@@ -1,7 +1,7 @@
 #include "core/xml/XmlTextWriter.h"
 
 #include "core/xml/XmlFileAccess.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 CXmlTextWriter::~CXmlTextWriter() {
   if (m_open) Close();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/xml/XmlNumberText.h"
-#include "platform/variant_number.h"
+#include "platform/os/text/variant_number.h"
 
 bool XmlValueToText(const CXmlVariant& value, std::wstring& text) {
   text.clear();

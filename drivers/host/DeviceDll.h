@@ -7,7 +7,7 @@
 #include <string>
 
 #include "drivers/host/DllText.h"
-#include "platform/library.h"
+#include "platform/os/system/library.h"
 
 class CByteBuffer;
 class CDllCache;

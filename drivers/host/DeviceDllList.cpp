@@ -8,9 +8,9 @@
 #include "core/thread/TickCount.h"
 #include "drivers/host/DeviceDll.h"
 #include "drivers/host/DriverFileCheck.h"
-#include "platform/device_root.h"
-#include "platform/fs.h"
-#include "platform/sync.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 const wchar_t* const kPatterns[] = {L"*.dll", L"*.so"};

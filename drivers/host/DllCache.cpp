@@ -1,8 +1,8 @@
 #include "drivers/host/DllCache.h"
 
 #include "core/io/LibraryLoad.h"
-#include "platform/fs.h"
-#include "platform/path_map.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/fs/path_map.h"
 
 bool SameDriverPath(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;

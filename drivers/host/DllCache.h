@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/library.h"
+#include "platform/os/system/library.h"
 
 class CDllCache {
  public:

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/path_map.h"
+#include "platform/os/fs/path_map.h"
 
 bool IsTrustedDriverFile(const std::wstring& devicePath, std::wstring& reason) {
   std::string host;

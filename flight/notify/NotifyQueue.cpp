@@ -6,7 +6,7 @@
 #include "flight/sound/SoundThread.h"
 #include "flight/sound/WaveOut.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 std::atomic<CNotifyQueue*> g_queue{nullptr};

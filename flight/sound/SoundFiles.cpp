@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 namespace {
 const wchar_t* const kDefaults[sound::kFileCount] = {

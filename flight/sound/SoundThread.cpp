@@ -8,7 +8,7 @@
 #include "flight/sound/SoundFiles.h"
 #include "flight/sound/WaveOut.h"
 #include "input/device/DeviceManager.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 CSoundThread::CSoundThread(std::unique_ptr<CWaveOut> output)
     : CWorkerThread(L"Sound", 0, 2),

@@ -1,26 +1,11 @@
 #include "flight/sound/WaveOut.h"
 
-#include <SDL.h>
-
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <thread>
 
-#include "core/thread/LogFile.h"
 #include "flight/sound/VarioTone.h"
-#include "platform/path_map.h"
-#include "platform/text.h"
 
 namespace {
-// 200 ms of audio queued at most, as twenty 10 ms buffers would hold.
-constexpr uint32_t kQueuedBytes = CVarioTone::kSampleRate * 2 / 5;
-
 class CNullWaveOut : public CWaveOut {
  public:
   bool HasDevice() const override { return false; }
@@ -35,93 +20,6 @@ class CNullWaveOut : public CWaveOut {
   std::chrono::steady_clock::time_point m_due = std::chrono::steady_clock::now();
 };
 
-class CSdlWaveOut : public CWaveOut {
- public:
-  explicit CSdlWaveOut(SDL_AudioDeviceID device) : m_device(device) { SDL_PauseAudioDevice(m_device, 0); }
-  ~CSdlWaveOut() override {
-    SDL_CloseAudioDevice(m_device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  void Write(const int16_t* samples, int count) override {
-    while (SDL_GetQueuedAudioSize(m_device) > kQueuedBytes) SDL_Delay(2);
-    SDL_QueueAudio(m_device, samples, static_cast<Uint32>(count * 2));
-  }
-  void Drain() override {
-    while (SDL_GetQueuedAudioSize(m_device) > 0) SDL_Delay(2);
-  }
-  bool PlayFile(const std::wstring& path) override {
-    std::string host;
-    if (plat::MapDevicePath(path, host) != 0) return false;
-    SDL_AudioSpec format{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(host.c_str(), &format, &data, &length)) return false;
-    SDL_AudioCVT cvt{};
-    const int build = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1,
-                                        CVarioTone::kSampleRate);
-    bool ok = build >= 0;
-    if (ok && build > 0) {
-      std::string buffer(static_cast<size_t>(length) * cvt.len_mult, '\0');
-      std::memcpy(buffer.data(), data, length);
-      cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
-      cvt.len = static_cast<int>(length);
-      ok = SDL_ConvertAudio(&cvt) == 0 && SDL_QueueAudio(m_device, cvt.buf, static_cast<Uint32>(cvt.len_cvt)) == 0;
-    } else if (ok) {
-      ok = SDL_QueueAudio(m_device, data, length) == 0;
-    }
-    SDL_FreeWAV(data);
-    Drain();
-    return ok;
-  }
-
- private:
-  SDL_AudioDeviceID m_device;
-};
-bool Exists(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0;
-}
-
-// A sound card, a sound server, or a driver the user chose.
-bool AudioDeviceLikely() {
-  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-    const std::string folder = runtime;
-    if (Exists(folder + "/pulse/native") || Exists(folder + "/pipewire-0")) return true;
-  }
-  DIR* dir = opendir("/dev/snd");
-  if (!dir) return false;
-  bool pcm = false;
-  while (const dirent* entry = readdir(dir)) pcm = pcm || std::strncmp(entry->d_name, "pcm", 3) == 0;
-  closedir(dir);
-  return pcm;
-}
-
-std::unique_ptr<CWaveOut> SoundOff(const std::string& reason) {
-  const std::wstring text = L"no audio device (" + plat::Utf8ToWide(reason) + L"): sound is off";
-  std::fprintf(stderr, "%s\n", plat::WideToUtf8(text).c_str());
-  LogWrite(text);
-  return std::make_unique<CNullWaveOut>();
-}
 }  // namespace
 
 std::unique_ptr<CWaveOut> MakeNullWaveOut() { return std::make_unique<CNullWaveOut>(); }
-
-std::unique_ptr<CWaveOut> OpenWaveOut() {
-  // Asked first, so that a machine without sound does not get the sound
-  // system's own complaints at every start.
-  if (!AudioDeviceLikely()) return SoundOff("no sound card or sound server found");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SoundOff(SDL_GetError());
-  SDL_AudioSpec want{}, have{};
-  want.freq = CVarioTone::kSampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 256;
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) {
-    std::unique_ptr<CWaveOut> off = SoundOff(SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return off;
-  }
-  return std::make_unique<CSdlWaveOut>(device);
-}

@@ -19,7 +19,8 @@ class CWaveOut {
 
 // The device's audio output through SDL or, when there is no audio device (a
 // server, CI), a silent output; then says once, on the error stream and in
-// the log, that sound is off.
+// the log, that sound is off. Defined in the library flight_sound_device
+// (flight/sound/device/), which links the audio stack.
 std::unique_ptr<CWaveOut> OpenWaveOut();
 // Discards the samples at the device's pace; HasDevice is false.
 std::unique_ptr<CWaveOut> MakeNullWaveOut();

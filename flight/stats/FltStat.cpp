@@ -12,7 +12,7 @@
 #include "flight/trace/FlightTrace.h"
 #include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr double kUnset = SFltStatValues::kUnset;

@@ -9,7 +9,7 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr double kUnset = -16384.0;

@@ -6,7 +6,7 @@
 
 #include "core/io/StateArchive.h"
 #include "flight/trace/FlightTrace.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr int32_t kPointBytes = sizeof(TracePoint);

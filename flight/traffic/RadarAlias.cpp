@@ -10,7 +10,7 @@
 #include "flight/traffic/RadarAliasFiles.h"
 #include "flight/traffic/RadarAliasItem.h"
 #include "flight/traffic/RpIds.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 constexpr int kLoaderPriority = 4;

@@ -7,9 +7,9 @@
 #include "core/xml/VtxXmlDoc.h"
 #include "core/xml/XmlFileAccess.h"
 #include "flight/traffic/RpIds.h"
-#include "platform/codepage.h"
-#include "platform/fs.h"
-#include "platform/text.h"
+#include "platform/os/text/codepage.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 
 namespace radar_files {
 namespace {

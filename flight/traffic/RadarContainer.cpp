@@ -21,8 +21,8 @@
 #include "input/fix/GpsFix.h"
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/source/CycleEndRequest.h"
-#include "platform/sync.h"
-#include "platform/text.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/text/text.h"
 #include "polar/PolarFigures.h"
 
 namespace {

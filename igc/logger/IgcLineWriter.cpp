@@ -1,7 +1,7 @@
 #include "igc/logger/IgcLineWriter.h"
 
 #include "core/io/CompanionFileStream.h"
-#include "platform/codepage.h"
+#include "platform/os/text/codepage.h"
 
 namespace {
 constexpr uint32_t kCodePage = 1252;

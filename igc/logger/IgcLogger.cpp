@@ -5,7 +5,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/io/StateArchive.h"
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr double kSecond = 1.0 / 86400.0;

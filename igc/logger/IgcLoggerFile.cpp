@@ -5,8 +5,8 @@
 #include "core/io/FileSystem.h"
 #include "core/io/StateArchive.h"
 #include "igc/logger/IgcLogger.h"
-#include "platform/file.h"
-#include "platform/fs.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 constexpr double kSecond = 1.0 / 86400.0;

@@ -15,7 +15,7 @@
 #include "igc/FlightStats.h"
 #include "igc/logger/IgcLogger.h"
 #include "input/nmea/SatelliteList.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "core/thread/TickCount.h"
 
 namespace {

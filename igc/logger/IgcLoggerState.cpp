@@ -6,7 +6,7 @@
 #include "core/text/DayNumber.h"
 #include "igc/FlightBase.h"
 #include "igc/logger/IgcLogger.h"
-#include "platform/file.h"
+#include "platform/os/fs/file.h"
 
 namespace {
 // The flight file's raw bytes, as the line writer wrote them; false when it

@@ -4,7 +4,7 @@
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
 #include "igc/optimizer/FlightOptimizer.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 SOptimizerFlight COptimizerContext::GetFlight() const {
   const SFltStatValues v = GetFltStat().Snapshot();

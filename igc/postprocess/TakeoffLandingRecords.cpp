@@ -5,8 +5,8 @@
 
 #include "core/lists/StrList.h"
 #include "igc/FlightBase.h"
-#include "platform/fs.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 
 namespace {
 constexpr std::string_view kHead = "LMQV::TKOFFLAND:";

@@ -13,7 +13,7 @@
 #include "igc/IgcFlight.h"
 #include "input/InputSettings.h"
 #include "input/reader/ReaderServices.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr double kMsPerDay = 86400000.0;

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/sync.h"
-#include "platform/text.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/text/text.h"
 
 namespace {
 constexpr int kCallLimitMs = 2000;

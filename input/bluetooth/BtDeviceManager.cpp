@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr uint32_t kPauseStepMs = 50;

@@ -8,11 +8,9 @@
 #include "input/device/DeviceHooks.h"
 #include "input/device/DeviceSettings.h"
 #include "input/device/DeviceTable.h"
+#include "input/device/DeviceWindows.h"
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/source/CycleEndRequest.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
 
 namespace {
 std::atomic<CDeviceManager*> g_manager{nullptr};
@@ -65,20 +63,18 @@ void CDeviceManager::SetAccept(bool accept) {
 }
 
 void CDeviceManager::RegisterWindow(plat::HWND window) {
-  if (!plat::IsWindow(window)) return;
+  IDeviceWindows* windows = GetDeviceWindows();
+  if (!windows || !windows->IsAlive(window)) return;
   CCritSecLock guard(m_lock);
   std::erase(m_windows, window);
   m_windows.push_back(window);
 }
 
 void CDeviceManager::UnregisterWindow(plat::HWND window) {
+  IDeviceWindows* windows = GetDeviceWindows();
   CCritSecLock guard(m_lock);
   for (plat::HWND entry : m_windows) {
-    if (entry != window || !plat::IsWindow(entry)) continue;
-    plat::MSG msg;
-    while (plat::PeekMessage(&msg, entry, device_msg::kInstrumentValues, device_msg::kInstrumentValues,
-                             plat::PM_REMOVE)) {
-    }
+    if (entry == window && windows && windows->IsAlive(entry)) windows->DropPosted(entry, device_msg::kInstrumentValues);
   }
   std::erase(m_windows, window);
 }
@@ -90,9 +86,10 @@ void CDeviceManager::UnregisterAll() {
 }
 
 void CDeviceManager::Broadcast(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  IDeviceWindows* windows = GetDeviceWindows();
   CCritSecLock guard(m_lock);
-  std::erase_if(m_windows, [](plat::HWND window) { return !plat::IsWindow(window); });
-  for (plat::HWND window : m_windows) plat::PostMessageUnique(window, message, wParam, lParam);
+  std::erase_if(m_windows, [windows](plat::HWND window) { return !windows || !windows->IsAlive(window); });
+  for (plat::HWND window : m_windows) windows->PostUnique(window, message, wParam, lParam);
 }
 
 void CDeviceManager::GetValues(SDeviceValues& values) {

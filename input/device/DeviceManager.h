@@ -20,7 +20,7 @@
 #include "core/objects/SyncObj.h"
 #include "input/device/CommandQueue.h"
 #include "input/device/GpsDevice.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 namespace device_msg {
 inline constexpr plat::UINT kInstrumentValues = 1140;    // wParam 3

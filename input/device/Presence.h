@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 struct SPresence {
   bool on = false;

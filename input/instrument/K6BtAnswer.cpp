@@ -4,7 +4,7 @@
 
 #include "core/io/K6BtProtocol.h"
 #include "input/port/KbtPort.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 std::atomic<uint32_t> g_answerTick{0};

@@ -3,7 +3,7 @@
 #include <cwctype>
 
 #include "input/InputSettings.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace {
 std::wstring Upper(std::wstring text) {

@@ -15,9 +15,9 @@
 #include "core/thread/TickCount.h"
 #include "input/port/PortDevice.h"
 #include "input/port/SerialThread.h"
-#include "platform/sync.h"
-#include "platform/fs_error.h"
-#include "platform/text.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/fs/fs_error.h"
+#include "platform/os/text/text.h"
 
 namespace {
 // Every write of every port, one at a time.

@@ -12,7 +12,7 @@
 #include "input/replay/InputSources.h"
 #include "input/source/NmeaSource.h"
 #include "input/source/PortSource.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 // Program-wide: the last time any Reader notified its listeners.

@@ -2,7 +2,7 @@
 
 #include "core/thread/TickCount.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 CReceiverWatch::CReceiverWatch() : m_lastTick(plat::GetTickCount()) {}
 

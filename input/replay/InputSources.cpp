@@ -7,7 +7,7 @@
 #include "input/replay/NmeaLogSource.h"
 #include "input/replay/SimSource.h"
 #include "input/source/PortSource.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 std::atomic<IgcReplayFactory> g_igcFactory{nullptr};

@@ -7,8 +7,8 @@
 #include "core/thread/TickCount.h"
 #include "input/InputSettings.h"
 #include "input/port/PortText.h"
-#include "platform/fs.h"
-#include "platform/sync.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr int kHeaderLines = 101;

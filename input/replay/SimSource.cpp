@@ -6,7 +6,7 @@
 #include "core/text/DayNumber.h"
 #include "core/thread/TickCount.h"
 #include "input/InputSettings.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 CSimSource::CSimSource() {
   const SInputSettings s = GetInputSettings();

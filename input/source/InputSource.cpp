@@ -1,6 +1,6 @@
 #include "input/source/InputSource.h"
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 CInputSource::CInputSource() = default;
 CInputSource::~CInputSource() = default;

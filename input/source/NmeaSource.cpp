@@ -6,7 +6,7 @@
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/source/CycleEndRequest.h"
 #include "input/source/NmeaLine.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 CNmeaSource::CNmeaSource() {
   EmptyLineBuffer();

@@ -10,7 +10,7 @@
 #include "input/InputSettings.h"
 #include "input/port/CreatePort.h"
 #include "input/port/SerialPort.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 constexpr uint32_t kSlowWriteMs = 200;

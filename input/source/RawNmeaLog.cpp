@@ -7,8 +7,8 @@
 #include "core/io/PathText.h"
 #include "core/io/StrmFile.h"
 #include "core/text/FormatText.h"
-#include "platform/file.h"
-#include "platform/fs.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 std::atomic<uint32_t> g_cap{CRawNmeaLog::kDefaultCap};

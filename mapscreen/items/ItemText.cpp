@@ -5,7 +5,7 @@
 
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
-#include "core/screen/FontDesc.h"
+#include "core/style/FontDesc.h"
 #include "render/canvas/Canvas.h"
 
 namespace mapitems {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CCanvas;
 class CFontDesc;

@@ -1,6 +1,6 @@
 #pragma once
 // The dark box with white text of the replay and start-status items.
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CCanvas;
 class CMapPage;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/items/MapSym.h"
-#include "core/screen/FontDesc.h"
+#include "core/style/FontDesc.h"
 
 class CWarnSym : public CMapSym {
  public:

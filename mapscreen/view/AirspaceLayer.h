@@ -4,7 +4,7 @@
 // after the map screen).
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CCanvas;
 class CMapPage;

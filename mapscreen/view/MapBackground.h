@@ -4,7 +4,7 @@
 // (or before the first buffer is ready) the map is drawn on white.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CCanvas;
 class CMapPage;

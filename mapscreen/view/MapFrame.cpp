@@ -11,7 +11,7 @@
 #include "core/locale/Localization.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "flight/trace/FlightTrace.h"
 #include "mapscreen/items/FileSym.h"
 #include "mapscreen/items/TaskSym.h"

@@ -10,13 +10,13 @@
 #include "input/reader/ReaderThread.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
-#include "platform/sync.h"
-#include "platform/win/message_queue.h"
-#include "platform/gfx/gdi.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/SoundFiles.h"
 #include "input/InputSettings.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 
 namespace {

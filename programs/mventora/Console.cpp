@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/thread/LogFile.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 void Say(const std::wstring& text) {
   std::printf("mVentora: %s\n", plat::WideToUtf8(text).c_str());

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/fs.h"
-#include "platform/path_map.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/text/text.h"
 
 namespace fs = std::filesystem;
 

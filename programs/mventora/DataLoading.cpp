@@ -14,7 +14,7 @@
 #include "core/geo/UnitConverter.h"
 #include "render/datalayer/DataLayerManager.h"
 #include "render/labels/MapLabelsFile.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/tasks/ActiveTask.h"

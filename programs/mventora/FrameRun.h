@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/frame/StatusLines.h"
-#include "platform/gfx/display.h"
+#include "platform/ui/display/display.h"
 #include "programs/mventora/FrameHost.h"
 
 struct SFrameOptions {

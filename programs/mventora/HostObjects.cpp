@@ -14,7 +14,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "programs/mventora/Console.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
 
 namespace {

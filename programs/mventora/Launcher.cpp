@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "app/frame/LauncherItem.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 
 void UpdateLauncherItem(bool registered) {

@@ -4,7 +4,7 @@
 #include "config/settings/Settings.h"
 #include "core/io/FileSystem.h"
 #include "core/settings/XmlProfileArchive.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 #include "programs/mventora/Console.h"
 
 namespace {

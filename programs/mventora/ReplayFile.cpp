@@ -8,8 +8,8 @@
 #include "core/io/FileSystem.h"
 #include "input/InputSettings.h"
 #include "input/reader/ReaderThread.h"
-#include "platform/fs.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "input/bluetooth/BlueZDeviceManager.h"
 #include "input/replay/InputSources.h"
 #include "input/device/DeviceManager.h"
+#include "input/device/windows/WindowLayerDeviceWindows.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
 #include "programs/mventora/FlightLogger.h"
@@ -37,12 +38,12 @@
 #include "input/reader/ReaderServices.h"
 #include "mapscreen/items/MapScreenItems.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "polar/GliderPolar.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/HostObjects.h"
 #include "render/canvas/Canvas.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/target/TargetCode.h"
 #include "waypoints/target/RecentTargets.h"
@@ -149,6 +150,8 @@ const SRegistered kRegistered[] = {
      [] { SetDeviceProgramHooks(nullptr); }},
     {HookStep::kWorkerThreads, "SetDeviceManager", L"the instrument manager (its 100 ms step in the receiver run)",
      [](const SStartupObjects& o) { SetDeviceManager(o.devices); }, [] { SetDeviceManager(nullptr); }},
+    {HookStep::kWorkerThreads, "SetDeviceWindows", L"the window layer that carries the instrument manager's notices to windows",
+     [](const SStartupObjects&) { SetDeviceWindows(&WindowLayerDeviceWindows()); }, [] { SetDeviceWindows(nullptr); }},
     {HookStep::kWorkerThreads, "SetInstrumentOutput", L"settings to the instruments (by the receiver run, through the Reader)",
      nullptr, nullptr},
     {HookStep::kWorkerThreads, "SetStfListener", L"the polar's speed to fly for the tone",

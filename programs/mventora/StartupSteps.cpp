@@ -6,10 +6,10 @@
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "core/thread/CrashReport.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 
 void RegisterProgramLocation() {
   std::wstring folder, file;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/screen/CanvasStyle.h"
-#include "platform/gfx/gdi_types.h"
+#include "core/style/CanvasStyle.h"
+#include "platform/ui/gfx/gdi_types.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

@@ -7,8 +7,8 @@
 #include <cwchar>
 #include <string>
 
-#include "core/screen/FontDesc.h"
-#include "platform/gfx/gdi.h"
+#include "core/style/FontDesc.h"
+#include "platform/ui/gfx/gdi.h"
 #include "render/canvas/Canvas.h"
 #include "render/canvas/DibCanvas.h"
 

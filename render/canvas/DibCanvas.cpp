@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/gfx/gdi.h"
+#include "platform/ui/gfx/gdi.h"
 #include "render/picture/ScreenFormat.h"
 
 CDibCanvas::CDibCanvas() = default;

@@ -3,7 +3,7 @@
 // point list that an even-odd fill paints as the band.
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 using CPointArray = std::vector<plat::POINT>;
 

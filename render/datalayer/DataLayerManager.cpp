@@ -6,8 +6,8 @@
 
 #include "core/io/FileSystem.h"
 #include "core/io/StrmFile.h"
-#include "platform/fs.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 #include "render/datalayer/DataContainer.h"
 #include "render/datalayer/DataLayerRenderer.h"
 

@@ -3,7 +3,7 @@
 // the map through a projection.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct SDL_Surface;
 class CProjection;

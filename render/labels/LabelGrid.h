@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CCanvas;
 

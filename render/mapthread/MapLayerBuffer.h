@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/geo/GeoShapes.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 #include "render/labels/MapLabel.h"
 #include "render/mapthread/MapLayerSources.h"
 

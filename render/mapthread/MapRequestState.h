@@ -3,7 +3,7 @@
 // and what each ready buffer covers (copied at every hand-over, so the
 // staleness tests need not touch the buffers themselves).
 #include "core/geo/GeoShapes.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 #include "render/mapthread/MapLayerBuffer.h"
 #include "render/mapthread/MapThread.h"
 #include "render/projection/Projection.h"

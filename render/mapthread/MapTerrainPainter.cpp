@@ -8,7 +8,7 @@
 #include "render/canvas/Canvas.h"
 #include "render/labels/MapLabelsFile.h"
 #include "render/projection/Projection.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "render/terrain/TerrainRaster.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "render/datalayer/DataLayerManager.h"
 #include "render/mapthread/MapRequestState.h"
 #include "render/mapthread/MapTerrainPainter.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 
 namespace {
 

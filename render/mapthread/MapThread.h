@@ -20,7 +20,7 @@
 #include "core/geo/GeoShapes.h"
 #include "core/objects/SyncObj.h"
 #include "core/thread/WorkerThread.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 #include "render/mapthread/MapLayerBuffer.h"
 #include "render/projection/Projection.h"
 

@@ -5,12 +5,12 @@
 
 #include "config/mappage/MapPage.h"
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "render/canvas/Canvas.h"
 #include "render/mapthread/MapRequestState.h"
 #include "render/mapthread/MapTerrainPainter.h"
 #include "render/mapthread/MapThread.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 
 namespace {
 

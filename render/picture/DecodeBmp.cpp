@@ -6,7 +6,7 @@
 #include "core/io/StrmPtr.h"
 #include "render/picture/DecodeImage.h"
 #include "render/picture/StreamBytes.h"
-#include "render/terrain/TerrainFormat.h"
+#include "terrain/TerrainFormat.h"
 
 namespace {
 

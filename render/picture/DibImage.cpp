@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gfx/gdi.h"
+#include "platform/ui/gfx/gdi.h"
 #include "render/picture/ScreenFormat.h"
 
 CDibImage::CDibImage() { GetScreenFormatRecord(); }

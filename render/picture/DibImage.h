@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/gfx/gdi_types.h"
+#include "platform/ui/gfx/gdi_types.h"
 
 class CDibImage {
  public:

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/gfx/gdi.h"
+#include "platform/ui/gfx/gdi.h"
 
 namespace {
 

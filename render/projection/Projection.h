@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/memory/PoolObject.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CProjection {
  public:

@@ -9,7 +9,7 @@
 #include "core/geo/GeoShapes.h"
 #include "core/io/StrmPtr.h"
 #include "render/canvas/Canvas.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
 #include "render/terrain/TileBlocks.h"
 

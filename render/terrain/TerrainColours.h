@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 #include "render/terrain/TerrainPalette.h"
 
 struct SDL_PixelFormat;

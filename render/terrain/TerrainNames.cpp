@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/geo/GeoShapes.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "render/labels/LabelGrid.h"
 #include "render/labels/MapLabel.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "render/terrain/TileBlocks.h"
 
 void CTerrain::CollectNames(uint8_t classMask, const GeoRect& area, CTileWalk& walk, int* index,

@@ -6,7 +6,7 @@
 
 #include "config/mappage/MapPage.h"
 #include "render/canvas/Canvas.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "render/terrain/TileBlocks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "render/canvas/Canvas.h"
-#include "render/terrain/TerrainElevation.h"
+#include "terrain/TerrainElevation.h"
 
 namespace {
 

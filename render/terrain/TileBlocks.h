@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "render/projection/Projection.h"
-#include "render/terrain/TerrainFormat.h"
+#include "terrain/TerrainFormat.h"
 
 namespace tiles {
 

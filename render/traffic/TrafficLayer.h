@@ -5,7 +5,7 @@
 // target the device gives no direction for.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CCanvas;
 class CMapPage;

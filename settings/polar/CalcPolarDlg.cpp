@@ -3,7 +3,7 @@
 #include "core/geo/QuadFit.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
-#include "platform/win/data_exchange.h"
+#include "platform/ui/dialog/data_exchange.h"
 #include "polar/GliderPolar.h"
 #include "polar/GliderTable.h"
 #include "settings/polar/PolarFields.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/ui/dialogs/VtxPropSheet.h"
-#include "platform/win/msgmap.h"
+#include "platform/ui/message/msgmap.h"
 
 class CSettings;
 class CUnitConverter;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/win/common_controls.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/frame_wnd.h"
-#include "platform/win/styles.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/frame_wnd.h"
+#include "platform/ui/window/styles.h"
 
 using namespace plat;
 using namespace polarui;

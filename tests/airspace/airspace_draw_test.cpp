@@ -9,7 +9,7 @@
 #include "airspace/enum/AirspaceEnum.h"
 #include "config/mappage/MapPage.h"
 #include "core/geo/Geodesy.h"
-#include "platform/gfx/png_file.h"
+#include "platform/ui/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
 #include "render/labels/MapLabel.h"
 #include "render/projection/Projection.h"

@@ -4,7 +4,7 @@
 
 #include "airspace/item/AirspaceItem.h"
 #include "airspace/item/WarningClock.h"
-#include "airspace/warning/WarningButtons.h"
+#include "airspace/draw/WarningButtons.h"
 #include "airspace/warning/WarningStep.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/NoticeBox.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "tests/airspace/support/warning_fixture.h"
 
 namespace {

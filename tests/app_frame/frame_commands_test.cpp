@@ -17,10 +17,10 @@
 #include "app/ui/shell/HardwareKeys.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
-#include "platform/registry.h"
-#include "platform/win/hot_keys.h"
-#include "platform/win/input.h"
-#include "platform/win/window.h"
+#include "platform/os/registry/registry.h"
+#include "platform/ui/window/hot_keys.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/window.h"
 #include "tests/app_frame/support/frame_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "app/frame/FrameMessages.h"
 #include "app/ui/dialogs/VtxDialog.h"
 #include "config/settings/Settings.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "tests/app_frame/support/frame_fixture.h"
 
 namespace {

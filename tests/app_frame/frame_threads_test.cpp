@@ -12,7 +12,7 @@
 
 #include "app/frame/FrameMessages.h"
 #include "app/frame/StatusLines.h"
-#include "platform/win/message_queue.h"
+#include "platform/ui/message/message_queue.h"
 #include "tests/app_frame/support/frame_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/frame/FrameMessages.h"
 #include "app/frame/FrameSchedule.h"
-#include "platform/sync.h"
-#include "platform/win/window.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/window/window.h"
 #include "tests/app_frame/support/frame_fixture.h"
 
 namespace {

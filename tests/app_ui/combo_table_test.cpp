@@ -6,8 +6,8 @@
 
 #include "app/ui/ComboTable.h"
 #include "core/locale/Localization.h"
-#include "platform/win/controls.h"
-#include "platform/win/styles.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/window/styles.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

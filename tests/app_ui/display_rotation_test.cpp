@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/shell/DisplayRotation.h"
-#include "platform/win/display_settings.h"
-#include "platform/win/screen.h"
+#include "platform/ui/display/display_settings.h"
+#include "platform/ui/window/screen.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/ui/buttons/FlatButton.h"
-#include "platform/win/dialog.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/menu.h"
-#include "platform/win/resources.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/menu/resources.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 #include "tests/app_ui/support/ui_screen.h"
 
 using namespace plat;

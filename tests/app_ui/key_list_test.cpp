@@ -7,12 +7,12 @@
 #include "app/ui/dialogs/VtxPropSheet.h"
 #include "app/ui/lists/KeyAssignListCtrl.h"
 #include "config/settings/Settings.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/cwnd.h"
-#include "platform/win/input.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 #include "tests/app_ui/support/ui_screen.h"
 
 using namespace plat;

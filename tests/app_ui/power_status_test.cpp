@@ -7,8 +7,8 @@
 
 #include "app/ui/shell/PowerStatus.h"
 #include "config/settings/Settings.h"
-#include "platform/power_status.h"
-#include "platform/sync.h"
+#include "platform/os/system/power_status.h"
+#include "platform/os/thread/sync.h"
 #include "tests/app_ui/support/fake_ui_host.h"
 #include "tests/support/test_paths.h"
 

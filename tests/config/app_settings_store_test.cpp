@@ -9,7 +9,7 @@
 
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SettingsAppHost.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

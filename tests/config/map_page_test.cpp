@@ -10,8 +10,8 @@
 #include "config/mappage/PageDefaults.h"
 #include "config/mappage/PageTables.h"
 #include "config/settings/Settings.h"
-#include "core/screen/ComboTableRow.h"
-#include "core/screen/ShellCompat.h"
+#include "core/style/ComboTableRow.h"
+#include "core/style/ShellPresence.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/settings/SettingsAppHost.h"
 #include "core/settings/XmlProfileArchive.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/config/support/profile_files.h"
 #include "tests/config/support/settings_dump.h"
 #include "tests/support/temp_device_root.h"

@@ -8,11 +8,6 @@
 #include "config/settings/Settings.h"
 #include "config/zoom/ZoomScales.h"
 #include "core/geo/UnitConverter.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/controls/control_classes.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
 #include "tests/config/support/settings_dump.h"
 
 namespace {
@@ -224,23 +219,6 @@ TEST_F(ZoomSteps, NearestRowOfTheMapTable) {
   EXPECT_TRUE(table[8].text.empty());  // the named "Target" row has no generated text
   EXPECT_EQ(ZoomScaleRowDistance(table[8]), -102000.0);
   EXPECT_EQ(FindZoomScaleIndex(999000, table), 14);
-}
-
-TEST_F(ZoomSteps, ComboValueOfAnItemWhoseDataNamesNoRowIsRowZero) {
-  plat::RegisterControlClasses();
-  plat::HWND combo = plat::CreateWindowEx(0, L"COMBOBOX", L"", plat::WS_POPUP | plat::CBS_DROPDOWNLIST, 0, 0, 100, 80,
-                                          nullptr, 0);
-  ASSERT_NE(combo, nullptr);
-  ZoomScaleRow* table = GetBuiltinZoomTable(kMapZoomTable);
-  int32_t index = -1;
-  FillZoomScaleCombo(combo, 2000, index, false, table);
-  EXPECT_EQ(GetZoomScaleComboValue(combo, 6, table), ZoomScaleRowDistance(table[6]));
-  EXPECT_EQ(GetZoomScaleComboValue(combo, 99, table), ZoomScaleRowDistance(table[0])) << "no such item";
-  for (plat::LPARAM data : {plat::LPARAM(15), plat::LPARAM(100000), plat::LPARAM(-7)}) {
-    plat::SendMessage(combo, plat::CB_SETITEMDATA, 3, data);
-    EXPECT_EQ(GetZoomScaleComboValue(combo, 3, table), ZoomScaleRowDistance(table[0])) << data;
-  }
-  plat::DestroyWindow(combo);
 }
 
 TEST(MenuIds, TrailingBytesAreNotAnId) {

@@ -9,7 +9,7 @@
 #include "config/shared/ChoiceTexts.h"
 #include "config/shared/FaiTriangle.h"
 #include "core/geo/Geodesy.h"
-#include "core/screen/ComboTableRow.h"
+#include "core/style/ComboTableRow.h"
 
 namespace {
 

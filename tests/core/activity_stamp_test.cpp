@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 TEST(ActivityStamp, IsRecentForTwentySecondsAfterTheFirstMark) {
   struct Reset {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/text/ConverterBase.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

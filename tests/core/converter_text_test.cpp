@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/text/ConverterBase.h"
-#include "platform/locale_info.h"
+#include "platform/os/text/locale_info.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "core/text/DateText.h"
 #include "core/text/DayNumber.h"
 #include "core/thread/WorkerThread.h"
-#include "platform/device_root.h"
-#include "platform/sync.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/text/DateFormatRow.h"
 #include "core/text/DayNumber.h"
-#include "platform/locale_info.h"
+#include "platform/os/text/locale_info.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/screen/ScreenMetrics.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/dialog.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 
 using namespace plat;
 

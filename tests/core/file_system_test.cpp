@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/vmem.h"
+#include "platform/os/system/vmem.h"
 
 namespace {
 
@@ -166,6 +166,38 @@ TEST(PoolSizeClasses, AClassThatReleasesWhenEmptyStartsAFreshRegionAfterwards) {
   EXPECT_EQ(kind, kAllocPool);
   EXPECT_TRUE(c.Owns(again));
   c.Free(again, kind);
+}
+
+// The released range goes back to the system whole; whatever is mapped there
+// next (here another class, whose chunk headers fall where the first class's
+// freed blocks were) must be usable: nothing of the first class's bookkeeping,
+// in sanitized builds its marks on freed blocks, may outlive the release.
+TEST(PoolSizeClasses, ReleasedMemoryServesWhateverIsMappedThereNext) {
+  uint8_t kind;
+  std::vector<void*> blocks;
+  auto* first = new CFixedBlockAlloc(48, 100, false);
+  for (int i = 0; i < 350; ++i) blocks.push_back(first->Alloc(&kind));  // several chunks
+  ASSERT_EQ(kind, kAllocPool);
+  for (void* b : blocks) first->Free(b, kAllocPool);
+  first->ReleaseMemory();
+  EXPECT_EQ(first->GetRegionStart(), nullptr);
+  EXPECT_FALSE(first->Owns(blocks[0]));
+
+  CFixedBlockAlloc second(200, 20, false);
+  std::vector<void*> more;
+  for (int i = 0; i < 100; ++i) {
+    void* p = second.Alloc(&kind);
+    ASSERT_EQ(kind, kAllocPool);
+    std::memset(p, 0x5A, 200);
+    more.push_back(p);
+  }
+  for (void* p : more) second.Free(p, kAllocPool);
+  // The first class serves again from a fresh region.
+  void* again = first->Alloc(&kind);
+  EXPECT_EQ(kind, kAllocPool);
+  EXPECT_TRUE(first->Owns(again));
+  first->Free(again, kind);
+  delete first;
 }
 
 TEST(PoolSizeClasses, FallsBackToTheCHeapWhenTheRegionIsFullOrTheClassDisabled) {

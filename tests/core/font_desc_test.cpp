@@ -3,12 +3,12 @@
 #include <cstring>
 #include <memory>
 
-#include "core/screen/CanvasStyle.h"
+#include "core/style/CanvasStyle.h"
 #include "core/screen/FontDeleteList.h"
-#include "core/screen/FontDesc.h"
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/surface.h"
-#include "platform/sync.h"
+#include "core/style/FontDesc.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/os/thread/sync.h"
 
 using namespace plat;
 

@@ -12,7 +12,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextUtil.h"
 #include "core/text/Utf8.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

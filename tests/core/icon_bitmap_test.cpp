@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/icon.h"
-#include "platform/gfx/masked_image.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/icon.h"
+#include "platform/ui/gfx/masked_image.h"
 
 using namespace plat;
 

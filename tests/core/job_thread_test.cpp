@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/locale/Localization.h"
-#include "core/locale/WindowTexts.h"
+#include "core/screen/WindowTexts.h"
 #include "core/settings/XmlStore.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/screen/CanvasStyle.h"
-#include "core/screen/PenBrush.h"
+#include "core/style/CanvasStyle.h"
+#include "core/style/PenBrush.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/screen/FontDesc.h"
-#include "core/screen/PenBrush.h"
+#include "core/style/FontDesc.h"
+#include "core/style/PenBrush.h"
 #include "core/settings/XmlProfileArchive.h"
 #include "tests/support/temp_device_root.h"
 

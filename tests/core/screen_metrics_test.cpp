@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/screen/ScreenMetrics.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/screen.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/screen.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "core/screen/ShellCompat.h"
-#include "platform/registry.h"
-#include "platform/sync.h"
-#include "platform/win/common_control_wrappers.h"
-#include "platform/win/cwnd.h"
-#include "platform/gfx/surface.h"
-#include "platform/win/menu.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
-#include "platform/win/text_measure.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/text_measure.h"
 #include "tests/support/temp_device_root.h"
 
 using namespace plat;

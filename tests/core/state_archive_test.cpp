@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/io/CompanionFileStream.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/text/ConverterBase.h"
 #include "core/lists/StrList.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

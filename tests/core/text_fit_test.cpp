@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/gfx/gdi.h"
+#include "platform/ui/gfx/gdi.h"
 
 namespace {
 

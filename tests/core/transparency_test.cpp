@@ -1,4 +1,4 @@
-#include "core/screen/Transparency.h"
+#include "core/style/Transparency.h"
 
 #include <gtest/gtest.h>
 

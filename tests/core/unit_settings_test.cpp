@@ -1,6 +1,6 @@
 #include "core/geo/MagneticDeclinationSource.h"
 #include "core/geo/UnitConverter.h"
-#include "platform/locale_info.h"
+#include "platform/os/text/locale_info.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/screen/ScreenMetrics.h"
-#include "platform/win/common_controls.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/thread/LogFile.h"
-#include "platform/sync.h"
-#include "platform/thread.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/thread/thread.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

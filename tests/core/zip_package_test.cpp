@@ -10,8 +10,8 @@
 
 #include "core/thread/LogFile.h"
 #include "core/io/ZipPackage.h"
-#include "platform/file.h"
-#include "platform/file_time.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/file_time.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

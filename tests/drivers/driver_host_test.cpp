@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 #include "core/thread/LogFile.h"
 #include "drivers/host/DeviceDll.h"

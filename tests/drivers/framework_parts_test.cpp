@@ -8,8 +8,8 @@
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
-#include "platform/registry.h"
-#include "platform/sync.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/thread/sync.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "flight/sound/SoundThread.h"
 #include "flight/sound/WaveOut.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/input/support/pty_pair.h"
 
 namespace {

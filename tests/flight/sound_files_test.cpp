@@ -7,7 +7,7 @@
 #include <string>
 
 #include "flight/sound/SoundFiles.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "tests/support/test_paths.h"
 
 TEST(SoundFiles, EverySoundIdHasItsShippedFile) {

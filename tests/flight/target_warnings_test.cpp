@@ -9,7 +9,7 @@
 #include "flight/target/AltitudeNotice.h"
 #include "flight/target/GearWarning.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/flight/support/fix_builder.h"
 #include "tests/flight/support/queued_kinds.h"
 #include "tests/support/temp_device_root.h"

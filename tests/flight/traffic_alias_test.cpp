@@ -12,8 +12,8 @@
 #include "flight/traffic/Rp.h"
 #include "input/fix/GpsFix.h"
 #include "input/instrument/TrafficSink.h"
-#include "platform/codepage.h"
-#include "platform/text.h"
+#include "platform/os/text/codepage.h"
+#include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "input/device/InstrumentOutput.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/flight/support/fix_builder.h"
 #include "tests/flight/support/queued_kinds.h"
 #include "tests/flight/support/traffic_notices.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/bluetooth/BlueZDeviceManager.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/input/support/tick_control.h"
 
 namespace {

@@ -12,10 +12,11 @@
 #include "input/InputSettings.h"
 #include "input/device/DeviceHooks.h"
 #include "input/device/DeviceSettings.h"
+#include "input/device/windows/WindowLayerDeviceWindows.h"
 #include "input/nmea/NmeaSentence.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "tests/input/support/capture_output.h"
 #include "tests/input/support/nmea_player.h"
 #include "tests/input/support/tick_control.h"
@@ -54,6 +55,7 @@ class DeviceManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateGlobalSettings();
+    SetDeviceWindows(&WindowLayerDeviceWindows());
     plat::WNDCLASS wc;
     wc.lpfnWndProc = plat::DefWindowProc;
     wc.lpszClassName = L"DeviceManagerTestWindow";
@@ -62,6 +64,7 @@ class DeviceManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::DestroyWindow(window);
+    SetDeviceWindows(nullptr);
     DeleteGlobalSettings();
     SetDeviceProgramHooks(nullptr);
   }
@@ -149,6 +152,23 @@ TEST_F(DeviceManagerTest, DetectionSettlesOnTheFirstDialectAndReportsIt) {
   EXPECT_EQ(Posted(device_msg::kInstrumentPresence), (std::vector<std::pair<int, int>>{{2, 5}}));
   manager.SetCurrent(0);
   EXPECT_TRUE(Posted(device_msg::kInstrumentPresence).empty());
+}
+
+// Without the window layer (a program or a tool without screens) detection
+// still works and nothing is posted or kept.
+TEST_F(DeviceManagerTest, WithoutTheWindowLayerNothingIsPosted) {
+  SetDeviceWindows(nullptr);
+  CDeviceManager manager(Fakes());
+  manager.RegisterWindow(window);
+  second->answer = true;
+  manager.OnSentence(Sentence("$LXWP1,1600,4711,1.2"));
+  EXPECT_EQ(manager.GetCurrentIndex(), 5);
+  SetDeviceWindows(&WindowLayerDeviceWindows());
+  manager.OnSentence(Sentence("$LXWP1,1600,4711,1.2"));
+  second->present = false;
+  manager.Step(0);
+  EXPECT_TRUE(Posted(device_msg::kInstrumentPresence).empty()) << "the window was never registered";
+  manager.UnregisterAll();
 }
 
 TEST_F(DeviceManagerTest, AFixedSlotStaysCurrentWhenTheInstrumentIsQuiet) {

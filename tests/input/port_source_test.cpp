@@ -8,7 +8,7 @@
 
 #include "input/InputSettings.h"
 #include "input/port/SerialPort.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/input/support/nmea_player.h"
 #include "tests/input/support/pty_pair.h"
 #include "tests/support/temp_device_root.h"

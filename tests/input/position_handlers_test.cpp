@@ -11,7 +11,7 @@
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/nmea/SatelliteList.h"
 #include "input/source/NmeaLine.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/input/support/nmea_player.h"
 
 using mvtest::NmeaPlayer;

@@ -19,7 +19,7 @@
 #include "input/reader/ReaderServices.h"
 #include "input/reader/ReceiverWatch.h"
 #include "input/source/NmeaSource.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/input/support/nmea_expected.h"
 #include "tests/input/support/pty_pair.h"
 #include "tests/input/support/tick_control.h"

@@ -13,8 +13,8 @@
 #include "input/replay/InputSources.h"
 #include "input/replay/NmeaLogSource.h"
 #include "input/replay/SimSource.h"
-#include "platform/fs.h"
-#include "platform/sync.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/thread/sync.h"
 #include "tests/input/support/tick_control.h"
 #include "tests/support/temp_device_root.h"
 

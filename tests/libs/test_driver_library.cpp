@@ -18,7 +18,7 @@
 #include "drivers/framework/files/DeviceFileName.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 

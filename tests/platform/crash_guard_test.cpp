@@ -1,4 +1,4 @@
-#include "platform/crash_guard.h"
+#include "platform/os/thread/crash_guard.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sync.h"
-#include "platform/thread.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/thread/thread.h"
 
 using namespace plat;
 

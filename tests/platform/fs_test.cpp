@@ -1,4 +1,4 @@
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/file.h"
-#include "platform/mapped_file.h"
-#include "platform/text.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/mapped_file.h"
+#include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

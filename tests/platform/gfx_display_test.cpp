@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gfx/display.h"
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/png_file.h"
+#include "platform/ui/display/display.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/png_file.h"
 #include "tests/platform/support/xvfb_server.h"
 #include "tests/support/test_paths.h"
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/gfx/afx_image_list.h"
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/icon.h"
-#include "platform/gfx/image_list.h"
-#include "platform/gfx/surface.h"
+#include "platform/ui/gfx/afx_image_list.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/icon.h"
+#include "platform/ui/gfx/image_list.h"
+#include "platform/ui/gfx/surface.h"
 #include "tests/platform/support/canvas_fixture.h"
 
 using namespace plat;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
 #include "tests/platform/support/canvas_fixture.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"

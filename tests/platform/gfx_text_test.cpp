@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "platform/gfx/afx_dc.h"
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
-#include "platform/gfx/text_layout.h"
+#include "platform/ui/gfx/afx_dc.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/gfx/text_layout.h"
 #include "tests/support/test_paths.h"
 
 using namespace plat;

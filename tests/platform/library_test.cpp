@@ -1,10 +1,10 @@
-#include "platform/library.h"
+#include "platform/os/system/library.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

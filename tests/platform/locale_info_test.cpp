@@ -1,4 +1,4 @@
-#include "platform/locale_info.h"
+#include "platform/os/text/locale_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "platform/path_map.h"
+#include "platform/os/fs/path_map.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "platform/device_root.h"
-#include "platform/fs_error.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/fs_error.h"
+#include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {

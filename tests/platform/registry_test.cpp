@@ -1,10 +1,10 @@
-#include "platform/registry.h"
+#include "platform/os/registry/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/support/child_process.h"
 #include "tests/support/rename_watch.h"
 #include "tests/support/temp_device_root.h"

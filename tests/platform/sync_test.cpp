@@ -1,4 +1,4 @@
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/thread.h"
+#include "platform/os/thread/thread.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/crash_guard.h"
-#include "platform/sync.h"
+#include "platform/os/thread/crash_guard.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/vmem.h"
+#include "platform/os/system/vmem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
-#include "platform/win/controls.h"
-#include "platform/win/dialog.h"
-#include "platform/win/display_link.h"
-#include "platform/win/input.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/display/display_link.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 

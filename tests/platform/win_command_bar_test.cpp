@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
-#include "platform/win/display_link.h"
-#include "platform/win/frame_wnd.h"
-#include "platform/win/menu.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
-#include "platform/win/toolbar.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/display/display_link.h"
+#include "platform/ui/window/frame_wnd.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/menu/toolbar.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 

@@ -3,13 +3,13 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/win/common_control_wrappers.h"
-#include "platform/win/controls.h"
-#include "platform/win/data_exchange.h"
-#include "platform/win/dialog.h"
-#include "platform/win/message_box.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 
 using namespace plat;
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/icon.h"
-#include "platform/gfx/surface.h"
-#include "platform/registry.h"
-#include "platform/sync.h"
-#include "platform/win/frame_wnd.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/property_sheet.h"
-#include "platform/win/resources.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
-#include "platform/win/win_app.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/icon.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/window/frame_wnd.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/dialog/property_sheet.h"
+#include "platform/ui/menu/resources.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/app/win_app.h"
 #include "tests/support/temp_device_root.h"
 
 using namespace plat;

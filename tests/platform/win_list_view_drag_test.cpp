@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/afx_image_list.h"
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
-#include "platform/win/common_control_wrappers.h"
-#include "platform/win/controls.h"
-#include "platform/win/controls/control_classes.h"
-#include "platform/win/display_link.h"
-#include "platform/win/dialog.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/gfx/afx_image_list.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/control_classes.h"
+#include "platform/ui/display/display_link.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 

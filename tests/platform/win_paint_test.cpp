@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/surface.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

@@ -3,11 +3,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sync.h"
-#include "platform/win/hot_keys.h"
-#include "platform/win/input.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/window/hot_keys.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

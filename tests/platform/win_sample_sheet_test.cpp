@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/afx_dc.h"
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
-#include "platform/win/common_control_wrappers.h"
-#include "platform/win/controls.h"
-#include "platform/win/data_exchange.h"
-#include "platform/win/paint.h"
-#include "platform/win/property_sheet.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/gfx/afx_dc.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/dialog/property_sheet.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/win/cmenu.h"
-#include "platform/win/controls.h"
-#include "platform/win/data_exchange.h"
-#include "platform/win/property_sheet.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
+#include "platform/ui/menu/cmenu.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/dialog/property_sheet.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 
 using namespace plat;
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
 

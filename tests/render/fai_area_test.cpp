@@ -11,7 +11,7 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/SettingsGroups.h"
 #include "core/geo/Geodesy.h"
-#include "platform/gfx/png_file.h"
+#include "platform/ui/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
 #include "render/fai/FaiArea.h"
 #include "render/projection/Projection.h"

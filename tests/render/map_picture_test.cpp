@@ -12,7 +12,7 @@
 #include "render/mapthread/MapThread.h"
 #include "render/picture/DibImage.h"
 #include "render/picture/ScreenFormat.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "tests/render/support/held_map_thread.h"
 #include "tests/render/support/png_file.h"
 #include "tests/support/temp_device_root.h"

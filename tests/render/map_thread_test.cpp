@@ -6,7 +6,7 @@
 #include "render/canvas/Canvas.h"
 #include "render/mapthread/MapThread.h"
 #include "render/picture/DibImage.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "tests/render/support/held_map_thread.h"
 #include "tests/support/temp_device_root.h"
 #include "tools/vtmgen/VtmWriter.h"

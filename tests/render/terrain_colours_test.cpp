@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "render/canvas/Canvas.h"
-#include "render/terrain/Terrain.h"
+#include "terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
 #include "render/terrain/TerrainRaster.h"
 #include "tests/render/support/canvas_pixels.h"

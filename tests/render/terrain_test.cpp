@@ -6,8 +6,8 @@
 #include <random>
 #include <thread>
 
-#include "render/terrain/Terrain.h"
-#include "render/terrain/TerrainFormat.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainFormat.h"
 #include "tests/support/temp_device_root.h"
 #include "tools/vtmgen/VtmWriter.h"
 

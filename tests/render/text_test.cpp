@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "platform/gfx/gdi.h"
+#include "platform/ui/gfx/gdi.h"
 
-#include "core/screen/FontDesc.h"
+#include "core/style/FontDesc.h"
 #include "render/canvas/Canvas.h"
 #include "render/canvas/DibCanvas.h"
 #include "tests/render/support/canvas_pixels.h"

@@ -12,7 +12,7 @@
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/RadarEnum.h"
 #include "input/fix/GpsFix.h"
-#include "platform/gfx/png_file.h"
+#include "platform/ui/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
 #include "render/projection/Projection.h"
 #include "render/traffic/TrafficLayer.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "config/settings/Settings.h"
-#include "platform/win/test_driver.h"
-#include "platform/win/window.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
 #include "polar/GliderPolar.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"

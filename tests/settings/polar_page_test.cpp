@@ -6,9 +6,9 @@
 #include <string>
 
 #include "config/settings/Settings.h"
-#include "platform/win/message_box.h"
-#include "platform/win/test_driver.h"
-#include "platform/win/window.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
 #include "polar/GliderPolar.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"

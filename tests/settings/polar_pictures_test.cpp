@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "config/settings/Settings.h"
-#include "platform/win/common_control_wrappers.h"
-#include "platform/win/messages.h"
-#include "platform/win/test_driver.h"
-#include "platform/win/text_measure.h"
-#include "platform/win/window.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/text_measure.h"
+#include "platform/ui/window/window.h"
 #include "polar/GliderTable.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/support/test_paths.h"
 
 namespace mvtest {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/target/RecentTargets.h"
 #include "waypoints/target/TargetCode.h"

@@ -10,7 +10,7 @@
 #include "core/geo/Utm.h"
 #include "core/io/StrmHeap.h"
 #include "core/io/StrmMem.h"
-#include "platform/locale_info.h"
+#include "platform/os/text/locale_info.h"
 #include "tests/support/test_paths.h"
 #include "tests/waypoints/support/failing_stream.h"
 #include "tests/waypoints/support/wp_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/support/temp_device_root.h"
 #include "wizard/app/ProgramPaths.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/settings/RegistryStore.h"
 #include "core/settings/SettingsAppHost.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/support/temp_device_root.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "render/contour/Contours.h"
-#include "render/terrain/TerrainFormat.h"
+#include "terrain/TerrainFormat.h"
 #include "tools/vtmgen/VtmWriter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "render/terrain/TerrainFormat.h"
+#include "terrain/TerrainFormat.h"
 #include "tools/vtmgen/VtmBands.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/codepage.h"
+#include "platform/os/text/codepage.h"
 
 namespace wpbin {
 

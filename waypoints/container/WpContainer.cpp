@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "core/geo/Geodesy.h"
+#include "core/objects/ItfPresize.h"
 #include "waypoints/point/WpItem.h"
 
 bool WpTextEqualNoCase(std::wstring_view a, std::wstring_view b) {
@@ -108,6 +109,7 @@ CWpItem* CWpContainerBase::FindByNameNear(std::wstring_view name, double longitu
 
 void CWpContainerBase::AppendReferenced(std::vector<CItfBase*>& items) {
   LockArray();
+  const CItfPresize presize(*this, int64_t(items.size()));
   for (CItfBase* item : items) {
     Add(item);
     item->Release();

@@ -9,7 +9,7 @@
 #include "core/io/Strm.h"
 #include "core/thread/LogFile.h"
 #include "core/text/Utf8.h"
-#include "platform/codepage.h"
+#include "platform/os/text/codepage.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cup/CupFormat.h"
 #include "waypoints/cup/CupTasks.h"

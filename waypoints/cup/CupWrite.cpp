@@ -3,7 +3,7 @@
 
 #include "core/io/Strm.h"
 #include "core/objects/ItfArray.h"
-#include "platform/codepage.h"
+#include "platform/os/text/codepage.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cup/CupFormat.h"
 #include "waypoints/cup/CupTasks.h"

@@ -3,8 +3,8 @@
 
 #include "core/io/StrmHeap.h"
 #include "core/io/ZipArchive.h"
-#include "platform/file.h"
-#include "platform/fs.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cupx/Cupx.h"
 

@@ -34,6 +34,9 @@ bool CTextWpReader::Open(CStrm* stream) {
   } catch (const std::bad_alloc&) {
     return false;  // a file too large for the memory left is not read
   }
+  // No waypoint line is much shorter than this.
+  constexpr size_t kShortLine = 32;
+  m_presize.emplace(m_container, int64_t(m_bytes.size() / kShortLine));
   Rewind();
   return true;
 }

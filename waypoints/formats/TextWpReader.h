@@ -5,12 +5,14 @@
 // parsed the files' way ('.' decimals, whatever the locale); a new point is
 // appended with the file's index.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
+#include "core/objects/ItfPresize.h"
 
 class CStrm;
 class CWpContainerBase;
@@ -54,6 +56,7 @@ class CTextWpReader {
   CStrList m_lines;
   CConverterBase m_converter;
   CUnitConverter m_units;
+  std::optional<CItfPresize> m_presize;  // from the file's size; trimmed when the reader ends
 };
 
 // Comma fields of a line (quote '"', unquoted fields trimmed, blanks inside

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/codepage.h"
+#include "platform/os/text/codepage.h"
 #include "waypoints/save/UploadChecks.h"
 
 namespace {

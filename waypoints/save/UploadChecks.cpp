@@ -6,7 +6,7 @@
 #include "core/lists/TextRecords.h"
 #include "core/locale/Localization.h"
 #include "core/objects/ItfArray.h"
-#include "platform/char_case.h"
+#include "platform/os/text/char_case.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/route/RteBase.h"

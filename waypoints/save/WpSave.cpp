@@ -6,7 +6,7 @@
 
 #include "core/io/PathText.h"
 #include "core/io/StrmHeap.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/cupx/Cupx.h"
 

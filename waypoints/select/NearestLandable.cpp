@@ -6,7 +6,7 @@
 #include "config/settings/Settings.h"
 #include "core/thread/TickCount.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "polar/PolarFigures.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"

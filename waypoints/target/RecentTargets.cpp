@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "config/settings/Settings.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "waypoints/target/TargetData.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "input/fix/GpsFix.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 #include "waypoints/tasks/NamedTask.h"
 
 class CNavPoints;

@@ -4,7 +4,7 @@
 #include "core/io/StateArchive.h"
 #include "core/locale/Localization.h"
 #include "core/text/DayNumber.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/select/WpFilter.h"

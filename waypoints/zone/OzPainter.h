@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/screen/PenBrush.h"
-#include "platform/win/types.h"
+#include "core/style/PenBrush.h"
+#include "platform/os/types.h"
 
 class IOzPainter {
  public:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/memory/PoolObject.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 #include "waypoints/zone/OzShape.h"
 #include "waypoints/zone/OzTaskRules.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
-#include "platform/device_root.h"
-#include "platform/fs.h"
-#include "platform/path_map.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/fs/path_map.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 
 #include "core/io/FileSystem.h"
 #include "core/thread/LogFile.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
-#include "platform/gfx/gdi.h"
-#include "platform/win/data_exchange.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/text_measure.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/text_measure.h"
 
 using namespace plat;
 

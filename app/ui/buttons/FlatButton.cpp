@@ -6,12 +6,12 @@
 #include "app/ui/shell/Gesture.h"
 #include "app/ui/shell/UiHost.h"
 #include "core/screen/IconBitmap.h"
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/icon.h"
-#include "platform/win/resources.h"
-#include "platform/win/dialog_box.h"
-#include "platform/win/menu.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/icon.h"
+#include "platform/ui/menu/resources.h"
+#include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

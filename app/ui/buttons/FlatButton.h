@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/win/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CFlatButton : public CButton {
  public:

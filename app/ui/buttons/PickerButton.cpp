@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/gfx/gdi.h"
-#include "platform/win/screen.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/screen.h"
 
 using namespace plat;
 

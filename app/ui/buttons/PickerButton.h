@@ -6,7 +6,7 @@
 // the picker with the same numbers.
 #include <cstdint>
 
-#include "platform/win/controls.h"
+#include "platform/ui/controls/controls.h"
 
 struct PickerMessages {
   plat::UINT changed, opened, closed, accepted, cancelled;

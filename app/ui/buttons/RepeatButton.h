@@ -1,7 +1,7 @@
 #pragma once
 // A push button that repeats its command while it is held: the first repeat
 // after one second, then every 250 ms (the + and - buttons of value dialogs).
-#include "platform/win/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CRepeatButton : public CButton {
  protected:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/gfx/gdi.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
 
 using namespace plat;
 

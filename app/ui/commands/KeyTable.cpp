@@ -10,11 +10,11 @@
 #include "core/screen/IconBitmap.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/text/NumberText.h"
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/icon.h"
-#include "platform/gfx/image_list.h"
-#include "platform/win/resources.h"
-#include "platform/win/screen.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/icon.h"
+#include "platform/ui/gfx/image_list.h"
+#include "platform/ui/menu/resources.h"
+#include "platform/ui/window/screen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct KeyRow {
   int32_t id = 0;  // also the text id of its name

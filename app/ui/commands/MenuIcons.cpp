@@ -4,9 +4,9 @@
 
 #include "app/ui/commands/MenuItemTable.h"
 #include "app/ui/shell/UiHost.h"
-#include "platform/gfx/icon.h"
-#include "platform/gfx/image_list.h"
-#include "platform/win/resources.h"
+#include "platform/ui/gfx/icon.h"
+#include "platform/ui/gfx/image_list.h"
+#include "platform/ui/menu/resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 void LoadMenuIcons();
 void FreeMenuIconIndex();

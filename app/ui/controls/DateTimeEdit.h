@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/ui/controls/DateTimeText.h"
-#include "platform/win/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CDateTimeEdit : public CEdit {
  public:

@@ -2,10 +2,10 @@
 
 #include "config/settings/Settings.h"
 #include "core/screen/ScreenMetrics.h"
-#include "platform/gfx/gdi.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

@@ -2,10 +2,10 @@
 
 #include "app/ui/dialogs/VtxDialog.h"
 #include "core/screen/ScreenMetrics.h"
-#include "platform/gfx/gdi.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/screen.h"
-#include "platform/win/text_measure.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/text_measure.h"
 
 using namespace plat;
 

@@ -10,12 +10,12 @@
 #include "app/ui/shell/UiHost.h"
 #include "app/ui/shell/UiMessages.h"
 #include "config/settings/Settings.h"
-#include "core/locale/WindowTexts.h"
+#include "core/screen/WindowTexts.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
-#include "platform/win/dialog_template.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/dialog/dialog_template.h"
 
 using namespace plat;
 

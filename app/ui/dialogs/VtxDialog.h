@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win/dialog.h"
+#include "platform/ui/dialog/dialog.h"
 
 class CVtxDialog : public CDialog {
  public:

@@ -11,14 +11,14 @@
 #include "app/ui/shell/UiHost.h"
 #include "app/ui/shell/UiMessages.h"
 #include "config/settings/Settings.h"
-#include "core/locale/WindowTexts.h"
+#include "core/screen/WindowTexts.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
-#include "platform/gfx/gdi.h"
-#include "platform/sync.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/text_measure.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/text_measure.h"
 
 using namespace plat;
 

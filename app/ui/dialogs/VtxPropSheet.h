@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win/property_sheet.h"
+#include "platform/ui/dialog/property_sheet.h"
 
 class CVtxPropPage;
 

@@ -7,8 +7,8 @@
 #include "config/settings/Settings.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
-#include "platform/win/text_measure.h"
-#include "platform/win/window.h"
+#include "platform/ui/window/text_measure.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

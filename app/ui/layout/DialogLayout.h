@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 // An excluded id with this bit stays right-aligned with the stretched anchor.
 inline constexpr uint32_t kLayoutKeepRight = 0x10000;

@@ -4,7 +4,7 @@
 #include "app/ui/commands/MenuItemTable.h"
 #include "core/locale/Localization.h"
 #include "core/screen/TextFit.h"
-#include "platform/win/screen.h"
+#include "platform/ui/window/screen.h"
 
 using namespace plat;
 

@@ -4,7 +4,7 @@
 #include "app/ui/shell/HardwareKeys.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
-#include "platform/win/screen.h"
+#include "platform/ui/window/screen.h"
 
 #include <utility>
 

@@ -10,8 +10,8 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
-#include "core/screen/Transparency.h"
-#include "platform/win/screen.h"
+#include "core/style/Transparency.h"
+#include "platform/ui/window/screen.h"
 
 using namespace plat;
 

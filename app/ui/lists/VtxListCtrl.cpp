@@ -5,10 +5,10 @@
 
 #include "app/ui/shell/UiMessages.h"
 #include "core/screen/ScreenMetrics.h"
-#include "platform/win/input.h"
-#include "platform/win/property_sheet.h"
-#include "platform/win/resources.h"
-#include "platform/win/screen.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/dialog/property_sheet.h"
+#include "platform/ui/menu/resources.h"
+#include "platform/ui/window/screen.h"
 
 using namespace plat;
 

@@ -8,7 +8,7 @@
 // anchor, scrolling when it leaves the list, or toggles each tapped item.
 #include <cstdint>
 
-#include "platform/win/common_control_wrappers.h"
+#include "platform/ui/controls/common_control_wrappers.h"
 
 inline constexpr plat::UINT WM_MV_SCROLL_STEP = 0x466;
 inline constexpr plat::WPARAM kSelfPostedMove = 0x1000;

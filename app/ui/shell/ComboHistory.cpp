@@ -2,9 +2,9 @@
 
 #include "core/io/PathText.h"
 #include "core/lists/StrList.h"
-#include "platform/win/control_messages.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/window.h"
 
 using namespace plat;
 

@@ -3,7 +3,7 @@
 // texts, search words).
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 class CStrList;
 

@@ -7,10 +7,10 @@
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
 #include "app/ui/shell/UiMessages.h"
-#include "platform/win/common_controls.h"
-#include "platform/win/menu.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 

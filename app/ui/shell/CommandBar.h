@@ -3,7 +3,7 @@
 // soft-key menu bars of dialogs and sheets built from menu resources.
 #include <cstdint>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct CommandBarMetrics {
   int32_t buttonWidth = 0;  // 0: not computed

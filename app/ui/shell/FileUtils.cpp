@@ -5,8 +5,8 @@
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
 #include "core/lists/StrList.h"
-#include "platform/file.h"
-#include "platform/fs.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
 
 using namespace plat;
 

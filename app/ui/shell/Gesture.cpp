@@ -1,7 +1,7 @@
 #include "app/ui/shell/Gesture.h"
 
 #include "core/screen/ShellCompat.h"
-#include "platform/win/window.h"
+#include "platform/ui/window/window.h"
 
 bool RecognizeTapAndHold(plat::HWND window, int x, int y, bool notifyParent) {
   SHRGINFO info;

@@ -4,10 +4,10 @@
 #include <cwctype>
 
 #include "core/screen/ShellCompat.h"
-#include "platform/registry.h"
-#include "platform/system_info.h"
-#include "platform/win/hot_keys.h"
-#include "platform/win/window.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/system/system_info.h"
+#include "platform/ui/window/hot_keys.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 

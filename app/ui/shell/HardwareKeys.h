@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 inline constexpr int kFirstHardwareKey = 0xC1;
 inline constexpr int kLastHardwareKey = 0xCF;

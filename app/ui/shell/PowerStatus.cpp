@@ -4,7 +4,7 @@
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 

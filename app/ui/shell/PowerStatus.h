@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/power_status.h"
+#include "platform/os/system/power_status.h"
 
 // Called by every tick of the frame's timer; reads once a second at most.
 void PollPowerStatus();

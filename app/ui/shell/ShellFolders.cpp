@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "core/io/FileSystem.h"
-#include "platform/library.h"
+#include "platform/os/system/library.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cwctype>
 
 #include "config/settings/Settings.h"
-#include "core/screen/FontDesc.h"
+#include "core/style/FontDesc.h"
 #include "core/screen/ShellCompat.h"
-#include "platform/path_map.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/screen.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 
 namespace {
 

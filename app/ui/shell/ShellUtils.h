@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gfx/gdi_types.h"
-#include "platform/win/types.h"
+#include "platform/ui/gfx/gdi_types.h"
+#include "platform/os/types.h"
 
 class CFontDesc;
 class CMapPage;

@@ -2,7 +2,7 @@
 
 #include "core/thread/CrashRecord.h"
 #include "core/thread/CrashReport.h"
-#include "platform/crash_guard.h"
+#include "platform/os/thread/crash_guard.h"
 
 void ReportUiException() {
   const plat::ExceptionRecord record = plat::CppExceptionRecord();

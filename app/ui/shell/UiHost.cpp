@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/win/win_app.h"
+#include "platform/ui/app/win_app.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 struct UiNotice {
   int32_t kind = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Private window messages between the screens and the main frame; the numbers
 // are fixed because windows built in other parts of the program use them too.
-#include "platform/win/messages.h"
+#include "platform/ui/message/messages.h"
 
 inline constexpr plat::UINT WM_MV_REGISTER_MODAL = 0x46A;  // (1|0, dialog) -> frame
 inline constexpr plat::UINT WM_MV_MODAL_DEPTH = 0x46D;     // (+1|-1, 0) -> frame

@@ -10,7 +10,7 @@
 #include "drivers/framework/device/CommDevice.h"
 #include "drivers/framework/entry/DriverEntry.h"
 #include "drivers/framework/exports/DriverInterface.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 #define DRV_EXPORT extern "C" __attribute__((visibility("default")))
 

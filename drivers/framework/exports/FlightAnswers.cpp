@@ -5,7 +5,7 @@
 #include "drivers/framework/exports/DriverInterface.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace drv {
 

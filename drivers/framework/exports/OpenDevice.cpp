@@ -8,8 +8,8 @@
 #include "drivers/framework/device/CommDevice.h"
 #include "drivers/framework/exports/DriverInterface.h"
 #include "drivers/framework/log/DrvLog.h"
-#include "platform/char_case.h"
-#include "platform/fs.h"
+#include "platform/os/text/char_case.h"
+#include "platform/os/fs/fs.h"
 
 namespace drv {
 

@@ -8,8 +8,8 @@
 #include "core/io/PathText.h"
 #include "core/text/FormatText.h"
 #include "drivers/framework/log/DrvLogHeader.h"
-#include "platform/file.h"
-#include "platform/sync.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/thread/sync.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <ctime>
 
 #include "drivers/framework/log/DrvLog.h"
-#include "platform/device_id.h"
-#include "platform/registry.h"
+#include "platform/os/fs/device_id.h"
+#include "platform/os/registry/registry.h"
 
 uint32_t ReadDrvLogFlags() {
   plat::RegKey key;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/thread/TickCount.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 std::string CCommErrorReport::Check(uint32_t bits, int inQueue, int outQueue) {
   if (bits == 0) return {};

@@ -14,8 +14,8 @@
 
 #include "core/io/K6BtProtocol.h"
 #include "drivers/framework/log/DrvLog.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/text/text.h"
 
 namespace {
 

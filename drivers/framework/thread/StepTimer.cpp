@@ -6,8 +6,8 @@
 
 #include "core/thread/TickCount.h"
 #include "drivers/framework/log/DrvLog.h"
-#include "platform/sync.h"
-#include "platform/text.h"
+#include "platform/os/thread/sync.h"
+#include "platform/os/text/text.h"
 
 namespace {
 int64_t ThreadCpuUs() {

@@ -10,7 +10,7 @@
 #include "drivers/norvik/convert/NvkConverter.h"
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "drivers/framework/port/DrvPort.h"
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "core/text/FormatText.h"
 
 using namespace nvk;

@@ -7,7 +7,7 @@
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/KeepAwakeThread.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 using namespace nvk;
 

@@ -9,7 +9,7 @@
 #include "flight/trace/FlightTrace.h"
 #include "flight/wind/WindProfile.h"
 #include "igc/optimizer/FlightOptimizer.h"
-#include "platform/fs.h"
+#include "platform/os/fs/fs.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {

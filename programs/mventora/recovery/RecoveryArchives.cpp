@@ -3,8 +3,8 @@
 #include "core/io/FileSystem.h"
 #include "core/io/StrmFile.h"
 #include "core/io/ZipArchive.h"
-#include "platform/fs.h"
-#include "platform/text.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 #include "programs/mventora/recovery/FlightRecovery.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "input/InputSettings.h"
 #include "input/clock/GpsClock.h"
 #include "input/fix/GpsFix.h"
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/airspace/support/airspace_fixture.h"
 
 namespace mvtest {

@@ -6,12 +6,12 @@
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/screen/ScreenMetrics.h"
-#include "platform/gfx/surface.h"
-#include "platform/sync.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/test_driver.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
 
 namespace mvtest {
 

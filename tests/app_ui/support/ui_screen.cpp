@@ -2,11 +2,11 @@
 
 #include "config/settings/Settings.h"
 #include "core/screen/ScreenMetrics.h"
-#include "platform/gfx/png_file.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/screen.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 

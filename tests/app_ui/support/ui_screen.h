@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/dialog_template.h"
-#include "platform/win/types.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/os/types.h"
 
 namespace mvtest {
 

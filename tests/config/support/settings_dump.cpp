@@ -8,7 +8,7 @@
 #include "config/items/NavBox.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace mvtest {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/core/support/settings_test_env.h"
 
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 
 namespace xmltest {
 

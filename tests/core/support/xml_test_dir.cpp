@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/device_root.h"
-#include "platform/text.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/text/text.h"
 #include "tests/support/test_paths.h"
 
 namespace xmltest {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 #include "tests/drivers/support/driver_library.h"
 #include "tests/drivers/support/pty_pair.h"
 #include "tools/norvik-sim/sim/NorvikSimulator.h"

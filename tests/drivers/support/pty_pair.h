@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/text/text.h"
 
 namespace mvtest {
 

@@ -6,7 +6,7 @@
 
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
-#include "platform/text.h"
+#include "platform/os/text/text.h"
 
 namespace mvtest {
 struct SeenNotice {

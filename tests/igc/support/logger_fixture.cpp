@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/io/StateArchive.h"
-#include "platform/device_root.h"
+#include "platform/os/fs/device_root.h"
 #include "core/text/DayNumber.h"
 #include "igc/DateTimeStamp.h"
 #include "igc/FlightStats.h"

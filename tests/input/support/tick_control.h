@@ -3,7 +3,7 @@
 // timing rules that must not depend on the machine's speed.
 #include <cstdint>
 
-#include "platform/sync.h"
+#include "platform/os/thread/sync.h"
 
 namespace mvtest {
 inline void AdvanceTicks(uint32_t ms) {

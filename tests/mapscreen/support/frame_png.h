@@ -2,7 +2,7 @@
 // A canvas written as a PNG picture, to look at the frames a test drew.
 #include <string>
 
-#include "platform/gfx/png_file.h"
+#include "platform/ui/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
 #include "tests/render/support/canvas_pixels.h"
 

@@ -6,10 +6,10 @@
 #include "config/settings/Settings.h"
 #include "input/fix/GpsFix.h"
 #include "mapscreen/view/MapView.h"
-#include "platform/sync.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/styles.h"
-#include "platform/win/window.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "tests/mapscreen/support/screen_fixture.h"
 
 namespace mvtest {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/gfx/gdi.h"
-#include "platform/gfx/surface.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/surface.h"
 
 namespace mvtest {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/gfx/png_file.h"
-#include "platform/gfx/surface.h"
-#include "platform/text.h"
-#include "platform/win/screen.h"
-#include "platform/win/window.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
 
 namespace mvtest {
 namespace {

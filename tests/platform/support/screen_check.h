@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 
 namespace plat {
 class CSurface;

@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/gfx/surface.h"
+#include "platform/ui/gfx/surface.h"
 
 namespace mvtest {
 

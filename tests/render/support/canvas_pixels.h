@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gfx/png_file.h"
+#include "platform/ui/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
 #include "tests/support/test_paths.h"
 

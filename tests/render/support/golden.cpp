@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/gfx/png_file.h"
+#include "platform/ui/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
 #include "tests/support/test_paths.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/geo/UnitConverter.h"
-#include "platform/win/types.h"
+#include "platform/os/types.h"
 #include "tests/app_ui/support/ui_screen.h"
 
 class CPagePolar;

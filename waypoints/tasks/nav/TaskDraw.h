@@ -3,8 +3,8 @@
 // course pen, the visible rectangle and the map page's label option.
 #include <cstdint>
 
-#include "core/screen/PenBrush.h"
-#include "platform/win/types.h"
+#include "core/style/PenBrush.h"
+#include "platform/os/types.h"
 #include "waypoints/zone/OzPainter.h"
 
 struct STaskDrawStyle {

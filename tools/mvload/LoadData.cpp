@@ -1,0 +1,44 @@
+// Waypoints, airspace and flights, read by the containers the program loads them into.
+#include "airspace/database/AirspaceContainer.h"
+#include "igc/FlightInfo.h"
+#include "igc/IgcFlight.h"
+#include "tools/mvload/LoadKinds.h"
+#include "waypoints/container/WpContainer.h"
+
+bool LoadWaypointFile(const std::wstring& devicePath, LoadCounts& counts) {
+  auto* waypoints = new CWpContainerBase();
+  auto* routes = new CRteContainerBase(waypoints);
+  waypoints->SetRteContainer(routes);
+  int32_t count = 0;
+  const bool loaded = waypoints->LoadFile(devicePath, count, false);
+  counts = {{"waypoints", waypoints->GetCount()}, {"routes", routes->GetCount()}};
+  if (!loaded) counts.emplace_back("error", count);
+  waypoints->RemoveAll();
+  waypoints->ResetLink();
+  routes->Release();
+  waypoints->Release();
+  return loaded;
+}
+
+bool LoadAirspaceFile(const std::wstring& devicePath, LoadCounts& counts) {
+  auto* airspace = new CAirspaceContainer();
+  int error = 0;
+  const bool loaded = airspace->LoadFile(devicePath, error, false, true, true);
+  counts = {{"airspaces", airspace->GetCount()},
+            {"malformed lines", static_cast<long long>(airspace->GetLoadErrorLines().size())}};
+  if (!loaded) counts.emplace_back("error", error);
+  airspace->Clear();
+  airspace->Release();
+  return loaded;
+}
+
+bool LoadIgcFile(const std::wstring& devicePath, LoadCounts& counts) {
+  CFlightInfo info;
+  auto* flight = new CIgcFlight(&info, nullptr);
+  flight->Unlock(ITF_LOCK_EXCLUSIVE);
+  int reserved = 0;
+  const bool loaded = flight->ReadTaskFromFile(devicePath, reserved) == 1;
+  counts = {{"fixes", flight->GetCount()}, {"extensions", flight->GetExtensionCount()}};
+  flight->Release();
+  return loaded;
+}
