@@ -2,17 +2,15 @@
 // elements and names of a view over the whole coverage, at two scales.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "config/mappage/MapPage.h"
 #include "core/geo/GeoShapes.h"
-#include "platform/os/fs/device_root.h"
 #include "render/canvas/Canvas.h"
 #include "render/labels/LabelGrid.h"
 #include "render/labels/MapLabel.h"
 #include "render/projection/Projection.h"
+#include "fuzz/terrain_input.h"
 #include "terrain/Terrain.h"
 
 namespace {
@@ -39,16 +37,8 @@ void DrawAll(CTerrain& terrain, CCanvas& canvas, const CMapPage& page, double sp
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path root = [] {
-    auto dir = std::filesystem::temp_directory_path() / "mv_fuzz_terrain_draw";
-    std::filesystem::create_directories(dir);
-    plat::SetDeviceRoot(dir.string());
-    return dir;
-  }();
-  std::ofstream(root / "map.vtm", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   CTerrain terrain;
-  if (!terrain.Open(L"\\map.vtm", nullptr)) return 0;
+  if (!mvfuzz::OpenTerrainInput("mv_fuzz_terrain_draw", data, size, terrain)) return 0;
   static CMapPage page;
   static const bool styled = [] {
     page.SetMapPaintDefaults();
