@@ -79,18 +79,29 @@ void CStatusPane::OnPaint() {
 }
 
 LRESULT CStatusPane::OnMapCommand(WPARAM command, LPARAM parameter) {
-  if (CWnd* frame = GetParent()) frame->SendMessage(WM_MV_FRAME_COMMAND, command, parameter);
+  OnFrameInput(WM_MV_MAP_COMMAND, command, parameter);
   return 0;
 }
 
-LRESULT CStatusPane::OnHotKey(WPARAM, LPARAM keys) {
-  RunKeyCommand(static_cast<int32_t>(HIWORD(static_cast<uintptr_t>(keys))));
+LRESULT CStatusPane::OnHotKey(WPARAM id, LPARAM keys) {
+  OnFrameInput(WM_HOTKEY, id, keys);
   return 0;
 }
 
 void CStatusPane::OnKeyDown(UINT vk, UINT, UINT) { RunKeyCommand(static_cast<int32_t>(vk)); }
 
-void CStatusPane::RunKeyCommand(int32_t keyCode) {
+bool CMapPane::OnFrameInput(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MV_MAP_COMMAND:
+      if (CWnd* frame = GetParent()) frame->SendMessage(WM_MV_FRAME_COMMAND, wParam, lParam);
+      return true;
+    case WM_HOTKEY: RunKeyCommand(static_cast<int32_t>(HIWORD(static_cast<uintptr_t>(lParam)))); return true;
+    case WM_KEYDOWN: RunKeyCommand(static_cast<int32_t>(wParam)); return true;
+    default: return false;
+  }
+}
+
+void CMapPane::RunKeyCommand(int32_t keyCode) {
   const KeyRow* row = FindKeyAssignment(keyCode, true);
   if (!row) row = FindKeyAssignment(keyCode, false);
   CWnd* frame = GetParent();

@@ -18,6 +18,13 @@ class CMapPane : public CWnd {
   virtual bool IsTaskEditing() const { return false; }
   // The pane's share of the frame's 100 ms timer.
   virtual void OnFrameTimer(plat::UINT_PTR timerId) { (void)timerId; }
+
+ protected:
+  // What every pane does with the frame's input: a forwarded command goes back
+  // to the frame as the map view sends it, keys and hardware buttons run their
+  // assigned commands. True when the message was one of them.
+  bool OnFrameInput(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
+  void RunKeyCommand(int32_t keyCode);
 };
 
 class CStatusLines;
@@ -34,11 +41,9 @@ class CStatusPane : public CMapPane {
 
  protected:
   void OnPaint();
-  // A forwarded command goes back to the frame as the map view would send it.
   plat::LRESULT OnMapCommand(plat::WPARAM command, plat::LPARAM parameter);
   plat::LRESULT OnHotKey(plat::WPARAM id, plat::LPARAM keys);
   void OnKeyDown(plat::UINT vk, plat::UINT repeat, plat::UINT flags);
-  void RunKeyCommand(int32_t keyCode);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -6,7 +6,7 @@
 
 #include "platform/os/types.h"
 
-class CCanvas;
+class CDibCanvas;
 class CMapPage;
 class CRotatedProjection;
 
@@ -15,7 +15,7 @@ class IMapBackground {
   virtual ~IMapBackground() = default;
   // Copies the background of the view into canvas over rect; the buffer index
   // used, or -1 when none is ready.
-  virtual int GetBackground(CCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
+  virtual int GetBackground(CDibCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
                             const CMapPage& page, bool keepRequest, bool allowCoarser) = 0;
   // Non-zero while the thread renders.
   virtual int GetRenderState() const = 0;

@@ -43,6 +43,7 @@ void CMapView::RenderFrame() {
   if (pageIndex != m_lastPageIndex) m_lastPageIndex = pageIndex;
   m_backBuffer.FillRect(m_clientRect, 0xFFFFFF);
   if (pageIndex == 0 || pageIndex == 1) DrawMapPage(m_clientRect);
+  else if (pageIndex == CSettings::kInfoPage) DrawStatusPage(m_clientRect);
   m_backBuffer.SetFont(nullptr);
 }
 
@@ -217,7 +218,7 @@ void CMapView::UpdateTaskSym(CMapPage& page) {
 }
 
 void CMapView::PostReplayNotice(CNotifyQueue& queue) {
-  if (!m_reader || m_sourceMode == 1) return;
+  if (m_sourceMode <= 1) return;  // the receiver, or no input known
   const uint32_t now = plat::GetTickCount();
   if (m_replayNoticeShown && now - m_lastReplayNoticeTick < 30000) return;
   const std::wstring title = m_sourceMode == 2   ? TranslatedText(46056, L"Simulation mode")

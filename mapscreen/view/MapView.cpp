@@ -40,10 +40,26 @@ bool NoPosition(const CGpsFix& fix) {
 
 }  // namespace
 
-CMapView::CMapView() { m_sourceModeTick = plat::GetTickCount(); }
+namespace {
+CMapView* g_paneView = nullptr;  // the UI thread's
+}  // namespace
+
+CMapView::CMapView(CStatusLines* statusLines) : m_statusSource(statusLines) {
+  m_sourceModeTick = plat::GetTickCount();
+}
 
 CMapView::~CMapView() {
+  if (g_paneView == this) g_paneView = nullptr;
   if (m_hWnd) DestroyWindow();
+}
+
+CMapView* CMapView::PaneView() { return g_paneView; }
+
+bool CMapView::PaneSize(int32_t& width, int32_t& height) {
+  if (!g_paneView) return false;
+  width = g_paneView->m_clientWidth;
+  height = g_paneView->m_clientHeight;
+  return true;
 }
 
 bool CMapView::CreateView(plat::HWND parent, const plat::RECT& rect) { return CreateChild(parent, rect, 0); }
@@ -52,7 +68,9 @@ bool CMapView::CreatePane(CWnd* parent, int id) {
   if (!parent) return false;
   plat::RECT client{0, 0, 0, 0};
   parent->GetClientRect(&client);
-  return CreateChild(parent->m_hWnd, client, id);
+  if (!CreateChild(parent->m_hWnd, client, id)) return false;
+  g_paneView = this;
+  return true;
 }
 
 bool CMapView::CreateChild(plat::HWND parent, const plat::RECT& rect, int id) {
@@ -91,6 +109,7 @@ void CMapView::OnValue(double fastVario) {
 plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
   // A fault in a handler is reported and the message counts as handled.
   return GuardUiCall<plat::LRESULT>(1, [&]() -> plat::LRESULT {
+    if (OnFrameInput(msg, wParam, lParam)) return 0;
     switch (msg) {
       case kMsgUpdate: OnUpdate(wParam, lParam); return 0;
       case kMsgFastValue: OnFastValue(); return 0;
@@ -154,7 +173,7 @@ void CMapView::UpdateTarget() {
 }
 
 void CMapView::UpdateSourceMode() {
-  const int mode = m_reader ? m_reader->GetSourceMode() : -1;
+  const int mode = m_reader ? m_reader->GetSourceMode() : m_inputMode;
   if (mode == m_sourceMode) return;
   m_sourceMode = mode;
   m_sourceModeTick = plat::GetTickCount();

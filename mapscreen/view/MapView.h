@@ -9,6 +9,7 @@
 // incoming fix and value under m_viewLock; everything else is the UI thread's.
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "input/fix/GpsFix.h"
@@ -24,6 +25,7 @@ class CMapPage;
 class CMapSym;
 class CNotifyQueue;
 class CReaderThread;
+class CStatusLines;
 
 class CMapView : public CMapPane, public CFixListener {
  public:
@@ -31,8 +33,13 @@ class CMapView : public CMapPane, public CFixListener {
   static constexpr plat::UINT kMsgFastValue = 0x472;
   static constexpr double kUnset = -16384.0;
 
-  CMapView();
+  // statusLines: what the info page shows (the receiver's lines), or null.
+  explicit CMapView(CStatusLines* statusLines = nullptr);
   ~CMapView() override;
+  // The view made as the main frame's pane, null while there is none. UI thread.
+  static CMapView* PaneView();
+  // The pane view's client size; false without one.
+  static bool PaneSize(int32_t& width, int32_t& height);
 
   // The window as a child of parent over rect.
   bool CreateView(plat::HWND parent, const plat::RECT& rect);
@@ -40,6 +47,8 @@ class CMapView : public CMapPane, public CFixListener {
   bool CreatePane(CWnd* parent, int id) override;
   // The Reader whose input mode the view follows (null: none).
   void SetReader(CReaderThread* reader) { m_reader = reader; }
+  // The input mode of a run whose Reader the view does not hold (-1: none).
+  void SetInputMode(int mode) { m_inputMode = mode; }
 
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double fastVario) override;
@@ -54,6 +63,7 @@ class CMapView : public CMapPane, public CFixListener {
   void RenderFrame();
 
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+  void OnFrameTimer(plat::UINT_PTR timerId) override;
 
  private:
   bool CreateChild(plat::HWND parent, const plat::RECT& rect, int id);
@@ -80,6 +90,7 @@ class CMapView : public CMapPane, public CFixListener {
   void UpdateTaskSym(CMapPage& page);
   void DrainUpdates();
   void DrawMapPage(const plat::RECT& rect);
+  void DrawStatusPage(const plat::RECT& rect);
   void DrawTrack(CMapPage& page);
   void DrawTarget(CMapPage& page);
   void DrawTrace(CMapPage& page);
@@ -118,6 +129,9 @@ class CMapView : public CMapPane, public CFixListener {
   bool m_replayNoticeShown = false;
   int m_sourceMode = -1;
   CReaderThread* m_reader = nullptr;
+  int m_inputMode = -1;
+  CStatusLines* m_statusSource = nullptr;
+  std::vector<std::wstring> m_statusLines;
   int m_frames = 0;
   int m_lastPageIndex = -100;
 };

@@ -5,7 +5,7 @@
 
 class CPlainBackground : public IMapBackground {
  public:
-  int GetBackground(CCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
+  int GetBackground(CDibCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
                     const CMapPage& page, bool keepRequest, bool allowCoarser) override;
   int GetRenderState() const override { return 0; }
 };

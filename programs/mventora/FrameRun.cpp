@@ -6,6 +6,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
 #include "core/screen/ScreenMetrics.h"
+#include "mapscreen/view/MapView.h"
 #include "platform/ui/display/display.h"
 #include "platform/ui/gfx/png_file.h"
 #include "platform/os/text/text.h"
@@ -26,7 +27,33 @@ std::atomic<bool> g_shotAsked{false};
 
 void OnShotSignal(int) { g_shotAsked = true; }
 
+// However the frame goes (closed by the pilot or by the run), its view leaves
+// the relay before it is gone.
+class CRelayedMapView : public CMapView {
+ public:
+  CRelayedMapView(CStatusLines* lines, CViewFixRelay& relay) : CMapView(lines), m_relay(relay) {}
+  ~CRelayedMapView() override { m_relay.SetView(nullptr); }
+
+ private:
+  CViewFixRelay& m_relay;
+};
+
 }  // namespace
+
+void CViewFixRelay::SetView(CFixListener* view) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_view = view;
+}
+
+void CViewFixRelay::OnFix(const CGpsFix& fix) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_view) m_view->OnFix(fix);
+}
+
+void CViewFixRelay::OnValue(double fastVario) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_view) m_view->OnValue(fastVario);
+}
 
 CFrameRun::CFrameRun(CFrameApp& app, SFrameOptions options, std::function<void()> closed)
     : m_app(app), m_options(std::move(options)), m_closed(std::move(closed)) {}
@@ -76,11 +103,15 @@ void CFrameRun::Run() {
 }
 
 bool CFrameRun::OpenFrame() {
-  auto* frame = new CMainFrame(m_app, std::make_unique<CStatusPane>(&m_lines));
+  auto view = std::make_unique<CRelayedMapView>(&m_lines, m_mapRelay);
+  CMapView* pane = view.get();
+  pane->SetInputMode(m_options.inputMode);
+  auto* frame = new CMainFrame(m_app, std::move(view));
   if (!frame->CreateFrame(L"mVentora")) {
     SayError(L"the main frame cannot be made");
     return false;  // a frame that failed to be made has deleted itself
   }
+  m_mapRelay.SetView(pane);
   m_frame = frame->m_hWnd;
   plat::SetMainWindow(m_frame);
   plat::SetForegroundWindow(m_frame);

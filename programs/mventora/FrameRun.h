@@ -1,9 +1,9 @@
 #pragma once
 // The main frame on its own UI thread while the receiver runs on the main
 // thread: an SDL window when a display is there (and --headless is not
-// given), else the in-memory screen. The frame's picture goes to a PNG file
-// on SIGUSR1 and when the frame closes, when a file is named. Closing the
-// window ends the receiver run.
+// given), else the in-memory screen, with the map view as its pane. The
+// frame's picture goes to a PNG file on SIGUSR1 and when the frame closes,
+// when a file is named. Closing the window ends the receiver run.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -21,6 +21,21 @@ struct SFrameOptions {
   std::string shot;  // the PNG the frame is written to; empty: none
   int width = 240;
   int height = 320;
+  int inputMode = 1;  // the Reader's input mode the map view tells the pilot of
+};
+
+// The Reader's fixes and fast values to the map view while it exists; the UI
+// thread drops the view (under the lock, so no call is under way) before the
+// frame and its pane go.
+class CViewFixRelay : public CFixListener {
+ public:
+  void SetView(CFixListener* view);
+  void OnFix(const CGpsFix& fix) override;
+  void OnValue(double fastVario) override;
+
+ private:
+  std::mutex m_lock;  // guards m_view and the calls through it
+  CFixListener* m_view = nullptr;
 };
 
 class CFrameRun {
@@ -37,7 +52,10 @@ class CFrameRun {
   void Close();
   // A second start asks for the frame; any thread.
   void BringToFront();
+  // The info page's lines.
   CFixListener& StatusListener() { return m_statusListener; }
+  // The map view's fixes.
+  CFixListener& MapListener() { return m_mapRelay; }
 
  private:
   void Run();
@@ -50,6 +68,7 @@ class CFrameRun {
   std::function<void()> m_closed;
   CStatusLines m_lines;
   CStatusFixListener m_statusListener{m_lines};
+  CViewFixRelay m_mapRelay;
   std::thread m_thread;
   std::mutex m_lock;  // guards m_state
   std::condition_variable m_changed;

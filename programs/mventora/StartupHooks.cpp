@@ -36,7 +36,14 @@
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
+#include "airspace/database/AirspaceContainer.h"
+#include "airspace/draw/MapAirspaceLayer.h"
+#include "config/items/NavBoxLayout.h"
 #include "mapscreen/items/MapScreenItems.h"
+#include "mapscreen/view/MapView.h"
+#include "mapscreen/view/ViewHooks.h"
+#include "mapscreen/view/WaypointSelection.h"
+#include "programs/mventora/MapScreen.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
 #include "polar/GliderPolar.h"
@@ -205,6 +212,29 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetWarnedAirspaceLayer",
      L"the map view's warned airspaces from the warning pass (by the receiver run, which owns the pass)", nullptr,
      nullptr},
+    {HookStep::kWorkerThreads, "SetMapAirspaceLayer", L"the airspaces of the database in the \"Map\" thread's buffers",
+     [](const SStartupObjects&) {
+       static CMapAirspaceLayer layer{GetAirspaceDatabase()};
+       SetMapAirspaceLayer(&layer);
+     },
+     [] { SetMapAirspaceLayer(nullptr); }},
+    {HookStep::kWorkerThreads, "SetMapWaypointSelector", L"the program's waypoints in each \"Map\" thread buffer",
+     [](const SStartupObjects&) {
+       static CMapWaypointSelector selector;
+       SetMapWaypointSelector(&selector);
+     },
+     [] { SetMapWaypointSelector(nullptr); }},
+    {HookStep::kWorkerThreads, "SetMapBackground", L"the \"Map\" thread started, its buffers the map view's background",
+     [](const SStartupObjects&) { StartMapThread(); }, [] { StopMapThread(); }},
+    {HookStep::kWorkerThreads, "SetViewHooks", L"page and zoom changes redraw the map view",
+     [](const SStartupObjects&) {
+       static CMapViewHooks hooks;
+       CSettings::SetViewHooks(&hooks);
+     },
+     [] { CSettings::SetViewHooks(nullptr); }},
+    {HookStep::kWorkerThreads, "SetMapViewSizeSource", L"the map view's size for the navbox flow",
+     [](const SStartupObjects&) { SetMapViewSizeSource(&CMapView::PaneSize); },
+     [] { SetMapViewSizeSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
@@ -221,15 +251,8 @@ const SWaiting kWaiting[] = {
      L"the report goes to the error stream and ends the program"},
     {"SetXmlErrorSink", L"the application object's message boxes", L"errors go to the error stream"},
     {"SetIdleHook", L"the application object's message loop", L"modal loops sleep when their queue is empty"},
-    {"SetViewHooks", L"the map view", L"page and zoom changes redraw nothing"},
-    {"SetMapAirspaceLayer", L"the map view, which starts the \"Map\" thread, with the airspace drawing",
-     L"background buffers hold no airspaces"},
-    {"SetMapWaypointSelector", L"the map view, which starts the \"Map\" thread, with the waypoint containers",
-     L"background buffers carry no waypoint selection"},
-    {"SetMapViewSizeSource", L"the map view", L"navboxes are not flowed across the view"},
     {"SetGestureFeedback", L"the map view", L"gesture feedback is drawn on the screen itself"},
     {"SetMoveToFront", L"the map view", L"the navbox list cannot bring an item to the front"},
-    {"SetMapBackground", L"the \"Map\" thread's background buffers", L"the map view draws on white"},
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},

@@ -38,6 +38,7 @@
 #include "programs/mventora/Options.h"
 #include "programs/mventora/FrameRun.h"
 #include "programs/mventora/Launcher.h"
+#include "programs/mventora/MapScreen.h"
 #include "programs/mventora/ProfileFiles.h"
 #include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/ReplayFile.h"
@@ -256,18 +257,21 @@ int main(int argc, char** argv) {
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
   UpdateLauncherItem(g_settings->system.registerToday);
+  SReceiverRun run;
+  if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
   CProgramFrameApp frameApp(*queue, &logger);
-  CFrameRun frame(frameApp, SFrameOptions{options.headless, options.shot}, [] { GetApp().RequestExit(); });
+  SFrameOptions frameOptions{options.headless, options.shot};
+  frameOptions.inputMode = run.mode;
+  CFrameRun frame(frameApp, frameOptions, [] { GetApp().RequestExit(); });
   const bool frameUp = frame.Start();
   GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
 
-  SReceiverRun run;
-  if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
   run.playSample = options.replay.empty() &&
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
   run.listeners.push_back(&frame.StatusListener());
+  run.listeners.push_back(&frame.MapListener());
   GetApp().SetStarted();
   // Without its main window the program ends as the handheld's did.
   int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());
@@ -275,6 +279,7 @@ int main(int argc, char** argv) {
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
   GetApp().SetFrontHandler(nullptr);
   frame.Close();
+  StopMapThread();  // before the map and airspaces it draws are unloaded
   queue->StopSound();
   logger.Finish();
   // The flight ended with the run: nothing is left for a recovery to take up.

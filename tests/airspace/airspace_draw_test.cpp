@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "airspace/draw/AirspaceMapDraw.h"
+#include "airspace/draw/MapAirspaceLayer.h"
 #include "airspace/enum/AirspaceEnum.h"
 #include "config/mappage/MapPage.h"
 #include "core/geo/Geodesy.h"
@@ -175,6 +176,29 @@ TEST_F(AirspaceDrawTest, SlicesResumeAndSkipWhatIsOutOfView) {
   EXPECT_EQ(labels.size(), 2u) << "the item out of view is skipped";
   DrawAirspaces(all, canvas, view, projection, nullptr, points, resume = 2, true, &labels);
   EXPECT_EQ(resume, -1) << "no page, nothing to resume";
+}
+
+// The "Map" thread's layer: a buffer (index 0) takes the database as it is
+// then, so an airspace loaded since is in the next buffer.
+TEST_F(AirspaceDrawTest, TheMapThreadLayerTakesTheDatabaseAnewForEachBuffer) {
+  Square(146, -36, 10000, kTypeRestricted, 0);
+  View(146, -36, 40000);
+  const GeoRect area{view.west, view.north, view.east, view.south};
+  CMapAirspaceLayer layer(*db);
+  std::vector<CMapLabel> labels;
+  EXPECT_EQ(layer.DrawAirspaces(canvas, projection, page, area, 0, labels), -1);
+  EXPECT_EQ(labels.size(), 1u);
+  EXPECT_NE(LeftEdge(), -1);
+  Square(146.05, -36, 10000, kTypeRestricted, 0);
+  labels.clear();
+  EXPECT_EQ(layer.DrawAirspaces(canvas, projection, page, area, 0, labels), -1);
+  EXPECT_EQ(labels.size(), 2u);
+  // Out of the buffer's area: nothing.
+  labels.clear();
+  Clear();
+  const GeoRect far{area.west + 1, area.north, area.east + 1, area.south};
+  EXPECT_EQ(layer.DrawAirspaces(canvas, projection, page, far, 0, labels), -1);
+  EXPECT_TRUE(labels.empty());
 }
 
 // The national file drawn over Sydney, one airspace warned: saved as a PNG and checked there.

@@ -1,5 +1,5 @@
-// The real mventora with its main frame on the in-memory screen: the frame's
-// picture on request, the frame's timer in place of the old one (notices come
+// The real mventora with its main frame on the in-memory screen: the map
+// view's frame on request, the frame's timer in place of the old one (notices come
 // and go), and the launcher item in the user's data folder.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,10 @@ std::string ReadFile(const fs::path& path) {
 }
 
 bool IsWhite(plat::COLORREF c) { return c == plat::RGB(255, 255, 255); }
+// The low plain's colour, shaded: near white.
+bool IsLight(plat::COLORREF c) {
+  return plat::GetRValue(c) > 240 && plat::GetGValue(c) > 240 && plat::GetBValue(c) > 240;
+}
 
 class MventoraFrame : public ::testing::Test {
  protected:
@@ -60,20 +64,20 @@ TEST_F(MventoraFrame, TheFrameRunsHeadlessAndWritesItsPictureOnRequestAndAtTheEn
   ASSERT_NE(picture, nullptr);
   ASSERT_EQ(picture->Width(), 240);
   ASSERT_EQ(picture->Height(), 320);
-  // The command bar's buttons along the bottom, the status pane's white above
-  // with the receiver's lines in it.
+  // The command bar's buttons along the bottom, the map view above them: the
+  // sample's plain is white and the first page's number stands at its top left.
   int bar = 0;
   int pane = 0;
   for (int x = 0; x < 240; ++x) {
     bar += IsWhite(picture->GetPixel(x, 310)) ? 0 : 1;
-    pane += IsWhite(picture->GetPixel(x, 150)) ? 1 : 0;
+    pane += IsLight(picture->GetPixel(x, 150)) ? 1 : 0;
   }
   EXPECT_GT(bar, 200) << "the command bar";
-  EXPECT_GT(pane, 200) << "the map view's place";
+  EXPECT_GT(pane, 150) << "the map view's place";
   int ink = 0;
-  for (int y = 2; y < 40; ++y)
-    for (int x = 2; x < 200; ++x) ink += picture->GetPixel(x, y) == plat::RGB(0, 0, 0) ? 1 : 0;
-  EXPECT_GT(ink, 50) << "the status lines";
+  for (int y = 2; y < 20; ++y)
+    for (int x = 2; x < 14; ++x) ink += picture->GetPixel(x, y) == plat::RGB(0, 0, 0) ? 1 : 0;
+  EXPECT_GT(ink, 5) << "the page number";
 }
 
 TEST_F(MventoraFrame, TheLauncherItemStartsThisProgram) {

@@ -7,7 +7,10 @@
 #include "core/geo/Geodesy.h"
 #include "input/reader/ReaderThread.h"
 #include "programs/mventora/Console.h"
+#include "mapscreen/view/MapView.h"
 #include "programs/mventora/DataLoading.h"
+#include "programs/mventora/MapScreen.h"
+#include "render/mapthread/MapThread.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/changes/ChangeBits.h"
 #include "programs/mventora/changes/WaypointFileList.h"
@@ -65,6 +68,15 @@ void CProgramChanges::RecalcPolar() {
 
 void CProgramChanges::RefeedLastFix() {
   if (CReaderThread* reader = Reader()) reader->RequestRefresh();
+}
+
+void CProgramChanges::MapViewApply(uint32_t) {
+  if (CMapView* view = CMapView::PaneView()) view->Refresh(1);
+}
+
+void CProgramChanges::MapThreadInvalidate(uint32_t bits) {
+  UpdateMapThreadSettings();
+  if (CMapThread* thread = ProgramMapThread()) thread->Invalidate(bits);
 }
 
 void CProgramChanges::PostFrameCommand(int command) {

@@ -1,8 +1,8 @@
 #pragma once
 // The consumers of a change that the program has today: the data files, the
-// Reader's sources and refresh, the polar, the distance method and the
-// settings marker. The frame, the map view and the Map thread are not there
-// yet: what only they do is left out until they bring their own consumers.
+// Reader's sources and refresh, the polar, the distance method, the settings
+// marker, the map view's redraw and the Map thread's stale buffers. The
+// frame's relayout is not there yet.
 #include "programs/mventora/changes/ApplyChanges.h"
 
 class CProgramChanges : public IChangeConsumers {
@@ -24,8 +24,8 @@ class CProgramChanges : public IChangeConsumers {
   void WaitForFirstFix() override {}
   void RecalcPolar() override;
   void RefeedLastFix() override;
-  void MapViewApply(uint32_t) override {}
-  void MapThreadInvalidate(uint32_t) override {}
+  void MapViewApply(uint32_t bits) override;
+  void MapThreadInvalidate(uint32_t bits) override;
   void RelayoutFrame() override {}
   void PostFrameCommand(int command) override;
   void TakeDistanceMethod() override;

@@ -1,0 +1,28 @@
+#include "mapscreen/view/ThreadBackground.h"
+
+#include <memory>
+
+#include "render/canvas/DibCanvas.h"
+#include "render/mapthread/MapThread.h"
+#include "render/projection/Projection.h"
+
+int CMapThreadBackground::GetBackground(CDibCanvas& canvas, const CRotatedProjection& projection,
+                                        const plat::RECT& rect, const CMapPage& page, bool keepRequest,
+                                        bool allowCoarser) {
+  CDibImage* image = canvas.GetImage();
+  if (!image || !projection.IsValid()) return -1;
+  double box[4];
+  GetWorldBounds(projection, box, rect);
+  MapViewRequest request;
+  request.projection = &projection;
+  request.viewport = rect;
+  request.area = GeoRect{box[0], box[1], box[2], box[3]};
+  request.page = &page;
+  request.keepRequest = keepRequest;
+  GeoRect area = request.area;
+  // The copy takes the buffer's exact scale; the view's own stays as it is.
+  std::unique_ptr<CProjection> view(projection.Clone());
+  return m_thread.GetBackground(*image, *view, rect, request, area, allowCoarser);
+}
+
+int CMapThreadBackground::GetRenderState() const { return static_cast<int>(m_thread.GetRenderState()); }

@@ -1,0 +1,19 @@
+#pragma once
+// The view's background from the "Map" thread: each frame posts the view's
+// request and copies the ready buffer nearest in scale, rotated and scaled;
+// -1 until the thread has rendered one. The view never waits for a render.
+#include "mapscreen/view/MapBackground.h"
+
+class CMapThread;
+
+class CMapThreadBackground : public IMapBackground {
+ public:
+  explicit CMapThreadBackground(CMapThread& thread) : m_thread(thread) {}
+  int GetBackground(CDibCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
+                    const CMapPage& page, bool keepRequest, bool allowCoarser) override;
+  int GetRenderState() const override;
+  CMapThread& Thread() const { return m_thread; }
+
+ private:
+  CMapThread& m_thread;
+};

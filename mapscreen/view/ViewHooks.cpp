@@ -1,0 +1,18 @@
+#include "mapscreen/view/ViewHooks.h"
+
+#include "mapscreen/view/MapView.h"
+
+namespace {
+constexpr int kRedraw = 1;
+
+void RedrawPaneView() {
+  if (CMapView* view = CMapView::PaneView()) {
+    view->Refresh(kRedraw);
+    // A text page has no fix to wait for: the timer's path draws it.
+    view->OnFrameTimer(0);
+  }
+}
+}  // namespace
+
+void CMapViewHooks::PageChanged() { RedrawPaneView(); }
+void CMapViewHooks::ZoomChanged() { RedrawPaneView(); }

@@ -1,0 +1,16 @@
+#pragma once
+// The map screen's worker: the "Map" thread rendering the map view's
+// background from the program's map, airspaces and waypoints, started with
+// the other workers and paused and resumed with them; stopped after the frame
+// has closed and before the data it draws is unloaded.
+class CMapThread;
+
+// Starts the thread and gives the map view its background; false when the
+// thread could not be started (the view then draws on white).
+bool StartMapThread();
+// Idempotent.
+void StopMapThread();
+// The running thread, or null. UI thread.
+CMapThread* ProgramMapThread();
+// The settings the thread reads, taken from the program's settings and units.
+void UpdateMapThreadSettings();
