@@ -20,10 +20,14 @@ void SetMapViewSizeSource(MapViewSizeSource source) { g_viewSize.store(source); 
 
 void BeginNavBoxLayoutForArea(int32_t width, int32_t height) { g_layout = {width, height, 0, 0}; }
 
-bool BeginNavBoxLayout() {
+bool GetMapViewSize(int32_t& width, int32_t& height) {
   const MapViewSizeSource source = g_viewSize.load();
+  return source && source(width, height);
+}
+
+bool BeginNavBoxLayout() {
   int32_t width = 0, height = 0;
-  if (!source || !source(width, height)) return false;
+  if (!GetMapViewSize(width, height)) return false;
   BeginNavBoxLayoutForArea(width, height);
   return true;
 }

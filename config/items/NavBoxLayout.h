@@ -10,6 +10,8 @@ class CMapSym;
 // The map view's current size, registered by the map view.
 using MapViewSizeSource = bool (*)(int32_t& width, int32_t& height);
 void SetMapViewSizeSource(MapViewSizeSource source);
+// False without a map view.
+bool GetMapViewSize(int32_t& width, int32_t& height);
 
 // False without a map view; else the area is its size and the
 // cursor starts at the bottom left.

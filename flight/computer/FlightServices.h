@@ -20,6 +20,10 @@ class CFlightServices {
   // The distance optimiser's best route with that many legs, with the times of
   // its first and last points.
   virtual bool GetOptimizedRoute(int32_t legs, double& metres, double& firstTime, double& lastTime) { return false; }
+  // The optimiser's closed route (m) and its best triangle: perimeter (m) and
+  // whether its shape meets the FAI rule.
+  virtual double GetClosedDistance() { return -16384.0; }
+  virtual bool GetBestTriangle(double& perimeter, bool& fai) { return false; }
   // An engine run ended the soaring: the optimiser restarts its flight here.
   virtual void RestartOptimizer(double time) {}
   // Message 0x470 to the map view (7 take-off, 6 landing; 5 with a special

@@ -5,6 +5,7 @@
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/items/ZoomSym.h"
 #include "mapscreen/symbols/SymbolFactory.h"
+#include "mapscreen/navbox/MapNavBox.h"
 
 CMapSym* CMapScreenItemFactory::CreateSymbol(const std::wstring& typeName, int32_t id) {
   switch (id) {
@@ -22,7 +23,7 @@ void CMapScreenItemFactory::BindOutlines(CMapPage& page) { BindPageSymbols(page)
 
 CNavBox* CMapScreenItemFactory::CreateNavBox(int32_t groupBits, const std::wstring& shortName, int32_t valueId,
                                              const wchar_t* longName, int32_t longNameTextId, bool visible) {
-  return GetPlainScreenItemFactory().CreateNavBox(groupBits, shortName, valueId, longName, longNameTextId, visible);
+  return new CMapNavBox(groupBits, shortName, valueId, longName, longNameTextId, visible);
 }
 
 IScreenItemFactory* MapScreenItemFactory() {

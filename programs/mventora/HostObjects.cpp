@@ -5,6 +5,7 @@
 #include "airspace/database/AirspaceContainer.h"
 #include "app/ui/shell/UiHost.h"
 #include "config/settings/Settings.h"
+#include "config/shared/FaiTriangle.h"
 #include "core/io/FileSystem.h"
 #include "core/settings/SettingsAppHost.h"
 #include "flight/computer/FlightComputer.h"
@@ -54,6 +55,15 @@ class CProgramFlightServices : public CFlightServices {
     firstTime = r.routes[turnPoints][0].time;
     lastTime = r.routes[turnPoints][turnPoints + 1].time;
     return metres > 0;
+  }
+  double GetClosedDistance() override { return GetFlightOptimizer().GetResults().closedDistance; }
+  bool GetBestTriangle(double& perimeter, bool& fai) override {
+    const SOptimizerResults r = GetFlightOptimizer().GetResults();
+    if (!(r.trianglePerimeter > 0)) return false;
+    FaiPoint corner[3];
+    for (int i = 0; i < 3; ++i) corner[i] = {r.triangle[i].longitude, r.triangle[i].latitude};
+    fai = IsFaiTriangle(corner[0], corner[1], corner[2], perimeter);
+    return true;
   }
   void RestartOptimizer(double time) override { GetFlightOptimizer().SetPendingRestart(time); }
   void OnNewFlight() override { GetFlightOptimizer().Reset(); }

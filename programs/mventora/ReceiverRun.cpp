@@ -13,6 +13,7 @@
 #include "flight/traffic/RadarContainer.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/draw/NavBoxAirspaces.h"
 #include "airspace/draw/WarnedLayer.h"
 #include "airspace/draw/WarningButtons.h"
 #include "airspace/warning/WarningStep.h"
@@ -118,6 +119,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetAirspaceActions(&airspaceButtons);
   CWarnedAirspaceLayer warnedLayer(airspaceWarnings);
   SetWarnedAirspaceLayer(&warnedLayer);
+  CNavBoxAirspaces navBoxAirspaces(airspaceWarnings);
+  SetNavBoxAirspace(&navBoxAirspaces);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&watch);
@@ -152,6 +155,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   target.Stop();
   SetAirspaceActions(nullptr);
   SetWarnedAirspaceLayer(nullptr);
+  SetNavBoxAirspace(nullptr);
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();
