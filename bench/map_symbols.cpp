@@ -16,6 +16,7 @@
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/symbols/RadarSym.h"
 #include "render/canvas/Canvas.h"
+#include "tests/mapscreen/support/own_fix.h"
 #include "waypoints/target/TargetData.h"
 
 namespace {
@@ -23,15 +24,10 @@ namespace {
 constexpr double kUnset = -16384.0;
 
 CGpsFix OwnFix() {
-  CGpsFix fix;
-  fix.quality = 6;
-  fix.time = 9000.5;
-  fix.latitude = 0.8;
-  fix.longitude = 0.2;
-  fix.navigationAltitude = fix.gpsAltitude = 1200;
+  CGpsFix fix = mvtest::SymbolsOwnFix();
   fix.groundSpeed = 30;
   fix.airspeed = 31;
-  fix.track = fix.heading = 0.3;
+  fix.heading = 0.3;
   fix.windDirection = 4.7;
   fix.windSpeed = 6;
   fix.vario = 1.2;

@@ -28,6 +28,7 @@
 #include "mapscreen/items/MapScreenItems.h"
 #include "platform/os/thread/sync.h"
 #include "render/traffic/TrafficLayer.h"
+#include "tests/mapscreen/support/own_fix.h"
 #include "tests/mapscreen/support/symbol_checks.h"
 
 using namespace mvtest;
@@ -42,18 +43,6 @@ struct ScreenSize {
   int width, height;
 };
 constexpr ScreenSize kSizes[] = {{240, 320}, {480, 640}};
-
-CGpsFix OwnFix() {
-  CGpsFix fix;
-  fix.quality = 6;
-  fix.time = 9000.5;
-  fix.latitude = 0.8;
-  fix.longitude = 0.2;
-  fix.navigationAltitude = 1200;
-  fix.gpsAltitude = 1250;
-  fix.track = 0.3;
-  return fix;
-}
 
 // One size's page of symbols, made with the screen measured at that size.
 class SymbolPictures : public ::testing::TestWithParam<ScreenSize> {
@@ -151,13 +140,13 @@ TEST_P(SymbolPictures, TheTrafficRadarInAnAlarm) {
   const STrafficTarget far{L'G', L'N', "A00002", 0, 0, -2000, 300, 0.0, kUnset, kUnset, kUnset, 1, false};
   traffic.UpdateTarget(near);
   traffic.UpdateTarget(far);
-  traffic.UpdateTargets(OwnFix());
+  traffic.UpdateTargets(SymbolsOwnFix());
   auto* radar = Item<CKestraRadarSym>(19);
   radar->SetTraffic(&traffic);
   radar->visible = 1;
   Page().radarZoom = 2000;
   Page().screenDist = 20000;
-  const CGpsFix own = OwnFix();
+  const CGpsFix own = SymbolsOwnFix();
   radar->Update(&own, nullptr, nullptr, 0);
   plat::POINT centre{0, 0};
   radar->GetCenter(centre);
@@ -255,7 +244,7 @@ TEST_P(SymbolPictures, TheNorthMarkerInPanModeTheAircraftAndEveryTrafficType) {
   auto* north = Item<COrientationSym>(12);
   auto* plane = Item<CAirplaneSym>(10);
   north->Update(nullptr, nullptr, nullptr, kPi / 6);
-  CGpsFix fix = OwnFix();
+  CGpsFix fix = SymbolsOwnFix();
   fix.heading = kPi / 4;
   plane->Update(&fix, nullptr, nullptr, 0);
   Fresh();
