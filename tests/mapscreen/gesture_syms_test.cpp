@@ -4,6 +4,7 @@
 
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/symbols/GestureSyms.h"
+#include "render/canvas/DibCanvas.h"
 #include "tests/mapscreen/support/symbol_fixture.h"
 
 using mvtest::SymbolsTest;
@@ -87,12 +88,41 @@ TEST_F(SymbolsTest, AShortSimulatorArrowShowsOnlyItsLine) {
   for (const auto& c : cases) {
     arrow->SetStart(40, 100);
     arrow->SetEnd(40 + c.length, 100);
-    CCanvas& canvas = Fresh(240, 320);
-    arrow->Paint(canvas, Page());
+    CDibCanvas window;
+    window.Resize(240, 320, false);
+    window.FillRect({0, 0, 240, 320}, kGround);
+    arrow->PaintOnDc(window.GetDC(), &Page());
     // Ink off the line: the texts above and below it.
     const auto ink = [](plat::COLORREF p) { return mvtest::NearColour(p, mvtest::kBlack); };
-    const int off = mvtest::CountPixels(canvas, {0, 0, 240, 98}, ink) + mvtest::CountPixels(canvas, {0, 103, 240, 320}, ink);
+    const int off = mvtest::CountPixels(window, {0, 0, 240, 99}, ink) + mvtest::CountPixels(window, {0, 102, 240, 320}, ink);
     EXPECT_EQ(off > 0, c.texts) << c.length;
+  }
+}
+
+TEST_F(SymbolsTest, TheSimulatorArrowsTextsRunAlongTheLine) {
+  auto* arrow = Item<CSimArrowSym>(1);
+  arrow->Layout(nullptr, &Page(), 240, 320);
+  // A line straight down the screen: the texts stand on their side beside it.
+  arrow->SetCourse(0, std::numbers::pi, 20);
+  arrow->SetStart(120, 40);
+  arrow->SetEnd(120, 280);
+  CDibCanvas window;
+  window.Resize(240, 320, false);
+  window.FillRect({0, 0, 240, 320}, kGround);
+  arrow->PaintOnDc(window.GetDC(), &Page());
+  const auto ink = [](plat::COLORREF p) { return mvtest::NearColour(p, mvtest::kBlack); };
+  // The course on one side, the speed on the other, each turned to run down
+  // the line: its ink spans more rows than columns.
+  for (const plat::RECT side : {plat::RECT{100, 40, 119, 280}, plat::RECT{121, 40, 140, 280}}) {
+    int firstRow = 320, lastRow = -1, firstCol = 240, lastCol = -1;
+    for (int y = side.top; y < side.bottom; ++y)
+      for (int x = side.left; x < side.right; ++x)
+        if (ink(mvtest::PixelAt(window, x, y))) {
+          firstRow = std::min(firstRow, y), lastRow = std::max(lastRow, y);
+          firstCol = std::min(firstCol, x), lastCol = std::max(lastCol, x);
+        }
+    ASSERT_GE(lastRow, 0) << side.left;
+    EXPECT_GT(lastRow - firstRow, lastCol - firstCol) << side.left;
   }
 }
 

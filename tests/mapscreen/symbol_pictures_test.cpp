@@ -27,6 +27,7 @@
 #include "mapscreen/symbols/WindSym.h"
 #include "mapscreen/items/MapScreenItems.h"
 #include "platform/os/thread/sync.h"
+#include "render/canvas/DibCanvas.h"
 #include "render/traffic/TrafficLayer.h"
 #include "tests/mapscreen/support/own_fix.h"
 #include "tests/mapscreen/support/symbol_checks.h"
@@ -75,10 +76,11 @@ class SymbolPictures : public ::testing::TestWithParam<ScreenSize> {
     canvas.FillRect({0, 0, size.width, size.height}, kGround);
     return canvas;
   }
-  void Keep(const std::string& name) {
+  void Keep(const std::string& name) { Keep(name, canvas); }
+  void Keep(const std::string& name, const CCanvas& picture) {
     const std::string path =
         folder + "/" + name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
-    EXPECT_TRUE(SaveCanvasPng(canvas, size.width, size.height, path)) << path;
+    EXPECT_TRUE(SaveCanvasPng(picture, size.width, size.height, path)) << path;
   }
 
   ScreenSize size{};
@@ -285,17 +287,23 @@ TEST_P(SymbolPictures, TheDragFrameAndTheSimulatorArrow) {
   const plat::RECT item{ScaleX(40), ScaleY(40), ScaleX(100), ScaleY(70)};
   frame->BeginDrag(item, {ScaleX(70), ScaleY(55)});
   frame->DragTo(ScaleX(70) - ScaleX(40) + 5, ScaleY(55), nullptr);  // 5 pixels from the left edge: snapped
-  Fresh();
-  frame->Draw(&canvas, &Page(), false);
   EXPECT_EQ(frame->rect.left, 0);
-  EXPECT_TRUE(IsBlack(PixelAt(canvas, 1, (frame->rect.top + frame->rect.bottom) / 2)));
+  // Both are painted on the window over the finished picture.
+  CDibCanvas window;
+  window.Resize(size.width, size.height, false);
+  window.FillRect({0, 0, size.width, size.height}, kGround);
+  frame->PaintOnDc(window.GetDC());
+  EXPECT_TRUE(IsBlack(PixelAt(window, 1, (frame->rect.top + frame->rect.bottom) / 2)));
   const plat::POINT start{size.width / 2, size.height / 2};
   arrow->SetStart(start.x, start.y);
   arrow->SetEnd(start.x + ScaleX(80), start.y - ScaleY(80));
   arrow->SetCourse(0.2, kPi / 4, 30);
-  arrow->Paint(canvas, Page());
-  Keep("gestures");
-  EXPECT_TRUE(IsBlack(PixelAt(canvas, start.x + ScaleX(40), start.y - ScaleY(40))));
+  arrow->PaintOnDc(window.GetDC(), &Page());
+  Keep("gestures", window);
+  EXPECT_TRUE(IsBlack(PixelAt(window, start.x + ScaleX(40), start.y - ScaleY(40))));
+  // The course above the line and the speed below it.
+  const plat::RECT above{start.x, start.y - ScaleY(80), start.x + ScaleX(80), start.y - ScaleY(4)};
+  EXPECT_GT(CountPixels(window, above, IsBlack), ScaleX(80));
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoScreens, SymbolPictures, ::testing::ValuesIn(kSizes),
