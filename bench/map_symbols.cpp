@@ -12,7 +12,7 @@
 #include "flight/traffic/RadarContainer.h"
 #include "input/fix/GpsFix.h"
 #include "input/instrument/TrafficSink.h"
-#include "input/reader/FastValue.h"
+#include "config/items/FastValue.h"
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/symbols/RadarSym.h"
 #include "render/canvas/Canvas.h"
@@ -82,7 +82,8 @@ void BM_UpdateAndDrawSymbols(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   CMapPage& page = scene.settings->GetPage(0);
   CGpsFix fix = OwnFix();
-  const CFastValue fast(1.4);
+  CFastValue fast;
+  fast.value = 1.4;
   int drawn = 0;
   for (auto _ : state) {
     fix.heading += 0.01;

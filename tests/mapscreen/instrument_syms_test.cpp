@@ -3,7 +3,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/settings/XmlProfileArchive.h"
 #include "input/fix/GpsFix.h"
-#include "input/reader/FastValue.h"
+#include "config/items/FastValue.h"
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/symbols/RadarSym.h"
 #include "mapscreen/symbols/StfSym.h"
@@ -111,7 +111,8 @@ TEST_F(VarioTest, TheMarkersShowTheAveragesAndANoAverageText) {
 TEST_F(VarioTest, TheFastValueGoesBeforeTheFixAndTheSettingsGoThroughTheProfile) {
   CGpsFix fix;
   fix.vario = 1.5;
-  const CFastValue fast(2.5), unset;
+  CFastValue fast, unset;
+  fast.value = 2.5;
   vario->Update(&fix, &fast, nullptr, 0);
   EXPECT_DOUBLE_EQ(vario->GetCurrent(), 2.5);
   vario->Update(&fix, &unset, nullptr, 0);
