@@ -23,6 +23,7 @@
 #include "mapscreen/symbols/KestraSym.h"
 #include "mapscreen/symbols/RadarSym.h"
 #include "mapscreen/symbols/StfSym.h"
+#include "mapscreen/symbols/TrafficSymbols.h"
 #include "mapscreen/symbols/VarioSym.h"
 #include "mapscreen/symbols/WindSym.h"
 #include "mapscreen/items/MapScreenItems.h"
@@ -133,6 +134,7 @@ TEST_P(SymbolPictures, TheSpeedToFlyBar) {
 
 TEST_P(SymbolPictures, TheTrafficRadarInAnAlarm) {
   plat::FreezeTicks(true);
+  SetTrafficSymbolSource(MapTrafficSymbols());  // as start-up does
   CNotifyQueue queue;
   CNotifyQueue* before = GetNotifyQueue();
   SetNotifyQueue(&queue);
@@ -173,6 +175,7 @@ TEST_P(SymbolPictures, TheTrafficRadarInAnAlarm) {
   radar->Draw(&canvas, &Page(), false);
   EXPECT_FALSE(NearColour(PixelAt(canvas, corner.x, corner.y), kWhite));
   radar->SetTraffic(nullptr);
+  SetTrafficSymbolSource(nullptr);
   SetNotifyQueue(before);
   plat::SetTickOffset(0);
   plat::FreezeTicks(false);
