@@ -10,6 +10,7 @@
 #include "core/text/NumberText.h"
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/symbols/SymbolText.h"
+#include "platform/ui/gfx/gdi.h"
 #include "render/canvas/Canvas.h"
 
 namespace {
@@ -37,6 +38,13 @@ void CDragSym::Draw(CCanvas* canvas, CMapPage*, bool) {
   canvas->SelectStockObject(4);
   canvas->SelectStockObject(7);
   canvas->Rectangle(rect);
+}
+
+void CDragSym::PaintOnDc(plat::HDC dc) const {
+  if (!dc) return;
+  plat::SelectObject(dc, plat::GetStockObject(plat::BLACK_BRUSH));
+  plat::SelectObject(dc, plat::GetStockObject(plat::BLACK_PEN));
+  plat::Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void CDragSym::BeginDrag(const plat::RECT& itemRect, plat::POINT point) {
@@ -125,31 +133,39 @@ void CSimArrowSym::GetResult(double& course, double& speed) const {
   speed = m_speed;
 }
 
-void CSimArrowSym::PaintAlong(CCanvas& canvas, const std::wstring& text, int32_t across) const {
+void CSimArrowSym::PaintAlong(plat::HDC dc, const std::wstring& text, int32_t across, double phi) const {
   plat::SIZE size{0, 0};
-  canvas.GetTextExtent(&size, text.c_str());
+  plat::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
   const double length = std::hypot(m_end.x - m_start.x, m_end.y - m_start.y);
   if (!(length > size.cx)) return;
-  // The direction the text runs, tenths of a degree counter-clockwise.
-  const int32_t e = ((4500 - Round(m_screenAngle * 1800 / std::numbers::pi)) % 3600 + 3600) % 3600;
-  const double phi = e * std::numbers::pi / 1800;
   const double along = (Round(length) - size.cx) / 2.0;
   const int32_t x = m_start.x + Round(along * std::cos(phi) - across * std::sin(phi));
   const int32_t y = m_start.y - Round(across * std::cos(phi) + along * std::sin(phi));
-  canvas.TextOut(x, y, 0, nullptr, text.c_str(), outline ? 2 : 0);
+  plat::ExtTextOut(dc, x, y, 0, nullptr, text.c_str(), static_cast<plat::UINT>(text.size()), nullptr);
 }
 
-void CSimArrowSym::Paint(CCanvas& canvas, const CMapPage& page) const {
-  canvas.SelectStockObject(7);
+void CSimArrowSym::PaintOnDc(plat::HDC dc, const CMapPage* page) const {
+  if (!dc || !page) return;
+  plat::SelectObject(dc, plat::GetStockObject(plat::BLACK_PEN));
   const plat::POINT line[2] = {m_start, m_end};
-  canvas.Polyline(line, 2, false, false, false);
-  page.fonts[kFontSymbols].SelectInto(&canvas);
-  canvas.SetTextColor(0);
+  plat::Polyline(dc, line, 2);
+  plat::SetBkMode(dc, plat::TRANSPARENT);
+  // The text runs along the line: escapement in tenths of a degree, counter-clockwise.
+  const int32_t e = ((4500 - Round(m_screenAngle * 1800 / std::numbers::pi)) % 3600 + 3600) % 3600;
+  plat::LOGFONTW logFont{};
+  page->fonts[kFontSymbols].GetLogFont(&logFont);
+  logFont.lfEscapement = logFont.lfOrientation = e;
+  plat::HFONT font = plat::CreateFontIndirect(&logFont);
+  plat::HGDIOBJ previous = plat::SelectObject(dc, font);
+  plat::SetTextColor(dc, page->fonts[kFontSymbols].GetColor());
+  const double phi = e * std::numbers::pi / 1800;
   std::wstring course, speed;
   mapsymbols::Units().FormatBearing(course, m_mapAngle + m_screenAngle, true, false, false);
   mapsymbols::Units().FormatSpeed(speed, L"%.0f", m_speed, false);
-  PaintAlong(canvas, course, m_margin + m_textHeight);
-  PaintAlong(canvas, speed, -m_margin);
+  PaintAlong(dc, course, m_margin + m_textHeight, phi);
+  PaintAlong(dc, speed, -m_margin, phi);
+  plat::SelectObject(dc, previous);
+  plat::DeleteObject(font);
 }
 
 void CSimArrowSym::CopyFrom(const CMapSym& other) {

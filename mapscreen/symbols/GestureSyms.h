@@ -3,7 +3,10 @@
 // the stylus while an item is moved and snaps to the screen edges and to the
 // other items, and the simulator arrow drawn from the aircraft to set course
 // and speed.
+#include <string>
+
 #include "config/items/MapSym.h"
+#include "platform/ui/gfx/gdi_types.h"
 
 class CDragSym : public CMapSym {
  public:
@@ -21,6 +24,8 @@ class CDragSym : public CMapSym {
   // page's visible items.
   void DragTo(int32_t x, int32_t y, CMapPage* page);
   plat::POINT GetCurrent() const { return m_current; }
+  // The frame on the window's device context, over the finished picture.
+  void PaintOnDc(plat::HDC dc) const;
   // The map view's client size; 0 x 0: the reference screen's map area.
   void SetScreen(int32_t width, int32_t height) {
     m_screenWidth = width;
@@ -41,7 +46,7 @@ class CSimArrowSym : public CMapSym {
  public:
   static constexpr int32_t kId = 1;
   CSimArrowSym();
-  // Painted over the finished frame instead (Paint).
+  // Painted on the window over the finished frame instead (PaintOnDc).
   void Draw(CCanvas*, CMapPage*, bool) override {}
   void Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t height) override;
   void CopyFrom(const CMapSym& other) override;
@@ -53,13 +58,14 @@ class CSimArrowSym : public CMapSym {
   void SetCourse(double mapAngle, double screenAngle, double speed);
   // The course over ground (radians, below 2 pi) and the speed (m/s).
   void GetResult(double& course, double& speed) const;
-  // The line with the course on one side and the speed on the other, each
-  // only when the line is longer than its text.
-  void Paint(CCanvas& canvas, const CMapPage& page) const;
+  // On the window's device context: the line with the course written along
+  // it on one side and the speed on the other, each only when the line is
+  // longer than its text.
+  void PaintOnDc(plat::HDC dc, const CMapPage* page) const;
 
  private:
   void UpdateRect();
-  void PaintAlong(CCanvas& canvas, const std::wstring& text, int32_t across) const;
+  void PaintAlong(plat::HDC dc, const std::wstring& text, int32_t across, double phi) const;
 
   plat::POINT m_start{0, 0};
   plat::POINT m_end{0, 0};

@@ -100,6 +100,12 @@ void CKestraSym::DrawTraffic(CCanvas* canvas, CMapPage* page, uint8_t alphaValue
   CShapeSym::Draw(canvas, page, false);
 }
 
+void CKestraSym::DrawTrafficIn(CCanvas* canvas, CMapPage* page, CPenBrush* fill, uint8_t alphaValue, double angle) {
+  m_fill = fill;
+  DrawTraffic(canvas, page, alphaValue, angle);
+  m_fill = nullptr;
+}
+
 void CKestraSym::DrawTarget(CCanvas* canvas, CMapPage* page, double ownAltitude, const CRp* target, bool asSymbol,
                             uint8_t alphaValue, double angle) {
   if (!canvas) return;

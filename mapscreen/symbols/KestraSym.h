@@ -21,6 +21,8 @@ class CKestraSym : public CAirplaneSym {
   // The outline in the chosen fill (black without one), turned by angle when
   // the type turns with its track.
   virtual void DrawTraffic(CCanvas* canvas, CMapPage* page, uint8_t alpha, double angle);
+  // The outline in a fill the caller chose.
+  void DrawTrafficIn(CCanvas* canvas, CMapPage* page, CPenBrush* fill, uint8_t alpha, double angle);
   // A target at the symbol's place: its outline, or a dot.
   void DrawTarget(CCanvas* canvas, CMapPage* page, double ownAltitude, const CRp* target, bool asSymbol,
                   uint8_t alpha, double angle);

@@ -13,9 +13,8 @@
 
 namespace {
 
-// The program's set, or the built-in outlines before start-up loaded it.
-CSymDefSet& DefinitionSet() {
-  if (g_symDefSet) return *g_symDefSet;
+// The built-in outlines alone, for pages made before the program's set is loaded.
+CSymDefSet& BuiltinSet() {
   static CSymDefSet* builtins = [] {
     auto* set = new CSymDefSet;  // lives as long as the built-in outlines
     set->Load(nullptr);
@@ -24,10 +23,18 @@ CSymDefSet& DefinitionSet() {
   return *builtins;
 }
 
+// Referenced and shared-locked for the caller; the program's set first.
+CSymDef* FindOutline(int32_t list, const std::wstring& name) {
+  if (g_symDefSet) {
+    if (CSymDef* def = g_symDefSet->FindByName(list, name, true)) return def;
+  }
+  return BuiltinSet().FindByName(list, name, true);
+}
+
 void Bind(CMapPage& page, int32_t id, int32_t list, const std::wstring& name) {
   auto* shape = dynamic_cast<CShapeSym*>(page.FindSym(id));
   if (!shape) return;
-  CSymDef* def = DefinitionSet().FindByName(list, name, true);
+  CSymDef* def = FindOutline(list, name);
   shape->SetDef(def);
   if (!def) return;
   def->Unlock(ITF_LOCK_SHARED);

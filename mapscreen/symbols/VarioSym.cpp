@@ -10,7 +10,7 @@
 #include "flight/stats/ThermalList.h"
 #include "flight/trace/FlightTrace.h"
 #include "input/fix/GpsFix.h"
-#include "input/reader/FastValue.h"
+#include "config/items/FastValue.h"
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/symbols/SymbolEntry.h"
 #include "mapscreen/symbols/SymbolText.h"
@@ -45,7 +45,7 @@ CVarioSym::ScalePoint CVarioSym::ValueToScale(double value) const {
 }
 
 void CVarioSym::Update(const CGpsFix* fix, const CFastValue* vario, const CTargetDataBase*, double) {
-  m_current = vario ? vario->GetValue() : kUnset;
+  m_current = vario ? vario->value : kUnset;
   if (m_current == kUnset && fix) m_current = fix->vario;
   m_average = GetFlightTrace().GetAverageVario();
   ThermalRecord newest;

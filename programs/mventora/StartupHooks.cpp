@@ -44,6 +44,7 @@
 #include "mapscreen/view/ViewHooks.h"
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
+#include "mapscreen/symbols/TrafficSymbols.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
 #include "polar/GliderPolar.h"
@@ -89,6 +90,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kPlatform, "SetScreenItemFactory", L"the map screen's drawing items, before the settings make the pages",
      [](const SStartupObjects&) { SetScreenItemFactory(MapScreenItemFactory()); },
      [] { SetScreenItemFactory(nullptr); }},
+    {HookStep::kPlatform, "SetTrafficSymbolSource", L"the traffic layer's targets drawn as the outlines of their types",
+     [](const SStartupObjects&) { SetTrafficSymbolSource(MapTrafficSymbols()); }, [] { SetTrafficSymbolSource(nullptr); }},
     {HookStep::kPlatform, "SetUnitTextLookup", L"compass points in the pilot's language (by the translation's start)",
      nullptr, nullptr},
     {HookStep::kSettings, "SetAppStore", L"the settings' flags in the application settings store",

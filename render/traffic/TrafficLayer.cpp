@@ -1,5 +1,6 @@
 #include "render/traffic/TrafficLayer.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -115,6 +116,12 @@ bool IsStale(const CRp& target, double fixTime) {
 }
 }  // namespace traffic_layer
 
+namespace {
+std::atomic<ITrafficSymbolSource*> g_symbolSource{nullptr};
+}  // namespace
+
+void SetTrafficSymbolSource(ITrafficSymbolSource* source) { g_symbolSource.store(source); }
+
 void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection& projection, CRadarEnum& targets,
                       const STrafficView& s) {
   using namespace traffic_layer;
@@ -150,7 +157,11 @@ void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection
         if (Inside(view, x, y)) {
           double turn = target->track != rp::kUnset ? target->track - projection.GetRotation() : 0.0;
           if (turn < 0) turn += 2 * 3.141592653589793;
-          DrawSymbol(canvas, x, y, turn, size, SymbolColour(*target), IsStale(*target, s.fixTime));
+          const plat::COLORREF fill = SymbolColour(*target);
+          const bool stale = IsStale(*target, s.fixTime);
+          ITrafficSymbolSource* outlines = g_symbolSource.load();
+          if (!outlines || !outlines->DrawSymbol(canvas, page, *target, {x, y}, turn, size, fill, stale))
+            DrawSymbol(canvas, x, y, turn, size, fill, stale);
           if (labels) DrawLabel(canvas, x, y, *target, page, climb);
         }
       }

@@ -36,6 +36,20 @@ plat::COLORREF SymbolColour(const CRp& target);
 bool IsStale(const CRp& target, double fixTime);
 }  // namespace traffic_layer
 
+// The outline of a target's aircraft type, which the map screen gives; the
+// layer chooses the fill (alarm or height) and whether it is current.
+class ITrafficSymbolSource {
+ public:
+  virtual ~ITrafficSymbolSource() = default;
+  // Draws the target's outline centred at (x, y), turned by turn (radians,
+  // screen), size times its normal size; false when its type has none, and
+  // the layer then draws its arrow.
+  virtual bool DrawSymbol(CCanvas& canvas, const CMapPage& page, const CRp& target, plat::POINT at, double turn,
+                          double size, plat::COLORREF fill, bool stale) = 0;
+};
+// Start-up registers the map screen's; null: the layer's own arrows.
+void SetTrafficSymbolSource(ITrafficSymbolSource* source);
+
 // Sorts the snapshot by distance (farthest first, the selected target last)
 // and draws it.
 void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection& projection, CRadarEnum& targets,

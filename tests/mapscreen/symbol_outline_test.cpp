@@ -188,3 +188,21 @@ TEST_F(SymbolsTest, ThePageBindsItsChosenOutlinesAndTheUsersOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SymbolsTest, PagesMadeBeforeTheOutlinesAreLoadedTakeTheBuiltInOnes) {
+  // Start-up makes the settings between creating the set and loading it.
+  CSymDefSet notLoaded;
+  CSymDefSet* before = g_symDefSet;
+  g_symDefSet = &notLoaded;
+  CSettings early(false);
+  g_symDefSet = before;
+  auto* plane = dynamic_cast<CAirplaneSym*>(early.GetPage(0).FindSym(10));
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(plane->GetDef(), nullptr);
+  EXPECT_EQ(plane->GetDef()->GetName(), L"Glider 2");
+  EXPECT_NE(dynamic_cast<CFinalGlideSym*>(early.GetPage(1).FindSym(14))->GetDef(), nullptr);
+}
+
+}  // namespace
