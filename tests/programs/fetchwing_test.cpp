@@ -57,6 +57,22 @@ TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
       << "the folder is kept for the next run";
 }
 
+TEST_F(Fetchwing, AFileAlreadyThereIsReplacedOnlyWhenThePilotSaysSo) {
+  StartSimulator();
+  MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");
+  // No keeps the page and the file; yes downloads over it.
+  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer no",
+                                                  "wait-page Downloadflight", "wait-next", "next", "answer yes",
+                                                  "wait-status Flights downloaded.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("message: File 3B5L1012.IGC already exists. Do you want to replace it?\n"
+                          "message: File 3B5L1012.IGC already exists."),
+            std::string::npos)
+      << m_output;
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), Fixture("3B5L1012.IGC"));
+  EXPECT_FALSE(fs::exists(Host("My Documents/Flights/3B5L1011.IGC"))) << "only the selected flight";
+}
+
 TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
   StartSimulator();
   const CDrvDeclaration sent = SampleNorvikDeclaration(2);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/locale/Localization.h"
-#include "core/text/FormatText.h"
 #include "platform/os/fs/fs.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/controls.h"
@@ -180,7 +179,7 @@ bool CPageFlights::ConfirmReplacing(const std::wstring& folder, const std::vecto
     const std::wstring name = SafeDeviceFileName(row.file);
     if (name.empty() || !FileExists(JoinFolder(folder, name))) continue;
     const std::wstring question =
-        FormattedText(TranslatedText(45509, L"File %s already exists. Do you want to replace it?").c_str(), name.c_str());
+        WithText(TranslatedText(45509, L"File %s already exists. Do you want to replace it?"), name);
     if (!AskYesNo(question)) return false;
   }
   return true;

@@ -22,3 +22,10 @@ bool EnsureFolder(const std::wstring& path) {
   AfxMessageBox(TranslatedText(45511, L"Cannot create folder!"), plat::MB_OK | plat::MB_ICONERROR);
   return false;
 }
+
+std::wstring WithText(const std::wstring& format, const std::wstring& text) {
+  std::wstring out = format;
+  const size_t at = out.find(L"%s");
+  if (at != std::wstring::npos) out.replace(at, 2, text);
+  return out;
+}

@@ -9,3 +9,5 @@ void ShowDeviceError(int code);
 bool EnsureFolder(const std::wstring& path);
 // A yes/no question; true on yes.
 bool AskYesNo(const std::wstring& text);
+// The format's "%s" replaced by the text (the translated formats are wide).
+std::wstring WithText(const std::wstring& format, const std::wstring& text);

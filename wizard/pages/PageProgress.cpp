@@ -1,7 +1,6 @@
 #include "wizard/pages/PageProgress.h"
 
 #include "core/locale/Localization.h"
-#include "core/text/FormatText.h"
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
@@ -111,7 +110,7 @@ bool CPageProgress::NextFlight() {
   CWizardSettings& settings = m_wizard.Settings();
   if (m_nextFlight < flights.size()) {
     const CFlightRow& row = flights[m_nextFlight++];
-    SetStatus(FormattedText(TranslatedText(45541, L"Downloading flight: %s...").c_str(), row.file.c_str()));
+    SetStatus(WithText(TranslatedText(45541, L"Downloading flight: %s..."), row.file));
     std::wstring request;
     if (!BuildFlightRequest(row, First(settings.folders), settings.secure && m_wizard.Device().Offers(12), request)) {
       // A recorder's name that would leave the folder is not downloaded under it.
