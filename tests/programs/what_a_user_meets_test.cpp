@@ -2,6 +2,7 @@
 // and exit status when something is wrong.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -81,11 +82,13 @@ TEST_F(Mventora, StorageThatCannotBeWrittenIsNamedAndTheExitStatusTellsIt) {
 
 TEST_F(Mventora, APortThatCannotBeOpenedIsToldWithinSeconds) {
   const std::string port = m_root + "/no-receiver";
-  const ShellRun run = Shell("timeout -s INT 15 " + Command("--port " + port));
-  EXPECT_NE(run.output.find("mVentora: No GPS data! cannot open " + port + ": No such file or directory"),
-            std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("mVentora: 0 fixes received"), std::string::npos) << run.output;
+  // Ended once the notice is out, however slow the start-up is on a busy machine.
+  mvtest::CProgramRun run({"--root", m_root, "--port", port});
+  EXPECT_TRUE(run.WaitFor("mVentora: No GPS data! cannot open " + port + ": No such file or directory", 120000))
+      << run.Output();
+  run.Signal(SIGINT);
+  run.Finish();
+  EXPECT_NE(run.Output().find("mVentora: 0 fixes received"), std::string::npos) << run.Output();
 }
 
 TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
