@@ -94,6 +94,7 @@ class CMapView : public CMapPane, public CFixListener {
   void DrawTrack(CMapPage& page);
   void DrawTarget(CMapPage& page);
   void DrawTrace(CMapPage& page);
+  void DrawTraffic(CMapPage& page, const plat::RECT& rect);
   void DrawPageNumber(int pageIndex);
   void DrawDistanceCircles(CMapPage& page);
   bool DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]);
