@@ -85,8 +85,12 @@ class MventoraRun : public ::testing::Test {
 
 TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   int status = -1;
-  const std::string output =
-      Run({"--speed", "1000", "--power-supply", WriteLowBattery(fs::path(m_root) / "host")}, status);
+  // The flight's first minutes, before the task's start waits for the pilot's
+  // answer (a start decision keeps the notices behind it), long enough for
+  // the battery notice to expire.
+  const std::string output = Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "20",
+                                  "--power-supply", WriteLowBattery(fs::path(m_root) / "host")},
+                                 status);
   EXPECT_EQ(status, 0) << output;
   // The sample profile and its data files, loaded with their counts.
   EXPECT_TRUE(Has(output, "sample profile and its data installed in")) << output;
