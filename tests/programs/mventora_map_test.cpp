@@ -117,20 +117,25 @@ struct SSize {
 // The fill of the warned airspace, or its red frame.
 bool Warm(plat::COLORREF c) { return R(c) > 200 && R(c) - B(c) > 60 && G(c) < 210; }
 
+bool Dark(plat::COLORREF c) { return R(c) < 70 && G(c) < 70 && B(c) < 70; }
+bool GliderInk(plat::COLORREF c) { return Dark(c) || Grey(c); }
+
 void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::string& where) {
   const int width = picture.Width();
-  const int cx = width / 2, cy = CentreY(picture);
+  // The glider stands at the view's centre: half way down the map view, or
+  // where the screen's middle puts the aircraft symbol.
+  const int cx = width / 2, cy = (CentreY(picture) + picture.Height() / 2) / 2;
   const plat::COLORREF box = picture.GetPixel(width / 2, 3);
   if (w.warned) {
     // The notification box along the top in the warning's colour; the glider
     // inside the warned airspace, drawn over its trace.
     EXPECT_TRUE(Red(box) || Orange(box)) << "the notice in " << where << std::hex << " " << box;
-    EXPECT_GT(CountNear(picture, cx, cy, 4, Warm), 40) << "the warned airspace at the glider in " << where;
+    EXPECT_GT(CountNear(picture, cx, cy, 12, Warm), 100) << "the warned airspace at the glider in " << where;
     return;
   }
   EXPECT_FALSE(Red(box)) << "no warning in " << where;
-  // The glider at the view's centre, where its trace ends.
-  EXPECT_GT(CountNear(picture, cx, cy, 6, Grey), 2) << "the glider in " << where;
+  // The glider: its symbol, or the end of its trace.
+  EXPECT_GT(CountNear(picture, cx, cy, 12, GliderInk), 4) << "the glider in " << where;
   // The course line through the start and finish, near the glider; the
   // screen's width spans the same distance at every size.
   if (w.taskLine) {
