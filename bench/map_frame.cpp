@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "airspace/draw/MapAirspaceLayer.h"
 #include "airspace/draw/WarnedLayer.h"
 #include "airspace/warning/AirspaceWarnings.h"
 #include "airspace/warning/WarningStep.h"
@@ -17,6 +18,12 @@
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/PlainBackground.h"
+#include "mapscreen/view/ThreadBackground.h"
+#include "mapscreen/view/WaypointSelection.h"
+#include "render/mapthread/MapThread.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/point/WpStyle.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
@@ -99,5 +106,61 @@ void BM_ComposeFrame(benchmark::State& state) {
   plat::DestroyWindow(host);
 }
 BENCHMARK(BM_ComposeFrame)->Args({240, 320})->Args({480, 272})->Args({800, 480})->Unit(benchmark::kMillisecond);
+
+// The same over a buffer of the real "Map" thread (no map file: its airspaces
+// and the sample's waypoints), copied turned into the frame, the waypoints
+// drawn with their arrival heights: what the program's UI thread does per fix.
+void BM_ComposeFrameOverMapBuffer(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  CWpContainerBase points;
+  for (const Place* p : {&kCorowa, &kYerong, &kJerildad}) {
+    auto* point = new CWpItem();
+    point->SetName(p->name);
+    point->longitude = p->lon;
+    point->latitude = p->lat;
+    point->elevation = 150;
+    point->style = kStyleGliderSite;
+    point->Unlock(ITF_LOCK_EXCLUSIVE);
+    points.Add(point);
+    point->Release();
+  }
+  CMapWaypointSelector selector(&points);
+  CMapAirspaceLayer airspaces(*scene.db);
+  SetMapWaypointSelector(&selector);
+  SetMapAirspaceLayer(&airspaces);
+  CMapThread thread;
+  CMapThreadBackground background(thread);
+  SetMapBackground(&background);
+  scene.settings->GetPage(0).showWp = true;
+  plat::WNDCLASS wc;
+  wc.lpfnWndProc = &plat::DefWindowProc;
+  wc.lpszClassName = L"BenchHost";
+  plat::RegisterClass(wc);
+  const plat::HWND host =
+      plat::CreateWindowEx(0, L"BenchHost", L"", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, width, height, nullptr, 0);
+  {
+    CMapView view;
+    view.CreateView(host, {0, 0, width, height});
+    view.GetTarget().longitude = kJerildad.lon;
+    view.GetTarget().latitude = kJerildad.lat;
+    view.OnFix(scene.fix);
+    view.Refresh(0);  // the request
+    thread.Step();    // the buffer
+    for (auto _ : state) {
+      view.Refresh(0);
+      benchmark::ClobberMemory();
+    }
+  }
+  plat::DestroyWindow(host);
+  SetMapBackground(&scene.background);
+  SetMapAirspaceLayer(nullptr);
+  SetMapWaypointSelector(nullptr);
+}
+BENCHMARK(BM_ComposeFrameOverMapBuffer)
+    ->Args({240, 320})
+    ->Args({480, 272})
+    ->Args({800, 480})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,10 +16,14 @@ constexpr uint32_t kSliceMs = 549;
 constexpr uint32_t kItemTimeout = 1000;
 constexpr int32_t kAircraftSymbol = 10;
 
-// The aircraft's place on the screen from the page's aircraft symbol; false without one.
+// The aircraft's place on the screen from the page's aircraft symbol; false
+// without one, or before it is placed (its rectangle would put the aircraft
+// in the top left corner).
 bool AircraftPoint(CMapPage* page, plat::POINT& out) {
   CMapSym* symbol = CSettings::FindSym(kAircraftSymbol, page);
   if (!symbol) return false;
+  const plat::RECT& r = symbol->rect;
+  if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) return false;
   symbol->GetCenter(out);
   return true;
 }

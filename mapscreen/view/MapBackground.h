@@ -3,12 +3,14 @@
 // layer buffers. The view never renders a background itself; without a source
 // (or before the first buffer is ready) the map is drawn on white.
 #include <cstdint>
+#include <functional>
 
 #include "platform/os/types.h"
 
 class CDibCanvas;
 class CMapPage;
 class CRotatedProjection;
+class CWpEnumMid;
 
 class IMapBackground {
  public:
@@ -19,6 +21,12 @@ class IMapBackground {
                             const CMapPage& page, bool keepRequest, bool allowCoarser) = 0;
   // Non-zero while the thread renders.
   virtual int GetRenderState() const = 0;
+  // The waypoints the buffer carries, handed to draw while the buffer is held;
+  // nothing when it carries none.
+  virtual void WithWaypoints(int buffer, const std::function<void(CWpEnumMid&)>& draw) {
+    (void)buffer;
+    (void)draw;
+  }
 };
 
 // Set by start-up when the "Map" thread runs; null when it stops.

@@ -22,6 +22,10 @@
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/NoticeBox.h"
+#include "mapscreen/view/WaypointLayer.h"
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/RadarEnum.h"
+#include "render/traffic/TrafficLayer.h"
 #include "render/zones/OzCanvasPainter.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/nav/TaskDraw.h"
@@ -70,6 +74,11 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
       CActiveTask& task = GetActiveTask();
       task.DrawTask(painter, style, task.currentPoint, m_points, -1);
     }
+    if (page->showWp) {
+      background->WithWaypoints(buffer, [&](CWpEnumMid& points) {
+        DrawWaypointLayer(m_backBuffer, m_projection, rect, *page, points, m_currentFix, m_labelGrid);
+      });
+    }
     DrawTrace(*page);
     const bool warned = DrawWarnedAirspaces(*page, viewBox);
     CNotifyQueue* queue = GetNotifyQueue();
@@ -81,7 +90,21 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   }
   DrawPageNumber(pageIndex);
   if (page->showDistCirc) DrawDistanceCircles(*page);
+  DrawTraffic(*page, rect);
   DrawSyms(m_backBuffer, *page, &rect, &m_liveSymIndex, &m_liveSnapshot);
+}
+
+void CMapView::DrawTraffic(CMapPage& page, const plat::RECT& rect) {
+  CRadarEnum targets(&GetRadarContainer());
+  if (targets.GetCount() == 0) return;
+  STrafficView view;
+  view.page = &page;
+  view.fixTime = m_currentFix.time;
+  view.ownLongitude = m_currentFix.longitude;
+  view.ownLatitude = m_currentFix.latitude;
+  // Beyond the radar's zoom the traffic radar symbol shows the traffic; the map only the buddies.
+  view.buddiesOnly = page.screenDist > page.radarZoom + 100;
+  DrawTrafficLayer(m_backBuffer, rect, m_projection, targets, view);
 }
 
 void CMapView::DrawTrace(CMapPage& page) {

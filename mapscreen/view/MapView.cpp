@@ -1,6 +1,7 @@
 #include "mapscreen/view/MapView.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "config/items/MapSym.h"
 #include "config/mappage/MapPage.h"
@@ -38,10 +39,9 @@ bool NoPosition(const CGpsFix& fix) {
   return fix.time == CMapView::kUnset || fix.longitude == CMapView::kUnset || fix.latitude == CMapView::kUnset;
 }
 
-}  // namespace
+CMapView* g_paneView = nullptr;                 // the UI thread's
+std::atomic<plat::HWND> g_paneWindow{nullptr};  // its window, for the workers' notices
 
-namespace {
-CMapView* g_paneView = nullptr;  // the UI thread's
 }  // namespace
 
 CMapView::CMapView(CStatusLines* statusLines) : m_statusSource(statusLines) {
@@ -49,11 +49,19 @@ CMapView::CMapView(CStatusLines* statusLines) : m_statusSource(statusLines) {
 }
 
 CMapView::~CMapView() {
-  if (g_paneView == this) g_paneView = nullptr;
+  if (g_paneView == this) {
+    g_paneView = nullptr;
+    g_paneWindow = nullptr;
+  }
   if (m_hWnd) DestroyWindow();
 }
 
 CMapView* CMapView::PaneView() { return g_paneView; }
+
+void CMapView::PostTaskNotice(int32_t kind, int32_t parameter) {
+  if (const plat::HWND window = g_paneWindow.load())
+    plat::PostMessage(window, kMsgNotice, static_cast<plat::WPARAM>(kind), static_cast<plat::LPARAM>(parameter));
+}
 
 bool CMapView::PaneSize(int32_t& width, int32_t& height) {
   if (!g_paneView) return false;
@@ -70,6 +78,7 @@ bool CMapView::CreatePane(CWnd* parent, int id) {
   parent->GetClientRect(&client);
   if (!CreateChild(parent->m_hWnd, client, id)) return false;
   g_paneView = this;
+  g_paneWindow = m_hWnd;
   return true;
 }
 
@@ -112,6 +121,7 @@ plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
     if (OnFrameInput(msg, wParam, lParam)) return 0;
     switch (msg) {
       case kMsgUpdate: OnUpdate(wParam, lParam); return 0;
+      case kMsgNotice: OnNotice(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)); return 0;
       case kMsgFastValue: OnFastValue(); return 0;
       case plat::WM_PAINT: OnPaint(); return 0;
       case plat::WM_SIZE: OnSize(plat::LOWORD(lParam), plat::HIWORD(lParam)); return 0;

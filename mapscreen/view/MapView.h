@@ -29,6 +29,7 @@ class CStatusLines;
 
 class CMapView : public CMapPane, public CFixListener {
  public:
+  static constexpr plat::UINT kMsgNotice = 0x470;
   static constexpr plat::UINT kMsgUpdate = 0x471;
   static constexpr plat::UINT kMsgFastValue = 0x472;
   static constexpr double kUnset = -16384.0;
@@ -40,6 +41,8 @@ class CMapView : public CMapPane, public CFixListener {
   static CMapView* PaneView();
   // The pane view's client size; false without one.
   static bool PaneSize(int32_t& width, int32_t& height);
+  // Any thread: a notice of the task (kind, parameter) posted to the pane view.
+  static void PostTaskNotice(int32_t kind, int32_t parameter);
 
   // The window as a child of parent over rect.
   bool CreateView(plat::HWND parent, const plat::RECT& rect);
@@ -57,6 +60,8 @@ class CMapView : public CMapPane, public CFixListener {
   void Refresh(int mode) { OnUpdate(static_cast<plat::WPARAM>(mode), 0); }
   void OnUpdate(plat::WPARAM wParam, plat::LPARAM lParam);
   void OnFastValue();
+  // 3: the active task's point of that index becomes the target; others: nothing yet.
+  void OnNotice(int32_t kind, int32_t parameter);
   void OnSize(int width, int height);
   void OnPaint();
   // Draws the current page into the back buffer.
@@ -94,6 +99,7 @@ class CMapView : public CMapPane, public CFixListener {
   void DrawTrack(CMapPage& page);
   void DrawTarget(CMapPage& page);
   void DrawTrace(CMapPage& page);
+  void DrawTraffic(CMapPage& page, const plat::RECT& rect);
   void DrawPageNumber(int pageIndex);
   void DrawDistanceCircles(CMapPage& page);
   bool DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]);

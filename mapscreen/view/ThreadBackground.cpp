@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "mapscreen/view/WaypointSelection.h"
 #include "render/canvas/DibCanvas.h"
 #include "render/mapthread/MapThread.h"
 #include "render/projection/Projection.h"
@@ -23,6 +24,13 @@ int CMapThreadBackground::GetBackground(CDibCanvas& canvas, const CRotatedProjec
   // The copy takes the buffer's exact scale; the view's own stays as it is.
   std::unique_ptr<CProjection> view(projection.Clone());
   return m_thread.GetBackground(*image, *view, rect, request, area, allowCoarser);
+}
+
+void CMapThreadBackground::WithWaypoints(int buffer, const std::function<void(CWpEnumMid&)>& draw) {
+  m_thread.WithLayer(buffer, [&](const CMapLayerBuffer& layer) {
+    const auto* selection = dynamic_cast<const CMapWaypoints*>(layer.waypoints.get());
+    if (selection && selection->Points()) draw(*selection->Points());
+  });
 }
 
 int CMapThreadBackground::GetRenderState() const { return static_cast<int>(m_thread.GetRenderState()); }

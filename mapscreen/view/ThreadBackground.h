@@ -12,6 +12,7 @@ class CMapThreadBackground : public IMapBackground {
   int GetBackground(CDibCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
                     const CMapPage& page, bool keepRequest, bool allowCoarser) override;
   int GetRenderState() const override;
+  void WithWaypoints(int buffer, const std::function<void(CWpEnumMid&)>& draw) override;
   CMapThread& Thread() const { return m_thread; }
 
  private:

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kSampleFlight = "nmea/flight-0asljd01.nmea";
 // The sample profile names these by their device paths in the profile folder.
-constexpr const char* kSampleFiles[] = {"Sample.cup", "Sample-airspace.txt", "Sample.vtm"};
+constexpr const char* kSampleFiles[] = {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt", "Sample.vtm"};
 constexpr const char* kSampleProfile = "Default.xml";
 
 bool HoldsData(const fs::path& folder) {

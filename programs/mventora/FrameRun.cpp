@@ -1,6 +1,8 @@
 #include "programs/mventora/FrameRun.h"
 
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
@@ -112,6 +114,7 @@ bool CFrameRun::OpenFrame() {
     return false;  // a frame that failed to be made has deleted itself
   }
   m_mapRelay.SetView(pane);
+  m_view = pane;
   m_frame = frame->m_hWnd;
   plat::SetMainWindow(m_frame);
   plat::SetForegroundWindow(m_frame);
@@ -139,6 +142,7 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     }
     if (g_shotAsked.exchange(false)) SaveShot();
     if (quit) break;
+    TakeTimedShot();
     plat::WaitMessage();
   }
   // The pilot closed the window: the frame goes and the receiver run ends.
@@ -150,9 +154,26 @@ void CFrameRun::Loop(plat::CDisplay& display) {
 }
 
 void CFrameRun::SaveShot() {
+  if (SavePicture(m_options.shot)) Say(L"frame written to " + plat::Utf8ToWide(m_options.shot));
+}
+
+bool CFrameRun::SavePicture(const std::string& path) {
   plat::PaintAllNow();
-  if (plat::SavePng(*plat::GetScreenSurface(), m_options.shot) == 0)
-    Say(L"frame written to " + plat::Utf8ToWide(m_options.shot));
-  else
-    SayError(L"the frame cannot be written to " + plat::Utf8ToWide(m_options.shot));
+  if (plat::SavePng(*plat::GetScreenSurface(), path) == 0) return true;
+  SayError(L"the frame cannot be written to " + plat::Utf8ToWide(path));
+  return false;
+}
+
+// After each frame of the view that shows a fix N seconds or more after the last one written.
+void CFrameRun::TakeTimedShot() {
+  if (m_options.shotEverySeconds <= 0 || !m_view || !plat::IsWindow(m_frame)) return;
+  const int frames = m_view->GetFrameCount();
+  if (frames == m_viewFrames) return;
+  m_viewFrames = frames;
+  const double time = m_view->GetCurrentFix().time;
+  if (time < 0 || (m_lastShotTime >= 0 && (time - m_lastShotTime) * 86400 < m_options.shotEverySeconds - 0.5)) return;
+  const long seconds = std::lround((time - std::floor(time)) * 86400) % 86400;
+  char name[16];
+  std::snprintf(name, sizeof name, "%02ld%02ld%02ld.png", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  if (SavePicture(m_options.shotFolder + "/" + name)) m_lastShotTime = time;
 }

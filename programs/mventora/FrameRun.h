@@ -16,12 +16,16 @@
 #include "platform/ui/display/display.h"
 #include "programs/mventora/FrameHost.h"
 
+class CMapView;
+
 struct SFrameOptions {
   bool headless = false;
   std::string shot;  // the PNG the frame is written to; empty: none
   int width = 240;
   int height = 320;
   int inputMode = 1;  // the Reader's input mode the map view tells the pilot of
+  int shotEverySeconds = 0;  // 0: no timed pictures
+  std::string shotFolder;    // where they go, named by the fix's time
 };
 
 // The Reader's fixes and fast values to the map view while it exists; the UI
@@ -62,6 +66,8 @@ class CFrameRun {
   bool OpenFrame();
   void Loop(plat::CDisplay& display);
   void SaveShot();
+  bool SavePicture(const std::string& path);
+  void TakeTimedShot();
 
   CFrameApp& m_app;
   SFrameOptions m_options;
@@ -75,4 +81,7 @@ class CFrameRun {
   enum class State { kStarting, kRunning, kFailed, kEnded } m_state = State::kStarting;
   std::atomic<uint32_t> m_uiThread{0};
   plat::HWND m_frame = nullptr;  // the UI thread's own
+  CMapView* m_view = nullptr;    // the UI thread's own, while m_frame is a window
+  int m_viewFrames = 0;          // the view's frames when last looked at
+  double m_lastShotTime = -1;    // the fix time of the last timed picture (days)
 };

@@ -7,7 +7,7 @@ const char* const kUsage =
     "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
     "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
-    "                [--headless] [--shot FILE.png]\n"
+    "                [--headless] [--shot FILE.png] [--screenshot-every N DIR] [--screen WxH]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
     "  flight is played through a pseudo-terminal at --speed times real time.\n"
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
@@ -23,13 +23,28 @@ const char* const kUsage =
     "  One copy runs per device root: a second start hands over to it and ends.\n"
     "  The main frame opens in a window when there is a display; --headless keeps it\n"
     "  on the in-memory screen. --shot writes its picture to a PNG file on SIGUSR1\n"
-    "  and when the run ends.";
+    "  and when the run ends; --screenshot-every writes it into DIR each N seconds of\n"
+    "  flight time the map view has shown, named by the fix's time (HHMMSS.png).\n"
+    "  --screen gives the screen's size in pixels (default 240x320).";
 
 namespace {
 bool Number(const char* text, double low, double& out) {
   char* end = nullptr;
   out = std::strtod(text, &end);
   return end != text && *end == '\0' && out >= low;
+}
+
+// "WIDTHxHEIGHT", each side 64 to 4096 pixels.
+bool ScreenSize(const char* text, int& width, int& height) {
+  char* end = nullptr;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || *end != 'x') return false;
+  const char* second = end + 1;
+  const long h = std::strtol(second, &end, 10);
+  if (end == second || *end != '\0' || w < 64 || h < 64 || w > 4096 || h > 4096) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 }  // namespace
 
@@ -49,6 +64,15 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     const char* value = argv[++i];
     double number = 0;
     if (name == "--root") continue;
+    if (name == "--screenshot-every") {
+      if (i + 1 >= argc || !Number(value, 1, number) || number != static_cast<int>(number) || number > 86400) {
+        error = "--screenshot-every takes a whole number of seconds (1 to 86400) and a folder";
+        return false;
+      }
+      o.shotEverySeconds = static_cast<int>(number);
+      o.shotFolder = argv[++i];
+      continue;
+    }
     if (name == "--port") o.port = value;
     else if (name == "--sample") { o.sample = value; o.playSample = true; }
     else if (name == "--data") o.dataFolder = value;
@@ -58,6 +82,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     else if (name == "--recover" && (std::strcmp(value, "yes") == 0 || std::strcmp(value, "no") == 0))
       o.recover = std::strcmp(value, "yes") == 0 ? 1 : 0;
     else if (name == "--shot") o.shot = value;
+    else if (name == "--screen" && ScreenSize(value, o.screenWidth, o.screenHeight)) {}
     else if (name == "--speed" && Number(value, 0, number)) {
       o.speed = number;
       o.speedGiven = true;

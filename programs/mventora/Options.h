@@ -19,6 +19,11 @@ struct SOptions {
   bool clockFromFile = false;
   bool headless = false;    // the frame on the in-memory screen even with a display
   std::string shot;         // the frame's picture goes there on SIGUSR1 and at the end
+  // The frame's pictures every so many seconds of flight time, into a folder.
+  int shotEverySeconds = 0;
+  std::string shotFolder;
+  int screenWidth = 240;    // the handheld's screen
+  int screenHeight = 320;
   bool listHooks = false;
   bool help = false;
 };

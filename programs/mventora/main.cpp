@@ -5,6 +5,7 @@
 // plays the sample flight) and prints what a pilot would check.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -188,6 +189,14 @@ int main(int argc, char** argv) {
     PrintHookTable();
     return 0;
   }
+  if (!options.shotFolder.empty()) {
+    std::error_code made;
+    std::filesystem::create_directories(options.shotFolder, made);
+    if (!std::filesystem::is_directory(options.shotFolder)) {
+      std::fprintf(stderr, "mVentora: the folder %s cannot be made\n", options.shotFolder.c_str());
+      return 2;
+    }
+  }
   if (!StartDevice(argc, argv)) return -1;
   // One copy per device root; a second start brings the running one forward.
   const std::string lockFolder = CSingleInstance::LockFolder();
@@ -262,6 +271,10 @@ int main(int argc, char** argv) {
   CProgramFrameApp frameApp(*queue, &logger);
   SFrameOptions frameOptions{options.headless, options.shot};
   frameOptions.inputMode = run.mode;
+  frameOptions.width = options.screenWidth;
+  frameOptions.height = options.screenHeight;
+  frameOptions.shotEverySeconds = options.shotEverySeconds;
+  frameOptions.shotFolder = options.shotFolder;
   CFrameRun frame(frameApp, frameOptions, [] { GetApp().RequestExit(); });
   const bool frameUp = frame.Start();
   GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });

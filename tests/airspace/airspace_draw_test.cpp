@@ -8,7 +8,9 @@
 #include "airspace/draw/AirspaceMapDraw.h"
 #include "airspace/draw/MapAirspaceLayer.h"
 #include "airspace/enum/AirspaceEnum.h"
+#include "config/items/MapSym.h"
 #include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
 #include "core/geo/Geodesy.h"
 #include "platform/ui/gfx/png_file.h"
 #include "render/canvas/Canvas.h"
@@ -140,6 +142,34 @@ TEST_F(AirspaceDrawTest, WarningHighlightWithAndWithoutFill) {
   const plat::COLORREF frame = PixelAt(canvas, LeftEdge() + 1, kSize / 2);
   EXPECT_GT(Red(frame), 200);
   EXPECT_LT(Green(frame), 60) << "the highlight pen";
+}
+
+// The line to a warned airspace starts at the aircraft symbol: none while the
+// symbol has not been placed (its empty rectangle would start it in the top
+// left corner).
+TEST_F(AirspaceDrawTest, TheDistanceLineWaitsForThePlacedAircraftSymbol) {
+  CSettings settings(false);
+  CMapPage& items = settings.GetPage(0);
+  items.SetAirspaceDefaults();
+  items.showAsDistance = true;
+  CAirspaceItem* item = Square(146.05, -36, 2000, kTypeRestricted, 0);
+  item->warningPause = -1;
+  item->nearestPoint = CGeoPoint{146.04 * kDeg, -36 * kDeg};
+  item->edgeDistance = 3600;
+  View(146, -36, 40000);
+  CAirspaceEnum all(db);
+  CMapSym* aircraft = items.FindSym(10);
+  ASSERT_NE(aircraft, nullptr);
+  aircraft->rect = plat::RECT{0, 0, 0, 0};
+  DrawWarnedAirspaces(all, canvas, view, projection, &items, points);
+  int x = 0;
+  for (int y = 2; y < 40; ++y)
+    for (x = 2; x < 40; ++x) ASSERT_EQ(PixelAt(canvas, x, y), kWhite) << x << "," << y;
+  // Placed over the view's centre: the line runs from there towards the border.
+  Clear();
+  aircraft->rect = plat::RECT{kSize / 2 - 10, kSize / 2 - 10, kSize / 2 + 10, kSize / 2 + 10};
+  DrawWarnedAirspaces(all, canvas, view, projection, &items, points);
+  EXPECT_NE(PixelAt(canvas, kSize / 2 + 5, kSize / 2), kWhite);
 }
 
 TEST_F(AirspaceDrawTest, LabelsGoToTheListAndNotamsSayNotam) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -60,8 +61,12 @@ TEST(MventoraFlight, TakeOffTouchdownThermalsAndRecordsOfTheSampleFlight) {
   EXPECT_NEAR(NumberAfter(output, "highest", "highest"), 1664, 10) << output;
   EXPECT_LT(NumberAfter(output, "best climb", "best climb"), 6.0) << output;
   EXPECT_GT(NumberAfter(output, "worst sink", "worst sink"), -6.0) << output;
-  // No notice storm: a quiet flight raises none.
-  EXPECT_LE(mvtest::LinesAfter(output, "mVentora: notice:").size(), 3u) << output;
+  // No notice storm: only the flight's own events, each told once or twice:
+  // the task's start zone and start, the restricted area on its track.
+  std::map<std::string, int> notices;
+  for (const std::string& notice : mvtest::LinesAfter(output, "mVentora: notice:")) ++notices[notice];
+  EXPECT_LE(notices.size(), 4u) << output;
+  for (const auto& [notice, count] : notices) EXPECT_LE(count, 2) << notice;
 }
 
 }  // namespace

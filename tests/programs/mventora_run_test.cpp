@@ -85,15 +85,21 @@ class MventoraRun : public ::testing::Test {
 
 TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   int status = -1;
-  const std::string output =
-      Run({"--speed", "1000", "--power-supply", WriteLowBattery(fs::path(m_root) / "host")}, status);
+  // The flight's first minutes, before the task's start waits for the pilot's
+  // answer (a start decision keeps the notices behind it), long enough for
+  // the battery notice to expire.
+  const std::string output = Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "20",
+                                  "--power-supply", WriteLowBattery(fs::path(m_root) / "host")},
+                                 status);
   EXPECT_EQ(status, 0) << output;
   // The sample profile and its data files, loaded with their counts.
   EXPECT_TRUE(Has(output, "sample profile and its data installed in")) << output;
   EXPECT_TRUE(Has(output, "map file \\My Documents\\mVentora\\Sample.vtm opened")) << output;
   EXPECT_TRUE(Has(output, "waypoints loaded: 3\n")) << output;
-  // The Australian file holds 662 airspaces.
-  EXPECT_TRUE(Has(output, "airspaces loaded: 662\n")) << output;
+  // The Australian file holds 662 airspaces, the sample's restricted area one.
+  EXPECT_TRUE(Has(output, "airspaces: 662 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
+  EXPECT_TRUE(Has(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
+  EXPECT_TRUE(Has(output, "airspaces loaded: 663\n")) << output;
   // The pilot's units in the start-up line and in the flight lines.
   EXPECT_TRUE(Has(output, "units: distance km, altitude m, speed km/h, vario m/s")) << output;
   const std::regex flightLine(R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed \d+ km/h  vario .* m/s)");
@@ -146,7 +152,7 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   const std::string sample = WriteSampleLines(fs::path(m_root) / "host", "north.nmea", 745, 255);
   const std::string output = Run({"--sample", sample, "--speed", "20"}, status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "airspaces loaded: 1")) << output;
+  EXPECT_TRUE(Has(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
   EXPECT_TRUE(std::regex_search(output, std::regex(R"(TEST AREA.*H\.dist\.:.*V\.dist\.:)"))) << output;
 }
 

@@ -1,0 +1,205 @@
+// The real mventora showing the sample flight on its moving map: pictures
+// written every minute of flight time at three screen sizes, checked at the
+// glider, the task line and the warned airspace at take-off, in a thermal, on
+// the leg past the sample's restricted area and at the finish; and, fed one
+// fix a second, a picture for every fix.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Seconds(const std::string& hhmmss) {
+  return std::stoi(hhmmss.substr(0, 2)) * 3600 + std::stoi(hhmmss.substr(2, 2)) * 60 + std::stoi(hhmmss.substr(4, 2));
+}
+
+// The pictures of a folder by the second of the day they show.
+std::map<int, fs::path> Pictures(const fs::path& folder) {
+  std::map<int, fs::path> pictures;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, std::regex(R"(\d{6}\.png)"))) pictures[Seconds(name)] = entry.path();
+  }
+  return pictures;
+}
+
+// The picture nearest the second; empty when none lies within the tolerance.
+fs::path Nearest(const std::map<int, fs::path>& pictures, int second, int tolerance) {
+  fs::path best;
+  int distance = tolerance + 1;
+  for (const auto& [at, path] : pictures) {
+    if (std::abs(at - second) < distance) {
+      distance = std::abs(at - second);
+      best = path;
+    }
+  }
+  return best;
+}
+
+int R(plat::COLORREF c) { return c & 0xFF; }
+int G(plat::COLORREF c) { return (c >> 8) & 0xFF; }
+int B(plat::COLORREF c) { return (c >> 16) & 0xFF; }
+bool Grey(plat::COLORREF c) { return std::abs(R(c) - 128) < 12 && std::abs(G(c) - 128) < 12 && std::abs(B(c) - 128) < 12; }
+bool Blue(plat::COLORREF c) { return B(c) > 180 && R(c) < 100 && G(c) < 100; }
+bool Red(plat::COLORREF c) { return R(c) > 200 && G(c) < 90 && B(c) < 90; }
+bool Orange(plat::COLORREF c) { return R(c) > 230 && G(c) > 160 && G(c) < 220 && B(c) > 90 && B(c) < 160; }
+
+// Pixels of the kind within the radius of the point.
+template <class Kind>
+int CountNear(const plat::CSurface& picture, int cx, int cy, int radius, Kind kind) {
+  int count = 0;
+  for (int y = std::max(0, cy - radius); y <= std::min(picture.Height() - 1, cy + radius); ++y)
+    for (int x = std::max(0, cx - radius); x <= std::min(picture.Width() - 1, cx + radius); ++x)
+      count += kind(picture.GetPixel(x, y)) ? 1 : 0;
+  return count;
+}
+
+// The view's centre, where the glider is: half way down the map view, which
+// ends where the command bar begins (its height depends on the screen).
+int CentreY(const plat::CSurface& picture) {
+  for (int y = picture.Height() - 1; y > picture.Height() / 2; --y) {
+    // The bar's buttons are grey boxes with dark frames; the map above is light.
+    const plat::COLORREF c = picture.GetPixel(1, y);
+    if (R(c) > 240 && G(c) > 240 && B(c) > 240) return (y + 1) / 2;
+  }
+  return picture.Height() / 2;
+}
+
+class MventoraMap : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-map"); }
+  void TearDown() override { fs::remove_all(m_root); }
+  std::string m_root;
+};
+
+// The output's first flight line (printed each minute) that shows circling
+// after the given second of the day.
+int FirstCirclingAfter(const std::string& output, int after) {
+  const std::regex line(R"((\d\d):(\d\d):(\d\d) UTC [^\n]*circling)");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
+    const int second = std::stoi((*it)[1]) * 3600 + std::stoi((*it)[2]) * 60 + std::stoi((*it)[3]);
+    if (second > after) return second;
+  }
+  return -1;
+}
+
+// Windows of the sample flight, each flown by a program of its own: the
+// take-off, a thermal, the leg through the restricted area of the sample's
+// airspace files and the finish.
+struct SWindow {
+  const char* name;
+  int from, to;    // seconds of the day
+  int moment;      // the picture looked at; -1: the first circling of the window
+  bool taskLine;   // the course line passes the glider
+  bool warned;     // the glider is inside the restricted area
+};
+
+struct SSize {
+  int width, height;
+  std::string Text() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+// The fill of the warned airspace, or its red frame.
+bool Warm(plat::COLORREF c) { return R(c) > 200 && R(c) - B(c) > 60 && G(c) < 210; }
+
+bool Dark(plat::COLORREF c) { return R(c) < 70 && G(c) < 70 && B(c) < 70; }
+bool GliderInk(plat::COLORREF c) { return Dark(c) || Grey(c); }
+
+void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::string& where) {
+  const int width = picture.Width();
+  // The glider stands at the view's centre: half way down the map view, or
+  // where the screen's middle puts the aircraft symbol.
+  const int cx = width / 2, cy = (CentreY(picture) + picture.Height() / 2) / 2;
+  const plat::COLORREF box = picture.GetPixel(width / 2, 3);
+  if (w.warned) {
+    // The notification box along the top in the warning's colour; the glider
+    // inside the warned airspace, drawn over its trace.
+    EXPECT_TRUE(Red(box) || Orange(box)) << "the notice in " << where << std::hex << " " << box;
+    EXPECT_GT(CountNear(picture, cx, cy, 12, Warm), 100) << "the warned airspace at the glider in " << where;
+    return;
+  }
+  EXPECT_FALSE(Red(box)) << "no warning in " << where;
+  // The glider: its symbol, or the end of its trace.
+  EXPECT_GT(CountNear(picture, cx, cy, 12, GliderInk), 4) << "the glider in " << where;
+  // The course line through the start and finish, near the glider; the
+  // screen's width spans the same distance at every size.
+  if (w.taskLine) {
+    EXPECT_GT(CountNear(picture, cx, cy, width / 10, Blue), 4) << "the task line in " << where;
+  }
+}
+
+TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  const int takeOff = mvtest::RecorderTakeOff(fixes).seconds;
+  const int touchdown = mvtest::RecorderTouchdown(fixes).seconds;
+  // Each window begins four minutes early: the "Map" thread's first buffer
+  // may take seconds on a busy machine, and until it is there the map waits.
+  const SWindow windows[] = {
+      {"takeoff", takeOff - 300, takeOff + 180, takeOff + 120, true, false},
+      {"thermal", Seconds("051230"), Seconds("052130"), -1, false, false},
+      {"leg", Seconds("031500"), Seconds("032400"), Seconds("032330"), false, true},
+      {"finish", touchdown - 420, touchdown + 30, touchdown, true, false},
+  };
+  const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
+  const std::string frames = mvtest::BinaryDir() + "/mventora-frames";
+  fs::create_directories(frames);
+  for (const SWindow& w : windows) {
+    const std::string sample =
+        mvtest::WriteSteadySamplePart(m_root + "/" + w.name + ".nmea", w.from, w.to);
+    // The three sizes fly at once, each on a device root of its own.
+    std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+    for (const SSize& size : sizes) {
+      const std::string tag = std::string(w.name) + "-" + size.Text();
+      runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+          "--root", m_root + "/root-" + tag, "--headless", "--screen", size.Text(), "--screenshot-every", "30",
+          m_root + "/frames-" + tag, "--sample", sample, "--speed", "40"}));
+    }
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const std::string tag = std::string(w.name) + "-" + sizes[k].Text();
+      ASSERT_EQ(runs[k]->Finish(), 0) << runs[k]->Output();
+      const int second = w.moment >= 0 ? w.moment : FirstCirclingAfter(runs[k]->Output(), w.from + 240);
+      ASSERT_GT(second, 0) << tag << " " << runs[k]->Output();
+      const fs::path path = Nearest(Pictures(m_root + "/frames-" + tag), second, 30);
+      ASSERT_FALSE(path.empty()) << tag;
+      fs::copy_file(path, fs::path(frames) / (tag + ".png"), fs::copy_options::overwrite_existing);
+      const auto picture = plat::LoadPng(path.string());
+      ASSERT_NE(picture, nullptr);
+      ASSERT_EQ(picture->Width(), sizes[k].width);
+      ASSERT_EQ(picture->Height(), sizes[k].height);
+      CheckPicture(*picture, w, tag + " (" + path.filename().string() + ")");
+    }
+  }
+}
+
+TEST_F(MventoraMap, FedAFixASecondTheViewDrawsEveryFix) {
+  const std::string sample =
+      mvtest::WriteSteadySamplePart(m_root + "/part.nmea", Seconds("030000"), Seconds("030120"));
+  const fs::path folder = fs::path(m_root) / "frames";
+  // The sample gives a fix every 4 s: four times its pace is a fix a second.
+  mvtest::CProgramRun run({"--root", m_root + "/root", "--headless", "--screenshot-every", "1", folder.string(),
+                           "--sample", sample, "--speed", "4"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  std::smatch received;
+  const std::string output = run.Output();
+  ASSERT_TRUE(std::regex_search(output, received, std::regex(R"((\d+) fixes received)"))) << output;
+  const size_t fixes = std::stoul(received[1]);
+  EXPECT_GE(fixes, 15u) << output;
+  EXPECT_EQ(Pictures(folder).size(), fixes) << output;
+}
+
+}  // namespace
