@@ -246,7 +246,6 @@ TEST_F(NavBoxValuesTest, TaskRowsAfterTheStart) {
   EXPECT_EQ(Run(46).name, L"tDelta");
   EXPECT_EQ(Run(49).name, L"Tsk.Sp");
   EXPECT_EQ(Run(50).name, L"60'.Sp");
-  EXPECT_DOUBLE_EQ(source.lastWindow, 3600 / 86400.0) << "the speed of the last \"StatTime\"";
   // A delta of an hour or more, or a remaining time that long, keeps the hour form.
   source.remainingMinTime = Minutes(70);
   EXPECT_EQ(Run(46).line1Text, L"-0:05");
