@@ -13,6 +13,12 @@ void CMapSym::GetCenter(plat::POINT& out) const {
   out.y = (rect.top + rect.bottom) / 2;
 }
 
+void CMapSym::CenterOn(plat::POINT point, int32_t width, int32_t height) {
+  const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+  rect = {point.x - w / 2, point.y - h / 2, point.x - w / 2 + w, point.y - h / 2 + h};
+  UpdateAnchorOffsets(rect.left, rect.top, width, height);
+}
+
 void CMapSym::Layout(CCanvas*, CMapPage*, int32_t width, int32_t height) {
   const int32_t w = rect.right - rect.left;
   const int32_t h = rect.bottom - rect.top;

@@ -42,6 +42,9 @@ class CMapSym : public CItfBase {
   virtual bool IsEqual(const CMapSym* other) const;
 
   void UpdateAnchorOffsets(int32_t x, int32_t y, int32_t width, int32_t height);
+  // Puts the centre on the point, size kept and not clamped (symbols drawn
+  // at a position: the aircraft, traffic).
+  void CenterOn(plat::POINT point, int32_t width, int32_t height);
   bool HasAnchorOffsets() const;
   std::wstring GetEntryName() const;
 

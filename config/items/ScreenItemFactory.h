@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class CMapPage;
 class CMapSym;
 class CNavBox;
 
@@ -15,6 +16,9 @@ class IScreenItemFactory {
   virtual CMapSym* CreateSymbol(const std::wstring& typeName, int32_t id) = 0;
   virtual CNavBox* CreateNavBox(int32_t groupBits, const std::wstring& shortName, int32_t valueId,
                                 const wchar_t* longName, int32_t longNameTextId, bool visible) = 0;
+  // Gives the page's outline symbols the outlines the page names; called
+  // when a page is made and after its profile part is read.
+  virtual void BindOutlines(CMapPage& page) {}
 };
 
 void SetScreenItemFactory(IScreenItemFactory* factory);

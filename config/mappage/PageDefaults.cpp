@@ -119,4 +119,5 @@ void SetPageDefaults(CMapPage& page, int32_t flavour, const CFontDesc& defaultFo
   page.snapColor.SetBrushColor(Rgb(85, 85, 85));
   page.snapColor.SetPenWidth(2);
   page.SetNotamDefaults();
+  GetScreenItemFactory().BindOutlines(page);
 }

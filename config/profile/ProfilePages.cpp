@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "config/items/MapSym.h"
+#include "config/items/ScreenItemFactory.h"
 #include "config/mappage/MapPage.h"
 #include "config/profile/ProfileIo.h"
 #include "config/profile/ProfileSections.h"
@@ -215,6 +216,7 @@ void ExchangeNotamAndSymbols(CProfileIo& io, CMapPage& page, const std::wstring&
       item->ReadXml(&io.Archive(), symbols.c_str());
     }
   }
+  if (!io.Saving()) GetScreenItemFactory().BindOutlines(page);
 }
 
 }  // namespace

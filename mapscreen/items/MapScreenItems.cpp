@@ -5,6 +5,7 @@
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/items/ZoomSym.h"
 #include "mapscreen/navbox/MapNavBox.h"
+#include "mapscreen/symbols/SymbolFactory.h"
 
 CMapSym* CMapScreenItemFactory::CreateSymbol(const std::wstring& typeName, int32_t id) {
   switch (id) {
@@ -12,9 +13,13 @@ CMapSym* CMapScreenItemFactory::CreateSymbol(const std::wstring& typeName, int32
     case CTaskSym::kId: return new CTaskSym();
     case CZoomSym::kId: return new CZoomSym();
     case CWarnSym::kId: return new CWarnSym();
-    default: return GetPlainScreenItemFactory().CreateSymbol(typeName, id);
+    default: break;
   }
+  if (CMapSym* symbol = CreateMapSymbol(typeName, id)) return symbol;
+  return GetPlainScreenItemFactory().CreateSymbol(typeName, id);
 }
+
+void CMapScreenItemFactory::BindOutlines(CMapPage& page) { BindPageSymbols(page); }
 
 CNavBox* CMapScreenItemFactory::CreateNavBox(int32_t groupBits, const std::wstring& shortName, int32_t valueId,
                                              const wchar_t* longName, int32_t longNameTextId, bool visible) {

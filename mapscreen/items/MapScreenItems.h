@@ -8,6 +8,7 @@ class CMapScreenItemFactory : public IScreenItemFactory {
   CMapSym* CreateSymbol(const std::wstring& typeName, int32_t id) override;
   CNavBox* CreateNavBox(int32_t groupBits, const std::wstring& shortName, int32_t valueId,
                         const wchar_t* longName, int32_t longNameTextId, bool visible) override;
+  void BindOutlines(CMapPage& page) override;
 };
 
 // The one factory start-up registers.
