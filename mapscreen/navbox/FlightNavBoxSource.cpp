@@ -30,35 +30,30 @@ bool Set(double v) { return v != kUnset; }
 
 class CFlightNavBoxSource : public INavBoxSource {
  public:
+  // The navigator's outputs of its last step, a copy taken under its lock.
   NavTaskState Task(const CGpsFix&) override {
-    CActiveTask& task = GetActiveTask();
+    const STaskOutputs o = GetActiveTask().GetOutputs();
     NavTaskState s;
-    s.pointCount = task.GetCount();
-    s.started = task.IsStarted();
-    s.currentPoint = task.currentPoint;
-    s.remainingDistance = task.distanceToGo;
-    s.arrivalHeight = task.arrivalMargin;
-    s.requiredAltitude = task.heightToFinish;
-    s.requiredGlideRatio = task.requiredGlideRatio;
-    s.timeToGo = task.timeEnRoute;
-    s.firstGate = task.options.firstGateTime;
-    s.nextGate = task.nextGateTime;
-    s.windowOpens = task.openGateTime;
-    if (CTaskRunPoint* start = task.GetPoint(0, ITF_LOCK_SHARED)) {
-      s.startLatitude = start->latitude;
-      s.startLongitude = start->longitude;
-      start->Unlock(ITF_LOCK_SHARED);
-      start->Release();
-    }
+    s.pointCount = o.pointCount;
+    s.started = o.started;
+    s.currentPoint = o.currentPoint;
+    s.remainingDistance = o.distanceToGo;
+    s.arrivalHeight = o.arrivalMargin;
+    s.requiredAltitude = o.heightToFinish;
+    s.requiredGlideRatio = o.requiredGlideRatio;
+    s.timeToGo = o.timeEnRoute;
+    s.firstGate = o.firstGateTime;
+    s.nextGate = o.nextGateTime;
+    s.windowOpens = o.openGateTime;
+    s.startLatitude = o.startLatitude;
+    s.startLongitude = o.startLongitude;
     return s;
   }
-  double TaskRemainingMinTime(const CGpsFix& fix) override {
-    CActiveTask& task = GetActiveTask();
-    return task.GetCount() > 0 ? task.GetTaskTimeLeft(fix) : kUnset;
-  }
-  double TaskTimeDelta(const CGpsFix& fix) override { return GetActiveTask().GetTaskTimeMargin(fix); }
-  double TaskRequiredSpeed(const CGpsFix& fix) override { return GetActiveTask().GetRequiredSpeed(fix); }
-  double TaskSpeed(const CGpsFix& fix, double window) override { return GetActiveTask().GetTaskSpeed(fix, window); }
+  double TaskRemainingMinTime(const CGpsFix&) override { return GetActiveTask().GetOutputs().timeLeft; }
+  double TaskTimeDelta(const CGpsFix&) override { return GetActiveTask().GetOutputs().timeMargin; }
+  double TaskRequiredSpeed(const CGpsFix&) override { return GetActiveTask().GetOutputs().requiredSpeed; }
+  double TaskSpeed(const CGpsFix&) override { return GetActiveTask().GetOutputs().taskSpeed; }
+  double RecentTaskSpeed(const CGpsFix&) override { return GetActiveTask().GetOutputs().recentSpeed; }
 
   double AverageVario() override { return GetFlightTrace().GetAverageVario(); }
   double GlideRatio(bool lastSeconds) override { return GetFlightTrace().GetGlideRatio(lastSeconds); }

@@ -1,6 +1,6 @@
 #include "mapscreen/navbox/MapNavBox.h"
 
-#include "config/items/FastValue.h"
+#include "input/reader/FastValue.h"
 #include "core/geo/UnitConverter.h"
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/navbox/NavBoxSource.h"
@@ -21,7 +21,7 @@ CMapNavBox::CMapNavBox() : CNavBox(0, L"", 0, nullptr, 0, true) {
 
 void CMapNavBox::Update(const CGpsFix* fix, const CFastValue* vario, const CTargetDataBase* target, double) {
   if (!fix) return;
-  const NavBoxContext context{*fix, vario ? vario->value : -16384.0, target, ActiveUnits(), FlightNavBoxSource(),
+  const NavBoxContext context{*fix, vario ? vario->GetValue() : -16384.0, target, ActiveUnits(), FlightNavBoxSource(),
                               mapitems::ProgramSettings()};
   UpdateFrom(context);
 }

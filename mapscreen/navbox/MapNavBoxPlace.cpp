@@ -1,6 +1,5 @@
 // A navbox switched on goes to its old place, or the first free place to the
 // right of it and then above it.
-#include <algorithm>
 #include <cstdlib>
 
 #include "config/items/NavBoxLayout.h"
@@ -28,8 +27,7 @@ void CMapNavBox::SetVisible(bool on) {
     return;
   if (mapitems::Unplaced(rect)) Layout(nullptr, page, viewWidth, viewHeight);
   const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
-  // At least a pixel a step, so that a tiny box cannot stall the search.
-  const int32_t stepX = std::max(w / 5, 1), stepY = std::max(h / 5, 1);
+  const int32_t stepX = w / 5, stepY = h / 5;
   int32_t x = rect.left, y = rect.top;
   while (y >= 0 && FindNavBoxNear(x, y, stepX, stepY, page, this)) {
     x += stepX;

@@ -60,8 +60,9 @@ class INavBoxSource {
   virtual double TaskRemainingMinTime(const CGpsFix& fix) = 0;
   virtual double TaskTimeDelta(const CGpsFix& fix) = 0;
   virtual double TaskRequiredSpeed(const CGpsFix& fix) = 0;
-  // m/s over the last window days; -16384 before the start.
-  virtual double TaskSpeed(const CGpsFix& fix, double window) = 0;
+  // m/s since the start, and over the last "StatTime"; -16384 before the start.
+  virtual double TaskSpeed(const CGpsFix& fix) = 0;
+  virtual double RecentTaskSpeed(const CGpsFix& fix) = 0;
 
   virtual double AverageVario() = 0;
   virtual double GlideRatio(bool lastSeconds) = 0;

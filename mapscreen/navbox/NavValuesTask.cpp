@@ -105,13 +105,13 @@ void TaskSpeed(Value& v) {
     return SpeedToGate(v, t);
   }
   v.box.name = L"Tsk.Sp";
-  v.line1 = v.Xc(v.Source().TaskSpeed(v.Fix(), 1.0));
+  v.line1 = v.Xc(v.Source().TaskSpeed(v.Fix()));
 }
 void RecentSpeed(Value& v) {
   const int32_t seconds = v.c.settings.system.statTime;
   v.box.name = FormattedText(L"%d'.Sp", seconds / 60);
-  const double speed = v.Source().Task(v.Fix()).started ? v.Source().TaskSpeed(v.Fix(), seconds / kSecondsPerDay)
-                                                        : v.Source().TraceSpeed(seconds);
+  const double speed =
+      v.Source().Task(v.Fix()).started ? v.Source().RecentTaskSpeed(v.Fix()) : v.Source().TraceSpeed(seconds);
   v.line1 = v.Xc(speed);
   v.line2 = v.Unit(EQuantity::XcSpeed);
 }

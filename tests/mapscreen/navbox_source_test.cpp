@@ -3,7 +3,9 @@
 // services and the airspaces the warning pass gives.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "config/settings/Settings.h"
 #include "flight/computer/FlightServices.h"
@@ -62,6 +64,8 @@ TEST(FlightNavBoxSource, ReadsTheLiveFlightComputer) {
   task.openGateTime = kNoon - 0.01;
   task.options.firstGateTime = 0.5;
   const CGpsFix now = FixAt(0, 0.8);
+  EXPECT_EQ(source.Task(now).remainingDistance, -16384.0) << "nothing published yet";
+  task.PublishOutputs(now, 3600 / 86400.0);
   const NavTaskState t = source.Task(now);
   EXPECT_EQ(t.remainingDistance, 41000);
   EXPECT_EQ(t.arrivalHeight, 250);
@@ -75,6 +79,7 @@ TEST(FlightNavBoxSource, ReadsTheLiveFlightComputer) {
   EXPECT_FALSE(t.started);
   EXPECT_EQ(source.TaskRemainingMinTime(now), -16384.0) << "no task point, no remaining time";
   task.Clear();
+  EXPECT_EQ(source.Task(now).remainingDistance, -16384.0) << "a cleared task has no outputs";
 
   // 100 s north along a meridian at about 30 m/s (a radian is 6371 km).
   GetFlightTrace().Reset(CFlightTrace::kDefaultCapacity);
@@ -115,6 +120,29 @@ TEST(FlightNavBoxSource, ReadsTheLiveFlightComputer) {
   EXPECT_EQ(source.InputMode(), 3);
   EXPECT_EQ(&source.Polar(), &settings->polar);
   g_settings = nullptr;
+}
+
+// The Reader publishes the navigator's outputs while the UI reads them: the
+// copy is taken under the task's outputs lock.
+TEST(FlightNavBoxSource, ReadsTheTaskWhileTheReaderSteps) {
+  CActiveTask& task = GetActiveTask();
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    for (int i = 0; i < 200; ++i) {
+      task.distanceToGo = 1000.0 * i;
+      task.PublishOutputs(FixAt(i, 0.8), 3600 / 86400.0);
+    }
+    done = true;
+  });
+  double last = -16384.0;
+  while (!done) {
+    const double d = FlightNavBoxSource().Task(FixAt(0, 0.8)).remainingDistance;
+    EXPECT_GE(d, last) << "the outputs only move on";
+    last = d;
+  }
+  reader.join();
+  EXPECT_EQ(FlightNavBoxSource().Task(FixAt(0, 0.8)).remainingDistance, 199000.0);
+  task.Clear();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/text/DateFormatRow.h"
 #include "input/fix/GpsFix.h"
+#include "input/reader/FastValue.h"
 #include "mapscreen/navbox/MapNavBox.h"
 #include "mapscreen/navbox/NavBoxValues.h"
 #include "tests/mapscreen/support/fake_navbox_source.h"
@@ -246,7 +247,6 @@ TEST_F(NavBoxValuesTest, TaskRowsAfterTheStart) {
   EXPECT_EQ(Run(46).name, L"tDelta");
   EXPECT_EQ(Run(49).name, L"Tsk.Sp");
   EXPECT_EQ(Run(50).name, L"60'.Sp");
-  EXPECT_DOUBLE_EQ(source.lastWindow, 3600 / 86400.0) << "the speed of the last \"StatTime\"";
   // A delta of an hour or more, or a remaining time that long, keeps the hour form.
   source.remainingMinTime = Minutes(70);
   EXPECT_EQ(Run(46).line1Text, L"-0:05");
@@ -431,6 +431,19 @@ TEST_F(NavBoxValuesTest, WithoutValuesEachRowShowsItsNoValueForm) {
   box->line1Text = L"kept";
   box->UpdateFrom(Context(nullptr));
   EXPECT_EQ(box->line1Text, L"kept");
+}
+
+// The map view hands the live vario value with the update; without one the
+// vertical speed is the fix's.
+TEST_F(NavBoxValuesTest, TheVerticalSpeedTakesTheLiveValueOfTheUpdate) {
+  CMapNavBox vario(16, L"Vario", 20, nullptr, 0, true);
+  const CFastValue live(2.34);
+  vario.Update(&fix, &live, &target, 0);
+  EXPECT_EQ(vario.line1Text, L"+2.3");
+  vario.Update(&fix, nullptr, &target, 0);
+  EXPECT_EQ(vario.line1Text, L"-0.8");
+  vario.Update(nullptr, &live, &target, 0);
+  EXPECT_EQ(vario.line1Text, L"-0.8") << "no fix, no update";
 }
 
 TEST_F(NavBoxValuesTest, SlowOnTheGroundIsZeroAndBackwardsIsNegative) {

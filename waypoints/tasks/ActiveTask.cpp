@@ -30,6 +30,8 @@ void CActiveTask::Clear() {
   areaPointShown = -1;
   startCrossingTime = kUnset;
   startTime = kUnset;
+  std::lock_guard<std::mutex> lock(m_outputsLock);
+  m_outputs = STaskOutputs{};
 }
 
 void CActiveTask::ResetNavigation() {

@@ -9,6 +9,7 @@
 // "Reader" thread runs or while the task is not flown.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,31 @@ struct STaskStats {
   double correctedSpeed = -16384.0;  // m/s, for the altitude lost
   double distance = -16384.0;        // m achieved
   double elapsed = -16384.0;         // days
+};
+
+// What the map screen reads of the navigator: copied at the end of each step
+// (on the Reader thread) under the outputs lock, read by the UI as a copy.
+// Doubles are -16384 when not computed; times are days, speeds m/s.
+struct STaskOutputs {
+  bool started = false;
+  int32_t pointCount = 0;
+  int32_t currentPoint = 0;
+  double distanceToGo = -16384.0;
+  double arrivalMargin = -16384.0;
+  double heightToFinish = -16384.0;
+  double requiredGlideRatio = -16384.0;
+  double timeEnRoute = -16384.0;
+  double firstGateTime = 0;
+  double nextGateTime = -16384.0;
+  double openGateTime = -16384.0;
+  double startLatitude = -16384.0;
+  double startLongitude = -16384.0;
+  // As of the step's fix.
+  double timeLeft = -16384.0;  // -16384 without task points
+  double timeMargin = -16384.0;
+  double requiredSpeed = -16384.0;
+  double taskSpeed = -16384.0;    // since the start
+  double recentSpeed = -16384.0;  // over the last "StatTime"
 };
 
 class CActiveTask : public CNamedTask {
@@ -85,6 +111,12 @@ class CActiveTask : public CNamedTask {
   double ComputeTimeEnRoute(CNavPoints& points, int32_t current, double margin, double distance, double height,
                             int32_t mode);
   void UpdateLegValues(CTaskRunEnum& work, CNavPoints& points, const CGpsFix& fix);
+
+  // The outputs of the last step, copied under the outputs lock (any thread).
+  STaskOutputs GetOutputs() const;
+  // Copies the outputs after a step; recentWindow (days) is the window of
+  // the recent task speed.
+  void PublishOutputs(const CGpsFix& fix, double recentWindow);
 
   // Task statistics (speeds m/s, times days).
   bool IsStarted();
@@ -175,6 +207,9 @@ class CActiveTask : public CNamedTask {
   // Every navigator member but the state archive.
   void CopyNavigation(const CActiveTask& other);
   std::wstring StatePath() const;
+
+  mutable std::mutex m_outputsLock;
+  STaskOutputs m_outputs;
 };
 
 // "mqv_task.rcv".

@@ -16,10 +16,8 @@ class FakeNavBoxSource : public INavBoxSource {
   double TaskRemainingMinTime(const CGpsFix&) override { return remainingMinTime; }
   double TaskTimeDelta(const CGpsFix&) override { return timeDelta; }
   double TaskRequiredSpeed(const CGpsFix&) override { return requiredSpeed; }
-  double TaskSpeed(const CGpsFix&, double window) override {
-    lastWindow = window;
-    return window >= 1.0 ? taskSpeed : recentTaskSpeed;
-  }
+  double TaskSpeed(const CGpsFix&) override { return taskSpeed; }
+  double RecentTaskSpeed(const CGpsFix&) override { return recentTaskSpeed; }
   double AverageVario() override { return averageVario; }
   double GlideRatio(bool lastSeconds) override { return lastSeconds ? glideRatio : thermalGlideRatio; }
   double TraceSpeed(int32_t) override { return traceSpeed; }
@@ -82,7 +80,7 @@ class FakeNavBoxSource : public INavBoxSource {
 
   NavTaskState task;
   double remainingMinTime = kNone, timeDelta = kNone, requiredSpeed = kNone;
-  double taskSpeed = kNone, recentTaskSpeed = kNone, lastWindow = kNone;
+  double taskSpeed = kNone, recentTaskSpeed = kNone;
   double averageVario = kNone, glideRatio = kNone, thermalGlideRatio = kNone, traceSpeed = kNone;
   double traceAltitude = kNone, traceTimeLag = 0;
   int32_t thermalCount = 0;

@@ -82,4 +82,11 @@ int32_t TaskButtonSecs() {
   return settings->taskOptions.taskButtonSecs;
 }
 
+double StatTimeDays() {
+  const CSettings* settings = g_settings;
+  if (!settings) return 3600 / kSecondsPerDay;
+  auto lock = settings->ReadLock();
+  return settings->system.statTime / kSecondsPerDay;
+}
+
 }  // namespace nav

@@ -34,5 +34,7 @@ void Notify(int kind, uint32_t displayMs, const std::wstring& title, const std::
 void MarkEvent();
 // "TaskOptions"/"TaskButtonSecs" (300 without settings).
 int32_t TaskButtonSecs();
+// "System"/"StatTime" in days (an hour without settings).
+double StatTimeDays();
 
 }  // namespace nav

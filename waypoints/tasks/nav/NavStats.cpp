@@ -136,3 +136,38 @@ void CActiveTask::GetTaskStats(STaskStats& out, bool& finished, bool fromStartTi
     if (t > 0) out.correctedSpeed = achievedDistance / t;
   }
 }
+
+STaskOutputs CActiveTask::GetOutputs() const {
+  std::lock_guard<std::mutex> lock(m_outputsLock);
+  return m_outputs;
+}
+
+void CActiveTask::PublishOutputs(const CGpsFix& fix, double recentWindow) {
+  STaskOutputs o;
+  o.pointCount = GetCount();
+  o.started = IsStarted();
+  o.currentPoint = currentPoint;
+  o.distanceToGo = distanceToGo;
+  o.arrivalMargin = arrivalMargin;
+  o.heightToFinish = heightToFinish;
+  o.requiredGlideRatio = requiredGlideRatio;
+  o.timeEnRoute = timeEnRoute;
+  o.firstGateTime = options.firstGateTime;
+  o.nextGateTime = nextGateTime;
+  o.openGateTime = openGateTime;
+  if (CTaskRunPoint* start = GetPoint(0, ITF_LOCK_SHARED)) {
+    o.startLatitude = start->latitude;
+    o.startLongitude = start->longitude;
+    start->Unlock(ITF_LOCK_SHARED);
+    start->Release();
+  }
+  if (o.pointCount > 0) {
+    o.timeLeft = GetTaskTimeLeft(fix);
+    o.timeMargin = GetTaskTimeMargin(fix);
+    o.requiredSpeed = GetRequiredSpeed(fix);
+    o.taskSpeed = GetTaskSpeed(fix, 1.0);
+    o.recentSpeed = GetTaskSpeed(fix, recentWindow);
+  }
+  std::lock_guard<std::mutex> lock(m_outputsLock);
+  m_outputs = o;
+}

@@ -40,6 +40,7 @@ void CActiveTask::OnFix(const CGpsFix& fix, bool save) {
     }
     ++circlingVarioCount;
   }
+  PublishOutputs(fix, nav::StatTimeDays());
   if (save) SaveState(false);
 }
 
