@@ -267,6 +267,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterMenuResource", L"window layer: by each menu resource"},
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
+    {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
 };
 
 std::vector<const SRegistered*>& Done() {

@@ -92,6 +92,7 @@ TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
   const std::string vtmgen = Tool("tools/vtmgen/vtmgen");
   const std::string sim = Tool("tools/norvik-sim/norvik-sim");
   const std::string mventora = mvtest::MventoraPath();
+  const std::string wizard = mvtest::BinaryDir() + "/programs/fetchwing/fetchwing";
   const std::string folder = mvtest::MakeTempDir("tools-cli");
   const struct {
     std::string command;
@@ -116,6 +117,11 @@ TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
       {mventora + " --recover", 2, "missing value: --recover"},
       {mventora + " --colour red", 2, "unknown option or bad value: --colour red"},
       {mventora + " --speed fast", 2, "bad value: --speed fast"},
+      {sim + " --port LPT1", 2, "bad value LPT1"},
+      {wizard + " --help", 0, "usage: fetchwing"},
+      {wizard + " --size 100x50", 2, "bad value: --size 100x50"},
+      {wizard + " --script", 2, "a value is missing after --script"},
+      {wizard + " --colour", 2, "unknown option --colour"},
   };
   for (const auto& c : cases) {
     const ShellRun run = Shell("cd " + folder + " && " + c.command);

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/os/fs/device_root.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/text/text.h"
 #include "tools/cli/WholeNumber.h"
 #include "tools/norvik-sim/sim/NorvikSimulator.h"
 #include "tools/norvik-sim/sim/NvkImageBuilder.h"
@@ -17,11 +20,20 @@
 
 namespace {
 const char kUsage[] =
-    "usage: norvik-sim [--vario] [--pace MS] [--serial N] [IMAGE.NVK ...]\n"
+    "usage: norvik-sim [--vario] [--pace MS] [--serial N] [--root DIR --port COMn] [IMAGE.NVK ...]\n"
     "  --vario      answer only after the variometer's pass-through sentence\n"
     "  --pace MS    pause 0 to 60000 ms between 64-byte pieces of an answer\n"
     "  --serial N   the recorder's serial number, 0 to 65535\n"
+    "  --root DIR   the device root whose registry maps the port (else $MVENTORA_ROOT)\n"
+    "  --port COMn  maps that port of the device root to the simulator\n"
     "  IMAGE.NVK    flight images to serve; without any, two built-in flights\n";
+
+// The libraries open "COMn:" through this key of the device root's registry.
+bool MapPort(const std::string& port, const std::string& slave) {
+  plat::RegKey key;
+  return key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Ports") == 0 &&
+         key.SetString(plat::Utf8ToWide(port), plat::Utf8ToWide(slave)) == 0;
+}
 
 int Refuse(const char* what, const char* text) {
   std::fprintf(stderr, "norvik-sim: %s %s\n%s", what, text, kUsage);
@@ -30,7 +42,12 @@ int Refuse(const char* what, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::InitDeviceRoot(argc, argv) != 0) {
+    std::fprintf(stderr, "norvik-sim: the device root folder cannot be made\n");
+    return 1;
+  }
   CNorvikSimulator::Options options;
+  std::string port;
   std::vector<std::vector<uint8_t>> images;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -46,6 +63,11 @@ int main(int argc, char** argv) {
       if (!ParseWholeNumber(argv[++i], 0, pace ? 60000 : 65535, value)) return Refuse("bad value", argv[i]);
       if (pace) options.paceMs = static_cast<int>(value);
       else options.serial = static_cast<uint16_t>(value);
+    } else if (!std::strcmp(arg, "--port")) {
+      if (i + 1 >= argc) return Refuse("a value is missing after", arg);
+      port = argv[++i];
+      if (port.size() < 4 || port.compare(0, 3, "COM") != 0 || port.find_first_not_of("0123456789", 3) != std::string::npos)
+        return Refuse("bad value", port.c_str());
     } else if (arg[0] == '-') {
       return Refuse("unknown option", arg);
     } else {
@@ -74,6 +96,10 @@ int main(int argc, char** argv) {
   std::string error;
   if (!line.Open(error)) {
     std::fprintf(stderr, "norvik-sim: cannot make a pseudo-terminal: %s\n", error.c_str());
+    return 1;
+  }
+  if (!port.empty() && !MapPort(port, line.SlavePath())) {
+    std::fprintf(stderr, "norvik-sim: the port %s cannot be mapped in the device root\n", port.c_str());
     return 1;
   }
   std::printf("%s\n", line.SlavePath().c_str());

@@ -45,8 +45,10 @@ void CDevJobThread::Step() {
 }
 
 void CDevJobThread::RunJob() {
-  if (!m_device.IsLoaded()) return;
+  // An idle slot leaves the library alone: the UI loads another one only
+  // while nothing runs, and the slot's lock orders the two.
   const CDevJobSlot::SJob job = m_slot.Take();
+  if (job.number <= kJobCancel || !m_device.IsLoaded()) return;
   switch (job.number) {
     case kJobKeepAlive: KeepAlive(); break;
     case kJobOpen: OpenDevice(job.request); break;

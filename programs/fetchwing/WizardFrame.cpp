@@ -1,0 +1,52 @@
+#include "programs/fetchwing/WizardFrame.h"
+
+#include "app/frame/FrameMessages.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
+#include "wizard/pages/Wizard.h"
+
+using namespace plat;
+
+BEGIN_MESSAGE_MAP(CWizardFrame, CFrameWnd)
+  ON_MESSAGE(WM_FW_START, OnStart)
+  ON_MESSAGE(WM_MV_PROBE, OnProbe)
+  ON_COMMAND(ID_RUN_WIZARD, OnRunWizard)
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CWizardFrame::CWizardFrame(CWizardSettings& settings, CDeviceDllList& drivers) : m_settings(settings), m_drivers(drivers) {}
+
+bool CWizardFrame::CreateFrame() {
+  RECT work{};
+  if (!SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0)) work = RECT{0, 26, 240, 320};
+  return Create(nullptr, L"Fetchwing", WS_POPUP | WS_VISIBLE, work);
+}
+
+LRESULT CWizardFrame::OnStart(WPARAM, LPARAM) {
+  PostMessage(WM_COMMAND, ID_RUN_WIZARD, 0);
+  return 0;
+}
+
+LRESULT CWizardFrame::OnProbe(WPARAM, LPARAM) { return kProbeAnswer; }
+
+// The program ends with the wizard.
+void CWizardFrame::OnRunWizard() {
+  if (m_wizard) return;
+  m_wizard = std::make_unique<CWizard>(this, m_settings, m_drivers);
+  m_wizard->CreatePages();
+  m_result = m_wizard->Run();
+  m_wizard.reset();
+  PostMessage(WM_CLOSE);
+}
+
+// While the wizard runs, a close ends its page first; the frame goes once
+// the wizard is gone (it runs inside this frame's own handler).
+void CWizardFrame::OnClose() {
+  if (m_wizard) {
+    m_wizard->FrameClosing();
+    return;
+  }
+  CFrameWnd::OnClose();
+}

@@ -1,0 +1,133 @@
+#include "programs/fetchwing/WizardProgram.h"
+
+#include <cstdio>
+
+#include "app/ui/shell/CommandBar.h"
+#include "core/locale/Localization.h"
+#include "core/screen/ScreenMetrics.h"
+#include "core/thread/LogFile.h"
+#include "drivers/host/DeviceDllList.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/display/display.h"
+#include "platform/ui/display/display_link.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
+#include "programs/fetchwing/WizardFrame.h"
+#include "programs/fetchwing/WizardScript.h"
+#include "wizard/app/ProgramPaths.h"
+#include "wizard/pages/PageTemplates.h"
+#include "wizard/settings/ProgramRegistry.h"
+#include "wizard/settings/WizardSettings.h"
+#include "wizard/settings/WizardSettingsStore.h"
+
+namespace {
+
+constexpr plat::UINT kFrontRequest = 0x8002;  // WM_APP + 2, to the UI thread
+constexpr plat::UINT kTickMs = 20;            // input and script steps between messages
+
+std::unique_ptr<plat::CDisplay> OpenScreen(const SWizardOptions& options) {
+  plat::DisplayConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.headless = options.headless;
+  config.zoom = options.width < 400 ? 2 : 1;  // the handheld's screen is small on a desktop
+  config.title = "Fetchwing";
+  std::unique_ptr<plat::CDisplay> display = plat::CreateDisplay(config);
+  if (!display) return nullptr;
+  const int dpi = display->Width() >= 480 ? 192 : 96;
+  plat::SetScreenConfig(plat::ScreenConfig{display->Width(), display->Height(), dpi, 26 * dpi / 96});
+  InitScreenMetrics();
+  plat::AttachDisplay(display.get());
+  return display;
+}
+
+void Say(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void CWizardProgram::BringToFront() {
+  if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kFrontRequest, 0, 0);
+}
+
+int CWizardProgram::Run() {
+  m_uiThread = plat::GetCurrentThreadId();
+  InitLogFilePath(WizardLogPath(L"\\TMP\\FWCLOG.TXT").c_str());
+  CWizardSettingsStore store;
+  store.Open(L"Skarvel");
+  WriteProgramRegistry(WizardEdition(TranslatedText(0, L"Fetchwing")), plat::GetProgramFile());
+
+  CWizardScript script;
+  if (!m_options.script.empty() && !script.Load(m_options.script)) {
+    std::fprintf(stderr, "fetchwing: cannot read the script %s\n", m_options.script.c_str());
+    return 2;
+  }
+  std::unique_ptr<plat::CDisplay> display = OpenScreen(m_options);
+  if (!display) {
+    std::fprintf(stderr, "fetchwing: no screen can be made\n");
+    return 1;
+  }
+  Say(display->IsWindow() ? "wizard in a window" : "wizard on the in-memory screen");
+
+  CWizardSettings settings;
+  settings.Load(store);
+  settings.EnumPorts([](const std::wstring&) { return true; });
+  CDeviceDllList& drivers = GetDeviceDllList();
+  drivers.ScanAll();
+  Say("driver libraries: " + std::to_string(drivers.GetCount()));
+  RegisterBaseMenuBars();
+  RegisterWizardTemplates();
+
+  auto* frame = new CWizardFrame(settings, drivers);
+  if (!frame->CreateFrame()) {
+    std::fprintf(stderr, "fetchwing: the frame cannot be made\n");
+    plat::AttachDisplay(nullptr);
+    return 1;
+  }
+  plat::SetMainWindow(frame->m_hWnd);
+  frame->PostMessage(WM_FW_START);
+
+  plat::SetIdleHook([&] {
+    bool worked = display->IsWindow() && plat::PumpDisplayInput(*display, 0) > 0;
+    if (!worked && !m_options.script.empty()) {
+      const plat::HWND main = plat::GetMainWindow();
+      auto* running = main ? static_cast<CWizardFrame*>(CWnd::FromHandlePermanent(main)) : nullptr;
+      worked = script.RunNext(running ? running->RunningWizard() : nullptr);
+    }
+    return worked;
+  });
+  plat::SetTimer(nullptr, 0, kTickMs);
+  for (;;) {
+    plat::MSG msg;
+    if (!plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (!plat::RunIdleHook()) plat::WaitMessage();
+      continue;
+    }
+    if (msg.message == plat::WM_QUIT) break;
+    if (msg.message == kFrontRequest && msg.hwnd == nullptr) {
+      if (const plat::HWND main = plat::GetMainWindow()) plat::SetForegroundWindow(main);
+      continue;
+    }
+    plat::TranslateMessage(&msg);
+    plat::DispatchMessage(&msg);
+  }
+  plat::SetIdleHook(nullptr);
+  m_uiThread = 0;
+
+  settings.Save(store);
+  store.Close();
+  drivers.Shutdown();
+  plat::AttachDisplay(nullptr);
+  if (CommandLineNamesMainProgram(m_options.commandLine, MainProgramPath())) {
+    const int rc = StartProgram(MainProgramPath());
+    Say(rc == 0 ? "main program started" : "the main program cannot be started");
+  } else if (!m_options.commandLine.empty()) {
+    Say("not started at exit: " + plat::WideToUtf8(m_options.commandLine) + " is not the main program");
+  }
+  Say(script.Failed() ? "wizard ended: the script failed" : "wizard ended");
+  return script.Failed() ? 3 : 0;
+}

@@ -1,0 +1,228 @@
+#include "programs/fetchwing/WizardScript.h"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
+#include "wizard/pages/PageIds.h"
+#include "wizard/pages/Wizard.h"
+#include "wizard/pages/WizardPage.h"
+
+using namespace plat;
+using namespace wizui;
+
+namespace {
+
+const std::set<std::string> kWaits = {"wait-next", "wait-page", "wait-status", "answer", "wait-file", "wait-progress"};
+
+CWizardPage* Shown(CWizard* wizard) {
+  CWizardPage* page = wizard ? wizard->GetCurrentPage() : nullptr;
+  return page && IsWindow(page->m_hWnd) && IsWindowVisible(page->m_hWnd) ? page : nullptr;
+}
+
+// The active message box, recognised by its text control.
+HWND MessageBoxShown() {
+  HWND active = CTestDriver::ActiveDialog();
+  return active && GetDlgItem(active, kMessageBoxTextId) ? active : nullptr;
+}
+
+std::vector<int> Numbers(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(std::atoi(item.c_str()));
+  return out;
+}
+
+void ChooseText(HWND page, int id, const std::string& text) {
+  HWND combo = GetDlgItem(page, id);
+  const int found = static_cast<int>(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                 reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str())));
+  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+  SendMessage(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+void SelectRows(HWND page, const std::string& arg) {
+  auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(page, kFlightList)));
+  const std::vector<int> rows = Numbers(arg);
+  for (int i = 0; i < list->GetItemCount(); ++i) {
+    bool wanted = arg == "all";
+    for (int r : rows) wanted = wanted || (arg != "none" && r == i);
+    list->SetItemState(i, wanted ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+}
+
+void CheckActions(HWND page, const std::string& arg) {
+  auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(page, kActions)));
+  const std::vector<int> actions = Numbers(arg);
+  for (int i = 0; i < list->GetItemCount(); ++i) {
+    bool wanted = false;
+    for (int a : actions) wanted = wanted || a == static_cast<int>(list->GetItemData(i));
+    list->SetCheck(i, wanted);
+  }
+}
+
+void ClickHeader(HWND page, int column) {
+  NMLISTVIEW view;
+  view.hdr.hwndFrom = GetDlgItem(page, kFlightList);
+  view.hdr.idFrom = kFlightList;
+  view.hdr.code = static_cast<UINT>(LVN_COLUMNCLICK);
+  view.iSubItem = column;
+  SendMessage(page, WM_NOTIFY, kFlightList, reinterpret_cast<LPARAM>(&view));
+}
+
+// A message box breaks its text into lines; the script prints it as one.
+std::string OneLine(const std::wstring& text) {
+  std::string out;
+  for (char c : WideToUtf8(text)) {
+    if (c == '\r') continue;
+    if (c == '\n') c = ' ';
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  return out;
+}
+
+std::string BoxText(HWND box) { return OneLine(GetWindowText(GetDlgItem(box, kMessageBoxTextId))); }
+
+void SaveShot(const std::string& file) {
+  PaintAllNow();
+  if (SavePng(*GetScreenSurface(), file) == 0)
+    std::printf("picture %s\n", file.c_str());
+  else
+    std::printf("picture %s cannot be written\n", file.c_str());
+}
+
+}  // namespace
+
+void PrintPage(HWND page, const std::wstring& name) {
+  std::printf("page %s\n", WideToUtf8(name).c_str());
+  for (HWND child : GetChildren(page)) {
+    if (!IsWindowVisible(child)) continue;
+    const std::wstring cls = GetClassName(child);
+    if (cls == L"SysListView32") {
+      auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(child));
+      for (int i = 0; i < list->GetItemCount(); ++i) {
+        std::string row = "  row";
+        for (int c = 0; c < 5; ++c) row += " | " + WideToUtf8(list->GetItemText(i, c));
+        std::printf("%s\n", row.c_str());
+      }
+      continue;
+    }
+    const std::wstring text = GetWindowText(child);
+    if (!text.empty() && (cls == L"STATIC" || cls == L"Static" || cls == L"COMBOBOX" || cls == L"ComboBox"))
+      std::printf("  %s\n", WideToUtf8(text).c_str());
+  }
+  std::fflush(stdout);
+}
+
+bool CWizardScript::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty() && line[0] != '#') m_lines.push_back(line);
+  }
+  return true;
+}
+
+void CWizardScript::Fail(const std::string& why) {
+  std::printf("script: line \"%s\": %s\n", m_lines[m_next].c_str(), why.c_str());
+  std::fflush(stdout);
+  m_failed = true;
+  m_next = m_lines.size();
+  if (HWND box = MessageBoxShown()) PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+  if (HWND main = GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+}
+
+bool CWizardScript::RunNext(CWizard* wizard) {
+  if (Done()) return false;
+  const std::string& line = m_lines[m_next];
+  const size_t space = line.find(' ');
+  const std::string verb = line.substr(0, space);
+  const std::string arg = space == std::string::npos ? std::string() : line.substr(space + 1);
+  if (!Ready(verb, arg, wizard)) {
+    if (!m_waiting) m_waitStart = GetTickCount();
+    m_waiting = true;
+    if (GetTickCount() - m_waitStart > kStepLimitMs) Fail("timed out");
+    return false;
+  }
+  m_waiting = false;
+  Do(verb, arg, wizard);
+  if (!m_failed) ++m_next;
+  return true;
+}
+
+bool CWizardScript::Ready(const std::string& verb, const std::string& arg, CWizard* wizard) {
+  if (verb == "answer") return MessageBoxShown() != nullptr;
+  if (verb == "wait-file") return GetFileAttributes(Utf8ToWide(arg)) != INVALID_FILE_ATTRIBUTES;
+  if (verb == "shot") return true;
+  // A message box in the way of a page action is a failure the script did not expect.
+  if (HWND box = MessageBoxShown()) {
+    Fail("a message box is shown: " + BoxText(box));
+    return false;
+  }
+  CWizardPage* page = Shown(wizard);
+  if (!page) return false;
+  if (verb == "wait-next") return page->IsNextEnabled();
+  if (verb == "wait-page") return WideToUtf8(page->GetName()) == arg;
+  if (verb == "wait-status") return WideToUtf8(page->GetDlgItem(kStatus)->GetWindowText()).find(arg) != std::string::npos;
+  if (verb == "wait-progress")
+    return static_cast<int>(SendMessage(GetDlgItem(page->m_hWnd, kProgress), PBM_GETPOS, 0, 0)) >= std::atoi(arg.c_str());
+  return true;
+}
+
+void CWizardScript::Do(const std::string& verb, const std::string& arg, CWizard* wizard) {
+  if (verb == "answer") {
+    HWND box = MessageBoxShown();
+    std::printf("message: %s\n", BoxText(box).c_str());
+    std::fflush(stdout);
+    PostMessage(box, WM_COMMAND, arg == "yes" ? IDYES : arg == "no" ? IDNO : IDOK, 0);
+    return;
+  }
+  if (verb == "shot") return SaveShot(arg);
+  if (kWaits.count(verb)) return;
+  CWizardPage* page = Shown(wizard);
+  const HWND hwnd = page->m_hWnd;
+  if (verb == "device") {
+    ChooseText(hwnd, kDeviceList, arg);
+  } else if (verb == "param") {
+    ChooseText(hwnd, kParameters, arg);
+  } else if (verb == "interface") {
+    HWND combo = GetDlgItem(hwnd, kInterface);
+    SetWindowText(combo, Utf8ToWide(arg));
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(kInterface, CBN_KILLFOCUS), reinterpret_cast<LPARAM>(combo));
+  } else if (verb == "vario") {
+    page->CheckDlgButton(kVario, arg == "on" ? BST_CHECKED : BST_UNCHECKED);
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(kVario, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hwnd, kVario)));
+  } else if (verb == "actions") {
+    CheckActions(hwnd, arg);
+  } else if (verb == "folder") {
+    SetWindowText(GetDlgItem(hwnd, kFolder), Utf8ToWide(arg));
+  } else if (verb == "select") {
+    SelectRows(hwnd, arg);
+  } else if (verb == "sort") {
+    ClickHeader(hwnd, std::atoi(arg.c_str()));
+  } else if (verb == "next" || verb == "back" || verb == "exit") {
+    PostMessage(hwnd, WM_COMMAND, verb == "next" ? kNext : verb == "back" ? kBack : kExit, 0);
+  } else if (verb == "print") {
+    PrintPage(hwnd, page->GetName());
+  } else {
+    Fail("unknown step");
+  }
+}

@@ -1,0 +1,173 @@
+// The recorder wizard end to end: the real program, driven headless by its
+// script, talking through the Norvik library to the recorder simulator on a
+// pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "drivers/framework/codec/DrvTextCodec.h"
+#include "tests/drivers/support/norvik_declaration.h"
+#include "tests/programs/support/wizard_run.h"
+#include "wizard/settings/WizardSettings.h"
+
+namespace mvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// To the flight list with the flights read.
+std::vector<std::string> FlightListSteps() {
+  return Join(ConnectSteps(), {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print"});
+}
+
+class Fetchwing : public WizardRun {};
+
+TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
+  StartSimulator();
+  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
+                                                  "answer yes", "wait-status Flights downloaded.", "print", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  // The list as the page shows it, newest first (the sort key's default).
+  EXPECT_NE(m_output.find("  row | 05.11.23 | JANE ROE | 14:00:00 | 14:46:36 | 00:46:36\n"
+                          "  row | 05.11.23 | JOHN DOE | 10:00:00 | 10:07:56 | 00:07:56\n"),
+            std::string::npos)
+      << m_output;
+  EXPECT_NE(m_output.find("message: Folder does not exist."), std::string::npos) << m_output;
+  // Each file is the recorder's image converted: the reference files were read
+  // back through the IGC reader with their fixes and pilot.
+  for (const char* name : {"3B5L1011.IGC", "3B5L1012.IGC"}) {
+    EXPECT_EQ(ReadHostFile(std::string("My Documents/Flights/") + name), Fixture(name)) << name;
+    EXPECT_EQ(ReadHostFile(std::string("SDMMC/Flights/") + name), Fixture(name)) << name << " on the card";
+  }
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("<FOLDERS0>\\My Documents\\Flights</FOLDERS0>"),
+            std::string::npos)
+      << "the folder is kept for the next run";
+}
+
+TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
+  StartSimulator();
+  const CDrvDeclaration sent = SampleNorvikDeclaration(2);
+  std::string declaration;
+  ASSERT_TRUE(CDrvTextCodec().WriteDeclaration(sent, declaration));
+  MakeHostFile("My Documents/Task.dcl", declaration);
+  const char kWaypoints[] =
+      "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
+      "\"LAUNCHES\",,,4630.000N,00715.000E,500.0m,5,270,800.0m,30.0m,\"123.500\",,,\r\n"
+      "\"TURN1\",,,4645.500N,00730.250E,1000m,1,,,,,\"a turn point\",,\r\n";
+  MakeHostFile("My Documents/Up.cup", kWaypoints);
+  PresetSettings([](CWizardSettings& s) {
+    s.cupUpload = {L"\\My Documents\\Up.cup"};
+    s.cupDownload = {L"\\My Documents\\Back.cup"};
+    s.fileDecl = L"\\My Documents\\Task.dcl";
+  });
+  const int status = Run(Join(ConnectSteps(), {"actions 6,10", "next", "wait-status Upload completed.", "next",
+                                               "wait-status Declaration uploaded.", "next",
+                                               "wait-page Establishingconnection", "wait-next", "actions 5,9", "next",
+                                               "wait-status Download completed.", "next",
+                                               "wait-status Declaration downloaded.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  // The recorder keeps eight characters of a name and whole feet.
+  EXPECT_EQ(ReadHostFile("My Documents/Back.cup"),
+            "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
+            "\"LAUNCHES\",,,4630.000N,00715.000E,499.9m,5,270,,,\"123.500\",,,\r\n"
+            "\"TURN1   \",,,4645.500N,00730.250E,1000.0m,1,,,,,,,\r\n");
+  CDrvDeclaration back;
+  ASSERT_TRUE(CDrvTextCodec().ReadDeclaration(ReadHostFile("My Documents/Task.dcl"), back));
+  EXPECT_EQ(back.pilot, sent.pilot);
+  EXPECT_EQ(back.gliderId, sent.gliderId);
+  EXPECT_EQ(back.competitionClass, sent.competitionClass);
+  ASSERT_EQ(back.points.size(), sent.points.size());
+  for (size_t i = 0; i < sent.points.size(); ++i) {
+    EXPECT_EQ(back.points[i].name.substr(0, back.points[i].name.find_last_not_of(L' ') + 1), sent.points[i].name);
+    EXPECT_NEAR(back.points[i].latitude, sent.points[i].latitude, 1e-6) << i;
+  }
+}
+
+TEST_F(Fetchwing, AMissingDeclarationFileStopsWithAnErrorAndSendsNothing) {
+  StartSimulator();
+  PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\None.dcl"; });
+  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "answer ok", "print", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("message: An error has occured, when communicating with device. External code (-23)"),
+            std::string::npos)
+      << m_output;
+  EXPECT_EQ(m_output.find("Declaration uploaded."), std::string::npos) << m_output;
+}
+
+TEST_F(Fetchwing, ExitDuringADownloadLeavesNoPartialFile) {
+  StartSimulator({"--pace", "20"});
+  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                                                  "wait-progress 10", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_TRUE(fs::is_directory(Host("My Documents/Flights")));
+  EXPECT_TRUE(fs::is_empty(Host("My Documents/Flights")))
+      << "nothing under the final name, no piece left behind";
+  EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
+}
+
+TEST_F(Fetchwing, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
+  StartSimulator();
+  std::unique_ptr<CProgramRun> run =
+      Start(Join(FlightListSteps(), {"wait-file \\unplugged", "folder \\My Documents\\Flights", "select all", "next",
+                                     "answer yes", "answer ok", "print", "exit"}));
+  ASSERT_TRUE(run->WaitFor("page Downloadflight", 60000)) << run->Output();
+  Unplug();
+  MakeHostFile("unplugged", "");
+  EXPECT_EQ(run->Finish(), 0) << run->Output();
+  EXPECT_NE(run->Output().find("message: An error has occured, when communicating with device. External code (-"),
+            std::string::npos)
+      << run->Output();
+  EXPECT_EQ(run->Output().find("Flights downloaded."), std::string::npos) << run->Output();
+}
+
+TEST_F(Fetchwing, AtItsEndTheWizardStartsOnlyTheMainProgram) {
+  const struct {
+    const char* commandLine;
+    bool started;
+  } cases[] = {
+      {"\\Program Files\\mVentora\\mventora", true},
+      {"\"\\Program Files\\mVentora\\mventora\"", true},
+      {"\\Program Files\\mVentora\\other", false},
+      {"", false},
+  };
+  for (const char* program : {"mventora", "other"}) {
+    const std::string path = Host(std::string("Program Files/mVentora/") + program);
+    std::ofstream(path) << "#!/bin/sh\ntouch \"$MVENTORA_ROOT/started-" << program << "\"\n";
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  for (const auto& c : cases) {
+    fs::remove(Host("started-mventora"));
+    fs::remove(Host("started-other"));
+    std::vector<std::string> arguments;
+    if (*c.commandLine) arguments.push_back(c.commandLine);
+    ASSERT_EQ(Run({"exit"}, arguments), 0) << m_output;
+    for (int i = 0; i < 200 && c.started && !fs::exists(Host("started-mventora")); ++i) usleep(20000);
+    EXPECT_EQ(fs::exists(Host("started-mventora")), c.started) << c.commandLine << "\n" << m_output;
+    EXPECT_FALSE(fs::exists(Host("started-other"))) << c.commandLine;
+  }
+}
+
+TEST_F(Fetchwing, ASecondStartOnTheSameRootEndsWithMinusTwo) {
+  std::unique_ptr<CProgramRun> first = Start({"wait-file \\done", "exit"});
+  ASSERT_TRUE(first->WaitFor("driver libraries:", 30000)) << first->Output();
+  EXPECT_EQ(Run({"exit"}), 254) << m_output;
+  EXPECT_NE(m_output.find("fetchwing already runs on this device root"), std::string::npos) << m_output;
+  MakeHostFile("done", "");
+  EXPECT_EQ(first->Finish(), 0) << first->Output();
+}
+
+}  // namespace
+}  // namespace mvtest

@@ -1,0 +1,185 @@
+#include "wizard/pages/PageConnect.h"
+
+#include "core/lists/KeyValueList.h"
+#include "core/locale/Localization.h"
+#include "drivers/host/DeviceDllList.h"
+#include "drivers/host/DeviceOperations.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
+#include "wizard/jobs/DevJobThread.h"
+#include "wizard/jobs/DevJobs.h"
+#include "wizard/pages/ConnectText.h"
+#include "wizard/pages/PageIds.h"
+#include "wizard/pages/Wizard.h"
+#include "wizard/settings/WizardSettings.h"
+
+using namespace plat;
+using namespace wizui;
+
+BEGIN_MESSAGE_MAP(CPageConnect, CWizardPage)
+  ON_CBN_SELCHANGE(kDeviceList, OnDeviceChanged)
+  ON_CBN_SELCHANGE(kInterface, OnInterfaceChanged)
+  ON_CBN_KILLFOCUS(kInterface, OnInterfaceLeft)
+  ON_CBN_SELCHANGE(kParameters, OnParameterChanged)
+  ON_BN_CLICKED(kVario, OnVarioClicked)
+  ON_MESSAGE(kMsgOpen, OnOpen)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kLastAction = 29;
+
+// Fills the combo and selects the item equal to `wanted` (ignoring case), else
+// shows it typed (editable combo) or selects the first item.
+void FillAndSelect(CComboBox* combo, const std::vector<std::wstring>& items, const std::wstring& wanted) {
+  combo->ResetContent();
+  for (const std::wstring& item : items) combo->AddString(item);
+  const int found = wanted.empty() ? -1 : combo->FindStringExact(-1, wanted);
+  if (found >= 0) {
+    combo->SetCurSel(found);
+  } else if ((combo->GetStyle() & 0x3) == CBS_DROPDOWN && !wanted.empty()) {
+    combo->SetWindowText(wanted);
+  } else if (combo->GetCount() > 0) {
+    combo->SetCurSel(0);
+  }
+}
+
+std::vector<std::wstring> SplitItems(const std::wstring& text) {
+  return ExpandInterfaces(text, {}, {});
+}
+
+}  // namespace
+
+CPageConnect::CPageConnect(CWizard& wizard) : CWizardPage(wizard, kConnectTemplate, L"Establishingconnection") {}
+
+void CPageConnect::OnInitPage() {
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kActions));
+  list->SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  RECT client{};
+  list->GetClientRect(&client);
+  list->InsertColumn(0, TranslatedText(0, L"Action"), LVCFMT_LEFT, client.Width() - GetSystemMetrics(SM_CXVSCROLL));
+  FillDevices();
+  CheckDlgButton(kVario, m_wizard.Settings().vario ? BST_CHECKED : BST_UNCHECKED);
+  OnDeviceChanged();
+}
+
+void CPageConnect::FillDevices() {
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kDeviceList));
+  combo->ResetContent();
+  const std::vector<SDeviceDllEntry> entries = m_wizard.Drivers().GetEntries();
+  for (size_t i = 0; i < entries.size(); ++i) combo->SetItemData(combo->AddString(entries[i].desc), i);
+  const int found = m_wizard.Settings().defaultDevice.empty() ? -1 : combo->FindStringExact(-1, m_wizard.Settings().defaultDevice);
+  combo->SetCurSel(found >= 0 ? found : (combo->GetCount() > 0 ? 0 : -1));
+}
+
+void CPageConnect::ClearLines() {
+  SetDlgItemText(kDeviceLine, L"");
+  SetDlgItemText(kSerialLine, L"");
+}
+
+void CPageConnect::OnDeviceChanged() {
+  static_cast<CComboBox*>(GetDlgItem(kInterface))->ResetContent();
+  static_cast<CComboBox*>(GetDlgItem(kParameters))->ResetContent();
+  ClearLines();
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kDeviceList));
+  const int row = combo->GetCurSel();
+  SDeviceDllEntry entry;
+  if (row < 0 || !m_wizard.Drivers().GetAt(static_cast<int>(combo->GetItemData(row)), entry)) return;
+  m_wizard.CancelJob();
+  m_wizard.Device().Load(&m_wizard.Drivers().GetCache(), entry.path);
+  m_wizard.Device().SetProgress(&WizardProgressCallback);
+  FillActions();
+  FillInterfaces();
+  StartOpen(false);
+}
+
+void CPageConnect::FillActions() {
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kActions));
+  list->DeleteAllItems();
+  const CDeviceDll& device = m_wizard.Device();
+  for (int action = 0; action <= kLastAction; ++action) {
+    const std::wstring text = GetOperationName(action);
+    if (!device.Offers(action) || text.empty()) continue;
+    const int row = list->InsertItem(list->GetItemCount(), text);
+    list->SetItemData(row, static_cast<uintptr_t>(action));
+    list->SetCheck(row, (m_wizard.Settings().actions >> action) & 1);
+  }
+  list->Invalidate();
+}
+
+void CPageConnect::FillInterfaces() {
+  CDeviceDll& device = m_wizard.Device();
+  FillAndSelect(static_cast<CComboBox*>(GetDlgItem(kInterface)),
+                ExpandInterfaces(device.GetInterfaces(), m_wizard.Settings().ports, CardFolders()),
+                device.GetDefaultInterface());
+  FillAndSelect(static_cast<CComboBox*>(GetDlgItem(kParameters)), SplitItems(device.GetParameters()),
+                device.GetDefaultParameter());
+}
+
+void CPageConnect::PostOpen(bool onlyWhenChanged) { PostMessage(kMsgOpen, onlyWhenChanged ? 1 : 0, 0); }
+
+LRESULT CPageConnect::OnOpen(WPARAM flag, LPARAM) {
+  StartOpen(flag != 0);
+  return 0;
+}
+
+void CPageConnect::StartOpen(bool onlyWhenChanged) {
+  const std::wstring intf = NormaliseInterface(GetDlgItem(kInterface)->GetWindowText());
+  if (onlyWhenChanged && plat::NamesEqualNoCase(intf, m_lastInterface)) return;
+  m_lastInterface = intf;
+  ClearLines();
+  const std::wstring text = BuildOpenText(intf, GetDlgItem(kParameters)->GetWindowText(), m_wizard.Settings().ports,
+                                          CardFolders(), IsDlgButtonChecked(kVario) == BST_CHECKED);
+  EnableNext(false);
+  m_wizard.StartJob(kJobOpen, text);
+}
+
+void CPageConnect::OnSetActive(bool again) {
+  CWizardPage::OnSetActive(again);
+  ClearLines();
+  m_wizard.SetCurrentAction(0);
+  PostOpen(false);
+}
+
+void CPageConnect::OnKillActive() {
+  CWizardSettings& settings = m_wizard.Settings();
+  settings.defaultDevice = GetDlgItem(kDeviceList)->GetWindowText();
+  settings.vario = IsDlgButtonChecked(kVario) == BST_CHECKED;
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kActions));
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    const auto bit = 1 << list->GetItemData(row);
+    settings.actions = list->GetCheck(row) ? (settings.actions | bit) : (settings.actions & ~bit);
+  }
+}
+
+void CPageConnect::OnJobDone(int result, int job) {
+  if (job != kJobOpen || result == -11) return;
+  if (result == 0) {
+    ShowDeviceInfo();
+    EnableNext(true);
+  } else {
+    ClearLines();
+    EnableNext(false);
+  }
+}
+
+void CPageConnect::ShowDeviceInfo() {
+  const CKeyValueList info(m_wizard.Device().GetInfoText().c_str());
+  SetDlgItemText(kDeviceLine, TranslatedText(40001, L"Device") + L": " + info.Get(L"dev", L""));
+  SetDlgItemText(kSerialLine, TranslatedText(40002, L"Serial") + L": " + info.Get(L"sn", L""));
+}
+
+int CPageConnect::NextCheckedAction(int current) const {
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kActions));
+  if (!list) return 0;
+  const int count = list->GetItemCount();
+  int from = 0;
+  for (int row = 0; row < count; ++row)
+    if (static_cast<int>(list->GetItemData(row)) == current) from = row + 1;
+  for (int row = from; row < count; ++row)
+    if (list->GetCheck(row)) return static_cast<int>(list->GetItemData(row));
+  return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The first page: the device type (one driver library), its interface and
+// parameters, the variometer box and the actions to run. The chosen library
+// is opened through the worker; Next is offered once the device answered.
+#include <string>
+
+#include "wizard/pages/WizardPage.h"
+
+class CPageConnect : public CWizardPage {
+ public:
+  explicit CPageConnect(CWizard& wizard);
+
+  void OnInitPage() override;
+  void OnSetActive(bool again) override;
+  void OnKillActive() override;
+  void OnJobDone(int result, int job) override;
+
+  // The first checked action after `current` in the list (from the top when
+  // current is not listed); 0 when none.
+  int NextCheckedAction(int current) const;
+
+ private:
+  void FillDevices();
+  void OnDeviceChanged();
+  void FillActions();
+  void FillInterfaces();
+  void StartOpen(bool onlyWhenChanged);
+  void ShowDeviceInfo();
+  void ClearLines();
+  void OnInterfaceChanged() { PostOpen(false); }
+  void OnInterfaceLeft() { PostOpen(true); }
+  void OnParameterChanged() { PostOpen(false); }
+  void OnVarioClicked() { PostOpen(false); }
+  void PostOpen(bool onlyWhenChanged);
+  plat::LRESULT OnOpen(plat::WPARAM flag, plat::LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+  std::wstring m_lastInterface;
+};

@@ -1,0 +1,202 @@
+#include "wizard/pages/PageFlights.h"
+
+#include <cstring>
+
+#include "core/locale/Localization.h"
+#include "core/text/FormatText.h"
+#include "platform/os/fs/fs.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
+#include "wizard/files/DeviceFileName.h"
+#include "wizard/jobs/DevJobs.h"
+#include "wizard/pages/PageIds.h"
+#include "wizard/pages/PageMessages.h"
+#include "wizard/pages/Wizard.h"
+#include "wizard/settings/WizardSettings.h"
+
+using namespace plat;
+using namespace wizui;
+
+BEGIN_MESSAGE_MAP(CPageFlights, CWizardPage)
+  ON_NOTIFY(LVN_COLUMNCLICK, kFlightList, OnColumnClick)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kDefaultWidths[kFlightColumns] = {30, 40, 30, 30, 30};  // percent of the list
+struct SColumn {
+  int32_t textId;
+  const wchar_t* english;
+};
+constexpr SColumn kColumns[kFlightColumns] = {
+    {45340, L"Date"}, {45341, L"Pilot"}, {45342, L"Takeoff"}, {45343, L"Landing"}, {45344, L"Duration"}};
+constexpr size_t kLayoutBytes = sizeof(int32_t) * kFlightColumns;
+
+// A stored block of five integers (20 to 23 bytes); false for any other size.
+bool ReadLayout(const std::vector<uint8_t>& bytes, int32_t (&out)[kFlightColumns]) {
+  if (bytes.size() < kLayoutBytes || bytes.size() > kLayoutBytes + 3) return false;
+  std::memcpy(out, bytes.data(), kLayoutBytes);
+  return true;
+}
+
+std::vector<uint8_t> LayoutBytes(const int32_t (&values)[kFlightColumns]) {
+  std::vector<uint8_t> bytes(kLayoutBytes);
+  std::memcpy(bytes.data(), values, kLayoutBytes);
+  return bytes;
+}
+
+bool FileExists(const std::wstring& path) {
+  const uint32_t attributes = GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+CListCtrl* ListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(kFlightList)); }
+
+}  // namespace
+
+CPageFlights::CPageFlights(CWizard& wizard) : CWizardPage(wizard, kFlightsTemplate, L"Downloadflight") {}
+
+void CPageFlights::OnInitPage() {
+  static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetRange(0, 100);
+  AddColumns();
+}
+
+void CPageFlights::AddColumns() {
+  CListCtrl* list = ListOf(this);
+  list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  RECT client{};
+  list->GetClientRect(&client);
+  const int width = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
+  int32_t widths[kFlightColumns];
+  const bool stored = ReadLayout(m_wizard.Settings().listWidths, widths);
+  for (int i = 0; i < kFlightColumns; ++i)
+    list->InsertColumn(i, TranslatedText(kColumns[i].textId, kColumns[i].english), LVCFMT_LEFT,
+                       stored ? widths[i] : width * kDefaultWidths[i] / 100);
+  int32_t order[kFlightColumns];
+  if (ReadLayout(m_wizard.Settings().listOrder, order)) list->SetColumnOrderArray(kFlightColumns, order);
+}
+
+void CPageFlights::ShowReading(bool show) {
+  GetDlgItem(kRetrieving)->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  GetDlgItem(kListProgress)->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CPageFlights::OnSetActive(bool again) {
+  if (again) return;
+  CWizardPage::OnSetActive(again);
+  static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetPos(0);
+  ShowReading(true);
+  m_rows.clear();
+  ListOf(this)->DeleteAllItems();
+  CWizardSettings& settings = m_wizard.Settings();
+  auto* folders = static_cast<CComboBox*>(GetDlgItem(kFolder));
+  folders->ResetContent();
+  for (const std::wstring& folder : settings.folders) folders->AddString(folder);
+  if (!settings.folders.empty()) folders->SetWindowText(settings.folders.front());
+  m_sortKey = settings.sort;
+  CheckDlgButton(kDeleteAll, settings.delAll ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kSecure, settings.secure ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(kDeleteAll)->ShowWindow(m_wizard.Device().Offers(2) ? SW_SHOW : SW_HIDE);
+  GetDlgItem(kSecure)->ShowWindow(m_wizard.Device().Offers(12) ? SW_SHOW : SW_HIDE);
+  m_wizard.StartJob(kJobFlightList, L"");
+}
+
+void CPageFlights::OnKillActive() {
+  CWizardSettings& settings = m_wizard.Settings();
+  CListCtrl* list = ListOf(this);
+  settings.sort = m_sortKey;
+  int32_t order[kFlightColumns], widths[kFlightColumns];
+  list->GetColumnOrderArray(order, kFlightColumns);
+  for (int i = 0; i < kFlightColumns; ++i) widths[i] = list->GetColumnWidth(i);
+  settings.listOrder = LayoutBytes(order);
+  settings.listWidths = LayoutBytes(widths);
+  // A box the library does not offer keeps its stored value.
+  if (m_wizard.Device().Offers(2)) settings.delAll = IsDlgButtonChecked(kDeleteAll) == BST_CHECKED;
+  if (m_wizard.Device().Offers(12)) settings.secure = IsDlgButtonChecked(kSecure) == BST_CHECKED;
+  if (GetResult() == kNext) settings.PushFolder(GetDlgItem(kFolder)->GetWindowText());
+}
+
+void CPageFlights::OnJobDone(int result, int job) {
+  if (job != kJobFlightList && !(job == kJobCancel && result == -11)) return;
+  ShowReading(false);
+  if (result == 0) {
+    EnableNext(true);
+    m_rows = ParseFlightList(m_wizard.Device().GetResultText());
+    FillList();
+    CListCtrl* list = ListOf(this);
+    if (list->GetItemCount() > 0) {
+      list->SetSelectionMark(0);
+      list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+  } else if (result != -11) {
+    ShowDeviceError(result);
+  }
+}
+
+void CPageFlights::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetPos(percent); }
+
+void CPageFlights::FillList() {
+  SortFlightRows(m_rows, m_sortKey);
+  CListCtrl* list = ListOf(this);
+  list->DeleteAllItems();
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    const CFlightRow& row = m_rows[i];
+    const int item = list->InsertItem(static_cast<int>(i), row.dateText);
+    list->SetItemText(item, kColPilot, row.pilot);
+    list->SetItemText(item, kColTakeoff, row.takeoffText);
+    list->SetItemText(item, kColLanding, row.landingText);
+    list->SetItemText(item, kColDuration, row.DurationText());
+    list->SetItemData(item, i);
+  }
+  list->Invalidate();
+}
+
+void CPageFlights::OnColumnClick(NMHDR* header, LRESULT* result) {
+  const auto* view = reinterpret_cast<const NMLISTVIEW*>(header);
+  const std::vector<CFlightRow> selected = SelectedRows();
+  m_sortKey = NextSortKey(m_sortKey, view->iSubItem);
+  FillList();
+  // The selection follows its rows.
+  CListCtrl* list = ListOf(this);
+  for (int i = 0; i < list->GetItemCount(); ++i)
+    for (const CFlightRow& row : selected)
+      if (row.flid == m_rows[static_cast<size_t>(i)].flid) list->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  *result = 0;
+}
+
+std::vector<CFlightRow> CPageFlights::SelectedRows() const {
+  std::vector<CFlightRow> rows;
+  CListCtrl* list = ListOf(this);
+  for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+    rows.push_back(m_rows[list->GetItemData(i)]);
+  return rows;
+}
+
+bool CPageFlights::ConfirmReplacing(const std::wstring& folder, const std::vector<CFlightRow>& rows) {
+  for (const CFlightRow& row : rows) {
+    const std::wstring name = SafeDeviceFileName(row.file);
+    if (name.empty() || !FileExists(JoinFolder(folder, name))) continue;
+    const std::wstring question =
+        FormattedText(TranslatedText(45509, L"File %s already exists. Do you want to replace it?").c_str(), name.c_str());
+    if (!AskYesNo(question)) return false;
+  }
+  return true;
+}
+
+void CPageFlights::OnNextPage(int& index) {
+  index = kPageFlights;
+  const std::wstring folder = GetDlgItem(kFolder)->GetWindowText();
+  if (folder.empty()) {
+    AfxMessageBox(TranslatedText(45514, L"Invalid folder"), MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (!EnsureFolder(folder)) return;
+  std::vector<CFlightRow> rows = SelectedRows();
+  if (!ConfirmReplacing(folder, rows)) return;
+  m_wizard.Settings().PushFolder(folder);
+  m_wizard.SetSelectedFlights(std::move(rows));
+  index = kPageProgress;
+}

@@ -1,0 +1,173 @@
+#include "wizard/pages/PageProgress.h"
+
+#include "core/locale/Localization.h"
+#include "core/text/FormatText.h"
+#include "drivers/framework/device/DrvResult.h"
+#include "drivers/host/DeviceOperations.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "wizard/files/ByteFile.h"
+#include "wizard/flights/FlightRequest.h"
+#include "wizard/flights/FlightRows.h"
+#include "wizard/jobs/DevJobs.h"
+#include "wizard/pages/PageIds.h"
+#include "wizard/pages/PageMessages.h"
+#include "wizard/pages/Wizard.h"
+#include "wizard/settings/WizardSettings.h"
+
+using namespace plat;
+using namespace wizui;
+
+namespace {
+
+constexpr int kListEmpty = -1005;
+constexpr int kCannotWrite = -1003;
+
+struct SActionJob {
+  int action;
+  int job;
+  int32_t textId;
+  const wchar_t* english;
+};
+constexpr SActionJob kActionJobs[] = {
+    {3, kJobReadWaypoints, 45528, L"Downloading waypoints..."},
+    {4, kJobWriteWaypoints, 45527, L"Uploading waypoints..."},
+    {5, kJobReadWaypoints, 45526, L"Downloading wpts and routes..."},
+    {6, kJobWriteWaypoints, 45525, L"Uploading wpts and routes..."},
+    {7, kJobReadRoutes, 45530, L"Downloading routes..."},
+    {8, kJobWriteRoutes, 45529, L"Uploading routes..."},
+    {9, kJobReadDecl, 45524, L"Downloading declaration..."},
+    {10, kJobWriteDecl, 45523, L"Uploading declaration..."},
+    {28, kJobReset, 45577, L"Resetting device..."},
+    {29, kJobShutDown, 45575, L"Shutting down device..."},
+};
+
+struct SDoneText {
+  int job;
+  int32_t textId;
+  const wchar_t* english;
+};
+constexpr SDoneText kDoneTexts[] = {
+    {kJobDeleteFlights, 45565, L"Flights deleted."},  {kJobWriteDecl, 45568, L"Declaration uploaded."},
+    {kJobReadDecl, 45566, L"Declaration downloaded."}, {kJobWriteWaypoints, 45531, L"Upload completed."},
+    {kJobWriteRoutes, 45531, L"Upload completed."},     {kJobReadWaypoints, 45540, L"Download completed."},
+    {kJobReadRoutes, 45540, L"Download completed."},    {kJobReset, 45578, L"Reset completed."},
+    {kJobShutDown, 45576, L"Shutdown completed."},
+};
+
+std::wstring First(const std::vector<std::wstring>& list) { return list.empty() ? std::wstring() : list.front(); }
+
+}  // namespace
+
+CPageProgress::CPageProgress(CWizard& wizard) : CWizardPage(wizard, kProgressTemplate, L"Download") {}
+
+void CPageProgress::OnInitPage() { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetRange(0, 100); }
+
+void CPageProgress::SetStatus(const std::wstring& text) { SetDlgItemText(kStatus, text); }
+
+void CPageProgress::OnSetActive(bool again) {
+  CWizardPage::OnSetActive(again);
+  static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(0);
+  StartAction(m_wizard.GetCurrentAction());
+  const int next = m_wizard.NextAction();
+  SetDlgItemText(kNextAction, next ? TranslatedText(45569, L"Next action will be:\r\n") + GetOperationName(next) : L"");
+}
+
+void CPageProgress::StartAction(int action) {
+  // The same page for the next action keeps its buttons: Next waits for this job.
+  EnableNext(false);
+  if (action == 1) {
+    m_nextFlight = 0;
+    PostMessage(kMsgJobDone, 0, kJobFlight);
+    return;
+  }
+  for (const SActionJob& a : kActionJobs) {
+    if (a.action != action) continue;
+    SetStatus(TranslatedText(a.textId, a.english));
+    const CWizardSettings& settings = m_wizard.Settings();
+    switch (a.job) {
+      case kJobWriteWaypoints:
+      case kJobWriteRoutes: StartUpload(a.job, First(settings.cupUpload)); return;
+      case kJobWriteDecl: StartUpload(a.job, settings.fileDecl); return;
+      default: m_wizard.StartJob(a.job, L""); return;
+    }
+  }
+}
+
+// An upload whose text cannot be had stops here: an empty text would clear
+// what the recorder holds.
+bool CPageProgress::StartUpload(int job, const std::wstring& file) {
+  std::string bytes;
+  if (!ReadDeviceFile(file, bytes) || bytes.empty()) {
+    SetStatus(L"");
+    ShowDeviceError(job == kJobWriteDecl ? kDrvBadText : kCannotWrite);
+    return false;
+  }
+  m_wizard.StartJob(job, m_text.FromLibrary(bytes.data(), static_cast<int>(bytes.size())));
+  return true;
+}
+
+bool CPageProgress::NextFlight() {
+  const std::vector<CFlightRow>& flights = m_wizard.SelectedFlights();
+  CWizardSettings& settings = m_wizard.Settings();
+  if (m_nextFlight < flights.size()) {
+    const CFlightRow& row = flights[m_nextFlight++];
+    SetStatus(FormattedText(TranslatedText(45541, L"Downloading flight: %s...").c_str(), row.file.c_str()));
+    std::wstring request;
+    if (!BuildFlightRequest(row, First(settings.folders), settings.secure && m_wizard.Device().Offers(12), request)) {
+      // A recorder's name that would leave the folder is not downloaded under it.
+      m_nextFlight = flights.size();
+      PostMessage(kMsgJobDone, static_cast<WPARAM>(static_cast<intptr_t>(kDrvBadText)), kJobFlight);
+      return true;
+    }
+    m_wizard.StartJob(kJobFlight, request);
+    return true;
+  }
+  if (settings.delAll && m_wizard.Device().Offers(2) &&
+      AskYesNo(TranslatedText(45542, L"Do you really want to delete flights from device?"))) {
+    SetStatus(TranslatedText(45543, L"Deleting flights..."));
+    m_wizard.StartJob(kJobDeleteFlights, L"");
+    return true;
+  }
+  return false;
+}
+
+void CPageProgress::OnJobDone(int result, int job) {
+  if (result == 0 || result == kListEmpty) {
+    static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(100);
+    if (job == kJobFlight && NextFlight()) return;
+    std::wstring status;
+    result = FinishJob(result, job, status);
+    if (!status.empty()) SetStatus(status);
+  }
+  if (result != 0 && result != kDrvCancelled) {
+    ShowDeviceError(result);
+  } else {
+    EnableNext(true);
+  }
+}
+
+int CPageProgress::FinishJob(int result, int job, std::wstring& status) {
+  const CWizardSettings& settings = m_wizard.Settings();
+  if (job == kJobFlight) {
+    status = TranslatedText(45564, L"Flights downloaded.");
+    return result;
+  }
+  if (job == kJobReadDecl) result = SaveAnswer(settings.fileDecl);
+  if (job == kJobReadWaypoints || job == kJobReadRoutes) {
+    const bool empty = result == kListEmpty;
+    result = SaveAnswer(First(settings.cupDownload));
+    if (result == 0 && empty) status = TranslatedText(45567, L"List is empty!");
+  }
+  if (result != 0) return result;
+  for (const SDoneText& t : kDoneTexts)
+    if (t.job == job) status = TranslatedText(t.textId, t.english) + (status.empty() ? L"" : L" " + status);
+  return 0;
+}
+
+// The answer in the library's buffer, unchanged, into the file.
+int CPageProgress::SaveAnswer(const std::wstring& file) {
+  const std::string bytes = m_text.ToLibrary(m_wizard.Device().GetResultText());
+  return WriteDeviceFile(file, bytes) ? 0 : kCannotWrite;
+}
+
+void CPageProgress::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(percent); }

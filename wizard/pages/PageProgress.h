@@ -1,0 +1,32 @@
+#pragma once
+// The page on which every action runs: it starts the worker's job for the
+// current action, shows its progress and finishes it on the program's side
+// (the selected flights one after another, the delete question, the received
+// declaration and waypoints written to their files).
+#include <string>
+
+#include "drivers/host/DllText.h"
+#include "wizard/pages/WizardPage.h"
+
+class CPageProgress : public CWizardPage {
+ public:
+  explicit CPageProgress(CWizard& wizard);
+
+  void OnInitPage() override;
+  void OnSetActive(bool again) override;
+  void OnJobDone(int result, int job) override;
+  void OnProgress(int percent, int code) override;
+
+ private:
+  void StartAction(int action);
+  // Starts the next selected flight or the deletion; false when nothing started.
+  bool NextFlight();
+  // The file's text as the request of an upload; false (and told) when it cannot be read.
+  bool StartUpload(int job, const std::wstring& file);
+  int FinishJob(int result, int job, std::wstring& status);
+  int SaveAnswer(const std::wstring& file);
+  void SetStatus(const std::wstring& text);
+
+  size_t m_nextFlight = 0;
+  CDllText m_text;
+};

@@ -1,0 +1,93 @@
+#include "wizard/pages/PageTemplates.h"
+
+#include <vector>
+
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/window/styles.h"
+#include "wizard/pages/PageIds.h"
+
+using namespace plat;
+using namespace wizui;
+
+namespace {
+
+using Items = std::vector<DialogItemTemplate>;
+
+constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kTab = kShown | WS_TABSTOP;
+constexpr int kWidth = 150;  // one column across a portrait screen
+constexpr int kRight = kWidth - 4;
+
+DialogItemTemplate Label(int x, int y, int cx, const wchar_t* text, int id = -1, int cy = 9) {
+  return {id, L"STATIC", text, x, y, cx, cy, kShown | SS_LEFT, 0};
+}
+DialogItemTemplate Combo(int id, int x, int y, int cx, DWORD kind) {
+  return {id, L"COMBOBOX", L"", x, y, cx, 80, kTab | kind | WS_VSCROLL, 0};
+}
+DialogItemTemplate Check(int id, int x, int y, int cx, const wchar_t* text) {
+  return {id, L"BUTTON", text, x, y, cx, 10, kTab | BS_AUTOCHECKBOX, 0};
+}
+DialogItemTemplate Group(int x, int y, int cx, int cy, const wchar_t* text) {
+  return {-1, L"BUTTON", text, x, y, cx, cy, kShown | BS_GROUPBOX, 0};
+}
+DialogItemTemplate List(int id, int x, int y, int cx, int cy, DWORD extra) {
+  return {id, L"SysListView32", L"", x, y, cx, cy, kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | extra, 0};
+}
+DialogItemTemplate Bar(int id, int x, int y, int cx) { return {id, L"msctls_progress32", L"", x, y, cx, 8, kShown | WS_BORDER, 0}; }
+
+DialogTemplate Page(int id, const wchar_t* caption, int cy, Items items) {
+  DialogTemplate t;
+  t.id = id;
+  t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+  t.cx = kWidth;
+  t.cy = cy;
+  t.caption = caption;
+  t.fontFace = L"Tahoma";
+  t.items = std::move(items);
+  return t;
+}
+
+Items ConnectItems() {
+  return {Label(2, 2, kRight, L"Device type"),
+          Combo(kDeviceList, 2, 11, kRight, CBS_DROPDOWNLIST),
+          Label(2, 26, 70, L"Interface"),
+          Combo(kInterface, 2, 35, 70, CBS_DROPDOWN | CBS_AUTOHSCROLL),
+          Label(76, 26, 72, L"Parameters"),
+          Combo(kParameters, 76, 35, 72, CBS_DROPDOWNLIST),
+          Check(kVario, 2, 50, kRight, L"FR is connected on GPS port of vario"),
+          Group(2, 62, kRight, 64, L"Actions"),
+          List(kActions, 6, 72, kRight - 8, 50, LVS_NOCOLUMNHEADER | LVS_SINGLESEL),
+          Group(2, 128, kRight, 32, L"Connected to"),
+          Label(6, 138, kRight - 8, L"", kDeviceLine),
+          Label(6, 148, kRight - 8, L"", kSerialLine)};
+}
+
+Items FlightItems() {
+  return {Label(2, 2, kRight, L"Save flights to folder"),
+          Combo(kFolder, 2, 11, kRight, CBS_DROPDOWN | CBS_AUTOHSCROLL),
+          List(kFlightList, 2, 26, kRight, 90, 0),
+          Label(2, 118, kRight, L"Retrieving flights ...", kRetrieving),
+          Bar(kListProgress, 2, 128, kRight),
+          Check(kDeleteAll, 2, 138, kRight, L"Delete all flights after download"),
+          Check(kSecure, 2, 149, kRight, L"Secure mode")};
+}
+
+Items ProgressItems() {
+  return {Group(2, 2, kRight, 52, L"Progress"),
+          Label(8, 13, kRight - 12, L"", kStatus, 20),
+          Bar(kProgress, 8, 38, kRight - 12),
+          Label(2, 60, kRight, L"", kNextAction, 30)};
+}
+
+}  // namespace
+
+void RegisterWizardTemplates() {
+  RegisterDialogTemplate(Page(kConnectTemplate, L"Establishing connection", 162, ConnectItems()));
+  RegisterDialogTemplate(Page(kFlightsTemplate, L"Download flights", 162, FlightItems()));
+  RegisterDialogTemplate(Page(kProgressTemplate, L"Progress", 162, ProgressItems()));
+  RegisterMenuResource(kMenuBar, {MenuItemTemplate{L" Exit ", kExit, 0, {}}, MenuItemTemplate{L" < Back ", kBack, 0, {}},
+                                  MenuItemTemplate{L" Next > ", kNext, 0, {}}});
+}

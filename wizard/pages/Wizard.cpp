@@ -1,0 +1,176 @@
+#include "wizard/pages/Wizard.h"
+
+#include "app/ui/shell/ShellUtils.h"
+#include "drivers/host/DeviceDllList.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/window.h"
+#include "wizard/flights/FlightRows.h"
+#include "wizard/jobs/DevJobThread.h"
+#include "wizard/jobs/DevJobs.h"
+#include "wizard/pages/PageConnect.h"
+#include "wizard/pages/PageFlights.h"
+#include "wizard/pages/PageIds.h"
+#include "wizard/pages/PageProgress.h"
+#include "wizard/pages/WizardPage.h"
+
+using namespace plat;
+using namespace wizui;
+
+namespace {
+
+// While the UI waits for a cancel, its own messages go on (the worker may
+// post, a driver may ask); a quit is kept for the loop that owns it.
+void PumpUiMessages() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+}  // namespace
+
+CWizard::CWizard(CWnd* frame, CWizardSettings& settings, CDeviceDllList& drivers)
+    : m_frame(frame), m_settings(settings), m_drivers(drivers), m_selected(std::make_unique<std::vector<CFlightRow>>()) {}
+
+CWizard::~CWizard() {
+  CancelJob();
+  if (m_worker) m_worker->Stop();
+  m_worker.reset();
+  SetWizardProgressTarget(nullptr, nullptr);
+  m_device.Unload();
+  FreePages();
+}
+
+void CWizard::FreePages() {
+  for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it)
+    if (*it && IsWindow((*it)->m_hWnd)) (*it)->DestroyWindow();
+  m_pages.clear();
+}
+
+void CWizard::CreatePages() {
+  FreePages();
+  m_pages.push_back(std::make_unique<CPageConnect>(*this));
+  m_pages.push_back(std::make_unique<CPageFlights>(*this));
+  m_pages.push_back(std::make_unique<CPageProgress>(*this));
+}
+
+int CWizard::Run() {
+  if (!m_worker) {
+    SetWizardProgressTarget(&m_slot, this);
+    m_worker = std::make_unique<CDevJobThread>(m_slot, m_device, *this);
+    m_worker->Start();
+  }
+  m_worker->Resume();
+  const int result = RunPages();
+  m_worker->Pause();
+  return result;
+}
+
+int CWizard::RunPages() {
+  const std::wstring title = GetWindowTitle();
+  int result = 1;
+  CWizardPage* previous = nullptr;
+  while (m_current >= 0 && m_current < static_cast<int>(m_pages.size())) {
+    CWizardPage* page = m_pages[static_cast<size_t>(m_current)].get();
+    const bool existed = IsWindow(page->m_hWnd);
+    if (!existed && !page->CreateFromTemplate(m_frame)) break;
+    ShowPage(page, previous);
+    const bool again = existed && page == previous;
+    if (!again) page->PostMessage(kMsgButtons, static_cast<WPARAM>(m_current), static_cast<LPARAM>(m_pages.size()));
+    page->OnSetActive(again);
+    result = page->RunPage();
+    if (m_frameGone || !m_frame || !IsWindow(m_frame->m_hWnd)) {
+      m_target = nullptr;
+      return 2;
+    }
+    page->OnKillActive();
+    previous = page;
+    const int next = Decide(*page);
+    if (next < 0) break;
+    m_current = next;
+  }
+  if (previous && IsWindow(previous->m_hWnd)) {
+    previous->ShowWindow(SW_HIDE);
+    previous->ShowBar(false);
+  }
+  m_target = nullptr;
+  SetWindowTitle(m_frame ? m_frame->m_hWnd : nullptr, title);
+  return result;
+}
+
+void CWizard::ShowPage(CWizardPage* page, CWizardPage* previous) {
+  page->ShowWindow(SW_SHOW);
+  page->ShowBar(true);
+  if (previous && previous != page && IsWindow(previous->m_hWnd)) {
+    previous->ShowWindow(SW_HIDE);
+    previous->ShowBar(false);
+  }
+  m_target = page->m_hWnd;
+  page->SetFocus();
+}
+
+int CWizard::Decide(CWizardPage& page) {
+  if (const int jump = page.TakeJumpAction()) {
+    m_currentAction = jump;
+    return PageForAction(jump);
+  }
+  int index = m_current;
+  switch (page.GetResult()) {
+    case 0:
+    case 2: return -1;
+    case kBack: page.OnPrevPage(index); break;
+    default: page.OnNextPage(index); break;
+  }
+  return index;
+}
+
+CWizardPage* CWizard::GetCurrentPage() const { return GetPage(m_current); }
+
+CWizardPage* CWizard::GetPage(int index) const {
+  return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int CWizard::NextAction() const {
+  auto* connect = static_cast<CPageConnect*>(GetPage(kPageConnect));
+  return connect ? connect->NextCheckedAction(m_currentAction) : 0;
+}
+
+// The pilot, task and waypoint file pages do not exist yet: their actions
+// run on the progress page with what the settings hold.
+int CWizard::PageForAction(int action) {
+  switch (action) {
+    case 1: return kPageFlights;
+    case 3: case 4: case 5: case 6: case 7: case 8:
+    case 9: case 10: case 28: case 29: return kPageProgress;
+    default: return kPageConnect;
+  }
+}
+
+void CWizard::StartJob(int job, const std::wstring& request) { m_slot.Start(job, request, PumpUiMessages); }
+
+bool CWizard::CancelJob() { return m_slot.Cancel(PumpUiMessages); }
+
+void CWizard::FrameClosing() {
+  m_frameGone = true;
+  if (CWizardPage* page = GetCurrentPage(); page && IsWindow(page->m_hWnd)) page->EndModalLoop(0);
+}
+
+const std::vector<CFlightRow>& CWizard::SelectedFlights() const { return *m_selected; }
+
+void CWizard::SetSelectedFlights(std::vector<CFlightRow> rows) { *m_selected = std::move(rows); }
+
+bool CWizard::HasTarget() { return m_target.load() != nullptr; }
+
+void CWizard::PostJobDone(int result, int job) {
+  if (HWND target = m_target.load()) PostMessage(target, kMsgJobDone, static_cast<WPARAM>(static_cast<intptr_t>(result)), job);
+}
+
+void CWizard::PostProgress(int percent, int code) {
+  if (HWND target = m_target.load()) PostMessage(target, kMsgProgress, static_cast<WPARAM>(percent), code);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The wizard: the chain of full-screen pages inside the main frame, the
+// driver library the pilot chose, the job slot and the "Dev" worker. The
+// pages run one at a time on the UI thread; the worker reaches the shown page
+// only by posting messages to its window.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivers/host/DeviceDll.h"
+#include "platform/os/types.h"
+#include "wizard/jobs/DevJobSink.h"
+#include "wizard/jobs/DevJobSlot.h"
+
+class CDevJobThread;
+class CDeviceDllList;
+class CWizardPage;
+class CWnd;
+struct CWizardSettings;
+struct CFlightRow;
+
+class CWizard : public IDevJobSink {
+ public:
+  CWizard(CWnd* frame, CWizardSettings& settings, CDeviceDllList& drivers);
+  ~CWizard() override;
+  CWizard(const CWizard&) = delete;
+  CWizard& operator=(const CWizard&) = delete;
+
+  // Frees existing pages and makes the connection, flight list and progress pages.
+  virtual void CreatePages();
+  // Starts the worker, runs the pages, pauses the worker: the last page's result.
+  virtual int Run();
+  // 1 when no page ran, 2 when the frame went away.
+  int RunPages();
+  CWizardPage* GetCurrentPage() const;
+  CWizardPage* GetPage(int index) const;
+  // The next checked action after the current one, 0 when none is left.
+  int NextAction() const;
+  static int PageForAction(int action);
+  int GetCurrentAction() const { return m_currentAction; }
+  void SetCurrentAction(int action) { m_currentAction = action; }
+
+  // A different job or request cancels the running one first.
+  void StartJob(int job, const std::wstring& request);
+  // Cancels the running job, keeping the UI's messages going while the
+  // worker finishes its library call; false when it did not in time.
+  bool CancelJob();
+  int GetJob() const { return m_slot.GetJob(); }
+
+  // The frame closes: the shown page's loop ends.
+  void FrameClosing();
+
+  CDeviceDll& Device() { return m_device; }
+  CDeviceDllList& Drivers() { return m_drivers; }
+  CWizardSettings& Settings() { return m_settings; }
+  CWnd* Frame() const { return m_frame; }
+  // The rows of the flight list the pilot selected, in list order.
+  const std::vector<CFlightRow>& SelectedFlights() const;
+  void SetSelectedFlights(std::vector<CFlightRow> rows);
+
+  // IDevJobSink: the worker's posts to the shown page.
+  bool HasTarget() override;
+  void PostJobDone(int result, int job) override;
+  void PostProgress(int percent, int code) override;
+
+ private:
+  void FreePages();
+  void ShowPage(CWizardPage* page, CWizardPage* previous);
+  int Decide(CWizardPage& page);
+
+  CWnd* m_frame;
+  CWizardSettings& m_settings;
+  CDeviceDllList& m_drivers;
+  std::vector<std::unique_ptr<CWizardPage>> m_pages;
+  int m_current = 0;
+  int m_currentAction = 0;
+  bool m_frameGone = false;
+  CDeviceDll m_device;
+  CDevJobSlot m_slot;
+  std::unique_ptr<CDevJobThread> m_worker;
+  std::atomic<plat::HWND> m_target{nullptr};  // the shown page's window; set by the UI thread
+  std::unique_ptr<std::vector<CFlightRow>> m_selected;
+};
