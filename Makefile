@@ -6,7 +6,7 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 
-.PHONY: run test build bootstrap bench bench-load tsan fuzz clean
+.PHONY: run run-wizard test build bootstrap bench bench-load tsan fuzz clean
 
 bootstrap:
 	@tools/bootstrap
@@ -17,6 +17,11 @@ build: bootstrap
 
 run: build
 	@$(RELEASE)/programs/mventora/mventora $(ARGS)
+
+# The recorder wizard downloads a flight from the recorder simulator (SCRIPT= lets the pilot drive).
+SCRIPT ?= tools/run-wizard.script
+run-wizard: build
+	@tools/run-wizard $(RELEASE) "$(SCRIPT)" $(ARGS)
 
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: bootstrap

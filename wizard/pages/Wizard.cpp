@@ -53,11 +53,13 @@ void CWizard::FreePages() {
   m_pages.clear();
 }
 
+void CWizard::AddPage(std::unique_ptr<CWizardPage> page) { m_pages.push_back(std::move(page)); }
+
 void CWizard::CreatePages() {
   FreePages();
-  m_pages.push_back(std::make_unique<CPageConnect>(*this));
-  m_pages.push_back(std::make_unique<CPageFlights>(*this));
-  m_pages.push_back(std::make_unique<CPageProgress>(*this));
+  AddPage(std::make_unique<CPageConnect>(*this));
+  AddPage(std::make_unique<CPageFlights>(*this));
+  AddPage(std::make_unique<CPageProgress>(*this));
 }
 
 int CWizard::Run() {

@@ -64,8 +64,11 @@ class CWizard : public IDevJobSink {
   void PostJobDone(int result, int job) override;
   void PostProgress(int percent, int code) override;
 
- private:
+ protected:
   void FreePages();
+  void AddPage(std::unique_ptr<CWizardPage> page);
+
+ private:
   void ShowPage(CWizardPage* page, CWizardPage* previous);
   int Decide(CWizardPage& page);
 
