@@ -52,10 +52,17 @@ bool CAirspaceContainer::IsFileModified(int index) const {
 
 int CAirspaceContainer::FindFile(const std::wstring& path) const { return m_files.FindNoCase(path); }
 
+std::wstring DescribePointLimit(const std::wstring& path, int limit, int line) {
+  return L"the airspace file " + path + L" gives more than " + std::to_wstring(limit) +
+         L" outline points, all a file of its size may give: its airspaces from line " + std::to_wstring(line) +
+         L" on were not loaded";
+}
+
 bool CAirspaceContainer::LoadFile(const std::wstring& path, int& error, bool append, bool loadAirspace,
                                   bool loadNotams) {
   error = kLoadOpenFailed;
   m_loadErrorLines.clear();
+  SetLoadPointLimit(0, 0);
   if (!append) Clear();
   if (!FileExists(path)) return false;
   if (FindFile(path) >= 0) return true;

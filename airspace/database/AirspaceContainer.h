@@ -69,6 +69,14 @@ class CAirspaceContainer : public CItfContainer {
   // Line numbers of the malformed lines of the last text file loaded.
   const std::vector<int>& GetLoadErrorLines() const { return m_loadErrorLines; }
   void AddLoadErrorLine(int line) { m_loadErrorLines.push_back(line); }
+  // When the last text file gave more points than a file of its size may: the
+  // limit and the first line refused for it (0 when the file stayed below).
+  int GetLoadPointLimit() const { return m_loadPointLimit; }
+  int GetLoadPointLimitLine() const { return m_loadPointLimitLine; }
+  void SetLoadPointLimit(int limit, int line) {
+    m_loadPointLimit = limit;
+    m_loadPointLimitLine = line;
+  }
 
  private:
   CStrList m_files;
@@ -76,7 +84,12 @@ class CAirspaceContainer : public CItfContainer {
   CItfContainer* m_userRecords = nullptr;
   int m_notamCount = 0;
   std::vector<int> m_loadErrorLines;
+  int m_loadPointLimit = 0;
+  int m_loadPointLimitLine = 0;
 };
+
+// What the pilot and the log are told when a file passed its point limit.
+std::wstring DescribePointLimit(const std::wstring& path, int limit, int line);
 
 // The program's one airspace database; lives until the program ends.
 CAirspaceContainer& GetAirspaceDatabase();

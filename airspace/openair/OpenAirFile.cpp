@@ -26,7 +26,8 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
   // An airspace takes a few lines of class, name, limits and points: the file
   // holds at most about one per 128 bytes.
   const CItfPresize presize(database, int64_t(view.Size() / 128));
-  COpenAirParser parser(&database, fileIndex, loadAirspace, loadNotams);
+  COpenAirParser parser(&database, fileIndex, loadAirspace, loadNotams,
+                        COpenAirParser::FilePointLimit(uint64_t(view.Size())));
   std::wstring line;
   int number = 0;
   while (reader.ReadLine(converter, line)) parser.ParseLine(line, ++number);
@@ -42,6 +43,10 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
   }
   if (refused.size() > kLoggedLines)
     LogWrite(L"Airspace: " + std::to_wstring(refused.size() - kLoggedLines) + L" more lines of " + path + L" not read");
+  if (const int line = parser.GetPointLimitLine()) {
+    database.SetLoadPointLimit(parser.GetFilePointLimit(), line);
+    LogWrite(L"Airspace: " + DescribePointLimit(path, parser.GetFilePointLimit(), line));
+  }
   // Lines that could not be read fail the load, but the airspaces around them stay.
   error = parser.GetErrorLines().empty() ? kLoadOk : kLoadInvalidFormat;
   return error == kLoadOk;

@@ -1,5 +1,6 @@
 #include "airspace/openair/OpenAirParser.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "airspace/database/AirspaceContainer.h"
@@ -29,13 +30,19 @@ std::wstring_view Argument(std::wstring_view line) { return line.size() > 2 ? Tr
 
 }  // namespace
 
-COpenAirParser::COpenAirParser(CAirspaceContainer* database, int fileIndex, bool loadAirspace, bool loadNotams)
+int COpenAirParser::FilePointLimit(uint64_t fileBytes) {
+  return int(std::clamp<uint64_t>(fileBytes, kPointsPerFileFloor, kMaxPointsPerFile));
+}
+
+COpenAirParser::COpenAirParser(CAirspaceContainer* database, int fileIndex, bool loadAirspace, bool loadNotams,
+                               int filePointLimit)
     : m_database(database),
       m_fileIndex(fileIndex),
       m_loadAirspace(loadAirspace),
       m_loadNotams(loadNotams),
       m_airwayHalfWidth(kNauticalMile / 2),
-      m_store(new CPointStore()) {
+      m_store(new CPointStore()),
+      m_filePointLimit(filePointLimit) {
   m_units.SetMetricUnits();
 }
 
@@ -131,7 +138,9 @@ void COpenAirParser::AppendPoint(const CGeoPoint& point) {
 }
 
 void COpenAirParser::AddPoint(double lon, double lat) {
-  if (m_points.count >= kMaxPointsPerAirspace || m_filePoints + m_points.count >= kMaxPointsPerFile)
+  const bool fileFull = m_filePoints + m_points.count >= m_filePointLimit;
+  if (fileFull && m_pointLimitLine == 0) m_pointLimitLine = m_lineNumber;
+  if (fileFull || m_points.count >= kMaxPointsPerAirspace)
     m_pointRefused = true;
   else
     AppendPoint({lon, lat});

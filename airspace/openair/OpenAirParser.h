@@ -8,6 +8,7 @@
 // that does not parse, an arc without centre) is reported by its number and
 // skipped; the rest of the file still loads. So is a line whose points would
 // pass the caps below: a file of nothing but circles cannot fill the memory.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,17 @@ class COpenAirParser {
  public:
   // Far above the outlines of real files (a few thousand points at most).
   static constexpr int kMaxPointsPerAirspace = 50000;
-  static constexpr int kMaxPointsPerFile = 2000000;
+  // A file may give as many points as it has bytes, and any file two million
+  // (real national files give about one point per three bytes, or a few
+  // hundred thousand points); never more than the last: a hostile file holds at
+  // most eight bytes of outline per byte of its own.
+  static constexpr int kPointsPerFileFloor = 2000000;
+  static constexpr int kMaxPointsPerFile = 64000000;
+  static int FilePointLimit(uint64_t fileBytes);
 
-  COpenAirParser(CAirspaceContainer* database, int fileIndex, bool loadAirspace, bool loadNotams);
+  // filePointLimit: the points all outlines of the file may have together.
+  COpenAirParser(CAirspaceContainer* database, int fileIndex, bool loadAirspace, bool loadNotams,
+                 int filePointLimit = kPointsPerFileFloor);
   ~COpenAirParser();
   COpenAirParser(const COpenAirParser&) = delete;
   COpenAirParser& operator=(const COpenAirParser&) = delete;
@@ -34,6 +43,9 @@ class COpenAirParser {
   void FinishItem();
   // Numbers of the lines that could not be used.
   const std::vector<int>& GetErrorLines() const { return m_errorLines; }
+  // The first line refused because the file's points ran out; 0 when none was.
+  int GetPointLimitLine() const { return m_pointLimitLine; }
+  int GetFilePointLimit() const { return m_filePointLimit; }
 
  private:
   void ParseARecord();
@@ -72,6 +84,8 @@ class COpenAirParser {
   CGeoPointArray m_points;
   CPointStore* m_store;  // the outlines of this file's items
   std::vector<int> m_errorLines;
+  int m_filePointLimit;
+  int m_pointLimitLine = 0;
   int m_filePoints = 0;      // in the outlines finished so far
   int m_lineFirstPoint = 0;  // the outline's size before the current line
   bool m_pointRefused = false;

@@ -1,5 +1,6 @@
 #include "core/memory/FixedBlockAlloc.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,13 +73,25 @@ int32_t CFixedBlockAlloc::GetBlocksInUse() const {
 
 const void* CFixedBlockAlloc::GetRegionStart() const {
   Guard g(m_lock);
-  return m_regionStart;
+  return m_regions[0].start;
+}
+
+int CFixedBlockAlloc::GetRegionCount() const {
+  Guard g(m_lock);
+  return m_regionCount;
+}
+
+void CFixedBlockAlloc::SetRegionLimit(int regions) {
+  Guard g(m_lock);
+  m_regionLimit = std::clamp(regions, 1, kMaxRegions);
 }
 
 bool CFixedBlockAlloc::Owns(const void* address) const {
   Guard g(m_lock);
   auto* p = static_cast<const char*>(address);
-  return m_regionStart && p >= m_regionStart && p < m_regionEnd;
+  for (int i = 0; i < m_regionCount; ++i)
+    if (p >= m_regions[i].start && p < m_regions[i].end) return true;
+  return false;
 }
 
 bool CFixedBlockAlloc::ComputeChunkSize() {
@@ -92,16 +105,40 @@ bool CFixedBlockAlloc::ComputeChunkSize() {
   return true;
 }
 
+bool CFixedBlockAlloc::AddRegion() {
+  if (m_regionCount >= m_regionLimit) return false;
+  auto* start = static_cast<char*>(plat::ReserveAddressRange(kRegionSize));
+  if (!start) return false;
+  plat::AdviseLargePages(start, kRegionSize);
+  m_regions[m_regionCount++] = {start, start + kRegionSize};
+  m_nextCommit = m_committedEnd = start;
+  return true;
+}
+
+// A small class commits a chunk at a time as it always did; a growing one
+// commits as much again as it holds, up to a large page, ending on large-page
+// boundaries so that the system can back them with large pages.
+bool CFixedBlockAlloc::CommitFor(size_t bytes) {
+  if (size_t(m_committedEnd - m_nextCommit) >= bytes) return true;
+  const Region& region = m_regions[m_regionCount - 1];
+  const size_t step = std::max(size_t(m_chunkSize), std::min(m_committed, plat::kLargePageSize));
+  auto end = reinterpret_cast<uintptr_t>(std::max(m_nextCommit + bytes, m_committedEnd + step));
+  const bool large = m_committed >= plat::kLargePageSize;
+  if (large) end = (end + plat::kLargePageSize - 1) & ~(plat::kLargePageSize - 1);
+  end = std::min(end, reinterpret_cast<uintptr_t>(region.end));
+  const size_t size = end - reinterpret_cast<uintptr_t>(m_committedEnd);
+  if (!plat::CommitRange(m_committedEnd, size)) return false;
+  if (large) plat::PrefaultRange(m_committedEnd, size);
+  m_committedEnd += size;
+  m_committed += size;
+  return true;
+}
+
 bool CFixedBlockAlloc::AddChunk() {
-  if (!m_regionStart) {
-    m_regionStart = static_cast<char*>(plat::ReserveAddressRange(kRegionSize));
-    if (!m_regionStart) return false;
-    m_regionEnd = m_regionStart + kRegionSize;
-    m_nextCommit = m_regionStart;
-  }
-  if (!ComputeChunkSize()) return false;
-  if (m_chunkSize > size_t(m_regionEnd - m_nextCommit)) return false;
-  if (!plat::CommitRange(m_nextCommit, m_chunkSize)) return false;
+  if (m_regionCount == 0 && !AddRegion()) return false;
+  if (!ComputeChunkSize() || m_chunkSize > kRegionSize) return false;
+  if (m_chunkSize > size_t(m_regions[m_regionCount - 1].end - m_nextCommit) && !AddRegion()) return false;
+  if (!CommitFor(m_chunkSize)) return false;
 
   char* chunk = m_nextCommit;
   m_nextCommit += m_chunkSize;
@@ -152,13 +189,20 @@ void CFixedBlockAlloc::Free(void* block, uint8_t kind) {
 
 void CFixedBlockAlloc::ReleaseMemory() {
   Guard g(m_lock);
-  // The chunks lie end to end from the region's start: one unmap of the region
-  // gives them all back, where decommitting each first cost a system call apiece.
-  if (m_regionStart) {
-    MV_UNPOISON(m_regionStart, size_t(m_nextCommit - m_regionStart));
-    plat::ReleaseAddressRange(m_regionStart, kRegionSize);
+  // The chunks lie end to end in their regions: one unmap of each region gives
+  // them all back, where decommitting each first cost a system call apiece.
+  for (int i = 0; i < m_regionCount; ++i) {
+    const Region& region = m_regions[i];
+    // A full region holds as many whole chunks as fit.
+    const size_t used = i == m_regionCount - 1 ? size_t(m_nextCommit - region.start)
+                                               : kRegionSize / m_chunkSize * m_chunkSize;
+    MV_UNPOISON(region.start, used);
+    plat::ReleaseAddressRange(region.start, kRegionSize);
+    m_regions[i] = {};
   }
-  m_regionStart = m_regionEnd = m_nextCommit = nullptr;
+  m_regionCount = 0;
+  m_nextCommit = m_committedEnd = nullptr;
+  m_committed = 0;
   m_chunkSize = 0;
   m_chunks = nullptr;
   m_freeList = nullptr;

@@ -1,6 +1,10 @@
 #pragma once
 // One size class of the fixed-block pool: blocks of one size carved out of
-// chunks committed one at a time inside an address range reserved on first use.
+// chunks inside address ranges (regions) reserved as the class grows: the
+// first on first use, another each time the last is full, up to a limit past
+// which the class serves from the C heap. Memory is committed a chunk at a
+// time while the class is small and in longer steps, up to a large page, as it
+// grows, so that a file of a million points costs few commits and faults.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +20,9 @@ class CFixedBlockAlloc {
   // Each chunk starts with the previous chunk's address and the chunk size; two
   // pointer-sized words keep every block aligned as malloc would align it.
   static constexpr size_t kChunkHeaderSize = 2 * sizeof(void*);
-  static constexpr size_t kRegionSize = 0x4000000;  // 64 MB per class
+  static constexpr size_t kRegionSize = 0x4000000;  // 64 MB per region
+  // 4 GB of blocks per class at most: a limit no real data comes near.
+  static constexpr int kMaxRegions = 64;
 
   CFixedBlockAlloc(uint32_t blockSize, int32_t blocksPerChunk, bool releaseWhenEmpty);
   ~CFixedBlockAlloc();
@@ -29,22 +35,33 @@ class CFixedBlockAlloc {
   void* Alloc(uint8_t* kind);
   // Returns a block by the kind it was handed out with.
   void Free(void* block, uint8_t kind);
-  // Releases the region with every chunk in it at once; the class stays usable.
+  // Releases every region with the chunks in it; the class stays usable.
   void ReleaseMemory();
+  // How many regions the class may reserve (1 .. kMaxRegions).
+  void SetRegionLimit(int regions);
 
   uint32_t GetBlockSize() const { return m_blockSize; }
   int32_t GetBlocksPerChunk() const;
   uint32_t GetChunkSize() const;
   int32_t GetBlocksInUse() const;
+  // The first region's start; null while nothing is reserved.
   const void* GetRegionStart() const;
-  // Whether the address lies in this class's reserved range.
+  int GetRegionCount() const;
+  // Whether the address lies in one of this class's regions.
   bool Owns(const void* address) const;
   bool IsEnabled() const;
   // A disabled class serves every request from the C heap.
   void SetEnabled(bool enabled);
 
  private:
+  struct Region {
+    char* start;
+    char* end;
+  };
+
   bool AddChunk();
+  bool AddRegion();
+  bool CommitFor(size_t bytes);
   bool ComputeChunkSize();
 
   bool m_enabled = true;
@@ -54,9 +71,12 @@ class CFixedBlockAlloc {
   int32_t m_blocksPerChunk;
   void* m_chunks = nullptr;    // newest chunk first
   void* m_freeList = nullptr;  // each free block holds the next one's address
-  char* m_regionStart = nullptr;
-  char* m_regionEnd = nullptr;
-  char* m_nextCommit = nullptr;
+  Region m_regions[kMaxRegions] = {};
+  int m_regionCount = 0;
+  int m_regionLimit = kMaxRegions;
+  char* m_nextCommit = nullptr;    // where the next chunk goes, in the last region
+  char* m_committedEnd = nullptr;  // end of the committed part of the last region
+  size_t m_committed = 0;          // bytes committed in all regions
   uint32_t m_chunkSize = 0;
   mutable plat::CriticalSection m_lock;
 };

@@ -1,5 +1,13 @@
 #include "core/xml/VtxXmlDoc.h"
 
+// tinyxml.h includes <iostream> for the stream types alone; its hidden static
+// object would set up the standard streams and the whole C++ locale at the
+// start of every program that links the XML code.
+#include <istream>
+#include <ostream>
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#define _GLIBCXX_IOSTREAM 1
+#endif
 #include <tinyxml.h>
 
 #include <cstdio>

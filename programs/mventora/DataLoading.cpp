@@ -91,6 +91,8 @@ void LoadAirspace() {
     const int32_t before = airspace.GetCount();
     if (airspace.LoadFile(path, error, true, true, notams))
       Say(L"airspaces: " + std::to_wstring(airspace.GetCount() - before) + L" from " + path);
+    else if (airspace.GetLoadPointLimitLine() > 0)
+      SayError(DescribePointLimit(path, airspace.GetLoadPointLimit(), airspace.GetLoadPointLimitLine()));
     else
       SayAirspaceFailure(path, error);
   }

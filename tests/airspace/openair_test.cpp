@@ -390,20 +390,56 @@ TEST_F(OpenAir, CirclesBeyondThePointCapsAreRefusedByLine) {
   EXPECT_EQ(At(0)->pointCount, kWhole * 182 + 1) << "whole circles and the closing point";
 }
 
-TEST_F(OpenAir, TheFileCapEndsOnWholeAirspaces) {
-  // Small circles, each its own airspace, until the file's points run out.
+TEST_F(OpenAir, TheFileCapEndsOnWholeAirspacesAndIsReported) {
+  // Small circles, each its own airspace, until the file's points run out: a
+  // small file may give the floor's points.
   std::string text = "AC R\nV X=50:00:00 N 010:00:00 E\nDC 1\n";
-  constexpr int kItems = COpenAirParser::kMaxPointsPerFile / 183 + 20;
+  constexpr int kItems = COpenAirParser::kPointsPerFileFloor / 183 + 20;
   for (int i = 1; i < kItems; ++i) text += "AC R\nDC 1\n";
   const std::wstring path = Write("Airspace/many.txt", text);
   int error = 0;
   EXPECT_FALSE(Load(path, error));
-  constexpr int kLoaded = COpenAirParser::kMaxPointsPerFile / 183;
+  constexpr int kLoaded = COpenAirParser::kPointsPerFileFloor / 183;
   const std::vector<int>& refused = db->GetLoadErrorLines();
   ASSERT_EQ(refused.size(), size_t(kItems - kLoaded));
   EXPECT_EQ(refused.front(), 3 + 2 * kLoaded) << "the first circle past the cap";
   EXPECT_EQ(refused.back(), 3 + 2 * (kItems - 1));
   EXPECT_EQ(db->GetCount(), kLoaded) << "airspaces without points are not kept";
+  EXPECT_EQ(db->GetLoadPointLimit(), COpenAirParser::kPointsPerFileFloor);
+  EXPECT_EQ(db->GetLoadPointLimitLine(), refused.front());
+  const std::wstring said = DescribePointLimit(path, db->GetLoadPointLimit(), db->GetLoadPointLimitLine());
+  EXPECT_NE(said.find(L"2000000 outline points"), std::wstring::npos);
+  EXPECT_NE(said.find(L"from line " + std::to_wstring(refused.front()) + L" on"), std::wstring::npos);
+
+  // The next load starts without the mark.
+  EXPECT_TRUE(Load(Write("Airspace/one.txt", "AC R\nV X=50:00:00 N 010:00:00 E\nDC 1\n"), error));
+  EXPECT_EQ(db->GetLoadPointLimitLine(), 0);
+}
+
+TEST(OpenAirPointLimit, GrowsWithTheFileBetweenTheFloorAndTheCeiling) {
+  const struct {
+    uint64_t bytes;
+    int limit;
+  } cases[] = {{0, COpenAirParser::kPointsPerFileFloor},
+               {1000000, COpenAirParser::kPointsPerFileFloor},
+               {46000000, 46000000},  // the national file two hundred times over
+               {uint64_t(1) << 40, COpenAirParser::kMaxPointsPerFile}};
+  for (const auto& c : cases) EXPECT_EQ(COpenAirParser::FilePointLimit(c.bytes), c.limit) << c.bytes;
+}
+
+// A file past the floor's size may give past the floor's points: padding
+// makes a file of whole circles larger than the points they give.
+TEST_F(OpenAir, ALargerFileMayGiveMorePoints) {
+  const std::string padding(200, 'x');
+  std::string text = "AC R\nV X=50:00:00 N 010:00:00 E\nDC 1\n";
+  constexpr int kItems = COpenAirParser::kPointsPerFileFloor / 183 + 200;
+  for (int i = 1; i < kItems; ++i) text += "AC R\n* " + padding + "\nDC 1\n";
+  ASSERT_GT(text.size(), size_t(183) * kItems);
+  const std::wstring path = Write("Airspace/padded.txt", text);
+  int error = 0;
+  EXPECT_TRUE(Load(path, error));
+  EXPECT_EQ(db->GetCount(), kItems);
+  EXPECT_EQ(db->GetLoadPointLimitLine(), 0);
 }
 
 TEST_F(OpenAir, MissingFileFailsWithOpenError) {

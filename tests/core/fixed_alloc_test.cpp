@@ -96,6 +96,25 @@ TEST_F(PoolTest, BlocksGoOutInAscendingOrderAndASecondChunkFollowsTheFirst) {
   EXPECT_EQ(c->GetBlocksInUse(), 0);
 }
 
+// Past a few chunks a class commits more at a time, in steps that end on
+// large-page boundaries: the chunks still follow each other and every block
+// handed out is writable.
+TEST_F(PoolTest, ChunksStayEndToEndAndWritableAcrossLongerCommits) {
+  CFixedBlockAlloc* c = ClassOf(256);
+  uint8_t kind;
+  std::vector<char*> blocks;
+  for (int i = 0; i < 255 * 48; ++i) {  // three megabytes: steps of every length
+    blocks.push_back(static_cast<char*>(c->Alloc(&kind)));
+    ASSERT_EQ(kind, kAllocPool);
+    std::memset(blocks.back(), 0x5A, 256);
+  }
+  ASSERT_EQ(c->GetBlocksPerChunk(), 255);
+  const char* first = FirstBlock(c);
+  for (size_t i = 0; i < blocks.size(); ++i)
+    ASSERT_EQ(blocks[i], first + i / 255 * c->GetChunkSize() + i % 255 * 256) << i;
+  for (char* b : blocks) c->Free(b, kAllocPool);
+}
+
 TEST_F(PoolTest, AReturnedBlockIsHandedOutNextAndComesBackZeroed) {
   uint8_t kind;
   void* a = PoolAlloc(100, &kind);
@@ -200,25 +219,40 @@ TEST(PoolSizeClasses, ReleasedMemoryServesWhateverIsMappedThereNext) {
   delete first;
 }
 
-TEST(PoolSizeClasses, FallsBackToTheCHeapWhenTheRegionIsFullOrTheClassDisabled) {
-  // Chunks of just over 32 MB: one fits the 64 MB region, a second does not.
+TEST(PoolSizeClasses, AFullRegionIsFollowedByAnotherUpToTheLimitThenTheCHeap) {
+  // Chunks of just over 32 MB: one fits a 64 MB region, a second does not.
   const uint32_t blockSize = 8 << 20;
   CFixedBlockAlloc big(blockSize, 4, false);
+  big.SetRegionLimit(2);
   uint8_t kind;
   std::vector<void*> blocks;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 8; ++i) {
     blocks.push_back(big.Alloc(&kind));
     ASSERT_EQ(kind, kAllocPool) << i;
+    ASSERT_TRUE(big.Owns(blocks.back())) << i;
+    static_cast<char*>(blocks.back())[blockSize - 1] = 1;  // the whole block is committed
   }
+  EXPECT_EQ(big.GetRegionCount(), 2);
+  const char* firstRegion = static_cast<const char*>(big.GetRegionStart());
+  const auto* fifth = static_cast<const char*>(blocks[4]);
+  EXPECT_TRUE(fifth < firstRegion || fifth >= firstRegion + CFixedBlockAlloc::kRegionSize)
+      << "the fifth block lies in the second region";
   void* extra = big.Alloc(&kind);
   ASSERT_NE(extra, nullptr);
-  EXPECT_EQ(kind, kAllocCHeap);
+  EXPECT_EQ(kind, kAllocCHeap) << "past the region limit";
   EXPECT_FALSE(big.Owns(extra));
   big.Free(extra, kind);
   for (void* b : blocks) big.Free(b, kAllocPool);
+  big.ReleaseMemory();
+  EXPECT_EQ(big.GetRegionCount(), 0);
+  EXPECT_FALSE(big.Owns(blocks[4]));
+}
 
-  CFixedBlockAlloc huge(64, 2000000, false);  // a chunk larger than the region
-  void* p = huge.Alloc(&kind);
+TEST(PoolSizeClasses, FallsBackToTheCHeapForChunksLargerThanARegionOrWhenDisabled) {
+  uint8_t kind;
+  void* p;
+  CFixedBlockAlloc huge(64, 2000000, false);  // a chunk larger than a region
+  p = huge.Alloc(&kind);
   EXPECT_EQ(kind, kAllocCHeap);
   huge.Free(p, kind);
 

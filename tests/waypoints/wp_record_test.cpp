@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/lists/StrList.h"
+#include "core/memory/FixedAllocPool.h"
 #include "polar/PolarFigures.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/point/WpItem.h"
@@ -54,6 +55,40 @@ TEST(CWpItem, TextsAreIndependentAndSurviveEachOthersChanges) {
   wp.Clear();
   EXPECT_EQ(wp.GetName(), L"");
   EXPECT_EQ(wp.HeapBytes(), 0u);
+}
+
+// With the program's pool installed the texts live in its blocks, a text
+// block too long for them in the C heap; each goes back where it came from
+// (the sanitizer reports a block freed the wrong way).
+TEST(CWpItem, TextsComeFromThePoolAndGoBackToIt) {
+  CFixedAllocPool pool;
+  AddDefaultSizeClasses(&pool);
+  SetGlobalFixedAlloc(&pool);
+  auto blocksInUse = [&] {
+    int n = 0;
+    for (int i = 0; i < pool.GetCount(); ++i) n += pool.GetAt(i)->GetBlocksInUse();
+    return n;
+  };
+  {
+    CWpItem wp;
+    wp.SetName(L"Hahnweide");
+    EXPECT_EQ(blocksInUse(), 1);
+    CWpItem copy;
+    copy.CopyFrom(wp);
+    CWpItem assigned;
+    assigned.CopyFrom(copy);
+    EXPECT_EQ(blocksInUse(), 3);
+    EXPECT_EQ(assigned.GetName(), L"Hahnweide");
+    wp.SetDescription(std::wstring(200, L'd'));  // past the largest block: the C heap
+    EXPECT_EQ(blocksInUse(), 2);
+    copy.CopyFrom(wp);
+    EXPECT_EQ(copy.GetDescription().size(), 200u);
+    EXPECT_EQ(blocksInUse(), 1);
+    assigned.Clear();
+    EXPECT_EQ(blocksInUse(), 0);
+  }
+  SetGlobalFixedAlloc(nullptr);
+  pool.RemoveAll();
 }
 
 TEST(CWpItem, RunwayText) {

@@ -1,7 +1,10 @@
 // Waypoints, airspace and flights, read by the containers the program loads them into.
+#include <cstdio>
+
 #include "airspace/database/AirspaceContainer.h"
 #include "igc/FlightInfo.h"
 #include "igc/IgcFlight.h"
+#include "platform/os/text/text.h"
 #include "tools/mvload/LoadKinds.h"
 #include "waypoints/container/WpContainer.h"
 
@@ -27,6 +30,10 @@ bool LoadAirspaceFile(const std::wstring& devicePath, LoadCounts& counts) {
   counts = {{"airspaces", airspace->GetCount()},
             {"malformed lines", static_cast<long long>(airspace->GetLoadErrorLines().size())}};
   if (!loaded) counts.emplace_back("error", error);
+  if (airspace->GetLoadPointLimitLine() > 0)
+    std::fprintf(stderr, "mvload: %s\n",
+                 plat::WideToUtf8(DescribePointLimit(devicePath, airspace->GetLoadPointLimit(),
+                                                     airspace->GetLoadPointLimitLine())).c_str());
   airspace->Clear();
   airspace->Release();
   return loaded;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/memory/FixedAllocPool.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "tools/mvload/LoadKinds.h"
@@ -31,6 +32,8 @@ bool Load(LoadKind kind, const std::wstring& devicePath, LoadCounts& counts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's pool, as the program installs it before anything is loaded.
+  InitFixedAllocPool();
   std::string kindName, file;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <string>
 
+#include "core/memory/FixedAllocPool.h"
+
 namespace {
 
 size_t BlockLength(const wchar_t* block) {
@@ -12,23 +14,38 @@ size_t BlockLength(const wchar_t* block) {
   return size_t(p - block);
 }
 
-wchar_t* CopyBlock(const wchar_t* block) {
+// A block of up to 512 bytes comes from the pool, like the system's other
+// small texts: a file of half a million points fills whole pages of blocks
+// instead of growing the C heap a page at a time.
+wchar_t* NewBlock(size_t length, uint8_t& kind) {
+  return static_cast<wchar_t*>(PoolAlloc(length * sizeof(wchar_t), &kind));
+}
+
+void FreeBlock(wchar_t* block, uint8_t kind) {
+  if (block) PoolFree(block, BlockLength(block) * sizeof(wchar_t), kind);
+}
+
+wchar_t* CopyBlock(const wchar_t* block, uint8_t& kind) {
   if (!block) return nullptr;
   const size_t n = BlockLength(block);
-  auto* copy = new wchar_t[n];
+  wchar_t* copy = NewBlock(n, kind);
   std::copy(block, block + n, copy);
   return copy;
 }
 
 }  // namespace
 
-CWpTexts::CWpTexts(const CWpTexts& other) : m_block(CopyBlock(other.m_block)) {}
+CWpTexts::~CWpTexts() { FreeBlock(m_block, m_kind); }
+
+CWpTexts::CWpTexts(const CWpTexts& other) { m_block = CopyBlock(other.m_block, m_kind); }
 
 CWpTexts& CWpTexts::operator=(const CWpTexts& other) {
   if (this != &other) {
-    wchar_t* copy = CopyBlock(other.m_block);
-    delete[] m_block;
+    uint8_t kind = 0;
+    wchar_t* copy = CopyBlock(other.m_block, kind);
+    FreeBlock(m_block, m_kind);
     m_block = copy;
+    m_kind = kind;
   }
   return *this;
 }
@@ -59,18 +76,20 @@ void CWpTexts::Assign(const std::wstring_view (&texts)[kFieldCount]) {
     Clear();
     return;
   }
-  auto* block = new wchar_t[total];
+  uint8_t kind = 0;
+  wchar_t* block = NewBlock(total, kind);
   wchar_t* p = block;
   for (const std::wstring_view& part : parts) {
     p = std::copy(part.begin(), part.end(), p);
     *p++ = L'\0';
   }
-  delete[] m_block;
+  FreeBlock(m_block, m_kind);
   m_block = block;
+  m_kind = kind;
 }
 
 void CWpTexts::Clear() {
-  delete[] m_block;
+  FreeBlock(m_block, m_kind);
   m_block = nullptr;
 }
 

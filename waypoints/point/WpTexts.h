@@ -1,5 +1,5 @@
 #pragma once
-// The texts of one waypoint in a single heap block: six null-terminated wide
+// The texts of one waypoint in a single block: six null-terminated wide
 // strings one after the other, so a waypoint with short texts costs one
 // allocation instead of six string objects.
 #include <cstdint>
@@ -10,7 +10,7 @@ class CWpTexts {
   enum Field : int { kName, kCode, kCountry, kFrequency, kDescription, kUserData, kFieldCount };
 
   CWpTexts() = default;
-  ~CWpTexts() { delete[] m_block; }
+  ~CWpTexts();
   CWpTexts(const CWpTexts& other);
   CWpTexts& operator=(const CWpTexts& other);
 
@@ -25,4 +25,5 @@ class CWpTexts {
 
  private:
   wchar_t* m_block = nullptr;
+  uint8_t m_kind = 0;  // where the block came from (pool, C heap)
 };

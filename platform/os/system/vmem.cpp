@@ -34,4 +34,19 @@ bool ReleaseAddressRange(void* address, size_t size) {
   return address && munmap(address, size) == 0;
 }
 
+void AdviseLargePages(void* address, size_t size) {
+#ifdef MADV_HUGEPAGE
+  if (address) madvise(address, size, MADV_HUGEPAGE);
+#else
+  (void)address, (void)size;
+#endif
+}
+
+void PrefaultRange(void* address, size_t size) {
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it
+#endif
+  if (address) madvise(address, size, MADV_POPULATE_WRITE);
+}
+
 }  // namespace plat
