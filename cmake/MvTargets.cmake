@@ -26,6 +26,8 @@ function(mv_test_suite name)
   string(REPLACE "/" "_" target "test_${name}")
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main Threads::Threads)
+  # Parsing the test framework's header is most of a test file's compile time.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${name} TIMEOUT ${ARG_TIMEOUT})
 endfunction()
