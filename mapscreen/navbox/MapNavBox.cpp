@@ -1,6 +1,6 @@
 #include "mapscreen/navbox/MapNavBox.h"
 
-#include "input/reader/FastValue.h"
+#include "config/items/FastValue.h"
 #include "core/geo/UnitConverter.h"
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/navbox/NavBoxSource.h"

@@ -17,7 +17,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/text/DateFormatRow.h"
 #include "input/fix/GpsFix.h"
-#include "input/reader/FastValue.h"
+#include "config/items/FastValue.h"
 #include "mapscreen/navbox/MapNavBox.h"
 #include "mapscreen/navbox/NavBoxValues.h"
 #include "tests/mapscreen/support/fake_navbox_source.h"
