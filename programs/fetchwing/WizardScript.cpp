@@ -220,6 +220,8 @@ void CWizardScript::Do(const std::string& verb, const std::string& arg, CWizard*
     ClickHeader(hwnd, std::atoi(arg.c_str()));
   } else if (verb == "next" || verb == "back" || verb == "exit") {
     PostMessage(hwnd, WM_COMMAND, verb == "next" ? kNext : verb == "back" ? kBack : kExit, 0);
+  } else if (verb == "key") {
+    PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(std::atoi(arg.c_str())), 1);
   } else if (verb == "print") {
     PrintPage(hwnd, page->GetName());
   } else {

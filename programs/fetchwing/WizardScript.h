@@ -11,6 +11,7 @@
 //   folder PATH        the target folder of the flights
 //   select all|none|I,J..  the flight rows (in the list's order)
 //   sort COLUMN        tap a column header (0 date .. 4 duration)
+//   key CODE           a hardware key (the settings' HWKey1 .. HWKey4 jump)
 //   next | back | exit the soft keys
 //   wait-next          until Next is enabled on the shown page
 //   wait-page NAME     until the page of that name is shown

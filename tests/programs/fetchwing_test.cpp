@@ -57,6 +57,18 @@ TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
       << "the folder is kept for the next run";
 }
 
+TEST_F(Fetchwing, AHardwareKeyJumpsToItsActionWhateverIsChecked) {
+  StartSimulator();
+  // 200 is no jump key; 193 (HWKey1) jumps to the flight list although only
+  // the declaration is checked.
+  const int status = Run(Join(ConnectSteps(), {"actions 9", "key 200", "print", "key 193", "wait-page Downloadflight",
+                                               "wait-next", "print", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  const size_t first = m_output.find("page ");
+  EXPECT_EQ(m_output.compare(first, 27, "page Establishingconnection"), 0) << m_output;
+  EXPECT_NE(m_output.find("page Downloadflight\n"), std::string::npos) << m_output;
+}
+
 TEST_F(Fetchwing, AFileAlreadyThereIsReplacedOnlyWhenThePilotSaysSo) {
   StartSimulator();
   MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");

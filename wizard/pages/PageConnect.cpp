@@ -31,6 +31,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kLastAction = 29;
+constexpr int kKeyActions[4] = {1, 9, 5, 6};  // of the settings' HWKey1 .. HWKey4
+constexpr int kJumpResult = 999;
 
 // Fills the combo and selects the item equal to `wanted` (ignoring case), else
 // shows it typed (editable combo) or selects the first item.
@@ -182,4 +184,23 @@ int CPageConnect::NextCheckedAction(int current) const {
   for (int row = from; row < count; ++row)
     if (list->GetCheck(row)) return static_cast<int>(list->GetItemData(row));
   return 0;
+}
+
+bool CPageConnect::JumpByKey(unsigned key, bool repeat) {
+  if (repeat || !IsNextEnabled() || !m_wizard.Device().IsLoaded()) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (static_cast<unsigned>(m_wizard.Settings().hwKeys[i]) != key || !m_wizard.Device().Offers(kKeyActions[i])) continue;
+    m_jumpAction = kKeyActions[i];
+    EndPage(kJumpResult);
+    return true;
+  }
+  return false;
+}
+
+// The keys reach the focused control; the page looks at them first.
+bool CPageConnect::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_CHAR && (msg->hwnd == m_hWnd || ::plat::IsChild(m_hWnd, msg->hwnd)) &&
+      JumpByKey(static_cast<unsigned>(msg->wParam), (msg->lParam & (1 << 30)) != 0))
+    return true;
+  return CWizardPage::PreTranslateMessage(msg);
 }

@@ -18,6 +18,9 @@ class CPageConnect : public CWizardPage {
   // The first checked action after `current` in the list (from the top when
   // current is not listed); 0 when none.
   int NextCheckedAction(int current) const;
+  // A hardware key of the settings jumps to its action's page; true when it did.
+  bool JumpByKey(unsigned key, bool repeat);
+  bool PreTranslateMessage(plat::MSG* msg) override;
 
  private:
   void FillDevices();
