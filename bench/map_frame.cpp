@@ -83,21 +83,30 @@ Scene& TheScene() {
   return scene;
 }
 
-void BM_ComposeFrame(benchmark::State& state) {
-  Scene& scene = TheScene();
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+// The window the view is made in, and the view aimed at the target with the scene's fix.
+plat::HWND CreateBenchHost(int width, int height) {
   plat::WNDCLASS wc;
   wc.lpfnWndProc = &plat::DefWindowProc;
   wc.lpszClassName = L"BenchHost";
   plat::RegisterClass(wc);
-  const plat::HWND host =
-      plat::CreateWindowEx(0, L"BenchHost", L"", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, width, height, nullptr, 0);
+  return plat::CreateWindowEx(0, L"BenchHost", L"", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, width, height, nullptr,
+                              0);
+}
+
+void OpenViewAtFix(CMapView& view, plat::HWND host, int width, int height, const Scene& scene) {
+  view.CreateView(host, {0, 0, width, height});
+  view.GetTarget().longitude = kJerildad.lon;
+  view.GetTarget().latitude = kJerildad.lat;
+  view.OnFix(scene.fix);
+}
+
+void BM_ComposeFrame(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const plat::HWND host = CreateBenchHost(width, height);
   {
     CMapView view;
-    view.CreateView(host, {0, 0, width, height});
-    view.GetTarget().longitude = kJerildad.lon;
-    view.GetTarget().latitude = kJerildad.lat;
-    view.OnFix(scene.fix);
+    OpenViewAtFix(view, host, width, height, scene);
     for (auto _ : state) {
       view.Refresh(0);  // a new fix: target, projection, items, frame
       benchmark::ClobberMemory();
@@ -133,18 +142,10 @@ void BM_ComposeFrameOverMapBuffer(benchmark::State& state) {
   CMapThreadBackground background(thread);
   SetMapBackground(&background);
   scene.settings->GetPage(0).showWp = true;
-  plat::WNDCLASS wc;
-  wc.lpfnWndProc = &plat::DefWindowProc;
-  wc.lpszClassName = L"BenchHost";
-  plat::RegisterClass(wc);
-  const plat::HWND host =
-      plat::CreateWindowEx(0, L"BenchHost", L"", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, width, height, nullptr, 0);
+  const plat::HWND host = CreateBenchHost(width, height);
   {
     CMapView view;
-    view.CreateView(host, {0, 0, width, height});
-    view.GetTarget().longitude = kJerildad.lon;
-    view.GetTarget().latitude = kJerildad.lat;
-    view.OnFix(scene.fix);
+    OpenViewAtFix(view, host, width, height, scene);
     view.Refresh(0);  // the request
     thread.Step();    // the buffer
     for (auto _ : state) {
