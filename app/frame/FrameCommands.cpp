@@ -84,7 +84,13 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
       return true;
     }
   }
-  return FindPendingCommand(id) != nullptr;
+  if (m_app.RunDialogCommand(id, m_commandParameter)) return true;
+  // A command whose dialog comes later says so instead of doing nothing.
+  if (const PendingCommand* pending = FindPendingCommand(id)) {
+    ShowNotice(m_app, kNoticeNoAction, TranslatedText(0, L"Not yet available: ") + pending->willOpen);
+    return true;
+  }
+  return false;
 }
 
 void CMainFrame::OnExitCommand(int32_t id) {

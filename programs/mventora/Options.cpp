@@ -8,6 +8,7 @@ const char* const kUsage =
     "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
     "                [--headless] [--shot FILE.png] [--screenshot-every N DIR] [--screen WxH]\n"
+    "                [--script FILE]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
     "  flight is played through a pseudo-terminal at --speed times real time.\n"
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
@@ -25,7 +26,24 @@ const char* const kUsage =
     "  on the in-memory screen. --shot writes its picture to a PNG file on SIGUSR1\n"
     "  and when the run ends; --screenshot-every writes it into DIR each N seconds of\n"
     "  flight time the map view has shown, named by the fix's time (HHMMSS.png).\n"
-    "  --screen gives the screen's size in pixels (default 240x320).";
+    "  --screen gives the screen's size in pixels (default 240x320).\n"
+    "  --script does the pilot's actions from FILE, one a line, on the running program;\n"
+    "  with it the run goes on after the sample flight until the pilot's exit:\n"
+    "    tap X Y              a stylus tap at screen pixel X, Y\n"
+    "    button N             a tap on the command bar's button N (1 to 5)\n"
+    "    key CODE             a hardware key (virtual-key code, e.g. 0x70 for F1)\n"
+    "    command ID           a command to the main frame (57665 exit, 30113 menu ...)\n"
+    "    type TEXT            characters typed into the focused field\n"
+    "    wait-dialog NAME     until the dialog of that name is shown (menu, close,\n"
+    "                         about, keyboard, action ...)\n"
+    "    wait-page N          until the frame shows page N (-2 info .. 1 map 2)\n"
+    "    wait-notice TEXT     until a notice holding TEXT is queued\n"
+    "    answer yes|no|ok|cancel|yes-to-all|no-to-all\n"
+    "                         until a message or question box shows, then its button\n"
+    "    print                what the active dialog shows (else the frame's buttons)\n"
+    "    shot FILE.png        the screen as a picture\n"
+    "  a wait that lasts 90 s, or a message box the script did not answer, ends the\n"
+    "  run with status 3.";
 
 namespace {
 bool Number(const char* text, double low, double& out) {
@@ -82,6 +100,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     else if (name == "--recover" && (std::strcmp(value, "yes") == 0 || std::strcmp(value, "no") == 0))
       o.recover = std::strcmp(value, "yes") == 0 ? 1 : 0;
     else if (name == "--shot") o.shot = value;
+    else if (name == "--script") o.script = value;
     else if (name == "--screen" && ScreenSize(value, o.screenWidth, o.screenHeight)) {}
     else if (name == "--speed" && Number(value, 0, number)) {
       o.speed = number;
