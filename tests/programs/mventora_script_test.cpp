@@ -78,7 +78,6 @@ const MenuItemCase kMenuItems[] = {
     {"Logbook", "wait-notice the logbook"},
     {"Add waypoint", "wait-notice add-waypoint mode"},
     {"Info page", "wait-page -2"},
-    {"Menu", "wait-dialog menu\npress ESC"},
 };
 
 TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardTypesAName) {

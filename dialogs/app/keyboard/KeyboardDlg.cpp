@@ -129,7 +129,7 @@ void CKeyboardDlg::LayoutKeys() {
     LOGFONTW font{};
     CWnd* first = GetDlgItem(kFirstKeyId);
     if (first && GetObject(first->GetFont(), sizeof font, &font)) {
-      font.lfHeight = -std::max(8, std::min(keyHeight * 3 / 5, keyWidth * 3 / 4));
+      font.lfHeight = -std::max(8, std::min(keyHeight * 3 / 5, keyWidth * 5 / 9));
       font.lfWidth = 0;
       m_bigFont = CreateFontIndirect(&font);
     }

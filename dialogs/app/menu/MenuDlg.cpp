@@ -218,8 +218,10 @@ bool CMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (row >= m_rows) return true;
     m_selection = row;
     if (m_mode == 2) {
+      // The click stops here: the button does not toggle itself, the table decides.
       auto* button = m_buttons[static_cast<size_t>(id - kMenuEscId)].get();
-      m_table[row].value = button && button->GetCheck() ? 1.0 : 0.0;
+      m_table[row].value = m_table[row].value > 0 ? 0.0 : 1.0;
+      if (button) button->SetCheck(m_table[row].value > 0);
       if (m_callback) m_callback(kMenuToggled, row);
     } else {
       PostMessage(WM_COMMAND, IDOK, 0);
