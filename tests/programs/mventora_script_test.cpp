@@ -160,6 +160,18 @@ TEST_F(MventoraScript, AStepItCannotDoOrABoxItDidNotExpectEndsTheRunWithStatus3)
   EXPECT_TRUE(Has(output, "script: line \"fly-upside-down\": unknown step")) << output;
 }
 
+// A signal while a dialog is open cancels the dialog and ends the run; the UI
+// thread does not stay in the dialog's loop with the run waiting for it.
+TEST_F(MventoraScript, ASignalEndsTheRunWhileADialogIsOpen) {
+  const std::string script = m_root + "/open.txt";
+  std::ofstream(script) << "button 5\nwait-dialog menu\nprint\nwait-file \\never.txt\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--speed", "5000", "--script", script});
+  ASSERT_TRUE(run.WaitFor("dialog menu\n", 120000)) << run.Output();
+  run.Terminate();
+  EXPECT_TRUE(run.WaitFor("fixes received", 60000)) << run.Output();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+}
+
 TEST_F(MventoraScript, AFlightKeptAtTheExitIsContinuedByTheNextStart) {
   fs::create_directories(fs::path(m_root) / "SDMMC");
   const std::string script = m_root + "/keep.txt";
