@@ -73,7 +73,7 @@ CExitDlg::CExitDlg(CWnd* parent, int32_t kind, bool offerProfile, const SExitSta
   m_choices.saveProfile = state.settingsSaveAllowed;
 }
 
-void CExitDlg::SetBox(int id, bool enabled, bool checked) {
+void CExitDlg::ShowBox(int id, bool enabled, bool checked) {
   CWnd* box = GetDlgItem(id);
   if (!box) return;
   box->EnableWindow(enabled);
@@ -91,16 +91,16 @@ bool CExitDlg::OnInitDialogBody() {
   }
   SetDlgItemText(kExitMessageId, question);
   auto stored = [this](const wchar_t* key) { return !m_store || m_store->GetInt(kSection, key, 1) == 1; };
-  SetBox(kSaveProfileId, m_offerProfile, m_state.settingsSaveAllowed && stored(L"Profile"));
+  ShowBox(kSaveProfileId, m_offerProfile, m_state.settingsSaveAllowed && stored(L"Profile"));
   const bool radar = m_state.radarModified && m_state.radarLoaded;
-  SetBox(kSaveRadarId, radar, radar && stored(L"Radar"));
-  SetBox(kSaveWpRteId, m_state.wpRteModified, m_state.wpRteModified && stored(L"WpRte"));
-  SetBox(kSaveAirspaceId, m_state.airspaceModified, m_state.airspaceModified && stored(L"Airspace"));
+  ShowBox(kSaveRadarId, radar, radar && stored(L"Radar"));
+  ShowBox(kSaveWpRteId, m_state.wpRteModified, m_state.wpRteModified && stored(L"WpRte"));
+  ShowBox(kSaveAirspaceId, m_state.airspaceModified, m_state.airspaceModified && stored(L"Airspace"));
   // Saving settings never ends the flight; an exit does unless the pilot keeps it going.
   if (m_kind == kExitSaveSettings)
-    SetBox(kFinishFlightId, false, false);
+    ShowBox(kFinishFlightId, false, false);
   else
-    SetBox(kFinishFlightId, m_state.logging, true);
+    ShowBox(kFinishFlightId, m_state.logging, true);
   CenterWindow(m_hWnd, m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, false);
   return true;
 }

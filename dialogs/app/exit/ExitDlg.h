@@ -54,7 +54,7 @@ class CExitDlg : public CVtxDialog {
   const SExitChoices& GetChoices() const { return m_choices; }
 
  private:
-  void SetBox(int id, bool enabled, bool checked);
+  void ShowBox(int id, bool enabled, bool checked);
   void TakeChoices();
 
   int32_t m_kind;
