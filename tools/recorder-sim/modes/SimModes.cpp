@@ -1,0 +1,18 @@
+// The table of device families; a new mode is one row here.
+#include "tools/recorder-sim/modes/SimMode.h"
+
+std::unique_ptr<CSimMode> CreateNorvikMode();
+extern const char kNorvikModeUsage[];
+
+const std::vector<CSimModeEntry>& SimModes() {
+  static const std::vector<CSimModeEntry> modes = {
+      {"norvik", kNorvikModeUsage, CreateNorvikMode},
+  };
+  return modes;
+}
+
+const CSimModeEntry* FindSimMode(const std::string& name) {
+  for (const CSimModeEntry& mode : SimModes())
+    if (name == mode.name) return &mode;
+  return nullptr;
+}
