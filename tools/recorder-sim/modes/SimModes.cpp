@@ -3,10 +3,13 @@
 
 std::unique_ptr<CSimMode> CreateNorvikMode();
 extern const char kNorvikModeUsage[];
+std::unique_ptr<CSimMode> CreateTessarMode();
+extern const char kTessarModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
       {"norvik", kNorvikModeUsage, CreateNorvikMode},
+      {"tessar", kTessarModeUsage, CreateTessarMode},
   };
   return modes;
 }
