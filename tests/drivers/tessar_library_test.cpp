@@ -10,6 +10,34 @@
 #include "tests/drivers/support/tessar_library.h"
 
 namespace mvtest {
+
+// Each case on a line of its own: the receiver misbehaves in the middle of
+// the track, the download ends in the error and no file is left.
+void TessarLibrary::RunHostile(const HostileCase& c) {
+  CTessarSimulator::Options options;
+  c.set(options);
+  m_driver.reset();
+  if (m_sim) m_sim->Stop();
+  PtyPair pty;
+  ASSERT_TRUE(pty.MapAs(L"COM5"));
+  m_sim = std::make_unique<CTessarSimulator>(options);
+  m_sim->AddTrack(m_source);
+  m_sim->Start(pty.Master());
+  if (options.hangupAfter >= 0) pty.ReleaseMaster();
+  m_driver = std::make_unique<LoadedDriver>(Install(BinaryDir() + "/drivers/tessar/libTessar.so", "Tessar.dll"));
+  ASSERT_EQ(Open("9600bps"), 0) << c.what << Log();
+  if (options.shortRecords) {
+    std::string list;
+    EXPECT_EQ(m_driver->Answer("DevReadFlightList", list), 0);
+    EXPECT_EQ(list, "") << "no track with a point to list";
+  }
+  EXPECT_EQ(Download(0, "T.IGC"), c.result) << c.what << "\n" << Log().substr(0, 4000);
+  EXPECT_EQ(FlightFiles(), 0u) << c.what;
+  m_driver.reset();
+  m_sim->Stop();
+  m_sim.reset();
+}
+
 namespace {
 
 constexpr char kSampleWaypoints[] =
@@ -138,41 +166,20 @@ TEST_F(TessarLibrary, CorruptFramesAreAskedForAgain) {
   EXPECT_EQ(back.fixes.size(), m_source.fixes.size());
 }
 
-TEST_F(TessarLibrary, HostileReceiversEndInErrorsAndLeaveNoFile) {
-  const struct {
-    const char* what;
-    void (*set)(CTessarSimulator::Options&);
-    int result;
-  } cases[] = {
+TEST_F(TessarLibrary, RecordsCutShortOrSizedBeyondTheirFramesGiveNoFlight) {
+  const HostileCase cases[] = {
       {"records cut short", [](CTessarSimulator::Options& o) { o.shortRecords = true; }, -1001},
       {"sizes beyond the frame", [](CTessarSimulator::Options& o) { o.oversizeFrames = true; }, -13},
+  };
+  for (const auto& c : cases) RunHostile(c);
+}
+
+TEST_F(TessarLibrary, AFrameWithoutEndOrAPulledLineGiveNoFlight) {
+  const HostileCase cases[] = {
       {"a frame that never ends", [](CTessarSimulator::Options& o) { o.endlessFrame = true; }, -13},
       {"unplugged mid-transfer", [](CTessarSimulator::Options& o) { o.hangupAfter = 500; }, -13},
   };
-  for (const auto& c : cases) {
-    CTessarSimulator::Options options;
-    c.set(options);
-    m_driver.reset();
-    if (m_sim) m_sim->Stop();
-    PtyPair pty;
-    ASSERT_TRUE(pty.MapAs(L"COM5"));
-    m_sim = std::make_unique<CTessarSimulator>(options);
-    m_sim->AddTrack(m_source);
-    m_sim->Start(pty.Master());
-    if (options.hangupAfter >= 0) pty.ReleaseMaster();
-    m_driver = std::make_unique<LoadedDriver>(Install(BinaryDir() + "/drivers/tessar/libTessar.so", "Tessar.dll"));
-    ASSERT_EQ(Open("9600bps"), 0) << c.what << Log();
-    if (options.shortRecords) {
-      std::string list;
-      EXPECT_EQ(m_driver->Answer("DevReadFlightList", list), 0);
-      EXPECT_EQ(list, "") << "no track with a point to list";
-    }
-    EXPECT_EQ(Download(0, "T.IGC"), c.result) << c.what << "\n" << Log().substr(0, 4000);
-    EXPECT_EQ(FlightFiles(), 0u) << c.what;
-    m_driver.reset();
-    m_sim->Stop();
-    m_sim.reset();
-  }
+  for (const auto& c : cases) RunHostile(c);
 }
 
 TEST_F(TessarLibrary, ASilentReceiverIsNotFound) {

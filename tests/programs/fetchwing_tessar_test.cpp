@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
+#include "platform/os/registry/registry.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
@@ -20,6 +21,10 @@ class FetchwingTessar : public WizardRun {
   void SetUp() override {
     WizardRun::SetUp();
     fs::copy_file(BinaryDir() + "/drivers/tessar/libTessar.so", Host("Program Files/mVentora/libTessar.so"));
+    // Thousands of track points log two lines each: no waiting for the disk.
+    plat::RegKey debug;
+    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
   }
   void StartReceiver() {
     m_sim = std::make_unique<CProgramRun>(
@@ -66,8 +71,9 @@ TEST_F(FetchwingTessar, UploadsWaypointsAndReadsThemBack) {
     s.cupDownload = {L"\\My Documents\\Back.cup"};
   });
   std::vector<std::string> steps = Connect();
-  for (const char* s : {"actions 6", "next", "wait-status Upload completed.", "next", "wait-page Establishingconnection",
-                        "wait-next", "actions 5", "next", "wait-status Download completed.", "exit"})
+  for (const char* s : {"actions 4", "next", "wait-page Download", "wait-status Upload completed.", "next",
+                        "wait-page Establishingconnection", "wait-next", "actions 3", "next", "wait-page Download",
+                        "wait-status Download completed.", "exit"})
     steps.push_back(s);
   ASSERT_EQ(Run(steps), 0) << m_output;
   CDrvWaypointSet sent, back;

@@ -53,6 +53,12 @@ class TessarLibrary : public DriverLibraryTest {
                                 needed);
   }
   std::string Log() const { return ReadHostFile("TMP/TESSAR.LOG"); }
+  struct HostileCase {
+    const char* what;
+    void (*set)(CTessarSimulator::Options&);
+    int result;
+  };
+  void RunHostile(const HostileCase& c);
   size_t FlightFiles() const {
     return std::distance(std::filesystem::directory_iterator(Host("SDMMC/Flights")), {});
   }
