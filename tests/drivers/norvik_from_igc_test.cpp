@@ -4,6 +4,7 @@
 
 #include "core/io/StrmHeap.h"
 #include "drivers/norvik/convert/NvkConverter.h"
+#include "tests/drivers/support/source_flight.h"
 #include "tests/support/test_paths.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
 #include "tools/recorder-sim/norvik/NvkFromIgc.h"
@@ -22,16 +23,7 @@ TEST(NorvikFromIgc, TheRealFlightComesBackFromTheRecordersMemory) {
   igc.GetBuffer(&data, &size);
   ASSERT_TRUE(ParseSourceFlight(std::string(reinterpret_cast<char*>(data), size), back, error)) << error;
   EXPECT_EQ(back.pilot, source.pilot.substr(0, 19)) << "the recorder keeps 19 characters";
-  ASSERT_EQ(back.fixes.size(), source.fixes.size());
-  for (size_t i = 0; i < source.fixes.size(); ++i) {
-    const CSourceFix &b = back.fixes[i], &s = source.fixes[i];
-    ASSERT_EQ(b.time, s.time) << i;
-    ASSERT_EQ(b.latitude, s.latitude) << i;
-    ASSERT_EQ(b.longitude, s.longitude) << i;
-    ASSERT_EQ(b.valid, s.valid) << i;
-    ASSERT_EQ(b.pressureAltitude, s.pressureAltitude) << i;
-    ASSERT_EQ(b.gnssAltitude, s.gnssAltitude) << i;
-  }
+  mvtest::ExpectSameFixes(back, source, true);
 }
 
 }  // namespace

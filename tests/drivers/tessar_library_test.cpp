@@ -7,6 +7,7 @@
 
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/device/DrvResult.h"
+#include "tests/drivers/support/source_flight.h"
 #include "tests/drivers/support/tessar_library.h"
 
 namespace mvtest {
@@ -138,14 +139,7 @@ TEST_F(TessarLibrary, TheStoredTrackIsTheSourceFlight) {
   ASSERT_TRUE(ParseSourceFlight(ReadHostFile("SDMMC/Flights/T.IGC"), back, error)) << error;
   EXPECT_EQ(back.day, m_source.day);
   EXPECT_EQ(back.year, m_source.year);
-  ASSERT_EQ(back.fixes.size(), m_source.fixes.size());
-  for (size_t i = 0; i < back.fixes.size(); ++i) {
-    const CSourceFix &b = back.fixes[i], &s = m_source.fixes[i];
-    ASSERT_EQ(b.time, s.time) << i;
-    ASSERT_EQ(b.latitude, s.latitude) << i;
-    ASSERT_EQ(b.longitude, s.longitude) << i;
-    ASSERT_EQ(b.gnssAltitude, s.gnssAltitude) << i;
-  }
+  ExpectSameFixes(back, m_source, false);
   EXPECT_EQ(ReadHostFile("SDMMC/Flights/T.IGC").substr(0, 13), "AXTS345678901") << "unit id as serial";
   EXPECT_EQ(Download(1, "U.IGC"), -1001);
   EXPECT_FALSE(std::filesystem::exists(Host("SDMMC/Flights/U.IGC")));
@@ -163,7 +157,7 @@ TEST_F(TessarLibrary, CorruptFramesAreAskedForAgain) {
   CSourceFlight back;
   std::string error;
   ASSERT_TRUE(ParseSourceFlight(ReadHostFile("SDMMC/Flights/T.IGC"), back, error)) << error;
-  EXPECT_EQ(back.fixes.size(), m_source.fixes.size());
+  ExpectSameFixes(back, m_source, false);
 }
 
 TEST_F(TessarLibrary, RecordsCutShortOrSizedBeyondTheirFramesGiveNoFlight) {

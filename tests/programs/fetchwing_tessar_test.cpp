@@ -6,6 +6,7 @@
 
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "platform/os/registry/registry.h"
+#include "tests/drivers/support/source_flight.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
@@ -51,13 +52,7 @@ TEST_F(FetchwingTessar, DownloadsTheTrackAsTheSourceFlight) {
   std::string error;
   ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
   ASSERT_TRUE(ReadSourceFlight(files[0].string(), back, error)) << error;
-  ASSERT_EQ(back.fixes.size(), source.fixes.size());
-  for (size_t i = 0; i < source.fixes.size(); ++i) {
-    ASSERT_EQ(back.fixes[i].time, source.fixes[i].time) << i;
-    ASSERT_EQ(back.fixes[i].latitude, source.fixes[i].latitude) << i;
-    ASSERT_EQ(back.fixes[i].longitude, source.fixes[i].longitude) << i;
-    ASSERT_EQ(back.fixes[i].gnssAltitude, source.fixes[i].gnssAltitude) << i;
-  }
+  ExpectSameFixes(back, source, false);
 }
 
 TEST_F(FetchwingTessar, UploadsWaypointsAndReadsThemBack) {

@@ -206,12 +206,24 @@ int CTesDevThread::TurnOff() {
   return SendCommand(kCmdPowerOff, false) ? 0 : kErrRequest;
 }
 
+namespace {
+std::vector<uint8_t> U16Bytes(int v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
+}  // namespace
+
+// The end of an upload: transfer complete (abort when cancelled), whatever
+// the loop's result, and the progress to its end.
+int CTesDevThread::FinishUpload(int command, bool cancelled, int result) {
+  if (!cancelled) SendData(kPktXferComplete, U16Bytes(m_commandIds[command]));
+  else SendCommand(kCmdAbort, false);
+  ProgressSent(m_plannedSends);
+  return result;
+}
+
 int CTesDevThread::SendWaypoints() {
   if (m_txWaypoints.empty()) return 0;
   m_plannedSends = static_cast<int>(m_txWaypoints.size());
   m_sent = 0;
-  const std::vector<uint8_t> count = {static_cast<uint8_t>(m_plannedSends), static_cast<uint8_t>(m_plannedSends >> 8)};
-  if (!SendData(kPktRecords, count)) return kErrRequest;
+  if (!SendData(kPktRecords, U16Bytes(m_plannedSends))) return kErrRequest;
   int result = 0;
   bool cancelled = false;
   std::vector<uint8_t> record;
@@ -232,14 +244,7 @@ int CTesDevThread::SendWaypoints() {
     }
     ProgressSent(m_sent + 1);
   }
-  if (!cancelled) {
-    const int id = m_commandIds[kCmdWaypoints];
-    SendData(kPktXferComplete, {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)});
-  } else {
-    SendCommand(kCmdAbort, false);
-  }
-  ProgressSent(m_plannedSends);
-  return result;
+  return FinishUpload(kCmdWaypoints, cancelled, result);
 }
 
 int CTesDevThread::SendRoutes() {
@@ -251,8 +256,7 @@ int CTesDevThread::SendRoutes() {
     m_plannedSends += 1 + (links && n >= 2 ? 2 * n - 1 : n);
   }
   m_sent = 0;
-  const std::vector<uint8_t> count = {static_cast<uint8_t>(m_plannedSends), static_cast<uint8_t>(m_plannedSends >> 8)};
-  if (!SendData(kPktRecords, count)) return kErrRequest;
+  if (!SendData(kPktRecords, U16Bytes(m_plannedSends))) return kErrRequest;
   int result = 0;
   bool cancelled = false;
   std::vector<uint8_t> record;
@@ -291,14 +295,7 @@ int CTesDevThread::SendRoutes() {
     }
     if (!ok) break;
   }
-  if (!cancelled) {
-    const int id = m_commandIds[kCmdRoutes];
-    SendData(kPktXferComplete, {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)});
-  } else {
-    SendCommand(kCmdAbort, false);
-  }
-  ProgressSent(m_plannedSends);
-  return result;
+  return FinishUpload(kCmdRoutes, cancelled, result);
 }
 
 }  // namespace tessar

@@ -126,6 +126,7 @@ class CTesDevThread : public CDrvWorkerThread {
   int Request(int command);
   int SendWaypoints();
   int SendRoutes();
+  int FinishUpload(int command, bool cancelled, int result);
   int TurnOff();
   void StartRoute();
   void DecodeWaypoint();
