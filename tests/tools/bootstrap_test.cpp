@@ -58,9 +58,11 @@ class Bootstrap : public testing::Test {
     fs::copy_file(source, m_dir / "tools/bootstrap");
     std::ofstream(m_dir / "tools/packages.txt") << "# Debian packages (one a line)\n# build\ncmake\nninja-build\n"
                                                    "# libraries the system is built on\nlibmd-dev\n";
-    // Installed: what the "installed" file lists.
+    // Installed: what the "installed" file lists ("dpkg-query -W -f=FORMAT NAME...").
     WriteScript(m_dir / "bin/dpkg-query",
-                "grep -qx \"$3\" \"" + (m_dir / "installed").string() + "\" && printf 'install ok installed'\n");
+                "shift 2\nfor p in \"$@\"; do\n"
+                "  if grep -qx \"$p\" \"" + (m_dir / "installed").string() + "\"; then echo \"$p install ok installed\";\n"
+                "  else echo \"dpkg-query: no packages found matching $p\" >&2; fi\ndone\n");
     // The lock is held for as many calls as the "locked" file has lines.
     WriteScript(m_dir / "bin/apt-get",
                 "echo \"$*\" >> \"" + (m_dir / "calls").string() + "\"\n"
