@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   CXmlProfileArchive archive;
   if (!archive.Open(L"\\My Documents\\pilot.xml")) return 0;
-  CSettings settings;
+  CSettings settings(true);
   settings.profileArchive = &archive;
   uint8_t first = 1;
   if (settings.LoadProfile(first, L"pilot.xml") != CSettings::ProfileLoad::kLoaded) return 0;
