@@ -178,11 +178,12 @@ int main(int argc, char** argv) {
   SOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "mVentora: %s\n%s\n", error.c_str(), kUsage);
+    std::fprintf(stderr, "mVentora: %s\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::puts(kUsage);
+    const std::string root = options.root.empty() ? plat::DefaultDeviceRootFolder() : options.root;
+    std::fputs(UsageText(root).c_str(), stdout);
     return 0;
   }
   if (options.listHooks) {
