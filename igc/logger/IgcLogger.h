@@ -158,7 +158,8 @@ class CIgcLogger {
   bool m_writeStatistics = false;
   int m_extensions = 0;
   double m_lastBTime = 0;
-  double m_lastEventTime = igclog::kNone;
+  // Written by the Reader's logging, read by the map view's start status.
+  std::atomic<double> m_lastEventTime{igclog::kNone};
   bool m_clockJumpReported = false;
   std::wstring m_lastBText;
   std::wstring m_path;
