@@ -160,6 +160,9 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   reader.RemoveAllListeners();
   feeder.Stop();
   Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
+  // What reached the pilot's screen and the warnings, to set beside it.
+  Say(L"fixes handed on: map view " + std::to_wstring(run.mapViewFixes ? run.mapViewFixes() : 0) +
+      L", Target thread " + std::to_wstring(target.GetFixesReceived()));
   StepOptimizer();
   SayOptimizedDistance();
   return 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ui/controls/SlideWindow.h"
+#include "programs/mventora/application/VtxApp.h"
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/UiHost.h"
 #include "config/AppSettingsStore.h"
@@ -244,6 +245,15 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetTaskEventSink",
      L"the task navigator's next point as the map view's target (its other notices wait for the dialogs)",
      [](const SStartupObjects&) { SetTaskEventSink(&CMapView::PostTaskNotice); }, [] { SetTaskEventSink(nullptr); }},
+    {HookStep::kWorkerThreads, "SetWorkerPauseHook",
+     L"the map view's commands and drags pause the worker threads",
+     [](const SStartupObjects&) {
+       CMapView::SetWorkerPauseHook([](bool pause) {
+         if (pause) GetApp().PauseWorkerThreads();
+         else GetApp().ResumeWorkerThreads(0);
+       });
+     },
+     [] { CMapView::SetWorkerPauseHook(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},

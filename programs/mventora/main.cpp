@@ -178,11 +178,12 @@ int main(int argc, char** argv) {
   SOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "mVentora: %s\n%s\n", error.c_str(), kUsage);
+    std::fprintf(stderr, "mVentora: %s\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::puts(kUsage);
+    const std::string root = options.root.empty() ? plat::DefaultDeviceRootFolder() : options.root;
+    std::fputs(UsageText(root).c_str(), stdout);
     return 0;
   }
   if (options.listHooks) {
@@ -250,8 +251,9 @@ int main(int argc, char** argv) {
 
   // The flight logger and the flight computer, with a flight the last run left open.
   CFlightLogger logger;
-  StartFlightState(store, recovery);
-  logger.Restore(recovery.recovering);
+  const SRecoveryStart start = ConfirmRecovery(store, recovery, logger.LoadState(), options.recover);
+  StartFlightState(store, start);
+  logger.Restore(start.recovering);
 
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.
@@ -285,6 +287,7 @@ int main(int argc, char** argv) {
   run.speed = options.speed;
   run.listeners.push_back(&frame.StatusListener());
   run.listeners.push_back(&frame.MapListener());
+  run.mapViewFixes = [&frame] { return frame.MapFixCount(); };
   GetApp().SetStarted();
   // Without its main window the program ends as the handheld's did.
   int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());

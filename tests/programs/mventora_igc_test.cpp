@@ -74,17 +74,20 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
     EXPECT_TRUE(found) << header;
   }
 
-  // Every B record is an input fix, at the recorder's position to the format's resolution.
+  // Every B record is an input fix, at the recorder's position to the
+  // format's resolution, with the GNSS altitude of its own second (the
+  // receiver sends it after the RMC that opens the second).
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
-  std::map<std::string, std::string> recorder;
-  for (const mvtest::SRecorderFix& fix : fixes) recorder[fix.time] = fix.position;
+  std::map<std::string, const mvtest::SRecorderFix*> recorder;
+  for (const mvtest::SRecorderFix& fix : fixes) recorder[fix.time] = &fix;
   std::vector<std::string> times;
   for (const std::string& line : lines) {
     if (line[0] != 'B') continue;
     times.push_back(line.substr(1, 6));
     const auto match = recorder.find(times.back());
     ASSERT_NE(match, recorder.end()) << line;
-    EXPECT_EQ(line.substr(7, 17), match->second) << line;
+    EXPECT_EQ(line.substr(7, 17), match->second->position) << line;
+    EXPECT_EQ(line.substr(30, 5), match->second->gnssAltitude) << line;
   }
   // Every input fix from the history before take-off to the end. Played this
   // fast, the Reader now and then takes only the second of two input cycles

@@ -193,7 +193,8 @@ TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
 }
 
 // The task of the sample flight's turn points in the profile: the navigator,
-// stepped by the Reader for every fix, sees the start zone entered and left.
+// stepped by the Reader for every fix, sees the start zone entered and left,
+// and tells the start time in the profile's time form and zone.
 TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
   int status = 0;
   Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
@@ -212,13 +213,18 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
                   "<POINT3>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT3>\n"
                   "<POINT3OZ>Style=1,R1=5000m,A1=180</POINT3OZ>\n"
                   "</TASK>");
+  // The sample's 24-hour time format, and the flight's own zone (UTC+11 that day).
+  const size_t lcid = profile.find("<LCID>2057</LCID>");
+  ASSERT_NE(lcid, std::string::npos) << profile;
+  profile.insert(lcid, "<UTCOFFSET>11</UTCOFFSET>");
   WriteFile(ProfilePath(), profile);
   // The flight logger writes to the storage card's flight folder; the flight counts as flying once it does.
   fs::create_directories(fs::path(m_root) / "SDMMC" / "Flights");
   const std::string output = Run({"--speed", "1000"}, status);
   const size_t inside = output.find("notice: Inside start zone");
   ASSERT_NE(inside, std::string::npos) << output;
-  const std::regex started(R"(notice: Task started at \d+:\d\d:\d\d.* Gsp:\d+km/h, Alt:\d+m)");
+  // Left at 01:30 UTC: 12:30 in the profile's zone and form.
+  const std::regex started(R"(notice: Task started at 12:3\d:\d\d(?! [AP]M).* Gsp:\d+km/h, Alt:\d+m)");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(output, match, started)) << output;
   EXPECT_GT(size_t(match.position(0)), inside) << "entered before it was left";
