@@ -21,7 +21,6 @@
 #include "mapscreen/view/DistanceCircles.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
-#include "mapscreen/view/TraceLayer.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/ThermalAssistantLayer.h"
 #include "mapscreen/view/NoticeBox.h"
@@ -117,10 +116,18 @@ void CMapView::DrawTrace(CMapPage& page) {
   CFlightTrace& trace = GetFlightTrace();
   TracePoint last;
   if (!trace.GetLastPoint(last)) return;
-  STraceDraw draw;
-  GetWorldBounds(m_projection, draw.viewBox, m_clientRect);
-  draw.fromTime = last.time - page.fltLen / 86400.0;
-  DrawFlightTrace(m_backBuffer, m_projection, page, trace, draw);
+  const int32_t first = std::max(trace.FindByTime(last.time - page.fltLen / 86400.0), 0);
+  const std::vector<TracePoint> points = trace.CopyPoints(first, trace.GetCount() - 1);
+  m_points.clear();
+  for (const TracePoint& p : points) {
+    if (p.latitude == -16384.0f || p.longitude == -16384.0f) continue;
+    int32_t x = 0, y = 0;
+    m_projection.WorldToScreen(p.longitude, p.latitude, &x, &y);
+    m_points.push_back({x, y});
+  }
+  if (m_points.size() < 2) return;
+  page.flightPens[kFltColor].SelectPen(&m_backBuffer);
+  m_backBuffer.Polyline(m_points.data(), static_cast<int>(m_points.size()), false, false, false);
 }
 
 plat::POINT CMapView::AircraftPoint() const {
