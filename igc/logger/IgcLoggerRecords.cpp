@@ -259,7 +259,7 @@ void CIgcLogger::LogWind(int method, double direction, double speed, double alti
 
 void CIgcLogger::WriteStatistics() {
   CFlightStats stats;
-  if (!m_host.CollectStatistics(stats) || stats.timeStamps.GetSize() < 2) return;
+  if (!m_host.CollectStatistics(stats, m_headerFix) || stats.timeStamps.GetSize() < 2) return;
   auto stamp = [](double days) { return FormatDateTimeStamp(days); };
   std::wstring block;
   block += FormattedText(L"LMQV::TKOFFLAND:%d,%ls,%ls\r\n", 1, stats.timeStamps.GetAt(0).c_str(),

@@ -24,6 +24,8 @@
 #include "mapscreen/view/DistanceCircles.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
+#include "mapscreen/view/ThermalAssistantLayer.h"
 #include "mapscreen/view/NoticeBox.h"
 #include "mapscreen/view/WaypointLayer.h"
 #include "flight/traffic/RadarContainer.h"
@@ -136,6 +138,8 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
         DrawMapLabels(m_backBuffer, page, m_projection, labels, m_labelGrid, CMapLabel::kSourceAirspace);
     });
     DrawTrace(*page);
+    DrawOptimizedFlightLayer(m_backBuffer, m_projection, *page);
+    DrawThermalAssistant(m_backBuffer, rect, *page, m_currentFix, m_rotation);
     const bool warned = DrawWarnedAirspaces(*page, viewBox);
     CNotifyQueue* queue = GetNotifyQueue();
     // No airspace in warning any more: its notices have ended.

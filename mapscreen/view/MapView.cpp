@@ -8,11 +8,15 @@
 #include "config/items/NavBoxLayout.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "app/frame/FrameMessages.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiGuard.h"
 #include "input/device/DeviceManager.h"
 #include "input/device/InstrumentTarget.h"
 #include "input/reader/ReaderThread.h"
+#include "mapscreen/view/InstrumentLink.h"
+#include "mapscreen/view/MagneticRefresh.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
 #include "platform/os/thread/sync.h"
@@ -57,7 +61,10 @@ CMapView::~CMapView() {
     g_paneView = nullptr;
     g_paneWindow = nullptr;
   }
-  if (m_hWnd) DestroyWindow();
+  if (m_hWnd) {
+    instrument_link::Unregister(m_hWnd);
+    DestroyWindow();
+  }
 }
 
 CMapView* CMapView::PaneView() { return g_paneView; }
@@ -65,6 +72,10 @@ CMapView* CMapView::PaneView() { return g_paneView; }
 void CMapView::PostTaskNotice(int32_t kind, int32_t parameter) {
   if (const plat::HWND window = g_paneWindow.load())
     plat::PostMessage(window, kMsgNotice, static_cast<plat::WPARAM>(kind), static_cast<plat::LPARAM>(parameter));
+}
+
+void CMapView::PostThermalViewRequest() {
+  if (const plat::HWND window = g_paneWindow.load()) plat::PostMessage(window, kMsgThermalView, 0, 0);
 }
 
 bool CMapView::PaneSize(int32_t& width, int32_t& height) {
@@ -100,6 +111,7 @@ bool CMapView::CreateChild(plat::HWND parent, const plat::RECT& rect, int id) {
     return false;
   }
   OnSize(rect.right - rect.left, rect.bottom - rect.top);
+  instrument_link::Register(m_hWnd);
   return true;
 }
 
@@ -135,10 +147,12 @@ plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
       default: break;
     }
     if (OnFrameInput(msg, wParam, lParam)) return 0;
+    if (instrument_link::OnMessage(msg, wParam, lParam)) return 0;
     switch (msg) {
       case kMsgUpdate: OnUpdate(wParam, lParam); return 0;
       case kMsgNotice: OnNotice(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)); return 0;
       case kMsgFastValue: OnFastValue(); return 0;
+      case kMsgThermalView: OnThermalViewRequest(); return 0;
       case plat::WM_PAINT: OnPaint(); return 0;
       case plat::WM_SIZE: OnSize(plat::LOWORD(lParam), plat::HIWORD(lParam)); return 0;
       default: return CWnd::WindowProc(msg, wParam, lParam);
@@ -163,6 +177,8 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     m_poorFixCounter = (m_currentFix.flags & kPoorFixFlag) ? (m_poorFixCounter + 1) % 10 : 0;
     if (newFix) {
       UpdateSourceMode();
+      instrument_link::SendTarget(m_currentFix, m_target);
+      if (g_activeUnits) RefreshMagneticVariation(*g_activeUnits, m_currentFix);
       m_lastFullUpdateTick = now;
       m_clock.Update(g_settings && g_settings->system.clockSync, m_currentFix.quality > 3, m_currentFix.time,
                      HostClockDays());
@@ -184,6 +200,12 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   }
   m_backBuffer.SetFont(nullptr);
   DrainUpdates();
+}
+
+// The thermal view is the frame's command 30120; parameter 1: opened automatically.
+void CMapView::OnThermalViewRequest() {
+  if (const plat::HWND parent = m_hWnd ? plat::GetParent(m_hWnd) : nullptr)
+    plat::PostMessage(parent, WM_MV_FRAME_COMMAND, 30120, 1);
 }
 
 void CMapView::DrainUpdates() {

@@ -39,6 +39,7 @@ class CMapView : public CMapPane, public CFixListener {
   static constexpr plat::UINT kMsgCommandEntry = 0x468;
   // A press the view replays after a stroke that was no swipe never starts one.
   static constexpr uint32_t kReplayedPress = 0x8000;
+  static constexpr plat::UINT kMsgThermalView = 0x479;
   static constexpr double kUnset = -16384.0;
 
   // statusLines: what the info page shows (the receiver's lines), or null.
@@ -50,6 +51,8 @@ class CMapView : public CMapPane, public CFixListener {
   static bool PaneSize(int32_t& width, int32_t& height);
   // Any thread: a notice of the task (kind, parameter) posted to the pane view.
   static void PostTaskNotice(int32_t kind, int32_t parameter);
+  // Any thread: the thermal assistant asks the pane view for the thermal view.
+  static void PostThermalViewRequest();
 
   // The window as a child of parent over rect.
   bool CreateView(plat::HWND parent, const plat::RECT& rect);
@@ -67,6 +70,7 @@ class CMapView : public CMapPane, public CFixListener {
   void Refresh(int mode) { OnUpdate(static_cast<plat::WPARAM>(mode), 0); }
   void OnUpdate(plat::WPARAM wParam, plat::LPARAM lParam);
   void OnFastValue();
+  void OnThermalViewRequest();
   // 3: the active task's point of that index becomes the target; others: nothing yet.
   void OnNotice(int32_t kind, int32_t parameter);
   void OnSize(int width, int height);

@@ -7,7 +7,7 @@
 
 const char* const kUsage =
     "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
-    "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
+    "                [--replay FILE.igc|FILE.log] [--simulator] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
     "                [--headless] [--shot FILE.png] [--screenshot-every N DIR] [--screen WxH]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
@@ -15,6 +15,7 @@ const char* const kUsage =
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
     "  replay rate) or an NMEA log (ten times its recorded pace when its lines carry\n"
     "  the raw log's ticks, else three times the port's characters per second).\n"
+    "  --simulator flies the simulator (the profile's input source \"Reader\" 2 does too).\n"
     "  --data names the folder of the shipped data (default: \"data\" beside the program),\n"
     "  --recover answers the question asked after a run that ended during a flight:\n"
     "  yes continues the flight (trace, wind, statistics, task and flight file), no\n"
@@ -90,6 +91,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     if (name == "--hooks") { o.listHooks = true; continue; }
     if (name == "--clock-from-file") { o.clockFromFile = true; continue; }
     if (name == "--headless") { o.headless = true; continue; }
+    if (name == "--simulator") { o.simulator = true; continue; }
     if (name.rfind("--root=", 0) == 0) { o.root = name.substr(7); continue; }
     const SValueRule* rule = FindValueRule(name);
     if (!rule) {

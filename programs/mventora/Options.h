@@ -18,6 +18,7 @@ struct SOptions {
   int recover = -1;
   // The clock file ("\ResidentFlash\initdatetime.txt") moves the program's own clock.
   bool clockFromFile = false;
+  bool simulator = false;   // the simulator as the input source
   bool headless = false;    // the frame on the in-memory screen even with a display
   std::string shot;         // the frame's picture goes there on SIGUSR1 and at the end
   // The frame's pictures every so many seconds of flight time, into a folder.

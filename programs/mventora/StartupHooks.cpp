@@ -42,6 +42,7 @@
 #include "config/items/NavBoxLayout.h"
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/ViewHooks.h"
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
@@ -137,6 +138,9 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetFlightServices", L"the terrain and the flight events",
      [](const SStartupObjects& o) { SetFlightServices(&ProgramFlightServices()); },
      [] { SetFlightServices(nullptr); }},
+    {HookStep::kWorkerThreads, "SetOptimizedFlightSource", L"the distance optimiser's route, triangle and FAI area on the map",
+     [](const SStartupObjects&) { SetOptimizedFlightSource(&ProgramOptimizedFlight()); },
+     [] { SetOptimizedFlightSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetEteSource", L"the flight computer's thermal climb and cruise speed",
      [](const SStartupObjects&) { CGliderPolar::SetEteSource(&ProgramFlightComputer()); },
      [] { CGliderPolar::SetEteSource(nullptr); }},

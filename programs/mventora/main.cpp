@@ -25,6 +25,7 @@
 #include "input/InputSettings.h"
 #include "input/clock/GpsClock.h"
 #include "input/device/DeviceManager.h"
+#include "input/reader/ReaderThread.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/system/power_status.h"
 #include "platform/os/text/text.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
   if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
   const std::string dataFolder = FindDataFolder(options.dataFolder);
   if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");
+  else Say(std::to_wstring(InstallSoundFiles(dataFolder)) + L" sound files beside the program");
 
   // The application settings store.
   CAppSettingsStore store;
@@ -270,6 +272,7 @@ int main(int argc, char** argv) {
   UpdateLauncherItem(g_settings->system.registerToday);
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
+  else if (options.simulator || g_settings->system.reader == reader::kSimulator) run.mode = reader::kSimulator;
   CProgramFrameApp frameApp(*queue, &logger);
   SFrameOptions frameOptions{options.headless, options.shot};
   frameOptions.inputMode = run.mode;
@@ -281,7 +284,7 @@ int main(int argc, char** argv) {
   const bool frameUp = frame.Start();
   GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
 
-  run.playSample = options.replay.empty() &&
+  run.playSample = options.replay.empty() && run.mode != reader::kSimulator &&
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
