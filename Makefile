@@ -15,6 +15,8 @@ build: bootstrap
 	@cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_TESTS=OFF -DMV_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 
+# Without ARGS it plays the shipped sample flight (its flight file goes to \Sample\Flights).
+ARGS ?= --play-sample
 run: build
 	@$(RELEASE)/programs/mventora/mventora $(ARGS)
 

@@ -4,12 +4,13 @@
 #include <cstring>
 
 const char* const kUsage =
-    "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
+    "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--play-sample | --sample LOG] [--speed X]\n"
     "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
     "                [--headless] [--shot FILE.png] [--screenshot-every N DIR] [--screen WxH]\n"
-    "  without --port the profile's port is read; without one either, the sample\n"
-    "  flight is played through a pseudo-terminal at --speed times real time.\n"
+    "  without --port the profile's port is read. --play-sample plays the shipped\n"
+    "  sample flight (--sample another NMEA log) through a pseudo-terminal at --speed\n"
+    "  times real time; its flight file goes to \\Sample\\Flights, not the pilot's folder.\n"
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
     "  replay rate) or an NMEA log (ten times its recorded pace when its lines carry\n"
     "  the raw log's ticks, else three times the port's characters per second).\n"
@@ -49,21 +50,29 @@ bool ScreenSize(const char* text, int& width, int& height) {
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
+  if (const char* root = std::getenv("MVENTORA_ROOT"); root && *root) o.rootGiven = true;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name == "--help") { o.help = true; continue; }
     if (name == "--hooks") { o.listHooks = true; continue; }
     if (name == "--clock-from-file") { o.clockFromFile = true; continue; }
     if (name == "--headless") { o.headless = true; continue; }
+    if (name == "--play-sample") { o.playSample = true; continue; }
     // The device root's own option, taken by the device root.
-    if (name.rfind("--root=", 0) == 0) continue;
+    if (name.rfind("--root=", 0) == 0) {
+      o.rootGiven = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = "unknown option or missing value: " + name;
       return false;
     }
     const char* value = argv[++i];
     double number = 0;
-    if (name == "--root") continue;
+    if (name == "--root") {
+      o.rootGiven = true;
+      continue;
+    }
     if (name == "--screenshot-every") {
       if (i + 1 >= argc || !Number(value, 1, number) || number != static_cast<int>(number) || number > 86400) {
         error = "--screenshot-every takes a whole number of seconds (1 to 86400) and a folder";

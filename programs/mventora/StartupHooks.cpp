@@ -312,7 +312,7 @@ void RegisterHooks(HookStep step, const SStartupObjects& objects) {
     if (hook.step != step) continue;
     if (hook.enact) hook.enact(objects);
     Done().push_back(&hook);
-    Say(L"hook " + Wide(hook.function) + L": registered (" + hook.purpose + L")");
+    Note(L"hook " + Wide(hook.function) + L": registered (" + hook.purpose + L")");
   }
 }
 
@@ -324,7 +324,7 @@ void UnregisterHooks() {
 
 void SayWaitingHooks() {
   for (const SWaiting& hook : kWaiting)
-    Say(L"hook " + Wide(hook.function) + L": waiting for " + hook.waitingFor + L"; meanwhile " + hook.meanwhile);
+    Note(L"hook " + Wide(hook.function) + L": waiting for " + hook.waitingFor + L"; meanwhile " + hook.meanwhile);
 }
 
 void PrintHookTable() {
