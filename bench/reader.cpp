@@ -6,6 +6,9 @@
 //    times faster than real time and the process CPU for the flight.
 //  - BM_ReaderAtRealTime: 10 s at the receiver's own rate; reports the CPU
 //    one hour of flying costs at that rate (every thread of the process).
+//  - BM_TrafficAtTenHertz: a 10 Hz receiver behind a traffic device with 50
+//    targets at 10 Hz, 20 s at real time; reports fixes lost (must be 0) and
+//    the CPU milliseconds per second of input.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -17,6 +20,7 @@
 
 #include "input/InputSettings.h"
 #include "input/feeder/NmeaFeeder.h"
+#include "input/feeder/TrafficLog.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
 
@@ -105,5 +109,37 @@ void BM_ReaderAtRealTime(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReaderAtRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_TrafficAtTenHertz(benchmark::State& state) {
+  STrafficLogShape shape;
+  shape.seconds = 20;
+  const std::vector<std::string> lines = MakeTrafficLog(shape);
+  for (auto _ : state) {
+    CNmeaFeeder feeder;
+    feeder.Open();
+    Configure(feeder.GetDevicePath());
+    SInputSettings settings = GetInputSettings();
+    settings.lastInBlock = 0;  // the line's own order
+    SetInputSettings(settings);
+    CountingListener listener;
+    CReaderThread reader(1);
+    reader.AddListener(&listener);
+    reader.Start();
+    SFeederOptions options;
+    options.speed = 1;
+    const double cpuStart = ProcessCpuSeconds();
+    feeder.Start(lines, options);
+    feeder.Wait();
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (listener.fixes < shape.seconds * shape.rateHz && std::chrono::steady_clock::now() < settle)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    reader.Stop();
+    state.SetIterationTime(shape.seconds);
+    state.counters["fixes_lost"] = shape.seconds * shape.rateHz - static_cast<double>(listener.fixes.load());
+    state.counters["cpu_ms_per_input_s"] = cpu * 1000 / shape.seconds;
+  }
+}
+BENCHMARK(BM_TrafficAtTenHertz)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -45,7 +45,8 @@ int CDeviceManager::GetCurrentIndex() {
 
 int CDeviceManager::SetIndex(int index) {
   CCritSecLock guard(m_lock);
-  if (index <= 0) RequestCycleEnd(nmea::kRmc);
+  // Without an instrument the line's own order ends the cycle.
+  if (index <= 0) RequestCycleEnd(nmea::kUnknown);
   m_current = IsOccupied(index) ? index : kAutomatic;
   return m_current;
 }
