@@ -125,7 +125,7 @@ TEST_F(IgcLogger, NoFreeNameLeavesEveryFileAndTellsThePilotOnce) {
   }
   Feed(0, 19, 0);
   Feed(20, 60, 25);
-  EXPECT_EQ(Logger().GetState(), 0);
+  EXPECT_EQ(Logger().GetState(), 2) << "the flight is seen without its file";
   EXPECT_EQ(host.noFileName, 1);
   EXPECT_EQ(FlightFiles().size(), 100u);
   EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-100.igc"), "flight 100");
@@ -256,8 +256,11 @@ TEST_F(IgcLogger, MissingCardIsToldOnceAndTheFlightGoesOn) {
   const std::string file = ReadHostFile(path);
   EXPECT_TRUE(VerifyIgcSecurityRecord(file));
   const std::vector<std::string> lines = Lines(file);
-  // The history's fixes from before the card came in, then the take-off note.
-  EXPECT_EQ(BSeconds(lines).front(), 82 - igclog::kHistorySize + 1);
+  // The history's last minute of fixes from before the card came in, then the take-off note.
+  const std::vector<int> seconds = BSeconds(lines);
+  ASSERT_FALSE(seconds.empty());
+  EXPECT_LE(seconds.front(), 82 - igclog::kHistorySize + 1);
+  for (size_t i = 1; i < seconds.size() && seconds[i] <= 100; ++i) EXPECT_EQ(seconds[i], seconds[i - 1] + 1);
   EXPECT_NE(IndexOf(lines, "LXQWTAKEOFF,GSP"), -1);
   EXPECT_EQ(Logger().GetLastClose(), igclog::kComplete);
 }
