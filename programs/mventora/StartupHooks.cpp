@@ -285,6 +285,7 @@ const SNotStartup kNotStartup[] = {
     {"SetSource", L"per task point: the waypoint it stands for"},
     {"RegisterWindow", L"per window: each view that wants the instruments' messages"},
     {"SetFailureNotice", L"per flight-file writer, set by the flight logger that owns it"},
+    {"SetRecoveryNotice", L"per flight-file writer, set by the flight logger that owns it"},
     {"RegisterClass", L"window layer: each window class where it is defined"},
     {"RegisterControlClasses", L"window layer: on first need"},
     {"RegisterRuntimeClass", L"window layer: by each run-time class's declaration"},

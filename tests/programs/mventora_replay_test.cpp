@@ -74,8 +74,7 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "replaying ")) << output;
   EXPECT_TRUE(Has(output, "at 400 times real time")) << output;
-  std::ifstream logFile(fs::path(m_root) / "TMP" / "VTXLOG.TXT");
-  const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+  const std::string log = mvtest::ProgramLog(output);
   EXPECT_TRUE(Has(log, "hook SetIgcReplayFactory: registered")) << log;
   // 300 fixes, mostly 4 s apart: about twenty minutes of flight, a line each.
   EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;

@@ -108,7 +108,7 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   const size_t posted = output.find("notice: Battery low.");
   ASSERT_NE(posted, std::string::npos) << output;
   // Told once, on a line of its own (no second echo of the same notice).
-  EXPECT_EQ(output.find("Battery low.", posted + 1), output.find("notice over: Battery low.")) << output;
+  EXPECT_EQ(output.find("Battery low.", posted + 20), output.find("notice over: Battery low.")) << output;
   EXPECT_NE(output.find("notice over: Battery low.", posted), std::string::npos) << output;
   // The simulator's never-set position is the map's centre, not 45 N 15 E.
   EXPECT_TRUE(std::regex_search(output, std::regex(R"(simulator at S36°0\d'\d\d" E146°0\d')"))) << output;
@@ -126,7 +126,7 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   mvtest::CProgramRun table({"--hooks"});
   ASSERT_EQ(table.Finish(), 0);
   std::set<std::string> registered, waiting;
-  const std::string log = ReadFile(fs::path(m_root) / "TMP" / "VTXLOG.TXT");
+  const std::string log = mvtest::ProgramLog(output);
   const std::regex hookLine(R"(\d{8}: hook ([^:\r\n]*): (registered|waiting))");
   for (std::sregex_iterator it(log.begin(), log.end(), hookLine), end; it != end; ++it)
     ((*it)[2] == "registered" ? registered : waiting).insert((*it)[1]);

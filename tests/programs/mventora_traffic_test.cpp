@@ -23,8 +23,7 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
   const int status = run.Finish();
   const std::string& output = run.Output();
   EXPECT_EQ(status, 0) << output;
-  std::ifstream logFile(fs::path(root) / "TMP" / "VTXLOG.TXT");
-  const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+  const std::string log = mvtest::ProgramLog(output);
   EXPECT_TRUE(Has(log, "hook SetTrafficSink: registered")) << log;
   EXPECT_TRUE(Has(output, "notice: Radar connected: KESTRA\n")) << output;
   // Straight ahead and closing: the first alarm, then the last before it passes.
