@@ -3,11 +3,11 @@
 #include <string>
 
 struct SOptions {
+  std::string root;       // --root as given (the device root takes it itself)
   std::string port;       // a receiver's device; overrides the profile's port
   int baud = 4800;
   std::string sample;     // the NMEA log to play; empty: the shipped sample flight
   bool playSample = false;  // --sample or --play-sample: the sample is played only when asked
-  bool rootGiven = false;   // --root or MVENTORA_ROOT: not the program's own device root
   double speed = 60.0;
   bool speedGiven = false;
   std::string replay;       // an IGC file or NMEA log replayed without a pseudo-terminal
@@ -29,7 +29,9 @@ struct SOptions {
   bool help = false;
 };
 
-// Reads the options (--root is taken out earlier by the device root). An
-// unknown option or a bad value gives false and a message in error.
+// Reads the options. An unknown option or a bad value gives false and a
+// message in error that names the option and what it takes.
 bool ParseOptions(int argc, char** argv, SOptions& options, std::string& error);
 extern const char* const kUsage;
+// The whole --help text, with where the files go under the device root root.
+std::string UsageText(const std::string& root);

@@ -4,6 +4,7 @@
 // loaded. Until the application shell exists the run reads the receiver (or
 // plays the sample flight) and prints what a pilot would check.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -180,11 +181,12 @@ int main(int argc, char** argv) {
   SOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "mVentora: %s\n%s\n", error.c_str(), kUsage);
+    std::fprintf(stderr, "mVentora: %s\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::puts(kUsage);
+    const std::string root = options.root.empty() ? plat::DefaultDeviceRootFolder() : options.root;
+    std::fputs(UsageText(root).c_str(), stdout);
     return 0;
   }
   if (options.listHooks) {
@@ -276,7 +278,9 @@ int main(int argc, char** argv) {
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
-  UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && !options.rootGiven);
+  const char* rootVariable = std::getenv("MVENTORA_ROOT");
+  const bool ownRoot = options.root.empty() && !(rootVariable && *rootVariable);
+  UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && ownRoot);
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
   CProgramFrameApp frameApp(*queue, &logger);
