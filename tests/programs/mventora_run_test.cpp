@@ -108,7 +108,9 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   const size_t posted = output.find("notice: Battery low.");
   ASSERT_NE(posted, std::string::npos) << output;
   // Told once, on a line of its own (no second echo of the same notice).
-  EXPECT_EQ(output.find("Battery low.", posted + 20), output.find("notice over: Battery low.")) << output;
+  const size_t over = output.find("notice over: Battery low.");
+  ASSERT_NE(over, std::string::npos) << output;
+  EXPECT_EQ(output.find("Battery low.", posted + 20), over + 13) << output;
   EXPECT_NE(output.find("notice over: Battery low.", posted), std::string::npos) << output;
   // The simulator's never-set position is the map's centre, not 45 N 15 E.
   EXPECT_TRUE(std::regex_search(output, std::regex(R"(simulator at S36°0\d'\d\d" E146°0\d')"))) << output;

@@ -94,7 +94,8 @@ TEST_F(Mventora, ACardThatFillsInFlightLeavesWholeLinesAndNoLoggedClaim) {
   std::string file;
   for (const auto& entry : std::filesystem::directory_iterator(m_root + "/Sample/Flights"))
     file = ReadFile(entry.path().string());
-  ASSERT_GE(file.size(), 16000u) << run.output;
+  // The shell's limit is in blocks of 512 bytes (16 of them) or 1024.
+  ASSERT_GE(file.size(), 7000u) << run.output;
   EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
   EXPECT_EQ(file.find("\r\nG"), std::string::npos);
 }
