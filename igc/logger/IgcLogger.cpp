@@ -21,8 +21,7 @@ bool CarriesClimb(const CGpsFix& fix) { return !(fix.flags & fix::kNoVario) && f
 
 CIgcLogger::CIgcLogger(CIgcLoggerHost& host) : m_host(host), m_units(std::make_unique<CUnitConverter>()) {
   m_settings = m_host.GetSettings();
-  m_writer.SetFailureNotice([this](const std::wstring& reason) { m_host.PostWriteFailure(reason); });
-  m_writer.SetRecoveryNotice([this] { m_host.PostWriteRecovered(); });
+  m_writer.SetFailureNotice([this] { m_host.PostWriteFailure(); });
   for (CGpsFix& fix : m_history) fix.Clear();
   m_headerFix.Clear();
   Reset();
@@ -80,7 +79,6 @@ void CIgcLogger::LogFix(const CGpsFix& fix, bool save, int readerMode) {
     }
     return;
   } else {
-    RetryFlightFile();
     StepFlying(fix);
   }
   if (save) SaveState(force);

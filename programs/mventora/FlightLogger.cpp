@@ -64,25 +64,13 @@ bool CFlightLogger::Restore(bool recovering) {
   return true;
 }
 
-bool CFlightLogger::Finish() {
+void CFlightLogger::Finish() {
   for (const std::wstring& line : FlightSummaryLines(m_logger->GetTakeOffTime(), m_logger->GetTouchdownTime()))
     Say(line);
-  if (m_logger->GetState() == igclog::kIdle) return true;
+  const std::wstring path = m_logger->GetFilePath();
   m_logger->Finish(true);
-  const std::wstring path = m_logger->GetLastClosedPath(), why = m_logger->GetFileTrouble();
-  switch (m_logger->GetLastClose()) {
-    case igclog::kComplete: Say(L"flight logged in " + path); return true;
-    case igclog::kIncomplete:
-      SayError(L"the flight file " + path + L" is incomplete: lines could not be written (" + why + L")");
-      return false;
-    case igclog::kNoFile: SayError(L"no flight file was written: " + why); return false;
-    default: return true;
-  }
+  if (!path.empty()) Say(L"flight logged in " + path);
 }
-
-bool CFlightLogger::IsFlying() const { return m_logger->GetState() != igclog::kIdle; }
-
-void CFlightLogger::UseFlightsFolder(const std::wstring& folder) { m_host->SetFlightsFolder(folder); }
 
 void CFlightLogger::MarkPilotEvent() {
   if (m_logger) m_logger->MarkEvent(L"PEV");

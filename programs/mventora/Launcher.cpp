@@ -7,11 +7,7 @@
 #include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 
-void UpdateLauncherItem(bool registered, bool ownInstalledRoot) {
-  if (!ownInstalledRoot) {
-    Say(L"launcher item left alone: only an installed program on its own device root writes it");
-    return;
-  }
+void UpdateLauncherItem(bool registered) {
   if (!registered) {
     RemoveLauncherItem("mventora");
     return;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr double kSpanTolerance = 99.0;  // metres of view span a layer 0 buffer may be off
 constexpr double kAssistantTolerance = 10.0;
-// Idle, the data layers' signatures are looked at this often.
-constexpr uint32_t kIdleCheckMs = 1000;
 
 }  // namespace
 
@@ -67,32 +65,13 @@ bool CMapThread::Request(const MapViewRequest& r) {
   // Taken out under the lock: a bit ORed in meanwhile waits for the next request.
   if (const uint32_t changes = m_pendingChanges.exchange(0))
     for (uint32_t& word : m_dirty) word = changes;
-  m_wake.Set();
   return true;
 }
 
 void CMapThread::Invalidate(uint32_t applyMask) {
   m_pendingChanges.fetch_or(applyMask & kBackgroundChangeMask);
-  {
-    CCritSecLock lock(m_requestLock);
-    UpdateTableEntry1();
-  }
-  m_wake.Set();
-}
-
-void CMapThread::SetRun(bool run) {
-  CWorkerThread::SetRun(run);
-  if (!run) m_wake.Set();
-}
-
-void CMapThread::Resume() {
-  CWorkerThread::Resume();
-  m_wake.Set();
-}
-
-// Woken early by a request, a change, a resume or the stop.
-void CMapThread::WaitIdle() {
-  if (IsRunning()) m_wake.Wait(kIdleCheckMs);
+  CCritSecLock lock(m_requestLock);
+  UpdateTableEntry1();
 }
 
 uint32_t CMapThread::GetRenderState() {
@@ -167,7 +146,7 @@ void CMapThread::OnRenderProgress(int) {}
 
 void CMapThread::Step() {
   if (IsPaused()) {
-    WaitIdle();
+    SleepWhileRunning(this, 50);
     return;
   }
   for (int layer = 0; layer < kLayers; ++layer) {
@@ -177,10 +156,7 @@ void CMapThread::Step() {
     }
     if (!NeedsRender(layer, true)) continue;
     const RenderResult result = RenderLayer(layer);
-    if (result == RenderResult::kNotStarted) {
-      WaitIdle();
-      return;
-    }
+    if (result == RenderResult::kNotStarted) return;
     if (result == RenderResult::kAborted) {
       SleepWhileRunning(this, 10);
       return;
@@ -190,7 +166,7 @@ void CMapThread::Step() {
     CCritSecLock lock(m_requestLock);
     m_renderState = 0;
   }
-  WaitIdle();
+  SleepWhileRunning(this, 10);
 }
 
 bool CMapThread::CanBoost() {
