@@ -2,8 +2,10 @@ if(MV_SANITIZE AND MV_TSAN)
   message(FATAL_ERROR "MV_SANITIZE and MV_TSAN cannot be combined")
 endif()
 if(MV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # float-cast-overflow is not part of "undefined": a number from a file or a
+  # sentence converted to an integer out of range must stop the tests too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   add_compile_definitions(MV_UNDER_ASAN=1)
   # Line tables are all the sanitizers' reports need; full debug info made every
   # object a third dearer to compile and link.
@@ -21,6 +23,6 @@ if(MV_TSAN)
 endif()
 if(MV_FUZZ)
   # Every object gets coverage counters; only the fuzz programs link the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

@@ -107,7 +107,8 @@ void CFlightBase::HandleFlightHRecord(const std::wstring& line, CUnitConverter& 
         colon == std::wstring::npos ? std::wstring_view() : std::wstring_view(line).substr(colon + 1);
     bool error = false;
     const int hours = units.ParseInt(value, 0, &error);
-    m_timeZoneOffset = error ? 0 : hours * 3600;
+    // Time zones lie within a day of UTC; anything beyond is no offset.
+    m_timeZoneOffset = error || hours < -24 || hours > 24 ? 0 : hours * 3600;
   }
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/database/AirspaceReaders.h"
@@ -20,6 +21,12 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
     error = kLoadParseFailed;
     return false;
   }
+  if (uint64_t(view.Size()) > CStrList::kMaxTextFile) {
+    LogWrite(L"Airspace: " + path + L" is larger than " + std::to_wstring(CStrList::kMaxTextFile >> 20) +
+             L" MB and not read");
+    error = kLoadParseFailed;
+    return false;
+  }
   CStrList reader;
   CConverterBase converter;
   reader.OpenBuffer(view.Data(), static_cast<size_t>(view.Size()));
@@ -30,9 +37,19 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
                         COpenAirParser::FilePointLimit(uint64_t(view.Size())));
   std::wstring line;
   int number = 0;
-  while (reader.ReadLine(converter, line)) parser.ParseLine(line, ++number);
+  std::vector<int> tooLong;
+  while (reader.ReadLine(converter, line)) {
+    ++number;
+    if (reader.GetLongLineCount() > int(tooLong.size())) tooLong.push_back(number);
+    else parser.ParseLine(line, number);
+  }
   parser.FinishItem();
   reader.CloseRead();
+  for (const int n : tooLong) {
+    database.AddLoadErrorLine(n);
+    LogWrite(L"Airspace: line " + std::to_wstring(n) + L" of " + path + L" is longer than " +
+             std::to_wstring(CStrList::kMaxReadLine >> 10) + L" KB and not read");
+  }
   // Every refused line is kept for the load result; the log names the first
   // few and counts the rest (a hostile file may refuse a million).
   constexpr size_t kLoggedLines = 20;
@@ -48,6 +65,6 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
     LogWrite(L"Airspace: " + DescribePointLimit(path, parser.GetFilePointLimit(), line));
   }
   // Lines that could not be read fail the load, but the airspaces around them stay.
-  error = parser.GetErrorLines().empty() ? kLoadOk : kLoadInvalidFormat;
+  error = parser.GetErrorLines().empty() && tooLong.empty() ? kLoadOk : kLoadInvalidFormat;
   return error == kLoadOk;
 }

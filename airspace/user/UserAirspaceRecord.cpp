@@ -120,12 +120,14 @@ bool CUserAirspaceRecord::Matches(const CAirspaceItem& item) const {
 
 std::wstring CUserAirspaceRecord::ToText() const {
   std::wstring line;
+  bool first = true;  // not line.empty(): an empty name is a field too
   for (const std::wstring& f :
        {name, Number(1), Number(sourceType), Number(sourceClass), Number(sourceLowerRef), Number(sourceLower),
         Number(sourceUpperRef), Number(sourceUpper), Number(type), Number(airspaceClass), Number(lowerRef),
         Number(static_cast<double>(lower)), Number(upperRef), Number(static_cast<double>(upper)),
         Number(warningPause), Frequency(sourceFrequency), Frequency(frequency), sourceStationName, stationName}) {
-    if (!line.empty()) line += L',';
+    if (!first) line += L',';
+    first = false;
     line += NeedsQuotes(f) ? QuoteText(f, L'"') : f;
   }
   return line;

@@ -85,7 +85,13 @@ class CStrList {
   // Line reader over a mapped file or a caller's buffer.
   bool OpenFile(const std::wstring& path, bool skipMark);
   bool OpenBuffer(const void* bytes, size_t length);
+  // A line longer than kMaxReadLine characters comes back empty and counted.
   bool ReadLine(CConverterBase& converter, std::wstring& line);
+  static constexpr size_t kMaxReadLine = 1u << 20;
+  // The largest text data file (waypoints, airspace) a reader takes: ten
+  // times the largest real one, far below what the handheld's memory holds.
+  static constexpr uint64_t kMaxTextFile = 128u << 20;
+  int GetLongLineCount() const { return m_longLines; }
   int CountRemainingLines() const;
   size_t GetReadPos() const;
   bool SetReadPos(size_t offset);
@@ -99,6 +105,7 @@ class CStrList {
   void AddLine(std::wstring&& line);
   std::string EncodeForSave(const std::wstring& text) const;
   void StartReader(const uint8_t* start, size_t length, bool skipMark);
+  bool SkipLongLine(size_t length, std::wstring& line);
 
   std::vector<std::wstring> m_strings;
   std::vector<CListObject*> m_objects;  // parallel to the strings while enabled
@@ -121,6 +128,7 @@ class CStrList {
   const uint8_t* m_readStart = nullptr;
   const uint8_t* m_readPos = nullptr;
   const uint8_t* m_readEnd = nullptr;
+  int m_longLines = 0;
 };
 
 // The quote character, the text with every quote doubled, the quote again.

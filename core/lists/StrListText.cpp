@@ -118,6 +118,7 @@ void CStrList::StartReader(const uint8_t* start, size_t length, bool skipMark) {
   m_readEnd = found.encoding == TextEncoding::kEightBit ? FindTextEnd8(m_readPos, start + length)
                                                         : FindTextEnd16(m_readPos, start + length);
   m_readerOpen = true;
+  m_longLines = 0;
 }
 
 bool CStrList::OpenFile(const std::wstring& path, bool skipMark) {
@@ -143,12 +144,23 @@ bool CStrList::ReadLine(CConverterBase& converter, std::wstring& line) {
   size_t length;
   if (m_readEncoding == TextEncoding::kEightBit) {
     if (!NextLine8(m_readPos, m_readEnd, start, length)) return false;
+    if (SkipLongLine(length, line)) return true;
     DecodeLine8(converter, start, length, line);
     return true;
   }
   const bool bigEndian = m_readEncoding == TextEncoding::kUtf16Be;
   if (!NextLine16(m_readPos, m_readEnd, bigEndian, start, length)) return false;
+  if (SkipLongLine(length, line)) return true;
   DecodeLine16(start, length, bigEndian, line);
+  return true;
+}
+
+// A line no data file has (a damaged or hostile file) is read as empty, so
+// that the lines after it keep their numbers, and counted for the message.
+bool CStrList::SkipLongLine(size_t length, std::wstring& line) {
+  if (length <= kMaxReadLine) return false;
+  line.clear();
+  ++m_longLines;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/thread/LogFile.h"
 #include "platform/os/fs/file.h"
 #include "platform/os/fs/fs.h"
 
@@ -20,7 +21,15 @@ bool ReadInPieces(const std::wstring& path, size_t pieceSize,
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  return plat::ReadFileContent(path, bytes) == plat::kFsOk;
+  const int rc = plat::ReadFileContent(path, bytes, kMaxWholeFile);
+  // Refused for its size (a document takes ten times its bytes in memory):
+  // said, since the caller only sees a file that did not read.
+  if (rc == plat::kFsDenied)
+    LogWrite(L"XML: " + path + L" is larger than " + std::to_wstring(kMaxWholeFile >> 20) +
+             L" MB or may not be read; it is not read");
+  else if (rc == plat::kFsNotAFile)
+    LogWrite(L"XML: " + path + L" is not a regular file; it is not read");
+  return rc == plat::kFsOk;
 }
 
 bool ReplaceFile(const std::wstring& path, const std::string& bytes, int* result) {

@@ -7,6 +7,9 @@
 
 namespace xmlfile {
 
+// The largest XML file read whole (a profile is some 100 KB; its document
+// takes about ten times its bytes).
+inline constexpr size_t kMaxWholeFile = 32u << 20;
 bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 // Hands the file to sink in pieces of at most pieceSize bytes until the end or
 // until sink returns false. False when the file cannot be opened or read.

@@ -26,6 +26,9 @@ class CWindProfile;
 class CFlightTrace {
  public:
   static constexpr int32_t kDefaultCapacity = 21600;
+  // Sixty hours at a point a second (12 MB): the most any setting or
+  // recovery file gets.
+  static constexpr int32_t kMaxCapacity = 216000;
   static constexpr const wchar_t* kFileName = L"mqv_histbuf.rcv";
 
   CFlightTrace();

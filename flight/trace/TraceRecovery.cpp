@@ -11,8 +11,9 @@
 namespace {
 constexpr int32_t kPointBytes = sizeof(TracePoint);
 constexpr int32_t kBlobBytes = 4 + kPointBytes;
-// Far beyond any configured size: a larger stored capacity is not ours.
-constexpr int32_t kLargestCapacity = 4 * 1024 * 1024;
+// No configured size is larger: a larger stored capacity is not ours (and
+// a short file claiming millions of points would take their room).
+constexpr int32_t kLargestCapacity = CFlightTrace::kMaxCapacity;
 
 bool WritePoint(CStateArchive& archive, const TracePoint& p) { return archive.WriteBlob(&p, kPointBytes); }
 

@@ -1,12 +1,14 @@
 #include "flight/traffic/RadarAlias.h"
 
 #include <chrono>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "core/io/FileSystem.h"
 #include "core/objects/ItfArray.h"
 #include "core/thread/JobThread.h"
+#include "core/thread/LogFile.h"
 #include "flight/traffic/RadarAliasFiles.h"
 #include "flight/traffic/RadarAliasItem.h"
 #include "flight/traffic/RpIds.h"
@@ -16,6 +18,13 @@ namespace {
 constexpr int kLoaderPriority = 4;
 
 CRadarAliasItem* Item(CItfBase* p) { return static_cast<CRadarAliasItem*>(p); }
+
+// Id type and id, ordered as the sorted part is (ids without regard to case).
+struct SMergeKey {
+  wchar_t letter;
+  std::wstring id;
+  bool operator<(const SMergeKey& o) const { return rp::CompareIdKeys(letter, id, o.letter, o.id) < 0; }
+};
 
 int CompareItems(const void* a, const void* b) {
   const CRadarAliasItem& x = *Item(*static_cast<CItfBase* const*>(a));
@@ -49,12 +58,18 @@ std::wstring FindOldUserList(const std::wstring& folder) {
 CRadarAlias::CRadarAlias() { Unlock(ITF_LOCK_EXCLUSIVE); }
 
 CRadarAlias::~CRadarAlias() {
-  m_loader.reset();
+  StopLoading();
   RemoveAll();
 }
 
-void CRadarAlias::StartBackgroundLoad(const std::wstring& folder) {
+void CRadarAlias::StopLoading() {
+  if (!m_loader) return;
+  static_cast<CLoadJob*>(m_loader->GetJob())->RequestStop();
   m_loader.reset();
+}
+
+void CRadarAlias::StartBackgroundLoad(const std::wstring& folder) {
+  StopLoading();
   m_loaded = false;
   RemoveAll();
   m_loader = std::make_unique<CJobThread>(L"RadarBackgroundLoad", new CLoadJob(*this, folder), true);
@@ -98,22 +113,42 @@ bool CRadarAlias::Load(const std::wstring& folder, std::wstring& error, const st
   if (!network.empty() && !radar_files::ReadNetworkDatabase(network, append, stop)) error = network;
   Sort();
   if (stop && stop->load()) return false;
+  // Entries new to the sorted part are indexed as they come: a lookup costs
+  // log n, never a walk over everything added before.
   const int32_t sorted = GetCount();
+  std::map<SMergeKey, CRadarAliasItem*> added;
   auto merge = [&](const CRadarAliasItem& entry) {
-    if (CRadarAliasItem* found = FindForMerge(entry.id, entry.idType, sorted)) Replace(found, entry);
-    else append(entry);
+    if (CRadarAliasItem* found = Find(entry.id, entry.idType, sorted)) {
+      Replace(found, entry);
+      return;
+    }
+    const SMergeKey key{rp::NormalizeAliasIdType(entry.idType), entry.id};
+    if (auto it = added.find(key); it != added.end()) {
+      it->second->AddRef();
+      if (auto* locked = Item(ItfLockReferenced(it->second, ITF_LOCK_SHARED, 1000))) Replace(locked, entry);
+      return;
+    }
+    auto* item = new CRadarAliasItem();
+    if (!item) return;
+    item->CopyFrom(entry);
+    item->AddRef();  // the index's own, given back below
+    added.emplace(key, item);
+    Append(item);
   };
   bool ok = true;
   const std::wstring userXml = folder + L"\\Radar.xml";
   if (FileExists(userXml)) {
     ok = radar_files::ReadRadarXml(userXml, merge, stop);
   } else if (const std::wstring old = FindOldUserList(folder); !old.empty()) {
-    ok = radar_files::ReadRadarTxt(old, merge);
+    ok = radar_files::ReadRadarTxt(old, merge, stop);
     if (ok) {
       SetModified(true);
       if (SaveXml(userXml)) plat::DeleteFile(old);
     }
   }
+  for (auto& [key, item] : added) item->Release();
+  added.clear();
+  if (stop && stop->load()) return false;  // a part of the list: never saved
   if (!ok && error.empty()) error = userXml;
   Sort();
   SetModified(false);
@@ -135,19 +170,6 @@ CRadarAliasItem* CRadarAlias::Find(std::wstring_view id, wchar_t letter, int32_t
   }
   const int32_t limit = count < 0 || count > GetCount() ? GetCount() : count;
   CRadarAliasItem* found = low < limit && CompareAliasItems(*Item(items[low]), id, letter) == 0 ? Item(items[low]) : nullptr;
-  if (found) found->AddRef();
-  UnlockArray();
-  return found ? Item(ItfLockReferenced(found, ITF_LOCK_SHARED, 1000)) : nullptr;
-}
-
-CRadarAliasItem* CRadarAlias::FindForMerge(std::wstring_view id, wchar_t letter, int32_t sortedCount) {
-  if (CRadarAliasItem* found = Find(id, letter, sortedCount)) return found;
-  letter = rp::NormalizeAliasIdType(letter);
-  LockArray();
-  CItfBase** items = GetData();
-  CRadarAliasItem* found = nullptr;
-  for (int32_t i = sortedCount; i < GetCount() && !found; ++i)
-    if (Item(items[i])->idType == letter && rp::SameId(Item(items[i])->id, id)) found = Item(items[i]);
   if (found) found->AddRef();
   UnlockArray();
   return found ? Item(ItfLockReferenced(found, ITF_LOCK_SHARED, 1000)) : nullptr;
@@ -208,6 +230,13 @@ bool CRadarAlias::SaveXml(const std::wstring& path) {
 }
 
 bool CRadarAlias::Save(const std::wstring& folder) {
+  StopLoading();
+  if (!IsLoaded()) {
+    // Saving a list cut short would drop the user's entries not read yet.
+    LogWrite(L"traffic aliases: still loading at exit; \"Radar.xml\" is left as it is");
+    SetModified(false);
+    return false;
+  }
   const bool saved = SaveXml(folder + L"\\Radar.xml");
   SetModified(false);
   return saved;

@@ -44,6 +44,7 @@ class CRadarAlias : public CItfContainer {
 
   // "Radar.xml" with the user entries when the database was modified.
   bool SaveXml(const std::wstring& path);
+  // At exit: stops a load still running, and then saves nothing (false).
   bool Save(const std::wstring& folder);
 
   // fn(item) for each entry under the array lock; returns the change counter read there.
@@ -54,7 +55,8 @@ class CRadarAlias : public CItfContainer {
 
  private:
   friend class CRadarAliasReader;
-  CRadarAliasItem* FindForMerge(std::wstring_view id, wchar_t letter, int32_t sortedCount);
+  // Asks the loader thread to stop and waits for it.
+  void StopLoading();
   void Append(CRadarAliasItem* item);
   // Takes the entry's values into a found (shared-locked, referenced) item and releases it.
   void Replace(CRadarAliasItem* found, const CRadarAliasItem& entry);

@@ -150,12 +150,13 @@ bool ReadRadarXml(const std::wstring& path, const EntrySink& sink, const std::at
   return ReadFile(path, bytes) && ReadXmlAliases(bytes, L'U', sink, stop);
 }
 
-bool ReadRadarTxt(const std::wstring& path, const EntrySink& sink) {
+bool ReadRadarTxt(const std::wstring& path, const EntrySink& sink, const std::atomic<bool>* stop) {
   CStrList lines;
   if (!lines.LoadFromFile(path, kMaxFileBytes)) return false;
   wchar_t letter = L'?';
   CRadarAliasItem item;
   for (int32_t i = 0; i < lines.GetSize(); ++i) {
+    if (stop && stop->load()) return false;
     const std::wstring line = Trim(lines.GetAt(i));
     if (line.empty()) continue;
     if (line[0] == L'[') {

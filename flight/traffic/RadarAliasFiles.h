@@ -21,7 +21,8 @@ bool ReadNetworkDatabase(const std::wstring& path, const EntrySink& sink, const 
 // An XML alias list (root, one element per entry with its id attribute).
 bool ReadXmlAliases(const std::string& bytes, wchar_t source, const EntrySink& sink, const std::atomic<bool>* stop);
 bool ReadRadarXml(const std::wstring& path, const EntrySink& sink, const std::atomic<bool>* stop);
-// Stops at a line without '=' or an unknown section header: false, the entries before it kept.
-bool ReadRadarTxt(const std::wstring& path, const EntrySink& sink);
+// Stops at a line without '=', an unknown section header or the stop flag:
+// false, the entries before it kept.
+bool ReadRadarTxt(const std::wstring& path, const EntrySink& sink, const std::atomic<bool>* stop);
 bool WriteRadarXml(const std::wstring& path, const std::vector<const CRadarAliasItem*>& userEntries);
 }  // namespace radar_files

@@ -6,6 +6,7 @@
 
 #include "core/locale/Localization.h"
 #include "core/objects/ItfArray.h"
+#include "core/text/CheckedInt.h"
 #include "core/text/DayNumber.h"
 #include "core/thread/TickCount.h"
 #include "flight/notify/NotifyMsg.h"
@@ -246,7 +247,10 @@ int32_t CRadarContainer::UpdateTarget(const STrafficTarget& t) {
   target->source = L'F';
   target->previousAlarm = target->alarm;
   target->alarm = static_cast<uint8_t>(t.alarmLevel < 0 ? 0 : t.alarmLevel > 3 ? 3 : t.alarmLevel);
-  auto metres = [](double v) { return v == rp::kUnset ? CRp::kUnsetInt : static_cast<int32_t>(v); };
+  auto metres = [](double v) {
+    int32_t whole = CRp::kUnsetInt;
+    return v != rp::kUnset && ToIntChecked(v, whole) ? whole : CRp::kUnsetInt;
+  };
   target->relativeNorth = metres(t.relativeNorth);
   target->relativeEast = metres(t.relativeEast);
   target->relativeVertical = metres(t.relativeVertical);

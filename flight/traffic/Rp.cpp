@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/geo/UnitConverter.h"
+#include "core/text/CheckedInt.h"
 #include "flight/traffic/RadarAliasItem.h"
 #include "flight/traffic/RpIds.h"
 #include "input/fix/GpsFix.h"
@@ -18,7 +19,11 @@ double DisplayAltitude(const CGpsFix& fix) {
   return IsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : rp::kUnset;
 }
 
-int32_t RoundMetres(double metres) { return static_cast<int32_t>(std::lround(metres)); }
+// Positions come from sentences: beyond any integer is no distance.
+int32_t RoundMetres(double metres) {
+  int32_t whole = CRp::kUnsetInt;
+  return ToIntChecked(std::round(metres), whole) ? whole : CRp::kUnsetInt;
+}
 }  // namespace
 
 void CRp::Clear() {

@@ -85,7 +85,10 @@ void AddSounds(CNotifyMsg& msg, Kind kind, int clock, double vertical) {
 
 int ClockPosition(double bearing) {
   if (bearing == kUnset) return 0;
-  const int degrees = static_cast<int>(std::lround(bearing));
+  // Within a turn before it becomes an integer: the bearing comes from a sentence.
+  const double turn = std::fmod(std::round(bearing), 360.0);
+  if (!std::isfinite(turn)) return 0;
+  const int degrees = static_cast<int>(turn);
   const int clock = (((degrees % 360) + 360) % 360 + 15) / 30;
   return clock == 0 ? 12 : clock;
 }

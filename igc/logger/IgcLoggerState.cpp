@@ -1,8 +1,10 @@
 // The logger's recovery state, and taking a flight up again after a stop.
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "core/io/StateArchive.h"
+#include "core/thread/LogFile.h"
 #include "core/text/DayNumber.h"
 #include "igc/FlightBase.h"
 #include "igc/logger/IgcLogger.h"
@@ -34,6 +36,16 @@ Mirror ReadMirror(const std::wstring& path, uint8_t bytes[kIgcMirrorSize]) {
   if (count == 0) return Mirror::kMissing;
   return count == kIgcMirrorSize ? Mirror::kRead : Mirror::kShort;
 }
+
+// "B" and six digits: the time of a fix as the line writer wrote it.
+bool HasFixTime(std::string_view line) {
+  if (line.size() < 7 || line[0] != 'B') return false;
+  for (size_t i = 1; i < 7; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
+int TwoDigits(const std::wstring& text, size_t at) { return (text[at] - L'0') * 10 + (text[at + 1] - L'0'); }
 
 bool SameMirror(const CIgcDigest& digest, const uint8_t stored[kIgcMirrorSize]) {
   uint8_t d[kIgcDigestSize], mirror[kIgcMirrorSize];
@@ -101,13 +113,15 @@ bool CIgcLogger::ReadState(CStateArchive& a) {
   a.ReadByte(permanent);
   CGpsFix header;
   a.ReadBlob(&header, sizeof header);
-  a.ReadDouble(m_lastEventTime);
+  double lastEvent = igclog::kNone;
+  a.ReadDouble(lastEvent);
   if (!a.IsOk()) {
     Reset();
     return false;
   }
   m_namer.SetState(day, counter);
   m_headerFix = header;
+  m_lastEventTime = lastEvent;
   m_onSecondary = secondary != 0;
   if (path.empty() || !logging) {
     Reset();
@@ -128,8 +142,7 @@ bool CIgcLogger::ReadState(CStateArchive& a) {
     m_lastBTime = lastBTime;
   } else {
     // The time of the file's own last B record: the state may be older.
-    const int h = std::stoi(m_lastBText.substr(1, 2)), m = std::stoi(m_lastBText.substr(3, 2)),
-              s = std::stoi(m_lastBText.substr(5, 2));
+    const int h = TwoDigits(m_lastBText, 1), m = TwoDigits(m_lastBText, 3), s = TwoDigits(m_lastBText, 5);
     const double base = lastBTime >= 1.0 ? lastBTime : m_headerFix.time;
     m_lastBTime = std::floor(base) + MakeTime(h, m, s, 0);
     if (m_lastBTime < base - 1e-6) m_lastBTime += 1.0;
@@ -158,7 +171,15 @@ bool CIgcLogger::ResumeFile(const std::wstring& path) {
       Reset();  // closed: the next flight takes a new file
       return true;
     }
-    if (line[0] == 'B' && line.size() >= 9) lastB.assign(line.substr(0, 7));
+    if (line[0] == 'B' && line.size() >= 9) {
+      // A fix without a time is no line this logger wrote: the file was
+      // damaged while the program was off and is not continued.
+      if (!HasFixTime(line)) {
+        LogWrite(L"flight logger: the flight file " + path + L" is damaged (a fix without a time); it is left as it is");
+        return false;
+      }
+      lastB.assign(line.substr(0, 7));
+    }
     beforeLast = digest;
     if (IsIgcDigestLine(line)) digest.Update(line);
   }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/text/CheckedInt.h"
 #include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
 #include "input/fix/StampedValues.h"
@@ -96,7 +97,9 @@ void HandlePilc(V& v, const S& s) {
   if (!s.IsFromSecondPort() && s.GetDouble(2, value)) v.Set(slot::kPressureAltitude, value - GetAltitudeOffset());
   WriteScaled(v, s, 3, slot::kVario, 1.0);
   if (s.GetDouble(6, value)) {
-    v.SetWindQuality(static_cast<int32_t>(value));
+    // A quality no integer holds is no quality: the wind keeps the last one.
+    int32_t quality = 0;
+    if (ToIntChecked(value, quality)) v.SetWindQuality(quality);
     WriteScaled(v, s, 4, slot::kWindDirection, kDegToRad);
     WriteScaled(v, s, 5, slot::kWindSpeed, kKmh);
   }

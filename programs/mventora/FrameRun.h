@@ -40,10 +40,13 @@ class CViewFixRelay : public CFixListener {
   void SetView(CFixListener* view);
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double fastVario) override;
+  // Fixes handed to the view.
+  uint64_t GetFixCount() const { return m_fixes.load(); }
 
  private:
   std::mutex m_lock;  // guards m_view and the calls through it
   CFixListener* m_view = nullptr;
+  std::atomic<uint64_t> m_fixes{0};
 };
 
 class CFrameRun {
@@ -68,6 +71,7 @@ class CFrameRun {
   bool LoadScript();
   // After Close: the script ran into a wait that ran out or a box it did not expect.
   bool ScriptFailed() const { return m_script.Failed(); }
+  uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
 
  private:
   void Run();

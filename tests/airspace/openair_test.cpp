@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/lists/StrList.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -232,6 +234,18 @@ TEST_F(OpenAir, MalformedLinesAreReportedByNumberAndTheRestLoads) {
   ASSERT_EQ(db->GetCount(), 2);
   EXPECT_EQ(Named(L"First")->pointCount, 3) << "two good points and the closing one";
   EXPECT_EQ(Named(L"Second")->pointCount, 183);
+}
+
+// A line no airspace file has is not read (nor held): refused by number.
+TEST_F(OpenAir, ALineBeyondTheCapIsRefusedByNumber) {
+  const std::wstring path = Write("Airspace/long.txt", "AC R\nAN " + std::string(CStrList::kMaxReadLine, 'N') +
+                                                           "\nAL SFC\nAH 2000 m\n"
+                                                           "DP 50:00:00 N 010:00:00 E\nDP 50:00:00 N 010:10:00 E\n"
+                                                           "DP 50:10:00 N 010:10:00 E\n");
+  int error = 0;
+  EXPECT_FALSE(Load(path, error));
+  EXPECT_EQ(db->GetLoadErrorLines(), (std::vector<int>{2}));
+  ASSERT_EQ(db->GetCount(), 1);
 }
 
 TEST_F(OpenAir, ClassLineHeadsSeveralNamesAndTwoLineArcs) {

@@ -193,6 +193,27 @@ TEST_F(UserAirspaces, NamesWithBlanksAtTheEndsStillMatchAfterSaving) {
   found->Release();
 }
 
+// An airspace without a name keeps every field in its place.
+TEST(UserAirspaceRecord, AnEmptyNameIsStillAField) {
+  auto* written = new CUserAirspaceRecord();
+  written->name = L"";
+  written->type = 3;
+  written->warningPause = 9;
+  written->stationName = L"Tower";
+  const std::wstring line = written->ToText();
+  EXPECT_EQ(line.rfind(L",1,", 0), 0u) << line;
+  auto* read = new CUserAirspaceRecord();
+  read->FromText(line);
+  EXPECT_EQ(read->name, L"");
+  EXPECT_EQ(read->type, 3);
+  EXPECT_EQ(read->warningPause, 9);
+  EXPECT_EQ(read->stationName, L"Tower");
+  for (CUserAirspaceRecord* r : {written, read}) {
+    r->Unlock(ITF_LOCK_EXCLUSIVE);
+    r->Release();
+  }
+}
+
 TEST(UserAirspaceFileName, CloudFilesShareOneUserFile) {
   const std::wstring cloud = GetCloudAirspaceFolder();
   EXPECT_EQ(GetUserAirspaceFileName(cloud + L"EU_2501.qvb"), cloud + L"EU.qvb.user");

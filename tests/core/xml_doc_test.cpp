@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "core/io/StrmMem.h"
 #include "core/xml/VtxXmlDoc.h"
+#include "core/xml/XmlFileAccess.h"
 #include "core/xml/XmlDepth.h"
 #include "core/xml/XmlErrorReport.h"
 #include "tests/core/support/xml_test_dir.h"
@@ -86,6 +89,18 @@ TEST(CVtxXmlDoc, DocumentsNestedBeyondTheLimitAreRefusedBeforeParsing) {
     EXPECT_EQ(XmlNestsDeeperThan(c.text, kMaxXmlNesting), c.tooDeep);
     CVtxXmlDoc doc;
     EXPECT_EQ(doc.LoadFromBytes(c.text, 0), c.loads);
+  }
+}
+
+// A file beyond any profile (a sparse one costs nothing on disk) is refused
+// before it is read, and a FIFO is refused without waiting for a writer.
+TEST_F(CVtxXmlDocFiles, WhatNoProfileIsIsNotRead) {
+  m_dir.Write(L"huge.xml", "<ROOT></ROOT>");
+  std::filesystem::resize_file(m_dir.HostRoot() + "/huge.xml", xmlfile::kMaxWholeFile + 1);
+  ASSERT_EQ(mkfifo((m_dir.HostRoot() + "/fifo.xml").c_str(), 0600), 0);
+  for (const wchar_t* name : {L"huge.xml", L"fifo.xml"}) {
+    CVtxXmlDoc doc;
+    EXPECT_FALSE(doc.LoadFromString(m_dir.Path(name), 0));
   }
 }
 

@@ -295,6 +295,15 @@ TEST_F(FlightTraceRecovery, ACutFileKeepsItsWholePointsAndAForeignOneIsRefused) 
   MakeHostFile(path, "garbage");
   EXPECT_FALSE(refused.LoadState());
   EXPECT_EQ(refused.GetCount(), 0);
+  // A short file claiming more points than any setting gives: not ours, and
+  // no room is taken for them.
+  std::string claiming = content.substr(0, content.size() - 10 * 60);
+  const int32_t huge = CFlightTrace::kMaxCapacity + 1;
+  ASSERT_EQ(claiming.compare(claiming.size() - 4, 4, std::string("\x32\0\0\0", 4)), 0);  // the stored 50
+  claiming.replace(claiming.size() - 4, 4, reinterpret_cast<const char*>(&huge), 4);
+  MakeHostFile(path, claiming);
+  EXPECT_FALSE(refused.LoadState());
+  EXPECT_EQ(refused.GetCapacity(), 30);
 }
 
 TEST_F(FlightTraceRecovery, ANewFlightKeepsTheFileUntilTheNextPointRewritesIt) {

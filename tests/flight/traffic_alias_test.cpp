@@ -114,6 +114,49 @@ TEST_F(TrafficAlias, AnOldTextListIsConvertedOnce) {
   EXPECT_FALSE(fs::exists(Host("Radar/radar.txt")));
 }
 
+// Entries new to the network list, repeated in the text list: the last one
+// of each id stays, once, found whatever the case of the id.
+TEST_F(TrafficAlias, ARepeatedIdInTheTextListKeepsItsLastEntry) {
+  CopyNetworkList("data.fln");
+  MakeHostFile("Radar/radar.txt",
+               "[KESTRA]\r\nDD1234=AB\r\nDD5678=EF\r\ndd1234=CD\r\nDDA857=GH\r\n[KESTRA-ICAO]\r\nDD1234=IJ\r\n");
+  CRadarAlias aliases;
+  ASSERT_TRUE(Load(aliases));
+  EXPECT_EQ(aliases.GetCount(), 6 + 2);  // 'I' ids count as device ids
+  EXPECT_EQ(Text(aliases, L"DD1234", CRadarAliasItem::kCompId), L"IJ");
+  EXPECT_EQ(Text(aliases, L"DD5678", CRadarAliasItem::kCompId), L"EF");
+  EXPECT_EQ(Text(aliases, L"DDA857", CRadarAliasItem::kCompId), L"GH");
+}
+
+// The exit does not write a list that never finished loading: "Radar.xml"
+// would lose the entries not read yet, and "radar.txt" is already gone.
+TEST_F(TrafficAlias, ALoadStillRunningAtExitSavesNothingOrEverything) {
+  std::string text = "[KESTRA]\r\n";
+  const int entries = 20000;
+  for (int i = 0; i < entries; ++i) text += std::to_string(100000 + i) + "=C\r\n";
+  MakeHostFile("Radar/radar.txt", text);
+  CRadarAlias aliases;
+  aliases.StartBackgroundLoad(L"\\Radar");
+  const bool saved = aliases.Save(L"\\Radar");
+  if (!saved) {
+    EXPECT_FALSE(aliases.IsLoaded());
+    EXPECT_TRUE(fs::exists(Host("Radar/radar.txt")));
+    EXPECT_FALSE(fs::exists(Host("Radar/Radar.xml")));
+  }
+  CRadarAlias again;
+  ASSERT_TRUE(Load(again));
+  EXPECT_EQ(again.GetCount(), entries);
+}
+
+TEST_F(TrafficAlias, NeverLoadedIsNeverSaved) {
+  CRadarAlias aliases;
+  CRadarAliasItem buddy;
+  buddy.SetIdText(L"DDA857", L'G');
+  aliases.SetUserAlias(buddy);
+  EXPECT_FALSE(aliases.Save(L"\\Radar"));
+  EXPECT_FALSE(fs::exists(Host("Radar/Radar.xml")));
+}
+
 TEST_F(TrafficAlias, ABadTextListKeepsItsFirstEntriesAndIsNotConverted) {
   MakeHostFile("Radar/radar.txt", "[KESTRA]\r\nDD1234=AB\r\n[OTHER]\r\nDD9999=CD\r\n");
   CRadarAlias aliases;

@@ -221,7 +221,8 @@ TEST_F(TrafficContainer, SoftwareExpiryReadsDayMonthYear) {
 }
 
 TEST(TrafficNotices, ClockPositionsAndSilentAdvisories) {
-  const std::pair<double, int> clocks[] = {{0, 12}, {14, 12}, {15, 1}, {44, 1}, {345, 12}, {359, 12}, {-20, 11}, {90, 3}};
+  const std::pair<double, int> clocks[] = {{0, 12},   {14, 12}, {15, 1},  {44, 1},    {345, 12},
+                                           {359, 12}, {-20, 11}, {90, 3}, {810, 3}, {1e11, 9}};
   for (auto [bearing, clock] : clocks) EXPECT_EQ(traffic::ClockPosition(bearing), clock) << bearing;
   STrafficSettings settings;
   auto obstacle = traffic::MakeTrafficNotice({0, 100, 500, 3, "X", true}, settings);
@@ -236,3 +237,15 @@ TEST(TrafficNotices, ClockPositionsAndSilentAdvisories) {
   EXPECT_EQ(advisory->title, L"New traffic 2 o'clock");
 }
 }  // namespace
+
+// Offsets no integer holds are no position, not garbage metres.
+TEST_F(TrafficContainer, OffsetsBeyondAnyIntegerAreLeftUnset) {
+  FeedBody("$PFLAA,0,1e11,-1e11,1e300,2,AABB11,0,,0,0,1");
+  CRp* target = container.FindOrCreate(L'G', L"AABB11", false);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->relativeNorth, CRp::kUnsetInt);
+  EXPECT_EQ(target->relativeEast, CRp::kUnsetInt);
+  EXPECT_EQ(target->relativeVertical, CRp::kUnsetInt);
+  target->Unlock(ITF_LOCK_EXCLUSIVE);
+  target->Release();
+}

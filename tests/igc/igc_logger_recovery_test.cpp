@@ -108,3 +108,18 @@ TEST_F(IgcLoggerRecovery, StateFromAnotherVersionStartsIdle) {
   EXPECT_FALSE(Restart());
   EXPECT_EQ(Logger().GetState(), 0);
 }
+
+// A last fix whose time is no digits, with the mirror gone so nothing else
+// tells the damage: the file is left as it is and the program goes on.
+TEST_F(IgcLoggerRecovery, FixWithoutATimeIsNotContinued) {
+  StopInFlight();
+  std::filesystem::remove(Host("Recover/mqv_log.rcv"));
+  std::string damaged = ReadHostFile(m_file);
+  damaged[damaged.rfind("\r\nB") + 4] = 'x';
+  MakeHostFile(m_file, damaged);
+  EXPECT_FALSE(Restart());
+  EXPECT_EQ(Logger().GetState(), 0);
+  FinishFlight();
+  EXPECT_EQ(ReadHostFile(m_file), damaged);
+  EXPECT_EQ(FlightFiles().size(), 2u);
+}

@@ -123,6 +123,8 @@ TEST(IgcHeader, FlightDateAndTimeZone) {
       {"HFTZNTIMEZONE:2", Day(1970, 1, 1), 7200},
       {"HFTZNTIMEZONE:5.5", Day(1970, 1, 1), 0},
       {"HFTZNTIMEZONE:-3", Day(1970, 1, 1), -10800},
+      {"HFTZNTIMEZONE:999999", Day(1970, 1, 1), 0},  // no zone: beyond a day of UTC
+      {"HFTZNTIMEZONE:-25", Day(1970, 1, 1), 0},
   };
   for (const Case& c : cases) {
     IgcText t;

@@ -356,6 +356,8 @@ TEST_F(Dialects, WesterboerRoundsWhatItSends) {
   EXPECT_EQ(WesterboerValues(9, 10, -3).bugs, 0);
   // No wing loading known: the field stays empty, the device keeps its own.
   EXPECT_EQ(WesterboerValues(1, -16384, 0).wingLoading, -1);
+  EXPECT_EQ(WesterboerValues(1e13, 1e13, 1e13).mc, 60);  // beyond any integer: the top
+  EXPECT_EQ(WesterboerValues(1e13, 1e13, 1e13).bugs, 20);
   CWesterboer vw;
   g_settings->polar.mc = 2.37;
   g_settings->polar.minLoad = 0;
@@ -380,6 +382,8 @@ TEST_F(Dialects, WesterboerGreetsOnceAndTakesItsValues) {
   Parse(vw, "PWES1,0,25,0,0,0,4,,12", &changed);  // no field 7: ballast stays
   EXPECT_NEAR(vw.GetValues().ballast, 1.2, 1e-12);
   EXPECT_EQ(vw.GetValues().bugs, 12);
+  Parse(vw, "PWES1,0,25,0,0,0,1e13,,12");  // no integer holds it: the volume stays
+  EXPECT_EQ(vw.GetVolume(), 50);
   Parse(vw, "PWES0,1,15,0,0,0,0,850,0,0,1000");
   EXPECT_TRUE(Sent().empty());  // greeted once, before any $PWES1
 }

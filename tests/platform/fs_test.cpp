@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/os/fs/file.h"
@@ -246,3 +247,22 @@ TEST_F(FsTest, MappedFileShowsTheWholeFile) {
 }
 
 }  // namespace
+
+// A FIFO, or a folder, where a data file should be: every way of reading
+// refuses it at once, never waiting for the FIFO's other end.
+TEST_F(FsTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  std::filesystem::create_directories(Host("Data/folder.cup"));
+  ASSERT_EQ(mkfifo(Host("Data/feed.cup").c_str(), 0600), 0);
+  for (const wchar_t* path : {L"\\Data\\feed.cup", L"\\Data\\folder.cup"}) {
+    plat::File file;
+    const int opened = file.Open(path, plat::GENERIC_READ, plat::FILE_SHARE_READ, plat::OPEN_EXISTING);
+    EXPECT_NE(opened, plat::kFsOk) << plat::WideToUtf8(path);
+    std::string content;
+    EXPECT_NE(plat::ReadFileContent(path, content), plat::kFsOk) << plat::WideToUtf8(path);
+  }
+  plat::File fifo;
+  EXPECT_EQ(fifo.Open(L"\\Data\\feed.cup", plat::GENERIC_READ, plat::FILE_SHARE_READ, plat::OPEN_EXISTING),
+            plat::kFsNotAFile);
+  EXPECT_EQ(fifo.Open(L"\\Data\\feed.cup", plat::GENERIC_WRITE, 0, plat::OPEN_ALWAYS), plat::kFsNotAFile);
+  EXPECT_EQ(plat::FsErrorText(plat::kFsNotAFile), "not a regular file");
+}

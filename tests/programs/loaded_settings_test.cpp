@@ -14,6 +14,7 @@ TEST(LoadedSettings, TraceCapacityAndPopupThreshold) {
   EXPECT_EQ(TraceCapacity(-1), 21600);
   EXPECT_EQ(TraceCapacity(3600), 3600);
   EXPECT_EQ(TraceCapacity(0), 0);
+  EXPECT_EQ(TraceCapacity(20000000), kMaxTracePoints);  // a damaged profile: 1.1 GB at start otherwise
   const struct {
     double stored;
     double threshold;

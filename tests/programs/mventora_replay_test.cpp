@@ -1,6 +1,7 @@
 // `mventora --replay`: an IGC file and a raw NMEA log played by the Reader's
 // replay sources, without a pseudo-terminal, into the flight lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,24 @@ TEST_F(MventoraReplay, AMissingReplayFileIsSaidAndTheRunFails) {
   const std::string output = Run({"--replay", m_root + "/host/nothing.igc"}, status);
   EXPECT_EQ(status, 2) << output;
   EXPECT_TRUE(Has(output, "nothing.igc")) << output;
+}
+
+// A folder or a FIFO where the file should be: said with its name, and the
+// run ends instead of aborting or waiting for a writer for ever.
+TEST_F(MventoraReplay, WhatIsNoRegularFileIsRefusedByName) {
+  const std::string folder = m_root + "/host/flight.igc";
+  const std::string fifo = m_root + "/host/feed.log";
+  fs::create_directories(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder, fifo}) {
+    mvtest::CProgramRun run({"--root", m_root, "--replay", path});
+    const bool said = run.WaitFor("not a regular file", 60000);
+    if (!said) run.Kill();
+    const int status = run.Finish();
+    EXPECT_TRUE(said) << run.Output();
+    EXPECT_EQ(status, 2) << run.Output();
+    EXPECT_TRUE(Has(run.Output(), fs::path(path).filename().string())) << run.Output();
+  }
 }
 
 }  // namespace

@@ -155,6 +155,32 @@ TEST(CupRead, LinesWithoutPositionAreRefusedWithTheirLineNumbers) {
   EXPECT_FALSE(empty.ReadCup(nullptr, count, 0, nullptr));
 }
 
+// A line no waypoint file has is dropped as it is read, never held: refused
+// by number, the lines around it still load.
+TEST(CupRead, ALineBeyondTheCapIsRefusedAndNotHeld) {
+  const std::string huge(CStrList::kMaxReadLine + 1, 'd');
+  const std::string good = "\"Good\",,,4700.000N,00800.000E,100m,1\r\n";
+  struct Case {
+    std::string text;
+    int count;
+    std::vector<int32_t> refused;
+  };
+  const Case cases[] = {
+      {"name,code,country,lat,lon,elev,style,desc\r\n" + good + "\"Long\",,,4701.000N,00800.000E,100m,1," + huge +
+           "\r\n" + good,
+       2, {3}},
+      {"name,code,country,lat,lon,elev,style,desc\r\n" + good + huge, 1, {3}},  // the last line, unended
+      {huge + "\r\n" + good, 0, {1, 2}},  // the header: no column is known
+  };
+  for (const Case& c : cases) {
+    CWpContainerBase container;
+    std::vector<int32_t> refused;
+    ASSERT_TRUE(ReadText(container, c.text, &refused));
+    EXPECT_EQ(container.GetCount(), c.count);
+    EXPECT_EQ(refused, c.refused);
+  }
+}
+
 // A national file is read a block at a time: lines across the blocks' seams
 // must come whole, and a read failing half-way must add nothing.
 TEST(CupRead, LargeFileAcrossBlocksAndFailedRead) {

@@ -129,6 +129,8 @@ TEST_F(TaskXmlTest, ChangeLogHasALinePerVersion) {
   ASSERT_TRUE(Read("<task><task_version>2</task_version><changelog>"
                    "<log><version>2</version><updated_at>2026-07-04T10:05:00</updated_at><notes>Moved B</notes></log>"
                    "<log><version>0</version><updated_at>2026-07-04T08:00:00</updated_at><notes>First</notes></log>"
+                   "<log><version>2</version><notes>Again</notes></log>"  // the first of a version counts
+                   "<log><version>7</version><notes>Beyond</notes></log><log><version>-1</version></log>"
                    "</changelog></task>",
                    task));
   ASSERT_EQ(m_extras.changeLog.size(), 3u);

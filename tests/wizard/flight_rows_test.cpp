@@ -1,6 +1,8 @@
 // The flight list page's rows from the library's flight list, and their order.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/text/DayNumber.h"
 #include "wizard/flights/FlightRows.h"
 
@@ -57,6 +59,9 @@ TEST(FlightRows, SortedByEachColumnBothWays) {
       {4, {L"2", L"0", L"3", L"1"}},   // landing
       {5, {L"0", L"3", L"1", L"2"}},   // duration
       {-5, {L"2", L"1", L"3", L"0"}},
+      // From a damaged settings file: no column, the ties alone.
+      {INT_MAX, {L"2", L"0", L"3", L"1"}},
+      {INT_MIN, {L"1", L"3", L"0", L"2"}},
   };
   for (const Case& c : cases) {
     std::vector<CFlightRow> rows = ParseFlightList(kList);
@@ -70,6 +75,7 @@ TEST(FlightRows, AHeaderClickReversesItsOwnColumnOnly) {
   EXPECT_EQ(NextSortKey(1, kColDate), -1);
   EXPECT_EQ(NextSortKey(-1, kColPilot), 2);
   EXPECT_EQ(NextSortKey(-3, kColDuration), 5);
+  EXPECT_EQ(NextSortKey(INT_MIN, kColDate), 1);
 }
 
 }  // namespace

@@ -101,6 +101,15 @@ TEST(WizardSettingsPorts, FastListsEveryNumberSlowOnlyThosePresent) {
   s.enumPortsFast = false;
   s.EnumPorts([](const std::wstring& name) { return name == L"COM2:"; });
   EXPECT_EQ(s.ports, std::vector<std::wstring>{L"COM2:"});
+  // From a damaged settings file: no more names than ports can have.
+  s.enumPortsFast = true;
+  s.enumPortsLast = 2000000000;
+  s.EnumPorts([](const std::wstring&) { return false; });
+  ASSERT_EQ(s.ports.size(), 255u);
+  EXPECT_EQ(s.ports.back(), L"COM255:");
+  s.enumPortsLast = -5;
+  s.EnumPorts([](const std::wstring&) { return false; });
+  EXPECT_TRUE(s.ports.empty());
 }
 
 TEST(WizardSettingsFolders, AFolderMovesToTheFront) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/geo/UnitConverter.h"
+#include "core/lists/StrList.h"
 #include "core/io/Strm.h"
 #include "core/thread/LogFile.h"
 #include "core/text/Utf8.h"
@@ -35,28 +36,38 @@ void DecodeLine(std::string_view bytes, std::wstring& out) {
 // a time so that a large file is never held whole.
 class CLineCutter {
  public:
-  // False when the stream's size cannot be had.
+  // False when the stream's size cannot be had, or is beyond any waypoint file.
   bool Open(CStrm* stream) {
     m_stream = stream;
     return stream && stream->Seek(0, STRM_END_POS, &m_left) == STRM_OK &&
-           stream->Seek(0, STRM_BEGIN, nullptr) == STRM_OK;
+           stream->Seek(0, STRM_BEGIN, nullptr) == STRM_OK && m_left <= CStrList::kMaxTextFile;
   }
+  // A line longer than CStrList::kMaxReadLine is dropped as it is read (no
+  // waypoint line is near that long) and comes back empty, LastWasLong() true.
   bool Next(std::string_view& line) {
     size_t end;
     size_t from = m_pos;  // bytes before it were searched already
+    m_lastLong = false;
     while ((end = m_buffer.find('\n', from)) == std::string::npos && m_left > 0) {
+      if (m_buffer.size() - m_pos > CStrList::kMaxReadLine) {
+        m_lastLong = true;
+        m_buffer.clear();
+        m_pos = 0;
+      }
       from = m_buffer.size() - m_pos;
       if (!Refill()) return false;
     }
-    if (m_pos >= m_buffer.size()) return false;
+    if (m_pos >= m_buffer.size() && !m_lastLong) return false;
     if (end == std::string::npos) end = m_buffer.size();
-    line = std::string_view(m_buffer).substr(m_pos, end - m_pos);
+    m_lastLong = m_lastLong || end - m_pos > CStrList::kMaxReadLine;
+    line = m_lastLong ? std::string_view() : std::string_view(m_buffer).substr(m_pos, end - m_pos);
     if (m_number == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     m_pos = end + 1;
     ++m_number;
     return true;
   }
+  bool LastWasLong() const { return m_lastLong; }
   int32_t LineNumber() const { return m_number; }
   // True when a read came short or failed.
   bool Failed() const { return m_failed; }
@@ -87,6 +98,7 @@ class CLineCutter {
   uint32_t m_left = 0;
   int32_t m_number = 0;
   bool m_failed = false;
+  bool m_lastLong = false;
 };
 
 // The task section is short: its lines are kept until the waypoints are in.
@@ -132,6 +144,7 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
   if (!CupColumnsHavePosition(columns)) refused.push_back(lines.LineNumber());
   std::vector<std::wstring> taskLines;
   while (lines.Next(raw)) {
+    if (lines.LastWasLong()) refused.push_back(lines.LineNumber());
     if (raw.empty()) continue;
     DecodeLine(raw, text);
     if (IsRelatedTasksLine(text)) {
@@ -165,14 +178,19 @@ bool CWpContainerBase::ReadCup(CStrm* stream, int32_t& count, int32_t fileIndex,
 
 bool CWpContainerBase::ReadCupOfFile(CStrm* stream, int32_t& count, int32_t fileIndex) {
   std::vector<int32_t> refused;
-  if (!ReadCup(stream, count, fileIndex, &refused)) return false;
+  const bool read = ReadCup(stream, count, fileIndex, &refused);
   LockArray();
   std::wstring path;
   if (fileIndex >= 0 && size_t(fileIndex) < m_files.size()) {
-    m_files[size_t(fileIndex)].refusedLines = refused;
+    if (read) m_files[size_t(fileIndex)].refusedLines = refused;
     path = m_files[size_t(fileIndex)].path;
   }
   UnlockArray();
+  uint32_t size = 0;
+  if (!read && stream && stream->Seek(0, STRM_END_POS, &size) == STRM_OK && size > CStrList::kMaxTextFile)
+    LogWrite(L"Waypoints: " + path + L" is larger than " + std::to_wstring(CStrList::kMaxTextFile >> 20) +
+             L" MB and not read");
+  if (!read) return false;
   for (int32_t line : refused) LogWrite(L"Waypoints: line " + std::to_wstring(line) + L" of " + path + L" not read");
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "core/geo/Geodesy.h"
 #include "core/io/Strm.h"
+#include "core/thread/LogFile.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/point/WpItem.h"
 
@@ -19,6 +20,10 @@ bool CTextWpReader::Open(CStrm* stream) {
   uint32_t left = 0;
   if (!stream || stream->Seek(0, STRM_END_POS, &left) != STRM_OK || stream->Seek(0, STRM_BEGIN, nullptr) != STRM_OK)
     return false;
+  if (left > CStrList::kMaxTextFile) {
+    LogWrite(L"Waypoints: a file larger than " + std::to_wstring(CStrList::kMaxTextFile >> 20) + L" MB is not read");
+    return false;
+  }
   // Grown as the bytes come, so a stream that claims more than it has costs
   // no more memory than what it gave.
   constexpr uint32_t kBlock = 16 * 1024;

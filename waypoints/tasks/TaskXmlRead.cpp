@@ -157,19 +157,20 @@ bool CTaskXmlReader::ReadChangeLog(int32_t version, std::wstring& error) {
             std::to_wstring(kMaxTaskXmlVersion) + L" can be read.";
     return false;
   }
-  std::vector<TiXmlElement*> entries;
-  ForChildren(log, L"log", [&entries](TiXmlElement* e) {
-    entries.push_back(e);
+  // The first entry of each version, found in one pass: a line per version
+  // from 0 to the file's own, empty where none was logged.
+  std::vector<TiXmlElement*> first(size_t(version) + 1, nullptr);
+  ForChildren(log, L"log", [&](TiXmlElement* e) {
+    const int32_t v = m_doc.GetChildInt(e, L"version", -1);
+    if (v >= 0 && v <= version && !first[size_t(v)]) first[size_t(v)] = e;
     return true;
   });
-  for (int32_t v = 0; v <= version; ++v) {
+  for (TiXmlElement* e : first) {
     std::wstring line;
-    for (TiXmlElement* e : entries) {
-      if (m_doc.GetChildInt(e, L"version", -1) != v) continue;
+    if (e) {
       std::wstring time;
       FormatTime(time, ParseIsoDateTime(m_doc.GetChildString(e, L"updated_at", L"")), true);
       line = time + L": " + m_doc.GetChildString(e, L"notes", L"");
-      break;
     }
     m_extras.changeLog.push_back(line);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cwctype>
 
@@ -104,7 +105,9 @@ std::vector<CFlightRow> ParseFlightList(const std::wstring& csv) {
 
 int CompareFlightRows(const CFlightRow& a, const CFlightRow& b, int sortKey) {
   int result = 0;
-  switch (std::abs(sortKey) - 1) {
+  // Wide: the key comes from the settings file, and INT_MIN has no opposite.
+  const int64_t column = std::abs(int64_t{sortKey}) - 1;
+  switch (column) {
     case kColDate: result = Order(a.date, b.date); break;
     case kColPilot: result = CompareNoCase(a.pilot, b.pilot); break;
     case kColTakeoff: result = Order(a.takeoff, b.takeoff); break;
@@ -121,4 +124,6 @@ void SortFlightRows(std::vector<CFlightRow>& rows, int sortKey) {
                    [sortKey](const CFlightRow& a, const CFlightRow& b) { return CompareFlightRows(a, b, sortKey) < 0; });
 }
 
-int NextSortKey(int sortKey, int column) { return column + 1 == std::abs(sortKey) ? -sortKey : column + 1; }
+int NextSortKey(int sortKey, int column) {
+  return column + 1 == std::abs(int64_t{sortKey}) ? -sortKey : column + 1;
+}

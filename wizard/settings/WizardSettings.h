@@ -38,15 +38,16 @@ struct CWizardSettings {
   std::vector<std::wstring> ports;
 
   static constexpr int kListLimit = 10;  // entries of a text list read back
+  static constexpr int kLastPortLimit = 255;  // COM255: is the highest port name there is
 
   void Load(CSettingsStore& store);
   void Save(CSettingsStore& store) const;
-  // The ports COM1: to COMn: (n = enumPortsLast); with enumPortsFast off only
-  // those that open or are in use. exists(name) opens one.
+  // The ports COM1: to COMn: (n = enumPortsLast, at most kLastPortLimit); with
+  // enumPortsFast off only those that open or are in use. exists(name) opens one.
   template <class Probe>
   void EnumPorts(Probe exists) {
     ports.clear();
-    for (int n = 1; n <= enumPortsLast; ++n) {
+    for (int n = 1; n <= enumPortsLast && n <= kLastPortLimit; ++n) {
       const std::wstring name = L"COM" + std::to_wstring(n) + L":";
       if (enumPortsFast || exists(name)) ports.push_back(name);
     }

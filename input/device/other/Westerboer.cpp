@@ -1,9 +1,9 @@
 #include "input/device/other/Westerboer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/text/CheckedInt.h"
 #include "input/device/DeviceSettings.h"
 #include "input/device/InstrumentOutput.h"
 #include "input/nmea/NmeaSentence.h"
@@ -14,16 +14,21 @@ constexpr double kSame = 1e-8;
 constexpr double kVolumeStep = 12.5;
 const SCountingDialect kWesterboerDialect{L"Westerboer VW1150", L"", nmea::kPwes0, 0, 0, -1};
 
-int32_t Round(double value) { return static_cast<int32_t>(std::round(value)); }
+// Rounded into [low, high] before it becomes an integer (not a number: low).
+int32_t RoundWithin(double value, int32_t low, int32_t high) {
+  const double whole = std::round(value);
+  if (!(whole >= low)) return low;
+  return whole > high ? high : static_cast<int32_t>(whole);
+}
 int32_t DownToFive(int32_t value) { return value - value % 5; }
 }  // namespace
 
 SWesterboerValues WesterboerValues(double mc, double wingLoading, double bugs) {
   SWesterboerValues out;
-  out.mc = DownToFive(std::clamp(Round(mc * 10.0), 0, 60));
+  out.mc = DownToFive(RoundWithin(mc * 10.0, 0, 60));
   // Unknown: no figure, so the device keeps its own.
-  out.wingLoading = wingLoading > 0 ? DownToFive(std::clamp(Round(wingLoading * 10.0), 200, 900)) : -1;
-  out.bugs = std::clamp(Round(bugs), 0, 20);
+  out.wingLoading = wingLoading > 0 ? DownToFive(RoundWithin(wingLoading * 10.0, 200, 900)) : -1;
+  out.bugs = RoundWithin(bugs, 0, 20);
   return out;
 }
 
@@ -46,7 +51,9 @@ void CWesterboer::TakeValues(const CNmeaSentence& s, bool& changed) {
     m_values.mc = value / 10.0;
     changed = true;
   }
-  if (s.GetDouble(6, value)) m_volume = Round(value * kVolumeStep);
+  // A volume no integer holds is no reading: the last one stays.
+  int32_t volume = 0;
+  if (s.GetDouble(6, value) && ToIntChecked(std::round(value * kVolumeStep), volume)) m_volume = volume;
   const double reference = ReadDeviceSettings().referenceWingLoading;
   if (reference > 0 && s.GetDouble(7, value) && ValueDiffers(value / 10.0 / reference, m_values.ballast, kSame)) {
     m_values.ballast = value / 10.0 / reference;

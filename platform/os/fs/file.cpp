@@ -53,10 +53,18 @@ int File::Open(std::wstring_view devicePath, uint32_t access, uint32_t share, ui
   struct stat st;
   m_existed = stat(host.c_str(), &st) == 0;
   if (m_existed && S_ISDIR(st.st_mode)) return kFsDenied;
+  if (m_existed && !S_ISREG(st.st_mode)) return kFsNotAFile;
   bool truncate = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
   if (truncate && !(access & GENERIC_WRITE)) return kFsInvalidPath;
-  int fd = open(host.c_str(), OpenFlags(access, disposition, flags), 0644);
+  // Without blocking, and checked again once open: a FIFO put in the file's
+  // place since would wait for its other end for ever.
+  int fd = open(host.c_str(), OpenFlags(access, disposition, flags) | O_NONBLOCK, 0644);
   if (fd < 0) return FsErrorFromErrno(errno);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kFsNotAFile;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // Truncate only once the file is ours, so a refused open leaves the content alone.
   int lockMode = (share & (FILE_SHARE_READ | FILE_SHARE_WRITE)) ? LOCK_SH : LOCK_EX;
   if (flock(fd, lockMode | LOCK_NB) != 0) {

@@ -44,6 +44,7 @@ std::string FsErrorText(int result) {
     case kFsBusy: return "in use by another program";
     case kFsNotEmpty: return "Directory not empty";
     case kFsDenied: return "Permission denied";
+    case kFsNotAFile: return "not a regular file";
     default: return "Input/output error";
   }
 }

@@ -12,6 +12,7 @@ enum FsResult : int {
   kFsBusy = -6,          // opened by someone else without sharing
   kFsNotEmpty = -7,
   kFsDenied = -8,
+  kFsNotAFile = -9,      // a FIFO, device or socket where a file was expected
 };
 
 }  // namespace plat

@@ -9,13 +9,17 @@
 
 namespace plat {
 int OpenRegularFileForRead(const std::string& host, int& fd, struct stat& info) {
-  fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO in a file's place would wait for a writer for ever.
+  fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return FsErrorFromErrno(errno);
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const bool known = fstat(fd, &info) == 0;
+  const int err = errno;
+  if (!known || !S_ISREG(info.st_mode)) {
     close(fd);
     fd = -1;
-    return kFsDenied;
+    return known ? kFsNotAFile : FsErrorFromErrno(err);
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return kFsOk;
 }
 }  // namespace plat

@@ -6,6 +6,7 @@
 
 namespace plat {
 // Opens a regular file read-only and fills its status; kFsOk with fd set, or an
-// FsResult (a folder is refused) with nothing left open.
+// FsResult (a folder, FIFO or device is kFsNotAFile, and never waited on) with
+// nothing left open.
 int OpenRegularFileForRead(const std::string& host, int& fd, struct stat& info);
 }  // namespace plat

@@ -35,7 +35,7 @@ void AppendAll(std::vector<uint32_t>& menu, const uint32_t (&ids)[N]) {
 }  // namespace
 
 int32_t TraceCapacity(int32_t histSizeSetting) {
-  return histSizeSetting >= 0 ? histSizeSetting : kDefaultTracePoints;
+  return histSizeSetting >= 0 ? std::min(histSizeSetting, kMaxTracePoints) : kDefaultTracePoints;
 }
 
 void NormaliseVarioAutoPopup(double& threshold, bool& useAssistant) {

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-// The "HistSize" setting (-1 when the profile has none) as trace points.
+#include "flight/trace/FlightTrace.h"
+
+// The "HistSize" setting (-1 when the profile has none) as trace points, at
+// most kMaxTracePoints.
+inline constexpr int32_t kMaxTracePoints = CFlightTrace::kMaxCapacity;
 int32_t TraceCapacity(int32_t histSizeSetting);
 // An old profile kept the pop-up threshold negative, shifted by 16384, with
 // the assistant switched off.
