@@ -11,8 +11,15 @@ FUZZ := build/fuzz
 bootstrap:
 	@tools/bootstrap
 
-build: bootstrap
+# A build folder is configured once (again when this file changes); after that
+# its build re-runs CMake itself when a CMakeLists.txt or a source list changes,
+# so a build with nothing changed does nothing.
+$(RELEASE)/build.ninja: Makefile | bootstrap
 	@cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_TESTS=OFF -DMV_BENCH=ON >/dev/null
+	@touch $@
+
+# The programs, driver libraries and tools; the benchmarks only with `make bench`.
+build: bootstrap $(RELEASE)/build.ninja
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 run: build
@@ -24,8 +31,11 @@ run-wizard: build
 	@tools/run-wizard $(RELEASE) "$(SCRIPT)" $(ARGS)
 
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: bootstrap
+$(ASAN)/build.ninja: Makefile | bootstrap
 	@cmake -S . -B $(ASAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON >/dev/null
+	@touch $@
+
+test: bootstrap $(ASAN)/build.ninja
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
@@ -41,10 +51,12 @@ fuzz: bootstrap
 	@cmake --build $(FUZZ) -j $(JOBS)
 
 bench: build
+	@cmake --build $(RELEASE) -j $(JOBS) --target benchmarks
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done
 
 # Whole-process cold loads of generated inputs: time, peak memory, growth exponents.
 bench-load: build
+	@cmake --build $(RELEASE) -j $(JOBS) --target mv-bench-inputs mv-bench-time
 	@tools/bench-load $(RELEASE)
 
 clean:

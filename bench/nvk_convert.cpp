@@ -5,7 +5,7 @@
 
 #include "core/io/StrmHeap.h"
 #include "drivers/norvik/convert/NvkConverter.h"
-#include "tools/norvik-sim/sim/NvkImageBuilder.h"
+#include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 
 namespace {
 

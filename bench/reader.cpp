@@ -6,6 +6,9 @@
 //    times faster than real time and the process CPU for the flight.
 //  - BM_ReaderAtRealTime: 10 s at the receiver's own rate; reports the CPU
 //    one hour of flying costs at that rate (every thread of the process).
+//  - BM_TrafficAtTenHertz: a 10 Hz receiver behind a traffic device with 50
+//    targets at 10 Hz, 20 s at real time; reports fixes lost (must be 0) and
+//    the CPU milliseconds per second of input.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -17,6 +20,7 @@
 
 #include "input/InputSettings.h"
 #include "input/feeder/NmeaFeeder.h"
+#include "input/feeder/TrafficLog.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
 
@@ -33,13 +37,27 @@ struct CountingListener : CFixListener {
   void OnValue(double) override {}
 };
 
-void Configure(const std::string& device) {
+// cycleEnd: the sentence that ends a cycle; 0 the line's own order.
+void Configure(const std::string& device, int32_t cycleEnd = 23) {
   SInputSettings settings;
   settings.comParams = std::wstring(device.begin(), device.end()) + L":4800,N,8,1";
   settings.checkGpsDateRollover = false;
-  settings.lastInBlock = 23;
+  settings.lastInBlock = cycleEnd;
   SetInputSettings(settings);
 }
+
+// A feeder's pseudo-terminal read by a running Reader with a counting listener.
+struct SReaderRig {
+  explicit SReaderRig(int32_t cycleEnd) {
+    feeder.Open();
+    Configure(feeder.GetDevicePath(), cycleEnd);
+    reader.AddListener(&listener);
+    reader.Start();
+  }
+  CNmeaFeeder feeder;
+  CountingListener listener;
+  CReaderThread reader{1};
+};
 
 const std::vector<std::string>& FlightLines() {
   static const std::vector<std::string> lines = CNmeaFeeder::ReadLog(MV_BENCH_DATA_DIR "/nmea/flight-0asljd01.nmea");
@@ -84,26 +102,43 @@ BENCHMARK(BM_FlightThroughReader)->Iterations(1)->UseManualTime()->Unit(benchmar
 
 void BM_ReaderAtRealTime(benchmark::State& state) {
   for (auto _ : state) {
-    CNmeaFeeder feeder;
-    feeder.Open();
-    Configure(feeder.GetDevicePath());
-    CountingListener listener;
-    CReaderThread reader(1);
-    reader.AddListener(&listener);
-    reader.Start();
+    SReaderRig rig(23);
     SFeederOptions options;
     options.speed = 1;
     const double cpuStart = ProcessCpuSeconds();
-    feeder.Start(FlightLines(), options);
+    rig.feeder.Start(FlightLines(), options);
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const double cpu = ProcessCpuSeconds() - cpuStart;
-    feeder.Stop();
-    reader.Stop();
+    rig.feeder.Stop();
+    rig.reader.Stop();
     state.SetIterationTime(10);
     state.counters["cpu_s_per_hour"] = cpu * 360;
-    state.counters["fixes_in_10s"] = static_cast<double>(listener.fixes.load());
+    state.counters["fixes_in_10s"] = static_cast<double>(rig.listener.fixes.load());
   }
 }
 BENCHMARK(BM_ReaderAtRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_TrafficAtTenHertz(benchmark::State& state) {
+  STrafficLogShape shape;
+  shape.seconds = 20;
+  const std::vector<std::string> lines = MakeTrafficLog(shape);
+  for (auto _ : state) {
+    SReaderRig rig(0);
+    SFeederOptions options;
+    options.speed = 1;
+    const double cpuStart = ProcessCpuSeconds();
+    rig.feeder.Start(lines, options);
+    rig.feeder.Wait();
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (rig.listener.fixes < shape.seconds * shape.rateHz && std::chrono::steady_clock::now() < settle)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    rig.reader.Stop();
+    state.SetIterationTime(shape.seconds);
+    state.counters["fixes_lost"] = shape.seconds * shape.rateHz - static_cast<double>(rig.listener.fixes.load());
+    state.counters["cpu_ms_per_input_s"] = cpu * 1000 / shape.seconds;
+  }
+}
+BENCHMARK(BM_TrafficAtTenHertz)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

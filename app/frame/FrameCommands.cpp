@@ -34,6 +34,10 @@ constexpr Forward kForwards[] = {
     {30343, 30127}, {30349, 30348}, {30354, 31006}, {30129, 30099}, {30998, 30130},
 };
 
+// The map view's own commands (the screen lock, the task's next and previous
+// point): the view takes them first; a pane without a map lets them pass.
+constexpr int32_t kMapViewCommands[] = {30128, 30293, 30294};
+
 constexpr std::pair<int32_t, int32_t> kExitKinds[] = {{57665, 1}, {32100, 2}, {32101, 3},
                                                       {32103, 4}, {32109, 5}, {32118, 6}};
 
@@ -84,6 +88,8 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
       return true;
     }
   }
+  for (int32_t own : kMapViewCommands)
+    if (own == id) return true;
   return FindPendingCommand(id) != nullptr;
 }
 

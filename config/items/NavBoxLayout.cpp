@@ -46,10 +46,20 @@ void PlaceNextNavBox(CMapSym& item) {
 }
 
 void ArrangeNavBoxes(int32_t pageIndex) {
+  int32_t width = 0, height = 0;
+  if (!GetMapViewSize(width, height)) {
+    if (g_settings && pageIndex >= 0 && pageIndex < CSettings::kPageCount)
+      g_settings->GetPage(pageIndex).autoPlaceNavBoxes = 0;
+    return;
+  }
+  ArrangeNavBoxesIn(pageIndex, width, height);
+}
+
+void ArrangeNavBoxesIn(int32_t pageIndex, int32_t width, int32_t height) {
   if (!g_settings || pageIndex < 0 || pageIndex >= CSettings::kPageCount) return;
   CMapPage& page = g_settings->GetPage(pageIndex);
   page.autoPlaceNavBoxes = 0;
-  if (!BeginNavBoxLayout()) return;
+  BeginNavBoxLayoutForArea(width, height);
   for (CMapSym* item : page.items) {
     if (item->GetKind() == CMapSym::kNavBox && item->IsVisible(&page)) PlaceNextNavBox(*item);
   }

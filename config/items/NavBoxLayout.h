@@ -22,3 +22,5 @@ void PlaceNextNavBox(CMapSym& item);
 // A one-time request: clears the page's "AutoPlaceNavBoxes" and flows its
 // visible navboxes across the map view. Only map pages 0 and 1.
 void ArrangeNavBoxes(int32_t pageIndex);
+// The same over an area of that size (the view that is being laid out).
+void ArrangeNavBoxesIn(int32_t pageIndex, int32_t width, int32_t height);

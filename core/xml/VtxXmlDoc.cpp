@@ -131,6 +131,7 @@ bool CVtxXmlDoc::Save(const std::wstring& path) {
   if (!xmlfile::ReplaceFile(path, bytes, &result)) {
     ReportXmlError(
         (L"cannot save " + HostPathText(path) + L": " + plat::Utf8ToWide(plat::FsErrorText(result))).c_str());
+    ReportXmlSaveFailed(path);
     return false;
   }
   return true;

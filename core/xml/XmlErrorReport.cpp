@@ -16,3 +16,11 @@ void ReportXmlError(const wchar_t* text) {
   }
   std::fprintf(stderr, "%s\n", plat::WideToUtf8(text).c_str());
 }
+
+static std::atomic<XmlSaveFailedHook> g_saveFailed{nullptr};
+
+void SetXmlSaveFailedHook(XmlSaveFailedHook hook) { g_saveFailed = hook; }
+
+void ReportXmlSaveFailed(const std::wstring& path) {
+  if (XmlSaveFailedHook hook = g_saveFailed.load()) hook(path);
+}

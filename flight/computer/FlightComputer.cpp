@@ -111,17 +111,15 @@ void ResetFlightState() {
   GetFlightServices().OnNewFlight();
 }
 
-bool LoadFlightRecovery() {
-  bool all = true;
-  if (!GetWindProfile().LoadState()) {
-    GetWindProfile().Reset(-1.0);
-    all = false;
-  }
-  all = GetFlightTrace().LoadState() && all;
-  if (!GetThermalList().LoadState()) all = false;
-  if (!GetFltStat().LoadState()) all = false;
-  if (!GetGearWarning().Load()) all = false;
-  return all;
+SRecoveredState LoadFlightRecovery() {
+  SRecoveredState state;
+  state.wind = GetWindProfile().LoadState();
+  if (!state.wind) GetWindProfile().Reset(-1.0);
+  state.trace = GetFlightTrace().LoadState();
+  state.thermals = GetThermalList().LoadState();
+  state.statistics = GetFltStat().LoadState();
+  state.gear = GetGearWarning().Load();
+  return state;
 }
 
 void DeleteFlightRecovery() {

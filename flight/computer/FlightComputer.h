@@ -40,9 +40,17 @@ class CFlightComputer : public CFixProcessingHooks, public CFixServices, public 
 // The new-flight reset of the flight computer's objects (wind, thermals,
 // statistics, trace, engine switch) and of what the services own.
 void ResetFlightState();
+// What came back of a flight's state, each from its own file.
+struct SRecoveredState {
+  bool trace = false;
+  bool wind = false;
+  bool thermals = false;
+  bool statistics = false;
+  bool gear = false;
+};
 // Start-up after a run that ended during a flight: the recovery files of the
-// wind, trace, thermals and statistics; each that fails leaves its object
-// empty. True when all four were read.
-bool LoadFlightRecovery();
+// wind, trace, thermals, statistics and gear reminders; each that fails (or
+// was never saved) leaves its object empty.
+SRecoveredState LoadFlightRecovery();
 // The recovery files are discarded (a flight was finished or refused).
 void DeleteFlightRecovery();

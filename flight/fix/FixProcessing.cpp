@@ -5,6 +5,7 @@
 #include "core/geo/Geodesy.h"
 #include "flight/fix/FixProcessingHooks.h"
 #include "input/InputSettings.h"
+#include "input/fix/CarriedAltitude.h"
 
 namespace {
 using fix::kUnset;
@@ -101,7 +102,10 @@ void CFixProcessor::CompleteGoodFix(CGpsFix& fix, const STraceFixPoint* point, d
 }
 
 void CFixProcessor::TakeFromTracePoint(CGpsFix& fix, const STraceFixPoint& point) {
-  if (!IsSet(fix.gpsAltitude) && IsSet(point.gpsAltitude)) fix.gpsAltitude = point.gpsAltitude;
+  if (!IsSet(fix.gpsAltitude) && IsSet(point.gpsAltitude)) {
+    fix.gpsAltitude = point.gpsAltitude;
+    fix.flags |= fix::kGpsAltitudeCarried;
+  }
   if (!IsSet(fix.navigationAltitude) && IsSet(point.navigationAltitude)) fix.navigationAltitude = point.navigationAltitude;
   if (!IsSet(fix.groundSpeed) && point.groundSpeed != kUnset16) fix.groundSpeed = point.groundSpeed * 0.01;
   if (!IsSet(fix.track) && point.track != kUnset16) fix.track = point.track * kTrackUnit;
@@ -197,6 +201,9 @@ bool CFixProcessor::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previou
     fix.latitude = fix.longitude = kUnset;
     if (fix.quality > fix::kReceiverBad) fix.quality = fix::kReceiverBad;
   }
+  // The run's first fix: the trace before it is from before a restart, so no
+  // climb is measured across the gap (the altitudes may be of another kind).
+  const bool firstOfRun = !IsSet(previous.time);
   if (!PassesTimeAndJumpTests(fix, previous)) return false;
 
   STraceFixPoint last;
@@ -215,7 +222,7 @@ bool CFixProcessor::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previou
   }
   if (point) TakeFromTracePoint(fix, *point);
   fix.energyAltitude = ComputeEnergyAltitude(fix.navigationAltitude, fix.airspeed);
-  ComputeVario(fix, point, dt, settings.altitudeReserve);
+  ComputeVario(fix, point, firstOfRun ? kUnset : dt, settings.altitudeReserve);
   UpdateEngine(fix, settings);
   UpdateCirclingState(fix, inputMode, point, dt);
   if (m_enlMean > settings.enlThreshold || settings.engineSwitch) fix.flags |= fix::kEngineRunning;

@@ -117,6 +117,9 @@ void CFltStat::UpdateRecords(SFltStatValues& v, const CGpsFix& fix, double altit
   const double interval = (t - from.time) * 86400.0;
   const double fromAltitude = trace.GetAltitude(index);
   if (interval < 60 || interval >= 300 || !IsSet(fromAltitude)) return;
+  // Only a climb between altitudes of one kind: a pressure altitude against a
+  // GNSS one (as when a restart's first fix has no pressure yet) is no climb.
+  if ((from.flags & fix::kNoPressureAltitude) != (fix.flags & fix::kNoPressureAltitude)) return;
   const double rate = (altitude - fromAltitude) / interval;
   if (!IsSet(v.bestClimb) || rate > v.bestClimb) {
     v.bestClimb = rate;

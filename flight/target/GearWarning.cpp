@@ -30,6 +30,7 @@ void PostCheckGear() {
 }  // namespace
 
 void CGearWarning::Reset() {
+  std::lock_guard<std::mutex> guard(m_lock);
   m_takeoffArmed = m_lowArmed = true;
   m_lastTick = 0;
   m_rearmAltitude = kUnset;
@@ -37,6 +38,7 @@ void CGearWarning::Reset() {
 
 bool CGearWarning::Load() {
   if (!g_settings) return false;
+  std::lock_guard<std::mutex> guard(m_lock);
   return m_file.Load([this](CStateArchive& a) {
     uint8_t takeoff = 1, low = 1;
     const bool ok = a.ReadByte(takeoff) && a.ReadByte(low) && a.ReadDouble(m_rearmAltitude);
@@ -47,6 +49,11 @@ bool CGearWarning::Load() {
 }
 
 bool CGearWarning::Save(bool force) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return SaveLocked(force);
+}
+
+bool CGearWarning::SaveLocked(bool force) {
   return m_file.Save(force, [this](CStateArchive& a) {
     a.WriteByte(m_takeoffArmed ? 1 : 0);
     a.WriteByte(m_lowArmed ? 1 : 0);
@@ -54,7 +61,25 @@ bool CGearWarning::Save(bool force) {
   });
 }
 
-void CGearWarning::DeleteStateFile() { m_file.Delete(); }
+void CGearWarning::DeleteStateFile() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_file.Delete();
+}
+
+bool CGearWarning::IsTakeoffArmed() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_takeoffArmed;
+}
+
+bool CGearWarning::IsLowArmed() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_lowArmed;
+}
+
+double CGearWarning::GetRearmAltitude() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_rearmAltitude;
+}
 
 bool CGearWarning::LandingCondition(const CGpsFix& fix, const SGearInputs& in, const ITerrainElevation* terrain,
                                     int height) const {
@@ -71,10 +96,22 @@ bool CGearWarning::LandingCondition(const CGpsFix& fix, const SGearInputs& in, c
 }
 
 void CGearWarning::Check(const CGpsFix& fix, const SGearInputs& in, const ITerrainElevation* terrain) {
+  bool due = false;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    due = Step(fix, in, terrain);
+    SaveLocked(false);
+  }
+  // Posted outside the lock: the queue takes its own.
+  if (due) PostCheckGear();
+}
+
+bool CGearWarning::Step(const CGpsFix& fix, const SGearInputs& in, const ITerrainElevation* terrain) {
   const SGearSettings s = ReadTargetWarnings().gear;
+  bool due = false;
   if (s.takeoff && m_takeoffArmed && in.flightSeconds > 300 && in.soaringStart > 0) {
     m_takeoffArmed = false;
-    PostCheckGear();
+    due = true;
   }
   if (s.low && (fix.flags & fix::kFlying) && fix.quality >= fix::kOk) {
     const bool landing = LandingCondition(fix, in, terrain, s.height);
@@ -84,7 +121,7 @@ void CGearWarning::Check(const CGpsFix& fix, const SGearInputs& in, const ITerra
         m_lowArmed = false;
         m_lastTick = now == 0 ? plat::GetTickCount() : now;
         m_rearmAltitude = s.height + fix.GetDisplayAltitude();
-        PostCheckGear();
+        due = true;
       }
     } else if (!landing && !m_lowArmed) {
       const double agl = fix.GetHeightAboveGround();
@@ -93,7 +130,7 @@ void CGearWarning::Check(const CGpsFix& fix, const SGearInputs& in, const ITerra
         m_lowArmed = true;
     }
   }
-  Save(false);
+  return due;
 }
 
 CGearWarning& GetGearWarning() {

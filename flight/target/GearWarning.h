@@ -3,8 +3,10 @@
 // and when the glider is low, slow and sinking over flat ground
 // ("ShowGearAltWarning", "GearWarningAlt"), at most every 3 minutes and again
 // only after climbing well clear. Its state survives a restart in
-// "mqv_warn.rcv". Used by the "Target" thread only.
+// "mqv_warn.rcv". Checked on the "Target" thread, reset by the Reader at
+// take-off: one lock guards the whole state.
 #include <cstdint>
+#include <mutex>
 
 #include "flight/RecoveryFile.h"
 
@@ -29,13 +31,17 @@ class CGearWarning {
   // One step: the reminders due for the fix (posted when the queue exists), then the state saved.
   void Check(const CGpsFix& fix, const SGearInputs& inputs, const ITerrainElevation* terrain);
 
-  bool IsTakeoffArmed() const { return m_takeoffArmed; }
-  bool IsLowArmed() const { return m_lowArmed; }
-  double GetRearmAltitude() const { return m_rearmAltitude; }
+  bool IsTakeoffArmed() const;
+  bool IsLowArmed() const;
+  double GetRearmAltitude() const;
 
  private:
+  // Under the lock: the reminders due for the fix; true when one is due.
+  bool Step(const CGpsFix& fix, const SGearInputs& inputs, const ITerrainElevation* terrain);
+  bool SaveLocked(bool force);
   bool LandingCondition(const CGpsFix& fix, const SGearInputs& inputs, const ITerrainElevation* terrain, int height) const;
 
+  mutable std::mutex m_lock;
   bool m_takeoffArmed = true;
   bool m_lowArmed = true;
   uint32_t m_lastTick = 0;

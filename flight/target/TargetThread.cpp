@@ -22,6 +22,7 @@ void CTargetThread::OnFix(const CGpsFix& fix) {
   std::lock_guard<std::mutex> lock(m_dataLock);
   m_incoming = fix;
   m_newFix = true;
+  ++m_fixesIn;
 }
 
 bool CTargetThread::RunOnce() {

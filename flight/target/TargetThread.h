@@ -49,6 +49,8 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   // a program that steps the thread's work itself).
   bool RunOnce();
   int GetPassCount() const { return m_passes.load(); }
+  // Fixes handed in; a slow pass works on the newest of them.
+  uint64_t GetFixesReceived() const { return m_fixesIn.load(); }
 
  private:
   void RunChecks();
@@ -63,4 +65,5 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   CGpsFix m_working;
   CWpEnumMid* m_waypoints = nullptr;  // taken again when the waypoint container changed
   std::atomic<int> m_passes{0};
+  std::atomic<uint64_t> m_fixesIn{0};
 };

@@ -107,6 +107,8 @@ class CIgcLogger {
   std::wstring ExtensionRecord() const;
   bool WriteFix(const CGpsFix& fix, int interval);
   bool CheckClock(const CGpsFix& fix);
+  // The record's altitudes from the fix; false while one it lacks may still come.
+  bool TakeAltitudes(const CGpsFix& fix);
   void WriteSourceNote(const CGpsFix& fix);
   void WriteEventRecord(const CGpsFix& fix, const std::wstring& hhmmss);
   std::wstring FormatExtensions(const CGpsFix& fix);
@@ -128,7 +130,10 @@ class CIgcLogger {
 
   double m_lastLongitude = 0, m_lastLatitude = 0;
   // Held B-record values.
-  int m_pressureAltitude = 0, m_gnssAltitude = 0, m_fxa = 999, m_tas = 0, m_gsp = 0, m_hdt = 0, m_trt = 0,
+  int m_pressureAltitude = 0, m_gnssAltitude = 0;
+  // Fix times (days) an altitude was last had, or the file's first fix was seen.
+  double m_pressureSince = igclog::kNone, m_gnssSince = igclog::kNone;
+  int m_fxa = 999, m_tas = 0, m_gsp = 0, m_hdt = 0, m_trt = 0,
       m_vat = 0;
   int m_windDirection = 0, m_windSpeed = 0, m_kDirectionStep = 0, m_kSpeedStep = 0;
   double m_lastKTime = 0, m_lastFTime = 0, m_lastHistoryTime = 0;
@@ -153,7 +158,8 @@ class CIgcLogger {
   bool m_writeStatistics = false;
   int m_extensions = 0;
   double m_lastBTime = 0;
-  double m_lastEventTime = igclog::kNone;
+  // Written by the Reader's logging, read by the map view's start status.
+  std::atomic<double> m_lastEventTime{igclog::kNone};
   bool m_clockJumpReported = false;
   std::wstring m_lastBText;
   std::wstring m_path;

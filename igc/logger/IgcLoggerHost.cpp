@@ -8,6 +8,7 @@
 #include "core/io/PathText.h"
 #include "core/locale/Localization.h"
 #include "core/text/FormatText.h"
+#include "flight/FlightSettings.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -16,6 +17,8 @@
 #include "flight/trace/FlightTrace.h"
 #include "igc/DateTimeStamp.h"
 #include "igc/FlightStats.h"
+#include "igc/logger/FlightResults.h"
+#include "igc/optimizer/FlightOptimizer.h"
 
 namespace {
 constexpr int kCountdownKind = 28;
@@ -107,7 +110,7 @@ bool CIgcLoggerHost::GetAverageVario(double& climb) {
   return climb != SFltStatValues::kUnset;
 }
 
-bool CIgcLoggerHost::CollectStatistics(CFlightStats& stats) {
+bool CIgcLoggerHost::CollectStatistics(CFlightStats& stats, const CGpsFix& headerFix) {
   constexpr double kUnset = SFltStatValues::kUnset;
   stats.Clear();
   const SFltStatValues v = GetFltStat().Snapshot();
@@ -119,8 +122,11 @@ bool CIgcLoggerHost::CollectStatistics(CFlightStats& stats) {
   stats.landingAltitude = v.lastAltitude;
   stats.soaringBeginTime = v.soaringStart;
   stats.soaringBeginAltitude = v.soaringStartAltitude;
-  // No distance optimiser yet: no optimised distances and no triangle.
-  stats.triangleDistance = stats.triangleClosing = 0;
+  // The optimiser steps on another thread: one more step takes the last fixes.
+  CFlightOptimizer& optimizer = GetFlightOptimizer();
+  if (GetFltStat().GetStartTime() >= 0) optimizer.Step();
+  FillOptimizerResults(stats, optimizer, ReadFlightSettings().optLegs, headerFix);
+  FillTaskResults(stats, GetActiveTask());
   const SFlightStatistics f = GetFltStat().GetFlightStatistics();
   const double seconds = (v.lastFlyingTime - v.takeOffTime) * 86400.0;
   stats.averageSpeed = f.averageSpeed;

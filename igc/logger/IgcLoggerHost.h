@@ -9,6 +9,7 @@
 #include <string>
 
 class CFlightStats;
+class CGpsFix;
 
 struct SIgcLoggerSettings {
   bool hasSettings = false;
@@ -38,8 +39,8 @@ class CIgcLoggerHost {
   // The trace's average climb (m/s); false while it has none.
   virtual bool GetAverageVario(double& climb);
   // The flight statistics of the flight being closed; false unless take-off
-  // and landing are both known.
-  virtual bool CollectStatistics(CFlightStats& stats);
+  // and landing are both known. The header fix gives the triangle's closing distance.
+  virtual bool CollectStatistics(CFlightStats& stats, const CGpsFix& headerFix);
   // The declared task as IGC lines (C records and task records) dated with
   // the header fix time when the task carries no dates; empty without an active task.
   virtual std::wstring FormatDeclaration(double headerTime);

@@ -14,6 +14,7 @@
 #include "igc/DateTimeStamp.h"
 #include "igc/FlightStats.h"
 #include "igc/logger/IgcLogger.h"
+#include "input/fix/CarriedAltitude.h"
 #include "input/nmea/SatelliteList.h"
 #include "platform/os/thread/sync.h"
 #include "core/thread/TickCount.h"
@@ -157,11 +158,7 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   } else {
     valid = false;
   }
-  if (!(fix.flags & fix::kNoPressureAltitude) && Has(fix.pressureAltitude))
-    m_pressureAltitude = Whole(fix.pressureAltitude);
-  if (Has(fix.gpsAltitude))
-    m_gnssAltitude = Whole(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0));
-  if (!fix.Is3D() && fix.quality != fix::kOk) m_gnssAltitude = 0;
+  if (!TakeAltitudes(fix)) return false;
   const std::wstring hhmmss = TimeText(fix.time);
   WriteEventRecord(fix, hhmmss);
   std::wstring latitude, longitude;
@@ -180,6 +177,28 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   WriteSatelliteRecord(fix, hhmmss);
   m_lastBTime = fix.time;
   m_lastBText = record.substr(0, 7);
+  return true;
+}
+
+// An altitude the fix lacks is never made up, neither 0 nor an older one: the
+// record waits for a fix that has it. Only one missing for longer than its
+// values last (a receiver without altitudes, an instrument unplugged) is
+// written as 00000, the format's "none".
+bool CIgcLogger::TakeAltitudes(const CGpsFix& fix) {
+  constexpr double kMissingFor = 5.0 * kSecond;
+  if (m_pressureSince == igclog::kNone) m_pressureSince = fix.time;
+  if (m_gnssSince == igclog::kNone) m_gnssSince = fix.time;
+  const bool pressure = !(fix.flags & fix::kNoPressureAltitude) && Has(fix.pressureAltitude);
+  // A 2D fix has no GNSS altitude by the format's own rule.
+  const bool flat = !fix.Is3D() && fix.quality != fix::kOk;
+  const bool gnss = !flat && Has(fix.gpsAltitude) && !(fix.flags & fix::kGpsAltitudeCarried);
+  const bool pressureGone = fix.time - m_pressureSince > kMissingFor;
+  const bool gnssGone = flat || fix.time - m_gnssSince > kMissingFor;
+  if ((!pressure && !pressureGone) || (!gnss && !gnssGone)) return false;
+  m_pressureAltitude = pressure ? Whole(fix.pressureAltitude) : 0;
+  m_gnssAltitude = gnss ? Whole(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0)) : 0;
+  if (pressure) m_pressureSince = fix.time;
+  if (gnss) m_gnssSince = fix.time;
   return true;
 }
 
@@ -240,7 +259,7 @@ void CIgcLogger::LogWind(int method, double direction, double speed, double alti
 
 void CIgcLogger::WriteStatistics() {
   CFlightStats stats;
-  if (!m_host.CollectStatistics(stats) || stats.timeStamps.GetSize() < 2) return;
+  if (!m_host.CollectStatistics(stats, m_headerFix) || stats.timeStamps.GetSize() < 2) return;
   auto stamp = [](double days) { return FormatDateTimeStamp(days); };
   std::wstring block;
   block += FormattedText(L"LMQV::TKOFFLAND:%d,%ls,%ls\r\n", 1, stats.timeStamps.GetAt(0).c_str(),

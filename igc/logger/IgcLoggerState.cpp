@@ -113,13 +113,15 @@ bool CIgcLogger::ReadState(CStateArchive& a) {
   a.ReadByte(permanent);
   CGpsFix header;
   a.ReadBlob(&header, sizeof header);
-  a.ReadDouble(m_lastEventTime);
+  double lastEvent = igclog::kNone;
+  a.ReadDouble(lastEvent);
   if (!a.IsOk()) {
     Reset();
     return false;
   }
   m_namer.SetState(day, counter);
   m_headerFix = header;
+  m_lastEventTime = lastEvent;
   m_onSecondary = secondary != 0;
   if (path.empty() || !logging) {
     Reset();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/geo/Geodesy.h"
+#include "core/lists/StrList.h"
 #include "core/text/DayNumber.h"
 #include "core/thread/TickCount.h"
 #include "igc/FlightInfo.h"
@@ -13,6 +14,7 @@
 #include "igc/IgcFlight.h"
 #include "input/InputSettings.h"
 #include "input/reader/ReaderServices.h"
+#include "waypoints/tasks/ActiveTask.h"
 #include "platform/os/thread/sync.h"
 
 namespace {
@@ -83,6 +85,9 @@ bool CIgcReplaySource::Load() {
   CIgcFlight flight(&info, nullptr);
   int reserved = 0;
   if (flight.ReadTaskFromFile(m_fileName, reserved) != 1) return false;
+  // Ground speed, track and vario that the file does not carry come from the fixes.
+  CStrList stamps;
+  flight.PostProcess(stamps);
   // The flight is ours alone: nothing else holds it.
   const int32_t count = flight.GetCount();
   flight.LockArray();
@@ -121,6 +126,9 @@ void CIgcReplaySource::Restart() {
   m_replayTime = FirstTime();
   m_lastFixTick = m_lastEmitTick = 0;
   GetReaderServices().OnNewFlight();
+  // The task flown in the round before starts over at its first point.
+  CActiveTask& task = GetActiveTask();
+  if (task.GetCount() > 0) task.ResetNavigation();
 }
 
 bool CIgcReplaySource::GetFix(CGpsFix& out) {

@@ -45,7 +45,8 @@ int CDeviceManager::GetCurrentIndex() {
 
 int CDeviceManager::SetIndex(int index) {
   CCritSecLock guard(m_lock);
-  if (index <= 0) RequestCycleEnd(nmea::kRmc);
+  // Without an instrument the line's own order ends the cycle.
+  if (index <= 0) RequestCycleEnd(nmea::kUnknown);
   m_current = IsOccupied(index) ? index : kAutomatic;
   return m_current;
 }
@@ -99,8 +100,13 @@ void CDeviceManager::GetValues(SDeviceValues& values) {
 
 std::wstring CDeviceManager::GetCurrentDescription() {
   CCritSecLock guard(m_lock);
-  if (!IsOccupied(m_current)) return {};
-  const CGpsDevice& device = At(m_current);
+  return GetDescription(m_current);
+}
+
+std::wstring CDeviceManager::GetDescription(int index) {
+  CCritSecLock guard(m_lock);
+  if (!IsOccupied(index)) return {};
+  const CGpsDevice& device = At(index);
   return device.GetTypeText() + L" " + device.GetDeviceId();
 }
 

@@ -58,6 +58,8 @@ class CDeviceManager {
   void GetValues(SDeviceValues& values);
   // The current instrument's type and identification ("%s %s"), empty without one.
   std::wstring GetCurrentDescription();
+  // The same of a slot (an instrument lost is no longer current).
+  std::wstring GetDescription(int index);
 
   // Reader thread: every sentence that passed its checks.
   void OnSentence(const CNmeaSentence& sentence);

@@ -20,9 +20,32 @@ void CStampedValues::ClearCycle() {
   for (int s : kCycleLetters) SetChar(s, L' ');
 }
 
-void CStampedValues::Set(int s, double value) { m_slots[s] = {m_currentTick, value, m_slots[s].integer}; }
+void CStampedValues::CountWrite(int s) {
+  ++m_writes;
+  switch (s) {
+    case slot::kTime:
+    case slot::kLongitude:
+    case slot::kLatitude:
+    case slot::kRmcStatus:
+    case slot::kGgaQuality:
+    case slot::kGllStatus:
+    case slot::kRmcMode:
+      ++m_cycleWrites;
+      break;
+    default:
+      break;
+  }
+}
 
-void CStampedValues::SetInt(int s, int32_t value) { m_slots[s] = {m_currentTick, m_slots[s].number, value}; }
+void CStampedValues::Set(int s, double value) {
+  m_slots[s] = {m_currentTick, value, m_slots[s].integer};
+  CountWrite(s);
+}
+
+void CStampedValues::SetInt(int s, int32_t value) {
+  m_slots[s] = {m_currentTick, m_slots[s].number, value};
+  CountWrite(s);
+}
 
 void CStampedValues::SetChar(int s, wchar_t value) { SetInt(s, static_cast<int32_t>(value)); }
 

@@ -71,6 +71,10 @@ class CStampedValues {
   void ExpireChar(int slot, uint32_t limitMs, wchar_t def) { ExpireInt(slot, limitMs, def); }
 
   int GetFixQuality() const;
+  // Counts of slot writes: all, and those of the per-cycle slots. A handler
+  // filled values when a count moved across its call.
+  uint32_t GetWriteCount() const { return m_writes; }
+  uint32_t GetCycleWriteCount() const { return m_cycleWrites; }
 
  private:
   // Doubles and integers are kept apart so neither is read through the other.
@@ -79,6 +83,10 @@ class CStampedValues {
     double number;
     int32_t integer;
   };
+  void CountWrite(int slot);
+
   uint32_t m_currentTick = 0;
+  uint32_t m_writes = 0;
+  uint32_t m_cycleWrites = 0;
   SSlot m_slots[slot::kCount];
 };

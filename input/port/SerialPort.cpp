@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
@@ -214,18 +215,27 @@ bool CSerialPort::ReadIntoQueue(int timeoutMs) {
   int waiting = 0;
   if (ioctl(fd, FIONREAD, &waiting) == 0) m_driverQueued = waiting;
   m_queueFill = m_queue->GetAvailable();
+  // A full queue leaves the bytes in the driver, which holds the sender back:
+  // nothing read is ever thrown away.
+  const int32_t room = std::min<int32_t>(kReadBlock, m_queue->GetMaxQueued() - m_queueFill.load());
+  if (room <= 0) {
+    if (timeoutMs > 0) plat::Sleep(static_cast<uint32_t>(std::min(timeoutMs, kFullQueueWaitMs)));
+    return true;
+  }
   pollfd p{fd, POLLIN, 0};
   const int ready = ::poll(&p, 1, timeoutMs);
   if (ready == 0) return true;
   if (ready < 0) return errno == EINTR;
   uint8_t block[kReadBlock];
-  const ssize_t n = ::read(fd, block, sizeof block);
+  const ssize_t n = ::read(fd, block, static_cast<size_t>(room));
   if (n > 0) return m_queue->Write(block, static_cast<int32_t>(n));
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
   // End of file or an error with data announced: the line hung up.
   m_lineFailed = true;
   return false;
 }
+
+int32_t CSerialPort::GetQueued() const { return m_queue ? m_queue->GetAvailable() : 0; }
 
 int CSerialPort::Read(uint8_t* buffer, int size, int& count) {
   count = 0;

@@ -22,6 +22,7 @@ class CSerialPort : public CPort {
  public:
   static constexpr int32_t kQueueSize = 50000;
   static constexpr int kReadBlock = 2048;
+  static constexpr int kFullQueueWaitMs = 5;
 
   explicit CSerialPort(int bufferSize);
   ~CSerialPort() override;
@@ -41,6 +42,8 @@ class CSerialPort : public CPort {
   // Bytes waiting in the driver and in the receive queue at the last read pass.
   int32_t GetDriverQueued() const { return m_driverQueued.load(); }
   int32_t GetQueueFill() const { return m_queueFill.load(); }
+  // Bytes in the receive queue now.
+  int32_t GetQueued() const;
   int32_t GetQueueCapacity() const { return m_queueCapacity; }
   // Why the last Open failed, for the user ("COM1: is /dev/ttyUSB0: no such device").
   std::wstring GetOpenError() const { return m_openError; }

@@ -15,17 +15,16 @@
 #include "platform/os/thread/sync.h"
 
 namespace {
-// Program-wide: the last time any Reader notified its listeners.
-std::atomic<uint32_t> g_lastListenerTick{0};
 constexpr uint32_t kSyntheticFixMs = 1000;
 constexpr uint32_t kVarioTimeoutMs = 4000;
+constexpr uint32_t kIdlePassMs = 50;
 }  // namespace
 
 // What one pass found out.
 struct CReaderThread::SPass {
   bool gotFix = false;
   bool valuesChanged = false;
-  int32_t backlog = 0;
+  bool inputWaiting = false;
 };
 
 CReaderThread::CReaderThread(int32_t mode)
@@ -170,15 +169,9 @@ void CReaderThread::DrainOutput(std::vector<uint8_t>& out) {
   out.resize(static_cast<size_t>(count));
 }
 
-int32_t CReaderThread::GetBacklog() {
-  auto* port = dynamic_cast<CPortSource*>(m_source.get());
-  return port ? port->GetBacklog() : 0;
-}
-
 // Steps 5a-5e of a pass: true when a fix was taken.
 bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
   if (m_mode == reader::kPort) {
-    pass.backlog = GetBacklog();
     const int32_t resetMs = GetInputSettings().lastFixResetMs;
     if (resetMs > 0 && TicksSince(m_lastPortResetTick) > static_cast<uint32_t>(resetMs)) {
       // Nothing for too long: the receiver may have been unplugged and back.
@@ -200,6 +193,7 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
     m_fastVario = fix::kUnset;
     pass.valuesChanged = true;
   }
+  pass.inputWaiting = m_source->HasWaitingInput();
   if (!m_source->GetFix(m_takenFix)) return false;
   m_lastTakenTick = m_lastPortResetTick = plat::GetTickCount();
   if (m_mode == reader::kPort) m_source->Poll();
@@ -271,7 +265,7 @@ void CReaderThread::Step() {
     }
     if (!haveFix) {
       if (pass.valuesChanged) NotifyValue();
-      SleepWhileRunning(this, 50);
+      SleepUntilInput(pass);
       return;
     }
   }
@@ -279,13 +273,16 @@ void CReaderThread::Step() {
   if (accepted || refresh) {
     CGpsFix copy = GetCurrentFix();
     if (accepted) GetReaderServices().OnAcceptedFix(copy);
-    const uint32_t now = plat::GetTickCount();
-    if (pass.backlog < 500 || TickDiff(g_lastListenerTick.load(), now) > 1500) {
-      g_lastListenerTick = now;
-      NotifyFix();
-    }
+    // Every fix reaches every listener, however much input waits behind it.
+    NotifyFix();
   }
-  SleepWhileRunning(this, pass.backlog < 1000 ? 50 : 5);
+  SleepUntilInput(pass);
+}
+
+void CReaderThread::SleepUntilInput(const SPass& pass) {
+  // The next cycle is in already: work it off now, so a burst of traffic
+  // sentences never holds the fixes back.
+  SleepWhileRunning(this, pass.inputWaiting ? 0 : kIdlePassMs);
 }
 
 void CReaderThread::NotifyValue() {

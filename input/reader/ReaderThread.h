@@ -86,7 +86,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   void MakeSyntheticFix();
   void NotifyValue();
   void NotifyFix();
-  int32_t GetBacklog();
+  void SleepUntilInput(const SPass& pass);
 
   std::recursive_mutex m_sourceLock;
   std::mutex m_outputLock;

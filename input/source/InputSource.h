@@ -41,6 +41,8 @@ class CInputSource {
   virtual void OnFixMade() {}
   virtual void Pause() { m_paused = true; }
   virtual void Resume() { m_paused = false; }
+  // Input has arrived that the next Process can work on at once.
+  virtual bool HasWaitingInput() { return false; }
 
   // Assembles the fix of the finished cycle from the stamped values.
   bool MakeFix(CGpsFix& fix, uint32_t now);

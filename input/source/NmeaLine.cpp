@@ -51,7 +51,7 @@ bool IsReceiverType(int type) {
 
 void RegisterFastVarioHandler(FastVarioHandler handler) { g_fastVario.store(handler); }
 
-int ProcessNmeaLine(CInputSource& source, CNmeaSentence& sentence, const char* line, int length) {
+int ParseNmeaLine(CNmeaSentence& sentence, const char* line, int length) {
   if (length <= 0 || length > CNmeaSentence::kMaxLength) return nmea::kLineDropped;
   bool secondPort = false;
   const char head = HeadOf(line[0], secondPort);
@@ -65,8 +65,18 @@ int ProcessNmeaLine(CInputSource& source, CNmeaSentence& sentence, const char* l
     bytes = text;
   }
   if (!sentence.Set(bytes, length, secondPort) || !sentence.CheckChecksum()) return nmea::kLineDropped;
-  if (FastVarioHandler handler = g_fastVario.load(); handler && handler(source, sentence)) return nmea::kLineTaken;
-  const int type = DispatchNmeaSentence(source.GetValues(), sentence);
-  if (CDeviceManager* manager = GetDeviceManager()) manager->OnSentence(sentence);
+  const int type = sentence.GetType();
   return secondPort && IsReceiverType(type) ? 0 : type;
+}
+
+int HandleNmeaSentence(CInputSource& source, const CNmeaSentence& sentence, int type) {
+  if (FastVarioHandler handler = g_fastVario.load(); handler && handler(source, sentence)) return nmea::kLineTaken;
+  DispatchNmeaSentence(source.GetValues(), sentence);
+  if (CDeviceManager* manager = GetDeviceManager()) manager->OnSentence(sentence);
+  return type;
+}
+
+int ProcessNmeaLine(CInputSource& source, CNmeaSentence& sentence, const char* line, int length) {
+  const int type = ParseNmeaLine(sentence, line, length);
+  return type == nmea::kLineDropped ? type : HandleNmeaSentence(source, sentence, type);
 }

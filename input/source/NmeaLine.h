@@ -17,8 +17,13 @@ inline constexpr int kLineDropped = -1;
 inline constexpr int kLineTaken = -2;  // by the fast vario handler
 }
 
-// A sentence the dispatcher had goes on to the program's device manager.
-// The type id the line counts as for the cycle end (0 for a receiver sentence
-// from a second port); kLineDropped for a bad first character, a failed split
-// or checksum; kLineTaken when the fast vario handler took it.
+// Splits and checks a line into the sentence: the type id the line counts as
+// for the input cycle (0 for a receiver sentence from a second port), or
+// kLineDropped for a bad first character, a failed split or checksum.
+int ParseNmeaLine(CNmeaSentence& sentence, const char* line, int length);
+// A parsed sentence to the fast vario handler, else to the dispatcher and then
+// the program's device manager: its type as ParseNmeaLine gave it, or
+// kLineTaken when the fast vario handler took it.
+int HandleNmeaSentence(CInputSource& source, const CNmeaSentence& sentence, int type);
+// Both in one.
 int ProcessNmeaLine(CInputSource& source, CNmeaSentence& sentence, const char* line, int length);

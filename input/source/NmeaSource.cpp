@@ -6,7 +6,6 @@
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/source/CycleEndRequest.h"
 #include "input/source/NmeaLine.h"
-#include "platform/os/thread/sync.h"
 
 CNmeaSource::CNmeaSource() {
   EmptyLineBuffer();
@@ -19,7 +18,9 @@ void CNmeaSource::ResetCycleEndType() { m_cycleEndType = GetInputSettings().last
 
 void CNmeaSource::TakeCycleEndFromSettings() {
   ResetCycleEndType();
-  if (m_cycleEndType == 0) m_cycleEndType = nmea::kRmc;
+  // A new line: its order is learnt again.
+  m_order.Reset();
+  m_cycleComplete = false;
 }
 
 const char* CNmeaSource::FindLineEnd() const {
@@ -37,32 +38,58 @@ void CNmeaSource::ApplyCycleEndRequest() {
   if (type >= 0 && GetInputSettings().lastInBlock == 0) m_cycleEndType = type;
 }
 
+bool CNmeaSource::EndsCycle(int type) const {
+  if (!m_order.HasPosition()) return false;
+  // A sentence the pilot named, else what the line taught, else what an
+  // instrument asked for until a whole cycle has been seen.
+  if (GetInputSettings().lastInBlock != 0 || !m_order.IsLearnt()) return type != 0 && type == m_cycleEndType;
+  return m_order.IsComplete();
+}
+
+int CNmeaSource::HandleLine(int length) {
+  const int type = ParseNmeaLine(m_sentence, m_lineBuffer, length);
+  if (type == nmea::kLineDropped) {
+    // Only lines that looked like sentences count as damaged.
+    if (m_lineBuffer[0] == '$' || m_lineBuffer[0] == '!') ++m_droppedLines;
+    return type;
+  }
+  const CStampedValues& values = GetValues();
+  const uint32_t writes = values.GetWriteCount(), cycleWrites = values.GetCycleWriteCount();
+  if (HandleNmeaSentence(*this, m_sentence, type) == nmea::kLineTaken) return nmea::kLineTaken;
+  ++m_sentences;
+  m_order.OnHandled(type, values.GetWriteCount() != writes, values.GetCycleWriteCount() != cycleWrites);
+  return type;
+}
+
 int CNmeaSource::Process() {
   CInputSource::Process();
   ApplyCycleEndRequest();
-  m_lastType = 0;
+  // A complete cycle nobody took: its values go on into the next.
+  if (m_cycleComplete) m_order.OnFixTaken();
+  m_cycleComplete = false;
   const char* end = ReadLine(true);
   while (end) {
     const int length = static_cast<int>(end - m_lineBuffer) + 1;
-    const int type = ProcessNmeaLine(*this, m_sentence, m_lineBuffer, length);
-    if (type == nmea::kLineDropped) {
-      // Only lines that looked like sentences count as damaged.
-      if (m_lineBuffer[0] == '$' || m_lineBuffer[0] == '!') ++m_droppedLines;
-    } else if (type != nmea::kLineTaken) {
-      m_lastType = type;
-      ++m_sentences;
+    // The line opens the next cycle: it waits for the next pass.
+    if (const int next = ParseNmeaLine(m_sentence, m_lineBuffer, length); m_order.BeginsNextCycle(next)) {
+      m_cycleComplete = true;
+      break;
     }
+    const int type = HandleLine(length);
     RemoveFirstLine(length);
     ApplyCycleEndRequest();
-    if (m_lastType == m_cycleEndType) break;
+    if (type >= 0 && EndsCycle(type)) {
+      m_cycleComplete = true;
+      break;
+    }
     end = ReadLine(false);
-    // Lines of one burst are spread out a little.
-    if (end) plat::Sleep(1);
   }
   return m_processResult;
 }
 
 bool CNmeaSource::GetFix(CGpsFix& fix) {
-  if (!m_opened || m_lastType != m_cycleEndType) return false;
+  if (!m_opened || !m_cycleComplete) return false;
+  m_cycleComplete = false;
+  m_order.OnFixTaken();
   return MakeFix(fix, GetValues().GetCurrentTick());
 }

@@ -2,11 +2,12 @@
 // A source of NMEA text: cuts complete lines out of what arrived, runs each
 // through the sentence checks and the dispatcher, and ends a processing pass
 // at the cycle-end sentence so its fix can be taken at once. The rest of the
-// lines wait for the next pass.
+// lines wait for the next pass, which the Reader runs at once.
 #include <atomic>
 #include <cstdint>
 
 #include "input/nmea/NmeaSentence.h"
+#include "input/source/CycleOrder.h"
 #include "input/source/InputSource.h"
 
 class CNmeaSource : public CInputSource {
@@ -18,6 +19,8 @@ class CNmeaSource : public CInputSource {
 
   int Process() override;
   bool GetFix(CGpsFix& fix) override;
+  // Complete lines wait in the line buffer.
+  bool HasWaitingInput() override { return FindLineEnd() != nullptr; }
 
   void SetCycleEndType(int32_t type) { m_cycleEndType = type; }
   int32_t GetCycleEndType() const { return m_cycleEndType; }
@@ -45,11 +48,16 @@ class CNmeaSource : public CInputSource {
 
  private:
   void RemoveFirstLine(int length);
+  // The line at the front through the checks and handlers: its type, or
+  // kLineDropped / kLineTaken.
+  int HandleLine(int length);
+  bool EndsCycle(int type) const;
   // What an instrument asked for, while the setting is "Auto".
   void ApplyCycleEndRequest();
 
   CNmeaSentence m_sentence;
-  int32_t m_lastType = 0;
+  CCycleOrder m_order;
+  bool m_cycleComplete = false;  // a fix can be taken
   int32_t m_cycleEndType = 5;
   std::atomic<uint32_t> m_droppedLines{0};
   std::atomic<uint32_t> m_sentences{0};

@@ -115,6 +115,12 @@ int32_t CPortSource::GetBacklog() const {
   return m_lineFill + m_stagingFill + (serial ? serial->GetDriverQueued() + serial->GetQueueFill() : 0);
 }
 
+bool CPortSource::HasWaitingInput() {
+  if (CNmeaSource::HasWaitingInput()) return true;
+  const CSerialPort* serial = GetSerialPort();
+  return serial && serial->GetQueued() > 0;
+}
+
 void CPortSource::MoveCompleteLines() {
   int moved = 0;
   const int lineStart = m_lineFill;

@@ -23,6 +23,7 @@ class CPortSource : public CNmeaSource {
   void Close() override;
   bool Write(const uint8_t* bytes, int length) override;
   void Poll() override;
+  bool HasWaitingInput() override;
 
   // Bytes waiting: lines not processed, staging, the driver and the receive queue.
   int32_t GetBacklog() const;

@@ -15,6 +15,7 @@ class CWarnSym : public CMapSym {
   enum Command : int32_t {
     kPauseToday = 1176,
     kPauseMinutes = 1179,
+    kPauseHour = 1294,
     kMute = 1295,
     kUseStart = 30116,
     kStartAgain = 30097,

@@ -4,6 +4,7 @@
 // (or before the first buffer is ready) the map is drawn on white.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/os/types.h"
 
@@ -11,6 +12,7 @@ class CDibCanvas;
 class CMapPage;
 class CRotatedProjection;
 class CWpEnumMid;
+struct CMapLabel;
 
 class IMapBackground {
  public:
@@ -24,6 +26,12 @@ class IMapBackground {
   // The waypoints the buffer carries, handed to draw while the buffer is held;
   // nothing when it carries none.
   virtual void WithWaypoints(int buffer, const std::function<void(CWpEnumMid&)>& draw) {
+    (void)buffer;
+    (void)draw;
+  }
+  // The labels collected while the buffer was drawn (place names, airspace
+  // names), handed to draw while the buffer is held.
+  virtual void WithLabels(int buffer, const std::function<void(const std::vector<CMapLabel>&)>& draw) {
     (void)buffer;
     (void)draw;
   }

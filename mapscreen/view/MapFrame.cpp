@@ -15,16 +15,22 @@
 #include "flight/trace/FlightTrace.h"
 #include "mapscreen/items/FileSym.h"
 #include "mapscreen/items/TaskSym.h"
+#include "mapscreen/items/WarnSym.h"
+#include "mapscreen/navbox/NavBoxLines.h"
+#include "waypoints/tasks/nav/TaskNavHost.h"
 #include "mapscreen/items/ZoomSym.h"
 #include "core/geo/UnitConverter.h"
 #include "mapscreen/view/AirspaceLayer.h"
 #include "mapscreen/view/DistanceCircles.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
+#include "mapscreen/view/ThermalAssistantLayer.h"
 #include "mapscreen/view/NoticeBox.h"
 #include "mapscreen/view/WaypointLayer.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/RadarEnum.h"
+#include "render/labels/MapLabelsDraw.h"
 #include "render/traffic/TrafficLayer.h"
 #include "render/zones/OzCanvasPainter.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -40,14 +46,60 @@ constexpr int kReplayNotice = 33;
 
 bool Known(double value) { return value != CMapView::kUnset; }
 
+// The start status over a pilot-event start: false when the task has none.
+bool PilotEventStartLines(double now, std::wstring& line1, std::wstring& line2) {
+  const CTaskOptions& o = GetActiveTask().options;
+  if (o.pevValidStart < 1 || (o.pevBefore <= 0 && o.pevAfter <= 0)) return false;
+  ITaskNavHost* host = GetTaskNavHost();
+  const double event = host ? host->GetPilotEventTime() : CMapView::kUnset;
+  const double w = o.pevBefore / 86400.0, v = o.pevValidStart / 86400.0, a = o.pevAfter / 86400.0;
+  std::wstring value;
+  double until = CMapView::kUnset;
+  if (event <= 0 || !Known(now) || now > event + w + v + a) {
+    line1 = TranslatedText(46209, L"Trigger");
+    line2 = TranslatedText(46210, L"Pilot Event");
+    return true;
+  }
+  if (now < event + w) {
+    line1 = TranslatedText(46211, L"Start opens");
+    until = event + w;
+  } else if (now < event + w + v) {
+    line1 = TranslatedText(46212, L"Window open");
+    until = event + w + v;
+  } else {
+    line1 = TranslatedText(46213, L"Wait");
+    until = event + w + v + a;
+  }
+  std::wstring unused;
+  FormatDurationLines(line2, unused, 1, 1, until - now, CMapView::kUnset);
+  return true;
+}
+
 }  // namespace
 
 void CMapView::RenderFrame() {
   const int32_t pageIndex = g_settings ? g_settings->GetPageIndex() : 0;
-  if (pageIndex != m_lastPageIndex) m_lastPageIndex = pageIndex;
+  if (pageIndex == m_lastPageIndex) {
+    ClampScroll();
+  } else {
+    m_scrollAnchor = m_scrollOffset = 0;
+    m_scrollExtent = -1;
+    m_lastPageIndex = pageIndex;
+  }
   m_backBuffer.FillRect(m_clientRect, 0xFFFFFF);
+  // The text pages are drawn moved by the scroll offset, narrowed by a margin.
+  const plat::RECT text{m_clientRect.left + 8, m_clientRect.top + m_scrollOffset, m_clientRect.right - 8,
+                        m_clientRect.bottom + m_scrollOffset};
   if (pageIndex == 0 || pageIndex == 1) DrawMapPage(m_clientRect);
-  else if (pageIndex == CSettings::kInfoPage) DrawStatusPage(m_clientRect);
+  else if (pageIndex == CSettings::kInfoPage && g_settings) m_scrollExtent = DrawStatusPage(text) - m_scrollOffset;
+  else if (pageIndex == CSettings::kStatisticsPage && g_settings)
+    m_scrollExtent = DrawStatisticsPage(text) - m_scrollOffset;
+  if (pageIndex < 0) {
+    CMapPage* first = nullptr;
+    if (g_settings && g_settings->GetCurrentOrFirstPage(first)) {
+      if (CMapSym* box = first->FindSym(CWarnSym::kId); box && box->IsVisible(first)) box->Draw(&m_backBuffer, first, false);
+    }
+  }
   m_backBuffer.SetFont(nullptr);
 }
 
@@ -62,6 +114,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   const int buffer = background ? background->GetBackground(m_backBuffer, m_projection, rect, *page, false,
                                                             page->mapOrientation == kPanMode)
                                 : -1;
+  m_backgroundBuffer = buffer;
   // Without a background the vector layers wait for one: a half-drawn map would mislead.
   if (buffer >= 0) {
     if (page->showTask) {
@@ -72,14 +125,21 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
       style.course = page->taskPens[kTaskColor];
       style.clip = rect;
       CActiveTask& task = GetActiveTask();
-      task.DrawTask(painter, style, task.currentPoint, m_points, -1);
+      task.DrawTask(painter, style, task.GetOutputs().currentPoint, m_points, -1);
     }
     if (page->showWp) {
       background->WithWaypoints(buffer, [&](CWpEnumMid& points) {
         DrawWaypointLayer(m_backBuffer, m_projection, rect, *page, points, m_currentFix, m_labelGrid);
       });
     }
+    background->WithLabels(buffer, [&](const std::vector<CMapLabel>& labels) {
+      if (page->showMap) DrawMapLabels(m_backBuffer, page, m_projection, labels, m_labelGrid, CMapLabel::kSourceTerrain);
+      if (page->showAirspace && page->showAsLabels)
+        DrawMapLabels(m_backBuffer, page, m_projection, labels, m_labelGrid, CMapLabel::kSourceAirspace);
+    });
     DrawTrace(*page);
+    DrawOptimizedFlightLayer(m_backBuffer, m_projection, *page);
+    DrawThermalAssistant(m_backBuffer, rect, *page, m_currentFix, m_rotation);
     const bool warned = DrawWarnedAirspaces(*page, viewBox);
     CNotifyQueue* queue = GetNotifyQueue();
     // No airspace in warning any more: its notices have ended.
@@ -229,15 +289,31 @@ void CMapView::RedrawLiveSyms(CMapPage& page, const plat::RECT& rect) {
 }
 
 void CMapView::UpdateTaskSym(CMapPage& page) {
-  CMapSym* status = page.FindSym(CTaskSym::kId);
+  auto* status = dynamic_cast<CTaskSym*>(page.FindSym(CTaskSym::kId));
   if (!status) return;
-  // Shown before the flight while a task is set; the start texts come with the start rules.
-  const bool shown = GetActiveTask().GetCount() >= 2 && !(m_currentFix.flags & fix::kFlying);
-  if (shown == (status->IsVisible(&page))) return;
-  if (!shown) {
+  const STaskOutputs task = GetActiveTask().GetOutputs();
+  const auto hide = [&] {
+    if (!status->IsVisible(&page)) return;
     if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kStartDecision, false);
+    status->SetVisible(false);
+  };
+  if (task.pointCount < 2) return hide();
+  // The task button: offered before the flight and while the navigator holds it out.
+  const bool buttonTime = Known(task.buttonUntil) && m_currentFix.time < task.buttonUntil;
+  if (!(m_currentFix.flags & fix::kFlying) || buttonTime) {
+    status->SetLine1(task.buttonTitle.empty() ? TranslatedText(45197, L"Start") : task.buttonTitle);
+    status->SetLine2(task.buttonText.empty() ? L"--:--:--" : task.buttonText);
+    status->SetVisible(true);
+    return;
   }
-  status->SetVisible(shown);
+  std::wstring line1, line2;
+  if (task.currentPoint == 0 && PilotEventStartLines(m_currentFix.time, line1, line2)) {
+    status->SetLine1(line1);
+    status->SetLine2(line2);
+    status->SetVisible(true);
+    return;
+  }
+  hide();
 }
 
 void CMapView::PostReplayNotice(CNotifyQueue& queue) {

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <atomic>
 
+#include "config/items/FastValue.h"
 #include "config/items/MapSym.h"
+#include "config/items/NavBoxLayout.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "app/frame/FrameMessages.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiGuard.h"
+#include "input/device/DeviceManager.h"
+#include "input/device/InstrumentTarget.h"
 #include "input/reader/ReaderThread.h"
+#include "mapscreen/view/InstrumentLink.h"
+#include "mapscreen/view/MagneticRefresh.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
 #include "platform/os/thread/sync.h"
@@ -53,7 +61,10 @@ CMapView::~CMapView() {
     g_paneView = nullptr;
     g_paneWindow = nullptr;
   }
-  if (m_hWnd) DestroyWindow();
+  if (m_hWnd) {
+    instrument_link::Unregister(m_hWnd);
+    DestroyWindow();
+  }
 }
 
 CMapView* CMapView::PaneView() { return g_paneView; }
@@ -61,6 +72,10 @@ CMapView* CMapView::PaneView() { return g_paneView; }
 void CMapView::PostTaskNotice(int32_t kind, int32_t parameter) {
   if (const plat::HWND window = g_paneWindow.load())
     plat::PostMessage(window, kMsgNotice, static_cast<plat::WPARAM>(kind), static_cast<plat::LPARAM>(parameter));
+}
+
+void CMapView::PostThermalViewRequest() {
+  if (const plat::HWND window = g_paneWindow.load()) plat::PostMessage(window, kMsgThermalView, 0, 0);
 }
 
 bool CMapView::PaneSize(int32_t& width, int32_t& height) {
@@ -96,6 +111,7 @@ bool CMapView::CreateChild(plat::HWND parent, const plat::RECT& rect, int id) {
     return false;
   }
   OnSize(rect.right - rect.left, rect.bottom - rect.top);
+  instrument_link::Register(m_hWnd);
   return true;
 }
 
@@ -118,11 +134,25 @@ void CMapView::OnValue(double fastVario) {
 plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
   // A fault in a handler is reported and the message counts as handled.
   return GuardUiCall<plat::LRESULT>(1, [&]() -> plat::LRESULT {
+    const plat::POINT point{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+    const uint32_t flags = static_cast<uint32_t>(wParam);
+    switch (msg) {
+      case plat::WM_LBUTTONDOWN: OnLButtonDown(flags, point); return 0;
+      case plat::WM_MOUSEMOVE: OnMouseMove(flags, point); return 0;
+      case plat::WM_LBUTTONUP: OnLButtonUp(flags, point); return 0;
+      case kMsgTap: OnTap(flags, point); return 0;
+      case kMsgCommandEntry:
+        OnCommandEntry(static_cast<int32_t>(wParam & 0xFFFF), static_cast<int32_t>(lParam));
+        return 0;
+      default: break;
+    }
     if (OnFrameInput(msg, wParam, lParam)) return 0;
+    if (instrument_link::OnMessage(msg, wParam, lParam)) return 0;
     switch (msg) {
       case kMsgUpdate: OnUpdate(wParam, lParam); return 0;
       case kMsgNotice: OnNotice(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)); return 0;
       case kMsgFastValue: OnFastValue(); return 0;
+      case kMsgThermalView: OnThermalViewRequest(); return 0;
       case plat::WM_PAINT: OnPaint(); return 0;
       case plat::WM_SIZE: OnSize(plat::LOWORD(lParam), plat::HIWORD(lParam)); return 0;
       default: return CWnd::WindowProc(msg, wParam, lParam);
@@ -147,6 +177,8 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     m_poorFixCounter = (m_currentFix.flags & kPoorFixFlag) ? (m_poorFixCounter + 1) % 10 : 0;
     if (newFix) {
       UpdateSourceMode();
+      instrument_link::SendTarget(m_currentFix, m_target);
+      if (g_activeUnits) RefreshMagneticVariation(*g_activeUnits, m_currentFix);
       m_lastFullUpdateTick = now;
       m_clock.Update(g_settings && g_settings->system.clockSync, m_currentFix.quality > 3, m_currentFix.time,
                      HostClockDays());
@@ -170,6 +202,12 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   DrainUpdates();
 }
 
+// The thermal view is the frame's command 30120; parameter 1: opened automatically.
+void CMapView::OnThermalViewRequest() {
+  if (const plat::HWND parent = m_hWnd ? plat::GetParent(m_hWnd) : nullptr)
+    plat::PostMessage(parent, WM_MV_FRAME_COMMAND, 30120, 1);
+}
+
 void CMapView::DrainUpdates() {
   if (!m_hWnd) return;
   plat::MSG msg;
@@ -180,6 +218,19 @@ void CMapView::DrainUpdates() {
 void CMapView::UpdateTarget() {
   if (m_target.latitude == kUnset) return;
   m_target.Update(m_currentFix, true, true, false);
+  m_target.CalcFinalGlide(m_currentFix);
+  // The instruments hear the target the pilot flies to.
+  if (CDeviceManager* devices = GetDeviceManager()) {
+    SInstrumentTarget out;
+    out.kind = m_target.kind;
+    out.name = m_target.name;
+    out.latitude = m_target.latitude;
+    out.longitude = m_target.longitude;
+    out.elevation = m_target.elevation;
+    out.distance = m_target.distance;
+    out.arrivalAltitude = m_target.arrivalHeight;
+    devices->SendTarget(m_currentFix, out);
+  }
 }
 
 void CMapView::UpdateSourceMode() {
@@ -212,10 +263,11 @@ void CMapView::SetUpProjection(CMapPage& page) {
 }
 
 void CMapView::UpdateItems(CMapPage& page, plat::WPARAM wParam) {
+  const CFastValue vario(m_currentVario);
   for (CMapSym* item : page.items) {
     if (!item || !item->IsVisible(&page)) continue;
     if (item->GetKind() == CMapSym::kNavBox && (!page.showNavBoxes || wParam == 1)) continue;
-    item->Update(&m_currentFix, nullptr, &m_target, m_rotation);
+    item->Update(&m_currentFix, &vario, &m_target, m_rotation);
   }
 }
 
@@ -234,10 +286,11 @@ void CMapView::OnFastValue() {
     return;
   }
   plat::RECT dirty{0, 0, 0, 0};
+  const CFastValue vario(m_currentVario);
   for (int z = std::min<int>(m_liveSymIndex, static_cast<int>(page->order.size()) - 1); z >= 0; --z) {
     CMapSym* item = page->items[page->order[z]];
     if (!item->IsVisible(page) || !item->fastRefresh) continue;
-    item->Update(&m_currentFix, nullptr, &m_target, m_rotation);
+    item->Update(&m_currentFix, &vario, &m_target, m_rotation);
     const plat::RECT& r = item->rect;
     if (dirty.right <= dirty.left) dirty = r;
     else dirty = {std::min(dirty.left, r.left), std::min(dirty.top, r.top), std::max(dirty.right, r.right),
@@ -265,6 +318,8 @@ void CMapView::OnSize(int width, int height) {
       if (!item->HasAnchorOffsets()) item->SetAnchorFrom(item->rect.left, item->rect.top, width, height);
       item->Layout(&m_backBuffer, &page, width, height);
     }
+    // A page that asks for it gets its navboxes flowed from the bottom left once.
+    if (page.autoPlaceNavBoxes) ArrangeNavBoxesIn(index, width, height);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/fix/GpsFix.h"
@@ -26,12 +27,19 @@ class CMapSym;
 class CNotifyQueue;
 class CReaderThread;
 class CStatusLines;
+class CTargetPoint;
+struct SFlightStatistics;
 
 class CMapView : public CMapPane, public CFixListener {
  public:
   static constexpr plat::UINT kMsgNotice = 0x470;
   static constexpr plat::UINT kMsgUpdate = 0x471;
   static constexpr plat::UINT kMsgFastValue = 0x472;
+  static constexpr plat::UINT kMsgTap = 0x466;
+  static constexpr plat::UINT kMsgCommandEntry = 0x468;
+  // A press the view replays after a stroke that was no swipe never starts one.
+  static constexpr uint32_t kReplayedPress = 0x8000;
+  static constexpr plat::UINT kMsgThermalView = 0x479;
   static constexpr double kUnset = -16384.0;
 
   // statusLines: what the info page shows (the receiver's lines), or null.
@@ -43,6 +51,8 @@ class CMapView : public CMapPane, public CFixListener {
   static bool PaneSize(int32_t& width, int32_t& height);
   // Any thread: a notice of the task (kind, parameter) posted to the pane view.
   static void PostTaskNotice(int32_t kind, int32_t parameter);
+  // Any thread: the thermal assistant asks the pane view for the thermal view.
+  static void PostThermalViewRequest();
 
   // The window as a child of parent over rect.
   bool CreateView(plat::HWND parent, const plat::RECT& rect);
@@ -60,6 +70,7 @@ class CMapView : public CMapPane, public CFixListener {
   void Refresh(int mode) { OnUpdate(static_cast<plat::WPARAM>(mode), 0); }
   void OnUpdate(plat::WPARAM wParam, plat::LPARAM lParam);
   void OnFastValue();
+  void OnThermalViewRequest();
   // 3: the active task's point of that index becomes the target; others: nothing yet.
   void OnNotice(int32_t kind, int32_t parameter);
   void OnSize(int width, int height);
@@ -68,7 +79,33 @@ class CMapView : public CMapPane, public CFixListener {
   void RenderFrame();
 
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+  bool OnCmdMsg(plat::UINT id, int code, void* extra, void* handlerInfo) override;
   void OnFrameTimer(plat::UINT_PTR timerId) override;
+
+  // Input (MapInput.cpp, MapTap.cpp, MapCommands.cpp).
+  void OnLButtonDown(uint32_t flags, plat::POINT point);
+  void OnMouseMove(uint32_t flags, plat::POINT point);
+  void OnLButtonUp(uint32_t flags, plat::POINT point);
+  void OnTap(uint32_t flags, plat::POINT point);
+  // The command and its parameter a tap at the point gives (0: none).
+  std::pair<int32_t, int32_t> ResolveTap(plat::POINT point);
+  // True when the command was used.
+  bool ExecuteTapCommand(int32_t command, int32_t parameter);
+  // Message 0x468 posted to the view: the command goes on to the frame.
+  void PostCommand(int32_t command, int32_t parameter);
+  void OnCommandEntry(int32_t command, int32_t parameter);
+  // The view's own commands (warning buttons, task commands, the screen lock); false for others.
+  bool RunViewCommand(int32_t command);
+  void OnKey(plat::UINT msg, plat::WPARAM key, plat::LPARAM data);
+  // The point becomes the navigation target and joins the recent targets.
+  void GoTo(CTargetPoint* point, bool refresh);
+  void ClearTarget();
+  void ToggleScreenLock();
+  bool IsScreenLocked() const { return m_screenLocked; }
+  // Pausing the workers around commands that may open a dialog, and around drags.
+  using WorkerPause = void (*)(bool pause);
+  static void SetWorkerPauseHook(WorkerPause pause);
+  static WorkerPause WorkerPauseHook();
 
  private:
   bool CreateChild(plat::HWND parent, const plat::RECT& rect, int id);
@@ -95,7 +132,13 @@ class CMapView : public CMapPane, public CFixListener {
   void UpdateTaskSym(CMapPage& page);
   void DrainUpdates();
   void DrawMapPage(const plat::RECT& rect);
-  void DrawStatusPage(const plat::RECT& rect);
+  // The text pages: each returns the y below its last line.
+  int DrawStatusPage(plat::RECT rect);
+  int DrawAltitudeBlock(plat::RECT rect);
+  int DrawStatisticsPage(plat::RECT rect);
+  static void FormatStatisticsTexts(const SFlightStatistics& s, std::wstring out[3]);
+  // Keeps a text page's content on the screen.
+  void ClampScroll();
   void DrawTrack(CMapPage& page);
   void DrawTarget(CMapPage& page);
   void DrawTrace(CMapPage& page);
@@ -107,6 +150,19 @@ class CMapView : public CMapPane, public CFixListener {
   void DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot);
   void RedrawLiveSyms(CMapPage& page, const plat::RECT& rect);
   bool Drawable(const CMapPage& page, const CMapSym* item) const;
+  // Input helpers.
+  bool BeginSwipe(const CMapPage* page, uint32_t flags, plat::POINT point);
+  int HitTestSym(plat::POINT point, CMapPage& page);
+  void BringToFront(CMapPage& page, CMapSym* item);
+  void SetDragTarget(CMapSym* item);
+  void SteerSimArrow(plat::POINT point);
+  bool HoldsCapture() const;
+  void SetUpTapRect(plat::POINT point);
+  bool EndItemDrag(CMapPage& page, plat::POINT point, int dx, int dy);
+  int32_t ResolveWarnSymTap(CMapPage& page, plat::POINT point);
+  int32_t FindObjectsAtTap();
+  void PostLockNotice(bool unlockZone);
+  void UpdateStatusTap(plat::POINT point);
   plat::POINT AircraftPoint() const;
 
   int m_clientWidth = 0;
@@ -140,4 +196,31 @@ class CMapView : public CMapPane, public CFixListener {
   std::vector<std::wstring> m_statusLines;
   int m_frames = 0;
   int m_lastPageIndex = -100;
+
+  // Stroke state (UI thread).
+  bool m_screenLocked = false;
+  bool m_buttonDown = false;
+  bool m_pressSeen = false;
+  plat::POINT m_downPoint{0, 0};
+  plat::POINT m_lastPoint{0, 0};
+  double m_tapLon = kUnset, m_tapLat = kUnset;
+  double m_upLon = kUnset, m_upLat = kUnset;
+  double m_tapRect[4] = {kUnset, kUnset, kUnset, kUnset};
+  bool m_longPress = false;
+  bool m_swipe = false;
+  bool m_panning = false;
+  bool m_addWaypointByTap = false;
+  bool m_thermalAssistant = false;
+  CMapSym* m_dragTarget = nullptr;
+  CMapSym* m_simArrow = nullptr;
+  CMapSym* m_dragGhost = nullptr;
+  uint32_t m_panTimerTick = 0;
+  plat::RECT m_statBottomRect{0, 0, 0, 0};
+  int m_scrollAnchor = 0;
+  int m_scrollOffset = 0;
+  int m_scrollExtent = -1;
+  int m_backgroundBuffer = -1;
+  bool m_statusBlink = false;
+  uint32_t m_statusBlinkTick = 0;
+  uint32_t m_textPageTick = 0;  // the Map thread's buffer of the last map frame
 };

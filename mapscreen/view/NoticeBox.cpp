@@ -36,7 +36,8 @@ CWarnSym* FindNoticeBox(CMapPage* page) {
 }
 
 bool RunAirspaceButton(int32_t command, CWarnSym& box, CNotifyQueue* queue, int32_t minutesOff) {
-  if (command != CWarnSym::kPauseToday && command != CWarnSym::kPauseMinutes && command != CWarnSym::kMute) {
+  if (command != CWarnSym::kPauseToday && command != CWarnSym::kPauseMinutes && command != CWarnSym::kPauseHour &&
+      command != CWarnSym::kMute) {
     return false;
   }
   bool muted = false;
@@ -45,6 +46,7 @@ bool RunAirspaceButton(int32_t command, CWarnSym& box, CNotifyQueue* queue, int3
     CItfBase* airspace = box.GetAirspace();
     if (command == CWarnSym::kPauseToday) actions->Pause(index, airspace, IAirspaceActions::kToday);
     else if (command == CWarnSym::kPauseMinutes) actions->Pause(index, airspace, int64_t{minutesOff} * 60);
+    else if (command == CWarnSym::kPauseHour) actions->Pause(index, airspace, 3600);
     else muted = actions->MuteOrAcknowledge(index, airspace);
   }
   // A muted warning stays on the screen.

@@ -33,4 +33,8 @@ void CMapThreadBackground::WithWaypoints(int buffer, const std::function<void(CW
   });
 }
 
+void CMapThreadBackground::WithLabels(int buffer, const std::function<void(const std::vector<CMapLabel>&)>& draw) {
+  m_thread.WithLayer(buffer, [&](const CMapLayerBuffer& layer) { draw(layer.labels); });
+}
+
 int CMapThreadBackground::GetRenderState() const { return static_cast<int>(m_thread.GetRenderState()); }

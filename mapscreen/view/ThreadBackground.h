@@ -13,6 +13,7 @@ class CMapThreadBackground : public IMapBackground {
                     const CMapPage& page, bool keepRequest, bool allowCoarser) override;
   int GetRenderState() const override;
   void WithWaypoints(int buffer, const std::function<void(CWpEnumMid&)>& draw) override;
+  void WithLabels(int buffer, const std::function<void(const std::vector<CMapLabel>&)>& draw) override;
   CMapThread& Thread() const { return m_thread; }
 
  private:

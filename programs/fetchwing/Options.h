@@ -16,3 +16,5 @@ struct SWizardOptions {
 bool ParseWizardOptions(int argc, char** argv, SWizardOptions& options, std::string& error);
 
 extern const char kWizardUsage[];
+// The whole --help text, with where the files go under the device root root.
+std::string WizardUsageText(const std::string& root);

@@ -181,7 +181,11 @@ bool CWizardScript::Ready(const std::string& verb, const std::string& arg, CWiza
   if (!page) return false;
   if (verb == "wait-next") return page->IsNextEnabled();
   if (verb == "wait-page") return WideToUtf8(page->GetName()) == arg;
-  if (verb == "wait-status") return WideToUtf8(page->GetDlgItem(kStatus)->GetWindowText()).find(arg) != std::string::npos;
+  if (verb == "wait-status") {
+    // A page without a status line (the connection page still connecting) is not there yet.
+    const CWnd* status = page->GetDlgItem(kStatus);
+    return status && WideToUtf8(status->GetWindowText()).find(arg) != std::string::npos;
+  }
   if (verb == "wait-progress")
     return static_cast<int>(SendMessage(GetDlgItem(page->m_hWnd, kProgress), PBM_GETPOS, 0, 0)) >= std::atoi(arg.c_str());
   return true;

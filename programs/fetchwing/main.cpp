@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
   SWizardOptions options;
   std::string error;
   if (!ParseWizardOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "fetchwing: %s\n%s", error.c_str(), kWizardUsage);
+    std::fprintf(stderr, "fetchwing: %s\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(kWizardUsage, stdout);
+    std::fputs(WizardUsageText(plat::GetDeviceRoot()).c_str(), stdout);
     return 0;
   }
   plat::SetProgramFile(L"\\Program Files\\mVentora\\fetchwing");

@@ -1,9 +1,11 @@
 #include "programs/mventora/ApplySettings.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
+#include "core/text/DateFormatRow.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/SoundFiles.h"
@@ -59,6 +61,8 @@ void ApplyInputSettings(const std::string& portOverride, int baud) {
 }
 
 void ApplyUnitSettings() {
+  // The profile's regional forms of dates and times (0: the language's, else the user's).
+  SetDateFormatLcid(static_cast<uint32_t>(std::max(g_settings->lcid, 0)));
   SetSpokenUnitFactors(g_activeUnits->Quantity(EQuantity::Altitude).factor,
                        g_activeUnits->Quantity(EQuantity::Distance).factor);
   Say(L"units: distance " + UnitOf(EQuantity::Distance) + L", altitude " + UnitOf(EQuantity::Altitude) +

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/fs/device_root.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/fs/path_map.h"
 #include "platform/os/text/text.h"
@@ -37,6 +38,21 @@ std::string FindDataFolder(const std::string& given) {
   for (const fs::path& folder : {program.parent_path() / "data", program.parent_path() / ".." / "share" / "mventora"})
     if (HoldsData(folder)) return fs::weakly_canonical(folder, error).string();
   return {};
+}
+
+int InstallSoundFiles(const std::string& dataFolder) {
+  const std::wstring program = plat::GetProgramFile();
+  const std::wstring sounds = program.substr(0, program.rfind(L'\\') + 1) + L"Sounds\\";
+  std::error_code error;
+  int present = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(dataFolder) / "Sounds", error)) {
+    if (entry.path().extension() != ".wav") continue;
+    const std::wstring target = sounds + plat::Utf8ToWide(entry.path().filename().string());
+    std::string host;
+    if (plat::MapDevicePath(target, host) != 0) continue;
+    if (fs::exists(host, error) || CopyToDevice(entry.path(), target)) ++present;
+  }
+  return present;
 }
 
 std::string SampleFlightPath(const std::string& dataFolder) { return (fs::path(dataFolder) / kSampleFlight).string(); }

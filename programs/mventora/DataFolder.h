@@ -14,3 +14,8 @@ std::string SampleFlightPath(const std::string& dataFolder);
 // ("\\SDMMC"), where the flight logger writes.
 bool InstallSampleData(const std::string& dataFolder, const std::wstring& profileFolder,
                        const std::wstring& profileFile);
+// Puts the shipped sound files ("Sounds" of the data folder) where the
+// program looks for them (the "Sounds" folder beside the program) when they
+// are not there yet; a file the user replaced is kept. The number of files
+// that are there afterwards.
+int InstallSoundFiles(const std::string& dataFolder);

@@ -42,8 +42,14 @@ void CFlightLogger::LogWind(int32_t method, double direction, double speed, doub
     logger->LogWind(method, direction, speed, altitude, weight, currentDirection, currentSpeed);
 }
 
+bool CFlightLogger::LoadState() {
+  if (!m_stateLoaded) m_logger->RestoreState();
+  m_stateLoaded = true;
+  return !m_logger->GetFilePath().empty();
+}
+
 bool CFlightLogger::Restore(bool recovering) {
-  m_logger->RestoreState();
+  LoadState();
   const std::wstring open = m_logger->GetFilePath();
   if (open.empty()) {
     Say(L"flight logger ready (no declared task yet)");

@@ -15,8 +15,10 @@ class CFlightLogger {
  public:
   CFlightLogger();
   ~CFlightLogger();
-  // The logger's recovery state; an unfinished flight is finished unless the
-  // pilot takes it up. True when the flight goes on in the same file.
+  // The logger's recovery state: true when it shows a flight left open.
+  bool LoadState();
+  // An unfinished flight is finished unless the pilot takes it up. True when
+  // the flight goes on in the same file.
   bool Restore(bool recovering);
   // With its statistics and G record.
   void Finish();
@@ -34,4 +36,5 @@ class CFlightLogger {
   std::unique_ptr<CIgcLogger> m_logger;
   std::unique_ptr<CLoggingReaderServices> m_services;
   std::unique_ptr<CLoggerRecordSink> m_traffic;
+  bool m_stateLoaded = false;
 };

@@ -49,7 +49,9 @@ void CViewFixRelay::SetView(CFixListener* view) {
 
 void CViewFixRelay::OnFix(const CGpsFix& fix) {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (m_view) m_view->OnFix(fix);
+  if (!m_view) return;
+  m_view->OnFix(fix);
+  ++m_fixes;
 }
 
 void CViewFixRelay::OnValue(double fastVario) {

@@ -36,10 +36,13 @@ class CViewFixRelay : public CFixListener {
   void SetView(CFixListener* view);
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double fastVario) override;
+  // Fixes handed to the view.
+  uint64_t GetFixCount() const { return m_fixes.load(); }
 
  private:
   std::mutex m_lock;  // guards m_view and the calls through it
   CFixListener* m_view = nullptr;
+  std::atomic<uint64_t> m_fixes{0};
 };
 
 class CFrameRun {
@@ -60,6 +63,7 @@ class CFrameRun {
   CFixListener& StatusListener() { return m_statusListener; }
   // The map view's fixes.
   CFixListener& MapListener() { return m_mapRelay; }
+  uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
 
  private:
   void Run();

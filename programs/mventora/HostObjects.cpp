@@ -1,5 +1,6 @@
 #include "programs/mventora/HostObjects.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "airspace/database/AirspaceContainer.h"
@@ -14,6 +15,14 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "igc/optimizer/FlightOptimizer.h"
+#include "flight/FlightSettings.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
+#include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
+#include "input/device/DeviceSettings.h"
+#include "waypoints/container/WpEnumMid.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/select/LandableNear.h"
 #include "programs/mventora/Console.h"
 #include "terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
@@ -43,6 +52,22 @@ class CProgramFlightServices : public CFlightServices {
   double GetTerrainElevation(double longitude, double latitude) override {
     return GetTerrain().GetElevation(longitude, latitude);
   }
+  // The airfield under the calibration, from a snapshot of the waypoints (rare: once on the ground).
+  bool FindLandableNear(double latitude, double longitude, double radius, std::wstring& name,
+                        double& elevation) override {
+    CWpContainerBase* waypoints = GetWpContainer();
+    if (!waypoints) return false;
+    auto* snapshot = new CWpEnumMid(waypoints);
+    const bool found = ::FindLandableNear(*snapshot, latitude, longitude, radius, name, elevation);
+    snapshot->Release();
+    return found;
+  }
+  // The new altitude offset goes into the settings and to the instruments.
+  void OnAltitudeCalibrated() override {
+    const SInputSettings input = GetInputSettings();
+    WriteAltitudeSettings(input.altitudeOffset, input.qnhCorrection);
+    if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
+  }
   void PostFlightEvent(int32_t event, int32_t point) override {
     if (event == 7) Say(L"take-off");
     if (event == 6) Say(L"landing");
@@ -69,6 +94,23 @@ class CProgramFlightServices : public CFlightServices {
   void OnNewFlight() override { GetFlightOptimizer().Reset(); }
   // Timed airspace pauses end with the flight; "always" stays.
   void OnLanded() override { GetAirspaceDatabase().EnableAllWarnings(false); }
+};
+
+// The optimiser's route with the pilot's turn points and its triangle, for the map.
+class CProgramOptimizedFlight : public IOptimizedFlightSource {
+ public:
+  bool GetOptimizedFlight(SOptimizedFlight& out) override {
+    CFlightOptimizer& optimizer = GetFlightOptimizer();
+    const int32_t legs = std::clamp(ReadFlightSettings().optLegs, 0, opt::kLayers - 1);
+    if (!(optimizer.GetDistance(legs) > 0)) return false;
+    const SOptimizerResults r = optimizer.GetResults();
+    for (int32_t i = 0; i < legs + 2; ++i) out.route.push_back({r.routes[legs][i].longitude, r.routes[legs][i].latitude});
+    out.hasTriangle = r.trianglePerimeter > 0;
+    for (int i = 0; i < 3; ++i) out.triangle[i] = {r.triangle[i].longitude, r.triangle[i].latitude};
+    out.trianglePerimeter = r.trianglePerimeter;
+    out.triangleShape = r.triangleShape;
+    return true;
+  }
 };
 
 class CProgramAppHost : public ISettingsAppHost {
@@ -110,6 +152,11 @@ CFlightComputer& ProgramFlightComputer() {
 CFlightServices& ProgramFlightServices() {
   static CProgramFlightServices services;
   return services;
+}
+
+IOptimizedFlightSource& ProgramOptimizedFlight() {
+  static CProgramOptimizedFlight flight;
+  return flight;
 }
 
 ISettingsAppHost& ProgramAppHost() {

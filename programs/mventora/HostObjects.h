@@ -11,6 +11,7 @@ class CFlightComputer;
 class CFlightServices;
 class CLoggerStateSource;
 class ISettingsAppHost;
+class IOptimizedFlightSource;
 class CMapPage;
 
 // The two start-up flags the UI host reports.
@@ -27,6 +28,8 @@ CUiHost& ProgramUiHost();
 // en-route source) and what it asks of the program (with the logger's state).
 CFlightComputer& ProgramFlightComputer();
 CFlightServices& ProgramFlightServices();
+// The distance optimiser's route and triangle for the map.
+IOptimizedFlightSource& ProgramOptimizedFlight();
 ISettingsAppHost& ProgramAppHost();
 void ProgramProfileNotice(const std::wstring& text);
 void ProgramStfListener(double speed);

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "programs/mventora/application/DeviceRootHelp.h"
+
 const char* const kUsage =
     "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
-    "                [--replay FILE.igc|FILE.log] [--data DIR] [--power-supply DIR] [--hooks]\n"
+    "                [--replay FILE.igc|FILE.log] [--simulator] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
     "                [--headless] [--shot FILE.png] [--screenshot-every N DIR] [--screen WxH]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
@@ -13,6 +15,7 @@ const char* const kUsage =
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
     "  replay rate) or an NMEA log (ten times its recorded pace when its lines carry\n"
     "  the raw log's ticks, else three times the port's characters per second).\n"
+    "  --simulator flies the simulator (the profile's input source \"Reader\" 2 does too).\n"
     "  --data names the folder of the shipped data (default: \"data\" beside the program),\n"
     "  --recover answers the question asked after a run that ended during a flight:\n"
     "  yes continues the flight (trace, wind, statistics, task and flight file), no\n"
@@ -25,7 +28,8 @@ const char* const kUsage =
     "  on the in-memory screen. --shot writes its picture to a PNG file on SIGUSR1\n"
     "  and when the run ends; --screenshot-every writes it into DIR each N seconds of\n"
     "  flight time the map view has shown, named by the fix's time (HHMMSS.png).\n"
-    "  --screen gives the screen's size in pixels (default 240x320).";
+    "  --screen gives the screen's size in pixels (default 240x320).\n"
+    "  --root DIR chooses the device root (below).\n";
 
 namespace {
 bool Number(const char* text, double low, double& out) {
@@ -46,51 +50,94 @@ bool ScreenSize(const char* text, int& width, int& height) {
   height = static_cast<int>(h);
   return true;
 }
+
+// What a valued option takes, as a bad value's message says it.
+struct SValueRule {
+  const char* name;
+  const char* takes;
+};
+constexpr SValueRule kValueRules[] = {
+    {"--root", "a folder"},
+    {"--port", "a serial device such as /dev/ttyUSB0"},
+    {"--baud", "a number of bits per second, 1 or more, such as 4800"},
+    {"--sample", "an NMEA log file"},
+    {"--speed", "a number of times real time, 0 or more"},
+    {"--replay", "an IGC file or an NMEA log"},
+    {"--data", "a folder"},
+    {"--power-supply", "a folder"},
+    {"--recover", "yes or no"},
+    {"--shot", "a PNG file to write"},
+    {"--screenshot-every", "a whole number of seconds (1 to 86400) and a folder"},
+    {"--screen", "WIDTHxHEIGHT in pixels, each 64 to 4096, such as 480x272"},
+};
+
+const SValueRule* FindValueRule(const std::string& name) {
+  for (const SValueRule& rule : kValueRules)
+    if (name == rule.name) return &rule;
+  return nullptr;
+}
+
+bool Refuse(const SValueRule& rule, const char* value, std::string& error) {
+  error = std::string(rule.name) + " takes " + rule.takes + ", not \"" + value + "\"";
+  return false;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
-    if (name == "--help") { o.help = true; continue; }
+    if (name == "--help" || name == "-h") { o.help = true; continue; }
     if (name == "--hooks") { o.listHooks = true; continue; }
     if (name == "--clock-from-file") { o.clockFromFile = true; continue; }
     if (name == "--headless") { o.headless = true; continue; }
-    // The device root's own option, taken by the device root.
-    if (name.rfind("--root=", 0) == 0) continue;
-    if (i + 1 >= argc) {
-      error = "unknown option or missing value: " + name;
+    if (name == "--simulator") { o.simulator = true; continue; }
+    if (name.rfind("--root=", 0) == 0) { o.root = name.substr(7); continue; }
+    const SValueRule* rule = FindValueRule(name);
+    if (!rule) {
+      error = "unknown option " + name + " (mventora --help lists the options)";
+      return false;
+    }
+    const int values = name == "--screenshot-every" ? 2 : 1;
+    if (i + values >= argc) {
+      error = name + " needs " + rule->takes;
       return false;
     }
     const char* value = argv[++i];
     double number = 0;
-    if (name == "--root") continue;
     if (name == "--screenshot-every") {
-      if (i + 1 >= argc || !Number(value, 1, number) || number != static_cast<int>(number) || number > 86400) {
-        error = "--screenshot-every takes a whole number of seconds (1 to 86400) and a folder";
-        return false;
-      }
+      if (!Number(value, 1, number) || number != static_cast<int>(number) || number > 86400)
+        return Refuse(*rule, value, error);
       o.shotEverySeconds = static_cast<int>(number);
       o.shotFolder = argv[++i];
-      continue;
-    }
-    if (name == "--port") o.port = value;
+    } else if (name == "--root") o.root = value;
+    else if (name == "--port") o.port = value;
     else if (name == "--sample") { o.sample = value; o.playSample = true; }
     else if (name == "--data") o.dataFolder = value;
     else if (name == "--power-supply") o.powerSupply = value;
-    else if (name == "--baud" && Number(value, 1, number)) o.baud = static_cast<int>(number);
     else if (name == "--replay") o.replay = value;
-    else if (name == "--recover" && (std::strcmp(value, "yes") == 0 || std::strcmp(value, "no") == 0))
-      o.recover = std::strcmp(value, "yes") == 0 ? 1 : 0;
     else if (name == "--shot") o.shot = value;
-    else if (name == "--screen" && ScreenSize(value, o.screenWidth, o.screenHeight)) {}
-    else if (name == "--speed" && Number(value, 0, number)) {
+    else if (name == "--baud") {
+      if (!Number(value, 1, number)) return Refuse(*rule, value, error);
+      o.baud = static_cast<int>(number);
+    } else if (name == "--recover") {
+      if (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0) return Refuse(*rule, value, error);
+      o.recover = std::strcmp(value, "yes") == 0 ? 1 : 0;
+    } else if (name == "--screen") {
+      if (!ScreenSize(value, o.screenWidth, o.screenHeight)) return Refuse(*rule, value, error);
+    } else if (name == "--speed") {
+      if (!Number(value, 0, number)) return Refuse(*rule, value, error);
       o.speed = number;
       o.speedGiven = true;
     }
-    else {
-      error = "unknown option or bad value: " + name + " " + value;
-      return false;
-    }
   }
   return true;
+}
+
+std::string UsageText(const std::string& root) {
+  return std::string(kUsage) + "\n" + DeviceRootHelp(root) +
+         "  flight files (IGC): " + root + "/SDMMC/Flights/\n"
+         "    (the storage card: the folder SDMMC must exist there, the sample's first run makes it)\n"
+         "  the profile:        " + root + "/My Documents/mVentora/Default.xml\n"
+         "  logs:               " + root + "/TMP/\n";
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 struct SOptions {
+  std::string root;       // --root as given (the device root takes it itself)
   std::string port;       // a receiver's device; overrides the profile's port
   int baud = 4800;
   std::string sample;     // the NMEA log to play; empty: the shipped sample flight
@@ -17,6 +18,7 @@ struct SOptions {
   int recover = -1;
   // The clock file ("\ResidentFlash\initdatetime.txt") moves the program's own clock.
   bool clockFromFile = false;
+  bool simulator = false;   // the simulator as the input source
   bool headless = false;    // the frame on the in-memory screen even with a display
   std::string shot;         // the frame's picture goes there on SIGUSR1 and at the end
   // The frame's pictures every so many seconds of flight time, into a folder.
@@ -28,7 +30,9 @@ struct SOptions {
   bool help = false;
 };
 
-// Reads the options (--root is taken out earlier by the device root). An
-// unknown option or a bad value gives false and a message in error.
+// Reads the options. An unknown option or a bad value gives false and a
+// message in error that names the option and what it takes.
 bool ParseOptions(int argc, char** argv, SOptions& options, std::string& error);
 extern const char* const kUsage;
+// The whole --help text, with where the files go under the device root root.
+std::string UsageText(const std::string& root);

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "flight/FlightSettings.h"
+#include "flight/assist/ThermalAssistant.h"
+#include "flight/assist/ThermalAssistantCheck.h"
 #include "flight/stats/FltStat.h"
 #include "flight/target/TargetThread.h"
 #include "flight/traffic/RadarContainer.h"
@@ -18,6 +20,7 @@
 #include "airspace/draw/WarningButtons.h"
 #include "airspace/warning/WarningStep.h"
 #include "mapscreen/view/AirspaceActions.h"
+#include "mapscreen/view/MapView.h"
 #include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
@@ -115,6 +118,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CTargetThread target(&GetRadarContainer());
   target.AddCheck(&airspaceCheck);
   target.AddCheck(&optimizerCheck, CTargetThread::kAfterGear);
+  CThermalAssistantCheck thermalCheck(GetThermalAssistant(), &CMapView::PostThermalViewRequest);
+  target.AddCheck(&thermalCheck, CTargetThread::kAfterGear);
   CAirspaceButtons airspaceButtons(GetAirspaceDatabase(), &airspaceWarnings);
   SetAirspaceActions(&airspaceButtons);
   CWarnedAirspaceLayer warnedLayer(airspaceWarnings);
@@ -160,6 +165,9 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   reader.RemoveAllListeners();
   feeder.Stop();
   Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
+  // What reached the pilot's screen and the warnings, to set beside it.
+  Say(L"fixes handed on: map view " + std::to_wstring(run.mapViewFixes ? run.mapViewFixes() : 0) +
+      L", Target thread " + std::to_wstring(target.GetFixesReceived()));
   StepOptimizer();
   SayOptimizedDistance();
   return 0;

@@ -5,6 +5,7 @@
 // flight. The "Target" thread runs the traffic upkeep, the airspace warnings
 // and the distance optimiser for each new fix.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct SReceiverRun {
   double speed = 60.0;
   int32_t mode = 1;  // the Reader's input mode; a replay (3, 4) ends with its file
   std::vector<CFixListener*> listeners;  // more listeners of the Reader (the frame's status lines)
+  std::function<uint64_t()> mapViewFixes;  // the fixes the map view got
 };
 
 class CNotifyQueue;

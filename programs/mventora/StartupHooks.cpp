@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ui/controls/SlideWindow.h"
+#include "programs/mventora/application/VtxApp.h"
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/UiHost.h"
 #include "config/AppSettingsStore.h"
@@ -41,6 +42,7 @@
 #include "config/items/NavBoxLayout.h"
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/ViewHooks.h"
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
@@ -136,6 +138,9 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetFlightServices", L"the terrain and the flight events",
      [](const SStartupObjects& o) { SetFlightServices(&ProgramFlightServices()); },
      [] { SetFlightServices(nullptr); }},
+    {HookStep::kWorkerThreads, "SetOptimizedFlightSource", L"the distance optimiser's route, triangle and FAI area on the map",
+     [](const SStartupObjects&) { SetOptimizedFlightSource(&ProgramOptimizedFlight()); },
+     [] { SetOptimizedFlightSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetEteSource", L"the flight computer's thermal climb and cruise speed",
      [](const SStartupObjects&) { CGliderPolar::SetEteSource(&ProgramFlightComputer()); },
      [] { CGliderPolar::SetEteSource(nullptr); }},
@@ -244,6 +249,15 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetTaskEventSink",
      L"the task navigator's next point as the map view's target (its other notices wait for the dialogs)",
      [](const SStartupObjects&) { SetTaskEventSink(&CMapView::PostTaskNotice); }, [] { SetTaskEventSink(nullptr); }},
+    {HookStep::kWorkerThreads, "SetWorkerPauseHook",
+     L"the map view's commands and drags pause the worker threads",
+     [](const SStartupObjects&) {
+       CMapView::SetWorkerPauseHook([](bool pause) {
+         if (pause) GetApp().PauseWorkerThreads();
+         else GetApp().ResumeWorkerThreads(0);
+       });
+     },
+     [] { CMapView::SetWorkerPauseHook(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
@@ -295,6 +309,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterMenuResource", L"window layer: by each menu resource"},
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
+    {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
 };
 

@@ -25,6 +25,7 @@
 #include "input/InputSettings.h"
 #include "input/clock/GpsClock.h"
 #include "input/device/DeviceManager.h"
+#include "input/reader/ReaderThread.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/system/power_status.h"
 #include "platform/os/text/text.h"
@@ -178,11 +179,12 @@ int main(int argc, char** argv) {
   SOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "mVentora: %s\n%s\n", error.c_str(), kUsage);
+    std::fprintf(stderr, "mVentora: %s\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::puts(kUsage);
+    const std::string root = options.root.empty() ? plat::DefaultDeviceRootFolder() : options.root;
+    std::fputs(UsageText(root).c_str(), stdout);
     return 0;
   }
   if (options.listHooks) {
@@ -215,6 +217,7 @@ int main(int argc, char** argv) {
   if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
   const std::string dataFolder = FindDataFolder(options.dataFolder);
   if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");
+  else Say(std::to_wstring(InstallSoundFiles(dataFolder)) + L" sound files beside the program");
 
   // The application settings store.
   CAppSettingsStore store;
@@ -250,8 +253,9 @@ int main(int argc, char** argv) {
 
   // The flight logger and the flight computer, with a flight the last run left open.
   CFlightLogger logger;
-  StartFlightState(store, recovery);
-  logger.Restore(recovery.recovering);
+  const SRecoveryStart start = ConfirmRecovery(store, recovery, logger.LoadState(), options.recover);
+  StartFlightState(store, start);
+  logger.Restore(start.recovering);
 
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.
@@ -268,6 +272,7 @@ int main(int argc, char** argv) {
   UpdateLauncherItem(g_settings->system.registerToday);
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
+  else if (options.simulator || g_settings->system.reader == reader::kSimulator) run.mode = reader::kSimulator;
   CProgramFrameApp frameApp(*queue, &logger);
   SFrameOptions frameOptions{options.headless, options.shot};
   frameOptions.inputMode = run.mode;
@@ -279,12 +284,13 @@ int main(int argc, char** argv) {
   const bool frameUp = frame.Start();
   GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
 
-  run.playSample = options.replay.empty() &&
+  run.playSample = options.replay.empty() && run.mode != reader::kSimulator &&
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
   run.listeners.push_back(&frame.StatusListener());
   run.listeners.push_back(&frame.MapListener());
+  run.mapViewFixes = [&frame] { return frame.MapFixCount(); };
   GetApp().SetStarted();
   // Without its main window the program ends as the handheld's did.
   int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());

@@ -21,8 +21,8 @@
 #include "drivers/host/DllCache.h"
 #include "tests/drivers/support/driver_library.h"
 #include "tests/drivers/support/pty_pair.h"
-#include "tools/norvik-sim/sim/NorvikSimulator.h"
-#include "tools/norvik-sim/sim/NvkImageBuilder.h"
+#include "tools/recorder-sim/norvik/NorvikSimulator.h"
+#include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 
 namespace mvtest {
 namespace {

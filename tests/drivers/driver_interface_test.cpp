@@ -346,5 +346,33 @@ TEST_F(DriverInterface, OnlyDriversWithADescriptionAreListedAndMissingExportsHid
   for (const char* name : {"DevReadFlight", "DevWriteDecl", "SetFixedAlloc"}) EXPECT_TRUE(D().Has(name)) << name;
 }
 
+
+// A settings file that cannot be replaced (here a folder holds its name):
+// the library logs the failure and tests whether the folder takes files.
+TEST_F(DriverInterface, ASettingsFileThatDoesNotSaveIsLoggedAndItsFolderTested) {
+  const struct {
+    bool testFileBlocked;
+    const char* line;
+  } cases[] = {{false, "DLLCFG.XML.TMP created OK\r\n"}, {true, "DLLCFG.XML.TMP create failed, error "}};
+  for (const auto& c : cases) {
+    m_driver.reset();
+    namespace fs = std::filesystem;
+    const std::string folder = Host("Program Files/mVentora/");
+    fs::remove_all(folder + "DLLCFG.XML");
+    fs::remove_all(folder + "DLLCFG.XML.TMP");
+    fs::create_directories(folder + "DLLCFG.XML/kept");
+    if (c.testFileBlocked) fs::create_directories(folder + "DLLCFG.XML.TMP/kept");
+    m_driver = std::make_unique<LoadedDriver>(InstallTestDriver());
+    OpenCom3();
+    m_driver.reset();
+    const std::string log = Log();
+    EXPECT_NE(log.find("CVtxXmlDoc::Save failed for \\Program Files\\mVentora\\DLLCFG.XML\r\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_directory(folder + "DLLCFG.XML")) << "nothing written under the name";
+    EXPECT_EQ(fs::is_regular_file(folder + "DLLCFG.XML.TMP"), !c.testFileBlocked);
+  }
+}
+
 }  // namespace
 }  // namespace mvtest

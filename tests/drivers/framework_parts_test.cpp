@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/io/StrmHeap.h"
+#include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/data/DrvData.h"
 #include "drivers/framework/data/ResourceText.h"
 #include "drivers/framework/device/CommDevice.h"
@@ -47,14 +48,6 @@ TEST(CCommDevice, WhatADeviceDoesNotProvideAnswersNotProvided) {
   EXPECT_EQ(d.Progress(40, 2001), -11);
   EXPECT_EQ(seen[0] * 10000 + seen[1], 40 * 10000 + 2001);
   EXPECT_EQ(seen[2], 2001);
-}
-
-TEST(ResourceText, SharedTextsComeOutAsTheirPlainDefault) {
-  std::wstring text;
-  EXPECT_TRUE(LoadResourceText(text, 1234, L"North"));
-  EXPECT_EQ(text, L"North");
-  EXPECT_FALSE(LoadResourceText(text, 1234, L""));
-  EXPECT_EQ(text, L"");
 }
 
 TEST(Cp1252, BoundaryTextsRoundTrip) {
@@ -117,4 +110,30 @@ TEST_F(DrvLogTest, ProtocolBytesAreLoggedInHexAndText) {
   EXPECT_NE(Log().find("PC->DEVICE: 02 C4 41 [..A]\r\n"), std::string::npos);
 }
 
+// No library carries resources: every text is a miss, its default marked.
+TEST_F(DrvLogTest, SharedTextsComeOutAsTheirMarkedDefaultAndTheMissIsLogged) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  std::wstring text = L"old";
+  EXPECT_FALSE(LoadResourceText(text, 1234, L"North"));
+  EXPECT_EQ(text, L"<North>");
+  EXPECT_FALSE(LoadResourceText(text, 1234, L""));
+  EXPECT_EQ(text, L"");
+  EXPECT_FALSE(LoadResourceText(text, 1234, nullptr));
+  EXPECT_EQ(text, L"");
+  EXPECT_NE(Log().find("WARNING: Missing resource string 1234 (default: [North])\r\n"), std::string::npos);
+  EXPECT_EQ(Log().find("default: []"), std::string::npos) << "no line for an empty default";
+}
+
+TEST_F(DrvLogTest, ReadingALongCupTextTellsEachThousandWaypoints) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  std::string text = "name,code,country,lat,lon,elev,style\r\n";
+  for (int i = 0; i < 2500; ++i) text += "\"P" + std::to_string(i) + "\",,,4630.000N,00715.000E,500m,1\r\n";
+  CDrvWaypointSet set;
+  ASSERT_TRUE(GetDrvTextCodec().ReadCup(text, set));
+  EXPECT_EQ(set.waypoints.size(), 2500u);
+  const std::string log = Log();
+  EXPECT_NE(log.find("  loaded wp: 1000\r\n"), std::string::npos);
+  EXPECT_NE(log.find("  loaded wp: 2000\r\n"), std::string::npos);
+  EXPECT_EQ(log.find("  loaded wp: 2500"), std::string::npos);
+}
 }  // namespace

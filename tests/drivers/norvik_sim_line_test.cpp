@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "drivers/norvik/link/NorvikProtocol.h"
-#include "tools/norvik-sim/sim/NorvikSimulator.h"
-#include "tools/norvik-sim/sim/SimLine.h"
+#include "tools/recorder-sim/norvik/NorvikSimulator.h"
+#include "tools/recorder-sim/line/SimLine.h"
 
 namespace {
 

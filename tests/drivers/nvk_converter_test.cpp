@@ -8,7 +8,7 @@
 #include "core/io/StrmHeap.h"
 #include "drivers/norvik/convert/NvkConverter.h"
 #include "drivers/norvik/link/BlockCrc.h"
-#include "tools/norvik-sim/sim/NvkImageBuilder.h"
+#include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 
 namespace {
 

@@ -246,3 +246,20 @@ TEST_F(FixProcessing, TakeOffAndLandingFollowTheLoggersFlightState) {
   std::string events(flight.events.begin(), flight.events.end());
   EXPECT_EQ(events, "TL");
 }
+
+// After a restart the trace's last point is from before it, of an altitude
+// of its own kind: the run's first fix measures no climb across the gap; the
+// next one measures its climb again.
+TEST_F(FixProcessing, TheRunsFirstFixMeasuresNoClimbAcrossARestart) {
+  CGpsFix before = Good(0);
+  ASSERT_TRUE(Process(before));
+  previous = CGpsFix();  // the Reader starts a run without a previous fix
+  CGpsFix first = Good(20);
+  first.gpsAltitude = 1300;
+  ASSERT_TRUE(Process(first));
+  EXPECT_EQ(first.vario, fix::kUnset) << "300 m in 20 s across the restart";
+  CGpsFix next = Good(21);
+  next.gpsAltitude = 1302;
+  ASSERT_TRUE(Process(next));
+  EXPECT_NEAR(next.vario, 2.0, 1e-6);
+}

@@ -181,6 +181,17 @@ TEST_F(FlightStatistics, RecordValuesAndTheClimbOverTheLastMinute) {
   EXPECT_GT(v.altitudeIntegral, 0);
 }
 
+// A restart's first fix may carry the GNSS altitude while the trace holds
+// pressure altitudes: between two kinds there is no climb and no record.
+TEST_F(FlightStatistics, AClimbIsOnlyMeasuredBetweenAltitudesOfOneKind) {
+  Ground(0, 5, 400);
+  for (int s = 5; s < 100; ++s) Fly(s, 500, fix::kFlying, 0.0);
+  Fly(100, 1478, fix::kFlying | fix::kNoPressureAltitude);
+  EXPECT_NEAR(stat.Snapshot().bestClimb, 0.0, 1e-6) << "16.3 m/s from a GNSS altitude against pressure altitudes";
+  for (int s = 101; s < 170; ++s) Fly(s, 1478 + (s - 100) * 1.0, fix::kFlying | fix::kNoPressureAltitude, 1.0);
+  EXPECT_NEAR(stat.Snapshot().bestClimb, 1.0, 1e-6) << "GNSS against GNSS again";
+}
+
 TEST_F(FlightStatistics, TextsShowAveragesCirclingShareAndDuration) {
   SFlightStatistics s;
   s.averageVario = 1.84;

@@ -2,6 +2,8 @@
 // repeat and re-arm rules and recovery file, and the altitude-approach notice.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "config/settings/Settings.h"
@@ -112,6 +114,27 @@ TEST_F(GearWarning, ItsStateSurvivesARestart) {
   EXPECT_DOUBLE_EQ(restarted.GetRearmAltitude(), 600);
   restarted.Reset();
   EXPECT_TRUE(restarted.IsLowArmed());
+  g_settings = saved;
+}
+
+// The Reader resets the reminders at take-off while the "Target" thread checks
+// and saves them: ThreadSanitizer sees every access under one rule.
+TEST_F(GearWarning, AResetDuringChecksIsNoRace) {
+  CSettings settings(true);
+  CSettings* const saved = g_settings;
+  g_settings = &settings;
+  FlatOr flat;
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    while (!stop) warning.Reset();
+  });
+  for (int i = 0; i < 500; ++i) {
+    warning.Check(Flying(25, 400), SGearInputs{400.0, 1.0, -1.0}, &flat);
+    warning.Save(true);
+    Posted();
+  }
+  stop = true;
+  reader.join();
   g_settings = saved;
 }
 

@@ -87,3 +87,37 @@ TEST(ThermalAssistant, TheAlertComesTurnRateTimesSoundSecondsBeforeTheBestLift) 
 }
 
 }  // namespace
+
+#include "flight/assist/ThermalAssistantCheck.h"
+#include "flight/stats/FltStat.h"
+
+namespace {
+
+// The "Target" thread's step: nothing before the soaring start; once soaring,
+// the assistant's wish for the thermal view reaches the view.
+TEST(ThermalAssistant, TheTargetThreadsStepRunsItOnlyWhileSoaring) {
+  mvtest::ScopedQueue notices;
+  CThermalAssistant assistant;
+  int requests = 0;
+  CThermalAssistantCheck check(assistant, [&] { ++requests; });
+  GetFltStat().SetStartTime(-16384.0);
+  CGpsFix fix = GoodFix(0);
+  fix.flags = fix::kFlying | fix::kCirclingRight;
+  fix.turnAngle = -2.5;  // past a third of a circle
+  fix.turnRate = -0.26;
+  fix.circleCount = 0;
+  fix.track = 1.0;
+  fix.vario = 1.0;
+  check.OnTargetFix(fix);
+  EXPECT_EQ(requests, 0) << "not soaring yet";
+  EXPECT_EQ(assistant.GetState().samples, 0);
+  GetFltStat().SetStartTime(fix.time);
+  check.OnTargetFix(fix);
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(assistant.GetState().samples, 1);
+  check.OnTargetFix(fix);
+  EXPECT_EQ(requests, 1) << "once per circling";
+  GetFltStat().SetStartTime(-16384.0);
+}
+
+}  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 
 #include "core/geo/UnitConverter.h"
 #include "igc/FlightStats.h"
 #include "igc/security/IgcSecurity.h"
+#include "input/fix/CarriedAltitude.h"
 #include "tests/igc/support/logger_fixture.h"
 #include "tests/support/child_process.h"
 
@@ -174,6 +177,47 @@ TEST_F(IgcLogger, TwoDimensionalFixHasNoGnssAltitude) {
   const std::vector<std::string> lines = Lines(FlightFile());
   EXPECT_EQ(lines.back().substr(0, 7), "B100041");
   EXPECT_EQ(lines.back().substr(30, 5), "00000");
+}
+
+// An altitude a fix lacks is never made up: the first records of a file wait
+// for fixes with their own altitudes (a restart's first fix has none, or the
+// trace's last), a fix without its GNSS altitude is left out, and only a
+// pressure altitude missing for more than 5 s is written as the format's 00000.
+TEST_F(IgcLogger, AnAltitudeTheFixLacksIsNeverWritten) {
+  const auto fixAt = [](int s) {
+    CGpsFix fix = FlightFix(s, s < 20 ? 0 : 25);
+    if (s < 3) {  // a restart's first fixes: no pressure yet, the trace's old GNSS altitude
+      fix.pressureAltitude = fix::kUnset;
+      fix.flags |= fix::kNoPressureAltitude | fix::kGpsAltitudeCarried;
+    }
+    if (s == 30) fix.flags |= fix::kGpsAltitudeCarried;
+    if (s >= 40 && s <= 50) {  // the instrument unplugged for 11 s
+      fix.pressureAltitude = fix::kUnset;
+      fix.flags |= fix::kNoPressureAltitude;
+    }
+    return fix;
+  };
+  for (int s = 0; s <= 60; ++s) Logger().LogFix(fixAt(s), true, 1);
+  const std::vector<std::string> lines = Lines(FlightFile());
+  std::vector<int> seconds;
+  for (const std::string& line : lines) {
+    if (line.size() < 35 || line[0] != 'B') continue;
+    const int s = BSeconds({line})[0];
+    seconds.push_back(s);
+    const CGpsFix fix = fixAt(s);
+    char gnss[8];
+    std::snprintf(gnss, sizeof gnss, "%05d", static_cast<int>(fix.gpsAltitude));
+    EXPECT_EQ(line.substr(30, 5), gnss) << line;
+    const bool pressureGone = s >= 45 && s <= 50;
+    std::snprintf(gnss, sizeof gnss, "%05d", pressureGone ? 0 : static_cast<int>(fix.gpsAltitude - 20));
+    EXPECT_EQ(line.substr(25, 5), gnss) << line;
+  }
+  ASSERT_FALSE(seconds.empty());
+  EXPECT_EQ(seconds.front(), 3);
+  for (int held : {0, 1, 2, 30, 40, 41, 42, 43, 44})
+    EXPECT_EQ(std::count(seconds.begin(), seconds.end(), held), 0) << held;
+  for (int written : {29, 31, 39, 45, 50, 51, 60})
+    EXPECT_EQ(std::count(seconds.begin(), seconds.end(), written), 1) << written;
 }
 
 // A card that takes no more bytes: the line is kept and written once the

@@ -273,3 +273,54 @@ TEST_F(IgcReplay, AnInvalidFixIsHandedOnAsTheReceiverWouldReportIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file without speeds or vario: they come from the fixes. 0.01' of latitude
+// every 4 s is 18.52 m: 4.63 m/s to the north; 8 m higher every 4 s is 2 m/s.
+TEST_F(IgcReplay, GroundSpeedTrackAndVarioComeFromTheFixesWhenTheFileLacksThem) {
+  std::string text = "AXXX001\r\nHFDTE010720\r\n";
+  for (int i = 0; i < 10; ++i) text += BRecord(36000 + 4 * i, 1000 + 10 * i, 500 + 8 * i);
+  const std::vector<CGpsFix> fixes = PlayFor(text, 3000, 10, nullptr);
+  ASSERT_EQ(fixes.size(), 10u);
+  for (size_t i = 2; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(fixes[i].groundSpeed, 4.63, 0.05);
+    EXPECT_NEAR(std::sin(fixes[i].track), 0.0, 0.01);
+    EXPECT_GT(std::cos(fixes[i].track), 0.99);
+    EXPECT_NEAR(fixes[i].vario, 2.0, 0.1);
+  }
+}
+
+}  // namespace
+
+#include "waypoints/taskpoint/TaskRunPoint.h"
+#include "waypoints/tasks/ActiveTask.h"
+
+namespace {
+
+// Each round of a repeated replay flies the task again from its start.
+TEST_F(IgcReplay, ARepeatedRoundSetsTheTaskBackToItsStart) {
+  CActiveTask& task = GetActiveTask();
+  for (double lat : {47.0, 47.5}) {
+    CTaskRunPoint* point = CTaskRunPoint::Alloc();
+    point->latitude = lat * kDegree;
+    point->longitude = 11.0 * kDegree;
+    task.AddPoint(point);
+    point->Release();
+  }
+  task.currentPoint = task.pendingPoint = 1;
+  task.achievedDistance = 12000;
+  task.startTime = 40000.5;
+  UseFile("HFDTE010720\r\n" + BRecord(36000, 1000, 500) + BRecord(36001, 1001, 500), 20.0, true);
+  CIgcReplaySource source;
+  source.Open(true);
+  Poll(source, 150, 50);
+  EXPECT_EQ(task.currentPoint, 0);
+  EXPECT_EQ(task.pendingPoint, 0);
+  EXPECT_EQ(task.achievedDistance, 0);
+  EXPECT_EQ(task.startTime, -16384.0);
+  task.RemoveAllPoints();
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/reader/ReaderThread.h"
+#include "tests/input/support/instrument_rig.h"
 #include "tests/input/support/pty_pair.h"
 #include "tests/support/temp_device_root.h"
 #include "tools/instrument-sim/sim/InstrumentSimulator.h"
@@ -68,37 +69,11 @@ class InstrumentProtocol : public mvtest::TempDeviceRoot, public ::testing::With
  protected:
   void SetUp() override {
     TempDeviceRoot::SetUp();
-    plat::SetProgramFile(L"\\Program Files\\mVentora\\mVentora.exe");
-    CreateGlobalSettings();
-    g_activeUnits = &units;
-    CGliderPolar& polar = g_settings->polar;
-    polar.minWeight = 400;
-    polar.maxWeight = 550;
-    polar.minLoad = 30;
-    ASSERT_TRUE(sim.Open());
-    SInputSettings settings;
-    settings.comParams = std::wstring(sim.GetDevicePath().begin(), sim.GetDevicePath().end()) + L":38400,N,8,1";
-    settings.checkGpsDateRollover = false;
-    SetInputSettings(settings);
-    RegisterInstrumentHandlers();
-    manager = std::make_unique<CDeviceManager>();
-    SetDeviceManager(manager.get());
-    reader = std::make_unique<CReaderThread>(reader::kPort);
-    SetInstrumentOutput(reader.get());
-    sim.Start(50);
-    reader->Start();
+    ASSERT_TRUE(rig.Open());
+    rig.Start();
   }
   void TearDown() override {
-    reader->Stop();
-    SetInstrumentOutput(nullptr);
-    SetDeviceManager(nullptr);
-    reader.reset();
-    manager.reset();
-    sim.Stop();
-    UnregisterInstrumentHandlers();
-    SetInputSettings(SInputSettings{});
-    g_activeUnits = nullptr;
-    DeleteGlobalSettings();
+    rig.Close();
     TempDeviceRoot::TearDown();
   }
   // The main frame's 100 ms timer, faster.
@@ -106,26 +81,8 @@ class InstrumentProtocol : public mvtest::TempDeviceRoot, public ::testing::With
     manager->Step(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  // Lines the program sent, the periodic rate requests left out.
-  std::vector<std::string> TakeSent() {
-    std::vector<std::string> sent;
-    for (std::string& line : sim.TakeReceived())
-      if (line.find("NMEARATE") == std::string::npos) sent.push_back(std::move(line));
-    return sent;
-  }
-  // Until the program has sent nothing for `bursts` of the instrument's bursts.
-  std::vector<std::string> WaitQuiet(uint64_t bursts) {
-    std::vector<std::string> sent;
-    WaitFor([&] {
-      if (manager->GetPendingCommands() != 0) return false;
-      TakeSent();
-      const uint64_t until = sim.GetBursts() + bursts;
-      WaitFor([&] { return sim.GetBursts() > until; }, [this] { StepManager(); });
-      sent = TakeSent();
-      return sent.empty();
-    }, [] {});
-    return sent;
-  }
+  std::vector<std::string> TakeSent() { return rig.TakeSent(); }
+  std::vector<std::string> WaitQuiet(uint64_t bursts) { return rig.WaitQuiet(bursts, [this] { StepManager(); }); }
   bool ManagerHolds(const SExpected& e, double tolerance) {
     SDeviceValues v;
     manager->GetValues(v);
@@ -138,10 +95,9 @@ class InstrumentProtocol : public mvtest::TempDeviceRoot, public ::testing::With
            Near(v.altitudeOffset, e.altitudeOffset, tolerance);
   }
 
-  CUnitConverter units;
-  CInstrumentSimulator sim{GetParam().dialect};
-  std::unique_ptr<CDeviceManager> manager;
-  std::unique_ptr<CReaderThread> reader;
+  mvtest::CInstrumentRig rig{GetParam().dialect};
+  CInstrumentSimulator& sim = rig.sim;
+  std::unique_ptr<CDeviceManager>& manager = rig.manager;
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/InputSettings.h"
+#include "input/nmea/NmeaSentenceTable.h"
 #include "input/port/SerialPort.h"
 #include "platform/os/fs/device_root.h"
 #include "tests/input/support/nmea_player.h"
@@ -34,9 +35,11 @@ class PortSource : public mvtest::TempDeviceRoot {
     CRawNmeaLog::SetCap(CRawNmeaLog::kDefaultCap);
     TempDeviceRoot::TearDown();
   }
-  void Configure(std::initializer_list<std::wstring> init) {
+  // The cycle ends at the RMC the tests send (0: "Auto", the line's own order).
+  void Configure(std::initializer_list<std::wstring> init, int32_t cycleEnd = nmea::kRmc) {
     SInputSettings settings;
     settings.comParams = pty.PortText();
+    settings.lastInBlock = cycleEnd;
     int i = 0;
     for (const std::wstring& text : init) settings.comInit[i++] = text;
     SetInputSettings(settings);
@@ -58,18 +61,25 @@ class PortSource : public mvtest::TempDeviceRoot {
 };
 }  // namespace
 
-TEST_F(PortSource, APassEndsAtTheCycleEndSentence) {
+// "Auto": the first cycle ends where the next begins; the rest wait.
+TEST_F(PortSource, APassEndsWhereTheNextCycleBegins) {
+  Configure({}, 0);
   OpenSource();
-  pty.Send(kGga + kRmc + kGsa);
+  const std::string nextGga = WithChecksum("$GPGGA,011459.00,3600.027,S,14620.712,E,1,08,1.0,139.0,M,0.0,M,,");
+  pty.Send(kGga + kRmc + kGsa + nextGga + kRmc);
   CGpsFix fix;
   ASSERT_TRUE(PassUntilFix(fix));
-  EXPECT_EQ(fix.quality, fix::kOk) << "the GSA of the same read waits";
-  EXPECT_DOUBLE_EQ(fix.gpsAltitude, 137.0);
-  EXPECT_EQ(source->GetValues().GetChar(slot::kGsaMode), L' ');
+  EXPECT_EQ(fix.quality, fix::k3D);
+  EXPECT_DOUBLE_EQ(fix.gpsAltitude, 137.0) << "the next GGA waits";
+  EXPECT_EQ(source->GetValues().GetChar(slot::kGsaMode), L'3') << "the GSA of the cycle is in";
+  EXPECT_TRUE(source->HasWaitingInput());
   source->OnFixTaken();
-  EXPECT_TRUE(WaitFor([&] { return source->GetValues().GetChar(slot::kGsaMode) == L'3'; },
-                      [&] { source->Process(); }));
-  EXPECT_FALSE(source->GetFix(fix));
+  source->Process();
+  EXPECT_FALSE(source->GetFix(fix)) << "its GSA has not come";
+  EXPECT_DOUBLE_EQ(source->GetValues().Get(slot::kGpsAltitude), 139.0);
+  pty.Send(kGsa);
+  ASSERT_TRUE(PassUntilFix(fix)) << "complete with the sentences of the learnt cycle";
+  EXPECT_DOUBLE_EQ(fix.gpsAltitude, 139.0);
 }
 
 TEST_F(PortSource, ALineIsTakenOnlyWhenItsLineFeedHasCome) {

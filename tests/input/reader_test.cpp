@@ -14,6 +14,7 @@
 
 #include "input/InputSettings.h"
 #include "input/feeder/NmeaFeeder.h"
+#include "input/feeder/TrafficLog.h"
 #include "input/nmea/NmeaSentenceTable.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderServices.h"
@@ -160,6 +161,36 @@ TEST_F(Reader, DeliversEveryFixOfARealFlightThroughAPseudoTerminal) {
   std::lock_guard<std::mutex> listened(listener.lock);
   ASSERT_FALSE(listener.fixes.empty());
   for (const CGpsFix& fix : listener.fixes) ExpectMatchesTheLog(fix);
+}
+
+// A 10 Hz receiver behind a traffic device with 50 targets, played as fast as
+// the line takes it so input always waits: every fix, with its own cycle's
+// altitude, reaches the listeners.
+TEST_F(Reader, EveryFixReachesTheListenersBehindATrafficStream) {
+  SInputSettings settings = GetInputSettings();
+  settings.lastInBlock = 0;  // "Auto"
+  SetInputSettings(settings);
+  STrafficLogShape shape;
+  shape.seconds = 30;
+  const size_t cycles = static_cast<size_t>(shape.seconds * shape.rateHz);
+  StartReader();
+  SFeederOptions options;
+  options.speed = 0;
+  feeder.Start(MakeTrafficLog(shape), options);
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> guard(listener.lock);
+    return listener.fixes.size() >= cycles;
+  }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }, 100));
+  feeder.Wait();
+  std::lock_guard<std::mutex> guard(listener.lock);
+  ASSERT_EQ(listener.fixes.size(), cycles);
+  for (size_t n = 0; n < cycles; ++n) {
+    SCOPED_TRACE("fix " + std::to_string(n));
+    const int cycle = static_cast<int>(n);
+    ASSERT_NEAR(std::fmod(listener.fixes[n].time, 1.0) * 86400, 12 * 3600 + cycle * 0.1, 1e-3);
+    ASSERT_NEAR(listener.fixes[n].gpsAltitude, TrafficLogGpsAltitude(cycle), 0.051);
+  }
+  EXPECT_EQ(reader->GetLineCounts().dropped, 0u);
 }
 
 TEST_F(Reader, DamagedLinesAreDroppedAndCounted) {

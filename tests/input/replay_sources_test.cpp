@@ -9,6 +9,7 @@
 
 #include "core/geo/Geodesy.h"
 #include "input/InputSettings.h"
+#include "input/nmea/NmeaSentenceTable.h"
 #include "input/reader/ReaderThread.h"
 #include "input/replay/InputSources.h"
 #include "input/replay/NmeaLogSource.h"
@@ -69,6 +70,8 @@ class ReplaySources : public mvtest::TempDeviceRoot {
     settings.nmeaFileName = L"\\TMP\\NMEAIN.LOG";
     settings.nmeaCps = cps;
     settings.comParams = L"COM1:4800,N,8,1";
+    // The logs hold RMC sentences only: each is a cycle from the first on.
+    settings.lastInBlock = nmea::kRmc;
     SetInputSettings(settings);
   }
 };

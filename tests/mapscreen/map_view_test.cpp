@@ -325,3 +325,27 @@ TEST_F(MapViewTest, DistanceCirclesRingTheAircraftEveryStep) {
 }
 
 }  // namespace
+
+#include "core/geo/MagneticDeclinationSource.h"
+#include "core/geo/UnitConverter.h"
+#include "core/text/DayNumber.h"
+#include "flight/MagneticModel.h"
+
+namespace {
+
+// A new fix refreshes the units object's magnetic variation for the navboxes:
+// at 0 N 120 E on 1 January 2025 the model's published value is -0.16 degrees.
+TEST_F(MapViewTest, ANewFixRefreshesTheMagneticVariation) {
+  CUnitConverter units;
+  g_activeUnits = &units;
+  SetMagneticDeclinationSource(&ComputeMagneticVariation);
+  Open(240, 320);
+  ASSERT_EQ(units.GetMagneticVariation(), -16384.0);
+  view->OnFix(FlyingFix(120.0, 0.0, MakeDate(2025, 1, 1)));
+  Pump();
+  EXPECT_NEAR(units.GetMagneticVariation() * 180 / std::numbers::pi, -0.16, 0.02);
+  SetMagneticDeclinationSource(nullptr);
+  g_activeUnits = nullptr;
+}
+
+}  // namespace

@@ -536,3 +536,61 @@ TEST_F(NavBoxValuesTest, EveryNavBoxOfThePageHasItsRow) {
 }
 
 }  // namespace
+
+#include "core/geo/MagneticDeclinationSource.h"
+#include "core/text/DayNumber.h"
+#include "flight/MagneticModel.h"
+#include "flight/notify/NotifyQueue.h"
+#include "mapscreen/view/MagneticRefresh.h"
+
+namespace {
+
+// The published WMM2025 test values at sea level on 1 January 2025 give the
+// declination; the magnetic rows are the true angles less it, truncated.
+TEST_F(NavBoxValuesTest, MagneticRowsAreTrueAnglesLessTheModelsDeclination) {
+  SetMagneticDeclinationSource(&ComputeMagneticVariation);
+  const struct {
+    double lat, lon, declination;  // degrees
+  } points[] = {{80, 0, 1.28}, {0, 120, -0.16}, {-80, -120, 68.78}};
+  const auto shown = [](double degrees) {
+    const double d = std::fmod(degrees + 720.0, 360.0);
+    return std::to_wstring(static_cast<int>(d)) + L"\u00b0";
+  };
+  EXPECT_EQ(Run(64).line1Text, L"---") << "no variation before the first fix";
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.lat);
+    fix.latitude = p.lat * kDeg;
+    fix.longitude = p.lon * kDeg;
+    fix.time = MakeDate(2025, 1, 1);
+    fix.navigationAltitude = 0;
+    fix.track = 100.5 * kDeg;
+    target.bearing = 200.6 * kDeg;
+    EXPECT_FALSE(RefreshMagneticVariation(units, fix)) << "the model's data are current";
+    EXPECT_NEAR(units.GetMagneticVariation() / kDeg, p.declination, 0.01);
+    EXPECT_EQ(Run(64).line1Text, shown(100.5 - p.declination)) << "magnetic track";
+    EXPECT_EQ(Run(63).line1Text, shown(200.6 - p.declination)) << "magnetic bearing";
+    EXPECT_EQ(Run(62).line1Text, shown(380.6 - p.declination)) << "radial";
+    EXPECT_EQ(Run(64).line2Text, L"mag");
+  }
+  SetMagneticDeclinationSource(nullptr);
+}
+
+TEST_F(NavBoxValuesTest, OutdatedModelDataAreToldWhenTheVariationIsRecomputed) {
+  SetMagneticDeclinationSource(&ComputeMagneticVariation);
+  CNotifyQueue queue;
+  SetNotifyQueue(&queue);
+  fix.navigationAltitude = 500;
+  fix.time = MakeDate(2031, 1, 1);  // past the middle of the model's sixth year
+  EXPECT_TRUE(RefreshMagneticVariation(units, fix));
+  EXPECT_EQ(queue.GetTopKind(), 13);
+  queue.RemoveAll();
+  fix.time += 10.0 / 1440;  // ten minutes on, at the same place: nothing recomputed
+  EXPECT_FALSE(RefreshMagneticVariation(units, fix));
+  EXPECT_EQ(queue.GetCount(), 0);
+  fix.time = MakeDate(2029, 6, 1);
+  EXPECT_FALSE(RefreshMagneticVariation(units, fix)) << "within the model's years";
+  SetNotifyQueue(nullptr);
+  SetMagneticDeclinationSource(nullptr);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,17 +75,20 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
     EXPECT_TRUE(found) << header;
   }
 
-  // Every B record is an input fix, at the recorder's position to the format's resolution.
+  // Every B record is an input fix, at the recorder's position to the
+  // format's resolution, with the GNSS altitude of its own second (the
+  // receiver sends it after the RMC that opens the second).
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
-  std::map<std::string, std::string> recorder;
-  for (const mvtest::SRecorderFix& fix : fixes) recorder[fix.time] = fix.position;
+  std::map<std::string, const mvtest::SRecorderFix*> recorder;
+  for (const mvtest::SRecorderFix& fix : fixes) recorder[fix.time] = &fix;
   std::vector<std::string> times;
   for (const std::string& line : lines) {
     if (line[0] != 'B') continue;
     times.push_back(line.substr(1, 6));
     const auto match = recorder.find(times.back());
     ASSERT_NE(match, recorder.end()) << line;
-    EXPECT_EQ(line.substr(7, 17), match->second) << line;
+    EXPECT_EQ(line.substr(7, 17), match->second->position) << line;
+    EXPECT_EQ(line.substr(30, 5), match->second->gnssAltitude) << line;
   }
   // Every input fix from the history before take-off to the end. Played this
   // fast, the Reader now and then takes only the second of two input cycles
@@ -109,6 +113,25 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   const int finish = LastIndexOf(lines, "LXQWFINISH");
   ASSERT_GT(finish, 0);
   EXPECT_NEAR(seconds(lines[size_t(finish + 1)].substr(1, 6)), mvtest::RecorderTouchdown(fixes).seconds, 4);
+
+  // The statistics block holds the optimised distance the run printed and the
+  // optimiser's triangle: "optimised distance 406.1 km with 5 turn points".
+  std::smatch printed;
+  ASSERT_TRUE(std::regex_search(output, printed, std::regex(R"(optimised distance ([0-9.]+) km with (\d) turn points)")))
+      << output;
+  std::string opt, triangle;
+  for (const std::string& line : lines) {
+    if (line.rfind("LMQV::OPT:", 0) == 0) opt = line;
+    if (line.rfind("LMQV::TRIANGLE:", 0) == 0) triangle = line;
+  }
+  std::smatch o;
+  ASSERT_TRUE(std::regex_match(opt, o, std::regex(R"(LMQV::OPT:1,3,(\d+),5,(\d+),(\d),(\d+))"))) << opt;
+  EXPECT_EQ(o[3].str(), printed[2].str());
+  EXPECT_NEAR(std::stod(o[4].str()) / 1000, std::stod(printed[1].str()), 0.051);
+  EXPECT_LE(std::stod(o[1].str()), std::stod(o[2].str())) << "more turn points never give less";
+  std::smatch t;
+  ASSERT_TRUE(std::regex_match(triangle, t, std::regex(R"(LMQV::TRIANGLE:1,(FAI|FAI_NO),(\d+),(-?\d+))"))) << triangle;
+  EXPECT_GT(std::stod(t[2].str()), 0);
 
   // Closed at the program's end with the G record, which verifies; one byte
   // changed and it does not.

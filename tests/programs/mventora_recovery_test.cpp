@@ -137,4 +137,26 @@ TEST_F(MventoraRecovery, RefusedTheOldFileIsClosedAndEverythingStartsAfresh) {
   EXPECT_TRUE(VerifyIgcSecurityRecord(old));
 }
 
+// A settings store that could not keep the "flight in progress" flag (a
+// read-only program folder): the flight logger's own state shows the flight
+// left open, so the pilot is asked, and the flight goes on in its one file.
+TEST_F(MventoraRecovery, WithoutTheStoresFlagTheLoggersStateStillTakesTheFlightUp) {
+  fs::path store;
+  for (const auto& entry : fs::recursive_directory_iterator(m_root))
+    if (entry.path().filename() == "MQVGLOB.XML") store = entry.path();
+  ASSERT_FALSE(store.empty());
+  const std::string text = ReadFile(store);
+  const std::string cleared = std::regex_replace(text, std::regex(R"(<RECOVER>\s*1\s*</RECOVER>)"), "<RECOVER>0</RECOVER>");
+  ASSERT_NE(cleared, text) << text;
+  WriteFile(store, cleared);
+
+  int status = -1;
+  const std::string output = Restart("yes", status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "the flight logger's state shows a flight left open")) << output;
+  EXPECT_TRUE(Has(output, "recovery: yes")) << output;
+  EXPECT_TRUE(Has(output, "flight logger continues the flight \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_EQ(FlightFiles().size(), 1u) << output;
+}
+
 }  // namespace

@@ -150,10 +150,41 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   WriteFile(airspace, "AC R\r\nAN TEST AREA\r\nAL SFC\r\nAH 10000 FT\r\nV X=35:53:00 S 146:19:48 E\r\nDC 1.0\r\n");
 
   const std::string sample = WriteSampleLines(fs::path(m_root) / "host", "north.nmea", 745, 255);
+  // The sound card is a file: what the program plays is written into it.
+  const std::string played = (fs::path(m_root) / "host" / "played.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
   const std::string output = Run({"--sample", sample, "--speed", "20"}, status);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
   EXPECT_TRUE(std::regex_search(output, std::regex(R"(TEST AREA.*H\.dist\.:.*V\.dist\.:)"))) << output;
+  EXPECT_TRUE(Has(output, "54 sound files beside the program")) << output;
+  EXPECT_FALSE(Has(output, "sound is off")) << output;
+  // The warning's sound file was played: a stretch of its samples is in what the card got.
+  const std::string card = ReadFile(played);
+  int heard = 0;
+  for (const char* name : {"asalarm.wav", "aswarning.wav", "airspace.wav"}) {
+    const std::string wave = ReadFile(fs::path(mvtest::ProgramDataDir()) / "Sounds" / name);
+    const size_t data = wave.find("data");
+    ASSERT_NE(data, std::string::npos) << name;
+    const std::string stretch = wave.substr(data + 8 + (wave.size() - data - 8) / 2, 2000);
+    heard += Has(card, stretch);
+  }
+  EXPECT_GT(heard, 0) << card.size() << " bytes played";
+}
+
+// Without a sound card the program says once that sound is off, and runs.
+TEST_F(MventoraRun, WithoutASoundCardSoundIsSaidToBeOffOnce) {
+  int status = -1;
+  setenv("SDL_AUDIODRIVER", "none-such", 1);
+  const std::string output = Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(status, 0) << output;
+  const size_t off = output.find("sound is off");
+  ASSERT_NE(off, std::string::npos) << output;
+  EXPECT_EQ(output.find("sound is off", off + 1), std::string::npos) << output;
 }
 
 TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept) {
@@ -193,7 +224,8 @@ TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
 }
 
 // The task of the sample flight's turn points in the profile: the navigator,
-// stepped by the Reader for every fix, sees the start zone entered and left.
+// stepped by the Reader for every fix, sees the start zone entered and left,
+// and tells the start time in the profile's time form and zone.
 TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
   int status = 0;
   Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
@@ -212,13 +244,18 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
                   "<POINT3>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT3>\n"
                   "<POINT3OZ>Style=1,R1=5000m,A1=180</POINT3OZ>\n"
                   "</TASK>");
+  // The sample's 24-hour time format, and the flight's own zone (UTC+11 that day).
+  const size_t lcid = profile.find("<LCID>2057</LCID>");
+  ASSERT_NE(lcid, std::string::npos) << profile;
+  profile.insert(lcid, "<UTCOFFSET>11</UTCOFFSET>");
   WriteFile(ProfilePath(), profile);
   // The flight logger writes to the storage card's flight folder; the flight counts as flying once it does.
   fs::create_directories(fs::path(m_root) / "SDMMC" / "Flights");
   const std::string output = Run({"--speed", "1000"}, status);
   const size_t inside = output.find("notice: Inside start zone");
   ASSERT_NE(inside, std::string::npos) << output;
-  const std::regex started(R"(notice: Task started at \d+:\d\d:\d\d.* Gsp:\d+km/h, Alt:\d+m)");
+  // Left at 01:30 UTC: 12:30 in the profile's zone and form.
+  const std::regex started(R"(notice: Task started at 12:3\d:\d\d(?! [AP]M).* Gsp:\d+km/h, Alt:\d+m)");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(output, match, started)) << output;
   EXPECT_GT(size_t(match.position(0)), inside) << "entered before it was left";
@@ -272,6 +309,16 @@ TEST_F(MventoraRun, AnInstalledProgramFindsItsDataBesideIt) {
   mvtest::CProgramRun bare({"--root", m_root + "/other", "--speed", "5000"}, (prefix / "bin" / "mventora").string());
   EXPECT_NE(bare.Finish(), 0);
   EXPECT_TRUE(Has(bare.Output(), "the shipped data folder (sample flight and profile) was not found")) << bare.Output();
+}
+
+// The simulator as the input source: it flies from the map's centre at its
+// default 20 m/s (72 km/h) until the program is closed.
+TEST_F(MventoraRun, TheSimulatorIsChosenAsTheInputSource) {
+  mvtest::CProgramRun run({"--root", m_root, "--simulator"});
+  ASSERT_TRUE(run.WaitFor("ground speed 72 km/h", 60000)) << run.Output();
+  run.Terminate();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "playing ")) << "no sample flight";
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+
+#include "input/feeder/TrafficLog.h"
 
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
@@ -25,6 +29,33 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
   // Straight ahead and closing: the first alarm, then the last before it passes.
   EXPECT_TRUE(Has(output, "Traffic 12 o'clock H.dist.:1.89km, V.dist.:Above 1m")) << output;
   EXPECT_TRUE(Has(output, "Traffic 12 o'clock H.dist.:96m, V.dist.:Above 1m")) << output;
+  fs::remove_all(root);
+}
+
+// A 10 Hz receiver behind a traffic device with 50 targets at 10 Hz, played
+// at its real rate through the pseudo-terminal: every fix reaches the map
+// view and the "Target" thread (airspace warnings, optimiser).
+TEST(MventoraTraffic, EveryFixOfATenHertzReceiverBehindFiftyTargetsReachesTheMapAndTheTargetThread) {
+  const std::string root = mvtest::MakeTempDir("mventora-traffic-rate");
+  STrafficLogShape shape;
+  shape.seconds = 20;
+  const std::string log = root + "/traffic.nmea";
+  {
+    std::ofstream out(log, std::ios::binary);
+    for (const std::string& line : MakeTrafficLog(shape)) out << line;
+  }
+  mvtest::CProgramRun run({"--root", root, "--sample", log, "--speed", "1"});
+  const int status = run.Finish();
+  const std::string& output = run.Output();
+  EXPECT_EQ(status, 0) << output;
+  const int cycles = shape.seconds * shape.rateHz;
+  EXPECT_TRUE(Has(output, std::to_string(cycles) + " fixes received\n")) << output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(output, m, std::regex(R"(fixes handed on: map view (\d+), Target thread (\d+))")))
+      << output;
+  // A settings change may hand the last fix on once more: never fewer.
+  EXPECT_GE(std::stoi(m[1].str()), cycles) << output;
+  EXPECT_GE(std::stoi(m[2].str()), cycles) << output;
   fs::remove_all(root);
 }
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "core/io/StrmHeap.h"
 #include "core/io/ZipArchive.h"
+#include "flight/computer/FlightComputer.h"
+#include "programs/mventora/recovery/FlightRecovery.h"
 #include "programs/mventora/recovery/RecoveryArchives.h"
 #include "tests/support/temp_device_root.h"
 
@@ -60,3 +62,24 @@ TEST_F(RecoveryArchives, TheNewArchiveTakesTheFirstFreeGenerationOrTheOldestGoes
 }
 
 }  // namespace
+
+// What the pilot is told after a recovery names what came back and what did
+// not: a run killed before the first save has no state to take up.
+TEST(RecoveryReport, NamesWhatCameBackAndWhatDidNot) {
+  const struct {
+    SRecoveredState state;
+    bool task;
+    const wchar_t* text;
+  } cases[] = {
+      {{true, true, true, true, true}, true, L"flight state recovered: trace, wind, thermals, statistics and task"},
+      {{true, true, true, true, true}, false,
+       L"flight state recovered: trace, wind, thermals, statistics; the task starts again at its first point"},
+      {{true, false, true, false, false}, true,
+       L"flight state recovered: trace, thermals and task; not recovered (no state saved, or unreadable; they start "
+       L"afresh): wind and statistics"},
+      {{}, false,
+       L"flight state not recovered (no state saved, or unreadable; they start afresh): trace, wind, thermals and "
+       L"statistics; the task starts again at its first point"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RecoveryReport(c.state, c.task), c.text);
+}

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
@@ -91,17 +92,30 @@ TEST_F(Mventora, APortThatCannotBeOpenedIsToldWithinSeconds) {
   EXPECT_NE(run.Output().find("mVentora: 0 fixes received"), std::string::npos) << run.Output();
 }
 
+// What a command said and how it ended; notSaid must not be among its words.
+struct SAnswer {
+  std::string command;
+  int status;
+  std::string said;
+  const char* notSaid = nullptr;
+};
+
+void ExpectAnswers(const std::string& folder, const std::vector<SAnswer>& answers) {
+  for (const SAnswer& c : answers) {
+    const ShellRun run = Shell("cd " + folder + " && " + c.command);
+    EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << c.command << "\n" << run.output;
+    if (c.notSaid) {
+      EXPECT_EQ(run.output.find(c.notSaid), std::string::npos) << c.command << "\n" << run.output;
+    }
+  }
+}
+
 TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
   const std::string vtmgen = Tool("tools/vtmgen/vtmgen");
   const std::string sim = Tool("tools/norvik-sim/norvik-sim");
-  const std::string mventora = mvtest::MventoraPath();
-  const std::string wizard = mvtest::BinaryDir() + "/programs/fetchwing/fetchwing";
   const std::string folder = mvtest::MakeTempDir("tools-cli");
-  const struct {
-    std::string command;
-    int status;
-    const char* said;
-  } cases[] = {
+  ExpectAnswers(folder, {
       {vtmgen + " --help", 0, "usage: vtmgen OUT.vtm"},
       {vtmgen + " -h", 0, "usage: vtmgen OUT.vtm"},
       {vtmgen, 2, "usage: vtmgen OUT.vtm"},
@@ -116,24 +130,42 @@ TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
       {sim + " --serial 70000", 2, "bad value 70000"},
       {sim + " --pace", 2, "a value is missing after --pace"},
       {sim + " --colour", 2, "unknown option --colour"},
-      {mventora + " --recover maybe", 2, "bad value: --recover maybe"},
-      {mventora + " --recover", 2, "missing value: --recover"},
-      {mventora + " --colour red", 2, "unknown option or bad value: --colour red"},
-      {mventora + " --speed fast", 2, "bad value: --speed fast"},
       {sim + " --port LPT1", 2, "bad value LPT1"},
-      {wizard + " --help", 0, "usage: fetchwing"},
-      {wizard + " --size 100x50", 2, "bad value: --size 100x50"},
-      {wizard + " --script", 2, "a value is missing after --script"},
-      {wizard + " --colour", 2, "unknown option --colour"},
-  };
-  for (const auto& c : cases) {
-    const ShellRun run = Shell("cd " + folder + " && " + c.command);
-    EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.output;
-    EXPECT_NE(run.output.find(c.said), std::string::npos) << c.command << "\n" << run.output;
-  }
+  });
   EXPECT_FALSE(std::filesystem::exists(folder + "/--help")) << "no file is named after an option";
   EXPECT_FALSE(std::filesystem::exists(folder + "/-h"));
   EXPECT_GT(std::filesystem::file_size(folder + "/a.vtm"), 0u);
+  std::filesystem::remove_all(folder);
+}
+
+// --help tells where the device root is and where the flights go; a bad option
+// is named with what it takes, without the whole usage again.
+TEST(Programs, HelpSaysWhereFilesGoAndABadOptionWhatItTakes) {
+  const std::string mventora = mvtest::MventoraPath();
+  const std::string wizard = mvtest::BinaryDir() + "/programs/fetchwing/fetchwing";
+  const std::string folder = mvtest::MakeTempDir("programs-cli");
+  const std::string root = folder + "/device";
+  const char* const kUsage = "usage:";
+  ExpectAnswers(folder, {
+      {mventora + " --recover maybe", 2, "mVentora: --recover takes yes or no, not \"maybe\"\n", kUsage},
+      {mventora + " --recover", 2, "--recover needs yes or no", kUsage},
+      {mventora + " --colour red", 2, "unknown option --colour (mventora --help lists the options)", kUsage},
+      {mventora + " --speed fast", 2, "--speed takes a number of times real time, 0 or more, not \"fast\"", kUsage},
+      {mventora + " --screen 480x20", 2, "--screen takes WIDTHxHEIGHT in pixels, each 64 to 4096", kUsage},
+      {mventora + " --screenshot-every 0 shots", 2, "--screenshot-every takes a whole number of seconds", kUsage},
+      {mventora + " --root " + root + " --help", 0, "flight files (IGC): " + root + "/SDMMC/Flights/"},
+      {mventora + " --root=" + root + " --help", 0, "the profile:        " + root + "/My Documents/mVentora/Default.xml"},
+      {"MVENTORA_ROOT=" + folder + "/env " + mventora + " --help", 0, "usage: mventora"},
+      {"MVENTORA_ROOT=" + folder + "/env " + mventora + " --help", 0, "here it is\n  " + folder + "/env\n"},
+      {"MVENTORA_ROOT= XDG_DATA_HOME=" + folder + "/xdg " + mventora + " --help", 0, folder + "/xdg/mventora/device\n"},
+      {wizard + " --root " + root + " --help", 0, "usage: fetchwing"},
+      {wizard + " --root " + root + " --help", 0, "downloaded flights: " + root + "/My Documents/Flights/"},
+      {wizard + " --size 100x50", 2, "--size takes WIDTHxHEIGHT in pixels, each 240 to 1024", kUsage},
+      {wizard + " --script", 2, "--script needs a file of page actions", kUsage},
+      {wizard + " --colour", 2, "unknown option --colour (fetchwing --help lists the options)", kUsage},
+  });
+  EXPECT_FALSE(std::filesystem::exists(folder + "/env")) << "mventora --help makes no device root";
+  EXPECT_FALSE(std::filesystem::exists(folder + "/xdg"));
   std::filesystem::remove_all(folder);
 }
 

@@ -252,3 +252,39 @@ TEST(CWpFilter, PrefixAndCopy) {
 }
 
 }  // namespace
+
+#include "waypoints/select/LandableNear.h"
+
+namespace {
+
+// The field under a calibration: the nearest landable point within the
+// radius, whatever nearer points of other kinds there are. 0.01 degrees of
+// latitude are 1112 m.
+TEST(LandableNear, TheNearestLandablePointWithinTheRadius) {
+  CWpContainerBase c;
+  wptest::AddWp(c, wptest::MakeWp(L"Tower", 47.002, 8.0, kStyleWaypoint, 900));
+  wptest::AddWp(c, wptest::MakeWp(L"Strip", 47.015, 8.0, kStyleOutlanding, 450));
+  wptest::AddWp(c, wptest::MakeWp(L"Field", 47.010, 8.0, kStyleGrassAirfield, 420));
+  wptest::AddWp(c, wptest::MakeWp(L"Far", 47.030, 8.0, kStyleSolidAirfield, 380));
+  CWpEnumMid e(&c);
+  const struct {
+    double radius;
+    const wchar_t* name;  // null: none
+    double elevation;
+  } cases[] = {{2000, L"Field", 420}, {1000, nullptr, 0}, {1e5, L"Field", 420}};
+  for (const auto& cs : cases) {
+    std::wstring name = L"-";
+    double elevation = -1;
+    const bool found = FindLandableNear(e, 47.0 * geo::kDegToRad, 8.0 * geo::kDegToRad, cs.radius, name, elevation);
+    EXPECT_EQ(found, cs.name != nullptr) << cs.radius;
+    if (cs.name) {
+      EXPECT_EQ(name, cs.name);
+      EXPECT_EQ(elevation, cs.elevation);
+    }
+  }
+  std::wstring name;
+  double elevation = 0;
+  EXPECT_FALSE(FindLandableNear(e, -16384.0, 8.0 * geo::kDegToRad, 1e9, name, elevation));
+}
+
+}  // namespace

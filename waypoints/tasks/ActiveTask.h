@@ -59,6 +59,11 @@ struct STaskOutputs {
   double requiredSpeed = -16384.0;
   double taskSpeed = -16384.0;    // since the start
   double recentSpeed = -16384.0;  // over the last "StatTime"
+  // The task button: offered while the fix time is before buttonUntil.
+  int32_t pendingPoint = 0;
+  double buttonUntil = -16384.0;
+  std::wstring buttonTitle;
+  std::wstring buttonText;
 };
 
 class CActiveTask : public CNamedTask {
@@ -111,6 +116,21 @@ class CActiveTask : public CNamedTask {
   double ComputeTimeEnRoute(CNavPoints& points, int32_t current, double margin, double distance, double height,
                             int32_t mode);
   void UpdateLegValues(CTaskRunEnum& work, CNavPoints& points, const CGpsFix& fix);
+
+  // The pilot's task commands (UI thread), each under the navigator lock and
+  // published at once. The task button: true when it was offered at the fix
+  // time and the task moved on.
+  bool PressTaskButton(double fixTime);
+  // "Next / previous task point" (step +1 / -1 from the current point), or
+  // "go to point index" when index is above 0.
+  bool StepTaskPoint(int32_t step, int32_t index);
+  // "I will start again": the task starts over before its start.
+  void RestartTask();
+  // The progress taken again from the flight trace (a task swapped in flight).
+  void ResyncLocked();
+  // Held by every navigator step and command: the Reader's step and the
+  // pilot's commands never interleave.
+  std::unique_lock<std::recursive_mutex> LockNavigator() { return std::unique_lock(m_navLock); }
 
   // The outputs of the last step, copied under the outputs lock (any thread).
   STaskOutputs GetOutputs() const;
@@ -208,6 +228,9 @@ class CActiveTask : public CNamedTask {
   void CopyNavigation(const CActiveTask& other);
   std::wstring StatePath() const;
 
+  void Republish();
+
+  std::recursive_mutex m_navLock;
   mutable std::mutex m_outputsLock;
   STaskOutputs m_outputs;
 };

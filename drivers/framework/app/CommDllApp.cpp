@@ -5,6 +5,8 @@
 #include "core/xml/XmlErrorReport.h"
 #include "drivers/framework/device/CommDevice.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 
@@ -15,6 +17,21 @@ CSettingsStore* g_store = nullptr;
 // in the middle of a transfer dialog. Errors go to the library's log.
 void LogXmlError(const wchar_t* text) { DrvLogWrite(text ? text : L""); }
 void LogCrashReport(const std::wstring& text, bool) { DrvLogWrite(text); }
+
+}  // namespace
+
+void DrvXmlSaveFailed(const std::wstring& path) {
+  DrvLog("CVtxXmlDoc::Save failed for %s", DrvLogNarrow(path).c_str());
+  // Does the folder take files at all? The empty test file stays.
+  const std::wstring test = path + L".TMP";
+  plat::DeleteFile(test);
+  plat::File file;
+  const int rc = file.Open(test, plat::GENERIC_READ | plat::GENERIC_WRITE, 0, plat::CREATE_ALWAYS);
+  if (rc == 0) DrvLog("  %s created OK", DrvLogNarrow(test).c_str());
+  else DrvLog("  %s create failed, error %d", DrvLogNarrow(test).c_str(), rc);
+}
+
+namespace {
 
 }  // namespace
 
@@ -30,6 +47,7 @@ bool CCommDllApp::InitInstance() {
   if (m_running) return true;
   DrvLogOpen(L"\\TMP\\" + m_logName + L".LOG");
   SetXmlErrorSink(LogXmlError);
+  SetXmlSaveFailedHook(DrvXmlSaveFailed);
   SetCrashReportNotifier(LogCrashReport);
   SetSettingsAppHost(this);
   m_store = std::make_unique<CDllCfgStore>();

@@ -33,6 +33,10 @@ class CCommDllApp : public ISettingsAppHost {
   bool m_running = false;
 };
 
+// A settings file that did not save: logged, and the folder tested with an
+// empty file of the name + ".TMP".
+void DrvXmlSaveFailed(const std::wstring& path);
+
 // What the exports use; null while no application object runs.
 CCommDevice* GetCurrentDevice();
 CSettingsStore* GetCurrentStore();

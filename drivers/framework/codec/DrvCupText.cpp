@@ -38,6 +38,7 @@ bool ReadWaypoint(const std::vector<std::wstring>& fields, const std::vector<int
       case kCupCode: wp.code = f; break;
       case kCupCountry: wp.country = f; break;
       case kCupFrequency: wp.frequency = f; break;
+      case kCupUserData: wp.userData = f; break;
       case kCupDescription: wp.description = CupDescriptionFromText(f); break;
       case kCupStyle: wp.style = static_cast<int>(std::wcstol(f.c_str(), nullptr, 10)); break;
       case kCupRunwayDirection: wp.runwayDirection = static_cast<int>(std::wcstol(f.c_str(), nullptr, 10)); break;
@@ -69,7 +70,8 @@ std::wstring FormatWaypoint(const CDrvWaypoint& wp) {
   if (runway && wp.runwayLength > 0) line += FormatCupMetres(wp.runwayLength);
   line += L",";
   if (runway && wp.runwayWidth > 0) line += FormatCupMetres(wp.runwayWidth);
-  line += L"," + CupQuoted(wp.frequency) + L"," + CupQuoted(CupDescriptionToText(wp.description)) + L",,";
+  line += L"," + CupQuoted(wp.frequency) + L"," + CupQuoted(CupDescriptionToText(wp.description)) + L",";
+  line += CupQuotedIfNeeded(wp.userData) + L",";
   return line;
 }
 
@@ -135,6 +137,7 @@ bool CDrvTextCodec::ReadCup(std::string_view text, CDrvWaypointSet& set) {
     }
     names.push_back(wp.name);
     set.waypoints.push_back(std::move(wp));
+    if (set.waypoints.size() % 1000 == 0) DrvLog("  loaded wp: %d", static_cast<int>(set.waypoints.size()));
   }
   for (++i; i < lines.size(); ++i) {
     SplitCupFields(lines[i], fields, kCupMaxTaskFields);

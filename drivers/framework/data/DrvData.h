@@ -15,6 +15,8 @@ struct CDrvWaypoint {
   int style = 0;  // the CUP style number
   int runwayDirection = 0;
   double runwayLength = 0, runwayWidth = 0;  // metres
+  // The CUP userdata column: what a driver keeps of the device's own record.
+  std::wstring userData;
 };
 
 struct CDrvRoute {

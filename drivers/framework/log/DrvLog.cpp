@@ -52,7 +52,9 @@ void WriteLine(LogState& s, const std::string& text) {
   uint32_t written = 0;
   if (s.file.Write(line.data(), static_cast<uint32_t>(line.size()), &written) != 0 || written != line.size())
     ++s.failed;
-  s.file.Flush();
+  // Each line is in the system's hands once written, so it outlives a crash
+  // of the program; only write-through also waits for the storage.
+  if (s.flags & plat::FILE_FLAG_WRITE_THROUGH) s.file.Flush();
 }
 
 void WriteNarrow(const std::string& text) {

@@ -59,6 +59,11 @@ int SetDeviceRoot(const std::string& hostDir) {
   return kFsOk;
 }
 
+std::string DefaultDeviceRootFolder() {
+  const char* env = getenv("MVENTORA_ROOT");
+  return env && *env ? env : DefaultRoot();
+}
+
 int InitDeviceRoot(int& argc, char** argv) {
   std::string chosen;
   for (int i = 1; i < argc; ++i) {
@@ -76,10 +81,7 @@ int InitDeviceRoot(int& argc, char** argv) {
       break;
     }
   }
-  if (chosen.empty()) {
-    const char* env = getenv("MVENTORA_ROOT");
-    chosen = env && *env ? env : DefaultRoot();
-  }
+  if (chosen.empty()) chosen = DefaultDeviceRootFolder();
   return SetDeviceRoot(chosen);
 }
 
@@ -88,8 +90,7 @@ std::string GetDeviceRoot() {
     std::lock_guard lock(g_mutex);
     if (!g_root.empty()) return g_root;
   }
-  const char* env = getenv("MVENTORA_ROOT");
-  SetDeviceRoot(env && *env ? env : DefaultRoot());
+  SetDeviceRoot(DefaultDeviceRootFolder());
   std::lock_guard lock(g_mutex);
   return g_root;
 }

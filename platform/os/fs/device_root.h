@@ -15,6 +15,10 @@ int InitDeviceRoot(int& argc, char** argv);
 // Makes hostDir (created when missing) the device root. 0 or a negative error.
 int SetDeviceRoot(const std::string& hostDir);
 
+// The folder that becomes the device root without "--root": $MVENTORA_ROOT,
+// else the default under the user's data directory. Nothing is made.
+std::string DefaultDeviceRootFolder();
+
 // The resolved host folder of the device root, without a trailing '/'. Sets up
 // the default root on first use when none was chosen.
 std::string GetDeviceRoot();

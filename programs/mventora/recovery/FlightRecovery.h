@@ -6,8 +6,12 @@
 
 // After a recovery was accepted: wind, thermals, task, statistics and trace
 // from their files (a module whose file fails starts empty; the distance
-// optimiser always starts anew). True when the task's state came back.
-bool LoadAllFlightState();
+// optimiser always starts anew). What came back and what did not, as the
+// pilot is told it.
+std::wstring LoadAllFlightState();
+struct SRecoveredState;
+// The line that tells the pilot what came back.
+std::wstring RecoveryReport(const SRecoveredState& state, bool task);
 // The settings marker and the state files of wind, thermals, optimiser, task,
 // statistics and trace (the logger's two files belong to the logger).
 void DeleteAllFlightState();

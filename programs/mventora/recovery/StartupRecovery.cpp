@@ -6,16 +6,28 @@
 #include "programs/mventora/recovery/FlightRecovery.h"
 #include "programs/mventora/recovery/RecoveryArchives.h"
 
-SRecoveryStart AskRecovery(CAppSettingsStore& store, int answer) {
+namespace {
+SRecoveryStart Ask(CAppSettingsStore& store, int answer) {
   SRecoveryStart start;
-  start.endedInFlight = store.GetRecoverFlag() == CAppSettingsStore::kFlightInProgress;
-  if (!start.endedInFlight) return start;
+  start.endedInFlight = true;
   Say(L"Last shutdown was unexpected. Would you like to attempt a recovery?");
   start.recovering = answer != 0;
   Say(std::wstring(L"recovery: ") + (start.recovering ? L"yes" : L"no") +
       (answer < 0 ? L" (no question box; --recover no starts afresh)" : L""));
   if (start.recovering) store.SetRecoverFlag(CAppSettingsStore::kRecovering);
   return start;
+}
+}  // namespace
+
+SRecoveryStart AskRecovery(CAppSettingsStore& store, int answer) {
+  if (store.GetRecoverFlag() != CAppSettingsStore::kFlightInProgress) return SRecoveryStart{};
+  return Ask(store, answer);
+}
+
+SRecoveryStart ConfirmRecovery(CAppSettingsStore& store, const SRecoveryStart& start, bool loggerOpen, int answer) {
+  if (start.endedInFlight || !loggerOpen) return start;
+  Say(L"the flight logger's state shows a flight left open (the settings store did not keep it)");
+  return Ask(store, answer);
 }
 
 void RecoverFlightState(CAppSettingsStore& store, const SRecoveryStart& start) {
@@ -27,9 +39,7 @@ void RecoverFlightState(CAppSettingsStore& store, const SRecoveryStart& start) {
       SayError(L"the recovery files could not be archived");
   }
   if (start.recovering) {
-    const bool task = LoadAllFlightState();
-    Say(std::wstring(L"flight state recovered: trace, wind, thermals, statistics") +
-        (task ? L" and task" : L"; the task starts again at its first point"));
+    Say(LoadAllFlightState());
     store.SetRecoverFlag(CAppSettingsStore::kFlightInProgress);
     return;
   }

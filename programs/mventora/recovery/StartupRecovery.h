@@ -11,5 +11,9 @@ struct SRecoveryStart {
 // Before the profile is chosen. answer: 1 yes, 0 no, -1 not given (yes).
 // A yes marks the store's flag as "recovering" until the state is back.
 SRecoveryStart AskRecovery(CAppSettingsStore& store, int answer);
+// Once the profile is loaded: when the store did not keep its flag (a
+// read-only program folder) but the flight logger's own state shows a flight
+// left open, the same question is asked.
+SRecoveryStart ConfirmRecovery(CAppSettingsStore& store, const SRecoveryStart& start, bool loggerOpen, int answer);
 // Once the profile (and with it the recovery folder) is loaded.
 void RecoverFlightState(CAppSettingsStore& store, const SRecoveryStart& start);

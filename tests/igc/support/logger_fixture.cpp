@@ -13,7 +13,7 @@
 
 namespace mvtest {
 
-bool FakeLoggerHost::CollectStatistics(CFlightStats& stats) {
+bool FakeLoggerHost::CollectStatistics(CFlightStats& stats, const CGpsFix&) {
   if (!withStatistics) return false;
   stats.Clear();
   stats.timeStamps.Add(FormatDateTimeStamp(FlightTime(20)));

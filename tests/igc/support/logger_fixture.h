@@ -32,7 +32,7 @@ class FakeLoggerHost : public CIgcLoggerHost {
   }
   bool IsCountdownShown() override { return false; }
   bool GetAverageVario(double&) override { return false; }
-  bool CollectStatistics(CFlightStats& stats) override;
+  bool CollectStatistics(CFlightStats& stats, const CGpsFix& headerFix) override;
   void PostCountdown(int remaining, bool) override { countdowns.push_back(remaining); }
   void PostEventMarked() override { ++eventsMarked; }
   void PostWriteFailure() override { ++writeFailures; }

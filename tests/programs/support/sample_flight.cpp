@@ -17,6 +17,7 @@ std::vector<SRecorderFix> RecorderFixes() {
                   std::stoi(fix.time.substr(4, 2));
     fix.position = line.substr(7, 17);
     fix.speed = std::stoi(line.substr(46, 5)) / 100.0;
+    fix.gnssAltitude = line.substr(30, 5);
     fixes.push_back(fix);
   }
   return fixes;

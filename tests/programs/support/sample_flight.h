@@ -13,6 +13,7 @@ struct SRecorderFix {
   int seconds = 0;
   std::string position;
   double speed = 0;
+  std::string gnssAltitude;  // its GNSS altitude column (5 digits)
 };
 std::vector<SRecorderFix> RecorderFixes();
 

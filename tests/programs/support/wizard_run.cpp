@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/os/fs/device_root.h"
-#include "tools/norvik-sim/sim/NvkImageBuilder.h"
+#include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
 

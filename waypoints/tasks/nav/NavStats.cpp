@@ -155,6 +155,10 @@ void CActiveTask::PublishOutputs(const CGpsFix& fix, double recentWindow) {
   o.firstGateTime = options.firstGateTime;
   o.nextGateTime = nextGateTime;
   o.openGateTime = openGateTime;
+  o.pendingPoint = pendingPoint;
+  o.buttonUntil = buttonUntil;
+  o.buttonTitle = buttonTitle;
+  o.buttonText = buttonText;
   if (CTaskRunPoint* start = GetPoint(0, ITF_LOCK_SHARED)) {
     o.startLatitude = start->latitude;
     o.startLongitude = start->longitude;

@@ -23,6 +23,7 @@ void GateNotice(const std::wstring& text) { nav::Notify(kKindStartWindow, 5000, 
 }  // namespace
 
 void CActiveTask::OnFix(const CGpsFix& fix, bool save) {
+  auto navigator = LockNavigator();
   CTaskRunEnum work(this);
   CheckGateDate(fix);
   if (CanRun()) {

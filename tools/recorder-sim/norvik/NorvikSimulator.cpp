@@ -1,4 +1,4 @@
-#include "tools/norvik-sim/sim/NorvikSimulator.h"
+#include "tools/recorder-sim/norvik/NorvikSimulator.h"
 
 #include <poll.h>
 #include <unistd.h>

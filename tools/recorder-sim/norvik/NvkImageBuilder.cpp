@@ -1,4 +1,4 @@
-#include "tools/norvik-sim/sim/NvkImageBuilder.h"
+#include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/norvik-sim/sim/SimLine.h"
+#include "tools/recorder-sim/line/SimLine.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

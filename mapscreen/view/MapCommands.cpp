@@ -1,0 +1,120 @@
+// The map view's commands: the command entry through which the view and
+// other windows hand commands to the main frame, the view's own commands
+// (the warning buttons, the task commands, the screen lock), and the
+// navigation target's GoTo and ClearTarget.
+#include <algorithm>
+#include <iterator>
+
+#include "app/frame/FrameMessages.h"
+#include "app/ui/shell/UiGuard.h"
+#include "config/settings/Settings.h"
+#include "flight/notify/NotifyQueue.h"
+#include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/MapView.h"
+#include "mapscreen/view/NoticeBox.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/window.h"
+#include "waypoints/point/TargetPoint.h"
+#include "waypoints/tasks/ActiveTask.h"
+
+namespace {
+
+constexpr int32_t kNextTaskPoint = 30293;
+constexpr int32_t kPreviousTaskPoint = 30294;
+constexpr int32_t kScreenLock = 30128;
+constexpr int kUnlockNotice = 22;
+constexpr int kRedrawWithTarget = 2;
+
+// Light commands: no dialog, so the worker threads run on.
+constexpr int32_t kNoPause[] = {30293, 30294, 30305, 30306, 30319, 30320, 30321, 30322, 30333, 30334,
+                                30335, 30336, 30342, 30344, 30345, 30346, 30347, 30356, 30357, 30358,
+                                30359, 31005};
+
+}  // namespace
+
+void CMapView::PostCommand(int32_t command, int32_t parameter) {
+  if (m_hWnd)
+    plat::PostMessage(m_hWnd, kMsgCommandEntry, static_cast<plat::WPARAM>(command & 0xFFFF),
+                      static_cast<plat::LPARAM>(parameter));
+}
+
+void CMapView::OnCommandEntry(int32_t command, int32_t parameter) {
+  CWnd* frame = GetParent();
+  if (!frame) return;
+  const auto send = [&] {
+    frame->SendMessage(WM_MV_FRAME_COMMAND, static_cast<plat::WPARAM>(command), static_cast<plat::LPARAM>(parameter));
+  };
+  if (std::find(std::begin(kNoPause), std::end(kNoPause), command) != std::end(kNoPause)) {
+    send();
+    return;
+  }
+  // A command that may open a dialog: the screen unlocked for it, the command
+  // bar shown, and the workers paused so that the dialog never races them.
+  const bool locked = m_screenLocked;
+  m_screenLocked = false;
+  plat::MSG msg;
+  while (plat::PeekMessage(&msg, frame->m_hWnd, WM_MV_FULL_SCREEN, WM_MV_FULL_SCREEN, plat::PM_REMOVE)) {
+  }
+  frame->SendMessage(WM_MV_FULL_SCREEN, 0, 1);
+  const WorkerPause pause = WorkerPauseHook();
+  if (pause) pause(true);
+  send();
+  if (pause) pause(false);
+  m_screenLocked = locked;
+}
+
+bool CMapView::OnCmdMsg(plat::UINT id, int code, void* extra, void* handlerInfo) {
+  return GuardUiCall<bool>(true, [&] {
+    if (code == 0 && RunViewCommand(static_cast<int32_t>(id))) return true;
+    return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+  });
+}
+
+bool CMapView::RunViewCommand(int32_t command) {
+  switch (command) {
+    case CWarnSym::kPauseToday:
+    case CWarnSym::kPauseMinutes:
+    case CWarnSym::kPauseHour:
+    case CWarnSym::kMute: {
+      CMapPage* page = nullptr;
+      CWarnSym* box = g_settings && g_settings->GetCurrentOrFirstPage(page) ? FindNoticeBox(page) : nullptr;
+      if (!box) return true;
+      RunAirspaceButton(command, *box, GetNotifyQueue(), g_settings->warnings.asWarnMinutesOff);
+      Refresh(1);
+      return true;
+    }
+    case kNextTaskPoint:
+    case kPreviousTaskPoint: {
+      CMapPage* page = nullptr;
+      // Only over a map page: the keys mean other things on the text pages.
+      if (!g_settings || !g_settings->GetCurrentPage(page) || !page) return true;
+      GetActiveTask().StepTaskPoint(command == kNextTaskPoint ? 1 : -1, 0);
+      return true;
+    }
+    case kScreenLock: ToggleScreenLock(); return true;
+    default: return false;
+  }
+}
+
+void CMapView::ToggleScreenLock() {
+  m_screenLocked = !m_screenLocked;
+  if (m_screenLocked) {
+    if (m_hWnd) plat::SetCapture(m_hWnd);
+    return;
+  }
+  if (HoldsCapture()) plat::ReleaseCapture();
+  if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kUnlockNotice, false);
+  Refresh(1);
+}
+
+void CMapView::GoTo(CTargetPoint* point, bool refresh) {
+  if (!point) return;
+  m_target.SetFrom(point, true);
+  if (refresh) Refresh(kRedrawWithTarget);
+}
+
+void CMapView::ClearTarget() {
+  m_target.Clear();
+  Refresh(kRedrawWithTarget);
+}

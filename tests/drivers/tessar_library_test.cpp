@@ -1,0 +1,189 @@
+// The Tessar library through the host's road against the receiver simulator:
+// found at its speed, waypoints and routes there and back, the real flight
+// back out of a track, and receivers that misbehave.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drivers/framework/codec/DrvTextCodec.h"
+#include "drivers/framework/device/DrvResult.h"
+#include "tests/drivers/support/source_flight.h"
+#include "tests/drivers/support/tessar_library.h"
+
+namespace mvtest {
+
+// Each case on a line of its own: the receiver misbehaves in the middle of
+// the track, the download ends in the error and no file is left.
+void TessarLibrary::RunHostile(const HostileCase& c) {
+  CTessarSimulator::Options options;
+  c.set(options);
+  m_driver.reset();
+  if (m_sim) m_sim->Stop();
+  PtyPair pty;
+  ASSERT_TRUE(pty.MapAs(L"COM5"));
+  m_sim = std::make_unique<CTessarSimulator>(options);
+  m_sim->AddTrack(m_source);
+  m_sim->Start(pty.Master());
+  if (options.hangupAfter >= 0) pty.ReleaseMaster();
+  m_driver = std::make_unique<LoadedDriver>(Install(BinaryDir() + "/drivers/tessar/libTessar.so", "Tessar.dll"));
+  ASSERT_EQ(Open("9600bps"), 0) << c.what << Log();
+  if (options.shortRecords) {
+    std::string list;
+    EXPECT_EQ(m_driver->Answer("DevReadFlightList", list), 0);
+    EXPECT_EQ(list, "") << "no track with a point to list";
+  }
+  EXPECT_EQ(Download(0, "T.IGC"), c.result) << c.what << "\n" << Log().substr(0, 4000);
+  EXPECT_EQ(FlightFiles(), 0u) << c.what;
+  m_driver.reset();
+  m_sim->Stop();
+  m_sim.reset();
+}
+
+namespace {
+
+constexpr char kSampleWaypoints[] =
+    "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
+    "\"Home\",,DE,4630.000N,00715.000E,500.0m,5,270,800.0m,30.0m,\"123.500\",\"grass strip\",,\r\n"
+    "\"Turn-1\",,,4645.500N,00730.250E,1000.0m,1,,,,,\"a turn point\",,\r\n"
+    "\"Peak\",,,3523.300S,14703.300E,1523.0m,7,,,,,,,\r\n";
+
+CDrvWaypointSet ReadCup(const std::string& text) {
+  CDrvWaypointSet set;
+  EXPECT_TRUE(CDrvTextCodec().ReadCup(text, set)) << text;
+  return set;
+}
+
+TEST_F(TessarLibrary, FoundAtItsSpeedOnAutoAndTheLineRaised) {
+  CTessarSimulator::Options options;
+  options.rate = 19200;
+  StartReceiver(options);
+  ASSERT_EQ(Open(), 0) << Log();
+  std::string info;
+  EXPECT_EQ(m_driver->Answer("DevInfo", info), 0);
+  EXPECT_EQ(info, "dev=TESSAR SIM 60\r\nsn=3456789012");
+  EXPECT_EQ(m_sim->Rate(), 57600) << "COMMaxSpeed after contact";
+  EXPECT_NE(Log().find("Baudrate changed ok"), std::string::npos);
+  EXPECT_EQ(m_driver->Get<LoadedDriver::IntFn>("DevClose")(), 0);
+  EXPECT_EQ(m_sim->Rate(), 9600) << "the close brings it back";
+  EXPECT_EQ(m_driver->Get<LoadedDriver::IntFn>("DevStatus")(), kDrvNotConnected);
+}
+
+TEST_F(TessarLibrary, WaypointsSentAndReadBackEqual) {
+  StartReceiver();
+  ASSERT_EQ(Open("9600bps"), 0) << Log();
+  ASSERT_EQ(m_driver->Write("DevWriteWaypoints", kSampleWaypoints), 0) << Log();
+  EXPECT_EQ(ProgressLog::Count(kProgressWriteWaypoints), 1);
+  std::string back;
+  ASSERT_EQ(m_driver->Answer("DevReadWaypoints", back), 0) << Log();
+  const CDrvWaypointSet sent = ReadCup(kSampleWaypoints), got = ReadCup(back);
+  ASSERT_EQ(got.waypoints.size(), sent.waypoints.size()) << back;
+  const wchar_t* names[] = {L"HOME", L"TURN1", L"PEAK"};  // what a name may hold on the receiver
+  for (size_t i = 0; i < sent.waypoints.size(); ++i) {
+    const CDrvWaypoint &s = sent.waypoints[i], &g = got.waypoints[i];
+    EXPECT_EQ(g.name, names[i]);
+    EXPECT_NEAR(g.latitude, s.latitude, 1e-7) << i;
+    EXPECT_NEAR(g.longitude, s.longitude, 1e-7) << i;
+    EXPECT_NEAR(g.elevation, s.elevation, 0.05) << i;
+    EXPECT_EQ(g.style, s.style) << i;
+    EXPECT_EQ(g.country, s.country) << i;
+    EXPECT_EQ(g.userData.substr(0, 4), L"108,") << "the receiver's record comes along";
+  }
+  EXPECT_EQ(got.waypoints[0].description, L"GRASS STRIP");
+  // Sent back as read, each goes as the record it came as.
+  const std::vector<std::vector<uint8_t>> records = [&] {
+    m_sim->Stop();
+    auto r = m_sim->Waypoints();
+    m_sim->Start(m_pty.Master());
+    return r;
+  }();
+  ASSERT_EQ(m_driver->Write("DevWriteWaypoints", back), 0);
+  m_sim->Stop();
+  EXPECT_EQ(m_sim->Waypoints(), records);
+}
+
+TEST_F(TessarLibrary, ARouteSentAndReadBackEqual) {
+  StartReceiver();
+  ASSERT_EQ(Open("9600bps"), 0) << Log();
+  const std::string text = std::string(kSampleWaypoints) +
+                           "-----Related Tasks-----\r\n"
+                           "\"Hike\",\"???\",\"Home\",\"Turn-1\",\"Peak\",\"???\"\r\n"
+                           "\"Short\",\"???\",\"Home\"\r\n";
+  ASSERT_EQ(m_driver->Write("DevWriteRoutes", text), 0) << Log();
+  std::string back;
+  ASSERT_EQ(m_driver->Answer("DevReadRoutes", back), 0) << Log();
+  const CDrvWaypointSet got = ReadCup(back);
+  ASSERT_EQ(got.routes.size(), 2u) << back;
+  EXPECT_EQ(got.routes[0].name, L"HIKE");
+  ASSERT_EQ(got.routes[0].points.size(), 5u) << back;
+  EXPECT_EQ(got.routes[0].points.front(), -1);
+  EXPECT_EQ(got.routes[0].points.back(), -1);
+  const wchar_t* names[] = {L"HOME", L"TURN1", L"PEAK"};
+  const CDrvWaypointSet sent = ReadCup(kSampleWaypoints);
+  for (int k = 0; k < 3; ++k) {
+    const CDrvWaypoint& g = got.waypoints[static_cast<size_t>(got.routes[0].points[size_t(k) + 1])];
+    EXPECT_EQ(g.name, names[k]);
+    EXPECT_NEAR(g.latitude, sent.waypoints[size_t(k)].latitude, 1e-7);
+  }
+  EXPECT_EQ(got.routes[1].points, (std::vector<int>{-1, -1})) << "two points: a header alone";
+}
+
+TEST_F(TessarLibrary, TheStoredTrackIsTheSourceFlight) {
+  StartReceiver();
+  ASSERT_EQ(Open(), 0) << Log();
+  std::string list;
+  ASSERT_EQ(m_driver->Answer("DevReadFlightList", list), 0) << Log();
+  EXPECT_EQ(list, "flid,file,date,tkf,lnd,plt,aircraft\r\n0,0ASXKYC1.igc,28.10.10,01:14:58,05:39:55,,\r\n");
+  ASSERT_EQ(Download(0, "T.IGC"), 0) << Log();
+  CSourceFlight back;
+  std::string error;
+  ASSERT_TRUE(ParseSourceFlight(ReadHostFile("SDMMC/Flights/T.IGC"), back, error)) << error;
+  EXPECT_EQ(back.day, m_source.day);
+  EXPECT_EQ(back.year, m_source.year);
+  ExpectSameFixes(back, m_source, false);
+  EXPECT_EQ(ReadHostFile("SDMMC/Flights/T.IGC").substr(0, 13), "AXTS345678901") << "unit id as serial";
+  EXPECT_EQ(Download(1, "U.IGC"), -1001);
+  EXPECT_FALSE(std::filesystem::exists(Host("SDMMC/Flights/U.IGC")));
+}
+
+// A receiver that corrupts every fifth frame: each is NAKed and comes again,
+// and the flight still comes whole.
+TEST_F(TessarLibrary, CorruptFramesAreAskedForAgain) {
+  CTessarSimulator::Options options;
+  options.corruptEvery = 5;
+  StartReceiver(options);
+  ASSERT_EQ(Open("9600bps"), 0) << Log();
+  ASSERT_EQ(Download(0, "T.IGC"), 0) << Log();
+  EXPECT_GT(m_sim->Naks(), 0);
+  CSourceFlight back;
+  std::string error;
+  ASSERT_TRUE(ParseSourceFlight(ReadHostFile("SDMMC/Flights/T.IGC"), back, error)) << error;
+  ExpectSameFixes(back, m_source, false);
+}
+
+TEST_F(TessarLibrary, RecordsCutShortOrSizedBeyondTheirFramesGiveNoFlight) {
+  const HostileCase cases[] = {
+      {"records cut short", [](CTessarSimulator::Options& o) { o.shortRecords = true; }, -1001},
+      {"sizes beyond the frame", [](CTessarSimulator::Options& o) { o.oversizeFrames = true; }, -13},
+  };
+  for (const auto& c : cases) RunHostile(c);
+}
+
+TEST_F(TessarLibrary, AFrameWithoutEndOrAPulledLineGiveNoFlight) {
+  const HostileCase cases[] = {
+      {"a frame that never ends", [](CTessarSimulator::Options& o) { o.endlessFrame = true; }, -13},
+      {"unplugged mid-transfer", [](CTessarSimulator::Options& o) { o.hangupAfter = 500; }, -13},
+  };
+  for (const auto& c : cases) RunHostile(c);
+}
+
+TEST_F(TessarLibrary, ASilentReceiverIsNotFound) {
+  CTessarSimulator::Options options;
+  options.silent = true;
+  StartReceiver(options);
+  EXPECT_EQ(Open("9600bps"), -9);
+  EXPECT_NE(Log().find("WaitForBlock timeout"), std::string::npos);
+  EXPECT_EQ(m_driver->Get<LoadedDriver::IntFn>("DevStatus")(), kDrvNotConnected);
+}
+
+}  // namespace
+}  // namespace mvtest

@@ -1,0 +1,162 @@
+// The map view and an instrument of each dialect of the instrument simulator
+// on a pseudo-terminal, through the Reader and the device manager: the view
+// hears of the instrument's arrival, its MacCready, ballast, bugs and QNH
+// reach the polar and the QNH correction, the navigation target reaches the
+// instrument in its own sentence, and a pulled line is told.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "config/items/ScreenItemFactory.h"
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "flight/notify/NotifyMsg.h"
+#include "flight/notify/NotifyQueue.h"
+#include "input/InputSettings.h"
+#include "input/device/DeviceManager.h"
+#include "input/device/windows/WindowLayerDeviceWindows.h"
+#include "input/instrument/InstrumentHandlers.h"
+#include "input/reader/ReaderThread.h"
+#include "mapscreen/items/MapScreenItems.h"
+#include "mapscreen/view/InstrumentLink.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/thread/sync.h"
+#include "tests/input/support/instrument_rig.h"
+#include "tests/input/support/pty_pair.h"
+#include "tests/mapscreen/support/view_fixture.h"
+#include "tests/support/temp_device_root.h"
+#include "tools/instrument-sim/sim/InstrumentSimulator.h"
+#include "waypoints/target/TargetData.h"
+
+namespace {
+using mvtest::WaitFor;
+constexpr double kNone = -16384.0;
+
+struct SLinkCase {
+  const char* name;
+  SimDialect dialect;
+  SSimValues onInstrument;  // the pilot turns the instrument's knobs to these
+  double mc, ballastRatio, bugs, qnh;  // what the polar and QNH correction then hold
+  const char* targetSentence;  // how the instrument is told the target; null: it is not
+  double tolerance;
+};
+
+// The polar: 400 to 550 kg at 30 kg/m2 least; the settings' altitude offset 0.
+const SLinkCase kCases[] = {
+    {"Lx160x", SimDialect::kLx160x, {2.5, 1.15, 10, 30.48}, 2.5, 1.15, 10, 30.48, "PFLX4,", 1e-6},
+    {"Lx166", SimDialect::kLx166, {2.5, 1.15, 10, 30.48}, 2.5, 1.15, 10, 30.48, "PFLX4,", 1e-6},
+    {"NorvikV7", SimDialect::kNorvikV7, {2.5, 1.15, 10, 0}, 2.5, 1.15, 10, kNone, "PLXVTARG,HOME,", 1e-6},
+    {"LxRecorder", SimDialect::kLxRecorder, {2.5, 1.15, 10, 0}, 2.5, 1.15, 10, kNone, nullptr, 1e-6},
+    {"Cambridge302", SimDialect::kCambridge302, {2.5, 0, 0, 0}, 2.5, kNone, kNone, kNone, nullptr, 0.03},
+    // Ballast in percent of the polar's range: 50 % of 150 kg over 400 kg.
+    {"ClearNav", SimDialect::kClearNav, {2.5, 50, 10, 0}, 2.5, 1.1875, 10, kNone, nullptr, 0.03},
+    {"Borgelt", SimDialect::kBorgelt, {2.5, 1.15, 10, 0}, 2.5, 1.15, 10, kNone, nullptr, 0.03},
+    // Wing loading on the instrument: 35 kg/m2 over the polar's 30.
+    {"Westerboer", SimDialect::kWesterboer, {2.5, 35, 10, 0}, 2.5, 35.0 / 30, 10, kNone, nullptr, 1e-6},
+};
+
+bool Near(double actual, double expected, double tolerance) {
+  return expected == kNone || std::fabs(actual - expected) <= tolerance;
+}
+
+class InstrumentLink : public mvtest::TempDeviceRoot, public ::testing::WithParamInterface<SLinkCase> {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    SetScreenItemFactory(MapScreenItemFactory());
+    SetNotifyQueue(&queue);
+    ASSERT_TRUE(rig.Open());
+    // The view registers with the manager as it is made.
+    SetDeviceWindows(&WindowLayerDeviceWindows());
+    host = mvtest::MakeHostWindow(240, 320);
+    view = std::make_unique<CMapView>();
+    ASSERT_TRUE(view->CreateView(host, {0, 0, 240, 320}));
+    rig.Start();
+  }
+  void TearDown() override {
+    view.reset();
+    plat::DestroyWindow(host);
+    mvtest::Pump();
+    SetDeviceWindows(nullptr);
+    rig.Close();
+    SetNotifyQueue(nullptr);
+    SetScreenItemFactory(nullptr);
+    plat::SetTickOffset(0);
+    TempDeviceRoot::TearDown();
+  }
+  // The main frame's 100 ms timer, faster, and the UI thread's messages.
+  void Step() {
+    manager->Step(0);
+    mvtest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  bool Noticed(const std::wstring& ending) {
+    queue.Lock();
+    bool found = false;
+    for (const CNotifyMsg* m : queue.GetMessagesLocked())
+      found |= m->kind == 4 && m->title.size() >= ending.size() &&
+               m->title.compare(m->title.size() - ending.size(), ending.size(), ending) == 0;
+    queue.Unlock();
+    return found;
+  }
+  bool PolarHolds(const SLinkCase& c) {
+    auto lock = g_settings->ReadLock();
+    const CGliderPolar& p = g_settings->polar;
+    return Near(p.mc, c.mc, c.tolerance) && Near(p.overload, c.ballastRatio, c.tolerance) &&
+           Near(p.bugs, c.bugs, c.tolerance) && Near(g_settings->flightProps.qnh, c.qnh, c.tolerance);
+  }
+
+  CNotifyQueue queue;
+  mvtest::CInstrumentRig rig{GetParam().dialect};
+  CInstrumentSimulator& sim = rig.sim;
+  std::unique_ptr<CDeviceManager>& manager = rig.manager;
+  plat::HWND host = nullptr;
+  std::unique_ptr<CMapView> view;
+};
+
+TEST_P(InstrumentLink, ArrivalValuesTargetAndLossReachThePilot) {
+  const SLinkCase& c = GetParam();
+  const auto step = [this] { Step(); };
+  ASSERT_TRUE(WaitFor([&] { return Noticed(L" connected!"); }, step)) << "arrival not told";
+  rig.WaitQuiet(3, step);  // the program's first values have reached the instrument
+
+  sim.SetValues(c.onInstrument);
+  EXPECT_TRUE(WaitFor([&] { return PolarHolds(c); }, step)) << "values did not reach the polar";
+  {
+    auto lock = g_settings->ReadLock();
+    EXPECT_NEAR(g_settings->polar.mc, c.mc, c.tolerance);
+  }
+
+  // A waypoint as the target and a fix: the instrument hears of it.
+  CTargetDataBase& target = view->GetTarget();
+  target.kind = kTargetWaypoint;
+  target.name = L"HOME";
+  target.latitude = 47.1 * M_PI / 180;
+  target.longitude = 10.0 * M_PI / 180;
+  target.elevation = 500;
+  sim.TakeReceived();
+  bool heard = false;
+  double time = 46000.5;
+  WaitFor([&] {
+    for (const std::string& line : sim.TakeReceived()) heard |= c.targetSentence && line.find(c.targetSentence) != std::string::npos;
+    return heard;
+  }, [&] {
+    view->OnFix(mvtest::FlyingFix(10.0, 47.0, time += 1.0 / 86400));
+    Step();
+  }, c.targetSentence ? 10 : 1);
+  EXPECT_EQ(heard, c.targetSentence != nullptr);
+
+  // The line is pulled: after the instrument's silence the pilot is told.
+  sim.Stop();
+  plat::SetTickOffset(600000);
+  EXPECT_TRUE(WaitFor([&] { return Noticed(L" disconnected!"); }, step)) << "loss not told";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, InstrumentLink, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SLinkCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Strokes on the real map view and the commands the frame hears: taps on
+// items and navboxes, the bottom strip, swipes, direction gestures, item
+// drags, pans, long presses and the screen lock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "app/frame/FrameMessages.h"
+#include "config/items/MapSym.h"
+#include "config/items/NavBox.h"
+#include "config/mappage/MapPage.h"
+#include "core/screen/ShellCompatState.h"
+#include "flight/notify/NotifyQueue.h"
+#include "mapscreen/items/WarnSym.h"
+#include "platform/ui/message/messages.h"
+#include "tests/airspace/support/map_scene.h"
+#include "tests/mapscreen/support/map_input.h"
+#include "waypoints/tasks/ActiveTask.h"
+
+namespace {
+
+using mvtest::MapInputTest;
+using mvtest::Stroke;
+
+constexpr int kWind = 13, kOrientation = 12, kTaskStatus = 15;
+
+TEST_F(MapInputTest, EachStrokeGivesTheCommandOfWhatItTouches) {
+  struct Case {
+    const char* what;
+    Stroke stroke;
+    int32_t command;  // what the frame hears (0: nothing)
+    int32_t parameter;
+  };
+  const Case cases[] = {
+      {"tap on the wind symbol", {{50, 60}, {50, 60}}, 30104, 0},
+      {"tap on the orientation symbol", {{150, 60}, {151, 61}}, 30102, 0},
+      {"tap on a navbox with an action", {{100, 150}, {100, 150}}, 30319, 0},
+      {"tap a drag limit away is still a tap", {{50, 60}, {56, 66}}, 30104, 0},
+      {"tap on the bottom strip's left", {{10, 312}, {10, 312}}, 30103, 0},
+      {"tap on the bottom strip's right", {{230, 312}, {230, 312}}, 30113, 0},
+      {"swipe right to left", {{216, 200}, {170, 220}, {48, 240}}, 30303, 0},
+      {"swipe left to right", {{10, 200}, {200, 200}}, 30304, 0},
+      {"a swipe too steep is a direction gesture", {{216, 180}, {48, 240}}, 30106, -1234},
+      {"stroke up on the map: go to, sorted northwards", {{120, 250}, {120, 190}}, 30106, 1},
+      {"stroke right on the map", {{120, 250}, {180, 250}}, 30106, 1570796},
+      {"a drag limit and one pixel more is a stroke", {{120, 250}, {133, 250}}, 30106, 1570796},
+      {"tap on empty map", {{120, 250}, {120, 250}}, 0, 0},
+  };
+  Open(240, 320);
+  ShowOnly({{kWind, {30, 40, 70, 80}}, {kOrientation, {140, 40, 180, 80}}});
+  ShowNavBox({80, 130, 140, 170}, 30319);
+  for (const Case& c : cases) {
+    heard.clear();
+    Play(c.stroke);
+    const auto commands = FrameCommands();
+    if (c.command == 0) {
+      EXPECT_TRUE(commands.empty()) << c.what << ": " << commands.front().first;
+      continue;
+    }
+    ASSERT_EQ(commands.size(), 1u) << c.what;
+    EXPECT_EQ(commands[0].first, c.command) << c.what;
+    if (c.parameter >= 0) {
+      EXPECT_EQ(commands[0].second, c.parameter) << c.what;
+    }
+  }
+}
+
+TEST_F(MapInputTest, TheDirectionGestureCountsTheMapsRotation) {
+  Open(240, 320);
+  ShowOnly({});
+  Page().mapOrientation = 2;  // south up: a stroke up the screen points south
+  Fly(146.3, -36.0);
+  Play({{120, 250}, {120, 190}});
+  const auto commands = FrameCommands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].first, 30106);
+  EXPECT_EQ(commands[0].second, static_cast<int32_t>(std::trunc(std::numbers::pi * 1000000.0)));
+}
+
+TEST_F(MapInputTest, AnItemDraggedFarEnoughMovesAndRunsNoCommand) {
+  Open(240, 320);
+  ShowOnly({{kWind, {30, 40, 70, 80}}});
+  Play({{50, 60}, {70, 90}, {90, 120}});
+  EXPECT_TRUE(FrameCommands().empty());
+  const plat::RECT r = Page().FindSym(kWind)->rect;
+  EXPECT_EQ(r.right - r.left, 40);
+  EXPECT_NEAR(r.left, 70, 8) << "moved with the stylus, snapped at most by the snap distance";
+  EXPECT_NEAR(r.top, 100, 8);
+  EXPECT_TRUE(Page().FindSym(kWind)->IsVisible(&Page()));
+  EXPECT_FALSE(Page().FindSym(2)->IsVisible(&Page())) << "the drag outline went";
+}
+
+TEST_F(MapInputTest, WithoutSymbolDraggingTheItemStaysAndTheStrokeIsAGesture) {
+  Open(240, 320);
+  settings->system.allowSymDrag = false;
+  ShowOnly({{kWind, {30, 40, 70, 80}}});
+  Play({{50, 60}, {90, 120}});
+  EXPECT_EQ(Page().FindSym(kWind)->rect.left, 30);
+  ASSERT_EQ(FrameCommands().size(), 1u);
+  EXPECT_EQ(FrameCommands()[0].first, 30106);
+}
+
+TEST_F(MapInputTest, APanModeStrokeMovesTheMapAndATapStaysATap) {
+  Open(240, 320);
+  ShowOnly({{kWind, {30, 40, 70, 80}}});
+  Fly(146.3, -36.0);
+  Page().mapOrientation = kPanMode;
+  Page().panLon = 146.3 * std::numbers::pi / 180;
+  Page().panLat = -36.0 * std::numbers::pi / 180;
+  const double lon = Page().panLon;
+  Play({{120, 160}, {160, 160}, {200, 160}});
+  EXPECT_TRUE(FrameCommands().empty());
+  EXPECT_LT(Page().panLon, lon) << "the stylus moved east: the map centre moved west";
+  Play({{50, 60}, {50, 60}});
+  ASSERT_EQ(FrameCommands().size(), 1u);
+  EXPECT_EQ(FrameCommands()[0].first, 30104);
+}
+
+TEST_F(MapInputTest, WithTapAndHoldOnlyALongPressRunsANavboxAction) {
+  Open(240, 320);
+  settings->system.tapHoldActivation = true;
+  ShowOnly({});
+  ShowNavBox({80, 130, 140, 170}, 30319);
+  Play({{100, 150}, {100, 150}});
+  EXPECT_TRUE(FrameCommands().empty()) << "a short tap does nothing";
+  HoldEveryPress(true);
+  Play({{100, 150}, {100, 150}});
+  HoldEveryPress(false);
+  ASSERT_EQ(FrameCommands().size(), 1u);
+  EXPECT_EQ(FrameCommands()[0].first, 30319);
+}
+
+TEST_F(MapInputTest, TheLockedScreenLetsOnlyTheStartButtonThroughAndUnlocksFromItsNotice) {
+  Open(240, 320);
+  ShowOnly({{kTaskStatus, {20, 200, 100, 240}}, {CWarnSym::kId, {0, 0, 240, 0}}});
+  ShowNavBox({80, 130, 140, 170}, 30319);
+  Page().FindSym(CWarnSym::kId)->SetVisible(false);
+  // On the ground with a task: the start status symbol is shown.
+  mvscene::BuildTask(GetActiveTask());
+  CGpsFix ground = mvtest::FlyingFix(146.3, -36.0, 46000.1);
+  ground.flags = 0;
+  GetActiveTask().OnFix(ground, false);
+  view->OnFix(ground);
+  mvtest::Pump();
+  ASSERT_TRUE(Page().FindSym(kTaskStatus)->IsVisible(&Page()));
+  SendCommand(30128);
+  ASSERT_TRUE(view->IsScreenLocked());
+  Play({{100, 150}, {100, 150}});
+  EXPECT_TRUE(FrameCommands().empty()) << "the navbox's action is stopped";
+  EXPECT_EQ(queue.GetTopKind(), 23) << "\"Screen locked\"";
+  Play({{50, 220}, {50, 220}});
+  ASSERT_EQ(FrameCommands().size(), 1u);
+  EXPECT_EQ(FrameCommands()[0].first, 30346) << "no task button offered: the start status symbol marks an event";
+  heard.clear();
+  Play({{230, 312}, {230, 312}});
+  EXPECT_EQ(queue.GetTopKind(), 22) << "\"Press here to unlock\"";
+  view->Refresh(1);
+  CMapSym* box = Page().FindSym(CWarnSym::kId);
+  ASSERT_TRUE(box->IsVisible(&Page()));
+  Play({{120, (box->rect.top + box->rect.bottom) / 2}, {120, (box->rect.top + box->rect.bottom) / 2}});
+  EXPECT_FALSE(view->IsScreenLocked());
+  EXPECT_NE(queue.GetTopKind(), 22);
+  EXPECT_TRUE(FrameCommands().empty());
+  GetActiveTask().Clear();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The optimiser's results on the map: the FAI area put along the side of the
+// triangle whose third corner it must hold (an FAI triangle's corner lies in
+// it, its mirror image across the side does not), the route's ends for a flat
+// triangle, and the route and triangle drawn in their pens when the page
+// shows them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "config/mappage/MapPage.h"
+#include "config/settings/SettingsGroups.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
+#include "render/canvas/Canvas.h"
+#include "render/fai/FaiArea.h"
+#include "render/projection/Projection.h"
+#include "tests/mapscreen/support/screen_fixture.h"
+#include "tests/render/support/canvas_pixels.h"
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr double kKm = 1.0 / 111.195;  // degrees of latitude
+
+SOptimizedFlight::SPlace At(double northKm, double eastKm) {
+  return {(10.0 + eastKm * kKm / std::cos(47.0 * kDeg)) * kDeg, (47.0 + northKm * kKm) * kDeg};
+}
+
+// An equilateral 60 km triangle flown from the launch and back.
+SOptimizedFlight Equilateral() {
+  SOptimizedFlight f;
+  f.route = {At(0, 0), At(0, 60), At(52, 30), At(0, 1)};
+  f.hasTriangle = true;
+  f.triangle[0] = At(0, 0);
+  f.triangle[1] = At(0, 60);
+  f.triangle[2] = At(52, 30);
+  f.trianglePerimeter = 180000;
+  f.triangleShape = 0.43;
+  return f;
+}
+
+SOptimizedFlight::SPlace Mirror(const SOptimizedFlight::SPlace& c, const SOptimizedFlight::SPlace& a,
+                                const SOptimizedFlight::SPlace& b) {
+  // Across the line a-b on the local plane.
+  const double k = std::cos(a.lat);
+  const double ax = a.lon * k, ay = a.lat, bx = b.lon * k, by = b.lat, cx = c.lon * k, cy = c.lat;
+  const double dx = bx - ax, dy = by - ay, t = ((cx - ax) * dx + (cy - ay) * dy) / (dx * dx + dy * dy);
+  const double px = ax + t * dx, py = ay + t * dy;
+  return {(2 * px - cx) / k, 2 * py - cy};
+}
+
+TEST(OptimizedFlightLayer, TheFaiAreaLiesAlongTheChosenSideAndHoldsTheThirdCorner) {
+  const SOptimizedFlight f = Equilateral();
+  for (int32_t side : {0, 1, 2, 4, -1}) {
+    SCOPED_TRACE(side);
+    CFaiArea area;
+    int32_t two = 5, three = side;
+    ASSERT_TRUE(PlaceFaiArea(area, f, two, three));
+    const int32_t k = ((side % 3) + 3) % 3;
+    EXPECT_EQ(three, k);
+    area.ComputeOutlines(CTaskOptionSettings{});
+    const SOptimizedFlight::SPlace &a = f.triangle[k], &b = f.triangle[(k + 1) % 3], &c = f.triangle[(k + 2) % 3];
+    EXPECT_TRUE(area.IsInside(c.lon, c.lat));
+    const SOptimizedFlight::SPlace m = Mirror(c, a, b);
+    EXPECT_FALSE(area.IsInside(m.lon, m.lat));
+  }
+}
+
+TEST(OptimizedFlightLayer, AFlatTriangleTakesTheRouteEndsAndASmallOneNoArea) {
+  SOptimizedFlight f = Equilateral();
+  f.triangleShape = 0.1;
+  f.route = {At(0, 0), At(0, 30), At(1, 60)};
+  CFaiArea area;
+  int32_t two = 3, three = 2;
+  ASSERT_TRUE(PlaceFaiArea(area, f, two, three));
+  EXPECT_EQ(two, 1);
+  EXPECT_EQ(three, 0);
+  area.ComputeOutlines(CTaskOptionSettings{});
+  EXPECT_GT(area.GetSmallCount() + area.GetLargeCount(), 0);
+
+  f.trianglePerimeter = 15000;
+  EXPECT_FALSE(PlaceFaiArea(area, f, two, three)) << "20 km at least";
+  EXPECT_EQ(area.GetSmallCount() + area.GetLargeCount(), 0);
+  f = Equilateral();
+  f.hasTriangle = false;
+  EXPECT_FALSE(PlaceFaiArea(area, f, two, three));
+}
+
+TEST(OptimizedFlightLayer, RouteAndTriangleInTheirPensWhenThePageShowsThem) {
+  CCanvas canvas;
+  ASSERT_TRUE(canvas.Create(240, 240));
+  CMapProjection projection;
+  projection.SetView(120, 120, At(20, 30).lon, At(20, 30).lat, 100000, 240);
+  CMapPage page;
+  page.flightPens[kOptColor].SetPenColor(0x0000FF);
+  page.flightPens[kOptColor].SetPenWidth(3);
+  page.flightPens[kTriOptColor].SetPenColor(0xFF0000);
+  page.flightPens[kTriOptColor].SetPenWidth(3);
+  SOptimizedFlight f = Equilateral();
+  f.route = {At(0, 0), At(40, 0)};  // a route up the west side, apart from the triangle's sides
+  // A point on the route half way, and one on the triangle's south side.
+  int32_t rx = 0, ry = 0, tx = 0, ty = 0;
+  projection.WorldToScreen(At(20, 0).lon, At(20, 0).lat, &rx, &ry);
+  projection.WorldToScreen(At(0, 30).lon, At(0, 30).lat, &tx, &ty);
+  for (bool shown : {false, true}) {
+    canvas.FillRect(plat::RECT{0, 0, 240, 240}, 0xFFFFFF);
+    page.showOpt = page.showFaiTriangle = shown;
+    DrawOptimizedFlight(canvas, projection, page, f);
+    EXPECT_EQ(mvtest::NearColour(mvtest::PixelAt(canvas, rx, ry), 0x0000FF), shown);
+    EXPECT_EQ(mvtest::NearColour(mvtest::PixelAt(canvas, tx, ty), 0xFF0000), shown);
+  }
+}
+
+}  // namespace

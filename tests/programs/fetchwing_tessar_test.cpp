@@ -1,0 +1,87 @@
+// The recorder wizard with the Tessar library against the receiver simulator
+// (recorder-sim tessar) serving the real flight as a track.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "drivers/framework/codec/DrvTextCodec.h"
+#include "platform/os/registry/registry.h"
+#include "tests/drivers/support/source_flight.h"
+#include "tests/programs/support/wizard_run.h"
+#include "tests/support/test_paths.h"
+#include "tools/recorder-sim/flights/IgcFlight.h"
+#include "wizard/settings/WizardSettings.h"
+
+namespace mvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FetchwingTessar : public WizardRun {
+ protected:
+  void SetUp() override {
+    WizardRun::SetUp();
+    fs::copy_file(BinaryDir() + "/drivers/tessar/libTessar.so", Host("Program Files/mVentora/libTessar.so"));
+    // Thousands of track points log two lines each: no waiting for the disk.
+    plat::RegKey debug;
+    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
+  }
+  void StartReceiver() {
+    m_sim = std::make_unique<CProgramRun>(
+        std::vector<std::string>{"tessar", "--rate", "19200", "--root", m_root, "--port", "COM5",
+                                 TestDataDir() + "/igc/0asljd01.igc"},
+        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
+  }
+  static std::vector<std::string> Connect() { return {"device Tessar", "interface COM5:", "wait-next"}; }
+};
+
+TEST_F(FetchwingTessar, DownloadsTheTrackAsTheSourceFlight) {
+  StartReceiver();
+  std::vector<std::string> steps = Connect();
+  for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
+                        "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                        "wait-status Flights downloaded.", "exit"})
+    steps.push_back(s);
+  ASSERT_EQ(Run(steps), 0) << m_output;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u) << m_output;
+  CSourceFlight source, back;
+  std::string error;
+  ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
+  ASSERT_TRUE(ReadSourceFlight(files[0].string(), back, error)) << error;
+  ExpectSameFixes(back, source, false);
+}
+
+TEST_F(FetchwingTessar, UploadsWaypointsAndReadsThemBack) {
+  StartReceiver();
+  MakeHostFile("My Documents/Up.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
+               "\"HOME\",,,4630.000N,00715.000E,500.0m,5,,,,,,,\r\n"
+               "\"TURN1\",,,4645.500N,00730.250E,1000.0m,1,,,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) {
+    s.cupUpload = {L"\\My Documents\\Up.cup"};
+    s.cupDownload = {L"\\My Documents\\Back.cup"};
+  });
+  std::vector<std::string> steps = Connect();
+  for (const char* s : {"actions 4", "next", "wait-page Download", "wait-status Upload completed.", "next",
+                        "wait-page Establishingconnection", "wait-next", "actions 3", "next", "wait-page Download",
+                        "wait-status Download completed.", "exit"})
+    steps.push_back(s);
+  ASSERT_EQ(Run(steps), 0) << m_output;
+  CDrvWaypointSet sent, back;
+  ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Up.cup"), sent));
+  ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Back.cup"), back)) << m_output;
+  ASSERT_EQ(back.waypoints.size(), 2u) << ReadHostFile("My Documents/Back.cup");
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(back.waypoints[i].name, sent.waypoints[i].name);
+    EXPECT_NEAR(back.waypoints[i].latitude, sent.waypoints[i].latitude, 1e-7);
+    EXPECT_NEAR(back.waypoints[i].longitude, sent.waypoints[i].longitude, 1e-7);
+    EXPECT_NEAR(back.waypoints[i].elevation, sent.waypoints[i].elevation, 0.05);
+  }
+}
+
+}  // namespace
+}  // namespace mvtest

@@ -1,0 +1,21 @@
+// The table of device families; a new mode is one row here.
+#include "tools/recorder-sim/modes/SimMode.h"
+
+std::unique_ptr<CSimMode> CreateNorvikMode();
+extern const char kNorvikModeUsage[];
+std::unique_ptr<CSimMode> CreateTessarMode();
+extern const char kTessarModeUsage[];
+
+const std::vector<CSimModeEntry>& SimModes() {
+  static const std::vector<CSimModeEntry> modes = {
+      {"norvik", kNorvikModeUsage, CreateNorvikMode},
+      {"tessar", kTessarModeUsage, CreateTessarMode},
+  };
+  return modes;
+}
+
+const CSimModeEntry* FindSimMode(const std::string& name) {
+  for (const CSimModeEntry& mode : SimModes())
+    if (name == mode.name) return &mode;
+  return nullptr;
+}
