@@ -28,7 +28,7 @@ class CResumeHost : public CIgcLoggerHost {
   void SetPermanentOn(bool) override {}
   bool IsCountdownShown() override { return false; }
   bool GetAverageVario(double&) override { return false; }
-  bool CollectStatistics(CFlightStats&) override { return false; }
+  bool CollectStatistics(CFlightStats&, const CGpsFix&) override { return false; }
   void PostCountdown(int, bool) override {}
   void PostEventMarked() override {}
   void PostWriteFailure() override {}

@@ -240,7 +240,7 @@ TEST(TrafficNotices, ClockPositionsAndSilentAdvisories) {
 
 // Offsets no integer holds are no position, not garbage metres.
 TEST_F(TrafficContainer, OffsetsBeyondAnyIntegerAreLeftUnset) {
-  FeedBody("$PFLAA,0,1e11,-1e11,1e300,2,AABB11,0,,0,0,1");
+  FeedBody("$PFLAA,0,100000000000,-100000000000,10000000000000,2,AABB11,0,,0,0,1");
   CRp* target = container.FindOrCreate(L'G', L"AABB11", false);
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->relativeNorth, CRp::kUnsetInt);

@@ -382,7 +382,7 @@ TEST_F(Dialects, WesterboerGreetsOnceAndTakesItsValues) {
   Parse(vw, "PWES1,0,25,0,0,0,4,,12", &changed);  // no field 7: ballast stays
   EXPECT_NEAR(vw.GetValues().ballast, 1.2, 1e-12);
   EXPECT_EQ(vw.GetValues().bugs, 12);
-  Parse(vw, "PWES1,0,25,0,0,0,1e13,,12");  // no integer holds it: the volume stays
+  Parse(vw, "PWES1,0,25,0,0,0,10000000000000,,12");  // no integer holds it: the volume stays
   EXPECT_EQ(vw.GetVolume(), 50);
   Parse(vw, "PWES0,1,15,0,0,0,0,850,0,0,1000");
   EXPECT_TRUE(Sent().empty());  // greeted once, before any $PWES1

@@ -93,8 +93,8 @@ TEST_F(InstrumentHandlers, EachSentenceGivesItsSlots) {
       {"$PILC,PDA1,1200,2.5,270,36,5", slot::kWindSpeed, 10.0},
       {"$PILC,PDA2,1200,2.5,270,36,5", slot::kVario, -16384},
       // A quality no integer holds is left out; the wind is still taken.
-      {"$PILC,PDA1,1200,2.5,270,36,1e11", slot::kWindQuality, fix::kUnsetInt},
-      {"$PILC,PDA1,1200,2.5,270,36,-1e11", slot::kWindDirection, 270 * kDeg},
+      {"$PILC,PDA1,1200,2.5,270,36,100000000000", slot::kWindQuality, fix::kUnsetInt},
+      {"$PILC,PDA1,1200,2.5,270,36,-100000000000", slot::kWindDirection, 270 * kDeg},
       {"$PGRMV,1,2,-0.7", slot::kVario, -0.7},
       {"$PGAV1,108,1.9", slot::kAirspeed, 30},
       {"$PGAV1,108,1.9", slot::kVario, 1.9},

@@ -62,10 +62,15 @@ TEST(MventoraFlight, TakeOffTouchdownThermalsAndRecordsOfTheSampleFlight) {
   EXPECT_LT(NumberAfter(output, "best climb", "best climb"), 6.0) << output;
   EXPECT_GT(NumberAfter(output, "worst sink", "worst sink"), -6.0) << output;
   // No notice storm: only the flight's own events, each told once or twice:
-  // the task's start zone and start, the restricted area on its track.
-  std::map<std::string, int> notices;
-  for (const std::string& notice : mvtest::LinesAfter(output, "mVentora: notice:")) ++notices[notice];
-  EXPECT_LE(notices.size(), 4u) << output;
+  // the task's start zone and start, the restricted area on its track (its
+  // warning told again as the distance shrinks, since every fix reaches the
+  // warnings).
+  std::map<std::string, int> notices, subjects;
+  for (const std::string& notice : mvtest::LinesAfter(output, "mVentora: notice:")) {
+    ++notices[notice];
+    ++subjects[notice.substr(0, notice.find(" H.dist."))];
+  }
+  EXPECT_LE(subjects.size(), 4u) << output;
   for (const auto& [notice, count] : notices) EXPECT_LE(count, 2) << notice;
 }
 

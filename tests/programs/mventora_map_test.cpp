@@ -199,7 +199,10 @@ TEST_F(MventoraMap, FedAFixASecondTheViewDrawsEveryFix) {
   ASSERT_TRUE(std::regex_search(output, received, std::regex(R"((\d+) fixes received)"))) << output;
   const size_t fixes = std::stoul(received[1]);
   EXPECT_GE(fixes, 15u) << output;
-  EXPECT_EQ(Pictures(folder).size(), fixes) << output;
+  // The receiver's first cycle ends only when the next begins (its order is
+  // not known yet), so the first two fixes come together: one picture.
+  EXPECT_GE(Pictures(folder).size() + 1, fixes) << output;
+  EXPECT_LE(Pictures(folder).size(), fixes) << output;
 }
 
 }  // namespace

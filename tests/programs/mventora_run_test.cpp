@@ -245,9 +245,10 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
                   "<POINT3OZ>Style=1,R1=5000m,A1=180</POINT3OZ>\n"
                   "</TASK>");
   // The sample's 24-hour time format, and the flight's own zone (UTC+11 that day).
-  const size_t lcid = profile.find("<LCID>2057</LCID>");
-  ASSERT_NE(lcid, std::string::npos) << profile;
-  profile.insert(lcid, "<UTCOFFSET>11</UTCOFFSET>");
+  ASSERT_NE(profile.find("<LCID>2057</LCID>"), std::string::npos) << profile;
+  const std::regex offset("<UTCOFFSET>[^<]*</UTCOFFSET>");
+  ASSERT_TRUE(std::regex_search(profile, offset)) << profile;
+  profile = std::regex_replace(profile, offset, "<UTCOFFSET>11</UTCOFFSET>");
   WriteFile(ProfilePath(), profile);
   // The flight logger writes to the storage card's flight folder; the flight counts as flying once it does.
   fs::create_directories(fs::path(m_root) / "SDMMC" / "Flights");
