@@ -119,7 +119,9 @@ void CPilotScript::Fail(const std::string& why) {
   Say("script: line \"" + m_lines[m_next] + "\": " + why);
   m_failed = true;
   m_next = m_lines.size();
-  if (HWND box = BoxShown()) PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+  // The dialog in front is cancelled before the main window closes, so that no
+  // window goes while a handler below the dialog's loop still uses it.
+  if (HWND dialog = CTestDriver::ActiveDialog()) PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
   if (HWND main = GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
 }
 
