@@ -101,7 +101,9 @@ void CProgramFrameApp::SayNewNotices() {
   std::vector<SShown> now;
   m_queue.Lock();
   for (const CNotifyMsg* message : m_queue.GetMessagesLocked())
-    now.push_back(SShown{message->kind, message->postTick, message->title + L" " + message->body});
+    // A notice without words (the thermal alert) is only a sound.
+    if (!message->title.empty() || !message->body.empty())
+      now.push_back(SShown{message->kind, message->postTick, message->title + L" " + message->body});
   m_queue.Unlock();
   for (const SShown& shown : now)
     if (std::find(m_said.begin(), m_said.end(), shown) == m_said.end()) Say(L"notice: " + shown.text);

@@ -88,7 +88,7 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   // The flight's first minutes, before the task's start waits for the pilot's
   // answer (a start decision keeps the notices behind it), long enough for
   // the battery notice to expire.
-  const std::string output = Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "20",
+  const std::string output = Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "10",
                                   "--power-supply", WriteLowBattery(fs::path(m_root) / "host")},
                                  status);
   EXPECT_EQ(status, 0) << output;

@@ -40,14 +40,17 @@ class HeldMapThread : public CMapThread {
 
  protected:
   void OnRenderProgress(int) override {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (!m_hold) return;
+    }
+    // Read before the test is told the thread waits, so what it reads is this render's.
+    const uint32_t state = GetRenderState();
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_hold) return;
+    m_stateWhileHeld = state;
     m_waiting = true;
     m_changed.notify_all();
-    lock.unlock();
-    const uint32_t state = GetRenderState();
-    lock.lock();
-    m_stateWhileHeld = state;
     m_changed.wait(lock, [&] { return !m_hold; });
     m_waiting = false;
   }
