@@ -230,7 +230,9 @@ void CMainFrame::SetStatusTitle(const std::wstring& title) {
 
 LRESULT CMainFrame::OnFrameCommand(WPARAM command, LPARAM parameter) {
   m_commandParameter = static_cast<int32_t>(parameter);
+  m_commandFromFrameMessage = true;
   SendMessage(WM_COMMAND, command, 0);
+  m_commandFromFrameMessage = false;
   return 0;
 }
 

@@ -76,6 +76,20 @@ TEST_F(FrameCommands, PendingCommandsChangeNothingVisible) {
   EXPECT_EQ(plat::GetActiveWindow(), hwnd) << "no window opened";
 }
 
+// The map view asks for the thermal view by itself at every thermal; only the
+// pilot's own request is told that the view is not there yet.
+TEST_F(FrameCommands, TheThermalViewOpenedAutomaticallyTellsNothing) {
+  OpenFrame(240, 320);
+  Pump();
+  plat::SendMessage(hwnd, WM_MV_FRAME_COMMAND, 30120, 1);
+  Pump();
+  EXPECT_TRUE(app.notices.empty());
+  Command(30120);  // from a menu, after the automatic one
+  plat::SendMessage(hwnd, WM_MV_FRAME_COMMAND, 30120, 0);
+  Pump();
+  EXPECT_EQ(app.notices.size(), 2u);
+}
+
 TEST_F(FrameCommands, PageCommandsMoveThroughThePagesAndTheMaps) {
   struct Case {
     int32_t from;
