@@ -103,7 +103,7 @@ void CJovSimulator::AddWaypoint(const std::string& name, double latitude, double
 
 void CJovSimulator::Start(int fd) {
   m_run = true;
-  m_thread = std::thread([this, fd] { Serve(fd); });
+  m_thread = std::thread([this, fd] { Loop(fd); });
 }
 
 void CJovSimulator::Stop() {
@@ -112,8 +112,12 @@ void CJovSimulator::Stop() {
 }
 
 void CJovSimulator::Serve(int fd) {
-  m_fd = fd;
   m_run = true;
+  Loop(fd);
+}
+
+void CJovSimulator::Loop(int fd) {
+  m_fd = fd;
   uint8_t buf[512];
   while (m_run && !m_hungUp) {
     pollfd p{fd, POLLIN, 0};

@@ -67,6 +67,7 @@ class CJovSimulator {
   int ChunkRepeats() const { return m_repeats.load(); }
 
  private:
+  void Loop(int fd);
   void Take(const uint8_t* bytes, size_t n);
   void Command(const std::string& line);
   void Binary(uint8_t code);
