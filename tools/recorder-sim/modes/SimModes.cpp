@@ -5,11 +5,14 @@ std::unique_ptr<CSimMode> CreateNorvikMode();
 extern const char kNorvikModeUsage[];
 std::unique_ptr<CSimMode> CreateTessarMode();
 extern const char kTessarModeUsage[];
+std::unique_ptr<CSimMode> CreateBrixaMode();
+extern const char kBrixaModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
       {"norvik", kNorvikModeUsage, CreateNorvikMode},
       {"tessar", kTessarModeUsage, CreateTessarMode},
+      {"brixa", kBrixaModeUsage, CreateBrixaMode},
   };
   return modes;
 }
