@@ -35,8 +35,8 @@ class BrixaLibrary : public DriverLibraryTest {
   // The library's settings before it loads: the line time-out (ms).
   void SetLineTimeout(int ms) const {
     MakeHostFile("Program Files/mVentora/DLLCFG.XML",
-                 "<?xml version=\"1.0\"?>\n<DLLCFG><BRIXA><Device TrackLineTimeout=\"" + std::to_string(ms) +
-                     "\"/></BRIXA></DLLCFG>\n");
+                 "<?xml version=\"1.0\"?>\n<DLLCFG><BRIXA><DEVICE><TRACKLINETIMEOUT>" + std::to_string(ms) +
+                     "</TRACKLINETIMEOUT></DEVICE></BRIXA></DLLCFG>\n");
   }
   // The simulator with the given traces, and the library opened on it; the
   // open's result.
