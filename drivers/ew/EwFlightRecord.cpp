@@ -13,6 +13,16 @@ int32_t EwDatumCode(const std::wstring& name) {
   return 999;
 }
 
+std::wstring EwSanitise(const std::wstring& text) {
+  std::wstring out = text;
+  for (wchar_t& c : out) {
+    const bool ok = c == L' ' || c == L'"' || c == L'#' || (c >= L'%' && c <= L')') || c == L'+' ||
+                    (c >= L'-' && c <= L'[') || c == L']' || (c >= L'_' && c <= L'}');
+    if (!ok) c = L'#';
+  }
+  return out;
+}
+
 void CEwFlightRecord::AddUtcSample(double recorderTime, double utcTime) {
   const auto d = static_cast<int32_t>(std::lround((utcTime - recorderTime) * 86400.0));
   if (sampleCount == 0) {

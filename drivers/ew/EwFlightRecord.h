@@ -62,5 +62,7 @@ struct CEwFlightRecord {
   void AddDatumChange(const std::wstring& name, double t, int32_t& lastCode);
 };
 
+// The characters the EW recorders keep in their texts; others become '#'.
+std::wstring EwSanitise(const std::wstring& text);
 // 100 for the names of WGS 84, 999 for any other.
 int32_t EwDatumCode(const std::wstring& name);

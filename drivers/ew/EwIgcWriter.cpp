@@ -53,17 +53,6 @@ std::wstring SixFields(double days) {
   return Printf(L"%02d%02d%02d%02d%02d%02d", d, mo, y % 100, h, mi, s);
 }
 
-// Characters the recorder's texts may carry into an L record.
-std::wstring Sanitised(const std::wstring& text) {
-  std::wstring out = text;
-  for (wchar_t& c : out) {
-    const bool ok = c == L' ' || c == L'"' || c == L'#' || (c >= L'%' && c <= L')') || c == L'+' ||
-                    (c >= L'-' && c <= L'[') || c == L']' || (c >= L'_' && c <= L'}');
-    if (!ok) c = L'#';
-  }
-  return out;
-}
-
 double DeclaredFlightDate(const std::wstring& text) {
   if (text.size() >= 6) {
     int parts[3];
@@ -157,7 +146,7 @@ void PutTrailer(CLines& lines, const CEwFlightRecord& r, const CEwIgcStyle& styl
   lines.Put(style.dRecorder ? L"L   SDOLVIN.DLL by Skarvel" : L"L   SBRIXA.DLL by Skarvel");
   if (style.dRecorder)
     for (int k = 0; k < 5; ++k)
-      if (!r.headerTexts[k].empty()) lines.Put(Printf(L"L   C%d ", k) + Sanitised(r.headerTexts[k]));
+      if (!r.headerTexts[k].empty()) lines.Put(Printf(L"L   C%d ", k) + EwSanitise(r.headerTexts[k]));
   const long offset = std::lround(r.utcOffset * 86400.0);
   lines.Put(Printf(L"LEWAT%011ld%02x", offset, EwOffsetCheck(r.firstFixTime, offset)));
   lines.Put(style.dRecorder ? std::wstring(L"L   N00N") : Printf(L"L   N%02xY", r.incidentFlags));

@@ -7,12 +7,15 @@ std::unique_ptr<CSimMode> CreateTessarMode();
 extern const char kTessarModeUsage[];
 std::unique_ptr<CSimMode> CreateBrixaMode();
 extern const char kBrixaModeUsage[];
+std::unique_ptr<CSimMode> CreateDolvinMode();
+extern const char kDolvinModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
       {"norvik", kNorvikModeUsage, CreateNorvikMode},
       {"tessar", kTessarModeUsage, CreateTessarMode},
       {"brixa", kBrixaModeUsage, CreateBrixaMode},
+      {"dolvin", kDolvinModeUsage, CreateDolvinMode},
   };
   return modes;
 }
