@@ -9,6 +9,8 @@ std::unique_ptr<CSimMode> CreateBrixaMode();
 extern const char kBrixaModeUsage[];
 std::unique_ptr<CSimMode> CreateDolvinMode();
 extern const char kDolvinModeUsage[];
+std::unique_ptr<CSimMode> CreateMarloMode();
+extern const char kMarloModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
@@ -16,6 +18,7 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"tessar", kTessarModeUsage, CreateTessarMode},
       {"brixa", kBrixaModeUsage, CreateBrixaMode},
       {"dolvin", kDolvinModeUsage, CreateDolvinMode},
+      {"marlo", kMarloModeUsage, CreateMarloMode},
   };
   return modes;
 }
