@@ -9,6 +9,12 @@ std::unique_ptr<CSimMode> CreateJovMode();
 extern const char kJovModeUsage[];
 std::unique_ptr<CSimMode> CreateC302Mode();
 extern const char kC302ModeUsage[];
+std::unique_ptr<CSimMode> CreateBrixaMode();
+extern const char kBrixaModeUsage[];
+std::unique_ptr<CSimMode> CreateDolvinMode();
+extern const char kDolvinModeUsage[];
+std::unique_ptr<CSimMode> CreateMarloMode();
+extern const char kMarloModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
@@ -16,6 +22,9 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"tessar", kTessarModeUsage, CreateTessarMode},
       {"gpsnav", kJovModeUsage, CreateJovMode},
       {"c302", kC302ModeUsage, CreateC302Mode},
+      {"brixa", kBrixaModeUsage, CreateBrixaMode},
+      {"dolvin", kDolvinModeUsage, CreateDolvinMode},
+      {"marlo", kMarloModeUsage, CreateMarloMode},
   };
   return modes;
 }
