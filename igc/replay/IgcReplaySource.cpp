@@ -12,6 +12,7 @@
 #include "igc/FlightInfo.h"
 #include "igc/IgcFix.h"
 #include "igc/IgcFlight.h"
+#include "igc/postprocess/FlightPostProcess.h"
 #include "input/InputSettings.h"
 #include "input/reader/ReaderServices.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -55,6 +56,19 @@ bool ReadInt(const std::wstring& command, const wchar_t* key, int& out) {
   std::wstring value;
   return FindValue(command, key, value) && std::swscanf(value.c_str(), L"%i", &out) == 1;
 }
+
+// A recorder's vario extension in another unit (centimetres per second) is
+// put right by the flight's own altitudes, as the flight details do; a fix
+// without a recorded vario stays without one.
+void ScaleRecordedVario(const std::vector<CIgcFix*>& fixes) {
+  std::vector<bool> recorded(fixes.size());
+  bool any = false;
+  for (size_t i = 0; i < fixes.size(); ++i) any = (recorded[i] = fixes[i]->vario != float(fix::kUnset)) || any;
+  if (!any) return;
+  postprocess::Vario(fixes);
+  for (size_t i = 0; i < fixes.size(); ++i)
+    if (!recorded[i]) fixes[i]->vario = float(fix::kUnset);
+}
 }  // namespace
 
 std::unique_ptr<CInputSource> CreateIgcReplaySource() { return std::make_unique<CIgcReplaySource>(); }
@@ -92,11 +106,14 @@ bool CIgcReplaySource::Load() {
   const int32_t count = flight.GetCount();
   flight.LockArray();
   CItfBase** items = flight.GetData();
+  std::vector<CIgcFix*> timed;
   for (int32_t i = 0; i < count; ++i) {
     auto* fix = static_cast<CIgcFix*>(items[i]);
     // A record without a usable time cannot be placed in the replay.
-    if (fix && fix->time > 0) m_fixes.push_back(TakeFix(*fix));
+    if (fix && fix->time > 0) timed.push_back(fix);
   }
+  ScaleRecordedVario(timed);
+  for (CIgcFix* fix : timed) m_fixes.push_back(TakeFix(*fix));
   flight.UnlockArray();
   return true;
 }
@@ -110,7 +127,8 @@ double CIgcReplaySource::FirstTime() const { return m_fixes.empty() ? NowLocal()
 
 int CIgcReplaySource::Process() {
   CInputSource::Process();
-  return m_fixes.empty() ? 0 : static_cast<int>(int64_t(m_index) * 100 / int64_t(m_fixes.size()));
+  // A file without fixes is read to its end at once.
+  return m_fixes.empty() ? 100 : static_cast<int>(int64_t(m_index) * 100 / int64_t(m_fixes.size()));
 }
 
 int CIgcReplaySource::GetReplayState(int& index, int& count, bool& stopped) {

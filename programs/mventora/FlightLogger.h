@@ -5,6 +5,7 @@
 // services it comes with. The run's end closes the flight.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CIgcLogger;
 class CIgcLoggerHost;
@@ -20,8 +21,13 @@ class CFlightLogger {
   // An unfinished flight is finished unless the pilot takes it up. True when
   // the flight goes on in the same file.
   bool Restore(bool recovering);
-  // With its statistics and G record.
-  void Finish();
+  // With its statistics and G record. False (and said) when the flight's
+  // file is incomplete or could not be made.
+  bool Finish();
+  // Whether a flight is going on (the Reader stopped).
+  bool IsFlying() const;
+  // The flights folder of a sample flight, kept apart from the pilot's own.
+  void UseFlightsFolder(const std::wstring& folder);
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
   CLoggingReaderServices& Services() { return *m_services; }

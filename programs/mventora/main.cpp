@@ -4,6 +4,7 @@
 // loaded. Until the application shell exists the run reads the receiver (or
 // plays the sample flight) and prints what a pilot would check.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,8 @@
 
 namespace {
 
+constexpr const wchar_t* kSampleFlightsFolder = L"\\Sample\\Flights\\";
+
 // The device root, the program's place on it, the log and the crash report.
 bool StartDevice(int& argc, char** argv) {
   if (plat::InitDeviceRoot(argc, argv) != 0) {
@@ -103,7 +106,7 @@ SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archi
                              const std::string& dataFolder) {
   SProfileFile profile = ChooseProfile(store);
   const std::wstring path = profile.Path();
-  if (!FileExists(path) && options.port.empty() && !dataFolder.empty()) {
+  if (!FileExists(path) && options.playSample && !dataFolder.empty()) {
     if (InstallSampleData(dataFolder, profile.folder, profile.file))
       Say(L"sample profile and its data installed in " + profile.folder);
     else
@@ -199,7 +202,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A replay file that is not there is told before anything is started.
+  if (!options.replay.empty()) {
+    std::error_code missing;
+    if (!std::filesystem::exists(options.replay, missing)) {
+      std::fprintf(stderr, "mVentora: the replay file %s does not exist\n", options.replay.c_str());
+      return 2;
+    }
+  }
   if (!StartDevice(argc, argv)) return -1;
+  if (MakeFreshStorageCard()) Say(L"storage card folder \\SDMMC made on the fresh device root");
   // One copy per device root; a second start brings the running one forward.
   const std::string lockFolder = CSingleInstance::LockFolder();
   if (lockFolder.empty())
@@ -269,7 +281,9 @@ int main(int argc, char** argv) {
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
-  UpdateLauncherItem(g_settings->system.registerToday);
+  const char* rootVariable = std::getenv("MVENTORA_ROOT");
+  const bool ownRoot = options.root.empty() && !(rootVariable && *rootVariable);
+  UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && ownRoot);
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
   else if (options.simulator || g_settings->system.reader == reader::kSimulator) run.mode = reader::kSimulator;
@@ -284,9 +298,10 @@ int main(int argc, char** argv) {
   const bool frameUp = frame.Start();
   GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
 
-  run.playSample = options.replay.empty() && run.mode != reader::kSimulator &&
-                   (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
+  // The sample plays only when asked, and its flight is not the pilot's.
+  run.playSample = options.replay.empty() && run.mode != reader::kSimulator && options.playSample;
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
+  if (run.playSample) logger.UseFlightsFolder(kSampleFlightsFolder);
   run.speed = options.speed;
   run.listeners.push_back(&frame.StatusListener());
   run.listeners.push_back(&frame.MapListener());
@@ -300,10 +315,17 @@ int main(int argc, char** argv) {
   frame.Close();
   StopMapThread();  // before the map and airspaces it draws are unloaded
   queue->StopSound();
-  logger.Finish();
-  // The flight ended with the run: nothing is left for a recovery to take up.
-  DeleteAllFlightState();
-  store.SetRecoverFlag(CAppSettingsStore::kNoFlight);
+  // A signal in the air ends the run as a flat battery would: the flight,
+  // its file and its state wait for the next start. Only the pilot ends a
+  // flight from the program.
+  if (GetApp().WasSignalled() && logger.IsFlying()) {
+    Say(L"ended by a signal during the flight: the flight is kept and the next start continues it");
+  } else {
+    if (!logger.Finish() && result == 0) result = 1;
+    // The flight ended with the run: nothing is left for a recovery to take up.
+    DeleteAllFlightState();
+    store.SetRecoverFlag(CAppSettingsStore::kNoFlight);
+  }
   if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
   FinishDriverLibraries();
   UnloadAllData();

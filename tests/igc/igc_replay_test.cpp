@@ -166,6 +166,23 @@ TEST_F(IgcReplay, TheSampleFlightThroughTheReaderGivesTheFileFixesAtTheChosenPac
     ASSERT_EQ(sinceFirst, static_cast<uint32_t>(expected[i].seconds - expected[0].seconds) * 50);
   }
   EXPECT_EQ(reader.GetProcessResult(), 100);
+  // The recorder's VAT field holds centimetres per second: the replayed
+  // climb rates are of the size the file's own altitudes give, not ten times it.
+  double fromAltitudes = 0, replayed = 0;
+  int withVario = 0;
+  for (size_t i = 1; i + 1 < expected.size(); ++i) {
+    fromAltitudes += std::fabs(expected[i + 1].pressureAltitude - expected[i - 1].pressureAltitude) /
+                     (expected[i + 1].seconds - expected[i - 1].seconds);
+    const double vario = recorder.accepted[i].fix.vario;
+    if (vario == fix::kUnset) continue;
+    replayed += std::fabs(vario);
+    ++withVario;
+  }
+  fromAltitudes /= double(expected.size() - 2);
+  ASSERT_GT(withVario, 4000);
+  replayed /= withVario;
+  EXPECT_GT(replayed, fromAltitudes * 0.5);
+  EXPECT_LT(replayed, fromAltitudes * 2);
 }
 
 TEST_F(IgcReplay, FixesFourSecondsApartComeEvery200MsAtRate20) {
@@ -249,7 +266,7 @@ TEST_F(IgcReplay, WithoutRepeatTheReplayStopsAfterTheLastFixWithRepeatANewFlight
   }
 }
 
-TEST_F(IgcReplay, AMissingFileLeavesTheSourceClosedAFileWithoutFixesNeverDelivers) {
+TEST_F(IgcReplay, AMissingFileLeavesTheSourceClosedAFileWithoutFixesIsReadToItsEnd) {
   CIgcReplaySource missing;
   SInputSettings settings;
   settings.replayFileName = L"\\nothing.igc";
@@ -261,6 +278,8 @@ TEST_F(IgcReplay, AMissingFileLeavesTheSourceClosedAFileWithoutFixesNeverDeliver
   empty.Open(true);
   EXPECT_TRUE(empty.IsOpened());
   EXPECT_TRUE(Poll(empty, 2000, 100).empty());
+  // A replay that waits for its end stops: nothing more is to come.
+  EXPECT_EQ(empty.Process(), 100);
 }
 
 TEST_F(IgcReplay, AnInvalidFixIsHandedOnAsTheReceiverWouldReportIt) {

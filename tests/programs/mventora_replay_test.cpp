@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <iterator>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -73,7 +75,8 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "replaying ")) << output;
   EXPECT_TRUE(Has(output, "at 400 times real time")) << output;
-  EXPECT_TRUE(Has(output, "hook SetIgcReplayFactory: registered")) << output;
+  const std::string log = mvtest::ProgramLog(output);
+  EXPECT_TRUE(Has(log, "hook SetIgcReplayFactory: registered")) << log;
   // 300 fixes, mostly 4 s apart: about twenty minutes of flight, a line each.
   EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;
   EXPECT_TRUE(Has(output, "01:14:58 UTC")) << output;  // the first fix of the file
@@ -91,11 +94,25 @@ TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
   EXPECT_GE(CountMatches(output, kFlightLine), 3) << output;
 }
 
+// Said before anything is started: no device root made, no sample installed.
 TEST_F(MventoraReplay, AMissingReplayFileIsSaidAndTheRunFails) {
   int status = -1;
   const std::string output = Run({"--replay", m_root + "/host/nothing.igc"}, status);
   EXPECT_EQ(status, 2) << output;
-  EXPECT_TRUE(Has(output, "nothing.igc")) << output;
+  EXPECT_TRUE(Has(output, "the replay file " + m_root + "/host/nothing.igc does not exist")) << output;
+  EXPECT_FALSE(Has(output, "device root")) << output;
+  EXPECT_FALSE(fs::exists(fs::path(m_root) / "Program Files")) << output;
+}
+
+// A file without a single fix is read to its end at once, and said.
+TEST_F(MventoraReplay, AFileWithoutFixesEndsTheRun) {
+  const fs::path path = fs::path(m_root) / "host" / "empty.igc";
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << "AXXX001\r\nHFDTE281010\r\n";
+  mvtest::CProgramRun run({"--root", m_root, "--replay", path.string(), "--speed", "100"});
+  EXPECT_TRUE(run.WaitFor("the replay file holds no fixes", 120000)) << run.Output();
+  if (!Has(run.Output(), "holds no fixes")) run.Terminate();
+  EXPECT_EQ(run.Finish(), 1) << run.Output();
 }
 
 // A folder or a FIFO where the file should be: said with its name, and the

@@ -1,5 +1,8 @@
 #include "tests/programs/support/program_run.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -99,6 +102,15 @@ std::vector<std::string> LinesAfter(const std::string& output, const std::string
   while (std::getline(in, line))
     if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
   return lines;
+}
+
+std::string ProgramLog(const std::string& output) {
+  const std::vector<std::string> named = LinesAfter(output, "mVentora: program log ");
+  if (named.empty()) return {};
+  std::string path = named.front();
+  while (!path.empty() && (path.back() == '\r' || path.back() == ' ')) path.pop_back();
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 }  // namespace mvtest

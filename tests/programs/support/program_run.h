@@ -44,5 +44,7 @@ class CProgramRun {
 std::string MventoraPath();
 // Every line of the output that begins with the prefix, without it.
 std::vector<std::string> LinesAfter(const std::string& output, const std::string& prefix);
+// The program log the run's output names ("program log PATH"); empty when none.
+std::string ProgramLog(const std::string& output);
 
 }  // namespace mvtest
