@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Whether the root is the program's own default, read before the device
+  // root is set up (that sets MVENTORA_ROOT for the driver libraries).
+  const char* rootVariable = std::getenv("MVENTORA_ROOT");
+  const bool ownRoot = options.root.empty() && !(rootVariable && *rootVariable);
   if (!StartDevice(argc, argv)) return -1;
   if (MakeFreshStorageCard()) Say(L"storage card folder \\SDMMC made on the fresh device root");
   // One copy per device root; a second start brings the running one forward.
@@ -281,8 +285,6 @@ int main(int argc, char** argv) {
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
-  const char* rootVariable = std::getenv("MVENTORA_ROOT");
-  const bool ownRoot = options.root.empty() && !(rootVariable && *rootVariable);
   UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && ownRoot);
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);

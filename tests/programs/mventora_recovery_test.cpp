@@ -157,7 +157,7 @@ TEST_F(MventoraRecovery, WithoutTheStoresFlagTheLoggersStateStillTakesTheFlightU
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "the flight logger's state shows a flight left open")) << output;
   EXPECT_TRUE(Has(output, "recovery: yes")) << output;
-  EXPECT_TRUE(Has(output, "flight logger continues the flight \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_TRUE(Has(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
   EXPECT_EQ(FlightFiles().size(), 1u) << output;
 }
 
