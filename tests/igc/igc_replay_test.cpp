@@ -194,6 +194,34 @@ TEST_F(IgcReplay, FixesFourSecondsApartComeEvery200MsAtRate20) {
   for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 200u) << i;
 }
 
+// The Reader works off waiting input without its 50 ms idle pass: a fast
+// replay says when its next fix is due, and the pace runs from when each fix
+// was due, so the asked rate holds however seldom the Reader comes by.
+TEST_F(IgcReplay, AFastReplayKeepsItsRateBetweenTheReadersPasses) {
+  std::string text = "AXXX001\r\nHFDTE010720\r\n";
+  for (int i = 0; i < 2000; ++i) text += BRecord(36000 + 4 * i, 1000 + i, 500);
+  for (const int rate : {20, 400, 4000}) {
+    SCOPED_TRACE(rate);
+    UseFile(text, rate);
+    CIgcReplaySource source;
+    source.Open(true);
+    int fixes = 0;
+    for (int pass = 0; pass < 20; ++pass) {
+      AdvanceTicks(50);
+      do {
+        source.Process();
+        CGpsFix fix;
+        if (source.GetFix(fix)) {
+          ++fixes;
+          source.OnFixTaken();
+        }
+      } while (source.HasWaitingInput());
+    }
+    // The first fix on the first pass, then one every 4000 / rate ms.
+    EXPECT_EQ(fixes, 1 + 950 * rate / 4000);
+  }
+}
+
 TEST_F(IgcReplay, BetweenFixesAMinuteApartAnInterpolatedFixComesOncePerSecond) {
   std::string text = "HFDTE010720\r\n" + BRecord(36000, 1000, 500) + BRecord(36060, 1600, 1100);
   std::vector<uint32_t> ticks;
