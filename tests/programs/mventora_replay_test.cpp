@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -84,6 +85,19 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   // Start-up's other new parts say their state: the Bluetooth stack and the driver libraries.
   EXPECT_TRUE(Has(output, "bluetooth: ")) << output;
   EXPECT_TRUE(Has(output, "driver libraries: 0 listed")) << output;
+}
+
+// The recorder's whole file as fast as the machine goes: take-off and
+// touchdown where the recorder's own fixes put them. The file carries its
+// climb rate, so the landing waits until the trace's mean climb settles
+// (about 20 s after the roll ends).
+TEST_F(MventoraReplay, TheRecordersFileTakesOffAndLandsWhereItsFixesDo) {
+  int status = -1;
+  const std::string output = Run({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "100000"}, status);
+  EXPECT_EQ(status, 0) << output;
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
+  EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds + 20, 10) << output;
 }
 
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/test_paths.h"
@@ -102,6 +103,13 @@ std::vector<std::string> LinesAfter(const std::string& output, const std::string
   while (std::getline(in, line))
     if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
   return lines;
+}
+
+int ClockSecondsAfter(const std::string& output, const std::string& prefix) {
+  const std::vector<std::string> lines = LinesAfter(output, "mVentora: " + prefix + " ");
+  std::smatch m;
+  if (lines.empty() || !std::regex_search(lines[0], m, std::regex(R"(^(\d\d):(\d\d):(\d\d) UTC)"))) return -1;
+  return std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
 }
 
 std::string ProgramLog(const std::string& output) {
