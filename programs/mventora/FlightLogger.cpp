@@ -80,7 +80,11 @@ bool CFlightLogger::Finish() {
   }
 }
 
-bool CFlightLogger::IsFlying() const { return m_logger->GetState() != igclog::kIdle; }
+bool CFlightLogger::IsLogging() const { return m_logger && m_logger->GetState() != igclog::kIdle; }
+
+void CFlightLogger::KeepForRecovery() {
+  if (m_logger) m_logger->SaveState(true);
+}
 
 void CFlightLogger::UseFlightsFolder(const std::wstring& folder) { m_host->SetFlightsFolder(folder); }
 

@@ -24,8 +24,10 @@ class CFlightLogger {
   // With its statistics and G record. False (and said) when the flight's
   // file is incomplete or could not be made.
   bool Finish();
-  // Whether a flight is going on (the Reader stopped).
-  bool IsFlying() const;
+  // A flight is being logged (the exit dialog offers to finish it).
+  bool IsLogging() const;
+  // The flight goes on at the next start: the logger's state saved now, the file left open.
+  void KeepForRecovery();
   // The flights folder of a sample flight, kept apart from the pilot's own.
   void UseFlightsFolder(const std::wstring& folder);
   // The pilot's event button: a "PEV" mark in the flight file.
