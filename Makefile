@@ -22,6 +22,8 @@ $(RELEASE)/build.ninja: Makefile | bootstrap
 build: bootstrap $(RELEASE)/build.ninja
 	@cmake --build $(RELEASE) -j $(JOBS)
 
+# Without ARGS it plays the shipped sample flight (its flight file goes to \Sample\Flights).
+ARGS ?= --play-sample
 run: build
 	@$(RELEASE)/programs/mventora/mventora $(ARGS)
 

@@ -31,9 +31,10 @@ class CResumeHost : public CIgcLoggerHost {
   bool CollectStatistics(CFlightStats&, const CGpsFix&) override { return false; }
   void PostCountdown(int, bool) override {}
   void PostEventMarked() override {}
-  void PostWriteFailure() override {}
+  void PostWriteFailure(const std::wstring&) override {}
+  void PostWriteRecovered() override {}
   void PostNoFileName() override {}
-  void PostCannotCreate(const std::wstring&) override {}
+  void PostCannotCreate(const std::wstring&, const std::wstring&) override {}
 };
 
 void WriteSoundState(const std::wstring& path) {

@@ -129,6 +129,7 @@ double UnitValue(EUnitFamily family, const std::wstring& name) {
 
 // True where the user's locale measures in U.S. units.
 bool UserLocaleIsUs() {
+  if (plat::UserLocaleIsPlain()) return false;
   const plat::LocaleInfo* info = plat::FindLocale(plat::GetUserDefaultLCID());
   if (!info || !info->name) return false;
   const size_t len = std::strlen(info->name);

@@ -13,6 +13,11 @@ int GetRegisteredLoggerState() {
   return source ? source->GetLoggerState() : 0;
 }
 
+bool IsLoggerTouchedDown() {
+  const CLoggerStateSource* source = g_loggerState.load();
+  return source && source->IsTouchedDown();
+}
+
 int CFixProcessingHooks::GetLoggerState() { return GetRegisteredLoggerState(); }
 
 void SetLoggerStateSource(const CLoggerStateSource* source) { g_loggerState = source; }

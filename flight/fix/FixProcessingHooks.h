@@ -58,10 +58,14 @@ class CLoggerStateSource {
  public:
   virtual ~CLoggerStateSource() = default;
   virtual int GetLoggerState() const = 0;
+  // Down again with the flight not yet closed (the landing countdown runs).
+  virtual bool IsTouchedDown() const { return false; }
 };
 void SetLoggerStateSource(const CLoggerStateSource* source);
 // 0 (not logging) while no logger is registered.
 int GetRegisteredLoggerState();
+// False while no logger is registered.
+bool IsLoggerTouchedDown();
 
 void SetFixProcessingHooks(CFixProcessingHooks* hooks);
 CFixProcessingHooks& GetFixProcessingHooks();

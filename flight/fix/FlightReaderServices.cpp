@@ -17,11 +17,16 @@ bool CFlightReaderServices::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix&
 void CFlightReaderServices::OnNoData(int32_t inputMode, const std::wstring& reason) {
   std::wstring text;
   Translate(text, 45318, L"No GPS data!");
-  PostNotification(notify::kNoGpsData, notify::kInformation, 5000, text, reason);
+  // No display time: the loss lasts until data come back.
+  m_noDataShown = PostNotification(notify::kNoGpsData, notify::kInformation, 0, text, reason);
 }
 
 // The trace first: the aerobatic box, the task and the logger come after it.
 void CFlightReaderServices::OnAcceptedFix(const CGpsFix& fix) {
+  if (m_noDataShown && fix.quality >= fix::kOk) {
+    m_noDataShown = false;
+    if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(notify::kNoGpsData, true);
+  }
   GetFlightTrace().AddFix(fix, true, false);
   GetAcroBox().OnFix(fix);
   GetActiveTask().OnFix(fix, true);

@@ -7,6 +7,7 @@
 #include "core/thread/TickCount.h"
 #include "flight/FlightSettings.h"
 #include "flight/computer/FlightServices.h"
+#include "flight/fix/FixProcessingHooks.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/trace/FlightTrace.h"
@@ -40,6 +41,7 @@ double DisplayAltitude(const CGpsFix& fix) { return IsSet(fix.navigationAltitude
 struct CFltStat::SActions {
   std::vector<int> post;
   bool removeEngineQuestion = false;
+  bool removeSoaringQuestion = false;
   double restartOptimizer = kUnset;
   double calibrate = kUnset;
   bool groundPointMoved = false;
@@ -139,6 +141,11 @@ void CFltStat::UpdateSoaringStart(SFltStatValues& v, const CGpsFix& fix, double 
                                                      IsSet(altitude) && altitude > v.groundAltitude + kSoaringHeight);
   if (criterion && !engine) SetStartTimeLocked(v, fix.time);
   if (!IsSet(v.soaringStart)) {
+    // Down again: no question about soaring, and none left waiting.
+    if (IsLoggerTouchedDown()) {
+      actions.removeSoaringQuestion = true;
+      return;
+    }
     if (criterion && settings.engineSwitch) {
       actions.post.push_back(kind::kEngineRunning);
     } else if (!engine && v.flightDuration > 600 && TicksSince(v.promptTick) >= kPromptInterval) {
@@ -239,6 +246,8 @@ void CFltStat::OnFix(const CGpsFix& fix, bool save) {
   }
   if (actions.removeEngineQuestion)
     if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kind::kEngineRunning, true);
+  if (actions.removeSoaringQuestion)
+    if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kind::kNotSoaring, true);
   if (IsSet(actions.restartOptimizer)) GetFlightServices().RestartOptimizer(actions.restartOptimizer);
   if (IsSet(actions.calibrate)) CalibrateAltitude(actions.calibrate);
   // The take-off point (the averaged ground position) follows on the map.

@@ -1,7 +1,9 @@
 #include "igc/logger/IgcLineWriter.h"
 
 #include "core/io/CompanionFileStream.h"
+#include "platform/os/fs/fs_error.h"
 #include "platform/os/text/codepage.h"
+#include "platform/os/text/text.h"
 
 namespace {
 constexpr uint32_t kCodePage = 1252;
@@ -58,7 +60,10 @@ bool CIgcLineWriter::Flush() {
   if (!m_file) return m_queue.empty();
   while (!m_queue.empty()) {
     if (!WriteQueued(m_queue.front())) {
-      if (!m_failing && m_failureNotice) m_failureNotice();
+      const std::wstring reason = plat::Utf8ToWide(plat::FsErrorText(plat::kFsIoError));
+      CutPartialLine(m_queue.front());
+      m_lastFailure = reason;
+      if (!m_failing && m_failureNotice) m_failureNotice(reason);
       m_failing = true;
       return false;
     }
@@ -68,8 +73,18 @@ bool CIgcLineWriter::Flush() {
     WriteMirror();
   }
   if (m_mirrorStale) WriteMirror();
+  if (m_failing && m_recoveryNotice) m_recoveryNotice();
   m_failing = false;
   return true;
+}
+
+// A line is in the file whole or not at all: the bytes a full card took of it
+// go again, and the whole line is written once there is room.
+void CIgcLineWriter::CutPartialLine(SQueued& line) {
+  if (line.written == 0 || line.bytes == "\r\n") return;
+  uint32_t end = 0;
+  if (m_file->Seek(0, STRM_END_POS, &end) != STRM_OK || end < line.written) return;
+  if (m_file->SetSize(uint32_t(end - line.written)) == STRM_OK) line.written = 0;
 }
 
 bool CIgcLineWriter::WriteQueued(SQueued& line) {

@@ -3,7 +3,8 @@
 // file's 8-bit text, feeds the running digest, writes it to the IGC file and
 // then the digest's mirror to the mirror file. The digest and the mirror only
 // ever cover bytes that reached the file: a line the file refused stays
-// queued, whole, and is written again before anything newer.
+// queued, whole, and is written again before anything newer; the part of it
+// a full card took is cut off again, so the file always ends on a whole line.
 //
 // Threads: the owner serialises every call (the logger's file lock).
 #include <cstdint>
@@ -49,8 +50,12 @@ class CIgcLineWriter {
   bool Flush();
   bool HasQueued() const { return !m_queue.empty(); }
 
-  // Told of every failed write (once until a write succeeds again).
-  void SetFailureNotice(std::function<void()> notice) { m_failureNotice = std::move(notice); }
+  // Told of a failed write with the host's reason (once until a write
+  // succeeds again), and when the queue has been written after a failure.
+  void SetFailureNotice(std::function<void(const std::wstring&)> notice) { m_failureNotice = std::move(notice); }
+  void SetRecoveryNotice(std::function<void()> notice) { m_recoveryNotice = std::move(notice); }
+  bool IsFailing() const { return m_failing; }
+  const std::wstring& GetLastFailure() const { return m_lastFailure; }
   // Called around each line and mirror write, for tests that stop the
   // program at exact moments.
   void SetWriteProbe(std::function<void(Stage)> probe) { m_probe = std::move(probe); }
@@ -65,6 +70,7 @@ class CIgcLineWriter {
     size_t written = 0;
   };
   bool WriteQueued(SQueued& line);
+  void CutPartialLine(SQueued& line);
   bool WriteMirror();
   void Probe(Stage stage) {
     if (m_probe) m_probe(stage);
@@ -75,6 +81,8 @@ class CIgcLineWriter {
   std::deque<SQueued> m_queue;
   bool m_mirrorStale = false;
   bool m_failing = false;
-  std::function<void()> m_failureNotice;
+  std::wstring m_lastFailure;
+  std::function<void(const std::wstring&)> m_failureNotice;
+  std::function<void()> m_recoveryNotice;
   std::function<void(Stage)> m_probe;
 };

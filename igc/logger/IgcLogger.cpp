@@ -21,7 +21,8 @@ bool CarriesClimb(const CGpsFix& fix) { return !(fix.flags & fix::kNoVario) && f
 
 CIgcLogger::CIgcLogger(CIgcLoggerHost& host) : m_host(host), m_units(std::make_unique<CUnitConverter>()) {
   m_settings = m_host.GetSettings();
-  m_writer.SetFailureNotice([this] { m_host.PostWriteFailure(); });
+  m_writer.SetFailureNotice([this](const std::wstring& reason) { m_host.PostWriteFailure(reason); });
+  m_writer.SetRecoveryNotice([this] { m_host.PostWriteRecovered(); });
   for (CGpsFix& fix : m_history) fix.Clear();
   m_headerFix.Clear();
   Reset();
@@ -79,6 +80,7 @@ void CIgcLogger::LogFix(const CGpsFix& fix, bool save, int readerMode) {
     }
     return;
   } else {
+    RetryFlightFile();
     StepFlying(fix);
   }
   if (save) SaveState(force);

@@ -37,6 +37,8 @@ inline constexpr int kHistorySize = 60;
 inline constexpr double kNone = -16384.0;
 inline constexpr const wchar_t* kStateFile = L"mqv_loger.rcv";
 inline constexpr const wchar_t* kMirrorFile = L"mqv_log.rcv";
+// How the last flight's file was closed.
+enum Close : int { kNotClosed = 0, kComplete, kIncomplete, kNoFile, kNoFileWanted };
 }  // namespace igclog
 
 class CIgcLogger {
@@ -60,6 +62,11 @@ class CIgcLogger {
   double GetTakeOffTime() const { return m_state.load() == igclog::kIdle ? igclog::kNone : m_takeoffTime; }
   double GetTouchdownTime() const;
   void Finish(bool withStatistics);
+  // The last closed flight: its file and whether every line reached it.
+  int GetLastClose() const { return m_lastClose; }
+  std::wstring GetLastClosedPath() const { return m_lastClosedPath; }
+  // Why lines or the file are missing (the host's words); empty when nothing failed.
+  std::wstring GetFileTrouble() const;
 
   // Records other parts of the program write.
   bool WriteRecord(const std::wstring& record);
@@ -95,6 +102,9 @@ class CIgcLogger {
   bool StartFlight();
   bool BeginFlightFile();
   bool CreateFlightFile();
+  std::wstring FolderTrouble() const;
+  void RetryFlightFile();
+  void WriteTakeOffNote();
   bool ReplayHistory(int from);
   void CloseFlight(bool keep);
   void Reset();
@@ -167,4 +177,8 @@ class CIgcLogger {
   uint32_t m_heartbeatTick = 0;
   int m_lastWindBandDirection = -1, m_lastWindBandSpeed = -1;
   bool m_noFileReported = false;  // told once until a file is begun
+  bool m_fileMissing = false;     // flying, and the flight's file could not be made yet
+  std::wstring m_createTrouble;   // why the last flight file could not be made
+  int m_lastClose = igclog::kNotClosed;
+  std::wstring m_lastClosedPath;
 };

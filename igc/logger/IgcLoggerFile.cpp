@@ -7,6 +7,10 @@
 #include "igc/logger/IgcLogger.h"
 #include "platform/os/fs/file.h"
 #include "platform/os/fs/fs.h"
+#include "platform/os/fs/fs_error.h"
+#include "platform/os/fs/path_map.h"
+#include "platform/os/text/text.h"
+#include "core/io/PathText.h"
 
 namespace {
 constexpr double kSecond = 1.0 / 86400.0;
@@ -42,6 +46,8 @@ bool CIgcLogger::StartFlight() {
 // Exclusive creation: an existing file, a flight of its own, is never
 // opened for writing; the next counter is tried until the names run out.
 bool CIgcLogger::CreateFlightFile() {
+  const bool folderMade = CreateFolderPath(m_settings.folderFlights);
+  const std::wstring folderTrouble = folderMade ? std::wstring() : FolderTrouble();
   for (;;) {
     const int day = m_namer.GetDayNumber(), counter = m_namer.GetFlightOfDay();
     const std::wstring path = m_settings.folderFlights + MakeFileName(m_headerFix.time);
@@ -55,14 +61,71 @@ bool CIgcLogger::CreateFlightFile() {
     }
     if (!FileExists(path)) {
       m_namer.SetState(day, counter);  // the folder refuses files: the next fix tries the same name
-      if (!m_noFileReported) m_host.PostCannotCreate(m_settings.folderFlights);
+      const std::wstring reason =
+          folderMade ? plat::Utf8ToWide(plat::FsErrorText(result)) : folderTrouble;
+      m_createTrouble = reason;
+      if (!m_noFileReported) m_host.PostCannotCreate(m_settings.folderFlights, reason);
       m_noFileReported = true;
       return false;
     }
   }
+  m_createTrouble = L"no free file name is left for the day";
   if (!m_noFileReported) m_host.PostNoFileName();
   m_noFileReported = true;
   return false;
+}
+
+std::wstring CIgcLogger::GetFileTrouble() const {
+  std::lock_guard<std::recursive_mutex> file(const_cast<std::recursive_mutex&>(m_fileLock));
+  if (m_lastClose == igclog::kNoFile) return m_createTrouble;
+  return m_writer.GetLastFailure();
+}
+
+// Why the flights folder is not there: no storage card, or the host's words
+// for the folder it refused (read-only, full).
+std::wstring CIgcLogger::FolderTrouble() const {
+  const std::wstring folder = RemoveTrailingBackslash(m_settings.folderFlights);
+  const std::wstring card = plat::kStorageCardFolder;
+  const bool onCard = folder.size() > card.size() && plat::NamesEqualNoCase(folder.substr(0, card.size()), card) &&
+                      folder[card.size()] == L'\\';
+  if (onCard && !FolderExists(card)) return L"no storage card is in";
+  const std::string text = plat::LastFsErrorText();
+  return text.empty() ? L"the folder cannot be made" : plat::Utf8ToWide(text);
+}
+
+// A flight whose file could not be made: the file is made as soon as the
+// folder takes one, with the fixes the history still holds.
+void CIgcLogger::RetryFlightFile() {
+  if (m_readerMode != 1 || !m_fileMissing || m_historyCount == 0) return;
+  {
+    std::lock_guard<std::recursive_mutex> event(m_eventLock);
+    std::lock_guard<std::recursive_mutex> file(m_fileLock);
+    if (!CreateFlightFile()) return;
+    if (!m_writer.Open(m_path, StateFolder() + igclog::kMirrorFile)) {
+      plat::DeleteFile(m_path);
+      m_path.clear();
+      return;
+    }
+    m_fileMissing = false;
+    m_noFileReported = false;
+    m_writer.ResetDigest();
+    m_lastBTime = 0;
+    m_lastBText.clear();
+  }
+  m_host.PostWriteRecovered();
+  SaveState(true);
+  WriteHeader();
+  ReplayHistory(std::max(0, m_historyCount - igclog::kHistorySize));
+  WriteTakeOffNote();
+}
+
+void CIgcLogger::WriteTakeOffNote() {
+  std::wstring note = L"TAKEOFF";
+  if (m_reasons & igclog::kTas) note += L",TAS";
+  if (m_reasons & igclog::kGsp) note += L",GSP";
+  if (m_reasons & igclog::kVario) note += L",VARIO";
+  if (m_reasons & igclog::kUser) note += L",USER";
+  WriteOwnRecord(note);
 }
 
 bool CIgcLogger::BeginFlightFile() {
@@ -82,15 +145,18 @@ bool CIgcLogger::BeginFlightFile() {
     // The event lock before the file lock, as everywhere (B records write pending events).
     std::lock_guard<std::recursive_mutex> event(m_eventLock);
     std::lock_guard<std::recursive_mutex> file(m_fileLock);
+    // The flight is the flight whether or not its file can be made: take-off,
+    // landing and the statistics go on, and the file is tried on every fix.
+    m_fileMissing = false;
     if (m_readerMode == 1) {
-      CreateFolderPath(m_settings.folderFlights);
       CreateFolderPath(StateFolder());
       if (!CreateFlightFile() || !m_writer.Open(m_path, StateFolder() + igclog::kMirrorFile)) {
+        if (!m_path.empty()) plat::DeleteFile(m_path);
         m_path.clear();
-        return false;
+        m_fileMissing = true;
       }
     }
-    m_noFileReported = false;
+    if (!m_fileMissing) m_noFileReported = false;
     m_state = igclog::kFlying;
     {
       std::lock_guard<std::recursive_mutex> event(m_eventLock);
@@ -106,14 +172,10 @@ bool CIgcLogger::BeginFlightFile() {
   // The file is named in the state before its first line, so a stop from
   // here on continues this file and never leaves it behind.
   SaveState(true);
+  if (m_fileMissing) return true;
   WriteHeader();
   if (!ReplayHistory(replay)) return false;
-  std::wstring note = L"TAKEOFF";
-  if (m_reasons & igclog::kTas) note += L",TAS";
-  if (m_reasons & igclog::kGsp) note += L",GSP";
-  if (m_reasons & igclog::kVario) note += L",VARIO";
-  if (m_reasons & igclog::kUser) note += L",USER";
-  WriteOwnRecord(note);
+  WriteTakeOffNote();
   m_reasons = 0;
   std::lock_guard<std::recursive_mutex> event(m_eventLock);
   m_pendingNote.clear();
@@ -142,6 +204,12 @@ void CIgcLogger::CloseFlight(bool keep) {
     if (keep) {
       if (m_writeStatistics) WriteStatistics();
       WriteSecurityRecord();
+      // Whole only when the G lines are in: else lines were lost or no file was made.
+      m_lastClose = m_readerMode != 1 ? igclog::kNoFileWanted
+                    : !open           ? igclog::kNoFile
+                    : m_writer.HasQueued() ? igclog::kIncomplete
+                                           : igclog::kComplete;
+      m_lastClosedPath = m_path;
     }
     m_writer.Close();
     // Only a file this flight created and that holds nothing of value yet.
@@ -190,4 +258,5 @@ void CIgcLogger::Reset() {
   m_clockJumpReported = false;
   m_lastBText.clear();
   m_heartbeatTick = 0;
+  m_fileMissing = false;
 }

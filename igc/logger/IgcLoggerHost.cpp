@@ -47,7 +47,9 @@ SIgcLoggerSettings CIgcLoggerHost::GetSettings() {
   out.varioStartLimit = l.varioStartLimit;
   out.varioFinishLimit = l.varioFinishLimit;
   out.logWind = l.logWindContainer;
-  out.folderFlights = l.folderFlights.empty() ? kDefaultFlightsFolder : l.folderFlights;
+  out.folderFlights = !m_flightsFolder.empty() ? m_flightsFolder
+                      : l.folderFlights.empty() ? kDefaultFlightsFolder
+                                                : l.folderFlights;
   out.recoverFolder = AddTrailingBackslash(g_settings->system.recoverFolder);
   out.reader = g_settings->system.reader;
   out.pilot = l.pilot;
@@ -90,9 +92,16 @@ void CIgcLoggerHost::PostEventMarked() {
   PostNotification(kEventKind, notify::kInformation, 2000, title);
 }
 
-void CIgcLoggerHost::PostWriteFailure() {
-  PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
-                   L"The flight file cannot be written; retrying");
+// Shown until the waiting lines are in the file (no display time).
+void CIgcLoggerHost::PostWriteFailure(const std::wstring& reason) {
+  PostNotification(kFileTroubleKind, notify::kWarning, 0, L"Flight log",
+                   L"The flight file cannot be written (" + reason + L"); its lines wait until there is room");
+}
+
+void CIgcLoggerHost::PostWriteRecovered() {
+  if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kFileTroubleKind, false);
+  PostNotification(kFileTroubleKind, notify::kInformation, 5000, L"Flight log",
+                   L"The waiting lines are written to the flight file");
 }
 
 void CIgcLoggerHost::PostNoFileName() {
@@ -100,9 +109,10 @@ void CIgcLoggerHost::PostNoFileName() {
                    L"No free flight file name is left for today");
 }
 
-void CIgcLoggerHost::PostCannotCreate(const std::wstring& folder) {
-  PostNotification(kFileTroubleKind, notify::kWarning, 5000, L"Flight log",
-                   L"No flight file can be created in " + folder + L"; is the storage card in?");
+// Lasts until a flight file is made.
+void CIgcLoggerHost::PostCannotCreate(const std::wstring& folder, const std::wstring& reason) {
+  PostNotification(kFileTroubleKind, notify::kWarning, 0, L"Flight log",
+                   L"No flight file can be created in " + folder + L": " + reason);
 }
 
 bool CIgcLoggerHost::GetAverageVario(double& climb) {

@@ -34,6 +34,8 @@ class CIgcLoggerHost {
  public:
   virtual ~CIgcLoggerHost() = default;
   virtual SIgcLoggerSettings GetSettings();
+  // A flights folder in place of the settings' (a sample flight's own).
+  void SetFlightsFolder(const std::wstring& folder) { m_flightsFolder = folder; }
   // Loger/PermanentOn as carried in the state file.
   virtual void SetPermanentOn(bool on);
   // The trace's average climb (m/s); false while it has none.
@@ -49,9 +51,14 @@ class CIgcLoggerHost {
   virtual bool IsCountdownShown();
   virtual void PostCountdown(int remainingSeconds, bool withSound);
   virtual void PostEventMarked();
-  // A line the flight file did not take; no free name for a flight file; a
-  // folder that takes no flight file (no storage card).
-  virtual void PostWriteFailure();
+  // A line the flight file did not take (the notice lasts until the waiting
+  // lines are written: PostWriteRecovered); no free name for a flight file;
+  // a folder that takes no flight file, with the host's reason.
+  virtual void PostWriteFailure(const std::wstring& reason);
+  virtual void PostWriteRecovered();
   virtual void PostNoFileName();
-  virtual void PostCannotCreate(const std::wstring& folder);
+  virtual void PostCannotCreate(const std::wstring& folder, const std::wstring& reason);
+
+ private:
+  std::wstring m_flightsFolder;  // set before the Reader starts
 };

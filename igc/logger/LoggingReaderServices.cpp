@@ -19,6 +19,9 @@ void CLoggingReaderServices::OnNoData(int32_t inputMode, const std::wstring& rea
 
 int CLoggingReaderServices::GetLoggerState() const { return m_logger.GetState(); }
 
+// Read on the Reader thread, which also feeds the logger.
+bool CLoggingReaderServices::IsTouchedDown() const { return m_logger.GetTouchdownTime() != igclog::kNone; }
+
 void CLoggingTaskHost::MarkEvent() { m_logger.MarkEvent(L""); }
 
 double CLoggingTaskHost::GetPilotEventTime() { return m_logger.GetLastPilotEventTime(); }

@@ -32,6 +32,7 @@ class CLoggingReaderServices : public CFlightReaderServices, public CLoggerState
   void OnAcceptedFix(const CGpsFix& fix) override;
   void OnNoData(int32_t inputMode, const std::wstring& reason) override;
   int GetLoggerState() const override;
+  bool IsTouchedDown() const override;
   void AddTrafficRecord(std::string_view text) override;
   CLoggingTaskHost& TaskHost() { return m_taskHost; }
 

@@ -12,6 +12,7 @@
 #include "igc/FlightInfo.h"
 #include "igc/IgcFix.h"
 #include "igc/IgcFlight.h"
+#include "igc/postprocess/FlightPostProcess.h"
 #include "input/InputSettings.h"
 #include "input/reader/ReaderServices.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -22,6 +23,7 @@ constexpr double kMsPerDay = 86400000.0;
 constexpr double kTimeJumpMs = 60000.0;
 constexpr uint32_t kInterpolateEveryMs = 1000;
 constexpr double kSameTime = 1e-08;  // days
+constexpr uint32_t kMostBehindMs = 1000;
 
 double Value(float value) { return value == float(fix::kUnset) ? fix::kUnset : double(value); }
 bool IsSet(double value) { return value != fix::kUnset; }
@@ -54,6 +56,19 @@ bool FindValue(const std::wstring& command, const wchar_t* key, std::wstring& va
 bool ReadInt(const std::wstring& command, const wchar_t* key, int& out) {
   std::wstring value;
   return FindValue(command, key, value) && std::swscanf(value.c_str(), L"%i", &out) == 1;
+}
+
+// A recorder's vario extension in another unit (centimetres per second) is
+// put right by the flight's own altitudes, as the flight details do; a fix
+// without a recorded vario stays without one.
+void ScaleRecordedVario(const std::vector<CIgcFix*>& fixes) {
+  std::vector<bool> recorded(fixes.size());
+  bool any = false;
+  for (size_t i = 0; i < fixes.size(); ++i) any = (recorded[i] = fixes[i]->vario != float(fix::kUnset)) || any;
+  if (!any) return;
+  postprocess::Vario(fixes);
+  for (size_t i = 0; i < fixes.size(); ++i)
+    if (!recorded[i]) fixes[i]->vario = float(fix::kUnset);
 }
 }  // namespace
 
@@ -92,11 +107,14 @@ bool CIgcReplaySource::Load() {
   const int32_t count = flight.GetCount();
   flight.LockArray();
   CItfBase** items = flight.GetData();
+  std::vector<CIgcFix*> timed;
   for (int32_t i = 0; i < count; ++i) {
     auto* fix = static_cast<CIgcFix*>(items[i]);
     // A record without a usable time cannot be placed in the replay.
-    if (fix && fix->time > 0) m_fixes.push_back(TakeFix(*fix));
+    if (fix && fix->time > 0) timed.push_back(fix);
   }
+  ScaleRecordedVario(timed);
+  for (CIgcFix* fix : timed) m_fixes.push_back(TakeFix(*fix));
   flight.UnlockArray();
   return true;
 }
@@ -110,7 +128,8 @@ double CIgcReplaySource::FirstTime() const { return m_fixes.empty() ? NowLocal()
 
 int CIgcReplaySource::Process() {
   CInputSource::Process();
-  return m_fixes.empty() ? 0 : static_cast<int>(int64_t(m_index) * 100 / int64_t(m_fixes.size()));
+  // A file without fixes is read to its end at once.
+  return m_fixes.empty() ? 100 : static_cast<int>(int64_t(m_index) * 100 / int64_t(m_fixes.size()));
 }
 
 int CIgcReplaySource::GetReplayState(int& index, int& count, bool& stopped) {
@@ -131,25 +150,46 @@ void CIgcReplaySource::Restart() {
   if (task.GetCount() > 0) task.ResetNavigation();
 }
 
+// Milliseconds of the flight from the last fix to the next; a jump the
+// replay skips counts as none.
+double CIgcReplaySource::GapToNextMs() const {
+  const SFix& next = m_fixes[static_cast<size_t>(m_index)];
+  // Whole milliseconds: times in days carry rounding errors of a few microseconds.
+  const double gapMs = std::round((next.time - m_replayTime) * kMsPerDay);
+  return std::fabs(gapMs) > kTimeJumpMs ? -1.0 : gapMs;
+}
+
+bool CIgcReplaySource::NextFixDue(uint32_t now) const {
+  const double gapMs = GapToNextMs();
+  return gapMs <= 0 || m_rate * TickDiff(m_lastFixTick, now) >= gapMs;
+}
+
+bool CIgcReplaySource::HasWaitingInput() {
+  if (!m_opened || m_fixes.empty() || m_stopped || m_index < 0) return false;
+  return m_index < static_cast<int32_t>(m_fixes.size()) && NextFixDue(plat::GetTickCount());
+}
+
 bool CIgcReplaySource::GetFix(CGpsFix& out) {
   if (!m_opened || m_fixes.empty() || m_stopped || m_index < 0) return false;
   if (m_index >= static_cast<int32_t>(m_fixes.size())) {
     if (!m_repeat) return false;
     Restart();
   }
-  const SFix& next = m_fixes[static_cast<size_t>(m_index)];
-  // Whole milliseconds: times in days carry rounding errors of a few microseconds.
-  double gapMs = std::round((next.time - m_replayTime) * kMsPerDay);
-  if (std::fabs(gapMs) > kTimeJumpMs) {
-    m_replayTime = next.time;
-    gapMs = 0;
-  }
   const uint32_t now = plat::GetTickCount();
-  if (m_rate * TickDiff(m_lastFixTick, now) >= gapMs) return EmitFix(now, out);
-  return EmitInterpolated(now, out);
+  if (!NextFixDue(now)) return EmitInterpolated(now, out);
+  // The pace runs from when the fix was due, not from when the Reader came by,
+  // so a fast replay keeps its rate between the Reader's passes; a replay
+  // far behind (a busy machine, its first fix, a skipped jump) starts afresh.
+  const double gapMs = GapToNextMs();
+  uint32_t paced = now;
+  if (m_lastFixTick != 0 && gapMs > 0 && m_rate > 0) {
+    const uint32_t due = m_lastFixTick + static_cast<uint32_t>(gapMs / m_rate);
+    if (TickDiff(due, now) <= kMostBehindMs) paced = due;
+  }
+  return EmitFix(now, paced, out);
 }
 
-bool CIgcReplaySource::EmitFix(uint32_t now, CGpsFix& out) {
+bool CIgcReplaySource::EmitFix(uint32_t now, uint32_t paced, CGpsFix& out) {
   const SFix& f = m_fixes[static_cast<size_t>(m_index)];
   CStampedValues& v = GetValues();
   v.SetCurrentTick(now);
@@ -166,7 +206,8 @@ bool CIgcReplaySource::EmitFix(uint32_t now, CGpsFix& out) {
   v.Set(slot::kVario, f.vario);
   v.Set(slot::kGeoidSeparation, 0.0);
   m_replayTime = f.time;
-  m_lastEmitTick = m_lastFixTick = now;
+  m_lastEmitTick = now;
+  m_lastFixTick = paced;
   ++m_index;
   return MakeFix(out, now);
 }
@@ -207,7 +248,11 @@ void CIgcReplaySource::SendCommand(const wchar_t* text) {
   if (FindValue(command, L"RATE=", value) && std::swscanf(value.c_str(), L"%lf", &rate) == 1) m_rate = rate;
   int number = 0;
   if (ReadInt(command, L"REPEAT=", number)) m_repeat = number != 0;
-  if (ReadInt(command, L"PAUSE=", number)) m_stopped = number != 0;
+  if (ReadInt(command, L"PAUSE=", number)) {
+    // Going on after a pause: the pace starts afresh, no fixes owed.
+    if (m_stopped && number == 0) m_lastFixTick = m_lastEmitTick = plat::GetTickCount();
+    m_stopped = number != 0;
+  }
   if (FindValue(command, L"POSITION=", value)) {
     if (ReadInt(command, L"POSITION=", number)) m_index = number;
     if (m_index >= 0 && m_index < static_cast<int32_t>(m_fixes.size()))

@@ -27,6 +27,8 @@ class CIgcReplaySource : public CInputSource {
   void Close() override;
   int Process() override;
   bool GetFix(CGpsFix& fix) override;
+  // The next fix of the file is due: the Reader takes it without its idle pause.
+  bool HasWaitingInput() override;
   void SendCommand(const wchar_t* text) override;
   int GetReplayState(int& index, int& count, bool& stopped) override;
 
@@ -38,7 +40,9 @@ class CIgcReplaySource : public CInputSource {
  private:
   bool Load();
   void Restart();
-  bool EmitFix(uint32_t now, CGpsFix& out);
+  double GapToNextMs() const;
+  bool NextFixDue(uint32_t now) const;
+  bool EmitFix(uint32_t now, uint32_t paced, CGpsFix& out);
   bool EmitInterpolated(uint32_t now, CGpsFix& out);
   double FirstTime() const;
 
@@ -49,7 +53,7 @@ class CIgcReplaySource : public CInputSource {
   bool m_repeat = true;
   bool m_stopped = false;
   double m_replayTime = 0.0;     // days: the last fix emitted
-  uint32_t m_lastFixTick = 0;    // a real fix was emitted
+  uint32_t m_lastFixTick = 0;    // a real fix was due and emitted
   uint32_t m_lastEmitTick = 0;   // any fix was emitted
 };
 

@@ -11,6 +11,8 @@ void Say(const std::wstring& text) {
   LogWrite(text);
 }
 
+void Note(const std::wstring& text) { LogWrite(text); }
+
 void SayError(const std::wstring& text) {
   std::fprintf(stderr, "mVentora: %s\n", plat::WideToUtf8(text).c_str());
   LogWrite(text);

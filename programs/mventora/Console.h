@@ -4,5 +4,7 @@
 #include <string>
 
 void Say(const std::wstring& text);
+// A detail for the maintainer: in the program log only.
+void Note(const std::wstring& text);
 // A failure: on the error stream and in the program log.
 void SayError(const std::wstring& text);

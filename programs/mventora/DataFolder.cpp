@@ -63,8 +63,21 @@ bool InstallSampleData(const std::string& dataFolder, const std::wstring& profil
   bool copied = CopyToDevice(sample / kSampleProfile, profileFolder + profileFile);
   for (const char* name : kSampleFiles)
     copied = CopyToDevice(sample / name, profileFolder + plat::Utf8ToWide(name)) && copied;
-  // A fresh device root has no storage card, where the flight logger writes
-  // its files (and nothing else makes one): the sample's device gets it.
-  const int card = plat::CreateDirectory(plat::kStorageCardFolder);
-  return (card == plat::kFsOk || card == plat::kFsExists) && copied;
+  return copied;
+}
+
+bool MakeFreshStorageCard() {
+  std::string host;
+  if (plat::MapDevicePath(plat::kStorageCardFolder, host) != plat::kFsOk) return false;
+  std::error_code error;
+  if (fs::symlink_status(host, error).type() != fs::file_type::not_found) return false;
+  return plat::CreateDirectory(plat::kStorageCardFolder) == plat::kFsOk;
+}
+
+bool IsInstalledProgram() {
+  std::error_code error;
+  const fs::path program = fs::canonical("/proc/self/exe", error);
+  if (error) return false;
+  return program.parent_path().filename() == "bin" &&
+         HoldsData(program.parent_path().parent_path() / "share" / "mventora");
 }

@@ -10,8 +10,7 @@ std::string FindDataFolder(const std::string& given);
 std::string SampleFlightPath(const std::string& dataFolder);
 // Copies the sample profile and its data files into the profile's folder
 // (device path, ending in '\'); the profile's own name is profileFile. False
-// when a file could not be copied. A first run also gets its storage card
-// ("\\SDMMC"), where the flight logger writes.
+// when a file could not be copied.
 bool InstallSampleData(const std::string& dataFolder, const std::wstring& profileFolder,
                        const std::wstring& profileFile);
 // Puts the shipped sound files ("Sounds" of the data folder) where the
@@ -19,3 +18,10 @@ bool InstallSampleData(const std::string& dataFolder, const std::wstring& profil
 // are not there yet; a file the user replaced is kept. The number of files
 // that are there afterwards.
 int InstallSoundFiles(const std::string& dataFolder);
+// A fresh device root gets its storage card folder ("\\SDMMC"), where the
+// flights folder is made; a card folder that is there (or a link to a card
+// that is not mounted) is left as it is. True when it was made now.
+bool MakeFreshStorageCard();
+// Whether this program file is installed (bin/ with share/mventora/ beside
+// it), not a build tree's.
+bool IsInstalledProgram();

@@ -64,12 +64,20 @@ bool CFlightLogger::Restore(bool recovering) {
   return true;
 }
 
-void CFlightLogger::Finish() {
+bool CFlightLogger::Finish() {
   for (const std::wstring& line : FlightSummaryLines(m_logger->GetTakeOffTime(), m_logger->GetTouchdownTime()))
     Say(line);
-  const std::wstring path = m_logger->GetFilePath();
+  if (m_logger->GetState() == igclog::kIdle) return true;
   m_logger->Finish(true);
-  if (!path.empty()) Say(L"flight logged in " + path);
+  const std::wstring path = m_logger->GetLastClosedPath(), why = m_logger->GetFileTrouble();
+  switch (m_logger->GetLastClose()) {
+    case igclog::kComplete: Say(L"flight logged in " + path); return true;
+    case igclog::kIncomplete:
+      SayError(L"the flight file " + path + L" is incomplete: lines could not be written (" + why + L")");
+      return false;
+    case igclog::kNoFile: SayError(L"no flight file was written: " + why); return false;
+    default: return true;
+  }
 }
 
 bool CFlightLogger::IsLogging() const { return m_logger && m_logger->GetState() != igclog::kIdle; }
@@ -77,6 +85,8 @@ bool CFlightLogger::IsLogging() const { return m_logger && m_logger->GetState() 
 void CFlightLogger::KeepForRecovery() {
   if (m_logger) m_logger->SaveState(true);
 }
+
+void CFlightLogger::UseFlightsFolder(const std::wstring& folder) { m_host->SetFlightsFolder(folder); }
 
 void CFlightLogger::MarkPilotEvent() {
   if (m_logger) m_logger->MarkEvent(L"PEV");

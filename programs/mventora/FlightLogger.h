@@ -5,6 +5,7 @@
 // services it comes with. The run's end closes the flight.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CIgcLogger;
 class CIgcLoggerHost;
@@ -20,12 +21,15 @@ class CFlightLogger {
   // An unfinished flight is finished unless the pilot takes it up. True when
   // the flight goes on in the same file.
   bool Restore(bool recovering);
-  // With its statistics and G record.
-  void Finish();
+  // With its statistics and G record. False (and said) when the flight's
+  // file is incomplete or could not be made.
+  bool Finish();
   // A flight is being logged (the exit dialog offers to finish it).
   bool IsLogging() const;
   // The flight goes on at the next start: the logger's state saved now, the file left open.
   void KeepForRecovery();
+  // The flights folder of a sample flight, kept apart from the pilot's own.
+  void UseFlightsFolder(const std::wstring& folder);
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
   CLoggingReaderServices& Services() { return *m_services; }

@@ -96,6 +96,13 @@ void CProgramFrameApp::TimerJobsLast(plat::UINT_PTR) {
   SayNewNotices();
 }
 
+// "Title: body"; a title that ends a sentence is followed by a space only.
+std::wstring NoticeText(const std::wstring& title, const std::wstring& body) {
+  if (body.empty() || title.empty()) return title + body;
+  const bool sentence = std::wstring(L".!?:").find(title.back()) != std::wstring::npos;
+  return title + (sentence ? L" " : L": ") + body;
+}
+
 // A program with a console says each notice as it appears and as it goes.
 void CProgramFrameApp::SayNewNotices() {
   std::vector<SShown> now;
@@ -103,12 +110,15 @@ void CProgramFrameApp::SayNewNotices() {
   for (const CNotifyMsg* message : m_queue.GetMessagesLocked())
     // A notice without words (the thermal alert) is only a sound.
     if (!message->title.empty() || !message->body.empty())
-      now.push_back(SShown{message->kind, message->postTick, message->title + L" " + message->body});
+      now.push_back(SShown{message->kind, message->priority, message->title, NoticeText(message->title, message->body)});
   m_queue.Unlock();
-  for (const SShown& shown : now)
-    if (std::find(m_said.begin(), m_said.end(), shown) == m_said.end()) Say(L"notice: " + shown.text);
+  for (const SShown& shown : now) {
+    const auto said = std::find(m_said.begin(), m_said.end(), shown);
+    if (said == m_said.end() || (shown.priority >= notify::kWarning && said->text != shown.text))
+      Say(L"notice: " + shown.text);
+  }
   for (const SShown& shown : m_said)
-    if (std::find(now.begin(), now.end(), shown) == now.end()) Say(L"notice over: " + shown.text);
+    if (std::find(now.begin(), now.end(), shown) == now.end()) Say(L"notice over: " + shown.title);
   m_said = std::move(now);
 }
 

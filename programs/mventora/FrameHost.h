@@ -16,6 +16,10 @@
 class CNotifyQueue;
 class CFlightLogger;
 
+// A notice as one console line: "Title: body", or "Title! body" when the
+// title ends a sentence.
+std::wstring NoticeText(const std::wstring& title, const std::wstring& body);
+
 class CProgramFrameApp : public CFrameApp {
  public:
   CProgramFrameApp(CNotifyQueue& queue, CFlightLogger* logger) : m_queue(queue), m_logger(logger) {}
@@ -40,11 +44,14 @@ class CProgramFrameApp : public CFrameApp {
   void SayNewNotices();
   CNotifyQueue& m_queue;
   CFlightLogger* m_logger;
+  // A notice is the same while its kind and title stay: a posting renewed or
+  // a countdown's new body is not told again; a warning's new body is.
   struct SShown {
     int kind;
-    uint32_t postTick;
+    int priority;
+    std::wstring title;
     std::wstring text;
-    bool operator==(const SShown&) const = default;
+    bool operator==(const SShown& other) const { return kind == other.kind && title == other.title; }
   };
   std::vector<SShown> m_said;  // the UI thread's own
 };

@@ -7,7 +7,11 @@
 #include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 
-void UpdateLauncherItem(bool registered) {
+void UpdateLauncherItem(bool registered, bool ownInstalledRoot) {
+  if (!ownInstalledRoot) {
+    Say(L"launcher item left alone: only an installed program on its own device root writes it");
+    return;
+  }
   if (!registered) {
     RemoveLauncherItem("mventora");
     return;

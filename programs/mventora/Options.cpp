@@ -6,13 +6,14 @@
 #include "programs/mventora/application/DeviceRootHelp.h"
 
 const char* const kUsage =
-    "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--sample LOG] [--speed X]\n"
+    "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--play-sample | --sample LOG] [--speed X]\n"
     "                [--replay FILE.igc|FILE.log] [--simulator] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
     "                [--headless] [--shot FILE.png] [--screenshot-every N DIR] [--screen WxH]\n"
     "                [--script FILE]\n"
-    "  without --port the profile's port is read; without one either, the sample\n"
-    "  flight is played through a pseudo-terminal at --speed times real time.\n"
+    "  without --port the profile's port is read. --play-sample plays the shipped\n"
+    "  sample flight (--sample another NMEA log) through a pseudo-terminal at --speed\n"
+    "  times real time; its flight file goes to \\Sample\\Flights, not the pilot's folder.\n"
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
     "  replay rate) or an NMEA log (ten times its recorded pace when its lines carry\n"
     "  the raw log's ticks, else three times the port's characters per second).\n"
@@ -115,6 +116,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     if (name == "--clock-from-file") { o.clockFromFile = true; continue; }
     if (name == "--headless") { o.headless = true; continue; }
     if (name == "--simulator") { o.simulator = true; continue; }
+    if (name == "--play-sample") { o.playSample = true; continue; }
     if (name.rfind("--root=", 0) == 0) { o.root = name.substr(7); continue; }
     const SValueRule* rule = FindValueRule(name);
     if (!rule) {
@@ -161,7 +163,8 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
 std::string UsageText(const std::string& root) {
   return std::string(kUsage) + "\n" + DeviceRootHelp(root) +
          "  flight files (IGC): " + root + "/SDMMC/Flights/\n"
-         "    (the storage card: the folder SDMMC must exist there, the sample's first run makes it)\n"
+         "    (the storage card: a fresh device root gets the folder SDMMC)\n"
+         "  the sample's flight files: " + root + "/Sample/Flights/\n"
          "  the profile:        " + root + "/My Documents/mVentora/Default.xml\n"
          "  logs:               " + root + "/TMP/\n";
 }

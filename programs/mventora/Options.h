@@ -7,7 +7,7 @@ struct SOptions {
   std::string port;       // a receiver's device; overrides the profile's port
   int baud = 4800;
   std::string sample;     // the NMEA log to play; empty: the shipped sample flight
-  bool playSample = false;  // --sample given: play it even when the profile names a port
+  bool playSample = false;  // --sample or --play-sample: the sample is played only when asked
   double speed = 60.0;
   bool speedGiven = false;
   std::string replay;       // an IGC file or NMEA log replayed without a pseudo-terminal

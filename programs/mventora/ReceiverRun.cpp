@@ -27,7 +27,6 @@
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
 #include "input/reader/ReceiverWatch.h"
-#include "flight/notify/NoticeEcho.h"
 #include "flight/notify/NotifyQueue.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
@@ -108,7 +107,12 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   if (run.playSample && !StartSample(run, feeder)) return 1;
   const std::wstring port = GetInputSettings().comParams;
   const bool replay = run.mode == reader::kIgcReplay || run.mode == reader::kNmeaReplay;
-  if (!run.playSample && !replay) Say(L"reading the port " + port);
+  if (!run.playSample && !replay) {
+    if (port.empty())
+      Say(L"no receiver port is set: --port DEVICE or the settings name one; --play-sample plays the sample flight");
+    else
+      Say(L"reading the port " + port);
+  }
 
   CMinutePrinter printer;
   CReceiverWatch watch;
@@ -137,15 +141,12 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
   reader.Start();
-  std::unique_ptr<CNoticeEcho> echo(notifications ? new CNoticeEcho(*notifications) : nullptr);
   int lastProgress = 0;
   while (!GetApp().IsExitRequested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
     // The traffic device's connection watch, as the screen's timer would run it.
     GetRadarContainer().CheckConnections();
-    // The pilot's notices ("No GPS data!" with the reason) as lines.
-    if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.
     if (run.playSample && feeder.IsFinished() && watch.GetSilentMs() > 3000 && !run.untilExit) break;
     // The replay has read its file to the end: an IGC replay without repeat
@@ -170,5 +171,9 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
       L", Target thread " + std::to_wstring(target.GetFixesReceived()));
   StepOptimizer();
   SayOptimizedDistance();
+  if (replay && watch.GetFixCount() == 0 && !GetApp().IsExitRequested()) {
+    SayError(L"the replay file holds no fixes");
+    return 1;
+  }
   return 0;
 }

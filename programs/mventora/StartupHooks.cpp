@@ -306,6 +306,7 @@ const SNotStartup kNotStartup[] = {
     {"SetSource", L"per task point: the waypoint it stands for"},
     {"RegisterWindow", L"per window: each view that wants the instruments' messages"},
     {"SetFailureNotice", L"per flight-file writer, set by the flight logger that owns it"},
+    {"SetRecoveryNotice", L"per flight-file writer, set by the flight logger that owns it"},
     {"RegisterClass", L"window layer: each window class where it is defined"},
     {"RegisterControlClasses", L"window layer: on first need"},
     {"RegisterRuntimeClass", L"window layer: by each run-time class's declaration"},
@@ -339,7 +340,7 @@ void RegisterHooks(HookStep step, const SStartupObjects& objects) {
     if (hook.step != step) continue;
     if (hook.enact) hook.enact(objects);
     Done().push_back(&hook);
-    Say(L"hook " + Wide(hook.function) + L": registered (" + hook.purpose + L")");
+    Note(L"hook " + Wide(hook.function) + L": registered (" + hook.purpose + L")");
   }
 }
 
@@ -351,7 +352,7 @@ void UnregisterHooks() {
 
 void SayWaitingHooks() {
   for (const SWaiting& hook : kWaiting)
-    Say(L"hook " + Wide(hook.function) + L": waiting for " + hook.waitingFor + L"; meanwhile " + hook.meanwhile);
+    Note(L"hook " + Wide(hook.function) + L": waiting for " + hook.waitingFor + L"; meanwhile " + hook.meanwhile);
 }
 
 void PrintHookTable() {

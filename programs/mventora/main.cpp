@@ -4,6 +4,7 @@
 // loaded. Until the application shell exists the run reads the receiver (or
 // plays the sample flight) and prints what a pilot would check.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,8 @@
 
 namespace {
 
+constexpr const wchar_t* kSampleFlightsFolder = L"\\Sample\\Flights\\";
+
 // The device root, the program's place on it, the log and the crash report.
 bool StartDevice(int& argc, char** argv) {
   if (plat::InitDeviceRoot(argc, argv) != 0) {
@@ -104,7 +107,7 @@ SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archi
                              const std::string& dataFolder) {
   SProfileFile profile = ChooseProfile(store);
   const std::wstring path = profile.Path();
-  if (!FileExists(path) && options.port.empty() && !dataFolder.empty()) {
+  if (!FileExists(path) && options.playSample && !dataFolder.empty()) {
     if (InstallSampleData(dataFolder, profile.folder, profile.file))
       Say(L"sample profile and its data installed in " + profile.folder);
     else
@@ -204,7 +207,20 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A replay file that is not there is told before anything is started.
+  if (!options.replay.empty()) {
+    std::error_code missing;
+    if (!std::filesystem::exists(options.replay, missing)) {
+      std::fprintf(stderr, "mVentora: the replay file %s does not exist\n", options.replay.c_str());
+      return 2;
+    }
+  }
+  // Whether the root is the program's own default, read before the device
+  // root is set up (that sets MVENTORA_ROOT for the driver libraries).
+  const char* rootVariable = std::getenv("MVENTORA_ROOT");
+  const bool ownRoot = options.root.empty() && !(rootVariable && *rootVariable);
   if (!StartDevice(argc, argv)) return -1;
+  if (MakeFreshStorageCard()) Say(L"storage card folder \\SDMMC made on the fresh device root");
   // One copy per device root; a second start brings the running one forward.
   const std::string lockFolder = CSingleInstance::LockFolder();
   if (lockFolder.empty())
@@ -274,7 +290,7 @@ int main(int argc, char** argv) {
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
-  UpdateLauncherItem(g_settings->system.registerToday);
+  UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && ownRoot);
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
   else if (options.simulator || g_settings->system.reader == reader::kSimulator) run.mode = reader::kSimulator;
@@ -293,9 +309,10 @@ int main(int argc, char** argv) {
   const bool frameUp = frame.LoadScript() && frame.Start();
   GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
 
-  run.playSample = options.replay.empty() && run.mode != reader::kSimulator &&
-                   (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
+  // The sample plays only when asked, and its flight is not the pilot's.
+  run.playSample = options.replay.empty() && run.mode != reader::kSimulator && options.playSample;
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
+  if (run.playSample) logger.UseFlightsFolder(kSampleFlightsFolder);
   run.speed = options.speed;
   run.untilExit = !options.script.empty();
   run.listeners.push_back(&frame.StatusListener());
@@ -311,8 +328,15 @@ int main(int argc, char** argv) {
   if (frame.ScriptFailed()) result = 3;
   StopMapThread();  // before the map and airspaces it draws are unloaded
   queue->StopSound();
-  if (ProgramExit().FinishesFlight()) {
-    logger.Finish();
+  // A signal in the air ends the run as a flat battery would: the flight,
+  // its file and its state wait for the next start. Only the pilot ends a
+  // flight from the program.
+  if (GetApp().WasSignalled() && logger.IsLogging()) {
+    logger.KeepForRecovery();
+    SaveFlightStateForRecovery();
+    Say(L"ended by a signal during the flight: the flight is kept and the next start continues it");
+  } else if (ProgramExit().FinishesFlight()) {
+    if (!logger.Finish() && result == 0) result = 1;
     // The flight ended with the run: nothing is left for a recovery to take up.
     DeleteAllFlightState();
     store.SetRecoverFlag(CAppSettingsStore::kNoFlight);

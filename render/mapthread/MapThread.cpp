@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kSpanTolerance = 99.0;  // metres of view span a layer 0 buffer may be off
 constexpr double kAssistantTolerance = 10.0;
+// Idle, the data layers' signatures are looked at this often.
+constexpr uint32_t kIdleCheckMs = 1000;
 
 }  // namespace
 
@@ -65,13 +67,32 @@ bool CMapThread::Request(const MapViewRequest& r) {
   // Taken out under the lock: a bit ORed in meanwhile waits for the next request.
   if (const uint32_t changes = m_pendingChanges.exchange(0))
     for (uint32_t& word : m_dirty) word = changes;
+  m_wake.Set();
   return true;
 }
 
 void CMapThread::Invalidate(uint32_t applyMask) {
   m_pendingChanges.fetch_or(applyMask & kBackgroundChangeMask);
-  CCritSecLock lock(m_requestLock);
-  UpdateTableEntry1();
+  {
+    CCritSecLock lock(m_requestLock);
+    UpdateTableEntry1();
+  }
+  m_wake.Set();
+}
+
+void CMapThread::SetRun(bool run) {
+  CWorkerThread::SetRun(run);
+  if (!run) m_wake.Set();
+}
+
+void CMapThread::Resume() {
+  CWorkerThread::Resume();
+  m_wake.Set();
+}
+
+// Woken early by a request, a change, a resume or the stop.
+void CMapThread::WaitIdle() {
+  if (IsRunning()) m_wake.Wait(kIdleCheckMs);
 }
 
 uint32_t CMapThread::GetRenderState() {
@@ -146,7 +167,7 @@ void CMapThread::OnRenderProgress(int) {}
 
 void CMapThread::Step() {
   if (IsPaused()) {
-    SleepWhileRunning(this, 50);
+    WaitIdle();
     return;
   }
   for (int layer = 0; layer < kLayers; ++layer) {
@@ -156,7 +177,10 @@ void CMapThread::Step() {
     }
     if (!NeedsRender(layer, true)) continue;
     const RenderResult result = RenderLayer(layer);
-    if (result == RenderResult::kNotStarted) return;
+    if (result == RenderResult::kNotStarted) {
+      WaitIdle();
+      return;
+    }
     if (result == RenderResult::kAborted) {
       SleepWhileRunning(this, 10);
       return;
@@ -166,7 +190,7 @@ void CMapThread::Step() {
     CCritSecLock lock(m_requestLock);
     m_renderState = 0;
   }
-  SleepWhileRunning(this, 10);
+  WaitIdle();
 }
 
 bool CMapThread::CanBoost() {

@@ -20,6 +20,7 @@
 #include "core/geo/GeoShapes.h"
 #include "core/objects/SyncObj.h"
 #include "core/thread/WorkerThread.h"
+#include "platform/os/thread/sync.h"
 #include "platform/os/types.h"
 #include "render/mapthread/MapLayerBuffer.h"
 #include "render/projection/Projection.h"
@@ -83,9 +84,13 @@ class CMapThread : public CWorkerThread {
   // units, Request and Invalidate pass them on.
   void SetSettings(const MapThreadSettings& settings);
 
+  // Idle (nothing to render, or paused) the thread waits for a request, a
+  // change, a resume or the stop, and looks at the data layers once a second.
   void Step() override;
   bool CanBoost() override;
   bool AfterStep(int reserved) override;
+  void SetRun(bool run) override;
+  void Resume() override;
 
  protected:
   // Called on the thread between tile steps of a render (after the abort test).
@@ -96,6 +101,7 @@ class CMapThread : public CWorkerThread {
   bool NeedsRender(int& layer, bool dataCheck);
   bool IsAreaStale(int layer, bool dataCheck);
   bool ShouldAbort(uint32_t startTick, int layer);
+  void WaitIdle();
   enum class RenderResult { kNotStarted, kAborted, kDone };
   RenderResult RenderLayer(int layer);
   bool SetUpWork(int layer, int* side);
@@ -123,4 +129,5 @@ class CMapThread : public CWorkerThread {
   int m_startedSinceDone = 0;                      // the thread's alone
   int m_averageMs = 0;                             // the thread's alone
   std::atomic<int> m_completed{0};
+  plat::Event m_wake{false, false};  // set by Request, Invalidate, Resume and the stop
 };

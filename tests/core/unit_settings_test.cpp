@@ -49,6 +49,30 @@ TEST(CUnitConverterSettings, UnitSetsFollowTheUserLocale) {
   plat::SetUserDefaultLCID(0);
 }
 
+// From the environment: the plain C and POSIX locales name no country and
+// give metric units, as an unknown one does; a country's locale its own.
+TEST(CUnitConverterSettings, UnitSetsFollowTheEnvironmentsLocale) {
+  const struct {
+    const char* lang;
+    const wchar_t* distance;
+  } cases[] = {{"C.UTF-8", L"km"},     {"C", L"km"},     {"POSIX", L"km"}, {"en_US.UTF-8", L"mi"},
+               {"de_DE.UTF-8", L"km"}, {"en_GB", L"km"}, {"", L"km"},      {"xx_YY", L"km"}};
+  const std::string saved[3] = {std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "",
+                                std::getenv("LC_MESSAGES") ? std::getenv("LC_MESSAGES") : "",
+                                std::getenv("LANG") ? std::getenv("LANG") : ""};
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  for (const auto& c : cases) {
+    setenv("LANG", c.lang, 1);
+    CUnitConverter u;
+    u.SetUnitsFromLocale();
+    EXPECT_EQ(u.Quantity(EQuantity::Distance).unitName, c.distance) << c.lang;
+  }
+  const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i)
+    if (saved[i].empty()) unsetenv(names[i]); else setenv(names[i], saved[i].c_str(), 1);
+}
+
 TEST(CUnitConverterSettings, FactorsFromUnitNames) {
   struct Case {
     EQuantity q;

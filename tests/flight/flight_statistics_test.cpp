@@ -6,9 +6,11 @@
 #include "config/settings/Settings.h"
 #include "flight/FlightSettings.h"
 #include "flight/computer/FlightServices.h"
+#include "flight/fix/FixProcessingHooks.h"
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
 #include "input/InputSettings.h"
+#include "tests/input/support/tick_control.h"
 #include "tests/flight/support/fix_builder.h"
 #include "tests/flight/support/queued_kinds.h"
 #include "tests/support/temp_device_root.h"
@@ -121,6 +123,32 @@ TEST_F(FlightStatistics, WithTheEngineSwitchOnThePilotIsAskedAndASoaringFixClear
   Fly(6, 905, fix::kFlying | fix::kCirclingLeft);
   EXPECT_NE(stat.GetStartTime(), kUnset);
   EXPECT_FALSE(notices.Has(24));
+}
+
+// The logger down again with the flight not yet closed: the landing countdown.
+struct LandingLogger : CLoggerStateSource {
+  int GetLoggerState() const override { return 2; }
+  bool IsTouchedDown() const override { return down; }
+  bool down = false;
+};
+
+// A flight that never met the soaring start asks the pilot every ten seconds;
+// down again it neither asks nor leaves its question waiting.
+TEST_F(FlightStatistics, NotSoaringYetIsAskedInTheAirButNotOnceDownAgain) {
+  LandingLogger logger;
+  SetLoggerStateSource(&logger);
+  mvtest::AdvanceTicks(11000);
+  Ground(0, 5, 500);
+  int s = 5;
+  for (; s < 700; ++s) Fly(s, 500, fix::kFlying, 0.0);  // straight at launch height: no soaring start
+  EXPECT_TRUE(notices.Has(41)) << "after ten minutes in the air";
+  logger.down = true;
+  for (int i = 0; i < 2; ++i) {
+    mvtest::AdvanceTicks(11000);
+    Fly(s++, 500, fix::kFlying, 0.0, 0.0);
+    EXPECT_FALSE(notices.Has(41)) << "fix " << i << " on the ground";
+  }
+  SetLoggerStateSource(nullptr);
 }
 
 TEST_F(FlightStatistics, GroundAveragingRestartsWhenTheGliderIsMoved) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "flight/fix/FlightReaderServices.h"
 #include "flight/notify/NoticeEcho.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/sound/SoundThread.h"
@@ -272,5 +273,28 @@ TEST(CNoticeEcho, EachPostingIsToldOnceAndExpires) {
   AdvanceTicks(1001);
   ASSERT_TRUE(PostNotification(3, notify::kInformation, 5000, L"No GPS data!"));
   EXPECT_EQ(echo.Poll(), L"No GPS data!") << "a new posting is told again";
+  SetNotifyQueue(nullptr);
+}
+
+// A receiver lost: its notice stays while no real fix comes (synthetic fixes
+// of the no-data state do not end it), and goes with the first real one.
+TEST(CFlightReaderServices, NoGpsDataLastsUntilARealFixComes) {
+  CNotifyQueue queue;
+  SetNotifyQueue(&queue);
+  CFlightReaderServices services;
+  services.OnNoData(1, L"cannot open /dev/ttyUSB0: No such file");
+  EXPECT_EQ(Kinds(queue), std::vector<int>{notify::kNoGpsData});
+  CGpsFix fix;
+  fix.Clear();
+  fix.quality = fix::kLastFix;
+  for (int second = 0; second < 60; ++second) {
+    AdvanceTicks(1000);
+    queue.OnTimer();
+    services.OnAcceptedFix(fix);
+  }
+  EXPECT_EQ(Kinds(queue), std::vector<int>{notify::kNoGpsData}) << "a minute later";
+  fix.quality = fix::kOk;
+  services.OnAcceptedFix(fix);
+  EXPECT_TRUE(Kinds(queue).empty());
   SetNotifyQueue(nullptr);
 }

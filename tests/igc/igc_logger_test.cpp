@@ -128,7 +128,7 @@ TEST_F(IgcLogger, NoFreeNameLeavesEveryFileAndTellsThePilotOnce) {
   }
   Feed(0, 19, 0);
   Feed(20, 60, 25);
-  EXPECT_EQ(Logger().GetState(), 0);
+  EXPECT_EQ(Logger().GetState(), 2) << "the flight is seen without its file";
   EXPECT_EQ(host.noFileName, 1);
   EXPECT_EQ(FlightFiles().size(), 100u);
   EXPECT_EQ(ReadHostFile("Flights/2024-05-03-XQW-QVM-100.igc"), "flight 100");
@@ -233,7 +233,9 @@ TEST_F(IgcLogger, RefusedLinesAreRetriedAndTheMirrorMatchesTheFile) {
     Feed(41, 60, 25);
     const std::string stuck = FlightFile();
     const bool mirrorMatches = ReadHostFile("Recover/mqv_log.rcv") == MirrorOf(stuck);
-    const bool toldOnce = host.writeFailures == 1;
+    // The part of a line the card took is cut off again: the file ends on a whole line.
+    const bool wholeLines = stuck.size() >= 2 && stuck.substr(stuck.size() - 2) == "\r\n";
+    const bool toldOnce = host.writeFailures == 1 && host.writeRecoveries == 0 && host.reason == L"File too large";
     limit.rlim_cur = RLIM_INFINITY;
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
     Feed(61, 100, 25);
@@ -242,25 +244,78 @@ TEST_F(IgcLogger, RefusedLinesAreRetriedAndTheMirrorMatchesTheFile) {
     std::vector<int> seconds = BSeconds(Lines(file));
     bool everySecondOnce = seconds.size() == 252;
     for (size_t i = 0; i < seconds.size(); ++i) everySecondOnce = everySecondOnce && seconds[i] == int(i);
-    std::fprintf(stderr, "mirror %d told %d (%d) every second %d (%zu) verified %d\n", mirrorMatches, toldOnce,
-                 host.writeFailures, everySecondOnce, seconds.size(), VerifyIgcSecurityRecord(file));
-    return mirrorMatches && toldOnce && everySecondOnce && VerifyIgcSecurityRecord(file);
+    const bool toldBack = host.writeRecoveries == 1;
+    std::fprintf(stderr, "mirror %d whole %d told %d (%d) back %d every second %d (%zu) verified %d\n", mirrorMatches,
+                 wholeLines, toldOnce, host.writeFailures, toldBack, everySecondOnce, seconds.size(),
+                 VerifyIgcSecurityRecord(file));
+    return mirrorMatches && wholeLines && toldOnce && toldBack && everySecondOnce && VerifyIgcSecurityRecord(file) &&
+           Logger().GetLastClose() == igclog::kComplete;
   });
   EXPECT_TRUE(ok);
 }
 
-// Without a storage card no flight file can be made: the pilot is told once,
-// and the name is not used up; the file comes once the card is in.
-TEST_F(IgcLogger, MissingCardIsToldOnceAndUsesUpNoName) {
+// A card still full when the flight ends: the file ends on its last whole
+// line without G lines, and the close says it is incomplete and why.
+TEST_F(IgcLogger, CardFullAtTheEndLeavesWholeLinesAndNoCompleteClaim) {
+  const bool ok = mvtest::RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    Feed(0, 19, 0);
+    Feed(20, 40, 25);
+    const auto size = std::filesystem::file_size(Host("Flights/2024-05-03-XQW-QVM-01.igc"));
+    rlimit limit{rlim_t(size + 120), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    Feed(41, 90, 25);
+    Logger().Finish(true);
+    const std::string file = FlightFile();
+    const std::vector<std::string> lines = Lines(file);
+    const bool whole = file.substr(file.size() - 2) == "\r\n";
+    const bool noG = !lines.empty() && lines.back()[0] != 'G';
+    std::fprintf(stderr, "whole %d no G %d close %d trouble %ls\n", whole, noG, Logger().GetLastClose(),
+                 Logger().GetFileTrouble().c_str());
+    return whole && noG && Logger().GetLastClose() == igclog::kIncomplete &&
+           Logger().GetFileTrouble() == L"File too large" &&
+           Logger().GetLastClosedPath() == L"\\Flights\\2024-05-03-XQW-QVM-01.igc";
+  });
+  EXPECT_TRUE(ok);
+}
+
+// Without a storage card no flight file can be made: the pilot is told once
+// why, the flight is still seen (take-off does not wait for the file), the
+// name is not used up, and the file comes once the card is in.
+TEST_F(IgcLogger, MissingCardIsToldOnceAndTheFlightGoesOn) {
   host.settings.folderFlights = L"\\SDMMC\\Flights\\";
   Feed(0, 19, 0);
   Feed(20, 80, 25);
-  EXPECT_EQ(Logger().GetState(), 0);
+  EXPECT_EQ(Logger().GetState(), 2);
+  EXPECT_EQ(Logger().GetTakeOffTime(), mvtest::FlightTime(20));
   EXPECT_EQ(host.cannotCreate, 1);
+  EXPECT_EQ(host.reason, L"no storage card is in");
   std::filesystem::create_directories(Host("SDMMC"));
   Feed(81, 82, 25);
   EXPECT_EQ(Logger().GetState(), 2);
-  EXPECT_TRUE(std::filesystem::exists(Host("SDMMC/Flights/2024-05-03-XQW-QVM-01.igc")));
+  EXPECT_EQ(host.writeRecoveries, 1);
+  const std::string path = "SDMMC/Flights/2024-05-03-XQW-QVM-01.igc";
+  ASSERT_TRUE(std::filesystem::exists(Host(path)));
+  Feed(83, 300, 0);
+  const std::string file = ReadHostFile(path);
+  EXPECT_TRUE(VerifyIgcSecurityRecord(file));
+  const std::vector<std::string> lines = Lines(file);
+  // The history's last minute of fixes from before the card came in, then the take-off note.
+  const std::vector<int> seconds = BSeconds(lines);
+  ASSERT_FALSE(seconds.empty());
+  EXPECT_LE(seconds.front(), 82 - igclog::kHistorySize + 1);
+  for (size_t i = 1; i < seconds.size() && seconds[i] <= 100; ++i) EXPECT_EQ(seconds[i], seconds[i - 1] + 1);
+  EXPECT_NE(IndexOf(lines, "LXQWTAKEOFF,GSP"), -1);
+  EXPECT_EQ(Logger().GetLastClose(), igclog::kComplete);
+}
+
+// A flight whose file never could be made closes as one without a file.
+TEST_F(IgcLogger, FlightWithoutAFileClosesAsSuch) {
+  host.settings.folderFlights = L"\\SDMMC\\Flights\\";
+  FlyWholeFlight(100);
+  EXPECT_EQ(Logger().GetState(), 0);
+  EXPECT_EQ(Logger().GetLastClose(), igclog::kNoFile);
+  EXPECT_EQ(Logger().GetFileTrouble(), L"no storage card is in");
 }
 
 // Closed with statistics: the block before the G lines, read back by the

@@ -166,6 +166,23 @@ TEST_F(IgcReplay, TheSampleFlightThroughTheReaderGivesTheFileFixesAtTheChosenPac
     ASSERT_EQ(sinceFirst, static_cast<uint32_t>(expected[i].seconds - expected[0].seconds) * 50);
   }
   EXPECT_EQ(reader.GetProcessResult(), 100);
+  // The recorder's VAT field holds centimetres per second: the replayed
+  // climb rates are of the size the file's own altitudes give, not ten times it.
+  double fromAltitudes = 0, replayed = 0;
+  int withVario = 0;
+  for (size_t i = 1; i + 1 < expected.size(); ++i) {
+    fromAltitudes += std::fabs(expected[i + 1].pressureAltitude - expected[i - 1].pressureAltitude) /
+                     (expected[i + 1].seconds - expected[i - 1].seconds);
+    const double vario = recorder.accepted[i].fix.vario;
+    if (vario == fix::kUnset) continue;
+    replayed += std::fabs(vario);
+    ++withVario;
+  }
+  fromAltitudes /= double(expected.size() - 2);
+  ASSERT_GT(withVario, 4000);
+  replayed /= withVario;
+  EXPECT_GT(replayed, fromAltitudes * 0.5);
+  EXPECT_LT(replayed, fromAltitudes * 2);
 }
 
 TEST_F(IgcReplay, FixesFourSecondsApartComeEvery200MsAtRate20) {
@@ -175,6 +192,34 @@ TEST_F(IgcReplay, FixesFourSecondsApartComeEvery200MsAtRate20) {
   const std::vector<CGpsFix> fixes = PlayFor(text, 3000, 10, &ticks);
   ASSERT_EQ(fixes.size(), 10u);
   for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 200u) << i;
+}
+
+// The Reader works off waiting input without its 50 ms idle pass: a fast
+// replay says when its next fix is due, and the pace runs from when each fix
+// was due, so the asked rate holds however seldom the Reader comes by.
+TEST_F(IgcReplay, AFastReplayKeepsItsRateBetweenTheReadersPasses) {
+  std::string text = "AXXX001\r\nHFDTE010720\r\n";
+  for (int i = 0; i < 2000; ++i) text += BRecord(36000 + 4 * i, 1000 + i, 500);
+  for (const int rate : {20, 400, 4000}) {
+    SCOPED_TRACE(rate);
+    UseFile(text, rate);
+    CIgcReplaySource source;
+    source.Open(true);
+    int fixes = 0;
+    for (int pass = 0; pass < 20; ++pass) {
+      AdvanceTicks(50);
+      do {
+        source.Process();
+        CGpsFix fix;
+        if (source.GetFix(fix)) {
+          ++fixes;
+          source.OnFixTaken();
+        }
+      } while (source.HasWaitingInput());
+    }
+    // The first fix on the first pass, then one every 4000 / rate ms.
+    EXPECT_EQ(fixes, 1 + 950 * rate / 4000);
+  }
 }
 
 TEST_F(IgcReplay, BetweenFixesAMinuteApartAnInterpolatedFixComesOncePerSecond) {
@@ -249,7 +294,7 @@ TEST_F(IgcReplay, WithoutRepeatTheReplayStopsAfterTheLastFixWithRepeatANewFlight
   }
 }
 
-TEST_F(IgcReplay, AMissingFileLeavesTheSourceClosedAFileWithoutFixesNeverDelivers) {
+TEST_F(IgcReplay, AMissingFileLeavesTheSourceClosedAFileWithoutFixesIsReadToItsEnd) {
   CIgcReplaySource missing;
   SInputSettings settings;
   settings.replayFileName = L"\\nothing.igc";
@@ -261,6 +306,8 @@ TEST_F(IgcReplay, AMissingFileLeavesTheSourceClosedAFileWithoutFixesNeverDeliver
   empty.Open(true);
   EXPECT_TRUE(empty.IsOpened());
   EXPECT_TRUE(Poll(empty, 2000, 100).empty());
+  // A replay that waits for its end stops: nothing more is to come.
+  EXPECT_EQ(empty.Process(), 100);
 }
 
 TEST_F(IgcReplay, AnInvalidFixIsHandedOnAsTheReceiverWouldReportIt) {

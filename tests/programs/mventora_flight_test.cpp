@@ -16,14 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Seconds of the day of the "HH:MM:SS UTC" after the prefix; -1 when the output has no such line.
-int SecondsAfter(const std::string& output, const std::string& prefix) {
-  const std::vector<std::string> lines = mvtest::LinesAfter(output, "mVentora: " + prefix + " ");
-  std::smatch m;
-  if (lines.empty() || !std::regex_search(lines[0], m, std::regex(R"(^(\d\d):(\d\d):(\d\d) UTC)"))) return -1;
-  return std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
-}
-
 // The number after the prefix in the first line that starts with it.
 double NumberAfter(const std::string& output, const std::string& prefix, const std::string& before) {
   const std::vector<std::string> lines = mvtest::LinesAfter(output, "mVentora: " + prefix);
@@ -47,8 +39,8 @@ TEST(MventoraFlight, TakeOffTouchdownThermalsAndRecordsOfTheSampleFlight) {
   // follow a fix late on a busy machine: within two fixes.
   EXPECT_EQ(mvtest::LinesAfter(output, "mVentora: take-off").size(), 2u) << output;
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
-  EXPECT_NEAR(SecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
-  EXPECT_NEAR(SecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds, 8) << output;
+  EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
+  EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds, 8) << output;
 
   // A pilot's figures for this flight: a dozen and more thermals of one to
   // three metres a second, the recorder's highest GPS altitude (1664 m).

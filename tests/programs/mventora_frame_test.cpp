@@ -80,12 +80,35 @@ TEST_F(MventoraFrame, TheFrameRunsHeadlessAndWritesItsPictureOnRequestAndAtTheEn
   EXPECT_GT(ink, 5) << "the page number";
 }
 
-TEST_F(MventoraFrame, TheLauncherItemStartsThisProgram) {
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--speed", "5000"});
+// The pilot's desktop entry: the build tree's program and any run on another
+// device root leave it alone; an installed program on its own root writes it.
+TEST_F(MventoraFrame, OnlyAnInstalledProgramOnItsOwnRootWritesTheLauncherItem) {
+  const auto entryOf = [](const mvtest::CProgramRun& run) {
+    return ReadFile(fs::path(run.DataHome()) / "applications" / "mventora.desktop");
+  };
+  {
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000"});
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    EXPECT_EQ(entryOf(run), "") << run.Output();
+  }
+  const fs::path prefix = fs::path(m_root) / "host" / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(mvtest::MventoraPath(), prefix / "bin" / "mventora");
+  fs::create_directories(prefix / "share");
+  fs::copy(fs::path(mvtest::MventoraPath()).parent_path() / "data", prefix / "share" / "mventora",
+           fs::copy_options::recursive);
+  const std::string installed = (prefix / "bin" / "mventora").string();
+  {
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000"}, installed);
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    EXPECT_EQ(entryOf(run), "") << run.Output();
+  }
+  // Its own root: the default one in the user's data folder.
+  mvtest::CProgramRun run({"--headless", "--play-sample", "--speed", "5000"}, installed);
   EXPECT_EQ(run.Finish(), 0) << run.Output();
-  const std::string entry = ReadFile(fs::path(run.DataHome()) / "applications" / "mventora.desktop");
-  EXPECT_TRUE(Has(entry, "[Desktop Entry]")) << entry;
-  EXPECT_TRUE(Has(entry, "Exec=\"" + fs::canonical(mvtest::MventoraPath()).string() + "\"")) << entry;
+  const std::string entry = entryOf(run);
+  EXPECT_TRUE(Has(entry, "[Desktop Entry]")) << entry << run.Output();
+  EXPECT_TRUE(Has(entry, "Exec=\"" + fs::canonical(installed).string() + "\"")) << entry;
 }
 
 }  // namespace

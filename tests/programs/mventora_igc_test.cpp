@@ -44,18 +44,16 @@ int LastIndexOf(const std::vector<std::string>& lines, const std::string& line) 
 // receiver's, and whose G record verifies.
 TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   // A device root in memory when there is one: the flight file is written
-  // through to the disk line by line. A storage card is in.
+  // through to the disk line by line. The sample's flight goes to its own folder.
   std::string root = "/dev/shm/mventora-flight-" + std::to_string(getpid());
-  if (!std::filesystem::create_directories(root + "/SDMMC")) {
-    root = mvtest::MakeTempDir("mventora-flight");
-    std::filesystem::create_directories(root + "/SDMMC");
-  }
+  if (!std::filesystem::create_directories(root)) root = mvtest::MakeTempDir("mventora-flight");
   // 4 h 25 min in 53 s: at most 80 fixes a second, well within what the Reader takes.
   mvtest::CProgramRun run({"--root", root, "--sample", mvtest::WriteSampleWithoutBarometer(root), "--speed", "300"});
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string& output = run.Output();
   std::vector<std::string> files;
-  const std::string folder = root + "/SDMMC/Flights";
+  const std::string folder = root + "/Sample/Flights";
+  EXPECT_FALSE(std::filesystem::exists(root + "/SDMMC/Flights")) << "the pilot's own folder";
   if (std::filesystem::exists(folder))
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().string());
   ASSERT_EQ(files.size(), 1u) << output;

@@ -4,6 +4,8 @@
 // with a G record that verifies and everything starts afresh.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -40,7 +42,6 @@ class MventoraRecovery : public ::testing::Test {
  protected:
   void SetUp() override {
     m_root = mvtest::MakeTempDir("mventora-recovery");
-    fs::create_directories(fs::path(m_root) / "SDMMC");
     // A first short run installs the profile; its state files are then saved
     // every 200 ms instead of once a minute, and it holds a task.
     mvtest::CProgramRun install({"--root", m_root, "--sample", mvtest::WriteSteadySamplePart(m_root + "/s.nmea", 0, 4503),
@@ -59,18 +60,19 @@ class MventoraRecovery : public ::testing::Test {
                  "<POINT1>Name=NORTH,Lat=3520.434S,Lon=14616.420E,Elev=150m</POINT1>\n"
                  "<POINT2>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT2>\n</TASK>");
     WriteFile(profile, text);
-    fs::remove_all(fs::path(m_root) / "SDMMC" / "Flights");
-    fs::create_directories(fs::path(m_root) / "SDMMC" / "Flights");
+    fs::remove_all(fs::path(m_root) / "Sample" / "Flights");
 
     // The flight to 02:30, the program killed in the air before it ends.
     mvtest::CProgramRun first(
         {"--root", m_root, "--sample", mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, kCut), "--speed", "300"});
     ASSERT_TRUE(first.WaitFor("\n02:29:", 120000)) << first.Output();
-    first.Kill();
+    EndFirstRun(first);
     m_first = first.Output();
     ASSERT_TRUE(Has(m_first, "mVentora: take-off\n")) << m_first;
   }
   void TearDown() override { fs::remove_all(m_root); }
+  // A flat battery.
+  virtual void EndFirstRun(mvtest::CProgramRun& run) { run.Kill(); }
 
   // The rest of the flight with the answer given; exit status into status.
   std::string Restart(const std::string& answer, int& status) {
@@ -82,7 +84,7 @@ class MventoraRecovery : public ::testing::Test {
 
   std::vector<fs::path> FlightFiles() const {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "SDMMC" / "Flights")) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Sample" / "Flights")) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
   }
@@ -97,7 +99,7 @@ TEST_F(MventoraRecovery, TakenUpTheFlightGoesOnWithItsStateAndItsFile) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "Would you like to attempt a recovery?")) << output;
   EXPECT_TRUE(Has(output, "flight state recovered: trace, wind, thermals, statistics and task")) << output;
-  EXPECT_TRUE(Has(output, "flight logger continues the flight \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_TRUE(Has(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
   // The wind of the first hour is known from the first fix on; no second take-off.
   EXPECT_TRUE(Has(FirstFixLine(output), "wind")) << output;
   EXPECT_FALSE(Has(output, "mVentora: take-off\n")) << output;
@@ -125,7 +127,7 @@ TEST_F(MventoraRecovery, RefusedTheOldFileIsClosedAndEverythingStartsAfresh) {
   const std::string output = Restart("no", status);
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "recovery: no")) << output;
-  EXPECT_TRUE(Has(output, "the unfinished flight \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc was finished")) << output;
+  EXPECT_TRUE(Has(output, "the unfinished flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc was finished")) << output;
   EXPECT_FALSE(Has(FirstFixLine(output), "wind")) << output;
   EXPECT_TRUE(fs::exists(fs::path(m_root) / "Recovery" / "Recovery1.zip"));
   // The first run's flight file ends there and verifies.
@@ -155,8 +157,33 @@ TEST_F(MventoraRecovery, WithoutTheStoresFlagTheLoggersStateStillTakesTheFlightU
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "the flight logger's state shows a flight left open")) << output;
   EXPECT_TRUE(Has(output, "recovery: yes")) << output;
-  EXPECT_TRUE(Has(output, "flight logger continues the flight \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_TRUE(Has(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
   EXPECT_EQ(FlightFiles().size(), 1u) << output;
+}
+
+// SIGINT or SIGTERM in the air is no pilot's end of the flight: the run ends
+// as after a flat battery, and the next start continues the same file.
+class MventoraRecoveryAfterSignal : public MventoraRecovery {
+ protected:
+  void EndFirstRun(mvtest::CProgramRun& run) override {
+    run.Signal(SIGINT);
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+  }
+};
+
+TEST_F(MventoraRecoveryAfterSignal, TheFlightIsKeptAndContinued) {
+  EXPECT_TRUE(Has(m_first, "ended by a signal during the flight: the flight is kept")) << m_first;
+  EXPECT_FALSE(Has(m_first, "flight logged in")) << m_first;
+  int status = -1;
+  const std::string output = Restart("yes", status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  const std::vector<fs::path> files = FlightFiles();
+  ASSERT_EQ(files.size(), 1u);
+  const std::string igc = ReadFile(files[0]);
+  EXPECT_TRUE(Has(igc, "\r\nB0200")) << igc.substr(0, 2000);
+  EXPECT_TRUE(Has(igc, "\r\nB0400")) << igc.substr(0, 2000);
+  EXPECT_TRUE(VerifyIgcSecurityRecord(igc));
 }
 
 }  // namespace

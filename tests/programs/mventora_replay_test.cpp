@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <iterator>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -73,7 +76,8 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "replaying ")) << output;
   EXPECT_TRUE(Has(output, "at 400 times real time")) << output;
-  EXPECT_TRUE(Has(output, "hook SetIgcReplayFactory: registered")) << output;
+  const std::string log = mvtest::ProgramLog(output);
+  EXPECT_TRUE(Has(log, "hook SetIgcReplayFactory: registered")) << log;
   // 300 fixes, mostly 4 s apart: about twenty minutes of flight, a line each.
   EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;
   EXPECT_TRUE(Has(output, "01:14:58 UTC")) << output;  // the first fix of the file
@@ -81,6 +85,19 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   // Start-up's other new parts say their state: the Bluetooth stack and the driver libraries.
   EXPECT_TRUE(Has(output, "bluetooth: ")) << output;
   EXPECT_TRUE(Has(output, "driver libraries: 0 listed")) << output;
+}
+
+// The recorder's whole file as fast as the machine goes: take-off and
+// touchdown where the recorder's own fixes put them. The file carries its
+// climb rate, so the landing waits until the trace's mean climb settles
+// (about 20 s after the roll ends).
+TEST_F(MventoraReplay, TheRecordersFileTakesOffAndLandsWhereItsFixesDo) {
+  int status = -1;
+  const std::string output = Run({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "100000"}, status);
+  EXPECT_EQ(status, 0) << output;
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
+  EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds + 20, 10) << output;
 }
 
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
@@ -91,11 +108,25 @@ TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
   EXPECT_GE(CountMatches(output, kFlightLine), 3) << output;
 }
 
+// Said before anything is started: no device root made, no sample installed.
 TEST_F(MventoraReplay, AMissingReplayFileIsSaidAndTheRunFails) {
   int status = -1;
   const std::string output = Run({"--replay", m_root + "/host/nothing.igc"}, status);
   EXPECT_EQ(status, 2) << output;
-  EXPECT_TRUE(Has(output, "nothing.igc")) << output;
+  EXPECT_TRUE(Has(output, "the replay file " + m_root + "/host/nothing.igc does not exist")) << output;
+  EXPECT_FALSE(Has(output, "device root")) << output;
+  EXPECT_FALSE(fs::exists(fs::path(m_root) / "Program Files")) << output;
+}
+
+// A file without a single fix is read to its end at once, and said.
+TEST_F(MventoraReplay, AFileWithoutFixesEndsTheRun) {
+  const fs::path path = fs::path(m_root) / "host" / "empty.igc";
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << "AXXX001\r\nHFDTE281010\r\n";
+  mvtest::CProgramRun run({"--root", m_root, "--replay", path.string(), "--speed", "100"});
+  EXPECT_TRUE(run.WaitFor("the replay file holds no fixes", 120000)) << run.Output();
+  if (!Has(run.Output(), "holds no fixes")) run.Terminate();
+  EXPECT_EQ(run.Finish(), 1) << run.Output();
 }
 
 // A folder or a FIFO where the file should be: said with its name, and the

@@ -107,6 +107,10 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   // The battery notice is posted by the battery check and expires after 10 s.
   const size_t posted = output.find("notice: Battery low.");
   ASSERT_NE(posted, std::string::npos) << output;
+  // Told once, on a line of its own (no second echo of the same notice).
+  const size_t over = output.find("notice over: Battery low.");
+  ASSERT_NE(over, std::string::npos) << output;
+  EXPECT_EQ(output.find("Battery low.", posted + 20), over + 13) << output;
   EXPECT_NE(output.find("notice over: Battery low.", posted), std::string::npos) << output;
   // The simulator's never-set position is the map's centre, not 45 N 15 E.
   EXPECT_TRUE(std::regex_search(output, std::regex(R"(simulator at S36°0\d'\d\d" E146°0\d')"))) << output;
@@ -118,14 +122,17 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>m</ALTITUDE>"));
 
   // Every hook the table says start-up registers was registered in this run,
-  // and the waiting list printed is the table's.
+  // and the waiting list in the program log is the table's; the console is
+  // spared them.
+  EXPECT_FALSE(Has(output, "mVentora: hook ")) << output;
   mvtest::CProgramRun table({"--hooks"});
   ASSERT_EQ(table.Finish(), 0);
   std::set<std::string> registered, waiting;
-  for (const std::string& line : mvtest::LinesAfter(output, "mVentora: hook ")) {
-    const std::string name = line.substr(0, line.find(':'));
-    (line.find(": registered (") != std::string::npos ? registered : waiting).insert(name);
-  }
+  const std::string log = mvtest::ProgramLog(output);
+  const std::regex hookLine(R"(\d{8}: hook ([^:\r\n]*): (registered|waiting))");
+  for (std::sregex_iterator it(log.begin(), log.end(), hookLine), end; it != end; ++it)
+    ((*it)[2] == "registered" ? registered : waiting).insert((*it)[1]);
+  EXPECT_FALSE(registered.empty()) << log;
   for (const std::string& line : mvtest::LinesAfter(table.Output(), "registered "))
     EXPECT_TRUE(registered.erase(line.substr(0, line.find('\t')))) << line;
   for (const std::string& line : mvtest::LinesAfter(table.Output(), "waiting "))
@@ -250,9 +257,8 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
   ASSERT_TRUE(std::regex_search(profile, offset)) << profile;
   profile = std::regex_replace(profile, offset, "<UTCOFFSET>11</UTCOFFSET>");
   WriteFile(ProfilePath(), profile);
-  // The flight logger writes to the storage card's flight folder; the flight counts as flying once it does.
-  fs::create_directories(fs::path(m_root) / "SDMMC" / "Flights");
-  const std::string output = Run({"--speed", "1000"}, status);
+  // The sample's flight file goes to a folder of its own.
+  const std::string output = Run({"--play-sample", "--speed", "1000"}, status);
   const size_t inside = output.find("notice: Inside start zone");
   ASSERT_NE(inside, std::string::npos) << output;
   // Left at 01:30 UTC: 12:30 in the profile's zone and form.
@@ -262,7 +268,7 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
   EXPECT_GT(size_t(match.position(0)), inside) << "entered before it was left";
   // The flight file declares the task.
   std::string igc;
-  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "SDMMC" / "Flights")) igc += ReadFile(entry.path());
+  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Sample" / "Flights")) igc += ReadFile(entry.path());
   EXPECT_TRUE(Has(igc, "C3558983S14620784ECOR 14\r\n")) << igc.substr(0, 3000);
   EXPECT_TRUE(Has(igc, "C3520434S14616420ENORTH\r\n")) << igc.substr(0, 3000);
   EXPECT_TRUE(Has(igc, "LXQWOZ")) << igc.substr(0, 3000);
@@ -300,14 +306,15 @@ TEST_F(MventoraRun, AnInstalledProgramFindsItsDataBesideIt) {
   fs::create_directories(prefix / "share");
   fs::copy(buildData, prefix / "share" / "mventora", fs::copy_options::recursive);
 
-  mvtest::CProgramRun run({"--root", m_root, "--speed", "5000"}, (prefix / "bin" / "mventora").string());
+  mvtest::CProgramRun run({"--root", m_root, "--play-sample", "--speed", "5000"}, (prefix / "bin" / "mventora").string());
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   EXPECT_TRUE(Has(run.Output(), "playing " + (prefix / "share" / "mventora" / "nmea").string())) << run.Output();
   EXPECT_TRUE(Has(run.Output(), "sample profile and its data installed")) << run.Output();
 
   // Without the data folder it says so and plays nothing.
   fs::remove_all(prefix / "share");
-  mvtest::CProgramRun bare({"--root", m_root + "/other", "--speed", "5000"}, (prefix / "bin" / "mventora").string());
+  mvtest::CProgramRun bare({"--root", m_root + "/other", "--play-sample", "--speed", "5000"},
+                           (prefix / "bin" / "mventora").string());
   EXPECT_NE(bare.Finish(), 0);
   EXPECT_TRUE(Has(bare.Output(), "the shipped data folder (sample flight and profile) was not found")) << bare.Output();
 }

@@ -40,7 +40,8 @@ class MventoraScript : public ::testing::Test {
   std::string Run(const std::string& script, int& status, std::vector<std::string> more = {}) {
     const std::string path = m_root + "/script.txt";
     std::ofstream(path) << script;
-    std::vector<std::string> arguments = {"--root", m_root, "--headless", "--speed", "5000", "--script", path};
+    std::vector<std::string> arguments = {"--root", m_root, "--headless", "--play-sample", "--speed", "5000",
+                                          "--script", path};
     arguments.insert(arguments.end(), more.begin(), more.end());
     mvtest::CProgramRun run(arguments);
     status = run.Finish();
@@ -165,7 +166,7 @@ TEST_F(MventoraScript, AStepItCannotDoOrABoxItDidNotExpectEndsTheRunWithStatus3)
 TEST_F(MventoraScript, ASignalEndsTheRunWhileADialogIsOpen) {
   const std::string script = m_root + "/open.txt";
   std::ofstream(script) << "button 5\nwait-dialog menu\nprint\nwait-file \\never.txt\n";
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--speed", "5000", "--script", script});
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", script});
   ASSERT_TRUE(run.WaitFor("dialog menu\n", 120000)) << run.Output();
   run.Terminate();
   EXPECT_TRUE(run.WaitFor("fixes received", 60000)) << run.Output();

@@ -3,6 +3,9 @@
 // would see, and tells that the traffic container is registered.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,11 +27,12 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
   const int status = run.Finish();
   const std::string& output = run.Output();
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "hook SetTrafficSink: registered")) << output;
-  EXPECT_TRUE(Has(output, "Radar connected KESTRA")) << output;
+  const std::string log = mvtest::ProgramLog(output);
+  EXPECT_TRUE(Has(log, "hook SetTrafficSink: registered")) << log;
+  EXPECT_TRUE(Has(output, "notice: Radar connected: KESTRA\n")) << output;
   // Straight ahead and closing: the first alarm, then the last before it passes.
-  EXPECT_TRUE(Has(output, "Traffic 12 o'clock H.dist.:1.89km, V.dist.:Above 1m")) << output;
-  EXPECT_TRUE(Has(output, "Traffic 12 o'clock H.dist.:96m, V.dist.:Above 1m")) << output;
+  EXPECT_TRUE(Has(output, "notice: Traffic 12 o'clock: H.dist.:1.89km, V.dist.:Above 1m")) << output;
+  EXPECT_TRUE(Has(output, "notice: Traffic 12 o'clock: H.dist.:96m, V.dist.:Above 1m")) << output;
   fs::remove_all(root);
 }
 

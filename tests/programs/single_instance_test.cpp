@@ -104,7 +104,7 @@ TEST(SingleInstance, OnlyAPrivateFolderOfOursHoldsTheLock) {
 // with status 0 and the running copy hears of it; a start on another root runs.
 TEST(SingleInstance, TheRealProgramHandsASecondStartOver) {
   const std::string root = mvtest::MakeTempDir("instance-run");
-  mvtest::CProgramRun first({"--root", root, "--speed", "1"});
+  mvtest::CProgramRun first({"--root", root, "--play-sample", "--speed", "1"});
   ASSERT_TRUE(first.WaitFor("playing ", 60000)) << first.Output();
   mvtest::CProgramRun second({"--root", root});
   EXPECT_EQ(second.Finish(), 0) << second.Output();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -81,11 +82,29 @@ TEST_F(Mventora, StorageThatCannotBeWrittenIsNamedAndTheExitStatusTellsIt) {
   EXPECT_NE(run.output.find("the settings could not be saved"), std::string::npos) << run.output;
 }
 
+// A card that fills in the air: the flight file keeps its whole lines, the
+// run does not claim the flight was logged, and the status says it failed.
+TEST_F(Mventora, ACardThatFillsInFlightLeavesWholeLinesAndNoLoggedClaim) {
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", 0, 2 * 3600);
+  const ShellRun run = Shell("trap '' XFSZ; ulimit -f 16; exec " + Command("--sample " + sample + " --speed 1000"));
+  EXPECT_NE(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("is incomplete: lines could not be written (File too large)"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("flight logged in"), std::string::npos) << run.output;
+  std::string file;
+  for (const auto& entry : std::filesystem::directory_iterator(m_root + "/Sample/Flights"))
+    file = ReadFile(entry.path().string());
+  // The shell's limit is in blocks of 512 bytes (16 of them) or 1024.
+  ASSERT_GE(file.size(), 7000u) << run.output;
+  EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+  EXPECT_EQ(file.find("\r\nG"), std::string::npos);
+}
+
 TEST_F(Mventora, APortThatCannotBeOpenedIsToldWithinSeconds) {
   const std::string port = m_root + "/no-receiver";
   // Ended once the notice is out, however slow the start-up is on a busy machine.
   mvtest::CProgramRun run({"--root", m_root, "--port", port});
-  EXPECT_TRUE(run.WaitFor("mVentora: No GPS data! cannot open " + port + ": No such file or directory", 120000))
+  EXPECT_TRUE(run.WaitFor("mVentora: notice: No GPS data! cannot open " + port + ": No such file or directory", 120000))
       << run.Output();
   run.Signal(SIGINT);
   run.Finish();

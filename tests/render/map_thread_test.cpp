@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "config/mappage/MapPage.h"
@@ -87,6 +91,38 @@ TEST_F(MapLayers, OneRequestRendersOneLayerAndRepeatedOnesFillTheTable) {
   for (int layer = 0; layer < CMapThread::kLayers; ++layer) EXPECT_DOUBLE_EQ(LayerSpan(layer), spans[layer]) << layer;
   RequestAndStep(2000);  // everything covered: nothing more
   EXPECT_EQ(m_thread.GetCompletedRenders(), 5);
+}
+
+// The context switches of this process's thread of the name so far; -1 when there is none.
+long ThreadSwitches(const std::string& name) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string comm;
+    std::getline(std::ifstream(task.path() / "comm"), comm);
+    if (comm != name) continue;
+    std::ifstream status(task.path() / "status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
+    return total;
+  }
+  return -1;
+}
+
+// Idle, the running thread waits for work instead of polling: at most a few
+// wake-ups in a second (a slower machine only wakes it less), and a request
+// still wakes it at once.
+TEST_F(MapLayers, IdleTheRunningThreadWaitsForWork) {
+  ASSERT_EQ(m_thread.Start(), 1);
+  const CMapProjection view = View(2000);
+  ASSERT_TRUE(m_thread.Request(RequestFor(view, &m_page)));
+  for (int i = 0; i < 3000 && m_thread.GetCompletedRenders() < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(m_thread.GetCompletedRenders(), 1);
+  const long before = ThreadSwitches("Map");
+  ASSERT_GE(before, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT(ThreadSwitches("Map") - before, 10);
+  m_thread.Stop();
 }
 
 TEST_F(MapLayers, BackgroundTakesTheNearestBufferNeverOneMuchFiner) {

@@ -33,6 +33,8 @@ int FsErrorFromErrno(int err) {
   return ResultOf(err);
 }
 
+std::string LastFsErrorText() { return t_lastErrno != 0 ? ErrnoText(t_lastErrno) : std::string(); }
+
 std::string FsErrorText(int result) {
   if (result < 0 && t_lastErrno != 0 && ResultOf(t_lastErrno) == result) return ErrnoText(t_lastErrno);
   switch (result) {

@@ -26,6 +26,8 @@ int FsErrorFromErrno(int err);
 // left on device") when this thread's last host error gave the result, else a
 // plain text for the result.
 std::string FsErrorText(int result);
+// The host's words for this thread's last file-system error; empty when none.
+std::string LastFsErrorText();
 // The host's text of an errno value, in English whatever the locale.
 std::string ErrnoText(int err);
 }  // namespace plat

@@ -137,4 +137,13 @@ uint32_t GetUserDefaultLCID() {
 
 void SetUserDefaultLCID(uint32_t lcid) { g_userLcid.store(lcid, std::memory_order_relaxed); }
 
+bool UserLocaleIsPlain() {
+  if (g_userLcid.load(std::memory_order_relaxed) != 0) return false;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(var);
+    if (value && *value) return LcidFromPosixName(value) == 0;
+  }
+  return true;
+}
+
 }  // namespace plat

@@ -29,5 +29,9 @@ uint32_t GetLocaleAnsiCodePage(uint32_t lcid);
 uint32_t GetUserDefaultLCID();
 // 0 goes back to the environment's locale.
 void SetUserDefaultLCID(uint32_t lcid);
+// Whether the user named no country: no locale set, and the environment
+// names none or the plain "C" or "POSIX" locale (whose texts are 1033's, but
+// which asks for no country's units).
+bool UserLocaleIsPlain();
 
 }  // namespace plat

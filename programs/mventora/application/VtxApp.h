@@ -49,7 +49,12 @@ class CVtxApp {
   // SIGINT and SIGTERM request the exit.
   void CatchTerminationSignals();
   // What the signal handler does: the flag alone.
-  void NoteExitSignal() { m_exit = true; }
+  void NoteExitSignal() {
+    m_signalled = true;
+    m_exit = true;
+  }
+  // SIGINT or SIGTERM ended the run (not the pilot).
+  bool WasSignalled() const { return m_signalled.load(); }
 
   // What a second start asks for; it is said, and the handler (the frame) runs.
   void SetFrontHandler(std::function<void()> handler);
@@ -64,6 +69,7 @@ class CVtxApp {
   SProgramAfterExit m_program;
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_exit{false};
+  std::atomic<bool> m_signalled{false};
   std::atomic<ExitAction> m_action{ExitAction::kNone};
 };
 

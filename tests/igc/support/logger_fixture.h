@@ -35,16 +35,24 @@ class FakeLoggerHost : public CIgcLoggerHost {
   bool CollectStatistics(CFlightStats& stats, const CGpsFix& headerFix) override;
   void PostCountdown(int remaining, bool) override { countdowns.push_back(remaining); }
   void PostEventMarked() override { ++eventsMarked; }
-  void PostWriteFailure() override { ++writeFailures; }
+  void PostWriteFailure(const std::wstring& why) override {
+    ++writeFailures;
+    reason = why;
+  }
+  void PostWriteRecovered() override { ++writeRecoveries; }
   void PostNoFileName() override { ++noFileName; }
-  void PostCannotCreate(const std::wstring&) override { ++cannotCreate; }
+  void PostCannotCreate(const std::wstring&, const std::wstring& why) override {
+    ++cannotCreate;
+    reason = why;
+  }
 
   SIgcLoggerSettings settings;
   bool withStatistics = false;  // take-off 10:00:20, landing 10:05:00
   bool serialKnown = false;
   uint32_t serial = 0;
   std::vector<int> countdowns;
-  int eventsMarked = 0, writeFailures = 0, noFileName = 0, cannotCreate = 0;
+  int eventsMarked = 0, writeFailures = 0, writeRecoveries = 0, noFileName = 0, cannotCreate = 0;
+  std::wstring reason;  // of the last failure told
 };
 
 // 3 May 2024, 10:00:00 UTC plus seconds.

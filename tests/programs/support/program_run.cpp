@@ -1,5 +1,8 @@
 #include "tests/programs/support/program_run.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/test_paths.h"
@@ -99,6 +103,22 @@ std::vector<std::string> LinesAfter(const std::string& output, const std::string
   while (std::getline(in, line))
     if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
   return lines;
+}
+
+int ClockSecondsAfter(const std::string& output, const std::string& prefix) {
+  const std::vector<std::string> lines = LinesAfter(output, "mVentora: " + prefix + " ");
+  std::smatch m;
+  if (lines.empty() || !std::regex_search(lines[0], m, std::regex(R"(^(\d\d):(\d\d):(\d\d) UTC)"))) return -1;
+  return std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+}
+
+std::string ProgramLog(const std::string& output) {
+  const std::vector<std::string> named = LinesAfter(output, "mVentora: program log ");
+  if (named.empty()) return {};
+  std::string path = named.front();
+  while (!path.empty() && (path.back() == '\r' || path.back() == ' ')) path.pop_back();
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 }  // namespace mvtest

@@ -44,5 +44,10 @@ class CProgramRun {
 std::string MventoraPath();
 // Every line of the output that begins with the prefix, without it.
 std::vector<std::string> LinesAfter(const std::string& output, const std::string& prefix);
+// Seconds of the day of the "HH:MM:SS UTC" that follows "mVentora: PREFIX "
+// on the first such line; -1 when the output has none.
+int ClockSecondsAfter(const std::string& output, const std::string& prefix);
+// The program log the run's output names ("program log PATH"); empty when none.
+std::string ProgramLog(const std::string& output);
 
 }  // namespace mvtest
