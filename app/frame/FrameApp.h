@@ -27,6 +27,14 @@ class CFrameApp {
   // The frame closes: save what a confirmed exit asked for.
   virtual void SaveAll() = 0;
 
+  // A command that a dialog of the program serves (menus, about box,
+  // keyboard); false when none does. parameter: the command's (0x469).
+  virtual bool RunDialogCommand(int32_t id, int32_t parameter) {
+    (void)id;
+    (void)parameter;
+    return false;
+  }
+
   // A change of settings or data, announced by its change bits.
   virtual void ApplyChanges(uint32_t bits) = 0;
   // The "Map" thread still has some of these change bits to act on.

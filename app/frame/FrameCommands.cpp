@@ -18,6 +18,8 @@ namespace {
 constexpr int32_t kNoticeMacCready = 1;
 constexpr int32_t kNoticeStf = 52;
 constexpr int32_t kNoticeNoAction = 53;
+constexpr int32_t kThermalViewCommand = 30120;
+constexpr int32_t kOpenedAutomatically = 1;
 constexpr uint32_t kNoticeMs = 5000;
 constexpr int32_t kNoticeTitleSize = 140;
 constexpr int32_t kSettingsPageChooser = -100;
@@ -90,7 +92,16 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
   }
   for (int32_t own : kMapViewCommands)
     if (own == id) return true;
-  return FindPendingCommand(id) != nullptr;
+  if (m_app.RunDialogCommand(id, m_commandParameter)) return true;
+  // A command whose dialog comes later says so instead of doing nothing.
+  if (const PendingCommand* pending = FindPendingCommand(id)) {
+    // The map view opens the thermal view by itself at every thermal: that is no pilot's request.
+    if (id == kThermalViewCommand && m_commandFromFrameMessage && m_commandParameter == kOpenedAutomatically)
+      return true;
+    ShowNotice(m_app, kNoticeNoAction, TranslatedText(0, L"Not yet available: ") + pending->willOpen);
+    return true;
+  }
+  return false;
 }
 
 void CMainFrame::OnExitCommand(int32_t id) {

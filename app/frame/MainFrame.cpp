@@ -133,9 +133,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 void CMainFrame::RunTimerJobs(UINT_PTR id) {
   m_app.TimerJobsFirst(id);
   PollPowerStatus();
+  // Not while another dialog has opened since: the view would take its activation away.
   if (m_dialogClosedTick != 0 && TicksSince(m_dialogClosedTick) > kDialogFocusDelayMs) {
     m_dialogClosedTick = 0;
-    FocusMapView();
+    if (m_modalDepth == 0) FocusMapView();
   }
   if (m_relayoutPending && !m_app.MapChangesPending(kRelayoutWaitBits)) {
     m_relayoutPending = false;
@@ -229,7 +230,9 @@ void CMainFrame::SetStatusTitle(const std::wstring& title) {
 
 LRESULT CMainFrame::OnFrameCommand(WPARAM command, LPARAM parameter) {
   m_commandParameter = static_cast<int32_t>(parameter);
+  m_commandFromFrameMessage = true;
   SendMessage(WM_COMMAND, command, 0);
+  m_commandFromFrameMessage = false;
   return 0;
 }
 
@@ -248,7 +251,7 @@ LRESULT CMainFrame::OnModalDepth(WPARAM change, LPARAM) {
 
 LRESULT CMainFrame::OnDialogClosed(WPARAM, LPARAM) {
   m_dialogClosedTick = StampTick();
-  FocusMapView();
+  if (m_modalDepth == 0) FocusMapView();
   return 0;
 }
 

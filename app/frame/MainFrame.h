@@ -96,6 +96,7 @@ class CMainFrame : public CFrameWnd {
   CVtxDialog* m_modalDialog = nullptr;
   uint32_t m_dialogClosedTick = 0;
   int32_t m_commandParameter = 0;
+  bool m_commandFromFrameMessage = false;  // the parameter belongs to the command being run
   std::vector<MenuListRow> m_menuList;
   std::vector<std::wstring> m_buttonLabels;
   std::vector<int32_t> m_buttonCommands;

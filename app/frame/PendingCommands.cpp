@@ -3,9 +3,7 @@
 namespace {
 
 constexpr PendingCommand kPending[] = {
-    {57664, 57664, L"the about box"},
     {30100, 30100, L"the settings sheet on a page (the page chooser for a negative parameter), resuming held while open"},
-    {30113, 30113, L"the menu dialog over the menu list"},
     {32102, 32102, L"the device's Bluetooth manager program (none on this system)"},
     {30101, 30101, L"the flight properties dialog on its MacCready field"},
     {30105, 30105, L"the flight properties dialog on its altitude field"},
@@ -19,8 +17,6 @@ constexpr PendingCommand kPending[] = {
     {30124, 30125, L"the details of the nearest landable point / airport"},
     {30127, 30127, L"the details of the navigation target"},
     {30130, 30130, L"the waypoint editor for a new point at the map cursor"},
-    {30114, 30114, L"the display options of the map page"},
-    {30103, 30103, L"the map view's zoom selection"},
     {30115, 30115, L"the replay control"},
     {30126, 30126, L"the logbook: IGC files of the flights folder"},
     {30099, 30099, L"the download of the last flight"},
@@ -28,8 +24,6 @@ constexpr PendingCommand kPending[] = {
     {30350, 30350, L"closing the flight details"},
     {30361, 30361, L"the NOTAM list"},
     {31006, 31006, L"the start settings"},
-    {30102, 30102, L"the map view's orientation menu"},
-    {31005, 31005, L"the map view's pan mode"},
     {30305, 30306, L"the map view's next / previous waypoint"},
     {30333, 30333, L"the previous navigation target"},
     {30344, 30344, L"the task's next alternative start"},

@@ -96,7 +96,8 @@ int CWizardProgram::Run() {
     if (!worked && !m_options.script.empty()) {
       const plat::HWND main = plat::GetMainWindow();
       auto* running = main ? static_cast<CWizardFrame*>(CWnd::FromHandlePermanent(main)) : nullptr;
-      worked = script.RunNext(running ? running->RunningWizard() : nullptr);
+      script.SetWizard(running ? running->RunningWizard() : nullptr);
+      worked = script.RunNext();
     }
     return worked;
   });

@@ -27,17 +27,11 @@ using namespace wizui;
 
 namespace {
 
-const std::set<std::string> kWaits = {"wait-next", "wait-page", "wait-status", "answer", "wait-file", "wait-progress"};
+const std::set<std::string> kWaits = {"wait-next", "wait-page", "wait-status", "wait-progress"};
 
 CWizardPage* Shown(CWizard* wizard) {
   CWizardPage* page = wizard ? wizard->GetCurrentPage() : nullptr;
   return page && IsWindow(page->m_hWnd) && IsWindowVisible(page->m_hWnd) ? page : nullptr;
-}
-
-// The active message box, recognised by its text control.
-HWND MessageBoxShown() {
-  HWND active = CTestDriver::ActiveDialog();
-  return active && GetDlgItem(active, kMessageBoxTextId) ? active : nullptr;
 }
 
 std::vector<int> Numbers(const std::string& text) {
@@ -85,28 +79,6 @@ void ClickHeader(HWND page, int column) {
   SendMessage(page, WM_NOTIFY, kFlightList, reinterpret_cast<LPARAM>(&view));
 }
 
-// A message box breaks its text into lines; the script prints it as one.
-std::string OneLine(const std::wstring& text) {
-  std::string out;
-  for (char c : WideToUtf8(text)) {
-    if (c == '\r') continue;
-    if (c == '\n') c = ' ';
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += c;
-  }
-  return out;
-}
-
-std::string BoxText(HWND box) { return OneLine(GetWindowText(GetDlgItem(box, kMessageBoxTextId))); }
-
-void SaveShot(const std::string& file) {
-  PaintAllNow();
-  if (SavePng(*GetScreenSurface(), file) == 0)
-    std::printf("picture %s\n", file.c_str());
-  else
-    std::printf("picture %s cannot be written\n", file.c_str());
-}
-
 }  // namespace
 
 void PrintPage(HWND page, const std::wstring& name) {
@@ -130,54 +102,12 @@ void PrintPage(HWND page, const std::wstring& name) {
   std::fflush(stdout);
 }
 
-bool CWizardScript::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty() && line[0] != '#') m_lines.push_back(line);
-  }
-  return true;
+bool CWizardScript::IsWait(const std::string& verb) const {
+  return kWaits.count(verb) > 0 || CPilotScript::IsWait(verb);
 }
 
-void CWizardScript::Fail(const std::string& why) {
-  std::printf("script: line \"%s\": %s\n", m_lines[m_next].c_str(), why.c_str());
-  std::fflush(stdout);
-  m_failed = true;
-  m_next = m_lines.size();
-  if (HWND box = MessageBoxShown()) PostMessage(box, WM_COMMAND, IDCANCEL, 0);
-  if (HWND main = GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
-}
-
-bool CWizardScript::RunNext(CWizard* wizard) {
-  if (Done()) return false;
-  const std::string& line = m_lines[m_next];
-  const size_t space = line.find(' ');
-  const std::string verb = line.substr(0, space);
-  const std::string arg = space == std::string::npos ? std::string() : line.substr(space + 1);
-  if (!Ready(verb, arg, wizard)) {
-    if (!m_waiting) m_waitStart = GetTickCount();
-    m_waiting = true;
-    if (GetTickCount() - m_waitStart > kStepLimitMs) Fail("timed out");
-    return false;
-  }
-  m_waiting = false;
-  Do(verb, arg, wizard);
-  if (!m_failed) ++m_next;
-  return true;
-}
-
-bool CWizardScript::Ready(const std::string& verb, const std::string& arg, CWizard* wizard) {
-  if (verb == "answer") return MessageBoxShown() != nullptr;
-  if (verb == "wait-file") return GetFileAttributes(Utf8ToWide(arg)) != INVALID_FILE_ATTRIBUTES;
-  if (verb == "shot") return true;
-  // A message box in the way of a page action is a failure the script did not expect.
-  if (HWND box = MessageBoxShown()) {
-    Fail("a message box is shown: " + BoxText(box));
-    return false;
-  }
-  CWizardPage* page = Shown(wizard);
+bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg) {
+  CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
   if (verb == "wait-next") return page->IsNextEnabled();
   if (verb == "wait-page") return WideToUtf8(page->GetName()) == arg;
@@ -191,17 +121,10 @@ bool CWizardScript::Ready(const std::string& verb, const std::string& arg, CWiza
   return true;
 }
 
-void CWizardScript::Do(const std::string& verb, const std::string& arg, CWizard* wizard) {
-  if (verb == "answer") {
-    HWND box = MessageBoxShown();
-    std::printf("message: %s\n", BoxText(box).c_str());
-    std::fflush(stdout);
-    PostMessage(box, WM_COMMAND, arg == "yes" ? IDYES : arg == "no" ? IDNO : IDOK, 0);
-    return;
-  }
-  if (verb == "shot") return SaveShot(arg);
-  if (kWaits.count(verb)) return;
-  CWizardPage* page = Shown(wizard);
+bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
+  if (verb == "answer" || verb == "shot" || kWaits.count(verb)) return false;
+  CWizardPage* page = Shown(m_wizard);
+  if (!page) return false;
   const HWND hwnd = page->m_hWnd;
   if (verb == "device") {
     ChooseText(hwnd, kDeviceList, arg);
@@ -225,10 +148,12 @@ void CWizardScript::Do(const std::string& verb, const std::string& arg, CWizard*
   } else if (verb == "next" || verb == "back" || verb == "exit") {
     PostMessage(hwnd, WM_COMMAND, verb == "next" ? kNext : verb == "back" ? kBack : kExit, 0);
   } else if (verb == "key") {
+    // The wizard's pages take their keys as characters.
     PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(std::atoi(arg.c_str())), 1);
   } else if (verb == "print") {
     PrintPage(hwnd, page->GetName());
   } else {
-    Fail("unknown step");
+    return false;
   }
+  return true;
 }

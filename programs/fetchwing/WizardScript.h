@@ -1,7 +1,6 @@
 #pragma once
-// Page actions read from a file, one a line, done as the pilot would do them
-// whenever the UI has nothing else to do; for tests and demonstrations. What
-// the pages and message boxes say is printed as it is seen.
+// The wizard's page actions for the pilot's script (CPilotScript): what the
+// pages and message boxes say is printed as it is seen.
 //
 //   device NAME        choose the device type
 //   interface TEXT     type the interface and leave the field
@@ -16,39 +15,28 @@
 //   wait-next          until Next is enabled on the shown page
 //   wait-page NAME     until the page of that name is shown
 //   wait-status TEXT   until the progress page's status holds the text
-//   answer yes|no|ok   until a message box shows, then the button
+//   wait-progress N    until the progress bar reaches N
 //   print              the shown page's name and texts
-//   shot FILE.png      the screen as a picture
-#include <functional>
+// and the steps every script knows (answer, shot, tap, type, press, wait-dialog, wait-file).
 #include <string>
-#include <vector>
 
+#include "app/ui/script/PilotScript.h"
 #include "platform/os/types.h"
 
 class CWizard;
 
-class CWizardScript {
+class CWizardScript : public CPilotScript {
  public:
-  static constexpr uint32_t kStepLimitMs = 90000;
+  // The running wizard or null, before each step.
+  void SetWizard(CWizard* wizard) { m_wizard = wizard; }
 
-  // False when the file cannot be read.
-  bool Load(const std::string& path);
-  // One step when it is ready; true when something was done. wizard: the
-  // running one or null.
-  bool RunNext(CWizard* wizard);
-  bool Failed() const { return m_failed; }
-  bool Done() const { return m_next >= m_lines.size(); }
+ protected:
+  bool ProgramReady(const std::string& verb, const std::string& arg) override;
+  bool ProgramDo(const std::string& verb, const std::string& arg) override;
+  bool IsWait(const std::string& verb) const override;
 
  private:
-  bool Ready(const std::string& verb, const std::string& arg, CWizard* wizard);
-  void Do(const std::string& verb, const std::string& arg, CWizard* wizard);
-  void Fail(const std::string& why);
-
-  std::vector<std::string> m_lines;
-  size_t m_next = 0;
-  uint32_t m_waitStart = 0;
-  bool m_waiting = false;
-  bool m_failed = false;
+  CWizard* m_wizard = nullptr;
 };
 
 // Prints what the shown page says: its name, then each visible text.

@@ -72,6 +72,12 @@ void CFlightLogger::Finish() {
   if (!path.empty()) Say(L"flight logged in " + path);
 }
 
+bool CFlightLogger::IsLogging() const { return m_logger && m_logger->GetState() != igclog::kIdle; }
+
+void CFlightLogger::KeepForRecovery() {
+  if (m_logger) m_logger->SaveState(true);
+}
+
 void CFlightLogger::MarkPilotEvent() {
   if (m_logger) m_logger->MarkEvent(L"PEV");
 }

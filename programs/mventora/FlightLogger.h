@@ -22,6 +22,10 @@ class CFlightLogger {
   bool Restore(bool recovering);
   // With its statistics and G record.
   void Finish();
+  // A flight is being logged (the exit dialog offers to finish it).
+  bool IsLogging() const;
+  // The flight goes on at the next start: the logger's state saved now, the file left open.
+  void KeepForRecovery();
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
   CLoggingReaderServices& Services() { return *m_services; }

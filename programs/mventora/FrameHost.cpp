@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include <filesystem>
+
+#include "app/frame/MainFrame.h"
+#include "app/frame/MapPane.h"
+#include "dialogs/app/FrameDialogs.h"
+#include "dialogs/app/exit/ExitDlg.h"
 #include "flight/notify/NotifyMsg.h"
+#include "platform/ui/window/window.h"
+#include "programs/mventora/exit/ExitSequence.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/device/DeviceManager.h"
 #include "input/device/GpsDevice.h"
@@ -17,6 +25,47 @@ void CProgramFrameApp::PauseWorkerThreads() { GetApp().PauseWorkerThreads(); }
 bool CProgramFrameApp::ResumeWorkerThreads(int32_t arg) { return GetApp().ResumeWorkerThreads(arg); }
 bool CProgramFrameApp::SetResumeHold(bool hold) { return GetApp().SetResumeHold(hold); }
 void CProgramFrameApp::ApplyChanges(uint32_t bits) { ApplyProgramChanges(bits); }
+
+namespace {
+
+CMainFrame* Frame() {
+  plat::HWND main = plat::GetMainWindow();
+  return main ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(main)) : nullptr;
+}
+
+// The recorder wizard beside this program, started with this program's path.
+SProgramAfterExit WizardAfterExit() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const std::filesystem::path wizard = self.parent_path() / "fetchwing";
+  if (!std::filesystem::exists(wizard)) return {};
+  return SProgramAfterExit{wizard.string(), {self.string()}};
+}
+
+}  // namespace
+
+bool CProgramFrameApp::ConfirmExit(int32_t kind) {
+  CMainFrame* frame = Frame();
+  if (!frame || !ProgramExit().Confirm(&frame->MapPane(), kind)) return false;
+  switch (kind) {
+    case kExitSaveSettings: SaveAll(); return true;
+    case kExitSwitchProfile: GetApp().RequestExit(CVtxApp::ExitAction::kSwitchProfile); break;
+    case kExitStartWizard: GetApp().RequestExit(CVtxApp::ExitAction::kStartWizard, WizardAfterExit()); break;
+    case kExitFirmwareUpdate: GetApp().RequestExit(CVtxApp::ExitAction::kStartFirmwareUpdate); break;
+    case kExitDeviceCheck: GetApp().RequestExit(CVtxApp::ExitAction::kStartDeviceCheck); break;
+    default: break;
+  }
+  frame->PostMessage(plat::WM_CLOSE);
+  return true;
+}
+
+void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
+
+bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
+  CMainFrame* frame = Frame();
+  return frame && RunFrameDialog(*frame, *this, id, parameter);
+}
 
 void CProgramFrameApp::QueueNotice(const UiNotice& notice) {
   auto* message = new CNotifyMsg(notice.kind, notice.priority, notice.durationMs, notice.title, notice.body,

@@ -3,7 +3,7 @@
 // resume and hold, the change bits, notices through the notification queue,
 // its tick (with the notices said on the console), the instruments told of a
 // new MacCready, the pilot event in the flight log, and the lines of the
-// receiver for the status pane. Until the exit dialog exists no exit is confirmed.
+// receiver for the status pane, the exit dialog and the dialogs of the frame's commands.
 #include <memory>
 #include <utility>
 #include <string>
@@ -23,10 +23,12 @@ class CProgramFrameApp : public CFrameApp {
   void PauseWorkerThreads() override;
   bool ResumeWorkerThreads(int32_t arg) override;
   bool SetResumeHold(bool hold) override;
-  // The exit dialog does not exist yet: nothing is confirmed.
-  bool ConfirmExit(int32_t) override { return false; }
-  // The run's end saves (main), whatever ends it.
-  void SaveAll() override {}
+  // The exit dialog; a confirmed exit closes the frame (after choosing the
+  // program to start, for the kinds that start one), "Save settings" saves at once.
+  bool ConfirmExit(int32_t kind) override;
+  // What the confirmed exit asked to save (the run's end finishes the rest).
+  void SaveAll() override;
+  bool RunDialogCommand(int32_t id, int32_t parameter) override;
   void ApplyChanges(uint32_t bits) override;
   void QueueNotice(const UiNotice& notice) override;
   int32_t ShownNoticeKind() override;

@@ -17,6 +17,7 @@
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
 #include "programs/mventora/Console.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr plat::UINT kCloseRequest = 0x8001;  // WM_APP + 1, to the UI thread
 constexpr plat::UINT kFrontRequest = 0x8002;
 constexpr plat::UINT kInputPollMs = 20;
+constexpr plat::WPARAM kExitCommand = 57665;
 std::atomic<bool> g_shotAsked{false};
 
 void OnShotSignal(int) { g_shotAsked = true; }
@@ -72,6 +74,7 @@ bool CFrameRun::Start() {
 
 void CFrameRun::Close() {
   if (!m_thread.joinable()) return;
+  m_closeAsked = true;
   if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kCloseRequest, 0, 0);
   m_thread.join();
 }
@@ -79,6 +82,14 @@ void CFrameRun::Close() {
 void CFrameRun::BringToFront() {
   if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kFrontRequest, 0, 0);
 }
+
+bool CFrameRun::LoadScript() {
+  if (m_options.script.empty() || m_script.Load(m_options.script)) return true;
+  SayError(L"the script " + plat::Utf8ToWide(m_options.script) + L" cannot be read");
+  return false;
+}
+
+bool CFrameRun::RunIdleStep() { return !m_options.script.empty() && m_script.RunNext(); }
 
 void CFrameRun::Run() {
   m_uiThread = plat::GetCurrentThreadId();
@@ -125,18 +136,32 @@ bool CFrameRun::OpenFrame() {
 
 void CFrameRun::Loop(plat::CDisplay& display) {
   if (display.IsWindow()) plat::SetTimer(nullptr, 0, kInputPollMs);
+  // Modal loops (the dialogs') run the hook too: the window's input and the script go on there.
+  plat::SetIdleHook([this, &display] {
+    // The run ends: an open dialog is cancelled so that its loop returns to this one.
+    if (m_closeAsked) {
+      if (plat::HWND dialog = plat::CTestDriver::ActiveDialog()) plat::PostMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
+      return false;
+    }
+    const bool input = display.IsWindow() && plat::PumpDisplayInput(display, 0) > 0;
+    return input || RunIdleStep();
+  });
   for (;;) {
     if (display.IsWindow()) plat::PumpDisplayInput(display, 0);
     plat::MSG msg;
     bool quit = false;
     while (!quit && plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
       if (msg.message == plat::WM_QUIT) {
-        quit = true;
+        // The window's close button asks as the exit command does; the
+        // frame's own end (its window gone) ends the loop.
+        if (plat::IsWindow(m_frame) && !m_programClose)
+          plat::PostMessage(m_frame, plat::WM_COMMAND, kExitCommand, 0);
+        else
+          quit = true;
       } else if (msg.message == kFrontRequest && msg.hwnd == nullptr) {
         if (plat::IsWindow(m_frame)) plat::SetForegroundWindow(m_frame);
       } else if (msg.message == kCloseRequest && msg.hwnd == nullptr) {
-        if (!m_options.shot.empty()) SaveShot();
-        if (plat::IsWindow(m_frame)) plat::SendMessage(m_frame, plat::WM_CLOSE, 0, 0);
+        CloseForRun();
       } else {
         plat::TranslateMessage(&msg);
         plat::DispatchMessage(&msg);
@@ -144,15 +169,25 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     }
     if (g_shotAsked.exchange(false)) SaveShot();
     if (quit) break;
+    if (m_closeAsked && !m_programClose) CloseForRun();
     TakeTimedShot();
-    plat::WaitMessage();
+    if (!plat::RunIdleHook()) plat::WaitMessage();
   }
-  // The pilot closed the window: the frame goes and the receiver run ends.
+  plat::SetIdleHook(nullptr);
   if (plat::IsWindow(m_frame)) {
     if (!m_options.shot.empty()) SaveShot();
     plat::DestroyWindow(m_frame);
-    if (m_closed) m_closed();
   }
+  // The frame closed itself (an exit the pilot confirmed, a failed script): the receiver run ends.
+  if (!m_programClose && m_closed) m_closed();
+}
+
+// The run's end closes the frame without asking (its picture written first when asked for).
+void CFrameRun::CloseForRun() {
+  if (m_programClose) return;
+  if (!m_options.shot.empty()) SaveShot();
+  m_programClose = true;
+  if (plat::IsWindow(m_frame)) plat::SendMessage(m_frame, plat::WM_CLOSE, 0, 0);
 }
 
 void CFrameRun::SaveShot() {

@@ -3,7 +3,9 @@
 // thread: an SDL window when a display is there (and --headless is not
 // given), else the in-memory screen, with the map view as its pane. The
 // frame's picture goes to a PNG file on SIGUSR1 and when the frame closes,
-// when a file is named. Closing the window ends the receiver run.
+// when a file is named. Closing the window asks the pilot through the exit
+// command; the frame's own close (a confirmed exit) ends the receiver run. A
+// script of the pilot's actions runs whenever the UI thread is idle.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "app/frame/StatusLines.h"
 #include "platform/ui/display/display.h"
 #include "programs/mventora/FrameHost.h"
+#include "programs/mventora/script/ProgramScript.h"
 
 class CMapView;
 
@@ -26,6 +29,7 @@ struct SFrameOptions {
   int inputMode = 1;  // the Reader's input mode the map view tells the pilot of
   int shotEverySeconds = 0;  // 0: no timed pictures
   std::string shotFolder;    // where they go, named by the fix's time
+  std::string script;        // the pilot's actions, one a line; empty: none
 };
 
 // The Reader's fixes and fast values to the map view while it exists; the UI
@@ -63,6 +67,10 @@ class CFrameRun {
   CFixListener& StatusListener() { return m_statusListener; }
   // The map view's fixes.
   CFixListener& MapListener() { return m_mapRelay; }
+  // False when the script cannot be read (said on the error stream).
+  bool LoadScript();
+  // After Close: the script ran into a wait that ran out or a box it did not expect.
+  bool ScriptFailed() const { return m_script.Failed(); }
   uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
 
  private:
@@ -72,6 +80,8 @@ class CFrameRun {
   void SaveShot();
   bool SavePicture(const std::string& path);
   void TakeTimedShot();
+  bool RunIdleStep();
+  void CloseForRun();
 
   CFrameApp& m_app;
   SFrameOptions m_options;
@@ -79,11 +89,15 @@ class CFrameRun {
   CStatusLines m_lines;
   CStatusFixListener m_statusListener{m_lines};
   CViewFixRelay m_mapRelay;
+  CProgramScript m_script;  // the UI thread's own once started
+  bool m_programClose = false;  // the UI thread's own: the run, not the pilot, closes the frame
   std::thread m_thread;
   std::mutex m_lock;  // guards m_state
   std::condition_variable m_changed;
   enum class State { kStarting, kRunning, kFailed, kEnded } m_state = State::kStarting;
   std::atomic<uint32_t> m_uiThread{0};
+  // The run asks the frame to close; a dialog's loop may have taken the request message.
+  std::atomic<bool> m_closeAsked{false};
   plat::HWND m_frame = nullptr;  // the UI thread's own
   CMapView* m_view = nullptr;    // the UI thread's own, while m_frame is a window
   int m_viewFrames = 0;          // the view's frames when last looked at

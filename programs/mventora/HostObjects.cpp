@@ -9,6 +9,8 @@
 #include "config/shared/FaiTriangle.h"
 #include "core/io/FileSystem.h"
 #include "core/settings/SettingsAppHost.h"
+#include "dialogs/app/about/ProductName.h"
+#include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "flight/computer/FlightComputer.h"
 #include "flight/computer/FlightServices.h"
 #include "flight/fix/FixProcessingHooks.h"
@@ -42,6 +44,12 @@ class CProgramUiHost : public CUiHost {
   }
   bool IsCalibrationMode() override { return StartFlags().calibrationMode; }
   bool IsNewerDevice() override { return StartFlags().newerDevice; }
+  // The "Keyb" soft key of every dialog.
+  void OpenKeyboard(plat::HWND parent, plat::HWND target, bool fullScreen) override {
+    CKeyboardDlg keyboard(CWnd::FromHandle(parent), target, fullScreen);
+    keyboard.DoModal();
+  }
+  std::wstring ProductName() override { return GetProductName(); }
 };
 
 // What the flight computer asks beyond itself: the terrain and the distance

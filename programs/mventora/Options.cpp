@@ -10,6 +10,7 @@ const char* const kUsage =
     "                [--replay FILE.igc|FILE.log] [--simulator] [--data DIR] [--power-supply DIR] [--hooks]\n"
     "                [--recover yes|no] [--clock-from-file]\n"
     "                [--headless] [--shot FILE.png] [--screenshot-every N DIR] [--screen WxH]\n"
+    "                [--script FILE]\n"
     "  without --port the profile's port is read; without one either, the sample\n"
     "  flight is played through a pseudo-terminal at --speed times real time.\n"
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
@@ -29,7 +30,28 @@ const char* const kUsage =
     "  and when the run ends; --screenshot-every writes it into DIR each N seconds of\n"
     "  flight time the map view has shown, named by the fix's time (HHMMSS.png).\n"
     "  --screen gives the screen's size in pixels (default 240x320).\n"
-    "  --root DIR chooses the device root (below).\n";
+    "  --root DIR chooses the device root (below).\n"
+    "  --script does the pilot's actions from FILE, one a line, on the running program;\n"
+    "  with it the run goes on after the sample flight until the pilot's exit:\n"
+    "    tap X Y              a stylus tap at screen pixel X, Y\n"
+    "    button N             a tap on the command bar's button N (1 to 5)\n"
+    "    key CODE             a hardware key (virtual-key code, e.g. 0x70 for F1)\n"
+    "    command ID           a command to the main frame (57665 exit, 30113 menu ...)\n"
+    "    type TEXT            characters typed into the focused field\n"
+    "    press TEXT           a tap on the active dialog's control showing TEXT\n"
+    "    choose TEXT          in a menu: \"Next>\" until the item TEXT shows, then the item\n"
+    "    softkey ID           the active dialog's command, as its soft key gives it\n"
+    "    wait-dialog NAME     until the dialog of that name (else caption) is shown\n"
+    "                         (menu, close, about, Keyboard ...)\n"
+    "    wait-page N          until the frame shows page N (-2 info .. 1 map 2)\n"
+    "    wait-notice TEXT     until a notice holding TEXT is queued\n"
+    "    wait-file PATH       until the file exists on the device root\n"
+    "    answer yes|no|ok|cancel|yes-to-all|no-to-all\n"
+    "                         until a message or question box shows, then its button\n"
+    "    print                what the active dialog shows (else the frame's buttons)\n"
+    "    shot FILE.png        the screen as a picture\n"
+    "  a wait that lasts 90 s, a step it cannot do or a message box it did not\n"
+    "  answer ends the run with status 3.\n";
 
 namespace {
 bool Number(const char* text, double low, double& out) {
@@ -69,6 +91,7 @@ constexpr SValueRule kValueRules[] = {
     {"--shot", "a PNG file to write"},
     {"--screenshot-every", "a whole number of seconds (1 to 86400) and a folder"},
     {"--screen", "WIDTHxHEIGHT in pixels, each 64 to 4096, such as 480x272"},
+    {"--script", "a file of the pilot's actions"},
 };
 
 const SValueRule* FindValueRule(const std::string& name) {
@@ -117,6 +140,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
     else if (name == "--power-supply") o.powerSupply = value;
     else if (name == "--replay") o.replay = value;
     else if (name == "--shot") o.shot = value;
+    else if (name == "--script") o.script = value;
     else if (name == "--baud") {
       if (!Number(value, 1, number)) return Refuse(*rule, value, error);
       o.baud = static_cast<int>(number);

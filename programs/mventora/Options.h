@@ -26,6 +26,7 @@ struct SOptions {
   std::string shotFolder;
   int screenWidth = 240;    // the handheld's screen
   int screenHeight = 320;
+  std::string script;       // the pilot's actions, one a line
   bool listHooks = false;
   bool help = false;
 };

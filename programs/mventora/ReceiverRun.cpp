@@ -147,11 +147,11 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     // The pilot's notices ("No GPS data!" with the reason) as lines.
     if (const std::wstring notice = echo ? echo->Poll() : L""; !notice.empty()) Say(notice);
     // The sample has been played and its last fixes are in.
-    if (run.playSample && feeder.IsFinished() && watch.GetSilentMs() > 3000) break;
+    if (run.playSample && feeder.IsFinished() && watch.GetSilentMs() > 3000 && !run.untilExit) break;
     // The replay has read its file to the end: an IGC replay without repeat
     // stops there, a log starts over (its read position goes back).
     const int progress = replay ? reader.GetProcessResult() : 0;
-    if (replay && (progress >= 100 || progress < lastProgress)) break;
+    if (replay && (progress >= 100 || progress < lastProgress) && !run.untilExit) break;
     lastProgress = progress;
   }
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);

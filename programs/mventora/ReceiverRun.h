@@ -16,6 +16,7 @@ struct SReceiverRun {
   std::string sample;  // the NMEA log played
   double speed = 60.0;
   int32_t mode = 1;  // the Reader's input mode; a replay (3, 4) ends with its file
+  bool untilExit = false;  // the end of the sample or replay does not end the run (a script runs)
   std::vector<CFixListener*> listeners;  // more listeners of the Reader (the frame's status lines)
   std::function<uint64_t()> mapViewFixes;  // the fixes the map view got
 };

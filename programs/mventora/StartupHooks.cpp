@@ -8,6 +8,8 @@
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/UiHost.h"
 #include "config/AppSettingsStore.h"
+#include "dialogs/app/FrameDialogs.h"
+#include "dialogs/app/message/QuestionBoxes.h"
 #include "config/mappage/MapPage.h"
 #include "config/profile/ProfileHooks.h"
 #include "config/settings/Settings.h"
@@ -80,6 +82,9 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { RegisterSlideWindowClass(); }, [] { UnregisterSlideWindowClass(); }},
     {HookStep::kWindowClasses, "RegisterBaseMenuBars", L"the soft-key bars of dialogs and sheets",
      [](const SStartupObjects&) { RegisterBaseMenuBars(); }, nullptr},
+    {HookStep::kWindowClasses, "RegisterAppDialogTemplates",
+     L"the menu, message, question, exit, about and keyboard dialogs' templates",
+     [](const SStartupObjects&) { RegisterAppDialogTemplates(); }, nullptr},
     {HookStep::kPlatform, "SetMagneticDeclinationSource", L"the magnetic model for the units object",
      [](const SStartupObjects&) { SetMagneticDeclinationSource(&ComputeMagneticVariation); },
      [] {
@@ -116,6 +121,10 @@ const SRegistered kRegistered[] = {
        SetProfileTaskStore(&store);
      },
      [] { SetProfileTaskStore(nullptr); }},
+    {HookStep::kSettings, "SetTaskQuestionHook", L"the task's questions to the pilot in a Yes/No box",
+     [](const SStartupObjects&) { SetTaskQuestionHook(&AskPilotYesNo); }, [] { SetTaskQuestionHook(nullptr); }},
+    {HookStep::kSettings, "SetWpQuestionBox", L"the waypoint checks' questions in the Yes/No and five-button boxes",
+     [](const SStartupObjects&) { SetWpQuestionBox(&DialogWpQuestionBox()); }, [] { SetWpQuestionBox(nullptr); }},
     {HookStep::kSettings, "SetTargetTerrain", L"the terrain under the navigation target's glide path",
      [](const SStartupObjects&) { SetTargetTerrain(&GetTerrain()); }, [] { SetTargetTerrain(nullptr); }},
     {HookStep::kSettings, "SetTargetWind", L"the wind profile's mean wind for the navigation target",
@@ -279,9 +288,7 @@ const SWaiting kWaiting[] = {
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
-    {"SetTaskQuestionHook", L"the map view", L"the task's questions to the pilot are answered \"No\""},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
-    {"SetWpQuestionBox", L"the dialogs' question box", L"upload limit questions answer No"},
     {"RegisterPolarTemplates", L"the settings sheet, which opens the \"Polar\" page with its glider list and polar calculation",
      L"the polar comes only from the profile"},
 };
@@ -309,6 +316,11 @@ const SNotStartup kNotStartup[] = {
     {"RegisterMenuResource", L"window layer: by each menu resource"},
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
+    {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterExitTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterAboutTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterKeyboardTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
 };

@@ -50,6 +50,7 @@
 #include "programs/mventora/application/ProgramAfterExit.h"
 #include "programs/mventora/application/SingleInstance.h"
 #include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/exit/ExitSequence.h"
 #include "programs/mventora/ports/PortDetection.h"
 #include "programs/mventora/recovery/FlightRecovery.h"
 #include "programs/mventora/recovery/StartupRecovery.h"
@@ -187,6 +188,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(root).c_str(), stdout);
     return 0;
   }
+  if (!options.script.empty() && !std::filesystem::is_regular_file(options.script)) {
+    std::fprintf(stderr, "mVentora: the script %s cannot be read\n", options.script.c_str());
+    return 2;
+  }
   if (options.listHooks) {
     PrintHookTable();
     return 0;
@@ -274,20 +279,25 @@ int main(int argc, char** argv) {
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
   else if (options.simulator || g_settings->system.reader == reader::kSimulator) run.mode = reader::kSimulator;
   CProgramFrameApp frameApp(*queue, &logger);
+  ProgramExit().SetProfilePath(profile.Path());
+  ProgramExit().SetStore(&store);
+  ProgramExit().SetLoggingSource([&logger] { return logger.IsLogging(); });
   SFrameOptions frameOptions{options.headless, options.shot};
   frameOptions.inputMode = run.mode;
   frameOptions.width = options.screenWidth;
   frameOptions.height = options.screenHeight;
   frameOptions.shotEverySeconds = options.shotEverySeconds;
   frameOptions.shotFolder = options.shotFolder;
+  frameOptions.script = options.script;
   CFrameRun frame(frameApp, frameOptions, [] { GetApp().RequestExit(); });
-  const bool frameUp = frame.Start();
+  const bool frameUp = frame.LoadScript() && frame.Start();
   GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
 
   run.playSample = options.replay.empty() && run.mode != reader::kSimulator &&
                    (options.playSample || (options.port.empty() && GetInputSettings().comParams.empty()));
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   run.speed = options.speed;
+  run.untilExit = !options.script.empty();
   run.listeners.push_back(&frame.StatusListener());
   run.listeners.push_back(&frame.MapListener());
   run.mapViewFixes = [&frame] { return frame.MapFixCount(); };
@@ -298,13 +308,22 @@ int main(int argc, char** argv) {
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
   GetApp().SetFrontHandler(nullptr);
   frame.Close();
+  if (frame.ScriptFailed()) result = 3;
   StopMapThread();  // before the map and airspaces it draws are unloaded
   queue->StopSound();
-  logger.Finish();
-  // The flight ended with the run: nothing is left for a recovery to take up.
-  DeleteAllFlightState();
-  store.SetRecoverFlag(CAppSettingsStore::kNoFlight);
-  if (!SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
+  if (ProgramExit().FinishesFlight()) {
+    logger.Finish();
+    // The flight ended with the run: nothing is left for a recovery to take up.
+    DeleteAllFlightState();
+    store.SetRecoverFlag(CAppSettingsStore::kNoFlight);
+  } else {
+    // The pilot kept the flight going: its file stays open and the next start continues it.
+    logger.KeepForRecovery();
+    SaveFlightStateForRecovery();
+    Say(L"the flight is kept: the next start continues it");
+  }
+  // A confirmed exit has saved what the pilot chose; any other end saves the profile.
+  if (ProgramExit().RunEndSavesProfile() && !SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
   FinishDriverLibraries();
   UnloadAllData();
   UnregisterHooks();

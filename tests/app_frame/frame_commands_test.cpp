@@ -18,6 +18,7 @@
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "platform/os/registry/registry.h"
+#include "platform/os/text/text.h"
 #include "platform/ui/window/hot_keys.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/window.h"
@@ -65,10 +66,28 @@ TEST_F(FrameCommands, PendingCommandsChangeNothingVisible) {
     for (int32_t id = pending.first; id <= pending.last; ++id) Command(id);
   }
   EXPECT_EQ(g_settings->GetPageIndex(), page);
-  EXPECT_TRUE(app.notices.empty());
+  // Each only tells the pilot what will serve it.
+  size_t commands = 0;
+  for (const PendingCommand& pending : PendingCommands()) commands += static_cast<size_t>(pending.last - pending.first + 1);
+  ASSERT_EQ(app.notices.size(), commands);
+  for (const auto& notice : app.notices) EXPECT_EQ(notice.title.rfind(L"Not yet available: ", 0), 0u) << plat::WideToUtf8(notice.title);
   EXPECT_TRUE(app.changes.empty());
   EXPECT_TRUE(app.exitKinds.empty());
   EXPECT_EQ(plat::GetActiveWindow(), hwnd) << "no window opened";
+}
+
+// The map view asks for the thermal view by itself at every thermal; only the
+// pilot's own request is told that the view is not there yet.
+TEST_F(FrameCommands, TheThermalViewOpenedAutomaticallyTellsNothing) {
+  OpenFrame(240, 320);
+  Pump();
+  plat::SendMessage(hwnd, WM_MV_FRAME_COMMAND, 30120, 1);
+  Pump();
+  EXPECT_TRUE(app.notices.empty());
+  Command(30120);  // from a menu, after the automatic one
+  plat::SendMessage(hwnd, WM_MV_FRAME_COMMAND, 30120, 0);
+  Pump();
+  EXPECT_EQ(app.notices.size(), 2u);
 }
 
 TEST_F(FrameCommands, PageCommandsMoveThroughThePagesAndTheMaps) {

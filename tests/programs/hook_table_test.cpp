@@ -92,7 +92,8 @@ TEST(StartupHookTable, TheSettersThePilotsMissedAreRegisteredOrWaiting) {
   // Their owners exist: start-up registers them.
   for (const char* name : {"SetUiHost", "SetStfListener", "SetPaletteSelector", "SetProfileNotice", "SetDefaultFont",
                            "SetNotifyQueue", "SetReaderServices", "SetFixProcessingHooks", "SetFixServices",
-                           "SetDefaultZoneSource", "SetProfileTaskStore", "SetWpTargetCodeFormatter"})
+                           "SetDefaultZoneSource", "SetProfileTaskStore", "SetWpTargetCodeFormatter",
+                           "SetTaskQuestionHook", "SetWpQuestionBox", "RegisterAppDialogTemplates"})
     EXPECT_EQ(table.at(name), "registered") << name;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/frame/FrameApp.h"
+#include "app/frame/PendingCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
 #include "app/frame/StatusLines.h"
@@ -29,6 +30,12 @@ class RecordingApp : public CFrameApp {
     return false;
   }
   void SaveAll() override { ++saves; }
+  // The program's dialogs serve every command that is not pending.
+  bool RunDialogCommand(int32_t id, int32_t) override {
+    if (FindPendingCommand(id)) return false;
+    dialogCommands.push_back(id);
+    return true;
+  }
   void ApplyChanges(uint32_t bits) override { changes.push_back(bits); }
   bool MapChangesPending(uint32_t bits) override { return (pendingBits & bits) != 0; }
   void QueueNotice(const UiNotice& notice) override { notices.push_back(notice); }
@@ -43,6 +50,7 @@ class RecordingApp : public CFrameApp {
   bool held = false;
   std::vector<int32_t> exitKinds;
   int saves = 0;
+  std::vector<int32_t> dialogCommands;
   std::vector<uint32_t> changes;
   uint32_t pendingBits = 0;
   std::vector<UiNotice> notices;

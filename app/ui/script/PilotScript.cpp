@@ -1,0 +1,199 @@
+#include "app/ui/script/PilotScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/ui/dialogs/VtxDialog.h"
+#include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/input.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
+
+using namespace plat;
+
+namespace {
+
+// The question box's text and its "Yes to all" button.
+constexpr int kQuestionTextId = 1167;
+constexpr int kYesToAllId = 1250;
+
+struct Answer {
+  const char* word;
+  int id;
+};
+constexpr Answer kAnswers[] = {{"yes", IDYES}, {"no", IDNO},    {"ok", IDOK},
+                               {"cancel", IDCANCEL}, {"yes-to-all", 1250}, {"no-to-all", 1251}};
+
+int AnswerId(const std::string& word) {
+  for (const Answer& a : kAnswers)
+    if (word == a.word) return a.id;
+  return -1;
+}
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+std::string OneLine(const std::wstring& text) {
+  std::string out;
+  for (char c : WideToUtf8(text)) {
+    if (c == '\r') continue;
+    if (c == '\n') c = ' ';
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+void SaveScreenShot(const std::string& file) {
+  PaintAllNow();
+  if (SavePng(*GetScreenSurface(), file) == 0)
+    Say("picture " + file);
+  else
+    Say("picture " + file + " cannot be written");
+}
+
+std::wstring ActiveDialogName() {
+  HWND active = CTestDriver::ActiveDialog();
+  if (!active) return L"";
+  if (auto* dialog = dynamic_cast<CVtxDialog*>(CWnd::FromHandlePermanent(active)); dialog && !dialog->GetName().empty())
+    return dialog->GetName();
+  return GetWindowText(active);
+}
+
+void TapScreen(int x, int y) {
+  InjectStylus(StylusAction::kDown, POINT{x, y});
+  InjectStylus(StylusAction::kUp, POINT{x, y});
+}
+
+HWND FindShownControl(const std::wstring& text) {
+  HWND active = CTestDriver::ActiveDialog();
+  if (!active) return nullptr;
+  for (HWND child : GetChildren(active)) {
+    if (!IsWindowVisible(child)) continue;
+    std::wstring shown = GetWindowText(child);
+    for (size_t at = shown.find(L"&&"); at != std::wstring::npos; at = shown.find(L"&&", at + 1)) shown.erase(at, 1);
+    if (shown == text) return child;
+  }
+  return nullptr;
+}
+
+HWND CPilotScript::BoxShown() const {
+  HWND active = CTestDriver::ActiveDialog();
+  if (!active) return nullptr;
+  if (GetDlgItem(active, kMessageBoxTextId)) return active;
+  if (GetDlgItem(active, kQuestionTextId) && GetDlgItem(active, kYesToAllId)) return active;
+  return nullptr;
+}
+
+std::string CPilotScript::BoxText(HWND box) const {
+  HWND text = GetDlgItem(box, kMessageBoxTextId);
+  if (!text) text = GetDlgItem(box, kQuestionTextId);
+  return OneLine(GetWindowText(text));
+}
+
+bool CPilotScript::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty() && line[0] != '#') m_lines.push_back(line);
+  }
+  return true;
+}
+
+void CPilotScript::Fail(const std::string& why) {
+  Say("script: line \"" + m_lines[m_next] + "\": " + why);
+  m_failed = true;
+  m_next = m_lines.size();
+  // The dialog in front is cancelled before the main window closes, so that no
+  // window goes while a handler below the dialog's loop still uses it.
+  if (HWND dialog = CTestDriver::ActiveDialog()) PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  if (HWND main = GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+}
+
+bool CPilotScript::RunNext() {
+  if (Done()) return false;
+  const std::string& line = m_lines[m_next];
+  const size_t space = line.find(' ');
+  const std::string verb = line.substr(0, space);
+  const std::string arg = space == std::string::npos ? std::string() : line.substr(space + 1);
+  if (!Ready(verb, arg)) {
+    if (m_failed) return true;
+    if (!m_waiting) m_waitStart = GetTickCount();
+    m_waiting = true;
+    if (GetTickCount() - m_waitStart > kStepLimitMs) {
+      HWND active = GetActiveWindow();
+      Fail("timed out (in front: " + (active ? WideToUtf8(GetClassName(active)) + " \"" + OneLine(GetWindowText(active)) + "\"" : std::string("nothing")) + ")");
+    }
+    return false;
+  }
+  m_waiting = false;
+  Do(verb, arg);
+  if (!m_failed) ++m_next;
+  return true;
+}
+
+bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
+  if (verb == "answer") return BoxShown() != nullptr;
+  if (verb == "shot") return true;
+  if (verb == "wait-file") return GetFileAttributes(Utf8ToWide(arg)) != INVALID_FILE_ATTRIBUTES;
+  if (BoxMayStay(verb)) return ProgramReady(verb, arg);
+  // A box in the way of any other step is one the script did not expect.
+  if (HWND box = BoxShown()) {
+    Fail("a message box is shown: " + BoxText(box));
+    return false;
+  }
+  if (verb == "wait-dialog") return WideToUtf8(ActiveDialogName()) == arg;
+  if (verb == "press") return FindShownControl(Utf8ToWide(arg)) != nullptr;
+  return ProgramReady(verb, arg);
+}
+
+void CPilotScript::Do(const std::string& verb, const std::string& arg) {
+  if (ProgramDo(verb, arg)) return;
+  if (verb == "answer") {
+    const int id = AnswerId(arg);
+    if (id < 0) return Fail("no such answer");
+    HWND box = BoxShown();
+    Say("message: " + BoxText(box));
+    PostMessage(box, WM_COMMAND, static_cast<WPARAM>(id), 0);
+  } else if (verb == "shot") {
+    SaveScreenShot(arg);
+  } else if (verb == "tap") {
+    int x = 0, y = 0;
+    if (std::sscanf(arg.c_str(), "%d %d", &x, &y) != 2) return Fail("tap wants X Y");
+    TapScreen(x, y);
+  } else if (verb == "key") {
+    const unsigned long code = std::strtoul(arg.c_str(), nullptr, 0);
+    if (code == 0 || code > 0xFF) return Fail("no such key code");
+    InjectKey(static_cast<UINT>(code), true);
+    InjectKey(static_cast<UINT>(code), false);
+  } else if (verb == "press") {
+    HWND control = FindShownControl(Utf8ToWide(arg));
+    if (!control) return Fail("the active dialog shows no such control");
+    RECT r;
+    GetWindowRect(control, &r);
+    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  } else if (verb == "softkey") {
+    HWND active = CTestDriver::ActiveDialog();
+    if (!active) return Fail("no dialog is shown");
+    PostMessage(active, WM_COMMAND, static_cast<WPARAM>(std::strtoul(arg.c_str(), nullptr, 0)), 0);
+  } else if (verb == "type") {
+    for (wchar_t c : Utf8ToWide(arg)) InjectChar(c);
+  } else if (!IsWait(verb)) {
+    Fail("unknown step");
+  }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The pilot's actions read from a file, one a line, done on the UI thread
+// whenever it has nothing else to do: for tests and demonstrations of the
+// real programs. Blank lines and lines starting with '#' are skipped.
+//
+// Steps every program knows:
+//   tap X Y            a stylus tap at screen pixel X, Y (down, then up)
+//   key CODE           a hardware key press (virtual-key code, decimal or 0x..)
+//   type TEXT          characters typed into the focused window
+//   press TEXT         a tap on the active dialog's visible control showing TEXT
+//   softkey ID         the active dialog's command ID, as its soft key gives it
+//   answer yes|no|ok|cancel|yes-to-all|no-to-all
+//                      until a message or question box shows, then its button
+//   wait-dialog NAME   until the active dialog has that name (or caption)
+//   wait-file PATH     until the file exists on the device root
+//   shot FILE.png      the screen as a picture
+// Each program adds its own (a derived class). A step that waits more than
+// 90 s in vain, or a message box in the way of a step that does not answer
+// one, fails the script: the box is cancelled and the main window closed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/types.h"
+
+class CPilotScript {
+ public:
+  static constexpr uint32_t kStepLimitMs = 90000;
+
+  virtual ~CPilotScript() = default;
+  // False when the file cannot be read.
+  bool Load(const std::string& path);
+  // One step when it is ready; true when something was done.
+  bool RunNext();
+  bool Failed() const { return m_failed; }
+  bool Done() const { return m_next >= m_lines.size(); }
+
+  // The message or question box in front, or null.
+  virtual plat::HWND BoxShown() const;
+  // What the box says, on one line.
+  virtual std::string BoxText(plat::HWND box) const;
+
+ protected:
+  // The program's own steps. Ready: false while the step must wait. Do:
+  // false for a step the program does not know.
+  virtual bool ProgramReady(const std::string& verb, const std::string& arg) { return true; }
+  virtual bool ProgramDo(const std::string& verb, const std::string& arg) { return false; }
+  // Steps that wait for something and do nothing once it is there.
+  virtual bool IsWait(const std::string& verb) const { return verb == "wait-dialog" || verb == "wait-file"; }
+  // Steps a message box does not stop (besides answer, shot and wait-file).
+  virtual bool BoxMayStay(const std::string& verb) const { return false; }
+  void Fail(const std::string& why);
+
+ private:
+  bool Ready(const std::string& verb, const std::string& arg);
+  void Do(const std::string& verb, const std::string& arg);
+
+  std::vector<std::string> m_lines;
+  size_t m_next = 0;
+  uint32_t m_waitStart = 0;
+  bool m_waiting = false;
+  bool m_failed = false;
+};
+
+// A line of text on one line: line breaks become blanks, runs of blanks one.
+std::string OneLine(const std::wstring& text);
+// The screen into a PNG file; the line said tells whether it was written.
+void SaveScreenShot(const std::string& file);
+// The active dialog's name when it is a dialog of the program's base, else its caption.
+std::wstring ActiveDialogName();
+// A tap at a screen point as the stylus gives it.
+void TapScreen(int x, int y);
+// The active dialog's visible control whose text is text (a "&&" shown as "&"), or null.
+plat::HWND FindShownControl(const std::wstring& text);

@@ -1,0 +1,98 @@
+#include "dialogs/app/FrameDialogs.h"
+
+#include <string>
+#include <vector>
+
+#include "app/frame/FrameApp.h"
+#include "app/frame/FrameMessages.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MapPane.h"
+#include "dialogs/app/about/AboutDlg.h"
+#include "dialogs/app/exit/ExitDlg.h"
+#include "dialogs/app/keyboard/KeyboardDlg.h"
+#include "dialogs/app/menu/BuiltInMenus.h"
+#include "dialogs/app/menu/MenuDlg.h"
+#include "dialogs/app/message/MessageDlg.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int32_t kMenu = 30113;
+constexpr int32_t kZoom = 30103;
+constexpr int32_t kOrientation = 30102;
+constexpr int32_t kPan = 31005;
+constexpr int32_t kDisplayOptions = 30114;
+constexpr int32_t kAbout = 57664;
+constexpr int32_t kKeyboard = 32091;
+
+constexpr FrameDialogCommand kServed[] = {
+    {kMenu, L"the menu dialog over the menu list"},
+    {kZoom, L"the zoom chooser"},
+    {kOrientation, L"the orientation chooser"},
+    {kPan, L"pan mode through the orientation chooser"},
+    {kDisplayOptions, L"the display options"},
+    {kAbout, L"the about box"},
+    {kKeyboard, L"the on-screen keyboard for the focused field"},
+};
+
+// Parameters of the menu list's rows.
+constexpr int32_t kPostToFrame = -999;
+constexpr int32_t kPageChooser = -100;
+constexpr double kDisabledRow = -200;
+
+void RunMainMenu(CMainFrame& frame) {
+  const std::vector<MenuListRow>& list = frame.MenuList();
+  std::vector<ComboTableRow> rows;
+  for (size_t i = 0; i < list.size(); ++i)
+    rows.push_back(ComboTableRow{static_cast<int32_t>(i), 0, list[i].name.c_str(),
+                                 list[i].parameter == static_cast<int32_t>(kDisabledRow) ? kDisabledRow : 0});
+  rows.push_back(ComboTableRow{-1, 0, nullptr, 0});
+  CMenuDlg menu(&frame.MapPane(), rows.data(), 1, 0);
+  if (menu.DoModal() != IDOK || menu.GetSelectedIndex() < 0) return;
+  const MenuListRow& row = list[static_cast<size_t>(menu.GetSelectedIndex())];
+  if (row.parameter < kPostToFrame) {
+    frame.PostMessage(WM_COMMAND, static_cast<WPARAM>(row.command), 0);
+    return;
+  }
+  const int32_t parameter = row.parameter < kPageChooser ? 0 : row.parameter;
+  frame.MapPane().PostMessage(WM_MV_MAP_COMMAND, static_cast<WPARAM>(row.command), parameter);
+}
+
+}  // namespace
+
+std::span<const FrameDialogCommand> FrameDialogCommands() { return kServed; }
+
+bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t parameter) {
+  CWnd* parent = &frame.MapPane();
+  auto apply = [&app, &frame](uint32_t bits) {
+    app.ApplyChanges(bits);
+    frame.Relayout();
+  };
+  switch (id) {
+    case kMenu: RunMainMenu(frame); return true;
+    case kZoom: SelectMapZoom(parent, apply); return true;
+    case kOrientation: SelectMapOrientation(parent, -1, apply); return true;
+    case kPan: SelectMapOrientation(parent, 9, apply); return true;
+    case kDisplayOptions: SelectDisplayOptions(parent, apply); return true;
+    case kAbout: {
+      CAboutDlg about(parent);
+      about.DoModal();
+      return true;
+    }
+    case kKeyboard: {
+      CKeyboardDlg keyboard(parent, FindKeyboardTarget(), true);
+      keyboard.DoModal();
+      return true;
+    }
+    default: (void)parameter; return false;
+  }
+}
+
+void RegisterAppDialogTemplates() {
+  RegisterMessageTemplates();
+  RegisterMenuTemplates();
+  RegisterExitTemplates();
+  RegisterAboutTemplates();
+  RegisterKeyboardTemplates();
+}

@@ -1,0 +1,39 @@
+#include "dialogs/app/about/AboutDlg.h"
+
+#include "dialogs/app/about/ProductName.h"
+#include "dialogs/app/common/DialogTemplates.h"
+
+using namespace plat;
+
+namespace {
+
+plat::DialogTemplate AboutTemplate(int id, int width) {
+  dlgt::Items items = {
+      dlgt::Label(kAboutVersionId, 4, 6, width - 8, 12, L""),
+      dlgt::Label(1192, 4, 22, width - 8, 20, L"Copyright (C) Skarvel. All rights reserved."),
+      dlgt::Label(1195, 4, 46, width - 8, 30,
+                  L"A flight computer is an aid to navigation: the pilot stays responsible for the flight."),
+      dlgt::Button(IDOK, (width - 40) / 2, 80, 40, 14, L"OK", true),
+  };
+  return dlgt::Dialog(id, L"About", width, 98, std::move(items));
+}
+
+}  // namespace
+
+void RegisterAboutTemplates() {
+  RegisterDialogTemplate(AboutTemplate(100, 150));
+  RegisterDialogTemplate(AboutTemplate(10001, 200));
+  RegisterDialogTemplate(AboutTemplate(11001, 150));
+}
+
+CAboutDlg::CAboutDlg(CWnd* parent) : CVtxDialog(100, parent, L"about") {
+  SetTemplate(100, 10001, 11001);
+  SetHideKeyboardButton(true);  // nothing to type here
+  SetAutoClose(0, false);
+}
+
+bool CAboutDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  SetDlgItemText(kAboutVersionId, GetProductVersionLine());
+  return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The on-screen keyboard: a full dialog with large keys in which the pilot
+// types the text of another control (with gloves and a stylus): any edit of a
+// dialog through its "Keyb" soft key, or a text of its own when there is no
+// target. Three layouts ("Page"), a backspace, and the target's limits (its
+// maximum length, digits only) refused with the reason shown under the text.
+#include <memory>
+#include <string>
+
+#include "app/ui/dialogs/VtxDialog.h"
+#include "dialogs/app/keyboard/KeyboardText.h"
+
+inline constexpr int kKeyboardEditId = 1068;
+inline constexpr int kBackspaceId = 1069;
+inline constexpr int kFirstKeyId = 1070;
+inline constexpr int kPrevNameId = 1113;
+inline constexpr int kNextNameId = 1114;
+inline constexpr int kKeyboardReasonId = 1115;
+inline constexpr int kPageId = 1327;
+inline constexpr int kKeyboardMenuBar = 188;
+
+class CKeyboardDlg : public CVtxDialog {
+ public:
+  CKeyboardDlg(CWnd* parent, plat::HWND target, bool fullScreen);
+  ~CKeyboardDlg() override;
+  void SetTitle(std::wstring title) { m_kbTitle = std::move(title); }
+  // The text after OK.
+  const std::wstring& GetText() const { return m_text.Text(); }
+  int Layout() const { return m_layout; }
+
+  bool OnInitDialogBody() override;
+  bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  void LabelKeys();
+  void LayoutKeys();
+  void ShowText();
+  void TakeSelection();
+
+  plat::HWND m_target;
+  std::wstring m_kbTitle;
+  CKeyboardText m_text;
+  int m_layout = 0;
+  bool m_readOnly = false;
+  plat::HFONT m_bigFont = nullptr;
+};
+
+void RegisterKeyboardTemplates();

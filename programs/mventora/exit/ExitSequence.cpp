@@ -1,0 +1,84 @@
+#include "programs/mventora/exit/ExitSequence.h"
+
+#include "config/AppSettingsStore.h"
+#include "config/settings/Settings.h"
+#include "flight/stats/FltStat.h"
+#include "flight/stats/ThermalList.h"
+#include "flight/trace/FlightTrace.h"
+#include "flight/wind/WindProfile.h"
+#include "waypoints/tasks/ActiveTask.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/fs.h"
+#include "platform/ui/dialog/dialog.h"
+#include "programs/mventora/Console.h"
+#include "programs/mventora/ProfileFiles.h"
+#include "programs/mventora/changes/WaypointFileList.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/save/WpSave.h"
+
+namespace {
+
+constexpr const wchar_t* kNoSettingsSave = L"NoSettingsSave.txt";
+
+// The marker beside the program switches settings saving off.
+bool SettingsSaveAllowed() {
+  const std::wstring program = plat::GetProgramFile();
+  const std::wstring folder = program.substr(0, program.find_last_of(L'\\') + 1);
+  return plat::GetFileAttributes(folder + kNoSettingsSave) == plat::INVALID_FILE_ATTRIBUTES;
+}
+
+void SaveWaypointsAndTasks() {
+  std::wstring path;
+  if (!SaveWaypoints(*GetWpContainer(), path)) {
+    SayError(L"the changed waypoints could not be saved");
+    return;
+  }
+  Say(L"waypoints saved to " + path);
+  auto lock = g_settings->WriteLock();
+  g_settings->system.fileWaypoints = UpdateWaypointFileList(g_settings->system.fileWaypoints, path);
+}
+
+}  // namespace
+
+bool CExitSequence::Confirm(CWnd* parent, int32_t kind) {
+  SExitState state;
+  state.settingsSaveAllowed = SettingsSaveAllowed();
+  state.wpRteModified = GetWpContainer() && GetWpContainer()->IsModified();
+  state.logging = m_logging && m_logging();
+  CExitDlg dialog(parent, kind, true, state, m_store);
+  const bool yes = dialog.DoModal() == plat::IDYES;
+  Say(std::wstring(L"exit dialog: ") + (yes ? L"yes" : L"no"));
+  if (!yes) return false;
+  m_pending = dialog.GetChoices();
+  m_saveRequested = true;
+  // Unchecked waypoints are not saved: their changes are dropped.
+  if (!m_pending.saveWpRte && GetWpContainer()) GetWpContainer()->SetModified(false);
+  if (kind != kExitSaveSettings) {
+    m_outcome.confirmed = true;
+    m_outcome.kind = kind;
+    m_outcome.choices = m_pending;
+    if (!m_pending.finishFlight) Say(L"the flight is kept for the next start");
+  }
+  return true;
+}
+
+void CExitSequence::SaveAll() {
+  if (!m_saveRequested) return;
+  m_saveRequested = false;
+  if (m_pending.saveWpRte && GetWpContainer() && GetWpContainer()->IsModified()) SaveWaypointsAndTasks();
+  if (m_pending.saveProfile && !m_profilePath.empty()) SaveProfileAtExit(m_profilePath);
+}
+
+void SaveFlightStateForRecovery() {
+  GetFlightTrace().SaveState(true);
+  GetWindProfile().SaveState(true);
+  GetThermalList().SaveState(true);
+  GetFltStat().SaveState(true);
+  GetActiveTask().SaveState(true);
+}
+
+CExitSequence& ProgramExit() {
+  static CExitSequence sequence;
+  return sequence;
+}

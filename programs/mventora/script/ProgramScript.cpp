@@ -1,0 +1,140 @@
+#include "programs/mventora/script/ProgramScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/frame/FrameMessages.h"
+#include "config/settings/Settings.h"
+#include "flight/notify/NotifyMsg.h"
+#include "flight/notify/NotifyQueue.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
+
+using namespace plat;
+
+namespace {
+
+bool NoticeQueued(const std::string& text) {
+  CNotifyQueue* queue = GetNotifyQueue();
+  if (!queue) return false;
+  const std::wstring wanted = Utf8ToWide(text);
+  bool found = false;
+  queue->Lock();
+  for (const CNotifyMsg* message : queue->GetMessagesLocked())
+    found = found || (message->title + L" " + message->body).find(wanted) != std::wstring::npos;
+  queue->Unlock();
+  return found;
+}
+
+int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
+
+// The centre of the command bar's button (0-based) on the screen; false without it.
+bool ButtonCentre(int index, POINT& at) {
+  HWND main = GetMainWindow();
+  HWND bar = main ? GetDlgItem(main, kCommandBarId) : nullptr;
+  RECT r{};
+  if (!bar || !IsWindowVisible(bar) || !SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)))
+    return false;
+  at = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(bar, &at);
+  return true;
+}
+
+void Line(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+void PrintFrame() {
+  Line("frame page " + std::to_string(PageIndex()));
+  HWND main = GetMainWindow();
+  HWND bar = main ? GetDlgItem(main, kCommandBarId) : nullptr;
+  const int count = bar ? static_cast<int>(SendMessage(bar, TB_BUTTONCOUNT, 0, 0)) : 0;
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    SendMessage(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+    Line("  button " + std::to_string(i + 1) + " command " + std::to_string(button.idCommand));
+  }
+}
+
+}  // namespace
+
+void PrintDialog(HWND dialog, const std::wstring& name) {
+  Line("dialog " + WideToUtf8(name));
+  for (HWND child : GetChildren(dialog)) {
+    if (!IsWindowVisible(child)) continue;
+    const std::string text = OneLine(GetWindowText(child));
+    if (text.empty()) continue;
+    const std::wstring cls = GetClassName(child);
+    const DWORD type = static_cast<DWORD>(GetWindowLong(child, GWL_STYLE)) & 0xF;
+    std::string line = "  " + text;
+    if (cls == L"Button" && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX))
+      line = (SendMessage(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "  [x] " : "  [ ] ") + text;
+    if (!IsWindowEnabled(child)) line += " (off)";
+    Line(line);
+  }
+}
+
+bool CProgramScript::IsWait(const std::string& verb) const {
+  return verb == "wait-notice" || verb == "wait-page" || CPilotScript::IsWait(verb);
+}
+
+bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
+  if (!GetMainWindow()) return false;
+  if (verb == "choose") {
+    if (FindShownControl(Utf8ToWide(arg))) return true;
+    HWND next = FindShownControl(L"Next>");
+    if (!next) return false;
+    if (!IsWindowEnabled(next)) {
+      Fail("the menu shows no such item");
+      return false;
+    }
+    RECT r;
+    GetWindowRect(next, &r);
+    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return false;
+  }
+  if (verb == "wait-notice") return NoticeQueued(arg);
+  if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
+  return true;
+}
+
+bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) {
+  if (verb == "command") {
+    const long id = std::strtol(arg.c_str(), nullptr, 10);
+    if (id <= 0 || id > 0xFFFF) {
+      Fail("no such command");
+      return true;
+    }
+    PostMessage(GetMainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return true;
+  }
+  if (verb == "choose") {
+    RECT r;
+    GetWindowRect(FindShownControl(Utf8ToWide(arg)), &r);
+    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
+  if (verb == "button") {
+    POINT at{};
+    if (!ButtonCentre(std::atoi(arg.c_str()) - 1, at)) {
+      Fail("no such button on the command bar");
+      return true;
+    }
+    TapScreen(at.x, at.y);
+    return true;
+  }
+  if (verb == "print") {
+    if (HWND dialog = CTestDriver::ActiveDialog())
+      PrintDialog(dialog, ActiveDialogName());
+    else
+      PrintFrame();
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// mventora's steps of the pilot's script (CPilotScript), besides the steps
+// every script knows (tap, key, type, answer, wait-dialog, shot):
+//   command ID         the command, as a menu item or key gives it to the frame
+//   button N           a tap on the command bar's button N (1 to 5)
+//   wait-notice TEXT   until a notice whose title or text holds TEXT is queued
+//   choose TEXT        in a menu: taps "Next>" until the item TEXT shows, then the item
+//   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
+//   print              the active dialog's name and what it shows (else the
+//                      frame's page and its buttons' labels)
+#include <string>
+
+#include "app/ui/script/PilotScript.h"
+
+class CProgramScript : public CPilotScript {
+ protected:
+  bool ProgramReady(const std::string& verb, const std::string& arg) override;
+  bool ProgramDo(const std::string& verb, const std::string& arg) override;
+  bool IsWait(const std::string& verb) const override;
+};
+
+// What a dialog shows, a line each: its name, then each visible text, a
+// check box as "[x] text" or "[ ] text", a disabled control with "(off)".
+void PrintDialog(plat::HWND dialog, const std::wstring& name);

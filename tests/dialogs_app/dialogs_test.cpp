@@ -1,0 +1,363 @@
+// The application's small dialogs driven as a pilot does: the menu's pages,
+// the question box, the exit dialog's boxes and stored choices, the keyboard
+// on a field; and their pictures on the three screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/frame/PendingCommands.h"
+#include "config/AppSettingsStore.h"
+#include "core/settings/XmlStore.h"
+#include "dialogs/app/FrameDialogs.h"
+#include "dialogs/app/exit/ExitDlg.h"
+#include "dialogs/app/keyboard/KeyboardDlg.h"
+#include "dialogs/app/menu/MenuDlg.h"
+#include "dialogs/app/message/MessageDlg.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/controls/control_classes.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
+#include "tests/app_ui/support/ui_screen.h"
+#include "tests/platform/support/screen_check.h"
+#include "tests/support/test_paths.h"
+
+using namespace plat;
+
+namespace {
+
+// A store in memory for the exit dialog's choices.
+class MemoryStore : public CXmlStore {
+ public:
+  bool Open(const std::wstring&) override { return true; }
+  int32_t GetInt(const wchar_t* section, const wchar_t* key, int32_t def) override {
+    const auto it = m_values.find(std::wstring(section) + L"/" + key);
+    return it == m_values.end() ? def : it->second;
+  }
+  bool SetInt(const wchar_t* section, const wchar_t* key, int32_t value) override {
+    m_values[std::wstring(section) + L"/" + key] = value;
+    return true;
+  }
+
+ private:
+  std::map<std::wstring, int32_t> m_values;
+};
+
+std::vector<ComboTableRow> Rows(int count, std::vector<double> values = {}) {
+  static std::vector<std::wstring> texts;
+  texts.clear();
+  for (int i = 0; i < count; ++i) texts.push_back(L"Row " + std::to_wstring(i));
+  std::vector<ComboTableRow> rows;
+  for (int i = 0; i < count; ++i)
+    rows.push_back(ComboTableRow{i, 0, texts[static_cast<size_t>(i)].c_str(),
+                                 i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : static_cast<double>(i)});
+  rows.push_back(ComboTableRow{-1, 0, nullptr, 0});
+  return rows;
+}
+
+bool Shown(int id) {
+  HWND control = CTestDriver::Control(id);
+  return control && IsWindowVisible(control);
+}
+bool Enabled(int id) { return IsWindowEnabled(CTestDriver::Control(id)) != 0; }
+
+RECT ControlRect(int id) {
+  RECT r{};
+  GetWindowRect(CTestDriver::Control(id), &r);
+  return r;
+}
+
+// Every visible text of the active dialog fits its control (word-wrapped in its width).
+std::vector<std::string> CutTexts() {
+  std::vector<std::string> cut;
+  HWND dialog = CTestDriver::ActiveDialog();
+  for (HWND child : GetChildren(dialog)) {
+    const std::wstring text = GetWindowText(child);
+    if (!IsWindowVisible(child) || text.empty() || GetClassName(child) == L"Edit") continue;
+    RECT client;
+    GetClientRect(child, &client);
+    HDC dc = GetDC(child);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(child, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, client.Width(), 0};
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, DT_CALCRECT | DT_WORDBREAK);
+    SIZE one{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &one);
+    SelectObject(dc, old);
+    ReleaseDC(child, dc);
+    // A check box's text starts after its box.
+    const bool box = GetClassName(child) == L"Button" && (GetWindowLong(child, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX;
+    if (need.Height() > client.Height() || (box && one.cx > client.Width() - 12) || need.Width() > client.Width())
+      cut.push_back(WideToUtf8(text));
+  }
+  return cut;
+}
+
+class AppDialogs : public mvtest::UiScreenTest {
+ protected:
+  void SetUp() override {
+    UiScreenTest::SetUp();
+    RegisterAppDialogTemplates();
+  }
+  CWnd* Frame() { return CWnd::FromHandle(m_frame); }
+};
+
+TEST_F(AppDialogs, TheMenuPagesItsRowsAndOpensOnThePageOfTheCurrentValue) {
+  std::vector<ComboTableRow> rows = Rows(12);
+  CMenuDlg menu(Frame(), rows.data(), -7, 0);
+  CTestDriver driver;
+  int firstPage = 0, secondPage = 0;
+  driver.Then([&] {
+    for (int id = kMenuFirstItemId; id < kMenuFirstItemId + 9; ++id) firstPage += Shown(id) ? 1 : 0;
+    EXPECT_FALSE(Enabled(kMenuPrevId));
+    EXPECT_TRUE(Enabled(kMenuNextId));
+    CTestDriver::Click(kMenuNextId);
+    for (int id = kMenuFirstItemId; id < kMenuFirstItemId + 9; ++id) secondPage += Shown(id) ? 1 : 0;
+    EXPECT_TRUE(Enabled(kMenuPrevId));
+    EXPECT_FALSE(Enabled(kMenuNextId));
+    CTestDriver::Click(kMenuFirstItemId + 1);
+  });
+  EXPECT_EQ(menu.DoModal(), IDOK);
+  EXPECT_EQ(firstPage, 9);
+  EXPECT_EQ(secondPage, 3);
+  EXPECT_EQ(menu.GetSelectedIndex(), 10);
+
+  // The current value's row (11) is on the second page, focused; OK without a pick is 6.
+  CMenuDlg current(Frame(), rows.data(), 11, 1);
+  CTestDriver again;
+  again.Then([&] {
+    EXPECT_TRUE(Enabled(kMenuPrevId));
+    EXPECT_EQ(GetFocus(), CTestDriver::Control(kMenuFirstItemId + 2));
+    CTestDriver::Click(kMenuEscId);
+  });
+  EXPECT_EQ(current.DoModal(), IDCANCEL);
+}
+
+TEST_F(AppDialogs, HiddenAndDisabledRowsAndCheckRowsWriteTheirStates) {
+  // -50 hides, -200 disables, -1000 is a plain row; the later of two equal values is preselected.
+  std::vector<ComboTableRow> rows = Rows(5, {-50, -200, -1000, 3, 3});
+  CMenuDlg menu(Frame(), rows.data(), 3, 1);
+  CTestDriver driver;
+  driver.Then([&] {
+    EXPECT_FALSE(Shown(kMenuFirstItemId));
+    EXPECT_FALSE(Enabled(kMenuFirstItemId + 1));
+    EXPECT_TRUE(Enabled(kMenuFirstItemId + 2));
+    EXPECT_EQ(GetFocus(), CTestDriver::Control(kMenuFirstItemId + 4));
+    CTestDriver::Command(IDOK);
+  });
+  EXPECT_EQ(menu.DoModal(), IDOK);
+  EXPECT_EQ(menu.GetSelectedIndex(), 4);
+
+  std::vector<ComboTableRow> checks = Rows(3, {1, 0, 0});
+  int toggled = 0;
+  CMenuDlg list(Frame(), checks.data(), 0, 2, 0, [&](int32_t code, int32_t) {
+    toggled += code == kMenuToggled ? 1 : 0;
+    return true;
+  });
+  CTestDriver toggle;
+  toggle.Then([&] {
+    CTestDriver::Click(kMenuFirstItemId);
+    CTestDriver::Click(kMenuFirstItemId + 2);
+    CTestDriver::Command(IDOK);
+  });
+  EXPECT_EQ(list.DoModal(), IDOK);
+  EXPECT_EQ(checks[0].value, 0.0);
+  EXPECT_EQ(checks[1].value, 0.0);
+  EXPECT_EQ(checks[2].value, 1.0);
+  EXPECT_EQ(toggled, 2);
+}
+
+TEST_F(AppDialogs, TheQuestionBoxEndsWithItsButtonAndGrowsWithALongText) {
+  const int answers[] = {IDYES, IDNO, kYesToAllId, kNoToAllId, IDCANCEL};
+  for (int answer : answers) {
+    CMessageDlg box(Frame(), L"Waypoint name too long. Shorten it?");
+    CTestDriver driver;
+    driver.Then([answer] { CTestDriver::Click(answer); });
+    EXPECT_EQ(box.DoModal(), answer);
+  }
+  RECT shortYes{}, longYes{}, shortBox{}, longBox{};
+  for (const std::wstring& text :
+       {std::wstring(L"One line."),
+        std::wstring(L"Line one of many.\nLine two.\nLine three.\nLine four.\nLine five of the question.")}) {
+    CMessageDlg box(Frame(), text);
+    CTestDriver driver;
+    const bool isLong = text.size() > 20;
+    driver.Then([&] {
+      (isLong ? longYes : shortYes) = ControlRect(IDYES);
+      GetWindowRect(CTestDriver::ActiveDialog(), isLong ? &longBox : &shortBox);
+      EXPECT_TRUE(CutTexts().empty()) << CutTexts().front();
+      CTestDriver::Click(IDNO);
+    });
+    box.DoModal();
+  }
+  const int grown = longBox.Height() - shortBox.Height();
+  EXPECT_GT(grown, 0);
+  EXPECT_EQ(longYes.top - longBox.top - (shortYes.top - shortBox.top), grown) << "the buttons move down as much";
+}
+
+struct ExitCase {
+  const char* what;
+  int32_t kind;
+  SExitState state;
+  int finishEnabled;  // expected
+  int finishChecked;
+};
+
+TEST_F(AppDialogs, TheExitDialogsBoxesFollowWhatThereIsToSave) {
+  SExitState idle;
+  SExitState flying;
+  flying.logging = true;
+  const ExitCase cases[] = {
+      {"exit, no flight", kExitClose, idle, 0, 1},
+      {"exit in flight", kExitClose, flying, 1, 1},
+      {"save settings in flight", kExitSaveSettings, flying, 0, 0},
+      {"wizard, no flight", kExitStartWizard, idle, 0, 1},
+  };
+  for (const ExitCase& c : cases) {
+    MemoryStore store;
+    CExitDlg dialog(Frame(), c.kind, true, c.state, &store);
+    CTestDriver driver;
+    driver.Then([&] {
+      EXPECT_EQ(Enabled(kFinishFlightId), c.finishEnabled != 0) << c.what;
+      EXPECT_EQ(SendMessage(CTestDriver::Control(kFinishFlightId), BM_GETCHECK, 0, 0) == BST_CHECKED,
+                c.finishChecked != 0)
+          << c.what;
+      EXPECT_FALSE(Enabled(kSaveWpRteId)) << "nothing modified: " << c.what;
+      CTestDriver::Click(IDYES);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDYES) << c.what;
+    EXPECT_EQ(dialog.GetChoices().finishFlight, c.finishChecked != 0) << c.what;
+  }
+}
+
+TEST_F(AppDialogs, TheExitDialogKeepsThePilotsChoicesEvenOnNo) {
+  MemoryStore store;
+  store.SetInt(L"SaveOptions", L"Airspace", 1);
+  SExitState state;
+  state.wpRteModified = true;
+  {
+    CExitDlg dialog(Frame(), kExitClose, true, state, &store);
+    CTestDriver driver;
+    driver.Then([] {
+      EXPECT_TRUE(SendMessage(CTestDriver::Control(kSaveWpRteId), BM_GETCHECK, 0, 0) == BST_CHECKED);
+      CTestDriver::Click(kSaveWpRteId);
+      CTestDriver::Click(IDNO);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDNO);
+    EXPECT_FALSE(dialog.GetChoices().saveWpRte);
+  }
+  EXPECT_EQ(store.GetInt(L"SaveOptions", L"WpRte", 1), 0);
+  EXPECT_EQ(store.GetInt(L"SaveOptions", L"Airspace", 5), 1) << "a disabled box's choice stays";
+  CExitDlg next(Frame(), kExitClose, true, state, &store);
+  CTestDriver driver;
+  driver.Then([] {
+    EXPECT_FALSE(SendMessage(CTestDriver::Control(kSaveWpRteId), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    CTestDriver::Click(IDNO);
+  });
+  next.DoModal();
+  // With settings saving switched off the profile box is neither offered nor checked.
+  SExitState off;
+  off.settingsSaveAllowed = false;
+  CExitDlg locked(Frame(), kExitClose, true, off, &store);
+  CTestDriver lockedDriver;
+  lockedDriver.Then([] {
+    EXPECT_FALSE(Enabled(kSaveProfileId));
+    EXPECT_FALSE(SendMessage(CTestDriver::Control(kSaveProfileId), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    CTestDriver::Click(IDYES);
+  });
+  locked.DoModal();
+  EXPECT_FALSE(locked.GetChoices().saveProfile);
+}
+
+TEST_F(AppDialogs, TheKeyboardTypesIntoItsFieldWithinTheFieldsLimit) {
+  RegisterControlClasses();
+  HWND edit = CreateWindowEx(0, L"Edit", L"AB", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4, 100, 20, m_frame, 0);
+  ASSERT_NE(edit, nullptr);
+  SetWindowText(edit, L"AB");
+  SendMessage(edit, EM_LIMITTEXT, 4, 0);
+  ASSERT_EQ(GetWindowText(edit), L"AB");
+  ASSERT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 4);
+  CKeyboardDlg keyboard(Frame(), edit, true);
+  CTestDriver driver;
+  std::wstring reason;
+  driver.Then([&] {
+    CTestDriver::Click(kFirstKeyId + 2);   // C
+    CTestDriver::Click(kFirstKeyId + 3);   // D
+    CTestDriver::Click(kFirstKeyId + 4);   // E: does not fit
+    reason = CTestDriver::GetText(kKeyboardReasonId);
+    CTestDriver::Command(kPageId);
+    CTestDriver::Click(kBackspaceId);
+    CTestDriver::Click(kFirstKeyId + 25);  // z
+    CTestDriver::Command(IDOK);
+  });
+  EXPECT_EQ(keyboard.DoModal(), IDOK);
+  EXPECT_EQ(reason, L"This field takes at most 4 characters.");
+  EXPECT_EQ(GetWindowText(edit), L"ABCz");
+  DestroyWindow(edit);
+}
+
+// The commands a built dialog serves are no longer pending.
+TEST(AppDialogCommands, NoServedCommandIsStillPending) {
+  for (const FrameDialogCommand& served : FrameDialogCommands())
+    EXPECT_EQ(FindPendingCommand(served.id), nullptr) << served.id << " " << WideToUtf8(served.dialog);
+}
+
+struct Screen {
+  int width;
+  int height;
+  int dpi;
+};
+
+TEST_F(AppDialogs, MessageBoxesAndTheKeyboardStayWholeOnEveryScreen) {
+  const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  const std::string folder = mvtest::MakeTempDir("dialog-pictures");
+  for (const Screen& s : screens) {
+    UseScreen(s.width, s.height, s.dpi);
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    auto check = [&](const std::string& name) {
+      PaintAllNow();
+      const std::string file = folder + "/" + name + "-" + size + ".png";
+      ASSERT_EQ(SavePng(*GetScreenSurface(), file), 0);
+      auto picture = LoadPng(file);
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->Width(), s.width);
+      EXPECT_TRUE(mvtest::WindowsOffScreen(CTestDriver::ActiveDialog()).empty())
+          << name << " " << size << ": " << mvtest::WindowsOffScreen(CTestDriver::ActiveDialog()).front();
+      const std::vector<std::string> cut = CutTexts();
+      EXPECT_TRUE(cut.empty()) << name << " " << size << ": " << cut.front();
+      // The dialog's grey face shows at its centre.
+      RECT r;
+      GetWindowRect(CTestDriver::ActiveDialog(), &r);
+      EXPECT_NE(picture->GetPixel((r.left + r.right) / 2, r.bottom - 3), RGB(0, 0, 0)) << name << " " << size;
+    };
+    {
+      CMessageDlg box(Frame(), L"The waypoint name \"Kestrel Ridge North\" is too long for the recorder. Shorten it?");
+      CTestDriver driver;
+      driver.Then([&] {
+        check("question");
+        CTestDriver::Click(IDCANCEL);
+      });
+      box.DoModal();
+    }
+    {
+      CKeyboardDlg keyboard(Frame(), nullptr, true);
+      CTestDriver driver;
+      driver.Then([&] {
+        check("keyboard");
+        CTestDriver::Command(kPageId);
+        CTestDriver::Command(kPageId);
+        check("keyboard-signs");
+        CTestDriver::Command(IDCANCEL);
+      });
+      keyboard.DoModal();
+    }
+  }
+}
+
+}  // namespace

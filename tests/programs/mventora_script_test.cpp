@@ -1,0 +1,200 @@
+// The pilot's script on the real mventora: the command bar's buttons and
+// every item of the main menu lead to a dialog, a page or a notice naming
+// what will serve them; the keyboard types a name; each exit kind asks its
+// question; what the pilot chose is saved; a flight kept at the exit is
+// continued by the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class MventoraScript : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-script"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  // Runs the sample flight with the script; the exit status into status.
+  std::string Run(const std::string& script, int& status, std::vector<std::string> more = {}) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script;
+    std::vector<std::string> arguments = {"--root", m_root, "--headless", "--speed", "5000", "--script", path};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    mvtest::CProgramRun run(arguments);
+    status = run.Finish();
+    return run.Output();
+  }
+
+  std::string m_root;
+};
+
+// What each of the main menu's items leads to, and how the script gets back.
+struct MenuItemCase {
+  const char* item;
+  const char* then;
+};
+
+const MenuItemCase kMenuItems[] = {
+    {"Settings", "wait-notice the settings sheet"},
+    {"Display options", "wait-dialog menu\nprint\npress ESC"},
+    {"Map orient.", "wait-dialog menu\nprint\npress ESC"},
+    {"Zoom", "wait-dialog menu\nprint\npress ESC"},
+    {"Wind", "wait-notice the wind dialog"},
+    {"Mc & Alt.", "wait-notice the flight properties dialog"},
+    {"Goto", "wait-notice the go-to dialog"},
+    {"Task", "wait-notice the task dialog"},
+    {"Next map", "wait-page 1"},
+    {"NOTAMs", "wait-notice the NOTAM list"},
+    {"Statistics page", "wait-page -1"},
+    {"About", "wait-dialog about\nprint\npress OK"},
+    {"Exit", "wait-dialog close\npress No"},
+    {"Save settings", "wait-dialog close\npress Yes"},
+    {"Team", "wait-notice the team code dialog"},
+    {"Thermal assistant", "wait-notice the thermal assistant"},
+    {"Radar points", "wait-notice traffic page"},
+    {"Switch profile", "wait-dialog close\npress No"},
+    {"Logbook", "wait-notice the logbook"},
+    {"Add waypoint", "wait-notice add-waypoint mode"},
+    {"Info page", "wait-page -2"},
+};
+
+TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardTypesAName) {
+  std::string script;
+  for (const MenuItemCase& c : kMenuItems)
+    script += std::string("button 5\nwait-dialog menu\nchoose ") + c.item + "\n" + c.then + "\n";
+  // The command bar: zoom, display options, go-to, next page, menu.
+  script +=
+      "command 30325\nwait-page 0\n"
+      "button 1\nwait-dialog menu\nprint\npress ESC\n"
+      "button 2\nwait-dialog menu\nprint\npress ESC\n"
+      "button 3\nwait-notice the go-to dialog\n"
+      "button 4\nwait-page 1\n"
+      "button 5\nwait-dialog menu\nprint\npress ESC\n";
+  // A name on the keyboard: capitals, small letters after "Page", a backspace.
+  script +=
+      "command 32091\nwait-dialog Keyboard\npress M\npress A\npress X\nsoftkey 1327\npress e\npress r\npress <\n"
+      "press r\npress x\nprint\nshot " + m_root + "/keyboard.png\nsoftkey 1\n"
+      "command 57665\nwait-dialog close\nprint\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(script, status);
+  ASSERT_EQ(status, 0) << output;
+  // The zoom chooser, the display options and the menu from the buttons.
+  EXPECT_TRUE(Has(output, "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  2km\n")) << output;
+  EXPECT_TRUE(Has(output, "  Air- space\n")) << output;
+  EXPECT_TRUE(Has(output, "  Circling north\n  North up\n  Pan mode\n")) << output;
+  EXPECT_TRUE(Has(output, "dialog about\n  Ventora Voviva (Ver PDA 9.45.001)\n")) << output;
+  EXPECT_TRUE(Has(output, "dialog Keyboard\n  MAXerx\n")) << output;
+  // "Exit" and "Switch profile" answered No; "Save settings" saved at once and the exit saved again.
+  EXPECT_EQ(Count(output, "exit dialog: no"), 2u) << output;
+  EXPECT_EQ(Count(output, "profile saved to"), 2u) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
+  struct Case {
+    int command;
+    const char* question;
+  };
+  const Case cases[] = {
+      {57665, "Do you really want to close Ventora Voviva?"},
+      {32101, "Do you really want to switch profile?"},
+      {32109, "Do you really want to exit and start NORVIK firmware update?"},
+      {32118, "Do you really want to exit and start device check?"},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string output =
+        Run("command " + std::to_string(c.command) + "\nwait-dialog close\nprint\npress Yes\n", status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(Has(output, std::string("dialog close\n  ") + c.question + "\n")) << c.command << output;
+    EXPECT_TRUE(Has(output, "exit dialog: yes")) << output;
+  }
+}
+
+TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) {
+  int status = -1;
+  // Saving settings keeps the program running; the exit then leaves the profile unsaved.
+  std::string output = Run(
+      "command 32100\nwait-dialog close\nprint\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Save profile\nprint\npress Yes\n",
+      status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "dialog close\n  Do you really want to save settings?\n")) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Finish flight (off)\n")) << "saving settings never ends the flight\n" << output;
+  EXPECT_EQ(Count(output, "profile saved to"), 1u) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Save profile\n")) << output;
+  // The next exit dialog starts from the pilot's last choice.
+  output = Run("command 57665\nwait-dialog close\nprint\npress No\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Save profile\n")) << output;
+  EXPECT_EQ(Count(output, "profile saved to"), 0u) << output;
+  EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Program Files" / "mVentora" / "MQVGLOB.XML"), "<PROFILE>0</PROFILE>"));
+}
+
+TEST_F(MventoraScript, AStepItCannotDoOrABoxItDidNotExpectEndsTheRunWithStatus3) {
+  int status = -1;
+  const std::string output = Run("button 5\nwait-dialog menu\nfly-upside-down\n", status);
+  EXPECT_EQ(status, 3) << output;
+  EXPECT_TRUE(Has(output, "script: line \"fly-upside-down\": unknown step")) << output;
+}
+
+// A signal while a dialog is open cancels the dialog and ends the run; the UI
+// thread does not stay in the dialog's loop with the run waiting for it.
+TEST_F(MventoraScript, ASignalEndsTheRunWhileADialogIsOpen) {
+  const std::string script = m_root + "/open.txt";
+  std::ofstream(script) << "button 5\nwait-dialog menu\nprint\nwait-file \\never.txt\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--speed", "5000", "--script", script});
+  ASSERT_TRUE(run.WaitFor("dialog menu\n", 120000)) << run.Output();
+  run.Terminate();
+  EXPECT_TRUE(run.WaitFor("fixes received", 60000)) << run.Output();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+}
+
+TEST_F(MventoraScript, AFlightKeptAtTheExitIsContinuedByTheNextStart) {
+  fs::create_directories(fs::path(m_root) / "SDMMC");
+  const std::string script = m_root + "/keep.txt";
+  std::ofstream(script) << "wait-file \\flying.txt\ncommand 57665\nwait-dialog close\nprint\npress Finish flight\n"
+                           "print\npress Yes\n";
+  const int cut = 2 * 3600 + 30 * 60;
+  {
+    mvtest::CProgramRun first({"--root", m_root, "--headless", "--script", script, "--sample",
+                               mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, cut), "--speed", "300"});
+    ASSERT_TRUE(first.WaitFor("mVentora: take-off\n", 240000)) << first.Output();
+    std::ofstream(m_root + "/flying.txt") << "now\n";
+    ASSERT_EQ(first.Finish(), 0) << first.Output();
+    const std::string output = first.Output();
+    EXPECT_TRUE(Has(output, "  [x] Finish flight\n")) << "offered while logging\n" << output;
+    EXPECT_TRUE(Has(output, "  [ ] Finish flight\n")) << output;
+    EXPECT_TRUE(Has(output, "the flight is kept: the next start continues it")) << output;
+    EXPECT_FALSE(Has(output, "flight logged in")) << output;
+  }
+  mvtest::CProgramRun second({"--root", m_root, "--headless", "--recover", "yes", "--sample",
+                              mvtest::WriteSteadySamplePart(m_root + "/b.nmea", cut, 24 * 3600), "--speed", "300"});
+  ASSERT_EQ(second.Finish(), 0) << second.Output();
+  EXPECT_TRUE(Has(second.Output(), "Would you like to attempt a recovery?")) << second.Output();
+  EXPECT_TRUE(Has(second.Output(), "flight logger continues the flight")) << second.Output();
+}
+
+}  // namespace
