@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/scratch_folder.h"
 #include "platform/os/fs/device_root.h"
 #include "render/canvas/Canvas.h"
 #include "render/datalayer/DataContainer.h"
@@ -13,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path root = [] {
-    auto dir = std::filesystem::temp_directory_path() / "mv_fuzz_data_container";
+    auto dir = mvfuzz::ScratchFolder("mv_fuzz_data_container");
     std::filesystem::create_directories(dir);
     plat::SetDeviceRoot(dir.string());
     return dir;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "core/io/StateArchive.h"
 #include "igc/logger/IgcLogger.h"
 #include "input/fix/GpsFix.h"
@@ -62,7 +63,7 @@ void WriteSoundState(const std::wstring& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path root = [] {
-    const auto dir = std::filesystem::temp_directory_path() / "mv_fuzz_logger_resume";
+    const auto dir = mvfuzz::ScratchFolder("mv_fuzz_logger_resume");
     std::filesystem::create_directories(dir);
     plat::SetDeviceRoot(dir.string());
     return dir;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/scratch_folder.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/settings/XmlProfileArchive.h"
@@ -14,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CUnitConverter units, defaults;
   static const std::filesystem::path file = [] {
-    const auto root = std::filesystem::temp_directory_path() / "mv_fuzz_profile";
+    const auto root = mvfuzz::ScratchFolder("mv_fuzz_profile");
     std::filesystem::create_directories(root / "My Documents");
     plat::SetDeviceRoot(root.string());
     units.SetMetricUnits();

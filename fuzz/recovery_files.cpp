@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/scratch_folder.h"
 #include "flight/stats/FltStat.h"
 #include "flight/stats/ThermalList.h"
 #include "flight/trace/FlightTrace.h"
@@ -14,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path folder = [] {
-    const auto root = std::filesystem::temp_directory_path() / "mv_fuzz_recovery_files";
+    const auto root = mvfuzz::ScratchFolder("mv_fuzz_recovery_files");
     std::filesystem::create_directories(root / "Recovery");
     plat::SetDeviceRoot(root.string());
     return root / "Recovery";

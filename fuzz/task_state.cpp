@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/scratch_folder.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "platform/os/fs/device_root.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CSettings settings(false);
   static CUnitConverter units;
   static const std::filesystem::path file = [] {
-    const auto root = std::filesystem::temp_directory_path() / "mv_fuzz_task_state";
+    const auto root = mvfuzz::ScratchFolder("mv_fuzz_task_state");
     std::filesystem::create_directories(root);
     plat::SetDeviceRoot(root.string());
     settings.polar.mc = 1.0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "core/io/StrmMem.h"
 #include "core/io/StrmUtil.h"
 #include "platform/os/fs/device_root.h"
@@ -13,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool rooted = [] {
-    const auto dir = std::filesystem::temp_directory_path() / "mv_fuzz_task_xml";
+    const auto dir = mvfuzz::ScratchFolder("mv_fuzz_task_xml");
     std::filesystem::create_directories(dir);
     return plat::SetDeviceRoot(dir.string()) == 0;
   }();

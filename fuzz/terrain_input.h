@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "platform/os/fs/device_root.h"
 #include "terrain/Terrain.h"
 
@@ -14,7 +15,7 @@ namespace mvfuzz {
 
 inline bool OpenTerrainInput(const char* folder, const uint8_t* data, size_t size, CTerrain& terrain) {
   static const std::filesystem::path root = [folder] {
-    auto dir = std::filesystem::temp_directory_path() / folder;
+    auto dir = mvfuzz::ScratchFolder(folder);
     std::filesystem::create_directories(dir);
     plat::SetDeviceRoot(dir.string());
     return dir;

@@ -7,13 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "flight/traffic/RadarAlias.h"
 #include "flight/traffic/RadarAliasItem.h"
 #include "platform/os/fs/device_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path folder = [] {
-    const auto root = std::filesystem::temp_directory_path() / "mv_fuzz_traffic_aliases";
+    const auto root = mvfuzz::ScratchFolder("mv_fuzz_traffic_aliases");
     std::filesystem::create_directories(root / "Radar");
     plat::SetDeviceRoot(root.string());
     return root / "Radar";

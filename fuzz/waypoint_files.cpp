@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "core/io/StrmHeap.h"
 #include "core/lists/StrList.h"
 #include "platform/os/fs/device_root.h"
@@ -48,7 +49,7 @@ void ReadPictures(CWpContainerBase& container, const std::wstring& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path root = [] {
-    auto dir = std::filesystem::temp_directory_path() / "mv_fuzz_waypoint_files";
+    auto dir = mvfuzz::ScratchFolder("mv_fuzz_waypoint_files");
     std::filesystem::create_directories(dir);
     plat::SetDeviceRoot(dir.string());
     return dir;

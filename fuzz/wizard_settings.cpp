@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_folder.h"
 #include "core/settings/SettingsAppHost.h"
 #include "platform/os/fs/device_root.h"
 #include "wizard/flights/FlightRows.h"
@@ -29,7 +30,7 @@ const wchar_t kFlights[] =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CWizardName name;
   static const std::filesystem::path file = [] {
-    const auto root = std::filesystem::temp_directory_path() / "mv_fuzz_wizard_settings";
+    const auto root = mvfuzz::ScratchFolder("mv_fuzz_wizard_settings");
     std::filesystem::create_directories(root / "Program Files" / "mVentora");
     std::filesystem::create_directories(root / "My Documents");
     plat::SetDeviceRoot(root.string());

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/thread/LogFile.h"
 #include "core/thread/TickCount.h"
 #include "input/InputSettings.h"
 #include "input/port/PortText.h"
 #include "platform/os/fs/fs.h"
+#include "platform/os/fs/fs_error.h"
+#include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
 
 namespace {
@@ -50,7 +53,7 @@ void CNmeaLogSource::Open(bool firstOpen) {
   EmptyLineBuffer();
   const SInputSettings settings = GetInputSettings();
   m_cps = settings.nmeaCps;
-  if (plat::ReadFileContent(settings.nmeaFileName, m_content) != plat::kFsOk) return;
+  if (!ReadLog(settings.nmeaFileName)) return;
   if (m_cps == 0) m_cps = CpsFromPort(settings.comParams);
   FindStart();
   ReadPending();
@@ -58,6 +61,21 @@ void CNmeaLogSource::Open(bool firstOpen) {
   m_opened = true;
   TakeCycleEndFromSettings();
   m_progress = 100;
+}
+
+bool CNmeaLogSource::ReadLog(const std::wstring& path) {
+  const int rc = plat::ReadFileContent(path, m_content, kMaxLogBytes);
+  std::wstring error;
+  if (rc == plat::kFsDenied)
+    error = L"NMEA log " + path + L" is larger than " + std::to_wstring(kMaxLogBytes >> 20) +
+            L" MB or may not be read; it is not replayed";
+  else if (rc != plat::kFsOk)
+    error = L"NMEA log " + path + L" cannot be read: " + plat::Utf8ToWide(plat::FsErrorText(rc));
+  // Said once: the Reader opens a silent source again and again.
+  if (!error.empty() && error != m_openError) LogWrite(error);
+  m_openError = error;
+  if (rc != plat::kFsOk) m_content.clear();
+  return rc == plat::kFsOk;
 }
 
 void CNmeaLogSource::Close() {

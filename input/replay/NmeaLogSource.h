@@ -14,6 +14,8 @@ class CNmeaLogSource : public CNmeaSource {
  public:
   // The space a line may take in the line buffer.
   static constexpr int kLineRoom = 5115;
+  // The log is held whole: a long day at ten lines a second stays far below.
+  static constexpr size_t kMaxLogBytes = 256u << 20;
 
   CNmeaLogSource();
   ~CNmeaLogSource() override;
@@ -21,6 +23,8 @@ class CNmeaLogSource : public CNmeaSource {
   void Open(bool firstOpen) override;
   void Close() override;
   int32_t GetCharsPerSecond() const { return m_cps; }
+  // Why the last Open found no log to replay; empty when it did.
+  const std::wstring& GetOpenError() const { return m_openError; }
 
  protected:
   const char* ReadLine(bool readInput) override;
@@ -33,7 +37,10 @@ class CNmeaLogSource : public CNmeaSource {
   void MovePending();
   void FindStart();
 
+  bool ReadLog(const std::wstring& path);
+
   std::string m_content;
+  std::wstring m_openError;
   size_t m_pos = 0;
   size_t m_startPos = 0;
   size_t m_pendingEnd = 0;  // the file position after the pending line

@@ -10,6 +10,7 @@
 #include "input/InputSettings.h"
 #include "igc/FlightBase.h"
 #include "input/reader/ReaderThread.h"
+#include "input/replay/NmeaLogSource.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/fs/fs_error.h"
 #include "platform/os/fs/host_file.h"
@@ -18,10 +19,6 @@
 
 namespace {
 constexpr const wchar_t* kReplayFolder = L"\\TMP\\Replay";
-
-// An IGC file beyond the reader's own limit is no flight; a raw NMEA log of a
-// long day at ten lines a second stays far below its cap.
-constexpr uint64_t kNmeaLogMaxSize = 256u << 20;
 
 bool IsIgcName(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
@@ -58,7 +55,7 @@ int32_t PrepareReplay(const std::string& hostFile, double rate) {
   const std::filesystem::path path(hostFile);
   std::string content;
   std::wstring why;
-  if (!ReadReplayFile(hostFile, IsIgcName(path) ? kIgcMaxFileSize : kNmeaLogMaxSize, content, why)) {
+  if (!ReadReplayFile(hostFile, IsIgcName(path) ? kIgcMaxFileSize : CNmeaLogSource::kMaxLogBytes, content, why)) {
     SayError(L"the replay file " + plat::Utf8ToWide(hostFile) + L" cannot be read: " + why);
     return 0;
   }

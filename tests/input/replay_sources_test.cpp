@@ -2,7 +2,10 @@
 // assembly at their own pace, with the tick counter moved by the tests.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "input/replay/NmeaLogSource.h"
 #include "input/replay/SimSource.h"
 #include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
 #include "tests/input/support/tick_control.h"
 #include "tests/support/temp_device_root.h"
@@ -181,6 +185,44 @@ TEST_F(ReplaySources, ALogWithoutTicksIsPacedAtThreeTimesItsCharactersPerSecond)
   CNmeaLogSource fromPort;
   fromPort.Open(true);
   EXPECT_EQ(fromPort.GetCharsPerSecond(), 480);  // the port's 4800 baud
+}
+
+// The log is held whole: one beyond the cap (sparse, so it costs no disk) or
+// a FIFO that never ends is refused with the reason, before anything is read.
+TEST_F(ReplaySources, ALogTooLargeOrNotAFileIsNotReplayedAndSaysWhy) {
+  WriteLog("$GPRMC\r\n");
+  struct Case {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"huge", "is larger than 256 MB"},
+      {"fifo", "cannot be read: not a regular file"},
+      {"missing", "cannot be read: No such file or directory"},
+  };
+  CNmeaLogSource log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string host = Host(std::string("TMP/") + c.name + ".LOG");
+    if (std::string(c.name) == "huge") {
+      MakeHostFile(std::string("TMP/") + c.name + ".LOG", "$GPRMC\r\n");
+      std::filesystem::resize_file(host, CNmeaLogSource::kMaxLogBytes + 1);
+    } else if (std::string(c.name) == "fifo") {
+      ASSERT_EQ(mkfifo(host.c_str(), 0600), 0);
+    }
+    SInputSettings settings = GetInputSettings();
+    settings.nmeaFileName = L"\\TMP\\" + plat::Utf8ToWide(c.name) + L".LOG";
+    SetInputSettings(settings);
+    log.Open(true);
+    EXPECT_FALSE(log.IsOpened());
+    const std::string error = plat::WideToUtf8(log.GetOpenError());
+    EXPECT_NE(error.find(std::string(c.name) + ".LOG"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+  // Once the log reads, it is replayed with no error left over.
+  WriteLog("$GPRMC\r\n");
+  log.Open(true);
+  EXPECT_TRUE(log.IsOpened());
+  EXPECT_EQ(log.GetOpenError(), L"");
 }
 
 TEST_F(ReplaySources, TheInputModeChoosesTheSource) {
