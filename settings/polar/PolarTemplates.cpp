@@ -35,15 +35,7 @@ void Field(Items& items, int id, int x, int y, int labelWidth, int right, const 
 }
 
 DialogTemplate Template(int id, DWORD style, const wchar_t* caption, int cx, int cy, Items items) {
-  DialogTemplate t;
-  t.id = id;
-  t.style = style | DS_SETFONT;
-  t.cx = cx;
-  t.cy = cy;
-  t.caption = caption;
-  t.fontFace = L"Tahoma";
-  t.items = std::move(items);
-  return t;
+  return FontDialogTemplate(id, style, caption, cx, cy, std::move(items));
 }
 
 struct MassField {

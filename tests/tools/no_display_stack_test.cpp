@@ -20,7 +20,10 @@ std::string SharedLibrariesOf(const std::string& path) {
 }
 
 TEST(Layers, DriverLibrariesAndToolsLoadNoDisplayOrAudioStack) {
-  const char* const kBinaries[] = {"drivers/norvik/libNorvik.so", "drivers/tessar/libTessar.so", "tools/mvload/mvload",
+  const char* const kBinaries[] = {"drivers/norvik/libNorvik.so", "drivers/tessar/libTessar.so",
+                                   "drivers/jov/libJov.so",       "drivers/jov302/libJov302.so",
+                                   "drivers/brixa/libBrixa.so",   "drivers/dolvin/libDolvin.so",
+                                   "drivers/marlo/libMarlo.so",   "tools/mvload/mvload",
                                    "tools/recorder-sim/recorder-sim"};
   const char* const kStacks[] = {"libSDL2", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};
   for (const char* binary : kBinaries) {

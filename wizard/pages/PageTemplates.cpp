@@ -39,15 +39,7 @@ DialogItemTemplate List(int id, int x, int y, int cx, int cy, DWORD extra) {
 DialogItemTemplate Bar(int id, int x, int y, int cx) { return {id, L"msctls_progress32", L"", x, y, cx, 8, kShown | WS_BORDER, 0}; }
 
 DialogTemplate Page(int id, const wchar_t* caption, int cy, Items items) {
-  DialogTemplate t;
-  t.id = id;
-  t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-  t.cx = kWidth;
-  t.cy = cy;
-  t.caption = caption;
-  t.fontFace = L"Tahoma";
-  t.items = std::move(items);
-  return t;
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, caption, kWidth, cy, std::move(items));
 }
 
 Items ConnectItems() {

@@ -29,15 +29,7 @@ DialogItemTemplate TextEdit(int id, int x, int y, int cx, int cy) {
 }
 
 DialogTemplate Dialog(int id, const wchar_t* caption, int cx, int cy, Items items) {
-  DialogTemplate t;
-  t.id = id;
-  t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-  t.cx = cx;
-  t.cy = cy;
-  t.caption = caption;
-  t.fontFace = L"Tahoma";
-  t.items = std::move(items);
-  return t;
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, caption, cx, cy, std::move(items));
 }
 
 }  // namespace dlgt

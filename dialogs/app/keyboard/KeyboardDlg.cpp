@@ -4,6 +4,7 @@
 
 #include "app/ui/shell/UiMessages.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/common/SoftKeyArea.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/menu/menu.h"
@@ -95,15 +96,7 @@ bool CKeyboardDlg::OnInitDialogBody() {
 }
 
 void CKeyboardDlg::LayoutKeys() {
-  RECT client;
-  GetClientRect(&client);
-  for (HWND child : GetChildren(m_hWnd)) {
-    if (plat::GetClassName(child) != L"ToolbarWindow32" || !plat::IsWindowVisible(child)) continue;
-    RECT bar;
-    ::GetWindowRect(child, &bar);
-    ScreenToClient(&bar);
-    if (bar.top > client.bottom / 2) client.bottom = std::min(client.bottom, bar.top);
-  }
+  const RECT client = ClientAboveSoftKeys(*this);
   const int width = client.Width();
   const int height = client.Height();
   if (width <= 0 || height <= 0) return;

@@ -7,6 +7,7 @@
 #include "core/locale/Localization.h"
 #include "core/style/ScreenScale.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/common/SoftKeyArea.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/window.h"
@@ -117,16 +118,7 @@ bool CMenuDlg::OnInitDialogBody() {
 }
 
 void CMenuDlg::LayoutButtons() {
-  RECT client;
-  GetClientRect(&client);
-  // A soft-key bar inside the dialog keeps its place at the bottom.
-  for (HWND child : GetChildren(m_hWnd)) {
-    if (plat::GetClassName(child) != L"ToolbarWindow32" || !plat::IsWindowVisible(child)) continue;
-    RECT bar;
-    ::GetWindowRect(child, &bar);
-    ScreenToClient(&bar);
-    if (bar.top > client.bottom / 2) client.bottom = std::min(client.bottom, bar.top);
-  }
+  const RECT client = ClientAboveSoftKeys(*this);
   const int width = client.Width();
   const int height = client.Height();
   if (width <= 0 || height <= 0) return;

@@ -7,6 +7,7 @@
 #include "core/text/ConverterBase.h"
 #include "drivers/framework/device/CommDevice.h"
 #include "drivers/framework/exports/DriverInterface.h"
+#include "drivers/framework/files/DeviceFileName.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "platform/os/text/char_case.h"
 #include "platform/os/fs/fs.h"
@@ -35,13 +36,6 @@ std::vector<std::wstring> SplitList(const std::wstring& text) {
   std::vector<std::wstring> out;
   for (int i = 0; i < list.GetSize(); ++i) out.push_back(list.GetAt(i));
   return out;
-}
-
-// A name beginning with '\' whose attributes mark a storage card's mount folder.
-bool IsStorageCardPath(const std::wstring& name) {
-  if (name.empty() || name[0] != L'\\') return false;
-  uint32_t attributes = plat::GetFileAttributes(name);
-  return attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_TEMPORARY);
 }
 
 OpenRequest ReadRequest(const CKeyValueList& list) {

@@ -1,6 +1,7 @@
 #include "drivers/framework/files/DeviceFileName.h"
 
 #include "core/io/PathText.h"
+#include "platform/os/fs/fs.h"
 
 bool IsPlainFileName(const std::wstring& name) {
   if (name.empty() || name == L"." || name == L"..") return false;
@@ -14,4 +15,10 @@ bool JoinDeviceFileName(const std::wstring& folder, const std::wstring& name, st
   if (!IsPlainFileName(name)) return false;
   out = AddTrailingBackslash(folder) + name;
   return true;
+}
+
+bool IsStorageCardPath(const std::wstring& name) {
+  if (name.empty() || name[0] != L'\\') return false;
+  uint32_t attributes = plat::GetFileAttributes(name);
+  return attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_TEMPORARY);
 }

@@ -6,5 +6,7 @@
 // A single name: not empty, no '\' or '/', no ':', not "." or "..", no
 // control characters.
 bool IsPlainFileName(const std::wstring& name);
+// A name beginning with '\' whose attributes mark a storage card's mount folder.
+bool IsStorageCardPath(const std::wstring& name);
 // folder + '\' + name when the name is plain; false (out empty) otherwise.
 bool JoinDeviceFileName(const std::wstring& folder, const std::wstring& name, std::wstring& out);

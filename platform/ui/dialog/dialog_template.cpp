@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/ui/window/styles.h"
+
 namespace plat {
 namespace {
 
@@ -13,6 +15,19 @@ std::map<int, std::shared_ptr<const DialogTemplate>>& Templates() {
 }
 
 }  // namespace
+
+DialogTemplate FontDialogTemplate(int id, DWORD style, std::wstring caption, int cx, int cy,
+                                  std::vector<DialogItemTemplate> items) {
+  DialogTemplate t;
+  t.id = id;
+  t.style = style | DS_SETFONT;
+  t.cx = cx;
+  t.cy = cy;
+  t.caption = std::move(caption);
+  t.fontFace = L"Tahoma";
+  t.items = std::move(items);
+  return t;
+}
 
 void RegisterDialogTemplate(DialogTemplate tmpl) {
   std::lock_guard lock(g_mutex);

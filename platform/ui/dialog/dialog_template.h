@@ -30,6 +30,10 @@ struct DialogTemplate {
   std::vector<DialogItemTemplate> items;
 };
 
+// A template in the dialogs' own font (DS_SETFONT, Tahoma).
+DialogTemplate FontDialogTemplate(int id, DWORD style, std::wstring caption, int cx, int cy,
+                                  std::vector<DialogItemTemplate> items);
+
 // Replaces a template of the same id.
 void RegisterDialogTemplate(DialogTemplate tmpl);
 void RemoveDialogTemplate(int id);

@@ -24,3 +24,5 @@ bool ParseSourceFlight(const std::string& text, CSourceFlight& flight, std::stri
 bool ReadSourceFlight(const std::string& path, CSourceFlight& flight, std::string& error);
 // Days since 1970-01-01 of a civil date.
 int64_t DaysFromCivil(int year, int month, int day);
+// The civil date of a day count since 1970-01-01.
+void CivilFromDays(int64_t days, int& year, int& month, int& day);

@@ -5,11 +5,26 @@ std::unique_ptr<CSimMode> CreateNorvikMode();
 extern const char kNorvikModeUsage[];
 std::unique_ptr<CSimMode> CreateTessarMode();
 extern const char kTessarModeUsage[];
+std::unique_ptr<CSimMode> CreateJovMode();
+extern const char kJovModeUsage[];
+std::unique_ptr<CSimMode> CreateC302Mode();
+extern const char kC302ModeUsage[];
+std::unique_ptr<CSimMode> CreateBrixaMode();
+extern const char kBrixaModeUsage[];
+std::unique_ptr<CSimMode> CreateDolvinMode();
+extern const char kDolvinModeUsage[];
+std::unique_ptr<CSimMode> CreateMarloMode();
+extern const char kMarloModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
       {"norvik", kNorvikModeUsage, CreateNorvikMode},
       {"tessar", kTessarModeUsage, CreateTessarMode},
+      {"gpsnav", kJovModeUsage, CreateJovMode},
+      {"c302", kC302ModeUsage, CreateC302Mode},
+      {"brixa", kBrixaModeUsage, CreateBrixaMode},
+      {"dolvin", kDolvinModeUsage, CreateDolvinMode},
+      {"marlo", kMarloModeUsage, CreateMarloMode},
   };
   return modes;
 }

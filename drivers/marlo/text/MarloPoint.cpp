@@ -1,0 +1,33 @@
+#include "drivers/marlo/text/MarloPoint.h"
+
+#include <cmath>
+
+#include "core/geo/UnitConverter.h"
+#include "igc/IgcRecordFormat.h"
+#include "waypoints/taskpoint/PointText.h"
+
+bool MarloPointEmpty(const CDrvTaskPoint& point) {
+  return std::fabs(point.latitude) < 0.00001 && std::fabs(point.longitude) < 0.00001;
+}
+
+std::wstring FormatMarloPoint(const CDrvTaskPoint& point, const wchar_t* roleLabel) {
+  CUnitConverter units;
+  const bool empty = MarloPointEmpty(point);
+  std::wstring record;
+  FormatIgcCPointRecord(record, units, L" " + (point.name.empty() ? std::wstring(roleLabel) : point.name),
+                        empty ? 0.0 : point.latitude, empty ? 0.0 : point.longitude, 0, false, L'N', L'E');
+  return record.substr(1);
+}
+
+bool ParseMarloPoint(const std::wstring& value, CDrvTaskPoint& point) {
+  CPointTextFields fields;
+  ParseIgcCRecord(L"C" + value.substr(0, 90), fields);
+  if (fields.latitude == CPointTextFields::kUnset || fields.longitude == CPointTextFields::kUnset) return false;
+  point = CDrvTaskPoint();
+  if (std::fabs(fields.latitude) < 0.00001 && std::fabs(fields.longitude) < 0.00001) return false;
+  const size_t first = fields.name.find_first_not_of(L' ');
+  point.name = first == std::wstring::npos ? std::wstring() : fields.name.substr(first);
+  point.latitude = fields.latitude;
+  point.longitude = fields.longitude;
+  return true;
+}

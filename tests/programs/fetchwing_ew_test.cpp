@@ -1,0 +1,81 @@
+// The recorder wizard with the EW libraries against the recorder simulator
+// in their modes, each serving a real flight as a trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/os/registry/registry.h"
+#include "tests/programs/support/wizard_run.h"
+#include "tests/support/test_paths.h"
+#include "tools/recorder-sim/flights/IgcFlight.h"
+
+namespace mvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FetchwingEw : public WizardRun {
+ protected:
+  void SetUp() override {
+    WizardRun::SetUp();
+    // A listing logs a line per sample: no waiting for the disk.
+    plat::RegKey debug;
+    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
+  }
+};
+
+TEST_F(FetchwingEw, ListsAndDownloadsTheTraceAsTheSourceFlight) {
+  const struct {
+    const char *mode, *library, *device, *source;
+    const char *date, *takeoff, *landing;  // recorder clock, an hour ahead of the source's UTC
+    int altitudeStep;                      // metres the recorder keeps
+  } cases[] = {
+      {"brixa", "brixa/libBrixa.so", "EW Avionics A,B,C Flight Recorder", "/igc/0asljd01.igc", "28.10.10",
+       "02:14:58", "06:39:55", 1},
+      {"dolvin", "dolvin/libDolvin.so", "EW Avionics D Flight Recorder", "/ew/0asljd01-4s.igc", "28.10.10",
+       "04:20:48", "06:39:24", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string library = fs::path(c.library).filename().string();
+    fs::copy_file(BinaryDir() + "/drivers/" + c.library, Host("Program Files/mVentora/" + library),
+                  fs::copy_options::overwrite_existing);
+    fs::remove_all(Host("My Documents/Flights"));
+    const std::string source = TestDataDir() + c.source;
+    CProgramRun sim({c.mode, "--root", m_root, "--port", "COM5", source},
+                    BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    ASSERT_TRUE(sim.WaitFor("/dev/pts/", 20000)) << sim.Output();
+    std::vector<std::string> steps = {std::string("device ") + c.device, "interface COM5:", "wait-next",
+                                      "actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
+                                      "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                                      "wait-status Flights downloaded.", "exit"};
+    ASSERT_EQ(Run(steps), 0) << m_output;
+    EXPECT_NE(m_output.find(c.date), std::string::npos) << m_output;
+    EXPECT_NE(m_output.find(c.takeoff), std::string::npos) << m_output;
+    EXPECT_NE(m_output.find(c.landing), std::string::npos) << m_output;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u) << m_output;
+    CSourceFlight want, back;
+    std::string error;
+    ASSERT_TRUE(ReadSourceFlight(source, want, error)) << error;
+    ASSERT_TRUE(ReadSourceFlight(files[0].string(), back, error)) << error;
+    ASSERT_EQ(back.fixes.size(), want.fixes.size());
+    // Both recorders keep hundredths of a minute.
+    const auto hundredths = [](int32_t v) { return (v < 0 ? -1 : 1) * ((std::abs(v) + 5) / 10 * 10); };
+    const auto metres = [&](int v) { return static_cast<int>(std::lround(double(v) / c.altitudeStep)) * c.altitudeStep; };
+    for (size_t i = 0; i < want.fixes.size(); ++i) {
+      ASSERT_EQ(back.fixes[i].time, want.fixes[i].time) << i;
+      ASSERT_EQ(back.fixes[i].latitude, hundredths(want.fixes[i].latitude)) << i;
+      ASSERT_EQ(back.fixes[i].longitude, hundredths(want.fixes[i].longitude)) << i;
+      ASSERT_EQ(back.fixes[i].pressureAltitude, metres(want.fixes[i].pressureAltitude)) << i;
+      ASSERT_EQ(back.fixes[i].gnssAltitude, metres(want.fixes[i].gnssAltitude)) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mvtest

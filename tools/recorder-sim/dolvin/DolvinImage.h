@@ -1,0 +1,27 @@
+#pragma once
+// The trace memory of the EW D recorder simulator, made from a source
+// flight: the header with its declaration and pilot data, a datum and a UTC
+// record, one delta-coded fix record per source fix and the end record. The
+// recorder samples at one interval, the gap between the first two fixes:
+// a source with other gaps is served on that grid.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/recorder-sim/flights/IgcFlight.h"
+
+struct CDolvinImageOptions {
+  int clockOffset = 3600;  // the recorder's clock against UTC, seconds
+  std::string pilotData = "JOHN DOE    LS 4    D-1234  GARMIN 12   81234567    101028";
+  uint8_t pointMask = 0;
+  uint8_t points[6][13] = {};
+};
+
+struct CDolvinSimTrace {
+  std::vector<uint8_t> bytes;
+  int64_t start = 0, end = 0;  // recorder clock, seconds since 1970
+};
+
+CDolvinSimTrace BuildDolvinTrace(const CSourceFlight& flight, const CDolvinImageOptions& options);
+// Year modulo 100, month, day, hour, minute, second of a time in seconds since 1970.
+void DolvinSimDateTime(int64_t seconds, uint8_t out[6]);
