@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/thread/CrashRecord.h"
 #include "core/thread/CrashReport.h"
@@ -159,4 +160,12 @@ void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds) {
     return;
   }
   thread->m_stopEvent.Wait(milliseconds);
+}
+
+void KeepAbandonedWorker(CWorkerThread* worker) {
+  // Reachable from here for ever, so no leak check reports it.
+  static std::mutex lock;
+  static auto* kept = new std::vector<CWorkerThread*>;
+  std::lock_guard guard(lock);
+  kept->push_back(worker);
 }

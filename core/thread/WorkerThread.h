@@ -51,6 +51,8 @@ class CWorkerThread {
   void Stop();
 
   bool IsRunning() const { return m_run.load(); }
+  // Stop gave the thread up while it ran: the object must outlive it.
+  bool IsAbandoned() const { return m_abandoned.load(); }
   // The loop was left normally, or Init refused.
   bool IsFinished() const { return m_finished.load(); }
   bool IsPaused() const { return m_paused.load(); }
@@ -101,3 +103,17 @@ class CWorkerThread {
 // Sleeps up to milliseconds, returning at once when the thread's run flag is
 // cleared; 0 yields.
 void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);
+
+// Keeps a worker whose thread Stop left running for the rest of the process:
+// its step still uses the whole object, the derived part too.
+void KeepAbandonedWorker(CWorkerThread* worker);
+
+// The owner's end of a worker: stopped, then freed, or kept when its thread
+// was left running.
+template <class T>
+void StopAndFreeWorker(std::unique_ptr<T>& worker) {
+  if (!worker) return;
+  worker->Stop();
+  if (worker->IsAbandoned()) KeepAbandonedWorker(worker.release());
+  worker.reset();
+}

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
+#include <vector>
 
+#include "core/objects/ItfArray.h"
 #include "flight/traffic/Rp.h"
 #include "flight/traffic/RpIds.h"
 
 namespace {
-// Orders every target with the same key; values are read without the targets' locks.
+constexpr uint32_t kTargetLockMs = 100;
+
+// One target's sort key, copied under its shared lock: the "Target" thread
+// moves the targets meanwhile. A target held longer than the wait sorts last.
+struct SSortKey {
+  CItfBase* item = nullptr;
+  bool known = false;
+  double value = 0;
+  std::wstring name;
+};
+
 double Value(const CRp& t, CRadarEnum::SortKey key) {
   switch (key) {
     case CRadarEnum::kByDistance: return t.distance;
@@ -43,19 +56,36 @@ bool CRadarEnum::AnyInside(double west, double south, double east, double north)
   return inside;
 }
 
+namespace {
+SSortKey ReadKey(CItfBase* item, CRadarEnum::SortKey key) {
+  SSortKey k{item};
+  item->AddRef();
+  if (!ItfLockReferenced(item, ITF_LOCK_SHARED, kTargetLockMs)) return k;
+  const auto* t = static_cast<const CRp*>(item);
+  if (key == CRadarEnum::kByName) k.name = t->GetName().empty() ? t->GetCode() : t->GetName();
+  else k.value = Value(*t, key);
+  k.known = true;
+  item->Unlock(ITF_LOCK_SHARED);
+  item->Release();
+  return k;
+}
+}  // namespace
+
 void CRadarEnum::Sort(SortKey key, bool ascending, const CRp* pinned) {
   WithItems([&](CItfBase** items, int32_t count) {
-    std::stable_sort(items, items + count, [&](CItfBase* a, CItfBase* b) {
-      const auto* x = static_cast<CRp*>(a);
-      const auto* y = static_cast<CRp*>(b);
-      if ((x == pinned) != (y == pinned)) return (x == pinned) == ascending;
+    std::vector<SSortKey> keys;
+    keys.reserve(count);
+    for (int32_t i = 0; i < count; ++i) keys.push_back(ReadKey(items[i], key));
+    std::stable_sort(keys.begin(), keys.end(), [&](const SSortKey& x, const SSortKey& y) {
+      if ((x.item == pinned) != (y.item == pinned)) return (x.item == pinned) == ascending;
+      if (x.known != y.known) return x.known;
+      if (!x.known) return false;
       if (key == kByName) {
-        const int c = rp::CompareNoCase(x->GetName().empty() ? x->GetCode() : x->GetName(),
-                                        y->GetName().empty() ? y->GetCode() : y->GetName());
+        const int c = rp::CompareNoCase(x.name, y.name);
         return ascending ? c < 0 : c > 0;
       }
-      const double vx = Value(*x, key), vy = Value(*y, key);
-      return ascending ? vx < vy : vx > vy;
+      return ascending ? x.value < y.value : x.value > y.value;
     });
+    for (int32_t i = 0; i < count; ++i) items[i] = keys[i].item;
   });
 }

@@ -43,9 +43,8 @@ void StopMapThread() {
   if (!map.thread) return;
   GetApp().SetWorker(CVtxApp::Worker::kMap, nullptr);
   SetMapBackground(nullptr);
-  map.thread->Stop();
   map.background.reset();
-  map.thread.reset();
+  StopAndFreeWorker(map.thread);
 }
 
 CMapThread* ProgramMapThread() { return Running().thread.get(); }

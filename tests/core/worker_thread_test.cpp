@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/thread/LogFile.h"
 #include "platform/os/thread/sync.h"
@@ -286,6 +288,34 @@ TEST_F(WorkerThreadHang, StopGivesUpAfterTheLimitAndLogsTheThread) {
   EXPECT_NE(ReadHostFile("TMP/VTXLOG1.TXT").find(": Thread Hang did not stop within 5000 ms; left running\r\n"),
             std::string::npos);
   // Released later, the thread ends by itself and the object goes normally.
+}
+
+// The map thread is stopped at the program's end in the middle of a long
+// drawing step: its owner keeps the object the step goes on using.
+TEST_F(WorkerThreadHang, AnOwnerKeepsAWorkerItsStopLeftRunning) {
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  static plat::Event inStep(true, false);
+  static plat::Event release(true, false);
+  struct CDrawing : CWorkerThread {
+    CDrawing() : CWorkerThread(L"Drawing", 0, 3) {}
+    void Step() override {
+      inStep.Set();
+      release.Wait(plat::INFINITE);
+      layers.assign(64, 1);
+      SetRun(false);
+    }
+    std::vector<int> layers;
+  };
+  auto worker = std::make_unique<CDrawing>();
+  const CDrawing* drawing = worker.get();
+  worker->Start();
+  ASSERT_EQ(inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  StopAndFreeWorker(worker);
+  EXPECT_EQ(worker, nullptr);
+  release.Set();
+  for (int i = 0; i < 3000 && !drawing->IsFinished(); ++i) plat::Sleep(10);
+  EXPECT_TRUE(drawing->IsFinished());
+  EXPECT_EQ(drawing->layers.size(), 64u);
 }
 
 // Threads of this process, from the kernel's list.

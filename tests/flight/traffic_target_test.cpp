@@ -2,7 +2,10 @@
 // absolute reports, climb rates and alias names.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <string>
+#include <thread>
 
 #include "flight/traffic/RadarAliasItem.h"
 #include "flight/traffic/Rp.h"
@@ -221,5 +224,37 @@ TEST(TrafficSnapshot, FindsByIdTextAndDrawsTheSelectedTargetLast) {
   pinned->Release();
   EXPECT_TRUE(snapshot.AnyInside(0.2, 0.83, 0.3, 0.84));
   EXPECT_FALSE(snapshot.AnyInside(0.3, 0.83, 0.4, 0.84));
+}
+
+// The map sorts its snapshot while the "Target" thread moves the same targets:
+// each key is read under the target's lock (ThreadSanitizer reports it otherwise).
+TEST(TrafficSnapshot, SortingBesideTheTargetThreadMovingTheTargetsKeepsAWholeOrder) {
+  CRadarContainer traffic;
+  const char* ids[] = {"AA0001", "AA0002", "AA0003", "AA0004"};
+  auto report = [&](int step) {
+    for (int i = 0; i < 4; ++i)
+      traffic.UpdateTarget({L'G', L'N', ids[i], 0, 200.0 * (i + 1) + step % 7, 0, 0, 0, -16384, -16384, -16384, 1, false});
+  };
+  report(0);
+  traffic.UpdateTargets(OwnFix(0));
+  CRadarEnum snapshot(&traffic);
+  std::atomic<bool> done{false};
+  std::thread target([&] {
+    for (int step = 1; !done; ++step) {
+      report(step);
+      traffic.UpdateTargets(OwnFix(step * 0.1));
+    }
+  });
+  for (int i = 0; i < 200; ++i) snapshot.Sort(CRadarEnum::kByDistance, i % 2 == 0, nullptr);
+  done = true;
+  target.join();
+  snapshot.Sort(CRadarEnum::kByDistance, true, nullptr);
+  std::wstring order;
+  for (int32_t i = 0; i < snapshot.GetCount(); ++i) {
+    CItfBase* item = snapshot.GetAt(i, ITF_LOCK_NONE, 0);
+    order += std::wstring(static_cast<CRp*>(item)->GetCode().substr(5)) + L" ";
+    item->Release();
+  }
+  EXPECT_EQ(order, L"1 2 3 4 ");
 }
 }  // namespace
