@@ -8,6 +8,7 @@
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/flights/IgcNameCounter.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/port/DrvPort.h"
 
 CBrixaDevice::CBrixaDevice() = default;
 
@@ -32,9 +33,7 @@ void CBrixaDevice::LoadSettings(CSettingsStore* store) {
 std::wstring CBrixaDevice::GetSerialNumber() { return m_link ? m_link->SerialText() : std::wstring(); }
 
 int CBrixaDevice::Open(const std::wstring& intf, const std::wstring& rate, int, bool) {
-  std::wstring port = intf;
-  if (port.find(L':') == std::wstring::npos) port += L':';
-  port += std::to_wstring(std::wcstol(rate.c_str(), nullptr, 10));
+  const std::wstring port = PortText(intf, rate);
   GetLink().SetLineTimeout(m_lineTimeout);
   return GetLink().Open(port);
 }

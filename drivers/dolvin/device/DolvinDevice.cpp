@@ -10,6 +10,7 @@
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/flights/IgcNameCounter.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/port/DrvPort.h"
 
 CDolvinDevice::CDolvinDevice() = default;
 
@@ -37,9 +38,7 @@ void CDolvinDevice::SaveSettings() {
 std::wstring CDolvinDevice::GetSerialNumber() { return m_link ? m_link->DeviceText() : std::wstring(); }
 
 int CDolvinDevice::Open(const std::wstring& intf, const std::wstring& rate, int, bool) {
-  std::wstring port = intf;
-  if (port.find(L':') == std::wstring::npos) port += L':';
-  port += std::to_wstring(std::wcstol(rate.c_str(), nullptr, 10));
+  const std::wstring port = PortText(intf, rate);
   GetLink().SetClockMode(m_setClock);
   return GetLink().Open(port);
 }

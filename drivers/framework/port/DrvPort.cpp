@@ -280,3 +280,9 @@ void CDrvPort::ReportLineErrors() {
   const std::string line = m_errors.Check(bits, in, out);
   if (!line.empty()) DrvLog("%s", line.c_str());
 }
+
+std::wstring PortText(const std::wstring& intf, const std::wstring& rate) {
+  std::wstring port = intf;
+  if (port.find(L':') == std::wstring::npos) port += L':';
+  return port + std::to_wstring(std::wcstol(rate.c_str(), nullptr, 10));
+}

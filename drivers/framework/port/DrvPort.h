@@ -73,3 +73,5 @@ bool ParseLineSettings(const std::wstring& rest, uint32_t& cflag);
 std::string ResolvePortDevice(const std::wstring& portName);
 // Splits a port text into name (with ':') and rate; false without ':'.
 bool SplitPortText(const std::wstring& portText, std::wstring& name, int& baud, std::wstring& rest);
+// The port text of the wizard's interface and rate: "COM1" and "19200" give "COM1:19200".
+std::wstring PortText(const std::wstring& intf, const std::wstring& rate);

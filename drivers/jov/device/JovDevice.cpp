@@ -11,6 +11,7 @@
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/jov/link/JovLink.h"
 #include "platform/os/fs/fs.h"
+#include "drivers/framework/port/DrvPort.h"
 
 using namespace jov;
 
@@ -54,9 +55,7 @@ int CJovDevice::GetCaps(int code) {
 }
 
 int CJovDevice::Open(const std::wstring& intf, const std::wstring& rate, int, bool) {
-  std::wstring port = intf;
-  if (port.find(L':') == std::wstring::npos) port += L':';
-  port += std::to_wstring(std::wcstol(rate.c_str(), nullptr, 10));
+  const std::wstring port = PortText(intf, rate);
   return GetLink().Open(port);
 }
 

@@ -11,6 +11,7 @@
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
 #include "platform/os/fs/fs.h"
+#include "drivers/framework/port/DrvPort.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ int CNorvikDevice::GetCaps(int code) {
 }
 
 int CNorvikDevice::Open(const std::wstring& intf, const std::wstring& rate, int timeoutMs, bool vario) {
-  std::wstring port = intf;
-  if (port.find(L':') == std::wstring::npos) port += L':';
-  port += std::to_wstring(std::wcstol(rate.c_str(), nullptr, 10));
+  const std::wstring port = PortText(intf, rate);
   return GetLink().Open(port, timeoutMs, vario);
 }
 

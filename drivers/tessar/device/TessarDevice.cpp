@@ -6,6 +6,7 @@
 #include "core/settings/SettingsStore.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/tessar/link/TessarLink.h"
+#include "drivers/framework/port/DrvPort.h"
 
 using namespace tessar;
 
@@ -55,9 +56,7 @@ int CTessarDevice::Open(const std::wstring& intf, const std::wstring& rate, int,
   if (intf.find(L"USB") != std::wstring::npos) {
     settings.port = L"USB";
   } else {
-    settings.port = intf;
-    if (settings.port.find(L':') == std::wstring::npos) settings.port += L':';
-    settings.port += std::to_wstring(std::wcstol(rate.c_str(), nullptr, 10));
+    settings.port = PortText(intf, rate);
   }
   settings.usbBufSize = m_settings.usbBufSize;
   settings.autoRate = autoRate;
