@@ -1,3 +1,4 @@
+#include "core/text/ShortenText.h"
 #include "core/text/TextUtil.h"
 
 #include <gtest/gtest.h>
@@ -42,3 +43,11 @@ TEST(StartsWithEndsWith, EmptyAffixNeverMatches) {
 }
 
 }  // namespace
+
+TEST(ShortenKeepingEnds, DropsBlanksThenKeepsBothEnds) {
+  EXPECT_EQ(ShortenKeepingEnds(L"Short", 10), L"Short");
+  EXPECT_EQ(ShortenKeepingEnds(L"Lake Bled Nord", 12), L"LakeBledNord");  // blanks out is enough
+  // 2 x 10 / 3 = 6 from the start, 4 from the end.
+  EXPECT_EQ(ShortenKeepingEnds(L"Kraljevica Airfield", 10), L"Kralje" L"ield");
+  EXPECT_EQ(ShortenKeepingEnds(L"ABCDEFGHIJK", 10), L"ABCDEFHIJK");
+}
