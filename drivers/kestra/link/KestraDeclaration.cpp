@@ -11,6 +11,7 @@
 #include "drivers/framework/text/TextFields.h"
 #include "drivers/kestra/link/KestraConfigFile.h"
 #include "drivers/kestra/link/KestraLink.h"
+#include "drivers/kestra/link/KestraPilotKeys.h"
 #include "drivers/kestra/link/KestraPointText.h"
 #include "drivers/kestra/link/KestraTextLink.h"
 
@@ -20,18 +21,6 @@ namespace {
 
 constexpr double kEchoTolerance = 1e-7;  // radians, about 0.6 m
 
-struct SPilotKey {
-  const char* key;
-  std::wstring CDrvDeclaration::*text;
-};
-// The order in which the device takes them, and the file lists them.
-constexpr SPilotKey kPilotKeys[] = {
-    {"PILOT", &CDrvDeclaration::pilot},
-    {"GLIDERTYPE", &CDrvDeclaration::gliderType},
-    {"GLIDERID", &CDrvDeclaration::gliderId},
-    {"COMPID", &CDrvDeclaration::competitionId},
-    {"COMPCLASS", &CDrvDeclaration::competitionClass},
-};
 constexpr const char* kPilotComments[] = {"// Pilot", "// Glider type", "// Registration", "// Competition number",
                                           "// Competition class"};
 
@@ -136,7 +125,7 @@ int CKestraLink::ReadDecl(CDrvDeclaration& declaration) {
   if (!IsConnected()) {
     rc = kErrNotConnected;
   } else if (m_folderMode) {
-    rc = ReadDeclFromFolder(declaration);
+    ReadKestraDeclaration(m_configLines, declaration);
   } else {
     Flush();
     if (!LeaveBinary()) {
@@ -147,40 +136,4 @@ int CKestraLink::ReadDecl(CDrvDeclaration& declaration) {
   }
   ClearCancel();
   return rc;
-}
-
-int CKestraLink::ReadDeclFromFolder(CDrvDeclaration& declaration) const {
-  std::vector<CDrvTaskPoint> inner;
-  for (const std::string& raw : m_configLines) {
-    size_t first = 0;
-    while (first < raw.size() && (raw[first] == ' ' || raw[first] == '\t')) ++first;
-    const std::string line = raw.substr(first);
-    bool pilotLine = false;
-    for (const SPilotKey& k : kPilotKeys) {
-      const std::string prefix = std::string("$PFLAC,S,") + k.key + ",";
-      const size_t at = line.find(prefix);
-      if (at == std::string::npos) continue;
-      declaration.*k.text = Cp1252ToWide(line.substr(at + prefix.size()));
-      pilotLine = true;
-      break;
-    }
-    if (pilotLine) continue;
-    const size_t at = line.find("$PFLAC,S,ADDWP,");
-    if (at == std::string::npos || line.find("$PFLAC,S,NEWTASK,") != std::string::npos) continue;
-    CDrvTaskPoint point;
-    std::string name;
-    if (!ParseKestraPoint(line.substr(at + 15), point.latitude, point.longitude, &name)) continue;
-    point.name = Cp1252ToWide(name);
-    inner.push_back(point);
-  }
-  declaration.points.clear();
-  if (inner.size() > 1) {
-    declaration.points = inner;
-  } else {
-    // One point is a task point without take-off and landing.
-    declaration.points.push_back(CDrvTaskPoint());
-    declaration.points.insert(declaration.points.end(), inner.begin(), inner.end());
-    declaration.points.push_back(CDrvTaskPoint());
-  }
-  return 0;
 }

@@ -92,7 +92,6 @@ class CKestraLink : public CLinkProgress {
 
   int WriteDeclToDevice(const CDrvDeclaration& declaration);
   int WriteDeclToFolder(const CDrvDeclaration& declaration);
-  int ReadDeclFromFolder(CDrvDeclaration& declaration) const;
 
   std::unique_ptr<CDrvPort> m_port;
   std::unique_ptr<CKestraTextLink> m_text;
