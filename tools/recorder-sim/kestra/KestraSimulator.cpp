@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,8 @@ void CKestraSimulator::Serve(int fd) {
     uint8_t buffer[256];
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) continue;
+    m_bytesIn += n;
+    Pace(static_cast<size_t>(n));
     for (ssize_t i = 0; i < n && m_fd >= 0; ++i) Handle(buffer[i]);
   }
 }
@@ -116,9 +119,20 @@ void CKestraSimulator::Handle(uint8_t byte) {
   if (frame.ComputeCrc() == frame.crc) HandleFrame(frame);
 }
 
+void CKestraSimulator::Pace(size_t bytes) {
+  if (m_options.lineRate > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(bytes * 10e6 / m_options.lineRate)));
+}
+
+void CKestraSimulator::Write(const std::vector<uint8_t>& bytes) {
+  Pace(bytes.size());
+  m_bytesOut += static_cast<int64_t>(bytes.size());
+  SimWriteAll(m_fd, bytes.data(), bytes.size(), m_run);
+}
+
 void CKestraSimulator::SendText(const std::string& body) {
   const std::string line = Checked(body);
-  SimWriteAll(m_fd, line.data(), line.size(), m_run);
+  Write(std::vector<uint8_t>(line.begin(), line.end()));
 }
 
 void CKestraSimulator::HandleLine(const std::string& line) {
@@ -171,8 +185,7 @@ void CKestraSimulator::Answer(uint8_t type, uint16_t sequence, const std::vector
   payload.insert(payload.end(), data.begin(), data.end());
   CKestraFrame frame = MakeKestraFrame(m_options.refuseAll ? kRefused : type, sequence, payload);
   if (badCrc || m_options.badCrcAlways) frame.crc ^= 0x5A5A;
-  const std::vector<uint8_t> bytes = frame.Stuffed();
-  SimWriteAll(m_fd, bytes.data(), bytes.size(), m_run);
+  Write(frame.Stuffed());
 }
 
 std::vector<uint8_t> CKestraSimulator::NextBlock() {

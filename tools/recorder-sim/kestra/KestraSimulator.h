@@ -37,6 +37,7 @@ class CKestraSimulator {
     bool badCrcAlways = false;    // every frame answer has a wrong CRC
     bool refuseAll = false;       // every binary request answered with another type than ACK
     bool shortInfo = false;       // record information without its duration
+    int lineRate = 0;             // bytes take their time on a line of this rate both ways (0: none)
   };
 
   explicit CKestraSimulator(const Options& options);
@@ -52,6 +53,8 @@ class CKestraSimulator {
   std::vector<std::string> TaskPoints() const;
   int Restarts() const { return m_restarts; }
   bool InBinary() const { return m_binary; }
+  int64_t BytesIn() const { return m_bytesIn; }
+  int64_t BytesOut() const { return m_bytesOut; }
 
  private:
   void Handle(uint8_t byte);
@@ -59,6 +62,8 @@ class CKestraSimulator {
   void HandleFrame(const CKestraFrame& frame);
   void Answer(uint8_t type, uint16_t sequence, const std::vector<uint8_t>& data, bool badCrc = false);
   void SendText(const std::string& body);
+  void Write(const std::vector<uint8_t>& bytes);
+  void Pace(size_t bytes);
   std::vector<uint8_t> NextBlock();
 
   Options m_options;
@@ -70,6 +75,7 @@ class CKestraSimulator {
   std::atomic<bool> m_run{false};
   std::atomic<bool> m_binary{false};
   std::atomic<int> m_restarts{0};
+  std::atomic<int64_t> m_bytesIn{0}, m_bytesOut{0};
   int m_fd = -1;
   std::string m_line;
   // Binary receive state.
