@@ -30,7 +30,9 @@ const std::vector<std::string> kTaskPoints = {"4630000N,00715000E,TAKEOFF", "463
                                               "4630000N,00715000E,LANDING"};
 
 TEST_F(KestraLibrary, ListsAndDownloadsTheSourceFlights) {
-  ASSERT_EQ(Connect({SimFlight(0), SimFlight(1)}), 0) << Log();
+  CKestraSimulator::Options options;
+  options.textRate = 19200;  // binary mode at 38400 after the switch
+  ASSERT_EQ(Connect({SimFlight(0), SimFlight(1)}, options), 0) << Log();
   std::string info;
   EXPECT_EQ(m_driver->Answer("DevInfo", info), 0);
   EXPECT_EQ(info, "dev=Kestra HW:1.1, SW:7.2.1\r\nsn=DD4711");
@@ -59,6 +61,7 @@ TEST_F(KestraLibrary, ListsAndDownloadsTheSourceFlights) {
 TEST_F(KestraLibrary, ADeviceLeftInBinaryModeIsBroughtBack) {
   CKestraSimulator::Options options;
   options.startInBinary = true;
+  options.textRate = 19200;  // found in binary mode at 57600, back in text mode at the port's rate
   ASSERT_EQ(Connect({SimFlight(1)}, options), 0) << Log();
   EXPECT_NE(Log().find("Forcefully opened Kestra binary mode at 57600"), std::string::npos) << Log();
   EXPECT_FALSE(m_sim->InBinary());

@@ -36,6 +36,10 @@ class FetchwingKestra : public WizardRun {
     WizardRun::SetUp();
     fs::copy_file(BinaryDir() + "/drivers/kestra/libKestra.so", Host("Program Files/mVentora/libKestra.so"));
     fs::create_directories(Host("SDMMC"));
+    // A download logs a few lines per block: no waiting for the disk.
+    plat::RegKey debug;
+    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
   }
   void StartKestra() {
     m_sim = std::make_unique<CProgramRun>(

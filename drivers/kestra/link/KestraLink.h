@@ -80,7 +80,7 @@ class CKestraLink : public CLinkProgress {
   int OpenFolder(const std::wstring& folder, int timeoutMs);
   int OpenPort(const std::wstring& description, bool vario);
   int FindDevice(int rate);
-  bool ProbeBinary(int rate, int& result);
+  bool ProbeBinary(int rate, int ownRate, int& result, bool& stop);
   bool WaitTextPing();
   int ReadIdentity();
   void PassThrough(const char* sentence);

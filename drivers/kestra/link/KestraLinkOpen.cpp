@@ -89,21 +89,23 @@ int CKestraLink::FindDevice(int rate) {
   if (m_text->TextPing()) return 0;
   // A device left in binary mode answers only frames, at the rate it was left at.
   int result = kErrNoAnswer;
-  bool found = false;
-  for (int i = static_cast<int>(std::size(kRates)) - 1; i >= 0 && !found && result != kErrOpen; --i) {
+  bool found = false, stop = false;
+  for (int i = static_cast<int>(std::size(kRates)) - 1; i >= 0 && !found && !stop; --i) {
     if (Cancelled()) {
       result = kErrCancelled;
       break;
     }
-    found = ProbeBinary(kRates[i], result);
+    found = ProbeBinary(kRates[i], rate, result, stop);
   }
   m_port->ChangeSerialSpeed(rate, nullptr);
   return found ? 0 : result;
 }
 
-// True when the device answered at the rate and is back in text mode;
-// result -19 (no answer) or -3 (it would not leave binary mode).
-bool CKestraLink::ProbeBinary(int rate, int& result) {
+// True when the device answered at the rate and is back in text mode at the
+// port's own rate; else
+// result -19 (no answer) or -3 (no text answer after it left binary mode, or
+// it would not leave it: then stop is set, as no other rate will do better).
+bool CKestraLink::ProbeBinary(int rate, int ownRate, int& result, bool& stop) {
   ChangeSpeed(rate);
   Flush();
   CKestraBinaryLink probe(*m_port);
@@ -115,12 +117,11 @@ bool CKestraLink::ProbeBinary(int rate, int& result) {
   if (!probe.Exit()) {
     DrvLog("Failed to exit binary mode. Exiting...");
     result = kErrOpen;
+    stop = true;
     return false;
   }
   Flush();
-  std::wstring name, rest;
-  int own = 0;
-  if (SplitPortText(m_port->GetPortText(), name, own, rest)) m_port->ChangeSerialSpeed(own, nullptr);
+  m_port->ChangeSerialSpeed(ownRate, nullptr);
   if (WaitTextPing()) return true;
   result = kErrOpen;
   return false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/os/registry/registry.h"
 #include "tests/drivers/support/driver_library.h"
 #include "tests/drivers/support/pty_pair.h"
 #include "tests/support/test_paths.h"
@@ -18,6 +19,10 @@ class KestraLibrary : public DriverLibraryTest {
   void SetUp() override {
     DriverLibraryTest::SetUp();
     std::filesystem::create_directories(Host("SDMMC/Flights"));
+    // A download logs a few lines per block: no waiting for the disk.
+    plat::RegKey debug;
+    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
   }
   void TearDown() override {
     Disconnect();

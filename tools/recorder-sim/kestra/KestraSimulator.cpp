@@ -1,6 +1,7 @@
 #include "tools/recorder-sim/kestra/KestraSimulator.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,7 +38,23 @@ std::string MovedLatitude(const std::string& text, int offset) {
 
 }  // namespace
 
-CKestraSimulator::CKestraSimulator(const Options& options) : m_options(options), m_binary(options.startInBinary) {}
+CKestraSimulator::CKestraSimulator(const Options& options)
+    : m_options(options), m_binary(options.startInBinary), m_rate(options.binaryRate) {}
+
+bool CKestraSimulator::AtRate() const {
+  if (m_options.textRate <= 0) return true;
+  termios tio{};
+  if (tcgetattr(m_fd, &tio) != 0) return true;
+  const speed_t speed = cfgetispeed(&tio);
+  const struct {
+    speed_t code;
+    int rate;
+  } rates[] = {{B4800, 4800}, {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}};
+  int host = -1;
+  for (const auto& r : rates)
+    if (r.code == speed) host = r.rate;
+  return host == (m_binary ? m_rate : m_options.textRate);
+}
 
 CKestraSimulator::~CKestraSimulator() { Stop(); }
 
@@ -137,9 +154,11 @@ void CKestraSimulator::SendText(const std::string& body) {
 
 void CKestraSimulator::HandleLine(const std::string& line) {
   const std::string read = "$PFLAC,R,", set = "$PFLAC,S,";
+  if (!AtRate()) return;
   if (line == "$PFLAP,R") {
     SendText("PFLAP,A");
   } else if (line == "$PFLAX") {
+    m_rate = m_options.textRate;
     m_binary = true;
     m_inFrame = false;
   } else if (line == "$PFLAR,0") {
@@ -208,10 +227,14 @@ std::vector<uint8_t> CKestraSimulator::NextBlock() {
 }
 
 void CKestraSimulator::HandleFrame(const CKestraFrame& frame) {
+  if (!AtRate()) return;
   switch (frame.type) {
     case kPing:
+      Answer(kAck, frame.sequence, {});
+      break;
     case kSetBaud:
       Answer(kAck, frame.sequence, {});
+      if (!frame.payload.empty() && frame.payload[0] == 4) m_rate = 38400;
       break;
     case kExit:
       Answer(kAck, frame.sequence, {});

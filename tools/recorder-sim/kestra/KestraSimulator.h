@@ -38,6 +38,11 @@ class CKestraSimulator {
     bool refuseAll = false;       // every binary request answered with another type than ACK
     bool shortInfo = false;       // record information without its duration
     int lineRate = 0;             // bytes take their time on a line of this rate both ways (0: none)
+    // Answers only when the host's port runs at the device's rate: textRate in
+    // text mode, the rate binary mode was entered at until SETBAUD 4 moves it
+    // to 38400 (binaryRate when it starts in binary mode). 0: any rate.
+    int textRate = 0;
+    int binaryRate = 57600;
   };
 
   explicit CKestraSimulator(const Options& options);
@@ -65,6 +70,8 @@ class CKestraSimulator {
   void Write(const std::vector<uint8_t>& bytes);
   void Pace(size_t bytes);
   std::vector<uint8_t> NextBlock();
+  // The host's port runs at the rate the device expects.
+  bool AtRate() const;
 
   Options m_options;
   mutable std::mutex m_lock;  // pilot data and task: the serving thread writes, the test reads
@@ -77,6 +84,7 @@ class CKestraSimulator {
   std::atomic<int> m_restarts{0};
   std::atomic<int64_t> m_bytesIn{0}, m_bytesOut{0};
   int m_fd = -1;
+  int m_rate = 0;  // the device's binary rate
   std::string m_line;
   // Binary receive state.
   bool m_inFrame = false, m_escaped = false;
