@@ -4,7 +4,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -90,8 +89,6 @@ void CKestraSimulator::Serve(int fd) {
     uint8_t buffer[256];
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) continue;
-    m_bytesIn += n;
-    Pace(static_cast<size_t>(n));
     for (ssize_t i = 0; i < n && m_fd >= 0; ++i) Handle(buffer[i]);
   }
 }
@@ -136,14 +133,7 @@ void CKestraSimulator::Handle(uint8_t byte) {
   if (frame.ComputeCrc() == frame.crc) HandleFrame(frame);
 }
 
-void CKestraSimulator::Pace(size_t bytes) {
-  if (m_options.lineRate > 0)
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(bytes * 10e6 / m_options.lineRate)));
-}
-
 void CKestraSimulator::Write(const std::vector<uint8_t>& bytes) {
-  Pace(bytes.size());
-  m_bytesOut += static_cast<int64_t>(bytes.size());
   SimWriteAll(m_fd, bytes.data(), bytes.size(), m_run);
 }
 

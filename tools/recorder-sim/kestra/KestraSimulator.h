@@ -37,7 +37,6 @@ class CKestraSimulator {
     bool badCrcAlways = false;    // every frame answer has a wrong CRC
     bool refuseAll = false;       // every binary request answered with another type than ACK
     bool shortInfo = false;       // record information without its duration
-    int lineRate = 0;             // bytes take their time on a line of this rate both ways (0: none)
     // Answers only when the host's port runs at the device's rate: textRate in
     // text mode, the rate binary mode was entered at until SETBAUD 4 moves it
     // to 38400 (binaryRate when it starts in binary mode). 0: any rate.
@@ -58,8 +57,6 @@ class CKestraSimulator {
   std::vector<std::string> TaskPoints() const;
   int Restarts() const { return m_restarts; }
   bool InBinary() const { return m_binary; }
-  int64_t BytesIn() const { return m_bytesIn; }
-  int64_t BytesOut() const { return m_bytesOut; }
 
  private:
   void Handle(uint8_t byte);
@@ -68,7 +65,6 @@ class CKestraSimulator {
   void Answer(uint8_t type, uint16_t sequence, const std::vector<uint8_t>& data, bool badCrc = false);
   void SendText(const std::string& body);
   void Write(const std::vector<uint8_t>& bytes);
-  void Pace(size_t bytes);
   std::vector<uint8_t> NextBlock();
   // The host's port runs at the rate the device expects.
   bool AtRate() const;
@@ -82,7 +78,6 @@ class CKestraSimulator {
   std::atomic<bool> m_run{false};
   std::atomic<bool> m_binary{false};
   std::atomic<int> m_restarts{0};
-  std::atomic<int64_t> m_bytesIn{0}, m_bytesOut{0};
   int m_fd = -1;
   int m_rate = 0;  // the device's binary rate
   std::string m_line;
