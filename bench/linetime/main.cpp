@@ -51,6 +51,7 @@ const SFamily kFamilies[] = {
     {"brixa", "drivers/brixa/libBrixa.so", "Brixa.dll", 9600, true},
     {"dolvin", "drivers/dolvin/libDolvin.so", "Dolvin.dll", 9600, true},
     {"tessar", "drivers/tessar/libTessar.so", "Tessar.dll", 9600, true},
+    {"kestra", "drivers/kestra/libKestra.so", "Kestra.dll", 19200, true},
 };
 
 // A pty whose slave stays open here, so the master reads while no driver holds the port.
