@@ -110,6 +110,30 @@ TEST_F(DrvLogTest, ProtocolBytesAreLoggedInHexAndText) {
   EXPECT_NE(Log().find("PC->DEVICE: 02 C4 41 [..A]\r\n"), std::string::npos);
 }
 
+TEST_F(DrvLogTest, ABatchWritesItsLinesTogetherInOrderWithTheirTicks) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  const uint8_t bytes[] = {0x73, 0x08};
+  {
+    CDrvLogBatch batch;
+    batch.AddBytes("DEVICE->PC", bytes, sizeof bytes);
+    batch.Add("  receive binary block of %d chars", 4);
+    DrvLog("before");
+    EXPECT_EQ(Log().find("receive binary block"), std::string::npos) << "not before the batch ends";
+  }
+  const std::string log = Log();
+  const size_t before = log.find(": before\r\n"), first = log.find(": DEVICE->PC: 73 08 [s.]\r\n");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_LT(before, first);
+  // The next line, with a tick of its own, is the batch's last and the log's.
+  const size_t next = log.find("\r\n", first) + 2;
+  EXPECT_EQ(log.substr(next + 8), ":   receive binary block of 4 chars\r\n");
+  DrvLogOpen(L"");
+  CDrvLogBatch off;
+  off.Add("lost");
+  off.Flush();
+  EXPECT_EQ(Log().find("lost"), std::string::npos);
+}
+
 // No library carries resources: every text is a miss, its default marked.
 TEST_F(DrvLogTest, SharedTextsComeOutAsTheirMarkedDefaultAndTheMissIsLogged) {
   DrvLogOpen(L"\\TMP\\T.LOG");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/os/thread/sync.h"
 #include "tests/drivers/support/kestra_library.h"
 #include "tests/drivers/support/source_flight.h"
 
@@ -154,6 +155,8 @@ TEST_F(KestraLibrary, TheDeclarationGoesToTheDeviceAndThePilotComesBack) {
                                                     {"COMPCLASS", "Club"}};
   EXPECT_EQ(m_sim->PilotData(), pilot);
   EXPECT_EQ(m_sim->TaskPoints(), kTaskPoints);
+  // The restart has no answer: wait until the device has it.
+  for (int i = 0; i < 400 && m_sim->Restarts() == 0; ++i) plat::Sleep(25);
   EXPECT_EQ(m_sim->Restarts(), 1);
   EXPECT_EQ(Log().find("different than uploaded"), std::string::npos);
   std::string back;

@@ -38,24 +38,30 @@ std::wstring ChooseLogPath(const std::wstring& defaultPath) {
   return folder + name;
 }
 
-void WriteLine(LogState& s, const std::string& text) {
+std::string Stamped(const std::string& text) {
+  return FormattedText("%08u: ", plat::GetTickCount() % 100000000u) + text + "\r\n";
+}
+
+// One write of whole lines; with write-through it waits for the storage once.
+void WriteLines(LogState& s, const std::string& lines, int count) {
   if (!s.created) {
     s.created = true;
     uint32_t flags = (s.flags & plat::FILE_FLAG_WRITE_THROUGH) ? plat::FILE_FLAG_WRITE_THROUGH : 0;
     s.file.Open(s.path, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::CREATE_ALWAYS, flags);
   }
   if (!s.file.IsOpen()) {
-    ++s.failed;
+    s.failed += count;
     return;
   }
-  std::string line = FormattedText("%08u: ", plat::GetTickCount() % 100000000u) + text + "\r\n";
   uint32_t written = 0;
-  if (s.file.Write(line.data(), static_cast<uint32_t>(line.size()), &written) != 0 || written != line.size())
-    ++s.failed;
+  if (s.file.Write(lines.data(), static_cast<uint32_t>(lines.size()), &written) != 0 || written != lines.size())
+    s.failed += count;
   // Each line is in the system's hands once written, so it outlives a crash
   // of the program; only write-through also waits for the storage.
   if (s.flags & plat::FILE_FLAG_WRITE_THROUGH) s.file.Flush();
 }
+
+void WriteLine(LogState& s, const std::string& text) { WriteLines(s, Stamped(text), 1); }
 
 void WriteNarrow(const std::string& text) {
   LogState& s = State();
@@ -126,4 +132,33 @@ std::string DrvHexDump(const uint8_t* bytes, size_t count) {
 void DrvLogBytes(const char* direction, const uint8_t* bytes, size_t count) {
   if (DrvLogPath().empty()) return;
   WriteNarrow(std::string(direction) + ": " + DrvHexDump(bytes, count));
+}
+
+void CDrvLogBatch::Add(const char* format, ...) {
+  if (DrvLogPath().empty()) return;
+  std::string line;
+  va_list args;
+  va_start(args, format);
+  FormatTextV(line, format, args);
+  va_end(args);
+  m_lines.push_back(std::move(line));
+}
+
+void CDrvLogBatch::AddBytes(const char* direction, const uint8_t* bytes, size_t count) {
+  if (DrvLogPath().empty()) return;
+  m_lines.push_back(std::string(direction) + ": " + DrvHexDump(bytes, count));
+}
+
+void CDrvLogBatch::Flush() {
+  if (m_lines.empty()) return;
+  LogState& s = State();
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.path.empty()) {
+      std::string block;
+      for (const std::string& line : m_lines) block += Stamped(line);
+      WriteLines(s, block, static_cast<int>(m_lines.size()));
+    }
+  }
+  m_lines.clear();
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Chooses the file from the default ("\TMP\NORVIK.LOG"; the folder "Tmp" beside
 // the program folder wins when it exists) and writes the header. An empty path
@@ -25,3 +26,21 @@ void DrvLogBytes(const char* direction, const uint8_t* bytes, size_t count);
 // The line as written, without the tick and line end: exposed for the tests.
 std::string DrvLogNarrow(const std::wstring& text);
 std::string DrvHexDump(const uint8_t* bytes, size_t count);
+
+// Lines of one exchange written together, each with its own tick, with one
+// wait for the storage instead of one per line (a download that logs a few
+// lines per block would otherwise wait for the card several times a block).
+class CDrvLogBatch {
+ public:
+  CDrvLogBatch() = default;
+  ~CDrvLogBatch() { Flush(); }
+  CDrvLogBatch(const CDrvLogBatch&) = delete;
+  CDrvLogBatch& operator=(const CDrvLogBatch&) = delete;
+
+  void Add(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void AddBytes(const char* direction, const uint8_t* bytes, size_t count);
+  void Flush();
+
+ private:
+  std::vector<std::string> m_lines;
+};

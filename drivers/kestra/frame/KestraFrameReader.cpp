@@ -10,10 +10,10 @@ constexpr int kTimedOut = -1;
 constexpr int kStartSeen = -2;
 }  // namespace
 
-int CKestraFrameReader::ReadEscapedByte(uint32_t& timeoutMs) {
+int CKestraFrameReader::ReadEscapedByte(uint32_t& timeoutMs, CDrvLogBatch& log) {
   uint8_t byte = 0;
   const int rc = m_source.ReadRaw(byte, timeoutMs);
-  if (rc < 0) DrvLog("Error reading raw character from COM device!");
+  if (rc < 0) log.Add("Error reading raw character from COM device!");
   if (rc <= 0) return kTimedOut;
   timeoutMs = kNextByteMs;
   if (byte == kFrameStart) return kStartSeen;
@@ -28,6 +28,12 @@ int CKestraFrameReader::ReadEscapedByte(uint32_t& timeoutMs) {
 }
 
 bool CKestraFrameReader::Receive(CKestraFrame& frame, uint32_t timeoutMs) {
+  if (m_log) return Receive(frame, timeoutMs, *m_log);
+  CDrvLogBatch log;
+  return Receive(frame, timeoutMs, log);
+}
+
+bool CKestraFrameReader::Receive(CKestraFrame& frame, uint32_t timeoutMs, CDrvLogBatch& log) {
   const uint32_t firstMs = timeoutMs ? timeoutMs : kFirstByteMs;
   uint8_t header[kHeaderSize];
   std::vector<uint8_t> payload;
@@ -35,13 +41,13 @@ bool CKestraFrameReader::Receive(CKestraFrame& frame, uint32_t timeoutMs) {
   bool headerDone = false;
   while (!headerDone) {
     if (restarts++ > kMaxRestarts) {
-      DrvLog("  too many frame starts, giving up");
+      log.Add("  too many frame starts, giving up");
       return false;
     }
     uint32_t wait = firstMs;
     int i = 0;
     while (i < kHeaderSize) {
-      const int c = ReadEscapedByte(wait);
+      const int c = ReadEscapedByte(wait, log);
       if (c == kTimedOut) return false;
       if (c == kStartSeen) {
         i = 0;
@@ -51,23 +57,23 @@ bool CKestraFrameReader::Receive(CKestraFrame& frame, uint32_t timeoutMs) {
       }
       header[i++] = static_cast<uint8_t>(c);
     }
-    DrvLogBytes("DEVICE->PC", header, kHeaderSize);
+    log.AddBytes("DEVICE->PC", header, kHeaderSize);
     const int length = static_cast<int16_t>(header[0] | header[1] << 8);
     if (length < kHeaderSize || length >= kLengthLimit) return false;
     const int count = length - kHeaderSize;
-    DrvLog("  receive binary block of %d chars", count);
+    log.Add("  receive binary block of %d chars", count);
     payload.assign(static_cast<size_t>(count), 0);
     headerDone = true;
     wait = kFirstByteMs;
     for (int n = 0; n < count; ++n) {
       const uint32_t asked = wait;
-      const int c = ReadEscapedByte(wait);
+      const int c = ReadEscapedByte(wait, log);
       if (c == kTimedOut) {
-        DrvLog("  rbb - rec = -1 (%u, %d)", asked, n);
+        log.Add("  rbb - rec = -1 (%u, %d)", asked, n);
         return false;
       }
       if (c == kStartSeen) {
-        DrvLog("  rbb - to top");
+        log.Add("  rbb - to top");
         headerDone = false;
         break;
       }
@@ -75,13 +81,13 @@ bool CKestraFrameReader::Receive(CKestraFrame& frame, uint32_t timeoutMs) {
     }
   }
   if (payload.empty()) return false;
-  DrvLogBytes("DEVICE->PC", payload.data(), payload.size());
+  log.AddBytes("DEVICE->PC", payload.data(), payload.size());
   frame.TakeHeader(header);
   frame.payload = std::move(payload);
   if (frame.ComputeCrc() != frame.crc) {
-    DrvLog("Received wrong checksum for frame");
+    log.Add("Received wrong checksum for frame");
     return false;
   }
-  DrvLog("  crc ok");
+  log.Add("  crc ok");
   return true;
 }

@@ -4,6 +4,7 @@
 // that the port and a test or fuzz buffer read alike.
 #include <cstdint>
 
+class CDrvLogBatch;
 struct CKestraFrame;
 
 class IKestraByteSource {
@@ -20,15 +21,18 @@ class CKestraFrameReader {
   // A device that keeps sending frame starts is given up on after this many.
   static constexpr int kMaxRestarts = 64;
 
-  explicit CKestraFrameReader(IKestraByteSource& source) : m_source(source) {}
+  // log: where the lines of a receive go (written at its end when none is given).
+  explicit CKestraFrameReader(IKestraByteSource& source, CDrvLogBatch* log = nullptr) : m_source(source), m_log(log) {}
 
   // True when a frame with a payload and a right CRC came; its header and
   // payload then replace those of frame. timeoutMs 0: 999 ms for the first byte.
   bool Receive(CKestraFrame& frame, uint32_t timeoutMs);
 
  private:
+  bool Receive(CKestraFrame& frame, uint32_t timeoutMs, CDrvLogBatch& log);
   // A byte, -1 on a time-out or error, -2 on a frame start.
-  int ReadEscapedByte(uint32_t& timeoutMs);
+  int ReadEscapedByte(uint32_t& timeoutMs, CDrvLogBatch& log);
 
   IKestraByteSource& m_source;
+  CDrvLogBatch* m_log;
 };

@@ -7,7 +7,7 @@
 
 using namespace kestra;
 
-CKestraBinaryLink::CKestraBinaryLink(CDrvPort& port) : m_port(port), m_reader(*this) {}
+CKestraBinaryLink::CKestraBinaryLink(CDrvPort& port) : m_port(port), m_reader(*this, &m_log) {}
 
 int CKestraBinaryLink::ReadRaw(uint8_t& byte, uint32_t timeoutMs) {
   uint32_t got = 0;
@@ -22,7 +22,7 @@ int CKestraBinaryLink::SendFrame(CKestraFrame& frame) {
   const std::vector<uint8_t> bytes = frame.Stuffed();
   uint32_t written = 0;
   const int rc = m_port.Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written);
-  DrvLogBytes("PC->DEVICE", bytes.data(), bytes.size());
+  m_log.AddBytes("PC->DEVICE", bytes.data(), bytes.size());
   return rc;
 }
 
@@ -35,11 +35,11 @@ bool CKestraBinaryLink::Request(uint8_t type, std::vector<uint8_t> payload, cons
   answer = MakeKestraFrame(type, 0, payload);
   m_answered = SendFrame(answer) == 0 && ReceiveFrame(answer, timeoutMs);
   if (!m_answered) {
-    DrvLog("Timeout while waiting for %s", name);
+    m_log.Add("Timeout while waiting for %s", name);
     answer.payload.clear();
-    return false;
   }
-  return answer.type == kAck;
+  m_log.Flush();
+  return m_answered && answer.type == kAck;
 }
 
 bool CKestraBinaryLink::Ping() {
@@ -75,19 +75,25 @@ std::string CKestraBinaryLink::GetRecordInfo() {
 }
 
 bool CKestraBinaryLink::GetIgcData(uint32_t timeoutMs, std::vector<uint8_t>& block, int& progress) {
+  const bool good = TakeIgcData(timeoutMs, block, progress);
+  m_log.Flush();
+  return good;
+}
+
+bool CKestraBinaryLink::TakeIgcData(uint32_t timeoutMs, std::vector<uint8_t>& block, int& progress) {
   block.clear();
   progress = 0;
   CKestraFrame answer = MakeKestraFrame(kGetIgcData, 0, {});
   if (SendFrame(answer) != 0 || !ReceiveFrame(answer, timeoutMs)) {
-    DrvLog("Timeout while waiting for GETIGCDATA");
+    m_log.Add("Timeout while waiting for GETIGCDATA");
     return false;
   }
   if (answer.type != kAck) {
-    DrvLog("IGCDATA - GetType != ACK");
+    m_log.Add("IGCDATA - GetType != ACK");
     return false;
   }
   if (answer.length <= 11) {
-    DrvLog("IGCDATA - TextLen < 1");
+    m_log.Add("IGCDATA - TextLen < 1");
     return false;
   }
   progress = answer.payload[2];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/framework/log/DrvLog.h"
 #include "drivers/kestra/frame/KestraFrameReader.h"
 
 class CDrvPort;
@@ -40,9 +41,12 @@ class CKestraBinaryLink : private IKestraByteSource {
   // Sends the request and receives its answer into answer; true on an ACK.
   bool Request(uint8_t type, std::vector<uint8_t> payload, const char* name, uint32_t timeoutMs,
                CKestraFrame& answer);
+  bool TakeIgcData(uint32_t timeoutMs, std::vector<uint8_t>& block, int& progress);
 
   CDrvPort& m_port;
   uint16_t m_sequence = 0;
   bool m_answered = false;
+  // A request's lines, written when it ends.
+  CDrvLogBatch m_log;
   CKestraFrameReader m_reader;
 };
