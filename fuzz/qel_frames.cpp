@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       pos = end + 1;
     }
   } else if (mode == 1 && input.size() >= 3) {
-    qel::CQelFrameDecoder decoder(uint8_t(input[0]), uint8_t(input[1]), uint8_t(input[2]));
+    qel::CQelFrameDecoder decoder{uint8_t(input[0]), uint8_t(input[1]), size_t(uint8_t(input[2]))};
     for (size_t i = 3; i < input.size(); ++i)
       if (decoder.Take(uint8_t(input[i])) <= 0) break;
   } else if (mode == 2) {
