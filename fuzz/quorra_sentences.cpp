@@ -1,11 +1,11 @@
 // What an NT Easy recorder may send: any bytes read as sentences, their
-// fields cut, and the time fields decoded.
+// fields cut, and each field decoded as a time.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "drivers/quorra/link/QuorraText.h"
+#include "drivers/framework/text/TextFields.h"
 #include "drivers/quorra/text/NtSentence.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = reader.Text();
     reader.ChecksumOk();
     for (int n = 1; n <= 7; ++n) {
-      const std::string field = quorra::SentenceField(text, n);
-      quorra::FieldsFrom(text, n);
+      const std::string field = GetField(text, ',', 256, n).value_or(std::string());
       quorra::NtTimeToDays(uint32_t(std::strtoul(field.c_str(), nullptr, 10)));
     }
     reader = quorra::CNtSentenceReader(64);

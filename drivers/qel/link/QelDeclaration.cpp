@@ -53,7 +53,7 @@ int CCommLink::ReadDeclaration(CDrvDeclaration& declaration) {
     if (rc == 0 && !(codec && codec->ReadDeclaration(text, declaration))) rc = kErrShort;
   }
   DrvLog("Declaration read, result = %d", rc);
-  m_cancel = false;
+  ClearCancel();
   return rc;
 }
 
@@ -101,7 +101,7 @@ int CCommLink::WriteDeclaration(const CDrvDeclaration& declaration) {
     rc = WriteDeclarationLines(text);
   }
   DrvLog("Declaration written, result = %d", rc);
-  m_cancel = false;
+  ClearCancel();
   return rc;
 }
 

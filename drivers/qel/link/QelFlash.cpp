@@ -67,7 +67,7 @@ int CCommLink::ReceiveFrame(uint8_t command, uint8_t type, std::vector<uint8_t>&
 
 int CCommLink::UpdateFirmware(const std::wstring& file, const std::wstring& portText) {
   DrvLog("UpdateFirmware, file=[%s], param=[%s]", DrvLogNarrow(file).c_str(), DrvLogNarrow(portText).c_str());
-  m_cancel = false;
+  ClearCancel();
   Progress(0, kProgressRead);
   std::string bytes;
   if (plat::ReadFileContent(file, bytes, kFirmwareHeaderSize + kFirmwareMaxImage) != plat::kFsOk) {
@@ -87,7 +87,7 @@ int CCommLink::UpdateFirmware(const std::wstring& file, const std::wstring& port
       &progress);
   if (rc != 0) {
     DrvLog("UpdateFirmware, file refused: %d", rc);
-    m_cancel = false;
+    ClearCancel();
     return rc;
   }
   Progress(100, kProgressStep);
@@ -118,14 +118,14 @@ int CCommLink::UpdateFirmware(const std::wstring& file, const std::wstring& port
   }
   m_port.reset();
   m_pending.clear();
-  m_cancel = false;
+  ClearCancel();
   return rc;
 }
 
 int CCommLink::SearchDevices(uint8_t type, std::vector<std::vector<uint8_t>>& found) {
   const uint8_t zero[4] = {};
   ProgressPercent(1, 20);
-  for (int round = 0; found.empty() && round < kSearchRounds && !m_cancel; ++round) {
+  for (int round = 0; found.empty() && round < kSearchRounds && !Cancelled(); ++round) {
     std::vector<uint8_t> record;
     SendFrame(kLoaderSearch, type, zero, 4);
     const int rc = ReceiveFrame(kLoaderSearch, type, record, kRecordSize, 1000);
@@ -141,7 +141,7 @@ int CCommLink::SearchDevices(uint8_t type, std::vector<std::vector<uint8_t>>& fo
     }
   }
   SendFrame(kLoaderSearchEnd, type, zero, 4);
-  return m_cancel ? kErrCancelled : 0;
+  return Cancelled() ? kErrCancelled : 0;
 }
 
 int CCommLink::ProgramDevice(uint8_t type, const uint8_t id[4], const std::vector<uint8_t>& image, uint32_t crc) {
@@ -167,7 +167,7 @@ int CCommLink::ProgramDevice(uint8_t type, const uint8_t id[4], const std::vecto
   Progress(0, kProgressBlocks);
   const uint32_t blocks = uint32_t((image.size() + kFirmwareBlockSize - 1) / kFirmwareBlockSize);
   uint32_t lastProgress = plat::GetTickCount() - 1000;
-  for (uint32_t block = 0; block < blocks && !m_cancel; ++block) {
+  for (uint32_t block = 0; block < blocks && !Cancelled(); ++block) {
     if (plat::GetTickCount() - lastProgress >= 200) {
       lastProgress = plat::GetTickCount();
       ProgressPercent(block, blocks);
@@ -180,17 +180,17 @@ int CCommLink::ProgramDevice(uint8_t type, const uint8_t id[4], const std::vecto
     frame.insert(frame.end(), image.begin() + long(at), image.begin() + long(at + n));
     frame.resize(4 + 4 + kFirmwareBlockSize, 0xFF);
     bool acknowledged = false;
-    for (int attempt = 0; attempt < kBlockTries && !acknowledged && !m_cancel; ++attempt) {
+    for (int attempt = 0; attempt < kBlockTries && !acknowledged && !Cancelled(); ++attempt) {
       SendFrame(kLoaderBlock, type, frame.data(), frame.size());
       acknowledged = ReceiveFrame(kLoaderBlock, type, answer, kAnswerSize, 500) == 0;
       int ignored = 0;
       if (!acknowledged) Wait(300, ignored);
     }
-    if (!acknowledged && !m_cancel) return kErrBlock;
+    if (!acknowledged && !Cancelled()) return kErrBlock;
   }
   Progress(100, kProgressStep);
   SendFrame(kLoaderSelect, type, id, 4);
-  return m_cancel ? kErrCancelled : 0;
+  return Cancelled() ? kErrCancelled : 0;
 }
 
 }  // namespace qel

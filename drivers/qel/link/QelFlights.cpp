@@ -29,7 +29,7 @@ int CCommLink::ReadFlightList() {
   const int rc = m_folderMode ? ReadFolderFlightList() : m_sentenceMode ? ReadLogbook() : kErrNeither;
   if (rc == 0) m_flightsValid = true;
   DrvLog("Flight list read, result = %d", rc);
-  m_cancel = false;
+  ClearCancel();
   return rc;
 }
 
@@ -117,7 +117,7 @@ int CCommLink::ReadFlight(int row) {
   }
   if (rc != 0) m_flight.clear();
   DrvLog("Flight read, result = %d", rc);
-  m_cancel = false;
+  ClearCancel();
   return rc;
 }
 

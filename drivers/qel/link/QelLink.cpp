@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/text/FormatText.h"
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
+#include "drivers/framework/text/TextPortIo.h"
 #include "drivers/qel/text/QelSentence.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/thread/sync.h"
@@ -25,12 +25,12 @@ bool StartsAfterDollar(const std::string& line, const std::string& want) {
 CCommLink::CCommLink() = default;
 
 CCommLink::~CCommLink() {
-  m_callback = nullptr;
+  SetProgress(nullptr);
   Close();
 }
 
 void CCommLink::ResetState() {
-  m_cancel = false;
+  ClearCancel();
   m_connected = false;
   m_flightsValid = false;
   m_flights.clear();
@@ -138,25 +138,10 @@ int CCommLink::Read(uint8_t* buffer, uint32_t max, uint32_t* got, uint32_t waitM
 
 void CCommLink::DiscardInput() {
   m_pending.clear();
-  uint8_t buffer[256];
-  uint32_t got = 0;
-  for (int i = 0; i < 64 && Read(buffer, sizeof buffer, &got, 0) == 0 && got > 0; ++i) {
-  }
+  if (m_port && m_port->IsOpen()) FlushInput(*m_port);
 }
 
-int CCommLink::SendNmea(const std::string& body) {
-  if (!m_port || !m_port->IsOpen()) return kErrWrite;
-  uint8_t check = 0;
-  for (unsigned char c : body) check ^= c;
-  const std::string sentence = "$" + body + FormattedText("*%02X\r\n", check);
-  uint32_t written = 0;
-  if (m_port->Write(sentence.data(), uint32_t(sentence.size()), &written) != 0 || written != sentence.size()) {
-    DrvLog("  Write ERROR (SendNMEA)");
-    return kErrWrite;
-  }
-  DrvLogBytes("PC->DEVICE", reinterpret_cast<const uint8_t*>(sentence.data()), sentence.size());
-  return 0;
-}
+int CCommLink::SendNmea(const std::string& body) { return SendNmeaSentence(m_port.get(), body); }
 
 int CCommLink::ReadLine(std::string& line, uint32_t timeoutMs) {
   line.clear();
@@ -244,18 +229,6 @@ void CCommLink::Wait(uint32_t ms, int& result) {
     }
     plat::Sleep(20);
   }
-}
-
-int CCommLink::Progress(int percent, int code) {
-  const DrvProgressCallback callback = m_callback.load();
-  if (!callback) return 0;
-  const int answer = callback(std::min(percent, 100), code, code);
-  if (answer == kDrvCancelled) m_cancel = true;
-  return answer;
-}
-
-int CCommLink::ProgressPercent(int64_t done, int64_t total) {
-  return Progress(total <= 0 ? 100 : int(done * 100 / total), kProgressStep);
 }
 
 }  // namespace qel

@@ -4,13 +4,13 @@
 // folder of IGC files and the declaration file "system\decl". It also
 // programs the bus devices from a firmware file with the loader's frames.
 // All calls run on the host's calling thread.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drivers/framework/device/DrvResult.h"
+#include "drivers/framework/text/LinkProgress.h"
 
 class CDrvPort;
 struct CDrvDeclaration;
@@ -38,14 +38,13 @@ struct SQelFlight {
   double takeoff = 0, landing = 0;  // day numbers
 };
 
-class CCommLink {
+class CCommLink : public CLinkProgress {
  public:
   CCommLink();
   ~CCommLink();
   CCommLink(const CCommLink&) = delete;
   CCommLink& operator=(const CCommLink&) = delete;
 
-  void SetProgress(DrvProgressCallback callback) { m_callback = callback; }
   int OpenFolder(const std::wstring& folder, int timeoutMs);
   int Open(const std::wstring& portText, bool vario);
   int Close();
@@ -70,9 +69,6 @@ class CCommLink {
                     int64_t base, int64_t total, uint32_t timeoutMs);
   void Flush(const char* expected, uint32_t timeoutMs);
   void Wait(uint32_t ms, int& result);
-  int Progress(int percent, int code);
-  int ProgressPercent(int64_t done, int64_t total);
-  bool Cancelled() const { return m_cancel; }
 
  private:
   void ResetState();
@@ -93,8 +89,6 @@ class CCommLink {
 
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
-  std::atomic<DrvProgressCallback> m_callback{nullptr};
-  std::atomic<bool> m_cancel{false};
   bool m_connected = false;
   bool m_folderMode = false;
   bool m_sentenceMode = false;

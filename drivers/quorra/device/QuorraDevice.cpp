@@ -2,9 +2,12 @@
 
 #include <cwchar>
 
+#include "core/io/Strm.h"
+
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/text/TextDeviceFlight.h"
 #include "drivers/quorra/link/QuorraLink.h"
 
 using namespace quorra;
@@ -54,16 +57,13 @@ int CQuorraDevice::ReadFlightList(CFlightListTable& table) {
     DrvLog("Error reading flights from device: %d", rc);
     return rc;
   }
-  for (const SQuorraTrack& t : m_link->Tracks())
-    table.AddFlight(Cp1252ToWide(t.number), t.file, t.startTime, t.endTime, Cp1252ToWide(t.pilot),
-                    Cp1252ToWide(t.glider));
+  for (const auto& t : m_link->Tracks())
+    table.AddFlight(Cp1252ToWide(t->number), t->file, t->startTime, t->endTime, Cp1252ToWide(t->pilot),
+                    Cp1252ToWide(t->glider));
   DrvLog("FLL copy done, returning...");
   return 0;
 }
 
 int CQuorraDevice::ReadFlight(const std::wstring& flid, CStrm& out) {
-  DrvLog("Read flight %s", DrvLogNarrow(flid).c_str());
-  const int rc = Link().ReadTrack(int(std::wcstol(flid.c_str(), nullptr, 10)), out);
-  if (rc != 0) DrvLog("Error reading flights from device: %d", rc);
-  return rc;
+  return ReadTextDeviceFlight(flid, out, [this](int record, CStrm& stream) { return Link().ReadTrack(record, stream); });
 }

@@ -8,7 +8,8 @@
 #include "drivers/framework/flights/IgcNameCounter.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
-#include "drivers/quorra/link/QuorraText.h"
+#include "drivers/framework/text/TextFields.h"
+#include "drivers/framework/text/TextPortIo.h"
 #include "drivers/quorra/text/NtSentence.h"
 #include "igc/FlightBase.h"
 #include "platform/os/thread/sync.h"
@@ -22,15 +23,31 @@ constexpr size_t kSentenceSize = 512;
 // More tracks than a recorder's memory holds: a list that goes on is broken.
 constexpr size_t kMostTracks = 1000;
 
-bool IsType(const std::string& sentence, const char* type) { return sentence.rfind(type, 0) == 0 &&
-                                                                     (sentence.size() == 6 || sentence[6] == ','); }
+constexpr size_t kFieldSize = 256;
+
+bool IsType(const std::string& sentence, const char* type) {
+  return sentence.rfind(type, 0) == 0 && (sentence.size() == 6 || sentence[6] == ',');
+}
+
+// The n-th field (1 for the sentence type); empty when there are fewer.
+std::string SentenceField(const std::string& sentence, int n) {
+  return GetField(sentence, ',', kFieldSize, n).value_or(std::string());
+}
+
+// The sentence from where field n begins, commas and all.
+std::string FieldsFrom(const std::string& sentence, int n) {
+  std::string_view rest = sentence;
+  std::string field;
+  for (int i = 1; i < n; ++i) rest = SplitField(rest, ',', field, kFieldSize);
+  return std::string(rest);
+}
 
 }  // namespace
 
 CCommLink::CCommLink() = default;
 
 CCommLink::~CCommLink() {
-  m_callback = nullptr;
+  SetProgress(nullptr);
   Close();
 }
 
@@ -39,7 +56,7 @@ void CCommLink::ResetState() {
   m_serial.clear();
   m_hardware.clear();
   m_software.clear();
-  m_tracks.clear();
+  DeleteAllRecords(m_tracks);
 }
 
 bool CCommLink::IsConnected() const { return m_connected && m_port && m_port->IsOpen(); }
@@ -96,7 +113,9 @@ int CCommLink::ReadSentence(std::string& text, bool& checksumOk, uint32_t timeou
   while (plat::GetTickCount() - start < timeoutMs) {
     char c = 0;
     uint32_t got = 0;
-    rc = ReadPolled(*m_port, &c, 1, got, 1);
+    // A read whose wait ran out before it began brought nothing: no error.
+    rc = ReadTimed(*m_port, &c, 1, got, 1);
+    if (rc == kReadTimedNoRead) rc = 0;
     if (rc != 0) break;
     if (got == 0) {
       plat::Sleep(0);
@@ -146,7 +165,7 @@ int CCommLink::Identify(uint32_t timeoutMs) {
       continue;
     }
     const std::string serial = SentenceField(s, 2), hardware = SentenceField(s, 3), software = SentenceField(s, 4);
-    if (CountFields(s) < 4) {
+    if (!GetField(s, ',', kFieldSize, 4)) {
       code = kErrFields;
       continue;
     }
@@ -175,7 +194,7 @@ int CCommLink::Identify(uint32_t timeoutMs) {
 
 int CCommLink::ReadTrackList() {
   if (!IsConnected()) return kErrNotConnected;
-  m_tracks.clear();
+  DeleteAllRecords(m_tracks);
   m_listValid = false;
   std::string s;
   int rc = SendSentence("$NT806,1,1*", true);
@@ -206,7 +225,8 @@ int CCommLink::ReadTrackList() {
       rc = kErrBroken;
       break;
     }
-    SQuorraTrack t;
+    auto track = std::make_unique<SQuorraTrack>();
+    SQuorraTrack& t = *track;
     t.number = SentenceField(s, 2);
     t.start = uint32_t(std::strtoul(SentenceField(s, 3).c_str(), nullptr, 10));
     t.end = uint32_t(std::strtoul(SentenceField(s, 4).c_str(), nullptr, 10));
@@ -216,7 +236,7 @@ int CCommLink::ReadTrackList() {
     t.endTime = NtTimeToDays(t.end);
     t.file = names.MakeName(t.startTime, 0, 0);
     DrvLog("Received new track. TrackNo: %s", t.number.c_str());
-    m_tracks.push_back(t);
+    m_tracks.push_back(std::move(track));
     rc = kErrBroken;
     if (ProgressPercent(int64_t(m_tracks.size() % 2), 1) == kDrvCancelled) {
       rc = kErrCancelled;
@@ -224,7 +244,7 @@ int CCommLink::ReadTrackList() {
     }
   }
   if (rc != 0 && rc != kErrCancelled) DrvLog("  error receiving answer from COM device");
-  m_cancel = false;
+  ClearCancel();
   return rc;
 }
 
@@ -238,7 +258,7 @@ int CCommLink::ReadTrack(int number, CStrm& out) {
   uint64_t written = 0;
   rc = kErrNoAnswer;
   for (;;) {
-    if (m_cancel) {
+    if (Cancelled()) {
       SendSentence("$NT804,0*", true);
       rc = kErrCancelled;
       break;
@@ -281,20 +301,8 @@ int CCommLink::ReadTrack(int number, CStrm& out) {
     DrvLog("  error receiving answer from COM device");
     if (m_sequence == 0 && rc == kErrBroken) rc = kErrNoAnswer;
   }
-  m_cancel = false;
+  ClearCancel();
   return rc;
-}
-
-int CCommLink::Progress(int percent, int code) {
-  const DrvProgressCallback callback = m_callback.load();
-  if (!callback) return 0;
-  const int answer = callback(std::min(percent, 100), code, code);
-  if (answer == kDrvCancelled) m_cancel = true;
-  return answer;
-}
-
-int CCommLink::ProgressPercent(int64_t done, int64_t total) {
-  return Progress(total <= 0 ? 100 : int(done * 100 / total), kProgressStep);
 }
 
 }  // namespace quorra

@@ -3,13 +3,13 @@
 // at 57600 bit/s. It identifies the recorder, lists its tracks and downloads
 // one track as IGC text, acknowledging every line. All calls run on the
 // host's calling thread.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drivers/framework/device/DrvResult.h"
+#include "drivers/framework/text/LinkProgress.h"
 
 class CDrvPort;
 class CStrm;
@@ -32,14 +32,13 @@ struct SQuorraTrack {
   double startTime = 0, endTime = 0;  // day numbers
 };
 
-class CCommLink {
+class CCommLink : public CLinkProgress {
  public:
   CCommLink();
   ~CCommLink();
   CCommLink(const CCommLink&) = delete;
   CCommLink& operator=(const CCommLink&) = delete;
 
-  void SetProgress(DrvProgressCallback callback) { m_callback = callback; }
   int Open(const std::wstring& portText);
   int Close();
   bool IsConnected() const;
@@ -48,15 +47,13 @@ class CCommLink {
   const std::string& Software() const { return m_software; }
 
   int ReadTrackList();
-  const std::vector<SQuorraTrack>& Tracks() const { return m_tracks; }
+  const std::vector<std::unique_ptr<SQuorraTrack>>& Tracks() const { return m_tracks; }
   int ReadTrack(int number, CStrm& out);
 
   // Sentence primitives.
   int SendSentence(const std::string& text, bool flushFirst);
   // One sentence into text ("$NT...", without '*' and checksum); checksumOk as the reader says.
   int ReadSentence(std::string& text, bool& checksumOk, uint32_t timeoutMs);
-  int Progress(int percent, int code);
-  int ProgressPercent(int64_t done, int64_t total);
 
  private:
   void ResetState();
@@ -67,11 +64,9 @@ class CCommLink {
 
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
-  std::atomic<DrvProgressCallback> m_callback{nullptr};
-  std::atomic<bool> m_cancel{false};
   bool m_connected = false, m_listValid = false;
   std::string m_serial, m_hardware, m_software;
-  std::vector<SQuorraTrack> m_tracks;
+  std::vector<std::unique_ptr<SQuorraTrack>> m_tracks;
   int m_sequence = 0;
 };
 

@@ -3,8 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -116,7 +114,6 @@ void CQelSimulator::Loop(int fd) {
       usleep(5000);
       continue;
     }
-    m_bytesIn += n;
     Take(buf, size_t(n));
   }
 }
@@ -175,14 +172,6 @@ void CQelSimulator::Take(const uint8_t* bytes, size_t n) {
 
 void CQelSimulator::Send(const std::string& bytes) {
   if (m_options.silent || m_fd < 0) return;
-  if (m_options.lineRate > 0) {
-    // The bytes leave no faster than the line takes them.
-    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch()).count();
-    m_lineFreeUs = std::max(m_lineFreeUs, now) + int64_t(bytes.size()) * 10 * 1000000 / m_options.lineRate;
-    if (m_lineFreeUs > now) std::this_thread::sleep_for(std::chrono::microseconds(m_lineFreeUs - now));
-  }
-  m_bytesOut += int64_t(bytes.size());
   SimWriteAll(m_fd, bytes.data(), bytes.size(), m_run);
 }
 

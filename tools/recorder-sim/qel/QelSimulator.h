@@ -29,7 +29,6 @@ class CQelSimulator {
     int logbookSize = -1;            // the size the recorder reports; -1 its flights
     int hangupAfterLines = -1;       // closes the line after this many answer lines
     bool declarationCut = false;     // the last declaration line carries a number one too low
-    int lineRate = 0;                // bit/s: each byte sent takes its time on the line (10 bits)
   };
   // A bus device of the firmware loader.
   struct BusDevice {
@@ -60,9 +59,6 @@ class CQelSimulator {
   std::vector<std::string> Declaration() const;
   std::vector<BusDevice> BusDevices() const;
   int Requests(const std::string& prefix) const;
-  // Bytes that crossed the line each way.
-  int64_t BytesIn() const { return m_bytesIn; }
-  int64_t BytesOut() const { return m_bytesOut; }
 
  private:
   struct Flight {
@@ -94,6 +90,4 @@ class CQelSimulator {
   int m_linesSent = 0, m_blocksTaken = 0;
   bool m_skipped = false;
   bool m_hungUp = false;
-  std::atomic<int64_t> m_bytesIn{0}, m_bytesOut{0};
-  int64_t m_lineFreeUs = 0;  // when the line has sent what was written
 };
