@@ -52,6 +52,8 @@ const SFamily kFamilies[] = {
     {"dolvin", "drivers/dolvin/libDolvin.so", "Dolvin.dll", 9600, true},
     {"tessar", "drivers/tessar/libTessar.so", "Tessar.dll", 9600, true},
     {"kestra", "drivers/kestra/libKestra.so", "Kestra.dll", 19200, true},
+    {"qel", "drivers/qel/libQel.so", "Qel.dll", 115200, true},
+    {"quorra", "drivers/quorra/libQuorra.so", "Quorra.dll", 57600, true},
 };
 
 // A pty whose slave stays open here, so the master reads while no driver holds the port.

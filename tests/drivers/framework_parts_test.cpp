@@ -35,7 +35,7 @@ TEST(CCommDevice, WhatADeviceDoesNotProvideAnswersNotProvided) {
                          d.ShutDown(),  d.Reset(),  d.ReadFlightList(table), d.ReadFlight(L"1", stream),
                          d.ReadWaypoints(set), d.WriteWaypoints(set), d.ReadRoutes(set),
                          d.WriteRoutes(set),   d.ReadDecl(decl),      d.WriteDecl(decl),
-                         d.GetStatus(),        d.Flash(1, 2)};
+                         d.GetStatus(),        d.Flash(L"F.BIN", L"COM1:")};
   for (int r : results) EXPECT_EQ(r, -21);
   EXPECT_EQ(d.GetCaps(2000), -1);
   EXPECT_EQ(d.GetWaypointFormat(), kDefaultWaypointFormat);

@@ -23,8 +23,9 @@ TEST(Layers, DriverLibrariesAndToolsLoadNoDisplayOrAudioStack) {
   const char* const kBinaries[] = {"drivers/norvik/libNorvik.so", "drivers/tessar/libTessar.so",
                                    "drivers/jov/libJov.so",       "drivers/jov302/libJov302.so",
                                    "drivers/brixa/libBrixa.so",   "drivers/dolvin/libDolvin.so",
-                                   "drivers/marlo/libMarlo.so",   "tools/mvload/mvload",
-                                   "drivers/kestra/libKestra.so",
+                                   "drivers/marlo/libMarlo.so",   "drivers/qel/libQel.so",
+                                   "drivers/quorra/libQuorra.so", "drivers/kestra/libKestra.so",
+                                   "tools/mvload/mvload",
                                    "tools/recorder-sim/recorder-sim"};
   const char* const kStacks[] = {"libSDL2", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};
   for (const char* binary : kBinaries) {

@@ -24,4 +24,4 @@ int CCommDevice::ReadDecl(CDrvDeclaration&) { return kDrvNotProvided; }
 int CCommDevice::WriteDecl(const CDrvDeclaration&) { return kDrvNotProvided; }
 int CCommDevice::GetStatus() { return kDrvNotProvided; }
 void CCommDevice::SetProgress(DrvProgressCallback callback) { m_callback = callback; }
-int CCommDevice::Flash(int, int) { return kDrvNotProvided; }
+int CCommDevice::Flash(const std::wstring&, const std::wstring&) { return kDrvNotProvided; }

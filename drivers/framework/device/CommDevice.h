@@ -52,7 +52,8 @@ class CCommDevice {
   // 0 connected, kDrvNotConnected not.
   virtual int GetStatus();
   virtual void SetProgress(DrvProgressCallback callback);
-  virtual int Flash(int a, int b);
+  // A firmware file programmed into the devices on a port text.
+  virtual int Flash(const std::wstring& file, const std::wstring& portText);
 
   // Called by the application object at start and stop.
   virtual void LoadSettings(CSettingsStore* store) {}

@@ -2,6 +2,7 @@
 // application object starts with the first call and stops at unload.
 #include <dlfcn.h>
 
+#include <cstring>
 #include <memory>
 
 #include "core/memory/FixedAllocPool.h"
@@ -73,7 +74,12 @@ DRV_EXPORT int DevGetStringCaps(char* buf, int size, int* needed) {
 DRV_EXPORT int DevInfo(char* buf, int size, int* needed) { return drv::Info(Device(), buf, size, needed); }
 DRV_EXPORT int DevStatus() { return Device().GetStatus(); }
 DRV_EXPORT int DevShutDown() { return Device().ShutDown(); }
-DRV_EXPORT int Flash(int a, int b) { return Device().Flash(a, b); }
+// The two texts as pointers, not as the handheld's 32-bit numbers: a number
+// cannot carry a pointer on a 64-bit host.
+DRV_EXPORT int Flash(const char* file, const char* portText) {
+  if (!file || !portText) return kDrvNotProvided;
+  return Device().Flash(drv::Widen(file, int(strlen(file))), drv::Widen(portText, int(strlen(portText))));
+}
 
 DRV_EXPORT int DevReadFlightList(char* buf, int size, int* needed) {
   return drv::ReadFlightList(Device(), buf, size, needed);

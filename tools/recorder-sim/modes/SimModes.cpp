@@ -17,6 +17,10 @@ std::unique_ptr<CSimMode> CreateMarloMode();
 extern const char kMarloModeUsage[];
 std::unique_ptr<CSimMode> CreateKestraMode();
 extern const char kKestraModeUsage[];
+std::unique_ptr<CSimMode> CreateQelMode();
+extern const char kQelModeUsage[];
+std::unique_ptr<CSimMode> CreateQuorraMode();
+extern const char kQuorraModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
@@ -28,6 +32,8 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"dolvin", kDolvinModeUsage, CreateDolvinMode},
       {"marlo", kMarloModeUsage, CreateMarloMode},
       {"kestra", kKestraModeUsage, CreateKestraMode},
+      {"qel", kQelModeUsage, CreateQelMode},
+      {"quorra", kQuorraModeUsage, CreateQuorraMode},
   };
   return modes;
 }

@@ -1,0 +1,87 @@
+// The recorder wizard with the Qel library against the recorder simulator
+// (recorder-sim qel) serving the real flight: a download, and the sample
+// declaration sent and read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "drivers/framework/codec/DrvTextCodec.h"
+#include "platform/os/registry/registry.h"
+#include "tests/drivers/support/norvik_declaration.h"
+#include "tests/programs/support/wizard_run.h"
+#include "tests/support/test_paths.h"
+#include "wizard/settings/WizardSettings.h"
+
+namespace mvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FetchwingQel : public WizardRun {
+ protected:
+  void SetUp() override {
+    WizardRun::SetUp();
+    fs::copy_file(BinaryDir() + "/drivers/qel/libQel.so", Host("Program Files/mVentora/libQel.so"));
+    plat::RegKey debug;
+    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
+    m_sim = std::make_unique<CProgramRun>(
+        std::vector<std::string>{"qel", "--root", m_root, "--port", "COM5", m_source},
+        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
+  }
+  std::vector<std::string> Connect(std::vector<std::string> more) const {
+    std::vector<std::string> steps = {"device NORVIK - Nano, Sxxx varios", "interface COM5:", "wait-next"};
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+  }
+  const std::string m_source = TestDataDir() + "/igc/0asljd01.igc";
+};
+
+TEST_F(FetchwingQel, ListsAndDownloadsTheRecordersFile) {
+  ASSERT_EQ(Run(Connect({"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
+                         "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                         "wait-status Flights downloaded.", "exit"})),
+            0)
+      << m_output << ReadHostFile("TMP/QEL.LOG").substr(0, 4000);
+  EXPECT_NE(m_output.find("28.10.10"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("01:14:58"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("05:39:55"), std::string::npos) << m_output;
+  std::ifstream in(m_source, std::ios::binary);
+  const std::string source{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/0asljd01.igc"), source) << m_output;
+}
+
+TEST_F(FetchwingQel, SendsTheDeclarationAndReadsItBackEqual) {
+  const CDrvDeclaration sent = SampleNorvikDeclaration(3);
+  std::string declaration;
+  ASSERT_TRUE(CDrvTextCodec().WriteDeclaration(sent, declaration));
+  MakeHostFile("My Documents/Task.dcl", declaration);
+  PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
+  ASSERT_EQ(Run(Connect({"actions 10", "next", "wait-status Declaration uploaded.", "next",
+                         "wait-page Establishingconnection", "wait-next", "actions 9", "next",
+                         "wait-status Declaration downloaded.", "exit"})),
+            0)
+      << m_output << ReadHostFile("TMP/QEL.LOG").substr(0, 4000);
+  // The same file both ways: the recorder's answer was read and written over it.
+  const std::string log = ReadHostFile("TMP/QEL.LOG");
+  EXPECT_NE(log.find("Declaration written, result = 0"), std::string::npos) << log.substr(0, 4000);
+  EXPECT_NE(log.find("Declaration read, result = 0"), std::string::npos) << log.substr(0, 4000);
+  CDrvDeclaration back;
+  ASSERT_TRUE(CDrvTextCodec().ReadDeclaration(ReadHostFile("My Documents/Task.dcl"), back));
+  EXPECT_EQ(back.pilot, sent.pilot);
+  EXPECT_EQ(back.gliderType, sent.gliderType);
+  EXPECT_EQ(back.gliderId, sent.gliderId);
+  EXPECT_EQ(back.competitionClass, sent.competitionClass);
+  ASSERT_EQ(back.points.size(), sent.points.size());
+  for (size_t i = 0; i < sent.points.size(); ++i) {
+    EXPECT_EQ(back.points[i].name, sent.points[i].name) << i;
+    EXPECT_NEAR(back.points[i].latitude, sent.points[i].latitude, 1e-6) << i;
+    EXPECT_NEAR(back.points[i].longitude, sent.points[i].longitude, 1e-6) << i;
+  }
+}
+
+}  // namespace
+}  // namespace mvtest
