@@ -24,7 +24,7 @@ TEST(Layers, DriverLibrariesAndToolsLoadNoDisplayOrAudioStack) {
                                    "drivers/jov/libJov.so",       "drivers/jov302/libJov302.so",
                                    "drivers/brixa/libBrixa.so",   "drivers/dolvin/libDolvin.so",
                                    "drivers/marlo/libMarlo.so",   "tools/mvload/mvload",
-                                   "drivers/pelorin/libPelorin.so",
+                                   "drivers/pelorin/libPelorin.so", "drivers/halvex/libHalvex.so",
                                    "tools/recorder-sim/recorder-sim"};
   const char* const kStacks[] = {"libSDL2", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};
   for (const char* binary : kBinaries) {

@@ -17,6 +17,8 @@ std::unique_ptr<CSimMode> CreateMarloMode();
 extern const char kMarloModeUsage[];
 std::unique_ptr<CSimMode> CreatePelorinMode();
 extern const char kPelorinModeUsage[];
+std::unique_ptr<CSimMode> CreateHalvexMode();
+extern const char kHalvexModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
@@ -28,6 +30,7 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"dolvin", kDolvinModeUsage, CreateDolvinMode},
       {"marlo", kMarloModeUsage, CreateMarloMode},
       {"pelorin", kPelorinModeUsage, CreatePelorinMode},
+      {"halvex", kHalvexModeUsage, CreateHalvexMode},
   };
   return modes;
 }
