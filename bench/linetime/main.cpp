@@ -50,6 +50,8 @@ const SFamily kFamilies[] = {
     {"brixa", "drivers/brixa/libBrixa.so", "Brixa.dll", 9600, true},
     {"dolvin", "drivers/dolvin/libDolvin.so", "Dolvin.dll", 9600, true},
     {"tessar", "drivers/tessar/libTessar.so", "Tessar.dll", 9600, true},
+    {"pelorin", "drivers/pelorin/libPelorin.so", "Pelorin.dll", 9600, true},
+    {"halvex", "drivers/halvex/libHalvex.so", "Halvex.dll", 57600, true},
 };
 
 // A pty whose slave stays open here, so the master reads while no driver holds the port.

@@ -7,6 +7,7 @@
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/text/TextFields.h"
 #include "drivers/halvex/device/HalvexDevice.h"
 #include "drivers/halvex/link/HalvexLink.h"
 
@@ -41,7 +42,7 @@ CDrvWaypoint FromRecord(const CHalvexWaypointRec& r, CUnitConverter& units) {
 }
 
 bool Near(const CDrvWaypoint& a, const CDrvWaypoint& b) {
-  return geo::FlatDistance(a.longitude, a.latitude, b.longitude, b.latitude, true, 0) * geo::kEarthRadius <= kNearMetres;
+  return FlatDistance(a.longitude, a.latitude, b.longitude, b.latitude, true, 0) * geo::kEarthRadius <= kNearMetres;
 }
 
 // The set's waypoint of that name within 100 m, else the point added, under

@@ -27,25 +27,13 @@ std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), t
 CPelorinLink::CPelorinLink() = default;
 
 CPelorinLink::~CPelorinLink() {
-  m_callback = nullptr;
+  SetProgress(nullptr);
   Close();
-}
-
-int CPelorinLink::Progress(int percent, int code) {
-  const DrvProgressCallback callback = m_callback;
-  if (!callback) return 0;
-  const int answer = callback(std::min(percent, 100), code, code);
-  if (answer == kErrCancelled) m_cancel = true;
-  return answer;
-}
-
-int CPelorinLink::ProgressPercent(int64_t done, int64_t total) {
-  return Progress(total > 0 ? static_cast<int>(done * 100 / total) : 100);
 }
 
 void CPelorinLink::Reset() {
   m_connected = false;
-  m_cancel = false;
+  ClearCancel();
   m_serial.clear();
   m_identification.clear();
   m_pages = 16;
@@ -215,7 +203,7 @@ int CPelorinLink::ReadMemory(int page, int address, int64_t length, std::vector<
       if (++page >= m_pages) page = kFirstFlightPage;
     }
     ProgressPercent(++steps.done, steps.total);
-    if (m_cancel) return kErrCancelled;
+    if (Cancelled()) return kErrCancelled;
   }
   return 0;
 }
@@ -231,8 +219,8 @@ int CPelorinLink::WriteMemory(int page, int address, const uint8_t* bytes, size_
 
 int CPelorinLink::Pause(int milliseconds, int percent) {
   plat::Sleep(static_cast<uint32_t>(milliseconds));
-  Progress(percent);
-  return m_cancel ? kErrCancelled : 0;
+  Progress(percent, kProgressStep);
+  return Cancelled() ? kErrCancelled : 0;
 }
 
 }  // namespace pelorin

@@ -4,13 +4,13 @@
 // and address, and the declaration's header and task. No command carries a
 // checksum: an answer is good when it is whole. All calls run on the host's
 // calling thread.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drivers/framework/device/DrvResult.h"
+#include "drivers/framework/text/LinkProgress.h"
 #include "drivers/pelorin/memory/PelorinMemory.h"
 
 class CDrvPort;
@@ -34,18 +34,13 @@ struct SSteps {
   int done = 0, total = 1;
 };
 
-class CPelorinLink {
+class CPelorinLink : public CLinkProgress {
  public:
   CPelorinLink();
   ~CPelorinLink();
   CPelorinLink(const CPelorinLink&) = delete;
   CPelorinLink& operator=(const CPelorinLink&) = delete;
 
-  void SetProgress(DrvProgressCallback callback) { m_callback = callback; }
-  // The callback's answer to (min(percent, 100), code); -11 sets the cancel flag.
-  int Progress(int percent, int code = kProgressStep);
-  int ProgressPercent(int64_t done, int64_t total);
-  bool Cancelled() const { return m_cancel; }
   void SetShowAllLogs(bool on) { m_showAllLogs = on; }
 
   int Open(const std::wstring& portText);
@@ -89,7 +84,7 @@ class CPelorinLink {
  private:
   void Reset();
   // A cancel answered to an operation before ends that one, not the next.
-  void Begin() { m_cancel = false; }
+  void Begin() { ClearCancel(); }
   int Identify();
   int ReadAnswer(uint8_t* answer, uint32_t length, uint32_t timeoutMs, uint32_t& got);
   void DrainBefore(uint32_t length);
@@ -98,8 +93,6 @@ class CPelorinLink {
   int Pause(int milliseconds, int percent);
 
   std::unique_ptr<CDrvPort> m_port;
-  std::atomic<DrvProgressCallback> m_callback{nullptr};
-  std::atomic<bool> m_cancel{false};
   bool m_showAllLogs = false;
   bool m_connected = false;
   std::wstring m_serial, m_identification;

@@ -31,21 +31,21 @@ int CPelorinLink::ReadHeader() {
 int CPelorinLink::ReadFlightList() {
   if (!IsConnected()) return kErrNotConnected;
   Begin();
-  Progress(10);
+  Progress(10, kProgressStep);
   int rc = m_headerRead ? 0 : ReadHeader();
   std::vector<uint8_t> directory;
   SSteps steps{0, 2};
   if (rc == 0) {
-    Progress(20);
+    Progress(20, kProgressStep);
     rc = ReadMemory(0, kDirectoryAddress, kDirectorySize, directory, steps);
   }
   if (rc != 0) return rc;
-  Progress(80);
+  Progress(80, kProgressStep);
   m_flights = DecodeDirectory(directory.data(), directory.size());
   if (!m_showAllLogs) DropOverwrittenFlights(m_flights, m_pages);
-  Progress(100);
+  Progress(100, kProgressStep);
   m_directoryRead = true;
-  m_cancel = false;
+  ClearCancel();
   return 0;
 }
 
@@ -55,7 +55,7 @@ int CPelorinLink::ReadFlight(int index, CStrm& out) {
   if (!m_directoryRead) {
     if (const int rc = ReadFlightList(); rc != 0) return rc;
   }
-  Progress(0);
+  Progress(0, kProgressStep);
   if (index < 0 || index >= static_cast<int>(m_flights.size())) return kErrFlightId;
   const CPelorinFlight& f = m_flights[size_t(index)];
   // At most the flight ring: a directory entry cannot make it larger.
@@ -69,7 +69,7 @@ int CPelorinLink::ReadFlight(int index, CStrm& out) {
   uint32_t written = 0;
   if (out.Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written) != 0 || written != bytes.size())
     return kErrStream;
-  m_cancel = false;
+  ClearCancel();
   return 0;
 }
 
@@ -92,7 +92,7 @@ int CPelorinLink::ReadWaypoints() {
     m_waypoints.push_back(w);
   }
   m_routes = DecodeRouteTable(table.data(), table.size());
-  m_cancel = false;
+  ClearCancel();
   return 0;
 }
 
@@ -106,7 +106,7 @@ int CPelorinLink::WriteWaypoints() {
   const int total = kWaypointWriteChunks + kRouteBlocks;
   int step = 0;
   const auto next = [&] {
-    if (ProgressPercent(++step, total) == kErrCancelled || m_cancel) return kErrCancelled;
+    if (ProgressPercent(++step, total) == kErrCancelled || Cancelled()) return kErrCancelled;
     return 0;
   };
   int rc = 0;
@@ -122,32 +122,32 @@ int CPelorinLink::WriteWaypoints() {
                      kRouteBlockSize);
     if (rc == 0) rc = next();
   }
-  if (rc == 0) m_cancel = false;
+  if (rc == 0) ClearCancel();
   return rc;
 }
 
 int CPelorinLink::ReadDeclaration() {
   if (!IsConnected()) return kErrNotConnected;
   Begin();
-  Progress(0);
+  Progress(0, kProgressStep);
   int rc = m_headerRead ? 0 : ReadHeader();
   std::vector<uint8_t> answer(kTaskAnswerSize + 1);
   if (rc == 0) {
-    Progress(20);
+    Progress(20, kProgressStep);
     rc = Transfer({kReadTask}, answer.data(), kTaskAnswerSize, 5000, false);
   }
   if (rc != 0) return rc;
-  Progress(80);
+  Progress(80, kProgressStep);
   m_task = DecodeTask(answer.data());
-  Progress(100);
-  m_cancel = false;
+  Progress(100, kProgressStep);
+  ClearCancel();
   return 0;
 }
 
 int CPelorinLink::WriteDeclaration(const CPelorinHeader& header, const CPelorinTask& task) {
   if (!IsConnected()) return kErrNotConnected;
   Begin();
-  Progress(0);
+  Progress(0, kProgressStep);
   const std::vector<uint8_t> sentHeader = EncodeHeader(header);
   std::vector<uint8_t> command = {kWriteHeader};
   command.insert(command.end(), sentHeader.begin(), sentHeader.end());
@@ -163,7 +163,7 @@ int CPelorinLink::WriteDeclaration(const CPelorinHeader& header, const CPelorinT
   }
   const std::vector<uint8_t> taskCommand = EncodeTaskCommand(task);
   if (rc == 0) rc = Transfer(taskCommand, nullptr, 0, 5000, false);
-  if (rc == 0) Progress(30);
+  if (rc == 0) Progress(30, kProgressStep);
   for (int i = 0; rc == 0 && i < 10; ++i) rc = Pause(1000, 35 + 5 * i);
   std::vector<uint8_t> answer(kTaskAnswerSize + 1);
   if (rc == 0) rc = Transfer({kReadTask}, answer.data(), kTaskAnswerSize, 5000, false);
@@ -174,9 +174,9 @@ int CPelorinLink::WriteDeclaration(const CPelorinHeader& header, const CPelorinT
     rc = kErrDeclarationDiffers;
   }
   if (rc != 0) return rc;
-  Progress(95);
-  Progress(100);
-  m_cancel = false;
+  Progress(95, kProgressStep);
+  Progress(100, kProgressStep);
+  ClearCancel();
   return 0;
 }
 
