@@ -168,5 +168,15 @@ TEST_F(HalvexLibrary, WaypointsAndRoutesAreKeptAndReadBack) {
   EXPECT_EQ(got.routes[0].points, (std::vector<int>{-1, 0, 1, 2, -1}));
 }
 
+// The instrument's lists are deleted before an upload: a list longer than it
+// keeps (capability 3002) is refused before anything is deleted.
+TEST_F(HalvexLibrary, MoreWaypointsThanTheInstrumentKeepsAreRefusedBeforeTheDelete) {
+  ASSERT_EQ(Connect(), 0);
+  std::string text = "name,lat,lon,elev\r\n";
+  for (int i = 0; i < 201; ++i) text += "\"P" + std::to_string(i) + "\",4630.000N,00715.500E,500.0m\r\n";
+  EXPECT_EQ(m_driver->Write("DevWriteWaypoints", text), -24) << Log();
+  EXPECT_EQ(m_sim->Deletes(), 0);
+}
+
 }  // namespace
 }  // namespace mvtest

@@ -251,5 +251,17 @@ TEST_F(PelorinLibrary, ADeclarationReadBackDifferentFails) {
   EXPECT_EQ(m_driver->Write("DevWriteDecl", text), -24) << "21 points do not fit the task";
 }
 
+// The host's limit (capability 3002) is the recorder's: a longer list is
+// refused whole rather than cut.
+TEST_F(PelorinLibrary, MoreWaypointsThanTheMemoryHoldsAreRefusedWhole) {
+  ASSERT_EQ(Connect({}, false), 0);
+  std::string text = "name,lat,lon,elev\r\n";
+  for (int i = 0; i < 998; ++i) text += "\"P" + std::to_string(i) + "\",4630.000N,00715.500E,500.0m\r\n";
+  const int reads = m_sim->MemoryReads();
+  EXPECT_EQ(m_driver->Write("DevWriteWaypoints", text), -24) << Log();
+  EXPECT_EQ(m_sim->Memory(0, 20480, 31), std::vector<uint8_t>(31, 0)) << "nothing written";
+  EXPECT_EQ(m_sim->MemoryReads(), reads);
+}
+
 }  // namespace
 }  // namespace mvtest
