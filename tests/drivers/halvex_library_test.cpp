@@ -168,6 +168,19 @@ TEST_F(HalvexLibrary, WaypointsAndRoutesAreKeptAndReadBack) {
   EXPECT_EQ(got.routes[0].points, (std::vector<int>{-1, 0, 1, 2, -1}));
 }
 
+// The delete passes go on until one takes as long as the first (70 to 110 %
+// of it, over a second): the instrument has then caught up.
+TEST_F(HalvexLibrary, DeletePassesEndWhenOneTakesAsLongAsTheFirst) {
+  CHalvexSimulator::Options options;
+  options.deleteDelaysMs = {1500, 1400};
+  ASSERT_EQ(Connect(options), 0);
+  const std::string text = "name,lat,lon,elev\r\n\"HOME\",4630.000N,00715.500E,500.0m\r\n";
+  ASSERT_EQ(m_driver->Write("DevWriteWaypoints", text), 0) << Log();
+  EXPECT_EQ(m_sim->Deletes(), 2);
+  EXPECT_NE(Log().find("  Aborting delete loop!"), std::string::npos) << Log();
+  EXPECT_EQ(m_sim->Waypoints().size(), 1u);
+}
+
 // The instrument's lists are deleted before an upload: a list longer than it
 // keeps (capability 3002) is refused before anything is deleted.
 TEST_F(HalvexLibrary, MoreWaypointsThanTheInstrumentKeepsAreRefusedBeforeTheDelete) {

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "tools/recorder-sim/flights/IgcFlight.h"
@@ -160,7 +161,9 @@ void CHalvexSimulator::Command(const std::string& line) {
     }
   } else if (name == "$PBRWPX") {
     m_waypoints.clear();
-    ++m_deletes;
+    const size_t pass = static_cast<size_t>(m_deletes++);
+    if (pass < m_options.deleteDelaysMs.size())
+      std::this_thread::sleep_for(std::chrono::milliseconds(m_options.deleteDelaysMs[pass]));
   } else if (name == "$PBRRTX") {
     m_routes.clear();
   } else if (name == "$PBRWPR" && f.size() >= 8) {

@@ -17,6 +17,7 @@ class CHalvexSimulator {
     std::string flightLine;     // replaces the flight list's lines
     int hangupAfterLines = -1;  // lines of a flight before the line is closed
     bool zeroInFlight = false;  // the first flight's fifth byte is a zero
+    std::vector<int> deleteDelaysMs;  // the XON after each waypoint delete comes this late
   };
   struct Waypoint {
     std::string latitude, north, longitude, east, name, altitude;
