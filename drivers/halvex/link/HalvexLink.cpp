@@ -36,6 +36,25 @@ void CHalvexLink::Reset() {
   ClearCancel();
   m_identified = false;
   m_xon = true;
+  m_pending.clear();
+  m_pendingAt = 0;
+}
+
+int CHalvexLink::NextByte(uint8_t& byte, bool& got, uint32_t waitMs) {
+  got = false;
+  if (m_pendingAt >= m_pending.size()) {
+    m_pending.resize(512);
+    m_pendingAt = 0;
+    uint32_t n = 0;
+    const int rc = m_port->Read(m_pending.data(), static_cast<uint32_t>(m_pending.size()), &n, waitMs);
+    m_pending.resize(rc < 0 ? 0 : n);
+    if (rc < 0) return rc;
+  }
+  if (m_pendingAt < m_pending.size()) {
+    byte = static_cast<uint8_t>(m_pending[m_pendingAt++]);
+    got = true;
+  }
+  return 0;
 }
 
 bool CHalvexLink::IsConnected() const { return m_port && m_port->IsOpen() && m_identified; }
@@ -46,10 +65,10 @@ int CHalvexLink::ReadLine(std::string& line, size_t minimum, uint32_t timeoutMs)
   uint32_t limit = timeoutMs, since = plat::GetTickCount();
   while (m_port && line.size() < kLineLimit) {
     uint8_t byte = 0;
-    uint32_t got = 0;
-    rc = m_port->Read(&byte, 1, &got, 10);
+    bool got = false;
+    rc = NextByte(byte, got, 10);
     if (rc < 0) break;
-    if (got == 0) {
+    if (!got) {
       if (plat::GetTickCount() - since >= limit) break;
       continue;
     }
@@ -95,9 +114,9 @@ int CHalvexLink::SendCommand(const std::string& sentence) {
   const uint32_t start = plat::GetTickCount();
   while (plat::GetTickCount() - start < 1000) {
     uint8_t byte = 0;
-    uint32_t got = 0;
-    if (m_port->Read(&byte, 1, &got, 10) < 0) break;
-    if (got == 1 && byte == kXoff) {
+    bool got = false;
+    if (NextByte(byte, got, 10) < 0) break;
+    if (got && byte == kXoff) {
       m_xon = false;
       return 0;
     }

@@ -65,6 +65,9 @@ class CHalvexLink : public CLinkProgress {
  private:
   void Reset();
   int Identify();
+  // The port's next byte, from what the last read brought first; got false
+  // when none came within waitMs.
+  int NextByte(uint8_t& byte, bool& got, uint32_t waitMs);
   int DeletePasses();
 
   std::unique_ptr<CDrvPort> m_port;
@@ -73,6 +76,8 @@ class CHalvexLink : public CLinkProgress {
   bool m_xon = true;
   std::string m_serial, m_pilot;
   std::vector<std::unique_ptr<CHalvexFlightRec>> m_flights;
+  std::string m_pending;
+  size_t m_pendingAt = 0;
 };
 
 }  // namespace halvex
