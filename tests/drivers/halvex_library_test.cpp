@@ -4,63 +4,20 @@
 // misbehave.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-
 #include "drivers/framework/codec/DrvTextCodec.h"
-#include "platform/os/registry/registry.h"
-#include "tests/drivers/support/driver_library.h"
-#include "tests/drivers/support/pty_pair.h"
-#include "tests/support/test_paths.h"
+#include "tests/drivers/support/sim_library.h"
 #include "tools/recorder-sim/halvex/HalvexSimulator.h"
 
 namespace mvtest {
 namespace {
 
-class HalvexLibrary : public DriverLibraryTest {
+class HalvexLibrary : public SimLibraryTest<CHalvexSimulator> {
  protected:
-  void SetUp() override {
-    DriverLibraryTest::SetUp();
-    std::filesystem::create_directories(Host("SDMMC/Flights"));
-    plat::RegKey debug;
-    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
-    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
-    std::ifstream in(TestDataDir() + "/igc/0asljd01.igc", std::ios::binary);
-    m_file.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  void TearDown() override {
-    m_driver.reset();
-    if (m_sim) m_sim->Stop();
-    DriverLibraryTest::TearDown();
-  }
+  HalvexLibrary() : SimLibraryTest("halvex/libHalvex.so", "Halvex.dll", "TMP/HALVEX.LOG", "57600bps") {}
   // The instrument with the real flight twice, and the library opened on it.
   int Connect(const CHalvexSimulator::Options& options = {}) {
-    m_line = std::make_unique<PtyPair>();
-    if (!m_line->MapAs(L"COM5")) return -998;
-    m_sim = std::make_unique<CHalvexSimulator>(options);
-    if (!m_sim->AddFlight(m_file) || !m_sim->AddFlight(m_file)) return -997;
-    m_sim->Start(m_line->Master());
-    if (options.hangupAfterLines >= 0) m_line->ReleaseMaster();
-    m_driver = std::make_unique<LoadedDriver>(Install(BinaryDir() + "/drivers/halvex/libHalvex.so", "Halvex.dll"));
-    if (!m_driver->IsLoaded()) return -999;
-    return m_driver->Open("intf=COM5:;param=57600bps");
+    return SimLibraryTest::Connect(options, 2, options.hangupAfterLines >= 0);
   }
-  int Download(const std::string& flid, const std::string& file) {
-    std::string answer;
-    int needed = 0;
-    return m_driver->ReadFlight("flid=" + flid + ";file=\\SDMMC\\Flights\\" + file, 256, answer, needed);
-  }
-  std::string Log() const { return ReadHostFile("TMP/HALVEX.LOG"); }
-  size_t FlightFiles() const {
-    return std::distance(std::filesystem::directory_iterator(Host("SDMMC/Flights")), {});
-  }
-
-  std::string m_file;
-  std::unique_ptr<PtyPair> m_line;
-  std::unique_ptr<CHalvexSimulator> m_sim;
-  std::unique_ptr<LoadedDriver> m_driver;
 };
 
 TEST_F(HalvexLibrary, IdentifiedItsFlightsListedAndCopiedAsSent) {
@@ -121,10 +78,7 @@ TEST_F(HalvexLibrary, MisbehavingInstrumentsGiveErrorsAndNoFile) {
     else EXPECT_EQ(rc, c.download);
     EXPECT_NE(Log().find(c.log), std::string::npos) << Log().substr(0, 8000);
     EXPECT_EQ(FlightFiles(), rc == 0 ? 1u : 0u);
-    m_driver.reset();
-    m_sim.reset();
-    std::filesystem::remove_all(Host("SDMMC/Flights"));
-    std::filesystem::create_directories(Host("SDMMC/Flights"));
+    Restart();
   }
 }
 

@@ -5,17 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
-#include "platform/os/registry/registry.h"
-#include "tests/drivers/support/driver_library.h"
 #include "tests/drivers/support/norvik_declaration.h"
-#include "tests/drivers/support/pty_pair.h"
-#include "tests/support/test_paths.h"
+#include "tests/drivers/support/sim_library.h"
 #include "tools/recorder-sim/pelorin/PelorinSimulator.h"
 
 namespace mvtest {
@@ -23,48 +16,13 @@ namespace {
 
 constexpr double kArcSecond = kNvkRad / 3600;
 
-class PelorinLibrary : public DriverLibraryTest {
+class PelorinLibrary : public SimLibraryTest<CPelorinSimulator> {
  protected:
-  void SetUp() override {
-    DriverLibraryTest::SetUp();
-    std::filesystem::create_directories(Host("SDMMC/Flights"));
-    plat::RegKey debug;
-    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
-    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
-    std::ifstream in(TestDataDir() + "/igc/0asljd01.igc", std::ios::binary);
-    m_file.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  void TearDown() override {
-    m_driver.reset();
-    if (m_sim) m_sim->Stop();
-    DriverLibraryTest::TearDown();
-  }
-  // The recorder holding the real flight, and the library opened on it.
+  PelorinLibrary() : SimLibraryTest("pelorin/libPelorin.so", "Pelorin.dll", "TMP/PELORIN.LOG", "9600bps") {}
+  // The recorder holding the real flight (or none), and the library opened on it.
   int Connect(const CPelorinSimulator::Options& options = {}, bool flight = true) {
-    m_line = std::make_unique<PtyPair>();
-    if (!m_line->MapAs(L"COM5")) return -998;
-    m_sim = std::make_unique<CPelorinSimulator>(options);
-    if (flight && !m_sim->AddFlight(m_file)) return -997;
-    m_sim->Start(m_line->Master());
-    if (options.hangupAfterReads >= 0) m_line->ReleaseMaster();
-    m_driver = std::make_unique<LoadedDriver>(Install(BinaryDir() + "/drivers/pelorin/libPelorin.so", "Pelorin.dll"));
-    if (!m_driver->IsLoaded()) return -999;
-    return m_driver->Open("intf=COM5:;param=9600bps");
+    return SimLibraryTest::Connect(options, flight ? 1 : 0, options.hangupAfterReads >= 0);
   }
-  int Download(const std::string& flid, const std::string& file) {
-    std::string answer;
-    int needed = 0;
-    return m_driver->ReadFlight("flid=" + flid + ";file=\\SDMMC\\Flights\\" + file, 256, answer, needed);
-  }
-  std::string Log() const { return ReadHostFile("TMP/PELORIN.LOG"); }
-  size_t FlightFiles() const {
-    return std::distance(std::filesystem::directory_iterator(Host("SDMMC/Flights")), {});
-  }
-
-  std::string m_file;
-  std::unique_ptr<PtyPair> m_line;
-  std::unique_ptr<CPelorinSimulator> m_sim;
-  std::unique_ptr<LoadedDriver> m_driver;
 };
 
 TEST_F(PelorinLibrary, ListsTheFlightAndCopiesItsBytesAcrossTheRingsWrap) {
