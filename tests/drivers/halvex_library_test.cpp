@@ -126,7 +126,7 @@ TEST_F(HalvexLibrary, WaypointsAndRoutesAreKeptAndReadBack) {
 // of it, over a second): the instrument has then caught up.
 TEST_F(HalvexLibrary, DeletePassesEndWhenOneTakesAsLongAsTheFirst) {
   CHalvexSimulator::Options options;
-  options.deleteDelaysMs = {1500, 1400};
+  options.deleteDelaysMs = {1500, 1300};
   ASSERT_EQ(Connect(options), 0);
   const std::string text = "name,lat,lon,elev\r\n\"HOME\",4630.000N,00715.500E,500.0m\r\n";
   ASSERT_EQ(m_driver->Write("DevWriteWaypoints", text), 0) << Log();
