@@ -54,6 +54,8 @@ const SFamily kFamilies[] = {
     {"kestra", "drivers/kestra/libKestra.so", "Kestra.dll", 19200, true},
     {"qel", "drivers/qel/libQel.so", "Qel.dll", 115200, true},
     {"quorra", "drivers/quorra/libQuorra.so", "Quorra.dll", 57600, true},
+    {"pelorin", "drivers/pelorin/libPelorin.so", "Pelorin.dll", 9600, true},
+    {"halvex", "drivers/halvex/libHalvex.so", "Halvex.dll", 57600, true},
 };
 
 // A pty whose slave stays open here, so the master reads while no driver holds the port.

@@ -25,6 +25,7 @@ TEST(Layers, DriverLibrariesAndToolsLoadNoDisplayOrAudioStack) {
                                    "drivers/brixa/libBrixa.so",   "drivers/dolvin/libDolvin.so",
                                    "drivers/marlo/libMarlo.so",   "drivers/qel/libQel.so",
                                    "drivers/quorra/libQuorra.so", "drivers/kestra/libKestra.so",
+                                   "drivers/pelorin/libPelorin.so", "drivers/halvex/libHalvex.so",
                                    "tools/mvload/mvload",
                                    "tools/recorder-sim/recorder-sim"};
   const char* const kStacks[] = {"libSDL2", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};

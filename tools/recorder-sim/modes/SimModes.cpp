@@ -21,6 +21,10 @@ std::unique_ptr<CSimMode> CreateQelMode();
 extern const char kQelModeUsage[];
 std::unique_ptr<CSimMode> CreateQuorraMode();
 extern const char kQuorraModeUsage[];
+std::unique_ptr<CSimMode> CreatePelorinMode();
+extern const char kPelorinModeUsage[];
+std::unique_ptr<CSimMode> CreateHalvexMode();
+extern const char kHalvexModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
@@ -34,6 +38,8 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"kestra", kKestraModeUsage, CreateKestraMode},
       {"qel", kQelModeUsage, CreateQelMode},
       {"quorra", kQuorraModeUsage, CreateQuorraMode},
+      {"pelorin", kPelorinModeUsage, CreatePelorinMode},
+      {"halvex", kHalvexModeUsage, CreateHalvexMode},
   };
   return modes;
 }
