@@ -15,6 +15,8 @@ std::unique_ptr<CSimMode> CreateDolvinMode();
 extern const char kDolvinModeUsage[];
 std::unique_ptr<CSimMode> CreateMarloMode();
 extern const char kMarloModeUsage[];
+std::unique_ptr<CSimMode> CreateLo4Mode();
+extern const char kLo4ModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
@@ -25,6 +27,7 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"brixa", kBrixaModeUsage, CreateBrixaMode},
       {"dolvin", kDolvinModeUsage, CreateDolvinMode},
       {"marlo", kMarloModeUsage, CreateMarloMode},
+      {"lo4", kLo4ModeUsage, CreateLo4Mode},
   };
   return modes;
 }
