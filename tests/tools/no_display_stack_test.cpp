@@ -23,7 +23,7 @@ TEST(Layers, DriverLibrariesAndToolsLoadNoDisplayOrAudioStack) {
   const char* const kBinaries[] = {"drivers/norvik/libNorvik.so", "drivers/tessar/libTessar.so",
                                    "drivers/jov/libJov.so",       "drivers/jov302/libJov302.so",
                                    "drivers/brixa/libBrixa.so",   "drivers/dolvin/libDolvin.so",
-                                   "drivers/marlo/libMarlo.so",   "tools/mvload/mvload",
+                                   "drivers/marlo/libMarlo.so",   "drivers/ostrel4/libOstrel4.so", "tools/mvload/mvload",
                                    "tools/recorder-sim/recorder-sim"};
   const char* const kStacks[] = {"libSDL2", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};
   for (const char* binary : kBinaries) {
