@@ -93,6 +93,9 @@ TEST(Lo4Text, TextsCrossBetweenWideAndEightBit) {
   EXPECT_EQ(WideToAnsi(L"ABC 1_"), "ABC 1_");
   EXPECT_EQ(AnsiToWide("LIENZ   "), L"LIENZ   ");
   EXPECT_EQ(AnsiToWide(WideToAnsi(L"")), L"");
+  // The handheld's code page 1252: the euro sign is one byte, a character it lacks a '?'.
+  EXPECT_EQ(WideToAnsi(L"A\u20ACB\u4E2D"), "A\x80" "B?");
+  EXPECT_EQ(AnsiToWide("\x80\xE9"), L"\u20AC\u00E9");
 }
 
 }  // namespace

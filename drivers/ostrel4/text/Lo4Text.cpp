@@ -50,7 +50,8 @@ std::string FormatThousandths(int32_t n, bool decimalPoint, bool latitude) {
 // becomes '?', a byte it does not know U+FFFD; false when there is no
 // converter at all.
 bool ConvertAnsi(bool toWide, const void* data, size_t size, std::string& out) {
-  const std::string charset = "CP" + std::to_string(plat::GetLocaleAnsiCodePage(plat::GetUserDefaultLCID()));
+  const uint32_t codePage = plat::GetLocaleAnsiCodePage(plat::GetUserDefaultLCID());
+  const std::string charset = codePage == 65001 ? "UTF-8" : "CP" + std::to_string(codePage);
   iconv_t cd = toWide ? iconv_open("WCHAR_T", charset.c_str()) : iconv_open(charset.c_str(), "WCHAR_T");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   const size_t unit = toWide ? 1 : sizeof(wchar_t);
