@@ -50,6 +50,7 @@ const SFamily kFamilies[] = {
     {"brixa", "drivers/brixa/libBrixa.so", "Brixa.dll", 9600, true},
     {"dolvin", "drivers/dolvin/libDolvin.so", "Dolvin.dll", 9600, true},
     {"tessar", "drivers/tessar/libTessar.so", "Tessar.dll", 9600, true},
+    {"lo4", "drivers/ostrel4/libOstrel4.so", "Ostrel4.dll", 38400, true},
 };
 
 // A pty whose slave stays open here, so the master reads while no driver holds the port.

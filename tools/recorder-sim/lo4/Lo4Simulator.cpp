@@ -60,9 +60,8 @@ void CLo4Simulator::SendBlock(const uint8_t* data, int n) {
     block.back() ^= 0x5A;
   }
   if (m_options.stopAfter >= 0) block.resize(std::min(block.size(), size_t(m_options.stopAfter)));
-  const auto start = std::chrono::steady_clock::now();
   for (size_t at = 0; at < block.size();) {
-    size_t piece = std::min(m_options.lineRate > 0 ? size_t(64) : kPiece, block.size() - at);
+    size_t piece = std::min(kPiece, block.size() - at);
     if (m_options.hangupAfter >= 0 && m_blockBytes + int64_t(piece) >= m_options.hangupAfter) {
       piece = static_cast<size_t>(std::max<int64_t>(0, m_options.hangupAfter - m_blockBytes));
       Send(block.data() + at, piece);
@@ -75,9 +74,6 @@ void CLo4Simulator::SendBlock(const uint8_t* data, int n) {
     m_blockBytes += int64_t(piece);
     if (m_options.paceMs > 0 && at < block.size())
       std::this_thread::sleep_for(std::chrono::milliseconds(m_options.paceMs));
-    // Each byte its time on the line: ten bits at the line's rate.
-    if (m_options.lineRate > 0)
-      std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(at) * 10'000'000 / m_options.lineRate));
     struct pollfd p {m_fd, POLLIN, 0};
     if (at < block.size() && poll(&p, 1, 0) > 0) {
       uint8_t stray[64];

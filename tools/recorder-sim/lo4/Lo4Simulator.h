@@ -21,7 +21,6 @@ class CLo4Simulator {
     int64_t hangupAfter = -1;   // close the line after this many block bytes
     int paceMs = 0;             // pause between 1024-byte pieces of a block
     bool refuseWrites = false;  // a written waypoint memory gets no ACK
-    int lineRate = 0;           // blocks go out at this many bits per second (10 a byte)
   };
 
   static constexpr int kBlockSize = 32768;
