@@ -56,6 +56,7 @@ const SFamily kFamilies[] = {
     {"quorra", "drivers/quorra/libQuorra.so", "Quorra.dll", 57600, true},
     {"pelorin", "drivers/pelorin/libPelorin.so", "Pelorin.dll", 9600, true},
     {"halvex", "drivers/halvex/libHalvex.so", "Halvex.dll", 57600, true},
+    {"lo4", "drivers/ostrel4/libOstrel4.so", "Ostrel4.dll", 38400, true},
 };
 
 // A pty whose slave stays open here, so the master reads while no driver holds the port.

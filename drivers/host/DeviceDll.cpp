@@ -208,7 +208,14 @@ void CDeviceDll::ShrinkAfterTransfers() {
 int CDeviceDll::GetStatus() { return m_module && m_entries->status ? m_entries->status() : kNoEntry; }
 int CDeviceDll::Reset() { return m_module && m_entries->reset ? m_entries->reset() : kNoEntry; }
 int CDeviceDll::ShutDown() { return m_module && m_entries->shutDown ? m_entries->shutDown() : kNoEntry; }
-int CDeviceDll::ReadInfo() { return CallForAnswer(m_entries->info); }
+// A library without DevInfo tells no device name or number: its open stands,
+// and the pages show them unknown.
+int CDeviceDll::ReadInfo() {
+  if (!m_module || m_entries->info) return CallForAnswer(m_entries->info);
+  uint8_t* data = m_buffer->GetData();
+  if (data && m_buffer->GetCapacity() >= 2) data[0] = data[1] = 0;
+  return 0;
+}
 int CDeviceDll::ReadFlightList() { return CallForAnswer(m_entries->readFlightList); }
 int CDeviceDll::ReadDecl() { return CallForAnswer(m_entries->readDecl); }
 

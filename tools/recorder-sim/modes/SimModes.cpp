@@ -25,6 +25,8 @@ std::unique_ptr<CSimMode> CreatePelorinMode();
 extern const char kPelorinModeUsage[];
 std::unique_ptr<CSimMode> CreateHalvexMode();
 extern const char kHalvexModeUsage[];
+std::unique_ptr<CSimMode> CreateLo4Mode();
+extern const char kLo4ModeUsage[];
 
 const std::vector<CSimModeEntry>& SimModes() {
   static const std::vector<CSimModeEntry> modes = {
@@ -40,6 +42,7 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"quorra", kQuorraModeUsage, CreateQuorraMode},
       {"pelorin", kPelorinModeUsage, CreatePelorinMode},
       {"halvex", kHalvexModeUsage, CreateHalvexMode},
+      {"lo4", kLo4ModeUsage, CreateLo4Mode},
   };
   return modes;
 }

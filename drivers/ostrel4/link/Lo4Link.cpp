@@ -1,0 +1,167 @@
+#include "drivers/ostrel4/link/Lo4Link.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "drivers/framework/log/DrvLog.h"
+#include "drivers/norvik/link/BlockCrc.h"
+
+namespace lo4 {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int ElapsedMs(Clock::time_point since) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+}  // namespace
+
+CLo4Link::CLo4Link() : m_transfer(kTransferBufferSize, 0) {}
+
+CLo4Link::~CLo4Link() {
+  StopWorker();
+  PortClose();
+}
+
+int CLo4Link::Progress(int percent, int code) const { return m_callback ? m_callback(percent, code, code) : 0; }
+
+void CLo4Link::WaitForBytes(int ms) {
+  for (int i = 0; i < ms / 10 && BytesWaiting() == 0; ++i) SleepMs(10);
+}
+
+int CLo4Link::KeepAwake(int ms, bool withProgress) {
+  if (m_fd < 0) return kNoPort;
+  const Clock::time_point start = Clock::now();
+  while (ElapsedMs(start) < ms) {
+    SendSync(1);
+    uint8_t answer[1024];
+    const ssize_t got = read(m_fd, answer, sizeof answer);
+    if (got > 0 && std::find(answer, answer + got, kAck) != answer + got) return 0;
+    if (withProgress) {
+      const int rc = Progress(0, 0);
+      if (rc != 0) return rc;
+    }
+    SleepMs(10);
+  }
+  return kNoSync;
+}
+
+int CLo4Link::WaitAck(int ms) {
+  WaitForBytes(ms);
+  uint8_t byte = 0;
+  if (BytesWaiting() == 0 || read(m_fd, &byte, 1) != 1) return kBadBlock;
+  return byte == kAck ? 0 : kBadBlock;
+}
+
+int CLo4Link::SendCommand(uint8_t command) {
+  if (KeepAwake(500, false) != 0) return kNoSync;
+  SleepMs(50);
+  if (tcflush(m_fd, TCIFLUSH) != 0) DrvLog("PurgeComm Error:%d", errno);
+  const uint8_t frame[2] = {kStx, command};
+  DrvLogBytes("PC->DEVICE", frame, 2);
+  PutByte(kStx);
+  PutByte(command);
+  return 0;
+}
+
+int CLo4Link::WriteBlock(const uint8_t* data, int n, bool withProgress) {
+  uint8_t crc = kBlockCrcStart;
+  if (n < 1) return PutByte(crc);
+  const int step = std::max(n / 100, 5);
+  int mark = 0;
+  for (int i = 0; i < n; ++i) {
+    if (withProgress && i >= mark) {
+      mark += step;
+      if (Progress(static_cast<int>(int64_t(i) * 100 / n), 0) == kCancelled) return kCancelled;
+    }
+    crc = UpdateBlockCrc8(crc, data[i]);
+    PutByte(data[i]);
+  }
+  DrvLog("PC->DEVICE: block of %d bytes, CRC %02X", n, crc);
+  return PutByte(crc);
+}
+
+int CLo4Link::ReadBlock(int n, int base, int total, bool withProgress) {
+  if (m_transfer.empty()) return kNoBuffer;
+  // The block and its CRC byte must fit the one transfer buffer.
+  if (n < 0 || n + 1 > static_cast<int>(m_transfer.size())) return kNoBuffer;
+  if (total == 0) total = n;
+  std::fill_n(m_transfer.begin(), n, 0);
+  int received = 0, idle = 50;
+  for (;;) {
+    if (BytesWaiting() != 0) {
+      const ssize_t got = read(m_fd, m_transfer.data() + received, size_t(n + 1 - received));
+      if (got > 0) {
+        received += static_cast<int>(got);
+        idle = 10;
+      }
+      if (received > n) break;
+    }
+    --idle;
+    if (withProgress && Progress(static_cast<int>((int64_t(received) + base) * 100 / total), 0) == kCancelled)
+      return kCancelled;
+    SleepMs(5);
+    if (idle <= 0) {
+      DrvLog("DEVICE->PC: block stopped after %d of %d bytes", received, n + 1);
+      return received > 0 ? kBlockStopped : kNoBlock;
+    }
+  }
+  if (BlockCrc8(m_transfer.data(), size_t(n) + 1) != 0) {
+    DrvLog("DEVICE->PC: block of %d bytes, CRC ERROR", n);
+    return kBadBlock;
+  }
+  DrvLog("DEVICE->PC: block of %d bytes", n);
+  if (withProgress) Progress(static_cast<int>((int64_t(n) + base) * 100 / total), 0);
+  return n;
+}
+
+void CLo4Link::StartWorker() {
+  if (m_worker.joinable()) return;
+  m_stop.store(false);
+  m_worker = std::thread([this] { WorkerLoop(); });
+}
+
+void CLo4Link::StopWorker() {
+  if (!m_worker.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    m_stop.store(true);
+  }
+  m_wake.notify_all();
+  m_worker.join();
+}
+
+void CLo4Link::KeepAwakeOff() {
+  m_keepAwake.store(false);
+  if (!m_worker.joinable()) return;
+  // A sync that had begun ends before this returns; a later cycle sees the flag.
+  std::lock_guard<std::mutex> wait(m_syncLock);
+}
+
+void CLo4Link::WorkerLoop() {
+  int last = 1;
+  while (!m_stop.load()) {
+    {
+      std::lock_guard<std::mutex> lock(m_syncLock);
+      if (m_keepAwake.load()) {
+        const int status = KeepAwake(500, false);
+        m_status.store(status);
+        if (status != 0) m_listStale.store(true);
+        if (status != last) DrvLog("  keep awake: sync = %d", status);
+        last = status;
+      }
+    }
+    std::unique_lock<std::mutex> lock(m_waitLock);
+    m_wake.wait_for(lock, std::chrono::milliseconds(900), [this] { return m_stop.load(); });
+  }
+}
+
+}  // namespace lo4

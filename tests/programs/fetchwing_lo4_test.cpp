@@ -1,0 +1,92 @@
+// The recorder wizard with the LO4 library against the LO4 logger simulator
+// (recorder-sim lo4) holding the real flight.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "drivers/framework/codec/DrvTextCodec.h"
+#include "drivers/framework/data/DrvData.h"
+#include "platform/os/registry/registry.h"
+#include "tests/drivers/support/source_flight.h"
+#include "tests/programs/support/wizard_run.h"
+#include "tests/support/test_paths.h"
+#include "tools/recorder-sim/flights/IgcFlight.h"
+#include "wizard/settings/WizardSettings.h"
+
+namespace mvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FetchwingLo4 : public WizardRun {
+ protected:
+  void SetUp() override {
+    WizardRun::SetUp();
+    fs::copy_file(BinaryDir() + "/drivers/ostrel4/libOstrel4.so", Host("Program Files/mVentora/libOstrel4.so"));
+    plat::RegKey debug;
+    ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+    ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
+    m_sim = std::make_unique<CProgramRun>(
+        std::vector<std::string>{"lo4", "--root", m_root, "--port", "COM5", TestDataDir() + "/igc/0asljd01.igc"},
+        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
+  }
+  static std::vector<std::string> Connect() {
+    return {"device LX4000,LX500,LX5000,LX400 (LO4 logger)", "interface COM5:", "wait-next"};
+  }
+};
+
+TEST_F(FetchwingLo4, ListsAndDownloadsTheFlightAsItsSource) {
+  std::vector<std::string> steps = Connect();
+  for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
+                        "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                        "wait-status Flights downloaded.", "exit"})
+    steps.push_back(s);
+  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
+  // The list shows the source's date, take-off and landing.
+  EXPECT_NE(m_output.find("28.10.10"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("1:14:58"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("5:39:55"), std::string::npos) << m_output;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u) << m_output;
+  EXPECT_EQ(files[0].filename(), "0ASfLO41.IGC");
+  CSourceFlight source, back;
+  std::string error;
+  ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
+  ASSERT_TRUE(ReadSourceFlight(files[0].string(), back, error)) << error;
+  ExpectSameFixes(back, source, false);
+}
+
+TEST_F(FetchwingLo4, UploadsWaypointsAndReadsThemBack) {
+  MakeHostFile("My Documents/Up.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
+               "\"HOME\",,,4630.000N,00715.000E,500.0m,5,,,,,,,\r\n"
+               "\"TURN1\",,,4645.000N,00730.000E,1000.0m,1,,,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) {
+    s.cupUpload = {L"\\My Documents\\Up.cup"};
+    s.cupDownload = {L"\\My Documents\\Back.cup"};
+  });
+  std::vector<std::string> steps = Connect();
+  // Its waypoints travel with its tasks: the combined transfers.
+  for (const char* s : {"actions 6", "next", "wait-status Upload completed.", "next",
+                        "wait-page Establishingconnection", "wait-next", "actions 5", "next",
+                        "wait-status Download completed.", "exit"})
+    steps.push_back(s);
+  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
+  CDrvWaypointSet sent, back;
+  ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Up.cup"), sent));
+  ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Back.cup"), back)) << m_output;
+  ASSERT_EQ(back.waypoints.size(), sent.waypoints.size()) << ReadHostFile("My Documents/Back.cup");
+  for (size_t i = 0; i < sent.waypoints.size(); ++i) {
+    std::wstring name = back.waypoints[i].name;
+    while (!name.empty() && name.back() == L' ') name.pop_back();
+    EXPECT_EQ(name, sent.waypoints[i].name);
+    EXPECT_NEAR(back.waypoints[i].latitude, sent.waypoints[i].latitude, 1e-6);
+    EXPECT_NEAR(back.waypoints[i].longitude, sent.waypoints[i].longitude, 1e-6);
+    EXPECT_EQ(back.waypoints[i].style, sent.waypoints[i].style);
+  }
+}
+
+}  // namespace
+}  // namespace mvtest
