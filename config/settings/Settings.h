@@ -71,6 +71,8 @@ class CSettings {
 
   // Persistent flags of the application settings store, "Flags" section.
   static void SetAppStore(CAppSettingsStore* store);
+  // Null before start-up registered it.
+  static CAppSettingsStore* GetAppStore();
   static int32_t GetAutoOffEnabled();
   static int32_t GetBugMask();
   static int32_t GetExitPowerState();

@@ -7,6 +7,9 @@
 //   tap X Y            a stylus tap at screen pixel X, Y (down, then up)
 //   key CODE           a hardware key press (virtual-key code, decimal or 0x..)
 //   type TEXT          characters typed into the focused window
+//   set ID TEXT        the active dialog's (or its page's) edit ID holds TEXT, then is left
+//   select ID TEXT     the combo box ID chooses its item TEXT
+//   check ID on|off    the check box ID is ticked or cleared by a tap
 //   press TEXT         a tap on the active dialog's visible control showing TEXT
 //   softkey ID         the active dialog's command ID, as its soft key gives it
 //   answer yes|no|ok|cancel|yes-to-all|no-to-all
@@ -52,6 +55,7 @@ class CPilotScript {
   void Fail(const std::string& why);
 
  private:
+  void SetControl(const std::string& verb, const std::string& arg);
   bool Ready(const std::string& verb, const std::string& arg);
   void Do(const std::string& verb, const std::string& arg);
 
@@ -70,5 +74,7 @@ void SaveScreenShot(const std::string& file);
 std::wstring ActiveDialogName();
 // A tap at a screen point as the stylus gives it.
 void TapScreen(int x, int y);
+// The visible controls of a dialog, those of its shown pages included.
+std::vector<plat::HWND> ShownControls(plat::HWND dialog);
 // The active dialog's visible control whose text is text (a "&&" shown as "&"), or null.
 plat::HWND FindShownControl(const std::wstring& text);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/frame/FrameMessages.h"
+#include "app/ui/dialogs/VtxPropSheet.h"
 #include "config/settings/Settings.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
@@ -66,8 +67,9 @@ void PrintFrame() {
 
 void PrintDialog(HWND dialog, const std::wstring& name) {
   Line("dialog " + WideToUtf8(name));
-  for (HWND child : GetChildren(dialog)) {
-    if (!IsWindowVisible(child)) continue;
+  // A sheet's title names its page.
+  if (dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(dialog))) Line("  title " + OneLine(GetWindowText(dialog)));
+  for (HWND child : ShownControls(dialog)) {
     const std::string text = OneLine(GetWindowText(child));
     if (text.empty()) continue;
     const std::wstring cls = GetClassName(child);

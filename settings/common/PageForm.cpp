@@ -1,0 +1,117 @@
+#include "settings/common/PageForm.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/styles.h"
+
+using namespace plat;
+
+namespace pageform {
+
+namespace {
+
+using Items = std::vector<DialogItemTemplate>;
+
+constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kTab = kShown | WS_TABSTOP;
+constexpr int kPitch = 13;
+constexpr int kButtonWidth = 14;
+constexpr int kMargin = 2;
+
+struct Column {
+  int x;
+  int width;
+};
+
+// Room for the longest label: four dialog units a character, a little more for capitals.
+int LabelWidth(std::span<const Row> rows, int columnWidth) {
+  int widest = 0;
+  for (const Row& row : rows)
+    if (row.kind != Kind::kCheck && row.label) widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
+  return std::min(widest * 4 + 8, columnWidth / 2);
+}
+
+void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) {
+  const int right = column.x + column.width;
+  if (row.kind == Kind::kCheck) {
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTOCHECKBOX, 0});
+    return;
+  }
+  items.push_back({row.labelId, L"STATIC", row.label ? row.label : L"", column.x, y + 2, labelWidth - 2, 9,
+                   kShown | SS_LEFT, 0});
+  const int left = column.x + labelWidth;
+  const int fieldRight = row.buttonId ? right - kButtonWidth - 1 : right;
+  switch (row.kind) {
+    case Kind::kEdit:
+    case Kind::kReadOnly: {
+      DWORD style = kTab | WS_BORDER | ES_AUTOHSCROLL;
+      if (row.kind == Kind::kReadOnly) style |= ES_READONLY;
+      items.push_back({row.id, L"EDIT", L"", left, y, fieldRight - left, 12, style, 0});
+      break;
+    }
+    case Kind::kDropList:
+    case Kind::kComboEdit: {
+      const DWORD style = kTab | WS_VSCROLL | (row.kind == Kind::kDropList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+      items.push_back({row.id, L"COMBOBOX", L"", left, y, fieldRight - left, 90, style, 0});
+      break;
+    }
+    case Kind::kLabelCheck:
+      items.push_back({row.id, L"BUTTON", row.checkText, left, y, fieldRight - left, 12, kTab | BS_AUTOCHECKBOX, 0});
+      break;
+    case Kind::kCheck: break;
+  }
+  if (row.buttonId)
+    items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - kButtonWidth, y, kButtonWidth, 12,
+                     kTab | BS_PUSHBUTTON, 0});
+}
+
+Items OneColumn(std::span<const Row> rows, int width) {
+  Items items;
+  const Column column{kMargin, width - 2 * kMargin};
+  const int labelWidth = LabelWidth(rows, column.width);
+  int y = kMargin;
+  for (const Row& row : rows) {
+    AddRow(items, row, column, y, labelWidth);
+    y += kPitch;
+  }
+  return items;
+}
+
+Items TwoColumns(std::span<const Row> rows, int width) {
+  Items items;
+  const int half = (width - 3 * kMargin) / 2;
+  const size_t split = (rows.size() + 1) / 2;
+  const std::span<const Row> left = rows.first(split), right = rows.subspan(split);
+  const Column columns[] = {{kMargin, half}, {2 * kMargin + half, half}};
+  int labelWidth = std::max(LabelWidth(left, half), LabelWidth(right, half));
+  for (int c = 0; c < 2; ++c) {
+    int y = kMargin;
+    for (const Row& row : c == 0 ? left : right) {
+      AddRow(items, row, columns[c], y, labelWidth);
+      y += kPitch;
+    }
+  }
+  return items;
+}
+
+int Height(size_t rows) { return std::max(100, static_cast<int>(rows) * kPitch + 2 * kMargin); }
+
+}  // namespace
+
+void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows) {
+  constexpr DWORD kPage = WS_CHILD;
+  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height((rows.size() + 1) / 2),
+                                            TwoColumns(rows, 208)));
+}
+
+void RemovePage(const Templates& ids) {
+  for (int32_t id : {ids.portrait, ids.landscape, ids.tall}) RemoveDialogTemplate(id);
+}
+
+}  // namespace pageform

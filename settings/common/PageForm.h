@@ -1,0 +1,34 @@
+#pragma once
+// The templates of a settings page made from its rows: each row a label with
+// its field (and a small button beside it), or a check box across. The
+// portrait and tall templates stack the rows in one column; the landscape
+// template splits them into two columns.
+#include <cstdint>
+#include <span>
+
+namespace pageform {
+
+// kLabelCheck: a label, then a check box with its own text in the field's place.
+enum class Kind { kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit };
+
+struct Row {
+  Kind kind;
+  int id;
+  const wchar_t* label;  // a check box's own text
+  int labelId = -1;
+  int buttonId = 0;  // a button after the field; 0 none
+  const wchar_t* buttonText = nullptr;
+  const wchar_t* checkText = nullptr;  // kLabelCheck's box
+};
+
+struct Templates {
+  int32_t portrait;
+  int32_t landscape;
+  int32_t tall;
+};
+
+// Registers (replaces) the three templates of the page.
+void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows);
+void RemovePage(const Templates& ids);
+
+}  // namespace pageform
