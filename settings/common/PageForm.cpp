@@ -31,7 +31,7 @@ struct Column {
 int LabelWidth(std::span<const Row> rows, int columnWidth) {
   int widest = 0;
   for (const Row& row : rows)
-    if (row.kind != Kind::kCheck && row.label) widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
+    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.label) widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
   return std::min(widest * 4 + 8, columnWidth / 2);
 }
 
@@ -39,6 +39,10 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
   const int right = column.x + column.width;
   if (row.kind == Kind::kCheck) {
     items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTOCHECKBOX, 0});
+    return;
+  }
+  if (row.kind == Kind::kButton) {
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width / 2, 12, kTab | BS_PUSHBUTTON, 0});
     return;
   }
   items.push_back({row.labelId, L"STATIC", row.label ? row.label : L"", column.x, y + 2, labelWidth - 2, 9,
@@ -62,7 +66,11 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
     case Kind::kLabelCheck:
       items.push_back({row.id, L"BUTTON", row.checkText, left, y, fieldRight - left, 12, kTab | BS_AUTOCHECKBOX, 0});
       break;
-    case Kind::kCheck: break;
+    case Kind::kPicker:
+      items.push_back({row.id, L"BUTTON", L"", left, y, fieldRight - left, 12, kTab, 0});
+      break;
+    case Kind::kCheck:
+    case Kind::kButton: break;
   }
   if (row.buttonId)
     items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - kButtonWidth, y, kButtonWidth, 12,

@@ -9,7 +9,9 @@
 namespace pageform {
 
 // kLabelCheck: a label, then a check box with its own text in the field's place.
-enum class Kind { kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit };
+// kPicker: a label, then an owner-drawn picker button (colour, width).
+// kButton: a push button of its own on the row.
+enum class Kind { kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton };
 
 struct Row {
   Kind kind;

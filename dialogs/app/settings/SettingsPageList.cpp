@@ -1,6 +1,8 @@
 #include "dialogs/app/settings/SettingsPageList.h"
 
+#include "settings/airspace/PageAirspace.h"
 #include "settings/files/PageFiles.h"
+#include "settings/log/PageLog.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 
@@ -11,27 +13,28 @@ std::unique_ptr<CVtxPropPage> Make(const SSettingsPageContext& c) {
   return std::make_unique<Page>(c.settings);
 }
 
-std::unique_ptr<CVtxPropPage> MakePolar(const SSettingsPageContext& c) {
-  return std::make_unique<CPagePolar>(c.settings, c.units);
+template <class Page>
+std::unique_ptr<CVtxPropPage> MakeWithUnits(const SSettingsPageContext& c) {
+  return std::make_unique<Page>(c.settings, c.units);
 }
 
 constexpr const wchar_t* kPartTwo = L"the second part of the settings pages";
 constexpr const wchar_t* kLater = L"a later part of the settings pages";
 
 const SSettingsPageEntry kPages[] = {
-    {17, 29016, L"IGC Logging", nullptr, kLater},
+    {17, 29016, L"IGC Logging", MakeWithUnits<CPageLog>, nullptr},
     {6, 29007, L"Nav boxes", nullptr, kPartTwo},
     {7, 29008, L"Symbols", nullptr, kPartTwo},
     {8, 29009, L"Warnings", nullptr, kPartTwo},
     {13, 29013, L"Input", nullptr, kLater},
     {9, 29033, L"Thermal Assistant", nullptr, kPartTwo},
-    {10, 29010, L"Polar", MakePolar, nullptr},
+    {10, 29010, L"Polar", MakeWithUnits<CPagePolar>, nullptr},
     {11, 29011, L"Units", nullptr, kPartTwo},
     {18, 29041, L"User interface", nullptr, kPartTwo},
     {16, 29015, L"Files", Make<CPageFiles>, nullptr},
     {12, 29012, L"Fonts", nullptr, kLater},
     {0, 29002, L"Map", nullptr, kPartTwo},
-    {1, 29003, L"Airspace", nullptr, kLater},
+    {1, 29003, L"Airspace", MakeWithUnits<CPageAirspace>, nullptr},
     {2, 29004, L"Waypoints", nullptr, kPartTwo},
     {5, 29006, L"Task", nullptr, kPartTwo},
     {3, 29032, L"Track && Target", nullptr, kLater},
@@ -60,4 +63,6 @@ const SSettingsPageEntry* FindSettingsPage(int32_t number) {
 void RegisterSettingsPageTemplates() {
   RegisterPolarTemplates();
   RegisterFilesTemplates();
+  RegisterLogTemplates();
+  RegisterAirspaceTemplates();
 }

@@ -1,5 +1,7 @@
 #include "programs/mventora/changes/ProgramChanges.h"
 
+#include <cwchar>
+
 #include <chrono>
 #include <thread>
 
@@ -64,6 +66,12 @@ void CProgramChanges::WaitForReaderProgress() {
 void CProgramChanges::RecalcPolar() {
   auto lock = g_settings->WriteLock();
   g_settings->polar.Recalc(false);
+  const CGliderPolar& polar = g_settings->polar;
+  wchar_t line[160];
+  std::swprintf(line, 160, L"polar: %ls, pilot %.0f kg, best glide at %.0f km/h", polar.name.c_str(), polar.pilotWeight,
+                polar.SpeedForBestGlideInWind(0, 0) * 3.6);
+  lock.unlock();
+  Say(line);
 }
 
 void CProgramChanges::RefeedLastFix() {

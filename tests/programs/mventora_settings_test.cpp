@@ -1,0 +1,156 @@
+// The settings sheet on the real mventora: reached from the menu through its
+// page menu, a page's change takes effect in the running program (the data
+// reloaded, the polar recalculated), the profile saved at the exit holds it
+// and the next start reads it back; Cancel undoes every page; a bad entry
+// keeps the page open and stores nothing of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The main menu's "Settings", then a page from the page menu.
+std::string OpenPage(const std::string& page, bool printMenu = false) {
+  return std::string("button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n") + (printMenu ? "print\n" : "") +
+         "choose " + page + "\nwait-dialog settings\n";
+}
+
+const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
+
+class MventoraSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-settings"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  std::string Run(const std::string& script, int& status) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script;
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", path});
+    status = run.Finish();
+    return run.Output();
+  }
+  std::string Profile() const { return ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml"); }
+
+  std::string m_root;
+};
+
+TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsIt) {
+  int status = -1;
+  std::string output = Run(OpenPage("Files", true) + "print\n"
+                           "set 1156 \\My Documents\\mVentora\\Sample-restricted.txt\n"
+                           "set 1160 \\SDMMC\\MyFlights\n"
+                           "softkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  // The page menu offers the built pages; the map-page and device pages that are not built show disabled.
+  EXPECT_TRUE(Has(output, "  IGC Logging\n")) << output;
+  EXPECT_TRUE(Has(output, "  Nav boxes (off)\n")) << output;
+  EXPECT_TRUE(Has(output, "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
+      << output;
+  // Every OK of the page, and the changed data file: all data loaded again with the one airspace file.
+  const size_t applied = output.find("settings applied: changes 0x4020000\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  const size_t reload = output.find("reloading the data files\n", applied);
+  ASSERT_NE(reload, std::string::npos) << output;
+  EXPECT_NE(output.find("airspaces loaded: 1\n", reload), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<FILEAIRSPACE>\\My Documents\\mVentora\\Sample-restricted.txt</FILEAIRSPACE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<FOLDERFLIGHTS>\\SDMMC\\MyFlights\\</FOLDERFLIGHTS>")) << "the folder ends in a backslash";
+
+  output = Run(OpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "airspaces loaded: 1\n")) << output;
+  EXPECT_TRUE(Has(output, "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
+}
+
+TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Polar") +
+                                     "set 1023 Changed glider\nset 1087 95\n"
+                                     "softkey 32099\nwait-dialog menu\nchoose Files\nwait-dialog settings\n"
+                                     "set 1156 \\nothing.txt\nsoftkey 2\nwait-page 0\n" +
+                                     OpenPage("Files") + "print\nsoftkey 1\nwait-page 0\n" + OpenPage("Polar") +
+                                     "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x20000\n")) << output;
+  EXPECT_FALSE(Has(output, "reloading the data files")) << output;
+  EXPECT_TRUE(Has(output, "  Airspace\n  \"\\My Documents\\mVentora\\Sample-airspace.txt\",")) << output;
+  EXPECT_FALSE(Has(output, "Changed glider")) << output;
+  EXPECT_FALSE(Has(Profile(), "Changed glider"));
+  EXPECT_FALSE(Has(Profile(), "nothing.txt"));
+}
+
+TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
+  int status = -1;
+  std::string output = Run(OpenPage("Polar") + "set 1023 Club glider\nset 1087 95\nsoftkey 1\nwait-page 0\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  const size_t applied = output.find("settings applied: changes 0x1000\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("polar: Club glider, pilot 95 kg, best glide at", applied), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "PilotWeight=\"95\"")) << profile;
+  EXPECT_TRUE(Has(profile, ">Club glider</POLARSETTINGS>")) << profile;
+  output = Run(OpenPage("Polar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  Club glider\n")) << output;
+}
+
+// The logger's page: a bad interval is refused with its message and keeps the
+// page; the good values go into the profile and the next flight file's header.
+TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNamesThePilot) {
+  int status = -1;
+  std::string output = Run(OpenPage("IGC Logging") +
+                               "set 1070 Anna Pilot\nset 1086 30\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "set 1086 2\nset 1087 180 lbs\nselect 1024 Engine\nsoftkey 1\nwait-page 0\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [IGC Logging]! Interval: a whole number of seconds from 1 to 10\n"))
+      << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << "the refusal kept the sheet open\n" << output;
+  EXPECT_TRUE(Has(output, "polar: Default, pilot 82 kg")) << "180 lbs loads the wing at once\n" << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<PILOT>Anna Pilot</PILOT>")) << profile;
+  EXPECT_TRUE(Has(profile, "<LOGGINGINTERVAL>2</LOGGINGINTERVAL>")) << profile;
+  EXPECT_TRUE(Has(profile, "<STARTTYPE>3</STARTTYPE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<CCL></CCL>")) << "an empty class stays empty\n" << profile;
+  EXPECT_TRUE(Has(profile, "PilotWeight=\"81.6")) << profile;
+
+  // The next start flies the sample: its flight file names the pilot; the page shows the list.
+  output = Run(OpenPage("IGC Logging") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  Pilot\n  Anna Pilot\n")) << output;
+  const std::vector<std::string> logged = mvtest::LinesAfter(output, "mVentora: flight logged in ");
+  ASSERT_EQ(logged.size(), 1u) << output;
+  std::string relative = logged[0];
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  EXPECT_TRUE(Has(ReadFile(m_root + relative), "HFPLTPILOTINCHARGE:Anna Pilot\r\n")) << relative;
+}
+
+}  // namespace
