@@ -97,7 +97,7 @@ const ComboTableRow kFills[] = {
 
 ZoomScaleRow* ZoomTable() { return GetBuiltinZoomTable(kThresholdTable); }
 
-HWND Handle(CWnd* window) { return window ? window->m_hWnd : nullptr; }
+plat::HWND Handle(CWnd* window) { return window ? window->m_hWnd : nullptr; }
 
 // Texts of the run-time rows live as long as the program: a handful of short strings.
 const wchar_t* KeptText(const std::wstring& text) {

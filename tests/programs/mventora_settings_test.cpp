@@ -120,6 +120,33 @@ TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
   EXPECT_TRUE(Has(output, "  Club glider\n")) << output;
 }
 
+// A map-page page: titled with its map page; a type's edits survive switching
+// types; the hide-above altitude is global; Defaults asks first.
+TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesEdits) {
+  int status = -1;
+  std::string output = Run(OpenPage("Airspace") +
+                               "check 1075 off\nselect 1023 Class C\nselect 1025 50%\nselect 1023 Class D\n"
+                               "select 1023 Class C\nprint\nselect 1275 2500 m\n"
+                               "press Defaults\nanswer no\nsoftkey 1\nwait-page 0\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  title Settings - Airspace (Map 1)\n  [ ] Show airspace\n  Type\n  Class C\n")) << output;
+  EXPECT_TRUE(Has(output, "  Fill\n  50%\n")) << "Class C's fill survived the visit to Class D\n" << output;
+  EXPECT_TRUE(Has(output, "message: Are you sure?\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x20\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<HIDEAIRSPACEABOVE>2500</HIDEAIRSPACEABOVE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>")) << profile;
+  EXPECT_TRUE(Has(profile, "FillStyle=\"15\">ZoomColor</AIRSPACESETTINGS3>")) << profile;
+  EXPECT_EQ(Count(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 1u) << "map page 2 is left alone";
+
+  output = Run(OpenPage("Airspace") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  Hide airspace above\n  2500 m\n")) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Show airspace\n")) << output;
+}
+
 // The logger's page: a bad interval is refused with its message and keeps the
 // page; the good values go into the profile and the next flight file's header.
 TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNamesThePilot) {
