@@ -27,12 +27,14 @@ struct Column {
   int width;
 };
 
-// Room for the longest label: four dialog units a character, a little more for capitals.
-int LabelWidth(std::span<const Row> rows, int columnWidth) {
+// Room for the longest label: four dialog units a character, a little more
+// for capitals; at most share of the column.
+int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
   int widest = 0;
   for (const Row& row : rows)
-    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.label) widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
-  return std::min(widest * 4 + 8, columnWidth / 2);
+    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.label)
+      widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
+  return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
 }
 
 void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) {
@@ -80,7 +82,7 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
 Items OneColumn(std::span<const Row> rows, int width) {
   Items items;
   const Column column{kMargin, width - 2 * kMargin};
-  const int labelWidth = LabelWidth(rows, column.width);
+  const int labelWidth = LabelWidth(rows, column.width, 0.5);
   int y = kMargin;
   for (const Row& row : rows) {
     AddRow(items, row, column, y, labelWidth);
@@ -95,10 +97,12 @@ Items TwoColumns(std::span<const Row> rows, int width) {
   const size_t split = (rows.size() + 1) / 2;
   const std::span<const Row> left = rows.first(split), right = rows.subspan(split);
   const Column columns[] = {{kMargin, half}, {2 * kMargin + half, half}};
-  int labelWidth = std::max(LabelWidth(left, half), LabelWidth(right, half));
+  // A narrow column gives its labels more of its width.
   for (int c = 0; c < 2; ++c) {
+    const std::span<const Row> part = c == 0 ? left : right;
+    const int labelWidth = LabelWidth(part, half, 0.7);
     int y = kMargin;
-    for (const Row& row : c == 0 ? left : right) {
+    for (const Row& row : part) {
       AddRow(items, row, columns[c], y, labelWidth);
       y += kPitch;
     }
