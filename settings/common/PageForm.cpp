@@ -32,7 +32,7 @@ struct Column {
 int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
   int widest = 0;
   for (const Row& row : rows)
-    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.label)
+    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.kind != Kind::kRadio && row.label)
       widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
   return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
 }
@@ -43,6 +43,10 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
     items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTOCHECKBOX, 0});
     return;
   }
+  if (row.kind == Kind::kRadio) {
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTORADIOBUTTON, 0});
+    return;
+  }
   if (row.kind == Kind::kButton) {
     items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width / 2, 12, kTab | BS_PUSHBUTTON, 0});
     return;
@@ -50,6 +54,12 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
   items.push_back({row.labelId, L"STATIC", row.label ? row.label : L"", column.x, y + 2, labelWidth - 2, 9,
                    kShown | SS_LEFT, 0});
   const int left = column.x + labelWidth;
+  if (row.kind == Kind::kPickerPair) {
+    const int half = (right - left - 2) / 2;
+    items.push_back({row.id, L"BUTTON", L"", left, y, half, 12, kTab, 0});
+    items.push_back({row.buttonId, L"BUTTON", L"", right - half, y, half, 12, kTab, 0});
+    return;
+  }
   const int fieldRight = row.buttonId ? right - kButtonWidth - 1 : right;
   switch (row.kind) {
     case Kind::kEdit:
@@ -72,6 +82,8 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
       items.push_back({row.id, L"BUTTON", L"", left, y, fieldRight - left, 12, kTab, 0});
       break;
     case Kind::kCheck:
+    case Kind::kRadio:
+    case Kind::kPickerPair:
     case Kind::kButton: break;
   }
   if (row.buttonId)

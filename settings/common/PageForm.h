@@ -11,7 +11,9 @@ namespace pageform {
 // kLabelCheck: a label, then a check box with its own text in the field's place.
 // kPicker: a label, then an owner-drawn picker button (colour, width).
 // kButton: a push button of its own on the row.
-enum class Kind { kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton };
+// kRadio: a radio button across; the page's radio buttons form one group.
+// kPickerPair: a label, then two pickers side by side (id and buttonId).
+enum class Kind { kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton, kRadio, kPickerPair };
 
 struct Row {
   Kind kind;

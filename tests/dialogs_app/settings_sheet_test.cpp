@@ -91,18 +91,18 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      {0, {17, 10, 16, 1}},   // a map page: its Airspace page too
-      {1, {17, 10, 16, 1}},
-      {-1, {17, 10, 16}},     // the statistics page: no map-page page
-      {-2, {17, 10, 16}},
+      {0, {17, 13, 10, 16, 1, 3}},  // a map page: its Airspace and Track && Target pages too
+      {1, {17, 13, 10, 16, 1, 3}},
+      {-1, {17, 13, 10, 16}},       // the statistics page: no map-page page
+      {-2, {17, 13, 10, 16}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);
     Run(1, {[&](CSettingsSheet& sheet) {
           EXPECT_EQ(Numbers(sheet), c.pages) << c.pageIndex;
           // Opened on the Airspace page when it is there, else on the first.
-          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 3 : 0) << c.pageIndex;
-          EXPECT_EQ(sheet.PageIndexFromNumber(16), 2);
+          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 4 : 0) << c.pageIndex;
+          EXPECT_EQ(sheet.PageIndexFromNumber(16), 3);
           EXPECT_EQ(sheet.PageIndexFromNumber(6), 0) << "a page not in the sheet";
           EXPECT_EQ(sheet.PageNumberFromIndex(-1), -1);
           EXPECT_EQ(sheet.PageNumberFromIndex(static_cast<int>(c.pages.size())), -1);

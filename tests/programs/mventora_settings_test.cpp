@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -145,6 +146,47 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "  Hide airspace above\n  2500 m\n")) << output;
   EXPECT_TRUE(Has(output, "  [ ] Show airspace\n")) << output;
+}
+
+// The Input page while flying: another source rebuilds the GPS reader for it
+// at once, and the profile keeps it with the reset time (at least 8 s).
+TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {
+  const std::string script = m_root + "/input.txt";
+  std::ofstream(script) << "wait-file \\flying.txt\n" + OpenPage("Input") +
+                               "print\nset 1054 3\npress Simulator\nprint\nsoftkey 1\nwait-page 0\n" + kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--script", script, "--sample",
+                           mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, 24 * 3600), "--speed", "300"});
+  ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 240000)) << run.Output();
+  std::ofstream(m_root + "/flying.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_TRUE(Has(output, "  title Settings - Input\n  (o) Serial\n")) << output;
+  EXPECT_TRUE(Has(output, "  ( ) Serial\n")) << "the simulator took the choice\n" << output;
+  const size_t applied = output.find("settings applied: changes 0x100\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("GPS reader: the simulator\n", applied), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<READER>2</READER>")) << profile;
+  EXPECT_TRUE(Has(profile, "<LASTFIXRESETSEC>8</LASTFIXRESETSEC>")) << "3 s is raised to 8 s\n" << profile;
+}
+
+TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Track & Target") +
+                                     "print\nset 1121 2 days\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                                     "set 1121 10\ncheck 1079 on\nselect 1071 vario\nsoftkey 1\nwait-page 0\n" +
+                                     kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  title Settings - Flight (Map 1)\n  Flight trace\n")) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Track & Target]! Length: whole minutes from 0 to 1440\n"))
+      << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x40\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<FLTLEN>600</FLTLEN>")) << profile;
+  EXPECT_TRUE(Has(profile, "<FLTCOLORKIND>2</FLTCOLORKIND>")) << profile;
+  EXPECT_TRUE(Has(profile, "<SHOWDISTCIRC>-1</SHOWDISTCIRC>")) << profile;
 }
 
 // The logger's page: a bad interval is refused with its message and keeps the

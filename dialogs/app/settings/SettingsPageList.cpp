@@ -2,6 +2,8 @@
 
 #include "settings/airspace/PageAirspace.h"
 #include "settings/files/PageFiles.h"
+#include "settings/flight/PageFlight.h"
+#include "settings/input/PageInput.h"
 #include "settings/log/PageLog.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
@@ -26,7 +28,7 @@ const SSettingsPageEntry kPages[] = {
     {6, 29007, L"Nav boxes", nullptr, kPartTwo},
     {7, 29008, L"Symbols", nullptr, kPartTwo},
     {8, 29009, L"Warnings", nullptr, kPartTwo},
-    {13, 29013, L"Input", nullptr, kLater},
+    {13, 29013, L"Input", MakeWithUnits<CPageInput>, nullptr},
     {9, 29033, L"Thermal Assistant", nullptr, kPartTwo},
     {10, 29010, L"Polar", MakeWithUnits<CPagePolar>, nullptr},
     {11, 29011, L"Units", nullptr, kPartTwo},
@@ -37,7 +39,7 @@ const SSettingsPageEntry kPages[] = {
     {1, 29003, L"Airspace", MakeWithUnits<CPageAirspace>, nullptr},
     {2, 29004, L"Waypoints", nullptr, kPartTwo},
     {5, 29006, L"Task", nullptr, kPartTwo},
-    {3, 29032, L"Track && Target", nullptr, kLater},
+    {3, 29032, L"Track && Target", Make<CPageFlight>, nullptr},
     {4, 29005, L"OLC && FAI area", nullptr, kPartTwo},
     {15, 29034, L"Menu", nullptr, kPartTwo},
     {14, 29014, L"Commands", nullptr, kLater},
@@ -65,4 +67,6 @@ void RegisterSettingsPageTemplates() {
   RegisterFilesTemplates();
   RegisterLogTemplates();
   RegisterAirspaceTemplates();
+  RegisterInputTemplates();
+  RegisterFlightTemplates();
 }

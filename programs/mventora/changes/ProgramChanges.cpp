@@ -51,7 +51,14 @@ void CProgramChanges::StartWorkerThreads() { GetApp().ResumeWorkerThreads(); }
 bool CProgramChanges::HasReader() { return Reader() != nullptr; }
 
 void CProgramChanges::RecreateInputSources() {
-  if (CReaderThread* reader = Reader()) reader->CreateSources(reader->GetSourceMode(), true);
+  CReaderThread* reader = Reader();
+  if (!reader) return;
+  // The source the settings name now (the Input page may have chosen another).
+  const int32_t mode = g_settings ? g_settings->Read(&CSettings::system).reader : reader->GetSourceMode();
+  const bool made = reader->CreateSources(mode, true);
+  static const wchar_t* const kNames[] = {L"the port", L"the port", L"the simulator", L"the IGC replay", L"the NMEA log replay"};
+  const std::wstring name = mode >= 0 && mode <= 4 ? kNames[mode] : L"source " + std::to_wstring(mode);
+  Say(L"GPS reader: " + name + (made ? L"" : L" cannot be made"));
 }
 
 void CProgramChanges::WaitForReaderProgress() {

@@ -75,8 +75,11 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
     const std::wstring cls = GetClassName(child);
     const DWORD type = static_cast<DWORD>(GetWindowLong(child, GWL_STYLE)) & 0xF;
     std::string line = "  " + text;
+    const bool checked = SendMessage(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (cls == L"Button" && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX))
-      line = (SendMessage(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "  [x] " : "  [ ] ") + text;
+      line = (checked ? "  [x] " : "  [ ] ") + text;
+    if (cls == L"Button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON))
+      line = (checked ? "  (o) " : "  ( ) ") + text;
     if (!IsWindowEnabled(child)) line += " (off)";
     Line(line);
   }
