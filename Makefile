@@ -6,7 +6,7 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 
-.PHONY: run run-wizard test build bootstrap bench bench-load tsan fuzz clean
+.PHONY: run run-wizard test build bootstrap bench bench-load bench-line tsan fuzz clean
 
 bootstrap:
 	@tools/bootstrap
@@ -57,6 +57,11 @@ bench: build
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done
 
 # Whole-process cold loads of generated inputs: time, peak memory, growth exponents.
+# A flight download of each driver family against its line's time (minutes).
+bench-line: build
+	@cmake --build $(RELEASE) -j $(JOBS) --target mv-line-time
+	@$(RELEASE)/bench/mv-line-time $(BENCH_ARGS)
+
 bench-load: build
 	@cmake --build $(RELEASE) -j $(JOBS) --target mv-bench-inputs mv-bench-time
 	@tools/bench-load $(RELEASE)

@@ -10,18 +10,6 @@
 CEwSerialLink::CEwSerialLink() = default;
 CEwSerialLink::~CEwSerialLink() = default;
 
-int CEwSerialLink::Progress(int percent, int code) {
-  const DrvProgressCallback callback = m_callback;
-  if (!callback) return 0;
-  const int answer = callback(std::min(percent, 100), code, code);
-  if (answer == kDrvCancelled) m_cancel = true;
-  return answer;
-}
-
-int CEwSerialLink::ProgressPercent(int64_t done, int64_t total) {
-  return Progress(total > 0 ? static_cast<int>(done * 100 / total) : 100, kProgressStep);
-}
-
 bool CEwSerialLink::IsOpen() const { return m_port && m_port->IsOpen(); }
 
 bool CEwSerialLink::SamePort(const std::wstring& text) const {
@@ -65,7 +53,7 @@ int CEwSerialLink::ReadSome(uint8_t* buffer, uint32_t max, uint32_t waitMs) {
 bool CEwSerialLink::ReadBytes(uint8_t* buffer, int count, uint32_t timeoutMs, int& got) {
   got = 0;
   uint32_t last = EwTicks();
-  while (got < count && !m_cancel) {
+  while (got < count && !Cancelled()) {
     const int n = ReadSome(buffer + got, static_cast<uint32_t>(count - got), 10);
     if (n < 0) break;
     if (n > 0) last = EwTicks();

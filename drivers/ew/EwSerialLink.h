@@ -2,31 +2,24 @@
 // The serial side both EW recorders share: the port, the progress callback
 // with its cancel flag, raw writes, fixed-length reads for XMODEM blocks, and
 // the checks and numbers both read off the recorder.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "drivers/framework/device/DrvResult.h"
+#include "drivers/framework/text/LinkProgress.h"
 
 class CDrvPort;
 
 inline constexpr uint8_t kEwSoh = 0x01, kEwEot = 0x04, kEwAck = 0x06, kEwNak = 0x15, kEwCan = 0x18;
 inline constexpr int kEwXmodemBlock = 132;
 
-class CEwSerialLink {
+class CEwSerialLink : public CLinkProgress {
  public:
   CEwSerialLink();
   ~CEwSerialLink();
   CEwSerialLink(const CEwSerialLink&) = delete;
   CEwSerialLink& operator=(const CEwSerialLink&) = delete;
-
-  void SetProgress(DrvProgressCallback callback) { m_callback = callback; }
-  // The callback's answer to min(percent, 100); -11 sets the cancel flag.
-  int Progress(int percent, int code);
-  int ProgressPercent(int64_t done, int64_t total);
-  bool Cancelled() const { return m_cancel; }
-  void ClearCancel() { m_cancel = false; }
 
   bool IsOpen() const;
   const std::wstring& PortText() const { return m_portText; }
@@ -47,8 +40,6 @@ class CEwSerialLink {
  private:
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
-  std::atomic<DrvProgressCallback> m_callback{nullptr};
-  std::atomic<bool> m_cancel{false};
 };
 
 // An XMODEM block of 132 bytes: SOH, the block number, its complement (not

@@ -21,6 +21,19 @@ struct SSortKey {
   std::wstring name;
 };
 
+// Reads a target under its shared lock; false when the "Target" thread holds
+// it longer than the wait.
+template <typename Read>
+bool ReadLocked(CItfBase* item, Read read) {
+  item->AddRef();
+  // A failed lock has dropped the reference already.
+  if (!ItfLockReferenced(item, ITF_LOCK_SHARED, kTargetLockMs)) return false;
+  read(*static_cast<const CRp*>(item));
+  item->Unlock(ITF_LOCK_SHARED);
+  item->Release();
+  return true;
+}
+
 double Value(const CRp& t, CRadarEnum::SortKey key) {
   switch (key) {
     case CRadarEnum::kByDistance: return t.distance;
@@ -49,8 +62,9 @@ bool CRadarEnum::AnyInside(double west, double south, double east, double north)
   bool inside = false;
   WithItems([&](CItfBase** items, int32_t count) {
     for (int32_t i = 0; i < count && !inside; ++i) {
-      auto* t = static_cast<CRp*>(items[i]);
-      inside = t->longitude >= west && t->longitude <= east && t->latitude >= south && t->latitude <= north;
+      ReadLocked(items[i], [&](const CRp& t) {
+        inside = t.longitude >= west && t.longitude <= east && t.latitude >= south && t.latitude <= north;
+      });
     }
   });
   return inside;
@@ -58,15 +72,12 @@ bool CRadarEnum::AnyInside(double west, double south, double east, double north)
 
 namespace {
 SSortKey ReadKey(CItfBase* item, CRadarEnum::SortKey key) {
-  SSortKey k{item};
-  item->AddRef();
-  if (!ItfLockReferenced(item, ITF_LOCK_SHARED, kTargetLockMs)) return k;
-  const auto* t = static_cast<const CRp*>(item);
-  if (key == CRadarEnum::kByName) k.name = t->GetName().empty() ? t->GetCode() : t->GetName();
-  else k.value = Value(*t, key);
-  k.known = true;
-  item->Unlock(ITF_LOCK_SHARED);
-  item->Release();
+  SSortKey k;
+  k.item = item;
+  k.known = ReadLocked(item, [&](const CRp& t) {
+    if (key == CRadarEnum::kByName) k.name = t.GetName().empty() ? t.GetCode() : t.GetName();
+    else k.value = Value(t, key);
+  });
   return k;
 }
 }  // namespace

@@ -226,8 +226,9 @@ TEST(TrafficSnapshot, FindsByIdTextAndDrawsTheSelectedTargetLast) {
   EXPECT_FALSE(snapshot.AnyInside(0.3, 0.83, 0.4, 0.84));
 }
 
-// The map sorts its snapshot while the "Target" thread moves the same targets:
-// each key is read under the target's lock (ThreadSanitizer reports it otherwise).
+// The map sorts and searches its snapshot while the "Target" thread moves the
+// same targets: each key and position is read under the target's lock
+// (ThreadSanitizer reports it otherwise).
 TEST(TrafficSnapshot, SortingBesideTheTargetThreadMovingTheTargetsKeepsAWholeOrder) {
   CRadarContainer traffic;
   const char* ids[] = {"AA0001", "AA0002", "AA0003", "AA0004"};
@@ -245,7 +246,10 @@ TEST(TrafficSnapshot, SortingBesideTheTargetThreadMovingTheTargetsKeepsAWholeOrd
       traffic.UpdateTargets(OwnFix(step * 0.1));
     }
   });
-  for (int i = 0; i < 200; ++i) snapshot.Sort(CRadarEnum::kByDistance, i % 2 == 0, nullptr);
+  for (int i = 0; i < 200; ++i) {
+    snapshot.Sort(CRadarEnum::kByDistance, i % 2 == 0, nullptr);
+    (void)snapshot.AnyInside(-4, -2, 4, 2);
+  }
   done = true;
   target.join();
   snapshot.Sort(CRadarEnum::kByDistance, true, nullptr);

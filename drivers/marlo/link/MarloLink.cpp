@@ -42,15 +42,8 @@ class CMarloAwakeThread : public CDrvWorkerThread {
 CMarloLink::CMarloLink() = default;
 
 CMarloLink::~CMarloLink() {
-  m_callback = nullptr;
+  SetProgress(nullptr);
   Close();
-}
-
-int CMarloLink::Progress(int percent, int code) {
-  const DrvProgressCallback callback = m_callback;
-  const int answer = callback ? callback(percent, code, code) : 0;
-  if (answer == kDrvCancelled) m_cancel = true;
-  return answer;
 }
 
 bool CMarloLink::IsConnected() const { return m_folderMode ? !m_folder.empty() : m_port && m_port->IsOpen(); }
@@ -168,7 +161,7 @@ int CMarloLink::Close() {
   m_serial.clear(), m_model.clear(), m_firmware.clear(), m_hardware.clear();
   m_portText.clear();
   m_folder.clear();
-  m_cancel = false;
+  ClearCancel();
   m_declarationRead = false;
   m_folderMode = false;
   m_pending = -1;
@@ -198,7 +191,7 @@ int CMarloLink::ReadDeclaration() {
   d.points.push_back(landing);
   m_declarationRead = true;
   DrvLog("Declaration read, result = %d", 0);
-  m_cancel = false;
+  ClearCancel();
   return 0;
 }
 
@@ -252,7 +245,7 @@ int CMarloLink::WriteDeclaration() {
     }
   }
   DrvLog("Declaration written, result = %d", result);
-  m_cancel = false;
+  ClearCancel();
   return result;
 }
 

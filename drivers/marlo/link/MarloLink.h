@@ -10,12 +10,13 @@
 
 #include "drivers/framework/data/DrvData.h"
 #include "drivers/framework/device/DrvResult.h"
+#include "drivers/framework/text/LinkProgress.h"
 #include "drivers/marlo/text/EwUserText.h"
 
 class CDrvPort;
 class CMarloAwakeThread;
 
-class CMarloLink {
+class CMarloLink : public CLinkProgress {
  public:
   // A text longer than any recorder holds ends the reading.
   static constexpr size_t kMaxLines = 2000;
@@ -25,7 +26,6 @@ class CMarloLink {
   CMarloLink(const CMarloLink&) = delete;
   CMarloLink& operator=(const CMarloLink&) = delete;
 
-  void SetProgress(DrvProgressCallback callback) { m_callback = callback; }
   int OpenFolder(const std::wstring& folder);
   int OpenSerial(const std::wstring& portText);
   int Close();
@@ -45,7 +45,6 @@ class CMarloLink {
   void KeepAwakeStep();
 
  private:
-  int Progress(int percent, int code);
   int ReadDump();
   int Identify();
   void StartAwake();
@@ -54,8 +53,6 @@ class CMarloLink {
 
   std::unique_ptr<CDrvPort> m_port;
   std::unique_ptr<CMarloAwakeThread> m_awake;
-  std::atomic<DrvProgressCallback> m_callback{nullptr};
-  std::atomic<bool> m_cancel{false};
   bool m_folderMode = false;
   std::wstring m_folder, m_portText;
   int m_pending = -1;

@@ -5,10 +5,10 @@
 
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
+#include "drivers/framework/text/TextPortIo.h"
 #include "drivers/norvik/link/CommLink.h"
 #include "drivers/norvik/link/NorvikProtocol.h"
 #include "platform/os/thread/sync.h"
-#include "core/text/FormatText.h"
 
 using namespace nvk;
 
@@ -71,21 +71,7 @@ int CCommLink::SendSync(int count) {
   return 0;
 }
 
-int CCommLink::SendNmea(const std::string& body) {
-  uint8_t check = 0;
-  for (unsigned char c : body) check ^= c;
-  const std::string sentence = "$" + body + FormattedText("*%02X\r\n", check);
-  uint32_t written = 0;
-  if (Write(reinterpret_cast<const uint8_t*>(sentence.data()), static_cast<uint32_t>(sentence.size()), &written) != 0) {
-    DrvLog("  Write ERROR (SendNMEA)");
-    return kErrWrite;
-  }
-  if (written != sentence.size()) {
-    DrvLog("  Write ERROR (SendNMEA - written)");
-    return kErrWrite;
-  }
-  return 0;
-}
+int CCommLink::SendNmea(const std::string& body) { return SendNmeaSentence(m_port.get(), body); }
 
 void CCommLink::Wait(uint32_t ms, int& result) {
   for (uint32_t i = 0; i < ms / 20; ++i) {

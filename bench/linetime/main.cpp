@@ -1,0 +1,233 @@
+// mv-line-time: how a flight download through the host compares with the time
+// the serial line needs for the bytes it moves. Each family's simulator runs
+// on a pty of its own; a paced relay between it and the library's port stands
+// for the cable, at the rate the library sets. The download is done when it
+// takes at most 1.2 times the line's time; the status is 1 when one is not.
+// The flight is the sample's first 1500 fixes (--fixes N) in every family's
+// own format; a family with built-in flights serves those.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/linetime/LineRelay.h"
+#include "drivers/host/DeviceDll.h"
+#include "drivers/host/DeviceDllList.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/text/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kAllowed = 1.2;
+
+struct SFamily {
+  const char* mode;     // recorder-sim mode
+  const char* library;  // built library, relative to the build folder
+  const char* dll;      // its name in the program folder
+  int rate;             // the rate the pilot picks
+  bool fromIgc;         // serves the sample IGC flight, else its built-in flights
+};
+
+// A new driver family: its row here.
+const SFamily kFamilies[] = {
+    {"norvik", "drivers/norvik/libNorvik.so", "Norvik.dll", 19200, false},
+    {"gpsnav", "drivers/jov/libJov.so", "Jov.dll", 4800, true},
+    {"c302", "drivers/jov302/libJov302.so", "Jov302.dll", 19200, true},
+    {"brixa", "drivers/brixa/libBrixa.so", "Brixa.dll", 9600, true},
+    {"dolvin", "drivers/dolvin/libDolvin.so", "Dolvin.dll", 9600, true},
+    {"tessar", "drivers/tessar/libTessar.so", "Tessar.dll", 9600, true},
+};
+
+// A pty whose slave stays open here, so the master reads while no driver holds the port.
+struct SHostSide {
+  int master = -1;
+  int keep = -1;
+  std::string slave;
+  bool Open() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+    slave = ptsname(master);
+    keep = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    if (keep < 0) return false;
+    struct termios t {};
+    tcgetattr(keep, &t);
+    cfmakeraw(&t);
+    return tcsetattr(keep, TCSANOW, &t) == 0;
+  }
+  ~SHostSide() {
+    if (keep >= 0) close(keep);
+    if (master >= 0) close(master);
+  }
+};
+
+struct SSimulator {
+  pid_t pid = -1;
+  int fd = -1;  // its slave side, raw
+  bool Start(const std::string& program, const std::string& mode, const std::string& flight) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      if (flight.empty()) execl(program.c_str(), program.c_str(), mode.c_str(), static_cast<char*>(nullptr));
+      else execl(program.c_str(), program.c_str(), mode.c_str(), flight.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    std::string slave;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') slave += c;
+    close(out[0]);
+    if (slave.empty()) return false;
+    fd = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct termios t {};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+  }
+  ~SSimulator() {
+    if (fd >= 0) close(fd);
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// The first row's flid of a flight list ("flid,file,date,..." header first).
+std::wstring FirstFlid(const std::wstring& list) {
+  const size_t row = list.find(L'\n');
+  if (row == std::wstring::npos) return L"";
+  const size_t end = list.find_first_of(L",\r\n", row + 1);
+  return end == std::wstring::npos ? L"" : list.substr(row + 1, end - row - 1);
+}
+
+// The sample flight's header and its first fixes: a download of a few minutes
+// at the slowest rates.
+std::string CutFlight(const std::string& source, const fs::path& folder, int fixes) {
+  std::ifstream in(source, std::ios::binary);
+  const fs::path cut = folder / "cut.igc";
+  std::ofstream out(cut, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line) && fixes > 0) {
+    if (line.empty()) continue;
+    if (line[0] == 'B') --fixes;
+    else if (line[0] == 'G') break;
+    out << line << '\n';
+  }
+  return cut.string();
+}
+
+bool MapPort(const std::string& slave) {
+  plat::RegKey key;
+  return key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Ports") == 0 &&
+         key.SetString(L"COM5", plat::Utf8ToWide(slave)) == 0;
+}
+
+bool LoadFamily(const SFamily& family, CDeviceDllList& list, CDeviceDll& dll) {
+  list.ScanAll();
+  SDeviceDllEntry entry;
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (list.GetAt(i, entry) && entry.path.find(plat::Utf8ToWide(family.dll)) != std::wstring::npos)
+      return dll.Load(&list.GetCache(), entry.path);
+  return false;
+}
+
+// One family: false when it could not be timed or took too long.
+bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::string& sample, int fixes, int runs) {
+  const fs::path root = fs::temp_directory_path() / ("mv-line-time-" + std::to_string(getpid()) + "-" + family.mode);
+  fs::remove_all(root);
+  fs::create_directories(root / "SDMMC/Flights");
+  fs::create_directories(root / "Program Files/mVentora");
+  fs::copy_file(buildDir + "/" + family.library, root / "Program Files/mVentora" / family.dll);
+  setenv("MVENTORA_ROOT", root.c_str(), 1);
+  const std::string flight = CutFlight(sample, root, fixes);
+  bool good = false;
+  {
+    plat::SetDeviceRoot(root.string());
+    SHostSide host;
+    SSimulator sim;
+    if (!host.Open() || !MapPort(host.slave) ||
+        !sim.Start(buildDir + "/tools/recorder-sim/recorder-sim", family.mode, family.fromIgc ? flight : "")) {
+      std::printf("%-8s cannot start its simulator\n", family.mode);
+      fs::remove_all(root);
+      return false;
+    }
+    CLineRelay relay(host.master, sim.fd);
+    CDeviceDllList list;
+    CDeviceDll dll;
+    const std::wstring open = L"intf=COM5:;param=" + std::to_wstring(family.rate) + L"bps";
+    if (!LoadFamily(family, list, dll) || dll.Open(open) != 0) {
+      std::printf("%-8s cannot open its port\n", family.mode);
+    } else {
+      good = true;
+      // A run is what the pilot waits for: the list, then the first flight
+      // (some devices send the whole track with the list).
+      for (int run = 0; good && run < runs; ++run) {
+        relay.ResetCounts();
+        const auto start = std::chrono::steady_clock::now();
+        int rc = dll.ReadFlightList();
+        const std::wstring flid = rc == 0 ? FirstFlid(dll.GetResultText()) : L"";
+        if (rc == 0 && flid.empty()) rc = -1;
+        if (rc == 0)
+          rc = dll.ReadFlight(L"flid=" + flid + L";file=\\SDMMC\\Flights\\LT" + std::to_wstring(run) + L".IGC");
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double line = relay.LineSeconds();
+        const double ratio = line > 0 ? took / line : 0;
+        std::printf("%-8s %6d bps  %8llu bytes in  %6llu out  line %7.2f s  list+download %7.2f s  %5.2fx%s\n",
+                    family.mode, family.rate, static_cast<unsigned long long>(relay.ToHost()),
+                    static_cast<unsigned long long>(relay.ToDevice()), line, took, ratio,
+                    rc != 0 ? "  FAILED" : ratio > kAllowed ? "  OVER" : "");
+        good = rc == 0 && ratio <= kAllowed;
+      }
+      dll.Close();
+    }
+    dll.Unload();
+  }
+  fs::remove_all(root);
+  return good;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 1;
+  int fixes = 1500;
+  std::vector<std::string> only;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--fixes") && i + 1 < argc) {
+      fixes = std::max(1, std::atoi(argv[++i]));
+    } else if (argv[i][0] == '-') {
+      std::fprintf(stderr, "usage: mv-line-time [--runs N] [--fixes N] [MODE ...]\n");
+      return 2;
+    } else {
+      only.push_back(argv[i]);
+    }
+  }
+  signal(SIGPIPE, SIG_IGN);
+  const std::string flight = std::string(MV_BENCH_DATA_DIR) + "/igc/0asljd01.igc";
+  bool all = true;
+  for (const SFamily& family : kFamilies) {
+    if (!only.empty() && std::find(only.begin(), only.end(), family.mode) == only.end()) continue;
+    all = TimeFamily(family, MV_BUILD_DIR, flight, fixes, runs) && all;
+  }
+  return all ? 0 : 1;
+}
