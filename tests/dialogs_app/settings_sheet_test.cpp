@@ -91,10 +91,10 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      {0, {17, 13, 10, 16, 1, 3}},  // a map page: its Airspace and Track && Target pages too
-      {1, {17, 13, 10, 16, 1, 3}},
-      {-1, {17, 13, 10, 16}},       // the statistics page: no map-page page
-      {-2, {17, 13, 10, 16}},
+      {0, {17, 13, 10, 16, 1, 3, 22}},  // a map page: its Airspace and Track && Target pages too
+      {1, {17, 13, 10, 16, 1, 3, 22}},
+      {-1, {17, 13, 10, 16, 22}},       // the statistics page: no map-page page
+      {-2, {17, 13, 10, 16, 22}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);

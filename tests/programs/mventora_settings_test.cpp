@@ -189,6 +189,21 @@ TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings)
   EXPECT_TRUE(Has(profile, "<SHOWDISTCIRC>-1</SHOWDISTCIRC>")) << profile;
 }
 
+// The instrument chosen on the Hardware page is spoken from OK on and kept.
+TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
+  int status = -1;
+  std::string output = Run(OpenPage("Hardware") + "print\nselect 1023 Borgelt B50/B500\ncheck 1070 off\nsoftkey 1\n"
+                               "wait-page 0\n" + OpenPage("Hardware") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  title Settings - Hardware\n  Device\n  Auto\n")) << output;
+  EXPECT_TRUE(Has(output, "  Current device\n  No device\n")) << output;
+  EXPECT_TRUE(Has(output, "  Device\n  Borgelt B50/B500\n  [x] Receive from device\n  [ ] Send to device\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<POCKETTODEVICE>0</POCKETTODEVICE>")) << profile;
+  EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
+}
+
 // The logger's page: a bad interval is refused with its message and keeps the
 // page; the good values go into the profile and the next flight file's header.
 TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNamesThePilot) {

@@ -7,6 +7,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "input/device/DeviceManager.h"
 
 void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
   if (!g_settings || !g_defaultSettings || !g_activeUnits) return;
@@ -27,7 +28,7 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
   intptr_t result = 0;
   {
     CSettingsSheet sheet(TranslatedText(45237, L"Settings"), parent, pageNumber,
-                         SSettingsPageContext{*g_settings, units}, instrument);
+                         SSettingsPageContext{*g_settings, units, GetDeviceManager()}, instrument);
     result = sheet.DoModal();
   }
   if (result == plat::IDOK) {

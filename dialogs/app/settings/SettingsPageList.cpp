@@ -2,6 +2,7 @@
 
 #include "settings/airspace/PageAirspace.h"
 #include "settings/files/PageFiles.h"
+#include "settings/hardware/PageHardware.h"
 #include "settings/flight/PageFlight.h"
 #include "settings/input/PageInput.h"
 #include "settings/log/PageLog.h"
@@ -13,6 +14,10 @@ namespace {
 template <class Page>
 std::unique_ptr<CVtxPropPage> Make(const SSettingsPageContext& c) {
   return std::make_unique<Page>(c.settings);
+}
+
+std::unique_ptr<CVtxPropPage> MakeHardware(const SSettingsPageContext& c) {
+  return std::make_unique<CPageHardware>(c.settings, c.devices);
 }
 
 template <class Page>
@@ -46,7 +51,7 @@ const SSettingsPageEntry kPages[] = {
     {19, 29052, L"Buddies", nullptr, kLater},
     {20, 29036, L"Radar", nullptr, kLater},
     {25, 29046, L"Vario", nullptr, kPartTwo},
-    {22, 29018, L"Hardware", nullptr, kLater},
+    {22, 29018, L"Hardware", MakeHardware, nullptr},
     {21, 29017, L"Misc", nullptr, kPartTwo},
     {23, 29019, L"LX160x", nullptr, kLater},
     {24, 29020, L"LX160x(2)", nullptr, kLater},
@@ -69,4 +74,5 @@ void RegisterSettingsPageTemplates() {
   RegisterAirspaceTemplates();
   RegisterInputTemplates();
   RegisterFlightTemplates();
+  RegisterHardwareTemplates();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+class CDeviceManager;
 class CSettings;
 class CUnitConverter;
 class CVtxPropPage;
@@ -14,6 +15,7 @@ class CVtxPropPage;
 struct SSettingsPageContext {
   CSettings& settings;
   CUnitConverter& units;  // the pilot's units while the sheet is open
+  CDeviceManager* devices = nullptr;  // null without one
 };
 
 struct SSettingsPageEntry {
