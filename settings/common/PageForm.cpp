@@ -106,8 +106,11 @@ Items OneColumn(std::span<const Row> rows, int width) {
 Items TwoColumns(std::span<const Row> rows, int width) {
   Items items;
   const int half = (width - 3 * kMargin) / 2;
-  const size_t split = (rows.size() + 1) / 2;
-  const std::span<const Row> left = rows.first(split), right = rows.subspan(split);
+  std::vector<Row> narrow, wide;
+  for (const Row& row : rows) (row.wide ? wide : narrow).push_back(row);
+  const size_t split = (narrow.size() + 1) / 2;
+  const std::span<const Row> all(narrow);
+  const std::span<const Row> left = all.first(split), right = all.subspan(split);
   const Column columns[] = {{kMargin, half}, {2 * kMargin + half, half}};
   // A narrow column gives its labels more of its width.
   for (int c = 0; c < 2; ++c) {
@@ -119,7 +122,20 @@ Items TwoColumns(std::span<const Row> rows, int width) {
       y += kPitch;
     }
   }
+  int y = kMargin + static_cast<int>(split) * kPitch;
+  const Column across{kMargin, width - 2 * kMargin};
+  for (const Row& row : wide) {
+    AddRow(items, row, across, y, LabelWidth(wide, across.width, 0.5));
+    y += kPitch;
+  }
   return items;
+}
+
+// Rows of the landscape template: the longer column and the wide rows.
+size_t LandscapeRows(std::span<const Row> rows) {
+  size_t wide = 0;
+  for (const Row& row : rows) wide += row.wide ? 1 : 0;
+  return (rows.size() - wide + 1) / 2 + wide;
 }
 
 int Height(size_t rows) { return std::max(100, static_cast<int>(rows) * kPitch + 2 * kMargin); }
@@ -130,7 +146,7 @@ void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const 
   constexpr DWORD kPage = WS_CHILD;
   RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
   RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height((rows.size() + 1) / 2),
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(rows)),
                                             TwoColumns(rows, 208)));
 }
 

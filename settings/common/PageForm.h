@@ -2,7 +2,7 @@
 // The templates of a settings page made from its rows: each row a label with
 // its field (and a small button beside it), or a check box across. The
 // portrait and tall templates stack the rows in one column; the landscape
-// template splits them into two columns.
+// template splits them into two columns, wide rows across both below them.
 #include <cstdint>
 #include <span>
 
@@ -23,6 +23,7 @@ struct Row {
   int buttonId = 0;  // a button after the field; 0 none
   const wchar_t* buttonText = nullptr;
   const wchar_t* checkText = nullptr;  // kLabelCheck's box
+  bool wide = false;  // two columns: across both, below them (a long check box text)
 };
 
 struct Templates {

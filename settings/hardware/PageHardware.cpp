@@ -31,15 +31,15 @@ const pageform::Row kRows[] = {
     {Kind::kDropList, kDevice, L"Device", 1311},
     {Kind::kCheck, kReceive, L"Receive from device"},
     {Kind::kCheck, kSend, L"Send to device"},
-    {Kind::kCheck, kSound, L"Play sound alarms on device"},
+    {Kind::kCheck, kSound, L"Play sound alarms on device", -1, 0, nullptr, nullptr, true},
     {Kind::kReadOnly, kCurrent, L"Current device"},
-    {Kind::kCheck, kPopup, L"Popup 'Flight properties' dialog"},
-    {Kind::kCheck, kClockSync, L"Synchronize system clock with GPS"},
+    {Kind::kCheck, kPopup, L"Popup 'Flight properties' dialog", -1, 0, nullptr, nullptr, true},
+    {Kind::kCheck, kClockSync, L"Synchronize system clock with GPS", -1, 0, nullptr, nullptr, true},
     {Kind::kButton, kPortSettings, L"Port Settings..."},
     {Kind::kButton, kTerminal, L"Terminal..."},
     {Kind::kButton, kUpdate, L"Update V7..."},
-    {Kind::kCheck, kBackupGps, L"Use backup GPS"},  // hidden
-    {Kind::kCheck, kForwarding, L"GPS Forwarding"},  // hidden
+    {Kind::kCheck, kBackupGps, L"Use backup GPS", -1, 0, nullptr, nullptr, true},  // hidden
+    {Kind::kCheck, kForwarding, L"GPS Forwarding", -1, 0, nullptr, nullptr, true},  // hidden
 };
 
 }  // namespace
