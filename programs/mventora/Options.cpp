@@ -50,6 +50,7 @@ const char* const kUsage =
     "    wait-page N          until the frame shows page N (-2 info .. 1 map 2)\n"
     "    wait-notice TEXT     until a notice holding TEXT is queued\n"
     "    wait-file PATH       until the file exists on the device root\n"
+    "    wait-enabled TEXT    until the active dialog's control TEXT can be used\n"
     "    answer yes|no|ok|cancel|yes-to-all|no-to-all\n"
     "                         until a message or question box shows, then its button\n"
     "    print                what the active dialog shows (else the frame's buttons)\n"

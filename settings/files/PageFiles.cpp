@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "airspace/database/AirspaceFolders.h"
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 #include "platform/ui/dialog/data_exchange.h"
+#include "settings/files/FileCheckDlg.h"
 #include "settings/files/FilesTemplates.h"
 
 using namespace filesui;
@@ -49,7 +51,10 @@ std::wstring FolderWithSlash(const std::wstring& folder) {
   return folder + L"\\";
 }
 
-void RegisterFilesTemplates() { pageform::RegisterPage(kPage, L"Files", kRows); }
+void RegisterFilesTemplates() {
+  pageform::RegisterPage(kPage, L"Files", kRows);
+  RegisterFileCheckTemplates();
+}
 
 CPageFiles::CPageFiles(CSettings& settings)
     : CSettingsPage(settings, kPage.portrait, kPage.landscape, kPage.tall, 29015, L"Files") {}
@@ -81,9 +86,11 @@ bool CPageFiles::OnInitDialogBody() {
   CAppSettingsStore* store = CSettings::GetAppStore();
   m_settingsFolder = store ? store->GetString(L"Config", L"ConfigFolder", L"") : L"";
   m_profile = ProfilePath(store);
-  // The pickers and the check come with the file dialogs; the pilot types the names.
-  for (int id : {kTerrainPick, kAirspacePick, kWaypointsPick, kFlightsPick, kSettingsFolderPick, kCheckFiles})
+  // The pickers come with the file dialogs; the pilot types the names.
+  for (int id : {kTerrainPick, kAirspacePick, kWaypointsPick, kFlightsPick, kSettingsFolderPick})
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
+  if (!HasServiceAirspaceFiles())
+    if (CWnd* lumafile = GetDlgItem(kLumafileAirspace)) lumafile->EnableWindow(false);
   if (CWnd* ventoraDb = GetDlgItem(kVentoraDb)) ventoraDb->ShowWindow(plat::SW_HIDE);
   UpdateData(false);
   return true;
@@ -118,4 +125,9 @@ bool CPageFiles::Store() {
   return true;
 }
 
-void CPageFiles::OnCheckFiles() {}
+void CPageFiles::OnCheckFiles() {
+  // What is typed in, not what is stored.
+  UpdateData(true);
+  CFileCheckDlg check(this, SFileCheckNames{m_terrain, m_airspace, m_waypoints, m_flights, m_settingsFolder, m_profile});
+  check.DoModal();
+}

@@ -85,6 +85,21 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
   EXPECT_TRUE(Has(output, "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
 }
 
+// "?" checks what is typed, not what is stored: one line a missing item.
+TEST_F(MventoraSettings, TheFileCheckReportsWhatIsMissingOfWhatIsTyped) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Files") +
+                                     "set 1154 \"\\nowhere\\a.vtm\",\\My Documents\\mVentora\\Sample.vtm\n"
+                                     "set 1160 \\NoFlights\npress ?\nwait-dialog file check\nwait-enabled OK\nprint\n"
+                                     "press OK\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "dialog file check\n  Checking files Terrain: missing [a.vtm] NOTAM database not present "
+                          "Flights folder: missing [\\NoFlights]\n"))
+      << output;
+  EXPECT_FALSE(Has(Profile(), "NoFlights")) << "the check stores nothing";
+}
+
 TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing) {
   int status = -1;
   const std::string output = Run(OpenPage("Polar") +

@@ -200,6 +200,10 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
   }
   if (verb == "wait-dialog") return WideToUtf8(ActiveDialogName()) == arg;
   if (verb == "press") return FindShownControl(Utf8ToWide(arg)) != nullptr;
+  if (verb == "wait-enabled") {
+    HWND control = FindShownControl(Utf8ToWide(arg));
+    return control && IsWindowEnabled(control);
+  }
   if (verb == "set" || verb == "select" || verb == "check") return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }

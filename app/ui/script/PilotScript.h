@@ -16,6 +16,7 @@
 //                      until a message or question box shows, then its button
 //   wait-dialog NAME   until the active dialog has that name (or caption)
 //   wait-file PATH     until the file exists on the device root
+//   wait-enabled TEXT  until the active dialog shows the control TEXT enabled
 //   shot FILE.png      the screen as a picture
 // Each program adds its own (a derived class). A step that waits more than
 // 90 s in vain, or a message box in the way of a step that does not answer
@@ -49,7 +50,9 @@ class CPilotScript {
   virtual bool ProgramReady(const std::string& verb, const std::string& arg) { return true; }
   virtual bool ProgramDo(const std::string& verb, const std::string& arg) { return false; }
   // Steps that wait for something and do nothing once it is there.
-  virtual bool IsWait(const std::string& verb) const { return verb == "wait-dialog" || verb == "wait-file"; }
+  virtual bool IsWait(const std::string& verb) const {
+    return verb == "wait-dialog" || verb == "wait-file" || verb == "wait-enabled";
+  }
   // Steps a message box does not stop (besides answer, shot and wait-file).
   virtual bool BoxMayStay(const std::string& verb) const { return false; }
   void Fail(const std::string& why);
