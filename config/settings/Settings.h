@@ -146,6 +146,12 @@ class CSettings {
   std::vector<uint32_t> GetMenuIds() const;
   void AddMenuId(uint32_t id);
 
+  // The four program-wide fonts back to their defaults, the file height with them.
+  void ResetGlobalFonts() {
+    SetFontDefaults();
+    fileHeight = 0;
+  }
+
   // Pilot plus co-pilot mass of the polar, unset without a pilot mass.
   double GetCrewWeight() const { return polar.GetCrewMass(); }
 

@@ -329,6 +329,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterInputTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFlightTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterHardwareTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterFontsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFileCheckTemplates", L"the file check's templates, by RegisterFilesTemplates"},
     {"RegisterPage", L"the settings pages' template builder, by each page's own registration"},
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},

@@ -91,17 +91,17 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      {0, {17, 13, 10, 16, 1, 3, 22}},  // a map page: its Airspace and Track && Target pages too
-      {1, {17, 13, 10, 16, 1, 3, 22}},
-      {-1, {17, 13, 10, 16, 22}},       // the statistics page: no map-page page
-      {-2, {17, 13, 10, 16, 22}},
+      {0, {17, 13, 10, 16, 12, 1, 3, 22}},  // a map page: its Airspace and Track && Target pages too
+      {1, {17, 13, 10, 16, 12, 1, 3, 22}},
+      {-1, {17, 13, 10, 16, 12, 22}},       // the statistics page: no map-page page
+      {-2, {17, 13, 10, 16, 12, 22}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);
     Run(1, {[&](CSettingsSheet& sheet) {
           EXPECT_EQ(Numbers(sheet), c.pages) << c.pageIndex;
           // Opened on the Airspace page when it is there, else on the first.
-          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 4 : 0) << c.pageIndex;
+          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 5 : 0) << c.pageIndex;
           EXPECT_EQ(sheet.PageIndexFromNumber(16), 3);
           EXPECT_EQ(sheet.PageIndexFromNumber(6), 0) << "a page not in the sheet";
           EXPECT_EQ(sheet.PageNumberFromIndex(-1), -1);

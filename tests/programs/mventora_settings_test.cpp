@@ -219,6 +219,20 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
   EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
 }
 
+// A font edited live: the size and weight go into the map page's font, the
+// map is told (0x80), and Cancel of another visit leaves them.
+TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Fonts") + "select 1056 14\ncheck 1058 on\nsoftkey 1\nwait-page 0\n" +
+                                     OpenPage("Fonts") + "select 1056 20\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x80\n")) << output;
+  const std::string profile = Profile();
+  // 14 points at the screen's 96 dots per inch.
+  EXPECT_TRUE(Has(profile, "<MAP cs=\"1\" pf=\"32\" hgt=\"-19\" wgt=\"700\"")) << profile;
+}
+
 // The logger's page: a bad interval is refused with its message and keeps the
 // page; the good values go into the profile and the next flight file's header.
 TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNamesThePilot) {

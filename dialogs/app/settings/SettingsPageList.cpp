@@ -4,6 +4,7 @@
 #include "settings/files/PageFiles.h"
 #include "settings/hardware/PageHardware.h"
 #include "settings/flight/PageFlight.h"
+#include "settings/fonts/PageFonts.h"
 #include "settings/input/PageInput.h"
 #include "settings/log/PageLog.h"
 #include "settings/polar/PagePolar.h"
@@ -39,7 +40,7 @@ const SSettingsPageEntry kPages[] = {
     {11, 29011, L"Units", nullptr, kPartTwo},
     {18, 29041, L"User interface", nullptr, kPartTwo},
     {16, 29015, L"Files", Make<CPageFiles>, nullptr},
-    {12, 29012, L"Fonts", nullptr, kLater},
+    {12, 29012, L"Fonts", Make<CPageFonts>, nullptr},
     {0, 29002, L"Map", nullptr, kPartTwo},
     {1, 29003, L"Airspace", MakeWithUnits<CPageAirspace>, nullptr},
     {2, 29004, L"Waypoints", nullptr, kPartTwo},
@@ -75,4 +76,5 @@ void RegisterSettingsPageTemplates() {
   RegisterInputTemplates();
   RegisterFlightTemplates();
   RegisterHardwareTemplates();
+  RegisterFontsTemplates();
 }
