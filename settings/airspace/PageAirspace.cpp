@@ -208,7 +208,11 @@ void CPageAirspace::StoreType() {
 
 void CPageAirspace::OnTypeChanged() {
   UpdateData(true);
-  StoreType();
+  {
+    // The map page is live: the "Map" thread draws from it.
+    auto lock = m_settings.WriteLock();
+    StoreType();
+  }
   if (m_typeIndex < 0) return;
   m_shownType = static_cast<int32_t>(GetTableValueAt(kTypes, m_typeIndex));
   FillType();

@@ -224,7 +224,10 @@ void CPageFonts::RenewSample() {
 }
 
 void CPageFonts::OnItemChanged() {
-  if (CFontDesc* previous = Selected()) previous->ReleaseHandle();
+  if (CFontDesc* previous = Selected()) {
+    auto lock = m_settings.WriteLock();
+    previous->ReleaseHandle();
+  }
   UpdateData(true);
   ShowItem();
 }
@@ -299,10 +302,10 @@ void CPageFonts::OnDefaults() {
 }
 
 bool CPageFonts::Store() {
-  if (CFontDesc* font = Selected()) font->ReleaseHandle();
-  if (m_page) {
+  {
     auto lock = m_settings.WriteLock();
-    m_page->CompleteNavBoxFonts();
+    if (CFontDesc* font = Selected()) font->ReleaseHandle();
+    if (m_page) m_page->CompleteNavBoxFonts();
   }
   m_settings.AddPendingChanges(kFontsChanged);
   return true;
