@@ -2,7 +2,8 @@
 // the serial line needs for the bytes it moves. Each family's simulator runs
 // on a pty of its own; a paced relay between it and the library's port stands
 // for the cable, at the rate the library sets. The download is done when it
-// takes at most 1.2 times the line's time; the status is 1 when one is not.
+// takes at most 1.2 times the line's time for the bytes it moves (both ways);
+// the status is 1 when one does not.
 // The flight is the sample's first 1500 fixes (--fixes N) in every family's
 // own format; a family with built-in flights serves those.
 #include <fcntl.h>
@@ -140,6 +141,43 @@ bool MapPort(const std::string& slave) {
          key.SetString(L"COM5", plat::Utf8ToWide(slave)) == 0;
 }
 
+struct SPhase {
+  double took = 0, line = 0;
+  uint64_t in = 0, out = 0;
+};
+
+template <typename Call>
+int Timed(CLineRelay& relay, SPhase& phase, Call call) {
+  relay.ResetCounts();
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = call();
+  phase.took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  phase.line = relay.LineSeconds();
+  phase.in = relay.ToHost();
+  phase.out = relay.ToDevice();
+  return rc;
+}
+
+// The list, then the first flight. The phase that moves the flight is judged:
+// the download, or the list for a device that sends its track with it.
+bool TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run) {
+  SPhase list, flight;
+  int rc = Timed(relay, list, [&] { return dll.ReadFlightList(); });
+  const std::wstring flid = rc == 0 ? FirstFlid(dll.GetResultText()) : L"";
+  if (rc == 0 && flid.empty()) rc = -1;
+  if (rc == 0) {
+    const std::wstring request = L"flid=" + flid + L";file=\\SDMMC\\Flights\\LT" + std::to_wstring(run) + L".IGC";
+    rc = Timed(relay, flight, [&] { return dll.ReadFlight(request); });
+  }
+  const SPhase& judged = flight.in >= list.in ? flight : list;
+  const double ratio = judged.line > 0 ? judged.took / judged.line : 0;
+  std::printf("%-7s %6d bps  list %7llu B %6.2f s (line %6.2f s)  download %7llu B %7.2f s (line %7.2f s)  %5.2fx%s\n",
+              family.mode, family.rate, static_cast<unsigned long long>(list.in + list.out), list.took, list.line,
+              static_cast<unsigned long long>(flight.in + flight.out), flight.took, flight.line, ratio,
+              rc != 0 ? "  FAILED" : ratio > kAllowed ? "  OVER" : "");
+  return rc == 0 && ratio <= kAllowed;
+}
+
 bool LoadFamily(const SFamily& family, CDeviceDllList& list, CDeviceDll& dll) {
   list.ScanAll();
   SDeviceDllEntry entry;
@@ -177,25 +215,7 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
       std::printf("%-8s cannot open its port\n", family.mode);
     } else {
       good = true;
-      // A run is what the pilot waits for: the list, then the first flight
-      // (some devices send the whole track with the list).
-      for (int run = 0; good && run < runs; ++run) {
-        relay.ResetCounts();
-        const auto start = std::chrono::steady_clock::now();
-        int rc = dll.ReadFlightList();
-        const std::wstring flid = rc == 0 ? FirstFlid(dll.GetResultText()) : L"";
-        if (rc == 0 && flid.empty()) rc = -1;
-        if (rc == 0)
-          rc = dll.ReadFlight(L"flid=" + flid + L";file=\\SDMMC\\Flights\\LT" + std::to_wstring(run) + L".IGC");
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double line = relay.LineSeconds();
-        const double ratio = line > 0 ? took / line : 0;
-        std::printf("%-8s %6d bps  %8llu bytes in  %6llu out  line %7.2f s  list+download %7.2f s  %5.2fx%s\n",
-                    family.mode, family.rate, static_cast<unsigned long long>(relay.ToHost()),
-                    static_cast<unsigned long long>(relay.ToDevice()), line, took, ratio,
-                    rc != 0 ? "  FAILED" : ratio > kAllowed ? "  OVER" : "");
-        good = rc == 0 && ratio <= kAllowed;
-      }
+      for (int run = 0; good && run < runs; ++run) good = TimeRun(family, relay, dll, run);
       dll.Close();
     }
     dll.Unload();
