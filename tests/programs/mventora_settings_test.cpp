@@ -26,6 +26,20 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The output without the program's own lines ("mVentora: ..."), which its
+// other threads may print in the middle of what the script prints.
+std::string Printed(const std::string& output) {
+  std::string out;
+  size_t at = 0;
+  while (at < output.size()) {
+    size_t end = output.find('\n', at);
+    end = end == std::string::npos ? output.size() : end + 1;
+    if (output.compare(at, 10, "mVentora: ") != 0) out.append(output, at, end - at);
+    at = end;
+  }
+  return out;
+}
+
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -67,7 +81,7 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
   // The page menu offers the built pages; the map-page and device pages that are not built show disabled.
   EXPECT_TRUE(Has(output, "  IGC Logging\n")) << output;
   EXPECT_TRUE(Has(output, "  Nav boxes (off)\n")) << output;
-  EXPECT_TRUE(Has(output, "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
+  EXPECT_TRUE(Has(Printed(output), "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
       << output;
   // Every OK of the page, and the changed data file: all data loaded again with the one airspace file.
   const size_t applied = output.find("settings applied: changes 0x4020000\n");
@@ -82,7 +96,7 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
   output = Run(OpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "airspaces loaded: 1\n")) << output;
-  EXPECT_TRUE(Has(output, "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
 }
 
 // "?" checks what is typed, not what is stored: one line a missing item.
@@ -94,7 +108,7 @@ TEST_F(MventoraSettings, TheFileCheckReportsWhatIsMissingOfWhatIsTyped) {
                                      "press OK\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "dialog file check\n  Checking files Terrain: missing [a.vtm] NOTAM database not present "
+  EXPECT_TRUE(Has(Printed(output), "dialog file check\n  Checking files Terrain: missing [a.vtm] NOTAM database not present "
                           "Flights folder: missing [\\NoFlights]\n"))
       << output;
   EXPECT_FALSE(Has(Profile(), "NoFlights")) << "the check stores nothing";
@@ -113,7 +127,7 @@ TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing)
   EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
   EXPECT_TRUE(Has(output, "settings applied: changes 0x20000\n")) << output;
   EXPECT_FALSE(Has(output, "reloading the data files")) << output;
-  EXPECT_TRUE(Has(output, "  Airspace\n  \"\\My Documents\\mVentora\\Sample-airspace.txt\",")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Airspace\n  \"\\My Documents\\mVentora\\Sample-airspace.txt\",")) << output;
   EXPECT_FALSE(Has(output, "Changed glider")) << output;
   EXPECT_FALSE(Has(Profile(), "Changed glider"));
   EXPECT_FALSE(Has(Profile(), "nothing.txt"));
@@ -147,8 +161,8 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  title Settings - Airspace (Map 1)\n  [ ] Show airspace\n  Type\n  Class C\n")) << output;
-  EXPECT_TRUE(Has(output, "  Fill\n  50%\n")) << "Class C's fill survived the visit to Class D\n" << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Airspace (Map 1)\n  [ ] Show airspace\n  Type\n  Class C\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Fill\n  50%\n")) << "Class C's fill survived the visit to Class D\n" << output;
   EXPECT_TRUE(Has(output, "message: Are you sure?\n")) << output;
   EXPECT_TRUE(Has(output, "settings applied: changes 0x20\n")) << output;
   const std::string profile = Profile();
@@ -159,7 +173,7 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
 
   output = Run(OpenPage("Airspace") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  Hide airspace above\n  2500 m\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Hide airspace above\n  2500 m\n")) << output;
   EXPECT_TRUE(Has(output, "  [ ] Show airspace\n")) << output;
 }
 
@@ -175,8 +189,8 @@ TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {
   std::ofstream(m_root + "/flying.txt") << "now\n";
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_TRUE(Has(output, "  title Settings - Input\n  (o) Serial\n")) << output;
-  EXPECT_TRUE(Has(output, "  ( ) Serial\n")) << "the simulator took the choice\n" << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Input\n  (o) Serial\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  ( ) Serial\n")) << "the simulator took the choice\n" << output;
   const size_t applied = output.find("settings applied: changes 0x100\n");
   ASSERT_NE(applied, std::string::npos) << output;
   EXPECT_NE(output.find("GPS reader: the simulator\n", applied), std::string::npos) << output;
@@ -193,7 +207,7 @@ TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings)
                                      kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  title Settings - Flight (Map 1)\n  Flight trace\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Flight (Map 1)\n  Flight trace\n")) << output;
   EXPECT_TRUE(Has(output, "message: Invalid entry on page [Track & Target]! Length: whole minutes from 0 to 1440\n"))
       << output;
   EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
@@ -211,9 +225,9 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
                                "wait-page 0\n" + OpenPage("Hardware") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  title Settings - Hardware\n  Device\n  Auto\n")) << output;
-  EXPECT_TRUE(Has(output, "  Current device\n  No device\n")) << output;
-  EXPECT_TRUE(Has(output, "  Device\n  Borgelt B50/B500\n  [x] Receive from device\n  [ ] Send to device\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Hardware\n  Device\n  Auto\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Current device\n  No device\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Device\n  Borgelt B50/B500\n  [x] Receive from device\n  [ ] Send to device\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "<POCKETTODEVICE>0</POCKETTODEVICE>")) << profile;
   EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
@@ -255,9 +269,16 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
   EXPECT_TRUE(Has(profile, "PilotWeight=\"81.6")) << profile;
 
   // The next start flies the sample: its flight file names the pilot; the page shows the list.
-  output = Run(OpenPage("IGC Logging") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
-  ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  Pilot\n  Anna Pilot\n")) << output;
+  // The exit waits for the take-off, so that a flight file is open.
+  const std::string script = m_root + "/second.txt";
+  std::ofstream(script) << OpenPage("IGC Logging") + "print\nsoftkey 2\nwait-page 0\nwait-file \\flying.txt\n" +
+                               kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", script});
+  ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 240000)) << run.Output();
+  std::ofstream(m_root + "/flying.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  output = run.Output();
+  EXPECT_TRUE(Has(Printed(output), "  Pilot\n  Anna Pilot\n")) << output;
   const std::vector<std::string> logged = mvtest::LinesAfter(output, "mVentora: flight logged in ");
   ASSERT_EQ(logged.size(), 1u) << output;
   std::string relative = logged[0];
