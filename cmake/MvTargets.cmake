@@ -13,10 +13,12 @@ function(mv_library name)
   set_property(GLOBAL APPEND PROPERTY MV_LIBRARIES ${name})
 endfunction()
 
-# mv_test_suite(<folder> DEPS libs... [TIMEOUT s]): one GoogleTest program per tests/<folder>;
+# mv_test_suite(<folder> DEPS libs... [TIMEOUT s]): one GoogleTest program per tests/<folder>,
+# a CTest test per GoogleTest suite (cmake/GTestSuites.cmake), labelled <folder>;
 # each test may run TIMEOUT seconds (120 unless given).
 # Support files (fixtures, simulators) that are not tests go in a "support" sub-folder
 # and are compiled in too.
+set(MV_GTEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
 function(mv_test_suite name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -28,6 +30,10 @@ function(mv_test_suite name)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main Threads::Threads)
   # Parsing the test framework's header is most of a test file's compile time.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${name} TIMEOUT ${ARG_TIMEOUT})
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${ctest_file} -D LABEL=${name}
+            -D TIMEOUT=${ARG_TIMEOUT} -D DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${MV_GTEST_SUITES}
+    BYPRODUCTS ${ctest_file} VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()

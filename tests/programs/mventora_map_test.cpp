@@ -147,13 +147,14 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
   const int takeOff = mvtest::RecorderTakeOff(fixes).seconds;
   const int touchdown = mvtest::RecorderTouchdown(fixes).seconds;
-  // Each window begins four minutes early: the "Map" thread's first buffer
-  // may take seconds on a busy machine, and until it is there the map waits.
+  // Each window begins some ten minutes before its picture: the "Map"
+  // thread's first buffer took over ten seconds (seven minutes of flight) on
+  // a machine at load 30, and until it is there the map is blank.
   const SWindow windows[] = {
-      {"takeoff", takeOff - 300, takeOff + 180, takeOff + 120, true, false},
-      {"thermal", Seconds("051230"), Seconds("052130"), -1, false, false},
-      {"leg", Seconds("031500"), Seconds("032400"), Seconds("032330"), false, true},
-      {"finish", touchdown - 420, touchdown + 30, touchdown, true, false},
+      {"takeoff", takeOff - 600, takeOff + 180, takeOff + 120, true, false},
+      {"thermal", Seconds("050730"), Seconds("052130"), -1, false, false},
+      {"leg", Seconds("031000"), Seconds("032400"), Seconds("032330"), false, true},
+      {"finish", touchdown - 720, touchdown + 30, touchdown, true, false},
   };
   const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
   const std::string frames = mvtest::BinaryDir() + "/mventora-frames";
@@ -172,7 +173,7 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
     for (size_t k = 0; k < runs.size(); ++k) {
       const std::string tag = std::string(w.name) + "-" + sizes[k].Text();
       ASSERT_EQ(runs[k]->Finish(), 0) << runs[k]->Output();
-      const int second = w.moment >= 0 ? w.moment : FirstCirclingAfter(runs[k]->Output(), w.from + 240);
+      const int second = w.moment >= 0 ? w.moment : FirstCirclingAfter(runs[k]->Output(), w.from + 540);
       ASSERT_GT(second, 0) << tag << " " << runs[k]->Output();
       const fs::path path = Nearest(Pictures(m_root + "/frames-" + tag), second, 30);
       ASSERT_FALSE(path.empty()) << tag;
