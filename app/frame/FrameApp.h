@@ -35,6 +35,11 @@ class CFrameApp {
     return false;
   }
 
+  // The device manager's current instrument slot, -1 without one.
+  virtual int32_t CurrentInstrument() { return -1; }
+  // The settings sheet closed with OK: the instruments hear of the changed pages.
+  virtual void SettingsApplied(uint32_t bits) { (void)bits; }
+
   // A change of settings or data, announced by its change bits.
   virtual void ApplyChanges(uint32_t bits) = 0;
   // The "Map" thread still has some of these change bits to act on.

@@ -3,7 +3,6 @@
 namespace {
 
 constexpr PendingCommand kPending[] = {
-    {30100, 30100, L"the settings sheet on a page (the page chooser for a negative parameter), resuming held while open"},
     {32102, 32102, L"the device's Bluetooth manager program (none on this system)"},
     {30101, 30101, L"the flight properties dialog on its MacCready field"},
     {30105, 30105, L"the flight properties dialog on its altitude field"},

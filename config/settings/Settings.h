@@ -71,6 +71,8 @@ class CSettings {
 
   // Persistent flags of the application settings store, "Flags" section.
   static void SetAppStore(CAppSettingsStore* store);
+  // Null before start-up registered it.
+  static CAppSettingsStore* GetAppStore();
   static int32_t GetAutoOffEnabled();
   static int32_t GetBugMask();
   static int32_t GetExitPowerState();
@@ -143,6 +145,12 @@ class CSettings {
   // The menu list: 32-bit command ids one after the other.
   std::vector<uint32_t> GetMenuIds() const;
   void AddMenuId(uint32_t id);
+
+  // The four program-wide fonts back to their defaults, the file height with them.
+  void ResetGlobalFonts() {
+    SetFontDefaults();
+    fileHeight = 0;
+  }
 
   // Pilot plus co-pilot mass of the polar, unset without a pilot mass.
   double GetCrewWeight() const { return polar.GetCrewMass(); }

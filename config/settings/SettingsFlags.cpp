@@ -12,6 +12,7 @@ CAppSettingsStore* Store() { return g_store.load(); }
 }  // namespace
 
 void CSettings::SetAppStore(CAppSettingsStore* store) { g_store.store(store); }
+CAppSettingsStore* CSettings::GetAppStore() { return Store(); }
 
 int32_t CSettings::GetAutoOffEnabled() { return Store() ? Store()->GetInt(kFlags, L"AutoOffEnabled", 0) : 0; }
 int32_t CSettings::GetBugMask() { return Store() ? Store()->GetInt(kFlags, L"BugMask", -1) : -1; }

@@ -13,6 +13,9 @@
 #include "dialogs/app/menu/BuiltInMenus.h"
 #include "dialogs/app/menu/MenuDlg.h"
 #include "dialogs/app/message/MessageDlg.h"
+#include "dialogs/app/settings/SettingsCommand.h"
+#include "dialogs/app/settings/SettingsPageList.h"
+#include "dialogs/app/settings/SettingsSheet.h"
 
 using namespace plat;
 
@@ -25,6 +28,7 @@ constexpr int32_t kPan = 31005;
 constexpr int32_t kDisplayOptions = 30114;
 constexpr int32_t kAbout = 57664;
 constexpr int32_t kKeyboard = 32091;
+constexpr int32_t kSettings = 30100;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -34,6 +38,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kDisplayOptions, L"the display options"},
     {kAbout, L"the about box"},
     {kKeyboard, L"the on-screen keyboard for the focused field"},
+    {kSettings, L"the settings sheet on a page (the page menu first for a negative page number)"},
 };
 
 // Parameters of the menu list's rows.
@@ -85,7 +90,8 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
       keyboard.DoModal();
       return true;
     }
-    default: (void)parameter; return false;
+    case kSettings: RunSettingsSheet(frame, app, parameter); return true;
+    default: return false;
   }
 }
 
@@ -95,4 +101,6 @@ void RegisterAppDialogTemplates() {
   RegisterExitTemplates();
   RegisterAboutTemplates();
   RegisterKeyboardTemplates();
+  RegisterSettingsSheetMenu();
+  RegisterSettingsPageTemplates();
 }

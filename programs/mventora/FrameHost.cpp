@@ -1,6 +1,7 @@
 #include "programs/mventora/FrameHost.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include <filesystem>
 
@@ -20,11 +21,27 @@
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/changes/ProgramChanges.h"
+#include "config/settings/Settings.h"
 
 void CProgramFrameApp::PauseWorkerThreads() { GetApp().PauseWorkerThreads(); }
 bool CProgramFrameApp::ResumeWorkerThreads(int32_t arg) { return GetApp().ResumeWorkerThreads(arg); }
 bool CProgramFrameApp::SetResumeHold(bool hold) { return GetApp().SetResumeHold(hold); }
 void CProgramFrameApp::ApplyChanges(uint32_t bits) { ApplyProgramChanges(bits); }
+
+int32_t CProgramFrameApp::CurrentInstrument() {
+  CDeviceManager* devices = GetDeviceManager();
+  return devices ? devices->GetCurrentIndex() : -1;
+}
+
+void CProgramFrameApp::SettingsApplied(uint32_t bits) {
+  wchar_t text[48];
+  std::swprintf(text, 48, L"settings applied: changes 0x%X", bits);
+  Say(text);
+  CDeviceManager* devices = GetDeviceManager();
+  // "Send to device" on: the current instrument takes what changed.
+  if (devices && g_settings && g_settings->hardware.pocketToDevice && devices->GetCurrentIndex() >= 0)
+    devices->NotifyDevice(notify_code::kSettingsApplied, bits);
+}
 
 namespace {
 

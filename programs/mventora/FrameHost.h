@@ -34,6 +34,8 @@ class CProgramFrameApp : public CFrameApp {
   void SaveAll() override;
   bool RunDialogCommand(int32_t id, int32_t parameter) override;
   void ApplyChanges(uint32_t bits) override;
+  int32_t CurrentInstrument() override;
+  void SettingsApplied(uint32_t bits) override;
   void QueueNotice(const UiNotice& notice) override;
   int32_t ShownNoticeKind() override;
   void MacCreadyChanged() override;

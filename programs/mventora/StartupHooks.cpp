@@ -289,8 +289,6 @@ const SWaiting kWaiting[] = {
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
-    {"RegisterPolarTemplates", L"the settings sheet, which opens the \"Polar\" page with its glider list and polar calculation",
-     L"the polar comes only from the profile"},
 };
 
 struct SNotStartup {
@@ -322,6 +320,18 @@ const SNotStartup kNotStartup[] = {
     {"RegisterExitTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterAboutTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterKeyboardTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterSettingsSheetMenu", L"the settings sheet's soft keys, by RegisterAppDialogTemplates"},
+    {"RegisterSettingsPageTemplates", L"the settings pages' templates, by RegisterAppDialogTemplates"},
+    {"RegisterPolarTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterFilesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterLogTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterAirspaceTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterInputTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterFlightTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterHardwareTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterFontsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterFileCheckTemplates", L"the file check's templates, by RegisterFilesTemplates"},
+    {"RegisterPage", L"the settings pages' template builder, by each page's own registration"},
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
 };

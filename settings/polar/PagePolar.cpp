@@ -13,6 +13,7 @@
 #include "platform/ui/dialog/message_box.h"
 #include "polar/GliderClasses.h"
 #include "polar/GliderTable.h"
+#include "settings/common/SettingsPage.h"
 #include "settings/polar/CalcPolarDlg.h"
 #include "settings/polar/PolarFields.h"
 #include "settings/polar/PolarTemplates.h"
@@ -32,21 +33,22 @@ struct SFieldInfo {
   EPolarField kind;
   const wchar_t* format;
   double CGliderPolar::*value;
+  const wchar_t* label;
 };
 
 // In the order of CPagePolar::Field.
 constexpr SFieldInfo kFields[CPagePolar::kFieldCount] = {
-    {polarui::kStall, EPolarField::kSpeed, L"%2.2f", &CGliderPolar::stall},
-    {polarui::kLoad, EPolarField::kLoad, L"%.3f", &CGliderPolar::minLoad},
-    {polarui::kArea, EPolarField::kArea, L"%.2f", &CGliderPolar::wingArea},
-    {polarui::kRefWeight, EPolarField::kWeight, L"%.0f", &CGliderPolar::minWeight},
-    {polarui::kMaxWeight, EPolarField::kWeight, L"%.0f", &CGliderPolar::maxWeight},
-    {polarui::kEmptyWeight, EPolarField::kWeight, L"%.0f", &CGliderPolar::empty},
-    {polarui::kA, EPolarField::kPlain, L"%.2f", &CGliderPolar::a},
-    {polarui::kB, EPolarField::kPlain, L"%.2f", &CGliderPolar::b},
-    {polarui::kC, EPolarField::kPlain, L"%.2f", &CGliderPolar::c},
-    {polarui::kPilot, EPolarField::kWeight, L"%.0f", &CGliderPolar::pilotWeight},
-    {polarui::kCopilot, EPolarField::kWeight, L"%.0f", &CGliderPolar::copilotWeight},
+    {polarui::kStall, EPolarField::kSpeed, L"%2.2f", &CGliderPolar::stall, L"Stall speed"},
+    {polarui::kLoad, EPolarField::kLoad, L"%.3f", &CGliderPolar::minLoad, L"Ref. load"},
+    {polarui::kArea, EPolarField::kArea, L"%.2f", &CGliderPolar::wingArea, L"Wing area"},
+    {polarui::kRefWeight, EPolarField::kWeight, L"%.0f", &CGliderPolar::minWeight, L"Ref. weight"},
+    {polarui::kMaxWeight, EPolarField::kWeight, L"%.0f", &CGliderPolar::maxWeight, L"Max. weight"},
+    {polarui::kEmptyWeight, EPolarField::kWeight, L"%.0f", &CGliderPolar::empty, L"Empty weight"},
+    {polarui::kA, EPolarField::kPlain, L"%.2f", &CGliderPolar::a, L"A"},
+    {polarui::kB, EPolarField::kPlain, L"%.2f", &CGliderPolar::b, L"B"},
+    {polarui::kC, EPolarField::kPlain, L"%.2f", &CGliderPolar::c, L"C"},
+    {polarui::kPilot, EPolarField::kWeight, L"%.0f", &CGliderPolar::pilotWeight, L"Pilot weight"},
+    {polarui::kCopilot, EPolarField::kWeight, L"%.0f", &CGliderPolar::copilotWeight, L"Copilot weight"},
 };
 
 // Round figures of the speed unit (its factor against m/s), held in m/s.
@@ -138,11 +140,16 @@ void CPagePolar::FillControls(bool coefficientsOnly) {
   UpdatePolarInfo();
 }
 
-bool CPagePolar::ParseControls(SPolarValues& values) {
+bool CPagePolar::ParseControls(SPolarValues& values, int* failed) {
   CPolarFieldReader reader(m_units);
-  for (int i = 0; i < kFieldCount; ++i)
+  for (int i = 0; i < kFieldCount; ++i) {
     values.v[i] = reader.Read(kFields[i].kind, m_texts[i], kFields[i].format, m_settings.polar.*kFields[i].value);
-  return !reader.Failed();
+    if (reader.Failed()) {
+      if (failed) *failed = i;
+      return false;
+    }
+  }
+  return true;
 }
 
 void CPagePolar::StorePolar(const SPolarValues& values) {
@@ -156,14 +163,22 @@ void CPagePolar::StorePolar(const SPolarValues& values) {
   for (int i = 0; i < kFieldCount; ++i) p.*kFields[i].value = values.v[i];
 }
 
+bool CPagePolar::Refuse(int id, const wchar_t* field, const std::wstring& accepts) {
+  if (CWnd* control = GetDlgItem(id)) control->SetFocus();
+  AfxMessageBox(InvalidEntryText(L"Polar", field, accepts), plat::MB_ICONEXCLAMATION);
+  return false;
+}
+
 bool CPagePolar::OnValidate() {
-  if (!UpdateData(true) || Trimmed(m_name).empty()) return false;
+  if (!UpdateData(true)) return false;
+  if (Trimmed(m_name).empty()) return Refuse(polarui::kName, L"Glider", L"a name");
   // Every field parses and the load is in range, or nothing is stored.
   SPolarValues values;
-  if (!ParseControls(values) || !(values.v[kLoad] >= 0 && values.v[kLoad] <= kMaxLoad)) {
-    AfxMessageBox(TranslatedText(45072, L"Invalid entry on page [Polar]!"), plat::MB_ICONEXCLAMATION);
-    return false;
-  }
+  int failed = 0;
+  if (!ParseControls(values, &failed))
+    return Refuse(kFields[failed].id, kFields[failed].label, L"a number, with its unit or in the page's unit");
+  if (!(values.v[kLoad] >= 0 && values.v[kLoad] <= kMaxLoad))
+    return Refuse(polarui::kLoad, L"Ref. load", L"0 to " + PolarFieldText(m_units, EPolarField::kLoad, L"%.0f", kMaxLoad));
   StorePolar(values);
   m_settings.AddPendingChanges(kPolarChanged);
   return CVtxPropPage::OnApply();

@@ -52,7 +52,9 @@ class CPagePolar : public CVtxPropPage {
   // "0" with the field's unit.
   void SetZeroText(Field field);
   // The values of the texts; failed when one does not parse.
-  bool ParseControls(SPolarValues& values);
+  bool ParseControls(SPolarValues& values, int* failed = nullptr);
+  // The bad entry's message; the field takes the focus. Always false.
+  bool Refuse(int id, const wchar_t* field, const std::wstring& accepts);
   void StorePolar(const SPolarValues& values);
   // The linked fields after one of wing area, reference load and reference mass was left.
   void Link(Field edited);

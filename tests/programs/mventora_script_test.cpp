@@ -58,7 +58,7 @@ struct MenuItemCase {
 };
 
 const MenuItemCase kMenuItems[] = {
-    {"Settings", "wait-notice the settings sheet"},
+    {"Settings", "wait-dialog menu\npress ESC"},
     {"Display options", "wait-dialog menu\nprint\npress ESC"},
     {"Map orient.", "wait-dialog menu\nprint\npress ESC"},
     {"Zoom", "wait-dialog menu\nprint\npress ESC"},

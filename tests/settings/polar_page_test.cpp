@@ -143,18 +143,30 @@ TEST_F(PolarPageTest, FieldsLeftAsShownKeepTheirExactValues) {
   EXPECT_EQ(g_settings->polar.wingArea, 9.853);
 }
 
+// The box wraps its text; the words count.
+std::string OneLine(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    const char k = (c == L'\n' || c == L'\r') ? ' ' : static_cast<char>(c);
+    if (k == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += k;
+  }
+  return out;
+}
+
 TEST_F(PolarPageTest, BadEntriesKeepThePageAndStoreNothing) {
   struct Case {
     int id;
     const wchar_t* text;
-    bool message;
+    const wchar_t* message;  // after the page's line
   };
+  constexpr const wchar_t* kNumber = L"a number, with its unit or in the page's unit";
   const Case cases[] = {
-      {kName, L"   ", false},  // refused without a word
-      {kLoad, L"300", true},   // beyond 255 kg/m2
-      {kLoad, L"-1", true},
-      {kStall, L"fast", true},
-      {kPilot, L"8o", true},
+      {kName, L"   ", L"Glider: a name"},
+      {kLoad, L"300", L"Ref. load: 0 to 255kg/m2"},  // beyond 255 kg/m2
+      {kLoad, L"-1", L"Ref. load: 0 to 255kg/m2"},
+      {kStall, L"fast", nullptr},
+      {kPilot, L"8o", nullptr},
   };
   for (const Case& c : cases) {
     g_settings->TakePendingChanges();
@@ -171,7 +183,8 @@ TEST_F(PolarPageTest, BadEntriesKeepThePageAndStoreNothing) {
                        Cancel}),
               IDCANCEL)
         << c.id << " " << c.text;
-    EXPECT_EQ(message, c.message ? L"Invalid entry on page [Polar]!" : L"") << c.id << " " << c.text;
+    const std::wstring field = c.message ? c.message : (c.id == kStall ? std::wstring(L"Stall speed: ") : L"Pilot weight: ") + kNumber;
+    EXPECT_EQ(OneLine(message), OneLine(L"Invalid entry on page [Polar]!\n" + field)) << c.id << " " << c.text;
     EXPECT_EQ(g_settings->polar.maxWeight, 525) << c.id << " " << c.text;
     EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
   }

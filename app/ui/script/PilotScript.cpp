@@ -5,12 +5,16 @@
 #include <fstream>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "app/ui/dialogs/VtxPropSheet.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
@@ -70,6 +74,8 @@ std::wstring ActiveDialogName() {
   if (!active) return L"";
   if (auto* dialog = dynamic_cast<CVtxDialog*>(CWnd::FromHandlePermanent(active)); dialog && !dialog->GetName().empty())
     return dialog->GetName();
+  if (auto* sheet = dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(active)); sheet && !sheet->GetName().empty())
+    return sheet->GetName();
   return GetWindowText(active);
 }
 
@@ -78,11 +84,24 @@ void TapScreen(int x, int y) {
   InjectStylus(StylusAction::kUp, POINT{x, y});
 }
 
+std::vector<HWND> ShownControls(HWND dialog) {
+  std::vector<HWND> out;
+  for (HWND child : GetChildren(dialog)) {
+    if (!IsWindowVisible(child)) continue;
+    // A sheet's page is a dialog inside it: its controls count as the sheet's.
+    if (GetClassName(child) == kDialogClass) {
+      for (HWND inner : ShownControls(child)) out.push_back(inner);
+      continue;
+    }
+    out.push_back(child);
+  }
+  return out;
+}
+
 HWND FindShownControl(const std::wstring& text) {
   HWND active = CTestDriver::ActiveDialog();
   if (!active) return nullptr;
-  for (HWND child : GetChildren(active)) {
-    if (!IsWindowVisible(child)) continue;
+  for (HWND child : ShownControls(active)) {
     std::wstring shown = GetWindowText(child);
     for (size_t at = shown.find(L"&&"); at != std::wstring::npos; at = shown.find(L"&&", at + 1)) shown.erase(at, 1);
     if (shown == text) return child;
@@ -147,6 +166,28 @@ bool CPilotScript::RunNext() {
   return true;
 }
 
+void CPilotScript::SetControl(const std::string& verb, const std::string& arg) {
+  const size_t space = arg.find(' ');
+  const int id = std::atoi(arg.substr(0, space).c_str());
+  const std::wstring text = space == std::string::npos ? std::wstring() : Utf8ToWide(arg.substr(space + 1));
+  HWND control = id > 0 ? CTestDriver::Control(id) : nullptr;
+  if (!control || !IsWindowVisible(control)) return Fail("the active dialog shows no control " + std::to_string(id));
+  if (!IsWindowEnabled(control)) return Fail("the control is disabled");
+  if (verb == "set") {
+    CTestDriver::SetText(id, text);
+    // Left as the pilot leaves it: its linked fields follow.
+    if (HWND page = GetParent(control))
+      SendMessage(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_KILLFOCUS), reinterpret_cast<LPARAM>(control));
+  } else if (verb == "check") {
+    if (text != L"on" && text != L"off") return Fail("check wants on or off");
+    if (!CTestDriver::Check(id, text == L"on")) Fail("the check box did not follow");
+  } else {
+    const int index =
+        static_cast<int>(SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+    if (index < 0 || !CTestDriver::SelectItem(id, index)) Fail("the list has no such item");
+  }
+}
+
 bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
   if (verb == "answer") return BoxShown() != nullptr;
   if (verb == "shot") return true;
@@ -159,6 +200,11 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
   }
   if (verb == "wait-dialog") return WideToUtf8(ActiveDialogName()) == arg;
   if (verb == "press") return FindShownControl(Utf8ToWide(arg)) != nullptr;
+  if (verb == "wait-enabled") {
+    HWND control = FindShownControl(Utf8ToWide(arg));
+    return control && IsWindowEnabled(control);
+  }
+  if (verb == "set" || verb == "select" || verb == "check") return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }
 
@@ -193,6 +239,8 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     PostMessage(active, WM_COMMAND, static_cast<WPARAM>(std::strtoul(arg.c_str(), nullptr, 0)), 0);
   } else if (verb == "type") {
     for (wchar_t c : Utf8ToWide(arg)) InjectChar(c);
+  } else if (verb == "set" || verb == "select" || verb == "check") {
+    SetControl(verb, arg);
   } else if (!IsWait(verb)) {
     Fail("unknown step");
   }

@@ -7,12 +7,16 @@
 //   tap X Y            a stylus tap at screen pixel X, Y (down, then up)
 //   key CODE           a hardware key press (virtual-key code, decimal or 0x..)
 //   type TEXT          characters typed into the focused window
+//   set ID TEXT        the active dialog's (or its page's) edit ID holds TEXT, then is left
+//   select ID TEXT     the combo box ID chooses its item TEXT
+//   check ID on|off    the check box ID is ticked or cleared by a tap
 //   press TEXT         a tap on the active dialog's visible control showing TEXT
 //   softkey ID         the active dialog's command ID, as its soft key gives it
 //   answer yes|no|ok|cancel|yes-to-all|no-to-all
 //                      until a message or question box shows, then its button
 //   wait-dialog NAME   until the active dialog has that name (or caption)
 //   wait-file PATH     until the file exists on the device root
+//   wait-enabled TEXT  until the active dialog shows the control TEXT enabled
 //   shot FILE.png      the screen as a picture
 // Each program adds its own (a derived class). A step that waits more than
 // 90 s in vain, or a message box in the way of a step that does not answer
@@ -46,12 +50,15 @@ class CPilotScript {
   virtual bool ProgramReady(const std::string& verb, const std::string& arg) { return true; }
   virtual bool ProgramDo(const std::string& verb, const std::string& arg) { return false; }
   // Steps that wait for something and do nothing once it is there.
-  virtual bool IsWait(const std::string& verb) const { return verb == "wait-dialog" || verb == "wait-file"; }
+  virtual bool IsWait(const std::string& verb) const {
+    return verb == "wait-dialog" || verb == "wait-file" || verb == "wait-enabled";
+  }
   // Steps a message box does not stop (besides answer, shot and wait-file).
   virtual bool BoxMayStay(const std::string& verb) const { return false; }
   void Fail(const std::string& why);
 
  private:
+  void SetControl(const std::string& verb, const std::string& arg);
   bool Ready(const std::string& verb, const std::string& arg);
   void Do(const std::string& verb, const std::string& arg);
 
@@ -70,5 +77,7 @@ void SaveScreenShot(const std::string& file);
 std::wstring ActiveDialogName();
 // A tap at a screen point as the stylus gives it.
 void TapScreen(int x, int y);
+// The visible controls of a dialog, those of its shown pages included.
+std::vector<plat::HWND> ShownControls(plat::HWND dialog);
 // The active dialog's visible control whose text is text (a "&&" shown as "&"), or null.
 plat::HWND FindShownControl(const std::wstring& text);

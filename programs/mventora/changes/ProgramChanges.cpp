@@ -1,5 +1,7 @@
 #include "programs/mventora/changes/ProgramChanges.h"
 
+#include <cwchar>
+
 #include <chrono>
 #include <thread>
 
@@ -49,7 +51,14 @@ void CProgramChanges::StartWorkerThreads() { GetApp().ResumeWorkerThreads(); }
 bool CProgramChanges::HasReader() { return Reader() != nullptr; }
 
 void CProgramChanges::RecreateInputSources() {
-  if (CReaderThread* reader = Reader()) reader->CreateSources(reader->GetSourceMode(), true);
+  CReaderThread* reader = Reader();
+  if (!reader) return;
+  // The source the settings name now (the Input page may have chosen another).
+  const int32_t mode = g_settings ? g_settings->Read(&CSettings::system).reader : reader->GetSourceMode();
+  const bool made = reader->CreateSources(mode, true);
+  static const wchar_t* const kNames[] = {L"the port", L"the port", L"the simulator", L"the IGC replay", L"the NMEA log replay"};
+  const std::wstring name = mode >= 0 && mode <= 4 ? kNames[mode] : L"source " + std::to_wstring(mode);
+  Say(L"GPS reader: " + name + (made ? L"" : L" cannot be made"));
 }
 
 void CProgramChanges::WaitForReaderProgress() {
@@ -64,6 +73,12 @@ void CProgramChanges::WaitForReaderProgress() {
 void CProgramChanges::RecalcPolar() {
   auto lock = g_settings->WriteLock();
   g_settings->polar.Recalc(false);
+  const CGliderPolar& polar = g_settings->polar;
+  wchar_t line[160];
+  std::swprintf(line, 160, L"polar: %ls, pilot %.0f kg, best glide at %.0f km/h", polar.name.c_str(), polar.pilotWeight,
+                polar.SpeedForBestGlideInWind(0, 0) * 3.6);
+  lock.unlock();
+  Say(line);
 }
 
 void CProgramChanges::RefeedLastFix() {

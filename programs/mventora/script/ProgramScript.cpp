@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/frame/FrameMessages.h"
+#include "app/ui/dialogs/VtxPropSheet.h"
 #include "config/settings/Settings.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
@@ -66,15 +67,19 @@ void PrintFrame() {
 
 void PrintDialog(HWND dialog, const std::wstring& name) {
   Line("dialog " + WideToUtf8(name));
-  for (HWND child : GetChildren(dialog)) {
-    if (!IsWindowVisible(child)) continue;
+  // A sheet's title names its page.
+  if (dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(dialog))) Line("  title " + OneLine(GetWindowText(dialog)));
+  for (HWND child : ShownControls(dialog)) {
     const std::string text = OneLine(GetWindowText(child));
     if (text.empty()) continue;
     const std::wstring cls = GetClassName(child);
     const DWORD type = static_cast<DWORD>(GetWindowLong(child, GWL_STYLE)) & 0xF;
     std::string line = "  " + text;
+    const bool checked = SendMessage(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (cls == L"Button" && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX))
-      line = (SendMessage(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "  [x] " : "  [ ] ") + text;
+      line = (checked ? "  [x] " : "  [ ] ") + text;
+    if (cls == L"Button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON))
+      line = (checked ? "  (o) " : "  ( ) ") + text;
     if (!IsWindowEnabled(child)) line += " (off)";
     Line(line);
   }

@@ -20,5 +20,5 @@ class CProgramScript : public CPilotScript {
 };
 
 // What a dialog shows, a line each: its name, then each visible text, a
-// check box as "[x] text" or "[ ] text", a disabled control with "(off)".
+// check box as "[x] text" or "[ ] text", a radio button as "(o) text" or "( ) text", a disabled control with "(off)".
 void PrintDialog(plat::HWND dialog, const std::wstring& name);

@@ -1,0 +1,47 @@
+#include "dialogs/app/settings/SettingsCommand.h"
+
+#include "app/frame/FrameApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MapPane.h"
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "core/locale/Localization.h"
+#include "dialogs/app/settings/SettingsSheet.h"
+#include "input/device/DeviceManager.h"
+
+void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
+  if (!g_settings || !g_defaultSettings || !g_activeUnits) return;
+  CWnd* parent = &frame.MapPane();
+  const int32_t instrument = app.CurrentInstrument();
+  const bool held = app.SetResumeHold(true);
+  if (pageNumber < 0) {
+    pageNumber = ChooseSettingsPage(parent, pageNumber, *g_settings, instrument);
+    if (pageNumber < 0) {
+      app.SetResumeHold(held);
+      return;
+    }
+  }
+  g_defaultSettings->AssignFrom(*g_settings);
+  g_settings->TakePendingChanges();
+  CUnitConverter units;
+  units.Copy(*g_activeUnits);
+  intptr_t result = 0;
+  {
+    CSettingsSheet sheet(TranslatedText(45237, L"Settings"), parent, pageNumber,
+                         SSettingsPageContext{*g_settings, units, GetDeviceManager()}, instrument);
+    result = sheet.DoModal();
+  }
+  if (result == plat::IDOK) {
+    const uint32_t bits = g_settings->TakePendingChanges();
+    app.SettingsApplied(bits);
+    if (bits != 0) {
+      app.ApplyChanges(bits);
+      frame.Relayout();
+    }
+  } else {
+    // Every page's edits go, those a page made at once included.
+    g_settings->AssignFrom(*g_defaultSettings);
+    g_settings->TakePendingChanges();
+  }
+  app.SetResumeHold(held);
+}

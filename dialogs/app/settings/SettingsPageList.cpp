@@ -1,0 +1,80 @@
+#include "dialogs/app/settings/SettingsPageList.h"
+
+#include "settings/airspace/PageAirspace.h"
+#include "settings/files/PageFiles.h"
+#include "settings/hardware/PageHardware.h"
+#include "settings/flight/PageFlight.h"
+#include "settings/fonts/PageFonts.h"
+#include "settings/input/PageInput.h"
+#include "settings/log/PageLog.h"
+#include "settings/polar/PagePolar.h"
+#include "settings/polar/PolarTemplates.h"
+
+namespace {
+
+template <class Page>
+std::unique_ptr<CVtxPropPage> Make(const SSettingsPageContext& c) {
+  return std::make_unique<Page>(c.settings);
+}
+
+std::unique_ptr<CVtxPropPage> MakeHardware(const SSettingsPageContext& c) {
+  return std::make_unique<CPageHardware>(c.settings, c.devices);
+}
+
+template <class Page>
+std::unique_ptr<CVtxPropPage> MakeWithUnits(const SSettingsPageContext& c) {
+  return std::make_unique<Page>(c.settings, c.units);
+}
+
+constexpr const wchar_t* kPartTwo = L"the second part of the settings pages";
+constexpr const wchar_t* kLater = L"a later part of the settings pages";
+
+const SSettingsPageEntry kPages[] = {
+    {17, 29016, L"IGC Logging", MakeWithUnits<CPageLog>, nullptr},
+    {6, 29007, L"Nav boxes", nullptr, kPartTwo},
+    {7, 29008, L"Symbols", nullptr, kPartTwo},
+    {8, 29009, L"Warnings", nullptr, kPartTwo},
+    {13, 29013, L"Input", MakeWithUnits<CPageInput>, nullptr},
+    {9, 29033, L"Thermal Assistant", nullptr, kPartTwo},
+    {10, 29010, L"Polar", MakeWithUnits<CPagePolar>, nullptr},
+    {11, 29011, L"Units", nullptr, kPartTwo},
+    {18, 29041, L"User interface", nullptr, kPartTwo},
+    {16, 29015, L"Files", Make<CPageFiles>, nullptr},
+    {12, 29012, L"Fonts", Make<CPageFonts>, nullptr},
+    {0, 29002, L"Map", nullptr, kPartTwo},
+    {1, 29003, L"Airspace", MakeWithUnits<CPageAirspace>, nullptr},
+    {2, 29004, L"Waypoints", nullptr, kPartTwo},
+    {5, 29006, L"Task", nullptr, kPartTwo},
+    {3, 29032, L"Track && Target", Make<CPageFlight>, nullptr},
+    {4, 29005, L"OLC && FAI area", nullptr, kPartTwo},
+    {15, 29034, L"Menu", nullptr, kPartTwo},
+    {14, 29014, L"Commands", nullptr, kLater},
+    {19, 29052, L"Buddies", nullptr, kLater},
+    {20, 29036, L"Radar", nullptr, kLater},
+    {25, 29046, L"Vario", nullptr, kPartTwo},
+    {22, 29018, L"Hardware", MakeHardware, nullptr},
+    {21, 29017, L"Misc", nullptr, kPartTwo},
+    {23, 29019, L"LX160x", nullptr, kLater},
+    {24, 29020, L"LX160x(2)", nullptr, kLater},
+};
+
+}  // namespace
+
+std::span<const SSettingsPageEntry> SettingsPageList() { return kPages; }
+
+const SSettingsPageEntry* FindSettingsPage(int32_t number) {
+  for (const SSettingsPageEntry& entry : kPages)
+    if (entry.number == number) return &entry;
+  return nullptr;
+}
+
+void RegisterSettingsPageTemplates() {
+  RegisterPolarTemplates();
+  RegisterFilesTemplates();
+  RegisterLogTemplates();
+  RegisterAirspaceTemplates();
+  RegisterInputTemplates();
+  RegisterFlightTemplates();
+  RegisterHardwareTemplates();
+  RegisterFontsTemplates();
+}

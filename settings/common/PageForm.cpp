@@ -1,0 +1,157 @@
+#include "settings/common/PageForm.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/styles.h"
+
+using namespace plat;
+
+namespace pageform {
+
+namespace {
+
+using Items = std::vector<DialogItemTemplate>;
+
+constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kTab = kShown | WS_TABSTOP;
+constexpr int kPitch = 13;
+constexpr int kButtonWidth = 14;
+constexpr int kMargin = 2;
+
+struct Column {
+  int x;
+  int width;
+};
+
+// Room for the longest label: four dialog units a character, a little more
+// for capitals; at most share of the column.
+int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
+  int widest = 0;
+  for (const Row& row : rows)
+    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.kind != Kind::kRadio && row.label)
+      widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
+  return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
+}
+
+void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) {
+  const int right = column.x + column.width;
+  if (row.kind == Kind::kCheck) {
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTOCHECKBOX, 0});
+    return;
+  }
+  if (row.kind == Kind::kRadio) {
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTORADIOBUTTON, 0});
+    return;
+  }
+  if (row.kind == Kind::kButton) {
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width / 2, 12, kTab | BS_PUSHBUTTON, 0});
+    return;
+  }
+  items.push_back({row.labelId, L"STATIC", row.label ? row.label : L"", column.x, y + 2, labelWidth - 2, 9,
+                   kShown | SS_LEFT, 0});
+  const int left = column.x + labelWidth;
+  if (row.kind == Kind::kPickerPair) {
+    const int half = (right - left - 2) / 2;
+    items.push_back({row.id, L"BUTTON", L"", left, y, half, 12, kTab, 0});
+    items.push_back({row.buttonId, L"BUTTON", L"", right - half, y, half, 12, kTab, 0});
+    return;
+  }
+  const int fieldRight = row.buttonId ? right - kButtonWidth - 1 : right;
+  switch (row.kind) {
+    case Kind::kEdit:
+    case Kind::kReadOnly: {
+      DWORD style = kTab | WS_BORDER | ES_AUTOHSCROLL;
+      if (row.kind == Kind::kReadOnly) style |= ES_READONLY;
+      items.push_back({row.id, L"EDIT", L"", left, y, fieldRight - left, 12, style, 0});
+      break;
+    }
+    case Kind::kDropList:
+    case Kind::kComboEdit: {
+      const DWORD style = kTab | WS_VSCROLL | (row.kind == Kind::kDropList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+      items.push_back({row.id, L"COMBOBOX", L"", left, y, fieldRight - left, 90, style, 0});
+      break;
+    }
+    case Kind::kLabelCheck:
+      items.push_back({row.id, L"BUTTON", row.checkText, left, y, fieldRight - left, 12, kTab | BS_AUTOCHECKBOX, 0});
+      break;
+    case Kind::kPicker:
+      items.push_back({row.id, L"BUTTON", L"", left, y, fieldRight - left, 12, kTab, 0});
+      break;
+    case Kind::kCheck:
+    case Kind::kRadio:
+    case Kind::kPickerPair:
+    case Kind::kButton: break;
+  }
+  if (row.buttonId)
+    items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - kButtonWidth, y, kButtonWidth, 12,
+                     kTab | BS_PUSHBUTTON, 0});
+}
+
+Items OneColumn(std::span<const Row> rows, int width) {
+  Items items;
+  const Column column{kMargin, width - 2 * kMargin};
+  const int labelWidth = LabelWidth(rows, column.width, 0.5);
+  int y = kMargin;
+  for (const Row& row : rows) {
+    AddRow(items, row, column, y, labelWidth);
+    y += kPitch;
+  }
+  return items;
+}
+
+Items TwoColumns(std::span<const Row> rows, int width) {
+  Items items;
+  const int half = (width - 3 * kMargin) / 2;
+  std::vector<Row> narrow, wide;
+  for (const Row& row : rows) (row.wide ? wide : narrow).push_back(row);
+  const size_t split = (narrow.size() + 1) / 2;
+  const std::span<const Row> all(narrow);
+  const std::span<const Row> left = all.first(split), right = all.subspan(split);
+  const Column columns[] = {{kMargin, half}, {2 * kMargin + half, half}};
+  // A narrow column gives its labels more of its width.
+  for (int c = 0; c < 2; ++c) {
+    const std::span<const Row> part = c == 0 ? left : right;
+    const int labelWidth = LabelWidth(part, half, 0.7);
+    int y = kMargin;
+    for (const Row& row : part) {
+      AddRow(items, row, columns[c], y, labelWidth);
+      y += kPitch;
+    }
+  }
+  int y = kMargin + static_cast<int>(split) * kPitch;
+  const Column across{kMargin, width - 2 * kMargin};
+  for (const Row& row : wide) {
+    AddRow(items, row, across, y, LabelWidth(wide, across.width, 0.5));
+    y += kPitch;
+  }
+  return items;
+}
+
+// Rows of the landscape template: the longer column and the wide rows.
+size_t LandscapeRows(std::span<const Row> rows) {
+  size_t wide = 0;
+  for (const Row& row : rows) wide += row.wide ? 1 : 0;
+  return (rows.size() - wide + 1) / 2 + wide;
+}
+
+int Height(size_t rows) { return std::max(100, static_cast<int>(rows) * kPitch + 2 * kMargin); }
+
+}  // namespace
+
+void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows) {
+  constexpr DWORD kPage = WS_CHILD;
+  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(rows)),
+                                            TwoColumns(rows, 208)));
+}
+
+void RemovePage(const Templates& ids) {
+  for (int32_t id : {ids.portrait, ids.landscape, ids.tall}) RemoveDialogTemplate(id);
+}
+
+}  // namespace pageform

@@ -1,0 +1,39 @@
+#pragma once
+// The templates of a settings page made from its rows: each row a label with
+// its field (and a small button beside it), or a check box across. The
+// portrait and tall templates stack the rows in one column; the landscape
+// template splits them into two columns, wide rows across both below them.
+#include <cstdint>
+#include <span>
+
+namespace pageform {
+
+// kLabelCheck: a label, then a check box with its own text in the field's place.
+// kPicker: a label, then an owner-drawn picker button (colour, width).
+// kButton: a push button of its own on the row.
+// kRadio: a radio button across; the page's radio buttons form one group.
+// kPickerPair: a label, then two pickers side by side (id and buttonId).
+enum class Kind { kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton, kRadio, kPickerPair };
+
+struct Row {
+  Kind kind;
+  int id;
+  const wchar_t* label;  // a check box's own text
+  int labelId = -1;
+  int buttonId = 0;  // a button after the field; 0 none
+  const wchar_t* buttonText = nullptr;
+  const wchar_t* checkText = nullptr;  // kLabelCheck's box
+  bool wide = false;  // two columns: across both, below them (a long check box text)
+};
+
+struct Templates {
+  int32_t portrait;
+  int32_t landscape;
+  int32_t tall;
+};
+
+// Registers (replaces) the three templates of the page.
+void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows);
+void RemovePage(const Templates& ids);
+
+}  // namespace pageform

@@ -1,0 +1,39 @@
+#pragma once
+// The base of the settings pages: the template triple, the caption with its
+// text id, and the store that either takes every field of the page or, on a
+// bad entry, none: the page stays, and the message names the page, the field
+// and what it accepts.
+#include <cstdint>
+#include <string>
+
+#include "app/ui/dialogs/VtxPropSheet.h"
+
+class CSettings;
+
+class CSettingsPage : public CVtxPropPage {
+ public:
+  CSettingsPage(CSettings& settings, int32_t portrait, int32_t landscape, int32_t tall, int32_t captionId,
+                const wchar_t* caption);
+
+  // The sheet's OK on a page that was opened: data exchange, then Store.
+  bool OnApply() final;
+  // The translated caption, as the message names it.
+  std::wstring Caption() const;
+
+ protected:
+  // Parses every field first; stores and adds the change bits only when all
+  // are good. False after Refuse.
+  virtual bool Store() = 0;
+  // "Invalid entry on page [Caption]!" with the field and what it accepts;
+  // the field takes the focus. Always false.
+  bool Refuse(int fieldId, const std::wstring& field, const std::wstring& accepts);
+
+  CSettings& m_settings;
+
+ private:
+  int32_t m_captionId;
+  const wchar_t* m_caption;
+};
+
+// The message of a refused field (for tests and the script's print).
+std::wstring InvalidEntryText(const std::wstring& page, const std::wstring& field, const std::wstring& accepts);

@@ -1,0 +1,114 @@
+#include "settings/hardware/PageHardware.h"
+
+#include "config/settings/Settings.h"
+#include "core/locale/Localization.h"
+#include "input/device/DeviceManager.h"
+#include "input/device/GpsDevice.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "settings/common/PageForm.h"
+
+using pageform::Kind;
+
+namespace {
+
+constexpr pageform::Templates kTemplates{221, 10053, 11053};
+constexpr int kDevice = 1023;
+constexpr int kReceive = 1071;
+constexpr int kSend = 1070;
+constexpr int kSound = 1073;
+constexpr int kCurrent = 1072;
+constexpr int kUpdate = 1085;
+constexpr int kPopup = 1107;
+constexpr int kClockSync = 1108;
+constexpr int kBackupGps = 1075;
+constexpr int kForwarding = 1076;
+constexpr int kPortSettings = 1083;
+constexpr int kTerminal = 1084;
+constexpr int kAutomatic = -1;
+
+const pageform::Row kRows[] = {
+    {Kind::kDropList, kDevice, L"Device", 1311},
+    {Kind::kCheck, kReceive, L"Receive from device"},
+    {Kind::kCheck, kSend, L"Send to device"},
+    {Kind::kCheck, kSound, L"Play sound alarms on device", -1, 0, nullptr, nullptr, true},
+    {Kind::kReadOnly, kCurrent, L"Current device"},
+    {Kind::kCheck, kPopup, L"Popup 'Flight properties' dialog", -1, 0, nullptr, nullptr, true},
+    {Kind::kCheck, kClockSync, L"Synchronize system clock with GPS", -1, 0, nullptr, nullptr, true},
+    {Kind::kButton, kPortSettings, L"Port Settings..."},
+    {Kind::kButton, kTerminal, L"Terminal..."},
+    {Kind::kButton, kUpdate, L"Update V7..."},
+    {Kind::kCheck, kBackupGps, L"Use backup GPS", -1, 0, nullptr, nullptr, true},  // hidden
+    {Kind::kCheck, kForwarding, L"GPS Forwarding", -1, 0, nullptr, nullptr, true},  // hidden
+};
+
+}  // namespace
+
+void RegisterHardwareTemplates() { pageform::RegisterPage(kTemplates, L"Hardware", kRows); }
+
+CPageHardware::CPageHardware(CSettings& settings, CDeviceManager* devices)
+    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29018, L"Hardware"),
+      m_devices(devices) {}
+
+void CPageHardware::DoDataExchange(CDataExchange* dx) {
+  DDX_CBIndex(dx, kDevice, m_deviceIndex);
+  DDX_Check(dx, kReceive, m_receive);
+  DDX_Check(dx, kSend, m_send);
+  DDX_Check(dx, kSound, m_sound);
+  DDX_Text(dx, kCurrent, m_current);
+  DDX_Check(dx, kPopup, m_popup);
+  DDX_Check(dx, kClockSync, m_clockSync);
+}
+
+bool CPageHardware::OnInitDialogBody() {
+  CSettingsPage::OnInitDialogBody();
+  const CHardwareSettings& hardware = m_settings.hardware;
+  if (auto* devices = static_cast<CComboBox*>(GetDlgItem(kDevice))) {
+    const auto add = [&](const std::wstring& name, int slot) {
+      const int item = devices->AddString(name);
+      devices->SetItemData(item, static_cast<uintptr_t>(static_cast<intptr_t>(slot)));
+      if (slot == hardware.hwIndex) m_deviceIndex = item;
+    };
+    add(TranslatedText(0, L"Auto"), kAutomatic);
+    // Slots 1 to 21 by name, then slot 0 ("Others") last.
+    for (int slot = 1; slot <= CDeviceManager::kSlotCount; ++slot) {
+      const int index = slot % CDeviceManager::kSlotCount;
+      if (CGpsDevice* device = m_devices ? m_devices->GetDevice(index) : nullptr) add(device->GetName(), index);
+    }
+  }
+  m_receive = hardware.deviceToPocket ? 1 : 0;
+  m_send = hardware.pocketToDevice ? 1 : 0;
+  m_sound = hardware.devPlaySound ? 1 : 0;
+  m_popup = m_settings.system.autoPopupFlightProps ? 1 : 0;
+  m_clockSync = m_settings.system.clockSync ? 1 : 0;
+  const std::wstring current = m_devices ? m_devices->GetCurrentDescription() : std::wstring();
+  m_current = current.empty() ? TranslatedText(45295, L"No device") : current;
+  // The firmware update is for one instrument that no slot speaks yet; port and terminal come with their dialogs.
+  for (int id : {kUpdate, kBackupGps, kForwarding})
+    if (CWnd* hidden = GetDlgItem(id)) hidden->ShowWindow(plat::SW_HIDE);
+  for (int id : {kPortSettings, kTerminal})
+    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
+  UpdateData(false);
+  return true;
+}
+
+bool CPageHardware::Store() {
+  int32_t slot = kAutomatic;
+  if (auto* devices = static_cast<CComboBox*>(GetDlgItem(kDevice)); devices && m_deviceIndex >= 0)
+    slot = static_cast<int32_t>(static_cast<intptr_t>(devices->GetItemData(m_deviceIndex)));
+  {
+    auto lock = m_settings.WriteLock();
+    CHardwareSettings& hardware = m_settings.hardware;
+    hardware.hwIndex = slot;
+    hardware.deviceToPocket = m_receive != 0;
+    hardware.pocketToDevice = m_send != 0;
+    hardware.devPlaySound = m_sound != 0;
+    m_settings.system.autoPopupFlightProps = m_popup != 0;
+    m_settings.system.clockSync = m_clockSync != 0;
+  }
+  if (m_devices) {
+    m_devices->SetIndex(0);
+    m_devices->SetIndex(slot);
+  }
+  return true;
+}

@@ -1,0 +1,158 @@
+#include "settings/input/PageInput.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "core/io/PathText.h"
+#include "core/text/NumberText.h"
+#include "input/nmea/NmeaSentenceTable.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "settings/common/PageForm.h"
+
+using pageform::Kind;
+
+namespace {
+
+constexpr pageform::Templates kTemplates{148, 10014, 11014};
+constexpr int kSerial = 1044;
+constexpr int kPortSettings = 1085;
+constexpr int kLastSentence = 1023;
+constexpr int kResetAfter = 1054;
+constexpr int kSimulator = 1045;
+constexpr int kCentre = 1086;
+constexpr int kPickPosition = 1083;
+constexpr int kAltitude = 1053;
+constexpr int kFileSource = 1046;
+constexpr int kFile = 1051;
+constexpr int kPickFile = 1084;
+constexpr int kRate = 1052;
+constexpr int kRepeat = 1071;
+constexpr uint32_t kRebuildReader = 0x100;
+constexpr int kSources[] = {kSerial, kSimulator, kFileSource};
+
+const pageform::Row kRows[] = {
+    {Kind::kRadio, kSerial, L"Serial"},
+    {Kind::kButton, kPortSettings, L"Port Settings..."},
+    {Kind::kDropList, kLastSentence, L"Last sentence"},
+    {Kind::kEdit, kResetAfter, L"Reset after (s)"},
+    {Kind::kRadio, kSimulator, L"Simulator"},
+    {Kind::kEdit, kAltitude, L"Altitude", -1, kPickPosition, L"..."},
+    {Kind::kButton, kCentre, L"Center on map"},
+    {Kind::kRadio, kFileSource, L"File"},
+    {Kind::kReadOnly, kFile, L"IGC file", -1, kPickFile, L"..."},
+    {Kind::kEdit, kRate, L"Rate"},
+    {Kind::kCheck, kRepeat, L"Repeat"},
+};
+
+std::wstring Trimmed(std::wstring text) {
+  TrimString(text);
+  return text;
+}
+
+std::wstring FileNamePart(const std::wstring& path) {
+  const size_t cut = path.find_last_of(L"\\/:");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+void RegisterInputTemplates() { pageform::RegisterPage(kTemplates, L"Input", kRows); }
+
+CPageInput::CPageInput(CSettings& settings, CUnitConverter& units)
+    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29013, L"Input"),
+      m_units(units) {}
+
+void CPageInput::DoDataExchange(CDataExchange* dx) {
+  DDX_CBIndex(dx, kLastSentence, m_lastSentenceIndex);
+  DDX_Text(dx, kResetAfter, m_resetAfter);
+  DDX_Text(dx, kAltitude, m_altitude);
+  DDX_Text(dx, kFile, m_file);
+  DDX_Text(dx, kRate, m_rate);
+  DDX_Check(dx, kRepeat, m_repeat);
+}
+
+bool CPageInput::OnInitDialogBody() {
+  CSettingsPage::OnInitDialogBody();
+  const CInputSettings& in = m_settings.input;
+  if (auto* sentences = static_cast<CComboBox*>(GetDlgItem(kLastSentence))) {
+    for (int i = 0; nmea::NmeaSentenceTypeTable[i].id >= 0; ++i) {
+      const int item = sentences->AddString(plat::Utf8ToWide(nmea::NmeaSentenceTypeTable[i].name));
+      sentences->SetItemData(item, static_cast<uintptr_t>(nmea::NmeaSentenceTypeTable[i].id));
+      if (nmea::NmeaSentenceTypeTable[i].id == in.lastInBlock) m_lastSentenceIndex = item;
+    }
+    if (m_lastSentenceIndex < 0) m_lastSentenceIndex = 0;
+  }
+  m_resetAfter = std::to_wstring(in.staleFixTimeout / 1000);
+  std::wstring altitude;
+  m_altitude = m_units.FormatAltitude(altitude, L"%1.0f", in.simAlt, true);
+  m_file = FileNamePart(in.replayFileName);
+  m_rate = std::to_wstring(in.replayDataRate);
+  m_repeat = in.repeat ? 1 : 0;
+  // The port, position and file pickers come with their dialogs.
+  for (int id : {kPortSettings, kCentre, kPickPosition, kPickFile})
+    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
+  const int32_t mode = m_settings.system.reader;
+  const int checked = mode <= 1 ? kSerial : mode == 2 ? kSimulator : mode == 3 ? kFileSource : 0;
+  for (int id : kSources) CheckDlgButton(id, id == checked ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+  UpdateData(false);
+  return true;
+}
+
+int CPageInput::CheckedSource() const {
+  for (int i = 0; i < 3; ++i)
+    if (IsDlgButtonChecked(kSources[i]) == plat::BST_CHECKED) return i + 1;
+  return 0;
+}
+
+bool CPageInput::Store() {
+  // Every field first: a bad one keeps the page and stores nothing.
+  bool bad = false;
+  const int32_t resetSeconds = ParseIntPlain(Trimmed(m_resetAfter), 0, &bad);
+  if (bad || resetSeconds < 0 || resetSeconds > 3600)
+    return Refuse(kResetAfter, L"Reset after", L"a whole number of seconds from 0 to 3600");
+  const double altitude =
+      m_units.ParseDistance(Trimmed(m_altitude), m_units.Quantity(EQuantity::Altitude).factor, &bad);
+  if (bad || Trimmed(m_altitude).empty() || altitude < -1000 || altitude > 20000)
+    return Refuse(kAltitude, L"Altitude", L"an altitude from -1000 m to 20000 m, in the altitude unit or with its own");
+  const int32_t rate = ParseIntPlain(Trimmed(m_rate), 0, &bad);
+  if (bad || rate < 1 || rate > 100) return Refuse(kRate, L"Rate", L"a whole number from 1 to 100");
+
+  CInputSettings& in = m_settings.input;
+  const int32_t modeBefore = m_settings.system.reader;
+  const int32_t mode = CheckedSource();
+  bool restart = mode != modeBefore;
+  auto lock = m_settings.WriteLock();
+  m_settings.system.reader = mode;
+  if (m_lastSentenceIndex >= 0) {
+    auto* sentences = static_cast<CComboBox*>(GetDlgItem(kLastSentence));
+    const int32_t id = sentences ? static_cast<int32_t>(sentences->GetItemData(m_lastSentenceIndex)) : in.lastInBlock;
+    if (id != in.lastInBlock) {
+      in.lastInBlock = id;
+      restart = restart || mode <= 1;
+    }
+  }
+  if (std::fabs(altitude - in.simAlt) > 1e-8) {
+    in.simAlt = altitude;
+    restart = restart || mode == 2;
+  }
+  // A running replay takes its rate and repetition only when it starts again.
+  if (rate != in.replayDataRate) {
+    in.replayDataRate = rate;
+    restart = restart || mode == 3;
+  }
+  if (in.repeat != (m_repeat != 0)) {
+    in.repeat = m_repeat != 0;
+    restart = restart || mode == 3;
+  }
+  const int32_t resetMs = resetSeconds * 1000;
+  in.staleFixTimeout = resetMs >= 1 && resetMs < 8000 ? 8000 : resetMs;
+  lock.unlock();
+  if (restart) m_settings.AddPendingChanges(kRebuildReader);
+  return true;
+}

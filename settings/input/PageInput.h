@@ -1,0 +1,35 @@
+#pragma once
+// The "Input" page: where the GPS data comes from (the serial port, the
+// simulator or the replay of an IGC file) and each source's settings: the
+// sentence that ends a fix cycle and the reset time of the last fix, the
+// simulator's altitude, the replay's rate and repetition. A change the
+// running source cannot take over rebuilds the GPS reader after OK.
+#include <string>
+
+#include "settings/common/SettingsPage.h"
+
+class CUnitConverter;
+
+class CPageInput : public CSettingsPage {
+ public:
+  CPageInput(CSettings& settings, CUnitConverter& units);
+  bool OnInitDialogBody() override;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  bool Store() override;
+
+ private:
+  // 1 serial, 2 simulator, 3 file; 0 none checked.
+  int CheckedSource() const;
+
+  CUnitConverter& m_units;
+  int m_lastSentenceIndex = -1;
+  std::wstring m_resetAfter;
+  std::wstring m_altitude;
+  std::wstring m_file;
+  std::wstring m_rate;
+  int m_repeat = 0;
+};
+
+void RegisterInputTemplates();

@@ -1,0 +1,212 @@
+// The settings sheet built over the one page list: which pages it holds in
+// which situation, its title with the map page, every built page whole on the
+// three screens, and the bad entries each kind of field refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/settings/Settings.h"
+#include "core/lists/StrList.h"
+#include "core/geo/UnitConverter.h"
+#include "dialogs/app/FrameDialogs.h"
+#include "dialogs/app/settings/SettingsPageList.h"
+#include "dialogs/app/settings/SettingsSheet.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
+#include "settings/log/PageLog.h"
+#include "tests/app_ui/support/ui_screen.h"
+#include "tests/settings/support/polar_screen.h"
+#include "tests/support/test_paths.h"
+
+using namespace plat;
+
+namespace {
+
+class SettingsSheetTest : public mvtest::UiScreenTest {
+ protected:
+  void SetUp() override {
+    UiScreenTest::SetUp();
+    // The declaration lists' file goes to a device root of the test's own.
+    m_root = mvtest::MakeTempDir("settings-root");
+    ASSERT_EQ(plat::SetDeviceRoot(m_root), 0);
+    std::filesystem::create_directories(m_root + "/Program Files/mVentora");
+    RegisterAppDialogTemplates();
+    m_units.SetMetricUnits();
+  }
+  // The sheet on the page, the steps run while it is open; how it ended.
+  intptr_t Run(int32_t number, std::vector<std::function<void(CSettingsSheet&)>> steps, int32_t instrument = -1) {
+    CSettingsSheet sheet(L"Settings", CWnd::FromHandle(m_frame), number, SSettingsPageContext{*g_settings, m_units},
+                         instrument);
+    CTestDriver driver;
+    for (auto& step : steps) driver.Then([&sheet, step] { step(sheet); });
+    return sheet.DoModal();
+  }
+  std::vector<int32_t> Numbers(CSettingsSheet& sheet) {
+    std::vector<int32_t> numbers;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) numbers.push_back(sheet.PageNumberFromIndex(i));
+    return numbers;
+  }
+  void TearDown() override {
+    UiScreenTest::TearDown();
+    std::filesystem::remove_all(m_root);
+  }
+  CUnitConverter m_units;
+  std::string m_root;
+};
+
+std::string OneLine(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    const char k = (c == L'\n' || c == L'\r') ? ' ' : static_cast<char>(c);
+    if (k == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += k;
+  }
+  return out;
+}
+
+TEST(SettingsPageList, HoldsEveryPageNumberOnce) {
+  std::set<int32_t> numbers;
+  for (const SSettingsPageEntry& entry : SettingsPageList()) {
+    EXPECT_TRUE(numbers.insert(entry.number).second) << entry.number;
+    EXPECT_TRUE(entry.make || (entry.builtBy && *entry.builtBy)) << entry.number << " names who builds it";
+  }
+  EXPECT_EQ(numbers.size(), 26u);
+  EXPECT_EQ(*numbers.begin(), 0);
+  EXPECT_EQ(*numbers.rbegin(), 25);
+  EXPECT_EQ(SettingsPageList().front().number, 17) << "the logger's page is the first and always there";
+}
+
+TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
+  struct Case {
+    int32_t pageIndex;
+    std::vector<int32_t> pages;
+  };
+  const Case cases[] = {
+      {0, {17, 13, 10, 16, 12, 1, 3, 22}},  // a map page: its Airspace and Track && Target pages too
+      {1, {17, 13, 10, 16, 12, 1, 3, 22}},
+      {-1, {17, 13, 10, 16, 12, 22}},       // the statistics page: no map-page page
+      {-2, {17, 13, 10, 16, 12, 22}},
+  };
+  for (const Case& c : cases) {
+    g_settings->SetPageIndex(c.pageIndex);
+    Run(1, {[&](CSettingsSheet& sheet) {
+          EXPECT_EQ(Numbers(sheet), c.pages) << c.pageIndex;
+          // Opened on the Airspace page when it is there, else on the first.
+          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 5 : 0) << c.pageIndex;
+          EXPECT_EQ(sheet.PageIndexFromNumber(16), 3);
+          EXPECT_EQ(sheet.PageIndexFromNumber(6), 0) << "a page not in the sheet";
+          EXPECT_EQ(sheet.PageNumberFromIndex(-1), -1);
+          EXPECT_EQ(sheet.PageNumberFromIndex(static_cast<int>(c.pages.size())), -1);
+          EXPECT_EQ(sheet.GetPageByNumber(11), nullptr);
+          CTestDriver::Command(IDCANCEL);
+        }});
+  }
+  EXPECT_TRUE(SettingsPageOffered(1, *g_settings, -1) == false) << "the last case left no map page current";
+}
+
+TEST_F(SettingsSheetTest, TheTitleNamesThePageAndTheMapPageItEdits) {
+  g_settings->SetPageIndex(1);
+  Run(1, {[](CSettingsSheet&) {
+            EXPECT_EQ(GetWindowText(CTestDriver::ActiveDialog()), L"Settings - Airspace (Map 2)");
+            CTestDriver::Command(IDCANCEL);
+          }});
+  Run(16, {[](CSettingsSheet&) {
+             EXPECT_EQ(GetWindowText(CTestDriver::ActiveDialog()), L"Settings - Files") << "only map-page pages say their page";
+             CTestDriver::Command(IDCANCEL);
+           }});
+}
+
+TEST_F(SettingsSheetTest, EveryBuiltPageIsWholeOnEveryScreen) {
+  struct Screen {
+    int width, height, dpi;
+  };
+  const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  const std::string folder = m_root + "/pictures";
+  std::filesystem::create_directories(folder);
+  for (const Screen& s : screens) {
+    UseScreen(s.width, s.height, s.dpi);
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    for (const SSettingsPageEntry& entry : SettingsPageList()) {
+      if (!entry.make) continue;
+      Run(entry.number, {[&](CSettingsSheet& sheet) {
+            const std::string name = WideToUtf8(entry.title) + " " + size;
+            CWnd* page = sheet.GetActivePage();
+            ASSERT_NE(page, nullptr);
+            for (const std::string& line : mvtest::CutOffControls(page->m_hWnd)) ADD_FAILURE() << name << ": " << line;
+            PaintAllNow();
+            EXPECT_EQ(SavePng(*GetScreenSurface(), folder + "/" + name + ".png"), 0);
+            CTestDriver::Command(IDCANCEL);
+          }});
+    }
+  }
+}
+
+// The logger's page: each kind of bad entry keeps the page, says what the
+// field accepts, and stores nothing of the page.
+TEST_F(SettingsSheetTest, BadEntriesOfTheLoggerPageAreRefusedAndNothingIsStored) {
+  struct Case {
+    int id;
+    const wchar_t* text;
+    const char* message;
+  };
+  const char* const kInterval = "Interval: a whole number of seconds from 1 to 10";
+  const char* const kPilot = "Pilot weight: a mass, with kg or lbs or in the page's unit";
+  const Case cases[] = {
+      {1086, L"", kInterval},                 // empty
+      {1086, L"123456789012345", kInterval},  // too long for any number
+      {1086, L"0", kInterval},                // out of range
+      {1086, L"11", kInterval},
+      {1086, L"2 s", kInterval},              // a unit where none is taken
+      {1087, L"80 m/s", kPilot},              // the wrong unit
+      {1087, L"heavy", kPilot},
+  };
+  g_settings->logger.pilot = L"Before";
+  for (const Case& c : cases) {
+    std::wstring message;
+    const intptr_t result = Run(17, {[&](CSettingsSheet&) {
+                                       CTestDriver::SetText(1070, L"After");
+                                       CTestDriver::SetText(c.id, c.text);
+                                       CTestDriver::Command(IDOK);
+                                     },
+                                     [&](CSettingsSheet&) {
+                                       message = CTestDriver::GetText(kMessageBoxTextId);
+                                       if (!message.empty()) CTestDriver::Click(IDOK);
+                                     },
+                                     [](CSettingsSheet&) {
+                                       EXPECT_EQ(WideToUtf8(GetWindowText(CTestDriver::ActiveDialog())), "Settings - Log")
+                                           << "the page stays";
+                                       CTestDriver::Command(IDCANCEL);
+                                     }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(OneLine(message), std::string("Invalid entry on page [IGC Logging]! ") + c.message) << WideToUtf8(c.text);
+    EXPECT_EQ(g_settings->logger.pilot, L"Before") << WideToUtf8(c.text);
+    EXPECT_EQ(g_settings->logger.loggingInterval, 1);
+    EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
+  }
+}
+
+TEST(SettingsDeclarationLists, ANameEnteredGoesFirstOnceAndTheListKeepsItsLimit) {
+  CStrList list;
+  for (const wchar_t* name : {L"Ann", L"Bob", L"Cy"}) list.Add(name);
+  PutFirst(list, L"Bob");
+  PutFirst(list, L"");
+  PutFirst(list, L"Dee");
+  ASSERT_EQ(list.GetSize(), 4);
+  EXPECT_EQ(list.GetAt(0), L"Dee");
+  EXPECT_EQ(list.GetAt(1), L"Bob");
+  EXPECT_EQ(list.GetAt(2), L"Ann");
+  for (int i = 0; i < 150; ++i) PutFirst(list, L"P" + std::to_wstring(i));
+  EXPECT_EQ(list.GetSize(), 100);
+  EXPECT_EQ(list.GetAt(0), L"P149");
+}
+
+}  // namespace

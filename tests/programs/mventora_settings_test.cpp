@@ -1,0 +1,290 @@
+// The settings sheet on the real mventora: reached from the menu through its
+// page menu, a page's change takes effect in the running program (the data
+// reloaded, the polar recalculated), the profile saved at the exit holds it
+// and the next start reads it back; Cancel undoes every page; a bad entry
+// keeps the page open and stores nothing of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The output without the program's own lines ("mVentora: ..."), which its
+// other threads may print in the middle of what the script prints.
+std::string Printed(const std::string& output) {
+  std::string out;
+  size_t at = 0;
+  while (at < output.size()) {
+    size_t end = output.find('\n', at);
+    end = end == std::string::npos ? output.size() : end + 1;
+    if (output.compare(at, 10, "mVentora: ") != 0) out.append(output, at, end - at);
+    at = end;
+  }
+  return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The main menu's "Settings", then a page from the page menu.
+std::string OpenPage(const std::string& page, bool printMenu = false) {
+  return std::string("button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n") + (printMenu ? "print\n" : "") +
+         "choose " + page + "\nwait-dialog settings\n";
+}
+
+const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
+
+class MventoraSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-settings"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  std::string Run(const std::string& script, int& status) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script;
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", path});
+    status = run.Finish();
+    return run.Output();
+  }
+  std::string Profile() const { return ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml"); }
+
+  std::string m_root;
+};
+
+TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsIt) {
+  int status = -1;
+  std::string output = Run(OpenPage("Files", true) + "print\n"
+                           "set 1156 \\My Documents\\mVentora\\Sample-restricted.txt\n"
+                           "set 1160 \\SDMMC\\MyFlights\n"
+                           "softkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  // The page menu offers the built pages; the map-page and device pages that are not built show disabled.
+  EXPECT_TRUE(Has(output, "  IGC Logging\n")) << output;
+  EXPECT_TRUE(Has(output, "  Nav boxes (off)\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
+      << output;
+  // Every OK of the page, and the changed data file: all data loaded again with the one airspace file.
+  const size_t applied = output.find("settings applied: changes 0x4020000\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  const size_t reload = output.find("reloading the data files\n", applied);
+  ASSERT_NE(reload, std::string::npos) << output;
+  EXPECT_NE(output.find("airspaces loaded: 1\n", reload), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<FILEAIRSPACE>\\My Documents\\mVentora\\Sample-restricted.txt</FILEAIRSPACE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<FOLDERFLIGHTS>\\SDMMC\\MyFlights\\</FOLDERFLIGHTS>")) << "the folder ends in a backslash";
+
+  output = Run(OpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "airspaces loaded: 1\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
+}
+
+// "?" checks what is typed, not what is stored: one line a missing item.
+TEST_F(MventoraSettings, TheFileCheckReportsWhatIsMissingOfWhatIsTyped) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Files") +
+                                     "set 1154 \"\\nowhere\\a.vtm\",\\My Documents\\mVentora\\Sample.vtm\n"
+                                     "set 1160 \\NoFlights\npress ?\nwait-dialog file check\nwait-enabled OK\nprint\n"
+                                     "press OK\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog file check\n  Checking files Terrain: missing [a.vtm] NOTAM database not present "
+                          "Flights folder: missing [\\NoFlights]\n"))
+      << output;
+  EXPECT_FALSE(Has(Profile(), "NoFlights")) << "the check stores nothing";
+}
+
+TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Polar") +
+                                     "set 1023 Changed glider\nset 1087 95\n"
+                                     "softkey 32099\nwait-dialog menu\nchoose Files\nwait-dialog settings\n"
+                                     "set 1156 \\nothing.txt\nsoftkey 2\nwait-page 0\n" +
+                                     OpenPage("Files") + "print\nsoftkey 1\nwait-page 0\n" + OpenPage("Polar") +
+                                     "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x20000\n")) << output;
+  EXPECT_FALSE(Has(output, "reloading the data files")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Airspace\n  \"\\My Documents\\mVentora\\Sample-airspace.txt\",")) << output;
+  EXPECT_FALSE(Has(output, "Changed glider")) << output;
+  EXPECT_FALSE(Has(Profile(), "Changed glider"));
+  EXPECT_FALSE(Has(Profile(), "nothing.txt"));
+}
+
+TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
+  int status = -1;
+  std::string output = Run(OpenPage("Polar") + "set 1023 Club glider\nset 1087 95\nsoftkey 1\nwait-page 0\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  const size_t applied = output.find("settings applied: changes 0x1000\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("polar: Club glider, pilot 95 kg, best glide at", applied), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "PilotWeight=\"95\"")) << profile;
+  EXPECT_TRUE(Has(profile, ">Club glider</POLARSETTINGS>")) << profile;
+  output = Run(OpenPage("Polar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  Club glider\n")) << output;
+}
+
+// A map-page page: titled with its map page; a type's edits survive switching
+// types; the hide-above altitude is global; Defaults asks first.
+TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesEdits) {
+  int status = -1;
+  std::string output = Run(OpenPage("Airspace") +
+                               "check 1075 off\nselect 1023 Class C\nselect 1025 50%\nselect 1023 Class D\n"
+                               "select 1023 Class C\nprint\nselect 1275 2500 m\n"
+                               "press Defaults\nanswer no\nsoftkey 1\nwait-page 0\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Airspace (Map 1)\n  [ ] Show airspace\n  Type\n  Class C\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Fill\n  50%\n")) << "Class C's fill survived the visit to Class D\n" << output;
+  EXPECT_TRUE(Has(output, "message: Are you sure?\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x20\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<HIDEAIRSPACEABOVE>2500</HIDEAIRSPACEABOVE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>")) << profile;
+  EXPECT_TRUE(Has(profile, "FillStyle=\"15\">ZoomColor</AIRSPACESETTINGS3>")) << profile;
+  EXPECT_EQ(Count(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 1u) << "map page 2 is left alone";
+
+  output = Run(OpenPage("Airspace") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Hide airspace above\n  2500 m\n")) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Show airspace\n")) << output;
+}
+
+// The Input page while flying: another source rebuilds the GPS reader for it
+// at once, and the profile keeps it with the reset time (at least 8 s).
+TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {
+  const std::string script = m_root + "/input.txt";
+  std::ofstream(script) << "wait-file \\flying.txt\n" + OpenPage("Input") +
+                               "print\nset 1054 3\npress Simulator\nprint\nsoftkey 1\nwait-page 0\n" + kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--script", script, "--sample",
+                           mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, 24 * 3600), "--speed", "300"});
+  ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 240000)) << run.Output();
+  std::ofstream(m_root + "/flying.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Input\n  (o) Serial\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  ( ) Serial\n")) << "the simulator took the choice\n" << output;
+  const size_t applied = output.find("settings applied: changes 0x100\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("GPS reader: the simulator\n", applied), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<READER>2</READER>")) << profile;
+  EXPECT_TRUE(Has(profile, "<LASTFIXRESETSEC>8</LASTFIXRESETSEC>")) << "3 s is raised to 8 s\n" << profile;
+}
+
+TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Track & Target") +
+                                     "print\nset 1121 2 days\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                                     "set 1121 10\ncheck 1079 on\nselect 1071 vario\nsoftkey 1\nwait-page 0\n" +
+                                     kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Flight (Map 1)\n  Flight trace\n")) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Track & Target]! Length: whole minutes from 0 to 1440\n"))
+      << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x40\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<FLTLEN>600</FLTLEN>")) << profile;
+  EXPECT_TRUE(Has(profile, "<FLTCOLORKIND>2</FLTCOLORKIND>")) << profile;
+  EXPECT_TRUE(Has(profile, "<SHOWDISTCIRC>-1</SHOWDISTCIRC>")) << profile;
+}
+
+// The instrument chosen on the Hardware page is spoken from OK on and kept.
+TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
+  int status = -1;
+  std::string output = Run(OpenPage("Hardware") + "print\nselect 1023 Borgelt B50/B500\ncheck 1070 off\nsoftkey 1\n"
+                               "wait-page 0\n" + OpenPage("Hardware") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Hardware\n  Device\n  Auto\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Current device\n  No device\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Device\n  Borgelt B50/B500\n  [x] Receive from device\n  [ ] Send to device\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<POCKETTODEVICE>0</POCKETTODEVICE>")) << profile;
+  EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
+}
+
+// A font edited live: the size and weight go into the map page's font, the
+// map is told (0x80), and Cancel of another visit leaves them.
+TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Fonts") + "select 1056 14\ncheck 1058 on\nsoftkey 1\nwait-page 0\n" +
+                                     OpenPage("Fonts") + "select 1056 20\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x80\n")) << output;
+  const std::string profile = Profile();
+  // 14 points at the screen's 96 dots per inch.
+  EXPECT_TRUE(Has(profile, "<MAP cs=\"1\" pf=\"32\" hgt=\"-19\" wgt=\"700\"")) << profile;
+}
+
+// The logger's page: a bad interval is refused with its message and keeps the
+// page; the good values go into the profile and the next flight file's header.
+TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNamesThePilot) {
+  int status = -1;
+  std::string output = Run(OpenPage("IGC Logging") +
+                               "set 1070 Anna Pilot\nset 1086 30\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "set 1086 2\nset 1087 180 lbs\nselect 1024 Engine\nsoftkey 1\nwait-page 0\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [IGC Logging]! Interval: a whole number of seconds from 1 to 10\n"))
+      << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << "the refusal kept the sheet open\n" << output;
+  EXPECT_TRUE(Has(output, "polar: Default, pilot 82 kg")) << "180 lbs loads the wing at once\n" << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<PILOT>Anna Pilot</PILOT>")) << profile;
+  EXPECT_TRUE(Has(profile, "<LOGGINGINTERVAL>2</LOGGINGINTERVAL>")) << profile;
+  EXPECT_TRUE(Has(profile, "<STARTTYPE>3</STARTTYPE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<CCL></CCL>")) << "an empty class stays empty\n" << profile;
+  EXPECT_TRUE(Has(profile, "PilotWeight=\"81.6")) << profile;
+
+  // The next start flies the sample: its flight file names the pilot; the page shows the list.
+  // The exit waits for the take-off, so that a flight file is open.
+  const std::string script = m_root + "/second.txt";
+  std::ofstream(script) << OpenPage("IGC Logging") + "print\nsoftkey 2\nwait-page 0\nwait-file \\flying.txt\n" +
+                               kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", script});
+  ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 240000)) << run.Output();
+  std::ofstream(m_root + "/flying.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  output = run.Output();
+  EXPECT_TRUE(Has(Printed(output), "  Pilot\n  Anna Pilot\n")) << output;
+  const std::vector<std::string> logged = mvtest::LinesAfter(output, "mVentora: flight logged in ");
+  ASSERT_EQ(logged.size(), 1u) << output;
+  std::string relative = logged[0];
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  EXPECT_TRUE(Has(ReadFile(m_root + relative), "HFPLTPILOTINCHARGE:Anna Pilot\r\n")) << relative;
+}
+
+}  // namespace
