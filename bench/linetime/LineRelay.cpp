@@ -8,26 +8,13 @@
 #include <cerrno>
 #include <chrono>
 
+#include "tools/recorder-sim/line/SimWrite.h"
+
 namespace {
 
 // A real line hands over byte by byte; small pieces keep the delay of the
 // first byte of an answer near one byte time.
 constexpr size_t kPiece = 16;
-
-bool WriteAll(int fd, const unsigned char* data, size_t size, const std::atomic<bool>& run) {
-  while (size > 0 && run) {
-    const ssize_t n = write(fd, data, size);
-    if (n > 0) {
-      data += n;
-      size -= size_t(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-    struct pollfd p {fd, POLLOUT, 0};
-    poll(&p, 1, 20);
-  }
-  return size == 0;
-}
 
 int BitsPerSecond(speed_t speed) {
   static const struct {
@@ -96,7 +83,7 @@ void CLineRelay::Carry(int from, int to, std::atomic<uint64_t>& count, std::atom
     const auto busy = std::chrono::nanoseconds(ByteNanoseconds() * n);
     lineFree = std::max(lineFree, Clock::now()) + busy;
     std::this_thread::sleep_until(lineFree);
-    if (!WriteAll(to, buf, size_t(n), m_run)) continue;
+    if (!SimWriteAll(to, buf, size_t(n), m_run)) continue;
     count += uint64_t(n);
     busyNs += busy.count();
   }

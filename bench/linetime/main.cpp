@@ -59,6 +59,13 @@ const SFamily kFamilies[] = {
     {"lo4", "drivers/ostrel4/libOstrel4.so", "Ostrel4.dll", 38400, true},
 };
 
+bool MakeRaw(int fd) {
+  struct termios t {};
+  if (tcgetattr(fd, &t) != 0) return false;
+  cfmakeraw(&t);
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
 // A pty whose slave stays open here, so the master reads while no driver holds the port.
 struct SHostSide {
   int master = -1;
@@ -69,11 +76,7 @@ struct SHostSide {
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
     slave = ptsname(master);
     keep = open(slave.c_str(), O_RDWR | O_NOCTTY);
-    if (keep < 0) return false;
-    struct termios t {};
-    tcgetattr(keep, &t);
-    cfmakeraw(&t);
-    return tcsetattr(keep, TCSANOW, &t) == 0;
+    return keep >= 0 && MakeRaw(keep);
   }
   ~SHostSide() {
     if (keep >= 0) close(keep);
@@ -102,11 +105,7 @@ struct SSimulator {
     close(out[0]);
     if (slave.empty()) return false;
     fd = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct termios t {};
-    tcgetattr(fd, &t);
-    cfmakeraw(&t);
-    return tcsetattr(fd, TCSANOW, &t) == 0;
+    return fd >= 0 && MakeRaw(fd);
   }
   ~SSimulator() {
     if (fd >= 0) close(fd);
