@@ -289,6 +289,8 @@ const SWaiting kWaiting[] = {
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
+    {"RegisterTodayItem", L"the programs' own item libraries and program files on the device root (\"RegisterToday\")",
+     L"today-host --register puts an item on the Today screen"},
 };
 
 struct SNotStartup {
