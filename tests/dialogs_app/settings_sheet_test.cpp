@@ -91,10 +91,10 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      {0, {17, 13, 10, 16, 12, 1, 3, 22}},  // a map page: its Airspace and Track && Target pages too
-      {1, {17, 13, 10, 16, 12, 1, 3, 22}},
-      {-1, {17, 13, 10, 16, 12, 22}},       // the statistics page: no map-page page
-      {-2, {17, 13, 10, 16, 12, 22}},
+      {0, {17, 13, 10, 16, 12, 1, 3, 14, 19, 20, 22}},  // a map page: its Airspace and Track && Target pages too
+      {1, {17, 13, 10, 16, 12, 1, 3, 14, 19, 20, 22}},
+      {-1, {17, 13, 10, 16, 12, 14, 19, 20, 22}},       // the statistics page: no map-page page
+      {-2, {17, 13, 10, 16, 12, 14, 19, 20, 22}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);
@@ -190,6 +190,50 @@ TEST_F(SettingsSheetTest, BadEntriesOfTheLoggerPageAreRefusedAndNothingIsStored)
     EXPECT_EQ(OneLine(message), std::string("Invalid entry on page [IGC Logging]! ") + c.message) << WideToUtf8(c.text);
     EXPECT_EQ(g_settings->logger.pilot, L"Before") << WideToUtf8(c.text);
     EXPECT_EQ(g_settings->logger.loggingInterval, 1);
+    EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
+  }
+}
+
+// The traffic page's times: each bad entry keeps the page with its message,
+// and nothing of the page is stored.
+TEST_F(SettingsSheetTest, BadTimesOfTheRadarPageAreRefusedAndNothingIsStored) {
+  struct Case {
+    int id;
+    const wchar_t* text;
+    const char* message;
+  };
+  const char* const kLost = "Lost device for: whole seconds from 1 to 1000";
+  const char* const kTrack = "Track length: whole seconds from 1 to 1000";
+  const Case cases[] = {
+      {1269, L"", kLost},                 // empty
+      {1269, L"123456789012345", kLost},  // too long for any number
+      {1269, L"0", kLost},                // out of range
+      {1269, L"1001", kLost},
+      {1269, L"60 s", kLost},             // a unit where none is taken
+      {1123, L"-5", kTrack},
+      {1123, L"2.5", kTrack},
+  };
+  for (const Case& c : cases) {
+    std::wstring message;
+    const intptr_t result = Run(20, {[&](CSettingsSheet&) {
+                                       CTestDriver::Check(1073, false);
+                                       CTestDriver::SetText(c.id, c.text);
+                                       CTestDriver::Command(IDOK);
+                                     },
+                                     [&](CSettingsSheet&) {
+                                       message = CTestDriver::GetText(kMessageBoxTextId);
+                                       if (!message.empty()) CTestDriver::Click(IDOK);
+                                     },
+                                     [](CSettingsSheet&) {
+                                       EXPECT_EQ(WideToUtf8(GetWindowText(CTestDriver::ActiveDialog())), "Settings - Radar")
+                                           << "the page stays";
+                                       CTestDriver::Command(IDCANCEL);
+                                     }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(OneLine(message), std::string("Invalid entry on page [Radar]! ") + c.message) << WideToUtf8(c.text);
+    EXPECT_TRUE(g_settings->warnings.radarInfo) << WideToUtf8(c.text);
+    EXPECT_EQ(g_settings->radar.targetLostSecs, 120);
+    EXPECT_EQ(g_settings->radar.trackSecs, 300);
     EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
   }
 }

@@ -287,4 +287,83 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
   EXPECT_TRUE(Has(ReadFile(m_root + relative), "HFPLTPILOTINCHARGE:Anna Pilot\r\n")) << relative;
 }
 
+// A key of the pilot's own: added with its action, a second row with the same
+// key refused and dropped; after OK the key runs its command at once, and the
+// next start reads the assignment back.
+TEST_F(MventoraSettings, AnAddedKeyRunsItsCommandAtOnceAndAfterTheNextStart) {
+  const std::string addX = "press Add...\nwait-dialog action\nselect 1061 Statistics page\nset 1072 x\nsoftkey 1\n";
+  int status = -1;
+  std::string output = Run(OpenPage("Commands") + "print\n" + addX + "wait-dialog settings\n" +
+                               "press Add...\nwait-dialog action\nselect 1061 Wind\nset 1072 X\nsoftkey 1\n"
+                               "answer ok\nwait-dialog settings\nprint\nsoftkey 1\nwait-page 0\nkey 0x58\nwait-page -1\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Commands\n  > Up | ")) << "the first row is selected\n" << output;
+  EXPECT_TRUE(Has(output, "  > Key: X | Statistics page\n")) << "the added row is selected\n" << output;
+  EXPECT_TRUE(Has(output, "message: Duplicate key assignment!\n")) << output;
+  EXPECT_EQ(Count(output, "Key: X |"), 1u) << "the refused row is gone\n" << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x10000\n")) << output;
+  EXPECT_TRUE(Has(Profile(), ">WAA=</KBDMAP>")) << "88, the X\n" << Profile();
+
+  output = Run("key 0x58\nwait-page -1\n" + OpenPage("Commands") + "print\nsoftkey 2\nwait-page -1\n" + kSaveAndExit,
+               status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  | Key: X | Statistics page\n")) << output;
+}
+
+// Buddies change the alias database at once: Cancel of the sheet keeps a
+// deletion; the file written at the exit is read at the next start.
+TEST_F(MventoraSettings, ABuddyIsKeptInTheAliasFileAndADeletionSurvivesCancel) {
+  int status = -1;
+  std::string output = Run(OpenPage("Buddies") + "press Add...\nwait-dialog rpedit\nwait-enabled OK\nsoftkey 1\n"
+                               "answer ok\nset 1298 FLR4B1234\nset 1074 Anna Pilot\nset 1078 AP\nsoftkey 1\n"
+                               "wait-dialog settings\nprint\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "message: Buddy code empty. Press 'Cancel' to close.\n")) << output;
+  EXPECT_TRUE(Has(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x40000000\n")) << output;
+
+  output = Run(OpenPage("Buddies") + "print\nselect 1061 FLR4B1234\npress Delete\nanswer yes\nprint\nsoftkey 2\n"
+                   "wait-page 0\n" + OpenPage("Buddies") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+               status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << "read back at the start\n" << output;
+  EXPECT_EQ(Count(output, "Anna Pilot"), 1u) << "deleted, and Cancel did not bring it back\n" << output;
+}
+
+// The traffic page: a bad time is refused; the display settings and the
+// FANET set-up are kept; without a traffic device its modes cannot be changed.
+TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) {
+  int status = -1;
+  std::string output = Run(OpenPage("Radar") + "print\nset 1269 0\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "set 1269 60\nset 1123 120\ncheck 1070 on\nselect 1072 50%\npress Setup...\n"
+                               "wait-dialog fanet\nprint\ncheck 1071 off\ncheck 1070 on\nselect 1359 Need a ride\n"
+                               "softkey 1\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Radar\n")) << output;
+  EXPECT_TRUE(Has(output, "  Inside 100m\n")) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Stealth mode (off)\n")) << "no device reported its modes\n" << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Radar]! Lost device for: whole seconds from 1 to 1000\n"))
+      << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog fanet\n  Radio\n  [x] Broadcast my name\n")) << output;
+  EXPECT_TRUE(Has(output, "  Walking\n")) << "no type stored: walking\n" << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x2000000\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<TARGETLOSTSECS>60</TARGETLOSTSECS>")) << profile;
+  EXPECT_TRUE(Has(profile, "<TRACKSECS>120</TRACKSECS>")) << profile;
+  EXPECT_TRUE(Has(profile, "<BROADCASTNAME>0</BROADCASTNAME>")) << profile;
+  EXPECT_TRUE(Has(profile, "<GROUNDTYPE>8</GROUNDTYPE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<FANETSHOWWEATHER>-1</FANETSHOWWEATHER>")) << profile;
+
+  output = Run(OpenPage("Radar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Lost device for [s]\n  60\n")) << output;
+  EXPECT_TRUE(Has(output, "  Fill\n  50%\n")) << output;
+  EXPECT_TRUE(Has(output, "  [x] Show tracks\n")) << output;
+}
+
 }  // namespace

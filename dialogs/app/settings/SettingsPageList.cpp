@@ -1,6 +1,8 @@
 #include "dialogs/app/settings/SettingsPageList.h"
 
 #include "settings/airspace/PageAirspace.h"
+#include "settings/buddies/PageBuddies.h"
+#include "settings/commands/PageCommands.h"
 #include "settings/files/PageFiles.h"
 #include "settings/hardware/PageHardware.h"
 #include "settings/flight/PageFlight.h"
@@ -9,6 +11,7 @@
 #include "settings/log/PageLog.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
+#include "settings/radar/PageRadar.h"
 
 namespace {
 
@@ -48,9 +51,9 @@ const SSettingsPageEntry kPages[] = {
     {3, 29032, L"Track && Target", Make<CPageFlight>, nullptr},
     {4, 29005, L"OLC && FAI area", nullptr, kPartTwo},
     {15, 29034, L"Menu", nullptr, kPartTwo},
-    {14, 29014, L"Commands", nullptr, kLater},
-    {19, 29052, L"Buddies", nullptr, kLater},
-    {20, 29036, L"Radar", nullptr, kLater},
+    {14, 29014, L"Commands", Make<CPageCommands>, nullptr},
+    {19, 29052, L"Buddies", Make<CPageBuddies>, nullptr},
+    {20, 29036, L"Radar", MakeWithUnits<CPageKestra>, nullptr},
     {25, 29046, L"Vario", nullptr, kPartTwo},
     {22, 29018, L"Hardware", MakeHardware, nullptr},
     {21, 29017, L"Misc", nullptr, kPartTwo},
@@ -77,4 +80,7 @@ void RegisterSettingsPageTemplates() {
   RegisterFlightTemplates();
   RegisterHardwareTemplates();
   RegisterFontsTemplates();
+  RegisterCommandsTemplates();
+  RegisterBuddiesTemplates();
+  RegisterRadarTemplates();
 }
