@@ -28,13 +28,25 @@ struct Column {
   int width;
 };
 
+// Rows whose text is on their own buttons have no label beside a field.
+bool HasLabel(Kind kind) {
+  switch (kind) {
+    case Kind::kCheck:
+    case Kind::kButton:
+    case Kind::kRadio:
+    case Kind::kCheckPair:
+    case Kind::kCheckButton:
+    case Kind::kButtonPair: return false;
+    default: return true;
+  }
+}
+
 // Room for the longest label: four dialog units a character, a little more
 // for capitals; at most share of the column.
 int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
   int widest = 0;
   for (const Row& row : rows)
-    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.kind != Kind::kRadio && row.kind != Kind::kCheckPair &&
-        row.kind != Kind::kCheckButton && row.label)
+    if (HasLabel(row.kind) && row.label)
       widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
   return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
 }
@@ -49,9 +61,10 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
     items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTORADIOBUTTON, 0});
     return;
   }
-  if (row.kind == Kind::kCheckPair || row.kind == Kind::kCheckButton) {
+  if (row.kind == Kind::kCheckPair || row.kind == Kind::kCheckButton || row.kind == Kind::kButtonPair) {
     const int half = (column.width - kMargin) / 2;
-    items.push_back({row.id, L"BUTTON", row.label, column.x, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
+    const DWORD first = row.kind == Kind::kButtonPair ? BS_PUSHBUTTON : BS_AUTOCHECKBOX;
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, half, 12, kTab | first, 0});
     if (row.kind == Kind::kCheckPair)
       items.push_back({row.buttonId, L"BUTTON", row.checkText, right - half, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
     else
@@ -97,6 +110,7 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
     case Kind::kPickerPair:
     case Kind::kCheckPair:
     case Kind::kCheckButton:
+    case Kind::kButtonPair:
     case Kind::kButton: break;
   }
   if (row.buttonId)

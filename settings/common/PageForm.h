@@ -15,9 +15,10 @@ namespace pageform {
 // kPickerPair: a label, then two pickers side by side (id and buttonId).
 // kCheckPair: two check boxes side by side, label and id, checkText and buttonId.
 // kCheckButton: a check box (label, id), then a push button (buttonText, buttonId).
+// kButtonPair: two push buttons, label and id, buttonText and buttonId.
 enum class Kind {
   kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton, kRadio, kPickerPair, kCheckPair,
-  kCheckButton
+  kCheckButton, kButtonPair
 };
 
 struct Row {

@@ -12,9 +12,7 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
-#include "core/io/PathText.h"
 #include "core/locale/Localization.h"
-#include "core/text/NumberText.h"
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/traffic/RadarContainer.h"
 #include "input/device/InstrumentOutput.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/dialog/data_exchange.h"
 #include "settings/common/FillRows.h"
 #include "settings/common/PageForm.h"
+#include "settings/common/WholeNumber.h"
 #include "settings/radar/FanetSetupDlg.h"
 
 using pageform::Kind;
@@ -71,13 +70,6 @@ CPenBrush& Fill(CSettings& settings, int which) {
   }
 }
 
-// A whole number of seconds from 1 to 1000; false for anything else.
-bool ParseSeconds(std::wstring text, int32_t& seconds) {
-  TrimString(text);
-  bool bad = false;
-  seconds = ParseIntPlain(text, 0, &bad);
-  return !bad && !text.empty() && seconds >= kMinSecs && seconds <= kMaxSecs;
-}
 
 }  // namespace
 
@@ -189,8 +181,8 @@ void CPageKestra::SendDeviceModes() {
 bool CPageKestra::Store() {
   int32_t lost = 0;
   int32_t track = 0;
-  if (!ParseSeconds(m_lostSecs, lost)) return Refuse(kLost, L"Lost device for", L"whole seconds from 1 to 1000");
-  if (!ParseSeconds(m_trackSecs, track)) return Refuse(kTrackLength, L"Track length", L"whole seconds from 1 to 1000");
+  if (!ParseWholeNumber(m_lostSecs, kMinSecs, kMaxSecs, lost)) return Refuse(kLost, L"Lost device for", L"whole seconds from 1 to 1000");
+  if (!ParseWholeNumber(m_trackSecs, kMinSecs, kMaxSecs, track)) return Refuse(kTrackLength, L"Track length", L"whole seconds from 1 to 1000");
   {
     auto lock = m_settings.WriteLock();
     if (m_page) {

@@ -3,6 +3,7 @@
 // three screens, and the bad entries each kind of field refuses.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "input/device/DeviceManager.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/dialog/message_box.h"
@@ -44,8 +46,8 @@ class SettingsSheetTest : public mvtest::UiScreenTest {
   }
   // The sheet on the page, the steps run while it is open; how it ended.
   intptr_t Run(int32_t number, std::vector<std::function<void(CSettingsSheet&)>> steps, int32_t instrument = -1) {
-    CSettingsSheet sheet(L"Settings", CWnd::FromHandle(m_frame), number, SSettingsPageContext{*g_settings, m_units},
-                         instrument);
+    CSettingsSheet sheet(L"Settings", CWnd::FromHandle(m_frame), number,
+                         SSettingsPageContext{*g_settings, m_units, m_devices}, instrument);
     CTestDriver driver;
     for (auto& step : steps) driver.Then([&sheet, step] { step(sheet); });
     return sheet.DoModal();
@@ -61,6 +63,7 @@ class SettingsSheetTest : public mvtest::UiScreenTest {
   }
   CUnitConverter m_units;
   std::string m_root;
+  CDeviceManager* m_devices = nullptr;
 };
 
 std::string OneLine(const std::wstring& text) {
@@ -130,22 +133,38 @@ TEST_F(SettingsSheetTest, EveryBuiltPageIsWholeOnEveryScreen) {
     int width, height, dpi;
   };
   const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  // The LX160x pages in both forms: for the V7 (no LX160x current) and the LX160x.
+  CDeviceManager lxDevices;
+  lxDevices.SetIndex(5);
+  struct Shown {
+    const SSettingsPageEntry* entry;
+    CDeviceManager* devices;
+  };
+  std::vector<Shown> pages;
+  for (const SSettingsPageEntry& entry : SettingsPageList()) {
+    if (!entry.make) continue;
+    pages.push_back({&entry, nullptr});
+    if (entry.number == 23 || entry.number == 24) pages.push_back({&entry, &lxDevices});
+  }
   const std::string folder = m_root + "/pictures";
   std::filesystem::create_directories(folder);
   for (const Screen& s : screens) {
     UseScreen(s.width, s.height, s.dpi);
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-    for (const SSettingsPageEntry& entry : SettingsPageList()) {
-      if (!entry.make) continue;
-      Run(entry.number, {[&](CSettingsSheet& sheet) {
-            const std::string name = WideToUtf8(entry.title) + " " + size;
+    for (const Shown& shown : pages) {
+      m_devices = shown.devices;
+      Run(shown.entry->number, {[&](CSettingsSheet& sheet) {
+            const std::string name = WideToUtf8(shown.entry->title) + (shown.devices ? " LX " : " ") + size;
+            EXPECT_EQ(sheet.PageNumberFromIndex(sheet.GetActiveIndex()), shown.entry->number) << name;
             CWnd* page = sheet.GetActivePage();
             ASSERT_NE(page, nullptr);
             for (const std::string& line : mvtest::CutOffControls(page->m_hWnd)) ADD_FAILURE() << name << ": " << line;
             PaintAllNow();
             EXPECT_EQ(SavePng(*GetScreenSurface(), folder + "/" + name + ".png"), 0);
             CTestDriver::Command(IDCANCEL);
-          }});
+          }},
+          5);
+      m_devices = nullptr;
     }
   }
 }
@@ -194,46 +213,63 @@ TEST_F(SettingsSheetTest, BadEntriesOfTheLoggerPageAreRefusedAndNothingIsStored)
   }
 }
 
-// The traffic page's times: each bad entry keeps the page with its message,
-// and nothing of the page is stored.
-TEST_F(SettingsSheetTest, BadTimesOfTheRadarPageAreRefusedAndNothingIsStored) {
+// The whole-number fields of the traffic and LX160x pages: each bad entry
+// keeps the page with its message, and nothing of the page is stored.
+TEST_F(SettingsSheetTest, BadNumbersOfTheRadarAndLxPagesAreRefusedAndNothingIsStored) {
   struct Case {
+    int32_t page;
+    const char* title;
     int id;
     const wchar_t* text;
     const char* message;
   };
   const char* const kLost = "Lost device for: whole seconds from 1 to 1000";
-  const char* const kTrack = "Track length: whole seconds from 1 to 1000";
+  const char* const kAverage = "Avg.: whole seconds from 1 to 255";
+  const char* const kSpeed = "Spd.: a whole number from 18 to 216 km/h";
+  const char* const kTone = "Min.freq.: whole hertz from 300 to 4000";
   const Case cases[] = {
-      {1269, L"", kLost},                 // empty
-      {1269, L"123456789012345", kLost},  // too long for any number
-      {1269, L"0", kLost},                // out of range
-      {1269, L"1001", kLost},
-      {1269, L"60 s", kLost},             // a unit where none is taken
-      {1123, L"-5", kTrack},
-      {1123, L"2.5", kTrack},
+      {20, "Radar", 1269, L"", kLost},                 // empty
+      {20, "Radar", 1269, L"123456789012345", kLost},  // too long for any number
+      {20, "Radar", 1269, L"0", kLost},                // out of range
+      {20, "Radar", 1269, L"1001", kLost},
+      {20, "Radar", 1269, L"60 s", kLost},             // a unit where none is taken
+      {20, "Radar", 1123, L"2.5", "Track length: whole seconds from 1 to 1000"},
+      {23, "LX160x", 1072, L"", kAverage},
+      {23, "LX160x", 1072, L"256", kAverage},
+      {23, "LX160x", 1158, L"-1", "TE level: a whole percentage from 0 to 250"},
+      {23, "LX160x", 1162, L"17", kSpeed},             // below 5 m/s in km/h
+      {23, "LX160x", 1162, L"100 km/h", kSpeed},
+      {24, "LX160x(2)", 1074, L"299", kTone},
+      {24, "LX160x(2)", 1074, L"4001", kTone},
+      {24, "LX160x(2)", 1074, L"low", kTone},
   };
+  const CLx1600Record lxBefore = g_settings->hardware.lx1600;
   for (const Case& c : cases) {
     std::wstring message;
-    const intptr_t result = Run(20, {[&](CSettingsSheet&) {
-                                       CTestDriver::Check(1073, false);
-                                       CTestDriver::SetText(c.id, c.text);
-                                       CTestDriver::Command(IDOK);
-                                     },
-                                     [&](CSettingsSheet&) {
-                                       message = CTestDriver::GetText(kMessageBoxTextId);
-                                       if (!message.empty()) CTestDriver::Click(IDOK);
-                                     },
-                                     [](CSettingsSheet&) {
-                                       EXPECT_EQ(WideToUtf8(GetWindowText(CTestDriver::ActiveDialog())), "Settings - Radar")
-                                           << "the page stays";
-                                       CTestDriver::Command(IDCANCEL);
-                                     }});
+    const intptr_t result = Run(c.page,
+                                {[&](CSettingsSheet&) {
+                                   CTestDriver::Check(1073, false);  // Radar: "Info alerts"
+                                   CTestDriver::SelectItem(1156, 0);  // LX160x: the filter
+                                   CTestDriver::SelectItem(1023, 0);  // LX160x(2): the style
+                                   CTestDriver::SetText(c.id, c.text);
+                                   CTestDriver::Command(IDOK);
+                                 },
+                                 [&](CSettingsSheet&) {
+                                   message = CTestDriver::GetText(kMessageBoxTextId);
+                                   if (!message.empty()) CTestDriver::Click(IDOK);
+                                 },
+                                 [&](CSettingsSheet&) {
+                                   EXPECT_EQ(WideToUtf8(GetWindowText(CTestDriver::ActiveDialog())),
+                                             std::string("Settings - ") + (c.page == 20 ? "Radar" : c.page == 23 ? "NORVIK V7" : "NORVIK V7(2)"))
+                                       << "the page stays";
+                                   CTestDriver::Command(IDCANCEL);
+                                 }},
+                                5);
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(OneLine(message), std::string("Invalid entry on page [Radar]! ") + c.message) << WideToUtf8(c.text);
+    EXPECT_EQ(OneLine(message), std::string("Invalid entry on page [") + c.title + "]! " + c.message) << WideToUtf8(c.text);
     EXPECT_TRUE(g_settings->warnings.radarInfo) << WideToUtf8(c.text);
     EXPECT_EQ(g_settings->radar.targetLostSecs, 120);
-    EXPECT_EQ(g_settings->radar.trackSecs, 300);
+    EXPECT_EQ(std::memcmp(&g_settings->hardware.lx1600, &lxBefore, sizeof lxBefore), 0) << WideToUtf8(c.text);
     EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
   }
 }

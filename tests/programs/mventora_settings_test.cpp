@@ -7,12 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/text/BinaryText.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tools/instrument-sim/sim/InstrumentSimulator.h"
 
 namespace {
 
@@ -364,6 +369,89 @@ TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) 
   EXPECT_TRUE(Has(Printed(output), "  Lost device for [s]\n  60\n")) << output;
   EXPECT_TRUE(Has(output, "  Fill\n  50%\n")) << output;
   EXPECT_TRUE(Has(output, "  [x] Show tracks\n")) << output;
+}
+
+bool Sent(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& line : lines)
+    if (Has(line, part)) return true;
+  return false;
+}
+
+// The LX160x on its port: its pages are offered once it is the instrument;
+// "Autozero" goes at once; after OK the vario and audio settings go to the
+// vario (and "EEPROM" when asked), which reports them back; the profile keeps
+// them for the next start. A bad field keeps the page.
+TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
+  CInstrumentSimulator vario(SimDialect::kLx160x);
+  ASSERT_TRUE(vario.Open());
+  vario.Start(100);
+  const std::string script = m_root + "/lx.txt";
+  std::ofstream(script) << "wait-notice connected!\n" + OpenPage("LX160x") +
+                               "print\npress Autozero\nset 1072 300\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "set 1072 30\nselect 1156 1\ncheck 1071 on\n"
+                               "softkey 32099\nwait-dialog menu\nchoose LX160x(2)\nwait-dialog settings\nprint\n"
+                               "set 1074 400\nselect 1030 Netto\nsoftkey 1\nwait-page 0\nwait-file \\sent.txt\n" +
+                               kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--port", vario.GetDevicePath(), "--script", script});
+  ASSERT_TRUE(run.WaitFor("mVentora: settings applied", 240000)) << run.Output();
+  std::vector<std::string> sent;
+  for (int i = 0; i < 2400 && !Sent(sent, "PFLX5,1,2,1,400,"); ++i) {
+    for (std::string& line : vario.TakeReceived()) sent.push_back(std::move(line));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // Reported back by the vario before the exit saves the profile.
+  for (uint64_t seen = vario.GetBursts(), i = 0; vario.GetBursts() < seen + 3 && i < 2400; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ofstream(m_root + "/sent.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  for (std::string& line : vario.TakeReceived()) sent.push_back(std::move(line));
+  const std::string output = run.Output();
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - LX160x\n  Filter\n  3\n  Range [m/s]\n  5\n  Avg.[s]\n  25\n"))
+      << output;
+  EXPECT_TRUE(Has(output, "  Spd.[km/h]\n  100\n")) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [LX160x]! Avg.: whole seconds from 1 to 255\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x240000\n")) << output;
+  EXPECT_TRUE(Sent(sent, "$PFLX0,AUTOZERO*")) << "at once, before OK";
+  EXPECT_TRUE(Sent(sent, ",0,1.0,4.0,0,30,5.0,1.0,0,100,0.0,,")) << "filter 1, averaging 30 s";
+  EXPECT_TRUE(Sent(sent, "PFLX5,1,2,1,400,500,1000,")) << "the lowest tone 400 Hz";
+  EXPECT_TRUE(Sent(sent, ",2*")) << "the needle shows netto: LCD word 2";
+  EXPECT_TRUE(Sent(sent, "$PFLX0,EEPROM*")) << "stored permanently";
+
+  // The record in the profile, as the vario reported it back and the next start reads it.
+  const std::string profile = Profile();
+  const size_t tag = profile.find("<LX1600SETTING");
+  ASSERT_NE(tag, std::string::npos) << profile;
+  const size_t from = profile.find('>', tag) + 1;
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(Base64Decode(std::string_view(profile).substr(from, profile.find('<', from) - from), record));
+  ASSERT_EQ(record.size(), 120u);
+  const auto int32At = [&](size_t at) {
+    int32_t value = 0;
+    std::memcpy(&value, &record[at], 4);
+    return value;
+  };
+  double filter = 0;
+  std::memcpy(&filter, &record[80], 8);
+  EXPECT_EQ(int32At(0), 1) << "stored by the pages";
+  EXPECT_EQ(int32At(40), 30) << "averaging";
+  EXPECT_EQ(int32At(24), 400) << "lowest tone";
+  EXPECT_EQ(int32At(44), 2) << "LCD word";
+  EXPECT_EQ(filter, 1.0);
+
+  // The next start shows them: without the vario, the pages offered by the
+  // profile's "always show device settings", in the V7's form.
+  std::string edited = profile;
+  const std::string always = "<ALWAYSSHOWDEVICESETTINGS>0<";
+  const size_t at = edited.find(always);
+  ASSERT_NE(at, std::string::npos) << profile;
+  edited.replace(at, always.size(), "<ALWAYSSHOWDEVICESETTINGS>-1<");
+  std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << edited;
+  std::ofstream(script) << OpenPage("LX160x") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
+  mvtest::CProgramRun next({"--root", m_root, "--headless", "--script", script});
+  ASSERT_EQ(next.Finish(), 0) << next.Output();
+  EXPECT_TRUE(Has(Printed(next.Output()), "  title Settings - NORVIK V7\n")) << next.Output();
+  EXPECT_TRUE(Has(Printed(next.Output()), "  Filter\n  1\n")) << next.Output();
+  EXPECT_TRUE(Has(next.Output(), "  Avg.[s]\n  30\n")) << next.Output();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "settings/fonts/PageFonts.h"
 #include "settings/input/PageInput.h"
 #include "settings/log/PageLog.h"
+#include "settings/lx/PageLX1600.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 #include "settings/radar/PageRadar.h"
@@ -24,13 +25,20 @@ std::unique_ptr<CVtxPropPage> MakeHardware(const SSettingsPageContext& c) {
   return std::make_unique<CPageHardware>(c.settings, c.devices);
 }
 
+std::unique_ptr<CVtxPropPage> MakeLxVario(const SSettingsPageContext& c) {
+  return std::make_unique<CPageLX1600>(c.settings, c.units, c.devices);
+}
+
+std::unique_ptr<CVtxPropPage> MakeLxAudio(const SSettingsPageContext& c) {
+  return std::make_unique<CPageLX1600Audio>(c.settings, c.devices);
+}
+
 template <class Page>
 std::unique_ptr<CVtxPropPage> MakeWithUnits(const SSettingsPageContext& c) {
   return std::make_unique<Page>(c.settings, c.units);
 }
 
 constexpr const wchar_t* kPartTwo = L"the second part of the settings pages";
-constexpr const wchar_t* kLater = L"a later part of the settings pages";
 
 const SSettingsPageEntry kPages[] = {
     {17, 29016, L"IGC Logging", MakeWithUnits<CPageLog>, nullptr},
@@ -57,8 +65,8 @@ const SSettingsPageEntry kPages[] = {
     {25, 29046, L"Vario", nullptr, kPartTwo},
     {22, 29018, L"Hardware", MakeHardware, nullptr},
     {21, 29017, L"Misc", nullptr, kPartTwo},
-    {23, 29019, L"LX160x", nullptr, kLater},
-    {24, 29020, L"LX160x(2)", nullptr, kLater},
+    {23, 29019, L"LX160x", MakeLxVario, nullptr},
+    {24, 29020, L"LX160x(2)", MakeLxAudio, nullptr},
 };
 
 }  // namespace
@@ -83,4 +91,5 @@ void RegisterSettingsPageTemplates() {
   RegisterCommandsTemplates();
   RegisterBuddiesTemplates();
   RegisterRadarTemplates();
+  RegisterLx1600Templates();
 }
