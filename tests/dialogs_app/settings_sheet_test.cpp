@@ -3,6 +3,8 @@
 // three screens, and the bad entries each kind of field refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -15,7 +17,15 @@
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "flight/traffic/RadarAlias.h"
+#include "flight/traffic/RadarAliasItem.h"
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/Rp.h"
 #include "input/device/DeviceManager.h"
+#include "input/device/InstrumentOutput.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/dialog/message_box.h"
@@ -272,6 +282,129 @@ TEST_F(SettingsSheetTest, BadNumbersOfTheRadarAndLxPagesAreRefusedAndNothingIsSt
     EXPECT_EQ(std::memcmp(&g_settings->hardware.lx1600, &lxBefore, sizeof lxBefore), 0) << WideToUtf8(c.text);
     EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
   }
+}
+
+// What the program writes to the instruments.
+class CCapturedOutput : public CInstrumentOutput {
+ public:
+  bool Write(const uint8_t* bytes, int length, bool, bool) override {
+    const std::string line(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+    sent.push_back(line.substr(0, line.find('*')));
+    return true;
+  }
+  std::vector<std::string> sent;
+};
+
+class CFlightLogged : public CLoggerStateSource {
+ public:
+  int GetLoggerState() const override { return 1; }
+};
+
+// The traffic device's modes: changeable only when the device reported them
+// and no flight is logged; only a changed mode is sent, and stealth mode
+// clears the traffic shown.
+TEST_F(SettingsSheetTest, TheRadarPageSendsOnlyTheReportedModesThatChanged) {
+  struct Case {
+    const char* name;
+    int32_t cflags, priv, noTrack;  // as reported; -1 not
+    bool logging;
+    std::array<bool, 3> ticked;  // competition, stealth, no track
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"nothing reported", -1, -1, -1, false, {true, true, true}, {}},
+      {"a flight logged", 0, 0, 0, true, {true, true, true}, {}},
+      {"stealth only", 0, 0, 0, false, {false, true, false}, {"$PFLAC,S,PRIV,1"}},
+      {"all three", 6, 1, 0, false, {false, false, true}, {"$PFLAC,S,CFLAGS,4", "$PFLAC,S,PRIV,0", "$PFLAC,S,NOTRACK,1"}},
+      {"as reported", 2, 1, 1, false, {true, true, true}, {}},
+  };
+  CCapturedOutput output;
+  SetInstrumentOutput(&output);
+  CFlightLogged logged;
+  CRadarContainer& traffic = GetRadarContainer();
+  for (const Case& c : cases) {
+    output.sent.clear();
+    traffic.SetCFlags(c.cflags);
+    traffic.SetPriv(c.priv);
+    traffic.SetNoTrack(c.noTrack);
+    SetLoggerStateSource(c.logging ? &logged : nullptr);
+    if (CRp* target = traffic.FindOrCreate(L'F', L"DD1234", true)) {
+      target->Unlock(ITF_LOCK_EXCLUSIVE);
+      target->Release();
+    }
+    Run(20, {[&](CSettingsSheet&) {
+          const int ids[3] = {1075, 1084, 1086};
+          for (int i = 0; i < 3; ++i) {
+            const bool usable = c.cflags >= 0 && !c.logging;
+            EXPECT_EQ(IsWindowEnabled(CTestDriver::Control(ids[i])), usable) << c.name;
+            if (usable) CTestDriver::Check(ids[i], c.ticked[static_cast<size_t>(i)]);
+          }
+          CTestDriver::Command(IDOK);
+        }});
+    EXPECT_EQ(output.sent, c.sent) << c.name;
+    const bool stealthSent = std::any_of(c.sent.begin(), c.sent.end(),
+                                         [](const std::string& line) { return line.starts_with("$PFLAC,S,PRIV,"); });
+    EXPECT_EQ(traffic.GetCount(), stealthSent ? 0 : 1) << c.name;
+    traffic.RemoveAll();
+    g_settings->TakePendingChanges();
+  }
+  SetLoggerStateSource(nullptr);
+  SetInstrumentOutput(nullptr);
+  traffic.SetCFlags(-1);
+  traffic.SetPriv(-1);
+  traffic.SetNoTrack(-1);
+}
+
+// The buddies by code at first; a tap on a header sorts by that column, a
+// second tap reverses, and the arrow follows.
+TEST_F(SettingsSheetTest, TheBuddiesListSortsByTheTappedColumn) {
+  CRadarAlias& aliases = GetRadarAlias();
+  const wchar_t* const buddies[][2] = {{L"DD0001", L"Carl"}, {L"DD0003", L"Anna"}, {L"DD0002", L"Bert"}};
+  for (const auto& b : buddies) {
+    CRadarAliasItem alias;
+    alias.SetIdText(b[0], L'G');
+    alias.texts[CRadarAliasItem::kName] = b[1];
+    aliases.SetUserAlias(alias);
+  }
+  const auto names = [] {
+    CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(CTestDriver::Control(1061)));
+    std::string out;
+    for (int i = 0; i < list->GetItemCount(); ++i) out += WideToUtf8(list->GetItemText(i, 3)) + " ";
+    return out;
+  };
+  const auto tapHeader = [](int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessage(CTestDriver::Control(1061), LVM_GETHEADER, 0, 0));
+    RECT r{};
+    SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+    POINT at{r.left + 4, (r.top + r.bottom) / 2};
+    ClientToScreen(header, &at);
+    CTestDriver::TapAt(at);
+  };
+  const auto arrow = [](int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessage(CTestDriver::Control(1061), LVM_GETHEADER, 0, 0));
+    HDITEM item;
+    item.mask = HDI_FORMAT;
+    SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+  };
+  Run(19, {[&](CSettingsSheet&) {
+             EXPECT_EQ(names(), "Carl Bert Anna ");
+             EXPECT_EQ(arrow(0), HDF_SORTUP);
+             EXPECT_FALSE(IsWindowEnabled(CTestDriver::Control(1228))) << "Delete wants a row";
+             tapHeader(3);
+           },
+           [&](CSettingsSheet&) {
+             EXPECT_EQ(names(), "Anna Bert Carl ");
+             EXPECT_EQ(arrow(0), 0);
+             EXPECT_EQ(arrow(3), HDF_SORTUP);
+             tapHeader(3);
+           },
+           [&](CSettingsSheet&) {
+             EXPECT_EQ(names(), "Carl Bert Anna ");
+             EXPECT_EQ(arrow(3), HDF_SORTDOWN);
+             CTestDriver::Command(IDCANCEL);
+           }});
+  for (const auto& b : buddies) aliases.Remove(b[0], L'G');
 }
 
 TEST(SettingsDeclarationLists, ANameEnteredGoesFirstOnceAndTheListKeepsItsLimit) {
