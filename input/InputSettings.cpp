@@ -41,3 +41,15 @@ void GetSimPosition(double& latitude, double& longitude, double& altitude) {
   longitude = g_settings.simLongitude;
   altitude = g_settings.simAltitude;
 }
+
+void SetLastKnownPosition(double latitude, double longitude, double altitude, double track, double speed) {
+  const auto keep = [](double& field, double value) {
+    if (value != -16384.0) field = value;
+  };
+  std::lock_guard<std::mutex> guard(g_lock);
+  keep(g_settings.simLatitude, latitude);
+  keep(g_settings.simLongitude, longitude);
+  keep(g_settings.simAltitude, altitude);
+  keep(g_settings.simTrack, track);
+  keep(g_settings.simSpeed, speed);
+}

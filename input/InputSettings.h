@@ -50,3 +50,6 @@ double GetQnhCorrection();
 // "SimReader" Lat, Lon and Alt.
 void GetSimPosition(double& latitude, double& longitude, double& altitude);
 double GetAltitudeOffset();
+// A good fix's position, altitude, track and speed become the "SimReader"
+// values (the last known position); unset values keep what was there.
+void SetLastKnownPosition(double latitude, double longitude, double altitude, double track, double speed);
