@@ -12,6 +12,7 @@ std::atomic<bool> g_checkRollover{true};
 std::atomic<bool> g_windFromDevice{true};
 std::atomic<double> g_qnhCorrection{0.0};
 std::atomic<double> g_altitudeOffset{0.0};
+std::atomic<int32_t> g_runningMode{1};
 }  // namespace
 
 void SetInputSettings(const SInputSettings& settings) {
@@ -53,3 +54,6 @@ void SetLastKnownPosition(double latitude, double longitude, double altitude, do
   keep(g_settings.simTrack, track);
   keep(g_settings.simSpeed, speed);
 }
+
+void SetRunningInputMode(int32_t mode) { g_runningMode.store(mode, std::memory_order_relaxed); }
+int32_t GetRunningInputMode() { return g_runningMode.load(std::memory_order_relaxed); }

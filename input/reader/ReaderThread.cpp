@@ -25,6 +25,7 @@ struct CReaderThread::SPass {
   bool gotFix = false;
   bool valuesChanged = false;
   bool inputWaiting = false;
+  bool linesCame = false;  // sentences without a fix (an instrument alone)
 };
 
 CReaderThread::CReaderThread(int32_t mode)
@@ -68,6 +69,7 @@ bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   int32_t served = mode == 0 ? reader::kPort : mode;
   m_source = CreateInputSource(served);
   m_mode = served;
+  SetRunningInputMode(served);
   if (!m_source) return false;
   m_source->SetOwner(this);
   m_source->Open(true);
@@ -207,6 +209,11 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
     pass.valuesChanged = true;
   }
   pass.inputWaiting = m_source->HasWaitingInput();
+  if (const auto* nmea = dynamic_cast<const CNmeaSource*>(m_source.get())) {
+    const uint32_t lines = nmea->GetSentenceCount();
+    pass.linesCame = lines != m_lastSentenceCount;
+    m_lastSentenceCount = lines;
+  }
   if (!m_source->GetFix(m_takenFix)) return false;
   m_lastTakenTick = m_lastPortResetTick = plat::GetTickCount();
   if (m_mode == reader::kPort) m_source->Poll();
@@ -325,11 +332,12 @@ void CReaderThread::SleepUntilInput(const SPass& pass) {
   // The next cycle is in already: work it off now, so a burst of traffic
   // sentences never holds the fixes back.
   if (pass.inputWaiting) return SleepWhileRunning(this, 0);
-  // While no data come the next thing due is the fix made each second: the
-  // program waiting for a missing receiver wakes seldom. A refresh, output
-  // for the instruments or a pause wakes the pass at once.
+  // While nothing at all comes the next thing due is the fix made each
+  // second: the program waiting for a missing receiver wakes seldom. A
+  // refresh, output for the instruments or a pause wakes the pass at once;
+  // an instrument that speaks without a fix keeps the ordinary pace.
   uint32_t wait = kIdlePassMs;
-  if (m_noData) {
+  if (m_noData && !pass.linesCame) {
     const uint32_t since = TicksSince(m_lastFixTick);
     wait = since < kSyntheticFixMs ? std::max(kSyntheticFixMs - since, kIdlePassMs) : kIdlePassMs;
   }

@@ -221,18 +221,19 @@ TEST_F(MventoraMap, AReceiverThatFallsSilentIsShownAsLostUntilItSpeaksAgain) {
     out << std::ifstream(before).rdbuf() << std::ifstream(after).rdbuf();
   }
   const std::string script = m_root + "/loss.script";
-  std::ofstream(script) << "wait-navbox : <ND>\nprint\nwait-navbox GPS F-: OK\nprint\n";
+  std::ofstream(script) << "wait-navbox : <ND>\nprint\nwait-navbox : OK/\nprint\n";
   const fs::path folder = fs::path(m_root) / "frames";
   mvtest::CProgramRun run({"--root", m_root + "/root", "--headless", "--screenshot-every", "1", folder.string(),
                            "--sample", sample, "--speed", "4", "--script", script});
-  ASSERT_TRUE(run.WaitFor("navbox GPS F-: OK", 240000)) << run.Output();
+  // The sample's end is a loss too: then every picture of the return is there.
+  ASSERT_TRUE(run.WaitFor("no fix since 03:02", 240000)) << run.Output();
   run.Signal(SIGINT);
   run.Finish();
   const std::string output = run.Output();
   // Printed while the fix was lost, then after it came back.
   const size_t lost = output.find(": <ND> primary");
   ASSERT_NE(lost, std::string::npos) << output;
-  EXPECT_NE(output.find("navbox GPS F-: OK", lost), std::string::npos) << output;
+  EXPECT_NE(output.find(": OK/", lost), std::string::npos) << output;
   const int lostAt = mvtest::ClockSecondsAfter(output, "no fix since");
   const int backAt = mvtest::ClockSecondsAfter(output, "the fix is back at");
   EXPECT_GE(lostAt, Seconds("030030")) << output;
@@ -245,22 +246,26 @@ TEST_F(MventoraMap, AReceiverThatFallsSilentIsShownAsLostUntilItSpeaksAgain) {
   EXPECT_NE(log.find("the fix is back at"), std::string::npos) << log;
 
   int lostShown = 0, lostHidden = 0, backHidden = 0, back = 0;
+  std::string counts;
   for (const auto& [second, path] : Pictures(folder)) {
     const auto picture = plat::LoadPng(path.string());
     ASSERT_NE(picture, nullptr);
-    const int cx = picture->Width() / 2, cy = CentreY(*picture);
-    const bool aircraft = CountNear(*picture, cx, cy, 6, Dark) > 12;
+    // The glider's dark outline at the view's centre; without it only the
+    // end of its trace is there.
+    const int ink = CountNear(*picture, picture->Width() / 2, CentreY(*picture), 6, Dark);
+    const bool aircraft = ink > 12;
+    counts += path.filename().string() + " " + std::to_string(ink) + "\n";
     if (second > lostAt + 6 && second < backAt) (aircraft ? lostShown : lostHidden)++;
-    // The first frame after the loss still blinks once.
-    if (second > backAt + 4) {
+    // The first frame after the loss still blinks once; the sample ends at 03:03.
+    if (second > backAt + 4 && second < Seconds("030300")) {
       ++back;
       if (!aircraft) ++backHidden;
     }
   }
-  EXPECT_GT(lostHidden, 2) << "the aircraft blinks while the fix is lost";
-  EXPECT_GT(lostShown, 2) << "the aircraft blinks while the fix is lost";
-  EXPECT_GT(back, 5);
-  EXPECT_EQ(backHidden, 0) << "the aircraft stays once fixes come again";
+  EXPECT_GT(lostHidden, 2) << "the aircraft blinks while the fix is lost\n" << counts;
+  EXPECT_GT(lostShown, 2) << "the aircraft blinks while the fix is lost\n" << counts;
+  EXPECT_GT(back, 5) << counts;
+  EXPECT_EQ(backHidden, 0) << "the aircraft stays once fixes come again\n" << counts;
 }
 
 }  // namespace
