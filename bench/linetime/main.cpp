@@ -5,7 +5,9 @@
 // takes at most 1.2 times the line's time for the bytes it moves (both ways);
 // the status is 1 when one does not.
 // The flight is the sample's first 1500 fixes (--fixes N) in every family's
-// own format; a family with built-in flights serves those.
+// own format; a family with built-in flights serves those. MV_LINE_KEEP=1
+// keeps each family's folder (its driver log) in the temporary folder;
+// --log-flags N sets the driver log's LogWriteFlags as a pilot may.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -182,7 +184,8 @@ int Timed(CLineRelay& relay, SPhase& phase, Call call) {
 // The list, then the first flight. The phase that moves the flight is judged:
 // the download, or the list for a device that sends its track with it.
 // 1 within the allowed time, 0 over it, -1 when the download failed.
-int TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run) {
+// flightPhase: whether the first run moved the flight in the download.
+int TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run, bool& flightPhase) {
   SPhase list, flight;
   int rc = Timed(relay, list, [&] { return dll.ReadFlightList(); });
   const std::wstring flid = rc == 0 ? FirstFlid(dll.GetResultText()) : L"";
@@ -191,7 +194,13 @@ int TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run) 
     const std::wstring request = L"flid=" + flid + L";file=\\SDMMC\\Flights\\LT" + std::to_wstring(run) + L".IGC";
     rc = Timed(relay, flight, [&] { return dll.ReadFlight(request); });
   }
-  const SPhase& judged = flight.in >= list.in ? flight : list;
+  if (run == 0) flightPhase = flight.in >= list.in;
+  const SPhase& judged = flightPhase ? flight : list;
+  if (rc == 0 && run > 0 && judged.in == 0) {
+    // A library that keeps what it read serves it again from memory.
+    std::printf("%-7s %6d bps  served from the library's memory: not timed\n", family.mode, family.rate);
+    return 1;
+  }
   const double ratio = judged.line > 0 ? judged.took / judged.line : 0;
   std::printf("%-7s %6d bps  list %7llu B %6.2f s (line %6.2f s)  download %7llu B %7.2f s (line %7.2f s)  %5.2fx%s\n",
               family.mode, family.rate, static_cast<unsigned long long>(list.in + list.out), list.took, list.line,
@@ -245,8 +254,9 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
     } else {
       // Every run is timed, so that a range shows; a failed download ends them.
       good = true;
+      bool flightPhase = true;
       for (int run = 0; run < runs; ++run) {
-        const int result = TimeRun(family, relay, dll, run);
+        const int result = TimeRun(family, relay, dll, run, flightPhase);
         good = good && result > 0;
         if (result < 0) break;
       }
@@ -254,7 +264,7 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
     }
     dll.Unload();
   }
-  fs::remove_all(root);
+  if (!getenv("MV_LINE_KEEP")) fs::remove_all(root);
   return good;
 }
 
@@ -270,10 +280,16 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--fixes") && i + 1 < argc) {
       fixes = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--host-first")) {
+      // The host's calling thread (and the library threads it starts) woken
+      // first too: the download without the busy host's scheduling delays.
+      sched_param param{};
+      param.sched_priority = 1;
+      if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) std::perror("--host-first");
     } else if (!std::strcmp(argv[i], "--log-flags") && i + 1 < argc) {
       logFlags = std::strtoll(argv[++i], nullptr, 0);
     } else if (argv[i][0] == '-') {
-      std::fprintf(stderr, "usage: mv-line-time [--runs N] [--fixes N] [--log-flags N] [MODE ...]\n");
+      std::fprintf(stderr, "usage: mv-line-time [--runs N] [--fixes N] [--log-flags N] [--host-first] [MODE ...]\n");
       return 2;
     } else {
       only.push_back(argv[i]);
