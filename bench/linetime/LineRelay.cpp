@@ -44,6 +44,7 @@ struct SChunk {
   std::vector<unsigned char> bytes;
   size_t sent = 0;
   std::chrono::steady_clock::time_point ready;
+  int64_t byteNs = 0;  // at the rate of the line when they came
 };
 
 // The system's timers wake a sleeper late by a tenth of a millisecond or more;
@@ -108,10 +109,10 @@ void CLineRelay::NoteRead(Clock::time_point at) {
   (m_lastToDevice ? m_idle.device : m_idle.host) += gap;
 }
 
-void CLineRelay::NoteDelivery(Clock::time_point at, Clock::time_point due, bool toDevice, bool last) {
+void CLineRelay::NoteDelivery(Clock::time_point at, Clock::duration late, bool toDevice, bool last) {
   std::lock_guard<std::mutex> lock(m_idleLock);
+  m_idle.late += std::chrono::duration<double>(late).count();
   if (!last) return;
-  m_idle.late += std::max(0.0, std::chrono::duration<double>(at - due).count());
   m_lastDelivery = at;
   m_lastToDevice = toDevice;
   m_turnOpen = true;
@@ -141,41 +142,52 @@ void CLineRelay::Carry(int from, int to, bool toDevice) {
   std::atomic<int64_t>& busyNs = toDevice ? m_downNs : m_upNs;
   Clock::time_point lineFree = Clock::now();
   std::deque<SChunk> pending;
+  Clock::duration carried{};
   unsigned char buf[4096];
   while (m_run) {
     Clock::time_point due{};
     int64_t pieceNs = 0;
     size_t piece = 0;
     if (!pending.empty()) {
+      // A relay that fell behind hands over at once all that is due.
       SChunk& c = pending.front();
-      piece = std::min(kPiece, c.bytes.size() - c.sent);
-      pieceNs = ByteNanoseconds() * int64_t(piece);
-      due = std::max(lineFree, c.ready) + std::chrono::nanoseconds(pieceNs);
+      const Clock::time_point start = std::max(lineFree, c.ready);
+      const int64_t behind = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+      piece = std::min(c.bytes.size() - c.sent, std::max<size_t>(kPiece, size_t(std::max<int64_t>(0, behind) / c.byteNs)));
+      pieceNs = c.byteNs * int64_t(piece);
+      due = start + std::chrono::nanoseconds(pieceNs);
+    }
+    // A piece whose time came goes out first: a side that writes faster
+    // than the line must not hold the line up by being read.
+    if (!pending.empty() && Clock::now() >= due) {
+      SChunk& c = pending.front();
+      const bool sent = SimWriteAll(to, c.bytes.data() + c.sent, piece, m_run);
+      lineFree = due;
+      c.sent += piece;
+      if (c.sent == c.bytes.size()) pending.pop_front();
+      if (!sent) continue;
+      count += piece;
+      busyNs += pieceNs;
+      // Lateness counts once: a piece late after a late one adds only its own.
+      const Clock::time_point at = Clock::now();
+      const auto late = std::max(Clock::duration::zero(), at - due);
+      NoteDelivery(at, std::max(Clock::duration::zero(), late - carried), toDevice, pending.empty());
+      carried = pending.empty() ? Clock::duration::zero() : late;
+      continue;
     }
     // Input that comes while a piece waits for its time joins the queue at once.
-    if (WaitInput(from, pending.empty() ? nullptr : &due)) {
-      const ssize_t n = read(from, buf, sizeof buf);
-      if (n > 0) {
-        const Clock::time_point now = Clock::now();
-        NoteRead(now);
-        pending.push_back({std::vector<unsigned char>(buf, buf + n), 0, now});
-        continue;
-      }
-      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-      // A side without its other end open (EIO on a pty): wait for it, but
-      // not past the time of the piece on its way out.
-      const Clock::time_point later = Clock::now() + std::chrono::milliseconds(20);
-      std::this_thread::sleep_until(pending.empty() ? later : std::min(later, due));
+    if (!WaitInput(from, pending.empty() ? nullptr : &due)) continue;
+    const ssize_t n = read(from, buf, sizeof buf);
+    if (n > 0) {
+      const Clock::time_point now = Clock::now();
+      NoteRead(now);
+      pending.push_back({std::vector<unsigned char>(buf, buf + n), 0, now, ByteNanoseconds()});
+      continue;
     }
-    if (pending.empty() || Clock::now() < due) continue;
-    SChunk& c = pending.front();
-    const bool sent = SimWriteAll(to, c.bytes.data() + c.sent, piece, m_run);
-    lineFree = due;
-    c.sent += piece;
-    if (c.sent == c.bytes.size()) pending.pop_front();
-    if (!sent) continue;
-    count += piece;
-    busyNs += pieceNs;
-    NoteDelivery(Clock::now(), due, toDevice, pending.empty());
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    // A side without its other end open (EIO on a pty): wait for it, but
+    // not past the time of the piece on its way out.
+    const Clock::time_point later = Clock::now() + std::chrono::milliseconds(20);
+    std::this_thread::sleep_until(pending.empty() ? later : std::min(later, due));
   }
 }

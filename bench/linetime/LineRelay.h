@@ -42,7 +42,8 @@ class CLineRelay {
   int64_t ByteNanoseconds();
   // A read of a side: the time since the last delivery is that of the side it went to.
   void NoteRead(Clock::time_point at);
-  void NoteDelivery(Clock::time_point at, Clock::time_point due, bool toDevice, bool last);
+  // A piece handed over, late by what the relay added; last: the side's turn begins.
+  void NoteDelivery(Clock::time_point at, Clock::duration late, bool toDevice, bool last);
 
   int m_hostFd;
   int m_deviceFd;
