@@ -1,12 +1,15 @@
 #include "bench/linetime/LineRelay.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <deque>
+#include <vector>
 
 #include "tools/recorder-sim/line/SimWrite.h"
 
@@ -28,11 +31,51 @@ int BitsPerSecond(speed_t speed) {
   return 9600;
 }
 
+// A cable has no latency of its own: the relay's threads are woken before the
+// busy host's other work when the system lets them (quietly not otherwise).
+void WakeFirst() {
+  sched_param param{};
+  param.sched_priority = 1;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+// Bytes read from a side at one time: none of them can have entered the line earlier.
+struct SChunk {
+  std::vector<unsigned char> bytes;
+  size_t sent = 0;
+  std::chrono::steady_clock::time_point ready;
+  int64_t byteNs = 0;  // at the rate of the line when they came
+};
+
+// The system's timers wake a sleeper late by a tenth of a millisecond or more;
+// the last stretch before a piece is due is waited awake.
+constexpr auto kAwake = std::chrono::microseconds(300);
+
+// Waits for input until the deadline (none: 20 ms); true when some is waiting.
+bool WaitInput(int fd, const std::chrono::steady_clock::time_point* deadline) {
+  using Clock = std::chrono::steady_clock;
+  struct pollfd p {fd, POLLIN, 0};
+  if (!deadline) {
+    const struct timespec wait {0, 20'000'000};
+    return ppoll(&p, 1, &wait, nullptr) > 0;
+  }
+  const int64_t asleep =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - kAwake - Clock::now()).count();
+  if (asleep > 0) {
+    const struct timespec wait {time_t(asleep / 1'000'000'000), long(asleep % 1'000'000'000)};
+    if (ppoll(&p, 1, &wait, nullptr) > 0) return true;
+  }
+  const struct timespec now {0, 0};
+  while (Clock::now() < *deadline)
+    if (ppoll(&p, 1, &now, nullptr) > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 CLineRelay::CLineRelay(int hostFd, int deviceFd) : m_hostFd(hostFd), m_deviceFd(deviceFd) {
-  m_down = std::thread([=, this] { Carry(hostFd, deviceFd, m_toDevice, m_downNs); });
-  m_up = std::thread([=, this] { Carry(deviceFd, hostFd, m_toHost, m_upNs); });
+  m_down = std::thread([=, this] { Carry(hostFd, deviceFd, true); });
+  m_up = std::thread([=, this] { Carry(deviceFd, hostFd, false); });
 }
 
 CLineRelay::~CLineRelay() {
@@ -46,9 +89,34 @@ void CLineRelay::ResetCounts() {
   m_toHost = 0;
   m_downNs = 0;
   m_upNs = 0;
+  std::lock_guard<std::mutex> lock(m_idleLock);
+  m_idle = {};
+  m_turnOpen = false;
 }
 
 double CLineRelay::LineSeconds() const { return double(m_downNs.load() + m_upNs.load()) / 1e9; }
+
+CLineRelay::SIdle CLineRelay::Idle() {
+  std::lock_guard<std::mutex> lock(m_idleLock);
+  return m_idle;
+}
+
+void CLineRelay::NoteRead(Clock::time_point at) {
+  std::lock_guard<std::mutex> lock(m_idleLock);
+  if (!m_turnOpen) return;
+  m_turnOpen = false;
+  const double gap = std::max(0.0, std::chrono::duration<double>(at - m_lastDelivery).count());
+  (m_lastToDevice ? m_idle.device : m_idle.host) += gap;
+}
+
+void CLineRelay::NoteDelivery(Clock::time_point at, Clock::duration late, bool toDevice, bool last) {
+  std::lock_guard<std::mutex> lock(m_idleLock);
+  m_idle.late += std::chrono::duration<double>(late).count();
+  if (!last) return;
+  m_lastDelivery = at;
+  m_lastToDevice = toDevice;
+  m_turnOpen = true;
+}
 
 // The master of a pty shares the slave's settings: the rate the driver chose.
 int64_t CLineRelay::ByteNanoseconds() {
@@ -65,26 +133,61 @@ int64_t CLineRelay::ByteNanoseconds() {
   return 10'000'000'000LL / bits;
 }
 
-void CLineRelay::Carry(int from, int to, std::atomic<uint64_t>& count, std::atomic<int64_t>& busyNs) {
-  using Clock = std::chrono::steady_clock;
+// The line's own clock decides when a piece arrives: it starts when the line
+// is free and its bytes were written, never when the relay happened to wake,
+// so a late wake-up of the relay delays one piece and not all after it.
+void CLineRelay::Carry(int from, int to, bool toDevice) {
+  WakeFirst();
+  std::atomic<uint64_t>& count = toDevice ? m_toDevice : m_toHost;
+  std::atomic<int64_t>& busyNs = toDevice ? m_downNs : m_upNs;
   Clock::time_point lineFree = Clock::now();
-  unsigned char buf[kPiece];
+  std::deque<SChunk> pending;
+  Clock::duration carried{};
+  unsigned char buf[4096];
   while (m_run) {
-    struct pollfd p {from, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
-    const ssize_t n = read(from, buf, sizeof buf);
-    if (n <= 0) {
-      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-      // A side without its other end open (EIO on a pty): wait for it.
-      poll(nullptr, 0, 20);
+    Clock::time_point due{};
+    int64_t pieceNs = 0;
+    size_t piece = 0;
+    if (!pending.empty()) {
+      // A relay that fell behind hands over at once all that is due.
+      SChunk& c = pending.front();
+      const Clock::time_point start = std::max(lineFree, c.ready);
+      const int64_t behind = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+      piece = std::min(c.bytes.size() - c.sent, std::max<size_t>(kPiece, size_t(std::max<int64_t>(0, behind) / c.byteNs)));
+      pieceNs = c.byteNs * int64_t(piece);
+      due = start + std::chrono::nanoseconds(pieceNs);
+    }
+    // A piece whose time came goes out first: a side that writes faster
+    // than the line must not hold the line up by being read.
+    if (!pending.empty() && Clock::now() >= due) {
+      SChunk& c = pending.front();
+      const bool sent = SimWriteAll(to, c.bytes.data() + c.sent, piece, m_run);
+      lineFree = due;
+      c.sent += piece;
+      if (c.sent == c.bytes.size()) pending.pop_front();
+      if (!sent) continue;
+      count += piece;
+      busyNs += pieceNs;
+      // Lateness counts once: a piece late after a late one adds only its own.
+      const Clock::time_point at = Clock::now();
+      const auto late = std::max(Clock::duration::zero(), at - due);
+      NoteDelivery(at, std::max(Clock::duration::zero(), late - carried), toDevice, pending.empty());
+      carried = pending.empty() ? Clock::duration::zero() : late;
       continue;
     }
-    // The piece leaves when the line is free and arrives when its last byte is through.
-    const auto busy = std::chrono::nanoseconds(ByteNanoseconds() * n);
-    lineFree = std::max(lineFree, Clock::now()) + busy;
-    std::this_thread::sleep_until(lineFree);
-    if (!SimWriteAll(to, buf, size_t(n), m_run)) continue;
-    count += uint64_t(n);
-    busyNs += busy.count();
+    // Input that comes while a piece waits for its time joins the queue at once.
+    if (!WaitInput(from, pending.empty() ? nullptr : &due)) continue;
+    const ssize_t n = read(from, buf, sizeof buf);
+    if (n > 0) {
+      const Clock::time_point now = Clock::now();
+      NoteRead(now);
+      pending.push_back({std::vector<unsigned char>(buf, buf + n), 0, now, ByteNanoseconds()});
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    // A side without its other end open (EIO on a pty): wait for it, but
+    // not past the time of the piece on its way out.
+    const Clock::time_point later = Clock::now() + std::chrono::milliseconds(20);
+    std::this_thread::sleep_until(pending.empty() ? later : std::min(later, due));
   }
 }

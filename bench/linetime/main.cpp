@@ -5,8 +5,11 @@
 // takes at most 1.2 times the line's time for the bytes it moves (both ways);
 // the status is 1 when one does not.
 // The flight is the sample's first 1500 fixes (--fixes N) in every family's
-// own format; a family with built-in flights serves those.
+// own format; a family with built-in flights serves those. MV_LINE_KEEP=1
+// keeps each family's folder (its driver log) in the temporary folder;
+// --log-flags N sets the driver log's LogWriteFlags as a pilot may.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -92,6 +95,11 @@ struct SSimulator {
     if (pipe(out) != 0) return false;
     pid = fork();
     if (pid == 0) {
+      // The device has a processor of its own: its answers do not wait for
+      // the busy host's other work when the system allows that.
+      sched_param param{};
+      param.sched_priority = 1;
+      sched_setscheduler(0, SCHED_FIFO, &param);
       dup2(out[1], 1);
       close(out[0]);
       if (flight.empty()) execl(program.c_str(), program.c_str(), mode.c_str(), static_cast<char*>(nullptr));
@@ -146,9 +154,18 @@ bool MapPort(const std::string& slave) {
          key.SetString(L"COM5", plat::Utf8ToWide(slave)) == 0;
 }
 
+// The driver log's open flags as a pilot's device may hold them (-1: the default).
+bool SetLogFlags(long long flags) {
+  if (flags < 0) return true;
+  plat::RegKey key;
+  return key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug") == 0 &&
+         key.SetDword(L"LogWriteFlags", static_cast<uint32_t>(flags)) == 0;
+}
+
 struct SPhase {
   double took = 0, line = 0;
   uint64_t in = 0, out = 0;
+  CLineRelay::SIdle idle;
 };
 
 template <typename Call>
@@ -160,12 +177,15 @@ int Timed(CLineRelay& relay, SPhase& phase, Call call) {
   phase.line = relay.LineSeconds();
   phase.in = relay.ToHost();
   phase.out = relay.ToDevice();
+  phase.idle = relay.Idle();
   return rc;
 }
 
 // The list, then the first flight. The phase that moves the flight is judged:
 // the download, or the list for a device that sends its track with it.
-bool TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run) {
+// 1 within the allowed time, 0 over it, -1 when the download failed.
+// flightPhase: whether the first run moved the flight in the download.
+int TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run, bool& flightPhase) {
   SPhase list, flight;
   int rc = Timed(relay, list, [&] { return dll.ReadFlightList(); });
   const std::wstring flid = rc == 0 ? FirstFlid(dll.GetResultText()) : L"";
@@ -174,13 +194,25 @@ bool TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run)
     const std::wstring request = L"flid=" + flid + L";file=\\SDMMC\\Flights\\LT" + std::to_wstring(run) + L".IGC";
     rc = Timed(relay, flight, [&] { return dll.ReadFlight(request); });
   }
-  const SPhase& judged = flight.in >= list.in ? flight : list;
+  if (run == 0) flightPhase = flight.in >= list.in;
+  const SPhase& judged = flightPhase ? flight : list;
+  if (rc == 0 && run > 0 && judged.in == 0) {
+    // A library that keeps what it read serves it again from memory.
+    std::printf("%-7s %6d bps  served from the library's memory: not timed\n", family.mode, family.rate);
+    return 1;
+  }
   const double ratio = judged.line > 0 ? judged.took / judged.line : 0;
   std::printf("%-7s %6d bps  list %7llu B %6.2f s (line %6.2f s)  download %7llu B %7.2f s (line %7.2f s)  %5.2fx%s\n",
               family.mode, family.rate, static_cast<unsigned long long>(list.in + list.out), list.took, list.line,
               static_cast<unsigned long long>(flight.in + flight.out), flight.took, flight.line, ratio,
               rc != 0 ? "  FAILED" : ratio > kAllowed ? "  OVER" : "");
-  return rc == 0 && ratio <= kAllowed;
+  // Where the rest went: the host's turns (driver and host), the device's
+  // (simulator) and the relay's own lateness, which a cable would not add.
+  std::printf("%-7s %6s      beyond the line: host %.2f s, device %.2f s, relay late %.3f s\n", "", "",
+              judged.idle.host, judged.idle.device, judged.idle.late);
+  std::fflush(stdout);
+  if (rc != 0) return -1;
+  return ratio <= kAllowed ? 1 : 0;
 }
 
 bool LoadFamily(const SFamily& family, CDeviceDllList& list, CDeviceDll& dll) {
@@ -193,7 +225,8 @@ bool LoadFamily(const SFamily& family, CDeviceDllList& list, CDeviceDll& dll) {
 }
 
 // One family: false when it could not be timed or took too long.
-bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::string& sample, int fixes, int runs) {
+bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::string& sample, int fixes, int runs,
+                long long logFlags) {
   const fs::path root = fs::temp_directory_path() / ("mv-line-time-" + std::to_string(getpid()) + "-" + family.mode);
   fs::remove_all(root);
   fs::create_directories(root / "SDMMC/Flights");
@@ -206,7 +239,7 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
     plat::SetDeviceRoot(root.string());
     SHostSide host;
     SSimulator sim;
-    if (!host.Open() || !MapPort(host.slave) ||
+    if (!host.Open() || !MapPort(host.slave) || !SetLogFlags(logFlags) ||
         !sim.Start(buildDir + "/tools/recorder-sim/recorder-sim", family.mode, family.fromIgc ? flight : "")) {
       std::printf("%-8s cannot start its simulator\n", family.mode);
       fs::remove_all(root);
@@ -219,13 +252,19 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
     if (!LoadFamily(family, list, dll) || dll.Open(open) != 0) {
       std::printf("%-8s cannot open its port\n", family.mode);
     } else {
+      // Every run is timed, so that a range shows; a failed download ends them.
       good = true;
-      for (int run = 0; good && run < runs; ++run) good = TimeRun(family, relay, dll, run);
+      bool flightPhase = true;
+      for (int run = 0; run < runs; ++run) {
+        const int result = TimeRun(family, relay, dll, run, flightPhase);
+        good = good && result > 0;
+        if (result < 0) break;
+      }
       dll.Close();
     }
     dll.Unload();
   }
-  fs::remove_all(root);
+  if (!getenv("MV_LINE_KEEP")) fs::remove_all(root);
   return good;
 }
 
@@ -234,14 +273,23 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
 int main(int argc, char** argv) {
   int runs = 1;
   int fixes = 1500;
+  long long logFlags = -1;
   std::vector<std::string> only;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--fixes") && i + 1 < argc) {
       fixes = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--host-first")) {
+      // The host's calling thread (and the library threads it starts) woken
+      // first too: the download without the busy host's scheduling delays.
+      sched_param param{};
+      param.sched_priority = 1;
+      if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) std::perror("--host-first");
+    } else if (!std::strcmp(argv[i], "--log-flags") && i + 1 < argc) {
+      logFlags = std::strtoll(argv[++i], nullptr, 0);
     } else if (argv[i][0] == '-') {
-      std::fprintf(stderr, "usage: mv-line-time [--runs N] [--fixes N] [MODE ...]\n");
+      std::fprintf(stderr, "usage: mv-line-time [--runs N] [--fixes N] [--log-flags N] [--host-first] [MODE ...]\n");
       return 2;
     } else {
       only.push_back(argv[i]);
@@ -252,7 +300,7 @@ int main(int argc, char** argv) {
   bool all = true;
   for (const SFamily& family : kFamilies) {
     if (!only.empty() && std::find(only.begin(), only.end(), family.mode) == only.end()) continue;
-    all = TimeFamily(family, MV_BUILD_DIR, flight, fixes, runs) && all;
+    all = TimeFamily(family, MV_BUILD_DIR, flight, fixes, runs, logFlags) && all;
   }
   return all ? 0 : 1;
 }

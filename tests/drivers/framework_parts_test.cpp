@@ -1,6 +1,10 @@
 // The device base class defaults, the boundary code page and the library log.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "core/io/StrmHeap.h"
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/data/DrvData.h"
@@ -9,6 +13,7 @@
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "platform/os/fs/file.h"
 #include "platform/os/registry/registry.h"
 #include "platform/os/thread/sync.h"
 #include "tests/support/temp_device_root.h"
@@ -132,6 +137,43 @@ TEST_F(DrvLogTest, ABatchWritesItsLinesTogetherInOrderWithTheirTicks) {
   off.Add("lost");
   off.Flush();
   EXPECT_EQ(Log().find("lost"), std::string::npos);
+}
+
+namespace {
+std::atomic<int> g_syncs{0};
+std::mutex g_syncLock;
+std::thread::id g_syncThread;
+void CountedSync(plat::File& file) {
+  std::lock_guard lock(g_syncLock);
+  g_syncThread = std::this_thread::get_id();
+  ++g_syncs;
+  file.Flush();
+}
+}  // namespace
+
+// A transfer that logs every line must not wait for the card each time, yet
+// with write-through every line still reaches the storage.
+TEST_F(DrvLogTest, WriteThroughWaitsForTheStorageOnTheLogsThreadNotTheWriters) {
+  SetDrvLogStorageSync(CountedSync);
+  g_syncs = 0;
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  DrvLog("a line of the transfer");
+  EXPECT_NE(Log().find(": a line of the transfer\r\n"), std::string::npos) << "written at once";
+  DrvLogSync();
+  EXPECT_GE(g_syncs.load(), 1);
+  {
+    std::lock_guard lock(g_syncLock);
+    EXPECT_NE(g_syncThread, std::this_thread::get_id());
+  }
+  plat::RegKey key;
+  ASSERT_EQ(key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
+  key.SetDword(L"LogWriteFlags", 0);
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  g_syncs = 0;
+  DrvLog("no storage wait");
+  DrvLogSync();
+  EXPECT_EQ(g_syncs.load(), 0);
+  SetDrvLogStorageSync(nullptr);
 }
 
 // No library carries resources: every text is a miss, its default marked.

@@ -69,5 +69,6 @@ int CCommDllApp::ExitInstance() {
   m_store->Close();
   m_device->ReleaseLink();
   SetSettingsAppHost(nullptr);
+  DrvLogSync();
   return 0;
 }

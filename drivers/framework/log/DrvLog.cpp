@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
@@ -13,6 +15,9 @@
 
 namespace {
 
+void SyncToStorage(plat::File& file) { file.Flush(); }
+void (*g_storageSync)(plat::File&) = SyncToStorage;
+
 struct LogState {
   std::recursive_mutex mutex;
   std::wstring path;
@@ -20,6 +25,48 @@ struct LogState {
   bool created = false;
   uint32_t flags = kDrvLogDefaultFlags;
   int failed = 0;
+  // Write-through: lines written and lines on the storage, counted since the
+  // load; the syncer thread brings the second up to the first.
+  std::condition_variable_any changed;
+  std::thread syncer;
+  uint64_t written = 0;
+  uint64_t synced = 0;
+  bool syncing = false;
+  bool stopping = false;
+
+  // The unload waits until every line is on the storage.
+  ~LogState() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    if (syncer.joinable()) syncer.join();
+  }
+
+  // The storage waits happen here, never on a thread that logs: a transfer
+  // goes on while its lines reach the card a moment later.
+  void SyncLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] { return stopping || synced != written; });
+      if (synced == written) return;
+      const uint64_t target = written;
+      const auto sync = g_storageSync;
+      syncing = true;
+      lock.unlock();
+      sync(file);
+      lock.lock();
+      syncing = false;
+      synced = target;
+      changed.notify_all();
+    }
+  }
+
+  // Under the lock: every line written so far is on the storage.
+  void WaitSynced(std::unique_lock<std::recursive_mutex>& lock) {
+    changed.wait(lock, [this] { return !syncing && synced == written; });
+  }
 };
 
 LogState& State() {
@@ -42,12 +89,13 @@ std::string Stamped(const std::string& text) {
   return FormattedText("%08u: ", plat::GetTickCount() % 100000000u) + text + "\r\n";
 }
 
-// One write of whole lines; with write-through it waits for the storage once.
+// One write of whole lines: once written they are in the system's hands and
+// outlive a crash of the program. With write-through the syncer is told to
+// bring them to the storage.
 void WriteLines(LogState& s, const std::string& lines, int count) {
   if (!s.created) {
     s.created = true;
-    uint32_t flags = (s.flags & plat::FILE_FLAG_WRITE_THROUGH) ? plat::FILE_FLAG_WRITE_THROUGH : 0;
-    s.file.Open(s.path, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::CREATE_ALWAYS, flags);
+    s.file.Open(s.path, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::CREATE_ALWAYS);
   }
   if (!s.file.IsOpen()) {
     s.failed += count;
@@ -56,9 +104,10 @@ void WriteLines(LogState& s, const std::string& lines, int count) {
   uint32_t written = 0;
   if (s.file.Write(lines.data(), static_cast<uint32_t>(lines.size()), &written) != 0 || written != lines.size())
     s.failed += count;
-  // Each line is in the system's hands once written, so it outlives a crash
-  // of the program; only write-through also waits for the storage.
-  if (s.flags & plat::FILE_FLAG_WRITE_THROUGH) s.file.Flush();
+  if (!(s.flags & plat::FILE_FLAG_WRITE_THROUGH)) return;
+  s.written += static_cast<uint64_t>(count);
+  if (!s.syncer.joinable()) s.syncer = std::thread([&s] { s.SyncLoop(); });
+  s.changed.notify_all();
 }
 
 void WriteLine(LogState& s, const std::string& text) { WriteLines(s, Stamped(text), 1); }
@@ -75,7 +124,9 @@ void WriteNarrow(const std::string& text) {
 void DrvLogOpen(const std::wstring& defaultPath) {
   LogState& s = State();
   {
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
+    // The lines of the file before are on the storage before it closes.
+    s.WaitSynced(lock);
     s.failed = 0;
     s.file.Close();
     s.created = false;
@@ -89,6 +140,19 @@ void DrvLogOpen(const std::wstring& defaultPath) {
 std::wstring DrvLogPath() {
   std::lock_guard lock(State().mutex);
   return State().path;
+}
+
+void DrvLogSync() {
+  LogState& s = State();
+  std::unique_lock lock(s.mutex);
+  s.WaitSynced(lock);
+}
+
+void SetDrvLogStorageSync(void (*sync)(plat::File&)) {
+  LogState& s = State();
+  std::unique_lock lock(s.mutex);
+  s.WaitSynced(lock);
+  g_storageSync = sync ? sync : SyncToStorage;
 }
 
 int DrvLogFailedLines() {

@@ -55,6 +55,8 @@ void CCommLink::ResetState() {
   m_connected = m_listValid = false;
   m_serial.clear();
   m_hardware.clear();
+  m_input.clear();
+  m_inputAt = 0;
   m_software.clear();
   DeleteAllRecords(m_tracks);
 }
@@ -90,46 +92,67 @@ int CCommLink::Close() {
   return 0;
 }
 
-int CCommLink::SendSentence(const std::string& text, bool flushFirst) {
+int CCommLink::SendSentence(const std::string& text, bool flushFirst, CDrvLogBatch* log) {
   if (!m_port || !m_port->IsOpen()) return kErrNotConnected;
-  if (flushFirst) FlushInput(*m_port);
+  if (flushFirst) {
+    m_input.clear();
+    m_inputAt = 0;
+    FlushInput(*m_port);
+  }
   uint8_t check = 0;
   for (size_t i = 1; i + 1 < text.size(); ++i) check ^= uint8_t(text[i]);
   const std::string sentence = text + FormattedText("%02X\r\n", check);
   uint32_t written = 0;
   const int rc = m_port->Write(sentence.data(), uint32_t(sentence.size()), &written);
-  DrvLogBytes("PC->DEVICE", reinterpret_cast<const uint8_t*>(sentence.data()), written);
+  CDrvLogBatch own;
+  CDrvLogBatch& lines = log ? *log : own;
+  lines.AddBytes("PC->DEVICE", reinterpret_cast<const uint8_t*>(sentence.data()), written);
   if (rc != 0 || written != sentence.size()) {
-    DrvLog("Error sending command to COM device: %s", text.c_str());
+    lines.Add("Error sending command to COM device: %s", text.c_str());
     return rc != 0 ? rc : kPortIoError;
   }
   return 0;
 }
 
-int CCommLink::ReadSentence(std::string& text, bool& checksumOk, uint32_t timeoutMs) {
+int CCommLink::NextByte(char& c, uint32_t start, uint32_t timeoutMs) {
+  while (m_inputAt == m_input.size()) {
+    const uint32_t spent = plat::GetTickCount() - start;
+    if (spent >= timeoutMs) return 0;
+    char chunk[256];
+    uint32_t got = 0;
+    // The port's wait ends as soon as a byte comes.
+    const int rc = m_port->Read(chunk, sizeof chunk, &got, std::min<uint32_t>(timeoutMs - spent, 50));
+    if (rc != 0) return rc;
+    m_input.assign(chunk, got);
+    m_inputAt = 0;
+  }
+  c = m_input[m_inputAt++];
+  return 1;
+}
+
+int CCommLink::ReadSentence(std::string& text, bool& checksumOk, uint32_t timeoutMs, CDrvLogBatch* log) {
   CNtSentenceReader reader(kSentenceSize);
   const uint32_t start = plat::GetTickCount();
   int rc = 0;
-  while (plat::GetTickCount() - start < timeoutMs) {
+  for (;;) {
     char c = 0;
-    uint32_t got = 0;
-    // A read whose wait ran out before it began brought nothing: no error.
-    rc = ReadTimed(*m_port, &c, 1, got, 1);
-    if (rc == kReadTimedNoRead) rc = 0;
-    if (rc != 0) break;
-    if (got == 0) {
-      plat::Sleep(0);
-      continue;
+    rc = NextByte(c, start, timeoutMs);
+    if (rc <= 0) break;
+    if (reader.Take(c)) {
+      rc = 0;
+      break;
     }
-    if (reader.Take(c)) break;
   }
+  if (rc > 0) rc = 0;
   text = reader.Text();
   checksumOk = reader.ChecksumOk();
   if (!text.empty()) {
-    DrvLogBytes("DEVICE->PC", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    CDrvLogBatch own;
+    CDrvLogBatch& lines = log ? *log : own;
+    lines.AddBytes("DEVICE->PC", reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (!checksumOk) {
-      DrvLogBytes("DATA", reinterpret_cast<const uint8_t*>(text.data()), text.size());
-      DrvLog("  INVALID Checksum, expected: %d, received: %d!", reader.Expected(), reader.Given());
+      lines.AddBytes("DATA", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+      lines.Add("  INVALID Checksum, expected: %d, received: %d!", reader.Expected(), reader.Given());
     }
   }
   return rc;
@@ -266,8 +289,11 @@ int CCommLink::ReadTrack(int number, CStrm& out) {
     bool ok = true;
     const uint32_t start = plat::GetTickCount();
     s.clear();
+    // The exchange's log lines are written once the acknowledgement is out:
+    // the recorder sends its next line meanwhile.
+    CDrvLogBatch lines;
     while (s.empty() && plat::GetTickCount() - start < kLineWait)
-      if (ReadSentence(s, ok, kLineWait) != 0 || !ok) break;
+      if (ReadSentence(s, ok, kLineWait, &lines) != 0 || !ok) break;
     if (s.empty() || !ok) break;
     if (IsType(s, "$NT059")) {
       rc = 0;
@@ -281,7 +307,7 @@ int CCommLink::ReadTrack(int number, CStrm& out) {
     if (!IsType(s, "$NT052")) continue;
     const int received = int(std::strtol(SentenceField(s, 2).c_str(), nullptr, 10));
     if (received != m_sequence % 10) {
-      DrvLog("Received seq=%d Expected seq=%d", received, m_sequence % 10);
+      lines.Add("Received seq=%d Expected seq=%d", received, m_sequence % 10);
       rc = kErrBroken;
       break;
     }
@@ -293,7 +319,7 @@ int CCommLink::ReadTrack(int number, CStrm& out) {
       rc = kErrStream;
       break;
     }
-    rc = SendSentence("$NT804,1*", false);
+    rc = SendSentence("$NT804,1*", false, &lines);
     if (rc != 0) break;
     rc = kErrBroken;
   }

@@ -11,6 +11,7 @@
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/framework/text/LinkProgress.h"
 
+class CDrvLogBatch;
 class CDrvPort;
 class CStrm;
 
@@ -50,10 +51,11 @@ class CCommLink : public CLinkProgress {
   const std::vector<std::unique_ptr<SQuorraTrack>>& Tracks() const { return m_tracks; }
   int ReadTrack(int number, CStrm& out);
 
-  // Sentence primitives.
-  int SendSentence(const std::string& text, bool flushFirst);
+  // Sentence primitives. Their log lines go to log when one is given (a
+  // download writes them after its acknowledgement went out), else at once.
+  int SendSentence(const std::string& text, bool flushFirst, CDrvLogBatch* log = nullptr);
   // One sentence into text ("$NT...", without '*' and checksum); checksumOk as the reader says.
-  int ReadSentence(std::string& text, bool& checksumOk, uint32_t timeoutMs);
+  int ReadSentence(std::string& text, bool& checksumOk, uint32_t timeoutMs, CDrvLogBatch* log = nullptr);
 
  private:
   void ResetState();
@@ -61,6 +63,9 @@ class CCommLink : public CLinkProgress {
   // Reads until a sentence of that type (and field 2, when given) comes
   // within the time in all; the failure code otherwise.
   int Expect(const char* type, const char* field2, uint32_t timeoutMs, std::string& sentence);
+  // The next byte that came in, waiting for the port until the deadline:
+  // 1 a byte, 0 none in time, negative the port's error.
+  int NextByte(char& c, uint32_t start, uint32_t timeoutMs);
 
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
@@ -68,6 +73,10 @@ class CCommLink : public CLinkProgress {
   std::string m_serial, m_hardware, m_software;
   std::vector<std::unique_ptr<SQuorraTrack>> m_tracks;
   int m_sequence = 0;
+  // Bytes read from the port that no sentence took yet: the line is read
+  // as it comes, not a byte per read.
+  std::string m_input;
+  size_t m_inputAt = 0;
 };
 
 }  // namespace quorra
