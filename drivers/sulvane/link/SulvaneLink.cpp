@@ -123,8 +123,12 @@ int CSulvaneLink::ReceiveFlight() {
     if (received == kHeaderSize) break;
   }
   CSulvaneHeader header;
-  if (int calculated = 0; !RecordChecksumGood(record, kHeaderSize, calculated) || !ParseHeader(record, header)) {
+  if (int calculated = 0; !RecordChecksumGood(record, kHeaderSize, calculated)) {
     DrvLog("  Invalid checksum, calculated = %X", calculated);
+    return kErrNoData;
+  }
+  if (!ParseHeader(record, header)) {
+    DrvLog("  invalid flight header");
     return kErrNoData;
   }
   m_serial = std::to_string(header.serial);
@@ -164,9 +168,12 @@ int CSulvaneLink::ReceiveFixes(const CSulvaneHeader& header, double& last) {
       return kErrNoData;
     }
     CSulvaneFix fix;
-    int calculated = 0;
-    if (!RecordChecksumGood(record, kFixSize, calculated) || !ParseFix(record, fix)) {
+    if (int calculated = 0; !RecordChecksumGood(record, kFixSize, calculated)) {
       DrvLog("  Invalid checksum, calculated = %X", calculated);
+      return kErrNoData;
+    }
+    if (!ParseFix(record, fix)) {
+      DrvLog("  invalid fix record");
       return kErrNoData;
     }
     if (++fixes > kMostFixes) {

@@ -104,8 +104,8 @@ void CSulvaneSimulator::Transfer(Kind kind) {
 }
 
 void CSulvaneSimulator::PilotPress() {
-  if (m_options.transfers.empty()) return;
-  Transfer(m_options.transfers[m_nextPress++ % m_options.transfers.size()]);
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_options.transfers.empty()) m_requests.push_back(m_options.transfers[m_nextPress++ % m_options.transfers.size()]);
 }
 
 void CSulvaneSimulator::Start(int fd) {
