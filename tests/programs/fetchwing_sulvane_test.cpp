@@ -47,7 +47,7 @@ class FetchwingSulvane : public WizardRun {
   }
   void StartInstrument(const std::string& sends) {
     m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{"sulvane", "--send", sends, "--root", m_root,
-                                                                   "--port", "COM5", m_source},
+                                                                   "--port", "COM1", m_source},
                                           BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
@@ -66,7 +66,9 @@ class FetchwingSulvane : public WizardRun {
     });
   }
   static std::vector<std::string> Steps(std::initializer_list<const char*> more) {
-    std::vector<std::string> steps = {"device Aircotec XC Trainer", "interface COM5:", "wait-next"};
+    // The instrument is asked nothing at open: the wizard's first open (AUTO,
+    // COM1 first) finds it. Typing another port would race that open.
+    std::vector<std::string> steps = {"device Aircotec XC Trainer", "wait-next"};
     steps.insert(steps.end(), more.begin(), more.end());
     return steps;
   }
