@@ -6,7 +6,7 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 
-.PHONY: run run-wizard test build bootstrap bench bench-load bench-line tsan fuzz clean
+.PHONY: run run-wizard run-today test build bootstrap bench bench-load bench-line tsan fuzz clean
 
 bootstrap:
 	@tools/bootstrap
@@ -31,6 +31,10 @@ run: build
 SCRIPT ?= tools/run-wizard.script
 run-wizard: build
 	@tools/run-wizard $(RELEASE) "$(SCRIPT)" $(ARGS)
+
+# The handheld's Today screen with the two launcher items; a tap on Fetchwing starts the wizard.
+run-today: build
+	@tools/run-today $(RELEASE)
 
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(ASAN)/build.ninja: Makefile | bootstrap

@@ -70,6 +70,17 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
   // A sheet's title names its page.
   if (dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(dialog))) Line("  title " + OneLine(GetWindowText(dialog)));
   for (HWND child : ShownControls(dialog)) {
+    if (GetClassName(child) == L"SysListView32") {
+      // A list's rows with their columns, the selected one marked.
+      const HWND header = reinterpret_cast<HWND>(SendMessage(child, LVM_GETHEADER, 0, 0));
+      const int columns = header ? static_cast<int>(SendMessage(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+      const std::vector<std::wstring> rows = ListRowTexts(child, columns > 0 ? columns : 1);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const bool selected = (SendMessage(child, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        Line((selected ? "  > " : "  | ") + OneLine(rows[i]));
+      }
+      continue;
+    }
     const std::string text = OneLine(GetWindowText(child));
     if (text.empty()) continue;
     const std::wstring cls = GetClassName(child);
