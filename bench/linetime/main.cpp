@@ -22,7 +22,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/linetime/LineRelay.h"
@@ -44,6 +46,10 @@ struct SFamily {
   const char* dll;      // its name in the program folder
   int rate;             // the rate the pilot picks
   bool fromIgc;         // serves the sample IGC flight, else its built-in flights
+  // A device that sends when its pilot starts the transfer: its library's log
+  // (under the device root), whose "flushed chars" line says it listens; the
+  // bench then presses (SIGUSR1 to the simulator).
+  const char* listenLog = nullptr;
 };
 
 // A new driver family: its row here.
@@ -59,6 +65,7 @@ const SFamily kFamilies[] = {
     {"quorra", "drivers/quorra/libQuorra.so", "Quorra.dll", 57600, true},
     {"pelorin", "drivers/pelorin/libPelorin.so", "Pelorin.dll", 9600, true},
     {"halvex", "drivers/halvex/libHalvex.so", "Halvex.dll", 57600, true},
+    {"sulvane", "drivers/sulvane/libSulvane.so", "Sulvane.dll", 19200, true, "TMP/SULVANE.LOG"},
     {"lo4", "drivers/ostrel4/libOstrel4.so", "Ostrel4.dll", 38400, true},
 };
 
@@ -181,13 +188,44 @@ int Timed(CLineRelay& relay, SPhase& phase, Call call) {
   return rc;
 }
 
+size_t CountIn(const fs::path& file, const std::string& what) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The pilot of a device that sends by itself: presses once the library
+// flushed its line once more than before the call.
+std::thread PressWhenListening(const SFamily& family, const fs::path& root, pid_t simulator) {
+  if (!family.listenLog) return {};
+  const fs::path log = root / family.listenLog;
+  const size_t before = CountIn(log, "flushed chars");
+  return std::thread([log, before, simulator] {
+    for (int i = 0; i < 20000; ++i) {
+      if (CountIn(log, "flushed chars") > before) {
+        kill(simulator, SIGUSR1);
+        return;
+      }
+      usleep(1000);
+    }
+  });
+}
+
 // The list, then the first flight. The phase that moves the flight is judged:
 // the download, or the list for a device that sends its track with it.
 // 1 within the allowed time, 0 over it, -1 when the download failed.
 // flightPhase: whether the first run moved the flight in the download.
-int TimeRun(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int run, bool& flightPhase) {
+int TimeRun(const SFamily& family, const fs::path& root, pid_t simulator, CLineRelay& relay, CDeviceDll& dll,
+            int run, bool& flightPhase) {
   SPhase list, flight;
-  int rc = Timed(relay, list, [&] { return dll.ReadFlightList(); });
+  std::thread pilot;
+  int rc = Timed(relay, list, [&] {
+    pilot = PressWhenListening(family, root, simulator);
+    return dll.ReadFlightList();
+  });
+  if (pilot.joinable()) pilot.join();
   const std::wstring flid = rc == 0 ? FirstFlid(dll.GetResultText()) : L"";
   if (rc == 0 && flid.empty()) rc = -1;
   if (rc == 0) {
@@ -256,7 +294,7 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
       good = true;
       bool flightPhase = true;
       for (int run = 0; run < runs; ++run) {
-        const int result = TimeRun(family, relay, dll, run, flightPhase);
+        const int result = TimeRun(family, root, sim.pid, relay, dll, run, flightPhase);
         good = good && result > 0;
         if (result < 0) break;
       }

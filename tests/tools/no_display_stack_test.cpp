@@ -26,6 +26,7 @@ TEST(Layers, DriverLibrariesAndToolsLoadNoDisplayOrAudioStack) {
                                    "drivers/marlo/libMarlo.so",   "drivers/qel/libQel.so",
                                    "drivers/quorra/libQuorra.so", "drivers/kestra/libKestra.so",
                                    "drivers/pelorin/libPelorin.so", "drivers/halvex/libHalvex.so",
+                                   "drivers/sulvane/libSulvane.so",
                                    "drivers/ostrel4/libOstrel4.so",
                                    "tools/mvload/mvload",
                                    "tools/recorder-sim/recorder-sim"};

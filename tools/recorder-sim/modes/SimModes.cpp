@@ -25,6 +25,8 @@ std::unique_ptr<CSimMode> CreatePelorinMode();
 extern const char kPelorinModeUsage[];
 std::unique_ptr<CSimMode> CreateHalvexMode();
 extern const char kHalvexModeUsage[];
+std::unique_ptr<CSimMode> CreateSulvaneMode();
+extern const char kSulvaneModeUsage[];
 std::unique_ptr<CSimMode> CreateLo4Mode();
 extern const char kLo4ModeUsage[];
 
@@ -42,6 +44,7 @@ const std::vector<CSimModeEntry>& SimModes() {
       {"quorra", kQuorraModeUsage, CreateQuorraMode},
       {"pelorin", kPelorinModeUsage, CreatePelorinMode},
       {"halvex", kHalvexModeUsage, CreateHalvexMode},
+      {"sulvane", kSulvaneModeUsage, CreateSulvaneMode},
       {"lo4", kLo4ModeUsage, CreateLo4Mode},
   };
   return modes;
