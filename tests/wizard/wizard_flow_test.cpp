@@ -14,7 +14,7 @@
 #include "platform/ui/window/window.h"
 #include "tests/app_ui/support/ui_screen.h"
 #include "wizard/jobs/DevJobs.h"
-#include "wizard/pages/PageConnect.h"
+#include "wizard/pages/WizPageConnect.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageTemplates.h"
 #include "wizard/pages/Wizard.h"

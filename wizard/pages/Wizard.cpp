@@ -8,10 +8,10 @@
 #include "wizard/flights/FlightRows.h"
 #include "wizard/jobs/DevJobThread.h"
 #include "wizard/jobs/DevJobs.h"
-#include "wizard/pages/PageConnect.h"
-#include "wizard/pages/PageFlights.h"
+#include "wizard/pages/WizPageConnect.h"
+#include "wizard/pages/WizPageFlights.h"
 #include "wizard/pages/PageIds.h"
-#include "wizard/pages/PageProgress.h"
+#include "wizard/pages/WizPageProgress.h"
 #include "wizard/pages/WizardPage.h"
 
 using namespace plat;
@@ -57,9 +57,9 @@ void CWizard::AddPage(std::unique_ptr<CWizardPage> page) { m_pages.push_back(std
 
 void CWizard::CreatePages() {
   FreePages();
-  AddPage(std::make_unique<CPageConnect>(*this));
-  AddPage(std::make_unique<CPageFlights>(*this));
-  AddPage(std::make_unique<CPageProgress>(*this));
+  AddPage(std::make_unique<CWizPageConnect>(*this));
+  AddPage(std::make_unique<CWizPageFlights>(*this));
+  AddPage(std::make_unique<CWizPageProgress>(*this));
 }
 
 int CWizard::Run() {
@@ -139,7 +139,7 @@ CWizardPage* CWizard::GetPage(int index) const {
 }
 
 int CWizard::NextAction() const {
-  auto* connect = static_cast<CPageConnect*>(GetPage(kPageConnect));
+  auto* connect = static_cast<CWizPageConnect*>(GetPage(kPageConnect));
   return connect ? connect->NextCheckedAction(m_currentAction) : 0;
 }
 

@@ -1,4 +1,4 @@
-#include "programs/fetchwing/WizardProgram.h"
+#include "programs/fetchwing/FetchwingApp.h"
 
 #include <cstdio>
 
@@ -50,11 +50,11 @@ void Say(const std::string& text) {
 
 }  // namespace
 
-void CWizardProgram::BringToFront() {
+void CFetchwingApp::BringToFront() {
   if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kFrontRequest, 0, 0);
 }
 
-int CWizardProgram::Run() {
+int CFetchwingApp::Run() {
   m_uiThread = plat::GetCurrentThreadId();
   InitLogFilePath(WizardLogPath(L"\\TMP\\FWCLOG.TXT").c_str());
   CWizardSettingsStore store;

@@ -8,9 +8,9 @@
 #include "drivers/host/DllText.h"
 #include "wizard/pages/WizardPage.h"
 
-class CPageProgress : public CWizardPage {
+class CWizPageProgress : public CWizardPage {
  public:
-  explicit CPageProgress(CWizard& wizard);
+  explicit CWizPageProgress(CWizard& wizard);
 
   void OnInitPage() override;
   void OnSetActive(bool again) override;

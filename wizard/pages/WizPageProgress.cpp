@@ -1,4 +1,4 @@
-#include "wizard/pages/PageProgress.h"
+#include "wizard/pages/WizPageProgress.h"
 
 #include "core/locale/Localization.h"
 #include "drivers/framework/device/DrvResult.h"
@@ -57,13 +57,13 @@ std::wstring First(const std::vector<std::wstring>& list) { return list.empty() 
 
 }  // namespace
 
-CPageProgress::CPageProgress(CWizard& wizard) : CWizardPage(wizard, kProgressTemplate, L"Download") {}
+CWizPageProgress::CWizPageProgress(CWizard& wizard) : CWizardPage(wizard, kProgressTemplate, L"Download") {}
 
-void CPageProgress::OnInitPage() { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetRange(0, 100); }
+void CWizPageProgress::OnInitPage() { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetRange(0, 100); }
 
-void CPageProgress::SetStatus(const std::wstring& text) { SetDlgItemText(kStatus, text); }
+void CWizPageProgress::SetStatus(const std::wstring& text) { SetDlgItemText(kStatus, text); }
 
-void CPageProgress::OnSetActive(bool again) {
+void CWizPageProgress::OnSetActive(bool again) {
   CWizardPage::OnSetActive(again);
   static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(0);
   StartAction(m_wizard.GetCurrentAction());
@@ -71,7 +71,7 @@ void CPageProgress::OnSetActive(bool again) {
   SetDlgItemText(kNextAction, next ? TranslatedText(45569, L"Next action will be:\r\n") + GetOperationName(next) : L"");
 }
 
-void CPageProgress::StartAction(int action) {
+void CWizPageProgress::StartAction(int action) {
   // The same page for the next action keeps its buttons: Next waits for this job.
   EnableNext(false);
   if (action == 1) {
@@ -94,7 +94,7 @@ void CPageProgress::StartAction(int action) {
 
 // An upload whose text cannot be had stops here: an empty text would clear
 // what the recorder holds.
-bool CPageProgress::StartUpload(int job, const std::wstring& file) {
+bool CWizPageProgress::StartUpload(int job, const std::wstring& file) {
   std::string bytes;
   if (!ReadDeviceFile(file, bytes) || bytes.empty()) {
     SetStatus(L"");
@@ -105,7 +105,7 @@ bool CPageProgress::StartUpload(int job, const std::wstring& file) {
   return true;
 }
 
-bool CPageProgress::NextFlight() {
+bool CWizPageProgress::NextFlight() {
   const std::vector<CFlightRow>& flights = m_wizard.SelectedFlights();
   CWizardSettings& settings = m_wizard.Settings();
   if (m_nextFlight < flights.size()) {
@@ -130,7 +130,7 @@ bool CPageProgress::NextFlight() {
   return false;
 }
 
-void CPageProgress::OnJobDone(int result, int job) {
+void CWizPageProgress::OnJobDone(int result, int job) {
   if (result == 0 || result == kListEmpty) {
     static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(100);
     if (job == kJobFlight && NextFlight()) return;
@@ -145,7 +145,7 @@ void CPageProgress::OnJobDone(int result, int job) {
   }
 }
 
-int CPageProgress::FinishJob(int result, int job, std::wstring& status) {
+int CWizPageProgress::FinishJob(int result, int job, std::wstring& status) {
   const CWizardSettings& settings = m_wizard.Settings();
   if (job == kJobFlight) {
     status = TranslatedText(45564, L"Flights downloaded.");
@@ -164,9 +164,9 @@ int CPageProgress::FinishJob(int result, int job, std::wstring& status) {
 }
 
 // The answer in the library's buffer, unchanged, into the file.
-int CPageProgress::SaveAnswer(const std::wstring& file) {
+int CWizPageProgress::SaveAnswer(const std::wstring& file) {
   const std::string bytes = m_text.ToLibrary(m_wizard.Device().GetResultText());
   return WriteDeviceFile(file, bytes) ? 0 : kCannotWrite;
 }
 
-void CPageProgress::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(percent); }
+void CWizPageProgress::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(percent); }
