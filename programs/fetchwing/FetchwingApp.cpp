@@ -17,6 +17,7 @@
 #include "programs/fetchwing/WizardFrame.h"
 #include "programs/fetchwing/WizardScript.h"
 #include "wizard/app/ProgramPaths.h"
+#include "wizard/app/WaypointFile.h"
 #include "wizard/pages/PageTemplates.h"
 #include "wizard/settings/ProgramRegistry.h"
 #include "wizard/settings/WizardSettings.h"
@@ -89,6 +90,7 @@ int CFetchwingApp::Run() {
     return 1;
   }
   plat::SetMainWindow(frame->m_hWnd);
+  LoadWizardWaypoints(settings.fileWaypoints);
   frame->PostMessage(WM_FW_START);
 
   plat::SetIdleHook([&] {

@@ -4,6 +4,12 @@
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
+#include "app/ui/shell/ComboHistory.h"
+#include "core/io/StrmHeap.h"
+#include "core/settings/GlobalXmlStore.h"
+#include "platform/os/text/text.h"
+#include "waypoints/container/WpContainer.h"
+#include "wizard/declaration/WizardDeclaration.h"
 #include "wizard/files/ByteFile.h"
 #include "wizard/flights/FlightRequest.h"
 #include "wizard/flights/FlightRows.h"
@@ -85,23 +91,40 @@ void CWizPageProgress::StartAction(int action) {
     const CWizardSettings& settings = m_wizard.Settings();
     switch (a.job) {
       case kJobWriteWaypoints:
-      case kJobWriteRoutes: StartUpload(a.job, First(settings.cupUpload)); return;
-      case kJobWriteDecl: StartUpload(a.job, settings.fileDecl); return;
+      case kJobWriteRoutes: StartUpload(a.job, UploadText()); return;
+      case kJobWriteDecl: StartUpload(a.job, DeclarationText(settings)); return;
       default: m_wizard.StartJob(a.job, L""); return;
     }
   }
 }
 
+// The waypoint file chosen on the waypoint page, with its routes, as CUP text.
+std::wstring CWizPageProgress::UploadText() {
+  CStrmHeap out;
+  if (!m_wizard.UploadWaypoints().WriteCup(&out, -1)) return {};
+  uint8_t* bytes = nullptr;
+  uint32_t length = 0;
+  out.GetBuffer(&bytes, &length);
+  return Utf8ToWide(std::string(reinterpret_cast<const char*>(bytes), length));
+}
+
+// The pilot's data and the task typed on the declaration pages; kept in the
+// declaration file, which the task page reads the next time.
+std::wstring CWizPageProgress::DeclarationText(const CWizardSettings& settings) {
+  const std::wstring text = BuildWizardDeclaration(settings, m_wizard.Task());
+  if (!text.empty()) WriteDeviceFile(settings.fileDecl, m_text.ToLibrary(text));
+  return text;
+}
+
 // An upload whose text cannot be had stops here: an empty text would clear
 // what the recorder holds.
-bool CWizPageProgress::StartUpload(int job, const std::wstring& file) {
-  std::string bytes;
-  if (!ReadDeviceFile(file, bytes) || bytes.empty()) {
+bool CWizPageProgress::StartUpload(int job, const std::wstring& text) {
+  if (text.empty()) {
     SetStatus(L"");
     ShowDeviceError(job == kJobWriteDecl ? kDrvBadText : kCannotWrite);
     return false;
   }
-  m_wizard.StartJob(job, m_text.FromLibrary(bytes.data(), static_cast<int>(bytes.size())));
+  m_wizard.StartJob(job, text);
   return true;
 }
 
@@ -151,7 +174,7 @@ int CWizPageProgress::FinishJob(int result, int job, std::wstring& status) {
     status = TranslatedText(45564, L"Flights downloaded.");
     return result;
   }
-  if (job == kJobReadDecl) result = SaveAnswer(settings.fileDecl);
+  if (job == kJobReadDecl && (result = SaveAnswer(settings.fileDecl)) == 0) TakeDeclaration();
   if (job == kJobReadWaypoints || job == kJobReadRoutes) {
     const bool empty = result == kListEmpty;
     result = SaveAnswer(First(settings.cupDownload));
@@ -161,6 +184,22 @@ int CWizPageProgress::FinishJob(int result, int job, std::wstring& status) {
   for (const SDoneText& t : kDoneTexts)
     if (t.job == job) status = TranslatedText(t.textId, t.english) + (status.empty() ? L"" : L" " + status);
   return 0;
+}
+
+// A declaration read from the device becomes the task of the declaration
+// pages; its pilot's texts go to the front of the shared lists (the pilot's
+// own settings stay).
+void CWizPageProgress::TakeDeclaration() {
+  SDeclaredPilot pilot;
+  ReadDeclarationText(m_text.ToLibrary(m_wizard.Device().GetResultText()), m_wizard.Task(), pilot);
+  CGlobalXmlStore lists;
+  lists.LoadDeclarationLists();
+  AddRecent(lists.m_pilots, pilot.pilot);
+  AddRecent(lists.m_competitionIds, pilot.competitionId);
+  AddRecent(lists.m_gliderTypes, pilot.gliderType);
+  AddRecent(lists.m_registrations, pilot.gliderId);
+  lists.SaveDeclarationLists();
+  lists.Close();
 }
 
 // The answer in the library's buffer, unchanged, into the file.
