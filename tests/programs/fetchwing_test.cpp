@@ -96,14 +96,21 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
       "\"LAUNCHES\",,,4630.000N,00715.000E,500.0m,5,270,800.0m,30.0m,\"123.500\",,,\r\n"
       "\"TURN1\",,,4645.500N,00730.250E,1000m,1,,,,,\"a turn point\",,\r\n";
   MakeHostFile("My Documents/Up.cup", kWaypoints);
-  PresetSettings([](CWizardSettings& s) {
+  PresetSettings([&sent](CWizardSettings& s) {
     s.cupUpload = {L"\\My Documents\\Up.cup"};
     s.cupDownload = {L"\\My Documents\\Back.cup"};
     s.fileDecl = L"\\My Documents\\Task.dcl";
+    s.pilot = sent.pilot;
+    s.registration = sent.gliderId;
+    s.competitionClass = sent.competitionClass;
   });
-  const int status = Run(Join(ConnectSteps(), {"actions 6,10", "next", "wait-status Upload completed.", "next",
+  // The files the history holds are taken; the pilot page as the pilot left it.
+  const int status = Run(Join(ConnectSteps(), {"actions 6,10", "next", "file \\My Documents\\Up.cup", "next",
+                                               "wait-status Upload completed.", "next", "wait-page UploadTasks",
+                                               "next", "answer no", "next",
                                                "wait-status Declaration uploaded.", "next",
                                                "wait-page Establishingconnection", "wait-next", "actions 5,9", "next",
+                                               "file \\My Documents\\Back.cup", "next",
                                                "wait-status Download completed.", "next",
                                                "wait-status Declaration downloaded.", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
@@ -124,10 +131,14 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
   }
 }
 
-TEST_F(Fetchwing, AMissingDeclarationFileStopsWithAnErrorAndSendsNothing) {
+// A missing declaration file and nothing typed: no task, and an empty
+// declaration would clear the recorder's one.
+TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
   StartSimulator();
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\None.dcl"; });
-  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "answer ok", "print", "exit"}));
+  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+                                               "answer no", "next",
+                                               "answer ok", "print", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(m_output.find("message: An error has occured, when communicating with device. External code (-23)"),
             std::string::npos)

@@ -147,8 +147,9 @@ TEST_F(WizardFlow, TheCheckedActionsAreTakenInTheListsOrderAndNextOnTheLastGoesB
 }
 
 TEST(WizardPages, EachActionHasItsPage) {
-  const int cases[][2] = {{0, kPageConnect}, {1, kPageFlights}, {5, kPageProgress}, {9, kPageProgress},
-                          {10, kPageProgress}, {28, kPageProgress}, {2, kPageConnect}, {30, kPageConnect}};
+  const int cases[][2] = {{0, kPageConnect},   {1, kPageFlights},  {3, kPageCupFile},  {5, kPageCupFile},
+                          {8, kPageCupFile},   {9, kPageProgress}, {10, kPagePilot},   {28, kPageProgress},
+                          {29, kPageProgress}, {2, kPageConnect},  {30, kPageConnect}};
   for (const auto& c : cases) EXPECT_EQ(CWizard::PageForAction(c[0]), c[1]) << c[0];
 }
 

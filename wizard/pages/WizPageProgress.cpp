@@ -9,6 +9,7 @@
 #include "core/settings/GlobalXmlStore.h"
 #include "platform/os/text/text.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/tasks/NamedTask.h"
 #include "wizard/declaration/WizardDeclaration.h"
 #include "wizard/files/ByteFile.h"
 #include "wizard/flights/FlightRequest.h"
@@ -109,8 +110,10 @@ std::wstring CWizPageProgress::UploadText() {
 }
 
 // The pilot's data and the task typed on the declaration pages; kept in the
-// declaration file, which the task page reads the next time.
+// declaration file, which the task page reads the next time. Without a task
+// nothing is sent: the recorder's own declaration would be cleared.
 std::wstring CWizPageProgress::DeclarationText(const CWizardSettings& settings) {
+  if (m_wizard.Task().GetCount() < 2) return {};
   const std::wstring text = BuildWizardDeclaration(settings, m_wizard.Task());
   if (!text.empty()) WriteDeviceFile(settings.fileDecl, m_text.ToLibrary(text));
   return text;
