@@ -131,6 +131,22 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
   }
 }
 
+// A fresh install has no destination file yet: the waypoint page asks for
+// one (an empty name is refused), the folder is made on the pilot's word and
+// the recorder's waypoints land in the file the pilot named.
+TEST_F(Fetchwing, AFreshInstallDownloadsWaypointsIntoTheFileThePilotNames) {
+  StartSimulator();
+  const int status = Run(Join(ConnectSteps(), {"actions 5", "next", "file ", "next", "answer ok",
+                                               "file \\My Documents\\Waypoints\\Recorder.txt", "next",
+                                               "answer yes", "wait-status Download completed.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("message: Invalid filename"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("message: Folder does not exist. Do you want to create it?"), std::string::npos) << m_output;
+  EXPECT_EQ(m_output.find("External code"), std::string::npos) << m_output;
+  // A download is always CUP text: the typed extension is replaced.
+  EXPECT_EQ(ReadHostFile("My Documents/Waypoints/Recorder.cup").rfind("name,code,country,lat,lon", 0), 0u) << m_output;
+}
+
 // A missing declaration file and nothing typed: no task, and an empty
 // declaration would clear the recorder's one.
 TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
