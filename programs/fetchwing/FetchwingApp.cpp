@@ -18,6 +18,8 @@
 #include "programs/fetchwing/WizardScript.h"
 #include "wizard/app/ProgramPaths.h"
 #include "wizard/app/WaypointFile.h"
+#include "wizard/options/WizardOptions.h"
+#include "core/text/DateFormatRow.h"
 #include "wizard/pages/PageTemplates.h"
 #include "wizard/settings/ProgramRegistry.h"
 #include "wizard/settings/WizardSettings.h"
@@ -76,12 +78,14 @@ int CFetchwingApp::Run() {
 
   CWizardSettings settings;
   settings.Load(store);
+  SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
   settings.EnumPorts([](const std::wstring&) { return true; });
   CDeviceDllList& drivers = GetDeviceDllList();
   drivers.ScanAll();
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
   RegisterBaseMenuBars();
   RegisterWizardTemplates();
+  wizopt::RegisterOptionsTemplates();
 
   auto* frame = new CWizardFrame(settings, drivers);
   if (!frame->CreateFrame()) {

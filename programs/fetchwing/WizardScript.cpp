@@ -12,6 +12,7 @@
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/message_box.h"
+#include "platform/ui/dialog/property_sheet.h"
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/input.h"
@@ -33,6 +34,12 @@ const std::set<std::string> kWaits = {"wait-next", "wait-page", "wait-status", "
 CWizardPage* Shown(CWizard* wizard) {
   CWizardPage* page = wizard ? wizard->GetCurrentPage() : nullptr;
   return page && IsWindow(page->m_hWnd) && IsWindowVisible(page->m_hWnd) ? page : nullptr;
+}
+
+// The options sheet when it is the window in front.
+CPropertySheet* SheetShown() {
+  const HWND active = CTestDriver::ActiveDialog();
+  return active ? dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(active)) : nullptr;
 }
 
 std::vector<int> Numbers(const std::string& text) {
@@ -108,6 +115,7 @@ bool CWizardScript::IsWait(const std::string& verb) const {
 }
 
 bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg) {
+  if (verb == "sheet-page") return SheetShown() != nullptr;
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
   if (verb == "wait-next") return page->IsNextEnabled();
@@ -125,6 +133,10 @@ bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg
 
 bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
   if (verb == "answer" || verb == "shot" || kWaits.count(verb)) return false;
+  if (verb == "sheet-page") {
+    CPropertySheet* sheet = SheetShown();
+    return sheet && sheet->SetActivePage(std::atoi(arg.c_str()));
+  }
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
   const HWND hwnd = page->m_hWnd;

@@ -147,6 +147,34 @@ TEST_F(Fetchwing, AFreshInstallDownloadsWaypointsIntoTheFileThePilotNames) {
   EXPECT_EQ(ReadHostFile("My Documents/Waypoints/Recorder.cup").rfind("name,code,country,lat,lon", 0), 0u) << m_output;
 }
 
+// No waypoints yet: the task page offers the options sheet, whose Files page
+// loads the file at once; the task options give the declaration its name,
+// task time and take-off.
+TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"ALPHA\",,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
+  const int status = Run(Join(
+      ConnectSteps(),
+      {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next", "answer yes",
+       "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 1", "set 1074 Ridge run",
+       "set 1180 75", "set 1008 BRAVO", "set 1015 nonsense", "set 1009 Home field", "set 1017 garbage", "softkey 1",
+       "answer ok", "wait-dialog settings", "set 1017", "softkey 1", "wait-page Uploadflightdeclaration", "type al", "arrow down", "type b", "next",
+       "wait-status Declaration uploaded.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  // A landing field that is no waypoint needs coordinates that read.
+  EXPECT_NE(m_output.find("message: Invalid entry on page [Task options]!"), std::string::npos) << m_output;
+  // The take-off named after a waypoint is that waypoint, whatever its fields said.
+  const std::string sent = ReadHostFile("My Documents/Task.dcl");
+  for (const char* line : {"HPPLTPILOT:Jane Pilot\r\n", "C4640500N00710250EBRAVO\r\n", "C4630000N00700000EALPHA::1000\r\n",
+                           "TSK,TaskTime=4500s", "NAME,Ridge run\r\n"})
+    EXPECT_NE(sent.find(line), std::string::npos) << line << "\n" << sent;
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
+}
+
 // A missing declaration file and nothing typed: no task, and an empty
 // declaration would clear the recorder's one.
 TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {

@@ -37,7 +37,13 @@ class CNamedTaskDeclaration : public CDeclarationTask {
     return true;
   }
   bool FormatZone(int, bool, bool, CUnitConverter&, SZoneText&) override { return false; }
-  std::wstring FormatOptions(CUnitConverter&) override { return {}; }
+  // The options travel only when the pilot gave the task a time.
+  std::wstring FormatOptions(CUnitConverter& units) override {
+    if (m_task.options.taskTime <= 0) return {};
+    std::wstring text;
+    m_task.options.Format(text, nullptr, units, L"");
+    return text.starts_with(L",") ? text.substr(1) : text;
+  }
   std::wstring GetName() override { return m_task.name; }
   int GetStartCount() override { return 0; }
   bool FormatStartRecord(int, CUnitConverter&, std::wstring&) override { return false; }

@@ -19,6 +19,8 @@ inline constexpr int kMenuBar = 132;
 inline constexpr int kExit = 2;
 inline constexpr int kBack = 1000;
 inline constexpr int kNext = 1001;
+inline constexpr int kOptions = 32786;
+inline constexpr int kKeyboard = 32091;
 
 // Connection page.
 inline constexpr int kDeviceList = 1002;

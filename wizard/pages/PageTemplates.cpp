@@ -122,5 +122,6 @@ void RegisterWizardTemplates() {
   RegisterDialogTemplate(Page(kTaskTemplate, L"Declaration task", 162, TaskItems()));
   RegisterDialogTemplate(Page(kCupFileTemplate, L"Waypoints and routes", 162, CupFileItems()));
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L" Exit ", kExit, 0, {}}, MenuItemTemplate{L" < Back ", kBack, 0, {}},
-                                  MenuItemTemplate{L" Next > ", kNext, 0, {}}});
+                                  MenuItemTemplate{L" Next > ", kNext, 0, {}}, MenuItemTemplate{L"Options", kOptions, 0, {}},
+                                  MenuItemTemplate{L"Keyb", kKeyboard, 0, {}}});
 }

@@ -36,7 +36,6 @@ namespace {
 
 constexpr double kSameWaypoint = 1000.0;  // m: a point still names the waypoint it was made from
 constexpr int kLongPress = 10;             // repeats before Left and Right take big steps
-constexpr int kOptionsCommand = 32786;
 
 CListCtrl* ListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(kTaskList)); }
 
@@ -76,7 +75,12 @@ void CWizPageTask::OnSetActive(bool again) {
   Refresh();
   if (m_snapshot.empty() &&
       AskYesNo(TranslatedText(45503, L"No waypoints loaded. Do you want to select waypoint file now?")))
-    PostMessage(WM_COMMAND, kOptionsCommand, 0);
+    PostMessage(WM_COMMAND, kOptions, 0);
+}
+
+void CWizPageTask::OnOptionsClosed(bool) {
+  TakeSnapshot();
+  Refresh();
 }
 
 void CWizPageTask::OnKillActive() { NormaliseDeclaredTask(m_wizard.Task()); }

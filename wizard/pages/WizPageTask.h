@@ -21,6 +21,8 @@ class CWizPageTask : public CWizardPage {
   void OnPrevPage(int& index) override;
   void OnNextPage(int& index) override;
   bool PreTranslateMessage(plat::MSG* msg) override;
+  // New waypoints may have been loaded, the task's options changed.
+  void OnOptionsClosed(bool ok) override;
 
   // Moves the selected point n waypoints on (0: to the waypoint it matches).
   void StepPoint(int n);
