@@ -24,6 +24,8 @@
 #include "wizard/settings/ProgramRegistry.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
+#include "wizard/settings/WizardUnits.h"
+#include "core/geo/UnitConverter.h"
 
 namespace {
 
@@ -76,8 +78,12 @@ int CFetchwingApp::Run() {
   }
   Say(display->IsWindow() ? "wizard in a window" : "wizard on the in-memory screen");
 
+  CUnitConverter units;
+  units.SetUnitsFromLocale();
+  g_activeUnits = &units;
   CWizardSettings settings;
   settings.Load(store);
+  LoadWizardUnits(store, units);
   SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
   settings.EnumPorts([](const std::wstring&) { return true; });
   CDeviceDllList& drivers = GetDeviceDllList();
@@ -126,6 +132,7 @@ int CFetchwingApp::Run() {
   m_uiThread = 0;
 
   settings.Save(store);
+  SaveWizardUnits(store, units);
   store.Close();
   drivers.Shutdown();
   plat::AttachDisplay(nullptr);
@@ -135,6 +142,7 @@ int CFetchwingApp::Run() {
   } else if (!m_options.commandLine.empty()) {
     Say("not started at exit: " + plat::WideToUtf8(m_options.commandLine) + " is not the main program");
   }
+  g_activeUnits = nullptr;
   Say(script.Failed() ? "wizard ended: the script failed" : "wizard ended");
   return script.Failed() ? 3 : 0;
 }

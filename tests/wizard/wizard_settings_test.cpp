@@ -8,6 +8,8 @@
 #include "tests/support/temp_device_root.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
+#include "wizard/settings/WizardUnits.h"
+#include "core/geo/UnitConverter.h"
 
 namespace mvtest {
 namespace {
@@ -91,6 +93,40 @@ TEST_F(WizardSettings, ValuesOfAnOlderInstallationAreTakenOverOnce) {
   ASSERT_TRUE(registry.Open(L"Skarvel"));
   EXPECT_EQ(registry.GetString(L"PageOne", L"DefaultDevice", L"gone"), L"gone");
   EXPECT_EQ(registry.GetInt(L"Flights", L"Sort", 99), 99);
+}
+
+// The units object's names go to the file and come back; miles written the
+// old way ("ml") are read as "mi".
+TEST_F(WizardSettings, TheUnitNamesComeBackAndOldMilesAreRead) {
+  {
+    CWizardSettingsStore store;
+    ASSERT_TRUE(store.Open(L"Skarvel"));
+    CUnitConverter units;
+    units.SetImperialUnits();
+    units.SetCoordMask(L"DDdddd");
+    units.UpdateFactors();
+    SaveWizardUnits(store, units);
+    ASSERT_TRUE(store.Close());
+  }
+  CUnitConverter imperial;
+  imperial.SetImperialUnits();
+  {
+    CWizardSettingsStore store;
+    ASSERT_TRUE(store.Open(L"Skarvel"));
+    CUnitConverter back;
+    back.SetMetricUnits();
+    LoadWizardUnits(store, back);
+    for (EQuantity q : {EQuantity::Distance, EQuantity::Altitude, EQuantity::Speed, EQuantity::XcSpeed,
+                        EQuantity::VertSpeed, EQuantity::Pressure, EQuantity::Load})
+      EXPECT_EQ(back.Quantity(q).unitName, imperial.Quantity(q).unitName) << static_cast<int>(q);
+    EXPECT_EQ(back.GetCoordStyle(), 2) << "DDdddd";
+    store.SetString(L"Units", L"Distance", L"ml");
+    back.SetMetricUnits();
+    LoadWizardUnits(store, back);
+    EXPECT_EQ(back.Quantity(EQuantity::Distance).unitName, L"mi");
+    // A mile is 1609.344 m.
+    EXPECT_NEAR(back.Quantity(EQuantity::Distance).factor * 1609.344, 1.0, 1e-6);
+  }
 }
 
 TEST(WizardSettingsPorts, FastListsEveryNumberSlowOnlyThosePresent) {

@@ -8,6 +8,7 @@
 #include "igc/TaskIgcLink.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/settings/WizardSettings.h"
+#include "wizard/settings/WizardUnits.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void CopyPilot(const CFlightInfo& info, SDeclaredPilot& pilot) {
 }  // namespace
 
 std::wstring BuildWizardDeclaration(const CWizardSettings& settings, CNamedTask& task) {
-  CUnitConverter units;
+  CUnitConverter& units = WizardUnits();
   CFlightInfo info;
   info.pilot = settings.pilot;
   info.gliderType = settings.gliderType;

@@ -19,6 +19,7 @@
 #include "wizard/options/OptionIds.h"
 #include "wizard/pages/Wizard.h"
 #include "wizard/settings/WizardSettings.h"
+#include "wizard/settings/WizardUnits.h"
 
 using namespace plat;
 
@@ -70,7 +71,7 @@ constexpr SPlace kPlaces[] = {{kTakeoffName, kTakeoffLongitude, kTakeoffLatitude
                               {kLandingName, kLandingLongitude, kLandingLatitude, &CTaskBase::landing}};
 
 void ShowCoordinates(CWnd* page, const SPlace& place, double longitude, double latitude) {
-  CUnitConverter units;
+  CUnitConverter& units = WizardUnits();
   std::wstring text;
   page->SetDlgItemText(place.longitude, longitude == COzPoint::kUnset ? L"" : units.FormatLongitude(text, longitude));
   page->SetDlgItemText(place.latitude, latitude == COzPoint::kUnset ? L"" : units.FormatLatitude(text, latitude));
@@ -130,7 +131,7 @@ bool CPageTaskOptions::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // Coordinates that do not read keep the sheet open, and nothing is stored.
 bool CPageTaskOptions::OnApply() {
-  CUnitConverter units;
+  CUnitConverter& units = WizardUnits();
   struct SRead {
     std::wstring name;
     double longitude, latitude;
