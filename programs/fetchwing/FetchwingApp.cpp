@@ -19,6 +19,7 @@
 #include "wizard/app/ProgramPaths.h"
 #include "wizard/app/WaypointFile.h"
 #include "wizard/options/WizardOptions.h"
+#include "dialogs/app/message/MessageDlg.h"
 #include "core/text/DateFormatRow.h"
 #include "wizard/pages/PageTemplates.h"
 #include "wizard/settings/ProgramRegistry.h"
@@ -92,6 +93,7 @@ int CFetchwingApp::Run() {
   RegisterBaseMenuBars();
   RegisterWizardTemplates();
   wizopt::RegisterOptionsTemplates();
+  RegisterMessageTemplates();
 
   auto* frame = new CWizardFrame(settings, drivers);
   if (!frame->CreateFrame()) {

@@ -85,6 +85,20 @@ TEST_F(Fetchwing, AFileAlreadyThereIsReplacedOnlyWhenThePilotSaysSo) {
   EXPECT_FALSE(fs::exists(Host("My Documents/Flights/3B5L1011.IGC"))) << "only the selected flight";
 }
 
+// Two selected flights already there: one question for both; No to all keeps
+// the page and the files, Yes to all downloads both over them.
+TEST_F(Fetchwing, SeveralFilesAlreadyThereAreAnsweredForAllAtOnce) {
+  StartSimulator();
+  MakeHostFile("My Documents/Flights/3B5L1011.IGC", "kept");
+  MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");
+  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
+                                                  "answer no-to-all", "wait-page Downloadflight", "wait-next", "next",
+                                                  "answer yes-to-all", "wait-status Flights downloaded.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1011.IGC"), Fixture("3B5L1011.IGC"));
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), Fixture("3B5L1012.IGC"));
+}
+
 TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
   StartSimulator();
   const CDrvDeclaration sent = SampleNorvikDeclaration(2);

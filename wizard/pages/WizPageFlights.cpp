@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/locale/Localization.h"
+#include "dialogs/app/message/MessageDlg.h"
 #include "platform/os/fs/fs.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/controls.h"
@@ -174,13 +175,19 @@ std::vector<CFlightRow> CWizPageFlights::SelectedRows() const {
   return rows;
 }
 
+// With several rows the pilot may answer for all of them at once; No and
+// Cancel keep the page, and nothing is downloaded.
 bool CWizPageFlights::ConfirmReplacing(const std::wstring& folder, const std::vector<CFlightRow>& rows) {
   for (const CFlightRow& row : rows) {
     const std::wstring name = SafeDeviceFileName(row.file);
     if (name.empty() || !FileExists(JoinFolder(folder, name))) continue;
     const std::wstring question =
         WithText(TranslatedText(45509, L"File %s already exists. Do you want to replace it?"), name);
-    if (!AskYesNo(question)) return false;
+    if (rows.size() == 1) return AskYesNo(question);
+    CMessageDlg box(this, question);
+    const intptr_t answer = box.DoModal();
+    if (answer == kYesToAllId) return true;
+    if (answer != IDYES) return false;
   }
   return true;
 }
