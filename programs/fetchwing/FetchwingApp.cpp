@@ -26,6 +26,8 @@
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
 #include "wizard/settings/WizardUnits.h"
+#include "wizard/settings/WizardZones.h"
+#include "waypoints/taskpoint/DefaultZones.h"
 #include "core/geo/UnitConverter.h"
 
 namespace {
@@ -85,6 +87,8 @@ int CFetchwingApp::Run() {
   CWizardSettings settings;
   settings.Load(store);
   LoadWizardUnits(store, units);
+  LoadWizardZones(store);
+  SetDefaultZoneSource(&WizardDefaultZone);
   SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
   settings.EnumPorts([](const std::wstring&) { return true; });
   CDeviceDllList& drivers = GetDeviceDllList();
@@ -135,6 +139,8 @@ int CFetchwingApp::Run() {
 
   settings.Save(store);
   SaveWizardUnits(store, units);
+  SaveWizardZones(store);
+  SetDefaultZoneSource(nullptr);
   store.Close();
   drivers.Shutdown();
   plat::AttachDisplay(nullptr);

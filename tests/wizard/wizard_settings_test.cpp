@@ -9,6 +9,9 @@
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
 #include "wizard/settings/WizardUnits.h"
+#include "wizard/settings/WizardZones.h"
+#include "waypoints/taskpoint/TaskPointBase.h"
+#include "waypoints/zone/OzTrack.h"
 #include "core/geo/UnitConverter.h"
 
 namespace mvtest {
@@ -127,6 +130,40 @@ TEST_F(WizardSettings, TheUnitNamesComeBackAndOldMilesAreRead) {
     // A mile is 1609.344 m.
     EXPECT_NEAR(back.Quantity(EQuantity::Distance).factor * 1609.344, 1.0, 1e-6);
   }
+}
+
+// The zones' defaults, a changed zone kept over a save, and the speed
+// section's zones keeping their speed styles whatever the file says.
+TEST_F(WizardSettings, TheDefaultZonesComeBackAndServeTheirPointTypes) {
+  constexpr double kDegree = 3.14159265358979323846 / 180.0;
+  {
+    CWizardSettingsStore store;
+    ASSERT_TRUE(store.Open(L"Skarvel"));
+    LoadWizardZones(store);
+    EXPECT_EQ(WizardZone(kWizOzStart).style, 2);
+    EXPECT_EQ(WizardZone(kWizOzFinish).style, 3);
+    EXPECT_EQ(WizardZone(kWizOzPoint).r1, 3000);
+    EXPECT_NEAR(WizardZone(kWizOzPoint).a1, 45 * kDegree, 1e-9);
+    EXPECT_EQ(WizardZone(kWizOzSpeedStart).r1, 400);
+    WizardZone(kWizOzPoint).r1 = 500;
+    WizardZone(kWizOzSpeedFinish).speedStyle = 1;
+    SaveWizardZones(store);
+    ASSERT_TRUE(store.Close());
+  }
+  WizardZone(kWizOzPoint).r1 = 3000;
+  CWizardSettingsStore store;
+  ASSERT_TRUE(store.Open(L"Skarvel"));
+  LoadWizardZones(store);
+  EXPECT_EQ(WizardZone(kWizOzPoint).r1, 500);
+  EXPECT_EQ(WizardZone(kWizOzSpeedFinish).speedStyle, 2);
+  EXPECT_EQ(WizardZone(kWizOzSpeedStart).speedStyle, 0);
+  COzTrack zone;
+  ASSERT_TRUE(WizardDefaultZone(kTaskPointTurn, zone));
+  EXPECT_EQ(zone.r1, 500);
+  ASSERT_TRUE(WizardDefaultZone(kTaskPointStart, zone));
+  EXPECT_EQ(zone.style, 2);
+  EXPECT_FALSE(WizardDefaultZone(kTaskPointNotSet, zone));
+  WizardZone(kWizOzPoint).r1 = 3000;  // the program-wide zone as it was
 }
 
 TEST(WizardSettingsPorts, FastListsEveryNumberSlowOnlyThosePresent) {
