@@ -334,6 +334,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterPage", L"the settings pages' template builder, by each page's own registration"},
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
+    {"RegisterOptionsTemplates", L"the recorder wizard fetchwing registers its options sheet's pages at its own start"},
 };
 
 std::vector<const SRegistered*>& Done() {
