@@ -6,7 +6,7 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 
-.PHONY: run run-wizard test build bootstrap bench bench-load bench-line tsan fuzz clean
+.PHONY: run run-wizard run-today test build bootstrap bench bench-load bench-line bench-idle tsan fuzz clean
 
 bootstrap:
 	@tools/bootstrap
@@ -31,6 +31,10 @@ run: build
 SCRIPT ?= tools/run-wizard.script
 run-wizard: build
 	@tools/run-wizard $(RELEASE) "$(SCRIPT)" $(ARGS)
+
+# The handheld's Today screen with the two launcher items; a tap on Fetchwing starts the wizard.
+run-today: build
+	@tools/run-today $(RELEASE)
 
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(ASAN)/build.ninja: Makefile | bootstrap
@@ -61,6 +65,10 @@ bench: build
 bench-line: build
 	@cmake --build $(RELEASE) -j $(JOBS) --target mv-line-time
 	@$(RELEASE)/bench/mv-line-time $(BENCH_ARGS)
+
+# Wake-ups a second of the program waiting for a receiver that is not there.
+bench-idle: build
+	@tools/bench-idle $(RELEASE) $(BENCH_ARGS)
 
 bench-load: build
 	@cmake --build $(RELEASE) -j $(JOBS) --target mv-bench-inputs mv-bench-time

@@ -12,6 +12,7 @@ std::atomic<bool> g_checkRollover{true};
 std::atomic<bool> g_windFromDevice{true};
 std::atomic<double> g_qnhCorrection{0.0};
 std::atomic<double> g_altitudeOffset{0.0};
+std::atomic<int32_t> g_runningMode{1};
 }  // namespace
 
 void SetInputSettings(const SInputSettings& settings) {
@@ -41,3 +42,18 @@ void GetSimPosition(double& latitude, double& longitude, double& altitude) {
   longitude = g_settings.simLongitude;
   altitude = g_settings.simAltitude;
 }
+
+void SetLastKnownPosition(double latitude, double longitude, double altitude, double track, double speed) {
+  const auto keep = [](double& field, double value) {
+    if (value != -16384.0) field = value;
+  };
+  std::lock_guard<std::mutex> guard(g_lock);
+  keep(g_settings.simLatitude, latitude);
+  keep(g_settings.simLongitude, longitude);
+  keep(g_settings.simAltitude, altitude);
+  keep(g_settings.simTrack, track);
+  keep(g_settings.simSpeed, speed);
+}
+
+void SetRunningInputMode(int32_t mode) { g_runningMode.store(mode, std::memory_order_relaxed); }
+int32_t GetRunningInputMode() { return g_runningMode.load(std::memory_order_relaxed); }

@@ -50,3 +50,10 @@ double GetQnhCorrection();
 // "SimReader" Lat, Lon and Alt.
 void GetSimPosition(double& latitude, double& longitude, double& altitude);
 double GetAltitudeOffset();
+// The mode the Reader serves now (1 port, 2 simulator, 3 IGC replay, 4 NMEA
+// log), set when it makes its source: what the GPS navbox names.
+void SetRunningInputMode(int32_t mode);
+int32_t GetRunningInputMode();
+// A good fix's position, altitude, track and speed become the "SimReader"
+// values (the last known position); unset values keep what was there.
+void SetLastKnownPosition(double latitude, double longitude, double altitude, double track, double speed);

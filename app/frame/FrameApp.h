@@ -61,5 +61,8 @@ class CFrameApp {
   // the second after them (notification queue, traffic, devices, Bluetooth,
   // companion link).
   virtual void TimerJobsFirst(plat::UINT_PTR timerId) { (void)timerId; }
+  // Nothing the timer serves is going on (no receiver data): the frame may
+  // beat once a second until something is.
+  virtual bool MayIdle() { return false; }
   virtual void TimerJobsLast(plat::UINT_PTR timerId) { (void)timerId; }
 };

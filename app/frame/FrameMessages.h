@@ -20,6 +20,7 @@ inline constexpr int kMapViewId = 0xE900;
 inline constexpr int kCommandBarId = 0xE800;
 inline constexpr plat::UINT_PTR kFrameTimerId = 1;
 inline constexpr uint32_t kFrameTimerMs = 100;
+inline constexpr uint32_t kIdleFrameTimerMs = 1000;
 
 // 0x470's wParam to the map view: 0 start, 1 (with lParam 1) the frame was minimised.
 inline constexpr plat::WPARAM kMapStart = 0;

@@ -127,7 +127,21 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
   if (id != kFrameTimerId) return;
-  for (uint32_t due = m_schedule.Due(GetTickCount()); due > 0; --due) RunTimerJobs(id);
+  if (m_idleBeat) {
+    // Each job keeps its own time: one round a beat serves them all.
+    RunTimerJobs(id);
+    m_schedule.Start(GetTickCount());
+  } else {
+    for (uint32_t due = m_schedule.Due(GetTickCount()); due > 0; --due) RunTimerJobs(id);
+  }
+  // Waiting for a receiver with no dialog open and nothing laid out: a beat
+  // a second, so the waiting program hardly wakes.
+  const bool idle = m_modalDepth == 0 && !m_relayoutPending && m_fullScreenDone && m_dialogClosedTick == 0 &&
+                    m_app.MayIdle();
+  if (idle == m_idleBeat || !m_hWnd) return;
+  m_idleBeat = idle;
+  SetTimer(kFrameTimerId, idle ? kIdleFrameTimerMs : kFrameTimerMs);
+  m_schedule.Start(GetTickCount());
 }
 
 void CMainFrame::RunTimerJobs(UINT_PTR id) {

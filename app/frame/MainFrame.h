@@ -107,6 +107,7 @@ class CMainFrame : public CFrameWnd {
   uint32_t m_batteryTick = 0;
   bool m_relayoutPending = false;
   bool m_fullScreenDone = true;
+  bool m_idleBeat = false;  // the timer beats once a second (MayIdle)
   bool m_active = false;
   std::wstring m_ownTitle;
   std::wstring m_statusTitle;

@@ -1,5 +1,6 @@
 #include "core/thread/WorkerThread.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -45,10 +46,23 @@ CWorkerThread::~CWorkerThread() {
 
 void CWorkerThread::SetRun(bool run) {
   m_run.store(run);
-  if (run)
-    m_stopEvent.Reset();
-  else
-    m_stopEvent.Set();
+  SignalStop(!run);
+}
+
+void CWorkerThread::SignalStop(bool on) {
+  {
+    std::lock_guard<std::mutex> lock(m_sleepLock);
+    m_stopSignalled = on;
+  }
+  if (on) m_sleepCondition.notify_all();
+}
+
+void CWorkerThread::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(m_sleepLock);
+    m_woken = true;
+  }
+  m_sleepCondition.notify_all();
 }
 
 bool CWorkerThread::Init(uint32_t) { return true; }
@@ -113,7 +127,7 @@ void CWorkerThread::Stop() {
   if (!m_thread) return;
   m_stopRequested.store(true);
   if (m_run.load()) SetRun(false);
-  m_stopEvent.Set();
+  SignalStop(true);
   if (m_thread->WaitEnded(kStopLimitMs)) return;
   if (!m_abandoned.exchange(true)) {
     ReportHungThread(m_name, L"left running");
@@ -159,7 +173,10 @@ void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds) {
     plat::Sleep(milliseconds);
     return;
   }
-  thread->m_stopEvent.Wait(milliseconds);
+  std::unique_lock<std::mutex> lock(thread->m_sleepLock);
+  thread->m_sleepCondition.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                    [thread] { return thread->m_stopSignalled || thread->m_woken; });
+  thread->m_woken = false;
 }
 
 void KeepAbandonedWorker(CWorkerThread* worker) {

@@ -7,6 +7,7 @@
 // A derived class stops the thread in its own destructor: by the time the base
 // destructor runs, the derived part a running step uses is already gone.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,10 @@ class CWorkerThread {
   // Exit's result once the thread has finished.
   int GetExitCode() const { return m_exitCode.load(); }
 
+  // Ends the thread's current or next SleepWhileRunning early: new work has
+  // come. Any thread.
+  void Wake();
+
   void SetPriority(int priority);
   // The thread's current priority; 3 without a thread or after its end.
   int GetPriority() const;
@@ -97,7 +102,13 @@ class CWorkerThread {
   std::atomic<uint32_t> m_stepEndTick;
   std::atomic<int> m_exitCode{0};
   std::mutex m_priorityMutex;
-  plat::Event m_stopEvent{true, false};  // set while the run flag is clear after a stop
+  // The sleep of SleepWhileRunning: it ends when stopped (which lasts while
+  // the run flag is clear after a stop) or woken (used up by one sleep).
+  std::mutex m_sleepLock;
+  std::condition_variable m_sleepCondition;
+  bool m_stopSignalled = false;
+  bool m_woken = false;
+  void SignalStop(bool on);
 };
 
 // Sleeps up to milliseconds, returning at once when the thread's run flag is

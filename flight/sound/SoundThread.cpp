@@ -1,6 +1,7 @@
 #include "flight/sound/SoundThread.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/thread/TickCount.h"
 #include "flight/fix/FixProcessingHooks.h"
@@ -61,6 +62,18 @@ std::vector<uint16_t> CSoundThread::GetPendingList() {
 void CSoundThread::SetVarioValue(double climb, bool test) {
   m_valueTick = plat::GetTickCount();
   m_tone.SetValue(climb, test, GetFixProcessingHooks().GetLoggerState() != 0);
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_valueCame = true;
+  }
+  m_listCame.notify_all();
+}
+
+void CSoundThread::WaitWhileSilent() {
+  std::unique_lock<std::mutex> guard(m_lock);
+  m_listCame.wait_for(guard, std::chrono::seconds(5),
+                      [this] { return !IsRunning() || m_index < m_list.size() || m_valueCame; });
+  m_valueCame = false;
 }
 
 void CSoundThread::PlayPendingFiles() {
@@ -113,7 +126,8 @@ void CSoundThread::Step() {
   m_tone.LimitCounters();
   PlayPendingFiles();
   if (m_tone.IsIdle() || !m_output) {
-    SleepWhileRunning(this, 10);
+    // Nothing sounds: no wake-ups until something may.
+    WaitWhileSilent();
     return;
   }
   if (m_tone.TakeRestart()) {

@@ -46,6 +46,8 @@ class CSoundThread : public CWorkerThread {
   void PrefillSilence();
   // Without a device: until a list waits or the thread stops.
   void WaitForList();
+  // A silent tone: until a list or a vario value comes (5 s at most).
+  void WaitWhileSilent();
 
   std::unique_ptr<CWaveOut> m_output;
   const bool m_sounding;  // an audio device is there
@@ -54,6 +56,7 @@ class CSoundThread : public CWorkerThread {
   std::vector<uint16_t> m_list;
   size_t m_index = 0;
   bool m_passPlayed = false;  // a file of this pass of the list played
+  bool m_valueCame = false;   // a vario value since the last silent wait
   CVarioTone m_tone;
   std::atomic<uint32_t> m_valueTick;
   bool m_resume = false;

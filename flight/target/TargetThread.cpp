@@ -23,6 +23,7 @@ void CTargetThread::OnFix(const CGpsFix& fix) {
   m_incoming = fix;
   m_newFix = true;
   ++m_fixesIn;
+  Wake();
 }
 
 bool CTargetThread::RunOnce() {

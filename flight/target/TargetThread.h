@@ -28,7 +28,8 @@ class CTargetCheck {
 class CTargetThread : public CWorkerThread, public CFixListener {
  public:
   static constexpr int kPriority = 4;  // below normal
-  static constexpr uint32_t kIdleMs = 50;
+  // A new fix wakes the thread; without one it looks again after this long.
+  static constexpr uint32_t kIdleMs = 5000;
 
   // traffic: the container whose per-fix pass runs first; none for no traffic.
   explicit CTargetThread(CRadarContainer* traffic);

@@ -236,7 +236,9 @@ bool CIgcReplaySource::EmitInterpolated(uint32_t now, CGpsFix& out) {
   v.Set(slot::kGeoidSeparation, 0.0);
   m_lastEmitTick = now;
   // The pace goes on from the last real fix.
-  return MakeFix(out, m_lastFixTick);
+  if (!MakeFix(out, m_lastFixTick)) return false;
+  out.interpolated = true;
+  return true;
 }
 
 void CIgcReplaySource::SendCommand(const wchar_t* text) {

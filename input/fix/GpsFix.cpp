@@ -14,6 +14,7 @@ void CGpsFix::ClearInstrumentPart() {
   airspeed = heading = windDirection = windSpeed = vario = hdop = kUnset;
   enl = static_cast<int16_t>(fix::kUnsetInt);
   satellites = fix::kUnsetInt;
+  interpolated = false;
 }
 
 void CGpsFix::ClearProcessingPart() {

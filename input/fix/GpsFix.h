@@ -85,6 +85,9 @@ class CGpsFix {
   double hdop;
   int16_t enl;
   int32_t satellites;
+  // Made by a replay between two recorded fixes, for the display alone: the
+  // flight computer takes the recorded fixes only, whatever the replay's pace.
+  bool interpolated;
   // Processing part.
   uint16_t flags;
   double terrainElevation;

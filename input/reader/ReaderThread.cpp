@@ -25,6 +25,7 @@ struct CReaderThread::SPass {
   bool gotFix = false;
   bool valuesChanged = false;
   bool inputWaiting = false;
+  bool linesCame = false;  // sentences without a fix (an instrument alone)
 };
 
 CReaderThread::CReaderThread(int32_t mode)
@@ -45,21 +46,30 @@ bool CReaderThread::Init(uint32_t parameter) {
 void CReaderThread::Pause() {
   CWorkerThread::Pause();
   m_pauseRequested = true;
+  Wake();
 }
 
 void CReaderThread::Resume() {
   CWorkerThread::Resume();
   m_resumeRequested = true;
+  Wake();
+}
+
+void CReaderThread::RequestRefresh() {
+  m_refresh = true;
+  Wake();
 }
 
 bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   DeleteSources();
   std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
   m_previousFix.Clear();
+  m_processedFix.Clear();
   ClearGpsClock();
   int32_t served = mode == 0 ? reader::kPort : mode;
   m_source = CreateInputSource(served);
   m_mode = served;
+  SetRunningInputMode(served);
   if (!m_source) return false;
   m_source->SetOwner(this);
   m_source->Open(true);
@@ -147,8 +157,13 @@ CGpsFix CReaderThread::GetCurrentFix() {
 }
 
 bool CReaderThread::Write(const uint8_t* bytes, int length, bool viaLink, bool isSentence) {
-  std::lock_guard<std::mutex> guard(m_outputLock);
-  return m_output->Write(bytes, length);
+  bool written = false;
+  {
+    std::lock_guard<std::mutex> guard(m_outputLock);
+    written = m_output->Write(bytes, length);
+  }
+  Wake();
+  return written;
 }
 
 void CReaderThread::ServePauseRequests() {
@@ -194,6 +209,11 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
     pass.valuesChanged = true;
   }
   pass.inputWaiting = m_source->HasWaitingInput();
+  if (const auto* nmea = dynamic_cast<const CNmeaSource*>(m_source.get())) {
+    const uint32_t lines = nmea->GetSentenceCount();
+    pass.linesCame = lines != m_lastSentenceCount;
+    m_lastSentenceCount = lines;
+  }
   if (!m_source->GetFix(m_takenFix)) return false;
   m_lastTakenTick = m_lastPortResetTick = plat::GetTickCount();
   if (m_mode == reader::kPort) m_source->Poll();
@@ -231,6 +251,29 @@ void CReaderThread::MakeSyntheticFix() {
   m_fastVario = fix::kUnset;
 }
 
+// A replay's fix between two recorded ones is shown, never processed: it
+// takes what the flight computer made of the last recorded fix, with its own
+// position, altitudes, speeds and directions.
+void CReaderThread::MakeDisplayFix() {
+  CGpsFix shown = m_processedFix;
+  const CGpsFix& between = m_currentFix;
+  shown.quality = between.quality;
+  shown.time = between.time;
+  shown.latitude = between.latitude;
+  shown.longitude = between.longitude;
+  shown.gpsAltitude = between.gpsAltitude;
+  shown.pressureAltitude = between.pressureAltitude;
+  shown.groundSpeed = between.groundSpeed;
+  shown.track = between.track;
+  shown.airspeed = between.airspeed;
+  shown.heading = between.heading;
+  if (between.vario != fix::kUnset) shown.vario = between.vario;
+  const double altitude = between.pressureAltitude != fix::kUnset ? between.pressureAltitude : between.gpsAltitude;
+  shown.navigationAltitude = altitude != fix::kUnset ? altitude + GetQnhCorrection() : fix::kUnset;
+  shown.interpolated = true;
+  m_currentFix = shown;
+}
+
 void CReaderThread::Step() {
   if (m_restartPending.exchange(false)) {
     std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
@@ -239,7 +282,7 @@ void CReaderThread::Step() {
   }
   const bool refresh = m_refresh.exchange(false);
   SPass pass;
-  bool accepted = false;
+  bool accepted = false, displayOnly = false;
   if (!refresh) {
     bool haveFix = false;
     int32_t hold = 0;
@@ -257,9 +300,15 @@ void CReaderThread::Step() {
       hold = m_hold.load();
       if (haveFix) m_lastFixTick = plat::GetTickCount();
       if (haveFix && !(hold & reader::kHoldRequested)) {
-        accepted = GetReaderServices().ProcessFix(m_currentFix, m_mode, m_previousFix);
-        GetInstrumentValues().ExpireStale(m_currentFix.flags);
-        if (accepted && m_currentFix.quality > fix::kBad) SyncClockToFix(m_currentFix.time, m_lastFixTick);
+        if (m_currentFix.interpolated) {
+          displayOnly = true;
+          MakeDisplayFix();
+        } else {
+          accepted = GetReaderServices().ProcessFix(m_currentFix, m_mode, m_previousFix);
+          GetInstrumentValues().ExpireStale(m_currentFix.flags);
+          if (accepted) m_processedFix = m_currentFix;
+          if (accepted && m_currentFix.quality > fix::kBad) SyncClockToFix(m_currentFix.time, m_lastFixTick);
+        }
       }
       if (hold & reader::kHoldRequested) m_hold.fetch_or(reader::kHoldAcknowledged);
     }
@@ -270,7 +319,7 @@ void CReaderThread::Step() {
     }
   }
   if (pass.valuesChanged) NotifyValue();
-  if (accepted || refresh) {
+  if (accepted || refresh || displayOnly) {
     CGpsFix copy = GetCurrentFix();
     if (accepted) GetReaderServices().OnAcceptedFix(copy);
     // Every fix reaches every listener, however much input waits behind it.
@@ -282,7 +331,17 @@ void CReaderThread::Step() {
 void CReaderThread::SleepUntilInput(const SPass& pass) {
   // The next cycle is in already: work it off now, so a burst of traffic
   // sentences never holds the fixes back.
-  SleepWhileRunning(this, pass.inputWaiting ? 0 : kIdlePassMs);
+  if (pass.inputWaiting) return SleepWhileRunning(this, 0);
+  // While nothing at all comes the next thing due is the fix made each
+  // second: the program waiting for a missing receiver wakes seldom. A
+  // refresh, output for the instruments or a pause wakes the pass at once;
+  // an instrument that speaks without a fix keeps the ordinary pace.
+  uint32_t wait = kIdlePassMs;
+  if (m_noData && !pass.linesCame) {
+    const uint32_t since = TicksSince(m_lastFixTick);
+    wait = since < kSyntheticFixMs ? std::max(kSyntheticFixMs - since, kIdlePassMs) : kIdlePassMs;
+  }
+  SleepWhileRunning(this, wait);
 }
 
 void CReaderThread::NotifyValue() {

@@ -51,7 +51,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   void AddListener(CFixListener* listener, uintptr_t window = 0);
   void RemoveListener(CFixListener* listener);
   void RemoveAllListeners();
-  void RequestRefresh() { m_refresh = true; }
+  void RequestRefresh();
 
   // Borrows the source (the Reader waits meanwhile); EndRawAccess gives it back.
   CInputSource* BeginRawAccess(bool reset);
@@ -84,6 +84,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   bool PollSource(SPass& pass, const std::vector<uint8_t>& out);
   bool HandleMissingFix(SPass& pass);
   void MakeSyntheticFix();
+  void MakeDisplayFix();
   void NotifyValue();
   void NotifyFix();
   void SleepUntilInput(const SPass& pass);
@@ -98,6 +99,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   CGpsFix m_takenFix;
   CGpsFix m_currentFix;
   CGpsFix m_previousFix;
+  CGpsFix m_processedFix;  // the last fix the flight computer accepted
   std::atomic<double> m_fastVario{-16384.0};
   std::unique_ptr<CRingBuffer> m_output;
   std::vector<uint8_t> m_scratch;
@@ -114,4 +116,5 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   uint32_t m_lastTakenTick = 0;      // fix taken from the source
   uint32_t m_lastPortResetTick = 0;  // fix seen, for the port reset
   uint32_t m_lastVarioTick = 0;
+  uint32_t m_lastSentenceCount = 0;
 };

@@ -86,6 +86,7 @@ bool CInputSource::MakeFix(CGpsFix& fix, uint32_t now) {
   CopyPositionValues(v, fix);
   ExpireInstrumentValues(v);
   CopyInstrumentValues(v, fix);
+  fix.interpolated = false;
   fix.ClearProcessingPart();
   HandOnExternalWind(v, fix);
   TakeIndicatedAirspeed(v, fix);

@@ -13,6 +13,7 @@
 #include "flight/trace/FlightTrace.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/WeatherContainer.h"
+#include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
 #include "input/instrument/InstrumentValues.h"
 #include "mapscreen/navbox/NavBoxSource.h"
@@ -141,7 +142,8 @@ class CFlightNavBoxSource : public INavBoxSource {
     return locked;
   }
   void PowerTexts(std::wstring& level, std::wstring& source) override { FormatPowerStatus(level, source, true); }
-  int32_t InputMode() override { return g_settings ? g_settings->system.reader : -1; }
+  // The mode the Reader serves (the profile's 0 is the port; a run may replay instead).
+  int32_t InputMode() override { return GetRunningInputMode(); }
   // The Reader keeps one source; there is no backup to switch to.
   bool UsingBackupSource() override { return false; }
   int32_t ReplayProgress() override { return -1; }

@@ -14,11 +14,13 @@
 #include "app/ui/shell/UiGuard.h"
 #include "input/device/DeviceManager.h"
 #include "input/device/InstrumentTarget.h"
+#include "input/InputSettings.h"
 #include "input/reader/ReaderThread.h"
 #include "mapscreen/view/InstrumentLink.h"
 #include "mapscreen/view/MagneticRefresh.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
+#include "mapscreen/symbols/DirectionSyms.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/gfx/gdi.h"
@@ -174,9 +176,11 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   const bool newFix = mode != 1 && mode != 2;
   if (!NoPosition(m_currentFix)) {
     if (wParam != 1) UpdateTarget();
+    BlinkAircraft();
     m_poorFixCounter = (m_currentFix.flags & kPoorFixFlag) ? (m_poorFixCounter + 1) % 10 : 0;
     if (newFix) {
       UpdateSourceMode();
+      if (m_currentFix.quality >= fix::kOk) KeepLastKnownPosition(m_currentFix);
       instrument_link::SendTarget(m_currentFix, m_target);
       if (g_activeUnits) RefreshMagneticVariation(*g_activeUnits, m_currentFix);
       m_lastFullUpdateTick = now;
@@ -231,6 +235,33 @@ void CMapView::UpdateTarget() {
     out.arrivalAltitude = m_target.arrivalHeight;
     devices->SendTarget(m_currentFix, out);
   }
+}
+
+// A good fix is the last known position: the Reader's fixes made while no
+// data arrive stay there, and the profile keeps it for the next start.
+void CMapView::KeepLastKnownPosition(const CGpsFix& fix) {
+  SetLastKnownPosition(fix.latitude, fix.longitude, fix.gpsAltitude, fix.track, fix.groundSpeed);
+  if (!g_settings) return;
+  auto lock = g_settings->WriteLock();
+  CInputSettings& input = g_settings->input;
+  const auto keep = [](double& field, double value) {
+    if (value != kUnset) field = value;
+  };
+  keep(input.simLat, fix.latitude);
+  keep(input.simLon, fix.longitude);
+  keep(input.simAlt, fix.gpsAltitude);
+  keep(input.simTrk, fix.track);
+  keep(input.simSpeed, fix.groundSpeed);
+}
+
+// While fixes are poor (no data, or no 3D fix) the aircraft shows every
+// other update: the pilot sees the map is not where the glider is.
+void CMapView::BlinkAircraft() {
+  int32_t pageIndex = 0;
+  CMapPage* page = nullptr;
+  if (!g_settings || !g_settings->GetCurrentPageAndIndex(pageIndex, page) || !page) return;
+  if (auto* plane = dynamic_cast<CAirplaneSym*>(page->FindSym(kAirplaneSymId)))
+    plane->SetDrawEnabled(m_poorFixCounter % 2 == 0);
 }
 
 void CMapView::UpdateSourceMode() {

@@ -125,6 +125,8 @@ class CMapView : public CMapPane, public CFixListener {
  private:
   void UpdateTarget();
   void UpdateSourceMode();
+  void BlinkAircraft();
+  static void KeepLastKnownPosition(const CGpsFix& fix);
   void SetUpProjection(CMapPage& page);
   void UpdateItems(CMapPage& page, plat::WPARAM wParam);
   void UpdateNotices();

@@ -16,6 +16,7 @@
 #include "input/device/DeviceManager.h"
 #include "input/device/GpsDevice.h"
 #include "input/fix/GpsFix.h"
+#include "input/reader/ReaderThread.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/FlightLogger.h"
@@ -106,6 +107,12 @@ void CProgramFrameApp::MacCreadyChanged() {
 
 void CProgramFrameApp::MarkPilotEvent() {
   if (m_logger) m_logger->MarkPilotEvent();
+}
+
+// While the receiver is silent the program waits: nothing needs the 100 ms beat.
+bool CProgramFrameApp::MayIdle() {
+  const auto* reader = dynamic_cast<const CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));
+  return reader && reader->IsNoData();
 }
 
 void CProgramFrameApp::TimerJobsLast(plat::UINT_PTR) {

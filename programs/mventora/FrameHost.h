@@ -41,6 +41,7 @@ class CProgramFrameApp : public CFrameApp {
   void MacCreadyChanged() override;
   void MarkPilotEvent() override;
   void TimerJobsLast(plat::UINT_PTR timerId) override;
+  bool MayIdle() override;
 
  private:
   void SayNewNotices();

@@ -6,6 +6,7 @@
 
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
+#include "app/ui/commands/KeyTable.h"
 #include "app/frame/MapPane.h"
 #include "core/screen/ScreenMetrics.h"
 #include "mapscreen/view/MapView.h"
@@ -121,6 +122,8 @@ bool CFrameRun::OpenFrame() {
   auto view = std::make_unique<CRelayedMapView>(&m_lines, m_mapRelay);
   CMapView* pane = view.get();
   pane->SetInputMode(m_options.inputMode);
+  // The pilot's own key assignments from the profile.
+  BuildKeyAssignmentTable();
   auto* frame = new CMainFrame(m_app, std::move(view));
   if (!frame->CreateFrame(L"mVentora")) {
     SayError(L"the main frame cannot be made");

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "flight/FlightSettings.h"
 #include "flight/assist/ThermalAssistant.h"
 #include "flight/assist/ThermalAssistantCheck.h"
 #include "flight/stats/FltStat.h"
+#include "flight/trace/FlightTrace.h"
 #include "flight/target/TargetThread.h"
 #include "flight/traffic/RadarContainer.h"
 #include "igc/optimizer/FlightOptimizer.h"
@@ -30,15 +29,21 @@
 #include "flight/notify/NotifyQueue.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
+#include "programs/mventora/FixLossLines.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/application/VtxApp.h"
 
 namespace {
-// Prints the first fix of every minute of flight time.
+constexpr uint32_t kBusyStepMs = 100;
+constexpr uint32_t kIdleStepMs = 1000;
+
+// Prints the first fix of every minute of flight time: what the flight
+// computer made of it, so a replay's fixes shown between the recorded ones
+// are left out.
 class CMinutePrinter : public CFixListener {
  public:
   void OnFix(const CGpsFix& fix) override {
-    if (fix.quality < fix::kOk || fix.time < 1) return;
+    if (fix.quality < fix::kOk || fix.time < 1 || fix.interpolated) return;
     const long minute = std::lround(std::floor(fix.time * 1440));
     if (minute == m_lastMinute.exchange(minute)) return;
     std::printf("%s\n", plat::WideToUtf8(FixLine(fix)).c_str());
@@ -53,6 +58,18 @@ class CMinutePrinter : public CFixListener {
 // The distance optimiser steps while the flight is soaring.
 void StepOptimizer() {
   if (GetFltStat().GetStartTime() >= 0) GetFlightOptimizer().Step();
+}
+
+// At the end every trace point is in, however far a fast replay left the
+// optimiser behind: the distance told never depends on the replay's pace.
+void CatchUpOptimizer() {
+  TracePoint last;
+  if (GetFltStat().GetStartTime() < 0 || !GetFlightTrace().GetLastPoint(last)) return;
+  CFlightOptimizer& optimizer = GetFlightOptimizer();
+  for (double before = -2; optimizer.GetLastTraceTime() < last.time && optimizer.GetLastTraceTime() > before;) {
+    before = optimizer.GetLastTraceTime();
+    optimizer.Step();
+  }
 }
 
 // The checks of later libraries on the "Target" thread.
@@ -115,6 +132,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   }
 
   CMinutePrinter printer;
+  CFixLossLines lossLines;
   CReceiverWatch watch;
   CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
   CAirspaceCheck airspaceCheck(airspaceWarnings);
@@ -132,6 +150,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetNavBoxAirspace(&navBoxAirspaces);
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
+  reader.AddListener(&lossLines);
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);
   reader.AddListener(&target);
@@ -142,9 +161,14 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
   reader.Start();
   int lastProgress = 0;
-  while (!GetApp().IsExitRequested()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (CDeviceManager* devices = GetDeviceManager()) devices->Step(0);
+  for (uint32_t period = kBusyStepMs; !GetApp().WaitForExit(period);) {
+    CDeviceManager* devices = GetDeviceManager();
+    if (devices) devices->Step(0);
+    // Waiting for a receiver that says nothing, with no instrument to serve:
+    // a step a second (an exit request still ends the wait at once).
+    const bool busy = watch.GetSilentMs() < reader::kNoDataMs ||
+                      (devices && (devices->GetCurrentIndex() >= 0 || devices->GetPendingCommands() > 0));
+    period = busy ? kBusyStepMs : kIdleStepMs;
     // The traffic device's connection watch, as the screen's timer would run it.
     GetRadarContainer().CheckConnections();
     // The sample has been played and its last fixes are in.
@@ -169,7 +193,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   // What reached the pilot's screen and the warnings, to set beside it.
   Say(L"fixes handed on: map view " + std::to_wstring(run.mapViewFixes ? run.mapViewFixes() : 0) +
       L", Target thread " + std::to_wstring(target.GetFixesReceived()));
-  StepOptimizer();
+  CatchUpOptimizer();
   SayOptimizedDistance();
   if (replay && watch.GetFixCount() == 0 && !GetApp().IsExitRequested()) {
     SayError(L"the replay file holds no fixes");

@@ -289,6 +289,8 @@ const SWaiting kWaiting[] = {
      L"pages hold no colour table"},
     {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
+    {"RegisterTodayItem", L"the programs' own item libraries and program files on the device root (\"RegisterToday\")",
+     L"today-host --register puts an item on the Today screen"},
 };
 
 struct SNotStartup {
@@ -330,8 +332,16 @@ const SNotStartup kNotStartup[] = {
     {"RegisterFlightTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterHardwareTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFontsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterCommandsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterBuddiesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterRadarTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterLx1600Templates", L"the two LX160x pages' templates, by RegisterSettingsPageTemplates"},
     {"RegisterFileCheckTemplates", L"the file check's templates, by RegisterFilesTemplates"},
+    {"RegisterSelectActionTemplates", L"the \"Select action\" dialog's templates, by RegisterCommandsTemplates"},
+    {"RegisterBuddyTemplates", L"the buddy dialog's templates, by RegisterBuddiesTemplates"},
+    {"RegisterFanetSetupTemplates", L"the FANET set-up dialog's templates, by RegisterRadarTemplates"},
     {"RegisterPage", L"the settings pages' template builder, by each page's own registration"},
+    {"RegisterListPage", L"the builder of list pages' templates, by each list page's own registration"},
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
     {"RegisterOptionsTemplates", L"the recorder wizard fetchwing registers its options sheet's pages at its own start"},

@@ -15,6 +15,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "platform/ui/dialog/message_box.h"
+#include "settings/common/FillRows.h"
 #include "settings/common/PageForm.h"
 
 using pageform::Kind;
@@ -88,12 +89,6 @@ const ComboTableRow kTypes[] = {
     {-1, 0, nullptr, 0},
 };
 
-// Transparency of the fill: 255 none .. 0 solid.
-const ComboTableRow kFills[] = {
-    {0, 45065, L"Transparent", 255}, {1, 0, L"10%", 230}, {2, 0, L"20%", 204}, {3, 0, L"30%", 179},
-    {4, 0, L"40%", 153},             {5, 0, L"50%", 128}, {6, 0, L"60%", 102}, {7, 0, L"70%", 77},
-    {8, 0, L"80%", 51},              {9, 0, L"90%", 26},  {10, 45066, L"Solid", 0}, {-1, 0, nullptr, 0},
-};
 
 ZoomScaleRow* ZoomTable() { return GetBuiltinZoomTable(kThresholdTable); }
 
@@ -189,7 +184,7 @@ void CPageAirspace::FillType() {
   FillZoomScaleCombo(Handle(GetDlgItem(kBorder)), border, m_borderIndex, false, ZoomTable());
   m_borderIndex = FindZoomScaleIndex(border, ZoomTable());
   if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill)))
-    FillComboNearestValue(kFills, *fill, style ? style->pen.GetFillAlpha() : 255, &m_fillIndex, true);
+    FillComboNearestValue(kFillRows, *fill, style ? style->pen.GetFillAlpha() : 255, &m_fillIndex, true);
   m_colour->SetColour(style ? style->pen.GetPenColor() : 0);
   m_width->SetThickness(style ? style->pen.GetPenWidth() : 1);
   UpdateData(false);
@@ -199,7 +194,7 @@ void CPageAirspace::StoreType() {
   if (!m_page) return;
   ZoomStyle& style = m_page->airspaceStyles[m_shownType];
   if (m_visibleIndex >= 0) style.zoom = GetZoomScaleComboValue(Handle(GetDlgItem(kVisible)), m_visibleIndex, ZoomTable());
-  if (m_fillIndex >= 0) style.pen.SetFillAlpha(static_cast<int>(GetTableValueAt(kFills, m_fillIndex)));
+  if (m_fillIndex >= 0) style.pen.SetFillAlpha(static_cast<int>(GetTableValueAt(kFillRows, m_fillIndex)));
   style.pen.SetColor(m_colour->GetColour(), true, true);
   style.pen.SetPenWidth(static_cast<uint8_t>(m_width->GetThickness()));
   if (m_borderIndex >= 0)

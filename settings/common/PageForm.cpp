@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/window/styles.h"
@@ -27,12 +28,25 @@ struct Column {
   int width;
 };
 
+// Rows whose text is on their own buttons have no label beside a field.
+bool HasLabel(Kind kind) {
+  switch (kind) {
+    case Kind::kCheck:
+    case Kind::kButton:
+    case Kind::kRadio:
+    case Kind::kCheckPair:
+    case Kind::kCheckButton:
+    case Kind::kButtonPair: return false;
+    default: return true;
+  }
+}
+
 // Room for the longest label: four dialog units a character, a little more
 // for capitals; at most share of the column.
 int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
   int widest = 0;
   for (const Row& row : rows)
-    if (row.kind != Kind::kCheck && row.kind != Kind::kButton && row.kind != Kind::kRadio && row.label)
+    if (HasLabel(row.kind) && row.label)
       widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
   return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
 }
@@ -45,6 +59,16 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
   }
   if (row.kind == Kind::kRadio) {
     items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTORADIOBUTTON, 0});
+    return;
+  }
+  if (row.kind == Kind::kCheckPair || row.kind == Kind::kCheckButton || row.kind == Kind::kButtonPair) {
+    const int half = (column.width - kMargin) / 2;
+    const DWORD first = row.kind == Kind::kButtonPair ? BS_PUSHBUTTON : BS_AUTOCHECKBOX;
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, half, 12, kTab | first, 0});
+    if (row.kind == Kind::kCheckPair)
+      items.push_back({row.buttonId, L"BUTTON", row.checkText, right - half, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
+    else
+      items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - half, y, half, 12, kTab | BS_PUSHBUTTON, 0});
     return;
   }
   if (row.kind == Kind::kButton) {
@@ -84,6 +108,9 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
     case Kind::kCheck:
     case Kind::kRadio:
     case Kind::kPickerPair:
+    case Kind::kCheckPair:
+    case Kind::kCheckButton:
+    case Kind::kButtonPair:
     case Kind::kButton: break;
   }
   if (row.buttonId)
@@ -148,6 +175,30 @@ void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const 
   RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
   RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(rows)),
                                             TwoColumns(rows, 208)));
+}
+
+namespace {
+
+Items ListOverButtons(int listId, std::span<const ListButton> buttons, int cx, int cy) {
+  constexpr int kButtonHeight = 13;
+  Items items = {{listId, L"SysListView32", L"", kMargin, kMargin, cx - 2 * kMargin, cy - kButtonHeight - 3 * kMargin,
+                  kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0}};
+  const int count = static_cast<int>(buttons.size());
+  const int width = count > 0 ? (cx - kMargin * (count + 1)) / count : 0;
+  for (int i = 0; i < count; ++i)
+    items.push_back({buttons[static_cast<size_t>(i)].id, L"BUTTON", buttons[static_cast<size_t>(i)].text,
+                     kMargin + i * (width + kMargin), cy - kButtonHeight - kMargin, width, kButtonHeight,
+                     kTab | BS_PUSHBUTTON, 0});
+  return items;
+}
+
+}  // namespace
+
+void RegisterListPage(const Templates& ids, const wchar_t* caption, int listId, std::span<const ListButton> buttons) {
+  constexpr DWORD kPage = WS_CHILD;
+  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, 130, ListOverButtons(listId, buttons, 150, 130)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, 170, ListOverButtons(listId, buttons, 150, 170)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, 100, ListOverButtons(listId, buttons, 208, 100)));
 }
 
 void RemovePage(const Templates& ids) {

@@ -13,7 +13,13 @@ namespace pageform {
 // kButton: a push button of its own on the row.
 // kRadio: a radio button across; the page's radio buttons form one group.
 // kPickerPair: a label, then two pickers side by side (id and buttonId).
-enum class Kind { kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton, kRadio, kPickerPair };
+// kCheckPair: two check boxes side by side, label and id, checkText and buttonId.
+// kCheckButton: a check box (label, id), then a push button (buttonText, buttonId).
+// kButtonPair: two push buttons, label and id, buttonText and buttonId.
+enum class Kind {
+  kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton, kRadio, kPickerPair, kCheckPair,
+  kCheckButton, kButtonPair
+};
 
 struct Row {
   Kind kind;
@@ -35,5 +41,12 @@ struct Templates {
 // Registers (replaces) the three templates of the page.
 void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows);
 void RemovePage(const Templates& ids);
+
+// A page that is one list (report view) over a row of push buttons.
+struct ListButton {
+  int id;
+  const wchar_t* text;
+};
+void RegisterListPage(const Templates& ids, const wchar_t* caption, int listId, std::span<const ListButton> buttons);
 
 }  // namespace pageform

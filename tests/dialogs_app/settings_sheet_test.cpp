@@ -3,6 +3,9 @@
 // three screens, and the bad entries each kind of field refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,6 +17,15 @@
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "flight/traffic/RadarAlias.h"
+#include "flight/traffic/RadarAliasItem.h"
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/Rp.h"
+#include "input/device/DeviceManager.h"
+#include "input/device/InstrumentOutput.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/dialog/message_box.h"
@@ -44,8 +56,8 @@ class SettingsSheetTest : public mvtest::UiScreenTest {
   }
   // The sheet on the page, the steps run while it is open; how it ended.
   intptr_t Run(int32_t number, std::vector<std::function<void(CSettingsSheet&)>> steps, int32_t instrument = -1) {
-    CSettingsSheet sheet(L"Settings", CWnd::FromHandle(m_frame), number, SSettingsPageContext{*g_settings, m_units},
-                         instrument);
+    CSettingsSheet sheet(L"Settings", CWnd::FromHandle(m_frame), number,
+                         SSettingsPageContext{*g_settings, m_units, m_devices}, instrument);
     CTestDriver driver;
     for (auto& step : steps) driver.Then([&sheet, step] { step(sheet); });
     return sheet.DoModal();
@@ -61,6 +73,7 @@ class SettingsSheetTest : public mvtest::UiScreenTest {
   }
   CUnitConverter m_units;
   std::string m_root;
+  CDeviceManager* m_devices = nullptr;
 };
 
 std::string OneLine(const std::wstring& text) {
@@ -91,10 +104,10 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      {0, {17, 13, 10, 16, 12, 1, 3, 22}},  // a map page: its Airspace and Track && Target pages too
-      {1, {17, 13, 10, 16, 12, 1, 3, 22}},
-      {-1, {17, 13, 10, 16, 12, 22}},       // the statistics page: no map-page page
-      {-2, {17, 13, 10, 16, 12, 22}},
+      {0, {17, 13, 10, 16, 12, 1, 3, 14, 19, 20, 22}},  // a map page: its Airspace and Track && Target pages too
+      {1, {17, 13, 10, 16, 12, 1, 3, 14, 19, 20, 22}},
+      {-1, {17, 13, 10, 16, 12, 14, 19, 20, 22}},       // the statistics page: no map-page page
+      {-2, {17, 13, 10, 16, 12, 14, 19, 20, 22}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);
@@ -130,22 +143,38 @@ TEST_F(SettingsSheetTest, EveryBuiltPageIsWholeOnEveryScreen) {
     int width, height, dpi;
   };
   const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  // The LX160x pages in both forms: for the V7 (no LX160x current) and the LX160x.
+  CDeviceManager lxDevices;
+  lxDevices.SetIndex(5);
+  struct Shown {
+    const SSettingsPageEntry* entry;
+    CDeviceManager* devices;
+  };
+  std::vector<Shown> pages;
+  for (const SSettingsPageEntry& entry : SettingsPageList()) {
+    if (!entry.make) continue;
+    pages.push_back({&entry, nullptr});
+    if (entry.number == 23 || entry.number == 24) pages.push_back({&entry, &lxDevices});
+  }
   const std::string folder = m_root + "/pictures";
   std::filesystem::create_directories(folder);
   for (const Screen& s : screens) {
     UseScreen(s.width, s.height, s.dpi);
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-    for (const SSettingsPageEntry& entry : SettingsPageList()) {
-      if (!entry.make) continue;
-      Run(entry.number, {[&](CSettingsSheet& sheet) {
-            const std::string name = WideToUtf8(entry.title) + " " + size;
+    for (const Shown& shown : pages) {
+      m_devices = shown.devices;
+      Run(shown.entry->number, {[&](CSettingsSheet& sheet) {
+            const std::string name = WideToUtf8(shown.entry->title) + (shown.devices ? " LX " : " ") + size;
+            EXPECT_EQ(sheet.PageNumberFromIndex(sheet.GetActiveIndex()), shown.entry->number) << name;
             CWnd* page = sheet.GetActivePage();
             ASSERT_NE(page, nullptr);
             for (const std::string& line : mvtest::CutOffControls(page->m_hWnd)) ADD_FAILURE() << name << ": " << line;
             PaintAllNow();
             EXPECT_EQ(SavePng(*GetScreenSurface(), folder + "/" + name + ".png"), 0);
             CTestDriver::Command(IDCANCEL);
-          }});
+          }},
+          5);
+      m_devices = nullptr;
     }
   }
 }
@@ -192,6 +221,190 @@ TEST_F(SettingsSheetTest, BadEntriesOfTheLoggerPageAreRefusedAndNothingIsStored)
     EXPECT_EQ(g_settings->logger.loggingInterval, 1);
     EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
   }
+}
+
+// The whole-number fields of the traffic and LX160x pages: each bad entry
+// keeps the page with its message, and nothing of the page is stored.
+TEST_F(SettingsSheetTest, BadNumbersOfTheRadarAndLxPagesAreRefusedAndNothingIsStored) {
+  struct Case {
+    int32_t page;
+    const char* title;
+    int id;
+    const wchar_t* text;
+    const char* message;
+  };
+  const char* const kLost = "Lost device for: whole seconds from 1 to 1000";
+  const char* const kAverage = "Avg.: whole seconds from 1 to 255";
+  const char* const kSpeed = "Spd.: a whole number from 18 to 216 km/h";
+  const char* const kTone = "Min.freq.: whole hertz from 300 to 4000";
+  const Case cases[] = {
+      {20, "Radar", 1269, L"", kLost},                 // empty
+      {20, "Radar", 1269, L"123456789012345", kLost},  // too long for any number
+      {20, "Radar", 1269, L"0", kLost},                // out of range
+      {20, "Radar", 1269, L"1001", kLost},
+      {20, "Radar", 1269, L"60 s", kLost},             // a unit where none is taken
+      {20, "Radar", 1123, L"2.5", "Track length: whole seconds from 1 to 1000"},
+      {23, "LX160x", 1072, L"", kAverage},
+      {23, "LX160x", 1072, L"256", kAverage},
+      {23, "LX160x", 1158, L"-1", "TE level: a whole percentage from 0 to 250"},
+      {23, "LX160x", 1162, L"17", kSpeed},             // below 5 m/s in km/h
+      {23, "LX160x", 1162, L"100 km/h", kSpeed},
+      {24, "LX160x(2)", 1074, L"299", kTone},
+      {24, "LX160x(2)", 1074, L"4001", kTone},
+      {24, "LX160x(2)", 1074, L"low", kTone},
+  };
+  const CLx1600Record lxBefore = g_settings->hardware.lx1600;
+  for (const Case& c : cases) {
+    std::wstring message;
+    const intptr_t result = Run(c.page,
+                                {[&](CSettingsSheet&) {
+                                   CTestDriver::Check(1073, false);  // Radar: "Info alerts"
+                                   CTestDriver::SelectItem(1156, 0);  // LX160x: the filter
+                                   CTestDriver::SelectItem(1023, 0);  // LX160x(2): the style
+                                   CTestDriver::SetText(c.id, c.text);
+                                   CTestDriver::Command(IDOK);
+                                 },
+                                 [&](CSettingsSheet&) {
+                                   message = CTestDriver::GetText(kMessageBoxTextId);
+                                   if (!message.empty()) CTestDriver::Click(IDOK);
+                                 },
+                                 [&](CSettingsSheet&) {
+                                   EXPECT_EQ(WideToUtf8(GetWindowText(CTestDriver::ActiveDialog())),
+                                             std::string("Settings - ") + (c.page == 20 ? "Radar" : c.page == 23 ? "NORVIK V7" : "NORVIK V7(2)"))
+                                       << "the page stays";
+                                   CTestDriver::Command(IDCANCEL);
+                                 }},
+                                5);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(OneLine(message), std::string("Invalid entry on page [") + c.title + "]! " + c.message) << WideToUtf8(c.text);
+    EXPECT_TRUE(g_settings->warnings.radarInfo) << WideToUtf8(c.text);
+    EXPECT_EQ(g_settings->radar.targetLostSecs, 120);
+    EXPECT_EQ(std::memcmp(&g_settings->hardware.lx1600, &lxBefore, sizeof lxBefore), 0) << WideToUtf8(c.text);
+    EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
+  }
+}
+
+// What the program writes to the instruments.
+class CCapturedOutput : public CInstrumentOutput {
+ public:
+  bool Write(const uint8_t* bytes, int length, bool, bool) override {
+    const std::string line(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+    sent.push_back(line.substr(0, line.find('*')));
+    return true;
+  }
+  std::vector<std::string> sent;
+};
+
+class CFlightLogged : public CLoggerStateSource {
+ public:
+  int GetLoggerState() const override { return 1; }
+};
+
+// The traffic device's modes: changeable only when the device reported them
+// and no flight is logged; only a changed mode is sent, and stealth mode
+// clears the traffic shown.
+TEST_F(SettingsSheetTest, TheRadarPageSendsOnlyTheReportedModesThatChanged) {
+  struct Case {
+    const char* name;
+    int32_t cflags, priv, noTrack;  // as reported; -1 not
+    bool logging;
+    std::array<bool, 3> ticked;  // competition, stealth, no track
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"nothing reported", -1, -1, -1, false, {true, true, true}, {}},
+      {"a flight logged", 0, 0, 0, true, {true, true, true}, {}},
+      {"stealth only", 0, 0, 0, false, {false, true, false}, {"$PFLAC,S,PRIV,1"}},
+      {"all three", 6, 1, 0, false, {false, false, true}, {"$PFLAC,S,CFLAGS,4", "$PFLAC,S,PRIV,0", "$PFLAC,S,NOTRACK,1"}},
+      {"as reported", 2, 1, 1, false, {true, true, true}, {}},
+  };
+  CCapturedOutput output;
+  SetInstrumentOutput(&output);
+  CFlightLogged logged;
+  CRadarContainer& traffic = GetRadarContainer();
+  for (const Case& c : cases) {
+    output.sent.clear();
+    traffic.SetCFlags(c.cflags);
+    traffic.SetPriv(c.priv);
+    traffic.SetNoTrack(c.noTrack);
+    SetLoggerStateSource(c.logging ? &logged : nullptr);
+    if (CRp* target = traffic.FindOrCreate(L'F', L"DD1234", true)) {
+      target->Unlock(ITF_LOCK_EXCLUSIVE);
+      target->Release();
+    }
+    Run(20, {[&](CSettingsSheet&) {
+          const int ids[3] = {1075, 1084, 1086};
+          for (int i = 0; i < 3; ++i) {
+            const bool usable = c.cflags >= 0 && !c.logging;
+            EXPECT_EQ(IsWindowEnabled(CTestDriver::Control(ids[i])), usable) << c.name;
+            if (usable) CTestDriver::Check(ids[i], c.ticked[static_cast<size_t>(i)]);
+          }
+          CTestDriver::Command(IDOK);
+        }});
+    EXPECT_EQ(output.sent, c.sent) << c.name;
+    const bool stealthSent = std::any_of(c.sent.begin(), c.sent.end(),
+                                         [](const std::string& line) { return line.starts_with("$PFLAC,S,PRIV,"); });
+    EXPECT_EQ(traffic.GetCount(), stealthSent ? 0 : 1) << c.name;
+    traffic.RemoveAll();
+    g_settings->TakePendingChanges();
+  }
+  SetLoggerStateSource(nullptr);
+  SetInstrumentOutput(nullptr);
+  traffic.SetCFlags(-1);
+  traffic.SetPriv(-1);
+  traffic.SetNoTrack(-1);
+}
+
+// The buddies by code at first; a tap on a header sorts by that column, a
+// second tap reverses, and the arrow follows.
+TEST_F(SettingsSheetTest, TheBuddiesListSortsByTheTappedColumn) {
+  CRadarAlias& aliases = GetRadarAlias();
+  const wchar_t* const buddies[][2] = {{L"DD0001", L"Carl"}, {L"DD0003", L"Anna"}, {L"DD0002", L"Bert"}};
+  for (const auto& b : buddies) {
+    CRadarAliasItem alias;
+    alias.SetIdText(b[0], L'G');
+    alias.texts[CRadarAliasItem::kName] = b[1];
+    aliases.SetUserAlias(alias);
+  }
+  const auto names = [] {
+    CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(CTestDriver::Control(1061)));
+    std::string out;
+    for (int i = 0; i < list->GetItemCount(); ++i) out += WideToUtf8(list->GetItemText(i, 3)) + " ";
+    return out;
+  };
+  const auto tapHeader = [](int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessage(CTestDriver::Control(1061), LVM_GETHEADER, 0, 0));
+    RECT r{};
+    SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+    POINT at{r.left + 4, (r.top + r.bottom) / 2};
+    ClientToScreen(header, &at);
+    CTestDriver::TapAt(at);
+  };
+  const auto arrow = [](int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessage(CTestDriver::Control(1061), LVM_GETHEADER, 0, 0));
+    HDITEM item;
+    item.mask = HDI_FORMAT;
+    SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+  };
+  Run(19, {[&](CSettingsSheet&) {
+             EXPECT_EQ(names(), "Carl Bert Anna ");
+             EXPECT_EQ(arrow(0), HDF_SORTUP);
+             EXPECT_FALSE(IsWindowEnabled(CTestDriver::Control(1228))) << "Delete wants a row";
+             tapHeader(3);
+           },
+           [&](CSettingsSheet&) {
+             EXPECT_EQ(names(), "Anna Bert Carl ");
+             EXPECT_EQ(arrow(0), 0);
+             EXPECT_EQ(arrow(3), HDF_SORTUP);
+             tapHeader(3);
+           },
+           [&](CSettingsSheet&) {
+             EXPECT_EQ(names(), "Carl Bert Anna ");
+             EXPECT_EQ(arrow(3), HDF_SORTDOWN);
+             CTestDriver::Command(IDCANCEL);
+           }});
+  for (const auto& b : buddies) aliases.Remove(b[0], L'G');
 }
 
 TEST(SettingsDeclarationLists, ANameEnteredGoesFirstOnceAndTheListKeepsItsLimit) {

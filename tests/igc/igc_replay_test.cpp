@@ -371,3 +371,156 @@ TEST_F(IgcReplay, ARepeatedRoundSetsTheTaskBackToItsStart) {
 }
 
 }  // namespace
+
+#include "config/settings/Settings.h"
+#include "flight/computer/FlightComputer.h"
+#include "flight/fix/FixProcessingHooks.h"
+#include "flight/fix/FlightReaderServices.h"
+#include "flight/stats/FltStat.h"
+#include "flight/stats/ThermalList.h"
+#include "flight/trace/FlightTrace.h"
+#include "igc/optimizer/FlightOptimizer.h"
+#include "input/fix/FixServices.h"
+#include "input/reader/FixListener.h"
+#include "tests/flight/support/recorder_file.h"
+
+namespace {
+
+// The whole flight computer behind the Reader, with the recorder's own idea
+// of when the glider flew as the logger's state.
+struct FlightComputerServices : CFlightReaderServices, CLoggerStateSource {
+  mvtest::RecorderFlightState logger;
+  std::vector<CGpsFix> accepted;
+  int GetLoggerState() const override { return logger.state; }
+  bool ProcessFix(CGpsFix& fix, int32_t mode, CGpsFix& previous) override {
+    logger.Observe(fix);
+    return CFlightReaderServices::ProcessFix(fix, mode, previous);
+  }
+  void OnAcceptedFix(const CGpsFix& fix) override {
+    CFlightReaderServices::OnAcceptedFix(fix);
+    accepted.push_back(fix);
+  }
+};
+
+struct ShownFixes : CFixListener {
+  int fixes = 0, interpolated = 0;
+  void OnFix(const CGpsFix& fix) override {
+    ++fixes;
+    if (fix.interpolated) ++interpolated;
+  }
+  void OnValue(double) override {}
+};
+
+// What the flight computer made of one whole replay.
+struct SReplayResults {
+  std::vector<CGpsFix> fixes;
+  SFltStatValues statistics;
+  std::vector<ThermalRecord> thermals;
+  double optimised = 0;
+  int shown = 0, interpolated = 0;
+};
+
+SReplayResults ReplayWholeFlight(double rate, uint32_t stepMs) {
+  FlightComputerServices services;
+  CFlightComputer computer;
+  SetLoggerStateSource(&services);
+  SetFixProcessingHooks(&computer);
+  SetFixServices(&computer);
+  SetReaderServices(&services);
+  GetFlightTrace().Reset(CFlightTrace::kDefaultCapacity);
+  services.OnNewFlight();
+  CFlightOptimizer& optimizer = GetFlightOptimizer();
+  optimizer.Reset();
+  ShownFixes shown;
+  {
+    SInputSettings settings = GetInputSettings();
+    settings.replayRate = rate;
+    SetInputSettings(settings);
+    CReaderThread reader(reader::kIgcReplay);
+    reader.AddListener(&shown);
+    reader.Init(0);
+    reader.SetRun(false);
+    for (int pass = 0; reader.GetProcessResult() < 100 && pass < 2000000; ++pass) {
+      AdvanceTicks(stepMs);
+      reader.Step();
+      // The "Target" thread steps the optimiser now and then while the glider soars.
+      if (pass % 64 == 0 && GetFltStat().GetStartTime() >= 0) optimizer.Step();
+    }
+  }
+  SReplayResults results;
+  for (double before = -2; optimizer.GetLastTraceTime() > before;) {
+    before = optimizer.GetLastTraceTime();
+    optimizer.Step();
+  }
+  results.optimised = optimizer.GetDistance(3);
+  results.fixes = services.accepted;
+  results.statistics = GetFltStat().Snapshot();
+  const CThermalList& thermals = GetThermalList();
+  for (int32_t i = 0; i < thermals.GetCount(); ++i) {
+    ThermalRecord record;
+    if (thermals.GetAt(i, record)) results.thermals.push_back(record);
+  }
+  results.shown = shown.fixes;
+  results.interpolated = shown.interpolated;
+  SetReaderServices(nullptr);
+  SetFixServices(nullptr);
+  SetFixProcessingHooks(nullptr);
+  SetLoggerStateSource(nullptr);
+  return results;
+}
+
+// Interpolated fixes are shown between the recorded ones at a slow pace; the
+// flight computer takes the recorded fixes alone, so the flight comes out the
+// same however fast the file is replayed.
+TEST_F(IgcReplay, TheRealFlightGivesTheSameResultsAtEveryReplayPace) {
+  const std::string text = ReadDataFile(mvtest::TestDataDir() + "/igc/0asljd01.igc");
+  UseFile(text, 1.0);
+  CreateGlobalSettings();
+  struct SPace {
+    double rate;
+    uint32_t stepMs;  // how often the Reader comes by
+  };
+  const SPace paces[] = {{1.0, 250}, {60.0, 50}, {1e9, 1}};
+  std::vector<SReplayResults> runs;
+  for (const SPace& pace : paces) runs.push_back(ReplayWholeFlight(pace.rate, pace.stepMs));
+  DeleteGlobalSettings();
+  SetReaderServices(&recorder);
+
+  const SReplayResults& first = runs[0];
+  ASSERT_EQ(first.fixes.size(), ReadBRecords(text).size());
+  EXPECT_GT(first.interpolated, 1000) << "at real time the display gets fixes between the recorded ones";
+  ASSERT_NE(first.statistics.takeOffTime, fix::kUnset);
+  ASSERT_NE(first.statistics.lastFlyingTime, fix::kUnset);
+  EXPECT_GE(first.thermals.size(), 5u);
+  EXPECT_GT(first.optimised, 100000.0);
+  for (size_t k = 1; k < runs.size(); ++k) {
+    const SReplayResults& run = runs[k];
+    SCOPED_TRACE(paces[k].rate);
+    ASSERT_EQ(run.fixes.size(), first.fixes.size());
+    for (size_t i = 0; i < first.fixes.size(); ++i) {
+      const CGpsFix &a = first.fixes[i], &b = run.fixes[i];
+      SCOPED_TRACE(i);
+      ASSERT_EQ(a.time, b.time);
+      ASSERT_EQ(a.latitude, b.latitude);
+      ASSERT_EQ(a.longitude, b.longitude);
+      ASSERT_EQ(a.navigationAltitude, b.navigationAltitude);
+      ASSERT_EQ(a.vario, b.vario);
+      ASSERT_EQ(a.flags, b.flags);
+      ASSERT_EQ(a.windDirection, b.windDirection);
+      ASSERT_EQ(a.windSpeed, b.windSpeed);
+    }
+    EXPECT_EQ(run.statistics.takeOffTime, first.statistics.takeOffTime);
+    EXPECT_EQ(run.statistics.lastFlyingTime, first.statistics.lastFlyingTime);
+    EXPECT_EQ(run.statistics.highestAltitude, first.statistics.highestAltitude);
+    EXPECT_EQ(run.statistics.highestAltitudeTime, first.statistics.highestAltitudeTime);
+    ASSERT_EQ(run.thermals.size(), first.thermals.size());
+    for (size_t i = 0; i < first.thermals.size(); ++i) {
+      EXPECT_EQ(run.thermals[i].startTime, first.thermals[i].startTime) << i;
+      EXPECT_EQ(run.thermals[i].endTime, first.thermals[i].endTime) << i;
+      EXPECT_EQ(run.thermals[i].climb, first.thermals[i].climb) << i;
+    }
+    EXPECT_EQ(run.optimised, first.optimised);
+  }
+}
+
+}  // namespace

@@ -349,3 +349,48 @@ TEST_F(MapViewTest, ANewFixRefreshesTheMagneticVariation) {
 }
 
 }  // namespace
+
+#include "input/InputSettings.h"
+#include "mapscreen/symbols/DirectionSyms.h"
+
+namespace {
+
+// While fixes are poor (no data: the Reader's fix a second) the aircraft is
+// drawn every other update; a good fix is the last known position, where
+// those fixes stay, and with good fixes the aircraft stays.
+TEST_F(MapViewTest, PoorFixesBlinkTheAircraftAndOnlyGoodOnesMoveTheLastKnownPosition) {
+  Open(240, 320);
+  SetInputSettings(SInputSettings{});
+  CMapPage* page = nullptr;
+  int32_t index = 0;
+  ASSERT_TRUE(g_settings->GetCurrentPageAndIndex(index, page));
+  auto* plane = dynamic_cast<CAirplaneSym*>(page->FindSym(CAirplaneSym::kId));
+  ASSERT_NE(plane, nullptr);
+  struct SStep {
+    int32_t quality;
+    double lonDeg;
+    bool drawn;      // the aircraft in this update's frame
+    double knownLon; // the last known position after it
+  };
+  const SStep steps[] = {
+      {fix::k3D, 10.0, true, 10.0},       {fix::kLastFix, 10.0, true, 10.0},  {fix::kLastFix, 10.0, false, 10.0},
+      {fix::kLastFix, 10.0, true, 10.0},  {fix::kReceiverBad, 10.5, false, 10.0},
+      {fix::k3D, 10.2, true, 10.2},       {fix::k3D, 10.3, true, 10.3},
+  };
+  double time = kNoon;
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.quality);
+    CGpsFix fix = FlyingFix(step.lonDeg, 47.0, time += kSecond);
+    fix.quality = step.quality;
+    // What fix processing marks: not good enough to tell circling.
+    if (step.quality < fix::k3D) fix.flags |= fix::kPoorForCircling;
+    view->OnFix(fix);
+    Pump();
+    EXPECT_EQ(plane->IsDrawEnabled(), step.drawn);
+    EXPECT_NEAR(GetInputSettings().simLongitude, step.knownLon * std::numbers::pi / 180, 1e-12);
+    EXPECT_NEAR(g_settings->input.simLon, step.knownLon * std::numbers::pi / 180, 1e-12);
+  }
+  SetInputSettings(SInputSettings{});
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "flight/computer/FlightServices.h"
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
+#include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
 #include "mapscreen/navbox/NavBoxSource.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -114,10 +115,13 @@ TEST(FlightNavBoxSource, ReadsTheLiveFlightComputer) {
   EXPECT_EQ(nearest.name, L"TMA");
   SetNavBoxAirspace(nullptr);
 
+  // The mode the Reader serves, not the profile's choice (its 0 is the port).
   auto settings = std::make_unique<CSettings>(false);
-  settings->system.reader = 3;
+  settings->system.reader = 0;
   g_settings = settings.get();
+  SetRunningInputMode(3);
   EXPECT_EQ(source.InputMode(), 3);
+  SetRunningInputMode(1);
   EXPECT_EQ(&source.Polar(), &settings->polar);
   g_settings = nullptr;
 }

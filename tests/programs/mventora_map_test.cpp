@@ -5,6 +5,7 @@
 // fix a second, a picture for every fix.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,67 @@ TEST_F(MventoraMap, FedAFixASecondTheViewDrawsEveryFix) {
   // not known yet), so the first two fixes come together: one picture.
   EXPECT_GE(Pictures(folder).size() + 1, fixes) << output;
   EXPECT_LE(Pictures(folder).size(), fixes) << output;
+}
+
+// The receiver falls silent in flight: the aircraft blinks and the GPS
+// navbox says "<ND>" for as long as no data come, the console and the log say
+// when the fix was lost and when it came back, and then all is as before.
+TEST_F(MventoraMap, AReceiverThatFallsSilentIsShownAsLostUntilItSpeaksAgain) {
+  // A fix every 4 s of the log played at four times its pace: a fix a
+  // second, then 20 s of silence (80 s of the log are missing), then more.
+  const std::string before = mvtest::WriteSteadySamplePart(m_root + "/a.nmea", Seconds("030000"), Seconds("030040"));
+  const std::string after = mvtest::WriteSteadySamplePart(m_root + "/b.nmea", Seconds("030200"), Seconds("030300"));
+  const std::string sample = m_root + "/gap.nmea";
+  {
+    std::ofstream out(sample);
+    out << std::ifstream(before).rdbuf() << std::ifstream(after).rdbuf();
+  }
+  const std::string script = m_root + "/loss.script";
+  std::ofstream(script) << "wait-navbox : <ND>\nprint\nwait-navbox : OK/\nprint\n";
+  const fs::path folder = fs::path(m_root) / "frames";
+  mvtest::CProgramRun run({"--root", m_root + "/root", "--headless", "--screenshot-every", "1", folder.string(),
+                           "--sample", sample, "--speed", "4", "--script", script});
+  // The sample's end is a loss too: then every picture of the return is there.
+  ASSERT_TRUE(run.WaitFor("no fix since 03:02", 240000)) << run.Output();
+  run.Signal(SIGINT);
+  run.Finish();
+  const std::string output = run.Output();
+  // Printed while the fix was lost, then after it came back.
+  const size_t lost = output.find(": <ND> primary");
+  ASSERT_NE(lost, std::string::npos) << output;
+  EXPECT_NE(output.find(": OK/", lost), std::string::npos) << output;
+  const int lostAt = mvtest::ClockSecondsAfter(output, "no fix since");
+  const int backAt = mvtest::ClockSecondsAfter(output, "the fix is back at");
+  EXPECT_GE(lostAt, Seconds("030030")) << output;
+  EXPECT_LT(lostAt, Seconds("030040")) << output;
+  EXPECT_GE(backAt, Seconds("030200")) << output;
+  const std::regex said(R"(no fix since \d\d:\d\d:\d\d UTC: no GPS data)");
+  EXPECT_TRUE(std::regex_search(output, said)) << output;
+  const std::string log = mvtest::ProgramLog(output);
+  EXPECT_TRUE(std::regex_search(log, said)) << log;
+  EXPECT_NE(log.find("the fix is back at"), std::string::npos) << log;
+
+  int lostShown = 0, lostHidden = 0, backHidden = 0, back = 0;
+  std::string counts;
+  for (const auto& [second, path] : Pictures(folder)) {
+    const auto picture = plat::LoadPng(path.string());
+    ASSERT_NE(picture, nullptr);
+    // The glider's dark outline at the view's centre; without it only the
+    // end of its trace is there.
+    const int ink = CountNear(*picture, picture->Width() / 2, CentreY(*picture), 6, Dark);
+    const bool aircraft = ink > 12;
+    counts += path.filename().string() + " " + std::to_string(ink) + "\n";
+    if (second > lostAt + 6 && second < backAt) (aircraft ? lostShown : lostHidden)++;
+    // The first frame after the loss still blinks once; the sample ends at 03:03.
+    if (second > backAt + 4 && second < Seconds("030300")) {
+      ++back;
+      if (!aircraft) ++backHidden;
+    }
+  }
+  EXPECT_GT(lostHidden, 2) << "the aircraft blinks while the fix is lost\n" << counts;
+  EXPECT_GT(lostShown, 2) << "the aircraft blinks while the fix is lost\n" << counts;
+  EXPECT_GT(back, 5) << counts;
+  EXPECT_EQ(backHidden, 0) << "the aircraft stays once fixes come again\n" << counts;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
@@ -98,6 +99,30 @@ TEST_F(MventoraReplay, TheRecordersFileTakesOffAndLandsWhereItsFixesDo) {
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
   EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
   EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds + 20, 10) << output;
+}
+
+// Forty minutes of the real flight at 60 times real time and as fast as the
+// machine goes: the flight computer gets the same fixes, so every flight line
+// and every result is the same.
+TEST_F(MventoraReplay, AtSixtyTimesRealTimeAndAtFullSpeedTheFlightComesOutTheSame) {
+  const std::string file = WriteShortIgc(600);
+  const std::regex result(R"(mVentora: ((take-off|landing|thermals|highest|best climb|worst sink|optimised distance|no landing)[^\n]*))");
+  std::vector<std::string> lines[2], results[2];
+  const char* const speeds[] = {"60", "1000000"};
+  for (int k = 0; k < 2; ++k) {
+    mvtest::CProgramRun run({"--root", m_root + "/" + speeds[k], "--replay", file, "--speed", speeds[k]});
+    ASSERT_EQ(run.Finish(), 0) << run.Output();
+    const std::string& output = run.Output();
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), kFlightLine); it != std::sregex_iterator(); ++it)
+      lines[k].push_back(it->str());
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), result); it != std::sregex_iterator(); ++it)
+      results[k].push_back((*it)[1]);
+  }
+  EXPECT_GE(lines[0].size(), 35u);
+  EXPECT_EQ(lines[0], lines[1]);
+  // A take-off, thermals, the highest point and the optimised distance.
+  ASSERT_GE(results[0].size(), 5u);
+  EXPECT_EQ(results[0], results[1]);
 }
 
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {

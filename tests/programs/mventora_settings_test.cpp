@@ -7,12 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/text/BinaryText.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tools/instrument-sim/sim/InstrumentSimulator.h"
 
 namespace {
 
@@ -285,6 +290,168 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
   for (char& c : relative)
     if (c == '\\') c = '/';
   EXPECT_TRUE(Has(ReadFile(m_root + relative), "HFPLTPILOTINCHARGE:Anna Pilot\r\n")) << relative;
+}
+
+// A key of the pilot's own: added with its action, a second row with the same
+// key refused and dropped; after OK the key runs its command at once, and the
+// next start reads the assignment back.
+TEST_F(MventoraSettings, AnAddedKeyRunsItsCommandAtOnceAndAfterTheNextStart) {
+  const std::string addX = "press Add...\nwait-dialog action\nselect 1061 Statistics page\nset 1072 x\nsoftkey 1\n";
+  int status = -1;
+  std::string output = Run(OpenPage("Commands") + "print\n" + addX + "wait-dialog settings\n" +
+                               "press Add...\nwait-dialog action\nselect 1061 Wind\nset 1072 X\nsoftkey 1\n"
+                               "answer ok\nwait-dialog settings\nprint\nsoftkey 1\nwait-page 0\nkey 0x58\nwait-page -1\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Commands\n  > Up | ")) << "the first row is selected\n" << output;
+  EXPECT_TRUE(Has(output, "  > Key: X | Statistics page\n")) << "the added row is selected\n" << output;
+  EXPECT_TRUE(Has(output, "message: Duplicate key assignment!\n")) << output;
+  EXPECT_EQ(Count(output, "Key: X |"), 1u) << "the refused row is gone\n" << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x10000\n")) << output;
+  EXPECT_TRUE(Has(Profile(), ">WAA=</KBDMAP>")) << "88, the X\n" << Profile();
+
+  output = Run("key 0x58\nwait-page -1\n" + OpenPage("Commands") + "print\nsoftkey 2\nwait-page -1\n" + kSaveAndExit,
+               status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  | Key: X | Statistics page\n")) << output;
+}
+
+// Buddies change the alias database at once: Cancel of the sheet keeps a
+// deletion; the file written at the exit is read at the next start.
+TEST_F(MventoraSettings, ABuddyIsKeptInTheAliasFileAndADeletionSurvivesCancel) {
+  int status = -1;
+  std::string output = Run(OpenPage("Buddies") + "press Add...\nwait-dialog rpedit\nwait-enabled OK\nsoftkey 1\n"
+                               "answer ok\nset 1298 FLR4B1234\nset 1074 Anna Pilot\nset 1078 AP\nsoftkey 1\n"
+                               "wait-dialog settings\nprint\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "message: Buddy code empty. Press 'Cancel' to close.\n")) << output;
+  EXPECT_TRUE(Has(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x40000000\n")) << output;
+
+  output = Run(OpenPage("Buddies") + "print\nselect 1061 FLR4B1234\npress Delete\nanswer yes\nprint\nsoftkey 2\n"
+                   "wait-page 0\n" + OpenPage("Buddies") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+               status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << "read back at the start\n" << output;
+  EXPECT_EQ(Count(output, "Anna Pilot"), 1u) << "deleted, and Cancel did not bring it back\n" << output;
+}
+
+// The traffic page: a bad time is refused; the display settings and the
+// FANET set-up are kept; without a traffic device its modes cannot be changed.
+TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) {
+  int status = -1;
+  std::string output = Run(OpenPage("Radar") + "print\nset 1269 0\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "set 1269 60\nset 1123 120\ncheck 1070 on\nselect 1072 50%\npress Setup...\n"
+                               "wait-dialog fanet\nprint\ncheck 1071 off\ncheck 1070 on\nselect 1359 Need a ride\n"
+                               "softkey 1\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Radar\n")) << output;
+  EXPECT_TRUE(Has(output, "  Inside 100m\n")) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Stealth mode (off)\n")) << "no device reported its modes\n" << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Radar]! Lost device for: whole seconds from 1 to 1000\n"))
+      << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog fanet\n  Radio\n  [x] Broadcast my name\n")) << output;
+  EXPECT_TRUE(Has(output, "  Walking\n")) << "no type stored: walking\n" << output;
+  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x2000000\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<TARGETLOSTSECS>60</TARGETLOSTSECS>")) << profile;
+  EXPECT_TRUE(Has(profile, "<TRACKSECS>120</TRACKSECS>")) << profile;
+  EXPECT_TRUE(Has(profile, "<BROADCASTNAME>0</BROADCASTNAME>")) << profile;
+  EXPECT_TRUE(Has(profile, "<GROUNDTYPE>8</GROUNDTYPE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<FANETSHOWWEATHER>-1</FANETSHOWWEATHER>")) << profile;
+
+  output = Run(OpenPage("Radar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Lost device for [s]\n  60\n")) << output;
+  EXPECT_TRUE(Has(output, "  Fill\n  50%\n")) << output;
+  EXPECT_TRUE(Has(output, "  [x] Show tracks\n")) << output;
+}
+
+bool Sent(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& line : lines)
+    if (Has(line, part)) return true;
+  return false;
+}
+
+// The LX160x on its port: its pages are offered once it is the instrument;
+// "Autozero" goes at once; after OK the vario and audio settings go to the
+// vario (and "EEPROM" when asked), which reports them back; the profile keeps
+// them for the next start. A bad field keeps the page.
+TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
+  CInstrumentSimulator vario(SimDialect::kLx160x);
+  ASSERT_TRUE(vario.Open());
+  vario.Start(100);
+  const std::string script = m_root + "/lx.txt";
+  std::ofstream(script) << "wait-notice connected!\n" + OpenPage("LX160x") +
+                               "print\npress Autozero\nset 1072 300\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "set 1072 30\nselect 1156 1\ncheck 1071 on\n"
+                               "softkey 32099\nwait-dialog menu\nchoose LX160x(2)\nwait-dialog settings\nprint\n"
+                               "set 1074 400\nselect 1030 Netto\nsoftkey 1\nwait-page 0\nwait-file \\sent.txt\n" +
+                               kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--port", vario.GetDevicePath(), "--script", script});
+  ASSERT_TRUE(run.WaitFor("mVentora: settings applied", 240000)) << run.Output();
+  std::vector<std::string> sent;
+  for (int i = 0; i < 2400 && !Sent(sent, "PFLX5,1,2,1,400,"); ++i) {
+    for (std::string& line : vario.TakeReceived()) sent.push_back(std::move(line));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // Reported back by the vario before the exit saves the profile.
+  for (uint64_t seen = vario.GetBursts(), i = 0; vario.GetBursts() < seen + 3 && i < 2400; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ofstream(m_root + "/sent.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  for (std::string& line : vario.TakeReceived()) sent.push_back(std::move(line));
+  const std::string output = run.Output();
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - LX160x\n  Filter\n  3\n  Range [m/s]\n  5\n  Avg.[s]\n  25\n"))
+      << output;
+  EXPECT_TRUE(Has(output, "  Spd.[km/h]\n  100\n")) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [LX160x]! Avg.: whole seconds from 1 to 255\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x240000\n")) << output;
+  EXPECT_TRUE(Sent(sent, "$PFLX0,AUTOZERO*")) << "at once, before OK";
+  EXPECT_TRUE(Sent(sent, ",0,1.0,4.0,0,30,5.0,1.0,0,100,0.0,,")) << "filter 1, averaging 30 s";
+  EXPECT_TRUE(Sent(sent, "PFLX5,1,2,1,400,500,1000,")) << "the lowest tone 400 Hz";
+  EXPECT_TRUE(Sent(sent, ",2*")) << "the needle shows netto: LCD word 2";
+  EXPECT_TRUE(Sent(sent, "$PFLX0,EEPROM*")) << "stored permanently";
+
+  // The record in the profile, as the vario reported it back and the next start reads it.
+  const std::string profile = Profile();
+  const size_t tag = profile.find("<LX1600SETTING");
+  ASSERT_NE(tag, std::string::npos) << profile;
+  const size_t from = profile.find('>', tag) + 1;
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(Base64Decode(std::string_view(profile).substr(from, profile.find('<', from) - from), record));
+  ASSERT_EQ(record.size(), 120u);
+  const auto int32At = [&](size_t at) {
+    int32_t value = 0;
+    std::memcpy(&value, &record[at], 4);
+    return value;
+  };
+  double filter = 0;
+  std::memcpy(&filter, &record[80], 8);
+  EXPECT_EQ(int32At(0), 1) << "stored by the pages";
+  EXPECT_EQ(int32At(40), 30) << "averaging";
+  EXPECT_EQ(int32At(24), 400) << "lowest tone";
+  EXPECT_EQ(int32At(44), 2) << "LCD word";
+  EXPECT_EQ(filter, 1.0);
+
+  // The next start shows them: without the vario, the pages offered by the
+  // profile's "always show device settings", in the V7's form.
+  std::string edited = profile;
+  const std::string always = "<ALWAYSSHOWDEVICESETTINGS>0<";
+  const size_t at = edited.find(always);
+  ASSERT_NE(at, std::string::npos) << profile;
+  edited.replace(at, always.size(), "<ALWAYSSHOWDEVICESETTINGS>-1<");
+  std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << edited;
+  std::ofstream(script) << OpenPage("LX160x") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
+  mvtest::CProgramRun next({"--root", m_root, "--headless", "--script", script});
+  ASSERT_EQ(next.Finish(), 0) << next.Output();
+  EXPECT_TRUE(Has(Printed(next.Output()), "  title Settings - NORVIK V7\n")) << next.Output();
+  EXPECT_TRUE(Has(Printed(next.Output()), "  Filter\n  1\n")) << next.Output();
+  EXPECT_TRUE(Has(next.Output(), "  Avg.[s]\n  30\n")) << next.Output();
 }
 
 }  // namespace

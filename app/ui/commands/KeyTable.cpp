@@ -74,6 +74,9 @@ bool IsNavigationKey(int32_t key) { return key == VK_RETURN || (key >= VK_LEFT &
 
 int32_t Signed(uint16_t value) { return static_cast<int16_t>(value); }
 
+
+}  // namespace
+
 std::wstring UserKeyText(int32_t keyCode) {
   std::wstring format;
   Translate(format, 45494, L"Key: %s");
@@ -81,8 +84,6 @@ std::wstring UserKeyText(int32_t keyCode) {
   if (at != std::wstring::npos) format.replace(at, 2, KeyName(keyCode));
   return format;
 }
-
-}  // namespace
 
 const std::vector<KeyRow>& CurrentKeyTable() { return Current(); }
 const std::vector<KeyRow>& MapKeyTable() { return MapMode(); }

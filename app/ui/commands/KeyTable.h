@@ -42,6 +42,8 @@ void SetCommandTable(int32_t& current, int32_t type);
 
 // The key's character; the translated "Space" for 32.
 std::wstring KeyName(int32_t keyCode);
+// A user key's row name, "Key: " and the key's name.
+std::wstring UserKeyText(int32_t keyCode);
 // False for Enter and the arrows; 0..47 and the hardware buttons stay; other
 // codes become upper case.
 bool NormalizeKeyCode(int32_t& keyCode);

@@ -95,7 +95,28 @@ int32_t CKeyAssignListCtrl::GetKeyCode(int item, bool any) const {
 
 void CKeyAssignListCtrl::SetKeyCode(int item, int32_t code) {
   KeyRow* row = RowOf(item);
-  if (row && (row->flags & kUserKey)) row->keyCode = code;
+  if (!row || !(row->flags & kUserKey)) return;
+  row->keyCode = code;
+  row->text = UserKeyText(code);
+  SetItemText(item, 0, row->text);
+}
+
+bool CKeyAssignListCtrl::IsUserKey(int item) const {
+  const KeyRow* row = RowOf(item);
+  return row && (row->flags & kUserKey);
+}
+
+int CKeyAssignListCtrl::AppendUserKey() {
+  m_rows.push_back(KeyRow{kUserKeyId, GetUserKeyImage(), std::wstring(), 1, 0, kOwnedText | kUserKey});
+  LVITEM lv;
+  lv.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+  lv.iItem = GetItemCount();
+  lv.pszText = const_cast<wchar_t*>(L"");  // only read by the list
+  lv.iImage = m_rows.back().image;
+  lv.lParam = static_cast<LPARAM>(m_rows.size() - 1);
+  const int item = InsertItem(&lv);
+  SetItemText(item, 1, ActionText(m_rows.back()));
+  return item;
 }
 
 void CKeyAssignListCtrl::SaveAssignments() const {

@@ -16,7 +16,12 @@ class CKeyAssignListCtrl : public CVtxListCtrl {
   void SetAction(int item, int32_t command);
   // The row's key; only user keys answer unless any is set.
   int32_t GetKeyCode(int item, bool any) const;
+  // A user key's row also takes the key's name.
   void SetKeyCode(int item, int32_t code);
+  // A new user key row at the end (key code 1, action 0); its item.
+  int AppendUserKey();
+  // Whether the row is the user's own key.
+  bool IsUserKey(int item) const;
   void SaveAssignments() const;
   // The text of the "Action" column for a row.
   static std::wstring ActionText(const KeyRow& row);

@@ -9,6 +9,7 @@
 #include "platform/os/fs/fs.h"
 #include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
+#include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/message_box.h"
@@ -109,6 +110,17 @@ HWND FindShownControl(const std::wstring& text) {
   return nullptr;
 }
 
+std::vector<std::wstring> ListRowTexts(HWND list, int columns) {
+  CListCtrl* control = static_cast<CListCtrl*>(CWnd::FromHandle(list));
+  std::vector<std::wstring> rows;
+  for (int item = 0; item < control->GetItemCount(); ++item) {
+    std::wstring row = control->GetItemText(item, 0);
+    for (int sub = 1; sub < columns; ++sub) row += L" | " + control->GetItemText(item, sub);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 HWND CPilotScript::BoxShown() const {
   HWND active = CTestDriver::ActiveDialog();
   if (!active) return nullptr;
@@ -182,8 +194,15 @@ void CPilotScript::SetControl(const std::string& verb, const std::string& arg) {
     if (text != L"on" && text != L"off") return Fail("check wants on or off");
     if (!CTestDriver::Check(id, text == L"on")) Fail("the check box did not follow");
   } else {
-    const int index =
-        static_cast<int>(SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+    int index = -1;
+    if (GetClassName(control) == L"SysListView32") {
+      const std::vector<std::wstring> rows = ListRowTexts(control, 1);
+      for (size_t i = 0; i < rows.size() && index < 0; ++i)
+        if (rows[i] == text) index = static_cast<int>(i);
+    } else {
+      index = static_cast<int>(
+          SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+    }
     if (index < 0 || !CTestDriver::SelectItem(id, index)) Fail("the list has no such item");
   }
 }

@@ -81,3 +81,5 @@ void TapScreen(int x, int y);
 std::vector<plat::HWND> ShownControls(plat::HWND dialog);
 // The active dialog's visible control whose text is text (a "&&" shown as "&"), or null.
 plat::HWND FindShownControl(const std::wstring& text);
+// A list view's rows: the first columns' texts, joined by " | ".
+std::vector<std::wstring> ListRowTexts(plat::HWND list, int columns);

@@ -1,14 +1,18 @@
 #include "dialogs/app/settings/SettingsPageList.h"
 
 #include "settings/airspace/PageAirspace.h"
+#include "settings/buddies/PageBuddies.h"
+#include "settings/commands/PageCommands.h"
 #include "settings/files/PageFiles.h"
 #include "settings/hardware/PageHardware.h"
 #include "settings/flight/PageFlight.h"
 #include "settings/fonts/PageFonts.h"
 #include "settings/input/PageInput.h"
 #include "settings/log/PageLog.h"
+#include "settings/lx/PageLX1600.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
+#include "settings/radar/PageRadar.h"
 
 namespace {
 
@@ -21,13 +25,20 @@ std::unique_ptr<CVtxPropPage> MakeHardware(const SSettingsPageContext& c) {
   return std::make_unique<CPageHardware>(c.settings, c.devices);
 }
 
+std::unique_ptr<CVtxPropPage> MakeLxVario(const SSettingsPageContext& c) {
+  return std::make_unique<CPageLX1600>(c.settings, c.units, c.devices);
+}
+
+std::unique_ptr<CVtxPropPage> MakeLxAudio(const SSettingsPageContext& c) {
+  return std::make_unique<CPageLX1600Audio>(c.settings, c.devices);
+}
+
 template <class Page>
 std::unique_ptr<CVtxPropPage> MakeWithUnits(const SSettingsPageContext& c) {
   return std::make_unique<Page>(c.settings, c.units);
 }
 
 constexpr const wchar_t* kPartTwo = L"the second part of the settings pages";
-constexpr const wchar_t* kLater = L"a later part of the settings pages";
 
 const SSettingsPageEntry kPages[] = {
     {17, 29016, L"IGC Logging", MakeWithUnits<CPageLog>, nullptr},
@@ -48,14 +59,14 @@ const SSettingsPageEntry kPages[] = {
     {3, 29032, L"Track && Target", Make<CPageFlight>, nullptr},
     {4, 29005, L"OLC && FAI area", nullptr, kPartTwo},
     {15, 29034, L"Menu", nullptr, kPartTwo},
-    {14, 29014, L"Commands", nullptr, kLater},
-    {19, 29052, L"Buddies", nullptr, kLater},
-    {20, 29036, L"Radar", nullptr, kLater},
+    {14, 29014, L"Commands", Make<CPageCommands>, nullptr},
+    {19, 29052, L"Buddies", Make<CPageBuddies>, nullptr},
+    {20, 29036, L"Radar", MakeWithUnits<CPageKestra>, nullptr},
     {25, 29046, L"Vario", nullptr, kPartTwo},
     {22, 29018, L"Hardware", MakeHardware, nullptr},
     {21, 29017, L"Misc", nullptr, kPartTwo},
-    {23, 29019, L"LX160x", nullptr, kLater},
-    {24, 29020, L"LX160x(2)", nullptr, kLater},
+    {23, 29019, L"LX160x", MakeLxVario, nullptr},
+    {24, 29020, L"LX160x(2)", MakeLxAudio, nullptr},
 };
 
 }  // namespace
@@ -77,4 +88,8 @@ void RegisterSettingsPageTemplates() {
   RegisterFlightTemplates();
   RegisterHardwareTemplates();
   RegisterFontsTemplates();
+  RegisterCommandsTemplates();
+  RegisterBuddiesTemplates();
+  RegisterRadarTemplates();
+  RegisterLx1600Templates();
 }

@@ -36,6 +36,15 @@ void* GetProcAddress(HMODULE module, const char* name) {
   return symbol;
 }
 
+void* GetProcAddress(HMODULE module, unsigned ordinal) {
+  if (!module) return nullptr;
+  const auto* table = static_cast<const OrdinalExport*>(GetProcAddress(module, kOrdinalTableSymbol));
+  for (; table && table->ordinal != 0; ++table)
+    if (table->ordinal == ordinal) return table->address;
+  t_error = "no export of ordinal " + std::to_string(ordinal);
+  return nullptr;
+}
+
 bool FreeLibrary(HMODULE module) { return module && dlclose(module) == 0; }
 
 std::string GetLibraryError() { return t_error; }

@@ -34,6 +34,11 @@ struct DialogTemplate {
 DialogTemplate FontDialogTemplate(int id, DWORD style, std::wstring caption, int cx, int cy,
                                   std::vector<DialogItemTemplate> items);
 
+// A library's own templates (a launcher item's options dialog), as its
+// resource table gives them: the library exports this lookup under this name.
+using ModuleDialogLookup = const DialogTemplate* (*)(int id);
+inline constexpr const char* kModuleDialogSymbol = "ModuleDialogTemplate";
+
 // Replaces a template of the same id.
 void RegisterDialogTemplate(DialogTemplate tmpl);
 void RemoveDialogTemplate(int id);

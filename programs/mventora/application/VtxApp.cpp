@@ -1,6 +1,12 @@
 #include "programs/mventora/application/VtxApp.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "core/thread/WorkerThread.h"
 #include "programs/mventora/Console.h"
@@ -51,6 +57,29 @@ void CVtxApp::RequestExit(ExitAction action, const SProgramAfterExit& program) {
     m_program = program;
   }
   m_exit = true;
+  WakeWaiter();
+}
+
+void CVtxApp::NoteExitSignal() {
+  m_signalled = true;
+  m_exit = true;
+  WakeWaiter();
+}
+
+// Async-signal-safe: one write to a pipe made before any signal is caught.
+void CVtxApp::WakeWaiter() {
+  if (m_wakePipe[1] >= 0) (void)!write(m_wakePipe[1], "x", 1);
+}
+
+bool CVtxApp::WaitForExit(uint32_t ms) {
+  if (m_exit.load()) return true;
+  if (m_wakePipe[0] < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return m_exit.load();
+  }
+  pollfd wait{m_wakePipe[0], POLLIN, 0};
+  (void)poll(&wait, 1, static_cast<int>(ms));
+  return m_exit.load();
 }
 
 SProgramAfterExit CVtxApp::GetProgramAfterExit() const {
@@ -64,6 +93,7 @@ void OnTerminationSignal(int) { GetApp().NoteExitSignal(); }
 }  // namespace
 
 void CVtxApp::CatchTerminationSignals() {
+  if (m_wakePipe[0] < 0 && pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) m_wakePipe[0] = m_wakePipe[1] = -1;
   std::signal(SIGINT, OnTerminationSignal);
   std::signal(SIGTERM, OnTerminationSignal);
 }

@@ -48,11 +48,11 @@ class CVtxApp {
   ExitAction GetExitAction() const { return m_action.load(); }
   // SIGINT and SIGTERM request the exit.
   void CatchTerminationSignals();
-  // What the signal handler does: the flag alone.
-  void NoteExitSignal() {
-    m_signalled = true;
-    m_exit = true;
-  }
+  // What the signal handler does: the flags and a byte into the wake pipe.
+  void NoteExitSignal();
+  // Sleeps up to ms, returning at once when the exit is asked for (also by a
+  // signal); true when it is.
+  bool WaitForExit(uint32_t ms);
   // SIGINT or SIGTERM ended the run (not the pilot).
   bool WasSignalled() const { return m_signalled.load(); }
 
@@ -71,6 +71,8 @@ class CVtxApp {
   std::atomic<bool> m_exit{false};
   std::atomic<bool> m_signalled{false};
   std::atomic<ExitAction> m_action{ExitAction::kNone};
+  int m_wakePipe[2] = {-1, -1};  // written on an exit request, waited on by WaitForExit
+  void WakeWaiter();
 };
 
 // The program's one application object.

@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/frame/FrameMessages.h"
 #include "app/ui/dialogs/VtxPropSheet.h"
+#include "config/items/NavBox.h"
+#include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
@@ -34,6 +38,29 @@ bool NoticeQueued(const std::string& text) {
 
 int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 
+// What the shown map page's navboxes say, one "TITLE: LINE1 LINE2" each.
+std::vector<std::string> NavBoxTexts() {
+  std::vector<std::string> texts;
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  if (!g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page || !page->showNavBoxes) return texts;
+  for (const CMapSym* item : page->items) {
+    const auto* box = dynamic_cast<const CNavBox*>(item);
+    if (!box || !box->IsVisible(page)) continue;
+    std::string text = OneLine(box->name) + ":";
+    for (const std::wstring* line : {&box->line1Text, &box->line2Text})
+      if (!line->empty()) text += " " + OneLine(*line);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+bool NavBoxShows(const std::string& text) {
+  for (const std::string& shown : NavBoxTexts())
+    if (shown.find(text) != std::string::npos) return true;
+  return false;
+}
+
 // The centre of the command bar's button (0-based) on the screen; false without it.
 bool ButtonCentre(int index, POINT& at) {
   HWND main = GetMainWindow();
@@ -61,6 +88,7 @@ void PrintFrame() {
     SendMessage(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
     Line("  button " + std::to_string(i + 1) + " command " + std::to_string(button.idCommand));
   }
+  for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
 }
 
 }  // namespace
@@ -70,6 +98,17 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
   // A sheet's title names its page.
   if (dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(dialog))) Line("  title " + OneLine(GetWindowText(dialog)));
   for (HWND child : ShownControls(dialog)) {
+    if (GetClassName(child) == L"SysListView32") {
+      // A list's rows with their columns, the selected one marked.
+      const HWND header = reinterpret_cast<HWND>(SendMessage(child, LVM_GETHEADER, 0, 0));
+      const int columns = header ? static_cast<int>(SendMessage(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+      const std::vector<std::wstring> rows = ListRowTexts(child, columns > 0 ? columns : 1);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const bool selected = (SendMessage(child, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        Line((selected ? "  > " : "  | ") + OneLine(rows[i]));
+      }
+      continue;
+    }
     const std::string text = OneLine(GetWindowText(child));
     if (text.empty()) continue;
     const std::wstring cls = GetClassName(child);
@@ -86,7 +125,7 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 }
 
 bool CProgramScript::IsWait(const std::string& verb) const {
-  return verb == "wait-notice" || verb == "wait-page" || CPilotScript::IsWait(verb);
+  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || CPilotScript::IsWait(verb);
 }
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
@@ -106,6 +145,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
+  if (verb == "wait-navbox") return NavBoxShows(arg);
   return true;
 }
 

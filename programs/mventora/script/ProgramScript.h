@@ -6,8 +6,9 @@
 //   wait-notice TEXT   until a notice whose title or text holds TEXT is queued
 //   choose TEXT        in a menu: taps "Next>" until the item TEXT shows, then the item
 //   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
+//   wait-navbox TEXT   until a shown navbox says TEXT ("TITLE: LINE1 LINE2")
 //   print              the active dialog's name and what it shows (else the
-//                      frame's page and its buttons' labels)
+//                      frame's page, its buttons' labels and the map page's navboxes)
 #include <string>
 
 #include "app/ui/script/PilotScript.h"

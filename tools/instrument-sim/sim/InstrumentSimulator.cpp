@@ -57,6 +57,13 @@ std::vector<std::string> Split(const std::string& line) {
   return fields;
 }
 
+// Fields first to last (not included), joined by commas.
+std::string Join(const std::vector<std::string>& f, size_t first, size_t last) {
+  std::string out;
+  for (size_t i = first; i < last; ++i) out += (i > first ? "," : "") + f[i];
+  return out;
+}
+
 double Number(const std::vector<std::string>& f, size_t i, double fallback) {
   if (i >= f.size() || f[i].empty()) return fallback;
   return std::atof(f[i].c_str());
@@ -180,8 +187,9 @@ std::vector<std::string> CInstrumentSimulator::Bodies() {
       out.push_back("LXWP0,Y,100.0,1000.0,0.50,,,,,0.50,,,");
       out.push_back(m_dialect == SimDialect::kLx160x ? "LXWP1,1600,12345,1.0" : "LXWP1,166,12345,1.0");
       out.push_back(Format("LXWP2,%.2f,%.2f,%.0f,1.10,2.20,3.30,50", v.mc, v.ballast, v.bugs));
-      out.push_back(Format("LXWP3,%.0f,0,3.0,4.0,0,25,5.0,1.0,0,100,0.0,SIM,0", feet));
-      if (m_dialect == SimDialect::kLx160x) out.push_back("LXWP5,1,2,1,300,500,1000,3000,2000,2,2,10,0,0");
+      std::lock_guard<std::mutex> guard(m_lock);
+      out.push_back(Format("LXWP3,%.0f,", feet) + m_lxVario + ",SIM,0");
+      if (m_dialect == SimDialect::kLx160x) out.push_back("LXWP5," + m_lxAudio);
       break;
     }
     case SimDialect::kNorvikV7:
@@ -270,6 +278,10 @@ void CInstrumentSimulator::HandleLx(const std::vector<std::string>& f) {
     m_values.bugs = Number(f, 3, m_values.bugs);
   } else if (f[0] == "$PFLX3") {
     m_values.altitudeOffset = Number(f, 1, m_values.altitudeOffset / kFeet) * kFeet;
+    // Mode to smart filter, as the instrument reports them back.
+    if (f.size() >= 12) m_lxVario = Join(f, 2, 12);
+  } else if (f[0] == "$PFLX5" && f.size() >= 14) {
+    m_lxAudio = Join(f, 1, 14);
   }
 }
 

@@ -80,6 +80,9 @@ class CInstrumentSimulator {
   std::vector<std::string> m_answers;
   std::vector<std::string> m_received;
   std::string m_input;
+  // LX160x: the vario and audio settings it reports, as the program last sent them.
+  std::string m_lxVario = "0,3.0,4.0,0,25,5.0,1.0,0,100,0.0";
+  std::string m_lxAudio = "1,2,1,300,500,1000,3000,2000,2,2,10,0,0";
   int m_rateSeconds = 60;  // NORVIK: $LXWP1 interval as the program left it
   int m_rateMode = 2;
 };

@@ -1,0 +1,123 @@
+#include "settings/radar/FanetSetupDlg.h"
+
+#include <cmath>
+#include <vector>
+
+#include "app/ui/ComboTable.h"
+#include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
+#include "core/locale/Localization.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/styles.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kBroadcast = 1071;
+constexpr int kTracking = 1072;
+constexpr int kKestra = 1073;
+constexpr int kWeather = 1070;
+constexpr int kGroundType = 1359;
+constexpr int kPortrait = 343;
+constexpr int kLandscape = 10098;
+constexpr int kTall = 11098;
+constexpr uint32_t kRadarChanged = 0x2000000;
+
+const ComboTableRow kGroundTypes[] = {
+    {0, 46223, L"Walking", 1},      {1, 46224, L"Vehicle", 2},
+    {2, 46225, L"Bike", 3},         {3, 46226, L"Boat", 4},
+    {4, 46227, L"Need a ride", 8},  {5, 46228, L"Landed well", 9},
+    {6, 46229, L"Need technical support", 12}, {7, 46230, L"Need medical help", 13},
+    {8, 46231, L"Distress call", 14}, {-1, 0, nullptr, 0},
+};
+
+constexpr int kNamedTypes = 9;
+
+int RowOf(int32_t type) {
+  for (int i = 0; kGroundTypes[i].id >= 0; ++i)
+    if (std::fabs(kGroundTypes[i].value - type) < 1e-8) return i;
+  return -1;
+}
+
+DialogTemplate FanetTemplate(int id, int cx) {
+  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+  constexpr DWORD kTab = kShown | WS_TABSTOP;
+  const int w = cx - 4;
+  std::vector<DialogItemTemplate> items = {
+      {-1, L"BUTTON", L"Radio", 2, 2, w, 48, kShown | BS_GROUPBOX, 0},
+      {kBroadcast, L"BUTTON", L"Broadcast my name", 6, 12, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
+      {kTracking, L"BUTTON", L"Allow online tracking", 6, 24, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
+      {kKestra, L"BUTTON", L"Transmit my position to KESTRA devices", 6, 36, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
+      {-1, L"BUTTON", L"Ground mode", 2, 52, w, 28, kShown | BS_GROUPBOX, 0},
+      {kGroundType, L"COMBOBOX", L"", 6, 63, w - 8, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+      {kWeather, L"BUTTON", L"Show weather info", 2, 84, w, 11, kTab | BS_AUTOCHECKBOX, 0},
+      {IDOK, L"BUTTON", L"OK", 2, 98, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
+      {IDCANCEL, L"BUTTON", L"Cancel", 56, 98, 50, 14, kTab | BS_PUSHBUTTON, 0},
+  };
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 114, std::move(items));
+}
+
+}  // namespace
+
+std::wstring FanetGroundTypeName(int32_t type) {
+  const int row = RowOf(type);
+  return row < 0 ? std::wstring(L"???") : TranslatedText(kGroundTypes[row].textId, kGroundTypes[row].text);
+}
+
+void RegisterFanetSetupTemplates() {
+  RegisterDialogTemplate(FanetTemplate(kPortrait, 150));
+  RegisterDialogTemplate(FanetTemplate(kTall, 150));
+  RegisterDialogTemplate(FanetTemplate(kLandscape, 200));
+}
+
+CFanetSetupDlg::CFanetSetupDlg(CWnd* parent, CSettings& settings, CMapPage* page)
+    : CVtxDialog(kPortrait, parent, L"fanet"), m_settings(settings), m_page(page) {
+  SetTemplate(kPortrait, kLandscape, kTall);
+}
+
+void CFanetSetupDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Check(dx, kBroadcast, m_broadcast);
+  DDX_Check(dx, kTracking, m_tracking);
+  DDX_Check(dx, kKestra, m_kestra);
+  DDX_Check(dx, kWeather, m_weather);
+  DDX_CBIndex(dx, kGroundType, m_typeIndex);
+}
+
+bool CFanetSetupDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  const CFanetSettings& fanet = m_settings.fanet;
+  m_broadcast = fanet.broadcastName ? 1 : 0;
+  m_tracking = fanet.enableTracking ? 1 : 0;
+  m_kestra = fanet.doKestra ? 1 : 0;
+  m_weather = m_page && m_page->fanetShowWeather ? 1 : 0;
+  m_type = fanet.groundType < 0 ? 1 : fanet.groundType;
+  if (auto* types = static_cast<CComboBox*>(GetDlgItem(kGroundType))) {
+    for (int i = 0; kGroundTypes[i].id >= 0; ++i)
+      types->AddString(TranslatedText(kGroundTypes[i].textId, kGroundTypes[i].text));
+    m_typeIndex = RowOf(m_type);
+    // A type without a name shows as such and stays unless another is chosen.
+    if (m_typeIndex < 0) m_typeIndex = types->AddString(FanetGroundTypeName(m_type));
+  }
+  UpdateData(false);
+  return true;
+}
+
+void CFanetSetupDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  if (m_typeIndex >= 0 && m_typeIndex < kNamedTypes) m_type = static_cast<int32_t>(kGroundTypes[m_typeIndex].value);
+  {
+    auto lock = m_settings.WriteLock();
+    CFanetSettings& fanet = m_settings.fanet;
+    fanet.broadcastName = m_broadcast != 0;
+    fanet.enableTracking = m_tracking != 0;
+    fanet.doKestra = m_kestra != 0;
+    fanet.groundType = m_type;
+    if (m_page) m_page->fanetShowWeather = m_weather != 0;
+  }
+  m_settings.AddPendingChanges(kRadarChanged);
+  EndDialog(IDOK);
+}
