@@ -12,8 +12,10 @@
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/message_box.h"
+#include "platform/ui/dialog/property_sheet.h"
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/input.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/test_driver.h"
@@ -32,6 +34,12 @@ const std::set<std::string> kWaits = {"wait-next", "wait-page", "wait-status", "
 CWizardPage* Shown(CWizard* wizard) {
   CWizardPage* page = wizard ? wizard->GetCurrentPage() : nullptr;
   return page && IsWindow(page->m_hWnd) && IsWindowVisible(page->m_hWnd) ? page : nullptr;
+}
+
+// The options sheet when it is the window in front.
+CPropertySheet* SheetShown() {
+  const HWND active = CTestDriver::ActiveDialog();
+  return active ? dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(active)) : nullptr;
 }
 
 std::vector<int> Numbers(const std::string& text) {
@@ -107,6 +115,7 @@ bool CWizardScript::IsWait(const std::string& verb) const {
 }
 
 bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg) {
+  if (verb == "sheet-page") return SheetShown() != nullptr;
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
   if (verb == "wait-next") return page->IsNextEnabled();
@@ -116,6 +125,7 @@ bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg
     const CWnd* status = page->GetDlgItem(kStatus);
     return status && WideToUtf8(status->GetWindowText()).find(arg) != std::string::npos;
   }
+  if (verb == "file") return page->GetDlgItem(kCupPrompt) != nullptr;
   if (verb == "wait-progress")
     return static_cast<int>(SendMessage(GetDlgItem(page->m_hWnd, kProgress), PBM_GETPOS, 0, 0)) >= std::atoi(arg.c_str());
   return true;
@@ -123,6 +133,10 @@ bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg
 
 bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
   if (verb == "answer" || verb == "shot" || kWaits.count(verb)) return false;
+  if (verb == "sheet-page") {
+    CPropertySheet* sheet = SheetShown();
+    return sheet && sheet->SetActivePage(std::atoi(arg.c_str()));
+  }
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
   const HWND hwnd = page->m_hWnd;
@@ -141,6 +155,19 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     CheckActions(hwnd, arg);
   } else if (verb == "folder") {
     SetWindowText(GetDlgItem(hwnd, kFolder), Utf8ToWide(arg));
+  } else if (verb == "field" || verb == "file") {
+    const size_t space = arg.find(' ');
+    const int id = verb == "file" ? kCupFile : std::atoi(arg.substr(0, space).c_str());
+    const std::string text = verb == "file" ? arg : space == std::string::npos ? std::string() : arg.substr(space + 1);
+    HWND control = GetDlgItem(hwnd, id);
+    if (!control) return false;
+    SetWindowText(control, Utf8ToWide(text));
+  } else if (verb == "arrow") {
+    const UINT vk = arg == "left" ? VK_LEFT : arg == "right" ? VK_RIGHT : arg == "up" ? VK_UP : VK_DOWN;
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+  } else if (verb == "command") {
+    PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(std::atoi(arg.c_str())), 0);
   } else if (verb == "select") {
     SelectRows(hwnd, arg);
   } else if (verb == "sort") {

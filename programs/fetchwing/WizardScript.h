@@ -8,6 +8,11 @@
 //   vario on|off       the variometer box
 //   actions N,N,..     check exactly these actions
 //   folder PATH        the target folder of the flights
+//   field ID TEXT      types the text into the shown page's field (a combo's edit too)
+//   command ID         a button of the shown page
+//   arrow left|right|up|down  an arrow key to the focused control
+//   sheet-page N       the options sheet's page N (0 files, 1 task options, 2 UI)
+//   file PATH          the waypoint page's file name (waits for that page)
 //   select all|none|I,J..  the flight rows (in the list's order)
 //   sort COLUMN        tap a column header (0 date .. 4 duration)
 //   key CODE           a hardware key (the settings' HWKey1 .. HWKey4 jump)

@@ -12,7 +12,7 @@
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "programs/fetchwing/Options.h"
-#include "programs/fetchwing/WizardProgram.h"
+#include "programs/fetchwing/FetchwingApp.h"
 #include "programs/mventora/application/SingleInstance.h"
 
 namespace {
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   plat::SetProgramFile(L"\\Program Files\\mVentora\\fetchwing");
   CreateFolderPath(L"\\Program Files\\mVentora");
   // One copy per device root; a second start brings the running one forward.
-  CWizardProgram program(options);
+  CFetchwingApp program(options);
   CSingleInstance instance(CSingleInstance::LockFolder(), kInstanceKey + plat::GetDeviceRoot());
   if (!instance.Acquire([&program] { program.BringToFront(); })) {
     const bool answered = instance.HandOver(3, 1000);

@@ -344,6 +344,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterListPage", L"the builder of list pages' templates, by each list page's own registration"},
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
+    {"RegisterOptionsTemplates", L"the recorder wizard fetchwing registers its options sheet's pages at its own start"},
 };
 
 std::vector<const SRegistered*>& Done() {

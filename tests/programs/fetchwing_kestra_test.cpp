@@ -47,13 +47,21 @@ class FetchwingKestra : public WizardRun {
         BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
-  // Sends the declaration file and reads it back into the same file.
+  // Sends the task of the declaration file with the pilot's data as the
+  // pilot left them on the pilot page, and reads it back into the same file.
   void SendAndReadBack(const std::string& interface) {
     MakeHostFile("My Documents/Task.dcl", kDeclaration);
-    PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
+    PresetSettings([](CWizardSettings& s) {
+      s.fileDecl = L"\\My Documents\\Task.dcl";
+      s.pilot = L"Jane Roe";
+      s.gliderType = L"ASW 28";
+      s.registration = L"D-4711";
+      s.cn = L"JR";
+      s.competitionClass = L"Club";
+    });
     const int status =
-        Run({"device Kestra", "interface " + interface, "wait-next", "actions 10", "next",
-             "wait-status Declaration uploaded.", "next", "wait-page Establishingconnection", "wait-next",
+        Run({"device Kestra", "interface " + interface, "wait-next", "actions 10", "next", "wait-page UploadTasks",
+             "next", "answer no", "next", "wait-status Declaration uploaded.", "next", "wait-page Establishingconnection", "wait-next",
              "actions 9", "next", "wait-status Declaration downloaded.", "exit"});
     ASSERT_EQ(status, 0) << m_output << ReadHostFile("TMP/KESTRA.LOG").substr(0, 6000);
   }

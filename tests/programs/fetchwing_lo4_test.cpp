@@ -69,9 +69,9 @@ TEST_F(FetchwingLo4, UploadsWaypointsAndReadsThemBack) {
   });
   std::vector<std::string> steps = Connect();
   // Its waypoints travel with its tasks: the combined transfers.
-  for (const char* s : {"actions 6", "next", "wait-status Upload completed.", "next",
-                        "wait-page Establishingconnection", "wait-next", "actions 5", "next",
-                        "wait-status Download completed.", "exit"})
+  for (const char* s : {"actions 6", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
+                        "next", "wait-page Establishingconnection", "wait-next", "actions 5", "next",
+                        "file \\My Documents\\Back.cup", "next", "wait-status Download completed.", "exit"})
     steps.push_back(s);
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
   CDrvWaypointSet sent, back;

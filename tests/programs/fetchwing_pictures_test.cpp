@@ -10,6 +10,7 @@
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/gfx/png_file.h"
 #include "tests/programs/support/wizard_run.h"
+#include "wizard/settings/WizardSettings.h"
 
 namespace mvtest {
 namespace {
@@ -47,6 +48,24 @@ int DarkPixelsAtTheBottom(plat::CSurface& s, int height) {
       dark += plat::GetRValue(c) < 80 && plat::GetGValue(c) < 80 && plat::GetBValue(c) < 80;
     }
   return dark;
+}
+
+// Bands of rows with dark (text) pixels in the left part of the screen above
+// the soft keys, each at least a 64th of the screen high (an i's dot is not
+// a line): the labels, one under the other.
+size_t LabelsAtTheLeft(plat::CSurface& s, int right, int bottom) {
+  size_t labels = 0;
+  int rows = 0;
+  for (int y = 0; y <= bottom; ++y) {
+    bool dark = false;
+    for (int x = 0; y < bottom && x < right && !dark; ++x) {
+      const plat::COLORREF c = s.GetPixel(x, y);
+      dark = plat::GetRValue(c) < 80 && plat::GetGValue(c) < 80 && plat::GetBValue(c) < 80;
+    }
+    labels += !dark && rows >= s.Height() / 64;
+    rows = dark ? rows + 1 : 0;
+  }
+  return labels;
 }
 
 class FetchwingPictures : public WizardRun {};
@@ -90,6 +109,82 @@ TEST_F(FetchwingPictures, EachPageIsDrawnOnTheSmallAndTheLargeScreen) {
   }
   // The large screen is laid out for its size, not a small page in a corner.
   EXPECT_GE(rowHeight[1] * 10, rowHeight[0] * 16);
+}
+
+// The pilot data, declaration task and waypoint file pages: the pilot's five
+// fields, the typed task with its selected row, the file field.
+TEST_F(FetchwingPictures, TheDeclarationAndWaypointPagesAreDrawnOnBothScreens) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"ALPHA\",,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) { s.fileWaypoints = L"\\My Documents\\turn.cup"; });
+  const plat::COLORREF highlight = plat::GetSysColor(plat::COLOR_HIGHLIGHT);
+  const plat::COLORREF field = plat::GetSysColor(plat::COLOR_WINDOW);
+  for (const char* size : {"240x320", "480x640"}) {
+    const int width = size[0] == '2' ? 240 : 480, height = size[0] == '2' ? 320 : 640;
+    const std::string shot = Host(std::string("shot-") + size + "-");
+    const int status =
+        Run({"interface COM5:", "wait-next", "actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot",
+             "field 1015 JP", "field 1016 Discus 2", "field 1017 D-1234", "field 1018 Club", "shot " + shot + "pilot.png",
+             "next", "wait-page Uploadflightdeclaration", "type a", "arrow down", "type b", "arrow up",
+             "shot " + shot + "task.png", "back", "wait-page UploadTasks", "back", "wait-page Establishingconnection",
+             "wait-next", "actions 5", "next", "file \\My Documents\\x.cup", "shot " + shot + "cupfile.png", "exit"},
+            {"--size", size});
+    ASSERT_EQ(status, 0) << m_output;
+    for (const char* page : {"pilot", "task", "cupfile"}) {
+      std::unique_ptr<plat::CSurface> picture = plat::LoadPng(shot + page + ".png");
+      ASSERT_TRUE(picture) << size << " " << page;
+      EXPECT_EQ(picture->Width(), width);
+      EXPECT_EQ(picture->Height(), height);
+      EXPECT_GT(DarkPixelsAtTheBottom(*picture, height / 16), width / 8) << size << " " << page;
+    }
+    // Five fields across the page, one under the other.
+    std::unique_ptr<plat::CSurface> pilot = plat::LoadPng(shot + "pilot.png");
+    EXPECT_EQ(RowsOf(*pilot, field, 0.5).bands.size(), 5u) << size;
+    // The task: the first of its two points selected, a row at least a line of text high.
+    std::unique_ptr<plat::CSurface> task = plat::LoadPng(shot + "task.png");
+    const SBands selected = RowsOf(*task, highlight, 0.5);
+    ASSERT_EQ(selected.bands.size(), 1u) << size;
+    EXPECT_GE(selected.bands[0].second, height / 32) << size;
+    // The waypoint page: one file field; the code box is hidden for a download.
+    std::unique_ptr<plat::CSurface> cupfile = plat::LoadPng(shot + "cupfile.png");
+    EXPECT_EQ(RowsOf(*cupfile, field, 0.5).bands.size(), 1u) << size;
+  }
+}
+
+// The options sheet's pages: the soft keys, and their fields one under the other.
+TEST_F(FetchwingPictures, TheOptionPagesAreDrawnOnBothScreens) {
+  StartSimulator();
+  for (const char* size : {"240x320", "480x640"}) {
+    const int width = size[0] == '2' ? 240 : 480, height = size[0] == '2' ? 320 : 640;
+    const std::string shot = Host(std::string("shot-") + size + "-");
+    const int status = Run({"interface COM5:", "wait-next", "command 32786", "wait-dialog settings",
+                            "set 1026 \\turn.cup", "shot " + shot + "files.png", "sheet-page 1",
+                            "shot " + shot + "taskoptions.png", "sheet-page 2", "shot " + shot + "ui.png", "softkey 2",
+                            "wait-page Establishingconnection", "exit"},
+                           {"--size", size});
+    ASSERT_EQ(status, 0) << m_output;
+    struct SPage {
+      const char* name;
+      size_t labels;
+    };
+    // Files: the waypoint file; task options: name, time, take-off and landing
+    // with their coordinates; UI: the page keys' box, the language and regional lists.
+    for (const SPage& page : {SPage{"files", 1}, SPage{"taskoptions", 8}, SPage{"ui", 3}}) {
+      std::unique_ptr<plat::CSurface> picture = plat::LoadPng(shot + page.name + ".png");
+      ASSERT_TRUE(picture) << size << " " << page.name;
+      EXPECT_EQ(picture->Width(), width);
+      EXPECT_EQ(picture->Height(), height);
+      EXPECT_GT(DarkPixelsAtTheBottom(*picture, height / 16), width / 8) << size << " " << page.name;
+      // Each field's label at the left, the field beside it; one long label
+      // may take two lines.
+      const size_t labels = LabelsAtTheLeft(*picture, width * 40 / 100, height - height / 16);
+      EXPECT_GE(labels, page.labels) << size << " " << page.name;
+      EXPECT_LE(labels, page.labels + 1) << size << " " << page.name;
+    }
+  }
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ TEST_F(FetchwingTessar, UploadsWaypointsAndReadsThemBack) {
     s.cupDownload = {L"\\My Documents\\Back.cup"};
   });
   std::vector<std::string> steps = Connect();
-  for (const char* s : {"actions 4", "next", "wait-page Download", "wait-status Upload completed.", "next",
-                        "wait-page Establishingconnection", "wait-next", "actions 3", "next", "wait-page Download",
-                        "wait-status Download completed.", "exit"})
+  for (const char* s : {"actions 4", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
+                        "next", "wait-page Establishingconnection", "wait-next", "actions 3", "next",
+                        "file \\My Documents\\Back.cup", "next", "wait-status Download completed.", "exit"})
     steps.push_back(s);
   ASSERT_EQ(Run(steps), 0) << m_output;
   CDrvWaypointSet sent, back;

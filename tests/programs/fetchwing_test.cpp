@@ -85,6 +85,20 @@ TEST_F(Fetchwing, AFileAlreadyThereIsReplacedOnlyWhenThePilotSaysSo) {
   EXPECT_FALSE(fs::exists(Host("My Documents/Flights/3B5L1011.IGC"))) << "only the selected flight";
 }
 
+// Two selected flights already there: one question for both; No to all keeps
+// the page and the files, Yes to all downloads both over them.
+TEST_F(Fetchwing, SeveralFilesAlreadyThereAreAnsweredForAllAtOnce) {
+  StartSimulator();
+  MakeHostFile("My Documents/Flights/3B5L1011.IGC", "kept");
+  MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");
+  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
+                                                  "answer no-to-all", "wait-page Downloadflight", "wait-next", "next",
+                                                  "answer yes-to-all", "wait-status Flights downloaded.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1011.IGC"), Fixture("3B5L1011.IGC"));
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), Fixture("3B5L1012.IGC"));
+}
+
 TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
   StartSimulator();
   const CDrvDeclaration sent = SampleNorvikDeclaration(2);
@@ -96,14 +110,21 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
       "\"LAUNCHES\",,,4630.000N,00715.000E,500.0m,5,270,800.0m,30.0m,\"123.500\",,,\r\n"
       "\"TURN1\",,,4645.500N,00730.250E,1000m,1,,,,,\"a turn point\",,\r\n";
   MakeHostFile("My Documents/Up.cup", kWaypoints);
-  PresetSettings([](CWizardSettings& s) {
+  PresetSettings([&sent](CWizardSettings& s) {
     s.cupUpload = {L"\\My Documents\\Up.cup"};
     s.cupDownload = {L"\\My Documents\\Back.cup"};
     s.fileDecl = L"\\My Documents\\Task.dcl";
+    s.pilot = sent.pilot;
+    s.registration = sent.gliderId;
+    s.competitionClass = sent.competitionClass;
   });
-  const int status = Run(Join(ConnectSteps(), {"actions 6,10", "next", "wait-status Upload completed.", "next",
+  // The files the history holds are taken; the pilot page as the pilot left it.
+  const int status = Run(Join(ConnectSteps(), {"actions 6,10", "next", "file \\My Documents\\Up.cup", "next",
+                                               "wait-status Upload completed.", "next", "wait-page UploadTasks",
+                                               "next", "answer no", "next",
                                                "wait-status Declaration uploaded.", "next",
                                                "wait-page Establishingconnection", "wait-next", "actions 5,9", "next",
+                                               "file \\My Documents\\Back.cup", "next",
                                                "wait-status Download completed.", "next",
                                                "wait-status Declaration downloaded.", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
@@ -124,10 +145,58 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
   }
 }
 
-TEST_F(Fetchwing, AMissingDeclarationFileStopsWithAnErrorAndSendsNothing) {
+// A fresh install has no destination file yet: the waypoint page asks for
+// one (an empty name is refused), the folder is made on the pilot's word and
+// the recorder's waypoints land in the file the pilot named.
+TEST_F(Fetchwing, AFreshInstallDownloadsWaypointsIntoTheFileThePilotNames) {
+  StartSimulator();
+  const int status = Run(Join(ConnectSteps(), {"actions 5", "next", "file ", "next", "answer ok",
+                                               "file \\My Documents\\Waypoints\\Recorder.txt", "next",
+                                               "answer yes", "wait-status Download completed.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("message: Invalid filename"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("message: Folder does not exist. Do you want to create it?"), std::string::npos) << m_output;
+  EXPECT_EQ(m_output.find("External code"), std::string::npos) << m_output;
+  // A download is always CUP text: the typed extension is replaced.
+  EXPECT_EQ(ReadHostFile("My Documents/Waypoints/Recorder.cup").rfind("name,code,country,lat,lon", 0), 0u) << m_output;
+}
+
+// No waypoints yet: the task page offers the options sheet, whose Files page
+// loads the file at once; the task options give the declaration its name,
+// task time and take-off.
+TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"ALPHA\",,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
+  const int status = Run(Join(
+      ConnectSteps(),
+      {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next", "answer yes",
+       "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 1", "set 1074 Ridge run",
+       "set 1180 75", "set 1008 BRAVO", "set 1015 nonsense", "set 1009 Home field", "set 1017 garbage", "softkey 1",
+       "answer ok", "wait-dialog settings", "set 1017", "softkey 1", "wait-page Uploadflightdeclaration", "type al", "arrow down", "type b", "next",
+       "wait-status Declaration uploaded.", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  // A landing field that is no waypoint needs coordinates that read.
+  EXPECT_NE(m_output.find("message: Invalid entry on page [Task options]!"), std::string::npos) << m_output;
+  // The take-off named after a waypoint is that waypoint, whatever its fields said.
+  const std::string sent = ReadHostFile("My Documents/Task.dcl");
+  for (const char* line : {"HPPLTPILOT:Jane Pilot\r\n", "C4640500N00710250EBRAVO\r\n", "C4630000N00700000EALPHA::1000\r\n",
+                           "TSK,TaskTime=4500s", "NAME,Ridge run\r\n"})
+    EXPECT_NE(sent.find(line), std::string::npos) << line << "\n" << sent;
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
+}
+
+// A missing declaration file and nothing typed: no task, and an empty
+// declaration would clear the recorder's one.
+TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
   StartSimulator();
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\None.dcl"; });
-  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "answer ok", "print", "exit"}));
+  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+                                               "answer no", "next",
+                                               "answer ok", "print", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(m_output.find("message: An error has occured, when communicating with device. External code (-23)"),
             std::string::npos)

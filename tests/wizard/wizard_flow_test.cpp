@@ -14,7 +14,7 @@
 #include "platform/ui/window/window.h"
 #include "tests/app_ui/support/ui_screen.h"
 #include "wizard/jobs/DevJobs.h"
-#include "wizard/pages/PageConnect.h"
+#include "wizard/pages/WizPageConnect.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageTemplates.h"
 #include "wizard/pages/Wizard.h"
@@ -147,8 +147,9 @@ TEST_F(WizardFlow, TheCheckedActionsAreTakenInTheListsOrderAndNextOnTheLastGoesB
 }
 
 TEST(WizardPages, EachActionHasItsPage) {
-  const int cases[][2] = {{0, kPageConnect}, {1, kPageFlights}, {5, kPageProgress}, {9, kPageProgress},
-                          {10, kPageProgress}, {28, kPageProgress}, {2, kPageConnect}, {30, kPageConnect}};
+  const int cases[][2] = {{0, kPageConnect},   {1, kPageFlights},  {3, kPageCupFile},  {5, kPageCupFile},
+                          {8, kPageCupFile},   {9, kPageProgress}, {10, kPagePilot},   {28, kPageProgress},
+                          {29, kPageProgress}, {2, kPageConnect},  {30, kPageConnect}};
   for (const auto& c : cases) EXPECT_EQ(CWizard::PageForAction(c[0]), c[1]) << c[0];
 }
 

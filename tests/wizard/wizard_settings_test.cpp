@@ -8,6 +8,11 @@
 #include "tests/support/temp_device_root.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
+#include "wizard/settings/WizardUnits.h"
+#include "wizard/settings/WizardZones.h"
+#include "waypoints/taskpoint/TaskPointBase.h"
+#include "waypoints/zone/OzTrack.h"
+#include "core/geo/UnitConverter.h"
 
 namespace mvtest {
 namespace {
@@ -91,6 +96,74 @@ TEST_F(WizardSettings, ValuesOfAnOlderInstallationAreTakenOverOnce) {
   ASSERT_TRUE(registry.Open(L"Skarvel"));
   EXPECT_EQ(registry.GetString(L"PageOne", L"DefaultDevice", L"gone"), L"gone");
   EXPECT_EQ(registry.GetInt(L"Flights", L"Sort", 99), 99);
+}
+
+// The units object's names go to the file and come back; miles written the
+// old way ("ml") are read as "mi".
+TEST_F(WizardSettings, TheUnitNamesComeBackAndOldMilesAreRead) {
+  {
+    CWizardSettingsStore store;
+    ASSERT_TRUE(store.Open(L"Skarvel"));
+    CUnitConverter units;
+    units.SetImperialUnits();
+    units.SetCoordMask(L"DDdddd");
+    units.UpdateFactors();
+    SaveWizardUnits(store, units);
+    ASSERT_TRUE(store.Close());
+  }
+  CUnitConverter imperial;
+  imperial.SetImperialUnits();
+  {
+    CWizardSettingsStore store;
+    ASSERT_TRUE(store.Open(L"Skarvel"));
+    CUnitConverter back;
+    back.SetMetricUnits();
+    LoadWizardUnits(store, back);
+    for (EQuantity q : {EQuantity::Distance, EQuantity::Altitude, EQuantity::Speed, EQuantity::XcSpeed,
+                        EQuantity::VertSpeed, EQuantity::Pressure, EQuantity::Load})
+      EXPECT_EQ(back.Quantity(q).unitName, imperial.Quantity(q).unitName) << static_cast<int>(q);
+    EXPECT_EQ(back.GetCoordStyle(), 2) << "DDdddd";
+    store.SetString(L"Units", L"Distance", L"ml");
+    back.SetMetricUnits();
+    LoadWizardUnits(store, back);
+    EXPECT_EQ(back.Quantity(EQuantity::Distance).unitName, L"mi");
+    // A mile is 1609.344 m.
+    EXPECT_NEAR(back.Quantity(EQuantity::Distance).factor * 1609.344, 1.0, 1e-6);
+  }
+}
+
+// The zones' defaults, a changed zone kept over a save, and the speed
+// section's zones keeping their speed styles whatever the file says.
+TEST_F(WizardSettings, TheDefaultZonesComeBackAndServeTheirPointTypes) {
+  constexpr double kDegree = 3.14159265358979323846 / 180.0;
+  {
+    CWizardSettingsStore store;
+    ASSERT_TRUE(store.Open(L"Skarvel"));
+    LoadWizardZones(store);
+    EXPECT_EQ(WizardZone(kWizOzStart).style, 2);
+    EXPECT_EQ(WizardZone(kWizOzFinish).style, 3);
+    EXPECT_EQ(WizardZone(kWizOzPoint).r1, 3000);
+    EXPECT_NEAR(WizardZone(kWizOzPoint).a1, 45 * kDegree, 1e-9);
+    EXPECT_EQ(WizardZone(kWizOzSpeedStart).r1, 400);
+    WizardZone(kWizOzPoint).r1 = 500;
+    WizardZone(kWizOzSpeedFinish).speedStyle = 1;
+    SaveWizardZones(store);
+    ASSERT_TRUE(store.Close());
+  }
+  WizardZone(kWizOzPoint).r1 = 3000;
+  CWizardSettingsStore store;
+  ASSERT_TRUE(store.Open(L"Skarvel"));
+  LoadWizardZones(store);
+  EXPECT_EQ(WizardZone(kWizOzPoint).r1, 500);
+  EXPECT_EQ(WizardZone(kWizOzSpeedFinish).speedStyle, 2);
+  EXPECT_EQ(WizardZone(kWizOzSpeedStart).speedStyle, 0);
+  COzTrack zone;
+  ASSERT_TRUE(WizardDefaultZone(kTaskPointTurn, zone));
+  EXPECT_EQ(zone.r1, 500);
+  ASSERT_TRUE(WizardDefaultZone(kTaskPointStart, zone));
+  EXPECT_EQ(zone.style, 2);
+  EXPECT_FALSE(WizardDefaultZone(kTaskPointNotSet, zone));
+  WizardZone(kWizOzPoint).r1 = 3000;  // the program-wide zone as it was
 }
 
 TEST(WizardSettingsPorts, FastListsEveryNumberSlowOnlyThosePresent) {

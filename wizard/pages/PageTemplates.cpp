@@ -74,12 +74,54 @@ Items ProgressItems() {
           Label(2, 60, kRight, L"", kNextAction, 30)};
 }
 
+DialogItemTemplate Button(int id, int x, int y, int cx, const wchar_t* text) {
+  return {id, L"BUTTON", text, x, y, cx, 12, kTab | BS_PUSHBUTTON, 0};
+}
+
+Items PilotItems() {
+  struct SField {
+    int id;
+    const wchar_t* label;
+  };
+  constexpr SField kFields[] = {{kPilotName, L"Pilot"},          {kCompetitionId, L"CN"},
+                                {kGliderType, L"Glider type"},   {kRegistration, L"Registration"},
+                                {kClass, L"Class"}};
+  Items items;
+  int y = 2;
+  for (const SField& f : kFields) {
+    items.push_back(Label(2, y, kRight, f.label));
+    items.push_back(Combo(f.id, 2, y + 9, kRight, CBS_DROPDOWN | CBS_AUTOHSCROLL));
+    y += 26;
+  }
+  return items;
+}
+
+Items TaskItems() {
+  constexpr int kButton = (kRight - 6) / 4;
+  return {List(kTaskList, 2, 2, kRight, 140, LVS_SINGLESEL),
+          Button(kEditPoint, 2, 146, kButton, L"Edit"),
+          Button(kInsertPoint, 4 + kButton, 146, kButton, L"Insert"),
+          Button(kDeletePoint, 6 + 2 * kButton, 146, kButton, L"Delete"),
+          Button(kLoadTask, 8 + 3 * kButton, 146, kButton, L"Load")};
+}
+
+Items CupFileItems() {
+  return {Group(2, 2, kRight, 44, L"Select"),
+          Label(6, 12, kRight - 8, L"", kCupPrompt),
+          Combo(kCupFile, 6, 24, kRight - 8, CBS_DROPDOWN | CBS_AUTOHSCROLL),
+          Check(kCodeAsName, 2, 52, kRight, L"Use code as waypoint name")};
+}
+
 }  // namespace
 
 void RegisterWizardTemplates() {
   RegisterDialogTemplate(Page(kConnectTemplate, L"Establishing connection", 162, ConnectItems()));
   RegisterDialogTemplate(Page(kFlightsTemplate, L"Download flights", 162, FlightItems()));
   RegisterDialogTemplate(Page(kProgressTemplate, L"Progress", 162, ProgressItems()));
+  RegisterDialogTemplate(Page(kPilotTemplate, L"Pilot data", 162, PilotItems()));
+  RegisterDialogTemplate(Page(kTaskTemplate, L"Declaration task", 162, TaskItems()));
+  RegisterDialogTemplate(Page(kCupFileTemplate, L"Waypoints and routes", 162, CupFileItems()));
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L" Exit ", kExit, 0, {}}, MenuItemTemplate{L" < Back ", kBack, 0, {}},
-                                  MenuItemTemplate{L" Next > ", kNext, 0, {}}});
+                                  MenuItemTemplate{L" Next > ", kNext, 0, {}}, MenuItemTemplate{L"Options", kOptions, 0, {}},
+                                  MenuItemTemplate{L"Keyb", kKeyboard, 0, {}}});
 }

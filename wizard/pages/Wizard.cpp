@@ -8,10 +8,15 @@
 #include "wizard/flights/FlightRows.h"
 #include "wizard/jobs/DevJobThread.h"
 #include "wizard/jobs/DevJobs.h"
-#include "wizard/pages/PageConnect.h"
-#include "wizard/pages/PageFlights.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/tasks/NamedTask.h"
+#include "wizard/pages/WizPageConnect.h"
+#include "wizard/pages/WizPageCupFile.h"
+#include "wizard/pages/WizPagePilot.h"
+#include "wizard/pages/WizPageTask.h"
+#include "wizard/pages/WizPageFlights.h"
 #include "wizard/pages/PageIds.h"
-#include "wizard/pages/PageProgress.h"
+#include "wizard/pages/WizPageProgress.h"
 #include "wizard/pages/WizardPage.h"
 
 using namespace plat;
@@ -36,7 +41,13 @@ void PumpUiMessages() {
 }  // namespace
 
 CWizard::CWizard(CWnd* frame, CWizardSettings& settings, CDeviceDllList& drivers)
-    : m_frame(frame), m_settings(settings), m_drivers(drivers), m_selected(std::make_unique<std::vector<CFlightRow>>()) {}
+    : m_frame(frame),
+      m_settings(settings),
+      m_drivers(drivers),
+      m_selected(std::make_unique<std::vector<CFlightRow>>()),
+      m_task(std::make_unique<CNamedTask>()),
+      m_uploadWaypoints(std::make_unique<CWpContainerBase>()),
+      m_uploadRoutes(std::make_unique<CRteContainerBase>(m_uploadWaypoints.get())) {}
 
 CWizard::~CWizard() {
   CancelJob();
@@ -57,9 +68,12 @@ void CWizard::AddPage(std::unique_ptr<CWizardPage> page) { m_pages.push_back(std
 
 void CWizard::CreatePages() {
   FreePages();
-  AddPage(std::make_unique<CPageConnect>(*this));
-  AddPage(std::make_unique<CPageFlights>(*this));
-  AddPage(std::make_unique<CPageProgress>(*this));
+  AddPage(std::make_unique<CWizPageConnect>(*this));
+  AddPage(std::make_unique<CWizPageFlights>(*this));
+  AddPage(std::make_unique<CWizPageProgress>(*this));
+  AddPage(std::make_unique<CWizPagePilot>(*this));
+  AddPage(std::make_unique<CWizPageTask>(*this));
+  AddPage(std::make_unique<CWizPageCupFile>(*this));
 }
 
 int CWizard::Run() {
@@ -139,17 +153,16 @@ CWizardPage* CWizard::GetPage(int index) const {
 }
 
 int CWizard::NextAction() const {
-  auto* connect = static_cast<CPageConnect*>(GetPage(kPageConnect));
+  auto* connect = static_cast<CWizPageConnect*>(GetPage(kPageConnect));
   return connect ? connect->NextCheckedAction(m_currentAction) : 0;
 }
 
-// The pilot, task and waypoint file pages do not exist yet: their actions
-// run on the progress page with what the settings hold.
 int CWizard::PageForAction(int action) {
   switch (action) {
     case 1: return kPageFlights;
-    case 3: case 4: case 5: case 6: case 7: case 8:
-    case 9: case 10: case 28: case 29: return kPageProgress;
+    case 3: case 4: case 5: case 6: case 7: case 8: return kPageCupFile;
+    case 10: return kPagePilot;
+    case 9: case 28: case 29: return kPageProgress;
     default: return kPageConnect;
   }
 }

@@ -14,6 +14,9 @@
 #include "wizard/jobs/DevJobSlot.h"
 
 class CDevJobThread;
+class CNamedTask;
+class CRteContainerBase;
+class CWpContainerBase;
 class CDeviceDllList;
 class CWizardPage;
 class CWnd;
@@ -27,7 +30,7 @@ class CWizard : public IDevJobSink {
   CWizard(const CWizard&) = delete;
   CWizard& operator=(const CWizard&) = delete;
 
-  // Frees existing pages and makes the connection, flight list and progress pages.
+  // Frees existing pages and makes the six pages.
   virtual void CreatePages();
   // Starts the worker, runs the pages, pauses the worker: the last page's result.
   virtual int Run();
@@ -59,6 +62,11 @@ class CWizard : public IDevJobSink {
   const std::vector<CFlightRow>& SelectedFlights() const;
   void SetSelectedFlights(std::vector<CFlightRow> rows);
 
+  // The one task of the declaration pages.
+  CNamedTask& Task() { return *m_task; }
+  // What an upload sends: the waypoint file the pilot chose, with its routes.
+  CWpContainerBase& UploadWaypoints() { return *m_uploadWaypoints; }
+
   // IDevJobSink: the worker's posts to the shown page.
   bool HasTarget() override;
   void PostJobDone(int result, int job) override;
@@ -84,4 +92,7 @@ class CWizard : public IDevJobSink {
   std::unique_ptr<CDevJobThread> m_worker;
   std::atomic<plat::HWND> m_target{nullptr};  // the shown page's window; set by the UI thread
   std::unique_ptr<std::vector<CFlightRow>> m_selected;
+  std::unique_ptr<CNamedTask> m_task;
+  std::unique_ptr<CWpContainerBase> m_uploadWaypoints;
+  std::unique_ptr<CRteContainerBase> m_uploadRoutes;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/window.h"
+#include "wizard/options/WizardOptions.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/Wizard.h"
 
@@ -21,6 +22,7 @@ BEGIN_MESSAGE_MAP(CWizardPage, CVtxDialog)
   ON_COMMAND(kBack, OnBack)
   ON_COMMAND(kNext, OnNext)
   ON_COMMAND(kExit, OnExit)
+  ON_COMMAND(kOptions, OnOptions)
 END_MESSAGE_MAP()
 
 CWizardPage::CWizardPage(CWizard& wizard, int templateId, const wchar_t* name)
@@ -68,6 +70,8 @@ void CWizardPage::OnNextPage(int& index) {
 void CWizardPage::OnSetActive(bool again) {
   if (!again) SetWindowTitle(m_hWnd, m_caption);
 }
+
+void CWizardPage::OnOptions() { OnOptionsClosed(wizopt::OpenOptionsSheet(m_wizard, this, wizopt::kFilesPage)); }
 
 int CWizardPage::TakeJumpAction() {
   const int action = m_jumpAction;

@@ -29,6 +29,8 @@ class CWizardPage : public CVtxDialog {
   virtual void OnJobDone(int, int) {}
   virtual void OnProgress(int, int) {}
   virtual void OnInitPage() {}
+  // After the options sheet closed (ok: with OK).
+  virtual void OnOptionsClosed(bool) {}
 
   bool IsNextEnabled() const { return m_nextEnabled; }
   bool IsBackEnabled() const { return m_backEnabled; }
@@ -54,6 +56,7 @@ class CWizardPage : public CVtxDialog {
   void OnBack() { EndPage(1000); }
   void OnNext() { EndPage(1001); }
   void OnExit() { EndPage(2); }
+  void OnOptions();
   void ApplyButtons();
   DECLARE_MESSAGE_MAP()
 

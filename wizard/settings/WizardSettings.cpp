@@ -38,6 +38,7 @@ constexpr SKey<int32_t> kInts[] = {
     {kGeneral, L"DevBufSize", &CWizardSettings::devBufSize},
     {kPageOne, L"Actions", &CWizardSettings::actions},
     {kFlights, L"Sort", &CWizardSettings::sort},
+    {L"Units", L"LCID", &CWizardSettings::lcid},
 };
 constexpr SKey<bool> kBools[] = {
     {kGeneral, L"RegisterToday", &CWizardSettings::registerToday},

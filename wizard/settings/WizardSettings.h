@@ -34,6 +34,8 @@ struct CWizardSettings {
   // Select
   std::vector<std::wstring> cupUpload, cupDownload;
   bool codeAsName = false;
+  // Units
+  int32_t lcid = 0;  // the regional format of dates and times; 0 automatic
   // Not stored: the serial ports found at start ("COM1:" ...).
   std::vector<std::wstring> ports;
 

@@ -8,9 +8,9 @@
 
 #include "programs/fetchwing/Options.h"
 
-class CWizardProgram {
+class CFetchwingApp {
  public:
-  explicit CWizardProgram(SWizardOptions options) : m_options(std::move(options)) {}
+  explicit CFetchwingApp(SWizardOptions options) : m_options(std::move(options)) {}
   // The exit status: 0, 1 when the screen or frame cannot be made, 3 when the script failed.
   int Run();
   // A second start asks for the frame; any thread.

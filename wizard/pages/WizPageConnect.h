@@ -6,9 +6,9 @@
 
 #include "wizard/pages/WizardPage.h"
 
-class CPageConnect : public CWizardPage {
+class CWizPageConnect : public CWizardPage {
  public:
-  explicit CPageConnect(CWizard& wizard);
+  explicit CWizPageConnect(CWizard& wizard);
 
   void OnInitPage() override;
   void OnSetActive(bool again) override;

@@ -1,4 +1,4 @@
-#include "wizard/pages/PageConnect.h"
+#include "wizard/pages/WizPageConnect.h"
 
 #include "core/lists/KeyValueList.h"
 #include "core/locale/Localization.h"
@@ -19,7 +19,7 @@
 using namespace plat;
 using namespace wizui;
 
-BEGIN_MESSAGE_MAP(CPageConnect, CWizardPage)
+BEGIN_MESSAGE_MAP(CWizPageConnect, CWizardPage)
   ON_CBN_SELCHANGE(kDeviceList, OnDeviceChanged)
   ON_CBN_SELCHANGE(kInterface, OnInterfaceChanged)
   ON_CBN_KILLFOCUS(kInterface, OnInterfaceLeft)
@@ -55,9 +55,9 @@ std::vector<std::wstring> SplitItems(const std::wstring& text) {
 
 }  // namespace
 
-CPageConnect::CPageConnect(CWizard& wizard) : CWizardPage(wizard, kConnectTemplate, L"Establishingconnection") {}
+CWizPageConnect::CWizPageConnect(CWizard& wizard) : CWizardPage(wizard, kConnectTemplate, L"Establishingconnection") {}
 
-void CPageConnect::OnInitPage() {
+void CWizPageConnect::OnInitPage() {
   auto* list = static_cast<CListCtrl*>(GetDlgItem(kActions));
   list->SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
   RECT client{};
@@ -68,7 +68,7 @@ void CPageConnect::OnInitPage() {
   OnDeviceChanged();
 }
 
-void CPageConnect::FillDevices() {
+void CWizPageConnect::FillDevices() {
   auto* combo = static_cast<CComboBox*>(GetDlgItem(kDeviceList));
   combo->ResetContent();
   const std::vector<SDeviceDllEntry> entries = m_wizard.Drivers().GetEntries();
@@ -77,12 +77,12 @@ void CPageConnect::FillDevices() {
   combo->SetCurSel(found >= 0 ? found : (combo->GetCount() > 0 ? 0 : -1));
 }
 
-void CPageConnect::ClearLines() {
+void CWizPageConnect::ClearLines() {
   SetDlgItemText(kDeviceLine, L"");
   SetDlgItemText(kSerialLine, L"");
 }
 
-void CPageConnect::OnDeviceChanged() {
+void CWizPageConnect::OnDeviceChanged() {
   static_cast<CComboBox*>(GetDlgItem(kInterface))->ResetContent();
   static_cast<CComboBox*>(GetDlgItem(kParameters))->ResetContent();
   ClearLines();
@@ -98,7 +98,7 @@ void CPageConnect::OnDeviceChanged() {
   StartOpen(false);
 }
 
-void CPageConnect::FillActions() {
+void CWizPageConnect::FillActions() {
   auto* list = static_cast<CListCtrl*>(GetDlgItem(kActions));
   list->DeleteAllItems();
   const CDeviceDll& device = m_wizard.Device();
@@ -112,7 +112,7 @@ void CPageConnect::FillActions() {
   list->Invalidate();
 }
 
-void CPageConnect::FillInterfaces() {
+void CWizPageConnect::FillInterfaces() {
   CDeviceDll& device = m_wizard.Device();
   FillAndSelect(static_cast<CComboBox*>(GetDlgItem(kInterface)),
                 ExpandInterfaces(device.GetInterfaces(), m_wizard.Settings().ports, CardFolders()),
@@ -121,14 +121,14 @@ void CPageConnect::FillInterfaces() {
                 device.GetDefaultParameter());
 }
 
-void CPageConnect::PostOpen(bool onlyWhenChanged) { PostMessage(kMsgOpen, onlyWhenChanged ? 1 : 0, 0); }
+void CWizPageConnect::PostOpen(bool onlyWhenChanged) { PostMessage(kMsgOpen, onlyWhenChanged ? 1 : 0, 0); }
 
-LRESULT CPageConnect::OnOpen(WPARAM flag, LPARAM) {
+LRESULT CWizPageConnect::OnOpen(WPARAM flag, LPARAM) {
   StartOpen(flag != 0);
   return 0;
 }
 
-void CPageConnect::StartOpen(bool onlyWhenChanged) {
+void CWizPageConnect::StartOpen(bool onlyWhenChanged) {
   const std::wstring intf = NormaliseInterface(GetDlgItem(kInterface)->GetWindowText());
   if (onlyWhenChanged && plat::NamesEqualNoCase(intf, m_lastInterface)) return;
   m_lastInterface = intf;
@@ -139,14 +139,14 @@ void CPageConnect::StartOpen(bool onlyWhenChanged) {
   m_wizard.StartJob(kJobOpen, text);
 }
 
-void CPageConnect::OnSetActive(bool again) {
+void CWizPageConnect::OnSetActive(bool again) {
   CWizardPage::OnSetActive(again);
   ClearLines();
   m_wizard.SetCurrentAction(0);
   PostOpen(false);
 }
 
-void CPageConnect::OnKillActive() {
+void CWizPageConnect::OnKillActive() {
   CWizardSettings& settings = m_wizard.Settings();
   settings.defaultDevice = GetDlgItem(kDeviceList)->GetWindowText();
   settings.vario = IsDlgButtonChecked(kVario) == BST_CHECKED;
@@ -157,7 +157,7 @@ void CPageConnect::OnKillActive() {
   }
 }
 
-void CPageConnect::OnJobDone(int result, int job) {
+void CWizPageConnect::OnJobDone(int result, int job) {
   if (job != kJobOpen || result == -11) return;
   if (result == 0) {
     ShowDeviceInfo();
@@ -168,13 +168,13 @@ void CPageConnect::OnJobDone(int result, int job) {
   }
 }
 
-void CPageConnect::ShowDeviceInfo() {
+void CWizPageConnect::ShowDeviceInfo() {
   const CKeyValueList info(m_wizard.Device().GetInfoText().c_str());
   SetDlgItemText(kDeviceLine, TranslatedText(40001, L"Device") + L": " + info.Get(L"dev", L""));
   SetDlgItemText(kSerialLine, TranslatedText(40002, L"Serial") + L": " + info.Get(L"sn", L""));
 }
 
-int CPageConnect::NextCheckedAction(int current) const {
+int CWizPageConnect::NextCheckedAction(int current) const {
   auto* list = static_cast<CListCtrl*>(GetDlgItem(kActions));
   if (!list) return 0;
   const int count = list->GetItemCount();
@@ -186,7 +186,7 @@ int CPageConnect::NextCheckedAction(int current) const {
   return 0;
 }
 
-bool CPageConnect::JumpByKey(unsigned key, bool repeat) {
+bool CWizPageConnect::JumpByKey(unsigned key, bool repeat) {
   if (repeat || !IsNextEnabled() || !m_wizard.Device().IsLoaded()) return false;
   for (int i = 0; i < 4; ++i) {
     if (static_cast<unsigned>(m_wizard.Settings().hwKeys[i]) != key || !m_wizard.Device().Offers(kKeyActions[i])) continue;
@@ -198,7 +198,7 @@ bool CPageConnect::JumpByKey(unsigned key, bool repeat) {
 }
 
 // The keys reach the focused control; the page looks at them first.
-bool CPageConnect::PreTranslateMessage(MSG* msg) {
+bool CWizPageConnect::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_CHAR && (msg->hwnd == m_hWnd || ::plat::IsChild(m_hWnd, msg->hwnd)) &&
       JumpByKey(static_cast<unsigned>(msg->wParam), (msg->lParam & (1 << 30)) != 0))
     return true;

@@ -1,9 +1,16 @@
-#include "wizard/pages/PageProgress.h"
+#include "wizard/pages/WizPageProgress.h"
 
 #include "core/locale/Localization.h"
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
+#include "app/ui/shell/ComboHistory.h"
+#include "core/io/StrmHeap.h"
+#include "core/settings/GlobalXmlStore.h"
+#include "platform/os/text/text.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/tasks/NamedTask.h"
+#include "wizard/declaration/WizardDeclaration.h"
 #include "wizard/files/ByteFile.h"
 #include "wizard/flights/FlightRequest.h"
 #include "wizard/flights/FlightRows.h"
@@ -57,13 +64,13 @@ std::wstring First(const std::vector<std::wstring>& list) { return list.empty() 
 
 }  // namespace
 
-CPageProgress::CPageProgress(CWizard& wizard) : CWizardPage(wizard, kProgressTemplate, L"Download") {}
+CWizPageProgress::CWizPageProgress(CWizard& wizard) : CWizardPage(wizard, kProgressTemplate, L"Download") {}
 
-void CPageProgress::OnInitPage() { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetRange(0, 100); }
+void CWizPageProgress::OnInitPage() { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetRange(0, 100); }
 
-void CPageProgress::SetStatus(const std::wstring& text) { SetDlgItemText(kStatus, text); }
+void CWizPageProgress::SetStatus(const std::wstring& text) { SetDlgItemText(kStatus, text); }
 
-void CPageProgress::OnSetActive(bool again) {
+void CWizPageProgress::OnSetActive(bool again) {
   CWizardPage::OnSetActive(again);
   static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(0);
   StartAction(m_wizard.GetCurrentAction());
@@ -71,7 +78,7 @@ void CPageProgress::OnSetActive(bool again) {
   SetDlgItemText(kNextAction, next ? TranslatedText(45569, L"Next action will be:\r\n") + GetOperationName(next) : L"");
 }
 
-void CPageProgress::StartAction(int action) {
+void CWizPageProgress::StartAction(int action) {
   // The same page for the next action keeps its buttons: Next waits for this job.
   EnableNext(false);
   if (action == 1) {
@@ -85,27 +92,46 @@ void CPageProgress::StartAction(int action) {
     const CWizardSettings& settings = m_wizard.Settings();
     switch (a.job) {
       case kJobWriteWaypoints:
-      case kJobWriteRoutes: StartUpload(a.job, First(settings.cupUpload)); return;
-      case kJobWriteDecl: StartUpload(a.job, settings.fileDecl); return;
+      case kJobWriteRoutes: StartUpload(a.job, UploadText()); return;
+      case kJobWriteDecl: StartUpload(a.job, DeclarationText(settings)); return;
       default: m_wizard.StartJob(a.job, L""); return;
     }
   }
 }
 
+// The waypoint file chosen on the waypoint page, with its routes, as CUP text.
+std::wstring CWizPageProgress::UploadText() {
+  CStrmHeap out;
+  if (!m_wizard.UploadWaypoints().WriteCup(&out, -1)) return {};
+  uint8_t* bytes = nullptr;
+  uint32_t length = 0;
+  out.GetBuffer(&bytes, &length);
+  return Utf8ToWide(std::string(reinterpret_cast<const char*>(bytes), length));
+}
+
+// The pilot's data and the task typed on the declaration pages; kept in the
+// declaration file, which the task page reads the next time. Without a task
+// nothing is sent: the recorder's own declaration would be cleared.
+std::wstring CWizPageProgress::DeclarationText(const CWizardSettings& settings) {
+  if (m_wizard.Task().GetCount() < 2) return {};
+  const std::wstring text = BuildWizardDeclaration(settings, m_wizard.Task());
+  if (!text.empty()) WriteDeviceFile(settings.fileDecl, m_text.ToLibrary(text));
+  return text;
+}
+
 // An upload whose text cannot be had stops here: an empty text would clear
 // what the recorder holds.
-bool CPageProgress::StartUpload(int job, const std::wstring& file) {
-  std::string bytes;
-  if (!ReadDeviceFile(file, bytes) || bytes.empty()) {
+bool CWizPageProgress::StartUpload(int job, const std::wstring& text) {
+  if (text.empty()) {
     SetStatus(L"");
     ShowDeviceError(job == kJobWriteDecl ? kDrvBadText : kCannotWrite);
     return false;
   }
-  m_wizard.StartJob(job, m_text.FromLibrary(bytes.data(), static_cast<int>(bytes.size())));
+  m_wizard.StartJob(job, text);
   return true;
 }
 
-bool CPageProgress::NextFlight() {
+bool CWizPageProgress::NextFlight() {
   const std::vector<CFlightRow>& flights = m_wizard.SelectedFlights();
   CWizardSettings& settings = m_wizard.Settings();
   if (m_nextFlight < flights.size()) {
@@ -130,7 +156,7 @@ bool CPageProgress::NextFlight() {
   return false;
 }
 
-void CPageProgress::OnJobDone(int result, int job) {
+void CWizPageProgress::OnJobDone(int result, int job) {
   if (result == 0 || result == kListEmpty) {
     static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(100);
     if (job == kJobFlight && NextFlight()) return;
@@ -145,13 +171,13 @@ void CPageProgress::OnJobDone(int result, int job) {
   }
 }
 
-int CPageProgress::FinishJob(int result, int job, std::wstring& status) {
+int CWizPageProgress::FinishJob(int result, int job, std::wstring& status) {
   const CWizardSettings& settings = m_wizard.Settings();
   if (job == kJobFlight) {
     status = TranslatedText(45564, L"Flights downloaded.");
     return result;
   }
-  if (job == kJobReadDecl) result = SaveAnswer(settings.fileDecl);
+  if (job == kJobReadDecl && (result = SaveAnswer(settings.fileDecl)) == 0) TakeDeclaration();
   if (job == kJobReadWaypoints || job == kJobReadRoutes) {
     const bool empty = result == kListEmpty;
     result = SaveAnswer(First(settings.cupDownload));
@@ -163,10 +189,26 @@ int CPageProgress::FinishJob(int result, int job, std::wstring& status) {
   return 0;
 }
 
+// A declaration read from the device becomes the task of the declaration
+// pages; its pilot's texts go to the front of the shared lists (the pilot's
+// own settings stay).
+void CWizPageProgress::TakeDeclaration() {
+  SDeclaredPilot pilot;
+  ReadDeclarationText(m_text.ToLibrary(m_wizard.Device().GetResultText()), m_wizard.Task(), pilot);
+  CGlobalXmlStore lists;
+  lists.LoadDeclarationLists();
+  AddRecent(lists.m_pilots, pilot.pilot);
+  AddRecent(lists.m_competitionIds, pilot.competitionId);
+  AddRecent(lists.m_gliderTypes, pilot.gliderType);
+  AddRecent(lists.m_registrations, pilot.gliderId);
+  lists.SaveDeclarationLists();
+  lists.Close();
+}
+
 // The answer in the library's buffer, unchanged, into the file.
-int CPageProgress::SaveAnswer(const std::wstring& file) {
+int CWizPageProgress::SaveAnswer(const std::wstring& file) {
   const std::string bytes = m_text.ToLibrary(m_wizard.Device().GetResultText());
   return WriteDeviceFile(file, bytes) ? 0 : kCannotWrite;
 }
 
-void CPageProgress::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(percent); }
+void CWizPageProgress::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(percent); }

@@ -7,9 +7,9 @@
 #include "wizard/flights/FlightRows.h"
 #include "wizard/pages/WizardPage.h"
 
-class CPageFlights : public CWizardPage {
+class CWizPageFlights : public CWizardPage {
  public:
-  explicit CPageFlights(CWizard& wizard);
+  explicit CWizPageFlights(CWizard& wizard);
 
   void OnInitPage() override;
   void OnSetActive(bool again) override;

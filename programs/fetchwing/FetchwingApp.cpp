@@ -1,4 +1,4 @@
-#include "programs/fetchwing/WizardProgram.h"
+#include "programs/fetchwing/FetchwingApp.h"
 
 #include <cstdio>
 
@@ -17,10 +17,18 @@
 #include "programs/fetchwing/WizardFrame.h"
 #include "programs/fetchwing/WizardScript.h"
 #include "wizard/app/ProgramPaths.h"
+#include "wizard/app/WaypointFile.h"
+#include "wizard/options/WizardOptions.h"
+#include "dialogs/app/message/MessageDlg.h"
+#include "core/text/DateFormatRow.h"
 #include "wizard/pages/PageTemplates.h"
 #include "wizard/settings/ProgramRegistry.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
+#include "wizard/settings/WizardUnits.h"
+#include "wizard/settings/WizardZones.h"
+#include "waypoints/taskpoint/DefaultZones.h"
+#include "core/geo/UnitConverter.h"
 
 namespace {
 
@@ -50,11 +58,11 @@ void Say(const std::string& text) {
 
 }  // namespace
 
-void CWizardProgram::BringToFront() {
+void CFetchwingApp::BringToFront() {
   if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kFrontRequest, 0, 0);
 }
 
-int CWizardProgram::Run() {
+int CFetchwingApp::Run() {
   m_uiThread = plat::GetCurrentThreadId();
   InitLogFilePath(WizardLogPath(L"\\TMP\\FWCLOG.TXT").c_str());
   CWizardSettingsStore store;
@@ -73,14 +81,23 @@ int CWizardProgram::Run() {
   }
   Say(display->IsWindow() ? "wizard in a window" : "wizard on the in-memory screen");
 
+  CUnitConverter units;
+  units.SetUnitsFromLocale();
+  g_activeUnits = &units;
   CWizardSettings settings;
   settings.Load(store);
+  LoadWizardUnits(store, units);
+  LoadWizardZones(store);
+  SetDefaultZoneSource(&WizardDefaultZone);
+  SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
   settings.EnumPorts([](const std::wstring&) { return true; });
   CDeviceDllList& drivers = GetDeviceDllList();
   drivers.ScanAll();
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
   RegisterBaseMenuBars();
   RegisterWizardTemplates();
+  wizopt::RegisterOptionsTemplates();
+  RegisterMessageTemplates();
 
   auto* frame = new CWizardFrame(settings, drivers);
   if (!frame->CreateFrame()) {
@@ -89,6 +106,7 @@ int CWizardProgram::Run() {
     return 1;
   }
   plat::SetMainWindow(frame->m_hWnd);
+  LoadWizardWaypoints(settings.fileWaypoints);
   frame->PostMessage(WM_FW_START);
 
   plat::SetIdleHook([&] {
@@ -120,6 +138,9 @@ int CWizardProgram::Run() {
   m_uiThread = 0;
 
   settings.Save(store);
+  SaveWizardUnits(store, units);
+  SaveWizardZones(store);
+  SetDefaultZoneSource(nullptr);
   store.Close();
   drivers.Shutdown();
   plat::AttachDisplay(nullptr);
@@ -129,6 +150,7 @@ int CWizardProgram::Run() {
   } else if (!m_options.commandLine.empty()) {
     Say("not started at exit: " + plat::WideToUtf8(m_options.commandLine) + " is not the main program");
   }
+  g_activeUnits = nullptr;
   Say(script.Failed() ? "wizard ended: the script failed" : "wizard ended");
   return script.Failed() ? 3 : 0;
 }

@@ -8,9 +8,11 @@
 #include "drivers/host/DllText.h"
 #include "wizard/pages/WizardPage.h"
 
-class CPageProgress : public CWizardPage {
+struct CWizardSettings;
+
+class CWizPageProgress : public CWizardPage {
  public:
-  explicit CPageProgress(CWizard& wizard);
+  explicit CWizPageProgress(CWizard& wizard);
 
   void OnInitPage() override;
   void OnSetActive(bool again) override;
@@ -21,8 +23,11 @@ class CPageProgress : public CWizardPage {
   void StartAction(int action);
   // Starts the next selected flight or the deletion; false when nothing started.
   bool NextFlight();
-  // The file's text as the request of an upload; false (and told) when it cannot be read.
-  bool StartUpload(int job, const std::wstring& file);
+  // The request of an upload; false (and told) when there is no text.
+  bool StartUpload(int job, const std::wstring& text);
+  std::wstring UploadText();
+  std::wstring DeclarationText(const CWizardSettings& settings);
+  void TakeDeclaration();
   int FinishJob(int result, int job, std::wstring& status);
   int SaveAnswer(const std::wstring& file);
   void SetStatus(const std::wstring& text);

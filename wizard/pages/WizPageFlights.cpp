@@ -1,8 +1,9 @@
-#include "wizard/pages/PageFlights.h"
+#include "wizard/pages/WizPageFlights.h"
 
 #include <cstring>
 
 #include "core/locale/Localization.h"
+#include "dialogs/app/message/MessageDlg.h"
 #include "platform/os/fs/fs.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/controls.h"
@@ -19,7 +20,7 @@
 using namespace plat;
 using namespace wizui;
 
-BEGIN_MESSAGE_MAP(CPageFlights, CWizardPage)
+BEGIN_MESSAGE_MAP(CWizPageFlights, CWizardPage)
   ON_NOTIFY(LVN_COLUMNCLICK, kFlightList, OnColumnClick)
 END_MESSAGE_MAP()
 
@@ -56,14 +57,14 @@ CListCtrl* ListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDl
 
 }  // namespace
 
-CPageFlights::CPageFlights(CWizard& wizard) : CWizardPage(wizard, kFlightsTemplate, L"Downloadflight") {}
+CWizPageFlights::CWizPageFlights(CWizard& wizard) : CWizardPage(wizard, kFlightsTemplate, L"Downloadflight") {}
 
-void CPageFlights::OnInitPage() {
+void CWizPageFlights::OnInitPage() {
   static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetRange(0, 100);
   AddColumns();
 }
 
-void CPageFlights::AddColumns() {
+void CWizPageFlights::AddColumns() {
   CListCtrl* list = ListOf(this);
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   RECT client{};
@@ -78,12 +79,12 @@ void CPageFlights::AddColumns() {
   if (ReadLayout(m_wizard.Settings().listOrder, order)) list->SetColumnOrderArray(kFlightColumns, order);
 }
 
-void CPageFlights::ShowReading(bool show) {
+void CWizPageFlights::ShowReading(bool show) {
   GetDlgItem(kRetrieving)->ShowWindow(show ? SW_SHOW : SW_HIDE);
   GetDlgItem(kListProgress)->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void CPageFlights::OnSetActive(bool again) {
+void CWizPageFlights::OnSetActive(bool again) {
   if (again) return;
   CWizardPage::OnSetActive(again);
   static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetPos(0);
@@ -103,7 +104,7 @@ void CPageFlights::OnSetActive(bool again) {
   m_wizard.StartJob(kJobFlightList, L"");
 }
 
-void CPageFlights::OnKillActive() {
+void CWizPageFlights::OnKillActive() {
   CWizardSettings& settings = m_wizard.Settings();
   CListCtrl* list = ListOf(this);
   settings.sort = m_sortKey;
@@ -118,7 +119,7 @@ void CPageFlights::OnKillActive() {
   if (GetResult() == kNext) settings.PushFolder(GetDlgItem(kFolder)->GetWindowText());
 }
 
-void CPageFlights::OnJobDone(int result, int job) {
+void CWizPageFlights::OnJobDone(int result, int job) {
   if (job != kJobFlightList && !(job == kJobCancel && result == -11)) return;
   ShowReading(false);
   if (result == 0) {
@@ -135,9 +136,9 @@ void CPageFlights::OnJobDone(int result, int job) {
   }
 }
 
-void CPageFlights::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetPos(percent); }
+void CWizPageFlights::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetPos(percent); }
 
-void CPageFlights::FillList() {
+void CWizPageFlights::FillList() {
   SortFlightRows(m_rows, m_sortKey);
   CListCtrl* list = ListOf(this);
   list->DeleteAllItems();
@@ -153,7 +154,7 @@ void CPageFlights::FillList() {
   list->Invalidate();
 }
 
-void CPageFlights::OnColumnClick(NMHDR* header, LRESULT* result) {
+void CWizPageFlights::OnColumnClick(NMHDR* header, LRESULT* result) {
   const auto* view = reinterpret_cast<const NMLISTVIEW*>(header);
   const std::vector<CFlightRow> selected = SelectedRows();
   m_sortKey = NextSortKey(m_sortKey, view->iSubItem);
@@ -166,7 +167,7 @@ void CPageFlights::OnColumnClick(NMHDR* header, LRESULT* result) {
   *result = 0;
 }
 
-std::vector<CFlightRow> CPageFlights::SelectedRows() const {
+std::vector<CFlightRow> CWizPageFlights::SelectedRows() const {
   std::vector<CFlightRow> rows;
   CListCtrl* list = ListOf(this);
   for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
@@ -174,18 +175,24 @@ std::vector<CFlightRow> CPageFlights::SelectedRows() const {
   return rows;
 }
 
-bool CPageFlights::ConfirmReplacing(const std::wstring& folder, const std::vector<CFlightRow>& rows) {
+// With several rows the pilot may answer for all of them at once; No and
+// Cancel keep the page, and nothing is downloaded.
+bool CWizPageFlights::ConfirmReplacing(const std::wstring& folder, const std::vector<CFlightRow>& rows) {
   for (const CFlightRow& row : rows) {
     const std::wstring name = SafeDeviceFileName(row.file);
     if (name.empty() || !FileExists(JoinFolder(folder, name))) continue;
     const std::wstring question =
         WithText(TranslatedText(45509, L"File %s already exists. Do you want to replace it?"), name);
-    if (!AskYesNo(question)) return false;
+    if (rows.size() == 1) return AskYesNo(question);
+    CMessageDlg box(this, question);
+    const intptr_t answer = box.DoModal();
+    if (answer == kYesToAllId) return true;
+    if (answer != IDYES) return false;
   }
   return true;
 }
 
-void CPageFlights::OnNextPage(int& index) {
+void CWizPageFlights::OnNextPage(int& index) {
   index = kPageFlights;
   const std::wstring folder = GetDlgItem(kFolder)->GetWindowText();
   if (folder.empty()) {

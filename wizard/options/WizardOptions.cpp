@@ -1,0 +1,49 @@
+#include "wizard/options/WizardOptions.h"
+
+#include <iterator>
+
+#include "core/locale/Localization.h"
+#include "wizard/options/OptionIds.h"
+#include "wizard/options/OptionPages.h"
+#include "wizard/pages/Wizard.h"
+
+namespace wizopt {
+
+namespace {
+
+using pageform::Kind;
+using pageform::Row;
+
+const Row kFilesRows[] = {{Kind::kEdit, kWaypointFileField, L"Waypoint file"}};
+const Row kTaskRows[] = {{Kind::kEdit, kTaskName, L"Name"},
+                         {Kind::kComboEdit, kTaskTime, L"Task Time (minutes)"},
+                         {Kind::kComboEdit, kTakeoffName, L"Takeoff"},
+                         {Kind::kEdit, kTakeoffLongitude, L"Longitude"},
+                         {Kind::kEdit, kTakeoffLatitude, L"Latitude"},
+                         {Kind::kComboEdit, kLandingName, L"Landing"},
+                         {Kind::kEdit, kLandingLongitude, L"Longitude"},
+                         {Kind::kEdit, kLandingLatitude, L"Latitude"}};
+const Row kUiRows[] = {{Kind::kCheck, kSheetCursors, L"Left&&Right switches settings pages", -1, 0, nullptr, nullptr, true},
+                       {Kind::kDropList, kLanguage, L"Language"},
+                       {Kind::kDropList, kRegional, L"Regional settings"}};
+
+}  // namespace
+
+void RegisterOptionsTemplates() {
+  pageform::RegisterPage(kFilesTemplates, L"Files", kFilesRows);
+  pageform::RegisterPage(kTaskOptionsTemplates, L"Task options", kTaskRows);
+  pageform::RegisterPage(kUiTemplates, L"UI", kUiRows);
+}
+
+bool OpenOptionsSheet(CWizard& wizard, CWnd* parent, int startPage) {
+  CPageFiles files(wizard.Settings());
+  CPageTaskOptions task(wizard);
+  CPageUI ui(wizard.Settings());
+  CVtxPropSheet sheet(TranslatedText(32785, L" Options "), parent, static_cast<plat::UINT>(startPage), L"settings");
+  sheet.AddPage(&files);
+  sheet.AddPage(&task);
+  sheet.AddPage(&ui);
+  return sheet.DoModal() == 1;
+}
+
+}  // namespace wizopt

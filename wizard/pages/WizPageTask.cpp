@@ -1,0 +1,270 @@
+#include "wizard/pages/WizPageTask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "app/ui/shell/ShellUtils.h"
+#include "core/geo/Geodesy.h"
+#include "core/locale/Localization.h"
+#include "core/settings/GlobalXmlStore.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/window.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/tasks/NamedTask.h"
+#include "wizard/declaration/WizardDeclaration.h"
+#include "wizard/pages/PageIds.h"
+#include "wizard/pages/PageMessages.h"
+#include "wizard/pages/Wizard.h"
+#include "wizard/settings/WizardSettings.h"
+
+using namespace plat;
+using namespace wizui;
+
+BEGIN_MESSAGE_MAP(CWizPageTask, CWizardPage)
+  ON_MESSAGE(kMsgRefreshTask, OnRefresh)
+  ON_COMMAND(kInsertPoint, OnInsert)
+  ON_COMMAND(kDeletePoint, OnDelete)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr double kSameWaypoint = 1000.0;  // m: a point still names the waypoint it was made from
+constexpr int kLongPress = 10;             // repeats before Left and Right take big steps
+
+CListCtrl* ListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(kTaskList)); }
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view start) {
+  if (start.size() > text.size()) return false;
+  for (size_t i = 0; i < start.size(); ++i)
+    if (std::towupper(text[i]) != std::towupper(start[i])) return false;
+  return true;
+}
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+}  // namespace
+
+CWizPageTask::CWizPageTask(CWizard& wizard) : CWizardPage(wizard, kTaskTemplate, L"Uploadflightdeclaration") {}
+
+CWizPageTask::~CWizPageTask() { ReleaseSnapshot(); }
+
+void CWizPageTask::OnInitPage() {
+  CListCtrl* list = ListOf(this);
+  list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  RECT client{};
+  list->GetClientRect(&client);
+  list->InsertColumn(0, L"#", LVCFMT_LEFT, client.Width() / 6);
+  list->InsertColumn(1, TranslatedText(45139, L"Point"), LVCFMT_LEFT, client.Width() * 5 / 6 - 2);
+  // Editing a point and loading a stored task need their dialogs.
+  GetDlgItem(kEditPoint)->EnableWindow(false);
+  GetDlgItem(kLoadTask)->EnableWindow(false);
+}
+
+void CWizPageTask::OnSetActive(bool again) {
+  CWizardPage::OnSetActive(again);
+  PostMessage(kMsgEnableNext, 1);
+  // What was typed and not sent is replaced by the file's task.
+  ReadDeclarationFile(m_wizard.Settings().fileDecl, m_wizard.Task());
+  TakeSnapshot();
+  Refresh();
+  if (m_snapshot.empty() &&
+      AskYesNo(TranslatedText(45503, L"No waypoints loaded. Do you want to select waypoint file now?")))
+    PostMessage(WM_COMMAND, kOptions, 0);
+}
+
+void CWizPageTask::OnOptionsClosed(bool) {
+  TakeSnapshot();
+  Refresh();
+}
+
+void CWizPageTask::OnKillActive() { NormaliseDeclaredTask(m_wizard.Task()); }
+
+void CWizPageTask::OnPrevPage(int& index) { index = kPagePilot; }
+
+void CWizPageTask::OnNextPage(int& index) { index = kPageProgress; }
+
+void CWizPageTask::ReleaseSnapshot() {
+  for (CWpItem* item : m_snapshot) item->Release();
+  m_snapshot.clear();
+}
+
+void CWizPageTask::TakeSnapshot() {
+  ReleaseSnapshot();
+  CWpContainerBase* waypoints = GetWpContainer();
+  const int32_t count = waypoints->GetCount();
+  for (int32_t i = 0; i < count; ++i)
+    if (auto* item = static_cast<CWpItem*>(waypoints->GetAt(i, ITF_LOCK_NONE, kWpItemTimeout))) m_snapshot.push_back(item);
+  const int n = static_cast<int>(m_snapshot.size());
+  m_step = n == 0 ? 1 : std::min(10, static_cast<int>(std::sqrt(static_cast<double>(n))));
+  m_repeat = 0;
+  m_stepping = false;
+  m_typed.clear();
+  m_matched = -1;
+}
+
+LRESULT CWizPageTask::OnRefresh(WPARAM, LPARAM) {
+  Refresh();
+  return 0;
+}
+
+void CWizPageTask::Refresh() {
+  CNamedTask& task = m_wizard.Task();
+  task.UpdateStatistics();
+  CListCtrl* list = ListOf(this);
+  const int selected = SelectedRow();
+  const int count = task.GetCount();
+  list->DeleteAllItems();
+  for (int i = 0; i <= count; ++i) {
+    list->InsertItem(i, i < count ? std::to_wstring(i + 1) : L"");
+    if (i == count) continue;
+    if (CTaskRunPoint* point = task.GetPoint(i, ITF_LOCK_SHARED)) {
+      list->SetItemText(i, 1, point->name);
+      point->Unlock(ITF_LOCK_SHARED);
+      point->Release();
+    }
+  }
+  const int row = selected < 0 ? 0 : std::min(selected, count);
+  list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list->EnsureVisible(row);
+  list->SetFocus();
+  SetWindowTitle(m_hWnd, task.name.empty() ? Caption() : task.name);
+}
+
+int CWizPageTask::SelectedRow() const { return ListOf(this)->GetNextItem(-1, LVNI_SELECTED); }
+
+CTaskRunPoint* CWizPageTask::SelectedPoint(bool create) {
+  CNamedTask& task = m_wizard.Task();
+  const int row = SelectedRow();
+  if (row < 0) return nullptr;
+  if (row >= task.GetCount()) {
+    if (!create) return nullptr;
+    CTaskRunPoint* point = CTaskRunPoint::Alloc();
+    task.AddPoint(point);
+    point->Release();
+    Refresh();
+    ListOf(this)->SetItemState(task.GetCount() - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  return task.GetPoint(SelectedRow(), ITF_LOCK_NONE);
+}
+
+void CWizPageTask::OnInsert() {
+  CNamedTask& task = m_wizard.Task();
+  const int row = SelectedRow();
+  CTaskRunPoint* point = CTaskRunPoint::Alloc();
+  task.InsertAt(row < 0 || row > task.GetCount() ? task.GetCount() : row, point);
+  point->Release();
+  Refresh();
+}
+
+void CWizPageTask::OnDelete() {
+  const int row = SelectedRow();
+  CNamedTask& task = m_wizard.Task();
+  if (row < 0 || row >= task.GetCount()) return;
+  if (!AskYesNo(TranslatedText(45141, L"Delete point?"))) return;
+  task.RemoveAt(row);
+  Refresh();
+}
+
+// The waypoint of the point's name nearest to it within 1000 m, or -1.
+int CWizPageTask::MatchingWaypoint(const CTaskRunPoint& point) const {
+  int best = -1;
+  double bestDistance = kSameWaypoint;
+  for (size_t i = 0; i < m_snapshot.size(); ++i) {
+    const CWpItem& wp = *m_snapshot[i];
+    if (!EqualNoCase(wp.GetName(), point.name)) continue;
+    double distance = 0, bearing = 0;
+    if (!DistanceBearing(distance, bearing, point.longitude, point.latitude, wp.longitude, wp.latitude)) continue;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+void CWizPageTask::StepPoint(int n) {
+  CTaskRunPoint* point = SelectedPoint(true);
+  if (!point) return;
+  int index = MatchingWaypoint(*point);
+  const int count = static_cast<int>(m_snapshot.size());
+  if (n != 0 && count > 0) index = ((index + n) % count + count) % count;
+  if (index >= 0 && index < count) {
+    point->SetWaypoint(m_snapshot[static_cast<size_t>(index)], true);
+    m_matched = index;
+    m_matchedRow = SelectedRow();
+  }
+  point->Release();
+  PostMessage(kMsgRefreshTask);
+}
+
+void CWizPageTask::TypeAhead(wchar_t c) {
+  // Typing on another row starts a new name.
+  if (SelectedRow() != m_matchedRow) m_typed.clear();
+  const bool wasEmpty = m_typed.empty();
+  if (c == VK_BACK) {
+    if (!m_typed.empty()) m_typed.pop_back();
+  } else {
+    m_typed.push_back(c);
+  }
+  if (m_typed.empty()) {
+    if (wasEmpty) return;
+    if (CTaskRunPoint* point = SelectedPoint(false)) {
+      point->CopyFrom(m_kept, true);
+      point->Release();
+    }
+    Refresh();
+    return;
+  }
+  auto found = std::find_if(m_snapshot.begin(), m_snapshot.end(),
+                            [&](const CWpItem* wp) { return StartsWithNoCase(wp->GetName(), m_typed); });
+  if (found == m_snapshot.end()) {
+    m_typed.pop_back();
+    return;
+  }
+  CTaskRunPoint* point = SelectedPoint(true);
+  if (!point) return;
+  if (wasEmpty) m_kept.CopyFrom(*point, true);
+  point->SetWaypoint(*found, true);
+  point->Release();
+  m_matchedRow = SelectedRow();
+  StepPoint(0);
+}
+
+bool CWizPageTask::OnKeyDown(unsigned key, int repeat) {
+  m_repeat += repeat;
+  if (SelectedRow() != m_matchedRow) m_matched = -1;
+  if (key == VK_RETURN) return true;
+  if (key != VK_LEFT && key != VK_RIGHT) return false;
+  if (m_repeat > kLongPress || m_matched >= 0) {
+    if (m_matched < 0) m_repeat = 1;
+    m_stepping = true;
+    m_typed.clear();
+    const int n = m_repeat > kLongPress ? m_step : 1;
+    StepPoint(key == VK_LEFT ? -n : n);
+  }
+  return true;
+}
+
+bool CWizPageTask::PreTranslateMessage(MSG* msg) {
+  const bool ours = msg->hwnd == m_hWnd || (msg->hwnd && IsChild(m_hWnd, msg->hwnd));
+  if (ours && IsWindowVisible()) {
+    if (msg->message == WM_KEYDOWN && OnKeyDown(static_cast<unsigned>(msg->wParam), std::max(1, static_cast<int>(msg->lParam & 0xFFFF))))
+      return true;
+    if (msg->message == WM_KEYUP) {
+      m_repeat = 0;
+      m_stepping = false;
+    }
+    // An auto-repeated character goes on to the list.
+    if (msg->message == WM_CHAR && !(msg->lParam & (1u << 30))) {
+      TypeAhead(static_cast<wchar_t>(msg->wParam));
+      return true;
+    }
+  }
+  return CWizardPage::PreTranslateMessage(msg);
+}
