@@ -12,21 +12,6 @@
 #include "drivers/ostrel4/text/Lo4Text.h"
 #include "drivers/ostrel4/waypoints/Lo4WaypointImage.h"
 
-namespace {
-
-std::vector<std::wstring> Lines(const std::wstring& text) {
-  std::vector<std::wstring> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = std::min(text.find(L'\n', start), text.size());
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input four times over, then free records: short inputs make flights that end.
   std::vector<uint8_t> memory(lo4::kFlightMemorySize, 0);
@@ -39,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image(lo4::kWaypointImageSize, 0);
   std::copy_n(data, std::min(size, image.size()), image.begin());
   const std::wstring text = lo4::WaypointImageText(image.data());
-  lo4::BuildWaypointImage(Lines(text));
+  lo4::BuildWaypointImage(text);
 
-  lo4::BuildWaypointImage(Lines(lo4::AnsiToWide(std::string_view(reinterpret_cast<const char*>(data), size))));
+  lo4::BuildWaypointImage(lo4::AnsiToWide(std::string_view(reinterpret_cast<const char*>(data), size)));
   return 0;
 }

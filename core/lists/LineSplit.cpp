@@ -99,3 +99,17 @@ void DecodeLine16(const uint8_t* line, size_t length, bool bigEndian, std::wstri
   std::string_view bytes(reinterpret_cast<const char*>(line), length);
   out = bigEndian ? plat::Utf16BeToWide(bytes) : plat::Utf16LeToWide(bytes);
 }
+
+std::vector<std::wstring> SplitWideLines(std::wstring_view text) {
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring_view::npos) end = text.size();
+    std::wstring_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CConverterBase;
 
@@ -21,3 +23,7 @@ size_t CountLineFeeds16(const uint8_t* start, const uint8_t* end, bool bigEndian
 // UTF-8 when the bytes are valid UTF-8, otherwise the converter's code page.
 void DecodeLine8(CConverterBase& converter, const uint8_t* line, size_t length, std::wstring& out);
 void DecodeLine16(const uint8_t* line, size_t length, bool bigEndian, std::wstring& out);
+
+// Wide text cut into lines the same way; a line feed at the very end starts
+// no further line.
+std::vector<std::wstring> SplitWideLines(std::wstring_view text);

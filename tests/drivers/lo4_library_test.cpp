@@ -159,6 +159,35 @@ TEST_F(Lo4Library, HostileAnswersEndInTheLinkCodesAndWriteNothing) {
   }
 }
 
+// The waypoint memory against a hostile logger: each direction ends in its
+// code after its three tries, and a failed read keeps the image it had.
+TEST_F(Lo4Library, HostileWaypointAnswersEndInTheLinkCodes) {
+  const std::string cup = "name,lat,lon\r\nA,4630.000N,01245.000E\r\n";
+  struct Case {
+    const char* what;
+    CLo4Simulator::Options options;
+    int write, read;
+  };
+  Case cases[] = {{"a NAK for the written memory", {}, -12, 0},
+                  {"a bad CRC on every block", {}, 0, -12},
+                  {"no block after the command", {}, 0, -14},
+                  {"a block that stops half-way", {}, 0, -13}};
+  cases[0].options.refuseWrites = true;
+  cases[1].options.badCrcBlocks = 1000;
+  cases[2].options.muteBlocks = true;
+  cases[3].options.stopAfter = 9000;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Connect(c.options);
+    EXPECT_EQ(m_driver->Write("DevWriteWaypoints", cup), c.write);
+    std::string text;
+    EXPECT_EQ(m_driver->Answer("DevReadWaypoints", text), c.read);
+    if (c.read == 0) EXPECT_EQ(text, "name,lat,lon,elev,style,rwdir,freq\r\n-------Related Tasks------\r\n");
+    m_driver.reset();
+    m_sim->Stop();
+  }
+}
+
 TEST_F(Lo4Library, ASingleBadBlockIsReadAgain) {
   CLo4Simulator::Options options;
   options.badCrcBlocks = 2;

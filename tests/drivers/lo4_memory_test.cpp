@@ -138,7 +138,12 @@ TEST(Lo4Igc, EveryRecordOfAFullRingIsVisitedOnce) {
   EXPECT_EQ(ConvertFlight(m.bytes.data(), 77).size(), 4u + kFlightRecords);
 }
 
-std::vector<std::wstring> Cup(std::initializer_list<std::wstring> rows) { return rows; }
+// CUP text of its lines, each closed by CR LF.
+std::wstring Cup(const std::vector<std::wstring>& rows) {
+  std::wstring text;
+  for (const std::wstring& row : rows) text += row + L"\r\n";
+  return text;
+}
 
 TEST(Lo4Waypoints, RecordsOfTheCupLines) {
   const std::vector<uint8_t> image = BuildWaypointImage(Cup({
@@ -170,7 +175,7 @@ TEST(Lo4Waypoints, SixHundredWaypointsHundredTasksTenPoints) {
   twelve += L",\"???\"";
   for (int t = 0; t < 101; ++t) lines.push_back(twelve);
   lines.push_back(L"\"X\",\"???\",W600,Nowhere,\"???\"");
-  const std::vector<uint8_t> image = BuildWaypointImage(lines);
+  const std::vector<uint8_t> image = BuildWaypointImage(Cup(lines));
   EXPECT_NE(image[599 * kWaypointRecordSize], 0);
   const uint8_t* lastTask = image.data() + kWaypointTableSize + 99 * kTaskRecordSize;
   EXPECT_EQ(lastTask[0], 1);
@@ -198,7 +203,7 @@ TEST(Lo4Waypoints, BadLinesTakeNoRecordAndUnknownPointsNoTask) {
             L"NEXT    ,4500.000N,00700.000E,0ft,1,0,\r\n"
             L"-------Related Tasks------\r\n"
             L",\"???\",\"NEXT    \",\"GOOD    \",\"???\"\r\n");
-  EXPECT_EQ(BuildWaypointImage({}), FreshWaypointImage()) << "no lines clear the logger";
+  EXPECT_EQ(BuildWaypointImage(L""), FreshWaypointImage()) << "no lines clear the logger";
 }
 
 TEST(Lo4Waypoints, ATaskNamingAWaypointBeyondTheMemorySkipsIt) {

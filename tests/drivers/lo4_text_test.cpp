@@ -6,7 +6,9 @@
 #include <limits>
 #include <numbers>
 
+#include "drivers/ostrel4/text/Lo4ConversionBuffer.h"
 #include "drivers/ostrel4/text/Lo4Text.h"
+#include "drivers/ostrel4/waypoints/Lo4WaypointImage.h"
 
 namespace lo4 {
 namespace {
@@ -87,6 +89,101 @@ TEST(Lo4Text, CoordinatesWrittenTruncatedToThousandthsOfAMinute) {
   EXPECT_EQ(ThousandthsOfMinute(std::numeric_limits<double>::quiet_NaN(), 90), 0);
   EXPECT_EQ(ThousandthsOfMinute(1e30, 180), 180 * 60000);
   EXPECT_EQ(ThousandthsOfMinute(-1e30, 90), -90 * 60000);
+}
+
+// The single-precision degrees of the flight memory as IGC positions: the
+// float is widened, times 60000, cut toward zero, at every edge it can hold.
+TEST(Lo4Text, MemoryFloatsAtTheirEdgesWrittenAsIgcPositions) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+  struct Case {
+    float degrees;
+    bool latitude;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-0.0f, true, "0000000N"},     {-0.0f, false, "00000000E"},   {kTiny, true, "0000000N"},
+      {-kTiny, false, "00000000E"},  {kMax, true, "9000000N"},      {-kMax, true, "9000000S"},
+      {kMax, false, "18000000E"},    {-kMax, false, "18000000W"},   {90.0f, true, "9000000N"},
+      {89.99999237f, true, "8959999N"}, {179.99998474f, false, "17959999E"}, {-180.0f, false, "18000000W"},
+      // 7.1 is 7.0999999046 as a float: the cut takes the last thousandth.
+      {7.1f, false, "00705999E"},    {46.2f, true, "4612000N"},     {46.20575f, true, "4612344N"},
+      {-0.5f / 60, true, "0000500S"},
+  };
+  for (const Case& c : cases) {
+    const int32_t n = ThousandthsOfMinute(double(c.degrees), c.latitude ? 90 : 180);
+    EXPECT_EQ(c.latitude ? FormatLatitudeThousandths(n, false) : FormatLongitudeThousandths(n, false), c.text)
+        << c.degrees;
+  }
+}
+
+// The number fields of a CUP line through the waypoint memory and back:
+// what each field's two or four bytes hold and how they are written again.
+TEST(Lo4Text, CupNumbersThroughTheWaypointMemoryAtTheirEdges) {
+  struct Case {
+    const wchar_t* field;  // column: "lat", "lon", "elev", "rwdir" or "freq"
+    const wchar_t* value;
+    const wchar_t* back;  // the written line from the latitude on
+  };
+  const Case cases[] = {
+      // Single precision and a cut instead of rounding: a thousandth goes.
+      {L"lat", L"4612.345N", L"4612.344N,00000.000E,0ft,1,0,"},
+      {L"lat", L"0000.000S", L"0000.000N,00000.000E,0ft,1,0,"},
+      {L"lat", L"0000.001S", L"0000.001S,00000.000E,0ft,1,0,"},
+      {L"lat", L"9000.000S", L"9000.000S,00000.000E,0ft,1,0,"},
+      {L"lon", L"18000.000E", L"0000.000N,18000.000E,0ft,1,0,"},
+      {L"lon", L"17959.999W", L"0000.000N,17959.999W,0ft,1,0,"},
+      {L"lon", L"00706.000E", L"0000.000N,00705.999E,0ft,1,0,"},
+      // Feet in two bytes, cut toward zero; nothing below sea level or above them wraps.
+      {L"elev", L"500m", L"0000.000N,00000.000E,1640ft,1,0,"},
+      {L"elev", L"1500ft", L"0000.000N,00000.000E,1500ft,1,0,"},
+      {L"elev", L"19975m", L"0000.000N,00000.000E,65534ft,1,0,"},
+      {L"elev", L"65535ft", L"0000.000N,00000.000E,65535ft,1,0,"},
+      {L"elev", L"19976m", L"0000.000N,00000.000E,65535ft,1,0,"},
+      {L"elev", L"-1m", L"0000.000N,00000.000E,0ft,1,0,"},
+      {L"elev", L"-0m", L"0000.000N,00000.000E,0ft,1,0,"},
+      // Tens of degrees in one byte.
+      {L"rwdir", L"359", L"0000.000N,00000.000E,0ft,1,350,"},
+      {L"rwdir", L"2559", L"0000.000N,00000.000E,0ft,1,2550,"},
+      {L"rwdir", L"2560", L"0000.000N,00000.000E,0ft,1,0,"},
+      // The frequency is written rounded, from its single-precision value.
+      {L"freq", L"123.4567", L"0000.000N,00000.000E,0ft,1,0,123.457"},
+      {L"freq", L"122.5", L"0000.000N,00000.000E,0ft,1,0,122.500"},
+      {L"freq", L"99.9995", L"0000.000N,00000.000E,0ft,1,0,99.999"},
+      {L"freq", L"999.9995", L"0000.000N,00000.000E,0ft,1,0,1000.000"},
+      {L"freq", L"0.0005", L"0000.000N,00000.000E,0ft,1,0, 0.001"},
+      {L"freq", L"0", L"0000.000N,00000.000E,0ft,1,0,"},
+      {L"freq", L"-0", L"0000.000N,00000.000E,0ft,1,0,"},
+      {L"freq", L"-1", L"0000.000N,00000.000E,0ft,1,0,"},
+  };
+  for (const Case& c : cases) {
+    const std::wstring text = std::wstring(L"name,") + c.field + L"\r\nP," + c.value + L"\r\n";
+    const std::vector<uint8_t> image = BuildWaypointImage(text);
+    const std::wstring back = WaypointImageText(image.data());
+    const std::wstring expected = std::wstring(L"P       ,") + c.back + L"\r\n";
+    EXPECT_NE(back.find(expected), std::wstring::npos) << c.field << L"=" << c.value << L"\n" << back;
+  }
+}
+
+// The one conversion buffer grows in whole kilobytes to three times what a
+// conversion asks for, and is kept while it is big enough.
+TEST(Lo4Text, TheConversionBufferGrowsByItsRule) {
+  CLo4ConversionBuffer buffer;
+  EXPECT_EQ(buffer.Capacity(), 0u);
+  const std::pair<size_t, size_t> steps[] = {
+      {1, 1024}, {341, 1024}, {342, 2048}, {100, 2048}, {2002, 6144}, {2048, 6144}, {2049, 7168}, {0, 7168}};
+  for (const auto& [asked, capacity] : steps) {
+    ASSERT_NE(buffer.Reserve(asked), nullptr);
+    EXPECT_EQ(buffer.Capacity(), capacity) << asked;
+  }
+  // The library's own: a request of 1000 bytes is widened in it (2 x 1001 bytes asked).
+  const std::string request(1000, 'x');
+  EXPECT_EQ(AnsiToWide(request), std::wstring(1000, L'x'));
+  EXPECT_GE(ConversionBuffer().Capacity(), 3u * 2 * 1001);
+  // Characters beyond the handheld's 16 bits take four bytes each in UTF-8,
+  // more than the buffer's rule reckons with: the text still comes out whole.
+  const std::string narrow = WideToAnsi(std::wstring(1000, L'\U0001F600'));
+  EXPECT_TRUE(narrow == std::string(1000, '?') || narrow.size() == 4000u) << narrow.size();
 }
 
 TEST(Lo4Text, TextsCrossBetweenWideAndEightBit) {

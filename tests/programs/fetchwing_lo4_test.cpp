@@ -26,36 +26,78 @@ class FetchwingLo4 : public WizardRun {
     plat::RegKey debug;
     ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
     ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
-    m_sim = std::make_unique<CProgramRun>(
-        std::vector<std::string>{"lo4", "--root", m_root, "--port", "COM5", TestDataDir() + "/igc/0asljd01.igc"},
-        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    StartLogger({});
+  }
+  // The logger on COM5, replacing one that runs; options such as "--line-rate".
+  void StartLogger(const std::vector<std::string>& options) {
+    m_sim.reset();
+    std::vector<std::string> arguments = {"lo4", "--root", m_root, "--port", "COM5"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(TestDataDir() + "/igc/0asljd01.igc");
+    m_sim = std::make_unique<CProgramRun>(arguments, BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
   static std::vector<std::string> Connect() {
     return {"device LX4000,LX500,LX5000,LX400 (LO4 logger)", "interface COM5:", "wait-next"};
   }
+  // The wizard asks to make the folder when it does not exist yet.
+  static std::vector<std::string> DownloadSteps(bool folderExists = false) {
+    std::vector<std::string> steps = Connect();
+    for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
+                          "folder \\My Documents\\Flights", "select 0", "next"})
+      steps.push_back(s);
+    if (!folderExists) steps.push_back("answer yes");
+    steps.push_back("wait-status Flights downloaded.");
+    steps.push_back("exit");
+    return steps;
+  }
+  std::vector<fs::path> Flights() const {
+    std::vector<fs::path> files;
+    if (fs::exists(Host("My Documents/Flights")))
+      for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
+    return files;
+  }
+  void ExpectTheSourceFlight(const fs::path& file) const {
+    CSourceFlight source, back;
+    std::string error;
+    ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
+    ASSERT_TRUE(ReadSourceFlight(file.string(), back, error)) << error;
+    ExpectSameFixes(back, source, false);
+  }
 };
 
 TEST_F(FetchwingLo4, ListsAndDownloadsTheFlightAsItsSource) {
-  std::vector<std::string> steps = Connect();
-  for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
-                        "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                        "wait-status Flights downloaded.", "exit"})
-    steps.push_back(s);
-  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
+  ASSERT_EQ(Run(DownloadSteps()), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
   // The list shows the source's date, take-off and landing.
   EXPECT_NE(m_output.find("28.10.10"), std::string::npos) << m_output;
   EXPECT_NE(m_output.find("1:14:58"), std::string::npos) << m_output;
   EXPECT_NE(m_output.find("5:39:55"), std::string::npos) << m_output;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
+  const std::vector<fs::path> files = Flights();
   ASSERT_EQ(files.size(), 1u) << m_output;
   EXPECT_EQ(files[0].filename(), "0ASfLO41.IGC");
-  CSourceFlight source, back;
-  std::string error;
-  ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
-  ASSERT_TRUE(ReadSourceFlight(files[0].string(), back, error)) << error;
-  ExpectSameFixes(back, source, false);
+  ExpectTheSourceFlight(files[0]);
+}
+
+// The logger at the bytes a second of 38400 baud: the flight memory takes
+// half a minute, and the wizard dies (a flat battery) while it comes in.
+TEST_F(FetchwingLo4, AWizardKilledMidDownloadLeavesNoFileAndTheNextDownloadSucceeds) {
+  StartLogger({"--line-rate", "3840"});
+  std::unique_ptr<CProgramRun> wizard = Start(DownloadSteps());
+  ASSERT_TRUE(m_sim->WaitFor("line: 8192 bytes sent", 120000)) << m_sim->Output() << wizard->Output();
+  ASSERT_EQ(m_sim->Output().find("line: 98304 bytes sent"), std::string::npos) << "the memory is still coming";
+  wizard->Kill();
+  EXPECT_TRUE(Flights().empty()) << "nothing under the final name, no piece left behind";
+
+  // A save cut by a kill leaves its hidden temporary file beside the final
+  // name; the next download of that flight clears it and is not misled (no
+  // question about a file that exists).
+  MakeHostFile("My Documents/Flights/.0ASfLO41.IGC.k1Ll3d", "B1000");
+  StartLogger({});
+  ASSERT_EQ(Run(DownloadSteps(true)), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
+  const std::vector<fs::path> files = Flights();
+  ASSERT_EQ(files.size(), 1u) << m_output;
+  EXPECT_EQ(files[0].filename(), "0ASfLO41.IGC");
+  ExpectTheSourceFlight(files[0]);
 }
 
 TEST_F(FetchwingLo4, UploadsWaypointsAndReadsThemBack) {

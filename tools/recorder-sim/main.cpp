@@ -13,6 +13,7 @@
 #include "platform/os/registry/registry.h"
 #include "platform/os/text/text.h"
 #include "tools/recorder-sim/line/SimLine.h"
+#include "tools/recorder-sim/line/SimWrite.h"
 #include "tools/recorder-sim/modes/SimMode.h"
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 const char kCommon[] =
     "  --root DIR   the device root whose registry maps the port (else $MVENTORA_ROOT)\n"
     "  --port COMn  maps that port of the device root to the simulator\n"
+    "  --line-rate N  answers leave at N bytes a second, as on a cable (1920 at 19200 baud),\n"
+    "               and \"line: N bytes sent\" is printed at every 4096 bytes\n"
     "  FILE.igc     a source flight, encoded into the device's own format\n";
 
 const char kAddingAMode[] =
@@ -93,6 +96,14 @@ int main(int argc, char** argv) {
       port = argv[++i];
       if (port.size() < 4 || port.compare(0, 3, "COM") != 0 || port.find_first_not_of("0123456789", 3) != std::string::npos)
         return refuse("bad value " + port);
+      continue;
+    }
+    if (!std::strcmp(arg, "--line-rate")) {
+      if (i + 1 >= argc) return refuse(std::string("a value is missing after ") + arg);
+      const std::string rate = argv[++i];
+      if (rate.empty() || rate.size() > 7 || rate.find_first_not_of("0123456789") != std::string::npos || std::stoi(rate) == 0)
+        return refuse("bad value " + rate);
+      SimSetLineRate(std::stoi(rate));
       continue;
     }
     const int taken = mode->TakeOption(argc, argv, i, error);

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "core/io/PathText.h"
+#include "core/lists/LineSplit.h"
 #include "core/text/ConverterBase.h"
 #include "core/text/DateText.h"
 #include "core/text/DayNumber.h"
@@ -110,13 +111,6 @@ std::wstring CFlightListTable::GetText() const {
 void CFlightListTable::SetText(const std::wstring& text) {
   m_rows.RemoveAll();
   m_hasMap = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(L'\n', start);
-    if (end == std::wstring::npos) end = text.size();
-    std::wstring line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == L'\r') line.pop_back();
+  for (const std::wstring& line : SplitWideLines(text))
     if (!line.empty()) m_rows.Add(line);
-    start = end + 1;
-  }
 }

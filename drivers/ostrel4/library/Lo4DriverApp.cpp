@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/settings/DllCfgStore.h"
+#include "core/thread/CrashReport.h"
+#include "core/xml/XmlErrorReport.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/ostrel4/text/Lo4Text.h"
 #include "drivers/ostrel4/waypoints/Lo4WaypointImage.h"
@@ -15,6 +17,10 @@ namespace {
 constexpr wchar_t kSection[] = L"System";
 constexpr char kDescription[] = "LX4000,LX500,LX5000,LX400 (LO4 logger)";
 constexpr int kRates[] = {38400, 19200, 9600, 4800, 2400};
+
+// The host owns the screen: the settings file's errors and a crash report go to the log.
+void LogXmlError(const wchar_t* text) { DrvLogWrite(text ? text : L""); }
+void LogCrashReport(const std::wstring& text, bool) { DrvLogWrite(text); }
 
 struct CCap {
   int code, answer;
@@ -33,13 +39,17 @@ int PutAnswer(const std::string& text, char* buf, int size, int* needed, int too
 }
 
 CLo4DriverApp::CLo4DriverApp(std::wstring moduleFile)
-    : m_moduleFile(std::move(moduleFile)), m_flightMemory(kFlightMemorySize, 0), m_waypointImage(kWaypointImageSize, 0) {}
+    : m_moduleFile(std::move(moduleFile)), m_flightMemory(kFlightMemorySize, 0), m_waypointImage(kWaypointImageSize, 0) {
+  m_ports.Add(L"COMx");
+}
 
 CLo4DriverApp::~CLo4DriverApp() { ExitInstance(); }
 
 bool CLo4DriverApp::InitInstance() {
   if (m_running) return true;
   DrvLogOpen(L"\\TMP\\OSTREL4.LOG");
+  SetXmlErrorSink(LogXmlError);
+  SetCrashReportNotifier(LogCrashReport);
   SetSettingsAppHost(this);
   m_store = std::make_unique<CDllCfgStore>();
   if (!m_store->Open(L"Skarvel\\CommDll")) DrvLog("DLLCFG.XML could not be opened; defaults apply");
@@ -70,7 +80,7 @@ int CLo4DriverApp::Version(char* buf, int size, int* needed) {
   std::string text = std::string("desc=") + kDescription + "\r\nparam=AUTO";
   for (int rate : kRates) text += "," + std::to_string(rate) + "bps";
   text += "\r\nintf=AUTO";
-  for (const std::wstring& port : m_ports) text += "," + WideToAnsi(port);
+  for (int i = 0; i < m_ports.GetSize(); ++i) text += "," + WideToAnsi(m_ports.GetAt(i));
   text += "\r\ndefintf=" + WideToAnsi(Setting(L"OSTREL4_defintf", L"AUTO"));
   text += "\r\ndefparam=" + WideToAnsi(Setting(L"OSTREL4_defparam", L"19200bps"));
   const int rc = PutAnswer(text, buf, size, needed, kAnswerTooSmall);
@@ -105,14 +115,14 @@ int CLo4DriverApp::DevStatus() {
 int CLo4DriverApp::DevClose() {
   DrvLog("DevClose ENTRY");
   m_link.KeepAwakeOff();
-  m_flightList.clear();
+  m_flightList.RemoveAll();
   m_link.PortClose();
   DrvLog("DevClose EXIT");
   return 0;
 }
 
 void CLo4DriverApp::ResetStaleList() {
-  if (m_link.TakeListStale()) m_flightList.clear();
+  if (m_link.TakeListStale()) m_flightList.RemoveAll();
 }
 
 }  // namespace lo4

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lists/StrList.h"
 #include "core/settings/SettingsAppHost.h"
 #include "drivers/ostrel4/flights/Lo4FlightMemory.h"
 #include "drivers/ostrel4/link/Lo4Link.h"
@@ -58,8 +59,8 @@ class CLo4DriverApp : public ISettingsAppHost {
   std::wstring m_moduleFile;
   std::unique_ptr<CDllCfgStore> m_store;
   CLo4Link m_link;
-  std::vector<std::wstring> m_ports{L"COMx"};
-  std::vector<std::string> m_flightList;
+  CStrList m_ports;       // the interfaces offered: "COMx"
+  CStrList m_flightList;  // the CSV lines of the last directory read; empty: not read
   std::vector<uint8_t> m_flightMemory;
   std::vector<uint8_t> m_waypointImage;
   CLo4NameCounter m_names;

@@ -83,7 +83,8 @@ int CLo4DriverApp::AutoSearch(const CKeyValueList& request, const std::wstring& 
   if (intf != L"AUTO") {
     ports.push_back(intf);
   } else {
-    for (const std::wstring& entry : m_ports) {
+    for (int i = 0; i < m_ports.GetSize(); ++i) {
+      const std::wstring& entry = m_ports.GetAt(i);
       if (entry.find(L"COMx") == std::wstring::npos) {
         ports.push_back(entry);
         continue;

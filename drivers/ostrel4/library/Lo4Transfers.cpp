@@ -11,6 +11,7 @@
 #include "drivers/ostrel4/text/Lo4Text.h"
 #include "drivers/ostrel4/waypoints/Lo4WaypointImage.h"
 #include "platform/os/fs/fs.h"
+#include "platform/os/text/text.h"
 
 namespace lo4 {
 
@@ -23,20 +24,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
-}
-
-std::vector<std::wstring> Lines(const std::wstring& text) {
-  std::vector<std::wstring> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(L'\n', start);
-    if (end == std::wstring::npos) end = text.size();
-    std::wstring line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == L'\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -71,13 +58,16 @@ int CLo4DriverApp::DevReadFlightList(char* buf, int size, int* needed) {
   m_link.Progress(0, 2000);
   ResetStaleList();
   int rc = 0;
-  if (m_link.GetStatus() != 0 || m_flightList.empty()) {
+  if (m_link.GetStatus() != 0 || m_flightList.IsEmpty()) {
     rc = ReadFlightMemory();
-    if (rc == 0) m_flightList = BuildFlightList(m_flightMemory.data(), m_names);
+    if (rc == 0) {
+      m_flightList.RemoveAll();
+      for (const std::string& row : BuildFlightList(m_flightMemory.data(), m_names)) m_flightList.Add(AnsiToWide(row));
+    }
   }
   std::string text;
   if (rc == 0) {
-    text = Joined(m_flightList);
+    text = WideToAnsi(m_flightList.GetText(nullptr, L"\r\n"));
     rc = PutAnswer(text, buf, size, needed, kDataTooSmall);
     if (rc != 0)
       DrvLog("DevReadFlightList EXIT, ERROR_NOTENOUGH_SPACE, len = %d, needed = %d", size, int(text.size()) + 1);
@@ -97,7 +87,7 @@ int CLo4DriverApp::DevReadFlight(char* buf, int size, int* needed) {
     const int rc = m_link.SendCommand('L');
     m_link.KeepAwakeOn();
     // The kept list names flights the logger no longer has.
-    if (rc == 0) m_flightList.clear();
+    if (rc == 0) m_flightList.RemoveAll();
     return rc;
   }
   m_link.Progress(0, 2001);
@@ -108,10 +98,11 @@ int CLo4DriverApp::DevReadFlight(char* buf, int size, int* needed) {
   ResetStaleList();
   int rc = kNoFlight;
   std::string text;
-  if (flid >= 0 && flid < kFlightRecords && !m_flightList.empty()) {
+  if (flid >= 0 && flid < kFlightRecords && !m_flightList.IsEmpty()) {
     text = Joined(ConvertFlight(m_flightMemory.data(), flid));
-    // Replaced whole or not at all: no part of a flight under its name.
-    const bool written = file.empty() || plat::ReplaceFileContent(file, text.data(), text.size()) == 0;
+    // UTF-8, replaced whole or not at all: no part of a flight under its name.
+    const std::string utf8 = file.empty() ? std::string() : plat::WideToUtf8(AnsiToWide(text));
+    const bool written = file.empty() || plat::ReplaceFileContent(file, utf8.data(), utf8.size()) == 0;
     if (!written) DrvLog("The flight file %s could not be written", DrvLogNarrow(file).c_str());
     rc = PutAnswer(text, buf, size, needed, kDataTooSmall);
     if (!written) rc = kFileNotWritten;
@@ -124,7 +115,7 @@ int CLo4DriverApp::DevReadFlight(char* buf, int size, int* needed) {
 int CLo4DriverApp::DevWriteWaypoints(const char* text, int length) {
   const std::wstring wide = text && length > 0 ? AnsiToWide(std::string_view(text, size_t(length))) : L"";
   DrvLog("DevWriteWaypoints ENTRY, wp = [%s], len = %d", DrvLogNarrow(wide).c_str(), length);
-  m_waypointImage = BuildWaypointImage(Lines(wide));
+  m_waypointImage = BuildWaypointImage(wide);
   const int rc = SendWaypointImage();
   DrvLog("DevWriteWaypoints EXIT, res = %d", rc);
   return rc;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -54,11 +55,22 @@ int CLo4Link::KeepAwake(int ms, bool withProgress) {
   return kNoSync;
 }
 
+int CLo4Link::ReadByte() {
+  constexpr int kByteWaitMs = 1000;
+  for (int tries = 0; tries < kByteWaitMs && m_fd >= 0; ++tries) {
+    uint8_t byte = 0;
+    const ssize_t got = read(m_fd, &byte, 1);
+    if (got == 1) return byte;
+    if (got < 0 && errno != EAGAIN && errno != EINTR) return -1;
+    SleepMs(1);
+  }
+  return -1;
+}
+
 int CLo4Link::WaitAck(int ms) {
   WaitForBytes(ms);
-  uint8_t byte = 0;
-  if (BytesWaiting() == 0 || read(m_fd, &byte, 1) != 1) return kBadBlock;
-  return byte == kAck ? 0 : kBadBlock;
+  if (BytesWaiting() == 0) return kBadBlock;
+  return ReadByte() == kAck ? 0 : kBadBlock;
 }
 
 int CLo4Link::SendCommand(uint8_t command) {

@@ -46,6 +46,9 @@ class CLo4Link {
   int BytesWaiting();
   void WaitForBytes(int ms);
   int PutByte(uint8_t byte);
+  // Single reads 1 ms apart until a byte comes: the byte, or -1 when the
+  // port fails or nothing comes within a second (a line pulled mid-answer).
+  int ReadByte();
   int SendSync(int count);
   // Sends a SYN every 10 ms until an ACK comes or ms have passed.
   int KeepAwake(int ms, bool withProgress);

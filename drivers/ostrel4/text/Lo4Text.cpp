@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 #include <cstdio>
+#include <cstring>
 #include <cwctype>
 #include <numbers>
+#include <vector>
 
 #include "core/text/NumberText.h"
+#include "drivers/ostrel4/text/Lo4ConversionBuffer.h"
 #include "platform/os/text/locale_info.h"
 
 namespace lo4 {
@@ -44,39 +45,47 @@ std::string FormatThousandths(int32_t n, bool decimalPoint, bool latitude) {
   return out;
 }
 
-// One conversion between wide text and the system's ANSI code page. A
+// One conversion between wide text and the system's ANSI code page, into the
+// conversion buffer, which asks for n bytes: the text's characters when
+// narrowing, twice its bytes when widening, the closing zero counted. A
 // converter of its own per call: a cached one per thread would keep the
 // library loaded after the host frees it. A character the code page lacks
-// becomes '?', a byte it does not know U+FFFD; false when there is no
-// converter at all.
-bool ConvertAnsi(bool toWide, const void* data, size_t size, std::string& out) {
+// becomes '?', a byte it does not know U+FFFD. The bytes written, or -1 when
+// there is no converter at all.
+long ConvertAnsi(bool toWide, const void* data, size_t size, size_t n) {
   const uint32_t codePage = plat::GetLocaleAnsiCodePage(plat::GetUserDefaultLCID());
   const std::string charset = codePage == 65001 ? "UTF-8" : "CP" + std::to_string(codePage);
   iconv_t cd = toWide ? iconv_open("WCHAR_T", charset.c_str()) : iconv_open(charset.c_str(), "WCHAR_T");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
   const size_t unit = toWide ? 1 : sizeof(wchar_t);
+  const wchar_t replacement = 0xFFFD;
+  const size_t replacementSize = toWide ? sizeof replacement : 1;
   std::vector<char> input(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-  char* in = input.data();
-  size_t inLeft = size;
-  out.clear();
-  while (inLeft > 0) {
-    char buffer[1024];
-    char* o = buffer;
-    size_t oLeft = sizeof buffer;
-    const size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(buffer, size_t(o - buffer));
-    if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    // A character the other side cannot show: its replacement, then on.
-    if (toWide) {
-      const wchar_t replacement = 0xFFFD;
-      out.append(reinterpret_cast<const char*>(&replacement), sizeof replacement);
-    } else {
-      out += '?';
+  for (;;) {
+    char* const out = ConversionBuffer().Reserve(n);
+    char* in = input.data();
+    size_t inLeft = size;
+    char* o = out;
+    size_t oLeft = ConversionBuffer().Capacity() - sizeof(wchar_t);  // the closing zero
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    bool full = false;
+    while (inLeft > 0 && !full) {
+      if (iconv(cd, &in, &inLeft, &o, &oLeft) != static_cast<size_t>(-1)) break;
+      full = errno == E2BIG || oLeft < replacementSize;
+      if (full) break;
+      // A character the other side cannot show: its replacement, then on.
+      std::memcpy(o, toWide ? reinterpret_cast<const char*>(&replacement) : "?", replacementSize);
+      o += replacementSize, oLeft -= replacementSize;
+      in += unit, inLeft -= std::min(unit, inLeft);
     }
-    in += unit, inLeft -= std::min(unit, inLeft);
+    if (!full) {
+      std::memset(o, 0, sizeof(wchar_t));
+      iconv_close(cd);
+      return static_cast<long>(o - out);
+    }
+    // Characters beyond three bytes each (outside the handheld's 16 bits): a bigger buffer.
+    n *= 2;
   }
-  iconv_close(cd);
-  return true;
 }
 
 }  // namespace
@@ -159,19 +168,19 @@ std::string FormatLatitudeThousandths(int32_t n, bool decimalPoint) { return For
 std::string FormatLongitudeThousandths(int32_t n, bool decimalPoint) { return FormatThousandths(n, decimalPoint, false); }
 
 std::string WideToAnsi(std::wstring_view text) {
+  const long written = ConvertAnsi(false, text.data(), text.size() * sizeof(wchar_t), text.size() + 1);
+  if (written >= 0) return std::string(ConversionBuffer().Data(), size_t(written));
   std::string out;
-  if (ConvertAnsi(false, text.data(), text.size() * sizeof(wchar_t), out)) return out;
-  out.clear();
   for (wchar_t c : text) out += static_cast<char>(c & 0xFF);
   return out;
 }
 
 std::wstring AnsiToWide(std::string_view text) {
-  std::string bytes;
+  const long written = ConvertAnsi(true, text.data(), text.size(), 2 * (text.size() + 1));
   std::wstring out;
-  if (ConvertAnsi(true, text.data(), text.size(), bytes)) {
-    out.resize(bytes.size() / sizeof(wchar_t));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(wchar_t));
+  if (written >= 0) {
+    out.resize(size_t(written) / sizeof(wchar_t));
+    std::memcpy(out.data(), ConversionBuffer().Data(), out.size() * sizeof(wchar_t));
     return out;
   }
   for (char c : text) out += static_cast<wchar_t>(static_cast<uint8_t>(c));

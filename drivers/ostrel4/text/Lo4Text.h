@@ -32,8 +32,9 @@ std::string FormatLongitudeThousandths(int32_t n, bool decimalPoint);
 // value that is no number counts as 0 and one beyond the limit as the limit.
 int32_t ThousandthsOfMinute(double degrees, double limit);
 
-// The system's ANSI code page; where it is not available each character
-// keeps its low byte, and each byte becomes the character of its value.
+// The system's ANSI code page, through the library's conversion buffer;
+// where it is not available each character keeps its low byte, and each
+// byte becomes the character of its value.
 std::string WideToAnsi(std::wstring_view text);
 std::wstring AnsiToWide(std::string_view text);
 

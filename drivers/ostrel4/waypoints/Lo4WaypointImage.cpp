@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 
+#include "core/lists/LineSplit.h"
 #include "core/lists/StrList.h"
 #include "core/text/NumberText.h"
 #include "drivers/norvik/link/BlockCrc.h"
@@ -155,15 +156,17 @@ std::vector<uint8_t> FreshWaypointImage() {
   return image;
 }
 
-std::vector<uint8_t> BuildWaypointImage(const std::vector<std::wstring>& lines) {
+std::vector<uint8_t> BuildWaypointImage(const std::wstring& text) {
+  const std::vector<std::wstring> lines = SplitWideLines(text);
   std::vector<uint8_t> image = FreshWaypointImage();
   if (lines.empty()) return image;
   size_t count = 0;
   while (count < lines.size() && lines[count].find(kTaskMarker) == std::wstring::npos) ++count;
   std::vector<Column> columns;
   for (const std::wstring& name : Fields(lines[0])) columns.push_back(ColumnOf(name));
-  // Names as the lines write them, to their records; only used lines count.
-  std::map<std::wstring, int> names;
+  // Names as the lines write them, to their records; only used lines count,
+  // and a second waypoint of a name leaves the first one's record.
+  CStrList names(false, kDupIgnore);
   int used = 0;
   for (size_t l = 1; l < count && used < kWaypointRecords; ++l) {
     const std::vector<std::wstring> fields = Fields(lines[l]);
@@ -180,7 +183,7 @@ std::vector<uint8_t> BuildWaypointImage(const std::vector<std::wstring>& lines) 
       ClearRecord(r);
       continue;
     }
-    names.emplace(name, used++);
+    names.Add(name, reinterpret_cast<CListObject*>(static_cast<intptr_t>(used++)));
   }
   int tasks = 0;
   for (size_t l = count + 1; l < lines.size() && tasks < kTaskRecords; ++l) {
@@ -188,10 +191,10 @@ std::vector<uint8_t> BuildWaypointImage(const std::vector<std::wstring>& lines) 
     uint8_t* t = Task(image.data(), tasks);
     int points = 0;
     for (size_t f = 2; f + 1 < fields.size() && points < kTaskPoints; ++f) {
-      const auto it = names.find(TrimmedName(fields[f]));
-      if (it == names.end()) continue;
+      int found = 0;
+      if (!names.Find(TrimmedName(fields[f]), found)) continue;
       t[2 + points] = kPointPresent;
-      PutBe16(t + 12 + 2 * points, static_cast<uint32_t>(it->second));
+      PutBe16(t + 12 + 2 * points, static_cast<uint32_t>(reinterpret_cast<intptr_t>(names.GetObject(found))));
       ++points;
     }
     if (points == 0) continue;

@@ -19,8 +19,9 @@ inline constexpr int kWaypointImageSize = kWaypointTableSize + kTaskRecords * kT
 
 // All zero but blank names and the 'G' and 'I' marks of every waypoint record.
 std::vector<uint8_t> FreshWaypointImage();
-// The image of CUP lines (header, waypoints, the marker, tasks).
-std::vector<uint8_t> BuildWaypointImage(const std::vector<std::wstring>& lines);
+// The image of CUP text (header, waypoints, the marker, tasks), cut into
+// lines at LF with a CR before it dropped.
+std::vector<uint8_t> BuildWaypointImage(const std::wstring& text);
 // The text of an image of kWaypointImageSize bytes, every line closed by CR LF.
 std::wstring WaypointImageText(const uint8_t* image);
 

@@ -10,6 +10,7 @@
 
 #include "tools/recorder-sim/flights/IgcFlight.h"
 #include "tools/recorder-sim/jov/JovPackedWriter.h"
+#include "tools/recorder-sim/line/SimWrite.h"
 
 namespace {
 
@@ -177,16 +178,7 @@ void CJovSimulator::Send(std::vector<uint8_t> bytes) {
   if (m_options.noise)
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
   if (m_options.overlongAnswers) bytes.insert(bytes.end(), 8, 0xAA);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = write(m_fd, bytes.data() + done, bytes.size() - done);
-    if (w <= 0) {
-      usleep(1000);
-      if (!m_run) return;
-      continue;
-    }
-    done += static_cast<size_t>(w);
-  }
+  if (!SimWriteAll(m_fd, bytes.data(), bytes.size(), m_run)) return;
   m_bytesOut += static_cast<int64_t>(bytes.size());
 }
 

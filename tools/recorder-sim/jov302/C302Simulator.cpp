@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "tools/recorder-sim/flights/IgcFlight.h"
+#include "tools/recorder-sim/line/SimWrite.h"
 
 namespace {
 
@@ -142,11 +143,7 @@ void CC302Simulator::Take(const uint8_t* bytes, size_t n) {
 void CC302Simulator::Send(std::vector<uint8_t> bytes) {
   if (m_options.silent || m_fd < 0) return;
   if (m_options.shortAnswers) bytes.resize(bytes.size() / 2);
-  for (size_t done = 0; done < bytes.size() && m_run;) {
-    const ssize_t w = write(m_fd, bytes.data() + done, bytes.size() - done);
-    if (w > 0) done += size_t(w);
-    else usleep(1000);
-  }
+  SimWriteAll(m_fd, bytes.data(), bytes.size(), m_run);
 }
 
 void CC302Simulator::Short(const std::string& command, const std::vector<uint8_t>& payload) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint8_t kSyn = 0x16, kAck = 0x06, kStx = 0x02;
+constexpr uint8_t kSyn = 0x16, kAck = 0x06, kNak = 0x15, kStx = 0x02;
 constexpr size_t kPiece = 1024;
 
 }  // namespace
@@ -93,7 +93,11 @@ void CLo4Simulator::Handle(uint8_t byte) {
       if (m_pending.size() < size_t(kWaypointSize) + 1) return;
       m_state = State::kIdle;
       // A block with a bad CRC is dropped unanswered.
-      if (BlockCrc8(m_pending.data(), m_pending.size()) != 0 || m_options.refuseWrites) return;
+      if (BlockCrc8(m_pending.data(), m_pending.size()) != 0) return;
+      if (m_options.refuseWrites) {
+        Send(&kNak, 1);
+        return;
+      }
       m_waypoints.assign(m_pending.begin(), m_pending.end() - 1);
       Send(&kAck, 1);
       return;

@@ -20,7 +20,7 @@ class CLo4Simulator {
     bool muteBlocks = false;    // commands are taken but no block comes
     int64_t hangupAfter = -1;   // close the line after this many block bytes
     int paceMs = 0;             // pause between 1024-byte pieces of a block
-    bool refuseWrites = false;  // a written waypoint memory gets no ACK
+    bool refuseWrites = false;  // a written waypoint memory gets a NAK instead of its ACK
   };
 
   static constexpr int kBlockSize = 32768;

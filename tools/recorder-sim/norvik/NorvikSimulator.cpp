@@ -15,6 +15,7 @@
 #include "drivers/norvik/memory/NvkBytes.h"
 #include "drivers/norvik/memory/NvkDeclarationImage.h"
 #include "drivers/norvik/memory/NvkWaypointImage.h"
+#include "tools/recorder-sim/line/SimWrite.h"
 
 using namespace nvk;
 
@@ -154,12 +155,12 @@ bool CNorvikSimulator::Send(const std::vector<uint8_t>& bytes, bool memory) {
     size_t piece = std::min(kPiece, bytes.size() - at);
     if (memory && m_options.hangupAfter >= 0 && m_memorySent + int64_t(piece) > m_options.hangupAfter) {
       piece = static_cast<size_t>(std::max<int64_t>(0, m_options.hangupAfter - m_memorySent));
-      if (piece) (void)!write(m_fd, bytes.data() + at, piece);
+      if (piece) SimWriteAll(m_fd, bytes.data() + at, piece, m_run);
       close(m_fd);
       m_hungUp = true;
       return false;
     }
-    if (write(m_fd, bytes.data() + at, piece) != ssize_t(piece)) return false;
+    if (!SimWriteAll(m_fd, bytes.data() + at, piece, m_run)) return false;
     at += piece;
     if (memory) m_memorySent += int64_t(piece);
     if (m_options.paceMs > 0 && at < bytes.size()) {

@@ -10,6 +10,7 @@
 
 #include "drivers/tessar/link/TessarFrame.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
+#include "tools/recorder-sim/line/SimWrite.h"
 
 using namespace tessar;
 
@@ -192,7 +193,7 @@ bool CTessarSimulator::Send(uint8_t id, const std::vector<uint8_t>& data, bool r
   }
   PaceOut(frame.size());
   m_bytesOut += static_cast<int64_t>(frame.size());
-  return write(m_fd, frame.data(), frame.size()) == static_cast<ssize_t>(frame.size());
+  return SimWriteAll(m_fd, frame.data(), frame.size(), m_run);
 }
 
 void CTessarSimulator::Reply(uint8_t kind, uint8_t id) {
