@@ -1,6 +1,6 @@
 // Opening the settings sheet on its largest pages (Airspace: the 32 types,
 // the zoom-scale lists, the pickers; Fonts: the installed faces; IGC Logging:
-// the declaration lists' file) and closing it, on the in-memory screen: the
+// the declaration lists' file; the list pages Commands, Buddies, Radar) and closing it, on the in-memory screen: the
 // pilot waits for this each time the sheet opens.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -58,9 +58,9 @@ void BM_OpenSettingsSheet(benchmark::State& state) {
   SetScreenConfig(ScreenConfig{});
   std::filesystem::remove_all(root);
 }
-// Page numbers: 1 Airspace, 12 Fonts, 17 IGC Logging.
+// Page numbers: 1 Airspace, 12 Fonts, 14 Commands, 17 IGC Logging, 19 Buddies, 20 Radar.
 BENCHMARK(BM_OpenSettingsSheet)
-    ->ArgsProduct({{1, 12, 17}, {0, 1}})
+    ->ArgsProduct({{1, 12, 14, 17, 19, 20}, {0, 1}})
     ->ArgNames({"page", "800x480"})
     ->Unit(benchmark::kMillisecond);
 

@@ -161,6 +161,8 @@ void TaskGlide(const CActiveTask& task, GlideTexts& t) {
 
 void TaskTexts(const CGpsFix* fix, const CTargetDataBase& target, GlideTexts& t) {
   CActiveTask& task = GetActiveTask();
+  // The Reader writes the navigator's results under this lock.
+  auto navigator = task.LockNavigator();
   if (task.currentPoint == 0) {
     if (BelowAltitudeStart(task, t)) return;
     if (!PilotEventStart(task, fix, t)) GateStart(task, fix, t);

@@ -1,5 +1,7 @@
 #include "programs/mventora/DataLoading.h"
 
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -108,8 +110,22 @@ void LoadAirspace() {
 }
 }  // namespace
 
+namespace {
+// Held shared by the Reader's terrain reads, alone while the terrain file is
+// closed or opened by a reload.
+std::shared_mutex g_terrainLock;
+}  // namespace
+
+double LoadedTerrainElevation(double longitude, double latitude) {
+  std::shared_lock lock(g_terrainLock);
+  return GetTerrain().GetElevation(longitude, latitude);
+}
+
 void LoadAllData() {
-  LoadTerrain();
+  {
+    std::unique_lock lock(g_terrainLock);
+    LoadTerrain();
+  }
   LoadMapLabels();
   LoadWaypoints();
   LoadAirspace();
@@ -119,7 +135,10 @@ void UnloadAllData() {
   // The pilot's pauses and edits go into the ".user" files of their airspace files.
   if (!GetAirspaceDatabase().SaveUserChanges()) SayError(L"the airspace changes could not be saved: see the log");
   GetAirspaceDatabase().Clear();
-  GetTerrain().Close();
+  {
+    std::unique_lock lock(g_terrainLock);
+    GetTerrain().Close();
+  }
   GetMapLabelsList().clear();
   GetDataLayerManager().Clear();
   // A task taken up from its state file holds the waypoints its points stand on.

@@ -6,3 +6,6 @@
 // named with its error and the others still load.
 void LoadAllData();
 void UnloadAllData();
+// The terrain under a point for the Reader's fixes; it waits while a reload
+// closes and opens the terrain file.
+double LoadedTerrainElevation(double longitude, double latitude);

@@ -1,5 +1,7 @@
 #include "programs/mventora/HostObjects.h"
 
+#include "programs/mventora/DataLoading.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -58,7 +60,7 @@ class CProgramUiHost : public CUiHost {
 class CProgramFlightServices : public CFlightServices {
  public:
   double GetTerrainElevation(double longitude, double latitude) override {
-    return GetTerrain().GetElevation(longitude, latitude);
+    return LoadedTerrainElevation(longitude, latitude);
   }
   // The airfield under the calibration, from a snapshot of the waypoints (rare: once on the ground).
   bool FindLandableNear(double latitude, double longitude, double radius, std::wstring& name,

@@ -179,6 +179,9 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     if (replay && (progress >= 100 || progress < lastProgress) && !run.untilExit) break;
     lastProgress = progress;
   }
+  // The screen first: it calls the warned layer, the airspace buttons and
+  // the navbox source of this run until its thread ends.
+  if (run.closeScreen) run.closeScreen();
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();

@@ -19,6 +19,9 @@ struct SReceiverRun {
   bool untilExit = false;  // the end of the sample or replay does not end the run (a script runs)
   std::vector<CFixListener*> listeners;  // more listeners of the Reader (the frame's status lines)
   std::function<uint64_t()> mapViewFixes;  // the fixes the map view got
+  // Ends the screen's thread: it draws through objects of the run, which go
+  // when the run ends.
+  std::function<void()> closeScreen;
 };
 
 class CNotifyQueue;

@@ -146,9 +146,9 @@ TEST_F(FetchwingSulvane, UploadsWaypointsAndTheRouteAndReadsThemBack) {
   ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Up.cup"), sent));
   // Each upload flushes the line as well: the downloads are the 2nd and 4th flush.
   PressAtFlushes({2, 4});
-  ASSERT_EQ(Run(Steps({"actions 4", "next", "wait-page Download", "wait-status Upload completed.", "next",
-                       "wait-page Establishingconnection", "wait-next", "actions 3", "next", "wait-page Download",
-                       "wait-status Download completed.", "exit"})),
+  ASSERT_EQ(Run(Steps({"actions 4", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
+                       "next", "wait-page Establishingconnection", "wait-next", "actions 3", "next",
+                       "file \\My Documents\\Back.cup", "next", "wait-status Download completed.", "exit"})),
             0)
       << m_output << ReadHostFile("TMP/SULVANE.LOG").substr(0, 4000);
   ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Back.cup"), back)) << m_output;
@@ -159,9 +159,10 @@ TEST_F(FetchwingSulvane, UploadsWaypointsAndTheRouteAndReadsThemBack) {
     EXPECT_NEAR(back.waypoints[i].longitude, sent.waypoints[i].longitude, 1e-9);
     EXPECT_EQ(back.waypoints[i].elevation, sent.waypoints[i].elevation);
   }
-  ASSERT_EQ(Run(Steps({"actions 8", "next", "wait-page Download", "wait-status Upload completed.", "next",
-                       "wait-page Establishingconnection", "wait-next", "actions 7", "next", "wait-page Download",
-                       "wait-status Download completed.", "exit"})),
+  ASSERT_EQ(Run(Steps({"actions 8", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
+                       "next", "wait-page Establishingconnection", "wait-next", "actions 7", "next",
+                       "file \\My Documents\\Back.cup", "next", "answer yes", "wait-status Download completed.",
+                       "exit"})),
             0)
       << m_output << ReadHostFile("TMP/SULVANE.LOG").substr(0, 4000);
   back = CDrvWaypointSet();

@@ -94,6 +94,8 @@ void CProfileTaskStore::LoadTask(CProfileArchive& a) {
 }
 
 void CProfileTaskStore::SaveTask(CProfileArchive& a) {
+  // The Reader steps the task under this lock; a save in flight waits for the step.
+  auto navigator = m_task.LockNavigator();
   // Before the points are held: it takes each point for itself.
   m_task.UpdateAreaFlag();
   // Every point is held before the section is touched: a point that stays
