@@ -128,8 +128,12 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
       task.DrawTask(painter, style, task.GetOutputs().currentPoint, m_points, -1);
     }
     if (page->showWp) {
+      const SWpArea area{viewBox[0], viewBox[1], viewBox[2], viewBox[3]};
       background->WithWaypoints(buffer, [&](CWpEnumMid& points) {
-        DrawWaypointLayer(m_backBuffer, m_projection, rect, *page, points, m_currentFix, m_labelGrid);
+        SWpDrawing drawing;
+        PrepareWaypointDrawing(drawing, points, area, page, m_target);
+        if (Known(m_currentFix.longitude) && Known(m_currentFix.latitude)) drawing.fix = &m_currentFix;
+        DrawWaypointLayer(drawing, points, m_backBuffer, area, m_projection, m_labelGrid);
       });
     }
     background->WithLabels(buffer, [&](const std::vector<CMapLabel>& labels) {

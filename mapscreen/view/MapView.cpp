@@ -28,6 +28,7 @@
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
+#include "waypoints/container/WpEnumMid.h"
 
 namespace {
 

@@ -49,6 +49,7 @@
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
 #include "mapscreen/symbols/TrafficSymbols.h"
+#include "mapscreen/symbols/WaypointStrips.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
 #include "polar/GliderPolar.h"
@@ -113,6 +114,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kSettings, "SetDefaultFont", L"the settings' default font for text drawn without one",
      [](const SStartupObjects&) { CCanvas::SetDefaultFont(&g_settings->defaultFont); },
      [] { CCanvas::SetDefaultFont(nullptr); }},
+    {HookStep::kSettings, "SetWaypointSymbolStrip", L"the waypoint styles' pictures at the screen's scale",
+     [](const SStartupObjects&) { MakeWaypointSymbolStrips(); }, [] { FreeWaypointSymbolStrips(); }},
     {HookStep::kSettings, "SetDefaultZoneSource", L"the configured default zones for task points",
      [](const SStartupObjects&) { SetDefaultZoneSource(&SettingsDefaultZone); }, [] { SetDefaultZoneSource(nullptr); }},
     {HookStep::kSettings, "SetProfileTaskStore", L"the profile's \"Task\" section into the active task",
@@ -287,7 +290,6 @@ const SWaiting kWaiting[] = {
     {"SetMoveToFront", L"the map view", L"the navbox list cannot bring an item to the front"},
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
-    {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
     {"RegisterTodayItem", L"the programs' own item libraries and program files on the device root (\"RegisterToday\")",
      L"today-host --register puts an item on the Today screen"},

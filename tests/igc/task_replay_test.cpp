@@ -116,4 +116,43 @@ TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
   EXPECT_NEAR(task.achievedDistance, legs, 0.01 * legs);
 }
 
+// Nobody presses the task button: reaching the first turnpoint confirms the
+// last start before it and the task goes on to the finish.
+TEST_F(IgcTaskReplay, WithoutThePilotsTapTheFirstTurnpointConfirmsTheStart) {
+  const std::vector<CGpsFix> fixes = ReadFixes();
+  CActiveTask task;
+  AddCylinder(task, kHome, L"COR 14", kStartRadius);
+  AddCylinder(task, kNorth, L"NORTH", kTurnRadius);
+  AddCylinder(task, kSouth, L"SOUTH", kTurnRadius);
+  AddCylinder(task, kHome, L"COR 14", kFinishRadius);
+  task.options.nearFinish = false;
+  task.UpdateStatistics();
+  task.ResetNavigation();
+
+  const size_t north = First(fixes, 0, kNorth, kTurnRadius);
+  size_t lastExit = 0;
+  for (size_t i = 1; i < north; ++i)
+    if (Distance(kHome, fixes[i - 1]) < kStartRadius && Distance(kHome, fixes[i]) >= kStartRadius) lastExit = i - 1;
+  ASSERT_GT(lastExit, 0u);
+  const size_t south = First(fixes, north, kSouth, kTurnRadius);
+  const size_t finish = First(fixes, south, kHome, kFinishRadius);
+  ASSERT_LT(finish, fixes.size());
+
+  size_t reached[4] = {0, 0, 0, 0};
+  size_t started = 0;
+  Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix&, size_t i) {
+    if (!started && t.currentPoint > 0) started = i;
+    for (int k = 1; k < 4; ++k)
+      if (!reached[k] && t.pendingPoint > k) reached[k] = i;
+  });
+
+  EXPECT_EQ(started, north) << "the start is confirmed where the turnpoint is reached";
+  EXPECT_NEAR(task.startCrossingTime, fixes[lastExit].time, 1.5 / 86400) << "the last exit before it, within one fix";
+  EXPECT_EQ(reached[1], north);
+  EXPECT_EQ(reached[2], south);
+  EXPECT_EQ(reached[3], finish);
+  EXPECT_EQ(task.pendingPoint, 4) << "finished";
+  EXPECT_EQ(m_host.Count(L"Task finished at"), 1);
+}
+
 }  // namespace
