@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kSimArrowId = 1;
 constexpr int kDragFrameId = 2;
+constexpr int kAirplaneSymId = 10;
 constexpr int kAirspaceWarning = 5;
 constexpr int kStartDecision = 12;
 constexpr int kReplayNotice = 33;
@@ -155,7 +156,21 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   DrawPageNumber(pageIndex);
   if (page->showDistCirc) DrawDistanceCircles(*page);
   DrawTraffic(*page, rect);
-  DrawSyms(m_backBuffer, *page, &rect, &m_liveSymIndex, &m_liveSnapshot);
+  DrawSymsPanned(*page, rect);
+}
+
+// In pan mode the aircraft symbol stands where the aircraft is on the panned
+// map; its own place is kept for the return from pan mode.
+void CMapView::DrawSymsPanned(CMapPage& page, const plat::RECT& rect) {
+  CMapSym* plane = page.mapOrientation == kPanMode ? page.FindSym(kAirplaneSymId) : nullptr;
+  const plat::RECT own = plane ? plane->rect : plat::RECT{};
+  if (plane) {
+    const plat::POINT at = AircraftPoint();
+    const int w = own.right - own.left, h = own.bottom - own.top;
+    plane->rect = plat::RECT{at.x - w / 2, at.y - h / 2, at.x - w / 2 + w, at.y - h / 2 + h};
+  }
+  DrawSyms(m_backBuffer, page, &rect, &m_liveSymIndex, &m_liveSnapshot);
+  if (plane) plane->rect = own;
 }
 
 void CMapView::DrawTraffic(CMapPage& page, const plat::RECT& rect) {

@@ -112,6 +112,10 @@ class CMapView : public CMapPane, public CFixListener {
   using WorkerPause = void (*)(bool pause);
   static void SetWorkerPauseHook(WorkerPause pause);
   static WorkerPause WorkerPauseHook();
+  // Whether the flight logger is logging a flight: only then does pan mode
+  // time out. Null: never.
+  using LoggingQuery = bool (*)();
+  static void SetFlightLoggingSource(LoggingQuery source);
 
  private:
   bool CreateChild(plat::HWND parent, const plat::RECT& rect, int id);
@@ -157,6 +161,7 @@ class CMapView : public CMapPane, public CFixListener {
   // The screen items bottom to top; the first live item's background is kept.
   void DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot);
   void RedrawLiveSyms(CMapPage& page, const plat::RECT& rect);
+  void DrawSymsPanned(CMapPage& page, const plat::RECT& rect);
   bool Drawable(const CMapPage& page, const CMapSym* item) const;
   // Input helpers.
   bool BeginSwipe(const CMapPage* page, uint32_t flags, plat::POINT point);
@@ -173,6 +178,8 @@ class CMapView : public CMapPane, public CFixListener {
   void UpdateStatusTap(plat::POINT point);
   plat::POINT AircraftPoint() const;
   void RebuildNearestList(bool reselect);
+  void StepPanTimer();
+  void EnsurePanCentre(CMapPage& page);
 
   int m_clientWidth = 0;
   int m_clientHeight = 0;
@@ -224,6 +231,7 @@ class CMapView : public CMapPane, public CFixListener {
   CMapSym* m_simArrow = nullptr;
   CMapSym* m_dragGhost = nullptr;
   uint32_t m_panTimerTick = 0;
+  bool m_panCentred = false;  // the page's pan centre is this pan's
   plat::RECT m_statBottomRect{0, 0, 0, 0};
   int m_scrollAnchor = 0;
   int m_scrollOffset = 0;

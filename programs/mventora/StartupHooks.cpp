@@ -36,6 +36,7 @@
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
 #include "programs/mventora/FlightLogger.h"
+#include "programs/mventora/exit/ExitSequence.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
@@ -270,6 +271,9 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { CMapView::SetWorkerPauseHook(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFlightLoggingSource", L"the flight logger's state for the map view's pan time-out",
+     [](const SStartupObjects&) { CMapView::SetFlightLoggingSource([] { return ProgramExit().IsLogging(); }); },
+     [] { CMapView::SetFlightLoggingSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
