@@ -58,6 +58,14 @@ class IgcTaskReplay : public TaskTest {
     return fixes.size();
   }
 
+  // The last fix inside the start zone before it was left for the last time before end.
+  static size_t LastInsideStartBefore(const std::vector<CGpsFix>& fixes, size_t end) {
+    size_t last = 0;
+    for (size_t i = 1; i < end; ++i)
+      if (Distance(kHome, fixes[i - 1]) < kStartRadius && Distance(kHome, fixes[i]) >= kStartRadius) last = i - 1;
+    return last;
+  }
+
   CNavTestHost m_host;
 };
 
@@ -67,10 +75,8 @@ void AddCylinder(CActiveTask& task, LatLon at, const wchar_t* name, int32_t radi
   p->elevation = 150;
 }
 
-TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
-  const std::vector<CGpsFix> fixes = ReadFixes();
-  ASSERT_EQ(fixes.size(), 4020u);
-  CActiveTask task;
+// Home, the northern turn, the southern turn and home again.
+void BuildTask(CActiveTask& task) {
   AddCylinder(task, kHome, L"COR 14", kStartRadius);
   AddCylinder(task, kNorth, L"NORTH", kTurnRadius);
   AddCylinder(task, kSouth, L"SOUTH", kTurnRadius);
@@ -78,13 +84,18 @@ TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
   task.options.nearFinish = false;
   task.UpdateStatistics();
   task.ResetNavigation();
+}
+
+TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
+  const std::vector<CGpsFix> fixes = ReadFixes();
+  ASSERT_EQ(fixes.size(), 4020u);
+  CActiveTask task;
+  BuildTask(task);
 
   // The pilot confirms the start once 15 km out; the start is the last exit before that.
   size_t away = 0;
   while (away < fixes.size() && Distance(kHome, fixes[away]) < 15000) ++away;
-  size_t lastInside = 0;
-  for (size_t i = 1; i < away; ++i)
-    if (Distance(kHome, fixes[i - 1]) < kStartRadius && Distance(kHome, fixes[i]) >= kStartRadius) lastInside = i - 1;
+  const size_t lastInside = LastInsideStartBefore(fixes, away);
   ASSERT_GT(lastInside, 0u);
   const size_t north = First(fixes, away, kNorth, kTurnRadius);
   const size_t south = First(fixes, north, kSouth, kTurnRadius);
@@ -121,18 +132,10 @@ TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
 TEST_F(IgcTaskReplay, WithoutThePilotsTapTheFirstTurnpointConfirmsTheStart) {
   const std::vector<CGpsFix> fixes = ReadFixes();
   CActiveTask task;
-  AddCylinder(task, kHome, L"COR 14", kStartRadius);
-  AddCylinder(task, kNorth, L"NORTH", kTurnRadius);
-  AddCylinder(task, kSouth, L"SOUTH", kTurnRadius);
-  AddCylinder(task, kHome, L"COR 14", kFinishRadius);
-  task.options.nearFinish = false;
-  task.UpdateStatistics();
-  task.ResetNavigation();
+  BuildTask(task);
 
   const size_t north = First(fixes, 0, kNorth, kTurnRadius);
-  size_t lastExit = 0;
-  for (size_t i = 1; i < north; ++i)
-    if (Distance(kHome, fixes[i - 1]) < kStartRadius && Distance(kHome, fixes[i]) >= kStartRadius) lastExit = i - 1;
+  const size_t lastExit = LastInsideStartBefore(fixes, north);
   ASSERT_GT(lastExit, 0u);
   const size_t south = First(fixes, north, kSouth, kTurnRadius);
   const size_t finish = First(fixes, south, kHome, kFinishRadius);
