@@ -23,7 +23,6 @@ constexpr PendingCommand kPending[] = {
     {30350, 30350, L"closing the flight details"},
     {30361, 30361, L"the NOTAM list"},
     {31006, 31006, L"the start settings"},
-    {30305, 30306, L"the map view's next / previous waypoint"},
     {30333, 30333, L"the previous navigation target"},
     {30344, 30344, L"the task's next alternative start"},
     {30117, 30117, L"the map view's add-waypoint mode"},

@@ -109,6 +109,10 @@ void CProgramFrameApp::MarkPilotEvent() {
   if (m_logger) m_logger->MarkPilotEvent();
 }
 
+void CProgramFrameApp::QueueLoggerNote(const std::wstring& note) {
+  if (m_logger) m_logger->QueueNote(note);
+}
+
 // While the receiver is silent the program waits: nothing needs the 100 ms beat.
 bool CProgramFrameApp::MayIdle() {
   const auto* reader = dynamic_cast<const CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));

@@ -36,6 +36,7 @@
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
 #include "programs/mventora/FlightLogger.h"
+#include "programs/mventora/exit/ExitSequence.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
@@ -49,6 +50,7 @@
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
 #include "mapscreen/symbols/TrafficSymbols.h"
+#include "mapscreen/symbols/WaypointStrips.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
 #include "polar/GliderPolar.h"
@@ -113,6 +115,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kSettings, "SetDefaultFont", L"the settings' default font for text drawn without one",
      [](const SStartupObjects&) { CCanvas::SetDefaultFont(&g_settings->defaultFont); },
      [] { CCanvas::SetDefaultFont(nullptr); }},
+    {HookStep::kSettings, "SetWaypointSymbolStrip", L"the waypoint styles' pictures at the screen's scale",
+     [](const SStartupObjects&) { MakeWaypointSymbolStrips(); }, [] { FreeWaypointSymbolStrips(); }},
     {HookStep::kSettings, "SetDefaultZoneSource", L"the configured default zones for task points",
      [](const SStartupObjects&) { SetDefaultZoneSource(&SettingsDefaultZone); }, [] { SetDefaultZoneSource(nullptr); }},
     {HookStep::kSettings, "SetProfileTaskStore", L"the profile's \"Task\" section into the active task",
@@ -267,6 +271,9 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { CMapView::SetWorkerPauseHook(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFlightLoggingSource", L"the flight logger's state for the map view's pan time-out",
+     [](const SStartupObjects&) { CMapView::SetFlightLoggingSource([] { return ProgramExit().IsLogging(); }); },
+     [] { CMapView::SetFlightLoggingSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
@@ -287,7 +294,6 @@ const SWaiting kWaiting[] = {
     {"SetMoveToFront", L"the map view", L"the navbox list cannot bring an item to the front"},
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
-    {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
     {"RegisterTodayItem", L"the programs' own item libraries and program files on the device root (\"RegisterToday\")",
      L"today-host --register puts an item on the Today screen"},

@@ -198,4 +198,20 @@ TEST_F(MventoraScript, AFlightKeptAtTheExitIsContinuedByTheNextStart) {
   EXPECT_TRUE(Has(second.Output(), "flight logger continues the flight")) << second.Output();
 }
 
+// Nobody taps the task button: reaching the first turnpoint moves the task
+// on; the pilot's finish from the warning box's row reaches the flight file.
+TEST_F(MventoraScript, TheTaskMovesOnByItselfAndThePilotsFinishIsLogged) {
+  int status = -1;
+  const std::string output = Run(
+      "wait-notice Task started\ncommand 1326\nwait-notice Task changing to\ncommand 57665\nwait-dialog close\n"
+      "press Yes\n",
+      status, {"--speed", "300"});
+  ASSERT_EQ(status, 0) << output;
+  std::string flights;
+  const fs::path folder = fs::path(m_root) / "Sample" / "Flights";
+  if (fs::exists(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) flights += ReadFile(entry.path());
+  EXPECT_TRUE(Has(flights, "USERFINISH\r\n")) << output;
+}
+
 }  // namespace
