@@ -65,7 +65,7 @@ const MenuItemCase kMenuItems[] = {
     {"Wind", "wait-notice the wind dialog"},
     {"Mc & Alt.", "wait-notice the flight properties dialog"},
     {"Goto", "wait-notice the go-to dialog"},
-    {"Task", "wait-notice the task dialog"},
+    {"Task", "wait-dialog task\nprint\nsoftkey 2"},
     {"Next map", "wait-page 1"},
     {"NOTAMs", "wait-notice the NOTAM list"},
     {"Statistics page", "wait-page -1"},
