@@ -16,9 +16,9 @@ using namespace plat;
 std::vector<std::wstring> RouteRowTexts(CRteBase& route) {
   CNamedTask task;
   task.CopyRoute(route);
-  std::wstring description;
-  TaskUnits().FormatDistanceAuto(description, task.taskDistance, true);
-  if (!task.typeText.empty()) description += L" " + task.typeText;
+  // The kind's text leads with the distance.
+  std::wstring description = task.typeText;
+  if (description.empty()) TaskUnits().FormatDistanceAuto(description, task.taskDistance, true);
   std::wstring inner;
   const int32_t count = route.points.GetCount();
   for (int32_t i = 1; i + 1 < count; ++i) {

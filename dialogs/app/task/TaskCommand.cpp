@@ -9,6 +9,7 @@
 #include "dialogs/app/task/TaskPointDlg.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/window.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 using namespace plat;
@@ -28,7 +29,9 @@ int32_t RunTaskEditor(CWnd* parent) {
   }
   CTaskDlg dialog(parent);
   int32_t result = static_cast<int32_t>(dialog.DoModal());
-  HWND owner = parent ? parent->m_hWnd : nullptr;
+  // The map pane may be gone when the program closed under the dialog.
+  HWND owner = GetMainWindow();
+  if (!owner) return IDCANCEL;
   if (result == IDCANCEL) {
     bool same = false;
     {

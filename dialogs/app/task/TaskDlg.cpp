@@ -95,12 +95,11 @@ void CTaskDlg::OnTaskChanged(int32_t result, int32_t index) {
   if (result == IDOK && index + 1 == count) row = count;
   m_list->Fill(row);
   m_list->SetFocus();
-  std::wstring title;
-  if (count > 0) TaskUnits().FormatDistanceAuto(title, m_task.taskDistance, true);
-  if (!m_task.name.empty())
-    title += L" - " + m_task.name;
-  else if (!m_task.typeText.empty())
-    title += L" " + m_task.typeText;
+  std::wstring title = m_task.typeText;
+  if (!m_task.name.empty()) {
+    if (count > 0) TaskUnits().FormatDistanceAuto(title, m_task.taskDistance, true);
+    title += L"-" + m_task.name;
+  }
   SetWindowText(title.empty() ? TranslatedText(29027, L"Task") : title);
 }
 

@@ -42,7 +42,7 @@ void CTaskPointListCtrl::Fill(int selected) {
     if (point) {
       if (point->zone.assignedArea) name += L"AAT-";
       name += point->GetDisplayName();
-      if (point->zone.lineOnly) radius = L"| ";
+      if (point->zone.lineOnly) radius = TranslatedText(45128, L"line") + L" ";
       std::wstring text;
       radius += units.FormatDistanceAuto(text, point->zone.r1, true);
       if (i > 0 && point->zone.legDistance != CTaskBase::kUnset) units.FormatDistanceAuto(leg, point->zone.legDistance, true);

@@ -1,0 +1,181 @@
+// The task editor on the real mventora: a pilot builds the sample flight's
+// task from nothing (a line start, a sector, a cylinder finish), saves it
+// among the stored tasks, loads it back and takes it into flight; the
+// profile keeps it and the replayed flight starts, turns and finishes it.
+// The editor, a point and the stored tasks as pictures on the three screens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The points the sample flight flew over (its turn points, read off its track).
+const char* const kWaypoints =
+    "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+    "\"COR 14\",\"COR14\",AU,3558.983S,14620.784E,137.0m,1,,,,\r\n"
+    "\"NORTH\",\"NORTH\",AU,3520.434S,14616.420E,150.0m,1,,,,\r\n"
+    "\"SOUTH\",\"SOUTH\",AU,3645.930S,14554.566E,150.0m,1,,,,\r\n";
+
+// One point appended through the editor's empty row and its point dialog.
+std::string AddPoint(const std::string& name, const std::string& fields) {
+  return "softkey 32005\nwait-dialog taskpoint\nset 1023 " + name + "\n" + fields + "softkey 1\nwait-dialog task\n";
+}
+
+class MventoraTask : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-task"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  std::string Root(const std::string& tag) const { return m_root + "/root-" + tag; }
+
+  // A first run installs the sample files; the waypoint file is then replaced.
+  void WriteWaypoints(const std::string& root) {
+    int status = -1;
+    const std::string output = Run(root, "command 57665\nwait-dialog close\npress Yes\n", {"--play-sample", "--speed", "5000"}, status);
+    ASSERT_EQ(status, 0) << output;
+    const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Sample.cup", std::ios::binary) << kWaypoints;
+  }
+
+  std::string Run(const std::string& root, const std::string& script, std::vector<std::string> more, int& status) {
+    const std::string path = root + "-script.txt";
+    std::ofstream(path) << script;
+    std::vector<std::string> arguments = {"--root", root, "--headless", "--script", path};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    mvtest::CProgramRun run(arguments);
+    status = run.Finish();
+    return run.Output();
+  }
+
+  std::string m_root;
+};
+
+TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
+  const std::string root = Root("build");
+  WriteWaypoints(root);
+  const std::string script =
+      "command 30111\nwait-dialog task\n"
+      // From nothing: the profile's task goes first.
+      "softkey 32033\nanswer yes\nprint\n" +
+      AddPoint("COR 14", "check 1070 on\nset 1078 10km\nprint\n") +
+      AddPoint("NORTH", "select 1025 Symmetric\nset 1078 4km\nselect 1080 90\u00b0\nprint\n") +
+      AddPoint("SOUTH", "set 1078 3km\nselect 1080 180\u00b0\n") +
+      "print\n"
+      // Stored, cleared, loaded back.
+      "softkey 32034\nanswer ok\n"
+      "softkey 32033\nanswer yes\nprint\n"
+      "softkey 32028\nwait-dialog taskcopy\nprint\nsoftkey 1\nwait-dialog task\nprint\n"
+      "softkey 1\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  // The cleared editor shows its one empty row.
+  EXPECT_TRUE(Has(output, "dialog task\n  >  | |\n")) << output;
+  // The start as a 10 km line; the sector's fields as the pilot left them.
+  EXPECT_TRUE(Has(output, "  [x] Line only\n")) << output;
+  EXPECT_TRUE(Has(output, "  Symmetric\n")) << output;
+  // The three points with their labels, the zones and the legs.
+  EXPECT_TRUE(Has(output, "  | Start: COR 14 | line 10.0km |\n")) << output;
+  EXPECT_TRUE(Has(output, "  | 1. NORTH | 4.00km | 71.7km\n")) << output;
+  EXPECT_TRUE(Has(output, "  | Finish: SOUTH | 3.00km | 162km\n")) << output;
+  // The stored task, then the same task loaded back.
+  EXPECT_TRUE(Has(output, "dialog taskcopy\n  > 231km-Broken Leg | 231km-Broken Leg | NORTH\n")) << output;
+  const size_t loaded = output.rfind("dialog task\n");
+  ASSERT_NE(loaded, std::string::npos);
+  EXPECT_TRUE(Has(output.substr(loaded), "Finish: SOUTH")) << output;
+  // Taken into flight: the profile holds it.
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
+  EXPECT_TRUE(Has(profile, "Name=NORTH")) << profile;
+  EXPECT_TRUE(Has(profile, "Line=1")) << profile;
+
+  // The replayed flight flies it: the start line crossed, the sector turned, the finish reached.
+  output = Run(root, "", {"--play-sample", "--speed", "1000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  const size_t started = output.find("notice: Task started at");
+  const size_t turned = output.find("notice: Task changing to SOUTH");
+  const size_t finished = output.find("notice: Task finished at");
+  ASSERT_NE(started, std::string::npos) << output;
+  ASSERT_NE(turned, std::string::npos) << output;
+  ASSERT_NE(finished, std::string::npos) << output;
+  EXPECT_LT(started, turned);
+  EXPECT_LT(turned, finished);
+}
+
+// Share of the picture's pixels that are dark (text and frames).
+double DarkShare(const plat::CSurface& picture) {
+  int dark = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const auto c = picture.GetPixel(x, y);
+      if ((c & 0xFF) < 90 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90) ++dark;
+    }
+  return double(dark) / (picture.Width() * picture.Height());
+}
+
+TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
+  const char* const sizes[] = {"240x320", "480x272", "800x480"};
+  const char* const dialogs[] = {"task", "taskpoint", "taskcopy"};
+  const std::string pictures = mvtest::BinaryDir() + "/mventora-task";
+  fs::create_directories(pictures);
+  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+  for (const char* size : sizes) {
+    const std::string root = Root(size);
+    WriteWaypoints(root);
+    const std::string shot = m_root + "/" + size + "-";
+    const std::string script = "command 30111\nwait-dialog task\nshot " + shot + "task.png\n" +
+                               "softkey 32005\nwait-dialog taskpoint\nshot " + shot + "taskpoint.png\nsoftkey 2\n" +
+                               "wait-dialog task\nsoftkey 32034\nanswer ok\n"
+                               "softkey 32028\nwait-dialog taskcopy\nshot " + shot + "taskcopy.png\nsoftkey 2\n"
+                               "wait-dialog task\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
+    std::ofstream(root + "-script.txt") << script;
+    ASSERT_FALSE(HasFailure());
+    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+        "--root", root, "--headless", "--screen", size, "--script", root + "-script.txt", "--play-sample", "--speed",
+        "5000"}));
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    ASSERT_EQ(runs[k]->Finish(), 0) << runs[k]->Output();
+    EXPECT_FALSE(Has(runs[k]->Output(), "script:")) << runs[k]->Output();
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(sizes[k], "%dx%d", &width, &height), 2);
+    for (const char* dialog : dialogs) {
+      const std::string name = std::string(sizes[k]) + "-" + dialog + ".png";
+      const std::string path = m_root + "/" + name;
+      ASSERT_TRUE(fs::exists(path)) << path << runs[k]->Output();
+      fs::copy_file(path, fs::path(pictures) / name, fs::copy_options::overwrite_existing);
+      const auto picture = plat::LoadPng(path);
+      ASSERT_NE(picture, nullptr) << name;
+      EXPECT_EQ(picture->Width(), width) << name;
+      EXPECT_EQ(picture->Height(), height) << name;
+      // Texts and frames are drawn, on a light dialog.
+      const double dark = DarkShare(*picture);
+      EXPECT_GT(dark, 0.005) << name;
+      EXPECT_LT(dark, 0.5) << name;
+    }
+  }
+}
+
+}  // namespace
