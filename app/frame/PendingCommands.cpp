@@ -11,7 +11,6 @@ constexpr PendingCommand kPending[] = {
     {31000, 31003, L"task editing on the map: OK, Cancel, Tools, List"},
     {30112, 30112, L"the cursor info sheet"},
     {30123, 30123, L"the cursor info sheet on its traffic page"},
-    {30118, 30118, L"the team code dialog"},
     {30124, 30125, L"the details of the nearest landable point / airport"},
     {30127, 30127, L"the details of the navigation target"},
     {30130, 30130, L"the waypoint editor for a new point at the map cursor"},

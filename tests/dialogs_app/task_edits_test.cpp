@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "dialogs/app/task/OzControls.h"
+#include "core/geo/UnitConverter.h"
 #include "dialogs/app/task/TaskEdits.h"
+#include "dialogs/app/task/TaskOptionFields.h"
+#include "dialogs/app/team/TeamDlg.h"
+#include "waypoints/task/TaskOptions.h"
 #include "tests/waypoints/support/task_builder.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/route/RteBase.h"
@@ -238,6 +243,78 @@ TEST(ZoneFields, AngleTextsReadAsRadians) {
   }
   EXPECT_EQ(FormatDegrees(pi / 8, 1), L"22.5\u00b0");
   EXPECT_EQ(FormatDegrees(pi, 0), L"180\u00b0");
+}
+
+}  // namespace
+
+namespace {
+
+struct StepCase {
+  int field;
+  const wchar_t* altitudeUnit;
+  const wchar_t* text;
+  int kind;
+  const wchar_t* expected;
+};
+
+TEST(TaskOptionFields, StepsStayWithinTheLimitsOfEachUnit) {
+  const StepCase cases[] = {
+      {kOptStartSpeed, L"m", L"95", kOptLargeUp, L"105"},
+      {kOptStartSpeed, L"m", L"305", kOptLargeUp, L"310"},
+      {kOptStartSpeed, L"m", L"105", kOptLargeDown, L"---"},
+      {kOptStartSpeed, L"m", L"", kOptSmallUp, L"100"},
+      {kOptBelowAltitude, L"m", L"---", kOptSmallUp, L"---"},
+      {kOptBelowAltitude, L"m", L"4990", kOptLargeUp, L"5000"},
+      {kOptStartAltitude, L"ft", L"1900", kOptSmallUp, L"---"},
+      {kOptStartAltitude, L"ft", L"17950", kOptLargeUp, L"18000"},
+      {kOptBelowTime, L"m", L"---", kOptSmallUp, L"0"},
+      {kOptBelowTime, L"m", L"290", kOptLargeUp, L"300"},
+      {kOptTaskTime, L"m", L"01:30", kOptLargeUp, L"01:45"},
+      {kOptTaskTime, L"m", L"00:05", kOptLargeDown, L"00:00"},
+      {kOptTaskTime, L"m", L"90", kOptSmallUp, L"01:31"},
+      {kOptBelowTime, L"m", L"abc", kOptSmallUp, L"0"},
+  };
+  for (const StepCase& c : cases) {
+    CUnitConverter units;
+    units.SetUnitName(EQuantity::Speed, L"km/h");
+    units.SetUnitName(EQuantity::Altitude, c.altitudeUnit);
+    EXPECT_EQ(StepOptionField(c.field, c.text, c.kind, units), c.expected)
+        << c.field << " " << std::string(c.text, c.text + std::wcslen(c.text));
+  }
+}
+
+TEST(TaskOptionFields, ATaskTimeTypedInMinutesIsStoredInSecondsAndShownAsHours) {
+  CUnitConverter units;
+  CTaskOptions options;
+  STaskOptionTexts texts = FormatOptionTexts(options, units);
+  // Options never set: no time, no limits.
+  EXPECT_EQ(texts.taskTime, L"00:00");
+  EXPECT_EQ(texts.startAltitude, L"---");
+  EXPECT_EQ(texts.belowTime, L"---");
+  texts.taskTime = L"90";
+  texts.belowAltitude = L"1200";
+  ASSERT_TRUE(ReadOptionTexts(texts, options, units));
+  EXPECT_EQ(options.taskTime, 5400);
+  EXPECT_DOUBLE_EQ(options.belowAltitude, 1200);
+  EXPECT_EQ(options.belowTime, CTaskOptions::kUnsetInt);
+  EXPECT_EQ(FormatOptionTexts(options, units).taskTime, L"01:30");
+  // A text that does not read stores nothing.
+  texts.belowTime = L"soon";
+  texts.taskTime = L"02:00";
+  EXPECT_FALSE(ReadOptionTexts(texts, options, units));
+  EXPECT_EQ(options.taskTime, 5400);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TeamKey, AKeyIsAtMostFourBase36Digits) {
+  const struct {
+    const wchar_t* text;
+    int32_t key;
+  } cases[] = {{L"", 0}, {L"    ", 0}, {L"z0", 35 * 36}, {L"a b", 10 * 36 + 11}, {L"12345", 1 * 46656 + 2 * 1296 + 3 * 36 + 4}};
+  for (const auto& c : cases) EXPECT_EQ(ParseTeamKey(c.text), c.key) << std::string(c.text, c.text + std::wcslen(c.text));
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ const MenuItemCase kMenuItems[] = {
     {"About", "wait-dialog about\nprint\npress OK"},
     {"Exit", "wait-dialog close\npress No"},
     {"Save settings", "wait-dialog close\npress Yes"},
-    {"Team", "wait-notice the team code dialog"},
+    {"Team", "wait-dialog team\nsoftkey 2"},
     {"Thermal assistant", "wait-notice the thermal assistant"},
     {"Radar points", "wait-notice traffic page"},
     {"Switch profile", "wait-dialog close\npress No"},

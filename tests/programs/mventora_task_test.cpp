@@ -27,7 +27,8 @@ std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// The points the sample flight flew over (its turn points, read off its track).
+// The points the sample flight flew over (its turn points, read off its track);
+// the flight went north first, then back over COR 14 to the south and home.
 const char* const kWaypoints =
     "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
     "\"COR 14\",\"COR14\",AU,3558.983S,14620.784E,137.0m,1,,,,\r\n"
@@ -59,7 +60,9 @@ class MventoraTask : public ::testing::Test {
   std::string Run(const std::string& root, const std::string& script, std::vector<std::string> more, int& status) {
     const std::string path = root + "-script.txt";
     std::ofstream(path) << script;
-    std::vector<std::string> arguments = {"--root", root, "--headless", "--script", path};
+    // Without a script the program ends with the replayed flight.
+    std::vector<std::string> arguments = {"--root", root, "--headless"};
+    if (!script.empty()) arguments.insert(arguments.end(), {"--script", path});
     arguments.insert(arguments.end(), more.begin(), more.end());
     mvtest::CProgramRun run(arguments);
     status = run.Finish();
@@ -77,13 +80,17 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
       // From nothing: the profile's task goes first.
       "softkey 32033\nanswer yes\nprint\n" +
       AddPoint("COR 14", "check 1070 on\nset 1078 10km\nprint\n") +
-      AddPoint("NORTH", "select 1025 Symmetric\nset 1078 4km\nselect 1080 90\u00b0\nprint\n") +
-      AddPoint("SOUTH", "set 1078 3km\nselect 1080 180\u00b0\n") +
+      // A radius of 5 km and more makes an area; the pilot wants a sector.
+      AddPoint("SOUTH", "select 1025 Symmetric\nset 1078 10km\nprint\ncheck 1071 off\ncheck 1073 on\n"
+                        "select 1080 90\u00b0\nprint\n") +
+      AddPoint("COR 14", "set 1078 3km\nselect 1080 180\u00b0\n") +
       "print\n"
       // Stored, cleared, loaded back.
       "softkey 32034\nanswer ok\n"
       "softkey 32033\nanswer yes\nprint\n"
       "softkey 32028\nwait-dialog taskcopy\nprint\nsoftkey 1\nwait-dialog task\nprint\n"
+      // Its options: a name and a task time typed in minutes.
+      "softkey 32030\nwait-dialog taskoptions\nprint\nset 1074 Sample\nset 1180 90\nsoftkey 1\nwait-dialog task\nprint\n"
       "softkey 1\n"
       "command 32100\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
@@ -96,26 +103,39 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
   // The start as a 10 km line; the sector's fields as the pilot left them.
   EXPECT_TRUE(Has(output, "  [x] Line only\n")) << output;
   EXPECT_TRUE(Has(output, "  Symmetric\n")) << output;
+  // 10 km made the sector an area; the pilot took that back.
+  EXPECT_TRUE(Has(output, "  [ ] Auto next\n  [x] Assigned Area\n")) << output;
+  EXPECT_TRUE(Has(output, "  Angle1\n  90\u00b0\n")) << output;
   // The three points with their labels, the zones and the legs.
   EXPECT_TRUE(Has(output, "  | Start: COR 14 | line 10.0km |\n")) << output;
-  EXPECT_TRUE(Has(output, "  | 1. NORTH | 4.00km | 71.7km\n")) << output;
-  EXPECT_TRUE(Has(output, "  | Finish: SOUTH | 3.00km | 162km\n")) << output;
+  EXPECT_TRUE(Has(output, "  | 1. SOUTH | 10.0km | 95.4km\n")) << output;
+  EXPECT_TRUE(Has(output, "  | Finish: COR 14 | 3.00km | 95.4km\n")) << output;
   // The stored task, then the same task loaded back.
-  EXPECT_TRUE(Has(output, "dialog taskcopy\n  > 231km-Broken Leg | 231km-Broken Leg | NORTH\n")) << output;
+  const size_t stored = output.find("dialog taskcopy\n  > ");
+  ASSERT_NE(stored, std::string::npos) << output;
+  // Its row: kind, kind again for the nameless task, and its one inner point.
+  const size_t rowStart = stored + std::string("dialog taskcopy\n").size();
+  const std::string row = output.substr(rowStart, output.find('\n', rowStart) - rowStart);
+  EXPECT_EQ(row.substr(row.size() - 8), " | SOUTH") << row;
   const size_t loaded = output.rfind("dialog task\n");
   ASSERT_NE(loaded, std::string::npos);
-  EXPECT_TRUE(Has(output.substr(loaded), "Finish: SOUTH")) << output;
+  EXPECT_TRUE(Has(output.substr(loaded), "1. SOUTH")) << output;
   // Taken into flight: the profile holds it.
   const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
-  EXPECT_TRUE(Has(profile, "Name=NORTH")) << profile;
+  EXPECT_TRUE(Has(profile, "Name=SOUTH")) << profile;
   EXPECT_TRUE(Has(profile, "Line=1")) << profile;
+  EXPECT_TRUE(Has(profile, "TaskTime=5400s")) << profile;
+  // The options as a task never set shows them, then the name in the editor's title.
+  EXPECT_TRUE(Has(output, "dialog taskoptions\n  Description\n  Task time\n  00:00\n")) << output;
+  EXPECT_TRUE(Has(output, "  [x] Navigate to nearest point\n")) << output;
 
-  // The replayed flight flies it: the start line crossed, the sector turned, the finish reached.
+  // The replayed flight flies it: the start line crossed southwards on the
+  // way back from the north, the southern sector turned, the finish reached.
   output = Run(root, "", {"--play-sample", "--speed", "1000"}, status);
   ASSERT_EQ(status, 0) << output;
   const size_t started = output.find("notice: Task started at");
-  const size_t turned = output.find("notice: Task changing to SOUTH");
+  const size_t turned = output.find("notice: Task changing to COR 14");
   const size_t finished = output.find("notice: Task finished at");
   ASSERT_NE(started, std::string::npos) << output;
   ASSERT_NE(turned, std::string::npos) << output;
@@ -146,7 +166,7 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
     WriteWaypoints(root);
     const std::string shot = m_root + "/" + size + "-";
     const std::string script = "command 30111\nwait-dialog task\nshot " + shot + "task.png\n" +
-                               "softkey 32005\nwait-dialog taskpoint\nshot " + shot + "taskpoint.png\nsoftkey 2\n" +
+                               "press Edit\nwait-dialog taskpoint\nshot " + shot + "taskpoint.png\nsoftkey 2\n" +
                                "wait-dialog task\nsoftkey 32034\nanswer ok\n"
                                "softkey 32028\nwait-dialog taskcopy\nshot " + shot + "taskcopy.png\nsoftkey 2\n"
                                "wait-dialog task\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
@@ -176,6 +196,39 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
       EXPECT_LT(dark, 0.5) << name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class MventoraTeam : public MventoraTask {};
+
+// The reference point and key set up from the keypad's "Setup" (an empty
+// latitude keeps the set-up open), a team-mate's code typed on the keypad and
+// flown to; the profile keeps the set-up.
+TEST_F(MventoraTeam, ASetUpCodeBecomesTheTargetAndTheSetUpIsSaved) {
+  const std::string root = Root("team");
+  const std::string script =
+      "command 30118\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
+      "set 1235 E146\u00b020'47\"\nset 1236 \nset 1076 z0\nsoftkey 1\nwait-dialog teamsetup\n"
+      "set 1236 S35\u00b058'59\"\nsoftkey 1\nwait-dialog team\n"
+      "press 9\npress 0\npress sp\npress 2\npress Q\npress Q\npress <\nprint\nsoftkey 1\n"
+      "wait-navbox Target: 902Q\nprint\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  // Slow enough that the map still gets fixes when the target is set.
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "50"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Has(output, "dialog team\n  90 2Q\n")) << output;
+  // 9.8 km east of the reference, the glider about 2 km south of it.
+  EXPECT_TRUE(Has(output, "  navbox Dis: 10.")) << output;
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  // The key "Z0" is 35 x 36 = 1260.
+  EXPECT_TRUE(Has(profile, "<PWD>1260</PWD>")) << profile;
+  EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
 }
 
 }  // namespace

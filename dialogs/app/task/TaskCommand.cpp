@@ -6,6 +6,7 @@
 #include "dialogs/app/task/TaskCopyDlg.h"
 #include "dialogs/app/task/TaskDlg.h"
 #include "dialogs/app/task/TaskEdits.h"
+#include "dialogs/app/task/TaskOptionsDlg.h"
 #include "dialogs/app/task/TaskPointDlg.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/cwnd.h"
@@ -18,6 +19,7 @@ void RegisterTaskDialogTemplates() {
   RegisterTaskDlgTemplates();
   RegisterTaskPointTemplates();
   RegisterTaskCopyTemplates();
+  RegisterTaskOptionsTemplates();
 }
 
 int32_t RunTaskEditor(CWnd* parent) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/ui/layout/DialogLayout.h"
 #include "core/locale/Localization.h"
+#include "dialogs/app/task/ListLayout.h"
 #include "dialogs/app/task/RteListCtrl.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -52,8 +52,7 @@ CTaskCopyDlg::~CTaskCopyDlg() {
 
 bool CTaskCopyDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kList, false, false);
-  layout.Apply();
+  LayOutListWithButtons(*this, kList, {});
   m_list->SubclassDlgItem(kList, this);
   return true;
 }

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/layout/DialogLayout.h"
 #include "core/locale/Localization.h"
+#include "dialogs/app/task/ListLayout.h"
 #include "dialogs/app/menu/MenuDlg.h"
 #include "dialogs/app/task/TaskCopyDlg.h"
 #include "dialogs/app/task/TaskEdits.h"
+#include "dialogs/app/task/TaskOptionsDlg.h"
 #include "dialogs/app/task/TaskPointDlg.h"
 #include "dialogs/app/task/TaskPointListCtrl.h"
 #include "platform/ui/controls/common_controls.h"
@@ -51,6 +52,7 @@ constexpr ToolRow kTools[] = {
     {kTaskEditPoint, 0, L"Edit point"},   {kTaskInsertPoint, 0, L"Insert point"}, {kTaskDeletePoint, 0, L"Delete point"},
     {kTaskPointUp, 0, L"Point up"},       {kTaskPointDown, 0, L"Point down"},     {kTaskInvert, 0, L"Invert  task"},
     {kTaskLoad, 0, L"Load task"},         {kTaskSave, 0, L"Save task"},           {kTaskClear, 0, L"Clear task"},
+    {kTaskOptions, 0, L"Options"},
 };
 
 }  // namespace
@@ -78,8 +80,7 @@ CTaskDlg::~CTaskDlg() = default;
 
 bool CTaskDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kList, false, false);
-  layout.Apply();
+  LayOutListWithButtons(*this, kList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto});
   m_task.UpdateStatistics();
   m_list->SubclassDlgItem(kList, this);
   OnTaskChanged(0, -1);
@@ -209,6 +210,12 @@ bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kTaskLoad: LoadTask(); return true;
     case kTaskSave: SaveTask(); return true;
     case kTaskTools: ShowToolsMenu(); return true;
+    case kTaskOptions: {
+      CTaskOptionsDlg options(this);
+      options.DoModal();
+      PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+      return true;
+    }
     default: return CVtxDialog::OnCommand(wParam, lParam);
   }
 }
