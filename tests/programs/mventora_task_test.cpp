@@ -2,7 +2,7 @@
 // task from nothing (a line start, a sector, a cylinder finish), saves it
 // among the stored tasks, loads it back and takes it into flight; the
 // profile keeps it and the replayed flight starts, turns and finishes it.
-// The editor, a point and the stored tasks as pictures on the three screens.
+// Every task and team dialog as pictures on the three screens.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -126,13 +126,18 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
   EXPECT_TRUE(Has(profile, "Name=SOUTH")) << profile;
   EXPECT_TRUE(Has(profile, "Line=1")) << profile;
   EXPECT_TRUE(Has(profile, "TaskTime=5400s")) << profile;
-  // The options as a task never set shows them, then the name in the editor's title.
+  // The options dialog showed the options of a task that never had any set.
   EXPECT_TRUE(Has(output, "dialog taskoptions\n  Description\n  Task time\n  00:00\n")) << output;
   EXPECT_TRUE(Has(output, "  [x] Navigate to nearest point\n")) << output;
 
   // The replayed flight flies it: the start line crossed southwards on the
-  // way back from the north, the southern sector turned, the finish reached.
-  output = Run(root, "", {"--play-sample", "--speed", "1000"}, status);
+  // way back from the north (the pilot takes that start with "next task
+  // point", as the start notice asks), the southern sector turned, the
+  // finish reached.
+  output = Run(root,
+               "wait-notice Task started\ncommand 30293\nwait-notice Task finished\n"
+               "command 57665\nwait-dialog close\npress Yes\n",
+               {"--play-sample", "--speed", "1000"}, status);
   ASSERT_EQ(status, 0) << output;
   const size_t started = output.find("notice: Task started at");
   const size_t turned = output.find("notice: Task changing to COR 14");
@@ -157,7 +162,7 @@ double DarkShare(const plat::CSurface& picture) {
 
 TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
   const char* const sizes[] = {"240x320", "480x272", "800x480"};
-  const char* const dialogs[] = {"task", "taskpoint", "taskcopy"};
+  const char* const dialogs[] = {"task", "taskpoint", "taskcopy", "taskoptions", "team", "teamsetup"};
   const std::string pictures = mvtest::BinaryDir() + "/mventora-task";
   fs::create_directories(pictures);
   std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
@@ -169,7 +174,11 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
                                "press Edit\nwait-dialog taskpoint\nshot " + shot + "taskpoint.png\nsoftkey 2\n" +
                                "wait-dialog task\nsoftkey 32034\nanswer ok\n"
                                "softkey 32028\nwait-dialog taskcopy\nshot " + shot + "taskcopy.png\nsoftkey 2\n"
-                               "wait-dialog task\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
+                               "wait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\nshot " + shot +
+                               "taskoptions.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\n"
+                               "command 30118\nwait-dialog team\nshot " + shot + "team.png\nsoftkey 32082\n"
+                               "wait-dialog teamsetup\nshot " + shot + "teamsetup.png\nsoftkey 2\nwait-dialog team\n"
+                               "softkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
     std::ofstream(root + "-script.txt") << script;
     ASSERT_FALSE(HasFailure());
     runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
