@@ -16,6 +16,8 @@
 #include "dialogs/app/settings/SettingsCommand.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "dialogs/app/task/TaskCommand.h"
+#include "dialogs/app/team/TeamDlg.h"
 
 using namespace plat;
 
@@ -29,6 +31,8 @@ constexpr int32_t kDisplayOptions = 30114;
 constexpr int32_t kAbout = 57664;
 constexpr int32_t kKeyboard = 32091;
 constexpr int32_t kSettings = 30100;
+constexpr int32_t kTask = 30111;
+constexpr int32_t kTeam = 30118;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -39,6 +43,8 @@ constexpr FrameDialogCommand kServed[] = {
     {kAbout, L"the about box"},
     {kKeyboard, L"the on-screen keyboard for the focused field"},
     {kSettings, L"the settings sheet on a page (the page menu first for a negative page number)"},
+    {kTask, L"the task editor on a copy of the active task"},
+    {kTeam, L"the team code keypad; its Goto sets the navigation target"},
 };
 
 // Parameters of the menu list's rows.
@@ -91,6 +97,8 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
       return true;
     }
     case kSettings: RunSettingsSheet(frame, app, parameter); return true;
+    case kTask: RunTaskEditor(parent); return true;
+    case kTeam: RunTeamDialog(frame); return true;
     default: return false;
   }
 }
@@ -103,4 +111,6 @@ void RegisterAppDialogTemplates() {
   RegisterKeyboardTemplates();
   RegisterSettingsSheetMenu();
   RegisterSettingsPageTemplates();
+  RegisterTaskDialogTemplates();
+  RegisterTeamTemplates();
 }
