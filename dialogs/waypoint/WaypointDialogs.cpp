@@ -1,0 +1,3 @@
+#include "dialogs/waypoint/WaypointDialogs.h"
+
+void RegisterWaypointDialogTemplates() { RegisterGotoTemplates(); }

@@ -1,0 +1,6 @@
+#pragma once
+// The waypoint dialogs the frame's commands open, and their templates.
+#include "dialogs/waypoint/GotoDlg.h"
+
+// Templates and soft-key bars of every waypoint dialog; once at start-up.
+void RegisterWaypointDialogTemplates();
