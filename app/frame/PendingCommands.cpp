@@ -6,7 +6,6 @@ constexpr PendingCommand kPending[] = {
     {32102, 32102, L"the device's Bluetooth manager program (none on this system)"},
     {30101, 30101, L"the flight properties dialog on its MacCready field"},
     {30105, 30105, L"the flight properties dialog on its altitude field"},
-    {30104, 30104, L"the wind dialog on a copy of the wind profile"},
     {30111, 30111, L"the task dialog, or task editing on the map"},
     {31000, 31003, L"task editing on the map: OK, Cancel, Tools, List"},
     {30112, 30112, L"the cursor info sheet"},

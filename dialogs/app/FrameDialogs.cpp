@@ -31,6 +31,7 @@ constexpr int32_t kAbout = 57664;
 constexpr int32_t kKeyboard = 32091;
 constexpr int32_t kSettings = 30100;
 constexpr int32_t kGoto = 30106;
+constexpr int32_t kWind = 30104;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -42,6 +43,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kKeyboard, L"the on-screen keyboard for the focused field"},
     {kSettings, L"the settings sheet on a page (the page menu first for a negative page number)"},
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
+    {kWind, L"the wind dialog on a copy of the wind profile"},
 };
 
 // Parameters of the menu list's rows.
@@ -95,6 +97,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     }
     case kSettings: RunSettingsSheet(frame, app, parameter); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;
+    case kWind: RunWindCommand(parent); return true;
     default: return false;
   }
 }

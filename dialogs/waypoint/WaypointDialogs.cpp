@@ -1,3 +1,6 @@
 #include "dialogs/waypoint/WaypointDialogs.h"
 
-void RegisterWaypointDialogTemplates() { RegisterGotoTemplates(); }
+void RegisterWaypointDialogTemplates() {
+  RegisterGotoTemplates();
+  RegisterWindTemplates();
+}

@@ -62,7 +62,7 @@ const MenuItemCase kMenuItems[] = {
     {"Display options", "wait-dialog menu\nprint\npress ESC"},
     {"Map orient.", "wait-dialog menu\nprint\npress ESC"},
     {"Zoom", "wait-dialog menu\nprint\npress ESC"},
-    {"Wind", "wait-notice the wind dialog"},
+    {"Wind", "wait-dialog wind\nsoftkey 2"},
     {"Mc & Alt.", "wait-notice the flight properties dialog"},
     {"Goto", "wait-dialog goto\nsoftkey 2"},
     {"Task", "wait-notice the task dialog"},

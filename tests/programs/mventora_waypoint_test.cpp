@@ -103,3 +103,40 @@ TEST(MventoraWaypoints, GotoSortsByTheTappedColumnAndThePickedPointBecomesTheTar
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MventoraWaypoints, AManualWindGoesIntoTheFixesAndTheDialogShowsItAgain) {
+  const std::string root = mvtest::MakeTempDir("mventora-wind");
+  const std::string script = root + "/wind.txt";
+  std::ofstream(script) << "wait-file \\flying.txt\n"
+                           "command 30104\nwait-dialog wind\npress Select all\nset 1072 270\nset 1073 30\npress Apply\nsoftkey 1\n"
+                           "wait-file \\seen.txt\n"
+                           "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
+                           "command 30104\nwait-dialog wind\nset 1072 90\npress Apply\nsoftkey 2\n"
+                           "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  // In flight (a new flight starts with a fresh profile), set in every band the
+  // aircraft climbs through: the fixes the Reader hands on carry it.
+  ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 120000)) << run.Output();
+  std::ofstream(root + "/flying.txt") << "now\n";
+  const bool seen = run.WaitFor(" 30 km/h\n", 120000);
+  std::ofstream(root + "/seen.txt") << "seen\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_TRUE(seen) << output;
+  EXPECT_TRUE(Has(output, "wind 270° 30 km/h\n")) << output;
+  // Reopened: the band the wind was set in holds it; a change cancelled is dropped.
+  const size_t first = output.find("dialog wind\n");
+  ASSERT_NE(first, std::string::npos) << output;
+  const size_t second = output.find("dialog wind\n", first + 1);
+  ASSERT_NE(second, std::string::npos) << output;
+  EXPECT_TRUE(Has(output.substr(first, second - first), " 0m | 270° | 30\n")) << output;
+  EXPECT_TRUE(Has(output.substr(second), " 0m | 270° | 30\n")) << output;
+  EXPECT_FALSE(Has(output.substr(second), "| 90° |")) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  fs::remove_all(root);
+}
+
+}  // namespace
