@@ -88,3 +88,23 @@ void BM_WaypointListScrollStep(benchmark::State& state) {
 BENCHMARK(BM_WaypointListScrollStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The sort alone, on the values the last computation left in the points.
+void BM_WaypointListSortStoredDistances(benchmark::State& state) {
+  ListData& d = Data();
+  if (!d.loaded) {
+    state.SkipWithError("the generated points did not load");
+    return;
+  }
+  d.rows.Sort(4, 0, &d.fix);
+  int32_t sort = -4;
+  for (auto _ : state) {
+    d.rows.Sort(sort, 0, nullptr);
+    sort = -sort;
+  }
+}
+BENCHMARK(BM_WaypointListSortStoredDistances)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
