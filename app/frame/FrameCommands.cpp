@@ -93,7 +93,8 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
   }
   for (int32_t own : kMapViewCommands)
     if (own == id) return true;
-  if (m_app.RunDialogCommand(id, m_commandParameter)) return true;
+  // Only a command posted with its parameter has one; a plain command never takes the last one's.
+  if (m_app.RunDialogCommand(id, m_commandFromFrameMessage ? m_commandParameter : 0)) return true;
   // A command whose dialog comes later says so instead of doing nothing.
   if (const PendingCommand* pending = FindPendingCommand(id)) {
     // The map view opens the thermal view by itself at every thermal: that is no pilot's request.

@@ -6,8 +6,6 @@ constexpr PendingCommand kPending[] = {
     {32102, 32102, L"the device's Bluetooth manager program (none on this system)"},
     {30101, 30101, L"the flight properties dialog on its MacCready field"},
     {30105, 30105, L"the flight properties dialog on its altitude field"},
-    {30104, 30104, L"the wind dialog on a copy of the wind profile"},
-    {30106, 30106, L"the go-to dialog; the chosen point becomes the target"},
     {31000, 31003, L"task editing on the map: OK, Cancel, Tools, List"},
     {30112, 30112, L"the cursor info sheet"},
     {30123, 30123, L"the cursor info sheet on its traffic page"},

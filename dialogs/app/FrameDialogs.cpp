@@ -18,6 +18,7 @@
 #include "dialogs/app/settings/SettingsSheet.h"
 #include "dialogs/app/task/TaskCommand.h"
 #include "dialogs/app/team/TeamDlg.h"
+#include "dialogs/waypoint/WaypointDialogs.h"
 
 using namespace plat;
 
@@ -33,6 +34,8 @@ constexpr int32_t kKeyboard = 32091;
 constexpr int32_t kSettings = 30100;
 constexpr int32_t kTask = 30111;
 constexpr int32_t kTeam = 30118;
+constexpr int32_t kGoto = 30106;
+constexpr int32_t kWind = 30104;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -45,6 +48,8 @@ constexpr FrameDialogCommand kServed[] = {
     {kSettings, L"the settings sheet on a page (the page menu first for a negative page number)"},
     {kTask, L"the task editor on a copy of the active task"},
     {kTeam, L"the team code keypad; its Goto sets the navigation target"},
+    {kGoto, L"the go-to dialog; the chosen point becomes the target"},
+    {kWind, L"the wind dialog on a copy of the wind profile"},
 };
 
 // Parameters of the menu list's rows.
@@ -99,6 +104,8 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kSettings: RunSettingsSheet(frame, app, parameter); return true;
     case kTask: RunTaskEditor(parent); return true;
     case kTeam: RunTeamDialog(frame); return true;
+    case kGoto: RunGotoCommand(parent, parameter); return true;
+    case kWind: RunWindCommand(parent); return true;
     default: return false;
   }
 }
@@ -113,4 +120,5 @@ void RegisterAppDialogTemplates() {
   RegisterSettingsPageTemplates();
   RegisterTaskDialogTemplates();
   RegisterTeamTemplates();
+  RegisterWaypointDialogTemplates();
 }

@@ -62,9 +62,9 @@ const MenuItemCase kMenuItems[] = {
     {"Display options", "wait-dialog menu\nprint\npress ESC"},
     {"Map orient.", "wait-dialog menu\nprint\npress ESC"},
     {"Zoom", "wait-dialog menu\nprint\npress ESC"},
-    {"Wind", "wait-notice the wind dialog"},
+    {"Wind", "wait-dialog wind\nsoftkey 2"},
     {"Mc & Alt.", "wait-notice the flight properties dialog"},
-    {"Goto", "wait-notice the go-to dialog"},
+    {"Goto", "wait-dialog goto\nsoftkey 2"},
     {"Task", "wait-dialog task\nprint\nsoftkey 2"},
     {"Next map", "wait-page 1"},
     {"NOTAMs", "wait-notice the NOTAM list"},
@@ -90,7 +90,7 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
       "command 30325\nwait-page 0\n"
       "button 1\nwait-dialog menu\nprint\npress ESC\n"
       "button 2\nwait-dialog menu\nprint\npress ESC\n"
-      "button 3\nwait-notice the go-to dialog\n"
+      "button 3\nwait-dialog goto\nsoftkey 2\n"
       "button 4\nwait-page 1\n"
       "button 5\nwait-dialog menu\nprint\npress ESC\n";
   // A name on the keyboard: capitals, small letters after "Page", a backspace.

@@ -38,6 +38,24 @@ bool NoticeQueued(const std::string& text) {
 
 int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 
+// A tap on the header of column N (0 the first made) of the active dialog's list.
+bool TapColumn(int column) {
+  HWND dialog = CTestDriver::ActiveDialog();
+  if (!dialog) return false;
+  for (HWND child : ShownControls(dialog)) {
+    if (GetClassName(child) != L"SysListView32") continue;
+    const HWND header = reinterpret_cast<HWND>(SendMessage(child, LVM_GETHEADER, 0, 0));
+    RECT r{};
+    if (!header || !SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r)))
+      return false;
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(header, &centre);
+    TapScreen(centre.x, centre.y);
+    return true;
+  }
+  return false;
+}
+
 // What the shown map page's navboxes say, one "TITLE: LINE1 LINE2" each.
 std::vector<std::string> NavBoxTexts() {
   std::vector<std::string> texts;
@@ -163,6 +181,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     RECT r;
     GetWindowRect(FindShownControl(Utf8ToWide(arg)), &r);
     TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
+  if (verb == "column") {
+    if (!TapColumn(std::atoi(arg.c_str()))) Fail("the dialog shows no list with such a column");
     return true;
   }
   if (verb == "button") {
