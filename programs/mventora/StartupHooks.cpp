@@ -9,6 +9,7 @@
 #include "app/ui/shell/UiHost.h"
 #include "config/AppSettingsStore.h"
 #include "dialogs/app/FrameDialogs.h"
+#include "dialogs/device/DeviceDialogs.h"
 #include "dialogs/app/message/QuestionBoxes.h"
 #include "config/mappage/MapPage.h"
 #include "config/profile/ProfileHooks.h"
@@ -85,6 +86,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kWindowClasses, "RegisterAppDialogTemplates",
      L"the menu, message, question, exit, about and keyboard dialogs' templates",
      [](const SStartupObjects&) { RegisterAppDialogTemplates(); }, nullptr},
+    {HookStep::kWindowClasses, "RegisterDeviceDialogTemplates", L"the device transfer dialog's templates",
+     [](const SStartupObjects&) { RegisterDeviceDialogTemplates(); }, nullptr},
     {HookStep::kPlatform, "SetMagneticDeclinationSource", L"the magnetic model for the units object",
      [](const SStartupObjects&) { SetMagneticDeclinationSource(&ComputeMagneticVariation); },
      [] {
@@ -318,6 +321,7 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterDeviceTransferTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterExitTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterAboutTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
