@@ -52,6 +52,7 @@
 #include "mapscreen/symbols/TrafficSymbols.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/window/cwnd.h"
 #include "polar/GliderPolar.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/HostObjects.h"
@@ -64,6 +65,7 @@
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
+#include "waypoints/tasks/TaskDeclaration.h"
 
 namespace {
 
@@ -88,6 +90,13 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { RegisterAppDialogTemplates(); }, nullptr},
     {HookStep::kWindowClasses, "RegisterDeviceDialogTemplates", L"the device transfer dialog's templates",
      [](const SStartupObjects&) { RegisterDeviceDialogTemplates(); }, nullptr},
+    {HookStep::kWindowClasses, "SetTaskDeclarationHook", L"a task declared to a recorder by the device transfer dialog",
+     [](const SStartupObjects&) {
+       SetTaskDeclarationHook([](plat::HWND parent, CNamedTask& task) {
+         return RunTaskDeclaration(CWnd::FromHandle(parent), task);
+       });
+     },
+     [] { SetTaskDeclarationHook(nullptr); }},
     {HookStep::kPlatform, "SetMagneticDeclinationSource", L"the magnetic model for the units object",
      [](const SStartupObjects&) { SetMagneticDeclinationSource(&ComputeMagneticVariation); },
      [] {

@@ -56,7 +56,7 @@ constexpr int kFlightSkipped = -1005;
 DialogTemplate TransferTemplate(int id, int cx, int cy) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kCheck = kShown | WS_TABSTOP | BS_AUTOCHECKBOX;
-  const int w = cx - 4, label = 40, field = cx - label - 4;
+  const int w = cx - 4, label = 46, field = cx - label - 4;
   int y = 2;
   std::vector<DialogItemTemplate> items;
   const auto row = [&](int fieldId, const wchar_t* caption, const wchar_t* cls, DWORD style, int height = 12) {
@@ -336,7 +336,8 @@ void CDeviceTransferDlg::Connected() {
     pilot.competitionClass = logger.ccl;
   }
   pilot.Unlock(ITF_LOCK_EXCLUSIVE);
-  const std::wstring declaration = BuildDriverDeclaration(pilot, *m_task, *g_activeUnits);
+  CUnitConverter metric;
+  const std::wstring declaration = BuildDriverDeclaration(pilot, *m_task, g_activeUnits ? *g_activeUnits : metric);
   SetStatus(TranslatedText(45571, L"Uploading declaration..."));
   StartJob(kJobWriteDecl, declaration);
 }
