@@ -2,7 +2,7 @@
 
 #include "dialogs/device/transfer/DeviceTransferDlg.h"
 #include "drivers/host/DeviceDllList.h"
-#include "platform/os/registry/registry.h"
+#include "input/port/MappedPorts.h"
 
 namespace {
 
@@ -31,16 +31,5 @@ bool RunDeviceDialog(CWnd* parent, int32_t id) {
 }
 
 intptr_t RunTaskDeclaration(CWnd* parent, CNamedTask& task) { return RunTransfer(parent, &task); }
-
-std::vector<std::wstring> MappedPortNames() {
-  std::vector<std::wstring> ports;
-  plat::RegKey key;
-  if (key.Open(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Ports") != 0) return ports;
-  std::wstring name;
-  uint32_t type = 0;
-  for (uint32_t i = 0; key.EnumValue(i, name, type) == 0; ++i)
-    ports.push_back(name.empty() || name.back() == L':' ? name : name + L':');
-  return ports;
-}
 
 void RegisterDeviceDialogTemplates() { RegisterDeviceTransferTemplates(); }

@@ -17,7 +17,4 @@ std::span<const FrameDialogCommand> DeviceDialogCommands();
 bool RunDeviceDialog(CWnd* parent, int32_t id);
 // The task declared to a recorder; the dialog's end (IDOK, IDCANCEL).
 intptr_t RunTaskDeclaration(CWnd* parent, CNamedTask& task);
-// The serial ports the driver libraries can open: the device root's mapped
-// "COMn:" ports.
-std::vector<std::wstring> MappedPortNames();
 void RegisterDeviceDialogTemplates();

@@ -1,6 +1,6 @@
 // The device transfer dialog in the program's user interface: a task declared
 // through the Norvik library to the recorder simulator on a pty and read back
-// equal, and the dialog whole on every screen.
+// equal, and the transfer and port option dialogs whole on every screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +25,10 @@
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 #include "tools/recorder-sim/norvik/NorvikSimulator.h"
+#include "settings/port/ComOptionsDlg.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/message/messages.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/declaration/WizardDeclaration.h"
 
@@ -62,6 +66,7 @@ class DeviceTransfer : public UiScreenTest {
     fs::create_directories(m_root + "/Program Files/mVentora");
     fs::copy_file(BinaryDir() + "/drivers/norvik/libNorvik.so", m_root + "/Program Files/mVentora/libNorvik.so");
     RegisterDeviceTransferTemplates();
+    RegisterComOptionsTemplates();
   }
   void TearDown() override {
     if (m_sim) m_sim->Stop();
@@ -159,6 +164,36 @@ TEST_F(DeviceTransfer, TheDialogStaysWholeOnEveryScreen) {
       CTestDriver::Command(IDCANCEL);
     });
     dialog.DoModal();
+
+    // The port options of a description with unknown parity and stop-bit
+    // characters and no flags: the nearest rows, the first on a tie, both lines set.
+    {
+      auto lock = g_settings->WriteLock();
+      g_settings->input.comParams = L"COM2:4800,Q,8,7";
+    }
+    CComOptionsDlg options(CWnd::FromHandle(m_frame), *g_settings, {L"COM2:", L"COM5:"});
+    CTestDriver optionsDriver;
+    optionsDriver.Then([&] {
+      PaintAllNow();
+      HWND active = CTestDriver::ActiveDialog();
+      EXPECT_TRUE(WindowsOffScreen(active).empty()) << s.width << ": " << WindowsOffScreen(active).front();
+      const auto chosen = [](int id) {
+        HWND combo = CTestDriver::Control(id);
+        const LRESULT item = SendMessage(combo, CB_GETCURSEL, 0, 0);
+        return item < 0 ? std::wstring() : static_cast<CComboBox*>(CWnd::FromHandle(combo))->GetLBText(int(item));
+      };
+      EXPECT_EQ(chosen(1025), L"Odd");
+      EXPECT_EQ(chosen(1027), L"1.5");
+      EXPECT_EQ(CTestDriver::GetText(1023), L"COM2:");
+      EXPECT_EQ(SendMessage(CTestDriver::Control(1071), BM_GETCHECK, 0, 0), BST_CHECKED);
+      EXPECT_EQ(SendMessage(CTestDriver::Control(1070), BM_GETCHECK, 0, 0), BST_CHECKED);
+      std::wstring spec;
+      EXPECT_TRUE(options.BuildPortSpec(nullptr, spec));
+      EXPECT_EQ(spec, L"COM2:4800,O,8,5,DR-");
+      CTestDriver::Command(IDCANCEL);
+    });
+    EXPECT_EQ(options.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_settings->input.comParams, L"COM2:4800,Q,8,7") << "Cancel leaves the description";
   }
 }
 

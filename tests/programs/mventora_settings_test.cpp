@@ -238,6 +238,28 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
   EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
 }
 
+// "Port Settings..." edits the GPS input's port: the profile keeps what OK
+// took (the name cut at its blank); the dialog's Cancel keeps the old one.
+TEST_F(MventoraSettings, ThePortSettingsOfTheHardwarePageAreKept) {
+  int status = -1;
+  const std::string output =
+      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nprint\nselect 1024 9600\n"
+              "softkey 2\nwait-dialog settings\npress Port Settings...\nwait-dialog comoptions\nprint\n"
+              "set 1023 COM7 (cable)\nselect 1024 38400\nselect 1025 Even\ncheck 1071 off\nprint\nsoftkey 1\n"
+              "wait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+          status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog comoptions\n  Port\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Speed\n  38400\n  Parity\n  Even\n  Bits\n  8\n  Stop bit\n  1\n"
+                                   "  [ ] Set DTR\n  [x] Set RTS\n"))
+      << output;
+  EXPECT_EQ(Count(Printed(output), "  Speed\n  4800\n"), 2u) << "Cancel kept the speed\n" << output;
+  // The sample's Reader is no serial source: no rebuild is asked.
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x0\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, ">COM7:38400,E,8,1,-R-<")) << profile;
+}
+
 // A font edited live: the size and weight go into the map page's font, the
 // map is told (0x80), and Cancel of another visit leaves them.
 TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
