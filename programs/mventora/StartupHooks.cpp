@@ -40,6 +40,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
+#include "input/reader/ReaderThread.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/MapAirspaceLayer.h"
 #include "config/items/NavBoxLayout.h"
@@ -66,8 +67,17 @@
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
 #include "waypoints/tasks/TaskDeclaration.h"
+#include "settings/port/TerminalDlg.h"
 
 namespace {
+
+bool LendReaderPort(EPortLoan loan) {
+  auto* reader = dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));
+  if (!reader || reader->GetSourceMode() != reader::kPort) return false;
+  if (loan == EPortLoan::kBorrow) reader->BeginRawAccess(false);
+  if (loan == EPortLoan::kGiveBack) reader->EndRawAccess();
+  return true;
+}
 
 struct SRegistered {
   HookStep step;
@@ -90,6 +100,8 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { RegisterAppDialogTemplates(); }, nullptr},
     {HookStep::kWindowClasses, "RegisterDeviceDialogTemplates", L"the device transfer dialog's templates",
      [](const SStartupObjects&) { RegisterDeviceDialogTemplates(); }, nullptr},
+    {HookStep::kWindowClasses, "SetTerminalPortHook", L"the Reader's serial port lent to the serial terminal",
+     [](const SStartupObjects&) { SetTerminalPortHook(&LendReaderPort); }, [] { SetTerminalPortHook(nullptr); }},
     {HookStep::kWindowClasses, "SetTaskDeclarationHook", L"a task declared to a recorder by the device transfer dialog",
      [](const SStartupObjects&) {
        SetTaskDeclarationHook([](plat::HWND parent, CNamedTask& task) {

@@ -9,6 +9,7 @@
 #include "input/port/MappedPorts.h"
 #include "settings/common/PageForm.h"
 #include "settings/port/ComOptionsDlg.h"
+#include "settings/port/TerminalDlg.h"
 
 using pageform::Kind;
 
@@ -51,10 +52,12 @@ const pageform::Row kRows[] = {
 void RegisterHardwareTemplates() {
   pageform::RegisterPage(kTemplates, L"Hardware", kRows);
   RegisterComOptionsTemplates();
+  RegisterTerminalTemplates();
 }
 
 BEGIN_MESSAGE_MAP(CPageHardware, CSettingsPage)
   ON_BN_CLICKED(kPortSettings, OnPortSettings)
+  ON_BN_CLICKED(kTerminal, OnTerminal)
 END_MESSAGE_MAP()
 
 CPageHardware::CPageHardware(CSettings& settings, CDeviceManager* devices)
@@ -94,10 +97,9 @@ bool CPageHardware::OnInitDialogBody() {
   m_clockSync = m_settings.system.clockSync ? 1 : 0;
   const std::wstring current = m_devices ? m_devices->GetCurrentDescription() : std::wstring();
   m_current = current.empty() ? TranslatedText(45295, L"No device") : current;
-  // The firmware update is for one instrument that no slot speaks yet; the terminal comes with its dialog.
+  // The firmware update is for one instrument that no slot speaks yet.
   for (int id : {kUpdate, kBackupGps, kForwarding})
     if (CWnd* hidden = GetDlgItem(id)) hidden->ShowWindow(plat::SW_HIDE);
-  if (CWnd* button = GetDlgItem(kTerminal)) button->EnableWindow(false);
   UpdateData(false);
   return true;
 }
@@ -128,4 +130,8 @@ bool CPageHardware::Store() {
 void CPageHardware::OnPortSettings() {
   CComOptionsDlg dialog(this, m_settings, MappedPortNames());
   if (dialog.DoModal() == plat::IDOK) m_portChanged = true;
+}
+
+void CPageHardware::OnTerminal() {
+  if (RunTerminal(this, m_settings)) m_portChanged = true;
 }

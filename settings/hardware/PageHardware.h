@@ -20,6 +20,7 @@ class CPageHardware : public CSettingsPage {
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
   void OnPortSettings();
+  void OnTerminal();
   DECLARE_MESSAGE_MAP()
 
  private:
