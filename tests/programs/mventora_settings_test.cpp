@@ -399,6 +399,19 @@ bool Sent(const std::vector<std::string>& lines, const std::string& part) {
   return false;
 }
 
+// The Input page's "Port Settings..." on the serial source: OK rebuilds the
+// Reader (0x100) on the new description, which the profile keeps.
+TEST_F(MventoraSettings, TheInputPagesPortSettingsRebuildTheReader) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
+                                                      "select 1024 9600\nsoftkey 1\nwait-dialog settings\nsoftkey 1\n"
+                                                      "wait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x100\n")) << output;
+  EXPECT_TRUE(Has(Profile(), ":9600,N,8,1,DR-<")) << Profile();
+}
+
 // "Terminal..." on the Hardware page borrows the Reader's port, shows what
 // the instrument on the chosen port sends, and sends the typed text with the
 // checksum the "*" button completed (by hand: PFLX0,HELLO gives 5C).
