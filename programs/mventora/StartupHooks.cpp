@@ -356,6 +356,8 @@ const SNotStartup kNotStartup[] = {
     {"RegisterInputTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFlightTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterHardwareTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterComOptionsTemplates", L"the serial port options' templates, by RegisterHardwareTemplates"},
+    {"RegisterTerminalTemplates", L"the serial terminal's templates, by RegisterHardwareTemplates"},
     {"RegisterFontsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterCommandsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterBuddiesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},

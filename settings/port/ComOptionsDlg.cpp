@@ -132,13 +132,13 @@ void CComOptionsDlg::DoDataExchange(CDataExchange* dx) {
 
 bool CComOptionsDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  std::wstring spec;
+  std::wstring description;
   {
     auto lock = m_settings.ReadLock();
-    spec = m_settings.input.comParams;
+    description = m_settings.input.comParams;
   }
   SPortText port;
-  ParsePortText(spec, port);
+  ParsePortText(description, port);
   Fill(*this, kSpeed, kSpeeds);
   Fill(*this, kParity, kParities);
   Fill(*this, kBits, kBitsRows);
@@ -175,11 +175,11 @@ bool CComOptionsDlg::BuildPortSpec(const std::wstring* port, std::wstring& out) 
 }
 
 void CComOptionsDlg::OnOK() {
-  std::wstring spec;
-  if (!BuildPortSpec(nullptr, spec)) return;
+  std::wstring description;
+  if (!BuildPortSpec(nullptr, description)) return;
   {
     auto lock = m_settings.WriteLock();
-    m_settings.input.comParams = spec;
+    m_settings.input.comParams = description;
   }
   EndDialog(IDOK);
 }

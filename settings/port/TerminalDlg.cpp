@@ -129,26 +129,26 @@ bool CTerminalDlg::OnInitDialogBody() {
 
 void CTerminalDlg::OpenPort() {
   if (m_port) m_port->Close();
-  std::wstring spec;
+  std::wstring description;
   {
     auto lock = m_settings.ReadLock();
-    spec = m_settings.input.comParams;
+    description = m_settings.input.comParams;
   }
-  m_port = CreatePort(std::move(m_port), spec, 0);
-  const bool open = m_port && m_port->Open(spec, kOpenReadWrite) == 0 && m_port->IsOpen();
+  m_port = CreatePort(std::move(m_port), description, 0);
+  const bool open = m_port && m_port->Open(description, kOpenReadWrite) == 0 && m_port->IsOpen();
   if (CWnd* send = GetDlgItem(kSend)) send->EnableWindow(open);
   SetTitle();
   m_line.clear();
 }
 
 void CTerminalDlg::SetTitle() {
-  std::wstring spec;
+  std::wstring description;
   {
     auto lock = m_settings.ReadLock();
-    spec = m_settings.input.comParams;
+    description = m_settings.input.comParams;
   }
   SPortText port;
-  ParsePortText(spec, port);
+  ParsePortText(description, port);
   port.flags = 0;
   SetWindowText(FormatPortText(port));
 }

@@ -109,14 +109,14 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b) {
 
 // The port and speed of the GPS input's description ("COM1:4800,N,8,1").
 void InputPortDefaults(std::wstring& intf, std::wstring& param) {
-  std::wstring spec;
+  std::wstring description;
   if (g_settings) {
     auto lock = g_settings->ReadLock();
-    spec = g_settings->input.comParams;
+    description = g_settings->input.comParams;
   }
-  const size_t colon = spec.find(L':');
-  intf = spec.substr(0, colon == std::wstring::npos ? spec.size() : colon + 1);
-  const std::wstring rest = colon == std::wstring::npos ? std::wstring() : spec.substr(colon + 1);
+  const size_t colon = description.find(L':');
+  intf = description.substr(0, colon == std::wstring::npos ? description.size() : colon + 1);
+  const std::wstring rest = colon == std::wstring::npos ? std::wstring() : description.substr(colon + 1);
   const std::wstring speed = rest.substr(0, rest.find(L','));
   param = speed.empty() ? std::wstring() : speed + L"bps";
 }
