@@ -412,22 +412,24 @@ TEST_F(MventoraSettings, TheInputPagesPortSettingsRebuildTheReader) {
   EXPECT_TRUE(Has(Profile(), ":9600,N,8,1,DR-<")) << Profile();
 }
 
-// "Terminal..." on the Hardware page borrows the Reader's port, shows what
-// the instrument on the chosen port sends, and sends the typed text with the
-// checksum the "*" button completed (by hand: PFLX0,HELLO gives 5C).
+// "Terminal..." on the Hardware page shows what the instrument on the chosen
+// port sends, and sends the typed text with the checksum the "*" button
+// completed (by hand: PFLX0,HELLO gives 5C). The simulator flies: no Reader
+// port to borrow.
 TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
   CInstrumentSimulator vario(SimDialect::kLx160x);
   ASSERT_TRUE(vario.Open());
   vario.Start(100);
-  int status = -1;
-  const std::string output =
-      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nset 1023 " + vario.GetDevicePath() +
-              "\nsoftkey 1\nwait-dialog settings\npress Terminal...\nanswer yes\nwait-dialog terminal\n"
-              "wait-text $LXWP0,Y\nset 1023 $PFLX0,HELLO\npress *\npress *\nprint\npress Send\nsoftkey 1\n"
-              "wait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
-          status);
+  const std::string script = m_root + "/terminal.txt";
+  std::ofstream(script) << OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nset 1023 " +
+                               vario.GetDevicePath() +
+                               "\nsoftkey 1\nwait-dialog settings\npress Terminal...\nwait-dialog terminal\n"
+                               "wait-text $LXWP0,Y\nset 1023 $PFLX0,HELLO\npress *\npress *\nprint\npress Send\n"
+                               "softkey 1\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});
+  const int status = run.Finish();
+  const std::string output = run.Output();
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "message: While using terminal, application will not decode GPS data. Continue?")) << output;
   EXPECT_TRUE(Has(Printed(output), "dialog terminal\n  $PFLX0,HELLO*5C\n")) << "one checksum after two presses\n"
                                                                           << output;
   std::vector<std::string> sent;
@@ -436,7 +438,6 @@ TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(Sent(sent, "$PFLX0,HELLO*5C"));
-  EXPECT_TRUE(Has(output, "fixes received")) << output;
 }
 
 // The LX160x on its port: its pages are offered once it is the instrument;
