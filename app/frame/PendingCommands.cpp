@@ -14,7 +14,6 @@ constexpr PendingCommand kPending[] = {
     {30130, 30130, L"the waypoint editor for a new point at the map cursor"},
     {30115, 30115, L"the replay control"},
     {30126, 30126, L"the logbook: IGC files of the flights folder"},
-    {30099, 30099, L"the download of the last flight"},
     {30348, 30348, L"the flight details of the flight being logged"},
     {30350, 30350, L"closing the flight details"},
     {30361, 30361, L"the NOTAM list"},

@@ -9,6 +9,7 @@
 #include "app/ui/shell/UiHost.h"
 #include "config/AppSettingsStore.h"
 #include "dialogs/app/FrameDialogs.h"
+#include "dialogs/device/DeviceDialogs.h"
 #include "dialogs/app/message/QuestionBoxes.h"
 #include "config/mappage/MapPage.h"
 #include "config/profile/ProfileHooks.h"
@@ -40,6 +41,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
+#include "input/reader/ReaderThread.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/MapAirspaceLayer.h"
 #include "config/items/NavBoxLayout.h"
@@ -53,6 +55,7 @@
 #include "mapscreen/symbols/WaypointStrips.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/window/cwnd.h"
 #include "polar/GliderPolar.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/HostObjects.h"
@@ -65,8 +68,18 @@
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
+#include "waypoints/tasks/TaskDeclaration.h"
+#include "settings/port/TerminalDlg.h"
 
 namespace {
+
+bool LendReaderPort(EPortLoan loan) {
+  auto* reader = dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));
+  if (!reader || reader->GetSourceMode() != reader::kPort) return false;
+  if (loan == EPortLoan::kBorrow) reader->BeginRawAccess(false);
+  if (loan == EPortLoan::kGiveBack) reader->EndRawAccess();
+  return true;
+}
 
 struct SRegistered {
   HookStep step;
@@ -87,6 +100,17 @@ const SRegistered kRegistered[] = {
     {HookStep::kWindowClasses, "RegisterAppDialogTemplates",
      L"the menu, message, question, exit, about and keyboard dialogs' templates",
      [](const SStartupObjects&) { RegisterAppDialogTemplates(); }, nullptr},
+    {HookStep::kWindowClasses, "RegisterDeviceDialogTemplates", L"the device transfer dialog's templates",
+     [](const SStartupObjects&) { RegisterDeviceDialogTemplates(); }, nullptr},
+    {HookStep::kWindowClasses, "SetTerminalPortHook", L"the Reader's serial port lent to the serial terminal",
+     [](const SStartupObjects&) { SetTerminalPortHook(&LendReaderPort); }, [] { SetTerminalPortHook(nullptr); }},
+    {HookStep::kWindowClasses, "SetTaskDeclarationHook", L"a task declared to a recorder by the device transfer dialog",
+     [](const SStartupObjects&) {
+       SetTaskDeclarationHook([](plat::HWND parent, CNamedTask& task) {
+         return RunTaskDeclaration(CWnd::FromHandle(parent), task);
+       });
+     },
+     [] { SetTaskDeclarationHook(nullptr); }},
     {HookStep::kPlatform, "SetMagneticDeclinationSource", L"the magnetic model for the units object",
      [](const SStartupObjects&) { SetMagneticDeclinationSource(&ComputeMagneticVariation); },
      [] {
@@ -326,6 +350,7 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterDeviceTransferTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterExitTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterAboutTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
@@ -348,6 +373,8 @@ const SNotStartup kNotStartup[] = {
     {"RegisterInputTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFlightTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterHardwareTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterComOptionsTemplates", L"the serial port options' templates, by RegisterHardwareTemplates"},
+    {"RegisterTerminalTemplates", L"the serial terminal's templates, by RegisterHardwareTemplates"},
     {"RegisterFontsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterCommandsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterBuddiesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},

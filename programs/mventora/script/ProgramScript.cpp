@@ -109,6 +109,22 @@ void PrintFrame() {
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
 }
 
+bool DialogShows(const std::wstring& text) {
+  HWND dialog = CTestDriver::ActiveDialog();
+  if (!dialog) return false;
+  for (HWND child : ShownControls(dialog))
+    if (GetWindowText(child).find(text) != std::wstring::npos) return true;
+  return false;
+}
+
+bool ProgressAtLeast(int percent) {
+  HWND dialog = CTestDriver::ActiveDialog();
+  if (!dialog) return false;
+  for (HWND child : ShownControls(dialog))
+    if (GetClassName(child) == L"msctls_progress32" && SendMessage(child, PBM_GETPOS, 0, 0) >= percent) return true;
+  return false;
+}
+
 }  // namespace
 
 void PrintDialog(HWND dialog, const std::wstring& name) {
@@ -143,7 +159,8 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 }
 
 bool CProgramScript::IsWait(const std::string& verb) const {
-  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || CPilotScript::IsWait(verb);
+  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" || verb == "wait-text" ||
+         CPilotScript::IsWait(verb);
 }
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
@@ -164,6 +181,8 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-notice") return NoticeQueued(arg);
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
+  if (verb == "wait-progress") return ProgressAtLeast(std::atoi(arg.c_str()));
+  if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
   return true;
 }
 
