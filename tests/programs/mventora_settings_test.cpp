@@ -489,9 +489,9 @@ bool HasWord(const std::string& line, const std::string& word) {
 TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
   int status = -1;
   const std::string before = m_root + "/metric.png", after = m_root + "/imperial.png";
-  std::string output = Run("wait-navbox km/h\nprint\nshot " + before + "\n" + OpenPage("Units") +
+  std::string output = Run("wait-navbox Agl: \nprint\nshot " + before + "\n" + OpenPage("Units") +
                                "print\npress Imperial\nselect 1032 UTC+5:45\nsoftkey 1\nwait-page 0\n"
-                               "wait-navbox mph\nprint\nshot " + after + "\n" + kSaveAndExit,
+                               "wait-navbox ft\nprint\nshot " + after + "\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(Printed(output), "  title Settings - Units\n")) << output;
@@ -517,7 +517,7 @@ TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
       ++changed;
     }
   }
-  EXPECT_GE(changed, 2) << output;
+  EXPECT_GE(changed, 3) << output;
   const auto metricShot = plat::LoadPng(before), imperialShot = plat::LoadPng(after);
   ASSERT_TRUE(metricShot && imperialShot) << output;
   int differ = 0;
@@ -548,7 +548,7 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
                                "set 1123 2\npress Rotate\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x1988200\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x1908200\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "<ALTWARNMEALT>1200</ALTWARNMEALT>")) << profile;
   EXPECT_TRUE(Has(profile, "<VARIOSOUND>10000</VARIOSOUND>")) << profile;
