@@ -562,6 +562,90 @@ TEST_F(SettingsPagesTest, BadTurnpointCountsAreRefusedAndNothingIsStored) {
   }
 }
 
+// ---------------------------------------------------------------- task
+
+constexpr int kZoneType = 1026, kLineOnly = 1169, kDirection = 1170, kA12 = 1175, kR1 = 1172, kA1 = 1173, kR2 = 1174,
+              kA2 = 1171;
+
+TEST_F(SettingsPagesTest, EachDefaultZoneKeepsItsEditsAndAZoneNeverShownKeepsItsSettings) {
+  g_settings->zones[kZoneFinish].r1 = 777;
+  m_units.SetUnitName(EQuantity::Distance, L"nm");
+  Run(5, {[&] {
+            EXPECT_EQ(Text(kZoneType), "Start");
+            CTestDriver::SelectItem(kDirection, 1);  // symmetric: the fixed direction is off
+            EXPECT_FALSE(IsWindowEnabled(CTestDriver::Control(kA12)));
+            CTestDriver::Click(kLineOnly);
+          },
+          [&] {
+            for (int id : {kA1, kA2, kR2}) EXPECT_FALSE(IsWindowEnabled(CTestDriver::Control(id))) << id;
+            CTestDriver::SetText(kR1, L"2km");
+            CTestDriver::SetText(kA1, L"45");
+            CTestDriver::SetText(kA12, L"10.5°");
+            CTestDriver::SelectItem(kZoneType, 1);  // the start zone is read back
+          },
+          [&] {
+            EXPECT_EQ(Text(kZoneType), "Point");
+            CTestDriver::SetText(kA2, L"22.5°");
+            CTestDriver::SetText(kR1, L"0.5");  // nm, the page's unit
+            CTestDriver::SelectItem(kZoneType, 0);
+          },
+          [&] {
+            EXPECT_EQ(Text(kR1), "1.08nm") << "the start zone as it was left, in the page's unit";
+            EXPECT_EQ(Text(kDirection), "Symmetric");
+            CTestDriver::Command(IDOK);
+          }});
+  const CZoneDefaults& start = g_settings->zones[kZoneStart];
+  EXPECT_EQ(start.r1, 2000);
+  EXPECT_EQ(start.style, 1);
+  EXPECT_EQ(start.lineOnly, 1);
+  EXPECT_NEAR(start.a1, M_PI / 4, 1e-12) << "read though the line hides it";
+  EXPECT_NEAR(start.a12, 10.5 * M_PI / 180, 1e-12) << "read though the direction is not fixed";
+  EXPECT_NEAR(g_settings->zones[kZonePoint].r1, 926, 1) << "half a nautical mile";
+  EXPECT_NEAR(g_settings->zones[kZonePoint].a2, M_PI / 8, 1e-12);
+  EXPECT_EQ(g_settings->zones[kZoneFinish].r1, 777) << "never shown";
+  EXPECT_EQ(g_settings->TakePendingChanges(), 0x80000u);
+}
+
+TEST_F(SettingsPagesTest, ABadZoneFieldKeepsItsTypeAndOkStoresNothing) {
+  const CZoneDefaults before = g_settings->zones[kZoneStart];
+  struct Case {
+    int id;
+    const wchar_t* text;
+    const char* message;
+  };
+  const char* const kRadius = "a distance, with km, nm, mi, m or ft or in the page's unit";
+  const Case cases[] = {
+      {kA12, L"north", "Angle12: an angle in degrees"}, {kA1, L"", "Angle1: an angle in degrees"},
+      {kA2, L"-", "Angle2: an angle in degrees"},      {kA1, L"400", "Angle1: an angle in degrees"},
+      {kR2, L"wide", "Radius2: "},                     {kR1, L"0", "Radius1: "},
+      {kR1, L"-1km", "Radius1: "},
+  };
+  for (const Case& c : cases) {
+    std::wstring switched;
+    std::string message;
+    Run(5, {[&] {
+              CTestDriver::SetText(c.id, c.text);
+              CTestDriver::SelectItem(kZoneType, 2);
+            },
+            [&] {
+              switched = CTestDriver::GetText(kMessageBoxTextId);
+              CTestDriver::Click(IDOK);
+            },
+            [&] {
+              EXPECT_EQ(Text(kZoneType), "Start") << "the type stays";
+              CTestDriver::Command(IDCANCEL);
+            }});
+    message = Refusal(5, {Set(c.id, c.text)}, "Task (Map 1)");
+    std::string expected = std::string("Invalid entry on page [Task]! ") + c.message;
+    if (expected.back() == ' ') expected += kRadius;
+    EXPECT_EQ(message, expected) << WideToUtf8(c.text);
+    EXPECT_FALSE(switched.empty()) << WideToUtf8(c.text);
+    EXPECT_EQ(g_settings->zones[kZoneStart].r1, before.r1);
+    EXPECT_EQ(g_settings->zones[kZoneStart].a1, before.a1);
+    EXPECT_EQ(g_settings->TakePendingChanges(), 0u);
+  }
+}
+
 // ---------------------------------------------------------------- pictures
 
 // Each page on the three screens: whole (no control cut off), and the
@@ -580,10 +664,11 @@ TEST_F(SettingsPagesTest, ThePagesArePicturedWithTheirColoursOnEveryScreen) {
     UseScreen(s.width, s.height, s.dpi);
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     g_settings->system.alwaysShowDeviceSettings = true;
-    for (int32_t number : {11, 25, 8, 9, 2, 4}) {
+    for (int32_t number : {11, 25, 8, 9, 2, 4, 5}) {
       Run(number, {[&] {
             const std::string name = std::to_string(number) + " " + size;
-            const HWND pageWindow = GetParent(CTestDriver::Control(number == 4 ? kLegs : 1023 + (number == 8 ? 38 : 0)));
+            const int field = number == 4 ? kLegs : number == 5 ? kZoneType : number == 8 ? kWarnType : 1023;
+            const HWND pageWindow = GetParent(CTestDriver::Control(field));
             ASSERT_NE(pageWindow, nullptr) << name;
             for (const std::string& line : mvtest::CutOffControls(pageWindow)) ADD_FAILURE() << name << ": " << line;
             PaintAllNow();

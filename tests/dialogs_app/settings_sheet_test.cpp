@@ -104,9 +104,9 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      // a map page: its Airspace, Waypoints, Track && Target and contest pages too
-      {0, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 3, 4, 14, 19, 20, 22}},
-      {1, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 3, 4, 14, 19, 20, 22}},
+      // a map page: its Airspace, Waypoints, Task, Track && Target and contest pages too
+      {0, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 5, 3, 4, 14, 19, 20, 22}},
+      {1, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 5, 3, 4, 14, 19, 20, 22}},
       {-1, {17, 8, 13, 9, 10, 11, 16, 12, 14, 19, 20, 22}},  // the statistics page: no map-page page
       {-2, {17, 8, 13, 9, 10, 11, 16, 12, 14, 19, 20, 22}},
   };

@@ -535,8 +535,8 @@ TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
   EXPECT_TRUE(Has(output, "  UTC+5:45\n")) << output;
 }
 
-// The pages of the warnings, the thermal assistant, the waypoints and the
-// contest display in one visit each: applied at once with their bits, kept in
+// The pages of the warnings, the thermal assistant, the waypoints, the
+// contest display and the task in one visit each: applied at once with their bits, kept in
 // the profile, shown again by the next start.
 TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
   int status = -1;
@@ -545,10 +545,12 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
                                "softkey 32099\nwait-dialog menu\nchoose Waypoints\nwait-dialog settings\n"
                                "set 1085 40\ncheck 1076 on\n"
                                "softkey 32099\nwait-dialog menu\nchoose OLC & FAI area\nwait-dialog settings\n"
-                               "set 1123 2\npress Rotate\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                               "set 1123 2\npress Rotate\n"
+                               "softkey 32099\nwait-dialog menu\nchoose Task\nwait-dialog settings\n"
+                               "set 1172 3km\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x1908200\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x1988200\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "<ALTWARNMEALT>1200</ALTWARNMEALT>")) << profile;
   EXPECT_TRUE(Has(profile, "<VARIOSOUND>10000</VARIOSOUND>")) << profile;
@@ -559,9 +561,11 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
   output = Run(OpenPage("Warnings") + "print\nsoftkey 32099\nwait-dialog menu\nchoose Thermal Assistant\n"
                    "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Waypoints\n"
                    "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose OLC & FAI area\n"
+                   "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Task\n"
                    "wait-dialog settings\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  Radius1\n  3.0km\n")) << "the start zone of new tasks\n" << output;
   EXPECT_TRUE(Has(output, "  [x] Altitude warning\n  Altitude\n  1200m\n")) << output;
   EXPECT_TRUE(Has(output, "  Sound if variance >\n  never\n")) << output;
   EXPECT_TRUE(Has(output, "  Max. visible symbols\n  40\n")) << output;

@@ -14,6 +14,7 @@
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 #include "settings/radar/PageRadar.h"
+#include "settings/task/PageTask.h"
 #include "settings/thermal/PageThermal.h"
 #include "settings/units/PageUnits.h"
 #include "settings/vario/PageVario.h"
@@ -66,7 +67,7 @@ const SSettingsPageEntry kPages[] = {
     {0, 29002, L"Map", nullptr, kPartTwo},
     {1, 29003, L"Airspace", MakeWithUnits<CPageAirspace>, nullptr},
     {2, 29004, L"Waypoints", Make<CPageWaypoints>, nullptr},
-    {5, 29006, L"Task", nullptr, kPartTwo},
+    {5, 29006, L"Task", MakeWithUnits<CPageTask>, nullptr},
     {3, 29032, L"Track && Target", Make<CPageFlight>, nullptr},
     {4, 29005, L"OLC && FAI area", Make<CPageOpt>, nullptr},
     {15, 29034, L"Menu", nullptr, kPartTwo},
@@ -109,4 +110,5 @@ void RegisterSettingsPageTemplates() {
   RegisterThermalTemplates();
   RegisterWaypointsTemplates();
   RegisterOptTemplates();
+  RegisterTaskTemplates();
 }
