@@ -565,7 +565,7 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
                    "wait-dialog settings\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  Radius1\n  3.0km\n")) << "the start zone of new tasks\n" << output;
+  EXPECT_TRUE(Has(output, "  Radius1\n  3.00km\n")) << "the start zone of new tasks\n" << output;
   EXPECT_TRUE(Has(output, "  [x] Altitude warning\n  Altitude\n  1200m\n")) << output;
   EXPECT_TRUE(Has(output, "  Sound if variance >\n  never\n")) << output;
   EXPECT_TRUE(Has(output, "  Max. visible symbols\n  40\n")) << output;
