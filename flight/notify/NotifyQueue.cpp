@@ -159,6 +159,18 @@ void CNotifyQueue::SetVarioSilence(double lower, double upper, double upperGroun
   if (m_sound) m_sound->SetVarioSilence(lower, upper, upperGround, use);
 }
 
+void CNotifyQueue::SetVarioMute(bool mute) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_sound) m_sound->SetVarioMute(mute);
+}
+
+bool CNotifyQueue::GetVarioSettings(SVarioToneSettings& settings) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!m_sound) return false;
+  settings = m_sound->GetVarioSettings();
+  return true;
+}
+
 void CNotifyQueue::SetStfReference(double speed) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   m_stfReference = speed;

@@ -16,6 +16,7 @@
 class CNotifyMsg;
 class CSoundThread;
 class CWaveOut;
+struct SVarioToneSettings;
 
 namespace notify {
 // Kinds the input side posts.
@@ -54,6 +55,9 @@ class CNotifyQueue : public CFixListener {
   void PlayTestValue(double climb);
   void SetVarioFrequencies(double min, double zero, double max);
   void SetVarioSilence(double lower, double upper, double upperGround, bool use);
+  void SetVarioMute(bool mute);
+  // What the tone plays with; false without the Sound thread.
+  bool GetVarioSettings(SVarioToneSettings& settings);
   void SetStfReference(double speed);
   void PostIgcSecurityFailure();
 

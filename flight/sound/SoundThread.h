@@ -34,6 +34,7 @@ class CSoundThread : public CWorkerThread {
     m_tone.SetSilence(lower, upper, upperGround, use);
   }
   void SetVarioMute(bool mute) { m_tone.SetMute(mute); }
+  SVarioToneSettings GetVarioSettings() const { return m_tone.GetSettings(); }
 
   void Step() override;
   void SetRun(bool run) override;

@@ -36,6 +36,7 @@ class CVarioTone {
   void SetFrequencies(double min, double zero, double max);
   void SetSilence(double lower, double upper, double upperGround, bool use);
   void SetMute(bool mute) { m_settings.mute = mute; }
+  const SVarioToneSettings& GetSettings() const { return m_settings; }
   void SetSilent(bool silent);
 
   // One buffer of samples; the tone becomes idle when a fade-out ends in it.

@@ -20,6 +20,10 @@ using Items = std::vector<DialogItemTemplate>;
 constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTab = kShown | WS_TABSTOP;
 constexpr int kPitch = 13;
+// A one-column page of more rows than a small portrait screen holds at the
+// usual pitch packs them closer, with lower fields.
+constexpr size_t kRoomyRows = 13;
+constexpr int kTightPitch = 10;
 constexpr int kButtonWidth = 14;
 constexpr int kMargin = 2;
 
@@ -51,37 +55,37 @@ int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
   return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
 }
 
-void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) {
+void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth, int h = 12) {
   const int right = column.x + column.width;
   if (row.kind == Kind::kCheck) {
-    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTOCHECKBOX, 0});
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, h, kTab | BS_AUTOCHECKBOX, 0});
     return;
   }
   if (row.kind == Kind::kRadio) {
-    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, 12, kTab | BS_AUTORADIOBUTTON, 0});
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, h, kTab | BS_AUTORADIOBUTTON, 0});
     return;
   }
   if (row.kind == Kind::kCheckPair || row.kind == Kind::kCheckButton || row.kind == Kind::kButtonPair) {
     const int half = (column.width - kMargin) / 2;
     const DWORD first = row.kind == Kind::kButtonPair ? BS_PUSHBUTTON : BS_AUTOCHECKBOX;
-    items.push_back({row.id, L"BUTTON", row.label, column.x, y, half, 12, kTab | first, 0});
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, half, h, kTab | first, 0});
     if (row.kind == Kind::kCheckPair)
-      items.push_back({row.buttonId, L"BUTTON", row.checkText, right - half, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
+      items.push_back({row.buttonId, L"BUTTON", row.checkText, right - half, y, half, h, kTab | BS_AUTOCHECKBOX, 0});
     else
-      items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - half, y, half, 12, kTab | BS_PUSHBUTTON, 0});
+      items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - half, y, half, h, kTab | BS_PUSHBUTTON, 0});
     return;
   }
   if (row.kind == Kind::kButton) {
-    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width / 2, 12, kTab | BS_PUSHBUTTON, 0});
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width / 2, h, kTab | BS_PUSHBUTTON, 0});
     return;
   }
-  items.push_back({row.labelId, L"STATIC", row.label ? row.label : L"", column.x, y + 2, labelWidth - 2, 9,
+  items.push_back({row.labelId, L"STATIC", row.label ? row.label : L"", column.x, y + (h - 8) / 2, labelWidth - 2, 9,
                    kShown | SS_LEFT, 0});
   const int left = column.x + labelWidth;
   if (row.kind == Kind::kPickerPair) {
     const int half = (right - left - 2) / 2;
-    items.push_back({row.id, L"BUTTON", L"", left, y, half, 12, kTab, 0});
-    items.push_back({row.buttonId, L"BUTTON", L"", right - half, y, half, 12, kTab, 0});
+    items.push_back({row.id, L"BUTTON", L"", left, y, half, h, kTab, 0});
+    items.push_back({row.buttonId, L"BUTTON", L"", right - half, y, half, h, kTab, 0});
     return;
   }
   const int fieldRight = row.buttonId ? right - kButtonWidth - 1 : right;
@@ -90,7 +94,7 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
     case Kind::kReadOnly: {
       DWORD style = kTab | WS_BORDER | ES_AUTOHSCROLL;
       if (row.kind == Kind::kReadOnly) style |= ES_READONLY;
-      items.push_back({row.id, L"EDIT", L"", left, y, fieldRight - left, 12, style, 0});
+      items.push_back({row.id, L"EDIT", L"", left, y, fieldRight - left, h, style, 0});
       break;
     }
     case Kind::kDropList:
@@ -100,10 +104,10 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth) 
       break;
     }
     case Kind::kLabelCheck:
-      items.push_back({row.id, L"BUTTON", row.checkText, left, y, fieldRight - left, 12, kTab | BS_AUTOCHECKBOX, 0});
+      items.push_back({row.id, L"BUTTON", row.checkText, left, y, fieldRight - left, h, kTab | BS_AUTOCHECKBOX, 0});
       break;
     case Kind::kPicker:
-      items.push_back({row.id, L"BUTTON", L"", left, y, fieldRight - left, 12, kTab, 0});
+      items.push_back({row.id, L"BUTTON", L"", left, y, fieldRight - left, h, kTab, 0});
       break;
     case Kind::kCheck:
     case Kind::kRadio:
@@ -122,10 +126,11 @@ Items OneColumn(std::span<const Row> rows, int width) {
   Items items;
   const Column column{kMargin, width - 2 * kMargin};
   const int labelWidth = LabelWidth(rows, column.width, 0.5);
+  const bool tight = rows.size() > kRoomyRows;
   int y = kMargin;
   for (const Row& row : rows) {
-    AddRow(items, row, column, y, labelWidth);
-    y += kPitch;
+    AddRow(items, row, column, y, labelWidth, tight ? kTightPitch : 12);
+    y += tight ? kTightPitch : kPitch;
   }
   return items;
 }
@@ -166,13 +171,16 @@ size_t LandscapeRows(std::span<const Row> rows) {
 }
 
 int Height(size_t rows) { return std::max(100, static_cast<int>(rows) * kPitch + 2 * kMargin); }
+int OneColumnHeight(size_t rows) {
+  return rows > kRoomyRows ? static_cast<int>(rows) * kTightPitch + 2 * kMargin : Height(rows);
+}
 
 }  // namespace
 
 void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows) {
   constexpr DWORD kPage = WS_CHILD;
-  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, Height(rows.size()), OneColumn(rows, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(rows.size()), OneColumn(rows, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(rows.size()), OneColumn(rows, 150)));
   RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(rows)),
                                             TwoColumns(rows, 208)));
 }

@@ -9,3 +9,11 @@ bool ParseWholeNumber(std::wstring text, int32_t low, int32_t high, int32_t& val
   value = ParseIntPlain(text, 0, &bad);
   return !bad && !text.empty() && value >= low && value <= high;
 }
+
+bool StartsWithNumber(std::wstring text) {
+  TrimString(text);
+  size_t at = 0;
+  if (at < text.size() && (text[at] == L'-' || text[at] == L'+')) ++at;
+  if (at < text.size() && text[at] == L'.') ++at;
+  return at < text.size() && text[at] >= L'0' && text[at] <= L'9';
+}

@@ -104,22 +104,23 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      {0, {17, 13, 10, 16, 12, 1, 3, 14, 19, 20, 22}},  // a map page: its Airspace and Track && Target pages too
-      {1, {17, 13, 10, 16, 12, 1, 3, 14, 19, 20, 22}},
-      {-1, {17, 13, 10, 16, 12, 14, 19, 20, 22}},       // the statistics page: no map-page page
-      {-2, {17, 13, 10, 16, 12, 14, 19, 20, 22}},
+      // a map page: its Airspace, Waypoints, Task, Track && Target and contest pages too
+      {0, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 5, 3, 4, 14, 19, 20, 22}},
+      {1, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 5, 3, 4, 14, 19, 20, 22}},
+      {-1, {17, 8, 13, 9, 10, 11, 16, 12, 14, 19, 20, 22}},  // the statistics page: no map-page page
+      {-2, {17, 8, 13, 9, 10, 11, 16, 12, 14, 19, 20, 22}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);
     Run(1, {[&](CSettingsSheet& sheet) {
           EXPECT_EQ(Numbers(sheet), c.pages) << c.pageIndex;
           // Opened on the Airspace page when it is there, else on the first.
-          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 5 : 0) << c.pageIndex;
-          EXPECT_EQ(sheet.PageIndexFromNumber(16), 3);
-          EXPECT_EQ(sheet.PageIndexFromNumber(6), 0) << "a page not in the sheet";
+          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 8 : 0) << c.pageIndex;
+          EXPECT_EQ(sheet.PageIndexFromNumber(16), 6);
+          EXPECT_EQ(sheet.PageIndexFromNumber(25), 0) << "a page not in the sheet";
           EXPECT_EQ(sheet.PageNumberFromIndex(-1), -1);
           EXPECT_EQ(sheet.PageNumberFromIndex(static_cast<int>(c.pages.size())), -1);
-          EXPECT_EQ(sheet.GetPageByNumber(11), nullptr);
+          EXPECT_EQ(sheet.GetPageByNumber(25), nullptr) << "the vario's page goes with the device pages";
           CTestDriver::Command(IDCANCEL);
         }});
   }
@@ -158,6 +159,7 @@ TEST_F(SettingsSheetTest, EveryBuiltPageIsWholeOnEveryScreen) {
   }
   const std::string folder = m_root + "/pictures";
   std::filesystem::create_directories(folder);
+  g_settings->system.alwaysShowDeviceSettings = true;  // the vario's page too
   for (const Screen& s : screens) {
     UseScreen(s.width, s.height, s.dpi);
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);

@@ -46,6 +46,8 @@ class CRecordingConsumers : public IChangeConsumers {
   void PostFrameCommand(int command) override { Note("command" + std::to_string(command)); }
   void TakeDistanceMethod() override { Note("distance"); }
   bool SaveSettingsMarker() override { return Note("marker"), true; }
+  void UnitsChanged() override { Note("units"); }
+  void VarioChanged() override { Note("vario"); }
 
   std::vector<uint32_t> viewBits, mapThreadBits;
 
@@ -93,6 +95,9 @@ TEST(ApplyChanges, EachBitReachesItsConsumersInOrder) {
        Join({kReload, kInput, {"close", "marker"}})},
       {"firmware update", change::kFirmwareUpdate, false, false, true, {"command32109", "marker"}},
       {"device check", change::kDeviceCheck, false, false, true, {"command32118", "marker"}},
+      // Before the map view draws with them.
+      {"units", change::kUnits, false, false, true, {"units", "marker"}},
+      {"vario", change::kVario, false, false, true, {"vario", "marker"}},
   };
   for (const auto& c : cases) {
     CRecordingConsumers consumers;

@@ -13,7 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include <cctype>
+
 #include "core/text/BinaryText.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -518,3 +522,150 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
 }
 
 }  // namespace
+
+namespace {
+
+// The navboxes the frame printed, one "TITLE: LINES" each.
+std::vector<std::string> NavBoxLines(const std::string& output, size_t from, size_t to) {
+  std::vector<std::string> lines;
+  const std::string mark = "  navbox ";
+  for (size_t at = output.find(mark, from); at < to && at != std::string::npos; at = output.find(mark, at + 1))
+    lines.push_back(output.substr(at + mark.size(), output.find('\n', at) - at - mark.size()));
+  return lines;
+}
+
+bool HasWord(const std::string& line, const std::string& word) {
+  for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+    const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(line[at - 1]));
+    const size_t end = at + word.size();
+    const bool after = end == line.size() || !std::isalpha(static_cast<unsigned char>(line[end]));
+    if (before && after) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Metric to imperial on the Units page: every navbox that showed a metric
+// unit shows the imperial one at once, the screen changes, the profile keeps
+// the units and the next start shows them.
+TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
+  int status = -1;
+  const std::string before = m_root + "/metric.png", after = m_root + "/imperial.png";
+  std::string output = Run("wait-navbox Agl: \nprint\nshot " + before + "\n" + OpenPage("Units") +
+                               "print\npress Imperial\nselect 1032 UTC+5:45\nsoftkey 1\nwait-page 0\n"
+                               "wait-navbox ft\nprint\nshot " + after + "\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Units\n")) << output;
+  const size_t applied = output.find("settings applied: changes 0x4000\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("units: distance mi, altitude ft, speed mph, vario kts, wind kts", applied), std::string::npos)
+      << output;
+  const size_t sheet = output.find("dialog settings");
+  const std::vector<std::string> metric = NavBoxLines(output, 0, sheet);
+  const std::vector<std::string> imperial = NavBoxLines(output, applied, output.size());
+  ASSERT_FALSE(metric.empty()) << output;
+  ASSERT_EQ(metric.size(), imperial.size()) << output;
+  struct Pair {
+    const char* metric;
+    const char* imperial;
+  };
+  const Pair pairs[] = {{"km/h", "mph"}, {"km", "mi"}, {"m", "ft"}, {"m/s", "kts"}};
+  int changed = 0;
+  for (size_t i = 0; i < metric.size(); ++i) {
+    for (const Pair& p : pairs) {
+      if (!HasWord(metric[i], p.metric)) continue;
+      EXPECT_FALSE(HasWord(imperial[i], p.metric)) << metric[i] << " -> " << imperial[i];
+      ++changed;
+    }
+  }
+  EXPECT_GE(changed, 3) << output;
+  const auto metricShot = plat::LoadPng(before), imperialShot = plat::LoadPng(after);
+  ASSERT_TRUE(metricShot && imperialShot) << output;
+  int differ = 0;
+  for (int y = 0; y < metricShot->Height(); ++y)
+    for (int x = 0; x < metricShot->Width(); ++x) differ += metricShot->GetPixel(x, y) != imperialShot->GetPixel(x, y);
+  EXPECT_GT(differ, 50) << "the navboxes were drawn again";
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<DISTANCE>mi</DISTANCE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<ALTITUDE>ft</ALTITUDE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<UTCOFFSET>5.75</UTCOFFSET>")) << profile;
+
+  output = Run(OpenPage("Units") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Distance\n  mi\n  Altitude\n  ft\n")) << output;
+  EXPECT_TRUE(Has(output, "  UTC+5:45\n")) << output;
+}
+
+// The pages of the warnings, the thermal assistant, the waypoints, the
+// contest display and the task in one visit each: applied at once with their bits, kept in
+// the profile, shown again by the next start.
+TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
+  int status = -1;
+  std::string output = Run(OpenPage("Warnings") + "check 1070 on\nset 1078 1200 m\nsoftkey 32099\nwait-dialog menu\n"
+                               "choose Thermal Assistant\nwait-dialog settings\nset 1071 never\n"
+                               "softkey 32099\nwait-dialog menu\nchoose Waypoints\nwait-dialog settings\n"
+                               "set 1085 40\ncheck 1076 on\n"
+                               "softkey 32099\nwait-dialog menu\nchoose OLC & FAI area\nwait-dialog settings\n"
+                               "set 1123 2\npress Rotate\n"
+                               "softkey 32099\nwait-dialog menu\nchoose Task\nwait-dialog settings\n"
+                               "set 1172 3km\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x1988200\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<ALTWARNMEALT>1200</ALTWARNMEALT>")) << profile;
+  EXPECT_TRUE(Has(profile, "<VARIOSOUND>10000</VARIOSOUND>")) << profile;
+  EXPECT_TRUE(Has(profile, "<WPBYCODE>-1</WPBYCODE>")) << profile;
+  EXPECT_TRUE(Has(profile, "<OPTLEGS>2</OPTLEGS>")) << profile;
+  EXPECT_TRUE(Has(profile, "<FAIAREAINDEX1>1</FAIAREAINDEX1>")) << profile;
+
+  output = Run(OpenPage("Warnings") + "print\nsoftkey 32099\nwait-dialog menu\nchoose Thermal Assistant\n"
+                   "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Waypoints\n"
+                   "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose OLC & FAI area\n"
+                   "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Task\n"
+                   "wait-dialog settings\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+               status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  Radius1\n  3.00km\n")) << "the start zone of new tasks\n" << output;
+  EXPECT_TRUE(Has(output, "  [x] Altitude warning\n  Altitude\n  1200m\n")) << output;
+  EXPECT_TRUE(Has(output, "  Sound if variance >\n  never\n")) << output;
+  EXPECT_TRUE(Has(output, "  Max. visible symbols\n  40\n")) << output;
+  EXPECT_TRUE(Has(output, "  [x] Select wpt by code\n")) << output;
+  EXPECT_TRUE(Has(output, "  Nr.of points\n  2\n")) << output;
+}
+
+// The audio vario page, offered with the device settings: OK hands the
+// tone to the Sound thread at once; the next start plays it again.
+TEST_F(MventoraSettings, TheVarioPageChangesTheToneTheSoundThreadPlays) {
+  int status = -1;
+  // A first run writes the profile that offers the device pages.
+  std::string output = Run(kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  std::string edited = Profile();
+  const std::string always = "<ALWAYSSHOWDEVICESETTINGS>0<";
+  const size_t at = edited.find(always);
+  ASSERT_NE(at, std::string::npos) << edited;
+  edited.replace(at, always.size(), "<ALWAYSSHOWDEVICESETTINGS>-1<");
+  std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << edited;
+
+  output = Run(OpenPage("Vario") + "print\nset 1305 800\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                   "set 1305 300\nset 1306 700\nset 1307 2500\nset 1309 2.5\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+               status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Vario\n")) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Vario]! Sound frequencies: the minimum below zero, zero "
+                          "below the maximum\n"))
+      << output;
+  const size_t applied = output.find("settings applied: changes 0x10000000\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("vario tone 300..700..2500 Hz, silent from -5.00 to 1.00 m/s", applied), std::string::npos)
+      << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<VARIOFREQMIN>300</VARIOFREQMIN>")) << profile;
+
+  output = Run(kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "vario tone 300..700..2500 Hz")) << output;
+}

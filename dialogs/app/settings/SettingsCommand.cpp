@@ -7,7 +7,24 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "flight/wind/WindProfile.h"
 #include "input/device/DeviceManager.h"
+
+namespace {
+constexpr uint32_t kUnitsChanged = 0x4000;
+
+// The Units page's choice in force everywhere; the wind bands are measured
+// in the altitude unit, so a new altitude unit starts them afresh.
+void TakeChosenUnits(const CUnitConverter& chosen) {
+  const bool altitude = chosen.Quantity(EQuantity::Altitude).unitName !=
+                        g_activeUnits->Quantity(EQuantity::Altitude).unitName;
+  {
+    auto lock = g_settings->WriteLock();
+    g_activeUnits->Copy(chosen);
+  }
+  if (altitude) GetWindProfile().Reset(-1);
+}
+}  // namespace
 
 void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
   if (!g_settings || !g_defaultSettings || !g_activeUnits) return;
@@ -25,14 +42,17 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
   g_settings->TakePendingChanges();
   CUnitConverter units;
   units.Copy(*g_activeUnits);
+  CUnitConverter chosen;
+  chosen.Copy(*g_activeUnits);
   intptr_t result = 0;
   {
     CSettingsSheet sheet(TranslatedText(45237, L"Settings"), parent, pageNumber,
-                         SSettingsPageContext{*g_settings, units, GetDeviceManager()}, instrument);
+                         SSettingsPageContext{*g_settings, units, GetDeviceManager(), &chosen}, instrument);
     result = sheet.DoModal();
   }
   if (result == plat::IDOK) {
     const uint32_t bits = g_settings->TakePendingChanges();
+    if (bits & kUnitsChanged) TakeChosenUnits(chosen);
     app.SettingsApplied(bits);
     if (bits != 0) {
       app.ApplyChanges(bits);

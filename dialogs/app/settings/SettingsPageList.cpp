@@ -2,6 +2,7 @@
 
 #include "settings/airspace/PageAirspace.h"
 #include "settings/buddies/PageBuddies.h"
+#include "settings/contest/PageOpt.h"
 #include "settings/commands/PageCommands.h"
 #include "settings/files/PageFiles.h"
 #include "settings/hardware/PageHardware.h"
@@ -13,6 +14,12 @@
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 #include "settings/radar/PageRadar.h"
+#include "settings/task/PageTask.h"
+#include "settings/thermal/PageThermal.h"
+#include "settings/units/PageUnits.h"
+#include "settings/vario/PageVario.h"
+#include "settings/waypoints/PageWaypoints.h"
+#include "settings/warnings/PageWarnings.h"
 
 namespace {
 
@@ -38,31 +45,36 @@ std::unique_ptr<CVtxPropPage> MakeWithUnits(const SSettingsPageContext& c) {
   return std::make_unique<Page>(c.settings, c.units);
 }
 
+std::unique_ptr<CVtxPropPage> MakeUnits(const SSettingsPageContext& c) {
+  static CUnitConverter kept;
+  return std::make_unique<CPageUnits>(c.settings, c.units, c.chosenUnits ? *c.chosenUnits : kept);
+}
+
 constexpr const wchar_t* kPartTwo = L"the second part of the settings pages";
 
 const SSettingsPageEntry kPages[] = {
     {17, 29016, L"IGC Logging", MakeWithUnits<CPageLog>, nullptr},
     {6, 29007, L"Nav boxes", nullptr, kPartTwo},
     {7, 29008, L"Symbols", nullptr, kPartTwo},
-    {8, 29009, L"Warnings", nullptr, kPartTwo},
+    {8, 29009, L"Warnings", MakeWithUnits<CPageWarnings>, nullptr},
     {13, 29013, L"Input", MakeWithUnits<CPageInput>, nullptr},
-    {9, 29033, L"Thermal Assistant", nullptr, kPartTwo},
+    {9, 29033, L"Thermal Assistant", MakeWithUnits<CPageThermal>, nullptr},
     {10, 29010, L"Polar", MakeWithUnits<CPagePolar>, nullptr},
-    {11, 29011, L"Units", nullptr, kPartTwo},
+    {11, 29011, L"Units", MakeUnits, nullptr},
     {18, 29041, L"User interface", nullptr, kPartTwo},
     {16, 29015, L"Files", Make<CPageFiles>, nullptr},
     {12, 29012, L"Fonts", Make<CPageFonts>, nullptr},
     {0, 29002, L"Map", nullptr, kPartTwo},
     {1, 29003, L"Airspace", MakeWithUnits<CPageAirspace>, nullptr},
-    {2, 29004, L"Waypoints", nullptr, kPartTwo},
-    {5, 29006, L"Task", nullptr, kPartTwo},
+    {2, 29004, L"Waypoints", Make<CPageWaypoints>, nullptr},
+    {5, 29006, L"Task", MakeWithUnits<CPageTask>, nullptr},
     {3, 29032, L"Track && Target", Make<CPageFlight>, nullptr},
-    {4, 29005, L"OLC && FAI area", nullptr, kPartTwo},
+    {4, 29005, L"OLC && FAI area", Make<CPageOpt>, nullptr},
     {15, 29034, L"Menu", nullptr, kPartTwo},
     {14, 29014, L"Commands", Make<CPageCommands>, nullptr},
     {19, 29052, L"Buddies", Make<CPageBuddies>, nullptr},
     {20, 29036, L"Radar", MakeWithUnits<CPageKestra>, nullptr},
-    {25, 29046, L"Vario", nullptr, kPartTwo},
+    {25, 29046, L"Vario", MakeWithUnits<CPageVario>, nullptr},
     {22, 29018, L"Hardware", MakeHardware, nullptr},
     {21, 29017, L"Misc", nullptr, kPartTwo},
     {23, 29019, L"LX160x", MakeLxVario, nullptr},
@@ -92,4 +104,11 @@ void RegisterSettingsPageTemplates() {
   RegisterBuddiesTemplates();
   RegisterRadarTemplates();
   RegisterLx1600Templates();
+  RegisterUnitsTemplates();
+  RegisterVarioTemplates();
+  RegisterWarningsTemplates();
+  RegisterThermalTemplates();
+  RegisterWaypointsTemplates();
+  RegisterOptTemplates();
+  RegisterTaskTemplates();
 }

@@ -16,6 +16,7 @@ struct SSettingsPageContext {
   CSettings& settings;
   CUnitConverter& units;  // the pilot's units while the sheet is open
   CDeviceManager* devices = nullptr;  // null without one
+  CUnitConverter* chosenUnits = nullptr;  // the Units page's choice on OK; null: kept by the page alone
 };
 
 struct SSettingsPageEntry {

@@ -37,6 +37,8 @@ bool ApplyChanges(uint32_t bits, IChangeConsumers& c) {
     c.RecalcPolar();
     if (c.HasReader()) c.RefeedLastFix();
   }
+  if (bits & change::kUnits) c.UnitsChanged();
+  if (bits & change::kVario) c.VarioChanged();
   c.MapViewApply(bits);
   c.MapThreadInvalidate(bits);
   if (bits & change::kRelayout) c.RelayoutFrame();

@@ -40,6 +40,11 @@ class IChangeConsumers {
   virtual void PostFrameCommand(int command) = 0;
   virtual void TakeDistanceMethod() = 0;
   virtual bool SaveSettingsMarker() = 0;
+  // The units put in force (the frame copied them): what the program keeps in
+  // the old units follows.
+  virtual void UnitsChanged() {}
+  // The audio vario's settings handed to the sound service.
+  virtual void VarioChanged() {}
 };
 
 // Applies the bits at once; the settings marker's save result.

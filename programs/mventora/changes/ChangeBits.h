@@ -13,10 +13,12 @@ inline constexpr uint32_t kInput = 0x100;
 inline constexpr uint32_t kMapDisplay = 0x200;
 inline constexpr uint32_t kDistanceMethod = 0x400;
 inline constexpr uint32_t kPolar = 0x1000;
+inline constexpr uint32_t kUnits = 0x4000;
 inline constexpr uint32_t kWaypointDisplay = 0x8000;
 inline constexpr uint32_t kTaskDisplay = 0x80000;
 inline constexpr uint32_t kDataFiles = 0x4000000;
 inline constexpr uint32_t kFirmwareUpdate = 0x8000000;
+inline constexpr uint32_t kVario = 0x10000000;
 inline constexpr uint32_t kDeviceCheck = 0x80000000;
 // The bits after which the frame lays itself out again.
 inline constexpr uint32_t kRelayout = 0x88621;

@@ -6,7 +6,11 @@
 #include <thread>
 
 #include "config/settings/Settings.h"
+#include "config/zoom/ZoomScales.h"
 #include "core/geo/Geodesy.h"
+#include "flight/notify/NotifyQueue.h"
+#include "flight/sound/VarioTone.h"
+#include "programs/mventora/ApplySettings.h"
 #include "input/reader/ReaderThread.h"
 #include "programs/mventora/Console.h"
 #include "mapscreen/view/MapView.h"
@@ -108,6 +112,23 @@ void CProgramChanges::TakeDistanceMethod() {
 }
 
 bool CProgramChanges::SaveSettingsMarker() { return ::SaveSettingsMarker(false); }
+
+void CProgramChanges::UnitsChanged() {
+  // The scale lists' texts were made in the old distance unit.
+  FreeAllZoomScaleTexts();
+  ApplyUnitSettings();
+}
+
+void CProgramChanges::VarioChanged() {
+  SVarioToneSettings tone;
+  CNotifyQueue* queue = GetNotifyQueue();
+  if (!queue || !queue->GetVarioSettings(tone)) return;
+  wchar_t line[160];
+  std::swprintf(line, 160, L"vario tone %.0f..%.0f..%.0f Hz, silent from %.2f to %.2f m/s%ls%ls", tone.freqMin,
+                tone.freqZero, tone.freqMax, tone.silenceLower, tone.silenceUpper,
+                tone.useSilence ? L"" : L" (off)", tone.mute ? L", muted" : L"");
+  Say(line);
+}
 
 bool ApplyProgramChanges(uint32_t bits) {
   static CProgramChanges consumers;

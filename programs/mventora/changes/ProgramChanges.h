@@ -30,6 +30,8 @@ class CProgramChanges : public IChangeConsumers {
   void PostFrameCommand(int command) override;
   void TakeDistanceMethod() override;
   bool SaveSettingsMarker() override;
+  void UnitsChanged() override;
+  void VarioChanged() override;
 
  private:
   bool m_progress = false;

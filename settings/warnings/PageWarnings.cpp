@@ -1,0 +1,167 @@
+#include "settings/warnings/PageWarnings.h"
+
+#include <cmath>
+
+#include "airspace/database/AirspaceContainer.h"
+#include "app/ui/ComboTable.h"
+#include "app/ui/shell/ShellUtils.h"
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "core/io/PathText.h"
+#include "core/locale/Localization.h"
+#include "core/text/FormatText.h"
+#include "core/text/NumberText.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/dialog/message_box.h"
+#include "settings/common/PageForm.h"
+#include "settings/common/WholeNumber.h"
+
+using pageform::Kind;
+
+namespace {
+
+constexpr pageform::Templates kTemplates{225, 10056, 11056};
+constexpr int kType = 1061;
+constexpr int kTypeWarns = 1062;
+constexpr int kTime = 1072;
+constexpr int kDistance = 1074;
+constexpr int kReserve = 1075;
+constexpr int kDismiss = 1079;
+constexpr int kAirspaceOn = 1071;
+constexpr int kEnableAll = 1083;
+constexpr int kAltitudeOn = 1070;
+constexpr int kAltitude = 1078;
+constexpr int kAltitudeTime = 1076;
+constexpr uint32_t kWarningsChanged = 0x100000;
+
+const pageform::Row kRows[] = {
+    {Kind::kCheck, kAirspaceOn, L"Airspace warnings"},
+    {Kind::kButton, kEnableAll, L"Enable all"},
+    {Kind::kDropList, kType, L"Type"},
+    {Kind::kLabelCheck, kTypeWarns, L"", -1, 0, nullptr, L"Warn"},
+    {Kind::kEdit, kTime, L"Time [s]"},
+    {Kind::kEdit, kDistance, L"Distance"},
+    {Kind::kEdit, kReserve, L"Alt. res."},
+    {Kind::kEdit, kDismiss, L"Dismiss for"},
+    {Kind::kCheck, kAltitudeOn, L"Altitude warning"},
+    {Kind::kEdit, kAltitude, L"Altitude"},
+    {Kind::kEdit, kAltitudeTime, L"Time [s] "},
+};
+
+// The types with a warn flag of their own; value: the flag.
+const ComboTableRow kWarnTypes[] = {
+    {0, 45050, L"Class A", 0},          {1, 45051, L"Class B", 1},
+    {2, 45052, L"Class C", 2},          {3, 45053, L"Class D", 3},
+    {4, 45054, L"Class E", 4},          {5, 45055, L"Class F", 5},
+    {6, 45056, L"Control zone", 6},     {7, 45057, L"Restricted zone", 7},
+    {8, 45058, L"Prohibited zone", 8},  {9, 45059, L"Dangerous zone", 9},
+    {10, 45060, L"Glider sector", 10},  {11, 45061, L"Airway", 11},
+    {12, 45062, L"Transponder mandatory zone", 12}, {13, 45063, L"Military zone", 13},
+    {14, 45080, L"Radio mandatory zone", 15}, {15, 46071, L"NOTAM", 16},
+    {16, 46175, L"Other", 14},          {-1, 0, nullptr, 0},
+};
+
+const wchar_t* const kSeconds = L"whole seconds from 10 to 600";
+
+}  // namespace
+
+void RegisterWarningsTemplates() { pageform::RegisterPage(kTemplates, L"Warnings", kRows); }
+
+CPageWarnings::CPageWarnings(CSettings& settings, CUnitConverter& units)
+    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29009, L"Warnings"),
+      m_units(units) {}
+
+BEGIN_MESSAGE_MAP(CPageWarnings, CSettingsPage)
+  ON_CBN_SELCHANGE(kType, OnTypeChanged)
+  ON_BN_CLICKED(kEnableAll, OnEnableAll)
+END_MESSAGE_MAP()
+
+void CPageWarnings::DoDataExchange(CDataExchange* dx) {
+  DDX_Check(dx, kAirspaceOn, m_airspaceOn);
+  DDX_CBIndex(dx, kType, m_typeIndex);
+  DDX_Check(dx, kTypeWarns, m_typeWarns);
+  DDX_Text(dx, kTime, m_time);
+  DDX_Text(dx, kDistance, m_distance);
+  DDX_Text(dx, kReserve, m_reserve);
+  DDX_Text(dx, kDismiss, m_dismiss);
+  DDX_Check(dx, kAltitudeOn, m_altitudeOn);
+  DDX_Text(dx, kAltitude, m_altitude);
+  DDX_Text(dx, kAltitudeTime, m_altitudeTime);
+}
+
+bool CPageWarnings::OnInitDialogBody() {
+  CSettingsPage::OnInitDialogBody();
+  const CWarningSettings w = m_settings.Read(&CSettings::warnings);
+  m_warn = w.asWarnings;
+  if (auto* types = static_cast<CComboBox*>(GetDlgItem(kType))) FillComboFromTable(kWarnTypes, *types, L"Class A", &m_typeIndex, true);
+  m_shownFlag = 0;
+  m_typeWarns = m_warn[0] ? 1 : 0;
+  m_time = std::to_wstring(w.asWarnTime);
+  m_units.FormatDistanceAuto(m_distance, w.asWarnDis, true);
+  m_units.FormatAltitude(m_reserve, L"%.0f", w.asWarnAlt, true);
+  m_dismiss = FormattedText(TranslatedText(45726, L"%d min").c_str(), w.asWarnMinutesOff);
+  m_airspaceOn = w.airspaceShowWarnings ? 1 : 0;
+  m_units.FormatAltitude(m_altitude, L"%.0f", w.altWarnMeAlt, true);
+  m_altitudeTime = std::to_wstring(w.altWarnMeTime);
+  m_altitudeOn = w.altitudeShowWarnings ? 1 : 0;
+  UpdateData(false);
+  return true;
+}
+
+void CPageWarnings::OnTypeChanged() {
+  UpdateData(true);
+  m_warn[static_cast<size_t>(m_shownFlag)] = m_typeWarns != 0;
+  if (m_typeIndex < 0) return;
+  m_shownFlag = static_cast<int>(GetTableValueAt(kWarnTypes, m_typeIndex));
+  m_typeWarns = m_warn[static_cast<size_t>(m_shownFlag)] ? 1 : 0;
+  UpdateData(false);
+}
+
+void CPageWarnings::OnEnableAll() {
+  if (AfxMessageBox(TranslatedText(46246, L"This will enable all paused airspace warnings."),
+                    plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    return;
+  GetAirspaceDatabase().EnableAllWarnings(true);
+}
+
+bool CPageWarnings::Store() {
+  CWarningSettings w = m_settings.Read(&CSettings::warnings);
+  const double altitudeFactor = m_units.Quantity(EQuantity::Altitude).factor;
+  const wchar_t* const height = L"a height, with m or ft or in the page's unit";
+  bool bad = false;
+  const double reserve = m_units.ParseDistance(m_reserve, altitudeFactor, &bad);
+  if (bad || !StartsWithNumber(m_reserve) || reserve < 0) return Refuse(kReserve, L"Alt. res.", height);
+  // "5 min" reads as 5; anything below 2 minutes is 1.
+  std::wstring dismiss = m_dismiss;
+  TrimString(dismiss);
+  dismiss = dismiss.substr(0, dismiss.find(L' '));
+  const double minutes = ParseDoublePlain(dismiss, 0, &bad);
+  if (bad || dismiss.empty() || minutes > 24 * 60) return Refuse(kDismiss, L"Dismiss for", L"whole minutes up to 1440");
+  const double distance = m_units.ParseDistance(m_distance, m_units.Quantity(EQuantity::Distance).factor, &bad);
+  if (bad || !StartsWithNumber(m_distance) || distance < 0) return Refuse(kDistance, L"Distance", L"a distance, with km, nm, mi, m or ft or in the page's unit");
+  int32_t time = 0;
+  if (!ParseWholeNumber(m_time, 10, 600, time)) return Refuse(kTime, L"Time", kSeconds);
+  const double altitude = m_units.ParseDistance(m_altitude, altitudeFactor, &bad);
+  if (bad || !StartsWithNumber(m_altitude)) return Refuse(kAltitude, L"Altitude", height);
+  int32_t altitudeTime = 0;
+  if (!ParseWholeNumber(m_altitudeTime, 10, 600, altitudeTime)) return Refuse(kAltitudeTime, L"Time", kSeconds);
+
+  m_warn[static_cast<size_t>(m_shownFlag)] = m_typeWarns != 0;
+  w.asWarnings = m_warn;
+  w.asWarnAlt = reserve;
+  const int32_t wholeMinutes = static_cast<int32_t>(std::lround(minutes));
+  w.asWarnMinutesOff = wholeMinutes >= 2 ? wholeMinutes : 1;
+  w.asWarnDis = distance;
+  w.asWarnTime = time;
+  w.airspaceShowWarnings = m_airspaceOn != 0;
+  w.altWarnMeAlt = altitude;
+  w.altWarnMeTime = altitudeTime;
+  w.altitudeShowWarnings = m_altitudeOn != 0;
+  {
+    auto lock = m_settings.WriteLock();
+    m_settings.warnings = w;
+  }
+  m_settings.AddPendingChanges(kWarningsChanged);
+  return true;
+}
