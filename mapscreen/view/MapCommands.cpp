@@ -23,6 +23,7 @@ namespace {
 constexpr int32_t kNextTaskPoint = 30293;
 constexpr int32_t kPreviousTaskPoint = 30294;
 constexpr int32_t kScreenLock = 30128;
+constexpr int32_t kThermalView = 30120;
 constexpr int kUnlockNotice = 22;
 constexpr int kRedrawWithTarget = 2;
 
@@ -93,6 +94,7 @@ bool CMapView::RunViewCommand(int32_t command) {
       return true;
     }
     case kScreenLock: ToggleScreenLock(); return true;
+    case kThermalView: EnterThermalView(false); return true;
     default: return false;
   }
 }
