@@ -7,8 +7,10 @@
 //   choose TEXT        in a menu: taps "Next>" until the item TEXT shows, then the item
 //   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
 //   wait-navbox TEXT   until a shown navbox says TEXT ("TITLE: LINE1 LINE2")
+//   wait-view NAME     until the map view shows NAME ("thermal" or "map")
 //   print              the active dialog's name and what it shows (else the
-//                      frame's page, its buttons' labels and the map page's navboxes)
+//                      frame's page, its buttons' labels, the map page's navboxes,
+//                      its view and zoom)
 #include <string>
 
 #include "app/ui/script/PilotScript.h"
