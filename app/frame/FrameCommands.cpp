@@ -18,8 +18,6 @@ namespace {
 constexpr int32_t kNoticeMacCready = 1;
 constexpr int32_t kNoticeStf = 52;
 constexpr int32_t kNoticeNoAction = 53;
-constexpr int32_t kThermalViewCommand = 30120;
-constexpr int32_t kOpenedAutomatically = 1;
 constexpr uint32_t kNoticeMs = 5000;
 constexpr int32_t kNoticeTitleSize = 140;
 constexpr int32_t kSettingsPageChooser = -100;
@@ -39,7 +37,7 @@ constexpr Forward kForwards[] = {
 // The map view's own commands (the screen lock, the task's next and previous
 // point, the next and previous nearest waypoint, the pilot's finish): the view
 // takes them first; a pane without a map lets them pass.
-constexpr int32_t kMapViewCommands[] = {30128, 30293, 30294, 30305, 30306, 1326};
+constexpr int32_t kMapViewCommands[] = {30120, 30128, 30293, 30294, 30305, 30306, 1326};
 
 constexpr std::pair<int32_t, int32_t> kExitKinds[] = {{57665, 1}, {32100, 2}, {32101, 3},
                                                       {32103, 4}, {32109, 5}, {32118, 6}};
@@ -97,9 +95,6 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
   if (m_app.RunDialogCommand(id, m_commandFromFrameMessage ? m_commandParameter : 0)) return true;
   // A command whose dialog comes later says so instead of doing nothing.
   if (const PendingCommand* pending = FindPendingCommand(id)) {
-    // The map view opens the thermal view by itself at every thermal: that is no pilot's request.
-    if (id == kThermalViewCommand && m_commandFromFrameMessage && m_commandParameter == kOpenedAutomatically)
-      return true;
     ShowNotice(m_app, kNoticeNoAction, TranslatedText(0, L"Not yet available: ") + pending->willOpen);
     return true;
   }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/sound/SoundThread.h"
 #include "flight/sound/WaveOut.h"
@@ -127,15 +129,39 @@ void CNotifyQueue::OnValue(double fastVario) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (m_testMode || !m_sound) return;
   m_lastVario = fastVario;
-  m_sound->SetVarioValue(fastVario, false);
+  if (!m_stfSounding) m_sound->SetVarioValue(fastVario, false);
 }
 
-void CNotifyQueue::OnFix(const CGpsFix&) {
+void CNotifyQueue::OnFix(const CGpsFix& fix) {
+  // The settings' lock before (never inside) the queue's: the toggle "STF
+  // audio" counts from the next fix.
+  bool stfAudio = false;
+  if (g_settings) {
+    auto lock = g_settings->ReadLock();
+    stfAudio = g_settings->hardware.audioStf;
+  }
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  // Without an instrument's vario the tone stays silent: a climb from GPS
-  // altitudes is never sounded.
-  if (m_testMode || !m_sound || m_lastVario != kUnset) return;
-  m_sound->SetVarioValue(kUnset, false);
+  if (m_testMode || !m_sound) return;
+  // Gliding with the speed-to-fly audio on, the tone tells the true airspeed
+  // against the polar's speed to fly at this altitude; circling, the vario.
+  const bool gliding = (fix.flags & fix::kFlying) && !fix.IsCircling();
+  const bool known = fix.airspeed != kUnset && m_stfReference != kUnset && fix.navigationAltitude != kUnset;
+  const bool stf = stfAudio && gliding && known;
+  if (stf) {
+    m_sound->SetStfValue(fix.airspeed - IasToTas(m_stfReference, fix.navigationAltitude));
+  } else if (m_stfSounding || m_lastVario == kUnset) {
+    // Without an instrument's vario the tone stays silent: a climb from GPS
+    // altitudes is never sounded.
+    m_sound->SetVarioValue(m_lastVario, false);
+  }
+  m_stfSounding = stf;
+}
+
+void CNotifyQueue::SetStfTone(double min, double zero, double max, double lower, double upper, bool use) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!m_sound) return;
+  m_sound->SetStfFrequencies(min, zero, max);
+  m_sound->SetStfSilence(lower, upper, use);
 }
 
 void CNotifyQueue::SetTestMode(bool on) {

@@ -59,6 +59,7 @@ class CNotifyQueue : public CFixListener {
   // What the tone plays with; false without the Sound thread.
   bool GetVarioSettings(SVarioToneSettings& settings);
   void SetStfReference(double speed);
+  void SetStfTone(double min, double zero, double max, double lower, double upper, bool use);
   void PostIgcSecurityFailure();
 
  private:
@@ -70,6 +71,7 @@ class CNotifyQueue : public CFixListener {
   bool m_testMode = false;
   double m_lastVario = -16384.0;
   double m_stfReference = -16384.0;
+  bool m_stfSounding = false;  // the tone follows the speed, not the vario
 };
 
 // The program's queue (nullptr before start-up and after shut-down): posters

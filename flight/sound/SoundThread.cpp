@@ -69,6 +69,16 @@ void CSoundThread::SetVarioValue(double climb, bool test) {
   m_listCame.notify_all();
 }
 
+void CSoundThread::SetStfValue(double difference) {
+  m_valueTick = plat::GetTickCount();
+  m_tone.SetStfValue(difference);
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_valueCame = true;
+  }
+  m_listCame.notify_all();
+}
+
 void CSoundThread::WaitWhileSilent() {
   std::unique_lock<std::mutex> guard(m_lock);
   m_listCame.wait_for(guard, std::chrono::seconds(5),

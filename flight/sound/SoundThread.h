@@ -35,6 +35,10 @@ class CSoundThread : public CWorkerThread {
   }
   void SetVarioMute(bool mute) { m_tone.SetMute(mute); }
   SVarioToneSettings GetVarioSettings() const { return m_tone.GetSettings(); }
+  // The speed-to-fly tone in place of the vario's (m/s above the speed to fly).
+  void SetStfValue(double difference);
+  void SetStfFrequencies(double min, double zero, double max) { m_tone.SetStfFrequencies(min, zero, max); }
+  void SetStfSilence(double lower, double upper, bool use) { m_tone.SetStfSilence(lower, upper, use); }
 
   void Step() override;
   void SetRun(bool run) override;

@@ -50,17 +50,48 @@ void CVarioTone::SetValue(double v, bool test, bool flying) {
   bool silent = v == kUnset || (!test && s.mute);
   if (!silent && s.useSilence && s.silenceLower < v && v < upper) silent = true;
   SetSilent(silent);
-  int period = 1, onTime = 0;
-  if (!silent) {
-    double w = 0, frequency = s.freqZero;
-    if (std::fabs(v) >= 1e-8) {
-      w = std::log(1 + std::fabs(v)) / std::log(1 + kFullScale);
-      frequency = s.freqZero + ((v > 0 ? s.freqMax : s.freqMin) - s.freqZero) * w;
-    }
-    m_targetStep = static_cast<int>(kTableSize * frequency / kSampleRate);
-    period = static_cast<int>(kSampleRate * (600 - (600 - 100) * w) / 1000);
-    onTime = v >= 0 ? period * 3 / 4 : period;
+  if (silent) {
+    SetShape(s.freqZero, 1, 0);
+    return;
   }
+  double w = 0, frequency = s.freqZero;
+  if (std::fabs(v) >= 1e-8) {
+    w = std::log(1 + std::fabs(v)) / std::log(1 + kFullScale);
+    frequency = s.freqZero + ((v > 0 ? s.freqMax : s.freqMin) - s.freqZero) * w;
+  }
+  const int period = static_cast<int>(kSampleRate * (600 - (600 - 100) * w) / 1000);
+  SetShape(frequency, period, v >= 0 ? period * 3 / 4 : period);
+}
+
+void CVarioTone::SetStfValue(double v) {
+  const SStfToneSettings& s = m_stf;
+  const bool silent = v == kUnset || m_settings.mute || (s.useSilence && s.silenceLower < v && v < s.silenceUpper);
+  SetSilent(silent);
+  if (silent) {
+    SetShape(s.freqZero, 1, 0);
+    return;
+  }
+  const double w = std::min(std::fabs(v) / kStfFullScale, 1.0);
+  const double frequency = s.freqZero + ((v > 0 ? s.freqMax : s.freqMin) - s.freqZero) * w;
+  const double periodMs = v > 0 ? 1400 - (1400 - 600) * w : 1400 - (1400 - 500) * w;
+  const int period = static_cast<int>(kSampleRate * periodMs / 1000);
+  SetShape(frequency, period, std::min(period, kSampleRate * 125 / 1000));
+}
+
+void CVarioTone::SetStfFrequencies(double min, double zero, double max) {
+  m_stf.freqMin = min;
+  m_stf.freqZero = zero;
+  m_stf.freqMax = max;
+}
+
+void CVarioTone::SetStfSilence(double lower, double upper, bool use) {
+  m_stf.silenceLower = std::min(lower, upper);
+  m_stf.silenceUpper = upper;
+  m_stf.useSilence = use;
+}
+
+void CVarioTone::SetShape(double frequency, int period, int onTime) {
+  if (onTime > 0) m_targetStep = static_cast<int>(kTableSize * frequency / kSampleRate);
   m_period = period;
   m_onTime = onTime;
   m_offTime = period == 0 ? 1 : period - onTime;

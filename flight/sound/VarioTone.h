@@ -20,6 +20,17 @@ struct SVarioToneSettings {
   bool mute = false;                       // "VarioMute"
 };
 
+// The speed-to-fly tone: the speed above (positive) or below the speed to
+// fly, mapped linearly, with its own pitches and silence band.
+struct SStfToneSettings {
+  double freqMin = 250;   // "StfFreqMin", far below the speed to fly
+  double freqZero = 550;  // "StfFreqZero"
+  double freqMax = 2000;  // "StfFreqMax"
+  bool useSilence = true;                // "StfUseSilenceThreshold"
+  double silenceLower = -1.3888888885;   // "StfSilenceThresholdMin"
+  double silenceUpper = 1.3888888885;    // "StfSilenceThresholdMax", also on the ground
+};
+
 class CVarioTone {
  public:
   static constexpr int kSampleRate = 22050;
@@ -28,6 +39,7 @@ class CVarioTone {
   static constexpr int kAmplitudeStep = 744;
   static constexpr int kFullAmplitude = kFadeSamples * kAmplitudeStep;  // 32736
   static constexpr double kFullScale = 10.0;  // m/s
+  static constexpr double kStfFullScale = 16.666666662;  // m/s (60 km/h)
 
   CVarioTone();
 
@@ -37,6 +49,10 @@ class CVarioTone {
   void SetSilence(double lower, double upper, double upperGround, bool use);
   void SetMute(bool mute) { m_settings.mute = mute; }
   const SVarioToneSettings& GetSettings() const { return m_settings; }
+  // v in m/s: the true airspeed less the speed to fly; -16384 silence.
+  void SetStfValue(double v);
+  void SetStfFrequencies(double min, double zero, double max);
+  void SetStfSilence(double lower, double upper, bool use);
   void SetSilent(bool silent);
 
   // One buffer of samples; the tone becomes idle when a fade-out ends in it.
@@ -56,8 +72,11 @@ class CVarioTone {
 
  private:
   int16_t NextSample();
+  // The beep: pitch (Hz), period and on-time in samples.
+  void SetShape(double frequency, int period, int onTime);
 
   SVarioToneSettings m_settings;
+  SStfToneSettings m_stf;
   int16_t m_table[kTableSize];
   std::atomic<bool> m_idle{true};
   std::atomic<bool> m_silencing{false};

@@ -8,6 +8,7 @@
 #include "core/geo/Geodesy.h"
 #include "flight/FlightSettings.h"
 #include "flight/trace/FlightTrace.h"
+#include "flight/trace/TraceSimplify.h"
 #include "flight/wind/WindProfile.h"
 #include "input/fix/GpsFix.h"
 
@@ -106,10 +107,8 @@ double CFlightTrace::GetGlideAirspeed(const CWindProfile& wind) const {
   return seconds > 0 ? air / seconds : kUnset;
 }
 
-int32_t CFlightTrace::Simplify(int32_t first, int32_t last, double tolerance, double spacing, uint16_t bit) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  if (bit == 0 || first < 0 || last >= m_count || first >= last) return -1;
-  TracePoint* p = m_points.get();
+int32_t trace::SimplifyPoints(TracePoint* p, int32_t first, int32_t last, double tolerance, double spacing,
+                              uint16_t bit) {
   for (int32_t i = first; i <= last; ++i) p[i].flags &= static_cast<uint16_t>(~bit);
   tolerance /= geo::kEarthRadius;
   spacing /= geo::kEarthRadius;
@@ -143,4 +142,10 @@ int32_t CFlightTrace::Simplify(int32_t first, int32_t last, double tolerance, do
   int32_t marked = 0;
   for (int32_t i = first; i <= last; ++i) marked += (p[i].flags & bit) != 0;
   return marked;
+}
+
+int32_t CFlightTrace::Simplify(int32_t first, int32_t last, double tolerance, double spacing, uint16_t bit) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (bit == 0 || first < 0 || last >= m_count || first >= last) return -1;
+  return trace::SimplifyPoints(m_points.get(), first, last, tolerance, spacing, bit);
 }

@@ -27,6 +27,7 @@ namespace {
 constexpr int32_t kNextTaskPoint = 30293;
 constexpr int32_t kPreviousTaskPoint = 30294;
 constexpr int32_t kScreenLock = 30128;
+constexpr int32_t kThermalView = 30120;
 constexpr int32_t kNextWaypoint = 30305;
 constexpr int32_t kPreviousWaypoint = 30306;
 constexpr int32_t kPilotFinish = 1326;
@@ -128,6 +129,7 @@ bool CMapView::RunViewCommand(int32_t command) {
         PostCommand(kSettingsCommand, kInputPage);
       return true;
     case kScreenLock: ToggleScreenLock(); return true;
+    case kThermalView: EnterThermalView(false); return true;
     default: return false;
   }
 }

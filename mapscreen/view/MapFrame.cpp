@@ -25,6 +25,11 @@
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
+#include "mapscreen/view/TraceLayer.h"
+#include "mapscreen/view/ThermalLayer.h"
+#include "mapscreen/view/AcroBoxLayer.h"
+#include "core/style/ScreenScale.h"
+#include "flight/stats/ThermalList.h"
 #include "mapscreen/view/ThermalAssistantLayer.h"
 #include "mapscreen/view/NoticeBox.h"
 #include "mapscreen/view/WaypointLayer.h"
@@ -112,12 +117,14 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   GetWorldBounds(m_projection, viewBox, rect);
   m_labelGrid.Reset(rect);
   IMapBackground* background = GetMapBackground();
-  const int buffer = background ? background->GetBackground(m_backBuffer, m_projection, rect, *page, false,
-                                                            page->mapOrientation == kPanMode)
-                                : -1;
+  // The thermal view may hide the map: its layers are drawn on white.
+  const bool hidden = ThermalViewHidesMap();
+  const int buffer = !hidden && background ? background->GetBackground(m_backBuffer, m_projection, rect, *page,
+                                                                        m_thermalView, page->mapOrientation == kPanMode)
+                                           : -1;
   m_backgroundBuffer = buffer;
   // Without a background the vector layers wait for one: a half-drawn map would mislead.
-  if (buffer >= 0) {
+  if (buffer >= 0 || hidden) {
     if (page->showTask) {
       COzCanvasPainter painter(m_backBuffer, m_projection, &m_labelGrid);
       STaskDrawStyle style;
@@ -128,7 +135,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
       CActiveTask& task = GetActiveTask();
       task.DrawTask(painter, style, task.GetOutputs().currentPoint, m_points, -1);
     }
-    if (page->showWp) {
+    if (page->showWp && buffer >= 0) {
       const SWpArea area{viewBox[0], viewBox[1], viewBox[2], viewBox[3]};
       background->WithWaypoints(buffer, [&](CWpEnumMid& points) {
         SWpDrawing drawing;
@@ -137,14 +144,16 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
         DrawWaypointLayer(drawing, points, m_backBuffer, area, m_projection, m_labelGrid);
       });
     }
-    background->WithLabels(buffer, [&](const std::vector<CMapLabel>& labels) {
+    if (buffer >= 0) background->WithLabels(buffer, [&](const std::vector<CMapLabel>& labels) {
       if (page->showMap) DrawMapLabels(m_backBuffer, page, m_projection, labels, m_labelGrid, CMapLabel::kSourceTerrain);
       if (page->showAirspace && page->showAsLabels)
         DrawMapLabels(m_backBuffer, page, m_projection, labels, m_labelGrid, CMapLabel::kSourceAirspace);
     });
     DrawTrace(*page);
+    if (page->fltTrack && g_settings)
+      DrawThermalLayer(m_backBuffer, m_projection, viewBox, GetThermalList(), g_settings->polar);
     DrawOptimizedFlightLayer(m_backBuffer, m_projection, *page);
-    DrawThermalAssistant(m_backBuffer, rect, *page, m_currentFix, m_rotation);
+    if (m_thermalView) DrawThermalAssistant(m_backBuffer, rect, *page, m_currentFix, m_rotation);
     const bool warned = DrawWarnedAirspaces(*page, viewBox);
     CNotifyQueue* queue = GetNotifyQueue();
     // No airspace in warning any more: its notices have ended.
@@ -154,6 +163,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
     DrawTarget(*page);
   }
   DrawPageNumber(pageIndex);
+  if (g_settings && g_settings->acro.boxValid) DrawAcroBoxLayer();
   if (page->showDistCirc) DrawDistanceCircles(*page);
   DrawTraffic(*page, rect);
   DrawSymsPanned(*page, rect);
@@ -191,18 +201,21 @@ void CMapView::DrawTrace(CMapPage& page) {
   CFlightTrace& trace = GetFlightTrace();
   TracePoint last;
   if (!trace.GetLastPoint(last)) return;
-  const int32_t first = std::max(trace.FindByTime(last.time - page.fltLen / 86400.0), 0);
-  const std::vector<TracePoint> points = trace.CopyPoints(first, trace.GetCount() - 1);
-  m_points.clear();
-  for (const TracePoint& p : points) {
-    if (p.latitude == -16384.0f || p.longitude == -16384.0f) continue;
-    int32_t x = 0, y = 0;
-    m_projection.WorldToScreen(p.longitude, p.latitude, &x, &y);
-    m_points.push_back({x, y});
+  STraceDraw draw;
+  GetWorldBounds(m_projection, draw.viewBox, m_clientRect);
+  draw.fromTime = last.time - page.fltLen / 86400.0;
+  draw.tail = m_thermalView;
+  draw.tailStart = ThermalTailStart();
+  DrawFlightTrace(m_backBuffer, m_projection, page, trace, draw);
+}
+
+void CMapView::DrawAcroBoxLayer() {
+  CPenBrush style;
+  {
+    auto lock = g_settings->ReadLock();
+    style = g_settings->warnings.airspaceWarnFill;
   }
-  if (m_points.size() < 2) return;
-  page.flightPens[kFltColor].SelectPen(&m_backBuffer);
-  m_backBuffer.Polyline(m_points.data(), static_cast<int>(m_points.size()), false, false, false);
+  DrawAcroBox(m_backBuffer, m_projection, GetAcroBox().GetState(), style, std::max(4, static_cast<int>(ScaleMin(6))));
 }
 
 plat::POINT CMapView::AircraftPoint() const {

@@ -185,12 +185,14 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
       instrument_link::SendTarget(m_currentFix, m_target);
       if (g_activeUnits) RefreshMagneticVariation(*g_activeUnits, m_currentFix);
       m_lastFullUpdateTick = now;
+      CheckThermalAutoClose();
       m_clock.Update(g_settings && g_settings->system.clockSync, m_currentFix.quality > 3, m_currentFix.time,
                      HostClockDays());
     }
     int32_t pageIndex = 0;
     CMapPage* page = nullptr;
     if (g_settings && g_settings->GetCurrentPageAndIndex(pageIndex, page) && page) {
+      UpdateThermalZoom(*page);
       SetUpProjection(*page);
       UpdateItems(*page, wParam);
       UpdateTaskSym(*page);
@@ -207,11 +209,8 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   DrainUpdates();
 }
 
-// The thermal view is the frame's command 30120; parameter 1: opened automatically.
-void CMapView::OnThermalViewRequest() {
-  if (const plat::HWND parent = m_hWnd ? plat::GetParent(m_hWnd) : nullptr)
-    plat::PostMessage(parent, WM_MV_FRAME_COMMAND, 30120, 1);
-}
+// The assistant's request: the thermal view, opened automatically.
+void CMapView::OnThermalViewRequest() { EnterThermalView(true); }
 
 void CMapView::DrainUpdates() {
   if (!m_hWnd) return;

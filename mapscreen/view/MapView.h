@@ -112,6 +112,10 @@ class CMapView : public CMapPane, public CFixListener {
   using WorkerPause = void (*)(bool pause);
   static void SetWorkerPauseHook(WorkerPause pause);
   static WorkerPause WorkerPauseHook();
+  // The thermal view (ThermalView.cpp): command 30120, or the assistant's request (automatic).
+  void EnterThermalView(bool automatic);
+  void LeaveThermalView();
+  bool InThermalView() const { return m_thermalView; }
   // Whether the flight logger is logging a flight: only then does pan mode
   // time out. Null: never.
   using LoggingQuery = bool (*)();
@@ -177,6 +181,15 @@ class CMapView : public CMapPane, public CFixListener {
   void PostLockNotice(bool unlockZone);
   void UpdateStatusTap(plat::POINT point);
   plat::POINT AircraftPoint() const;
+  bool ThermalViewHidesMap() const;
+  double ThermalTailStart() const;  // days: the newest thermal's start while the thermal view is on
+  void UpdateThermalZoom(CMapPage& page);
+  void CheckThermalAutoClose();
+  void DrawAcroBoxLayer();
+  bool m_thermalView = false;
+  CMapPage* m_thermalPage = nullptr;  // the page the thermal view zoomed
+  double m_savedScale = kUnset;
+  plat::POINT m_savedAirplane{0, 0};
   void RebuildNearestList(bool reselect);
   void StepPanTimer();
   void EnsurePanCentre(CMapPage& page);

@@ -12,6 +12,8 @@
 #include "flight/trace/TracePoint.h"
 #include "input/fix/GpsFix.h"
 #include "render/canvas/Canvas.h"
+#include "render/wind/WindArrows.h"
+#include "core/style/ScreenScale.h"
 
 namespace {
 constexpr int kAirplaneSymId = 10;
@@ -83,19 +85,8 @@ void DrawThermalAssistant(CCanvas& canvas, const plat::RECT& view, const CMapPag
   }
   const int percent = BestLiftArrowPercent(state.lastDeviation);
   if (percent == 0 || state.lastBestTrack == -16384.0) return;
-  // Towards the best lift, from the aircraft.
-  const double angle = state.lastBestTrack - (rotation + kPi / 2);
-  const double length = ring * percent / 100.0;
-  const plat::POINT tip{centre.x + static_cast<int>(std::lround(length * std::cos(angle))),
-                        centre.y + static_cast<int>(std::lround(length * std::sin(angle)))};
-  canvas.SetPenColor(0x000000);
-  canvas.SetPenWidth(3);
-  canvas.MoveTo(centre.x, centre.y);
-  canvas.LineTo(tip.x, tip.y, true, true);
-  for (double side2 : {-0.5, 0.5}) {
-    const double back = angle + kPi + side2;
-    canvas.MoveTo(tip.x, tip.y);
-    canvas.LineTo(tip.x + static_cast<int>(std::lround(ring / 8.0 * std::cos(back))),
-                  tip.y + static_cast<int>(std::lround(ring / 8.0 * std::sin(back))), true, true);
-  }
+  // Through the aircraft towards the best lift, in the wind arrows' look.
+  const double direction = state.lastBestTrack - (rotation + kPi / 2) + 3 * kPi / 2;
+  const plat::RECT square{centre.x - ring, centre.y - ring, centre.x + ring, centre.y + ring};
+  wind::DrawWindArrowScaled(canvas, square, direction, percent, std::max(2, static_cast<int>(ScaleMin(3))));
 }

@@ -7,6 +7,7 @@
 #include "config/settings/Settings.h"
 #include "flight/trace/ColourRamp.h"
 #include "flight/trace/FlightTrace.h"
+#include "flight/trace/TraceSimplify.h"
 #include "flight/trace/TracePoint.h"
 #include "input/fix/GpsFix.h"
 #include "render/canvas/Canvas.h"
@@ -39,12 +40,12 @@ void SelectPointPen(CCanvas& canvas, const CMapPage& page, int32_t mode, const T
 
 // Joins the marked points of first..last (and always the ends) newest first.
 void DrawRun(CCanvas& canvas, const CProjection& projection, const CMapPage& page, int32_t mode,
-             const std::vector<TracePoint>& points, const TracePoint& minimum, const TracePoint& maximum, int width,
-             bool all) {
+             const std::vector<TracePoint>& points, int32_t first, int32_t last, const TracePoint& minimum,
+             const TracePoint& maximum, int width, bool all) {
   bool moved = false;
-  for (size_t i = points.size(); i-- > 0;) {
-    const TracePoint& p = points[i];
-    if (!all && i != 0 && i + 1 != points.size() && !(p.flags & trace::kKeptMark)) continue;
+  for (int32_t i = last + 1; i-- > first;) {
+    const TracePoint& p = points[static_cast<size_t>(i)];
+    if (!all && i != first && i != last && !(p.flags & trace::kKeptMark)) continue;
     int32_t x = 0, y = 0;
     projection.WorldToScreen(p.longitude, p.latitude, &x, &y);
     if (!moved) {
@@ -91,37 +92,41 @@ bool TraceColour(int32_t mode, const TracePoint& p, const TracePoint& minimum, c
 
 void DrawFlightTrace(CCanvas& canvas, const CProjection& projection, const CMapPage& page, CFlightTrace& trace,
                      const STraceDraw& draw) {
-  const int32_t count = trace.GetCount();
-  if (count < 2) return;
-  int32_t first = draw.fromTime == -16384.0 ? 0 : std::max(trace.FindByTime(draw.fromTime), 0);
-  int32_t last = count - 1;
+  // One copy of the points drawn: the Reader may thin the trace meanwhile, and
+  // the drawing's marks stay out of the trace (and of its recovery file).
   TracePoint newest;
   if (!trace.GetLastPoint(newest)) return;
+  const int32_t first = draw.fromTime == -16384.0 ? 0 : std::max(trace.FindByTime(draw.fromTime), 0);
+  std::vector<TracePoint> points = trace.CopyPoints(first, trace.GetCount() - 1);
+  const int32_t count = static_cast<int32_t>(points.size());
+  if (count < 2) return;
+  int32_t last = count - 1;
   int32_t tailFirst = -1;
-  if (draw.tail && draw.tailStart != -16384.0 && draw.tailStart < newest.time) {
-    tailFirst = std::max(trace.FindByTime(draw.tailStart - kTailLeadDays), 1);
-    last = std::max(first, tailFirst - 1);
+  if (draw.tail && draw.tailStart != -16384.0 && draw.tailStart < points.back().time) {
+    // The current climb from a minute before the thermal began.
+    const double from = draw.tailStart - kTailLeadDays;
+    tailFirst = 1;
+    while (tailFirst < last && points[static_cast<size_t>(tailFirst + 1)].time <= from) ++tailFirst;
+    last = std::max(0, tailFirst - 1);
   }
   TracePoint minimum, maximum;
   trace.GetExtremes(minimum, maximum);
   const int width = std::max<int>(page.flightPens[kFltColor].GetPenWidth(), 1);
   const double spacing = kSpacingPixels * projection.GetMetresPerPixel();
   // Runs of points inside the view, newest first; each simplified to the screen.
-  const std::vector<TracePoint> points = trace.CopyPoints(first, last);
   int32_t runEnd = -1;
-  for (int32_t i = static_cast<int32_t>(points.size()); i-- > -1;) {
+  for (int32_t i = last + 1; i-- > -1;) {
     const bool inside = i >= 0 && Inside(points[static_cast<size_t>(i)], draw.viewBox);
     if (inside && runEnd < 0) runEnd = i;
     if (inside || runEnd < 0) continue;
-    const int32_t a = first + i + 1, b = first + runEnd;
+    const int32_t a = i + 1, b = runEnd;
     if (b > a) {
-      trace.Simplify(a, b, 0.0, spacing, trace::kKeptMark);
-      DrawRun(canvas, projection, page, page.fltColorKind, trace.CopyPoints(a, b), minimum, maximum, width, false);
+      trace::SimplifyPoints(points.data(), a, b, 0.0, spacing, trace::kKeptMark);
+      DrawRun(canvas, projection, page, page.fltColorKind, points, a, b, minimum, maximum, width, false);
     }
     runEnd = -1;
   }
-  if (tailFirst > 0) {
-    const std::vector<TracePoint> tail = trace.CopyPoints(tailFirst - 1, count - 1);
-    DrawRun(canvas, projection, page, kVarioMode, tail, minimum, maximum, std::min(2 * width, width + 4), true);
-  }
+  if (tailFirst > 0)
+    DrawRun(canvas, projection, page, kVarioMode, points, tailFirst - 1, count - 1, minimum, maximum,
+            std::min(2 * width, width + 4), true);
 }

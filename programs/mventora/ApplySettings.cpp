@@ -79,6 +79,8 @@ void ApplySoundSettings(CNotifyQueue& queue) {
   queue.SetVarioSilence(h.varioSilenceThresholdMin, h.varioSilenceThresholdMax, h.varioSilenceThresholdMaxGround,
                         h.varioUseSilenceThreshold);
   queue.SetVarioMute(h.varioMute);
+  queue.SetStfTone(h.stfFreqMin, h.stfFreqZero, h.stfFreqMax, h.stfSilenceThresholdMin, h.stfSilenceThresholdMax,
+                   h.stfUseSilenceThreshold);
   Say(L"vario tone " + std::to_wstring(h.varioFreqMin) + L".." + std::to_wstring(h.varioFreqZero) + L".." +
       std::to_wstring(h.varioFreqMax) + L" Hz; " + std::to_wstring(y.sounds.size()) + L" sound settings");
 }

@@ -76,18 +76,15 @@ TEST_F(FrameCommands, PendingCommandsChangeNothingVisible) {
   EXPECT_EQ(plat::GetActiveWindow(), hwnd) << "no window opened";
 }
 
-// The map view asks for the thermal view by itself at every thermal; only the
-// pilot's own request is told that the view is not there yet.
-TEST_F(FrameCommands, TheThermalViewOpenedAutomaticallyTellsNothing) {
+// The thermal view is the map view's own command: a frame whose pane has no
+// map takes it without a "not yet" notice, from a menu or from the assistant.
+TEST_F(FrameCommands, TheThermalViewIsTheMapViewsCommand) {
   OpenFrame(240, 320);
   Pump();
   plat::SendMessage(hwnd, WM_MV_FRAME_COMMAND, 30120, 1);
+  Command(30120);
   Pump();
   EXPECT_TRUE(app.notices.empty());
-  Command(30120);  // from a menu, after the automatic one
-  plat::SendMessage(hwnd, WM_MV_FRAME_COMMAND, 30120, 0);
-  Pump();
-  EXPECT_EQ(app.notices.size(), 2u);
 }
 
 TEST_F(FrameCommands, PageCommandsMoveThroughThePagesAndTheMaps) {

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "config/settings/Settings.h"
 #include "flight/fix/FlightReaderServices.h"
 #include "flight/notify/NoticeEcho.h"
 #include "flight/notify/NotifyMsg.h"
@@ -255,6 +257,84 @@ TEST(CNotifyQueue, TheVarioFeedFromTheReaderRunsBesideTheSoundThread) {
   queue.SetTestMode(false);
   queue.StopSound();
   EXPECT_EQ(queue.GetSoundThread(), nullptr);
+}
+
+// An output that keeps the newest samples of the tone.
+class CListeningWaveOut : public CWaveOut {
+ public:
+  explicit CListeningWaveOut(std::shared_ptr<std::vector<int16_t>> heard, std::shared_ptr<std::mutex> lock)
+      : m_heard(std::move(heard)), m_lock(std::move(lock)) {}
+  void Write(const int16_t* samples, int count) override {
+    std::lock_guard<std::mutex> guard(*m_lock);
+    m_heard->insert(m_heard->end(), samples, samples + count);
+  }
+  bool PlayFile(const std::wstring&) override { return true; }
+  bool HasDevice() const override { return true; }
+
+ private:
+  std::shared_ptr<std::vector<int16_t>> m_heard;
+  std::shared_ptr<std::mutex> m_lock;
+};
+
+// Gliding with "AudioSTF" on, the tone tells the speed against the speed to
+// fly; circling, or with the switch off, it is the vario's again.
+TEST(CNotifyQueue, GlidingTheToneFollowsTheSpeedToFlyCirclingTheVario) {
+  CreateGlobalSettings();
+  auto heard = std::make_shared<std::vector<int16_t>>();
+  auto lock = std::make_shared<std::mutex>();
+  CNotifyQueue queue;
+  queue.StartSound(std::make_unique<CListeningWaveOut>(heard, lock));
+  queue.SetStfReference(25.0);  // m/s, the polar's speed to fly
+  // The pitch of the tone's newest second: zero crossings of the sounding samples.
+  const auto pitch = [&] {
+    {
+      std::lock_guard<std::mutex> guard(*lock);
+      heard->clear();
+    }
+    std::vector<int16_t> samples;
+    EXPECT_TRUE(mvtest::WaitFor([&] {
+      std::lock_guard<std::mutex> guard(*lock);
+      // Past the glide from the previous pitch.
+      if (heard->size() < 2 * 22050) return false;
+      samples.assign(heard->end() - 22050, heard->end());
+      return true;
+    }));
+    int crossings = 0, sounding = 0, previous = 0;
+    for (int16_t v : samples) {
+      if (v == 0) continue;
+      ++sounding;
+      if (previous != 0 && (previous < 0) != (v < 0)) ++crossings;
+      previous = v;
+    }
+    return sounding == 0 ? 0.0 : crossings / 2.0 / (sounding / 22050.0);
+  };
+  CGpsFix fix;
+  fix.flags = fix::kFlying;
+  fix.navigationAltitude = 0;
+  fix.airspeed = 25.0 + 60.0 / 3.6;  // 60 km/h too fast: the STF tone's top
+  queue.OnValue(-10.0);              // full sink on the vario: its lowest pitch
+  const struct {
+    const char* what;
+    bool stfAudio;
+    uint16_t flags;
+    double hz;
+  } cases[] = {
+      {"gliding, STF audio off", false, fix::kFlying, 200},
+      {"gliding, STF audio on", true, fix::kFlying, 2000},
+      {"circling, STF audio on", true, fix::kFlying | fix::kCirclingLeft, 200},
+  };
+  for (const auto& c : cases) {
+    {
+      auto write = g_settings->WriteLock();
+      g_settings->hardware.audioStf = c.stfAudio;
+    }
+    fix.flags = c.flags;
+    queue.OnFix(fix);
+    queue.OnValue(-10.0);
+    EXPECT_NEAR(pitch(), c.hz, c.hz * 0.03) << c.what;
+  }
+  queue.StopSound();
+  DeleteGlobalSettings();
 }
 
 TEST(CNoticeEcho, EachPostingIsToldOnceAndExpires) {

@@ -127,3 +127,41 @@ TEST(VarioTone, SilenceFadesOutAndGoesIdle) {
   // No jump to silence: the last sound samples fall off step by step.
   EXPECT_TRUE(Measure(tone, 0.2).silent);
 }
+
+TEST(VarioTone, TheSpeedToFlyToneMapsTheSpeedLinearly) {
+  // w = |v| / 60 km/h, at most 1; pitch from 550 Hz toward 2000 Hz (too fast)
+  // or 250 Hz (too slow); period 1400 ms falling to 600 ms (too fast) or
+  // 500 ms (too slow); beeps of 125 ms; silent within +-5 km/h.
+  const struct {
+    const char* what;
+    double kmh;
+    bool silent;
+  } cases[] = {
+      {"on the speed to fly", 0.0, true},        {"4 km/h too fast", 4.0, true},
+      {"4 km/h too slow", -4.0, true},           {"20 km/h too fast", 20.0, false},
+      {"30 km/h too slow", -30.0, false},        {"60 km/h too fast", 60.0, false},
+      {"beyond the scale, too fast", 90.0, false},
+  };
+  for (const auto& c : cases) {
+    CVarioTone tone;
+    tone.SetStfValue(c.kmh / 3.6);
+    tone.StartPhaseAtTarget();
+    const Measured m = Measure(tone, 6.0);
+    ASSERT_EQ(m.silent, c.silent) << c.what;
+    if (c.silent) continue;
+    const double w = std::fmin(std::fabs(c.kmh) / 60.0, 1.0);
+    const double frequency = 550 + ((c.kmh > 0 ? 2000 : 250) - 550) * w;
+    const double period = c.kmh > 0 ? 1400 - 800 * w : 1400 - 900 * w;
+    EXPECT_NEAR(m.frequency, frequency, frequency * 0.012) << c.what;
+    EXPECT_NEAR(m.onMs, 125.0, 1.0) << c.what;
+    EXPECT_NEAR(m.offMs, period - 125.0, 1.0) << c.what;
+  }
+  CVarioTone unknown;
+  unknown.SetStfValue(-16384.0);
+  EXPECT_TRUE(Measure(unknown, 1.0).silent) << "no speed";
+  // Muted, the speed is not sounded either.
+  CVarioTone muted;
+  muted.SetMute(true);
+  muted.SetStfValue(20.0 / 3.6);
+  EXPECT_TRUE(Measure(muted, 1.0).silent);
+}

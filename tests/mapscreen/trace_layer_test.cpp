@@ -12,7 +12,10 @@
 #include "flight/trace/FlightTrace.h"
 #include "flight/trace/TracePoint.h"
 #include "input/fix/GpsFix.h"
+#include "mapscreen/view/ThermalLayer.h"
 #include "mapscreen/view/TraceLayer.h"
+#include "flight/stats/ThermalList.h"
+#include "polar/GliderPolar.h"
 #include "render/canvas/Canvas.h"
 #include "render/projection/Projection.h"
 #include "tests/mapscreen/support/screen_fixture.h"
@@ -114,6 +117,10 @@ TEST_F(TraceLayer, ClimbIsRedSinkBlueTheEngineInItsPenAndTheViewCuts) {
   EXPECT_TRUE(mvtest::NearColour(At(-2.5), 0xFF0000)) << std::hex << At(-2.5);
   EXPECT_TRUE(mvtest::NearColour(At(1.5), 0x00FF00)) << std::hex << At(1.5);
   EXPECT_EQ(At(6), kWhite) << "not flown there";
+  // The drawing marks its own copy: the trace (and what its recovery file
+  // keeps) carries the fixes' flags alone.
+  for (const TracePoint& p : trace.CopyPoints(0, trace.GetCount() - 1))
+    ASSERT_EQ(p.flags & trace::kKeptMark, 0) << "a drawing mark in the trace";
 }
 
 TEST_F(TraceLayer, NothingBeforeTheTraceLengthAndNothingOfAnEmptyView) {
@@ -135,6 +142,62 @@ TEST_F(TraceLayer, NothingBeforeTheTraceLengthAndNothingOfAnEmptyView) {
   for (int y = 0; y < kSide; y += 2)
     for (int x = 0; x < kSide; x += 2) drawn += mvtest::PixelAt(canvas, x, y) != kWhite;
   EXPECT_EQ(drawn, 0);
+}
+
+// The newest ten thermals in the view, each in the polar's colour of its
+// climb: one climbed at 3 m/s, one with no climb (grey); neither the
+// eleventh newest nor one outside the view is drawn.
+TEST_F(TraceLayer, TheNewestTenThermalsInTheViewInTheirClimbColour) {
+  CThermalList thermals;
+  CGliderPolar polar;
+  polar.mc = 2.0;
+  const auto circle = [&](double km, double climb, double seconds) {
+    CGpsFix fix;
+    fix.quality = fix::k3D;
+    fix.latitude = 47.0 * geo::kDegToRad;
+    fix.longitude = (10.0 + km / (111.195 * std::cos(47.0 * geo::kDegToRad))) * geo::kDegToRad;
+    fix.energyAltitude = 1000;
+    fix.time = kDay + (m_seconds += 600) / 86400.0;
+    thermals.OnCirclingStart(fix);
+    fix.energyAltitude = 1000 + climb * seconds;
+    fix.time += seconds / 86400.0;
+    thermals.Update(fix, false);
+    thermals.OnCirclingEnd(fix);
+  };
+  circle(-6, 3.0, 100);  // the eleventh newest
+  for (int i = 0; i < 7; ++i) circle(-4, 3.0, 100);
+  circle(60, 3.0, 100);  // far outside the view
+  circle(-2, 3.0, 100);
+  circle(2, 0.0, 100);
+  ASSERT_EQ(thermals.GetCount(), 11);
+  EXPECT_EQ(DrawThermalLayer(canvas, projection, draw.viewBox, thermals, polar), 9);
+  EXPECT_TRUE(mvtest::NearColour(At(-2), polar.GetClimbColour(3.0))) << std::hex << At(-2);
+  EXPECT_TRUE(mvtest::NearColour(At(2), polar.GetClimbColour(0.0))) << std::hex << At(2);
+  EXPECT_EQ(At(-6), kWhite) << "only the newest ten";
+  EXPECT_NE(polar.GetClimbColour(3.0), polar.GetClimbColour(0.0));
+}
+
+// The thermal view's tail: from a minute before the thermal began, the
+// current climb is drawn wider and always in the climb colours, whatever
+// the page's own trace colour.
+TEST_F(TraceLayer, TheCurrentClimbIsAWideTailInClimbColours) {
+  page.fltColorKind = 0;  // the page's black trace pen
+  Fly(-8, -3, -1.0);
+  const double climbStart = kDay + (m_seconds + 60 + 4) / 86400.0;  // 1 min later: 1.5 km further
+  Fly(-2.9, 3, 4.9);
+  draw.tail = true;
+  draw.tailStart = climbStart;
+  DrawFlightTrace(canvas, projection, page, trace, draw);
+  const auto below = [&](double km, int pixels) {
+    int32_t x = 0, y = 0;
+    projection.WorldToScreen((10.0 + km / (111.195 * std::cos(47.0 * geo::kDegToRad))) * geo::kDegToRad,
+                             47.0 * geo::kDegToRad, &x, &y);
+    return mvtest::PixelAt(canvas, x, y + pixels);
+  };
+  EXPECT_TRUE(mvtest::NearColour(At(-6), 0x000000)) << "the page's pen " << std::hex << At(-6);
+  EXPECT_EQ(below(-6, 2), kWhite) << "the page's width";
+  EXPECT_TRUE(mvtest::NearColour(At(1), 0x0000FF)) << "climbing red " << std::hex << At(1);
+  EXPECT_TRUE(mvtest::NearColour(below(1, 2), 0x0000FF)) << "twice as wide " << std::hex << below(1, 2);
 }
 
 }  // namespace

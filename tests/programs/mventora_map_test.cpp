@@ -188,6 +188,53 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
   }
 }
 
+bool Yellow(plat::COLORREF c) { return R(c) > 200 && G(c) > 170 && B(c) < 90; }
+
+// The zoom the script's print gave after "view NAME"; -1 when not printed.
+long PrintedZoom(const std::string& output, const std::string& view, size_t from = 0) {
+  const size_t at = output.find("view " + view + ", zoom ", from);
+  return at == std::string::npos ? -1 : std::stol(output.substr(at + view.size() + 12));
+}
+
+// A thermal of the sample: a third of a circle opens the thermal view by
+// itself (the thermal assistant's zoom of 1000 m, the glider at the view's
+// centre, the climb in its colours); gliding away from the thermal closes it
+// and the pilot's zoom comes back.
+TEST_F(MventoraMap, TheThermalViewOpensInAThermalAndClosesWhenTheGliderLeaves) {
+  // Two thermals (05:08 to 05:10, 05:19 to 05:21), each followed by a glide.
+  const int from = Seconds("050730"), to = Seconds("052800");
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/thermal.nmea", from, to);
+  const std::string script = m_root + "/thermal.script";
+  std::ofstream(script) << "wait-view thermal\nprint\nwait-view map\nprint\n";
+  const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
+  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+  for (const SSize& size : sizes) {
+    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+        "--root", m_root + "/root-" + size.Text(), "--headless", "--screen", size.Text(), "--screenshot-every", "30",
+        m_root + "/frames-" + size.Text(), "--sample", sample, "--speed", "40", "--script", script}));
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    const std::string tag = "thermal view " + sizes[k].Text();
+    // The script keeps the program running: it ends once the second glide began.
+    EXPECT_TRUE(runs[k]->WaitFor("\n05:23:00 UTC", 300000)) << tag;
+    runs[k]->Signal(SIGINT);
+    runs[k]->Finish();
+    const std::string output = runs[k]->Output();
+    EXPECT_EQ(PrintedZoom(output, "thermal"), 1000) << tag << output;
+    const long after = PrintedZoom(output, "map", output.find("view thermal"));
+    EXPECT_GT(after, 1000) << tag << ": the pilot's zoom again\n" << output;
+    const int second = FirstCirclingAfter(output, from + 540);
+    ASSERT_GT(second, 0) << tag << output;
+    const fs::path path = Nearest(Pictures(m_root + "/frames-" + sizes[k].Text()), second, 30);
+    ASSERT_FALSE(path.empty()) << tag;
+    const auto picture = plat::LoadPng(path.string());
+    ASSERT_NE(picture, nullptr);
+    const int cx = picture->Width() / 2, cy = CentreY(*picture);
+    EXPECT_GT(CountNear(*picture, cx, cy, 10, GliderInk), 4) << tag << ": the glider at the view's centre";
+    EXPECT_GT(CountNear(*picture, cx, cy, picture->Width() / 4, Yellow), 10) << tag << ": the climb in its colours";
+  }
+}
+
 TEST_F(MventoraMap, FedAFixASecondTheViewDrawsEveryFix) {
   const std::string sample =
       mvtest::WriteSteadySamplePart(m_root + "/part.nmea", Seconds("030000"), Seconds("030120"));

@@ -73,7 +73,7 @@ const MenuItemCase kMenuItems[] = {
     {"Exit", "wait-dialog close\npress No"},
     {"Save settings", "wait-dialog close\npress Yes"},
     {"Team", "wait-dialog team\nsoftkey 2"},
-    {"Thermal assistant", "wait-notice the thermal assistant"},
+    {"Thermal assistant", "wait-view thermal"},
     {"Radar points", "wait-notice traffic page"},
     {"Switch profile", "wait-dialog close\npress No"},
     {"Logbook", "wait-notice the logbook"},

@@ -1,5 +1,6 @@
 #include "programs/mventora/script/ProgramScript.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "config/settings/Settings.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "mapscreen/view/MapView.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -73,6 +75,20 @@ std::vector<std::string> NavBoxTexts() {
   return texts;
 }
 
+// "thermal" while the map view shows its thermal view, else "map"; with the page's zoom.
+std::string ViewName() {
+  const CMapView* view = CMapView::PaneView();
+  return view && view->InThermalView() ? "thermal" : "map";
+}
+std::string ViewText() {
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  std::string text = "view " + ViewName();
+  if (g_settings && g_settings->GetCurrentPageAndIndex(index, page) && page)
+    text += ", zoom " + std::to_string(static_cast<long>(std::lround(page->screenDist))) + " m";
+  return text;
+}
+
 bool NavBoxShows(const std::string& text) {
   for (const std::string& shown : NavBoxTexts())
     if (shown.find(text) != std::string::npos) return true;
@@ -107,6 +123,7 @@ void PrintFrame() {
     Line("  button " + std::to_string(i + 1) + " command " + std::to_string(button.idCommand));
   }
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
+  Line("  " + ViewText());
 }
 
 bool DialogShows(const std::wstring& text) {
@@ -159,7 +176,8 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 }
 
 bool CProgramScript::IsWait(const std::string& verb) const {
-  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" || verb == "wait-text" ||
+  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
+         verb == "wait-text" || verb == "wait-view" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -181,6 +199,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-notice") return NoticeQueued(arg);
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
+  if (verb == "wait-view") return ViewName() == arg;
   if (verb == "wait-progress") return ProgressAtLeast(std::atoi(arg.c_str()));
   if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
   return true;

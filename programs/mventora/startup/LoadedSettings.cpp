@@ -6,6 +6,7 @@
 #include "config/settings/Settings.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/text/Version.h"
+#include "flight/assist/AcroBox.h"
 
 namespace {
 constexpr int32_t kDefaultTracePoints = 21600;
@@ -73,6 +74,7 @@ void ApplyLoadedSettings(const SMenuPrograms& programs) {
   auto lock = g_settings->WriteLock();
   CSettings& s = *g_settings;
   NormaliseVarioAutoPopup(s.thermalAssistant.varioAutoPopup, s.thermalAssistant.useTa);
+  ApplyAcroSettings(s.acro);
   const bool tall = GetScreenKind() == kTallPortrait;
   const std::vector<uint32_t> before = s.GetMenuIds();
   if (before.empty() && tall) s.system.commandBarScale = 1.9;
