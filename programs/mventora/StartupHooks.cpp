@@ -63,6 +63,8 @@
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
+#include "input/source/PortOpening.h"
+#include "programs/mventora/startup/StartupQuestions.h"
 
 namespace {
 
@@ -140,6 +142,12 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { SetWpTargetCodeFormatter(nullptr); }},
+    {HookStep::kWorkerThreads, "SetPortOpeningHook", L"the port's first opening marked for the failed-connection question",
+     [](const SStartupObjects&) { SetPortOpeningHook(&MarkPortOpening); },
+     [] {
+       SetPortOpeningHook(nullptr);
+       SetPortMarkTarget(nullptr, L"");
+     }},
     {HookStep::kWorkerThreads, "SetNotifyQueue", L"the notification queue with its Sound thread",
      [](const SStartupObjects& o) { SetNotifyQueue(o.queue); }, [] { SetNotifyQueue(nullptr); }},
     {HookStep::kWorkerThreads, "SetUiHost", L"notices of the user-interface bases into the queue",
