@@ -12,6 +12,7 @@
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/BuiltInMenus.h"
 #include "dialogs/app/menu/MenuDlg.h"
+#include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "dialogs/app/settings/SettingsCommand.h"
 #include "dialogs/app/settings/SettingsPageList.h"
@@ -29,6 +30,7 @@ constexpr int32_t kDisplayOptions = 30114;
 constexpr int32_t kAbout = 57664;
 constexpr int32_t kKeyboard = 32091;
 constexpr int32_t kSettings = 30100;
+constexpr int32_t kTaskTools = 31002;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -39,6 +41,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kAbout, L"the about box"},
     {kKeyboard, L"the on-screen keyboard for the focused field"},
     {kSettings, L"the settings sheet on a page (the page menu first for a negative page number)"},
+    {kTaskTools, L"the task editing menu on the map"},
 };
 
 // Parameters of the menu list's rows.
@@ -91,6 +94,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
       return true;
     }
     case kSettings: RunSettingsSheet(frame, app, parameter); return true;
+    case kTaskTools: ShowTaskEditMenu(&frame, true); return true;
     default: return false;
   }
 }

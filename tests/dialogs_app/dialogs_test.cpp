@@ -15,6 +15,7 @@
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/MenuDlg.h"
+#include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/control_classes.h"
@@ -300,6 +301,67 @@ TEST_F(AppDialogs, TheKeyboardTypesIntoItsFieldWithinTheFieldsLimit) {
   EXPECT_EQ(reason, L"This field takes at most 4 characters.");
   EXPECT_EQ(GetWindowText(edit), L"ABCz");
   DestroyWindow(edit);
+}
+
+// The command the menu posted to its parent; 0 when none.
+WPARAM PostedCommand(HWND parent) {
+  MSG msg{};
+  return PeekMessage(&msg, parent, WM_COMMAND, WM_COMMAND, PM_REMOVE) ? msg.wParam : 0;
+}
+
+// The button of the row with this text on the shown page; 0 when none.
+int ItemButton(const std::wstring& text) {
+  for (int id = kMenuFirstItemId; id <= kMenuLastItemId; ++id)
+    if (Shown(id) && GetWindowText(CTestDriver::Control(id)) == text) return id;
+  return 0;
+}
+
+// The task menu on the map leaves the point moves to the map and posts every
+// answer to its parent; in the task list, "List" itself does nothing.
+TEST_F(AppDialogs, TheTaskMenuPostsItsPickOrWhatEndedIt) {
+  struct Case {
+    bool mapMode;
+    const wchar_t* press;  // a row's text, or null for ESC
+    int32_t result;
+    WPARAM posted;
+  };
+  const Case cases[] = {
+      {true, L"Edit point", IDOK, 32005}, {true, L"Map", 2, 0},          {true, nullptr, IDCANCEL, 31001},
+      {false, L"Point up", IDOK, 32067},  {false, L"List", 2, 0},         {false, nullptr, IDCANCEL, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.press ? c.press : L"ESC") + (c.mapMode ? " on the map" : " in the list"));
+    bool moveEnabled = false;
+    CTestDriver driver;
+    driver.Then([&] {
+      moveEnabled = Enabled(ItemButton(L"Delete point"));
+      int id = kMenuEscId;
+      // "List", "Map" and "Start points" are on the second page.
+      if (c.press && !ItemButton(c.press)) CTestDriver::Click(kMenuNextId);
+      if (c.press) id = ItemButton(c.press);
+      EXPECT_NE(id, 0);
+      CTestDriver::Click(id ? id : kMenuEscId);
+    });
+    EXPECT_EQ(ShowTaskEditMenu(Frame(), c.mapMode), c.result);
+    EXPECT_EQ(moveEnabled, !c.mapMode);
+    EXPECT_EQ(PostedCommand(m_frame), c.posted);
+  }
+}
+
+TEST_F(AppDialogs, TheFileToolsOfferStatisticsOnlyWhenAsked) {
+  for (const bool statistics : {true, false}) {
+    bool offered = !statistics;
+    CTestDriver driver;
+    driver.Then([&] {
+      offered = Enabled(ItemButton(L"Statistics"));
+      CTestDriver::Click(ItemButton(L"Replay flight"));
+    });
+    EXPECT_EQ(ShowFileToolsMenu(Frame(), statistics), kFileReplay);
+    EXPECT_EQ(offered, statistics);
+  }
+  CTestDriver driver;
+  driver.Then([] { CTestDriver::Click(kMenuEscId); });
+  EXPECT_EQ(ShowFileToolsMenu(Frame(), true), -1);
 }
 
 // The commands a built dialog serves are no longer pending.

@@ -64,6 +64,9 @@ TEST_F(MventoraStartupQuestions, AFailedStartAndAFailedConnectionAskAndTheAnswer
   const Case cases[] = {{"answer yes\nanswer yes\n", true}, {"answer no\nanswer no\n", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
+    // Each case on a fresh device root (a reset saves a profile of defaults).
+    fs::remove_all(m_root);
+    fs::create_directories(m_root);
     // The marks name the profile in other letter cases: the names compare without case.
     LeaveMarks(kProfile, "\\my documents\\MVENTORA\\default.xml");
     int status = -1;
