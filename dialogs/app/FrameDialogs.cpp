@@ -14,6 +14,7 @@
 #include "dialogs/app/menu/MenuDlg.h"
 #include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
+#include "dialogs/app/message/NoticeBox.h"
 #include "dialogs/app/settings/SettingsCommand.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
@@ -101,6 +102,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
 
 void RegisterAppDialogTemplates() {
   RegisterMessageTemplates();
+  RegisterNoticeTemplates();
   RegisterMenuTemplates();
   RegisterExitTemplates();
   RegisterAboutTemplates();

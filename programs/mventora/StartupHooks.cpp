@@ -64,6 +64,8 @@
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
 #include "input/source/PortOpening.h"
+#include "dialogs/app/message/NoticeBox.h"
+#include "mapscreen/view/OneTimeNotices.h"
 #include "programs/mventora/startup/StartupQuestions.h"
 
 namespace {
@@ -125,6 +127,8 @@ const SRegistered kRegistered[] = {
      [] { SetProfileTaskStore(nullptr); }},
     {HookStep::kSettings, "SetTaskQuestionHook", L"the task's questions to the pilot in a Yes/No box",
      [](const SStartupObjects&) { SetTaskQuestionHook(&AskPilotYesNo); }, [] { SetTaskQuestionHook(nullptr); }},
+    {HookStep::kSettings, "SetOneTimeNoticeHook", L"the map view's one-time notices in the box with \"Do not show this again\"",
+     [](const SStartupObjects&) { SetOneTimeNoticeHook(&ShowOneTimeNotice); }, [] { SetOneTimeNoticeHook(nullptr); }},
     {HookStep::kSettings, "SetWpQuestionBox", L"the waypoint checks' questions in the Yes/No and five-button boxes",
      [](const SStartupObjects&) { SetWpQuestionBox(&DialogWpQuestionBox()); }, [] { SetWpQuestionBox(nullptr); }},
     {HookStep::kSettings, "SetTargetTerrain", L"the terrain under the navigation target's glide path",

@@ -17,6 +17,8 @@
 #include "dialogs/app/menu/MenuDlg.h"
 #include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
+#include "dialogs/app/message/NoticeBox.h"
+#include "config/settings/Settings.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/control_classes.h"
 #include "platform/ui/controls/control_messages.h"
@@ -364,6 +366,39 @@ TEST_F(AppDialogs, TheFileToolsOfferStatisticsOnlyWhenAsked) {
   EXPECT_EQ(ShowFileToolsMenu(Frame(), true), -1);
 }
 
+// A one-time notice shows until the pilot ticks its box: OK with the box
+// ticked sets its bit, Cancel never does; a set bit shows nothing (6).
+TEST_F(AppDialogs, AOneTimeNoticeIsShownUntilThePilotTicksItsBox) {
+  g_settings->system.dsaFlags = 0;
+  struct Step {
+    bool tick;
+    int end;            // the button that closes the box; 0: no box expected
+    intptr_t result;
+    int32_t flagsAfter;
+  };
+  const Step steps[] = {
+      {true, IDCANCEL, IDCANCEL, 0}, {false, IDOK, IDOK, 0}, {true, IDOK, IDOK, 4}, {false, 0, IDYES, 4},
+  };
+  for (const Step& step : steps) {
+    std::wstring text;
+    bool shown = false;
+    CTestDriver driver;
+    if (step.end) driver.Then([&] {
+      shown = true;
+      text = GetWindowText(CTestDriver::Control(kNoticeTextId));
+      EXPECT_FALSE(IsWindowVisible(CTestDriver::Control(IDYES)));
+      if (step.tick) CTestDriver::Check(kNoticeDoNotShowId, true);
+      // Cancel has no button: the title bar's close or the Escape key gives it.
+      if (step.end == IDCANCEL) CTestDriver::Command(IDCANCEL);
+      else CTestDriver::Click(step.end);
+    });
+    EXPECT_EQ(ShowOneTimeNotice(4), step.result);
+    EXPECT_EQ(shown, step.end != 0);
+    if (shown) EXPECT_EQ(text, L"Your device is low on memory. Ventora Voviva will run with smaller map cache.");
+    EXPECT_EQ(g_settings->system.dsaFlags, step.flagsAfter);
+  }
+}
+
 // The commands a built dialog serves are no longer pending.
 TEST(AppDialogCommands, NoServedCommandIsStillPending) {
   for (const FrameDialogCommand& served : FrameDialogCommands())
@@ -406,6 +441,17 @@ TEST_F(AppDialogs, MessageBoxesAndTheKeyboardStayWholeOnEveryScreen) {
         CTestDriver::Click(IDCANCEL);
       });
       box.DoModal();
+    }
+    {
+      SNoticeBox notice;
+      notice.owner = m_frame;
+      notice.text = L"You are sending %s to the background. To close it, choose Menu/Exit.";
+      CTestDriver driver;
+      driver.Then([&] {
+        check("notice");
+        CTestDriver::Click(IDOK);
+      });
+      EXPECT_EQ(ShowNoticeBox(notice), IDOK) << size;
     }
     {
       CKeyboardDlg keyboard(Frame(), nullptr, true);
