@@ -330,6 +330,7 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterNoticeTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterExitTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterAboutTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
