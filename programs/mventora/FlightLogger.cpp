@@ -93,3 +93,7 @@ std::wstring CFlightLogger::FlightsFolder() const { return m_host->GetSettings()
 void CFlightLogger::MarkPilotEvent() {
   if (m_logger) m_logger->MarkEvent(L"PEV");
 }
+
+void CFlightLogger::QueueNote(const std::wstring& note) {
+  if (m_logger) m_logger->QueueNote(note);
+}

@@ -34,6 +34,8 @@ class CFlightLogger {
   std::wstring FlightsFolder() const;
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
+  // A note for the flight file with the next fix.
+  void QueueNote(const std::wstring& note);
   CLoggingReaderServices& Services() { return *m_services; }
   // The traffic device's records for the flight file.
   CLoggerRecordSink& TrafficRecords() { return *m_traffic; }
