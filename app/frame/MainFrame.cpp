@@ -265,7 +265,8 @@ LRESULT CMainFrame::OnModalDepth(WPARAM change, LPARAM) {
 
 LRESULT CMainFrame::OnDialogClosed(WPARAM, LPARAM) {
   m_dialogClosedTick = StampTick();
-  if (m_modalDepth == 0) FocusMapView();
+  // A box opened meanwhile (the frame is disabled under it) keeps the focus.
+  if (m_modalDepth == 0 && IsWindowEnabled()) FocusMapView();
   return 0;
 }
 

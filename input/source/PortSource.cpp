@@ -10,6 +10,7 @@
 #include "input/InputSettings.h"
 #include "input/port/CreatePort.h"
 #include "input/port/SerialPort.h"
+#include "input/source/PortOpening.h"
 #include "platform/os/thread/sync.h"
 
 namespace {
@@ -36,6 +37,7 @@ void CPortSource::Open(bool firstOpen) {
   m_port = CreatePort(std::move(m_port), settings.comParams, 0);
   CSerialPort* serial = GetSerialPort();
   if (serial) serial->SetLastCloseTick(m_lastCloseTick);
+  if (firstOpen) TellPortOpening(true);
   const int result = m_port->Open(settings.comParams, 0);
   const std::wstring error = result == 0 ? std::wstring()
                              : serial    ? serial->GetOpenError()
@@ -44,6 +46,7 @@ void CPortSource::Open(bool firstOpen) {
   if (!error.empty() && error != m_openError) LogWrite(error);
   m_openError = error;
   for (const std::wstring& text : settings.comInit) SendInitText(text);
+  if (firstOpen) TellPortOpening(false);
   if (m_port->IsOpen()) {
     EmptyLineBuffer();
     m_stagingFill = 0;

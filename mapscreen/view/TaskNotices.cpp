@@ -1,17 +1,23 @@
 // The task's notices to the view (message 0x470): the navigator's next point
 // becomes the navigation target.
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/OneTimeNotices.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/nav/TaskRunEnum.h"
 
 namespace {
+constexpr int32_t kOneTimeNotice = 1;
 constexpr int32_t kGoToTaskPoint = 3;
 constexpr int kRedrawWithTarget = 2;
 constexpr uint32_t kPointWaitMs = 100;
 }  // namespace
 
 void CMapView::OnNotice(int32_t kind, int32_t parameter) {
+  if (kind == kOneTimeNotice) {
+    ShowOneTimeNoticeBox(parameter);
+    return;
+  }
   if (kind != kGoToTaskPoint) return;
   CTaskRunEnum points(&GetActiveTask());
   if (parameter < 0 || parameter >= points.GetCount()) return;

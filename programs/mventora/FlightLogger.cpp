@@ -88,6 +88,8 @@ void CFlightLogger::KeepForRecovery() {
 
 void CFlightLogger::UseFlightsFolder(const std::wstring& folder) { m_host->SetFlightsFolder(folder); }
 
+std::wstring CFlightLogger::FlightsFolder() const { return m_host->GetSettings().folderFlights; }
+
 void CFlightLogger::MarkPilotEvent() {
   if (m_logger) m_logger->MarkEvent(L"PEV");
 }

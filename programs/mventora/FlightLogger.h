@@ -30,6 +30,8 @@ class CFlightLogger {
   void KeepForRecovery();
   // The flights folder of a sample flight, kept apart from the pilot's own.
   void UseFlightsFolder(const std::wstring& folder);
+  // The folder the next flight file goes to.
+  std::wstring FlightsFolder() const;
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
   // A note for the flight file with the next fix.

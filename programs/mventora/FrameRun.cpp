@@ -26,11 +26,19 @@ namespace {
 
 constexpr plat::UINT kCloseRequest = 0x8001;  // WM_APP + 1, to the UI thread
 constexpr plat::UINT kFrontRequest = 0x8002;
+constexpr plat::UINT kTaskRequest = 0x8003;  // wParam: the SUiTask to run
+constexpr plat::UINT kOpenRequest = 0x8004;  // the frame is asked for
 constexpr plat::UINT kInputPollMs = 20;
 constexpr plat::WPARAM kExitCommand = 57665;
 std::atomic<bool> g_shotAsked{false};
 
 void OnShotSignal(int) { g_shotAsked = true; }
+
+// Work the main thread hands to the UI thread and waits for.
+struct SUiTask {
+  std::function<void()> work;
+  bool done = false;  // guarded by the run's lock
+};
 
 // However the frame goes (closed by the pilot or by the run), its view leaves
 // the relay before it is gone.
@@ -62,15 +70,66 @@ void CViewFixRelay::OnValue(double fastVario) {
   if (m_view) m_view->OnValue(fastVario);
 }
 
-CFrameRun::CFrameRun(CFrameApp& app, SFrameOptions options, std::function<void()> closed)
-    : m_app(app), m_options(std::move(options)), m_closed(std::move(closed)) {}
+CFrameRun::CFrameRun(SFrameOptions options, std::function<void()> closed)
+    : m_options(std::move(options)), m_closed(std::move(closed)) {}
 
-bool CFrameRun::Start() {
-  if (!m_options.shot.empty()) std::signal(SIGUSR1, OnShotSignal);
-  m_thread = std::thread([this] { Run(); });
+bool CFrameRun::StartThread() {
+  if (!m_thread.joinable()) {
+    if (!m_options.shot.empty()) std::signal(SIGUSR1, OnShotSignal);
+    m_thread = std::thread([this] { Run(); });
+  }
   std::unique_lock<std::mutex> lock(m_lock);
   m_changed.wait(lock, [this] { return m_state != State::kStarting; });
+  return m_state == State::kScreen || m_state == State::kRunning;
+}
+
+bool CFrameRun::Start(CFrameApp& app, int inputMode, std::function<void(plat::HWND)> afterOpen) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_app = &app;
+    m_inputMode = inputMode;
+    m_afterOpen = std::move(afterOpen);
+    m_frameAsked = true;
+  }
+  if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kOpenRequest, 0, 0);
+  if (!StartThread()) return false;
+  std::unique_lock<std::mutex> lock(m_lock);
+  m_changed.wait(lock, [this] { return m_state != State::kScreen; });
   return m_state == State::kRunning;
+}
+
+bool CFrameRun::PilotCanAnswer() const {
+  return m_scriptLoaded || (!m_options.headless && !plat::NoDisplayAvailable());
+}
+
+int CFrameRun::Box(const std::wstring& text, bool questionIcon) {
+  return plat::MessageBox(plat::GetMainWindow(), text, plat::GetApplicationTitle(),
+                          plat::MB_YESNO | (questionIcon ? plat::MB_ICONQUESTION : plat::MB_ICONSTOP));
+}
+
+bool CFrameRun::AskYesNo(const std::wstring& text, bool questionIcon, bool noAnswer) {
+  if (!PilotCanAnswer()) {
+    Say(L"question: " + text + L" -- nobody to answer (no window, no script): " + (noAnswer ? L"yes" : L"no"));
+    return noAnswer;
+  }
+  int answer = plat::IDCANCEL;
+  if (m_uiThread.load() == plat::GetCurrentThreadId()) {
+    answer = Box(text, questionIcon);
+  } else {
+    if (!StartThread()) return noAnswer;
+    SUiTask task;
+    task.work = [this, &answer, &text, questionIcon] { answer = Box(text, questionIcon); };
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_state != State::kScreen) {
+      SayError(L"a start-up question came while the frame runs: " + text);
+      return noAnswer;
+    }
+    plat::PostThreadMessage(m_uiThread.load(), kTaskRequest, reinterpret_cast<plat::WPARAM>(&task), 0);
+    m_changed.wait(lock, [this, &task] { return task.done || m_state != State::kScreen; });
+    if (!task.done) return noAnswer;
+  }
+  Say(L"question: " + text + L" -- " + (answer == plat::IDYES ? L"yes" : L"no"));
+  return answer == plat::IDYES;
 }
 
 void CFrameRun::Close() {
@@ -85,7 +144,9 @@ void CFrameRun::BringToFront() {
 }
 
 bool CFrameRun::LoadScript() {
-  if (m_options.script.empty() || m_script.Load(m_options.script)) return true;
+  if (m_options.script.empty()) return true;
+  m_scriptLoaded = m_script.Load(m_options.script);
+  if (m_scriptLoaded) return true;
   SayError(L"the script " + plat::Utf8ToWide(m_options.script) + L" cannot be read");
   return false;
 }
@@ -104,8 +165,29 @@ void CFrameRun::Run() {
     plat::SetScreenConfig(plat::ScreenConfig{display->Width(), display->Height(), 96, 0});
     InitScreenMetrics();
     plat::AttachDisplay(display.get());
+    // Modal loops (the dialogs') run the hook too: the window's input and the script go on there.
+    plat::SetIdleHook([this, &display] {
+      // The run ends: an open dialog is cancelled so that its loop returns to this one.
+      if (m_closeAsked) {
+        if (plat::HWND dialog = plat::CTestDriver::ActiveDialog()) plat::PostMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
+        return false;
+      }
+      const bool input = display->IsWindow() && plat::PumpDisplayInput(*display, 0) > 0;
+      return input || RunIdleStep();
+    });
   }
-  const bool up = display && OpenFrame();
+  bool early = false;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    early = display && !m_frameAsked;
+    if (early) m_state = State::kScreen;
+  }
+  m_changed.notify_all();
+  if (early) RunEarly(*display);
+  const bool up = display && !m_closeAsked && OpenFrame();
+  // A script that failed before the frame was there ends the run at once.
+  if (up && m_script.Failed()) plat::PostMessage(m_frame, plat::WM_CLOSE, 0, 0);
+  if (up && m_afterOpen) m_afterOpen(m_frame);
   {
     std::lock_guard<std::mutex> lock(m_lock);
     m_state = up ? State::kRunning : State::kFailed;
@@ -115,16 +197,52 @@ void CFrameRun::Run() {
     Say(display->IsWindow() ? L"main frame in a window" : L"main frame on the in-memory screen");
     Loop(*display);
   }
+  plat::SetIdleHook(nullptr);
   plat::AttachDisplay(nullptr);
+}
+
+// The screen without the frame: the start-up's questions until the frame is asked for.
+void CFrameRun::RunEarly(plat::CDisplay& display) {
+  // The script's waits count time while nothing else wakes the thread.
+  const plat::UINT_PTR timer = plat::SetTimer(nullptr, 0, kInputPollMs);
+  for (;;) {
+    if (display.IsWindow()) plat::PumpDisplayInput(display, 0);
+    plat::MSG msg;
+    while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (msg.hwnd == nullptr && msg.message == kTaskRequest) {
+        RunTask(msg.wParam);
+      } else if (msg.hwnd != nullptr) {
+        plat::TranslateMessage(&msg);
+        plat::DispatchMessage(&msg);
+      }
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (m_frameAsked) break;
+    }
+    if (m_closeAsked) break;
+    if (!plat::RunIdleHook()) plat::WaitMessage();
+  }
+  plat::KillTimer(nullptr, timer);
+}
+
+void CFrameRun::RunTask(plat::WPARAM message) {
+  auto* task = reinterpret_cast<SUiTask*>(message);
+  task->work();
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    task->done = true;
+  }
+  m_changed.notify_all();
 }
 
 bool CFrameRun::OpenFrame() {
   auto view = std::make_unique<CRelayedMapView>(&m_lines, m_mapRelay);
   CMapView* pane = view.get();
-  pane->SetInputMode(m_options.inputMode);
+  pane->SetInputMode(m_inputMode);
   // The pilot's own key assignments from the profile.
   BuildKeyAssignmentTable();
-  auto* frame = new CMainFrame(m_app, std::move(view));
+  auto* frame = new CMainFrame(*m_app, std::move(view));
   if (!frame->CreateFrame(L"mVentora")) {
     SayError(L"the main frame cannot be made");
     return false;  // a frame that failed to be made has deleted itself
@@ -139,16 +257,6 @@ bool CFrameRun::OpenFrame() {
 
 void CFrameRun::Loop(plat::CDisplay& display) {
   if (display.IsWindow()) plat::SetTimer(nullptr, 0, kInputPollMs);
-  // Modal loops (the dialogs') run the hook too: the window's input and the script go on there.
-  plat::SetIdleHook([this, &display] {
-    // The run ends: an open dialog is cancelled so that its loop returns to this one.
-    if (m_closeAsked) {
-      if (plat::HWND dialog = plat::CTestDriver::ActiveDialog()) plat::PostMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
-      return false;
-    }
-    const bool input = display.IsWindow() && plat::PumpDisplayInput(display, 0) > 0;
-    return input || RunIdleStep();
-  });
   for (;;) {
     if (display.IsWindow()) plat::PumpDisplayInput(display, 0);
     plat::MSG msg;
@@ -176,7 +284,6 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     TakeTimedShot();
     if (!plat::RunIdleHook()) plat::WaitMessage();
   }
-  plat::SetIdleHook(nullptr);
   if (plat::IsWindow(m_frame)) {
     if (!m_options.shot.empty()) SaveShot();
     plat::DestroyWindow(m_frame);

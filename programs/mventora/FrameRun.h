@@ -6,6 +6,8 @@
 // when a file is named. Closing the window asks the pilot through the exit
 // command; the frame's own close (a confirmed exit) ends the receiver run. A
 // script of the pilot's actions runs whenever the UI thread is idle.
+// A start that has a question for the pilot before the frame exists starts
+// the UI thread early: the question's box is shown on the screen alone.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -26,7 +28,6 @@ struct SFrameOptions {
   std::string shot;  // the PNG the frame is written to; empty: none
   int width = 240;
   int height = 320;
-  int inputMode = 1;  // the Reader's input mode the map view tells the pilot of
   int shotEverySeconds = 0;  // 0: no timed pictures
   std::string shotFolder;    // where they go, named by the fix's time
   std::string script;        // the pilot's actions, one a line; empty: none
@@ -52,13 +53,20 @@ class CViewFixRelay : public CFixListener {
 class CFrameRun {
  public:
   // closed runs on the UI thread when the pilot closes the window.
-  CFrameRun(CFrameApp& app, SFrameOptions options, std::function<void()> closed);
+  CFrameRun(SFrameOptions options, std::function<void()> closed);
   ~CFrameRun() { Close(); }
   CFrameRun(const CFrameRun&) = delete;
   CFrameRun& operator=(const CFrameRun&) = delete;
 
-  // Returns once the frame is up; false when it could not be made.
-  bool Start();
+  // A Yes/No question (stop icon, or the question icon) in a box, asked on the
+  // UI thread (started for it when the frame is not up yet) and answered by
+  // the pilot or the script; noAnswer when nobody can answer (no window and
+  // no script). From another thread only before the frame runs.
+  bool AskYesNo(const std::wstring& text, bool questionIcon, bool noAnswer);
+  // Returns once the frame is up (and afterOpen, given the frame on the UI
+  // thread, has returned); false when it could not be made. inputMode: the
+  // Reader's input mode the map view tells the pilot of.
+  bool Start(CFrameApp& app, int inputMode, std::function<void(plat::HWND frame)> afterOpen = {});
   // Writes the picture when asked for, closes the frame and ends the thread.
   void Close();
   // A second start asks for the frame; any thread.
@@ -74,7 +82,12 @@ class CFrameRun {
   uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
 
  private:
+  bool StartThread();
+  bool PilotCanAnswer() const;
+  int Box(const std::wstring& text, bool questionIcon);
   void Run();
+  void RunEarly(plat::CDisplay& display);
+  void RunTask(plat::WPARAM task);
   bool OpenFrame();
   void Loop(plat::CDisplay& display);
   void SaveShot();
@@ -83,7 +96,9 @@ class CFrameRun {
   bool RunIdleStep();
   void CloseForRun();
 
-  CFrameApp& m_app;
+  CFrameApp* m_app = nullptr;  // set before the frame is asked for
+  int m_inputMode = 1;
+  std::function<void(plat::HWND)> m_afterOpen;
   SFrameOptions m_options;
   std::function<void()> m_closed;
   CStatusLines m_lines;
@@ -94,7 +109,10 @@ class CFrameRun {
   std::thread m_thread;
   std::mutex m_lock;  // guards m_state
   std::condition_variable m_changed;
-  enum class State { kStarting, kRunning, kFailed, kEnded } m_state = State::kStarting;
+  // kScreen: the UI thread shows the screen without the frame (start-up questions).
+  enum class State { kStarting, kScreen, kRunning, kFailed, kEnded } m_state = State::kStarting;
+  bool m_frameAsked = false;  // guarded by m_lock
+  bool m_scriptLoaded = false;  // set before the thread starts
   std::atomic<uint32_t> m_uiThread{0};
   // The run asks the frame to close; a dialog's loop may have taken the request message.
   std::atomic<bool> m_closeAsked{false};

@@ -125,7 +125,9 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   if (run.playSample && !StartSample(run, feeder)) return 1;
   const std::wstring port = GetInputSettings().comParams;
   const bool replay = run.mode == reader::kIgcReplay || run.mode == reader::kNmeaReplay;
-  if (!run.playSample && !replay) {
+  if (run.mode == reader::kSimulator) {
+    Say(L"the simulator gives the fixes");
+  } else if (!run.playSample && !replay) {
     if (port.empty())
       Say(L"no receiver port is set: --port DEVICE or the settings name one; --play-sample plays the sample flight");
     else

@@ -68,6 +68,10 @@
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
+#include "input/source/PortOpening.h"
+#include "dialogs/app/message/NoticeBox.h"
+#include "mapscreen/view/OneTimeNotices.h"
+#include "programs/mventora/startup/StartupQuestions.h"
 #include "waypoints/tasks/TaskDeclaration.h"
 #include "settings/port/TerminalDlg.h"
 
@@ -151,6 +155,8 @@ const SRegistered kRegistered[] = {
      [] { SetProfileTaskStore(nullptr); }},
     {HookStep::kSettings, "SetTaskQuestionHook", L"the task's questions to the pilot in a Yes/No box",
      [](const SStartupObjects&) { SetTaskQuestionHook(&AskPilotYesNo); }, [] { SetTaskQuestionHook(nullptr); }},
+    {HookStep::kSettings, "SetOneTimeNoticeHook", L"the map view's one-time notices in the box with \"Do not show this again\"",
+     [](const SStartupObjects&) { SetOneTimeNoticeHook(&ShowOneTimeNotice); }, [] { SetOneTimeNoticeHook(nullptr); }},
     {HookStep::kSettings, "SetWpQuestionBox", L"the waypoint checks' questions in the Yes/No and five-button boxes",
      [](const SStartupObjects&) { SetWpQuestionBox(&DialogWpQuestionBox()); }, [] { SetWpQuestionBox(nullptr); }},
     {HookStep::kSettings, "SetTargetTerrain", L"the terrain under the navigation target's glide path",
@@ -168,6 +174,12 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { SetWpTargetCodeFormatter(nullptr); }},
+    {HookStep::kWorkerThreads, "SetPortOpeningHook", L"the port's first opening marked for the failed-connection question",
+     [](const SStartupObjects&) { SetPortOpeningHook(&MarkPortOpening); },
+     [] {
+       SetPortOpeningHook(nullptr);
+       SetPortMarkTarget(nullptr, L"");
+     }},
     {HookStep::kWorkerThreads, "SetNotifyQueue", L"the notification queue with its Sound thread",
      [](const SStartupObjects& o) { SetNotifyQueue(o.queue); }, [] { SetNotifyQueue(nullptr); }},
     {HookStep::kWorkerThreads, "SetUiHost", L"notices of the user-interface bases into the queue",
@@ -350,6 +362,7 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterNoticeTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterDeviceTransferTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterExitTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frame/FrameMessages.h"
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 #include "config/symbols/SymDefSet.h"
@@ -30,6 +31,7 @@
 #include "platform/os/fs/device_root.h"
 #include "platform/os/system/power_status.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/message/message_queue.h"
 #include "programs/mventora/ApplySettings.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/DataFolder.h"
@@ -56,10 +58,13 @@
 #include "programs/mventora/recovery/FlightRecovery.h"
 #include "programs/mventora/recovery/StartupRecovery.h"
 #include "programs/mventora/startup/LoadedSettings.h"
+#include "programs/mventora/startup/StartupQuestions.h"
 
 namespace {
 
 constexpr const wchar_t* kSampleFlightsFolder = L"\\Sample\\Flights\\";
+constexpr plat::WPARAM kSettingsCommand = 30100;
+constexpr plat::LPARAM kFilesPage = 16;
 
 // The device root, the program's place on it, the log and the crash report.
 bool StartDevice(int& argc, char** argv) {
@@ -104,7 +109,7 @@ void DeleteUnits() {
 // The profile file: chosen, the sample installed into a first run that plays
 // the sample, opened (a damaged one kept aside), loaded into the settings.
 SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archive, const SOptions& options,
-                             const std::string& dataFolder) {
+                             const std::string& dataFolder, const StartupAsk& ask) {
   SProfileFile profile = ChooseProfile(store);
   const std::wstring path = profile.Path();
   if (!FileExists(path) && options.playSample && !dataFolder.empty()) {
@@ -130,10 +135,12 @@ SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archi
   }
   g_settings->profileArchive = &archive;
   if (g_symDefSet) g_symDefSet->Load(&archive);
-  if (CSettings::GetMarkLoadingProfile() == path)
-    SayError(L"the last start did not finish loading the profile " + path);
-  uint8_t firstLoad = 1;
-  g_settings->LoadProfile(firstLoad, path);
+  if (AskResetSettings(store, path, ask)) {
+    Say(L"the settings start from their defaults; the profile " + path + L" is not loaded");
+  } else {
+    uint8_t firstLoad = 1;
+    g_settings->LoadProfile(firstLoad, path);
+  }
   archive.Close();
   return profile;
 }
@@ -240,12 +247,24 @@ int main(int argc, char** argv) {
   if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");
   else Say(std::to_wstring(InstallSoundFiles(dataFolder)) + L" sound files beside the program");
 
+  // The screen and the pilot's script, on which the start-up's questions are asked.
+  SFrameOptions frameOptions{options.headless, options.shot};
+  frameOptions.width = options.screenWidth;
+  frameOptions.height = options.screenHeight;
+  frameOptions.shotEverySeconds = options.shotEverySeconds;
+  frameOptions.shotFolder = options.shotFolder;
+  frameOptions.script = options.script;
+  CFrameRun frame(frameOptions, [] { GetApp().RequestExit(); });
+  const bool scriptLoaded = frame.LoadScript();
+  const StartupAsk ask = [&frame](const std::wstring& text) { return frame.AskYesNo(text, false, false); };
+
   // The application settings store.
   CAppSettingsStore store;
   OpenSettingsStore(store);
   SStartupObjects objects{&store, nullptr};
   RegisterHooks(HookStep::kSettingsStore, objects);
-  const SRecoveryStart recovery = AskRecovery(store, options.recover);
+  const SRecoveryStart recovery =
+      AskRecovery(store, options.recover, [&frame](const std::wstring& text) { return frame.AskYesNo(text, true, true); });
   RegisterHooks(HookStep::kWindowClasses, objects);
 
   // Platform services: the units, the magnetic model; the translation.
@@ -260,8 +279,13 @@ int main(int argc, char** argv) {
   CXmlProfileArchive archive;
   CreateGlobalSettings();
   RegisterHooks(HookStep::kSettings, objects);
-  const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder);
+  const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder, ask);
   ApplyLoadedSettings(SMenuPrograms{});
+  if (AskSimulatorInstead(store, profile.Path(), g_settings->Read(&CSettings::system).reader, ask)) {
+    auto lock = g_settings->WriteLock();
+    g_settings->system.reader = reader::kSimulator;
+  }
+  SetPortMarkTarget(&store, profile.Path());
   TakeClockFile(options.clockFromFile);
   ApplyUnitSettings();
   DetectPorts();
@@ -298,21 +322,17 @@ int main(int argc, char** argv) {
   ProgramExit().SetProfilePath(profile.Path());
   ProgramExit().SetStore(&store);
   ProgramExit().SetLoggingSource([&logger] { return logger.IsLogging(); });
-  SFrameOptions frameOptions{options.headless, options.shot};
-  frameOptions.inputMode = run.mode;
-  frameOptions.width = options.screenWidth;
-  frameOptions.height = options.screenHeight;
-  frameOptions.shotEverySeconds = options.shotEverySeconds;
-  frameOptions.shotFolder = options.shotFolder;
-  frameOptions.script = options.script;
-  CFrameRun frame(frameApp, frameOptions, [] { GetApp().RequestExit(); });
-  const bool frameUp = frame.LoadScript() && frame.Start();
-  GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
-
   // The sample plays only when asked, and its flight is not the pilot's.
   run.playSample = options.replay.empty() && run.mode != reader::kSimulator && options.playSample;
   run.sample = options.sample.empty() && !dataFolder.empty() ? SampleFlightPath(dataFolder) : options.sample;
   if (run.playSample) logger.UseFlightsFolder(kSampleFlightsFolder);
+  // A flights folder that is not there: the pilot may choose another on the settings' "Files" page.
+  const bool frameUp = scriptLoaded && frame.Start(frameApp, run.mode, [&frame, &logger, &ask](plat::HWND main) {
+    AskForFlightsFolder([&logger] { return logger.FlightsFolder(); }, ask,
+                        [main] { plat::SendMessage(main, WM_MV_FRAME_COMMAND, kSettingsCommand, kFilesPage); });
+  });
+  GetApp().SetFrontHandler([&frame] { frame.BringToFront(); });
+
   run.speed = options.speed;
   run.untilExit = !options.script.empty();
   run.listeners.push_back(&frame.StatusListener());

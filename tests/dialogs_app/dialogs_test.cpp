@@ -15,7 +15,10 @@
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/MenuDlg.h"
+#include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
+#include "dialogs/app/message/NoticeBox.h"
+#include "config/settings/Settings.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/control_classes.h"
 #include "platform/ui/controls/control_messages.h"
@@ -302,6 +305,100 @@ TEST_F(AppDialogs, TheKeyboardTypesIntoItsFieldWithinTheFieldsLimit) {
   DestroyWindow(edit);
 }
 
+// The command the menu posted to its parent; 0 when none.
+WPARAM PostedCommand(HWND parent) {
+  MSG msg{};
+  return PeekMessage(&msg, parent, WM_COMMAND, WM_COMMAND, PM_REMOVE) ? msg.wParam : 0;
+}
+
+// The button of the row with this text on the shown page; 0 when none.
+int ItemButton(const std::wstring& text) {
+  for (int id = kMenuFirstItemId; id <= kMenuLastItemId; ++id)
+    if (Shown(id) && GetWindowText(CTestDriver::Control(id)) == text) return id;
+  return 0;
+}
+
+// The task menu on the map leaves the point moves to the map and posts every
+// answer to its parent; in the task list, "List" itself does nothing.
+TEST_F(AppDialogs, TheTaskMenuPostsItsPickOrWhatEndedIt) {
+  struct Case {
+    bool mapMode;
+    const wchar_t* press;  // a row's text, or null for ESC
+    int32_t result;
+    WPARAM posted;
+  };
+  const Case cases[] = {
+      {true, L"Edit point", IDOK, 32005}, {true, L"Map", 2, 0},          {true, nullptr, IDCANCEL, 31001},
+      {false, L"Point up", IDOK, 32067},  {false, L"List", 2, 0},         {false, nullptr, IDCANCEL, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.press ? c.press : L"ESC") + (c.mapMode ? " on the map" : " in the list"));
+    bool moveEnabled = false;
+    CTestDriver driver;
+    driver.Then([&] {
+      moveEnabled = Enabled(ItemButton(L"Delete point"));
+      int id = kMenuEscId;
+      // "List", "Map" and "Start points" are on the second page.
+      if (c.press && !ItemButton(c.press)) CTestDriver::Click(kMenuNextId);
+      if (c.press) id = ItemButton(c.press);
+      EXPECT_NE(id, 0);
+      CTestDriver::Click(id ? id : kMenuEscId);
+    });
+    EXPECT_EQ(ShowTaskEditMenu(Frame(), c.mapMode), c.result);
+    EXPECT_EQ(moveEnabled, !c.mapMode);
+    EXPECT_EQ(PostedCommand(m_frame), c.posted);
+  }
+}
+
+TEST_F(AppDialogs, TheFileToolsOfferStatisticsOnlyWhenAsked) {
+  for (const bool statistics : {true, false}) {
+    bool offered = !statistics;
+    CTestDriver driver;
+    driver.Then([&] {
+      offered = Enabled(ItemButton(L"Statistics"));
+      CTestDriver::Click(ItemButton(L"Replay flight"));
+    });
+    EXPECT_EQ(ShowFileToolsMenu(Frame(), statistics), kFileReplay);
+    EXPECT_EQ(offered, statistics);
+  }
+  CTestDriver driver;
+  driver.Then([] { CTestDriver::Click(kMenuEscId); });
+  EXPECT_EQ(ShowFileToolsMenu(Frame(), true), -1);
+}
+
+// A one-time notice shows until the pilot ticks its box: OK with the box
+// ticked sets its bit, Cancel never does; a set bit shows nothing (6).
+TEST_F(AppDialogs, AOneTimeNoticeIsShownUntilThePilotTicksItsBox) {
+  g_settings->system.dsaFlags = 0;
+  struct Step {
+    bool tick;
+    int end;            // the button that closes the box; 0: no box expected
+    intptr_t result;
+    int32_t flagsAfter;
+  };
+  const Step steps[] = {
+      {true, IDCANCEL, IDCANCEL, 0}, {false, IDOK, IDOK, 0}, {true, IDOK, IDOK, 4}, {false, 0, IDYES, 4},
+  };
+  for (const Step& step : steps) {
+    std::wstring text;
+    bool shown = false;
+    CTestDriver driver;
+    if (step.end) driver.Then([&] {
+      shown = true;
+      text = GetWindowText(CTestDriver::Control(kNoticeTextId));
+      EXPECT_FALSE(IsWindowVisible(CTestDriver::Control(IDYES)));
+      if (step.tick) CTestDriver::Check(kNoticeDoNotShowId, true);
+      // Cancel has no button: the title bar's close or the Escape key gives it.
+      if (step.end == IDCANCEL) CTestDriver::Command(IDCANCEL);
+      else CTestDriver::Click(step.end);
+    });
+    EXPECT_EQ(ShowOneTimeNotice(4), step.result);
+    EXPECT_EQ(shown, step.end != 0);
+    if (shown) EXPECT_EQ(text, L"Your device is low on memory. Ventora Voviva will run with smaller map cache.");
+    EXPECT_EQ(g_settings->system.dsaFlags, step.flagsAfter);
+  }
+}
+
 // The commands a built dialog serves are no longer pending.
 TEST(AppDialogCommands, NoServedCommandIsStillPending) {
   for (const FrameDialogCommand& served : FrameDialogCommands())
@@ -344,6 +441,17 @@ TEST_F(AppDialogs, MessageBoxesAndTheKeyboardStayWholeOnEveryScreen) {
         CTestDriver::Click(IDCANCEL);
       });
       box.DoModal();
+    }
+    {
+      SNoticeBox notice;
+      notice.owner = m_frame;
+      notice.text = L"You are sending %s to the background. To close it, choose Menu/Exit.";
+      CTestDriver driver;
+      driver.Then([&] {
+        check("notice");
+        CTestDriver::Click(IDOK);
+      });
+      EXPECT_EQ(ShowNoticeBox(notice), IDOK) << size;
     }
     {
       CKeyboardDlg keyboard(Frame(), nullptr, true);

@@ -113,6 +113,47 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
+// The task editing menu on the map ("Tools" while the map edits the task):
+// its picks and its Cancel reach the frame, which names what will serve them.
+TEST_F(MventoraScript, TheTaskMenuOnTheMapPostsWhatThePilotChose) {
+  int status = -1;
+  const std::string output = Run(
+      "command 31002\nwait-dialog menu\nprint\nchoose Edit point\nwait-notice the task point dialog\n"
+      "command 31002\nwait-dialog menu\nchoose Start points\nwait-notice map, start points\n"
+      "command 31002\nwait-dialog menu\npress ESC\nwait-notice task editing on the map: OK, Cancel\n"
+      "command 57665\nwait-dialog close\npress Yes\n",
+      status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Edit point\n  Delete point (off)\n")) << output;
+}
+
+// A buddy added on the settings' page changes the traffic aliases: the exit
+// dialog offers to save them, and unticked they are not written.
+TEST_F(MventoraScript, TrafficAliasesAreSavedOnlyWhenTicked) {
+  const std::string buddy =
+      "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Buddies\nwait-dialog settings\n"
+      "press Add...\nwait-dialog rpedit\nset 1298 FLR4B1234\nset 1074 Anna Pilot\nset 1078 AP\nsoftkey 1\n"
+      "wait-dialog settings\nsoftkey 1\nwait-page 0\ncommand 57665\nwait-dialog close\nprint\n";
+  int status = -1;
+  std::string output = Run(buddy + "press Save Radar aliases\nprint\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  [x] Save Radar aliases\n")) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Save Radar aliases\n")) << output;
+  EXPECT_FALSE(Has(output, "traffic aliases saved")) << output;
+  for (const auto& entry : fs::recursive_directory_iterator(m_root))
+    if (entry.is_regular_file() && entry.path().filename() != "script.txt") EXPECT_FALSE(Has(ReadFile(entry.path()), "FLR4B1234")) << entry.path();
+  // Nothing changed since: the box is off, and the choice stays stored.
+  output = Run("command 57665\nwait-dialog close\nprint\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Save Radar aliases (off)\n")) << output;
+  EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Program Files" / "mVentora" / "MQVGLOB.XML"), "<RADAR>0</RADAR>"));
+  // It opens with the last choice; ticked, the buddy is written.
+  output = Run(buddy + "press Save Radar aliases\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "  [ ] Save Radar aliases\n")) << output;
+  EXPECT_TRUE(Has(output, "traffic aliases saved")) << output;
+}
+
 TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
   struct Case {
     int command;

@@ -12,6 +12,9 @@
 #include "flight/sound/VarioTone.h"
 #include "programs/mventora/ApplySettings.h"
 #include "input/reader/ReaderThread.h"
+#include "platform/os/thread/sync.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/window.h"
 #include "programs/mventora/Console.h"
 #include "mapscreen/view/MapView.h"
 #include "programs/mventora/DataLoading.h"
@@ -30,6 +33,13 @@ CReaderThread* Reader() { return dynamic_cast<CReaderThread*>(GetApp().GetWorker
 }  // namespace
 
 bool CProgramChanges::WaypointsOrTasksModified() { return GetWpContainer()->IsModified(); }
+
+bool CProgramChanges::AskSaveWaypointsAndTasks() {
+  plat::HWND main = plat::GetMainWindow();
+  if (!main || plat::GetWindowThreadId(main) != plat::GetCurrentThreadId()) return true;
+  return plat::MessageBox(main, L"Save waypoints and tasks?", plat::GetApplicationTitle(),
+                          plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+}
 
 void CProgramChanges::SaveWaypointsAndTasks() {
   std::wstring path;

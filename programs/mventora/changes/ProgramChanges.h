@@ -8,8 +8,9 @@
 class CProgramChanges : public IChangeConsumers {
  public:
   bool WaypointsOrTasksModified() override;
-  // No question box yet: the changes are kept (saved), nothing is lost.
-  bool AskSaveWaypointsAndTasks() override { return true; }
+  // The pilot's Yes/No in a box over the main window; off the UI thread
+  // nobody can be asked and the changes are kept (saved), nothing is lost.
+  bool AskSaveWaypointsAndTasks() override;
   void SaveWaypointsAndTasks() override;
   bool ShowProgress(int mode) override;
   void CloseProgress() override { m_progress = false; }

@@ -1,10 +1,14 @@
 #include "programs/mventora/exit/ExitSequence.h"
 
+#include "airspace/database/AirspaceContainer.h"
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 #include "flight/stats/FltStat.h"
 #include "flight/stats/ThermalList.h"
 #include "flight/trace/FlightTrace.h"
+#include "flight/traffic/RadarAlias.h"
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/TrafficSettings.h"
 #include "flight/wind/WindProfile.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "platform/os/fs/device_root.h"
@@ -45,6 +49,9 @@ bool CExitSequence::Confirm(CWnd* parent, int32_t kind) {
   SExitState state;
   state.settingsSaveAllowed = SettingsSaveAllowed();
   state.wpRteModified = GetWpContainer() && GetWpContainer()->IsModified();
+  state.airspaceModified = GetAirspaceDatabase().IsModified();
+  state.radarModified = GetRadarAlias().IsModified();
+  state.radarLoaded = GetRadarAlias().IsLoaded();
   state.logging = m_logging && m_logging();
   CExitDlg dialog(parent, kind, true, state, m_store);
   const bool yes = dialog.DoModal() == plat::IDYES;
@@ -52,8 +59,10 @@ bool CExitSequence::Confirm(CWnd* parent, int32_t kind) {
   if (!yes) return false;
   m_pending = dialog.GetChoices();
   m_saveRequested = true;
-  // Unchecked waypoints are not saved: their changes are dropped.
+  // What is unchecked is not saved: its changes are dropped.
   if (!m_pending.saveWpRte && GetWpContainer()) GetWpContainer()->SetModified(false);
+  if (!m_pending.saveAirspace) GetAirspaceDatabase().SetModified(false);
+  if (!m_pending.saveRadar) GetRadarAlias().SetModified(false);
   if (kind != kExitSaveSettings) {
     m_outcome.confirmed = true;
     m_outcome.kind = kind;
@@ -66,6 +75,15 @@ bool CExitSequence::Confirm(CWnd* parent, int32_t kind) {
 void CExitSequence::SaveAll() {
   if (!m_saveRequested) return;
   m_saveRequested = false;
+  if (m_pending.saveAirspace && GetAirspaceDatabase().IsModified()) {
+    if (GetAirspaceDatabase().SaveUserChanges()) Say(L"airspace changes saved");
+    else SayError(L"the airspace changes could not be saved: see the log");
+  }
+  CRadarAlias& aliases = GetRadarAlias();
+  if (m_pending.saveRadar && aliases.IsModified() && aliases.IsLoaded()) {
+    if (aliases.SaveXml(RadarFolder() + L"\\Radar.xml")) Say(L"traffic aliases saved");
+    else SayError(L"the traffic aliases could not be saved");
+  }
   if (m_pending.saveWpRte && GetWpContainer() && GetWpContainer()->IsModified()) SaveWaypointsAndTasks();
   if (m_pending.saveProfile && !m_profilePath.empty()) SaveProfileAtExit(m_profilePath);
 }

@@ -7,10 +7,14 @@
 #include "programs/mventora/recovery/RecoveryArchives.h"
 
 namespace {
-SRecoveryStart Ask(CAppSettingsStore& store, int answer) {
+SRecoveryStart Ask(CAppSettingsStore& store, int answer, const std::function<bool(const std::wstring&)>& ask) {
   SRecoveryStart start;
   start.endedInFlight = true;
-  Say(L"Last shutdown was unexpected. Would you like to attempt a recovery?");
+  if (answer < 0 && ask) {
+    answer = ask(kRecoveryQuestion) ? 1 : 0;
+  } else {
+    Say(kRecoveryQuestion);
+  }
   start.recovering = answer != 0;
   Say(std::wstring(L"recovery: ") + (start.recovering ? L"yes" : L"no") +
       (answer < 0 ? L" (no question box; --recover no starts afresh)" : L""));
@@ -19,15 +23,15 @@ SRecoveryStart Ask(CAppSettingsStore& store, int answer) {
 }
 }  // namespace
 
-SRecoveryStart AskRecovery(CAppSettingsStore& store, int answer) {
+SRecoveryStart AskRecovery(CAppSettingsStore& store, int answer, const std::function<bool(const std::wstring&)>& ask) {
   if (store.GetRecoverFlag() != CAppSettingsStore::kFlightInProgress) return SRecoveryStart{};
-  return Ask(store, answer);
+  return Ask(store, answer, ask);
 }
 
 SRecoveryStart ConfirmRecovery(CAppSettingsStore& store, const SRecoveryStart& start, bool loggerOpen, int answer) {
   if (start.endedInFlight || !loggerOpen) return start;
   Say(L"the flight logger's state shows a flight left open (the settings store did not keep it)");
-  return Ask(store, answer);
+  return Ask(store, answer, {});
 }
 
 void RecoverFlightState(CAppSettingsStore& store, const SRecoveryStart& start) {
