@@ -3,7 +3,8 @@
 // the program builds above app/: the worker threads, the exit sequence, the
 // change bits, notices and the timer jobs of the notification queue, devices,
 // Bluetooth and the companion link. The program hands one to the frame; tests
-// a fake. No call may wait for a worker thread: the frame runs on the UI thread.
+// a fake. No call may wait for a worker thread (the frame runs on the UI
+// thread) but HoldMapRendering, which waits for one render at most.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,9 @@ class CFrameApp {
   virtual bool ResumeWorkerThreads(int32_t arg) = 0;
   // Returns the previous hold.
   virtual bool SetResumeHold(bool hold) = 0;
+  // Keeps the map thread out of its renders (after the one in progress), so
+  // the settings sheet may change the pages it draws; false lets it go on.
+  virtual void HoldMapRendering(bool hold) { (void)hold; }
 
   // The exit dialog of the kind (1 exit, 2 save settings, 3 switch profile,
   // 4 wizard, 5 firmware update, 6 device check); true when confirmed. The

@@ -62,7 +62,8 @@ void ExchangeLx1600(CProfileIo& io, CLx1600Record& record) {
   }
 }
 
-void ExchangeDeviceKeys(CProfileIo& io, CHardwareSettings& h) {
+void ExchangeDeviceKeys(CProfileIo& io, CSettings& s) {
+  CHardwareSettings& h = s.hardware;
   const std::wstring section = L"Hardware";
   io.Bool(section, L"DeviceToPocket", h.deviceToPocket);
   io.Bool(section, L"PocketToDevice", h.pocketToDevice);
@@ -74,7 +75,9 @@ void ExchangeDeviceKeys(CProfileIo& io, CHardwareSettings& h) {
     io.Int(section, L"EnumPortsLast", h.enumPortsLast);
     io.Int(section, L"HwIndex", h.hwIndex);
     io.Text(section, L"DevDefDevice", h.devDefDevice);
-    ExchangeLx1600(io, h.lx1600);
+    // The vario writes its record under the lock while a save runs.
+    CLx1600Record lx = s.Read(&CSettings::hardware).lx1600;
+    ExchangeLx1600(io, lx);
     io.Int(section, L"DevBufSize", h.devBufSize);
   } else {
     io.Int(section, L"HwIndex", h.hwIndex);
@@ -131,7 +134,7 @@ void ExchangeThermalAssistant(CProfileIo& io, CThermalAssistantSettings& t) {
 void ExchangeLoggerAndHardware(CProfileIo& io, CSettings& s) {
   ExchangeLogger(io, s.logger);
   ExchangeTeamRadarFanet(io, s);
-  ExchangeDeviceKeys(io, s.hardware);
+  ExchangeDeviceKeys(io, s);
   ExchangeVarioKeys(io, s.hardware);
   ExchangeThermalAssistant(io, s.thermalAssistant);
 }

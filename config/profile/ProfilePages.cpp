@@ -77,8 +77,11 @@ void ExchangeMapPaint(CProfileIo& io, CMapPage& page, const std::wstring& suffix
   int32_t noTerrain = static_cast<int32_t>(page.noTerrainBackgroundColor);
   io.Int(paint, L"BackgroundColor", background);
   io.Int(paint, L"NoTerrainBackgroundColor", noTerrain);
-  page.backgroundColor = static_cast<plat::COLORREF>(background);
-  page.noTerrainBackgroundColor = static_cast<plat::COLORREF>(noTerrain);
+  // Written back only on loading: a save runs while the map thread reads the page.
+  if (!io.Saving()) {
+    page.backgroundColor = static_cast<plat::COLORREF>(background);
+    page.noTerrainBackgroundColor = static_cast<plat::COLORREF>(noTerrain);
+  }
   io.Bool(paint, L"ShowMap", page.showMap);
 }
 

@@ -150,7 +150,17 @@ void CopyPage(CMapPage& target, const CMapPage& source) {
 
 void CSettings::AssignFrom(const CSettings& source) {
   if (&source == this) return;
-  auto lock = WriteLock();
+  // The source may be the running settings, which instruments write meanwhile.
+  // Copies go both ways between two objects: the locks in one order always.
+  std::unique_lock<std::shared_mutex> lock;
+  std::shared_lock<std::shared_mutex> sourceLock;
+  if (this < &source) {
+    lock = WriteLock();
+    sourceLock = source.ReadLock();
+  } else {
+    sourceLock = source.ReadLock();
+    lock = WriteLock();
+  }
   for (CMapPage& page : m_pages) page.ReleaseItems();
   SetPageIndices(source.GetPageIndex(), source.GetPreviousPageIndex());
   defaultFont.Copy(source.defaultFont);

@@ -7,6 +7,7 @@
 #include "core/style/ComboTableRow.h"
 #include "core/text/ConverterBase.h"
 #include "core/geo/UnitNames.h"
+#include "core/thread/RelaxedValue.h"
 
 #include <cstdint>
 #include <string>
@@ -167,8 +168,9 @@ class CUnitConverter : public CConverterBase {
   int32_t m_temperatureDecimals = 0;
   std::wstring m_coordMask;
   int32_t m_coordStyle = 0;
-  double m_utcOffset = 0.0;
-  double m_magneticVariation;
+  // Written by the UI (offset) and the "Target" thread (variation), read by all.
+  TRelaxed<double> m_utcOffset = 0.0;
+  TRelaxed<double> m_magneticVariation;
   int32_t m_daylight = 0;
   // Fix for which the variation was last computed.
   double m_magLat;

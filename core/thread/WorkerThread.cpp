@@ -73,6 +73,44 @@ int CWorkerThread::Exit() { return 0; }
 void CWorkerThread::Pause() { m_paused.store(true); }
 void CWorkerThread::Resume() { m_paused.store(false); }
 
+bool CWorkerThread::HoldSteps(uint32_t limitMs) {
+  if (std::this_thread::get_id() == m_threadId.load()) return false;
+  std::unique_lock<std::mutex> lock(m_sleepLock);
+  m_holdAsked = true;
+  // A step asleep ends its sleep now rather than at its time-out.
+  m_woken = true;
+  m_sleepCondition.notify_all();
+  if (!m_thread) return true;
+  return m_sleepCondition.wait_for(lock, std::chrono::milliseconds(limitMs),
+                                   [this] { return m_parked || m_stopSignalled || m_loopLeft; });
+}
+
+void CWorkerThread::ReleaseSteps() {
+  {
+    std::lock_guard<std::mutex> lock(m_sleepLock);
+    m_holdAsked = false;
+  }
+  m_sleepCondition.notify_all();
+}
+
+bool CWorkerThread::WaitWhileHeld() {
+  std::unique_lock<std::mutex> lock(m_sleepLock);
+  if (!m_holdAsked) return true;
+  m_parked = true;
+  m_sleepCondition.notify_all();
+  m_sleepCondition.wait(lock, [this] { return !m_holdAsked || m_stopSignalled; });
+  m_parked = false;
+  return !m_stopSignalled;
+}
+
+void CWorkerThread::LeaveLoop() {
+  {
+    std::lock_guard<std::mutex> lock(m_sleepLock);
+    m_loopLeft = true;
+  }
+  m_sleepCondition.notify_all();
+}
+
 int CWorkerThread::Start() {
   if (m_thread) return 0;
   m_thread = std::make_unique<plat::Thread>();
@@ -84,6 +122,7 @@ int CWorkerThread::Start() {
 }
 
 void CWorkerThread::ThreadProc(Abandon& abandon) {
+  m_threadId.store(std::this_thread::get_id());
   m_finished.store(false);
   try {
     RunLoop(abandon);
@@ -91,6 +130,7 @@ void CWorkerThread::ThreadProc(Abandon& abandon) {
     const plat::ExceptionRecord record = plat::CppExceptionRecord();
     CrashFilter(record.code, &record);
     std::lock_guard lock(abandon.lock);
+    if (!abandon.gone) LeaveLoop();
     WriteCrashReport(abandon.gone ? L"(abandoned)" : m_name.c_str(), true);
   }
 }
@@ -100,6 +140,7 @@ void CWorkerThread::RunLoop(Abandon& abandon) {
   std::unique_lock lock(abandon.lock);
   if (abandon.gone) return;
   if (!initialised) {
+    LeaveLoop();
     m_finished.store(true);
     return;
   }
@@ -107,14 +148,16 @@ void CWorkerThread::RunLoop(Abandon& abandon) {
   // A stop asked for during Init must not be undone by the line above.
   if (m_stopRequested.load()) SetRun(false);
   while (m_run.load()) {
-    m_stepStartTick.store(plat::GetTickCount());
     lock.unlock();
-    Step();
+    const bool run = WaitWhileHeld();
+    m_stepStartTick.store(plat::GetTickCount());
+    if (run) Step();
     lock.lock();
     if (abandon.gone) return;
     m_stepEndTick.store(plat::GetTickCount());
     if (AfterStep(0)) RestorePriority();
   }
+  LeaveLoop();
   lock.unlock();
   const int code = Exit();
   lock.lock();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/os/thread/sync.h"
 
@@ -66,6 +67,13 @@ class CWorkerThread {
   // come. Any thread.
   void Wake();
 
+  // Keeps the thread out of its steps until ReleaseSteps, so another thread may
+  // change what the steps read. True once a step in progress has ended (or
+  // there is no thread); false after limitMs, or when asked on the thread
+  // itself, which cannot wait for its own step.
+  bool HoldSteps(uint32_t limitMs);
+  void ReleaseSteps();
+
   void SetPriority(int priority);
   // The thread's current priority; 3 without a thread or after its end.
   int GetPriority() const;
@@ -86,6 +94,10 @@ class CWorkerThread {
   };
   void ThreadProc(Abandon& abandon);
   void RunLoop(Abandon& abandon);
+  // Between steps: parks while held. False when the thread is to stop.
+  bool WaitWhileHeld();
+  // No step will run any more: a Hold need not wait.
+  void LeaveLoop();
 
   const std::wstring m_name;
   std::unique_ptr<plat::Thread> m_thread;
@@ -108,6 +120,11 @@ class CWorkerThread {
   std::condition_variable m_sleepCondition;
   bool m_stopSignalled = false;
   bool m_woken = false;
+  // HoldSteps: asked by another thread, parked by this one (under m_sleepLock).
+  bool m_holdAsked = false;
+  bool m_parked = false;
+  bool m_loopLeft = false;
+  std::atomic<std::thread::id> m_threadId{};
   void SignalStop(bool on);
 };
 

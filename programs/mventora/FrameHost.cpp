@@ -7,6 +7,8 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
+#include "core/thread/LogFile.h"
+#include "core/thread/WorkerThread.h"
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/app/exit/ExitDlg.h"
 #include "flight/notify/NotifyMsg.h"
@@ -28,6 +30,15 @@
 void CProgramFrameApp::PauseWorkerThreads() { GetApp().PauseWorkerThreads(); }
 bool CProgramFrameApp::ResumeWorkerThreads(int32_t arg) { return GetApp().ResumeWorkerThreads(arg); }
 bool CProgramFrameApp::SetResumeHold(bool hold) { return GetApp().SetResumeHold(hold); }
+
+void CProgramFrameApp::HoldMapRendering(bool hold) {
+  // A render ends well within this; one that does not is logged and drawn on.
+  constexpr uint32_t kRenderLimitMs = 3000;
+  CWorkerThread* map = GetApp().GetWorker(CVtxApp::Worker::kMap);
+  if (!map) return;
+  if (!hold) map->ReleaseSteps();
+  else if (!map->HoldSteps(kRenderLimitMs)) LogWrite(L"Thread Map still rendering when the settings sheet opened");
+}
 void CProgramFrameApp::ApplyChanges(uint32_t bits) { ApplyProgramChanges(bits); }
 
 int32_t CProgramFrameApp::CurrentInstrument() {

@@ -27,6 +27,7 @@ class CProgramFrameApp : public CFrameApp {
   void PauseWorkerThreads() override;
   bool ResumeWorkerThreads(int32_t arg) override;
   bool SetResumeHold(bool hold) override;
+  void HoldMapRendering(bool hold) override;
   // The exit dialog; a confirmed exit closes the frame (after choosing the
   // program to start, for the kinds that start one), "Save settings" saves at once.
   bool ConfirmExit(int32_t kind) override;

@@ -41,11 +41,15 @@ struct SUiTask {
 };
 
 // However the frame goes (closed by the pilot or by the run), its view leaves
-// the relay before it is gone.
+// the relay before its window is gone: the Reader's fixes use the window.
 class CRelayedMapView : public CMapView {
  public:
   CRelayedMapView(CStatusLines* lines, CViewFixRelay& relay) : CMapView(lines), m_relay(relay) {}
   ~CRelayedMapView() override { m_relay.SetView(nullptr); }
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override {
+    if (msg == plat::WM_DESTROY) m_relay.SetView(nullptr);
+    return CMapView::WindowProc(msg, wParam, lParam);
+  }
 
  private:
   CViewFixRelay& m_relay;

@@ -147,7 +147,8 @@ bool CMapThread::ShouldAbort(uint32_t startTick, int layer) {
     CCritSecLock lock(m_requestLock);
     RequestState& q = *m_request;
     const int firstOwnLayer = m_settings.useThermalAssistant ? 1 : 0;
-    if (!q.page) {
+    // A stop ends the render: the program unloads what it draws next.
+    if (!q.page || !IsRunning()) {
       abort = true;
     } else if (layer > firstOwnLayer) {
       abort = IsAreaStale(0, false) ||

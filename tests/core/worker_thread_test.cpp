@@ -222,6 +222,37 @@ struct TickOffsetReset {
 
 }  // namespace
 
+TEST(WorkerThread, HoldWaitsForTheStepInProgressThenKeepsStepsOutUntilRelease) {
+  CBlockingWorker worker(3, true);
+  worker.Start();
+  ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  // The first step cannot end yet, so no hold may be granted.
+  EXPECT_FALSE(worker.HoldSteps(20));
+  worker.m_release.Set();
+  ASSERT_TRUE(worker.HoldSteps(60000));
+  EXPECT_EQ(worker.m_steps.load(), 1);
+  worker.ReleaseSteps();
+  ASSERT_EQ(worker.m_secondStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+}
+
+TEST(WorkerThread, AHeldThreadStillStopsAndAThreadWithoutStepsIsHeldAtOnce) {
+  {
+    CBlockingWorker worker(3, true);
+    worker.Start();
+    ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+    worker.m_release.Set();
+    ASSERT_TRUE(worker.HoldSteps(60000));
+    worker.Stop();
+    EXPECT_FALSE(worker.IsAbandoned());
+    EXPECT_TRUE(worker.IsFinished());
+  }
+  CRecordingWorker notStarted(1);
+  EXPECT_TRUE(notStarted.HoldSteps(60000));
+  CRecordingWorker refused(1, false);
+  refused.Start();
+  EXPECT_TRUE(refused.HoldSteps(60000));
+}
+
 TEST(WorkerThread, WatchdogRaisesALongStepOfABelowNormalThread) {
   // A long limit keeps a slow machine's own delay small against the ticks moved.
   constexpr uint32_t kLimit = 60000;

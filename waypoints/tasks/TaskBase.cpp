@@ -82,10 +82,12 @@ void CTaskBase::ApplyAreaFlag() {
 
 void CTaskBase::UpdateAreaFlag() {
   if (GetCount() < 3) return;
-  options.assignedArea = true;
-  ForInnerPoints([this](CTaskRunPoint& point) {
-    if (!point.zone.assignedArea) options.assignedArea = false;
+  bool all = true;
+  ForInnerPoints([&all](CTaskRunPoint& point) {
+    if (!point.zone.assignedArea) all = false;
   });
+  // Written only when it changes: a save must not write what the Reader reads.
+  if (options.assignedArea != all) options.assignedArea = all;
 }
 
 int32_t CTaskBase::CopyFrom(CTaskBase& other) {

@@ -38,6 +38,8 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
       return;
     }
   }
+  // The pages edit the running settings, which the map thread draws from.
+  app.HoldMapRendering(true);
   g_defaultSettings->AssignFrom(*g_settings);
   g_settings->TakePendingChanges();
   CUnitConverter units;
@@ -63,5 +65,6 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
     g_settings->AssignFrom(*g_defaultSettings);
     g_settings->TakePendingChanges();
   }
+  app.HoldMapRendering(false);
   app.SetResumeHold(held);
 }

@@ -6,8 +6,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "core/thread/LogFile.h"
 #include "core/thread/WorkerThread.h"
 #include "programs/mventora/Console.h"
 
@@ -35,6 +38,30 @@ bool CVtxApp::ResumeWorkerThreads(int32_t) {
     if (CWorkerThread* thread = m_workers[static_cast<int>(role)]) thread->Resume();
   m_paused = false;
   return true;
+}
+
+bool CVtxApp::HoldWorkerThreads(uint32_t limitMs) {
+  PauseWorkerThreads();
+  std::vector<CWorkerThread*> workers;
+  {
+    std::lock_guard lock(m_lock);
+    for (CWorkerThread* thread : m_workers)
+      if (thread) workers.push_back(thread);
+  }
+  // Waited for without the lock: a step may ask for a worker meanwhile.
+  bool all = true;
+  for (CWorkerThread* thread : workers) {
+    if (thread->HoldSteps(limitMs)) continue;
+    LogWrite(L"Thread " + thread->GetName() + L" still in its step after " + std::to_wstring(limitMs) + L" ms");
+    all = false;
+  }
+  return all;
+}
+
+void CVtxApp::ReleaseWorkerThreads() {
+  std::lock_guard lock(m_lock);
+  for (CWorkerThread* thread : m_workers)
+    if (thread) thread->ReleaseSteps();
 }
 
 bool CVtxApp::SetResumeHold(bool hold) {

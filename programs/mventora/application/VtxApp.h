@@ -32,6 +32,12 @@ class CVtxApp {
   // Target, Map, Reader; false (and nothing resumed) while resuming is held.
   // arg is the frame's, for the "Target" thread once it takes one.
   bool ResumeWorkerThreads(int32_t arg = 0);
+  // Pauses the threads and keeps them out of their steps until
+  // ReleaseWorkerThreads, for a reload of the data their steps read. False
+  // when one did not end its step within limitMs (it is logged).
+  bool HoldWorkerThreads(uint32_t limitMs);
+  // Lets the steps run again; whether they stay paused is ResumeWorkerThreads'.
+  void ReleaseWorkerThreads();
   // Returns the previous hold.
   bool SetResumeHold(bool hold);
   bool IsPaused() const;

@@ -29,6 +29,8 @@
 #include "waypoints/save/WpSave.h"
 
 namespace {
+// A step of the Reader or the map thread ends well within this.
+constexpr uint32_t kWorkerHoldLimitMs = 3000;
 CReaderThread* Reader() { return dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader)); }
 }  // namespace
 
@@ -58,10 +60,15 @@ bool CProgramChanges::ShowProgress(int mode) {
   return made;
 }
 
-void CProgramChanges::StopWorkerThreads() { GetApp().PauseWorkerThreads(); }
+// A step that reads the data (terrain, airspace, waypoints) must not run while
+// they are unloaded and loaded again.
+void CProgramChanges::StopWorkerThreads() { GetApp().HoldWorkerThreads(kWorkerHoldLimitMs); }
 void CProgramChanges::UnloadAllData() { ::UnloadAllData(); }
 void CProgramChanges::LoadAllData() { ::LoadAllData(); }
-void CProgramChanges::StartWorkerThreads() { GetApp().ResumeWorkerThreads(); }
+void CProgramChanges::StartWorkerThreads() {
+  GetApp().ReleaseWorkerThreads();
+  GetApp().ResumeWorkerThreads();
+}
 bool CProgramChanges::HasReader() { return Reader() != nullptr; }
 
 void CProgramChanges::RecreateInputSources() {
