@@ -1,5 +1,6 @@
 #include "dialogs/app/settings/SettingsPageList.h"
 
+#include "dialogs/app/about/ProductName.h"
 #include "settings/airspace/PageAirspace.h"
 #include "settings/buddies/PageBuddies.h"
 #include "settings/commands/PageCommands.h"
@@ -9,10 +10,13 @@
 #include "settings/fonts/PageFonts.h"
 #include "settings/input/PageInput.h"
 #include "settings/log/PageLog.h"
+#include "settings/navboxes/PageNavboxes.h"
 #include "settings/lx/PageLX1600.h"
+#include "settings/map/PageMap.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 #include "settings/radar/PageRadar.h"
+#include "settings/ui/PageUI.h"
 
 namespace {
 
@@ -33,6 +37,10 @@ std::unique_ptr<CVtxPropPage> MakeLxAudio(const SSettingsPageContext& c) {
   return std::make_unique<CPageLX1600Audio>(c.settings, c.devices);
 }
 
+std::unique_ptr<CVtxPropPage> MakeUI(const SSettingsPageContext& c) {
+  return std::make_unique<CPageUI>(c.settings, GetProductName());
+}
+
 template <class Page>
 std::unique_ptr<CVtxPropPage> MakeWithUnits(const SSettingsPageContext& c) {
   return std::make_unique<Page>(c.settings, c.units);
@@ -42,17 +50,17 @@ constexpr const wchar_t* kPartTwo = L"the second part of the settings pages";
 
 const SSettingsPageEntry kPages[] = {
     {17, 29016, L"IGC Logging", MakeWithUnits<CPageLog>, nullptr},
-    {6, 29007, L"Nav boxes", nullptr, kPartTwo},
+    {6, 29007, L"Nav boxes", Make<CPageNavboxes>, nullptr},
     {7, 29008, L"Symbols", nullptr, kPartTwo},
     {8, 29009, L"Warnings", nullptr, kPartTwo},
     {13, 29013, L"Input", MakeWithUnits<CPageInput>, nullptr},
     {9, 29033, L"Thermal Assistant", nullptr, kPartTwo},
     {10, 29010, L"Polar", MakeWithUnits<CPagePolar>, nullptr},
     {11, 29011, L"Units", nullptr, kPartTwo},
-    {18, 29041, L"User interface", nullptr, kPartTwo},
+    {18, 29041, L"User interface", MakeUI, nullptr},
     {16, 29015, L"Files", Make<CPageFiles>, nullptr},
     {12, 29012, L"Fonts", Make<CPageFonts>, nullptr},
-    {0, 29002, L"Map", nullptr, kPartTwo},
+    {0, 29002, L"Map", Make<CPageMap>, nullptr},
     {1, 29003, L"Airspace", MakeWithUnits<CPageAirspace>, nullptr},
     {2, 29004, L"Waypoints", nullptr, kPartTwo},
     {5, 29006, L"Task", nullptr, kPartTwo},
@@ -92,4 +100,7 @@ void RegisterSettingsPageTemplates() {
   RegisterBuddiesTemplates();
   RegisterRadarTemplates();
   RegisterLx1600Templates();
+  RegisterNavboxesTemplates();
+  RegisterMapTemplates();
+  RegisterUITemplates();
 }
