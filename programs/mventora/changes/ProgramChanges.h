@@ -32,6 +32,7 @@ class CProgramChanges : public IChangeConsumers {
   bool SaveSettingsMarker() override;
 
  private:
+  void SayMapPaint();
   bool m_progress = false;
 };
 

@@ -7,6 +7,7 @@
 //   choose TEXT        in a menu: taps "Next>" until the item TEXT shows, then the item
 //   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
 //   wait-navbox TEXT   until a shown navbox says TEXT ("TITLE: LINE1 LINE2")
+//   wait-command-bar shown|hidden   until the frame's command bar is so
 //   print              the active dialog's name and what it shows (else the
 //                      frame's page, its buttons' labels and the map page's navboxes)
 #include <string>
