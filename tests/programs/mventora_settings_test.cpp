@@ -539,4 +539,22 @@ TEST_F(MventoraSettings, TheUserInterfacePageHidesTheCommandBarAtOnceAndForTheNe
   EXPECT_TRUE(Has(Printed(output), "frame page 0\n  command bar hidden\n")) << output;
 }
 
+// The menu page (beside the commands page): an entry moved down is where the
+// main menu shows it at once and after the next start.
+TEST_F(MventoraSettings, TheMenuPageReordersTheMainMenuAtOnceAndForTheNextStart) {
+  const std::string mainMenu = "button 5\nwait-dialog menu\nprint\npress ESC\n";
+  int status = -1;
+  std::string output = Run(OpenPage("Commands") + "key 37\nprint\nselect 1061 Settings\npress Down\nsoftkey 1\n"
+                                                  "wait-page 0\n" + mainMenu + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Menu\n  > Settings\n  | Display options\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x410000\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Display options\n  Settings\n")) << output;
+
+  output = Run(mainMenu + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Next>\n  Display options\n  Settings\n")) << output;
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "settings/navboxes/PageNavboxes.h"
 #include "settings/lx/PageLX1600.h"
 #include "settings/map/PageMap.h"
+#include "settings/menu/PageMenu.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 #include "settings/radar/PageRadar.h"
@@ -66,7 +67,7 @@ const SSettingsPageEntry kPages[] = {
     {5, 29006, L"Task", nullptr, kPartTwo},
     {3, 29032, L"Track && Target", Make<CPageFlight>, nullptr},
     {4, 29005, L"OLC && FAI area", nullptr, kPartTwo},
-    {15, 29034, L"Menu", nullptr, kPartTwo},
+    {15, 29034, L"Menu", Make<CPageMenu>, nullptr},
     {14, 29014, L"Commands", Make<CPageCommands>, nullptr},
     {19, 29052, L"Buddies", Make<CPageBuddies>, nullptr},
     {20, 29036, L"Radar", MakeWithUnits<CPageKestra>, nullptr},
@@ -103,4 +104,5 @@ void RegisterSettingsPageTemplates() {
   RegisterNavboxesTemplates();
   RegisterMapTemplates();
   RegisterUITemplates();
+  RegisterMenuPageTemplates();
 }
