@@ -74,10 +74,10 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      {0, {17, 6, 13, 10, 18, 16, 12, 0, 1, 3, 15, 14, 19, 20, 22}},  // a map page: its map-page pages too
-      {1, {17, 6, 13, 10, 18, 16, 12, 0, 1, 3, 15, 14, 19, 20, 22}},
-      {-1, {17, 13, 10, 18, 16, 12, 15, 14, 19, 20, 22}},  // the statistics page: no map-page page
-      {-2, {17, 13, 10, 18, 16, 12, 15, 14, 19, 20, 22}},
+      {0, {17, 6, 13, 10, 18, 16, 12, 0, 1, 3, 15, 14, 19, 20, 22, 21}},  // a map page: its map-page pages too
+      {1, {17, 6, 13, 10, 18, 16, 12, 0, 1, 3, 15, 14, 19, 20, 22, 21}},
+      {-1, {17, 13, 10, 18, 16, 12, 15, 14, 19, 20, 22, 21}},  // the statistics page: no map-page page
+      {-2, {17, 13, 10, 18, 16, 12, 15, 14, 19, 20, 22, 21}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);

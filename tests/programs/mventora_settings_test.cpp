@@ -558,3 +558,26 @@ TEST_F(MventoraSettings, TheMenuPageReordersTheMainMenuAtOnceAndForTheNextStart)
 }
 
 }  // namespace
+
+namespace {
+
+// "Restore all settings to default": the exit saves an empty template and
+// the next start begins with the defaults (a changed drag limit is gone).
+TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTheNextStart) {
+  int status = -1;
+  std::string output = Run(OpenPage("User interface") + "set 1054 30\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  ASSERT_TRUE(Has(Profile(), "<DRAGLIMIT>30</DRAGLIMIT>")) << Profile();
+
+  output = Run(OpenPage("Hardware") + "key 39\nprint\ncheck 1099 on\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Misc\n  [ ] Restore all settings to default\n")) << output;
+  EXPECT_TRUE(Has(output, "profile saved as an empty template")) << output;
+  EXPECT_FALSE(Has(Profile(), "DRAGLIMIT")) << Profile();
+
+  output = Run(OpenPage("User interface") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Drag limit\n  12\n")) << output;
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "settings/lx/PageLX1600.h"
 #include "settings/map/PageMap.h"
 #include "settings/menu/PageMenu.h"
+#include "settings/misc/PageMisc.h"
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 #include "settings/radar/PageRadar.h"
@@ -73,7 +74,7 @@ const SSettingsPageEntry kPages[] = {
     {20, 29036, L"Radar", MakeWithUnits<CPageKestra>, nullptr},
     {25, 29046, L"Vario", nullptr, kPartTwo},
     {22, 29018, L"Hardware", MakeHardware, nullptr},
-    {21, 29017, L"Misc", nullptr, kPartTwo},
+    {21, 29017, L"Misc", Make<CPageMisc>, nullptr},
     {23, 29019, L"LX160x", MakeLxVario, nullptr},
     {24, 29020, L"LX160x(2)", MakeLxAudio, nullptr},
 };
@@ -105,4 +106,5 @@ void RegisterSettingsPageTemplates() {
   RegisterMapTemplates();
   RegisterUITemplates();
   RegisterMenuPageTemplates();
+  RegisterMiscTemplates();
 }
