@@ -4,18 +4,22 @@
 // tick of the main frame is 100 ms.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "airspace/draw/MapAirspaceLayer.h"
 #include "airspace/draw/WarnedLayer.h"
 #include "airspace/warning/AirspaceWarnings.h"
 #include "airspace/warning/WarningStep.h"
 #include "config/items/ScreenItemFactory.h"
+#include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/trace/FlightTrace.h"
 #include "input/clock/GpsClock.h"
 #include "mapscreen/items/MapScreenItems.h"
+#include "mapscreen/symbols/WaypointStrips.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/PlainBackground.h"
 #include "mapscreen/view/ThreadBackground.h"
@@ -100,6 +104,22 @@ void OpenViewAtFix(CMapView& view, plat::HWND host, int width, int height, const
   view.OnFix(scene.fix);
 }
 
+// Frames over the thread's buffer: the first asks for it, the thread draws it.
+void ComposeOverThread(benchmark::State& state, const Scene& scene, CMapThread& thread, int width, int height) {
+  const plat::HWND host = CreateBenchHost(width, height);
+  {
+    CMapView view;
+    OpenViewAtFix(view, host, width, height, scene);
+    view.Refresh(0);  // the request
+    thread.Step();    // the buffer
+    for (auto _ : state) {
+      view.Refresh(0);
+      benchmark::ClobberMemory();
+    }
+  }
+  plat::DestroyWindow(host);
+}
+
 void BM_ComposeFrame(benchmark::State& state) {
   Scene& scene = TheScene();
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -142,23 +162,53 @@ void BM_ComposeFrameOverMapBuffer(benchmark::State& state) {
   CMapThreadBackground background(thread);
   SetMapBackground(&background);
   scene.settings->GetPage(0).showWp = true;
-  const plat::HWND host = CreateBenchHost(width, height);
-  {
-    CMapView view;
-    OpenViewAtFix(view, host, width, height, scene);
-    view.Refresh(0);  // the request
-    thread.Step();    // the buffer
-    for (auto _ : state) {
-      view.Refresh(0);
-      benchmark::ClobberMemory();
-    }
-  }
-  plat::DestroyWindow(host);
+  ComposeOverThread(state, scene, thread, width, height);
   SetMapBackground(&scene.background);
   SetMapAirspaceLayer(nullptr);
   SetMapWaypointSelector(nullptr);
 }
 BENCHMARK(BM_ComposeFrameOverMapBuffer)
+    ->Args({240, 320})
+    ->Args({480, 272})
+    ->Args({800, 480})
+    ->Unit(benchmark::kMillisecond);
+
+// The frame with the waypoints of a well-filled file around the glider: 120
+// points of every style in the view, each with its style's picture and its
+// label rows, the airfields with their reach boxes.
+void BM_ComposeFrameWithWaypointLabels(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  MakeWaypointSymbolStrips();
+  CWpContainerBase points;
+  for (int i = 0; i < 120; ++i) {
+    auto* point = new CWpItem();
+    point->SetName(L"POINT " + std::to_wstring(i));
+    // A spiral out to about 14 km from the glider.
+    const double r = 1000 + 110.0 * i, a = i * 2.4;
+    point->longitude = scene.fixLon + r * std::sin(a) / (6371000 * std::cos(scene.fixLat));
+    point->latitude = scene.fixLat + r * std::cos(a) / 6371000;
+    point->elevation = 150 + 5 * i;
+    point->style = i % kStyleCount;
+    point->runwayDirection = a;
+    point->Unlock(ITF_LOCK_EXCLUSIVE);
+    points.Add(point);
+    point->Release();
+  }
+  CMapWaypointSelector selector(&points);
+  SetMapWaypointSelector(&selector);
+  CMapThread thread;
+  CMapThreadBackground background(thread);
+  SetMapBackground(&background);
+  CMapPage& page = scene.settings->GetPage(0);
+  page.showWp = true;
+  for (WaypointLabels& row : page.waypointLabels) row.zoom = 1e6;
+  ComposeOverThread(state, scene, thread, width, height);
+  SetMapBackground(&scene.background);
+  SetMapWaypointSelector(nullptr);
+  FreeWaypointSymbolStrips();
+}
+BENCHMARK(BM_ComposeFrameWithWaypointLabels)
     ->Args({240, 320})
     ->Args({480, 272})
     ->Args({800, 480})

@@ -11,7 +11,7 @@
 #include "fuzz/scratch_folder.h"
 #include "core/settings/SettingsAppHost.h"
 #include "platform/os/fs/device_root.h"
-#include "wizard/flights/FlightRows.h"
+#include "drivers/host/flights/FlightRows.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
 

@@ -5,6 +5,7 @@
 // Bluetooth and the companion link. The program hands one to the frame; tests
 // a fake. No call may wait for a worker thread: the frame runs on the UI thread.
 #include <cstdint>
+#include <string>
 
 #include "app/ui/shell/UiHost.h"
 #include "platform/os/types.h"
@@ -55,6 +56,8 @@ class CFrameApp {
   virtual void MacCreadyChanged() {}
   // The pilot pressed the event button: the flight log marks it.
   virtual void MarkPilotEvent() {}
+  // A note for the flight log's next fix (the pilot's finish: "USERFINISH").
+  virtual void QueueLoggerNote(const std::wstring& note) { (void)note; }
 
   // The timer jobs of others, each tick of the 100 ms timer: the first before
   // the frame's own (background loaders, font purge, the "Target" watchdog),

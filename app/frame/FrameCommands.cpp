@@ -37,8 +37,9 @@ constexpr Forward kForwards[] = {
 };
 
 // The map view's own commands (the screen lock, the task's next and previous
-// point): the view takes them first; a pane without a map lets them pass.
-constexpr int32_t kMapViewCommands[] = {30128, 30293, 30294};
+// point, the next and previous nearest waypoint, the pilot's finish): the view
+// takes them first; a pane without a map lets them pass.
+constexpr int32_t kMapViewCommands[] = {30128, 30293, 30294, 30305, 30306, 1326};
 
 constexpr std::pair<int32_t, int32_t> kExitKinds[] = {{57665, 1}, {32100, 2}, {32101, 3},
                                                       {32103, 4}, {32109, 5}, {32118, 6}};
@@ -92,7 +93,8 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
   }
   for (int32_t own : kMapViewCommands)
     if (own == id) return true;
-  if (m_app.RunDialogCommand(id, m_commandParameter)) return true;
+  // Only a command posted with its parameter has one; a plain command never takes the last one's.
+  if (m_app.RunDialogCommand(id, m_commandFromFrameMessage ? m_commandParameter : 0)) return true;
   // A command whose dialog comes later says so instead of doing nothing.
   if (const PendingCommand* pending = FindPendingCommand(id)) {
     // The map view opens the thermal view by itself at every thermal: that is no pilot's request.

@@ -23,6 +23,7 @@ class CVtxDialog;
 class CMainFrame : public CFrameWnd {
  public:
   CMainFrame(CFrameApp& app, std::unique_ptr<CMapPane> pane);
+  CFrameApp& GetFrameApp() { return m_app; }
 
   // Creates the window over the work area; false when the pane or the
   // command bar cannot be made (the user has been told).

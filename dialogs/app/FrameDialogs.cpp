@@ -16,6 +16,9 @@
 #include "dialogs/app/settings/SettingsCommand.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "dialogs/app/task/TaskCommand.h"
+#include "dialogs/app/team/TeamDlg.h"
+#include "dialogs/waypoint/WaypointDialogs.h"
 
 using namespace plat;
 
@@ -29,6 +32,10 @@ constexpr int32_t kDisplayOptions = 30114;
 constexpr int32_t kAbout = 57664;
 constexpr int32_t kKeyboard = 32091;
 constexpr int32_t kSettings = 30100;
+constexpr int32_t kTask = 30111;
+constexpr int32_t kTeam = 30118;
+constexpr int32_t kGoto = 30106;
+constexpr int32_t kWind = 30104;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -39,6 +46,10 @@ constexpr FrameDialogCommand kServed[] = {
     {kAbout, L"the about box"},
     {kKeyboard, L"the on-screen keyboard for the focused field"},
     {kSettings, L"the settings sheet on a page (the page menu first for a negative page number)"},
+    {kTask, L"the task editor on a copy of the active task"},
+    {kTeam, L"the team code keypad; its Goto sets the navigation target"},
+    {kGoto, L"the go-to dialog; the chosen point becomes the target"},
+    {kWind, L"the wind dialog on a copy of the wind profile"},
 };
 
 // Parameters of the menu list's rows.
@@ -91,6 +102,10 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
       return true;
     }
     case kSettings: RunSettingsSheet(frame, app, parameter); return true;
+    case kTask: RunTaskEditor(parent); return true;
+    case kTeam: RunTeamDialog(frame); return true;
+    case kGoto: RunGotoCommand(parent, parameter); return true;
+    case kWind: RunWindCommand(parent); return true;
     default: return false;
   }
 }
@@ -103,4 +118,7 @@ void RegisterAppDialogTemplates() {
   RegisterKeyboardTemplates();
   RegisterSettingsSheetMenu();
   RegisterSettingsPageTemplates();
+  RegisterTaskDialogTemplates();
+  RegisterTeamTemplates();
+  RegisterWaypointDialogTemplates();
 }

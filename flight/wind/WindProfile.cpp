@@ -250,6 +250,25 @@ void CWindProfile::CopyFrom(const CWindProfile& other) {
   std::copy(std::begin(other.m_bands), std::end(other.m_bands), std::begin(m_bands));
 }
 
+void CWindProfile::SetBand(int32_t index, double direction, double speed, double time) {
+  if (index < 0 || index >= wind::kBandCount) return;
+  std::lock_guard<std::mutex> guard(m_lock);
+  WindBand& band = m_bands[index];
+  band.time = time;
+  band.direction = direction;
+  band.speed = speed;
+  const bool known = IsSet(direction) && IsSet(speed);
+  band.u = known ? speed * std::sin(direction) : kUnset;
+  band.v = known ? speed * std::cos(direction) : kUnset;
+  if (known) m_highest = std::max(m_highest, index);
+}
+
+void CWindProfile::SetCurrentWind(double direction, double speed) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_currentDirection = direction;
+  m_currentSpeed = speed;
+}
+
 CWindProfile& GetWindProfile() {
   static CWindProfile profile;
   return profile;

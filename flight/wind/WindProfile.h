@@ -79,6 +79,9 @@ class CWindProfile {
   bool SaveState(bool force);
   void DeleteState();
   void CopyFrom(const CWindProfile& other);
+  // The pilot's wind: a band (0 .. 149) set at a time (days), and the current wind.
+  void SetBand(int32_t index, double direction, double speed, double time);
+  void SetCurrentWind(double direction, double speed);
 
  private:
   struct SLogEntry;

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/frame/FrameApp.h"
 #include "app/frame/FrameMessages.h"
+#include "app/frame/MainFrame.h"
 #include "app/ui/shell/UiGuard.h"
 #include "config/settings/Settings.h"
+#include "core/locale/Localization.h"
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/NoticeBox.h"
+#include "platform/ui/dialog/message_box.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
@@ -23,6 +27,15 @@ namespace {
 constexpr int32_t kNextTaskPoint = 30293;
 constexpr int32_t kPreviousTaskPoint = 30294;
 constexpr int32_t kScreenLock = 30128;
+constexpr int32_t kNextWaypoint = 30305;
+constexpr int32_t kPreviousWaypoint = 30306;
+constexpr int32_t kPilotFinish = 1326;
+constexpr int32_t kUseNmeaPort = 30098;
+constexpr int32_t kNoGpsData = 30199;
+constexpr int32_t kSettingsCommand = 30100;
+constexpr int32_t kInputPage = 13;
+constexpr uint32_t kRecreateInput = 0x100;
+constexpr int32_t kNmeaPortMode = 1;
 constexpr int kUnlockNotice = 22;
 constexpr int kRedrawWithTarget = 2;
 
@@ -92,6 +105,28 @@ bool CMapView::RunViewCommand(int32_t command) {
       GetActiveTask().StepTaskPoint(command == kNextTaskPoint ? 1 : -1, 0);
       return true;
     }
+    case kNextWaypoint:
+    case kPreviousWaypoint: {
+      CMapPage* page = nullptr;
+      if (!g_settings || !g_settings->GetCurrentPage(page) || !page) return true;
+      StepNearestWaypoint(command == kNextWaypoint ? 1 : -1, 0);
+      return true;
+    }
+    case kPilotFinish:
+      if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParent())) frame->GetFrameApp().QueueLoggerNote(L"USERFINISH");
+      return true;
+    case kUseNmeaPort:
+      if (g_settings) {
+        auto lock = g_settings->WriteLock();
+        g_settings->system.reader = kNmeaPortMode;
+      }
+      if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParent())) frame->GetFrameApp().ApplyChanges(kRecreateInput);
+      return true;
+    case kNoGpsData:
+      if (plat::MessageBox(m_hWnd, TranslatedText(45194, L"No data from GPS device. Do you want to select new input?"),
+                           L"", plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
+        PostCommand(kSettingsCommand, kInputPage);
+      return true;
     case kScreenLock: ToggleScreenLock(); return true;
     default: return false;
   }

@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kSimArrowId = 1;
 constexpr int kDragFrameId = 2;
+constexpr int kAirplaneSymId = 10;
 constexpr int kAirspaceWarning = 5;
 constexpr int kStartDecision = 12;
 constexpr int kReplayNotice = 33;
@@ -128,8 +129,12 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
       task.DrawTask(painter, style, task.GetOutputs().currentPoint, m_points, -1);
     }
     if (page->showWp) {
+      const SWpArea area{viewBox[0], viewBox[1], viewBox[2], viewBox[3]};
       background->WithWaypoints(buffer, [&](CWpEnumMid& points) {
-        DrawWaypointLayer(m_backBuffer, m_projection, rect, *page, points, m_currentFix, m_labelGrid);
+        SWpDrawing drawing;
+        PrepareWaypointDrawing(drawing, points, area, page, m_target);
+        if (Known(m_currentFix.longitude) && Known(m_currentFix.latitude)) drawing.fix = &m_currentFix;
+        DrawWaypointLayer(drawing, points, m_backBuffer, area, m_projection, m_labelGrid);
       });
     }
     background->WithLabels(buffer, [&](const std::vector<CMapLabel>& labels) {
@@ -151,7 +156,21 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   DrawPageNumber(pageIndex);
   if (page->showDistCirc) DrawDistanceCircles(*page);
   DrawTraffic(*page, rect);
-  DrawSyms(m_backBuffer, *page, &rect, &m_liveSymIndex, &m_liveSnapshot);
+  DrawSymsPanned(*page, rect);
+}
+
+// In pan mode the aircraft symbol stands where the aircraft is on the panned
+// map; its own place is kept for the return from pan mode.
+void CMapView::DrawSymsPanned(CMapPage& page, const plat::RECT& rect) {
+  CMapSym* plane = page.mapOrientation == kPanMode ? page.FindSym(kAirplaneSymId) : nullptr;
+  const plat::RECT own = plane ? plane->rect : plat::RECT{};
+  if (plane) {
+    const plat::POINT at = AircraftPoint();
+    const int w = own.right - own.left, h = own.bottom - own.top;
+    plane->rect = plat::RECT{at.x - w / 2, at.y - h / 2, at.x - w / 2 + w, at.y - h / 2 + h};
+  }
+  DrawSyms(m_backBuffer, page, &rect, &m_liveSymIndex, &m_liveSnapshot);
+  if (plane) plane->rect = own;
 }
 
 void CMapView::DrawTraffic(CMapPage& page, const plat::RECT& rect) {

@@ -219,11 +219,13 @@ void CMapView::OnMouseMove(uint32_t, plat::POINT point) {
       page->panLat = m_currentFix.latitude;
       page->mapOrientation = kPanMode;
     }
+    m_panCentred = true;
     if (m_hWnd) plat::SetCapture(m_hWnd);
   }
   if (!HoldsCapture() || !moved) return;
   m_panTimerTick = std::max<uint32_t>(plat::GetTickCount(), 1);
   m_panning = true;
+  EnsurePanCentre(*page);
   double lon = 0, lat = 0;
   m_projection.ScreenToWorld(point.x, point.y, &lon, &lat);
   {

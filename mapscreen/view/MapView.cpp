@@ -28,6 +28,7 @@
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
+#include "waypoints/container/WpEnumMid.h"
 
 namespace {
 
@@ -273,23 +274,35 @@ void CMapView::UpdateSourceMode() {
   m_clock.SetSourceMode(mode);
 }
 
+// Pan mode shows the page's pan centre in the middle; each pan starts where the aircraft is.
+void CMapView::EnsurePanCentre(CMapPage& page) {
+  if (m_panCentred) return;
+  m_panCentred = true;
+  auto lock = g_settings->WriteLock();
+  page.panLon = m_currentFix.longitude;
+  page.panLat = m_currentFix.latitude;
+}
+
 void CMapView::SetUpProjection(CMapPage& page) {
   m_rotation = GetMapRotation(m_currentFix, m_target, page.mapOrientation, 0.0);
   plat::POINT centre{m_clientWidth / 2, m_clientHeight / 2};
-  if (const CMapSym* plane = page.FindSym(kAirplaneSymId); plane && page.mapOrientation != kPanMode) {
+  const bool panned = page.mapOrientation == kPanMode;
+  if (const CMapSym* plane = page.FindSym(kAirplaneSymId); plane && !panned) {
     const plat::RECT& r = plane->rect;
     if (r.left || r.top || r.right || r.bottom) plane->GetCenter(centre);
   }
+  if (panned) EnsurePanCentre(page);
+  m_panCentred = panned;
+  const double lon = panned ? page.panLon : m_currentFix.longitude;
+  const double lat = panned ? page.panLat : m_currentFix.latitude;
   const int width = std::max(m_clientWidth, 1);
-  m_projection.SetView(centre.x, centre.y, m_currentFix.longitude, m_currentFix.latitude, page.screenDist, width,
-                       m_rotation);
+  m_projection.SetView(centre.x, centre.y, lon, lat, page.screenDist, width, m_rotation);
   if (page.zoomKind == 1 && GetMapBackground()) {
     const CSystemSettings& system = g_settings->system;
     const double factor = AutoZoomFactor(m_projection, m_currentFix, m_target, page.mapOrientation, m_clientWidth,
                                          m_clientHeight, page.screenDist / width);
     page.screenDist = AutoZoomedDistance(page.screenDist, factor, system.autoMinZoom, system.autoMaxZoom);
-    m_projection.SetView(centre.x, centre.y, m_currentFix.longitude, m_currentFix.latitude, page.screenDist, width,
-                         m_rotation);
+    m_projection.SetView(centre.x, centre.y, lon, lat, page.screenDist, width, m_rotation);
   }
 }
 

@@ -8,6 +8,7 @@
 // Threads: OnFix and OnValue run on the Reader thread and touch only the
 // incoming fix and value under m_viewLock; everything else is the UI thread's.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ class CNotifyQueue;
 class CReaderThread;
 class CStatusLines;
 class CTargetPoint;
+class CWpEnumMid;
 struct SFlightStatistics;
 
 class CMapView : public CMapPane, public CFixListener {
@@ -100,12 +102,20 @@ class CMapView : public CMapPane, public CFixListener {
   // The point becomes the navigation target and joins the recent targets.
   void GoTo(CTargetPoint* point, bool refresh);
   void ClearTarget();
+  // Commands 30305 (step +1) and 30306 (-1): the next or previous point of the
+  // waypoints sorted nearest first becomes the target, after the last none;
+  // index above 0 picks that point.
+  void StepNearestWaypoint(int32_t step, int32_t index);
   void ToggleScreenLock();
   bool IsScreenLocked() const { return m_screenLocked; }
   // Pausing the workers around commands that may open a dialog, and around drags.
   using WorkerPause = void (*)(bool pause);
   static void SetWorkerPauseHook(WorkerPause pause);
   static WorkerPause WorkerPauseHook();
+  // Whether the flight logger is logging a flight: only then does pan mode
+  // time out. Null: never.
+  using LoggingQuery = bool (*)();
+  static void SetFlightLoggingSource(LoggingQuery source);
 
  private:
   bool CreateChild(plat::HWND parent, const plat::RECT& rect, int id);
@@ -151,6 +161,7 @@ class CMapView : public CMapPane, public CFixListener {
   // The screen items bottom to top; the first live item's background is kept.
   void DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot);
   void RedrawLiveSyms(CMapPage& page, const plat::RECT& rect);
+  void DrawSymsPanned(CMapPage& page, const plat::RECT& rect);
   bool Drawable(const CMapPage& page, const CMapSym* item) const;
   // Input helpers.
   bool BeginSwipe(const CMapPage* page, uint32_t flags, plat::POINT point);
@@ -166,6 +177,9 @@ class CMapView : public CMapPane, public CFixListener {
   void PostLockNotice(bool unlockZone);
   void UpdateStatusTap(plat::POINT point);
   plat::POINT AircraftPoint() const;
+  void RebuildNearestList(bool reselect);
+  void StepPanTimer();
+  void EnsurePanCentre(CMapPage& page);
 
   int m_clientWidth = 0;
   int m_clientHeight = 0;
@@ -217,6 +231,7 @@ class CMapView : public CMapPane, public CFixListener {
   CMapSym* m_simArrow = nullptr;
   CMapSym* m_dragGhost = nullptr;
   uint32_t m_panTimerTick = 0;
+  bool m_panCentred = false;  // the page's pan centre is this pan's
   plat::RECT m_statBottomRect{0, 0, 0, 0};
   int m_scrollAnchor = 0;
   int m_scrollOffset = 0;
@@ -225,4 +240,9 @@ class CMapView : public CMapPane, public CFixListener {
   bool m_statusBlink = false;
   uint32_t m_statusBlinkTick = 0;
   uint32_t m_textPageTick = 0;  // the Map thread's buffer of the last map frame
+
+  // Nearest-waypoint stepping.
+  std::unique_ptr<CWpEnumMid> m_nearestWaypoints;
+  int32_t m_nearestIndex = -1;
+  uint32_t m_nearestListTick = 0;
 };

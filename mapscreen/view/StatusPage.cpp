@@ -7,6 +7,7 @@
 #include "platform/os/thread/sync.h"
 
 void CMapView::OnFrameTimer(plat::UINT_PTR) {
+  StepPanTimer();
   const bool taken = m_statusSource && m_statusSource->TryTake(m_statusLines);
   const int32_t index = g_settings ? g_settings->GetPageIndex() : 0;
   if (index >= 0 || !m_hWnd) return;

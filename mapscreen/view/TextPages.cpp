@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/ui/shell/PowerStatus.h"
 #include "config/settings/Settings.h"
 #include "core/geo/SunTimes.h"
 #include "core/geo/UnitConverter.h"
@@ -88,7 +89,11 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
   const CFontDesc& small = g_settings->fonts[kFontStatSmall];
   const CFontDesc& large = g_settings->fonts[kFontStatLarge];
   const bool landscape = m_clientWidth > m_clientHeight;
-  SectionTitle(c, small, TranslatedText(45223, L"Status"), rect);
+  std::wstring title = TranslatedText(45223, L"Status");
+  std::wstring battery, powerSource;
+  FormatPowerStatus(battery, powerSource, false);
+  if (battery != L"---") title += L"  (" + TranslatedText(45953, L"Battery") + L": " + battery + L")";
+  SectionTitle(c, small, title, rect);
   large.SelectInto(&c);
   c.SetTextColor(0x000000);
   std::wstring source = FormatSourceAndQuality(m_currentFix, m_sourceMode);
@@ -114,7 +119,7 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
   large.SelectInto(&c);
   rect.top = DrawAltitudeBlock(rect);
 
-  const int32_t kind = kSunRiseSet;
+  const int32_t kind = g_activeUnits ? g_activeUnits->GetDaylight() : kSunRiseSet;
   SectionTitle(c, small, GetSunTimesTitle(kind), rect);
   large.SelectInto(&c);
   double rise = kUnset, set = kUnset;

@@ -91,3 +91,7 @@ void CFlightLogger::UseFlightsFolder(const std::wstring& folder) { m_host->SetFl
 void CFlightLogger::MarkPilotEvent() {
   if (m_logger) m_logger->MarkEvent(L"PEV");
 }
+
+void CFlightLogger::QueueNote(const std::wstring& note) {
+  if (m_logger) m_logger->QueueNote(note);
+}

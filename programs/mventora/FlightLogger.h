@@ -32,6 +32,8 @@ class CFlightLogger {
   void UseFlightsFolder(const std::wstring& folder);
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
+  // A note for the flight file with the next fix.
+  void QueueNote(const std::wstring& note);
   CLoggingReaderServices& Services() { return *m_services; }
   // The traffic device's records for the flight file.
   CLoggerRecordSink& TrafficRecords() { return *m_traffic; }

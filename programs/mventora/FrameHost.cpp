@@ -18,6 +18,7 @@
 #include "input/fix/GpsFix.h"
 #include "input/reader/ReaderThread.h"
 #include "programs/mventora/Console.h"
+#include "programs/mventora/DeviceCommands.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/application/VtxApp.h"
@@ -82,7 +83,7 @@ void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
 
 bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
   CMainFrame* frame = Frame();
-  return frame && RunFrameDialog(*frame, *this, id, parameter);
+  return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger));
 }
 
 void CProgramFrameApp::QueueNotice(const UiNotice& notice) {
@@ -107,6 +108,10 @@ void CProgramFrameApp::MacCreadyChanged() {
 
 void CProgramFrameApp::MarkPilotEvent() {
   if (m_logger) m_logger->MarkPilotEvent();
+}
+
+void CProgramFrameApp::QueueLoggerNote(const std::wstring& note) {
+  if (m_logger) m_logger->QueueNote(note);
 }
 
 // While the receiver is silent the program waits: nothing needs the 100 ms beat.

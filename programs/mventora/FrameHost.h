@@ -40,6 +40,7 @@ class CProgramFrameApp : public CFrameApp {
   int32_t ShownNoticeKind() override;
   void MacCreadyChanged() override;
   void MarkPilotEvent() override;
+  void QueueLoggerNote(const std::wstring& note) override;
   void TimerJobsLast(plat::UINT_PTR timerId) override;
   bool MayIdle() override;
 

@@ -23,6 +23,7 @@
 #include "input/InputSettings.h"
 #include "input/device/DeviceManager.h"
 #include "input/feeder/NmeaFeeder.h"
+#include "dialogs/waypoint/DialogFixes.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderThread.h"
 #include "input/reader/ReceiverWatch.h"
@@ -159,6 +160,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   target.Start();
   GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
+  SetDialogFixSource(&reader);
   reader.Start();
   int lastProgress = 0;
   for (uint32_t period = kBusyStepMs; !GetApp().WaitForExit(period);) {
@@ -182,6 +184,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   // The screen first: it calls the warned layer, the airspace buttons and
   // the navbox source of this run until its thread ends.
   if (run.closeScreen) run.closeScreen();
+  SetDialogFixSource(nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();

@@ -9,6 +9,7 @@
 #include "app/ui/shell/UiHost.h"
 #include "config/AppSettingsStore.h"
 #include "dialogs/app/FrameDialogs.h"
+#include "dialogs/device/DeviceDialogs.h"
 #include "dialogs/app/message/QuestionBoxes.h"
 #include "config/mappage/MapPage.h"
 #include "config/profile/ProfileHooks.h"
@@ -36,9 +37,11 @@
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/instrument/TrafficSink.h"
 #include "programs/mventora/FlightLogger.h"
+#include "programs/mventora/exit/ExitSequence.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/fix/FixServices.h"
 #include "input/reader/ReaderServices.h"
+#include "input/reader/ReaderThread.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/MapAirspaceLayer.h"
 #include "config/items/NavBoxLayout.h"
@@ -49,8 +52,10 @@
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
 #include "mapscreen/symbols/TrafficSymbols.h"
+#include "mapscreen/symbols/WaypointStrips.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/window/cwnd.h"
 #include "polar/GliderPolar.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/HostObjects.h"
@@ -64,8 +69,18 @@
 #include "waypoints/taskpoint/DefaultZones.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/ProfileTaskStore.h"
+#include "waypoints/tasks/TaskDeclaration.h"
+#include "settings/port/TerminalDlg.h"
 
 namespace {
+
+bool LendReaderPort(EPortLoan loan) {
+  auto* reader = dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));
+  if (!reader || reader->GetSourceMode() != reader::kPort) return false;
+  if (loan == EPortLoan::kBorrow) reader->BeginRawAccess(false);
+  if (loan == EPortLoan::kGiveBack) reader->EndRawAccess();
+  return true;
+}
 
 struct SRegistered {
   HookStep step;
@@ -86,6 +101,17 @@ const SRegistered kRegistered[] = {
     {HookStep::kWindowClasses, "RegisterAppDialogTemplates",
      L"the menu, message, question, exit, about and keyboard dialogs' templates",
      [](const SStartupObjects&) { RegisterAppDialogTemplates(); }, nullptr},
+    {HookStep::kWindowClasses, "RegisterDeviceDialogTemplates", L"the device transfer dialog's templates",
+     [](const SStartupObjects&) { RegisterDeviceDialogTemplates(); }, nullptr},
+    {HookStep::kWindowClasses, "SetTerminalPortHook", L"the Reader's serial port lent to the serial terminal",
+     [](const SStartupObjects&) { SetTerminalPortHook(&LendReaderPort); }, [] { SetTerminalPortHook(nullptr); }},
+    {HookStep::kWindowClasses, "SetTaskDeclarationHook", L"a task declared to a recorder by the device transfer dialog",
+     [](const SStartupObjects&) {
+       SetTaskDeclarationHook([](plat::HWND parent, CNamedTask& task) {
+         return RunTaskDeclaration(CWnd::FromHandle(parent), task);
+       });
+     },
+     [] { SetTaskDeclarationHook(nullptr); }},
     {HookStep::kPlatform, "SetMagneticDeclinationSource", L"the magnetic model for the units object",
      [](const SStartupObjects&) { SetMagneticDeclinationSource(&ComputeMagneticVariation); },
      [] {
@@ -114,6 +140,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kSettings, "SetDefaultFont", L"the settings' default font for text drawn without one",
      [](const SStartupObjects&) { CCanvas::SetDefaultFont(&g_settings->defaultFont); },
      [] { CCanvas::SetDefaultFont(nullptr); }},
+    {HookStep::kSettings, "SetWaypointSymbolStrip", L"the waypoint styles' pictures at the screen's scale",
+     [](const SStartupObjects&) { MakeWaypointSymbolStrips(); }, [] { FreeWaypointSymbolStrips(); }},
     {HookStep::kSettings, "SetDefaultZoneSource", L"the configured default zones for task points",
      [](const SStartupObjects&) { SetDefaultZoneSource(&SettingsDefaultZone); }, [] { SetDefaultZoneSource(nullptr); }},
     {HookStep::kSettings, "SetProfileTaskStore", L"the profile's \"Task\" section into the active task",
@@ -183,6 +211,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetDeviceWindows", L"the window layer that carries the instrument manager's notices to windows",
      [](const SStartupObjects&) { SetDeviceWindows(&WindowLayerDeviceWindows()); }, [] { SetDeviceWindows(nullptr); }},
     {HookStep::kWorkerThreads, "SetInstrumentOutput", L"settings to the instruments (by the receiver run, through the Reader)",
+     nullptr, nullptr},
+    {HookStep::kWorkerThreads, "SetDialogFixSource", L"the Reader for the go-to list's fixes (by the receiver run, while it runs)",
      nullptr, nullptr},
     {HookStep::kWorkerThreads, "SetStfListener", L"the polar's speed to fly for the tone",
      [](const SStartupObjects&) { CGliderPolar::SetStfListener(&ProgramStfListener); },
@@ -273,6 +303,9 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { CMapView::SetWorkerPauseHook(nullptr); }},
+    {HookStep::kWorkerThreads, "SetFlightLoggingSource", L"the flight logger's state for the map view's pan time-out",
+     [](const SStartupObjects&) { CMapView::SetFlightLoggingSource([] { return ProgramExit().IsLogging(); }); },
+     [] { CMapView::SetFlightLoggingSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetReaderServices",
      L"fix processing, the no-data notice and the flight logger for the Reader",
      [](const SStartupObjects& o) { SetReaderServices(o.readerServices); }, [] { SetReaderServices(nullptr); }},
@@ -293,7 +326,6 @@ const SWaiting kWaiting[] = {
     {"SetMoveToFront", L"the map view", L"the navbox list cannot bring an item to the front"},
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
-    {"SetWaypointSymbolStrip", L"the map drawing's waypoint icon strips", L"waypoint symbols have no frames"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
     {"RegisterTodayItem", L"the programs' own item libraries and program files on the device root (\"RegisterToday\")",
      L"today-host --register puts an item on the Today screen"},
@@ -324,12 +356,22 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterDeviceTransferTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterExitTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterAboutTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterKeyboardTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterSettingsSheetMenu", L"the settings sheet's soft keys, by RegisterAppDialogTemplates"},
     {"RegisterSettingsPageTemplates", L"the settings pages' templates, by RegisterAppDialogTemplates"},
+    {"RegisterTaskDialogTemplates", L"the task dialogs' templates, by RegisterAppDialogTemplates"},
+    {"RegisterTaskDlgTemplates", L"the task editor's templates, by RegisterTaskDialogTemplates"},
+    {"RegisterTaskPointTemplates", L"the task point dialog's templates, by RegisterTaskDialogTemplates"},
+    {"RegisterTaskCopyTemplates", L"the stored-task chooser's templates, by RegisterTaskDialogTemplates"},
+    {"RegisterTaskOptionsTemplates", L"the task options' templates, by RegisterTaskDialogTemplates"},
+    {"RegisterTeamTemplates", L"the team code dialogs' templates, by RegisterAppDialogTemplates"},
+    {"RegisterWaypointDialogTemplates", L"the go-to and wind dialogs' templates, by RegisterAppDialogTemplates"},
+    {"RegisterGotoTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
+    {"RegisterWindTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
     {"RegisterPolarTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFilesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterLogTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
@@ -337,6 +379,8 @@ const SNotStartup kNotStartup[] = {
     {"RegisterInputTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFlightTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterHardwareTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterComOptionsTemplates", L"the serial port options' templates, by RegisterHardwareTemplates"},
+    {"RegisterTerminalTemplates", L"the serial terminal's templates, by RegisterHardwareTemplates"},
     {"RegisterFontsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterCommandsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterBuddiesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},

@@ -6,7 +6,10 @@
 #include "input/device/GpsDevice.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
+#include "input/port/MappedPorts.h"
 #include "settings/common/PageForm.h"
+#include "settings/port/ComOptionsDlg.h"
+#include "settings/port/TerminalDlg.h"
 
 using pageform::Kind;
 
@@ -26,6 +29,8 @@ constexpr int kForwarding = 1076;
 constexpr int kPortSettings = 1083;
 constexpr int kTerminal = 1084;
 constexpr int kAutomatic = -1;
+constexpr uint32_t kRebuildReader = 0x100;
+constexpr int32_t kSerialReader = 1;
 
 const pageform::Row kRows[] = {
     {Kind::kDropList, kDevice, L"Device", 1311},
@@ -44,7 +49,16 @@ const pageform::Row kRows[] = {
 
 }  // namespace
 
-void RegisterHardwareTemplates() { pageform::RegisterPage(kTemplates, L"Hardware", kRows); }
+void RegisterHardwareTemplates() {
+  pageform::RegisterPage(kTemplates, L"Hardware", kRows);
+  RegisterComOptionsTemplates();
+  RegisterTerminalTemplates();
+}
+
+BEGIN_MESSAGE_MAP(CPageHardware, CSettingsPage)
+  ON_BN_CLICKED(kPortSettings, OnPortSettings)
+  ON_BN_CLICKED(kTerminal, OnTerminal)
+END_MESSAGE_MAP()
 
 CPageHardware::CPageHardware(CSettings& settings, CDeviceManager* devices)
     : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29018, L"Hardware"),
@@ -83,11 +97,9 @@ bool CPageHardware::OnInitDialogBody() {
   m_clockSync = m_settings.system.clockSync ? 1 : 0;
   const std::wstring current = m_devices ? m_devices->GetCurrentDescription() : std::wstring();
   m_current = current.empty() ? TranslatedText(45295, L"No device") : current;
-  // The firmware update is for one instrument that no slot speaks yet; port and terminal come with their dialogs.
+  // The firmware update is for one instrument that no slot speaks yet.
   for (int id : {kUpdate, kBackupGps, kForwarding})
     if (CWnd* hidden = GetDlgItem(id)) hidden->ShowWindow(plat::SW_HIDE);
-  for (int id : {kPortSettings, kTerminal})
-    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
   UpdateData(false);
   return true;
 }
@@ -105,10 +117,21 @@ bool CPageHardware::Store() {
     hardware.devPlaySound = m_sound != 0;
     m_settings.system.autoPopupFlightProps = m_popup != 0;
     m_settings.system.clockSync = m_clockSync != 0;
+    // A new port description takes effect when the Reader reads the port.
+    if (m_portChanged && m_settings.system.reader == kSerialReader) m_settings.AddPendingChanges(kRebuildReader);
   }
   if (m_devices) {
     m_devices->SetIndex(0);
     m_devices->SetIndex(slot);
   }
   return true;
+}
+
+void CPageHardware::OnPortSettings() {
+  CComOptionsDlg dialog(this, m_settings, MappedPortNames());
+  if (dialog.DoModal() == plat::IDOK) m_portChanged = true;
+}
+
+void CPageHardware::OnTerminal() {
+  if (RunTerminal(this, m_settings)) m_portChanged = true;
 }

@@ -5,6 +5,7 @@
 // the device manager's current instrument at OK.
 #include <string>
 
+#include "platform/ui/message/msgmap.h"
 #include "settings/common/SettingsPage.h"
 
 class CDeviceManager;
@@ -18,6 +19,9 @@ class CPageHardware : public CSettingsPage {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
+  void OnPortSettings();
+  void OnTerminal();
+  DECLARE_MESSAGE_MAP()
 
  private:
   CDeviceManager* m_devices;
@@ -28,6 +32,7 @@ class CPageHardware : public CSettingsPage {
   int m_popup = 0;
   int m_clockSync = 0;
   std::wstring m_current;
+  bool m_portChanged = false;
 };
 
 void RegisterHardwareTemplates();

@@ -13,7 +13,9 @@
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
+#include "input/port/MappedPorts.h"
 #include "settings/common/PageForm.h"
+#include "settings/port/ComOptionsDlg.h"
 
 using pageform::Kind;
 
@@ -64,6 +66,10 @@ std::wstring FileNamePart(const std::wstring& path) {
 
 void RegisterInputTemplates() { pageform::RegisterPage(kTemplates, L"Input", kRows); }
 
+BEGIN_MESSAGE_MAP(CPageInput, CSettingsPage)
+  ON_BN_CLICKED(kPortSettings, OnPortSettings)
+END_MESSAGE_MAP()
+
 CPageInput::CPageInput(CSettings& settings, CUnitConverter& units)
     : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29013, L"Input"),
       m_units(units) {}
@@ -94,8 +100,8 @@ bool CPageInput::OnInitDialogBody() {
   m_file = FileNamePart(in.replayFileName);
   m_rate = std::to_wstring(in.replayDataRate);
   m_repeat = in.repeat ? 1 : 0;
-  // The port, position and file pickers come with their dialogs.
-  for (int id : {kPortSettings, kCentre, kPickPosition, kPickFile})
+  // The position and file pickers come with their dialogs.
+  for (int id : {kCentre, kPickPosition, kPickFile})
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
   const int32_t mode = m_settings.system.reader;
   const int checked = mode <= 1 ? kSerial : mode == 2 ? kSimulator : mode == 3 ? kFileSource : 0;
@@ -126,7 +132,7 @@ bool CPageInput::Store() {
   CInputSettings& in = m_settings.input;
   const int32_t modeBefore = m_settings.system.reader;
   const int32_t mode = CheckedSource();
-  bool restart = mode != modeBefore;
+  bool restart = mode != modeBefore || (m_portChanged && mode <= 1);
   auto lock = m_settings.WriteLock();
   m_settings.system.reader = mode;
   if (m_lastSentenceIndex >= 0) {
@@ -155,4 +161,9 @@ bool CPageInput::Store() {
   lock.unlock();
   if (restart) m_settings.AddPendingChanges(kRebuildReader);
   return true;
+}
+
+void CPageInput::OnPortSettings() {
+  CComOptionsDlg dialog(this, m_settings, MappedPortNames());
+  if (dialog.DoModal() == plat::IDOK) m_portChanged = true;
 }

@@ -6,6 +6,7 @@
 // running source cannot take over rebuilds the GPS reader after OK.
 #include <string>
 
+#include "platform/ui/message/msgmap.h"
 #include "settings/common/SettingsPage.h"
 
 class CUnitConverter;
@@ -18,6 +19,8 @@ class CPageInput : public CSettingsPage {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
+  void OnPortSettings();
+  DECLARE_MESSAGE_MAP()
 
  private:
   // 1 serial, 2 simulator, 3 file; 0 none checked.
@@ -30,6 +33,7 @@ class CPageInput : public CSettingsPage {
   std::wstring m_file;
   std::wstring m_rate;
   int m_repeat = 0;
+  bool m_portChanged = false;
 };
 
 void RegisterInputTemplates();

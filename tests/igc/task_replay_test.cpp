@@ -58,6 +58,14 @@ class IgcTaskReplay : public TaskTest {
     return fixes.size();
   }
 
+  // The last fix inside the start zone before it was left for the last time before end.
+  static size_t LastInsideStartBefore(const std::vector<CGpsFix>& fixes, size_t end) {
+    size_t last = 0;
+    for (size_t i = 1; i < end; ++i)
+      if (Distance(kHome, fixes[i - 1]) < kStartRadius && Distance(kHome, fixes[i]) >= kStartRadius) last = i - 1;
+    return last;
+  }
+
   CNavTestHost m_host;
 };
 
@@ -67,10 +75,8 @@ void AddCylinder(CActiveTask& task, LatLon at, const wchar_t* name, int32_t radi
   p->elevation = 150;
 }
 
-TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
-  const std::vector<CGpsFix> fixes = ReadFixes();
-  ASSERT_EQ(fixes.size(), 4020u);
-  CActiveTask task;
+// Home, the northern turn, the southern turn and home again.
+void BuildTask(CActiveTask& task) {
   AddCylinder(task, kHome, L"COR 14", kStartRadius);
   AddCylinder(task, kNorth, L"NORTH", kTurnRadius);
   AddCylinder(task, kSouth, L"SOUTH", kTurnRadius);
@@ -78,13 +84,18 @@ TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
   task.options.nearFinish = false;
   task.UpdateStatistics();
   task.ResetNavigation();
+}
+
+TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
+  const std::vector<CGpsFix> fixes = ReadFixes();
+  ASSERT_EQ(fixes.size(), 4020u);
+  CActiveTask task;
+  BuildTask(task);
 
   // The pilot confirms the start once 15 km out; the start is the last exit before that.
   size_t away = 0;
   while (away < fixes.size() && Distance(kHome, fixes[away]) < 15000) ++away;
-  size_t lastInside = 0;
-  for (size_t i = 1; i < away; ++i)
-    if (Distance(kHome, fixes[i - 1]) < kStartRadius && Distance(kHome, fixes[i]) >= kStartRadius) lastInside = i - 1;
+  const size_t lastInside = LastInsideStartBefore(fixes, away);
   ASSERT_GT(lastInside, 0u);
   const size_t north = First(fixes, away, kNorth, kTurnRadius);
   const size_t south = First(fixes, north, kSouth, kTurnRadius);
@@ -114,6 +125,37 @@ TEST_F(IgcTaskReplay, TheRealFlightCompletesTheTaskAtTheFixesOfItsZones) {
     legs += d;
   }
   EXPECT_NEAR(task.achievedDistance, legs, 0.01 * legs);
+}
+
+// Nobody presses the task button: reaching the first turnpoint confirms the
+// last start before it and the task goes on to the finish.
+TEST_F(IgcTaskReplay, WithoutThePilotsTapTheFirstTurnpointConfirmsTheStart) {
+  const std::vector<CGpsFix> fixes = ReadFixes();
+  CActiveTask task;
+  BuildTask(task);
+
+  const size_t north = First(fixes, 0, kNorth, kTurnRadius);
+  const size_t lastExit = LastInsideStartBefore(fixes, north);
+  ASSERT_GT(lastExit, 0u);
+  const size_t south = First(fixes, north, kSouth, kTurnRadius);
+  const size_t finish = First(fixes, south, kHome, kFinishRadius);
+  ASSERT_LT(finish, fixes.size());
+
+  size_t reached[4] = {0, 0, 0, 0};
+  size_t started = 0;
+  Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix&, size_t i) {
+    if (!started && t.currentPoint > 0) started = i;
+    for (int k = 1; k < 4; ++k)
+      if (!reached[k] && t.pendingPoint > k) reached[k] = i;
+  });
+
+  EXPECT_EQ(started, north) << "the start is confirmed where the turnpoint is reached";
+  EXPECT_NEAR(task.startCrossingTime, fixes[lastExit].time, 1.5 / 86400) << "the last exit before it, within one fix";
+  EXPECT_EQ(reached[1], north);
+  EXPECT_EQ(reached[2], south);
+  EXPECT_EQ(reached[3], finish);
+  EXPECT_EQ(task.pendingPoint, 4) << "finished";
+  EXPECT_EQ(m_host.Count(L"Task finished at"), 1);
 }
 
 }  // namespace

@@ -120,6 +120,51 @@ TEST_F(MapInputTest, APanModeStrokeMovesTheMapAndATapStaysATap) {
   EXPECT_EQ(FrameCommands()[0].first, 30104);
 }
 
+// Ink of the back buffer in a square around the point.
+int InkNear(CDibCanvas& canvas, int cx, int cy, int radius) {
+  int count = 0;
+  for (int y = cy - radius; y <= cy + radius; ++y)
+    for (int x = cx - radius; x <= cx + radius; ++x)
+      if (mvtest::PixelAt(canvas, x, y) != mvtest::PixelAt(canvas, 2, 300)) ++count;
+  return count;
+}
+
+TEST_F(MapInputTest, APannedMapKeepsTheAircraftSymbolOnTheAircraft) {
+  Open(240, 320);
+  ShowOnly({{10, {108, 148, 132, 172}}});  // the aircraft at the view's centre
+  Fly(146.3, -36.0);
+  Page().mapOrientation = kPanMode;
+  Play({{120, 160}, {160, 160}, {200, 160}});
+  // The map went with the stylus: the aircraft's position is where the stroke ended.
+  int32_t x = 0, y = 0;
+  view->GetProjection().WorldToScreen(146.3 * std::numbers::pi / 180, -36.0 * std::numbers::pi / 180, &x, &y);
+  EXPECT_NEAR(x, 200, 2);
+  EXPECT_NEAR(y, 160, 2);
+  view->Refresh(1);
+  EXPECT_GT(InkNear(view->GetBackBuffer(), x, y, 8), 20) << "the symbol over the aircraft";
+  EXPECT_EQ(InkNear(view->GetBackBuffer(), 120, 160, 8), 0) << "not at its own place";
+  EXPECT_EQ(Page().FindSym(10)->rect.left, 108) << "which it keeps for the end of pan mode";
+}
+
+TEST_F(MapInputTest, WhileAFlightIsLoggedPanModeEndsTenSecondsAfterThePan) {
+  Open(240, 320);
+  ShowOnly({});
+  Fly(146.3, -36.0);
+  Page().orientationBeforePan = kTrackUp;
+  Page().mapOrientation = kPanMode;
+  Play({{120, 160}, {160, 160}});
+  static bool logging = false;
+  CMapView::SetFlightLoggingSource([] { return logging; });
+  Advance(10001);
+  view->OnFrameTimer(0);
+  EXPECT_EQ(Page().mapOrientation, kPanMode) << "no flight logged: the map stays panned";
+  logging = true;
+  Advance(10001);
+  view->OnFrameTimer(0);
+  EXPECT_EQ(Page().mapOrientation, kTrackUp);
+  CMapView::SetFlightLoggingSource(nullptr);
+}
+
 TEST_F(MapInputTest, WithTapAndHoldOnlyALongPressRunsANavboxAction) {
   Open(240, 320);
   settings->system.tapHoldActivation = true;

@@ -3,8 +3,14 @@
 // screen that cannot be scrolled away from the top.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "app/ui/shell/PowerStatus.h"
 #include "config/settings/Settings.h"
+#include "platform/os/system/power_status.h"
 #include "tests/mapscreen/support/map_input.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -58,6 +64,40 @@ TEST_F(MapInputTest, TheStatusPageShowsTheFixAndStaysAtTheTopWhenShorterThanTheS
     mvtest::Pump();
   }
   EXPECT_TRUE(FrameCommands().empty());
+}
+
+// The rightmost dark pixel of the page's first line (its title).
+int TitleRight(CDibCanvas& canvas, int width) {
+  int right = -1;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((mvtest::PixelAt(canvas, x, y) & 0xFFFFFF) == 0) right = std::max(right, x);
+  return right;
+}
+
+TEST_F(MapInputTest, TheStatusTitleTellsTheBatteryWhenItIsKnown) {
+  const std::string root = mvtest::MakeTempDir("status-battery");
+  std::filesystem::create_directories(root + "/BAT0");
+  std::ofstream(root + "/BAT0/type") << "Battery\n";
+  std::ofstream(root + "/BAT0/status") << "Discharging\n";
+  std::ofstream(root + "/BAT0/capacity") << "45\n";
+  Open(240, 320);
+  settings->SetPageIndex(CSettings::kInfoPage);
+  plat::SetPowerSupplyRoot(root + "/absent");
+  ResetPowerStatus();
+  PollPowerStatus();
+  Fly(146.3, -36.0);
+  const int plain = TitleRight(view->GetBackBuffer(), 240);
+  plat::SetPowerSupplyRoot(root);
+  ResetPowerStatus();
+  PollPowerStatus();
+  view->Refresh(1);
+  const int withBattery = TitleRight(view->GetBackBuffer(), 240);
+  plat::SetPowerSupplyRoot("");
+  ResetPowerStatus();
+  std::filesystem::remove_all(root);
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(withBattery, plain + 40) << "\"Status  (Battery: 45%)\"";
 }
 
 }  // namespace

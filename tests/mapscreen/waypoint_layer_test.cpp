@@ -1,12 +1,17 @@
-// The buffer's waypoints over the map: a symbol at each point in the view,
-// its name and the height it would be reached at, the colour telling above or
-// below; points outside the view are neither drawn nor recomputed.
+// The buffer's waypoints over the map by the page's label rows: the style's
+// picture turned with the runway, one or two label lines with a box telling
+// the reach, squares when the view holds too many points, the navigation
+// target always labelled, and the declutter switches keeping labels apart.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "config/mappage/MapPage.h"
 #include "core/geo/UnitConverter.h"
+#include "core/style/ScreenScale.h"
 #include "input/fix/GpsFix.h"
+#include "mapscreen/symbols/WaypointStrips.h"
 #include "mapscreen/view/WaypointLayer.h"
 #include "render/canvas/Canvas.h"
 #include "render/labels/LabelGrid.h"
@@ -14,11 +19,21 @@
 #include "tests/mapscreen/support/screen_fixture.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/container/WpEnumMid.h"
+#include "waypoints/target/TargetData.h"
 
 namespace {
 
 constexpr int kSide = 240;
+constexpr double kLat = -36.0, kLon = 146.3;
+constexpr double kMetresPerDegree = 111320.0;
 constexpr plat::COLORREF kWhite = 0xFFFFFF;
+
+using Pixel = std::function<bool(plat::COLORREF)>;
+
+bool Dark(plat::COLORREF c) { return (c & 0xFF) < 80 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80; }
+bool BoxGreen(plat::COLORREF c) { return mvtest::NearColour(c, 0x00FF00); }
+bool BoxOrange(plat::COLORREF c) { return mvtest::NearColour(c, 0x00C0FF); }
+bool SquareBlue(plat::COLORREF c) { return mvtest::NearColour(c, 0xFF0000); }
 
 class WaypointLayer : public mvtest::ScreenItemsTest {
  protected:
@@ -29,65 +44,195 @@ class WaypointLayer : public mvtest::ScreenItemsTest {
     units.SetMetricUnits();
     g_settings = settings.get();
     g_activeUnits = &units;
+    MakeWaypointSymbolStrips();
     ASSERT_TRUE(canvas.Create(kSide, kSide));
     canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
-    projection.SetView(kSide / 2, kSide / 2, 146.3 * geo::kDegToRad, -36.0 * geo::kDegToRad, 20000, kSide);
+    projection.SetView(kSide / 2, kSide / 2, kLon * geo::kDegToRad, kLat * geo::kDegToRad, 20000, kSide);
     labels.Reset(plat::RECT{0, 0, kSide, kSide});
+    double box[4];
+    GetWorldBounds(projection, box, plat::RECT{0, 0, kSide, kSide});
+    area = SWpArea{box[0], box[1], box[2], box[3]};
   }
   void TearDown() override {
+    FreeWaypointSymbolStrips();
     g_activeUnits = nullptr;
     g_settings = nullptr;
     ScreenItemsTest::TearDown();
   }
-  CWpItem* Point(int index) { return static_cast<CWpItem*>(container.GetAt(index, ITF_LOCK_SHARED, 0)); }
-  // Label pixels of the colour right of the point's symbol.
-  int LabelPixels(const CWpItem& point, bool (*colour)(plat::COLORREF)) {
+
+  // A point dx, dy metres east and north of the view's centre.
+  CWpItem* Add(const wchar_t* name, double east, double north, int32_t style, double elevation) {
+    const double lat = kLat + north / kMetresPerDegree;
+    const double lon = kLon + east / (kMetresPerDegree * std::cos(kLat * geo::kDegToRad));
+    CWpItem* p = wptest::MakeWp(name, lat, lon, style, elevation);
+    wptest::AddWp(container, p);
+    return p;
+  }
+  void Draw(const CTargetDataBase& target = CTargetDataBase()) {
+    CWpEnumMid points(&container);
+    SWpDrawing drawing;
+    PrepareWaypointDrawing(drawing, points, area, &Page(), target);
+    drawing.fix = &fix;
+    DrawWaypointLayer(drawing, points, canvas, area, projection, labels);
+  }
+  plat::POINT ScreenOf(const CWpItem& p) const {
     int32_t x = 0, y = 0;
-    projection.WorldToScreen(point.longitude, point.latitude, &x, &y);
+    projection.WorldToScreen(p.longitude, p.latitude, &x, &y);
+    return plat::POINT{x, y};
+  }
+  // Pixels of a kind right of the point (its label), above or below its line.
+  int LabelPixels(const CWpItem& p, bool above, const Pixel& kind, int from = 8, int to = 110) {
+    const plat::POINT at = ScreenOf(p);
     int count = 0;
-    for (int py = y - 8; py <= y + 8; ++py)
-      for (int px = x + 6; px < std::min(kSide, x + 120); ++px) count += colour(mvtest::PixelAt(canvas, px, py)) ? 1 : 0;
+    for (int y = above ? at.y - 14 : at.y + 1; y < (above ? at.y : at.y + 15); ++y)
+      for (int x = at.x + from; x < std::min(kSide, at.x + to); ++x)
+        if (y >= 0 && y < kSide && kind(mvtest::PixelAt(canvas, x, y))) ++count;
     return count;
+  }
+  void SetRow(int32_t style, int32_t line1, int32_t line2, bool box1, bool box2, bool join, double zoom = 1e6) {
+    Page().waypointLabels[style] = WaypointLabels{zoom, 0, line1, line2, box1, box2, join};
   }
 
   CUnitConverter units;
   CCanvas canvas;
   CMapProjection projection;
   CLabelGrid labels;
+  SWpArea area;
   CWpContainerBase container;
+  CGpsFix fix = wptest::FixAt(kLat, kLon, 1200.0, 46000.5);
 };
 
-bool Green(plat::COLORREF c) { return ((c >> 8) & 0xFF) > 90 && (c & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60; }
-bool Red(plat::COLORREF c) { return (c & 0xFF) > 150 && ((c >> 8) & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60; }
+TEST_F(WaypointLayer, TheBoxOfALineTellsTheReach) {
+  settings->polar.mc = 4.0;
+  settings->polar.Recalc(false);
+  // The glide's height losses over 6 km at the MacCready speed and at best glide.
+  CWpItem probe;
+  probe.latitude = kLat * geo::kDegToRad;
+  probe.longitude = (kLon + 6000 / (kMetresPerDegree * std::cos(kLat * geo::kDegToRad))) * geo::kDegToRad;
+  probe.elevation = 0;
+  probe.UpdateFromFix(fix);
+  const double atMc = 1200 - probe.arrivalAltitude, atBest = 1200 - probe.arrivalAltitudeBestGlide;
+  ASSERT_GT(atMc, atBest + 40);
+  SetRow(kStyleGliderSite, 1, 3, true, true, false);
+  CWpItem* reached = Add(L"REACH", 6000, 6000 * 0 + 0, kStyleGliderSite, 1200 - atMc - 20);
+  CWpItem* bestGlide = Add(L"BEST", 0, 6000, kStyleGliderSite, 1200 - (atMc + atBest) / 2);
+  CWpItem* below = Add(L"BELOW", 0, -6000, kStyleGliderSite, 1200 - atBest + 20);
+  Draw();
+  EXPECT_GT(LabelPixels(*reached, true, BoxGreen), 30) << "reached at the MacCready value";
+  EXPECT_GT(LabelPixels(*reached, false, BoxGreen), 30) << "one box for both lines";
+  EXPECT_EQ(LabelPixels(*reached, true, BoxOrange), 0);
+  EXPECT_GT(LabelPixels(*bestGlide, true, BoxOrange), 30) << "only at best glide";
+  EXPECT_EQ(LabelPixels(*bestGlide, true, BoxGreen), 0);
+  EXPECT_EQ(LabelPixels(*below, true, BoxGreen) + LabelPixels(*below, true, BoxOrange), 0) << "out of reach: no box";
+  EXPECT_GT(LabelPixels(*below, true, Dark), 10) << "but its name";
+}
 
-TEST_F(WaypointLayer, PointsInTheViewShowTheirArrivalHeightAboveOrBelow) {
-  // A field 5 km south at 100 m, a hill 5 km north at 2500 m, a point 50 km away.
-  wptest::AddWp(container, wptest::MakeWp(L"FIELD", -36.0 - 5000 / 111320.0, 146.3, kStyleGliderSite, 100));
-  wptest::AddWp(container, wptest::MakeWp(L"HILL", -36.0 + 5000 / 111320.0, 146.3, kStyleWaypoint, 2500));
-  wptest::AddWp(container, wptest::MakeWp(L"FAR", -36.0, 146.9, kStyleWaypoint, 100));
-  CWpEnumMid points(&container);
-  const CGpsFix fix = wptest::FixAt(-36.0, 146.3, 1200.0, 46000.5);
-  DrawWaypointLayer(canvas, projection, plat::RECT{0, 0, kSide, kSide}, Page(), points, fix, labels);
-
-  CWpItem* field = Point(0);
-  CWpItem* hill = Point(1);
-  CWpItem* far = Point(2);
-  EXPECT_GT(field->arrivalAltitude, 0);
-  EXPECT_LT(hill->arrivalAltitude, 0);
-  EXPECT_EQ(far->distance, CWpItem::kUnset) << "out of the view: not recomputed";
-  EXPECT_GT(LabelPixels(*field, Green), 10) << "reached above the field: green";
-  EXPECT_GT(LabelPixels(*hill, Red), 10) << "below the hill: red";
-  // The landable field's symbol is filled, the turn point's is a ring.
-  int32_t x = 0, y = 0;
-  projection.WorldToScreen(field->longitude, field->latitude, &x, &y);
-  EXPECT_TRUE(mvtest::NearColour(mvtest::PixelAt(canvas, x, y), 0xFF00FF));
-  projection.WorldToScreen(hill->longitude, hill->latitude, &x, &y);
-  EXPECT_EQ(mvtest::PixelAt(canvas, x, y), kWhite);
-  EXPECT_NE(mvtest::PixelAt(canvas, x + 4, y), kWhite);
-  for (CWpItem* p : {field, hill, far}) {
-    p->Unlock(ITF_LOCK_SHARED);
-    p->Release();
+TEST_F(WaypointLayer, TheRowChoosesTheLines) {
+  struct Case {
+    const char* what;
+    int32_t line1, line2;
+    bool join;
+    bool textAbove, textBelow;
+  } cases[] = {
+      {"name above, elevation below", 1, 3, false, true, true},
+      {"joined on one line", 1, 3, true, true, false},
+      {"a second line equal to the first is dropped", 1, 1, false, true, false},
+      {"no first line", 0, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    container.RemoveAll();
+    canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
+    labels.Reset(plat::RECT{0, 0, kSide, kSide});
+    SetRow(kStyleWaypoint, c.line1, c.line2, false, false, c.join);
+    CWpItem* p = Add(L"HILL", -4000, 0, kStyleWaypoint, 650);
+    Draw();
+    EXPECT_EQ(LabelPixels(*p, true, Dark) > 10, c.textAbove);
+    EXPECT_EQ(LabelPixels(*p, false, Dark) > 10, c.textBelow);
   }
+}
+
+TEST_F(WaypointLayer, AboveTheRowsScaleOnlyThePictureShows) {
+  SetRow(kStyleWaypoint, 1, 0, false, false, false, 10000);  // the view spans 20 km
+  CWpItem* p = Add(L"HILL", -4000, 0, kStyleWaypoint, 650);
+  Draw();
+  EXPECT_EQ(LabelPixels(*p, true, Dark), 0);
+  const plat::POINT at = ScreenOf(*p);
+  EXPECT_TRUE(Dark(mvtest::PixelAt(canvas, at.x, at.y - ScaleMin(3)))) << "the waypoint's ring";
+  // The navigation target keeps its label at any scale.
+  CTargetDataBase target;
+  target.kind = kTargetWaypoint;
+  target.name = L"HILL";
+  target.longitude = p->longitude;
+  target.latitude = p->latitude;
+  Draw(target);
+  EXPECT_GT(LabelPixels(*p, true, Dark), 10);
+}
+
+TEST_F(WaypointLayer, TooManyPointsAreSquaresButTheTarget) {
+  Page().waypointMaxVisible = 4;
+  SetRow(kStyleWaypoint, 1, 0, false, false, false);
+  CWpItem* pts[4];
+  const double east[4] = {-7000, -7000, 3000, 3000}, north[4] = {-6000, 3000, -6000, 3000};
+  for (int i = 0; i < 4; ++i) pts[i] = Add(L"PT", east[i], north[i], kStyleWaypoint, 100);
+  CTargetDataBase target;
+  target.kind = kTargetWaypoint;
+  target.name = L"PT";
+  target.longitude = pts[3]->longitude;
+  target.latitude = pts[3]->latitude;
+  Draw(target);
+  for (int i = 0; i < 3; ++i) {
+    const plat::POINT at = ScreenOf(*pts[i]);
+    EXPECT_TRUE(SquareBlue(mvtest::PixelAt(canvas, at.x, at.y))) << i;
+    EXPECT_EQ(LabelPixels(*pts[i], true, Dark), 0) << i;
+  }
+  EXPECT_FALSE(SquareBlue(mvtest::PixelAt(canvas, ScreenOf(*pts[3]).x, ScreenOf(*pts[3]).y)));
+  EXPECT_GT(LabelPixels(*pts[3], true, Dark), 10) << "the target with its picture and name";
+
+  // One point fewer than the limit: all with their labels.
+  container.RemoveAll();
+  canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
+  labels.Reset(plat::RECT{0, 0, kSide, kSide});
+  for (int i = 0; i < 3; ++i) pts[i] = Add(L"PT", east[i], north[i], kStyleWaypoint, 100);
+  Draw();
+  for (int i = 0; i < 3; ++i) EXPECT_GT(LabelPixels(*pts[i], true, Dark), 10) << i;
+}
+
+TEST_F(WaypointLayer, AirfieldsComeFirstAndDeclutteringDropsAnOverlappingWaypointLabel) {
+  SetRow(kStyleWaypoint, 1, 0, false, false, false);
+  SetRow(kStyleSolidAirfield, 1, 0, false, false, false);
+  for (bool declutter : {true, false}) {
+    SCOPED_TRACE(declutter ? "decluttered" : "every label");
+    container.RemoveAll();
+    canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
+    labels.Reset(plat::RECT{0, 0, kSide, kSide});
+    Page().declutterNonlandables = declutter;
+    // The waypoint comes first in the container, so without the airfields'
+    // pass first it would take the place.
+    CWpItem* plain = Add(L"WWWWWWWW", -6000, -300, kStyleWaypoint, 100);
+    CWpItem* field = Add(L"F", -6000, 0, kStyleSolidAirfield, 100);
+    Draw();
+    EXPECT_GT(LabelPixels(*field, true, Dark, 8, 20), 5) << "the airfield's label";
+    EXPECT_EQ(LabelPixels(*plain, true, Dark, 30, 110) > 10, !declutter);
+  }
+}
+
+TEST_F(WaypointLayer, TheAirfieldsPictureTurnsWithItsRunway) {
+  SetRow(kStyleSolidAirfield, 0, 0, false, false, false);
+  CWpItem* northSouth = Add(L"NS", -5000, 0, kStyleSolidAirfield, 100);
+  CWpItem* eastWest = Add(L"EW", 5000, 0, kStyleSolidAirfield, 100);
+  northSouth->runwayDirection = 0;
+  eastWest->runwayDirection = 90 * geo::kDegToRad;
+  Draw();
+  const int r = ScaleMin(5) + 1;  // the bar reaches past the disc's rim
+  const plat::POINT a = ScreenOf(*northSouth), b = ScreenOf(*eastWest);
+  EXPECT_TRUE(Dark(mvtest::PixelAt(canvas, a.x, a.y - r)));
+  EXPECT_FALSE(Dark(mvtest::PixelAt(canvas, a.x + r, a.y)));
+  EXPECT_TRUE(Dark(mvtest::PixelAt(canvas, b.x + r, b.y)));
+  EXPECT_FALSE(Dark(mvtest::PixelAt(canvas, b.x, b.y - r)));
+  // The disc's fill; outside the picture the map shows through.
+  EXPECT_TRUE(mvtest::NearColour(mvtest::PixelAt(canvas, a.x + 2, a.y + 2), 0xFF00FF));
+  EXPECT_EQ(mvtest::PixelAt(canvas, a.x + r + 2, a.y + r + 2), kWhite);
 }
 
 }  // namespace

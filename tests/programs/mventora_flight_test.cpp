@@ -54,15 +54,18 @@ TEST(MventoraFlight, TakeOffTouchdownThermalsAndRecordsOfTheSampleFlight) {
   EXPECT_LT(NumberAfter(output, "best climb", "best climb"), 6.0) << output;
   EXPECT_GT(NumberAfter(output, "worst sink", "worst sink"), -6.0) << output;
   // No notice storm: only the flight's own events, each told once or twice:
-  // the task's start zone and start, the restricted area on its track (its
-  // warning told again as the distance shrinks, since every fix reaches the
-  // warnings).
-  std::map<std::string, int> notices, subjects;
+  // the task's start zone, start, each turnpoint, final glide and finish, the
+  // restricted area on its track (its warning told again as the distance
+  // shrinks, since every fix reaches the warnings), the gear before landing.
+  const std::regex own(
+      R"( (Inside start zone|Task started at .*|Task changing to (SOUTH|COR 14)\.|Task on final glide!|Two minutes!|)"
+      R"(Task finished at .*|R SAMPLE \(Ground\): H\.dist\..*|Check gear!))");
+  std::map<std::string, int> notices;
   for (const std::string& notice : mvtest::LinesAfter(output, "mVentora: notice:")) {
     ++notices[notice];
-    ++subjects[notice.substr(0, notice.find(" H.dist."))];
+    EXPECT_TRUE(std::regex_match(notice, own)) << notice;
   }
-  EXPECT_LE(subjects.size(), 4u) << output;
+  EXPECT_GE(notices.size(), 6u) << output;
   for (const auto& [notice, count] : notices) EXPECT_LE(count, 2) << notice;
 }
 

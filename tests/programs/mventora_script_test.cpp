@@ -62,17 +62,17 @@ const MenuItemCase kMenuItems[] = {
     {"Display options", "wait-dialog menu\nprint\npress ESC"},
     {"Map orient.", "wait-dialog menu\nprint\npress ESC"},
     {"Zoom", "wait-dialog menu\nprint\npress ESC"},
-    {"Wind", "wait-notice the wind dialog"},
+    {"Wind", "wait-dialog wind\nsoftkey 2"},
     {"Mc & Alt.", "wait-notice the flight properties dialog"},
-    {"Goto", "wait-notice the go-to dialog"},
-    {"Task", "wait-notice the task dialog"},
+    {"Goto", "wait-dialog goto\nsoftkey 2"},
+    {"Task", "wait-dialog task\nprint\nsoftkey 2"},
     {"Next map", "wait-page 1"},
     {"NOTAMs", "wait-notice the NOTAM list"},
     {"Statistics page", "wait-page -1"},
     {"About", "wait-dialog about\nprint\npress OK"},
     {"Exit", "wait-dialog close\npress No"},
     {"Save settings", "wait-dialog close\npress Yes"},
-    {"Team", "wait-notice the team code dialog"},
+    {"Team", "wait-dialog team\nsoftkey 2"},
     {"Thermal assistant", "wait-notice the thermal assistant"},
     {"Radar points", "wait-notice traffic page"},
     {"Switch profile", "wait-dialog close\npress No"},
@@ -90,7 +90,7 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
       "command 30325\nwait-page 0\n"
       "button 1\nwait-dialog menu\nprint\npress ESC\n"
       "button 2\nwait-dialog menu\nprint\npress ESC\n"
-      "button 3\nwait-notice the go-to dialog\n"
+      "button 3\nwait-dialog goto\nsoftkey 2\n"
       "button 4\nwait-page 1\n"
       "button 5\nwait-dialog menu\nprint\npress ESC\n";
   // A name on the keyboard: capitals, small letters after "Page", a backspace.
@@ -196,6 +196,22 @@ TEST_F(MventoraScript, AFlightKeptAtTheExitIsContinuedByTheNextStart) {
   ASSERT_EQ(second.Finish(), 0) << second.Output();
   EXPECT_TRUE(Has(second.Output(), "Would you like to attempt a recovery?")) << second.Output();
   EXPECT_TRUE(Has(second.Output(), "flight logger continues the flight")) << second.Output();
+}
+
+// Nobody taps the task button: reaching the first turnpoint moves the task
+// on; the pilot's finish from the warning box's row reaches the flight file.
+TEST_F(MventoraScript, TheTaskMovesOnByItselfAndThePilotsFinishIsLogged) {
+  int status = -1;
+  const std::string output = Run(
+      "wait-notice Task started\ncommand 1326\nwait-notice Task changing to\ncommand 57665\nwait-dialog close\n"
+      "press Yes\n",
+      status, {"--speed", "300"});
+  ASSERT_EQ(status, 0) << output;
+  std::string flights;
+  const fs::path folder = fs::path(m_root) / "Sample" / "Flights";
+  if (fs::exists(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) flights += ReadFile(entry.path());
+  EXPECT_TRUE(Has(flights, "USERFINISH\r\n")) << output;
 }
 
 }  // namespace

@@ -238,6 +238,28 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
   EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
 }
 
+// "Port Settings..." edits the GPS input's port: the profile keeps what OK
+// took (the name cut at its blank); the dialog's Cancel keeps the old one.
+TEST_F(MventoraSettings, ThePortSettingsOfTheHardwarePageAreKept) {
+  int status = -1;
+  const std::string output =
+      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nprint\nselect 1024 9600\n"
+              "softkey 2\nwait-dialog settings\npress Port Settings...\nwait-dialog comoptions\nprint\n"
+              "set 1023 COM7 (cable)\nselect 1024 38400\nselect 1025 Even\ncheck 1071 off\nprint\nsoftkey 1\n"
+              "wait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+          status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog comoptions\n  Port\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Speed\n  38400\n  Parity\n  Even\n  Bits\n  8\n  Stop bit\n  1\n"
+                                   "  [ ] Set DTR\n  [x] Set RTS\n"))
+      << output;
+  EXPECT_EQ(Count(Printed(output), "  Speed\n  4800\n"), 2u) << "Cancel kept the speed\n" << output;
+  // The sample's Reader is no serial source: no rebuild is asked.
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x0\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, ">COM7:38400,E,8,1,-R-<")) << profile;
+}
+
 // A font edited live: the size and weight go into the map page's font, the
 // map is told (0x80), and Cancel of another visit leaves them.
 TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
@@ -375,6 +397,47 @@ bool Sent(const std::vector<std::string>& lines, const std::string& part) {
   for (const std::string& line : lines)
     if (Has(line, part)) return true;
   return false;
+}
+
+// The Input page's "Port Settings..." on the serial source: OK rebuilds the
+// Reader (0x100) on the new description, which the profile keeps.
+TEST_F(MventoraSettings, TheInputPagesPortSettingsRebuildTheReader) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
+                                                      "select 1024 9600\nsoftkey 1\nwait-dialog settings\nsoftkey 1\n"
+                                                      "wait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x100\n")) << output;
+  EXPECT_TRUE(Has(Profile(), ":9600,N,8,1,DR-<")) << Profile();
+}
+
+// "Terminal..." on the Hardware page shows what the instrument on the chosen
+// port sends, and sends the typed text with the checksum the "*" button
+// completed (by hand: PFLX0,HELLO gives 5C). The simulator flies: no Reader
+// port to borrow.
+TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
+  CInstrumentSimulator vario(SimDialect::kLx160x);
+  ASSERT_TRUE(vario.Open());
+  vario.Start(100);
+  const std::string script = m_root + "/terminal.txt";
+  std::ofstream(script) << OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nset 1023 " +
+                               vario.GetDevicePath() +
+                               "\nsoftkey 1\nwait-dialog settings\npress Terminal...\nwait-dialog terminal\n"
+                               "wait-text $LXWP0,Y\nset 1023 $PFLX0,HELLO\npress *\npress *\nprint\npress Send\n"
+                               "softkey 1\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});
+  const int status = run.Finish();
+  const std::string output = run.Output();
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog terminal\n  $PFLX0,HELLO*5C\n")) << "one checksum after two presses\n"
+                                                                          << output;
+  std::vector<std::string> sent;
+  for (int i = 0; i < 400 && !Sent(sent, "$PFLX0,HELLO*5C"); ++i) {
+    for (std::string& line : vario.TakeReceived()) sent.push_back(std::move(line));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(Sent(sent, "$PFLX0,HELLO*5C"));
 }
 
 // The LX160x on its port: its pages are offered once it is the instrument;

@@ -2,7 +2,7 @@
 // a typed port, the open text.
 #include <gtest/gtest.h>
 
-#include "wizard/pages/ConnectText.h"
+#include "drivers/host/ConnectText.h"
 
 namespace {
 

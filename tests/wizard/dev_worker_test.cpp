@@ -13,11 +13,12 @@
 #include "tests/wizard/support/job_sink.h"
 #include "tools/recorder-sim/norvik/NorvikSimulator.h"
 #include "tools/recorder-sim/norvik/NvkImageBuilder.h"
-#include "wizard/flights/FlightRequest.h"
-#include "wizard/flights/FlightRows.h"
-#include "wizard/jobs/DevJobSlot.h"
-#include "wizard/jobs/DevJobThread.h"
-#include "wizard/jobs/DevJobs.h"
+#include "drivers/host/flights/FlightRequest.h"
+#include "drivers/host/flights/FlightRows.h"
+#include "drivers/host/jobs/DevJobSlot.h"
+#include "drivers/host/jobs/DevJobThread.h"
+#include "wizard/files/CardCopy.h"
+#include "drivers/host/jobs/DevJobs.h"
 
 namespace mvtest {
 namespace {
@@ -40,7 +41,7 @@ class DevWorker : public DriverLibraryTest {
   }
   void TearDown() override {
     if (m_worker) m_worker->Stop();
-    SetWizardProgressTarget(nullptr, nullptr);
+    SetDevJobProgressTarget(nullptr, nullptr);
     m_worker.reset();
     m_dll.Unload();
     if (m_sim) m_sim->Stop();
@@ -61,9 +62,10 @@ class DevWorker : public DriverLibraryTest {
     ASSERT_TRUE(m_sim->AddFlight(BuildSampleFlight(second)));
     m_sim->Start(m_pty.Master());
     ASSERT_TRUE(m_dll.Load(nullptr, Install(BinaryDir() + "/drivers/norvik/libNorvik.so", "libNorvik.so")));
-    SetWizardProgressTarget(&m_slot, &m_sink);
-    m_dll.SetProgress(&WizardProgressCallback);
+    SetDevJobProgressTarget(&m_slot, &m_sink);
+    m_dll.SetProgress(&DevJobProgressCallback);
     m_worker = std::make_unique<CDevJobThread>(m_slot, m_dll, m_sink);
+    m_worker->SetFlightWritten(&CopyFlightToCard);
     ASSERT_GE(m_worker->Start(), 0);
   }
   // Starts a job and waits for its result.

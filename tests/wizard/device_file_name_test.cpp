@@ -1,9 +1,9 @@
 // Names a recorder gives its flights stay inside the pilot's folder.
 #include <gtest/gtest.h>
 
-#include "wizard/files/DeviceFileName.h"
-#include "wizard/flights/FlightRequest.h"
-#include "wizard/flights/FlightRows.h"
+#include "drivers/host/flights/DeviceFileName.h"
+#include "drivers/host/flights/FlightRequest.h"
+#include "drivers/host/flights/FlightRows.h"
 
 namespace {
 

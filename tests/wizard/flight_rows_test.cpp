@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "core/text/DayNumber.h"
-#include "wizard/flights/FlightRows.h"
+#include "drivers/host/flights/FlightRows.h"
 
 namespace {
 

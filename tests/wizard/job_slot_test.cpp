@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "wizard/jobs/DevJobSlot.h"
-#include "wizard/jobs/DevJobs.h"
+#include "drivers/host/jobs/DevJobSlot.h"
+#include "drivers/host/jobs/DevJobs.h"
 
 namespace {
 

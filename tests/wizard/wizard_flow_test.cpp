@@ -13,7 +13,7 @@
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
 #include "tests/app_ui/support/ui_screen.h"
-#include "wizard/jobs/DevJobs.h"
+#include "drivers/host/jobs/DevJobs.h"
 #include "wizard/pages/WizPageConnect.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageTemplates.h"

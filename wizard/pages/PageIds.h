@@ -2,7 +2,7 @@
 // Resource numbers of the wizard's pages: templates, controls, the soft-key
 // bar, the page commands and the pages' own messages.
 #include "platform/os/types.h"
-#include "wizard/jobs/DevJobs.h"
+#include "drivers/host/jobs/DevJobs.h"
 
 namespace wizui {
 

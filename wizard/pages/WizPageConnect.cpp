@@ -9,9 +9,9 @@
 #include "platform/os/fs/path_map.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/window.h"
-#include "wizard/jobs/DevJobThread.h"
-#include "wizard/jobs/DevJobs.h"
-#include "wizard/pages/ConnectText.h"
+#include "drivers/host/jobs/DevJobThread.h"
+#include "drivers/host/jobs/DevJobs.h"
+#include "drivers/host/ConnectText.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/Wizard.h"
 #include "wizard/settings/WizardSettings.h"
@@ -92,7 +92,7 @@ void CWizPageConnect::OnDeviceChanged() {
   if (row < 0 || !m_wizard.Drivers().GetAt(static_cast<int>(combo->GetItemData(row)), entry)) return;
   m_wizard.CancelJob();
   m_wizard.Device().Load(&m_wizard.Drivers().GetCache(), entry.path);
-  m_wizard.Device().SetProgress(&WizardProgressCallback);
+  m_wizard.Device().SetProgress(&DevJobProgressCallback);
   FillActions();
   FillInterfaces();
   StartOpen(false);

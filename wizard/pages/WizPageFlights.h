@@ -4,7 +4,7 @@
 // already there before the progress page downloads the selected flights.
 #include <vector>
 
-#include "wizard/flights/FlightRows.h"
+#include "drivers/host/flights/FlightRows.h"
 #include "wizard/pages/WizardPage.h"
 
 class CWizPageFlights : public CWizardPage {

@@ -5,11 +5,12 @@
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/cwnd.h"
 #include "platform/ui/window/window.h"
-#include "wizard/flights/FlightRows.h"
-#include "wizard/jobs/DevJobThread.h"
-#include "wizard/jobs/DevJobs.h"
+#include "drivers/host/flights/FlightRows.h"
+#include "drivers/host/jobs/DevJobThread.h"
+#include "drivers/host/jobs/DevJobs.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/tasks/NamedTask.h"
+#include "wizard/files/CardCopy.h"
 #include "wizard/pages/WizPageConnect.h"
 #include "wizard/pages/WizPageCupFile.h"
 #include "wizard/pages/WizPagePilot.h"
@@ -21,24 +22,6 @@
 
 using namespace plat;
 using namespace wizui;
-
-namespace {
-
-// While the UI waits for a cancel, its own messages go on (the worker may
-// post, a driver may ask); a quit is kept for the loop that owns it.
-void PumpUiMessages() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
-
-}  // namespace
 
 CWizard::CWizard(CWnd* frame, CWizardSettings& settings, CDeviceDllList& drivers)
     : m_frame(frame),
@@ -53,7 +36,7 @@ CWizard::~CWizard() {
   CancelJob();
   if (m_worker) m_worker->Stop();
   m_worker.reset();
-  SetWizardProgressTarget(nullptr, nullptr);
+  SetDevJobProgressTarget(nullptr, nullptr);
   m_device.Unload();
   FreePages();
 }
@@ -78,8 +61,9 @@ void CWizard::CreatePages() {
 
 int CWizard::Run() {
   if (!m_worker) {
-    SetWizardProgressTarget(&m_slot, this);
+    SetDevJobProgressTarget(&m_slot, this);
     m_worker = std::make_unique<CDevJobThread>(m_slot, m_device, *this);
+    m_worker->SetFlightWritten(&CopyFlightToCard);
     m_worker->Start();
   }
   m_worker->Resume();

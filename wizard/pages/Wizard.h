@@ -10,8 +10,8 @@
 
 #include "drivers/host/DeviceDll.h"
 #include "platform/os/types.h"
-#include "wizard/jobs/DevJobSink.h"
-#include "wizard/jobs/DevJobSlot.h"
+#include "drivers/host/jobs/DevJobSink.h"
+#include "drivers/host/jobs/DevJobSlot.h"
 
 class CDevJobThread;
 class CNamedTask;

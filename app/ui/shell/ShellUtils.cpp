@@ -101,3 +101,15 @@ bool FontDescEquals(const CFontDesc* a, const CFontDesc* b, bool withColour) {
 }
 
 int32_t GetBugMask() { return CSettings::GetBugMask(); }
+
+void PumpUiMessages() {
+  plat::MSG msg;
+  while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+    if (msg.message == plat::WM_QUIT) {
+      plat::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    plat::TranslateMessage(&msg);
+    plat::DispatchMessage(&msg);
+  }
+}

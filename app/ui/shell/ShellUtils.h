@@ -12,6 +12,9 @@ class CMapPage;
 // Removes every queued message of that number for the window, then posts it:
 // at most one of them is ever waiting (the map's update and other repeated notices).
 bool PostMessageUnique(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
+// The thread's waiting messages, handled while the UI waits for a worker; a
+// quit is kept for the loop that owns it.
+void PumpUiMessages();
 
 // Sets the window's title through the shell layer and remembers the text; 0 for a null window.
 int SetWindowTitle(plat::HWND window, const std::wstring& text);

@@ -28,6 +28,7 @@ class CExitSequence {
   void SetStore(CAppSettingsStore* store) { m_store = store; }
   // The flight logger's state: logging a flight.
   void SetLoggingSource(std::function<bool()> logging) { m_logging = std::move(logging); }
+  bool IsLogging() const { return m_logging && m_logging(); }
 
   // The exit dialog; true when the pilot confirmed. "Save settings" saves at once.
   bool Confirm(CWnd* parent, int32_t kind);

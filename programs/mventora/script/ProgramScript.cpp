@@ -38,6 +38,24 @@ bool NoticeQueued(const std::string& text) {
 
 int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 
+// A tap on the header of column N (0 the first made) of the active dialog's list.
+bool TapColumn(int column) {
+  HWND dialog = CTestDriver::ActiveDialog();
+  if (!dialog) return false;
+  for (HWND child : ShownControls(dialog)) {
+    if (GetClassName(child) != L"SysListView32") continue;
+    const HWND header = reinterpret_cast<HWND>(SendMessage(child, LVM_GETHEADER, 0, 0));
+    RECT r{};
+    if (!header || !SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r)))
+      return false;
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(header, &centre);
+    TapScreen(centre.x, centre.y);
+    return true;
+  }
+  return false;
+}
+
 // What the shown map page's navboxes say, one "TITLE: LINE1 LINE2" each.
 std::vector<std::string> NavBoxTexts() {
   std::vector<std::string> texts;
@@ -98,6 +116,22 @@ void PrintFrame() {
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
 }
 
+bool DialogShows(const std::wstring& text) {
+  HWND dialog = CTestDriver::ActiveDialog();
+  if (!dialog) return false;
+  for (HWND child : ShownControls(dialog))
+    if (GetWindowText(child).find(text) != std::wstring::npos) return true;
+  return false;
+}
+
+bool ProgressAtLeast(int percent) {
+  HWND dialog = CTestDriver::ActiveDialog();
+  if (!dialog) return false;
+  for (HWND child : ShownControls(dialog))
+    if (GetClassName(child) == L"msctls_progress32" && SendMessage(child, PBM_GETPOS, 0, 0) >= percent) return true;
+  return false;
+}
+
 }  // namespace
 
 void PrintDialog(HWND dialog, const std::wstring& name) {
@@ -132,7 +166,8 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 }
 
 bool CProgramScript::IsWait(const std::string& verb) const {
-  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-command-bar" ||
+  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" || verb == "wait-text" ||
+         verb == "wait-command-bar" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -154,6 +189,8 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-notice") return NoticeQueued(arg);
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
+  if (verb == "wait-progress") return ProgressAtLeast(std::atoi(arg.c_str()));
+  if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
   if (verb == "wait-command-bar") return CommandBarShown() == (arg == "shown");
   return true;
 }
@@ -172,6 +209,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     RECT r;
     GetWindowRect(FindShownControl(Utf8ToWide(arg)), &r);
     TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
+  if (verb == "column") {
+    if (!TapColumn(std::atoi(arg.c_str()))) Fail("the dialog shows no list with such a column");
     return true;
   }
   if (verb == "button") {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "wizard/jobs/DevJobSink.h"
+#include "drivers/host/jobs/DevJobSink.h"
 
 namespace mvtest {
 

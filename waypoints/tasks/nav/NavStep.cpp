@@ -130,7 +130,9 @@ bool CActiveTask::RunStep(CTaskRunEnum& work, const CGpsFix& previous, const CGp
   if (current == 0) {
     StepBelowAltitude(fix);
     if (!goodPosition) return false;
-    if (DetectStart(work, points, previous, fix)) current = 1;
+    // A start found in an earlier step and not yet advanced past: the first
+    // turnpoint is followed all the same, so that reaching it moves the task on.
+    if (DetectStart(work, points, previous, fix) || pendingPoint == 1) current = 1;
   }
   if (current > 0) StepGlideNotices(work);
   if (!goodPosition) return false;

@@ -17,5 +17,6 @@ std::wstring BuildOpenText(const std::wstring& intf, const std::wstring& param, 
                            const std::vector<std::wstring>& cards, bool vario);
 // The storage cards present ("\SDMMC").
 std::vector<std::wstring> CardFolders();
-// Items joined by ','.
+// The items of a ',' list (empty ones dropped), and joined by ','.
+std::vector<std::wstring> SplitComma(const std::wstring& text);
 std::wstring JoinComma(const std::vector<std::wstring>& items);

@@ -1,4 +1,4 @@
-#include "wizard/flights/FlightRows.h"
+#include "drivers/host/flights/FlightRows.h"
 
 #include <algorithm>
 #include <cmath>

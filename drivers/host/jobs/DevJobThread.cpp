@@ -1,14 +1,13 @@
-#include "wizard/jobs/DevJobThread.h"
+#include "drivers/host/jobs/DevJobThread.h"
 
 #include <atomic>
 
 #include "core/lists/KeyValueList.h"
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/host/DeviceDll.h"
-#include "wizard/files/CardCopy.h"
-#include "wizard/jobs/DevJobSink.h"
-#include "wizard/jobs/DevJobSlot.h"
-#include "wizard/jobs/DevJobs.h"
+#include "drivers/host/jobs/DevJobSink.h"
+#include "drivers/host/jobs/DevJobSlot.h"
+#include "drivers/host/jobs/DevJobs.h"
 
 namespace {
 
@@ -20,12 +19,12 @@ std::atomic<IDevJobSink*> g_sink{nullptr};
 
 }  // namespace
 
-void SetWizardProgressTarget(CDevJobSlot* slot, IDevJobSink* sink) {
+void SetDevJobProgressTarget(CDevJobSlot* slot, IDevJobSink* sink) {
   g_sink = sink;
   g_slot = slot;
 }
 
-int WizardProgressCallback(int percent, int code, int) {
+int DevJobProgressCallback(int percent, int code, int) {
   CDevJobSlot* slot = g_slot.load();
   IDevJobSink* sink = g_sink.load();
   if (!slot || !sink) return 0;
@@ -104,7 +103,7 @@ void CDevJobThread::DataJob(int job, const std::wstring& request) {
   const int rc = Call(job, request);
   if (job == kJobFlight && rc == 0) {
     const std::wstring file = CKeyValueList(request.c_str()).Get(L"file", L"");
-    if (!file.empty()) CopyFlightToCard(file);
+    if (!file.empty() && m_flightWritten) m_flightWritten(file);
   }
   Done(rc, job, kJobIdle);
 }

@@ -2,6 +2,7 @@
 // The "Dev" worker: every call into the driver library that talks to the
 // recorder runs here, one job of the slot at a time. Between jobs it keeps
 // the connection alive and opens the device again when it was lost.
+#include <functional>
 #include <string>
 
 #include "core/thread/WorkerThread.h"
@@ -22,6 +23,8 @@ class CDevJobThread : public CWorkerThread {
 
   // One job step without the pause (the thread's step is this and the pause).
   void RunJob();
+  // Told, on the worker, of each flight file a download wrote. Set before Start.
+  void SetFlightWritten(std::function<void(const std::wstring& path)> written) { m_flightWritten = std::move(written); }
 
  private:
   void KeepAlive();
@@ -37,10 +40,11 @@ class CDevJobThread : public CWorkerThread {
   CDeviceDll& m_device;
   IDevJobSink& m_sink;
   std::wstring m_openText;  // worker thread only
+  std::function<void(const std::wstring&)> m_flightWritten;
 };
 
-// The progress callback registered with the library: it tells the shown page
-// and answers -11 while the slot holds a cancel. The wizard sets the slot and
-// sink it serves while it runs (null: no wizard).
-int WizardProgressCallback(int percent, int code, int code2);
-void SetWizardProgressTarget(CDevJobSlot* slot, IDevJobSink* sink);
+// The progress callback registered with the library: it tells the sink
+// and answers -11 while the slot holds a cancel. The owner of the worker sets
+// the slot and sink it serves while it runs (null: none). One owner at a time.
+int DevJobProgressCallback(int percent, int code, int code2);
+void SetDevJobProgressTarget(CDevJobSlot* slot, IDevJobSink* sink);

@@ -1,4 +1,4 @@
-#include "wizard/files/DeviceFileName.h"
+#include "drivers/host/flights/DeviceFileName.h"
 
 std::wstring SafeDeviceFileName(std::wstring_view name) {
   if (name.empty() || name == L"." || name == L"..") return {};

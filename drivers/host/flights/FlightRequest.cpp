@@ -1,7 +1,7 @@
-#include "wizard/flights/FlightRequest.h"
+#include "drivers/host/flights/FlightRequest.h"
 
-#include "wizard/files/DeviceFileName.h"
-#include "wizard/flights/FlightRows.h"
+#include "drivers/host/flights/DeviceFileName.h"
+#include "drivers/host/flights/FlightRows.h"
 
 bool BuildFlightRequest(const CFlightRow& row, const std::wstring& folder, bool secure, std::wstring& request) {
   const std::wstring name = SafeDeviceFileName(row.file);

@@ -1,8 +1,8 @@
-#include "wizard/jobs/DevJobSlot.h"
+#include "drivers/host/jobs/DevJobSlot.h"
 
 #include <chrono>
 
-#include "wizard/jobs/DevJobs.h"
+#include "drivers/host/jobs/DevJobs.h"
 
 int CDevJobSlot::GetJob() const {
   std::lock_guard lock(m_lock);

@@ -1,23 +1,10 @@
-#include "wizard/pages/ConnectText.h"
+#include "drivers/host/ConnectText.h"
 
 #include <cwctype>
 
 #include "platform/os/fs/fs.h"
 
 namespace {
-
-std::vector<std::wstring> SplitComma(const std::wstring& text) {
-  std::vector<std::wstring> items;
-  size_t at = 0;
-  while (at <= text.size()) {
-    const size_t end = text.find(L',', at);
-    const std::wstring item = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
-    if (!item.empty()) items.push_back(item);
-    if (end == std::wstring::npos) break;
-    at = end + 1;
-  }
-  return items;
-}
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -45,6 +32,19 @@ std::vector<std::wstring> Replace(const std::vector<std::wstring>& items, Remove
 }
 
 }  // namespace
+
+std::vector<std::wstring> SplitComma(const std::wstring& text) {
+  std::vector<std::wstring> items;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t end = text.find(L',', at);
+    const std::wstring item = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+    if (!item.empty()) items.push_back(item);
+    if (end == std::wstring::npos) break;
+    at = end + 1;
+  }
+  return items;
+}
 
 std::wstring JoinComma(const std::vector<std::wstring>& items) {
   std::wstring out;

@@ -1,0 +1,34 @@
+#include "dialogs/app/task/ListLayout.h"
+
+#include "dialogs/app/common/SoftKeyArea.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/window.h"
+
+void LayOutListWithButtons(CWnd& dialog, int listId, std::initializer_list<int> buttonIds) {
+  const plat::RECT area = ClientAboveSoftKeys(dialog);
+  CWnd* list = dialog.GetDlgItem(listId);
+  if (!list) return;
+  plat::RECT listRect;
+  plat::GetWindowRect(list->m_hWnd, &listRect);
+  dialog.ScreenToClient(&listRect);
+  int buttonHeight = 0;
+  if (buttonIds.size() > 0) {
+    plat::RECT r;
+    if (CWnd* first = dialog.GetDlgItem(*buttonIds.begin())) {
+      plat::GetWindowRect(first->m_hWnd, &r);
+      buttonHeight = r.bottom - r.top;
+    }
+  }
+  const int margin = 2;
+  const int width = area.right - area.left - 2 * margin;
+  const int bottom = area.bottom - margin - (buttonHeight > 0 ? buttonHeight + margin : 0);
+  plat::MoveWindow(list->m_hWnd, area.left + margin, listRect.top, width, bottom - listRect.top);
+  if (buttonHeight <= 0) return;
+  const int count = static_cast<int>(buttonIds.size());
+  const int each = (width - (count - 1) * margin) / count;
+  int x = area.left + margin;
+  for (int id : buttonIds) {
+    if (CWnd* button = dialog.GetDlgItem(id)) plat::MoveWindow(button->m_hWnd, x, bottom + margin, each, buttonHeight);
+    x += each + margin;
+  }
+}

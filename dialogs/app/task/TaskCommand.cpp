@@ -1,0 +1,56 @@
+#include "dialogs/app/task/TaskCommand.h"
+
+#include <string>
+
+#include "core/locale/Localization.h"
+#include "dialogs/app/task/TaskCopyDlg.h"
+#include "dialogs/app/task/TaskDlg.h"
+#include "dialogs/app/task/TaskEdits.h"
+#include "dialogs/app/task/TaskOptionsDlg.h"
+#include "dialogs/app/task/TaskPointDlg.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/window.h"
+#include "waypoints/tasks/ActiveTask.h"
+
+using namespace plat;
+
+void RegisterTaskDialogTemplates() {
+  RegisterTaskDlgTemplates();
+  RegisterTaskPointTemplates();
+  RegisterTaskCopyTemplates();
+  RegisterTaskOptionsTemplates();
+}
+
+int32_t RunTaskEditor(CWnd* parent) {
+  CActiveTask& edit = GetEditTask();
+  CActiveTask& active = GetActiveTask();
+  {
+    auto navigator = active.LockNavigator();
+    edit.AssignFrom(active);
+  }
+  CTaskDlg dialog(parent);
+  int32_t result = static_cast<int32_t>(dialog.DoModal());
+  // The map pane may be gone when the program closed under the dialog.
+  HWND owner = GetMainWindow();
+  if (!owner) return IDCANCEL;
+  if (result == IDCANCEL) {
+    bool same = false;
+    {
+      auto navigator = active.LockNavigator();
+      same = edit.IsEqual(active, true, -1);
+    }
+    if (same || MessageBox(owner,
+                           TranslatedText(46139, L"Press YES to save task changes, press NO to discard them."),
+                           GetApplicationTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return IDCANCEL;
+    result = IDOK;
+  }
+  if (result != IDOK && result != kTaskGoto) return result;
+  std::wstring refusal;
+  if (!task_edit::CommitEditTask(result == kTaskGoto ? dialog.SavedRow() : 0, refusal)) {
+    MessageBox(owner, refusal, GetApplicationTitle(), MB_OK | MB_ICONERROR);
+    return IDCANCEL;
+  }
+  return result;
+}

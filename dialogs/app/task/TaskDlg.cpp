@@ -1,0 +1,229 @@
+#include "dialogs/app/task/TaskDlg.h"
+
+#include <string>
+#include <vector>
+
+#include "core/locale/Localization.h"
+#include "dialogs/app/task/ListLayout.h"
+#include "dialogs/app/menu/MenuDlg.h"
+#include "dialogs/app/task/TaskCopyDlg.h"
+#include "dialogs/app/task/TaskEdits.h"
+#include "dialogs/app/task/TaskOptionsDlg.h"
+#include "dialogs/app/task/TaskPointDlg.h"
+#include "dialogs/app/task/TaskPointListCtrl.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
+#include "waypoints/container/WpEnumMid.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/route/RteBase.h"
+#include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/TaskUnits.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kList = 1061;
+constexpr int kMenuBar = 196;
+
+DialogTemplate TaskTemplate(int id, int cx, int cy) {
+  constexpr DWORD kTab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+  const int button = (cx - 10) / 3;
+  std::vector<DialogItemTemplate> items = {
+      {kList, L"SysListView32", L"", 2, 2, cx - 4, cy - 22, list, 0},
+      {kTaskInsertPoint, L"BUTTON", L"Insert", 2, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
+      {kTaskEditPoint, L"BUTTON", L"Edit", 5 + button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
+      {kTaskGoto, L"BUTTON", L"Goto", 8 + 2 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0}};
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task", cx, cy, std::move(items));
+}
+
+struct ToolRow {
+  int32_t command;
+  int32_t textId;
+  const wchar_t* text;
+};
+constexpr ToolRow kTools[] = {
+    {kTaskEditPoint, 0, L"Edit point"},   {kTaskInsertPoint, 0, L"Insert point"}, {kTaskDeletePoint, 0, L"Delete point"},
+    {kTaskPointUp, 0, L"Point up"},       {kTaskPointDown, 0, L"Point down"},     {kTaskInvert, 0, L"Invert  task"},
+    {kTaskLoad, 0, L"Load task"},         {kTaskSave, 0, L"Save task"},           {kTaskClear, 0, L"Clear task"},
+    {kTaskOptions, 0, L"Options"},
+};
+
+}  // namespace
+
+void RegisterTaskDlgTemplates() {
+  RegisterDialogTemplate(TaskTemplate(195, 150, 170));
+  RegisterDialogTemplate(TaskTemplate(10035, 208, 100));
+  RegisterDialogTemplate(TaskTemplate(11035, 150, 200));
+  RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"   OK   ", IDOK, 0, {}},
+                                  MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
+                                  MenuItemTemplate{L"   Tools   ", static_cast<UINT>(kTaskTools), 0, {}}});
+}
+
+CTaskDlg::CTaskDlg(CWnd* parent)
+    : CVtxDialog(195, parent, L"task"),
+      m_task(GetEditTask()),
+      m_list(std::make_unique<CTaskPointListCtrl>(GetEditTask())),
+      m_waypoints(std::make_unique<CWpEnumMid>(GetWpContainer())) {
+  SetTemplate(195, 10035, 11035);
+  SetMenuBarId(kMenuBar);
+  m_waypoints->Refresh(GetWpContainer());
+}
+
+CTaskDlg::~CTaskDlg() = default;
+
+bool CTaskDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  LayOutListWithButtons(*this, kList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto});
+  m_task.UpdateStatistics();
+  m_list->SubclassDlgItem(kList, this);
+  OnTaskChanged(0, -1);
+  m_list->SelectRow(m_task.pendingPoint);
+  return true;
+}
+
+void CTaskDlg::OnTaskChanged(int32_t result, int32_t index) {
+  m_task.UpdateStatistics();
+  const int32_t count = m_task.GetCount();
+  int row = m_list->SelectedRow();
+  // A dialog for the last point ended with OK: the empty row is next.
+  if (result == IDOK && index + 1 == count) row = count;
+  m_list->Fill(row);
+  m_list->SetFocus();
+  std::wstring title = m_task.typeText;
+  if (!m_task.name.empty()) {
+    if (count > 0) TaskUnits().FormatDistanceAuto(title, m_task.taskDistance, true);
+    title += L"-" + m_task.name;
+  }
+  SetWindowText(title.empty() ? TranslatedText(29027, L"Task") : title);
+}
+
+bool CTaskDlg::Ask(int32_t textId, const wchar_t* text) {
+  return MessageBox(m_hWnd, TranslatedText(textId, text), GetApplicationTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CTaskDlg::EditPoint() {
+  const int row = m_list->SelectedRow();
+  if (row < 0 || row >= m_task.GetCount()) return InsertPoint(m_task.GetCount());
+  CTaskPointDlg dialog(this, row);
+  const int result = static_cast<int>(dialog.DoModal());
+  PostMessage(WM_MV_TASK_CHANGED, static_cast<WPARAM>(result), row);
+}
+
+void CTaskDlg::InsertPoint(int32_t index) {
+  if (!task_edit::InsertPoint(m_task, index, nullptr)) {
+    MessageBox(m_hWnd, L"The task has " + std::to_wstring(task_edit::kMaxPoints) + L" points already.",
+               GetApplicationTitle(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  m_list->Fill(index);
+  CTaskPointDlg dialog(this, index);
+  const int result = static_cast<int>(dialog.DoModal());
+  if (result != IDOK) task_edit::RemovePoint(m_task, index);
+  PostMessage(WM_MV_TASK_CHANGED, static_cast<WPARAM>(result), index);
+}
+
+void CTaskDlg::DeletePoint() {
+  const int row = m_list->SelectedRow();
+  if (row < 0 || row >= m_task.GetCount()) return;
+  if (!Ask(45141, L"Delete point?")) return;
+  task_edit::RemovePoint(m_task, row);
+  PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+}
+
+void CTaskDlg::MovePoint(int step) {
+  const int row = m_list->SelectedRow();
+  if (!task_edit::MovePoint(m_task, row, step)) return;
+  m_list->SelectRow(row + step);
+  PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+}
+
+void CTaskDlg::LoadTask() {
+  CTaskCopyDlg chooser(this);
+  if (chooser.DoModal() != IDOK) return;
+  if (CRteBase* route = chooser.GetChosenRoute()) {
+    task_edit::LoadFromRoute(m_task, *route);
+    route->Unlock(ITF_LOCK_SHARED);
+    route->Release();
+    m_list->SelectRow(0);
+    PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+  }
+}
+
+void CTaskDlg::SaveTask() {
+  CRteContainerBase* routes = GetRteContainer();
+  if (!routes) return;
+  const int32_t removed = task_edit::SaveToRoutes(m_task, *routes, m_waypoints.get());
+  if (removed < 0) return;
+  const std::wstring text = removed > 0 ? TranslatedText(45501, L"Task saved, but duplicate was found and deleted.")
+                                        : TranslatedText(45502, L"Task saved.");
+  MessageBox(m_hWnd, text, GetApplicationTitle(), MB_OK);
+}
+
+void CTaskDlg::ShowToolsMenu() {
+  std::vector<std::wstring> texts;
+  for (const ToolRow& row : kTools) texts.push_back(TranslatedText(row.textId, row.text));
+  std::vector<ComboTableRow> rows;
+  for (size_t i = 0; i < texts.size(); ++i) rows.push_back(ComboTableRow{static_cast<int32_t>(i), 0, texts[i].c_str(), 0});
+  rows.push_back(ComboTableRow{-1, 0, nullptr, 0});
+  CMenuDlg menu(this, rows.data(), 1, 0);
+  if (menu.DoModal() != IDOK) return;
+  const int chosen = menu.GetSelectedIndex();
+  if (chosen >= 0 && chosen < static_cast<int>(std::size(kTools)))
+    PostMessage(WM_COMMAND, static_cast<WPARAM>(kTools[chosen].command), 0);
+}
+
+bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  switch (id) {
+    case IDOK:
+    case kTaskGoto:
+      m_savedRow = m_list->SelectedRow();
+      FixupEditTask(true);
+      EndDialog(id);
+      return true;
+    case kTaskEditPoint: EditPoint(); return true;
+    case kTaskInsertPoint: {
+      const int row = m_list->SelectedRow();
+      InsertPoint(row >= 0 && row < m_task.GetCount() ? row : m_task.GetCount());
+      return true;
+    }
+    case kTaskDeletePoint: DeletePoint(); return true;
+    case kTaskPointUp: MovePoint(-1); return true;
+    case kTaskPointDown: MovePoint(1); return true;
+    case kTaskInvert:
+      task_edit::Invert(m_task);
+      PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+      return true;
+    case kTaskClear:
+      if (Ask(45326, L"Are you sure?")) {
+        task_edit::ClearPoints(m_task);
+        PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+      }
+      return true;
+    case kTaskLoad: LoadTask(); return true;
+    case kTaskSave: SaveTask(); return true;
+    case kTaskTools: ShowToolsMenu(); return true;
+    case kTaskOptions: {
+      CTaskOptionsDlg options(this);
+      options.DoModal();
+      PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+      return true;
+    }
+    default: return CVtxDialog::OnCommand(wParam, lParam);
+  }
+}
+
+LRESULT CTaskDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MV_TASK_CHANGED) {
+    OnTaskChanged(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+    return 0;
+  }
+  return CVtxDialog::WindowProc(msg, wParam, lParam);
+}

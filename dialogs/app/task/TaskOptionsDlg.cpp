@@ -1,0 +1,164 @@
+#include "dialogs/app/task/TaskOptionsDlg.h"
+
+#include <string>
+#include <vector>
+
+#include "core/geo/UnitConverter.h"
+#include "core/locale/Localization.h"
+#include "dialogs/app/task/TaskOptionFields.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
+#include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/TaskUnits.h"
+
+using namespace plat;
+
+namespace {
+
+DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
+  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+  constexpr DWORD kTab = kShown | WS_TABSTOP;
+  const DWORD edit = kTab | WS_BORDER | ES_AUTOHSCROLL;
+  const DWORD combo = kTab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+  const DWORD box = kTab | BS_AUTOCHECKBOX;
+  const int column = landscape ? (cx - 6) / 2 : cx - 4;
+  const int right = landscape ? column + 4 : 2;
+  auto row = [&](int label, const wchar_t* text, int field, bool isEdit, int x, int y, std::vector<DialogItemTemplate>& items) {
+    items.push_back({label, L"STATIC", text, x, y + 2, column * 55 / 100, 9, kShown | SS_LEFT, 0});
+    items.push_back({field, L"COMBOBOX", L"", x + column * 56 / 100, y, column * 44 / 100, isEdit ? 12 : 80,
+                     isEdit ? edit : combo, 0});
+    if (isEdit) items.back().className = L"EDIT";
+  };
+  std::vector<DialogItemTemplate> items;
+  row(-1, L"Description", kOptDescription, true, 2, 2, items);
+  row(-1, L"Task time", kOptTaskTime, false, 2, 16, items);
+  row(1276, L"Start alt.", kOptStartAltitude, false, 2, 30, items);
+  row(1277, L"Start gsp.", kOptStartSpeed, false, 2, 44, items);
+  items.push_back({kOptStartTop, L"BUTTON", L"Start out of the top", 2, 58, column, 11, box, 0});
+  const int top = landscape ? 2 : 72;
+  row(1275, L"Below alt.", kOptBelowAltitude, false, right, top, items);
+  row(-1, L"Below time [s]", kOptBelowTime, false, right, top + 14, items);
+  items.push_back({kOptNear, L"BUTTON", L"Navigate to nearest point", right, top + 28, column, 11, box, 0});
+  items.push_back({kOpt1000m, L"BUTTON", L"Finish is 1000m below start", right, top + 40, column, 11, box, 0});
+  const int steps[] = {kOptLargeUp, kOptSmallUp, kOptSmallDown, kOptLargeDown};
+  const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
+  const int width = (cx - 10) / 4;
+  for (int i = 0; i < 4; ++i)
+    items.push_back({steps[i], L"BUTTON", texts[i], 2 + i * (width + 2), cy - 20, width, 18, kTab | BS_PUSHBUTTON, 0});
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task options", cx, cy, std::move(items));
+}
+
+void AddItems(HWND combo, const std::vector<std::wstring>& items) {
+  for (const std::wstring& item : items) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+std::vector<std::wstring> Steps(int from, int to, int step) {
+  std::vector<std::wstring> items;
+  for (int v = from; v <= to; v += step) items.push_back(std::to_wstring(v));
+  return items;
+}
+
+std::wstring UnitLabel(int32_t textId, const wchar_t* format, const std::wstring& unit) {
+  std::wstring text = TranslatedText(textId, format);
+  if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, unit);
+  if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.erase(at, 2);
+  return text;
+}
+
+}  // namespace
+
+void RegisterTaskOptionsTemplates() {
+  RegisterDialogTemplate(OptionsTemplate(214, 150, 150, false));
+  RegisterDialogTemplate(OptionsTemplate(10047, 208, 100, true));
+  RegisterDialogTemplate(OptionsTemplate(11047, 150, 150, false));
+}
+
+CTaskOptionsDlg::CTaskOptionsDlg(CWnd* parent) : CVtxDialog(214, parent, L"taskoptions"), m_task(GetEditTask()) {
+  SetTemplate(214, 10047, 11047);
+}
+
+void CTaskOptionsDlg::FillLists() {
+  CUnitConverter& units = TaskUnits();
+  std::vector<std::wstring> times;
+  for (int minutes = 0; minutes <= 240; minutes += 30) {
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%02d:%02d", minutes / 60, minutes % 60);
+    times.push_back(text);
+  }
+  AddItems(GetDlgItem(kOptTaskTime)->m_hWnd, times);
+  const std::wstring altitude = units.Quantity(EQuantity::Altitude).unitName;
+  const bool ft = altitude == L"ft" || altitude == L"FT" || altitude == L"Ft";
+  for (int id : {int(kOptStartAltitude), int(kOptBelowAltitude)})
+    AddItems(GetDlgItem(id)->m_hWnd, ft ? Steps(2000, 18000, 1000) : Steps(600, 5000, 200));
+  const std::wstring speed = units.Quantity(EQuantity::Speed).unitName;
+  AddItems(GetDlgItem(kOptStartSpeed)->m_hWnd,
+           speed == L"m/s" ? Steps(30, 80, 10) : speed == L"km/h" ? Steps(100, 310, 30) : Steps(50, 170, 20));
+  AddItems(GetDlgItem(kOptBelowTime)->m_hWnd, {L"0", L"30", L"60", L"90", L"120", L"180", L"300"});
+  SetDlgItemText(1275, UnitLabel(45677, L"Below alt. [%s]%s", altitude));
+  SetDlgItemText(1276, UnitLabel(45678, L"Start alt. [%s]%s", altitude));
+  SetDlgItemText(1277, UnitLabel(45679, L"Start gsp. [%s]%s", speed));
+}
+
+bool CTaskOptionsDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  FillLists();
+  SetDlgItemText(kOptDescription, m_task.name);
+  const STaskOptionTexts texts = FormatOptionTexts(m_task.options, TaskUnits());
+  SetDlgItemText(kOptTaskTime, texts.taskTime);
+  SetDlgItemText(kOptStartAltitude, texts.startAltitude);
+  SetDlgItemText(kOptStartSpeed, texts.startSpeed);
+  SetDlgItemText(kOptBelowAltitude, texts.belowAltitude);
+  SetDlgItemText(kOptBelowTime, texts.belowTime);
+  CheckDlgButton(kOptStartTop, m_task.options.startTop ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kOptNear, m_task.options.nearFinish ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kOpt1000m, m_task.options.finish1000m ? BST_CHECKED : BST_UNCHECKED);
+  return true;
+}
+
+bool CTaskOptionsDlg::Store() {
+  STaskOptionTexts texts{GetDlgItemText(kOptTaskTime), GetDlgItemText(kOptStartAltitude),
+                         GetDlgItemText(kOptStartSpeed), GetDlgItemText(kOptBelowAltitude),
+                         GetDlgItemText(kOptBelowTime)};
+  CTaskOptions options = m_task.options;
+  if (!ReadOptionTexts(texts, options, TaskUnits())) {
+    MessageBox(m_hWnd, TranslatedText(45196, L"Invalid entry on page [Task options]!"), GetApplicationTitle(),
+               MB_OK | MB_ICONERROR);
+    return false;
+  }
+  options.startTop = IsDlgButtonChecked(kOptStartTop) == BST_CHECKED;
+  options.nearFinish = IsDlgButtonChecked(kOptNear) == BST_CHECKED;
+  options.finish1000m = IsDlgButtonChecked(kOpt1000m) == BST_CHECKED;
+  m_task.options = options;
+  m_task.name = GetDlgItemText(kOptDescription);
+  return true;
+}
+
+bool CTaskOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (lParam != 0 && (code == EN_SETFOCUS || code == CBN_SETFOCUS)) {
+    m_current = id == kOptDescription ? -1 : id;
+    return true;
+  }
+  switch (id) {
+    case IDOK:
+      if (Store()) EndDialog(IDOK);
+      return true;
+    case kOptLargeUp:
+    case kOptSmallUp:
+    case kOptSmallDown:
+    case kOptLargeDown: {
+      CWnd* field = m_current > 0 ? GetDlgItem(m_current) : nullptr;
+      if (!field || !field->IsWindowEnabled()) return true;
+      SetDlgItemText(m_current, StepOptionField(m_current, GetDlgItemText(m_current), id, TaskUnits()));
+      GotoDlgCtrl(field);
+      return true;
+    }
+    default: return CVtxDialog::OnCommand(wParam, lParam);
+  }
+}

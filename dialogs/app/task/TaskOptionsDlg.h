@@ -1,0 +1,24 @@
+#pragma once
+// The edit task's options with its description: task time, the start
+// limits, the limits before the start and two finish rules. Shown when the
+// dialog opens, stored only by OK; a field that does not read keeps the
+// dialog open with nothing stored.
+#include "app/ui/dialogs/VtxDialog.h"
+
+class CActiveTask;
+
+class CTaskOptionsDlg : public CVtxDialog {
+ public:
+  explicit CTaskOptionsDlg(CWnd* parent);
+  bool OnInitDialogBody() override;
+  bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+ private:
+  void FillLists();
+  bool Store();
+
+  CActiveTask& m_task;
+  int m_current = -1;
+};
+
+void RegisterTaskOptionsTemplates();

@@ -1,0 +1,65 @@
+#pragma once
+// One point of the edit task: its waypoint (by name), elevation and
+// observation zone. Every field is written into the point when it is left,
+// so the editor sees the change at once; Cancel puts back the point as it
+// was when the dialog came to it. "<<" and ">>" move to the neighbours.
+#include <cstdint>
+#include <memory>
+
+#include "app/ui/dialogs/VtxDialog.h"
+#include "waypoints/taskpoint/TaskRunPoint.h"
+
+class CActiveTask;
+
+// Controls of the dialog.
+enum TaskPointControl : int {
+  kTpName = 1023,
+  kTpElevation = 1082,
+  kTpDirection = 1025,
+  kTpAngle12 = 1072,
+  kTpLine = 1070,
+  kTpRadius1 = 1078,
+  kTpAngle1 = 1080,
+  kTpRadius2 = 1076,
+  kTpAngle2 = 1074,
+  kTpAutoNext = 1073,
+  kTpArea = 1071,
+  kTpLargeUp = 1127,
+  kTpSmallUp = 1128,
+  kTpDefault = 1129,
+  kTpSmallDown = 1130,
+  kTpLargeDown = 1131,
+  kTpPrevious = 1213,
+  kTpNext = 1214,
+};
+
+class CTaskPointDlg : public CVtxDialog {
+ public:
+  CTaskPointDlg(CWnd* parent, int32_t index);
+  ~CTaskPointDlg() override;
+  bool OnInitDialogBody() override;
+  bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+ private:
+  void TakePoint(int32_t index);
+  void ReleasePoint();
+  void FillFields();
+  void UpdateEnabled();
+  void PointChanged();
+  // False (focus on it, OK blocked) when the field's text is refused.
+  bool ReadField(int id);
+  void Step(int kind);
+  void MoveTo(int32_t index);
+  void SetCheck(int id, bool on);
+  bool IsChecked(int id);
+
+  CActiveTask& m_task;
+  int32_t m_index;
+  CTaskRunPoint* m_point = nullptr;
+  CTaskRunPoint m_copy;
+  int m_current = kTpName;
+  bool m_error = false;
+  bool m_filling = false;
+};
+
+void RegisterTaskPointTemplates();

@@ -1,0 +1,35 @@
+#include "dialogs/device/DeviceDialogs.h"
+
+#include "dialogs/device/transfer/DeviceTransferDlg.h"
+#include "drivers/host/DeviceDllList.h"
+#include "input/port/MappedPorts.h"
+
+namespace {
+
+constexpr int32_t kDownloadLastFlight = 30099;
+constexpr uint32_t kListWaitMs = 5000;
+
+constexpr FrameDialogCommand kServed[] = {
+    {kDownloadLastFlight, L"the device transfer: the recorder's flights of its newest date"},
+};
+
+intptr_t RunTransfer(CWnd* parent, CNamedTask* task) {
+  CDeviceDllList& drivers = GetDeviceDllList();
+  drivers.WaitLoaded(kListWaitMs);
+  CDeviceTransferDlg dialog(parent, task, drivers.GetEntries(), &drivers.GetCache(), MappedPortNames());
+  return dialog.DoModal();
+}
+
+}  // namespace
+
+std::span<const FrameDialogCommand> DeviceDialogCommands() { return kServed; }
+
+bool RunDeviceDialog(CWnd* parent, int32_t id) {
+  if (id != kDownloadLastFlight) return false;
+  RunTransfer(parent, nullptr);
+  return true;
+}
+
+intptr_t RunTaskDeclaration(CWnd* parent, CNamedTask& task) { return RunTransfer(parent, &task); }
+
+void RegisterDeviceDialogTemplates() { RegisterDeviceTransferTemplates(); }

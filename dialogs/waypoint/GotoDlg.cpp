@@ -1,0 +1,299 @@
+#include "dialogs/waypoint/GotoDlg.h"
+
+#include <vector>
+
+#include "app/ui/buttons/FlatButton.h"
+#include "app/ui/layout/DialogLayout.h"
+#include "app/ui/shell/ShellUtils.h"
+#include "app/ui/shell/UiMessages.h"
+#include "config/settings/Settings.h"
+#include "core/locale/Localization.h"
+#include "flight/stats/FltStat.h"
+#include "mapscreen/view/MapView.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/menu/menu.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
+#include "waypoints/point/WpBase.h"
+#include "waypoints/select/WpFilter.h"
+#include "waypoints/target/RecentTargets.h"
+#include "waypoints/target/TargetData.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kPortrait = 161;
+constexpr int kLandscape = 10018;
+constexpr int kTall = 11018;
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+// The map view's go-to of a special point of the flight (wParam; lParam the point).
+constexpr WPARAM kGoToSpecialPoint = 5;
+constexpr int kButtonIds[6] = {kGotoTargetIds[0], kGotoTargetIds[1], kGotoTargetIds[2],
+                               kGotoThermalId,    kGotoTakeoffId,    kGotoSoaringId};
+
+DialogTemplate GotoTemplate(int id, int cx, int cy, bool landscape) {
+  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+  constexpr DWORD kTab = kShown | WS_TABSTOP;
+  const DWORD list = kTab | WS_BORDER | kWaypointListStyle;
+  auto button = [](int bid, int x, int y, int w, int h, const wchar_t* text) {
+    return DialogItemTemplate{bid, L"BUTTON", text, x, y, w, h, kTab | BS_PUSHBUTTON | BS_OWNERDRAW, 0};
+  };
+  std::vector<DialogItemTemplate> items;
+  const int third = (cx - 8) / 3;
+  if (landscape) {
+    const int side = cx - 54;
+    items = {{kGotoListId, L"SysListView32", L"", 2, 2, side - 4, cy - 22, list, 0},
+             button(kGotoThermalId, side, 2, 50, 16, L"Clear"),
+             button(kGotoTakeoffId, side, 20, 50, 16, L"Takeoff"),
+             button(kGotoSoaringId, side, 38, 50, 16, L"Soaring begin")};
+    const int width = (side - 8) / 3;
+    for (int i = 0; i < 3; ++i) items.push_back(button(kGotoTargetIds[i], 2 + i * (width + 2), cy - 18, width, 16, L""));
+  } else {
+    items = {button(kGotoThermalId, 2, 2, third, 16, L"Clear"),
+             button(kGotoTakeoffId, 4 + third, 2, third, 16, L"Takeoff"),
+             button(kGotoSoaringId, 6 + 2 * third, 2, third, 16, L"Soaring begin"),
+             {kGotoListId, L"SysListView32", L"", 2, 20, cx - 4, cy - 40, list, 0}};
+    for (int i = 0; i < 3; ++i)
+      items.push_back(button(kGotoTargetIds[i], 2 + i * (third + 2), cy - 18, third, 16, L""));
+  }
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Go to", cx, cy, std::move(items));
+}
+
+std::vector<MenuItemTemplate> GotoMenu(const wchar_t* first) {
+  return {MenuItemTemplate{first, IDOK, 0, {}}, MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
+          MenuItemTemplate{L"  Details  ", kGotoDetailsCommand, 0, {}},
+          MenuItemTemplate{L"  Filter  ", kGotoFilterCommand, MF_GRAYED, {}}};
+}
+
+// The display name cut with "..." to the button's width.
+std::wstring FitToButton(HWND button, const std::wstring& text) {
+  RECT client;
+  GetClientRect(button, &client);
+  HDC dc = GetDC(button);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(button, WM_GETFONT, 0, 0)));
+  auto fits = [&](const std::wstring& t) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
+    return size.cx <= client.Width() - 4;
+  };
+  std::wstring shown = text;
+  if (!fits(shown)) {
+    while (!shown.empty() && !fits(shown + L"...")) shown.pop_back();
+    shown += L"...";
+  }
+  SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  return shown;
+}
+
+}  // namespace
+
+void RegisterGotoTemplates() {
+  RegisterDialogTemplate(GotoTemplate(kPortrait, 150, 170, false));
+  RegisterDialogTemplate(GotoTemplate(kTall, 150, 200, false));
+  RegisterDialogTemplate(GotoTemplate(kLandscape, 208, 100, true));
+  RegisterMenuResource(kGotoMenuBar, GotoMenu(L"  Goto  "));
+  RegisterMenuResource(kGotoSelectMenuBar, GotoMenu(L"  Select  "));
+}
+
+CWpFilter& GotoFilter() {
+  static CWpFilter* filter = [] {
+    auto* made = new CWpFilter;  // lives as long as the program
+    made->CopyFrom(g_wpFilter);
+    return made;
+  }();
+  return *filter;
+}
+
+CGotoDlg::CGotoDlg(CWpFilter* filter, CWnd* parent, int32_t menuBar)
+    : CVtxDialog(kPortrait, parent, L"goto"), m_filter(filter), m_menuBar(menuBar) {
+  SetTemplate(kPortrait, kLandscape, kTall);
+  SetMenuBarId(menuBar);
+  SetAutoClose(0, false);
+  SetHideKeyboardButton(true);
+  if (m_filter) m_filter->nameFilterOn = false;
+  m_list.SetFilter(m_filter);
+  for (auto& button : m_buttons) button = std::make_unique<CFlatButton>();
+}
+
+CGotoDlg::~CGotoDlg() {
+  if (m_special) m_special->Release();
+}
+
+bool CGotoDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  CDialogLayout layout(m_hWnd, kGotoListId, true, false);
+  layout.Apply();
+  if (m_filter) m_filter->enabled = m_filter->nameFilterOn || m_filter->excludedTypes[0] || m_filter->excludedTypes[1] ||
+                                    m_filter->excludedTypes[2] || m_filter->excludedFiles.GetSize() > 0;
+  m_list.SetColorize(m_menuBar == kGotoMenuBar);
+  m_list.SubclassDlgItem(kGotoListId, this);
+  m_title = m_menuBar == kGotoMenuBar ? GetWindowText() : TranslatedText(45493, L"Select Point");
+  UpdateTitle();
+  int32_t sort = 1;
+  if (m_list.GetRememberSort() && g_settings) sort = g_settings->Read(&CSettings::dialogs).gotoSort;
+  m_list.SetSort(sort, true);
+  for (int i = 0; i < 6; ++i) {
+    m_buttons[i]->SubclassDlgItem(kButtonIds[i], this);
+    m_buttons[i]->SetFlat(false, false);
+  }
+  SetDlgItemText(kGotoThermalId, TranslatedText(46005, L"Last thermal"));
+  m_buttons[0]->GetColor(CFlatButton::kBackNormal, m_defaultColour);
+  ShowTargets();
+  if (m_menuBar != kGotoMenuBar)
+    for (int id : kButtonIds) GetDlgItem(id)->EnableWindow(false);
+  UpdateFilterKey();
+  m_list.SetFocus();
+  return false;
+}
+
+void CGotoDlg::UpdateTitle() {
+  if (m_menuBar != kGotoMenuBar) {
+    SetWindowText(m_title);
+    return;
+  }
+  SetWindowText(m_title + L" (" + std::to_wstring(m_list.GetCount()) + L")");
+}
+
+void CGotoDlg::UpdateFilterKey() {
+  HWND bar = GetMenuBar();
+  if (!bar) return;
+  // The filter sheet is not there yet: the key stays off.
+  ::plat::SendMessage(bar, TB_ENABLEBUTTON, kGotoFilterCommand, MAKELPARAM(FALSE, 0));
+}
+
+void CGotoDlg::ShowTargets() {
+  CRecentTargets& recent = GetRecentPoints();
+  const int32_t count = recent.GetCount();
+  for (int k = 1; k <= 3; ++k) {
+    const int id = kGotoTargetIds[k - 1];
+    CWnd* button = GetDlgItem(id);
+    const bool exists = count > k;
+    button->EnableWindow(exists);
+    const std::wstring name = exists ? recent.GetEntry(count - 1 - k)->GetDisplayName() : std::wstring();
+    SetDlgItemText(id, exists ? FitToButton(button->m_hWnd, name) : std::wstring());
+  }
+}
+
+void CGotoDlg::ColourTargets() {
+  if (!m_list.HasFix()) return;
+  CRecentTargets& recent = GetRecentPoints();
+  const int32_t count = recent.GetCount();
+  const CGpsFix fix = m_list.GetCurrentFix();
+  for (int k = 1; k <= 3 && count > k; ++k) {
+    CTargetDataBase target;
+    target.SetFrom(recent.GetEntry(count - 1 - k), false);
+    target.Update(fix, true, false, false);
+    COLORREF colour = m_defaultColour;
+    if (target.arrivalHeight != CTargetDataBase::kUnset && target.arrivalHeight > 0)
+      colour = kGreen;
+    else if (target.arrivalHeightBestGlide != CTargetDataBase::kUnset && target.arrivalHeightBestGlide > 0)
+      colour = kYellow;
+    CFlatButton& button = *m_buttons[k - 1];
+    for (int32_t index : {CFlatButton::kBackPressed, CFlatButton::kBackNormal, CFlatButton::kBackFocused})
+      button.SetColor(index, colour, index == CFlatButton::kBackFocused);
+  }
+}
+
+void CGotoDlg::ChooseTarget(int index) {
+  CRecentTargets& recent = GetRecentPoints();
+  CRecentTarget* entry = recent.GetEntry(recent.GetCount() - 2 - index);
+  if (!entry) return;
+  if (m_special) m_special->Release();
+  entry->AddRef();
+  m_special = entry;
+  PostMessage(WM_COMMAND, IDOK, 0);
+}
+
+CTargetPoint* CGotoDlg::GetSelectedPoint() {
+  if (m_special) {
+    m_special->AddRef();
+    if (!m_special->Lock(ITF_LOCK_SHARED)) {
+      m_special->Release();
+      return nullptr;
+    }
+    return m_special;
+  }
+  return m_list.GetSelectedPoint();
+}
+
+void CGotoDlg::Details() {
+  m_list.UpdateSelection();
+  CTargetPoint* point = m_list.GetSelectedPoint();
+  if (!point) return;
+  // The point detail dialog is not there yet: the list keeps the point selected.
+  if (auto* wp = dynamic_cast<CWpBase*>(point)) m_list.SetSelectName(std::wstring(wp->GetDisplayName()));
+  point->Unlock(ITF_LOCK_SHARED);
+  point->Release();
+  m_list.Refill(true);
+  m_list.SetFocus();
+}
+
+bool CGotoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  CMapView* view = CMapView::PaneView();
+  auto special = [this, view](LPARAM point) {
+    if (!view) return;
+    ::plat::PostMessage(view->m_hWnd, CMapView::kMsgNotice, kGoToSpecialPoint, point);
+    PostMessage(WM_COMMAND, IDCANCEL, 0);
+  };
+  switch (id) {
+    case IDOK: m_list.UpdateSelection(); break;
+    case kGotoDetailsCommand: Details(); return true;
+    case kGotoFilterCommand: return true;
+    case 1083: ChooseTarget(0); return true;
+    case 1085: ChooseTarget(1); return true;
+    case 1086: ChooseTarget(2); return true;
+    case kGotoThermalId: special(7); return true;
+    case kGotoTakeoffId: {
+      const SFltStatValues stats = GetFltStat().Snapshot();
+      if (stats.groundLatitude != SFltStatValues::kUnset && stats.groundLongitude != SFltStatValues::kUnset) special(5);
+      return true;
+    }
+    case kGotoSoaringId:
+      if (GetFltStat().Snapshot().soaringStart >= 0) special(6);
+      return true;
+    default: break;
+  }
+  return CVtxDialog::OnCommand(wParam, lParam);
+}
+
+LRESULT CGotoDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MV_FIX_UPDATE) {
+    ColourTargets();
+    return 0;
+  }
+  const LRESULT result = CVtxDialog::WindowProc(msg, wParam, lParam);
+  if (msg == WM_MV_RELAYOUT) UpdateFilterKey();
+  return result;
+}
+
+void RunGotoCommand(CWnd* parent, int32_t parameter) {
+  CGotoDlg dialog(&GotoFilter(), parent, kGotoMenuBar);
+  CWaypointListCtrl& list = dialog.List();
+  int32_t savedSort = 0;
+  if (parameter != 0 && g_settings) {
+    auto lock = g_settings->WriteLock();
+    savedSort = g_settings->dialogs.gotoSort;
+    g_settings->dialogs.gotoSort = 3;
+    list.SetReferenceDirection(parameter / 1e6);
+  }
+  list.SetRememberSort(true);
+  const intptr_t result = dialog.DoModal();
+  if (parameter != 0 && g_settings) {
+    auto lock = g_settings->WriteLock();
+    g_settings->dialogs.gotoSort = savedSort;
+  }
+  if (result != IDOK) return;
+  CTargetPoint* point = dialog.GetSelectedPoint();
+  if (!point) return;
+  if (CMapView* view = CMapView::PaneView()) view->GoTo(point, true);
+  point->Unlock(ITF_LOCK_SHARED);
+  point->Release();
+}

@@ -1,0 +1,6 @@
+#include "dialogs/waypoint/WaypointDialogs.h"
+
+void RegisterWaypointDialogTemplates() {
+  RegisterGotoTemplates();
+  RegisterWindTemplates();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The waypoint dialogs the frame's commands open, and their templates.
+#include "dialogs/waypoint/GotoDlg.h"
+#include "dialogs/waypoint/WindDlg.h"
+
+// Templates and soft-key bars of every waypoint dialog; once at start-up.
+void RegisterWaypointDialogTemplates();

@@ -1,0 +1,263 @@
+#include "dialogs/waypoint/WindDlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/ui/layout/DialogLayout.h"
+#include "core/geo/Geodesy.h"
+#include "core/geo/UnitConverter.h"
+#include "core/locale/Localization.h"
+#include "flight/wind/WindProfile.h"
+#include "mapscreen/view/MapView.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kPortrait = 200;
+constexpr int kLandscape = 10038;
+constexpr int kTall = 11038;
+constexpr double kUnset = wind::kUnset;
+constexpr double kDegree = M_PI / 180.0;
+// A band the pilot set stays ahead of any measurement for this long (days).
+constexpr double kPilotBandAge = 100.0;
+
+DialogTemplate WindTemplate(int id, int cx, int cy, bool landscape) {
+  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+  constexpr DWORD kTab = kShown | WS_TABSTOP;
+  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+  const DWORD edit = kTab | WS_BORDER | ES_AUTOHSCROLL;
+  const int left = landscape ? 104 : 2;
+  const int width = landscape ? cx - 106 : cx - 4;
+  int y = landscape ? 2 : cy - 82;
+  std::vector<DialogItemTemplate> items = {
+      {kWindListId, L"SysListView32", L"", 2, 2, landscape ? 98 : cx - 4, landscape ? cy - 4 : cy - 88, list, 0}};
+  const int half = width / 2;
+  items.push_back({-1, L"STATIC", L"Dir", left, y + 2, 18, 10, kShown | SS_LEFT, 0});
+  items.push_back({kWindDirectionId, L"EDIT", L"", left + 20, y, half - 22, 14, edit, 0});
+  items.push_back({kWindSpeedLabelId, L"STATIC", L"Sp.", left + half, y + 2, half - 28, 10, kShown | SS_LEFT, 0});
+  items.push_back({kWindSpeedId, L"EDIT", L"", left + width - 26, y, 26, 14, edit, 0});
+  y += 17;
+  items.push_back({kWindRangeId, L"STATIC", L"Range", left, y, width, 10, kShown | SS_LEFT, 0});
+  y += 12;
+  const wchar_t* texts[5] = {L"-", L"-", L"Apply", L"+", L"+"};
+  const int ids[5] = {kWindStepIds[3], kWindStepIds[2], kWindApplyId, kWindStepIds[1], kWindStepIds[0]};
+  const int pitch = width / 5;
+  for (int i = 0; i < 5; ++i)
+    items.push_back({ids[i], L"BUTTON", texts[i], left + i * pitch, y, pitch - 2, 22, kTab | BS_PUSHBUTTON, 0});
+  y += 25;
+  items.push_back({kWindSelectAllId, L"BUTTON", L"Select all", left, y, width / 2, 14, kTab | BS_PUSHBUTTON, 0});
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Wind", cx, cy, std::move(items));
+}
+
+CUnitConverter* Units() { return g_activeUnits; }
+
+std::wstring Altitude(double metres) {
+  std::wstring text;
+  if (CUnitConverter* units = Units()) units->FormatAltitude(text, L"%.0f", metres, true);
+  return text;
+}
+
+std::wstring Direction(double radians) {
+  std::wstring text;
+  if (CUnitConverter* units = Units()) units->FormatBearing(text, radians, true, true, false);
+  return text;
+}
+
+std::wstring Speed(double ms) {
+  std::wstring text;
+  if (CUnitConverter* units = Units()) units->FormatWind(text, L"%.0f", ms, false);
+  return text;
+}
+
+double WindFactor() { return Units() ? Units()->Quantity(EQuantity::Wind).factor : 1.0; }
+
+}  // namespace
+
+void RegisterWindTemplates() {
+  RegisterDialogTemplate(WindTemplate(kPortrait, 150, 180, false));
+  RegisterDialogTemplate(WindTemplate(kTall, 150, 210, false));
+  RegisterDialogTemplate(WindTemplate(kLandscape, 208, 100, true));
+}
+
+CWindDlg::CWindDlg(CWnd* parent, CWindProfile& profile)
+    : CVtxDialog(kPortrait, parent, L"wind"), m_profile(profile) {
+  SetTemplate(kPortrait, kLandscape, kTall);
+  SetAutoClose(0, false);
+}
+
+int CWindDlg::ShownBands() const { return std::min(m_profile.GetHighestBand() + 1, wind::kBandCount); }
+
+bool CWindDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  CDialogLayout layout(m_hWnd, kWindListId, true, false);
+  layout.Apply();
+  std::wstring label = GetDlgItemText(kWindSpeedLabelId);
+  if (CUnitConverter* units = Units()) label += L" [" + units->Quantity(EQuantity::Wind).unitName + L"]";
+  SetDlgItemText(kWindSpeedLabelId, label);
+  m_list.SubclassDlgItem(kWindListId, this);
+  m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  RECT client;
+  m_list.GetClientRect(&client);
+  const int width = client.right - client.left - 16;
+  m_list.InsertColumn(0, TranslatedText(45155, L"Altitude"), LVCFMT_LEFT, width * 2 / 5, 0);
+  m_list.InsertColumn(1, TranslatedText(45156, L"Dir"), LVCFMT_LEFT, width * 3 / 10, 1);
+  m_list.InsertColumn(2, TranslatedText(45157, L"Speed"), LVCFMT_LEFT, width * 3 / 10, 2);
+  FillList();
+  // The band the aircraft flies in.
+  int row = 0;
+  if (CMapView* view = CMapView::PaneView()) {
+    const CGpsFix& fix = view->GetCurrentFix();
+    const double altitude = fix.navigationAltitude != kUnset ? fix.GetDisplayAltitude() : kUnset;
+    const int band = altitude != kUnset ? m_profile.BandIndex(altitude) : -1;
+    if (band >= 0 && band < ShownBands()) row = ShownBands() - band - 1;
+  }
+  m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_list.SetSelectionMark(row);
+  m_list.EnsureVisible(row);
+  ShowBand(row);
+  ShowRange();
+  return true;
+}
+
+void CWindDlg::FillList() {
+  const int shown = ShownBands();
+  std::vector<UINT> states;
+  for (int row = 0; row < m_list.GetItemCount(); ++row) states.push_back(m_list.GetItemState(row, LVIS_SELECTED));
+  m_list.DeleteAllItems();
+  for (int row = 0; row < shown; ++row) {
+    const WindBand band = m_profile.GetBandAt(shown - 1 - row);
+    m_list.InsertItem(row, Altitude(band.altitude));
+    m_list.SetItemText(row, 1, Direction(band.direction));
+    m_list.SetItemText(row, 2, Speed(band.speed));
+    if (row < static_cast<int>(states.size()) && states[static_cast<size_t>(row)])
+      m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+}
+
+void CWindDlg::ShowBand(int row) {
+  const int band = ShownBands() - 1 - row;
+  if (row < 0 || band < 0) return;
+  const WindBand wind = m_profile.GetBandAt(band);
+  SetDlgItemText(kWindDirectionId, Direction(wind.direction));
+  SetDlgItemText(kWindSpeedId, Speed(wind.speed));
+}
+
+void CWindDlg::ShowRange() {
+  int low = -1, high = -1;
+  const int shown = ShownBands();
+  for (int row = 0; row < m_list.GetItemCount(); ++row) {
+    if (!(m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) continue;
+    const int band = shown - 1 - row;
+    low = low < 0 ? band : std::min(low, band);
+    high = std::max(high, band + 1);
+  }
+  if (low < 0) {
+    SetDlgItemText(kWindRangeId, L"");
+    return;
+  }
+  auto altitude = [this, shown](int band) {
+    const double height = m_profile.GetBandHeight();
+    return band < shown ? m_profile.GetBandAt(band).altitude : m_profile.GetBandAt(shown - 1).altitude + height;
+  };
+  SetDlgItemText(kWindRangeId, Altitude(altitude(low)) + L" - " + Altitude(altitude(high)));
+}
+
+void CWindDlg::Apply() {
+  CUnitConverter* units = Units();
+  if (!units) return;
+  bool bad = false;
+  const double direction = units->ParseAngle(GetDlgItemText(kWindDirectionId), 180.0 / M_PI, &bad);
+  const double speed = units->ParseSpeed(GetDlgItemText(kWindSpeedId), WindFactor(), &bad);
+  if (bad) {
+    MessageBox(m_hWnd, TranslatedText(45153, L"Invalid wind entry!"), GetWindowText(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  double time = 0;
+  if (CMapView* view = CMapView::PaneView()) time = view->GetCurrentFix().time + kPilotBandAge;
+  const int shown = ShownBands();
+  for (int row = 0; row < m_list.GetItemCount(); ++row)
+    if (m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) m_profile.SetBand(shown - 1 - row, direction, speed, time);
+  m_profile.SetCurrentWind(direction, speed);
+  FillList();
+  ShowRange();
+}
+
+void CWindDlg::Step(int kind) {
+  CUnitConverter* units = Units();
+  if (!units || m_field < 0) return;
+  const bool up = kind < 2, large = kind == 0 || kind == 3;
+  bool bad = false;
+  const std::wstring text = GetDlgItemText(m_field);
+  if (m_field == kWindDirectionId) {
+    double degrees = units->ParseAngle(text, 180.0 / M_PI, &bad) / kDegree;
+    if (bad) return;
+    degrees += (up ? 1 : -1) * (large ? 10 : 1);
+    if (degrees > 360) degrees -= 360;
+    if (degrees < 1) degrees += 360;
+    SetDlgItemText(m_field, Direction(degrees * kDegree));
+  } else {
+    const CUnitQuantity& unit = units->Quantity(EQuantity::Wind);
+    double value = units->ParseSpeed(text, unit.factor, &bad) * unit.factor;
+    if (bad) return;
+    value = std::max(0.0, value + (up ? 1 : -1) * (large ? unit.largeIncrement : unit.smallIncrement));
+    SetDlgItemText(m_field, Speed(value / unit.factor));
+  }
+  GetDlgItem(m_field)->SetFocus();
+}
+
+bool CWindDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) == EN_SETFOCUS && (id == kWindDirectionId || id == kWindSpeedId)) m_field = id;
+  for (int kind = 0; kind < 4; ++kind)
+    if (id == kWindStepIds[kind] && HIWORD(wParam) == BN_CLICKED) {
+      Step(kind);
+      return true;
+    }
+  if (id == kWindApplyId && HIWORD(wParam) == BN_CLICKED) {
+    Apply();
+    return true;
+  }
+  if (id == kWindSelectAllId && HIWORD(wParam) == BN_CLICKED) {
+    m_list.SelectAll(true);
+    ShowRange();
+    return true;
+  }
+  return CVtxDialog::OnCommand(wParam, lParam);
+}
+
+bool CWindDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == kWindListId && header->code == static_cast<UINT>(LVN_ITEMCHANGED)) {
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+    if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) ShowBand(change->iItem);
+    ShowRange();
+  }
+  return CVtxDialog::OnNotify(wParam, lParam, result);
+}
+
+bool CWindDlg::PreTranslateMessage(MSG* msg) {
+  // The arrow keys step the field the buttons act on.
+  if (msg->message == WM_KEYDOWN && m_field >= 0 && (msg->wParam == VK_UP || msg->wParam == VK_DOWN) &&
+      msg->hwnd == GetDlgItem(m_field)->m_hWnd) {
+    Step(msg->wParam == VK_UP ? 1 : 2);
+    return true;
+  }
+  return CVtxDialog::PreTranslateMessage(msg);
+}
+
+void RunWindCommand(CWnd* parent) {
+  static CWindProfile* working = new CWindProfile;  // the frame's second profile, for the program's life
+  working->CopyFrom(GetWindProfile());
+  CWindDlg dialog(parent, *working);
+  if (dialog.DoModal() == IDOK) GetWindProfile().CopyFrom(*working);
+}

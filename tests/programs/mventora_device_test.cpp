@@ -1,0 +1,88 @@
+// The device transfer on the real mventora: "Download last flight" reaches the
+// Norvik library and its recorder simulator on a pseudo-terminal mapped to
+// COM5, downloads the newest date's flights into the flights folder, and ends
+// cleanly when the pilot closes it mid-flight or the recorder is pulled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/programs/support/wizard_run.h"
+
+namespace mvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The download opened from the frame's command, on the simulator's port.
+const char* const kOpenDownload = "command 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
+const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
+
+class MventoraDevice : public WizardRun {
+ protected:
+  std::unique_ptr<CProgramRun> StartProgram(const std::string& script) {
+    const std::string path = Host("script.txt");
+    std::ofstream(path) << script;
+    return std::make_unique<CProgramRun>(
+        std::vector<std::string>{"--root", m_root, "--headless", "--simulator", "--script", path});
+  }
+  int RunProgram(const std::string& script) {
+    std::unique_ptr<CProgramRun> run = StartProgram(script);
+    const int status = run->Finish();
+    m_output = run->Output();
+    return status;
+  }
+  std::string Profile() const { return ReadHostFile("My Documents/mVentora/Default.xml"); }
+};
+
+TEST_F(MventoraDevice, DownloadsEveryFlightOfTheNewestDateAsTheRecorderHoldsIt) {
+  StartSimulator();
+  MakeHostFile("SDMMC/Flights/3B5L1011.IGC", "an older copy");
+  const int status = RunProgram(std::string(kOpenDownload) + "wait-text downloaded.\nprint\nsoftkey 1\n" + kSaveAndExit);
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_TRUE(Has(m_output, "dialog device transfer\n")) << m_output;
+  EXPECT_TRUE(Has(m_output, "  Flights for ")) << m_output;
+  EXPECT_TRUE(Has(m_output, "2023 downloaded.\n")) << m_output;
+  EXPECT_TRUE(Has(m_output, "  Device: ")) << m_output;
+  // Both flights of the date, each the recorder's image converted (the
+  // reference files were read back through the IGC reader with their fixes).
+  for (const char* name : {"3B5L1011.IGC", "3B5L1012.IGC"})
+    EXPECT_TRUE(ReadHostFile(std::string("SDMMC/Flights/") + name) == Fixture(name)) << name << "\n" << m_output;
+  EXPECT_TRUE(Has(Profile(), "<DEVDEFDEVICE>")) << Profile();
+}
+
+TEST_F(MventoraDevice, ClosingMidFlightLeavesNoFileUnderTheFinalName) {
+  StartSimulator({"--pace", "20"});
+  const int status = RunProgram(std::string(kOpenDownload) + "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n" + kSaveAndExit);
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_TRUE(Has(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
+  EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
+  EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1011.IGC"))) << "no flight after the cancel";
+}
+
+TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
+  StartSimulator({"--pace", "5"});
+  std::unique_ptr<CProgramRun> run = StartProgram(std::string(kOpenDownload) +
+                                                  "wait-text Downloading flight 3B5L1012\nwait-progress 1\nprint\nwait-file \\unplugged\nanswer ok\n"
+                                                  "softkey 1\n" + kSaveAndExit);
+  ASSERT_TRUE(run->WaitFor("  Downloading flight 3B5L1012.IGC\n", 90000)) << run->Output();
+  Unplug();
+  MakeHostFile("unplugged", "");
+  EXPECT_EQ(run->Finish(), 0) << run->Output();
+  EXPECT_TRUE(Has(run->Output(), "message: An error has occured while communicating with device. External code (-"))
+      << run->Output();
+  EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
+}
+
+}  // namespace
+}  // namespace mvtest

@@ -1,0 +1,243 @@
+// The task editor on the real mventora: a pilot builds the sample flight's
+// task from nothing (a line start, a sector, a cylinder finish), saves it
+// among the stored tasks, loads it back and takes it into flight; the
+// profile keeps it and the replayed flight starts, turns and finishes it.
+// Every task and team dialog as pictures on the three screens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The points the sample flight flew over (its turn points, read off its track);
+// the flight went north first, then back over COR 14 to the south and home.
+const char* const kWaypoints =
+    "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+    "\"COR 14\",\"COR14\",AU,3558.983S,14620.784E,137.0m,1,,,,\r\n"
+    "\"NORTH\",\"NORTH\",AU,3520.434S,14616.420E,150.0m,1,,,,\r\n"
+    "\"SOUTH\",\"SOUTH\",AU,3645.930S,14554.566E,150.0m,1,,,,\r\n";
+
+// One point appended through the editor's empty row and its point dialog.
+std::string AddPoint(const std::string& name, const std::string& fields) {
+  return "softkey 32005\nwait-dialog taskpoint\nset 1023 " + name + "\n" + fields + "softkey 1\nwait-dialog task\n";
+}
+
+class MventoraTask : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-task"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  std::string Root(const std::string& tag) const { return m_root + "/root-" + tag; }
+
+  // A first run installs the sample files; the waypoint file is then replaced.
+  void WriteWaypoints(const std::string& root) {
+    int status = -1;
+    const std::string output = Run(root, "command 57665\nwait-dialog close\npress Yes\n", {"--play-sample", "--speed", "5000"}, status);
+    ASSERT_EQ(status, 0) << output;
+    const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Sample.cup", std::ios::binary) << kWaypoints;
+  }
+
+  std::string Run(const std::string& root, const std::string& script, std::vector<std::string> more, int& status) {
+    const std::string path = root + "-script.txt";
+    std::ofstream(path) << script;
+    // Without a script the program ends with the replayed flight.
+    std::vector<std::string> arguments = {"--root", root, "--headless"};
+    if (!script.empty()) arguments.insert(arguments.end(), {"--script", path});
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    mvtest::CProgramRun run(arguments);
+    status = run.Finish();
+    return run.Output();
+  }
+
+  std::string m_root;
+};
+
+TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
+  const std::string root = Root("build");
+  WriteWaypoints(root);
+  const std::string script =
+      "command 30111\nwait-dialog task\n"
+      // From nothing: the profile's task goes first.
+      "softkey 32033\nanswer yes\nprint\n" +
+      AddPoint("COR 14", "check 1070 on\nset 1078 10km\nprint\n") +
+      // A radius of 5 km and more makes an area; the pilot wants a sector.
+      AddPoint("SOUTH", "select 1025 Symmetric\nset 1078 10km\nprint\ncheck 1071 off\ncheck 1073 on\n"
+                        "select 1080 90\u00b0\nprint\n") +
+      AddPoint("COR 14", "set 1078 3km\nselect 1080 180\u00b0\n") +
+      "print\n"
+      // Stored, cleared, loaded back.
+      "softkey 32034\nanswer ok\n"
+      "softkey 32033\nanswer yes\nprint\n"
+      "softkey 32028\nwait-dialog taskcopy\nprint\nsoftkey 1\nwait-dialog task\nprint\n"
+      // Its options: a name and a task time typed in minutes.
+      "softkey 32030\nwait-dialog taskoptions\nprint\nset 1074 Sample\nset 1180 90\nsoftkey 1\nwait-dialog task\nprint\n"
+      "softkey 1\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  // The cleared editor shows its one empty row.
+  EXPECT_TRUE(Has(output, "dialog task\n  >  | |\n")) << output;
+  // The start as a 10 km line; the sector's fields as the pilot left them.
+  EXPECT_TRUE(Has(output, "  [x] Line only\n")) << output;
+  EXPECT_TRUE(Has(output, "  Symmetric\n")) << output;
+  // 10 km made the sector an area; the pilot took that back.
+  EXPECT_TRUE(Has(output, "  [ ] Auto next\n  [x] Assigned Area\n")) << output;
+  EXPECT_TRUE(Has(output, "  Angle1\n  90\u00b0\n")) << output;
+  // The three points with their labels, the zones and the legs.
+  EXPECT_TRUE(Has(output, "  | Start: COR 14 | line 10.0km |\n")) << output;
+  EXPECT_TRUE(Has(output, "  | 1. SOUTH | 10.0km | 95.4km\n")) << output;
+  EXPECT_TRUE(Has(output, "  | Finish: COR 14 | 3.00km | 95.4km\n")) << output;
+  // The stored task, then the same task loaded back.
+  const size_t stored = output.find("dialog taskcopy\n  > ");
+  ASSERT_NE(stored, std::string::npos) << output;
+  // Its row: kind, kind again for the nameless task, and its one inner point.
+  const size_t rowStart = stored + std::string("dialog taskcopy\n").size();
+  const std::string row = output.substr(rowStart, output.find('\n', rowStart) - rowStart);
+  EXPECT_EQ(row.substr(row.size() - 8), " | SOUTH") << row;
+  const size_t loaded = output.rfind("dialog task\n");
+  ASSERT_NE(loaded, std::string::npos);
+  EXPECT_TRUE(Has(output.substr(loaded), "1. SOUTH")) << output;
+  // Taken into flight: the profile holds it.
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
+  EXPECT_TRUE(Has(profile, "Name=SOUTH")) << profile;
+  EXPECT_TRUE(Has(profile, "Line=1")) << profile;
+  EXPECT_TRUE(Has(profile, "TaskTime=5400s")) << profile;
+  // The options dialog showed the options of a task that never had any set.
+  EXPECT_TRUE(Has(output, "dialog taskoptions\n  Description\n  Task time\n  00:00\n")) << output;
+  EXPECT_TRUE(Has(output, "  [x] Navigate to nearest point\n")) << output;
+
+  // The replayed flight flies it: the start line crossed southwards on the
+  // way back from the north (the pilot takes that start with "next task
+  // point", as the start notice asks), the southern sector turned, the
+  // finish reached.
+  output = Run(root,
+               "wait-notice Task started\ncommand 30293\nwait-notice Task finished\n"
+               "command 57665\nwait-dialog close\npress Yes\n",
+               {"--play-sample", "--speed", "1000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  const size_t started = output.find("notice: Task started at");
+  const size_t turned = output.find("notice: Task changing to COR 14");
+  const size_t finished = output.find("notice: Task finished at");
+  ASSERT_NE(started, std::string::npos) << output;
+  ASSERT_NE(turned, std::string::npos) << output;
+  ASSERT_NE(finished, std::string::npos) << output;
+  EXPECT_LT(started, turned);
+  EXPECT_LT(turned, finished);
+}
+
+// Share of the picture's pixels that are dark (text and frames).
+double DarkShare(const plat::CSurface& picture) {
+  int dark = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const auto c = picture.GetPixel(x, y);
+      if ((c & 0xFF) < 90 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90) ++dark;
+    }
+  return double(dark) / (picture.Width() * picture.Height());
+}
+
+TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
+  const char* const sizes[] = {"240x320", "480x272", "800x480"};
+  const char* const dialogs[] = {"task", "taskpoint", "taskcopy", "taskoptions", "team", "teamsetup"};
+  const std::string pictures = mvtest::BinaryDir() + "/mventora-task";
+  fs::create_directories(pictures);
+  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+  for (const char* size : sizes) {
+    const std::string root = Root(size);
+    WriteWaypoints(root);
+    const std::string shot = m_root + "/" + size + "-";
+    const std::string script = "command 30111\nwait-dialog task\nshot " + shot + "task.png\n" +
+                               "press Edit\nwait-dialog taskpoint\nshot " + shot + "taskpoint.png\nsoftkey 2\n" +
+                               "wait-dialog task\nsoftkey 32034\nanswer ok\n"
+                               "softkey 32028\nwait-dialog taskcopy\nshot " + shot + "taskcopy.png\nsoftkey 2\n"
+                               "wait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\nshot " + shot +
+                               "taskoptions.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\n"
+                               "command 30118\nwait-dialog team\nshot " + shot + "team.png\nsoftkey 32082\n"
+                               "wait-dialog teamsetup\nshot " + shot + "teamsetup.png\nsoftkey 2\nwait-dialog team\n"
+                               "softkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
+    std::ofstream(root + "-script.txt") << script;
+    ASSERT_FALSE(HasFailure());
+    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+        "--root", root, "--headless", "--screen", size, "--script", root + "-script.txt", "--play-sample", "--speed",
+        "5000"}));
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    ASSERT_EQ(runs[k]->Finish(), 0) << runs[k]->Output();
+    EXPECT_FALSE(Has(runs[k]->Output(), "script:")) << runs[k]->Output();
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(sizes[k], "%dx%d", &width, &height), 2);
+    for (const char* dialog : dialogs) {
+      const std::string name = std::string(sizes[k]) + "-" + dialog + ".png";
+      const std::string path = m_root + "/" + name;
+      ASSERT_TRUE(fs::exists(path)) << path << runs[k]->Output();
+      fs::copy_file(path, fs::path(pictures) / name, fs::copy_options::overwrite_existing);
+      const auto picture = plat::LoadPng(path);
+      ASSERT_NE(picture, nullptr) << name;
+      EXPECT_EQ(picture->Width(), width) << name;
+      EXPECT_EQ(picture->Height(), height) << name;
+      // Texts and frames are drawn, on a light dialog.
+      const double dark = DarkShare(*picture);
+      EXPECT_GT(dark, 0.005) << name;
+      EXPECT_LT(dark, 0.5) << name;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class MventoraTeam : public MventoraTask {};
+
+// The reference point and key set up from the keypad's "Setup" (an empty
+// latitude keeps the set-up open), a team-mate's code typed on the keypad and
+// flown to; the profile keeps the set-up.
+TEST_F(MventoraTeam, ASetUpCodeBecomesTheTargetAndTheSetUpIsSaved) {
+  const std::string root = Root("team");
+  const std::string script =
+      "command 30118\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
+      "set 1235 E146\u00b020'47\"\nset 1236 \nset 1076 z0\nsoftkey 1\nwait-dialog teamsetup\n"
+      "set 1236 S35\u00b058'59\"\nsoftkey 1\nwait-dialog team\n"
+      "press 9\npress 0\npress sp\npress 2\npress Q\npress Q\npress <\nprint\nsoftkey 1\n"
+      "wait-navbox Target: 902Q\nprint\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  // Slow enough that the map still gets fixes when the target is set.
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "50"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Has(output, "dialog team\n  90 2Q\n")) << output;
+  // 9.8 km east of the reference, the glider about 2 km south of it.
+  EXPECT_TRUE(Has(output, "  navbox Dis: 10.")) << output;
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  // The key "Z0" is 35 x 36 = 1260.
+  EXPECT_TRUE(Has(profile, "<PWD>1260</PWD>")) << profile;
+  EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
+}
+
+}  // namespace
