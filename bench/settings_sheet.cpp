@@ -1,7 +1,8 @@
 // Opening the settings sheet on its largest pages (Airspace: the 32 types,
 // the zoom-scale lists, the pickers; Fonts: the installed faces; IGC Logging:
-// the declaration lists' file; the list pages Commands, Buddies, Radar) and closing it, on the in-memory screen: the
-// pilot waits for this each time the sheet opens.
+// the declaration lists' file; the list pages Commands, Buddies, Radar, Nav
+// boxes (every navbox) and Menu; Map, User interface, Misc) and closing it, on
+// the in-memory screen: the pilot waits for this each time the sheet opens.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -58,9 +59,10 @@ void BM_OpenSettingsSheet(benchmark::State& state) {
   SetScreenConfig(ScreenConfig{});
   std::filesystem::remove_all(root);
 }
-// Page numbers: 1 Airspace, 12 Fonts, 14 Commands, 17 IGC Logging, 19 Buddies, 20 Radar.
+// Page numbers: 0 Map, 1 Airspace, 6 Nav boxes, 12 Fonts, 14 Commands, 15 Menu, 17 IGC Logging,
+// 18 User interface, 19 Buddies, 20 Radar, 21 Misc.
 BENCHMARK(BM_OpenSettingsSheet)
-    ->ArgsProduct({{1, 12, 14, 17, 19, 20}, {0, 1}})
+    ->ArgsProduct({{0, 1, 6, 12, 14, 15, 17, 18, 19, 20, 21}, {0, 1}})
     ->ArgNames({"page", "800x480"})
     ->Unit(benchmark::kMillisecond);
 

@@ -97,8 +97,12 @@ int CMainFrame::OnCreate(CREATESTRUCT*) {
   return 0;
 }
 
-LRESULT CMainFrame::OnStart(WPARAM, LPARAM) {
+void CMainFrame::RebuildUserMenu() {
   if (g_settings) m_menuList = BuildMenuList(g_settings->GetMenuIds());
+}
+
+LRESULT CMainFrame::OnStart(WPARAM, LPARAM) {
+  RebuildUserMenu();
   if (!LayoutButtonBar()) return -1;
   RequestFullScreen();
   GrabHardwareKeys(m_pane->m_hWnd, true);

@@ -43,6 +43,8 @@ class CMainFrame : public CFrameWnd {
   CVtxDialog* RegisteredDialog() const { return m_modalDialog; }
   int32_t CommandParameter() const { return m_commandParameter; }
   const std::vector<MenuListRow>& MenuList() const { return m_menuList; }
+  // The user menu again from the settings' menu list.
+  void RebuildUserMenu();
   // The labels (tool tips) of the five buttons and the command each carries (0: none).
   const std::vector<std::wstring>& ButtonLabels() const { return m_buttonLabels; }
   const std::vector<int32_t>& ButtonCommands() const { return m_buttonCommands; }

@@ -49,6 +49,7 @@ const char* const kUsage =
     "                         (menu, close, about, Keyboard, settings ...)\n"
     "    wait-page N          until the frame shows page N (-2 info .. 1 map 2)\n"
     "    wait-navbox TEXT     until a shown navbox says TEXT (\"TITLE: LINE1 LINE2\")\n"
+    "    wait-command-bar shown|hidden  until the frame's command bar is so\n"
     "    wait-notice TEXT     until a notice holding TEXT is queued\n"
     "    wait-file PATH       until the file exists on the device root\n"
     "    wait-enabled TEXT    until the active dialog's control TEXT can be used\n"

@@ -1,5 +1,6 @@
 #include "programs/mventora/ProfileFiles.h"
 
+#include "app/frame/SaveSettingsFlag.h"
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 #include "core/io/FileSystem.h"
@@ -41,8 +42,21 @@ ProfileOpen OpenProfile(CXmlProfileArchive& archive, const std::wstring& path, s
   return ProfileOpen::kKeptAside;
 }
 
+// An empty profile marked as a template: the next start begins with the defaults.
+bool SaveTemplateProfile(const std::wstring& path) {
+  CXmlProfileArchive archive;
+  const bool saved = archive.Create(L"CONFIG") && archive.SetBool(L"System", L"IsTemplate", true) && archive.Save(path);
+  if (saved) Say(L"profile saved as an empty template to " + path + L": the next start uses the defaults");
+  else SayError(L"the profile could not be saved to " + path);
+  return saved;
+}
+
 bool SaveProfileAtExit(const std::wstring& path) {
   if (!g_settings || g_settings->IsProfileRefused()) return true;
+  if (!GetSaveSettings()) {
+    if (g_settings->profileArchive) g_settings->profileArchive->Close();
+    return SaveTemplateProfile(path);
+  }
   uint8_t refresh = 1;
   const bool saved = g_settings->SaveProfileFile(path, refresh);
   if (g_settings->profileArchive) g_settings->profileArchive->Close();

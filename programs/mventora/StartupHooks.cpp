@@ -60,6 +60,7 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/HostObjects.h"
 #include "render/canvas/Canvas.h"
+#include "settings/map/SchemeDialogs.h"
 #include "terrain/Terrain.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/target/TargetCode.h"
@@ -161,6 +162,11 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { SetWpQuestionBox(&DialogWpQuestionBox()); }, [] { SetWpQuestionBox(nullptr); }},
     {HookStep::kSettings, "SetTargetTerrain", L"the terrain under the navigation target's glide path",
      [](const SStartupObjects&) { SetTargetTerrain(&GetTerrain()); }, [] { SetTargetTerrain(nullptr); }},
+    {HookStep::kSettings, "SetTerrainKindSource", L"the open terrain map's object kinds for the scheme properties",
+     [](const SStartupObjects&) {
+       SetTerrainKindSource([](int32_t kind) { return GetTerrain().IsOpen() && GetTerrain().HasElement(kind); });
+     },
+     [] { SetTerrainKindSource(nullptr); }},
     {HookStep::kSettings, "SetTargetWind", L"the wind profile's mean wind for the navigation target",
      [](const SStartupObjects&) {
        static CProfileTargetWind wind{GetWindProfile()};
@@ -400,6 +406,13 @@ const SNotStartup kNotStartup[] = {
     {"RegisterWaypointsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterOptTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterTaskTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterNavboxesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterNavBoxPropTemplates", L"the navbox properties dialog's templates, by RegisterNavboxesTemplates"},
+    {"RegisterMapTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterSchemeTemplates", L"the colour scheme dialogs' templates, by RegisterMapTemplates"},
+    {"RegisterUITemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterMenuPageTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterMiscTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFileCheckTemplates", L"the file check's templates, by RegisterFilesTemplates"},
     {"RegisterSelectActionTemplates", L"the \"Select action\" dialog's templates, by RegisterCommandsTemplates"},
     {"RegisterBuddyTemplates", L"the buddy dialog's templates, by RegisterBuddiesTemplates"},

@@ -37,6 +37,7 @@ bool HasLabel(Kind kind) {
   switch (kind) {
     case Kind::kCheck:
     case Kind::kButton:
+    case Kind::kWideButton:
     case Kind::kRadio:
     case Kind::kCheckPair:
     case Kind::kCheckButton:
@@ -75,8 +76,9 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth, 
       items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - half, y, half, h, kTab | BS_PUSHBUTTON, 0});
     return;
   }
-  if (row.kind == Kind::kButton) {
-    items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width / 2, h, kTab | BS_PUSHBUTTON, 0});
+  if (row.kind == Kind::kButton || row.kind == Kind::kWideButton) {
+    const int width = row.kind == Kind::kButton ? column.width / 2 : column.width;
+    items.push_back({row.id, L"BUTTON", row.label, column.x, y, width, h, kTab | BS_PUSHBUTTON, 0});
     return;
   }
   items.push_back({row.labelId, L"STATIC", row.label ? row.label : L"", column.x, y + (h - 8) / 2, labelWidth - 2, 9,
@@ -115,7 +117,8 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth, 
     case Kind::kCheckPair:
     case Kind::kCheckButton:
     case Kind::kButtonPair:
-    case Kind::kButton: break;
+    case Kind::kButton:
+    case Kind::kWideButton: break;
   }
   if (row.buttonId)
     items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - kButtonWidth, y, kButtonWidth, 12,

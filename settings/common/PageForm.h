@@ -16,9 +16,10 @@ namespace pageform {
 // kCheckPair: two check boxes side by side, label and id, checkText and buttonId.
 // kCheckButton: a check box (label, id), then a push button (buttonText, buttonId).
 // kButtonPair: two push buttons, label and id, buttonText and buttonId.
+// kWideButton: a push button across the column.
 enum class Kind {
   kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton, kRadio, kPickerPair, kCheckPair,
-  kCheckButton, kButtonPair
+  kCheckButton, kButtonPair, kWideButton
 };
 
 struct Row {

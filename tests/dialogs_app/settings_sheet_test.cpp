@@ -36,6 +36,7 @@
 #include "platform/ui/window/window.h"
 #include "settings/log/PageLog.h"
 #include "tests/app_ui/support/ui_screen.h"
+#include "tests/dialogs_app/support/sheet_screen.h"
 #include "tests/settings/support/polar_screen.h"
 #include "tests/support/test_paths.h"
 
@@ -43,38 +44,7 @@ using namespace plat;
 
 namespace {
 
-class SettingsSheetTest : public mvtest::UiScreenTest {
- protected:
-  void SetUp() override {
-    UiScreenTest::SetUp();
-    // The declaration lists' file goes to a device root of the test's own.
-    m_root = mvtest::MakeTempDir("settings-root");
-    ASSERT_EQ(plat::SetDeviceRoot(m_root), 0);
-    std::filesystem::create_directories(m_root + "/Program Files/mVentora");
-    RegisterAppDialogTemplates();
-    m_units.SetMetricUnits();
-  }
-  // The sheet on the page, the steps run while it is open; how it ended.
-  intptr_t Run(int32_t number, std::vector<std::function<void(CSettingsSheet&)>> steps, int32_t instrument = -1) {
-    CSettingsSheet sheet(L"Settings", CWnd::FromHandle(m_frame), number,
-                         SSettingsPageContext{*g_settings, m_units, m_devices}, instrument);
-    CTestDriver driver;
-    for (auto& step : steps) driver.Then([&sheet, step] { step(sheet); });
-    return sheet.DoModal();
-  }
-  std::vector<int32_t> Numbers(CSettingsSheet& sheet) {
-    std::vector<int32_t> numbers;
-    for (int i = 0; i < sheet.GetPageCount(); ++i) numbers.push_back(sheet.PageNumberFromIndex(i));
-    return numbers;
-  }
-  void TearDown() override {
-    UiScreenTest::TearDown();
-    std::filesystem::remove_all(m_root);
-  }
-  CUnitConverter m_units;
-  std::string m_root;
-  CDeviceManager* m_devices = nullptr;
-};
+using SettingsSheetTest = mvtest::SettingsSheetScreen;
 
 std::string OneLine(const std::wstring& text) {
   std::string out;
@@ -104,22 +74,26 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      // a map page: its Airspace, Waypoints, Task, Track && Target and contest pages too
-      {0, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 5, 3, 4, 14, 19, 20, 22}},
-      {1, {17, 8, 13, 9, 10, 11, 16, 12, 1, 2, 5, 3, 4, 14, 19, 20, 22}},
-      {-1, {17, 8, 13, 9, 10, 11, 16, 12, 14, 19, 20, 22}},  // the statistics page: no map-page page
-      {-2, {17, 8, 13, 9, 10, 11, 16, 12, 14, 19, 20, 22}},
+      // a map page: its Navboxes, Map, Airspace, Waypoints, Task, Track && Target and contest pages too
+      {0, {17, 6, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
+      {1, {17, 6, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
+      {-1, {17, 8, 13, 9, 10, 11, 18, 16, 12, 15, 14, 19, 20, 22, 21}},  // the statistics page: no map-page page
+      {-2, {17, 8, 13, 9, 10, 11, 18, 16, 12, 15, 14, 19, 20, 22, 21}},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.pageIndex);
     Run(1, {[&](CSettingsSheet& sheet) {
           EXPECT_EQ(Numbers(sheet), c.pages) << c.pageIndex;
           // Opened on the Airspace page when it is there, else on the first.
-          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? 8 : 0) << c.pageIndex;
-          EXPECT_EQ(sheet.PageIndexFromNumber(16), 6);
-          EXPECT_EQ(sheet.PageIndexFromNumber(25), 0) << "a page not in the sheet";
+          const auto at = [&](int32_t number) {
+            return static_cast<int>(std::find(c.pages.begin(), c.pages.end(), number) - c.pages.begin());
+          };
+          EXPECT_EQ(sheet.GetActiveIndex(), c.pageIndex >= 0 ? at(1) : 0) << c.pageIndex;
+          EXPECT_EQ(sheet.PageIndexFromNumber(16), at(16));
+          EXPECT_EQ(sheet.PageIndexFromNumber(23), 0) << "a page not in the sheet";
           EXPECT_EQ(sheet.PageNumberFromIndex(-1), -1);
           EXPECT_EQ(sheet.PageNumberFromIndex(static_cast<int>(c.pages.size())), -1);
+          EXPECT_EQ(sheet.GetPageByNumber(23), nullptr);
           EXPECT_EQ(sheet.GetPageByNumber(25), nullptr) << "the vario's page goes with the device pages";
           CTestDriver::Command(IDCANCEL);
         }});

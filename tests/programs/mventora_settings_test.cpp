@@ -89,7 +89,7 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
   ASSERT_EQ(status, 0) << output;
   // The page menu offers the built pages; the map-page and device pages that are not built show disabled.
   EXPECT_TRUE(Has(output, "  IGC Logging\n")) << output;
-  EXPECT_TRUE(Has(output, "  Nav boxes (off)\n")) << output;
+  EXPECT_TRUE(Has(output, "  Symbols (off)\n")) << output;
   EXPECT_TRUE(Has(Printed(output), "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
       << output;
   // Every OK of the page, and the changed data file: all data loaded again with the one airspace file.
@@ -544,6 +544,105 @@ bool HasWord(const std::string& line, const std::string& word) {
   return false;
 }
 
+// The text between "<TAG " and "</TAG>" of the first item named so.
+std::string ItemXml(const std::string& profile, const std::string& tag, const std::string& name) {
+  const size_t end = profile.find(">" + name + "</" + tag + ">");
+  if (end == std::string::npos) return "";
+  const size_t start = profile.rfind("<" + tag + " ", end);
+  return start == std::string::npos ? "" : profile.substr(start, end - start);
+}
+
+// Navboxes hidden, shown and restyled on the page are on the map at once,
+// kept in the profile and shown so at the next start.
+TEST_F(MventoraSettings, TheNavboxesPageShowsHidesAndRestylesNavboxesAtOnce) {
+  int status = -1;
+  std::string output = Run("wait-navbox Dis\nprint\n" + OpenPage("Nav boxes") +
+                               "select 1061 Speed over ground (GS)\npress Edit...\nwait-dialog nbproperties\n"
+                               "select 1023 Huge\npress OK\nwait-dialog settings\nprint\n"
+                               "check 1061 off Distance to target (Dis)\ncheck 1061 on Speed over ground (GS)\n"
+                               "softkey 1\nwait-page 0\nprint\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string printed = Printed(output);
+  const size_t before = printed.find("  navbox Dis: ");
+  ASSERT_NE(before, std::string::npos) << output;
+  EXPECT_GT(printed.find("  navbox GS: "), printed.find("dialog settings")) << "hidden at first\n" << output;
+  EXPECT_TRUE(Has(printed, "  > Speed over ground (GS) | 3 | <no action> | 70% | X | 1\n")) << output;
+  const size_t applied = output.find("settings applied: changes 0x800\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  const size_t after = printed.find("frame page 0\n", printed.find("dialog settings"));
+  ASSERT_NE(after, std::string::npos) << output;
+  EXPECT_NE(printed.find("  navbox GS: ", after), std::string::npos) << output;
+  EXPECT_EQ(printed.find("  navbox Dis: ", after), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(ItemXml(profile, "MAPSYM034", "Dis"), "Visible=\"0\"")) << profile;
+  EXPECT_TRUE(Has(ItemXml(profile, "MAPSYM027", "GS"), "Visible=\"1\"")) << profile;
+  EXPECT_TRUE(Has(ItemXml(profile, "MAPSYM027", "GS"), "FontIdx=\"2\"")) << profile;
+
+  output = Run("wait-navbox GS\nprint\n" + std::string(kSaveAndExit), status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(Printed(output), "  navbox Dis: ")) << output;
+}
+
+// The map page (reached from its neighbour with the arrow key): the scheme and
+// the shading reach the Map thread at once and are kept.
+TEST_F(MventoraSettings, TheMapPagesSchemeAndShadingAreDrawnAtOnceAndKept) {
+  int status = -1;
+  std::string output = Run(OpenPage("Fonts") + "key 39\nprint\nselect 1023 Open Street Maps\ncheck 1071 off\n"
+                                               "softkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Map (Map 1)\n")) << output;
+  const size_t applied = output.find("settings applied: changes 0x280\n");  // the fonts page too
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("map paint: scheme 11, terrain detail 2, shading off\n", applied), std::string::npos) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<CURRENTSCHEME>11</CURRENTSCHEME>")) << profile;
+  EXPECT_TRUE(Has(profile, "<SHADOWDIR>-1</SHADOWDIR>")) << profile;
+
+  output = Run(OpenPage("Fonts") + "key 39\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Open Street Maps\n  Properties...\n  Background color\n  [ ] Shade map\n")) << output;
+}
+
+// The user interface page: the command bar goes at once, the drag limit is
+// kept, and the next start begins without the bar.
+TEST_F(MventoraSettings, TheUserInterfacePageHidesTheCommandBarAtOnceAndForTheNextStart) {
+  int status = -1;
+  std::string output = Run(OpenPage("User interface") + "check 1071 off\nset 1054 30\nsoftkey 1\nwait-page 0\nprint\n" +
+                               kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x400\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "frame page 0\n  command bar hidden\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<SHOWCOMMANDBAR>0</SHOWCOMMANDBAR>")) << profile;
+  EXPECT_TRUE(Has(profile, "<DRAGLIMIT>30</DRAGLIMIT>")) << profile;
+
+  output = Run("wait-command-bar hidden\nprint\n" + std::string(kSaveAndExit), status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "frame page 0\n  command bar hidden\n")) << output;
+}
+
+// The menu page (beside the commands page): an entry moved down is where the
+// main menu shows it at once and after the next start.
+TEST_F(MventoraSettings, TheMenuPageReordersTheMainMenuAtOnceAndForTheNextStart) {
+  const std::string mainMenu = "button 5\nwait-dialog menu\nprint\npress ESC\n";
+  int status = -1;
+  std::string output = Run(OpenPage("Commands") + "key 37\nprint\nselect 1061 Settings\npress Down\nsoftkey 1\n"
+                                                  "wait-page 0\n" + mainMenu + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Menu\n  > Settings\n  | Display options\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x410000\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Display options\n  Settings\n")) << output;
+
+  output = Run(mainMenu + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Next>\n  Display options\n  Settings\n")) << output;
+}
+
 }  // namespace
 
 // Metric to imperial on the Units page: every navbox that showed a metric
@@ -669,3 +768,26 @@ TEST_F(MventoraSettings, TheVarioPageChangesTheToneTheSoundThreadPlays) {
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "vario tone 300..700..2500 Hz")) << output;
 }
+
+namespace {
+
+// "Restore all settings to default": the exit saves an empty template and
+// the next start begins with the defaults (a changed drag limit is gone).
+TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTheNextStart) {
+  int status = -1;
+  std::string output = Run(OpenPage("User interface") + "set 1054 30\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  ASSERT_TRUE(Has(Profile(), "<DRAGLIMIT>30</DRAGLIMIT>")) << Profile();
+
+  output = Run(OpenPage("Hardware") + "key 39\nprint\ncheck 1099 on\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Misc\n  [ ] Restore all settings to default\n")) << output;
+  EXPECT_TRUE(Has(output, "profile saved as an empty template")) << output;
+  EXPECT_FALSE(Has(Profile(), "DRAGLIMIT")) << Profile();
+
+  output = Run(OpenPage("User interface") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Drag limit\n  12\n")) << output;
+}
+
+}  // namespace

@@ -90,6 +90,14 @@ void CMenuItemListCtrl::DeleteMarked() {
   if (at >= 0 && at < GetItemCount()) DeleteItem(at);
 }
 
+void CMenuItemListCtrl::ReplaceMarked(uint32_t key) {
+  const int at = GetSelectionMark();
+  if (at < 0 || at >= GetItemCount()) return;
+  DeleteItem(at);
+  InsertRow(at, key);
+  Mark(*this, at);
+}
+
 void CMenuItemListCtrl::SwapMarked(int step) {
   const int at = GetSelectionMark();
   const int other = at + step;

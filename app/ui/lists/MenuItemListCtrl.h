@@ -14,6 +14,8 @@ class CMenuItemListCtrl : public CVtxListCtrl {
   // A "<no action>" row at the selection mark.
   void InsertEmpty();
   void DeleteMarked();
+  // The marked row becomes the key's row.
+  void ReplaceMarked(uint32_t key);
   void MoveMarkedUp() { SwapMarked(-1); }
   void MoveMarkedDown() { SwapMarked(1); }
   // False (nothing written) without the "Settings" or "Exit" item.

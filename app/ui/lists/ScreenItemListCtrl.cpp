@@ -91,15 +91,7 @@ void CScreenItemListCtrl::Fill(bool redraw) {
       if (box == nullptr || box->GetKind() != CMapSym::kNavBox || !Passes(*box, m_filter)) continue;
       const int row = InsertItem(GetItemCount(), Name(*box));
       SetItemData(row, reinterpret_cast<uintptr_t>(box));
-      SetCheck(row, box->visible != 0);
-      SetItemText(row, 1, std::to_wstring(box->numLines));
-      SetItemText(row, 2, ActionName(box->actionId));
-      std::wstring fill;
-      TransparencyToText(fill, box->alpha);
-      SetItemText(row, 3, fill);
-      SetItemText(row, 4, SizeText(box->fontIdx));
-      // Locale integers carry no grouping, so the plain digits are the locale's.
-      SetItemText(row, 5, std::to_wstring(box->width));
+      UpdateRow(row);
     }
   }
   if (!redraw) SetRedraw(true);
@@ -108,6 +100,20 @@ void CScreenItemListCtrl::Fill(bool redraw) {
 void CScreenItemListCtrl::SetGroupFilter(int32_t filter, bool redraw) {
   m_filter = filter;
   Fill(redraw);
+}
+
+void CScreenItemListCtrl::UpdateRow(int row) {
+  const CNavBox* box = ItemAt(row);
+  if (box == nullptr) return;
+  SetCheck(row, box->visible != 0);
+  SetItemText(row, 1, std::to_wstring(box->numLines));
+  SetItemText(row, 2, ActionName(box->actionId));
+  std::wstring fill;
+  TransparencyToText(fill, box->alpha);
+  SetItemText(row, 3, fill);
+  SetItemText(row, 4, SizeText(box->fontIdx));
+  // Locale integers carry no grouping, so the plain digits are the locale's.
+  SetItemText(row, 5, std::to_wstring(box->width));
 }
 
 CNavBox* CScreenItemListCtrl::ItemAt(int row) const { return reinterpret_cast<CNavBox*>(GetItemData(row)); }

@@ -22,6 +22,8 @@ class CScreenItemListCtrl : public CVtxListCtrl {
   // Visibility from the check boxes; a navbox shown again comes to the front.
   void ApplyChecks();
   CNavBox* ItemAt(int row) const;
+  // The row's columns again from its navbox.
+  void UpdateRow(int row);
   // The map view's "bring to front" of a position in the page's order.
   static void SetMoveToFront(std::function<void(int32_t position)> moveToFront);
 

@@ -36,6 +36,11 @@ void CVtxListCtrl::PreSubclassWindow() {
   ReadCheckBoxStyle();
 }
 
+void CVtxListCtrl::SetMultiSelect(bool on) {
+  ModifyStyle(on ? LVS_SINGLESEL : 0, on ? 0 : LVS_SINGLESEL);
+  m_multiSelect = on;
+}
+
 void CVtxListCtrl::ReadCheckBoxStyle() { m_checkBoxes = (GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0; }
 
 int CVtxListCtrl::SelectAll(bool select) {

@@ -17,6 +17,8 @@ class CVtxListCtrl : public CListCtrl {
  public:
   void SetNoStylusScrolling(bool off) { m_noStylusScrolling = off; }
   bool IsScrolling() const { return m_scrolling; }
+  // Switches between single and multiple selection.
+  void SetMultiSelect(bool on);
   void SetToggleOnTap(bool toggle) { m_toggleOnTap = toggle; }
   bool GetToggleOnTap() const { return m_toggleOnTap; }
   // Selects (or deselects) every item; the selection mark goes to 0. The item count.

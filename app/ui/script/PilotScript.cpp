@@ -1,5 +1,6 @@
 #include "app/ui/script/PilotScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -190,6 +191,18 @@ void CPilotScript::SetControl(const std::string& verb, const std::string& arg) {
     // Left as the pilot leaves it: its linked fields follow.
     if (HWND page = GetParent(control))
       SendMessage(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_KILLFOCUS), reinterpret_cast<LPARAM>(control));
+  } else if (verb == "check" && GetClassName(control) == L"SysListView32") {
+    // "on ROW" / "off ROW": the row's own check box.
+    const bool on = text.starts_with(L"on ");
+    if (!on && !text.starts_with(L"off ")) return Fail("check wants on or off and the row");
+    const std::wstring row = text.substr(on ? 3 : 4);
+    const std::vector<std::wstring> rows = ListRowTexts(control, 1);
+    const auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end()) return Fail("the list has no such item");
+    LVITEM item{};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
+    SendMessage(control, LVM_SETITEMSTATE, static_cast<WPARAM>(at - rows.begin()), reinterpret_cast<LPARAM>(&item));
   } else if (verb == "check") {
     if (text != L"on" && text != L"off") return Fail("check wants on or off");
     if (!CTestDriver::Check(id, text == L"on")) Fail("the check box did not follow");

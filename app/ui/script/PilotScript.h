@@ -10,6 +10,7 @@
 //   set ID TEXT        the active dialog's (or its page's) edit ID holds TEXT, then is left
 //   select ID TEXT     the combo box ID chooses its item TEXT
 //   check ID on|off    the check box ID is ticked or cleared by a tap
+//   check ID on|off ROW   the list ID's row (its first column's text) ticked or cleared
 //   press TEXT         a tap on the active dialog's visible control showing TEXT
 //   softkey ID         the active dialog's command ID, as its soft key gives it
 //   answer yes|no|ok|cancel|yes-to-all|no-to-all

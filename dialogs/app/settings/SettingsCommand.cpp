@@ -47,10 +47,12 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
   CUnitConverter chosen;
   chosen.Copy(*g_activeUnits);
   intptr_t result = 0;
+  int32_t copyFrom = -1, copyTo = -1;
   {
     CSettingsSheet sheet(TranslatedText(45237, L"Settings"), parent, pageNumber,
                          SSettingsPageContext{*g_settings, units, GetDeviceManager(), &chosen}, instrument);
     result = sheet.DoModal();
+    sheet.MapPageCopy(copyFrom, copyTo);
   }
   if (result == plat::IDOK) {
     const uint32_t bits = g_settings->TakePendingChanges();
@@ -59,6 +61,10 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
     if (bits != 0) {
       app.ApplyChanges(bits);
       frame.Relayout();
+    }
+    if (copyFrom >= 0 && copyFrom < CSettings::kPageCount && copyTo >= 0 && copyTo < CSettings::kPageCount) {
+      auto lock = g_settings->WriteLock();
+      CopyPage(g_settings->GetPage(copyTo), g_settings->GetPage(copyFrom));
     }
   } else {
     // Every page's edits go, those a page made at once included.

@@ -4,6 +4,7 @@
 // only for their instrument), opened on a page by its number, with the page
 // menu ("Page" soft key) to jump to any of them. It edits the live settings;
 // its opener keeps the undo copy (SettingsCommand.h).
+#include "settings/misc/MapPageCopy.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ bool SettingsPageOffered(int32_t number, const CSettings& settings, int32_t inst
 // offered disabled; the chosen page number, -1 when the pilot cancels.
 int32_t ChooseSettingsPage(CWnd* parent, int32_t current, const CSettings& settings, int32_t instrumentSlot);
 
-class CSettingsSheet : public CVtxPropSheet {
+class CSettingsSheet : public CVtxPropSheet, public IMapPageCopy {
  public:
   static constexpr int32_t kMenuBar = 187;
 
@@ -39,6 +40,16 @@ class CSettingsSheet : public CVtxPropSheet {
   int32_t PageNumberFromIndex(int index) const;
 
   bool OnInitDialogBody() override;
+  void RequestMapPageCopy(int32_t from, int32_t to) override {
+    m_copyFrom = from;
+    m_copyTo = to;
+  }
+  // The copy of one map page onto the other asked for; false when none.
+  bool MapPageCopy(int32_t& from, int32_t& to) const {
+    from = m_copyFrom;
+    to = m_copyTo;
+    return from >= 0;
+  }
 
  protected:
   plat::LRESULT OnPageMenu(plat::WPARAM, plat::LPARAM);
@@ -53,6 +64,8 @@ class CSettingsSheet : public CVtxPropSheet {
   CSettings& m_settings;
   int32_t m_instrumentSlot;
   int32_t m_mapPageIndex = -1;
+  int32_t m_copyFrom = -1;
+  int32_t m_copyTo = -1;
 };
 
 // The sheet's soft keys: OK, Cancel, Page, Keyb; once at start-up.

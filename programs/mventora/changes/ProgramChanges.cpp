@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "config/zoom/ZoomScales.h"
 #include "core/geo/Geodesy.h"
@@ -106,12 +107,25 @@ void CProgramChanges::RefeedLastFix() {
   if (CReaderThread* reader = Reader()) reader->RequestRefresh();
 }
 
+// What the Map thread draws the current page's terrain with now.
+void CProgramChanges::SayMapPaint() {
+  CMapPage* page = nullptr;
+  auto lock = g_settings->ReadLock();
+  if (!g_settings->GetCurrentPage(page) || !page) return;
+  const std::wstring line = L"map paint: scheme " + std::to_wstring(page->currentScheme) + L", terrain detail " +
+                            std::to_wstring(page->terrainResolution) + L", shading " +
+                            (page->shadowDir >= 0 ? L"on" : L"off");
+  lock.unlock();
+  Say(line);
+}
+
 void CProgramChanges::MapViewApply(uint32_t) {
   if (CMapView* view = CMapView::PaneView()) view->Refresh(1);
 }
 
 void CProgramChanges::MapThreadInvalidate(uint32_t bits) {
   UpdateMapThreadSettings();
+  if (bits & change::kMapDisplay) SayMapPaint();
   if (CMapThread* thread = ProgramMapThread()) thread->Invalidate(bits);
 }
 

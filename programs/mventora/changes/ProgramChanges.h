@@ -35,6 +35,7 @@ class CProgramChanges : public IChangeConsumers {
   void VarioChanged() override;
 
  private:
+  void SayMapPaint();
   bool m_progress = false;
 };
 

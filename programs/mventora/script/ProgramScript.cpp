@@ -107,6 +107,12 @@ bool ButtonCentre(int index, POINT& at) {
   return true;
 }
 
+bool CommandBarShown() {
+  HWND main = GetMainWindow();
+  HWND bar = main ? GetDlgItem(main, kCommandBarId) : nullptr;
+  return bar && IsWindowVisible(bar);
+}
+
 void Line(const std::string& text) {
   std::printf("%s\n", text.c_str());
   std::fflush(stdout);
@@ -116,6 +122,7 @@ void PrintFrame() {
   Line("frame page " + std::to_string(PageIndex()));
   HWND main = GetMainWindow();
   HWND bar = main ? GetDlgItem(main, kCommandBarId) : nullptr;
+  if (bar && !IsWindowVisible(bar)) Line("  command bar hidden");
   const int count = bar ? static_cast<int>(SendMessage(bar, TB_BUTTONCOUNT, 0, 0)) : 0;
   for (int i = 0; i < count; ++i) {
     TBBUTTON button{};
@@ -178,6 +185,7 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" ||
+         verb == "wait-command-bar" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -202,6 +210,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-view") return ViewName() == arg;
   if (verb == "wait-progress") return ProgressAtLeast(std::atoi(arg.c_str()));
   if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
+  if (verb == "wait-command-bar") return CommandBarShown() == (arg == "shown");
   return true;
 }
 

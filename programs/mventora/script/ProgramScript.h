@@ -8,6 +8,7 @@
 //   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
 //   wait-navbox TEXT   until a shown navbox says TEXT ("TITLE: LINE1 LINE2")
 //   wait-view NAME     until the map view shows NAME ("thermal" or "map")
+//   wait-command-bar shown|hidden   until the frame's command bar is so
 //   column N           a tap on the header of the active dialog's list column N (0 the first)
 //   wait-text TEXT     until the active dialog shows a control whose text holds TEXT
 //   wait-progress N    until a progress bar of the active dialog stands at N or more

@@ -1,0 +1,170 @@
+#include "settings/map/PageMap.h"
+
+#include <cmath>
+#include <vector>
+
+#include "app/ui/ComboTable.h"
+#include "app/ui/buttons/ColourPicker.h"
+#include "app/ui/shell/ShellUtils.h"
+#include "config/settings/Settings.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/styles.h"
+#include "settings/map/SchemeDialogs.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kPortrait = 141;
+constexpr int kLandscape = 10007;
+constexpr int kTall = 11007;
+constexpr int kTerrain = 1068;
+constexpr int kScheme = 1023;
+constexpr int kBackground = 1321;
+constexpr int kShade = 1071;
+constexpr int kSurface = 1072;
+constexpr int kProperties = 1083;
+constexpr int kShowMap = 1082;
+constexpr int kQuickPan = 1084;
+constexpr int kDefaultScheme = 2;
+constexpr int32_t kShadowOn = 135;
+constexpr uint32_t kMapDisplay = 0x200;
+
+DialogTemplate PageTemplate(int id, int cx) {
+  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+  constexpr DWORD kTab = kShown | WS_TABSTOP;
+  constexpr int kLabel = 72;
+  const int field = cx - kLabel - 4;
+  const int half = (cx - 6) / 2;
+  const int quarter = (cx - 4) / 4;
+  std::vector<DialogItemTemplate> items = {
+      {-1, L"STATIC", L"Terrain", 2, 2, cx - 4, 9, kShown | SS_LEFT, 0},
+      {kTerrain, L"msctls_trackbar32", L"", 2, 12, cx - 4, 12, kTab, 0},
+  };
+  const wchar_t* const marks[] = {L"Off", L"Low", L"Medium", L"High"};
+  for (int i = 0; i < 4; ++i)
+    items.push_back({-1, L"STATIC", marks[i], 2 + i * quarter, 25, quarter, 9, kShown | SS_LEFT, 0});
+  const std::vector<DialogItemTemplate> rest = {
+      {-1, L"STATIC", L"Scheme", 2, 39, kLabel - 2, 9, kShown | SS_LEFT, 0},
+      {kScheme, L"COMBOBOX", L"", 2 + kLabel, 37, field, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+      {kProperties, L"BUTTON", L"Properties...", 2 + kLabel, 51, field, 12, kTab | BS_PUSHBUTTON, 0},
+      {-1, L"STATIC", L"Background color", 2, 67, kLabel - 2, 9, kShown | SS_LEFT, 0},
+      {kBackground, L"BUTTON", L"", 2 + kLabel, 65, field, 12, kTab, 0},
+      {kShade, L"BUTTON", L"Shade map", 2, 79, half, 12, kTab | BS_AUTOCHECKBOX, 0},
+      {kSurface, L"BUTTON", L"Draw surface objects", 4 + half, 79, half, 12, kTab | BS_AUTOCHECKBOX, 0},
+      {kShowMap, L"BUTTON", L"Show map", 2, 92, half, 12, kTab | BS_AUTOCHECKBOX, 0},
+      {kQuickPan, L"BUTTON", L"Quick pan", 4 + half, 92, half, 12, kTab | BS_AUTOCHECKBOX, 0},
+  };
+  items.insert(items.end(), rest.begin(), rest.end());
+  return FontDialogTemplate(id, WS_CHILD, L"Map", cx, 106, std::move(items));
+}
+
+void CopyStyles(ZoomStyle* to, const ZoomStyle* from) {
+  for (int i = 0; i < CMapPage::kElementStyles; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
+void RegisterMapTemplates() {
+  RegisterDialogTemplate(PageTemplate(kPortrait, 150));
+  RegisterDialogTemplate(PageTemplate(kTall, 150));
+  RegisterDialogTemplate(PageTemplate(kLandscape, 208));
+  RegisterSchemeTemplates();
+}
+
+BEGIN_MESSAGE_MAP(CPageMap, CSettingsPage)
+  ON_CBN_SELCHANGE(kScheme, OnSchemeChanged)
+  ON_BN_CLICKED(kProperties, OnProperties)
+END_MESSAGE_MAP()
+
+CPageMap::CPageMap(CSettings& settings)
+    : CSettingsPage(settings, kPortrait, kLandscape, kTall, 29002, L"Map"),
+      m_background(std::make_unique<CColourPicker>()) {}
+
+CPageMap::~CPageMap() = default;
+
+void CPageMap::DoDataExchange(CDataExchange* dx) {
+  DDX_CBIndex(dx, kScheme, m_scheme);
+  DDX_Check(dx, kShade, m_shade);
+  DDX_Check(dx, kSurface, m_surface);
+  DDX_Check(dx, kShowMap, m_showMap);
+  DDX_Check(dx, kQuickPan, m_quickPan);
+  auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kTerrain));
+  if (!slider) return;
+  if (dx->m_bSaveAndValidate)
+    m_terrain = slider->GetPos();
+  else
+    slider->SetPos(m_terrain);
+}
+
+bool CPageMap::OnInitDialogBody() {
+  CSettingsPage::OnInitDialogBody();
+  GetCurrentSettingsPageObject(m_page);
+  if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kTerrain))) slider->SetRange(0, 3);
+  m_background->SubclassDlgItem(kBackground, this);
+  m_background->SetSelectionMode(CColourPicker::kPickBackground);
+  double scheme = kDefaultScheme;
+  if (m_page) {
+    auto lock = m_settings.ReadLock();
+    m_terrainNegative = m_page->terrainResolution < 0;
+    m_terrain = std::abs(m_page->terrainResolution);
+    scheme = m_page->currentScheme;
+    m_showMap = m_page->showMap ? 1 : 0;
+    m_quickPan = m_page->mapQuickPan ? 1 : 0;
+    CopyStyles(m_working, m_page->elementStyles);
+    m_surface = m_page->surfaceObjects ? 1 : 0;
+    m_shade = m_page->shadowDir >= 0 ? 1 : 0;
+    m_background->SetColour(m_page->backgroundColor);
+  } else {
+    InitDefaultStyles(m_working, kDefaultScheme);
+  }
+  if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme)))
+    FillComboNearestValue(kSchemeRows, *schemes, scheme, &m_scheme, true);
+  CopyStyles(m_atFill, m_working);
+  m_schemeAtFill = m_scheme;
+  m_terrainAtFill = m_terrain;
+  UpdateData(false);
+  return true;
+}
+
+void CPageMap::OnSchemeChanged() {
+  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme));
+  const int row = schemes ? schemes->GetCurSel() : -1;
+  if (row < 0) return;
+  if (row == m_schemeAtFill)
+    CopyStyles(m_working, m_atFill);
+  else
+    InitDefaultStyles(m_working, static_cast<int32_t>(std::lround(GetTableValueAt(kSchemeRows, row))));
+}
+
+void CPageMap::OnProperties() {
+  CSchemePropDlg dialog(this, m_working);
+  if (dialog.DoModal() != IDOK) return;
+  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme));
+  if (schemes && schemes->GetCurSel() == m_schemeAtFill) CopyStyles(m_atFill, m_working);
+}
+
+bool CPageMap::Store() {
+  if (m_page) {
+    auto lock = m_settings.WriteLock();
+    if (m_terrainNegative && m_terrain != m_terrainAtFill) m_terrainNegative = false;
+    if (!m_terrainNegative) m_page->terrainResolution = m_terrain;
+    if (m_scheme >= 0) {
+      CopyStyles(m_page->elementStyles, m_working);
+      m_page->currentScheme = static_cast<int32_t>(std::lround(GetTableValueAt(kSchemeRows, m_scheme)));
+      m_page->SelectTerrainPalette();
+    }
+    m_page->surfaceObjects = m_surface != 0;
+    m_page->shadowDir = m_shade ? kShadowOn : -1;
+    m_page->backgroundColor = m_background->GetColour();
+    m_page->showMap = m_showMap != 0;
+    m_page->mapQuickPan = m_quickPan != 0;
+  }
+  m_settings.AddPendingChanges(kMapDisplay);
+  return true;
+}

@@ -1,0 +1,244 @@
+#include "settings/navboxes/NavBoxPropDlg.h"
+
+#include <vector>
+
+#include "app/ui/ComboTable.h"
+#include "app/ui/buttons/ColourPicker.h"
+#include "app/ui/lists/ScreenItemListCtrl.h"
+#include "config/items/NavBox.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/window/styles.h"
+#include "settings/common/FillRows.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kPortrait = 229;
+constexpr int kLandscape = 10060;
+constexpr int kTall = 11060;
+constexpr int kFirstLines = 1222;  // "One", "Two", "Three"
+constexpr int kSize = 1023;
+constexpr int kWidth = 1024;
+constexpr int kFill = 1070;
+constexpr int kOutline = 1072;
+constexpr int kValueOnly = 1083;
+constexpr int kPickerIds[CNavBoxPropDlg::kColours] = {1257, 1025, 1026, 1027, 1028};
+constexpr int kBackground = 0, kFrame = 1, kTitle = 2, kData = 3, kUnits = 4;
+constexpr const wchar_t* kPickerLabels[CNavBoxPropDlg::kColours] = {L"Background", L"Frame", L"Title", L"Data", L"Units"};
+
+const ComboTableRow kSizes[] = {{0, 46012, L"Normal", 0}, {1, 46013, L"Large", 1}, {2, 46014, L"Huge", 2}, {-1, 0, nullptr, 0}};
+const ComboTableRow kWidths[] = {{0, 46015, L"Single", 1}, {1, 46016, L"Double", 2}, {2, 46017, L"Triple", 3}, {-1, 0, nullptr, 0}};
+
+// The rows of one column from its top: lines, size, width, fill, outline with
+// "Value only"; the colours in the second column (landscape) or below.
+DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns) {
+  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+  constexpr DWORD kTab = kShown | WS_TABSTOP;
+  constexpr int kPitch = 13;
+  const int columnWidth = twoColumns ? (cx - 6) / 2 : cx - 4;
+  const int label = 36;
+  std::vector<DialogItemTemplate> items;
+  int y = 2;
+  items.push_back({-1, L"STATIC", L"Number of lines", 2, y + 2, columnWidth, 9, kShown | SS_LEFT, 0});
+  y += 11;
+  const wchar_t* const lines[] = {L"One", L"Two", L"Three"};
+  const int third = columnWidth / 3;
+  for (int i = 0; i < 3; ++i)
+    items.push_back({kFirstLines + i, L"BUTTON", lines[i], 2 + i * third, y, third - 1, 12,
+                     kTab | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 0});
+  y += kPitch;
+  const struct {
+    int id;
+    const wchar_t* text;
+  } combos[] = {{kSize, L"Size"}, {kWidth, L"Width"}, {kFill, L"Fill"}};
+  for (const auto& c : combos) {
+    items.push_back({-1, L"STATIC", c.text, 2, y + 2, label - 2, 9, kShown | SS_LEFT, 0});
+    items.push_back({c.id, L"COMBOBOX", L"", 2 + label, y, columnWidth - label, 90,
+                     kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0});
+    y += kPitch;
+  }
+  const int half = (columnWidth - 2) / 2;
+  items.push_back({kOutline, L"BUTTON", L"Outline", 2, y, half, 12, kTab | BS_3STATE, 0});
+  items.push_back({kValueOnly, L"BUTTON", L"Value only", 4 + half, y, half, 12, kTab | BS_PUSHBUTTON, 0});
+  y += kPitch;
+  int x = 2;
+  if (twoColumns) {
+    x = 4 + columnWidth;
+    y = 2;
+  }
+  items.push_back({-1, L"STATIC", L"Colors", x, y + 2, columnWidth, 9, kShown | SS_LEFT, 0});
+  y += 11;
+  for (int i = 0; i < CNavBoxPropDlg::kColours; ++i) {
+    items.push_back({65533 - i, L"STATIC", kPickerLabels[i], x, y + 2, label + 10, 9, kShown | SS_LEFT, 0});
+    items.push_back({kPickerIds[i], L"BUTTON", L"", x + label + 10, y, columnWidth - label - 10, 12, kTab, 0});
+    y += kPitch;
+  }
+  const int buttonTop = cy - 15;
+  items.push_back({IDOK, L"BUTTON", L"OK", x, buttonTop, half, 13, kTab | BS_DEFPUSHBUTTON, 0});
+  items.push_back({IDCANCEL, L"BUTTON", L"Cancel", x + half + 2, buttonTop, half, 13, kTab | BS_PUSHBUTTON, 0});
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"NavBox properties", cx, cy, std::move(items));
+}
+
+constexpr COLORREF kUndefined = CLR_DEFAULT;
+
+COLORREF Inverse(COLORREF colour) { return ~colour & 0xFFFFFF; }
+
+std::array<COLORREF, CNavBoxPropDlg::kColours> ColoursOf(const CNavBox& box) {
+  return {box.fillStyle.GetBrushColor(), box.titleStyle.GetBrushColor(), box.titleTextColor, box.line1Color,
+          box.line2Color};
+}
+
+}  // namespace
+
+void RegisterNavBoxPropTemplates() {
+  RegisterDialogTemplate(PropTemplate(kPortrait, 150, 170, false));
+  RegisterDialogTemplate(PropTemplate(kTall, 150, 200, false));
+  RegisterDialogTemplate(PropTemplate(kLandscape, 208, 100, true));
+}
+
+BEGIN_MESSAGE_MAP(CNavBoxPropDlg, CVtxDialog)
+  ON_BN_CLICKED(kOutline, OnOutline)
+  ON_BN_CLICKED(kValueOnly, OnValueOnly)
+END_MESSAGE_MAP()
+
+CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, CScreenItemListCtrl& list)
+    : CVtxDialog(kPortrait, parent, L"nbproperties"), m_list(list) {
+  SetTemplate(kPortrait, kLandscape, kTall);
+  for (auto& picker : m_pickers) picker = std::make_unique<CColourPicker>();
+}
+
+CNavBoxPropDlg::~CNavBoxPropDlg() = default;
+
+bool CNavBoxPropDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  for (int i = 0; i < kColours; ++i) {
+    m_pickers[static_cast<size_t>(i)]->SubclassDlgItem(kPickerIds[i], this);
+    m_pickers[static_cast<size_t>(i)]->SetSelectionMode(i <= kFrame ? CColourPicker::kPickBackground
+                                                                    : CColourPicker::kPickText);
+  }
+  ShowCommon();
+  return true;
+}
+
+// The first selected navbox gives each value; a later one that differs clears it.
+void CNavBoxPropDlg::ShowCommon() {
+  int lines = 0, size = -1, width = -1, alpha = -1, outline = kLeave;
+  std::array<COLORREF, kColours> colours{};
+  colours.fill(kUndefined);
+  bool first = true;
+  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+    const CNavBox* box = m_list.ItemAt(row);
+    if (!box) continue;
+    const int boxWidth = box->width < 2 ? 1 : box->width;
+    const auto boxColours = ColoursOf(*box);
+    if (first) {
+      lines = box->numLines, size = box->fontIdx, width = boxWidth, alpha = box->alpha, outline = box->outline ? 1 : 0;
+      colours = boxColours;
+      first = false;
+      continue;
+    }
+    if (lines != box->numLines) lines = 0;
+    if (size != box->fontIdx) size = -1;
+    if (width != boxWidth) width = -1;
+    if (alpha != box->alpha) alpha = -1;
+    if (outline != (box->outline ? 1 : 0)) outline = kLeave;
+    for (size_t i = 0; i < colours.size(); ++i)
+      if (colours[i] != boxColours[i]) colours[i] = kUndefined;
+  }
+  for (int i = 0; i < 3; ++i) CheckDlgButton(kFirstLines + i, lines == i + 1 ? BST_CHECKED : BST_UNCHECKED);
+  int index = -1;
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kSize))) {
+    FillComboNearestValue(kSizes, *combo, size, &index, true);
+    combo->SetCurSel(size < 0 ? -1 : index);
+  }
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kWidth))) {
+    FillComboNearestValue(kWidths, *combo, width, &index, true);
+    combo->SetCurSel(width < 0 ? -1 : index);
+  }
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kFill))) {
+    FillComboNearestValue(kFillRows, *combo, alpha, &index, true);
+    combo->SetCurSel(alpha < 0 ? -1 : index);
+  }
+  SetOutline(outline);
+  for (int i = 0; i < kColours; ++i) m_pickers[static_cast<size_t>(i)]->SetColour(colours[static_cast<size_t>(i)]);
+  CrossPreview();
+}
+
+// Each picker shows its colour with the one it is seen with in a navbox.
+void CNavBoxPropDlg::CrossPreview() {
+  auto colour = [this](int i) { return m_pickers[static_cast<size_t>(i)]->GetColour(); };
+  m_pickers[kBackground]->SetTextColour(colour(kData));
+  m_pickers[kFrame]->SetTextColour(colour(kTitle));
+  m_pickers[kTitle]->SetBkColour(colour(kFrame));
+  m_pickers[kData]->SetBkColour(colour(kBackground));
+  m_pickers[kUnits]->SetBkColour(colour(kBackground));
+}
+
+void CNavBoxPropDlg::SetOutline(int state) { CheckDlgButton(kOutline, static_cast<UINT>(state)); }
+
+int CNavBoxPropDlg::Outline() const { return static_cast<int>(IsDlgButtonChecked(kOutline)); }
+
+LRESULT CNavBoxPropDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COLOUR_CHANGED || msg == WM_COLOUR_ACCEPTED) {
+    const LRESULT result = CVtxDialog::WindowProc(msg, wParam, lParam);
+    CrossPreview();
+    return result;
+  }
+  return CVtxDialog::WindowProc(msg, wParam, lParam);
+}
+
+void CNavBoxPropDlg::OnOutline() { SetOutline(Outline() == 1 ? 0 : 1); }
+
+void CNavBoxPropDlg::OnValueOnly() {
+  for (int i = 0; i < 3; ++i) CheckDlgButton(kFirstLines + i, i == 0 ? BST_CHECKED : BST_UNCHECKED);
+  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill))) fill->SetCurSel(0);
+  SetOutline(1);
+  const COLORREF data = m_pickers[kData]->GetColour();
+  if (data != kUndefined) {
+    m_pickers[kBackground]->SetColour(Inverse(data));
+    m_pickers[kFrame]->SetColour(Inverse(data));
+    m_pickers[kTitle]->SetColour(data);
+    m_pickers[kUnits]->SetColour(data);
+  }
+  CrossPreview();
+}
+
+void CNavBoxPropDlg::OnOK() {
+  m_lines = 0;
+  for (int i = 0; i < 3; ++i)
+    if (IsDlgButtonChecked(kFirstLines + i) == BST_CHECKED) m_lines = i + 1;
+  auto selected = [this](int id) {
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
+    return combo ? combo->GetCurSel() : -1;
+  };
+  m_size = selected(kSize) + 1;
+  m_width = selected(kWidth) + 1;
+  m_fill = selected(kFill);
+  m_outline = Outline();
+  CVtxDialog::OnOK();
+}
+
+void CNavBoxPropDlg::ApplyToSelection() {
+  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+    CNavBox* box = m_list.ItemAt(row);
+    if (!box) continue;
+    if (m_lines > 0) box->numLines = m_lines;
+    if (m_fill >= 0) box->alpha = static_cast<uint8_t>(GetTableValueAt(kFillRows, m_fill));
+    if (m_size > 0) box->fontIdx = m_size - 1;
+    if (m_width > 0) box->width = m_width;
+    if (m_outline != kLeave) box->outline = m_outline ? 1 : 0;
+    const COLORREF colours[kColours] = {m_pickers[kBackground]->GetColour(), m_pickers[kFrame]->GetColour(),
+                                        m_pickers[kTitle]->GetColour(), m_pickers[kData]->GetColour(),
+                                        m_pickers[kUnits]->GetColour()};
+    if (colours[kBackground] != kUndefined) box->fillStyle.SetColor(colours[kBackground], true, true);
+    if (colours[kFrame] != kUndefined) box->titleStyle.SetColor(colours[kFrame], true, true);
+    if (colours[kTitle] != kUndefined) box->titleTextColor = colours[kTitle];
+    if (colours[kData] != kUndefined) box->line1Color = colours[kData];
+    if (colours[kUnits] != kUndefined) box->line2Color = colours[kUnits];
+    m_list.UpdateRow(row);
+  }
+}
