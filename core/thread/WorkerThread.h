@@ -53,6 +53,8 @@ class CWorkerThread {
   void Stop();
 
   bool IsRunning() const { return m_run.load(); }
+  // Stop has been asked for (a step may end its work early).
+  bool IsStopRequested() const { return m_stopRequested.load(); }
   // Stop gave the thread up while it ran: the object must outlive it.
   bool IsAbandoned() const { return m_abandoned.load(); }
   // The loop was left normally, or Init refused.

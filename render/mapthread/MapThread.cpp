@@ -148,7 +148,7 @@ bool CMapThread::ShouldAbort(uint32_t startTick, int layer) {
     RequestState& q = *m_request;
     const int firstOwnLayer = m_settings.useThermalAssistant ? 1 : 0;
     // A stop ends the render: the program unloads what it draws next.
-    if (!q.page || !IsRunning()) {
+    if (!q.page || IsStopRequested()) {
       abort = true;
     } else if (layer > firstOwnLayer) {
       abort = IsAreaStale(0, false) ||

@@ -188,7 +188,8 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
   }
 }
 
-bool Yellow(plat::COLORREF c) { return R(c) > 200 && G(c) > 170 && B(c) < 90; }
+// The climb's colours run from red through orange to yellow with its strength.
+bool ClimbColour(plat::COLORREF c) { return R(c) > 200 && B(c) < 90; }
 
 // The zoom the script's print gave after "view NAME"; -1 when not printed.
 long PrintedZoom(const std::string& output, const std::string& view, size_t from = 0) {
@@ -231,7 +232,7 @@ TEST_F(MventoraMap, TheThermalViewOpensInAThermalAndClosesWhenTheGliderLeaves) {
     ASSERT_NE(picture, nullptr);
     const int cx = picture->Width() / 2, cy = CentreY(*picture);
     EXPECT_GT(CountNear(*picture, cx, cy, 10, GliderInk), 4) << tag << ": the glider at the view's centre";
-    EXPECT_GT(CountNear(*picture, cx, cy, picture->Width() / 4, Yellow), 10) << tag << ": the climb in its colours";
+    EXPECT_GT(CountNear(*picture, cx, cy, picture->Width() / 4, ClimbColour), 10) << tag << ": the climb in its colours";
   }
 }
 
