@@ -187,9 +187,9 @@ TEST_F(DeviceTransfer, TheDialogStaysWholeOnEveryScreen) {
       EXPECT_EQ(CTestDriver::GetText(1023), L"COM2:");
       EXPECT_EQ(SendMessage(CTestDriver::Control(1071), BM_GETCHECK, 0, 0), BST_CHECKED);
       EXPECT_EQ(SendMessage(CTestDriver::Control(1070), BM_GETCHECK, 0, 0), BST_CHECKED);
-      std::wstring spec;
-      EXPECT_TRUE(options.BuildPortSpec(nullptr, spec));
-      EXPECT_EQ(spec, L"COM2:4800,O,8,5,DR-");
+      std::wstring port;
+      EXPECT_TRUE(options.BuildPortSpec(nullptr, port));
+      EXPECT_EQ(port, L"COM2:4800,O,8,5,DR-");
       CTestDriver::Command(IDCANCEL);
     });
     EXPECT_EQ(options.DoModal(), IDCANCEL);
