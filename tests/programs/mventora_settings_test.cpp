@@ -304,7 +304,7 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
   const std::string script = m_root + "/second.txt";
   std::ofstream(script) << OpenPage("IGC Logging") + "print\nsoftkey 2\nwait-page 0\nwait-file \\flying.txt\n" +
                                kSaveAndExit;
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", script});
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
   ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 240000)) << run.Output();
   std::ofstream(m_root + "/flying.txt") << "now\n";
   ASSERT_EQ(run.Finish(), 0) << run.Output();
