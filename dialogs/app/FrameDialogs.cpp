@@ -39,6 +39,8 @@ constexpr int32_t kTask = 30111;
 constexpr int32_t kTeam = 30118;
 constexpr int32_t kGoto = 30106;
 constexpr int32_t kWind = 30104;
+constexpr int32_t kNewPoint = 30130;
+constexpr uint32_t kWaypointDisplay = 0x8000;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -54,6 +56,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kTeam, L"the team code keypad; its Goto sets the navigation target"},
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
     {kWind, L"the wind dialog on a copy of the wind profile"},
+    {kNewPoint, L"the point editor on a new point at the map cursor"},
 };
 
 // Parameters of the menu list's rows.
@@ -111,6 +114,9 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kTeam: RunTeamDialog(frame); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;
     case kWind: RunWindCommand(parent); return true;
+    case kNewPoint:
+      if (RunNewPointCommand(parent)) apply(kWaypointDisplay);
+      return true;
     default: return false;
   }
 }

@@ -78,18 +78,12 @@ int32_t CWaypointRows::SortKeyOf(int32_t sort) {
 void CWaypointRows::Sort(int32_t sort, double reference, const CGpsFix* fix) {
   if (!m_snapshot || sort == 0) return;
   const int32_t key = SortKeyOf(sort);
-  if (fix && NeedsNavigation(key)) {
-    const CPolarFigures polar = Polar();
-    const int32_t count = m_snapshot->GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-      CWpItem* wp = m_snapshot->GetItem(i, ITF_LOCK_EXCLUSIVE, 0);
-      if (!wp) continue;
-      wp->UpdateFromFix(*fix, polar);
-      wp->Unlock(ITF_LOCK_EXCLUSIVE);
-      wp->Release();
-    }
+  if (!fix || !NeedsNavigation(key)) {
+    m_snapshot->Sort(key, sort > 0, reference);
+    return;
   }
-  m_snapshot->Sort(key, sort > 0, reference);
+  const CPolarFigures polar = Polar();
+  m_snapshot->Sort(key, sort > 0, reference, [fix, &polar](CWpItem& wp) { wp.UpdateFromFix(*fix, polar); });
 }
 
 int32_t CWaypointRows::FindName(std::wstring_view name) const {

@@ -31,6 +31,7 @@
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
 #include "tests/app_ui/support/ui_screen.h"
+#include "tests/dialogs_app/support/waypoint_screen.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 #include "waypoints/container/WpContainer.h"
@@ -46,36 +47,8 @@ using namespace plat;
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
-constexpr const char* kHeader = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
 
-class WaypointList : public mvtest::UiScreenTest {
- protected:
-  void SetUp() override {
-    UiScreenTest::SetUp();
-    m_root = std::filesystem::canonical(mvtest::MakeTempDir("wplist")).string();
-    ASSERT_EQ(SetDeviceRoot(m_root), 0);
-    g_activeUnits = &m_units;
-    GetWpContainer()->RemoveAll();
-    GetRecentPoints().RemoveAll();
-    RegisterAppDialogTemplates();
-  }
-  void TearDown() override {
-    GetWpContainer()->RemoveAll();
-    GetRecentPoints().RemoveAll();
-    g_activeUnits = nullptr;
-    std::filesystem::remove_all(m_root);
-    UiScreenTest::TearDown();
-  }
-  void Load(const std::string& name, const std::string& lines) {
-    std::ofstream(m_root + "/" + name, std::ios::binary) << kHeader << lines;
-    int32_t count = 0;
-    ASSERT_TRUE(GetWpContainer()->LoadFile(L"\\" + Utf8ToWide(name), count, true)) << name;
-  }
-  CWnd* Frame() { return CWnd::FromHandle(m_frame); }
-
-  CUnitConverter m_units;
-  std::string m_root;
-};
+using WaypointList = mvtest::WaypointScreenTest;
 
 // A position dist metres from 47N 8E towards the bearing, as CUP text.
 std::string CupPosition(double metres, double bearingDeg) {
