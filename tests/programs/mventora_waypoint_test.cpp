@@ -199,13 +199,13 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
 
   // The exit saved the edit into the point's file.
   const std::string cup = ReadFile(root + "/My Documents/mVentora/Sample.cup");
-  EXPECT_TRUE(Has(cup, "\"YERONG NORTH\",\"YERONG\"")) << cup;
-  EXPECT_TRUE(Has(cup, "222.0m")) << cup;
+  EXPECT_TRUE(Has(cup, "\"YERONG NORTH\",YERONG,AU,3523.300S,14703.300E,222.0m,")) << cup;
   EXPECT_FALSE(Has(cup, "YERONG CREEK")) << cup;
   EXPECT_TRUE(Has(cup, "\"COR 14\"")) << "the other points stay\n" << cup;
 
   // The next start reads it back.
-  std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\nprint\nsoftkey 2\n" << kSaveAndExit;
+  // (The go-to opens sorted by name, the sort the pilot chose last.)
+  std::ofstream(script) << "command 30106\nwait-dialog goto\nprint\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun again({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(again.Finish(), 0) << again.Output();
   const auto lists = PrintedLists(again.Output());
