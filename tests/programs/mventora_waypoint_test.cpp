@@ -273,3 +273,24 @@ TEST(MventoraWaypoints, TheFilterSheetNarrowsTheGotoListAndItsTypesHideAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MventoraWaypoints, GotosTakeoffButtonMakesTheTakeoffTheTarget) {
+  const std::string root = mvtest::MakeTempDir("mventora-wptakeoff");
+  const std::string script = root + "/takeoff.txt";
+  std::ofstream(script) << "wait-file \\flying.txt\n"
+                           "command 30106\nwait-dialog goto\npress Takeoff\n"
+                           "wait-navbox Target: Takeoff\nprint\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 120000)) << run.Output();
+  std::ofstream(root + "/flying.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Has(output, "navbox Target: Takeoff")) << output;
+  fs::remove_all(root);
+}
+
+}  // namespace
