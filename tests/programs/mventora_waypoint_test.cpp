@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,6 +291,53 @@ TEST(MventoraWaypoints, GotosTakeoffButtonMakesTheTakeoffTheTarget) {
   const std::string output = run.Output();
   EXPECT_FALSE(Has(output, "script:")) << output;
   EXPECT_TRUE(Has(output, "navbox Target: Takeoff")) << output;
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's profile and files with the project's CUPX file added to its waypoint files.
+void InstallSampleWithCupx(const std::string& root) {
+  const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(mvtest::ProgramDataDir()) / "sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  fs::copy_file(fs::path(mvtest::TestDataDir()) / "waypoints" / "test.cupx", folder / "test.cupx");
+  std::string profile = ReadFile((folder / "Default.xml").string());
+  const std::string files = "\\My Documents\\mVentora\\Sample.cup</FILEWAYPOINTS>";
+  const size_t at = profile.find(files);
+  ASSERT_NE(at, std::string::npos) << profile;
+  profile.replace(at, files.size(), "\\My Documents\\mVentora\\Sample.cup,\\My Documents\\mVentora\\test.cupx</FILEWAYPOINTS>");
+  std::ofstream(folder / "Default.xml", std::ios::binary) << profile;
+}
+
+TEST(MventoraWaypoints, TheDetailsOfACupxPointPageToItsPictureShownWhole) {
+  const std::string root = mvtest::MakeTempDir("mventora-wppicture");
+  InstallSampleWithCupx(root);
+  const std::string script = root + "/picture.txt";
+  std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\ntype T\n"
+                           "softkey 30298\nwait-dialog wpdetail\nprint\nsoftkey 1214\nprint\nsoftkey 1214\nprint\n"
+                           "softkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const auto prints = Prints(output, "wpdetail");
+  ASSERT_EQ(prints.size(), 3u) << output;
+  EXPECT_TRUE(Holds(prints[0], "Test Airfield")) << output;
+  EXPECT_TRUE(Holds(prints[0], "Edit (off)")) << "a point with pictures is not edited\n" << output;
+  // ">>": the picture, whole and in its proportions; ">>" again: the details.
+  EXPECT_TRUE(Holds(prints[1], "PICS/test_image.jpg")) << output;
+  std::smatch m;
+  std::string picture;
+  for (const std::string& line : prints[1])
+    if (line.rfind("picture ", 0) == 0) picture = line;
+  ASSERT_TRUE(std::regex_search(picture, m, std::regex("picture (\\d+)x(\\d+) shown (\\d+)x(\\d+)"))) << output;
+  const double ratio = std::stod(m[1]) / std::stod(m[2]), shown = std::stod(m[3]) / std::stod(m[4]);
+  EXPECT_NEAR(shown, ratio, 0.02 * ratio) << picture;
+  EXPECT_TRUE(Holds(prints[2], "Test Airfield")) << output;
   fs::remove_all(root);
 }
 
