@@ -15,8 +15,6 @@ constexpr PendingCommand kPending[] = {
     {32067, 32068, L"the task editor: point up, point down"},
     {30112, 30112, L"the cursor info sheet"},
     {30123, 30123, L"the cursor info sheet on its traffic page"},
-    {30124, 30125, L"the details of the nearest landable point / airport"},
-    {30127, 30127, L"the details of the navigation target"},
     {30115, 30115, L"the replay control"},
     {30126, 30126, L"the logbook: IGC files of the flights folder"},
     {30348, 30348, L"the flight details of the flight being logged"},

@@ -57,6 +57,9 @@ constexpr FrameDialogCommand kServed[] = {
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
     {kWind, L"the wind dialog on a copy of the wind profile"},
     {kNewPoint, L"the point editor on a new point at the map cursor"},
+    {kNearestLandableDetails, L"the details of the nearest landable point"},
+    {kNearestAirfieldDetails, L"the details of the nearest airfield"},
+    {kTargetDetails, L"the details of the navigation target when it is a waypoint"},
 };
 
 // Parameters of the menu list's rows.
@@ -114,6 +117,9 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kTeam: RunTeamDialog(frame); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;
     case kWind: RunWindCommand(parent); return true;
+    case kNearestLandableDetails:
+    case kNearestAirfieldDetails:
+    case kTargetDetails: RunPointDetailsCommand(parent, id); return true;
     case kNewPoint:
       if (RunNewPointCommand(parent)) apply(kWaypointDisplay);
       return true;

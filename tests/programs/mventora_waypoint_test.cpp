@@ -183,13 +183,14 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
                            "softkey 30298\nwait-dialog wpdetail\nprint\n"
                            "press Edit\nwait-dialog wpedit\nprint\nset 1023 YERONG NORTH\nset 1073 222m\nsoftkey 1\n"
                            "wait-dialog wpdetail\nprint\nsoftkey 30106\n"
-                           "wait-navbox Target: YERONG NORTH\nprint\n" << kSaveAndExit;
+                           "wait-navbox Target: YERONG NORTH\nprint\n"
+                           "command 30127\nwait-dialog wpdetail\nprint\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   EXPECT_FALSE(Has(output, "script:")) << output;
   const auto details = Prints(output, "wpdetail");
-  ASSERT_EQ(details.size(), 2u) << output;
+  ASSERT_EQ(details.size(), 3u) << output;
   // The details of the point as loaded, with its distance from the fix, then after the edit.
   EXPECT_TRUE(Holds(details[0], "YERONG CREEK")) << output;
   EXPECT_TRUE(Holds(details[0], "Turn point of the sample flight")) << output;
@@ -197,6 +198,7 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
   EXPECT_TRUE(Holds(details[1], "YERONG NORTH")) << output;
   EXPECT_TRUE(Holds(details[1], "222m")) << output;
   EXPECT_TRUE(Has(output, "navbox Target: YERONG NORTH")) << output;
+  EXPECT_TRUE(Holds(details[2], "YERONG NORTH")) << "the target's details\n" << output;
 
   // The exit saved the edit into the point's file.
   const std::string cup = ReadFile(root + "/My Documents/mVentora/Sample.cup");

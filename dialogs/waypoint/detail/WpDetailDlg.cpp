@@ -17,6 +17,8 @@
 #include "core/objects/ItfArray.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/point/WpBase.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/select/NearestLandable.h"
 
 using namespace plat;
 
@@ -47,6 +49,29 @@ void GoToPoint(CWpBase* point) {
   view->GoTo(point, true);
   point->Unlock(ITF_LOCK_SHARED);
   point->Release();
+}
+
+namespace {
+
+// The point's details; the point comes with a reference, which is dropped.
+void RunDetails(CWnd* parent, CWpBase* point) {
+  if (!point) return;
+  if (ItfLockReferenced(point, ITF_LOCK_SHARED, kWpItemTimeout)) {
+    CWpDetailDlg details(parent, point);  // takes over the shared lock
+    details.DoModal();
+    point->Release();
+  }
+}
+
+}  // namespace
+
+void RunPointDetailsCommand(CWnd* parent, int32_t command) {
+  if (command == kNearestLandableDetails) RunDetails(parent, GetNearestLandable());
+  if (command == kNearestAirfieldDetails) RunDetails(parent, GetNearestAirfield());
+  if (command != kTargetDetails) return;
+  CMapView* view = CMapView::PaneView();
+  auto* point = view ? dynamic_cast<CWpBase*>(view->GetTarget().GetSource()) : nullptr;
+  if (point && point->AddRef()) RunDetails(parent, point);
 }
 
 void RegisterWpDetailTemplates() {

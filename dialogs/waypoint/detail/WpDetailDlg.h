@@ -28,6 +28,9 @@ inline constexpr int kWpDetailPictureNameId = 1290;
 inline constexpr int kWpDetailPreviousCommand = 1213;
 inline constexpr int kWpDetailNextCommand = 1214;
 inline constexpr int kWpDetailGotoCommand = 30106;
+inline constexpr int32_t kNearestLandableDetails = 30124;
+inline constexpr int32_t kNearestAirfieldDetails = 30125;
+inline constexpr int32_t kTargetDetails = 30127;
 
 class CWpDetailDlg : public CVtxDialog, public CFixListener {
  public:
@@ -62,5 +65,10 @@ class CWpDetailDlg : public CVtxDialog, public CFixListener {
 
 // The point becomes the map's navigation target (taken under its shared lock).
 void GoToPoint(CWpBase* point);
+
+// The frame's details of the nearest landable point (30124), the nearest
+// airfield (30125) and the navigation target when it is a waypoint (30127);
+// nothing when there is no such point.
+void RunPointDetailsCommand(CWnd* parent, int32_t command);
 
 void RegisterWpDetailTemplates();
