@@ -18,6 +18,9 @@
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/waypoint/GotoDlg.h"
 #include "dialogs/waypoint/WaypointRows.h"
+#include "app/ui/controls/WaypointSymbol.h"
+#include "mapscreen/symbols/WaypointStrips.h"
+#include "platform/ui/gfx/surface.h"
 #include "input/fix/GpsFix.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
@@ -379,6 +382,58 @@ TEST_F(WaypointList, TheGotoDialogStaysWholeOnEveryScreen) {
     });
     dialog.DoModal();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of row 1's symbol cell as the screen shows them.
+std::vector<COLORREF> SymbolCell(HWND list) {
+  PaintAllNow();
+  RECT row{}, column{};
+  row.left = LVIR_BOUNDS;
+  SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  const HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+  SendMessage(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&column));
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  std::vector<COLORREF> pixels;
+  CSurface& screen = *GetScreenSurface();
+  for (int y = row.top + 1; y < row.bottom - 1; ++y)
+    for (int x = column.left + 1; x < column.right - 1; ++x) pixels.push_back(screen.GetPixel(origin.x + x, origin.y + y));
+  return pixels;
+}
+
+TEST_F(WaypointList, TheSymbolColumnShowsTheStylesPictureFromTheMap) {
+  Load("four.cup", FourPoints());
+  std::vector<COLORREF> mark, picture;
+  {
+    CGotoDlg dialog(nullptr, Frame(), kGotoMenuBar);
+    CTestDriver driver;
+    driver.Then([&] {
+      mark = SymbolCell(List());
+      CTestDriver::Command(IDCANCEL);
+    });
+    dialog.DoModal();
+  }
+  MakeWaypointSymbolStrips();
+  {
+    CGotoDlg dialog(nullptr, Frame(), kGotoMenuBar);
+    CTestDriver driver;
+    driver.Then([&] {
+      picture = SymbolCell(List());
+      CTestDriver::Command(IDCANCEL);
+    });
+    dialog.DoModal();
+  }
+  for (int style = 0; style < kWaypointSymbols; ++style) SetWaypointSymbolStrip(style, WaypointSymbolStrip{});
+  ASSERT_FALSE(mark.empty());
+  EXPECT_NE(picture, mark) << "the map's picture replaces the plain mark";
+  const COLORREF background = picture.front();
+  EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [&](COLORREF c) { return c != background; })) << "a picture, not an empty cell";
+  EXPECT_TRUE(std::none_of(picture.begin(), picture.end(), [](COLORREF c) { return c == RGB(0, 255, 255); }))
+      << "the strips' key colour stays transparent";
 }
 
 }  // namespace
