@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "config/settings/Settings.h"
+#include "core/geo/DistanceFrom.h"
+#include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
 #include "core/objects/ItfBase.h"
@@ -80,6 +82,19 @@ void CWaypointRows::Sort(int32_t sort, double reference, const CGpsFix* fix) {
   const int32_t key = SortKeyOf(sort);
   if (!fix || !NeedsNavigation(key)) {
     m_snapshot->Sort(key, sort > 0, reference);
+    return;
+  }
+  // Distance and style keys need only the distance from the fix, bearing keys
+  // the bearing too; the glide values are computed for the rows when drawn.
+  if (key == kSortDistance || key == kSortType) {
+    const CDistanceFrom from(fix->longitude, fix->latitude);
+    m_snapshot->Sort(key, sort > 0, reference, [&from](CWpItem& wp) { wp.distance = from.To(wp.longitude, wp.latitude); });
+    return;
+  }
+  if (key == kSortBearingSector) {
+    m_snapshot->Sort(key, sort > 0, reference, [fix](CWpItem& wp) {
+      DistanceBearing(wp.distance, wp.bearing, fix->longitude, fix->latitude, wp.longitude, wp.latitude);
+    });
     return;
   }
   const CPolarFigures polar = Polar();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <limits>
 #include <vector>
 
 #include "core/geo/Geodesy.h"
@@ -112,8 +113,25 @@ class CKeyedSort {
   void Run(const WpSortPrepare& prepare) {
     const int32_t count = int32_t(m_names.size());
     for (int32_t i = 0; i < count; ++i) m_records.push_back(RecordOf(i, prepare));
-    std::stable_sort(m_records.begin(), m_records.end(),
-                     [this](const SRecord& a, const SRecord& b) { return Compare(a, b) < 0; });
+    const auto full = [this](const SRecord& a, const SRecord& b) { return Compare(a, b) < 0; };
+    if (IsNumberKey(m_params.key)) {
+      // Numbers first, as plain doubles in the order asked; only runs of
+      // points whose numbers tie then go through the whole comparison.
+      std::sort(m_records.begin(), m_records.end(), [this](const SRecord& a, const SRecord& b) {
+        const double ka = Ordered(a.value), kb = Ordered(b.value);
+        if (ka != kb) return ka < kb;
+        const double da = Secondary(a), db = Secondary(b);
+        return da != db ? da < db : a.index < b.index;
+      });
+      for (auto first = m_records.begin(); first != m_records.end();) {
+        auto last = first + 1;
+        while (last != m_records.end() && Tied(*(last - 1), *last)) ++last;
+        if (last - first > 1) std::stable_sort(first, last, full);
+        first = last;
+      }
+    } else {
+      std::stable_sort(m_records.begin(), m_records.end(), full);
+    }
     std::vector<CItfBase*> order(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) order[size_t(i)] = m_items[m_records[size_t(i)].index];
     std::copy(order.begin(), order.end(), m_items);
@@ -126,13 +144,33 @@ class CKeyedSort {
     int32_t index;
   };
 
+  static bool IsNumberKey(int32_t key) {
+    return key != kSortName && key != kSortCountry && key != kSortCode && key != kSortNone;
+  }
+  // A number as the sort orders it: negated when descending, unknown last either way.
+  double Ordered(double v) const {
+    if (v == kUnset) return std::numeric_limits<double>::infinity();
+    return m_params.ascending ? v : -v;
+  }
+  double Secondary(const SRecord& r) const {
+    return m_params.key == kSortType || m_params.key == kSortBearingSector ? Ordered(r.distance) : 0.0;
+  }
+  // Neighbours the whole comparison may order otherwise than their numbers do.
+  bool Tied(const SRecord& a, const SRecord& b) const {
+    auto near = [](double x, double y) { return x == y || std::fabs(x - y) <= kEqualWithin; };
+    return near(Ordered(a.value), Ordered(b.value)) && near(Secondary(a), Secondary(b));
+  }
+
   // The item under its lock: exclusive when it is to be prepared (tried
   // once), else shared; 0 when not had in time.
   int LockItem(CItfBase* item, bool exclusive) {
+    // The snapshot holds a reference to every item while it sorts.
+    if (exclusive && item->Lock(ITF_LOCK_EXCLUSIVE)) return ITF_LOCK_EXCLUSIVE;
+    if (item->Lock(ITF_LOCK_SHARED)) return ITF_LOCK_SHARED;
     item->AddRef();
-    if (exclusive && ItfLockReferenced(item, ITF_LOCK_EXCLUSIVE, 0)) return ITF_LOCK_EXCLUSIVE;
-    if (exclusive) item->AddRef();
-    return ItfLockReferenced(item, ITF_LOCK_SHARED, kWpItemTimeout) ? ITF_LOCK_SHARED : 0;
+    if (!ItfLockReferenced(item, ITF_LOCK_SHARED, kWpItemTimeout)) return 0;
+    item->Release();
+    return ITF_LOCK_SHARED;
   }
 
   // A point not had in time sorts as one without any value.
@@ -149,7 +187,6 @@ class CKeyedSort {
     if (m_params.key == kSortCode) m_keyTexts[size_t(i)] = Upper(wp.GetCode());
     if (m_params.key == kSortName) TakeName(i, wp);
     item->Unlock(lock);
-    item->Release();
     return record;
   }
 
@@ -165,7 +202,6 @@ class CKeyedSort {
       if (LockItem(item, false)) {
         TakeName(i, *static_cast<CWpItem*>(item));
         item->Unlock(ITF_LOCK_SHARED);
-        item->Release();
       }
     }
     return m_names[size_t(i)];
