@@ -1,6 +1,8 @@
 #include "dialogs/app/task/ListLayout.h"
 
 #include "dialogs/app/common/SoftKeyArea.h"
+#include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/cwnd.h"
 #include "platform/ui/window/window.h"
 
@@ -31,4 +33,13 @@ void LayOutListWithButtons(CWnd& dialog, int listId, std::initializer_list<int> 
     if (CWnd* button = dialog.GetDlgItem(id)) plat::MoveWindow(button->m_hWnd, x, bottom + margin, each, buttonHeight);
     x += each + margin;
   }
+}
+
+void SelectListRow(CListCtrl& list, int row) {
+  const int rows = list.GetItemCount();
+  if (rows == 0) return;
+  row = row < 0 ? 0 : row >= rows ? rows - 1 : row;
+  list.SetSelectionMark(row);
+  list.SetItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+  list.EnsureVisible(row);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "mapscreen/view/MapView.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
@@ -15,6 +16,22 @@ namespace task_edit {
 namespace {
 
 bool IsEditTask(const CActiveTask& task) { return &task == &GetEditTask(); }
+
+// The map view's one-time notice "Task finish altitude is set to zero!".
+constexpr int32_t kOneTimeNotice = 1;
+constexpr int32_t kFinishAtZeroNotice = 2;
+
+// A finish at 0 m (its waypoint gave no elevation) makes every final glide wrong.
+bool FinishAtZero(CActiveTask& task) {
+  const int32_t count = task.GetCount();
+  if (count < 2) return false;
+  CTaskRunPoint* finish = task.GetPoint(count - 1, ITF_LOCK_SHARED);
+  if (!finish) return false;
+  const bool zero = finish->elevation == 0;
+  finish->Unlock(ITF_LOCK_SHARED);
+  finish->Release();
+  return zero;
+}
 
 }  // namespace
 
@@ -71,6 +88,15 @@ bool ReplaceWaypoint(CActiveTask& task, int32_t index, CWpItem* waypoint) {
   point->Release();
   Finish(task);
   return true;
+}
+
+bool HasPosition(CActiveTask& task, int32_t index) {
+  CTaskRunPoint* point = task.GetPoint(index, ITF_LOCK_SHARED);
+  if (!point) return false;
+  const bool placed = point->latitude != CTaskBase::kUnset && point->longitude != CTaskBase::kUnset;
+  point->Unlock(ITF_LOCK_SHARED);
+  point->Release();
+  return placed;
 }
 
 void ClearPoints(CActiveTask& task) {
@@ -182,6 +208,7 @@ bool CommitEditTask(int32_t current, std::wstring& refusal) {
   if (current > 0 && current < active.GetCount()) active.StepTaskPoint(0, current);
   active.UpdateStatistics();
   active.SaveState(true);
+  if (FinishAtZero(active)) CMapView::PostTaskNotice(kOneTimeNotice, kFinishAtZeroNotice);
   return true;
 }
 
