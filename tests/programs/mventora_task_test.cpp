@@ -142,6 +142,51 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
   EXPECT_NE(output.find("notice: Task changing to COR 14"), std::string::npos) << output;
 }
 
+// Points chosen by keys: "Insert" on the empty row opens the keyboard as a
+// waypoint picker (only keys that begin a name), each chosen point gets its
+// dialog and the keyboard comes back for the next; a typed name appends the
+// finish; an alternative start is added on the keyboard; the task goes to
+// the map, where Tools and OK take it into flight.
+TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
+  const std::string root = Root("keys");
+  WriteWaypoints(root);
+  const std::string script =
+      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n"
+      "softkey 32031\nwait-dialog Please select waypoint\nprint\npress C\nprint\nsoftkey 1\n"
+      "wait-dialog taskpoint\nsoftkey 1\n"
+      "wait-dialog Please select waypoint\npress S\nsoftkey 1\nwait-dialog taskpoint\nsoftkey 1\n"
+      "wait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n"
+      "type cor\nprint\n"
+      "softkey 32012\nwait-dialog taskstarts\npress Add\nwait-dialog Please select waypoint\npress N\nsoftkey 1\n"
+      "wait-dialog taskstarts\nprint\nsoftkey 1\nwait-dialog task\n"
+      "softkey 32011\nwait-command-bar shown\nprint\n"
+      "command 31002\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nsoftkey 1\n"
+      "command 31000\nprint\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  // Only C, N and S begin a name: every other key is off; C completes to COR 14.
+  EXPECT_TRUE(Has(output, "  B (off)\n  C\n  D (off)\n")) << output;
+  EXPECT_TRUE(Has(output, "dialog Please select waypoint\n  COR 14\n")) << output;
+  EXPECT_TRUE(Has(output, "  | Start: COR 14 | ")) << output;
+  EXPECT_TRUE(Has(output, "  | 1. SOUTH | ")) << output;
+  EXPECT_TRUE(Has(output, "  > Finish: COR 14 | ")) << output;
+  EXPECT_TRUE(Has(output, "dialog taskstarts\n")) << output;
+  EXPECT_TRUE(Has(output, "  | NORTH\n  > \n")) << output;
+  // The map edits the task: its buttons are task editing's OK, Cancel, Tools and List, then the map's again.
+  EXPECT_TRUE(Has(output, "  button 2 command 31000\n  button 3 command 31001\n  button 4 command 31002\n"
+                          "  button 5 command 31003\n")) << output;
+  EXPECT_TRUE(Has(output, "  button 2 command 30323\n")) << output;
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
+  EXPECT_TRUE(Has(profile, "<NUMSTARTS>1</NUMSTARTS>")) << profile;
+  EXPECT_TRUE(Has(profile, "Name=NORTH")) << profile;
+  EXPECT_TRUE(Has(profile, "TaskTime=1800s")) << profile;
+}
+
 // Share of the picture's pixels that are dark (text and frames).
 double DarkShare(const plat::CSurface& picture) {
   int dark = 0;

@@ -28,6 +28,7 @@
 #include "waypoints/route/RteBase.h"
 #include "waypoints/select/WpFilter.h"
 #include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/TaskDeclaration.h"
 #include "waypoints/tasks/TaskUnits.h"
 
 using namespace plat;
@@ -40,12 +41,13 @@ constexpr int kMenuBar = 196;
 DialogTemplate TaskTemplate(int id, int cx, int cy) {
   constexpr DWORD kTab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  const int button = (cx - 10) / 3;
+  const int button = (cx - 10) / 4;
   std::vector<DialogItemTemplate> items = {
       {kList, L"SysListView32", L"", 2, 2, cx - 4, cy - 22, list, 0},
       {kTaskInsertPoint, L"BUTTON", L"Insert", 2, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kTaskEditPoint, L"BUTTON", L"Edit", 5 + button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kTaskGoto, L"BUTTON", L"Goto", 8 + 2 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0}};
+      {kTaskEditPoint, L"BUTTON", L"Edit", 4 + button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
+      {kTaskGoto, L"BUTTON", L"Goto", 6 + 2 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
+      {kTaskUpload, L"BUTTON", L"Upload", 8 + 3 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0}};
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task", cx, cy, std::move(items));
 }
 
@@ -77,7 +79,7 @@ CTaskDlg::~CTaskDlg() = default;
 
 bool CTaskDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  LayOutListWithButtons(*this, kList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto});
+  LayOutListWithButtons(*this, kList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto, kTaskUpload});
   m_task.UpdateStatistics();
   m_list->SubclassDlgItem(kList, this);
   OnTaskChanged(0, -1);
@@ -92,7 +94,8 @@ void CTaskDlg::OnTaskChanged(int32_t result, int32_t index) {
   // A dialog for the last point ended with OK: the empty row is next.
   if (result == IDOK && index + 1 == count) row = count;
   m_list->Fill(row);
-  m_list->SetFocus();
+  // A child dialog in front keeps the focus.
+  if (!m_busy) m_list->SetFocus();
   std::wstring title = m_task.typeText;
   if (!m_task.name.empty()) {
     if (count > 0) TaskUnits().FormatDistanceAuto(title, m_task.taskDistance, true);
@@ -160,6 +163,17 @@ void CTaskDlg::EditAppended(int32_t index) {
   if (result == IDOK) PostMessage(WM_COMMAND, ID_KEYBOARD, 0);
 }
 
+// The task as a declaration to a flight recorder, through the device transfer.
+void CTaskDlg::Upload() {
+  FixupEditTask(false);
+  m_busy = true;
+  const intptr_t result = DeclareTask(m_hWnd, m_task);
+  m_busy = false;
+  if (result < 0)
+    MessageBox(m_hWnd, TranslatedText(0, L"No flight recorder transfer in this program."), GetApplicationTitle(),
+               MB_OK | MB_ICONERROR);
+}
+
 void CTaskDlg::StartPoints() {
   m_busy = true;
   CTaskStartsDlg starts(*m_waypoints, m_filter.get(), this);
@@ -224,6 +238,7 @@ bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       EndDialog(id);
       return true;
     case kTaskMap: EndDialog(kTaskMap); return true;
+    case kTaskUpload: Upload(); return true;
     case kTaskEditPoint: EditPoint(); return true;
     case kTaskInsertPoint: {
       const int row = m_list->SelectedRow();

@@ -30,6 +30,7 @@ enum TaskDlgCommand : int32_t {
   kTaskStartPoints = 32012,
   kTaskMap = 32011,
   kTaskGoto = 30106,
+  kTaskUpload = 1254,
 };
 inline constexpr plat::UINT WM_MV_TASK_CHANGED = 0x46F;
 
@@ -54,6 +55,7 @@ class CTaskDlg : public CVtxDialog {
   intptr_t OpenKeyboard();
   void EditAppended(int32_t index);
   void StartPoints();
+  void Upload();
   void DeletePoint();
   void MovePoint(int step);
   void LoadTask();

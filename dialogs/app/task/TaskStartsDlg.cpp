@@ -78,7 +78,8 @@ bool CTaskStartsDlg::OnInitDialogBody() {
 
 void CTaskStartsDlg::Refill(int row) {
   m_list->Fill(row);
-  m_list->SetFocus();
+  // A child dialog in front keeps the focus.
+  if (!m_busy) m_list->SetFocus();
 }
 
 void CTaskStartsDlg::EditStart() {
