@@ -69,6 +69,7 @@ class TaskWaypointKeys : public mvtest::UiScreenTest {
     g_activeUnits = &m_units;
     GetWpContainer()->RemoveAll();
     GetEditTask().Clear();
+    GetEditTask().ResetNavigation();
     RegisterAppDialogTemplates();
     std::ofstream(m_root + "/keys.cup", std::ios::binary) << kHeader << kPoints;
     int32_t count = 0;
