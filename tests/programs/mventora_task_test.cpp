@@ -144,7 +144,8 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
 
 // Points chosen by keys: "Insert" on the empty row opens the keyboard as a
 // waypoint picker (only keys that begin a name), each chosen point gets its
-// dialog and the keyboard comes back for the next; a typed name appends the
+// dialog (whose "..." chooses in the go-to list) and the keyboard comes back
+// for the next; a typed name appends the
 // finish; an alternative start is added on the keyboard; the task goes to
 // the map, where Tools and OK take it into flight.
 TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
@@ -153,7 +154,8 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   const std::string script =
       "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n"
       "softkey 32031\nwait-dialog Please select waypoint\nprint\npress C\nprint\nsoftkey 1\n"
-      "wait-dialog taskpoint\nsoftkey 1\n"
+      "wait-dialog taskpoint\npress ...\nwait-dialog goto\nprint\nkey 40\nsoftkey 1\nwait-dialog taskpoint\nprint\n"
+      "softkey 1\n"
       "wait-dialog Please select waypoint\npress S\nsoftkey 1\nwait-dialog taskpoint\nsoftkey 1\n"
       "wait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n"
       "type cor\nprint\n"
@@ -171,7 +173,11 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   // Only C, N and S begin a name: every other key is off; C completes to COR 14.
   EXPECT_TRUE(Has(output, "  B (off)\n  C\n  D (off)\n")) << output;
   EXPECT_TRUE(Has(output, "dialog Please select waypoint\n  COR 14\n")) << output;
-  EXPECT_TRUE(Has(output, "  | Start: COR 14 | ")) << output;
+  // "..." chose the go-to list's next row instead: the start stands on NORTH.
+  EXPECT_TRUE(Has(output, "dialog goto\n  Last thermal (off)\n  Takeoff (off)\n  Soaring begin (off)\n  > COR 14 |"))
+      << output;
+  EXPECT_TRUE(Has(output, "dialog taskpoint\n  Point\n  NORTH\n")) << output;
+  EXPECT_TRUE(Has(output, "  | Start: NORTH | ")) << output;
   EXPECT_TRUE(Has(output, "  | 1. SOUTH | ")) << output;
   EXPECT_TRUE(Has(output, "  > Finish: COR 14 | ")) << output;
   EXPECT_TRUE(Has(output, "dialog taskstarts\n")) << output;
@@ -182,8 +188,8 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   EXPECT_TRUE(Has(output, "  button 2 command 30323\n")) << output;
   const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
-  EXPECT_TRUE(Has(profile, "<NUMSTARTS>1</NUMSTARTS>")) << profile;
-  EXPECT_TRUE(Has(profile, "Name=NORTH")) << profile;
+  EXPECT_TRUE(Has(profile, "<POINT0>Name=NORTH,")) << profile;
+  EXPECT_TRUE(Has(profile, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=NORTH,")) << profile;
   EXPECT_TRUE(Has(profile, "TaskTime=1800s")) << profile;
 }
 
@@ -275,6 +281,26 @@ TEST_F(MventoraTeam, ASetUpCodeBecomesTheTargetAndTheSetUpIsSaved) {
   const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   // The key "Z0" is 35 x 36 = 1260.
   EXPECT_TRUE(Has(profile, "<PWD>1260</PWD>")) << profile;
+  EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
+}
+
+// The set-up's "Select" takes the reference from a waypoint of the go-to list.
+TEST_F(MventoraTeam, TheSetUpTakesItsReferenceFromAWaypoint) {
+  const std::string root = Root("team-select");
+  WriteWaypoints(root);
+  const std::string script =
+      "command 30118\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
+      "press Select\nwait-dialog goto\nprint\nkey 40\nsoftkey 1\nwait-dialog teamsetup\nprint\nsoftkey 1\n"
+      "wait-dialog team\nsoftkey 2\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  // NORTH, the row after the nearest: S35°20'26" E146°16'25".
+  EXPECT_TRUE(Has(output, "dialog teamsetup\n  Reference\n  Latitude\n  S35\u00b020'26\"\n")) << output;
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
 }
 
