@@ -158,11 +158,12 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
       "softkey 1\n"
       "wait-dialog Please select waypoint\npress S\nsoftkey 1\nwait-dialog taskpoint\nsoftkey 1\n"
       "wait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n"
-      "type cor\nprint\n"
+      "type cor\nprint\npress Upload\nwait-dialog device transfer\nsoftkey 2\nwait-dialog task\n"
       "softkey 32012\nwait-dialog taskstarts\npress Add\nwait-dialog Please select waypoint\npress N\nsoftkey 1\n"
       "wait-dialog taskstarts\nprint\nsoftkey 1\nwait-dialog task\n"
       "softkey 32011\nwait-command-bar shown\nprint\n"
-      "command 31002\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nsoftkey 1\n"
+      "command 31002\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nset 1259 2.5\n"
+      "print\nsoftkey 1\n"
       "command 31000\nprint\n"
       "command 32100\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
@@ -191,6 +192,9 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   EXPECT_TRUE(Has(profile, "<POINT0>Name=NORTH,")) << profile;
   EXPECT_TRUE(Has(profile, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=NORTH,")) << profile;
   EXPECT_TRUE(Has(profile, "TaskTime=1800s")) << profile;
+  // The MacCready typed in the task options is the glider's now.
+  EXPECT_TRUE(Has(output, "  Mc [m/s] - ")) << output;
+  EXPECT_TRUE(Has(profile, " Mc=\"2.5\" ")) << profile;
 }
 
 // Share of the picture's pixels that are dark (text and frames).
@@ -206,7 +210,7 @@ double DarkShare(const plat::CSurface& picture) {
 
 TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
   const char* const sizes[] = {"240x320", "480x272", "800x480"};
-  const char* const dialogs[] = {"task", "taskpoint", "taskcopy", "taskoptions", "team", "teamsetup"};
+  const char* const dialogs[] = {"task", "taskpoint", "taskcopy", "taskoptions", "taskstarts", "team", "teamsetup"};
   const std::string pictures = mvtest::BinaryDir() + "/mventora-task";
   fs::create_directories(pictures);
   std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
@@ -219,7 +223,8 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
                                "wait-dialog task\nsoftkey 32034\nanswer ok\n"
                                "softkey 32028\nwait-dialog taskcopy\nshot " + shot + "taskcopy.png\nsoftkey 2\n"
                                "wait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\nshot " + shot +
-                               "taskoptions.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\n"
+                               "taskoptions.png\nsoftkey 2\nwait-dialog task\nsoftkey 32012\nwait-dialog taskstarts\nshot " + shot +
+                               "taskstarts.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\n"
                                "command 30118\nwait-dialog team\nshot " + shot + "team.png\nsoftkey 32082\n"
                                "wait-dialog teamsetup\nshot " + shot + "teamsetup.png\nsoftkey 2\nwait-dialog team\n"
                                "softkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
@@ -302,6 +307,29 @@ TEST_F(MventoraTeam, TheSetUpTakesItsReferenceFromAWaypoint) {
   EXPECT_TRUE(Has(output, "dialog teamsetup\n  Reference\n  Latitude\n  S35\u00b020'26\"\n")) << output;
   const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
+}
+
+// A task whose finish stands at 0 m (its waypoint gave no elevation) is
+// taken into flight with the one-time notice that says so; ticked, it never
+// comes again for the profile.
+TEST_F(MventoraTask, AFinishAtZeroMetresIsNoticedOnce) {
+  const std::string root = Root("zero");
+  WriteWaypoints(root);
+  std::ofstream(fs::path(root) / "My Documents" / "mVentora" / "Sample.cup", std::ios::app | std::ios::binary)
+      << "\"ZERO\",\"ZERO\",AU,3600.000S,14620.000E,0m,1,,,,\r\n";
+  const std::string build =
+      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\ntype cor\nkey 40\ntype zero\nprint\nsoftkey 1\n";
+  const std::string notice = "wait-text Task finish altitude is set to zero!\nprint\npress Do not show this again\nsoftkey 1\n";
+  const std::string exit = "command 32100\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  std::string output = Run(root, build + notice + exit, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Has(output, "  > Finish: ZERO |")) << output;
+  // Ticked: the same task taken again asks nothing (the script would stop at the box).
+  output = Run(root, build + "wait-page 0\n" + exit, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "Task finish altitude is set to zero!")) << output;
 }
 
 }  // namespace

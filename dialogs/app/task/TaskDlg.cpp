@@ -39,16 +39,9 @@ constexpr int kList = 1061;
 constexpr int kMenuBar = 196;
 
 DialogTemplate TaskTemplate(int id, int cx, int cy) {
-  constexpr DWORD kTab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  const int button = (cx - 10) / 4;
-  std::vector<DialogItemTemplate> items = {
-      {kList, L"SysListView32", L"", 2, 2, cx - 4, cy - 22, list, 0},
-      {kTaskInsertPoint, L"BUTTON", L"Insert", 2, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kTaskEditPoint, L"BUTTON", L"Edit", 4 + button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kTaskGoto, L"BUTTON", L"Goto", 6 + 2 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kTaskUpload, L"BUTTON", L"Upload", 8 + 3 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0}};
-  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task", cx, cy, std::move(items));
+  return ListWithButtonsTemplate(id, L"Task", cx, cy, nullptr,
+                                 {{kTaskInsertPoint, L"Insert"}, {kTaskEditPoint, L"Edit"}, {kTaskGoto, L"Goto"},
+                                  {kTaskUpload, L"Upload"}});
 }
 
 }  // namespace

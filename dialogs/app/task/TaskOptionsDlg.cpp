@@ -51,6 +51,10 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   items.push_back({kOptNear, L"BUTTON", L"Navigate to nearest point", right, top + 28, column, 11, box, 0});
   items.push_back({kOpt1000m, L"BUTTON", L"Finish is 1000m below start", right, top + 40, column, 11, box, 0});
   row(kOptMacCreadyLabel, L"Mc - user info", kOptMacCready, true, right, top + 52, items);
+  // Its label carries the speed to fly as well: a wider label, a narrower field.
+  items[items.size() - 2].cx = column * 72 / 100;
+  items.back().x = right + column * 73 / 100;
+  items.back().cx = column * 27 / 100;
   const int steps[] = {kOptLargeUp, kOptSmallUp, kOptSmallDown, kOptLargeDown};
   const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
   const int width = (cx - 10) / 4;

@@ -29,18 +29,9 @@ constexpr int kList = 1061;
 constexpr int kMenuBar = 178;
 
 DialogTemplate StartsTemplate(int id, int cx, int cy) {
-  constexpr DWORD kTab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  const int button = (cx - 10) / 4;
-  std::vector<DialogItemTemplate> items = {
-      {-1, L"STATIC", L"To use the Multiple Start Points feature please select the start points below.", 2, 2, cx - 4,
-       18, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
-      {kList, L"SysListView32", L"", 2, 22, cx - 4, cy - 42, list, 0},
-      {kStartsAdd, L"BUTTON", L"Add", 2, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kStartsEdit, L"BUTTON", L"Edit", 4 + button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kStartsDelete, L"BUTTON", L"Delete", 6 + 2 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kStartsGoto, L"BUTTON", L"Goto", 8 + 3 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0}};
-  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Start points", cx, cy, std::move(items));
+  return ListWithButtonsTemplate(
+      id, L"Start points", cx, cy, L"To use the Multiple Start Points feature please select the start points below.",
+      {{kStartsAdd, L"Add"}, {kStartsEdit, L"Edit"}, {kStartsDelete, L"Delete"}, {kStartsGoto, L"Goto"}});
 }
 
 }  // namespace
