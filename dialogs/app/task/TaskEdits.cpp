@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "mapscreen/view/MapView.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
@@ -17,21 +16,6 @@ namespace {
 
 bool IsEditTask(const CActiveTask& task) { return &task == &GetEditTask(); }
 
-// The map view's one-time notice "Task finish altitude is set to zero!".
-constexpr int32_t kOneTimeNotice = 1;
-constexpr int32_t kFinishAtZeroNotice = 2;
-
-// A finish at 0 m (its waypoint gave no elevation) makes every final glide wrong.
-bool FinishAtZero(CActiveTask& task) {
-  const int32_t count = task.GetCount();
-  if (count < 2) return false;
-  CTaskRunPoint* finish = task.GetPoint(count - 1, ITF_LOCK_SHARED);
-  if (!finish) return false;
-  const bool zero = finish->elevation == 0;
-  finish->Unlock(ITF_LOCK_SHARED);
-  finish->Release();
-  return zero;
-}
 
 }  // namespace
 
@@ -208,7 +192,6 @@ bool CommitEditTask(int32_t current, std::wstring& refusal) {
   if (current > 0 && current < active.GetCount()) active.StepTaskPoint(0, current);
   active.UpdateStatistics();
   active.SaveState(true);
-  if (FinishAtZero(active)) CMapView::PostTaskNotice(kOneTimeNotice, kFinishAtZeroNotice);
   return true;
 }
 
