@@ -132,9 +132,10 @@ void CWindListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
   HGDIOBJ old = SelectObject(dc, m_boldFont);
   const int half = (rect.bottom - rect.top) / 2;
-  TextOut(dc, rect.left + kIndent, rect.top + kIndent, wind.c_str(), static_cast<int>(wind.size()));
+  ExtTextOut(dc, rect.left + kIndent, rect.top + kIndent, 0, nullptr, wind.c_str(), static_cast<UINT>(wind.size()), nullptr);
   SelectObject(dc, m_font);
-  TextOut(dc, rect.left + kIndent, rect.top + half, altitude.c_str(), static_cast<int>(altitude.size()));
+  ExtTextOut(dc, rect.left + kIndent, rect.top + half, 0, nullptr, altitude.c_str(), static_cast<UINT>(altitude.size()),
+             nullptr);
   SelectObject(dc, old);
   DrawArrow(dc, ArrowSquare(rect), BandOfRow(row), background);
   if (item->itemState & ODS_FOCUS) DrawFocusRect(dc, &rect);

@@ -21,6 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kMargin = 5;
 constexpr int kCorner = 10;
 constexpr int kHollowBrush = 5;
+constexpr double kNoValue = -16384.0;
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 }  // namespace
@@ -31,7 +32,7 @@ void CWindPad::Bind(int directionId, int speedId) {
 }
 
 void CWindPad::EndDrag() {
-  if (GetCapture() == m_hWnd) ReleaseCapture();
+  if (::plat::GetCapture() == m_hWnd) ::plat::ReleaseCapture();
   m_dragging = false;
 }
 
@@ -47,7 +48,7 @@ LRESULT CWindPad::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       const POINT at = PointOf(lParam);
       const int limit = g_settings ? g_settings->Read(&CSettings::system).dragLimit : 12;
       if (m_armed && (std::abs(at.x - m_press.x) > limit || std::abs(at.y - m_press.y) > limit)) {
-        SetCapture(m_hWnd);
+        ::plat::SetCapture(m_hWnd);
         m_armed = false;
         m_dragging = true;
       }
@@ -115,7 +116,8 @@ void CWindPad::Paint(HDC dc) {
     const double direction = units->ParseAngle(GetParent()->GetDlgItemText(m_directionId), 180.0 / kPi, &bad);
     const double speed =
         units->ParseSpeed(GetParent()->GetDlgItemText(m_speedId), units->Quantity(EQuantity::Wind).factor, &bad);
-    if (!bad) wind::DrawWindArrowForSpeed(canvas, client, direction, speed);
+    // "---" reads as no value: no arrow for it.
+    if (!bad && direction != kNoValue && speed != kNoValue) wind::DrawWindArrowForSpeed(canvas, client, direction, speed);
   }
   BitBlt(dc, 0, 0, width, height, canvas.GetDC(), 0, 0, SRCCOPY);
 }

@@ -177,7 +177,7 @@ TEST_F(WindDialog, TheDialogStaysWholeOnEveryScreen) {
 }
 
 // The screen as a picture, for pixels.
-std::unique_ptr<CSurface> Picture(const std::string& name) {
+std::unique_ptr<CSurface> ScreenPicture(const std::string& name) {
   PaintAllNow();
   const std::string file = mvtest::MakeTempDir("wind-list") + "/" + name + ".png";
   if (SavePng(*GetScreenSurface(), file) != 0) return nullptr;
@@ -223,7 +223,7 @@ TEST_F(WindDialog, EachRowShowsItsBandsWindAsTextAndAnArrowScaledToTheStrongest)
     // as its square, 2 m/s half as wide (sqrt(7.5 / 30)), calm only the ring.
     for (int band : {1, 2, 3}) {
       const RECT square = CWindListCtrl::ArrowSquare(RowOnScreen(10 - band));
-      auto picture = Picture("band" + std::to_string(band));
+      auto picture = ScreenPicture("band" + std::to_string(band));
       ASSERT_NE(picture, nullptr);
       const int side = square.right - square.left, cy = square.top + side / 2, cx = square.left + side / 2;
       EXPECT_EQ(Black(*picture, square.left + 2, cy), band == 1) << band;
@@ -264,6 +264,7 @@ TEST_F(WindDialog, AStrokeOnThePadIsTheWindItDraws) {
   int width = 0;
   CTestDriver driver;
   driver.Then([&] {
+    SelectRows({10});  // band 0 (its empty wind shows in the edits)
     HWND pad = CTestDriver::Control(kWindPadId);
     ASSERT_NE(pad, nullptr);
     RECT r;
@@ -284,10 +285,9 @@ TEST_F(WindDialog, AStrokeOnThePadIsTheWindItDraws) {
     acrossDirection = CTestDriver::GetText(kWindDirectionId);
     acrossSpeed = CTestDriver::GetText(kWindSpeedId);
     // Idle again, the pad shows the arrow of the edits: a black line east through its middle.
-    auto picture = Picture("pad");
+    auto picture = ScreenPicture("pad");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(Black(*picture, centre.x + width / 4, centre.y)) << "the arrow's line";
-    SelectRows({10});  // band 0
     CTestDriver::Click(kWindApplyId);
     CTestDriver::Command(IDOK);
   });
