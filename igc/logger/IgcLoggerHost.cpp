@@ -32,7 +32,7 @@ constexpr uint16_t kCountdownSound = 5;
 constexpr const wchar_t* kDefaultFlightsFolder = L"\\SDMMC\\Flights\\";
 }  // namespace
 
-CIgcLoggerHost::CIgcLoggerHost() : m_traffic(std::make_unique<CTrafficRecords>()) {}
+CIgcLoggerHost::CIgcLoggerHost() : m_traffic(std::make_unique<CTrafficLogRecords>()) {}
 CIgcLoggerHost::~CIgcLoggerHost() = default;
 
 bool CIgcLoggerHost::GetInstrumentNote(std::wstring& note) {

@@ -12,7 +12,7 @@
 
 class CFlightStats;
 class CGpsFix;
-class CTrafficRecords;
+class CTrafficLogRecords;
 
 struct SIgcLoggerSettings {
   bool hasSettings = false;
@@ -77,5 +77,5 @@ class CIgcLoggerHost {
 
  private:
   std::wstring m_flightsFolder;  // set before the Reader starts
-  std::unique_ptr<CTrafficRecords> m_traffic;  // the Reader's
+  std::unique_ptr<CTrafficLogRecords> m_traffic;  // the Reader's
 };

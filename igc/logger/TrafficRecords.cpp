@@ -47,10 +47,10 @@ std::vector<std::wstring> TrafficDeviceNotes(CRadarContainer& traffic) {
   return notes;
 }
 
-CTrafficRecords::CTrafficRecords() : m_targets(std::make_unique<CRadarEnum>()) {}
-CTrafficRecords::~CTrafficRecords() = default;
+CTrafficLogRecords::CTrafficLogRecords() : m_targets(std::make_unique<CRadarEnum>()) {}
+CTrafficLogRecords::~CTrafficLogRecords() = default;
 
-std::wstring CTrafficRecords::Take(CRadarContainer& traffic) {
+std::wstring CTrafficLogRecords::Take(CRadarContainer& traffic) {
   if (!m_taken || !m_targets->IsUpToDate(&traffic)) m_targets->Snapshot(&traffic);
   m_taken = true;
   std::wstring lines;

@@ -15,10 +15,10 @@ class CRadarEnum;
 std::vector<std::wstring> TrafficDeviceNotes(CRadarContainer& traffic);
 
 // The "LMQV::R:" lines of the targets updated since the last call.
-class CTrafficRecords {
+class CTrafficLogRecords {
  public:
-  CTrafficRecords();
-  ~CTrafficRecords();
+  CTrafficLogRecords();
+  ~CTrafficLogRecords();
   // The lines joined by CR LF (empty when no target was updated); every
   // target taken has its logger's updated flag cleared.
   std::wstring Take(CRadarContainer& traffic);

@@ -38,6 +38,11 @@ class RecentTaskStatistics : public TaskTest {
     m_task.UpdateStatistics();
     m_task.ResetNavigation();
   }
+  void TearDown() override {
+    m_task.RemoveAllPoints();
+    m_task.ResetNavigation();
+    TaskTest::TearDown();
+  }
   // Every fix to the task's trace and the statistics' trace, as the Reader does.
   void Fly(const std::vector<CGpsFix>& fixes) {
     wptest::Fly(m_task, m_host, fixes, [this](CActiveTask& t, const CGpsFix& f, size_t) {
@@ -49,7 +54,7 @@ class RecentTaskStatistics : public TaskTest {
   }
   double Reached(int32_t i) { return nav::AreaTime(At(m_task, i)); }
 
-  CActiveTask m_task;
+  CActiveTask& m_task = GetActiveTask();  // the one the statistics page's figures follow
   CNavTestHost m_host;
   CFlightTrace m_trace;
   CFltStat m_stat{&m_trace};
@@ -63,7 +68,7 @@ TEST_F(RecentTaskStatistics, TheWindowStopsAtTheFinishAndCountsTheLastLegsDistan
 
   // 600 s before the finish the glider was 100 fixes (17 000 m) out on the
   // last leg, flying straight at the finish point.
-  const SFlightStatistics tenMinutes = m_stat.GetRecentStatistics(600, m_task);
+  const SFlightStatistics tenMinutes = m_stat.GetRecentStatistics(600);  // as the statistics page asks
   EXPECT_NEAR(tenMinutes.duration * 86400, 600, kStep);
   EXPECT_NEAR(tenMinutes.distance, 600 / kStep * kSpacing, 2 * kSpacing);
   EXPECT_NEAR(tenMinutes.averageSpeed, kSpacing / kStep, 0.05 * kSpacing / kStep);

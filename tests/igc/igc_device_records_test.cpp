@@ -32,7 +32,7 @@ class TrafficHost : public mvtest::FakeLoggerHost {
   std::wstring TakeTrafficRecords() override { return records.Take(traffic); }
 
   CRadarContainer traffic;
-  CTrafficRecords records;
+  CTrafficLogRecords records;
 };
 
 STrafficTarget Target(wchar_t letter, const char* id, double north, double east, double vertical,
