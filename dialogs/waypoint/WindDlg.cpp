@@ -14,6 +14,7 @@
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/styles.h"
@@ -30,6 +31,7 @@ constexpr double kUnset = wind::kUnset;
 constexpr double kDegree = M_PI / 180.0;
 // A band the pilot set stays ahead of any measurement for this long (days).
 constexpr double kPilotBandAge = 100.0;
+constexpr WPARAM kNextKey = 193;  // the target handhelds' "next" key
 
 // Portrait: the list with the pad at its right, the edits and buttons below;
 // landscape: the list at the left, the pad beside "Select all".
@@ -239,6 +241,11 @@ bool CWindDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN && m_field >= 0 && (msg->wParam == VK_UP || msg->wParam == VK_DOWN) &&
       msg->hwnd == GetDlgItem(m_field)->m_hWnd) {
     Step(msg->wParam == VK_UP ? 1 : 2);
+    return true;
+  }
+  // Left and right (and the handheld's "next" key) move between the controls.
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == kNextKey)) {
+    if (HWND next = GetNextDlgTabItem(m_hWnd, ::plat::GetFocus(), msg->wParam == VK_LEFT)) ::plat::SetFocus(next);
     return true;
   }
   return CVtxDialog::PreTranslateMessage(msg);

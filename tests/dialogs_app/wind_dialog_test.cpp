@@ -115,6 +115,29 @@ TEST_F(WindDialog, TheStepButtonsWrapTheDirectionAndKeepTheSpeedAboveZero) {
   }
 }
 
+TEST_F(WindDialog, LeftAndRightMoveBetweenTheControls) {
+  CWindDlg dialog(Frame(), m_profile);
+  HWND afterRight = nullptr, afterLeft = nullptr, afterNextKey = nullptr, direction = nullptr, speed = nullptr;
+  CTestDriver driver;
+  driver.Then([&] {
+    direction = CTestDriver::Control(kWindDirectionId);
+    speed = CTestDriver::Control(kWindSpeedId);
+    SetFocus(CTestDriver::Control(kWindDirectionId));
+    CTestDriver::SendKey(VK_RIGHT);
+    afterRight = GetFocus();
+    CTestDriver::SendKey(VK_LEFT);
+    afterLeft = GetFocus();
+    CTestDriver::SendKey(193);
+    afterNextKey = GetFocus();
+    CTestDriver::Command(IDCANCEL);
+  });
+  dialog.DoModal();
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(afterRight, speed);
+  EXPECT_EQ(afterLeft, direction);
+  EXPECT_EQ(afterNextKey, speed);
+}
+
 TEST_F(WindDialog, ABadEntryIsRefusedAndChangesNothingAndOkStillCloses) {
   CWindDlg dialog(Frame(), m_profile);
   CTestDriver driver;
