@@ -4,8 +4,6 @@ namespace {
 
 constexpr PendingCommand kPending[] = {
     {32102, 32102, L"the device's Bluetooth manager program (none on this system)"},
-    {30101, 30101, L"the flight properties dialog on its MacCready field"},
-    {30105, 30105, L"the flight properties dialog on its altitude field"},
     {31000, 31001, L"task editing on the map: OK, Cancel"},
     {31003, 31003, L"the task dialog's point list"},
     {32005, 32005, L"the task point dialog"},
@@ -18,12 +16,9 @@ constexpr PendingCommand kPending[] = {
     {30124, 30125, L"the details of the nearest landable point / airport"},
     {30127, 30127, L"the details of the navigation target"},
     {30130, 30130, L"the waypoint editor for a new point at the map cursor"},
-    {30115, 30115, L"the replay control"},
-    {30126, 30126, L"the logbook: IGC files of the flights folder"},
     {30348, 30348, L"the flight details of the flight being logged"},
     {30350, 30350, L"closing the flight details"},
     {30361, 30361, L"the NOTAM list"},
-    {31006, 31006, L"the start settings"},
     {30333, 30333, L"the previous navigation target"},
     {30344, 30344, L"the task's next alternative start"},
     {30117, 30117, L"the map view's add-waypoint mode"},

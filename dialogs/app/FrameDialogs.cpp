@@ -9,6 +9,10 @@
 #include "app/frame/MapPane.h"
 #include "dialogs/app/about/AboutDlg.h"
 #include "dialogs/app/exit/ExitDlg.h"
+#include "dialogs/app/files/FileCommands.h"
+#include "dialogs/app/files/ReplayDlg.h"
+#include "dialogs/app/flight/FlightPropsDlg.h"
+#include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/BuiltInMenus.h"
 #include "dialogs/app/menu/MenuDlg.h"
@@ -39,6 +43,11 @@ constexpr int32_t kTask = 30111;
 constexpr int32_t kTeam = 30118;
 constexpr int32_t kGoto = 30106;
 constexpr int32_t kWind = 30104;
+constexpr int32_t kLogbook = 30126;
+constexpr int32_t kReplayControl = 30115;
+constexpr int32_t kFlightProperties = 30101;
+constexpr int32_t kFlightPropertiesMc = 30105;
+constexpr int32_t kStartSettings = 31006;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -54,6 +63,11 @@ constexpr FrameDialogCommand kServed[] = {
     {kTeam, L"the team code keypad; its Goto sets the navigation target"},
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
     {kWind, L"the wind dialog on a copy of the wind profile"},
+    {kLogbook, L"the logbook: a row per flight of the IGC files; Tools offers details and replay"},
+    {kReplayControl, L"the replay control: pause, rate, position, end of the replay"},
+    {kFlightProperties, L"the flight properties on the altitude"},
+    {kFlightPropertiesMc, L"the flight properties on MacCready"},
+    {kStartSettings, L"the start settings of the active task"},
 };
 
 // Parameters of the menu list's rows.
@@ -111,6 +125,11 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kTeam: RunTeamDialog(frame); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;
     case kWind: RunWindCommand(parent); return true;
+    case kLogbook: RunLogbook(parent); return true;
+    case kReplayControl: RunReplayControl(parent); return true;
+    case kFlightProperties: RunFlightProperties(parent, kFieldAltitude); return true;
+    case kFlightPropertiesMc: RunFlightProperties(parent, kFieldMc); return true;
+    case kStartSettings: RunStartSettings(parent); return true;
     default: return false;
   }
 }
@@ -127,4 +146,6 @@ void RegisterAppDialogTemplates() {
   RegisterTaskDialogTemplates();
   RegisterTeamTemplates();
   RegisterWaypointDialogTemplates();
+  RegisterFileDialogTemplates();
+  RegisterFlightDialogTemplates();
 }

@@ -11,6 +11,7 @@
 #include "core/thread/WorkerThread.h"
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/app/exit/ExitDlg.h"
+#include "dialogs/app/files/FileCommands.h"
 #include "flight/notify/NotifyMsg.h"
 #include "platform/ui/window/window.h"
 #include "programs/mventora/exit/ExitSequence.h"
@@ -95,6 +96,10 @@ void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
 bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
   CMainFrame* frame = Frame();
   return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger));
+}
+
+plat::LRESULT CProgramFrameApp::RunFileTools(plat::HWND sender, const std::wstring& path, bool statistics) {
+  return ::RunFileTools(*this, sender, path, statistics);
 }
 
 void CProgramFrameApp::QueueNotice(const UiNotice& notice) {
