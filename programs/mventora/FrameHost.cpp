@@ -26,6 +26,7 @@
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/changes/ProgramChanges.h"
+#include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 
 void CProgramFrameApp::PauseWorkerThreads() { GetApp().PauseWorkerThreads(); }
@@ -81,7 +82,11 @@ bool CProgramFrameApp::ConfirmExit(int32_t kind) {
   if (!frame || !ProgramExit().Confirm(&frame->MapPane(), kind)) return false;
   switch (kind) {
     case kExitSaveSettings: SaveAll(); return true;
-    case kExitSwitchProfile: GetApp().RequestExit(CVtxApp::ExitAction::kSwitchProfile); break;
+    case kExitSwitchProfile:
+      // The next start asks which profile to load.
+      if (CAppSettingsStore* store = CSettings::GetAppStore()) store->SetString(L"Config", L"ConfigFile", L"");
+      GetApp().RequestExit(CVtxApp::ExitAction::kSwitchProfile);
+      break;
     case kExitStartWizard: GetApp().RequestExit(CVtxApp::ExitAction::kStartWizard, WizardAfterExit()); break;
     case kExitFirmwareUpdate: GetApp().RequestExit(CVtxApp::ExitAction::kStartFirmwareUpdate); break;
     case kExitDeviceCheck: GetApp().RequestExit(CVtxApp::ExitAction::kStartDeviceCheck); break;

@@ -152,6 +152,11 @@ void CFlightStatsStatic::SetFile(const std::wstring& path) {
     if (!flight.ReadSummary(path, units, m_stats, hasStats)) m_stats.Clear();
   }
   Prepare();
+  // The text as the window's own, for readers of the screen (it is drawn from the lines).
+  std::wstring text;
+  for (const SStatLine& line : Lines())
+    if (line.kind != SStatLine::kHalfGap) text += line.text + L"\n";
+  SetWindowText(text);
 }
 
 std::vector<SStatLine> CFlightStatsStatic::Lines() {

@@ -136,8 +136,13 @@ void PrintFrame() {
 bool DialogShows(const std::wstring& text) {
   HWND dialog = CTestDriver::ActiveDialog();
   if (!dialog) return false;
-  for (HWND child : ShownControls(dialog))
+  for (HWND child : ShownControls(dialog)) {
     if (GetWindowText(child).find(text) != std::wstring::npos) return true;
+    // A list shows its rows.
+    if (GetClassName(child) == L"SysListView32")
+      for (const std::wstring& row : ListRowTexts(child, 1))
+        if (row.find(text) != std::wstring::npos) return true;
+  }
   return false;
 }
 
