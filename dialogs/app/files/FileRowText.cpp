@@ -46,12 +46,13 @@ std::wstring ShortenMiddle(const std::wstring& text, const std::function<bool(co
   return tried;
 }
 
-double FileTimeToLocalDays(plat::FileTime time) {
+double FileTimeToLocalDays(plat::FileTime time, double offset) {
   // 1601-01-01 is day -109205 of the day numbers.
   constexpr double kTicksPerDay = 864000000000.0;
-  const double utc = static_cast<double>(time) / kTicksPerDay - 109205.0;
-  return utc + (NowLocal() - NowUtc());
+  return static_cast<double>(time) / kTicksPerDay - 109205.0 + offset;
 }
+
+double FileTimeToLocalDays(plat::FileTime time) { return FileTimeToLocalDays(time, NowLocal() - NowUtc()); }
 
 std::wstring FlightDurationText(double takeoff, double landing) {
   const double days = RoundToMinute(landing) - RoundToMinute(takeoff);

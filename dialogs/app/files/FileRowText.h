@@ -19,7 +19,8 @@ wchar_t LocaleDecimalSeparator();
 // Characters taken out symmetrically around the middle and replaced by "..."
 // until fits says yes (the last form tried when none does).
 std::wstring ShortenMiddle(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits);
-// A file time (100 ns since 1601, UTC) as a local day number.
+// A file time (100 ns since 1601, UTC) as a local day number (offset: local minus UTC, days).
+double FileTimeToLocalDays(plat::FileTime time, double offset);
 double FileTimeToLocalDays(plat::FileTime time);
 // Landing minus take-off, each rounded to the minute: "%2d:%02d", or
 // "-%d:%02d" when negative; whole days add 24 hours.

@@ -83,6 +83,7 @@ void CFileScanThread::Post(WPARAM wParam, LPARAM lParam) {
 void CFileScanThread::Step() {
   m_keys.clear();
   m_seen.clear();
+  m_localOffset = NowLocal() - NowUtc();
   {
     CCritSecLock lock(m_rows.lock);
     m_base = m_rows.Count();
@@ -135,8 +136,7 @@ bool CFileScanThread::Takes(const std::wstring& folder, const FindData& find) {
   if (m_setup.mode == kFileLogbook) {
     const std::wstring upper = Upper(find.name);
     if (m_setup.ownFlightsOnly && !IsOwnFlightName(upper)) return false;
-    if (std::find(m_seen.begin(), m_seen.end(), upper) != m_seen.end()) return false;
-    m_seen.push_back(upper);
+    if (!m_seen.insert(upper).second) return false;
   }
   const int64_t size = find.size > 0x7FFFFFFFull ? -1 : static_cast<int64_t>(find.size);
   return !m_setup.filter || m_setup.filter(path, size);
@@ -157,7 +157,7 @@ void CFileScanThread::InsertFile(const std::wstring& folder, const FindData& fin
   auto entry = std::make_unique<CFileListEntry>();
   entry->find = find;
   entry->found = true;
-  entry->localTime = FileTimeToLocalDays(find.writeTime);
+  entry->localTime = FileTimeToLocalDays(find.writeTime, m_localOffset);
   entry->key = key;
   const int count = static_cast<int>(m_keys.size());
   const int row = m_setup.mode == kFileTransfer ? count + m_base - f - 1 : m_base + f;
@@ -173,7 +173,7 @@ void CFileScanThread::InsertFile(const std::wstring& folder, const FindData& fin
 void CFileScanThread::InsertLogbookFile(const SFound& file) {
   CFileListEntry fileEntry;
   fileEntry.find = file.find;
-  fileEntry.localTime = FileTimeToLocalDays(file.find.writeTime);
+  fileEntry.localTime = FileTimeToLocalDays(file.find.writeTime, m_localOffset);
   auto summary = std::make_unique<SSummary>();
   summary->info.Unlock(ITF_LOCK_EXCLUSIVE);
   CUnitConverter units;

@@ -8,6 +8,7 @@
 // summary lacks, and writes the times it found back into the program's own
 // files. 0xFFFF0001 ends the search, 0xFFFF0002 (row) says a flight's times
 // are known.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ class CFileScanThread : public CWorkerThread {
   plat::HWND m_list;
   SFileScanSetup m_setup;
   std::vector<std::wstring> m_keys;  // sorted, no duplicates
-  std::vector<std::wstring> m_seen;  // logbook: upper-cased names taken
+  std::set<std::wstring> m_seen;  // logbook: upper-cased names taken
+  double m_localOffset = 0;  // days from UTC to local time, once a search
   int m_base = 0;
 };
 
