@@ -113,6 +113,9 @@ TEST_F(FileScan, TheLogbookHasARowPerFlightNewestFirstAndNothingForFilesItCannot
   MakeHostFile("c/broken.igc", std::string("\x01\xff\x00garbage\xfe", 12));
   MakeHostFile("c/empty.igc", "");
   MakeHostFile("c/still.igc", "AXXX001\r\nHFDTE030524\r\nB0900004630500N01403250EA0152001587\r\n");
+  // The program's own file just written (the flight being logged, no valid fix yet) is never rewritten.
+  const std::string logging = "AXQWQVM\r\nHFDTE030524\r\nB0900004630500N01403250EV0152001587\r\n";
+  MakeHostFile("d/2024-05-04-XQW-QVM-01.IGC", logging);
   SFileScanSetup setup;
   setup.mode = kFileLogbook;
   setup.patterns = {L"*.igc"};
@@ -124,6 +127,7 @@ TEST_F(FileScan, TheLogbookHasARowPerFlightNewestFirstAndNothingForFilesItCannot
   EXPECT_NEAR(Flight(1).takeoff, ParseDateTimeStamp(L"20240503085000"), 1e-9);
   EXPECT_EQ(Flight(0).pilot, L"Eva");
   EXPECT_EQ(Flight(0).state, 1);
+  EXPECT_EQ(ReadHostFile("d/2024-05-04-XQW-QVM-01.IGC"), logging);
 }
 
 TEST_F(FileScan, TheSettingsPagesFiltersHideTheProgramsOwnFilesAndBinaryWaypointFiles) {

@@ -57,6 +57,13 @@ std::unique_ptr<CFlightListEntry> FlightEntry(const CFileListEntry& file, const 
   return entry;
 }
 
+// A file written in the last minutes may be the flight being logged: it is
+// left alone, since replacing it would take it from under the logger.
+bool MayRewrite(const plat::FindData& find, double localOffset) {
+  constexpr double kQuietDays = 5.0 / 1440.0;
+  return NowLocal() - FileTimeToLocalDays(find.writeTime, localOffset) > kQuietDays;
+}
+
 }  // namespace
 
 bool FileMatchesPattern(const std::wstring& pattern, const std::wstring& name) {
@@ -187,7 +194,7 @@ void CFileScanThread::InsertLogbookFile(const SFound& file) {
   int version = summary->stats.version;
   if (!summary->read) {
     stamps.RemoveAll();
-    WriteTakeoffLandingRecords(file.path, stamps);
+    if (MayRewrite(file.find, m_localOffset)) WriteTakeoffLandingRecords(file.path, stamps);
     return;
   }
   if (version < 1) {
@@ -267,7 +274,7 @@ bool CFileScanThread::SecondPass() {
     return true;
   }
   // The program's own file keeps what was found for the next listing.
-  WriteTakeoffLandingRecords(path, stamps);
+  if (MayRewrite(copy->find, m_localOffset)) WriteTakeoffLandingRecords(path, stamps);
   {
     CCritSecLock lock(m_rows.lock);
     if (auto* flight = dynamic_cast<CFlightListEntry*>(m_rows.entries[static_cast<size_t>(row)].get())) {
