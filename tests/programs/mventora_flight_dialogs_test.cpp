@@ -111,7 +111,7 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
   const std::string flight = mvtest::FixturesDir() + "/real/igc/0asljd01.igc";
   int status = 0;
   const std::string output = Run(
-      "wait-view map\ncommand 30115\nwait-dialog filereader\nprint\npress Pause\n"
+      "wait-notice File replay\ncommand 30115\nwait-dialog filereader\nprint\npress Pause\n"
       "command 30115\nwait-dialog filereader\nprint\nset 1200 50\nslide 1068 100\npress Play\n"
       "command 30115\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kExit),
       {"--replay", flight, "--speed", "20"}, status);
