@@ -4,13 +4,9 @@ namespace {
 
 constexpr PendingCommand kPending[] = {
     {32102, 32102, L"the device's Bluetooth manager program (none on this system)"},
-    {31000, 31001, L"task editing on the map: OK, Cancel"},
-    {31003, 31003, L"the task dialog's point list"},
-    {32005, 32005, L"the task point dialog"},
-    {32009, 32009, L"the task editor: delete point"},
-    {32011, 32012, L"the task editor: map, start points"},
-    {32028, 32034, L"the task editor: load, options, insert point, invert, clear, save"},
-    {32067, 32068, L"the task editor: point up, point down"},
+    {32009, 32009, L"the task editor's list: delete point (not on the map)"},
+    {32031, 32031, L"the task editor's list: insert point (not on the map)"},
+    {32067, 32068, L"the task editor's list: point up, point down (not on the map)"},
     {30112, 30112, L"the cursor info sheet"},
     {30123, 30123, L"the cursor info sheet on its traffic page"},
     {30124, 30125, L"the details of the nearest landable point / airport"},
