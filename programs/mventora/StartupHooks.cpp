@@ -402,6 +402,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterTaskPointTemplates", L"the task point dialog's templates, by RegisterTaskDialogTemplates"},
     {"RegisterTaskCopyTemplates", L"the stored-task chooser's templates, by RegisterTaskDialogTemplates"},
     {"RegisterTaskOptionsTemplates", L"the task options' templates, by RegisterTaskDialogTemplates"},
+    {"RegisterTaskStartsTemplates", L"the alternative start points' templates, by RegisterTaskDialogTemplates"},
     {"RegisterTeamTemplates", L"the team code dialogs' templates, by RegisterAppDialogTemplates"},
     {"RegisterFileDialogTemplates", L"the file and profile dialogs' templates, by RegisterAppDialogTemplates"},
     {"RegisterSelectFilesTemplates", L"one dialog's templates, by RegisterFileDialogTemplates"},
