@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/objects/ItfArray.h"
 #include "core/objects/ItfEnum.h"
 #include "support/itf_items.h"
 

@@ -146,6 +146,7 @@ TEST_F(QelLibrary, ADeclarationGoesAsLinesAndComesBack) {
   EXPECT_EQ(kept.front(), "HPPLTPILOT:JOHN DOE");
   EXPECT_EQ(kept.back(), "LQVMCreatedByFetchwing:Nov 15 2024");
   // Every inner point's zone under the recorder's key, the default one too.
+  ASSERT_GE(kept.size(), 15u);
   const std::vector<std::string> zones(kept.begin() + 11, kept.begin() + 14);
   EXPECT_EQ(zones, (std::vector<std::string>{
                        "LQVMOZ=-1,Style=2,R1=1.000km,A1=45,R2=0.000km,A2=0,A12=0.0,SpeedStyle=0,Maxa=0m,Autonext=1",
