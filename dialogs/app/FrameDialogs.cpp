@@ -15,6 +15,7 @@
 #include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "dialogs/app/message/NoticeBox.h"
+#include "dialogs/app/settings/NavBoxCommand.h"
 #include "dialogs/app/settings/SettingsCommand.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
@@ -54,6 +55,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kTeam, L"the team code keypad; its Goto sets the navigation target"},
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
     {kWind, L"the wind dialog on a copy of the wind profile"},
+    {kNavBoxPropertiesCommand, L"the navbox properties of the navbox held on the map"},
 };
 
 // Parameters of the menu list's rows.
@@ -111,6 +113,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kTeam: RunTeamDialog(frame); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;
     case kWind: RunWindCommand(parent); return true;
+    case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
     default: return false;
   }
 }

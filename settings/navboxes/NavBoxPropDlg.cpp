@@ -105,8 +105,18 @@ BEGIN_MESSAGE_MAP(CNavBoxPropDlg, CVtxDialog)
   ON_BN_CLICKED(kValueOnly, OnValueOnly)
 END_MESSAGE_MAP()
 
-CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, CScreenItemListCtrl& list)
-    : CVtxDialog(kPortrait, parent, L"nbproperties"), m_list(list) {
+CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, CScreenItemListCtrl& list) : CNavBoxPropDlg(parent, std::vector<CNavBox*>()) {
+  m_list = &list;
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
+    if (CNavBox* box = list.ItemAt(row)) {
+      m_boxes.push_back(box);
+      m_rows.push_back(row);
+    }
+  }
+}
+
+CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, std::vector<CNavBox*> boxes)
+    : CVtxDialog(kPortrait, parent, L"nbproperties"), m_boxes(std::move(boxes)) {
   SetTemplate(kPortrait, kLandscape, kTall);
   for (auto& picker : m_pickers) picker = std::make_unique<CColourPicker>();
 }
@@ -130,9 +140,7 @@ void CNavBoxPropDlg::ShowCommon() {
   std::array<COLORREF, kColours> colours{};
   colours.fill(kUndefined);
   bool first = true;
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-    const CNavBox* box = m_list.ItemAt(row);
-    if (!box) continue;
+  for (const CNavBox* box : m_boxes) {
     const int boxWidth = box->width < 2 ? 1 : box->width;
     const auto boxColours = ColoursOf(*box);
     if (first) {
@@ -223,9 +231,8 @@ void CNavBoxPropDlg::OnOK() {
 }
 
 void CNavBoxPropDlg::ApplyToSelection() {
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-    CNavBox* box = m_list.ItemAt(row);
-    if (!box) continue;
+  for (size_t i = 0; i < m_boxes.size(); ++i) {
+    CNavBox* box = m_boxes[i];
     if (m_lines > 0) box->numLines = m_lines;
     if (m_fill >= 0) box->alpha = static_cast<uint8_t>(GetTableValueAt(kFillRows, m_fill));
     if (m_size > 0) box->fontIdx = m_size - 1;
@@ -239,6 +246,6 @@ void CNavBoxPropDlg::ApplyToSelection() {
     if (colours[kTitle] != kUndefined) box->titleTextColor = colours[kTitle];
     if (colours[kData] != kUndefined) box->line1Color = colours[kData];
     if (colours[kUnits] != kUndefined) box->line2Color = colours[kUnits];
-    m_list.UpdateRow(row);
+    if (m_list && i < m_rows.size()) m_list->UpdateRow(m_rows[i]);
   }
 }
