@@ -12,6 +12,7 @@
 
 #include "app/ui/dialogs/VtxDialog.h"
 
+class CBgMapButton;
 class CColourPicker;
 class CNavBox;
 class CScreenItemListCtrl;
@@ -31,15 +32,20 @@ class CNavBoxPropDlg : public CVtxDialog {
   void OnOK() override;
   // After OK: writes the chosen properties into every selected navbox and its row.
   void ApplyToSelection();
+  // The choices shown now written into a sample navbox (the tall template's preview).
+  void PreviewChoices(CNavBox& box);
 
  protected:
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
   void OnOutline();
   void OnValueOnly();
+  void RedrawPreview();
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowCommon();
+  void ReadChoices();
+  void ApplyTo(CNavBox& box) const;
   void CrossPreview();
   void SetOutline(int state);
   int Outline() const;
@@ -48,6 +54,7 @@ class CNavBoxPropDlg : public CVtxDialog {
   std::vector<CNavBox*> m_boxes;
   std::vector<int> m_rows;  // the list's row of each box
   std::array<std::unique_ptr<CColourPicker>, kColours> m_pickers;
+  std::unique_ptr<CBgMapButton> m_preview;
   // The results: 0 (or -1 for the fill row, kLeave for the outline) leaves a property.
   int32_t m_lines = 0;
   int32_t m_size = 0;

@@ -137,7 +137,7 @@ void StoreSymbolLook(CMapPage& page, CMapSym& item, int row, const std::vector<s
     item.rect = {0, 0, 0, 0};
     item.anchorX = item.anchorY = -1;
   }
-  item.visible = look.visible ? 1 : 0;
+  if ((item.visible != 0) != (look.visible != 0)) item.SetVisible(look.visible != 0);
   item.outline = look.outline ? 1 : 0;
   if (look.fillRow >= 0) item.alpha = static_cast<uint8_t>(Rounded(GetTableValueAt(kFillRows, look.fillRow)));
   item.clickable = look.clickable ? 1 : 0;

@@ -74,9 +74,9 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      // a map page: its Navboxes, Map, Airspace, Waypoints, Task, Track && Target and contest pages too
-      {0, {17, 6, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
-      {1, {17, 6, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
+      // a map page: its Navboxes, Symbols, Map, Airspace, Waypoints, Task, Track && Target and contest pages too
+      {0, {17, 6, 7, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
+      {1, {17, 6, 7, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
       {-1, {17, 8, 13, 9, 10, 11, 18, 16, 12, 15, 14, 19, 20, 22, 21}},  // the statistics page: no map-page page
       {-2, {17, 8, 13, 9, 10, 11, 18, 16, 12, 15, 14, 19, 20, 22, 21}},
   };

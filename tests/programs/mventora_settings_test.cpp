@@ -89,9 +89,9 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
                            "softkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  // The page menu offers the built pages; the map-page and device pages that are not built show disabled.
+  // The page menu offers the pages, the map page's own among them.
   EXPECT_TRUE(Has(output, "  IGC Logging\n")) << output;
-  EXPECT_TRUE(Has(output, "  Symbols (off)\n")) << output;
+  EXPECT_TRUE(Has(output, "  Symbols\n")) << output;
   EXPECT_TRUE(Has(Printed(output), "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
       << output;
   // Every OK of the page, and the changed data file: all data loaded again with the one airspace file.
@@ -860,9 +860,7 @@ TEST_F(MventoraSettings, ALongPressOnANavboxOpensItsProperties) {
   const std::string profile = Profile();
   const std::string held = ScreenItemXml(profile, "Dis");
   EXPECT_TRUE(Has(held, "FontIdx=\"2\"")) << held;
-  size_t huge = 0;
-  for (size_t at = profile.find("FontIdx=\"2\""); at != std::string::npos; at = profile.find("FontIdx=\"2\"", at + 1)) ++huge;
-  EXPECT_EQ(huge, 1u) << "the navbox held alone\n" << profile;
+  EXPECT_FALSE(Has(ScreenItemXml(profile, "GS"), "FontIdx=\"2\"")) << "the navbox held alone\n" << profile;
 }
 
 }  // namespace
@@ -903,6 +901,34 @@ TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) 
   const double lat = TagNumber(profile, "LAT", sim), lon = TagNumber(profile, "LON", sim);
   EXPECT_GT(std::fabs(lat + 35 + 23.3 / 60) + std::fabs(lon - 147 - 3.3 / 60), 1e-3) << "the map's centre\n" << profile;
   EXPECT_TRUE(lat > -40 && lat < -30 && lon > 140 && lon < 150) << "the sample map lies around the flight\n" << profile;
+}
+
+}  // namespace
+
+namespace {
+
+int DifferingPixels(const std::string& a, const std::string& b) {
+  const auto first = plat::LoadPng(a), second = plat::LoadPng(b);
+  if (!first || !second || first->Width() != second->Width() || first->Height() != second->Height()) return -1;
+  int differ = 0;
+  for (int y = 0; y < first->Height(); ++y)
+    for (int x = 0; x < first->Width(); ++x) differ += first->GetPixel(x, y) != second->GetPixel(x, y);
+  return differ;
+}
+
+// On a tall screen the navbox properties show a preview: a sample navbox
+// redrawn with the size chosen, far more of the picture than the list's own text.
+TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
+  const std::string before = m_root + "/normal.png", after = m_root + "/huge.png", script = m_root + "/tall.txt";
+  std::ofstream(script) << "wait-navbox Dis\nhold-navbox Dis\nwait-dialog nbproperties\nselect 1023 Normal\nshot " +
+                               before + "\nselect 1023 Huge\nshot " + after + "\npress Cancel\nwait-page 0\n" +
+                               kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--screen", "480x800",
+                           "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const int differ = DifferingPixels(before, after);
+  EXPECT_GT(differ, 1500) << run.Output();
+  EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "settings/navboxes/NavBoxPropDlg.h"
+#include "settings/symbols/SymbolPreview.h"
 
 namespace {
 constexpr uint32_t kNavBoxDisplay = 0x800;
@@ -30,6 +31,8 @@ void RunNavBoxProperties(CMainFrame& frame, CFrameApp& app, int32_t itemIndex) {
     auto lock = g_settings->WriteLock();
     dialog.ApplyToSelection();
   }
+  // Its size follows the new lines, size and width.
+  LayoutInMapView(*page, *box);
   app.ApplyChanges(kNavBoxDisplay);
   frame.Relayout();
 }
