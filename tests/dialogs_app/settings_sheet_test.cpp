@@ -399,3 +399,26 @@ TEST(SettingsDeclarationLists, ANameEnteredGoesFirstOnceAndTheListKeepsItsLimit)
 }
 
 }  // namespace
+
+namespace {
+
+// Only the tall screen's logger page has "Glider": it shows the polar's name
+// and keeps at most 20 characters of what is typed.
+TEST_F(SettingsSheetTest, TheTallLoggerPageNamesTheGlider) {
+  g_settings->polar.name = L"LS 8";
+  UseScreen(240, 320, 96);
+  Run(17, {[](CSettingsSheet&) {
+             EXPECT_EQ(CTestDriver::Control(1089), nullptr) << "no Glider on a portrait screen";
+             CTestDriver::Command(IDCANCEL);
+           }});
+  UseScreen(480, 800, 192);
+  Run(17, {[](CSettingsSheet&) {
+             EXPECT_EQ(CTestDriver::GetText(1089), L"LS 8");
+             CTestDriver::SetText(1089, L"Ventus 2cxa 18m with winglets");
+             CTestDriver::Command(IDOK);
+           }});
+  EXPECT_EQ(g_settings->polar.name, L"Ventus 2cxa 18m with");
+  EXPECT_EQ(g_settings->polar.name.size(), 20u);
+}
+
+}  // namespace
