@@ -14,7 +14,10 @@
 #include "tests/mapscreen/support/symbol_fixture.h"
 #include "tests/support/temp_device_root.h"
 #include "tools/vtmgen/VtmWriter.h"
+#include "core/geo/Geodesy.h"
 #include "waypoints/target/TargetData.h"
+#include "waypoints/taskpoint/TaskRunPoint.h"
+#include "waypoints/tasks/ActiveTask.h"
 
 namespace {
 
@@ -172,6 +175,69 @@ TEST_F(SideView, WithoutACourseOnlyTheBackgroundIsDrawn) {
   ASSERT_NE(m_side.GetPicture(), nullptr);
   EXPECT_EQ(m_airspaces.calls, 0);
   EXPECT_EQ(mvtest::CountColour(*m_side.GetPicture(), plat::RECT{0, 0, 240, 80}, m_side.terrainStyle.GetBrushColor()), 0);
+}
+
+// The task point flown to: a cylinder of 3 km, 10 km ahead on the course.
+class SideViewZone : public SideView {
+ protected:
+  static constexpr plat::COLORREF kZone = 0x808000;
+  void Fly(int speedStyle, double essCone) {
+    m_page.taskPens[kOzFill].SetBrushColor(kZone);
+    m_page.taskPens[kOzFill].SetPenColor(kZone);
+    m_page.taskPens[kOzFill].SetFillAlpha(0);
+    double lon = 0, lat = 0;
+    Destination(lon, lat, m_fix.longitude, m_fix.latitude, 10000, M_PI / 2);
+    CActiveTask& task = GetActiveTask();
+    task.Clear();
+    task.options.essCone = essCone;
+    CTaskRunPoint* point = CTaskRunPoint::Alloc();
+    point->name = L"TP";
+    point->longitude = point->zone.longitude = lon;
+    point->latitude = point->zone.latitude = lat;
+    point->elevation = 800;
+    point->zone.style = kOzFixed;
+    point->zone.speedStyle = speedStyle;
+    point->zone.r1 = point->zone.radiusInUse = 3000;
+    point->zone.ResetComputed();
+    task.AddPoint(point);
+    point->Release();
+    task.currentPoint = 0;
+    CTargetDataBase target;
+    double distance = 0, bearing = 0;
+    DistanceBearing(distance, bearing, m_fix.longitude, m_fix.latitude, lon, lat);
+    target.kind = kTargetTaskPoint;
+    target.distance = distance;
+    target.bearing = bearing;
+    target.elevation = 800;
+    target.name = L"TP";
+    m_side.Update(&m_fix, nullptr, &target, 0);
+    task.Clear();
+    task.options.essCone = -16384.0;
+  }
+  bool Zone(int x, int y) const { return mvtest::NearColour(At(x, y), kZone); }
+};
+
+// Cut where the line meets it: x 25 + 70 to 25 + 130 at 100 m a pixel, up to the top.
+TEST_F(SideViewZone, TheZoneAheadIsCutWhereTheCourseCrossesIt) {
+  Fly(3, 0);
+  mvtest::WriteCanvasPng(*m_side.GetPicture(), "side_view_zone.png");
+  EXPECT_TRUE(Zone(100, 30));
+  EXPECT_TRUE(Zone(150, 30));
+  EXPECT_FALSE(Zone(90, 30));
+  EXPECT_FALSE(Zone(160, 30));
+  EXPECT_TRUE(Zone(125, 2));
+}
+
+// A finish cone of 1:5 over the last point at 800 m: from x 95 - 155 at the
+// point's height (y 48) widening by (2000 - 800) * 5 / 100 = 60 pixels to the top.
+TEST_F(SideViewZone, AFinishConeWidensUpwards) {
+  Fly(2, 5);
+  mvtest::WriteCanvasPng(*m_side.GetPicture(), "side_view_cone.png");
+  EXPECT_TRUE(Zone(40, 2));
+  EXPECT_TRUE(Zone(210, 2));
+  EXPECT_FALSE(Zone(30, 2));
+  EXPECT_TRUE(Zone(90, 40));
+  EXPECT_FALSE(Zone(80, 40));
 }
 
 }  // namespace

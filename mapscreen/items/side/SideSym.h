@@ -51,6 +51,9 @@ class CSideSym : public CMapSym {
   void DrawAirspaces(Frame& f);
   void DrawGrids(Frame& f);
   void DrawTarget(Frame& f);
+  // The zone of the task point flown to; the target mark's height in pixels.
+  int DrawZone(Frame& f);
+  int MarkHeight(double elevation, const Frame& f) const;
 
   std::unique_ptr<CTargetDataBase> m_target;
   CMapPage* m_page = nullptr;  // the last Layout's, not owned

@@ -10,6 +10,7 @@
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
 #include "flight/trace/FlightTrace.h"
+#include "mapscreen/items/side/SideFrame.h"
 #include "mapscreen/items/side/SideScale.h"
 #include "mapscreen/items/side/SideSym.h"
 #include "mapscreen/items/side/SideViewAirspaces.h"
@@ -26,23 +27,6 @@ constexpr int kTransparentPen = static_cast<int>(0xFF000000u);
 
 }  // namespace
 
-struct CSideSym::Frame {
-  CCanvas& canvas;
-  const CMapPage& page;
-  int w, h;
-  int w9, h9;
-  double scale;
-  double range;
-  double startLon, startLat, endLon, endLat;
-  std::vector<plat::POINT> terrain;  // 100 samples, then the bottom corners
-  int low, top;
-  double k;
-  CLabelGrid labels;
-
-  int YT(double a) const { return static_cast<int>(h - (a - low) * k); }
-  int YA(double a) const { return static_cast<int>(h - a * k); }
-  int SampleX(int i) const { return i * w / (side::kSamples - 1); }
-};
 
 void CSideSym::Render() {
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;
@@ -193,8 +177,7 @@ void CSideSym::DrawTarget(Frame& f) {
   if (t.distance == side::kUnset) return;
   const int x = static_cast<int>(t.distance / f.scale) + side::kAircraftX;
   const double elevation = t.elevation != side::kUnset ? static_cast<int>(t.elevation) : 0;
-  const double reserve = g_settings ? g_settings->flightProps.altRes : 0;
-  const int mark = static_cast<int>((elevation + reserve) * f.k);
+  const int mark = t.kind == kTargetTaskPoint ? DrawZone(f) : MarkHeight(elevation, f);
   if (t.arrivalHeight != side::kUnset && t.arrivalHeightBestGlide != side::kUnset) {
     canvas.SetPenWidth(2);
     canvas.SetPenColor(0xFFFF);
@@ -213,4 +196,9 @@ void CSideSym::DrawTarget(Frame& f) {
   const int ty = f.h - f.h9 * 22 / 10;
   if (x - 1 - f.w9 < f.w && f.labels.TryPlace(x - 1, ty, f.w9, f.h9, false))
     canvas.TextOut(x - 1, ty, 0, nullptr, t.name.c_str(), canvas.GetTextStyle());
+}
+
+int CSideSym::MarkHeight(double elevation, const Frame& f) const {
+  const double reserve = g_settings ? g_settings->flightProps.altRes : 0;
+  return static_cast<int>((elevation + reserve) * f.k);
 }
