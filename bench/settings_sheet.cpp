@@ -1,8 +1,10 @@
-// Opening the settings sheet on its largest pages (Airspace: the 32 types,
-// the zoom-scale lists, the pickers; Fonts: the installed faces; IGC Logging:
-// the declaration lists' file; the list pages Commands, Buddies, Radar, Nav
-// boxes (every navbox) and Menu; Map, User interface, Misc) and closing it, on
-// the in-memory screen: the pilot waits for this each time the sheet opens.
+// Opening the settings sheet on each of its 26 pages (the device pages offered
+// through "always show device settings") and closing it, on the in-memory
+// screen: the pilot waits for this each time the sheet opens. The largest:
+// Airspace (the 32 types, the zoom-scale lists, the pickers), Fonts (the
+// installed faces), IGC Logging (the declaration lists' file), the list pages
+// Commands, Buddies, Radar, Nav boxes (every navbox) and Menu, and Symbols
+// (the outline lists and the preview).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -37,6 +39,7 @@ void BM_OpenSettingsSheet(benchmark::State& state) {
   InitScreenMetrics();
   CreateGlobalSettings();
   g_settings->system.pageTransitionDelay = -1;
+  g_settings->system.alwaysShowDeviceSettings = true;
   RegisterAppDialogTemplates();
   WNDCLASS wc;
   wc.lpszClassName = L"BenchSheetFrame";
@@ -59,10 +62,9 @@ void BM_OpenSettingsSheet(benchmark::State& state) {
   SetScreenConfig(ScreenConfig{});
   std::filesystem::remove_all(root);
 }
-// Page numbers: 0 Map, 1 Airspace, 6 Nav boxes, 12 Fonts, 14 Commands, 15 Menu, 17 IGC Logging,
-// 18 User interface, 19 Buddies, 20 Radar, 21 Misc.
+// Every page number, 0 to 25 (SettingsPageList.cpp names them).
 BENCHMARK(BM_OpenSettingsSheet)
-    ->ArgsProduct({{0, 1, 6, 12, 14, 15, 17, 18, 19, 20, 21}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 25, 1), {0, 1}})
     ->ArgNames({"page", "800x480"})
     ->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,9 @@ inline constexpr plat::UINT WM_MV_FILE_TOOLS_PLAIN = 0x486;  // variant 0
 // What the frame answers to the probe; a window that does not know it answers 0.
 inline constexpr plat::LRESULT kProbeAnswer = 0x56544F31;  // "VTO1"
 
+// A long press on a navbox of the map: its properties (parameter: its index among the page's items).
+inline constexpr int32_t kNavBoxPropertiesCommand = 30190;
+
 inline constexpr int kMapViewId = 0xE900;
 inline constexpr int kCommandBarId = 0xE800;
 inline constexpr plat::UINT_PTR kFrameTimerId = 1;

@@ -18,6 +18,9 @@ class CMapPane : public CWnd {
   virtual bool IsTaskEditing() const { return false; }
   // The pane's share of the frame's 100 ms timer.
   virtual void OnFrameTimer(plat::UINT_PTR timerId) { (void)timerId; }
+  // While a long dialog is built over it: "Please wait..." on light grey; the
+  // next drawing of the pane ends it (false does nothing).
+  virtual void ShowPleaseWait(bool on) { (void)on; }
 
  protected:
   // What every pane does with the frame's input: a forwarded command goes back

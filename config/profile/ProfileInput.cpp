@@ -20,24 +20,26 @@ constexpr UnitKey kUnitKeys[] = {{L"Distance", EQuantity::Distance}, {L"Altitude
                                  {L"XC-Speed", EQuantity::XcSpeed},  {L"Wind", EQuantity::Wind},
                                  {L"Load", EQuantity::Load}};
 
-std::wstring& UnitName(CUnitConverter& units, EQuantity q) { return units.Quantity(q).unitName; }
+// A unit name through the profile: saved as it is, read back into the units.
+void ExchangeUnitName(CProfileIo& io, const std::wstring& section, const wchar_t* key, CUnitConverter& units,
+                      EQuantity q) {
+  std::wstring name = units.Quantity(q).unitName;
+  io.Text(section, key, name);
+  if (io.Saving()) return;
+  if (q == EQuantity::Distance && name.find(L"ml") != std::wstring::npos) name = L"mi";
+  units.SetUnitNameOrKeep(q, name);
+}
 
 void ExchangeUnits(CProfileIo& io, CSettings& s, bool mainLoad) {
   const std::wstring section = L"Units";
   CUnitConverter* units = (io.Saving() || mainLoad) ? g_activeUnits : g_defaultsUnits;
   if (units) {
-    for (const UnitKey& u : kUnitKeys) {
-      io.Text(section, u.key, UnitName(*units, u.quantity));
-      if (!io.Saving() && u.quantity == EQuantity::Distance &&
-          UnitName(*units, u.quantity).find(L"ml") != std::wstring::npos) {
-        UnitName(*units, u.quantity) = L"mi";
-      }
-    }
+    for (const UnitKey& u : kUnitKeys) ExchangeUnitName(io, section, u.key, *units, u.quantity);
     int32_t ballast = static_cast<int32_t>(units->GetBallastKind());
     io.Int(section, L"Ballast", ballast);
     units->SetBallastKind(static_cast<uint32_t>(ballast));
-    io.Text(section, L"Pressure", UnitName(*units, EQuantity::Pressure));
-    io.Text(section, L"Weight", UnitName(*units, EQuantity::Weight));
+    ExchangeUnitName(io, section, L"Pressure", *units, EQuantity::Pressure);
+    ExchangeUnitName(io, section, L"Weight", *units, EQuantity::Weight);
     std::wstring temperature = units->GetTemperatureUnit();
     io.Text(section, L"Temperature", temperature);
     units->SetTemperatureUnit(temperature);

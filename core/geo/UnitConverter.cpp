@@ -158,19 +158,65 @@ double GetUtcOffsetSetting() { return s_utcOffsetSetting.load(); }
 
 CUnitConverter::CUnitConverter()
     : m_magneticVariation(kUnknown), m_magLat(kUnknown), m_magLon(kUnknown), m_magTime(kUnknown) {
-  SetMetricUnits();
-  m_coordMask = L"DDMMSS";
-  m_coordStyle = 0;
+  Choices_* first = new Choices_;
+  first->coordMask = L"DDMMSS";
+  for (int i = 0; i < kQuantityCount; ++i) first->quantities[i].unitName = kMetric[i];
+  first->temperatureUnit = L"\u00b0C";
+  Recompute(*first);
+  m_choices.store(first, std::memory_order_release);
   UpdateUtcOffset();
 }
 
-CUnitConverter::~CUnitConverter() = default;
+CUnitConverter::CUnitConverter(const CUnitConverter& other)
+    : CConverterBase(other),
+      m_utcOffset(other.m_utcOffset),
+      m_magneticVariation(other.m_magneticVariation),
+      m_magLat(other.m_magLat),
+      m_magLon(other.m_magLon),
+      m_magTime(other.m_magTime) {
+  Choices_* first = new Choices_(other.Choices());
+  first->older = nullptr;
+  m_choices.store(first, std::memory_order_release);
+}
+
+CUnitConverter& CUnitConverter::operator=(const CUnitConverter& other) {
+  if (this != &other) {
+    CConverterBase::operator=(other);
+    Copy(other);
+  }
+  return *this;
+}
+
+CUnitConverter::~CUnitConverter() { FreeChoices(); }
+
+void CUnitConverter::FreeChoices() {
+  const Choices_* c = m_choices.exchange(nullptr);
+  while (c) {
+    const Choices_* older = c->older;
+    delete c;
+    c = older;
+  }
+}
+
+CUnitConverter::Choices_* CUnitConverter::Draft() const {
+  Choices_* draft = new Choices_(Choices());
+  draft->older = nullptr;
+  return draft;
+}
+
+void CUnitConverter::Publish(Choices_* draft) {
+  // Readers may still hold the current table: it stays, owned through the new one.
+  draft->older = m_choices.load(std::memory_order_relaxed);
+  m_choices.store(draft, std::memory_order_release);
+}
 
 void CUnitConverter::SetUnits(const wchar_t* const names[], const wchar_t* temperature) {
-  for (int i = 0; i < kQuantityCount; ++i) m_quantities[i].unitName = names[i];
-  m_ballastKind = kBallastWater;
-  m_temperatureUnit = temperature;
-  UpdateFactors();
+  Choices_* c = Draft();
+  for (int i = 0; i < kQuantityCount; ++i) c->quantities[i].unitName = names[i];
+  c->ballastKind = kBallastWater;
+  c->temperatureUnit = temperature;
+  Recompute(*c);
+  Publish(c);
 }
 
 void CUnitConverter::SetMetricUnits() { SetUnits(kMetric, L"\u00b0C"); }
@@ -187,27 +233,66 @@ void CUnitConverter::SetUnitsFromLocale() {
 }
 
 void CUnitConverter::Copy(const CUnitConverter& other) {
-  for (int i = 0; i < kQuantityCount; ++i) m_quantities[i].unitName = other.m_quantities[i].unitName;
-  m_ballastKind = other.m_ballastKind;
-  m_temperatureUnit = other.m_temperatureUnit;
-  m_coordMask = other.m_coordMask;
+  Choices_* c = Draft();
+  const Choices_& from = other.Choices();
+  for (int i = 0; i < kQuantityCount; ++i) c->quantities[i].unitName = from.quantities[i].unitName;
+  c->ballastKind = from.ballastKind;
+  c->temperatureUnit = from.temperatureUnit;
+  c->coordMask = from.coordMask;
+  c->daylight = from.daylight;
+  Recompute(*c);
+  Publish(c);
   m_magneticVariation = other.m_magneticVariation;
-  m_daylight = other.m_daylight;
-  UpdateFactors();
   UpdateUtcOffset();
 }
 
 bool CUnitConverter::SetUnitName(EQuantity q, std::wstring_view name) {
   const std::wstring text(name);
   if (UnitValue(kFamilies[static_cast<int>(q)], text) == 0.0) return false;
-  Quantity(q).unitName = text;
-  UpdateFactors();
+  SetUnitNameOrKeep(q, text);
   return true;
 }
 
+void CUnitConverter::SetUnitNameOrKeep(EQuantity q, std::wstring_view name) {
+  Choices_* c = Draft();
+  c->quantities[static_cast<int>(q)].unitName = name;
+  Recompute(*c);
+  Publish(c);
+}
+
+void CUnitConverter::SetBallastKind(uint32_t kind) {
+  Choices_* c = Draft();
+  c->ballastKind = kind;
+  Publish(c);
+}
+
+void CUnitConverter::SetTemperatureUnit(std::wstring_view unit) {
+  Choices_* c = Draft();
+  c->temperatureUnit = unit;
+  Publish(c);
+}
+
+void CUnitConverter::SetCoordMask(std::wstring_view mask) {
+  Choices_* c = Draft();
+  c->coordMask = mask;
+  Publish(c);
+}
+
+void CUnitConverter::SetDaylight(int32_t daylight) {
+  Choices_* c = Draft();
+  c->daylight = daylight;
+  Publish(c);
+}
+
 void CUnitConverter::UpdateFactors() {
+  Choices_* c = Draft();
+  Recompute(*c);
+  Publish(c);
+}
+
+void CUnitConverter::Recompute(Choices_& c) {
   for (int i = 0; i < kQuantityCount; ++i) {
-    CUnitQuantity& rec = m_quantities[i];
+    CUnitQuantity& rec = c.quantities[i];
     const double si = UnitValue(kFamilies[i], rec.unitName);
     if (si > 0.0) {
       rec.factor = 1.0 / si;
@@ -216,30 +301,23 @@ void CUnitConverter::UpdateFactors() {
       // An unknown name would give an infinite factor: keep the last unit.
       rec.unitName = rec.acceptedName;
     }
-  }
-  UpdateIncrements();
-  m_coordStyle = std::max(0, FindTableIdByText(g_coordStyleTable, m_coordMask.c_str()));
-}
-
-void CUnitConverter::UpdateIncrements() {
-  for (int i = 0; i < kQuantityCount; ++i) {
-    CUnitQuantity& rec = m_quantities[i];
     const CIncrements inc = IncrementsFor(static_cast<EQuantity>(i), rec.unitName);
     rec.smallIncrement = inc.small;
     rec.largeIncrement = inc.large;
     rec.decimals = inc.decimals;
   }
   CIncrements ballast{1, 10, 0};
-  if (m_ballastKind == kBallastRatio)
+  if (c.ballastKind == kBallastRatio)
     ballast = {0.1, 0.2, 1};
-  else if (m_ballastKind == kBallastLoad)
-    ballast = IncrementsFor(EQuantity::Load, Quantity(EQuantity::Load).unitName);
-  m_ballastSmall = ballast.small;
-  m_ballastLarge = ballast.large;
-  m_ballastDecimals = ballast.decimals;
-  m_temperatureSmall = 1.0;
-  m_temperatureLarge = 10.0;
-  m_temperatureDecimals = 0;
+  else if (c.ballastKind == kBallastLoad)
+    ballast = IncrementsFor(EQuantity::Load, c.quantities[static_cast<int>(EQuantity::Load)].unitName);
+  c.ballastSmall = ballast.small;
+  c.ballastLarge = ballast.large;
+  c.ballastDecimals = ballast.decimals;
+  c.temperatureSmall = 1.0;
+  c.temperatureLarge = 10.0;
+  c.temperatureDecimals = 0;
+  c.coordStyle = std::max(0, FindTableIdByText(g_coordStyleTable, c.coordMask.c_str()));
 }
 
 void CUnitConverter::UpdateUtcOffset() {

@@ -2,13 +2,22 @@
 // The units object: the units the pilot chose for every quantity, the style of
 // coordinates, the UTC offset and the current magnetic variation; it turns
 // internal values (metres, m/s, pascals, kilograms, kg/m2, radians, days) into
-// display texts and parses them back. One thread writes its settings (the UI),
-// the "Target" thread its magnetic variation.
+// display texts and parses them back.
+//
+// Threads: the unit choices (names, factors, steps, ballast, temperature,
+// coordinates, daylight) are one table that is never changed once published.
+// A writer (one thread at a time: the UI, or start-up before the threads)
+// builds a new table and publishes it with one atomic store, so every reader
+// on any thread sees the old choices or the new ones whole, never a mix. A
+// published table lives as long as the object, so a reference read from one
+// (Quantity().unitName) stays valid. The "Target" thread writes only the
+// magnetic variation, a relaxed value of its own.
 #include "core/style/ComboTableRow.h"
 #include "core/text/ConverterBase.h"
 #include "core/geo/UnitNames.h"
 #include "core/thread/RelaxedValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +42,8 @@ enum : uint32_t { kBallastRatio = 0, kBallastLoad = 1, kBallastWater = 2 };
 class CUnitConverter : public CConverterBase {
  public:
   CUnitConverter();
+  CUnitConverter(const CUnitConverter& other);
+  CUnitConverter& operator=(const CUnitConverter& other);
   ~CUnitConverter() override;
 
   // --- settings ---------------------------------------------------------
@@ -52,32 +63,34 @@ class CUnitConverter : public CConverterBase {
   void UpdateMagneticVariation(bool fixOk, double lon, double lat, double altitude,
                                double timeDays, bool& modelDataValid);
 
-  CUnitQuantity& Quantity(EQuantity q) { return m_quantities[static_cast<int>(q)]; }
-  const CUnitQuantity& Quantity(EQuantity q) const { return m_quantities[static_cast<int>(q)]; }
+  const CUnitQuantity& Quantity(EQuantity q) const { return Choices().quantities[static_cast<int>(q)]; }
   // Sets a unit name and recomputes the factors; false (name unchanged) when
   // the quantity has no such unit.
   bool SetUnitName(EQuantity q, std::wstring_view name);
+  // Sets a unit name as read from a file; an unknown one falls back to the
+  // last known unit of the quantity.
+  void SetUnitNameOrKeep(EQuantity q, std::wstring_view name);
 
-  uint32_t GetBallastKind() const { return m_ballastKind; }
-  void SetBallastKind(uint32_t kind) { m_ballastKind = kind; }
-  double GetBallastSmallIncrement() const { return m_ballastSmall; }
-  double GetBallastLargeIncrement() const { return m_ballastLarge; }
-  int32_t GetBallastDecimals() const { return m_ballastDecimals; }
+  uint32_t GetBallastKind() const { return Choices().ballastKind; }
+  void SetBallastKind(uint32_t kind);
+  double GetBallastSmallIncrement() const { return Choices().ballastSmall; }
+  double GetBallastLargeIncrement() const { return Choices().ballastLarge; }
+  int32_t GetBallastDecimals() const { return Choices().ballastDecimals; }
 
-  const std::wstring& GetTemperatureUnit() const { return m_temperatureUnit; }
-  void SetTemperatureUnit(std::wstring_view unit) { m_temperatureUnit = unit; }
-  double GetTemperatureSmallIncrement() const { return m_temperatureSmall; }
-  double GetTemperatureLargeIncrement() const { return m_temperatureLarge; }
-  int32_t GetTemperatureDecimals() const { return m_temperatureDecimals; }
+  const std::wstring& GetTemperatureUnit() const { return Choices().temperatureUnit; }
+  void SetTemperatureUnit(std::wstring_view unit);
+  double GetTemperatureSmallIncrement() const { return Choices().temperatureSmall; }
+  double GetTemperatureLargeIncrement() const { return Choices().temperatureLarge; }
+  int32_t GetTemperatureDecimals() const { return Choices().temperatureDecimals; }
 
-  const std::wstring& GetCoordMask() const { return m_coordMask; }
-  void SetCoordMask(std::wstring_view mask) { m_coordMask = mask; }
-  int32_t GetCoordStyle() const { return m_coordStyle; }
+  const std::wstring& GetCoordMask() const { return Choices().coordMask; }
+  void SetCoordMask(std::wstring_view mask);
+  int32_t GetCoordStyle() const { return Choices().coordStyle; }
 
   double GetUtcOffset() const { return m_utcOffset; }
   double GetMagneticVariation() const { return m_magneticVariation; }
-  int32_t GetDaylight() const { return m_daylight; }
-  void SetDaylight(int32_t daylight) { m_daylight = daylight; }
+  int32_t GetDaylight() const { return Choices().daylight; }
+  void SetDaylight(int32_t daylight);
 
   // --- formatting with a caller's printf format for one double ------------
   // "---" for the no-value marker; withUnit appends the unit name directly.
@@ -154,24 +167,34 @@ class CUnitConverter : public CConverterBase {
                    wchar_t negative, double limit, bool lowerLimitIncluded);
   std::wstring& FormatCoordinate(std::wstring& out, double radians, bool latitude);
   double MagneticCorrection(double bearing, bool magnetic) const;
+  // One published set of choices; older ones hang on the newer (freed with the object).
+  struct Choices_ {
+    CUnitQuantity quantities[9];
+    uint32_t ballastKind = kBallastWater;
+    double ballastSmall = 1.0;
+    double ballastLarge = 10.0;
+    int32_t ballastDecimals = 0;
+    std::wstring temperatureUnit;
+    double temperatureSmall = 1.0;
+    double temperatureLarge = 10.0;
+    int32_t temperatureDecimals = 0;
+    std::wstring coordMask;
+    int32_t coordStyle = 0;
+    int32_t daylight = 0;
+    const Choices_* older = nullptr;
+  };
+  const Choices_& Choices() const { return *m_choices.load(std::memory_order_acquire); }
+  // A copy of the current choices for a writer to change, then Publish.
+  Choices_* Draft() const;
+  void Publish(Choices_* draft);
+  static void Recompute(Choices_& c);
   void SetUnits(const wchar_t* const names[], const wchar_t* temperature);
-  void UpdateIncrements();
+  void FreeChoices();
 
-  CUnitQuantity m_quantities[9];
-  uint32_t m_ballastKind = kBallastWater;
-  double m_ballastSmall = 1.0;
-  double m_ballastLarge = 10.0;
-  int32_t m_ballastDecimals = 0;
-  std::wstring m_temperatureUnit;
-  double m_temperatureSmall = 1.0;
-  double m_temperatureLarge = 10.0;
-  int32_t m_temperatureDecimals = 0;
-  std::wstring m_coordMask;
-  int32_t m_coordStyle = 0;
+  std::atomic<const Choices_*> m_choices{nullptr};
   // Written by the UI (offset) and the "Target" thread (variation), read by all.
   TRelaxed<double> m_utcOffset = 0.0;
   TRelaxed<double> m_magneticVariation;
-  int32_t m_daylight = 0;
   // Fix for which the variation was last computed.
   double m_magLat;
   double m_magLon;

@@ -47,7 +47,7 @@ std::wstring& FormatDdmm(std::wstring& out, double radians, bool decimalPoint, b
 }  // namespace
 
 std::wstring& CUnitConverter::FormatCoordinate(std::wstring& out, double radians, bool latitude) {
-  const int style = (m_coordStyle >= 0 && m_coordStyle <= 2) ? m_coordStyle : 0;
+  const int style = (GetCoordStyle() >= 0 && GetCoordStyle() <= 2) ? GetCoordStyle() : 0;
   if (radians == kUnknown) return out = kPlaceholders[style][latitude ? 1 : 0];
   double deg = radians * geo::kRadToDeg;
   wchar_t hemisphere = latitude ? L'N' : L'E';

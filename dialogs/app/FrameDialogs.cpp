@@ -19,6 +19,7 @@
 #include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "dialogs/app/message/NoticeBox.h"
+#include "dialogs/app/settings/NavBoxCommand.h"
 #include "dialogs/app/settings/SettingsCommand.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
@@ -75,6 +76,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kFlightProperties, L"the flight properties on the altitude"},
     {kFlightPropertiesMc, L"the flight properties on MacCready"},
     {kStartSettings, L"the start settings of the active task"},
+    {kNavBoxPropertiesCommand, L"the navbox properties of the navbox held on the map"},
     {31000, L"task editing on the map: OK takes the edit task into flight"},
     {31001, L"task editing on the map: Cancel (asks when the task changed)"},
     {31003, L"task editing on the map: back to the task editor's list"},
@@ -153,6 +155,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kFlightProperties: RunFlightProperties(parent, kFieldAltitude); return true;
     case kFlightPropertiesMc: RunFlightProperties(parent, kFieldMc); return true;
     case kStartSettings: RunStartSettings(parent); return true;
+    case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
     default: return RunMapTaskCommand(frame, id);
   }
 }

@@ -84,6 +84,7 @@ bool PilotEventStartLines(double now, std::wstring& line1, std::wstring& line2) 
 }  // namespace
 
 void CMapView::RenderFrame() {
+  m_pleaseWait = false;
   const int32_t pageIndex = g_settings ? g_settings->GetPageIndex() : 0;
   if (pageIndex == m_lastPageIndex) {
     ClampScroll();

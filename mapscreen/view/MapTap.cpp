@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/frame/FrameMessages.h"
 #include "app/ui/commands/KeyTable.h"
 #include "config/items/MapSym.h"
 #include "config/items/NavBox.h"
@@ -198,7 +199,11 @@ std::pair<int32_t, int32_t> CMapView::ResolveTap(plat::POINT point) {
       const CMapSym* item = page->items[page->order[z]];
       for (const ItemCommand& c : kItemCommands)
         if (c.id == item->id) command = c.command;
-      if (!command && !m_panning && item->GetKind() == CMapSym::kNavBox)
+      // A long press where a tap runs the navbox's action opens its properties instead.
+      if (!command && !m_panning && item->GetKind() == CMapSym::kNavBox && m_longPress &&
+          !g_settings->system.tapHoldActivation)
+        command = kNavBoxPropertiesCommand, parameter = page->order[z];
+      else if (!command && !m_panning && item->GetKind() == CMapSym::kNavBox)
         command = std::max(static_cast<const CNavBox*>(item)->actionId, 0);
     }
     if (!command && !m_thermalAssistant) {

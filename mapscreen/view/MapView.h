@@ -83,6 +83,8 @@ class CMapView : public CMapPane, public CFixListener {
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
   bool OnCmdMsg(plat::UINT id, int code, void* extra, void* handlerInfo) override;
   void OnFrameTimer(plat::UINT_PTR timerId) override;
+  void ShowPleaseWait(bool on) override;
+  bool ShowsPleaseWait() const { return m_pleaseWait; }
 
   // Input (MapInput.cpp, MapTap.cpp, MapCommands.cpp).
   void OnLButtonDown(uint32_t flags, plat::POINT point);
@@ -240,6 +242,7 @@ class CMapView : public CMapPane, public CFixListener {
   double m_upLon = kUnset, m_upLat = kUnset;
   double m_tapRect[4] = {kUnset, kUnset, kUnset, kUnset};
   bool m_longPress = false;
+  bool m_pleaseWait = false;
   bool m_swipe = false;
   bool m_panning = false;
   bool m_addWaypointByTap = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 #include <vector>
 
 #include "platform/ui/controls/common_controls.h"
@@ -26,6 +27,13 @@ constexpr size_t kRoomyRows = 13;
 constexpr int kTightPitch = 10;
 constexpr int kButtonWidth = 14;
 constexpr int kMargin = 2;
+constexpr int kSpinWidth = 10;
+
+// The spins of every registered page, by each of its template ids.
+std::map<int32_t, std::vector<Spin>>& SpinRegistry() {
+  static std::map<int32_t, std::vector<Spin>> registry;
+  return registry;
+}
 
 struct Column {
   int x;
@@ -96,7 +104,11 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth, 
     case Kind::kReadOnly: {
       DWORD style = kTab | WS_BORDER | ES_AUTOHSCROLL;
       if (row.kind == Kind::kReadOnly) style |= ES_READONLY;
-      items.push_back({row.id, L"EDIT", L"", left, y, fieldRight - left, h, style, 0});
+      const int editRight = row.spinId ? fieldRight - kSpinWidth : fieldRight;
+      items.push_back({row.id, L"EDIT", L"", left, y, editRight - left, h, style, 0});
+      if (row.spinId)
+        items.push_back({row.spinId, L"msctls_updown32", L"", editRight, y, kSpinWidth, h,
+                         kShown | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0});
       break;
     }
     case Kind::kDropList:
@@ -182,10 +194,17 @@ int OneColumnHeight(size_t rows) {
 
 void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows) {
   constexpr DWORD kPage = WS_CHILD;
-  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(rows.size()), OneColumn(rows, 150)));
+  std::vector<Spin> spins;
+  for (const Row& row : rows)
+    if (row.kind == Kind::kEdit && row.spinId) spins.push_back(Spin{row.id, row.spinId, row.spinMin, row.spinMax});
+  for (int32_t id : {ids.portrait, ids.landscape, ids.tall}) SpinRegistry()[id] = spins;
+  std::vector<Row> common;
+  for (const Row& row : rows)
+    if (!row.tallOnly) common.push_back(row);
+  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(common.size()), OneColumn(common, 150)));
   RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(rows.size()), OneColumn(rows, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(rows)),
-                                            TwoColumns(rows, 208)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(common)),
+                                            TwoColumns(common, 208)));
 }
 
 namespace {
@@ -213,7 +232,16 @@ void RegisterListPage(const Templates& ids, const wchar_t* caption, int listId, 
 }
 
 void RemovePage(const Templates& ids) {
-  for (int32_t id : {ids.portrait, ids.landscape, ids.tall}) RemoveDialogTemplate(id);
+  for (int32_t id : {ids.portrait, ids.landscape, ids.tall}) {
+    RemoveDialogTemplate(id);
+    SpinRegistry().erase(id);
+  }
+}
+
+std::span<const Spin> PageSpins(int32_t templateId) {
+  const auto found = SpinRegistry().find(templateId);
+  if (found == SpinRegistry().end()) return {};
+  return found->second;
 }
 
 }  // namespace pageform

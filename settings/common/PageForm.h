@@ -31,6 +31,18 @@ struct Row {
   const wchar_t* buttonText = nullptr;
   const wchar_t* checkText = nullptr;  // kLabelCheck's box
   bool wide = false;  // two columns: across both, below them (a long check box text)
+  int spinId = 0;     // kEdit: a spin button beside the field, 0 none
+  int spinMin = 0;
+  int spinMax = 0;
+  bool tallOnly = false;  // only in the tall template
+};
+
+// A spin button of a page and the edit it steps.
+struct Spin {
+  int editId;
+  int spinId;
+  int min;
+  int max;
 };
 
 struct Templates {
@@ -42,6 +54,8 @@ struct Templates {
 // Registers (replaces) the three templates of the page.
 void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const Row> rows);
 void RemovePage(const Templates& ids);
+// The spin buttons of the page whose templates include that id; empty for none.
+std::span<const Spin> PageSpins(int32_t templateId);
 
 // A page that is one list (report view) over a row of push buttons.
 struct ListButton {

@@ -17,6 +17,11 @@ class CSettingsPage : public CVtxPropPage {
 
   // The sheet's OK on a page that was opened: data exchange, then Store.
   bool OnApply() final;
+  // Binds the page's spin buttons to their edits and ranges.
+  bool OnInitDialogBody() override;
+  // A spin's step goes into its edit; a number typed into the edit is pulled
+  // into the spin's range when the edit is left.
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
   // The translated caption, as the message names it.
   std::wstring Caption() const;
 
@@ -31,6 +36,7 @@ class CSettingsPage : public CVtxPropPage {
   CSettings& m_settings;
 
  private:
+  int32_t m_portrait;
   int32_t m_captionId;
   const wchar_t* m_caption;
 };

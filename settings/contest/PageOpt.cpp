@@ -36,7 +36,7 @@ constexpr uint32_t kMapDisplay = 0x200;
 const pageform::Row kRows[] = {
     {Kind::kLabelCheck, kShowOpt, L"Flight Optimization", -1, 0, nullptr, L"Show"},
     {Kind::kPickerPair, kOptColour, L"Color, width", -1, kOptWidth},
-    {Kind::kEdit, kLegs, L"Nr.of points"},
+    {.kind = Kind::kEdit, .id = kLegs, .label = L"Nr.of points", .spinId = 1124, .spinMin = 0, .spinMax = 5},
     {Kind::kCheck, kShowTriangle, L"Show optimized triangle"},
     {Kind::kLabelCheck, kShowFai, L"FAI Triangle Area", -1, 0, nullptr, L"Show"},
     {Kind::kPicker, kFaiColour, L"Color"},

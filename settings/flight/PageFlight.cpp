@@ -40,7 +40,7 @@ const pageform::Row kRows[] = {
     {Kind::kLabelCheck, 1074, L"Flight trace", -1, 0, nullptr, L"Show"},
     {Kind::kDropList, kStyle, L"Style"},
     {Kind::kPickerPair, 1083, L"Color, width", -1, 1084},
-    {Kind::kEdit, kLength, L"Length [min.]"},
+    {.kind = Kind::kEdit, .id = kLength, .label = L"Length [min.]", .spinId = 1122, .spinMin = 0, .spinMax = kMaxMinutes},
     {Kind::kLabelCheck, 1076, L"Track vector", -1, 0, nullptr, L"Show"},
     {Kind::kPickerPair, 1085, L"Color, width", -1, 1086},
     {Kind::kLabelCheck, 1077, L"Target", -1, 0, nullptr, L"Show"},

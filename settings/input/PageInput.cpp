@@ -16,6 +16,7 @@
 #include "input/port/MappedPorts.h"
 #include "settings/common/PageForm.h"
 #include "settings/port/ComOptionsDlg.h"
+#include "terrain/Terrain.h"
 
 using pageform::Kind;
 
@@ -68,11 +69,14 @@ void RegisterInputTemplates() { pageform::RegisterPage(kTemplates, L"Input", kRo
 
 BEGIN_MESSAGE_MAP(CPageInput, CSettingsPage)
   ON_BN_CLICKED(kPortSettings, OnPortSettings)
+  ON_BN_CLICKED(kCentre, OnCentre)
+  ON_BN_CLICKED(kPickPosition, OnPickPosition)
 END_MESSAGE_MAP()
 
-CPageInput::CPageInput(CSettings& settings, CUnitConverter& units)
+CPageInput::CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition)
     : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29013, L"Input"),
-      m_units(units) {}
+      m_units(units),
+      m_pickPosition(pickPosition) {}
 
 void CPageInput::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, kLastSentence, m_lastSentenceIndex);
@@ -100,9 +104,12 @@ bool CPageInput::OnInitDialogBody() {
   m_file = FileNamePart(in.replayFileName);
   m_rate = std::to_wstring(in.replayDataRate);
   m_repeat = in.repeat ? 1 : 0;
-  // The position and file pickers come with their dialogs.
-  for (int id : {kCentre, kPickPosition, kPickFile})
-    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
+  m_simLat = in.simLat;
+  m_simLon = in.simLon;
+  // The file picker comes with the file dialog.
+  if (CWnd* button = GetDlgItem(kPickFile)) button->EnableWindow(false);
+  if (CWnd* button = GetDlgItem(kPickPosition)) button->EnableWindow(m_pickPosition != nullptr);
+  if (CWnd* centre = GetDlgItem(kCentre)) centre->EnableWindow(GetTerrain().IsOpen());
   const int32_t mode = m_settings.system.reader;
   const int checked = mode <= 1 ? kSerial : mode == 2 ? kSimulator : mode == 3 ? kFileSource : 0;
   for (int id : kSources) CheckDlgButton(id, id == checked ? plat::BST_CHECKED : plat::BST_UNCHECKED);
@@ -147,6 +154,11 @@ bool CPageInput::Store() {
     in.simAlt = altitude;
     restart = restart || mode == 2;
   }
+  if (std::fabs(m_simLat - in.simLat) > 1e-8 || std::fabs(m_simLon - in.simLon) > 1e-8) {
+    in.simLat = m_simLat;
+    in.simLon = m_simLon;
+    restart = restart || mode == 2;
+  }
   // A running replay takes its rate and repetition only when it starts again.
   if (rate != in.replayDataRate) {
     in.replayDataRate = rate;
@@ -161,6 +173,27 @@ bool CPageInput::Store() {
   lock.unlock();
   if (restart) m_settings.AddPendingChanges(kRebuildReader);
   return true;
+}
+
+void CPageInput::CheckSource(int id) {
+  for (int source : kSources) CheckDlgButton(source, source == id ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+}
+
+void CPageInput::OnCentre() {
+  double lon = 0, lat = 0;
+  if (!GetTerrain().GetCentre(&lon, &lat)) return;
+  m_simLat = lat;
+  m_simLon = lon;
+  CheckSource(kSimulator);
+}
+
+void CPageInput::OnPickPosition() {
+  if (!m_pickPosition) return;
+  CheckSource(kSimulator);
+  double lat = 0, lon = 0;
+  if (!m_pickPosition(this, lat, lon)) return;
+  m_simLat = lat;
+  m_simLon = lon;
 }
 
 void CPageInput::OnPortSettings() {

@@ -2,31 +2,39 @@
 // The "Input" page: where the GPS data comes from (the serial port, the
 // simulator or the replay of an IGC file) and each source's settings: the
 // sentence that ends a fix cycle and the reset time of the last fix, the
-// simulator's altitude, the replay's rate and repetition. A change the
+// simulator's start position ("...": a point of the go-to list; "Center on
+// map": the terrain map's centre) and
+// altitude, the replay's rate and repetition. A change the
 // running source cannot take over rebuilds the GPS reader after OK.
 #include <string>
 
 #include "platform/ui/message/msgmap.h"
+#include "settings/common/PositionPicker.h"
 #include "settings/common/SettingsPage.h"
 
 class CUnitConverter;
 
 class CPageInput : public CSettingsPage {
  public:
-  CPageInput(CSettings& settings, CUnitConverter& units);
+  // pickPosition: the simulator's "..." (null: the button stays disabled).
+  CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition = nullptr);
   bool OnInitDialogBody() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
   void OnPortSettings();
+  void OnCentre();
+  void OnPickPosition();
   DECLARE_MESSAGE_MAP()
 
  private:
   // 1 serial, 2 simulator, 3 file; 0 none checked.
   int CheckedSource() const;
+  void CheckSource(int id);
 
   CUnitConverter& m_units;
+  PositionPicker m_pickPosition;
   int m_lastSentenceIndex = -1;
   std::wstring m_resetAfter;
   std::wstring m_altitude;
@@ -34,6 +42,8 @@ class CPageInput : public CSettingsPage {
   std::wstring m_rate;
   int m_repeat = 0;
   bool m_portChanged = false;
+  double m_simLat = 0;  // radians, as at fill unless chosen anew
+  double m_simLon = 0;
 };
 
 void RegisterInputTemplates();

@@ -6,6 +6,7 @@
 #include "core/io/PathText.h"
 #include "core/settings/GlobalXmlStore.h"
 #include "core/text/NumberText.h"
+#include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "settings/common/PageForm.h"
@@ -28,6 +29,8 @@ constexpr int kRegistration = 1074;
 constexpr int kCompetitionId = 1085;
 constexpr int kClass = 1023;
 constexpr int kLaunch = 1024;
+constexpr int kGlider = 1089;
+constexpr size_t kGliderNameMax = 20;
 constexpr uint32_t kPolarChanged = 0x1000;
 constexpr int kMinInterval = 1;
 constexpr int kMaxInterval = 10;
@@ -35,7 +38,7 @@ constexpr int kMaxInterval = 10;
 const pageform::Row kRows[] = {
     {Kind::kCheck, kAutoStop, L"Auto-detect end of flight"},
     {Kind::kCheck, kPermanentOn, L"Logger permanently on"},
-    {Kind::kEdit, kInterval, L"Interval (s)"},
+    {.kind = Kind::kEdit, .id = kInterval, .label = L"Interval (s)", .spinId = 1073, .spinMin = kMinInterval, .spinMax = kMaxInterval},
     {Kind::kComboEdit, kPilot, L"Pilot"},
     {Kind::kEdit, kPilotWeight, L"Weight", 1313},
     {Kind::kComboEdit, kCopilot, L"Copilot"},
@@ -45,6 +48,7 @@ const pageform::Row kRows[] = {
     {Kind::kComboEdit, kClass, L"Class"},
     {Kind::kDropList, kLaunch, L"Launch type"},
     {Kind::kCheck, kAutoEnl, L"Use ENL to detect soaring"},  // hidden
+    {.kind = Kind::kEdit, .id = kGlider, .label = L"Glider", .tallOnly = true},
 };
 
 const ComboTableRow kClasses[] = {
@@ -102,6 +106,7 @@ void CPageLog::DoDataExchange(CDataExchange* dx) {
   DDX_CBString(dx, kCompetitionId, m_competitionId);
   DDX_CBString(dx, kClass, m_class);
   DDX_CBIndex(dx, kLaunch, m_launchIndex);
+  if (GetDlgItem(kGlider)) DDX_Text(dx, kGlider, m_glider);
 }
 
 bool CPageLog::OnInitDialogBody() {
@@ -131,6 +136,11 @@ bool CPageLog::OnInitDialogBody() {
   m_autoEnl = logger.autoEnl ? 1 : 0;
   m_permanentOn = logger.permanentOn ? 1 : 0;
   if (CWnd* enl = GetDlgItem(kAutoEnl)) enl->ShowWindow(plat::SW_HIDE);
+  if (CWnd* glider = GetDlgItem(kGlider)) {
+    glider->SendMessage(plat::EM_LIMITTEXT, kGliderNameMax);
+    auto lock = m_settings.ReadLock();
+    m_glider = m_settings.polar.name.substr(0, kGliderNameMax);
+  }
   UpdateData(false);
   // No class stays no class: an empty text would pick the list's first row.
   if (m_class.empty()) SetDlgItemText(kClass, L"");
@@ -168,6 +178,7 @@ bool CPageLog::Store() {
   const bool crewChanged = pilotWeight != m_settings.polar.pilotWeight || copilotWeight != m_settings.polar.copilotWeight;
   m_settings.polar.pilotWeight = pilotWeight;
   m_settings.polar.copilotWeight = copilotWeight;
+  if (GetDlgItem(kGlider)) m_settings.polar.name = m_glider.substr(0, kGliderNameMax);
   lock.unlock();
   if (crewChanged) m_settings.AddPendingChanges(kPolarChanged);
   PutFirst(store.m_pilots, logger.pilot);

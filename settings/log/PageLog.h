@@ -34,6 +34,7 @@ class CPageLog : public CSettingsPage {
   std::wstring m_competitionId;
   std::wstring m_class;
   int m_launchIndex = -1;
+  std::wstring m_glider;  // the tall template's glider name
 };
 
 void RegisterLogTemplates();

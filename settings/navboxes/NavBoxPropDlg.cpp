@@ -12,6 +12,7 @@
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/window/styles.h"
 #include "settings/common/FillRows.h"
+#include "settings/navboxes/NavBoxPreview.h"
 
 using namespace plat;
 
@@ -26,6 +27,7 @@ constexpr int kWidth = 1024;
 constexpr int kFill = 1070;
 constexpr int kOutline = 1072;
 constexpr int kValueOnly = 1083;
+constexpr int kPreview = 1322;
 constexpr int kPickerIds[CNavBoxPropDlg::kColours] = {1257, 1025, 1026, 1027, 1028};
 constexpr int kBackground = 0, kFrame = 1, kTitle = 2, kData = 3, kUnits = 4;
 constexpr const wchar_t* kPickerLabels[CNavBoxPropDlg::kColours] = {L"Background", L"Frame", L"Title", L"Data", L"Units"};
@@ -35,7 +37,7 @@ const ComboTableRow kWidths[] = {{0, 46015, L"Single", 1}, {1, 46016, L"Double",
 
 // The rows of one column from its top: lines, size, width, fill, outline with
 // "Value only"; the colours in the second column (landscape) or below.
-DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns) {
+DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns, bool preview) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   constexpr int kPitch = 13;
@@ -78,6 +80,7 @@ DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns) {
     y += kPitch;
   }
   const int buttonTop = cy - 15;
+  if (preview) items.push_back({kPreview, L"BUTTON", L"", 2, y + 2, cx - 4, buttonTop - y - 4, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0});
   items.push_back({IDOK, L"BUTTON", L"OK", x, buttonTop, half, 13, kTab | BS_DEFPUSHBUTTON, 0});
   items.push_back({IDCANCEL, L"BUTTON", L"Cancel", x + half + 2, buttonTop, half, 13, kTab | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"NavBox properties", cx, cy, std::move(items));
@@ -95,18 +98,34 @@ std::array<COLORREF, CNavBoxPropDlg::kColours> ColoursOf(const CNavBox& box) {
 }  // namespace
 
 void RegisterNavBoxPropTemplates() {
-  RegisterDialogTemplate(PropTemplate(kPortrait, 150, 170, false));
-  RegisterDialogTemplate(PropTemplate(kTall, 150, 200, false));
-  RegisterDialogTemplate(PropTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(PropTemplate(kPortrait, 150, 170, false, false));
+  RegisterDialogTemplate(PropTemplate(kTall, 150, 240, false, true));
+  RegisterDialogTemplate(PropTemplate(kLandscape, 208, 100, true, false));
 }
 
 BEGIN_MESSAGE_MAP(CNavBoxPropDlg, CVtxDialog)
   ON_BN_CLICKED(kOutline, OnOutline)
   ON_BN_CLICKED(kValueOnly, OnValueOnly)
+  ON_BN_CLICKED(kFirstLines, RedrawPreview)
+  ON_BN_CLICKED(kFirstLines + 1, RedrawPreview)
+  ON_BN_CLICKED(kFirstLines + 2, RedrawPreview)
+  ON_CBN_SELCHANGE(kSize, RedrawPreview)
+  ON_CBN_SELCHANGE(kWidth, RedrawPreview)
+  ON_CBN_SELCHANGE(kFill, RedrawPreview)
 END_MESSAGE_MAP()
 
-CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, CScreenItemListCtrl& list)
-    : CVtxDialog(kPortrait, parent, L"nbproperties"), m_list(list) {
+CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, CScreenItemListCtrl& list) : CNavBoxPropDlg(parent, std::vector<CNavBox*>()) {
+  m_list = &list;
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
+    if (CNavBox* box = list.ItemAt(row)) {
+      m_boxes.push_back(box);
+      m_rows.push_back(row);
+    }
+  }
+}
+
+CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, std::vector<CNavBox*> boxes)
+    : CVtxDialog(kPortrait, parent, L"nbproperties"), m_boxes(std::move(boxes)) {
   SetTemplate(kPortrait, kLandscape, kTall);
   for (auto& picker : m_pickers) picker = std::make_unique<CColourPicker>();
 }
@@ -115,6 +134,10 @@ CNavBoxPropDlg::~CNavBoxPropDlg() = default;
 
 bool CNavBoxPropDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
+  if (GetDlgItem(kPreview)) {
+    m_preview = std::make_unique<CBgMapButton>(*this);
+    m_preview->SubclassDlgItem(kPreview, this);
+  }
   for (int i = 0; i < kColours; ++i) {
     m_pickers[static_cast<size_t>(i)]->SubclassDlgItem(kPickerIds[i], this);
     m_pickers[static_cast<size_t>(i)]->SetSelectionMode(i <= kFrame ? CColourPicker::kPickBackground
@@ -130,9 +153,7 @@ void CNavBoxPropDlg::ShowCommon() {
   std::array<COLORREF, kColours> colours{};
   colours.fill(kUndefined);
   bool first = true;
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-    const CNavBox* box = m_list.ItemAt(row);
-    if (!box) continue;
+  for (const CNavBox* box : m_boxes) {
     const int boxWidth = box->width < 2 ? 1 : box->width;
     const auto boxColours = ColoursOf(*box);
     if (first) {
@@ -186,12 +207,16 @@ LRESULT CNavBoxPropDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COLOUR_CHANGED || msg == WM_COLOUR_ACCEPTED) {
     const LRESULT result = CVtxDialog::WindowProc(msg, wParam, lParam);
     CrossPreview();
+    RedrawPreview();
     return result;
   }
   return CVtxDialog::WindowProc(msg, wParam, lParam);
 }
 
-void CNavBoxPropDlg::OnOutline() { SetOutline(Outline() == 1 ? 0 : 1); }
+void CNavBoxPropDlg::OnOutline() {
+  SetOutline(Outline() == 1 ? 0 : 1);
+  RedrawPreview();
+}
 
 void CNavBoxPropDlg::OnValueOnly() {
   for (int i = 0; i < 3; ++i) CheckDlgButton(kFirstLines + i, i == 0 ? BST_CHECKED : BST_UNCHECKED);
@@ -205,9 +230,10 @@ void CNavBoxPropDlg::OnValueOnly() {
     m_pickers[kUnits]->SetColour(data);
   }
   CrossPreview();
+  RedrawPreview();
 }
 
-void CNavBoxPropDlg::OnOK() {
+void CNavBoxPropDlg::ReadChoices() {
   m_lines = 0;
   for (int i = 0; i < 3; ++i)
     if (IsDlgButtonChecked(kFirstLines + i) == BST_CHECKED) m_lines = i + 1;
@@ -219,26 +245,41 @@ void CNavBoxPropDlg::OnOK() {
   m_width = selected(kWidth) + 1;
   m_fill = selected(kFill);
   m_outline = Outline();
+}
+
+void CNavBoxPropDlg::OnOK() {
+  ReadChoices();
   CVtxDialog::OnOK();
 }
 
+void CNavBoxPropDlg::ApplyTo(CNavBox& box) const {
+  if (m_lines > 0) box.numLines = m_lines;
+  if (m_fill >= 0) box.alpha = static_cast<uint8_t>(GetTableValueAt(kFillRows, m_fill));
+  if (m_size > 0) box.fontIdx = m_size - 1;
+  if (m_width > 0) box.width = m_width;
+  if (m_outline != kLeave) box.outline = m_outline ? 1 : 0;
+  const COLORREF colours[kColours] = {m_pickers[kBackground]->GetColour(), m_pickers[kFrame]->GetColour(),
+                                      m_pickers[kTitle]->GetColour(), m_pickers[kData]->GetColour(),
+                                      m_pickers[kUnits]->GetColour()};
+  if (colours[kBackground] != kUndefined) box.fillStyle.SetColor(colours[kBackground], true, true);
+  if (colours[kFrame] != kUndefined) box.titleStyle.SetColor(colours[kFrame], true, true);
+  if (colours[kTitle] != kUndefined) box.titleTextColor = colours[kTitle];
+  if (colours[kData] != kUndefined) box.line1Color = colours[kData];
+  if (colours[kUnits] != kUndefined) box.line2Color = colours[kUnits];
+}
+
+void CNavBoxPropDlg::PreviewChoices(CNavBox& box) {
+  ReadChoices();
+  ApplyTo(box);
+}
+
+void CNavBoxPropDlg::RedrawPreview() {
+  if (m_preview && m_preview->m_hWnd) m_preview->Invalidate(false);
+}
+
 void CNavBoxPropDlg::ApplyToSelection() {
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-    CNavBox* box = m_list.ItemAt(row);
-    if (!box) continue;
-    if (m_lines > 0) box->numLines = m_lines;
-    if (m_fill >= 0) box->alpha = static_cast<uint8_t>(GetTableValueAt(kFillRows, m_fill));
-    if (m_size > 0) box->fontIdx = m_size - 1;
-    if (m_width > 0) box->width = m_width;
-    if (m_outline != kLeave) box->outline = m_outline ? 1 : 0;
-    const COLORREF colours[kColours] = {m_pickers[kBackground]->GetColour(), m_pickers[kFrame]->GetColour(),
-                                        m_pickers[kTitle]->GetColour(), m_pickers[kData]->GetColour(),
-                                        m_pickers[kUnits]->GetColour()};
-    if (colours[kBackground] != kUndefined) box->fillStyle.SetColor(colours[kBackground], true, true);
-    if (colours[kFrame] != kUndefined) box->titleStyle.SetColor(colours[kFrame], true, true);
-    if (colours[kTitle] != kUndefined) box->titleTextColor = colours[kTitle];
-    if (colours[kData] != kUndefined) box->line1Color = colours[kData];
-    if (colours[kUnits] != kUndefined) box->line2Color = colours[kUnits];
-    m_list.UpdateRow(row);
+  for (size_t i = 0; i < m_boxes.size(); ++i) {
+    ApplyTo(*m_boxes[i]);
+    if (m_list && i < m_rows.size()) m_list->UpdateRow(m_rows[i]);
   }
 }

@@ -48,11 +48,11 @@ constexpr int kMaxSecs = 1000;
 
 const pageform::Row kRows[] = {
     {Kind::kDropList, kZoom, L"Radar zoom"},
-    {Kind::kEdit, kLost, L"Lost device for [s]"},
+    {.kind = Kind::kEdit, .id = kLost, .label = L"Lost device for [s]", .spinId = 1270, .spinMin = kMinSecs, .spinMax = kMaxSecs},
     {Kind::kCheckPair, kInfo, L"Info alerts", -1, kAudio, nullptr, L"Audio warning"},
     {Kind::kLabelCheck, kLabels, L"Labels", -1, 0, nullptr, L"Show"},
     {Kind::kDropList, kFill, L"Fill"},
-    {Kind::kEdit, kTrackLength, L"Track length [s]"},
+    {.kind = Kind::kEdit, .id = kTrackLength, .label = L"Track length [s]", .spinId = 1124, .spinMin = kMinSecs, .spinMax = kMaxSecs},
     {Kind::kCheckPair, kRelative, L"Rel. altitude", -1, kTracks, nullptr, L"Show tracks"},
     {Kind::kPicker, 1268, L"Below me"},
     {Kind::kPicker, 1271, L"Inside %s", kInsideLabel},

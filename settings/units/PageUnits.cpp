@@ -179,7 +179,7 @@ bool CPageUnits::Store() {
     else if (i == kCoordinateList)
       m_units.SetCoordMask(name);
     else
-      m_units.Quantity(kLists[i].quantity).unitName = name;
+      m_units.SetUnitNameOrKeep(kLists[i].quantity, name);
   }
   if (m_ballastIndex >= 0)
     m_units.SetBallastKind(static_cast<uint32_t>(std::lround(GetTableValueAt(kBallastRows, m_ballastIndex))));

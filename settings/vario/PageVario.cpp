@@ -46,7 +46,7 @@ const pageform::Row kRows[] = {
     {Kind::kEdit, kSink, L"Sink threshold"},
     {Kind::kEdit, kClimb, L"Climb threshold"},
     {Kind::kCheck, kUseSilence, L"Silence threshold enabled"},
-    {Kind::kEdit, kAverage, L"Averager time [s]"},
+    {.kind = Kind::kEdit, .id = kAverage, .label = L"Averager time [s]", .spinId = 1332, .spinMin = 5, .spinMax = 60},
 };
 
 const ComboTableRow kFilters[] = {{0, 46126, L"Very slow", 150}, {1, 45948, L"Slow", 100}, {2, 45949, L"Normal", 50},

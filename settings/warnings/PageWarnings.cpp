@@ -40,13 +40,13 @@ const pageform::Row kRows[] = {
     {Kind::kButton, kEnableAll, L"Enable all"},
     {Kind::kDropList, kType, L"Type"},
     {Kind::kLabelCheck, kTypeWarns, L"", -1, 0, nullptr, L"Warn"},
-    {Kind::kEdit, kTime, L"Time [s]"},
+    {.kind = Kind::kEdit, .id = kTime, .label = L"Time [s]", .spinId = 1073, .spinMin = 10, .spinMax = 600},
     {Kind::kEdit, kDistance, L"Distance"},
     {Kind::kEdit, kReserve, L"Alt. res."},
     {Kind::kEdit, kDismiss, L"Dismiss for"},
     {Kind::kCheck, kAltitudeOn, L"Altitude warning"},
     {Kind::kEdit, kAltitude, L"Altitude"},
-    {Kind::kEdit, kAltitudeTime, L"Time [s] "},
+    {.kind = Kind::kEdit, .id = kAltitudeTime, .label = L"Time [s] ", .spinId = 1077, .spinMin = 10, .spinMax = 600},
 };
 
 // The types with a warn flag of their own; value: the flag.

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -155,9 +158,8 @@ TEST(CUnitConverterSettings, UnknownUnitNameKeepsThePreviousUnit) {
 
   // A name set directly (as the profile loader does) is checked when the
   // factors are recomputed.
-  u.Quantity(EQuantity::Pressure).unitName = L"bogus";
-  u.Quantity(EQuantity::Weight).unitName = L"";
-  u.UpdateFactors();
+  u.SetUnitNameOrKeep(EQuantity::Pressure, L"bogus");
+  u.SetUnitNameOrKeep(EQuantity::Weight, L"");
   EXPECT_EQ(u.Quantity(EQuantity::Pressure).unitName, L"mbar");
   EXPECT_EQ(u.Quantity(EQuantity::Weight).unitName, L"kg");
   for (int q = 0; q < 9; ++q) {
@@ -281,4 +283,34 @@ TEST_F(MagneticVariationTest, MagneticBearingSubtractsTheVariation) {
   EXPECT_EQ(m_units.FormatBearing(out, 90.5 * kDeg, false, false, false), L"90");
   EXPECT_EQ(m_units.FormatBearing(out, 2.0 * kDeg, false, true, true), L"359");
   EXPECT_EQ(m_units.FormatCompassPoint(out, 24.0 * kDeg, true), L"N");
+}
+
+// The pilot's new units put in force on the UI thread while the Reader, the
+// Target and the Map threads format values with them: every text a reader
+// makes is wholly in the old units or wholly in the new ones.
+TEST(CUnitConverterSettings, UnitsChangedWhileOtherThreadsFormatAreSeenWhole) {
+  CUnitConverter shared;
+  CUnitConverter metric, imperial;
+  imperial.SetImperialUnits();
+  imperial.SetCoordMask(L"DDdddd");
+  std::atomic<bool> done{false};
+  std::atomic<int> bad{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&] {
+      std::wstring text;
+      while (!done.load()) {
+        shared.FormatSpeed(text, L"%.0f", 10.0, true);
+        if (text != L"36km/h" && text != L"22mph") bad.fetch_add(1);
+        const std::wstring& unit = shared.Quantity(EQuantity::Altitude).unitName;
+        if (unit != L"m" && unit != L"ft") bad.fetch_add(1);
+        shared.FormatLatitude(text, 0.5);
+      }
+    });
+  }
+  for (int i = 0; i < 2000; ++i) shared.Copy(i % 2 ? metric : imperial);
+  done = true;
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(bad.load(), 0);
+  EXPECT_EQ(shared.Quantity(EQuantity::Speed).unitName, L"km/h");
 }

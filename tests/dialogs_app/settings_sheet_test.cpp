@@ -74,9 +74,9 @@ TEST_F(SettingsSheetTest, HoldsThePagesThatMakeSenseNowInTheListsOrder) {
     std::vector<int32_t> pages;
   };
   const Case cases[] = {
-      // a map page: its Navboxes, Map, Airspace, Waypoints, Task, Track && Target and contest pages too
-      {0, {17, 6, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
-      {1, {17, 6, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
+      // a map page: its Navboxes, Symbols, Map, Airspace, Waypoints, Task, Track && Target and contest pages too
+      {0, {17, 6, 7, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
+      {1, {17, 6, 7, 8, 13, 9, 10, 11, 18, 16, 12, 0, 1, 2, 5, 3, 4, 15, 14, 19, 20, 22, 21}},
       {-1, {17, 8, 13, 9, 10, 11, 18, 16, 12, 15, 14, 19, 20, 22, 21}},  // the statistics page: no map-page page
       {-2, {17, 8, 13, 9, 10, 11, 18, 16, 12, 15, 14, 19, 20, 22, 21}},
   };
@@ -396,6 +396,29 @@ TEST(SettingsDeclarationLists, ANameEnteredGoesFirstOnceAndTheListKeepsItsLimit)
   for (int i = 0; i < 150; ++i) PutFirst(list, L"P" + std::to_wstring(i));
   EXPECT_EQ(list.GetSize(), 100);
   EXPECT_EQ(list.GetAt(0), L"P149");
+}
+
+}  // namespace
+
+namespace {
+
+// Only the tall screen's logger page has "Glider": it shows the polar's name
+// and keeps at most 20 characters of what is typed.
+TEST_F(SettingsSheetTest, TheTallLoggerPageNamesTheGlider) {
+  g_settings->polar.name = L"LS 8";
+  UseScreen(240, 320, 96);
+  Run(17, {[](CSettingsSheet&) {
+             EXPECT_EQ(CTestDriver::Control(1089), nullptr) << "no Glider on a portrait screen";
+             CTestDriver::Command(IDCANCEL);
+           }});
+  UseScreen(480, 800, 192);
+  Run(17, {[](CSettingsSheet&) {
+             EXPECT_EQ(CTestDriver::GetText(1089), L"LS 8");
+             CTestDriver::SetText(1089, L"Ventus 2cxa 18m with winglets");
+             CTestDriver::Command(IDOK);
+           }});
+  EXPECT_EQ(g_settings->polar.name, L"Ventus 2cxa 18m with");
+  EXPECT_EQ(g_settings->polar.name.size(), 20u);
 }
 
 }  // namespace

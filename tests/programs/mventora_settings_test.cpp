@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 #include "core/text/BinaryText.h"
 #include "platform/ui/gfx/png_file.h"
@@ -87,9 +89,9 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
                            "softkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  // The page menu offers the built pages; the map-page and device pages that are not built show disabled.
+  // The page menu offers the pages, the map page's own among them.
   EXPECT_TRUE(Has(output, "  IGC Logging\n")) << output;
-  EXPECT_TRUE(Has(output, "  Symbols (off)\n")) << output;
+  EXPECT_TRUE(Has(output, "  Symbols\n")) << output;
   EXPECT_TRUE(Has(Printed(output), "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
       << output;
   // Every OK of the page, and the changed data file: all data loaded again with the one airspace file.
@@ -283,11 +285,13 @@ TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
 TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNamesThePilot) {
   int status = -1;
   std::string output = Run(OpenPage("IGC Logging") +
-                               "set 1070 Anna Pilot\nset 1086 30\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "set 1070 Anna Pilot\nset 1086 30\nprint\nset 1086 two\nsoftkey 1\nanswer ok\n"
+                               "wait-dialog settings\n"
                                "set 1086 2\nset 1087 180 lbs\nselect 1024 Engine\nsoftkey 1\nwait-page 0\n" +
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Interval (s)\n  10\n")) << "30 pulled back into the spin's range\n" << output;
   EXPECT_TRUE(Has(output, "message: Invalid entry on page [IGC Logging]! Interval: a whole number of seconds from 1 to 10\n"))
       << output;
   EXPECT_EQ(Count(output, "settings applied"), 1u) << "the refusal kept the sheet open\n" << output;
@@ -368,7 +372,8 @@ TEST_F(MventoraSettings, ABuddyIsKeptInTheAliasFileAndADeletionSurvivesCancel) {
 // FANET set-up are kept; without a traffic device its modes cannot be changed.
 TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) {
   int status = -1;
-  std::string output = Run(OpenPage("Radar") + "print\nset 1269 0\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+  std::string output = Run(OpenPage("Radar") + "print\nset 1269 0\nset 1123 5000\nprint\nset 1269 x\nsoftkey 1\nanswer ok\n"
+                               "wait-dialog settings\n"
                                "set 1269 60\nset 1123 120\ncheck 1070 on\nselect 1072 50%\npress Setup...\n"
                                "wait-dialog fanet\nprint\ncheck 1071 off\ncheck 1070 on\nselect 1359 Need a ride\n"
                                "softkey 1\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
@@ -377,6 +382,8 @@ TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) 
   EXPECT_TRUE(Has(Printed(output), "  title Settings - Radar\n")) << output;
   EXPECT_TRUE(Has(output, "  Inside 100m\n")) << output;
   EXPECT_TRUE(Has(output, "  [ ] Stealth mode (off)\n")) << "no device reported its modes\n" << output;
+  EXPECT_TRUE(Has(Printed(output), "  Lost device for [s]\n  1\n")) << "0 pulled up to the spin's 1\n" << output;
+  EXPECT_TRUE(Has(Printed(output), "  Track length [s]\n  1000\n")) << output;
   EXPECT_TRUE(Has(output, "message: Invalid entry on page [Radar]! Lost device for: whole seconds from 1 to 1000\n"))
       << output;
   EXPECT_TRUE(Has(Printed(output), "dialog fanet\n  Radio\n  [x] Broadcast my name\n")) << output;
@@ -454,7 +461,7 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
   vario.Start(100);
   const std::string script = m_root + "/lx.txt";
   std::ofstream(script) << "wait-notice connected!\n" + OpenPage("LX160x") +
-                               "print\npress Autozero\nset 1072 300\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "print\npress Autozero\nset 1072 300\nprint\nset 1072 x\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
                                "set 1072 30\nselect 1156 1\ncheck 1071 on\n"
                                "softkey 32099\nwait-dialog menu\nchoose LX160x(2)\nwait-dialog settings\nprint\n"
                                "set 1074 400\nselect 1030 Netto\nsoftkey 1\nwait-page 0\nwait-file \\sent.txt\n" +
@@ -476,6 +483,7 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
   EXPECT_TRUE(Has(Printed(output), "  title Settings - LX160x\n  Filter\n  3\n  Range [m/s]\n  5\n  Avg.[s]\n  25\n"))
       << output;
   EXPECT_TRUE(Has(output, "  Spd.[km/h]\n  100\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Avg.[s]\n  255\n")) << "300 pulled back into the spin's range\n" << output;
   EXPECT_TRUE(Has(output, "message: Invalid entry on page [LX160x]! Avg.: whole seconds from 1 to 255\n")) << output;
   EXPECT_TRUE(Has(output, "settings applied: changes 0x240000\n")) << output;
   EXPECT_TRUE(Sent(sent, "$PFLX0,AUTOZERO*")) << "at once, before OK";
@@ -788,6 +796,139 @@ TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTh
   output = Run(OpenPage("User interface") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(Printed(output), "  Drag limit\n  12\n")) << output;
+}
+
+}  // namespace
+
+namespace {
+
+// The attributes of the screen item of that name in the profile ("" when none).
+std::string ScreenItemXml(const std::string& profile, const std::string& name) {
+  const size_t end = profile.find(">" + name + "</");
+  if (end == std::string::npos) return "";
+  const size_t start = profile.rfind('<', end);
+  return start == std::string::npos ? "" : profile.substr(start, end - start);
+}
+
+// The Symbols page: the aircraft's outline changed at once, then the speed to
+// fly switched on; after OK the map page shows the symbol, the profile keeps
+// both and the next start shows them again.
+TEST_F(MventoraSettings, TheSymbolsPageChangesTheAircraftAndSwitchesASymbolOn) {
+  int status = -1;
+  std::string output = Run("wait-navbox Agl: \nprint\n" + OpenPage("Symbols", true) +
+                               "print\nselect 1024 Glider 2\nselect 1023 Speed to fly\nprint\ncheck 1037 on\n"
+                               "softkey 1\nwait-page 0\nprint\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string printed = Printed(output);
+  EXPECT_TRUE(Has(output, "  Symbols\n")) << "offered by the page menu\n" << output;
+  EXPECT_TRUE(Has(printed, "  title Settings - Symbols (Map 1)\n  Symbol\n  Aircraft\n  [x] Visible\n")) << output;
+  EXPECT_TRUE(Has(printed, "  Speed to fly\n  [ ] Visible\n")) << "the speed to fly's own boxes\n" << output;
+  const size_t sheet = printed.find("dialog settings");
+  const size_t before = printed.find("  symbols");
+  ASSERT_LT(before, sheet) << output;
+  EXPECT_FALSE(Has(printed.substr(before, printed.find('\n', before) - before), "StfSym")) << output;
+  const size_t applied = output.find("settings applied: changes 0x2000\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  const size_t after = printed.find("  symbols", printed.find("frame page 0", sheet));
+  ASSERT_NE(after, std::string::npos) << output;
+  EXPECT_TRUE(Has(printed.substr(after, printed.find('\n', after) - after), "StfSym")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "<SYMAIRPLANE>Glider 2</SYMAIRPLANE>")) << profile;
+  EXPECT_TRUE(Has(ScreenItemXml(profile, "StfSym"), "Visible=\"1\"")) << profile;
+
+  output = Run("wait-navbox Agl: \nprint\n" + OpenPage("Symbols") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+               status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "StfSym")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Type\n  Glider 2\n")) << output;
+}
+
+}  // namespace
+
+namespace {
+
+// A long press on a navbox of the map opens its properties; OK restyles that
+// navbox alone, at once and in the profile.
+TEST_F(MventoraSettings, ALongPressOnANavboxOpensItsProperties) {
+  int status = -1;
+  std::string output = Run("wait-navbox Dis\nhold-navbox Dis\nwait-dialog nbproperties\nprint\nselect 1023 Huge\n"
+                           "press OK\nwait-page 0\n" + std::string(kSaveAndExit),
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog nbproperties\n")) << output;
+  const std::string profile = Profile();
+  const std::string held = ScreenItemXml(profile, "Dis");
+  EXPECT_TRUE(Has(held, "FontIdx=\"2\"")) << held;
+  EXPECT_FALSE(Has(ScreenItemXml(profile, "GS"), "FontIdx=\"2\"")) << "the navbox held alone\n" << profile;
+}
+
+}  // namespace
+
+namespace {
+
+// The number between <TAG> and </TAG> of the first such element after from; NaN when none.
+double TagNumber(const std::string& text, const std::string& tag, size_t from) {
+  const size_t at = text.find("<" + tag + ">", from);
+  if (at == std::string::npos) return std::nan("");
+  return std::atof(text.c_str() + at + tag.size() + 2);
+}
+
+// The simulator's start position: "..." takes a point of the go-to list,
+// "Center on map" the middle of the terrain map; either chooses the
+// simulator, the Reader is rebuilt for it and the profile keeps the position.
+TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) {
+  int status = -1;
+  std::string output = Run(OpenPage("Input") + "press ...\nwait-dialog goto\ntype Y\nsoftkey 1\nwait-dialog settings\n"
+                                               "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  (o) Simulator\n")) << output;
+  const size_t applied = output.find("settings applied: changes 0x100\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_NE(output.find("GPS reader: the simulator\n", applied), std::string::npos) << output;
+  std::string profile = Profile();
+  size_t sim = profile.find("<SIMREADER");
+  // YERONG CREEK of the sample's waypoints: 35 deg 23.3 min S, 147 deg 3.3 min E.
+  EXPECT_NEAR(TagNumber(profile, "LAT", sim), -(35 + 23.3 / 60), 1e-4) << profile;
+  EXPECT_NEAR(TagNumber(profile, "LON", sim), 147 + 3.3 / 60, 1e-4) << profile;
+  EXPECT_TRUE(Has(profile, "<READER>2</READER>")) << profile;
+
+  output = Run(OpenPage("Input") + "press Center on map\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  profile = Profile();
+  sim = profile.find("<SIMREADER");
+  const double lat = TagNumber(profile, "LAT", sim), lon = TagNumber(profile, "LON", sim);
+  EXPECT_GT(std::fabs(lat + 35 + 23.3 / 60) + std::fabs(lon - 147 - 3.3 / 60), 1e-3) << "the map's centre\n" << profile;
+  EXPECT_TRUE(lat > -40 && lat < -30 && lon > 140 && lon < 150) << "the sample map lies around the flight\n" << profile;
+}
+
+}  // namespace
+
+namespace {
+
+int DifferingPixels(const std::string& a, const std::string& b) {
+  const auto first = plat::LoadPng(a), second = plat::LoadPng(b);
+  if (!first || !second || first->Width() != second->Width() || first->Height() != second->Height()) return -1;
+  int differ = 0;
+  for (int y = 0; y < first->Height(); ++y)
+    for (int x = 0; x < first->Width(); ++x) differ += first->GetPixel(x, y) != second->GetPixel(x, y);
+  return differ;
+}
+
+// On a tall screen the navbox properties show a preview: a sample navbox
+// redrawn with the size chosen, far more of the picture than the list's own text.
+TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
+  const std::string before = m_root + "/normal.png", after = m_root + "/huge.png", script = m_root + "/tall.txt";
+  std::ofstream(script) << "wait-navbox Dis\nhold-navbox Dis\nwait-dialog nbproperties\nselect 1023 Normal\nshot " +
+                               before + "\nselect 1023 Huge\nshot " + after + "\npress Cancel\nwait-page 0\n" +
+                               kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--screen", "480x800",
+                           "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const int differ = DifferingPixels(before, after);
+  EXPECT_GT(differ, 1500) << run.Output();
+  EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ constexpr SUnitKey kKeys[] = {{L"Distance", EQuantity::Distance}, {L"Altitude", 
 
 void LoadWizardUnits(CSettingsStore& store, CUnitConverter& units) {
   for (const SUnitKey& k : kKeys) {
-    std::wstring& name = units.Quantity(k.quantity).unitName;
-    name = store.GetString(kUnits, k.key, name);
+    std::wstring name = store.GetString(kUnits, k.key, units.Quantity(k.quantity).unitName);
     if (k.quantity == EQuantity::Distance && name.find(L"ml") != std::wstring::npos) name = L"mi";
+    units.SetUnitNameOrKeep(k.quantity, name);
   }
   units.SetCoordMask(store.GetString(kUnits, kCoordinates, units.GetCoordMask()));
   units.UpdateFactors();

@@ -157,7 +157,19 @@ void CPilotScript::Fail(const std::string& why) {
   if (HWND main = GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
 }
 
+void CPilotScript::HoldScreen(int x, int y) {
+  InjectStylus(StylusAction::kDown, POINT{x, y});
+  m_holding = true;
+  m_heldAt = POINT{x, y};
+}
+
 bool CPilotScript::RunNext() {
+  if (m_holding) {
+    // The program has looked at the press (its wait for a hold is over): lift the stylus.
+    m_holding = false;
+    InjectStylus(StylusAction::kUp, m_heldAt);
+    return true;
+  }
   if (Done()) return false;
   const std::string& line = m_lines[m_next];
   const size_t space = line.find(' ');
@@ -201,7 +213,9 @@ void CPilotScript::SetControl(const std::string& verb, const std::string& arg) {
   HWND control = id > 0 ? CTestDriver::Control(id) : nullptr;
   if (!control || !IsWindowVisible(control)) return Fail("the active dialog shows no control " + std::to_string(id));
   if (!IsWindowEnabled(control)) return Fail("the control is disabled");
-  if (verb == "set") {
+  if (verb == "set" && GetClassName(control) == L"msctls_trackbar32") {
+    if (!CTestDriver::MoveSlider(id, std::atoi(WideToUtf8(text).c_str()))) Fail("the slider did not follow");
+  } else if (verb == "set") {
     CTestDriver::SetText(id, text);
     // Left as the pilot leaves it: its linked fields follow.
     if (HWND page = GetParent(control))
@@ -265,10 +279,11 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     PostMessage(box, WM_COMMAND, static_cast<WPARAM>(id), 0);
   } else if (verb == "shot") {
     SaveScreenShot(arg);
-  } else if (verb == "tap") {
+  } else if (verb == "tap" || verb == "hold") {
     int x = 0, y = 0;
-    if (std::sscanf(arg.c_str(), "%d %d", &x, &y) != 2) return Fail("tap wants X Y");
-    TapScreen(x, y);
+    if (std::sscanf(arg.c_str(), "%d %d", &x, &y) != 2) return Fail(verb + " wants X Y");
+    if (verb == "tap") TapScreen(x, y);
+    else HoldScreen(x, y);
   } else if (verb == "drag") {
     DragControl(arg);
   } else if (verb == "key") {

@@ -9,6 +9,7 @@
 //   key CODE           a hardware key press (virtual-key code, decimal or 0x..)
 //   type TEXT          characters typed into the focused window
 //   set ID TEXT        the active dialog's (or its page's) edit ID holds TEXT, then is left
+//                      (a slider moves to the position TEXT)
 //   select ID TEXT     the combo box ID chooses its item TEXT
 //   check ID on|off    the check box ID is ticked or cleared by a tap
 //   check ID on|off ROW   the list ID's row (its first column's text) ticked or cleared
@@ -20,6 +21,7 @@
 //   wait-file PATH     until the file exists on the device root
 //   wait-enabled TEXT  until the active dialog shows the control TEXT enabled
 //   shot FILE.png      the screen as a picture
+//   hold X Y           a tap-and-hold at screen pixel X, Y
 // Each program adds its own (a derived class). A step that waits more than
 // 90 s in vain, or a message box in the way of a step that does not answer
 // one, fails the script: the box is cancelled and the main window closed.
@@ -58,6 +60,9 @@ class CPilotScript {
   // Steps a message box does not stop (besides answer, shot and wait-file).
   virtual bool BoxMayStay(const std::string& verb) const { return false; }
   void Fail(const std::string& why);
+  // The stylus pressed at a screen point and lifted before the next step, so
+  // the press is held as long as the program looks at it (a tap-and-hold).
+  void HoldScreen(int x, int y);
 
  private:
   void SetControl(const std::string& verb, const std::string& arg);
@@ -70,6 +75,8 @@ class CPilotScript {
   uint32_t m_waitStart = 0;
   bool m_waiting = false;
   bool m_failed = false;
+  bool m_holding = false;
+  plat::POINT m_heldAt{0, 0};
 };
 
 // A line of text on one line: line breaks become blanks, runs of blanks one.

@@ -18,10 +18,8 @@ constexpr uint32_t kUnitsChanged = 0x4000;
 void TakeChosenUnits(const CUnitConverter& chosen) {
   const bool altitude = chosen.Quantity(EQuantity::Altitude).unitName !=
                         g_activeUnits->Quantity(EQuantity::Altitude).unitName;
-  {
-    auto lock = g_settings->WriteLock();
-    g_activeUnits->Copy(chosen);
-  }
+  // Published whole: the Reader, Target and Map threads format with the old units or the new.
+  g_activeUnits->Copy(chosen);
   if (altitude) GetWindProfile().Reset(-1);
 }
 }  // namespace
@@ -38,6 +36,7 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
       return;
     }
   }
+  frame.MapPane().ShowPleaseWait(true);
   // The pages edit the running settings, which the map thread draws from.
   app.HoldMapRendering(true);
   g_defaultSettings->AssignFrom(*g_settings);
@@ -48,6 +47,9 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
   chosen.Copy(*g_activeUnits);
   intptr_t result = 0;
   int32_t copyFrom = -1, copyTo = -1;
+  // The instruments' own values would overwrite what the pages edit: none is taken while the sheet is open.
+  CDeviceManager* devices = GetDeviceManager();
+  if (devices) devices->SetAccept(false);
   {
     CSettingsSheet sheet(TranslatedText(45237, L"Settings"), parent, pageNumber,
                          SSettingsPageContext{*g_settings, units, GetDeviceManager(), &chosen}, instrument);
@@ -71,6 +73,8 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
     g_settings->AssignFrom(*g_defaultSettings);
     g_settings->TakePendingChanges();
   }
+  if (CDeviceManager* after = GetDeviceManager()) after->SetAccept(true);
   app.HoldMapRendering(false);
   app.SetResumeHold(held);
+  frame.MapPane().ShowPleaseWait(false);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/app/settings/SettingsPageList.h"
 
 #include "dialogs/app/about/ProductName.h"
+#include "dialogs/app/settings/GotoPosition.h"
 #include "settings/airspace/PageAirspace.h"
 #include "settings/buddies/PageBuddies.h"
 #include "settings/contest/PageOpt.h"
@@ -19,6 +20,7 @@
 #include "settings/polar/PagePolar.h"
 #include "settings/polar/PolarTemplates.h"
 #include "settings/radar/PageRadar.h"
+#include "settings/symbols/PageSymbols.h"
 #include "settings/task/PageTask.h"
 #include "settings/thermal/PageThermal.h"
 #include "settings/units/PageUnits.h"
@@ -46,6 +48,10 @@ std::unique_ptr<CVtxPropPage> MakeLxAudio(const SSettingsPageContext& c) {
   return std::make_unique<CPageLX1600Audio>(c.settings, c.devices);
 }
 
+std::unique_ptr<CVtxPropPage> MakeInput(const SSettingsPageContext& c) {
+  return std::make_unique<CPageInput>(c.settings, c.units, PickPositionFromGoto);
+}
+
 std::unique_ptr<CVtxPropPage> MakeUI(const SSettingsPageContext& c) {
   return std::make_unique<CPageUI>(c.settings, GetProductName());
 }
@@ -60,14 +66,12 @@ std::unique_ptr<CVtxPropPage> MakeUnits(const SSettingsPageContext& c) {
   return std::make_unique<CPageUnits>(c.settings, c.units, c.chosenUnits ? *c.chosenUnits : kept);
 }
 
-constexpr const wchar_t* kPartTwo = L"the second part of the settings pages";
-
 const SSettingsPageEntry kPages[] = {
     {17, 29016, L"IGC Logging", MakeWithUnits<CPageLog>, nullptr},
     {6, 29007, L"Nav boxes", Make<CPageNavboxes>, nullptr},
-    {7, 29008, L"Symbols", nullptr, kPartTwo},
+    {7, 29008, L"Symbols", Make<CPageSymbols>, nullptr},
     {8, 29009, L"Warnings", MakeWithUnits<CPageWarnings>, nullptr},
-    {13, 29013, L"Input", MakeWithUnits<CPageInput>, nullptr},
+    {13, 29013, L"Input", MakeInput, nullptr},
     {9, 29033, L"Thermal Assistant", MakeWithUnits<CPageThermal>, nullptr},
     {10, 29010, L"Polar", MakeWithUnits<CPagePolar>, nullptr},
     {11, 29011, L"Units", MakeUnits, nullptr},
@@ -122,6 +126,7 @@ void RegisterSettingsPageTemplates() {
   RegisterOptTemplates();
   RegisterTaskTemplates();
   RegisterNavboxesTemplates();
+  RegisterSymbolsTemplates();
   RegisterMapTemplates();
   RegisterUITemplates();
   RegisterMenuPageTemplates();

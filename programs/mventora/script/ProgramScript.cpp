@@ -75,6 +75,18 @@ std::vector<std::string> NavBoxTexts() {
   return texts;
 }
 
+// The shown map page's other screen items that are visible, by name.
+std::string SymbolNames() {
+  std::string names;
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  if (!g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return names;
+  auto lock = g_settings->ReadLock();
+  for (const CMapSym* item : page->items)
+    if (!dynamic_cast<const CNavBox*>(item) && item->IsVisible(page)) names += " " + OneLine(item->name);
+  return names;
+}
+
 // "thermal" while the map view shows its thermal view, else "map"; with the page's zoom.
 std::string ViewName() {
   const CMapView* view = CMapView::PaneView();
@@ -87,6 +99,22 @@ std::string ViewText() {
   if (g_settings && g_settings->GetCurrentPageAndIndex(index, page) && page)
     text += ", zoom " + std::to_string(static_cast<long>(std::lround(page->screenDist))) + " m";
   return text;
+}
+
+// The screen point in the middle of the shown navbox whose title is that; false without one.
+bool NavBoxCentre(const std::string& title, POINT& at) {
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  CMapView* view = CMapView::PaneView();
+  if (!view || !g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return false;
+  for (const CMapSym* item : page->items) {
+    const auto* box = dynamic_cast<const CNavBox*>(item);
+    if (!box || !box->IsVisible(page) || OneLine(box->name) != title) continue;
+    at = POINT{(box->rect.left + box->rect.right) / 2, (box->rect.top + box->rect.bottom) / 2};
+    ClientToScreen(view->m_hWnd, &at);
+    return true;
+  }
+  return false;
 }
 
 bool NavBoxShows(const std::string& text) {
@@ -130,6 +158,7 @@ void PrintFrame() {
     Line("  button " + std::to_string(i + 1) + " command " + std::to_string(button.idCommand));
   }
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
+  Line("  symbols" + SymbolNames());
   Line("  " + ViewText());
 }
 
@@ -267,6 +296,15 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "column") {
     if (!TapColumn(std::atoi(arg.c_str()))) Fail("the dialog shows no list with such a column");
+    return true;
+  }
+  if (verb == "hold-navbox") {
+    POINT at{};
+    if (!NavBoxCentre(arg, at)) {
+      Fail("no such navbox on the map");
+      return true;
+    }
+    HoldScreen(at.x, at.y);
     return true;
   }
   if (verb == "button") {

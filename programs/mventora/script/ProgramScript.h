@@ -7,6 +7,7 @@
 //   choose TEXT        in a menu: taps "Next>" until the item TEXT shows, then the item
 //   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
 //   wait-navbox TEXT   until a shown navbox says TEXT ("TITLE: LINE1 LINE2")
+//   hold-navbox TITLE  a tap-and-hold in the middle of the shown navbox TITLE
 //   wait-view NAME     until the map view shows NAME ("thermal" or "map")
 //   wait-command-bar shown|hidden   until the frame's command bar is so
 //   column N           a tap on the header of the active dialog's list column N (0 the first)
@@ -16,7 +17,7 @@
 //   slide ID N         the slider ID moved to N
 //   print              the active dialog's name and what it shows (else the
 //                      frame's page, its buttons' labels, the map page's navboxes,
-//                      its view and zoom)
+//                      its other visible screen items by name, its view and zoom)
 #include <string>
 
 #include "app/ui/script/PilotScript.h"
