@@ -4,6 +4,7 @@
 // sentence that ends a fix cycle and the reset time of the last fix, the
 // simulator's altitude, the replay's rate and repetition. A change the
 // running source cannot take over rebuilds the GPS reader after OK.
+#include <optional>
 #include <string>
 
 #include "platform/ui/message/msgmap.h"
@@ -20,6 +21,7 @@ class CPageInput : public CSettingsPage {
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
   void OnPortSettings();
+  void OnBluetooth();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -34,6 +36,7 @@ class CPageInput : public CSettingsPage {
   std::wstring m_rate;
   int m_repeat = 0;
   bool m_portChanged = false;
+  std::optional<std::wstring> m_portBeforeBluetooth;  // the input's port before the set-up replaced it
 };
 
 void RegisterInputTemplates();

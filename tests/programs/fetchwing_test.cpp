@@ -174,7 +174,7 @@ TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
   const int status = Run(Join(
       ConnectSteps(),
       {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next", "answer yes",
-       "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 1", "set 1074 Ridge run",
+       "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 2", "set 1074 Ridge run",
        "set 1180 75", "set 1008 BRAVO", "set 1015 nonsense", "set 1009 Home field", "set 1017 garbage", "softkey 1",
        "answer ok", "wait-dialog settings", "set 1017", "softkey 1", "wait-page Uploadflightdeclaration", "type al", "arrow down", "type b", "next",
        "wait-status Declaration uploaded.", "exit"}));

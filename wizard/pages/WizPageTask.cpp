@@ -18,6 +18,7 @@
 #include "waypoints/point/WpItem.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/declaration/WizardDeclaration.h"
+#include "wizard/options/WizardOptions.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageMessages.h"
 #include "wizard/pages/Wizard.h"
@@ -77,6 +78,8 @@ void CWizPageTask::OnSetActive(bool again) {
       AskYesNo(TranslatedText(45503, L"No waypoints loaded. Do you want to select waypoint file now?")))
     PostMessage(WM_COMMAND, kOptions, 0);
 }
+
+int CWizPageTask::OptionsStartPage() const { return wizopt::kFilesPage; }
 
 void CWizPageTask::OnOptionsClosed(bool) {
   TakeSnapshot();
