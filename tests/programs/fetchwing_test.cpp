@@ -189,6 +189,27 @@ TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
   EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
 }
 
+// "Options" opens the sheet at its Units page: OK gives the wizard the page's
+// units (the task options write coordinates in the chosen style), Cancel
+// keeps them, and the settings file keeps the chosen names for the next start.
+TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) { s.fileWaypoints = L"\\My Documents\\turn.cup"; });
+  const int status = Run({"command 32786", "wait-dialog settings", "select 1023 nm", "select 1027 DDdddd",
+                          "softkey 1", "command 32786", "wait-dialog settings", "press Imperial", "softkey 2",
+                          "command 32786", "wait-dialog settings", "print", "sheet-page 2", "select 1008 BRAVO",
+                          "print", "softkey 2", "exit"});
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("sheet  Options  - Units\n  Distance\n  nm\n  Altitude\n  m\n"), std::string::npos)
+      << "the page opened again shows the units taken; the cancelled Imperial is not\n" << m_output;
+  EXPECT_NE(m_output.find("  Longitude\n  E007.1708\u00b0\n  Latitude\n  N46.6750\u00b0\n"), std::string::npos) << m_output;
+  const std::string file = ReadHostFile("Program Files/mVentora/FWCGLOB.XML");
+  EXPECT_NE(file.find("<DISTANCE>nm</DISTANCE>"), std::string::npos) << file;
+  EXPECT_NE(file.find("<LATLONMASK>DDdddd</LATLONMASK>"), std::string::npos) << file;
+}
+
 // A missing declaration file and nothing typed: no task, and an empty
 // declaration would clear the recorder's one.
 TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {

@@ -263,11 +263,12 @@ TEST_F(TodayHost, ATapAndHoldOnAnItemOpensItsOptionsInsteadOfItsProgram) {
   // On the handheld's narrow screen both buttons lie whole inside it, right of the title's start.
   auto picture = plat::LoadPng(shot);
   ASSERT_TRUE(picture);
-  const plat::COLORREF face = picture->GetPixel(0, 319);
-  const SInk buttons = InkIn(*picture, 120, 0, 240, 120, [face](plat::COLORREF p) { return p == 0 && p != face; });
-  ASSERT_FALSE(buttons.Empty());
-  EXPECT_LE(buttons.right, 240 - 2) << "a button is cut off at the right edge";
-  EXPECT_GE(buttons.left, 120);
+  // The buttons' black frames, above and below the title bar's line (row 23).
+  const auto black = [](plat::COLORREF p) { return p == 0; };
+  const SInk above = InkIn(*picture, 120, 0, 240, 23, black), below = InkIn(*picture, 120, 24, 240, 120, black);
+  ASSERT_FALSE(above.Empty() || below.Empty());
+  EXPECT_LE(std::max(above.right, below.right), 240 - 2) << "a button is cut off at the right edge";
+  EXPECT_GE(std::min(above.left, below.left), 120);
 }
 
 std::string CommandOutput(const std::string& command) {
