@@ -426,6 +426,8 @@ const SNotStartup kNotStartup[] = {
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
     {"RegisterOptionsTemplates", L"the recorder wizard fetchwing registers its options sheet's pages at its own start"},
+    {"RegisterWizardUnitsTemplates", L"the recorder wizard's Units page, by its RegisterOptionsTemplates"},
+    {"RegisterBluetoothSetupTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
 };
 
 std::vector<const SRegistered*>& Done() {

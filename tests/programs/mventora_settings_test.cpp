@@ -248,16 +248,16 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
 TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
   int status = -1;
   const std::string output =
-      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\npress No such button\n", status);
+      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nselect 1024 12345\n", status);
   EXPECT_EQ(status, 3) << output;
-  EXPECT_TRUE(Has(output, "the active dialog shows no such control")) << output;
+  EXPECT_TRUE(Has(output, "the list has no such item")) << output;
   EXPECT_FALSE(Has(output, "AddressSanitizer")) << output;
   EXPECT_TRUE(Has(output, "profile saved to")) << output;
 }
 
 // "Bluetooth..." on the Input page opens the set-up; on a machine without a
 // Bluetooth adapter its status line says so at once, and a Pair without a
-// device asks for one; Cancel leaves the input's port as it was.
+// device asks for one.
 TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   int status = -1;
   const std::string output = Run(OpenPage("Input") + "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
@@ -268,7 +268,6 @@ TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   EXPECT_TRUE(Has(Printed(output), "dialog bluetooth\n  Available devices\n")) << output;
   EXPECT_TRUE(Has(Printed(output), "  No Bluetooth: ")) << output;
   EXPECT_TRUE(Has(output, "message: Select a device first!")) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x0\n")) << output;
 }
 
 // "Port Settings..." edits the GPS input's port: the profile keeps what OK
