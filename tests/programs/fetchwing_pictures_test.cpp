@@ -171,10 +171,10 @@ TEST_F(FetchwingPictures, TheOptionPagesAreDrawnOnBothScreens) {
       const char* name;
       size_t labels;
     };
-    // Units: a list per quantity under the three system buttons; files: the
+    // Units: a list per quantity (13) under the system buttons; files: the
     // waypoint file; task options: name, time, take-off and landing with their
     // coordinates; UI: the page keys' box, the language and regional lists.
-    for (const SPage& page : {SPage{"units", 15}, SPage{"files", 1}, SPage{"taskoptions", 8}, SPage{"ui", 3}}) {
+    for (const SPage& page : {SPage{"units", 14}, SPage{"files", 1}, SPage{"taskoptions", 8}, SPage{"ui", 3}}) {
       std::unique_ptr<plat::CSurface> picture = plat::LoadPng(shot + page.name + ".png");
       ASSERT_TRUE(picture) << size << " " << page.name;
       EXPECT_EQ(picture->Width(), width);

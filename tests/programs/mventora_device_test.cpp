@@ -98,7 +98,7 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
   MakeHostFile("SDMMC/fw.bin", qel::MakeFirmwareFile("VIBL", image));
   // The name typed on the keyboard; no folder: the storage card's.
-  const std::string typeName = "press Update firmware...\nwait-dialog Keyboard\npress F\npress W\npress .\npress B\n"
+  const std::string typeName = "press Update firmware...\nwait-dialog Firmware file\npress F\npress W\npress .\npress B\n"
                                "press I\npress N\nsoftkey 1\n";
   const int status = RunProgram(
       "command 30099\nwait-dialog device transfer\nselect 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"

@@ -81,11 +81,11 @@ DialogTemplate TransferTemplate(int id, int cx, int cy) {
   y += 11;
   items.push_back({kVario, L"BUTTON", L"FR is connected on GPS port of vario", 2, y, w, 10, kCheck, 0});
   y += 11;
+  // The upload's two boxes and the download's firmware button share their place.
+  items.push_back({kFirmware, L"BUTTON", L"Update firmware...", 2, y - 1, w, 12, kShown | WS_TABSTOP | BS_PUSHBUTTON, 0});
   items.push_back({kReset, L"BUTTON", L"Reset device", 2, y, w, 10, kCheck, 0});
   y += 11;
   items.push_back({kAutoClose, L"BUTTON", L"Close when upload is completed", 2, y, w, 10, kCheck, 0});
-  y += 12;
-  items.push_back({kFirmware, L"BUTTON", L"Update firmware...", 2, y, w, 13, kShown | WS_TABSTOP | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Upload", cx, cy, std::move(items));
 }
 
