@@ -96,17 +96,21 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
   ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   std::vector<uint8_t> image(300);
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
-  MakeHostFile("SDMMC/fw.bin", qel::MakeFirmwareFile("VIBL", image));
+  MakeHostFile("SDMMC/FIRMWARE", qel::MakeFirmwareFile("VIBL", image));
   // The name typed on the keyboard; no folder: the storage card's.
-  const std::string typeName = "press Update firmware...\nwait-dialog Firmware file\npress F\npress W\npress .\npress B\n"
-                               "press I\npress N\nsoftkey 1\n";
+  std::string typeName = "press Update firmware...\nwait-dialog Firmware file\n";
+  for (char c : std::string("FIRMWARE")) typeName += std::string("press ") + c + "\n";
+  typeName += "softkey 1\n";
   const int status = RunProgram(
       "command 30099\nwait-dialog device transfer\nselect 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"
+      "wait-text No flights found.\npress Update firmware...\nanswer ok\nselect 1004 115200bps\n"
       "wait-text No flights found.\n" + typeName + "answer no\nprint\n" + typeName +
       "answer yes\nwait-text Firmware updated.\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
-  EXPECT_TRUE(Has(m_output, "message: Update the firmware of the devices on COM5:")) << m_output;
-  EXPECT_TRUE(Has(m_output, " with \\SDMMC\\FW.BIN?")) << m_output;
+  // "AUTO" is no speed for the loader's line: the pilot is sent to choose one.
+  EXPECT_TRUE(Has(m_output, "message: Choose the port's speed under Parameters first.")) << m_output;
+  EXPECT_TRUE(Has(m_output, "message: Update the firmware of the devices on COM5:115200")) << m_output;
+  EXPECT_TRUE(Has(m_output, " with \\SDMMC\\FIRMWARE?")) << m_output;
   // After the No the dialog still shows its download's end; after the Yes the update's.
   EXPECT_TRUE(Has(m_output, "  No flights found.\n")) << m_output;
   EXPECT_TRUE(Has(m_output, "  Firmware updated.\n")) << m_output;

@@ -367,8 +367,16 @@ void CDeviceTransferDlg::UpdateFirmware() {
   CComboBox* interfaces = Combo(*this, kInterface);
   CComboBox* parameters = Combo(*this, kParameters);
   if (!interfaces || !parameters || !m_dll->OffersFlash()) return;
+  std::wstring inputPort, inputSpeed;
+  InputPortDefaults(inputPort, inputSpeed);
   const std::wstring port =
-      FirmwarePort(InterfaceOfComboText(interfaces->GetWindowText()), parameters->GetWindowText());
+      FirmwarePort(InterfaceOfComboText(interfaces->GetWindowText()), parameters->GetWindowText(), inputSpeed);
+  // The loader's line needs a speed: "AUTO" searches only for a recorder.
+  if (port.empty() || port.back() == L':') {
+    MessageBox(GetSafeHwnd(), TranslatedText(0, L"Choose the port's speed under Parameters first."),
+               GetApplicationTitle(), MB_OK | MB_ICONERROR);
+    return;
+  }
   std::wstring file;
   if (!AskFirmwareUpdate(this, port, file)) return;
   m_slot.Cancel(PumpUiMessages);

@@ -43,12 +43,20 @@ bool AskFirmwareUpdate(CWnd* parent, const std::wstring& port, std::wstring& fil
                           plat::MB_YESNO | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2) == plat::IDYES;
 }
 
-std::wstring FirmwarePort(const std::wstring& intf, const std::wstring& param) {
-  std::wstring speed;
-  for (wchar_t c : param) {
+namespace {
+std::wstring LeadingDigits(const std::wstring& text) {
+  std::wstring digits;
+  for (wchar_t c : text) {
     if (!std::iswdigit(static_cast<wint_t>(c))) break;
-    speed += c;
+    digits += c;
   }
+  return digits;
+}
+}  // namespace
+
+std::wstring FirmwarePort(const std::wstring& intf, const std::wstring& param, const std::wstring& fallback) {
+  std::wstring speed = LeadingDigits(param);
+  if (speed.empty()) speed = LeadingDigits(fallback);
   if (speed.empty()) return intf;
   std::wstring port = intf;
   if (port.empty() || port.back() != L':') port += L':';

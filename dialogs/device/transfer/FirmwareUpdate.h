@@ -11,7 +11,8 @@ class CWnd;
 // (said in a box).
 bool AskFirmwareUpdate(CWnd* parent, const std::wstring& port, std::wstring& file);
 // The port with the chosen speed's digits: "COM5:" and "115200bps" give
-// "COM5:115200"; a parameter without digits gives the port alone.
-std::wstring FirmwarePort(const std::wstring& intf, const std::wstring& param);
+// "COM5:115200"; a parameter without digits ("AUTO") takes the fallback's
+// (the GPS input's speed), and without any the port stands alone.
+std::wstring FirmwarePort(const std::wstring& intf, const std::wstring& param, const std::wstring& fallback);
 // The worker's request: "file" and "port" pairs.
 std::wstring FirmwareRequest(const std::wstring& file, const std::wstring& port);
