@@ -18,6 +18,7 @@
 #include "programs/fetchwing/WizardScript.h"
 #include "wizard/app/ProgramPaths.h"
 #include "wizard/app/WaypointFile.h"
+#include "dialogs/app/task/TaskCopyDlg.h"
 #include "wizard/options/WizardOptions.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "core/text/DateFormatRow.h"
@@ -98,6 +99,7 @@ int CFetchwingApp::Run() {
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
   RegisterBaseMenuBars();
   RegisterWizardTemplates();
+  RegisterTaskCopyTemplates();
   wizopt::RegisterOptionsTemplates();
   RegisterMessageTemplates();
 

@@ -210,6 +210,32 @@ TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
   EXPECT_NE(file.find("<LATLONMASK>DDdddd</LATLONMASK>"), std::string::npos) << file;
 }
 
+// "Load" on the task page: a task of the waypoint file becomes the declared task.
+TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"ALPHA\",ALP,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n"
+               "\"BRAVO\",BRV,,4640.500N,00710.250E,900.0m,1,,,,,\r\n"
+               "\"CHARLIE\",CHA,,4635.000N,00720.000E,800.0m,1,,,,,\r\n"
+               "-----Related Tasks-----\r\n"
+               "\"Ridge\",\"ALPHA\",\"ALPHA\",\"CHARLIE\",\"BRAVO\",\"ALPHA\",\"ALPHA\"\r\n");
+  PresetSettings([](CWizardSettings& s) {
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+    s.fileDecl = L"\\My Documents\\None.dcl";
+  });
+  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+                                               "wait-page Uploadflightdeclaration", "command 1012",
+                                               "wait-dialog taskcopy", "softkey 1", "print", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  const size_t page = m_output.find("page Uploadflightdeclaration");
+  ASSERT_NE(page, std::string::npos) << m_output;
+  const size_t charlie = m_output.find("CHARLIE", page), bravo = m_output.find("BRAVO", page);
+  EXPECT_NE(m_output.find("ALPHA", page), std::string::npos) << m_output;
+  ASSERT_NE(charlie, std::string::npos) << m_output;
+  EXPECT_LT(charlie, bravo) << "the route's order\n" << m_output;
+}
+
 // A missing declaration file and nothing typed: no task, and an empty
 // declaration would clear the recorder's one.
 TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {

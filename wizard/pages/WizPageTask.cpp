@@ -8,12 +8,14 @@
 #include "core/geo/Geodesy.h"
 #include "core/locale/Localization.h"
 #include "core/settings/GlobalXmlStore.h"
+#include "dialogs/app/task/TaskCopyDlg.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/route/RteBase.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/tasks/NamedTask.h"
@@ -31,6 +33,7 @@ BEGIN_MESSAGE_MAP(CWizPageTask, CWizardPage)
   ON_MESSAGE(kMsgRefreshTask, OnRefresh)
   ON_COMMAND(kInsertPoint, OnInsert)
   ON_COMMAND(kDeletePoint, OnDelete)
+  ON_COMMAND(kLoadTask, OnLoad)
 END_MESSAGE_MAP()
 
 namespace {
@@ -62,9 +65,8 @@ void CWizPageTask::OnInitPage() {
   list->GetClientRect(&client);
   list->InsertColumn(0, L"#", LVCFMT_LEFT, client.Width() / 6);
   list->InsertColumn(1, TranslatedText(45139, L"Point"), LVCFMT_LEFT, client.Width() * 5 / 6 - 2);
-  // Editing a point and loading a stored task need their dialogs.
+  // Editing a point needs the point editor of the wizard's build.
   GetDlgItem(kEditPoint)->EnableWindow(false);
-  GetDlgItem(kLoadTask)->EnableWindow(false);
 }
 
 void CWizPageTask::OnSetActive(bool again) {
@@ -171,6 +173,19 @@ void CWizPageTask::OnDelete() {
   if (row < 0 || row >= task.GetCount()) return;
   if (!AskYesNo(TranslatedText(45141, L"Delete point?"))) return;
   task.RemoveAt(row);
+  Refresh();
+}
+
+// A stored task (a route of the waypoint file) becomes the declared task.
+void CWizPageTask::OnLoad() {
+  CTaskCopyDlg chooser(this);
+  if (chooser.DoModal() == IDOK) {
+    if (CRteBase* route = chooser.GetChosenRoute()) {
+      m_wizard.Task().CopyRoute(*route);
+      route->Unlock(ITF_LOCK_SHARED);
+      route->Release();
+    }
+  }
   Refresh();
 }
 

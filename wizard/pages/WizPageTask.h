@@ -35,6 +35,7 @@ class CWizPageTask : public CWizardPage {
   plat::LRESULT OnRefresh(plat::WPARAM, plat::LPARAM);
   void OnInsert();
   void OnDelete();
+  void OnLoad();
   DECLARE_MESSAGE_MAP()
 
   void TakeSnapshot();
