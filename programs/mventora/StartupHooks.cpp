@@ -393,6 +393,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterTaskPointTemplates", L"the task point dialog's templates, by RegisterTaskDialogTemplates"},
     {"RegisterTaskCopyTemplates", L"the stored-task chooser's templates, by RegisterTaskDialogTemplates"},
     {"RegisterTaskOptionsTemplates", L"the task options' templates, by RegisterTaskDialogTemplates"},
+    {"RegisterTaskStartsTemplates", L"the alternative starts' templates, by RegisterTaskDialogTemplates"},
     {"RegisterTeamTemplates", L"the team code dialogs' templates, by RegisterAppDialogTemplates"},
     {"RegisterWaypointDialogTemplates", L"the go-to and wind dialogs' templates, by RegisterAppDialogTemplates"},
     {"RegisterGotoTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
