@@ -374,6 +374,7 @@ struct SNotStartup {
 
 const SNotStartup kNotStartup[] = {
     {"RegisterTodayItem", L"an installer's copy of a built item library (today-host --register); the program installs its own item"},
+    {"SetTranslateHook", L"per driver library: its own string resources, set by the library's start"},
     {"SetCreationHook", L"one-shot, set by each window the framework creates"},
     {"SetMenuBarLabelHook", L"per window"},
     {"SetMigrationSource", L"per settings store, set by its owner"},
