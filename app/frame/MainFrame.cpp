@@ -124,6 +124,15 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::OnClose() {
+  // A close that reaches the frame from a dialog's loop inside one of its
+  // commands (a failed script, say) waits: the command still runs on this
+  // frame. The dialog in front is cancelled, and the close comes again.
+  if (m_commandDepth > 0) {
+    const HWND front = plat::GetActiveWindow();
+    if (front && front != m_hWnd) plat::PostMessage(front, WM_COMMAND, plat::IDCANCEL, 0);
+    PostMessage(WM_CLOSE);
+    return;
+  }
   m_app.SaveAll();
   FreeKeyAssignmentTable();
   CFrameWnd::OnClose();
@@ -285,6 +294,11 @@ LRESULT CMainFrame::OnFileToolsPlain(WPARAM sender, LPARAM path) {
 }
 
 bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  ++m_commandDepth;
+  struct SLeave {
+    int32_t& depth;
+    ~SLeave() { --depth; }
+  } leave{m_commandDepth};
   return GuardUiCall(true, [&] {
     if (code == 0 && m_pane->m_hWnd && m_pane->OnCmdMsg(id, code, extra, handlerInfo)) return true;
     if (code == 0 && RunFrameCommand(static_cast<int32_t>(id))) return true;

@@ -98,6 +98,7 @@ class CMainFrame : public CFrameWnd {
   CFrameSchedule m_schedule;
   plat::RECT m_workArea{};
   int32_t m_modalDepth = 0;
+  int32_t m_commandDepth = 0;  // commands running on this frame (a dialog's loop may be inside one)
   CVtxDialog* m_modalDialog = nullptr;
   uint32_t m_dialogClosedTick = 0;
   int32_t m_commandParameter = 0;

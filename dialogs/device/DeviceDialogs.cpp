@@ -1,5 +1,6 @@
 #include "dialogs/device/DeviceDialogs.h"
 
+#include "dialogs/device/bluetooth/BluetoothSetupDlg.h"
 #include "dialogs/device/transfer/DeviceTransferDlg.h"
 #include "drivers/host/DeviceDllList.h"
 #include "input/port/MappedPorts.h"
@@ -32,4 +33,7 @@ bool RunDeviceDialog(CWnd* parent, int32_t id) {
 
 intptr_t RunTaskDeclaration(CWnd* parent, CNamedTask& task) { return RunTransfer(parent, &task); }
 
-void RegisterDeviceDialogTemplates() { RegisterDeviceTransferTemplates(); }
+void RegisterDeviceDialogTemplates() {
+  RegisterDeviceTransferTemplates();
+  RegisterBluetoothSetupTemplates();
+}

@@ -38,6 +38,7 @@ struct CDeviceDll::SEntries {
   int (*setProgress)(ProgressCallback) = nullptr;
   int (*shutDown)() = nullptr;
   int (*reset)() = nullptr;
+  int (*flash)(const char*, const char*) = nullptr;
 };
 
 CDeviceDll::CDeviceDll() : m_entries(std::make_unique<SEntries>()), m_buffer(std::make_unique<CByteBuffer>(BYTEBUF_VIRTUAL)) {
@@ -71,6 +72,7 @@ void CDeviceDll::BindEntries() {
   Bind(m_module, "SetProgress", e.setProgress);
   Bind(m_module, "DevShutDown", e.shutDown);
   Bind(m_module, "DevReset", e.reset);
+  Bind(m_module, "Flash", e.flash);
 }
 
 bool CDeviceDll::Load(CDllCache* cache, const std::wstring& path) {
@@ -207,6 +209,12 @@ void CDeviceDll::ShrinkAfterTransfers() {
 
 int CDeviceDll::GetStatus() { return m_module && m_entries->status ? m_entries->status() : kNoEntry; }
 int CDeviceDll::Reset() { return m_module && m_entries->reset ? m_entries->reset() : kNoEntry; }
+bool CDeviceDll::OffersFlash() const { return m_module && m_entries->flash; }
+int CDeviceDll::Flash(const std::wstring& file, const std::wstring& port) {
+  if (!OffersFlash()) return kNoEntry;
+  const std::string fileBytes = m_text.ToLibrary(file), portBytes = m_text.ToLibrary(port);
+  return m_entries->flash(fileBytes.c_str(), portBytes.c_str());
+}
 int CDeviceDll::ShutDown() { return m_module && m_entries->shutDown ? m_entries->shutDown() : kNoEntry; }
 // A library without DevInfo tells no device name or number: its open stands,
 // and the pages show them unknown.

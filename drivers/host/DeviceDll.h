@@ -48,6 +48,10 @@ class CDeviceDll {
   int GetStatus();
   int Reset();
   int ShutDown();
+  // A firmware file programmed into the devices on the port ("COM5:115200"):
+  // only the library that exports Flash does it.
+  bool OffersFlash() const;
+  int Flash(const std::wstring& file, const std::wstring& port);
   int ReadInfo();
   // The info answer, or "dev" and "sn" both "Unknown" when it names no device.
   std::wstring GetInfoText();

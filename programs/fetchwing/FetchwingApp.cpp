@@ -18,6 +18,7 @@
 #include "programs/fetchwing/WizardScript.h"
 #include "wizard/app/ProgramPaths.h"
 #include "wizard/app/WaypointFile.h"
+#include "dialogs/app/task/TaskCopyDlg.h"
 #include "wizard/options/WizardOptions.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "core/text/DateFormatRow.h"
@@ -67,7 +68,8 @@ int CFetchwingApp::Run() {
   InitLogFilePath(WizardLogPath(L"\\TMP\\FWCLOG.TXT").c_str());
   CWizardSettingsStore store;
   store.Open(L"Skarvel");
-  WriteProgramRegistry(WizardEdition(TranslatedText(0, L"Fetchwing")), plat::GetProgramFile());
+  const std::wstring edition = WizardEdition(TranslatedText(0, L"Fetchwing"));
+  WriteProgramRegistry(edition, plat::GetProgramFile());
 
   CWizardScript script;
   if (!m_options.script.empty() && !script.Load(m_options.script)) {
@@ -90,12 +92,14 @@ int CFetchwingApp::Run() {
   LoadWizardZones(store);
   SetDefaultZoneSource(&WizardDefaultZone);
   SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
+  if (settings.registerToday) Say(InstallWizardTodayItem(edition) ? "Today item registered" : "Today item not registered");
   settings.EnumPorts([](const std::wstring&) { return true; });
   CDeviceDllList& drivers = GetDeviceDllList();
   drivers.ScanAll();
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
   RegisterBaseMenuBars();
   RegisterWizardTemplates();
+  RegisterTaskCopyTemplates();
   wizopt::RegisterOptionsTemplates();
   RegisterMessageTemplates();
 

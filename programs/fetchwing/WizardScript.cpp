@@ -11,6 +11,7 @@
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/dialog/property_sheet.h"
 #include "platform/ui/gfx/png_file.h"
@@ -110,6 +111,20 @@ void PrintPage(HWND page, const std::wstring& name) {
   std::fflush(stdout);
 }
 
+// The options sheet's shown page: each visible label, list and field, in order.
+void PrintSheetControls(HWND parent) {
+  for (HWND child : GetChildren(parent)) {
+    if (!IsWindowVisible(child)) continue;
+    const std::wstring cls = GetClassName(child);
+    if (cls == kDialogClass) {
+      PrintSheetControls(child);
+      continue;
+    }
+    const std::wstring text = GetWindowText(child);
+    if (!text.empty() && cls != L"BUTTON" && cls != L"Button") std::printf("  %s\n", WideToUtf8(text).c_str());
+  }
+}
+
 bool CWizardScript::IsWait(const std::string& verb) const {
   return kWaits.count(verb) > 0 || CPilotScript::IsWait(verb);
 }
@@ -136,6 +151,14 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
   if (verb == "sheet-page") {
     CPropertySheet* sheet = SheetShown();
     return sheet && sheet->SetActivePage(std::atoi(arg.c_str()));
+  }
+  // Over the options sheet a list row is chosen as in any dialog.
+  if (verb == "select" && SheetShown()) return false;
+  if (CPropertySheet* sheet = SheetShown(); sheet && verb == "print") {
+    std::printf("sheet %s\n", WideToUtf8(sheet->GetWindowText()).c_str());
+    PrintSheetControls(sheet->m_hWnd);
+    std::fflush(stdout);
+    return true;
   }
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;

@@ -4,6 +4,10 @@
 #include <system_error>
 
 #include "app/frame/LauncherItem.h"
+#include "app/ui/shell/TodayItem.h"
+#include "core/io/PathText.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/fs/fs.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
 
@@ -23,4 +27,24 @@ void UpdateLauncherItem(bool registered, bool ownInstalledRoot) {
     SayError(L"the launcher item cannot be written: " + plat::Utf8ToWide(ec ? ec.message() : error));
   else
     Say(L"launcher item " + plat::Utf8ToWide(LauncherItemPath("mventora")));
+}
+
+namespace {
+constexpr const wchar_t* kTodayLibrary = L"libVentoraToday.so";
+constexpr const wchar_t* kTodayItem = L"\"Ventora Voviva\"";
+}  // namespace
+
+void UpdateTodayItem(bool registered) {
+  if (!registered) {
+    // Only an item that is there: the removal waits for a screen that holds it.
+    if (plat::GetFileAttributes(std::wstring(L"\\Windows\\") + kTodayLibrary) != plat::INVALID_FILE_ATTRIBUTES &&
+        RemoveTodayItem(kTodayLibrary, kTodayItem))
+      Say(L"Today item removed");
+    return;
+  }
+  const std::wstring folder = GetFolderPart(plat::GetProgramFile());
+  if (InstallTodayItem(folder, kTodayLibrary, kTodayItem))
+    Say(L"Today item " + std::wstring(kTodayItem) + L" registered");
+  else
+    Say(L"Today item not registered: no " + std::wstring(kTodayLibrary) + L" in " + folder);
 }

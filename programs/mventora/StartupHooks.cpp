@@ -10,6 +10,7 @@
 #include "config/AppSettingsStore.h"
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/device/DeviceDialogs.h"
+#include "dialogs/device/bluetooth/BluetoothSetupDlg.h"
 #include "dialogs/app/message/QuestionBoxes.h"
 #include "config/mappage/MapPage.h"
 #include "config/profile/ProfileHooks.h"
@@ -59,6 +60,7 @@
 #include "platform/os/text/text.h"
 #include "platform/ui/window/cwnd.h"
 #include "polar/GliderPolar.h"
+#include "settings/port/BluetoothHook.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/HostObjects.h"
 #include "render/canvas/Canvas.h"
@@ -131,6 +133,9 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { SetTaskDeclarationHook(nullptr); }},
+    {HookStep::kWindowClasses, "SetBluetoothSetupHook", L"the Input page's \"Bluetooth...\": the Bluetooth serial set-up",
+     [](const SStartupObjects&) { SetBluetoothSetupHook(&RunBluetoothSetupDialog); },
+     [] { SetBluetoothSetupHook(nullptr); }},
     {HookStep::kPlatform, "SetMagneticDeclinationSource", L"the magnetic model for the units object",
      [](const SStartupObjects&) { SetMagneticDeclinationSource(&ComputeMagneticVariation); },
      [] {
@@ -360,8 +365,6 @@ const SWaiting kWaiting[] = {
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
     {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
-    {"RegisterTodayItem", L"the programs' own item libraries and program files on the device root (\"RegisterToday\")",
-     L"today-host --register puts an item on the Today screen"},
 };
 
 struct SNotStartup {
@@ -370,6 +373,8 @@ struct SNotStartup {
 };
 
 const SNotStartup kNotStartup[] = {
+    {"RegisterTodayItem", L"an installer's copy of a built item library (today-host --register); the program installs its own item"},
+    {"SetTranslateHook", L"per driver library: its own string resources, set by the library's start"},
     {"SetCreationHook", L"one-shot, set by each window the framework creates"},
     {"SetMenuBarLabelHook", L"per window"},
     {"SetMigrationSource", L"per settings store, set by its owner"},
@@ -457,6 +462,8 @@ const SNotStartup kNotStartup[] = {
     {"SetXmlSaveFailedHook", L"each driver library: a settings file that does not save is logged and its folder tested"},
     {"RegisterWizardTemplates", L"the recorder wizard fetchwing registers its pages at its own start"},
     {"RegisterOptionsTemplates", L"the recorder wizard fetchwing registers its options sheet's pages at its own start"},
+    {"RegisterWizardUnitsTemplates", L"the recorder wizard's Units page, by its RegisterOptionsTemplates"},
+    {"RegisterBluetoothSetupTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
 };
 
 std::vector<const SRegistered*>& Done() {

@@ -72,7 +72,8 @@ bool StartDevice(int& argc, char** argv) {
     std::fprintf(stderr, "mVentora: the device root folder cannot be made\n");
     return false;
   }
-  plat::SetProgramFile(L"\\Program Files\\mVentora\\mventora.exe");
+  // The file the Today item starts (an installation copies the program there).
+  plat::SetProgramFile(L"\\Program Files\\mVentora\\mventora");
   CreateFolderPath(L"\\Program Files\\mVentora");
   InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
   const bool crashReport = InitCrashReport();
@@ -318,6 +319,7 @@ int main(int argc, char** argv) {
   RegisterHooks(HookStep::kWorkerThreads, objects);
   StartDriverLibraries();
   UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && ownRoot);
+  UpdateTodayItem(g_settings->system.registerToday);
   SReceiverRun run;
   if (!options.replay.empty()) run.mode = PrepareReplay(options.replay, options.speedGiven ? options.speed : 0);
   else if (options.simulator || g_settings->system.reader == reader::kSimulator) run.mode = reader::kSimulator;

@@ -15,6 +15,7 @@
 #include "platform/ui/dialog/data_exchange.h"
 #include "input/port/MappedPorts.h"
 #include "settings/common/PageForm.h"
+#include "settings/port/BluetoothHook.h"
 #include "settings/port/ComOptionsDlg.h"
 #include "terrain/Terrain.h"
 
@@ -36,12 +37,13 @@ constexpr int kFile = 1051;
 constexpr int kPickFile = 1084;
 constexpr int kRate = 1052;
 constexpr int kRepeat = 1071;
+constexpr int kBluetooth = 1087;
 constexpr uint32_t kRebuildReader = 0x100;
 constexpr int kSources[] = {kSerial, kSimulator, kFileSource};
 
 const pageform::Row kRows[] = {
     {Kind::kRadio, kSerial, L"Serial"},
-    {Kind::kButton, kPortSettings, L"Port Settings..."},
+    {Kind::kButtonPair, kPortSettings, L"Port Settings...", -1, kBluetooth, L"Bluetooth..."},
     {Kind::kDropList, kLastSentence, L"Last sentence"},
     {Kind::kEdit, kResetAfter, L"Reset after (s)"},
     {Kind::kRadio, kSimulator, L"Simulator"},
@@ -71,6 +73,7 @@ BEGIN_MESSAGE_MAP(CPageInput, CSettingsPage)
   ON_BN_CLICKED(kPortSettings, OnPortSettings)
   ON_BN_CLICKED(kCentre, OnCentre)
   ON_BN_CLICKED(kPickPosition, OnPickPosition)
+  ON_BN_CLICKED(kBluetooth, OnBluetooth)
 END_MESSAGE_MAP()
 
 CPageInput::CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition)
@@ -198,5 +201,26 @@ void CPageInput::OnPickPosition() {
 
 void CPageInput::OnPortSettings() {
   CComOptionsDlg dialog(this, m_settings, MappedPortNames());
-  if (dialog.DoModal() == plat::IDOK) m_portChanged = true;
+  if (dialog.DoModal() == plat::IDOK) {
+    m_portChanged = true;
+    return;
+  }
+  // A port the Bluetooth set-up put in, not confirmed: the one before it.
+  if (m_portBeforeBluetooth) {
+    auto lock = m_settings.WriteLock();
+    m_settings.input.comParams = *m_portBeforeBluetooth;
+  }
+}
+
+// The paired device's port becomes the input's, with the old port's speed and
+// lines, and the pilot confirms it in the port settings.
+void CPageInput::OnBluetooth() {
+  std::wstring portName, deviceName;
+  if (!RunBluetoothSetup(this, portName, deviceName) || portName.empty()) return;
+  {
+    auto lock = m_settings.WriteLock();
+    m_portBeforeBluetooth = m_settings.input.comParams;
+    m_settings.input.comParams = BluetoothPortDescription(*m_portBeforeBluetooth, portName, deviceName);
+  }
+  OnPortSettings();
 }

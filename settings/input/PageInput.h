@@ -6,6 +6,7 @@
 // map": the terrain map's centre) and
 // altitude, the replay's rate and repetition. A change the
 // running source cannot take over rebuilds the GPS reader after OK.
+#include <optional>
 #include <string>
 
 #include "platform/ui/message/msgmap.h"
@@ -26,6 +27,7 @@ class CPageInput : public CSettingsPage {
   void OnPortSettings();
   void OnCentre();
   void OnPickPosition();
+  void OnBluetooth();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -44,6 +46,7 @@ class CPageInput : public CSettingsPage {
   bool m_portChanged = false;
   double m_simLat = 0;  // radians, as at fill unless chosen anew
   double m_simLon = 0;
+  std::optional<std::wstring> m_portBeforeBluetooth;  // the input's port before the set-up replaced it
 };
 
 void RegisterInputTemplates();

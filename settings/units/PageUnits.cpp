@@ -1,6 +1,8 @@
 #include "settings/units/PageUnits.h"
 
 #include <cmath>
+#include <iterator>
+#include <span>
 
 #include "app/ui/ComboTable.h"
 #include "config/settings/Settings.h"
@@ -12,7 +14,6 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{146, 10012, 11012};
 constexpr int kMetric = 1083;
 constexpr int kImperial = 1084;
 constexpr int kBritish = 1085;
@@ -96,10 +97,15 @@ const pageform::Row kRows[] = {
 
 const ComboTableRow* UtcOffsetRows() { return kUtcRows; }
 
-void RegisterUnitsTemplates() { pageform::RegisterPage(kTemplates, L"Units", kRows); }
+void RegisterUnitsTemplates() { pageform::RegisterPage(CPageUnits::kMainTemplates, L"Units", kRows); }
 
-CPageUnits::CPageUnits(CSettings& settings, const CUnitConverter& active, CUnitConverter& chosen)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29011, L"Units"),
+void RegisterWizardUnitsTemplates(const pageform::Templates& templates) {
+  pageform::RegisterPage(templates, L"Units", std::span<const pageform::Row>(kRows).first(std::size(kRows) - 1));
+}
+
+CPageUnits::CPageUnits(CSettings& settings, const CUnitConverter& active, CUnitConverter& chosen,
+                       const pageform::Templates& templates)
+    : CSettingsPage(settings, templates.portrait, templates.landscape, templates.tall, 29011, L"Units"),
       m_active(active),
       m_chosen(chosen) {
   m_unitIndex.fill(-1);

@@ -8,14 +8,18 @@
 
 #include "core/geo/UnitConverter.h"
 #include "platform/ui/message/msgmap.h"
+#include "settings/common/PageForm.h"
 #include "settings/common/SettingsPage.h"
 
 class CPageUnits : public CSettingsPage {
  public:
   static constexpr int kUnitLists = 11;
+  static constexpr pageform::Templates kMainTemplates{146, 10012, 11012};
 
-  // chosen receives the page's units on OK.
-  CPageUnits(CSettings& settings, const CUnitConverter& active, CUnitConverter& chosen);
+  // chosen receives the page's units on OK. templates: the page's dialogs
+  // (the recorder wizard builds it on its own, without the daylight list).
+  CPageUnits(CSettings& settings, const CUnitConverter& active, CUnitConverter& chosen,
+             const pageform::Templates& templates = kMainTemplates);
   bool OnInitDialogBody() override;
 
  protected:
@@ -40,5 +44,7 @@ class CPageUnits : public CSettingsPage {
 };
 
 void RegisterUnitsTemplates();
+// The page's rows on the wizard's templates: without the daylight list.
+void RegisterWizardUnitsTemplates(const pageform::Templates& templates);
 // The UTC offset rows: "Auto" (-100), then the zones from UTC-12 to UTC+15.
 const ComboTableRow* UtcOffsetRows();

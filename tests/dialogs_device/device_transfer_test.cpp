@@ -10,6 +10,7 @@
 
 #include "config/settings/Settings.h"
 #include "core/thread/TickCount.h"
+#include "dialogs/device/bluetooth/BluetoothSetupDlg.h"
 #include "dialogs/device/transfer/DeviceTransferDlg.h"
 #include "drivers/host/DeviceDll.h"
 #include "drivers/host/DeviceDllList.h"
@@ -67,6 +68,7 @@ class DeviceTransfer : public UiScreenTest {
     fs::copy_file(BinaryDir() + "/drivers/norvik/libNorvik.so", m_root + "/Program Files/mVentora/libNorvik.so");
     RegisterDeviceTransferTemplates();
     RegisterComOptionsTemplates();
+    RegisterBluetoothSetupTemplates();
   }
   void TearDown() override {
     if (m_sim) m_sim->Stop();
@@ -194,6 +196,78 @@ TEST_F(DeviceTransfer, TheDialogStaysWholeOnEveryScreen) {
     });
     EXPECT_EQ(options.DoModal(), IDCANCEL);
     EXPECT_EQ(g_settings->input.comParams, L"COM2:4800,Q,8,7") << "Cancel leaves the description";
+  }
+}
+
+// Two devices the stack knows, no adapter problem.
+class CTwoDevices : public CBtDeviceManager {
+ public:
+  bool LoadKnownDevices() override {
+    SBtDevice device;
+    device.addressLow = 0x11223344;
+    device.addressHigh = 0xa1b2;
+    device.name = L"SKARVEL-V7";
+    AddDevice(device, 0);
+    device.addressLow = 0x55667788;
+    device.name.clear();
+    AddDevice(device, 0);
+    return true;
+  }
+  std::wstring GetAdapterProblem() const override { return L""; }
+};
+
+// The download dialog of the one library with a firmware loader shows its
+// button; the Bluetooth set-up lists the known devices, the one without a
+// name by its address. Both whole on every screen.
+TEST_F(DeviceTransfer, TheFirmwareButtonAndTheBluetoothSetupStayWholeOnEveryScreen) {
+  fs::copy_file(BinaryDir() + "/drivers/qel/libQel.so", m_root + "/Program Files/mVentora/libQel.so");
+  CDeviceDll qel;
+  ASSERT_TRUE(qel.Load(nullptr, L"\\Program Files\\mVentora\\libQel.so"));
+  const SDeviceDllEntry entry{qel.GetDescription(), qel.GetInterfaces(), qel.GetParameters(),
+                              L"\\Program Files\\mVentora\\libQel.so", qel.GetOperations()};
+  qel.Unload();
+  const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  const std::string folder = MakeTempDir("device-pictures");
+  for (const Screen& s : screens) {
+    UseScreen(s.width, s.height, s.dpi);
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    CDeviceTransferDlg dialog(CWnd::FromHandle(m_frame), nullptr, {entry}, nullptr, {L"COM5:"});
+    CTestDriver driver;
+    driver.Then([&] {
+      PaintAllNow();
+      HWND active = CTestDriver::ActiveDialog();
+      EXPECT_TRUE(WindowsOffScreen(active).empty()) << size << ": " << WindowsOffScreen(active).front();
+      HWND button = CTestDriver::Control(1337);
+      ASSERT_TRUE(IsWindowVisible(button)) << size;
+      EXPECT_EQ(GetWindowText(button), L"Update firmware...");
+      CTestDriver::Command(IDCANCEL);
+    });
+    dialog.DoModal();
+
+    CTwoDevices stack;
+    CBluetoothSetupDlg setup(CWnd::FromHandle(m_frame), stack, L"COM8:");
+    const std::string file = folder + "/bluetooth-" + size + ".png";
+    CTestDriver setupDriver;
+    setupDriver.Then([&] {
+      PaintAllNow();
+      ASSERT_EQ(SavePng(*GetScreenSurface(), file), 0);
+      auto picture = LoadPng(file);
+      ASSERT_NE(picture, nullptr);
+      HWND active = CTestDriver::ActiveDialog();
+      EXPECT_TRUE(WindowsOffScreen(active).empty()) << size << ": " << WindowsOffScreen(active).front();
+      auto* list = static_cast<CListBox*>(CWnd::FromHandle(CTestDriver::Control(32104)));
+      ASSERT_EQ(list->GetCount(), 2);
+      EXPECT_EQ(list->GetText(0), L"SKARVEL-V7");
+      EXPECT_EQ(list->GetText(1), L"a1b255667788");
+      for (int id : {32106, 32108, 32107}) EXPECT_TRUE(IsWindowEnabled(CTestDriver::Control(id))) << id;
+      // The list's face is not the black screen behind the dialog.
+      RECT r;
+      GetWindowRect(CTestDriver::Control(32104), &r);
+      EXPECT_NE(picture->GetPixel(r.right - 8, r.bottom - 3), RGB(0, 0, 0)) << file;
+      CTestDriver::Command(IDCANCEL);
+    });
+    EXPECT_EQ(setup.DoModal(), IDCANCEL);
+    EXPECT_EQ(stack.GetRadioUsers(), 0) << "the radio is given back when the dialog closes";
   }
 }
 

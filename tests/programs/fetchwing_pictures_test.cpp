@@ -161,8 +161,9 @@ TEST_F(FetchwingPictures, TheOptionPagesAreDrawnOnBothScreens) {
     const int width = size[0] == '2' ? 240 : 480, height = size[0] == '2' ? 320 : 640;
     const std::string shot = Host(std::string("shot-") + size + "-");
     const int status = Run({"interface COM5:", "wait-next", "command 32786", "wait-dialog settings",
-                            "set 1026 \\turn.cup", "shot " + shot + "files.png", "sheet-page 1",
-                            "shot " + shot + "taskoptions.png", "sheet-page 2", "shot " + shot + "ui.png", "softkey 2",
+                            "shot " + shot + "units.png", "sheet-page 1", "set 1026 \\turn.cup",
+                            "shot " + shot + "files.png", "sheet-page 2", "shot " + shot + "taskoptions.png",
+                            "sheet-page 3", "shot " + shot + "ui.png", "softkey 2",
                             "wait-page Establishingconnection", "exit"},
                            {"--size", size});
     ASSERT_EQ(status, 0) << m_output;
@@ -170,9 +171,10 @@ TEST_F(FetchwingPictures, TheOptionPagesAreDrawnOnBothScreens) {
       const char* name;
       size_t labels;
     };
-    // Files: the waypoint file; task options: name, time, take-off and landing
-    // with their coordinates; UI: the page keys' box, the language and regional lists.
-    for (const SPage& page : {SPage{"files", 1}, SPage{"taskoptions", 8}, SPage{"ui", 3}}) {
+    // Units: a list per quantity (13) under the system buttons; files: the
+    // waypoint file; task options: name, time, take-off and landing with their
+    // coordinates; UI: the page keys' box, the language and regional lists.
+    for (const SPage& page : {SPage{"units", 14}, SPage{"files", 1}, SPage{"taskoptions", 8}, SPage{"ui", 3}}) {
       std::unique_ptr<plat::CSurface> picture = plat::LoadPng(shot + page.name + ".png");
       ASSERT_TRUE(picture) << size << " " << page.name;
       EXPECT_EQ(picture->Width(), width);

@@ -174,7 +174,7 @@ TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
   const int status = Run(Join(
       ConnectSteps(),
       {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next", "answer yes",
-       "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 1", "set 1074 Ridge run",
+       "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 2", "set 1074 Ridge run",
        "set 1180 75", "set 1008 BRAVO", "set 1015 nonsense", "set 1009 Home field", "set 1017 garbage", "softkey 1",
        "answer ok", "wait-dialog settings", "set 1017", "softkey 1", "wait-page Uploadflightdeclaration", "type al", "arrow down", "type b", "next",
        "wait-status Declaration uploaded.", "exit"}));
@@ -187,6 +187,53 @@ TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
                            "TSK,TaskTime=4500s", "NAME,Ridge run\r\n"})
     EXPECT_NE(sent.find(line), std::string::npos) << line << "\n" << sent;
   EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
+}
+
+// "Options" opens the sheet at its Units page: OK gives the wizard the page's
+// units (the task options write coordinates in the chosen style), Cancel
+// keeps them, and the settings file keeps the chosen names for the next start.
+TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) { s.fileWaypoints = L"\\My Documents\\turn.cup"; });
+  const int status = Run({"command 32786", "wait-dialog settings", "select 1023 nm", "select 1027 DDdddd",
+                          "softkey 1", "command 32786", "wait-dialog settings", "press Imperial", "softkey 2",
+                          "command 32786", "wait-dialog settings", "print", "sheet-page 2", "select 1008 BRAVO",
+                          "print", "softkey 2", "exit"});
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("sheet  Options  - Units\n  Distance\n  nm\n  Altitude\n  m\n"), std::string::npos)
+      << "the page opened again shows the units taken; the cancelled Imperial is not\n" << m_output;
+  EXPECT_NE(m_output.find("  Longitude\n  E007.1708\u00b0\n  Latitude\n  N46.6750\u00b0\n"), std::string::npos) << m_output;
+  const std::string file = ReadHostFile("Program Files/mVentora/FWCGLOB.XML");
+  EXPECT_NE(file.find("<DISTANCE>nm</DISTANCE>"), std::string::npos) << file;
+  EXPECT_NE(file.find("<LATLONMASK>DDdddd</LATLONMASK>"), std::string::npos) << file;
+}
+
+// "Load" on the task page: a task of the waypoint file becomes the declared task.
+TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"ALPHA\",ALP,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n"
+               "\"BRAVO\",BRV,,4640.500N,00710.250E,900.0m,1,,,,,\r\n"
+               "\"CHARLIE\",CHA,,4635.000N,00720.000E,800.0m,1,,,,,\r\n"
+               "-----Related Tasks-----\r\n"
+               "\"Ridge\",\"ALPHA\",\"ALPHA\",\"CHARLIE\",\"BRAVO\",\"ALPHA\",\"ALPHA\"\r\n");
+  PresetSettings([](CWizardSettings& s) {
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+    s.fileDecl = L"\\My Documents\\None.dcl";
+  });
+  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+                                               "wait-page Uploadflightdeclaration", "command 1012",
+                                               "wait-dialog taskcopy", "softkey 1", "print", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  const size_t page = m_output.find("page Uploadflightdeclaration");
+  ASSERT_NE(page, std::string::npos) << m_output;
+  const size_t charlie = m_output.find("CHARLIE", page), bravo = m_output.find("BRAVO", page);
+  EXPECT_NE(m_output.find("ALPHA", page), std::string::npos) << m_output;
+  ASSERT_NE(charlie, std::string::npos) << m_output;
+  EXPECT_LT(charlie, bravo) << "the route's order\n" << m_output;
 }
 
 // A missing declaration file and nothing typed: no task, and an empty

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/qel/firmware/QelFirmwareFile.h"
+#include "platform/os/registry/registry.h"
 #include "tests/programs/support/wizard_run.h"
 
 namespace mvtest {
@@ -82,6 +84,40 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   EXPECT_TRUE(Has(run->Output(), "message: An error has occured while communicating with device. External code (-"))
       << run->Output();
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
+}
+
+// The Qel library's firmware update from the dialog of "Download last flight":
+// nothing goes to the devices before the pilot's yes; then the bus device on
+// the recorder's line is programmed.
+TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
+  fs::copy_file(BinaryDir() + "/drivers/qel/libQel.so", Host("Program Files/mVentora/libQel.so"));
+  m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{"qel", "--root", m_root, "--port", "COM5", "--bus", "1"},
+                                        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+  ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
+  std::vector<uint8_t> image(300);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
+  MakeHostFile("SDMMC/FIRMWARE", qel::MakeFirmwareFile("VIBL", image));
+  // The name typed on the keyboard; no folder: the storage card's.
+  std::string typeName = "press Update firmware...\nwait-dialog Firmware file\n";
+  for (char c : std::string("FIRMWARE")) typeName += std::string("press ") + c + "\n";
+  typeName += "softkey 1\n";
+  const int status = RunProgram(
+      "command 30099\nwait-dialog device transfer\nselect 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"
+      "wait-text No flights found.\npress Update firmware...\nanswer ok\nselect 1004 115200bps\n"
+      "wait-text No flights found.\n" + typeName + "answer no\nprint\n" + typeName +
+      "answer yes\nwait-text Firmware updated.\nprint\nsoftkey 1\n" + kSaveAndExit);
+  ASSERT_EQ(status, 0) << m_output;
+  // "AUTO" is no speed for the loader's line: the pilot is sent to choose one.
+  EXPECT_TRUE(Has(m_output, "message: Choose the port's speed under Parameters first.")) << m_output;
+  EXPECT_TRUE(Has(m_output, "message: Update the firmware of the devices on COM5:115200")) << m_output;
+  EXPECT_TRUE(Has(m_output, " with \\SDMMC\\FIRMWARE?")) << m_output;
+  // After the No the dialog still shows its download's end; after the Yes the update's.
+  EXPECT_TRUE(Has(m_output, "  No flights found.\n")) << m_output;
+  EXPECT_TRUE(Has(m_output, "  Firmware updated.\n")) << m_output;
+  const std::string log = ReadHostFile("TMP/QEL.LOG");
+  const size_t first = log.find("UpdateFirmware, file=");
+  EXPECT_NE(first, std::string::npos) << log.substr(0, 3000);
+  EXPECT_EQ(log.find("UpdateFirmware, file=", first + 1), std::string::npos) << "one update: the No sent nothing";
 }
 
 }  // namespace

@@ -244,6 +244,34 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
   EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
 }
 
+// A script failing while a dialog is open over the sheet ends the run: the
+// close waits until the frame's command (the sheet) has returned, so the
+// frame is not freed under it.
+TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
+  int status = -1;
+  const std::string output =
+      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nselect 1024 12345\n", status);
+  EXPECT_EQ(status, 3) << output;
+  EXPECT_TRUE(Has(output, "the list has no such item")) << output;
+  EXPECT_FALSE(Has(output, "AddressSanitizer")) << output;
+  EXPECT_TRUE(Has(output, "profile saved to")) << output;
+}
+
+// "Bluetooth..." on the Input page opens the set-up; on a machine without a
+// Bluetooth adapter its status line says so at once, and a Pair without a
+// device asks for one.
+TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Input") + "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
+                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" +
+                                     kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "dialog bluetooth\n  Available devices\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  No Bluetooth: ")) << output;
+  EXPECT_TRUE(Has(output, "message: Select a device first!")) << output;
+}
+
 // "Port Settings..." edits the GPS input's port: the profile keeps what OK
 // took (the name cut at its blank); the dialog's Cancel keeps the old one.
 TEST_F(MventoraSettings, ThePortSettingsOfTheHardwarePageAreKept) {

@@ -17,7 +17,7 @@
 #include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
-#include "today/item/TodayRegistration.h"
+#include "app/ui/shell/TodayItem.h"
 #include "tools/today-host/TodayScreen.h"
 
 namespace fs = std::filesystem;
@@ -243,6 +243,32 @@ TEST_F(TodayHost, TheOptionsDialogOpensOnlyForAnItemRegisteredWithOptions) {
     EXPECT_LE(title.left, c.iconLeft * 4 + 3);
     EXPECT_GT(title.right - title.left, c.width / 3) << "\"Fetchwing Today Options\"";
   }
+}
+
+TEST_F(TodayHost, ATapAndHoldOnAnItemOpensItsOptionsInsteadOfItsProgram) {
+  // The wizard's item offers options, the flight computer's none.
+  const std::string shot = m_root + "/../held-240x320.png";
+  m_files.push_back(shot);
+  mvtest::CProgramRun run({"--root", m_root, "--register-options", ItemLibrary("FetchwingToday"), "--register",
+                           ItemLibrary("VentoraToday"), "--headless", "--script",
+                           WriteScript("hold 100 10\nrelease 100 10\nwait-dialog Dialog\nshot " + shot +
+                                       "\nsoftkey 1\nhold 100 30\nrelease 100 30\n")},
+                          HostProgram());
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& out = run.Output();
+  EXPECT_NE(out.find("options of FetchwingToday ended: 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("item VentoraToday offers no options"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(m_root + "/ran.txt"));
+
+  // On the handheld's narrow screen both buttons lie whole inside it, right of the title's start.
+  auto picture = plat::LoadPng(shot);
+  ASSERT_TRUE(picture);
+  // The buttons' black frames, above and below the title bar's line (row 23).
+  const auto black = [](plat::COLORREF p) { return p == 0; };
+  const SInk above = InkIn(*picture, 120, 0, 240, 23, black), below = InkIn(*picture, 120, 24, 240, 120, black);
+  ASSERT_FALSE(above.Empty() || below.Empty());
+  EXPECT_LE(std::max(above.right, below.right), 240 - 2) << "a button is cut off at the right edge";
+  EXPECT_GE(std::min(above.left, below.left), 120);
 }
 
 std::string CommandOutput(const std::string& command) {

@@ -1,5 +1,6 @@
 #include "today/dialog/TodayDialog.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/ui/dialog/dialog_box.h"
@@ -39,7 +40,25 @@ intptr_t CTodayDialog::OnInitDialog() {
                                            : SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN);
   CreateTitleFont();
   m_titleBarHeight = ScaleY(23);
+  FitControlsToClient();
   return 1;
+}
+
+// The template's buttons lie right of a 240-pixel screen: each control that
+// passes the client's right edge moves left to end a margin before it.
+void CTodayDialog::FitControlsToClient() {
+  plat::RECT client;
+  plat::GetClientRect(m_dialog, &client);
+  const int right = client.right - ScaleX(4);
+  for (plat::HWND control : plat::GetChildren(m_dialog)) {
+    plat::RECT r;
+    plat::GetWindowRect(control, &r);
+    plat::POINT topLeft{r.left, r.top};
+    plat::ScreenToClient(m_dialog, &topLeft);
+    const int width = std::min(r.right - r.left, right);
+    if (topLeft.x + width <= right) continue;
+    plat::MoveWindow(control, right - width, topLeft.y, width, r.bottom - r.top, plat::TRUE);
+  }
 }
 
 void CTodayDialog::Paint() {

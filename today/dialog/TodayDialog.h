@@ -31,6 +31,8 @@ class CTodayDialog {
   void SetOwner(plat::HWND owner) { m_owner = owner; }
 
  protected:
+  void FitControlsToClient();
+
   plat::HWND m_dialog = nullptr;
   void* m_instance = nullptr;
   plat::HWND m_owner = nullptr;

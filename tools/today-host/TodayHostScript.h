@@ -1,7 +1,8 @@
 #pragma once
 // The host's script: the steps every program knows (tap, shot, softkey,
-// wait-dialog ...) and "options NAME", which opens the named item's options
-// dialog as the Today settings' Options button does.
+// wait-dialog ...), "options NAME", which opens the named item's options
+// dialog as the Today settings' Options button does, and "hold X Y" /
+// "release X Y", the stylus put down and lifted (a tap-and-hold between).
 #include "app/ui/script/PilotScript.h"
 
 class CTodayScreen;

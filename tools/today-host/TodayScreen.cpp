@@ -11,7 +11,8 @@
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/window.h"
-#include "today/item/TodayRegistration.h"
+#include "app/ui/shell/Gesture.h"
+#include "app/ui/shell/TodayItem.h"
 
 namespace {
 
@@ -102,6 +103,25 @@ bool CTodayScreen::PostOpenOptions(const std::string& name) {
   for (size_t i = 0; i < m_items.size(); ++i)
     if (m_items[i]->options && plat::WideToUtf8(m_items[i]->name) == name)
       return plat::PostMessage(m_hwnd, kOpenOptions, i, 0);
+  return false;
+}
+
+bool CTodayScreen::TakeStylus(const plat::MSG& msg) {
+  if (msg.message == plat::WM_LBUTTONUP && m_holding) {
+    m_holding = false;
+    return true;
+  }
+  if (msg.message != plat::WM_LBUTTONDOWN) return false;
+  m_holding = false;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    if (m_items[i]->hwndCustom != msg.hwnd) continue;
+    if (!RecognizeTapAndHold(msg.hwnd, plat::GET_X_LPARAM(msg.lParam), plat::GET_Y_LPARAM(msg.lParam), false))
+      return false;
+    m_holding = true;
+    if (m_items[i]->options) plat::PostMessage(m_hwnd, kOpenOptions, i, 0);
+    else Say("item " + plat::WideToUtf8(m_items[i]->name) + " offers no options");
+    return true;
+  }
   return false;
 }
 

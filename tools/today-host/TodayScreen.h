@@ -2,12 +2,15 @@
 // The Today screen: a full-screen window that loads the items registered under
 // HKLM "SOFTWARE\Microsoft\Today\Items", stacks them from the top at the height
 // each reports, answers their colour and background requests and opens an
-// item's options dialog when the item was registered with options.
+// item's options dialog when the item was registered with options: by the
+// Today settings' Options button (the script's "options NAME") or a
+// tap-and-hold on the item.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/os/types.h"
+#include "platform/ui/message/message_queue.h"
 #include "today/item/TodayMessages.h"
 
 inline constexpr plat::COLORREF kTodayBackground = 0x00F8E8DD;  // a light blue sky
@@ -29,6 +32,10 @@ class CTodayScreen {
   // Opens the named item's options dialog later, from the message loop; false
   // when no item of that name offers options.
   bool PostOpenOptions(const std::string& name);
+  // A stylus message on its way to an item: true when the screen took it (a
+  // tap-and-hold, which opens the options instead of the item's program, and
+  // the lift that ends it).
+  bool TakeStylus(const plat::MSG& msg);
   plat::HWND Handle() const { return m_hwnd; }
   const std::vector<std::unique_ptr<TODAYLISTITEM>>& Items() const { return m_items; }
 
@@ -39,6 +46,7 @@ class CTodayScreen {
   bool LoadItem(const std::wstring& name);
 
   bool m_watermark;
+  bool m_holding = false;  // a tap-and-hold was taken; its lift is the screen's too
   plat::HWND m_hwnd = nullptr;
   std::vector<std::unique_ptr<TODAYLISTITEM>> m_items;
 };

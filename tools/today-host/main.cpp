@@ -19,7 +19,7 @@
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/window.h"
-#include "today/item/TodayRegistration.h"
+#include "app/ui/shell/TodayItem.h"
 #include "tools/today-host/TodayHostScript.h"
 #include "tools/today-host/TodayScreen.h"
 
@@ -27,19 +27,22 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: today-host [--root DIR] [--screen WxH] [--headless] [--plain] [--register LIBRARY.so]...\n"
+    "                  [--register-options LIBRARY.so]...\n"
     "                  [--shot FILE.png] [--script FILE]\n"
     "Shows the Today screen of the device root with the items registered there;\n"
     "a tap on an item starts its program. --register puts an item library on the\n"
     "screen first (copied into \\Windows). --plain: the screen draws no background\n"
     "behind the items. --shot saves the screen and ends; --script runs the steps of\n"
-    "a pilot script (tap X Y, shot FILE, options NAME, softkey ID, wait-dialog ...).\n";
+    "a pilot script (tap X Y, hold X Y, release X Y, shot FILE, options NAME, softkey ID,\n"
+    "wait-dialog ...). A tap-and-hold on an item opens its options (an item registered\n"
+    "with --register-options offers them).\n";
 
 struct SHostOptions {
   int width = 240;
   int height = 320;
   bool headless = false;
   bool plain = false;
-  std::vector<std::string> registrations;
+  std::vector<std::pair<std::string, bool>> registrations;  // library, with options
   std::string shot;
   std::string script;
 };
@@ -56,7 +59,9 @@ bool ParseOptions(int argc, char** argv, SHostOptions& o, std::string& error) {
         error = "--screen wants WIDTHxHEIGHT (120 to 4096)";
         return false;
       }
-    } else if (arg == "--register" && hasValue) o.registrations.push_back(argv[++i]);
+    } else if ((arg == "--register" || arg == "--register-options") && hasValue) {
+      o.registrations.emplace_back(argv[++i], arg == "--register-options");
+    }
     else if (arg == "--shot" && hasValue) o.shot = argv[++i];
     else if (arg == "--script" && hasValue) o.script = argv[++i];
     else {
@@ -75,7 +80,7 @@ std::wstring ItemName(const std::string& library) {
   return plat::Utf8ToWide(name);
 }
 
-int RunLoop(plat::CDisplay& display, CTodayHostScript* script) {
+int RunLoop(plat::CDisplay& display, CTodayScreen& screen, CTodayHostScript* script) {
   plat::SetIdleHook([&] {
     bool worked = display.IsWindow() && plat::PumpDisplayInput(display, 0) > 0;
     if (!worked && script) {
@@ -95,6 +100,7 @@ int RunLoop(plat::CDisplay& display, CTodayHostScript* script) {
       continue;
     }
     if (msg.message == plat::WM_QUIT) break;
+    if (screen.TakeStylus(msg)) continue;
     plat::TranslateMessage(&msg);
     plat::DispatchMessage(&msg);
   }
@@ -125,8 +131,8 @@ int main(int argc, char** argv) {
   }
   // Programs started from the screen are never waited for.
   std::signal(SIGCHLD, SIG_IGN);
-  for (const std::string& library : options.registrations) {
-    if (!RegisterTodayItem(ItemName(library), library)) {
+  for (const auto& [library, withOptions] : options.registrations) {
+    if (!RegisterTodayItem(ItemName(library), library, withOptions)) {
       std::fprintf(stderr, "today-host: %s cannot be registered\n", library.c_str());
       return 1;
     }
@@ -166,7 +172,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "today-host: cannot read the script %s\n", options.script.c_str());
         return 2;
       }
-      RunLoop(*display, options.script.empty() ? nullptr : &steps);
+      RunLoop(*display, screen, options.script.empty() ? nullptr : &steps);
       if (steps.Failed()) status = 3;
     }
   }

@@ -4,6 +4,7 @@
 
 namespace wizopt {
 
+inline constexpr pageform::Templates kUnitsTemplates{139, 10012, 11012};
 inline constexpr pageform::Templates kFilesTemplates{140, 10013, 11013};
 inline constexpr pageform::Templates kTaskOptionsTemplates{141, 10014, 11014};
 inline constexpr pageform::Templates kUiTemplates{142, 10015, 11015};

@@ -2,7 +2,11 @@
 
 #include <iterator>
 
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
+#include "settings/units/PageUnits.h"
+#include "wizard/settings/WizardUnits.h"
 #include "wizard/options/OptionIds.h"
 #include "wizard/options/OptionPages.h"
 #include "wizard/pages/Wizard.h"
@@ -30,20 +34,29 @@ const Row kUiRows[] = {{Kind::kCheck, kSheetCursors, L"Left&&Right switches sett
 }  // namespace
 
 void RegisterOptionsTemplates() {
+  RegisterWizardUnitsTemplates(kUnitsTemplates);
   pageform::RegisterPage(kFilesTemplates, L"Files", kFilesRows);
   pageform::RegisterPage(kTaskOptionsTemplates, L"Task options", kTaskRows);
   pageform::RegisterPage(kUiTemplates, L"UI", kUiRows);
 }
 
 bool OpenOptionsSheet(CWizard& wizard, CWnd* parent, int startPage) {
+  // The units page's own settings object: the wizard keeps its units apart.
+  CSettings unitSettings(false);
+  CUnitConverter chosen;
+  chosen.Copy(WizardUnits());
+  CPageUnits units(unitSettings, WizardUnits(), chosen, kUnitsTemplates);
   CPageFiles files(wizard.Settings());
   CPageTaskOptions task(wizard);
   CPageUI ui(wizard.Settings());
   CVtxPropSheet sheet(TranslatedText(32785, L" Options "), parent, static_cast<plat::UINT>(startPage), L"settings");
+  sheet.AddPage(&units);
   sheet.AddPage(&files);
   sheet.AddPage(&task);
   sheet.AddPage(&ui);
-  return sheet.DoModal() == 1;
+  if (sheet.DoModal() != 1) return false;
+  WizardUnits().Copy(chosen);
+  return true;
 }
 
 }  // namespace wizopt

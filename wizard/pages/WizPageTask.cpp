@@ -8,16 +8,19 @@
 #include "core/geo/Geodesy.h"
 #include "core/locale/Localization.h"
 #include "core/settings/GlobalXmlStore.h"
+#include "dialogs/app/task/TaskCopyDlg.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/route/RteBase.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/declaration/WizardDeclaration.h"
+#include "wizard/options/WizardOptions.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageMessages.h"
 #include "wizard/pages/Wizard.h"
@@ -30,6 +33,7 @@ BEGIN_MESSAGE_MAP(CWizPageTask, CWizardPage)
   ON_MESSAGE(kMsgRefreshTask, OnRefresh)
   ON_COMMAND(kInsertPoint, OnInsert)
   ON_COMMAND(kDeletePoint, OnDelete)
+  ON_COMMAND(kLoadTask, OnLoad)
 END_MESSAGE_MAP()
 
 namespace {
@@ -61,9 +65,8 @@ void CWizPageTask::OnInitPage() {
   list->GetClientRect(&client);
   list->InsertColumn(0, L"#", LVCFMT_LEFT, client.Width() / 6);
   list->InsertColumn(1, TranslatedText(45139, L"Point"), LVCFMT_LEFT, client.Width() * 5 / 6 - 2);
-  // Editing a point and loading a stored task need their dialogs.
+  // Editing a point needs the point editor of the wizard's build.
   GetDlgItem(kEditPoint)->EnableWindow(false);
-  GetDlgItem(kLoadTask)->EnableWindow(false);
 }
 
 void CWizPageTask::OnSetActive(bool again) {
@@ -77,6 +80,8 @@ void CWizPageTask::OnSetActive(bool again) {
       AskYesNo(TranslatedText(45503, L"No waypoints loaded. Do you want to select waypoint file now?")))
     PostMessage(WM_COMMAND, kOptions, 0);
 }
+
+int CWizPageTask::OptionsStartPage() const { return wizopt::kFilesPage; }
 
 void CWizPageTask::OnOptionsClosed(bool) {
   TakeSnapshot();
@@ -168,6 +173,19 @@ void CWizPageTask::OnDelete() {
   if (row < 0 || row >= task.GetCount()) return;
   if (!AskYesNo(TranslatedText(45141, L"Delete point?"))) return;
   task.RemoveAt(row);
+  Refresh();
+}
+
+// A stored task (a route of the waypoint file) becomes the declared task.
+void CWizPageTask::OnLoad() {
+  CTaskCopyDlg chooser(this);
+  if (chooser.DoModal() == IDOK) {
+    if (CRteBase* route = chooser.GetChosenRoute()) {
+      m_wizard.Task().CopyRoute(*route);
+      route->Unlock(ITF_LOCK_SHARED);
+      route->Release();
+    }
+  }
   Refresh();
 }
 

@@ -23,6 +23,8 @@ class CWizPageTask : public CWizardPage {
   bool PreTranslateMessage(plat::MSG* msg) override;
   // New waypoints may have been loaded, the task's options changed.
   void OnOptionsClosed(bool ok) override;
+  // The waypoint file first: the question for one leads there.
+  int OptionsStartPage() const override;
 
   // Moves the selected point n waypoints on (0: to the waypoint it matches).
   void StepPoint(int n);
@@ -33,6 +35,7 @@ class CWizPageTask : public CWizardPage {
   plat::LRESULT OnRefresh(plat::WPARAM, plat::LPARAM);
   void OnInsert();
   void OnDelete();
+  void OnLoad();
   DECLARE_MESSAGE_MAP()
 
   void TakeSnapshot();

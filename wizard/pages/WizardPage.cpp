@@ -71,7 +71,9 @@ void CWizardPage::OnSetActive(bool again) {
   if (!again) SetWindowTitle(m_hWnd, m_caption);
 }
 
-void CWizardPage::OnOptions() { OnOptionsClosed(wizopt::OpenOptionsSheet(m_wizard, this, wizopt::kFilesPage)); }
+int CWizardPage::OptionsStartPage() const { return wizopt::kUnitsPage; }
+
+void CWizardPage::OnOptions() { OnOptionsClosed(wizopt::OpenOptionsSheet(m_wizard, this, OptionsStartPage())); }
 
 int CWizardPage::TakeJumpAction() {
   const int action = m_jumpAction;

@@ -31,6 +31,8 @@ class CWizardPage : public CVtxDialog {
   virtual void OnInitPage() {}
   // After the options sheet closed (ok: with OK).
   virtual void OnOptionsClosed(bool) {}
+  // The options sheet's page "Options" opens at.
+  virtual int OptionsStartPage() const;
 
   bool IsNextEnabled() const { return m_nextEnabled; }
   bool IsBackEnabled() const { return m_backEnabled; }

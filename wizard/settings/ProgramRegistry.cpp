@@ -2,6 +2,9 @@
 
 #include <cwctype>
 
+#include "app/ui/shell/TodayItem.h"
+#include "core/io/PathText.h"
+#include "platform/os/fs/device_root.h"
 #include "platform/os/registry/registry.h"
 
 std::wstring WizardEdition(const std::wstring& translatedName) {
@@ -22,4 +25,8 @@ bool WriteProgramRegistry(const std::wstring& edition, const std::wstring& progr
   }
   key.Close();
   return true;
+}
+
+bool InstallWizardTodayItem(const std::wstring& edition) {
+  return InstallTodayItem(GetFolderPart(plat::GetProgramFile()), L"lib" + edition + L"Today.so", L"\"" + edition + L"\"");
 }

@@ -8,3 +8,7 @@ std::wstring WizardEdition(const std::wstring& translatedName);
 // Both values are deleted first, then written from the program's path (none
 // when the path has no folder); false when the key cannot be made.
 bool WriteProgramRegistry(const std::wstring& edition, const std::wstring& programFile);
+// The edition's item on the Today screen ("libFetchwingToday.so" as
+// "\"Fetchwing\"", or Quillon's) from the program's folder; false when the
+// library is not there.
+bool InstallWizardTodayItem(const std::wstring& edition);

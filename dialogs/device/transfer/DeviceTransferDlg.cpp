@@ -12,6 +12,7 @@
 #include "core/text/DateText.h"
 #include "core/text/FormatText.h"
 #include "dialogs/device/transfer/DeviceFlightQueue.h"
+#include "dialogs/device/transfer/FirmwareUpdate.h"
 #include "dialogs/device/transfer/TransferText.h"
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/host/ConnectText.h"
@@ -50,6 +51,7 @@ constexpr int kSerialLine = 1256;
 constexpr int kVario = 1335;
 constexpr int kReset = 1072;
 constexpr int kAutoClose = 1071;
+constexpr int kFirmware = 1337;
 constexpr UINT kOpenMessage = 0x470;
 constexpr int kFlightSkipped = -1005;
 
@@ -79,6 +81,8 @@ DialogTemplate TransferTemplate(int id, int cx, int cy) {
   y += 11;
   items.push_back({kVario, L"BUTTON", L"FR is connected on GPS port of vario", 2, y, w, 10, kCheck, 0});
   y += 11;
+  // The upload's two boxes and the download's firmware button share their place.
+  items.push_back({kFirmware, L"BUTTON", L"Update firmware...", 2, y - 1, w, 12, kShown | WS_TABSTOP | BS_PUSHBUTTON, 0});
   items.push_back({kReset, L"BUTTON", L"Reset device", 2, y, w, 10, kCheck, 0});
   y += 11;
   items.push_back({kAutoClose, L"BUTTON", L"Close when upload is completed", 2, y, w, 10, kCheck, 0});
@@ -225,6 +229,7 @@ void CDeviceTransferDlg::DeviceChanged() {
   if (parameters) parameters->ResetContent();
   ClearDeviceLines();
   Enable(*this, kReset, false);
+  ShowFirmware(false);
   CComboBox* devices = Combo(*this, kDevice);
   const int item = devices ? devices->GetCurSel() : -1;
   if (item < 0) return;
@@ -235,6 +240,7 @@ void CDeviceTransferDlg::DeviceChanged() {
   m_slot.Cancel(PumpUiMessages);
   m_dll->Load(m_cache, entry.path);
   Enable(*this, kReset, m_dll->Offers(devop::kReset));
+  ShowFirmware(!Declaring() && m_dll->OffersFlash());
   m_dll->SetProgress(&DevJobProgressCallback);
   std::wstring defIntf = m_dll->GetDefaultInterface(), defParam = m_dll->GetDefaultParameter();
   if (defIntf.empty()) InputPortDefaults(defIntf, defParam);
@@ -280,6 +286,10 @@ LRESULT CDeviceTransferDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if ((id == kInterface || id == kParameters) && code == CBN_SELCHANGE) PostMessage(kOpenMessage, 0, 0);
       if (id == kInterface && (code == CBN_KILLFOCUS || code == EN_KILLFOCUS)) PostMessage(kOpenMessage, 1, 0);
       if (id == kVario && code == BN_CLICKED) PostMessage(kOpenMessage, 0, 0);
+      if (id == kFirmware && code == BN_CLICKED) {
+        UpdateFirmware();
+        return 0;
+      }
       break;
     }
     default: break;
@@ -304,6 +314,11 @@ void CDeviceTransferDlg::JobDone(int result, int job) {
       // A flight cut off in the recorder's memory is written all the same.
       if (result != 0 && result != kFlightSkipped && result != kDrvFlightCutOff) break;
       DownloadNext();
+      return;
+    case kJobFlash:
+      if (result != 0) break;
+      SetStatus(TranslatedText(0, L"Firmware updated."));
+      SetProgress(100);
       return;
     case kJobWriteDecl:
     case kJobReset:
@@ -340,6 +355,36 @@ void CDeviceTransferDlg::Connected() {
   const std::wstring declaration = BuildDriverDeclaration(pilot, *m_task, g_activeUnits ? *g_activeUnits : metric);
   SetStatus(TranslatedText(45571, L"Uploading declaration..."));
   StartJob(kJobWriteDecl, declaration);
+}
+
+void CDeviceTransferDlg::ShowFirmware(bool shown) {
+  if (CWnd* button = GetDlgItem(kFirmware)) button->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
+// Only after the pilot's yes: whatever runs is cancelled, the connection
+// closed, and the library's loader programs the devices on the port.
+void CDeviceTransferDlg::UpdateFirmware() {
+  CComboBox* interfaces = Combo(*this, kInterface);
+  CComboBox* parameters = Combo(*this, kParameters);
+  if (!interfaces || !parameters || !m_dll->OffersFlash()) return;
+  std::wstring inputPort, inputSpeed;
+  InputPortDefaults(inputPort, inputSpeed);
+  const std::wstring port =
+      FirmwarePort(InterfaceOfComboText(interfaces->GetWindowText()), parameters->GetWindowText(), inputSpeed);
+  // The loader's line needs a speed: "AUTO" searches only for a recorder.
+  if (port.empty() || port.back() == L':') {
+    MessageBox(GetSafeHwnd(), TranslatedText(0, L"Choose the port's speed under Parameters first."),
+               GetApplicationTitle(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  std::wstring file;
+  if (!AskFirmwareUpdate(this, port, file)) return;
+  m_slot.Cancel(PumpUiMessages);
+  m_lastInterface.clear();
+  ClearDeviceLines();
+  SetStatus(TranslatedText(0, L"Updating firmware..."));
+  SetProgress(0);
+  StartJob(kJobFlash, FirmwareRequest(file, port));
 }
 
 void CDeviceTransferDlg::DownloadNext() {

@@ -55,6 +55,8 @@ class CDeviceTransferDlg : public CVtxDialog, public IDevJobSink {
   void FlightDone();
   void DownloadNext();
   void DeclarationDone(int job);
+  void ShowFirmware(bool shown);
+  void UpdateFirmware();
   void ShowError(int result);
   void SetStatus(const std::wstring& text);
   void SetProgress(int percent);

@@ -62,6 +62,7 @@ void CDevJobThread::RunJob() {
     case kJobReadRoutes: DataJob(job.number, job.request); break;
     case kJobReset: Done(m_device.Reset(), kJobReset, kJobIdle); break;
     case kJobShutDown: Done(m_device.ShutDown(), kJobShutDown, kJobIdle); break;
+    case kJobFlash: FlashJob(job.request); break;
     default: break;
   }
 }
@@ -87,6 +88,13 @@ void CDevJobThread::OpenDevice(const std::wstring& request) {
   if (rc == 0) rc = m_device.ReadInfo();
   if (m_sink.HasTarget()) m_sink.PostJobDone(rc, kJobOpen);
   if (rc == 0) m_slot.Finish(kJobOpen, kJobKeepAlive);
+}
+
+// The library opens the port itself for its loader: the connection is closed first.
+void CDevJobThread::FlashJob(const std::wstring& request) {
+  m_device.Close();
+  const CKeyValueList pairs(request.c_str());
+  Done(m_device.Flash(pairs.Get(L"file", L""), pairs.Get(L"port", L"")), kJobFlash, kJobIdle);
 }
 
 bool CDevJobThread::Reconnect(int job) {

@@ -33,6 +33,7 @@ class CDevJobThread : public CWorkerThread {
   // the failure told) when that does not work.
   bool Reconnect(int job);
   void DataJob(int job, const std::wstring& request);
+  void FlashJob(const std::wstring& request);
   int Call(int job, const std::wstring& request);
   void Done(int result, int ran, int next);
 

@@ -16,6 +16,7 @@ enum EDevJob : int {
   kJobReadRoutes = 12,
   kJobReset = 13,
   kJobShutDown = 14,
+  kJobFlash = 15,  // request: "file" and "port" pairs
 };
 
 // Window messages the worker posts to the page that is shown.
