@@ -62,16 +62,18 @@ std::vector<uint16_t> CSoundThread::GetPendingList() {
 void CSoundThread::SetVarioValue(double climb, bool test) {
   m_valueTick = plat::GetTickCount();
   m_tone.SetValue(climb, test, GetFixProcessingHooks().GetLoggerState() != 0);
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_valueCame = true;
-  }
-  m_listCame.notify_all();
+  WakeForValue();
 }
 
 void CSoundThread::SetStfValue(double difference) {
   m_valueTick = plat::GetTickCount();
   m_tone.SetStfValue(difference);
+  WakeForValue();
+}
+
+// Without an audio device nothing waits for a value: no wake-up for it.
+void CSoundThread::WakeForValue() {
+  if (!m_sounding) return;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_valueCame = true;

@@ -53,6 +53,7 @@ class CSoundThread : public CWorkerThread {
   void WaitForList();
   // A silent tone: until a list or a vario value comes (5 s at most).
   void WaitWhileSilent();
+  void WakeForValue();
 
   std::unique_ptr<CWaveOut> m_output;
   const bool m_sounding;  // an audio device is there

@@ -4,6 +4,7 @@
 #include "mapscreen/items/TaskSym.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/items/ZoomSym.h"
+#include "mapscreen/items/side/SideSym.h"
 #include "mapscreen/symbols/SymbolFactory.h"
 #include "mapscreen/navbox/MapNavBox.h"
 
@@ -13,6 +14,7 @@ CMapSym* CMapScreenItemFactory::CreateSymbol(const std::wstring& typeName, int32
     case CTaskSym::kId: return new CTaskSym();
     case CZoomSym::kId: return new CZoomSym();
     case CWarnSym::kId: return new CWarnSym();
+    case CSideSym::kId: return new CSideSym();
     default: break;
   }
   if (CMapSym* symbol = CreateMapSymbol(typeName, id)) return symbol;

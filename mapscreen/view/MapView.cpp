@@ -9,6 +9,7 @@
 #include "config/items/NavBoxLayout.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "mapscreen/items/side/SideSym.h"
 #include "core/geo/UnitConverter.h"
 #include "app/frame/FrameMessages.h"
 #include "app/ui/shell/ShellUtils.h"
@@ -312,6 +313,8 @@ void CMapView::UpdateItems(CMapPage& page, plat::WPARAM wParam) {
   for (CMapSym* item : page.items) {
     if (!item || !item->IsVisible(&page)) continue;
     if (item->GetKind() == CMapSym::kNavBox && (!page.showNavBoxes || wParam == 1)) continue;
+    if (item->id == CSideSym::kId && !m_thermalView)
+      static_cast<CSideSym*>(item)->SetScale(m_projection.GetMetresPerPixel());
     item->Update(&m_currentFix, &vario, &m_target, m_rotation);
   }
 }

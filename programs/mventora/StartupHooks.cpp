@@ -44,9 +44,11 @@
 #include "input/reader/ReaderThread.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/MapAirspaceLayer.h"
+#include "airspace/draw/SideViewCut.h"
 #include "airspace/draw/TapAirspaces.h"
 #include "config/items/NavBoxLayout.h"
 #include "mapscreen/items/MapScreenItems.h"
+#include "mapscreen/items/side/SideViewAirspaces.h"
 #include "mapscreen/view/AirspaceLayer.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
@@ -288,6 +290,12 @@ const SRegistered kRegistered[] = {
        SetMapAirspaceLayer(&layer);
      },
      [] { SetMapAirspaceLayer(nullptr); }},
+    {HookStep::kWorkerThreads, "SetSideViewAirspaces", L"the airspaces the side view's course line cuts",
+     [](const SStartupObjects&) {
+       static CSideViewCut cut{GetAirspaceDatabase()};
+       SetSideViewAirspaces(&cut);
+     },
+     [] { SetSideViewAirspaces(nullptr); }},
     {HookStep::kWorkerThreads, "SetMapWaypointSelector", L"the program's waypoints in each \"Map\" thread buffer",
      [](const SStartupObjects&) {
        static CMapWaypointSelector selector;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/thread/TickCount.h"
 #include "config/mappage/MapPage.h"
@@ -54,6 +55,7 @@ bool CMapThread::Request(const MapViewRequest& r) {
   CCritSecLock lock(m_requestLock);
   if (r.keepRequest) return true;
   RequestState& q = *m_request;
+  const bool same = q.pending && SameView(q, r);
   q.northUp.CopyFrom(*r.projection);
   q.rotated.CopyFrom(*r.projection);
   q.viewport = r.viewport;
@@ -65,10 +67,29 @@ bool CMapThread::Request(const MapViewRequest& r) {
   m_spanTable[0] = r.projection->GetViewSpan() * m_settings.distanceFactor;
   if (std::fabs(m_settings.thermalAssistantZoom) < 1e-8) m_spanTable[1] = m_spanTable[0];
   // Taken out under the lock: a bit ORed in meanwhile waits for the next request.
-  if (const uint32_t changes = m_pendingChanges.exchange(0))
+  const uint32_t changes = m_pendingChanges.exchange(0);
+  if (changes)
     for (uint32_t& word : m_dirty) word = changes;
+  // The same view again (a repaint for a blinking symbol, a fix that did not
+  // move the map) leaves a thread that found nothing left to draw asleep:
+  // idle means no wake-up without a change. The data layers are still looked
+  // at on the idle check.
+  if (same && m_settled && !changes) return true;
+  m_settled = false;
   m_wake.Set();
   return true;
+}
+
+bool CMapThread::SameView(const RequestState& q, const MapViewRequest& r) {
+  const CProjection& p = *r.projection;
+  double lon = 0, lat = 0, qlon = 0, qlat = 0;
+  p.GetCentre(&lon, &lat);
+  q.rotated.GetCentre(&qlon, &qlat);
+  const plat::POINT c = p.GetCentrePoint(), qc = q.rotated.GetCentrePoint();
+  return q.page == r.page && lon == qlon && lat == qlat && c.x == qc.x && c.y == qc.y &&
+         p.GetViewSpan() == q.rotated.GetViewSpan() && p.GetRotation() == q.rotated.GetRotation() &&
+         p.GetMetresPerPixel() == q.rotated.GetMetresPerPixel() && std::memcmp(&q.viewport, &r.viewport, sizeof q.viewport) == 0 &&
+         std::memcmp(&q.area, &r.area, sizeof q.area) == 0;
 }
 
 void CMapThread::Invalidate(uint32_t applyMask) {
@@ -76,6 +97,7 @@ void CMapThread::Invalidate(uint32_t applyMask) {
   {
     CCritSecLock lock(m_requestLock);
     UpdateTableEntry1();
+    m_settled = false;
   }
   m_wake.Set();
 }
@@ -171,6 +193,7 @@ void CMapThread::Step() {
     WaitIdle();
     return;
   }
+  bool rendered = false;
   for (int layer = 0; layer < kLayers; ++layer) {
     if (m_abort) {
       m_abort = false;
@@ -178,7 +201,12 @@ void CMapThread::Step() {
     }
     if (!NeedsRender(layer, true)) continue;
     const RenderResult result = RenderLayer(layer);
+    rendered = rendered || result == RenderResult::kDone;
     if (result == RenderResult::kNotStarted) {
+      {
+        CCritSecLock lock(m_requestLock);
+        m_settled = !rendered;
+      }
       WaitIdle();
       return;
     }
@@ -190,6 +218,7 @@ void CMapThread::Step() {
   {
     CCritSecLock lock(m_requestLock);
     m_renderState = 0;
+    m_settled = !rendered;
   }
   WaitIdle();
 }

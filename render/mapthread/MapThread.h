@@ -99,6 +99,7 @@ class CMapThread : public CWorkerThread {
  private:
   struct RequestState;
   bool NeedsRender(int& layer, bool dataCheck);
+  static bool SameView(const RequestState& q, const MapViewRequest& r);
   bool IsAreaStale(int layer, bool dataCheck);
   bool ShouldAbort(uint32_t startTick, int layer);
   void WaitIdle();
@@ -118,6 +119,7 @@ class CMapThread : public CWorkerThread {
   double m_spanTable[kLayers] = {0.0, 1.0, 35.0, 100.0, 500.0};
   uint32_t m_dirty[kLayers] = {};
   uint32_t m_renderState = 0;
+  bool m_settled = false;  // the last step found nothing to draw; under m_requestLock
   MapThreadSettings m_settings;
   std::atomic<uint32_t> m_pendingChanges{0};
 

@@ -18,6 +18,7 @@
 #include "input/fix/GpsFix.h"
 #include "platform/os/thread/sync.h"
 #include "tests/input/support/pty_pair.h"
+#include "tests/support/thread_switches.h"
 
 namespace {
 CNotifyMsg* Message(int kind, int priority, uint32_t ms = 5000, const wchar_t* title = L"text") {
@@ -237,6 +238,27 @@ TEST(CNotifyQueue, WithoutADeviceTheToneIsNeverWritten) {
   // The thread woke for the list and dropped it: it was awake, and wrote nothing.
   ASSERT_TRUE(mvtest::WaitFor([&] { return log->plays == 1 && queue.GetSoundThread()->GetPendingList().empty(); }));
   EXPECT_EQ(log->writes, 0);
+  queue.StopSound();
+}
+
+// Without a device nothing waits for the vario: its values (several a second
+// from the Reader) do not wake the thread, a list still does.
+TEST(CNotifyQueue, WithoutADeviceVarioValuesDoNotWakeTheSoundThread) {
+  CNotifyQueue queue;
+  auto log = std::make_shared<OutputLog>();
+  queue.StartSound(std::make_unique<CFakeWaveOut>(false, false, log));
+  ASSERT_TRUE(mvtest::WaitFor([] { return mvtest::ThreadSwitches("Sound") >= 0; }));
+  const long before = mvtest::ThreadSwitches("Sound");
+  for (int i = 0; i < 100; ++i) {
+    queue.OnValue(2.5);
+    queue.OnFix(CGpsFix());
+  }
+  EXPECT_LT(mvtest::ThreadSwitches("Sound") - before, 10);
+  CNotifyMsg* message = Message(7, 0, 1000);
+  message->AddSound(3);
+  queue.Post(message);
+  queue.OnTimer();
+  EXPECT_TRUE(mvtest::WaitFor([&] { return log->plays == 1; }));
   queue.StopSound();
 }
 

@@ -13,6 +13,7 @@
 #include "terrain/Terrain.h"
 #include "tests/render/support/held_map_thread.h"
 #include "tests/support/temp_device_root.h"
+#include "tests/support/thread_switches.h"
 #include "tools/vtmgen/VtmWriter.h"
 
 namespace {
@@ -93,20 +94,7 @@ TEST_F(MapLayers, OneRequestRendersOneLayerAndRepeatedOnesFillTheTable) {
   EXPECT_EQ(m_thread.GetCompletedRenders(), 5);
 }
 
-// The context switches of this process's thread of the name so far; -1 when there is none.
-long ThreadSwitches(const std::string& name) {
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::string comm;
-    std::getline(std::ifstream(task.path() / "comm"), comm);
-    if (comm != name) continue;
-    std::ifstream status(task.path() / "status");
-    long total = 0;
-    for (std::string line; std::getline(status, line);)
-      if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
-    return total;
-  }
-  return -1;
-}
+using mvtest::ThreadSwitches;
 
 // Idle, the running thread waits for work instead of polling: at most a few
 // wake-ups in a second (a slower machine only wakes it less), and a request
@@ -122,6 +110,33 @@ TEST_F(MapLayers, IdleTheRunningThreadWaitsForWork) {
   ASSERT_GE(before, 0);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_LT(ThreadSwitches("Map") - before, 10);
+  m_thread.Stop();
+}
+
+// A repaint asks for the same view again (a blinking symbol, a fix that did
+// not move the map): once everything is drawn it does not wake the thread,
+// while a moved view still does.
+TEST_F(MapLayers, TheSameViewAgainLeavesTheDrawnThreadAsleep) {
+  ASSERT_EQ(m_thread.Start(), 1);
+  const CMapProjection view = View(2000);
+  for (int layer = 0; layer < CMapThread::kLayers; ++layer) {
+    ASSERT_TRUE(m_thread.Request(RequestFor(view, &m_page)));
+    for (int i = 0; i < 3000 && m_thread.GetCompletedRenders() <= layer; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(m_thread.GetCompletedRenders(), layer + 1);
+  }
+  const long before = ThreadSwitches("Map");
+  ASSERT_GE(before, 0);
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(m_thread.Request(RequestFor(view, &m_page)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_LT(ThreadSwitches("Map") - before, 10);
+  const CMapProjection moved = View(2000, 0.05, 0.05);
+  ASSERT_TRUE(m_thread.Request(RequestFor(moved, &m_page)));
+  for (int i = 0; i < 3000 && m_thread.GetCompletedRenders() <= CMapThread::kLayers; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(m_thread.GetCompletedRenders(), CMapThread::kLayers);
   m_thread.Stop();
 }
 
