@@ -12,6 +12,9 @@
 #include "tests/support/test_paths.h"
 #include "tests/waypoints/support/nav_flight.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
+#include "core/geo/TerrainElevation.h"
+#include "core/geo/UnitConverter.h"
+#include "waypoints/target/TargetEnvironment.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 using mvtest::FlyingFix;
@@ -127,6 +130,52 @@ TEST_F(ReachMarkerView, AWaypointOutOfReachShowsBothGlidesEndsOnTheTargetLine) {
     const plat::POINT p = Along(share);
     EXPECT_FALSE(Green(mvtest::PixelAt(view->GetBackBuffer(), p.x, p.y))) << share;
   }
+}
+
+// A ridge across the glide: 620 m high half way to the target.
+class CRidge : public ITerrainElevation {
+ public:
+  double GetElevation(double, double, double* spread) const override {
+    if (spread) *spread = 0;
+    return 620;
+  }
+  GeoPoint FindLowestClearance(double lon1, double lat1, double, double lon2, double lat2, double, double* clearance,
+                               double* elevation) const override {
+    *clearance = -80;
+    *elevation = 620;
+    return GeoPoint{(lon1 + lon2) / 2, (lat1 + lat2) / 2};
+  }
+};
+
+TEST_F(ReachMarkerView, WhereTheGlideMeetsTheTerrainARedSquareShowsTheGroundsAltitude) {
+  CRidge ridge;
+  SetTargetTerrain(&ridge);
+  CUnitConverter units;
+  g_activeUnits = &units;
+  Open(480, 272);
+  Page().showTarget = Page().showTargetTerrain = true;
+  Page().screenDist = 100000;
+  Page().fonts[kFontMap].SetColor(0x0000FF);
+  CTargetDataBase& target = view->GetTarget();
+  target.kind = kTargetWaypoint;
+  target.longitude = 10.4 * std::numbers::pi / 180;
+  target.latitude = 47.0 * std::numbers::pi / 180;
+  target.elevation = 300;
+  CGpsFix fix = FlyingFix(10.0, 47.0, 46000.5, std::numbers::pi / 2);
+  fix.reserveEnergyAltitude = 2500;
+  view->OnFix(fix);
+  Pump();
+  const plat::POINT half = Along(0.5);
+  int red = 0;
+  for (int y = half.y - 3; y <= half.y + 3; ++y)
+    for (int x = half.x - 3; x <= half.x + 3; ++x) red += mvtest::NearColour(mvtest::PixelAt(view->GetBackBuffer(), x, y), 0x0000FF);
+  EXPECT_GT(red, 30) << "the square at the conflict";
+  int text = 0;  // "620" beside it, in red
+  for (int y = half.y - 12; y <= half.y + 12; ++y)
+    for (int x = half.x + 5; x <= half.x + 40; ++x) text += mvtest::NearColour(mvtest::PixelAt(view->GetBackBuffer(), x, y), 0x0000FF);
+  EXPECT_GT(text, 10) << "the ground's altitude beside it";
+  SetTargetTerrain(nullptr);
+  g_activeUnits = nullptr;
 }
 
 // A task NORTH - SOUTH - FINISH flown towards NORTH, low: the glide of
