@@ -87,6 +87,19 @@ class ReachMarkerView : public MapViewTest {
     return {static_cast<int32_t>(std::lround(ax + share * (tx - ax))),
             static_cast<int32_t>(std::lround(ay + share * (ty - ay)))};
   }
+  // A waypoint at 300 m on 47 N, east of the aircraft at 10 E 47 N flying east at an energy altitude; the fix.
+  CGpsFix FlyTowards(double lonDeg, double altitude) {
+    CTargetDataBase& target = view->GetTarget();
+    target.kind = kTargetWaypoint;
+    target.longitude = lonDeg * std::numbers::pi / 180;
+    target.latitude = 47.0 * std::numbers::pi / 180;
+    target.elevation = 300;
+    CGpsFix fix = FlyingFix(10.0, 47.0, 46000.5, std::numbers::pi / 2);
+    fix.reserveEnergyAltitude = altitude;
+    view->OnFix(fix);
+    Pump();
+    return fix;
+  }
   CPlainBackground background;
 };
 
@@ -99,15 +112,8 @@ TEST_F(ReachMarkerView, AWaypointOutOfReachShowsBothGlidesEndsOnTheTargetLine) {
   Page().screenDist = 100000;  // the target within the screen
   settings->polar.mc = 2.0;  // m/s: the glide at MacCready falls short of the best glide
   settings->polar.Recalc(false);
+  CGpsFix fix = FlyTowards(10.53, 1200);  // some 40 km east
   CTargetDataBase& target = view->GetTarget();
-  target.kind = kTargetWaypoint;
-  target.longitude = 10.53 * std::numbers::pi / 180;  // some 40 km east
-  target.latitude = 47.0 * std::numbers::pi / 180;
-  target.elevation = 300;
-  CGpsFix fix = FlyingFix(10.0, 47.0, 46000.5, std::numbers::pi / 2);
-  fix.reserveEnergyAltitude = 1200;
-  view->OnFix(fix);
-  Pump();
   const double distance = target.distance, mc = target.glideRange, best = target.glideRangeBestGlide;
   ASSERT_GT(mc, 1000);
   ASSERT_LT(mc, distance);
@@ -156,15 +162,7 @@ TEST_F(ReachMarkerView, WhereTheGlideMeetsTheTerrainARedSquareShowsTheGroundsAlt
   Page().showTarget = Page().showTargetTerrain = true;
   Page().screenDist = 100000;
   Page().fonts[kFontMap].SetColor(0x0000FF);
-  CTargetDataBase& target = view->GetTarget();
-  target.kind = kTargetWaypoint;
-  target.longitude = 10.4 * std::numbers::pi / 180;
-  target.latitude = 47.0 * std::numbers::pi / 180;
-  target.elevation = 300;
-  CGpsFix fix = FlyingFix(10.0, 47.0, 46000.5, std::numbers::pi / 2);
-  fix.reserveEnergyAltitude = 2500;
-  view->OnFix(fix);
-  Pump();
+  FlyTowards(10.4, 2500);
   const plat::POINT half = Along(0.5);
   int red = 0;
   for (int y = half.y - 3; y <= half.y + 3; ++y)
