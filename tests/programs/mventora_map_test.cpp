@@ -144,7 +144,10 @@ void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::st
     EXPECT_GT(CountNear(picture, cx, cy, 12, Warm), 100) << "the warned airspace at the glider in " << where;
     return;
   }
-  EXPECT_FALSE(Red(box)) << "no warning in " << where;
+  // A red road of the map may cross the top row; the box would fill it.
+  int redTop = 0;
+  for (int x = 0; x < width; ++x) redTop += Red(picture.GetPixel(x, 3));
+  EXPECT_LT(redTop, width / 2) << "no warning in " << where << std::hex << " " << box;
   // The glider: its symbol, or the end of its trace.
   EXPECT_GT(CountNear(picture, cx, cy, 12, GliderInk), 4) << "the glider in " << where;
   // The course line through the start and finish, near the glider; the

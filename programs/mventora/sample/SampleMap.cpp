@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "tools/vtmgen/VtmWriter.h"
 
@@ -40,6 +41,8 @@ double Height(double lon, double lat) {
   h += 700 * Bump(lon, lat, 147.1, -36.55, 0.25);
   h += 260 * Bump(lon, lat, 146.93, -36.1, 0.06);                    // hills by the eastern town
   h += 450 * Bump(lon, lat, 145.65, -37.0, 0.18);                    // ranges south of the southern turn
+  // The airfield of the flight's take-off and landing lies at 137 m.
+  h += (137 - h) * Bump(lon, lat, 146.345, -36.0, 0.05);
   return std::max(h, 80.0);
 }
 
@@ -53,6 +56,23 @@ VtmFeature Line(int element, bool cEnd, std::initializer_list<std::pair<double, 
   return feature;
 }
 
+// A line as short pieces: a feature is kept in the tile of its first point,
+// and a long one would vanish from views that do not hold that tile.
+void AddPath(VtmGrid& grid, int element, bool cEnd, std::initializer_list<std::pair<double, double>> degrees) {
+  constexpr double kPiece = 0.05;  // degrees
+  const std::vector<std::pair<double, double>> corners(degrees);
+  for (size_t i = 1; i < corners.size(); ++i) {
+    const auto [lon0, lat0] = corners[i - 1];
+    const auto [lon1, lat1] = corners[i];
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::hypot(lon1 - lon0, lat1 - lat0) / kPiece)));
+    for (int k = 0; k < pieces; ++k) {
+      const double a = double(k) / pieces, b = double(k + 1) / pieces;
+      grid.features.push_back(Line(element, cEnd, {{lon0 + a * (lon1 - lon0), lat0 + a * (lat1 - lat0)},
+                                                    {lon0 + b * (lon1 - lon0), lat0 + b * (lat1 - lat0)}}));
+    }
+  }
+}
+
 VtmFeature Square(int element, double lon, double lat, double half) {
   return Line(element, true, {{lon - half, lat - half}, {lon + half, lat - half}, {lon + half, lat + half},
                               {lon - half, lat + half}, {lon - half, lat - half}});
@@ -60,16 +80,15 @@ VtmFeature Square(int element, double lon, double lat, double half) {
 
 void AddCountry(VtmGrid& grid) {
   enum { kWater = 0, kRoad = 1, kHighway = 3, kTown = 4 };
-  grid.features.push_back(Line(kWater, false, {{145.3, -35.9}, {145.57, -35.82}, {145.8, -35.93}, {146.0, -36.01},
-                                               {146.2, -35.98}, {146.39, -35.99}, {146.63, -35.98}, {146.92, -36.09},
-                                               {147.05, -36.06}}));
+  AddPath(grid, kWater, false, {{145.3, -35.9}, {145.57, -35.82}, {145.8, -35.93}, {146.0, -36.01}, {146.2, -35.98},
+                         {146.39, -35.99}, {146.63, -35.98}, {146.92, -36.09}, {147.05, -36.06}});
   grid.features.push_back(Line(kWater, true, {{145.93, -36.0}, {146.02, -35.98}, {146.03, -36.03}, {145.95, -36.04},
                                               {145.93, -36.0}}));
-  grid.features.push_back(Line(kWater, false, {{146.31, -36.36}, {146.27, -36.2}, {146.2, -36.03}}));
-  grid.features.push_back(Line(kHighway, true, {{146.92, -36.08}, {146.61, -36.15}, {146.31, -36.36},
-                                                {145.98, -36.55}, {145.57, -36.75}}));
-  grid.features.push_back(Line(kRoad, false, {{146.0, -36.02}, {146.39, -35.99}, {146.63, -35.98}, {146.92, -36.08}}));
-  grid.features.push_back(Line(kRoad, false, {{146.39, -35.99}, {146.32, -35.6}, {146.27, -35.33}}));
+  AddPath(grid, kWater, false, {{146.31, -36.36}, {146.27, -36.2}, {146.2, -36.03}});
+  AddPath(grid, kHighway, true,
+          {{146.92, -36.08}, {146.61, -36.15}, {146.31, -36.36}, {145.98, -36.55}, {145.57, -36.75}});
+  AddPath(grid, kRoad, false, {{146.0, -36.02}, {146.39, -35.99}, {146.63, -35.98}, {146.92, -36.08}});
+  AddPath(grid, kRoad, false, {{146.39, -35.99}, {146.32, -35.6}, {146.27, -35.33}});
   struct Place {
     const char* name;
     double lon, lat;
