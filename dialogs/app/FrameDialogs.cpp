@@ -18,6 +18,7 @@
 #include "dialogs/app/settings/SettingsCommand.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "dialogs/app/task/MapTaskEdit.h"
 #include "dialogs/app/task/TaskCommand.h"
 #include "dialogs/app/team/TeamDlg.h"
 #include "dialogs/waypoint/WaypointDialogs.h"
@@ -54,6 +55,16 @@ constexpr FrameDialogCommand kServed[] = {
     {kTeam, L"the team code keypad; its Goto sets the navigation target"},
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
     {kWind, L"the wind dialog on a copy of the wind profile"},
+    {31000, L"task editing on the map: OK takes the edit task into flight"},
+    {31001, L"task editing on the map: Cancel (asks when the task changed)"},
+    {31003, L"task editing on the map: back to the task editor's list"},
+    {32005, L"task editing on the map: the first point's dialog"},
+    {32012, L"task editing on the map: the alternative start points"},
+    {32028, L"task editing on the map: load a stored task"},
+    {32030, L"task editing on the map: the task options"},
+    {32032, L"task editing on the map: invert the task"},
+    {32033, L"task editing on the map: clear the task"},
+    {32034, L"task editing on the map: save the task"},
 };
 
 // Parameters of the menu list's rows.
@@ -107,11 +118,11 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     }
     case kSettings: RunSettingsSheet(frame, app, parameter); return true;
     case kTaskTools: ShowTaskEditMenu(&frame, true); return true;
-    case kTask: RunTaskEditor(parent); return true;
+    case kTask: RunTaskCommand(frame, parameter); return true;
     case kTeam: RunTeamDialog(frame); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;
     case kWind: RunWindCommand(parent); return true;
-    default: return false;
+    default: return RunMapTaskCommand(frame, id);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
+#include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/styles.h"
@@ -30,17 +31,23 @@ constexpr double kUnset = wind::kUnset;
 constexpr double kDegree = M_PI / 180.0;
 // A band the pilot set stays ahead of any measurement for this long (days).
 constexpr double kPilotBandAge = 100.0;
+constexpr WPARAM kNextKey = 193;  // the target handhelds' "next" key
 
+// Portrait: the list with the pad at its right, the edits and buttons below;
+// landscape: the list at the left, the pad beside "Select all".
 DialogTemplate WindTemplate(int id, int cx, int cy, bool landscape) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
-  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_OWNERDRAWFIXED;
   const DWORD edit = kTab | WS_BORDER | ES_AUTOHSCROLL;
   const int left = landscape ? 104 : 2;
   const int width = landscape ? cx - 106 : cx - 4;
   int y = landscape ? 2 : cy - 82;
-  std::vector<DialogItemTemplate> items = {
-      {kWindListId, L"SysListView32", L"", 2, 2, landscape ? 98 : cx - 4, landscape ? cy - 4 : cy - 88, list, 0}};
+  constexpr int kPortraitPad = 60;
+  std::vector<DialogItemTemplate> items = {{kWindListId, L"SysListView32", L"", 2, 2,
+                                            landscape ? 98 : cx - 6 - kPortraitPad, landscape ? cy - 4 : cy - 88, list, 0}};
+  if (!landscape)
+    items.push_back({kWindPadId, L"STATIC", L"", cx - 2 - kPortraitPad, 2, kPortraitPad, kPortraitPad, kShown, 0});
   const int half = width / 2;
   items.push_back({-1, L"STATIC", L"Dir", left, y + 2, 18, 10, kShown | SS_LEFT, 0});
   items.push_back({kWindDirectionId, L"EDIT", L"", left + 20, y, half - 22, 14, edit, 0});
@@ -56,6 +63,10 @@ DialogTemplate WindTemplate(int id, int cx, int cy, bool landscape) {
     items.push_back({ids[i], L"BUTTON", texts[i], left + i * pitch, y, pitch - 2, 22, kTab | BS_PUSHBUTTON, 0});
   y += 25;
   items.push_back({kWindSelectAllId, L"BUTTON", L"Select all", left, y, width / 2, 14, kTab | BS_PUSHBUTTON, 0});
+  if (landscape) {
+    const int side = std::min(cy - 2 - y, width - width / 2 - 2);
+    items.push_back({kWindPadId, L"STATIC", L"", left + width - side, y, side, side, kShown, 0});
+  }
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Wind", cx, cy, std::move(items));
 }
 
@@ -90,12 +101,10 @@ void RegisterWindTemplates() {
 }
 
 CWindDlg::CWindDlg(CWnd* parent, CWindProfile& profile)
-    : CVtxDialog(kPortrait, parent, L"wind"), m_profile(profile) {
+    : CVtxDialog(kPortrait, parent, L"wind"), m_profile(profile), m_list(profile) {
   SetTemplate(kPortrait, kLandscape, kTall);
   SetAutoClose(0, false);
 }
-
-int CWindDlg::ShownBands() const { return std::min(m_profile.GetHighestBand() + 1, wind::kBandCount); }
 
 bool CWindDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
@@ -105,14 +114,9 @@ bool CWindDlg::OnInitDialogBody() {
   if (CUnitConverter* units = Units()) label += L" [" + units->Quantity(EQuantity::Wind).unitName + L"]";
   SetDlgItemText(kWindSpeedLabelId, label);
   m_list.SubclassDlgItem(kWindListId, this);
-  m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  RECT client;
-  m_list.GetClientRect(&client);
-  const int width = client.right - client.left - 16;
-  m_list.InsertColumn(0, TranslatedText(45155, L"Altitude"), LVCFMT_LEFT, width * 2 / 5, 0);
-  m_list.InsertColumn(1, TranslatedText(45156, L"Dir"), LVCFMT_LEFT, width * 3 / 10, 1);
-  m_list.InsertColumn(2, TranslatedText(45157, L"Speed"), LVCFMT_LEFT, width * 3 / 10, 2);
-  FillList();
+  m_list.Refill();
+  m_pad.SubclassDlgItem(kWindPadId, this);
+  m_pad.Bind(kWindDirectionId, kWindSpeedId);
   // The band the aircraft flies in.
   int row = 0;
   if (CMapView* view = CMapView::PaneView()) {
@@ -129,21 +133,6 @@ bool CWindDlg::OnInitDialogBody() {
   return true;
 }
 
-void CWindDlg::FillList() {
-  const int shown = ShownBands();
-  std::vector<UINT> states;
-  for (int row = 0; row < m_list.GetItemCount(); ++row) states.push_back(m_list.GetItemState(row, LVIS_SELECTED));
-  m_list.DeleteAllItems();
-  for (int row = 0; row < shown; ++row) {
-    const WindBand band = m_profile.GetBandAt(shown - 1 - row);
-    m_list.InsertItem(row, Altitude(band.altitude));
-    m_list.SetItemText(row, 1, Direction(band.direction));
-    m_list.SetItemText(row, 2, Speed(band.speed));
-    if (row < static_cast<int>(states.size()) && states[static_cast<size_t>(row)])
-      m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-  }
-}
-
 void CWindDlg::ShowBand(int row) {
   const int band = ShownBands() - 1 - row;
   if (row < 0 || band < 0) return;
@@ -154,14 +143,13 @@ void CWindDlg::ShowBand(int row) {
 
 void CWindDlg::ShowRange() {
   int low = -1, high = -1;
+  m_list.SelectedBands(low, high);
+  ShowRange(low, high);
+}
+
+void CWindDlg::ShowRange(int low, int high) {
   const int shown = ShownBands();
-  for (int row = 0; row < m_list.GetItemCount(); ++row) {
-    if (!(m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) continue;
-    const int band = shown - 1 - row;
-    low = low < 0 ? band : std::min(low, band);
-    high = std::max(high, band + 1);
-  }
-  if (low < 0) {
+  if (low < 0 || high < 0 || shown <= 0) {
     SetDlgItemText(kWindRangeId, L"");
     return;
   }
@@ -188,8 +176,9 @@ void CWindDlg::Apply() {
   for (int row = 0; row < m_list.GetItemCount(); ++row)
     if (m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) m_profile.SetBand(shown - 1 - row, direction, speed, time);
   m_profile.SetCurrentWind(direction, speed);
-  FillList();
+  m_list.Refill();
   ShowRange();
+  m_pad.Invalidate();
 }
 
 void CWindDlg::Step(int kind) {
@@ -213,11 +202,13 @@ void CWindDlg::Step(int kind) {
     SetDlgItemText(m_field, Speed(value / unit.factor));
   }
   GetDlgItem(m_field)->SetFocus();
+  m_pad.Invalidate();
 }
 
 bool CWindDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == EN_SETFOCUS && (id == kWindDirectionId || id == kWindSpeedId)) m_field = id;
+  if (HIWORD(wParam) == EN_CHANGE && (id == kWindDirectionId || id == kWindSpeedId) && m_pad.m_hWnd) m_pad.Invalidate();
   for (int kind = 0; kind < 4; ++kind)
     if (id == kWindStepIds[kind] && HIWORD(wParam) == BN_CLICKED) {
       Step(kind);
@@ -252,7 +243,25 @@ bool CWindDlg::PreTranslateMessage(MSG* msg) {
     Step(msg->wParam == VK_UP ? 1 : 2);
     return true;
   }
+  // Left and right (and the handheld's "next" key) move between the controls.
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == kNextKey)) {
+    if (HWND next = GetNextDlgTabItem(m_hWnd, ::plat::GetFocus(), msg->wParam == VK_LEFT)) ::plat::SetFocus(next);
+    return true;
+  }
   return CVtxDialog::PreTranslateMessage(msg);
+}
+
+void CWindDlg::OnOK() {
+  Apply();
+  CVtxDialog::OnOK();
+}
+
+LRESULT CWindDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kWindRangeMessage) {
+    ShowRange(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+  }
+  return CVtxDialog::WindowProc(msg, wParam, lParam);
 }
 
 void RunWindCommand(CWnd* parent) {

@@ -16,6 +16,7 @@
 
 #include "flight/RecoveryFile.h"
 
+class CActiveTask;
 class CGpsFix;
 class CFlightTrace;
 
@@ -77,8 +78,10 @@ class CFltStat {
   // altitude offset makes the displayed altitude equal to it.
   void CalibrateAltitude(double altitude);
   SFlightStatistics GetFlightStatistics() const;
-  // Statistics of the last seconds of the trace.
+  // Statistics of the last seconds of the trace; while the task is started,
+  // of its last seconds up to the finish, with the task distance covered.
   SFlightStatistics GetRecentStatistics(int32_t seconds) const;
+  SFlightStatistics GetRecentStatistics(int32_t seconds, CActiveTask& task) const;
 
   bool LoadState();
   bool SaveState(bool force);

@@ -9,6 +9,8 @@
 #include "flight/computer/FlightServices.h"
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
+#include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/nav/TaskNavHost.h"
 
 namespace {
 constexpr double kUnset = SFltStatValues::kUnset;
@@ -52,17 +54,47 @@ SFlightStatistics CFltStat::GetFlightStatistics() const {
 }
 
 SFlightStatistics CFltStat::GetRecentStatistics(int32_t seconds) const {
+  return GetRecentStatistics(seconds, GetActiveTask());
+}
+
+// While the task is started the window lies within it: it ends at the finish
+// once reached, begins no earlier than the start, and its distance is the
+// task distance covered in it.
+SFlightStatistics CFltStat::GetRecentStatistics(int32_t seconds, CActiveTask& task) const {
   const CFlightTrace& trace = Trace();
+  auto navigator = task.LockNavigator();
+  double started = kUnset, finished = kUnset;
+  const bool onTask = task.GetReachedTimes(started, finished);
   TracePoint newest;
   if (!trace.GetLastPoint(newest)) return {};
-  const int32_t last = trace.GetCount() - 1, first = trace.FindByTime(newest.time - seconds / 86400.0);
+  int32_t last = trace.GetCount() - 1;
+  if (onTask && IsSet(finished)) {
+    last = trace.FindByTime(finished);
+    if (!trace.GetPoint(last, newest)) return {};
+  }
+  double from = newest.time - seconds / 86400.0;
+  if (onTask && IsSet(started) && from < started) from = started;
+  const int32_t first = trace.FindByTime(from);
   SFlightStatistics s = Between(first, last);
-  s.distance = trace.GetPathDistance(first, last);
+  TracePoint a;
+  const bool hasFirst = trace.GetPoint(first, a);
+  if (onTask) {
+    if (hasFirst) {
+      STaskTracePoint at;
+      at.time = a.time;
+      at.latitude = a.latitude;
+      at.longitude = a.longitude;
+      const double before = task.GetAchievedDistanceAt(at);
+      if (IsSet(before) && IsSet(task.achievedDistance)) s.distance = task.achievedDistance - before;
+    }
+  } else {
+    s.distance = trace.GetPathDistance(first, last);
+  }
+  navigator.unlock();
   const double duration = IsSet(s.duration) ? s.duration * 86400.0 : 0;
   if (!IsSet(s.distance) || !(duration > 0)) return s;
   s.averageSpeed = s.distance / duration;
-  TracePoint a;
-  if (trace.GetPoint(first, a) && a.energyAltitude != trace::kUnsetFloat && newest.energyAltitude != trace::kUnsetFloat)
+  if (hasFirst && a.energyAltitude != trace::kUnsetFloat && newest.energyAltitude != trace::kUnsetFloat)
     s.xcSpeed = XcSpeed(s.distance, duration, newest.energyAltitude - a.energyAltitude, s.averageVario, 1.0);
   return s;
 }

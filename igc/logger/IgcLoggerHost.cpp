@@ -18,7 +18,11 @@
 #include "igc/DateTimeStamp.h"
 #include "igc/FlightStats.h"
 #include "igc/logger/FlightResults.h"
+#include "igc/logger/TrafficRecords.h"
 #include "igc/optimizer/FlightOptimizer.h"
+#include "flight/traffic/RadarContainer.h"
+#include "input/device/DeviceManager.h"
+#include "input/instrument/InstrumentValues.h"
 
 namespace {
 constexpr int kCountdownKind = 28;
@@ -27,6 +31,23 @@ constexpr int kFileTroubleKind = 31;
 constexpr uint16_t kCountdownSound = 5;
 constexpr const wchar_t* kDefaultFlightsFolder = L"\\SDMMC\\Flights\\";
 }  // namespace
+
+CIgcLoggerHost::CIgcLoggerHost() : m_traffic(std::make_unique<CTrafficLogRecords>()) {}
+CIgcLoggerHost::~CIgcLoggerHost() = default;
+
+bool CIgcLoggerHost::GetInstrumentNote(std::wstring& note) {
+  CDeviceManager* manager = GetDeviceManager();
+  std::wstring model, serial;
+  if (!manager || !manager->GetCurrentIdentity(model, serial)) return false;
+  note = L"EXTDEVICE:" + model + L"," + serial;
+  return true;
+}
+
+std::vector<std::wstring> CIgcLoggerHost::GetTrafficDeviceNotes() { return TrafficDeviceNotes(GetRadarContainer()); }
+
+std::wstring CIgcLoggerHost::TakeTrafficRecords() { return m_traffic->Take(GetRadarContainer()); }
+
+bool CIgcLoggerHost::GetAccelerationZ(double& g) { return GetInstrumentValues().GetAccelerationZ(g); }
 
 SIgcLoggerSettings CIgcLoggerHost::GetSettings() {
   SIgcLoggerSettings out;
@@ -47,6 +68,7 @@ SIgcLoggerSettings CIgcLoggerHost::GetSettings() {
   out.varioStartLimit = l.varioStartLimit;
   out.varioFinishLimit = l.varioFinishLimit;
   out.logWind = l.logWindContainer;
+  out.logRadar = l.logRadar;
   out.folderFlights = !m_flightsFolder.empty() ? m_flightsFolder
                       : l.folderFlights.empty() ? kDefaultFlightsFolder
                                                 : l.folderFlights;

@@ -6,10 +6,13 @@
 // is not built yet (the active task, the distance optimiser, the recorder
 // serial).
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CFlightStats;
 class CGpsFix;
+class CTrafficLogRecords;
 
 struct SIgcLoggerSettings {
   bool hasSettings = false;
@@ -23,6 +26,7 @@ struct SIgcLoggerSettings {
   double gspStartLimit = 8.0, gspFinishLimit = 4.0;
   double varioStartLimit = 1.0, varioFinishLimit = 0.3;
   bool logWind = true;
+  bool logRadar = true;
   std::wstring folderFlights;  // the file name is appended as it stands
   std::wstring recoverFolder;  // ends with '\'
   int32_t reader = 0;          // the configured input source kind
@@ -32,7 +36,8 @@ struct SIgcLoggerSettings {
 
 class CIgcLoggerHost {
  public:
-  virtual ~CIgcLoggerHost() = default;
+  CIgcLoggerHost();
+  virtual ~CIgcLoggerHost();
   virtual SIgcLoggerSettings GetSettings();
   // A flights folder in place of the settings' (a sample flight's own).
   void SetFlightsFolder(const std::wstring& folder) { m_flightsFolder = folder; }
@@ -47,6 +52,17 @@ class CIgcLoggerHost {
   // the header fix time when the task carries no dates; empty without an active task.
   virtual std::wstring FormatDeclaration(double headerTime);
   virtual bool GetRecorderSerial(uint32_t& serial) { return false; }
+  // The instrument the device manager talks to: "EXTDEVICE:" + its model +
+  // "," + its serial number as reported; false without one.
+  virtual bool GetInstrumentNote(std::wstring& note);
+  // The traffic device's identity and settings notes ("KESTRA:..."); none
+  // while it is not connected.
+  virtual std::vector<std::wstring> GetTrafficDeviceNotes();
+  // The traffic targets updated since the last call, as "LMQV::R:" lines
+  // joined by CR LF; empty when none (Reader thread).
+  virtual std::wstring TakeTrafficRecords();
+  // The instruments' vertical acceleration (g); false while there is none.
+  virtual bool GetAccelerationZ(double& g);
   // Whether the first queued notification is the landing countdown.
   virtual bool IsCountdownShown();
   virtual void PostCountdown(int remainingSeconds, bool withSound);
@@ -61,4 +77,5 @@ class CIgcLoggerHost {
 
  private:
   std::wstring m_flightsFolder;  // set before the Reader starts
+  std::unique_ptr<CTrafficLogRecords> m_traffic;  // the Reader's
 };

@@ -22,14 +22,14 @@
 namespace {
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kRadToDeg = 180.0 / geo::kPi;
-enum Extension : int { kFxa = 1, kTas = 2, kGsp = 4, kHdt = 8, kTrt = 16, kVat = 32 };
+enum Extension : int { kFxa = 1, kTas = 2, kGsp = 4, kHdt = 8, kTrt = 16, kVat = 32, kAcz = 64 };
 struct SExtensionColumn {
   int flag;
   int width;
   const wchar_t* code;
 };
 constexpr SExtensionColumn kColumns[] = {{kTas, 5, L"TAS"}, {kGsp, 5, L"GSP"}, {kHdt, 3, L"HDT"},
-                                         {kTrt, 3, L"TRT"}, {kVat, 4, L"VAT"}};
+                                         {kTrt, 3, L"TRT"}, {kVat, 4, L"VAT"}, {kAcz, 5, L"ACZ"}};
 
 bool Has(double value) { return value != fix::kUnset; }
 bool CarriesAirspeed(const CGpsFix& f) { return !(f.flags & fix::kNoAirspeed) && Has(f.airspeed); }
@@ -73,6 +73,7 @@ void CIgcLogger::WriteHeader() {
   lines.push_back(L"HFDTMGPSDATUM:WGS84");
   lines.push_back(L"HFRFWFIRMWAREVERSION:9.45.001");
   lines.push_back(L"HFFTYFRTYPE:Skarvel,Ventora Voviva");
+  if (std::wstring instrument; m_host.GetInstrumentNote(instrument)) lines.push_back(L"LXQW" + instrument);
   lines.push_back(L"HFALGALTGPS:ELL");
   lines.push_back(L"HFALPALTPRESSURE:ISA");
   lines.push_back(L"HFCIDCOMPETITIONID:" + s.competitionId);
@@ -87,6 +88,7 @@ void CIgcLogger::WriteHeader() {
     if (end > start) lines.push_back(declaration.substr(start, end - start));
     start = end + 1;
   }
+  for (const std::wstring& note : m_host.GetTrafficDeviceNotes()) lines.push_back(L"LXQW" + note);
   std::wstring block;
   for (const std::wstring& line : lines) block += (block.empty() ? L"" : L"\r\n") + line;
   WriteRecord(block);
@@ -100,6 +102,7 @@ void CIgcLogger::DecideExtensions() {
   if (CarriesHeading(newest)) m_extensions |= kHdt;
   if (CarriesTrack(newest)) m_extensions |= kTrt;
   if (CarriesClimb(newest)) m_extensions |= kVat;
+  if (double g = 0; m_host.GetAccelerationZ(g)) m_extensions |= kAcz;
 }
 
 std::wstring CIgcLogger::ExtensionRecord() const {
@@ -127,6 +130,11 @@ std::wstring CIgcLogger::FormatExtensions(const CGpsFix& fix) {
   if (m_extensions & kHdt) text += FormattedText(L"%03d", m_hdt);
   if (m_extensions & kTrt) text += FormattedText(L"%03d", m_trt);
   if (m_extensions & kVat) text += FormattedText(L"%04d", m_vat < 0 ? m_vat % 1000 : m_vat % 10000);
+  if (m_extensions & kAcz) {
+    double g = 0;
+    const int acz = m_host.GetAccelerationZ(g) ? Whole(g * 100) : 99999;
+    text += FormattedText(L"%05d", acz < 0 ? acz % 10000 : acz % 100000);
+  }
   return text;
 }
 
@@ -173,6 +181,8 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
     if (!m_heartbeatTick) m_heartbeatTick = 1;
     WriteRecord(FormattedText(L"LMQV::H1:%u", m_heartbeatTick));
   }
+  if (m_settings.logRadar)
+    if (const std::wstring traffic = m_host.TakeTrafficRecords(); !traffic.empty()) WriteRecord(traffic);
   WriteWindRecord(fix, hhmmss);
   WriteSatelliteRecord(fix, hhmmss);
   m_lastBTime = fix.time;

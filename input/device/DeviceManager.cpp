@@ -110,6 +110,14 @@ std::wstring CDeviceManager::GetDescription(int index) {
   return device.GetTypeText() + L" " + device.GetDeviceId();
 }
 
+bool CDeviceManager::GetCurrentIdentity(std::wstring& model, std::wstring& serial) {
+  CCritSecLock guard(m_lock);
+  if (!IsOccupied(m_current)) return false;
+  model = At(m_current).GetTypeText();
+  serial = At(m_current).GetDeviceId();
+  return true;
+}
+
 void CDeviceManager::OnSentence(const CNmeaSentence& sentence) {
   CCritSecLock guard(m_lock);
   bool changed = false;

@@ -60,6 +60,9 @@ class CDeviceManager {
   std::wstring GetCurrentDescription();
   // The same of a slot (an instrument lost is no longer current).
   std::wstring GetDescription(int index);
+  // The current instrument's model and what it reported about itself (its
+  // serial number, version or name); false without a current instrument.
+  bool GetCurrentIdentity(std::wstring& model, std::wstring& serial);
 
   // Reader thread: every sentence that passed its checks.
   void OnSentence(const CNmeaSentence& sentence);

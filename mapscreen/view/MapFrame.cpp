@@ -125,15 +125,16 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   m_backgroundBuffer = buffer;
   // Without a background the vector layers wait for one: a half-drawn map would mislead.
   if (buffer >= 0 || hidden) {
-    if (page->showTask) {
+    if (page->showTask || m_taskEditing) {
       COzCanvasPainter painter(m_backBuffer, m_projection, &m_labelGrid);
       STaskDrawStyle style;
       style.zones.normal = page->taskPens[kOzFill];
       style.zones.alternate = page->taskPens[kOzFill];
       style.course = page->taskPens[kTaskColor];
       style.clip = rect;
-      CActiveTask& task = GetActiveTask();
-      task.DrawTask(painter, style, task.GetOutputs().currentPoint, m_points, -1);
+      // While the pilot edits the task on the map, the task being edited is drawn whole.
+      CActiveTask& task = m_taskEditing ? GetEditTask() : GetActiveTask();
+      task.DrawTask(painter, style, m_taskEditing ? 0 : task.GetOutputs().currentPoint, m_points, -1);
     }
     if (page->showWp && buffer >= 0) {
       const SWpArea area{viewBox[0], viewBox[1], viewBox[2], viewBox[3]};

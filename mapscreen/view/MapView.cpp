@@ -383,3 +383,9 @@ void CMapView::OnPaint() {
   }
   plat::EndPaint(m_hWnd, &ps);
 }
+
+void CMapView::SetTaskEditing(bool on) {
+  if (m_taskEditing == on) return;
+  m_taskEditing = on;
+  if (m_hWnd) Refresh(1);
+}

@@ -116,6 +116,9 @@ class CMapView : public CMapPane, public CFixListener {
   static WorkerPause WorkerPauseHook();
   // The thermal view (ThermalView.cpp): command 30120, or the assistant's request (automatic).
   void EnterThermalView(bool automatic);
+  // Task editing on the map: the edit task is drawn instead of the active one.
+  void SetTaskEditing(bool on);
+  bool IsTaskEditing() const override { return m_taskEditing; }
   void LeaveThermalView();
   bool InThermalView() const { return m_thermalView; }
   // Whether the flight logger is logging a flight: only then does pan mode
@@ -193,6 +196,7 @@ class CMapView : public CMapPane, public CFixListener {
   void UpdateThermalZoom(CMapPage& page);
   void CheckThermalAutoClose();
   void DrawAcroBoxLayer();
+  bool m_taskEditing = false;
   bool m_thermalView = false;
   CMapPage* m_thermalPage = nullptr;  // the page the thermal view zoomed
   double m_savedScale = kUnset;

@@ -35,6 +35,7 @@ const char* const kUsage =
     "  --script does the pilot's actions from FILE, one a line, on the running program;\n"
     "  with it the run goes on after the sample flight until the pilot's exit:\n"
     "    tap X Y              a stylus tap at screen pixel X, Y\n"
+    "    drag ID DX DY        a stroke from the centre of the dialog's control ID\n"
     "    button N             a tap on the command bar's button N (1 to 5)\n"
     "    key CODE             a hardware key (virtual-key code, e.g. 0x70 for F1)\n"
     "    command ID           a command to the main frame (57665 exit, 30113 menu ...)\n"

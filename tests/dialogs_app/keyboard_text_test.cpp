@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/os/text/text.h"
 
 #include "dialogs/app/keyboard/KeyboardText.h"
+#include "dialogs/app/keyboard/KeyboardWaypoints.h"
 
 namespace {
 
@@ -99,6 +103,41 @@ TEST(KeyboardText, ARefusalSaysWhy) {
   EXPECT_EQ(text.Refusal(), L"Only a number fits this field.");
   EXPECT_TRUE(text.Type(L'4'));
   EXPECT_TRUE(text.Refusal().empty());
+}
+
+// The waypoint picker's completion: the first name of the sorted list that
+// begins with the typed text, whatever its case.
+TEST(KeyboardWaypoints, ATypedPrefixCompletesToTheFirstNameBeginningWithIt) {
+  const std::vector<std::wstring> names = {L"Bern", L"Munich", L"Murnau", L"munster", L"\u00d6tztal"};
+  struct Case {
+    const wchar_t* prefix;
+    int index;
+  };
+  const Case cases[] = {{L"M", 1}, {L"mu", 1}, {L"MUR", 2}, {L"muns", 3}, {L"\u00f6", 4},
+                        {L"X", -1}, {L"", -1}, {L"Munich2", -1}};
+  for (const Case& c : cases) EXPECT_EQ(FirstNameWithPrefix(names, c.prefix), c.index) << plat::WideToUtf8(c.prefix);
+}
+
+// Only keys that continue some name: after MU, N (Munich, munster) and R
+// (Murnau) on the capitals' page, n and r on the small letters' page.
+TEST(KeyboardWaypoints, OnlyKeysThatContinueANameAreOffered) {
+  const std::vector<std::wstring> names = {L"Bern", L"Munich", L"Murnau", L"munster", L"Mu"};
+  CKeyHints hints;
+  auto offered = [&](const std::wstring& prefix, int layout) {
+    std::wstring keys;
+    const auto& flags = hints.Update(names, prefix, layout);
+    for (int key = 0; key < kKeyCount; ++key)
+      if (flags[static_cast<size_t>(key)]) keys += KeyCharacter(layout, key);
+    return keys;
+  };
+  EXPECT_EQ(offered(L"MU", 0), L"NR");
+  EXPECT_EQ(offered(L"mu", 1), L"nr");
+  EXPECT_EQ(offered(L"", 0), L"BM");
+  EXPECT_EQ(offered(L"Munich", 0), L"");
+  EXPECT_EQ(offered(L"Q", 0), L"");
+  // No waypoints: nothing to press.
+  CKeyHints none;
+  EXPECT_FALSE(none.Update({}, L"", 0)[0]);
 }
 
 }  // namespace

@@ -273,10 +273,16 @@ TEST(TaskOptionFields, StepsStayWithinTheLimitsOfEachUnit) {
       {kOptTaskTime, L"m", L"00:05", kOptLargeDown, L"00:00"},
       {kOptTaskTime, L"m", L"90", kOptSmallUp, L"01:31"},
       {kOptBelowTime, L"m", L"abc", kOptSmallUp, L"0"},
+      // MacCready in m/s (steps 0.1 and 0.5): never below 0, and 0 is a value, not "---".
+      {kOptMacCready, L"m", L"1.0", kOptSmallUp, L"1.1"},
+      {kOptMacCready, L"m", L"1.2", kOptLargeUp, L"1.7"},
+      {kOptMacCready, L"m", L"0.3", kOptLargeDown, L"0.0"},
+      {kOptMacCready, L"m", L"", kOptSmallUp, L"0.0"},
   };
   for (const StepCase& c : cases) {
     CUnitConverter units;
     units.SetUnitName(EQuantity::Speed, L"km/h");
+    units.SetUnitName(EQuantity::VertSpeed, L"m/s");
     units.SetUnitName(EQuantity::Altitude, c.altitudeUnit);
     EXPECT_EQ(StepOptionField(c.field, c.text, c.kind, units), c.expected)
         << c.field << " " << std::string(c.text, c.text + std::wcslen(c.text));

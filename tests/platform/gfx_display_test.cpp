@@ -7,7 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/controls/control_classes.h"
 #include "platform/ui/display/display.h"
+#include "platform/ui/display/display_link.h"
+#include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/window.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/gfx/png_file.h"
 #include "tests/platform/support/xvfb_server.h"
@@ -26,6 +31,7 @@ class Recorder : public IDisplayInput {
   void OnKey(unsigned vk, bool down, bool) override { log += "key" + std::to_string(vk) + (down ? "d " : "u "); }
   void OnChar(wchar_t ch) override { log += "char" + std::to_string(static_cast<int>(ch)) + " "; }
   void OnQuit() override { log += "quit "; }
+  void OnMinimised() override { log += "minimised "; }
   std::string log;
 };
 
@@ -83,8 +89,35 @@ TEST(HeadlessDisplay, DeliversPostedInputInOrder) {
   key.vk = 0xC1;
   key.down = true;
   display->PostInput(key);
-  EXPECT_EQ(display->PumpInput(sink, 0), 3);
-  EXPECT_EQ(sink.log, "stylus0@5,6 stylus1@7,8 key193d ");
+  InputEvent minimised;
+  minimised.kind = InputEvent::Kind::kMinimised;
+  display->PostInput(minimised);
+  EXPECT_EQ(display->PumpInput(sink, 0), 4);
+  EXPECT_EQ(sink.log, "stylus0@5,6 stylus1@7,8 key193d minimised ");
+}
+
+// The window sent to the background reaches the main window as minimised,
+// where the program tells the pilot that it still runs.
+TEST(HeadlessDisplay, AMinimisedWindowReachesTheMainWindowAsMinimised) {
+  struct Main : CWnd {
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      if (msg == WM_SIZE) sizes.push_back(wParam);
+      return CWnd::WindowProc(msg, wParam, lParam);
+    }
+    std::vector<WPARAM> sizes;
+  } main;
+  RegisterControlClasses();
+  ASSERT_TRUE(main.CreateEx(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, 0));
+  SetMainWindow(main.m_hWnd);
+  main.sizes.clear();
+  auto display = CreateHeadlessDisplay(240, 320);
+  InputEvent minimised;
+  minimised.kind = InputEvent::Kind::kMinimised;
+  display->PostInput(minimised);
+  EXPECT_EQ(PumpDisplayInput(*display, 0), 1);
+  EXPECT_EQ(main.sizes, std::vector<WPARAM>{SIZE_MINIMIZED});
+  SetMainWindow(nullptr);
+  main.DestroyWindow();
 }
 
 TEST(HeadlessDisplay, WaitingPumpReturnsOnInputFromAnotherThread) {

@@ -113,18 +113,21 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
-// The task editing menu on the map ("Tools" while the map edits the task):
-// its picks and its Cancel reach the frame, which names what will serve them.
-TEST_F(MventoraScript, TheTaskMenuOnTheMapPostsWhatThePilotChose) {
+// Task editing on the map (the task editor's "Map"): the command bar offers
+// task editing's buttons, its "Tools" menu leaves the point moves to the map,
+// and Cancel after a change asks whether to go on editing; No drops the edit.
+TEST_F(MventoraScript, TheMapEditsTheTaskUntilThePilotCancels) {
   int status = -1;
   const std::string output = Run(
-      "command 31002\nwait-dialog menu\nprint\nchoose Edit point\nwait-notice the task point dialog\n"
-      "command 31002\nwait-dialog menu\nchoose Start points\nwait-notice map, start points\n"
-      "command 31002\nwait-dialog menu\npress ESC\nwait-notice task editing on the map: OK, Cancel\n"
+      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\nprint\n"
+      "command 31002\nwait-dialog menu\nprint\nchoose Clear task\n"
+      "command 31001\nanswer yes\ncommand 31001\nanswer no\nprint\n"
       "command 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
   EXPECT_TRUE(Has(output, "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Edit point\n  Delete point (off)\n")) << output;
+  EXPECT_EQ(Count(output, "Press YES to continue with task editing, press NO to discard changes."), 2u) << output;
 }
 
 // A buddy added on the settings' page changes the traffic aliases: the exit

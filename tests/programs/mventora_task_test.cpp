@@ -142,6 +142,61 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
   EXPECT_NE(output.find("notice: Task changing to COR 14"), std::string::npos) << output;
 }
 
+// Points chosen by keys: "Insert" on the empty row opens the keyboard as a
+// waypoint picker (only keys that begin a name), each chosen point gets its
+// dialog (whose "..." chooses in the go-to list) and the keyboard comes back
+// for the next; a typed name appends the
+// finish; an alternative start is added on the keyboard; the task goes to
+// the map, where Tools and OK take it into flight.
+TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
+  const std::string root = Root("keys");
+  WriteWaypoints(root);
+  const std::string script =
+      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n"
+      "softkey 32031\nwait-dialog Please select waypoint\nprint\npress C\nprint\nsoftkey 1\n"
+      "wait-dialog taskpoint\npress ...\nwait-dialog goto\nprint\nkey 40\nsoftkey 1\nwait-dialog taskpoint\nprint\n"
+      "softkey 1\n"
+      "wait-dialog Please select waypoint\npress S\nsoftkey 1\nwait-dialog taskpoint\nsoftkey 1\n"
+      "wait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n"
+      "type cor\nprint\npress Upload\nwait-dialog device transfer\nsoftkey 2\nwait-dialog task\n"
+      "softkey 32012\nwait-dialog taskstarts\npress Add\nwait-dialog Please select waypoint\npress N\nsoftkey 1\n"
+      "wait-dialog taskstarts\nprint\nsoftkey 1\nwait-dialog task\n"
+      "softkey 32011\nwait-command-bar shown\nprint\n"
+      "command 31002\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nset 1259 2.5\n"
+      "print\nsoftkey 1\n"
+      "command 31000\nprint\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  // Only C, N and S begin a name: every other key is off; C completes to COR 14.
+  EXPECT_TRUE(Has(output, "  B (off)\n  C\n  D (off)\n")) << output;
+  EXPECT_TRUE(Has(output, "dialog Please select waypoint\n  COR 14\n")) << output;
+  // "..." chose the go-to list's next row instead: the start stands on NORTH.
+  EXPECT_TRUE(Has(output, "dialog goto\n  Last thermal (off)\n  Takeoff (off)\n  Soaring begin (off)\n  > COR 14 |"))
+      << output;
+  EXPECT_TRUE(Has(output, "dialog taskpoint\n  Point\n  NORTH\n")) << output;
+  EXPECT_TRUE(Has(output, "  | Start: NORTH | ")) << output;
+  EXPECT_TRUE(Has(output, "  | 1. SOUTH | ")) << output;
+  EXPECT_TRUE(Has(output, "  > Finish: COR 14 | ")) << output;
+  EXPECT_TRUE(Has(output, "dialog taskstarts\n")) << output;
+  EXPECT_TRUE(Has(output, "  | NORTH\n  > \n")) << output;
+  // The map edits the task: its buttons are task editing's OK, Cancel, Tools and List, then the map's again.
+  EXPECT_TRUE(Has(output, "  button 2 command 31000\n  button 3 command 31001\n  button 4 command 31002\n"
+                          "  button 5 command 31003\n")) << output;
+  EXPECT_TRUE(Has(output, "  button 2 command 30323\n")) << output;
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
+  EXPECT_TRUE(Has(profile, "<POINT0>Name=NORTH,")) << profile;
+  EXPECT_TRUE(Has(profile, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=NORTH,")) << profile;
+  EXPECT_TRUE(Has(profile, "TaskTime=1800s")) << profile;
+  // The MacCready typed in the task options is the glider's now.
+  EXPECT_TRUE(Has(output, "  Mc [m/s] - ")) << output;
+  EXPECT_TRUE(Has(profile, " Mc=\"2.5\" ")) << profile;
+}
+
 // Share of the picture's pixels that are dark (text and frames).
 double DarkShare(const plat::CSurface& picture) {
   int dark = 0;
@@ -155,7 +210,7 @@ double DarkShare(const plat::CSurface& picture) {
 
 TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
   const char* const sizes[] = {"240x320", "480x272", "800x480"};
-  const char* const dialogs[] = {"task", "taskpoint", "taskcopy", "taskoptions", "team", "teamsetup"};
+  const char* const dialogs[] = {"task", "taskpoint", "taskcopy", "taskoptions", "taskstarts", "team", "teamsetup"};
   const std::string pictures = mvtest::BinaryDir() + "/mventora-task";
   fs::create_directories(pictures);
   std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
@@ -168,7 +223,8 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
                                "wait-dialog task\nsoftkey 32034\nanswer ok\n"
                                "softkey 32028\nwait-dialog taskcopy\nshot " + shot + "taskcopy.png\nsoftkey 2\n"
                                "wait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\nshot " + shot +
-                               "taskoptions.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\n"
+                               "taskoptions.png\nsoftkey 2\nwait-dialog task\nsoftkey 32012\nwait-dialog taskstarts\nshot " + shot +
+                               "taskstarts.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\n"
                                "command 30118\nwait-dialog team\nshot " + shot + "team.png\nsoftkey 32082\n"
                                "wait-dialog teamsetup\nshot " + shot + "teamsetup.png\nsoftkey 2\nwait-dialog team\n"
                                "softkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
@@ -231,6 +287,49 @@ TEST_F(MventoraTeam, ASetUpCodeBecomesTheTargetAndTheSetUpIsSaved) {
   // The key "Z0" is 35 x 36 = 1260.
   EXPECT_TRUE(Has(profile, "<PWD>1260</PWD>")) << profile;
   EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
+}
+
+// The set-up's "Select" takes the reference from a waypoint of the go-to list.
+TEST_F(MventoraTeam, TheSetUpTakesItsReferenceFromAWaypoint) {
+  const std::string root = Root("team-select");
+  WriteWaypoints(root);
+  const std::string script =
+      "command 30118\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
+      "press Select\nwait-dialog goto\nprint\nkey 40\nsoftkey 1\nwait-dialog teamsetup\nprint\nsoftkey 1\n"
+      "wait-dialog team\nsoftkey 2\n"
+      "command 32100\nwait-dialog close\npress Yes\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  // NORTH, the row after the nearest: S35°20'26" E146°16'25".
+  EXPECT_TRUE(Has(output, "dialog teamsetup\n  Reference\n  Latitude\n  S35\u00b020'26\"\n")) << output;
+  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
+}
+
+// A task whose finish stands at 0 m (its waypoint gave no elevation) is
+// taken into flight with the one-time notice that says so; ticked, it never
+// comes again for the profile.
+TEST_F(MventoraTask, AFinishAtZeroMetresIsNoticedOnce) {
+  const std::string root = Root("zero");
+  WriteWaypoints(root);
+  std::ofstream(fs::path(root) / "My Documents" / "mVentora" / "Sample.cup", std::ios::app | std::ios::binary)
+      << "\"ZERO\",\"ZERO\",AU,3600.000S,14620.000E,0m,1,,,,\r\n";
+  const std::string build =
+      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\ntype cor\nkey 40\ntype zero\nprint\nsoftkey 1\n";
+  const std::string notice = "wait-text Task finish altitude is set to zero!\nprint\npress Do not show this again\nsoftkey 1\n";
+  const std::string exit = "command 32100\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  std::string output = Run(root, build + notice + exit, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Has(output, "  > Finish: ZERO |")) << output;
+  // Ticked: the same task taken again asks nothing (the script would stop at the box).
+  output = Run(root, build + "wait-page 0\n" + exit, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "Task finish altitude is set to zero!")) << output;
 }
 
 }  // namespace

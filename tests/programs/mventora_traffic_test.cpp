@@ -3,8 +3,11 @@
 // would see, and tells that the traffic container is registered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +36,27 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
   // Straight ahead and closing: the first alarm, then the last before it passes.
   EXPECT_TRUE(Has(output, "notice: Traffic 12 o'clock: H.dist.:1.89km, V.dist.:Above 1m")) << output;
   EXPECT_TRUE(Has(output, "notice: Traffic 12 o'clock: H.dist.:96m, V.dist.:Above 1m")) << output;
+  // The flight file keeps the target's reports: each of its lines is one of the
+  // log's "$PFLAA" reports (straight ahead, no east offset: direction 270 by the
+  // record's rule), ending with the closest.
+  std::vector<std::string> reported;
+  std::ifstream source(mvtest::TestDataDir() + "/nmea/pflaf01.nmea");
+  for (std::string line; std::getline(source, line);) {
+    int alarm = 0, north = 0, east = 0, vertical = 0, type = 0;
+    char id[16] = {};
+    if (std::sscanf(line.c_str(), "$PFLAA,%d,%d,%d,%d,%d,%15[^,]", &alarm, &north, &east, &vertical, &type, id) == 6 &&
+        east == 0)
+      reported.push_back("LMQV::R:G" + std::string(id) + ",P," + std::to_string(north) + ",270," +
+                         std::to_string(vertical));
+  }
+  std::ifstream flight(root + "/Sample/Flights/2004-05-25-XQW-QVM-01.igc");
+  std::vector<std::string> logged;
+  for (std::string line; std::getline(flight, line);)
+    if (line.rfind("LMQV::R:", 0) == 0) logged.push_back(line.substr(0, line.find('\r')));
+  ASSERT_GE(logged.size(), 10u) << output;
+  for (const std::string& line : logged)
+    EXPECT_NE(std::find(reported.begin(), reported.end(), line), reported.end()) << line;
+  EXPECT_EQ(logged.back(), "LMQV::R:G123456,P,96,270,0");
   fs::remove_all(root);
 }
 

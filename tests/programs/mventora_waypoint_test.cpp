@@ -115,6 +115,8 @@ TEST(MventoraWaypoints, AManualWindGoesIntoTheFixesAndTheDialogShowsItAgain) {
                            "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
                            "command 30104\nwait-dialog wind\nset 1072 90\npress Apply\nsoftkey 2\n"
                            "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
+                           "command 30104\nwait-dialog wind\npress Select all\ndrag 1153 0 -30\nprint\nsoftkey 1\n"
+                           "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   // In flight (a new flight starts with a fresh profile), set in every band the
@@ -132,9 +134,16 @@ TEST(MventoraWaypoints, AManualWindGoesIntoTheFixesAndTheDialogShowsItAgain) {
   ASSERT_NE(first, std::string::npos) << output;
   const size_t second = output.find("dialog wind\n", first + 1);
   ASSERT_NE(second, std::string::npos) << output;
-  EXPECT_TRUE(Has(output.substr(first, second - first), " 0m | 270° | 30\n")) << output;
-  EXPECT_TRUE(Has(output.substr(second), " 0m | 270° | 30\n")) << output;
-  EXPECT_FALSE(Has(output.substr(second), "| 90° |")) << output;
+  const size_t third = output.find("dialog wind\n", second + 1), fourth = output.find("dialog wind\n", third + 1);
+  ASSERT_NE(fourth, std::string::npos) << output;
+  EXPECT_TRUE(Has(output.substr(first, second - first), " 0m | 270°/30\n")) << output;
+  EXPECT_TRUE(Has(output.substr(second, third - second), " 0m | 270°/30\n")) << output;
+  EXPECT_FALSE(Has(output.substr(second, third - second), "| 90°/")) << output;
+  // An upward stroke on the pad: the wind from the south in the edits, and in
+  // every band after OK.
+  EXPECT_TRUE(Has(output.substr(third, fourth - third), "  180°\n")) << output;
+  EXPECT_TRUE(Has(output.substr(fourth), " 0m | 180°/")) << output;
+  EXPECT_FALSE(Has(output.substr(fourth), "270°/30")) << output;
   EXPECT_FALSE(Has(output, "script:")) << output;
   fs::remove_all(root);
 }

@@ -146,6 +146,9 @@ class CActiveTask : public CNamedTask {
   double GetTaskTimeMargin(const CGpsFix& fix);
   double GetTaskSpeed(const CGpsFix& fix, double window);
   double GetAchievedDistanceAt(const STaskTracePoint& point);
+  // Started: the times (days) the first and the last point were reached, the
+  // last unset until the finish. Under the navigator lock.
+  bool GetReachedTimes(double& first, double& last);
   void GetTaskStats(STaskStats& out, bool& finished, bool fromStartTime);
   // The IGC declaration (C records and the program's L records), lines ending "\r\n".
   std::wstring FormatDeclaration(CUnitConverter& units, const std::wstring& zoneKey, const std::wstring& optionsKey,

@@ -179,6 +179,21 @@ bool CPilotScript::RunNext() {
   return true;
 }
 
+// A stroke from the control's centre, in four moves, as a finger draws it.
+void CPilotScript::DragControl(const std::string& arg) {
+  int id = 0, dx = 0, dy = 0;
+  if (std::sscanf(arg.c_str(), "%d %d %d", &id, &dx, &dy) != 3) return Fail("drag wants ID DX DY");
+  HWND control = id > 0 ? CTestDriver::Control(id) : nullptr;
+  if (!control || !IsWindowVisible(control)) return Fail("the active dialog shows no control " + std::to_string(id));
+  RECT r;
+  GetWindowRect(control, &r);
+  const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  InjectStylus(StylusAction::kDown, from);
+  for (int step = 1; step <= 4; ++step)
+    InjectStylus(StylusAction::kMove, POINT{from.x + dx * step / 4, from.y + dy * step / 4});
+  InjectStylus(StylusAction::kUp, POINT{from.x + dx, from.y + dy});
+}
+
 void CPilotScript::SetControl(const std::string& verb, const std::string& arg) {
   const size_t space = arg.find(' ');
   const int id = std::atoi(arg.substr(0, space).c_str());
@@ -236,7 +251,7 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
     HWND control = FindShownControl(Utf8ToWide(arg));
     return control && IsWindowEnabled(control);
   }
-  if (verb == "set" || verb == "select" || verb == "check") return CTestDriver::ActiveDialog() != nullptr;
+  if (verb == "set" || verb == "select" || verb == "check" || verb == "drag") return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }
 
@@ -254,6 +269,8 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     int x = 0, y = 0;
     if (std::sscanf(arg.c_str(), "%d %d", &x, &y) != 2) return Fail("tap wants X Y");
     TapScreen(x, y);
+  } else if (verb == "drag") {
+    DragControl(arg);
   } else if (verb == "key") {
     const unsigned long code = std::strtoul(arg.c_str(), nullptr, 0);
     if (code == 0 || code > 0xFF) return Fail("no such key code");

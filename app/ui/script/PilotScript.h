@@ -5,6 +5,7 @@
 //
 // Steps every program knows:
 //   tap X Y            a stylus tap at screen pixel X, Y (down, then up)
+//   drag ID DX DY      a stroke from the centre of the control ID, DX, DY pixels long
 //   key CODE           a hardware key press (virtual-key code, decimal or 0x..)
 //   type TEXT          characters typed into the focused window
 //   set ID TEXT        the active dialog's (or its page's) edit ID holds TEXT, then is left
@@ -60,6 +61,7 @@ class CPilotScript {
 
  private:
   void SetControl(const std::string& verb, const std::string& arg);
+  void DragControl(const std::string& arg);
   bool Ready(const std::string& verb, const std::string& arg);
   void Do(const std::string& verb, const std::string& arg);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ui/shell/UiMessages.h"
+#include "core/locale/Localization.h"
 #include "dialogs/app/common/DialogTemplates.h"
 #include "dialogs/app/common/SoftKeyArea.h"
 #include "platform/ui/controls/control_messages.h"
@@ -11,12 +12,22 @@
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
+#include "waypoints/container/WpEnumMid.h"
+#include "waypoints/container/WpGlobals.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/taskpoint/OzPoint.h"
 
 using namespace plat;
 
 namespace {
 
-constexpr UINT kKeyboardQuery = 0x47D;  // to the target: 0 its text, 1 take this text
+// To the target: 0 its text, 1 take this text, 2 takes waypoints? (lParam 1)
+// or its waypoint (lParam 0), 3 take this waypoint.
+constexpr UINT kKeyboardQuery = 0x47D;
+constexpr WPARAM kQueryWaypoint = 2;
+constexpr WPARAM kTakeWaypoint = 3;
+// A target's point is looked for under its name this close to it (m).
+constexpr double kSamePointDistance = 1000;
 constexpr int kTextBuffer = 300;
 constexpr int kGap = 1;
 
@@ -63,6 +74,7 @@ CKeyboardDlg::CKeyboardDlg(CWnd* parent, HWND target, bool fullScreen) : CVtxDia
 
 CKeyboardDlg::~CKeyboardDlg() {
   if (m_bigFont) DeleteObject(m_bigFont);
+  if (m_waypoints) m_waypoints->Release();
 }
 
 bool CKeyboardDlg::OnInitDialogBody() {
@@ -70,7 +82,9 @@ bool CKeyboardDlg::OnInitDialogBody() {
   if (!m_kbTitle.empty()) SetWindowText(m_kbTitle);
   if (m_target && !plat::IsWindow(m_target)) m_target = nullptr;
   std::wstring text;
-  if (m_target) {
+  if (m_target && plat::SendMessage(m_target, kKeyboardQuery, kQueryWaypoint, 1)) {
+    StartWaypointMode();
+  } else if (m_target) {
     wchar_t buffer[kTextBuffer] = {};
     if (plat::SendMessage(m_target, kKeyboardQuery, 0, reinterpret_cast<LPARAM>(buffer)))
       text = buffer;
@@ -86,13 +100,76 @@ bool CKeyboardDlg::OnInitDialogBody() {
       m_text.SetLimits(limit > 0 && limit < 0x7FFFFFFE ? static_cast<size_t>(limit) : 0, (style & ES_NUMBER) != 0);
     }
   }
-  m_text.SetText(text);
+  if (!m_waypoints) m_text.SetText(text);
   for (int id : {kPrevNameId, kNextNameId})
-    if (CWnd* b = GetDlgItem(id)) b->EnableWindow(false);
+    if (CWnd* b = GetDlgItem(id)) b->EnableWindow(m_waypoints != nullptr);
   LayoutKeys();
   LabelKeys();
   ShowText();
   return false;
+}
+
+void CKeyboardDlg::StartWaypointMode() {
+  SetWindowText(TranslatedText(45700, L"Please select waypoint"));
+  m_waypoints = new CWpEnumMid(GetWpContainer());
+  m_waypoints->Refresh(GetWpContainer());
+  m_waypoints->Sort(kSortName, true, 0);
+  const int32_t count = m_waypoints->GetCount();
+  m_names.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    CWpItem* wp = m_waypoints->GetItem(i, ITF_LOCK_SHARED);
+    m_names.emplace_back(wp ? std::wstring(wp->GetDisplayName()) : std::wstring());
+    if (wp) {
+      wp->Unlock(ITF_LOCK_SHARED);
+      wp->Release();
+    }
+  }
+  auto* current = reinterpret_cast<CTargetPoint*>(plat::SendMessage(m_target, kKeyboardQuery, kQueryWaypoint, 0));
+  if (!current) return;
+  // A task point stands on its zone's centre; a waypoint on its own place.
+  if (const auto* point = dynamic_cast<const COzPoint*>(current)) {
+    m_current = m_waypoints->FindNearestByName(point->name, point->zone.longitude, point->zone.latitude,
+                                               kSamePointDistance, false);
+  } else if (const auto* wp = dynamic_cast<const CWpBase*>(current)) {
+    m_current = m_waypoints->FindNearestByName(wp->GetName(), wp->longitude, wp->latitude, kSamePointDistance, false);
+  }
+  if (m_current >= 0) m_text.SetText(m_names[static_cast<size_t>(m_current)]);
+  current->Unlock(ITF_LOCK_SHARED);
+  current->Release();
+}
+
+void CKeyboardDlg::FindWaypoint(bool complete) {
+  const size_t caret = std::min(m_text.Caret(), m_text.Text().size());
+  const std::wstring prefix = m_text.Text().substr(0, caret);
+  m_current = FirstNameWithPrefix(m_names, complete ? std::wstring_view(prefix) : std::wstring_view(m_text.Text()));
+  if (!complete || m_current < 0) return;
+  const std::wstring& name = m_names[static_cast<size_t>(m_current)];
+  m_text.SetText(name);
+  m_text.Select(name.size(), caret);
+}
+
+void CKeyboardDlg::StepWaypoint(int step) {
+  if (!m_waypoints) return;
+  const int from = m_current < 0 ? 0 : m_current;
+  m_current = m_current < 0 && step > 0 ? 0 : m_waypoints->WrapIndex(from, step);
+  m_text.SetText(m_current >= 0 ? m_names[static_cast<size_t>(m_current)] : std::wstring());
+  ShowText();
+}
+
+void CKeyboardDlg::UpdateKeyHints() {
+  if (!m_waypoints) return;
+  const size_t start = std::min({m_text.Caret(), m_text.Anchor(), m_text.Text().size()});
+  const auto& flags = m_hints.Update(m_names, std::wstring_view(m_text.Text()).substr(0, start), m_layout);
+  for (int key = 0; key < kKeyCount; ++key)
+    if (CWnd* b = GetDlgItem(kFirstKeyId + key)) b->EnableWindow(flags[static_cast<size_t>(key)]);
+}
+
+void CKeyboardDlg::HandOverWaypoint() {
+  CWpItem* wp = m_current >= 0 ? m_waypoints->GetItem(m_current, ITF_LOCK_SHARED) : nullptr;
+  plat::SendMessage(m_target, kKeyboardQuery, kTakeWaypoint, reinterpret_cast<LPARAM>(wp));
+  if (!wp) return;
+  wp->Unlock(ITF_LOCK_SHARED);
+  wp->Release();
 }
 
 void CKeyboardDlg::LayoutKeys() {
@@ -142,9 +219,10 @@ void CKeyboardDlg::ShowText() {
   CWnd* edit = GetDlgItem(kKeyboardEditId);
   if (!edit) return;
   edit->SetWindowText(m_text.Text());
-  const LPARAM caret = static_cast<LPARAM>(m_text.Caret());
-  edit->SendMessage(EM_SETSEL, static_cast<WPARAM>(caret), caret);
+  // A completion shows selected, so the next key replaces it.
+  edit->SendMessage(EM_SETSEL, static_cast<WPARAM>(m_text.Caret()), static_cast<LPARAM>(m_text.Anchor()));
   SetDlgItemText(kKeyboardReasonId, m_text.Refusal());
+  UpdateKeyHints();
 }
 
 // The pilot may have moved the caret or selected in the edit itself.
@@ -164,6 +242,7 @@ bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_readOnly) return true;
     TakeSelection();
     m_text.Type(KeyCharacter(m_layout, id - kFirstKeyId));
+    if (m_waypoints) FindWaypoint(true);
     ShowText();
     return true;
   }
@@ -171,12 +250,18 @@ bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_readOnly) return true;
     TakeSelection();
     m_text.Backspace();
+    if (m_waypoints) FindWaypoint(false);
     ShowText();
     return true;
   }
   if (id == kPageId) {
     m_layout = (m_layout + 1) % kLayoutCount;
     LabelKeys();
+    UpdateKeyHints();
+    return true;
+  }
+  if (id == kPrevNameId || id == kNextNameId) {
+    StepWaypoint(id == kPrevNameId ? -1 : 1);
     return true;
   }
   return CVtxDialog::OnCommand(wParam, lParam);
@@ -185,7 +270,9 @@ bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CKeyboardDlg::OnOK() {
   if (m_readOnly) return OnCancel();
   TakeSelection();
-  if (m_target && plat::IsWindow(m_target)) {
+  if (m_waypoints && m_target && plat::IsWindow(m_target)) {
+    HandOverWaypoint();
+  } else if (m_target && plat::IsWindow(m_target)) {
     const std::wstring& text = m_text.Text();
     if (!plat::SendMessage(m_target, kKeyboardQuery, 1, reinterpret_cast<LPARAM>(text.c_str()))) plat::SetWindowText(m_target, text);
   }

@@ -4,11 +4,19 @@
 // dialog through its "Keyb" soft key, or a text of its own when there is no
 // target. Three layouts ("Page"), a backspace, and the target's limits (its
 // maximum length, digits only) refused with the reason shown under the text.
+// A target that takes waypoints (it answers the query 0x47D (2, 1)) turns the
+// keyboard into a waypoint picker: the typed text completes to the first
+// waypoint name, only keys that continue a name are enabled, "<<" and ">>"
+// step through the names, and OK hands the waypoint to the target.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/dialogs/VtxDialog.h"
 #include "dialogs/app/keyboard/KeyboardText.h"
+#include "dialogs/app/keyboard/KeyboardWaypoints.h"
+
+class CWpEnumMid;
 
 inline constexpr int kKeyboardEditId = 1068;
 inline constexpr int kBackspaceId = 1069;
@@ -39,6 +47,13 @@ class CKeyboardDlg : public CVtxDialog {
   void LayoutKeys();
   void ShowText();
   void TakeSelection();
+  void StartWaypointMode();
+  // The current waypoint after an edit: completed (the rest of its name
+  // selected) or only looked up.
+  void FindWaypoint(bool complete);
+  void StepWaypoint(int step);
+  void UpdateKeyHints();
+  void HandOverWaypoint();
 
   plat::HWND m_target;
   std::wstring m_kbTitle;
@@ -46,6 +61,12 @@ class CKeyboardDlg : public CVtxDialog {
   int m_layout = 0;
   bool m_readOnly = false;
   plat::HFONT m_bigFont = nullptr;
+  // Waypoint mode: the snapshot sorted by name, their display names, the
+  // current one (-1 none).
+  CWpEnumMid* m_waypoints = nullptr;
+  std::vector<std::wstring> m_names;
+  int m_current = -1;
+  CKeyHints m_hints;
 };
 
 void RegisterKeyboardTemplates();

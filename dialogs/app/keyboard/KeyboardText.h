@@ -28,6 +28,8 @@ class CKeyboardText {
 
   const std::wstring& Text() const { return m_text; }
   size_t Caret() const { return m_caret; }
+  // The selection's other end (the caret when nothing is selected).
+  size_t Anchor() const { return m_anchor; }
   // Why the last key was refused; empty after one that fitted.
   const std::wstring& Refusal() const { return m_refusal; }
 

@@ -8,6 +8,7 @@
 #include "dialogs/app/task/TaskEdits.h"
 #include "dialogs/app/task/TaskOptionsDlg.h"
 #include "dialogs/app/task/TaskPointDlg.h"
+#include "dialogs/app/task/TaskStartsDlg.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/cwnd.h"
 #include "platform/ui/window/window.h"
@@ -20,12 +21,13 @@ void RegisterTaskDialogTemplates() {
   RegisterTaskPointTemplates();
   RegisterTaskCopyTemplates();
   RegisterTaskOptionsTemplates();
+  RegisterTaskStartsTemplates();
 }
 
-int32_t RunTaskEditor(CWnd* parent) {
+int32_t RunTaskEditor(CWnd* parent, bool copyActive) {
   CActiveTask& edit = GetEditTask();
   CActiveTask& active = GetActiveTask();
-  {
+  if (copyActive) {
     auto navigator = active.LockNavigator();
     edit.AssignFrom(active);
   }

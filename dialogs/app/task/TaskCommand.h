@@ -6,7 +6,8 @@
 
 class CWnd;
 
-// The editor's result as the frame acted on it.
-int32_t RunTaskEditor(CWnd* parent);
+// The editor's result as the frame acted on it; copyActive false goes on
+// with the edit task as it is (back from editing on the map).
+int32_t RunTaskEditor(CWnd* parent, bool copyActive = true);
 // Every template and soft-key bar of the task dialogs; once at start-up.
 void RegisterTaskDialogTemplates();

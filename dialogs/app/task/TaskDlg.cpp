@@ -5,9 +5,14 @@
 
 #include "core/locale/Localization.h"
 #include "dialogs/app/task/ListLayout.h"
+#include "app/ui/shell/UiMessages.h"
+#include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/MenuDlg.h"
+#include "dialogs/app/menu/ToolMenus.h"
+#include "dialogs/app/task/TaskStartsDlg.h"
 #include "dialogs/app/task/TaskCopyDlg.h"
 #include "dialogs/app/task/TaskEdits.h"
+#include "dialogs/app/task/TaskKeySearch.h"
 #include "dialogs/app/task/TaskOptionsDlg.h"
 #include "dialogs/app/task/TaskPointDlg.h"
 #include "dialogs/app/task/TaskPointListCtrl.h"
@@ -21,7 +26,9 @@
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/route/RteBase.h"
+#include "waypoints/select/WpFilter.h"
 #include "waypoints/tasks/ActiveTask.h"
+#include "waypoints/tasks/TaskDeclaration.h"
 #include "waypoints/tasks/TaskUnits.h"
 
 using namespace plat;
@@ -32,28 +39,10 @@ constexpr int kList = 1061;
 constexpr int kMenuBar = 196;
 
 DialogTemplate TaskTemplate(int id, int cx, int cy) {
-  constexpr DWORD kTab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  const int button = (cx - 10) / 3;
-  std::vector<DialogItemTemplate> items = {
-      {kList, L"SysListView32", L"", 2, 2, cx - 4, cy - 22, list, 0},
-      {kTaskInsertPoint, L"BUTTON", L"Insert", 2, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kTaskEditPoint, L"BUTTON", L"Edit", 5 + button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0},
-      {kTaskGoto, L"BUTTON", L"Goto", 8 + 2 * button, cy - 17, button, 15, kTab | BS_PUSHBUTTON, 0}};
-  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task", cx, cy, std::move(items));
+  return ListWithButtonsTemplate(id, L"Task", cx, cy, nullptr,
+                                 {{kTaskInsertPoint, L"Insert"}, {kTaskEditPoint, L"Edit"}, {kTaskGoto, L"Goto"},
+                                  {kTaskUpload, L"Upload"}});
 }
-
-struct ToolRow {
-  int32_t command;
-  int32_t textId;
-  const wchar_t* text;
-};
-constexpr ToolRow kTools[] = {
-    {kTaskEditPoint, 0, L"Edit point"},   {kTaskInsertPoint, 0, L"Insert point"}, {kTaskDeletePoint, 0, L"Delete point"},
-    {kTaskPointUp, 0, L"Point up"},       {kTaskPointDown, 0, L"Point down"},     {kTaskInvert, 0, L"Invert  task"},
-    {kTaskLoad, 0, L"Load task"},         {kTaskSave, 0, L"Save task"},           {kTaskClear, 0, L"Clear task"},
-    {kTaskOptions, 0, L"Options"},
-};
 
 }  // namespace
 
@@ -63,24 +52,27 @@ void RegisterTaskDlgTemplates() {
   RegisterDialogTemplate(TaskTemplate(11035, 150, 200));
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"   OK   ", IDOK, 0, {}},
                                   MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
-                                  MenuItemTemplate{L"   Tools   ", static_cast<UINT>(kTaskTools), 0, {}}});
+                                  MenuItemTemplate{L"   Tools   ", static_cast<UINT>(kTaskTools), 0, {}},
+                                  MenuItemTemplate{L"  Keyb  ", ID_KEYBOARD, 0, {}}});
 }
 
 CTaskDlg::CTaskDlg(CWnd* parent)
     : CVtxDialog(195, parent, L"task"),
       m_task(GetEditTask()),
       m_list(std::make_unique<CTaskPointListCtrl>(GetEditTask())),
-      m_waypoints(std::make_unique<CWpEnumMid>(GetWpContainer())) {
+      m_waypoints(std::make_unique<CWpEnumMid>(GetWpContainer())),
+      m_filter(std::make_unique<CWpFilter>()) {
   SetTemplate(195, 10035, 11035);
   SetMenuBarId(kMenuBar);
   m_waypoints->Refresh(GetWpContainer());
+  m_keys = std::make_unique<CTaskKeySearch>(*m_waypoints, m_task, task_edit::kMaxPoints);
 }
 
 CTaskDlg::~CTaskDlg() = default;
 
 bool CTaskDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  LayOutListWithButtons(*this, kList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto});
+  LayOutListWithButtons(*this, kList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto, kTaskUpload});
   m_task.UpdateStatistics();
   m_list->SubclassDlgItem(kList, this);
   OnTaskChanged(0, -1);
@@ -95,7 +87,8 @@ void CTaskDlg::OnTaskChanged(int32_t result, int32_t index) {
   // A dialog for the last point ended with OK: the empty row is next.
   if (result == IDOK && index + 1 == count) row = count;
   m_list->Fill(row);
-  m_list->SetFocus();
+  // A child dialog in front keeps the focus.
+  if (!m_busy) m_list->SetFocus();
   std::wstring title = m_task.typeText;
   if (!m_task.name.empty()) {
     if (count > 0) TaskUnits().FormatDistanceAuto(title, m_task.taskDistance, true);
@@ -105,28 +98,81 @@ void CTaskDlg::OnTaskChanged(int32_t result, int32_t index) {
 }
 
 bool CTaskDlg::Ask(int32_t textId, const wchar_t* text) {
-  return MessageBox(m_hWnd, TranslatedText(textId, text), GetApplicationTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  m_busy = true;
+  const bool yes =
+      MessageBox(m_hWnd, TranslatedText(textId, text), GetApplicationTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  m_busy = false;
+  return yes;
 }
 
 void CTaskDlg::EditPoint() {
   const int row = m_list->SelectedRow();
-  if (row < 0 || row >= m_task.GetCount()) return InsertPoint(m_task.GetCount());
-  CTaskPointDlg dialog(this, row);
+  if (row < 0 || row >= m_task.GetCount()) return InsertPoint(m_task.GetCount(), false);
+  m_busy = true;
+  CTaskPointDlg dialog(this, row, m_filter.get());
   const int result = static_cast<int>(dialog.DoModal());
+  m_busy = false;
   PostMessage(WM_MV_TASK_CHANGED, static_cast<WPARAM>(result), row);
 }
 
-void CTaskDlg::InsertPoint(int32_t index) {
+intptr_t CTaskDlg::OpenKeyboard() {
+  m_list->SetFocus();
+  m_busy = true;
+  CKeyboardDlg keyboard(this, m_list->m_hWnd, true);
+  const intptr_t result = keyboard.DoModal();
+  m_busy = false;
+  return result;
+}
+
+void CTaskDlg::InsertPoint(int32_t index, bool keyboard) {
   if (!task_edit::InsertPoint(m_task, index, nullptr)) {
     MessageBox(m_hWnd, L"The task has " + std::to_wstring(task_edit::kMaxPoints) + L" points already.",
                GetApplicationTitle(), MB_OK | MB_ICONERROR);
     return;
   }
   m_list->Fill(index);
-  CTaskPointDlg dialog(this, index);
-  const int result = static_cast<int>(dialog.DoModal());
-  if (result != IDOK) task_edit::RemovePoint(m_task, index);
+  int result = IDCANCEL;
+  if (keyboard) {
+    result = static_cast<int>(OpenKeyboard());
+  } else {
+    m_busy = true;
+    CTaskPointDlg dialog(this, index, m_filter.get());
+    result = static_cast<int>(dialog.DoModal());
+    m_busy = false;
+  }
+  // OK on the keyboard without a waypoint leaves the new point without a place.
+  if (result != IDOK || !task_edit::HasPosition(m_task, index)) task_edit::RemovePoint(m_task, index);
   PostMessage(WM_MV_TASK_CHANGED, static_cast<WPARAM>(result), index);
+}
+
+// A point the keyboard appended: its dialog, then the keyboard for the next.
+void CTaskDlg::EditAppended(int32_t index) {
+  if (index < 0 || index >= m_task.GetCount()) return;
+  m_busy = true;
+  CTaskPointDlg dialog(this, index, m_filter.get());
+  const int result = static_cast<int>(dialog.DoModal());
+  m_busy = false;
+  PostMessage(WM_MV_TASK_CHANGED, static_cast<WPARAM>(result), index);
+  if (result == IDOK) PostMessage(WM_COMMAND, ID_KEYBOARD, 0);
+}
+
+// The task as a declaration to a flight recorder, through the device transfer.
+void CTaskDlg::Upload() {
+  FixupEditTask(false);
+  m_busy = true;
+  const intptr_t result = DeclareTask(m_hWnd, m_task);
+  m_busy = false;
+  if (result < 0)
+    MessageBox(m_hWnd, TranslatedText(0, L"No flight recorder transfer in this program."), GetApplicationTitle(),
+               MB_OK | MB_ICONERROR);
+}
+
+void CTaskDlg::StartPoints() {
+  m_busy = true;
+  CTaskStartsDlg starts(*m_waypoints, m_filter.get(), this);
+  starts.DoModal();
+  m_busy = false;
+  PostMessage(WM_MV_TASK_CHANGED, 0, 0);
 }
 
 void CTaskDlg::DeletePoint() {
@@ -146,7 +192,10 @@ void CTaskDlg::MovePoint(int step) {
 
 void CTaskDlg::LoadTask() {
   CTaskCopyDlg chooser(this);
-  if (chooser.DoModal() != IDOK) return;
+  m_busy = true;
+  const intptr_t result = chooser.DoModal();
+  m_busy = false;
+  if (result != IDOK) return;
   if (CRteBase* route = chooser.GetChosenRoute()) {
     task_edit::LoadFromRoute(m_task, *route);
     route->Unlock(ITF_LOCK_SHARED);
@@ -167,16 +216,9 @@ void CTaskDlg::SaveTask() {
 }
 
 void CTaskDlg::ShowToolsMenu() {
-  std::vector<std::wstring> texts;
-  for (const ToolRow& row : kTools) texts.push_back(TranslatedText(row.textId, row.text));
-  std::vector<ComboTableRow> rows;
-  for (size_t i = 0; i < texts.size(); ++i) rows.push_back(ComboTableRow{static_cast<int32_t>(i), 0, texts[i].c_str(), 0});
-  rows.push_back(ComboTableRow{-1, 0, nullptr, 0});
-  CMenuDlg menu(this, rows.data(), 1, 0);
-  if (menu.DoModal() != IDOK) return;
-  const int chosen = menu.GetSelectedIndex();
-  if (chosen >= 0 && chosen < static_cast<int>(std::size(kTools)))
-    PostMessage(WM_COMMAND, static_cast<WPARAM>(kTools[chosen].command), 0);
+  m_busy = true;
+  ShowTaskEditMenu(this, false);
+  m_busy = false;
 }
 
 bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -188,12 +230,22 @@ bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       FixupEditTask(true);
       EndDialog(id);
       return true;
+    case kTaskMap: EndDialog(kTaskMap); return true;
+    case kTaskUpload: Upload(); return true;
     case kTaskEditPoint: EditPoint(); return true;
     case kTaskInsertPoint: {
       const int row = m_list->SelectedRow();
-      InsertPoint(row >= 0 && row < m_task.GetCount() ? row : m_task.GetCount());
+      if (row >= 0 && row < m_task.GetCount())
+        InsertPoint(row, true);
+      else
+        PostMessage(WM_COMMAND, ID_KEYBOARD, 0);
       return true;
     }
+    case ID_KEYBOARD:
+      OpenKeyboard();
+      PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+      return true;
+    case kTaskStartPoints: StartPoints(); return true;
     case kTaskDeletePoint: DeletePoint(); return true;
     case kTaskPointUp: MovePoint(-1); return true;
     case kTaskPointDown: MovePoint(1); return true;
@@ -211,8 +263,10 @@ bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kTaskSave: SaveTask(); return true;
     case kTaskTools: ShowToolsMenu(); return true;
     case kTaskOptions: {
+      m_busy = true;
       CTaskOptionsDlg options(this);
       options.DoModal();
+      m_busy = false;
       PostMessage(WM_MV_TASK_CHANGED, 0, 0);
       return true;
     }
@@ -223,7 +277,23 @@ bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CTaskDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MV_TASK_CHANGED) {
     OnTaskChanged(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+    return 1;
+  }
+  if (msg == WM_MV_EDIT_TASK_POINT) {
+    EditAppended(static_cast<int32_t>(wParam));
     return 0;
   }
   return CVtxDialog::WindowProc(msg, wParam, lParam);
+}
+
+bool CTaskDlg::PreTranslateMessage(MSG* msg) {
+  bool changed = false;
+  if (m_busy || !HandleListKey(*m_keys, *msg, m_list->m_hWnd, m_list->SelectedRow(), changed))
+    return CVtxDialog::PreTranslateMessage(msg);
+  if (changed) {
+    task_edit::Finish(m_task);
+    m_list->Fill(m_keys->Row());
+    PostMessage(WM_MV_TASK_CHANGED, 0, 0);
+  }
+  return true;
 }

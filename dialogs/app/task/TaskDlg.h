@@ -9,8 +9,10 @@
 #include "app/ui/dialogs/VtxDialog.h"
 
 class CActiveTask;
+class CTaskKeySearch;
 class CTaskPointListCtrl;
 class CWpEnumMid;
+class CWpFilter;
 
 // Commands of the editor (buttons, soft keys and its Tools menu).
 enum TaskDlgCommand : int32_t {
@@ -28,6 +30,7 @@ enum TaskDlgCommand : int32_t {
   kTaskStartPoints = 32012,
   kTaskMap = 32011,
   kTaskGoto = 30106,
+  kTaskUpload = 1254,
 };
 inline constexpr plat::UINT WM_MV_TASK_CHANGED = 0x46F;
 
@@ -38,13 +41,21 @@ class CTaskDlg : public CVtxDialog {
   bool OnInitDialogBody() override;
   bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+  // A typed name searches the waypoints, left and right browse them.
+  bool PreTranslateMessage(plat::MSG* msg) override;
   // The row selected when the dialog closed (for Goto).
   int SavedRow() const { return m_savedRow; }
 
  private:
   void EditPoint();
-  // A new point at index edited in the task point dialog; removed again unless OK.
-  void InsertPoint(int32_t index);
+  // A new point at index edited in the task point dialog, or chosen on the
+  // keyboard; removed again unless OK gave it a position.
+  void InsertPoint(int32_t index, bool keyboard);
+  // The on-screen keyboard for the list: its result.
+  intptr_t OpenKeyboard();
+  void EditAppended(int32_t index);
+  void StartPoints();
+  void Upload();
   void DeletePoint();
   void MovePoint(int step);
   void LoadTask();
@@ -56,7 +67,12 @@ class CTaskDlg : public CVtxDialog {
   CActiveTask& m_task;
   std::unique_ptr<CTaskPointListCtrl> m_list;
   std::unique_ptr<CWpEnumMid> m_waypoints;
+  // The choosers' filter: what the pilot sets there holds while the editor runs.
+  std::unique_ptr<CWpFilter> m_filter;
+  std::unique_ptr<CTaskKeySearch> m_keys;
   int m_savedRow = -1;
+  // A child dialog runs: the editor's own keys rest.
+  bool m_busy = false;
 };
 
 void RegisterTaskDlgTemplates();

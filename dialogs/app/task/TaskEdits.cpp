@@ -16,6 +16,7 @@ namespace {
 
 bool IsEditTask(const CActiveTask& task) { return &task == &GetEditTask(); }
 
+
 }  // namespace
 
 void Finish(CActiveTask& task) {
@@ -71,6 +72,15 @@ bool ReplaceWaypoint(CActiveTask& task, int32_t index, CWpItem* waypoint) {
   point->Release();
   Finish(task);
   return true;
+}
+
+bool HasPosition(CActiveTask& task, int32_t index) {
+  CTaskRunPoint* point = task.GetPoint(index, ITF_LOCK_SHARED);
+  if (!point) return false;
+  const bool placed = point->latitude != CTaskBase::kUnset && point->longitude != CTaskBase::kUnset;
+  point->Unlock(ITF_LOCK_SHARED);
+  point->Release();
+  return placed;
 }
 
 void ClearPoints(CActiveTask& task) {

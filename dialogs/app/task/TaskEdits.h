@@ -25,6 +25,8 @@ bool RemovePoint(CActiveTask& task, int32_t index);
 bool MovePoint(CActiveTask& task, int32_t index, int32_t step);
 // The point at index now stands on the waypoint; its zone stays.
 bool ReplaceWaypoint(CActiveTask& task, int32_t index, CWpItem* waypoint);
+// Whether the point at index stands on a position.
+bool HasPosition(CActiveTask& task, int32_t index);
 // Every point goes; options and alternative starts stay.
 void ClearPoints(CActiveTask& task);
 void Invert(CActiveTask& task);

@@ -31,6 +31,10 @@ FieldRule RuleOf(int field, CUnitConverter& units) {
   switch (field) {
     case kOptTaskTime: return {1, 15, 0, 1e10, 0, false};
     case kOptBelowTime: return {10, 60, 0, 300, 0, true};
+    case kOptMacCready: {
+      const CUnitQuantity& vario = units.Quantity(EQuantity::VertSpeed);
+      return {vario.smallIncrement, vario.largeIncrement, 0, 1e10, 1, false};
+    }
     case kOptStartSpeed: {
       const bool ms = SameName(speed.unitName, L"m/s"), kmh = SameName(speed.unitName, L"km/h");
       return {speed.smallIncrement, speed.largeIncrement, ms ? 30.0 : kmh ? 100.0 : 50.0, ms ? 80.0 : kmh ? 310.0 : 170.0,
@@ -63,7 +67,7 @@ bool IsDashes(const std::wstring& text) { return text.compare(0, 3, L"---") == 0
 
 std::wstring StepOptionField(int field, const std::wstring& text, int kind, CUnitConverter& units) {
   if (field != kOptTaskTime && field != kOptBelowTime && field != kOptStartSpeed && field != kOptBelowAltitude &&
-      field != kOptStartAltitude)
+      field != kOptStartAltitude && field != kOptMacCready)
     return text;
   FieldRule rule = RuleOf(field, units);
   if (rule.large < 0) rule.large = 10 * rule.small;

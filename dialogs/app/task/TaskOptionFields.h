@@ -21,6 +21,8 @@ enum TaskOptionsControl : int {
   kOptSmallUp = 1244,
   kOptSmallDown = 1245,
   kOptLargeDown = 1246,
+  kOptMacCready = 1259,
+  kOptMacCreadyLabel = 1258,
 };
 
 // The field's text after a step (kind: one of the four step buttons); the

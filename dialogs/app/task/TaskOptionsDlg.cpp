@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
+#include "input/device/DeviceManager.h"
+#include "input/device/GpsDevice.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/task/TaskOptionFields.h"
 #include "platform/ui/controls/control_messages.h"
@@ -45,6 +50,11 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   row(-1, L"Below time [s]", kOptBelowTime, false, right, top + 14, items);
   items.push_back({kOptNear, L"BUTTON", L"Navigate to nearest point", right, top + 28, column, 11, box, 0});
   items.push_back({kOpt1000m, L"BUTTON", L"Finish is 1000m below start", right, top + 40, column, 11, box, 0});
+  row(kOptMacCreadyLabel, L"Mc - user info", kOptMacCready, true, right, top + 52, items);
+  // Its label carries the speed to fly as well: a wider label, a narrower field.
+  items[items.size() - 2].cx = column * 72 / 100;
+  items.back().x = right + column * 73 / 100;
+  items.back().cx = column * 27 / 100;
   const int steps[] = {kOptLargeUp, kOptSmallUp, kOptSmallDown, kOptLargeDown};
   const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
   const int width = (cx - 10) / 4;
@@ -73,9 +83,9 @@ std::wstring UnitLabel(int32_t textId, const wchar_t* format, const std::wstring
 }  // namespace
 
 void RegisterTaskOptionsTemplates() {
-  RegisterDialogTemplate(OptionsTemplate(214, 150, 150, false));
+  RegisterDialogTemplate(OptionsTemplate(214, 150, 168, false));
   RegisterDialogTemplate(OptionsTemplate(10047, 208, 100, true));
-  RegisterDialogTemplate(OptionsTemplate(11047, 150, 150, false));
+  RegisterDialogTemplate(OptionsTemplate(11047, 150, 168, false));
 }
 
 CTaskOptionsDlg::CTaskOptionsDlg(CWnd* parent) : CVtxDialog(214, parent, L"taskoptions"), m_task(GetEditTask()) {
@@ -117,7 +127,33 @@ bool CTaskOptionsDlg::OnInitDialogBody() {
   CheckDlgButton(kOptStartTop, m_task.options.startTop ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kOptNear, m_task.options.nearFinish ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kOpt1000m, m_task.options.finish1000m ? BST_CHECKED : BST_UNCHECKED);
+  std::wstring mc;
+  if (g_settings) TaskUnits().FormatVertSpeed(mc, L"%.1f", g_settings->polar.mc, false);
+  SetDlgItemText(kOptMacCready, mc);
+  UpdateMacCreadyLabel();
   return true;
+}
+
+void CTaskOptionsDlg::UpdateMacCreadyLabel() {
+  CUnitConverter& units = TaskUnits();
+  const CUnitQuantity& vario = units.Quantity(EQuantity::VertSpeed);
+  std::wstring speed;
+  bool error = false;
+  const double mc = units.ParseSpeed(GetDlgItemText(kOptMacCready), vario.factor, &error);
+  if (!error && g_settings && std::isfinite(mc))
+    units.FormatSpeedAuto(speed, g_settings->polar.SpeedToFly(mc, 0).speed, true);
+  SetDlgItemText(kOptMacCreadyLabel,
+                 UnitLabel(45075, L"Mc [%s]%s", vario.unitName) + (speed.empty() ? std::wstring() : L" - " + speed));
+}
+
+void CTaskOptionsDlg::StoreMacCready(double mc) {
+  if (!g_settings || !(mc >= 0) || std::fabs(mc - g_settings->polar.mc) <= 0.001) return;
+  {
+    auto lock = g_settings->WriteLock();
+    g_settings->polar.mc = mc;
+  }
+  g_settings->polar.Recalc(true);
+  if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
 }
 
 bool CTaskOptionsDlg::Store() {
@@ -125,7 +161,10 @@ bool CTaskOptionsDlg::Store() {
                          GetDlgItemText(kOptStartSpeed), GetDlgItemText(kOptBelowAltitude),
                          GetDlgItemText(kOptBelowTime)};
   CTaskOptions options = m_task.options;
-  if (!ReadOptionTexts(texts, options, TaskUnits())) {
+  CUnitConverter& units = TaskUnits();
+  bool mcError = false;
+  const double mc = units.ParseSpeed(GetDlgItemText(kOptMacCready), units.Quantity(EQuantity::VertSpeed).factor, &mcError);
+  if (!ReadOptionTexts(texts, options, units) || mcError || !std::isfinite(mc) || mc < 0) {
     MessageBox(m_hWnd, TranslatedText(45196, L"Invalid entry on page [Task options]!"), GetApplicationTitle(),
                MB_OK | MB_ICONERROR);
     return false;
@@ -135,6 +174,7 @@ bool CTaskOptionsDlg::Store() {
   options.finish1000m = IsDlgButtonChecked(kOpt1000m) == BST_CHECKED;
   m_task.options = options;
   m_task.name = GetDlgItemText(kOptDescription);
+  StoreMacCready(mc);
   return true;
 }
 
@@ -143,6 +183,10 @@ bool CTaskOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int code = HIWORD(wParam);
   if (lParam != 0 && (code == EN_SETFOCUS || code == CBN_SETFOCUS)) {
     m_current = id == kOptDescription ? -1 : id;
+    return true;
+  }
+  if (lParam != 0 && code == EN_CHANGE && id == kOptMacCready) {
+    UpdateMacCreadyLabel();
     return true;
   }
   switch (id) {

@@ -16,6 +16,10 @@ class CTaskOptionsDlg : public CVtxDialog {
  private:
   void FillLists();
   bool Store();
+  // "Mc [unit] - the speed to fly at the typed MacCready value".
+  void UpdateMacCreadyLabel();
+  // The typed value becomes the current MacCready (more than 0.001 away).
+  void StoreMacCready(double mc);
 
   CActiveTask& m_task;
   int m_current = -1;

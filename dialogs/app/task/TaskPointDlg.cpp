@@ -10,6 +10,8 @@
 #include "dialogs/app/task/OzControls.h"
 #include "dialogs/app/task/TaskEdits.h"
 #include "dialogs/app/task/TaskPointListCtrl.h"
+#include "dialogs/waypoint/GotoDlg.h"
+#include "app/ui/shell/UiMessages.h"
 #include "waypoints/container/WpContainer.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/dialog_template.h"
@@ -27,6 +29,8 @@ using namespace plat;
 namespace {
 
 constexpr int kMenuBar = 255;
+constexpr WPARAM kWaypointQuery = 2;
+constexpr WPARAM kTakeWaypoint = 3;
 // Zones of this radius or more are areas the pilot flies into, not through.
 constexpr int32_t kAreaRadius = 5000;
 
@@ -42,7 +46,8 @@ DialogTemplate PointTemplate(int id, int cx, int cy, bool landscape) {
   };
   std::vector<DialogItemTemplate> items = {
       label(-1, L"Point", 2, 2, 30),
-      {kTpName, L"EDIT", L"", 34, 2, 114, 12, edit, 0},
+      {kTpName, L"EDIT", L"", 34, 2, 96, 12, edit, 0},
+      {kTpChoose, L"BUTTON", L"...", 132, 2, 16, 12, kTab | BS_PUSHBUTTON, 0},
       label(-1, L"Elev", 2, 16, 30),
       {kTpElevation, L"EDIT", L"", 34, 16, 40, 12, edit, 0},
       label(-1, L"Direction", 2, 30, 40),
@@ -99,6 +104,22 @@ double DistanceFactor(const std::wstring& unit) {
 
 }  // namespace
 
+// The point's name: the keyboard may choose its waypoint.
+class CTaskPointNameEdit : public CWnd {
+ public:
+  explicit CTaskPointNameEdit(CTaskPointDlg& dialog) : m_dialog(dialog) {}
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg != WM_MV_KEYBOARD_TARGET) return CWnd::WindowProc(msg, wParam, lParam);
+    if (wParam == kWaypointQuery) return lParam != 0 ? 1 : reinterpret_cast<LRESULT>(m_dialog.SharedPoint());
+    if (wParam != kTakeWaypoint) return 0;
+    m_dialog.TakeWaypoint(reinterpret_cast<CWpItem*>(lParam));
+    return 1;
+  }
+
+ private:
+  CTaskPointDlg& m_dialog;
+};
+
 void RegisterTaskPointTemplates() {
   RegisterDialogTemplate(PointTemplate(194, 150, 124, false));
   RegisterDialogTemplate(PointTemplate(10034, 208, 100, true));
@@ -106,11 +127,16 @@ void RegisterTaskPointTemplates() {
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
                                   MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                   MenuItemTemplate{L"  <<  ", kTpPrevious, 0, {}},
-                                  MenuItemTemplate{L"  >>  ", kTpNext, 0, {}}});
+                                  MenuItemTemplate{L"  >>  ", kTpNext, 0, {}},
+                                  MenuItemTemplate{L"  Keyb  ", ID_KEYBOARD, 0, {}}});
 }
 
-CTaskPointDlg::CTaskPointDlg(CWnd* parent, int32_t index)
-    : CVtxDialog(194, parent, L"taskpoint"), m_task(GetEditTask()), m_index(index) {
+CTaskPointDlg::CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter)
+    : CVtxDialog(194, parent, L"taskpoint"),
+      m_task(GetEditTask()),
+      m_index(index),
+      m_filter(filter),
+      m_nameEdit(std::make_unique<CTaskPointNameEdit>(*this)) {
   SetTemplate(194, 10034, 11034);
   SetMenuBarId(kMenuBar);
   SetAutoClose(0, false);
@@ -132,6 +158,7 @@ void CTaskPointDlg::ReleasePoint() {
 
 bool CTaskPointDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
+  m_nameEdit->SubclassDlgItem(kTpName, this);
   FillOzDirectionCombo(GetDlgItem(kTpDirection)->m_hWnd);
   FillOzAngleCombo(GetDlgItem(kTpAngle1)->m_hWnd);
   FillOzAngleCombo(GetDlgItem(kTpAngle2)->m_hWnd);
@@ -140,6 +167,33 @@ bool CTaskPointDlg::OnInitDialogBody() {
   const bool named = m_point && !m_point->GetDisplayName().empty();
   GotoDlgCtrl(GetDlgItem(named ? kTpRadius1 : kTpName));
   return false;
+}
+
+CTaskRunPoint* CTaskPointDlg::SharedPoint() {
+  if (!m_point) return nullptr;
+  m_point->AddRef();
+  m_point->Lock(ITF_LOCK_SHARED);
+  return m_point;
+}
+
+void CTaskPointDlg::TakeWaypoint(CWpItem* waypoint) {
+  if (!m_point || !waypoint) return;
+  m_point->Lock(ITF_LOCK_EXCLUSIVE);
+  m_point->SetWaypoint(waypoint, false);
+  m_point->Unlock(ITF_LOCK_EXCLUSIVE);
+  PointChanged();
+  FillFields();
+}
+
+void CTaskPointDlg::ChooseWaypoint() {
+  CGotoDlg chooser(m_filter, this, kGotoSelectMenuBar);
+  chooser.SetSelectName(GetDlgItemText(kTpName));
+  if (chooser.DoModal() != IDOK) return;
+  CTargetPoint* chosen = chooser.GetSelectedPoint();
+  if (!chosen) return;
+  if (chosen->GetPointType() == kPointWaypoint) TakeWaypoint(static_cast<CWpItem*>(chosen));
+  chosen->Unlock(ITF_LOCK_SHARED);
+  chosen->Release();
 }
 
 void CTaskPointDlg::SetCheck(int id, bool on) { CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
@@ -350,6 +404,7 @@ bool CTaskPointDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
       EndDialog(IDCANCEL);
       return true;
+    case kTpChoose: ChooseWaypoint(); return true;
     case kTpPrevious: MoveTo(m_index - 1); return true;
     case kTpNext: MoveTo(m_index + 1); return true;
     case kTpDefault:

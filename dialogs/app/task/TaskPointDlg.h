@@ -10,6 +10,9 @@
 #include "waypoints/taskpoint/TaskRunPoint.h"
 
 class CActiveTask;
+class CTaskPointNameEdit;
+class CWpFilter;
+class CWpItem;
 
 // Controls of the dialog.
 enum TaskPointControl : int {
@@ -31,12 +34,19 @@ enum TaskPointControl : int {
   kTpLargeDown = 1131,
   kTpPrevious = 1213,
   kTpNext = 1214,
+  kTpChoose = 1205,
+  kTpCoordinates = 1206,
 };
 
 class CTaskPointDlg : public CVtxDialog {
  public:
-  CTaskPointDlg(CWnd* parent, int32_t index);
+  // filter: the go-to chooser's (the task editor's), may be null.
+  CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter = nullptr);
   ~CTaskPointDlg() override;
+  // The shown point, referenced and share-locked for the caller; null for none.
+  CTaskRunPoint* SharedPoint();
+  // The point now stands on the waypoint (chosen on the keyboard or in the go-to list).
+  void TakeWaypoint(CWpItem* waypoint);
   bool OnInitDialogBody() override;
   bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
 
@@ -50,6 +60,7 @@ class CTaskPointDlg : public CVtxDialog {
   bool ReadField(int id);
   void Step(int kind);
   void MoveTo(int32_t index);
+  void ChooseWaypoint();
   void SetCheck(int id, bool on);
   bool IsChecked(int id);
 
@@ -57,6 +68,8 @@ class CTaskPointDlg : public CVtxDialog {
   int32_t m_index;
   CTaskRunPoint* m_point = nullptr;
   CTaskRunPoint m_copy;
+  CWpFilter* m_filter;
+  std::unique_ptr<CTaskPointNameEdit> m_nameEdit;
   int m_current = kTpName;
   bool m_error = false;
   bool m_filling = false;

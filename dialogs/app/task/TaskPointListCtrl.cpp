@@ -1,7 +1,10 @@
 #include "dialogs/app/task/TaskPointListCtrl.h"
 
 #include "core/locale/Localization.h"
+#include "app/ui/shell/UiMessages.h"
+#include "dialogs/app/task/ListLayout.h"
 #include "dialogs/app/task/TaskEdits.h"
+#include "dialogs/app/task/TaskRowsQuery.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/window.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
@@ -59,15 +62,7 @@ void CTaskPointListCtrl::Fill(int selected) {
 
 int CTaskPointListCtrl::SelectedRow() const { return GetSelectionMark(); }
 
-void CTaskPointListCtrl::SelectRow(int row) {
-  const int rows = GetItemCount();
-  if (rows == 0) return;
-  if (row < 0) row = 0;
-  if (row >= rows) row = rows - 1;
-  SetSelectionMark(row);
-  SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  EnsureVisible(row);
-}
+void CTaskPointListCtrl::SelectRow(int row) { SelectListRow(*this, row); }
 
 bool CTaskPointListCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   const auto* view = reinterpret_cast<NMLISTVIEW*>(header);
@@ -84,4 +79,18 @@ void CTaskPointListCtrl::OnItemMoved(int from, int to) {
   for (int row = from; row != to; row += step) task_edit::MovePoint(m_task, row, step);
   Fill(to);
   if (CWnd* parent = GetParent()) parent->PostMessage(0x46F, 0, 0);
+}
+
+LRESULT CTaskPointListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_MV_KEYBOARD_TARGET) return CVtxListCtrl::WindowProc(msg, wParam, lParam);
+  const int row = SelectedRow();
+  const TaskRowsAnswer answer = AnswerKeyboardQuery(m_task, task_edit::kMaxPoints, row, wParam, lParam);
+  if (!answer.changed) return answer.result;
+  task_edit::Finish(m_task);
+  Fill((answer.appended >= 0 ? answer.appended : row) + 1);
+  if (CWnd* parent = GetParent()) {
+    parent->SendMessage(0x46F, 0, 0);
+    if (answer.appended >= 0) parent->PostMessage(WM_MV_EDIT_TASK_POINT, static_cast<WPARAM>(answer.appended), 0);
+  }
+  return answer.result;
 }

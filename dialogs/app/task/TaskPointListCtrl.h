@@ -17,6 +17,10 @@ class CTaskPointListCtrl : public CVtxListCtrl {
   void Fill(int selected);
   int SelectedRow() const;
   void SelectRow(int row);
+  // The keyboard's waypoint choice (0x47D): into the selected point, or a
+  // point appended from the empty row (the parent is then asked, 0x482, to
+  // edit it).
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
  protected:
   void PreSubclassWindow() override;
@@ -30,3 +34,5 @@ class CTaskPointListCtrl : public CVtxListCtrl {
 
 // "Start: ", "Finish: " or "%d. " for the row of a task of count points.
 std::wstring TaskRowLabel(int row, int count);
+
+inline constexpr plat::UINT WM_MV_EDIT_TASK_POINT = 0x482;

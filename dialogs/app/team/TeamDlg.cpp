@@ -9,6 +9,7 @@
 #include "mapscreen/view/MapView.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
+#include "dialogs/waypoint/GotoDlg.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/menu/menu.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
+#include "waypoints/point/WpBase.h"
 #include "waypoints/target/TargetCode.h"
 #include "waypoints/tasks/TaskUnits.h"
 
@@ -54,9 +56,10 @@ DialogTemplate SetupTemplate(int id, int cx, int cy) {
   std::vector<DialogItemTemplate> items = {
       {-1, L"BUTTON", L"Reference", 2, 2, cx - 4, 48, kShown | BS_GROUPBOX, 0},
       {-1, L"STATIC", L"Latitude", 6, 14, 40, 9, kShown | SS_LEFT, 0},
-      {kTeamLatitude, L"EDIT", L"", 48, 12, cx - 54, 14, edit, 0},
+      {kTeamLatitude, L"EDIT", L"", 48, 12, cx - 88, 14, edit, 0},
       {-1, L"STATIC", L"Longitude", 6, 32, 40, 9, kShown | SS_LEFT, 0},
-      {kTeamLongitude, L"EDIT", L"", 48, 30, cx - 54, 14, edit, 0},
+      {kTeamLongitude, L"EDIT", L"", 48, 30, cx - 88, 14, edit, 0},
+      {kTeamSelect, L"BUTTON", L"Select", cx - 36, 12, 30, 32, kTab | BS_PUSHBUTTON, 0},
       {-1, L"BUTTON", L"Encryption key", 2, 54, cx - 4, 30, kShown | BS_GROUPBOX, 0},
       {kTeamKey, L"EDIT", L"", 6, 66, cx - 12, 14, edit | ES_UPPERCASE, 0}};
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Team setup", cx, cy, std::move(items));
@@ -168,9 +171,29 @@ bool CTeamSetupDlg::Store() {
   return true;
 }
 
+// The reference point taken from a waypoint of the go-to chooser.
+void CTeamSetupDlg::SelectReference() {
+  CGotoDlg chooser(nullptr, this, kGotoSelectMenuBar);
+  if (chooser.DoModal() != IDOK) return;
+  CTargetPoint* chosen = chooser.GetSelectedPoint();
+  if (!chosen) return;
+  if (const auto* wp = dynamic_cast<const CWpBase*>(chosen); wp && wp->HasPosition()) {
+    CUnitConverter& units = TaskUnits();
+    std::wstring text;
+    SetDlgItemText(kTeamLatitude, units.FormatLatitude(text, wp->latitude));
+    SetDlgItemText(kTeamLongitude, units.FormatLongitude(text, wp->longitude));
+  }
+  chosen->Unlock(ITF_LOCK_SHARED);
+  chosen->Release();
+}
+
 bool CTeamSetupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDOK && lParam == 0) {
     if (Store()) EndDialog(IDOK);
+    return true;
+  }
+  if (LOWORD(wParam) == kTeamSelect) {
+    SelectReference();
     return true;
   }
   return CVtxDialog::OnCommand(wParam, lParam);

@@ -15,6 +15,7 @@ inline constexpr int kTeamSetup = 32082;
 inline constexpr int kTeamLatitude = 1236;
 inline constexpr int kTeamLongitude = 1235;
 inline constexpr int kTeamKey = 1076;
+inline constexpr int kTeamSelect = 1237;
 
 class CTeamDlg : public CVtxDialog {
  public:
@@ -36,6 +37,7 @@ class CTeamSetupDlg : public CVtxDialog {
 
  private:
   bool Store();
+  void SelectReference();
 };
 
 // The key a text gives (base-36, at most four digits; "" is 0); -16384 when

@@ -36,6 +36,7 @@ int CDisplay::PumpInput(IDisplayInput& sink, uint32_t timeoutMs) {
       case InputEvent::Kind::kKey: sink.OnKey(e.vk, e.down, e.repeat); break;
       case InputEvent::Kind::kChar: sink.OnChar(e.ch); break;
       case InputEvent::Kind::kQuit: sink.OnQuit(); break;
+      case InputEvent::Kind::kMinimised: sink.OnMinimised(); break;
     }
   }
   return delivered;

@@ -1,7 +1,8 @@
 #pragma once
 // What a display reports: the stylus (the mouse's left button), keys as
 // virtual-key codes (function keys become the hardware application keys
-// 0xC1...), typed characters and the closing of the display.
+// 0xC1...), typed characters, the window sent to the background and the
+// closing of the display.
 #include <cstdint>
 
 namespace plat {
@@ -9,7 +10,7 @@ namespace plat {
 enum class StylusAction { kDown, kMove, kUp };
 
 struct InputEvent {
-  enum class Kind { kStylus, kKey, kChar, kQuit } kind = Kind::kStylus;
+  enum class Kind { kStylus, kKey, kChar, kQuit, kMinimised } kind = Kind::kStylus;
   StylusAction stylus = StylusAction::kDown;
   int x = 0;  // screen pixels
   int y = 0;
@@ -27,6 +28,7 @@ class IDisplayInput {
   virtual void OnKey(unsigned vk, bool down, bool repeat) = 0;
   virtual void OnChar(wchar_t ch) = 0;
   virtual void OnQuit() = 0;
+  virtual void OnMinimised() {}
 };
 
 }  // namespace plat

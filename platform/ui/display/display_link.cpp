@@ -25,6 +25,9 @@ void CDisplayInputSink::OnStylus(StylusAction action, int x, int y) { InjectStyl
 void CDisplayInputSink::OnKey(unsigned vk, bool down, bool repeat) { InjectKey(vk, down, repeat); }
 void CDisplayInputSink::OnChar(wchar_t ch) { InjectChar(ch); }
 void CDisplayInputSink::OnQuit() { PostQuitMessage(0); }
+void CDisplayInputSink::OnMinimised() {
+  if (HWND main = GetMainWindow()) SendMessage(main, WM_SIZE, SIZE_MINIMIZED, 0);
+}
 
 int PumpDisplayInput(CDisplay& display, uint32_t timeoutMs) {
   CDisplayInputSink sink;

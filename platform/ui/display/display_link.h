@@ -18,6 +18,8 @@ class CDisplayInputSink : public IDisplayInput {
   void OnChar(wchar_t ch) override;
   // Closing the display window ends the thread's message loop.
   void OnQuit() override;
+  // The window sent to the background: the main window hears it as minimised.
+  void OnMinimised() override;
 };
 
 // Delivers the display's pending input as messages (waiting up to timeoutMs for the first).

@@ -135,6 +135,11 @@ class CWindowDisplay final : public CDisplay {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           Present(nullptr);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          InputEvent m;
+          m.kind = InputEvent::Kind::kMinimised;
+          Queue(m);
+        }
         break;
       case SDL_QUIT: {
         InputEvent q;

@@ -84,6 +84,15 @@ double CActiveTask::TaskSpeedSince(double s, double finish, const CGpsFix& fix, 
   return e > 0 ? (achievedDistance - GetAchievedDistanceAt(p)) / kSecondsPerDay / e : kUnset;
 }
 
+bool CActiveTask::GetReachedTimes(double& first, double& last) {
+  auto lock = LockNavigator();
+  first = last = kUnset;
+  if (!IsStarted()) return false;
+  first = AreaTimeOf(*this, 0);
+  last = AreaTimeOf(*this, GetCount() - 1);
+  return true;
+}
+
 double CActiveTask::GetAchievedDistanceAt(const STaskTracePoint& tp) {
   const int32_t count = GetCount();
   int32_t i = 0;
