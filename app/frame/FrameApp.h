@@ -40,6 +40,15 @@ class CFrameApp {
     return false;
   }
 
+  // The file tools menu for a flight file, sent by a dialog (statistics: the
+  // menu offers "Statistics"); non-zero when the sender is to close.
+  virtual plat::LRESULT RunFileTools(plat::HWND sender, const std::wstring& path, bool statistics) {
+    (void)sender;
+    (void)path;
+    (void)statistics;
+    return 0;
+  }
+
   // The device manager's current instrument slot, -1 without one.
   virtual int32_t CurrentInstrument() { return -1; }
   // The settings sheet closed with OK: the instruments hear of the changed pages.

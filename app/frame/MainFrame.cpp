@@ -65,7 +65,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(WM_MV_DIALOG_CLOSED, OnDialogClosed)
   ON_MESSAGE(WM_MV_PROBE, OnProbe)
   ON_MESSAGE(WM_MV_FILE_TOOLS, OnFileTools)
-  ON_MESSAGE(WM_MV_FILE_TOOLS_PLAIN, OnFileTools)
+  ON_MESSAGE(WM_MV_FILE_TOOLS_PLAIN, OnFileToolsPlain)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CFrameApp& app, std::unique_ptr<CMapPane> pane)
@@ -272,6 +272,16 @@ LRESULT CMainFrame::OnDialogClosed(WPARAM, LPARAM) {
   // A box opened meanwhile (the frame is disabled under it) keeps the focus.
   if (m_modalDepth == 0 && IsWindowEnabled()) FocusMapView();
   return 0;
+}
+
+LRESULT CMainFrame::OnFileTools(WPARAM sender, LPARAM path) {
+  if (!path) return 0;
+  return m_app.RunFileTools(reinterpret_cast<HWND>(sender), reinterpret_cast<const wchar_t*>(path), true);
+}
+
+LRESULT CMainFrame::OnFileToolsPlain(WPARAM sender, LPARAM path) {
+  if (!path) return 0;
+  return m_app.RunFileTools(reinterpret_cast<HWND>(sender), reinterpret_cast<const wchar_t*>(path), false);
 }
 
 bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

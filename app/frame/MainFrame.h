@@ -69,7 +69,9 @@ class CMainFrame : public CFrameWnd {
   plat::LRESULT OnStart(plat::WPARAM, plat::LPARAM);
   plat::LRESULT OnDialogClosed(plat::WPARAM, plat::LPARAM);
   plat::LRESULT OnProbe(plat::WPARAM, plat::LPARAM) { return kProbeAnswer; }
-  plat::LRESULT OnFileTools(plat::WPARAM, plat::LPARAM) { return 0; }
+  // A dialog's file tools for a path (lParam, a text) with or without "Statistics".
+  plat::LRESULT OnFileTools(plat::WPARAM sender, plat::LPARAM path);
+  plat::LRESULT OnFileToolsPlain(plat::WPARAM sender, plat::LPARAM path);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -7,7 +7,9 @@
 // The flight is the sample's first 1500 fixes (--fixes N) in every family's
 // own format; a family with built-in flights serves those. MV_LINE_KEEP=1
 // keeps each family's folder (its driver log) in the temporary folder;
-// --log-flags N sets the driver log's LogWriteFlags as a pilot may.
+// --log-flags N sets the driver log's LogWriteFlags as a pilot may. A family
+// with a waypoint rate also sends 1000 waypoints (--waypoints N, 0 none) at
+// that rate and reads them back, each judged the same way.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -50,6 +52,7 @@ struct SFamily {
   // (under the device root), whose "flushed chars" line says it listens; the
   // bench then presses (SIGUSR1 to the simulator).
   const char* listenLog = nullptr;
+  int waypointRate = 0;  // the rate of the waypoint transfer; 0: none timed
 };
 
 // A new driver family: its row here.
@@ -59,7 +62,7 @@ const SFamily kFamilies[] = {
     {"c302", "drivers/jov302/libJov302.so", "Jov302.dll", 19200, true},
     {"brixa", "drivers/brixa/libBrixa.so", "Brixa.dll", 9600, true},
     {"dolvin", "drivers/dolvin/libDolvin.so", "Dolvin.dll", 9600, true},
-    {"tessar", "drivers/tessar/libTessar.so", "Tessar.dll", 9600, true},
+    {"tessar", "drivers/tessar/libTessar.so", "Tessar.dll", 9600, true, nullptr, 115200},
     {"kestra", "drivers/kestra/libKestra.so", "Kestra.dll", 19200, true},
     {"qel", "drivers/qel/libQel.so", "Qel.dll", 115200, true},
     {"quorra", "drivers/quorra/libQuorra.so", "Quorra.dll", 57600, true},
@@ -253,6 +256,43 @@ int TimeRun(const SFamily& family, const fs::path& root, pid_t simulator, CLineR
   return ratio <= kAllowed ? 1 : 0;
 }
 
+// Generated waypoints as CUP text: upper-case names, positions spread over a region.
+std::wstring WaypointText(int count) {
+  std::wstring text = L"name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n";
+  for (int i = 0; i < count; ++i) {
+    wchar_t line[160];
+    std::swprintf(line, 160, L"\"WP%04d\",W%04d,,%02d%02d.%03dN,%03d%02d.%03dE,%dm,1,,,,,\"POINT %d\"\r\n", i, i,
+                  45 + i % 3, i % 60, (i * 37) % 1000, 6 + i % 5, (i / 7) % 60, (i * 91) % 1000, 200 + i % 2000, i);
+    text += line;
+  }
+  return text;
+}
+
+// The waypoints up, then back; each phase against the line's time. 1 when
+// both are within the allowed time, 0 when one is not, -1 on a failure.
+int TimeWaypoints(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int count) {
+  SPhase up, down;
+  int rc = Timed(relay, up, [&] { return dll.WriteWaypointText(false, WaypointText(count)); });
+  if (rc == 0) rc = Timed(relay, down, [&] { return dll.ReadWaypointText(false); });
+  int back = 0;
+  if (rc == 0) {
+    const std::wstring text = dll.GetResultText();
+    for (size_t at = text.find(L"\"WP"); at != std::wstring::npos; at = text.find(L"\"WP", at + 1)) ++back;
+  }
+  const double upRatio = up.line > 0 ? up.took / up.line : 0, downRatio = down.line > 0 ? down.took / down.line : 0;
+  const bool good = rc == 0 && back == count && upRatio <= kAllowed && downRatio <= kAllowed;
+  std::printf("%-7s %6d bps  %d waypoints up %7llu B %6.2f s (line %6.2f s) %5.2fx  back %d: %7llu B %6.2f s "
+              "(line %6.2f s) %5.2fx%s\n",
+              family.mode, family.waypointRate, count, static_cast<unsigned long long>(up.in + up.out), up.took,
+              up.line, upRatio, back, static_cast<unsigned long long>(down.in + down.out), down.took, down.line,
+              downRatio, rc != 0 || back != count ? "  FAILED" : good ? "" : "  OVER");
+  std::printf("%-7s %6s      beyond the line: up host %.2f s, device %.2f s; back host %.2f s, device %.2f s\n", "",
+              "", up.idle.host, up.idle.device, down.idle.host, down.idle.device);
+  std::fflush(stdout);
+  if (rc != 0 || back != count) return -1;
+  return good ? 1 : 0;
+}
+
 bool LoadFamily(const SFamily& family, CDeviceDllList& list, CDeviceDll& dll) {
   list.ScanAll();
   SDeviceDllEntry entry;
@@ -264,7 +304,7 @@ bool LoadFamily(const SFamily& family, CDeviceDllList& list, CDeviceDll& dll) {
 
 // One family: false when it could not be timed or took too long.
 bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::string& sample, int fixes, int runs,
-                long long logFlags) {
+                long long logFlags, int waypoints) {
   const fs::path root = fs::temp_directory_path() / ("mv-line-time-" + std::to_string(getpid()) + "-" + family.mode);
   fs::remove_all(root);
   fs::create_directories(root / "SDMMC/Flights");
@@ -299,6 +339,16 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
         if (result < 0) break;
       }
       dll.Close();
+      const std::wstring fast = L"intf=COM5:;param=" + std::to_wstring(family.waypointRate) + L"bps";
+      if (waypoints > 0 && family.waypointRate > 0) {
+        good = dll.Open(fast) == 0 && good;
+        for (int run = 0; run < runs && dll.IsOpen(); ++run) {
+          const int result = TimeWaypoints(family, relay, dll, waypoints);
+          good = good && result > 0;
+          if (result < 0) break;
+        }
+        dll.Close();
+      }
     }
     dll.Unload();
   }
@@ -312,6 +362,7 @@ int main(int argc, char** argv) {
   int runs = 1;
   int fixes = 1500;
   long long logFlags = -1;
+  int waypoints = 1000;
   std::vector<std::string> only;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
@@ -324,10 +375,12 @@ int main(int argc, char** argv) {
       sched_param param{};
       param.sched_priority = 1;
       if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) std::perror("--host-first");
+    } else if (!std::strcmp(argv[i], "--waypoints") && i + 1 < argc) {
+      waypoints = std::max(0, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--log-flags") && i + 1 < argc) {
       logFlags = std::strtoll(argv[++i], nullptr, 0);
     } else if (argv[i][0] == '-') {
-      std::fprintf(stderr, "usage: mv-line-time [--runs N] [--fixes N] [--log-flags N] [--host-first] [MODE ...]\n");
+      std::fprintf(stderr, "usage: mv-line-time [--runs N] [--fixes N] [--waypoints N] [--log-flags N] [--host-first] [MODE ...]\n");
       return 2;
     } else {
       only.push_back(argv[i]);
@@ -338,7 +391,7 @@ int main(int argc, char** argv) {
   bool all = true;
   for (const SFamily& family : kFamilies) {
     if (!only.empty() && std::find(only.begin(), only.end(), family.mode) == only.end()) continue;
-    all = TimeFamily(family, MV_BUILD_DIR, flight, fixes, runs, logFlags) && all;
+    all = TimeFamily(family, MV_BUILD_DIR, flight, fixes, runs, logFlags, waypoints) && all;
   }
   return all ? 0 : 1;
 }

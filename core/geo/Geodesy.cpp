@@ -1,5 +1,6 @@
 #include "core/geo/Geodesy.h"
 
+#include "core/geo/DistanceFrom.h"
 #include "core/geo/Vincenty.h"
 
 #include <atomic>
@@ -71,8 +72,7 @@ bool SphereDistanceBearing(double& distance, double& bearing, double lon1, doubl
   const double cosLat1 = std::cos(lat1);
   const double sinLat1 = std::sin(lat1);
   const double sinLat2 = std::sin(lat2);
-  double cosC = std::cos(lon2 - lon1) * std::cos(lat2) * cosLat1 + sinLat2 * sinLat1;
-  cosC = std::fmin(1.0, std::fmax(-1.0, cosC));
+  const double cosC = CosCentralAngle(lon1, sinLat1, cosLat1, lon2, lat2);
   const double c = std::acos(cosC);
   distance = c * kEarthRadius;
 

@@ -1,9 +1,11 @@
 #include "core/locale/Localization.h"
+#include "core/locale/TranslateHook.h"
 
 #include "core/geo/UnitTexts.h"
 
 #include <libintl.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -222,7 +224,14 @@ bool CLocalization::ApplyLanguageFonts(const std::wstring& code) {
   return false;
 }
 
-bool Translate(std::wstring& out, int32_t /*textId*/, const std::wstring& english) {
+namespace {
+std::atomic<TranslateHook> g_translateHook{nullptr};
+}  // namespace
+
+void SetTranslateHook(TranslateHook hook) { g_translateHook = hook; }
+
+bool Translate(std::wstring& out, int32_t textId, const std::wstring& english) {
+  if (const TranslateHook hook = g_translateHook.load()) return hook(out, textId, english);
   return g_localization.Translate(out, english);
 }
 

@@ -25,4 +25,19 @@ void ItfArrayForRange(CItfBase* const* items, int32_t count, int32_t first, int3
 // retrying every 10 ms until the time-out (0: one attempt). Returns the item, or
 // drops the reference and returns null. Called without any array lock held, so
 // the holder of the item's lock can use the container meanwhile.
-CItfBase* ItfLockReferenced(CItfBase* item, int lockType, uint32_t timeout);
+// owner ("CItfContainer", "CItfEnum") and index name the wait for its report.
+CItfBase* ItfLockReferenced(CItfBase* item, int lockType, uint32_t timeout, const char* owner = "CItfContainer",
+                            int32_t index = -1);
+
+// A wait for an item's lock that took long (more than 50 ms) or failed, told
+// to the one report the process sets (a driver library logs it); none by default.
+struct SItfLockWait {
+  const char* owner;
+  int lockType;
+  const wchar_t* className;
+  int32_t index;
+  uint32_t ms;
+  bool ok;
+};
+using ItfLockWaitReport = void (*)(const SItfLockWait& wait);
+void SetItfLockWaitReport(ItfLockWaitReport report);

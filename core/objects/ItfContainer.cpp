@@ -30,7 +30,7 @@ CItfBase* CItfContainer::GetAt(int32_t index, int lockType, uint32_t timeout) {
   }
   if (!item) return nullptr;
   // The reference keeps the item alive while the wait runs outside the array lock.
-  return ItfLockReferenced(item, lockType, timeout);
+  return ItfLockReferenced(item, lockType, timeout, "CItfContainer", index);
 }
 
 void CItfContainer::SetAt(int32_t index, CItfBase* item) {

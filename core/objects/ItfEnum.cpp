@@ -82,7 +82,7 @@ CItfBase* CItfEnum::GetAt(int32_t index, int lockType, uint32_t timeout) {
     item = ItfArrayReference(m_items, m_count, index);
   }
   if (!item) return nullptr;
-  return ItfLockReferenced(item, lockType, timeout);
+  return ItfLockReferenced(item, lockType, timeout, "CItfEnum", index);
 }
 
 int32_t CItfEnum::Find(const CItfBase* item) {

@@ -9,6 +9,10 @@
 #include "app/frame/MapPane.h"
 #include "dialogs/app/about/AboutDlg.h"
 #include "dialogs/app/exit/ExitDlg.h"
+#include "dialogs/app/files/FileCommands.h"
+#include "dialogs/app/files/ReplayDlg.h"
+#include "dialogs/app/flight/FlightPropsDlg.h"
+#include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/BuiltInMenus.h"
 #include "dialogs/app/menu/MenuDlg.h"
@@ -40,6 +44,13 @@ constexpr int32_t kTask = 30111;
 constexpr int32_t kTeam = 30118;
 constexpr int32_t kGoto = 30106;
 constexpr int32_t kWind = 30104;
+constexpr int32_t kNewPoint = 30130;
+constexpr uint32_t kWaypointDisplay = 0x8000;
+constexpr int32_t kLogbook = 30126;
+constexpr int32_t kReplayControl = 30115;
+constexpr int32_t kFlightProperties = 30101;
+constexpr int32_t kFlightPropertiesMc = 30105;
+constexpr int32_t kStartSettings = 31006;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -55,6 +66,15 @@ constexpr FrameDialogCommand kServed[] = {
     {kTeam, L"the team code keypad; its Goto sets the navigation target"},
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
     {kWind, L"the wind dialog on a copy of the wind profile"},
+    {kNewPoint, L"the point editor on a new point at the map cursor"},
+    {kNearestLandableDetails, L"the details of the nearest landable point"},
+    {kNearestAirfieldDetails, L"the details of the nearest airfield"},
+    {kTargetDetails, L"the details of the navigation target when it is a waypoint"},
+    {kLogbook, L"the logbook: a row per flight of the IGC files; Tools offers details and replay"},
+    {kReplayControl, L"the replay control: pause, rate, position, end of the replay"},
+    {kFlightProperties, L"the flight properties on the altitude"},
+    {kFlightPropertiesMc, L"the flight properties on MacCready"},
+    {kStartSettings, L"the start settings of the active task"},
     {31000, L"task editing on the map: OK takes the edit task into flight"},
     {31001, L"task editing on the map: Cancel (asks when the task changed)"},
     {31003, L"task editing on the map: back to the task editor's list"},
@@ -122,6 +142,17 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kTeam: RunTeamDialog(frame); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;
     case kWind: RunWindCommand(parent); return true;
+    case kNearestLandableDetails:
+    case kNearestAirfieldDetails:
+    case kTargetDetails: RunPointDetailsCommand(parent, id); return true;
+    case kNewPoint:
+      if (RunNewPointCommand(parent)) apply(kWaypointDisplay);
+      return true;
+    case kLogbook: RunLogbook(parent); return true;
+    case kReplayControl: RunReplayControl(parent); return true;
+    case kFlightProperties: RunFlightProperties(parent, kFieldAltitude); return true;
+    case kFlightPropertiesMc: RunFlightProperties(parent, kFieldMc); return true;
+    case kStartSettings: RunStartSettings(parent); return true;
     default: return RunMapTaskCommand(frame, id);
   }
 }
@@ -138,4 +169,6 @@ void RegisterAppDialogTemplates() {
   RegisterTaskDialogTemplates();
   RegisterTeamTemplates();
   RegisterWaypointDialogTemplates();
+  RegisterFileDialogTemplates();
+  RegisterFlightDialogTemplates();
 }

@@ -37,3 +37,10 @@ void RemoveDialogFixListener(CFixListener* listener) {
   std::erase(g_listeners, listener);
   if (g_reader) g_reader->RemoveListener(listener);
 }
+
+bool WithDialogReader(const std::function<void(CReaderThread&)>& use) {
+  std::lock_guard guard(g_lock);
+  if (!g_reader) return false;
+  use(*g_reader);
+  return true;
+}

@@ -9,3 +9,7 @@ class CReaderThread;
 void SetDialogFixSource(CReaderThread* reader);
 void AddDialogFixListener(CFixListener* listener);
 void RemoveDialogFixListener(CFixListener* listener);
+
+#include <functional>
+// The running Reader for the time of use (it cannot go meanwhile); false without one.
+bool WithDialogReader(const std::function<void(CReaderThread&)>& use);

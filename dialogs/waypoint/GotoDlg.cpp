@@ -18,7 +18,9 @@
 #include "platform/ui/menu/menu.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
-#include "waypoints/point/WpBase.h"
+#include "waypoints/point/WpItem.h"
+#include "dialogs/waypoint/detail/WpDetailDlg.h"
+#include "dialogs/waypoint/filter/WpFilterSheet.h"
 #include "waypoints/select/WpFilter.h"
 #include "waypoints/target/RecentTargets.h"
 #include "waypoints/target/TargetData.h"
@@ -130,8 +132,7 @@ bool CGotoDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   CDialogLayout layout(m_hWnd, kGotoListId, true, false);
   layout.Apply();
-  if (m_filter) m_filter->enabled = m_filter->nameFilterOn || m_filter->excludedTypes[0] || m_filter->excludedTypes[1] ||
-                                    m_filter->excludedTypes[2] || m_filter->excludedFiles.GetSize() > 0;
+  if (m_filter) m_filter->UpdateEnabled();
   m_list.SetColorize(m_menuBar == kGotoMenuBar);
   m_list.SubclassDlgItem(kGotoListId, this);
   m_title = m_menuBar == kGotoMenuBar ? GetWindowText() : TranslatedText(45493, L"Select Point");
@@ -164,8 +165,14 @@ void CGotoDlg::UpdateTitle() {
 void CGotoDlg::UpdateFilterKey() {
   HWND bar = GetMenuBar();
   if (!bar) return;
-  // The filter sheet is not there yet: the key stays off.
-  ::plat::SendMessage(bar, TB_ENABLEBUTTON, kGotoFilterCommand, MAKELPARAM(FALSE, 0));
+  ::plat::SendMessage(bar, TB_ENABLEBUTTON, kGotoFilterCommand, MAKELPARAM(m_filter ? TRUE : FALSE, 0));
+  if (!m_filter) return;
+  TBBUTTONINFO info{};
+  info.cbSize = sizeof(info);
+  info.dwMask = TBIF_STYLE;
+  info.fsStyle = TBSTYLE_CHECK;
+  ::plat::SendMessage(bar, TB_SETBUTTONINFO, kGotoFilterCommand, reinterpret_cast<LPARAM>(&info));
+  ::plat::SendMessage(bar, TB_CHECKBUTTON, kGotoFilterCommand, MAKELPARAM(m_filter->enabled ? TRUE : FALSE, 0));
 }
 
 void CGotoDlg::ShowTargets() {
@@ -227,12 +234,42 @@ void CGotoDlg::Details() {
   m_list.UpdateSelection();
   CTargetPoint* point = m_list.GetSelectedPoint();
   if (!point) return;
-  // The point detail dialog is not there yet: the list keeps the point selected.
-  if (auto* wp = dynamic_cast<CWpBase*>(point)) m_list.SetSelectName(std::wstring(wp->GetDisplayName()));
-  point->Unlock(ITF_LOCK_SHARED);
+  if (point->GetPointType() != kPointWaypoint || !CMapView::PaneView()) {
+    point->Unlock(ITF_LOCK_SHARED);
+    point->Release();
+    return;
+  }
+  auto* wp = static_cast<CWpItem*>(point);
+  CWpDetailDlg details(this, wp);  // takes over the shared lock
+  if (details.DoModal() == kWpDetailGoto) {
+    point->Release();
+    PostMessage(WM_COMMAND, IDOK, 0);
+    return;
+  }
+  // The point may have a new name: the list selects it again.
+  if (wp->Lock(ITF_LOCK_EXCLUSIVE)) {
+    wp->UpdateFromFix(CMapView::PaneView()->GetCurrentFix());
+    wp->Unlock(ITF_LOCK_EXCLUSIVE);
+  }
+  if (wp->Lock(ITF_LOCK_SHARED)) {
+    m_list.SetSelectName(std::wstring(wp->GetDisplayName()));
+    wp->Unlock(ITF_LOCK_SHARED);
+  }
   point->Release();
   m_list.Refill(true);
+  UpdateTitle();
   m_list.SetFocus();
+  HideInputPanelButton(true);
+}
+
+void CGotoDlg::Filter() {
+  if (!m_filter) return;
+  CWpFilterSheet sheet(TranslatedText(45622, L"Waypoint filter"), m_filter, this);
+  const intptr_t result = sheet.DoModal();
+  if (result == kWpFilterEnable || result == kWpFilterDisable) m_list.SetFilter(m_filter);
+  UpdateTitle();
+  UpdateFilterKey();
+  HideInputPanelButton(true);
 }
 
 bool CGotoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -246,7 +283,7 @@ bool CGotoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case IDOK: m_list.UpdateSelection(); break;
     case kGotoDetailsCommand: Details(); return true;
-    case kGotoFilterCommand: return true;
+    case kGotoFilterCommand: Filter(); return true;
     case 1083: ChooseTarget(0); return true;
     case 1085: ChooseTarget(1); return true;
     case 1086: ChooseTarget(2); return true;

@@ -59,6 +59,7 @@ class CGotoDlg : public CVtxDialog {
   void ColourTargets();
   void ChooseTarget(int index);
   void Details();
+  void Filter();
 
   CWpFilter* m_filter;
   int32_t m_menuBar;

@@ -1,6 +1,12 @@
 #include "dialogs/waypoint/WaypointDialogs.h"
 
+#include "dialogs/waypoint/filter/WpFilterSheet.h"
+
 void RegisterWaypointDialogTemplates() {
   RegisterGotoTemplates();
   RegisterWindTemplates();
+  RegisterWpDetailTemplates();
+  RegisterWpEditTemplates();
+  RegisterUtmTemplates();
+  RegisterWpFilterTemplates();
 }

@@ -5,7 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
+#include "app/ui/controls/WaypointSymbol.h"
 #include "app/ui/shell/ShellUtils.h"
+#include "mapscreen/symbols/WaypointStrips.h"
+#include "platform/ui/gfx/surface.h"
+#include "render/canvas/Canvas.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
@@ -78,8 +84,8 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
   DeleteObject(brush);
 }
 
-// A small mark for the point's style in the symbol column: a circle, with a
-// bar along the runway for landable points.
+// Without the map's pictures, a small mark for the point's style: a circle,
+// with a bar along the runway for landable points.
 void DrawSymbol(HDC dc, const RECT& cell, const SWaypointRow& row, COLORREF color) {
   const int size = std::max(4, std::min(cell.right - cell.left, cell.bottom - cell.top) - 4);
   const int cx = (cell.left + cell.right) / 2, cy = (cell.top + cell.bottom) / 2, r = size / 2;
@@ -96,6 +102,27 @@ void DrawSymbol(HDC dc, const RECT& cell, const SWaypointRow& row, COLORREF colo
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   DeleteObject(pen);
+}
+
+// The style's picture from the map's symbol strips, turned to the runway and
+// centred in the cell (shrunk to fit); false while there is no strip.
+bool DrawStylePicture(HDC dc, const RECT& cell, const SWaypointRow& row) {
+  const void* strip = nullptr;
+  int32_t frame = 0, size = 0;
+  GetWaypointSymbol(strip, frame, size, row.style, row.runwayDirection == kUnset ? 0 : row.runwayDirection);
+  SDL_Surface* pixels = strip ? static_cast<const CCanvas*>(strip)->GetSurface() : nullptr;
+  if (!pixels || !pixels->pixels || size <= 0) return false;
+  const int bits = pixels->format->BitsPerPixel;
+  if (bits != 32 && bits != 16) return false;
+  auto surface = CSurface::Wrap(pixels->pixels, pixels->w, pixels->h, pixels->pitch,
+                                bits == 32 ? PixelFormat::kXrgb8888 : PixelFormat::kRgb565);
+  if (!surface) return false;
+  HDC source = CreateSurfaceDC(surface.get(), POINT{0, 0}, RECT{0, 0, pixels->w, pixels->h});
+  const int shown = std::max(1, std::min<int>(size, std::min(cell.right - cell.left, cell.bottom - cell.top) - 2));
+  const int x = (cell.left + cell.right - shown) / 2, y = (cell.top + cell.bottom - shown) / 2;
+  TransparentImage(dc, x, y, shown, shown, source, frame * size, 0, size, size, kWaypointStripKey);
+  DeleteDC(source);
+  return true;
 }
 
 HFONT ListFont(bool invertItalic) {
@@ -388,7 +415,7 @@ void CWaypointListCtrl::DrawRow(HDC dc, const RECT& rect, int row, bool selected
     const int width = GetColumnWidth(column);
     RECT cell{left, rect.top, left + width, rect.bottom};
     if (column == 1) {
-      DrawSymbol(dc, cell, texts, color);
+      if (!DrawStylePicture(dc, cell, texts)) DrawSymbol(dc, cell, texts, color);
     } else {
       const std::wstring shown = Fitted(dc, texts.cells[column], width - kTextIndent);
       RECT textRect{left + kTextIndent, rect.top, left + width, rect.bottom};

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "config/settings/Settings.h"
+#include "core/geo/DistanceFrom.h"
+#include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
 #include "core/lists/StrList.h"
 #include "core/objects/ItfBase.h"
@@ -78,18 +80,25 @@ int32_t CWaypointRows::SortKeyOf(int32_t sort) {
 void CWaypointRows::Sort(int32_t sort, double reference, const CGpsFix* fix) {
   if (!m_snapshot || sort == 0) return;
   const int32_t key = SortKeyOf(sort);
-  if (fix && NeedsNavigation(key)) {
-    const CPolarFigures polar = Polar();
-    const int32_t count = m_snapshot->GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-      CWpItem* wp = m_snapshot->GetItem(i, ITF_LOCK_EXCLUSIVE, 0);
-      if (!wp) continue;
-      wp->UpdateFromFix(*fix, polar);
-      wp->Unlock(ITF_LOCK_EXCLUSIVE);
-      wp->Release();
-    }
+  if (!fix || !NeedsNavigation(key)) {
+    m_snapshot->Sort(key, sort > 0, reference);
+    return;
   }
-  m_snapshot->Sort(key, sort > 0, reference);
+  // Distance and style keys need only the distance from the fix, bearing keys
+  // the bearing too; the glide values are computed for the rows when drawn.
+  if (key == kSortDistance || key == kSortType) {
+    const CDistanceFrom from(fix->longitude, fix->latitude);
+    m_snapshot->Sort(key, sort > 0, reference, [&from](CWpItem& wp) { wp.distance = from.To(wp.longitude, wp.latitude); });
+    return;
+  }
+  if (key == kSortBearingSector) {
+    m_snapshot->Sort(key, sort > 0, reference, [fix](CWpItem& wp) {
+      DistanceBearing(wp.distance, wp.bearing, fix->longitude, fix->latitude, wp.longitude, wp.latitude);
+    });
+    return;
+  }
+  const CPolarFigures polar = Polar();
+  m_snapshot->Sort(key, sort > 0, reference, [fix, &polar](CWpItem& wp) { wp.UpdateFromFix(*fix, polar); });
 }
 
 int32_t CWaypointRows::FindName(std::wstring_view name) const {

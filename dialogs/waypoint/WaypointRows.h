@@ -44,9 +44,9 @@ class CWaypointRows {
   // The sort key of a column (0..6); the special sort has its own.
   static int32_t SortKeyOf(int32_t sort);
   // sort: 1-based column, negative descending, 0 none, 99 special. With a
-  // fix, the navigation values of every row are first computed from it, so a
-  // sort by distance, bearing or arrival is one of now, not of when each row
-  // was last drawn.
+  // fix, what the key needs of every row is first computed from it (distance
+  // and bearing, or all navigation values for arrival and glide ratio), so the
+  // sort is one of now, not of when each row was last drawn.
   void Sort(int32_t sort, double reference, const CGpsFix* fix);
 
   // The first row whose display name equals the name, ignoring case; -1 none.

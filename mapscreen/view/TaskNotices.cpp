@@ -1,7 +1,9 @@
-// The task's notices to the view (message 0x470): the navigator's next point
-// becomes the navigation target.
+// The notices to the view (message 0x470): the navigator's next point, or a
+// place of the flight the go-to dialog offers, becomes the navigation target.
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/OneTimeNotices.h"
+#include "mapscreen/view/SpecialTargets.h"
+#include "waypoints/point/WpItem.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/nav/TaskRunEnum.h"
@@ -9,6 +11,7 @@
 namespace {
 constexpr int32_t kOneTimeNotice = 1;
 constexpr int32_t kGoToTaskPoint = 3;
+constexpr int32_t kGoToFlightPlace = 5;
 constexpr int kRedrawWithTarget = 2;
 constexpr uint32_t kPointWaitMs = 100;
 }  // namespace
@@ -16,6 +19,14 @@ constexpr uint32_t kPointWaitMs = 100;
 void CMapView::OnNotice(int32_t kind, int32_t parameter) {
   if (kind == kOneTimeNotice) {
     ShowOneTimeNoticeBox(parameter);
+    return;
+  }
+  if (kind == kGoToFlightPlace) {
+    if (CWpItem* place = MakeSpecialTarget(parameter)) {
+      GoTo(place, true);
+      place->Unlock(ITF_LOCK_SHARED);
+      place->Release();
+    }
     return;
   }
   if (kind != kGoToTaskPoint) return;

@@ -11,6 +11,7 @@
 #include "core/thread/WorkerThread.h"
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/app/exit/ExitDlg.h"
+#include "dialogs/app/files/FileCommands.h"
 #include "flight/notify/NotifyMsg.h"
 #include "platform/ui/window/window.h"
 #include "programs/mventora/exit/ExitSequence.h"
@@ -25,6 +26,7 @@
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/changes/ProgramChanges.h"
+#include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 
 void CProgramFrameApp::PauseWorkerThreads() { GetApp().PauseWorkerThreads(); }
@@ -80,7 +82,11 @@ bool CProgramFrameApp::ConfirmExit(int32_t kind) {
   if (!frame || !ProgramExit().Confirm(&frame->MapPane(), kind)) return false;
   switch (kind) {
     case kExitSaveSettings: SaveAll(); return true;
-    case kExitSwitchProfile: GetApp().RequestExit(CVtxApp::ExitAction::kSwitchProfile); break;
+    case kExitSwitchProfile:
+      // The next start asks which profile to load.
+      if (CAppSettingsStore* store = CSettings::GetAppStore()) store->SetString(L"Config", L"ConfigFile", L"");
+      GetApp().RequestExit(CVtxApp::ExitAction::kSwitchProfile);
+      break;
     case kExitStartWizard: GetApp().RequestExit(CVtxApp::ExitAction::kStartWizard, WizardAfterExit()); break;
     case kExitFirmwareUpdate: GetApp().RequestExit(CVtxApp::ExitAction::kStartFirmwareUpdate); break;
     case kExitDeviceCheck: GetApp().RequestExit(CVtxApp::ExitAction::kStartDeviceCheck); break;
@@ -95,6 +101,10 @@ void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
 bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
   CMainFrame* frame = Frame();
   return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger));
+}
+
+plat::LRESULT CProgramFrameApp::RunFileTools(plat::HWND sender, const std::wstring& path, bool statistics) {
+  return ::RunFileTools(*this, sender, path, statistics);
 }
 
 void CProgramFrameApp::QueueNotice(const UiNotice& notice) {

@@ -34,6 +34,7 @@ class CProgramFrameApp : public CFrameApp {
   // What the confirmed exit asked to save (the run's end finishes the rest).
   void SaveAll() override;
   bool RunDialogCommand(int32_t id, int32_t parameter) override;
+  plat::LRESULT RunFileTools(plat::HWND sender, const std::wstring& path, bool statistics) override;
   void ApplyChanges(uint32_t bits) override;
   int32_t CurrentInstrument() override;
   void SettingsApplied(uint32_t bits) override;

@@ -111,27 +111,30 @@ int CFrameRun::Box(const std::wstring& text, bool questionIcon) {
                           plat::MB_YESNO | (questionIcon ? plat::MB_ICONQUESTION : plat::MB_ICONSTOP));
 }
 
+int CFrameRun::RunOnScreen(const std::function<int()>& work, int noAnswer) {
+  if (!PilotCanAnswer()) return noAnswer;
+  if (m_uiThread.load() == plat::GetCurrentThreadId()) return work();
+  if (!StartThread()) return noAnswer;
+  int answer = noAnswer;
+  SUiTask task;
+  task.work = [&answer, &work] { answer = work(); };
+  std::unique_lock<std::mutex> lock(m_lock);
+  if (m_state != State::kScreen) {
+    SayError(L"a start-up dialog came while the frame runs");
+    return noAnswer;
+  }
+  plat::PostThreadMessage(m_uiThread.load(), kTaskRequest, reinterpret_cast<plat::WPARAM>(&task), 0);
+  m_changed.wait(lock, [this, &task] { return task.done || m_state != State::kScreen; });
+  return task.done ? answer : noAnswer;
+}
+
 bool CFrameRun::AskYesNo(const std::wstring& text, bool questionIcon, bool noAnswer) {
   if (!PilotCanAnswer()) {
     Say(L"question: " + text + L" -- nobody to answer (no window, no script): " + (noAnswer ? L"yes" : L"no"));
     return noAnswer;
   }
-  int answer = plat::IDCANCEL;
-  if (m_uiThread.load() == plat::GetCurrentThreadId()) {
-    answer = Box(text, questionIcon);
-  } else {
-    if (!StartThread()) return noAnswer;
-    SUiTask task;
-    task.work = [this, &answer, &text, questionIcon] { answer = Box(text, questionIcon); };
-    std::unique_lock<std::mutex> lock(m_lock);
-    if (m_state != State::kScreen) {
-      SayError(L"a start-up question came while the frame runs: " + text);
-      return noAnswer;
-    }
-    plat::PostThreadMessage(m_uiThread.load(), kTaskRequest, reinterpret_cast<plat::WPARAM>(&task), 0);
-    m_changed.wait(lock, [this, &task] { return task.done || m_state != State::kScreen; });
-    if (!task.done) return noAnswer;
-  }
+  const int answer = RunOnScreen([this, &text, questionIcon] { return Box(text, questionIcon); },
+                                 noAnswer ? plat::IDYES : plat::IDNO);
   Say(L"question: " + text + L" -- " + (answer == plat::IDYES ? L"yes" : L"no"));
   return answer == plat::IDYES;
 }

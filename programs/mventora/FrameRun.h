@@ -63,6 +63,9 @@ class CFrameRun {
   // the pilot or the script; noAnswer when nobody can answer (no window and
   // no script). From another thread only before the frame runs.
   bool AskYesNo(const std::wstring& text, bool questionIcon, bool noAnswer);
+  // A start-up dialog run on the UI thread as AskYesNo's box is; its result,
+  // or noAnswer when nobody can answer.
+  int RunOnScreen(const std::function<int()>& work, int noAnswer);
   // Returns once the frame is up (and afterOpen, given the frame on the UI
   // thread, has returned); false when it could not be made. inputMode: the
   // Reader's input mode the map view tells the pilot of.

@@ -79,6 +79,9 @@
 #include "programs/mventora/startup/StartupQuestions.h"
 #include "waypoints/tasks/TaskDeclaration.h"
 #include "settings/port/TerminalDlg.h"
+#include "settings/common/FileDialogHooks.h"
+#include "dialogs/app/files/FileCommands.h"
+#include "dialogs/app/profiles/SelectProfileDlg.h"
 
 namespace {
 
@@ -113,6 +116,16 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { RegisterDeviceDialogTemplates(); }, nullptr},
     {HookStep::kWindowClasses, "SetTerminalPortHook", L"the Reader's serial port lent to the serial terminal",
      [](const SStartupObjects&) { SetTerminalPortHook(&LendReaderPort); }, [] { SetTerminalPortHook(nullptr); }},
+    {HookStep::kWindowClasses, "SetPageFileDialogs", L"the select-files and profile dialogs the settings pages open",
+     [](const SStartupObjects&) { SetPageFileDialogs(MakePageFileDialogs()); }, [] { SetPageFileDialogs({}); }},
+    {HookStep::kSettings, "SetProfileSaver", L"the settings in use written into a copied profile",
+     [](const SStartupObjects&) {
+       CSelectProfileDlg::SetProfileSaver([](const std::wstring& path) {
+         uint8_t refresh = 0;
+         return g_settings && g_settings->SaveProfileFile(path, refresh);
+       });
+     },
+     [] { CSelectProfileDlg::SetProfileSaver(nullptr); }},
     {HookStep::kWindowClasses, "SetTaskDeclarationHook", L"a task declared to a recorder by the device transfer dialog",
      [](const SStartupObjects&) {
        SetTaskDeclarationHook([](plat::HWND parent, CNamedTask& task) {
@@ -394,10 +407,24 @@ const SNotStartup kNotStartup[] = {
     {"RegisterTaskPointTemplates", L"the task point dialog's templates, by RegisterTaskDialogTemplates"},
     {"RegisterTaskCopyTemplates", L"the stored-task chooser's templates, by RegisterTaskDialogTemplates"},
     {"RegisterTaskOptionsTemplates", L"the task options' templates, by RegisterTaskDialogTemplates"},
+    {"RegisterTaskStartsTemplates", L"the alternative start points' templates, by RegisterTaskDialogTemplates"},
     {"RegisterTeamTemplates", L"the team code dialogs' templates, by RegisterAppDialogTemplates"},
-    {"RegisterWaypointDialogTemplates", L"the go-to and wind dialogs' templates, by RegisterAppDialogTemplates"},
+    {"RegisterFileDialogTemplates", L"the file and profile dialogs' templates, by RegisterAppDialogTemplates"},
+    {"RegisterSelectFilesTemplates", L"one dialog's templates, by RegisterFileDialogTemplates"},
+    {"RegisterFileDetailsTemplates", L"one dialog's templates, by RegisterFileDialogTemplates"},
+    {"RegisterReplayTemplates", L"one dialog's templates, by RegisterFileDialogTemplates"},
+    {"RegisterProfileTemplates", L"the profile dialogs' templates, by RegisterFileDialogTemplates"},
+    {"RegisterSaveAsTemplates", L"one dialog's templates, by RegisterProfileTemplates"},
+    {"RegisterFlightDialogTemplates", L"the flight properties' templates, by RegisterAppDialogTemplates"},
+    {"RegisterEteTemplates", L"one dialog's templates, by RegisterFlightDialogTemplates"},
+    {"RegisterStartSettingsTemplates", L"one dialog's templates, by RegisterFlightDialogTemplates"},
+    {"RegisterWaypointDialogTemplates", L"the waypoint dialogs' templates, by RegisterAppDialogTemplates"},
     {"RegisterGotoTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
     {"RegisterWindTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
+    {"RegisterWpDetailTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
+    {"RegisterWpEditTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
+    {"RegisterUtmTemplates", L"one dialog's templates, by RegisterWaypointDialogTemplates"},
+    {"RegisterWpFilterTemplates", L"the filter sheet's pages and soft keys, by RegisterWaypointDialogTemplates"},
     {"RegisterPolarTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFilesTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterLogTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},

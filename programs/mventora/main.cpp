@@ -109,8 +109,8 @@ void DeleteUnits() {
 // The profile file: chosen, the sample installed into a first run that plays
 // the sample, opened (a damaged one kept aside), loaded into the settings.
 SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archive, const SOptions& options,
-                             const std::string& dataFolder, const StartupAsk& ask) {
-  SProfileFile profile = ChooseProfile(store);
+                             const std::string& dataFolder, const StartupAsk& ask, const OnScreenRunner& onScreen) {
+  SProfileFile profile = ChooseProfile(store, onScreen);
   const std::wstring path = profile.Path();
   if (!FileExists(path) && options.playSample && !dataFolder.empty()) {
     if (InstallSampleData(dataFolder, profile.folder, profile.file))
@@ -279,7 +279,10 @@ int main(int argc, char** argv) {
   CXmlProfileArchive archive;
   CreateGlobalSettings();
   RegisterHooks(HookStep::kSettings, objects);
-  const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder, ask);
+  const OnScreenRunner onScreen = [&frame](const std::function<int()>& work, int noAnswer) {
+    return frame.RunOnScreen(work, noAnswer);
+  };
+  const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder, ask, onScreen);
   ApplyLoadedSettings(SMenuPrograms{});
   if (AskSimulatorInstead(store, profile.Path(), g_settings->Read(&CSettings::system).reader, ask)) {
     auto lock = g_settings->WriteLock();

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "platform/ui/dialog/message_box.h"
+#include "settings/common/FileDialogHooks.h"
 #include "settings/common/PageForm.h"
 #include "settings/misc/MapPageCopy.h"
 
@@ -45,6 +46,7 @@ void RegisterMiscTemplates() { pageform::RegisterPage(kTemplates, L"Misc", kRows
 BEGIN_MESSAGE_MAP(CPageMisc, CSettingsPage)
   ON_BN_CLICKED(kCopy, OnCopyMapSettings)
   ON_BN_CLICKED(kReset, OnResetDoNotShow)
+  ON_BN_CLICKED(kProfiles, OnManageProfiles)
 END_MESSAGE_MAP()
 
 CPageMisc::CPageMisc(CSettings& settings)
@@ -74,13 +76,16 @@ bool CPageMisc::OnInitDialogBody() {
   if (auto* methods = static_cast<CComboBox*>(GetDlgItem(kDistance)))
     FillComboNearestValue(kMethods, *methods, method, &m_distance, true);
   if (CWnd* check = GetDlgItem(kCheckDevice)) check->ShowWindow(SW_HIDE);
-  // The profiles dialog is not part of the program yet.
-  if (CWnd* profiles = GetDlgItem(kProfiles)) profiles->EnableWindow(false);
+  if (CWnd* profiles = GetDlgItem(kProfiles)) profiles->EnableWindow(static_cast<bool>(PageFileDialogs().manageProfiles));
   UpdateData(false);
   return true;
 }
 
 void CPageMisc::OnResetDoNotShow() { m_resetRequested = true; }
+
+void CPageMisc::OnManageProfiles() {
+  if (PageFileDialogs().manageProfiles) PageFileDialogs().manageProfiles(m_hWnd);
+}
 
 void CPageMisc::OnCopyMapSettings() {
   auto* sheet = dynamic_cast<IMapPageCopy*>(CWnd::FromHandlePermanent(::plat::GetParent(m_hWnd)));

@@ -15,6 +15,7 @@ class CPageMisc : public CSettingsPage {
   bool Store() override;
   void OnCopyMapSettings();
   void OnResetDoNotShow();
+  void OnManageProfiles();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/objects/ItfArray.h"
 #include "core/objects/ItfEnum.h"
 #include "support/itf_items.h"
 
@@ -108,6 +109,40 @@ TEST_F(ContainerTest, GetAtAddsAReferenceAndTakesTheLock) {
   plain->Release();
   writer->Unlock(ITF_LOCK_EXCLUSIVE);
   writer->Release();
+}
+
+// A wait that fails (at once with no time-out, or after it) goes to the
+// process's report with who waited, for what and how long.
+TEST_F(ContainerTest, FailedLockWaitsAreToldToTheReport) {
+  static std::vector<SItfLockWait> waits;
+  waits.clear();
+  SetItfLockWaitReport([](const SItfLockWait& w) { waits.push_back(w); });
+  Fill(2);
+  CItfBase* shared = m_c->GetAt(1, ITF_LOCK_SHARED, 0);
+  ASSERT_NE(shared, nullptr);
+  CItfBase* first = m_c->GetAt(0, ITF_LOCK_EXCLUSIVE, 0);
+  ASSERT_NE(first, nullptr) << "a lock had at once is no wait";
+  first->Unlock(ITF_LOCK_EXCLUSIVE);
+  first->Release();
+  EXPECT_TRUE(waits.empty());
+  EXPECT_EQ(m_c->GetAt(1, ITF_LOCK_EXCLUSIVE, 0), nullptr);
+  EXPECT_EQ(m_c->GetAt(1, ITF_LOCK_EXCLUSIVE, 60), nullptr);
+  CItfEnum* snapshot = new CItfEnum(m_c);
+  EXPECT_EQ(snapshot->GetAt(1, ITF_LOCK_EXCLUSIVE, 0), nullptr);
+  snapshot->Unlock(ITF_LOCK_EXCLUSIVE);
+  snapshot->Release();
+  SetItfLockWaitReport(nullptr);
+  shared->Unlock(ITF_LOCK_SHARED);
+  shared->Release();
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_STREQ(waits[0].owner, "CItfContainer");
+  EXPECT_STREQ(waits[0].className, L"CTestItem");
+  EXPECT_EQ(waits[0].index, 1);
+  EXPECT_EQ(waits[0].lockType, ITF_LOCK_EXCLUSIVE);
+  EXPECT_FALSE(waits[0].ok);
+  EXPECT_GE(waits[1].ms, 60u);
+  EXPECT_FALSE(waits[1].ok);
+  EXPECT_STREQ(waits[2].owner, "CItfEnum");
 }
 
 TEST_F(ContainerTest, ChangeCounterAndModifiedFlagPerOperation) {

@@ -18,6 +18,9 @@
 #include "dialogs/app/FrameDialogs.h"
 #include "dialogs/waypoint/GotoDlg.h"
 #include "dialogs/waypoint/WaypointRows.h"
+#include "app/ui/controls/WaypointSymbol.h"
+#include "mapscreen/symbols/WaypointStrips.h"
+#include "platform/ui/gfx/surface.h"
 #include "input/fix/GpsFix.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
@@ -31,6 +34,7 @@
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
 #include "tests/app_ui/support/ui_screen.h"
+#include "tests/dialogs_app/support/waypoint_screen.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 #include "waypoints/container/WpContainer.h"
@@ -46,36 +50,8 @@ using namespace plat;
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
-constexpr const char* kHeader = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
 
-class WaypointList : public mvtest::UiScreenTest {
- protected:
-  void SetUp() override {
-    UiScreenTest::SetUp();
-    m_root = std::filesystem::canonical(mvtest::MakeTempDir("wplist")).string();
-    ASSERT_EQ(SetDeviceRoot(m_root), 0);
-    g_activeUnits = &m_units;
-    GetWpContainer()->RemoveAll();
-    GetRecentPoints().RemoveAll();
-    RegisterAppDialogTemplates();
-  }
-  void TearDown() override {
-    GetWpContainer()->RemoveAll();
-    GetRecentPoints().RemoveAll();
-    g_activeUnits = nullptr;
-    std::filesystem::remove_all(m_root);
-    UiScreenTest::TearDown();
-  }
-  void Load(const std::string& name, const std::string& lines) {
-    std::ofstream(m_root + "/" + name, std::ios::binary) << kHeader << lines;
-    int32_t count = 0;
-    ASSERT_TRUE(GetWpContainer()->LoadFile(L"\\" + Utf8ToWide(name), count, true)) << name;
-  }
-  CWnd* Frame() { return CWnd::FromHandle(m_frame); }
-
-  CUnitConverter m_units;
-  std::string m_root;
-};
+using WaypointList = mvtest::WaypointScreenTest;
 
 // A position dist metres from 47N 8E towards the bearing, as CUP text.
 std::string CupPosition(double metres, double bearingDeg) {
@@ -406,6 +382,58 @@ TEST_F(WaypointList, TheGotoDialogStaysWholeOnEveryScreen) {
     });
     dialog.DoModal();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of row 1's symbol cell as the screen shows them.
+std::vector<COLORREF> SymbolCell(HWND list) {
+  PaintAllNow();
+  RECT row{}, column{};
+  row.left = LVIR_BOUNDS;
+  SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  const HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+  SendMessage(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&column));
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  std::vector<COLORREF> pixels;
+  CSurface& screen = *GetScreenSurface();
+  for (int y = row.top + 1; y < row.bottom - 1; ++y)
+    for (int x = column.left + 1; x < column.right - 1; ++x) pixels.push_back(screen.GetPixel(origin.x + x, origin.y + y));
+  return pixels;
+}
+
+TEST_F(WaypointList, TheSymbolColumnShowsTheStylesPictureFromTheMap) {
+  Load("four.cup", FourPoints());
+  std::vector<COLORREF> mark, picture;
+  {
+    CGotoDlg dialog(nullptr, Frame(), kGotoMenuBar);
+    CTestDriver driver;
+    driver.Then([&] {
+      mark = SymbolCell(List());
+      CTestDriver::Command(IDCANCEL);
+    });
+    dialog.DoModal();
+  }
+  MakeWaypointSymbolStrips();
+  {
+    CGotoDlg dialog(nullptr, Frame(), kGotoMenuBar);
+    CTestDriver driver;
+    driver.Then([&] {
+      picture = SymbolCell(List());
+      CTestDriver::Command(IDCANCEL);
+    });
+    dialog.DoModal();
+  }
+  for (int style = 0; style < kWaypointSymbols; ++style) SetWaypointSymbolStrip(style, WaypointSymbolStrip{});
+  ASSERT_FALSE(mark.empty());
+  EXPECT_NE(picture, mark) << "the map's picture replaces the plain mark";
+  const COLORREF background = picture.front();
+  EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [&](COLORREF c) { return c != background; })) << "a picture, not an empty cell";
+  EXPECT_TRUE(std::none_of(picture.begin(), picture.end(), [](COLORREF c) { return c == RGB(0, 255, 255); }))
+      << "the strips' key colour stays transparent";
 }
 
 }  // namespace

@@ -64,6 +64,56 @@ TEST(DrvTextCodec, DeclarationWithTaskRecordsKeepsItsPoints) {
   EXPECT_EQ(d.points[3].name, L"Finish");
 }
 
+// The points' own zones travel with them: written for the host only where a
+// point has one, for a recorder for every point (its default zone spelled
+// out); a list-form zone is read from its three lines.
+TEST(DrvTextCodec, DeclarationZonesTravelWithTheirPoints) {
+  CDrvDeclaration d = SampleDeclaration();
+  d.taskName = L"Round";
+  d.points[1].zone = L"Style=2,R1=1.000km,A1=45,R2=0.000km,A2=0,A12=0.0,SpeedStyle=0,Maxa=0m,Autonext=1";
+  d.points[3].zone = L"Style=1,R1=0.500km,A1=180,R2=0.000km,A2=0,A12=0.0,SpeedStyle=3,Maxa=0m,Line=1,Autonext=0";
+  CDrvTextCodec codec;
+  std::string host;
+  ASSERT_TRUE(codec.WriteDeclaration(d, host));
+  EXPECT_NE(host.find("\r\nOZ=-1,Style=2,R1=1.000km,A1=45,R2=0.000km,A2=0,A12=0.0,SpeedStyle=0,Maxa=0m,Autonext=1\r\n"),
+            std::string::npos)
+      << host;
+  EXPECT_NE(host.find("\r\nOZ=1,Style=1,R1=0.500km,A1=180,R2=0.000km,A2=0,A12=0.0,SpeedStyle=3,Maxa=0m,Line=1,"
+                      "Autonext=0\r\n"),
+            std::string::npos)
+      << host;
+  EXPECT_EQ(host.find("OZ=0,"), std::string::npos) << "the turn point keeps its default zone: " << host;
+  EXPECT_NE(host.find("\r\nNAME,Round\r\n"), std::string::npos) << host;
+
+  std::string recorder;
+  ASSERT_TRUE(codec.WriteRecorderDeclaration(d, recorder));
+  EXPECT_NE(recorder.find("\r\nLQVMOZ=-1,Style=2,R1=1.000km,"), std::string::npos) << recorder;
+  EXPECT_NE(recorder.find("\r\nLQVMOZ=0,Style=5,R1=0.010km,A1=180,"), std::string::npos) << recorder;
+  EXPECT_NE(recorder.find("\r\nLQVMOZ=1,Style=1,R1=0.500km,"), std::string::npos) << recorder;
+  EXPECT_NE(recorder.find("\r\nLQVMNAME,Round\r\n"), std::string::npos) << recorder;
+
+  for (const std::string& text : {host, recorder}) {
+    CDrvDeclaration back;
+    ASSERT_TRUE(codec.ReadDeclaration(text, back)) << text;
+    ASSERT_EQ(back.points.size(), d.points.size());
+    EXPECT_EQ(back.points[1].zone, d.points[1].zone);
+    EXPECT_EQ(back.points[3].zone, d.points[3].zone);
+    EXPECT_EQ(back.taskName, L"Round");
+  }
+  const std::string list =
+      "C030524083005040524000701\r\nC4630600N01407200EHome\r\nC4630600N01407200EStart\r\nC4712000N01500000ETurn\r\n"
+      "C4631200N01407800EFinish\r\nC4630600N01407200EHome\r\n"
+      "OZN=0,Style=1,R1=3.000km,A1=90,R2=0.500km,A2=180,A12=12.5\r\nOZN=0,SpeedStyle=2,Maxa=2000m,Autonext=1,AAT=1\r\n"
+      "OZN=0,Lat=4712.000N,Lon=01500.000E\r\n";
+  CDrvDeclaration back;
+  ASSERT_TRUE(codec.ReadDeclaration(list, back));
+  ASSERT_EQ(back.points.size(), 5u);
+  EXPECT_EQ(back.points[1].zone, L"");
+  EXPECT_EQ(back.points[2].zone,
+            L"Style=1,R1=3.000km,A1=90,R2=0.500km,A2=180,A12=12.5,SpeedStyle=2,Maxa=2000m,Autonext=1,AAT=1,"
+            L"Lat=4712.000N,Lon=01500.000E");
+}
+
 TEST(DrvTextCodec, DeclarationWithoutTaskHasNoPoints) {
   CDrvDeclaration d = SampleDeclaration();
   d.points.resize(1);

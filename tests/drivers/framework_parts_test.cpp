@@ -6,6 +6,10 @@
 #include <thread>
 
 #include "core/io/StrmHeap.h"
+#include "core/locale/Localization.h"
+#include "core/locale/TranslateHook.h"
+#include "core/objects/ItfArray.h"
+#include "drivers/framework/app/CommDllApp.h"
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/data/DrvData.h"
 #include "drivers/framework/data/ResourceText.h"
@@ -188,6 +192,34 @@ TEST_F(DrvLogTest, SharedTextsComeOutAsTheirMarkedDefaultAndTheMissIsLogged) {
   EXPECT_EQ(text, L"");
   EXPECT_NE(Log().find("WARNING: Missing resource string 1234 (default: [North])\r\n"), std::string::npos);
   EXPECT_EQ(Log().find("default: []"), std::string::npos) << "no line for an empty default";
+
+  // A library with a resource of that id gives its text.
+  const SDrvResourceText table[] = {{1234, L"Nord"}};
+  SetDrvResourceTexts(table, 1);
+  EXPECT_TRUE(LoadResourceText(text, 1234, L"North"));
+  EXPECT_EQ(text, L"Nord");
+  SetDrvResourceTexts(nullptr, 0);
+  // Shared code's translation call reaches it once the library routes it there.
+  SetTranslateHook(DrvTranslate);
+  EXPECT_EQ(TranslatedText(45509, L"Sunrise & Sunset"), L"Sunrise & Sunset");
+  std::wstring marked;
+  EXPECT_FALSE(Translate(marked, 46083, L"Civil Dawn & Dusk"));
+  SetTranslateHook(nullptr);
+  EXPECT_EQ(marked, L"<Civil Dawn & Dusk>");
+  EXPECT_NE(Log().find("WARNING: Missing resource string 45509 (default: [Sunrise & Sunset])\r\n"), std::string::npos);
+}
+
+// The library's form of a container's late or failed lock.
+TEST_F(DrvLogTest, LateAndFailedContainerLocksAreLogged) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  DrvLogLockWait({"CItfContainer", 1, L"CWpBase", 7, 120, true});
+  DrvLogLockWait({"CItfEnum", 2, L"CTaskPoint", 3, 0, false});
+  EXPECT_NE(Log().find("INFO: CItfContainer::GetAt long retry ok lock 1, class CWpBase, index 7, after 120 ms\r\n"),
+            std::string::npos)
+      << Log();
+  EXPECT_NE(Log().find("WARNING: CItfEnum::GetAt failed for lock 2, class CTaskPoint, index 3\r\n"),
+            std::string::npos)
+      << Log();
 }
 
 TEST_F(DrvLogTest, ReadingALongCupTextTellsEachThousandWaypoints) {

@@ -86,7 +86,16 @@ class QelLibrary : public DriverLibraryTest {
       EXPECT_EQ(got.points[i].name, sent.points[i].name) << i;
       EXPECT_NEAR(got.points[i].latitude, sent.points[i].latitude, 0.0005 / 60 * kNvkRad) << i;
       EXPECT_NEAR(got.points[i].longitude, sent.points[i].longitude, 0.0005 / 60 * kNvkRad) << i;
+      if (!sent.points[i].zone.empty()) EXPECT_EQ(got.points[i].zone, sent.points[i].zone) << i;
     }
+  }
+  // The sample task with zones of its own on the start and the last turn point.
+  static CDrvDeclaration DeclarationWithZones(int turnPoints) {
+    CDrvDeclaration d = SampleNorvikDeclaration(turnPoints);
+    d.points[1].zone = L"Style=2,R1=1.000km,A1=45,R2=0.000km,A2=0,A12=0.0,SpeedStyle=0,Maxa=0m,Autonext=1";
+    d.points[size_t(turnPoints)].zone =
+        L"Style=1,R1=0.500km,A1=180,R2=0.000km,A2=0,A12=0.0,SpeedStyle=3,Maxa=0m,Line=1,Autonext=0";
+    return d;
   }
 
   std::string m_file;
@@ -128,7 +137,7 @@ TEST_F(QelLibrary, ListsAndDownloadsTheRecordersOwnFile) {
 TEST_F(QelLibrary, ADeclarationGoesAsLinesAndComesBack) {
   StartRecorder();
   ASSERT_EQ(Open(), 0) << Log();
-  const CDrvDeclaration sent = SampleNorvikDeclaration(3);
+  const CDrvDeclaration sent = DeclarationWithZones(3);
   std::string text;
   ASSERT_TRUE(CDrvTextCodec().WriteDeclaration(sent, text));
   ASSERT_EQ(m_driver->Write("DevWriteDecl", text), 0) << Log();
@@ -136,6 +145,14 @@ TEST_F(QelLibrary, ADeclarationGoesAsLinesAndComesBack) {
   ASSERT_FALSE(kept.empty());
   EXPECT_EQ(kept.front(), "HPPLTPILOT:JOHN DOE");
   EXPECT_EQ(kept.back(), "LQVMCreatedByFetchwing:Nov 15 2024");
+  // Every inner point's zone under the recorder's key, the default one too.
+  ASSERT_GE(kept.size(), 15u);
+  const std::vector<std::string> zones(kept.begin() + 11, kept.begin() + 14);
+  EXPECT_EQ(zones, (std::vector<std::string>{
+                       "LQVMOZ=-1,Style=2,R1=1.000km,A1=45,R2=0.000km,A2=0,A12=0.0,SpeedStyle=0,Maxa=0m,Autonext=1",
+                       "LQVMOZ=0,Style=5,R1=0.010km,A1=180,R2=0.000km,A2=0,A12=0.0,SpeedStyle=3,Maxa=0m,Autonext=1",
+                       "LQVMOZ=1,Style=1,R1=0.500km,A1=180,R2=0.000km,A2=0,A12=0.0,SpeedStyle=3,Maxa=0m,Line=1,"
+                       "Autonext=0"}));
   EXPECT_EQ(m_sim->Requests("PLXVC,DECL,W,"), int(kept.size()));
   ExpectDeclarationBack(sent);
 }
@@ -160,11 +177,13 @@ TEST_F(QelLibrary, TheCardFolderServesFlightsAndTheDeclaration) {
   ASSERT_EQ(Download(1, "B.IGC"), 0) << Log();
   EXPECT_EQ(ReadHostFile("SDMMC/Flights/A.IGC"), m_file);
   EXPECT_EQ(ReadHostFile("SDMMC/Flights/B.IGC"), m_file) << "each download holds only its own file";
-  const CDrvDeclaration sent = SampleNorvikDeclaration(2);
-  std::string text;
+  const CDrvDeclaration sent = DeclarationWithZones(2);
+  std::string text, kept;
   ASSERT_TRUE(CDrvTextCodec().WriteDeclaration(sent, text));
+  ASSERT_TRUE(CDrvTextCodec().WriteRecorderDeclaration(sent, kept));
   ASSERT_EQ(m_driver->Write("DevWriteDecl", text), 0) << Log();
-  EXPECT_EQ(ReadHostFile("SDMMC/system/decl"), text);
+  EXPECT_EQ(ReadHostFile("SDMMC/system/decl"), kept);
+  EXPECT_NE(kept.find("LQVMOZ=0,Style=1,R1=0.500km"), std::string::npos) << kept;
   ExpectDeclarationBack(sent);
   // A card folder takes no rate; a closed link no transfer.
   m_driver->Get<LoadedDriver::IntFn>("DevClose")();

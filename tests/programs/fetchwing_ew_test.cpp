@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "platform/os/registry/registry.h"
+#include "tests/programs/support/wizard_declaration.h"
 #include "tests/programs/support/wizard_run.h"
+#include "wizard/settings/WizardSettings.h"
 #include "tests/support/test_paths.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
 
@@ -74,6 +76,38 @@ TEST_F(FetchwingEw, ListsAndDownloadsTheTraceAsTheSourceFlight) {
       ASSERT_EQ(back.fixes[i].pressureAltitude, metres(want.fixes[i].pressureAltitude)) << i;
       ASSERT_EQ(back.fixes[i].gnssAltitude, metres(want.fixes[i].gnssAltitude)) << i;
     }
+  }
+}
+
+// The pilot's typed declaration through the wizard's pages to the D recorder
+// (names of six letters, hundredths of a minute) and the microRecorder's user
+// text, and back.
+TEST_F(FetchwingEw, SendsThePilotsTypedDeclarationAndReadsItBack) {
+  const struct {
+    const char *mode, *library, *device, *log;
+    size_t nameLength;
+    double minutes;
+  } cases[] = {
+      {"dolvin", "dolvin/libDolvin.so", "EW Avionics D Flight Recorder", "TMP/DOLVIN.LOG", 6, 0.005},
+      {"marlo", "marlo/libMarlo.so", "EW Avionics microRecorder", "TMP/MARLO.LOG", 99, 0.001},
+  };
+  MakeHostFile("My Documents/turn.cup", kTypedDeclarationWaypoints);
+  PresetSettings([](CWizardSettings& s) {
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+    s.fileDecl = L"\\My Documents\\Task.dcl";
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string library = fs::path(c.library).filename().string();
+    fs::copy_file(BinaryDir() + "/drivers/" + c.library, Host("Program Files/mVentora/" + library),
+                  fs::copy_options::overwrite_existing);
+    fs::remove(Host("My Documents/Task.dcl"));
+    CProgramRun sim({c.mode, "--root", m_root, "--port", "COM5"}, BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    ASSERT_TRUE(sim.WaitFor("/dev/pts/", 20000)) << sim.Output();
+    std::vector<std::string> steps = {std::string("device ") + c.device, "interface COM5:", "wait-next"};
+    for (const std::string& step : TypedDeclarationSteps()) steps.push_back(step);
+    ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile(c.log).substr(0, 6000);
+    ExpectTypedDeclaration(ReadHostFile("My Documents/Task.dcl"), c.nameLength, c.minutes, false);
   }
 }
 

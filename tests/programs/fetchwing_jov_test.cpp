@@ -1,12 +1,18 @@
-// The recorder wizard with the Jov library against the GPS-NAV recorder
-// simulator (recorder-sim gpsnav) holding the real flight.
+// The recorder wizard with the Jov libraries against the recorder simulator
+// holding the real flight: the GPS-NAV (recorder-sim gpsnav) and the 302
+// (recorder-sim c302).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/os/registry/registry.h"
+#include "tests/programs/support/wizard_declaration.h"
 #include "tests/programs/support/wizard_run.h"
+#include "wizard/settings/WizardSettings.h"
 #include "tests/support/test_paths.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
 
@@ -20,23 +26,40 @@ class FetchwingJov : public WizardRun {
   void SetUp() override {
     WizardRun::SetUp();
     fs::copy_file(BinaryDir() + "/drivers/jov/libJov.so", Host("Program Files/mVentora/libJov.so"));
+    fs::copy_file(BinaryDir() + "/drivers/jov302/libJov302.so", Host("Program Files/mVentora/libJov302.so"));
     plat::RegKey debug;
     ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
     ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
-    m_sim = std::make_unique<CProgramRun>(
-        std::vector<std::string>{"gpsnav", "--root", m_root, "--port", "COM5", TestDataDir() + "/igc/0asljd01.igc"},
-        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+  }
+  // The simulator in the mode with the real flight and more options.
+  void StartRecorder(const std::string& mode, std::vector<std::string> options = {}) {
+    std::vector<std::string> arguments = {mode, "--root", m_root, "--port", "COM5"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(m_source);
+    m_sim = std::make_unique<CProgramRun>(arguments, BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
+  static std::vector<std::string> DownloadSteps(const std::string& device) {
+    return {"device " + device, "interface COM5:", "wait-next", "actions 1", "next", "wait-page Downloadflight",
+            "wait-next", "print", "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+            "wait-status Flights downloaded.", "exit"};
+  }
+  std::vector<fs::path> Flights() const {
+    std::vector<fs::path> files;
+    if (fs::exists(Host("My Documents/Flights")))
+      for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
+    return files;
+  }
+
+  const std::string m_source = TestDataDir() + "/igc/0asljd01.igc";
 };
 
+constexpr const char* kGpsNav = "Cambridge GPS-NAV (Model 10,20 & 25)";
+constexpr const char* kJov302 = "Jov302/CNv";
+
 TEST_F(FetchwingJov, DownloadsTheFlightAsItsSource) {
-  const std::vector<std::string> steps = {"device Cambridge GPS-NAV (Model 10,20 & 25)",
-                                          "interface COM5:", "wait-next", "actions 1", "next",
-                                          "wait-page Downloadflight", "wait-next", "print",
-                                          "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                          "wait-status Flights downloaded.", "exit"};
-  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/JOV.LOG").substr(0, 4000);
+  StartRecorder("gpsnav");
+  ASSERT_EQ(Run(DownloadSteps(kGpsNav)), 0) << m_output << ReadHostFile("TMP/JOV.LOG").substr(0, 4000);
   std::vector<fs::path> igc;
   for (const auto& e : fs::directory_iterator(Host("My Documents/Flights")))
     if (e.path().extension() == ".IGC") igc.push_back(e.path());
@@ -53,6 +76,45 @@ TEST_F(FetchwingJov, DownloadsTheFlightAsItsSource) {
     ASSERT_LE(std::abs(back.fixes[i].latitude - source.fixes[i].latitude), 1) << i;
     ASSERT_LE(std::abs(back.fixes[i].longitude - source.fixes[i].longitude), 1) << i;
     ASSERT_EQ(back.fixes[i].gnssAltitude, source.fixes[i].gnssAltitude) << i;
+  }
+}
+
+// The 302 hands over the IGC file it keeps: the wizard's file is the source.
+TEST_F(FetchwingJov, The302ListsAndCopiesItsFileAndTakesTheTypedDeclaration) {
+  StartRecorder("c302");
+  ASSERT_EQ(Run(DownloadSteps(kJov302)), 0) << m_output << ReadHostFile("TMP/JOV302.LOG").substr(0, 4000);
+  EXPECT_NE(m_output.find("28.10.10"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("01:14:58"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("05:39:55"), std::string::npos) << m_output;
+  const std::vector<fs::path> files = Flights();
+  ASSERT_EQ(files.size(), 1u) << m_output;
+  std::ifstream in(m_source, std::ios::binary);
+  const std::string source{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/" + files[0].filename().string()), source);
+
+  MakeHostFile("My Documents/turn.cup", kTypedDeclarationWaypoints);
+  PresetSettings([](CWizardSettings& s) {
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+    s.fileDecl = L"\\My Documents\\Task.dcl";
+  });
+  std::vector<std::string> steps = {std::string("device ") + kJov302, "interface COM5:", "wait-next"};
+  for (const std::string& step : TypedDeclarationSteps()) steps.push_back(step);
+  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/JOV302.LOG").substr(0, 4000);
+  ExpectTypedDeclaration(ReadHostFile("My Documents/Task.dcl"), 12, 0.001, false);
+}
+
+// At 3840 bytes a second the flight takes most of a minute; the wizard dies
+// (a flat battery) while it comes in and leaves nothing in the flights folder.
+TEST_F(FetchwingJov, AWizardKilledMidDownloadLeavesNoFile) {
+  for (const auto& [mode, device] : {std::pair{"gpsnav", kGpsNav}, std::pair{"c302", kJov302}}) {
+    SCOPED_TRACE(mode);
+    StartRecorder(mode, {"--line-rate", "3840"});
+    std::unique_ptr<CProgramRun> wizard = Start(DownloadSteps(device));
+    ASSERT_TRUE(m_sim->WaitFor("line: 16384 bytes sent", 120000)) << m_sim->Output() << wizard->Output();
+    ASSERT_EQ(wizard->Output().find("Flights downloaded."), std::string::npos) << "the flight is still coming";
+    wizard->Kill();
+    EXPECT_TRUE(Flights().empty()) << "nothing under the final name, no piece left behind";
+    m_sim.reset();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,209 @@ TEST(MventoraWaypoints, AManualWindGoesIntoTheFixesAndTheDialogShowsItAgain) {
   EXPECT_TRUE(Has(output.substr(fourth), " 0m | 180°/")) << output;
   EXPECT_FALSE(Has(output.substr(fourth), "270°/30")) << output;
   EXPECT_FALSE(Has(output, "script:")) << output;
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+// The lines a "print" of the named dialog gave, each without its indent; one list per print.
+std::vector<std::vector<std::string>> Prints(const std::string& output, const std::string& name) {
+  std::vector<std::vector<std::string>> prints;
+  std::istringstream lines(output);
+  std::string line;
+  bool in = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind("dialog ", 0) == 0 || line.rfind("frame ", 0) == 0) {
+      in = line == "dialog " + name;
+      if (in) prints.emplace_back();
+      continue;
+    }
+    if (in && line.rfind("  ", 0) == 0) prints.back().push_back(line.substr(2));
+    else in = false;
+  }
+  return prints;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& line : lines)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
+
+TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile) {
+  const std::string root = mvtest::MakeTempDir("mventora-wpedit");
+  const std::string script = root + "/edit.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\n"
+                           "softkey 30298\nwait-dialog wpdetail\nprint\n"
+                           "press Edit\nwait-dialog wpedit\nprint\nset 1023 YERONG NORTH\nset 1073 222m\nsoftkey 1\n"
+                           "wait-dialog wpdetail\nprint\nsoftkey 30106\n"
+                           "wait-navbox Target: YERONG NORTH\nprint\n"
+                           "command 30127\nwait-dialog wpdetail\nprint\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const auto details = Prints(output, "wpdetail");
+  ASSERT_EQ(details.size(), 3u) << output;
+  // The details of the point as loaded, with its distance from the fix, then after the edit.
+  EXPECT_TRUE(Holds(details[0], "YERONG CREEK")) << output;
+  EXPECT_TRUE(Holds(details[0], "Turn point of the sample flight")) << output;
+  EXPECT_TRUE(Holds(details[0], "km")) << output;
+  EXPECT_TRUE(Holds(details[1], "YERONG NORTH")) << output;
+  EXPECT_TRUE(Holds(details[1], "222m")) << output;
+  EXPECT_TRUE(Has(output, "navbox Target: YERONG NORTH")) << output;
+  EXPECT_TRUE(Holds(details[2], "YERONG NORTH")) << "the target's details\n" << output;
+
+  // The exit saved the edit into the point's file.
+  const std::string cup = ReadFile(root + "/My Documents/mVentora/Sample.cup");
+  EXPECT_TRUE(Has(cup, "\"YERONG NORTH\",YERONG,AU,3523.300S,14703.300E,222.0m,")) << cup;
+  EXPECT_FALSE(Has(cup, "YERONG CREEK")) << cup;
+  EXPECT_TRUE(Has(cup, "\"COR 14\"")) << "the other points stay\n" << cup;
+
+  // The next start reads it back.
+  // (The go-to opens sorted by name, the sort the pilot chose last.)
+  std::ofstream(script) << "command 30106\nwait-dialog goto\nprint\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun again({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(again.Finish(), 0) << again.Output();
+  const auto lists = PrintedLists(again.Output());
+  ASSERT_EQ(lists.size(), 1u) << again.Output();
+  EXPECT_EQ(Column(lists[0], 0), (std::vector<std::string>{"COR 14", "JERILDAD", "YERONG NORTH"})) << again.Output();
+  fs::remove_all(root);
+}
+
+TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved) {
+  const std::string root = mvtest::MakeTempDir("mventora-wpnew");
+  const std::string script = root + "/new.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30130\nwait-dialog wpedit\nprint\n"
+                           "press UTM\nwait-dialog utm\npress Lat/Lon to UTM\nprint\nsoftkey 1\n"
+                           "wait-dialog wpedit\nset 1023 Field9\nsoftkey 1\n"
+                           "command 30106\nwait-dialog goto\ncolumn 0\nprint\nsoftkey 2\n"
+                           "command 30130\nwait-dialog wpedit\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const auto edits = Prints(output, "wpedit");
+  ASSERT_GE(edits.size(), 1u) << output;
+  EXPECT_TRUE(Holds(edits[0], "AP_")) << output;
+  EXPECT_TRUE(Holds(edits[0], "Marker")) << output;
+  // The sample flight is in the south-east of Australia: UTM zone 55H.
+  const auto utm = Prints(output, "utm");
+  ASSERT_EQ(utm.size(), 1u) << output;
+  EXPECT_TRUE(Holds(utm[0], "55H")) << output;
+  // The new point is listed; the cancelled second one is not.
+  const auto lists = PrintedLists(output);
+  ASSERT_EQ(lists.size(), 1u) << output;
+  EXPECT_EQ(Column(lists[0], 0), (std::vector<std::string>{"COR 14", "Field9", "JERILDAD", "YERONG CREEK"})) << output;
+  const std::string cup = ReadFile(root + "/My Documents/mVentora/Sample.cup");
+  EXPECT_TRUE(Has(cup, "\"Field9\"")) << cup;
+  EXPECT_FALSE(Has(cup, "AP_")) << cup;
+  fs::remove_all(root);
+}
+
+TEST(MventoraWaypoints, TheFilterSheetNarrowsTheGotoListAndItsTypesHideAll) {
+  const std::string root = mvtest::MakeTempDir("mventora-wpfilter");
+  const std::string script = root + "/filter.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30106\nwait-dialog goto\nsoftkey 32089\nwait-dialog wpfilter\nprint\npress J\n"
+                           "wait-dialog goto\nprint\nsoftkey 32089\nwait-dialog wpfilter\npress Types\n"
+                           "press Disable all\nsoftkey 1\nwait-dialog goto\nprint\n"
+                           "softkey 32089\nwait-dialog wpfilter\nsoftkey 7\nwait-dialog goto\nprint\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  // The name page lights only the first letters of the three points.
+  const auto sheet = Prints(output, "wpfilter");
+  ASSERT_GE(sheet.size(), 1u) << output;
+  auto line = [&](const std::string& text) { return std::find(sheet[0].begin(), sheet[0].end(), text) != sheet[0].end(); };
+  EXPECT_TRUE(line("J") && line("Y") && line("C")) << output;
+  EXPECT_TRUE(line("X (off)") && line("A (off)")) << output;
+  const auto lists = PrintedLists(output);
+  ASSERT_EQ(lists.size(), 3u) << output;
+  EXPECT_EQ(Column(lists[0], 0), std::vector<std::string>{"JERILDAD"}) << output;
+  EXPECT_TRUE(lists[1].empty()) << "no style shown\n" << output;
+  // Disabled: every point again.
+  EXPECT_EQ(lists[2].size(), 3u) << output;
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MventoraWaypoints, GotosTakeoffButtonMakesTheTakeoffTheTarget) {
+  const std::string root = mvtest::MakeTempDir("mventora-wptakeoff");
+  const std::string script = root + "/takeoff.txt";
+  std::ofstream(script) << "wait-file \\flying.txt\n"
+                           "command 30106\nwait-dialog goto\npress Takeoff\n"
+                           "wait-navbox Target: Takeoff\nprint\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 120000)) << run.Output();
+  std::ofstream(root + "/flying.txt") << "now\n";
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Has(output, "navbox Target: Takeoff")) << output;
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's profile and files with the project's CUPX file added to its waypoint files.
+void InstallSampleWithCupx(const std::string& root) {
+  const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(mvtest::ProgramDataDir()) / "sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  fs::copy_file(fs::path(mvtest::TestDataDir()) / "waypoints" / "test.cupx", folder / "test.cupx");
+  std::string profile = ReadFile((folder / "Default.xml").string());
+  const std::string files = "\\My Documents\\mVentora\\Sample.cup</FILEWAYPOINTS>";
+  const size_t at = profile.find(files);
+  ASSERT_NE(at, std::string::npos) << profile;
+  profile.replace(at, files.size(), "\\My Documents\\mVentora\\Sample.cup,\\My Documents\\mVentora\\test.cupx</FILEWAYPOINTS>");
+  std::ofstream(folder / "Default.xml", std::ios::binary) << profile;
+}
+
+TEST(MventoraWaypoints, TheDetailsOfACupxPointPageToItsPictureShownWhole) {
+  const std::string root = mvtest::MakeTempDir("mventora-wppicture");
+  InstallSampleWithCupx(root);
+  const std::string script = root + "/picture.txt";
+  std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\ntype T\n"
+                           "softkey 30298\nwait-dialog wpdetail\nprint\nsoftkey 1214\nprint\nsoftkey 1214\nprint\n"
+                           "softkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const auto prints = Prints(output, "wpdetail");
+  ASSERT_EQ(prints.size(), 3u) << output;
+  EXPECT_TRUE(Holds(prints[0], "Test Airfield")) << output;
+  EXPECT_TRUE(Holds(prints[0], "Edit (off)")) << "a point with pictures is not edited\n" << output;
+  // ">>": the picture, whole and in its proportions; ">>" again: the details.
+  EXPECT_TRUE(Holds(prints[1], "PICS/test_image.jpg")) << output;
+  std::smatch m;
+  std::string picture;
+  for (const std::string& line : prints[1])
+    if (line.rfind("picture ", 0) == 0) picture = line;
+  ASSERT_TRUE(std::regex_search(picture, m, std::regex("picture (\\d+)x(\\d+) shown (\\d+)x(\\d+)"))) << output;
+  const double ratio = std::stod(m[1]) / std::stod(m[2]), shown = std::stod(m[3]) / std::stod(m[4]);
+  EXPECT_NEAR(shown, ratio, 0.02 * ratio) << picture;
+  EXPECT_TRUE(Holds(prints[2], "Test Airfield")) << output;
   fs::remove_all(root);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,46 @@ TEST_F(CWpSort, TheLastParametersAreKept) {
   EXPECT_EQ(p.key, kSortElevation);
   EXPECT_FALSE(p.ascending);
   EXPECT_EQ(p.reference, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Many points with tied, near-tied and unknown numbers: every neighbour pair
+// of the sorted snapshot is in the order the comparison of the whole entries gives.
+TEST(CWpSortLarge, NeighboursAreInTheComparisonsOrderForEveryNumberKeyAndDirection) {
+  CWpContainerBase container;
+  std::mt19937 random(7);
+  const double distances[] = {kUnset, 1000.0, 1000.0000004, 1000.0000008, 2500.0, 2500.0};
+  for (int i = 0; i < 400; ++i) {
+    const std::wstring name = std::wstring(1, wchar_t(L'A' + random() % 26)) + std::to_wstring(random() % 50);
+    CWpItem* wp = wptest::MakeWp(name.c_str(), 47 + (random() % 100) / 100.0, 8, int32_t(random() % kStyleCount),
+                                 random() % 4 ? double(random() % 5 * 100) : kUnset, L"");
+    wp->distance = random() % 3 ? distances[random() % 6] : double(random() % 5000);
+    wp->bearing = random() % 5 ? Deg(random() % 360) : kUnset;
+    wp->requiredHeight = random() % 4 ? double(random() % 300) : kUnset;
+    wp->arrivalAltitude = random() % 4 ? double(int(random() % 600) - 300) : kUnset;
+    wptest::AddWp(container, wp);
+  }
+  for (int32_t key : {kSortLatitude, kSortDistance, kSortType, kSortElevation, kSortBearingSector, kSortArrival,
+                      kSortGlideRatio}) {
+    for (bool ascending : {true, false}) {
+      CWpEnumMid e(&container);
+      e.Sort(key, ascending, Deg(90));
+      const CWpSortParams params{key, ascending, Deg(90)};
+      std::vector<CWpSortEntry> entries;
+      for (int32_t i = 0; i < e.GetCount(); ++i) {
+        CWpItem* wp = e.GetItem(i, ITF_LOCK_SHARED);
+        entries.push_back(MakeWpSortEntry(*wp, params));
+        wp->Unlock(ITF_LOCK_SHARED);
+        wp->Release();
+      }
+      for (size_t i = 1; i < entries.size(); ++i)
+        ASSERT_LE(CompareWpSortEntries(entries[i - 1], entries[i], params), 0)
+            << "key " << key << (ascending ? " up" : " down") << " at " << i;
+    }
+  }
 }
 
 }  // namespace

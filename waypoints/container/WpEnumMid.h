@@ -3,6 +3,7 @@
 // the points a filter accepts, or those inside a rectangle, with searches for
 // the nearest point and sorting by the list keys.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/objects/ItfEnum.h"
@@ -57,8 +58,11 @@ class CWpEnumMid : public CItfEnum {
   int32_t WrapIndex(int32_t index, int32_t step);
 
   // Sorts by the key (WpSortKey); reference is the direction the bearing
-  // sectors are counted from.
-  void Sort(int32_t key, bool ascending, double reference);
+  // sectors are counted from. prepare, when given, runs on each point under
+  // its exclusive lock (tried once) before its key is read, e.g. to compute
+  // its navigation values; a point busy at that moment keeps its old values.
+  using WpSortPrepare = std::function<void(CWpItem&)>;
+  void Sort(int32_t key, bool ascending, double reference, const WpSortPrepare& prepare = {});
 
   // A whole-container snapshot taken again.
   void Refresh(CWpContainerBase* container);

@@ -35,6 +35,11 @@ bool CWpFilter::IsTypeExcluded(int32_t style) const {
   return (excludedTypes[style / 8] & (1u << (style % 8))) != 0;
 }
 
+void CWpFilter::UpdateEnabled() {
+  enabled = (nameFilterOn && !prefix.empty()) || excludedTypes[0] || excludedTypes[1] || excludedTypes[2] ||
+            excludedFiles.GetSize() > 0;
+}
+
 bool CWpFilter::NameStartsWith(std::wstring_view prefix, std::wstring_view name) {
   return name.size() >= prefix.size() && WpTextEqualNoCase(name.substr(0, prefix.size()), prefix);
 }

@@ -25,6 +25,8 @@ class CWpFilter {
   // False without a waypoint; true for every one while the filter is off.
   bool Accepts(const CWpBase* waypoint) const;
   bool IsTypeExcluded(int32_t style) const;
+  // Enabled exactly when a criterion is set: a prefix in force, a style or a file excluded.
+  void UpdateEnabled();
 
   static bool NameStartsWith(std::wstring_view prefix, std::wstring_view name);
   // Points of the snapshot whose display name begins with the prefix.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <limits>
 #include <vector>
 
 #include "core/geo/Geodesy.h"
@@ -17,6 +18,7 @@ constexpr double kUnset = CWpBase::kUnset;
 constexpr double kEqualWithin = 1e-6;
 
 CWpSortParams g_lastParams;
+using WpSortPrepare = CWpEnumMid::WpSortPrepare;
 
 struct CCompared {
   int r;
@@ -71,33 +73,154 @@ double KeyValue(const CWpItem& wp, const CWpSortParams& params) {
   }
 }
 
-CCompared CompareKey(const CWpSortEntry& a, const CWpSortEntry& b, int32_t key) {
-  switch (key) {
-    case kSortName: return {CompareNoCase(a.displayName, b.displayName), false};
-    case kSortCountry:
-    case kSortCode: return {CompareNoCase(a.text, b.text), false};
-    case kSortNone: return {0, false};
-    default: return CompareNumbers(a.value, b.value);
+int Sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
+
+// The comparison of two points from their numbers; keyText and name compare
+// the key's text and the display names (asked only when they decide).
+template <class KeyText, class Name>
+int CompareParts(const CWpSortParams& params, double valueA, double valueB, double distanceA, double distanceB,
+                 KeyText keyText, Name name) {
+  CCompared c{0, false};
+  if (params.key == kSortName) c = {name(), false};
+  else if (params.key == kSortCountry || params.key == kSortCode) c = {keyText(), false};
+  else if (params.key != kSortNone) c = CompareNumbers(valueA, valueB);
+  if (c.r == 0 && params.key != kSortName) {
+    if (params.key == kSortType || params.key == kSortBearingSector) c = CompareNumbers(distanceA, distanceB);
+    if (c.r == 0) c = {name(), false};
   }
+  return params.ascending || c.unsetDecided ? c.r : -c.r;
 }
 
-}  // namespace
+std::wstring Upper(std::wstring_view text) {
+  std::wstring upper(text);
+  for (wchar_t& ch : upper) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
+  return upper;
+}
 
-namespace {
+// The sort moves small records (the key's number, the distance and the
+// point's place) rather than whole entries, and takes texts only where they
+// decide: every key text for the text keys, for the number keys only the
+// names of points whose numbers tie. Texts are kept upper-cased, so a plain
+// comparison orders them without regard to case.
+class CKeyedSort {
+ public:
+  CKeyedSort(CItfBase** items, int32_t count, const CWpSortParams& params)
+      : m_items(items), m_params(params), m_names(size_t(count)), m_named(size_t(count), 0) {
+    if (params.key == kSortCountry || params.key == kSortCode) m_keyTexts.resize(size_t(count));
+    m_records.reserve(size_t(count));
+  }
 
-// A point not had in time sorts as one without any value.
-CWpSortEntry SortEntryOf(CItfBase* item, const CWpSortParams& params) {
-  CWpSortEntry entry;
-  entry.value = entry.distance = kUnset;
-  item->AddRef();
-  if (ItfLockReferenced(item, ITF_LOCK_SHARED, kWpItemTimeout)) {
-    entry = MakeWpSortEntry(*static_cast<CWpItem*>(item), params);
-    item->Unlock(ITF_LOCK_SHARED);
+  void Run(const WpSortPrepare& prepare) {
+    const int32_t count = int32_t(m_names.size());
+    for (int32_t i = 0; i < count; ++i) m_records.push_back(RecordOf(i, prepare));
+    const auto full = [this](const SRecord& a, const SRecord& b) { return Compare(a, b) < 0; };
+    if (IsNumberKey(m_params.key)) {
+      // Numbers first, as plain doubles in the order asked; only runs of
+      // points whose numbers tie then go through the whole comparison.
+      std::sort(m_records.begin(), m_records.end(), [this](const SRecord& a, const SRecord& b) {
+        const double ka = Ordered(a.value), kb = Ordered(b.value);
+        if (ka != kb) return ka < kb;
+        const double da = Secondary(a), db = Secondary(b);
+        return da != db ? da < db : a.index < b.index;
+      });
+      for (auto first = m_records.begin(); first != m_records.end();) {
+        auto last = first + 1;
+        while (last != m_records.end() && Tied(*(last - 1), *last)) ++last;
+        if (last - first > 1) std::stable_sort(first, last, full);
+        first = last;
+      }
+    } else {
+      std::stable_sort(m_records.begin(), m_records.end(), full);
+    }
+    std::vector<CItfBase*> order(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) order[size_t(i)] = m_items[m_records[size_t(i)].index];
+    std::copy(order.begin(), order.end(), m_items);
+  }
+
+ private:
+  struct SRecord {
+    double value;
+    double distance;
+    int32_t index;
+  };
+
+  static bool IsNumberKey(int32_t key) {
+    return key != kSortName && key != kSortCountry && key != kSortCode && key != kSortNone;
+  }
+  // A number as the sort orders it: negated when descending, unknown last either way.
+  double Ordered(double v) const {
+    if (v == kUnset) return std::numeric_limits<double>::infinity();
+    return m_params.ascending ? v : -v;
+  }
+  double Secondary(const SRecord& r) const {
+    return m_params.key == kSortType || m_params.key == kSortBearingSector ? Ordered(r.distance) : 0.0;
+  }
+  // Neighbours the whole comparison may order otherwise than their numbers do.
+  bool Tied(const SRecord& a, const SRecord& b) const {
+    auto near = [](double x, double y) { return x == y || std::fabs(x - y) <= kEqualWithin; };
+    return near(Ordered(a.value), Ordered(b.value)) && near(Secondary(a), Secondary(b));
+  }
+
+  // The item under its lock: exclusive when it is to be prepared (tried
+  // once), else shared; 0 when not had in time.
+  int LockItem(CItfBase* item, bool exclusive) {
+    // The snapshot holds a reference to every item while it sorts.
+    if (exclusive && item->Lock(ITF_LOCK_EXCLUSIVE)) return ITF_LOCK_EXCLUSIVE;
+    if (item->Lock(ITF_LOCK_SHARED)) return ITF_LOCK_SHARED;
+    item->AddRef();
+    if (!ItfLockReferenced(item, ITF_LOCK_SHARED, kWpItemTimeout)) return 0;
     item->Release();
+    return ITF_LOCK_SHARED;
   }
-  entry.item = item;
-  return entry;
-}
+
+  // A point not had in time sorts as one without any value.
+  SRecord RecordOf(int32_t i, const WpSortPrepare& prepare) {
+    SRecord record{kUnset, kUnset, i};
+    CItfBase* item = m_items[i];
+    const int lock = LockItem(item, bool(prepare));
+    if (!lock) return record;
+    auto& wp = *static_cast<CWpItem*>(item);
+    if (lock == ITF_LOCK_EXCLUSIVE) prepare(wp);
+    record.value = KeyValue(wp, m_params);
+    record.distance = wp.distance;
+    if (m_params.key == kSortCountry) m_keyTexts[size_t(i)] = Upper(wp.GetCountry());
+    if (m_params.key == kSortCode) m_keyTexts[size_t(i)] = Upper(wp.GetCode());
+    if (m_params.key == kSortName) TakeName(i, wp);
+    item->Unlock(lock);
+    return record;
+  }
+
+  void TakeName(int32_t i, const CWpItem& wp) {
+    m_names[size_t(i)] = Upper(wp.GetDisplayName());
+    m_named[size_t(i)] = 1;
+  }
+
+  const std::wstring& Name(int32_t i) {
+    if (!m_named[size_t(i)]) {
+      m_named[size_t(i)] = 1;
+      CItfBase* item = m_items[i];
+      if (LockItem(item, false)) {
+        TakeName(i, *static_cast<CWpItem*>(item));
+        item->Unlock(ITF_LOCK_SHARED);
+      }
+    }
+    return m_names[size_t(i)];
+  }
+
+  int Compare(const SRecord& a, const SRecord& b) {
+    return CompareParts(
+        m_params, a.value, b.value, a.distance, b.distance,
+        [&] { return Sign(m_keyTexts[size_t(a.index)].compare(m_keyTexts[size_t(b.index)])); },
+        [&] { return Sign(Name(a.index).compare(Name(b.index))); });
+  }
+
+  CItfBase** m_items;
+  CWpSortParams m_params;
+  std::vector<SRecord> m_records;
+  std::vector<std::wstring> m_names;
+  std::vector<uint8_t> m_named;
+  std::vector<std::wstring> m_keyTexts;
+};
 
 }  // namespace
 
@@ -112,12 +235,9 @@ CWpSortEntry MakeWpSortEntry(const CWpItem& wp, const CWpSortParams& params) {
 }
 
 int CompareWpSortEntries(const CWpSortEntry& a, const CWpSortEntry& b, const CWpSortParams& params) {
-  CCompared c = CompareKey(a, b, params.key);
-  if (c.r == 0 && params.key != kSortName) {
-    if (params.key == kSortType || params.key == kSortBearingSector) c = CompareNumbers(a.distance, b.distance);
-    if (c.r == 0) c = {CompareNoCase(a.displayName, b.displayName), false};
-  }
-  return params.ascending || c.unsetDecided ? c.r : -c.r;
+  return CompareParts(
+      params, a.value, b.value, a.distance, b.distance, [&] { return CompareNoCase(a.text, b.text); },
+      [&] { return CompareNoCase(a.displayName, b.displayName); });
 }
 
 CWpSortParams GetLastWpSortParams() {
@@ -125,18 +245,13 @@ CWpSortParams GetLastWpSortParams() {
   return g_lastParams;
 }
 
-void CWpEnumMid::Sort(int32_t key, bool ascending, double reference) {
+void CWpEnumMid::Sort(int32_t key, bool ascending, double reference, const WpSortPrepare& prepare) {
   CCritSecLock sortLock(GetWpSortLock());
   const CWpSortParams params{key, ascending, reference};
   g_lastParams = params;
-  WithItems([&params](CItfBase** items, int32_t count) {
+  WithItems([&params, &prepare](CItfBase** items, int32_t count) {
     if (count < 2) return;
-    std::vector<CWpSortEntry> entries;
-    entries.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) entries.push_back(SortEntryOf(items[i], params));
-    std::stable_sort(entries.begin(), entries.end(), [&params](const CWpSortEntry& a, const CWpSortEntry& b) {
-      return CompareWpSortEntries(a, b, params) < 0;
-    });
-    for (int32_t i = 0; i < count; ++i) items[i] = static_cast<CItfBase*>(entries[size_t(i)].item);
+    CKeyedSort sort(items, count, params);
+    sort.Run(prepare);
   });
 }

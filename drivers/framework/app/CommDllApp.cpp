@@ -1,8 +1,11 @@
 #include "drivers/framework/app/CommDllApp.h"
 
+#include "core/locale/TranslateHook.h"
+#include "core/objects/ItfArray.h"
 #include "core/settings/DllCfgStore.h"
 #include "core/thread/CrashReport.h"
 #include "core/xml/XmlErrorReport.h"
+#include "drivers/framework/data/ResourceText.h"
 #include "drivers/framework/device/CommDevice.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "platform/os/fs/file.h"
@@ -31,9 +34,14 @@ void DrvXmlSaveFailed(const std::wstring& path) {
   else DrvLog("  %s create failed, error %d", DrvLogNarrow(test).c_str(), rc);
 }
 
-namespace {
-
-}  // namespace
+void DrvLogLockWait(const SItfLockWait& w) {
+  const std::string name = DrvLogNarrow(w.className ? w.className : L"");
+  if (w.ok)
+    DrvLog("INFO: %s::GetAt long retry ok lock %d, class %s, index %d, after %u ms", w.owner, w.lockType, name.c_str(),
+           w.index, w.ms);
+  else
+    DrvLog("WARNING: %s::GetAt failed for lock %d, class %s, index %d", w.owner, w.lockType, name.c_str(), w.index);
+}
 
 CCommDevice* GetCurrentDevice() { return g_device; }
 CSettingsStore* GetCurrentStore() { return g_store; }
@@ -49,6 +57,8 @@ bool CCommDllApp::InitInstance() {
   SetXmlErrorSink(LogXmlError);
   SetXmlSaveFailedHook(DrvXmlSaveFailed);
   SetCrashReportNotifier(LogCrashReport);
+  SetItfLockWaitReport(DrvLogLockWait);
+  SetTranslateHook(DrvTranslate);
   SetSettingsAppHost(this);
   m_store = std::make_unique<CDllCfgStore>();
   if (!m_store->Open(L"Skarvel\\CommDll")) DrvLog("DLLCFG.XML could not be opened; defaults apply");
@@ -69,6 +79,8 @@ int CCommDllApp::ExitInstance() {
   m_store->Close();
   m_device->ReleaseLink();
   SetSettingsAppHost(nullptr);
+  SetItfLockWaitReport(nullptr);
+  SetTranslateHook(nullptr);
   DrvLogSync();
   return 0;
 }

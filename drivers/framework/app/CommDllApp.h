@@ -36,6 +36,9 @@ class CCommDllApp : public ISettingsAppHost {
 // A settings file that did not save: logged, and the folder tested with an
 // empty file of the name + ".TMP".
 void DrvXmlSaveFailed(const std::wstring& path);
+// A container item's lock that came late or not at all, in the library's log.
+struct SItfLockWait;
+void DrvLogLockWait(const SItfLockWait& wait);
 
 // What the exports use; null while no application object runs.
 CCommDevice* GetCurrentDevice();

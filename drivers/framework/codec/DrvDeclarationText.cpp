@@ -1,5 +1,6 @@
-// Declarations as declaration text: written in the one-line form with the
-// keys "OZ", "TSK", "NAME" and "START", read back with the IGC reader.
+// Declarations as declaration text: for the host in the one-line form with the
+// keys "OZ", "TSK", "NAME" and "START" and only the points' own zones; for a
+// recorder with the long keys and every zone. Read back with the IGC reader.
 #include <cwctype>
 #include <utility>
 
@@ -14,8 +15,27 @@
 #include "igc/IgcRecordFormat.h"
 #include "igc/IgcTaskLink.h"
 #include "waypoints/taskpoint/PointText.h"
+#include "waypoints/zone/OzBase.h"
 
 namespace {
+// A zone's text without key and index: "Z=0," cut from the one-line form.
+std::wstring ZoneText(const COzBase& zone, CUnitConverter& units) {
+  const std::wstring line = zone.FormatCup(nullptr, 0, units, L"Z");
+  return line.substr(line.find(L',') + 1);
+}
+
+// The three parts of a zone text: shape, speed and centre.
+CDeclarationTask::SZoneText ZoneParts(const std::wstring& text, bool withCentre) {
+  CDeclarationTask::SZoneText parts;
+  const size_t speed = text.find(L",SpeedStyle=");
+  size_t centre = text.find(L",Lat=");
+  if (centre == std::wstring::npos) centre = text.find(L",Lon=");
+  parts.shape = text.substr(0, speed);
+  if (speed != std::wstring::npos) parts.speed = text.substr(speed + 1, centre == std::wstring::npos ? centre : centre - speed - 1);
+  if (withCentre && centre != std::wstring::npos) parts.centre = text.substr(centre);
+  return parts;
+}
+
 // A declaration's points: take-off, the task's points, landing.
 class CDrvDeclarationTask : public CDeclarationTask {
  public:
@@ -30,9 +50,20 @@ class CDrvDeclarationTask : public CDeclarationTask {
     const CDrvTaskPoint& p = m_d.points[index];
     return FormatIgcCPointRecord(record, units, p.name, p.latitude, p.longitude, 0, false, L'N', L'E');
   }
-  bool FormatZone(int, bool, bool, CUnitConverter&, SZoneText&) override { return false; }
+  // A point without its own zone is written with the default zone's values
+  // when every zone is asked for.
+  bool FormatZone(int point, bool allZones, bool withCentre, CUnitConverter& units, SZoneText& zone) override {
+    const size_t index = size_t(point + 1);
+    if (index >= m_d.points.size()) return false;
+    const std::wstring& text = m_d.points[index].zone;
+    if (text.empty() && !allZones) return false;
+    COzBase parsed;
+    if (!text.empty()) parsed.ParseCup(true, text, units);
+    zone = ZoneParts(ZoneText(parsed, units), withCentre);
+    return true;
+  }
   std::wstring FormatOptions(CUnitConverter&) override { return {}; }
-  std::wstring GetName() override { return {}; }
+  std::wstring GetName() override { return m_d.taskName; }
   int GetStartCount() override { return 0; }
   bool FormatStartRecord(int, CUnitConverter&, std::wstring&) override { return false; }
 
@@ -67,6 +98,7 @@ class CDrvDeclarationLink : public CIgcTaskLink {
   void ClearTask() override {
     m_takeoff = m_landing = {};
     m_points.clear();
+    m_d.taskName.clear();
   }
   void ParseDeclarationHeader(const std::wstring& line, CUnitConverter&) override {
     if (line.size() < 23) return;
@@ -79,9 +111,17 @@ class CDrvDeclarationLink : public CIgcTaskLink {
   void SetLandingPoint(const std::wstring& line, CUnitConverter&) override { m_landing = Point(line); }
   void AddTaskPoint(const std::wstring& line, CUnitConverter&) override { m_points.push_back(Point(line)); }
   int GetPointCount() override { return int(m_points.size()); }
-  void ParseZone(int, const std::wstring&, bool, CUnitConverter&) override {}
+  // A zone in list form comes in up to three lines: each adds to the last.
+  void ParseZone(int point, const std::wstring& line, bool clearFirst, CUnitConverter& units) override {
+    if (point < 0 || size_t(point) >= m_points.size()) return;
+    std::wstring& kept = m_points[size_t(point)].zone;
+    COzBase zone;
+    if (!clearFirst && !kept.empty()) zone.ParseCup(true, kept, units);
+    zone.ParseCup(clearFirst, line, units);
+    kept = ZoneText(zone, units);
+  }
   void ParseOptions(const std::wstring&, bool, CUnitConverter&) override {}
-  void SetName(const std::wstring&) override {}
+  void SetName(const std::wstring& name) override { m_d.taskName = name; }
   void ClearAlternativeStarts() override {}
   void AddAlternativeStart(const std::wstring&, CUnitConverter&) override {}
   void EndOfData() override {
@@ -112,20 +152,33 @@ constexpr std::pair<std::wstring CDrvDeclaration::*, std::wstring CFlightInfo::*
     {&CDrvDeclaration::competitionId, &CFlightInfo::competitionId}};
 }  // namespace
 
-bool CDrvTextCodec::WriteDeclaration(const CDrvDeclaration& d, std::string& text) {
+namespace {
+std::string DeclarationText(const CDrvDeclaration& d, const SDeclarationForm& form) {
   CUnitConverter units;
   CFlightInfo info;
   for (const auto& [declared, header] : kTexts) info.*header = d.*declared;
   CDrvDeclarationTask task(d);
+  info.Unlock(ITF_LOCK_EXCLUSIVE);
+  // By table: the system's converter keeps per-thread state that would pin
+  // the library in memory after the host unloads it.
+  return WideToCp1252(BuildDeclarationText(&info, &task, form, units));
+}
+}  // namespace
+
+bool CDrvTextCodec::WriteDeclaration(const CDrvDeclaration& d, std::string& text) {
   SDeclarationForm form;
   form.zoneKey = L"OZ";
   form.optionsKey = L"TSK";
   form.nameKey = L"NAME";
   form.startKey = L"START";
-  info.Unlock(ITF_LOCK_EXCLUSIVE);
-  // By table: the system's converter keeps per-thread state that would pin
-  // the library in memory after the host unloads it.
-  text = WideToCp1252(BuildDeclarationText(&info, &task, form, units));
+  text = DeclarationText(d, form);
+  return true;
+}
+
+bool CDrvTextCodec::WriteRecorderDeclaration(const CDrvDeclaration& d, std::string& text) {
+  SDeclarationForm form;
+  form.allZones = true;
+  text = DeclarationText(d, form);
   return true;
 }
 

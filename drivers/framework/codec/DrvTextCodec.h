@@ -11,6 +11,7 @@ class CDrvTextCodec : public IDrvDataCodec {
   bool WriteCup(const CDrvWaypointSet& set, std::string& text) override;
   bool ReadDeclaration(std::string_view text, CDrvDeclaration& declaration) override;
   bool WriteDeclaration(const CDrvDeclaration& declaration, std::string& text) override;
+  bool WriteRecorderDeclaration(const CDrvDeclaration& declaration, std::string& text) override;
 };
 
 // The library's one codec.

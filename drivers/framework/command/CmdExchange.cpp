@@ -8,13 +8,16 @@
 
 namespace cmdx {
 
+// Two reads 10 ms apart that bring nothing: the first looks at once, the
+// second waits the 10 ms (a wait on the first too would make every exchange
+// 10 ms longer than the recorder asks).
 void Purge(CDrvPort& port) {
   plat::Sleep(10);
   int discarded = 0, quiet = 0;
   uint8_t bytes[256];
   while (quiet < 2) {
     uint32_t got = 0;
-    if (port.Read(bytes, sizeof bytes, &got, 10) != 0) break;
+    if (port.Read(bytes, sizeof bytes, &got, quiet == 0 ? 0 : 10) != 0) break;
     if (got == 0) ++quiet;
     else quiet = 0, discarded += static_cast<int>(got);
   }

@@ -32,11 +32,15 @@ struct CDrvWaypointSet {
 struct CDrvTaskPoint {
   std::wstring name;
   double latitude = 0, longitude = 0;  // radians
+  // The point's own observation zone as zone text ("Style=..,R1=..,...",
+  // without key and index); empty: the default zone.
+  std::wstring zone;
 };
 
 struct CDrvDeclaration {
   std::wstring pilot, copilot, gliderType, gliderId, competitionClass, competitionId;
   int taskNumber = 0;
+  std::wstring taskName;
   double declarationTime = 0, flightDate = 0;  // days; 0 none
   // Take-off, the task's points in order, landing.
   std::vector<CDrvTaskPoint> points;
@@ -54,6 +58,11 @@ class IDrvDataCodec {
   virtual bool WriteCup(const CDrvWaypointSet& set, std::string& text) = 0;
   virtual bool ReadDeclaration(std::string_view text, CDrvDeclaration& declaration) = 0;
   virtual bool WriteDeclaration(const CDrvDeclaration& declaration, std::string& text) = 0;
+  // The form a recorder keeps itself: the long record keys and every inner
+  // point's zone, the default one included.
+  virtual bool WriteRecorderDeclaration(const CDrvDeclaration& declaration, std::string& text) {
+    return WriteDeclaration(declaration, text);
+  }
 };
 
 void SetDrvDataCodec(IDrvDataCodec* codec);

@@ -3,11 +3,11 @@
 #include <cwchar>
 
 #include "core/io/Strm.h"
-#include "core/text/DayNumber.h"
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/jov302/link/Jov302Link.h"
+#include "drivers/jov302/records/Jov302Answers.h"
 #include "platform/os/thread/sync.h"
 
 using namespace jov302;
@@ -19,19 +19,6 @@ constexpr int kMostFlights = 64;
 // the download fails: a recorder that never gets it right would hold the
 // host for ever.
 constexpr int kBlockRepeats = 10;
-
-// 1-9 as digits, 10-31 as "a"-"v".
-char DateCharacter(int v) { return v >= 1 && v <= 9 ? char('0' + v) : v >= 10 && v <= 31 ? char('a' + v - 10) : '0'; }
-
-struct SFlightEntry {
-  int start[6] = {}, end[6] = {};
-  std::string pilot;
-  double Time(const int* t) const {
-    return MakeDate(ExpandTwoDigitYear(t[0]), t[1], t[2]) + MakeTime(t[3], t[4], t[5], 0);
-  }
-};
-
-int Big16(const uint8_t* p) { return p[0] << 8 | p[1]; }
 
 }  // namespace
 
@@ -98,7 +85,7 @@ int CJov302Device::ReadFlightList(CFlightListTable& table) {
   CJov302Link& link = Link();
   int rc = Usable();
   if (rc == 0) rc = link.UploadMode();
-  std::vector<SFlightEntry> flights;
+  std::vector<SJov302Flight> flights;
   int count = -1;
   for (int n = 0; rc == 0 && n < 8 && (count < 0 || int(flights.size()) < count); ++n) {
     if (link.Progress(13 * n + 9) == kErrCancelled) {
@@ -107,35 +94,16 @@ int CJov302Device::ReadFlightList(CFlightListTable& table) {
     }
     std::vector<uint8_t> answer;
     rc = link.Command("B " + std::to_string(196 + n) + "\r", 300, 5000, CJov302Link::Head::kLong, answer);
-    if (rc != 0) break;
-    const uint8_t* p = answer.data() + 5;
-    if (count < 0) count = std::min<int>(p[0], kMostFlights);
-    for (int i = 0; i < 8 && int(flights.size()) < count; ++i) {
-      const uint8_t* e = p + 1 + i * 36;
-      SFlightEntry f;
-      for (int k = 0; k < 6; ++k) f.start[k] = e[k], f.end[k] = e[6 + k];
-      f.pilot.assign(reinterpret_cast<const char*>(e + 12), 24);
-      f.pilot = f.pilot.substr(0, f.pilot.find_last_not_of(std::string(" \0", 2)) + 1);
-      flights.push_back(f);
-    }
+    if (rc == 0) DecodeDirectoryBlock(answer, kMostFlights, count, flights);
   }
   if (rc == 0) rc = link.Identify();
   if (rc != 0) {
     DrvLog("Error reading flights from device: %d", rc);
     return rc;
   }
-  // From the last flight back: flights of one date count up from the last.
-  std::vector<std::wstring> names(flights.size());
-  int sameDay = 0;
-  for (size_t i = flights.size(); i-- > 0;) {
-    const int* s = flights[i].start;
-    const bool same = i + 1 < flights.size() && std::equal(s, s + 3, flights[i + 1].start);
-    sameDay = same ? sameDay + 1 : 1;
-    const std::string date = {char('0' + s[0] % 10), DateCharacter(s[1]), DateCharacter(s[2])};
-    names[i] = Cp1252ToWide(date + "C" + link.Serial() + std::to_string(sameDay) + ".igc");
-  }
+  const std::vector<std::string> names = FlightNames(flights, link.Serial());
   for (size_t i = 0; i < flights.size(); ++i)
-    table.AddFlight(std::to_wstring(i), names[i], flights[i].Time(flights[i].start), flights[i].Time(flights[i].end),
+    table.AddFlight(std::to_wstring(i), Cp1252ToWide(names[i]), flights[i].StartTime(), flights[i].EndTime(),
                     Cp1252ToWide(flights[i].pilot), L"");
   DrvLog("FLL copy done, returning...");
   return 0;
@@ -149,9 +117,10 @@ int CJov302Device::ReadFlight(const std::wstring& flid, CStrm& out) {
   std::vector<uint8_t> answer;
   if (rc == 0) rc = link.UploadMode();
   if (rc == 0) rc = link.Command("B " + std::to_string(64 + f) + "\r", 16, 5000, CJov302Link::Head::kLong, answer);
-  if (rc == 0 && answer[5] == 'N') rc = kErrNoFlight;
-  const uint32_t blockSize = rc == 0 ? uint32_t(Big16(&answer[6])) : 0;
-  const int blocks = rc == 0 ? std::max(1, Big16(&answer[8])) : 1;
+  const SJov302FlightHead head = rc == 0 ? DecodeFlightHead(answer) : SJov302FlightHead();
+  if (rc == 0 && head.none) rc = kErrNoFlight;
+  const uint32_t blockSize = head.blockSize;
+  const int blocks = head.blocks;
   const auto append = [&](const std::vector<uint8_t>& a, uint32_t n) {
     uint32_t written = 0;
     return out.Write(a.data() + 7, n, &written) == 0 && written == n ? 0 : kErrStream;
@@ -164,7 +133,7 @@ int CJov302Device::ReadFlight(const std::wstring& flid, CStrm& out) {
       rc = link.Command("B R\r", blockSize + 13, 5000, CJov302Link::Head::kLong, answer);
     }
     if (rc != 0) break;
-    const uint32_t n = std::min<uint32_t>(uint32_t(Big16(&answer[5])), blockSize);
+    const uint32_t n = BlockPayload(answer, blockSize);
     rc = append(answer, n);
     percent += 100.0 / blocks;
     next = n == blockSize;

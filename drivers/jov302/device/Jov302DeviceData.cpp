@@ -9,6 +9,7 @@
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/jov302/device/Jov302Device.h"
 #include "drivers/jov302/link/Jov302Link.h"
+#include "drivers/jov302/records/Jov302Answers.h"
 
 using namespace jov302;
 using Head = CJov302Link::Head;
@@ -18,17 +19,7 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kMostDeclaredPoints = 14;
 
-uint32_t Big32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 int Big16(const uint8_t* p) { return p[0] << 8 | p[1]; }
-
-std::string Trim(std::string s) {
-  s = s.c_str();
-  const size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-std::string TextAt(const std::vector<uint8_t>& p, size_t at, size_t n) {
-  return Trim(std::string(reinterpret_cast<const char*>(p.data() + at), n));
-}
 
 int Percent(size_t i, size_t count) { return count > 1 ? static_cast<int>(i * 100 / (count - 1)) : 100; }
 
@@ -69,9 +60,9 @@ int CJov302Device::ReadWaypoints(CDrvWaypointSet& set) {
   if (rc == 0) rc = link.UploadMode();
   if (rc == 0) rc = link.Command("C\r", 12, 2000, Head::kShort, answer);
   std::string text = "name,lat,lon,elev,style,desc\r\n";
-  const size_t count = rc == 0 ? size_t(Big16(&answer[3])) : 0;
-  const uint32_t record = rc == 0 ? answer[5] : 0;
-  if (rc == 0 && record < 38 && count > 0) rc = kErrShort;
+  size_t count = 0;
+  uint32_t record = 0;
+  if (rc == 0 && !DecodeWaypointCount(answer, count, record)) rc = kErrShort;
   for (size_t i = 0; rc == 0 && i < count; ++i) {
     if (link.Progress(Percent(i, count)) == kErrCancelled) {
       rc = kErrCancelled;
@@ -79,12 +70,7 @@ int CJov302Device::ReadWaypoints(CDrvWaypointSet& set) {
     }
     rc = link.Command("C " + std::to_string(i) + "\r", record + 9, 2000, Head::kShort, answer);
     if (rc != 0) break;
-    const std::vector<uint8_t> r(answer.begin() + 3, answer.end());
-    const int flags = r[13];
-    const int style = flags & 2 ? 3 : flags & 8 ? 4 : 1;
-    text += "\"" + TextAt(r, 14, 12) + "\"," + LatitudeText(LatitudeOf(Big32(&r[0]))).erase(8, 1) + "," +
-            LongitudeText(LongitudeOf(Big32(&r[4]))).erase(9, 1) + "," + std::to_string(int16_t(Big16(&r[8]))) +
-            "m," + std::to_string(style) + ",\"" + TextAt(r, 26, 12) + "\"\r\n";
+    text += WaypointCupLine(answer) + "\r\n";
   }
   IDrvDataCodec* codec = GetDrvDataCodec();
   if (rc == 0 && (!codec || !codec->ReadCup(text, set))) rc = kDrvDataTooSmall;
@@ -132,26 +118,10 @@ int CJov302Device::ReadDecl(CDrvDeclaration& declaration) {
   std::vector<uint8_t> answer;
   if (rc == 0) rc = link.UploadMode();
   if (rc == 0) rc = link.Command("D\r", 321, 5000, Head::kLong, answer);
-  if (rc == 0) {
-    const int points = std::min<int>(answer[11], kMostDeclaredPoints);
-    declaration.points.emplace_back();  // the take-off
-    for (int i = 0; i < points; ++i) {
-      const std::vector<uint8_t> p(answer.begin() + 13 + i * 20, answer.begin() + 33 + i * 20);
-      declaration.points.push_back(
-          {Cp1252ToWide(TextAt(p, 8, 12)), LatitudeOf(Big32(&p[0])) * kDegree, LongitudeOf(Big32(&p[4])) * kDegree});
-    }
-    declaration.points.emplace_back();  // the landing
-  }
+  if (rc == 0) DecodeDeclaredPoints(answer, kMostDeclaredPoints, declaration);
   SRecords records;
   if (rc == 0) rc = ReadRecords(link, records);
-  if (rc == 0) {
-    declaration.pilot = Cp1252ToWide(TextAt(records.pilot, 0, 24));
-    declaration.gliderType = Cp1252ToWide(TextAt(records.glider, 0, 12));
-    const std::string id = TextAt(records.glider, 12, 12);
-    const size_t space = id.rfind(' ');
-    declaration.gliderId = Cp1252ToWide(Trim(space == std::string::npos ? id : id.substr(0, space)));
-    declaration.competitionId = Cp1252ToWide(space == std::string::npos ? "" : Trim(id.substr(space + 1)));
-  }
+  if (rc == 0) DecodePilotAndGlider(records.pilot, records.glider, declaration);
   if (rc != 0) {
     DrvLog("Error reading declaration from device: %d", rc);
     return rc;

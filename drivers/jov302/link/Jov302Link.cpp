@@ -7,6 +7,7 @@
 #include "drivers/framework/command/CmdExchange.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
+#include "drivers/jov302/records/Jov302Answers.h"
 #include "platform/os/thread/sync.h"
 
 namespace jov302 {
@@ -56,15 +57,8 @@ int CJov302Link::Command(std::string_view command, uint32_t length, uint32_t tim
     rc = cmdx::Exchange(m_port.get(), command, answer.data(), length, &received, {timeoutMs, timeoutMs / 3, 50}, 1,
                         [this] { return Progress(-1) == kErrCancelled ? kErrCancelled : 0; });
     if (rc != 0 || length == 0 || head == Head::kNone) break;
-    const uint8_t* a = answer.data();
-    bool ok = false;
-    if (head == Head::kShort) {
-      ok = cmdx::ShortHeadOk(a, length, check);
-    } else if (length >= 5) {
-      uint32_t sum = 0;
-      for (uint32_t i = 5; i < length; ++i) sum += a[i];
-      ok = (uint32_t(a[0]) << 8 | a[1]) == length && a[2] == check && (uint32_t(a[3]) << 8 | a[4]) == (sum & 0xFFFF);
-    }
+    const bool ok = head == Head::kShort ? cmdx::ShortHeadOk(answer.data(), length, check)
+                                         : LongHeadOk(answer.data(), length, check);
     if (ok) return 0;
     rc = kErrChecksum;
     if (attempt < 2) DrvLog("  retry %d", attempt + 2);
@@ -108,11 +102,7 @@ int CJov302Link::Identify() {
   int rc = UploadMode();
   if (rc == 0) rc = Command("W\r", 41, 2000, Head::kShort, answer);
   if (rc != 0) return rc;
-  const std::string id(reinterpret_cast<const char*>(&answer[3 + 15]), 9);
-  m_serial = id.substr(0, 3);
-  m_second = id.substr(3);
-  m_second = m_second.substr(0, m_second.find_last_not_of(std::string(" \0", 2)) + 1);
-  return 0;
+  return DecodeIdentity(answer, m_serial, m_second) ? 0 : kErrShort;
 }
 
 int CJov302Link::Open(const std::wstring& portText, int rate) {

@@ -92,7 +92,8 @@ int CCommLink::WriteDeclaration(const CDrvDeclaration& declaration) {
   std::string text;
   IDrvDataCodec* codec = GetDrvDataCodec();
   int rc = 0;
-  if (!codec || !codec->WriteDeclaration(declaration, text) || text.empty()) {
+  // Every inner point's zone is written, its default one too.
+  if (!codec || !codec->WriteRecorderDeclaration(declaration, text) || text.empty()) {
     rc = kErrNotOpen;
   } else if (m_folderMode) {
     plat::CreateDirectory(m_folder + L"system");

@@ -136,8 +136,13 @@ void PrintFrame() {
 bool DialogShows(const std::wstring& text) {
   HWND dialog = CTestDriver::ActiveDialog();
   if (!dialog) return false;
-  for (HWND child : ShownControls(dialog))
+  for (HWND child : ShownControls(dialog)) {
     if (GetWindowText(child).find(text) != std::wstring::npos) return true;
+    // A list shows its rows.
+    if (GetClassName(child) == L"SysListView32")
+      for (const std::wstring& row : ListRowTexts(child, 1))
+        if (row.find(text) != std::wstring::npos) return true;
+  }
   return false;
 }
 
@@ -214,6 +219,36 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   return true;
 }
 
+namespace {
+
+// "pick ID TEXT": the list's first row holding TEXT becomes the selected and
+// focused row; "slide ID N": the slider stands at N, as a drag leaves it.
+bool PickOrSlide(const std::string& verb, const std::string& arg) {
+  const size_t space = arg.find(' ');
+  const HWND control = CTestDriver::Control(std::atoi(arg.substr(0, space).c_str()));
+  if (!control || space == std::string::npos) return false;
+  const std::wstring text = Utf8ToWide(arg.substr(space + 1));
+  if (verb == "slide") {
+    SendMessage(control, TBM_SETPOS, TRUE, std::atoi(arg.substr(space + 1).c_str()));
+    SendMessage(GetParent(control), WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(control));
+    return true;
+  }
+  const std::vector<std::wstring> rows = ListRowTexts(control, 1);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].find(text) == std::wstring::npos) continue;
+    LVITEM item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(control, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(control, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
+    SendMessage(control, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(i));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) {
   if (verb == "command") {
     const long id = std::strtol(arg.c_str(), nullptr, 10);
@@ -241,6 +276,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
       return true;
     }
     TapScreen(at.x, at.y);
+    return true;
+  }
+  if (verb == "pick" || verb == "slide") {
+    if (!PickOrSlide(verb, arg)) Fail(verb == "pick" ? "the list shows no such row" : "the dialog shows no such slider");
     return true;
   }
   if (verb == "print") {

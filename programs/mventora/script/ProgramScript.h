@@ -10,8 +10,10 @@
 //   wait-view NAME     until the map view shows NAME ("thermal" or "map")
 //   wait-command-bar shown|hidden   until the frame's command bar is so
 //   column N           a tap on the header of the active dialog's list column N (0 the first)
-//   wait-text TEXT     until the active dialog shows a control whose text holds TEXT
+//   wait-text TEXT     until the active dialog shows a control (or list row) whose text holds TEXT
 //   wait-progress N    until a progress bar of the active dialog stands at N or more
+//   pick ID TEXT       the list ID's first row holding TEXT selected and focused
+//   slide ID N         the slider ID moved to N
 //   print              the active dialog's name and what it shows (else the
 //                      frame's page, its buttons' labels, the map page's navboxes,
 //                      its view and zoom)

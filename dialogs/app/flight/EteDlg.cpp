@@ -1,0 +1,61 @@
+#include "dialogs/app/flight/EteDlg.h"
+
+#include "config/settings/Settings.h"
+#include "dialogs/app/common/DialogTemplates.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/styles.h"
+
+using namespace plat;
+
+namespace {
+DialogTemplate EteTemplate(int id, int cx) {
+  dlgt::Items items = {{-1, L"BUTTON", L"ETE calculation method", 2, 2, cx - 4, 72, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0}};
+  const wchar_t* texts[4] = {L"Mc", L"Vario", L"Avg.Sp. && Vario", L"Avg.Speed && Mc"};
+  for (int i = 0; i < 4; ++i)
+    items.push_back({kEteFirstMethod + i, L"BUTTON", texts[i], 8, 14 + i * 14, cx - 16, 12,
+                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, 0});
+  items.push_back(dlgt::CheckBox(kEteUseAltitude, 4, 78, cx - 8, 12, L"Use altitude difference"));
+  return dlgt::Dialog(id, L"ETE", cx, 94, std::move(items));
+}
+}  // namespace
+
+void RegisterEteTemplates() {
+  RegisterDialogTemplate(EteTemplate(228, 130));
+  RegisterDialogTemplate(EteTemplate(10059, 160));
+  RegisterDialogTemplate(EteTemplate(11059, 130));
+}
+
+CEteDlg::CEteDlg(CWnd* parent) : CVtxDialog(228, parent, L"ete") { SetTemplate(228, 10059, 11059); }
+
+bool CEteDlg::OnInitDialogBody() {
+  CVtxDialog::OnInitDialogBody();
+  bool useAltitude = true;
+  if (g_settings) {
+    auto lock = g_settings->ReadLock();
+    m_method = g_settings->polar.eteCalc;
+    useAltitude = g_settings->polar.eteUseAlt;
+  }
+  if (m_method < 0 || m_method > 3) m_method = 0;
+  for (int i = 0; i < 4; ++i) CheckDlgButton(kEteFirstMethod + i, i == m_method ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kEteUseAltitude, useAltitude ? BST_CHECKED : BST_UNCHECKED);
+  return true;
+}
+
+bool CEteDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (id >= kEteFirstMethod && id < kEteFirstMethod + 4) {
+    m_method = id - kEteFirstMethod;
+    for (int i = 0; i < 4; ++i) CheckDlgButton(kEteFirstMethod + i, i == m_method ? BST_CHECKED : BST_UNCHECKED);
+    return true;
+  }
+  if (id == IDOK && g_settings) {
+    auto lock = g_settings->WriteLock();
+    g_settings->polar.eteCalc = m_method;
+    g_settings->polar.eteUseAlt = IsDlgButtonChecked(kEteUseAltitude) == BST_CHECKED;
+    lock.unlock();
+    EndDialog(IDOK);
+    return true;
+  }
+  return CVtxDialog::OnCommand(wParam, lParam);
+}

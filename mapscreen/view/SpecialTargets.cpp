@@ -1,0 +1,57 @@
+#include "mapscreen/view/SpecialTargets.h"
+
+#include "flight/stats/FltStat.h"
+#include "flight/stats/ThermalList.h"
+#include "flight/trace/FlightTrace.h"
+#include "waypoints/point/WpItem.h"
+
+namespace {
+
+constexpr double kUnset = -16384.0;
+constexpr int32_t kTakeoff = 5;
+constexpr int32_t kSoaringBegin = 6;
+constexpr int32_t kLastThermal = 7;
+
+struct SPlace {
+  const wchar_t* name;
+  const wchar_t* code;
+  double latitude = kUnset, longitude = kUnset, elevation = kUnset;
+};
+
+bool FindPlace(int32_t which, SPlace& place) {
+  if (which == kTakeoff) {
+    const SFltStatValues stats = GetFltStat().Snapshot();
+    place = {L"Takeoff", L"TkOff", stats.groundLatitude, stats.groundLongitude, stats.groundAltitude};
+  } else if (which == kSoaringBegin) {
+    const double start = GetFltStat().Snapshot().soaringStart;
+    CFlightTrace& trace = GetFlightTrace();
+    const int32_t index = start >= 0 ? trace.FindByTime(start) : -1;
+    TracePoint point;
+    if (index < 0 || !trace.GetPoint(index, point) || point.time > start) return false;
+    place = {L"Soaring begin", L"SoarBeg", point.latitude, point.longitude, trace.GetAltitude(index)};
+  } else if (which == kLastThermal) {
+    ThermalRecord thermal;
+    if (GetThermalList().GetCount() == 0 || !GetThermalList().GetAt(0, thermal)) return false;
+    place = {L"LastThermal", L"LastTh", thermal.latitude, thermal.longitude, thermal.startAltitude};
+  } else {
+    return false;
+  }
+  return place.latitude != kUnset && place.longitude != kUnset;
+}
+
+}  // namespace
+
+CWpItem* MakeSpecialTarget(int32_t which) {
+  SPlace place{};
+  if (!FindPlace(which, place)) return nullptr;
+  auto* point = new CWpItem;  // born exclusively locked
+  point->SetName(place.name);
+  point->SetCode(place.code);
+  point->style = kStyleWaypoint;
+  point->latitude = place.latitude;
+  point->longitude = place.longitude;
+  point->elevation = place.elevation;
+  point->Unlock(ITF_LOCK_EXCLUSIVE);
+  point->Lock(ITF_LOCK_SHARED);
+  return point;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Three places of the current flight the go-to dialog offers as targets:
+// the take-off (5), the place where soaring began (6) and the newest
+// thermal (7). Each comes as a point of its own, not in the waypoint list.
+#include <cstdint>
+
+class CWpItem;
+
+// The place as a point with one reference and a shared lock (the caller
+// unlocks and releases it), or null while the flight has no such place.
+CWpItem* MakeSpecialTarget(int32_t which);

@@ -1,0 +1,334 @@
+// The flight, file and profile dialogs on a profile of their own: what the
+// flight properties put in force (and refuse), the start settings' steps and
+// checks, the profiles' new and copy, and every dialog whole on the three
+// screens with the colours it draws.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/ui/script/PilotScript.h"
+#include "config/settings/Settings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/geo/UnitConverter.h"
+#include "core/text/DayNumber.h"
+#include "dialogs/app/FrameDialogs.h"
+#include "dialogs/app/files/FileDetailsDlg.h"
+#include "dialogs/app/files/FileListCtrl.h"
+#include "dialogs/app/files/ReplayDlg.h"
+#include "dialogs/app/files/SelectFilesDlg.h"
+#include "dialogs/app/flight/EteDlg.h"
+#include "dialogs/app/flight/FlightPropsDlg.h"
+#include "dialogs/app/flight/StartSettingsDlg.h"
+#include "dialogs/app/profiles/SelectProfileDlg.h"
+#include "dialogs/app/profiles/SaveAsDlg.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/window.h"
+#include "tests/app_ui/support/ui_screen.h"
+#include "tests/platform/support/screen_check.h"
+#include "tests/support/test_paths.h"
+#include "waypoints/tasks/ActiveTask.h"
+
+using namespace plat;
+
+namespace {
+
+// The application settings store's "Config" section, in memory.
+class CMemoryStore : public CSettingsStore {
+ public:
+  bool SetString(const wchar_t* section, const wchar_t* key, const wchar_t* value) override {
+    m_values[std::wstring(section) + L"/" + key] = value ? value : L"";
+    return true;
+  }
+  bool SetInt(const wchar_t*, const wchar_t*, int32_t) override { return true; }
+  bool SetBinary(const wchar_t*, const wchar_t*, const uint8_t*, size_t) override { return true; }
+  bool DeleteEntry(const wchar_t*, const wchar_t*) override { return true; }
+
+ protected:
+  bool ReadString(const wchar_t* section, const wchar_t* key, std::wstring& value) override {
+    const auto it = m_values.find(std::wstring(section) + L"/" + key);
+    if (it == m_values.end()) return false;
+    value = it->second;
+    return true;
+  }
+  bool ReadInt(const wchar_t*, const wchar_t*, int32_t&) override { return false; }
+  bool ReadBinary(const wchar_t*, const wchar_t*, std::vector<uint8_t>&) override { return false; }
+
+ private:
+  std::map<std::wstring, std::wstring> m_values;
+};
+
+class FlightFileDialogs : public mvtest::UiScreenTest {
+ protected:
+  void SetUp() override {
+    UiScreenTest::SetUp();
+    m_root = std::filesystem::canonical(mvtest::MakeTempDir("dialog-root")).string();
+    ASSERT_EQ(SetDeviceRoot(m_root), 0);
+    m_units.SetMetricUnits();
+    g_activeUnits = &m_units;
+    RegisterAppDialogTemplates();
+  }
+  void TearDown() override {
+    g_activeUnits = nullptr;
+    UiScreenTest::TearDown();
+    std::filesystem::remove_all(m_root);
+  }
+  void MakeFile(const std::string& relative, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(m_root + "/" + relative).parent_path());
+    std::ofstream(m_root + "/" + relative, std::ios::binary) << content;
+  }
+  CWnd* Frame() { return CWnd::FromHandle(m_frame); }
+  // The message box over the dialog is answered; true when one showed.
+  static bool AnswerBox(HWND dialog, int answer) {
+    const HWND box = CTestDriver::ActiveDialog();
+    if (!box || box == dialog) return false;
+    SendMessage(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    return true;
+  }
+
+  std::string m_root;
+  CUnitConverter m_units;
+};
+
+TEST_F(FlightFileDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForceAndRefuseABadEntry) {
+  g_settings->polar.mc = 1.0;
+  g_settings->polar.bugs = 0;
+  SetSpeakerVolumeSetting(150);
+  {
+    CFlightPropertiesDlg dialog(Frame(), kFieldMc);
+    std::wstring volume, altitude;
+    bool altitudeEnabled = true;
+    CTestDriver driver;
+    driver.Then([&] {
+      volume = CTestDriver::GetText(kFpVolume);
+      altitude = CTestDriver::GetText(kFpAltitude);
+      altitudeEnabled = IsWindowEnabled(CTestDriver::Control(kFpAltitude));
+      CTestDriver::SetText(kFpMc, L"2.5");
+      CTestDriver::SetText(kFpBugs, L"45");
+      CTestDriver::SetText(kFpVolume, L"abc");
+      CTestDriver::Click(kFpOk);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(volume, L"100") << "a volume above 100 is shown as 100";
+    EXPECT_EQ(altitude, L"---") << "no ground altitude yet";
+    EXPECT_FALSE(altitudeEnabled);
+  }
+  EXPECT_NEAR(g_settings->polar.mc, 2.5, 1e-9);
+  EXPECT_EQ(g_settings->polar.bugs, 30) << "bugs stop at 30";
+  EXPECT_EQ(GetSpeakerVolumeSetting(), -16384) << "letters: volume not available, no message";
+
+  // The steps stop bugs at 30; a bad MacCready is refused and the dialog stays.
+  CFlightPropertiesDlg dialog(Frame(), kFieldBugs);
+  std::wstring stepped;
+  bool refused = false;
+  HWND shown = nullptr;
+  CTestDriver driver;
+  driver.Then([&] {
+    shown = CTestDriver::ActiveDialog();
+    SetFocus(CTestDriver::Control(kFpBugs));
+    CTestDriver::Click(kFpBigUp);
+    stepped = CTestDriver::GetText(kFpBugs);
+    CTestDriver::SetText(kFpMc, L"fast");
+    PostMessage(shown, WM_COMMAND, kFpOk, 0);
+  });
+  driver.Then([&] { refused = AnswerBox(shown, IDOK); });
+  driver.Then([&] { CTestDriver::Command(IDCANCEL); });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(stepped, L"30");
+  EXPECT_TRUE(refused) << "Invalid entry in [Flight properties] dialog!";
+}
+
+TEST_F(FlightFileDialogs, TheQnhShiftAndTheStartLineTimeFollowTheirRules) {
+  EXPECT_NEAR(QnhFromShift(0), 101325.0, 1e-9);
+  EXPECT_NEAR(ShiftFromQnh(QnhFromShift(85.0)), 85.0, 1e-6);
+  EXPECT_EQ(StartTimeText(NextTenMinutes(MakeDate(2024, 5, 3) + MakeTime(13, 40, 0, 0))), L"13:40");
+  EXPECT_EQ(StartTimeText(NextTenMinutes(MakeDate(2024, 5, 3) + MakeTime(13, 40, 1, 0))), L"13:50");
+  EXPECT_EQ(StartTimeText(-16384), L"---");
+}
+
+TEST_F(FlightFileDialogs, StartSettingsRefuseAWaitWithoutAWindowAndStoreMinutesAsSeconds) {
+  CTaskOptions& options = GetEditTask().options;
+  options.firstGateTime = MakeTime(8, 0, 0, 0);
+  CStartSettingsDlg dialog(Frame());
+  std::wstring cleared;
+  bool refused = false;
+  HWND shown = nullptr;
+  CTestDriver driver;
+  driver.Then([&] {
+    shown = CTestDriver::ActiveDialog();
+    SetFocus(CTestDriver::Control(kStartTime));
+    CTestDriver::Click(kStartDown);
+    cleared = CTestDriver::GetText(kStartTime);
+    CTestDriver::SetText(kStartTime, L"13:30");
+    CTestDriver::SetText(kStartWaitBefore, L"5");
+    CTestDriver::SetText(kStartWindow, L"---");
+    CTestDriver::SetText(kStartWaitAfter, L"---");
+    PostMessage(shown, WM_COMMAND, kStartOk, 0);
+  });
+  driver.Then([&] { refused = AnswerBox(shown, IDOK); });
+  driver.Then([&] {
+    CTestDriver::SetText(kStartWindow, L"10");
+    CTestDriver::SetText(kStartWaitAfter, L"-3");
+    PostMessage(shown, WM_COMMAND, kStartOk, 0);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(cleared, L"---") << "below 08:00 the time is cleared";
+  EXPECT_TRUE(refused) << "Pilot event start procedure not set up correctly!";
+  EXPECT_NEAR(options.firstGateTime, MakeTime(13, 30, 0, 0), 1e-9);
+  EXPECT_EQ(options.pevBefore, 300);
+  EXPECT_EQ(options.pevValidStart, 600);
+  EXPECT_EQ(options.pevAfter, 0) << "a negative wait counts as 0";
+  EXPECT_TRUE(g_settings->taskOptions.gateSetPending);
+}
+
+TEST_F(FlightFileDialogs, TheProfileManagerMakesAnEmptyProfileAndCopiesTheOneInUseWithTheSettingsOfNow) {
+  MakeFile("My Documents/mVentora/Default.xml", "<CONFIG><System/></CONFIG>");
+  MakeFile("My Documents/mVentora/notes.xml", "<NOTES/>");
+  CMemoryStore store;
+  store.SetString(L"Config", L"ConfigFolder", L"\\My Documents\\mVentora\\");
+  store.SetString(L"Config", L"ConfigFile", L"Default.xml");
+  std::wstring saved;
+  CSelectProfileDlg::SetProfileSaver([&](const std::wstring& path) {
+    saved = path;
+    std::ofstream(m_root + "/My Documents/mVentora/Alps.XML") << "<CONFIG><Now/></CONFIG>";
+    return true;
+  });
+  CSelectProfileDlg manager(Frame(), true);
+  std::wstring proposed;
+  std::vector<std::wstring> rows;
+  CTestDriver driver;
+  driver.Then([] { CTestDriver::Click(kProfileNewId); });
+  driver.Then([&] {
+    proposed = CTestDriver::GetText(kSaveAsNameId);
+    CTestDriver::Command(IDOK);
+  });
+  driver.Then([&] {
+    const std::vector<std::wstring> names = ListRowTexts(CTestDriver::Control(kProfileListId), 1);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == L"Default") CTestDriver::SelectItem(kProfileListId, static_cast<int>(i));
+    CTestDriver::Click(kProfileCopyId);
+  });
+  driver.Then([] {
+    CTestDriver::SetText(kSaveAsNameId, L"Alps");
+    CTestDriver::Command(IDOK);
+  });
+  driver.Then([&] {
+    rows = ListRowTexts(CTestDriver::Control(kProfileListId), 1);
+    CTestDriver::Command(IDOK);
+  });
+  manager.RunFromSettings(store);
+  CSelectProfileDlg::SetProfileSaver(nullptr);
+  EXPECT_EQ(proposed, L"PROFILE1");
+  EXPECT_TRUE(std::filesystem::exists(m_root + "/My Documents/mVentora/PROFILE1.XML"));
+  EXPECT_EQ(saved, L"\\My Documents\\mVentora\\Alps.XML") << "the profile in use is saved, not copied";
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"Alps", L"Default", L"PROFILE1"})) << "notes.xml is no profile";
+}
+
+// Each dialog whole on the screen, as a picture, with a colour it draws.
+class DialogPictures : public FlightFileDialogs {
+ protected:
+  struct Screen {
+    int width, height, dpi;
+  };
+  void Shoot(const std::function<intptr_t()>& run, const std::string& name,
+             const std::function<void(CSurface&, const std::string&)>& check) {
+    const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+    const std::string folder = mvtest::MakeTempDir("flight-file-pictures");
+    for (const Screen& s : screens) {
+      UseScreen(s.width, s.height, s.dpi);
+      const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+      CTestDriver driver;
+      driver.Then([&] {
+        PaintAllNow();
+        const std::string file = folder + "/" + name + "-" + size + ".png";
+        ASSERT_EQ(SavePng(*GetScreenSurface(), file), 0);
+        auto picture = LoadPng(file);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width(), s.width);
+        const auto off = mvtest::WindowsOffScreen(CTestDriver::ActiveDialog());
+        EXPECT_TRUE(off.empty()) << name << " " << size << ": " << (off.empty() ? "" : off.front());
+        check(*picture, name + " " + size);
+        CTestDriver::Command(IDCANCEL);
+      });
+      run();
+    }
+  }
+  static RECT ScreenRect(int id) {
+    RECT r{};
+    GetWindowRect(CTestDriver::Control(id), &r);
+    return r;
+  }
+  static void ButtonFace(CSurface& picture, const std::string& what, int id) {
+    const RECT r = ScreenRect(id);
+    EXPECT_EQ(picture.GetPixel(r.left + 3, r.top + 3), GetSysColor(COLOR_BTNFACE)) << what;
+  }
+};
+
+TEST_F(DialogPictures, FlightPropertiesStartSettingsAndEte) {
+  Shoot([this] { return CFlightPropertiesDlg(Frame(), kFieldAltitude).DoModal(); }, "flight-properties",
+        [](CSurface& p, const std::string& what) {
+          ButtonFace(p, what, kFpBigUp);
+          EXPECT_EQ(CTestDriver::GetText(kFpBugsLabel), L"Bugs [%]") << what;
+        });
+  Shoot([this] { return CStartSettingsDlg(Frame()).DoModal(); }, "start-settings",
+        [](CSurface& p, const std::string& what) { ButtonFace(p, what, kStartBigUp); });
+  Shoot([this] { return CEteDlg(Frame()).DoModal(); }, "ete",
+        [](CSurface& p, const std::string& what) { EXPECT_NE(CTestDriver::Control(kEteUseAltitude), nullptr) << what; });
+}
+
+TEST_F(DialogPictures, FileListFileDetailsReplayAndProfiles) {
+  MakeFile("Flights/a.igc", "AXQWQVM\r\nHFDTE030524\r\nHFPLTPILOT:Eva\r\nB0850004630500N01403250EA0152001587\r\n"
+                            "LMQV::TKOFFLAND:1,20240503085000,20240503100000\r\nLMQV::ENDINFO\r\n");
+  MakeFile("Flights/b.igc", "AXQWQVM\r\n");
+  Shoot(
+      [this] {
+        CSelectFilesDlg files(false, true, Frame(), L"\\Flights\\b.igc", L"\\Flights\\a.igc,\\Flights\\b.igc", L"",
+                              nullptr, kFileFixedList);
+        return files.DoModal();
+      },
+      "select-files", [](CSurface& p, const std::string& what) {
+        const HWND list = CTestDriver::Control(kSelectFilesListId);
+        RECT row{};
+        SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        POINT at{row.right - 4, row.bottom - 3};
+        ClientToScreen(list, &at);
+        EXPECT_EQ(p.GetPixel(at.x, at.y), RGB(192, 192, 192)) << what << ": the first row is light grey";
+        EXPECT_EQ(ListRowTexts(list, 1).size(), 2u) << what;
+        EXPECT_EQ(ListRowTexts(list, 1)[1].substr(0, 4), L"[ ] ") << what << ": a file named in the selection stays unchecked";
+      });
+  Shoot([this] { return CFileDetailsPathDlg(Frame(), L"\\Flights\\a.igc").DoModal(); }, "file-details",
+        [](CSurface& p, const std::string& what) {
+          const RECT r = ScreenRect(kFileDetailsTextId);
+          EXPECT_EQ(p.GetPixel(r.left + 2, r.top + 2), RGB(255, 255, 0)) << what << ": the first heading's band";
+          EXPECT_EQ(GetWindowText(CTestDriver::ActiveDialog()), L"a.igc") << what;
+        });
+  Shoot([this] { return CFileReaderDlg(Frame()).DoModal(); }, "replay",
+        [](CSurface& p, const std::string& what) { ButtonFace(p, what, kReplayStopId); });
+  MakeFile("My Documents/mVentora/Default.xml", "<CONFIG/>");
+  CMemoryStore store;
+  Shoot(
+      [&] {
+        CSelectProfileDlg profiles(Frame(), false);
+        std::wstring folder, file;
+        profiles.ResolveProfile(store, folder, file, false);
+        return profiles.DoModal();
+      },
+      "profiles", [](CSurface& p, const std::string& what) {
+        ButtonFace(p, what, kProfileNewId);
+        EXPECT_EQ(ListRowTexts(CTestDriver::Control(kProfileListId), 1), std::vector<std::wstring>{L"Default"}) << what;
+      });
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The flight, file and profile dialogs on the real mventora driven by the
+// pilot's script: flight properties put MacCready, bugs and ballast in force
+// and into the saved profile; the logbook lists the logged flight and the
+// recorders' flights, and its file tools show their details; the replay
+// control pauses, moves and changes the rate; a profile copied under a new
+// name is offered and loaded at the next start after "Switch profile".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The text after the n-th (0 first) "dialog NAME" line, up to the next "dialog " line.
+std::string Dialog(const std::string& output, const std::string& name, int n = 0) {
+  size_t at = 0;
+  for (int i = 0; i <= n; ++i) {
+    at = output.find("dialog " + name + "\n", i == 0 ? 0 : at + 1);
+    if (at == std::string::npos) return {};
+  }
+  const size_t end = output.find("\ndialog ", at + 1);
+  return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The speed to fly in the MacCready label ("Mc [m/s] - 93km/h").
+int SpeedToFly(const std::string& dialog) {
+  std::smatch match;
+  return std::regex_search(dialog, match, std::regex("Mc \\[m/s\\] - ([0-9]+)km/h")) ? std::stoi(match[1]) : -1;
+}
+
+const char* const kExit = "command 57665\nwait-dialog close\npress Yes\n";
+
+class MventoraFlightDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-flight-dialogs"); }
+  void TearDown() override { fs::remove_all(m_root); }
+  std::string Run(const std::string& script, std::vector<std::string> extra, int& status) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script;
+    std::vector<std::string> arguments = {"--root", m_root, "--headless", "--script", path};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    mvtest::CProgramRun run(arguments);
+    status = run.Finish();
+    return run.Output();
+  }
+  std::string Profile(const std::string& name = "Default.xml") const {
+    return ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / name);
+  }
+  std::string m_root;
+};
+
+TEST_F(MventoraFlightDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForce) {
+  int status = 0;
+  const std::string output = Run(
+      "wait-navbox : OK/\ncommand 30105\nwait-dialog maccreadyaltitude\nprint\n"
+      "set 1076 3.0\nset 1078 45\nset 1080 40\nsoftkey 1088\n"
+      "command 30101\nwait-dialog maccreadyaltitude\nprint\nsoftkey 2\n" + std::string(kExit),
+      {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string before = Dialog(output, "maccreadyaltitude", 0), after = Dialog(output, "maccreadyaltitude", 1);
+  ASSERT_FALSE(after.empty()) << output;
+  EXPECT_TRUE(Has(after, "\n  3.0\n")) << after;
+  EXPECT_TRUE(Has(after, "\n  30\n")) << "bugs stop at 30\n" << after;
+  EXPECT_GT(SpeedToFly(after), SpeedToFly(before)) << "a higher MacCready flies faster\n" << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, " Mc=\"3\" Bugs=\"30\" ")) << profile.substr(0, 3000);
+  EXPECT_FALSE(Has(profile, "Overload=\"1\" ")) << "the ballast changed the loading";
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetails) {
+  const fs::path flights = fs::path(m_root) / "SDMMC" / "Flights";
+  fs::create_directories(flights);
+  for (const auto& entry : fs::directory_iterator(mvtest::FixturesDir() + "/real/igc"))
+    if (entry.path().extension() == ".igc") fs::copy_file(entry.path(), flights / entry.path().filename());
+  std::ofstream(flights / "broken.igc", std::ios::binary) << std::string("\x01\xff garbage \xfe\r\n", 14);
+  int status = 0;
+  const std::string output = Run(
+      "wait-notice Inside start zone\ncommand 30126\nwait-dialog selectfiles\nwait-text QVM\nwait-text 0asljd01\nprint\n"
+      "pick 1265 XQW-QVM\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
+      "pick 1265 0asljd01\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
+      "softkey 2\n" + std::string(kExit),
+      {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string logbook = Dialog(output, "selectfiles");
+  EXPECT_TRUE(Has(logbook, "2010-10-28-XQW-QVM-01.igc")) << "the flight being logged\n" << output;
+  EXPECT_TRUE(Has(logbook, "0asljd01.igc")) << "a recorder's flight\n" << output;
+  EXPECT_FALSE(Has(logbook, "broken.igc")) << "a file without a flight gives no row\n" << output;
+  const std::string own = Dialog(output, "filedetails", 0), recorded = Dialog(output, "filedetails", 1);
+  EXPECT_TRUE(Has(own, "Flight: ")) << output;
+  EXPECT_TRUE(Has(own, "Takeoff: ")) << own;
+  EXPECT_TRUE(Has(recorded, "Pilot: Hans-Chr Christensen Glider: ASG 29E (FA) Takeoff: 12:15 Landing: 16:40 Duration: 4:25")) << recorded;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
+  const std::string flight = mvtest::FixturesDir() + "/real/igc/0asljd01.igc";
+  int status = 0;
+  const std::string output = Run(
+      "wait-notice File replay\ncommand 30115\nwait-dialog filereader\nprint\npress Pause\n"
+      "command 30115\nwait-dialog filereader\nprint\nset 1200 50\nslide 1068 100\npress Play\n"
+      "command 30115\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kExit),
+      {"--replay", flight, "--speed", "20"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Dialog(output, "filereader", 0), "\n  Pause\n")) << output;
+  EXPECT_TRUE(Has(Dialog(output, "filereader", 1), "\n  Play\n")) << "paused\n" << output;
+  EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  Pause\n")) << "playing again\n" << output;
+  EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  50\n")) << output;
+  EXPECT_TRUE(std::regex_search(Profile(), std::regex("<FILEREADER>\\s*<DATARATE>50</DATARATE>"))) << "the rate is kept";
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAfterSwitchProfile) {
+  int status = 0;
+  std::string output = Run(
+      "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Hardware\nwait-dialog settings\n"
+      "key 39\nwait-text Manage profiles...\npress Manage profiles...\nwait-dialog selectprofile\npick 1206 Default\npress Copy...\nwait-dialog saveas\n"
+      "set 1023 Alps\nsoftkey 1\nwait-dialog selectprofile\nprint\nsoftkey 1\nwait-dialog settings\nsoftkey 1\n"
+      "command 32101\nwait-dialog close\npress Yes\n",
+      {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Dialog(output, "selectprofile"), "  | Alps")) << output;
+  ASSERT_TRUE(Has(Profile("Alps.XML"), "<CONFIG")) << "the settings in use, saved under the new name";
+  // Before the frame: the chooser closes by itself after 10 s without a tap, at the real pace.
+  output = Run("wait-dialog selectprofile\nselect 1206 Alps\nwait-view map\n" + std::string(kExit), {}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "profile \\My Documents\\mVentora\\Alps.XML\n")) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+}  // namespace
