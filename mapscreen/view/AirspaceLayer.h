@@ -7,6 +7,7 @@
 #include "platform/os/types.h"
 
 class CCanvas;
+class CItfEnum;
 class CMapPage;
 class CProjection;
 
@@ -21,3 +22,10 @@ class IWarnedAirspaceLayer {
 
 void SetWarnedAirspaceLayer(IWarnedAirspaceLayer* layer);
 IWarnedAirspaceLayer* GetWarnedAirspaceLayer();
+
+// The airspaces and NOTAMs (not inactive, not filtered) whose box meets the
+// tap's box (west, north, east, south) and that hold the tapped point: a new
+// snapshot with one reference for the caller, or null.
+using TapAirspacesSource = CItfEnum* (*)(const double tapBox[4], double longitude, double latitude);
+void SetTapAirspacesSource(TapAirspacesSource source);
+TapAirspacesSource GetTapAirspacesSource();

@@ -246,6 +246,23 @@ void CMapView::DrawTarget(CMapPage& page) {
   pen.SelectPen(&m_backBuffer);
   m_backBuffer.Polyline(line, 2, false, false, false);
   m_backBuffer.FillRectXY(x - 3, y - 3, 7, 7, pen.GetPenColor());
+  if (m_target.kind == kTargetCode) return;
+  if (page.showTargetTerrain) DrawTerrainConflict();
+  DrawReachMarkers({x, y});
+}
+
+// Where the glide to the target meets the terrain, with the ground's altitude.
+void CMapView::DrawTerrainConflict() {
+  if (!Known(m_target.obstructionLatitude) || !Known(m_target.obstructionLongitude) ||
+      !Known(m_target.obstructionElevation) || !g_activeUnits)
+    return;
+  int32_t x = 0, y = 0;
+  m_projection.WorldToScreen(m_target.obstructionLongitude, m_target.obstructionLatitude, &x, &y);
+  m_backBuffer.FillRectXY(x - 3, y - 3, 7, 7, 0x0000FF);
+  std::wstring text;
+  g_activeUnits->FormatAltitude(text, L"%.0f", m_target.obstructionElevation, false);
+  m_backBuffer.SetTextColor(0x0000FF);
+  m_backBuffer.TextOut(x + 5, y - 5, 0, nullptr, text.c_str(), 0);
 }
 
 bool CMapView::DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]) {
@@ -259,6 +276,15 @@ void CMapView::DrawDistanceCircles(CMapPage& page) {
   const double perPixel = page.screenDist / std::max(m_clientWidth, 1);
   const double step = DistanceCircleStep(page.screenDist * factor);
   const plat::POINT centre = AircraftPoint();
+  // Panned, the labels stand on the circles towards the view's centre, where the pilot looks.
+  double ux = 0, uy = 0;
+  bool onCircle = false;
+  if (page.mapOrientation == kPanMode) {
+    const plat::POINT view = m_projection.GetCentrePoint();
+    const double dx = view.x - centre.x, dy = view.y - centre.y, length = std::hypot(dx, dy);
+    onCircle = length >= 1;
+    if (onCircle) ux = dx / length, uy = dy / length;
+  }
   page.flightPens[kDistCircColor].SelectPen(&m_backBuffer);
   page.fonts[kFontMap].SelectInto(&m_backBuffer);
   m_backBuffer.SelectStockObject(5);
@@ -274,7 +300,12 @@ void CMapView::DrawDistanceCircles(CMapPage& page) {
     }
     plat::SIZE size;
     m_backBuffer.GetTextExtent(&size, label.c_str());
-    m_backBuffer.TextOut(centre.x - size.cx / 2, centre.y - radius - size.cy, 0, nullptr, label.c_str(), 0);
+    if (!onCircle) {
+      m_backBuffer.TextOut(centre.x - size.cx / 2, centre.y - radius - size.cy, 0, nullptr, label.c_str(), 0);
+      continue;
+    }
+    const int x = centre.x + static_cast<int>(std::lround(ux * radius)), y = centre.y + static_cast<int>(std::lround(uy * radius));
+    m_backBuffer.TextOut(x - size.cx / 2, y - size.cy / 2, 0, nullptr, label.c_str(), 0);
   }
 }
 

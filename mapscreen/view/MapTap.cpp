@@ -17,7 +17,9 @@
 #include "flight/stats/FltStat.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/RadarEnum.h"
+#include "core/objects/ItfEnum.h"
 #include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/AirspaceLayer.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/NoticeBox.h"
@@ -150,6 +152,17 @@ int32_t CMapView::FindObjectsAtTap() {
     }
   }
   if (CRadarEnum(&GetRadarContainer()).GetCount() > 0) mask |= 8;
+  ItfSafeRelease(m_tapAirspaces);
+  m_tapAirspaces = nullptr;
+  if (TapAirspacesSource source = GetTapAirspacesSource(); page && page->showAirspace && source) {
+    m_tapAirspaces = source(m_tapRect, m_tapLon, m_tapLat);
+    if (m_tapAirspaces && m_tapAirspaces->GetCount() > 0) {
+      mask |= 2;
+    } else {
+      ItfSafeRelease(m_tapAirspaces);
+      m_tapAirspaces = nullptr;
+    }
+  }
   CActiveTask& task = GetActiveTask();
   CTaskRunEnum points(&task);
   const int32_t count = points.GetCount();

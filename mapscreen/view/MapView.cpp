@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/objects/ItfBase.h"
 #include "config/items/FastValue.h"
 #include "config/items/MapSym.h"
 #include "config/items/NavBoxLayout.h"
@@ -69,6 +70,7 @@ CMapView::~CMapView() {
     instrument_link::Unregister(m_hWnd);
     DestroyWindow();
   }
+  ItfSafeRelease(m_tapAirspaces);
 }
 
 CMapView* CMapView::PaneView() { return g_paneView; }

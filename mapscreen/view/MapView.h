@@ -23,6 +23,7 @@
 #include "render/projection/Projection.h"
 #include "waypoints/target/TargetData.h"
 
+class CItfEnum;
 class CMapPage;
 class CMapSym;
 class CNotifyQueue;
@@ -31,6 +32,7 @@ class CStatusLines;
 class CTargetPoint;
 class CWpEnumMid;
 struct SFlightStatistics;
+struct SReachLegEnd;
 
 class CMapView : public CMapPane, public CFixListener {
  public:
@@ -138,6 +140,8 @@ class CMapView : public CMapPane, public CFixListener {
   const CRotatedProjection& GetProjection() const { return m_projection; }
   int GetLiveSymIndex() const { return m_liveSymIndex; }
   const CClockSync& GetClockSync() const { return m_clock; }
+  // The airspaces under the last tap (the cursor-info pages read them), or null.
+  CItfEnum* GetTapAirspaces() const { return m_tapAirspaces; }
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 
@@ -162,6 +166,9 @@ class CMapView : public CMapPane, public CFixListener {
   void ClampScroll();
   void DrawTrack(CMapPage& page);
   void DrawTarget(CMapPage& page);
+  void DrawTerrainConflict();
+  void DrawReachMarkers(plat::POINT target);
+  std::vector<SReachLegEnd> RemainingTaskOnScreen(int32_t current);
   void DrawTrace(CMapPage& page);
   void DrawTraffic(CMapPage& page, const plat::RECT& rect);
   void DrawPageNumber(int pageIndex);
@@ -241,6 +248,7 @@ class CMapView : public CMapPane, public CFixListener {
   double m_tapLon = kUnset, m_tapLat = kUnset;
   double m_upLon = kUnset, m_upLat = kUnset;
   double m_tapRect[4] = {kUnset, kUnset, kUnset, kUnset};
+  CItfEnum* m_tapAirspaces = nullptr;  // referenced
   bool m_longPress = false;
   bool m_pleaseWait = false;
   bool m_swipe = false;

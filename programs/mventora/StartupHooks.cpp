@@ -46,9 +46,11 @@
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/MapAirspaceLayer.h"
 #include "airspace/draw/SideViewCut.h"
+#include "airspace/draw/TapAirspaces.h"
 #include "config/items/NavBoxLayout.h"
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/items/side/SideViewAirspaces.h"
+#include "mapscreen/view/AirspaceLayer.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/ViewHooks.h"
@@ -297,6 +299,9 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetWarnedAirspaceLayer",
      L"the map view's warned airspaces from the warning pass (by the receiver run, which owns the pass)", nullptr,
      nullptr},
+    {HookStep::kWorkerThreads, "SetTapAirspacesSource", L"the airspaces of the database under a tap on the map",
+     [](const SStartupObjects&) { SetTapAirspacesSource(&CreateTapAirspaces); },
+     [] { SetTapAirspacesSource(nullptr); }},
     {HookStep::kWorkerThreads, "SetMapAirspaceLayer", L"the airspaces of the database in the \"Map\" thread's buffers",
      [](const SStartupObjects&) {
        static CMapAirspaceLayer layer{GetAirspaceDatabase()};

@@ -146,6 +146,32 @@ TEST_F(MapInputTest, APannedMapKeepsTheAircraftSymbolOnTheAircraft) {
   EXPECT_EQ(Page().FindSym(10)->rect.left, 108) << "which it keeps for the end of pan mode";
 }
 
+// Panned, the distance circles' labels stand on the circles on the side of the
+// view's centre (where the pilot looks), not above the aircraft.
+TEST_F(MapInputTest, PannedTheDistanceLabelsStandOnTheCirclesTowardsTheViewsCentre) {
+  Open(240, 320);
+  ShowOnly({});
+  Page().showDistCirc = true;
+  Page().screenDist = 16000;  // rings 2 km (30 pixels) apart
+  Page().fonts[kFontMap].SetColor(0x0000FF);
+  Fly(146.3, -36.0);
+  Page().mapOrientation = kPanMode;
+  Play({{120, 160}, {160, 160}, {200, 160}});  // the aircraft 80 pixels right of the centre
+  view->Refresh(1);
+  CDibCanvas& canvas = view->GetBackBuffer();
+  // The labels' ink: the map font's colour, red here, the circles' pen another.
+  const auto text = [&](int cx, int cy) {
+    int count = 0;
+    for (int y = cy - 5; y <= cy + 5; ++y)
+      for (int x = cx - 5; x <= cx + 5; ++x) count += mvtest::NearColour(mvtest::PixelAt(canvas, x, y), 0x0000FF);
+    return count;
+  };
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_GT(text(200 - 30 * k, 160), 3) << "label " << k << " on its circle, left of the aircraft";
+    EXPECT_EQ(text(200, 160 - 30 * k - 6), 0) << "label " << k << " not above the aircraft";
+  }
+}
+
 TEST_F(MapInputTest, WhileAFlightIsLoggedPanModeEndsTenSecondsAfterThePan) {
   Open(240, 320);
   ShowOnly({});

@@ -25,9 +25,11 @@ std::string ReadFile(const fs::path& path) {
 }
 
 bool IsWhite(plat::COLORREF c) { return c == plat::RGB(255, 255, 255); }
-// The low plain's colour, shaded: near white.
-bool IsLight(plat::COLORREF c) {
-  return plat::GetRValue(c) > 240 && plat::GetGValue(c) > 240 && plat::GetBValue(c) > 240;
+// The map before its first background (white), or the sample's plain in the
+// sample profile's green terrain colours.
+bool IsMap(plat::COLORREF c) {
+  const int r = plat::GetRValue(c), g = plat::GetGValue(c), b = plat::GetBValue(c);
+  return (r > 240 && g > 240 && b > 240) || (g > r + 8 && g > b + 15);
 }
 
 class MventoraFrame : public ::testing::Test {
@@ -65,12 +67,12 @@ TEST_F(MventoraFrame, TheFrameRunsHeadlessAndWritesItsPictureOnRequestAndAtTheEn
   ASSERT_EQ(picture->Width(), 240);
   ASSERT_EQ(picture->Height(), 320);
   // The command bar's buttons along the bottom, the map view above them: the
-  // sample's plain is white and the first page's number stands at its top left.
+  // sample's plain is white or green and the first page's number stands at its top left.
   int bar = 0;
   int pane = 0;
   for (int x = 0; x < 240; ++x) {
     bar += IsWhite(picture->GetPixel(x, 310)) ? 0 : 1;
-    pane += IsLight(picture->GetPixel(x, 150)) ? 1 : 0;
+    pane += IsMap(picture->GetPixel(x, 150)) ? 1 : 0;
   }
   EXPECT_GT(bar, 200) << "the command bar";
   EXPECT_GT(pane, 150) << "the map view's place";

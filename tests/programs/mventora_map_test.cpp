@@ -59,6 +59,9 @@ bool Grey(plat::COLORREF c) { return std::abs(R(c) - 128) < 12 && std::abs(G(c) 
 bool Blue(plat::COLORREF c) { return B(c) > 180 && R(c) < 100 && G(c) < 100; }
 bool Red(plat::COLORREF c) { return R(c) > 200 && G(c) < 90 && B(c) < 90; }
 bool Orange(plat::COLORREF c) { return R(c) > 230 && G(c) > 160 && G(c) < 220 && B(c) > 90 && B(c) < 160; }
+// The sample's plains in the sample profile's "Mountain" colours: greens between
+// its 0 m and 800 m stops, darker or lighter with the hill shading.
+bool Terrain(plat::COLORREF c) { return G(c) > R(c) + 8 && G(c) > B(c) + 15 && G(c) < 235; }
 
 // Pixels of the kind within the radius of the point.
 template <class Kind>
@@ -73,10 +76,11 @@ int CountNear(const plat::CSurface& picture, int cx, int cy, int radius, Kind ki
 // The view's centre, where the glider is: half way down the map view, which
 // ends where the command bar begins (its height depends on the screen).
 int CentreY(const plat::CSurface& picture) {
+  // The bar's buttons are grey boxes with dark frames; above them the map, or a navbox over it.
+  const plat::COLORREF bar = picture.GetPixel(1, picture.Height() - 1);
   for (int y = picture.Height() - 1; y > picture.Height() / 2; --y) {
-    // The bar's buttons are grey boxes with dark frames; the map above is light.
     const plat::COLORREF c = picture.GetPixel(1, y);
-    if (R(c) > 240 && G(c) > 240 && B(c) > 240) return (y + 1) / 2;
+    if (c != bar && !(R(c) < 70 && G(c) < 70 && B(c) < 70)) return (y + 1) / 2;
   }
   return picture.Height() / 2;
 }
@@ -115,14 +119,20 @@ struct SSize {
   std::string Text() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 
-// The fill of the warned airspace, or its red frame.
-bool Warm(plat::COLORREF c) { return R(c) > 200 && R(c) - B(c) > 60 && G(c) < 210; }
+// The fill of the warned airspace (over white, or over the terrain's green), or its red frame.
+bool Warm(plat::COLORREF c) {
+  return (R(c) > 200 && R(c) - B(c) > 60 && G(c) < 210) || (R(c) > 150 && R(c) - G(c) > 50 && R(c) - B(c) > 100);
+}
+
 
 bool Dark(plat::COLORREF c) { return R(c) < 70 && G(c) < 70 && B(c) < 70; }
 bool GliderInk(plat::COLORREF c) { return Dark(c) || Grey(c); }
 
 void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::string& where) {
   const int width = picture.Width();
+  // The map file's terrain under everything: most of the screen is land.
+  const int land = CountNear(picture, width / 2, picture.Height() / 2, std::max(width, picture.Height()), Terrain);
+  EXPECT_GT(land, width * picture.Height() / 4) << "the terrain in " << where;
   // The glider stands at the view's centre: half way down the map view, or
   // where the screen's middle puts the aircraft symbol.
   const int cx = width / 2, cy = (CentreY(picture) + picture.Height() / 2) / 2;
@@ -134,7 +144,10 @@ void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::st
     EXPECT_GT(CountNear(picture, cx, cy, 12, Warm), 100) << "the warned airspace at the glider in " << where;
     return;
   }
-  EXPECT_FALSE(Red(box)) << "no warning in " << where;
+  // A red road of the map may cross the top row; the box would fill it.
+  int redTop = 0;
+  for (int x = 0; x < width; ++x) redTop += Red(picture.GetPixel(x, 3));
+  EXPECT_LT(redTop, width / 2) << "no warning in " << where << std::hex << " " << box;
   // The glider: its symbol, or the end of its trace.
   EXPECT_GT(CountNear(picture, cx, cy, 12, GliderInk), 4) << "the glider in " << where;
   // The course line through the start and finish, near the glider; the

@@ -44,6 +44,7 @@ struct STaskOutputs {
   int32_t pointCount = 0;
   int32_t currentPoint = 0;
   double distanceToGo = -16384.0;
+  double reachDistance = -16384.0;  // of the task still to go, what the height covers at MacCready
   double arrivalMargin = -16384.0;
   double heightToFinish = -16384.0;
   double requiredGlideRatio = -16384.0;

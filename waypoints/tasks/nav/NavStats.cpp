@@ -157,6 +157,7 @@ void CActiveTask::PublishOutputs(const CGpsFix& fix, double recentWindow) {
   o.started = IsStarted();
   o.currentPoint = currentPoint;
   o.distanceToGo = distanceToGo;
+  o.reachDistance = reachDistance;
   o.arrivalMargin = arrivalMargin;
   o.heightToFinish = heightToFinish;
   o.requiredGlideRatio = requiredGlideRatio;
