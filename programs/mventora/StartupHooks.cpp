@@ -458,6 +458,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterUITemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterMenuPageTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterMiscTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
+    {"RegisterSymbolsTemplates", L"one settings page's templates, by RegisterSettingsPageTemplates"},
     {"RegisterFileCheckTemplates", L"the file check's templates, by RegisterFilesTemplates"},
     {"RegisterSelectActionTemplates", L"the \"Select action\" dialog's templates, by RegisterCommandsTemplates"},
     {"RegisterBuddyTemplates", L"the buddy dialog's templates, by RegisterBuddiesTemplates"},

@@ -63,7 +63,7 @@ const MenuItemCase kMenuItems[] = {
     {"Map orient.", "wait-dialog menu\nprint\npress ESC"},
     {"Zoom", "wait-dialog menu\nprint\npress ESC"},
     {"Wind", "wait-dialog wind\nsoftkey 2"},
-    {"Mc & Alt.", "wait-notice the flight properties dialog"},
+    {"Mc & Alt.", "wait-dialog maccreadyaltitude\nsoftkey 2"},
     {"Goto", "wait-dialog goto\nsoftkey 2"},
     {"Task", "wait-dialog task\nprint\nsoftkey 2"},
     {"Next map", "wait-page 1"},
@@ -76,7 +76,7 @@ const MenuItemCase kMenuItems[] = {
     {"Thermal assistant", "wait-view thermal"},
     {"Radar points", "wait-notice traffic page"},
     {"Switch profile", "wait-dialog close\npress No"},
-    {"Logbook", "wait-notice the logbook"},
+    {"Logbook", "wait-dialog selectfiles\nsoftkey 2"},
     {"Add waypoint", "wait-notice add-waypoint mode"},
     {"Info page", "wait-page -2"},
 };

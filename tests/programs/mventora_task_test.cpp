@@ -163,6 +163,8 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
       "wait-dialog taskstarts\nprint\nsoftkey 1\nwait-dialog task\n"
       "softkey 32011\nwait-command-bar shown\nprint\n"
       "command 31002\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nset 1259 2.5\n"
+      // The start gate from the options' own button.
+      "press Start settings\nwait-dialog startsettings\nset 1261 13:20\nsoftkey 1\nwait-dialog taskoptions\n"
       "print\nsoftkey 1\n"
       "command 31000\nprint\n"
       "command 32100\nwait-dialog close\npress Yes\n"
@@ -192,6 +194,7 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   EXPECT_TRUE(Has(profile, "<POINT0>Name=NORTH,")) << profile;
   EXPECT_TRUE(Has(profile, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=NORTH,")) << profile;
   EXPECT_TRUE(Has(profile, "TaskTime=1800s")) << profile;
+  EXPECT_TRUE(Has(profile, "GateTime=13:20")) << profile;
   // The MacCready typed in the task options is the glider's now.
   EXPECT_TRUE(Has(output, "  Mc [m/s] - ")) << output;
   EXPECT_TRUE(Has(profile, " Mc=\"2.5\" ")) << profile;

@@ -23,6 +23,7 @@ enum TaskOptionsControl : int {
   kOptLargeDown = 1246,
   kOptMacCready = 1259,
   kOptMacCreadyLabel = 1258,
+  kOptStartSettings = 1083,
 };
 
 // The field's text after a step (kind: one of the four step buttons); the

@@ -10,6 +10,7 @@
 #include "input/device/DeviceManager.h"
 #include "input/device/GpsDevice.h"
 #include "core/locale/Localization.h"
+#include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/app/task/TaskOptionFields.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/dialog_template.h"
@@ -55,6 +56,7 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   items[items.size() - 2].cx = column * 72 / 100;
   items.back().x = right + column * 73 / 100;
   items.back().cx = column * 27 / 100;
+  items.push_back({kOptStartSettings, L"BUTTON", L"Start settings", right, top + 66, column, 12, kTab | BS_PUSHBUTTON, 0});
   const int steps[] = {kOptLargeUp, kOptSmallUp, kOptSmallDown, kOptLargeDown};
   const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
   const int width = (cx - 10) / 4;
@@ -193,6 +195,9 @@ bool CTaskOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDOK:
       if (Store()) EndDialog(IDOK);
       return true;
+    case kOptStartSettings:
+      RunStartSettingsOverOptions();
+      return true;
     case kOptLargeUp:
     case kOptSmallUp:
     case kOptSmallDown:
@@ -205,4 +210,16 @@ bool CTaskOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     default: return CVtxDialog::OnCommand(wParam, lParam);
   }
+}
+
+// The start gate options of the same edited task; this dialog's own step
+// buttons are hidden meanwhile (the start settings have theirs there).
+void CTaskOptionsDlg::RunStartSettingsOverOptions() {
+  const int steps[] = {kOptLargeUp, kOptSmallUp, kOptSmallDown, kOptLargeDown};
+  for (int id : steps)
+    if (CWnd* button = GetDlgItem(id)) button->ShowWindow(SW_HIDE);
+  CStartSettingsDlg dialog(this);
+  dialog.DoModal();
+  for (int id : steps)
+    if (CWnd* button = GetDlgItem(id)) button->ShowWindow(SW_SHOW);
 }

@@ -20,6 +20,7 @@ class CTaskOptionsDlg : public CVtxDialog {
   void UpdateMacCreadyLabel();
   // The typed value becomes the current MacCready (more than 0.001 away).
   void StoreMacCready(double mc);
+  void RunStartSettingsOverOptions();
 
   CActiveTask& m_task;
   int m_current = -1;
