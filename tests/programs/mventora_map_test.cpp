@@ -330,3 +330,42 @@ TEST_F(MventoraMap, AReceiverThatFallsSilentIsShownAsLostUntilItSpeaksAgain) {
 }
 
 }  // namespace
+
+// The first grid line of the side view, through the aircraft: (186, 47, 57).
+bool SideLine(plat::COLORREF c) { return R(c) > 150 && G(c) < 90 && B(c) < 100; }
+
+// "Side view" in the display options shows the band across the top of the
+// map: a third of a landscape screen's height, a quarter of a portrait one,
+// with its first grid line through the aircraft at x 25.
+TEST_F(MventoraMap, TheDisplayOptionsShowTheSideViewAcrossTheTop) {
+  const int from = Seconds("031000"), to = Seconds("032400");
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/side.nmea", from, to);
+  const std::string script = m_root + "/side.script";
+  std::ofstream(script) << "button 2\nwait-dialog menu\nchoose Side view\nsoftkey 1\n";
+  const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
+  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+  for (const SSize& size : sizes) {
+    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+        "--root", m_root + "/root-" + size.Text(), "--headless", "--screen", size.Text(), "--screenshot-every", "30",
+        m_root + "/frames-" + size.Text(), "--sample", sample, "--speed", "40", "--script", script}));
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    const std::string tag = "side view " + sizes[k].Text();
+    EXPECT_TRUE(runs[k]->WaitFor("\n03:22:00 UTC", 300000)) << tag;
+    runs[k]->Signal(SIGINT);
+    runs[k]->Finish();
+    const fs::path path = Nearest(Pictures(m_root + "/frames-" + sizes[k].Text()), Seconds("032100"), 60);
+    ASSERT_FALSE(path.empty()) << tag << runs[k]->Output();
+    const auto picture = plat::LoadPng(path.string());
+    ASSERT_NE(picture, nullptr);
+    const int w = picture->Width(), h = picture->Height();
+    const int band = h < w ? h / 3 : h / 4;
+    int inBand = 0;
+    for (int y = 2; y < band - 2; ++y) inBand += SideLine(picture->GetPixel(25, y)) ? 1 : 0;
+    // The notice box may cover the band's upper rows (a warned airspace on this leg).
+    EXPECT_GT(inBand, (band - 4) / 4) << tag << " " << path;
+    int below = 0;
+    for (int y = band + 4; y < band + 24; ++y) below += SideLine(picture->GetPixel(25, y)) ? 1 : 0;
+    EXPECT_LT(below, 10) << tag << " " << path;
+  }
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/items/MapSym.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "config/zoom/ZoomScales.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int32_t kTargetRow = 45216;
+constexpr int32_t kSideViewItem = 5;  // the page's side-view screen item
 constexpr uint32_t kZoomBits = 1;
 constexpr uint32_t kOrientationBits = 2;
 constexpr uint32_t kDisplayBits = 0x88220;
@@ -137,7 +139,11 @@ bool ReadDisplayToggle(int32_t textId) {
     case 46082: return !s.hardware.varioMute;
     case 45654: return s.system.showCommandBar;
     case 46027: return page->showDistCirc;
-    default: return false;  // the side view item is not on the pages yet
+    case 46036: {
+      const CMapSym* side = page->FindSym(kSideViewItem);
+      return side && side->visible;
+    }
+    default: return false;
   }
 }
 
@@ -172,6 +178,9 @@ void WriteDisplayToggle(int32_t textId, bool on) {
     case 46079: page->mapQuickPan = on; break;
     case 45654: s.system.showCommandBar = on; break;
     case 46027: page->showDistCirc = on; break;
+    case 46036:
+      if (CMapSym* side = page->FindSym(kSideViewItem)) side->SetVisible(on);
+      break;
     default: break;  // "Vario" is never written
   }
 }
@@ -191,7 +200,7 @@ int32_t SelectDisplayOptions(CWnd* parent, const ApplyBits& apply) {
   CMenuDlg* shown = nullptr;
   auto callback = [&](int32_t code, int32_t row) {
     const int32_t id = rows[static_cast<size_t>(row)].textId;
-    if (code == kMenuEnabled) return id != 46082 && id != 46036;
+    if (code == kMenuEnabled) return id != 46082;
     if (code != kMenuToggled) return true;
     // Map and terrain go together: no terrain without the map.
     const int map = index(45639), terrain = index(45647);
