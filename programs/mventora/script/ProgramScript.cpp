@@ -141,10 +141,34 @@ bool CommandBarShown() {
   return bar && IsWindowVisible(bar);
 }
 
+// While a print is collected: its lines, written in one go at its end.
+std::string* g_printBlock = nullptr;
+
 void Line(const std::string& text) {
+  if (g_printBlock) {
+    *g_printBlock += text + "\n";
+    return;
+  }
   std::printf("%s\n", text.c_str());
   std::fflush(stdout);
 }
+
+// One print leaves in one write, so a console line of another thread (a
+// flight line, the sample's start) never lands among its lines.
+class CPrintBlock {
+ public:
+  CPrintBlock() { g_printBlock = &m_text; }
+  ~CPrintBlock() {
+    g_printBlock = nullptr;
+    std::fwrite(m_text.data(), 1, m_text.size(), stdout);
+    std::fflush(stdout);
+  }
+  CPrintBlock(const CPrintBlock&) = delete;
+  CPrintBlock& operator=(const CPrintBlock&) = delete;
+
+ private:
+  std::string m_text;
+};
 
 void PrintFrame() {
   Line("frame page " + std::to_string(PageIndex()));
@@ -321,6 +345,7 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     return true;
   }
   if (verb == "print") {
+    CPrintBlock block;
     if (HWND dialog = CTestDriver::ActiveDialog())
       PrintDialog(dialog, ActiveDialogName());
     else
