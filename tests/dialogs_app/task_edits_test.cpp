@@ -228,6 +228,39 @@ struct AngleCase {
   bool error;
 };
 
+// Coordinates typed for a point: a waypoint within 100 m is found (any
+// style), none beyond; a point without one is named after the task's
+// highest "Point_" number.
+TEST_F(TaskEdits, TypedCoordinatesFindTheWaypointNearOrNameAFreeUserPoint) {
+  const double deg = M_PI / 180;
+  const NamedDeg& cor = PointNamed(L"COR 14");
+  // 80 m north of COR 14 finds it; 150 m north finds nothing.
+  CWpItem* near = task_edit::FindWaypointNear(cor.lon * deg, (cor.lat + 80.0 / 111195) * deg, 100);
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(near->GetName(), L"COR 14");
+  near->Release();
+  EXPECT_EQ(task_edit::FindWaypointNear(cor.lon * deg, (cor.lat + 150.0 / 111195) * deg, 100), nullptr);
+
+  CActiveTask& task = GetEditTask();
+  ASSERT_TRUE(Insert(task, 0, L"COR 14"));
+  ASSERT_TRUE(Insert(task, 1, L"YERONG CREEK"));
+  CTaskRunPoint* second = task.GetPoint(1, ITF_LOCK_NONE);
+  ASSERT_NE(second, nullptr);
+  task_edit::NameFreeUserPoint(task, *second);
+  EXPECT_EQ(second->name, L"Point_1");
+  EXPECT_EQ(second->code, L"PNT_1");
+  task_edit::NameFreeUserPoint(task, *second);  // already a user point: kept
+  EXPECT_EQ(second->name, L"Point_1");
+  second->name = L"Point_2";
+  CTaskRunPoint* first = task.GetPoint(0, ITF_LOCK_NONE);
+  ASSERT_NE(first, nullptr);
+  task_edit::NameFreeUserPoint(task, *first);
+  EXPECT_EQ(first->name, L"Point_3");
+  EXPECT_EQ(first->code, L"PNT_3");
+  first->Release();
+  second->Release();
+}
+
 TEST(ZoneFields, AngleTextsReadAsRadians) {
   const double pi = std::numbers::pi;
   const AngleCase cases[] = {{L"45", pi / 4, false},      {L"45\u00b0", pi / 4, false}, {L"22.5\u00b0", pi / 8, false},

@@ -155,6 +155,8 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
       "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n"
       "softkey 32031\nwait-dialog Please select waypoint\nprint\npress C\nprint\nsoftkey 1\n"
       "wait-dialog taskpoint\npress ...\nwait-dialog goto\nprint\nkey 40\nsoftkey 1\nwait-dialog taskpoint\nprint\n"
+      // "->": the centre's own coordinates keep the point on its waypoint (within 100 m).
+      "press ->\nwait-dialog utm\nsoftkey 1\nwait-dialog taskpoint\n"
       "softkey 1\n"
       "wait-dialog Please select waypoint\npress S\nsoftkey 1\nwait-dialog taskpoint\nsoftkey 1\n"
       "wait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n"

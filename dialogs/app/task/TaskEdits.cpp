@@ -1,5 +1,7 @@
 #include "dialogs/app/task/TaskEdits.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <vector>
 
 #include "waypoints/container/WpContainer.h"
@@ -105,6 +107,34 @@ CWpItem* FindWaypointByName(std::wstring_view text) {
     item->Release();
   }
   return nullptr;
+}
+
+CWpItem* FindWaypointNear(double longitude, double latitude, double maxDistance) {
+  CWpEnumMid waypoints(GetWpContainer());
+  waypoints.Refresh(GetWpContainer());
+  const int32_t index = waypoints.FindNearest(longitude, latitude, maxDistance, false);
+  if (index < 0) return nullptr;
+  CWpItem* item = waypoints.GetItem(index, ITF_LOCK_SHARED);
+  if (item) item->Unlock(ITF_LOCK_SHARED);
+  return item;
+}
+
+void NameFreeUserPoint(CActiveTask& task, CTaskRunPoint& point) {
+  static const std::wstring kPrefix = L"Point_";
+  if (point.name.rfind(kPrefix, 0) == 0) return;
+  int32_t largest = 0;
+  for (int32_t i = 0; i < task.GetCount(); ++i) {
+    CTaskRunPoint* other = task.GetPoint(i, ITF_LOCK_SHARED);
+    if (!other) continue;
+    if (other != &point && other->name.rfind(kPrefix, 0) == 0) {
+      const int32_t n = static_cast<int32_t>(std::wcstol(other->name.c_str() + kPrefix.size(), nullptr, 10));
+      largest = std::max(largest, n);
+    }
+    other->Unlock(ITF_LOCK_SHARED);
+    other->Release();
+  }
+  point.name = kPrefix + std::to_wstring(largest + 1);
+  point.code = L"PNT_" + std::to_wstring(largest + 1);
 }
 
 std::wstring RefusalText(CActiveTask& task) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 class CActiveTask;
+class CTaskRunPoint;
 class CRteBase;
 class CRteContainerBase;
 class CWpEnumMid;
@@ -36,6 +37,12 @@ void Finish(CActiveTask& task);
 // The first waypoint whose name or code is the text (case ignored),
 // referenced for the caller; null for none.
 CWpItem* FindWaypointByName(std::wstring_view text);
+// The waypoint nearest the position within maxDistance metres (any style),
+// referenced and unlocked; null for none.
+CWpItem* FindWaypointNear(double longitude, double latitude, double maxDistance);
+// A point not already named "Point_..." becomes "Point_<n+1>" (code
+// "PNT_<n+1>"), n the largest such number among the task's points.
+void NameFreeUserPoint(CActiveTask& task, CTaskRunPoint& point);
 
 // Why the task cannot be flown ("" when it can): too many points, or a
 // point without a position.

@@ -11,6 +11,7 @@
 #include "dialogs/app/task/TaskEdits.h"
 #include "dialogs/app/task/TaskPointListCtrl.h"
 #include "dialogs/waypoint/GotoDlg.h"
+#include "dialogs/waypoint/utm/UtmDlg.h"
 #include "app/ui/shell/UiMessages.h"
 #include "waypoints/container/WpContainer.h"
 #include "platform/ui/controls/control_messages.h"
@@ -46,8 +47,9 @@ DialogTemplate PointTemplate(int id, int cx, int cy, bool landscape) {
   };
   std::vector<DialogItemTemplate> items = {
       label(-1, L"Point", 2, 2, 30),
-      {kTpName, L"EDIT", L"", 34, 2, 96, 12, edit, 0},
-      {kTpChoose, L"BUTTON", L"...", 132, 2, 16, 12, kTab | BS_PUSHBUTTON, 0},
+      {kTpName, L"EDIT", L"", 34, 2, 78, 12, edit, 0},
+      {kTpChoose, L"BUTTON", L"...", 114, 2, 16, 12, kTab | BS_PUSHBUTTON, 0},
+      {kTpCoordinates, L"BUTTON", L"->", 132, 2, 16, 12, kTab | BS_PUSHBUTTON, 0},
       label(-1, L"Elev", 2, 16, 30),
       {kTpElevation, L"EDIT", L"", 34, 16, 40, 12, edit, 0},
       label(-1, L"Direction", 2, 30, 40),
@@ -194,6 +196,32 @@ void CTaskPointDlg::ChooseWaypoint() {
   if (chosen->GetPointType() == kPointWaypoint) TakeWaypoint(static_cast<CWpItem*>(chosen));
   chosen->Unlock(ITF_LOCK_SHARED);
   chosen->Release();
+}
+
+// The zone centre typed as coordinates; a waypoint within 100 m becomes the
+// point's, else the point gets a free user-point name.
+void CTaskPointDlg::EnterCoordinates() {
+  if (!m_point) return;
+  CUtmDlg utm(this);
+  utm.latitude = m_point->zone.latitude;
+  utm.longitude = m_point->zone.longitude;
+  if (utm.DoModal() != IDOK || utm.latitude == CUtmDlg::kUnset || utm.longitude == CUtmDlg::kUnset) return;
+  CWpItem* waypoint = task_edit::FindWaypointNear(utm.longitude, utm.latitude, 100.0);
+  m_point->Lock(ITF_LOCK_EXCLUSIVE);
+  m_point->zone.latitude = utm.latitude;
+  m_point->zone.longitude = utm.longitude;
+  m_point->zone.ResetComputed();
+  m_point->Unlock(ITF_LOCK_EXCLUSIVE);
+  if (waypoint) {
+    m_point->Lock(ITF_LOCK_EXCLUSIVE);
+    m_point->SetWaypoint(waypoint, false);
+    m_point->Unlock(ITF_LOCK_EXCLUSIVE);
+    waypoint->Release();
+  } else {
+    task_edit::NameFreeUserPoint(m_task, *m_point);
+  }
+  FillFields();
+  PointChanged();
 }
 
 void CTaskPointDlg::SetCheck(int id, bool on) { CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
@@ -405,6 +433,7 @@ bool CTaskPointDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       EndDialog(IDCANCEL);
       return true;
     case kTpChoose: ChooseWaypoint(); return true;
+    case kTpCoordinates: EnterCoordinates(); return true;
     case kTpPrevious: MoveTo(m_index - 1); return true;
     case kTpNext: MoveTo(m_index + 1); return true;
     case kTpDefault:

@@ -61,6 +61,7 @@ class CTaskPointDlg : public CVtxDialog {
   void Step(int kind);
   void MoveTo(int32_t index);
   void ChooseWaypoint();
+  void EnterCoordinates();
   void SetCheck(int id, bool on);
   bool IsChecked(int id);
 
