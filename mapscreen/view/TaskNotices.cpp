@@ -2,7 +2,7 @@
 // place of the flight the go-to dialog offers, becomes the navigation target.
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/OneTimeNotices.h"
-#include "mapscreen/view/SpecialTargets.h"
+#include "mapscreen/view/FlightEventTargets.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -22,7 +22,7 @@ void CMapView::OnNotice(int32_t kind, int32_t parameter) {
     return;
   }
   if (kind == kGoToFlightPlace) {
-    if (CWpItem* place = MakeSpecialTarget(parameter)) {
+    if (CWpItem* place = MakeFlightEventTarget(parameter)) {
       GoTo(place, true);
       place->Unlock(ITF_LOCK_SHARED);
       place->Release();

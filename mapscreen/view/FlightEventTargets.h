@@ -8,4 +8,4 @@ class CWpItem;
 
 // The place as a point with one reference and a shared lock (the caller
 // unlocks and releases it), or null while the flight has no such place.
-CWpItem* MakeSpecialTarget(int32_t which);
+CWpItem* MakeFlightEventTarget(int32_t which);

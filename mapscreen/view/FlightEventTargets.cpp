@@ -1,4 +1,4 @@
-#include "mapscreen/view/SpecialTargets.h"
+#include "mapscreen/view/FlightEventTargets.h"
 
 #include "flight/stats/FltStat.h"
 #include "flight/stats/ThermalList.h"
@@ -41,7 +41,7 @@ bool FindPlace(int32_t which, SPlace& place) {
 
 }  // namespace
 
-CWpItem* MakeSpecialTarget(int32_t which) {
+CWpItem* MakeFlightEventTarget(int32_t which) {
   SPlace place{};
   if (!FindPlace(which, place)) return nullptr;
   auto* point = new CWpItem;  // born exclusively locked
