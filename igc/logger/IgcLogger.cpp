@@ -163,6 +163,12 @@ double CIgcLogger::GetTouchdownTime() const {
 bool CIgcLogger::IsLanded(const CGpsFix& fix) {
   const SIgcLoggerSettings& s = m_settings;
   if (CarriesAirspeed(fix) && fix.airspeed > s.tasFinishLimit) return false;
+  // Calibrating, the glider rests low: landed once its climb has settled.
+  if (m_calibration && m_state == igclog::kFlying && fix.navigationAltitude != fix::kUnset &&
+      fix.navigationAltitude < 700.0 && CarriesClimb(fix)) {
+    double climb = 0;
+    return m_host.GetAverageVario(climb) && std::fabs(climb) <= s.varioFinishLimit;
+  }
   if (fix.quality <= fix::kReceiverBad && m_state == igclog::kFlying) return false;
   if (fix.groundSpeed != fix::kUnset && fix.groundSpeed > s.gspFinishLimit) return false;
   double climb = 0;

@@ -77,6 +77,10 @@ class CIgcLogger {
 
   std::wstring MakeFileName(double time);
   std::wstring GetFilePath() const;
+  // Altitude calibration (UI thread, before the Reader starts): flights end
+  // low and still, and, with a base name, every flight file takes that name
+  // (extension ".IGC"), an older file of it moved to NAME.1, NAME.2, ...
+  void SetCalibration(const std::wstring& baseName);
 
   bool SaveState(bool force);
   // False when there is no state, the file cannot be read, or the file was
@@ -102,6 +106,7 @@ class CIgcLogger {
   bool StartFlight();
   bool BeginFlightFile();
   bool CreateFlightFile();
+  bool CreateCalibrationFile();
   std::wstring FolderTrouble() const;
   void RetryFlightFile();
   void WriteTakeOffNote();
@@ -174,6 +179,8 @@ class CIgcLogger {
   std::wstring m_lastBText;
   std::wstring m_path;
   CIgcFileNamer m_namer;
+  bool m_calibration = false;
+  std::wstring m_calibrationName;
   uint32_t m_heartbeatTick = 0;
   int m_lastWindBandDirection = -1, m_lastWindBandSpeed = -1;
   bool m_noFileReported = false;  // told once until a file is begun

@@ -43,9 +43,40 @@ bool CIgcLogger::StartFlight() {
   return BeginFlightFile();
 }
 
+void CIgcLogger::SetCalibration(const std::wstring& baseName) {
+  std::lock_guard<std::recursive_mutex> file(m_fileLock);
+  m_calibration = true;
+  m_calibrationName = baseName;
+}
+
+// The calibration's one name; a file of it, an earlier calibration, is moved
+// aside to the first free NAME.k, never opened for writing.
+bool CIgcLogger::CreateCalibrationFile() {
+  const bool folderMade = CreateFolderPath(m_settings.folderFlights);
+  const std::wstring path = m_settings.folderFlights + ChangeExtension(m_calibrationName, L".IGC");
+  if (FileExists(path)) {
+    std::wstring aside;
+    for (int k = 1; FileExists(aside = path + L"." + std::to_wstring(k)); ++k) {
+    }
+    plat::MoveFile(path, aside);
+  }
+  plat::File file;
+  const int result = file.Open(path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
+                               plat::CREATE_NEW, plat::FILE_FLAG_WRITE_THROUGH);
+  if (result == 0) {
+    m_path = path;
+    return true;
+  }
+  m_createTrouble = folderMade ? plat::Utf8ToWide(plat::FsErrorText(result)) : FolderTrouble();
+  if (!m_noFileReported) m_host.PostCannotCreate(m_settings.folderFlights, m_createTrouble);
+  m_noFileReported = true;
+  return false;
+}
+
 // Exclusive creation: an existing file, a flight of its own, is never
 // opened for writing; the next counter is tried until the names run out.
 bool CIgcLogger::CreateFlightFile() {
+  if (!m_calibrationName.empty()) return CreateCalibrationFile();
   const bool folderMade = CreateFolderPath(m_settings.folderFlights);
   const std::wstring folderTrouble = folderMade ? std::wstring() : FolderTrouble();
   for (;;) {

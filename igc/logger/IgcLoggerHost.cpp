@@ -23,6 +23,7 @@
 #include "flight/traffic/RadarContainer.h"
 #include "input/device/DeviceManager.h"
 #include "input/instrument/InstrumentValues.h"
+#include "platform/os/system/recorder_serial.h"
 
 namespace {
 constexpr int kCountdownKind = 28;
@@ -44,6 +45,8 @@ bool CIgcLoggerHost::GetInstrumentNote(std::wstring& note) {
 }
 
 std::vector<std::wstring> CIgcLoggerHost::GetTrafficDeviceNotes() { return TrafficDeviceNotes(GetRadarContainer()); }
+
+bool CIgcLoggerHost::GetRecorderSerial(uint32_t& serial) { return plat::GetRecorderSerial(serial); }
 
 std::wstring CIgcLoggerHost::TakeTrafficRecords() { return m_traffic->Take(GetRadarContainer()); }
 

@@ -2,9 +2,7 @@
 // What the flight logger asks of the rest of the program: its settings, the
 // trace's average climb, the flight statistics, the pilot's notifications and
 // the recorder serial. The base answers from the settings object, the flight
-// trace and statistics and the notification queue, and "not known" for what
-// is not built yet (the active task, the distance optimiser, the recorder
-// serial).
+// trace and statistics, the notification queue and the platform (the serial).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,7 +49,8 @@ class CIgcLoggerHost {
   // The declared task as IGC lines (C records and task records) dated with
   // the header fix time when the task carries no dates; empty without an active task.
   virtual std::wstring FormatDeclaration(double headerTime);
-  virtual bool GetRecorderSerial(uint32_t& serial) { return false; }
+  // The device's recorder serial; false when it has none.
+  virtual bool GetRecorderSerial(uint32_t& serial);
   // The instrument the device manager talks to: "EXTDEVICE:" + its model +
   // "," + its serial number as reported; false without one.
   virtual bool GetInstrumentNote(std::wstring& note);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "igc/optimizer/OptimizerTables.h"
 
@@ -75,6 +76,13 @@ class CFlightOptimizer {
   double GetTriangleClosingDistance(const CGpsFix& fix) const;
   SOptimizerResults GetResults() const;
   double GetLastTraceTime() const { return GetResults().lastTraceTime; }
+
+  // The best triangle (prefix "-T", "-0".."-2", PNT3 again as "-0", "-L")
+  // and the best route with that many turn points (prefix + the number) as
+  // IGC C records, dated now: one "label:record" line each, CR LF ended.
+  // Empty while there is no such triangle or route.
+  std::wstring FormatTriangleRecords(const std::wstring& prefix) const;
+  std::wstring FormatRouteRecords(const std::wstring& prefix, int32_t turnPoints) const;
 
   bool WriteState(CStateArchive& archive);
   bool ReadState(CStateArchive& archive);

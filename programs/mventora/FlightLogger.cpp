@@ -3,6 +3,8 @@
 #include <atomic>
 #include <string_view>
 
+#include "core/io/PathText.h"
+#include "core/text/DayNumber.h"
 #include "igc/logger/IgcLogger.h"
 #include "igc/logger/IgcLoggerHost.h"
 #include "igc/logger/LoggingReaderServices.h"
@@ -89,6 +91,12 @@ void CFlightLogger::KeepForRecovery() {
 void CFlightLogger::UseFlightsFolder(const std::wstring& folder) { m_host->SetFlightsFolder(folder); }
 
 std::wstring CFlightLogger::FlightsFolder() const { return m_host->GetSettings().folderFlights; }
+
+void CFlightLogger::UseCalibration() {
+  const std::wstring name = m_logger->MakeFileName(NowUtc());
+  m_logger->SetCalibration(name);
+  Say(L"altitude calibration is logged to " + FlightsFolder() + ChangeExtension(name, L".IGC"));
+}
 
 void CFlightLogger::MarkPilotEvent() {
   if (m_logger) m_logger->MarkEvent(L"PEV");

@@ -32,6 +32,9 @@ class CFlightLogger {
   void UseFlightsFolder(const std::wstring& folder);
   // The folder the next flight file goes to.
   std::wstring FlightsFolder() const;
+  // Altitude calibration: its flights end low and still, and go to one file
+  // named when the program starts (an earlier one of that name moved aside).
+  void UseCalibration();
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
   // A note for the flight file with the next fix.

@@ -95,6 +95,11 @@ void SayOptimizedDistance() {
   const int turnPoints = std::clamp(ReadFlightSettings().optLegs, 0, 5);
   const double metres = GetFlightOptimizer().GetDistance(turnPoints);
   if (metres > 0) Say(OptimizedDistanceLine(metres, turnPoints));
+  // The route and the triangle as C records, as a claim takes them.
+  const CFlightOptimizer& optimizer = GetFlightOptimizer();
+  for (const std::wstring& text : {optimizer.FormatRouteRecords(L"OPT", turnPoints), optimizer.FormatTriangleRecords(L"TRI")})
+    for (size_t start = 0, end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+      Say(text.substr(start, end - start));
 }
 
 // The feeder's pseudo-terminal becomes the port of the input settings.

@@ -82,6 +82,8 @@
 #include "waypoints/tasks/TaskDeclaration.h"
 #include "settings/port/TerminalDlg.h"
 #include "settings/common/FileDialogHooks.h"
+#include "settings/common/PageMenuChoice.h"
+#include "dialogs/app/menu/MenuDlg.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "dialogs/app/profiles/SelectProfileDlg.h"
 
@@ -120,6 +122,13 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { SetTerminalPortHook(&LendReaderPort); }, [] { SetTerminalPortHook(nullptr); }},
     {HookStep::kWindowClasses, "SetPageFileDialogs", L"the select-files and profile dialogs the settings pages open",
      [](const SStartupObjects&) { SetPageFileDialogs(MakePageFileDialogs()); }, [] { SetPageFileDialogs({}); }},
+    {HookStep::kWindowClasses, "SetPageMenuChoice", L"the big-button menu a settings page offers a choice in",
+     [](const SStartupObjects&) {
+       SetPageMenuChoice([](plat::HWND parent, const ComboTableRow* table, double current, const std::wstring& title) {
+         return ChooseMenuRow(CWnd::FromHandle(parent), table, current, title);
+       });
+     },
+     [] { SetPageMenuChoice(nullptr); }},
     {HookStep::kSettings, "SetProfileSaver", L"the settings in use written into a copied profile",
      [](const SStartupObjects&) {
        CSelectProfileDlg::SetProfileSaver([](const std::wstring& path) {

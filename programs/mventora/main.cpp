@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
   const SRecoveryStart start = ConfirmRecovery(store, recovery, logger.LoadState(), options.recover);
   StartFlightState(store, start);
   logger.Restore(start.recovering);
+  if (StartFlags().calibrationMode) logger.UseCalibration();
 
   // The worker threads: the notification queue with its Sound thread, the
   // flight computer's hooks, the periodic timer, then the Reader.

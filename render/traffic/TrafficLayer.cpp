@@ -122,6 +122,13 @@ std::atomic<ITrafficSymbolSource*> g_symbolSource{nullptr};
 
 void SetTrafficSymbolSource(ITrafficSymbolSource* source) { g_symbolSource.store(source); }
 
+void DrawTrafficSymbol(CCanvas& canvas, const CMapPage& page, const CRp& target, plat::POINT at, double turn,
+                       double size, plat::COLORREF fill, bool stale) {
+  ITrafficSymbolSource* outlines = g_symbolSource.load();
+  if (!outlines || !outlines->DrawSymbol(canvas, page, target, at, turn, size, fill, stale))
+    traffic_layer::DrawSymbol(canvas, at.x, at.y, turn, size, fill, stale);
+}
+
 void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection& projection, CRadarEnum& targets,
                       const STrafficView& s) {
   using namespace traffic_layer;
@@ -159,9 +166,7 @@ void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection
           if (turn < 0) turn += 2 * 3.141592653589793;
           const plat::COLORREF fill = SymbolColour(*target);
           const bool stale = IsStale(*target, s.fixTime);
-          ITrafficSymbolSource* outlines = g_symbolSource.load();
-          if (!outlines || !outlines->DrawSymbol(canvas, page, *target, {x, y}, turn, size, fill, stale))
-            DrawSymbol(canvas, x, y, turn, size, fill, stale);
+          DrawTrafficSymbol(canvas, page, *target, {x, y}, turn, size, fill, stale);
           if (labels) DrawLabel(canvas, x, y, *target, page, climb);
         }
       }

@@ -50,6 +50,11 @@ class ITrafficSymbolSource {
 // Start-up registers the map screen's; null: the layer's own arrows.
 void SetTrafficSymbolSource(ITrafficSymbolSource* source);
 
+// One target's symbol at a point as the layer draws it: the registered
+// outline, else the layer's arrow.
+void DrawTrafficSymbol(CCanvas& canvas, const CMapPage& page, const CRp& target, plat::POINT at, double turn,
+                       double size, plat::COLORREF fill, bool stale);
+
 // Sorts the snapshot by distance (farthest first, the selected target last)
 // and draws it.
 void DrawTrafficLayer(CCanvas& canvas, const plat::RECT& view, const CProjection& projection, CRadarEnum& targets,

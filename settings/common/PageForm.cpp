@@ -49,7 +49,8 @@ bool HasLabel(Kind kind) {
     case Kind::kRadio:
     case Kind::kCheckPair:
     case Kind::kCheckButton:
-    case Kind::kButtonPair: return false;
+    case Kind::kButtonPair:
+    case Kind::kCheckList: return false;
     default: return true;
   }
 }
@@ -64,8 +65,22 @@ int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
   return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
 }
 
+// The pitches a row takes.
+int Units(const Row& row) { return row.kind == Kind::kCheckList ? std::max(1, row.listRows) : 1; }
+
+int Units(std::span<const Row> rows) {
+  int units = 0;
+  for (const Row& row : rows) units += Units(row);
+  return units;
+}
+
 void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth, int h = 12) {
   const int right = column.x + column.width;
+  if (row.kind == Kind::kCheckList) {
+    items.push_back({row.id, L"SysListView32", L"", column.x, y, column.width, h,
+                     kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, 0});
+    return;
+  }
   if (row.kind == Kind::kCheck) {
     items.push_back({row.id, L"BUTTON", row.label, column.x, y, column.width, h, kTab | BS_AUTOCHECKBOX, 0});
     return;
@@ -130,7 +145,8 @@ void AddRow(Items& items, const Row& row, Column column, int y, int labelWidth, 
     case Kind::kCheckButton:
     case Kind::kButtonPair:
     case Kind::kButton:
-    case Kind::kWideButton: break;
+    case Kind::kWideButton:
+    case Kind::kCheckList: break;
   }
   if (row.buttonId)
     items.push_back({row.buttonId, L"BUTTON", row.buttonText, right - kButtonWidth, y, kButtonWidth, 12,
@@ -141,11 +157,12 @@ Items OneColumn(std::span<const Row> rows, int width) {
   Items items;
   const Column column{kMargin, width - 2 * kMargin};
   const int labelWidth = LabelWidth(rows, column.width, 0.5);
-  const bool tight = rows.size() > kRoomyRows;
+  const bool tight = static_cast<size_t>(Units(rows)) > kRoomyRows;
+  const int pitch = tight ? kTightPitch : kPitch;
   int y = kMargin;
   for (const Row& row : rows) {
-    AddRow(items, row, column, y, labelWidth, tight ? kTightPitch : 12);
-    y += tight ? kTightPitch : kPitch;
+    AddRow(items, row, column, y, labelWidth, Units(row) > 1 ? Units(row) * pitch - 2 : pitch == kPitch ? 12 : pitch);
+    y += Units(row) * pitch;
   }
   return items;
 }
@@ -155,7 +172,9 @@ Items TwoColumns(std::span<const Row> rows, int width) {
   const int half = (width - 3 * kMargin) / 2;
   std::vector<Row> narrow, wide;
   for (const Row& row : rows) (row.wide ? wide : narrow).push_back(row);
-  const size_t split = (narrow.size() + 1) / 2;
+  // The left column takes the first half of the pitches (the longer half).
+  size_t split = 0;
+  for (int units = 0; split < narrow.size() && 2 * units < Units(narrow); ++split) units += Units(narrow[split]);
   const std::span<const Row> all(narrow);
   const std::span<const Row> left = all.first(split), right = all.subspan(split);
   const Column columns[] = {{kMargin, half}, {2 * kMargin + half, half}};
@@ -165,11 +184,11 @@ Items TwoColumns(std::span<const Row> rows, int width) {
     const int labelWidth = LabelWidth(part, half, 0.7);
     int y = kMargin;
     for (const Row& row : part) {
-      AddRow(items, row, columns[c], y, labelWidth);
-      y += kPitch;
+      AddRow(items, row, columns[c], y, labelWidth, Units(row) * kPitch - 1);
+      y += Units(row) * kPitch;
     }
   }
-  int y = kMargin + static_cast<int>(split) * kPitch;
+  int y = kMargin + std::max(Units(left), Units(right)) * kPitch;
   const Column across{kMargin, width - 2 * kMargin};
   for (const Row& row : wide) {
     AddRow(items, row, across, y, LabelWidth(wide, across.width, 0.5));
@@ -180,9 +199,16 @@ Items TwoColumns(std::span<const Row> rows, int width) {
 
 // Rows of the landscape template: the longer column and the wide rows.
 size_t LandscapeRows(std::span<const Row> rows) {
+  std::vector<Row> narrow;
   size_t wide = 0;
-  for (const Row& row : rows) wide += row.wide ? 1 : 0;
-  return (rows.size() - wide + 1) / 2 + wide;
+  for (const Row& row : rows) {
+    if (row.wide) ++wide;
+    else narrow.push_back(row);
+  }
+  size_t split = 0;
+  int left = 0;
+  for (; split < narrow.size() && 2 * left < Units(narrow); ++split) left += Units(narrow[split]);
+  return static_cast<size_t>(std::max(left, Units(narrow) - left)) + wide;
 }
 
 int Height(size_t rows) { return std::max(100, static_cast<int>(rows) * kPitch + 2 * kMargin); }
@@ -201,8 +227,9 @@ void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const 
   std::vector<Row> common;
   for (const Row& row : rows)
     if (!row.tallOnly) common.push_back(row);
-  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(common.size()), OneColumn(common, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(rows.size()), OneColumn(rows, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(common))),
+                                            OneColumn(common, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(rows))), OneColumn(rows, 150)));
   RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(common)),
                                             TwoColumns(common, 208)));
 }

@@ -17,9 +17,10 @@ namespace pageform {
 // kCheckButton: a check box (label, id), then a push button (buttonText, buttonId).
 // kButtonPair: two push buttons, label and id, buttonText and buttonId.
 // kWideButton: a push button across the column.
+// kCheckList: a list with a check box on each row, across the column, listRows rows high.
 enum class Kind {
   kEdit, kReadOnly, kCheck, kLabelCheck, kDropList, kComboEdit, kPicker, kButton, kRadio, kPickerPair, kCheckPair,
-  kCheckButton, kButtonPair, kWideButton
+  kCheckButton, kButtonPair, kWideButton, kCheckList
 };
 
 struct Row {
@@ -35,6 +36,7 @@ struct Row {
   int spinMin = 0;
   int spinMax = 0;
   bool tallOnly = false;  // only in the tall template
+  int listRows = 0;       // kCheckList: its height in rows
 };
 
 // A spin button of a page and the edit it steps.

@@ -8,6 +8,7 @@
 #include "core/locale/Localization.h"
 #include "input/device/lx/Lx160x.h"
 #include "input/device/lx/LxVarioSettings.h"
+#include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "settings/common/PageForm.h"
@@ -28,6 +29,7 @@ constexpr int kPermanent = 1071;
 constexpr int kAverage = 1072;
 constexpr int kTeLevel = 1158;
 constexpr int kSpeed = 1162;
+constexpr int kSpeedSpin = 1163;
 constexpr int kRangeLabel = 1164;
 constexpr int kTabLabel = 1165;
 constexpr int kSpeedLabel = 1166;
@@ -46,7 +48,9 @@ const pageform::Row kVarioRows[] = {
     {Kind::kDropList, 1024, L"Mode"},
     {Kind::kDropList, 1028, L"Switch style"},
     {Kind::kDropList, 1027, L"Dead band [m/s]", kTabLabel},
-    {Kind::kEdit, kSpeed, L"Spd.[km/h]", kSpeedLabel},
+    // The range is the speed unit's (set when the page fills).
+    {.kind = Kind::kEdit, .id = kSpeed, .label = L"Spd.[km/h]", .labelId = kSpeedLabel, .spinId = kSpeedSpin,
+     .spinMin = 5, .spinMax = 60},
     {Kind::kCheck, kPermanent, L"Store settings permanently", -1, 0, nullptr, nullptr, true},
 };
 
@@ -199,6 +203,11 @@ bool CPageLX1600::OnInitDialogBody() {
   FillNearest(*this, kVarioComboIds[kTab], kTabs, s.tab, m_combos[kTab]);
   m_speedFactor = m_units.Quantity(EQuantity::Speed).factor;
   m_speed = std::to_wstring(std::lround(s.stfSpeed * m_speedFactor));
+  if (CWnd* spin = GetDlgItem(kSpeedSpin)) {
+    spin->SendMessage(plat::UDM_SETRANGE32, static_cast<plat::WPARAM>(std::lround(5 * m_speedFactor)),
+                      std::lround(60 * m_speedFactor));
+    spin->SendMessage(plat::UDM_SETPOS32, 0, std::lround(s.stfSpeed * m_speedFactor));
+  }
   const std::wstring& vario = m_units.Quantity(EQuantity::VertSpeed).unitName;
   SetDlgItemText(kRangeLabel, WithUnit(45166, L"Range [%s]", vario));
   SetDlgItemText(kTabLabel, WithUnit(45167, L"Dead band [%s]", vario));

@@ -4,11 +4,34 @@
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "mapscreen/navbox/MapNavBox.h"
+#include "mapscreen/view/MapBackground.h"
+#include "mapscreen/view/MapView.h"
 #include "platform/ui/gfx/gdi.h"
 #include "render/canvas/DibCanvas.h"
 #include "settings/navboxes/NavBoxPropDlg.h"
 
 using namespace plat;
+
+namespace {
+
+// The map the pilot sees (the "Map" thread's picture of the view) shrunk
+// into the preview; false while there is none.
+bool DrawMapPicture(CDibCanvas& canvas, const CMapPage& page, int width, int height) {
+  IMapBackground* source = GetMapBackground();
+  CMapView* view = CMapView::PaneView();
+  int32_t paneWidth = 0, paneHeight = 0;
+  if (!source || !view || !CMapView::PaneSize(paneWidth, paneHeight) || paneWidth <= 0 || paneHeight <= 0)
+    return false;
+  CDibCanvas map;
+  map.Resize(paneWidth, paneHeight, false);
+  const RECT whole{0, 0, paneWidth, paneHeight};
+  map.FillRect(whole, 0xFFFFFF);
+  if (source->GetBackground(map, view->GetProjection(), whole, page, true, true) < 0) return false;
+  HDC target = canvas.GetDC(), picture = map.GetDC();
+  return target && picture && StretchBlt(target, 0, 0, width, height, picture, 0, 0, paneWidth, paneHeight, SRCCOPY);
+}
+
+}  // namespace
 
 CBgMapButton::CBgMapButton(CNavBoxPropDlg& dialog) : m_dialog(dialog) {}
 
@@ -37,6 +60,7 @@ void CBgMapButton::DrawItem(DRAWITEMSTRUCT* di) {
   canvas.FillRect(RECT{0, 0, width, height}, 0xFFFFFF);
   CMapPage* page = nullptr;
   if (g_settings && g_settings->GetCurrentPage(page) && page) {
+    DrawMapPicture(canvas, *page, width, height);
     if (!m_plain) MakeSamples();
     auto lock = g_settings->ReadLock();
     m_plain->rect = RECT{0, 0, 0, 0};

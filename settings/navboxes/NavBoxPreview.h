@@ -1,7 +1,7 @@
 #pragma once
-// The navbox dialog's preview (tall screens only): two sample navboxes over a
-// white map, the first as every navbox looks at the bottom, the second in the
-// middle with the dialog's current choices.
+// The navbox dialog's preview (tall screens only): two sample navboxes over
+// the current map (white before the map is drawn), the first as every navbox
+// looks at the bottom, the second in the middle with the dialog's current choices.
 #include "platform/ui/controls/controls.h"
 
 class CMapNavBox;

@@ -7,10 +7,12 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
+#include "settings/common/PageMenuChoice.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "platform/ui/dialog/dialog_template.h"
+#include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/styles.h"
 
 using namespace plat;
@@ -22,6 +24,7 @@ constexpr int kTracking = 1072;
 constexpr int kKestra = 1073;
 constexpr int kWeather = 1070;
 constexpr int kGroundType = 1359;
+constexpr int kChange = 1345;
 constexpr int kPortrait = 343;
 constexpr int kLandscape = 10098;
 constexpr int kTall = 11098;
@@ -34,8 +37,6 @@ const ComboTableRow kGroundTypes[] = {
     {6, 46229, L"Need technical support", 12}, {7, 46230, L"Need medical help", 13},
     {8, 46231, L"Distress call", 14}, {-1, 0, nullptr, 0},
 };
-
-constexpr int kNamedTypes = 9;
 
 int RowOf(int32_t type) {
   for (int i = 0; kGroundTypes[i].id >= 0; ++i)
@@ -52,13 +53,14 @@ DialogTemplate FanetTemplate(int id, int cx) {
       {kBroadcast, L"BUTTON", L"Broadcast my name", 6, 12, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
       {kTracking, L"BUTTON", L"Allow online tracking", 6, 24, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
       {kKestra, L"BUTTON", L"Transmit my position to KESTRA devices", 6, 36, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {-1, L"BUTTON", L"Ground mode", 2, 52, w, 28, kShown | BS_GROUPBOX, 0},
-      {kGroundType, L"COMBOBOX", L"", 6, 63, w - 8, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
-      {kWeather, L"BUTTON", L"Show weather info", 2, 84, w, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {IDOK, L"BUTTON", L"OK", 2, 98, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
-      {IDCANCEL, L"BUTTON", L"Cancel", 56, 98, 50, 14, kTab | BS_PUSHBUTTON, 0},
+      {-1, L"BUTTON", L"Ground mode", 2, 52, w, 46, kShown | BS_GROUPBOX, 0},
+      {kGroundType, L"STATIC", L"", 6, 61, w - 8, 20, kShown | SS_LEFT, 0},
+      {kChange, L"BUTTON", L"Change...", w - 48, 82, 44, 13, kTab | BS_PUSHBUTTON, 0},
+      {kWeather, L"BUTTON", L"Show weather info", 2, 101, w, 11, kTab | BS_AUTOCHECKBOX, 0},
+      {IDOK, L"BUTTON", L"OK", 2, 115, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
+      {IDCANCEL, L"BUTTON", L"Cancel", 56, 115, 50, 14, kTab | BS_PUSHBUTTON, 0},
   };
-  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 114, std::move(items));
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 131, std::move(items));
 }
 
 }  // namespace
@@ -74,9 +76,17 @@ void RegisterFanetSetupTemplates() {
   RegisterDialogTemplate(FanetTemplate(kLandscape, 200));
 }
 
+BEGIN_MESSAGE_MAP(CFanetSetupDlg, CVtxDialog)
+  ON_BN_CLICKED(kChange, OnChange)
+END_MESSAGE_MAP()
+
 CFanetSetupDlg::CFanetSetupDlg(CWnd* parent, CSettings& settings, CMapPage* page)
     : CVtxDialog(kPortrait, parent, L"fanet"), m_settings(settings), m_page(page) {
   SetTemplate(kPortrait, kLandscape, kTall);
+}
+
+CFanetSetupDlg::~CFanetSetupDlg() {
+  if (m_typeFont) DeleteObject(m_typeFont);
 }
 
 void CFanetSetupDlg::DoDataExchange(CDataExchange* dx) {
@@ -84,7 +94,6 @@ void CFanetSetupDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kTracking, m_tracking);
   DDX_Check(dx, kKestra, m_kestra);
   DDX_Check(dx, kWeather, m_weather);
-  DDX_CBIndex(dx, kGroundType, m_typeIndex);
 }
 
 bool CFanetSetupDlg::OnInitDialogBody() {
@@ -95,20 +104,31 @@ bool CFanetSetupDlg::OnInitDialogBody() {
   m_kestra = fanet.doKestra ? 1 : 0;
   m_weather = m_page && m_page->fanetShowWeather ? 1 : 0;
   m_type = fanet.groundType < 0 ? 1 : fanet.groundType;
-  if (auto* types = static_cast<CComboBox*>(GetDlgItem(kGroundType))) {
-    for (int i = 0; kGroundTypes[i].id >= 0; ++i)
-      types->AddString(TranslatedText(kGroundTypes[i].textId, kGroundTypes[i].text));
-    m_typeIndex = RowOf(m_type);
-    // A type without a name shows as such and stays unless another is chosen.
-    if (m_typeIndex < 0) m_typeIndex = types->AddString(FanetGroundTypeName(m_type));
+  // The mode others see, large: four times the dialog's font.
+  LOGFONTW font{};
+  if (HFONT own = GetFont(); own && GetObject(own, sizeof font, &font)) {
+    font.lfHeight *= 4;
+    font.lfWidth *= 4;
+    m_typeFont = CreateFontIndirect(&font);
   }
+  if (CWnd* type = GetDlgItem(kGroundType); type && m_typeFont) type->SetFont(m_typeFont);
+  // A type without a name shows as such and stays unless another is chosen.
+  SetDlgItemText(kGroundType, FanetGroundTypeName(m_type));
   UpdateData(false);
   return true;
 }
 
+void CFanetSetupDlg::OnChange() {
+  const int32_t row = ChooseOnPageMenu(m_hWnd, kGroundTypes, m_type, L"Ground mode");
+  if (row >= 0) {
+    m_type = static_cast<int32_t>(kGroundTypes[row].value);
+    SetDlgItemText(kGroundType, FanetGroundTypeName(m_type));
+  }
+  SetFocus();
+}
+
 void CFanetSetupDlg::OnOK() {
   if (!UpdateData(true)) return;
-  if (m_typeIndex >= 0 && m_typeIndex < kNamedTypes) m_type = static_cast<int32_t>(kGroundTypes[m_typeIndex].value);
   {
     auto lock = m_settings.WriteLock();
     CFanetSettings& fanet = m_settings.fanet;

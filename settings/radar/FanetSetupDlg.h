@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "platform/ui/message/msgmap.h"
 
 class CMapPage;
 class CSettings;
@@ -13,12 +14,16 @@ class CFanetSetupDlg : public CVtxDialog {
  public:
   // page: the map page being edited, null without one.
   CFanetSetupDlg(CWnd* parent, CSettings& settings, CMapPage* page);
+  ~CFanetSetupDlg() override;
 
   bool OnInitDialogBody() override;
   void OnOK() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
+  // "Change...": the ground modes on the menu, the current one marked.
+  void OnChange();
+  DECLARE_MESSAGE_MAP()
 
  private:
   CSettings& m_settings;
@@ -27,8 +32,8 @@ class CFanetSetupDlg : public CVtxDialog {
   int m_tracking = 0;
   int m_kestra = 0;
   int m_weather = 0;
-  int m_typeIndex = -1;
   int32_t m_type = 1;
+  plat::HFONT m_typeFont = nullptr;
 };
 
 // The ground mode's name; "???" for a type without one.

@@ -3,14 +3,36 @@
 #include "config/items/MapSym.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "flight/traffic/Rp.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/gfx/gdi.h"
 #include "render/canvas/DibCanvas.h"
+#include "render/traffic/TrafficLayer.h"
 
 using namespace plat;
 
 namespace {
 constexpr COLORREF kGrey = 0xC0C0C0;
+constexpr int32_t kRadarItem = 19;
+
+// Two sample targets (types 1 and 9, one above and one below the own
+// aircraft) a quarter of the radar's size below and beside its centre.
+void DrawSampleTraffic(CCanvas& canvas, const CMapPage& page, const RECT& radar) {
+  const int w = radar.right - radar.left, h = radar.bottom - radar.top;
+  const POINT centre{(radar.left + radar.right) / 2, (radar.top + radar.bottom) / 2};
+  const double size = page.kestraSymSize > 0 ? page.kestraSymSize : 1.0;
+  const struct {
+    uint8_t type;
+    int dx;
+    COLORREF fill;
+  } samples[] = {{1, w / 4, traffic_layer::kAboveColour}, {9, -w / 4, traffic_layer::kBelowColour}};
+  for (const auto& sample : samples) {
+    CRp target;
+    target.aircraftType = sample.type;
+    DrawTrafficSymbol(canvas, page, target, POINT{centre.x + sample.dx, centre.y + h / 4}, 0.0, size, sample.fill,
+                      false);
+  }
+}
 }  // namespace
 
 void CSymbolPreview::Show(CMapPage* page, CMapSym* item) {
@@ -37,6 +59,7 @@ void CSymbolPreview::DrawItem(DRAWITEMSTRUCT* di) {
     item.rect = RECT{(width - w) / 2, (height - h) / 2, (width - w) / 2 + w, (height - h) / 2 + h};
     item.visible = 1;
     item.Draw(&canvas, m_page, true);
+    if (item.id == kRadarItem) DrawSampleTraffic(canvas, *m_page, item.rect);
     item.rect = kept;
     item.visible = visible;
   }

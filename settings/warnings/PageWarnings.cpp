@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "airspace/database/AirspaceContainer.h"
-#include "app/ui/ComboTable.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
@@ -16,14 +15,14 @@
 #include "platform/ui/dialog/message_box.h"
 #include "settings/common/PageForm.h"
 #include "settings/common/WholeNumber.h"
+#include "settings/warnings/AirspaceTypeListCtrl.h"
 
 using pageform::Kind;
 
 namespace {
 
 constexpr pageform::Templates kTemplates{225, 10056, 11056};
-constexpr int kType = 1061;
-constexpr int kTypeWarns = 1062;
+constexpr int kTypes = 1061;
 constexpr int kTime = 1072;
 constexpr int kDistance = 1074;
 constexpr int kReserve = 1075;
@@ -38,8 +37,7 @@ constexpr uint32_t kWarningsChanged = 0x100000;
 const pageform::Row kRows[] = {
     {Kind::kCheck, kAirspaceOn, L"Airspace warnings"},
     {Kind::kButton, kEnableAll, L"Enable all"},
-    {Kind::kDropList, kType, L"Type"},
-    {Kind::kLabelCheck, kTypeWarns, L"", -1, 0, nullptr, L"Warn"},
+    {.kind = Kind::kCheckList, .id = kTypes, .label = L"", .listRows = 5},
     {.kind = Kind::kEdit, .id = kTime, .label = L"Time [s]", .spinId = 1073, .spinMin = 10, .spinMax = 600},
     {Kind::kEdit, kDistance, L"Distance"},
     {Kind::kEdit, kReserve, L"Alt. res."},
@@ -47,19 +45,6 @@ const pageform::Row kRows[] = {
     {Kind::kCheck, kAltitudeOn, L"Altitude warning"},
     {Kind::kEdit, kAltitude, L"Altitude"},
     {.kind = Kind::kEdit, .id = kAltitudeTime, .label = L"Time [s] ", .spinId = 1077, .spinMin = 10, .spinMax = 600},
-};
-
-// The types with a warn flag of their own; value: the flag.
-const ComboTableRow kWarnTypes[] = {
-    {0, 45050, L"Class A", 0},          {1, 45051, L"Class B", 1},
-    {2, 45052, L"Class C", 2},          {3, 45053, L"Class D", 3},
-    {4, 45054, L"Class E", 4},          {5, 45055, L"Class F", 5},
-    {6, 45056, L"Control zone", 6},     {7, 45057, L"Restricted zone", 7},
-    {8, 45058, L"Prohibited zone", 8},  {9, 45059, L"Dangerous zone", 9},
-    {10, 45060, L"Glider sector", 10},  {11, 45061, L"Airway", 11},
-    {12, 45062, L"Transponder mandatory zone", 12}, {13, 45063, L"Military zone", 13},
-    {14, 45080, L"Radio mandatory zone", 15}, {15, 46071, L"NOTAM", 16},
-    {16, 46175, L"Other", 14},          {-1, 0, nullptr, 0},
 };
 
 const wchar_t* const kSeconds = L"whole seconds from 10 to 600";
@@ -70,17 +55,17 @@ void RegisterWarningsTemplates() { pageform::RegisterPage(kTemplates, L"Warnings
 
 CPageWarnings::CPageWarnings(CSettings& settings, CUnitConverter& units)
     : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29009, L"Warnings"),
-      m_units(units) {}
+      m_units(units),
+      m_types(std::make_unique<CAirspaceTypeListCtrl>()) {}
+
+CPageWarnings::~CPageWarnings() = default;
 
 BEGIN_MESSAGE_MAP(CPageWarnings, CSettingsPage)
-  ON_CBN_SELCHANGE(kType, OnTypeChanged)
   ON_BN_CLICKED(kEnableAll, OnEnableAll)
 END_MESSAGE_MAP()
 
 void CPageWarnings::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kAirspaceOn, m_airspaceOn);
-  DDX_CBIndex(dx, kType, m_typeIndex);
-  DDX_Check(dx, kTypeWarns, m_typeWarns);
   DDX_Text(dx, kTime, m_time);
   DDX_Text(dx, kDistance, m_distance);
   DDX_Text(dx, kReserve, m_reserve);
@@ -93,10 +78,8 @@ void CPageWarnings::DoDataExchange(CDataExchange* dx) {
 bool CPageWarnings::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   const CWarningSettings w = m_settings.Read(&CSettings::warnings);
-  m_warn = w.asWarnings;
-  if (auto* types = static_cast<CComboBox*>(GetDlgItem(kType))) FillComboFromTable(kWarnTypes, *types, L"Class A", &m_typeIndex, true);
-  m_shownFlag = 0;
-  m_typeWarns = m_warn[0] ? 1 : 0;
+  m_types->SubclassDlgItem(kTypes, this);
+  m_types->FillRows(w.asWarnings, false);
   m_time = std::to_wstring(w.asWarnTime);
   m_units.FormatDistanceAuto(m_distance, w.asWarnDis, true);
   m_units.FormatAltitude(m_reserve, L"%.0f", w.asWarnAlt, true);
@@ -107,15 +90,6 @@ bool CPageWarnings::OnInitDialogBody() {
   m_altitudeOn = w.altitudeShowWarnings ? 1 : 0;
   UpdateData(false);
   return true;
-}
-
-void CPageWarnings::OnTypeChanged() {
-  UpdateData(true);
-  m_warn[static_cast<size_t>(m_shownFlag)] = m_typeWarns != 0;
-  if (m_typeIndex < 0) return;
-  m_shownFlag = static_cast<int>(GetTableValueAt(kWarnTypes, m_typeIndex));
-  m_typeWarns = m_warn[static_cast<size_t>(m_shownFlag)] ? 1 : 0;
-  UpdateData(false);
 }
 
 void CPageWarnings::OnEnableAll() {
@@ -147,8 +121,7 @@ bool CPageWarnings::Store() {
   int32_t altitudeTime = 0;
   if (!ParseWholeNumber(m_altitudeTime, 10, 600, altitudeTime)) return Refuse(kAltitudeTime, L"Time", kSeconds);
 
-  m_warn[static_cast<size_t>(m_shownFlag)] = m_typeWarns != 0;
-  w.asWarnings = m_warn;
+  m_types->SaveChecks(w.asWarnings);
   w.asWarnAlt = reserve;
   const int32_t wholeMinutes = static_cast<int32_t>(std::lround(minutes));
   w.asWarnMinutesOff = wholeMinutes >= 2 ? wholeMinutes : 1;

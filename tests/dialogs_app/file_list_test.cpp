@@ -57,6 +57,11 @@ TEST(FileRowText, PatternsAndOwnFlightNames) {
   EXPECT_TRUE(IsOwnFlightName(L"2024-05-03-XQW-QVM-01.IGC"));
   EXPECT_FALSE(IsOwnFlightName(L"2024-05-03-LXN-ABC-01.IGC"));
   EXPECT_FALSE(IsOwnFlightName(L"A.IGC"));
+  // With the device's serial 5Q1 its own names, and still the ones made without a serial.
+  EXPECT_TRUE(IsOwnFlightName(L"2024-05-03-XQW-5Q1-02.IGC", L"5Q1"));
+  EXPECT_TRUE(IsOwnFlightName(L"45KX5Q12.IGC", L"5Q1"));
+  EXPECT_TRUE(IsOwnFlightName(L"2024-05-03-XQW-QVM-01.IGC", L"5Q1"));
+  EXPECT_FALSE(IsOwnFlightName(L"2024-05-03-XQW-5Q2-02.IGC", L"5Q1"));
 }
 
 std::string Igc(std::initializer_list<const char*> tail) {

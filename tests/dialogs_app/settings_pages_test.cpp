@@ -5,6 +5,7 @@
 // the pages pictured with the colours they edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
 #include "settings/vario/PageVario.h"
+#include "app/ui/script/PilotScript.h"
 #include "tests/app_ui/support/ui_screen.h"
 #include "tests/settings/support/polar_screen.h"
 #include "tests/support/test_paths.h"
@@ -336,8 +338,29 @@ TEST_F(VarioPageTest, TheTestAsksAtALowVolumeAndIsOffDuringALoggedFlight) {
 
 // ---------------------------------------------------------------- warnings
 
-constexpr int kWarnType = 1061, kWarnCheck = 1062, kWarnTime = 1072, kWarnDistance = 1074, kReserve = 1075,
+constexpr int kWarnTypes = 1061, kWarnTime = 1072, kWarnDistance = 1074, kReserve = 1075,
               kDismiss = 1079, kAltitudeWarning = 1078, kAltitudeTime = 1076;
+
+// A type row's check box, found by its text, switched as a tap would.
+void CheckTypeRow(const char* text, bool on) {
+  const HWND list = CTestDriver::Control(kWarnTypes);
+  const std::vector<std::wstring> rows = ListRowTexts(list, 1);
+  const auto at = std::find(rows.begin(), rows.end(), Utf8ToWide(text));
+  ASSERT_NE(at, rows.end()) << text;
+  LVITEM item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
+  SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(at - rows.begin()), reinterpret_cast<LPARAM>(&item));
+}
+
+// Rows set on and off, among them those whose flag is not their place in the list.
+struct TypeCheck {
+  const char* row;
+  size_t flag;
+  bool on;
+};
+constexpr TypeCheck kTypeChecks[] = {{"Class C", 2, false}, {"Class E", 4, true},        {"Glider sector", 10, true},
+                                     {"Other", 14, false},  {"Radio mandatory zone", 15, true}, {"NOTAM", 16, false}};
 
 TEST_F(SettingsPagesTest, TheWarningsPageStoresInMetresAndMinutesWhateverTheUnits) {
   struct Case {
@@ -357,13 +380,7 @@ TEST_F(SettingsPagesTest, TheWarningsPageStoresInMetresAndMinutesWhateverTheUnit
               CTestDriver::SetText(kWarnTime, L"120");
               CTestDriver::SetText(kAltitudeTime, L"30");
               CTestDriver::Check(1070, true);
-              // Class C off, then Class E on: each type keeps its box.
-              CTestDriver::SelectItem(kWarnType, 2);
-              CTestDriver::Check(kWarnCheck, false);
-              CTestDriver::SelectItem(kWarnType, 4);
-              CTestDriver::Check(kWarnCheck, true);
-              CTestDriver::SelectItem(kWarnType, 2);
-              EXPECT_EQ(SendMessage(CTestDriver::Control(kWarnCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+              for (const TypeCheck& t : kTypeChecks) CheckTypeRow(t.row, t.on);
               CTestDriver::Command(IDOK);
             }});
     const CWarningSettings& w = g_settings->warnings;
@@ -374,8 +391,8 @@ TEST_F(SettingsPagesTest, TheWarningsPageStoresInMetresAndMinutesWhateverTheUnit
     EXPECT_EQ(w.asWarnTime, 120);
     EXPECT_EQ(w.altWarnMeTime, 30);
     EXPECT_TRUE(w.altitudeShowWarnings);
-    EXPECT_FALSE(w.asWarnings[2]);
-    EXPECT_TRUE(w.asWarnings[4]);
+    for (const TypeCheck& t : kTypeChecks) EXPECT_EQ(w.asWarnings[t.flag], t.on) << t.row;
+    EXPECT_TRUE(w.asWarnings[0]) << "an untouched row keeps its flag";
     EXPECT_EQ(g_settings->TakePendingChanges(), 0x100000u);
     g_settings->warnings = CWarningSettings{};
   }
@@ -667,7 +684,7 @@ TEST_F(SettingsPagesTest, ThePagesArePicturedWithTheirColoursOnEveryScreen) {
     for (int32_t number : {11, 25, 8, 9, 2, 4, 5}) {
       Run(number, {[&] {
             const std::string name = std::to_string(number) + " " + size;
-            const int field = number == 4 ? kLegs : number == 5 ? kZoneType : number == 8 ? kWarnType : 1023;
+            const int field = number == 4 ? kLegs : number == 5 ? kZoneType : number == 8 ? kWarnTypes : 1023;
             const HWND pageWindow = GetParent(CTestDriver::Control(field));
             ASSERT_NE(pageWindow, nullptr) << name;
             for (const std::string& line : mvtest::CutOffControls(pageWindow)) ADD_FAILURE() << name << ": " << line;

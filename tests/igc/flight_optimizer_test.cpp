@@ -2,6 +2,8 @@
 // closed route, the triangle, restarts, the step budget and the state record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/io/StateArchive.h"
@@ -140,25 +142,32 @@ TEST_F(OptimizerTest, AStepStopsAfterItsBudgetAndTheNextGoesOn) {
   for (int t = 0; t < 6; ++t) EXPECT_EQ(optimizer.GetDistance(t), whole.GetDistance(t)) << t;
 }
 
-TEST_F(OptimizerTest, ClosedRouteAndTriangleOfATriangleFlight) {
-  // A near-equilateral 60 km triangle from the launch and back.
-  const double lat0 = 45, lon0 = 10, side = 60000;
+// A near-equilateral 60 km triangle from the launch at 45N 10E and back,
+// the last leg ending 2 km short of closing.
+class TriangleFlight : public OptimizerTest {
+ protected:
+  static constexpr double lat0 = 45, lon0 = 10, side = 60000;
   const double dLon = side / (geo::kEarthRadius * std::cos(lat0 * geo::kDegToRad)) * geo::kRadToDeg;
   const double corners[4][2] = {{lon0, lat0}, {lon0 + dLon, lat0}, {lon0 + dLon / 2, lat0 + NorthDegrees(side * 0.866)},
                                 {lon0, lat0}};
-  context.flight.hasLaunch = true;
-  context.flight.launchLongitude = lon0 * geo::kDegToRad;
-  context.flight.launchLatitude = lat0 * geo::kDegToRad;
-  int s = 0;
-  // The last leg ends 2 km short of closing.
-  for (int leg = 0; leg < 3; ++leg)
-    for (int i = 0; i < (leg < 2 ? 300 : 291); ++i, ++s) {
-      const double f = i / 300.0;
-      Add(s, corners[leg][0] + (corners[leg + 1][0] - corners[leg][0]) * f,
-          corners[leg][1] + (corners[leg + 1][1] - corners[leg][1]) * f);
-      context.flight.landingTime = mvtest::kOptDay + s / 86400.0;
-    }
-  optimizer.Step();
+  void Fly() {
+    context.flight.hasLaunch = true;
+    context.flight.launchLongitude = lon0 * geo::kDegToRad;
+    context.flight.launchLatitude = lat0 * geo::kDegToRad;
+    int s = 0;
+    for (int leg = 0; leg < 3; ++leg)
+      for (int i = 0; i < (leg < 2 ? 300 : 291); ++i, ++s) {
+        const double f = i / 300.0;
+        Add(s, corners[leg][0] + (corners[leg + 1][0] - corners[leg][0]) * f,
+            corners[leg][1] + (corners[leg + 1][1] - corners[leg][1]) * f);
+        context.flight.landingTime = mvtest::kOptDay + s / 86400.0;
+      }
+    optimizer.Step();
+  }
+};
+
+TEST_F(TriangleFlight, ClosedRouteAndTriangleOfATriangleFlight) {
+  Fly();
   const double perimeter = Vincenty(corners[0][0], corners[0][1], corners[1][0], corners[1][1]) +
                            Vincenty(corners[1][0], corners[1][1], corners[2][0], corners[2][1]) +
                            Vincenty(corners[2][0], corners[2][1], corners[0][0], corners[0][1]);
@@ -178,6 +187,55 @@ TEST_F(OptimizerTest, ClosedRouteAndTriangleOfATriangleFlight) {
   EXPECT_EQ(optimizer.GetTriangleClosingDistance(away), -16384.0);
   context.flight.hasLaunch = false;
   EXPECT_EQ(optimizer.GetTriangleClosingDistance(away), -16384.0);
+}
+
+// A C point record's position in degrees ("C4500000N01000000EPNT0").
+void CPosition(const std::string& record, double& lonDeg, double& latDeg) {
+  latDeg = std::stoi(record.substr(1, 2)) + std::stoi(record.substr(3, 5)) / 60000.0;
+  lonDeg = std::stoi(record.substr(9, 3)) + std::stoi(record.substr(12, 5)) / 60000.0;
+  if (record[8] == 'S') latDeg = -latDeg;
+  if (record[17] == 'W') lonDeg = -lonDeg;
+}
+
+std::vector<std::string> CrLfLines(const std::wstring& text) {
+  std::vector<std::string> lines;
+  const std::string bytes(text.begin(), text.end());
+  for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  return lines;
+}
+
+// The triangle's corners and the two-turn-point route as C records, each
+// corner where it was flown (1 km is 0.54 arc minutes).
+TEST_F(TriangleFlight, TheResultsAsCRecords) {
+  EXPECT_EQ(optimizer.FormatTriangleRecords(L"TRI"), L"") << "no triangle yet";
+  Fly();
+  const std::vector<std::string> tri = CrLfLines(optimizer.FormatTriangleRecords(L"TRI"));
+  ASSERT_EQ(tri.size(), 7u);
+  EXPECT_EQ(tri[0].substr(0, 5), "TRI:C");
+  EXPECT_EQ(tri[0].size(), 4u + 25) << "dates, task 0000, 02 turn points";
+  EXPECT_EQ(tri[0].substr(tri[0].size() - 6), "000002");
+  EXPECT_EQ(tri[1], "TRI-T:C0000000N00000000E");
+  EXPECT_EQ(tri[6], "TRI-L:C0000000N00000000E");
+  EXPECT_EQ(tri[5], "TRI-0:" + tri[2].substr(6, 18) + "PNT3") << "closed on the first corner";
+  // The corners in some order, each within 1.5 km of a flown one.
+  for (int i = 0; i < 3; ++i) {
+    const std::string label = "TRI-" + std::to_string(i) + ":";
+    ASSERT_EQ(tri[size_t(2 + i)].substr(0, label.size()), label);
+    EXPECT_EQ(tri[size_t(2 + i)].substr(label.size() + 18), "PNT" + std::to_string(i));
+    double lon = 0, lat = 0;
+    CPosition(tri[size_t(2 + i)].substr(label.size()), lon, lat);
+    double nearest = 1e9;
+    for (int c = 0; c < 3; ++c) nearest = std::min(nearest, Vincenty(lon, lat, corners[c][0], corners[c][1]));
+    EXPECT_LT(nearest, 1500) << tri[size_t(2 + i)];
+  }
+  const std::vector<std::string> route = CrLfLines(optimizer.FormatRouteRecords(L"OPT", 2));
+  ASSERT_EQ(route.size(), 7u) << "header, take-off, 4 points, landing";
+  EXPECT_EQ(route[0].substr(0, 6), "OPT2:C");
+  EXPECT_EQ(route[2].substr(0, 7), "OPT2-0:");
+  EXPECT_EQ(route[5].substr(route[5].size() - 4), "PNT3");
+  EXPECT_EQ(optimizer.FormatRouteRecords(L"OPT", 6), L"");
+  EXPECT_EQ(optimizer.FormatRouteRecords(L"OPT", -1), L"");
 }
 
 TEST_F(OptimizerTest, TheClosedRouteEndsAtTheLaunch) {

@@ -336,3 +336,44 @@ TEST_F(IgcLogger, StatisticsBlockBeforeTheSecurityRecord) {
   EXPECT_EQ(stats.GetLandingTime(), mvtest::FlightTime(300));
   EXPECT_EQ(stats.maxAltitude, 1234);
 }
+
+// Altitude calibration: every flight goes to the one name given at the start,
+// an earlier file of it moved aside (never overwritten).
+TEST_F(IgcLogger, CalibrationFlightsTakeTheirNameAndMoveAnEarlierFileAside) {
+  Logger().SetCalibration(L"2024-05-03-XQW-QVM-04.igc");
+  MakeHostFile("Flights/2024-05-03-XQW-QVM-04.IGC", "an earlier calibration\r\n");
+  MakeHostFile("Flights/2024-05-03-XQW-QVM-04.IGC.1", "the one before\r\n");
+  FlyWholeFlight(100);
+  const std::vector<std::string> files = FlightFiles();
+  ASSERT_EQ(files, (std::vector<std::string>{"Flights/2024-05-03-XQW-QVM-04.IGC", "Flights/2024-05-03-XQW-QVM-04.IGC.1",
+                                             "Flights/2024-05-03-XQW-QVM-04.IGC.2"}));
+  EXPECT_EQ(ReadHostFile(files[1]), "the one before\r\n");
+  EXPECT_EQ(ReadHostFile(files[2]), "an earlier calibration\r\n");
+  EXPECT_TRUE(VerifyIgcSecurityRecord(ReadHostFile(files[0])));
+}
+
+// Calibrating, a flight low (below 700 m) whose climb has settled has landed,
+// however fast it moves; otherwise the speed keeps it flying.
+TEST_F(IgcLogger, CalibrationLandsLowAndStillFlights) {
+  for (const bool calibrating : {false, true}) {
+    NewLogger();
+    if (calibrating) Logger().SetCalibration(L"");
+    host.hasAverageVario = false;
+    Feed(0, 19, 0);
+    Feed(20, 60, 25);
+    ASSERT_EQ(Logger().GetState(), 2);
+    host.hasAverageVario = true;
+    host.averageVario = -0.2;
+    for (int second = 61; second <= 70; ++second) {
+      CGpsFix fix = FlightFix(second, 25);
+      fix.vario = -0.2;  // a climb carried
+      Logger().LogFix(fix, true, 1);
+    }
+    const std::vector<std::string> lines = Lines(FlightFile());
+    EXPECT_EQ(IndexOf(lines, "LXQWFINISH") != -1, calibrating) << calibrating;
+    EXPECT_EQ(FlightFiles().front(), "Flights/2024-05-03-XQW-QVM-01.igc") << "without a name, the usual one";
+    DropLogger();
+    std::filesystem::remove_all(Host("Flights"));
+    std::filesystem::remove_all(Host("Recover"));
+  }
+}

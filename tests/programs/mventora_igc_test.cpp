@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "igc/security/IgcSecurity.h"
+#include "platform/os/fs/device_root.h"
+#include "platform/os/registry/registry.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -131,6 +134,31 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   ASSERT_TRUE(std::regex_match(triangle, t, std::regex(R"(LMQV::TRIANGLE:1,(FAI|FAI_NO),(\d+),(-?\d+))"))) << triangle;
   EXPECT_GT(std::stod(t[2].str()), 0);
 
+  // The run also printed the route as C records: its turn points and ends
+  // are positions the glider flew (B records, within the formats' rounding).
+  const int turnPoints = std::stoi(printed[2].str());
+  const std::string label = "mVentora: OPT" + printed[2].str() + "-";
+  auto degrees = [](const std::string& at) {  // DDMMmmmN DDDMMmmmE from the latitude
+    const double lat = std::stoi(at.substr(0, 2)) + std::stoi(at.substr(2, 5)) / 60000.0;
+    const double lon = std::stoi(at.substr(8, 3)) + std::stoi(at.substr(11, 5)) / 60000.0;
+    return std::pair<double, double>(lat, lon);
+  };
+  int points = 0;
+  for (size_t at = output.find(label); at != std::string::npos; at = output.find(label, at + 1)) {
+    const std::string record = output.substr(output.find(":C", at + label.size()) + 2, 17);
+    if (record == "0000000N00000000E") continue;  // take-off and landing carry no position
+    ++points;
+    const auto [lat, lon] = degrees(record);
+    double nearest = 1e9;
+    for (const std::string& line : lines)
+      if (line.size() > 24 && line[0] == 'B') {
+        const auto [bLat, bLon] = degrees(line.substr(7, 17));
+        nearest = std::min(nearest, std::hypot(bLat - lat, (bLon - lon) * 0.7) * 111000);
+      }
+    EXPECT_LT(nearest, 10) << record;
+  }
+  EXPECT_EQ(points, turnPoints + 2) << output;
+
   // Closed at the program's end with the G record, which verifies; one byte
   // changed and it does not.
   EXPECT_EQ(lines.back()[0], 'G');
@@ -138,4 +166,26 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
   std::string changed = file;
   changed[changed.find("\r\nB") + 10] ^= 1;
   EXPECT_FALSE(VerifyIgcSecurityRecord(changed));
+}
+
+// A device whose image names its recorder serial (7417, "5Q1" in base 36):
+// its flight file carries the serial in its name and its A record.
+TEST(MventoraIgc, TheDevicesRecorderSerialNamesItsFlightFile) {
+  const std::string root = mvtest::MakeTempDir("mventora-serial");
+  ASSERT_EQ(plat::SetDeviceRoot(root), 0);
+  {
+    plat::RegKey key;
+    ASSERT_EQ(key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Device"), 0);
+    ASSERT_EQ(key.SetDword(L"RecorderSerial", 7417), 0);
+  }
+  const std::string script = root + "/serial.txt";
+  std::ofstream(script) << "wait-file \\Sample\\Flights\\2010-10-28-XQW-5Q1-01.igc\ncommand 57665\nwait-dialog close\n"
+                           "press Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "5000", "--script", script});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  std::ifstream in(root + "/Sample/Flights/2010-10-28-XQW-5Q1-01.igc", std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "AXQW5Q1\r") << run.Output();
+  std::filesystem::remove_all(root);
 }

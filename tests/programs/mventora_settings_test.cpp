@@ -403,7 +403,8 @@ TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) 
   std::string output = Run(OpenPage("Radar") + "print\nset 1269 0\nset 1123 5000\nprint\nset 1269 x\nsoftkey 1\nanswer ok\n"
                                "wait-dialog settings\n"
                                "set 1269 60\nset 1123 120\ncheck 1070 on\nselect 1072 50%\npress Setup...\n"
-                               "wait-dialog fanet\nprint\ncheck 1071 off\ncheck 1070 on\nselect 1359 Need a ride\n"
+                               "wait-dialog fanet\nprint\ncheck 1071 off\ncheck 1070 on\npress Change...\n"
+                               "wait-dialog menu\nchoose Need a ride\nwait-dialog fanet\nprint\n"
                                "softkey 1\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -416,6 +417,7 @@ TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) 
       << output;
   EXPECT_TRUE(Has(Printed(output), "dialog fanet\n  Radio\n  [x] Broadcast my name\n")) << output;
   EXPECT_TRUE(Has(output, "  Walking\n")) << "no type stored: walking\n" << output;
+  EXPECT_TRUE(Has(Printed(output), "  Need a ride\n  Change...\n")) << "the mode chosen on the menu\n" << output;
   EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
   EXPECT_TRUE(Has(output, "settings applied: changes 0x2000000\n")) << output;
   const std::string profile = Profile();

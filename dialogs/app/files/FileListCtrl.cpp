@@ -179,6 +179,7 @@ void CFileListCtrl::StartScan() {
   setup.initial = SplitPathList(m_selection);
   setup.filter = m_callback;
   setup.ownFlightsOnly = m_mode == kFileLogbook && g_settings && g_settings->Read(&CSettings::system).filterLogbook;
+  if (setup.ownFlightsOnly) setup.serialCode = OwnSerialCode();
   {
     CCritSecLock lock(m_rows.lock);
     m_rows.paths.clear();

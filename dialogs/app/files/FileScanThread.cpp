@@ -10,8 +10,10 @@
 #include "igc/DateTimeStamp.h"
 #include "igc/FlightInfo.h"
 #include "igc/FlightStats.h"
+#include "igc/IgcFileName.h"
 #include "igc/IgcFlight.h"
 #include "igc/postprocess/TakeoffLandingRecords.h"
+#include "platform/os/system/recorder_serial.h"
 #include "platform/ui/message/message_queue.h"
 
 using namespace plat;
@@ -73,9 +75,17 @@ bool FileMatchesPattern(const std::wstring& pattern, const std::wstring& name) {
   return SameNoCase(pattern, name);
 }
 
-bool IsOwnFlightName(const std::wstring& upperName) {
-  return (upperName.size() >= 7 && upperName.compare(3, 4, L"XQVM") == 0) ||
-         (upperName.size() >= 19 && upperName.compare(10, 9, L"-XQW-QVM-") == 0);
+bool IsOwnFlightName(const std::wstring& upperName, const std::wstring& serialCode) {
+  for (const std::wstring& code : {std::wstring(L"QVM"), serialCode})
+    if ((upperName.size() >= 7 && upperName.compare(3, 4, L"X" + code) == 0) ||
+        (upperName.size() >= 19 && upperName.compare(10, 9, L"-XQW-" + code + L"-") == 0))
+      return true;
+  return false;
+}
+
+std::wstring OwnSerialCode() {
+  uint32_t serial = 0;
+  return plat::GetRecorderSerial(serial) ? FormatIgcSerial(serial) : std::wstring(L"QVM");
 }
 
 CFileScanThread::CFileScanThread(SFileRows& rows, HWND list, SFileScanSetup setup)
@@ -142,7 +152,7 @@ bool CFileScanThread::Takes(const std::wstring& folder, const FindData& find) {
   }
   if (m_setup.mode == kFileLogbook) {
     const std::wstring upper = Upper(find.name);
-    if (m_setup.ownFlightsOnly && !IsOwnFlightName(upper)) return false;
+    if (m_setup.ownFlightsOnly && !IsOwnFlightName(upper, m_setup.serialCode)) return false;
     if (!m_seen.insert(upper).second) return false;
   }
   const int64_t size = find.size > 0x7FFFFFFFull ? -1 : static_cast<int64_t>(find.size);

@@ -28,6 +28,7 @@ struct SFileScanSetup {
   std::vector<std::wstring> initial;  // paths listed before the search
   FileListFilter filter;
   bool ownFlightsOnly = false;  // logbook: System/FilterLogbook
+  std::wstring serialCode = L"QVM";  // the recorder serial in the names of the device's own flights
 };
 
 class CFileScanThread : public CWorkerThread {
@@ -64,5 +65,8 @@ class CFileScanThread : public CWorkerThread {
 
 // Whether a file name matches a pattern of the list ("*.*", "*.ext", a name).
 bool FileMatchesPattern(const std::wstring& pattern, const std::wstring& name);
-// A name of the program's own flights: "XQVM" at 3 (short) or "-XQW-QVM-" at 10 (long).
-bool IsOwnFlightName(const std::wstring& upperName);
+// A name of the program's own flights: "XQVM" at 3 (short) or "-XQW-QVM-" at
+// 10 (long), or the same with the device's serial code in place of "QVM".
+bool IsOwnFlightName(const std::wstring& upperName, const std::wstring& serialCode = L"QVM");
+// The device's recorder serial as it stands in flight file names; "QVM" without one.
+std::wstring OwnSerialCode();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/ui/buttons/FlatButton.h"
 #include "core/locale/Localization.h"
@@ -230,4 +231,14 @@ LRESULT CMenuDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Stretched over the screen after the body: the buttons follow the client area.
   if (msg == WM_SIZE && !m_buttons.empty()) LayoutButtons();
   return result;
+}
+
+int32_t ChooseMenuRow(CWnd* parent, const ComboTableRow* table, double current, const std::wstring& title) {
+  std::vector<ComboTableRow> rows;
+  for (int i = 0; table && table[i].id >= 0; ++i) rows.push_back(table[i]);
+  rows.push_back(ComboTableRow{-1, 0, nullptr, 0});
+  CMenuDlg menu(parent, rows.data(), current, 1, 0, nullptr, MenuLayout::kList);
+  menu.SetTitle(title);
+  if (menu.DoModal() != 1) return -1;
+  return menu.GetSelectedIndex();
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ui/dialogs/VtxDialog.h"
@@ -77,3 +78,7 @@ void RegisterMenuTemplates();
 // Hidden rows (value between -100 and 0) never show; -1000 < value <= -200 is disabled.
 bool IsMenuRowHidden(double value);
 bool IsMenuRowDisabled(double value);
+
+// One row chosen from a table (ended by a negative id) with the row of current
+// marked, in list form under the title; -1 when none was chosen.
+int32_t ChooseMenuRow(CWnd* parent, const ComboTableRow* table, double current, const std::wstring& title);

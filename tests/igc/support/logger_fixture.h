@@ -31,7 +31,10 @@ class FakeLoggerHost : public CIgcLoggerHost {
     return serialKnown;
   }
   bool IsCountdownShown() override { return false; }
-  bool GetAverageVario(double&) override { return false; }
+  bool GetAverageVario(double& climb) override {
+    climb = averageVario;
+    return hasAverageVario;
+  }
   bool CollectStatistics(CFlightStats& stats, const CGpsFix& headerFix) override;
   void PostCountdown(int remaining, bool) override { countdowns.push_back(remaining); }
   void PostEventMarked() override { ++eventsMarked; }
@@ -50,6 +53,8 @@ class FakeLoggerHost : public CIgcLoggerHost {
   bool withStatistics = false;  // take-off 10:00:20, landing 10:05:00
   bool serialKnown = false;
   uint32_t serial = 0;
+  bool hasAverageVario = false;  // the trace's average climb (m/s)
+  double averageVario = 0;
   std::vector<int> countdowns;
   int eventsMarked = 0, writeFailures = 0, writeRecoveries = 0, noFileName = 0, cannotCreate = 0;
   std::wstring reason;  // of the last failure told
