@@ -491,7 +491,8 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
   vario.Start(100);
   const std::string script = m_root + "/lx.txt";
   std::ofstream(script) << "wait-notice connected!\n" + OpenPage("LX160x") +
-                               "print\npress Autozero\nset 1072 300\nprint\nset 1072 x\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                               "print\npress Autozero\nset 1072 300\nset 1162 5\nprint\nset 1162 500\nprint\nset 1162 100\n"
+                               "set 1072 x\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
                                "set 1072 30\nselect 1156 1\ncheck 1071 on\n"
                                "softkey 32099\nwait-dialog menu\nchoose LX160x(2)\nwait-dialog settings\nprint\n"
                                "set 1074 400\nselect 1030 Netto\nsoftkey 1\nwait-page 0\nwait-file \\sent.txt\n" +
@@ -514,6 +515,9 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
       << output;
   EXPECT_TRUE(Has(output, "  Spd.[km/h]\n  100\n")) << output;
   EXPECT_TRUE(Has(Printed(output), "  Avg.[s]\n  255\n")) << "300 pulled back into the spin's range\n" << output;
+  // The speed to fly in km/h: 5 to 60 m/s is 18 to 216.
+  EXPECT_TRUE(Has(Printed(output), "  Spd.[km/h]\n  18\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Spd.[km/h]\n  216\n")) << output;
   EXPECT_TRUE(Has(output, "message: Invalid entry on page [LX160x]! Avg.: whole seconds from 1 to 255\n")) << output;
   EXPECT_TRUE(Has(output, "settings applied: changes 0x240000\n")) << output;
   EXPECT_TRUE(Sent(sent, "$PFLX0,AUTOZERO*")) << "at once, before OK";
@@ -740,7 +744,8 @@ TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
 // the profile, shown again by the next start.
 TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
   int status = -1;
-  std::string output = Run(OpenPage("Warnings") + "check 1070 on\nset 1078 1200 m\nsoftkey 32099\nwait-dialog menu\n"
+  std::string output = Run(OpenPage("Warnings") + "check 1070 on\nset 1078 1200 m\ncheck 1061 on Class E\n"
+                               "check 1061 off Radio mandatory zone\nsoftkey 32099\nwait-dialog menu\n"
                                "choose Thermal Assistant\nwait-dialog settings\nset 1071 never\n"
                                "softkey 32099\nwait-dialog menu\nchoose Waypoints\nwait-dialog settings\n"
                                "set 1085 40\ncheck 1076 on\n"
@@ -753,6 +758,16 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
   EXPECT_TRUE(Has(output, "settings applied: changes 0x1988200\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "<ALTWARNMEALT>1200</ALTWARNMEALT>")) << profile;
+  // The warn flags: Class E (4) switched on, "Radio mandatory zone" (15) off.
+  const size_t flags = profile.find("<ASWARNINGS");
+  ASSERT_NE(flags, std::string::npos) << profile;
+  const size_t from = profile.find('>', flags) + 1;
+  std::vector<uint8_t> warn;
+  ASSERT_TRUE(Base64Decode(std::string_view(profile).substr(from, profile.find('<', from) - from), warn));
+  ASSERT_GE(warn.size(), 17u);
+  EXPECT_EQ(warn[4], 1);
+  EXPECT_EQ(warn[15], 0);
+  EXPECT_EQ(warn[14], 1) << "Other, below it in the list, keeps its flag";
   EXPECT_TRUE(Has(profile, "<VARIOSOUND>10000</VARIOSOUND>")) << profile;
   EXPECT_TRUE(Has(profile, "<WPBYCODE>-1</WPBYCODE>")) << profile;
   EXPECT_TRUE(Has(profile, "<OPTLEGS>2</OPTLEGS>")) << profile;
@@ -950,7 +965,7 @@ int DifferingPixels(const std::string& a, const std::string& b) {
 // redrawn with the size chosen, far more of the picture than the list's own text.
 TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   const std::string before = m_root + "/normal.png", after = m_root + "/huge.png", script = m_root + "/tall.txt";
-  std::ofstream(script) << "wait-navbox Dis\nhold-navbox Dis\nwait-dialog nbproperties\nselect 1023 Normal\nshot " +
+  std::ofstream(script) << "wait-map\nwait-navbox Dis\nhold-navbox Dis\nwait-dialog nbproperties\nselect 1023 Normal\nshot " +
                                before + "\nselect 1023 Huge\nshot " + after + "\npress Cancel\nwait-page 0\n" +
                                kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--screen", "480x800",
@@ -958,6 +973,16 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const int differ = DifferingPixels(before, after);
   EXPECT_GT(differ, 1500) << run.Output();
+  // The sample navboxes stand on the map the pilot sees: its low land is green.
+  const auto picture = plat::LoadPng(before);
+  ASSERT_TRUE(picture);
+  int green = 0;
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) {
+      const plat::COLORREF c = picture->GetPixel(x, y);
+      green += plat::GetGValue(c) > plat::GetRValue(c) + 15 && plat::GetGValue(c) > plat::GetBValue(c) + 15;
+    }
+  EXPECT_GT(green, 5000) << run.Output();
   EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
 

@@ -15,6 +15,8 @@
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/os/text/text.h"
+#include "programs/mventora/MapScreen.h"
+#include "render/mapthread/MapThread.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/message_queue.h"
@@ -39,6 +41,11 @@ bool NoticeQueued(const std::string& text) {
 }
 
 int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
+
+bool MapDrawn() {
+  CMapThread* thread = ProgramMapThread();
+  return thread && thread->GetCompletedRenders() > 0;
+}
 
 // A tap on the header of column N (0 the first made) of the active dialog's list.
 bool TapColumn(int column) {
@@ -242,7 +249,7 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
-         verb == "wait-text" || verb == "wait-view" ||
+         verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" ||
          CPilotScript::IsWait(verb);
 }
@@ -266,6 +273,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
   if (verb == "wait-view") return ViewName() == arg;
+  if (verb == "wait-map") return MapDrawn();
   if (verb == "wait-progress") return ProgressAtLeast(std::atoi(arg.c_str()));
   if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
   if (verb == "wait-command-bar") return CommandBarShown() == (arg == "shown");
