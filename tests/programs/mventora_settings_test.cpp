@@ -986,4 +986,17 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
 
+// The traffic symbols' size on the radar's slider: the preview draws two
+// sample targets beside the radar at that size, the radar itself unchanged.
+TEST_F(MventoraSettings, TheRadarsPreviewShowsSampleTrafficAtTheChosenSize) {
+  const std::string small = m_root + "/small.png", large = m_root + "/large.png";
+  int status = -1;
+  const std::string output = Run(OpenPage("Symbols") + "select 1023 Radar\nset 1038 10\nshot " + small +
+                                     "\nset 1038 40\nshot " + large + "\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_GT(DifferingPixels(small, large), 100) << output;
+}
+
+
 }  // namespace
