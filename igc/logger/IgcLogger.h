@@ -107,6 +107,8 @@ class CIgcLogger {
   bool BeginFlightFile();
   bool CreateFlightFile();
   bool CreateCalibrationFile();
+  int CreateNewFile(const std::wstring& path);
+  void ReportCannotCreate(const std::wstring& reason);
   std::wstring FolderTrouble() const;
   void RetryFlightFile();
   void WriteTakeOffNote();

@@ -43,6 +43,22 @@ bool CIgcLogger::StartFlight() {
   return BeginFlightFile();
 }
 
+// Created anew (never an existing file) and closed; the path is the flight's. 0 or the host's error.
+int CIgcLogger::CreateNewFile(const std::wstring& path) {
+  plat::File file;
+  const int result = file.Open(path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
+                               plat::CREATE_NEW, plat::FILE_FLAG_WRITE_THROUGH);
+  if (result == 0) m_path = path;
+  return result;
+}
+
+// Told once until a file is made.
+void CIgcLogger::ReportCannotCreate(const std::wstring& reason) {
+  m_createTrouble = reason;
+  if (!m_noFileReported) m_host.PostCannotCreate(m_settings.folderFlights, reason);
+  m_noFileReported = true;
+}
+
 void CIgcLogger::SetCalibration(const std::wstring& baseName) {
   std::lock_guard<std::recursive_mutex> file(m_fileLock);
   m_calibration = true;
@@ -60,16 +76,9 @@ bool CIgcLogger::CreateCalibrationFile() {
     }
     plat::MoveFile(path, aside);
   }
-  plat::File file;
-  const int result = file.Open(path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
-                               plat::CREATE_NEW, plat::FILE_FLAG_WRITE_THROUGH);
-  if (result == 0) {
-    m_path = path;
-    return true;
-  }
-  m_createTrouble = folderMade ? plat::Utf8ToWide(plat::FsErrorText(result)) : FolderTrouble();
-  if (!m_noFileReported) m_host.PostCannotCreate(m_settings.folderFlights, m_createTrouble);
-  m_noFileReported = true;
+  const int result = CreateNewFile(path);
+  if (result == 0) return true;
+  ReportCannotCreate(folderMade ? plat::Utf8ToWide(plat::FsErrorText(result)) : FolderTrouble());
   return false;
 }
 
@@ -83,20 +92,11 @@ bool CIgcLogger::CreateFlightFile() {
     const int day = m_namer.GetDayNumber(), counter = m_namer.GetFlightOfDay();
     const std::wstring path = m_settings.folderFlights + MakeFileName(m_headerFix.time);
     if (m_namer.GetFlightOfDay() > kMaxFlightOfDay) break;
-    plat::File file;
-    const int result = file.Open(path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
-                                 plat::CREATE_NEW, plat::FILE_FLAG_WRITE_THROUGH);
-    if (result == 0) {
-      m_path = path;
-      return true;
-    }
+    const int result = CreateNewFile(path);
+    if (result == 0) return true;
     if (!FileExists(path)) {
       m_namer.SetState(day, counter);  // the folder refuses files: the next fix tries the same name
-      const std::wstring reason =
-          folderMade ? plat::Utf8ToWide(plat::FsErrorText(result)) : folderTrouble;
-      m_createTrouble = reason;
-      if (!m_noFileReported) m_host.PostCannotCreate(m_settings.folderFlights, reason);
-      m_noFileReported = true;
+      ReportCannotCreate(folderMade ? plat::Utf8ToWide(plat::FsErrorText(result)) : folderTrouble);
       return false;
     }
   }

@@ -62,6 +62,16 @@ std::string OpenPage(const std::string& page, bool printMenu = false) {
          "choose " + page + "\nwait-dialog settings\n";
 }
 
+// The bytes of the profile's base64 value <TAG ...>...</TAG>; none when it has none.
+std::vector<uint8_t> ProfileBytes(const std::string& profile, const std::string& tag) {
+  std::vector<uint8_t> bytes;
+  const size_t at = profile.find("<" + tag);
+  if (at == std::string::npos) return bytes;
+  const size_t from = profile.find('>', at) + 1;
+  if (!Base64Decode(std::string_view(profile).substr(from, profile.find('<', from) - from), bytes)) bytes.clear();
+  return bytes;
+}
+
 const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
 
 class MventoraSettings : public ::testing::Test {
@@ -528,12 +538,8 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
 
   // The record in the profile, as the vario reported it back and the next start reads it.
   const std::string profile = Profile();
-  const size_t tag = profile.find("<LX1600SETTING");
-  ASSERT_NE(tag, std::string::npos) << profile;
-  const size_t from = profile.find('>', tag) + 1;
-  std::vector<uint8_t> record;
-  ASSERT_TRUE(Base64Decode(std::string_view(profile).substr(from, profile.find('<', from) - from), record));
-  ASSERT_EQ(record.size(), 120u);
+  const std::vector<uint8_t> record = ProfileBytes(profile, "LX1600SETTING");
+  ASSERT_EQ(record.size(), 120u) << profile;
   const auto int32At = [&](size_t at) {
     int32_t value = 0;
     std::memcpy(&value, &record[at], 4);
@@ -759,12 +765,8 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "<ALTWARNMEALT>1200</ALTWARNMEALT>")) << profile;
   // The warn flags: Class E (4) switched on, "Radio mandatory zone" (15) off.
-  const size_t flags = profile.find("<ASWARNINGS");
-  ASSERT_NE(flags, std::string::npos) << profile;
-  const size_t from = profile.find('>', flags) + 1;
-  std::vector<uint8_t> warn;
-  ASSERT_TRUE(Base64Decode(std::string_view(profile).substr(from, profile.find('<', from) - from), warn));
-  ASSERT_GE(warn.size(), 17u);
+  const std::vector<uint8_t> warn = ProfileBytes(profile, "ASWARNINGS");
+  ASSERT_GE(warn.size(), 17u) << profile;
   EXPECT_EQ(warn[4], 1);
   EXPECT_EQ(warn[15], 0);
   EXPECT_EQ(warn[14], 1) << "Other, below it in the list, keeps its flag";
