@@ -95,7 +95,7 @@ std::wstring CFlightLogger::FlightsFolder() const { return m_host->GetSettings()
 void CFlightLogger::UseCalibration() {
   const std::wstring name = m_logger->MakeFileName(NowUtc());
   m_logger->SetCalibration(name);
-  Say(L"altitude calibration is logged to " + FlightsFolder() + ChangeExtension(name, L".IGC"));
+  Say(L"altitude calibration: the flights go to " + ChangeExtension(name, L".IGC"));
 }
 
 void CFlightLogger::MarkPilotEvent() {

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -187,5 +189,32 @@ TEST(MventoraIgc, TheDevicesRecorderSerialNamesItsFlightFile) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first, "AXQW5Q1\r") << run.Output();
+  std::filesystem::remove_all(root);
+}
+
+// The calibration profile in the profile folder starts the altitude
+// calibration: its flight goes to the file named at the start, today's.
+TEST(MventoraIgc, ACalibrationFlightGoesToTheFileNamedAtTheStart) {
+  const std::string root = mvtest::MakeTempDir("mventora-calibration");
+  const std::string script = root + "/script.txt", exit = "command 57665\nwait-dialog close\npress Yes\n";
+  std::ofstream(script) << exit;
+  mvtest::CProgramRun first({"--root", root, "--headless", "--play-sample", "--script", script});
+  ASSERT_EQ(first.Finish(), 0) << first.Output();
+  const std::filesystem::path profiles = std::filesystem::path(root) / "My Documents" / "mVentora";
+  std::filesystem::copy_file(profiles / "Default.xml", profiles / "CALIBRATE.XML");
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char name[40];
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d-XQW-QVM-01.IGC", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+  std::ofstream(script) << "wait-file \\Sample\\Flights\\" + std::string(name) + "\n" + exit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "5000", "--script", script});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_NE(run.Output().find("altitude calibration: the flights go to " + std::string(name)), std::string::npos)
+      << run.Output();
+  std::ifstream in(root + "/Sample/Flights/" + name, std::ios::binary);
+  std::string first_line;
+  std::getline(in, first_line);
+  EXPECT_EQ(first_line, "AXQW000\r") << run.Output();
   std::filesystem::remove_all(root);
 }
