@@ -7,13 +7,14 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
-#include "settings/common/PageMenuChoice.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
 #include "platform/ui/window/styles.h"
+#include "settings/common/PageMenuChoice.h"
 
 using namespace plat;
 
@@ -53,14 +54,14 @@ DialogTemplate FanetTemplate(int id, int cx) {
       {kBroadcast, L"BUTTON", L"Broadcast my name", 6, 12, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
       {kTracking, L"BUTTON", L"Allow online tracking", 6, 24, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
       {kKestra, L"BUTTON", L"Transmit my position to KESTRA devices", 6, 36, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {-1, L"BUTTON", L"Ground mode", 2, 52, w, 46, kShown | BS_GROUPBOX, 0},
-      {kGroundType, L"STATIC", L"", 6, 61, w - 8, 20, kShown | SS_LEFT, 0},
-      {kChange, L"BUTTON", L"Change...", w - 48, 82, 44, 13, kTab | BS_PUSHBUTTON, 0},
-      {kWeather, L"BUTTON", L"Show weather info", 2, 101, w, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {IDOK, L"BUTTON", L"OK", 2, 115, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
-      {IDCANCEL, L"BUTTON", L"Cancel", 56, 115, 50, 14, kTab | BS_PUSHBUTTON, 0},
+      {-1, L"BUTTON", L"Ground mode", 2, 52, w, 56, kShown | BS_GROUPBOX, 0},
+      {kGroundType, L"STATIC", L"", 6, 61, w - 8, 30, kShown | SS_LEFT, 0},
+      {kChange, L"BUTTON", L"Change...", w - 48, 92, 44, 13, kTab | BS_PUSHBUTTON, 0},
+      {kWeather, L"BUTTON", L"Show weather info", 2, 111, w, 11, kTab | BS_AUTOCHECKBOX, 0},
+      {IDOK, L"BUTTON", L"OK", 2, 125, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
+      {IDCANCEL, L"BUTTON", L"Cancel", 56, 125, 50, 14, kTab | BS_PUSHBUTTON, 0},
   };
-  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 131, std::move(items));
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 141, std::move(items));
 }
 
 }  // namespace
@@ -104,25 +105,50 @@ bool CFanetSetupDlg::OnInitDialogBody() {
   m_kestra = fanet.doKestra ? 1 : 0;
   m_weather = m_page && m_page->fanetShowWeather ? 1 : 0;
   m_type = fanet.groundType < 0 ? 1 : fanet.groundType;
-  // The mode others see, large: four times the dialog's font.
-  LOGFONTW font{};
-  if (HFONT own = GetFont(); own && GetObject(own, sizeof font, &font)) {
-    font.lfHeight *= 4;
-    font.lfWidth *= 4;
-    m_typeFont = CreateFontIndirect(&font);
-  }
-  if (CWnd* type = GetDlgItem(kGroundType); type && m_typeFont) type->SetFont(m_typeFont);
-  // A type without a name shows as such and stays unless another is chosen.
-  SetDlgItemText(kGroundType, FanetGroundTypeName(m_type));
+  ShowType();
   UpdateData(false);
   return true;
+}
+
+// The mode others see, large: four times the dialog's font, smaller when its
+// name would not fit the line. A type without a name shows as such.
+void CFanetSetupDlg::ShowType() {
+  const std::wstring name = FanetGroundTypeName(m_type);
+  CWnd* text = GetDlgItem(kGroundType);
+  LOGFONTW base{};
+  HFONT own = GetFont();
+  if (!text || !own || !GetObject(own, sizeof base, &base)) {
+    SetDlgItemText(kGroundType, name);
+    return;
+  }
+  RECT room{};
+  text->GetClientRect(&room);
+  HDC dc = GetDC(text->m_hWnd);
+  HFONT fitted = nullptr;
+  for (int factor = 4; factor >= 1 && !fitted; --factor) {
+    LOGFONTW font = base;
+    font.lfHeight *= factor;
+    font.lfWidth *= factor;
+    HFONT candidate = CreateFontIndirect(&font);
+    HGDIOBJ old = SelectObject(dc, candidate);
+    SIZE size{};
+    GetTextExtentPoint32(dc, name.c_str(), static_cast<int>(name.size()), &size);
+    SelectObject(dc, old);
+    if (factor == 1 || (size.cx <= room.right && size.cy <= room.bottom)) fitted = candidate;
+    else DeleteObject(candidate);
+  }
+  ReleaseDC(text->m_hWnd, dc);
+  text->SetFont(fitted);
+  if (m_typeFont) DeleteObject(m_typeFont);
+  m_typeFont = fitted;
+  SetDlgItemText(kGroundType, name);
 }
 
 void CFanetSetupDlg::OnChange() {
   const int32_t row = ChooseOnPageMenu(m_hWnd, kGroundTypes, m_type, L"Ground mode");
   if (row >= 0) {
     m_type = static_cast<int32_t>(kGroundTypes[row].value);
-    SetDlgItemText(kGroundType, FanetGroundTypeName(m_type));
+    ShowType();
   }
   SetFocus();
 }

@@ -23,6 +23,7 @@ class CFanetSetupDlg : public CVtxDialog {
   void DoDataExchange(CDataExchange* dx) override;
   // "Change...": the ground modes on the menu, the current one marked.
   void OnChange();
+  void ShowType();
   DECLARE_MESSAGE_MAP()
 
  private:

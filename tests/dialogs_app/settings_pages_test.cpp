@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/message_box.h"
+#include "platform/ui/gfx/gdi.h"
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
 #include "platform/ui/message/messages.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
+#include "settings/radar/FanetSetupDlg.h"
 #include "settings/vario/PageVario.h"
 #include "app/ui/script/PilotScript.h"
 #include "tests/app_ui/support/ui_screen.h"
@@ -709,6 +712,50 @@ TEST_F(SettingsPagesTest, ThePagesArePicturedWithTheirColoursOnEveryScreen) {
           }});
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- FANET set-up
+
+// The ground mode is shown large, yet whole: a long name takes a smaller font
+// than a short one, and each fits its line.
+TEST_F(SettingsPagesTest, TheGroundModeIsShownLargeAndWhole) {
+  RegisterFanetSetupTemplates();
+  struct Case {
+    int32_t type;
+    const wchar_t* name;
+  };
+  const Case cases[] = {{3, L"Bike"}, {12, L"Need technical support"}};
+  std::vector<LONG> heights;
+  for (const Case& c : cases) {
+    g_settings->fanet.groundType = c.type;
+    CFanetSetupDlg dialog(CWnd::FromHandle(m_frame), *g_settings, nullptr);
+    CTestDriver driver;
+    driver.Then([&] {
+      const HWND text = CTestDriver::Control(1359);
+      EXPECT_EQ(CTestDriver::GetText(1359), c.name);
+      const auto font = reinterpret_cast<HFONT>(SendMessage(text, WM_GETFONT, 0, 0));
+      LOGFONTW logFont{};
+      ASSERT_TRUE(font && GetObject(font, sizeof logFont, &logFont));
+      heights.push_back(std::abs(logFont.lfHeight));
+      RECT room{};
+      GetClientRect(text, &room);
+      HDC dc = GetDC(text);
+      HGDIOBJ old = SelectObject(dc, font);
+      SIZE size{};
+      GetTextExtentPoint32(dc, c.name, static_cast<int>(std::wcslen(c.name)), &size);
+      SelectObject(dc, old);
+      ReleaseDC(text, dc);
+      EXPECT_LE(size.cx, room.right) << WideToUtf8(c.name);
+      CTestDriver::Command(IDCANCEL);
+    });
+    dialog.DoModal();
+  }
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_GT(heights[0], heights[1]);
 }
 
 }  // namespace
