@@ -54,6 +54,7 @@ DialogTemplate DetailsTemplate(int id, int cx, int cy, bool landscape) {
     items.push_back({kAdList, L"BUTTON", L"", 2, mapHeight + 4, cx - 15, top - mapHeight - 8, owner, 0});
     items.push_back({kAdScroll, L"SCROLLBAR", L"", cx - 11, mapHeight + 4, 9, top - mapHeight - 8, kShown | SBS_VERT, 0});
   }
+  // The frame first: the buttons lie over it.
   items.push_back({-1, L"BUTTON", L"Disable Warning", 2, top, cx - 4, buttonsHeight - 2, kShown | BS_GROUPBOX, 0});
   const int ids[4] = {kAdAlways, kAdToday, kAdMinutes, kAdEnable};
   const wchar_t* texts[4] = {L"Always", L"Today", L"X min", L"Enable"};
@@ -77,9 +78,9 @@ std::wstring Joined(const std::vector<std::wstring>& lines) {
 int WarningPauseMinutes() { return g_settings ? g_settings->Read(&CSettings::warnings).asWarnMinutesOff : 5; }
 
 void RegisterAirspaceDetailsTemplates() {
-  RegisterDialogTemplate(DetailsTemplate(kPortrait, 150, 180, false));
-  RegisterDialogTemplate(DetailsTemplate(kLandscape, 208, 110, true));
-  RegisterDialogTemplate(DetailsTemplate(kTall, 150, 210, false));
+  RegisterDialogTemplate(DetailsTemplate(kPortrait, 150, 160, false));
+  RegisterDialogTemplate(DetailsTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(DetailsTemplate(kTall, 150, 190, false));
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"       Close       ", IDOK, 0, {}},
                                   MenuItemTemplate{L"       Edit        ", kAdEditCommand, 0, {}}});
 }
@@ -185,7 +186,8 @@ CAirspaceDetailsDlg::CAirspaceDetailsDlg(CWnd* parent, CAirspaceEnum* airspaces,
 CAirspaceDetailsDlg::~CAirspaceDetailsDlg() { ItfSafeRelease(m_item); }
 
 bool CAirspaceDetailsDlg::OnInitDialogBody() {
-  CDialogLayout layout(m_hWnd, kAdMap, true, false, {kAdAlways, kAdToday, kAdMinutes, kAdEnable});
+  // The details take what a larger screen adds; the map, the pause buttons and their frame keep their place.
+  CDialogLayout layout(m_hWnd, kAdList, false, false);
   layout.Apply();
   CVtxDialog::OnInitDialogBody();
   m_map.SubclassDlgItem(kAdMap, this);

@@ -9,6 +9,7 @@ void RegisterAirspaceDialogTemplates() {
   RegisterAirspaceEditTemplates();
   RegisterAirspaceDetailsTemplates();
   RegisterNotamTemplates();
+  RegisterNotamFilterTemplates();
 }
 
 void RunNotamList(CWnd* parent) {

@@ -94,6 +94,12 @@ DialogTemplate FilterTemplate(int id, int cx, int cy, bool landscape) {
 
 }  // namespace
 
+void RegisterNotamFilterTemplates() {
+  RegisterDialogTemplate(FilterTemplate(kPortrait, 150, 180, false));
+  RegisterDialogTemplate(FilterTemplate(kLandscape, 208, 120, true));
+  RegisterDialogTemplate(FilterTemplate(kTall, 150, 210, false));
+}
+
 bool StepNotamFilterText(std::wstring& text, bool altitude, bool up, bool large) {
   CUnitConverter& units = Units();
   const CUnitQuantity& unit = units.Quantity(altitude ? EQuantity::Altitude : EQuantity::Distance);

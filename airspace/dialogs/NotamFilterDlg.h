@@ -37,3 +37,5 @@ class CNotamFilterDlg : public CVtxDialog {
   CStepFonts m_fonts;
   CRepeatButton m_steps[4];
 };
+
+void RegisterNotamFilterTemplates();

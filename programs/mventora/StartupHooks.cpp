@@ -413,6 +413,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterAirspaceEditTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
     {"RegisterAirspaceDetailsTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
     {"RegisterNotamTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
+    {"RegisterNotamFilterTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
     {"RegisterNoticeTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterDeviceTransferTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
