@@ -24,8 +24,15 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
   DeleteObject(brush);
 }
 
-// The row's text for the script: the name, then the status when there is one.
-std::wstring RowText(CAirspaceEnum& airspaces, int index) {
+}  // namespace
+
+CAirspaceEnum* AirspacesAtPoint(CAirspaceContainer& database, const CGeoBox& area, const CGeoPoint& point) {
+  auto* airspaces = new CAirspaceEnum(true, true, true, false, &database, area, &point);
+  airspaces->Sort(kSortLower, true);
+  return airspaces;
+}
+
+std::wstring AirspaceRowText(CAirspaceEnum& airspaces, int index) {
   CAirspaceItem* item = airspaces.GetAtItem(index, ITF_LOCK_SHARED, kItemTimeout);
   if (!item) return L"?";
   bool bold = false;
@@ -35,7 +42,6 @@ std::wstring RowText(CAirspaceEnum& airspaces, int index) {
   ReleaseLockedItem(item, ITF_LOCK_SHARED);
   return text;
 }
-}  // namespace
 
 CAirspaceListCtrl::CAirspaceListCtrl() = default;
 
@@ -104,7 +110,7 @@ void CAirspaceListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
 
 void CAirspaceListCtrl::RefreshRowTexts() {
   const int count = m_enum ? m_enum->GetCount() : 0;
-  for (int row = 0; row < count && row < GetItemCount(); ++row) SetItemText(row, 0, RowText(*m_enum, row));
+  for (int row = 0; row < count && row < GetItemCount(); ++row) SetItemText(row, 0, AirspaceRowText(*m_enum, row));
 }
 
 void CAirspaceListCtrl::Show(const CAirspaceItem* select) {
@@ -112,7 +118,7 @@ void CAirspaceListCtrl::Show(const CAirspaceItem* select) {
   const int count = m_enum ? m_enum->GetCount() : 0;
   int selected = 0;
   for (int row = 0; row < count; ++row) {
-    InsertItem(row, RowText(*m_enum, row));
+    InsertItem(row, AirspaceRowText(*m_enum, row));
     if (select) {
       CAirspaceItem* item = m_enum->GetAtItem(row, ITF_LOCK_NONE, 0);
       if (item == select) selected = row;
@@ -135,10 +141,13 @@ void CAirspaceListCtrl::FillNotams(int sortKey, bool showInactive, bool showFilt
 
 void CAirspaceListCtrl::FillAtPoint(const CGeoBox& area, const CGeoPoint& point, bool byView,
                                     const CAirspaceItem* select, CAirspaceEnum* borrowed) {
-  if (byView) Adopt(new CAirspaceEnum(true, true, true, false, &GetAirspaceDatabase(), area, &point), true);
-  else if (borrowed) Adopt(borrowed, false);
-  else Adopt(CreateViewAirspaceEnum(area, &point), true);
-  if (m_enum) m_enum->Sort(kSortLower, true);
+  if (byView) {
+    Adopt(AirspacesAtPoint(GetAirspaceDatabase(), area, point), true);
+  } else {
+    if (borrowed) Adopt(borrowed, false);
+    else Adopt(CreateViewAirspaceEnum(area, &point), true);
+    if (m_enum) m_enum->Sort(kSortLower, true);
+  }
   Show(select);
 }
 

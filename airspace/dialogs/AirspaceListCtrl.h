@@ -5,14 +5,22 @@
 // it built and never deletes one it borrowed. Each row's text (never shown)
 // is the item's name and status, for the pilot's script.
 #include <cstdint>
+#include <string>
 
 #include "airspace/dialogs/AirspaceListStyle.h"
 #include "app/ui/lists/VtxListCtrl.h"
 
+class CAirspaceContainer;
 class CAirspaceEnum;
 class CAirspaceItem;
 struct CGeoBox;
 struct CGeoPoint;
+
+// The airspaces and NOTAMs of the database in the area that contain the
+// point, inactive ones too, sorted by their lower limit (a list "by view").
+CAirspaceEnum* AirspacesAtPoint(CAirspaceContainer& database, const CGeoBox& area, const CGeoPoint& point);
+// The text of a row: the name, then " | " and the status when there is one.
+std::wstring AirspaceRowText(CAirspaceEnum& airspaces, int index);
 
 class CAirspaceListCtrl : public CVtxListCtrl {
  public:
