@@ -186,10 +186,11 @@ CAirspaceDetailsDlg::CAirspaceDetailsDlg(CWnd* parent, CAirspaceEnum* airspaces,
 CAirspaceDetailsDlg::~CAirspaceDetailsDlg() { ItfSafeRelease(m_item); }
 
 bool CAirspaceDetailsDlg::OnInitDialogBody() {
-  // The details take what a larger screen adds; the map, the pause buttons and their frame keep their place.
+  CVtxDialog::OnInitDialogBody();
+  // The details take what a larger screen adds; the map, the pause buttons and
+  // their frame keep their place (after the base: a full-screen dialog has its size only then).
   CDialogLayout layout(m_hWnd, kAdList, false, false);
   layout.Apply();
-  CVtxDialog::OnInitDialogBody();
   m_map.SubclassDlgItem(kAdMap, this);
   m_list.SubclassDlgItem(kAdList, this);
   m_bar.SubclassDlgItem(kAdScroll, this);

@@ -177,7 +177,7 @@ bool StepLimitText(std::wstring& text, int row, bool up, bool large) {
 
 void RegisterAirspaceEditTemplates() {
   RegisterDialogTemplate(EditTemplate(kPortrait, 150, 140, false, false));
-  RegisterDialogTemplate(EditTemplate(kLandscape, 208, 110, true, false));
+  RegisterDialogTemplate(EditTemplate(kLandscape, 208, 100, true, false));
   RegisterDialogTemplate(EditTemplate(kTall, 150, 180, false, true));
 }
 

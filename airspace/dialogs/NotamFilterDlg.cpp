@@ -53,31 +53,33 @@ DialogTemplate FilterTemplate(int id, int cx, int cy, bool landscape) {
   std::vector<DialogItemTemplate> items;
   const int width = landscape ? cx - 50 : cx - 4;
   const int field = 44, text = width - field - 2;
+  // Landscape has room for nine rows of 10 units.
+  const int pitch = landscape ? 10 : 13, high = landscape ? 10 : 12;
   int y = 2;
   auto row = [&](int checkId, const wchar_t* label, int editId) {
-    items.push_back({checkId, L"BUTTON", label, 2, y, text, 12, check, 0});
-    items.push_back({editId, L"EDIT", L"", 2 + text + 2, y, field, 12, edit, 0});
-    y += 14;
+    items.push_back({checkId, L"BUTTON", label, 2, y, text, high, check, 0});
+    items.push_back({editId, L"EDIT", L"", 2 + text + 2, y, field, high, edit, 0});
+    y += pitch + 1;
   };
   row(kNfFar, L"Hide NOTAMs further than", kNfDistance);
-  items.push_back({kNfBig, L"BUTTON", L"Hide big NOTAMs", 2, y, width, 12, check, 0});
-  y += 13;
-  items.push_back({1363, L"STATIC", landscape ? L"Radius" : L"with Radius >=", 10, y + 2, text - 8, 10, kShown | SS_LEFT, 0});
-  items.push_back({kNfRadius, L"EDIT", L"", 2 + text + 2, y, field, 12, edit, 0});
-  y += 13;
-  items.push_back({1364, L"STATIC", landscape ? L"Distance to center" : L"distance to center", 10, y + 2, text - 8, 10,
+  items.push_back({kNfBig, L"BUTTON", L"Hide big NOTAMs", 2, y, width, high, check, 0});
+  y += pitch;
+  items.push_back({1363, L"STATIC", landscape ? L"Radius" : L"with Radius >=", 10, y + 1, text - 8, 9, kShown | SS_LEFT, 0});
+  items.push_back({kNfRadius, L"EDIT", L"", 2 + text + 2, y, field, high, edit, 0});
+  y += pitch;
+  items.push_back({1364, L"STATIC", landscape ? L"Distance to center" : L"distance to center", 10, y + 1, text - 8, 9,
                    kShown | SS_LEFT, 0});
-  items.push_back({kNfCentre, L"EDIT", L"", 2 + text + 2, y, field, 12, edit, 0});
-  y += 14;
+  items.push_back({kNfCentre, L"EDIT", L"", 2 + text + 2, y, field, high, edit, 0});
+  y += pitch + 1;
   row(kNfAbove, L"Do not show above", kNfAboveAlt);
-  items.push_back({-1, L"STATIC", L"MSL", 2 + text - 16, y - 12, 16, 10, kShown | SS_LEFT, 0});
+  items.push_back({-1, L"STATIC", L"MSL", 2 + text - 16, y - pitch, 16, 9, kShown | SS_LEFT, 0});
   row(kNfBelow, L"Do not show below", kNfBelowAlt);
-  items.push_back({-1, L"STATIC", L"AGL", 2 + text - 16, y - 12, 16, 10, kShown | SS_LEFT, 0});
+  items.push_back({-1, L"STATIC", L"AGL", 2 + text - 16, y - pitch, 16, 9, kShown | SS_LEFT, 0});
   for (auto [checkId, label] : {std::pair{kNfNoTriggers, L"Do not show trigger NOTAMs"},
                                 std::pair{kNfNoFirs, L"Do not show FIR-wide NOTAMs"},
                                 std::pair{kNfNoAerodromes, L"Do not show aerodrome NOTAMs"}}) {
-    items.push_back({checkId, L"BUTTON", label, 2, y, width, 12, check, 0});
-    y += 13;
+    items.push_back({checkId, L"BUTTON", label, 2, y, width, high, check, 0});
+    y += pitch;
   }
   const int ids[5] = {kNfBigDown, kNfDown, kNfOk, kNfUp, kNfBigUp};
   const wchar_t* texts[5] = {L"-", L"-", L"OK", L"+", L"+"};
@@ -95,9 +97,9 @@ DialogTemplate FilterTemplate(int id, int cx, int cy, bool landscape) {
 }  // namespace
 
 void RegisterNotamFilterTemplates() {
-  RegisterDialogTemplate(FilterTemplate(kPortrait, 150, 180, false));
-  RegisterDialogTemplate(FilterTemplate(kLandscape, 208, 120, true));
-  RegisterDialogTemplate(FilterTemplate(kTall, 150, 210, false));
+  RegisterDialogTemplate(FilterTemplate(kPortrait, 150, 170, false));
+  RegisterDialogTemplate(FilterTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(FilterTemplate(kTall, 150, 200, false));
 }
 
 bool StepNotamFilterText(std::wstring& text, bool altitude, bool up, bool large) {

@@ -58,9 +58,9 @@ DialogTemplate NotamsTemplate(int id, int cx, int cy, bool landscape) {
 }  // namespace
 
 void RegisterNotamTemplates() {
-  RegisterDialogTemplate(NotamsTemplate(kPortrait, 150, 180, false));
-  RegisterDialogTemplate(NotamsTemplate(kLandscape, 208, 110, true));
-  RegisterDialogTemplate(NotamsTemplate(kTall, 150, 210, false));
+  RegisterDialogTemplate(NotamsTemplate(kPortrait, 150, 170, false));
+  RegisterDialogTemplate(NotamsTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(NotamsTemplate(kTall, 150, 200, false));
 }
 
 CNotamsDlg::CNotamsDlg(CWnd* parent) : CVtxDialog(kPortrait, parent, L"notams") {
@@ -70,9 +70,10 @@ CNotamsDlg::CNotamsDlg(CWnd* parent) : CVtxDialog(kPortrait, parent, L"notams") 
 
 bool CNotamsDlg::OnInitDialogBody() {
   m_list.SetNotamLayout();
+  CVtxDialog::OnInitDialogBody();
+  // After the base: a full-screen dialog has its size only then.
   CDialogLayout layout(m_hWnd, kNlList, false, false);
   layout.Apply();
-  CVtxDialog::OnInitDialogBody();
   m_list.SubclassDlgItem(kNlList, this);
   auto* sort = static_cast<CComboBox*>(GetDlgItem(kNlSort));
   int index = -1;

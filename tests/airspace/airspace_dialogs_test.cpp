@@ -500,6 +500,27 @@ TEST_F(AirspaceDialogs, TheNotamListSortsByTheChoiceAndCountsTheRows) {
   EXPECT_TRUE(inactive) << "the sort keeps \"Show inactive\"";
 }
 
+TEST_F(AirspaceDialogs, DetailsOpenOnTheSelectedNotamAndFilterOnThePage) {
+  AddNotam(L"YMMMC000126", kNoon - 3);
+  std::wstring opened, filter;
+  CNotamsDlg notams(Frame());
+  CTestDriver driver;
+  driver.Then([&] { CTestDriver::Click(kNlDetails); });
+  driver.Then([&] {
+    opened = GetWindowText(CTestDriver::ActiveDialog());
+    CTestDriver::Command(IDOK);
+  });
+  driver.Then([&] { CTestDriver::Click(kNlFilter); });
+  driver.Then([&] {
+    filter = GetWindowText(CTestDriver::ActiveDialog());
+    CTestDriver::Command(IDCANCEL);
+  });
+  driver.Then([&] { CTestDriver::Command(IDOK); });
+  EXPECT_EQ(notams.DoModal(), IDOK);
+  EXPECT_EQ(opened, L"NOTAM details");
+  EXPECT_EQ(filter, L"NOTAM filter");
+}
+
 TEST_F(AirspaceDialogs, WithoutNotamsTheListSaysWhereTheyComeFrom) {
   for (bool service : {false, true}) {
     g_settings->system.lumafileNotams = service;
