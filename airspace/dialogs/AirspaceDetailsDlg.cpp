@@ -4,6 +4,7 @@
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/dialogs/AirspaceEditDlg.h"
+#include "airspace/dialogs/RowPaint.h"
 #include "airspace/enum/AirspaceEnum.h"
 #include "airspace/item/WarningClock.h"
 #include "airspace/warning/AirspaceWarnings.h"
@@ -95,9 +96,7 @@ int CAirspaceDetailsList::DrawContent(HDC dc, RECT rect) {
   SetTextColor(dc, RGB(0, 0, 0));
   rect.top += m_style.DrawAirspaceRow(dc, rect, *m_item, aslist::kLimits | aslist::kStatus | aslist::kDistance |
                                                              aslist::kFrequency, nullptr, true);
-  SIZE letter{};
-  GetTextExtentPoint32(dc, L"H", 1, &letter);
-  const int h = letter.cy;
+  const int h = LetterHeight(dc);
   rect.left += 2;
   rect.right -= 2;
   rect.top += h;

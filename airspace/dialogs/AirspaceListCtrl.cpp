@@ -1,6 +1,7 @@
 #include "airspace/dialogs/AirspaceListCtrl.h"
 
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/dialogs/RowPaint.h"
 #include "airspace/enum/AirspaceEnum.h"
 #include "airspace/item/WarningClock.h"
 #include "airspace/warning/AirspaceWarnings.h"
@@ -17,12 +18,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr uint32_t kItemTimeout = 1000;
 constexpr DWORD kListStyles = 0x32;  // full-row selection, header drag-and-drop, sub-item images
-
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
 
 }  // namespace
 
@@ -94,7 +89,7 @@ void CAirspaceListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
   HDC dc = draw->hDC;
   const bool marked = (draw->itemState & ODS_SELECTED) || GetDropTarget() == row ||
                       (GetItemState(row, LVIS_DROPHILITED) & LVIS_DROPHILITED);
-  Fill(dc, rect, marked ? GetSysColor(COLOR_HIGHLIGHT) : row % 2 ? kWhite : kGrey);
+  FillSolid(dc, rect, marked ? GetSysColor(COLOR_HIGHLIGHT) : row % 2 ? kWhite : kGrey);
   SetTextColor(dc, marked ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
   if (m_enum && row < m_enum->GetCount()) {
     // Drawn without waiting: a row whose item is busy is drawn at the next repaint.

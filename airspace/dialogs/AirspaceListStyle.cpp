@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "airspace/dialogs/RowPaint.h"
 #include "airspace/item/AirspaceItem.h"
 #include "airspace/item/WarningClock.h"
 #include "airspace/text/AirspaceText.h"
 #include "config/mappage/MapPage.h"
-#include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "core/style/ScreenScale.h"
 #include "core/text/FormatText.h"
@@ -32,26 +32,6 @@ int64_t PauseLeft(const CAirspaceItem& item, int64_t now) {
 }
 
 bool IsNotam(const CAirspaceItem& item) { return item.type == kTypeNotam; }
-
-HFONT ListFont(bool bold) {
-  LOGFONTW font{};
-  if (g_settings) g_settings->fonts[kFontListItem].GetLogFont(&font);
-  if (font.lfHeight == 0) font.lfHeight = -12;
-  if (bold) font.lfWeight = 700;
-  return CreateFontIndirect(&font);
-}
-
-int LetterHeight(HDC dc) {
-  SIZE size{};
-  GetTextExtentPoint32(dc, L"H", 1, &size);
-  return size.cy;
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
 
 }  // namespace
 
@@ -101,8 +81,8 @@ std::wstring AirspaceFrequencyLine(const CAirspaceItem& item) {
 
 void CAirspaceListStyle::Build(const RECT& client) {
   FreeFonts();
-  m_normal = ListFont(false);
-  m_bold = ListFont(true);
+  m_normal = CreateListFont(false);
+  m_bold = CreateListFont(true);
   const int width = client.right - client.left;
   column1 = width / 3;
   column2 = 2 * width / 3;
@@ -229,8 +209,8 @@ int CAirspaceListStyle::DrawAirspaceRow(HDC dc, const RECT& area, const CAirspac
     int height = 0;
     if (flags & aslist::kLimits) height += 5 * h.normal / 2;
     if (flags & aslist::kDistance) height += 2 * h.normal;
-    Fill(dc, RECT{rect.left, y, rect.left + column1 - 2, y + height}, kBoxLeft);
-    Fill(dc, RECT{rect.left + column1 - 2, y, rect.right, y + height}, kBoxRight);
+    FillSolid(dc, RECT{rect.left, y, rect.left + column1 - 2, y + height}, kBoxLeft);
+    FillSolid(dc, RECT{rect.left + column1 - 2, y, rect.right, y + height}, kBoxRight);
   }
   if (flags & aslist::kLimits) {
     if (boxed) y += h.normal / 2;
@@ -250,7 +230,7 @@ int CAirspaceListStyle::DrawAirspaceRow(HDC dc, const RECT& area, const CAirspac
     const int category = item.GetCategory();
     const int right = area.right - ScaleMin(5);
     const RECT swatch{right, area.top + ScaleMin(8), right + ScaleMin(4), area.bottom - ScaleMin(8)};
-    if (swatch.bottom > swatch.top && category >= 0) Fill(dc, swatch, page->airspaceStyles[category].pen.GetPenColor());
+    if (swatch.bottom > swatch.top && category >= 0) FillSolid(dc, swatch, page->airspaceStyles[category].pen.GetPenColor());
   }
   SelectObject(dc, oldFont);
   return y - area.top;
