@@ -4,6 +4,7 @@
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/dialogs/AirspaceEditDlg.h"
+#include "airspace/dialogs/AirspaceItemLock.h"
 #include "airspace/dialogs/RowPaint.h"
 #include "airspace/enum/AirspaceEnum.h"
 #include "airspace/item/WarningClock.h"
@@ -16,7 +17,6 @@
 #include "core/text/FormatText.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/control_messages.h"
-#include "core/objects/ItfArray.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/menu/menu.h"
@@ -87,23 +87,24 @@ void RegisterAirspaceDetailsTemplates() {
 }
 
 int CAirspaceDetailsList::DrawContent(HDC dc, RECT rect) {
-  if (!m_item) {
+  CAirspaceItemLock item(m_item, ITF_LOCK_SHARED);
+  if (!item) {
     DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     return rect.top;
   }
   rect.left += 2;
   rect.right -= 2;
   SetTextColor(dc, RGB(0, 0, 0));
-  rect.top += m_style.DrawAirspaceRow(dc, rect, *m_item, aslist::kLimits | aslist::kStatus | aslist::kDistance |
+  rect.top += m_style.DrawAirspaceRow(dc, rect, *item, aslist::kLimits | aslist::kStatus | aslist::kDistance |
                                                              aslist::kFrequency, nullptr, true);
   const int h = LetterHeight(dc);
   rect.left += 2;
   rect.right -= 2;
   rect.top += h;
   bool bold = false;
-  std::vector<std::wstring> lines = {m_item->GetDisplayName(), AirspaceStatusText(*m_item, ProgramSeconds(), bold),
-                                     AirspaceFrequencyLine(*m_item)};
-  const std::wstring period = m_item->GetNotamValidity();
+  std::vector<std::wstring> lines = {item->GetDisplayName(), AirspaceStatusText(*item, ProgramSeconds(), bold),
+                                     AirspaceFrequencyLine(*item)};
+  const std::wstring period = item->GetNotamValidity();
   if (!period.empty()) {
     const std::wstring active = TranslatedText(46240, L"Active") + L": " + period;
     RECT box = rect;
@@ -111,9 +112,9 @@ int CAirspaceDetailsList::DrawContent(HDC dc, RECT rect) {
     rect.top += drawn + h;
     lines.push_back(active);
   }
-  if (m_item->type == kTypeNotam && !m_item->notamText.empty()) {
+  if (item->type == kTypeNotam && !item->notamText.empty()) {
     RECT box = rect;
-    const std::wstring& text = m_item->notamText;
+    const std::wstring& text = item->notamText;
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
     RECT draw = rect;
     draw.bottom = rect.top + (box.bottom - box.top);
@@ -140,11 +141,7 @@ void CAirspaceMapCtrl::Paint() {
     auto lock = g_settings->ReadLock();
     g_settings->GetCurrentOrFirstPage(page);
   }
-  CAirspaceItem* item = m_item;
-  if (item) {
-    item->AddRef();
-    item = static_cast<CAirspaceItem*>(ItfLockReferenced(item, ITF_LOCK_SHARED, kItemTimeout, "airspace map"));
-  }
+  CAirspaceItemLock item(m_item, ITF_LOCK_SHARED);
   if (item && page && item->EnsureGeometry()) {
     const double dx = (item->box.east - item->box.west) * (1 - kMargin) / 2;
     const double dy = (item->box.north - item->box.south) * (1 - kMargin) / 2;
@@ -158,7 +155,6 @@ void CAirspaceMapCtrl::Paint() {
     RECT box = client;
     DrawText(canvas.GetDC(), text.c_str(), static_cast<int>(text.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
-  ReleaseLockedItem(item, ITF_LOCK_SHARED);
   BitBlt(dc, 0, 0, width, height, canvas.GetDC(), 0, 0, SRCCOPY);
   EndPaint(m_hWnd, &ps);
 }

@@ -92,12 +92,15 @@ void CAirspaceListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
   FillSolid(dc, rect, marked ? GetSysColor(COLOR_HIGHLIGHT) : row % 2 ? kWhite : kGrey);
   SetTextColor(dc, marked ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
   if (m_enum && row < m_enum->GetCount()) {
-    // Drawn without waiting: a row whose item is busy is drawn at the next repaint.
-    CAirspaceItem* item = m_enum->GetAtItem(row, ITF_LOCK_NONE, 0);
+    // Drawn without waiting (one try of the item's lock): a row whose item the
+    // warning pass holds this instant is drawn at the next repaint.
+    CAirspaceItem* item = m_enum->GetAtItem(row, ITF_LOCK_SHARED, 0);
     if (item) {
       if (m_notamLayout) m_style.DrawNotamRow(dc, rect, *item);
       else m_style.DrawAirspaceRow(dc, rect, *item, m_flags, m_page, false);
-      item->Release();
+      ReleaseLockedItem(item, ITF_LOCK_SHARED);
+    } else {
+      InvalidateRect(&rect, false);
     }
   }
   if (draw->itemState & ODS_FOCUS) DrawFocusRect(dc, &rect);
