@@ -138,8 +138,8 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
 
   // The run also printed the route as C records: its turn points and ends
   // are positions the glider flew (B records, within the formats' rounding).
-  const int turnPoints = std::stoi(printed[2].str());
-  const std::string label = "mVentora: OPT" + printed[2].str() + "-";
+  const int turnPoints = std::stoi(printed[2]);
+  const std::string label = "mVentora: OPT" + printed[2] + "-";
   auto degrees = [](const std::string& at) {  // DDMMmmmN DDDMMmmmE from the latitude
     const double lat = std::stoi(at.substr(0, 2)) + std::stoi(at.substr(2, 5)) / 60000.0;
     const double lon = std::stoi(at.substr(8, 3)) + std::stoi(at.substr(11, 5)) / 60000.0;
