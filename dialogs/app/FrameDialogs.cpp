@@ -8,6 +8,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
 #include "dialogs/app/about/AboutDlg.h"
+#include "dialogs/app/splash/SplashWindow.h"
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "dialogs/app/files/ReplayDlg.h"
@@ -166,6 +167,7 @@ void RegisterAppDialogTemplates() {
   RegisterMenuTemplates();
   RegisterExitTemplates();
   RegisterAboutTemplates();
+  RegisterSplashTemplates();
   RegisterKeyboardTemplates();
   RegisterSettingsSheetMenu();
   RegisterSettingsPageTemplates();

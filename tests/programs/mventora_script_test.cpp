@@ -178,6 +178,26 @@ TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
   }
 }
 
+// The splash window carries the start-up step by step until the frame takes
+// the screen, and comes back over the map for each save.
+TEST_F(MventoraScript, TheSplashShowsTheStartUpAndEachSaveStepByStep) {
+  int status = -1;
+  const std::string output =
+      Run("command 32100\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  size_t at = 0;
+  for (const char* line : {"splash: Loading settings... (17%)", "splash: Enumerating ports... (33%)",
+                           "splash: Loading terrain... (50%)", "splash: Loading waypoints... (67%)",
+                           "splash: Loading airspace... (83%)", "splash: Loading devices... (100%)",
+                           "main frame on the in-memory screen", "splash: Saving airspace... (25%)",
+                           "splash: Saving Radar aliases... (50%)", "splash: Saving waypoints... (75%)",
+                           "splash: Saving settings... (100%)", "profile saved to"}) {
+    at = output.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << output;
+  }
+  EXPECT_EQ(Count(output, "splash: Saving settings... (100%)"), 2u) << "saving settings, then the exit\n" << output;
+}
+
 TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) {
   int status = -1;
   // Saving settings keeps the program running; the exit then leaves the profile unsaved.
