@@ -37,6 +37,9 @@ struct SReachLegEnd;
 class CMapView : public CMapPane, public CFixListener {
  public:
   static constexpr plat::UINT kMsgNotice = 0x470;
+  // With the place of notice 5: the flight moved that place (a target on it
+  // follows), not the pilot's choice of it.
+  static constexpr int32_t kFlightPlaceMoved = 0x100;
   static constexpr plat::UINT kMsgUpdate = 0x471;
   static constexpr plat::UINT kMsgFastValue = 0x472;
   static constexpr plat::UINT kMsgTap = 0x466;
@@ -146,6 +149,8 @@ class CMapView : public CMapPane, public CFixListener {
   int GetFrameCount() const { return m_frames; }
 
  private:
+  // Take-off (landed false) and landing: the frame's commands for the end of a flight.
+  void OnFlightEnds(bool landed);
   void UpdateTarget();
   void UpdateSourceMode();
   void BlinkAircraft();

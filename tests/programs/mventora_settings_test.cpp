@@ -259,11 +259,14 @@ TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
 
 // "Bluetooth..." on the Input page opens the set-up; on a machine without a
 // Bluetooth adapter its status line says so at once, and a Pair without a
-// device asks for one.
+// device asks for one. The GPS reader made anew on the port (the sample has
+// ended) gives no fix: the question for another input is answered No.
 TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   int status = -1;
-  const std::string output = Run(OpenPage("Input") + "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
-                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" +
+  const std::string output = Run("wait-notice No GPS data!\n" + OpenPage("Input") +
+                                 "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
+                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nanswer no\n"
+                                 "wait-page 0\n" +
                                      kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
