@@ -157,7 +157,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kFlightPropertiesMc: RunFlightProperties(parent, kFieldMc); return true;
     case kStartSettings: RunStartSettings(parent); return true;
     case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
-    default: return RunMapTaskCommand(frame, id);
+    default: return RunMapTaskCommand(frame, id, parameter);
   }
 }
 

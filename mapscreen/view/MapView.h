@@ -151,6 +151,16 @@ class CMapView : public CMapPane, public CFixListener {
  private:
   // Take-off (landed false) and landing: the frame's commands for the end of a flight.
   void OnFlightEnds(bool landed);
+  // Strokes while the view edits the task (MapTaskTouch.cpp).
+  struct SScreenPoint {
+    double x = 0, y = 0;
+  };
+  std::vector<SScreenPoint> EditTaskOnScreen();
+  int SnapPixels() const;
+  void TaskTouchDown(plat::POINT point);
+  void TaskTouchMove(plat::POINT point, bool moved);
+  void TaskTouchUp(plat::POINT point, bool moved);
+  int32_t LegBeside(plat::POINT point);
   void UpdateTarget();
   void UpdateSourceMode();
   void BlinkAircraft();
@@ -204,6 +214,8 @@ class CMapView : public CMapPane, public CFixListener {
   void CheckThermalAutoClose();
   void DrawAcroBoxLayer();
   bool m_taskEditing = false;
+  int32_t m_editHitIndex = -1;  // the edit task's point under the stylus
+  bool m_editMoved = false;     // and it was dragged
   bool m_thermalView = false;
   CMapPage* m_thermalPage = nullptr;  // the page the thermal view zoomed
   double m_savedScale = kUnset;

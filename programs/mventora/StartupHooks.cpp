@@ -84,6 +84,8 @@
 #include "settings/common/FileDialogHooks.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "dialogs/app/profiles/SelectProfileDlg.h"
+#include "dialogs/app/task/MapTaskEdit.h"
+#include "mapscreen/view/MapTaskTouch.h"
 
 namespace {
 
@@ -135,6 +137,8 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { SetTaskDeclarationHook(nullptr); }},
+    {HookStep::kWindowClasses, "SetMapTaskEdits", L"the map's strokes edit the edit task while the map edits it",
+     [](const SStartupObjects&) { SetMapTaskEdits(&MapTaskEdits()); }, [] { SetMapTaskEdits(nullptr); }},
     {HookStep::kWindowClasses, "SetBluetoothSetupHook", L"the Input page's \"Bluetooth...\": the Bluetooth serial set-up",
      [](const SStartupObjects&) { SetBluetoothSetupHook(&RunBluetoothSetupDialog); },
      [] { SetBluetoothSetupHook(nullptr); }},
