@@ -406,6 +406,7 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterSplashTemplates", L"the splash window's templates, by RegisterAppDialogTemplates"},
     {"RegisterNoticeTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterDeviceTransferTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
