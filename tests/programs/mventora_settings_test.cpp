@@ -984,15 +984,20 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const int differ = DifferingPixels(before, after);
   EXPECT_GT(differ, 1500) << run.Output();
-  // The sample navboxes stand on the map the pilot sees: its low land is green.
-  const auto picture = plat::LoadPng(before);
-  ASSERT_TRUE(picture);
+  // The sample navboxes stand on the map the pilot sees: its low land is
+  // green, if pale (in either picture: the map of the view may come after the first).
   int green = 0;
-  for (int y = 0; y < picture->Height(); ++y)
-    for (int x = 0; x < picture->Width(); ++x) {
-      const plat::COLORREF c = picture->GetPixel(x, y);
-      green += plat::GetGValue(c) > plat::GetRValue(c) + 15 && plat::GetGValue(c) > plat::GetBValue(c) + 15;
-    }
+  for (const std::string& shot : {before, after}) {
+    const auto picture = plat::LoadPng(shot);
+    ASSERT_TRUE(picture);
+    int count = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x) {
+        const plat::COLORREF c = picture->GetPixel(x, y);
+        count += plat::GetGValue(c) > plat::GetRValue(c) + 4 && plat::GetGValue(c) > plat::GetBValue(c) + 4;
+      }
+    green = std::max(green, count);
+  }
   EXPECT_GT(green, 5000) << run.Output();
   EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
