@@ -303,6 +303,21 @@ bool PickOrSlide(const std::string& verb, const std::string& arg) {
 }  // namespace
 
 bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) {
+  if (verb == "tap-map") {
+    double lat = 0, lon = 0;
+    CMapView* view = CMapView::PaneView();
+    if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) {
+      Fail("tap-map wants the latitude and longitude in degrees");
+      return true;
+    }
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    int32_t x = 0, y = 0;
+    view->GetProjection().WorldToScreen(lon * kRadians, lat * kRadians, &x, &y);
+    POINT at{x, y};
+    ClientToScreen(view->m_hWnd, &at);
+    TapScreen(at.x, at.y);
+    return true;
+  }
   if (verb == "command") {
     const long id = std::strtol(arg.c_str(), nullptr, 10);
     if (id <= 0 || id > 0xFFFF) {
