@@ -148,6 +148,8 @@ class CMapView : public CMapPane, public CFixListener {
   double GetTapLongitude() const { return m_tapLon; }
   double GetTapLatitude() const { return m_tapLat; }
   const double* GetTapRect() const { return m_tapRect; }
+  // The map shows a background (and the waypoints a tap finds).
+  bool HasBackground() const { return m_backgroundBuffer >= 0; }
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 

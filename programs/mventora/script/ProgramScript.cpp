@@ -249,6 +249,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow()) return false;
+  if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
     HWND next = FindShownControl(L"Next>");
