@@ -56,16 +56,16 @@ bool CCIPageRadar::OnInitDialogBody() {
 }
 
 void CCIPageRadar::OnOK() {
+  // The list keeps its choice after its window is gone.
+  m_list.TakeSelected();
   if (g_settings) g_settings->AddPendingChanges(kTrafficDisplay);
 }
 
-CTargetPoint* CCIPageRadar::ListSelection() {
-  if (!m_list.m_hWnd) return nullptr;
-  m_list.TakeSelected();
-  return m_list.HeldTarget();
+CTargetPoint* CCIPageRadar::ListSelection() { return m_list.HeldTarget();
 }
 
 void CCIPageRadar::AddEdit() {
+  m_list.TakeSelected();
   CTargetPoint* point = GetSelection();
   if (!point) return;
   if (point->GetPointType() == kPointTraffic) {

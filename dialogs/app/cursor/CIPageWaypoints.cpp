@@ -70,13 +70,12 @@ bool CCIPageWaypoints::OnInitDialogBody() {
 }
 
 void CCIPageWaypoints::OnOK() {
+  // The list keeps its choice after its window is gone.
+  m_list.UpdateSelection();
   if (g_settings) g_settings->AddPendingChanges(kWaypointDisplay);
 }
 
-CTargetPoint* CCIPageWaypoints::ListSelection() {
-  if (!m_list.m_hWnd) return nullptr;
-  m_list.UpdateSelection();
-  return m_list.GetSelectedPoint();
+CTargetPoint* CCIPageWaypoints::ListSelection() { return m_list.GetSelectedPoint();
 }
 
 void CCIPageWaypoints::UpdateFilterButton() {

@@ -314,6 +314,12 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     constexpr double kRadians = 3.14159265358979323846 / 180.0;
     int32_t x = 0, y = 0;
     view->GetProjection().WorldToScreen(lon * kRadians, lat * kRadians, &x, &y);
+    RECT client;
+    GetClientRect(view->m_hWnd, &client);
+    if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) {
+      Fail("tap-map: the map does not show that place");
+      return true;
+    }
     POINT at{x, y};
     ClientToScreen(view->m_hWnd, &at);
     TapScreen(at.x, at.y);
