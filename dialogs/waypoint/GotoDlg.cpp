@@ -182,31 +182,10 @@ CTargetPoint* CGotoDlg::GetSelectedPoint() {
 }
 
 void CGotoDlg::Details() {
-  m_list.UpdateSelection();
-  CTargetPoint* point = m_list.GetSelectedPoint();
-  if (!point) return;
-  if (point->GetPointType() != kPointWaypoint || !CMapView::PaneView()) {
-    point->Unlock(ITF_LOCK_SHARED);
-    point->Release();
-    return;
-  }
-  auto* wp = static_cast<CWpItem*>(point);
-  CWpDetailDlg details(this, wp);  // takes over the shared lock
-  if (details.DoModal() == kWpDetailGoto) {
-    point->Release();
+  if (ShowSelectedDetails(this, m_list)) {
     PostMessage(WM_COMMAND, IDOK, 0);
     return;
   }
-  // The point may have a new name: the list selects it again.
-  if (wp->Lock(ITF_LOCK_EXCLUSIVE)) {
-    wp->UpdateFromFix(CMapView::PaneView()->GetCurrentFix());
-    wp->Unlock(ITF_LOCK_EXCLUSIVE);
-  }
-  if (wp->Lock(ITF_LOCK_SHARED)) {
-    m_list.SetSelectName(std::wstring(wp->GetDisplayName()));
-    wp->Unlock(ITF_LOCK_SHARED);
-  }
-  point->Release();
   m_list.Refill(true);
   UpdateTitle();
   m_list.SetFocus();

@@ -92,31 +92,10 @@ void CCIPageWaypoints::UpdateFilterButton() {
 }
 
 void CCIPageWaypoints::Details() {
-  m_list.UpdateSelection();
-  CTargetPoint* point = m_list.GetSelectedPoint();
-  if (!point) return;
-  CMapView* view = CMapView::PaneView();
-  if (point->GetPointType() != kPointWaypoint || !view) {
-    point->Unlock(ITF_LOCK_SHARED);
-    point->Release();
-    return;
-  }
-  auto* wp = static_cast<CWpItem*>(point);
-  CWpDetailDlg details(this, wp);  // takes over the shared lock
-  if (details.DoModal() == kWpDetailGoto) {
-    point->Release();
+  if (ShowSelectedDetails(this, m_list)) {
     if (CWnd* sheet = GetSheet()) sheet->PostMessage(WM_COMMAND, IDOK, 0);
     return;
   }
-  if (wp->Lock(ITF_LOCK_EXCLUSIVE)) {
-    wp->UpdateFromFix(view->GetCurrentFix());
-    wp->Unlock(ITF_LOCK_EXCLUSIVE);
-  }
-  if (wp->Lock(ITF_LOCK_SHARED)) {
-    m_list.SetSelectName(std::wstring(wp->GetDisplayName()));
-    wp->Unlock(ITF_LOCK_SHARED);
-  }
-  point->Release();
   StoreCursorDistances();
   m_list.Refill(true);
   m_list.SetFocus();

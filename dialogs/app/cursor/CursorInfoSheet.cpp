@@ -1,5 +1,6 @@
 #include "dialogs/app/cursor/CursorInfoSheet.h"
 
+#include "app/ui/dialogs/BoldFont.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/cursor/CIPage.h"
@@ -76,15 +77,7 @@ void CCursorInfoSheet::MarkTabs(CCIPage* page) {
     CWnd* button = page->GetDlgItem(kCiTabIds[i]);
     if (!button) continue;
     button->EnableWindow(GetPageIndex(PageOfKind(kCiTabKinds[i])) >= 0);
-    if (kCiTabKinds[i] != page->Kind()) continue;
-    if (!m_bold) {
-      LOGFONTW font{};
-      if (HFONT current = reinterpret_cast<HFONT>(button->SendMessage(WM_GETFONT, 0, 0))) GetObject(current, sizeof(font), &font);
-      if (font.lfHeight == 0) font.lfHeight = -12;
-      font.lfWeight = 700;
-      m_bold = CreateFontIndirect(&font);
-    }
-    button->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_bold), 1);
+    if (kCiTabKinds[i] == page->Kind()) SetBoldFont(button, m_bold);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/ui/lists/OwnerData.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
@@ -309,13 +310,7 @@ void CRadarListCtrl::OnDestroyList() {
     auto lock = g_settings->WriteLock();
     CDialogStateSettings& saved = g_settings->dialogs;
     if (std::abs(m_sort) != kRadarDistanceSort) saved.radarSort = m_sort;
-    int order[kRadarColumns] = {0, 1, 2, 3, 4, 5, 6, 7};
-    GetColumnOrderArray(order, kRadarColumns);
-    int widths[kRadarColumns];
-    for (int i = 0; i < kRadarColumns; ++i) widths[i] = GetColumnWidth(i);
-    saved.radarColOrder.assign(reinterpret_cast<const uint8_t*>(order), reinterpret_cast<const uint8_t*>(order) + sizeof(order));
-    saved.radarColWidth.assign(reinterpret_cast<const uint8_t*>(widths),
-                               reinterpret_cast<const uint8_t*>(widths) + sizeof(widths));
+    StoreColumnLayout(*this, kRadarColumns, saved.radarColOrder, saved.radarColWidth);
   }
   if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd))
     ::plat::PostMessage(view->m_hWnd, CMapView::kMsgNotice, 4, 0);
@@ -325,16 +320,8 @@ LRESULT CRadarListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_MV_FIX_UPDATE: OnFixUpdate(); return 0;
     case WM_DESTROY: OnDestroyList(); break;
-    case LVM_GETITEMTEXT: {
-      // Owner data: the texts come from the snapshot.
-      auto* item = reinterpret_cast<LVITEM*>(lParam);
-      if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
-      const std::wstring text = CellText(static_cast<int>(wParam), item->iSubItem);
-      const size_t n = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
-      std::copy_n(text.c_str(), n, item->pszText);
-      item->pszText[n] = L'\0';
-      return static_cast<LRESULT>(n);
-    }
+    case LVM_GETITEMTEXT:
+      return AnswerItemText(lParam, [this, wParam](int sub) { return CellText(static_cast<int>(wParam), sub); });
     default: break;
   }
   return CVtxListCtrl::WindowProc(msg, wParam, lParam);
