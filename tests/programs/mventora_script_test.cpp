@@ -74,7 +74,7 @@ const MenuItemCase kMenuItems[] = {
     {"Save settings", "wait-dialog close\npress Yes"},
     {"Team", "wait-dialog team\nsoftkey 2"},
     {"Thermal assistant", "wait-view thermal"},
-    {"Radar points", "wait-notice traffic page"},
+    {"Radar points", "wait-dialog cursorinfo\nsoftkey 2"},
     {"Switch profile", "wait-dialog close\npress No"},
     {"Logbook", "wait-dialog selectfiles\nsoftkey 2"},
     {"Add waypoint", "wait-notice add-waypoint mode"},
