@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ std::vector<SPlace> CupPoints(const fs::path& file) {
   std::ifstream in(file);
   std::string line;
   std::getline(in, line);  // header
-  std::smatch m;
+  mvtest::Groups m;
   while (std::getline(in, line))
-    if (std::regex_search(line, m, std::regex(R"re(^"([^"]+)","[^"]*",\w*,(\d+\.\d+[NS]),(\d+\.\d+[EW]),)re")))
-      points.push_back({m[1].str(), CupAngle(m[2].str(), 2), CupAngle(m[3].str(), 3)});
+    if (mvtest::Search(line, R"re(^"([^"]+)","[^"]*",\w*,(\d+\.\d+[NS]),(\d+\.\d+[EW]),)re", &m))
+      points.push_back({m[1], CupAngle(m[2], 2), CupAngle(m[3], 3)});
   return points;
 }
 
@@ -69,9 +69,9 @@ std::string Nearest(const std::vector<SPlace>& points, double lat, double lon) {
 std::vector<SPlace> OpenAirCorners(const fs::path& file) {
   std::vector<SPlace> corners;
   std::ifstream in(file);
-  std::smatch m;
+  mvtest::Groups m;
   for (std::string line; std::getline(in, line);)
-    if (std::regex_search(line, m, std::regex(R"(^DP (\d+):(\d+):(\d+) ([NS]) (\d+):(\d+):(\d+) ([EW]))"))) {
+    if (mvtest::Search(line, R"(^DP (\d+):(\d+):(\d+) ([NS]) (\d+):(\d+):(\d+) ([EW]))", &m)) {
       auto angle = [&](int i) { return std::stod(m[i]) + std::stod(m[i + 1]) / 60 + std::stod(m[i + 2]) / 3600; };
       corners.push_back({"", m[4] == "S" ? -angle(1) : angle(1), m[8] == "W" ? -angle(5) : angle(5)});
     }
@@ -174,17 +174,17 @@ TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesA
   EXPECT_TRUE(Has(output, "  5 min\n  Enable (off)\n")) << output;
   EXPECT_TRUE(Has(output, "  5 min\n  Enable\n")) << output;
   const std::string user = ReadFile(folder / "Sample-restricted.txt.user");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(user, m, std::regex(R"(R SAMPLE(,[^,]*){13},(\d+),)"))) << user;
-  EXPECT_GT(std::stoll(m[2].str()), 0) << user;
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(user, R"(R SAMPLE(,[^,]*){13},(\d+),)", &m)) << user;
+  EXPECT_GT(std::stoll(m[2]), 0) << user;
 
   // Two steps east and one south: the area's target left the zone's centre that way and is saved.
   const std::string saved = ReadFile(folder / "Default.xml");
-  ASSERT_TRUE(std::regex_search(saved, m, std::regex(R"(<POINT1>[^<]*Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))"))) << saved;
-  const double targetLat = CupAngle(m[1].str(), 2), targetLon = CupAngle(m[2].str(), 3);
-  ASSERT_TRUE(std::regex_search(saved, m, std::regex(R"(<POINT1OZ>[^<]*AAT=1,Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))"))) << saved;
-  EXPECT_LT(targetLat, CupAngle(m[1].str(), 2)) << saved;
-  EXPECT_GT(targetLon, CupAngle(m[2].str(), 3)) << saved;
+  ASSERT_TRUE(mvtest::Search(saved, R"(<POINT1>[^<]*Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))", &m)) << saved;
+  const double targetLat = CupAngle(m[1], 2), targetLon = CupAngle(m[2], 3);
+  ASSERT_TRUE(mvtest::Search(saved, R"(<POINT1OZ>[^<]*AAT=1,Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))", &m)) << saved;
+  EXPECT_LT(targetLat, CupAngle(m[1], 2)) << saved;
+  EXPECT_GT(targetLon, CupAngle(m[2], 3)) << saved;
   fs::remove_all(root);
 }
 
@@ -195,15 +195,15 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   std::string id, lastRmc;
   {
     std::ifstream in(log);
-    std::smatch m;
+    mvtest::Groups m;
     for (std::string line; std::getline(in, line);) {
-      if (std::regex_search(line, m, std::regex(R"(^\$PFLAA,\d+,-?\d+,-?\d+,-?\d+,\d+,(\w+),)"))) id = m[1].str();
+      if (mvtest::Search(line, R"(^\$PFLAA,\d+,-?\d+,-?\d+,-?\d+,\d+,(\w+),)", &m)) id = m[1];
       if (line.rfind("$GPRMC,", 0) == 0) lastRmc = line;
     }
   }
   ASSERT_FALSE(id.empty());
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(lastRmc, m, std::regex(R"(,A,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]),)")));
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(lastRmc, R"(,A,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]),)", &m));
   const double lat = (std::stod(m[1]) + std::stod(m[2]) / 60) * (m[3] == "S" ? -1 : 1);
   const double lon = (std::stod(m[4]) + std::stod(m[5]) / 60) * (m[6] == "W" ? -1 : 1);
   const std::string script = root + "/traffic.txt";
