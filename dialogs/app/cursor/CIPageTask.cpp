@@ -95,10 +95,11 @@ void CCIPageTask::Step(int direction) {
   Select();
 }
 
+// The legs again after a target move. The navigator itself steps only on the
+// Reader's fixes: a second step here with an older fix would run its start
+// and point checks backwards in time; the Reader's next fix shows the move.
 void CCIPageTask::Recompute() {
-  CActiveTask& task = GetActiveTask();
-  task.UpdateStatistics();
-  if (m_hasFix) task.OnFix(m_currentFix, false);
+  GetActiveTask().UpdateStatistics();
   if (m_map.m_hWnd) ::plat::InvalidateRect(m_map.m_hWnd, nullptr, FALSE);
 }
 
@@ -124,9 +125,7 @@ void CCIPageTask::OnNewFix() {
     m_currentFix = m_incomingFix;
   }
   if (!CheckUpdateDue(m_stamp)) return;
-  m_hasFix = true;
   m_map.SetFix(&m_currentFix, &m_currentValue);
-  GetActiveTask().OnFix(m_currentFix, false);
   ::plat::InvalidateRect(m_map.m_hWnd, nullptr, FALSE);
 }
 

@@ -2,8 +2,9 @@
 // The cursor-info task page: one area point of the active task on a small
 // map with five task navboxes and the glider; the pilot moves the point's
 // target inside its area by stylus or arrow keys (10 pixels a step after
-// ten repeats) and steps between the area points with "<<" and ">>". The task
-// is recomputed while the pilot works; Cancel puts the point shown last back.
+// ten repeats) and steps between the area points with "<<" and ">>". The legs
+// are recomputed after each move (the navigator on the Reader's next fix);
+// Cancel puts the point shown last back.
 #include <memory>
 
 #include "core/objects/SyncObj.h"
@@ -61,5 +62,4 @@ class CCIPageTask : public CCIPage, public CFixListener {
   CGpsFix m_incomingFix;
   double m_currentValue = 0;
   double m_incomingValue = 0;
-  bool m_hasFix = false;
 };
