@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "airspace/dialogs/AirspaceDialogs.h"
 #include "app/frame/FrameApp.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
@@ -53,6 +54,7 @@ constexpr int32_t kReplayControl = 30115;
 constexpr int32_t kFlightProperties = 30101;
 constexpr int32_t kFlightPropertiesMc = 30105;
 constexpr int32_t kStartSettings = 31006;
+constexpr int32_t kNotams = 30361;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -77,6 +79,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kFlightProperties, L"the flight properties on the altitude"},
     {kFlightPropertiesMc, L"the flight properties on MacCready"},
     {kStartSettings, L"the start settings of the active task"},
+    {kNotams, L"the NOTAM list: details, filter, sort"},
     {kNavBoxPropertiesCommand, L"the navbox properties of the navbox held on the map"},
     {kCursorInfoCommand, L"the cursor info sheet on the kinds of objects under the tap; Goto sets the target"},
     {kRadarPointsCommand, L"the cursor info sheet on its traffic page; Goto sets the target"},
@@ -158,6 +161,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kFlightProperties: RunFlightProperties(parent, kFieldAltitude); return true;
     case kFlightPropertiesMc: RunFlightProperties(parent, kFieldMc); return true;
     case kStartSettings: RunStartSettings(parent); return true;
+    case kNotams: RunNotamList(parent); return true;
     case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
     case kCursorInfoCommand:
     case kRadarPointsCommand: RunCursorInfoCommand(parent, id, parameter, apply); return true;
@@ -180,4 +184,5 @@ void RegisterAppDialogTemplates() {
   RegisterFileDialogTemplates();
   RegisterFlightDialogTemplates();
   RegisterCursorInfoTemplates();
+  RegisterAirspaceDialogTemplates();
 }
