@@ -9,6 +9,7 @@
 
 #include "core/geo/Geodesy.h"
 #include "dialogs/app/cursor/CIPage.h"
+#include "dialogs/app/cursor/CIPageAirspace.h"
 #include "dialogs/app/cursor/CIPageTask.h"
 #include "dialogs/app/cursor/CursorInfoSheet.h"
 #include "dialogs/app/minimap/TaskMapCtrl.h"
@@ -90,6 +91,21 @@ TEST_F(CursorInfo, ThePageButtonsSwitchPagesAndTheAirspacePageHandsBackNothing) 
   EXPECT_EQ(tabs, "1001") << "the same buttons on every page";
   EXPECT_EQ(r.result, IDOK);
   EXPECT_EQ(r.selection, nullptr) << "OK on the airspace page changes no target";
+}
+
+TEST_F(CursorInfo, AStyleTakenTwiceLeavesTheRowPartsAsTheyWere) {
+  int before = 0, once = 0, twice = 0;
+  Run(2, {[&](CCursorInfoSheet& sheet) {
+            auto* page = static_cast<CCIPageAirspace*>(sheet.PageOfKind(kCiAirspaces));
+            before = page->List().GetLayoutFlags();
+            CTestDriver::Command(32087);  // "Distance"
+            once = page->List().GetLayoutFlags();
+            CTestDriver::Command(32087);
+            twice = page->List().GetLayoutFlags();
+            CTestDriver::Command(IDCANCEL);
+          }});
+  EXPECT_EQ(once, before ^ 4);
+  EXPECT_EQ(twice, before);
 }
 
 TEST_F(CursorInfo, TwoRecentPointsLightOnlyTheFirstButtonWithTheOlderOneWhichOkHandsBack) {

@@ -170,8 +170,11 @@ TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesA
   rows = PageRows(output, 3, &title);
   EXPECT_EQ(title, "Cursor Info - Airspace") << output;
   ASSERT_FALSE(rows.empty()) << output;
-  EXPECT_EQ(rows[0], "> R SAMPLE |") << output;
+  EXPECT_EQ(rows[0].rfind("> R SAMPLE", 0), 0u) << output;
   EXPECT_TRUE(Has(output, "  5 min\n  Enable (off)\n")) << output;
+  rows = PageRows(output, 4, &title);
+  ASSERT_FALSE(rows.empty()) << output;
+  EXPECT_EQ(rows[0], "> R SAMPLE | OFF 5 min") << output;
   EXPECT_TRUE(Has(output, "  5 min\n  Enable\n")) << output;
   const std::string user = ReadFile(folder / "Sample-restricted.txt.user");
   mvtest::Groups m;

@@ -3,15 +3,17 @@
 #include <string>
 
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/dialogs/AirspaceDialogs.h"
 #include "airspace/enum/AirspaceEnum.h"
 #include "airspace/item/AirspaceTypes.h"
-#include "airspace/warning/AirspaceWarnings.h"
+#include "app/ui/buttons/FlatButton.h"
 #include "app/ui/layout/DialogLayout.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
+#include "platform/ui/menu/menu.h"
 #include "platform/ui/window/window.h"
 
 using namespace plat;
@@ -21,68 +23,43 @@ namespace {
 constexpr int kTemplates[3] = {173, 10025, 11025};
 constexpr double kUnset = -16384.0;
 
+int PauseMinutes() { return g_settings ? g_settings->Read(&CSettings::warnings).asWarnMinutesOff : 5; }
+
 }  // namespace
 
-CCIPageAirspace::CCIPageAirspace() { SetTemplate(kTemplates[0], kTemplates[1], kTemplates[2]); }
-
-CCIPageAirspace::~CCIPageAirspace() {
-  if (m_shown) m_shown->Release();
+CCIPageAirspace::CCIPageAirspace() : m_style(std::make_unique<CFlatButton>()) {
+  SetTemplate(kTemplates[0], kTemplates[1], kTemplates[2]);
 }
 
-int CCIPageAirspace::GetCount() const { return m_shown ? const_cast<CAirspaceEnum*>(m_shown)->GetCount() : 0; }
+CCIPageAirspace::~CCIPageAirspace() = default;
 
 bool CCIPageAirspace::OnInitDialogBody() {
-  CDialogLayout layout(m_hWnd, kCiListId, true, false, {1281, 1282, 1283, 1284});
+  CDialogLayout layout(m_hWnd, kCiListId, true, false, {1281, 1282, 1283, 1284, kCiStyleButtonId});
   layout.Apply();
   CVtxPropPage::OnInitDialogBody();
   m_list.SubclassDlgItem(kCiListId, this);
-  m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  RECT client;
-  m_list.GetClientRect(&client);
-  m_list.InsertColumn(0, TranslatedText(45482, L"Name"), LVCFMT_LEFT, client.Width() * 3 / 5, 0);
-  m_list.InsertColumn(1, TranslatedText(45293, L"Limits"), LVCFMT_LEFT, client.Width() * 2 / 5, 1);
-  m_list.SetMultiSelect(true);
   Fill();
-  const int minutes = g_settings ? g_settings->Read(&CSettings::warnings).asWarnMinutesOff : 5;
-  SetDlgItemText(kCiPauseMinutesId, std::to_wstring(minutes) + L" min");
-  // The details dialog of an airspace is not built: "View" stays off.
+  SetDlgItemText(kCiPauseMinutesId, std::to_wstring(PauseMinutes()) + L" min");
+  m_style->SubclassDlgItem(kCiStyleButtonId, this);
+  m_style->SetDrawBorder(false, false);
+  for (int32_t index : {CFlatButton::kBackPressed, CFlatButton::kBackNormal, CFlatButton::kBackFocused})
+    m_style->SetColor(index, GetSysColor(COLOR_WINDOW), false);
+  m_style->SetMenu(kCiStyleMenu, m_hWnd);
+  UpdateChecks();
   return true;
 }
 
+// At the airspace under the cursor (its box) or the cursor's box, around its middle or the cursor.
 void CCIPageAirspace::Fill() {
   CMapView* view = CMapView::PaneView();
   if (!view || !IsWindow(view->m_hWnd)) return UpdateCount();
-  if (m_shown) m_shown->Release();
-  m_shown = nullptr;
+  const double* box = view->GetTapRect();
+  if (box[0] == kUnset || box[1] == kUnset) return UpdateCount();
   const bool byView = IsDlgButtonChecked(kCiShowInactiveId) == BST_CHECKED;
-  auto* tapped = dynamic_cast<CAirspaceEnum*>(view->GetTapAirspaces());
-  if (!byView && tapped) {
-    tapped->AddRef();
-    m_shown = tapped;
-  } else {
-    const double* box = view->GetTapRect();
-    m_shown = new CAirspaceEnum();
-    if (box[0] != kUnset && box[1] != kUnset) {
-      const CGeoPoint point{view->GetTapLongitude(), view->GetTapLatitude()};
-      m_shown->FillInView(true, true, byView, false, &GetAirspaceDatabase(), CGeoBox{box[0], box[1], box[2], box[3]},
-                          &point);
-    }
-  }
-  m_list.DeleteAllItems();
-  for (int32_t i = 0; i < m_shown->GetCount(); ++i) {
-    CAirspaceItem* item = m_shown->GetAtItem(i, ITF_LOCK_SHARED, 1000);
-    const std::wstring name = item ? item->GetDisplayName() : std::wstring();
-    const int row = m_list.InsertItem(i, name);
-    if (item) {
-      m_list.SetItemText(row, 1, item->inactive ? TranslatedText(46242, L"INACTIVE") : std::wstring());
-      item->Unlock(ITF_LOCK_SHARED);
-      item->Release();
-    }
-  }
-  if (m_list.GetItemCount() > 0) {
-    m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_list.SetSelectionMark(0);
-  }
+  const CGeoPoint cursor{view->GetTapLongitude(), view->GetTapLatitude()};
+  m_list.FillAtPoint(CGeoBox{box[0], box[1], box[2], box[3]}, cursor, byView, nullptr,
+                     dynamic_cast<CAirspaceEnum*>(view->GetTapAirspaces()));
+  m_list.RecalcRowHeight();
   UpdateCount();
 }
 
@@ -90,9 +67,11 @@ void CCIPageAirspace::UpdateCount() {
   const int mark = m_list.m_hWnd ? m_list.GetSelectionMark() : -1;
   const int count = m_list.m_hWnd ? m_list.GetItemCount() : 0;
   SetDlgItemText(kCiCountId, std::to_wstring(mark + 1) + L"/" + std::to_wstring(count));
+  // "Enable" is off only for a selected airspace whose warnings are not paused.
   bool enable = true;
-  if (m_shown && mark >= 0 && mark < m_shown->GetCount())
-    if (CAirspaceItem* item = m_shown->GetAtItem(mark, ITF_LOCK_SHARED, 1000)) {
+  CAirspaceEnum* airspaces = m_list.GetEnum();
+  if (airspaces && mark >= 0 && mark < airspaces->GetCount())
+    if (CAirspaceItem* item = airspaces->GetAtItem(mark, ITF_LOCK_SHARED, 1000)) {
       enable = item->warningPause > 0;
       item->Unlock(ITF_LOCK_SHARED);
       item->Release();
@@ -100,25 +79,49 @@ void CCIPageAirspace::UpdateCount() {
   if (CWnd* button = GetDlgItem(kCiEnableId)) button->EnableWindow(enable);
 }
 
-void CCIPageAirspace::PauseSelected(int64_t value) {
-  if (!m_shown) return;
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-    if (row < m_shown->GetCount()) SetWarningPause(*m_shown, row, value, &GetAirspaceDatabase(), true);
-  m_list.Invalidate();
+void CCIPageAirspace::UpdateChecks() {
+  HMENU menu = m_style->GetMenu();
+  if (!menu) return;
+  for (const SCiStyleItem& item : kCiStyleItems)
+    CheckMenuItem(menu, static_cast<UINT>(item.command), (m_list.GetLayoutFlags() & item.bit) ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void CCIPageAirspace::ToggleStyle(int bit) {
+  m_list.SetLayoutFlags(m_list.GetLayoutFlags() ^ bit);
+  UpdateChecks();
+  m_list.RecalcRowHeight();
+}
+
+void CCIPageAirspace::View() {
+  CAirspaceEnum* airspaces = m_list.GetEnum();
+  const int mark = m_list.GetSelectionMark();
+  if (!airspaces || mark < 0) return;
+  if (RunAirspaceDetails(this, airspaces, mark) == 1) ::plat::InvalidateRect(m_list.m_hWnd, nullptr, FALSE);
   UpdateCount();
 }
 
 bool CCIPageAirspace::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HIWORD(wParam) == BN_CLICKED) {
-    const int minutes = g_settings ? g_settings->Read(&CSettings::warnings).asWarnMinutesOff : 5;
-    switch (LOWORD(wParam)) {
-      case kCiShowInactiveId: Fill(); return true;
-      case kCiPauseAlwaysId: PauseSelected(airspace::kPauseAlways); return true;
-      case kCiPauseTodayId: PauseSelected(airspace::kPauseToday); return true;
-      case kCiPauseMinutesId: PauseSelected(static_cast<int64_t>(minutes) * 60); return true;
-      case kCiEnableId: PauseSelected(0); return true;
-      default: break;
+  const int id = LOWORD(wParam);
+  for (const SCiStyleItem& item : kCiStyleItems)
+    if (id == item.command) {
+      ToggleStyle(item.bit);
+      return true;
     }
+  if (id == kCiViewCommand) {
+    View();
+    return true;
+  }
+  if (HIWORD(wParam) == BN_CLICKED) {
+    switch (id) {
+      case kCiShowInactiveId: Fill(); return true;
+      case kCiPauseAlwaysId: m_list.SetPauseForSelected(airspace::kPauseAlways); break;
+      case kCiPauseTodayId: m_list.SetPauseForSelected(airspace::kPauseToday); break;
+      case kCiPauseMinutesId: m_list.SetPauseForSelected(static_cast<int64_t>(PauseMinutes()) * 60); break;
+      case kCiEnableId: m_list.SetPauseForSelected(0); break;
+      default: return CCIPage::OnCommand(wParam, lParam);
+    }
+    UpdateCount();
+    return true;
   }
   return CCIPage::OnCommand(wParam, lParam);
 }

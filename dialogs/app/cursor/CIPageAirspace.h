@@ -1,24 +1,39 @@
 #pragma once
 // The cursor-info airspace page: the airspaces and NOTAMs at the map's
 // cursor (with "Show inactive" also the inactive ones of the cursor's box),
-// "n/count" of the selection, and the buttons that pause the warnings of the
-// selected airspaces (always, today, the configured minutes) or end the pause.
+// "n/count" of the selection, the "View" button's menu of what a row shows,
+// the buttons that pause the warnings of the selected airspaces (always,
+// today, the configured minutes) or end the pause, and the "View" soft key
+// with the selected airspace's details.
 #include <cstdint>
 #include <memory>
 
-#include "app/ui/lists/VtxListCtrl.h"
+#include "airspace/dialogs/AirspaceListCtrl.h"
 #include "dialogs/app/cursor/CIPage.h"
 
-class CAirspaceEnum;
+class CFlatButton;
 
 inline constexpr int32_t kCiAirspaceMenuBar = 259;
+inline constexpr int32_t kCiStyleMenu = 276;
 inline constexpr int kCiShowInactiveId = 1071;
 inline constexpr int kCiCountId = 1261;
+inline constexpr int kCiStyleButtonId = 1083;
 inline constexpr int kCiPauseAlwaysId = 1177;
 inline constexpr int kCiPauseTodayId = 1176;
 inline constexpr int kCiPauseMinutesId = 1179;
 inline constexpr int kCiEnableId = 1178;
 inline constexpr int kCiViewCommand = 30295;
+// The style menu's commands and the row parts they switch.
+struct SCiStyleItem {
+  int command;
+  const wchar_t* text;
+  int bit;
+};
+inline constexpr SCiStyleItem kCiStyleItems[5] = {{32117, L"Frequency", 8},
+                                                  {32086, L"Information", 1},
+                                                  {32087, L"Distance", 4},
+                                                  {32088, L"Status", 2},
+                                                  {32778, L"Remarks", 16}};
 
 class CCIPageAirspace : public CCIPage {
  public:
@@ -26,7 +41,7 @@ class CCIPageAirspace : public CCIPage {
   ~CCIPageAirspace() override;
   int32_t Kind() const override { return kCiAirspaces; }
   int32_t MenuBar() const override { return kCiAirspaceMenuBar; }
-  int GetCount() const;
+  CAirspaceListCtrl& List() { return m_list; }
 
   bool OnInitDialogBody() override;
 
@@ -37,8 +52,10 @@ class CCIPageAirspace : public CCIPage {
  private:
   void Fill();
   void UpdateCount();
-  void PauseSelected(int64_t value);
+  void UpdateChecks();
+  void ToggleStyle(int bit);
+  void View();
 
-  CVtxListCtrl m_list;
-  CAirspaceEnum* m_shown = nullptr;  // referenced
+  std::unique_ptr<CFlatButton> m_style;
+  CAirspaceListCtrl m_list;
 };

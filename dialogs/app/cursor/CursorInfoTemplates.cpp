@@ -56,9 +56,9 @@ DialogTemplate AirspacePage(int id, SSize size) {
   const int cx = size.cx, cy = size.cy;
   items.push_back({kCiShowInactiveId, L"BUTTON", L"Show inactive", 2, 17, 70, 11, kTab | BS_AUTOCHECKBOX, 0});
   items.push_back({kCiCountId, L"STATIC", L"999/999", cx - 76, 18, 40, 9, kShown | SS_RIGHT, 0});
-  items.push_back({1083, L"BUTTON", L"View", cx - 34, 16, 32, 13, kTab | WS_DISABLED | BS_PUSHBUTTON, 0});
+  items.push_back({kCiStyleButtonId, L"BUTTON", L"View", cx - 34, 16, 32, 13, kTab | BS_PUSHBUTTON | BS_OWNERDRAW, 0});
   items.push_back({kCiListId, L"SysListView32", L"", 2, 31, cx - 4, cy - 67,
-                   kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0});
+                   kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_OWNERDRAWFIXED, 0});
   items.push_back({-1, L"BUTTON", L"Disable Warning", 2, cy - 35, cx - 4, 33, kShown | BS_GROUPBOX, 0});
   const int ids[4] = {kCiPauseAlwaysId, kCiPauseTodayId, kCiPauseMinutesId, kCiEnableId};
   const wchar_t* texts[4] = {L"Always", L"Today", L"X min", L"Enable"};
@@ -86,6 +86,10 @@ void RegisterCursorInfoTemplates() {
   RegisterMenuResource(kCiRadarMenuBar, {MenuItemTemplate{L"  Goto  ", IDOK, 0, {}},
                                          MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                          MenuItemTemplate{L"  Add/Edit  ", kCiAddEditCommand, 0, {}}});
+  std::vector<MenuItemTemplate> styles;
+  for (const SCiStyleItem& item : kCiStyleItems)
+    styles.push_back(MenuItemTemplate{item.text, static_cast<UINT>(item.command), MF_CHECKED, {}});
+  RegisterMenuResource(kCiStyleMenu, {MenuItemTemplate{L"Style", 0, MF_POPUP, styles}});
   RegisterMenuResource(kCiAirspaceMenuBar, {MenuItemTemplate{L"    OK    ", IDOK, 0, {}},
                                             MenuItemTemplate{L"    Cancel    ", IDCANCEL, 0, {}},
                                             MenuItemTemplate{L"    View    ", kCiViewCommand, 0, {}}});
