@@ -67,7 +67,7 @@ const MenuItemCase kMenuItems[] = {
     {"Goto", "wait-dialog goto\nsoftkey 2"},
     {"Task", "wait-dialog task\nprint\nsoftkey 2"},
     {"Next map", "wait-page 1"},
-    {"NOTAMs", "wait-notice the NOTAM list"},
+    {"NOTAMs", "wait-dialog notams\nsoftkey 2"},
     {"Statistics page", "wait-page -1"},
     {"About", "wait-dialog about\nprint\npress OK"},
     {"Exit", "wait-dialog close\npress No"},
