@@ -10,6 +10,7 @@
 #include "app/frame/MapPane.h"
 #include "dialogs/app/about/AboutDlg.h"
 #include "dialogs/app/cursor/CursorInfoSheet.h"
+#include "dialogs/app/splash/SplashWindow.h"
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "dialogs/app/files/ReplayDlg.h"
@@ -165,7 +166,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
     case kCursorInfoCommand:
     case kRadarPointsCommand: RunCursorInfoCommand(parent, id, parameter, apply); return true;
-    default: return RunMapTaskCommand(frame, id);
+    default: return RunMapTaskCommand(frame, id, parameter);
   }
 }
 
@@ -175,6 +176,7 @@ void RegisterAppDialogTemplates() {
   RegisterMenuTemplates();
   RegisterExitTemplates();
   RegisterAboutTemplates();
+  RegisterSplashTemplates();
   RegisterKeyboardTemplates();
   RegisterSettingsSheetMenu();
   RegisterSettingsPageTemplates();
