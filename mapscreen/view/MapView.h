@@ -149,6 +149,14 @@ class CMapView : public CMapPane, public CFixListener {
   const CClockSync& GetClockSync() const { return m_clock; }
   // The airspaces under the last tap (the cursor-info pages read them), or null.
   CItfEnum* GetTapAirspaces() const { return m_tapAirspaces; }
+  // Deletes the tap's airspace list (the cursor-info sheet when it closes).
+  void DropTapAirspaces();
+  // The cursor: the last tap's position and its box (west, north, east, south), radians, unset before one.
+  double GetTapLongitude() const { return m_tapLon; }
+  double GetTapLatitude() const { return m_tapLat; }
+  const double* GetTapRect() const { return m_tapRect; }
+  // The map shows a background (and the waypoints a tap finds).
+  bool HasBackground() const { return m_backgroundBuffer >= 0; }
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 
