@@ -174,7 +174,7 @@ TEST_F(InstrumentHandlers, Pskp1ChoosesItsVarioField) {
   EXPECT_TRUE(GetInstrumentValues().GetAccelerationZ(acceleration));
   EXPECT_NEAR(acceleration, 0.9, 1e-12);
 
-  GetInstrumentValues().ExpireStale(fix::kFlying | fix::kCirclingLeft);
+  GetInstrumentValues().ExpireStale(fix::kFlying | fix::kCirclingLeft, Values().GetCurrentTick());
   Feed(line);
   EXPECT_NEAR(player.Source().TakeVario(), 3.3, 1e-12);
   Feed(line + ",4.4");
@@ -185,20 +185,21 @@ TEST_F(InstrumentHandlers, Pskp1ChoosesItsVarioField) {
   EXPECT_NEAR(Values().Get(slot::kIndicatedAirspeed), 25, 1e-12);
 }
 
+// By the input's own ticks (a replay's time in a replay), not the real clock.
 TEST_F(InstrumentHandlers, AccelerationAveragesOnlyRecentValues) {
   CInstrumentValues values;
-  values.SetAccelerationZ(1.0, 5);
-  mvtest::AdvanceTicks(500);
-  values.SetAccelerationZ(2.2, 5);
+  values.SetAccelerationZ(1.0, 5, 10000);
+  values.SetAccelerationZ(2.2, 5, 10500);
   double value = 0;
   ASSERT_TRUE(values.GetAccelerationZ(value));
   EXPECT_NEAR(value, (1.0 * 5 + 2.2) / 6, 1e-12);
-  mvtest::AdvanceTicks(800);
-  values.SetAccelerationZ(3.0, 5);
+  values.SetAccelerationZ(3.0, 5, 11300);
   values.GetAccelerationZ(value);
   EXPECT_NEAR(value, 3.0, 1e-12);
-  mvtest::AdvanceTicks(5001);
-  values.ExpireStale(0);
+  values.ExpireStale(0, 16300);
+  EXPECT_TRUE(values.GetAccelerationZ(value));
+  mvtest::AdvanceTicks(60000);  // the real clock says nothing
+  values.ExpireStale(0, 16301);
   EXPECT_FALSE(values.GetAccelerationZ(value));
 }
 
