@@ -1,5 +1,8 @@
 #include "flight/target/TargetThread.h"
 
+#include "core/thread/TickCount.h"
+#include "platform/os/thread/sync.h"
+
 #include "flight/stats/FltStat.h"
 #include "flight/target/AltitudeNotice.h"
 #include "flight/target/GearWarning.h"
@@ -65,6 +68,10 @@ void CTargetThread::RunChecks() {
   const double seconds = flight.duration == SFltStatValues::kUnset ? flight.duration : flight.duration * 86400.0;
   GetGearWarning().Check(m_working, SGearInputs{seconds, GetFltStat().GetStartTime(), averageClimb}, GetTargetTerrain());
   for (CTargetCheck* check : m_lastChecks) check->OnTargetFix(m_working);
-  RestorePriority();
+  // Passes in quick succession (a fast replay) keep the boost: two system
+  // calls a pass would cost more than its checks.
+  const uint32_t now = plat::GetTickCount();
+  if (TickDiff(m_lastPassTick, now) >= kBoostHoldMs) RestorePriority();
+  m_lastPassTick = now;
   ++m_passes;
 }

@@ -30,6 +30,8 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   static constexpr int kPriority = 4;  // below normal
   // A new fix wakes the thread; without one it looks again after this long.
   static constexpr uint32_t kIdleMs = 5000;
+  // A pass this soon after the last keeps the priority boost.
+  static constexpr uint32_t kBoostHoldMs = 100;
 
   // traffic: the container whose per-fix pass runs first; none for no traffic.
   explicit CTargetThread(CRadarContainer* traffic);
@@ -67,4 +69,5 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   CWpEnumMid* m_waypoints = nullptr;  // taken again when the waypoint container changed
   std::atomic<int> m_passes{0};
   std::atomic<uint64_t> m_fixesIn{0};
+  uint32_t m_lastPassTick = 0;  // the thread's own
 };
