@@ -68,10 +68,10 @@ void CTargetThread::RunChecks() {
   const double seconds = flight.duration == SFltStatValues::kUnset ? flight.duration : flight.duration * 86400.0;
   GetGearWarning().Check(m_working, SGearInputs{seconds, GetFltStat().GetStartTime(), averageClimb}, GetTargetTerrain());
   for (CTargetCheck* check : m_lastChecks) check->OnTargetFix(m_working);
-  // Passes in quick succession (a fast replay) keep the boost: two system
-  // calls a pass would cost more than its checks.
-  const uint32_t now = plat::GetTickCount();
-  if (TickDiff(m_lastPassTick, now) >= kBoostHoldMs) RestorePriority();
-  m_lastPassTick = now;
+  m_lastPassTick = plat::GetTickCount();
   ++m_passes;
 }
+
+// Passes in quick succession (a fast replay) keep the boost: two system calls
+// a pass would cost more than its checks.
+bool CTargetThread::AfterStep(int) { return TickDiff(m_lastPassTick, plat::GetTickCount()) >= kBoostHoldMs; }

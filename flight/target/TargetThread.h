@@ -47,6 +47,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   void OnValue(double) override {}
   void Step() override;
   bool CanBoost() override { return true; }
+  bool AfterStep(int reserved) override;
 
   // Runs the checks of a new fix now; false when there was none (tests, and
   // a program that steps the thread's work itself).
@@ -69,5 +70,5 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   CWpEnumMid* m_waypoints = nullptr;  // taken again when the waypoint container changed
   std::atomic<int> m_passes{0};
   std::atomic<uint64_t> m_fixesIn{0};
-  uint32_t m_lastPassTick = 0;  // the thread's own
+  std::atomic<uint32_t> m_lastPassTick{0};
 };
