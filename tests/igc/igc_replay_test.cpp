@@ -15,6 +15,7 @@
 
 #include "core/text/DayNumber.h"
 #include "input/InputSettings.h"
+#include "input/instrument/InstrumentHandlers.h"
 #include "input/reader/ReaderServices.h"
 #include "input/reader/ReaderThread.h"
 #include "input/replay/InputSources.h"
@@ -516,6 +517,7 @@ TEST_F(IgcReplay, TheRealFlightsNmeaLogGivesTheSameResultsAtEveryPace) {
     ticked += prefix + line + "\n";
   }
   CreateGlobalSettings();
+  RegisterInstrumentHandlers();  // the barometer's sentence
   struct SPace {
     const std::string* log;
     int32_t cps;      // 100 000 and more: no pacing
@@ -531,6 +533,7 @@ TEST_F(IgcReplay, TheRealFlightsNmeaLogGivesTheSameResultsAtEveryPace) {
     settings.checkGpsDateRollover = false;
     runs.push_back(ReplayWholeFlight(reader::kNmeaReplay, settings, pace.stepMs));
   }
+  UnregisterInstrumentHandlers();
   DeleteGlobalSettings();
   SetReaderServices(&recorder);
   // A fix every record, each with the barometer's altitude (feet) of its own record.

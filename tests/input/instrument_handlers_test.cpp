@@ -215,6 +215,15 @@ TEST_F(InstrumentHandlers, PgrmzGoesToGpsAltitudeOnlyWhenTheReceiverGaveNone) {
   EXPECT_NEAR(other.Source().GetValues().Get(slot::kPressureAltitude), 304.8, 1e-9);
   other.Feed(WithChecksum("$PGRMZ,2000,F,3"));
   EXPECT_NEAR(other.Source().GetValues().Get(slot::kPressureAltitude), 304.8, 1e-9);
+  // A barometer of one a second: each is taken, even exactly a second after
+  // the last (as a replay's clock has it), never kept for two; its receiver
+  // writes feet as 'f'.
+  for (int second = 1; second <= 3; ++second) {
+    other.AdvanceTick(1000);
+    other.Feed(WithChecksum("$GPGGA,011459.00,3600.027,S,14620.712,E,1,08,1.2,137.0,M,-2.5,M,,"));
+    other.Feed(WithChecksum("$PGRMZ," + std::to_string(1000 + second * 10) + ",f,3"));
+    EXPECT_NEAR(other.Source().GetValues().Get(slot::kPressureAltitude), (1000 + second * 10) * 0.3048, 1e-9) << second;
+  }
 }
 
 namespace {

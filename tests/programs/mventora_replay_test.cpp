@@ -120,20 +120,27 @@ SRunResults CollectResults(const std::vector<std::string>& arguments) {
   return collected;
 }
 
-// Forty minutes of the real flight at 60 times real time and as fast as the
-// machine goes: the flight computer gets the same fixes, so every flight line
-// and every result is the same.
-TEST_F(MventoraReplay, AtSixtyTimesRealTimeAndAtFullSpeedTheFlightComesOutTheSame) {
-  const std::string file = WriteShortIgc(600);
+// The flight played by `how` (an option taking the speed) at 60 times real
+// time and as fast as it goes: every flight line and every result the same.
+void ExpectTheSameAtSixtyAndFullSpeed(const std::string& root, const std::vector<std::string>& how,
+                                      const char* fullSpeed, size_t results) {
   SRunResults runs[2];
-  const char* const speeds[] = {"60", "1000000"};
-  for (int k = 0; k < 2; ++k)
-    runs[k] = CollectResults({"--root", m_root + "/" + speeds[k], "--replay", file, "--speed", speeds[k]});
+  const char* const speeds[] = {"60", fullSpeed};
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> arguments{"--root", root + "/" + std::to_string(k), "--speed", speeds[k]};
+    arguments.insert(arguments.end(), how.begin(), how.end());
+    runs[k] = CollectResults(arguments);
+  }
   EXPECT_GE(runs[0].lines.size(), 35u);
   EXPECT_EQ(runs[0].lines, runs[1].lines);
-  // A take-off, thermals, the highest point and the optimised distance.
-  ASSERT_GE(runs[0].results.size(), 5u);
+  ASSERT_GE(runs[0].results.size(), results);
   EXPECT_EQ(runs[0].results, runs[1].results);
+}
+
+// Forty minutes of the real flight: the flight computer gets the same fixes
+// (a take-off, thermals, the highest point and the optimised distance).
+TEST_F(MventoraReplay, AtSixtyTimesRealTimeAndAtFullSpeedTheFlightComesOutTheSame) {
+  ExpectTheSameAtSixtyAndFullSpeed(m_root, {"--replay", WriteShortIgc(600)}, "1000000", 5);
 }
 
 // The sample through its pseudo-terminal, with the instrument's barometric
@@ -149,14 +156,7 @@ TEST_F(MventoraReplay, TheSampleThroughItsTerminalComesOutTheSameAtEverySpeed) {
     out << line << '\n';
   }
   out.close();
-  SRunResults runs[2];
-  const char* const speeds[] = {"60", "0"};
-  for (int k = 0; k < 2; ++k)
-    runs[k] = CollectResults({"--root", m_root + "/" + speeds[k], "--sample", sample, "--speed", speeds[k]});
-  EXPECT_GE(runs[0].lines.size(), 35u);
-  EXPECT_EQ(runs[0].lines, runs[1].lines);
-  ASSERT_GE(runs[0].results.size(), 4u);
-  EXPECT_EQ(runs[0].results, runs[1].results);
+  ExpectTheSameAtSixtyAndFullSpeed(m_root, {"--sample", sample}, "0", 4);
 }
 
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
