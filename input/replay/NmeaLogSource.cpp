@@ -56,6 +56,7 @@ void CNmeaLogSource::Open(bool firstOpen) {
   m_bufferTicks.clear();
   const SInputSettings settings = GetInputSettings();
   m_cps = settings.nmeaCps;
+  m_repeat = settings.replayRepeat;
   if (!ReadLog(settings.nmeaFileName)) return;
   if (m_cps == 0) m_cps = CpsFromPort(settings.comParams);
   FindStart();
@@ -164,10 +165,16 @@ void CNmeaLogSource::MovePending() {
 }
 
 // At the end the log starts over only after its last line was worked off and
-// one pass told the end (100), so the replay's end covers every line.
+// one pass told the end (100), so the replay's end covers every line; a
+// replay without repeat stays at its end (a fast one would play its start
+// again before anyone saw the end).
 bool CNmeaLogSource::StartOverAllowed() {
   if (m_pos < m_content.size()) return true;
   if (FindLineEnd()) return false;
+  if (!m_repeat) {
+    m_endTold = true;
+    return false;
+  }
   return std::exchange(m_endTold, !m_endTold);
 }
 

@@ -3,7 +3,8 @@
 // "NMEAIN.LOG": its lines go through the ordinary sentence handling as if a
 // port had delivered them. Lines with the raw log's tick prefix come at ten
 // times their recorded pace; lines without one at about three times the
-// characters per second. At the end the log starts over after its header.
+// characters per second. At the end the log starts over after its header
+// (with "Repeat" on, as by default).
 // Values age by the log's own time, so the pace never changes a fix.
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,7 @@ class CNmeaLogSource : public CNmeaSource {
   bool m_released = false;  // the pending line's time has come
   bool m_wrapped = false;
   bool m_endTold = false;  // a pass said 100: the next one starts over
+  bool m_repeat = true;    // "Repeat": else the replay ends at the log's end
   uint32_t m_lineTick = 0;  // of the pending line; 0 without a prefix
   uint32_t m_baseTick = 0;
   uint32_t m_lastLineTick = 0;

@@ -184,6 +184,25 @@ TEST_F(ReplaySources, ALogWithTicksIsReplayedAtTenTimesItsRecordedPace) {
   EXPECT_NEAR(fixes[3].longitude, fixes[0].longitude, 1e-12);
 }
 
+// Without "Repeat" the log stays at its end, told as 100 once its last line
+// was worked off, however fast it is played.
+TEST_F(ReplaySources, WithoutRepeatALogEndsAtItsLastLine) {
+  std::string text = "----------\r\n";
+  for (int second = 0; second < 3; ++second) {
+    char body[96];
+    std::snprintf(body, sizeof body, "$GPRMC,1000%02d.00,A,4700.000,N,01100.000,E,10.0,90.0,010720,,*", second);
+    text += Sentence(body) + "\r\n";
+  }
+  WriteLog(text + "\r\n\r\n", 100000);
+  SInputSettings settings = GetInputSettings();
+  settings.replayRepeat = false;
+  SetInputSettings(settings);
+  CNmeaLogSource log;
+  log.Open(true);
+  EXPECT_EQ(Poll(log, 50, 1).size(), 3u);
+  EXPECT_EQ(log.Process(), 100);
+}
+
 TEST_F(ReplaySources, ALogWithoutTicksIsPacedAtThreeTimesItsCharactersPerSecond) {
   const std::string line = Sentence("$GPRMC,100000.00,A,4700.000,N,01100.000,E,10.0,90.0,010720,,*");
   const double length = static_cast<double>(line.size() + 1);  // with its '\n'
