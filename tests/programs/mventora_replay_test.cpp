@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,14 +14,15 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
 
-int CountMatches(const std::string& text, const std::regex& pattern) {
-  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+int CountMatches(const std::string& text, const char* pattern) {
+  return static_cast<int>(mvtest::FindAll(text, pattern).size());
 }
 
 class MventoraReplay : public ::testing::Test {
@@ -69,7 +69,7 @@ class MventoraReplay : public ::testing::Test {
   std::string m_root;
 };
 
-const std::regex kFlightLine(R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed)");
+const char* const kFlightLine = R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed)";
 
 TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   int status = -1;
@@ -107,16 +107,14 @@ struct SRunResults {
 };
 
 SRunResults CollectResults(const std::vector<std::string>& arguments) {
-  static const std::regex result(
-      R"(mVentora: ((take-off|landing|thermals|highest|best climb|worst sink|optimised distance|no landing)[^\n]*))");
+  const char* const result =
+      R"(mVentora: ((take-off|landing|thermals|highest|best climb|worst sink|optimised distance|no landing)[^\n]*))";
   SRunResults collected;
   mvtest::CProgramRun run(arguments);
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string& output = run.Output();
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), kFlightLine); it != std::sregex_iterator(); ++it)
-    collected.lines.push_back(it->str());
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), result); it != std::sregex_iterator(); ++it)
-    collected.results.push_back((*it)[1]);
+  for (const mvtest::Groups& m : mvtest::FindAll(output, kFlightLine)) collected.lines.push_back(m[0]);
+  for (const mvtest::Groups& m : mvtest::FindAll(output, result)) collected.results.push_back(m[1]);
   return collected;
 }
 
