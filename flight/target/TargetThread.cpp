@@ -68,10 +68,13 @@ void CTargetThread::RunChecks() {
   const double seconds = flight.duration == SFltStatValues::kUnset ? flight.duration : flight.duration * 86400.0;
   GetGearWarning().Check(m_working, SGearInputs{seconds, GetFltStat().GetStartTime(), averageClimb}, GetTargetTerrain());
   for (CTargetCheck* check : m_lastChecks) check->OnTargetFix(m_working);
-  m_lastPassTick = plat::GetTickCount();
+  // Passes in quick succession (a fast replay) keep the boost: two system
+  // calls a pass would cost more than its checks. A slower stream gives it
+  // back after each pass.
+  const uint32_t now = plat::GetTickCount();
+  m_keepBoost = TickDiff(m_lastPassTick, now) < kBoostHoldMs;
+  m_lastPassTick = now;
   ++m_passes;
 }
 
-// Passes in quick succession (a fast replay) keep the boost: two system calls
-// a pass would cost more than its checks.
-bool CTargetThread::AfterStep(int) { return TickDiff(m_lastPassTick, plat::GetTickCount()) >= kBoostHoldMs; }
+bool CTargetThread::AfterStep(int) { return !m_keepBoost; }

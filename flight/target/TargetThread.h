@@ -71,4 +71,5 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   std::atomic<int> m_passes{0};
   std::atomic<uint64_t> m_fixesIn{0};
   std::atomic<uint32_t> m_lastPassTick{0};
+  std::atomic<bool> m_keepBoost{false};
 };
