@@ -1,8 +1,9 @@
 #include "flight/target/TargetThread.h"
 
-#include "core/thread/TickCount.h"
-#include "platform/os/thread/sync.h"
+#include <chrono>
+#include <thread>
 
+#include "core/thread/TickCount.h"
 #include "flight/stats/FltStat.h"
 #include "flight/target/AltitudeNotice.h"
 #include "flight/target/GearWarning.h"
@@ -13,6 +14,7 @@
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/select/NearestLandable.h"
 #include "waypoints/target/TargetEnvironment.h"
+#include "platform/os/thread/sync.h"
 
 CTargetThread::CTargetThread(CRadarContainer* traffic) : CWorkerThread(L"Target", 0, kPriority), m_traffic(traffic) {}
 
@@ -41,7 +43,23 @@ bool CTargetThread::RunOnce() {
 }
 
 void CTargetThread::Step() {
+  if (m_refreshAsked.load()) {
+    for (CTargetCheck* check : m_checks) check->OnTargetRefresh(m_working);
+    m_refreshAsked.store(false);
+  }
   if (!RunOnce()) SleepWhileRunning(this, kIdleMs);
+}
+
+bool CTargetThread::RequestRefresh() {
+  constexpr int kPolls = 100;
+  m_refreshAsked.store(true);
+  Wake();
+  for (int i = 0; i < kPolls; ++i) {
+    if (!m_refreshAsked.load()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  m_refreshAsked.store(false);
+  return false;
 }
 
 void CTargetThread::FindNearestLandable() {
