@@ -7,6 +7,7 @@
 //
 // Threads: OnFix and OnValue run on the Reader thread and touch only the
 // incoming fix and value under m_viewLock; everything else is the UI thread's.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
 #include "mapscreen/view/ClockSync.h"
+#include "mapscreen/view/FramePace.h"
 #include "app/frame/MapPane.h"
 #include "render/canvas/DibCanvas.h"
 #include "render/labels/LabelGrid.h"
@@ -76,6 +78,8 @@ class CMapView : public CMapPane, public CFixListener {
 
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double fastVario) override;
+  // A display's pace: new fixes drawn at most once per ms (0: each at once).
+  void SetFramePace(uint32_t ms) { m_framePace.Set(ms); }
 
   // 0 full update with the newest fix, 1 redraw only, 2 redraw with target work.
   void Refresh(int mode) { OnUpdate(static_cast<plat::WPARAM>(mode), 0); }
@@ -183,6 +187,7 @@ class CMapView : public CMapPane, public CFixListener {
   void PostReplayNotice(CNotifyQueue& queue);
   void UpdateTaskSym(CMapPage& page);
   void DrainUpdates();
+  void OnFixUpdate(plat::WPARAM wParam);
   void DrawMapPage(const plat::RECT& rect);
   // The text pages: each returns the y below its last line.
   int DrawStatusPage(plat::RECT rect);
@@ -266,6 +271,10 @@ class CMapView : public CMapPane, public CFixListener {
   CStatusLines* m_statusSource = nullptr;
   std::vector<std::wstring> m_statusLines;
   int m_frames = 0;
+  CFramePace m_framePace;
+  // An update message for a new fix is queued or held by the pace: fixes
+  // meanwhile only replace the incoming one.
+  std::atomic<bool> m_updateAsked{false};
   int m_lastPageIndex = -100;
 
   // Stroke state (UI thread).
