@@ -9,7 +9,7 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 
-.PHONY: run run-wizard run-today test build bootstrap bench bench-load bench-line bench-idle tsan fuzz clean
+.PHONY: run run-wizard run-today test build bootstrap bench bench-load bench-line bench-idle bench-replay tsan fuzz clean
 
 bootstrap:
 	@tools/bootstrap
@@ -72,6 +72,11 @@ bench-line: build
 # Wake-ups a second of the program waiting for a receiver that is not there.
 bench-idle: build
 	@tools/bench-idle $(RELEASE) $(BENCH_ARGS)
+
+# Fixes per CPU second of a headless full-speed replay of the real flight.
+bench-replay: build
+	@cmake --build $(RELEASE) -j $(JOBS) --target mventora mv-bench-time
+	@tools/bench-replay $(RELEASE) $(BENCH_ARGS)
 
 bench-load: build
 	@cmake --build $(RELEASE) -j $(JOBS) --target mv-bench-inputs mv-bench-time

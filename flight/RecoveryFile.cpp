@@ -26,6 +26,8 @@ bool CRecoveryFile::WithArchive(const std::function<void(CStateArchive&)>& f) {
 bool CRecoveryFile::Save(bool force, const std::function<void(CStateArchive&)>& write) {
   bool saved = true;
   WithArchive([&](CStateArchive& archive) {
+    // Every fix asks; the record is built only when it is written.
+    if (!force && !archive.IsDueForSave()) return;
     archive.Open(CStateArchive::kWrite);
     write(archive);
     saved = archive.IsOk() && archive.Save(force, false) == 1;

@@ -37,6 +37,9 @@ struct SInputSettings {
   double qnhCorrection = 0.0;
   double altitudeOffset = 0.0;
   int32_t inputMode = 1;
+  // The port carries a recording (the sample's pseudo-terminal): its values
+  // age by the recording's own time, whatever pace it is played at.
+  bool portPlaysRecording = false;
 };
 
 void SetInputSettings(const SInputSettings& settings);

@@ -148,7 +148,7 @@ bool CStateArchive::WriteBlob(const void* data, uint32_t size) {
   return WriteRaw(data, size);
 }
 
-bool CStateArchive::DueForSave() const {
+bool CStateArchive::IsDueForSave() const {
   IntervalSource source = g_intervalSource.load();
   if (!source) return true;
   return TicksSince(m_lastSaveTick) >= source();
@@ -170,7 +170,7 @@ bool CStateArchive::WriteFile(bool append) {
 int CStateArchive::Save(bool force, bool append) {
   if (m_mode != kWrite || m_path.empty()) return 0;
   m_append = append;
-  if (!force && !DueForSave()) return 1;
+  if (!force && !IsDueForSave()) return 1;
   uint32_t end = 0;
   Seek(0, STRM_CURRENT, &end);
   SetSize(end);

@@ -27,6 +27,8 @@ class CStateArchive : public CStrmHeap {
   // 1 when written or skipped by the interval, 0 when the write failed or the
   // archive is not writing to a file.
   int Save(bool force, bool append);
+  // An unforced save would write now: owners build their record only then.
+  bool IsDueForSave() const;
   void Rewind();
   bool IsOk() const;
   void SetFailed() { m_ok = false; }
@@ -57,7 +59,6 @@ class CStateArchive : public CStrmHeap {
   bool SkipRaw(uint32_t size);
   bool ReadCount(int32_t& count, uint32_t unitSize);
   bool WriteRaw(const void* data, uint32_t size);
-  bool DueForSave() const;
   bool WriteFile(bool append);
 
   int32_t m_mode = kRead;

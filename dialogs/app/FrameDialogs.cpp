@@ -9,6 +9,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
 #include "dialogs/app/about/AboutDlg.h"
+#include "dialogs/app/cursor/CursorInfoSheet.h"
 #include "dialogs/app/splash/SplashWindow.h"
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/files/FileCommands.h"
@@ -81,6 +82,8 @@ constexpr FrameDialogCommand kServed[] = {
     {kStartSettings, L"the start settings of the active task"},
     {kNotams, L"the NOTAM list: details, filter, sort"},
     {kNavBoxPropertiesCommand, L"the navbox properties of the navbox held on the map"},
+    {kCursorInfoCommand, L"the cursor info sheet on the kinds of objects under the tap; Goto sets the target"},
+    {kRadarPointsCommand, L"the cursor info sheet on its traffic page; Goto sets the target"},
     {31000, L"task editing on the map: OK takes the edit task into flight"},
     {31001, L"task editing on the map: Cancel (asks when the task changed)"},
     {31003, L"task editing on the map: back to the task editor's list"},
@@ -161,6 +164,8 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kStartSettings: RunStartSettings(parent); return true;
     case kNotams: RunNotamList(parent); return true;
     case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
+    case kCursorInfoCommand:
+    case kRadarPointsCommand: RunCursorInfoCommand(parent, id, parameter, apply); return true;
     default: return RunMapTaskCommand(frame, id, parameter);
   }
 }
@@ -180,5 +185,6 @@ void RegisterAppDialogTemplates() {
   RegisterWaypointDialogTemplates();
   RegisterFileDialogTemplates();
   RegisterFlightDialogTemplates();
+  RegisterCursorInfoTemplates();
   RegisterAirspaceDialogTemplates();
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
 #include "waypoints/point/WpItem.h"
+#include "dialogs/waypoint/RecentTargetButtons.h"
 #include "dialogs/waypoint/detail/WpDetailDlg.h"
 #include "dialogs/waypoint/filter/WpFilterSheet.h"
 #include "waypoints/select/WpFilter.h"
@@ -32,12 +33,9 @@ namespace {
 constexpr int kPortrait = 161;
 constexpr int kLandscape = 10018;
 constexpr int kTall = 11018;
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
 // The map view's go-to of a special point of the flight (wParam; lParam the point).
 constexpr WPARAM kGoToSpecialPoint = 5;
-constexpr int kButtonIds[6] = {kGotoTargetIds[0], kGotoTargetIds[1], kGotoTargetIds[2],
-                               kGotoThermalId,    kGotoTakeoffId,    kGotoSoaringId};
+constexpr int kSpecialIds[3] = {kGotoThermalId, kGotoTakeoffId, kGotoSoaringId};
 
 DialogTemplate GotoTemplate(int id, int cx, int cy, bool landscape) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
@@ -73,27 +71,6 @@ std::vector<MenuItemTemplate> GotoMenu(const wchar_t* first) {
           MenuItemTemplate{L"  Filter  ", kGotoFilterCommand, MF_GRAYED, {}}};
 }
 
-// The display name cut with "..." to the button's width.
-std::wstring FitToButton(HWND button, const std::wstring& text) {
-  RECT client;
-  GetClientRect(button, &client);
-  HDC dc = GetDC(button);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(button, WM_GETFONT, 0, 0)));
-  auto fits = [&](const std::wstring& t) {
-    SIZE size{};
-    GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
-    return size.cx <= client.Width() - 4;
-  };
-  std::wstring shown = text;
-  if (!fits(shown)) {
-    while (!shown.empty() && !fits(shown + L"...")) shown.pop_back();
-    shown += L"...";
-  }
-  SelectObject(dc, old);
-  ReleaseDC(button, dc);
-  return shown;
-}
-
 }  // namespace
 
 void RegisterGotoTemplates() {
@@ -121,7 +98,7 @@ CGotoDlg::CGotoDlg(CWpFilter* filter, CWnd* parent, int32_t menuBar)
   SetHideKeyboardButton(true);
   if (m_filter) m_filter->nameFilterOn = false;
   m_list.SetFilter(m_filter);
-  for (auto& button : m_buttons) button = std::make_unique<CFlatButton>();
+  for (auto& button : m_specials) button = std::make_unique<CFlatButton>();
 }
 
 CGotoDlg::~CGotoDlg() {
@@ -140,15 +117,17 @@ bool CGotoDlg::OnInitDialogBody() {
   int32_t sort = 1;
   if (m_list.GetRememberSort() && g_settings) sort = g_settings->Read(&CSettings::dialogs).gotoSort;
   m_list.SetSort(sort, true);
-  for (int i = 0; i < 6; ++i) {
-    m_buttons[i]->SubclassDlgItem(kButtonIds[i], this);
-    m_buttons[i]->SetFlat(false, false);
+  m_targets.Attach(this);
+  for (int i = 0; i < 3; ++i) {
+    m_specials[i]->SubclassDlgItem(kSpecialIds[i], this);
+    m_specials[i]->SetFlat(false, false);
   }
   SetDlgItemText(kGotoThermalId, TranslatedText(46005, L"Last thermal"));
-  m_buttons[0]->GetColor(CFlatButton::kBackNormal, m_defaultColour);
-  ShowTargets();
-  if (m_menuBar != kGotoMenuBar)
-    for (int id : kButtonIds) GetDlgItem(id)->EnableWindow(false);
+  m_targets.Show(GetRecentPoints());
+  if (m_menuBar != kGotoMenuBar) {
+    for (int id : kGotoTargetIds) GetDlgItem(id)->EnableWindow(false);
+    for (int id : kSpecialIds) GetDlgItem(id)->EnableWindow(false);
+  }
   UpdateFilterKey();
   m_list.SetFocus();
   return false;
@@ -175,42 +154,14 @@ void CGotoDlg::UpdateFilterKey() {
   ::plat::SendMessage(bar, TB_CHECKBUTTON, kGotoFilterCommand, MAKELPARAM(m_filter->enabled ? TRUE : FALSE, 0));
 }
 
-void CGotoDlg::ShowTargets() {
-  CRecentTargets& recent = GetRecentPoints();
-  const int32_t count = recent.GetCount();
-  for (int k = 1; k <= 3; ++k) {
-    const int id = kGotoTargetIds[k - 1];
-    CWnd* button = GetDlgItem(id);
-    const bool exists = count > k;
-    button->EnableWindow(exists);
-    const std::wstring name = exists ? recent.GetEntry(count - 1 - k)->GetDisplayName() : std::wstring();
-    SetDlgItemText(id, exists ? FitToButton(button->m_hWnd, name) : std::wstring());
-  }
-}
-
 void CGotoDlg::ColourTargets() {
   if (!m_list.HasFix()) return;
-  CRecentTargets& recent = GetRecentPoints();
-  const int32_t count = recent.GetCount();
   const CGpsFix fix = m_list.GetCurrentFix();
-  for (int k = 1; k <= 3 && count > k; ++k) {
-    CTargetDataBase target;
-    target.SetFrom(recent.GetEntry(count - 1 - k), false);
-    target.Update(fix, true, false, false);
-    COLORREF colour = m_defaultColour;
-    if (target.arrivalHeight != CTargetDataBase::kUnset && target.arrivalHeight > 0)
-      colour = kGreen;
-    else if (target.arrivalHeightBestGlide != CTargetDataBase::kUnset && target.arrivalHeightBestGlide > 0)
-      colour = kYellow;
-    CFlatButton& button = *m_buttons[k - 1];
-    for (int32_t index : {CFlatButton::kBackPressed, CFlatButton::kBackNormal, CFlatButton::kBackFocused})
-      button.SetColor(index, colour, index == CFlatButton::kBackFocused);
-  }
+  m_targets.Colour(GetRecentPoints(), &fix);
 }
 
 void CGotoDlg::ChooseTarget(int index) {
-  CRecentTargets& recent = GetRecentPoints();
-  CRecentTarget* entry = recent.GetEntry(recent.GetCount() - 2 - index);
+  CRecentTarget* entry = CRecentTargetButtons::Entry(GetRecentPoints(), kGotoTargetIds[index]);
   if (!entry) return;
   if (m_special) m_special->Release();
   entry->AddRef();
@@ -231,31 +182,10 @@ CTargetPoint* CGotoDlg::GetSelectedPoint() {
 }
 
 void CGotoDlg::Details() {
-  m_list.UpdateSelection();
-  CTargetPoint* point = m_list.GetSelectedPoint();
-  if (!point) return;
-  if (point->GetPointType() != kPointWaypoint || !CMapView::PaneView()) {
-    point->Unlock(ITF_LOCK_SHARED);
-    point->Release();
-    return;
-  }
-  auto* wp = static_cast<CWpItem*>(point);
-  CWpDetailDlg details(this, wp);  // takes over the shared lock
-  if (details.DoModal() == kWpDetailGoto) {
-    point->Release();
+  if (ShowSelectedDetails(this, m_list)) {
     PostMessage(WM_COMMAND, IDOK, 0);
     return;
   }
-  // The point may have a new name: the list selects it again.
-  if (wp->Lock(ITF_LOCK_EXCLUSIVE)) {
-    wp->UpdateFromFix(CMapView::PaneView()->GetCurrentFix());
-    wp->Unlock(ITF_LOCK_EXCLUSIVE);
-  }
-  if (wp->Lock(ITF_LOCK_SHARED)) {
-    m_list.SetSelectName(std::wstring(wp->GetDisplayName()));
-    wp->Unlock(ITF_LOCK_SHARED);
-  }
-  point->Release();
   m_list.Refill(true);
   UpdateTitle();
   m_list.SetFocus();

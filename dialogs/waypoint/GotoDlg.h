@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "dialogs/waypoint/RecentTargetButtons.h"
 #include "dialogs/waypoint/WaypointListCtrl.h"
 
 class CFlatButton;
@@ -55,7 +56,6 @@ class CGotoDlg : public CVtxDialog {
  private:
   void UpdateTitle();
   void UpdateFilterKey();
-  void ShowTargets();
   void ColourTargets();
   void ChooseTarget(int index);
   void Details();
@@ -64,10 +64,10 @@ class CGotoDlg : public CVtxDialog {
   CWpFilter* m_filter;
   int32_t m_menuBar;
   CWaypointListCtrl m_list;
-  std::unique_ptr<CFlatButton> m_buttons[6];
+  CRecentTargetButtons m_targets;
+  std::unique_ptr<CFlatButton> m_specials[3];  // last thermal, take-off, soaring begin
   CTargetPoint* m_special = nullptr;
   std::wstring m_title;
-  plat::COLORREF m_defaultColour = 0;
 };
 
 // The frame's "Goto": the chosen point becomes the map's navigation target.

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/ui/controls/WaypointSymbol.h"
+#include "app/ui/lists/OwnerData.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "mapscreen/symbols/WaypointStrips.h"
 #include "platform/ui/gfx/surface.h"
@@ -314,12 +315,7 @@ void CWaypointListCtrl::OnDestroyList() {
     auto lock = g_settings->WriteLock();
     CDialogStateSettings& saved = g_settings->dialogs;
     if (m_rememberSort && m_sort != kSpecialSort && m_sort != -kSpecialSort) saved.gotoSort = m_sort;
-    int order[kWaypointColumns] = {0, 1, 2, 3, 4, 5, 6};
-    GetColumnOrderArray(order, kWaypointColumns);
-    int widths[kWaypointColumns];
-    for (int i = 0; i < kWaypointColumns; ++i) widths[i] = GetColumnWidth(i);
-    saved.gotoOrder.assign(reinterpret_cast<const uint8_t*>(order), reinterpret_cast<const uint8_t*>(order) + sizeof(order));
-    saved.gotoWidth.assign(reinterpret_cast<const uint8_t*>(widths), reinterpret_cast<const uint8_t*>(widths) + sizeof(widths));
+    StoreColumnLayout(*this, kWaypointColumns, saved.gotoOrder, saved.gotoWidth);
   }
   if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd))
     ::plat::PostMessage(view->m_hWnd, CMapView::kMsgNotice, 4, 0);
@@ -329,21 +325,15 @@ LRESULT CWaypointListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_MV_FIX_UPDATE: OnFixUpdate(); return 0;
     case WM_DESTROY: OnDestroyList(); break;
-    case LVM_GETITEMTEXT: {
+    case LVM_GETITEMTEXT:
       // Owner data: the texts come from the snapshot.
-      auto* item = reinterpret_cast<LVITEM*>(lParam);
-      if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
-      SWaypointRow texts;
-      std::wstring text;
-      const int sub = item->iSubItem;
-      if (sub >= 0 && sub < kWaypointColumns &&
-          m_rows.RowTexts(static_cast<int32_t>(wParam), HasFix() ? &m_currentFix : nullptr, texts))
-        text = texts.cells[sub];
-      const size_t n = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
-      std::copy_n(text.c_str(), n, item->pszText);
-      item->pszText[n] = L'\0';
-      return static_cast<LRESULT>(n);
-    }
+      return AnswerItemText(lParam, [this, wParam](int sub) {
+        SWaypointRow texts;
+        if (sub < 0 || sub >= kWaypointColumns ||
+            !m_rows.RowTexts(static_cast<int32_t>(wParam), HasFix() ? &m_currentFix : nullptr, texts))
+          return std::wstring();
+        return texts.cells[sub];
+      });
     default: break;
   }
   return CVtxListCtrl::WindowProc(msg, wParam, lParam);

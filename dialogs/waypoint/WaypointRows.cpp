@@ -72,7 +72,7 @@ void CWaypointRows::Fill(CWpContainerBase* container, const CWpFilter* filter) {
 int32_t CWaypointRows::GetCount() const { return m_snapshot ? m_snapshot->GetCount() : 0; }
 
 int32_t CWaypointRows::SortKeyOf(int32_t sort) {
-  if (sort == kSpecialSort || sort == -kSpecialSort) return kSortNone;
+  if (sort == kSpecialSort || sort == -kSpecialSort) return kSortDistance;
   const int32_t column = std::abs(sort) - 1;
   return column >= 0 && column < kWaypointColumns ? kColumnKeys[column] : kSortNone;
 }
@@ -80,7 +80,8 @@ int32_t CWaypointRows::SortKeyOf(int32_t sort) {
 void CWaypointRows::Sort(int32_t sort, double reference, const CGpsFix* fix) {
   if (!m_snapshot || sort == 0) return;
   const int32_t key = SortKeyOf(sort);
-  if (!fix || !NeedsNavigation(key)) {
+  // The special sort keeps the distances its owner stored (from another place than the fix).
+  if (!fix || !NeedsNavigation(key) || std::abs(sort) == kSpecialSort) {
     m_snapshot->Sort(key, sort > 0, reference);
     return;
   }

@@ -15,7 +15,8 @@ class CWpFilter;
 class CWpItem;
 
 inline constexpr int kWaypointColumns = 7;
-// The sort that no column click gives and that is never stored.
+// The sort that no column click gives and that is never stored: by the
+// distance each point holds, as its owner computed it.
 inline constexpr int32_t kSpecialSort = 99;
 
 struct SWaypointRow {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/thread/TickCount.h"
 #include "flight/stats/FltStat.h"
 #include "flight/target/AltitudeNotice.h"
 #include "flight/target/GearWarning.h"
@@ -13,6 +14,7 @@
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/select/NearestLandable.h"
 #include "waypoints/target/TargetEnvironment.h"
+#include "platform/os/thread/sync.h"
 
 CTargetThread::CTargetThread(CRadarContainer* traffic) : CWorkerThread(L"Target", 0, kPriority), m_traffic(traffic) {
   m_incomingTarget.Unlock(ITF_LOCK_EXCLUSIVE);
@@ -102,6 +104,13 @@ void CTargetThread::RunChecks() {
   const double seconds = flight.duration == SFltStatValues::kUnset ? flight.duration : flight.duration * 86400.0;
   GetGearWarning().Check(m_working, SGearInputs{seconds, GetFltStat().GetStartTime(), averageClimb}, GetTargetTerrain());
   for (CTargetCheck* check : m_lastChecks) check->OnTargetFix(m_working);
-  RestorePriority();
+  // Passes in quick succession (a fast replay) keep the boost: two system
+  // calls a pass would cost more than its checks. A slower stream gives it
+  // back after each pass.
+  const uint32_t now = plat::GetTickCount();
+  m_keepBoost = TickDiff(m_lastPassTick, now) < kBoostHoldMs;
+  m_lastPassTick = now;
   ++m_passes;
 }
+
+bool CTargetThread::AfterStep(int) { return !m_keepBoost; }

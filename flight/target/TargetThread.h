@@ -35,6 +35,8 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   static constexpr int kPriority = 4;  // below normal
   // A new fix wakes the thread; without one it looks again after this long.
   static constexpr uint32_t kIdleMs = 5000;
+  // A pass this soon after the last keeps the priority boost.
+  static constexpr uint32_t kBoostHoldMs = 100;
 
   // traffic: the container whose per-fix pass runs first; none for no traffic.
   explicit CTargetThread(CRadarContainer* traffic);
@@ -57,6 +59,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   void OnValue(double) override {}
   void Step() override;
   bool CanBoost() override { return true; }
+  bool AfterStep(int reserved) override;
 
   // Runs the checks of a new fix now; false when there was none (tests, and
   // a program that steps the thread's work itself).
@@ -87,4 +90,6 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   std::atomic<int> m_passes{0};
   std::atomic<bool> m_refreshAsked{false};
   std::atomic<uint64_t> m_fixesIn{0};
+  std::atomic<uint32_t> m_lastPassTick{0};
+  std::atomic<bool> m_keepBoost{false};
 };

@@ -63,6 +63,8 @@ CStateArchive* CIgcLogger::Archive() {
 bool CIgcLogger::SaveState(bool force) {
   if (!m_settings.hasSettings) return false;
   CStateArchive* archive = Archive();
+  // Every fix asks; the record is built only when it is written.
+  if (!force && !archive->IsDueForSave()) return true;
   archive->Open(CStateArchive::kWrite);
   WriteState(*archive);
   return archive->IsOk() && archive->Save(force, false) == 1;

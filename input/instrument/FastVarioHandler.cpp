@@ -52,7 +52,7 @@ void HandlePskp1(CInputSource& source, const CNmeaSentence& s) {
     v.Set(slot::kIndicatedAirspeed, value < 3.0 ? 0.0 : value);
     v.SetInt(slot::kIasSourceQuality, 50);
   }
-  if (s.GetDouble(13, value)) GetInstrumentValues().SetAccelerationZ(value, kVarioWeight);
+  if (s.GetDouble(13, value)) GetInstrumentValues().SetAccelerationZ(value, kVarioWeight, v.GetCurrentTick());
   if (!taken) TakeFastVario(source, s, 6);
 }
 }  // namespace

@@ -73,7 +73,9 @@ void HandlePgrmz(V& v, const S& s) {
   if (s.GetChar(3, fixType) && fixType == L'3' && !v.IsFresh(slot::kGpsAltitude, 1000)) {
     v.Set(slot::kGpsAltitude, metres);
     v.Set(slot::kGeoidSeparation, 0.0);
-  } else if (!v.IsFresh(slot::kPressureAltitude, 1000)) {
+  } else if (v.GetAge(slot::kPressureAltitude) >= 1000) {
+    // A value of an earlier second is replaced: a 1 Hz receiver's last one is
+    // exactly a second old by a replay's clock, and must not be kept twice.
     v.Set(slot::kPressureAltitude, metres);
   }
 }

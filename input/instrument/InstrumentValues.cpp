@@ -8,13 +8,12 @@ constexpr uint32_t kAverageMs = 750;
 constexpr uint32_t kStaleMs = 5000;
 }  // namespace
 
-void CInstrumentValues::SetAccelerationZ(double value, double weight) {
+void CInstrumentValues::SetAccelerationZ(double value, double weight, uint32_t tick) {
   CCritSecLock guard(m_lock);
-  uint32_t now = 0;
-  const uint32_t age = TicksSince(m_tick, &now);
-  if (m_accelerationZ != fix::kUnset && age < kAverageMs) value = (m_accelerationZ * weight + value) / (weight + 1.0);
+  if (m_accelerationZ != fix::kUnset && TickDiff(m_tick, tick) < kAverageMs)
+    value = (m_accelerationZ * weight + value) / (weight + 1.0);
   m_accelerationZ = value;
-  m_tick = now;
+  m_tick = tick;
 }
 
 bool CInstrumentValues::GetAccelerationZ(double& value) const {
@@ -23,9 +22,9 @@ bool CInstrumentValues::GetAccelerationZ(double& value) const {
   return value != fix::kUnset;
 }
 
-void CInstrumentValues::ExpireStale(uint32_t fixFlags) {
+void CInstrumentValues::ExpireStale(uint32_t fixFlags, uint32_t tick) {
   CCritSecLock guard(m_lock);
-  if (TicksSince(m_tick) > kStaleMs) m_accelerationZ = fix::kUnset;
+  if (TickDiff(m_tick, tick) > kStaleMs) m_accelerationZ = fix::kUnset;
   m_circlingInFlight = (fixFlags & fix::kFlying) && (fixFlags & (fix::kCirclingLeft | fix::kCirclingRight));
 }
 

@@ -9,12 +9,13 @@
 class CInstrumentValues {
  public:
   // Averaged with a value set less than 750 ms ago: (old * weight + value) / (weight + 1).
-  void SetAccelerationZ(double value, double weight);
+  // tick: the input's own (a replay's time in a replay).
+  void SetAccelerationZ(double value, double weight, uint32_t tick);
   // False while unset.
   bool GetAccelerationZ(double& value) const;
   // For every processed fix: a value older than 5000 ms becomes unset; the
   // circling flag follows the fix flags.
-  void ExpireStale(uint32_t fixFlags);
+  void ExpireStale(uint32_t fixFlags, uint32_t tick);
   bool IsCirclingInFlight() const;
   void Clear();
 

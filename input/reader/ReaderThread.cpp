@@ -74,7 +74,8 @@ bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   m_source->SetOwner(this);
   m_source->Open(true);
   const uint32_t now = plat::GetTickCount();
-  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = m_lastVarioTick = now;
+  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = now;
+  m_lastVarioTick = m_source->GetClock();
   m_noData = false;
   if (restart) {
     GetReaderServices().OnNewFlight();
@@ -125,7 +126,8 @@ void CReaderThread::EndRawAccess() {
   // The time the source was borrowed counts neither for the port reset nor
   // for the no-data alarm.
   const uint32_t now = plat::GetTickCount();
-  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = m_lastVarioTick = now;
+  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = now;
+  if (m_source) m_lastVarioTick = m_source->GetClock();
   m_sourceLock.unlock();
 }
 
@@ -199,12 +201,13 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
   }
   if (!out.empty()) m_source->Write(out.data(), static_cast<int>(out.size()));
   m_processResult = m_source->Process();
+  const uint32_t valueTick = m_source->GetClock();
   if (m_source->HasNewVario()) {
     m_fastVario = m_source->TakeVario();
     m_source->ClearNewVario();
-    m_lastVarioTick = plat::GetTickCount();
+    m_lastVarioTick = valueTick;
     pass.valuesChanged = true;
-  } else if (m_fastVario != fix::kUnset && TicksSince(m_lastVarioTick) > kVarioTimeoutMs) {
+  } else if (m_fastVario != fix::kUnset && TickDiff(m_lastVarioTick, valueTick) > kVarioTimeoutMs) {
     m_fastVario = fix::kUnset;
     pass.valuesChanged = true;
   }
@@ -305,7 +308,7 @@ void CReaderThread::Step() {
           MakeDisplayFix();
         } else {
           accepted = GetReaderServices().ProcessFix(m_currentFix, m_mode, m_previousFix);
-          GetInstrumentValues().ExpireStale(m_currentFix.flags);
+          GetInstrumentValues().ExpireStale(m_currentFix.flags, m_source->GetClock());
           if (accepted) m_processedFix = m_currentFix;
           if (accepted && m_currentFix.quality > fix::kBad) SyncClockToFix(m_currentFix.time, m_lastFixTick);
         }

@@ -115,6 +115,6 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   uint32_t m_lastFixTick = 0;        // fix or synthetic fix made
   uint32_t m_lastTakenTick = 0;      // fix taken from the source
   uint32_t m_lastPortResetTick = 0;  // fix seen, for the port reset
-  uint32_t m_lastVarioTick = 0;
+  uint32_t m_lastVarioTick = 0;  // by the source's clock
   uint32_t m_lastSentenceCount = 0;
 };

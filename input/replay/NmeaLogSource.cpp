@@ -1,8 +1,10 @@
 #include "input/replay/NmeaLogSource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/thread/LogFile.h"
 #include "core/thread/TickCount.h"
@@ -37,7 +39,7 @@ uint32_t SplitRawLogLine(const std::string& line, std::string& text) {
   return tick == 0 ? 1 : tick;
 }
 
-CNmeaLogSource::CNmeaLogSource() = default;
+CNmeaLogSource::CNmeaLogSource() { UseReplayClock(true); }
 CNmeaLogSource::~CNmeaLogSource() { Close(); }
 
 void CNmeaLogSource::Open(bool firstOpen) {
@@ -49,10 +51,12 @@ void CNmeaLogSource::Open(bool firstOpen) {
   m_startPos = m_pos = m_pendingEnd = m_handedPos = 0;
   m_lineTick = m_baseTick = 0;
   m_pending.clear();
-  m_released = m_wrapped = false;
+  m_released = m_wrapped = m_endTold = false;
   EmptyLineBuffer();
+  m_bufferTicks.clear();
   const SInputSettings settings = GetInputSettings();
   m_cps = settings.nmeaCps;
+  m_repeat = settings.replayRepeat;
   if (!ReadLog(settings.nmeaFileName)) return;
   if (m_cps == 0) m_cps = CpsFromPort(settings.comParams);
   FindStart();
@@ -75,6 +79,8 @@ bool CNmeaLogSource::ReadLog(const std::wstring& path) {
   if (!error.empty() && error != m_openError) LogWrite(error);
   m_openError = error;
   if (rc != plat::kFsOk) m_content.clear();
+  // Blank lines at the end would hide the end of the last line of text.
+  while (!m_content.empty() && std::isspace(static_cast<unsigned char>(m_content.back()))) m_content.pop_back();
   return rc == plat::kFsOk;
 }
 
@@ -147,6 +153,7 @@ void CNmeaLogSource::MovePending() {
   } else {
     std::memcpy(m_lineBuffer + m_lineFill, m_pending.data(), static_cast<size_t>(moved));
     m_lineBuffer[m_lineFill + moved++] = '\n';
+    m_bufferTicks.push_back(m_lineTick);
     m_pending.clear();
     m_released = false;
     m_handedPos = m_pendingEnd;
@@ -157,10 +164,29 @@ void CNmeaLogSource::MovePending() {
   m_lastLength = moved;
 }
 
+// At the end the log starts over only after its last line was worked off and
+// one pass told the end (100), so the replay's end covers every line; a
+// replay without repeat stays at its end (a fast one would play its start
+// again before anyone saw the end).
+bool CNmeaLogSource::StartOverAllowed() {
+  if (m_pos < m_content.size()) return true;
+  if (FindLineEnd()) return false;
+  if (!m_repeat) {
+    m_endTold = true;
+    return false;
+  }
+  return std::exchange(m_endTold, !m_endTold);
+}
+
+void CNmeaLogSource::OnFrontLineRemoved() {
+  if (!m_bufferTicks.empty()) m_bufferTicks.pop_front();
+}
+
 const char* CNmeaLogSource::ReadLine(bool readInput) {
   if (readInput && m_opened) {
     // Every line that is due, so a burst of one tick arrives together.
     for (;;) {
+      if (m_pending.empty() && !StartOverAllowed()) break;
       if (m_pending.empty()) ReadPending();
       if (!m_pending.empty() && !m_released && IsPendingDue()) {
         m_released = true;
@@ -169,8 +195,9 @@ const char* CNmeaLogSource::ReadLine(bool readInput) {
       if (!m_released || m_lineFill >= kLineRoom) break;
       MovePending();
     }
+    // 100 only at the end, once the last line has been worked off too.
     if (!m_content.empty())
-      m_processResult = static_cast<int>(m_handedPos * 100 / m_content.size());  // 100 only at the end
+      m_processResult = std::min(static_cast<int>(m_handedPos * 100 / m_content.size()), FindLineEnd() ? 99 : 100);
   }
   return FindLineEnd();
 }

@@ -3,9 +3,12 @@
 // "NMEAIN.LOG": its lines go through the ordinary sentence handling as if a
 // port had delivered them. Lines with the raw log's tick prefix come at ten
 // times their recorded pace; lines without one at about three times the
-// characters per second. At the end the log starts over after its header.
+// characters per second. At the end the log starts over after its header
+// (with "Repeat" on, as by default).
+// Values age by the log's own time, so the pace never changes a fix.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "input/source/NmeaSource.h"
@@ -28,6 +31,8 @@ class CNmeaLogSource : public CNmeaSource {
 
  protected:
   const char* ReadLine(bool readInput) override;
+  uint32_t FrontLineTick() const override { return m_bufferTicks.empty() ? 0 : m_bufferTicks.front(); }
+  void OnFrontLineRemoved() override;
 
  private:
   // The next line with text becomes pending (empty when the log has none).
@@ -36,6 +41,7 @@ class CNmeaLogSource : public CNmeaSource {
   bool IsPendingDue() const;
   void MovePending();
   void FindStart();
+  bool StartOverAllowed();
 
   bool ReadLog(const std::wstring& path);
 
@@ -47,8 +53,11 @@ class CNmeaLogSource : public CNmeaSource {
   size_t m_handedPos = 0;   // after the last line handed on whole
   int32_t m_cps = 0;
   std::string m_pending;
+  std::deque<uint32_t> m_bufferTicks;  // of each whole line in the line buffer
   bool m_released = false;  // the pending line's time has come
   bool m_wrapped = false;
+  bool m_endTold = false;  // a pass said 100: the next one starts over
+  bool m_repeat = true;    // "Repeat": else the replay ends at the log's end
   uint32_t m_lineTick = 0;  // of the pending line; 0 without a prefix
   uint32_t m_baseTick = 0;
   uint32_t m_lastLineTick = 0;

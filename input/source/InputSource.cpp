@@ -18,9 +18,11 @@ void CInputSource::Close() {
 }
 
 int CInputSource::Process() {
-  m_values.SetCurrentTick(plat::GetTickCount());
+  m_values.SetCurrentTick(GetClock());
   return 0;
 }
+
+uint32_t CInputSource::GetClock() const { return plat::GetTickCount(); }
 
 int CInputSource::GetReplayState(int& first, int& last, bool& paused) {
   first = last = -1;

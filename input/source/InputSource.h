@@ -30,6 +30,8 @@ class CInputSource {
   virtual void Close();
   // Stamps the current tick; the result is the source's progress value.
   virtual int Process();
+  // The clock its values age by: the real one, a replay's own time in a replay.
+  virtual uint32_t GetClock() const;
   virtual bool GetFix(CGpsFix& fix) { return false; }
   virtual bool HasNewVario() { return m_newVario; }
   virtual bool HasSecondPort() { return false; }

@@ -31,6 +31,15 @@ void CNmeaSource::RemoveFirstLine(int length) {
   std::memmove(m_lineBuffer, m_lineBuffer + length, static_cast<size_t>(m_lineFill - length));
   m_lineFill -= length;
   m_lineBuffer[m_lineFill] = 0;
+  OnFrontLineRemoved();
+}
+
+void CNmeaSource::StampLine(int type) {
+  if (!m_replayTime) return;
+  m_clock.OnRecordedTick(FrontLineTick());
+  if (type == nmea::kRmc || type == nmea::kGga) m_clock.OnReceiverTime(m_sentence.GetFieldText(1));
+  if (type == nmea::kGll) m_clock.OnReceiverTime(m_sentence.GetFieldText(5));
+  m_values.SetCurrentTick(m_clock.Now());
 }
 
 void CNmeaSource::ApplyCycleEndRequest() {
@@ -53,6 +62,7 @@ int CNmeaSource::HandleLine(int length) {
     if (m_lineBuffer[0] == '$' || m_lineBuffer[0] == '!') ++m_droppedLines;
     return type;
   }
+  StampLine(type);
   const CStampedValues& values = GetValues();
   const uint32_t writes = values.GetWriteCount(), cycleWrites = values.GetCycleWriteCount();
   if (HandleNmeaSentence(*this, m_sentence, type) == nmea::kLineTaken) return nmea::kLineTaken;
@@ -60,6 +70,8 @@ int CNmeaSource::HandleLine(int length) {
   m_order.OnHandled(type, values.GetWriteCount() != writes, values.GetCycleWriteCount() != cycleWrites);
   return type;
 }
+
+uint32_t CNmeaSource::GetClock() const { return m_replayTime ? m_clock.Now() : CInputSource::GetClock(); }
 
 int CNmeaSource::Process() {
   CInputSource::Process();

@@ -9,6 +9,7 @@
 #include "input/nmea/NmeaSentence.h"
 #include "input/source/CycleOrder.h"
 #include "input/source/InputSource.h"
+#include "input/source/ReplayClock.h"
 
 class CNmeaSource : public CInputSource {
  public:
@@ -18,6 +19,7 @@ class CNmeaSource : public CInputSource {
   ~CNmeaSource() override;
 
   int Process() override;
+  uint32_t GetClock() const override;
   bool GetFix(CGpsFix& fix) override;
   // Complete lines wait in the line buffer.
   bool HasWaitingInput() override { return FindLineEnd() != nullptr; }
@@ -36,6 +38,12 @@ class CNmeaSource : public CInputSource {
   virtual const char* ReadLine(bool readInput) = 0;
   // The setting, with "Auto" as "$GPRMC".
   void TakeCycleEndFromSettings();
+  // A replay: values age by the replay's own time, not by the real clock.
+  void UseReplayClock(bool on) { m_replayTime = on; }
+  // The recorded tick of the first complete line waiting (0: none); removing
+  // the line tells the source.
+  virtual uint32_t FrontLineTick() const { return 0; }
+  virtual void OnFrontLineRemoved() {}
   void EmptyLineBuffer() {
     m_lineFill = 0;
     m_lineBuffer[0] = 0;
@@ -55,8 +63,13 @@ class CNmeaSource : public CInputSource {
   // What an instrument asked for, while the setting is "Auto".
   void ApplyCycleEndRequest();
 
+  // The replay's time after the line at the front, or the tick of this pass.
+  void StampLine(int type);
+
   CNmeaSentence m_sentence;
   CCycleOrder m_order;
+  CReplayClock m_clock;
+  bool m_replayTime = false;
   bool m_cycleComplete = false;  // a fix can be taken
   int32_t m_cycleEndType = 5;
   std::atomic<uint32_t> m_droppedLines{0};

@@ -34,6 +34,7 @@ void CPortSource::Open(bool firstOpen) {
   m_slowWrites = 0;
   OpenLogs();
   const SInputSettings settings = GetInputSettings();
+  UseReplayClock(settings.portPlaysRecording);
   m_port = CreatePort(std::move(m_port), settings.comParams, 0);
   CSerialPort* serial = GetSerialPort();
   if (serial) serial->SetLastCloseTick(m_lastCloseTick);

@@ -133,6 +133,11 @@ int32_t CMapView::ResolveWarnSymTap(CMapPage& page, plat::POINT point) {
   return command | (parameter << 16 & 0x7FFF0000);
 }
 
+void CMapView::DropTapAirspaces() {
+  ItfSafeRelease(m_tapAirspaces);
+  m_tapAirspaces = nullptr;
+}
+
 int32_t CMapView::FindObjectsAtTap() {
   if (m_tapLon == kUnset || !g_settings) return 0;
   CMapPage* page = nullptr;
@@ -152,8 +157,7 @@ int32_t CMapView::FindObjectsAtTap() {
     }
   }
   if (CRadarEnum(&GetRadarContainer()).GetCount() > 0) mask |= 8;
-  ItfSafeRelease(m_tapAirspaces);
-  m_tapAirspaces = nullptr;
+  DropTapAirspaces();
   if (TapAirspacesSource source = GetTapAirspacesSource(); page && page->showAirspace && source) {
     m_tapAirspaces = source(m_tapRect, m_tapLon, m_tapLat);
     if (m_tapAirspaces && m_tapAirspaces->GetCount() > 0) {

@@ -134,7 +134,8 @@ void CMapView::OnFix(const CGpsFix& fix) {
     std::lock_guard<std::mutex> lock(m_viewLock);
     m_incomingFix.Copy(fix);
   }
-  if (m_hWnd) ::PostMessageUnique(m_hWnd, kMsgUpdate, static_cast<plat::WPARAM>(fix.quality) << 8, 0);
+  if (m_hWnd && !m_updateAsked.exchange(true))
+    ::PostMessageUnique(m_hWnd, kMsgUpdate, static_cast<plat::WPARAM>(fix.quality) << 8, 0);
 }
 
 void CMapView::OnValue(double fastVario) {
@@ -163,7 +164,7 @@ plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
     if (OnFrameInput(msg, wParam, lParam)) return 0;
     if (instrument_link::OnMessage(msg, wParam, lParam)) return 0;
     switch (msg) {
-      case kMsgUpdate: OnUpdate(wParam, lParam); return 0;
+      case kMsgUpdate: OnFixUpdate(wParam); return 0;
       case kMsgNotice: OnNotice(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)); return 0;
       case kMsgFastValue: OnFastValue(); return 0;
       case kMsgThermalView: OnThermalViewRequest(); return 0;
@@ -172,6 +173,13 @@ plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
           frame->GetFrameApp().ApplyChanges(static_cast<uint32_t>(wParam));
         return 0;
       case plat::WM_PAINT: OnPaint(); return 0;
+      case plat::WM_TIMER:
+        if (wParam != CFramePace::kTimerId) return CWnd::WindowProc(msg, wParam, lParam);
+        if (plat::WPARAM update = 0; m_framePace.TakeDue(m_hWnd, update)) {
+          m_updateAsked = false;
+          OnUpdate(update, 0);
+        }
+        return 0;
       case plat::WM_SIZE: OnSize(plat::LOWORD(lParam), plat::HIWORD(lParam)); return 0;
       default: return CWnd::WindowProc(msg, wParam, lParam);
     }
@@ -213,6 +221,7 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     }
     UpdateNotices();
     RenderFrame();
+    m_framePace.OnFrame();
     ++m_frames;
     if (m_hWnd) {
       Invalidate(false);
@@ -229,8 +238,18 @@ void CMapView::OnThermalViewRequest() { EnterThermalView(true); }
 void CMapView::DrainUpdates() {
   if (!m_hWnd) return;
   plat::MSG msg;
-  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
-  }
+  bool drained = false;
+  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) drained = true;
+  // A fix that asked while the frame was drawn asks again with the next one.
+  if (drained) m_updateAsked = false;
+}
+
+// A new fix: drawn now, or when the display's pace allows (with the newest
+// fix then; the Reader posts nothing more meanwhile).
+void CMapView::OnFixUpdate(plat::WPARAM wParam) {
+  if (m_framePace.Defer(m_hWnd, wParam)) return;
+  m_updateAsked = false;
+  OnUpdate(wParam, 0);
 }
 
 void CMapView::UpdateTarget() {

@@ -7,6 +7,7 @@
 //
 // Threads: OnFix and OnValue run on the Reader thread and touch only the
 // incoming fix and value under m_viewLock; everything else is the UI thread's.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
 #include "mapscreen/view/ClockSync.h"
+#include "mapscreen/view/FramePace.h"
 #include "app/frame/MapPane.h"
 #include "render/canvas/DibCanvas.h"
 #include "render/labels/LabelGrid.h"
@@ -76,6 +78,8 @@ class CMapView : public CMapPane, public CFixListener {
 
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double fastVario) override;
+  // A display's pace: new fixes drawn at most once per ms (0: each at once).
+  void SetFramePace(uint32_t ms) { m_framePace.Set(ms); }
 
   // 0 full update with the newest fix, 1 redraw only, 2 redraw with target work.
   void Refresh(int mode) { OnUpdate(static_cast<plat::WPARAM>(mode), 0); }
@@ -149,6 +153,14 @@ class CMapView : public CMapPane, public CFixListener {
   const CClockSync& GetClockSync() const { return m_clock; }
   // The airspaces under the last tap (the cursor-info pages read them), or null.
   CItfEnum* GetTapAirspaces() const { return m_tapAirspaces; }
+  // Deletes the tap's airspace list (the cursor-info sheet when it closes).
+  void DropTapAirspaces();
+  // The cursor: the last tap's position and its box (west, north, east, south), radians, unset before one.
+  double GetTapLongitude() const { return m_tapLon; }
+  double GetTapLatitude() const { return m_tapLat; }
+  const double* GetTapRect() const { return m_tapRect; }
+  // The map shows a background (and the waypoints a tap finds).
+  bool HasBackground() const { return m_backgroundBuffer >= 0; }
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 
@@ -175,6 +187,7 @@ class CMapView : public CMapPane, public CFixListener {
   void PostReplayNotice(CNotifyQueue& queue);
   void UpdateTaskSym(CMapPage& page);
   void DrainUpdates();
+  void OnFixUpdate(plat::WPARAM wParam);
   void DrawMapPage(const plat::RECT& rect);
   // The text pages: each returns the y below its last line.
   int DrawStatusPage(plat::RECT rect);
@@ -258,6 +271,10 @@ class CMapView : public CMapPane, public CFixListener {
   CStatusLines* m_statusSource = nullptr;
   std::vector<std::wstring> m_statusLines;
   int m_frames = 0;
+  CFramePace m_framePace;
+  // An update message for a new fix is queued or held by the pace: fixes
+  // meanwhile only replace the incoming one.
+  std::atomic<bool> m_updateAsked{false};
   int m_lastPageIndex = -100;
 
   // Stroke state (UI thread).

@@ -174,13 +174,15 @@ void CProgramFrameApp::SayNewNotices() {
 
 void CStatusFixListener::OnFix(const CGpsFix& fix) {
   if (fix.quality < fix::kOk || fix.time < 1) return;
-  // The console's line, one part a line: the pane is narrower than a terminal.
-  std::vector<std::wstring> lines{L"mVentora"};
-  const std::wstring line = FixLine(fix);
-  for (size_t at = 0; at < line.size();) {
-    const size_t end = line.find(L"  ", at);
-    lines.push_back(line.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
-    at = end == std::wstring::npos ? line.size() : line.find_first_not_of(L' ', end);
-  }
-  m_lines.Publish(std::move(lines));
+  // Made when the pane takes them: a fast replay's fixes in between cost nothing.
+  m_lines.Defer([fix](std::vector<std::wstring>& lines) {
+    // The console's line, one part a line: the pane is narrower than a terminal.
+    lines.assign(1, L"mVentora");
+    const std::wstring line = FixLine(fix);
+    for (size_t at = 0; at < line.size();) {
+      const size_t end = line.find(L"  ", at);
+      lines.push_back(line.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
+      at = end == std::wstring::npos ? line.size() : line.find_first_not_of(L' ', end);
+    }
+  });
 }

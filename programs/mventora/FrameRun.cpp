@@ -31,6 +31,7 @@ constexpr plat::UINT kOpenRequest = 0x8004;  // the frame is asked for
 constexpr plat::UINT kInputPollMs = 20;
 constexpr uint32_t kSplashMinimumMs = 10000;
 constexpr plat::WPARAM kExitCommand = 57665;
+constexpr uint32_t kFramePaceMs = 40;  // 25 frames a second
 std::atomic<bool> g_shotAsked{false};
 
 void OnShotSignal(int) { g_shotAsked = true; }
@@ -274,6 +275,8 @@ bool CFrameRun::OpenFrame() {
   auto view = std::make_unique<CRelayedMapView>(&m_lines, m_mapRelay);
   CMapView* pane = view.get();
   pane->SetInputMode(m_inputMode);
+  // What a screen can show: a fast replay composes no frame nobody sees.
+  pane->SetFramePace(kFramePaceMs);
   // The pilot's own key assignments from the profile.
   BuildKeyAssignmentTable();
   auto* frame = new CMainFrame(*m_app, std::move(view));

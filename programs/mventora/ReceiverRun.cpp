@@ -117,6 +117,7 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
   settings.comParams = plat::Utf8ToWide(feeder.GetDevicePath()) + L":4800,N,8,1";
   // A recording from before 2019: its dates are right as they are.
   settings.checkGpsDateRollover = false;
+  settings.portPlaysRecording = true;
   SetInputSettings(settings);
   SFeederOptions options;
   options.speed = run.speed;

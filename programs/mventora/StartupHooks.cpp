@@ -453,6 +453,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterProfileTemplates", L"the profile dialogs' templates, by RegisterFileDialogTemplates"},
     {"RegisterSaveAsTemplates", L"one dialog's templates, by RegisterProfileTemplates"},
     {"RegisterFlightDialogTemplates", L"the flight properties' templates, by RegisterAppDialogTemplates"},
+    {"RegisterCursorInfoTemplates", L"the cursor-info pages' templates, by RegisterAppDialogTemplates"},
     {"RegisterEteTemplates", L"one dialog's templates, by RegisterFlightDialogTemplates"},
     {"RegisterStartSettingsTemplates", L"one dialog's templates, by RegisterFlightDialogTemplates"},
     {"RegisterWaypointDialogTemplates", L"the waypoint dialogs' templates, by RegisterAppDialogTemplates"},

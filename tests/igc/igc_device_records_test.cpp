@@ -145,8 +145,8 @@ TEST_F(IgcDeviceRecords, TheVerticalAccelerationIsAnExtensionWhileTheInstruments
   TrafficHost host;
   CIgcLogger logger(host);
   Fly(logger, host.traffic, [](int s) {
-    if (s == 0) GetInstrumentValues().SetAccelerationZ(1.234, 0);
-    if (s == 100) GetInstrumentValues().SetAccelerationZ(-0.507, 0);
+    if (s == 0) GetInstrumentValues().SetAccelerationZ(1.234, 0, 1000);
+    if (s == 100) GetInstrumentValues().SetAccelerationZ(-0.507, 0, 2000);
     if (s == 200) GetInstrumentValues().Clear();
   });
   const std::vector<std::string> lines = Lines(FlightFile());

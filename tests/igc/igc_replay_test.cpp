@@ -1,5 +1,6 @@
 // The IGC replay: a flight file's fixes through the ordinary fix assembly and
-// the Reader, at the chosen pace, with the replay commands. The tick counter
+// the Reader, at the chosen pace, with the replay commands; and a raw NMEA
+// log of the same flight through the whole flight computer. The tick counter
 // is frozen and moved by the tests, so pacing is exact.
 #include "igc/replay/IgcReplaySource.h"
 
@@ -14,6 +15,7 @@
 
 #include "core/text/DayNumber.h"
 #include "input/InputSettings.h"
+#include "input/instrument/InstrumentHandlers.h"
 #include "input/reader/ReaderServices.h"
 #include "input/reader/ReaderThread.h"
 #include "input/replay/InputSources.h"
@@ -420,7 +422,11 @@ struct SReplayResults {
   int shown = 0, interpolated = 0;
 };
 
-SReplayResults ReplayWholeFlight(double rate, uint32_t stepMs) {
+void ExpectSameFlight(const std::vector<SReplayResults>& runs);
+std::vector<double> PgrmzAltitudes(const std::string& log);
+
+// The replay of mode with these settings, the Reader coming by every stepMs.
+SReplayResults ReplayWholeFlight(int32_t mode, const SInputSettings& settings, uint32_t stepMs) {
   FlightComputerServices services;
   CFlightComputer computer;
   SetLoggerStateSource(&services);
@@ -433,10 +439,8 @@ SReplayResults ReplayWholeFlight(double rate, uint32_t stepMs) {
   optimizer.Reset();
   ShownFixes shown;
   {
-    SInputSettings settings = GetInputSettings();
-    settings.replayRate = rate;
     SetInputSettings(settings);
-    CReaderThread reader(reader::kIgcReplay);
+    CReaderThread reader(mode);
     reader.AddListener(&shown);
     reader.Init(0);
     reader.SetRun(false);
@@ -482,20 +486,82 @@ TEST_F(IgcReplay, TheRealFlightGivesTheSameResultsAtEveryReplayPace) {
   };
   const SPace paces[] = {{1.0, 250}, {60.0, 50}, {1e9, 1}};
   std::vector<SReplayResults> runs;
-  for (const SPace& pace : paces) runs.push_back(ReplayWholeFlight(pace.rate, pace.stepMs));
+  for (const SPace& pace : paces) {
+    SInputSettings settings = GetInputSettings();
+    settings.replayRate = pace.rate;
+    runs.push_back(ReplayWholeFlight(reader::kIgcReplay, settings, pace.stepMs));
+  }
   DeleteGlobalSettings();
   SetReaderServices(&recorder);
 
   const SReplayResults& first = runs[0];
   ASSERT_EQ(first.fixes.size(), ReadBRecords(text).size());
   EXPECT_GT(first.interpolated, 1000) << "at real time the display gets fixes between the recorded ones";
+  ExpectSameFlight(runs);
+}
+
+// The same flight as its receiver and barometer sent it, from a raw NMEA log
+// without ticks (paced by its characters per second) and with the raw log's
+// ticks (paced at ten times the recording): its values age by the log's own
+// time, so the pace changes no fix and no result.
+TEST_F(IgcReplay, TheRealFlightsNmeaLogGivesTheSameResultsAtEveryPace) {
+  const std::string plain = ReadDataFile(mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea");
+  std::istringstream lines(plain);
+  std::string ticked = "NMEA input log\n----------\n", line;
+  for (uint32_t tick = 5000000; std::getline(lines, line);) {
+    // The receiver's time of each record, a second being 1000 ticks.
+    if (line.rfind("$GPRMC,", 0) == 0) tick = 5000000 + std::stoul(line.substr(7, 2)) * 3600000 +
+                                               std::stoul(line.substr(9, 2)) * 60000 + std::stoul(line.substr(11, 2)) * 1000;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%08u: ", tick);
+    ticked += prefix + line + "\n";
+  }
+  CreateGlobalSettings();
+  RegisterInstrumentHandlers();  // the barometer's sentence
+  struct SPace {
+    const std::string* log;
+    int32_t cps;      // 100 000 and more: no pacing
+    uint32_t stepMs;  // how often the Reader comes by
+  };
+  const SPace paces[] = {{&plain, 480, 20}, {&plain, 4800, 7}, {&plain, 100000, 1}, {&ticked, 480, 30}, {&ticked, 100000, 1}};
+  std::vector<SReplayResults> runs;
+  for (const SPace& pace : paces) {
+    ASSERT_EQ(plat::ReplaceFileContent(L"\\in.log", pace.log->data(), pace.log->size()), plat::kFsOk);
+    SInputSettings settings;
+    settings.nmeaFileName = L"\\in.log";
+    settings.nmeaCps = pace.cps;
+    settings.checkGpsDateRollover = false;
+    runs.push_back(ReplayWholeFlight(reader::kNmeaReplay, settings, pace.stepMs));
+  }
+  UnregisterInstrumentHandlers();
+  DeleteGlobalSettings();
+  SetReaderServices(&recorder);
+  // A fix every record, each with the barometer's altitude (feet) of its own record.
+  const std::vector<double> barometer = PgrmzAltitudes(plain);
+  ASSERT_EQ(runs[0].fixes.size(), barometer.size());
+  for (size_t i = 0; i < barometer.size(); ++i)
+    ASSERT_NEAR(runs[0].fixes[i].pressureAltitude, barometer[i], 0.001) << i;
+  ExpectSameFlight(runs);
+}
+
+std::vector<double> PgrmzAltitudes(const std::string& log) {
+  std::vector<double> metres;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind("$PGRMZ,", 0) == 0) metres.push_back(std::stod(line.substr(7)) * 0.3048);
+  return metres;
+}
+
+void ExpectSameFlight(const std::vector<SReplayResults>& runs) {
+  const SReplayResults& first = runs[0];
   ASSERT_NE(first.statistics.takeOffTime, fix::kUnset);
   ASSERT_NE(first.statistics.lastFlyingTime, fix::kUnset);
   EXPECT_GE(first.thermals.size(), 5u);
   EXPECT_GT(first.optimised, 100000.0);
   for (size_t k = 1; k < runs.size(); ++k) {
     const SReplayResults& run = runs[k];
-    SCOPED_TRACE(paces[k].rate);
+    SCOPED_TRACE(k);
     ASSERT_EQ(run.fixes.size(), first.fixes.size());
     for (size_t i = 0; i < first.fixes.size(); ++i) {
       const CGpsFix &a = first.fixes[i], &b = run.fixes[i];
@@ -504,6 +570,7 @@ TEST_F(IgcReplay, TheRealFlightGivesTheSameResultsAtEveryReplayPace) {
       ASSERT_EQ(a.latitude, b.latitude);
       ASSERT_EQ(a.longitude, b.longitude);
       ASSERT_EQ(a.navigationAltitude, b.navigationAltitude);
+      ASSERT_EQ(a.pressureAltitude, b.pressureAltitude);
       ASSERT_EQ(a.vario, b.vario);
       ASSERT_EQ(a.flags, b.flags);
       ASSERT_EQ(a.windDirection, b.windDirection);

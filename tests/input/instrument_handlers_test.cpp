@@ -174,7 +174,7 @@ TEST_F(InstrumentHandlers, Pskp1ChoosesItsVarioField) {
   EXPECT_TRUE(GetInstrumentValues().GetAccelerationZ(acceleration));
   EXPECT_NEAR(acceleration, 0.9, 1e-12);
 
-  GetInstrumentValues().ExpireStale(fix::kFlying | fix::kCirclingLeft);
+  GetInstrumentValues().ExpireStale(fix::kFlying | fix::kCirclingLeft, Values().GetCurrentTick());
   Feed(line);
   EXPECT_NEAR(player.Source().TakeVario(), 3.3, 1e-12);
   Feed(line + ",4.4");
@@ -185,20 +185,21 @@ TEST_F(InstrumentHandlers, Pskp1ChoosesItsVarioField) {
   EXPECT_NEAR(Values().Get(slot::kIndicatedAirspeed), 25, 1e-12);
 }
 
+// By the input's own ticks (a replay's time in a replay), not the real clock.
 TEST_F(InstrumentHandlers, AccelerationAveragesOnlyRecentValues) {
   CInstrumentValues values;
-  values.SetAccelerationZ(1.0, 5);
-  mvtest::AdvanceTicks(500);
-  values.SetAccelerationZ(2.2, 5);
+  values.SetAccelerationZ(1.0, 5, 10000);
+  values.SetAccelerationZ(2.2, 5, 10500);
   double value = 0;
   ASSERT_TRUE(values.GetAccelerationZ(value));
   EXPECT_NEAR(value, (1.0 * 5 + 2.2) / 6, 1e-12);
-  mvtest::AdvanceTicks(800);
-  values.SetAccelerationZ(3.0, 5);
+  values.SetAccelerationZ(3.0, 5, 11300);
   values.GetAccelerationZ(value);
   EXPECT_NEAR(value, 3.0, 1e-12);
-  mvtest::AdvanceTicks(5001);
-  values.ExpireStale(0);
+  values.ExpireStale(0, 16300);
+  EXPECT_TRUE(values.GetAccelerationZ(value));
+  mvtest::AdvanceTicks(60000);  // the real clock says nothing
+  values.ExpireStale(0, 16301);
   EXPECT_FALSE(values.GetAccelerationZ(value));
 }
 
@@ -214,6 +215,15 @@ TEST_F(InstrumentHandlers, PgrmzGoesToGpsAltitudeOnlyWhenTheReceiverGaveNone) {
   EXPECT_NEAR(other.Source().GetValues().Get(slot::kPressureAltitude), 304.8, 1e-9);
   other.Feed(WithChecksum("$PGRMZ,2000,F,3"));
   EXPECT_NEAR(other.Source().GetValues().Get(slot::kPressureAltitude), 304.8, 1e-9);
+  // A barometer of one a second: each is taken, even exactly a second after
+  // the last (as a replay's clock has it), never kept for two; its receiver
+  // writes feet as 'f'.
+  for (int second = 1; second <= 3; ++second) {
+    other.AdvanceTick(1000);
+    other.Feed(WithChecksum("$GPGGA,011459.00,3600.027,S,14620.712,E,1,08,1.2,137.0,M,-2.5,M,,"));
+    other.Feed(WithChecksum("$PGRMZ," + std::to_string(1000 + second * 10) + ",f,3"));
+    EXPECT_NEAR(other.Source().GetValues().Get(slot::kPressureAltitude), (1000 + second * 10) * 0.3048, 1e-9) << second;
+  }
 }
 
 namespace {

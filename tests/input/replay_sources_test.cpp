@@ -17,6 +17,7 @@
 #include "input/replay/InputSources.h"
 #include "input/replay/NmeaLogSource.h"
 #include "input/replay/SimSource.h"
+#include "input/source/ReplayClock.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
@@ -79,6 +80,29 @@ class ReplaySources : public mvtest::TempDeviceRoot {
     SetInputSettings(settings);
   }
 };
+
+// A replay's values age by the recording's own time: its receiver's time of
+// day, or a raw log's ticks once it has them; never backwards.
+TEST(ReplayClock, FollowsTheRecordingsOwnTime) {
+  struct SStep {
+    uint32_t recorded;   // 0: none
+    const char* time;    // the time field of a receiver's sentence
+    uint32_t elapsedMs;  // since the start, after the step
+  };
+  const SStep steps[] = {
+      {0, "235958", 0},           {0, "235959.5", 1500},      {0, "", 1500},
+      {0, "235959", 1500},        {0, "000001", 3500},        // back, then on past midnight
+      {0, "235000", 3500},        {0, "000002", 3500 + 602000},  // back across midnight and on again
+      {5000, "", 605500},         {5400, "", 605900},         {0, "130000", 605900},  // ticks win
+      {0xFFFFFF00u, "", 605900},  {0x100, "", 605900 + 0x200},  // the counter wrapped
+  };
+  CReplayClock clock;
+  for (const SStep& step : steps) {
+    clock.OnRecordedTick(step.recorded);
+    clock.OnReceiverTime(step.time);
+    EXPECT_EQ(clock.Now() - CReplayClock::kStart, step.elapsedMs) << step.recorded << " " << step.time;
+  }
+}
 
 TEST_F(ReplaySources, TheSimulatorFliesEastTwentyMetresPerSecondAndDoesNotJumpAfterAStall) {
   SInputSettings settings;
@@ -155,9 +179,28 @@ TEST_F(ReplaySources, ALogWithTicksIsReplayedAtTenTimesItsRecordedPace) {
   ASSERT_GE(fixes.size(), 4u);  // the log starts over after its header
   EXPECT_EQ(ticks[1] - ticks[0], 100u);  // 1000 ms recorded
   EXPECT_EQ(ticks[2] - ticks[1], 200u);  // 2000 ms recorded
-  EXPECT_EQ(ticks[3] - ticks[2], 10u);   // after the wrap at once
+  EXPECT_EQ(ticks[3] - ticks[2], 20u);   // one pass tells the end (100), the next starts over
   EXPECT_NEAR(fixes[1].longitude, (11 + 0.01 / 60) * kDegree, 1e-9);
   EXPECT_NEAR(fixes[3].longitude, fixes[0].longitude, 1e-12);
+}
+
+// Without "Repeat" the log stays at its end, told as 100 once its last line
+// was worked off, however fast it is played.
+TEST_F(ReplaySources, WithoutRepeatALogEndsAtItsLastLine) {
+  std::string text = "----------\r\n";
+  for (int second = 0; second < 3; ++second) {
+    char body[96];
+    std::snprintf(body, sizeof body, "$GPRMC,1000%02d.00,A,4700.000,N,01100.000,E,10.0,90.0,010720,,*", second);
+    text += Sentence(body) + "\r\n";
+  }
+  WriteLog(text + "\r\n\r\n", 100000);
+  SInputSettings settings = GetInputSettings();
+  settings.replayRepeat = false;
+  SetInputSettings(settings);
+  CNmeaLogSource log;
+  log.Open(true);
+  EXPECT_EQ(Poll(log, 50, 1).size(), 3u);
+  EXPECT_EQ(log.Process(), 100);
 }
 
 TEST_F(ReplaySources, ALogWithoutTicksIsPacedAtThreeTimesItsCharactersPerSecond) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -57,6 +58,34 @@ TEST_F(MapViewTest, TheViewFollowsFixesOneBYOneWithoutDroppingAny) {
   reader.join();
   ASSERT_EQ(times.size(), static_cast<size_t>(kFixes));
   for (int i = 0; i < kFixes; ++i) EXPECT_DOUBLE_EQ(times[i], kNoon + i * kSecond) << i;
+}
+
+// At the display's pace a fast replay's fixes are not each drawn: the first at
+// once, the burst after it as one frame with its newest fix when the pace
+// allows (on a timer), and a fix a pace later at once again.
+TEST_F(MapViewTest, AtTheDisplaysPaceABurstOfFixesIsOneFrameWithTheNewest) {
+  Open(240, 320);
+  view->SetFramePace(40);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  ASSERT_EQ(view->GetFrameCount(), 1);
+  for (int i = 1; i <= 10; ++i) {
+    view->OnFix(FlyingFix(10.0 + i * 0.001, 47.0, kNoon + i * kSecond));
+    Pump();
+  }
+  EXPECT_EQ(view->GetFrameCount(), 1) << "the ticks stand still: no frame is due";
+  // The timer runs on the real clock: wait for its frame, not for a time.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (view->GetFrameCount() == 1 && std::chrono::steady_clock::now() < giveUp) {
+    Pump();
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(view->GetFrameCount(), 2);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + 10 * kSecond);
+  Advance(40);
+  view->OnFix(FlyingFix(10.02, 47.0, kNoon + 11 * kSecond));
+  Pump();
+  EXPECT_EQ(view->GetFrameCount(), 3);
 }
 
 TEST_F(MapViewTest, AFixWithoutTimeOrPositionChangesNothingOnScreen) {

@@ -101,27 +101,60 @@ TEST_F(MventoraReplay, TheRecordersFileTakesOffAndLandsWhereItsFixesDo) {
   EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds + 20, 10) << output;
 }
 
-// Forty minutes of the real flight at 60 times real time and as fast as the
-// machine goes: the flight computer gets the same fixes, so every flight line
-// and every result is the same.
-TEST_F(MventoraReplay, AtSixtyTimesRealTimeAndAtFullSpeedTheFlightComesOutTheSame) {
-  const std::string file = WriteShortIgc(600);
+// The flight lines and the flight's results a run prints.
+struct SRunResults {
+  std::vector<std::string> lines, results;
+};
+
+SRunResults CollectResults(const std::vector<std::string>& arguments) {
   const char* const result =
       R"(mVentora: ((take-off|landing|thermals|highest|best climb|worst sink|optimised distance|no landing)[^\n]*))";
-  std::vector<std::string> lines[2], results[2];
-  const char* const speeds[] = {"60", "1000000"};
+  SRunResults collected;
+  mvtest::CProgramRun run(arguments);
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  for (const mvtest::Groups& m : mvtest::FindAll(output, kFlightLine)) collected.lines.push_back(m[0]);
+  for (const mvtest::Groups& m : mvtest::FindAll(output, result)) collected.results.push_back(m[1]);
+  return collected;
+}
+
+// The flight played by `how` (an option taking the speed) at 60 times real
+// time and as fast as it goes: every flight line and every result the same.
+void ExpectTheSameAtSixtyAndFullSpeed(const std::string& root, const std::vector<std::string>& how,
+                                      const char* fullSpeed, size_t results) {
+  SRunResults runs[2];
+  const char* const speeds[] = {"60", fullSpeed};
   for (int k = 0; k < 2; ++k) {
-    mvtest::CProgramRun run({"--root", m_root + "/" + speeds[k], "--replay", file, "--speed", speeds[k]});
-    ASSERT_EQ(run.Finish(), 0) << run.Output();
-    const std::string& output = run.Output();
-    for (const mvtest::Groups& m : mvtest::FindAll(output, kFlightLine)) lines[k].push_back(m[0]);
-    for (const mvtest::Groups& m : mvtest::FindAll(output, result)) results[k].push_back(m[1]);
+    std::vector<std::string> arguments{"--root", root + "/" + std::to_string(k), "--speed", speeds[k]};
+    arguments.insert(arguments.end(), how.begin(), how.end());
+    runs[k] = CollectResults(arguments);
   }
-  EXPECT_GE(lines[0].size(), 35u);
-  EXPECT_EQ(lines[0], lines[1]);
-  // A take-off, thermals, the highest point and the optimised distance.
-  ASSERT_GE(results[0].size(), 5u);
-  EXPECT_EQ(results[0], results[1]);
+  EXPECT_GE(runs[0].lines.size(), 35u);
+  EXPECT_EQ(runs[0].lines, runs[1].lines);
+  ASSERT_GE(runs[0].results.size(), results);
+  EXPECT_EQ(runs[0].results, runs[1].results);
+}
+
+// Forty minutes of the real flight: the flight computer gets the same fixes
+// (a take-off, thermals, the highest point and the optimised distance).
+TEST_F(MventoraReplay, AtSixtyTimesRealTimeAndAtFullSpeedTheFlightComesOutTheSame) {
+  ExpectTheSameAtSixtyAndFullSpeed(m_root, {"--replay", WriteShortIgc(600)}, "1000000", 5);
+}
+
+// The sample through its pseudo-terminal, with the instrument's barometric
+// altitude: its values age by the flight's own time, so forty minutes of it
+// come out the same at 60 times real time and as fast as the line goes.
+TEST_F(MventoraReplay, TheSampleThroughItsTerminalComesOutTheSameAtEverySpeed) {
+  std::ifstream in(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea");
+  const std::string sample = m_root + "/forty-minutes.nmea";
+  std::ofstream out(sample);
+  std::string line;
+  for (int records = 0; std::getline(in, line) && records <= 660;) {
+    records += line.rfind("$GPRMC", 0) == 0;
+    out << line << '\n';
+  }
+  out.close();
+  ExpectTheSameAtSixtyAndFullSpeed(m_root, {"--sample", sample}, "0", 4);
 }
 
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {

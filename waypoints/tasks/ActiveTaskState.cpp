@@ -155,6 +155,8 @@ bool CActiveTask::SaveState(bool force) {
   if (!g_settings) return false;
   if (!RecoveryOn()) return true;
   if (!stateArchive) stateArchive = std::make_unique<CStateArchive>(StatePath());
+  // Every fix asks; the record is built only when it is written.
+  if (!force && !stateArchive->IsDueForSave()) return true;
   stateArchive->Open(CStateArchive::kWrite);
   const bool written = WriteState(*stateArchive);
   if (written) stateArchive->Save(force, false);

@@ -41,6 +41,34 @@ DialogTemplate DetailTemplate(int id, int cx, int cy, bool landscape) {
 
 }  // namespace
 
+bool ShowSelectedDetails(CWnd* parent, CWaypointListCtrl& list) {
+  list.UpdateSelection();
+  CWpBase* point = list.GetSelectedPoint();
+  if (!point) return false;
+  CMapView* view = CMapView::PaneView();
+  if (point->GetPointType() != kPointWaypoint || !view) {
+    point->Unlock(ITF_LOCK_SHARED);
+    point->Release();
+    return false;
+  }
+  auto* wp = static_cast<CWpItem*>(point);
+  CWpDetailDlg details(parent, wp);  // takes over the shared lock
+  if (details.DoModal() == kWpDetailGoto) {
+    point->Release();
+    return true;
+  }
+  if (wp->Lock(ITF_LOCK_EXCLUSIVE)) {
+    wp->UpdateFromFix(view->GetCurrentFix());
+    wp->Unlock(ITF_LOCK_EXCLUSIVE);
+  }
+  if (wp->Lock(ITF_LOCK_SHARED)) {
+    list.SetSelectName(std::wstring(wp->GetDisplayName()));
+    wp->Unlock(ITF_LOCK_SHARED);
+  }
+  point->Release();
+  return false;
+}
+
 void GoToPoint(CWpBase* point) {
   CMapView* view = CMapView::PaneView();
   if (!view || !point) return;

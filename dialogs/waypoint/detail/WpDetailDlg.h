@@ -63,6 +63,13 @@ class CWpDetailDlg : public CVtxDialog, public CFixListener {
   bool m_listening = false;
 };
 
+// The waypoint list's selected point in its details: true when the pilot
+// chose Goto there (nothing else done); false otherwise, the list then set to
+// select the point again by its name (which the details may have changed) at
+// its next refill. Nothing happens without a map view or a waypoint selected.
+class CWaypointListCtrl;
+bool ShowSelectedDetails(CWnd* parent, CWaypointListCtrl& list);
+
 // The point becomes the map's navigation target (taken under its shared lock).
 void GoToPoint(CWpBase* point);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/ui/dialogs/BoldFont.h"
 #include "dialogs/waypoint/filter/WpFilterPages.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/dialog_template.h"
@@ -115,15 +116,7 @@ void CWpFilterSheet::MarkPageButton(CVtxPropPage* page) {
     CWnd* button = page->GetDlgItem(kWpFilterPageButtons[i]);
     if (!button) continue;
     button->EnableWindow(i < GetPageCount());
-    if (i != own) continue;
-    if (!m_bold) {
-      LOGFONTW font{};
-      if (HFONT current = reinterpret_cast<HFONT>(button->SendMessage(WM_GETFONT, 0, 0))) GetObject(current, sizeof(font), &font);
-      if (font.lfHeight == 0) font.lfHeight = -12;
-      font.lfWeight = 700;
-      m_bold = CreateFontIndirect(&font);
-    }
-    button->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_bold), 1);
+    if (i == own) SetBoldFont(button, m_bold);
   }
 }
 

@@ -268,6 +268,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow()) return false;
+  if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
     HWND next = FindShownControl(L"Next>");
@@ -324,6 +325,27 @@ bool PickOrSlide(const std::string& verb, const std::string& arg) {
 }  // namespace
 
 bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) {
+  if (verb == "tap-map") {
+    double lat = 0, lon = 0;
+    CMapView* view = CMapView::PaneView();
+    if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) {
+      Fail("tap-map wants the latitude and longitude in degrees");
+      return true;
+    }
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    int32_t x = 0, y = 0;
+    view->GetProjection().WorldToScreen(lon * kRadians, lat * kRadians, &x, &y);
+    RECT client;
+    GetClientRect(view->m_hWnd, &client);
+    if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) {
+      Fail("tap-map: the map does not show that place");
+      return true;
+    }
+    POINT at{x, y};
+    ClientToScreen(view->m_hWnd, &at);
+    TapScreen(at.x, at.y);
+    return true;
+  }
   if (verb == "command") {
     const long id = std::strtol(arg.c_str(), nullptr, 10);
     if (id <= 0 || id > 0xFFFF) {

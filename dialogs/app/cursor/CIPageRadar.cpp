@@ -1,0 +1,119 @@
+#include "dialogs/app/cursor/CIPageRadar.h"
+
+#include "app/ui/layout/DialogLayout.h"
+#include "config/settings/Settings.h"
+#include "core/locale/Localization.h"
+#include "platform/ui/dialog/message_box.h"
+#include "dialogs/waypoint/WaypointListCtrl.h"
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/RadarEnum.h"
+#include "flight/traffic/Rp.h"
+#include "mapscreen/view/MapView.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/window/window.h"
+#include "settings/buddies/BuddyDlg.h"
+#include "waypoints/target/RecentTargets.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kTemplates[3] = {170, 10023, 11023};
+constexpr uint32_t kTargetWaitMs = 1000;
+constexpr uint32_t kTrafficDisplay = 0x2000000;
+constexpr UINT kListActivated = 1000;
+
+// Each target's distance field holds its distance from the cursor.
+void StoreCursorDistances() {
+  CRadarEnum targets(&GetRadarContainer());
+  for (int32_t i = 0; i < targets.GetCount(); ++i) {
+    auto* target = static_cast<CRp*>(targets.GetAt(i, ITF_LOCK_EXCLUSIVE, kTargetWaitMs));
+    if (!target) continue;
+    const bool placed = target->relativeNorth != CRp::kUnsetInt;
+    target->distance = placed ? CursorDistance(target->longitude, target->latitude) : CWpBase::kUnset;
+    target->Unlock(ITF_LOCK_EXCLUSIVE);
+    target->Release();
+  }
+}
+
+}  // namespace
+
+CCIPageRadar::CCIPageRadar() { SetTemplate(kTemplates[0], kTemplates[1], kTemplates[2]); }
+
+CRecentTargets& CCIPageRadar::Recent() const { return GetRecentTraffic(); }
+
+bool CCIPageRadar::OnInitDialogBody() {
+  CDialogLayout layout(m_hWnd, kCiListId, true, false, {1281, 1282, 1283, 1284});
+  layout.Apply();
+  CVtxPropPage::OnInitDialogBody();
+  const bool view = CMapView::PaneView() && IsWindow(CMapView::PaneView()->m_hWnd);
+  if (view) StoreCursorDistances();
+  m_list.SubclassDlgItem(kCiListId, this);
+  if (view) m_list.SetSort(kRadarDistanceSort);
+  SetUpRecentButtons();
+  UpdateData(false);
+  return true;
+}
+
+void CCIPageRadar::OnOK() {
+  // The list keeps its choice after its window is gone.
+  m_list.TakeSelected();
+  if (g_settings) g_settings->AddPendingChanges(kTrafficDisplay);
+}
+
+CTargetPoint* CCIPageRadar::ListSelection() { return m_list.HeldTarget();
+}
+
+void CCIPageRadar::AddEdit() {
+  m_list.TakeSelected();
+  CTargetPoint* point = GetSelection();
+  if (!point) return;
+  if (point->GetPointType() == kPointTraffic) {
+    auto* target = static_cast<CRp*>(point);
+    const wchar_t idClass = target->idClass;
+    const std::wstring id = target->GetIdText();
+    const wchar_t idType = target->idType;
+    // No lock while the dialog runs: the Reader updates the target meanwhile.
+    point->Unlock(ITF_LOCK_SHARED);
+    if (idClass == L'N') {
+      CBuddyDlg buddy(this, id, idType, true);
+      if (buddy.DoModal() == 6) {
+        if (CWnd* sheet = GetSheet()) sheet->PostMessage(WM_COMMAND, IDOK, 0);
+      } else {
+        m_list.SelectNext(id);
+        m_list.Refill();
+        m_list.SetFocus();
+      }
+    } else {
+      AfxMessageBox(TranslatedText(46136, L"This target does not have a stable ID."), MB_ICONINFORMATION);
+    }
+  } else {
+    point->Unlock(ITF_LOCK_SHARED);
+  }
+  point->Release();
+}
+
+bool CCIPageRadar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kCiAddEditCommand) {
+    AddEdit();
+    return true;
+  }
+  return CCIRecentPage::OnCommand(wParam, lParam);
+}
+
+bool CCIPageRadar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == kCiListId && header->code == kListActivated) {
+    PostMessage(WM_COMMAND, kCiAddEditCommand, 0);
+    return true;
+  }
+  return CCIRecentPage::OnNotify(wParam, lParam, result);
+}
+
+LRESULT CCIPageRadar::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MV_FIX_UPDATE) {
+    m_recent.Colour(Recent(), nullptr);
+    return 0;
+  }
+  return CCIRecentPage::WindowProc(msg, wParam, lParam);
+}

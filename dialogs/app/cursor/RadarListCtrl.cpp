@@ -1,0 +1,406 @@
+#include "dialogs/app/cursor/RadarListCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/ui/lists/OwnerData.h"
+#include "app/ui/shell/ShellUtils.h"
+#include "config/settings/Settings.h"
+#include "core/geo/UnitConverter.h"
+#include "core/locale/Localization.h"
+#include "core/objects/ItfArray.h"
+#include "dialogs/waypoint/DialogFixes.h"
+#include "dialogs/waypoint/WaypointListCtrl.h"
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/RadarEnum.h"
+#include "flight/traffic/Rp.h"
+#include "mapscreen/view/MapView.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/window.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kDefaultPercent[kRadarColumns] = {35, 17, 16, 17, 20, 10, 20, 20};
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kSilver = RGB(192, 192, 192);
+constexpr COLORREF kBuddyOdd = RGB(0xFF, 0xC0, 0x7F);
+constexpr COLORREF kBuddyEven = RGB(0xFC, 0xAE, 0x5F);
+constexpr double kUnset = CWpBase::kUnset;
+constexpr uint32_t kTargetWaitMs = 1000;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr int kTextIndent = 4;
+
+bool IsSet(double v) { return v != kUnset; }
+
+std::wstring WithUnit(int32_t id, const wchar_t* english, EQuantity q) {
+  std::wstring text = TranslatedText(id, english);
+  const std::wstring unit = g_activeUnits ? g_activeUnits->Quantity(q).unitName : std::wstring();
+  if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, unit);
+  return text;
+}
+
+// Column 0..4 sort by name, distance, bearing, climb, altitude; the others by name.
+CRadarEnum::SortKey KeyOf(int32_t sort) {
+  if (std::abs(sort) == kRadarDistanceSort) return CRadarEnum::kByDistance;
+  switch (std::abs(sort) - 1) {
+    case 1: return CRadarEnum::kByDistance;
+    case 2: return CRadarEnum::kByBearing;
+    case 3: return CRadarEnum::kByClimb;
+    case 4: return CRadarEnum::kByAltitude;
+    default: return CRadarEnum::kByName;
+  }
+}
+
+std::wstring Elapsed(const CRp& target, double fixTime) {
+  if (!IsSet(target.lastUpdateTime) || target.lastUpdateTime <= 0 || fixTime < 1) return L"---";
+  const long seconds = std::lround((fixTime - target.lastUpdateTime) * kSecondsPerDay);
+  if (seconds < 0) return L"---";
+  wchar_t text[32];
+  swprintf(text, 32, L"%ld:%02ld", seconds / 60, seconds % 60);
+  return text;
+}
+
+// The texts of one target's row.
+std::wstring Cell(const CRp& t, int column, double fixTime) {
+  std::wstring out;
+  CUnitConverter* units = g_activeUnits;
+  switch (column) {
+    case 0: out = t.GetName().empty() ? t.GetIdText() : std::wstring(t.GetName()); break;
+    case 1:
+      if (units && IsSet(t.distance)) units->FormatDistanceAuto(out, t.distance, false);
+      break;
+    case 2:
+      if (units && IsSet(t.bearing) && t.HasBearing()) units->FormatBearing(out, t.bearing, false, true, false);
+      break;
+    case 3:
+      if (const double climb = t.GetClimbRate(15); units && IsSet(climb)) units->FormatVario(out, climb, false);
+      break;
+    case 4:
+      if (const double altitude = t.GetAnyAltitude(); units && IsSet(altitude))
+        units->FormatAltitude(out, L"%.0f", altitude, false);
+      break;
+    case 5: out = t.idType == L'N' ? L"N" : (t.source == L'I' ? L"I" : L"-"); break;
+    case 6: out = {t.idType, t.source, t.aliasState, t.noTrack, t.idClass}; break;
+    case 7: out = Elapsed(t, fixTime); break;
+    default: break;
+  }
+  if (out.empty() && column >= 1 && column <= 4) out = L"---";
+  return out;
+}
+
+int TextHeight(HDC dc) {
+  SIZE size{};
+  GetTextExtentPoint32(dc, L"H", 1, &size);
+  return size.cy;
+}
+
+}  // namespace
+
+CRadarListCtrl::CRadarListCtrl() {
+  m_currentFix.Clear();
+  m_latestFix.Clear();
+  if (g_settings) m_sort = g_settings->Read(&CSettings::dialogs).radarSort;
+  if (m_sort == 0 || std::abs(m_sort) > kRadarColumns) m_sort = 1;
+  if (CMapView* view = CMapView::PaneView()) m_currentFix = view->GetCurrentFix();
+}
+
+CRadarListCtrl::~CRadarListCtrl() {
+  if (m_listening) RemoveDialogFixListener(this);
+  ReleaseHeld();
+  ItfSafeRelease(m_snapshot);
+  if (m_font) DeleteObject(m_font);
+}
+
+void CRadarListCtrl::ReleaseHeld() {
+  if (m_held) m_held->Release();
+  m_held = nullptr;
+}
+
+void CRadarListCtrl::PreSubclassWindow() {
+  CVtxListCtrl::PreSubclassWindow();
+  LOGFONTW font{};
+  if (g_settings) g_settings->fonts[kFontListItem].GetLogFont(&font);
+  if (font.lfHeight == 0) font.lfHeight = -12;
+  m_font = CreateFontIndirect(&font);
+  HDC dc = ::plat::GetDC(m_hWnd);
+  const int h0 = 2 * TextHeight(dc);
+  HGDIOBJ old = SelectObject(dc, m_font);
+  const int listHeight = TextHeight(dc) * 3 / 2;
+  SelectObject(dc, old);
+  ReleaseDC(m_hWnd, dc);
+  m_rowHeight = h0 < listHeight ? std::min(2 * h0, listHeight) : h0;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), 0);
+  SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_SUBITEMIMAGES);
+  InsertColumns();
+  RemeasureItems();
+  Refill();
+  m_parent = ::plat::GetParent(m_hWnd);
+  AddDialogFixListener(this);
+  m_listening = true;
+}
+
+void CRadarListCtrl::InsertColumns() {
+  const std::wstring headers[kRadarColumns] = {TranslatedText(45482, L"Name"),
+                                               WithUnit(45485, L"Dis [%s]", EQuantity::Distance),
+                                               TranslatedText(45484, L"Brg"),
+                                               WithUnit(46089, L"Var [%s]", EQuantity::VertSpeed),
+                                               WithUnit(46090, L"Alt [%s]", EQuantity::Altitude),
+                                               TranslatedText(46091, L"Src"),
+                                               TranslatedText(46092, L"Status"),
+                                               TranslatedText(46093, L"Elapsed")};
+  CDialogStateSettings saved;
+  if (g_settings) saved = g_settings->Read(&CSettings::dialogs);
+  RECT client;
+  GetClientRect(&client);
+  const int width = std::max(client.Width() - GetSystemMetrics(SM_CXVSCROLL), 40);
+  const bool savedWidths = saved.radarColWidth.size() == sizeof(int) * kRadarColumns;
+  for (int i = 0; i < kRadarColumns; ++i) {
+    int w = width * kDefaultPercent[i] / 100;
+    if (savedWidths) std::copy_n(saved.radarColWidth.data() + i * sizeof(int), sizeof(int), reinterpret_cast<uint8_t*>(&w));
+    InsertColumn(i, headers[i], LVCFMT_LEFT, w, i);
+  }
+  if (saved.radarColOrder.size() == sizeof(int) * kRadarColumns) {
+    int order[kRadarColumns];
+    std::copy_n(saved.radarColOrder.data(), sizeof(order), reinterpret_cast<uint8_t*>(order));
+    SetColumnOrderArray(kRadarColumns, order);
+  }
+}
+
+int CRadarListCtrl::GetCount() const { return m_snapshot ? m_snapshot->GetCount() : 0; }
+
+void CRadarListCtrl::SortSnapshot() {
+  if (m_snapshot) m_snapshot->Sort(KeyOf(m_sort), m_sort > 0, nullptr);
+  CHeaderCtrl* header = m_hWnd ? GetHeaderCtrl() : nullptr;
+  for (int column = 0; header && column < kRadarColumns; ++column) {
+    HDITEM item;
+    item.mask = HDI_FORMAT;
+    header->GetItem(column, &item);
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (std::abs(m_sort) == column + 1) item.fmt |= m_sort > 0 ? HDF_SORTUP : HDF_SORTDOWN;
+    header->SetItem(column, &item);
+  }
+}
+
+void CRadarListCtrl::SetSort(int32_t sort) {
+  m_sort = sort;
+  // The selected row stays selected in the new order.
+  if (m_selectId.empty() && m_hWnd) {
+    const int row = GetSelectionMark();
+    if (row >= 0 && m_snapshot)
+      if (auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, kTargetWaitMs))) {
+        m_selectId = t->GetIdText();
+        t->Unlock(ITF_LOCK_SHARED);
+        t->Release();
+      }
+  }
+  SortSnapshot();
+  Refill();
+}
+
+void CRadarListCtrl::Refill() {
+  CRadarContainer& container = GetRadarContainer();
+  if (!m_snapshot) m_snapshot = new CRadarEnum(&container);
+  else if (!m_snapshot->IsUpToDate(&container)) m_snapshot->Snapshot(&container);
+  SortSnapshot();
+  if (!m_hWnd) return;
+  SetItemCount(m_snapshot->GetCount());
+  int row = m_snapshot->GetCount() > 0 ? 0 : -1;
+  if (!m_selectId.empty()) {
+    for (int32_t i = 0; i < m_snapshot->GetCount(); ++i) {
+      auto* t = static_cast<CRp*>(m_snapshot->GetAt(i, ITF_LOCK_SHARED, kTargetWaitMs));
+      if (!t) continue;
+      const bool match = t->GetIdText() == m_selectId;
+      t->Unlock(ITF_LOCK_SHARED);
+      t->Release();
+      if (match) {
+        row = i;
+        break;
+      }
+    }
+    m_selectId.clear();
+  }
+  SelectRow(row);
+  Invalidate();
+}
+
+void CRadarListCtrl::SelectRow(int row) {
+  SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  SetSelectionMark(row);
+  if (row < 0) return;
+  SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EnsureVisible(row);
+}
+
+void CRadarListCtrl::TakeSelected() {
+  ReleaseHeld();
+  if (!m_hWnd || !m_snapshot) return;
+  int row = GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) row = GetSelectionMark();
+  if (row < 0 || row >= m_snapshot->GetCount()) return;
+  auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, kTargetWaitMs));
+  if (!t) return;
+  const bool bearing = t->HasBearing();
+  t->Unlock(ITF_LOCK_SHARED);
+  if (bearing)
+    m_held = t;  // keeps the reference
+  else
+    t->Release();
+}
+
+CRp* CRadarListCtrl::HeldTarget() {
+  if (!m_held) return nullptr;
+  m_held->AddRef();
+  return static_cast<CRp*>(ItfLockReferenced(m_held, ITF_LOCK_SHARED, kTargetWaitMs));
+}
+
+std::wstring CRadarListCtrl::CellText(int row, int column) {
+  if (!m_snapshot || row < 0 || row >= m_snapshot->GetCount()) return {};
+  auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, 0));
+  if (!t) return {};
+  double fixTime;
+  {
+    CCritSecLock lock(m_fixLock);
+    fixTime = m_currentFix.time;
+  }
+  std::wstring text = Cell(*t, column, fixTime);
+  t->Unlock(ITF_LOCK_SHARED);
+  t->Release();
+  return text;
+}
+
+void CRadarListCtrl::OnFix(const CGpsFix& fix) {
+  {
+    CCritSecLock lock(m_fixLock);
+    m_latestFix = fix;
+  }
+  if (m_hWnd) ::PostMessageUnique(m_hWnd, WM_MV_FIX_UPDATE, 0, 0);
+}
+
+void CRadarListCtrl::OnFixUpdate() {
+  if (!CheckUpdateDue(m_refresh)) return;
+  {
+    CCritSecLock lock(m_fixLock);
+    m_currentFix = m_latestFix;
+  }
+  if (m_snapshot && !m_snapshot->IsUpToDate(&GetRadarContainer())) {
+    const int row = GetSelectionMark();
+    if (row >= 0 && m_selectId.empty())
+      if (auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, 0))) {
+        m_selectId = t->GetIdText();
+        t->Unlock(ITF_LOCK_SHARED);
+        t->Release();
+      }
+    Refill();
+  }
+  if (m_parent && IsWindow(m_parent)) ::PostMessageUnique(m_parent, WM_MV_FIX_UPDATE, 0, 0);
+  Invalidate();
+}
+
+void CRadarListCtrl::OnDestroyList() {
+  if (m_listening) RemoveDialogFixListener(this);
+  m_listening = false;
+  if (g_settings) {
+    auto lock = g_settings->WriteLock();
+    CDialogStateSettings& saved = g_settings->dialogs;
+    if (std::abs(m_sort) != kRadarDistanceSort) saved.radarSort = m_sort;
+    StoreColumnLayout(*this, kRadarColumns, saved.radarColOrder, saved.radarColWidth);
+  }
+  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd))
+    ::plat::PostMessage(view->m_hWnd, CMapView::kMsgNotice, 4, 0);
+}
+
+LRESULT CRadarListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MV_FIX_UPDATE: OnFixUpdate(); return 0;
+    case WM_DESTROY: OnDestroyList(); break;
+    case LVM_GETITEMTEXT:
+      return AnswerItemText(lParam, [this, wParam](int sub) { return CellText(static_cast<int>(wParam), sub); });
+    default: break;
+  }
+  return CVtxListCtrl::WindowProc(msg, wParam, lParam);
+}
+
+bool CRadarListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (msg == WM_MEASUREITEM) {
+    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    if (result) *result = TRUE;
+    return true;
+  }
+  if (msg == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code == static_cast<UINT>(LVN_COLUMNCLICK)) {
+      const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
+      SetSort(std::abs(m_sort) == column + 1 ? -m_sort : column + 1);
+      if (result) *result = 0;
+      return true;
+    }
+    if (header->code == static_cast<UINT>(LVN_ODFINDITEM)) {
+      // Typing finds the next row whose name begins with the text, wrapping.
+      const auto* find = reinterpret_cast<const NMLVFINDITEM*>(lParam);
+      const int count = GetCount();
+      int found = -1;
+      if (find->lvfi.psz && count > 0) {
+        const std::wstring typed = find->lvfi.psz;
+        for (int n = 0; n < count && found < 0; ++n) {
+          const int row = (std::max(find->iStart, 0) + n) % count;
+          const std::wstring name = CellText(row, 0);
+          if (name.size() >= typed.size() &&
+              std::equal(typed.begin(), typed.end(), name.begin(),
+                         [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); }))
+            found = row;
+        }
+      }
+      if (result) *result = found;
+      return true;
+    }
+  }
+  return CVtxListCtrl::OnChildNotify(msg, wParam, lParam, result);
+}
+
+void CRadarListCtrl::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (m_rowHeight > 0) item->itemHeight = static_cast<UINT>(m_rowHeight);
+}
+
+void CRadarListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
+  const int row = static_cast<int>(item->itemID);
+  const RECT& rect = item->rcItem;
+  bool buddy = false;
+  if (m_snapshot)
+    if (auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, 0))) {
+      buddy = t->buddy == L'Y';
+      t->Unlock(ITF_LOCK_SHARED);
+      t->Release();
+    }
+  const bool selected = (item->itemState & (ODS_SELECTED | ODS_FOCUS)) != 0;
+  COLORREF background = buddy ? (row % 2 == 0 ? kBuddyEven : kBuddyOdd) : (row % 2 == 0 ? kSilver : kWhite);
+  COLORREF colour = RGB(0, 0, 0);
+  if (selected) {
+    background = GetSysColor(COLOR_HIGHLIGHT);
+    colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  HBRUSH brush = CreateSolidBrush(background);
+  FillRect(item->hDC, &rect, brush);
+  DeleteObject(brush);
+  int order[kRadarColumns] = {0, 1, 2, 3, 4, 5, 6, 7};
+  GetColumnOrderArray(order, kRadarColumns);
+  HGDIOBJ oldFont = SelectObject(item->hDC, m_font);
+  SetBkMode(item->hDC, 1 /*TRANSPARENT*/);
+  SetTextColor(item->hDC, colour);
+  int left = rect.left;
+  for (int column : order) {
+    const int width = GetColumnWidth(column);
+    RECT cell{left + kTextIndent, rect.top, left + width - 1, rect.bottom};
+    const std::wstring text = CellText(row, column);
+    DrawText(item->hDC, text.c_str(), static_cast<int>(text.size()), &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    left += width;
+  }
+  SelectObject(item->hDC, oldFont);
+  if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &rect);
+}

@@ -1,0 +1,243 @@
+// The cursor-info sheet on the real mventora: the pilot taps the map on a
+// waypoint, the task's area point, an airspace and a traffic target (from a
+// traffic device's real log), and each page names what the test finds at that
+// place in the data files themselves; Goto, the area target moved by the
+// arrow keys, a warning pause and a buddy name reach the map, the saved
+// profile, the airspace's user file and the traffic names file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+struct SPlace {
+  std::string name;
+  double lat = 0, lon = 0;  // degrees
+};
+
+// "3558.983S" -> -35.98305.
+double CupAngle(const std::string& text, int degreeDigits) {
+  const double degrees = std::stod(text.substr(0, degreeDigits));
+  const double minutes = std::stod(text.substr(degreeDigits, text.size() - degreeDigits - 1));
+  const double value = degrees + minutes / 60.0;
+  return text.back() == 'S' || text.back() == 'W' ? -value : value;
+}
+
+std::vector<SPlace> CupPoints(const fs::path& file) {
+  std::vector<SPlace> points;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);  // header
+  mvtest::Groups m;
+  while (std::getline(in, line))
+    if (mvtest::Search(line, R"re(^"([^"]+)","[^"]*",\w*,(\d+\.\d+[NS]),(\d+\.\d+[EW]),)re", &m))
+      points.push_back({m[1], CupAngle(m[2], 2), CupAngle(m[3], 3)});
+  return points;
+}
+
+std::string Nearest(const std::vector<SPlace>& points, double lat, double lon) {
+  std::string best;
+  double distance = std::numeric_limits<double>::max();
+  for (const SPlace& p : points) {
+    const double dx = (p.lon - lon) * std::cos(lat * M_PI / 180.0), dy = p.lat - lat;
+    if (dx * dx + dy * dy < distance) distance = dx * dx + dy * dy, best = p.name;
+  }
+  return best;
+}
+
+// The corners of an OpenAir area ("DP 36:08:55 S 146:29:00 E"), in degrees.
+std::vector<SPlace> OpenAirCorners(const fs::path& file) {
+  std::vector<SPlace> corners;
+  std::ifstream in(file);
+  mvtest::Groups m;
+  for (std::string line; std::getline(in, line);)
+    if (mvtest::Search(line, R"(^DP (\d+):(\d+):(\d+) ([NS]) (\d+):(\d+):(\d+) ([EW]))", &m)) {
+      auto angle = [&](int i) { return std::stod(m[i]) + std::stod(m[i + 1]) / 60 + std::stod(m[i + 2]) / 3600; };
+      corners.push_back({"", m[4] == "S" ? -angle(1) : angle(1), m[8] == "W" ? -angle(5) : angle(5)});
+    }
+  return corners;
+}
+
+// Crossing-number test of a point in a polygon of corners.
+bool Inside(const std::vector<SPlace>& corners, double lat, double lon) {
+  bool inside = false;
+  for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+    const SPlace &a = corners[i], &b = corners[j];
+    if ((a.lat > lat) != (b.lat > lat) && lon < (b.lon - a.lon) * (lat - a.lat) / (b.lat - a.lat) + a.lon) inside = !inside;
+  }
+  return inside;
+}
+
+// The rows of the n-th printed cursor-info page (0 the first), cells joined by "|".
+std::vector<std::string> PageRows(const std::string& output, size_t n, std::string* title) {
+  std::vector<std::string> rows;
+  std::istringstream lines(output);
+  size_t seen = 0;
+  bool in = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "dialog cursorinfo") {
+      in = seen++ == n;
+      continue;
+    }
+    if (!in) continue;
+    if (line.rfind("  title ", 0) == 0 && title) *title = line.substr(8);
+    if (line.rfind("  > ", 0) == 0 || line.rfind("  | ", 0) == 0) rows.push_back(line.substr(2));
+    if (line.rfind("  ", 0) != 0) break;
+  }
+  return rows;
+}
+
+std::string Format(const char* format, double a, double b) {
+  char text[64];
+  std::snprintf(text, sizeof(text), format, a, b);
+  return text;
+}
+
+TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesAndTheirActionsStay) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-info");
+  const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+  const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(sample)) fs::copy_file(entry.path(), folder / entry.path().filename());
+  // The sample task's second point becomes an assigned area.
+  std::string profile = ReadFile(folder / "Default.xml");
+  const std::string plain = "<POINT1OZ>Style=1,R1=10000m,A1=180</POINT1OZ>";
+  ASSERT_TRUE(Has(profile, plain));
+  profile.replace(profile.find(plain), plain.size(), "<POINT1OZ>Style=1,R1=10000m,A1=180,AAT=1</POINT1OZ>");
+  std::ofstream(folder / "Default.xml") << profile;
+
+  // A little north-east of the sample's take-off point; the restricted area's middle.
+  const std::vector<SPlace> points = CupPoints(sample / "Sample.cup");
+  ASSERT_EQ(points.size(), 3u);
+  const double wpLat = points[0].lat + 0.002, wpLon = points[0].lon + 0.002;
+  const std::vector<SPlace> corners = OpenAirCorners(sample / "Sample-restricted.txt");
+  ASSERT_EQ(corners.size(), 4u);
+  double asLat = 0, asLon = 0;
+  for (const SPlace& c : corners) asLat += c.lat / 4, asLon += c.lon / 4;
+  ASSERT_TRUE(Inside(corners, asLat, asLon));
+
+  const std::string script = root + "/cursor.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                        << "tap-map " << Format("%.6f %.6f", wpLat, wpLon) << "\n"
+                        << "wait-dialog cursorinfo\nprint\nsoftkey 1\nprint\n"
+                        << "wait-notice R SAMPLE\n"
+                        << "tap-map " << Format("%.6f %.6f", asLat, asLon) << "\n"
+                        << "wait-dialog cursorinfo\nprint\n"
+                           "key 0x27\nkey 0x27\nkey 0x28\nsoftkey 1214\nprint\n"
+                           "press Airspace\nprint\npress 5 min\nprint\nsoftkey 1\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+
+  // The waypoint page first, nearest the tap at the top; Goto makes it the target.
+  std::string title;
+  std::vector<std::string> rows = PageRows(output, 0, &title);
+  const std::string nearest = Nearest(points, wpLat, wpLon);
+  EXPECT_EQ(title, "Cursor Info - Waypoints") << output;
+  ASSERT_EQ(rows.size(), 3u) << output;
+  EXPECT_EQ(rows[0].rfind("> " + nearest + " |", 0), 0u) << output;
+  EXPECT_TRUE(Has(output, "  navbox Target: " + nearest)) << output;
+
+  // With an area point in the task the task page comes before the airspaces: it shows the area point.
+  PageRows(output, 1, &title);
+  EXPECT_EQ(title, "Cursor Info - NORTH") << output;
+  PageRows(output, 2, &title);
+  EXPECT_EQ(title, "Cursor Info - NORTH") << "\">>\" with one area point stays on it\n" << output;
+
+  // The airspace page lists the restricted area at the tap; "5 min" pauses it, so "Enable" lights.
+  rows = PageRows(output, 3, &title);
+  EXPECT_EQ(title, "Cursor Info - Airspace") << output;
+  ASSERT_FALSE(rows.empty()) << output;
+  EXPECT_EQ(rows[0].rfind("> R SAMPLE", 0), 0u) << output;
+  EXPECT_TRUE(Has(output, "  5 min\n  Enable (off)\n")) << output;
+  rows = PageRows(output, 4, &title);
+  ASSERT_FALSE(rows.empty()) << output;
+  EXPECT_EQ(rows[0], "> R SAMPLE | OFF 5 min") << output;
+  EXPECT_TRUE(Has(output, "  5 min\n  Enable\n")) << output;
+  const std::string user = ReadFile(folder / "Sample-restricted.txt.user");
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(user, R"(R SAMPLE(,[^,]*){13},(\d+),)", &m)) << user;
+  EXPECT_GT(std::stoll(m[2]), 0) << user;
+
+  // Two steps east and one south: the area's target left the zone's centre that way and is saved.
+  const std::string saved = ReadFile(folder / "Default.xml");
+  ASSERT_TRUE(mvtest::Search(saved, R"(<POINT1>[^<]*Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))", &m)) << saved;
+  const double targetLat = CupAngle(m[1], 2), targetLon = CupAngle(m[2], 3);
+  ASSERT_TRUE(mvtest::Search(saved, R"(<POINT1OZ>[^<]*AAT=1,Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))", &m)) << saved;
+  EXPECT_LT(targetLat, CupAngle(m[1], 2)) << saved;
+  EXPECT_GT(targetLon, CupAngle(m[2], 3)) << saved;
+  fs::remove_all(root);
+}
+
+TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-traffic");
+  const std::string log = mvtest::TestDataDir() + "/nmea/pflaf01.nmea";
+  // The log's target id, and where the own aircraft is at its last report (the target 96 m ahead).
+  std::string id, lastRmc;
+  {
+    std::ifstream in(log);
+    mvtest::Groups m;
+    for (std::string line; std::getline(in, line);) {
+      if (mvtest::Search(line, R"(^\$PFLAA,\d+,-?\d+,-?\d+,-?\d+,\d+,(\w+),)", &m)) id = m[1];
+      if (line.rfind("$GPRMC,", 0) == 0) lastRmc = line;
+    }
+  }
+  ASSERT_FALSE(id.empty());
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(lastRmc, R"(,A,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]),)", &m));
+  const double lat = (std::stod(m[1]) + std::stod(m[2]) / 60) * (m[3] == "S" ? -1 : 1);
+  const double lon = (std::stod(m[4]) + std::stod(m[5]) / 60) * (m[6] == "W" ? -1 : 1);
+  const std::string script = root + "/traffic.txt";
+  std::ofstream(script) << "wait-notice H.dist.:96m\n"
+                        << "tap-map " << Format("%.6f %.6f", lat, lon) << "\n"
+                        << "wait-dialog cursorinfo\nprint\nsoftkey 30296\nwait-dialog rpedit\n"
+                           "set 1074 Wing Buddy\nsoftkey 1\nwait-dialog cursorinfo\nprint\nsoftkey 1\nprint\n"
+                           "command 30123\nwait-dialog cursorinfo\nprint\nsoftkey 2\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "4", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  std::string title;
+  std::vector<std::string> rows = PageRows(output, 0, &title);
+  EXPECT_EQ(title, "Cursor Info - Radar") << output;
+  ASSERT_EQ(rows.size(), 1u) << output;
+  EXPECT_TRUE(Has(rows[0], id)) << output;
+  // The buddy dialog's name shows in the list at once, Goto makes the target the navigation target.
+  rows = PageRows(output, 1, &title);
+  ASSERT_EQ(rows.size(), 1u) << output;
+  EXPECT_EQ(rows[0].rfind("> Wing Buddy |", 0), 0u) << output;
+  EXPECT_TRUE(Has(output, "  navbox Target: Wing Buddy")) << output;
+  // 30123 opens the traffic page alone.
+  PageRows(output, 2, &title);
+  EXPECT_EQ(title, "Radar points - Radar") << output;
+  EXPECT_TRUE(Has(output, "  WP (off)\n  Radar\n  Task (off)\n  Airspace (off)\n")) << output;
+  const std::string names = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Radar.xml");
+  EXPECT_TRUE(Has(names, id + "\">")) << names;
+  EXPECT_TRUE(Has(names, "<NAME>Wing Buddy</NAME>")) << names;
+  fs::remove_all(root);
+}
+
+}  // namespace
