@@ -979,7 +979,7 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   std::ofstream(script) << "wait-map\nwait-navbox Dis\nhold-navbox Dis\nwait-dialog nbproperties\nselect 1023 Normal\nshot " +
                                before + "\nselect 1023 Huge\nshot " + after + "\npress Cancel\nwait-page 0\n" +
                                kSaveAndExit;
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--screen", "480x800",
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "60", "--screen", "480x800",
                            "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const int differ = DifferingPixels(before, after);

@@ -54,9 +54,10 @@ bool TargetThreadHolds(const std::string& text) {
 
 int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 
+// The map view's last frame stood on the "Map" thread's picture of it.
 bool MapDrawn() {
   CMapThread* thread = ProgramMapThread();
-  return thread && thread->GetCompletedRenders() > 0;
+  return thread && thread->GetCompletedRenders() > 0 && CMapView::PaneView() && CMapView::PaneView()->HasBackground();
 }
 
 // A tap on the header of column N (0 the first made) of the active dialog's list.
