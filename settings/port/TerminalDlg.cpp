@@ -19,7 +19,11 @@
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/styles.h"
 #include "settings/port/ComOptionsDlg.h"
+#include "settings/port/TerminalLog.h"
 #include "settings/port/TerminalText.h"
+#include "settings/common/FileDialogHooks.h"
+#include "app/ui/shell/ShellFolders.h"
+#include "config/shared/ChoiceTexts.h"
 
 using namespace plat;
 
@@ -120,8 +124,7 @@ bool CTerminalDlg::OnInitDialogBody() {
     m_stamp = store->GetInt(kSection, L"Stamp", 0) != 0;
   }
   if (CWnd* box = GetDlgItem(kStampBox)) box->SendMessage(BM_SETCHECK, m_stamp ? BST_CHECKED : BST_UNCHECKED);
-  // No file dialog in this program yet: the log is not saved.
-  if (CWnd* save = GetDlgItem(kSave)) save->EnableWindow(false);
+  if (CWnd* save = GetDlgItem(kSave)) save->EnableWindow(static_cast<bool>(PageFileDialogs().openFile));
   OpenPort();
   SetTimer(kReadTimer, kReadMs);
   return true;
@@ -245,6 +248,22 @@ void CTerminalDlg::PortSettings() {
   }
 }
 
+void CTerminalDlg::SaveLog() {
+  const SPageFileDialogs& dialogs = PageFileDialogs();
+  if (!dialogs.openFile) return;
+  std::wstring path;
+  GetSpecialFolderPath(path, kPersonalFolder);
+  path += L"TERMLOG.TXT";
+  const bool chosen = dialogs.openFile(m_hWnd, path, FormatFileFilter(46105, L"TXT Files", true, L"%s|*.txt|%s|*.*||"),
+                                       L"txt", false, true);
+  SetTitle();
+  if (!chosen) return;
+  if (SaveTerminalLog(path, GetDlgItemText(kOutput))) return;
+  std::wstring text = TranslatedText(45311, L"Cannot create file \"%s\"");
+  if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, path);
+  MessageBox(m_hWnd, text, GetApplicationTitle(), MB_OK | MB_ICONERROR);
+}
+
 void CTerminalDlg::SaveHistory() {
   if (m_saved) return;
   m_saved = true;
@@ -287,6 +306,7 @@ LRESULT CTerminalDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       case kChecksum: SetDlgItemText(kSendText, WithChecksum(GetDlgItemText(kSendText))); return 0;
       case kPause: TogglePause(); return 0;
       case kPortSettings: PortSettings(); return 0;
+      case kSave: SaveLog(); return 0;
       case kStampBox:
         m_stamp = GetDlgItem(kStampBox)->SendMessage(BM_GETCHECK) == BST_CHECKED;
         return 0;
