@@ -349,6 +349,17 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     TapScreen(at.x, at.y);
     return true;
   }
+  if (verb == "press-id") {
+    const HWND control = CTestDriver::Control(std::atoi(arg.c_str()));
+    if (!control || !IsWindowVisible(control)) {
+      Fail("the active dialog shows no such control");
+      return true;
+    }
+    RECT r;
+    GetWindowRect(control, &r);
+    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
   if (verb == "pick" || verb == "slide" || verb == "tap-row") {
     if (!PickOrSlide(verb, arg)) Fail(verb == "slide" ? "the dialog shows no such slider" : "the list shows no such row");
     return true;
