@@ -22,6 +22,7 @@
 #include "settings/port/TerminalLog.h"
 #include "settings/port/TerminalText.h"
 #include "settings/common/FileDialogHooks.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/ShellFolders.h"
 #include "config/shared/ChoiceTexts.h"
 
@@ -96,9 +97,10 @@ bool RunTerminal(CWnd* parent, CSettings& settings) {
 }
 
 void RegisterTerminalTemplates() {
-  RegisterDialogTemplate(TerminalTemplate(kPortrait, 150, 180));
-  RegisterDialogTemplate(TerminalTemplate(kTall, 150, 220));
-  RegisterDialogTemplate(TerminalTemplate(kLandscape, 208, 120));
+  // Heights that leave the bottom row above the soft keys.
+  RegisterDialogTemplate(TerminalTemplate(kPortrait, 150, 170));
+  RegisterDialogTemplate(TerminalTemplate(kTall, 150, 200));
+  RegisterDialogTemplate(TerminalTemplate(kLandscape, 208, 100));
 }
 
 CTerminalDlg::CTerminalDlg(CWnd* parent, CSettings& settings)
@@ -111,6 +113,9 @@ CTerminalDlg::~CTerminalDlg() {
 }
 
 bool CTerminalDlg::OnInitDialogBody() {
+  // The output takes the screen's room; the buttons below it stay above the soft keys.
+  CDialogLayout layout(m_hWnd, kOutput, false, false);
+  layout.Apply();
   CVtxDialog::OnInitDialogBody();
   {
     auto lock = m_settings.ReadLock();

@@ -464,7 +464,7 @@ TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
                                vario.GetDevicePath() +
                                "\nsoftkey 1\nwait-dialog settings\npress Terminal...\nwait-dialog terminal\n"
                                "wait-text $LXWP0,Y\nset 1023 $PFLX0,HELLO\npress *\npress *\nprint\npress Send\n"
-                               "press Save...\nwait-dialog Save File\nprint\nset 1003 vario\nsoftkey 1\n"
+                               "press Save...\nwait-dialog fileopen\nprint\nset 1003 vario\nsoftkey 1\n"
                                "wait-file \\My Documents\\vario.txt\nwait-dialog terminal\n"
                                "softkey 1\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});

@@ -93,6 +93,8 @@ CFileOpenDlg::~CFileOpenDlg() {
 bool CFileOpenDlg::OnInitDialogBody() {
   CDialogLayout layout(m_hWnd, kFileOpenListId, false, false);
   layout.Apply();
+  // Before the base takes the caption for the title bar.
+  if (m_saveMode) SetWindowText(TranslatedText(45312, L"Save File"));
   CVtxDialog::OnInitDialogBody();
   m_list.SubclassDlgItem(kFileOpenListId, this);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -106,7 +108,6 @@ bool CFileOpenDlg::OnInitDialogBody() {
     auto lock = g_settings->WriteLock();
     g_settings->fileHeight = m_defaultPoints;
   }
-  if (m_saveMode) SetWindowText(TranslatedText(45312, L"Save File"));
   const SFileOpenStart start = FileOpenStart(m_path, m_folderMode, m_saveMode);
   m_folder = start.folder;
   m_path = start.name;
