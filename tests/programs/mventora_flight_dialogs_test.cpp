@@ -156,7 +156,7 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
       "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Input\nwait-dialog settings\n"
       "press-id 1084\nwait-dialog selectfiles\nwait-text 0asljd01\ntap-row 1265 0asljd01\nsoftkey 1\n"
       "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Files\nwait-dialog settings\n"
-      "press-id 1161\nwait-dialog fileopen\nprint\ntap-row 1061 [..]\nwait-text [MyFlights]\nprint\n"
+      "set 1160 \\SDMMC\\Flights\npress-id 1161\nwait-dialog fileopen\nprint\ntap-row 1061 [..]\nwait-text [MyFlights]\nprint\n"
       "tap-row 1061 [MyFlights]\nwait-text \\SDMMC\\MyFlights\nsoftkey 1\nwait-dialog settings\nprint\nsoftkey 1\n"
       "wait-notice File replay\n" + std::string(kExit),
       {"--simulator"}, status);
@@ -168,7 +168,7 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
   EXPECT_TRUE(Has(opened, "| 0asljd01.igc | ")) << opened;
   EXPECT_TRUE(Has(up, "\n  \\SDMMC\n")) << up;
   EXPECT_TRUE(Has(up, "  |  [..] | ")) << "folders first\n" << up;
-  EXPECT_TRUE(Has(Dialog(output, "settings", 2), "\n  \\SDMMC\\MyFlights\n")) << output;
+  EXPECT_TRUE(Has(Dialog(output, "settings", 1), "\n  \\SDMMC\\MyFlights\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "\\SDMMC\\Flights\\0asljd01.igc")) << profile.substr(0, 4000);
   EXPECT_TRUE(Has(profile, "\\SDMMC\\MyFlights\\<")) << profile.substr(0, 4000);
