@@ -175,4 +175,28 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
+// "Soaring time" in the flight properties while flying: a stroke on the slide
+// area moves the soaring begin on; OK stores it, and the flight file written
+// at the exit carries the time the dialog showed.
+TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile) {
+  setenv("TZ", "UTC", 1);
+  int status = 0;
+  const std::string output = Run(
+      "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
+      "wait-dialog soaringbegintime\nprint\ndrag 1217 80 0\nprint\nsoftkey 1\nwait-dialog maccreadyaltitude\n"
+      "softkey 2\n" + std::string(kExit),
+      {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  std::smatch before, after;
+  const std::string first = Dialog(output, "soaringbegintime", 0), second = Dialog(output, "soaringbegintime", 1);
+  const std::regex time("\n  ([0-9]{2}):([0-9]{2}):([0-9]{2})\n");
+  ASSERT_TRUE(std::regex_search(first, before, time)) << output;
+  ASSERT_TRUE(std::regex_search(second, after, time)) << output;
+  EXPECT_GT(after.str(0), before.str(0)) << "a stroke to the right moves on\n" << output;
+  const std::string flight = ReadFile(fs::path(m_root) / "Sample" / "Flights" / "2010-10-28-XQW-QVM-01.igc");
+  EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + after.str(1) + after.str(2) + after.str(3) + ","))
+      << after.str(0) << "\n" << flight.substr(flight.size() > 1500 ? flight.size() - 1500 : 0);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
 }  // namespace
