@@ -199,4 +199,24 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
+// Command 30348 after the landing: the details of the flight just flown, as
+// its file will read: the take-off and landing the program reported, and the
+// optimised distance the optimiser found.
+TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) {
+  setenv("TZ", "UTC", 1);
+  int status = 0;
+  const std::string output = Run("wait-notice No GPS data!\ncommand 30348\nwait-dialog filedetails\nprint\nsoftkey 2\n" +
+                                     std::string(kExit),
+                                 {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string details = Dialog(output, "filedetails");
+  std::smatch takeoff, distance;
+  ASSERT_TRUE(std::regex_search(output, takeoff, std::regex("take-off ([0-9]{2}:[0-9]{2}):[0-9]{2} UTC"))) << output;
+  ASSERT_TRUE(std::regex_search(output, distance, std::regex("optimised distance ([0-9]+)\\.[0-9] km"))) << output;
+  EXPECT_TRUE(Has(details, "Takeoff: " + takeoff.str(1) + " @ ")) << details;
+  EXPECT_TRUE(Has(details, "Landing: ")) << details;
+  EXPECT_TRUE(Has(details, "distance: " + distance.str(1) + "km")) << details;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
 }  // namespace
