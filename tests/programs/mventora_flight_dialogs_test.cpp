@@ -187,15 +187,15 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
       "softkey 2\n" + std::string(kExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  std::smatch before, after;
   const std::string first = Dialog(output, "soaringbegintime", 0), second = Dialog(output, "soaringbegintime", 1);
-  const std::regex time("\n  ([0-9]{2}):([0-9]{2}):([0-9]{2})\n");
-  ASSERT_TRUE(std::regex_search(first, before, time)) << output;
-  ASSERT_TRUE(std::regex_search(second, after, time)) << output;
-  EXPECT_GT(after.str(0), before.str(0)) << "a stroke to the right moves on\n" << output;
+  const std::string time = "\n  ([0-9]{2}):([0-9]{2}):([0-9]{2})\n";
+  mvtest::Groups before, after;
+  ASSERT_TRUE(mvtest::Search(first, time, &before)) << output;
+  ASSERT_TRUE(mvtest::Search(second, time, &after)) << output;
+  EXPECT_GT(after[0], before[0]) << "a stroke to the right moves on\n" << output;
   const std::string flight = ReadFile(fs::path(m_root) / "Sample" / "Flights" / "2010-10-28-XQW-QVM-01.igc");
-  EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + after.str(1) + after.str(2) + after.str(3) + ","))
-      << after.str(0) << "\n" << flight.substr(flight.size() > 1500 ? flight.size() - 1500 : 0);
+  EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + after[1] + after[2] + after[3] + ","))
+      << after[0] << "\n" << flight.substr(flight.size() > 1500 ? flight.size() - 1500 : 0);
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
@@ -210,12 +210,12 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
                                  {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   const std::string details = Dialog(output, "filedetails");
-  std::smatch takeoff, distance;
-  ASSERT_TRUE(std::regex_search(output, takeoff, std::regex("take-off ([0-9]{2}:[0-9]{2}):[0-9]{2} UTC"))) << output;
-  ASSERT_TRUE(std::regex_search(output, distance, std::regex("optimised distance ([0-9]+)\\.[0-9] km"))) << output;
-  EXPECT_TRUE(Has(details, "Takeoff: " + takeoff.str(1) + " @ ")) << details;
+  mvtest::Groups takeoff, distance;
+  ASSERT_TRUE(mvtest::Search(output, "take-off ([0-9]{2}:[0-9]{2}):[0-9]{2} UTC", &takeoff)) << output;
+  ASSERT_TRUE(mvtest::Search(output, "optimised distance ([0-9]+)\\.[0-9] km", &distance)) << output;
+  EXPECT_TRUE(Has(details, "Takeoff: " + takeoff[1] + " @ ")) << details;
   EXPECT_TRUE(Has(details, "Landing: ")) << details;
-  EXPECT_TRUE(Has(details, "distance: " + distance.str(1) + "km")) << details;
+  EXPECT_TRUE(Has(details, "distance: " + distance[1] + "km")) << details;
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
