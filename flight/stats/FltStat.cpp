@@ -94,6 +94,11 @@ void CFltStat::SetStartTime(double time) {
   if (time >= 0) GetFlightServices().PostFlightEvent(kPointEvent, kSoaringBeginPoint);
 }
 
+void CFltStat::SetGroundAltitude(double altitude) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_values.groundAltitude = altitude;
+}
+
 void CFltStat::ClearLastEngineTime() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_values.lastEngineTime = kUnset;

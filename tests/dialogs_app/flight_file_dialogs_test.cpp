@@ -16,13 +16,16 @@
 #include "core/geo/UnitConverter.h"
 #include "core/text/DayNumber.h"
 #include "dialogs/app/FrameDialogs.h"
+#include "flight/stats/FltStat.h"
 #include "dialogs/app/files/FileDetailsDlg.h"
 #include "dialogs/app/files/FileListCtrl.h"
 #include "dialogs/app/files/ReplayDlg.h"
 #include "dialogs/app/files/SelectFilesDlg.h"
 #include "dialogs/app/flight/EteDlg.h"
 #include "dialogs/app/flight/FlightPropsDlg.h"
+#include "dialogs/app/flight/SoaringBeginDlg.h"
 #include "dialogs/app/flight/SoaringTimes.h"
+#include "app/ui/controls/SlideWindow.h"
 #include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/app/profiles/SelectProfileDlg.h"
 #include "dialogs/app/profiles/SaveAsDlg.h"
@@ -148,6 +151,32 @@ TEST_F(FlightFileDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForceAndRe
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(stepped, L"30");
   EXPECT_TRUE(refused) << "Invalid entry in [Flight properties] dialog!";
+}
+
+// The altitude typed for the launch site becomes the launch's ground
+// altitude, and the offset makes the display show it; the label names the
+// terrain there when no airfield is near.
+TEST_F(FlightFileDialogs, TheLaunchAltitudeTypedIsTheGroundAltitudeAfterOk) {
+  GetFltStat().Clear();
+  GetFltStat().SetGroundAltitude(500.0);
+  g_settings->flightProps.qnh = 0;
+  g_settings->flightProps.altOffset = 0;
+  g_settings->flightProps.autoQnh = false;
+  g_settings->flightProps.altLinked = false;
+  CFlightPropertiesDlg dialog(Frame(), kFieldAltitude);
+  std::wstring shown;
+  CTestDriver driver;
+  driver.Then([&] {
+    shown = CTestDriver::GetText(kFpAltitude);
+    CTestDriver::SetText(kFpAltitude, L"520");
+    CTestDriver::Click(kFpOk);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(shown, L"500");
+  const CFlightPropSettings props = g_settings->Read(&CSettings::flightProps);
+  EXPECT_NEAR(props.altOffset + props.qnh, 20.0, 0.1) << "offset and QNH shift together lift the display by 20 m";
+  EXPECT_NEAR(GetFltStat().Snapshot().groundAltitude, 520.0, 0.1);
+  GetFltStat().Clear();
 }
 
 TEST_F(FlightFileDialogs, TheQnhShiftAndTheStartLineTimeFollowTheirRules) {
@@ -317,6 +346,14 @@ TEST_F(DialogPictures, FlightPropertiesStartSettingsAndEte) {
         });
   Shoot([this] { return CStartSettingsDlg(Frame()).DoModal(); }, "start-settings",
         [](CSurface& p, const std::string& what) { ButtonFace(p, what, kStartBigUp); });
+  RegisterSlideWindowClass();
+  Shoot([this] { return CSoaringBeginDlg(Frame(), nullptr).DoModal(); }, "soaring-begin",
+        [](CSurface& p, const std::string& what) {
+          EXPECT_EQ(GetWindowText(CTestDriver::Control(kSoaringSlideId)), L"Drag on slider to select different soaring time")
+              << what;
+          const RECT r = ScreenRect(kSoaringTimeId);
+          EXPECT_EQ(p.GetPixel(r.left + 2, r.top + 2), RGB(255, 255, 255)) << what << ": the time edit";
+        });
   Shoot([this] { return CEteDlg(Frame()).DoModal(); }, "ete",
         [](CSurface& p, const std::string& what) { EXPECT_NE(CTestDriver::Control(kEteUseAltitude), nullptr) << what; });
 }

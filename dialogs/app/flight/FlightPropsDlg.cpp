@@ -9,7 +9,9 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "dialogs/app/flight/EteDlg.h"
+#include "dialogs/app/flight/LaunchLabel.h"
 #include "dialogs/app/flight/SoaringBeginDlg.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "dialogs/app/flight/StartSettingsDlg.h"
@@ -223,6 +225,12 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
     CheckDlgButton(kFpVarioMute, g_settings->Read(&CSettings::hardware).varioMute ? BST_CHECKED : BST_UNCHECKED);
   for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kStepIds[i], this);
   m_field = kFieldAltitude;
+  // Cockpit sizes: big steps, readable fields, a bold summary.
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 4, 1), {kFpBigUp, kFpBigDown});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 9, 4), {kFpUp, kFpDown, kFpOk});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 9, 4, 0, kFpAltitude),
+                      {kFpAltitude, kFpQnh, kFpMc, kFpBugs, kFpBallast, kFpReserve, kFpVolume});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 5, 4, 700), {kFpSummary});
   m_ready = true;
   WriteSummary();
   if (!m_flying && GetDlgItem(kFpAutoQnh)->IsWindowEnabled()) OnAutoQnh();
@@ -233,8 +241,8 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
 
 void CFlightPropertiesDlg::WriteAltitudeLabel() {
   CUnitConverter& units = Units();
-  std::wstring suffix;
-  if (IsDlgButtonChecked(kFpAutoQnh) == BST_CHECKED) suffix = L" : GPS";
+  const std::wstring suffix =
+      LaunchAltitudeSuffix(IsDlgButtonChecked(kFpAutoQnh) == BST_CHECKED, GetFltStat().Snapshot(), units);
   SetDlgItemText(kFpAltitudeLabel, Fill(45073, L"Alt [%s]%s", units.Quantity(EQuantity::Altitude).unitName, suffix));
 }
 
@@ -400,6 +408,11 @@ bool CFlightPropertiesDlg::Store() {
   if (!mcOk || !bugsOk || !reserveOk || !ballastOk || invalid) {
     AfxMessageBox(TranslatedText(45079, L"Invalid entry in [Flight properties] dialog!"), MB_OK | MB_ICONERROR);
     return false;
+  }
+  // The launch's ground altitude follows the altitude the pilot set.
+  if (m_raw != kUnset) {
+    const CFlightPropSettings props = g_settings->Read(&CSettings::flightProps);
+    GetFltStat().SetGroundAltitude(props.qnh + props.altOffset + m_raw);
   }
   g_settings->polar.Recalc(true);
   WithDialogReader([](CReaderThread& reader) { reader.RequestRefresh(); });

@@ -3,6 +3,7 @@
 #include "app/ui/controls/SlideWindow.h"
 #include "core/geo/UnitConverter.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
 #include "igc/optimizer/FlightOptimizer.h"
@@ -57,22 +58,13 @@ CSoaringBeginDlg::CSoaringBeginDlg(CWnd* parent, const CGpsFix* fix) : CVtxDialo
   m_shown = (stats.soaringStart != kUnset && stats.soaringStart > 0 ? stats.soaringStart : stats.takeOffTime) + m_offset;
 }
 
-CSoaringBeginDlg::~CSoaringBeginDlg() {
-  if (m_font) DeleteObject(m_font);
-}
+CSoaringBeginDlg::~CSoaringBeginDlg() = default;
 
 bool CSoaringBeginDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   m_time.SetMode(kTimeOnly);
   m_time.SubclassDlgItem(kSoaringTimeId, this);
-  LOGFONTW font{};
-  const HFONT current = reinterpret_cast<HFONT>(m_time.SendMessage(WM_GETFONT, 0, 0));
-  if (current && GetObject(current, sizeof(font), &font)) {
-    font.lfHeight = font.lfHeight * 9 / 4;
-    font.lfWidth = font.lfWidth * 9 / 4;
-    m_font = CreateFontIndirect(&font);
-    if (m_font) m_time.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
-  }
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kSoaringTimeId, 9, 4, 0, kSoaringTimeId), {kSoaringTimeId});
   Show(m_shown);
   SetDlgItemText(kSoaringOldTimeId, m_time.GetWindowText());
   SetDlgItemText(kSoaringOldAltitudeId, GetDlgItemText(kSoaringAltitudeId));

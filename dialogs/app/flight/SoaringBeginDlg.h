@@ -5,6 +5,7 @@
 // OK stores it in the flight statistics and marks the trace after it.
 #include "app/ui/controls/DateTimeEdit.h"
 #include "app/ui/dialogs/VtxDialog.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "dialogs/app/flight/SoaringTimes.h"
 
 class CGpsFix;
@@ -32,7 +33,7 @@ class CSoaringBeginDlg : public CVtxDialog {
   double m_shown = 0;  // local days
   CDateTimeEdit m_time;
   CSlideRepeat m_repeat;
-  plat::HFONT m_font = nullptr;
+  CScaledFonts m_fonts;
 };
 
 void RegisterSoaringBeginTemplates();
