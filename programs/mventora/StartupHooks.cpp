@@ -118,7 +118,7 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { RegisterDeviceDialogTemplates(); }, nullptr},
     {HookStep::kWindowClasses, "SetTerminalPortHook", L"the Reader's serial port lent to the serial terminal",
      [](const SStartupObjects&) { SetTerminalPortHook(&LendReaderPort); }, [] { SetTerminalPortHook(nullptr); }},
-    {HookStep::kWindowClasses, "SetPageFileDialogs", L"the select-files and profile dialogs the settings pages open",
+    {HookStep::kWindowClasses, "SetPageFileDialogs", L"the select-files, open-file and profile dialogs the settings pages open",
      [](const SStartupObjects&) { SetPageFileDialogs(MakePageFileDialogs()); }, [] { SetPageFileDialogs({}); }},
     {HookStep::kSettings, "SetProfileSaver", L"the settings in use written into a copied profile",
      [](const SStartupObjects&) {

@@ -186,6 +186,13 @@ void PrintFrame() {
   Line("  " + ViewText());
 }
 
+// A stylus tap in the middle of the window.
+void TapWindow(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 bool DialogShows(const std::wstring& text) {
   HWND dialog = CTestDriver::ActiveDialog();
   if (!dialog) return false;
@@ -257,9 +264,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
       Fail("the menu shows no such item");
       return false;
     }
-    RECT r;
-    GetWindowRect(next, &r);
-    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    TapWindow(next);
     return false;
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
@@ -322,9 +327,7 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     return true;
   }
   if (verb == "choose") {
-    RECT r;
-    GetWindowRect(FindShownControl(Utf8ToWide(arg)), &r);
-    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    TapWindow(FindShownControl(Utf8ToWide(arg)));
     return true;
   }
   if (verb == "column") {
@@ -355,9 +358,7 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
       Fail("the active dialog shows no such control");
       return true;
     }
-    RECT r;
-    GetWindowRect(control, &r);
-    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    TapWindow(control);
     return true;
   }
   if (verb == "pick" || verb == "slide" || verb == "tap-row") {
