@@ -249,8 +249,10 @@ int TimeRun(const SFamily& family, const fs::path& root, pid_t simulator, CLineR
               rc != 0 ? "  FAILED" : ratio > kAllowed ? "  OVER" : "");
   // Where the rest went: the host's turns (driver and host), the device's
   // (simulator) and the relay's own lateness, which a cable would not add.
-  std::printf("%-7s %6s      beyond the line: host %.2f s, device %.2f s, relay late %.3f s\n", "", "",
-              judged.idle.host, judged.idle.device, judged.idle.late);
+  // The relay's lateness is the bench's, not the library's: the ratio without it too.
+  const double cable = judged.line > 0 ? (judged.took - judged.idle.late) / judged.line : 0;
+  std::printf("%-7s %6s      beyond the line: host %.2f s, device %.2f s, relay late %.3f s (%.2fx without it)\n",
+              "", "", judged.idle.host, judged.idle.device, judged.idle.late, cable);
   std::fflush(stdout);
   if (rc != 0) return -1;
   return ratio <= kAllowed ? 1 : 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/io/StrmPtrReport.h"
 #include "core/io/StrmUtil.h"
+#include "platform/os/text/text.h"
 
 CStrmPtrCache::CStrmPtrCache(const std::wstring& name, CStrm* stream, uint32_t recordSize,
                              uint32_t recordsPerWindow, uint32_t baseOffset)
@@ -29,10 +31,15 @@ CStrmPtrCache::Cursor* CStrmPtrCache::GetData() {
   const auto self = std::this_thread::get_id();
   for (auto& cursor : m_cursors)
     if (cursor->thread == self) return cursor.get();
+  const std::string name = plat::WideToUtf8(m_name);
+  ReportStrmPtr("CStrmPtrCache::GetData [%s] creating new data object", name.c_str());
   auto cursor = std::make_unique<Cursor>();
   cursor->thread = self;
   cursor->position = m_baseOffset;
-  if (!Load(*cursor, m_baseOffset, m_recordSize * m_recordsPerWindow)) return nullptr;
+  if (!Load(*cursor, m_baseOffset, m_recordSize * m_recordsPerWindow)) {
+    ReportStrmPtr("CStrmPtrCache::GetData [%s] FATAL FAIL, out of memory", name.c_str());
+    return nullptr;
+  }
   m_cursors.push_back(std::move(cursor));
   return m_cursors.back().get();
 }
@@ -49,7 +56,10 @@ const uint8_t* CStrmPtrCache::MovePtr(int origin, int32_t offset, uint32_t minLe
     default: break;
   }
   const int64_t pos = cursor->position;
-  if (pos < m_baseOffset || pos + need > m_streamSize) return nullptr;
+  if (pos < m_baseOffset || pos + need > m_streamSize) {
+    ReportStrmPtr("CStrmPtrCache::MovePtr FATAL FAIL, out of range");
+    return nullptr;
+  }
   auto inWindow = [&] { return cursor->windowStart <= pos && pos + need <= cursor->windowStart + cursor->bytesRead; };
   if (inWindow()) return cursor->window.GetData() + (pos - cursor->windowStart);
 
@@ -61,7 +71,20 @@ const uint8_t* CStrmPtrCache::MovePtr(int origin, int32_t offset, uint32_t minLe
     start = pos + need - load;
     if (start <= m_baseOffset || pos <= m_baseOffset) start = m_baseOffset;
   }
-  if (!Load(*cursor, start, load) || !inWindow()) return nullptr;
+  if (!Load(*cursor, start, load)) {
+    ReportStrmPtr("CStrmPtrCache::MovePtr FATAL FAIL, out of memory");
+    return nullptr;
+  }
+  if (!inWindow()) {
+    // Where it was asked, what was loaded and what came: a stream shorter
+    // than its measured size, or one that stopped reading.
+    ReportStrmPtr("CStrmPtrCache::MovePtr(%X - %s - %d): FATAL FAIL, not enough bytes read - %d %d %d %d %d %d %d %d %d",
+                  origin, plat::WideToUtf8(m_name).c_str(), offset, static_cast<int>(pos), static_cast<int>(need),
+                  static_cast<int>(start), static_cast<int>(load), static_cast<int>(cursor->bytesRead),
+                  static_cast<int>(m_recordSize), static_cast<int>(m_recordsPerWindow), static_cast<int>(m_baseOffset),
+                  static_cast<int>(m_streamSize));
+    return nullptr;
+  }
   return cursor->window.GetData() + (pos - cursor->windowStart);
 }
 

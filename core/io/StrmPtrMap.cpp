@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/io/StrmPtrReport.h"
+
 CStrmPtrMap::CStrmPtrMap(const std::wstring& name, CStrm* stream, uint32_t recordSize, uint32_t recordsPerWindow,
                          uint32_t baseOffset, const uint8_t* data, uint32_t size)
     : CStrmPtr(name, stream, recordSize, recordsPerWindow, baseOffset), m_data(data), m_size(size) {}
@@ -24,7 +26,10 @@ const uint8_t* CStrmPtrMap::MovePtr(int origin, int32_t offset, uint32_t minLeng
     default: break;
   }
   const int64_t need = std::max(m_recordSize, minLength);
-  if (cursor.offset < m_baseOffset || cursor.offset + need > m_size) return nullptr;
+  if (cursor.offset < m_baseOffset || cursor.offset + need > m_size) {
+    ReportStrmPtr("CStrmPtrMap::MovePtr FATAL FAIL, out of range!");
+    return nullptr;
+  }
   return m_data + cursor.offset;
 }
 

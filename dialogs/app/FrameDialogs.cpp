@@ -9,6 +9,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
 #include "dialogs/app/about/AboutDlg.h"
+#include "dialogs/app/splash/SplashWindow.h"
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "dialogs/app/files/ReplayDlg.h"
@@ -160,7 +161,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kStartSettings: RunStartSettings(parent); return true;
     case kNotams: RunNotamList(parent); return true;
     case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
-    default: return RunMapTaskCommand(frame, id);
+    default: return RunMapTaskCommand(frame, id, parameter);
   }
 }
 
@@ -170,6 +171,7 @@ void RegisterAppDialogTemplates() {
   RegisterMenuTemplates();
   RegisterExitTemplates();
   RegisterAboutTemplates();
+  RegisterSplashTemplates();
   RegisterKeyboardTemplates();
   RegisterSettingsSheetMenu();
   RegisterSettingsPageTemplates();

@@ -14,7 +14,10 @@
 #include "waypoints/select/NearestLandable.h"
 #include "waypoints/target/TargetEnvironment.h"
 
-CTargetThread::CTargetThread(CRadarContainer* traffic) : CWorkerThread(L"Target", 0, kPriority), m_traffic(traffic) {}
+CTargetThread::CTargetThread(CRadarContainer* traffic) : CWorkerThread(L"Target", 0, kPriority), m_traffic(traffic) {
+  m_incomingTarget.Unlock(ITF_LOCK_EXCLUSIVE);
+  m_workingTarget.Unlock(ITF_LOCK_EXCLUSIVE);
+}
 
 CTargetThread::~CTargetThread() {
   Stop();
@@ -29,12 +32,27 @@ void CTargetThread::OnFix(const CGpsFix& fix) {
   Wake();
 }
 
+void CTargetThread::SetTarget(const CTargetDataBase& target) {
+  std::lock_guard<std::mutex> lock(m_dataLock);
+  m_incomingTarget.CopyFrom(target);
+  m_newTarget = true;
+}
+
+void CTargetThread::CopyWorkingTarget(CTargetDataBase& out) {
+  std::lock_guard<std::mutex> lock(m_dataLock);
+  out.CopyFrom(m_workingTarget);
+}
+
 bool CTargetThread::RunOnce() {
   {
     std::lock_guard<std::mutex> lock(m_dataLock);
     if (!m_newFix) return false;
     m_working = m_incoming;
     m_newFix = false;
+    if (m_newTarget) {
+      m_workingTarget.CopyFrom(m_incomingTarget);
+      m_newTarget = false;
+    }
   }
   RunChecks();
   return true;

@@ -5,8 +5,10 @@
 // notice, the checks later libraries add (airspace warnings), the gear
 // warnings, then the checks added to run last (the flight-distance optimiser).
 //
-// Shared state: OnFix (Reader thread) copies the fix under the data lock and
-// sets the new-fix flag; everything else runs on the thread itself.
+// Shared state: OnFix (Reader thread) and SetTarget (UI thread) copy the fix
+// and the navigation target in under the data lock; the step moves them to
+// the working copies under the same lock. The working copies are written only
+// there, so the thread's checks read them without a lock.
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/thread/WorkerThread.h"
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
+#include "waypoints/target/TargetData.h"
 
 class CRadarContainer;
 class CWpEnumMid;
@@ -44,6 +47,13 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   }
 
   void OnFix(const CGpsFix& fix) override;
+  // The map view's navigation target after each fix (UI thread).
+  void SetTarget(const CTargetDataBase& target);
+  // The target the pilot flies to, as of the last pass: for the checks, on
+  // the thread.
+  const CTargetDataBase& GetWorkingTarget() const { return m_workingTarget; }
+  // A copy of it from another thread.
+  void CopyWorkingTarget(CTargetDataBase& out);
   void OnValue(double) override {}
   void Step() override;
   bool CanBoost() override { return true; }
@@ -66,10 +76,13 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   CRadarContainer* const m_traffic;
   std::vector<CTargetCheck*> m_checks;
   std::vector<CTargetCheck*> m_lastChecks;
-  std::mutex m_dataLock;  // m_incoming and m_newFix
+  std::mutex m_dataLock;  // the incoming copies, both flags, and writes of the working target
   CGpsFix m_incoming;
   bool m_newFix = false;
+  CTargetDataBase m_incomingTarget;
+  bool m_newTarget = false;
   CGpsFix m_working;
+  CTargetDataBase m_workingTarget;
   CWpEnumMid* m_waypoints = nullptr;  // taken again when the waypoint container changed
   std::atomic<int> m_passes{0};
   std::atomic<bool> m_refreshAsked{false};

@@ -55,3 +55,12 @@ CWpItem* MakeFlightEventTarget(int32_t which) {
   point->Lock(ITF_LOCK_SHARED);
   return point;
 }
+
+const wchar_t* FlightEventCode(int32_t which) {
+  switch (which) {
+    case kTakeoff: return L"TkOff";
+    case kSoaringBegin: return L"SoarBeg";
+    case kLastThermal: return L"LastTh";
+    default: return L"";
+  }
+}

@@ -9,3 +9,5 @@ class CWpItem;
 // The place as a point with one reference and a shared lock (the caller
 // unlocks and releases it), or null while the flight has no such place.
 CWpItem* MakeFlightEventTarget(int32_t which);
+// The short code of the place's point ("TkOff", "SoarBeg", "LastTh"); empty for no such place.
+const wchar_t* FlightEventCode(int32_t which);

@@ -1,6 +1,10 @@
 #include "mapscreen/view/InstrumentLink.h"
 
+#include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "flight/traffic/RadarContainer.h"
+#include "input/clock/GpsClock.h"
+#include "mapscreen/view/DeviceNotices.h"
 #include "input/device/DeviceManager.h"
 #include "input/device/DeviceSettings.h"
 #include "input/device/InstrumentTarget.h"
@@ -8,7 +12,7 @@
 
 namespace {
 constexpr int kPresenceKind = 4;
-constexpr uint32_t kPresenceMs = 5000;
+constexpr uint16_t kPresenceSound = 4;
 constexpr plat::WPARAM kValuesChanged = 3;
 constexpr plat::WPARAM kConnected = 1;
 constexpr plat::WPARAM kLost = 2;
@@ -24,9 +28,18 @@ void OnValues() {
 void OnPresence(plat::WPARAM state, int slot) {
   CDeviceManager* devices = GetDeviceManager();
   if (!devices || (state != kConnected && state != kLost)) return;
-  const std::wstring device = devices->GetDescription(slot);
-  if (device.empty()) return;
-  PostNotification(kPresenceKind, 0, kPresenceMs, device + (state == kConnected ? L" connected!" : L" disconnected!"));
+  CRadarContainer& traffic = GetRadarContainer();
+  STrafficPresence presence;
+  presence.kestra = traffic.IsKestraConnected();
+  presence.trx = traffic.IsTrxConnected();
+  presence.expiry = traffic.GetSwExpiryDate();
+  presence.now = GetGpsTime();
+  const SDeviceNotice notice = MakeDeviceNotice(state == kConnected, devices->GetDescription(slot), presence);
+  CNotifyQueue* queue = GetNotifyQueue();
+  if (!queue) return;
+  auto* message = new CNotifyMsg(kPresenceKind, notice.priority, notice.displayMs, notice.text, L"");
+  if (notice.sound) message->AddSound(kPresenceSound);
+  queue->Post(message);
 }
 }  // namespace
 

@@ -119,6 +119,10 @@ void CMapView::OnLButtonDown(uint32_t flags, plat::POINT point) {
     m_longPress = RecognizeTapAndHold(m_hWnd, point.x, point.y, false);
     return;
   }
+  if (m_taskEditing) {
+    TaskTouchDown(point);
+    return;
+  }
   if (m_addWaypointByTap) {
     m_projection.ScreenToWorld(point.x, point.y, &m_tapLon, &m_tapLat);
     return;
@@ -173,6 +177,10 @@ void CMapView::OnMouseMove(uint32_t, plat::POINT point) {
   const int dx = point.x - m_downPoint.x, dy = point.y - m_downPoint.y;
   const bool moved = std::abs(dx) + std::abs(dy) > DragLimit();
   m_lastPoint = point;
+  if (m_taskEditing) {
+    TaskTouchMove(point, moved);
+    return;
+  }
   const int32_t pageIndex = g_settings ? g_settings->GetPageIndex() : 0;
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentPage(page) || !page) {
@@ -273,6 +281,9 @@ void CMapView::OnLButtonUp(uint32_t flags, plat::POINT point) {
   bool post = !m_screenLocked;
   if (m_screenLocked) {
     if (m_hWnd) plat::PostMessage(m_hWnd, kMsgTap, flags, Pack(point));
+  } else if (m_taskEditing) {
+    post = false;
+    TaskTouchUp(point, moved);
   } else if (m_swipe) {
     post = false;
     if (HoldsCapture()) plat::ReleaseCapture();

@@ -22,6 +22,7 @@
 #include "input/InputSettings.h"
 #include "input/reader/ReaderThread.h"
 #include "mapscreen/view/InstrumentLink.h"
+#include "mapscreen/view/TargetHandOn.h"
 #include "mapscreen/view/MagneticRefresh.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
@@ -196,7 +197,6 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     if (newFix) {
       UpdateSourceMode();
       if (m_currentFix.quality >= fix::kOk) KeepLastKnownPosition(m_currentFix);
-      instrument_link::SendTarget(m_currentFix, m_target);
       if (g_activeUnits) RefreshMagneticVariation(*g_activeUnits, m_currentFix);
       m_lastFullUpdateTick = now;
       CheckThermalAutoClose();
@@ -234,21 +234,12 @@ void CMapView::DrainUpdates() {
 }
 
 void CMapView::UpdateTarget() {
-  if (m_target.latitude == kUnset) return;
-  m_target.Update(m_currentFix, true, true, false);
-  m_target.CalcFinalGlide(m_currentFix);
-  // The instruments hear the target the pilot flies to.
-  if (CDeviceManager* devices = GetDeviceManager()) {
-    SInstrumentTarget out;
-    out.kind = m_target.kind;
-    out.name = m_target.name;
-    out.latitude = m_target.latitude;
-    out.longitude = m_target.longitude;
-    out.elevation = m_target.elevation;
-    out.distance = m_target.distance;
-    out.arrivalAltitude = m_target.arrivalHeight;
-    devices->SendTarget(m_currentFix, out);
+  if (m_target.latitude != kUnset) {
+    m_target.Update(m_currentFix, true, true, false);
+    m_target.CalcFinalGlide(m_currentFix);
   }
+  // The "Target" thread and the instruments hear the target the pilot flies to.
+  HandTargetOn(m_currentFix, m_target);
 }
 
 // A good fix is the last known position: the Reader's fixes made while no

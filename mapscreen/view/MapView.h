@@ -37,6 +37,9 @@ struct SReachLegEnd;
 class CMapView : public CMapPane, public CFixListener {
  public:
   static constexpr plat::UINT kMsgNotice = 0x470;
+  // With the place of notice 5: the flight moved that place (a target on it
+  // follows), not the pilot's choice of it.
+  static constexpr int32_t kFlightPlaceMoved = 0x100;
   static constexpr plat::UINT kMsgUpdate = 0x471;
   static constexpr plat::UINT kMsgFastValue = 0x472;
   static constexpr plat::UINT kMsgTap = 0x466;
@@ -150,6 +153,18 @@ class CMapView : public CMapPane, public CFixListener {
   int GetFrameCount() const { return m_frames; }
 
  private:
+  // Take-off (landed false) and landing: the frame's commands for the end of a flight.
+  void OnFlightEnds(bool landed);
+  // Strokes while the view edits the task (MapTaskTouch.cpp).
+  struct SScreenPoint {
+    double x = 0, y = 0;
+  };
+  std::vector<SScreenPoint> EditTaskOnScreen();
+  int SnapPixels() const;
+  void TaskTouchDown(plat::POINT point);
+  void TaskTouchMove(plat::POINT point, bool moved);
+  void TaskTouchUp(plat::POINT point, bool moved);
+  int32_t LegBeside(plat::POINT point);
   void UpdateTarget();
   void UpdateSourceMode();
   void BlinkAircraft();
@@ -203,6 +218,8 @@ class CMapView : public CMapPane, public CFixListener {
   void CheckThermalAutoClose();
   void DrawAcroBoxLayer();
   bool m_taskEditing = false;
+  int32_t m_editHitIndex = -1;  // the edit task's point under the stylus
+  bool m_editMoved = false;     // and it was dragged
   bool m_thermalView = false;
   CMapPage* m_thermalPage = nullptr;  // the page the thermal view zoomed
   double m_savedScale = kUnset;

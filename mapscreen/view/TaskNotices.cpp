@@ -1,6 +1,11 @@
 // The notices to the view (message 0x470): the navigator's next point, or a
-// place of the flight the go-to dialog offers, becomes the navigation target.
+// place of the flight the go-to dialog offers, becomes the navigation target;
+// take-off and landing hand the frame the statistics and download commands
+// the pilot chose for the end of a flight.
 #include "mapscreen/view/MapView.h"
+#include "config/settings/Settings.h"
+#include "flight/traffic/RadarContainer.h"
+#include "platform/ui/message/messages.h"
 #include "mapscreen/view/OneTimeNotices.h"
 #include "mapscreen/view/FlightEventTargets.h"
 #include "waypoints/point/WpItem.h"
@@ -12,6 +17,10 @@ namespace {
 constexpr int32_t kOneTimeNotice = 1;
 constexpr int32_t kGoToTaskPoint = 3;
 constexpr int32_t kGoToFlightPlace = 5;
+constexpr int32_t kLanding = 6;
+constexpr int32_t kTakeOff = 7;
+constexpr int32_t kStatisticsAtFinish = 30349;
+constexpr int32_t kDownloadFlight = 30129;
 constexpr int kRedrawWithTarget = 2;
 constexpr uint32_t kPointWaitMs = 100;
 }  // namespace
@@ -21,8 +30,16 @@ void CMapView::OnNotice(int32_t kind, int32_t parameter) {
     ShowOneTimeNoticeBox(parameter);
     return;
   }
+  if (kind == kLanding || kind == kTakeOff) {
+    OnFlightEnds(kind == kLanding);
+    return;
+  }
   if (kind == kGoToFlightPlace) {
-    if (CWpItem* place = MakeFlightEventTarget(parameter)) {
+    // The flight moved a place: only a target standing on it moves along.
+    const bool moved = (parameter & kFlightPlaceMoved) != 0;
+    const int32_t which = parameter & ~kFlightPlaceMoved;
+    if (moved && (m_target.kind == kTargetNone || m_target.code != FlightEventCode(which))) return;
+    if (CWpItem* place = MakeFlightEventTarget(which)) {
       GoTo(place, true);
       place->Unlock(ITF_LOCK_SHARED);
       place->Release();
@@ -38,4 +55,24 @@ void CMapView::OnNotice(int32_t kind, int32_t parameter) {
   point->Unlock(ITF_LOCK_SHARED);
   point->Release();
   Refresh(kRedrawWithTarget);
+}
+
+void CMapView::OnFlightEnds(bool landed) {
+  CSettings* settings = g_settings;
+  if (!settings) return;
+  bool statistics = false, download = false;
+  {
+    auto lock = settings->WriteLock();
+    statistics = settings->hardware.displayStatOnFlightFinish;
+    download = settings->hardware.dlFlightOnFlightFinish;
+    if (!landed) settings->fanet.groundType = -1;
+  }
+  CWnd* frame = GetParent();
+  if (!frame) return;
+  const auto command = [frame](int32_t id) { frame->PostMessage(plat::WM_COMMAND, static_cast<plat::WPARAM>(id), 0); };
+  // At take-off the flight details of the last flight would be closed; none is open.
+  if (!landed) return;
+  if (statistics) command(kStatisticsAtFinish);
+  // The flight is downloaded from a traffic device that logs it.
+  if (download && GetRadarContainer().IsKestraConnected()) command(kDownloadFlight);
 }

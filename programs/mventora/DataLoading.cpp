@@ -121,13 +121,19 @@ double LoadedTerrainElevation(double longitude, double latitude) {
   return GetTerrain().GetElevation(longitude, latitude);
 }
 
-void LoadAllData() {
+void LoadAllData(const DataLoadStatus& status) {
+  const auto tell = [&status](int32_t id, const wchar_t* english) {
+    if (status) status(id, english);
+  };
+  tell(45146, L"Loading terrain...");
   {
     std::unique_lock lock(g_terrainLock);
     LoadTerrain();
   }
   LoadMapLabels();
+  tell(45147, L"Loading waypoints...");
   LoadWaypoints();
+  tell(45148, L"Loading airspace...");
   LoadAirspace();
 }
 

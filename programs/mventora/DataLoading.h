@@ -4,7 +4,12 @@
 // files ("FileWaypoints") and the airspace files ("FileAirspace"), each a
 // list of device paths. Each load says what it found; a file that fails is
 // named with its error and the others still load.
-void LoadAllData();
+#include <cstdint>
+#include <functional>
+
+// Told before each kind of file with the text of its step.
+using DataLoadStatus = std::function<void(int32_t textId, const wchar_t* english)>;
+void LoadAllData(const DataLoadStatus& status = {});
 void UnloadAllData();
 // The terrain under a point for the Reader's fixes; it waits while a reload
 // closes and opens the terrain file.

@@ -29,6 +29,7 @@ constexpr plat::UINT kFrontRequest = 0x8002;
 constexpr plat::UINT kTaskRequest = 0x8003;  // wParam: the SUiTask to run
 constexpr plat::UINT kOpenRequest = 0x8004;  // the frame is asked for
 constexpr plat::UINT kInputPollMs = 20;
+constexpr uint32_t kSplashMinimumMs = 10000;
 constexpr plat::WPARAM kExitCommand = 57665;
 std::atomic<bool> g_shotAsked{false};
 
@@ -139,6 +140,30 @@ bool CFrameRun::AskYesNo(const std::wstring& text, bool questionIcon, bool noAns
   return answer == plat::IDYES;
 }
 
+void CFrameRun::ShowSplash(int stepCount) {
+  // A window the pilot looks at keeps it long enough to be read.
+  const uint32_t minimumMs = m_options.headless || plat::NoDisplayAvailable() ? 0 : kSplashMinimumMs;
+  RunOnScreen(
+      [this, stepCount, minimumMs] {
+        m_splash.Show(nullptr, stepCount, minimumMs);
+        return 0;
+      },
+      0);
+}
+
+void CFrameRun::SplashStatus(int32_t textId, const wchar_t* english) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_state != State::kScreen) return;
+  }
+  RunOnScreen(
+      [this, textId, english] {
+        m_splash.Status(textId, english);
+        return 0;
+      },
+      0);
+}
+
 void CFrameRun::Close() {
   if (!m_thread.joinable()) return;
   m_closeAsked = true;
@@ -192,6 +217,8 @@ void CFrameRun::Run() {
   m_changed.notify_all();
   if (early) RunEarly(*display);
   const bool up = display && !m_closeAsked && OpenFrame();
+  // The frame has taken over the screen.
+  m_splash.Close();
   // A script that failed before the frame was there ends the run at once.
   if (up && m_script.Failed()) plat::PostMessage(m_frame, plat::WM_CLOSE, 0, 0);
   if (up && m_afterOpen) m_afterOpen(m_frame);

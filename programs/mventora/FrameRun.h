@@ -19,6 +19,7 @@
 #include "app/frame/StatusLines.h"
 #include "platform/ui/display/display.h"
 #include "programs/mventora/FrameHost.h"
+#include "programs/mventora/ProgramSplash.h"
 #include "programs/mventora/script/ProgramScript.h"
 
 class CMapView;
@@ -66,6 +67,11 @@ class CFrameRun {
   // A start-up dialog run on the UI thread as AskYesNo's box is; its result,
   // or noAnswer when nobody can answer.
   int RunOnScreen(const std::function<int()>& work, int noAnswer);
+  // The start-up's progress window on the screen (started for it) while the
+  // program loads, when someone sees the screen; it goes when the frame is up.
+  void ShowSplash(int stepCount);
+  // One step further on the splash, with the translated text; nothing without a splash.
+  void SplashStatus(int32_t textId, const wchar_t* english);
   // Returns once the frame is up (and afterOpen, given the frame on the UI
   // thread, has returned); false when it could not be made. inputMode: the
   // Reader's input mode the map view tells the pilot of.
@@ -109,6 +115,7 @@ class CFrameRun {
   CViewFixRelay m_mapRelay;
   CProgramScript m_script;  // the UI thread's own once started
   bool m_programClose = false;  // the UI thread's own: the run, not the pilot, closes the frame
+  CProgramSplash m_splash;  // the UI thread's own
   std::thread m_thread;
   std::mutex m_lock;  // guards m_state
   std::condition_variable m_changed;

@@ -1,5 +1,6 @@
 #include "programs/mventora/HostObjects.h"
 
+#include "mapscreen/view/MapView.h"
 #include "programs/mventora/DataLoading.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@
 
 namespace {
 
+// The flight computer's events, as the map view's notices number them.
+constexpr int32_t kPlaceEvent = 5, kLandingEvent = 6, kTakeOffEvent = 7;
 // Set and cleared by the receiver run while the Reader is stopped; read by the Reader.
 std::function<void()>& LandingWarningPass() {
   static std::function<void()> enable;
@@ -85,8 +88,9 @@ class CProgramFlightServices : public CFlightServices {
     if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
   }
   void PostFlightEvent(int32_t event, int32_t point) override {
-    if (event == 7) Say(L"take-off");
-    if (event == 6) Say(L"landing");
+    if (event == kTakeOffEvent) Say(L"take-off");
+    if (event == kLandingEvent) Say(L"landing");
+    CMapView::PostTaskNotice(event, event == kPlaceEvent ? point | CMapView::kFlightPlaceMoved : point);
   }
   bool GetOptimizedRoute(int32_t turnPoints, double& metres, double& firstTime, double& lastTime) override {
     CFlightOptimizer& optimizer = GetFlightOptimizer();

@@ -11,6 +11,7 @@
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
 #include "flight/target/TargetThread.h"
+#include "mapscreen/view/TargetHandOn.h"
 #include "flight/traffic/RadarContainer.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "airspace/database/AirspaceContainer.h"
@@ -148,6 +149,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   target.AddCheck(&optimizerCheck, CTargetThread::kAfterGear);
   CThermalAssistantCheck thermalCheck(GetThermalAssistant(), &CMapView::PostThermalViewRequest);
   target.AddCheck(&thermalCheck, CTargetThread::kAfterGear);
+  SetViewTargetThread(&target);
   CAirspaceButtons airspaceButtons(GetAirspaceDatabase(), &airspaceWarnings);
   SetAirspaceActions(&airspaceButtons);
   CWarnedAirspaceLayer warnedLayer(airspaceWarnings);
@@ -196,6 +198,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   // the navbox source of this run until its thread ends.
   if (run.closeScreen) run.closeScreen();
   SetDialogFixSource(nullptr);
+  SetViewTargetThread(nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();

@@ -85,6 +85,8 @@
 #include "settings/common/FileDialogHooks.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "dialogs/app/profiles/SelectProfileDlg.h"
+#include "dialogs/app/task/MapTaskEdit.h"
+#include "mapscreen/view/MapTaskTouch.h"
 
 namespace {
 // The change bit that redraws the airspace layers (map view and "Map" thread).
@@ -138,6 +140,8 @@ const SRegistered kRegistered[] = {
        });
      },
      [] { SetTaskDeclarationHook(nullptr); }},
+    {HookStep::kWindowClasses, "SetMapTaskEdits", L"the map's strokes edit the edit task while the map edits it",
+     [](const SStartupObjects&) { SetMapTaskEdits(&MapTaskEdits()); }, [] { SetMapTaskEdits(nullptr); }},
     {HookStep::kWindowClasses, "SetBluetoothSetupHook", L"the Input page's \"Bluetooth...\": the Bluetooth serial set-up",
      [](const SStartupObjects&) { SetBluetoothSetupHook(&RunBluetoothSetupDialog); },
      [] { SetBluetoothSetupHook(nullptr); }},
@@ -302,6 +306,9 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetWarnedAirspaceLayer",
      L"the map view's warned airspaces from the warning pass (by the receiver run, which owns the pass)", nullptr,
      nullptr},
+    {HookStep::kWorkerThreads, "SetViewTargetThread",
+     L"the map view's navigation target handed to the \"Target\" thread (by the receiver run, which owns the thread)",
+     nullptr, nullptr},
     {HookStep::kWorkerThreads, "SetNotamRefreshSource",
      L"the NOTAM filter's renewal of the \"Target\" thread's airspaces (by the receiver run, which owns the thread)",
      nullptr, nullptr},
@@ -409,6 +416,7 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterSplashTemplates", L"the splash window's templates, by RegisterAppDialogTemplates"},
     {"RegisterAirspaceDialogTemplates", L"the airspace and NOTAM dialogs' templates, by RegisterAppDialogTemplates"},
     {"RegisterAirspaceEditTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
     {"RegisterAirspaceDetailsTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},

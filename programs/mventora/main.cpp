@@ -65,6 +65,8 @@ namespace {
 constexpr const wchar_t* kSampleFlightsFolder = L"\\Sample\\Flights\\";
 constexpr plat::WPARAM kSettingsCommand = 30100;
 constexpr plat::LPARAM kFilesPage = 16;
+// Settings, ports, terrain, waypoints, airspace, devices.
+constexpr int kStartupSplashSteps = 6;
 
 // The device root, the program's place on it, the log and the crash report.
 bool StartDevice(int& argc, char** argv) {
@@ -267,6 +269,7 @@ int main(int argc, char** argv) {
   const SRecoveryStart recovery =
       AskRecovery(store, options.recover, [&frame](const std::wstring& text) { return frame.AskYesNo(text, true, true); });
   RegisterHooks(HookStep::kWindowClasses, objects);
+  frame.ShowSplash(kStartupSplashSteps);
 
   // Platform services: the units, the magnetic model; the translation.
   CreateUnits();
@@ -283,6 +286,7 @@ int main(int argc, char** argv) {
   const OnScreenRunner onScreen = [&frame](const std::function<int()>& work, int noAnswer) {
     return frame.RunOnScreen(work, noAnswer);
   };
+  frame.SplashStatus(45145, L"Loading settings...");
   const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder, ask, onScreen);
   ApplyLoadedSettings(SMenuPrograms{});
   if (AskSimulatorInstead(store, profile.Path(), g_settings->Read(&CSettings::system).reader, ask)) {
@@ -292,11 +296,12 @@ int main(int argc, char** argv) {
   SetPortMarkTarget(&store, profile.Path());
   TakeClockFile(options.clockFromFile);
   ApplyUnitSettings();
+  frame.SplashStatus(45350, L"Enumerating ports...");
   DetectPorts();
 
   // The data files the profile names; the input settings with the simulator
   // position the map gives.
-  LoadAllData();
+  LoadAllData([&frame](int32_t textId, const wchar_t* english) { frame.SplashStatus(textId, english); });
   SetDefaultSimulatorPosition();
   ApplyInputSettings(options.port, options.baud);
 
@@ -317,6 +322,7 @@ int main(int argc, char** argv) {
   queue->StartSound(OpenWaveOut());
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
+  frame.SplashStatus(45323, L"Loading devices...");
   StartDriverLibraries();
   UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && ownRoot);
   UpdateTodayItem(g_settings->system.registerToday);

@@ -18,6 +18,7 @@
 #include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "dialogs/app/message/NoticeBox.h"
+#include "dialogs/app/splash/SplashWindow.h"
 #include "config/settings/Settings.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/control_classes.h"
@@ -77,10 +78,10 @@ RECT ControlRect(int id) {
   return r;
 }
 
-// Every visible text of the active dialog fits its control (word-wrapped in its width).
-std::vector<std::string> CutTexts() {
+// Every visible text of the dialog (the active one by default) fits its control (word-wrapped in its width).
+std::vector<std::string> CutTexts(HWND dialog = nullptr) {
   std::vector<std::string> cut;
-  HWND dialog = CTestDriver::ActiveDialog();
+  if (!dialog) dialog = CTestDriver::ActiveDialog();
   for (HWND child : GetChildren(dialog)) {
     const std::wstring text = GetWindowText(child);
     if (!IsWindowVisible(child) || text.empty() || GetClassName(child) == L"Edit") continue;
@@ -465,6 +466,48 @@ TEST_F(AppDialogs, MessageBoxesAndTheKeyboardStayWholeOnEveryScreen) {
       });
       keyboard.DoModal();
     }
+  }
+}
+
+// The splash over the frame on every screen: the product line, the status
+// texts counted into the bar (5 of 10 steps: half), every text whole, and
+// the filled half of the bar painted apart from the empty one.
+TEST_F(AppDialogs, TheSplashCountsItsStatusTextsIntoTheBarOnEveryScreen) {
+  CSplashWindow::SetStatusTextId(nullptr, 45150, L"Connecting to GPS reader...");  // no splash: nothing
+  const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  const std::string folder = mvtest::MakeTempDir("splash-pictures");
+  for (const Screen& s : screens) {
+    UseScreen(s.width, s.height, s.dpi);
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    CSplashWindow splash(L"Loading settings", m_frame, 0);
+    splash.Show(10);
+    HWND window = splash.GetWindow();
+    ASSERT_NE(window, nullptr) << size;
+    EXPECT_EQ(splash.GetProgress(), 0);
+    for (int i = 1; i <= 5; ++i) splash.SetStatusText(L"Step " + std::to_wstring(i));
+    CSplashWindow::SetStatusTextId(&splash, 45149, L"Creating GPS reader...");
+    EXPECT_EQ(splash.GetProgress(), 60) << size;
+    EXPECT_EQ(GetWindowText(GetDlgItem(window, CSplashWindow::kStatusId)), L"Creating GPS reader...");
+    EXPECT_EQ(GetWindowText(GetDlgItem(window, CSplashWindow::kVersionId)), L"Ventora Voviva (Ver PDA 9.45.001)");
+    EXPECT_EQ(GetWindowText(GetDlgItem(window, CSplashWindow::kTitleId)), L"Loading settings");
+    splash.Show(4);  // shown already: a new count from the start
+    splash.SetStatusText(L"Saving settings...");
+    EXPECT_EQ(splash.GetProgress(), 25) << size;
+    PaintAllNow();
+    const std::string file = folder + "/splash-" + size + ".png";
+    ASSERT_EQ(SavePng(*GetScreenSurface(), file), 0);
+    auto picture = LoadPng(file);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(mvtest::WindowsOffScreen(window).empty()) << size;
+    const std::vector<std::string> cut = CutTexts(window);
+    EXPECT_TRUE(cut.empty()) << size << ": " << cut.front();
+    RECT bar;
+    GetWindowRect(GetDlgItem(window, CSplashWindow::kProgressId), &bar);
+    const int y = (bar.top + bar.bottom) / 2;
+    EXPECT_NE(picture->GetPixel(bar.left + bar.Width() / 8, y), picture->GetPixel(bar.right - bar.Width() / 8, y))
+        << size;
+    splash.Close();
+    EXPECT_FALSE(IsWindow(window));
   }
 }
 

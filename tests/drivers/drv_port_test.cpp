@@ -1,7 +1,12 @@
 // The driver libraries' serial port on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
+#include "drivers/framework/port/DrvReceiveQueue.h"
+#include "drivers/framework/port/DrvSerialThread.h"
 #include "tests/drivers/support/pty_pair.h"
 #include "tests/support/temp_device_root.h"
 
@@ -55,6 +60,89 @@ TEST_F(DrvPortTest, UnknownPortsAndAHungUpLineFail) {
   ASSERT_EQ(port.Open(L"COM5:19200"), 0);
   m_pty.CloseMaster();
   EXPECT_LT(port.Read(buf, sizeof buf, &got, 5000), 0);
+}
+
+// Bytes the device sends while nobody reads, in pieces of its own.
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+std::string ReadAll(CDrvPort& port, size_t size) {
+  std::string out;
+  char buf[700];
+  uint32_t got = 0;
+  while (out.size() < size && port.Read(buf, sizeof buf, &got, 5000) == 0 && got > 0) out.append(buf, got);
+  return out;
+}
+
+class DrvPortReader : public DrvPortTest {
+ protected:
+  void SetUp() override {
+    DrvPortTest::SetUp();
+    DrvLogOpen(L"\\TMP\\PORT.LOG");
+  }
+  void TearDown() override {
+    DrvLogOpen(L"");
+    DrvPortTest::TearDown();
+  }
+  size_t ThreadLines() const {
+    const std::string log = ReadHostFile("TMP/PORT.LOG");
+    size_t n = 0;
+    for (size_t at = log.find("Serial thread created"); at != std::string::npos; at = log.find("Serial thread created", at + 1))
+      ++n;
+    return n;
+  }
+};
+
+// The reader is made at the first open and lives through a change of rate;
+// a port with a buffer of its own reads the line itself.
+TEST_F(DrvPortReader, OneReaderFromOpenToCloseAndNoneForAPolledPort) {
+  {
+    CDrvPort polled(10240);
+    ASSERT_EQ(polled.Open(L"COM5:19200"), 0);
+    EXPECT_FALSE(polled.IsThreaded());
+  }
+  EXPECT_EQ(ThreadLines(), 0u);
+  CDrvPort port;
+  ASSERT_EQ(port.Open(L"COM5:9600"), 0);
+  int old = 0;
+  ASSERT_EQ(port.ChangeSerialSpeed(57600, &old), 0);
+  EXPECT_EQ(ThreadLines(), 1u);
+  const std::string sent = Pattern(3000);
+  ASSERT_EQ(write(m_pty.Master(), sent.data(), sent.size()), ssize_t(sent.size()));
+  EXPECT_EQ(ReadAll(port, sent.size()), sent);
+  port.Close();
+  ASSERT_EQ(port.Open(L"COM5:9600"), 0);
+  EXPECT_EQ(ThreadLines(), 2u);
+}
+
+// Far more than the queue holds, sent at once while the taker is slow: the
+// reader waits for room, so every byte arrives, in order.
+TEST_F(DrvPortReader, AFullQueueHoldsTheLineBackInsteadOfDroppingBytes) {
+  CDrvPort line(1);
+  ASSERT_EQ(line.Open(L"COM5:115200"), 0);
+  CDrvReceiveQueue queue(64);
+  CDrvSerialThread reader(line, queue);
+  ASSERT_EQ(reader.Start(), 1);
+  const std::string sent = Pattern(20000);
+  std::thread device([&] {
+    const int fd = m_pty.Master();
+    for (size_t at = 0; at < sent.size();) {
+      const ssize_t n = write(fd, sent.data() + at, std::min<size_t>(4096, sent.size() - at));
+      if (n <= 0) return;
+      at += size_t(n);
+    }
+  });
+  std::string got;
+  char buf[16];
+  uint32_t n = 0;
+  while (got.size() < sent.size() && queue.Take(buf, sizeof buf, &n, 5000) == 0 && n > 0) got.append(buf, n);
+  device.join();
+  reader.Stop();
+  EXPECT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <mutex>
 #include <thread>
 
+#include "core/io/StrmFile.h"
 #include "core/io/StrmHeap.h"
+#include "core/io/StrmMem.h"
+#include "core/io/StrmPtr.h"
+#include "core/io/StrmPtrReport.h"
 #include "core/locale/Localization.h"
 #include "core/locale/TranslateHook.h"
 #include "core/objects/ItfArray.h"
@@ -220,6 +224,41 @@ TEST_F(DrvLogTest, LateAndFailedContainerLocksAreLogged) {
   EXPECT_NE(Log().find("WARNING: CItfEnum::GetAt failed for lock 2, class CTaskPoint, index 3\r\n"),
             std::string::npos)
       << Log();
+}
+
+// The record views' failures reach the library's log: a move past the end of
+// a view in memory and of one over a file, and a file that came up short of
+// its measured size.
+TEST_F(DrvLogTest, RecordViewsThatFailSayWhyInTheLog) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  SetStrmPtrReport(DrvLogStrmPtr);
+  const uint8_t bytes[10] = {};
+  CStrmMem memory(bytes, sizeof bytes);
+  auto mapView = CreateStrmPtr(L"Mem", &memory, 4, 1, 0);
+  EXPECT_NE(mapView->MoveRecordPtr(STRM_BEGIN, 1, 1), nullptr);
+  EXPECT_EQ(mapView->MoveRecordPtr(STRM_BEGIN, 2, 1), nullptr);
+  {
+    plat::File file;
+    ASSERT_EQ(file.Open(L"\\TMP\\R.BIN", plat::GENERIC_WRITE, 0, plat::CREATE_ALWAYS), 0);
+    const std::string content(100, 'r');
+    uint32_t written = 0;
+    file.Write(content.data(), 100, &written);
+  }
+  CStrmFile stream(L"\\TMP\\R.BIN", plat::OPEN_EXISTING, plat::GENERIC_READ | plat::GENERIC_WRITE, 0, 0);
+  auto cacheView = CreateStrmPtr(L"Recs", &stream, 10, 2, 0);
+  EXPECT_NE(cacheView->MoveRecordPtr(STRM_BEGIN, 0, 1), nullptr);
+  EXPECT_EQ(cacheView->MoveRecordPtr(STRM_BEGIN, 10, 1), nullptr);
+  stream.SetSize(50);  // the file shrinks under the view
+  EXPECT_EQ(cacheView->MoveRecordPtr(STRM_BEGIN, 6, 1), nullptr);
+  SetStrmPtrReport(nullptr);
+  const std::string log = Log();
+  EXPECT_NE(log.find("CStrmPtrMap::MovePtr FATAL FAIL, out of range!\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("CStrmPtrCache::GetData [Recs] creating new data object\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("CStrmPtrCache::MovePtr FATAL FAIL, out of range\r\n"), std::string::npos) << log;
+  // Back to 60 for 10 bytes: the 20-byte window ending at 70 (from 50) got none.
+  EXPECT_NE(log.find("CStrmPtrCache::MovePtr(0 - Recs - 60): FATAL FAIL, not enough bytes read - 60 10 50 20 0 10 2 0 100"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(DrvLogTest, ReadingALongCupTextTellsEachThousandWaypoints) {

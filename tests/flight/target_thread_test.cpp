@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -42,6 +43,37 @@ TEST(TargetThread, EachNewFixRunsTheChecksOnceAfterTheTrafficUpkeep) {
   thread.OnFix(mvtest::GoodFix(121));
   ASSERT_TRUE(thread.RunOnce());
   EXPECT_EQ(check.targets, (std::vector<int>{1, 0}));
+}
+
+// The map view hands its target in between fixes; the checks of the next
+// pass read the newest one, and a pass without a new target keeps the last.
+TEST(TargetThread, TheChecksReadTheTargetHandedInBeforeTheirFix) {
+  struct TargetReader : CTargetCheck {
+    const CTargetThread* thread = nullptr;
+    std::vector<std::wstring> names;
+    void OnTargetFix(const CGpsFix&) override { names.push_back(thread->GetWorkingTarget().name); }
+  } check;
+  CTargetThread thread(nullptr);
+  check.thread = &thread;
+  thread.AddCheck(&check);
+  CTargetDataBase target;
+  target.Unlock(ITF_LOCK_EXCLUSIVE);
+  target.kind = kTargetCode;
+  target.name = L"902Q";
+  thread.SetTarget(target);
+  EXPECT_FALSE(thread.RunOnce()) << "a target alone is no new fix";
+  target.name = L"COR 14";
+  target.kind = kTargetWaypoint;
+  thread.SetTarget(target);
+  thread.OnFix(mvtest::GoodFix(0));
+  ASSERT_TRUE(thread.RunOnce());
+  thread.OnFix(mvtest::GoodFix(1));
+  ASSERT_TRUE(thread.RunOnce());
+  EXPECT_EQ(check.names, (std::vector<std::wstring>{L"COR 14", L"COR 14"}));
+  CTargetDataBase copy;
+  copy.Unlock(ITF_LOCK_EXCLUSIVE);
+  thread.CopyWorkingTarget(copy);
+  EXPECT_EQ(copy.kind, kTargetWaypoint);
 }
 
 // A dialog asks for a refresh while the workers are paused for it: the

@@ -22,7 +22,9 @@
 #include "input/instrument/InstrumentHandlers.h"
 #include "input/reader/ReaderThread.h"
 #include "mapscreen/items/MapScreenItems.h"
+#include "mapscreen/view/DeviceNotices.h"
 #include "mapscreen/view/InstrumentLink.h"
+#include "core/text/DayNumber.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/thread/sync.h"
 #include "tests/input/support/instrument_rig.h"
@@ -158,5 +160,42 @@ TEST_P(InstrumentLink, ArrivalValuesTargetAndLossReachThePilot) {
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InstrumentLink, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SLinkCase>& info) { return info.param.name; });
+
+// What the pilot reads when an instrument comes or goes, with the traffic
+// device that came with it; a licence that runs out within 30 days (or ran
+// out less than 30 days ago) is named with its date, louder and longer.
+TEST(DeviceNotice, TheTextNamesTheInstrumentAndTheTrafficDeviceWithIt) {
+  const double today = MakeDate(2026, 12, 15);
+  struct Case {
+    const char* name;
+    bool connected;
+    const wchar_t* description;
+    STrafficPresence traffic;
+    const wchar_t* text;
+    int priority;
+    uint32_t ms;
+    bool sound;
+  } cases[] = {
+      {"plain", true, L"LX 1600", {}, L"LX 1600\r\n connected!", 0, 5000, false},
+      {"no description", true, L"", {}, L"Device\r\n connected!", 0, 5000, false},
+      {"with kestra", true, L"LX 1600", {true, false}, L"LX 1600\r\n(with Kestra) connected!", 0, 5000, false},
+      {"with kestra and trx", true, L"LX 1600", {true, true}, L"LX 1600\r\n(with Kestra & TRX) connected!", 0, 5000,
+       false},
+      {"licence soon over", true, L"LX 1600", {true, false, MakeDate(2027, 1, 3), today},
+       L"LX 1600\r\n(Kestra exp. 3.1.2027) connected!", 100, 20000, true},
+      {"licence over 20 days ago", true, L"LX 1600", {true, false, today - 20, today},
+       L"LX 1600\r\n(Kestra exp. 25.11.2026) connected!", 100, 20000, true},
+      {"licence over long ago", true, L"LX 1600", {true, true, today - 31, today},
+       L"LX 1600\r\n(with Kestra & TRX) connected!", 0, 5000, false},
+      {"gone", false, L"LX 1600", {true, true, today, today}, L"LX 1600\r\n disconnected!", 0, 5000, false},
+  };
+  for (const Case& c : cases) {
+    const SDeviceNotice notice = MakeDeviceNotice(c.connected, c.description, c.traffic);
+    EXPECT_EQ(notice.text, c.text) << c.name;
+    EXPECT_EQ(notice.priority, c.priority) << c.name;
+    EXPECT_EQ(notice.displayMs, c.ms) << c.name;
+    EXPECT_EQ(notice.sound, c.sound) << c.name;
+  }
+}
 
 }  // namespace

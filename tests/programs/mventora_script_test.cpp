@@ -130,6 +130,34 @@ TEST_F(MventoraScript, TheMapEditsTheTaskUntilThePilotCancels) {
   EXPECT_EQ(Count(output, "Press YES to continue with task editing, press NO to discard changes."), 2u) << output;
 }
 
+// Editing the task on the map by touch (the map stands still, the sample
+// has ended): a long press on empty map appends a point there after asking,
+// a tap on a point opens its dialog, a long press on a point deletes it after
+// asking; OK flies the task, which the profile keeps.
+TEST_F(MventoraScript, ThePilotEditsTheTaskOnTheMapByTouch) {
+  int status = -1;
+  const std::string output = Run(
+      "wait-notice No GPS data!\n"
+      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "hold 60 60\nanswer yes\nhold 180 200\nanswer yes\nhold 60 200\nanswer yes\n"
+      "tap 180 200\nwait-dialog taskpoint\nprint\nsoftkey 2\n"
+      "hold 60 200\nanswer no\nhold 60 200\nanswer yes\n"
+      "command 31000\nprint\n"
+      "command 57665\nwait-dialog close\npress Yes\n",
+      status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_EQ(Count(output, "message: Append point?"), 3u) << output;
+  EXPECT_TRUE(Has(output, "dialog taskpoint\n")) << output;
+  EXPECT_TRUE(Has(output, "Point_2")) << "the second point's dialog\n" << output;
+  EXPECT_EQ(Count(output, "message: Delete point?"), 2u) << output;
+  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "Point_1")) << profile;
+  EXPECT_TRUE(Has(profile, "Point_2")) << profile;
+  EXPECT_FALSE(Has(profile, "Point_3")) << "the third point was deleted\n" << profile;
+}
+
 // A buddy added on the settings' page changes the traffic aliases: the exit
 // dialog offers to save them, and unticked they are not written.
 TEST_F(MventoraScript, TrafficAliasesAreSavedOnlyWhenTicked) {
@@ -176,6 +204,26 @@ TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
     EXPECT_TRUE(Has(output, std::string("dialog close\n  ") + c.question + "\n")) << c.command << output;
     EXPECT_TRUE(Has(output, "exit dialog: yes")) << output;
   }
+}
+
+// The splash window carries the start-up step by step until the frame takes
+// the screen, and comes back over the map for each save.
+TEST_F(MventoraScript, TheSplashShowsTheStartUpAndEachSaveStepByStep) {
+  int status = -1;
+  const std::string output =
+      Run("command 32100\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  size_t at = 0;
+  for (const char* line : {"splash: Loading settings... (17%)", "splash: Enumerating ports... (33%)",
+                           "splash: Loading terrain... (50%)", "splash: Loading waypoints... (67%)",
+                           "splash: Loading airspace... (83%)", "splash: Loading devices... (100%)",
+                           "main frame on the in-memory screen", "splash: Saving airspace... (25%)",
+                           "splash: Saving Radar aliases... (50%)", "splash: Saving waypoints... (75%)",
+                           "splash: Saving settings... (100%)", "profile saved to"}) {
+    at = output.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << output;
+  }
+  EXPECT_EQ(Count(output, "splash: Saving settings... (100%)"), 2u) << "saving settings, then the exit\n" << output;
 }
 
 TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) {

@@ -259,11 +259,14 @@ TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
 
 // "Bluetooth..." on the Input page opens the set-up; on a machine without a
 // Bluetooth adapter its status line says so at once, and a Pair without a
-// device asks for one.
+// device asks for one. The GPS reader made anew on the port (the sample has
+// ended) gives no fix: the question for another input is answered No.
 TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   int status = -1;
-  const std::string output = Run(OpenPage("Input") + "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
-                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" +
+  const std::string output = Run("wait-notice No GPS data!\n" + OpenPage("Input") +
+                                 "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
+                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nanswer no\n"
+                                 "wait-page 0\n" +
                                      kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
@@ -439,15 +442,21 @@ bool Sent(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 // The Input page's "Port Settings..." on the serial source: OK rebuilds the
-// Reader (0x100) on the new description, which the profile keeps.
+// Reader (0x100) on the new description, which the profile keeps. Nothing
+// answers on that port: after its wait for a first fix the map view asks for
+// another input, and Yes opens the Input page again.
 TEST_F(MventoraSettings, TheInputPagesPortSettingsRebuildTheReader) {
   int status = -1;
-  const std::string output = Run(OpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
+  // The sample has ended before the port is set anew.
+  const std::string output = Run("wait-notice No GPS data!\n" + OpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
                                                       "select 1024 9600\nsoftkey 1\nwait-dialog settings\nsoftkey 1\n"
+                                                      "answer yes\nwait-dialog settings\nprint\nsoftkey 2\n"
                                                       "wait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "settings applied: changes 0x100\n")) << output;
+  EXPECT_TRUE(Has(output, "message: No data from GPS device. Do you want to select new input?")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  title Settings - Input\n")) << output;
   EXPECT_TRUE(Has(Profile(), ":9600,N,8,1,DR-<")) << Profile();
 }
 

@@ -277,7 +277,7 @@ TEST_F(MventoraTeam, ASetUpCodeBecomesTheTargetAndTheSetUpIsSaved) {
       "set 1235 E146\u00b020'47\"\nset 1236 \nset 1076 z0\nsoftkey 1\nwait-dialog teamsetup\n"
       "set 1236 S35\u00b058'59\"\nsoftkey 1\nwait-dialog team\n"
       "press 9\npress 0\npress sp\npress 2\npress Q\npress Q\npress <\nprint\nsoftkey 1\n"
-      "wait-navbox Target: 902Q\nprint\n"
+      "wait-navbox Target: 902Q\nwait-target 3 902Q\nprint\n"
       "command 32100\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;

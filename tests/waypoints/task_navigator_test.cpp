@@ -347,6 +347,36 @@ TEST_F(TaskNavigatorTest, AnAlternativeStartFlownBecomesTheStartAtTheButton) {
   EXPECT_EQ(task.pendingPoint, 3) << "both turnpoints reached after the alternative start";
 }
 
+// Nobody presses the button: reaching the first turnpoint confirms the
+// alternative start, which becomes the task's start as the button would make it.
+TEST_F(TaskNavigatorTest, TheFirstTurnpointConfirmsAnAlternativeStartWithoutTheButton) {
+  CActiveTask task;
+  BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
+  const LatLon a{45.95, 10.05};
+  CTaskRunPoint* alternative = MakeTaskPoint({a.lat, a.lon}, L"A");
+  Apply(*alternative, kStartCylinder);
+  task.starts.Add(alternative);
+  alternative->Release();
+  task.UpdateStatistics();
+  task.ResetNavigation();
+  const std::vector<CGpsFix> fixes = SamplePath({Move(a, 3000, 270), a, kT1, kT2}, kSpacing, kSeconds, kNoon);
+  const size_t atT1 = First(fixes, 0, [](const CGpsFix& f) { return Distance(kT1, f) < 500; });
+  ASSERT_LT(atT1, fixes.size());
+  Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix&, size_t i) {
+    if (i + 1 == atT1) EXPECT_EQ(t.pendingPoint, CActiveTask::kAlternativeBase) << "started at A, not yet confirmed";
+    if (i == atT1) {
+      EXPECT_GE(t.currentPoint, 1) << "the fix inside T1 moves the task on";
+      EXPECT_EQ(At(t, 0).name, L"A");
+    }
+  });
+  EXPECT_EQ(At(task, 0).name, L"A");
+  ASSERT_EQ(task.starts.GetCount(), 1);
+  CTaskRunPoint* former = task.starts.GetStart(0, ITF_LOCK_NONE);
+  EXPECT_EQ(former->name, L"S");
+  former->Release();
+  EXPECT_EQ(task.pendingPoint, 3) << "both turnpoints reached after the alternative start";
+}
+
 TEST_F(TaskNavigatorTest, TheStartPointWinsOverAlternativesAchievedInTheSameStep) {
   CActiveTask task;
   BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);

@@ -207,6 +207,8 @@ class CActiveTask : public CNamedTask {
   double gateTimeMargin = kUnset;
 
   static constexpr int32_t kUnsetGate = -16384;
+  // pendingPoint from here on names alternative start (pendingPoint - this).
+  static constexpr int32_t kAlternativeBase = 1000;
   // A state file with more points than this is refused.
   static constexpr int32_t kMaxStoredPoints = 100;
 
@@ -223,6 +225,11 @@ class CActiveTask : public CNamedTask {
   void StepGlideNotices(const CTaskRunEnum& work);
   void StepPointProgress(CNavPoints& points, int32_t current, const CGpsFix& previous, const CGpsFix& fix);
   void StartFound(const CGpsFix& fix, double exitTime, int32_t pending);
+  // The first turnpoint reached after an alternative start confirms it; the
+  // swap takes the start point for writing, so it waits until the step has
+  // let go of its points.
+  void ConfirmAlternativeStart();
+  int32_t m_startToConfirm = -1;
   // The task speed from the start and finish area times; over a window that
   // starts after the start it reads the points, so the step (which holds
   // them) asks only over the whole task.

@@ -1,5 +1,7 @@
 #include "dialogs/app/task/MapTaskEdit.h"
 
+#include "mapscreen/view/MapTaskTouch.h"
+
 #include <memory>
 #include <string>
 
@@ -97,15 +99,17 @@ void EditStarts(CMainFrame& frame) {
 }
 
 // A task menu command on the edit task the map shows.
-void RunMenuCommand(CMainFrame& frame, int32_t id) {
+void RunMenuCommand(CMainFrame& frame, int32_t id, int32_t parameter) {
   CActiveTask& task = GetEditTask();
   switch (id) {
-    case kTaskEditPoint:
-      if (task.GetCount() > 0) {
-        CTaskPointDlg point(&frame.MapPane(), 0);
+    case kTaskEditPoint: {
+      const int32_t index = parameter > 0 ? parameter - 1 : 0;
+      if (index < task.GetCount()) {
+        CTaskPointDlg point(&frame.MapPane(), index);
         point.DoModal();
       }
       break;
+    }
     case kTaskInvert: task_edit::Invert(task); break;
     case kTaskClear: task_edit::ClearPoints(task); break;
     case kTaskLoad: LoadStoredTask(frame); break;
@@ -121,7 +125,39 @@ void RunMenuCommand(CMainFrame& frame, int32_t id) {
   task_edit::Finish(task);
 }
 
+// A stroke's edit on the edit task the map shows.
+class CMapTaskEdits : public IMapTaskEdits {
+ public:
+  bool InsertAt(int32_t index, double longitude, double latitude, double snapMetres) override {
+    if (!task_edit::InsertPoint(GetEditTask(), index, nullptr)) return false;
+    MoveTo(index, longitude, latitude, true, snapMetres);
+    return true;
+  }
+  bool Remove(int32_t index) override { return task_edit::RemovePoint(GetEditTask(), index); }
+  void MoveTo(int32_t index, double longitude, double latitude, bool snap, double snapMetres) override {
+    CActiveTask& task = GetEditTask();
+    CTaskRunPoint* point = task.GetPoint(index, ITF_LOCK_NONE);
+    if (!point) return;
+    if (snap) {
+      task_edit::PlacePoint(task, *point, longitude, latitude, snapMetres);
+    } else {
+      point->Lock(ITF_LOCK_EXCLUSIVE);
+      point->zone.latitude = latitude;
+      point->zone.longitude = longitude;
+      point->zone.ResetComputed();
+      point->Unlock(ITF_LOCK_EXCLUSIVE);
+    }
+    point->Release();
+    task_edit::Finish(task);
+  }
+};
+
 }  // namespace
+
+IMapTaskEdits& MapTaskEdits() {
+  static CMapTaskEdits edits;
+  return edits;
+}
 
 bool IsMapTaskCommand(int32_t id) {
   switch (id) {
@@ -150,7 +186,7 @@ void RunTaskCommand(CMainFrame& frame, int32_t parameter) {
   Show(frame, true);
 }
 
-bool RunMapTaskCommand(CMainFrame& frame, int32_t id) {
+bool RunMapTaskCommand(CMainFrame& frame, int32_t id, int32_t parameter) {
   if (!IsMapTaskCommand(id)) return false;
   // The task menu on the map is shown only while the map edits the task.
   if (!Editing(frame)) return true;
@@ -181,7 +217,7 @@ bool RunMapTaskCommand(CMainFrame& frame, int32_t id) {
       Leave(frame);
       frame.MapPane().PostMessage(WM_MV_MAP_COMMAND, kTaskCommand, kFromEditTask);
       return true;
-    default: RunMenuCommand(frame, id); break;
+    default: RunMenuCommand(frame, id, parameter); break;
   }
   if (view) view->Refresh(1);
   return true;

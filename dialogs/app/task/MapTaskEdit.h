@@ -13,5 +13,10 @@ class CMainFrame;
 void RunTaskCommand(CMainFrame& frame, int32_t parameter);
 // The commands of task editing on the map (31000, 31001, 31003 and the task
 // menu's); true when the command is one of them (also when not editing).
-bool RunMapTaskCommand(CMainFrame& frame, int32_t id);
+// The point dialog's command takes the point's number (1 the first; 0 the first too).
+bool RunMapTaskCommand(CMainFrame& frame, int32_t id, int32_t parameter = 0);
 bool IsMapTaskCommand(int32_t id);
+
+class IMapTaskEdits;
+// The edits the map's strokes ask of the edit task.
+IMapTaskEdits& MapTaskEdits();

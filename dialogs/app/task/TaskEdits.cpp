@@ -119,6 +119,18 @@ CWpItem* FindWaypointNear(double longitude, double latitude, double maxDistance)
   return item;
 }
 
+void PlacePoint(CActiveTask& task, CTaskRunPoint& point, double longitude, double latitude, double snapMetres) {
+  CWpItem* waypoint = FindWaypointNear(longitude, latitude, snapMetres);
+  point.Lock(ITF_LOCK_EXCLUSIVE);
+  point.zone.latitude = latitude;
+  point.zone.longitude = longitude;
+  point.zone.ResetComputed();
+  if (waypoint) point.SetWaypoint(waypoint, false);
+  point.Unlock(ITF_LOCK_EXCLUSIVE);
+  if (waypoint) waypoint->Release();
+  else NameFreeUserPoint(task, point);
+}
+
 void NameFreeUserPoint(CActiveTask& task, CTaskRunPoint& point) {
   static const std::wstring kPrefix = L"Point_";
   if (point.name.rfind(kPrefix, 0) == 0) return;

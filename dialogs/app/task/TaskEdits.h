@@ -40,6 +40,9 @@ CWpItem* FindWaypointByName(std::wstring_view text);
 // The waypoint nearest the position within maxDistance metres (any style),
 // referenced and unlocked; null for none.
 CWpItem* FindWaypointNear(double longitude, double latitude, double maxDistance);
+// The point's zone centre is the position: a waypoint within snapMetres
+// becomes the point's, else the point is named as a free user point.
+void PlacePoint(CActiveTask& task, CTaskRunPoint& point, double longitude, double latitude, double snapMetres);
 // A point not already named "Point_..." becomes "Point_<n+1>" (code
 // "PNT_<n+1>"), n the largest such number among the task's points.
 void NameFreeUserPoint(CActiveTask& task, CTaskRunPoint& point);

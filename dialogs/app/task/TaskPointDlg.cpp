@@ -29,6 +29,8 @@ using namespace plat;
 
 namespace {
 
+// A position typed this close to a waypoint stands on it.
+constexpr double kNearWaypointMetres = 100.0;
 constexpr int kMenuBar = 255;
 constexpr WPARAM kWaypointQuery = 2;
 constexpr WPARAM kTakeWaypoint = 3;
@@ -206,20 +208,7 @@ void CTaskPointDlg::EnterCoordinates() {
   utm.latitude = m_point->zone.latitude;
   utm.longitude = m_point->zone.longitude;
   if (utm.DoModal() != IDOK || utm.latitude == CUtmDlg::kUnset || utm.longitude == CUtmDlg::kUnset) return;
-  CWpItem* waypoint = task_edit::FindWaypointNear(utm.longitude, utm.latitude, 100.0);
-  m_point->Lock(ITF_LOCK_EXCLUSIVE);
-  m_point->zone.latitude = utm.latitude;
-  m_point->zone.longitude = utm.longitude;
-  m_point->zone.ResetComputed();
-  m_point->Unlock(ITF_LOCK_EXCLUSIVE);
-  if (waypoint) {
-    m_point->Lock(ITF_LOCK_EXCLUSIVE);
-    m_point->SetWaypoint(waypoint, false);
-    m_point->Unlock(ITF_LOCK_EXCLUSIVE);
-    waypoint->Release();
-  } else {
-    task_edit::NameFreeUserPoint(m_task, *m_point);
-  }
+  task_edit::PlacePoint(m_task, *m_point, utm.longitude, utm.latitude, kNearWaypointMetres);
   FillFields();
   PointChanged();
 }

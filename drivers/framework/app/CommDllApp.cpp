@@ -1,5 +1,6 @@
 #include "drivers/framework/app/CommDllApp.h"
 
+#include "core/io/StrmPtrReport.h"
 #include "core/locale/TranslateHook.h"
 #include "core/objects/ItfArray.h"
 #include "core/settings/DllCfgStore.h"
@@ -43,6 +44,8 @@ void DrvLogLockWait(const SItfLockWait& w) {
     DrvLog("WARNING: %s::GetAt failed for lock %d, class %s, index %d", w.owner, w.lockType, name.c_str(), w.index);
 }
 
+void DrvLogStrmPtr(const char* line) { DrvLog("%s", line); }
+
 CCommDevice* GetCurrentDevice() { return g_device; }
 CSettingsStore* GetCurrentStore() { return g_store; }
 
@@ -58,6 +61,7 @@ bool CCommDllApp::InitInstance() {
   SetXmlSaveFailedHook(DrvXmlSaveFailed);
   SetCrashReportNotifier(LogCrashReport);
   SetItfLockWaitReport(DrvLogLockWait);
+  SetStrmPtrReport(DrvLogStrmPtr);
   SetTranslateHook(DrvTranslate);
   SetSettingsAppHost(this);
   m_store = std::make_unique<CDllCfgStore>();
@@ -80,6 +84,7 @@ int CCommDllApp::ExitInstance() {
   m_device->ReleaseLink();
   SetSettingsAppHost(nullptr);
   SetItfLockWaitReport(nullptr);
+  SetStrmPtrReport(nullptr);
   SetTranslateHook(nullptr);
   DrvLogSync();
   return 0;

@@ -39,6 +39,8 @@ void DrvXmlSaveFailed(const std::wstring& path);
 // A container item's lock that came late or not at all, in the library's log.
 struct SItfLockWait;
 void DrvLogLockWait(const SItfLockWait& wait);
+// A record-pointer view's failure, in the library's log.
+void DrvLogStrmPtr(const char* line);
 
 // What the exports use; null while no application object runs.
 CCommDevice* GetCurrentDevice();

@@ -14,6 +14,8 @@
 
 #include "core/io/K6BtProtocol.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/port/DrvReceiveQueue.h"
+#include "drivers/framework/port/DrvSerialThread.h"
 #include "platform/os/registry/registry.h"
 #include "platform/os/text/text.h"
 
@@ -134,15 +136,45 @@ bool SplitPortText(const std::wstring& portText, std::wstring& name, int& baud, 
   return true;
 }
 
-CDrvPort::CDrvPort()
-    : m_line(std::make_unique<CLine>(*this)), m_adapter(std::make_unique<CK6BtAdapter>(*m_line, DrvK6BtPresence())) {}
+CDrvPort::CDrvPort(int bufferSize)
+    : m_line(std::make_unique<CLine>(*this)),
+      m_adapter(std::make_unique<CK6BtAdapter>(*m_line, DrvK6BtPresence())),
+      m_queue(bufferSize <= 0 ? std::make_unique<CDrvReceiveQueue>() : nullptr) {}
 
 CDrvPort::~CDrvPort() { Close(); }
 
 void CDrvPort::Close() {
-  if (m_fd >= 0) close(m_fd);
-  m_fd = -1;
+  StopReader();
+  CloseLine();
+  if (m_queue) m_queue->Clear();
 }
+
+void CDrvPort::CloseLine() {
+  const int fd = m_fd.exchange(-1);
+  if (fd >= 0) close(fd);
+}
+
+void CDrvPort::HoldReader() {
+  // A pass ends within its idle wait; one that does not is given up.
+  if (m_reader && !m_reader->HoldSteps(1000)) StopReader();
+}
+
+void CDrvPort::StartReader() {
+  if (!m_queue) return;
+  m_queue->Clear();
+  if (m_reader) {
+    m_reader->ReleaseSteps();
+    return;
+  }
+  m_reader = std::make_unique<CDrvSerialThread>(*this, *m_queue);
+  if (m_reader->Start() < 0) {
+    m_reader.reset();
+    return;
+  }
+  DrvLog("Serial thread created");
+}
+
+void CDrvPort::StopReader() { StopAndFreeWorker(m_reader); }
 
 int CDrvPort::ApplySettings(int baud, const std::wstring& rest) {
   struct termios tio {};
@@ -160,9 +192,30 @@ int CDrvPort::ApplySettings(int baud, const std::wstring& rest) {
   return 0;
 }
 
+// A reopen (another rate) keeps the reader, held off the line meanwhile; what
+// it had queued belongs to the old settings and is dropped.
 int CDrvPort::Open(const std::wstring& portText) {
   const bool wasOpen = IsOpen();
-  Close();
+  HoldReader();
+  const int rc = OpenLine(portText);
+  if (rc != 0) {
+    StopReader();
+    if (m_queue) m_queue->Clear();
+    return rc;
+  }
+  StartReader();
+  if (m_adapterPort) {
+    m_adapter->SendSpeed(m_baud, !wasOpen);
+    if (!wasOpen) {
+      m_adapter->ResetProbe();
+      m_adapter->Detect();
+    }
+  }
+  return 0;
+}
+
+int CDrvPort::OpenLine(const std::wstring& portText) {
+  CloseLine();
   m_countsKnown = false;
   std::wstring name, rest;
   int baud = 0;
@@ -173,26 +226,21 @@ int CDrvPort::Open(const std::wstring& portText) {
   }
   m_adapterPort = IsAdapterName(name);
   const std::string device = ResolvePortDevice(m_adapterPort ? L"COM" + name.substr(3) : name);
-  m_fd = device.empty() ? -1 : open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (m_fd < 0) {
+  const int fd = device.empty() ? -1 : open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     int error = device.empty() ? ENOENT : errno;
     int result = error == EACCES || error == EBUSY ? kPortInUse : kPortOpenFailed;
     DrvLog("OpenComPort %s CreateFile failed, LE=%d, R=%d", DrvLogNarrow(name).c_str(), error, result);
     return result;
   }
+  m_fd = fd;
   if (int rc = ApplySettings(baud, rest); rc != 0) {
     DrvLog("OpenComPort %s SetCommState failed, LE=%d, R=%d", DrvLogNarrow(name).c_str(), errno, rc);
-    Close();
+    CloseLine();
     return rc;
   }
   m_portText = portText;
-  if (m_adapterPort) {
-    m_adapter->SendSpeed(baud, !wasOpen);
-    if (!wasOpen) {
-      m_adapter->ResetProbe();
-      m_adapter->Detect();
-    }
-  }
+  m_baud = baud;
   return 0;
 }
 
@@ -233,6 +281,14 @@ int CDrvPort::WriteRaw(const uint8_t* bytes, uint32_t length, uint32_t* written)
 }
 
 int CDrvPort::Read(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs) {
+  if (!m_reader) return ReadLine(buffer, max, got, timeoutMs);
+  *got = 0;
+  if (!IsOpen()) return kPortNotOpen;
+  if (max == 0) return 0;
+  return m_queue->Take(buffer, max, got, timeoutMs);
+}
+
+int CDrvPort::ReadLine(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs) {
   *got = 0;
   if (m_fd < 0) return kPortNotOpen;
   if (max == 0) return 0;
@@ -247,7 +303,9 @@ int CDrvPort::Read(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs
     return 0;
   }
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
-  // End of file or EIO: the other end has hung up.
+  // A raw line answers a read with nothing now and then though it was ready;
+  // only a hang-up the line reports (or EIO) means the other end is gone.
+  if (n == 0 && !(p.revents & (POLLHUP | POLLERR))) return 0;
   return kPortIoError;
 }
 

@@ -4,6 +4,11 @@
 // maps to a host device through the registry (HKLM "SOFTWARE\Skarvel\Ports",
 // value "COM1"); without an entry COMn is /dev/ttyS(n-1). Reads wait a bounded
 // time, so a thread that uses the port always comes back to its run flag.
+//
+// A port made without a buffer size has a "Serial" reader thread from its
+// first open to its close, and its reads take what the thread collected. The
+// port's line (handle, settings) is changed only while the reader is held.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +17,8 @@
 
 class CK6BtAdapter;
 class CK6BtPresence;
+class CDrvReceiveQueue;
+class CDrvSerialThread;
 
 // Open results the callers see.
 inline constexpr int kPortSetStateFailed = -2;
@@ -25,7 +32,9 @@ inline constexpr int kPortNotOpen = -7;
 // open, and while it is present data bytes 0xA5 go out doubled.
 class CDrvPort {
  public:
-  CDrvPort();
+  // bufferSize 0: reads go through the reader thread's queue; a positive
+  // size: the caller reads the line itself (no thread).
+  explicit CDrvPort(int bufferSize = 0);
   ~CDrvPort();
   CDrvPort(const CDrvPort&) = delete;
   CDrvPort& operator=(const CDrvPort&) = delete;
@@ -33,7 +42,8 @@ class CDrvPort {
   // Opens (or reopens) the port with the text; 0 or a negative code, logged.
   int Open(const std::wstring& portText);
   void Close();
-  bool IsOpen() const { return m_fd >= 0; }
+  bool IsOpen() const { return m_fd.load() >= 0; }
+  bool IsThreaded() const { return m_queue != nullptr; }
   const std::wstring& GetPortText() const { return m_portText; }
 
   // Writes everything or fails; written receives what went out.
@@ -41,6 +51,8 @@ class CDrvPort {
   // Waits up to timeoutMs for input, then takes what is waiting (up to max).
   // 0 with got 0 when nothing came; negative when the line is gone.
   int Read(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs);
+  // The line itself, as Read: the reader thread's pass, or a polled port's read.
+  int ReadLine(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs);
   // Reopens at another rate, all else unchanged; oldBaud receives the old one.
   int ChangeSerialSpeed(int baud, int* oldBaud);
   bool IsAdapterPort() const { return m_adapterPort; }
@@ -49,18 +61,27 @@ class CDrvPort {
 
  private:
   class CLine;
+  int OpenLine(const std::wstring& portText);
+  void CloseLine();
+  // Holds the reader off the line, or lets it (first time: creates it) read.
+  void HoldReader();
+  void StartReader();
+  void StopReader();
   int ApplySettings(int baud, const std::wstring& rest);
   int WriteRaw(const uint8_t* data, uint32_t length, uint32_t* written);
   void ReportLineErrors();
 
-  int m_fd = -1;
+  std::atomic<int> m_fd{-1};
   std::wstring m_portText;
   bool m_adapterPort = false;
+  int m_baud = 0;
   std::unique_ptr<CLine> m_line;
   std::unique_ptr<CK6BtAdapter> m_adapter;
   CCommErrorReport m_errors;
   uint32_t m_errorCounts[4] = {};
   bool m_countsKnown = false;  // the counters before this open are not this line's errors
+  std::unique_ptr<CDrvReceiveQueue> m_queue;
+  std::unique_ptr<CDrvSerialThread> m_reader;
 };
 
 // The library's adapter state, shared by all its ports; it logs into the library's log.

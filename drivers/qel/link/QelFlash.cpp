@@ -20,6 +20,7 @@ namespace {
 constexpr size_t kRecordSize = 44, kAnswerSize = 4;
 constexpr int kMostDevices = 4, kSearchRounds = 10, kReadyPolls = 99, kBlockTries = 5;
 constexpr int kProgressRead = 5000, kProgressSearch = 5001, kProgressSelect = 5002, kProgressBlocks = 5003;
+constexpr int kFlashReceiveBuffer = 10240;
 
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
@@ -94,7 +95,8 @@ int CCommLink::UpdateFirmware(const std::wstring& file, const std::wstring& port
   DrvLog("UpdateFirmware, file read: %s, %u bytes", FirmwareDeviceName(firmware.type).c_str(),
          unsigned(firmware.image.size()));
   Close();
-  m_port = std::make_unique<CDrvPort>();
+  // The update reads the line itself, through a receive buffer of its own size.
+  m_port = std::make_unique<CDrvPort>(kFlashReceiveBuffer);
   rc = m_port->Open(portText);
   if (rc != 0) {
     DrvLog("UpdateFirmware, error opening port");

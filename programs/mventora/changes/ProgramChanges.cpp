@@ -17,6 +17,7 @@
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
+#include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
 #include "programs/mventora/Console.h"
 #include "mapscreen/view/MapView.h"
@@ -34,6 +35,8 @@
 namespace {
 // A step of the Reader or the map thread ends well within this.
 constexpr uint32_t kWorkerHoldLimitMs = 3000;
+constexpr int kFirstFixWaitMs = 8000;
+constexpr plat::WPARAM kNoGpsDataCommand = 30199;
 CReaderThread* Reader() { return dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader)); }
 }  // namespace
 
@@ -60,14 +63,25 @@ bool CProgramChanges::ShowProgress(int mode) {
   Say(mode == change::kProgressReload ? L"reloading the data files" : L"recreating the GPS reader");
   const bool made = !m_progress;
   m_progress = true;
+  plat::HWND main = plat::GetMainWindow();
+  CMapView* view = CMapView::PaneView();
+  if (main && plat::GetWindowThreadId(main) == plat::GetCurrentThreadId() && view)
+    m_splash.Show(view->GetSafeHwnd(), mode, 0);
   return made;
+}
+
+void CProgramChanges::CloseProgress() {
+  m_progress = false;
+  m_splash.Close();
 }
 
 // A step that reads the data (terrain, airspace, waypoints) must not run while
 // they are unloaded and loaded again.
 void CProgramChanges::StopWorkerThreads() { GetApp().HoldWorkerThreads(kWorkerHoldLimitMs); }
 void CProgramChanges::UnloadAllData() { ::UnloadAllData(); }
-void CProgramChanges::LoadAllData() { ::LoadAllData(); }
+void CProgramChanges::LoadAllData() {
+  ::LoadAllData([this](int32_t textId, const wchar_t* english) { m_splash.Status(textId, english); });
+}
 void CProgramChanges::StartWorkerThreads() {
   GetApp().ReleaseWorkerThreads();
   GetApp().ResumeWorkerThreads();
@@ -79,6 +93,7 @@ void CProgramChanges::RecreateInputSources() {
   if (!reader) return;
   // The source the settings name now (the Input page may have chosen another).
   const int32_t mode = g_settings ? g_settings->Read(&CSettings::system).reader : reader->GetSourceMode();
+  m_splash.Status(45149, L"Creating GPS reader...");
   const bool made = reader->CreateSources(mode, true);
   static const wchar_t* const kNames[] = {L"the port", L"the port", L"the simulator", L"the IGC replay", L"the NMEA log replay"};
   const std::wstring name = mode >= 0 && mode <= 4 ? kNames[mode] : L"source " + std::to_wstring(mode);
@@ -94,6 +109,34 @@ void CProgramChanges::WaitForReaderProgress() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(7000);
   while (reader->GetProgress() < 75 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// A receiver on a port has a few seconds to give a usable fix; without one
+// the map view asks whether the pilot wants another input.
+void CProgramChanges::WaitForFirstFix() {
+  CReaderThread* reader = Reader();
+  CMapView* view = CMapView::PaneView();
+  // 0 is the serial source as well (a profile that stored the replay of a log).
+  const int32_t mode = reader ? reader->GetSourceMode() : -1;
+  m_splash.Status(45150, L"Connecting to GPS reader...");
+  if ((mode != 0 && mode != reader::kPort) || !view || !view->GetSafeHwnd()) return;
+  const plat::HWND window = view->GetSafeHwnd();
+  // An update still queued from the source before this one says nothing of the new one.
+  plat::MSG stale;
+  while (plat::PeekMessage(&stale, window, CMapView::kMsgUpdate, CMapView::kMsgUpdate, plat::PM_REMOVE)) {
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstFixWaitMs);
+  while (std::chrono::steady_clock::now() < end) {
+    GetApp().ResumeWorkerThreads();
+    plat::MSG msg;
+    // Each fix posts its quality in the second byte of the view's update.
+    if (plat::PeekMessage(&msg, window, CMapView::kMsgUpdate, CMapView::kMsgUpdate, plat::PM_NOREMOVE) &&
+        ((msg.wParam >> 8) & 0xFF) > 1)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Say(L"no fix from the GPS reader");
+  plat::PostMessage(window, plat::WM_COMMAND, kNoGpsDataCommand, 0);
 }
 
 void CProgramChanges::RecalcPolar() {

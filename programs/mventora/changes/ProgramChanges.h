@@ -3,6 +3,7 @@
 // Reader's sources and refresh, the polar, the distance method, the settings
 // marker, the map view's redraw and the Map thread's stale buffers. The
 // frame's relayout is not there yet.
+#include "programs/mventora/ProgramSplash.h"
 #include "programs/mventora/changes/ApplyChanges.h"
 
 class CProgramChanges : public IChangeConsumers {
@@ -12,8 +13,9 @@ class CProgramChanges : public IChangeConsumers {
   // nobody can be asked and the changes are kept (saved), nothing is lost.
   bool AskSaveWaypointsAndTasks() override;
   void SaveWaypointsAndTasks() override;
+  // The splash window over the map view, on the UI thread.
   bool ShowProgress(int mode) override;
-  void CloseProgress() override { m_progress = false; }
+  void CloseProgress() override;
   void StopWorkerThreads() override;
   void UnloadAllData() override;
   void LoadAllData() override;
@@ -22,7 +24,7 @@ class CProgramChanges : public IChangeConsumers {
   bool HasReader() override;
   void RecreateInputSources() override;
   void WaitForReaderProgress() override;
-  void WaitForFirstFix() override {}
+  void WaitForFirstFix() override;
   void RecalcPolar() override;
   void RefeedLastFix() override;
   void MapViewApply(uint32_t bits) override;
@@ -37,6 +39,7 @@ class CProgramChanges : public IChangeConsumers {
  private:
   void SayMapPaint();
   bool m_progress = false;
+  CProgramSplash m_splash;
 };
 
 // The program's consumers applying the bits (what the frame's ApplyChanges calls).

@@ -15,6 +15,9 @@
 #include "platform/os/fs/fs.h"
 #include "platform/ui/dialog/dialog.h"
 #include "programs/mventora/Console.h"
+#include "programs/mventora/ProgramSplash.h"
+#include "mapscreen/view/MapView.h"
+#include "platform/ui/window/window.h"
 #include "programs/mventora/ProfileFiles.h"
 #include "programs/mventora/changes/WaypointFileList.h"
 #include "waypoints/container/WpContainer.h"
@@ -24,6 +27,8 @@
 namespace {
 
 constexpr const wchar_t* kNoSettingsSave = L"NoSettingsSave.txt";
+// Airspace, traffic aliases, waypoints, settings.
+constexpr int kSavingSteps = 4;
 
 // The marker beside the program switches settings saving off.
 bool SettingsSaveAllowed() {
@@ -75,16 +80,26 @@ bool CExitSequence::Confirm(CWnd* parent, int32_t kind) {
 void CExitSequence::SaveAll() {
   if (!m_saveRequested) return;
   m_saveRequested = false;
+  // On the frame's thread the pilot sees the saving on the splash window.
+  CProgramSplash splash;
+  CMapView* view = CMapView::PaneView();
+  plat::HWND main = plat::GetMainWindow();
+  if (view && main && plat::GetWindowThreadId(main) == plat::GetCurrentThreadId())
+    splash.Show(view->GetSafeHwnd(), kSavingSteps, 0);
+  splash.Status(45730, L"Saving airspace...");
   if (m_pending.saveAirspace && GetAirspaceDatabase().IsModified()) {
     if (GetAirspaceDatabase().SaveUserChanges()) Say(L"airspace changes saved");
     else SayError(L"the airspace changes could not be saved: see the log");
   }
   CRadarAlias& aliases = GetRadarAlias();
+  splash.Status(46234, L"Saving Radar aliases...");
   if (m_pending.saveRadar && aliases.IsModified() && aliases.IsLoaded()) {
     if (aliases.SaveXml(RadarFolder() + L"\\Radar.xml")) Say(L"traffic aliases saved");
     else SayError(L"the traffic aliases could not be saved");
   }
+  splash.Status(45321, L"Saving waypoints...");
   if (m_pending.saveWpRte && GetWpContainer() && GetWpContainer()->IsModified()) SaveWaypointsAndTasks();
+  splash.Status(45322, L"Saving settings...");
   if (m_pending.saveProfile && !m_profilePath.empty()) SaveProfileAtExit(m_profilePath);
 }
 

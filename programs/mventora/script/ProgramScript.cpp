@@ -13,7 +13,9 @@
 #include "config/settings/Settings.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "flight/target/TargetThread.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -36,6 +38,16 @@ bool NoticeQueued(const std::string& text) {
     found = found || (message->title + L" " + message->body).find(wanted) != std::wstring::npos;
   queue->Unlock();
   return found;
+}
+
+// The "Target" thread's own copy of the navigation target: "KIND NAME".
+bool TargetThreadHolds(const std::string& text) {
+  CTargetThread* thread = GetViewTargetThread();
+  if (!thread) return false;
+  CTargetDataBase target;
+  target.Unlock(ITF_LOCK_EXCLUSIVE);
+  thread->CopyWorkingTarget(target);
+  return std::to_string(target.kind) + " " + WideToUtf8(target.name) == text;
 }
 
 int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
@@ -250,7 +262,7 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" ||
-         verb == "wait-command-bar" ||
+         verb == "wait-command-bar" || verb == "wait-target" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -274,6 +286,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-progress") return ProgressAtLeast(std::atoi(arg.c_str()));
   if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
   if (verb == "wait-command-bar") return CommandBarShown() == (arg == "shown");
+  if (verb == "wait-target") return TargetThreadHolds(arg);
   return true;
 }
 

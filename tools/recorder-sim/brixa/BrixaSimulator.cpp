@@ -30,7 +30,6 @@ void CBrixaSimulator::Stop() {
 
 void CBrixaSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   m_count = static_cast<int>(m_traces.size());
   SimMakeNonBlocking(fd);
   while (m_run && !m_hungUp) {

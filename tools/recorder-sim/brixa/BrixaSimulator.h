@@ -48,7 +48,8 @@ class CBrixaSimulator {
   Options m_options;
   std::vector<CBrixaSimTrace> m_traces;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_count{0}, m_listings{0}, m_cancels{0};
   std::atomic<bool> m_off{false};
   int m_fd = -1;

@@ -41,7 +41,6 @@ void CDolvinSimulator::Stop() {
 
 void CDolvinSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   m_count = static_cast<int>(m_traces.size());
   SimMakeNonBlocking(fd);
   while (m_run && !m_hungUp) {

@@ -51,7 +51,8 @@ class CDolvinSimulator {
   Options m_options;
   std::vector<CDolvinSimTrace> m_traces;
   std::thread m_thread;
-  std::atomic<bool> m_run{false}, m_off{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true}, m_off{false};
   std::atomic<int> m_count{0}, m_clockSets{0};
   int m_fd = -1;
   bool m_hungUp = false;

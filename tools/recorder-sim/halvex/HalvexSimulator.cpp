@@ -83,7 +83,6 @@ void CHalvexSimulator::Stop() {
 
 void CHalvexSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   SimMakeNonBlocking(fd);
   while (m_run && !m_hungUp) {
     struct pollfd p {fd, POLLIN, 0};

@@ -56,7 +56,8 @@ class CHalvexSimulator {
   std::vector<Waypoint> m_waypoints;
   std::vector<Route> m_routes;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_deletes{0};
   int m_fd = -1;
   bool m_hungUp = false;

@@ -113,7 +113,6 @@ void CJovSimulator::Stop() {
 }
 
 void CJovSimulator::Serve(int fd) {
-  m_run = true;
   Loop(fd);
 }
 

@@ -96,7 +96,8 @@ class CJovSimulator {
   std::vector<uint8_t> m_config;
   int m_fd = -1;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int64_t> m_bytesOut{0};
   std::atomic<int> m_repeats{0};
   // The protocol's state.

@@ -104,7 +104,6 @@ void CC302Simulator::Stop() {
 }
 
 void CC302Simulator::Serve(int fd) {
-  m_run = true;
   Loop(fd);
 }
 

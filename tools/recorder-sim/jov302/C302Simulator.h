@@ -72,7 +72,8 @@ class CC302Simulator {
   int m_rate = 4800;
   int m_fd = -1;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::string m_line;
   int m_selected = -1;
   size_t m_at = 0, m_last = 0;

@@ -81,7 +81,6 @@ std::vector<std::string> CKestraSimulator::TaskPoints() const {
 
 void CKestraSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   SimMakeNonBlocking(fd);
   while (m_run && m_fd >= 0) {
     struct pollfd p {fd, POLLIN, 0};

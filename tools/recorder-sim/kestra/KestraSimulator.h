@@ -75,7 +75,8 @@ class CKestraSimulator {
   std::map<std::string, std::string> m_pilot;
   std::vector<std::string> m_task;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<bool> m_binary{false};
   std::atomic<int> m_restarts{0};
   int m_fd = -1;

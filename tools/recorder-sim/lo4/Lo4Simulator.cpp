@@ -37,7 +37,6 @@ void CLo4Simulator::Stop() {
 
 void CLo4Simulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   SimMakeNonBlocking(fd);
   while (m_run && !m_hungUp) {
     struct pollfd p {fd, POLLIN, 0};

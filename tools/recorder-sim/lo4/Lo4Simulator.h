@@ -52,7 +52,8 @@ class CLo4Simulator {
   std::vector<uint8_t> m_flights, m_waypoints;
   int m_fd = -1;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_collisions{0}, m_commands{0}, m_syncs{0};
   enum class State { kIdle, kCommand, kReceive } m_state = State::kIdle;
   std::vector<uint8_t> m_pending;

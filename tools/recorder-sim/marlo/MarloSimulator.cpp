@@ -54,7 +54,6 @@ void CMarloSimulator::Stop() {
 
 void CMarloSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   SimMakeNonBlocking(fd);
   while (m_run) {
     struct pollfd p {fd, POLLIN, 0};

@@ -36,7 +36,8 @@ class CMarloSimulator {
   mutable std::mutex m_lock;  // the text: the serving thread writes, the test reads
   std::vector<std::string> m_text;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_syn{0}, m_uploads{0};
   int m_fd = -1;
   bool m_receiving = false;

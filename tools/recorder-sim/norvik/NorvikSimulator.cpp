@@ -138,7 +138,6 @@ void CNorvikSimulator::Stop() {
 
 void CNorvikSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   while (m_run && !m_hungUp) {
     struct pollfd p {fd, POLLIN, 0};
     if (poll(&p, 1, 50) <= 0) continue;

@@ -72,7 +72,8 @@ class CNorvikSimulator {
   std::vector<Flight> m_flights;
   int m_fd = -1;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_collisions{0}, m_commands{0};
   std::atomic<int64_t> m_memorySent{0};
   bool m_awake;

@@ -104,7 +104,6 @@ void CPelorinSimulator::Stop() {
 
 void CPelorinSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   SimMakeNonBlocking(fd);
   while (m_run && !m_hungUp) {
     struct pollfd p {fd, POLLIN, 0};

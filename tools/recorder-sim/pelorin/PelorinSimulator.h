@@ -57,7 +57,8 @@ class CPelorinSimulator {
   int m_flights = 0;
   int64_t m_ringPosition = 0;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_reads{0};
   int m_fd = -1;
   bool m_hungUp = false;

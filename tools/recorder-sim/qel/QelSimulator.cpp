@@ -98,7 +98,6 @@ void CQelSimulator::Stop() {
 }
 
 void CQelSimulator::Serve(int fd) {
-  m_run = true;
   Loop(fd);
 }
 

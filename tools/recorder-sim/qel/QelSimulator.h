@@ -83,7 +83,8 @@ class CQelSimulator {
   std::vector<std::string> m_requests;
   int m_fd = -1;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::string m_line;
   std::vector<uint8_t> m_frame;
   bool m_inFrame = false;

@@ -73,7 +73,6 @@ void CQuorraSimulator::Stop() {
 }
 
 void CQuorraSimulator::Serve(int fd) {
-  m_run = true;
   Loop(fd);
 }
 

@@ -55,7 +55,8 @@ class CQuorraSimulator {
   std::vector<Track> m_tracks;
   int m_fd = -1;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::string m_line;
   // The download in progress.
   int m_track = -1;

@@ -120,7 +120,6 @@ void CSulvaneSimulator::Stop() {
 
 void CSulvaneSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   SimMakeNonBlocking(fd);
   while (m_run && !m_hungUp) {
     struct pollfd p {fd, POLLIN, 0};

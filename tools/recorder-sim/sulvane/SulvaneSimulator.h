@@ -76,7 +76,8 @@ class CSulvaneSimulator {
   std::vector<Kind> m_requests;
   size_t m_nextPress = 0;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_done{0};
   int m_fd = -1;
   bool m_hungUp = false;

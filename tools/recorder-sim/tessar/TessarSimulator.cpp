@@ -128,7 +128,6 @@ void CTessarSimulator::PaceOut(size_t bytes) {
 
 void CTessarSimulator::Serve(int fd) {
   m_fd = fd;
-  m_run = true;
   Packet packet;
   while (m_run && !m_hungUp) {
     if (ReadPacket(packet, 50) && !m_options.silent && !m_off) Handle(packet);

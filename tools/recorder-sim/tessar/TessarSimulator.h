@@ -95,7 +95,8 @@ class CTessarSimulator {
   std::vector<Route> m_upRoutes;
   int m_fd = -1;
   std::thread m_thread;
-  std::atomic<bool> m_run{false};
+  // Set until Stop: a Stop before the serving thread has begun still ends it.
+  std::atomic<bool> m_run{true};
   std::atomic<int> m_rate;
   std::atomic<int64_t> m_bytesIn{0}, m_bytesOut{0};
   std::atomic<int> m_naks{0};

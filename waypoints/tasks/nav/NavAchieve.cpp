@@ -18,7 +18,6 @@ constexpr int kKindChanging = 19;
 constexpr int kKindFinished = 20;
 constexpr int kKindInside = 20;
 constexpr int kKindOutside = 21;
-constexpr int32_t kAlternativeBase = 1000;
 constexpr double kAreaButtonDays = 1.0;  // 24 hours
 constexpr int32_t kViewEvent = 0x470;
 
@@ -47,6 +46,8 @@ void CActiveTask::StepPointProgress(CNavPoints& points, int32_t c, const CGpsFix
   UpdateAreaChain(points, c);
   const int32_t buttonSecs = nav::TaskButtonSecs();
   if (IsZoneAchieved(progress, c)) {
+    if (c == 1 && currentPoint == 0 && pendingPoint >= kAlternativeBase)
+      m_startToConfirm = pendingPoint - kAlternativeBase;
     pendingPoint = c + 1;
     double buttonDays = 0;
     if (point->zone.autoNext) {
@@ -95,6 +96,15 @@ void CActiveTask::StepPointProgress(CNavPoints& points, int32_t c, const CGpsFix
     noticeQuietUntil = fix.time + nav::kQuietDays;
     buttonUntil = point->zone.exitTime + buttonSecs / kSecondsPerDay;
   }
+}
+
+void CActiveTask::ConfirmAlternativeStart() {
+  if (m_startToConfirm < 0) return;
+  const int32_t reached = currentPoint;
+  currentPoint = 0;
+  UseAlternativeStart(m_startToConfirm);
+  currentPoint = reached;
+  m_startToConfirm = -1;
 }
 
 void CActiveTask::AdvancePoint() {

@@ -13,7 +13,6 @@ using nav::kUnset;
 namespace {
 constexpr int kKindStarted = 12;
 constexpr int kKindInsideStart = 10;
-constexpr int32_t kAlternativeBase = 1000;
 }  // namespace
 
 bool CActiveTask::IsZoneAchieved(int32_t progress, int32_t index) {

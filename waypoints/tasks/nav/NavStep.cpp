@@ -24,13 +24,14 @@ void GateNotice(const std::wstring& text) { nav::Notify(kKindStartWindow, 5000, 
 
 void CActiveTask::OnFix(const CGpsFix& fix, bool save) {
   auto navigator = LockNavigator();
-  CTaskRunEnum work(this);
   CheckGateDate(fix);
   if (CanRun()) {
+    CTaskRunEnum work(this);
     const bool ran = RunStep(work, previousFix, fix);
     TakeRunResults(work);
     if (ran) previousFix = fix;
   }
+  ConfirmAlternativeStart();
   if (!IsStarted()) {
     circlingVarioMean = kUnset;
     circlingVarioCount = 0;
@@ -130,9 +131,10 @@ bool CActiveTask::RunStep(CTaskRunEnum& work, const CGpsFix& previous, const CGp
   if (current == 0) {
     StepBelowAltitude(fix);
     if (!goodPosition) return false;
-    // A start found in an earlier step and not yet advanced past: the first
-    // turnpoint is followed all the same, so that reaching it moves the task on.
-    if (DetectStart(work, points, previous, fix) || pendingPoint == 1) current = 1;
+    // A start found in an earlier step (through the start point or an
+    // alternative) and not yet advanced past: the first turnpoint is followed
+    // all the same, so that reaching it moves the task on.
+    if (DetectStart(work, points, previous, fix) || pendingPoint == 1 || pendingPoint >= kAlternativeBase) current = 1;
   }
   if (current > 0) StepGlideNotices(work);
   if (!goodPosition) return false;
