@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class CFlightInfo;
+class CFlightStats;
 class CIgcLogger;
 class CIgcLoggerHost;
 class CLoggingReaderServices;
@@ -35,6 +37,9 @@ class CFlightLogger {
   // Altitude calibration: its flights end low and still, and go to one file
   // named when the program starts (an earlier one of that name moved aside).
   void UseCalibration();
+  // The flight flown so far, as its file's statistics will read (after a
+  // landing); false before one.
+  bool CollectStatistics(CFlightInfo& info, CFlightStats& stats);
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
   // A note for the flight file with the next fix.

@@ -13,7 +13,9 @@
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "flight/notify/NotifyMsg.h"
+#include "platform/os/fs/path_map.h"
 #include "platform/ui/window/window.h"
+#include "settings/common/FirmwarePick.h"
 #include "programs/mventora/exit/ExitSequence.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/device/DeviceManager.h"
@@ -22,6 +24,7 @@
 #include "input/reader/ReaderThread.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/DeviceCommands.h"
+#include "programs/mventora/FlightDetailsCommand.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/application/VtxApp.h"
@@ -75,6 +78,13 @@ SProgramAfterExit WizardAfterExit() {
   return SProgramAfterExit{wizard.string(), {self.string()}};
 }
 
+// The update program the pilot chose on a settings page, on the device root.
+SProgramAfterExit FirmwareAfterExit() {
+  std::string host;
+  if (ChosenFirmwareProgram().empty() || plat::MapDevicePath(ChosenFirmwareProgram(), host) != 0) return {};
+  return SProgramAfterExit{host, {}};
+}
+
 }  // namespace
 
 bool CProgramFrameApp::ConfirmExit(int32_t kind) {
@@ -88,7 +98,7 @@ bool CProgramFrameApp::ConfirmExit(int32_t kind) {
       GetApp().RequestExit(CVtxApp::ExitAction::kSwitchProfile);
       break;
     case kExitStartWizard: GetApp().RequestExit(CVtxApp::ExitAction::kStartWizard, WizardAfterExit()); break;
-    case kExitFirmwareUpdate: GetApp().RequestExit(CVtxApp::ExitAction::kStartFirmwareUpdate); break;
+    case kExitFirmwareUpdate: GetApp().RequestExit(CVtxApp::ExitAction::kStartFirmwareUpdate, FirmwareAfterExit()); break;
     case kExitDeviceCheck: GetApp().RequestExit(CVtxApp::ExitAction::kStartDeviceCheck); break;
     default: break;
   }
@@ -100,7 +110,8 @@ void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
 
 bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
   CMainFrame* frame = Frame();
-  return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger));
+  return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger) ||
+                   RunFlightDetailsCommand(&frame->MapPane(), id, m_logger));
 }
 
 plat::LRESULT CProgramFrameApp::RunFileTools(plat::HWND sender, const std::wstring& path, bool statistics) {

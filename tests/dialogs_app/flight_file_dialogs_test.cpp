@@ -16,12 +16,16 @@
 #include "core/geo/UnitConverter.h"
 #include "core/text/DayNumber.h"
 #include "dialogs/app/FrameDialogs.h"
+#include "flight/stats/FltStat.h"
 #include "dialogs/app/files/FileDetailsDlg.h"
 #include "dialogs/app/files/FileListCtrl.h"
 #include "dialogs/app/files/ReplayDlg.h"
 #include "dialogs/app/files/SelectFilesDlg.h"
 #include "dialogs/app/flight/EteDlg.h"
 #include "dialogs/app/flight/FlightPropsDlg.h"
+#include "dialogs/app/flight/SoaringBeginDlg.h"
+#include "dialogs/app/flight/SoaringTimes.h"
+#include "app/ui/controls/SlideWindow.h"
 #include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/app/profiles/SelectProfileDlg.h"
 #include "dialogs/app/profiles/SaveAsDlg.h"
@@ -149,6 +153,32 @@ TEST_F(FlightFileDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForceAndRe
   EXPECT_TRUE(refused) << "Invalid entry in [Flight properties] dialog!";
 }
 
+// The altitude typed for the launch site becomes the launch's ground
+// altitude, and the offset makes the display show it; the label names the
+// terrain there when no airfield is near.
+TEST_F(FlightFileDialogs, TheLaunchAltitudeTypedIsTheGroundAltitudeAfterOk) {
+  GetFltStat().Clear();
+  GetFltStat().SetGroundAltitude(500.0);
+  g_settings->flightProps.qnh = 0;
+  g_settings->flightProps.altOffset = 0;
+  g_settings->flightProps.autoQnh = false;
+  g_settings->flightProps.altLinked = false;
+  CFlightPropertiesDlg dialog(Frame(), kFieldAltitude);
+  std::wstring shown;
+  CTestDriver driver;
+  driver.Then([&] {
+    shown = CTestDriver::GetText(kFpAltitude);
+    CTestDriver::SetText(kFpAltitude, L"520");
+    CTestDriver::Click(kFpOk);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(shown, L"500");
+  const CFlightPropSettings props = g_settings->Read(&CSettings::flightProps);
+  EXPECT_NEAR(props.altOffset + props.qnh, 20.0, 0.1) << "offset and QNH shift together lift the display by 20 m";
+  EXPECT_NEAR(GetFltStat().Snapshot().groundAltitude, 520.0, 0.1);
+  GetFltStat().Clear();
+}
+
 TEST_F(FlightFileDialogs, TheQnhShiftAndTheStartLineTimeFollowTheirRules) {
   EXPECT_NEAR(QnhFromShift(0), 101325.0, 1e-9);
   EXPECT_NEAR(ShiftFromQnh(QnhFromShift(85.0)), 85.0, 1e-6);
@@ -236,6 +266,38 @@ TEST_F(FlightFileDialogs, TheProfileManagerMakesAnEmptyProfileAndCopiesTheOneInU
   EXPECT_EQ(rows, (std::vector<std::wstring>{L"Alps", L"Default", L"PROFILE1"})) << "notes.xml is no profile";
 }
 
+// The soaring begin stays between take-off and the last fix; up to a minute
+// early counts as the take-off, more is corrected on screen.
+TEST(SoaringTimes, OkStoresOrCorrectsAndTheSlideAccelerates) {
+  const double minute = 1.0 / 1440;
+  const SSoaringLimits limits{100.0, 100.0 + 60 * minute, true};
+  struct Case {
+    double utc;
+    bool store;
+    double result;
+  } const cases[] = {{100.0 + 10 * minute, true, 100.0 + 10 * minute},
+                     {100.0 - 0.5 * minute, true, 100.0},
+                     {100.0 - 5 * minute, false, 100.0},
+                     {100.0 + 61 * minute, false, 100.0 + 60 * minute}};
+  for (const Case& c : cases) {
+    const SSoaringOk ok = CheckSoaringOk(c.utc, limits);
+    EXPECT_EQ(ok.store, c.store) << (c.utc - 100.0) / minute;
+    EXPECT_DOUBLE_EQ(ok.utc, c.result) << (c.utc - 100.0) / minute;
+  }
+  EXPECT_DOUBLE_EQ(ClampSoaringTime(99.0, limits), 100.0);
+  EXPECT_DOUBLE_EQ(ClampSoaringTime(101.0, limits), 100.0 + 60 * minute);
+  EXPECT_DOUBLE_EQ(ClampSoaringTime(101.0, SSoaringLimits{100.0, 0, false}), 101.0) << "no fix: no upper end";
+  CSlideRepeat repeat;
+  std::vector<int32_t> multipliers;
+  for (uint32_t i = 0; i < 33; ++i) multipliers.push_back(repeat.Multiplier(1, 1000 + i * 500));
+  EXPECT_EQ(multipliers[10], 1);
+  EXPECT_EQ(multipliers[11], 10) << "after the 10th repeat";
+  EXPECT_EQ(multipliers[30], 10);
+  EXPECT_EQ(multipliers[31], 30) << "after the 30th repeat";
+  EXPECT_EQ(repeat.Multiplier(0, 17500), 1) << "another direction starts again";
+  EXPECT_EQ(repeat.Multiplier(0, 19000), 1) << "more than a second later starts again";
+}
+
 // Each dialog whole on the screen, as a picture, with a colour it draws.
 class DialogPictures : public FlightFileDialogs {
  protected:
@@ -284,6 +346,14 @@ TEST_F(DialogPictures, FlightPropertiesStartSettingsAndEte) {
         });
   Shoot([this] { return CStartSettingsDlg(Frame()).DoModal(); }, "start-settings",
         [](CSurface& p, const std::string& what) { ButtonFace(p, what, kStartBigUp); });
+  RegisterSlideWindowClass();
+  Shoot([this] { return CSoaringBeginDlg(Frame(), nullptr).DoModal(); }, "soaring-begin",
+        [](CSurface& p, const std::string& what) {
+          EXPECT_EQ(GetWindowText(CTestDriver::Control(kSoaringSlideId)), L"Drag on slider to select different soaring time")
+              << what;
+          const RECT r = ScreenRect(kSoaringTimeId);
+          EXPECT_EQ(p.GetPixel(r.left + 2, r.top + 2), RGB(255, 255, 255)) << what << ": the time edit";
+        });
   Shoot([this] { return CEteDlg(Frame()).DoModal(); }, "ete",
         [](CSurface& p, const std::string& what) { EXPECT_NE(CTestDriver::Control(kEteUseAltitude), nullptr) << what; });
 }

@@ -2,6 +2,7 @@
 
 #include "config/settings/Settings.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/styles.h"
@@ -30,6 +31,8 @@ CEteDlg::CEteDlg(CWnd* parent) : CVtxDialog(228, parent, L"ete") { SetTemplate(2
 
 bool CEteDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kEteFirstMethod, 2, 1),
+                      {kEteFirstMethod, kEteFirstMethod + 1, kEteFirstMethod + 2, kEteFirstMethod + 3});
   bool useAltitude = true;
   if (g_settings) {
     auto lock = g_settings->ReadLock();

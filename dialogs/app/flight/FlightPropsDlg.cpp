@@ -9,7 +9,11 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "dialogs/app/flight/EteDlg.h"
+#include "dialogs/app/flight/LaunchLabel.h"
+#include "dialogs/app/flight/SoaringBeginDlg.h"
+#include "igc/optimizer/FlightOptimizer.h"
 #include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/waypoint/DialogFixes.h"
 #include "flight/stats/FltStat.h"
@@ -119,6 +123,7 @@ void RegisterFlightDialogTemplates() {
   RegisterDialogTemplate(FlightTemplate(10022, 208, 100, false));
   RegisterDialogTemplate(FlightTemplate(11022, 150, 200, true));
   RegisterEteTemplates();
+  RegisterSoaringBeginTemplates();
   RegisterStartSettingsTemplates();
 }
 
@@ -176,7 +181,8 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
       GetDlgItem(kFpLinked)->EnableWindow(false);
     }
   }
-  GetDlgItem(kFpSoaring)->EnableWindow(false);  // the soaring begin dialog is not built yet
+  // The soaring start is moved along the trace of a flight under way.
+  GetDlgItem(kFpSoaring)->EnableWindow(m_flying && GetFltStat().Snapshot().takeOffTime > 0);
   if (m_flying) GetDlgItem(kFpAutoQnh)->EnableWindow(false);
   m_offset = props.altOffset;
   m_shift = props.qnh;
@@ -219,6 +225,12 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
     CheckDlgButton(kFpVarioMute, g_settings->Read(&CSettings::hardware).varioMute ? BST_CHECKED : BST_UNCHECKED);
   for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kStepIds[i], this);
   m_field = kFieldAltitude;
+  // Cockpit sizes: big steps, readable fields, a bold summary.
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 4, 1), {kFpBigUp, kFpBigDown});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 9, 4), {kFpUp, kFpDown, kFpOk});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 9, 4, 0, kFpAltitude),
+                      {kFpAltitude, kFpQnh, kFpMc, kFpBugs, kFpBallast, kFpReserve, kFpVolume});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 5, 4, 700), {kFpSummary});
   m_ready = true;
   WriteSummary();
   if (!m_flying && GetDlgItem(kFpAutoQnh)->IsWindowEnabled()) OnAutoQnh();
@@ -229,8 +241,8 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
 
 void CFlightPropertiesDlg::WriteAltitudeLabel() {
   CUnitConverter& units = Units();
-  std::wstring suffix;
-  if (IsDlgButtonChecked(kFpAutoQnh) == BST_CHECKED) suffix = L" : GPS";
+  const std::wstring suffix =
+      LaunchAltitudeSuffix(IsDlgButtonChecked(kFpAutoQnh) == BST_CHECKED, GetFltStat().Snapshot(), units);
   SetDlgItemText(kFpAltitudeLabel, Fill(45073, L"Alt [%s]%s", units.Quantity(EQuantity::Altitude).unitName, suffix));
 }
 
@@ -397,6 +409,11 @@ bool CFlightPropertiesDlg::Store() {
     AfxMessageBox(TranslatedText(45079, L"Invalid entry in [Flight properties] dialog!"), MB_OK | MB_ICONERROR);
     return false;
   }
+  // The launch's ground altitude follows the altitude the pilot set.
+  if (m_raw != kUnset) {
+    const CFlightPropSettings props = g_settings->Read(&CSettings::flightProps);
+    GetFltStat().SetGroundAltitude(props.qnh + props.altOffset + m_raw);
+  }
   g_settings->polar.Recalc(true);
   WithDialogReader([](CReaderThread& reader) { reader.RequestRefresh(); });
   if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
@@ -449,6 +466,13 @@ bool CFlightPropertiesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kFpEte: {
         CEteDlg ete(this);
         ete.DoModal();
+        return true;
+      }
+      case kFpSoaring: {
+        CMapView* view = CMapView::PaneView();
+        CSoaringBeginDlg soaring(this, view && IsWindow(view->m_hWnd) ? &view->GetCurrentFix() : nullptr);
+        // The optimised distance counts from the new start.
+        if (soaring.DoModal() == IDOK) GetFlightOptimizer().SetPendingRestart(-1.0);
         return true;
       }
       case kFpBigUp:

@@ -11,6 +11,7 @@
 
 #include "app/ui/buttons/RepeatButton.h"
 #include "app/ui/dialogs/VtxDialog.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "polar/GliderPolar.h"
 
 inline constexpr int kFpAltitudeLabel = 1101, kFpAltitude = 1072, kFpAutoQnh = 1073, kFpLinked = 1100;
@@ -32,6 +33,7 @@ class CFlightPropertiesDlg : public CVtxDialog {
   int32_t GetCurrentField() const { return m_field; }
 
  private:
+  CScaledFonts m_fonts;  // made first: the controls use them until the dialog goes
   void WriteAltitudeLabel();
   void WriteSummary();
   void OnAltitudeChanged();

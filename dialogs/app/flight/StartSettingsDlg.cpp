@@ -9,6 +9,7 @@
 #include "core/locale/Localization.h"
 #include "core/text/DayNumber.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "dialogs/app/task/OzControls.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/controls/control_messages.h"
@@ -112,6 +113,9 @@ CStartSettingsDlg::CStartSettingsDlg(CWnd* parent) : CVtxDialog(342, parent, L"s
 
 bool CStartSettingsDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kStartUp, 4, 1), {kStartBigUp, kStartBigDown});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kStartUp, 9, 4), {kStartUp, kStartDown, kStartOk});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kStartUp, 9, 4, 0, kStartTime), {kStartTime});
   const CTaskOptions& options = GetEditTask().options;
   SetDlgItemText(kStartTime, StartTimeText(options.firstGateTime));
   FillMinutesCombo(::plat::GetDlgItem(m_hWnd, kStartWaitBefore), Minutes(options.pevBefore));

@@ -6,6 +6,7 @@
 
 #include "app/ui/buttons/RepeatButton.h"
 #include "app/ui/dialogs/VtxDialog.h"
+#include "dialogs/app/common/ScaledFonts.h"
 
 inline constexpr int kStartSetTime = 1083, kStartTime = 1261, kStartWaitBefore = 1356, kStartWindow = 1357,
                      kStartWaitAfter = 1358, kStartBigUp = 1243, kStartUp = 1244, kStartOk = 1247,
@@ -19,6 +20,7 @@ class CStartSettingsDlg : public CVtxDialog {
   bool PreTranslateMessage(plat::MSG* msg) override;
 
  private:
+  CScaledFonts m_fonts;
   void SetStartLineTime();
   void Step(int button);
   bool Store();

@@ -206,6 +206,13 @@ void PrintFrame() {
   Line("  " + ViewText());
 }
 
+// A stylus tap in the middle of the window.
+void TapWindow(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 bool DialogShows(const std::wstring& text) {
   HWND dialog = CTestDriver::ActiveDialog();
   if (!dialog) return false;
@@ -278,9 +285,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
       Fail("the menu shows no such item");
       return false;
     }
-    RECT r;
-    GetWindowRect(next, &r);
-    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    TapWindow(next);
     return false;
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
@@ -298,7 +303,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
 namespace {
 
 // "pick ID TEXT": the list's first row holding TEXT becomes the selected and
-// focused row; "slide ID N": the slider stands at N, as a drag leaves it.
+// focused row ("tap-row ID TEXT": a stylus tap on it); "slide ID N": the slider stands at N, as a drag leaves it.
 bool PickOrSlide(const std::string& verb, const std::string& arg) {
   const size_t space = arg.find(' ');
   const HWND control = CTestDriver::Control(std::atoi(arg.substr(0, space).c_str()));
@@ -312,6 +317,15 @@ bool PickOrSlide(const std::string& verb, const std::string& arg) {
   const std::vector<std::wstring> rows = ListRowTexts(control, 1);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].find(text) == std::wstring::npos) continue;
+    if (verb == "tap-row") {
+      SendMessage(control, LVM_ENSUREVISIBLE, i, 0);
+      RECT row{};
+      if (!SendMessage(control, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&row))) return false;
+      POINT at{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+      ClientToScreen(control, &at);
+      TapScreen(at.x, at.y);
+      return true;
+    }
     LVITEM item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessage(control, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
@@ -357,9 +371,7 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     return true;
   }
   if (verb == "choose") {
-    RECT r;
-    GetWindowRect(FindShownControl(Utf8ToWide(arg)), &r);
-    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    TapWindow(FindShownControl(Utf8ToWide(arg)));
     return true;
   }
   if (verb == "column") {
@@ -384,8 +396,17 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     TapScreen(at.x, at.y);
     return true;
   }
-  if (verb == "pick" || verb == "slide") {
-    if (!PickOrSlide(verb, arg)) Fail(verb == "pick" ? "the list shows no such row" : "the dialog shows no such slider");
+  if (verb == "press-id") {
+    const HWND control = CTestDriver::Control(std::atoi(arg.c_str()));
+    if (!control || !IsWindowVisible(control)) {
+      Fail("the active dialog shows no such control");
+      return true;
+    }
+    TapWindow(control);
+    return true;
+  }
+  if (verb == "pick" || verb == "slide" || verb == "tap-row") {
+    if (!PickOrSlide(verb, arg)) Fail(verb == "slide" ? "the dialog shows no such slider" : "the list shows no such row");
     return true;
   }
   if (verb == "print") {

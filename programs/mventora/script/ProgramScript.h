@@ -17,6 +17,8 @@
 //   wait-target KIND NAME  until the "Target" thread holds the navigation target NAME of KIND
 //   wait-progress N    until a progress bar of the active dialog stands at N or more
 //   pick ID TEXT       the list ID's first row holding TEXT selected and focused
+//   press-id ID        a tap on the active dialog's (or its page's) control ID
+//   tap-row ID TEXT    a stylus tap on the list ID's first row holding TEXT
 //   slide ID N         the slider ID moved to N
 //   print              the active dialog's name and what it shows (else the
 //                      frame's page, its buttons' labels, the map page's navboxes,
