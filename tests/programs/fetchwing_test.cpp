@@ -210,6 +210,44 @@ TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
   EXPECT_NE(file.find("<LATLONMASK>DDdddd</LATLONMASK>"), std::string::npos) << file;
 }
 
+// The language package dropped beside the wizard offers German on the UI
+// page; choosing it makes the pages again in German at once, and the next
+// start comes up in it.
+TEST_F(Fetchwing, AnotherLanguageRebuildsThePagesAndStaysForTheNextStart) {
+  fs::copy_file(BinaryDir() + "/programs/fetchwing/fwnLocale.zip", Host("Program Files/mVentora/fwnLocale.zip"));
+  ASSERT_EQ(Run({"print", "command 32786", "wait-dialog settings", "sheet-page 3", "print", "select 1008 Deutsch",
+                 "softkey 1", "wait-page Establishingconnection", "print", "exit"}),
+            0)
+      << m_output;
+  EXPECT_FALSE(fs::exists(Host("Program Files/mVentora/fwnLocale.zip"))) << "unpacked at the start";
+  EXPECT_NE(m_output.find("  Language\n  English\n"), std::string::npos) << m_output;
+  const size_t english = m_output.find("page Establishingconnection\n  Device type\n");
+  const size_t german = m_output.find("page Establishingconnection\n  Gerätetyp\n");
+  ASSERT_NE(english, std::string::npos) << m_output;
+  ASSERT_NE(german, std::string::npos) << m_output;
+  EXPECT_LT(english, german) << m_output;
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find(">de_DE<"), std::string::npos);
+  ASSERT_EQ(Run({"print", "exit"}), 0) << m_output;
+  EXPECT_NE(m_output.find("language de_DE"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("page Establishingconnection\n  Gerätetyp\n"), std::string::npos) << m_output;
+}
+
+// Two commands no menu item sends, answered by the frame: the about box
+// names the wizard; the device test shows the first library's version and
+// what its open on COM1: (nothing there) answered.
+TEST_F(Fetchwing, TheFrameAnswersTheAboutAndDeviceTestCommands) {
+  ASSERT_EQ(Run({"frame-command 57664", "wait-dialog about", "print", "softkey 1", "frame-command 32771", "answer ok",
+                 "answer ok", "print", "exit"}),
+            0)
+      << m_output;
+  EXPECT_NE(m_output.find("dialog About\n  Fetchwing (Ver "), std::string::npos) << m_output;
+  const size_t version = m_output.find("message: ");
+  ASSERT_NE(version, std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("message: DevOpen: -", version), std::string::npos) << m_output;
+  EXPECT_EQ(m_output.find("Device open"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("page Establishingconnection"), std::string::npos) << "the wizard goes on\n" << m_output;
+}
+
 // "Load" on the task page: a task of the waypoint file becomes the declared task.
 TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   StartSimulator();

@@ -226,6 +226,25 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
   fs::remove_all(root);
 }
 
+// A tap-and-hold on a row of the go-to list opens that point's details, as
+// the "Details" soft key does for the selected one.
+TEST(MventoraWaypoints, ATapAndHoldOnAGotoRowShowsItsDetails) {
+  const std::string root = mvtest::MakeTempDir("mventora-wphold");
+  const std::string script = root + "/hold.txt";
+  std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nhold-row 1061 0\n"
+                           "wait-dialog wpdetail\nprint\nsoftkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const auto details = Prints(output, "wpdetail");
+  ASSERT_EQ(details.size(), 1u) << output;
+  // The held row (the first by name), not the one selected before.
+  EXPECT_TRUE(Holds(details[0], "COR 14")) << output;
+  EXPECT_FALSE(Holds(details[0], "YERONG")) << output;
+  fs::remove_all(root);
+}
+
 TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved) {
   const std::string root = mvtest::MakeTempDir("mventora-wpnew");
   const std::string script = root + "/new.txt";
