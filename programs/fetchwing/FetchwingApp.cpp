@@ -21,6 +21,7 @@
 #include "wizard/app/WaypointFile.h"
 #include "wizard/app/WizardLanguage.h"
 #include "dialogs/app/about/AboutDlg.h"
+#include "dialogs/app/files/FileOpenDlg.h"
 #include "dialogs/app/task/TaskCopyDlg.h"
 #include "dialogs/app/task/TaskPointDlg.h"
 #include "dialogs/waypoint/WaypointDialogs.h"
@@ -131,6 +132,7 @@ int CFetchwingApp::Run() {
   RegisterTaskCopyTemplates();
   RegisterTaskPointTemplates();
   RegisterAboutTemplates();
+  RegisterFileOpenTemplates();
   RegisterWaypointDialogTemplates();
   wizopt::RegisterOptionsTemplates();
   RegisterMessageTemplates();

@@ -248,6 +248,33 @@ TEST_F(Fetchwing, TheFrameAnswersTheAboutAndDeviceTestCommands) {
   EXPECT_NE(m_output.find("page Establishingconnection"), std::string::npos) << "the wizard goes on\n" << m_output;
 }
 
+// The pickers: the Files option page's "..." names the waypoint file, the
+// flight page's "..." takes the folder of the IGC file chosen, and "Browse"
+// names a new destination file of a waypoint download.
+TEST_F(Fetchwing, TheFileDialogPicksTheWaypointFileTheFlightFolderAndTheDestination) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  MakeHostFile("My Documents/Old/a.igc", "AXXX\r\n");
+  const int status = Run(Join(
+      {"command 32786", "wait-dialog settings", "sheet-page 1", "press ...", "wait-dialog fileopen",
+       "set 1003 \\My Documents\\turn.cup", "softkey 1", "wait-dialog settings", "print", "softkey 1"},
+      Join(ConnectSteps(),
+           {"actions 1,5", "next", "wait-page Downloadflight", "wait-next", "command 1009", "wait-dialog fileopen",
+            "set 1003 \\My Documents\\Old\\a.igc", "softkey 1", "print", "select none", "next",
+            "wait-status Flights downloaded.", "next", "wait-page Download", "command 1019", "wait-dialog fileopen",
+            "set 1003 \\My Documents\\Picked", "softkey 1", "print", "next", "wait-status Download completed.",
+            "exit"})));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("  \\My Documents\\turn.cup\n"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("page Downloadflight\n  Save flights to folder\n  \\My Documents\\Old\n"), std::string::npos)
+      << m_output;
+  EXPECT_NE(m_output.find("  \\My Documents\\Picked.cup\n"), std::string::npos) << m_output;
+  EXPECT_EQ(ReadHostFile("My Documents/Picked.cup").rfind("name,code,country,lat,lon", 0), 0u) << m_output;
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
+}
+
 // "Load" on the task page: a task of the waypoint file becomes the declared task.
 TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   StartSimulator();

@@ -16,6 +16,7 @@
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/tasks/NamedTask.h"
+#include "wizard/app/FilePick.h"
 #include "wizard/app/WaypointFile.h"
 #include "wizard/options/OptionIds.h"
 #include "wizard/pages/Wizard.h"
@@ -43,6 +44,13 @@ CPageFiles::CPageFiles(CWizardSettings& settings) : m_settings(settings) {
 bool CPageFiles::OnInitDialogBody() {
   CVtxPropPage::OnInitDialogBody();
   SetDlgItemText(kWaypointFileField, m_settings.fileWaypoints);
+  return true;
+}
+
+bool CPageFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != kWaypointFilePick || HIWORD(wParam) != BN_CLICKED) return CVtxPropPage::OnCommand(wParam, lParam);
+  std::wstring path = GetDlgItem(kWaypointFileField)->GetWindowText();
+  if (PickWizardFile(this, path, kWaypointFilesPick)) SetDlgItemText(kWaypointFileField, path);
   return true;
 }
 

@@ -17,6 +17,9 @@ class CPageFiles : public CVtxPropPage {
   bool OnInitDialogBody() override;
   bool OnApply() override;
 
+ protected:
+  bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+
  private:
   CWizardSettings& m_settings;
 };

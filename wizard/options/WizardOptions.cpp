@@ -18,7 +18,7 @@ namespace {
 using pageform::Kind;
 using pageform::Row;
 
-const Row kFilesRows[] = {{Kind::kEdit, kWaypointFileField, L"Waypoint file"}};
+const Row kFilesRows[] = {{Kind::kEdit, kWaypointFileField, L"Waypoint file", -1, kWaypointFilePick, L"..."}};
 const Row kTaskRows[] = {{Kind::kEdit, kTaskName, L"Name"},
                          {Kind::kComboEdit, kTaskTime, L"Task Time (minutes)"},
                          {Kind::kComboEdit, kTakeoffName, L"Takeoff"},
