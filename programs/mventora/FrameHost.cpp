@@ -13,7 +13,9 @@
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/files/FileCommands.h"
 #include "flight/notify/NotifyMsg.h"
+#include "platform/os/fs/path_map.h"
 #include "platform/ui/window/window.h"
+#include "settings/common/FirmwarePick.h"
 #include "programs/mventora/exit/ExitSequence.h"
 #include "flight/notify/NotifyQueue.h"
 #include "input/device/DeviceManager.h"
@@ -75,6 +77,13 @@ SProgramAfterExit WizardAfterExit() {
   return SProgramAfterExit{wizard.string(), {self.string()}};
 }
 
+// The update program the pilot chose on a settings page, on the device root.
+SProgramAfterExit FirmwareAfterExit() {
+  std::string host;
+  if (ChosenFirmwareProgram().empty() || plat::MapDevicePath(ChosenFirmwareProgram(), host) != 0) return {};
+  return SProgramAfterExit{host, {}};
+}
+
 }  // namespace
 
 bool CProgramFrameApp::ConfirmExit(int32_t kind) {
@@ -88,7 +97,7 @@ bool CProgramFrameApp::ConfirmExit(int32_t kind) {
       GetApp().RequestExit(CVtxApp::ExitAction::kSwitchProfile);
       break;
     case kExitStartWizard: GetApp().RequestExit(CVtxApp::ExitAction::kStartWizard, WizardAfterExit()); break;
-    case kExitFirmwareUpdate: GetApp().RequestExit(CVtxApp::ExitAction::kStartFirmwareUpdate); break;
+    case kExitFirmwareUpdate: GetApp().RequestExit(CVtxApp::ExitAction::kStartFirmwareUpdate, FirmwareAfterExit()); break;
     case kExitDeviceCheck: GetApp().RequestExit(CVtxApp::ExitAction::kStartDeviceCheck); break;
     default: break;
   }

@@ -6,7 +6,9 @@
 #include "airspace/database/AirspaceFolders.h"
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
+#include "config/shared/ChoiceTexts.h"
 #include "platform/ui/dialog/data_exchange.h"
+#include "settings/common/FileDialogHooks.h"
 #include "settings/files/FileCheckDlg.h"
 #include "settings/files/FilesTemplates.h"
 
@@ -61,6 +63,11 @@ CPageFiles::CPageFiles(CSettings& settings)
 
 BEGIN_MESSAGE_MAP(CPageFiles, CSettingsPage)
   ON_BN_CLICKED(kCheckFiles, OnCheckFiles)
+  ON_BN_CLICKED(kTerrainPick, OnPickTerrain)
+  ON_BN_CLICKED(kAirspacePick, OnPickAirspace)
+  ON_BN_CLICKED(kWaypointsPick, OnPickWaypoints)
+  ON_BN_CLICKED(kFlightsPick, OnPickFlights)
+  ON_BN_CLICKED(kSettingsFolderPick, OnPickSettingsFolder)
 END_MESSAGE_MAP()
 
 void CPageFiles::DoDataExchange(CDataExchange* dx) {
@@ -86,9 +93,12 @@ bool CPageFiles::OnInitDialogBody() {
   CAppSettingsStore* store = CSettings::GetAppStore();
   m_settingsFolder = store ? store->GetString(L"Config", L"ConfigFolder", L"") : L"";
   m_profile = ProfilePath(store);
-  // The pickers come with the file dialogs; the pilot types the names.
-  for (int id : {kTerrainPick, kAirspacePick, kWaypointsPick, kFlightsPick, kSettingsFolderPick})
-    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
+  // Without the file dialogs the pilot types the names.
+  const SPageFileDialogs& dialogs = PageFileDialogs();
+  for (int id : {kTerrainPick, kAirspacePick, kWaypointsPick})
+    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(static_cast<bool>(dialogs.selectFiles));
+  for (int id : {kFlightsPick, kSettingsFolderPick})
+    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(static_cast<bool>(dialogs.openFile));
   if (!HasServiceAirspaceFiles())
     if (CWnd* lumafile = GetDlgItem(kLumafileAirspace)) lumafile->EnableWindow(false);
   if (CWnd* ventoraDb = GetDlgItem(kVentoraDb)) ventoraDb->ShowWindow(plat::SW_HIDE);
@@ -123,6 +133,45 @@ bool CPageFiles::Store() {
     store->SetString(L"Config", L"ConfigFolder", m_settingsFolder.c_str());
   m_settings.AddPendingChanges(kFilesPage | (reload ? kReloadData : 0));
   return true;
+}
+
+void CPageFiles::PickFiles(int editId, int32_t textId, const wchar_t* type, const wchar_t* format,
+                           SPageFileDialogs::Filter kind, bool multiple) {
+  const SPageFileDialogs& dialogs = PageFileDialogs();
+  if (!dialogs.selectFiles) return;
+  std::wstring selection = GetDlgItemText(editId);
+  if (dialogs.selectFiles(m_hWnd, selection, FormatFileFilter(textId, type, true, format), kind, 0, false, multiple))
+    SetDlgItemText(editId, selection);
+}
+
+void CPageFiles::PickFolder(int editId, int32_t textId, const wchar_t* type, const wchar_t* format,
+                            const wchar_t* extension) {
+  const SPageFileDialogs& dialogs = PageFileDialogs();
+  if (!dialogs.openFile) return;
+  std::wstring path = GetDlgItemText(editId);
+  if (dialogs.openFile(m_hWnd, path, FormatFileFilter(textId, type, true, format), extension, true, false))
+    SetDlgItemText(editId, path);
+}
+
+void CPageFiles::OnPickTerrain() {
+  PickFiles(kTerrain, 46101, L"VTM Files", L"%s|*.vtm|%s|*.*||", SPageFileDialogs::kAnyFile, false);
+}
+
+void CPageFiles::OnPickAirspace() {
+  PickFiles(kAirspace, 46100, L"Airspace Files", L"%s|*.qvb,*.lxa,*.txt|%s|*.*||", SPageFileDialogs::kAirspaceFiles,
+            true);
+}
+
+void CPageFiles::OnPickWaypoints() {
+  PickFiles(kWaypoints, 46102, L"Waypoint Files",
+            L"%s|*.cup,*.cupx,*.da4,*.att,*.wpz,*.dat,*.dbt,*.ndb,*.cdb,*.wht,*.grw,*.wpt,*.gpx|%s|*.*||",
+            SPageFileDialogs::kWaypointFiles, true);
+}
+
+void CPageFiles::OnPickFlights() { PickFolder(kFlights, 46103, L"IGC Files", L"%s|*.igc|%s|*.*||", L"igc"); }
+
+void CPageFiles::OnPickSettingsFolder() {
+  PickFolder(kSettingsFolder, 46104, L"XML Files", L"%s|*.xml|%s|*.*||", L"xml");
 }
 
 void CPageFiles::OnCheckFiles() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/message/msgmap.h"
+#include "settings/common/FileDialogHooks.h"
 #include "settings/common/SettingsPage.h"
 
 class CPageFiles : public CSettingsPage {
@@ -16,9 +17,18 @@ class CPageFiles : public CSettingsPage {
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
   void OnCheckFiles();
+  void OnPickTerrain();
+  void OnPickAirspace();
+  void OnPickWaypoints();
+  void OnPickFlights();
+  void OnPickSettingsFolder();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // "Select files" or "Open File" in folder mode; the result replaces the edit's text.
+  void PickFiles(int editId, int32_t textId, const wchar_t* type, const wchar_t* format, SPageFileDialogs::Filter kind,
+                 bool multiple);
+  void PickFolder(int editId, int32_t textId, const wchar_t* type, const wchar_t* format, const wchar_t* extension);
   std::wstring m_terrain;
   std::wstring m_airspace;
   std::wstring m_waypoints;

@@ -7,6 +7,8 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "input/port/MappedPorts.h"
+#include "settings/common/FileDialogHooks.h"
+#include "settings/common/FirmwarePick.h"
 #include "settings/common/PageForm.h"
 #include "settings/port/ComOptionsDlg.h"
 #include "settings/port/TerminalDlg.h"
@@ -29,6 +31,7 @@ constexpr int kForwarding = 1076;
 constexpr int kPortSettings = 1083;
 constexpr int kTerminal = 1084;
 constexpr int kAutomatic = -1;
+constexpr int kNorvikV7Slot = 19;
 constexpr uint32_t kRebuildReader = 0x100;
 constexpr int32_t kSerialReader = 1;
 
@@ -58,6 +61,7 @@ void RegisterHardwareTemplates() {
 BEGIN_MESSAGE_MAP(CPageHardware, CSettingsPage)
   ON_BN_CLICKED(kPortSettings, OnPortSettings)
   ON_BN_CLICKED(kTerminal, OnTerminal)
+  ON_BN_CLICKED(kUpdate, OnUpdate)
 END_MESSAGE_MAP()
 
 CPageHardware::CPageHardware(CSettings& settings, CDeviceManager* devices)
@@ -97,9 +101,14 @@ bool CPageHardware::OnInitDialogBody() {
   m_clockSync = m_settings.system.clockSync ? 1 : 0;
   const std::wstring current = m_devices ? m_devices->GetCurrentDescription() : std::wstring();
   m_current = current.empty() ? TranslatedText(45295, L"No device") : current;
-  // The firmware update is for one instrument that no slot speaks yet.
-  for (int id : {kUpdate, kBackupGps, kForwarding})
+  for (int id : {kBackupGps, kForwarding})
     if (CWnd* hidden = GetDlgItem(id)) hidden->ShowWindow(plat::SW_HIDE);
+  // The update program is for the V7 reporting itself as such.
+  std::wstring model, reported;
+  const bool v7 = m_devices && m_devices->GetCurrentIndex() == kNorvikV7Slot &&
+                  m_devices->GetCurrentIdentity(model, reported) && model.find(L"V7") != std::wstring::npos &&
+                  PageFileDialogs().selectFiles;
+  if (CWnd* update = GetDlgItem(kUpdate)) update->ShowWindow(v7 ? plat::SW_SHOW : plat::SW_HIDE);
   UpdateData(false);
   return true;
 }
@@ -131,6 +140,8 @@ void CPageHardware::OnPortSettings() {
   CComOptionsDlg dialog(this, m_settings, MappedPortNames());
   if (dialog.DoModal() == plat::IDOK) m_portChanged = true;
 }
+
+void CPageHardware::OnUpdate() { PickFirmwareProgram(*this, m_settings); }
 
 void CPageHardware::OnTerminal() {
   if (RunTerminal(this, m_settings)) m_portChanged = true;

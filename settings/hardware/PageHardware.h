@@ -21,6 +21,7 @@ class CPageHardware : public CSettingsPage {
   bool Store() override;
   void OnPortSettings();
   void OnTerminal();
+  void OnUpdate();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,10 +1,12 @@
 #include "settings/input/PageInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 
 #include "config/settings/Settings.h"
+#include "config/shared/ChoiceTexts.h"
 #include "core/geo/UnitConverter.h"
 #include "core/io/PathText.h"
 #include "core/text/NumberText.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "input/port/MappedPorts.h"
+#include "settings/common/FileDialogHooks.h"
 #include "settings/common/PageForm.h"
 #include "settings/port/BluetoothHook.h"
 #include "settings/port/ComOptionsDlg.h"
@@ -60,6 +63,12 @@ std::wstring Trimmed(std::wstring text) {
   return text;
 }
 
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+           return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
+         });
+}
+
 std::wstring FileNamePart(const std::wstring& path) {
   const size_t cut = path.find_last_of(L"\\/:");
   return cut == std::wstring::npos ? path : path.substr(cut + 1);
@@ -74,6 +83,7 @@ BEGIN_MESSAGE_MAP(CPageInput, CSettingsPage)
   ON_BN_CLICKED(kCentre, OnCentre)
   ON_BN_CLICKED(kPickPosition, OnPickPosition)
   ON_BN_CLICKED(kBluetooth, OnBluetooth)
+  ON_BN_CLICKED(kPickFile, OnPickFile)
 END_MESSAGE_MAP()
 
 CPageInput::CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition)
@@ -104,13 +114,13 @@ bool CPageInput::OnInitDialogBody() {
   m_resetAfter = std::to_wstring(in.staleFixTimeout / 1000);
   std::wstring altitude;
   m_altitude = m_units.FormatAltitude(altitude, L"%1.0f", in.simAlt, true);
-  m_file = FileNamePart(in.replayFileName);
+  m_filePath = in.replayFileName;
+  m_file = FileNamePart(m_filePath);
   m_rate = std::to_wstring(in.replayDataRate);
   m_repeat = in.repeat ? 1 : 0;
   m_simLat = in.simLat;
   m_simLon = in.simLon;
-  // The file picker comes with the file dialog.
-  if (CWnd* button = GetDlgItem(kPickFile)) button->EnableWindow(false);
+  if (CWnd* button = GetDlgItem(kPickFile)) button->EnableWindow(static_cast<bool>(PageFileDialogs().selectFiles));
   if (CWnd* button = GetDlgItem(kPickPosition)) button->EnableWindow(m_pickPosition != nullptr);
   if (CWnd* centre = GetDlgItem(kCentre)) centre->EnableWindow(GetTerrain().IsOpen());
   const int32_t mode = m_settings.system.reader;
@@ -171,6 +181,10 @@ bool CPageInput::Store() {
     in.repeat = m_repeat != 0;
     restart = restart || mode == 3;
   }
+  if (!SameText(m_filePath, in.replayFileName)) {
+    in.replayFileName = m_filePath;
+    restart = restart || mode == 3;
+  }
   const int32_t resetMs = resetSeconds * 1000;
   in.staleFixTimeout = resetMs >= 1 && resetMs < 8000 ? 8000 : resetMs;
   lock.unlock();
@@ -197,6 +211,19 @@ void CPageInput::OnPickPosition() {
   if (!m_pickPosition(this, lat, lon)) return;
   m_simLat = lat;
   m_simLon = lon;
+}
+
+void CPageInput::OnPickFile() {
+  const SPageFileDialogs& dialogs = PageFileDialogs();
+  if (!dialogs.selectFiles) return;
+  CheckSource(kFileSource);
+  std::wstring selection = m_filePath;
+  if (!dialogs.selectFiles(m_hWnd, selection, FormatFileFilter(46103, L"IGC Files", true, L"%s|*.igc|%s|*.*||"),
+                           SPageFileDialogs::kAnyFile, 0, false, false))
+    return;
+  m_filePath = selection;
+  m_file = FileNamePart(m_filePath);
+  SetDlgItemText(kFile, m_file);
 }
 
 void CPageInput::OnPortSettings() {

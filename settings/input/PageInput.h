@@ -28,6 +28,7 @@ class CPageInput : public CSettingsPage {
   void OnCentre();
   void OnPickPosition();
   void OnBluetooth();
+  void OnPickFile();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -41,6 +42,7 @@ class CPageInput : public CSettingsPage {
   std::wstring m_resetAfter;
   std::wstring m_altitude;
   std::wstring m_file;
+  std::wstring m_filePath;  // the replay file as kept, the edit shows its name
   std::wstring m_rate;
   int m_repeat = 0;
   bool m_portChanged = false;

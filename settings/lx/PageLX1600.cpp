@@ -10,6 +10,8 @@
 #include "input/device/lx/LxVarioSettings.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
+#include "settings/common/FileDialogHooks.h"
+#include "settings/common/FirmwarePick.h"
 #include "settings/common/PageForm.h"
 #include "settings/common/WholeNumber.h"
 
@@ -245,6 +247,7 @@ void CPageLX1600::OnAutozero() { SendLxCommand(m_instrument, "AUTOZERO"); }
 
 BEGIN_MESSAGE_MAP(CPageLX1600Audio, CSettingsPage)
   ON_BN_CLICKED(kTest, OnTest)
+  ON_BN_CLICKED(kUpdate, OnUpdate)
 END_MESSAGE_MAP()
 
 CPageLX1600Audio::CPageLX1600Audio(CSettings& settings, CDeviceManager* devices)
@@ -276,8 +279,7 @@ bool CPageLX1600Audio::OnInitDialogBody() {
       Hide(*this, kAudioComboIds[kFirstIndicator + i]);
       Hide(*this, kIndicatorLabels[i]);
     }
-    // The update program is chosen in "Select files", not built yet.
-    if (CWnd* update = GetDlgItem(kUpdate)) update->EnableWindow(false);
+    if (CWnd* update = GetDlgItem(kUpdate)) update->EnableWindow(static_cast<bool>(PageFileDialogs().selectFiles));
   }
   const int32_t frequencies[3] = {s.minFrequency, s.zeroFrequency, s.maxFrequency};
   for (size_t i = 0; i < m_frequencies.size(); ++i) m_frequencies[i] = std::to_wstring(frequencies[i]);
@@ -326,3 +328,5 @@ bool CPageLX1600Audio::Store() {
 }
 
 void CPageLX1600Audio::OnTest() { SendLxCommand(m_instrument, "AUDIODEMO"); }
+
+void CPageLX1600Audio::OnUpdate() { PickFirmwareProgram(*this, m_settings); }

@@ -46,6 +46,7 @@ class CPageLX1600Audio : public CSettingsPage {
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
   void OnTest();
+  void OnUpdate();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -19,7 +19,12 @@
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/styles.h"
 #include "settings/port/ComOptionsDlg.h"
+#include "settings/port/TerminalLog.h"
 #include "settings/port/TerminalText.h"
+#include "settings/common/FileDialogHooks.h"
+#include "app/ui/layout/DialogLayout.h"
+#include "app/ui/shell/ShellFolders.h"
+#include "config/shared/ChoiceTexts.h"
 
 using namespace plat;
 
@@ -92,9 +97,10 @@ bool RunTerminal(CWnd* parent, CSettings& settings) {
 }
 
 void RegisterTerminalTemplates() {
-  RegisterDialogTemplate(TerminalTemplate(kPortrait, 150, 180));
-  RegisterDialogTemplate(TerminalTemplate(kTall, 150, 220));
-  RegisterDialogTemplate(TerminalTemplate(kLandscape, 208, 120));
+  // Heights that leave the bottom row above the soft keys.
+  RegisterDialogTemplate(TerminalTemplate(kPortrait, 150, 170));
+  RegisterDialogTemplate(TerminalTemplate(kTall, 150, 200));
+  RegisterDialogTemplate(TerminalTemplate(kLandscape, 208, 100));
 }
 
 CTerminalDlg::CTerminalDlg(CWnd* parent, CSettings& settings)
@@ -107,6 +113,9 @@ CTerminalDlg::~CTerminalDlg() {
 }
 
 bool CTerminalDlg::OnInitDialogBody() {
+  // The output takes the screen's room; the buttons below it stay above the soft keys.
+  CDialogLayout layout(m_hWnd, kOutput, false, false);
+  layout.Apply();
   CVtxDialog::OnInitDialogBody();
   {
     auto lock = m_settings.ReadLock();
@@ -120,8 +129,7 @@ bool CTerminalDlg::OnInitDialogBody() {
     m_stamp = store->GetInt(kSection, L"Stamp", 0) != 0;
   }
   if (CWnd* box = GetDlgItem(kStampBox)) box->SendMessage(BM_SETCHECK, m_stamp ? BST_CHECKED : BST_UNCHECKED);
-  // No file dialog in this program yet: the log is not saved.
-  if (CWnd* save = GetDlgItem(kSave)) save->EnableWindow(false);
+  if (CWnd* save = GetDlgItem(kSave)) save->EnableWindow(static_cast<bool>(PageFileDialogs().openFile));
   OpenPort();
   SetTimer(kReadTimer, kReadMs);
   return true;
@@ -245,6 +253,22 @@ void CTerminalDlg::PortSettings() {
   }
 }
 
+void CTerminalDlg::SaveLog() {
+  const SPageFileDialogs& dialogs = PageFileDialogs();
+  if (!dialogs.openFile) return;
+  std::wstring path;
+  GetSpecialFolderPath(path, kPersonalFolder);
+  path += L"TERMLOG.TXT";
+  const bool chosen = dialogs.openFile(m_hWnd, path, FormatFileFilter(46105, L"TXT Files", true, L"%s|*.txt|%s|*.*||"),
+                                       L"txt", false, true);
+  SetTitle();
+  if (!chosen) return;
+  if (SaveTerminalLog(path, GetDlgItemText(kOutput))) return;
+  std::wstring text = TranslatedText(45311, L"Cannot create file \"%s\"");
+  if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, path);
+  MessageBox(m_hWnd, text, GetApplicationTitle(), MB_OK | MB_ICONERROR);
+}
+
 void CTerminalDlg::SaveHistory() {
   if (m_saved) return;
   m_saved = true;
@@ -287,6 +311,7 @@ LRESULT CTerminalDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       case kChecksum: SetDlgItemText(kSendText, WithChecksum(GetDlgItemText(kSendText))); return 0;
       case kPause: TogglePause(); return 0;
       case kPortSettings: PortSettings(); return 0;
+      case kSave: SaveLog(); return 0;
       case kStampBox:
         m_stamp = GetDlgItem(kStampBox)->SendMessage(BM_GETCHECK) == BST_CHECKED;
         return 0;

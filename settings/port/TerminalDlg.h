@@ -36,6 +36,7 @@ class CTerminalDlg : public CVtxDialog {
   void PortSettings();
   void SetTitle();
   void SaveHistory();
+  void SaveLog();
 
   CSettings& m_settings;
   std::unique_ptr<CPort> m_port;

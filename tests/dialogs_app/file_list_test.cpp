@@ -12,6 +12,7 @@
 
 #include "core/geo/UnitConverter.h"
 #include "core/text/DayNumber.h"
+#include "dialogs/app/files/FileListCtrl.h"
 #include "dialogs/app/files/FileRowText.h"
 #include "dialogs/app/files/FileScanThread.h"
 #include "dialogs/app/files/FlightStatsText.h"
@@ -57,6 +58,12 @@ TEST(FileRowText, PatternsAndOwnFlightNames) {
   EXPECT_TRUE(IsOwnFlightName(L"2024-05-03-XQW-QVM-01.IGC"));
   EXPECT_FALSE(IsOwnFlightName(L"2024-05-03-LXN-ABC-01.IGC"));
   EXPECT_FALSE(IsOwnFlightName(L"A.IGC"));
+  // The settings pages' filters end with an "All Files" entry that is not searched.
+  EXPECT_EQ(FilterPatterns(L"IGC Files|*.igc|All Files|*.*||"), std::vector<std::wstring>{L"*.igc"});
+  EXPECT_EQ(FilterPatterns(L"Airspace|*.qvb,*.lxa,*.txt|All|*.*||"),
+            (std::vector<std::wstring>{L"*.qvb", L"*.lxa", L"*.txt"}));
+  EXPECT_EQ(FilterPatterns(L"IGC files|*.igc"), std::vector<std::wstring>{L"*.igc"});
+  EXPECT_EQ(FilterPatterns(L""), std::vector<std::wstring>{L"*.*"});
 }
 
 std::string Igc(std::initializer_list<const char*> tail) {

@@ -97,10 +97,8 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
   std::vector<uint8_t> image(300);
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
   MakeHostFile("SDMMC/FIRMWARE", qel::MakeFirmwareFile("VIBL", image));
-  // The name typed on the keyboard; no folder: the storage card's.
-  std::string typeName = "press Update firmware...\nwait-dialog Firmware file\n";
-  for (char c : std::string("FIRMWARE")) typeName += std::string("press ") + c + "\n";
-  typeName += "softkey 1\n";
+  // "Open File" starts on the storage card; a tap on the file chooses it.
+  const std::string typeName = "press Update firmware...\nwait-dialog fileopen\ntap-row 1061 FIRMWARE\n";
   const int status = RunProgram(
       "command 30099\nwait-dialog device transfer\nselect 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"
       "wait-text No flights found.\npress Update firmware...\nanswer ok\nselect 1004 115200bps\n"

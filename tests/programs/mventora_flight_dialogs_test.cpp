@@ -142,4 +142,37 @@ TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAf
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
+// The pickers of the settings pages as a pilot uses them: the Input page's
+// replay file from "Select files" (a tap checks it), the Files page's flight
+// folder from "Open File" (up a folder, into another, OK). The replay of the
+// chosen flight starts after OK and the profile keeps both.
+TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFolder) {
+  const fs::path card = fs::path(m_root) / "SDMMC";
+  fs::create_directories(card / "Flights");
+  fs::create_directories(card / "MyFlights");
+  fs::copy_file(mvtest::FixturesDir() + "/real/igc/0asljd01.igc", card / "Flights" / "0asljd01.igc");
+  int status = 0;
+  const std::string output = Run(
+      "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Input\nwait-dialog settings\n"
+      "press-id 1084\nwait-dialog selectfiles\nwait-text 0asljd01\ntap-row 1265 0asljd01\nsoftkey 1\n"
+      "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Files\nwait-dialog settings\n"
+      "press-id 1161\nwait-dialog fileopen\nprint\ntap-row 1061 [..]\nwait-text [MyFlights]\nprint\n"
+      "tap-row 1061 [MyFlights]\nwait-text \\SDMMC\\MyFlights\nsoftkey 1\nwait-dialog settings\nprint\nsoftkey 1\n"
+      "wait-notice File replay\n" + std::string(kExit),
+      {"--simulator"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "\n  (o) File\n")) << "the file's \"...\" chooses the file source\n" << output;
+  EXPECT_TRUE(Has(output, "\n  0asljd01.igc\n")) << output;
+  const std::string opened = Dialog(output, "fileopen", 0), up = Dialog(output, "fileopen", 1);
+  EXPECT_TRUE(Has(opened, "\n  \\SDMMC\\Flights\n")) << "the folder of the edit\n" << opened;
+  EXPECT_TRUE(Has(opened, "| 0asljd01.igc | ")) << opened;
+  EXPECT_TRUE(Has(up, "\n  \\SDMMC\n")) << up;
+  EXPECT_TRUE(Has(up, "  |  [..] | ")) << "folders first\n" << up;
+  EXPECT_TRUE(Has(Dialog(output, "settings", 2), "\n  \\SDMMC\\MyFlights\n")) << output;
+  const std::string profile = Profile();
+  EXPECT_TRUE(Has(profile, "\\SDMMC\\Flights\\0asljd01.igc")) << profile.substr(0, 4000);
+  EXPECT_TRUE(Has(profile, "\\SDMMC\\MyFlights\\<")) << profile.substr(0, 4000);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
 }  // namespace

@@ -464,6 +464,8 @@ TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
                                vario.GetDevicePath() +
                                "\nsoftkey 1\nwait-dialog settings\npress Terminal...\nwait-dialog terminal\n"
                                "wait-text $LXWP0,Y\nset 1023 $PFLX0,HELLO\npress *\npress *\nprint\npress Send\n"
+                               "press Save...\nwait-dialog fileopen\nprint\nset 1003 vario\nsoftkey 1\n"
+                               "wait-file \\My Documents\\vario.txt\nwait-dialog terminal\n"
                                "softkey 1\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});
   const int status = run.Finish();
@@ -477,6 +479,43 @@ TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(Sent(sent, "$PFLX0,HELLO*5C"));
+  // "Save..." offers TERMLOG.TXT in My Documents; a name without a dot gets ".txt".
+  EXPECT_TRUE(Has(Printed(output), "\n  \\My Documents\n  ..\n  \\\n  TERMLOG.TXT\n")) << output;
+  const std::string log = ReadFile(fs::path(m_root) / "My Documents" / "vario.txt");
+  EXPECT_EQ(log.rfind("Binary date: ", 0), 0u) << log.substr(0, 500);
+  EXPECT_TRUE(Has(log, "\r\nSerial: ")) << log.substr(0, 500);
+  EXPECT_TRUE(Has(log, "$LXWP0,Y")) << "what the terminal showed\n" << log.substr(0, 2000);
+}
+
+// "Update V7..." on the Hardware page, shown while the V7 is the instrument:
+// the program chosen in "Select files" closes the sheet, the exit question
+// follows, and after the Yes the chosen program runs.
+TEST_F(MventoraSettings, UpdateV7RunsTheChosenProgramAfterTheExit) {
+  CInstrumentSimulator vario(SimDialect::kNorvikV7);
+  ASSERT_TRUE(vario.Open());
+  vario.Start(100);
+  fs::create_directories(fs::path(m_root) / "SDMMC");
+  const fs::path updater = fs::path(m_root) / "SDMMC" / "NVKUpdate.exe";
+  std::ofstream(updater) << "#!/bin/sh\necho updated > \"" + m_root + "/updated.txt\"\n";
+  fs::permissions(updater, fs::perms::owner_all);
+  const std::string script = m_root + "/v7.txt";
+  std::ofstream(script) << "wait-notice connected!\n" + OpenPage("Hardware") +
+                               "print\npress Update V7...\nwait-dialog selectfiles\nwait-text NVKUpdate.exe\n"
+                               "tap-row 1265 NVKUpdate.exe\nsoftkey 1\nwait-dialog close\nprint\npress Yes\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--port", vario.GetDevicePath(), "--script", script});
+  const int status = run.Finish();
+  const std::string output = run.Output();
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "\n  Update V7...\n")) << output;
+  EXPECT_TRUE(Has(output, "changes 0x8000000")) << "the firmware bit\n" << output;
+  EXPECT_TRUE(Has(output, "firmware update")) << output;
+  EXPECT_TRUE(Has(output, "started " + updater.string())) << output;
+  bool ran = false;
+  for (int i = 0; i < 400 && !ran; ++i) {
+    ran = fs::exists(fs::path(m_root) / "updated.txt");
+    if (!ran) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(ran) << output;
 }
 
 // The LX160x on its port: its pages are offered once it is the instrument;

@@ -5,6 +5,7 @@
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/files/FileDetailsDlg.h"
+#include "dialogs/app/files/FileOpenDlg.h"
 #include "dialogs/app/files/ReplayDlg.h"
 #include "dialogs/app/files/SelectFilesDlg.h"
 #include "dialogs/app/menu/ToolMenus.h"
@@ -58,13 +59,20 @@ LRESULT RunFileTools(CFrameApp& app, HWND sender, const std::wstring& path, bool
 SPageFileDialogs MakePageFileDialogs() {
   SPageFileDialogs dialogs;
   dialogs.selectFiles = [](HWND parent, std::wstring& selection, const std::wstring& filter,
-                           SPageFileDialogs::Filter kind, int32_t mode, bool activeItem) {
+                           SPageFileDialogs::Filter kind, int32_t mode, bool activeItem, bool multiple) {
     FileListFilter callback;
     if (kind == SPageFileDialogs::kAirspaceFiles) callback = FilterOwnTextFiles;
     if (kind == SPageFileDialogs::kWaypointFiles) callback = FilterTextOrDatFiles;
-    CSelectFilesDlg dialog(activeItem, true, CWnd::FromHandle(parent), selection, filter, L"", callback, mode);
+    CSelectFilesDlg dialog(activeItem, multiple, CWnd::FromHandle(parent), selection, filter, L"", callback, mode);
     if (dialog.DoModal() != IDOK) return false;
     selection = dialog.GetSelectedPaths();
+    return true;
+  };
+  dialogs.openFile = [](HWND parent, std::wstring& path, const std::wstring& filter, const std::wstring& extension,
+                        bool folderMode, bool saveMode) {
+    CFileOpenDlg dialog(CWnd::FromHandle(parent), path, filter, extension, folderMode, saveMode);
+    if (dialog.DoModal() != IDOK) return false;
+    path = dialog.GetPathName();
     return true;
   };
   dialogs.manageProfiles = [](HWND parent) {
@@ -81,4 +89,5 @@ void RegisterFileDialogTemplates() {
   RegisterSelectFilesTemplates();
   RegisterFileDetailsTemplates();
   RegisterReplayTemplates();
+  RegisterFileOpenTemplates();
 }

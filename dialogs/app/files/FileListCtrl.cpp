@@ -104,7 +104,11 @@ std::vector<std::wstring> SplitPathList(const std::wstring& text) {
 std::vector<std::wstring> FilterPatterns(const std::wstring& filter) {
   const size_t bar = filter.find(L'|');
   std::vector<std::wstring> patterns;
-  if (bar != std::wstring::npos) patterns = SplitPathList(filter.substr(bar + 1));
+  // Only the first entry's patterns: "IGC Files|*.igc|All Files|*.*||" searches "*.igc".
+  if (bar != std::wstring::npos) {
+    const size_t end = filter.find(L'|', bar + 1);
+    patterns = SplitPathList(filter.substr(bar + 1, end == std::wstring::npos ? std::wstring::npos : end - bar - 1));
+  }
   if (patterns.empty()) patterns.push_back(L"*.*");
   return patterns;
 }

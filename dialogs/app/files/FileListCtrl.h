@@ -87,5 +87,5 @@ class CFileListCtrl : public CVtxListCtrl {
 
 // The ',' separated parts of a text (quotes as the string lists keep them).
 std::vector<std::wstring> SplitPathList(const std::wstring& text);
-// The patterns after the '|' of a filter text; "*.*" without one.
+// The first entry's patterns (between its first two '|'); "*.*" without one.
 std::vector<std::wstring> FilterPatterns(const std::wstring& filter);

@@ -4,7 +4,8 @@
 
 #include "core/lists/KeyValueList.h"
 #include "core/locale/Localization.h"
-#include "dialogs/app/keyboard/KeyboardDlg.h"
+#include "config/shared/ChoiceTexts.h"
+#include "dialogs/app/files/FileOpenDlg.h"
 #include "dialogs/device/transfer/TransferText.h"
 #include "platform/os/fs/fs.h"
 #include "platform/ui/dialog/message_box.h"
@@ -21,12 +22,11 @@ std::wstring Trimmed(const std::wstring& text) {
 }  // namespace
 
 bool AskFirmwareUpdate(CWnd* parent, const std::wstring& port, std::wstring& file) {
-  CKeyboardDlg keyboard(parent, nullptr, true);
-  keyboard.SetTitle(TranslatedText(0, L"Firmware file"));
-  if (keyboard.DoModal() != plat::IDOK) return false;
-  file = Trimmed(keyboard.GetText());
+  file = std::wstring(plat::kStorageCardFolder) + L"\\";
+  CFileOpenDlg open(parent, file, FormatFileFilter(0, L"All Files", false, L"%s|*.*||"), L"", false, false);
+  if (open.DoModal() != plat::IDOK) return false;
+  file = Trimmed(open.GetPathName());
   if (file.empty()) return false;
-  if (file.find(L'\\') == std::wstring::npos) file = std::wstring(plat::kStorageCardFolder) + L"\\" + file;
   const plat::HWND owner = parent ? parent->GetSafeHwnd() : nullptr;
   const uint32_t attributes = plat::GetFileAttributes(file);
   if (attributes == plat::INVALID_FILE_ATTRIBUTES || (attributes & plat::FILE_ATTRIBUTE_DIRECTORY)) {

@@ -6,8 +6,7 @@
 
 class CWnd;
 
-// The file typed on the on-screen keyboard (a name without a folder is the
-// storage card's), then the question; false when the pilot gives up or the file is not there
+// The file chosen in "Open File" (starting on the storage card), then the question; false when the pilot gives up or the file is not there
 // (said in a box).
 bool AskFirmwareUpdate(CWnd* parent, const std::wstring& port, std::wstring& file);
 // The port with the chosen speed's digits: "COM5:" and "115200bps" give

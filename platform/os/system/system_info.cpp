@@ -63,4 +63,19 @@ bool GetOsVersion(uint32_t& major, uint32_t& minor) {
   return true;
 }
 
+bool GetOsDescription(OsDescription& out) {
+  utsname name{};
+  if (uname(&name) != 0) return false;
+  out.system = name.sysname;
+  out.version = name.version;
+  out.machine = name.machine;
+  out.host = name.nodename;
+  // "6.8.12-generic": the third number.
+  const char* p = name.release;
+  for (int dots = 0; *p && dots < 2; ++p) dots += *p == '.';
+  out.build = 0;
+  while (*p >= '0' && *p <= '9') out.build = out.build * 10 + static_cast<uint32_t>(*p++ - '0');
+  return true;
+}
+
 }  // namespace plat

@@ -2,6 +2,7 @@
 // System figures for diagnostics. Both calls are async-signal-safe, so a crash
 // report written from a signal handler can use them.
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -19,5 +20,16 @@ bool GlobalMemoryStatus(MemoryStatus& status);
 
 // Major and minor version of the running kernel.
 bool GetOsVersion(uint32_t& major, uint32_t& minor);
+
+// The running system as the terminal's log names it: kernel name, build
+// (the third number of the release), version text, machine and host name.
+struct OsDescription {
+  std::string system;
+  uint32_t build = 0;
+  std::string version;
+  std::string machine;
+  std::string host;
+};
+bool GetOsDescription(OsDescription& out);
 
 }  // namespace plat

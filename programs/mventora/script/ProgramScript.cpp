@@ -275,7 +275,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
 namespace {
 
 // "pick ID TEXT": the list's first row holding TEXT becomes the selected and
-// focused row; "slide ID N": the slider stands at N, as a drag leaves it.
+// focused row ("tap-row ID TEXT": a stylus tap on it); "slide ID N": the slider stands at N, as a drag leaves it.
 bool PickOrSlide(const std::string& verb, const std::string& arg) {
   const size_t space = arg.find(' ');
   const HWND control = CTestDriver::Control(std::atoi(arg.substr(0, space).c_str()));
@@ -289,6 +289,15 @@ bool PickOrSlide(const std::string& verb, const std::string& arg) {
   const std::vector<std::wstring> rows = ListRowTexts(control, 1);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].find(text) == std::wstring::npos) continue;
+    if (verb == "tap-row") {
+      SendMessage(control, LVM_ENSUREVISIBLE, i, 0);
+      RECT row{};
+      if (!SendMessage(control, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&row))) return false;
+      POINT at{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+      ClientToScreen(control, &at);
+      TapScreen(at.x, at.y);
+      return true;
+    }
     LVITEM item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessage(control, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
@@ -340,8 +349,19 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     TapScreen(at.x, at.y);
     return true;
   }
-  if (verb == "pick" || verb == "slide") {
-    if (!PickOrSlide(verb, arg)) Fail(verb == "pick" ? "the list shows no such row" : "the dialog shows no such slider");
+  if (verb == "press-id") {
+    const HWND control = CTestDriver::Control(std::atoi(arg.c_str()));
+    if (!control || !IsWindowVisible(control)) {
+      Fail("the active dialog shows no such control");
+      return true;
+    }
+    RECT r;
+    GetWindowRect(control, &r);
+    TapScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
+  if (verb == "pick" || verb == "slide" || verb == "tap-row") {
+    if (!PickOrSlide(verb, arg)) Fail(verb == "slide" ? "the dialog shows no such slider" : "the list shows no such row");
     return true;
   }
   if (verb == "print") {

@@ -14,6 +14,8 @@
 //   wait-text TEXT     until the active dialog shows a control (or list row) whose text holds TEXT
 //   wait-progress N    until a progress bar of the active dialog stands at N or more
 //   pick ID TEXT       the list ID's first row holding TEXT selected and focused
+//   press-id ID        a tap on the active dialog's (or its page's) control ID
+//   tap-row ID TEXT    a stylus tap on the list ID's first row holding TEXT
 //   slide ID N         the slider ID moved to N
 //   print              the active dialog's name and what it shows (else the
 //                      frame's page, its buttons' labels, the map page's navboxes,
