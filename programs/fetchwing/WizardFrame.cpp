@@ -39,11 +39,13 @@ LRESULT CWizardFrame::OnProbe(WPARAM, LPARAM) { return kProbeAnswer; }
 
 // The program ends with the wizard.
 void CWizardFrame::OnRunWizard() {
-  if (m_wizard) return;
+  if (m_running) return;
+  m_running = true;
   m_wizard = std::make_unique<CWizard>(this, m_settings, m_drivers);
   m_wizard->CreatePages();
   m_result = m_wizard->Run();
   m_wizard.reset();
+  m_running = false;
   PostMessage(WM_CLOSE);
 }
 
@@ -76,10 +78,11 @@ void CWizardFrame::OnDeviceTest() {
 }
 
 // While the wizard runs, a close ends its page first; the frame goes once
-// the wizard is gone (it runs inside this frame's own handler).
+// the wizard is gone (it runs inside this frame's own handler, and its end,
+// waiting for the device job, still dispatches messages).
 void CWizardFrame::OnClose() {
-  if (m_wizard) {
-    m_wizard->FrameClosing();
+  if (m_running) {
+    if (m_wizard) m_wizard->FrameClosing();
     return;
   }
   CFrameWnd::OnClose();

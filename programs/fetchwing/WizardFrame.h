@@ -36,5 +36,6 @@ class CWizardFrame : public CFrameWnd {
   CWizardSettings& m_settings;
   CDeviceDllList& m_drivers;
   std::unique_ptr<CWizard> m_wizard;
+  bool m_running = false;  // inside OnRunWizard, the wizard's end included
   int m_result = 0;
 };

@@ -291,7 +291,8 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   });
   const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
                                                "wait-page Uploadflightdeclaration", "command 1012",
-                                               "wait-dialog taskcopy", "softkey 1", "print", "exit"}));
+                                               "wait-dialog taskcopy", "softkey 1", "print", "hold-row 1022 1",
+                                               "wait-dialog taskpoint", "print", "softkey 2", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   const size_t page = m_output.find("page Uploadflightdeclaration");
   ASSERT_NE(page, std::string::npos) << m_output;
@@ -299,6 +300,10 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   EXPECT_NE(m_output.find("ALPHA", page), std::string::npos) << m_output;
   ASSERT_NE(charlie, std::string::npos) << m_output;
   EXPECT_LT(charlie, bravo) << "the route's order\n" << m_output;
+  // A tap-and-hold on the second row edits that point.
+  const size_t editor = m_output.find("dialog ", page);
+  ASSERT_NE(editor, std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("  CHARLIE\n", editor), std::string::npos) << m_output;
 }
 
 // A missing declaration file and nothing typed: no task, and an empty
@@ -325,6 +330,18 @@ TEST_F(Fetchwing, ExitDuringADownloadLeavesNoPartialFile) {
   EXPECT_TRUE(fs::is_empty(Host("My Documents/Flights")))
       << "nothing under the final name, no piece left behind";
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
+}
+
+// A close that reaches the frame while the wizard ends (it waits for the
+// cancelled download and dispatches messages meanwhile) does not free the
+// frame under it: the failing step closes the page and the window at once.
+TEST_F(Fetchwing, AWindowClosedWhileTheWizardEndsLeavesTheFrameWhole) {
+  StartSimulator({"--pace", "20"});
+  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                                                  "wait-progress 10", "no-such-step"}));
+  EXPECT_EQ(status, 3) << m_output;
+  EXPECT_EQ(m_output.find("AddressSanitizer"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("wizard ended: the script failed"), std::string::npos) << m_output;
 }
 
 TEST_F(Fetchwing, AnUnpluggedRecorderGivesAClearErrorNotAHang) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "app/ui/shell/Gesture.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "core/geo/Geodesy.h"
 #include "core/locale/Localization.h"
@@ -299,6 +300,13 @@ bool CWizPageTask::OnKeyDown(unsigned key, int repeat) {
 
 bool CWizPageTask::PreTranslateMessage(MSG* msg) {
   const bool ours = msg->hwnd == m_hWnd || (msg->hwnd && IsChild(m_hWnd, msg->hwnd));
+  // A held press on a row (the list selects it first) edits that point.
+  if (ours && !m_keysOff && msg->message == WM_LBUTTONDOWN && msg->hwnd == ListOf(this)->m_hWnd) {
+    DispatchMessage(msg);
+    if (IsWindow(msg->hwnd) && RecognizeTapAndHold(msg->hwnd, GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam), false))
+      PostMessage(WM_COMMAND, kEditPoint, 0);
+    return true;
+  }
   if (ours && IsWindowVisible() && !m_keysOff) {
     if (msg->message == WM_KEYDOWN && OnKeyDown(static_cast<unsigned>(msg->wParam), std::max(1, static_cast<int>(msg->lParam & 0xFFFF))))
       return true;
