@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +20,7 @@
 #include "platform/os/thread/sync.h"
 #include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -65,9 +65,8 @@ class CThrowingWorker : public CWorkerThread {
 // Seconds between a report's "Time: yyyy-mm-dd hh:mm:ss" (the fixed form written
 // from a signal handler) and now, local time.
 double SecondsFromNow(const std::wstring& report) {
-  std::wsmatch m;
-  static const std::wregex kTime(L"Time: (\\d{4})-(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\n");
-  if (!std::regex_search(report, m, kTime)) return 1e9;
+  mvtest::Groups m;
+  if (!mvtest::Search(plat::WideToUtf8(report), "Time: (\\d{4})-(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\n", &m)) return 1e9;
   std::tm tm{};
   tm.tm_year = std::stoi(m[1]) - 1900;
   tm.tm_mon = std::stoi(m[2]) - 1;
@@ -120,7 +119,7 @@ TEST_F(CrashReport, ExceptionInAWorkerIsWrittenShownAndAsksToQuit) {
     EXPECT_EQ(report.rfind(L"-------------------------------\nTime: ", 0), 0u) << c.file;
     EXPECT_TRUE(TimeLineWithin(report, before, after)) << plat::WideToUtf8(report);
     EXPECT_NE(report.find(L"\nBinary version: 9.45.001\nSubversion: \n"), std::wstring::npos);
-    EXPECT_TRUE(std::regex_search(report, std::wregex(L"\nMemory load: \\d+%\nTotal physical memory: \\d+\n")));
+    EXPECT_TRUE(mvtest::Search(plat::WideToUtf8(report), "\nMemory load: \\d+%\nTotal physical memory: \\d+\n"));
     EXPECT_NE(report.find(L"\n\nException in thread Reader\n  code: 0xE06D7363\n  flags: 1\n"), std::wstring::npos);
 
     std::lock_guard lock(g_shownMutex);
@@ -250,6 +249,6 @@ TEST_F(CrashReport, FatalSignalInANamedWorkerLeavesItsReport) {
     EXPECT_LT(std::abs(SecondsFromNow(report)), 120.0);
     EXPECT_NE(report.find(c.expected), std::wstring::npos) << plat::WideToUtf8(report);
     // The second parameter is the address that was touched.
-    EXPECT_TRUE(std::regex_search(report, std::wregex(L"\n  p1: 0x1, p2: 0x[0-9A-F]+\n$"))) << plat::WideToUtf8(report);
+    EXPECT_TRUE(mvtest::Search(plat::WideToUtf8(report), "\n  p1: 0x1, p2: 0x[0-9A-F]+\n$")) << plat::WideToUtf8(report);
   }
 }

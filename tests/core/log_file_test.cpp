@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/os/fs/device_root.h"
 #include "tests/support/temp_device_root.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -91,8 +91,7 @@ TEST_F(LogFile, LinesCarryTheTickAndNarrowedText) {
   LogWrite(L"Serial \u00E9 \u20AC open");
   LogWrite(L"second");
   const std::string log = ReadHostFile("TMP/VTXLOG1.TXT");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(log, m, std::regex("(\\d{8}): Serial \xE9 \\? open\r\n(\\d{8}): second\r\n"))) << log;
+  ASSERT_TRUE(mvtest::FullMatch(log, "(\\d{8}): Serial \xE9 \\? open\r\n(\\d{8}): second\r\n")) << log;
 }
 
 TEST_F(LogFile, StartUpSaysWhereTheLogIsOrWhyItCannotBeWritten) {

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/point/WpItem.h"
+#include "tests/support/text_pattern.h"
 
 using namespace plat;
 
@@ -182,8 +182,8 @@ TEST_F(PointDialogs, TheNameListOffersTheFirstFreeNames) {
          CTestDriver::Command(IDCANCEL);
        }});
   ASSERT_EQ(offered.size(), 5u);
-  EXPECT_TRUE(std::regex_match(WideToUtf8(offered[0]), std::regex("TH_[0-2][0-9]:[0-5][0-9]")));
-  EXPECT_TRUE(std::regex_match(WideToUtf8(offered[1]), std::regex("FL_[0-2][0-9]:[0-5][0-9]")));
+  EXPECT_TRUE(mvtest::FullMatch(WideToUtf8(offered[0]), "TH_[0-2][0-9]:[0-5][0-9]"));
+  EXPECT_TRUE(mvtest::FullMatch(WideToUtf8(offered[1]), "FL_[0-2][0-9]:[0-5][0-9]"));
   EXPECT_EQ(offered[2], L"Point2") << "Point1 is taken";
   EXPECT_EQ(offered[3], L"Therm1");
   EXPECT_EQ(offered[4], L"Field1");
@@ -270,8 +270,8 @@ TEST_F(PointDialogs, APictureIsShownWholeWithoutDistortionAndTheIconsZoom) {
   dialog.DoModal();
   wp->Release();
   EXPECT_FALSE(edit) << "a point with pictures is not edited here";
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(picture, m, std::regex("picture (\\d+)x(\\d+) shown (\\d+)x(\\d+)"))) << picture;
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(picture, "picture (\\d+)x(\\d+) shown (\\d+)x(\\d+)", &m)) << picture;
   const double w = std::stod(m[1]), h = std::stod(m[2]), sw = std::stod(m[3]), sh = std::stod(m[4]);
   EXPECT_NEAR(sw / sh, w / h, 0.02 * w / h) << picture;
   EXPECT_NEAR(sw / w, fit, 0.01) << picture;

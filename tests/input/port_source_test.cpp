@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "input/InputSettings.h"
@@ -13,6 +12,7 @@
 #include "tests/input/support/nmea_player.h"
 #include "tests/input/support/pty_pair.h"
 #include "tests/support/temp_device_root.h"
+#include "tests/support/text_pattern.h"
 
 using mvtest::WaitFor;
 using mvtest::WithChecksum;
@@ -127,13 +127,13 @@ TEST_F(PortSource, RawLogsOnlyWithTheirFolderEachLineStamped) {
   const uint8_t command[] = "$PFLAC,R,ID\r\n";
   EXPECT_TRUE(source->Write(command, sizeof command - 1));
   source.reset();
-  const std::regex stamped("(\\d{8}: [^\\n]*\\n)+");
+  const char* const stamped = "(\\d{8}: [^\\n]*\\n)+";
   const std::string in = ReadHostFile("Program Files/NMEALOG/NMEAIN.LOG");
-  EXPECT_TRUE(std::regex_match(in, stamped)) << in;
+  EXPECT_TRUE(mvtest::FullMatch(in, stamped)) << in;
   EXPECT_NE(in.find(": " + kGga), std::string::npos);
   EXPECT_NE(in.find(": " + kRmc), std::string::npos);
   const std::string out = ReadHostFile("Program Files/NMEALOG/NMEAOUT.LOG");
-  EXPECT_TRUE(std::regex_match(out, stamped)) << out;
+  EXPECT_TRUE(mvtest::FullMatch(out, stamped)) << out;
   EXPECT_NE(out.find(": $PFLAC,R,ID\r\n"), std::string::npos);
 }
 

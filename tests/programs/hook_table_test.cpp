@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ constexpr const char* kLibraryFolders[] = {"platform", "core",    "polar",   "co
                                            "wizard",   "today"};
 
 // A declaration of a registration function: Set...Hook/Source/Listener ... or Register...
-const std::regex kRegistration(
-    R"(^\s*(static\s+)?(void|bool|BOOL|int)\s+((Set\w*(Hook|Hooks|Source|Listener|Sink|Host|Factory|Selector|Notice|Box|Strip|Formatter|Free|Store|Queue|Services|Codec|Notifier|Lookup|Feedback))|Register\w*)\s*\()");
+const char* const kRegistration =
+    R"(^\s*(static\s+)?(void|bool|BOOL|int)\s+((Set\w*(Hook|Hooks|Source|Listener|Sink|Host|Factory|Selector|Notice|Box|Strip|Formatter|Free|Store|Queue|Services|Codec|Notifier|Lookup|Feedback))|Register\w*)\s*\()";
 
 struct SHeaders {
   std::map<std::string, std::string> registrations;  // name -> "header:line" of its first declaration
@@ -43,8 +43,11 @@ SHeaders ScanHeaders() {
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
         headers.text += line + "\n";
-        std::smatch match;
-        if (line.find("#define") == std::string::npos && std::regex_search(line, match, kRegistration))
+        mvtest::Groups match;
+        // The pattern is compiled per call: only lines that may declare one are asked.
+        const bool candidate = line.find('(') != std::string::npos && line.find("#define") == std::string::npos &&
+                               (line.find("Set") != std::string::npos || line.find("Register") != std::string::npos);
+        if (candidate && mvtest::Search(line, kRegistration, &match))
           headers.registrations.emplace(match[3],
                                         fs::relative(entry.path(), source).string() + ":" + std::to_string(number));
       }

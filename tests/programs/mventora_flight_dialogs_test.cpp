@@ -8,11 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ std::string Dialog(const std::string& output, const std::string& name, int n = 0
 
 // The speed to fly in the MacCready label ("Mc [m/s] - 93km/h").
 int SpeedToFly(const std::string& dialog) {
-  std::smatch match;
-  return std::regex_search(dialog, match, std::regex("Mc \\[m/s\\] - ([0-9]+)km/h")) ? std::stoi(match[1]) : -1;
+  mvtest::Groups match;
+  return mvtest::Search(dialog, "Mc \\[m/s\\] - ([0-9]+)km/h", &match) ? std::stoi(match[1]) : -1;
 }
 
 const char* const kExit = "command 57665\nwait-dialog close\npress Yes\n";
@@ -120,7 +120,7 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
   EXPECT_TRUE(Has(Dialog(output, "filereader", 1), "\n  Play\n")) << "paused\n" << output;
   EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  Pause\n")) << "playing again\n" << output;
   EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  50\n")) << output;
-  EXPECT_TRUE(std::regex_search(Profile(), std::regex("<FILEREADER>\\s*<DATARATE>50</DATARATE>"))) << "the rate is kept";
+  EXPECT_TRUE(mvtest::Search(Profile(), "<FILEREADER>\\s*<DATARATE>50</DATARATE>")) << "the rate is kept";
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 

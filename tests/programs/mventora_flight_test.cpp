@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 // The number after the prefix in the first line that starts with it.
 double NumberAfter(const std::string& output, const std::string& prefix, const std::string& before) {
   const std::vector<std::string> lines = mvtest::LinesAfter(output, "mVentora: " + prefix);
-  std::smatch m;
+  mvtest::Groups m;
   if (lines.empty()) return -1e9;
   const std::string line = prefix + lines[0];
-  if (!std::regex_search(line, m, std::regex(before + R"( (-?[0-9.]+))"))) return -1e9;
+  if (!mvtest::Search(line, before + R"( (-?[0-9.]+))", &m)) return -1e9;
   return std::stod(m[1]);
 }
 
@@ -57,13 +57,13 @@ TEST(MventoraFlight, TakeOffTouchdownThermalsAndRecordsOfTheSampleFlight) {
   // the task's start zone, start, each turnpoint, final glide and finish, the
   // restricted area on its track (its warning told again as the distance
   // shrinks, since every fix reaches the warnings), the gear before landing.
-  const std::regex own(
+  const std::string own =
       R"( (Inside start zone|Task started at .*|Task changing to (SOUTH|COR 14)\.|Task on final glide!|Two minutes!|)"
-      R"(Task finished at .*|R SAMPLE \(Ground\): H\.dist\..*|Check gear!))");
+      R"(Task finished at .*|R SAMPLE \(Ground\): H\.dist\..*|Check gear!))";
   std::map<std::string, int> notices;
   for (const std::string& notice : mvtest::LinesAfter(output, "mVentora: notice:")) {
     ++notices[notice];
-    EXPECT_TRUE(std::regex_match(notice, own)) << notice;
+    EXPECT_TRUE(mvtest::FullMatch(notice, own)) << notice;
   }
   EXPECT_GE(notices.size(), 6u) << output;
   for (const auto& [notice, count] : notices) EXPECT_LE(count, 2) << notice;

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 std::vector<std::string> SplitCrLf(const std::string& file, bool& allEndInCrLf) {
@@ -114,22 +114,22 @@ TEST(MventoraIgc, LogsTheSampleFlightIntoAVerifiedIgcFile) {
 
   // The statistics block holds the optimised distance the run printed and the
   // optimiser's triangle: "optimised distance 406.1 km with 5 turn points".
-  std::smatch printed;
-  ASSERT_TRUE(std::regex_search(output, printed, std::regex(R"(optimised distance ([0-9.]+) km with (\d) turn points)")))
+  mvtest::Groups printed;
+  ASSERT_TRUE(mvtest::Search(output, R"(optimised distance ([0-9.]+) km with (\d) turn points)", &printed))
       << output;
   std::string opt, triangle;
   for (const std::string& line : lines) {
     if (line.rfind("LMQV::OPT:", 0) == 0) opt = line;
     if (line.rfind("LMQV::TRIANGLE:", 0) == 0) triangle = line;
   }
-  std::smatch o;
-  ASSERT_TRUE(std::regex_match(opt, o, std::regex(R"(LMQV::OPT:1,3,(\d+),5,(\d+),(\d),(\d+))"))) << opt;
-  EXPECT_EQ(o[3].str(), printed[2].str());
-  EXPECT_NEAR(std::stod(o[4].str()) / 1000, std::stod(printed[1].str()), 0.051);
-  EXPECT_LE(std::stod(o[1].str()), std::stod(o[2].str())) << "more turn points never give less";
-  std::smatch t;
-  ASSERT_TRUE(std::regex_match(triangle, t, std::regex(R"(LMQV::TRIANGLE:1,(FAI|FAI_NO),(\d+),(-?\d+))"))) << triangle;
-  EXPECT_GT(std::stod(t[2].str()), 0);
+  mvtest::Groups o;
+  ASSERT_TRUE(mvtest::FullMatch(opt, R"(LMQV::OPT:1,3,(\d+),5,(\d+),(\d),(\d+))", &o)) << opt;
+  EXPECT_EQ(o[3], printed[2]);
+  EXPECT_NEAR(std::stod(o[4]) / 1000, std::stod(printed[1]), 0.051);
+  EXPECT_LE(std::stod(o[1]), std::stod(o[2])) << "more turn points never give less";
+  mvtest::Groups t;
+  ASSERT_TRUE(mvtest::FullMatch(triangle, R"(LMQV::TRIANGLE:1,(FAI|FAI_NO),(\d+),(-?\d+))", &t)) << triangle;
+  EXPECT_GT(std::stod(t[2]), 0);
 
   // Closed at the program's end with the G record, which verifies; one byte
   // changed and it does not.

@@ -7,11 +7,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::map<int, fs::path> Pictures(const fs::path& folder) {
   std::map<int, fs::path> pictures;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, std::regex(R"(\d{6}\.png)"))) pictures[Seconds(name)] = entry.path();
+    if (mvtest::FullMatch(name, R"(\d{6}\.png)")) pictures[Seconds(name)] = entry.path();
   }
   return pictures;
 }
@@ -95,9 +96,8 @@ class MventoraMap : public ::testing::Test {
 // The output's first flight line (printed each minute) that shows circling
 // after the given second of the day.
 int FirstCirclingAfter(const std::string& output, int after) {
-  const std::regex line(R"((\d\d):(\d\d):(\d\d) UTC [^\n]*circling)");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
-    const int second = std::stoi((*it)[1]) * 3600 + std::stoi((*it)[2]) * 60 + std::stoi((*it)[3]);
+  for (const mvtest::Groups& m : mvtest::FindAll(output, R"((\d\d):(\d\d):(\d\d) UTC [^\n]*circling)")) {
+    const int second = std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
     if (second > after) return second;
   }
   return -1;
@@ -257,9 +257,9 @@ TEST_F(MventoraMap, FedAFixASecondTheViewDrawsEveryFix) {
   mvtest::CProgramRun run({"--root", m_root + "/root", "--headless", "--screenshot-every", "1", folder.string(),
                            "--sample", sample, "--speed", "4"});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
-  std::smatch received;
+  mvtest::Groups received;
   const std::string output = run.Output();
-  ASSERT_TRUE(std::regex_search(output, received, std::regex(R"((\d+) fixes received)"))) << output;
+  ASSERT_TRUE(mvtest::Search(output, R"((\d+) fixes received)", &received)) << output;
   const size_t fixes = std::stoul(received[1]);
   EXPECT_GE(fixes, 15u) << output;
   // The receiver's first cycle ends only when the next begins (its order is
@@ -300,10 +300,10 @@ TEST_F(MventoraMap, AReceiverThatFallsSilentIsShownAsLostUntilItSpeaksAgain) {
   EXPECT_GE(lostAt, Seconds("030030")) << output;
   EXPECT_LT(lostAt, Seconds("030040")) << output;
   EXPECT_GE(backAt, Seconds("030200")) << output;
-  const std::regex said(R"(no fix since \d\d:\d\d:\d\d UTC: no GPS data)");
-  EXPECT_TRUE(std::regex_search(output, said)) << output;
+  const char* const said = R"(no fix since \d\d:\d\d:\d\d UTC: no GPS data)";
+  EXPECT_TRUE(mvtest::Search(output, said)) << output;
   const std::string log = mvtest::ProgramLog(output);
-  EXPECT_TRUE(std::regex_search(log, said)) << log;
+  EXPECT_TRUE(mvtest::Search(log, said)) << log;
   EXPECT_NE(log.find("the fix is back at"), std::string::npos) << log;
 
   int lostShown = 0, lostHidden = 0, backHidden = 0, back = 0;
@@ -338,10 +338,13 @@ bool SideLine(plat::COLORREF c) { return R(c) > 150 && G(c) < 90 && B(c) < 100; 
 // map: a third of a landscape screen's height, a quarter of a portrait one,
 // with its first grid line through the aircraft at x 25.
 TEST_F(MventoraMap, TheDisplayOptionsShowTheSideViewAcrossTheTop) {
-  const int from = Seconds("031000"), to = Seconds("032400");
+  // Long enough for a slow machine: the picture is taken two minutes after the
+  // script has chosen the side view, whenever that is; it ends before the
+  // restricted area, whose notices would cover the band.
+  const int from = Seconds("024000"), to = Seconds("031800");
   const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/side.nmea", from, to);
   const std::string script = m_root + "/side.script";
-  std::ofstream(script) << "button 2\nwait-dialog menu\nchoose Side view\nsoftkey 1\n";
+  std::ofstream(script) << "button 2\nwait-dialog menu\nchoose Side view\nsoftkey 1\nprint\n";
   const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
   std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
   for (const SSize& size : sizes) {
@@ -351,10 +354,17 @@ TEST_F(MventoraMap, TheDisplayOptionsShowTheSideViewAcrossTheTop) {
   }
   for (size_t k = 0; k < runs.size(); ++k) {
     const std::string tag = "side view " + sizes[k].Text();
-    EXPECT_TRUE(runs[k]->WaitFor("\n03:22:00 UTC", 300000)) << tag;
+    ASSERT_TRUE(runs[k]->WaitFor("frame page", 300000)) << tag << runs[k]->Output();
+    const std::vector<mvtest::Groups> clock = mvtest::FindAll(runs[k]->Output(), R"(\n(\d\d):(\d\d):\d\d UTC)");
+    const int chosen = clock.empty() ? from : std::stoi(clock.back()[1]) * 3600 + std::stoi(clock.back()[2]) * 60;
+    const int minute = chosen + 180;
+    ASSERT_LT(minute, to) << tag << " the script ended late";
+    char line[32];
+    std::snprintf(line, sizeof line, "\n%02d:%02d:", minute / 3600, minute / 60 % 60);
+    EXPECT_TRUE(runs[k]->WaitFor(line, 300000)) << tag;
     runs[k]->Signal(SIGINT);
     runs[k]->Finish();
-    const fs::path path = Nearest(Pictures(m_root + "/frames-" + sizes[k].Text()), Seconds("032100"), 60);
+    const fs::path path = Nearest(Pictures(m_root + "/frames-" + sizes[k].Text()), minute - 60, 30);
     ASSERT_FALSE(path.empty()) << tag << runs[k]->Output();
     const auto picture = plat::LoadPng(path.string());
     ASSERT_NE(picture, nullptr);
@@ -362,7 +372,6 @@ TEST_F(MventoraMap, TheDisplayOptionsShowTheSideViewAcrossTheTop) {
     const int band = h < w ? h / 3 : h / 4;
     int inBand = 0;
     for (int y = 2; y < band - 2; ++y) inBand += SideLine(picture->GetPixel(25, y)) ? 1 : 0;
-    // The notice box may cover the band's upper rows (a warned airspace on this leg).
     EXPECT_GT(inBand, (band - 4) / 4) << tag << " " << path;
     int below = 0;
     for (int y = band + 4; y < band + 24; ++y) below += SideLine(picture->GetPixel(25, y)) ? 1 : 0;

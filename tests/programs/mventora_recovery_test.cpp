@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ constexpr int kCut = 2 * 3600 + 30 * 60;  // 02:30:00 UTC, an hour and a quarter
 
 // The first printed fix line (time, position, ... "wind" when one is known).
 std::string FirstFixLine(const std::string& output) {
-  std::smatch m;
-  return std::regex_search(output, m, std::regex(R"(\n(\d\d:\d\d:\d\d UTC  [^\n]*))")) ? m[1].str() : "";
+  mvtest::Groups m;
+  return mvtest::Search(output, R"(\n(\d\d:\d\d:\d\d UTC  [^\n]*))", &m) ? m[1] : "";
 }
 
 class MventoraRecovery : public ::testing::Test {
@@ -148,7 +148,7 @@ TEST_F(MventoraRecovery, WithoutTheStoresFlagTheLoggersStateStillTakesTheFlightU
     if (entry.path().filename() == "MQVGLOB.XML") store = entry.path();
   ASSERT_FALSE(store.empty());
   const std::string text = ReadFile(store);
-  const std::string cleared = std::regex_replace(text, std::regex(R"(<RECOVER>\s*1\s*</RECOVER>)"), "<RECOVER>0</RECOVER>");
+  const std::string cleared = mvtest::ReplaceAll(text, R"(<RECOVER>\s*1\s*</RECOVER>)", "<RECOVER>0</RECOVER>");
   ASSERT_NE(cleared, text) << text;
   WriteFile(store, cleared);
 

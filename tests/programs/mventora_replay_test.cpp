@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,14 +14,15 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
 
-int CountMatches(const std::string& text, const std::regex& pattern) {
-  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+int CountMatches(const std::string& text, const char* pattern) {
+  return static_cast<int>(mvtest::FindAll(text, pattern).size());
 }
 
 class MventoraReplay : public ::testing::Test {
@@ -69,7 +69,7 @@ class MventoraReplay : public ::testing::Test {
   std::string m_root;
 };
 
-const std::regex kFlightLine(R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed)");
+const char* const kFlightLine = R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed)";
 
 TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   int status = -1;
@@ -106,17 +106,16 @@ TEST_F(MventoraReplay, TheRecordersFileTakesOffAndLandsWhereItsFixesDo) {
 // and every result is the same.
 TEST_F(MventoraReplay, AtSixtyTimesRealTimeAndAtFullSpeedTheFlightComesOutTheSame) {
   const std::string file = WriteShortIgc(600);
-  const std::regex result(R"(mVentora: ((take-off|landing|thermals|highest|best climb|worst sink|optimised distance|no landing)[^\n]*))");
+  const char* const result =
+      R"(mVentora: ((take-off|landing|thermals|highest|best climb|worst sink|optimised distance|no landing)[^\n]*))";
   std::vector<std::string> lines[2], results[2];
   const char* const speeds[] = {"60", "1000000"};
   for (int k = 0; k < 2; ++k) {
     mvtest::CProgramRun run({"--root", m_root + "/" + speeds[k], "--replay", file, "--speed", speeds[k]});
     ASSERT_EQ(run.Finish(), 0) << run.Output();
     const std::string& output = run.Output();
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), kFlightLine); it != std::sregex_iterator(); ++it)
-      lines[k].push_back(it->str());
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), result); it != std::sregex_iterator(); ++it)
-      results[k].push_back((*it)[1]);
+    for (const mvtest::Groups& m : mvtest::FindAll(output, kFlightLine)) lines[k].push_back(m[0]);
+    for (const mvtest::Groups& m : mvtest::FindAll(output, result)) results[k].push_back(m[1]);
   }
   EXPECT_GE(lines[0].size(), 35u);
   EXPECT_EQ(lines[0], lines[1]);

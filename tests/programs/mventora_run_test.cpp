@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "input/feeder/NmeaFeeder.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -102,8 +102,7 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   EXPECT_TRUE(Has(output, "airspaces loaded: 663\n")) << output;
   // The pilot's units in the start-up line and in the flight lines.
   EXPECT_TRUE(Has(output, "units: distance km, altitude m, speed km/h, vario m/s")) << output;
-  const std::regex flightLine(R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed \d+ km/h  vario .* m/s)");
-  EXPECT_TRUE(std::regex_search(output, flightLine)) << output;
+  EXPECT_TRUE(mvtest::Search(output, R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed \d+ km/h  vario .* m/s)")) << output;
   // The battery notice is posted by the battery check and expires after 10 s.
   const size_t posted = output.find("notice: Battery low.");
   ASSERT_NE(posted, std::string::npos) << output;
@@ -113,7 +112,7 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   EXPECT_EQ(output.find("Battery low.", posted + 20), over + 13) << output;
   EXPECT_NE(output.find("notice over: Battery low.", posted), std::string::npos) << output;
   // The simulator's never-set position is the map's centre, not 45 N 15 E.
-  EXPECT_TRUE(std::regex_search(output, std::regex(R"(simulator at S36°0\d'\d\d" E146°0\d')"))) << output;
+  EXPECT_TRUE(mvtest::Search(output, R"(simulator at S36°0\d'\d\d" E146°0\d')")) << output;
   // The Today item finds the program through the registry.
   EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Windows" / "Registry.dat"),
                   "ProgramFolder=%5CProgram Files%5CmVentora"));
@@ -129,9 +128,8 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   ASSERT_EQ(table.Finish(), 0);
   std::set<std::string> registered, waiting;
   const std::string log = mvtest::ProgramLog(output);
-  const std::regex hookLine(R"(\d{8}: hook ([^:\r\n]*): (registered|waiting))");
-  for (std::sregex_iterator it(log.begin(), log.end(), hookLine), end; it != end; ++it)
-    ((*it)[2] == "registered" ? registered : waiting).insert((*it)[1]);
+  for (const mvtest::Groups& m : mvtest::FindAll(log, R"(\d{8}: hook ([^:\r\n]*): (registered|waiting))"))
+    (m[2] == "registered" ? registered : waiting).insert(m[1]);
   EXPECT_FALSE(registered.empty()) << log;
   for (const std::string& line : mvtest::LinesAfter(table.Output(), "registered "))
     EXPECT_TRUE(registered.erase(line.substr(0, line.find('\t')))) << line;
@@ -166,7 +164,7 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   unsetenv("SDL_DISKAUDIOFILE");
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
-  EXPECT_TRUE(std::regex_search(output, std::regex(R"(TEST AREA.*H\.dist\.:.*V\.dist\.:)"))) << output;
+  EXPECT_TRUE(mvtest::Search(output, R"(TEST AREA.*H\.dist\.:.*V\.dist\.:)")) << output;
   EXPECT_TRUE(Has(output, "54 sound files beside the program")) << output;
   EXPECT_FALSE(Has(output, "sound is off")) << output;
   // The warning's sound file was played: a stretch of its samples is in what the card got.
@@ -208,7 +206,7 @@ TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept)
   const std::string output = Run({"--sample", sample, "--speed", "1000"}, status);
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "units: distance km, altitude ft,")) << output;
-  EXPECT_TRUE(std::regex_search(output, std::regex(R"(alt \d+ ft  ground speed)"))) << output;
+  EXPECT_TRUE(mvtest::Search(output, R"(alt \d+ ft  ground speed)")) << output;
   EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>ft</ALTITUDE>"));
 }
 
@@ -253,19 +251,20 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
                   "</TASK>");
   // The sample's 24-hour time format, and the flight's own zone (UTC+11 that day).
   ASSERT_NE(profile.find("<LCID>2057</LCID>"), std::string::npos) << profile;
-  const std::regex offset("<UTCOFFSET>[^<]*</UTCOFFSET>");
-  ASSERT_TRUE(std::regex_search(profile, offset)) << profile;
-  profile = std::regex_replace(profile, offset, "<UTCOFFSET>11</UTCOFFSET>");
+  const char* const offset = "<UTCOFFSET>[^<]*</UTCOFFSET>";
+  ASSERT_TRUE(mvtest::Search(profile, offset)) << profile;
+  profile = mvtest::ReplaceAll(profile, offset, "<UTCOFFSET>11</UTCOFFSET>");
   WriteFile(ProfilePath(), profile);
   // The sample's flight file goes to a folder of its own.
   const std::string output = Run({"--play-sample", "--speed", "1000"}, status);
   const size_t inside = output.find("notice: Inside start zone");
   ASSERT_NE(inside, std::string::npos) << output;
   // Left at 01:30 UTC: 12:30 in the profile's zone and form.
-  const std::regex started(R"(notice: Task started at 12:3\d:\d\d(?! [AP]M).* Gsp:\d+km/h, Alt:\d+m)");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(output, match, started)) << output;
-  EXPECT_GT(size_t(match.position(0)), inside) << "entered before it was left";
+  mvtest::Groups match;
+  ASSERT_TRUE(mvtest::Search(output, R"(notice: Task started at 12:3\d:\d\d(?! [AP]M).* Gsp:\d+km/h, Alt:\d+m)", &match))
+      << output;
+  // The first match is the first place its text appears.
+  EXPECT_GT(output.find(match[0]), inside) << "entered before it was left";
   // The flight file declares the task.
   std::string igc;
   for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Sample" / "Flights")) igc += ReadFile(entry.path());

@@ -11,13 +11,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "input/feeder/TrafficLog.h"
 
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -78,12 +78,12 @@ TEST(MventoraTraffic, EveryFixOfATenHertzReceiverBehindFiftyTargetsReachesTheMap
   EXPECT_EQ(status, 0) << output;
   const int cycles = shape.seconds * shape.rateHz;
   EXPECT_TRUE(Has(output, std::to_string(cycles) + " fixes received\n")) << output;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(output, m, std::regex(R"(fixes handed on: map view (\d+), Target thread (\d+))")))
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(output, R"(fixes handed on: map view (\d+), Target thread (\d+))", &m))
       << output;
   // A settings change may hand the last fix on once more: never fewer.
-  EXPECT_GE(std::stoi(m[1].str()), cycles) << output;
-  EXPECT_GE(std::stoi(m[2].str()), cycles) << output;
+  EXPECT_GE(std::stoi(m[1]), cycles) << output;
+  EXPECT_GE(std::stoi(m[2]), cycles) << output;
   fs::remove_all(root);
 }
 }  // namespace

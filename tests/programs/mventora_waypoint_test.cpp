@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "tests/support/zip_builder.h"
 #include "waypoints/cupx/Cupx.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -399,11 +399,11 @@ void ExpectPictureShownWhole(bool enciphered) {
   EXPECT_TRUE(Holds(prints[0], "Test Airfield")) << output;
   EXPECT_TRUE(Holds(prints[0], "Edit (off)")) << "a point with pictures is not edited\n" << output;
   EXPECT_TRUE(Holds(prints[1], "PICS/test_image.jpg")) << output;
-  std::smatch m;
+  mvtest::Groups m;
   std::string picture;
   for (const std::string& line : prints[1])
     if (line.rfind("picture ", 0) == 0) picture = line;
-  ASSERT_TRUE(std::regex_search(picture, m, std::regex("picture (\\d+)x(\\d+) shown (\\d+)x(\\d+)"))) << output;
+  ASSERT_TRUE(mvtest::Search(picture, "picture (\\d+)x(\\d+) shown (\\d+)x(\\d+)", &m)) << output;
   const double ratio = std::stod(m[1]) / std::stod(m[2]), shown = std::stod(m[3]) / std::stod(m[4]);
   EXPECT_NEAR(shown, ratio, 0.02 * ratio) << picture;
   EXPECT_TRUE(Holds(prints[2], "Test Airfield")) << output;

@@ -10,10 +10,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace mvtest {
 
@@ -107,8 +107,8 @@ std::vector<std::string> LinesAfter(const std::string& output, const std::string
 
 int ClockSecondsAfter(const std::string& output, const std::string& prefix) {
   const std::vector<std::string> lines = LinesAfter(output, "mVentora: " + prefix + " ");
-  std::smatch m;
-  if (lines.empty() || !std::regex_search(lines[0], m, std::regex(R"(^(\d\d):(\d\d):(\d\d) UTC)"))) return -1;
+  Groups m;
+  if (lines.empty() || !Search(lines[0], R"(^(\d\d):(\d\d):(\d\d) UTC)", &m)) return -1;
   return std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
 }
 
