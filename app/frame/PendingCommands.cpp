@@ -9,7 +9,6 @@ constexpr PendingCommand kPending[] = {
     {32067, 32068, L"the task editor's list: point up, point down (not on the map)"},
     {30112, 30112, L"the cursor info sheet"},
     {30123, 30123, L"the cursor info sheet on its traffic page"},
-    {30348, 30348, L"the flight details of the flight being logged"},
     {30350, 30350, L"closing the flight details"},
     {30361, 30361, L"the NOTAM list"},
     {30333, 30333, L"the previous navigation target"},

@@ -94,6 +94,11 @@ void CFltStat::SetStartTime(double time) {
   if (time >= 0) GetFlightServices().PostFlightEvent(kPointEvent, kSoaringBeginPoint);
 }
 
+void CFltStat::ClearLastEngineTime() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_values.lastEngineTime = kUnset;
+}
+
 void CFltStat::UpdateRecords(SFltStatValues& v, const CGpsFix& fix, double altitude) {
   const double t = fix.time;
   v.takeOffAltitude = v.groundAltitude;

@@ -68,6 +68,8 @@ class CFltStat {
   void OnFix(const CGpsFix& fix, bool save);
   void SetStartTime(double time);
   double GetStartTime() const;
+  // The pilot moved the soaring start: the last engine run no longer counts.
+  void ClearLastEngineTime();
   // A new flight: soaring start unset, source empty, ground averaging and
   // record values start anew with the next fixes.
   void Reset();

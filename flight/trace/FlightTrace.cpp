@@ -210,6 +210,14 @@ int32_t CFlightTrace::FindByTime(double t) const {
   return FindByTimeLocked(t);
 }
 
+void CFlightTrace::SetBitFrom(double t, uint16_t bit) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  for (int32_t i = 0; i < m_count; ++i) {
+    TracePoint& p = m_points[static_cast<size_t>(i)];
+    p.flags = static_cast<uint16_t>(p.time < t ? p.flags & ~bit : p.flags | bit);
+  }
+}
+
 int32_t CFlightTrace::FindGoodByTime(double t) const {
   std::lock_guard<std::mutex> guard(m_lock);
   int32_t i = FindByTimeLocked(t);

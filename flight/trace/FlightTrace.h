@@ -57,6 +57,8 @@ class CFlightTrace {
   int32_t FindByTime(double t) const;
   // From FindByTime(t), the first point (at most 600 ahead) without flag 0x10.
   int32_t FindGoodByTime(double t) const;
+  // Points before t lose the bit, the others get it (the soaring start moved).
+  void SetBitFrom(double t, uint16_t bit);
   // Navigation altitude plus the altitude offset; unset beyond the points.
   double GetAltitude(int32_t index) const;
   // Mean vario of the last "VarioAvgSeconds" seconds, m/s; unset without one.

@@ -143,6 +143,14 @@ bool CIgcLoggerHost::GetAverageVario(double& climb) {
 }
 
 bool CIgcLoggerHost::CollectStatistics(CFlightStats& stats, const CGpsFix& headerFix) {
+  return Collect(stats, headerFix, true);
+}
+
+bool CIgcLoggerHost::CollectStatisticsSoFar(CFlightStats& stats, const CGpsFix& headerFix) {
+  return Collect(stats, headerFix, false);
+}
+
+bool CIgcLoggerHost::Collect(CFlightStats& stats, const CGpsFix& headerFix, bool stepOptimizer) {
   constexpr double kUnset = SFltStatValues::kUnset;
   stats.Clear();
   const SFltStatValues v = GetFltStat().Snapshot();
@@ -156,7 +164,7 @@ bool CIgcLoggerHost::CollectStatistics(CFlightStats& stats, const CGpsFix& heade
   stats.soaringBeginAltitude = v.soaringStartAltitude;
   // The optimiser steps on another thread: one more step takes the last fixes.
   CFlightOptimizer& optimizer = GetFlightOptimizer();
-  if (GetFltStat().GetStartTime() >= 0) optimizer.Step();
+  if (stepOptimizer && GetFltStat().GetStartTime() >= 0) optimizer.Step();
   FillOptimizerResults(stats, optimizer, ReadFlightSettings().optLegs, headerFix);
   FillTaskResults(stats, GetActiveTask());
   const SFlightStatistics f = GetFltStat().GetFlightStatistics();

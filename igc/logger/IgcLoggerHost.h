@@ -48,6 +48,9 @@ class CIgcLoggerHost {
   // The flight statistics of the flight being closed; false unless take-off
   // and landing are both known. The header fix gives the triangle's closing distance.
   virtual bool CollectStatistics(CFlightStats& stats, const CGpsFix& headerFix);
+  // The same from the UI thread while the optimiser steps on its own: its
+  // results as they stand, no step.
+  bool CollectStatisticsSoFar(CFlightStats& stats, const CGpsFix& headerFix);
   // The declared task as IGC lines (C records and task records) dated with
   // the header fix time when the task carries no dates; empty without an active task.
   virtual std::wstring FormatDeclaration(double headerTime);
@@ -76,6 +79,7 @@ class CIgcLoggerHost {
   virtual void PostCannotCreate(const std::wstring& folder, const std::wstring& reason);
 
  private:
+  bool Collect(CFlightStats& stats, const CGpsFix& headerFix, bool stepOptimizer);
   std::wstring m_flightsFolder;  // set before the Reader starts
   std::unique_ptr<CTrafficLogRecords> m_traffic;  // the Reader's
 };

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <string_view>
 
+#include "igc/FlightInfo.h"
+#include "igc/FlightStats.h"
 #include "igc/logger/IgcLogger.h"
+#include "input/fix/GpsFix.h"
 #include "igc/logger/IgcLoggerHost.h"
 #include "igc/logger/LoggingReaderServices.h"
 #include "input/instrument/TrafficSink.h"
@@ -78,6 +81,19 @@ bool CFlightLogger::Finish() {
     case igclog::kNoFile: SayError(L"no flight file was written: " + why); return false;
     default: return true;
   }
+}
+
+bool CFlightLogger::CollectStatistics(CFlightInfo& info, CFlightStats& stats) {
+  if (!m_host || !m_logger) return false;
+  const SIgcLoggerSettings settings = m_host->GetSettings();
+  info.pilot = settings.pilot;
+  info.secondCrew = settings.copilot;
+  info.gliderType = settings.gliderType;
+  info.gliderId = settings.gliderId;
+  info.competitionId = settings.competitionId;
+  info.competitionClass = settings.competitionClass;
+  if (settings.utcOffset > -99.0) info.timeZone = settings.utcOffset / 24.0;
+  return m_host->CollectStatisticsSoFar(stats, CGpsFix{});
 }
 
 bool CFlightLogger::IsLogging() const { return m_logger && m_logger->GetState() != igclog::kIdle; }

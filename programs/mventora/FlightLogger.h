@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class CFlightInfo;
+class CFlightStats;
 class CIgcLogger;
 class CIgcLoggerHost;
 class CLoggingReaderServices;
@@ -32,6 +34,9 @@ class CFlightLogger {
   void UseFlightsFolder(const std::wstring& folder);
   // The folder the next flight file goes to.
   std::wstring FlightsFolder() const;
+  // The flight flown so far, as its file's statistics will read (after a
+  // landing); false before one.
+  bool CollectStatistics(CFlightInfo& info, CFlightStats& stats);
   // The pilot's event button: a "PEV" mark in the flight file.
   void MarkPilotEvent();
   // A note for the flight file with the next fix.

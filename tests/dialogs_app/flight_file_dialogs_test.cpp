@@ -22,6 +22,7 @@
 #include "dialogs/app/files/SelectFilesDlg.h"
 #include "dialogs/app/flight/EteDlg.h"
 #include "dialogs/app/flight/FlightPropsDlg.h"
+#include "dialogs/app/flight/SoaringTimes.h"
 #include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/app/profiles/SelectProfileDlg.h"
 #include "dialogs/app/profiles/SaveAsDlg.h"
@@ -234,6 +235,38 @@ TEST_F(FlightFileDialogs, TheProfileManagerMakesAnEmptyProfileAndCopiesTheOneInU
   EXPECT_EQ(saved, L"\\My Documents\\mVentora\\Alps.XML") << "the profile in use is saved, not copied";
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (std::vector<std::wstring>{L"Alps", L"Default", L"PROFILE1"})) << "notes.xml is no profile";
+}
+
+// The soaring begin stays between take-off and the last fix; up to a minute
+// early counts as the take-off, more is corrected on screen.
+TEST(SoaringTimes, OkStoresOrCorrectsAndTheSlideAccelerates) {
+  const double minute = 1.0 / 1440;
+  const SSoaringLimits limits{100.0, 100.0 + 60 * minute, true};
+  struct Case {
+    double utc;
+    bool store;
+    double result;
+  } const cases[] = {{100.0 + 10 * minute, true, 100.0 + 10 * minute},
+                     {100.0 - 0.5 * minute, true, 100.0},
+                     {100.0 - 5 * minute, false, 100.0},
+                     {100.0 + 61 * minute, false, 100.0 + 60 * minute}};
+  for (const Case& c : cases) {
+    const SSoaringOk ok = CheckSoaringOk(c.utc, limits);
+    EXPECT_EQ(ok.store, c.store) << (c.utc - 100.0) / minute;
+    EXPECT_DOUBLE_EQ(ok.utc, c.result) << (c.utc - 100.0) / minute;
+  }
+  EXPECT_DOUBLE_EQ(ClampSoaringTime(99.0, limits), 100.0);
+  EXPECT_DOUBLE_EQ(ClampSoaringTime(101.0, limits), 100.0 + 60 * minute);
+  EXPECT_DOUBLE_EQ(ClampSoaringTime(101.0, SSoaringLimits{100.0, 0, false}), 101.0) << "no fix: no upper end";
+  CSlideRepeat repeat;
+  std::vector<int32_t> multipliers;
+  for (uint32_t i = 0; i < 33; ++i) multipliers.push_back(repeat.Multiplier(1, 1000 + i * 500));
+  EXPECT_EQ(multipliers[10], 1);
+  EXPECT_EQ(multipliers[11], 10) << "after the 10th repeat";
+  EXPECT_EQ(multipliers[30], 10);
+  EXPECT_EQ(multipliers[31], 30) << "after the 30th repeat";
+  EXPECT_EQ(repeat.Multiplier(0, 17500), 1) << "another direction starts again";
+  EXPECT_EQ(repeat.Multiplier(0, 19000), 1) << "more than a second later starts again";
 }
 
 // Each dialog whole on the screen, as a picture, with a colour it draws.

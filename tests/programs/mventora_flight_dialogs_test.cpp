@@ -156,7 +156,7 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
       "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Input\nwait-dialog settings\n"
       "press-id 1084\nwait-dialog selectfiles\nwait-text 0asljd01\ntap-row 1265 0asljd01\nsoftkey 1\n"
       "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Files\nwait-dialog settings\n"
-      "press-id 1161\nwait-dialog fileopen\nprint\ntap-row 1061 [..]\nwait-text [MyFlights]\nprint\n"
+      "set 1160 \\SDMMC\\Flights\npress-id 1161\nwait-dialog fileopen\nprint\ntap-row 1061 [..]\nwait-text [MyFlights]\nprint\n"
       "tap-row 1061 [MyFlights]\nwait-text \\SDMMC\\MyFlights\nsoftkey 1\nwait-dialog settings\nprint\nsoftkey 1\n"
       "wait-notice File replay\n" + std::string(kExit),
       {"--simulator"}, status);
@@ -168,10 +168,54 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
   EXPECT_TRUE(Has(opened, "| 0asljd01.igc | ")) << opened;
   EXPECT_TRUE(Has(up, "\n  \\SDMMC\n")) << up;
   EXPECT_TRUE(Has(up, "  |  [..] | ")) << "folders first\n" << up;
-  EXPECT_TRUE(Has(Dialog(output, "settings", 2), "\n  \\SDMMC\\MyFlights\n")) << output;
+  EXPECT_TRUE(Has(Dialog(output, "settings", 1), "\n  \\SDMMC\\MyFlights\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "\\SDMMC\\Flights\\0asljd01.igc")) << profile.substr(0, 4000);
   EXPECT_TRUE(Has(profile, "\\SDMMC\\MyFlights\\<")) << profile.substr(0, 4000);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+// "Soaring time" in the flight properties while flying: a stroke on the slide
+// area moves the soaring begin on; OK stores it, and the flight file written
+// at the exit carries the time the dialog showed.
+TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile) {
+  setenv("TZ", "UTC", 1);
+  int status = 0;
+  const std::string output = Run(
+      "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
+      "wait-dialog soaringbegintime\nprint\ndrag 1217 80 0\nprint\nsoftkey 1\nwait-dialog maccreadyaltitude\n"
+      "softkey 2\n" + std::string(kExit),
+      {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string first = Dialog(output, "soaringbegintime", 0), second = Dialog(output, "soaringbegintime", 1);
+  const std::string time = "\n  ([0-9]{2}):([0-9]{2}):([0-9]{2})\n";
+  mvtest::Groups before, after;
+  ASSERT_TRUE(mvtest::Search(first, time, &before)) << output;
+  ASSERT_TRUE(mvtest::Search(second, time, &after)) << output;
+  EXPECT_GT(after[0], before[0]) << "a stroke to the right moves on\n" << output;
+  const std::string flight = ReadFile(fs::path(m_root) / "Sample" / "Flights" / "2010-10-28-XQW-QVM-01.igc");
+  EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + after[1] + after[2] + after[3] + ","))
+      << after[0] << "\n" << flight.substr(flight.size() > 1500 ? flight.size() - 1500 : 0);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+// Command 30348 after the landing: the details of the flight just flown, as
+// its file will read: the take-off and landing the program reported, and the
+// optimised distance the optimiser found.
+TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) {
+  setenv("TZ", "UTC", 1);
+  int status = 0;
+  const std::string output = Run("wait-notice No GPS data!\ncommand 30348\nwait-dialog filedetails\nprint\nsoftkey 2\n" +
+                                     std::string(kExit),
+                                 {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string details = Dialog(output, "filedetails");
+  mvtest::Groups takeoff, distance;
+  ASSERT_TRUE(mvtest::Search(output, "take-off ([0-9]{2}:[0-9]{2}):[0-9]{2} UTC", &takeoff)) << output;
+  ASSERT_TRUE(mvtest::Search(output, "optimised distance ([0-9]+)\\.[0-9] km", &distance)) << output;
+  EXPECT_TRUE(Has(details, "Takeoff: " + takeoff[1] + " @ ")) << details;
+  EXPECT_TRUE(Has(details, "Landing: ")) << details;
+  EXPECT_TRUE(Has(details, "distance: " + distance[1] + "km")) << details;
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 

@@ -10,6 +10,8 @@
 #include "core/locale/Localization.h"
 #include "dialogs/app/common/DialogTemplates.h"
 #include "dialogs/app/flight/EteDlg.h"
+#include "dialogs/app/flight/SoaringBeginDlg.h"
+#include "igc/optimizer/FlightOptimizer.h"
 #include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/waypoint/DialogFixes.h"
 #include "flight/stats/FltStat.h"
@@ -119,6 +121,7 @@ void RegisterFlightDialogTemplates() {
   RegisterDialogTemplate(FlightTemplate(10022, 208, 100, false));
   RegisterDialogTemplate(FlightTemplate(11022, 150, 200, true));
   RegisterEteTemplates();
+  RegisterSoaringBeginTemplates();
   RegisterStartSettingsTemplates();
 }
 
@@ -176,7 +179,8 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
       GetDlgItem(kFpLinked)->EnableWindow(false);
     }
   }
-  GetDlgItem(kFpSoaring)->EnableWindow(false);  // the soaring begin dialog is not built yet
+  // The soaring start is moved along the trace of a flight under way.
+  GetDlgItem(kFpSoaring)->EnableWindow(m_flying && GetFltStat().Snapshot().takeOffTime > 0);
   if (m_flying) GetDlgItem(kFpAutoQnh)->EnableWindow(false);
   m_offset = props.altOffset;
   m_shift = props.qnh;
@@ -449,6 +453,13 @@ bool CFlightPropertiesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kFpEte: {
         CEteDlg ete(this);
         ete.DoModal();
+        return true;
+      }
+      case kFpSoaring: {
+        CMapView* view = CMapView::PaneView();
+        CSoaringBeginDlg soaring(this, view && IsWindow(view->m_hWnd) ? &view->GetCurrentFix() : nullptr);
+        // The optimised distance counts from the new start.
+        if (soaring.DoModal() == IDOK) GetFlightOptimizer().SetPendingRestart(-1.0);
         return true;
       }
       case kFpBigUp:

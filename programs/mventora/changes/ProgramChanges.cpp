@@ -15,6 +15,8 @@
 #include "input/reader/ReaderThread.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/dialog/message_box.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
 #include "programs/mventora/Console.h"
 #include "mapscreen/view/MapView.h"
@@ -81,6 +83,8 @@ void CProgramChanges::RecreateInputSources() {
   static const wchar_t* const kNames[] = {L"the port", L"the port", L"the simulator", L"the IGC replay", L"the NMEA log replay"};
   const std::wstring name = mode >= 0 && mode <= 4 ? kNames[mode] : L"source " + std::to_wstring(mode);
   Say(L"GPS reader: " + name + (made ? L"" : L" cannot be made"));
+  // The map's notices and symbols follow the source ("File replay", not "Simulation mode").
+  if (CMapView* view = CMapView::PaneView()) view->SetInputMode(mode);
 }
 
 void CProgramChanges::WaitForReaderProgress() {
@@ -130,6 +134,12 @@ void CProgramChanges::MapThreadInvalidate(uint32_t bits) {
 }
 
 void CProgramChanges::PostFrameCommand(int command) {
+  // After the sheet has closed: the frame asks (the exit for the firmware update, the device check).
+  if (plat::HWND main = plat::GetMainWindow()) {
+    plat::PostMessage(main, plat::WM_COMMAND, static_cast<plat::WPARAM>(command), 0);
+    Say(L"the frame's command " + std::to_wstring(command) + L" follows");
+    return;
+  }
   Say(L"the frame's command " + std::to_wstring(command) + L" waits for the main frame");
 }
 
