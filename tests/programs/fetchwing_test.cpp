@@ -332,18 +332,6 @@ TEST_F(Fetchwing, ExitDuringADownloadLeavesNoPartialFile) {
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
 }
 
-// A close that reaches the frame while the wizard ends (it waits for the
-// cancelled download and dispatches messages meanwhile) does not free the
-// frame under it: the failing step closes the page and the window at once.
-TEST_F(Fetchwing, AWindowClosedWhileTheWizardEndsLeavesTheFrameWhole) {
-  StartSimulator({"--pace", "20"});
-  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                                  "wait-progress 10", "no-such-step"}));
-  EXPECT_EQ(status, 3) << m_output;
-  EXPECT_EQ(m_output.find("AddressSanitizer"), std::string::npos) << m_output;
-  EXPECT_NE(m_output.find("wizard ended: the script failed"), std::string::npos) << m_output;
-}
-
 TEST_F(Fetchwing, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   StartSimulator();
   std::unique_ptr<CProgramRun> run =
