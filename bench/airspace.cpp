@@ -1,7 +1,8 @@
 // Loading national OpenAir files and answering, per fix, which airspaces are
 // near: the 662-item Australian file, twenty copies of it (13 240 items), the
 // same as a binary file, the per-fix query over 13 240 items with and
-// without the spatial index, and the warning pass per fix over both files.
+// without the spatial index, the warning pass per fix over both files, and
+// the refresh of the list of airspaces at a point.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 
 #include "airspace/binary/BinaryAirspaceWriter.h"
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/dialogs/AirspaceListCtrl.h"
 #include "airspace/enum/AirspaceEnum.h"
 #include "airspace/enum/AirspaceIndex.h"
 #include "airspace/warning/AirspaceWarnings.h"
@@ -175,6 +177,25 @@ void BM_NearQueryLinear(benchmark::State& state) {
   state.counters["near_per_fix"] = benchmark::Counter(static_cast<double>(near), benchmark::Counter::kAvgIterations);
 }
 
+// The list of the airspaces at a tapped point, refreshed: the snapshot of the
+// database by the tap's area and point, sorted by lower limit, and every row's text.
+void BM_NearListRefresh(benchmark::State& state) {
+  CQueryWorld& w = World();
+  size_t i = 0;
+  int64_t rows = 0;
+  for (auto _ : state) {
+    const CGeoPoint& fix = w.fixes[i++ % w.fixes.size()];
+    const double d = 2000.0 / airspace::kEarthRadius;
+    const CGeoBox area{fix.x - d / std::cos(fix.y), fix.y + d, fix.x + d / std::cos(fix.y), fix.y - d};
+    CAirspaceEnum* list = AirspacesAtPoint(*w.db, area, fix);
+    for (int row = 0; row < list->GetCount(); ++row) benchmark::DoNotOptimize(AirspaceRowText(*list, row));
+    rows += list->GetCount();
+    list->Release();
+  }
+  state.counters["items"] = w.all->GetCount();
+  state.counters["rows_per_refresh"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+
 void BM_BuildIndex(benchmark::State& state) {
   CQueryWorld& w = World();
   CAirspaceIndex index;
@@ -229,3 +250,4 @@ BENCHMARK(BM_BinaryLoadTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearQueryIndexed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearQueryLinear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearListRefresh)->Unit(benchmark::kMillisecond);

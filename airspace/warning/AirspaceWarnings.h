@@ -49,6 +49,10 @@ struct CWarningContext {
   int maxItems = INT_MAX;  // items per call, for tests and measurements
 };
 
+// Called on the pass's thread when a pass changed an item's warnings-off or
+// inactive flag: the map's airspace layer is to be drawn again. Start-up registers it.
+void SetWarningRedrawNotifier(void (*notify)());
+
 // The program's settings and notification queue.
 CWarningContext ProgramWarningContext();
 

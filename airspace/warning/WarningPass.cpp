@@ -1,4 +1,5 @@
 // The incremental warning pass over one enumeration.
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -170,6 +171,8 @@ void EvaluateItem(CAirspaceEnum& airspaces, CAirspaceEnum::CWarningState& w, CAi
   Refresh(w, item, detailed, in);
 }
 
+std::atomic<void (*)()> g_redrawNotifier{nullptr};
+
 void Publish(CAirspaceEnum::CWarningState& w, int count) {
   w.nearestOutsideIndex = w.nearestOutsideCandidate;
   w.nearestOutsideDistance = w.candidateDistance;
@@ -181,7 +184,9 @@ void Publish(CAirspaceEnum::CWarningState& w, int count) {
   w.candidateDistance = w.candidateBearing = w.candidateScore = kNoValue;
   w.candidateVertical = w.candidateVerticalBearing = w.candidateAbsVertical = kNoValue;
   w.warnedCount = w.passWarnedCount;
-  // The map's airspace layer is redrawn from the published flags by its own refresh.
+  if (w.displayChanged) {
+    if (void (*notify)() = g_redrawNotifier.load()) notify();
+  }
   w.displayChanged = 0;
   w.passWarnedCount = 0;
   w.resumeIndex = count - 1;
@@ -230,3 +235,5 @@ int EvaluateWarnings(CAirspaceEnum& airspaces, const CGpsFix& fix, const CWarnin
 int EvaluateWarnings(CAirspaceEnum& airspaces, const CGpsFix& fix) {
   return EvaluateWarnings(airspaces, fix, ProgramWarningContext());
 }
+
+void SetWarningRedrawNotifier(void (*notify)()) { g_redrawNotifier.store(notify); }

@@ -51,8 +51,23 @@ bool CAirspaceWarningStep::Step(const CWarningContext& context) {
   return true;
 }
 
-void CAirspaceWarningStep::RefreshEnumeration() {
-  if (m_enum && m_enum->IsUpToDate(&m_database)) return;
+void CAirspaceWarningStep::Refresh() { Refresh(ProgramWarningContext()); }
+
+void CAirspaceWarningStep::Refresh(const CWarningContext& context) {
+  CGpsFix fix;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    fix = m_latest;
+    m_fresh = false;
+  }
+  RefreshEnumeration(true);
+  if (!fix.IsGood()) return;
+  RefreshNotamFilter(fix);
+  m_passes += EvaluateWarnings(*m_enum, fix, context);
+}
+
+void CAirspaceWarningStep::RefreshEnumeration(bool force) {
+  if (!force && m_enum && m_enum->IsUpToDate(&m_database)) return;
   CAirspaceEnum* fresh = new CAirspaceEnum(&m_database);
   CAirspaceEnum* old = nullptr;
   {

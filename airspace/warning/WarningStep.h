@@ -30,6 +30,10 @@ class CAirspaceWarningStep : public CFixListener {
   bool Step();
   // As Step, with the given context instead of the program's.
   bool Step(const CWarningContext& context);
+  // Asked by a dialog (the NOTAM filter changed): the enumeration made again,
+  // the NOTAM flags renewed and one pass run on the newest fix, now.
+  void Refresh();
+  void Refresh(const CWarningContext& context);
   // The enumeration the pass runs over (the owner thread only).
   CAirspaceEnum* GetAirspaceEnum() { return m_enum; }
   // The same from any thread, referenced (the caller releases it); null before the first step.
@@ -37,7 +41,7 @@ class CAirspaceWarningStep : public CFixListener {
   int GetPassCount() const { return m_passes; }
 
  private:
-  void RefreshEnumeration();
+  void RefreshEnumeration(bool force = false);
   void RefreshNotamFilter(const CGpsFix& fix);
 
   CAirspaceContainer& m_database;

@@ -10,7 +10,6 @@ constexpr PendingCommand kPending[] = {
     {30112, 30112, L"the cursor info sheet"},
     {30123, 30123, L"the cursor info sheet on its traffic page"},
     {30350, 30350, L"closing the flight details"},
-    {30361, 30361, L"the NOTAM list"},
     {30333, 30333, L"the previous navigation target"},
     {30344, 30344, L"the task's next alternative start"},
     {30117, 30117, L"the map view's add-waypoint mode"},

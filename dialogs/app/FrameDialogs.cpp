@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "airspace/dialogs/AirspaceDialogs.h"
 #include "app/frame/FrameApp.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
@@ -52,6 +53,7 @@ constexpr int32_t kReplayControl = 30115;
 constexpr int32_t kFlightProperties = 30101;
 constexpr int32_t kFlightPropertiesMc = 30105;
 constexpr int32_t kStartSettings = 31006;
+constexpr int32_t kNotams = 30361;
 
 constexpr FrameDialogCommand kServed[] = {
     {kMenu, L"the menu dialog over the menu list"},
@@ -76,6 +78,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kFlightProperties, L"the flight properties on the altitude"},
     {kFlightPropertiesMc, L"the flight properties on MacCready"},
     {kStartSettings, L"the start settings of the active task"},
+    {kNotams, L"the NOTAM list: details, filter, sort"},
     {kNavBoxPropertiesCommand, L"the navbox properties of the navbox held on the map"},
     {31000, L"task editing on the map: OK takes the edit task into flight"},
     {31001, L"task editing on the map: Cancel (asks when the task changed)"},
@@ -155,6 +158,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kFlightProperties: RunFlightProperties(parent, kFieldAltitude); return true;
     case kFlightPropertiesMc: RunFlightProperties(parent, kFieldMc); return true;
     case kStartSettings: RunStartSettings(parent); return true;
+    case kNotams: RunNotamList(parent); return true;
     case kNavBoxPropertiesCommand: RunNavBoxProperties(frame, app, parameter); return true;
     default: return RunMapTaskCommand(frame, id);
   }
@@ -174,4 +178,5 @@ void RegisterAppDialogTemplates() {
   RegisterWaypointDialogTemplates();
   RegisterFileDialogTemplates();
   RegisterFlightDialogTemplates();
+  RegisterAirspaceDialogTemplates();
 }

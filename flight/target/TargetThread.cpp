@@ -1,5 +1,8 @@
 #include "flight/target/TargetThread.h"
 
+#include <chrono>
+#include <thread>
+
 #include "flight/stats/FltStat.h"
 #include "flight/target/AltitudeNotice.h"
 #include "flight/target/GearWarning.h"
@@ -38,7 +41,23 @@ bool CTargetThread::RunOnce() {
 }
 
 void CTargetThread::Step() {
+  if (m_refreshAsked.load()) {
+    for (CTargetCheck* check : m_checks) check->OnTargetRefresh(m_working);
+    m_refreshAsked.store(false);
+  }
   if (!RunOnce()) SleepWhileRunning(this, kIdleMs);
+}
+
+bool CTargetThread::RequestRefresh() {
+  constexpr int kPolls = 100;
+  m_refreshAsked.store(true);
+  Wake();
+  for (int i = 0; i < kPolls; ++i) {
+    if (!m_refreshAsked.load()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  m_refreshAsked.store(false);
+  return false;
 }
 
 void CTargetThread::FindNearestLandable() {

@@ -23,6 +23,8 @@ class CTargetCheck {
  public:
   virtual ~CTargetCheck() = default;
   virtual void OnTargetFix(const CGpsFix& fix) = 0;
+  // A refresh asked from the UI (RequestRefresh), with the last working fix.
+  virtual void OnTargetRefresh(const CGpsFix& fix) {}
 };
 
 class CTargetThread : public CWorkerThread, public CFixListener {
@@ -50,6 +52,10 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   // a program that steps the thread's work itself).
   bool RunOnce();
   int GetPassCount() const { return m_passes.load(); }
+  // Asks the thread to run every check's refresh at its next step (even
+  // while paused for a dialog) and waits for it, polling every 100 ms, at
+  // most 10 s; false when it did not answer (the request is then dropped).
+  bool RequestRefresh();
   // Fixes handed in; a slow pass works on the newest of them.
   uint64_t GetFixesReceived() const { return m_fixesIn.load(); }
 
@@ -66,5 +72,6 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   CGpsFix m_working;
   CWpEnumMid* m_waypoints = nullptr;  // taken again when the waypoint container changed
   std::atomic<int> m_passes{0};
+  std::atomic<bool> m_refreshAsked{false};
   std::atomic<uint64_t> m_fixesIn{0};
 };

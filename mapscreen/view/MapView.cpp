@@ -1,5 +1,8 @@
 #include "mapscreen/view/MapView.h"
 
+#include "app/frame/FrameApp.h"
+#include "app/frame/MainFrame.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -78,6 +81,10 @@ CMapView* CMapView::PaneView() { return g_paneView; }
 void CMapView::PostTaskNotice(int32_t kind, int32_t parameter) {
   if (const plat::HWND window = g_paneWindow.load())
     plat::PostMessage(window, kMsgNotice, static_cast<plat::WPARAM>(kind), static_cast<plat::LPARAM>(parameter));
+}
+
+void CMapView::PostApplyChanges(uint32_t bits) {
+  if (const plat::HWND window = g_paneWindow.load()) plat::PostMessage(window, kMsgApplyChanges, bits, 0);
 }
 
 void CMapView::PostThermalViewRequest() {
@@ -159,6 +166,10 @@ plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
       case kMsgNotice: OnNotice(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam)); return 0;
       case kMsgFastValue: OnFastValue(); return 0;
       case kMsgThermalView: OnThermalViewRequest(); return 0;
+      case kMsgApplyChanges:
+        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParent()))
+          frame->GetFrameApp().ApplyChanges(static_cast<uint32_t>(wParam));
+        return 0;
       case plat::WM_PAINT: OnPaint(); return 0;
       case plat::WM_SIZE: OnSize(plat::LOWORD(lParam), plat::HIWORD(lParam)); return 0;
       default: return CWnd::WindowProc(msg, wParam, lParam);

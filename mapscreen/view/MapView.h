@@ -44,6 +44,8 @@ class CMapView : public CMapPane, public CFixListener {
   // A press the view replays after a stroke that was no swipe never starts one.
   static constexpr uint32_t kReplayedPress = 0x8000;
   static constexpr plat::UINT kMsgThermalView = 0x479;
+  // (change bits, 0): another thread asks the frame to apply a change.
+  static constexpr plat::UINT kMsgApplyChanges = 0x487;
   static constexpr double kUnset = -16384.0;
 
   // statusLines: what the info page shows (the receiver's lines), or null.
@@ -57,6 +59,8 @@ class CMapView : public CMapPane, public CFixListener {
   static void PostTaskNotice(int32_t kind, int32_t parameter);
   // Any thread: the thermal assistant asks the pane view for the thermal view.
   static void PostThermalViewRequest();
+  // From any thread: the frame applies the changes (the warning pass's airspace redraw, bit 32).
+  static void PostApplyChanges(uint32_t bits);
 
   // The window as a child of parent over rect.
   bool CreateView(plat::HWND parent, const plat::RECT& rect);

@@ -33,6 +33,12 @@
 
 namespace {
 
+// Set and cleared by the receiver run while the Reader is stopped; read by the Reader.
+std::function<void()>& LandingWarningPass() {
+  static std::function<void()> enable;
+  return enable;
+}
+
 class CProgramUiHost : public CUiHost {
  public:
   void QueueNotice(const UiNotice& n) override {
@@ -103,7 +109,10 @@ class CProgramFlightServices : public CFlightServices {
   void RestartOptimizer(double time) override { GetFlightOptimizer().SetPendingRestart(time); }
   void OnNewFlight() override { GetFlightOptimizer().Reset(); }
   // Timed airspace pauses end with the flight; "always" stays.
-  void OnLanded() override { GetAirspaceDatabase().EnableAllWarnings(false); }
+  void OnLanded() override {
+    if (LandingWarningPass()) LandingWarningPass()();
+    else GetAirspaceDatabase().EnableAllWarnings(false);
+  }
 };
 
 // The optimiser's route with the pilot's turn points and its triangle, for the map.
@@ -187,3 +196,5 @@ void ProgramPaletteSelector(CMapPage& page) {
   page.paletteEntryCount = colours.GetEntryCount();
   page.elevationStep = colours.GetStep();
 }
+
+void SetLandingWarningPass(std::function<void()> enable) { LandingWarningPass() = std::move(enable); }

@@ -4,6 +4,7 @@
 // the flight computer and its terrain, logger state and flight events, the
 // application's name for the settings stores, the profile's notices, the
 // speed-to-fly reference of the tone and the terrain palette of a map page.
+#include <functional>
 #include <string>
 
 class CUiHost;
@@ -34,3 +35,7 @@ ISettingsAppHost& ProgramAppHost();
 void ProgramProfileNotice(const std::wstring& text);
 void ProgramStfListener(double speed);
 void ProgramPaletteSelector(CMapPage& page);
+
+// Landing ends the timed airspace pauses and restarts the "Target" thread's
+// warning pass; set by the receiver run that owns the pass.
+void SetLandingWarningPass(std::function<void()> enable);

@@ -17,7 +17,9 @@
 #include "airspace/draw/NavBoxAirspaces.h"
 #include "airspace/draw/WarnedLayer.h"
 #include "airspace/draw/WarningButtons.h"
+#include "airspace/dialogs/NotamRefresh.h"
 #include "airspace/warning/WarningStep.h"
+#include "programs/mventora/HostObjects.h"
 #include "mapscreen/view/AirspaceActions.h"
 #include "mapscreen/view/MapView.h"
 #include "input/InputSettings.h"
@@ -86,6 +88,7 @@ class CAirspaceCheck : public CTargetCheck {
     m_step.OnFix(fix);
     m_step.Step();
   }
+  void OnTargetRefresh(const CGpsFix&) override { m_step.Refresh(); }
 
  private:
   CAirspaceWarningStep& m_step;
@@ -151,6 +154,12 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetWarnedAirspaceLayer(&warnedLayer);
   CNavBoxAirspaces navBoxAirspaces(airspaceWarnings);
   SetNavBoxAirspace(&navBoxAirspaces);
+  SetNotamRefreshSource([&target] { return target.RequestRefresh(); });
+  SetLandingWarningPass([&airspaceWarnings] {
+    CAirspaceEnum* pass = airspaceWarnings.TakeAirspaceEnum();
+    GetAirspaceDatabase().EnableAllWarnings(false, pass);
+    ItfSafeRelease(pass);
+  });
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
   reader.AddListener(&lossLines);
@@ -194,6 +203,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetAirspaceActions(nullptr);
   SetWarnedAirspaceLayer(nullptr);
   SetNavBoxAirspace(nullptr);
+  SetNotamRefreshSource(nullptr);
+  SetLandingWarningPass(nullptr);
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
   feeder.Stop();

@@ -47,6 +47,7 @@
 #include "airspace/draw/MapAirspaceLayer.h"
 #include "airspace/draw/SideViewCut.h"
 #include "airspace/draw/TapAirspaces.h"
+#include "airspace/warning/AirspaceWarnings.h"
 #include "config/items/NavBoxLayout.h"
 #include "mapscreen/items/MapScreenItems.h"
 #include "mapscreen/items/side/SideViewAirspaces.h"
@@ -86,6 +87,8 @@
 #include "dialogs/app/profiles/SelectProfileDlg.h"
 
 namespace {
+// The change bit that redraws the airspace layers (map view and "Map" thread).
+constexpr uint32_t kAirspaceRedrawBits = 0x20;
 
 bool LendReaderPort(EPortLoan loan) {
   auto* reader = dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));
@@ -299,6 +302,13 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetWarnedAirspaceLayer",
      L"the map view's warned airspaces from the warning pass (by the receiver run, which owns the pass)", nullptr,
      nullptr},
+    {HookStep::kWorkerThreads, "SetNotamRefreshSource",
+     L"the NOTAM filter's renewal of the \"Target\" thread's airspaces (by the receiver run, which owns the thread)",
+     nullptr, nullptr},
+    {HookStep::kWorkerThreads, "SetWarningRedrawNotifier",
+     L"the warning pass's redraw of the map's airspaces when an airspace's warnings go off or on",
+     [](const SStartupObjects&) { SetWarningRedrawNotifier([] { CMapView::PostApplyChanges(kAirspaceRedrawBits); }); },
+     [] { SetWarningRedrawNotifier(nullptr); }},
     {HookStep::kWorkerThreads, "SetTapAirspacesSource", L"the airspaces of the database under a tap on the map",
      [](const SStartupObjects&) { SetTapAirspacesSource(&CreateTapAirspaces); },
      [] { SetTapAirspacesSource(nullptr); }},
@@ -399,6 +409,11 @@ const SNotStartup kNotStartup[] = {
     {"Register", L"drawing layer: its own table of drawing objects"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
+    {"RegisterAirspaceDialogTemplates", L"the airspace and NOTAM dialogs' templates, by RegisterAppDialogTemplates"},
+    {"RegisterAirspaceEditTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
+    {"RegisterAirspaceDetailsTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
+    {"RegisterNotamTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
+    {"RegisterNotamFilterTemplates", L"one dialog's templates, by RegisterAirspaceDialogTemplates"},
     {"RegisterNoticeTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterDeviceTransferTemplates", L"one dialog's templates, by RegisterDeviceDialogTemplates"},
     {"RegisterMenuTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},

@@ -192,6 +192,27 @@ TEST_F(WarningTracks, TimedPauseEndsAfterItsSeconds) {
   EXPECT_NE(Warning(), nullptr);
 }
 
+// The map draws an airspace whose warnings are off differently: a pass that
+// turns them off or on asks for the redraw once, a pass that changes nothing does not.
+TEST_F(WarningTracks, APassThatTurnsWarningsOffOrOnAsksTheMapForARedraw) {
+  static int redraws = 0;
+  redraws = 0;
+  SetWarningRedrawNotifier([] { ++redraws; });
+  AddSquare(L"R1", 146, -36, kSide);
+  const CGpsFix fix = FixAt(146, -36, -400, 5000, 1500, 0);
+  Evaluate(fix);
+  const int first = redraws;  // a new item takes its flags
+  Evaluate(fix);
+  EXPECT_EQ(redraws, first) << "nothing changed";
+  SetWarningPause(*airspaces, 0, kPauseAlways, nullptr, true);
+  Evaluate(fix);
+  EXPECT_EQ(redraws, first + 1) << "warnings off";
+  SetWarningPause(*airspaces, 0, 0, nullptr, true);
+  Evaluate(fix);
+  EXPECT_EQ(redraws, first + 2) << "warnings on again";
+  SetWarningRedrawNotifier(nullptr);
+}
+
 TEST_F(WarningTracks, TodayPauseEndsAtLocalMidnight) {
   CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
   const double lateEvening = 46000.0 + 23.5 / 24;

@@ -68,6 +68,24 @@ TEST_F(WarningStepTest, NewSnapshotWhenTheDatabaseChangesAndNotamFilterRefreshed
   EXPECT_TRUE(notam->notamHidden);
 }
 
+// The NOTAM filter changed in a dialog: a refresh applies it at once, not
+// at the next 10 s renewal, and runs a pass on the newest fix though it was evaluated.
+TEST_F(WarningStepTest, ARefreshAppliesTheFilterAtOnce) {
+  CAirspaceItem* notam = AddSquare(L"N1", 146.2, -36, 10000, {}, kTypeNotam);
+  notam->notamCode[0] = 'W';
+  notam->notamCode[1] = 'P';
+  CAirspaceWarningStep step(*db);
+  step.OnFix(FixAt(146, -36, -5000, 5000, 1500, 0));
+  step.Step();
+  ASSERT_FALSE(notam->notamHidden);
+  g_settings->GetPage(0).notamDistance = 1000;  // hide NOTAMs further than 1 km
+  step.Step();
+  EXPECT_FALSE(notam->notamHidden) << "no new fix, no pass";
+  step.Refresh();
+  EXPECT_TRUE(notam->notamHidden);
+  EXPECT_EQ(step.GetPassCount(), 2);
+}
+
 // The Reader hands fixes over while the owner's loop evaluates them.
 TEST_F(WarningStepTest, FixesFromAnotherThread) {
   AddSquare(L"R1", 146, -36, 10000);

@@ -17,6 +17,7 @@
 #include "flight/sound/WaveOut.h"
 #include "input/fix/GpsFix.h"
 #include "platform/os/thread/sync.h"
+#include "platform/os/thread/tick_offset.h"
 #include "tests/input/support/pty_pair.h"
 #include "tests/support/thread_switches.h"
 
@@ -33,12 +34,9 @@ std::vector<int> Kinds(CNotifyQueue& queue) {
   return kinds;
 }
 
-// Moves the tick counter forward for the whole process (never back).
-void AdvanceTicks(uint32_t ms) {
-  static uint32_t offset = 0;
-  offset += ms;
-  plat::SetTickOffset(offset);
-}
+// Moves the tick counter forward for the whole process (never back, though
+// other suites of this program set offsets of their own).
+void AdvanceTicks(uint32_t ms) { plat::SetTickOffset(plat::GetTickOffset() + ms); }
 }  // namespace
 
 TEST(CNotifyQueue, OrderAndReplacement) {

@@ -44,6 +44,27 @@ TEST(TargetThread, EachNewFixRunsTheChecksOnceAfterTheTrafficUpkeep) {
   EXPECT_EQ(check.targets, (std::vector<int>{1, 0}));
 }
 
+// A dialog asks for a refresh while the workers are paused for it: the
+// thread answers (its checks renew what they hold) though it runs no fix.
+TEST(TargetThread, ARefreshIsAnsweredWhilePausedForADialog) {
+  struct Refreshes : Recorder {
+    std::atomic<int> refreshes{0};
+    void OnTargetRefresh(const CGpsFix&) override { ++refreshes; }
+  } check;
+  CTargetThread thread(nullptr);
+  thread.AddCheck(&check);
+  ASSERT_EQ(thread.Start(), 1);
+  thread.Pause();
+  thread.OnFix(mvtest::GoodFix(0));
+  EXPECT_TRUE(thread.RequestRefresh());
+  EXPECT_EQ(check.refreshes.load(), 1);
+  EXPECT_TRUE(thread.RequestRefresh());
+  EXPECT_EQ(check.refreshes.load(), 2) << "each request once";
+  thread.Stop();
+  std::lock_guard<std::mutex> guard(check.lock);
+  EXPECT_TRUE(check.times.empty()) << "no fix checked while paused";
+}
+
 TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
   CRadarContainer traffic;
   Recorder check;

@@ -1,4 +1,5 @@
 #include "platform/os/thread/sync.h"
+#include "platform/os/thread/tick_offset.h"
 
 #include <atomic>
 #include <chrono>
@@ -86,6 +87,8 @@ uint32_t GetTickCount() {
 }
 
 void SetTickOffset(uint32_t offset) { g_tickOffset.store(offset, std::memory_order_relaxed); }
+
+uint32_t GetTickOffset() { return g_tickOffset.load(std::memory_order_relaxed); }
 
 void FreezeTicks(bool frozen) {
   if (frozen) g_frozenTick = SteadyTicks();

@@ -4,11 +4,8 @@
 #include <cstdint>
 
 #include "platform/os/thread/sync.h"
+#include "platform/os/thread/tick_offset.h"
 
 namespace mvtest {
-inline void AdvanceTicks(uint32_t ms) {
-  static uint32_t offset = 0;
-  offset += ms;
-  plat::SetTickOffset(offset);
-}
+inline void AdvanceTicks(uint32_t ms) { plat::SetTickOffset(plat::GetTickOffset() + ms); }
 }  // namespace mvtest

@@ -1,0 +1,15 @@
+#include "airspace/dialogs/AirspaceItemLock.h"
+
+#include "core/objects/ItfArray.h"
+
+namespace {
+constexpr uint32_t kItemTimeout = 1000;
+}
+
+CAirspaceItemLock::CAirspaceItemLock(CAirspaceItem* item, int lockType) : m_lockType(lockType) {
+  if (!item) return;
+  item->AddRef();
+  m_item = static_cast<CAirspaceItem*>(ItfLockReferenced(item, lockType, kItemTimeout, "airspace dialog"));
+}
+
+CAirspaceItemLock::~CAirspaceItemLock() { ReleaseLockedItem(m_item, m_lockType); }

@@ -1,0 +1,145 @@
+// The NOTAM dialogs on the real mventora during the sample flight, driven by
+// the pilot's script: the NOTAM list ("NOTAMs", command 30361) shows the
+// NOTAMs of the profile's airspace file; the details of one pause its
+// warnings for good, which the list shows and the ".user" file keeps; the
+// filter hides NOTAMs further than 12 km, which the "Target" thread applies
+// before the list comes back, and the profile keeps the filter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "airspace/binary/BinaryAirspaceWriter.h"
+#include "airspace/item/AirspaceItem.h"
+#include "core/text/DayNumber.h"
+#include "platform/os/fs/device_root.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The text after the n-th (0 first) "dialog NAME" line, up to the next "dialog " line.
+std::string Dialog(const std::string& output, const std::string& name, int n = 0) {
+  size_t at = 0;
+  for (int i = 0; i <= n; ++i) {
+    at = output.find("dialog " + name + "\n", i == 0 ? 0 : at + 1);
+    if (at == std::string::npos) return {};
+  }
+  const size_t end = output.find("\ndialog ", at + 1);
+  return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+
+// A NOTAM square of side km round a place (degrees), valid over the sample's days.
+CAirspaceItem* Notam(const wchar_t* id, double lon, double lat, double km, const wchar_t* text) {
+  auto* notam = new CAirspaceItem();
+  const double dy = km / 2 / 6371.0, dx = dy / std::cos(lat * kDeg);
+  const double x = lon * kDeg, y = lat * kDeg;
+  const CGeoPoint ring[] = {{x - dx, y - dy}, {x + dx, y - dy}, {x + dx, y + dy}, {x - dx, y + dy}, {x - dx, y - dy}};
+  notam->SetPoints(ring, 5);
+  notam->type = airspace::kTypeNotam;
+  notam->name = id;
+  notam->notamId = id;
+  std::memcpy(notam->notamLocation, "YCOR", 4);
+  std::memcpy(notam->notamCode, "WPLW", 4);
+  notam->notamText = text;
+  notam->notamStart = MakeDate(2010, 10, 20);
+  notam->notamEnd = MakeDate(2010, 11, 5);
+  notam->notamIssued = MakeDate(2010, 10, 19);
+  notam->lowerRef = airspace::kRefAgl;
+  notam->lower = 0;
+  notam->upperRef = airspace::kRefMsl;
+  notam->upper = 2500;
+  return notam;
+}
+
+class MventoraAirspace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = fs::canonical(mvtest::MakeTempDir("mventora-airspace")).string();
+    m_profile = fs::path(m_root) / "My Documents" / "mVentora";
+    fs::create_directories(m_profile);
+    // The sample profile and its files, with an airspace file of two NOTAMs
+    // (one at Corowa where the flight starts, one at Albury, 55 km away) and
+    // the NOTAMs of listed files switched on.
+    const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+    for (const char* name : {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt"})
+      fs::copy_file(sample / name, m_profile / name);
+    const fs::path map = fs::path(mvtest::MventoraPath()).parent_path() / "data" / "sample" / "Sample.vtm";
+    if (fs::exists(map)) fs::copy_file(map, m_profile / "Sample.vtm");
+    std::string profile = ReadFile(sample / "Default.xml");
+    const std::string list = R"(,"\My Documents\mVentora\Sample-restricted.txt")";
+    profile.replace(profile.find(list), list.size(), list + R"(,"\My Documents\mVentora\Sample-notams.qvb")");
+    const std::string system = "<SYSTEM>";
+    profile.replace(profile.find(system), system.size(), system + "\n        <LUMAFILENOTAMS>1</LUMAFILENOTAMS>");
+    std::ofstream(m_profile / "Default.xml") << profile;
+    ASSERT_EQ(plat::SetDeviceRoot(m_root), 0);
+    CAirspaceItem* notams[] = {
+        Notam(L"YMMMC041010", 146.346, -35.983, 4, L"PARACHUTE JUMPING EXER WI 2NM RADIUS COROWA AD"),
+        Notam(L"YMMMC042010", 146.958, -36.078, 4, L"PARACHUTE JUMPING EXER WI 2NM RADIUS ALBURY AD")};
+    ASSERT_EQ(WriteBinaryAirspaceFile(L"\\My Documents\\mVentora\\Sample-notams.qvb", notams, 2, {}), 0);
+    for (CAirspaceItem* n : notams) {
+      n->Unlock(ITF_LOCK_EXCLUSIVE);
+      n->Release();
+    }
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+  std::string Run(const std::string& script, int& status) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script;
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "300", "--script", path});
+    status = run.Finish();
+    return run.Output();
+  }
+  std::string m_root;
+  fs::path m_profile;
+};
+
+TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
+  int status = 0;
+  const std::string output = Run(
+      "wait-notice Inside start zone\ncommand 30361\nwait-dialog notams\nwait-text C0420/10\nprint\n"
+      "press Details...\nwait-dialog asview\nprint\npress Always\nprint\nsoftkey 1\n"
+      "wait-dialog notams\nprint\n"
+      "press Filter...\nwait-dialog notamfilter\ncheck 1070 on\nset 1305 12 km\nsoftkey 1\n"
+      "wait-dialog notams\nprint\nsoftkey 1\n"
+      "command 57665\nwait-dialog close\npress Yes\n",
+      status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string first = Dialog(output, "notams", 0);
+  EXPECT_TRUE(Has(first, "YMMM C0410/10")) << first;
+  EXPECT_TRUE(Has(first, "YMMM C0420/10")) << first;
+  EXPECT_TRUE(Has(first, "1/2")) << first;
+  const std::string details = Dialog(output, "asview", 0), paused = Dialog(output, "asview", 1);
+  EXPECT_TRUE(Has(details, "PARACHUTE JUMPING EXER")) << details;
+  EXPECT_TRUE(Has(details, "Active: ")) << details;
+  EXPECT_TRUE(Has(paused, "OFF always")) << paused;
+  EXPECT_TRUE(Has(Dialog(output, "notams", 1), "| OFF always")) << "the list shows the pause\n" << output;
+  const std::string filtered = Dialog(output, "notams", 2);
+  EXPECT_TRUE(Has(filtered, "1/1")) << "the far NOTAM is hidden at once\n" << filtered;
+  EXPECT_FALSE(Has(filtered, "C0420/10")) << filtered;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+
+  const std::string profile = ReadFile(m_profile / "Default.xml");
+  const size_t page = profile.find("<NOTAM1>");
+  ASSERT_NE(page, std::string::npos) << profile.substr(0, 3000);
+  const std::string section = profile.substr(page, profile.find("</NOTAM1>", page) - page);
+  EXPECT_TRUE(Has(section, "<DISTANCE>12000</DISTANCE>")) << section;
+  const std::string user = ReadFile(m_profile / "Sample-notams.qvb.user");
+  EXPECT_TRUE(Has(user, "2147483647")) << "the pause for good is kept\n" << user;
+}
+
+}  // namespace
