@@ -4,6 +4,7 @@
 
 #include "igc/FlightInfo.h"
 #include "igc/IgcRecordFormat.h"
+#include "waypoints/zone/OzBase.h"
 
 namespace {
 constexpr size_t kListLineLength = 70;
@@ -102,4 +103,22 @@ std::wstring BuildDeclarationText(const CFlightInfo* info, CDeclarationTask* tas
     task->UnlockTask();
   }
   return lines.Text();
+}
+
+std::wstring DeclarationZoneText(const COzBase& zone, CUnitConverter& units) {
+  const std::wstring line = zone.FormatCup(nullptr, 0, units, L"Z");
+  return line.substr(line.find(L',') + 1);
+}
+
+CDeclarationTask::SZoneText DeclarationZoneParts(const COzBase& zone, CUnitConverter& units, bool withCentre) {
+  const std::wstring text = DeclarationZoneText(zone, units);
+  CDeclarationTask::SZoneText parts;
+  const size_t speed = text.find(L",SpeedStyle=");
+  size_t centre = text.find(L",Lat=");
+  if (centre == std::wstring::npos) centre = text.find(L",Lon=");
+  parts.shape = text.substr(0, speed);
+  if (speed != std::wstring::npos)
+    parts.speed = text.substr(speed + 1, centre == std::wstring::npos ? centre : centre - speed - 1);
+  if (withCentre && centre != std::wstring::npos) parts.centre = text.substr(centre);
+  return parts;
 }

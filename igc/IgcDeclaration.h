@@ -7,6 +7,7 @@
 #include <string>
 
 class CFlightInfo;
+class COzBase;
 class CUnitConverter;
 
 class CDeclarationTask {
@@ -56,3 +57,8 @@ struct SDeclarationForm {
 // at least two inner points.
 std::wstring BuildDeclarationText(const CFlightInfo* info, CDeclarationTask* task, const SDeclarationForm& form,
                                   CUnitConverter& units);
+
+// A zone's one-line text without key and index, and that text cut into the
+// declaration's three parts (the centre only when asked).
+std::wstring DeclarationZoneText(const COzBase& zone, CUnitConverter& units);
+CDeclarationTask::SZoneText DeclarationZoneParts(const COzBase& zone, CUnitConverter& units, bool withCentre);

@@ -30,7 +30,16 @@ class CNamedTaskDeclaration : public CDeclarationTask {
     p->Release();
     return true;
   }
-  bool FormatZone(int, bool, bool, CUnitConverter&, SZoneText&) override { return false; }
+  // A point's own zone always; a default zone only when every zone is asked for.
+  bool FormatZone(int point, bool allZones, bool withCentre, CUnitConverter& units, SZoneText& zone) override {
+    CTaskRunPoint* p = m_task.GetPoint(point, ITF_LOCK_SHARED);
+    if (!p) return false;
+    const bool wanted = allZones || !p->zone.defaultZone;
+    if (wanted) zone = DeclarationZoneParts(p->zone, units, withCentre);
+    p->Unlock(ITF_LOCK_SHARED);
+    p->Release();
+    return wanted;
+  }
   // The options travel only when the pilot gave the task a time.
   std::wstring FormatOptions(CUnitConverter& units) override {
     if (m_task.options.taskTime <= 0) return {};
@@ -55,5 +64,9 @@ std::wstring BuildDriverDeclaration(const CFlightInfo& info, CNamedTask& task, C
   form.optionsKey = L"TSK";
   form.nameKey = L"NAME";
   form.startKey = L"START";
+  // The recorder gets every zone with its centre: a default zone is the
+  // sender's default, not the recorder's.
+  form.zoneCentres = true;
+  form.allZones = true;
   return BuildDeclarationText(&info, &declared, form, units);
 }

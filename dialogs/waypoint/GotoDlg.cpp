@@ -7,6 +7,7 @@
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiMessages.h"
 #include "config/settings/Settings.h"
+#include "core/screen/ShellCompat.h"
 #include "core/locale/Localization.h"
 #include "flight/stats/FltStat.h"
 #include "mapscreen/view/MapView.h"
@@ -235,6 +236,14 @@ LRESULT CGotoDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MV_FIX_UPDATE) {
     ColourTargets();
     return 0;
+  }
+  // A tap-and-hold on the list: its details, once the press is over.
+  if (msg == WM_NOTIFY && lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code == static_cast<UINT>(kGestureContextMenu) && header->idFrom == static_cast<UINT_PTR>(kGotoListId)) {
+      PostMessage(WM_COMMAND, kGotoDetailsCommand, 0);
+      return 0;
+    }
   }
   const LRESULT result = CVtxDialog::WindowProc(msg, wParam, lParam);
   if (msg == WM_MV_RELAYOUT) UpdateFilterKey();

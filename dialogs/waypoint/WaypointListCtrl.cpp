@@ -9,6 +9,7 @@
 
 #include "app/ui/controls/WaypointSymbol.h"
 #include "app/ui/lists/OwnerData.h"
+#include "app/ui/shell/Gesture.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "mapscreen/symbols/WaypointStrips.h"
 #include "platform/ui/gfx/surface.h"
@@ -322,6 +323,13 @@ void CWaypointListCtrl::OnDestroyList() {
 }
 
 LRESULT CWaypointListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN) {
+    // A held press on a row is the shell's context-menu gesture, told to the dialog.
+    const LRESULT result = CVtxListCtrl::WindowProc(msg, wParam, lParam);
+    if (IsWindow(m_hWnd) && GetNextItem(-1, LVNI_SELECTED) >= 0)
+      RecognizeTapAndHold(m_hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
+    return result;
+  }
   switch (msg) {
     case WM_MV_FIX_UPDATE: OnFixUpdate(); return 0;
     case WM_DESTROY: OnDestroyList(); break;

@@ -7,6 +7,7 @@
 #include "core/screen/ScreenMetrics.h"
 #include "core/thread/LogFile.h"
 #include "drivers/host/DeviceDllList.h"
+#include "input/bluetooth/BlueZDeviceManager.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/display/display.h"
@@ -18,7 +19,12 @@
 #include "programs/fetchwing/WizardScript.h"
 #include "wizard/app/ProgramPaths.h"
 #include "wizard/app/WaypointFile.h"
+#include "wizard/app/WizardLanguage.h"
+#include "dialogs/app/about/AboutDlg.h"
+#include "dialogs/app/files/FileOpenDlg.h"
 #include "dialogs/app/task/TaskCopyDlg.h"
+#include "dialogs/app/task/TaskPointDlg.h"
+#include "dialogs/waypoint/WaypointDialogs.h"
 #include "wizard/options/WizardOptions.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "core/text/DateFormatRow.h"
@@ -57,6 +63,28 @@ void Say(const std::string& text) {
   std::fflush(stdout);
 }
 
+// The radio is on while the wizard runs, so a recorder on a Bluetooth port answers.
+class CWizardBluetooth {
+ public:
+  CWizardBluetooth() {
+    const bool ready = m_manager.Start();
+    Say(ready ? "bluetooth: adapter ready" : "bluetooth: " + plat::WideToUtf8(m_manager.GetAdapterProblem()));
+    SetBtDeviceManager(&m_manager);
+    m_radio = ready && m_manager.AcquireRadio();
+    if (ready) Say(m_radio ? "bluetooth: radio on" : "bluetooth: the radio cannot be switched on");
+  }
+  ~CWizardBluetooth() {
+    if (m_radio) m_manager.ReleaseRadio();
+    SetBtDeviceManager(nullptr);
+  }
+  CWizardBluetooth(const CWizardBluetooth&) = delete;
+  CWizardBluetooth& operator=(const CWizardBluetooth&) = delete;
+
+ private:
+  CBlueZDeviceManager m_manager;
+  bool m_radio = false;
+};
+
 }  // namespace
 
 void CFetchwingApp::BringToFront() {
@@ -86,8 +114,10 @@ int CFetchwingApp::Run() {
   CUnitConverter units;
   units.SetUnitsFromLocale();
   g_activeUnits = &units;
+  Say("language " + plat::WideToUtf8(StartWizardTranslation(store)));
   CWizardSettings settings;
   settings.Load(store);
+  CWizardBluetooth bluetooth;
   LoadWizardUnits(store, units);
   LoadWizardZones(store);
   SetDefaultZoneSource(&WizardDefaultZone);
@@ -100,12 +130,17 @@ int CFetchwingApp::Run() {
   RegisterBaseMenuBars();
   RegisterWizardTemplates();
   RegisterTaskCopyTemplates();
+  RegisterTaskPointTemplates();
+  RegisterAboutTemplates();
+  RegisterFileOpenTemplates();
+  RegisterWaypointDialogTemplates();
   wizopt::RegisterOptionsTemplates();
   RegisterMessageTemplates();
 
   auto* frame = new CWizardFrame(settings, drivers);
   if (!frame->CreateFrame()) {
     std::fprintf(stderr, "fetchwing: the frame cannot be made\n");
+    EndWizardTranslation();
     plat::AttachDisplay(nullptr);
     return 1;
   }
@@ -145,6 +180,7 @@ int CFetchwingApp::Run() {
   SaveWizardUnits(store, units);
   SaveWizardZones(store);
   SetDefaultZoneSource(nullptr);
+  EndWizardTranslation();
   store.Close();
   drivers.Shutdown();
   plat::AttachDisplay(nullptr);

@@ -1,6 +1,10 @@
 #include "programs/fetchwing/WizardFrame.h"
 
 #include "app/frame/FrameMessages.h"
+#include "dialogs/app/about/AboutDlg.h"
+#include "drivers/host/DeviceDll.h"
+#include "drivers/host/DeviceDllList.h"
+#include "platform/ui/dialog/message_box.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
@@ -13,6 +17,8 @@ BEGIN_MESSAGE_MAP(CWizardFrame, CFrameWnd)
   ON_MESSAGE(WM_FW_START, OnStart)
   ON_MESSAGE(WM_MV_PROBE, OnProbe)
   ON_COMMAND(ID_RUN_WIZARD, OnRunWizard)
+  ON_COMMAND(ID_WIZARD_ABOUT, OnAbout)
+  ON_COMMAND(ID_DEVICE_TEST, OnDeviceTest)
   ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -33,19 +39,50 @@ LRESULT CWizardFrame::OnProbe(WPARAM, LPARAM) { return kProbeAnswer; }
 
 // The program ends with the wizard.
 void CWizardFrame::OnRunWizard() {
-  if (m_wizard) return;
+  if (m_running) return;
+  m_running = true;
   m_wizard = std::make_unique<CWizard>(this, m_settings, m_drivers);
   m_wizard->CreatePages();
   m_result = m_wizard->Run();
   m_wizard.reset();
+  m_running = false;
   PostMessage(WM_CLOSE);
 }
 
+void CWizardFrame::OnAbout() {
+  CAboutDlg about(this, L"Fetchwing");
+  about.DoModal();
+}
+
+// The first driver library: its version, an open on COM1: at 19200 baud and
+// what it answered; an open device is closed again. The library is unloaded
+// with the temporary object.
+void CWizardFrame::OnDeviceTest() {
+  SDeviceDllEntry entry;
+  if (!m_drivers.GetAt(0, entry)) return;
+  // The wizard's worker must not use the same library meanwhile.
+  if (m_wizard) m_wizard->SuspendDevice();
+  {
+    CDeviceDll device;
+    if (device.Load(&m_drivers.GetCache(), entry.path)) {
+      AfxMessageBox(device.ReadVersion(), MB_OK);
+      const int rc = device.Open(L"intf=COM1:;param=19200");
+      AfxMessageBox(L"DevOpen: " + std::to_wstring(rc), MB_OK);
+      if (rc == 0) {
+        AfxMessageBox(L"Device open", MB_OK);
+        device.Close();
+      }
+    }
+  }
+  if (m_wizard) m_wizard->ResumeDevice();
+}
+
 // While the wizard runs, a close ends its page first; the frame goes once
-// the wizard is gone (it runs inside this frame's own handler).
+// the wizard is gone (it runs inside this frame's own handler, and its end,
+// waiting for the device job, still dispatches messages).
 void CWizardFrame::OnClose() {
-  if (m_wizard) {
-    m_wizard->FrameClosing();
+  if (m_running) {
+    if (m_wizard) m_wizard->FrameClosing();
     return;
   }
   CFrameWnd::OnClose();

@@ -11,6 +11,9 @@ struct CWizardSettings;
 
 inline constexpr plat::UINT WM_FW_START = 0x46B;  // start-up is over: run the wizard
 inline constexpr plat::UINT ID_RUN_WIZARD = 32773;
+// Sent by no menu item: the about box and a test of the first driver library.
+inline constexpr plat::UINT ID_WIZARD_ABOUT = 57664;
+inline constexpr plat::UINT ID_DEVICE_TEST = 32771;
 
 class CWizardFrame : public CFrameWnd {
  public:
@@ -24,6 +27,8 @@ class CWizardFrame : public CFrameWnd {
   plat::LRESULT OnStart(plat::WPARAM, plat::LPARAM);
   plat::LRESULT OnProbe(plat::WPARAM, plat::LPARAM);
   void OnRunWizard();
+  void OnAbout();
+  void OnDeviceTest();
   void OnClose();
   DECLARE_MESSAGE_MAP()
 
@@ -31,5 +36,6 @@ class CWizardFrame : public CFrameWnd {
   CWizardSettings& m_settings;
   CDeviceDllList& m_drivers;
   std::unique_ptr<CWizard> m_wizard;
+  bool m_running = false;  // inside OnRunWizard, the wizard's end included
   int m_result = 0;
 };

@@ -160,9 +160,20 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     std::fflush(stdout);
     return true;
   }
+  if (verb == "frame-command") {
+    PostMessage(GetMainWindow(), WM_COMMAND, static_cast<WPARAM>(std::atoi(arg.c_str())), 0);
+    return true;
+  }
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
   const HWND hwnd = page->m_hWnd;
+  // A dialog over the page (the point editor, the about box) is printed itself.
+  if (const HWND active = CTestDriver::ActiveDialog(); verb == "print" && active && active != hwnd) {
+    std::printf("dialog %s\n", WideToUtf8(GetWindowText(active)).c_str());
+    PrintSheetControls(active);
+    std::fflush(stdout);
+    return true;
+  }
   if (verb == "device") {
     ChooseText(hwnd, kDeviceList, arg);
   } else if (verb == "param") {

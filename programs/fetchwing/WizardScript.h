@@ -10,8 +10,9 @@
 //   folder PATH        the target folder of the flights
 //   field ID TEXT      types the text into the shown page's field (a combo's edit too)
 //   command ID         a button of the shown page
+//   frame-command ID   a command to the main frame (the about box 57664, the device test 32771)
 //   arrow left|right|up|down  an arrow key to the focused control
-//   sheet-page N       the options sheet's page N (0 files, 1 task options, 2 UI)
+//   sheet-page N       the options sheet's page N (0 units, 1 files, 2 task options, 3 UI)
 //   file PATH          the waypoint page's file name (waits for that page)
 //   select all|none|I,J..  the flight rows (in the list's order)
 //   sort COLUMN        tap a column header (0 date .. 4 duration)

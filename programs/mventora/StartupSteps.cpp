@@ -5,6 +5,7 @@
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
+#include "core/locale/StoredLanguage.h"
 #include "core/thread/CrashReport.h"
 #include "platform/os/registry/registry.h"
 #include "platform/os/text/text.h"
@@ -23,18 +24,7 @@ void RegisterProgramLocation() {
     SayError(L"the program's place could not be written to the registry");
 }
 
-void SelectLanguage(CAppSettingsStore& store) {
-  std::wstring language = store.GetString(L"Language", L"DLL", L"");
-  if (!language.empty()) {
-    language = g_localization.GetLanguageForShortCode(language);
-    store.DeleteEntry(L"Language", L"DLL");
-  } else {
-    language = store.GetString(L"Language", L"Name", L"");
-  }
-  if (language.empty()) language = L"en_US";
-  g_localization.SetLanguage(plat::WideToUtf8(language).c_str());
-  Say(L"language " + g_localization.GetLanguage());
-}
+void SelectLanguage(CAppSettingsStore& store) { Say(L"language " + SelectStoredLanguage(g_localization, store)); }
 
 void SetDefaultSimulatorPosition() {
   auto lock = g_settings->WriteLock();

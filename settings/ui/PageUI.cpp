@@ -20,6 +20,7 @@
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
 #include "settings/common/WholeNumber.h"
+#include "settings/ui/LanguageList.h"
 
 using namespace plat;
 
@@ -137,21 +138,7 @@ bool CPageUI::OnInitDialogBody() {
 }
 
 void CPageUI::FillLanguages() {
-  auto* combo = static_cast<CComboBox*>(GetDlgItem(kLanguage));
-  if (!combo) return;
-  const std::wstring current = g_localization.GetLanguage();
-  const CStrList& table = g_localization.GetLanguageTable();
-  for (int i = 0; i < table.GetSize(); ++i) {
-    const auto* entry = static_cast<const CLanguageEntry*>(table.GetObject(i));
-    if (!entry || !CLocalization::HasLanguageFonts(entry->code)) continue;
-    const int item = combo->AddString(table.GetAt(i));
-    combo->SetItemData(item, reinterpret_cast<uintptr_t>(entry));
-  }
-  for (int item = 0; item < combo->GetCount(); ++item) {
-    const auto* entry = reinterpret_cast<const CLanguageEntry*>(combo->GetItemData(item));
-    if (entry && entry->code == current) combo->SetCurSel(item);
-  }
-  combo->EnableWindow(combo->GetCount() > 1);
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kLanguage))) FillLanguageList(*combo);
 }
 
 void CPageUI::FillRegions() {
@@ -207,16 +194,8 @@ bool CPageUI::Store() {
   }
   if (barsChanged)
     if (HWND frame = GetMainWindow()) plat::PostMessage(frame, WM_MV_FULL_SCREEN, 0, 0);
-  if (auto* language = static_cast<CComboBox*>(GetDlgItem(kLanguage)); language && language->GetCurSel() >= 0) {
-    const auto* entry = reinterpret_cast<const CLanguageEntry*>(language->GetItemData(language->GetCurSel()));
-    if (entry && g_localization.ApplyLanguageFonts(entry->code)) {
-      std::wstring text = TranslatedText(46060, L"New language will be used after %s is restarted!");
-      if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, m_productName);
-      AfxMessageBox(text, MB_ICONINFORMATION);
-    } else if (entry) {
-      g_localization.SetLanguage(WideToUtf8(entry->code).c_str());
-    }
-  }
+  if (auto* language = static_cast<CComboBox*>(GetDlgItem(kLanguage)))
+    ApplyChosenLanguage(*language, 46060, m_productName);
   if (auto* region = static_cast<CComboBox*>(GetDlgItem(kRegion)); region && region->GetCurSel() >= 0) {
     const auto lcid = static_cast<uint32_t>(region->GetItemData(region->GetCurSel()));
     {

@@ -67,5 +67,29 @@ TEST_F(FetchwingQel, SendsThePilotsTypedDeclarationAndReadsItBackEqual) {
   ExpectTypedDeclaration(ReadHostFile("My Documents/Task.dcl"), 99, 0.001);
 }
 
+// "Edit" on the task page gives a point a zone of its own; the recorder gets
+// it and gives it back with the declaration.
+TEST_F(FetchwingQel, APointsOwnZoneFromTheEditorReachesTheRecorder) {
+  MakeHostFile("My Documents/turn.cup", kTypedDeclarationWaypoints);
+  PresetSettings([](CWizardSettings& s) {
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+    s.fileDecl = L"\\My Documents\\Task.dcl";
+  });
+  ASSERT_EQ(Run(Connect({"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next",
+                         "wait-page Uploadflightdeclaration", "type al", "arrow down", "type CH", "arrow down",
+                         "type b", "arrow up", "command 1011", "wait-dialog taskpoint", "set 1078 1.5km",
+                         "softkey 1", "print", "next", "wait-status Declaration uploaded.", "next",
+                         "wait-page Establishingconnection", "wait-next", "actions 9", "next",
+                         "wait-status Declaration downloaded.", "exit"})),
+            0)
+      << m_output << ReadHostFile("TMP/QEL.LOG").substr(0, 4000);
+  const std::string back = ReadHostFile("My Documents/Task.dcl");
+  // CHARLIE, the first turn point, has index 0; the start and the finish keep
+  // the wizard's default zones of 3 km.
+  EXPECT_NE(back.find("OZ=0,Style=1,R1=1.500km"), std::string::npos) << back;
+  EXPECT_NE(back.find("OZ=-1,Style=2,R1=3.000km"), std::string::npos) << back;
+  EXPECT_NE(back.find("OZ=1,Style=3,R1=3.000km"), std::string::npos) << back;
+}
+
 }  // namespace
 }  // namespace mvtest

@@ -210,6 +210,71 @@ TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
   EXPECT_NE(file.find("<LATLONMASK>DDdddd</LATLONMASK>"), std::string::npos) << file;
 }
 
+// The language package dropped beside the wizard offers German on the UI
+// page; choosing it makes the pages again in German at once, and the next
+// start comes up in it.
+TEST_F(Fetchwing, AnotherLanguageRebuildsThePagesAndStaysForTheNextStart) {
+  fs::copy_file(BinaryDir() + "/programs/fetchwing/fwnLocale.zip", Host("Program Files/mVentora/fwnLocale.zip"));
+  ASSERT_EQ(Run({"print", "command 32786", "wait-dialog settings", "sheet-page 3", "print", "select 1008 Deutsch",
+                 "softkey 1", "wait-page Establishingconnection", "print", "exit"}),
+            0)
+      << m_output;
+  EXPECT_FALSE(fs::exists(Host("Program Files/mVentora/fwnLocale.zip"))) << "unpacked at the start";
+  EXPECT_NE(m_output.find("  Language\n  English\n"), std::string::npos) << m_output;
+  const size_t english = m_output.find("page Establishingconnection\n  Device type\n");
+  const size_t german = m_output.find("page Establishingconnection\n  Gerätetyp\n");
+  ASSERT_NE(english, std::string::npos) << m_output;
+  ASSERT_NE(german, std::string::npos) << m_output;
+  EXPECT_LT(english, german) << m_output;
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find(">de_DE<"), std::string::npos);
+  ASSERT_EQ(Run({"print", "exit"}), 0) << m_output;
+  EXPECT_NE(m_output.find("language de_DE"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("page Establishingconnection\n  Gerätetyp\n"), std::string::npos) << m_output;
+}
+
+// Two commands no menu item sends, answered by the frame: the about box
+// names the wizard; the device test shows the first library's version and
+// what its open on COM1: (nothing there) answered.
+TEST_F(Fetchwing, TheFrameAnswersTheAboutAndDeviceTestCommands) {
+  ASSERT_EQ(Run({"frame-command 57664", "wait-dialog about", "print", "softkey 1", "frame-command 32771", "answer ok",
+                 "answer ok", "print", "exit"}),
+            0)
+      << m_output;
+  EXPECT_NE(m_output.find("dialog About\n  Fetchwing (Ver "), std::string::npos) << m_output;
+  const size_t version = m_output.find("message: ");
+  ASSERT_NE(version, std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("message: DevOpen: -", version), std::string::npos) << m_output;
+  EXPECT_EQ(m_output.find("Device open"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("page Establishingconnection"), std::string::npos) << "the wizard goes on\n" << m_output;
+}
+
+// The pickers: the Files option page's "..." names the waypoint file, the
+// flight page's "..." takes the folder of the IGC file chosen, and "Browse"
+// names a new destination file of a waypoint download.
+TEST_F(Fetchwing, TheFileDialogPicksTheWaypointFileTheFlightFolderAndTheDestination) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  MakeHostFile("My Documents/Old/a.igc", "AXXX\r\n");
+  const int status = Run(Join(
+      {"command 32786", "wait-dialog settings", "sheet-page 1", "press ...", "wait-dialog fileopen",
+       "set 1003 \\My Documents\\turn.cup", "softkey 1", "wait-dialog settings", "print", "softkey 1"},
+      Join(ConnectSteps(),
+           {"actions 1,5", "next", "wait-page Downloadflight", "wait-next", "command 1009", "wait-dialog fileopen",
+            "set 1003 \\My Documents\\Old\\a.igc", "softkey 1", "print", "select none", "next",
+            "wait-status Flights downloaded.", "next", "wait-page Download", "command 1019", "wait-dialog fileopen",
+            "set 1003 \\My Documents\\Picked", "softkey 1", "print", "next", "wait-status Download completed.",
+            "exit"})));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("  \\My Documents\\turn.cup\n"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("page Downloadflight\n  Save flights to folder\n  \\My Documents\\Old\n"), std::string::npos)
+      << m_output;
+  EXPECT_NE(m_output.find("  \\My Documents\\Picked.cup\n"), std::string::npos) << m_output;
+  EXPECT_EQ(ReadHostFile("My Documents/Picked.cup").rfind("name,code,country,lat,lon", 0), 0u) << m_output;
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
+}
+
 // "Load" on the task page: a task of the waypoint file becomes the declared task.
 TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   StartSimulator();
@@ -226,7 +291,8 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   });
   const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
                                                "wait-page Uploadflightdeclaration", "command 1012",
-                                               "wait-dialog taskcopy", "softkey 1", "print", "exit"}));
+                                               "wait-dialog taskcopy", "softkey 1", "print", "hold-row 1022 1",
+                                               "wait-dialog taskpoint", "print", "softkey 2", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   const size_t page = m_output.find("page Uploadflightdeclaration");
   ASSERT_NE(page, std::string::npos) << m_output;
@@ -234,6 +300,10 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   EXPECT_NE(m_output.find("ALPHA", page), std::string::npos) << m_output;
   ASSERT_NE(charlie, std::string::npos) << m_output;
   EXPECT_LT(charlie, bravo) << "the route's order\n" << m_output;
+  // A tap-and-hold on the second row edits that point.
+  const size_t editor = m_output.find("dialog ", page);
+  ASSERT_NE(editor, std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("  CHARLIE\n", editor), std::string::npos) << m_output;
 }
 
 // A missing declaration file and nothing typed: no task, and an empty

@@ -13,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/io/StrmHeap.h"
+#include "core/io/ZipArchive.h"
+#include "igc/security/Rc5.h"
+#include "platform/os/fs/device_root.h"
 #include "tests/programs/support/program_run.h"
+#include "tests/support/zip_builder.h"
+#include "waypoints/cupx/Cupx.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -226,6 +232,25 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
   fs::remove_all(root);
 }
 
+// A tap-and-hold on a row of the go-to list opens that point's details, as
+// the "Details" soft key does for the selected one.
+TEST(MventoraWaypoints, ATapAndHoldOnAGotoRowShowsItsDetails) {
+  const std::string root = mvtest::MakeTempDir("mventora-wphold");
+  const std::string script = root + "/hold.txt";
+  std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nhold-row 1061 0\n"
+                           "wait-dialog wpdetail\nprint\nsoftkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const auto details = Prints(output, "wpdetail");
+  ASSERT_EQ(details.size(), 1u) << output;
+  // The held row (the first by name), not the one selected before.
+  EXPECT_TRUE(Holds(details[0], "COR 14")) << output;
+  EXPECT_FALSE(Holds(details[0], "YERONG")) << output;
+  fs::remove_all(root);
+}
+
 TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved) {
   const std::string root = mvtest::MakeTempDir("mventora-wpnew");
   const std::string script = root + "/new.txt";
@@ -310,12 +335,44 @@ TEST(MventoraWaypoints, GotosTakeoffButtonMakesTheTakeoffTheTarget) {
 namespace {
 
 // The sample's profile and files with the project's CUPX file added to its waypoint files.
-void InstallSampleWithCupx(const std::string& root) {
+// test.cupx with its picture enciphered: the key rides in the points archive.
+void EncipherCupx(const std::string& root, const fs::path& file) {
+  // The zip routines read device paths.
+  ASSERT_EQ(plat::SetDeviceRoot(fs::canonical(root).string()), 0);
+  const std::wstring path = L"\\My Documents\\mVentora\\test.cupx";
+  uint64_t pictureBytes = 0;
+  ASSERT_TRUE(ZipArchiveStart(path, 0, pictureBytes));
+  CStrmHeap picture, cup;
+  ASSERT_EQ(ReadCupxPicture(path, uint32_t(pictureBytes), L"test_image.jpg", &picture), kUnzipDone);
+  ZipHandle zip = ZipOpenRead(path);
+  ASSERT_NE(zip, nullptr);
+  ASSERT_EQ(UnzipMember(zip, "POINTS.CUP", &cup), kUnzipDone);
+  ZipCloseRead(zip);
+  auto text = [](CStrmHeap& stream) {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    stream.GetBuffer(&data, &size);
+    return std::string(reinterpret_cast<const char*>(data), size);
+  };
+  std::string jpeg = text(picture);
+  const std::string key = "0123456789abcdef";
+  SRc5Keys keys;
+  Rc5SetKey(keys, reinterpret_cast<const uint8_t*>(key.data()));
+  auto* bytes = reinterpret_cast<uint8_t*>(jpeg.data());
+  Rc5EncryptBytes(keys, bytes, bytes, int(jpeg.size() / 8));
+  fs::remove(file);
+  std::ofstream(file, std::ios::binary).close();
+  mvtest::AppendZip(file.string(), {{"PICS/test_image.jpg", jpeg}});
+  mvtest::AppendZip(file.string(), {{"POINTS.CUP", text(cup)}, {"PICS.KEY", key}});
+}
+
+void InstallSampleWithCupx(const std::string& root, bool enciphered = false) {
   const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(fs::path(mvtest::ProgramDataDir()) / "sample"))
     fs::copy_file(entry.path(), folder / entry.path().filename());
   fs::copy_file(fs::path(mvtest::TestDataDir()) / "waypoints" / "test.cupx", folder / "test.cupx");
+  if (enciphered) EncipherCupx(root, folder / "test.cupx");
   std::string profile = ReadFile((folder / "Default.xml").string());
   const std::string files = "\\My Documents\\mVentora\\Sample.cup</FILEWAYPOINTS>";
   const size_t at = profile.find(files);
@@ -324,9 +381,11 @@ void InstallSampleWithCupx(const std::string& root) {
   std::ofstream(folder / "Default.xml", std::ios::binary) << profile;
 }
 
-TEST(MventoraWaypoints, TheDetailsOfACupxPointPageToItsPictureShownWhole) {
+// The point's details, ">>" to its picture, ">>" back: the picture shown
+// whole and in its proportions.
+void ExpectPictureShownWhole(bool enciphered) {
   const std::string root = mvtest::MakeTempDir("mventora-wppicture");
-  InstallSampleWithCupx(root);
+  InstallSampleWithCupx(root, enciphered);
   const std::string script = root + "/picture.txt";
   std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\ntype T\n"
                            "softkey 30298\nwait-dialog wpdetail\nprint\nsoftkey 1214\nprint\nsoftkey 1214\nprint\n"
@@ -339,7 +398,6 @@ TEST(MventoraWaypoints, TheDetailsOfACupxPointPageToItsPictureShownWhole) {
   ASSERT_EQ(prints.size(), 3u) << output;
   EXPECT_TRUE(Holds(prints[0], "Test Airfield")) << output;
   EXPECT_TRUE(Holds(prints[0], "Edit (off)")) << "a point with pictures is not edited\n" << output;
-  // ">>": the picture, whole and in its proportions; ">>" again: the details.
   EXPECT_TRUE(Holds(prints[1], "PICS/test_image.jpg")) << output;
   mvtest::Groups m;
   std::string picture;
@@ -351,5 +409,9 @@ TEST(MventoraWaypoints, TheDetailsOfACupxPointPageToItsPictureShownWhole) {
   EXPECT_TRUE(Holds(prints[2], "Test Airfield")) << output;
   fs::remove_all(root);
 }
+
+TEST(MventoraWaypoints, TheDetailsOfACupxPointPageToItsPictureShownWhole) { ExpectPictureShownWhole(false); }
+
+TEST(MventoraWaypoints, AnEncipheredCupxPictureIsDecipheredAndShownWhole) { ExpectPictureShownWhole(true); }
 
 }  // namespace

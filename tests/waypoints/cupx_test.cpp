@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -211,6 +212,34 @@ TEST_F(Cupx, SaveKeepsThePicturesAndReplacesThePoints) {
   ASSERT_TRUE(third.LoadFile(L"\\wp\\t.cupx", count, true));
   EXPECT_EQ(third.GetCount(), 4);
   EXPECT_EQ(ReadHostFile("wp/t.cupx").substr(0, 722), original.substr(0, 722));
+}
+
+// Enciphered pictures: their key in the points archive is found, and a save
+// that replaces the points keeps it (else the pictures could not be shown
+// again); a key of another length is no key.
+TEST_F(Cupx, ThePicturesKeyIsReadAndKeptByASave) {
+  const std::string key = "0123456789abcdef";
+  MakeCupx("k/keyed.cupx", {{"PICS/a.jpg", "secret"}}, {{"POINTS.CUP", kOnePoint}, {"PICS.KEY", key}});
+  MakeCupx("k/short.cupx", {{"PICS/a.jpg", "p"}}, {{"POINTS.CUP", kOnePoint}, {"PICS.KEY", "0123"}});
+  MakeCupx("k/plain.cupx", {{"PICS/a.jpg", "p"}}, {{"POINTS.CUP", kOnePoint}});
+  uint8_t read[kCupxKeyBytes] = {};
+  EXPECT_FALSE(ReadCupxPictureKey(L"\\k\\short.cupx", read));
+  EXPECT_FALSE(ReadCupxPictureKey(L"\\k\\plain.cupx", read));
+  ASSERT_TRUE(ReadCupxPictureKey(L"\\k\\keyed.cupx", read));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(read), kCupxKeyBytes), key);
+
+  CWpContainerBase c;
+  int32_t count = 0;
+  ASSERT_TRUE(c.LoadFile(L"\\k\\keyed.cupx", count, true));
+  ASSERT_TRUE(WriteCupxPoints(c, L"\\k\\keyed.cupx"));
+  std::fill_n(read, kCupxKeyBytes, 0);
+  ASSERT_TRUE(ReadCupxPictureKey(L"\\k\\keyed.cupx", read));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(read), kCupxKeyBytes), key);
+  CWpLoadedFile record;
+  ASSERT_TRUE(c.GetLoadedFile(0, record));
+  CStrmHeap picture;
+  ASSERT_EQ(ReadCupxPicture(L"\\k\\keyed.cupx", record.archiveOffset, L"a.jpg", &picture), kUnzipDone);
+  EXPECT_EQ(Content(picture), "secret");
 }
 
 TEST_F(Cupx, FailedSaveKeepsTheOldFile) {

@@ -30,3 +30,9 @@ bool WriteCupxPoints(CWpContainerBase& container, const std::wstring& path);
 // archiveOffset bytes) into the sink; a picture name with a folder part is
 // refused. The answers of UnzipMember.
 int ReadCupxPicture(const std::wstring& path, uint32_t archiveOffset, const std::wstring& picture, CStrm* sink);
+
+// Pictures stored enciphered (RC5, whole 8-byte blocks): the points archive
+// then carries their 16 key bytes as the member "PICS.KEY", which a save
+// keeps. False, and the key untouched, for plain pictures.
+inline constexpr uint32_t kCupxKeyBytes = 16;
+bool ReadCupxPictureKey(const std::wstring& path, uint8_t key[kCupxKeyBytes]);

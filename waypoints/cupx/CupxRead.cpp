@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "core/io/StrmHeap.h"
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr const char* kPointsMember = "POINTS.CUP";
+constexpr const char* kKeyMember = "PICS.KEY";
 
 bool IsPlainName(const std::wstring& name) {
   return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;
@@ -39,4 +41,18 @@ int ReadCupxPicture(const std::wstring& path, uint32_t archiveOffset, const std:
   const int result = UnzipMemberAnySeparator(zip, L"PICS/" + picture, sink, kCupxMostPictureBytes);
   ZipCloseRead(zip);
   return result;
+}
+
+bool ReadCupxPictureKey(const std::wstring& path, uint8_t key[kCupxKeyBytes]) {
+  ZipHandle zip = ZipOpenRead(path);
+  if (!zip) return false;
+  CStrmHeap stream;
+  const int result = UnzipMember(zip, kKeyMember, &stream, kCupxKeyBytes);
+  ZipCloseRead(zip);
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  stream.GetBuffer(&data, &size);
+  if (result != kUnzipDone || size != kCupxKeyBytes || !data) return false;
+  std::copy_n(data, kCupxKeyBytes, key);
+  return true;
 }

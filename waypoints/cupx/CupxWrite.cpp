@@ -30,10 +30,17 @@ bool CopyHead(const std::wstring& source, const std::wstring& target, uint64_t b
   return true;
 }
 
-bool AppendPointsArchive(const std::wstring& target, CStrm* cup) {
+// The key of enciphered pictures goes along: without it they could not be shown.
+bool AppendPointsArchive(const std::wstring& target, CStrm* cup, const uint8_t* key) {
   ZipHandle zip = ZipOpenAppend(target);
   if (!zip) return false;
-  const bool added = ZipAddStream(zip, "POINTS.CUP", cup) == kZipAdded;
+  bool added = ZipAddStream(zip, "POINTS.CUP", cup) == kZipAdded;
+  if (added && key) {
+    CStrmHeap keyStream;
+    uint32_t written = 0;
+    added = keyStream.Write(key, kCupxKeyBytes, &written) == 0 && written == kCupxKeyBytes &&
+            ZipAddStream(zip, "PICS.KEY", &keyStream) == kZipAdded;
+  }
   return ZipCloseWrite(zip) && added;
 }
 
@@ -45,9 +52,11 @@ bool WriteCupxPoints(CWpContainerBase& container, const std::wstring& path) {
   if (fileIndex < 0 || !container.GetLoadedFile(fileIndex, record) || record.archiveOffset == 0) return false;
   CStrmHeap cup;
   if (!container.WriteCup(&cup, fileIndex)) return false;
+  uint8_t key[kCupxKeyBytes];
+  const bool enciphered = ReadCupxPictureKey(path, key);
   const std::wstring temp = path + L".TMP";
   plat::DeleteFile(temp);  // left by a save that was cut off
-  const bool ok = CopyHead(path, temp, record.archiveOffset) && AppendPointsArchive(temp, &cup) &&
+  const bool ok = CopyHead(path, temp, record.archiveOffset) && AppendPointsArchive(temp, &cup, enciphered ? key : nullptr) &&
                   plat::ReplaceFileByMove(temp, path) == 0;
   if (!ok) plat::DeleteFile(temp);
   return ok;

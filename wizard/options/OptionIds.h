@@ -11,6 +11,7 @@ inline constexpr pageform::Templates kUiTemplates{142, 10015, 11015};
 
 // Files.
 inline constexpr int kWaypointFileField = 1026;
+inline constexpr int kWaypointFilePick = 1027;
 // Task options.
 inline constexpr int kTaskName = 1074;
 inline constexpr int kTaskTime = 1180;

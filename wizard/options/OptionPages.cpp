@@ -11,10 +11,12 @@
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
+#include "settings/ui/LanguageList.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/tasks/NamedTask.h"
+#include "wizard/app/FilePick.h"
 #include "wizard/app/WaypointFile.h"
 #include "wizard/options/OptionIds.h"
 #include "wizard/pages/Wizard.h"
@@ -42,6 +44,13 @@ CPageFiles::CPageFiles(CWizardSettings& settings) : m_settings(settings) {
 bool CPageFiles::OnInitDialogBody() {
   CVtxPropPage::OnInitDialogBody();
   SetDlgItemText(kWaypointFileField, m_settings.fileWaypoints);
+  return true;
+}
+
+bool CPageFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != kWaypointFilePick || HIWORD(wParam) != BN_CLICKED) return CVtxPropPage::OnCommand(wParam, lParam);
+  std::wstring path = GetDlgItem(kWaypointFileField)->GetWindowText();
+  if (PickWizardFile(this, path, kWaypointFilesPick)) SetDlgItemText(kWaypointFileField, path);
   return true;
 }
 
@@ -164,37 +173,36 @@ bool CPageTaskOptions::OnApply() {
 
 // ---- UI
 
-CPageUI::CPageUI(CWizardSettings& settings) : m_settings(settings) {
+CPageUI::CPageUI(CWizard& wizard) : m_wizard(wizard) {
   SetTemplate(kUiTemplates.portrait, kUiTemplates.landscape, kUiTemplates.tall);
 }
 
 bool CPageUI::OnInitDialogBody() {
   CVtxPropPage::OnInitDialogBody();
-  CheckDlgButton(kSheetCursors, m_settings.propSheetCursors ? BST_CHECKED : BST_UNCHECKED);
-  // One language is installed: the list shows it and stays disabled.
-  CComboBox* language = Combo(this, kLanguage);
-  language->AddString(L"English");
-  language->SetCurSel(0);
-  language->EnableWindow(false);
+  const CWizardSettings& settings = m_wizard.Settings();
+  CheckDlgButton(kSheetCursors, settings.propSheetCursors ? BST_CHECKED : BST_UNCHECKED);
+  FillLanguageList(*Combo(this, kLanguage));
   CComboBox* regional = Combo(this, kRegional);
   regional->SetItemData(regional->AddString(L" " + TranslatedText(45789, L"<Auto>")), 0);
   int selected = 0;
   for (const DateFormatRow& row : DateFormatRows()) {
     const int item = regional->AddString(TranslatedText(row.textId, row.name));
     regional->SetItemData(item, row.lcid);
-    if (static_cast<int32_t>(row.lcid) == m_settings.lcid) selected = item;
+    if (static_cast<int32_t>(row.lcid) == settings.lcid) selected = item;
   }
   regional->SetCurSel(selected);
   return true;
 }
 
 bool CPageUI::OnApply() {
-  m_settings.propSheetCursors = IsDlgButtonChecked(kSheetCursors) == BST_CHECKED;
+  CWizardSettings& settings = m_wizard.Settings();
+  settings.propSheetCursors = IsDlgButtonChecked(kSheetCursors) == BST_CHECKED;
+  if (ApplyChosenLanguage(*Combo(this, kLanguage), 45802, L"Fetchwing") == ELanguageChange::kNow) m_wizard.Restart();
   CComboBox* regional = Combo(this, kRegional);
   const int row = regional->GetCurSel();
   if (row >= 0) {
-    m_settings.lcid = static_cast<int32_t>(regional->GetItemData(row));
-    SetDateFormatLcid(static_cast<uint32_t>(m_settings.lcid));
+    settings.lcid = static_cast<int32_t>(regional->GetItemData(row));
+    SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
   }
   return CVtxPropPage::OnApply();
 }

@@ -17,6 +17,9 @@ class CPageFiles : public CVtxPropPage {
   bool OnInitDialogBody() override;
   bool OnApply() override;
 
+ protected:
+  bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+
  private:
   CWizardSettings& m_settings;
 };
@@ -37,15 +40,16 @@ class CPageTaskOptions : public CVtxPropPage {
   CWizard& m_wizard;
 };
 
-// Left and right switch the sheet's pages; the language and the regional format.
+// Left and right switch the sheet's pages; the language (another one
+// rebuilds the wizard's pages in it) and the regional format.
 class CPageUI : public CVtxPropPage {
  public:
-  explicit CPageUI(CWizardSettings& settings);
+  explicit CPageUI(CWizard& wizard);
   bool OnInitDialogBody() override;
   bool OnApply() override;
 
  private:
-  CWizardSettings& m_settings;
+  CWizard& m_wizard;
 };
 
 }  // namespace wizopt

@@ -18,7 +18,7 @@ namespace {
 using pageform::Kind;
 using pageform::Row;
 
-const Row kFilesRows[] = {{Kind::kEdit, kWaypointFileField, L"Waypoint file"}};
+const Row kFilesRows[] = {{Kind::kEdit, kWaypointFileField, L"Waypoint file", -1, kWaypointFilePick, L"..."}};
 const Row kTaskRows[] = {{Kind::kEdit, kTaskName, L"Name"},
                          {Kind::kComboEdit, kTaskTime, L"Task Time (minutes)"},
                          {Kind::kComboEdit, kTakeoffName, L"Takeoff"},
@@ -48,7 +48,7 @@ bool OpenOptionsSheet(CWizard& wizard, CWnd* parent, int startPage) {
   CPageUnits units(unitSettings, WizardUnits(), chosen, kUnitsTemplates);
   CPageFiles files(wizard.Settings());
   CPageTaskOptions task(wizard);
-  CPageUI ui(wizard.Settings());
+  CPageUI ui(wizard);
   CVtxPropSheet sheet(TranslatedText(32785, L" Options "), parent, static_cast<plat::UINT>(startPage), L"settings");
   sheet.AddPage(&units);
   sheet.AddPage(&files);

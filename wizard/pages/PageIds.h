@@ -38,6 +38,7 @@ inline constexpr int kRetrieving = 1029;
 inline constexpr int kListProgress = 1020;
 inline constexpr int kDeleteAll = 1012;
 inline constexpr int kSecure = 1013;
+inline constexpr int kFolderPick = 1009;
 
 // Progress page.
 inline constexpr int kStatus = 1023;
@@ -62,6 +63,7 @@ inline constexpr int kLoadTask = 1012;
 inline constexpr int kCupPrompt = 1028;
 inline constexpr int kCupFile = 1003;
 inline constexpr int kCodeAsName = 1012;
+inline constexpr int kCupBrowse = 1019;
 
 // Messages of the pages.
 inline constexpr plat::UINT kMsgOpen = 0x470;         // flag: only when the interface changed

@@ -42,6 +42,10 @@ DialogTemplate Page(int id, const wchar_t* caption, int cy, Items items) {
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, caption, kWidth, cy, std::move(items));
 }
 
+DialogItemTemplate Button(int id, int x, int y, int cx, const wchar_t* text) {
+  return {id, L"BUTTON", text, x, y, cx, 12, kTab | BS_PUSHBUTTON, 0};
+}
+
 Items ConnectItems() {
   return {Label(2, 2, kRight, L"Device type"),
           Combo(kDeviceList, 2, 11, kRight, CBS_DROPDOWNLIST),
@@ -59,7 +63,8 @@ Items ConnectItems() {
 
 Items FlightItems() {
   return {Label(2, 2, kRight, L"Save flights to folder"),
-          Combo(kFolder, 2, 11, kRight, CBS_DROPDOWN | CBS_AUTOHSCROLL),
+          Combo(kFolder, 2, 11, kRight - 18, CBS_DROPDOWN | CBS_AUTOHSCROLL),
+          Button(kFolderPick, kRight - 14, 11, 16, L"..."),
           List(kFlightList, 2, 26, kRight, 90, 0),
           Label(2, 118, kRight, L"Retrieving flights ...", kRetrieving),
           Bar(kListProgress, 2, 128, kRight),
@@ -74,9 +79,6 @@ Items ProgressItems() {
           Label(2, 60, kRight, L"", kNextAction, 30)};
 }
 
-DialogItemTemplate Button(int id, int x, int y, int cx, const wchar_t* text) {
-  return {id, L"BUTTON", text, x, y, cx, 12, kTab | BS_PUSHBUTTON, 0};
-}
 
 Items PilotItems() {
   struct SField {
@@ -106,10 +108,11 @@ Items TaskItems() {
 }
 
 Items CupFileItems() {
-  return {Group(2, 2, kRight, 44, L"Select"),
+  return {Group(2, 2, kRight, 58, L"Select"),
           Label(6, 12, kRight - 8, L"", kCupPrompt),
           Combo(kCupFile, 6, 24, kRight - 8, CBS_DROPDOWN | CBS_AUTOHSCROLL),
-          Check(kCodeAsName, 2, 52, kRight, L"Use code as waypoint name")};
+          Button(kCupBrowse, kRight - 52, 40, 50, L"Browse"),
+          Check(kCodeAsName, 2, 66, kRight, L"Use code as waypoint name")};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/window/window.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/save/UploadChecks.h"
+#include "wizard/app/FilePick.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageMessages.h"
 #include "wizard/pages/Wizard.h"
@@ -62,6 +63,10 @@ void FillCombo(HWND combo, const std::vector<std::wstring>& history) {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CWizPageCupFile, CWizardPage)
+  ON_COMMAND(kCupBrowse, OnBrowse)
+END_MESSAGE_MAP()
+
 CWizPageCupFile::CWizPageCupFile(CWizard& wizard) : CWizardPage(wizard, kCupFileTemplate, L"Download") {}
 
 std::wstring CWizPageCupFile::CupName(const std::wstring& typed, bool download) {
@@ -97,6 +102,14 @@ void CWizPageCupFile::OnKillActive() {
     settings.codeAsName = IsDlgButtonChecked(kCodeAsName) == BST_CHECKED;
     m_wizard.UploadWaypoints().GetNameFormat().useCode = settings.codeAsName;
   }
+}
+
+// A download is saved (the file may be new), an upload is opened.
+void CWizPageCupFile::OnBrowse() {
+  CWnd* combo = GetDlgItem(kCupFile);
+  std::wstring path = combo->GetWindowText();
+  const SWizardFilePick destination{45805, L"CUP Files", L"%s|*.cup|%s|*.*||", L"cup", true};
+  if (PickWizardFile(this, path, m_download ? destination : kWaypointFilesPick)) combo->SetWindowText(path);
 }
 
 // The page's own text decides; the progress page follows only when it passes.

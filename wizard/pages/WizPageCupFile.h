@@ -20,6 +20,9 @@ class CWizPageCupFile : public CWizardPage {
   static std::wstring CupName(const std::wstring& typed, bool download);
 
  private:
+  void OnBrowse();
+  DECLARE_MESSAGE_MAP()
+
   bool CheckDestination();
   bool CheckSource();
 

@@ -12,6 +12,7 @@
 #include "platform/ui/window/window.h"
 #include "drivers/host/flights/DeviceFileName.h"
 #include "drivers/host/jobs/DevJobs.h"
+#include "wizard/app/FilePick.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageMessages.h"
 #include "wizard/pages/Wizard.h"
@@ -22,6 +23,7 @@ using namespace wizui;
 
 BEGIN_MESSAGE_MAP(CWizPageFlights, CWizardPage)
   ON_NOTIFY(LVN_COLUMNCLICK, kFlightList, OnColumnClick)
+  ON_COMMAND(kFolderPick, OnPickFolder)
 END_MESSAGE_MAP()
 
 namespace {
@@ -205,4 +207,13 @@ void CWizPageFlights::OnNextPage(int& index) {
   m_wizard.Settings().PushFolder(folder);
   m_wizard.SetSelectedFlights(std::move(rows));
   index = kPageProgress;
+}
+
+// An IGC file chosen in the file dialog gives the folder it lies in.
+void CWizPageFlights::OnPickFolder() {
+  CWnd* combo = GetDlgItem(kFolder);
+  std::wstring path = combo->GetWindowText();
+  if (!PickWizardFile(this, path, SWizardFilePick{45803, L"IGC Files", L"%s|*.igc|%s|*.*||", L"igc", false})) return;
+  const size_t slash = path.find_last_of(L'\\');
+  combo->SetWindowText(slash == std::wstring::npos ? path : path.substr(0, slash));
 }

@@ -28,6 +28,7 @@ class CWizPageFlights : public CWizardPage {
   std::vector<CFlightRow> SelectedRows() const;
   bool ConfirmReplacing(const std::wstring& folder, const std::vector<CFlightRow>& rows);
   void OnColumnClick(plat::NMHDR* header, plat::LRESULT* result);
+  void OnPickFolder();
   DECLARE_MESSAGE_MAP()
 
   std::vector<CFlightRow> m_rows;  // in the list's order

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cwctype>
 
+#include "app/ui/shell/Gesture.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "core/geo/Geodesy.h"
 #include "core/locale/Localization.h"
 #include "core/settings/GlobalXmlStore.h"
 #include "dialogs/app/task/TaskCopyDlg.h"
+#include "dialogs/app/task/TaskPointDlg.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/message_queue.h"
@@ -32,6 +34,7 @@ using namespace wizui;
 BEGIN_MESSAGE_MAP(CWizPageTask, CWizardPage)
   ON_MESSAGE(kMsgRefreshTask, OnRefresh)
   ON_COMMAND(kInsertPoint, OnInsert)
+  ON_COMMAND(kEditPoint, OnEdit)
   ON_COMMAND(kDeletePoint, OnDelete)
   ON_COMMAND(kLoadTask, OnLoad)
 END_MESSAGE_MAP()
@@ -65,8 +68,6 @@ void CWizPageTask::OnInitPage() {
   list->GetClientRect(&client);
   list->InsertColumn(0, L"#", LVCFMT_LEFT, client.Width() / 6);
   list->InsertColumn(1, TranslatedText(45139, L"Point"), LVCFMT_LEFT, client.Width() * 5 / 6 - 2);
-  // Editing a point needs the point editor of the wizard's build.
-  GetDlgItem(kEditPoint)->EnableWindow(false);
 }
 
 void CWizPageTask::OnSetActive(bool again) {
@@ -167,11 +168,36 @@ void CWizPageTask::OnInsert() {
   Refresh();
 }
 
+// The point editor on the selected point; without one (or on the empty last
+// row) on a new point at the end.
+void CWizPageTask::OnEdit() {
+  CNamedTask& task = m_wizard.Task();
+  int row = SelectedRow();
+  if (row < 0 || row >= task.GetCount()) {
+    CTaskRunPoint* point = CTaskRunPoint::Alloc();
+    task.AddPoint(point);
+    point->Release();
+    row = task.GetCount() - 1;
+  }
+  m_keysOff = true;
+  {
+    CTaskPointDlg editor(this, row, nullptr, &m_wizard.EditedTask());
+    editor.DoModal();
+  }
+  m_keysOff = false;
+  m_typed.clear();
+  Refresh();
+  ListOf(this)->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 void CWizPageTask::OnDelete() {
   const int row = SelectedRow();
   CNamedTask& task = m_wizard.Task();
   if (row < 0 || row >= task.GetCount()) return;
-  if (!AskYesNo(TranslatedText(45141, L"Delete point?"))) return;
+  m_keysOff = true;
+  const bool yes = AskYesNo(TranslatedText(45141, L"Delete point?"));
+  m_keysOff = false;
+  if (!yes) return;
   task.RemoveAt(row);
   Refresh();
 }
@@ -179,7 +205,10 @@ void CWizPageTask::OnDelete() {
 // A stored task (a route of the waypoint file) becomes the declared task.
 void CWizPageTask::OnLoad() {
   CTaskCopyDlg chooser(this);
-  if (chooser.DoModal() == IDOK) {
+  m_keysOff = true;
+  const bool ok = chooser.DoModal() == IDOK;
+  m_keysOff = false;
+  if (ok) {
     if (CRteBase* route = chooser.GetChosenRoute()) {
       m_wizard.Task().CopyRoute(*route);
       route->Unlock(ITF_LOCK_SHARED);
@@ -271,7 +300,14 @@ bool CWizPageTask::OnKeyDown(unsigned key, int repeat) {
 
 bool CWizPageTask::PreTranslateMessage(MSG* msg) {
   const bool ours = msg->hwnd == m_hWnd || (msg->hwnd && IsChild(m_hWnd, msg->hwnd));
-  if (ours && IsWindowVisible()) {
+  // A held press on a row (the list selects it first) edits that point.
+  if (ours && !m_keysOff && msg->message == WM_LBUTTONDOWN && msg->hwnd == ListOf(this)->m_hWnd) {
+    DispatchMessage(msg);
+    if (IsWindow(msg->hwnd) && RecognizeTapAndHold(msg->hwnd, GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam), false))
+      PostMessage(WM_COMMAND, kEditPoint, 0);
+    return true;
+  }
+  if (ours && IsWindowVisible() && !m_keysOff) {
     if (msg->message == WM_KEYDOWN && OnKeyDown(static_cast<unsigned>(msg->wParam), std::max(1, static_cast<int>(msg->lParam & 0xFFFF))))
       return true;
     if (msg->message == WM_KEYUP) {

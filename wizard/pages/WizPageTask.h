@@ -34,6 +34,7 @@ class CWizPageTask : public CWizardPage {
  private:
   plat::LRESULT OnRefresh(plat::WPARAM, plat::LPARAM);
   void OnInsert();
+  void OnEdit();
   void OnDelete();
   void OnLoad();
   DECLARE_MESSAGE_MAP()
@@ -55,4 +56,5 @@ class CWizPageTask : public CWizardPage {
   int m_matched = -1;
   int m_matchedRow = -1;
   CTaskRunPoint m_kept;  // the point as it was before the pilot typed
+  bool m_keysOff = false;  // a dialog of the page is open
 };

@@ -2,6 +2,7 @@
 
 #include "app/ui/shell/ShellUtils.h"
 #include "drivers/host/DeviceDllList.h"
+#include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/cwnd.h"
 #include "platform/ui/window/window.h"
@@ -9,7 +10,7 @@
 #include "drivers/host/jobs/DevJobThread.h"
 #include "drivers/host/jobs/DevJobs.h"
 #include "waypoints/container/WpContainer.h"
-#include "waypoints/tasks/NamedTask.h"
+#include "waypoints/tasks/ActiveTask.h"
 #include "wizard/files/CardCopy.h"
 #include "wizard/pages/WizPageConnect.h"
 #include "wizard/pages/WizPageCupFile.h"
@@ -28,7 +29,7 @@ CWizard::CWizard(CWnd* frame, CWizardSettings& settings, CDeviceDllList& drivers
       m_settings(settings),
       m_drivers(drivers),
       m_selected(std::make_unique<std::vector<CFlightRow>>()),
-      m_task(std::make_unique<CNamedTask>()),
+      m_task(std::make_unique<CActiveTask>()),
       m_uploadWaypoints(std::make_unique<CWpContainerBase>()),
       m_uploadRoutes(std::make_unique<CRteContainerBase>(m_uploadWaypoints.get())) {}
 
@@ -41,9 +42,13 @@ CWizard::~CWizard() {
   FreePages();
 }
 
-void CWizard::FreePages() {
+void CWizard::FreePageWindows() {
   for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it)
     if (*it && IsWindow((*it)->m_hWnd)) (*it)->DestroyWindow();
+}
+
+void CWizard::FreePages() {
+  FreePageWindows();
   m_pages.clear();
 }
 
@@ -90,6 +95,12 @@ int CWizard::RunPages() {
       return 2;
     }
     page->OnKillActive();
+    if (m_restart) {
+      m_restart = false;
+      FreePageWindows();
+      previous = nullptr;
+      continue;
+    }
     previous = page;
     const int next = Decide(*page);
     if (next < 0) break;
@@ -130,6 +141,8 @@ int CWizard::Decide(CWizardPage& page) {
   return index;
 }
 
+CNamedTask& CWizard::Task() { return *m_task; }
+
 CWizardPage* CWizard::GetCurrentPage() const { return GetPage(m_current); }
 
 CWizardPage* CWizard::GetPage(int index) const {
@@ -158,6 +171,26 @@ bool CWizard::CancelJob() { return m_slot.Cancel(PumpUiMessages); }
 void CWizard::FrameClosing() {
   m_frameGone = true;
   if (CWizardPage* page = GetCurrentPage(); page && IsWindow(page->m_hWnd)) page->EndModalLoop(0);
+}
+
+void CWizard::SuspendDevice() {
+  CancelJob();
+  m_device.Unload();
+}
+
+void CWizard::ResumeDevice() {
+  CWizardPage* connect = GetPage(kPageConnect);
+  if (!connect || !IsWindow(connect->m_hWnd)) return;
+  const HWND list = GetDlgItem(connect->m_hWnd, kDeviceList);
+  connect->PostMessage(WM_COMMAND, MAKEWPARAM(kDeviceList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void CWizard::Restart() {
+  CWizardPage* page = GetCurrentPage();
+  if (!page || !IsWindow(page->m_hWnd)) return;
+  m_restart = true;
+  page->EnableNext(true);
+  page->PostMessage(WM_COMMAND, kNext, 0);
 }
 
 const std::vector<CFlightRow>& CWizard::SelectedFlights() const { return *m_selected; }

@@ -13,6 +13,7 @@
 #include "drivers/host/jobs/DevJobSink.h"
 #include "drivers/host/jobs/DevJobSlot.h"
 
+class CActiveTask;
 class CDevJobThread;
 class CNamedTask;
 class CRteContainerBase;
@@ -53,6 +54,14 @@ class CWizard : public IDevJobSink {
 
   // The frame closes: the shown page's loop ends.
   void FrameClosing();
+  // A library is one device per process: someone else about to load one
+  // first has the wizard let go of its own; afterwards the connection page's
+  // choice is loaded and opened again.
+  void SuspendDevice();
+  void ResumeDevice();
+  // The pages are made again from their templates (in another language),
+  // the shown page first: it ends as with Next and is shown again.
+  void Restart();
 
   CDeviceDll& Device() { return m_device; }
   CDeviceDllList& Drivers() { return m_drivers; }
@@ -62,8 +71,9 @@ class CWizard : public IDevJobSink {
   const std::vector<CFlightRow>& SelectedFlights() const;
   void SetSelectedFlights(std::vector<CFlightRow> rows);
 
-  // The one task of the declaration pages.
-  CNamedTask& Task() { return *m_task; }
+  // The one task of the declaration pages; as the task point editor takes it.
+  CNamedTask& Task();
+  CActiveTask& EditedTask() { return *m_task; }
   // What an upload sends: the waypoint file the pilot chose, with its routes.
   CWpContainerBase& UploadWaypoints() { return *m_uploadWaypoints; }
 
@@ -74,6 +84,7 @@ class CWizard : public IDevJobSink {
 
  protected:
   void FreePages();
+  void FreePageWindows();
   void AddPage(std::unique_ptr<CWizardPage> page);
 
  private:
@@ -87,12 +98,13 @@ class CWizard : public IDevJobSink {
   int m_current = 0;
   int m_currentAction = 0;
   bool m_frameGone = false;
+  bool m_restart = false;
   CDeviceDll m_device;
   CDevJobSlot m_slot;
   std::unique_ptr<CDevJobThread> m_worker;
   std::atomic<plat::HWND> m_target{nullptr};  // the shown page's window; set by the UI thread
   std::unique_ptr<std::vector<CFlightRow>> m_selected;
-  std::unique_ptr<CNamedTask> m_task;
+  std::unique_ptr<CActiveTask> m_task;
   std::unique_ptr<CWpContainerBase> m_uploadWaypoints;
   std::unique_ptr<CRteContainerBase> m_uploadRoutes;
 };

@@ -192,6 +192,18 @@ bool CPilotScript::RunNext() {
 }
 
 // A stroke from the control's centre, in four moves, as a finger draws it.
+void CPilotScript::HoldRow(const std::string& arg) {
+  int id = 0, row = 0;
+  if (std::sscanf(arg.c_str(), "%d %d", &id, &row) != 2) return Fail("hold-row wants ID ROW");
+  HWND list = id > 0 ? CTestDriver::Control(id) : nullptr;
+  RECT r{LVIR_BOUNDS, 0, 0, 0};
+  if (!list || !IsWindowVisible(list) || !SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)))
+    return Fail("the active dialog shows no row " + std::to_string(row) + " in list " + std::to_string(id));
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &centre);
+  HoldScreen(centre.x, centre.y);
+}
+
 void CPilotScript::DragControl(const std::string& arg) {
   int id = 0, dx = 0, dy = 0;
   if (std::sscanf(arg.c_str(), "%d %d %d", &id, &dx, &dy) != 3) return Fail("drag wants ID DX DY");
@@ -265,7 +277,8 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
     HWND control = FindShownControl(Utf8ToWide(arg));
     return control && IsWindowEnabled(control);
   }
-  if (verb == "set" || verb == "select" || verb == "check" || verb == "drag") return CTestDriver::ActiveDialog() != nullptr;
+  if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row")
+    return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }
 
@@ -286,6 +299,8 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     else HoldScreen(x, y);
   } else if (verb == "drag") {
     DragControl(arg);
+  } else if (verb == "hold-row") {
+    HoldRow(arg);
   } else if (verb == "key") {
     const unsigned long code = std::strtoul(arg.c_str(), nullptr, 0);
     if (code == 0 || code > 0xFF) return Fail("no such key code");

@@ -22,6 +22,7 @@
 //   wait-enabled TEXT  until the active dialog shows the control TEXT enabled
 //   shot FILE.png      the screen as a picture
 //   hold X Y           a tap-and-hold at screen pixel X, Y
+//   hold-row ID ROW    a tap-and-hold on row ROW of the active dialog's list ID
 // Each program adds its own (a derived class). A step that waits more than
 // 90 s in vain, or a message box in the way of a step that does not answer
 // one, fails the script: the box is cancelled and the main window closed.
@@ -67,6 +68,7 @@ class CPilotScript {
  private:
   void SetControl(const std::string& verb, const std::string& arg);
   void DragControl(const std::string& arg);
+  void HoldRow(const std::string& arg);
   bool Ready(const std::string& verb, const std::string& arg);
   void Do(const std::string& verb, const std::string& arg);
 

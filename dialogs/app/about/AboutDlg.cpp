@@ -26,7 +26,8 @@ void RegisterAboutTemplates() {
   RegisterDialogTemplate(AboutTemplate(11001, 150));
 }
 
-CAboutDlg::CAboutDlg(CWnd* parent) : CVtxDialog(100, parent, L"about") {
+CAboutDlg::CAboutDlg(CWnd* parent, std::wstring product)
+    : CVtxDialog(100, parent, L"about"), m_product(std::move(product)) {
   SetTemplate(100, 10001, 11001);
   SetHideKeyboardButton(true);  // nothing to type here
   SetAutoClose(0, false);
@@ -34,6 +35,6 @@ CAboutDlg::CAboutDlg(CWnd* parent) : CVtxDialog(100, parent, L"about") {
 
 bool CAboutDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  SetDlgItemText(kAboutVersionId, GetProductVersionLine());
+  SetDlgItemText(kAboutVersionId, m_product.empty() ? GetProductVersionLine() : GetProductVersionLine(m_product));
   return true;
 }

@@ -135,9 +135,9 @@ void RegisterTaskPointTemplates() {
                                   MenuItemTemplate{L"  Keyb  ", ID_KEYBOARD, 0, {}}});
 }
 
-CTaskPointDlg::CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter)
+CTaskPointDlg::CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter, CActiveTask* task)
     : CVtxDialog(194, parent, L"taskpoint"),
-      m_task(GetEditTask()),
+      m_task(task ? *task : GetEditTask()),
       m_index(index),
       m_filter(filter),
       m_nameEdit(std::make_unique<CTaskPointNameEdit>(*this)) {

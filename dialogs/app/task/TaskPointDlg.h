@@ -40,8 +40,9 @@ enum TaskPointControl : int {
 
 class CTaskPointDlg : public CVtxDialog {
  public:
-  // filter: the go-to chooser's (the task editor's), may be null.
-  CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter = nullptr);
+  // filter: the go-to chooser's (the task editor's), may be null; task: the
+  // task whose point is edited (null: the edit task).
+  CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter = nullptr, CActiveTask* task = nullptr);
   ~CTaskPointDlg() override;
   // The shown point, referenced and share-locked for the caller; null for none.
   CTaskRunPoint* SharedPoint();

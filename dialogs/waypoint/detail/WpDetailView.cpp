@@ -10,6 +10,7 @@
 #include "core/lists/StrList.h"
 #include "core/style/ScreenScale.h"
 #include "dialogs/waypoint/detail/WpDetailPage.h"
+#include "igc/security/Rc5.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/paint.h"
@@ -26,6 +27,25 @@ using namespace plat;
 namespace {
 
 constexpr uint32_t kBlinkMs = 2000;
+
+// Every whole 8-byte block deciphered in place; a last partial block stays.
+void DecipherPicture(CStrmHeap& stream, const uint8_t key[kCupxKeyBytes]) {
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (stream.GetBuffer(&data, &size) != 0 || !data) return;
+  SRc5Keys keys;
+  Rc5SetKey(keys, key);
+  for (uint32_t at = 0; at + 8 <= size; at += 8) {
+    uint32_t block[2];
+    for (int w = 0; w < 2; ++w) {
+      const uint8_t* b = data + at + 4 * w;
+      block[w] = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    Rc5DecryptBlock(keys, block, block);
+    for (int w = 0; w < 2; ++w)
+      for (int k = 0; k < 4; ++k) data[at + 4 * w + k] = uint8_t(block[w] >> (8 * k));
+  }
+}
 constexpr double kLeastZoom = 0.01;
 constexpr int kIconTop = 5;
 
@@ -125,6 +145,8 @@ void CWpDetailView::LoadPicture() {
   if (!GetWpContainer()->GetLoadedFile(m_point->fileIndex, file) || file.archiveOffset == 0) return;
   CStrmHeap stream;
   if (ReadCupxPicture(file.path, file.archiveOffset, name, &stream) != kUnzipDone) return;
+  uint8_t key[kCupxKeyBytes];
+  if (ReadCupxPictureKey(file.path, key)) DecipherPicture(stream, key);
   const size_t dot = name.find_last_of(L'.');
   const std::wstring extension = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
   std::unique_ptr<CDibImage> picture = DecodeImageByExtension(extension.c_str(), &stream, 0);

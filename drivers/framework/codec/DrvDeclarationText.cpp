@@ -18,23 +18,6 @@
 #include "waypoints/zone/OzBase.h"
 
 namespace {
-// A zone's text without key and index: "Z=0," cut from the one-line form.
-std::wstring ZoneText(const COzBase& zone, CUnitConverter& units) {
-  const std::wstring line = zone.FormatCup(nullptr, 0, units, L"Z");
-  return line.substr(line.find(L',') + 1);
-}
-
-// The three parts of a zone text: shape, speed and centre.
-CDeclarationTask::SZoneText ZoneParts(const std::wstring& text, bool withCentre) {
-  CDeclarationTask::SZoneText parts;
-  const size_t speed = text.find(L",SpeedStyle=");
-  size_t centre = text.find(L",Lat=");
-  if (centre == std::wstring::npos) centre = text.find(L",Lon=");
-  parts.shape = text.substr(0, speed);
-  if (speed != std::wstring::npos) parts.speed = text.substr(speed + 1, centre == std::wstring::npos ? centre : centre - speed - 1);
-  if (withCentre && centre != std::wstring::npos) parts.centre = text.substr(centre);
-  return parts;
-}
 
 // A declaration's points: take-off, the task's points, landing.
 class CDrvDeclarationTask : public CDeclarationTask {
@@ -59,7 +42,7 @@ class CDrvDeclarationTask : public CDeclarationTask {
     if (text.empty() && !allZones) return false;
     COzBase parsed;
     if (!text.empty()) parsed.ParseCup(true, text, units);
-    zone = ZoneParts(ZoneText(parsed, units), withCentre);
+    zone = DeclarationZoneParts(parsed, units, withCentre);
     return true;
   }
   std::wstring FormatOptions(CUnitConverter&) override { return {}; }
@@ -118,7 +101,7 @@ class CDrvDeclarationLink : public CIgcTaskLink {
     COzBase zone;
     if (!clearFirst && !kept.empty()) zone.ParseCup(true, kept, units);
     zone.ParseCup(clearFirst, line, units);
-    kept = ZoneText(zone, units);
+    kept = DeclarationZoneText(zone, units);
   }
   void ParseOptions(const std::wstring&, bool, CUnitConverter&) override {}
   void SetName(const std::wstring& name) override { m_d.taskName = name; }
