@@ -356,7 +356,6 @@ void CFlightPropertiesDlg::Step(int button) {
 }
 
 bool CFlightPropertiesDlg::Store() {
-  CUnitConverter& units = Units();
   bool invalid = false;
   const bool automatic = GetDlgItem(kFpAutoQnh)->IsWindowEnabled() && IsDlgButtonChecked(kFpAutoQnh) == BST_CHECKED;
   if (!automatic) {
