@@ -212,10 +212,13 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
   const std::string details = Dialog(output, "filedetails");
   mvtest::Groups takeoff, distance;
   ASSERT_TRUE(mvtest::Search(output, "take-off ([0-9]{2}:[0-9]{2}):[0-9]{2} UTC", &takeoff)) << output;
-  ASSERT_TRUE(mvtest::Search(output, "optimised distance ([0-9]+)\\.[0-9] km", &distance)) << output;
+  ASSERT_TRUE(mvtest::Search(output, "optimised distance ([0-9]+\\.[0-9]) km", &distance)) << output;
   EXPECT_TRUE(Has(details, "Takeoff: " + takeoff[1] + " @ ")) << details;
   EXPECT_TRUE(Has(details, "Landing: ")) << details;
-  EXPECT_TRUE(Has(details, "distance: " + distance[1] + "km")) << details;
+  // Whole kilometres there, rounded.
+  mvtest::Groups shown;
+  ASSERT_TRUE(mvtest::Search(details, "Legs: [0-9], distance: ([0-9]+)km", &shown)) << details;
+  EXPECT_NEAR(std::stod(shown[1]), std::stod(distance[1]), 0.5) << details;
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
