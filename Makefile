@@ -1,8 +1,5 @@
 # The two set-up commands: `make run` and `make test`. Both install what they need.
 JOBS ?= $(shell nproc)
-# Many tests mostly wait (serial timeouts, programs run in real time): twice as
-# many tests as cores at once keep the cores busy.
-TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
 GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
@@ -46,7 +43,7 @@ $(ASAN)/build.ninja: Makefile | bootstrap
 
 test: bootstrap $(ASAN)/build.ninja
 	@cmake --build $(ASAN) -j $(JOBS)
-	@cd $(ASAN) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
+	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The threaded suites under ThreadSanitizer (not part of CI).
 tsan: bootstrap

@@ -888,6 +888,13 @@ TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTh
   EXPECT_TRUE(Has(output, "profile saved as an empty template")) << output;
   EXPECT_FALSE(Has(Profile(), "DRAGLIMIT")) << Profile();
 
+  // The defaults open the flight's statistics at the sample's landing, a
+  // dialog this script does not expect: that one setting is put back.
+  std::string empty = Profile();
+  const size_t end = empty.rfind("</CONFIG>");
+  ASSERT_NE(end, std::string::npos) << empty;
+  empty.insert(end, "<HARDWARE><DISPLAYSTATONFLIGHTFINISH>0</DISPLAYSTATONFLIGHTFINISH></HARDWARE>\n");
+  std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << empty;
   output = Run(OpenPage("User interface") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(Printed(output), "  Drag limit\n  12\n")) << output;
