@@ -91,6 +91,9 @@ class CJovLink {
   bool Cancelled() const { return m_cancel; }
 
  private:
+  // A check of an answer failed: the next exchange purges in full. kErrChecksum.
+  int Mismatch();
+  void ChangeRate(int rate);
   int ReadConfig();
   int ReadDirectory();
   int ReadWaypointMemory();
@@ -103,6 +106,8 @@ class CJovLink {
   DrvProgressCallback m_callback = nullptr;
   AskYesNo m_ask = nullptr;
   bool m_cancel = false;
+  // The last exchange's answer came whole and nothing found it wrong (see cmdx::STiming).
+  bool m_inStep = false;
   int m_phase = kProgressFlight;
   std::string m_serial, m_pilot, m_glider, m_competitionId;
   std::vector<uint8_t> m_config;

@@ -89,7 +89,7 @@ int CJovLink::UploadWaypoints() {
   if (rc != 0) {
     uint8_t answer[50];
     Transfer("bau 6\r", answer, sizeof answer, 1000, 3);
-    m_port->ChangeSerialSpeed(kTextRate, nullptr);
+    ChangeRate(kTextRate);
   }
   const size_t count = m_tables.waypoints.size();
   for (size_t i = 0; rc == 0 && i < count; ++i) {
