@@ -33,11 +33,6 @@ inline constexpr int kTextRate = 4800, kBinaryRate = 57600;
 // The configuration record (payload of "x"): 106 bytes.
 inline constexpr size_t kConfigSize = 106;
 
-// The recorder's answer to a question the host would put to the pilot;
-// false = No. The library has no window of its own: it answers No unless the
-// host sets another.
-using AskYesNo = bool (*)(const std::string& question);
-
 class CJovLink {
  public:
   CJovLink();
@@ -46,7 +41,6 @@ class CJovLink {
   CJovLink& operator=(const CJovLink&) = delete;
 
   void SetProgress(DrvProgressCallback callback) { m_callback = callback; }
-  void SetAsk(AskYesNo ask) { m_ask = ask; }
   int Open(const std::wstring& portText);
   int Close();
   bool IsOpen() const;
@@ -104,7 +98,6 @@ class CJovLink {
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
   DrvProgressCallback m_callback = nullptr;
-  AskYesNo m_ask = nullptr;
   bool m_cancel = false;
   // The last exchange's answer came whole and nothing found it wrong (see cmdx::STiming).
   bool m_inStep = false;
