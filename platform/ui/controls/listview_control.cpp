@@ -386,9 +386,12 @@ LRESULT ListViewControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: Measure(); return 0;
     case WM_WINDOWPOSCHANGED: Measure(); return Default(msg, wParam, lParam);
     case WM_SETFONT: {
+      // An owner-drawn list's rows are measured by its owner when it asks.
       const LRESULT result = Default(msg, wParam, lParam);
-      Measure();
-      Redraw();
+      if (!(Style() & LVS_OWNERDRAWFIXED)) {
+        Measure();
+        Redraw();
+      }
       return result;
     }
     case LVM_GETITEMCOUNT: return Count();
