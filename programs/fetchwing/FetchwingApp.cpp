@@ -158,6 +158,7 @@ int CFetchwingApp::Run() {
   WizardSplashStatus(45323, L"Loading devices...");
   drivers.ScanAll();
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
+  frame->OfferDriverBoxes();
   LoadWizardWaypoints(settings.fileWaypoints);
   frame->PostMessage(WM_FW_START);
 
@@ -188,6 +189,7 @@ int CFetchwingApp::Run() {
   }
   plat::SetIdleHook(nullptr);
   m_uiThread = 0;
+  CWizardFrame::WithdrawDriverBoxes();
 
   settings.Save(store);
   SaveWizardUnits(store, units);
