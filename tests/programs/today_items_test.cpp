@@ -33,33 +33,39 @@ class TodayItems : public mvtest::WizardRun {
     m_output = run.Output();
   }
 
-  // The Today screen on the root, without registering anything itself; a tap at y.
-  std::string TapOnTheTodayScreen(int y) {
+  // The Today screen on the root, without registering anything itself, running the steps.
+  std::string OnTheTodayScreen(const std::string& steps) {
     fs::remove(Host("ran.txt"));
     const std::string script = Host("today.script");
-    std::ofstream(script) << "tap 100 " << y << "\n";
+    std::ofstream(script) << steps;
     mvtest::CProgramRun host({"--root", m_root, "--headless", "--script", script},
                              mvtest::BinaryDir() + "/tools/today-host/today-host");
     EXPECT_EQ(host.Finish(), 0) << host.Output();
+    return host.Output();
+  }
+
+  // A tap at y: what the started program wrote.
+  std::string TapOnTheTodayScreen(int y) {
+    m_hostOutput = OnTheTodayScreen("tap 100 " + std::to_string(y) + "\n");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(Host("ran.txt")) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    m_hostOutput = host.Output();
     return ReadHostFile("ran.txt");
   }
 
+  // Enabled, with options, and its library.
   bool ItemKey(const std::wstring& item, std::wstring& dll) {
     plat::RegKey key;
-    uint32_t enabled = 0, options = 9;
+    uint32_t enabled = 0, options = 0;
     return key.Open(plat::RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Today\\Items\\" + item) == 0 &&
            key.QueryDword(L"Enabled", enabled) == 0 && enabled == 1 && key.QueryDword(L"Options", options) == 0 &&
-           options == 0 && key.QueryString(L"DLL", dll) == 0;
+           options == 1 && key.QueryString(L"DLL", dll) == 0;
   }
 
   std::string m_hostOutput;
 };
 
-TEST_F(TodayItems, EachProgramRegistersItsItemAndATapStartsThatProgram) {
+TEST_F(TodayItems, EachProgramRegistersItsItemATapStartsThatProgramAndAHoldOpensItsOptions) {
   InstallItemLibraries();
   ASSERT_EQ(Run({"exit"}), 0) << m_output;
   EXPECT_NE(m_output.find("Today item registered"), std::string::npos) << m_output;
@@ -80,6 +86,14 @@ TEST_F(TodayItems, EachProgramRegistersItsItemAndATapStartsThatProgram) {
   EXPECT_EQ(TapOnTheTodayScreen(10), "1 " + Host("Program Files/mVentora/fetchwing") + "\n");
   EXPECT_NE(m_hostOutput.find("2 items"), std::string::npos) << m_hostOutput;
   EXPECT_EQ(TapOnTheTodayScreen(30), "1 " + Host("Program Files/mVentora/mventora") + "\n");
+
+  // Held instead of tapped: the item's options, not its program.
+  const std::string held = OnTheTodayScreen(
+      "hold 100 10\nrelease 100 10\nwait-dialog Dialog\nsoftkey 1\n"
+      "hold 100 30\nrelease 100 30\nwait-dialog Dialog\nsoftkey 2\n");
+  EXPECT_NE(held.find("options of \"Fetchwing\" ended: 1"), std::string::npos) << held;
+  EXPECT_NE(held.find("options of \"Ventora Voviva\" ended: 2"), std::string::npos) << held;
+  EXPECT_FALSE(fs::exists(Host("ran.txt"))) << "no program started\n" << held;
 }
 
 TEST_F(TodayItems, WithoutTheLibraryOrWithRegisteringOffThereIsNoItem) {
