@@ -53,19 +53,19 @@ class TodayItems : public mvtest::WizardRun {
     return ReadHostFile("ran.txt");
   }
 
-  // Enabled, with options, and its library.
+  // Enabled, with Options 0 (the Today screen offers no options for it), and its library.
   bool ItemKey(const std::wstring& item, std::wstring& dll) {
     plat::RegKey key;
     uint32_t enabled = 0, options = 0;
     return key.Open(plat::RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Today\\Items\\" + item) == 0 &&
            key.QueryDword(L"Enabled", enabled) == 0 && enabled == 1 && key.QueryDword(L"Options", options) == 0 &&
-           options == 1 && key.QueryString(L"DLL", dll) == 0;
+           options == 0 && key.QueryString(L"DLL", dll) == 0;
   }
 
   std::string m_hostOutput;
 };
 
-TEST_F(TodayItems, EachProgramRegistersItsItemATapStartsThatProgramAndAHoldOpensItsOptions) {
+TEST_F(TodayItems, EachProgramRegistersItsItemAndATapStartsThatProgram) {
   InstallItemLibraries();
   ASSERT_EQ(Run({"exit"}), 0) << m_output;
   EXPECT_NE(m_output.find("Today item registered"), std::string::npos) << m_output;
@@ -86,14 +86,6 @@ TEST_F(TodayItems, EachProgramRegistersItsItemATapStartsThatProgramAndAHoldOpens
   EXPECT_EQ(TapOnTheTodayScreen(10), "1 " + Host("Program Files/mVentora/fetchwing") + "\n");
   EXPECT_NE(m_hostOutput.find("2 items"), std::string::npos) << m_hostOutput;
   EXPECT_EQ(TapOnTheTodayScreen(30), "1 " + Host("Program Files/mVentora/mventora") + "\n");
-
-  // Held instead of tapped: the item's options, not its program.
-  const std::string held = OnTheTodayScreen(
-      "hold 100 10\nrelease 100 10\nwait-dialog Dialog\nsoftkey 1\n"
-      "hold 100 30\nrelease 100 30\nwait-dialog Dialog\nsoftkey 2\n");
-  EXPECT_NE(held.find("options of \"Fetchwing\" ended: 1"), std::string::npos) << held;
-  EXPECT_NE(held.find("options of \"Ventora Voviva\" ended: 2"), std::string::npos) << held;
-  EXPECT_FALSE(fs::exists(Host("ran.txt"))) << "no program started\n" << held;
 }
 
 TEST_F(TodayItems, WithoutTheLibraryOrWithRegisteringOffThereIsNoItem) {

@@ -49,7 +49,7 @@ bool InstallTodayItem(const std::wstring& programFolder, const std::wstring& lib
     plat::CopyFile(source, target, false);
   }
   if (!Exists(target)) return false;
-  return WriteItemKey(itemName, target, true);
+  return WriteItemKey(itemName, target, false);
 }
 
 bool RemoveTodayItem(const std::wstring& libraryName, const std::wstring& itemName) {

@@ -7,9 +7,8 @@
 inline constexpr const wchar_t* kTodayItemsKey = L"SOFTWARE\\Microsoft\\Today\\Items";
 
 // From the program folder (a handheld path): the library copied over the one in
-// "\Windows" (a read-only one too) and the item registered with Options 1 (a
-// tap-and-hold on it opens its options dialog), so the next look of the Today
-// screen shows it. False when the library is
+// "\Windows" (a read-only one too) and the item registered with Options 0, so
+// the next look of the Today screen shows it. False when the library is
 // neither copied nor already there: nothing is registered then.
 bool InstallTodayItem(const std::wstring& programFolder, const std::wstring& libraryName, const std::wstring& itemName);
 // The item's key and its library in "\Windows" removed; a library the screen
