@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "app/ui/shell/Gesture.h"
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
 #include "core/locale/Localization.h"
@@ -407,11 +408,17 @@ bool CFileListCtrl::OnTap(LPARAM point) {
   int top = 0, row = -1;
   ItemFromPoint(at, top, row);
   if (row < 0 || row >= GetItemCount()) return false;
+  const bool inCheckBox = m_checkBoxes && at.x < m_rowHeight;
+  // A held press outside the check box shows the row's full path.
+  if (!inCheckBox && RecognizeTapAndHold(m_hWnd, at.x, at.y, false)) {
+    PostMessage(kShowPath, 2, row);
+    return true;
+  }
   if (!m_checkBoxes) {
     CheckItem(row);
     return false;
   }
-  if (at.x >= m_rowHeight) return false;
+  if (!inCheckBox) return false;
   ToggleRow(row);
   return true;
 }
