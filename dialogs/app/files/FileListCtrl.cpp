@@ -6,6 +6,7 @@
 
 #include "app/ui/shell/Gesture.h"
 #include "config/settings/Settings.h"
+#include "airspace/dialogs/RowPaint.h"
 #include "core/lists/StrList.h"
 #include "core/locale/Localization.h"
 #include "core/text/DateText.h"
@@ -40,14 +41,6 @@ std::wstring FolderOf(const std::wstring& path) {
 std::wstring NameOf(const std::wstring& path) {
   const size_t slash = path.rfind(L'\\');
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-HFONT ListItemFont(bool bold) {
-  LOGFONTW font{};
-  if (g_settings) g_settings->fonts[kFontListItem].GetLogFont(&font);
-  if (font.lfHeight == 0) font.lfHeight = -12;
-  if (bold) font.lfWeight = 700;
-  return CreateFontIndirect(&font);
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
@@ -125,8 +118,8 @@ CFileListCtrl::~CFileListCtrl() {
 void CFileListCtrl::PreSubclassWindow() {
   CVtxListCtrl::PreSubclassWindow();
   m_decimal = LocaleDecimalSeparator();
-  m_font = ListItemFont(false);
-  m_bold = ListItemFont(true);
+  m_font = CreateListFont(false);
+  m_bold = CreateListFont(true);
   HDC dc = ::plat::GetDC(m_hWnd);
   HGDIOBJ old = SelectObject(dc, m_font);
   SIZE size{};
@@ -455,11 +448,3 @@ LRESULT CFileListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return CVtxListCtrl::WindowProc(msg, wParam, lParam);
 }
 
-bool CFileListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    if (result) *result = TRUE;
-    return true;
-  }
-  return CVtxListCtrl::OnChildNotify(msg, wParam, lParam, result);
-}
