@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "app/ui/lists/OwnerData.h"
 #include "app/ui/shell/Gesture.h"
 #include "config/settings/Settings.h"
 #include "airspace/dialogs/RowPaint.h"
@@ -434,15 +435,8 @@ LRESULT CFileListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (OnTap(lParam)) return 0;
       break;
     case WM_DESTROY: StopScan(); break;
-    case LVM_GETITEMTEXT: {
-      auto* item = reinterpret_cast<LVITEM*>(lParam);
-      if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
-      const std::wstring text = item->iSubItem == 0 ? RowText(static_cast<int>(wParam)) : std::wstring();
-      const size_t n = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
-      std::copy_n(text.c_str(), n, item->pszText);
-      item->pszText[n] = L'\0';
-      return static_cast<LRESULT>(n);
-    }
+    case LVM_GETITEMTEXT:
+      return AnswerItemText(lParam, [this, wParam](int sub) { return sub == 0 ? RowText(static_cast<int>(wParam)) : std::wstring(); });
     default: break;
   }
   return CVtxListCtrl::WindowProc(msg, wParam, lParam);
