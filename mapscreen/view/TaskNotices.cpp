@@ -20,6 +20,7 @@ constexpr int32_t kGoToFlightPlace = 5;
 constexpr int32_t kLanding = 6;
 constexpr int32_t kTakeOff = 7;
 constexpr int32_t kStatisticsAtFinish = 30349;
+constexpr int32_t kCloseStatistics = 30350;
 constexpr int32_t kDownloadFlight = 30129;
 constexpr int kRedrawWithTarget = 2;
 constexpr uint32_t kPointWaitMs = 100;
@@ -70,8 +71,11 @@ void CMapView::OnFlightEnds(bool landed) {
   CWnd* frame = GetParent();
   if (!frame) return;
   const auto command = [frame](int32_t id) { frame->PostMessage(plat::WM_COMMAND, static_cast<plat::WPARAM>(id), 0); };
-  // At take-off the flight details of the last flight would be closed; none is open.
-  if (!landed) return;
+  // At take-off the last flight's details, when still open, give way to the map.
+  if (!landed) {
+    if (statistics) command(kCloseStatistics);
+    return;
+  }
   if (statistics) command(kStatisticsAtFinish);
   // The flight is downloaded from a traffic device that logs it.
   if (download && GetRadarContainer().IsKestraConnected()) command(kDownloadFlight);

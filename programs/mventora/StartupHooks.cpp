@@ -455,6 +455,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterFileOpenTemplates", L"one dialog's templates, by RegisterFileDialogTemplates"},
     {"RegisterProfileTemplates", L"the profile dialogs' templates, by RegisterFileDialogTemplates"},
     {"RegisterSaveAsTemplates", L"one dialog's templates, by RegisterProfileTemplates"},
+    {"RegisterSelectTemplates", L"the set-up wizard's templates, by RegisterProfileTemplates"},
     {"RegisterFlightDialogTemplates", L"the flight properties' templates, by RegisterAppDialogTemplates"},
     {"RegisterCursorInfoTemplates", L"the cursor-info pages' templates, by RegisterAppDialogTemplates"},
     {"RegisterEteTemplates", L"one dialog's templates, by RegisterFlightDialogTemplates"},

@@ -84,7 +84,7 @@ TEST_F(TaskNotice, AMovedPlaceOfTheFlightMovesOnlyATargetStandingOnIt) {
 
 // Landing hands the frame the statistics of the flight (and its download
 // from a traffic device, none here) as the pilot chose; take-off clears the
-// ground type and asks the frame for nothing.
+// ground type and has the frame close those statistics, when chosen.
 TEST_F(TaskNotice, LandingAsksTheFrameForTheFlightsStatisticsWhenChosen) {
   Open(240, 320);
   const auto commands = [&] {
@@ -97,11 +97,11 @@ TEST_F(TaskNotice, LandingAsksTheFrameForTheFlightsStatisticsWhenChosen) {
   settings->fanet.groundType = 3;
   plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, 7, 0);
   EXPECT_EQ(settings->fanet.groundType, -1);
-  EXPECT_TRUE(commands().empty());
+  EXPECT_EQ(commands(), std::vector<plat::WPARAM>{30350});
   plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, 6, 0);
   EXPECT_EQ(commands(), std::vector<plat::WPARAM>{30349});
   settings->hardware.displayStatOnFlightFinish = false;
-  plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, 6, 0);
+  for (plat::WPARAM code : {6, 7}) plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, code, 0);
   EXPECT_TRUE(commands().empty());
 }
 
