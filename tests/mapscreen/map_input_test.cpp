@@ -16,6 +16,9 @@
 #include "core/screen/ShellCompatState.h"
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/MapBackground.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
+#include "mapscreen/view/PlainBackground.h"
 #include "platform/ui/message/messages.h"
 #include "tests/airspace/support/map_scene.h"
 #include "tests/mapscreen/support/map_input.h"
@@ -67,6 +70,57 @@ TEST_F(MapInputTest, EachStrokeGivesTheCommandOfWhatItTouches) {
       EXPECT_EQ(commands[0].second, c.parameter) << c.what;
     }
   }
+}
+
+// A 60 km triangle's FAI area drawn along its first side holds the third
+// corner: a tap there turns the area to the next side (30336); a tap on the
+// corner's mirror image across the side is no tap on the area, nor is any tap
+// while the page does not show the area.
+TEST_F(MapInputTest, ATapOnTheDrawnFaiAreaTurnsIt) {
+  struct CTriangle : IOptimizedFlightSource {
+    bool GetOptimizedFlight(SOptimizedFlight& out) override {
+      const auto at = [](double northKm, double eastKm) {
+        return SOptimizedFlight::SPlace{(10.0 + eastKm / 111.195 / std::cos(47.0 * std::numbers::pi / 180)) *
+                                            std::numbers::pi / 180,
+                                        (47.0 + northKm / 111.195) * std::numbers::pi / 180};
+      };
+      out.route = {at(0, 0), at(0, 60), at(52, 30), at(0, 1)};
+      out.hasTriangle = true;
+      out.triangle[0] = at(0, 0);
+      out.triangle[1] = at(0, 60);
+      out.triangle[2] = at(52, 30);
+      out.trianglePerimeter = 180000;
+      out.triangleShape = 0.43;
+      return true;
+    }
+  } triangle;
+  CPlainBackground background;
+  SetMapBackground(&background);
+  SetOptimizedFlightSource(&triangle);
+  Open(240, 320);
+  ShowOnly({});
+  Page().screenDist = 200000;
+  Page().mapOrientation = kNorthUp;
+  const double corner[2] = {(10.0 + 30 / 111.195 / std::cos(47.0 * std::numbers::pi / 180)) * std::numbers::pi / 180,
+                            (47.0 + 52 / 111.195) * std::numbers::pi / 180};
+  const double mirror[2] = {corner[0], (47.0 - 52 / 111.195) * std::numbers::pi / 180};
+  for (const bool shown : {true, false}) {
+    Page().showFai = shown;
+    Fly(10.41, 47.2);
+    for (const double* place : {corner, mirror}) {
+      SCOPED_TRACE(std::string(shown ? "shown, " : "not shown, ") + (place == corner ? "corner" : "mirror"));
+      int32_t x = 0, y = 0;
+      view->GetProjection().WorldToScreen(place[0], place[1], &x, &y);
+      ASSERT_TRUE(x > 0 && x < 240 && y > 0 && y < 300) << x << " " << y;
+      heard.clear();
+      Play({{x, y}, {x, y}});
+      bool turned = false;
+      for (const auto& [command, parameter] : FrameCommands()) turned = turned || command == 30336;
+      EXPECT_EQ(turned, shown && place == corner);
+    }
+  }
+  SetOptimizedFlightSource(nullptr);
+  SetMapBackground(nullptr);
 }
 
 TEST_F(MapInputTest, TheDirectionGestureCountsTheMapsRotation) {
