@@ -17,11 +17,11 @@
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/MapBackground.h"
-#include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/PlainBackground.h"
 #include "platform/ui/message/messages.h"
 #include "tests/airspace/support/map_scene.h"
 #include "tests/mapscreen/support/map_input.h"
+#include "tests/mapscreen/support/optimized_flight.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
@@ -79,18 +79,7 @@ TEST_F(MapInputTest, EachStrokeGivesTheCommandOfWhatItTouches) {
 TEST_F(MapInputTest, ATapOnTheDrawnFaiAreaTurnsIt) {
   struct CTriangle : IOptimizedFlightSource {
     bool GetOptimizedFlight(SOptimizedFlight& out) override {
-      const auto at = [](double northKm, double eastKm) {
-        return SOptimizedFlight::SPlace{(10.0 + eastKm / 111.195 / std::cos(47.0 * std::numbers::pi / 180)) *
-                                            std::numbers::pi / 180,
-                                        (47.0 + northKm / 111.195) * std::numbers::pi / 180};
-      };
-      out.route = {at(0, 0), at(0, 60), at(52, 30), at(0, 1)};
-      out.hasTriangle = true;
-      out.triangle[0] = at(0, 0);
-      out.triangle[1] = at(0, 60);
-      out.triangle[2] = at(52, 30);
-      out.trianglePerimeter = 180000;
-      out.triangleShape = 0.43;
+      out = mvtest::EquilateralFlight();
       return true;
     }
   } triangle;
@@ -101,9 +90,8 @@ TEST_F(MapInputTest, ATapOnTheDrawnFaiAreaTurnsIt) {
   ShowOnly({});
   Page().screenDist = 200000;
   Page().mapOrientation = kNorthUp;
-  const double corner[2] = {(10.0 + 30 / 111.195 / std::cos(47.0 * std::numbers::pi / 180)) * std::numbers::pi / 180,
-                            (47.0 + 52 / 111.195) * std::numbers::pi / 180};
-  const double mirror[2] = {corner[0], (47.0 - 52 / 111.195) * std::numbers::pi / 180};
+  const SOptimizedFlight::SPlace third = mvtest::KmFrom47N10E(52, 30), across = mvtest::KmFrom47N10E(-52, 30);
+  const double corner[2] = {third.lon, third.lat}, mirror[2] = {across.lon, across.lat};
   for (const bool shown : {true, false}) {
     Page().showFai = shown;
     Fly(10.41, 47.2);
