@@ -113,6 +113,20 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
+// "Side view" (30347, also the side view's own tap) shows the page's side
+// view, and hides it again.
+TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
+  int status = -1;
+  const std::string output =
+      Run("wait-map\ncommand 30347\nprint\ncommand 30347\nprint\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const size_t first = output.find("  symbols "), second = output.find("  symbols ", first + 1);
+  ASSERT_NE(second, std::string::npos) << output;
+  EXPECT_TRUE(Has(output.substr(first, output.find('\n', first) - first), " SideSym")) << output;
+  EXPECT_FALSE(Has(output.substr(second, output.find('\n', second) - second), " SideSym")) << output;
+}
+
 // Task editing on the map (the task editor's "Map"): the command bar offers
 // task editing's buttons, its "Tools" menu leaves the point moves to the map,
 // and Cancel after a change asks whether to go on editing; No drops the edit.
