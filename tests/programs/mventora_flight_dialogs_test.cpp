@@ -271,4 +271,49 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
+// The sample played as fast as the tests play it, with the statistics asked
+// for at the end of a flight: every fix arrives, however slowly the loaded
+// program reads, so the flight is one take-off (no gap of minutes ends it
+// and takes off again, each landing opening statistics over the last); and a
+// second request while the statistics are open opens no second dialog.
+TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) {
+  int status = 0;
+  std::string output = Run(kExit, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  std::string profile = Profile();
+  const std::string off = "<DISPLAYSTATONFLIGHTFINISH>0</DISPLAYSTATONFLIGHTFINISH>";
+  ASSERT_TRUE(Has(profile, off)) << profile;
+  profile.replace(profile.find(off), off.size(), "<DISPLAYSTATONFLIGHTFINISH>1</DISPLAYSTATONFLIGHTFINISH>");
+  std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << profile;
+
+  const std::string path = m_root + "/script.txt";
+  std::ofstream(path) << "wait-notice No GPS data!\ncommand 30349\nwait-dialog filedetails\ncommand 30349\nprint\n"
+                         "softkey 2\nprint\n" << kExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--script", path, "--play-sample", "--speed", "5000"});
+  // A dialog left open under the exit would hold the program: it is ended then.
+  const bool saved = run.WaitFor("profile saved to", 300000);
+  if (!saved) run.Kill();
+  status = run.Finish();
+  output = run.Output();
+  ASSERT_TRUE(saved) << output;
+  ASSERT_EQ(status, 0) << output;
+  std::ifstream sample(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea", std::ios::binary);
+  size_t fixes = 0;
+  for (std::string line; std::getline(sample, line);) fixes += line.rfind("$GPRMC", 0) == 0;
+  EXPECT_TRUE(Has(output, std::to_string(fixes) + " fixes received")) << output;
+  const auto count = [&](const std::string& line) {
+    size_t n = 0;
+    for (size_t at = 0; (at = output.find(line, at)) != std::string::npos; at += line.size()) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("mVentora: take-off\n"), 1u) << output;
+  // The sample ends half a minute after the touchdown, before the landing is
+  // decided: the flight is still open for the exit to close.
+  EXPECT_EQ(count("mVentora: landing\n"), 0u) << output;
+  EXPECT_EQ(count("dialog filedetails\n"), 1u) << output;
+  EXPECT_TRUE(Has(output, "dialog filedetails\n") && Has(output.substr(output.find("dialog filedetails\n")), "\nframe page "))
+      << "the one dialog closed shows the map\n" << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
 }  // namespace
