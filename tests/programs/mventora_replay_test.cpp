@@ -157,6 +157,20 @@ TEST_F(MventoraReplay, TheSampleThroughItsTerminalComesOutTheSameAtEverySpeed) {
   ExpectTheSameAtSixtyAndFullSpeed(m_root, {"--sample", sample}, "0", 4);
 }
 
+// The GPS navbox tells how far the replay has read its file.
+TEST_F(MventoraReplay, TheGpsNavboxShowsHowFarTheReplayHasRead) {
+  const std::string script = m_root + "/progress.txt";
+  std::ofstream(script) << "wait-navbox %\nprint\n";
+  int status = -1;
+  const std::string output =
+      Run({"--headless", "--replay", WriteShortIgc(300), "--speed", "100", "--script", script}, status);
+  EXPECT_EQ(status, 0) << output;
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(output, R"(\n  navbox GPS [-F][-S]: [^\n]* (\d+)%\n)", &m)) << output;
+  EXPECT_GT(std::stoi(m[1]), 0) << output;
+  EXPECT_LE(std::stoi(m[1]), 100) << output;
+}
+
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
   int status = -1;
   const std::string output = Run({"--replay", WriteTickedLog(180)}, status);
