@@ -239,7 +239,7 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   EXPECT_TRUE(Has(names, id + "\">")) << names;
   EXPECT_TRUE(Has(names, "<NAME>Wing Buddy</NAME>")) << names;
   // The target's details (30127) are its buddy dialog, not a waypoint's.
-  EXPECT_TRUE(Has(output, "dialog rpedit\n  Code\n  " + id)) << output;
+  EXPECT_TRUE(mvtest::Search(output, "dialog rpedit\n  Code\n  [A-Z]*" + id + "\n  Name\n  Wing Buddy\n")) << output;
   EXPECT_TRUE(Has(names, "<COMPID>WB</COMPID>")) << names;
   fs::remove_all(root);
 }

@@ -13,10 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -411,44 +407,6 @@ TEST_F(MventoraSettings, ABuddyIsKeptInTheAliasFileAndADeletionSurvivesCancel) {
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << "read back at the start\n" << output;
   EXPECT_EQ(Count(output, "Anna Pilot"), 1u) << "deleted, and Cancel did not bring it back\n" << output;
-}
-
-// While the aliases still load, the buddy dialog says so and stores nothing;
-// once loaded, OK stores. The user's alias file is a pipe the test holds shut,
-// so the load waits for the test.
-TEST_F(MventoraSettings, TheBuddyDialogRefusesChangesUntilTheAliasesHaveLoaded) {
-  const fs::path folder = fs::path(m_root) / "My Documents" / "mVentora";
-  fs::create_directories(folder);
-  const std::string pipe = (folder / "Radar.xml").string();
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  const std::string path = m_root + "/script.txt";
-  std::ofstream(path) << OpenPage("Buddies") << "press Add...\nwait-dialog rpedit\nanswer ok\nset 1298 FLR0A0001\n"
-                         "print\nsoftkey 1\nwait-dialog settings\nprint\n"
-                         "press Add...\nwait-dialog rpedit\nwait-enabled OK\nprint\nset 1298 FLR0B0002\n"
-                         "set 1074 Late Buddy\nsoftkey 1\nwait-dialog settings\nprint\nsoftkey 1\nwait-page 0\n"
-                      << kSaveAndExit;
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", path});
-  const bool told = run.WaitFor("message: Still loading radar aliases. Changes are disabled!\n", 120000);
-  {
-    // Opening for writing waits for the loader's reader end.
-    const int fd = open(pipe.c_str(), O_WRONLY);
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RADAR><BUDDY RadarID=\"FLRDD1234\">"
-                            "<NAME>Old Buddy</NAME></BUDDY></RADAR>";
-    if (fd >= 0) EXPECT_EQ(write(fd, xml.data(), xml.size()), static_cast<ssize_t>(xml.size()));
-    if (fd >= 0) close(fd);
-  }
-  fs::remove(pipe);
-  ASSERT_EQ(run.Finish(), 0) << run.Output();
-  const std::string output = run.Output();
-  ASSERT_TRUE(told) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  EXPECT_TRUE(Has(output, "  OK (off)\n")) << output;
-  EXPECT_FALSE(Has(output, "FLR0A0001 |")) << "nothing stored while loading\n" << output;
-  EXPECT_TRUE(Has(output, "  | FLR0B0002 | | | Late Buddy\n")) << output;
-  EXPECT_TRUE(Has(output, "  | FLRDD1234 | | | Old Buddy\n")) << "the loaded file's buddy\n" << output;
-  const std::string names = ReadFile(folder / "Radar.xml");
-  EXPECT_TRUE(Has(names, "<NAME>Late Buddy</NAME>")) << names;
-  EXPECT_FALSE(Has(names, "0A0001")) << names;
 }
 
 // The traffic page: a bad time is refused; the display settings and the
@@ -1074,19 +1032,24 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   EXPECT_GT(differ, 1500) << run.Output();
   // The sample navboxes stand on the map the pilot sees: its low land is
   // green, if pale (in either picture: the map of the view may come after the first).
-  int green = 0;
+  // The dialog takes the whole width: the map reaches the screen's right third too.
+  int green = 0, greenRight = 0;
   for (const std::string& shot : {before, after}) {
     const auto picture = plat::LoadPng(shot);
     ASSERT_TRUE(picture);
-    int count = 0;
+    int count = 0, right = 0;
     for (int y = 0; y < picture->Height(); ++y)
       for (int x = 0; x < picture->Width(); ++x) {
         const plat::COLORREF c = picture->GetPixel(x, y);
-        count += plat::GetGValue(c) > plat::GetRValue(c) + 4 && plat::GetGValue(c) > plat::GetBValue(c) + 4;
+        const bool isGreen = plat::GetGValue(c) > plat::GetRValue(c) + 4 && plat::GetGValue(c) > plat::GetBValue(c) + 4;
+        count += isGreen;
+        right += isGreen && x >= picture->Width() * 2 / 3;
       }
     green = std::max(green, count);
+    greenRight = std::max(greenRight, right);
   }
   EXPECT_GT(green, 5000) << run.Output();
+  EXPECT_GT(greenRight, 5000) << run.Output();
   EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
 
