@@ -41,6 +41,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kAllowed = 1.2;
+// Fewer bytes than this in a later run: no flight came, only a keep-awake's answer.
+constexpr uint64_t kKeepAwakeBytes = 16;
 
 struct SFamily {
   const char* mode;     // recorder-sim mode
@@ -237,8 +239,9 @@ int TimeRun(const SFamily& family, const fs::path& root, pid_t simulator, CLineR
   }
   if (run == 0) flightPhase = flight.in >= list.in;
   const SPhase& judged = flightPhase ? flight : list;
-  if (rc == 0 && run > 0 && judged.in == 0) {
-    // A library that keeps what it read serves it again from memory.
+  if (rc == 0 && run > 0 && judged.in < kKeepAwakeBytes) {
+    // A library that keeps what it read serves it again from memory (a
+    // keep-awake's answer may pass meanwhile).
     std::printf("%-7s %6d bps  served from the library's memory: not timed\n", family.mode, family.rate);
     return 1;
   }

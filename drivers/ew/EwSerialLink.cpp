@@ -50,7 +50,7 @@ int CEwSerialLink::ReadSome(uint8_t* buffer, uint32_t max, uint32_t waitMs) {
   return static_cast<int>(got);
 }
 
-bool CEwSerialLink::ReadBytes(uint8_t* buffer, int count, uint32_t timeoutMs, int& got) {
+bool CEwSerialLink::ReadUpTo(uint8_t* buffer, int count, uint32_t timeoutMs, int& got, bool endOnSignal) {
   got = 0;
   uint32_t last = EwTicks();
   while (got < count && !Cancelled()) {
@@ -58,6 +58,7 @@ bool CEwSerialLink::ReadBytes(uint8_t* buffer, int count, uint32_t timeoutMs, in
     if (n < 0) break;
     if (n > 0) last = EwTicks();
     got += n;
+    if (endOnSignal && got > 0 && (buffer[0] == kEwEot || buffer[0] == kEwCan)) break;
     if (n == 0 && EwTicks() - last > timeoutMs) break;
   }
   DrvLog("DEVICE->PC(BIN): %s", DrvHexDump(buffer, static_cast<size_t>(got)).c_str());

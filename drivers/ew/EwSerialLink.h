@@ -35,9 +35,18 @@ class CEwSerialLink : public CLinkProgress {
   int ReadSome(uint8_t* buffer, uint32_t max, uint32_t waitMs);
   // Exactly count bytes into buffer, each within timeoutMs of the last; false
   // on a time-out, a cancel or a lost line. Logged as a hex dump.
-  bool ReadBytes(uint8_t* buffer, int count, uint32_t timeoutMs, int& got);
+  bool ReadBytes(uint8_t* buffer, int count, uint32_t timeoutMs, int& got) {
+    return ReadUpTo(buffer, count, timeoutMs, got, false);
+  }
+  // An XMODEM block as ReadBytes, or the sender's EOT or CAN alone: after
+  // those it sends nothing until answered, so the read ends at once.
+  bool ReadXmodemBlock(uint8_t* block, uint32_t timeoutMs, int& got) {
+    return ReadUpTo(block, kEwXmodemBlock, timeoutMs, got, true);
+  }
 
  private:
+  bool ReadUpTo(uint8_t* buffer, int count, uint32_t timeoutMs, int& got, bool endOnSignal);
+
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
 };

@@ -145,6 +145,7 @@ int CFetchwingApp::Run() {
     return 1;
   }
   plat::SetMainWindow(frame->m_hWnd);
+  frame->OfferDriverBoxes();
   LoadWizardWaypoints(settings.fileWaypoints);
   frame->PostMessage(WM_FW_START);
 
@@ -175,6 +176,7 @@ int CFetchwingApp::Run() {
   }
   plat::SetIdleHook(nullptr);
   m_uiThread = 0;
+  CWizardFrame::WithdrawDriverBoxes();
 
   settings.Save(store);
   SaveWizardUnits(store, units);

@@ -4,6 +4,7 @@
 #include "dialogs/app/about/AboutDlg.h"
 #include "drivers/host/DeviceDll.h"
 #include "drivers/host/DeviceDllList.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/screen.h"
@@ -16,6 +17,7 @@ using namespace plat;
 BEGIN_MESSAGE_MAP(CWizardFrame, CFrameWnd)
   ON_MESSAGE(WM_FW_START, OnStart)
   ON_MESSAGE(WM_MV_PROBE, OnProbe)
+  ON_MESSAGE(WM_FW_DRIVER_BOX, OnDriverBox)
   ON_COMMAND(ID_RUN_WIZARD, OnRunWizard)
   ON_COMMAND(ID_WIZARD_ABOUT, OnAbout)
   ON_COMMAND(ID_DEVICE_TEST, OnDeviceTest)
@@ -36,6 +38,24 @@ LRESULT CWizardFrame::OnStart(WPARAM, LPARAM) {
 }
 
 LRESULT CWizardFrame::OnProbe(WPARAM, LPARAM) { return kProbeAnswer; }
+
+LRESULT CWizardFrame::OnDriverBox(WPARAM, LPARAM lParam) {
+  const auto* box = reinterpret_cast<const SDriverBox*>(lParam);
+  return box ? AfxMessageBox(box->text, box->type) : 0;
+}
+
+void CWizardFrame::OfferDriverBoxes() {
+  const DWORD ui = GetCurrentThreadId();
+  const HWND frame = m_hWnd;
+  SetDriverMessageBoxHandler([ui, frame](const std::wstring& text, const std::wstring&, unsigned type) {
+    SDriverBox box{text, type};
+    if (plat::GetCurrentThreadId() == ui) return AfxMessageBox(box.text, box.type);
+    // Answered when the UI thread reads its queue; 0 when the frame is gone.
+    return static_cast<int>(plat::SendMessage(frame, WM_FW_DRIVER_BOX, 0, reinterpret_cast<LPARAM>(&box)));
+  });
+}
+
+void CWizardFrame::WithdrawDriverBoxes() { SetDriverMessageBoxHandler(nullptr); }
 
 // The program ends with the wizard.
 void CWizardFrame::OnRunWizard() {

@@ -4,8 +4,10 @@
 
 #include <numbers>
 
+#include "drivers/framework/app/DrvMessageBox.h"
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/device/DrvResult.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "tests/drivers/support/jov_library.h"
 #include "tests/drivers/support/norvik_declaration.h"
 
@@ -114,23 +116,51 @@ TEST_F(JovData, ADeclarationIsKeptAndReadBack) {
   EXPECT_TRUE(Peek([](CJovSimulator& s) { return s.Task(1); }).empty());
 }
 
-// A new pilot on a recorder with flights would erase them: the library has
-// no one to ask and answers No; the task's points are all stored, so
-// nothing reaches the recorder.
-TEST_F(JovData, ChangingThePilotOverStoredFlightsIsRefused) {
-  CDrvDeclaration sent = SampleNorvikDeclaration(3);
-  sent.pilot = L"JANE ROE";
-  StartRecorder();
-  for (size_t i = 1; i + 1 < sent.points.size(); ++i)
-    m_sim->AddWaypoint(std::string(sent.points[i].name.begin(), sent.points[i].name.end()),
-                       sent.points[i].latitude / kRad, sent.points[i].longitude / kRad, 100);
-  ASSERT_EQ(Open(), 0) << Log();
-  EXPECT_EQ(m_driver->Write("DevWriteDecl", DeclarationText(sent)), -11) << Log();
-  EXPECT_NE(Log().find("will erase 2 logs stored in recorder. Continue?"), std::string::npos);
-  EXPECT_EQ(Peek([](CJovSimulator& s) { return s.Pilot(); }), "JOHN  DOE");
-  EXPECT_EQ(Peek([](CJovSimulator& s) { return s.Flights().size(); }), 2u);
-  EXPECT_EQ(Peek([](CJovSimulator& s) { return s.DeclaredTask(); }), -1);
-  EXPECT_EQ(Peek([](CJovSimulator& s) { return s.Owner(); }), "") << "no waypoint upload";
+// A new pilot on a recorder with flights would erase them: the host's box
+// asks the pilot. Without a box, or with No, nothing reaches the recorder
+// (the task's points are all stored); Yes writes the new pilot.
+TEST_F(JovData, ChangingThePilotOverStoredFlightsAsksThePilot) {
+  struct Case {
+    const char* what;
+    int answer;  // the host box's answer; -1: the host offers no box
+    int result;
+    const char* pilot;
+  } cases[] = {
+      {"no box in the host", -1, -11, "JOHN  DOE"},
+      {"the pilot says No", kDrvAnswerNo, -11, "JOHN  DOE"},
+      {"the pilot says Yes", kDrvAnswerYes, 0, "JANE ROE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::wstring> asked;
+    unsigned type = 0;
+    if (c.answer >= 0) {
+      SetDriverMessageBoxHandler([&](const std::wstring& text, const std::wstring&, unsigned t) {
+        asked.push_back(text);
+        type = t;
+        return c.answer;
+      });
+    }
+    CDrvDeclaration sent = SampleNorvikDeclaration(3);
+    sent.pilot = L"JANE ROE";
+    StartRecorder();
+    for (size_t i = 1; i + 1 < sent.points.size(); ++i)
+      m_sim->AddWaypoint(std::string(sent.points[i].name.begin(), sent.points[i].name.end()),
+                         sent.points[i].latitude / kRad, sent.points[i].longitude / kRad, 100);
+    ASSERT_EQ(Open(), 0) << Log();
+    EXPECT_EQ(m_driver->Write("DevWriteDecl", DeclarationText(sent)), c.result) << Log();
+    SetDriverMessageBoxHandler(nullptr);
+    EXPECT_NE(Log().find("will erase 2 logs stored in recorder. Continue?"), std::string::npos);
+    if (c.answer >= 0) {
+      EXPECT_EQ(asked, std::vector<std::wstring>{L"Changing GPS-NAV configuration will erase 2 logs stored in recorder. Continue?"});
+      EXPECT_EQ(type & 0xF, kDrvBoxYesNo);
+    }
+    EXPECT_EQ(Peek([](CJovSimulator& s) { return s.Pilot(); }), c.pilot);
+    if (c.result != 0) {
+      EXPECT_EQ(Peek([](CJovSimulator& s) { return s.DeclaredTask(); }), -1);
+      EXPECT_EQ(Peek([](CJovSimulator& s) { return s.Owner(); }), "") << "no waypoint upload";
+    }
+  }
 }
 
 }  // namespace

@@ -7,12 +7,27 @@
 #include <fstream>
 #include <iterator>
 
+#include "drivers/framework/app/DrvMessageBox.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "platform/os/thread/sync.h"
 #include "tests/drivers/support/kestra_library.h"
 #include "tests/drivers/support/source_flight.h"
 
 namespace mvtest {
 namespace {
+
+// The boxes the library showed through the host while it lives; each answered OK.
+struct ShownBoxes {
+  std::vector<std::pair<std::wstring, unsigned>> shown;
+  ShownBoxes() {
+    SetDriverMessageBoxHandler([this](const std::wstring& text, const std::wstring&, unsigned type) {
+      shown.emplace_back(text, type);
+      return kDrvAnswerOk;
+    });
+  }
+  ~ShownBoxes() { SetDriverMessageBoxHandler(nullptr); }
+  using Box = std::pair<std::wstring, unsigned>;
+};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -127,6 +142,7 @@ TEST_F(KestraLibrary, ADeviceFallingSilentMidTransferEndsTheDownload) {
 }
 
 TEST_F(KestraLibrary, NewerFirmwareIsTakenAndAnEmptyRecorderListsNothing) {
+  ShownBoxes boxes;
   for (const char* version : {"10.0", "2.1.5", "3.0"}) {
     CKestraSimulator::Options options;
     options.swVersion = version;
@@ -135,6 +151,12 @@ TEST_F(KestraLibrary, NewerFirmwareIsTakenAndAnEmptyRecorderListsNothing) {
   std::string list;
   EXPECT_EQ(m_driver->Answer("DevReadFlightList", list), 0) << Log();
   EXPECT_EQ(list, "");
+  EXPECT_TRUE(boxes.shown.empty());
+  CKestraSimulator::Options old;
+  old.swVersion = "2.1.4";
+  EXPECT_EQ(Connect({}, old), -3);
+  const std::vector<ShownBoxes::Box> refused = {{L"Unsupported firmware", kDrvBoxOk}};
+  EXPECT_EQ(boxes.shown, refused);
 }
 
 TEST_F(KestraLibrary, ACancelEndsTheDownloadWithoutAFile) {
@@ -171,6 +193,7 @@ TEST_F(KestraLibrary, TaskLimitsAndDeviceAnswersOfTheDeclaration) {
   std::string decl = "HFPLTPILOT:Jane Roe\r\nC000000000000000000000011\r\nC4630000N00715000ETAKEOFFXYZ\r\n";
   for (int i = 0; i < 9; ++i) decl += "C4630000N00715000EPOINT0000" + std::to_string(i) + "\r\n";
   const std::string tooLong = decl + "C4630000N00715000ELAST\r\nC4630000N00715000ELANDING\r\n";
+  ShownBoxes boxes;
   ASSERT_EQ(Connect({}), 0) << Log();
   EXPECT_EQ(m_driver->Write("DevWriteDecl", tooLong), -6) << Log();
   EXPECT_EQ(m_sim->TaskPoints().size(), 10u) << "the points before the limit went out";
@@ -187,12 +210,16 @@ TEST_F(KestraLibrary, TaskLimitsAndDeviceAnswersOfTheDeclaration) {
   ASSERT_EQ(Connect({}, echo), 0);
   EXPECT_EQ(m_driver->Write("DevWriteDecl", kDeclaration), 0) << Log();
   EXPECT_NE(Log().find("Warning: Declared task is different than uploaded task!"), std::string::npos);
+  const std::vector<ShownBoxes::Box> warned = {{L"Warning: Declared task is different than uploaded task!",
+                                                kDrvBoxIconError}};
+  EXPECT_EQ(boxes.shown, warned);
 
   CKestraSimulator::Options noTask;
   noTask.noTask = true;
   ASSERT_EQ(Connect({}, noTask), 0);
   EXPECT_EQ(m_driver->Write("DevWriteDecl", kDeclaration), 0) << Log();
   EXPECT_NE(Log().find("Task declaration not supported on this device."), std::string::npos);
+  EXPECT_EQ(boxes.shown.back(), ShownBoxes::Box(L"Task declaration not supported on this device.", kDrvBoxOk));
   EXPECT_TRUE(m_sim->TaskPoints().empty());
 }
 

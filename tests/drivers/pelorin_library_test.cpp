@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "tests/drivers/support/norvik_declaration.h"
@@ -58,6 +59,27 @@ TEST_F(PelorinLibrary, ADirectoryBeyondTheMemoryOrWithoutTakeoffGivesNoFlight) {
             "2,0ATZK7Q1.ZAN,29.10.10,08:01:00,08:09:00,,\r\n");
   EXPECT_EQ(Download("2", "B.ZAN"), -1005);
   EXPECT_EQ(FlightFiles(), 0u);
+}
+
+// "ShowAllLogs" is the library's own setting in DLLCFG.XML: on, an entry
+// without a take-off is listed from its start to its end and named by its start.
+TEST_F(PelorinLibrary, ShowAllLogsFromTheLibrarysSettingsListsEntriesWithoutTakeoff) {
+  ASSERT_EQ(Connect(), 0);
+  m_driver.reset();  // the library writes its settings
+  const std::string cfgPath = Host("Program Files/mVentora/DLLCFG.XML");
+  std::string cfg = ReadHostFile("Program Files/mVentora/DLLCFG.XML");
+  const size_t key = cfg.find("<SHOWALLLOGS>");
+  ASSERT_NE(key, std::string::npos) << cfg;
+  const size_t zero = cfg.find('0', key);
+  ASSERT_NE(zero, std::string::npos) << cfg;
+  cfg[zero] = '1';
+  std::ofstream(cfgPath, std::ios::binary | std::ios::trunc) << cfg;
+  Restart();
+  ASSERT_EQ(Connect(), 0);
+  m_sim->SetDirectoryEntry(1, {0, 3, 30, 10, 10, 8, 0, 0, 0xFF, 0xFF, 0, 9, 0, 10, 7, 0, 0, 7, 0, 9});
+  std::string list;
+  ASSERT_EQ(m_driver->Answer("DevReadFlightList", list), 0) << Log();
+  EXPECT_NE(list.find("\r\n2,0AUZK7Q1.ZAN,30.10.10,08:00:00,08:10:00,,\r\n"), std::string::npos) << list;
 }
 
 // A short answer waits out the answer's time (5 s), then the command goes

@@ -221,4 +221,52 @@ TEST_F(WinDialogTest, TimersAndSendsFromWorkersKeepFlowingDuringTheModalLoop) {
   DestroyWindow(frame);
 }
 
+
+constexpr UINT kOpenInner = WM_USER + 0x71;
+
+LRESULT NestingFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Both dialogs belong to the frame, as two commands of the frame open them.
+  if (msg == kOpenInner) return DialogBoxIndirectParam(TestTemplate(kDialogId), hwnd, nullptr, 0);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A dialog opened while another dialog of the same frame is up: when it ends,
+// the outer one is in front again, so a close's cancel reaches it.
+TEST_F(WinDialogTest, TheOuterDialogOfTheSameOwnerIsActiveAgainWhenTheInnerOneEnds) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = NestingFrameProc;
+  wc.lpszClassName = L"NestingTestFrame";
+  RegisterClass(wc);
+  HWND frame = CreateWindowEx(0, L"NestingTestFrame", L"frame", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, 0);
+  SetForegroundWindow(frame);
+  HWND outer = nullptr;
+  HWND inner = nullptr;
+  HWND afterInner = nullptr;
+  CTestDriver driver;
+  driver
+      .Then([&] {
+        outer = CTestDriver::ActiveDialog();
+        PostMessage(frame, kOpenInner, 0, 0);
+      })
+      .ThenWhen([&] { return CTestDriver::ActiveDialog() != outer; },
+                [&] {
+                  inner = CTestDriver::ActiveDialog();
+                  CTestDriver::Command(IDOK);
+                })
+      .ThenWhen([&] { return !IsWindow(inner); },
+                [&] {
+                  afterInner = GetActiveWindow();
+                  // Ends the outer loop whatever was activated, so a fault fails and never hangs.
+                  CTestDriver::Command(IDCANCEL);
+                  if (afterInner != outer) EndDialog(outer, IDABORT);
+                });
+  EXPECT_EQ(DialogBoxIndirectParam(TestTemplate(kDialogId), frame, nullptr, 0), IDCANCEL);
+  EXPECT_NE(outer, nullptr);
+  EXPECT_NE(inner, nullptr);
+  EXPECT_EQ(afterInner, outer);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_TRUE(IsWindowEnabled(frame));
+  DestroyWindow(frame);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "drivers/framework/codec/DrvTextCodec.h"
 #include "platform/os/registry/registry.h"
 #include "tests/programs/support/wizard_declaration.h"
 #include "tests/programs/support/wizard_run.h"
@@ -101,6 +102,32 @@ TEST_F(FetchwingJov, The302ListsAndCopiesItsFileAndTakesTheTypedDeclaration) {
   for (const std::string& step : TypedDeclarationSteps()) steps.push_back(step);
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/JOV302.LOG").substr(0, 4000);
   ExpectTypedDeclaration(ReadHostFile("My Documents/Task.dcl"), 12, 0.001, false);
+}
+
+// A declaration with a new pilot would erase the GPS-NAV's flights: the
+// library's question reaches the pilot in the wizard, and Yes lets it through.
+TEST_F(FetchwingJov, TheRecordersEraseQuestionReachesThePilot) {
+  StartRecorder("gpsnav");
+  MakeHostFile("My Documents/turn.cup", kTypedDeclarationWaypoints);
+  PresetSettings([](CWizardSettings& s) {
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+    s.fileDecl = L"\\My Documents\\Task.dcl";
+  });
+  std::vector<std::string> steps = {std::string("device ") + kGpsNav, "interface COM5:", "wait-next"};
+  for (const std::string& step : TypedDeclarationSteps()) {
+    steps.push_back(step);
+    if (step == "next" && steps.size() > 2 && steps[steps.size() - 2] == "print") steps.push_back("answer yes");
+  }
+  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/JOV.LOG").substr(0, 4000);
+  EXPECT_NE(m_output.find("message: Changing GPS-NAV configuration will erase 1 logs stored in recorder. Continue?"),
+            std::string::npos)
+      << m_output;
+  // Read back from the recorder: the new pilot and the task (the GPS-NAV keeps no glider ID).
+  CDrvDeclaration back;
+  ASSERT_TRUE(CDrvTextCodec().ReadDeclaration(ReadHostFile("My Documents/Task.dcl"), back));
+  EXPECT_EQ(back.pilot, L"Jane Pilot");
+  EXPECT_EQ(back.gliderType, L"Discus 2");
+  EXPECT_EQ(back.points.size(), 6u) << "take-off, four points, landing";
 }
 
 // At 3840 bytes a second the flight takes most of a minute; the wizard dies

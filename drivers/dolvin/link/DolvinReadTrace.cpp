@@ -54,7 +54,7 @@ int CDolvinLink::Download(int64_t size, std::vector<uint8_t>& data) {
       if (++bad >= kMaxBadBlocks) break;
     }
     ProgressPercent(static_cast<int64_t>(data.size()) * 2, total);
-    if (!ReadBytes(block, kEwXmodemBlock, 1000, got)) break;
+    if (!ReadXmodemBlock(block, 1000, got)) break;
   }
   if (Cancelled()) {
     WriteByte(kEwCan);

@@ -11,11 +11,11 @@ namespace cmdx {
 // Two reads 10 ms apart that bring nothing: the first looks at once, the
 // second waits the 10 ms (a wait on the first too would make every exchange
 // 10 ms longer than the recorder asks).
-void Purge(CDrvPort& port) {
-  plat::Sleep(10);
+void Purge(CDrvPort& port, bool quick) {
+  if (!quick) plat::Sleep(10);
   int discarded = 0, quiet = 0;
   uint8_t bytes[256];
-  while (quiet < 2) {
+  while (quiet < (quick ? 1 : 2)) {
     uint32_t got = 0;
     if (port.Read(bytes, sizeof bytes, &got, quiet == 0 ? 0 : 10) != 0) break;
     if (got == 0) ++quiet;
@@ -60,7 +60,7 @@ int Exchange(CDrvPort* port, const uint8_t* command, uint32_t commandLength, uin
   int result = kErrShort;
   for (int attempt = 1; attempt <= tries; ++attempt) {
     if (attempt > 1) DrvLog("  retry %d", attempt);
-    Purge(*port);
+    Purge(*port, attempt == 1 && timing.inStep);
     uint32_t written = 0;
     result = port->Write(command, commandLength, &written);
     DrvLogBytes("PC->DEVICE", command, commandLength);

@@ -23,10 +23,14 @@ struct STiming {
   uint32_t firstMs = 1000;  // the wait for the first byte
   uint32_t idleMs = 1000;   // the wait for each byte after it
   uint32_t pauseMs = 10;    // the longest wait of one read
+  // The caller's last exchange got its whole answer and the answer checked:
+  // nothing late is on its way, so the first try takes only what waits.
+  bool inStep = false;
 };
 
 // Reads single bytes until two reads in a row bring nothing; logs what went.
-void Purge(CDrvPort& port);
+// Quick: only what is waiting already, without a wait.
+void Purge(CDrvPort& port, bool quick = false);
 
 // Up to tries exchanges; 0 when the whole answer came (received = length).
 // beforeRead, when given, runs after each write: a non-zero answer ends the

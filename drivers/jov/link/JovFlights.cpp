@@ -38,12 +38,12 @@ int CJovLink::ReadDirectory() {
     }
     uint8_t head[13];
     rc = Transfer("b 129\r", head, sizeof head, 1000, 1);
-    if (rc == 0 && !cmdx::ShortHeadOk(head, sizeof head, cmdx::CommandXor("b 129"))) rc = kErrChecksum;
+    if (rc == 0 && !cmdx::ShortHeadOk(head, sizeof head, cmdx::CommandXor("b 129"))) rc = Mismatch();
     if (rc != 0) continue;
     const uint32_t length = uint32_t(head[3]) << 8 | head[4];  // 16 bits: a bound of its own
     data.assign(length, 0);
     if (length > 0) rc = Transfer("b\r", data.data(), length, 1000, 1);
-    if (rc == 0 && cmdx::Xor(data.data(), data.size()) != head[5]) rc = kErrChecksum;
+    if (rc == 0 && cmdx::Xor(data.data(), data.size()) != head[5]) rc = Mismatch();
     if (rc == 0) break;
   }
   if (rc != 0) return rc;
@@ -90,7 +90,7 @@ int CJovLink::ReadFlight(int flid) {
     std::copy_n(config.begin(), std::min<size_t>(config.size(), 100), m_image.At(layout.Config()));
     std::copy_n(declaration.begin(), std::min<size_t>(declaration.size(), 69), m_image.At(layout.Declaration()));
     if (step(Transfer("b 128\r", block128.data(), 43, 1000, 3)) &&
-        step(cmdx::ShortHeadOk(block128.data(), 43, cmdx::CommandXor("b 128")) ? 0 : kErrChecksum)) {
+        step(cmdx::ShortHeadOk(block128.data(), 43, cmdx::CommandXor("b 128")) ? 0 : Mismatch())) {
       std::copy_n(block128.begin() + 3, kBlock128Kept, m_image.At(SJovLayout::kBlock128));
     }
   }

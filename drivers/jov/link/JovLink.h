@@ -33,11 +33,6 @@ inline constexpr int kTextRate = 4800, kBinaryRate = 57600;
 // The configuration record (payload of "x"): 106 bytes.
 inline constexpr size_t kConfigSize = 106;
 
-// The recorder's answer to a question the host would put to the pilot;
-// false = No. The library has no window of its own: it answers No unless the
-// host sets another.
-using AskYesNo = bool (*)(const std::string& question);
-
 class CJovLink {
  public:
   CJovLink();
@@ -46,7 +41,6 @@ class CJovLink {
   CJovLink& operator=(const CJovLink&) = delete;
 
   void SetProgress(DrvProgressCallback callback) { m_callback = callback; }
-  void SetAsk(AskYesNo ask) { m_ask = ask; }
   int Open(const std::wstring& portText);
   int Close();
   bool IsOpen() const;
@@ -91,6 +85,9 @@ class CJovLink {
   bool Cancelled() const { return m_cancel; }
 
  private:
+  // A check of an answer failed: the next exchange purges in full. kErrChecksum.
+  int Mismatch();
+  void ChangeRate(int rate);
   int ReadConfig();
   int ReadDirectory();
   int ReadWaypointMemory();
@@ -101,8 +98,9 @@ class CJovLink {
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
   DrvProgressCallback m_callback = nullptr;
-  AskYesNo m_ask = nullptr;
   bool m_cancel = false;
+  // The last exchange's answer came whole and nothing found it wrong (see cmdx::STiming).
+  bool m_inStep = false;
   int m_phase = kProgressFlight;
   std::string m_serial, m_pilot, m_glider, m_competitionId;
   std::vector<uint8_t> m_config;

@@ -28,8 +28,21 @@ int Big24(const uint8_t* p) { return p[0] << 16 | p[1] << 8 | p[2]; }
 int CJovLink::Transfer(const uint8_t* command, uint32_t length, uint8_t* answer, uint32_t answerLength,
                        uint32_t timeoutMs, int tries) {
   uint32_t received = 0;
-  return cmdx::Exchange(m_port.get(), command, length, answer, answerLength, &received,
-                        {timeoutMs, timeoutMs, 10}, tries);
+  cmdx::STiming timing{timeoutMs, timeoutMs, 10};
+  timing.inStep = m_inStep;
+  const int rc = cmdx::Exchange(m_port.get(), command, length, answer, answerLength, &received, timing, tries);
+  m_inStep = rc == 0 && answerLength > 0;
+  return rc;
+}
+
+int CJovLink::Mismatch() {
+  m_inStep = false;
+  return kErrChecksum;
+}
+
+void CJovLink::ChangeRate(int rate) {
+  m_inStep = false;
+  m_port->ChangeSerialSpeed(rate, nullptr);
 }
 
 int CJovLink::Wake(int n) {
@@ -71,7 +84,7 @@ int CJovLink::Query(char letter, std::vector<uint8_t>& payload) {
       payload.assign(answer.begin() + 3, answer.end());
       return 0;
     }
-    if (rc == 0) rc = kErrChecksum;
+    if (rc == 0) rc = Mismatch();
   }
   return rc;
 }
@@ -86,7 +99,7 @@ int CJovLink::SendLine(const std::string& line, uint32_t timeoutMs) {
       if (!line.empty() && (line[0] == 'Y' || line.rfind("x,", 0) == 0)) plat::Sleep(100);
       return 0;
     }
-    if (rc == 0) rc = kErrChecksum;
+    if (rc == 0) rc = Mismatch();
     plat::Sleep(100);
     Wake(1);
     DownloadMode();
@@ -100,11 +113,12 @@ int CJovLink::SelectBlock(int n, uint32_t& size) {
   UploadMode();
   uint8_t selected[3];
   if (Transfer("b " + std::to_string(n) + "\r", selected, sizeof selected, 1000, 1) != 0) return 0;
-  m_port->ChangeSerialSpeed(kBinaryRate, nullptr);
+  ChangeRate(kBinaryRate);
   const uint8_t query[2] = {kEtx, kEtx};
   uint8_t answer[6];
   const int rc = Transfer(query, 2, answer, sizeof answer, 1000, 3);
-  if (rc != 0 || !cmdx::ShortHeadOk(answer, sizeof answer, 0)) return -1;
+  if (rc == 0 && !cmdx::ShortHeadOk(answer, sizeof answer, 0)) Mismatch();
+  if (rc != 0 || !m_inStep) return -1;
   size = static_cast<uint32_t>(Big24(answer + 3));
   return 0;
 }
@@ -122,7 +136,7 @@ int CJovLink::ReadChunks(uint8_t* into, uint32_t size, int factor, int code) {
       for (uint32_t i = 0; i < n; ++i) sum += chunk[i];
       const uint32_t check = uint32_t(chunk[n]) << 8 | chunk[n + 1];
       if (((sum + check) & 0xFFFF) == 0) break;
-      rc = kErrChecksum;
+      rc = Mismatch();
     }
     if (rc != 0) return rc;
     std::copy_n(chunk.begin(), n, into + done);
@@ -135,11 +149,11 @@ int CJovLink::ReadChunks(uint8_t* into, uint32_t size, int factor, int code) {
 
 int CJovLink::ExitBinary() {
   if (!m_port || !m_port->IsOpen()) return kErrNoPort;
-  m_port->ChangeSerialSpeed(kBinaryRate, nullptr);
+  ChangeRate(kBinaryRate);
   const uint8_t bytes[2] = {kEtx, 0x1B};
   const int rc = Transfer(bytes, 2, nullptr, 0, 1000, 3);
   if (rc != 0) DrvLog("ERROR: HBExit failed with %d", rc);
-  m_port->ChangeSerialSpeed(kTextRate, nullptr);
+  ChangeRate(kTextRate);
   return rc;
 }
 

@@ -1,4 +1,5 @@
 // The waypoint table with the tasks, and the declaration, on the recorder.
+#include "drivers/framework/app/DrvMessageBox.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
 #include "drivers/jov/link/JovLink.h"
@@ -89,7 +90,7 @@ int CJovLink::UploadWaypoints() {
   if (rc != 0) {
     uint8_t answer[50];
     Transfer("bau 6\r", answer, sizeof answer, 1000, 3);
-    m_port->ChangeSerialSpeed(kTextRate, nullptr);
+    ChangeRate(kTextRate);
   }
   const size_t count = m_tables.waypoints.size();
   for (size_t i = 0; rc == 0 && i < count; ++i) {
@@ -142,10 +143,9 @@ int CJovLink::WriteDeclaration(const std::string& pilot, const std::string& glid
     rc = ReadDirectory();
     const size_t flights = m_directory.size();
     if (rc == 0 && flights > 0) {
-      const std::string question = "Changing GPS-NAV configuration will erase " + std::to_string(flights) +
-                                   " logs stored in recorder. Continue?";
-      DrvLog("%s", question.c_str());
-      if (!m_ask || !m_ask(question)) rc = kErrCancelled;
+      const std::wstring question = L"Changing GPS-NAV configuration will erase " + std::to_wstring(flights) +
+                                    L" logs stored in recorder. Continue?";
+      if (!DrvAskYesNo(question)) rc = kErrCancelled;
     }
     if (rc == 0) {
       rc = Wake(4);

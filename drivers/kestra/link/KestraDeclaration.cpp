@@ -5,6 +5,7 @@
 
 #include "core/text/DateText.h"
 #include "core/text/DayNumber.h"
+#include "drivers/framework/app/DrvMessageBox.h"
 #include "drivers/framework/data/DrvData.h"
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/log/DrvLog.h"
@@ -63,7 +64,7 @@ int CKestraLink::WriteDeclToDevice(const CDrvDeclaration& d) {
     if (const int rc = m_text->Set(k.key, WideToCp1252(d.*k.text)); rc != 0) return rc;
   if (InnerCount(d) == 0) return 0;
   if (m_text->NewTask() != 0) {
-    DrvLog("Task declaration not supported on this device.");
+    DrvMessageBox(L"Task declaration not supported on this device.", L"", kDrvBoxOk);
     return 0;
   }
   int length = 0;
@@ -90,7 +91,7 @@ int CKestraLink::WriteDeclToDevice(const CDrvDeclaration& d) {
   }
   if (const int rc = send(LandingOf(d), "ERROR (landing): Task too long, max %d chars"); rc != 0) return rc;
   m_text->Restart();
-  if (differs) DrvLog("Warning: Declared task is different than uploaded task!");
+  if (differs) DrvMessageBox(L"Warning: Declared task is different than uploaded task!", L"", kDrvBoxIconError);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/io/FileSystem.h"
 #include "core/io/PathText.h"
+#include "drivers/framework/app/DrvMessageBox.h"
 #include "drivers/framework/files/DeviceFileName.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
@@ -146,6 +147,7 @@ int CKestraLink::ReadIdentity() {
   }
   if (CompareKestraVersions(m_swVersion, kMinimumFirmware) < 0) {
     DrvLog("Unsupported firmware");
+    DrvMessageBox(L"Unsupported firmware", L"", kDrvBoxOk);
     return kErrOpen;
   }
   DrvLog("Device connected.");

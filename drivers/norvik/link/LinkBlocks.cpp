@@ -35,9 +35,11 @@ int CCommLink::KeepAwake(uint32_t timeoutMs, bool withProgress) {
 int CCommLink::SendCommand(uint8_t command) {
   Lock lock(m_lock);
   if (KeepAwake(500, false) != 0) return kErrNotConnected;
-  // At least 400 ms of silence: late answers of an earlier command are gone.
-  uint8_t byte = 0;
-  while (ReadByte(byte, 400) == 0) {
+  // The recorder's answers to the sync end within this pause; what waits then is stale.
+  plat::Sleep(50);
+  uint8_t stale[256];
+  for (uint32_t got = 1; got != 0;) {
+    if (Read(stale, sizeof stale, &got, 0) != 0) break;
   }
   PutByte(kStx);
   PutByte(command);

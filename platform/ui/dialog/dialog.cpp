@@ -36,6 +36,7 @@ intptr_t CDialog::DoModal() {
   auto tmpl = m_template ? m_template : FindDialogTemplate(static_cast<int>(m_nIDTemplate));
   if (!tmpl || m_hWnd) return -1;
   HWND owner = OwnerWindow();
+  const HWND before = GetActiveWindow();
   const bool ownerWasEnabled = owner && plat::IsWindowEnabled(owner);
   if (ownerWasEnabled) plat::EnableWindow(owner, FALSE);
   SetCreationHook(&AttachDialog, this);
@@ -50,7 +51,7 @@ intptr_t CDialog::DoModal() {
   }
   if (ownerWasEnabled) plat::EnableWindow(owner, TRUE);
   if (dialog && IsWindow(dialog)) plat::DestroyWindow(dialog);
-  if (owner && IsWindow(owner)) plat::SetForegroundWindow(owner);
+  ReturnActivation(before, owner, dialog);
   return result;
 }
 

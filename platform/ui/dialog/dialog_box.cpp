@@ -180,6 +180,7 @@ bool RunMessageLoopWhile(const std::function<bool()>& keepGoing, const std::func
 }
 
 intptr_t DialogBoxIndirectParam(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM initParam) {
+  const HWND before = GetActiveWindow();
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   HWND dialog = CreateDialogIndirectParam(tmpl, owner, proc, initParam);
@@ -192,8 +193,19 @@ intptr_t DialogBoxIndirectParam(const DialogTemplate& tmpl, HWND owner, DLGPROC 
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
-  if (owner && IsWindow(owner)) SetForegroundWindow(owner);
+  ReturnActivation(before, owner, dialog);
   return result;
+}
+
+void ReturnActivation(HWND before, HWND owner, HWND dialog) {
+  // Nested dialogs share the frame as owner: the frame is still disabled by the
+  // outer one, which must get the input (and a close's cancel) again.
+  if (before && before != dialog && before != owner && IsWindow(before) && IsWindowEnabled(before) &&
+      IsWindowVisible(before)) {
+    SetForegroundWindow(before);
+    return;
+  }
+  if (owner && IsWindow(owner)) SetForegroundWindow(owner);
 }
 
 BOOL EndDialog(HWND dialog, intptr_t result) {

@@ -49,5 +49,9 @@ HWND GetNextDlgTabItem(HWND dialog, HWND from, bool previous);
 // Pumps messages while keepGoing() holds; preTranslate may consume a message.
 // A WM_QUIT ends the loop and is posted again for the outer loop. Returns false on quit.
 bool RunMessageLoopWhile(const std::function<bool()>& keepGoing, const std::function<bool(MSG*)>& preTranslate);
+// After a modal dialog ends: the window that was active when it opened gets the
+// activation back while it can take it (an outer dialog of the same owner),
+// else the owner.
+void ReturnActivation(HWND before, HWND owner, HWND dialog);
 
 }  // namespace plat

@@ -1,0 +1,16 @@
+#pragma once
+// The host's side of the boxes a driver library shows its pilot: the library
+// finds "MvDriverMessageBox" in the program and calls it on whatever thread
+// runs its export. The program sets the handler that shows the box (and
+// brings the call to its UI thread); without one the library logs the text
+// and takes the box's safe answer.
+#include <functional>
+#include <string>
+
+// Answers the button's id (IDOK, IDYES, IDNO ...); 0: no box was shown.
+using DriverMessageBoxHandler = std::function<int(const std::wstring& text, const std::wstring& caption, unsigned type)>;
+
+void SetDriverMessageBoxHandler(DriverMessageBoxHandler handler);
+
+extern "C" __attribute__((visibility("default"))) int MvDriverMessageBox(const wchar_t* text, const wchar_t* caption,
+                                                                          unsigned type);
