@@ -7,6 +7,7 @@
 #include "core/locale/Localization.h"
 #include "airspace/dialogs/RowPaint.h"
 #include "dialogs/app/task/TaskPointRows.h"
+#include "dialogs/app/task/TypedName.h"
 #include "flight/trace/FlightTrace.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/paint.h"
@@ -105,12 +106,20 @@ void CTaskPointListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
     DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &line, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   };
   HGDIOBJ old = SelectObject(dc, m_bold);
-  text(texts.name, rect.left + 2, lower, rect.right, DT_LEFT);
+  const bool focused = (item->itemState & ODS_FOCUS) && row == m_typedRow;
+  DrawTypedName(dc, rect.left + 2, lower, texts.label, SplitTypedName(texts.pointName, m_typed, focused));
   SelectObject(dc, m_font);
   text(texts.radius, rect.left, lower, rect.left + m_columns[3], DT_RIGHT);
   for (int i = 0; i < 4; ++i) text(texts.values[i], rect.left, upper, rect.left + m_columns[i], DT_RIGHT);
   SelectObject(dc, old);
   if (item->itemState & ODS_FOCUS) DrawFocusRect(dc, &rect);
+}
+
+void CTaskPointListCtrl::SetTypedText(const std::wstring& text, int row) {
+  if (text == m_typed && row == m_typedRow) return;
+  m_typed = text;
+  m_typedRow = row;
+  Invalidate();
 }
 
 void CTaskPointListCtrl::PreSubclassWindow() {

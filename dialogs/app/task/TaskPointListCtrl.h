@@ -19,6 +19,8 @@ class CTaskPointListCtrl : public CVtxListCtrl {
   void Fill(int selected);
   int SelectedRow() const;
   void SelectRow(int row);
+  // What the pilot has typed on row (the name's rest then shows in yellow while it has the focus).
+  void SetTypedText(const std::wstring& text, int row);
   // The keyboard's waypoint choice (0x47D): into the selected point, or a
   // point appended from the empty row (the parent is then asked, 0x482, to
   // edit it).
@@ -40,6 +42,8 @@ class CTaskPointListCtrl : public CVtxListCtrl {
   plat::HFONT m_bold = nullptr;
   int m_rowHeight = 0;
   int m_columns[4] = {};  // right edges of the upper line's values
+  std::wstring m_typed;
+  int m_typedRow = -1;
 };
 
 // "Start: ", "Finish: " or "%d. " for the row of a task of count points.

@@ -48,7 +48,9 @@ STaskPointRow TaskPointRowTexts(CActiveTask& task, int row, const CPolarFigures&
   if (row < 0 || row >= count) return texts;
   CTaskRunPoint* point = task.GetPoint(row, ITF_LOCK_SHARED, 0);
   if (!point) return texts;
-  texts.name = TaskRowLabel(row, count) + (point->zone.assignedArea ? L"AAT-" : L"") + point->GetDisplayName();
+  texts.label = TaskRowLabel(row, count) + (point->zone.assignedArea ? L"AAT-" : L"");
+  texts.pointName = point->GetDisplayName();
+  texts.name = texts.label + texts.pointName;
   units.FormatDistanceWithUnit(texts.radius, point->zone.r1);
   const double bearing = point->legBearing, leg = point->legDistance, fromStart = point->cumulativeDistance;
   point->Unlock(ITF_LOCK_SHARED);

@@ -12,6 +12,8 @@ struct CPolarFigures;
 
 struct STaskPointRow {
   std::wstring name;       // label ("Start: ", "1. ", "Finish: "), "AAT-" and the display name
+  std::wstring label;      // the name's label and "AAT-"
+  std::wstring pointName;  // the name's display name
   std::wstring radius;     // the zone's radius with unit
   std::wstring values[4];  // right-aligned at the four value columns
 };
