@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <cctype>
@@ -214,7 +217,7 @@ TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {
   EXPECT_TRUE(Has(Printed(output), "  ( ) Serial\n")) << "the simulator took the choice\n" << output;
   const size_t applied = output.find("settings applied: changes 0x100\n");
   ASSERT_NE(applied, std::string::npos) << output;
-  EXPECT_NE(output.find("GPS reader: the simulator\n", applied), std::string::npos) << output;
+  EXPECT_NE(output.find("GPS reader: the simulator from ", applied), std::string::npos) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Has(profile, "<READER>2</READER>")) << profile;
   EXPECT_TRUE(Has(profile, "<LASTFIXRESETSEC>8</LASTFIXRESETSEC>")) << "3 s is raised to 8 s\n" << profile;
@@ -969,16 +972,22 @@ TEST_F(MventoraSettings, ALongPressOnANavboxOpensItsProperties) {
 
 namespace {
 
-// The number between <TAG> and </TAG> of the first such element after from; NaN when none.
-double TagNumber(const std::string& text, const std::string& tag, size_t from) {
-  const size_t at = text.find("<" + tag + ">", from);
-  if (at == std::string::npos) return std::nan("");
-  return std::atof(text.c_str() + at + tag.size() + 2);
+// Where the console says the simulator begins after the settings were applied
+// ("GPS reader: the simulator from LAT LON", degrees); NaN when it does not.
+std::pair<double, double> SimulatorStart(const std::string& output) {
+  const size_t applied = output.find("settings applied: changes 0x100\n");
+  const std::string said = "GPS reader: the simulator from ";
+  const size_t at = applied == std::string::npos ? applied : output.find(said, applied);
+  if (at == std::string::npos) return {std::nan(""), std::nan("")};
+  double lat = std::nan(""), lon = std::nan("");
+  std::sscanf(output.c_str() + at + said.size(), "%lf %lf", &lat, &lon);
+  return {lat, lon};
 }
 
 // The simulator's start position: "..." takes a point of the go-to list,
 // "Center on map" the middle of the terrain map; either chooses the
-// simulator, the Reader is rebuilt for it and the profile keeps the position.
+// simulator and the Reader is rebuilt for it there. (The profile keeps the
+// last known position at exit, which the flight has moved on by then.)
 TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) {
   int status = -1;
   std::string output = Run(OpenPage("Input") + "press ...\nwait-dialog goto\ntype Y\nsoftkey 1\nwait-dialog settings\n"
@@ -986,23 +995,17 @@ TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) 
                            status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(Printed(output), "  (o) Simulator\n")) << output;
-  const size_t applied = output.find("settings applied: changes 0x100\n");
-  ASSERT_NE(applied, std::string::npos) << output;
-  EXPECT_NE(output.find("GPS reader: the simulator\n", applied), std::string::npos) << output;
-  std::string profile = Profile();
-  size_t sim = profile.find("<SIMREADER");
   // YERONG CREEK of the sample's waypoints: 35 deg 23.3 min S, 147 deg 3.3 min E.
-  EXPECT_NEAR(TagNumber(profile, "LAT", sim), -(35 + 23.3 / 60), 1e-4) << profile;
-  EXPECT_NEAR(TagNumber(profile, "LON", sim), 147 + 3.3 / 60, 1e-4) << profile;
-  EXPECT_TRUE(Has(profile, "<READER>2</READER>")) << profile;
+  auto [lat, lon] = SimulatorStart(output);
+  EXPECT_NEAR(lat, -(35 + 23.3 / 60), 1e-4) << output;
+  EXPECT_NEAR(lon, 147 + 3.3 / 60, 1e-4) << output;
+  EXPECT_TRUE(Has(Profile(), "<READER>2</READER>")) << Profile();
 
   output = Run(OpenPage("Input") + "press Center on map\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  profile = Profile();
-  sim = profile.find("<SIMREADER");
-  const double lat = TagNumber(profile, "LAT", sim), lon = TagNumber(profile, "LON", sim);
-  EXPECT_GT(std::fabs(lat + 35 + 23.3 / 60) + std::fabs(lon - 147 - 3.3 / 60), 1e-3) << "the map's centre\n" << profile;
-  EXPECT_TRUE(lat > -40 && lat < -30 && lon > 140 && lon < 150) << "the sample map lies around the flight\n" << profile;
+  std::tie(lat, lon) = SimulatorStart(output);
+  EXPECT_GT(std::fabs(lat + 35 + 23.3 / 60) + std::fabs(lon - 147 - 3.3 / 60), 1e-3) << "the map's centre\n" << output;
+  EXPECT_TRUE(lat > -40 && lat < -30 && lon > 140 && lon < 150) << "the sample map lies around the flight\n" << output;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "programs/mventora/changes/ProgramChanges.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include <chrono>
@@ -88,6 +89,18 @@ void CProgramChanges::StartWorkerThreads() {
 }
 bool CProgramChanges::HasReader() { return Reader() != nullptr; }
 
+namespace {
+// Where the simulator begins, in degrees: the profile keeps the last known
+// position there at exit, so the console is where a run can see the start.
+std::wstring SimulatorStart(int32_t mode) {
+  if (mode != 2 || !g_settings) return L"";
+  const CInputSettings input = g_settings->Read(&CSettings::input);
+  wchar_t text[64];
+  std::swprintf(text, 64, L" from %.5f %.5f", input.simLat * 180 / M_PI, input.simLon * 180 / M_PI);
+  return text;
+}
+}  // namespace
+
 void CProgramChanges::RecreateInputSources() {
   CReaderThread* reader = Reader();
   if (!reader) return;
@@ -97,7 +110,7 @@ void CProgramChanges::RecreateInputSources() {
   const bool made = reader->CreateSources(mode, true);
   static const wchar_t* const kNames[] = {L"the port", L"the port", L"the simulator", L"the IGC replay", L"the NMEA log replay"};
   const std::wstring name = mode >= 0 && mode <= 4 ? kNames[mode] : L"source " + std::to_wstring(mode);
-  Say(L"GPS reader: " + name + (made ? L"" : L" cannot be made"));
+  Say(L"GPS reader: " + name + (made ? SimulatorStart(mode) : L" cannot be made"));
   // The map's notices and symbols follow the source ("File replay", not "Simulation mode").
   if (CMapView* view = CMapView::PaneView()) view->SetInputMode(mode);
 }
