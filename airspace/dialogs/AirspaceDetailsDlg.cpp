@@ -36,6 +36,8 @@ constexpr int kPortrait = 344, kLandscape = 10099, kTall = 11099, kMenuBar = 345
 constexpr uint32_t kItemTimeout = 1000;
 constexpr int32_t kFillOverride = 13;
 constexpr double kMargin = 0.8;
+// A larger airspace is drawn without terrain, names or waypoints.
+constexpr double kLayersSpan = 1500000.0;
 
 DialogTemplate DetailsTemplate(int id, int cx, int cy, bool landscape) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
@@ -127,45 +129,25 @@ int CAirspaceDetailsList::DrawContent(HDC dc, RECT rect) {
   return rect.top;
 }
 
-void CAirspaceMapCtrl::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(m_hWnd, &ps);
-  RECT client{};
-  GetClientRect(&client);
-  const int width = client.right - client.left, height = client.bottom - client.top;
-  CDibCanvas canvas;
-  canvas.Resize(std::max(width, 1), std::max(height, 1), false);
-  canvas.FillRect(client, RGB(255, 255, 255));
-  CMapPage* page = nullptr;
-  if (g_settings) {
-    auto lock = g_settings->ReadLock();
-    g_settings->GetCurrentOrFirstPage(page);
-  }
+bool CAirspaceMapCtrl::DrawsLayers() const { return m_projection.GetViewSpan() < kLayersSpan; }
+
+CItfBase* CAirspaceMapCtrl::GetShownObject() { return m_item; }
+
+bool CAirspaceMapCtrl::GetShownBounds(CItfBase*, double box[4], double& margin) {
+  margin = kMargin;
   CAirspaceItemLock item(m_item, ITF_LOCK_SHARED);
-  if (item && page && item->EnsureGeometry()) {
-    const double dx = (item->box.east - item->box.west) * (1 - kMargin) / 2;
-    const double dy = (item->box.north - item->box.south) * (1 - kMargin) / 2;
-    double box[4] = {item->box.west - dx, item->box.north + dy, item->box.east + dx, item->box.south - dy};
-    CMapProjection projection;
-    projection.ZoomToRect(client, box, 1.0, 100.0);
-    std::vector<POINT> points;
-    item->Draw(canvas, projection, page, points, false, nullptr, false, &kFillOverride);
-  } else {
-    const std::wstring text = TranslatedText(45300, L"Please select object");
-    RECT box = client;
-    DrawText(canvas.GetDC(), text.c_str(), static_cast<int>(text.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
-  BitBlt(dc, 0, 0, width, height, canvas.GetDC(), 0, 0, SRCCOPY);
-  EndPaint(m_hWnd, &ps);
+  if (!item || !item->EnsureGeometry()) return false;
+  box[0] = item->box.west;
+  box[1] = item->box.north;
+  box[2] = item->box.east;
+  box[3] = item->box.south;
+  return true;
 }
 
-LRESULT CAirspaceMapCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_ERASEBKGND) return 1;
-  if (msg == WM_PAINT) {
-    Paint();
-    return 0;
-  }
-  return CButton::WindowProc(msg, wParam, lParam);
+void CAirspaceMapCtrl::DrawShownObject(CCanvas& canvas) {
+  CAirspaceItemLock item(m_item, ITF_LOCK_SHARED);
+  if (item && m_page && item->EnsureGeometry())
+    item->Draw(canvas, m_projection, m_page, m_points, false, nullptr, false, &kFillOverride);
 }
 
 CAirspaceDetailsDlg::CAirspaceDetailsDlg(CWnd* parent, CAirspaceEnum* airspaces, int index)
@@ -205,7 +187,7 @@ void CAirspaceDetailsDlg::UpdateEnable() {
 }
 
 void CAirspaceDetailsDlg::Refresh() {
-  m_map.Invalidate(false);
+  m_map.Invalidate();
   m_list.Invalidate(true);
   UpdateEnable();
 }

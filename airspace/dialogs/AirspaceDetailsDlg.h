@@ -9,6 +9,7 @@
 #include "airspace/dialogs/AirspaceListStyle.h"
 #include "airspace/dialogs/ScrollListButton.h"
 #include "app/ui/dialogs/VtxDialog.h"
+#include "mapscreen/minimap/MiniMapCtrl.h"
 #include "platform/ui/controls/controls.h"
 
 class CAirspaceEnum;
@@ -32,17 +33,24 @@ class CAirspaceDetailsList : public CScrollListButton {
   CAirspaceListStyle m_style;
 };
 
-// The item alone, fitted into the control over white.
-class CAirspaceMapCtrl : public CButton {
+// The item on the small map, over terrain, names and waypoints while it is
+// small enough; no other airspace is drawn.
+class CAirspaceMapCtrl : public CMiniMapCtrl {
  public:
+  CAirspaceMapCtrl() { SetLayers(false, true); }
   void SetItem(CAirspaceItem* item) { m_item = item; }
-  void DrawItem(plat::DRAWITEMSTRUCT*) override {}
 
  protected:
-  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+  bool DrawsLayers() const override;
+  CItfBase* GetShownObject() override;
+  bool GetShownBounds(CItfBase* object, double box[4], double& margin) override;
+  void ReleaseShownObject(CItfBase*) override {}
+  bool HasShownObject() override { return m_item != nullptr; }
+  void DrawShownObject(CCanvas& canvas) override;
+  void DrawOverlay(CCanvas&) override {}
+  CTargetDataBase* MakeTargetRecord() override { return nullptr; }
 
  private:
-  void Paint();
   CAirspaceItem* m_item = nullptr;
 };
 

@@ -14,6 +14,7 @@
 
 #include "core/memory/RingBuffer.h"
 #include "core/thread/TickCount.h"
+#include "input/bluetooth/RfcommLink.h"
 #include "input/port/PortDevice.h"
 #include "input/port/SerialThread.h"
 #include "platform/os/thread/sync.h"
@@ -143,6 +144,7 @@ int CSerialPort::OpenDevice(const SPortText& desc) {
   const std::wstring described =
       L"cannot open " + (name == hostName ? hostName : name + L" (" + hostName + L")");
   const bool created = m_fd < 0;
+  if (IsRfcommDevice(device)) return created ? OpenRfcommDevice(device, described) : 0;
   if (created) {
     const int fd = device.empty() ? -1 : ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -180,6 +182,20 @@ int CSerialPort::OpenDevice(const SPortText& desc) {
   }
   SetModemLine(m_fd, TIOCM_DTR, desc.flags & port::kDtr);
   SetModemLine(m_fd, TIOCM_RTS, desc.flags & port::kRts);
+  return 0;
+}
+
+// A radio link has no line to set: connected, it is open.
+int CSerialPort::OpenRfcommDevice(const std::string& device, const std::wstring& described) {
+  SRfcommTarget target;
+  std::wstring error;
+  const int fd = ParseRfcommDevice(device, target, error) ? OpenRfcomm(target, kRfcommConnectMs, error) : -1;
+  if (fd < 0) {
+    m_openError = described + L": " + error;
+    return port::kNoDevice;
+  }
+  m_fd = fd;
+  m_lineFailed = false;
   return 0;
 }
 

@@ -23,6 +23,7 @@ class CSerialPort : public CPort {
   static constexpr int32_t kQueueSize = 50000;
   static constexpr int kReadBlock = 2048;
   static constexpr int kFullQueueWaitMs = 5;
+  static constexpr int kRfcommConnectMs = 8000;
 
   explicit CSerialPort(int bufferSize);
   ~CSerialPort() override;
@@ -55,6 +56,7 @@ class CSerialPort : public CPort {
  private:
   friend class CSerialThread;
   int OpenDevice(const SPortText& desc);
+  int OpenRfcommDevice(const std::string& device, const std::wstring& described);
   bool ReserveQueue();
   // One read of the device into the queue; false when the line failed.
   bool ReadIntoQueue(int timeoutMs);

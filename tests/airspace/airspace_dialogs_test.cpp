@@ -17,6 +17,7 @@
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/dialogs/AirspaceDetailsDlg.h"
+#include "mapscreen/minimap/MiniMapCtrl.h"
 #include "airspace/dialogs/AirspaceDialogs.h"
 #include "airspace/dialogs/AirspaceEditDlg.h"
 #include "airspace/dialogs/AirspaceListStyle.h"
@@ -64,6 +65,7 @@ const char* const kOpenAir =
 
 // A day number at noon UTC.
 constexpr double kNoon = 46000.5;
+constexpr double kRad = 3.14159265358979323846 / 180;
 
 class AirspaceDialogs : public mvtest::UiScreenTest {
  protected:
@@ -587,10 +589,28 @@ TEST_F(AirspaceDialogs, EveryDialogStaysWholeOnEveryScreen) {
       CAirspaceDetailsDlg details(Frame(), &all, 1);
       CTestDriver driver;
       driver.Then([&] {
+        // The small map's background steps run from the dialog's messages.
+        auto* map = dynamic_cast<CMiniMapCtrl*>(CWnd::FromHandlePermanent(CTestDriver::Control(kAdMap)));
+        ASSERT_NE(map, nullptr);
+        MSG msg{};
+        for (int i = 0; i < 200 && (map->StepsPending() || !map->BackgroundReady()); ++i)
+          while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        EXPECT_FALSE(map->StepsPending()) << size;
         shoot("asview", size, [&](plat::CSurface& picture) {
-          // The map fills its area white around the drawn airspace; the boxed
-          // entry's limits lie on their pale orange and green.
-          EXPECT_TRUE(Near(pixelIn(picture, kAdMap, 1, 1), RGB(255, 255, 255))) << size;
+          // The map is fitted to "R TEST" (36:00-36:04 S, 146:20-146:25 E)
+          // with a margin: its box lies inside, filling most of one side, and
+          // its middle is drawn in another colour than the map's corner.
+          RECT client{};
+          map->GetClientRect(&client);
+          int32_t west = 0, north = 0, east = 0, south = 0;
+          map->Projection().WorldToScreen((146 + 20 / 60.0) * kRad, -36.0 * kRad, &west, &north);
+          map->Projection().WorldToScreen((146 + 25 / 60.0) * kRad, -(36 + 4 / 60.0) * kRad, &east, &south);
+          EXPECT_TRUE(west > 0 && north >= 0 && east < client.right && south <= client.bottom)
+              << size << " " << west << "," << north << " " << east << "," << south;
+          EXPECT_GT(std::max((east - west) * 100 / client.right, (south - north) * 100 / client.bottom), 70) << size;
+          EXPECT_NE(pixelIn(picture, kAdMap, (west + east) / 2, (north + south) / 2), pixelIn(picture, kAdMap, 1, 1))
+              << size;
+          // The boxed entry's limits lie on their pale orange and green.
           RECT r{};
           GetWindowRect(CTestDriver::Control(kAdList), &r);
           int orange = 0, green = 0;

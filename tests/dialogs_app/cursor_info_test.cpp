@@ -12,7 +12,7 @@
 #include "dialogs/app/cursor/CIPageAirspace.h"
 #include "dialogs/app/cursor/CIPageTask.h"
 #include "dialogs/app/cursor/CursorInfoSheet.h"
-#include "dialogs/app/minimap/TaskMapCtrl.h"
+#include "mapscreen/minimap/TaskMapCtrl.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"

@@ -7,16 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "airspace/binary/BinaryAirspaceWriter.h"
 #include "airspace/item/AirspaceItem.h"
 #include "core/text/DayNumber.h"
 #include "platform/os/fs/device_root.h"
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -140,6 +145,72 @@ TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
   EXPECT_TRUE(Has(section, "<DISTANCE>12000</DISTANCE>")) << section;
   const std::string user = ReadFile(m_profile / "Sample-notams.qvb.user");
   EXPECT_TRUE(Has(user, "2147483647")) << "the pause for good is kept\n" << user;
+}
+
+// An airspace file of one restricted area whose west edge runs 250 m east of
+// the sample flight's straight glide south (03:16 to 03:20 UTC), so the
+// flight stays within the warning distance for four minutes without entering.
+constexpr int kCorridorStart = 3 * 3600 + 16 * 60, kCorridorEnd = 3 * 3600 + 20 * 60 + 3;  // UTC seconds of the day
+
+void WriteCorridor(const fs::path& file) {
+  const double east = 250.0 / (1852.0 * 60.0 * std::cos(36.1 * kDeg));  // degrees of longitude
+  std::vector<std::pair<double, double>> edge;  // latitude, longitude in degrees
+  for (const mvtest::SRecorderFix& fix : mvtest::RecorderFixes()) {
+    if (fix.seconds < kCorridorStart || fix.seconds > kCorridorEnd) continue;
+    const std::string& p = fix.position;  // DDMMmmmSDDDMMmmmE
+    const double lat = -(std::stoi(p.substr(0, 2)) + std::stoi(p.substr(2, 5)) / 60000.0);
+    const double lon = std::stoi(p.substr(8, 3)) + std::stoi(p.substr(11, 5)) / 60000.0;
+    edge.push_back({lat, lon + east});
+  }
+  auto point = [](double lat, double lon) {
+    char text[64];
+    const int latDegrees = static_cast<int>(-lat), lonDegrees = static_cast<int>(lon);
+    std::snprintf(text, sizeof text, "DP %d:%07.4f S %d:%07.4f E\n", latDegrees, (-lat - latDegrees) * 60, lonDegrees,
+                  (lon - lonDegrees) * 60);
+    return std::string(text);
+  };
+  std::string text = "AC R\nAN R CORRIDOR\nAH 6000ft AMSL\nAL SFC\n";
+  for (const auto& [lat, lon] : edge) text += point(lat, lon);
+  text += point(edge.back().first, edge.back().second + 0.05) + point(edge.front().first, edge.front().second + 0.05);
+  std::ofstream(file) << text;
+}
+
+// The warning box over the sample flight: "1 min" pauses the warning for one
+// minute of the flight's clock (the replay moves it, nothing waits on the
+// wall clock), then it is back; the third button acknowledges it and no
+// warning of it comes again while the flight passes the area.
+TEST_F(MventoraAirspace, TheWarningBoxPausesTheWarningForItsMinutesAndAcknowledges) {
+  WriteCorridor(m_profile / "Sample-restricted.txt");
+  std::string profile = ReadFile(m_profile / "Default.xml");
+  const std::string units = "<UNITS>";
+  profile.replace(profile.find(units), units.size(),
+                  "<WARNINGS>\n        <ASWARNMINUTESOFF>1</ASWARNMINUTESOFF>\n    </WARNINGS>\n    " + units);
+  std::ofstream(m_profile / "Default.xml") << profile;
+  int status = 0;
+  const std::string output = Run(
+      "wait-notice R CORRIDOR\nprint-clock\ntap-notice 2\nwait-no-notice R CORRIDOR\nprint-clock\n"
+      "wait-notice R CORRIDOR\nprint-clock\ntap-notice 3\nwait-no-notice R CORRIDOR\nprint-clock\n"
+      "wait-notice Task changing to\n"
+      "command 57665\nwait-dialog close\npress Yes\n",
+      status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  std::vector<long long> clock;
+  std::istringstream lines(output);
+  int laterWarnings = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("clock ", 0) == 0) clock.push_back(std::stoll(line.substr(6)));
+    if (clock.size() == 4) laterWarnings += Has(line, "notice: R CORRIDOR");
+  }
+  ASSERT_EQ(clock.size(), 4u) << output;
+  // Tapped between the first two readings; back no sooner than a minute after
+  // the tap, and well before a second minute has passed.
+  EXPECT_GE(clock[2] - clock[0], 60) << output;
+  EXPECT_LT(clock[2] - clock[1], 120) << output;
+  // Acknowledged, the warning goes while the flight is still along the area
+  // (the clock counts UTC seconds), and no warning of it comes again.
+  EXPECT_LT(clock[3] % 86400, kCorridorEnd) << output;
+  EXPECT_EQ(laterWarnings, 0) << output;
 }
 
 }  // namespace

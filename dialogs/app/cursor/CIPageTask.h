@@ -10,7 +10,7 @@
 #include "core/objects/SyncObj.h"
 #include "config/shared/ChoiceTexts.h"
 #include "dialogs/app/cursor/CIPage.h"
-#include "dialogs/app/minimap/TaskMapCtrl.h"
+#include "mapscreen/minimap/TaskMapCtrl.h"
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
 

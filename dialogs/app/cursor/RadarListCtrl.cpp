@@ -11,17 +11,20 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "core/objects/ItfArray.h"
+#include "core/style/ScreenScale.h"
 #include "dialogs/waypoint/DialogFixes.h"
 #include "dialogs/waypoint/WaypointListCtrl.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/RadarEnum.h"
 #include "flight/traffic/Rp.h"
+#include "mapscreen/symbols/KestraSym.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/window.h"
+#include "render/canvas/DibCanvas.h"
 
 using namespace plat;
 
@@ -393,14 +396,43 @@ void CRadarListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   HGDIOBJ oldFont = SelectObject(item->hDC, m_font);
   SetBkMode(item->hDC, 1 /*TRANSPARENT*/);
   SetTextColor(item->hDC, colour);
+  CRp* target = m_snapshot ? static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, 0)) : nullptr;
   int left = rect.left;
   for (int column : order) {
     const int width = GetColumnWidth(column);
-    RECT cell{left + kTextIndent, rect.top, left + width - 1, rect.bottom};
+    const int icon = column == 0 && target ? DrawTypeIcon(item->hDC, *target, left, rect, background) : 0;
+    RECT cell{left + kTextIndent + icon, rect.top, left + width - 1, rect.bottom};
     const std::wstring text = CellText(row, column);
     DrawText(item->hDC, text.c_str(), static_cast<int>(text.size()), &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     left += width;
   }
   SelectObject(item->hDC, oldFont);
+  if (target) {
+    target->Unlock(ITF_LOCK_SHARED);
+    target->Release();
+  }
   if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &rect);
+}
+
+int CRadarListCtrl::DrawTypeIcon(HDC dc, const CRp& target, int left, const RECT& row, COLORREF background) {
+  CMapPage* page = nullptr;
+  if (!g_settings || !g_settings->GetCurrentOrFirstPage(page) || !page) return 0;
+  if (!m_symbols) m_symbols = std::make_unique<CKestraSymSet>();
+  CKestraSym* symbol = m_symbols->GetForType(target.aircraftType);
+  if (!symbol || !symbol->GetDef()) return 0;
+  const bool large = GetScreenScaleX() > 1.5;
+  const int size = large ? 24 : 16;
+  if (!m_icon) m_icon = std::make_unique<CDibCanvas>();
+  m_icon->Resize(size, size, false);
+  const RECT square{0, 0, size, size};
+  m_icon->FillRect(square, background);
+  symbol->SetFactor(large ? 1.0 : 0.7);
+  symbol->rect = {0, 0, 0, 0};
+  symbol->Layout(m_icon.get(), page, size, size);
+  symbol->CenterOn(POINT{size / 2, size / 2}, size, size);
+  const double own = m_currentFix.GetAltitude();
+  symbol->DrawTarget(m_icon.get(), page, own, &target, true, 0, 0.0);
+  const int top = row.top + (row.bottom - row.top - size) / 2;
+  BitBlt(dc, left + kTextIndent, top, size, size, m_icon->GetDC(), 0, 0, SRCCOPY);
+  return size + kTextIndent;
 }

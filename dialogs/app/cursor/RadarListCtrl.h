@@ -9,6 +9,7 @@
 // Use: a member of a page, SubclassDlgItem onto a "SysListView32" of the
 // template with kRadarListStyle; TakeSelected, then HeldTarget.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/ui/lists/VtxListCtrl.h"
@@ -18,6 +19,8 @@
 #include "input/reader/FixListener.h"
 #include "platform/ui/controls/common_controls.h"
 
+class CDibCanvas;
+class CKestraSymSet;
 class CRadarEnum;
 class CRp;
 
@@ -63,6 +66,9 @@ class CRadarListCtrl : public CVtxListCtrl, public CFixListener {
   void OnFixUpdate();
   void OnDestroyList();
   void ReleaseHeld();
+  // The target's aircraft-type symbol, filled by its height against the own
+  // aircraft, in a square of the icon size at the cell's left; its width.
+  int DrawTypeIcon(plat::HDC dc, const CRp& target, int left, const plat::RECT& row, plat::COLORREF background);
 
   CGpsFix m_currentFix;
   CGpsFix m_latestFix;
@@ -76,4 +82,6 @@ class CRadarListCtrl : public CVtxListCtrl, public CFixListener {
   plat::HFONT m_font = nullptr;
   int m_rowHeight = 0;
   bool m_listening = false;
+  std::unique_ptr<CKestraSymSet> m_symbols;
+  std::unique_ptr<CDibCanvas> m_icon;
 };

@@ -10,8 +10,10 @@
 #include "dialogs/app/task/OzControls.h"
 #include "dialogs/app/task/TaskEdits.h"
 #include "dialogs/app/task/TaskPointListCtrl.h"
+#include "mapscreen/minimap/TaskMapCtrl.h"
 #include "dialogs/waypoint/GotoDlg.h"
 #include "dialogs/waypoint/utm/UtmDlg.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/UiMessages.h"
 #include "waypoints/container/WpContainer.h"
 #include "platform/ui/controls/control_messages.h"
@@ -71,12 +73,20 @@ DialogTemplate PointTemplate(int id, int cx, int cy, bool landscape) {
       {kTpArea, L"BUTTON", L"Assigned Area", 76, 86, 72, 11, box, 0}};
   const int steps[] = {kTpLargeUp, kTpSmallUp, kTpDefault, kTpSmallDown, kTpLargeDown};
   const wchar_t* texts[] = {L"+", L"+", L"DEF", L"-", L"-"};
+  // The task map between the fields and the steps (landscape), else under the steps.
+  constexpr int kStepsWidth = 52;
   for (int i = 0; i < 5; ++i) {
     if (landscape)
-      items.push_back({steps[i], L"BUTTON", texts[i], 154, 2 + i * 19, cx - 156, 17, kTab | BS_PUSHBUTTON, 0});
+      items.push_back({steps[i], L"BUTTON", texts[i], cx - kStepsWidth - 2, 2 + i * 19, kStepsWidth, 17,
+                       kTab | BS_PUSHBUTTON, 0});
     else
       items.push_back({steps[i], L"BUTTON", texts[i], 2 + i * 29, 101, 27, 20, kTab | BS_PUSHBUTTON, 0});
   }
+  const DWORD map = kShown | BS_OWNERDRAW;
+  if (landscape)
+    items.push_back({kTpMap, L"BUTTON", L"", 152, 2, cx - kStepsWidth - 156, cy - 4, map, 0});
+  else
+    items.push_back({kTpMap, L"BUTTON", L"", 2, 123, cx - 4, cy - 125, map, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task point", cx, cy, std::move(items));
 }
 
@@ -125,9 +135,9 @@ class CTaskPointNameEdit : public CWnd {
 };
 
 void RegisterTaskPointTemplates() {
-  RegisterDialogTemplate(PointTemplate(194, 150, 124, false));
-  RegisterDialogTemplate(PointTemplate(10034, 208, 100, true));
-  RegisterDialogTemplate(PointTemplate(11034, 150, 124, false));
+  RegisterDialogTemplate(PointTemplate(194, 150, 170, false));
+  RegisterDialogTemplate(PointTemplate(10034, 260, 100, true));
+  RegisterDialogTemplate(PointTemplate(11034, 150, 200, false));
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
                                   MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                   MenuItemTemplate{L"  <<  ", kTpPrevious, 0, {}},
@@ -140,7 +150,9 @@ CTaskPointDlg::CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter, CAc
       m_task(task ? *task : GetEditTask()),
       m_index(index),
       m_filter(filter),
-      m_nameEdit(std::make_unique<CTaskPointNameEdit>(*this)) {
+      m_nameEdit(std::make_unique<CTaskPointNameEdit>(*this)),
+      m_map(std::make_unique<CTaskMapCtrl>()) {
+  m_map->SetTask(&m_task);
   SetTemplate(194, 10034, 11034);
   SetMenuBarId(kMenuBar);
   SetAutoClose(0, false);
@@ -153,6 +165,9 @@ void CTaskPointDlg::TakePoint(int32_t index) {
   m_index = index;
   m_point = m_task.GetPoint(index, ITF_LOCK_NONE);
   if (m_point) m_copy.CopyFrom(*m_point, true);
+  // The task map shows the task's selected point.
+  m_task.areaPointShown = index;
+  m_map->Invalidate();
 }
 
 void CTaskPointDlg::ReleasePoint() {
@@ -162,6 +177,10 @@ void CTaskPointDlg::ReleasePoint() {
 
 bool CTaskPointDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
+  // The map takes what a larger screen adds (after the base: a full-screen dialog has its size only then).
+  CDialogLayout layout(m_hWnd, kTpMap, false, false);
+  layout.Apply();
+  m_map->SubclassDlgItem(kTpMap, this);
   m_nameEdit->SubclassDlgItem(kTpName, this);
   FillOzDirectionCombo(GetDlgItem(kTpDirection)->m_hWnd);
   FillOzAngleCombo(GetDlgItem(kTpAngle1)->m_hWnd);
@@ -256,6 +275,7 @@ void CTaskPointDlg::PointChanged() {
     m_point->Unlock(ITF_LOCK_EXCLUSIVE);
   }
   task_edit::Finish(m_task);
+  m_map->Invalidate();
   std::wstring title = TaskRowLabel(m_index, m_task.GetCount());
   if (m_point) title += std::wstring(m_point->GetDisplayName());
   SetWindowText(title);

@@ -10,6 +10,7 @@
 #include "waypoints/taskpoint/TaskRunPoint.h"
 
 class CActiveTask;
+class CTaskMapCtrl;
 class CTaskPointNameEdit;
 class CWpFilter;
 class CWpItem;
@@ -36,6 +37,7 @@ enum TaskPointControl : int {
   kTpNext = 1214,
   kTpChoose = 1205,
   kTpCoordinates = 1206,
+  kTpMap = 1083,
 };
 
 class CTaskPointDlg : public CVtxDialog {
@@ -44,6 +46,8 @@ class CTaskPointDlg : public CVtxDialog {
   // task whose point is edited (null: the edit task).
   CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter = nullptr, CActiveTask* task = nullptr);
   ~CTaskPointDlg() override;
+  // The small map of the task, the shown point's zone fitted (null before initialisation).
+  CTaskMapCtrl* Map() { return m_map.get(); }
   // The shown point, referenced and share-locked for the caller; null for none.
   CTaskRunPoint* SharedPoint();
   // The point now stands on the waypoint (chosen on the keyboard or in the go-to list).
@@ -72,6 +76,7 @@ class CTaskPointDlg : public CVtxDialog {
   CTaskRunPoint m_copy;
   CWpFilter* m_filter;
   std::unique_ptr<CTaskPointNameEdit> m_nameEdit;
+  std::unique_ptr<CTaskMapCtrl> m_map;
   int m_current = kTpName;
   bool m_error = false;
   bool m_filling = false;

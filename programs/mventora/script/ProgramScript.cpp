@@ -18,6 +18,7 @@
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
+#include "programs/mventora/script/NoticeSteps.h"
 #include "render/mapthread/MapThread.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -270,7 +271,7 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
-         verb == "wait-command-bar" || verb == "wait-target" ||
+         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -289,6 +290,8 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
     return false;
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
+  if (verb == "wait-no-notice") return !NoticeQueued(arg);
+  if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
   if (verb == "wait-view") return ViewName() == arg;
@@ -407,6 +410,14 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "pick" || verb == "slide" || verb == "tap-row") {
     if (!PickOrSlide(verb, arg)) Fail(verb == "slide" ? "the dialog shows no such slider" : "the list shows no such row");
+    return true;
+  }
+  if (verb == "tap-notice") {
+    if (!TapNoticeButton(std::atoi(arg.c_str()))) Fail("the notification box has no such button");
+    return true;
+  }
+  if (verb == "print-clock") {
+    Line(ClockLine());
     return true;
   }
   if (verb == "print") {

@@ -5,6 +5,7 @@
 //   button N           a tap on the command bar's button N (1 to 5)
 //   tap-map LAT LON    a tap on the map view where it shows that place (degrees)
 //   wait-notice TEXT   until a notice whose title or text holds TEXT is queued
+//   tap-notice N, wait-no-notice TEXT, print-clock: NoticeSteps.h
 //   choose TEXT        in a menu: taps "Next>" until the item TEXT shows, then the item
 //   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
 //   wait-navbox TEXT   until a shown navbox says TEXT ("TITLE: LINE1 LINE2")

@@ -1,4 +1,4 @@
-#include "dialogs/app/minimap/MiniMapAirspaces.h"
+#include "mapscreen/minimap/MiniMapAirspaces.h"
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/AirspaceMapDraw.h"

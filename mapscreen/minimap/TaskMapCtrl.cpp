@@ -1,4 +1,4 @@
-#include "dialogs/app/minimap/TaskMapCtrl.h"
+#include "mapscreen/minimap/TaskMapCtrl.h"
 
 #include "config/items/NavBox.h"
 #include "config/items/ScreenItemFactory.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogs/app/minimap/MiniMapCtrl.h"
+#include "mapscreen/minimap/MiniMapCtrl.h"
 #include "input/fix/GpsFix.h"
 
 class CActiveTask;

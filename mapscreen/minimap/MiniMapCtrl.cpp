@@ -1,4 +1,4 @@
-#include "dialogs/app/minimap/MiniMapCtrl.h"
+#include "mapscreen/minimap/MiniMapCtrl.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
-#include "dialogs/app/minimap/MiniMapAirspaces.h"
+#include "mapscreen/minimap/MiniMapAirspaces.h"
 #include "input/fix/GpsFix.h"
 #include "mapscreen/view/WaypointLayer.h"
 #include "platform/ui/gfx/gdi.h"

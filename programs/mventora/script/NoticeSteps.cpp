@@ -1,0 +1,39 @@
+#include "programs/mventora/script/NoticeSteps.h"
+
+#include "airspace/item/WarningClock.h"
+#include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
+#include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/MapView.h"
+#include "mapscreen/view/NoticeBox.h"
+#include "app/ui/script/PilotScript.h"
+#include "platform/ui/window/window.h"
+
+using namespace plat;
+
+namespace {
+
+CWarnSym* ShownBoxWithButtons() {
+  CMapPage* page = nullptr;
+  if (!CMapView::PaneView() || !g_settings || !g_settings->GetCurrentPage(page) || !page) return nullptr;
+  CWarnSym* box = FindNoticeBox(page);
+  if (!box || !box->IsVisible(page) || !box->rowShown || box->GetAirspaceIndex() < 0) return nullptr;
+  return box;
+}
+
+}  // namespace
+
+bool NoticeButtonsShown() { return ShownBoxWithButtons() != nullptr; }
+
+bool TapNoticeButton(int n) {
+  CWarnSym* box = ShownBoxWithButtons();
+  if (!box || n < 1 || n > 3) return false;
+  const RECT r = box->rect;
+  const int third = (r.right - r.left) / 3;
+  POINT at{r.left + third * (n - 1) + third / 2, r.bottom - box->rowHeight / 2};
+  ClientToScreen(CMapView::PaneView()->m_hWnd, &at);
+  TapScreen(at.x, at.y);
+  return true;
+}
+
+std::string ClockLine() { return "clock " + std::to_string(airspace::ProgramSeconds()); }

@@ -1,0 +1,13 @@
+#pragma once
+// Script steps on the notification box over the map and the program clock:
+//   tap-notice N       a tap on the box's button N (1 "Today", 2 "X min", 3 mute or
+//                      acknowledge) of an airspace warning; waits until the box shows one
+//   wait-no-notice TEXT  until no queued notice's title or text holds TEXT
+//   print-clock        "clock S": the program clock (the last fix's time) in seconds
+#include <string>
+
+// The box shows an airspace warning with its row of buttons.
+bool NoticeButtonsShown();
+// A stylus tap on button n (1 to 3) of the row; false without the row or for another n.
+bool TapNoticeButton(int n);
+std::string ClockLine();
