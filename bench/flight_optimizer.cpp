@@ -10,9 +10,7 @@
 
 #include "core/memory/FixedAllocPool.h"
 #include "flight/trace/FlightTrace.h"
-#include "igc/FlightInfo.h"
-#include "igc/IgcFix.h"
-#include "igc/IgcFlight.h"
+#include "igc/optimizer/FileOptimization.h"
 #include "igc/optimizer/FlightOptimizer.h"
 #include "input/fix/GpsFix.h"
 #include "platform/os/fs/device_root.h"
@@ -29,25 +27,7 @@ class CBenchContext : public COptimizerContext {
 std::vector<CGpsFix> LoadFixes() {
   InitFixedAllocPool();
   plat::SetDeviceRoot(MV_BENCH_DATA_DIR);
-  CFlightInfo info;
-  CIgcFlight flight{&info, nullptr};
-  info.Unlock(ITF_LOCK_EXCLUSIVE);
-  flight.Unlock(ITF_LOCK_EXCLUSIVE);
-  int reserved = 0;
-  flight.ReadTaskFromFile(L"\\igc\\0asljd01.igc", reserved);
-  std::vector<CGpsFix> fixes;
-  for (int i = 0; i < flight.GetCount(); ++i) {
-    auto* f = static_cast<CIgcFix*>(flight.GetAt(i, ITF_LOCK_NONE, 0));
-    CGpsFix g;
-    g.quality = fix::k3D;
-    g.time = f->time;
-    g.latitude = f->latitude;
-    g.longitude = f->longitude;
-    g.flags = fix::kThermalDetection;
-    f->Release();
-    fixes.push_back(g);
-  }
-  return fixes;
+  return ReadOptimiserFixes(L"\\igc\\0asljd01.igc");
 }
 
 const std::vector<CGpsFix>& Fixes() {

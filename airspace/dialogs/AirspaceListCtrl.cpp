@@ -74,14 +74,6 @@ void CAirspaceListCtrl::MeasureItem(MEASUREITEMSTRUCT* item) {
   if (m_rowHeight > 0) item->itemHeight = static_cast<UINT>(m_rowHeight);
 }
 
-bool CAirspaceListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    if (result) *result = TRUE;
-    return true;
-  }
-  return CVtxListCtrl::OnChildNotify(msg, wParam, lParam, result);
-}
 
 void CAirspaceListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
   const int row = static_cast<int>(draw->itemID);

@@ -48,7 +48,6 @@ class CAirspaceListCtrl : public CVtxListCtrl {
   void PreSubclassWindow() override;
   void DrawItem(plat::DRAWITEMSTRUCT* item) override;
   void MeasureItem(plat::MEASUREITEMSTRUCT* item) override;
-  bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
 
  private:
   void Adopt(CAirspaceEnum* airspaces, bool owned);

@@ -7,6 +7,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapPane.h"
 #include "app/frame/PendingCommands.h"
+#include "config/items/MapSym.h"
+#include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
@@ -21,6 +23,8 @@ constexpr int32_t kNoticeNoAction = 53;
 constexpr uint32_t kNoticeMs = 5000;
 constexpr int32_t kNoticeTitleSize = 140;
 constexpr int32_t kSettingsPageChooser = -100;
+constexpr int32_t kSideViewToggle = 30347;
+constexpr int32_t kSideViewId = 5;
 
 struct Forward {
   int32_t command;
@@ -72,7 +76,7 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
       {30303, 30304, &CMainFrame::OnPageCommand},    {30325, 30329, &CMainFrame::OnPageCommand},
       {30352, 30353, &CMainFrame::OnPageCommand},    {30312, 30314, &CMainFrame::OnDisplayToggle},
       {30324, 30324, &CMainFrame::OnDisplayToggle},  {30331, 30331, &CMainFrame::OnDisplayToggle},
-      {30335, 30336, &CMainFrame::OnDisplayToggle},  {30319, 30320, &CMainFrame::OnMacCreadyStep},
+      {30335, 30336, &CMainFrame::OnDisplayToggle},  {30347, 30347, &CMainFrame::OnDisplayToggle},  {30319, 30320, &CMainFrame::OnMacCreadyStep},
       {30357, 30359, &CMainFrame::OnNoticeCommand},  {30346, 30346, &CMainFrame::OnNoticeCommand},
       {30330, 30330, &CMainFrame::OnForwardCommand}, {30334, 30334, &CMainFrame::OnForwardCommand},
       {30131, 30131, &CMainFrame::OnForwardCommand},
@@ -132,6 +136,17 @@ void CMainFrame::OnDisplayToggle(int32_t id) {
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentPage(page)) return;
   uint32_t bits = 512;
+  if (id == kSideViewToggle) {
+    // The page's side view item on or off: a layout, no data to reload.
+    CMapSym* side = page->FindSym(kSideViewId);
+    if (!side) return;
+    {
+      auto lock = g_settings->WriteLock();
+      side->SetVisible(!side->IsVisible(page));
+    }
+    Relayout();
+    return;
+  }
   {
     auto lock = g_settings->WriteLock();
     switch (id) {

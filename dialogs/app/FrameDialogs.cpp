@@ -10,6 +10,7 @@
 #include "app/frame/MapPane.h"
 #include "dialogs/app/about/AboutDlg.h"
 #include "dialogs/app/cursor/CursorInfoSheet.h"
+#include "dialogs/app/cursor/TrafficBuddy.h"
 #include "dialogs/app/splash/SplashWindow.h"
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/files/FileCommands.h"
@@ -74,7 +75,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kNewPoint, L"the point editor on a new point at the map cursor"},
     {kNearestLandableDetails, L"the details of the nearest landable point"},
     {kNearestAirfieldDetails, L"the details of the nearest airfield"},
-    {kTargetDetails, L"the details of the navigation target when it is a waypoint"},
+    {kTargetDetails, L"the navigation target's details: a waypoint's, or a traffic target's buddy dialog"},
     {kLogbook, L"the logbook: a row per flight of the IGC files; Tools offers details and replay"},
     {kReplayControl, L"the replay control: pause, rate, position, end of the replay"},
     {kFlightProperties, L"the flight properties on the altitude"},
@@ -152,8 +153,10 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
     case kGoto: RunGotoCommand(parent, parameter); return true;
     case kWind: RunWindCommand(parent); return true;
     case kNearestLandableDetails:
-    case kNearestAirfieldDetails:
-    case kTargetDetails: RunPointDetailsCommand(parent, id); return true;
+    case kNearestAirfieldDetails: RunPointDetailsCommand(parent, id); return true;
+    case kTargetDetails:
+      if (!RunTargetBuddyCommand(parent)) RunPointDetailsCommand(parent, id);
+      return true;
     case kNewPoint:
       if (RunNewPointCommand(parent)) apply(kWaypointDisplay);
       return true;

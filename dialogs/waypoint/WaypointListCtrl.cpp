@@ -166,7 +166,7 @@ void CWaypointListCtrl::SetFilter(const CWpFilter* filter) {
 }
 
 void CWaypointListCtrl::PreSubclassWindow() {
-  CVtxListCtrl::PreSubclassWindow();
+  CSortableListCtrl::PreSubclassWindow();
   m_font = ListFont(false);
   m_pictureFont = ListFont(true);
   HDC dc = ::plat::GetDC(m_hWnd);
@@ -325,7 +325,7 @@ void CWaypointListCtrl::OnDestroyList() {
 LRESULT CWaypointListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_LBUTTONDOWN) {
     // A held press on a row is the shell's context-menu gesture, told to the dialog.
-    const LRESULT result = CVtxListCtrl::WindowProc(msg, wParam, lParam);
+    const LRESULT result = CSortableListCtrl::WindowProc(msg, wParam, lParam);
     if (IsWindow(m_hWnd) && GetNextItem(-1, LVNI_SELECTED) >= 0)
       RecognizeTapAndHold(m_hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
     return result;
@@ -333,44 +333,26 @@ LRESULT CWaypointListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_MV_FIX_UPDATE: OnFixUpdate(); return 0;
     case WM_DESTROY: OnDestroyList(); break;
-    case LVM_GETITEMTEXT:
-      // Owner data: the texts come from the snapshot.
-      return AnswerItemText(lParam, [this, wParam](int sub) {
-        SWaypointRow texts;
-        if (sub < 0 || sub >= kWaypointColumns ||
-            !m_rows.RowTexts(static_cast<int32_t>(wParam), HasFix() ? &m_currentFix : nullptr, texts))
-          return std::wstring();
-        return texts.cells[sub];
-      });
     default: break;
   }
-  return CVtxListCtrl::WindowProc(msg, wParam, lParam);
+  return CSortableListCtrl::WindowProc(msg, wParam, lParam);
 }
 
-bool CWaypointListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    if (result) *result = TRUE;
-    return true;
-  }
-  if (msg == WM_NOTIFY) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header->code == static_cast<UINT>(LVN_COLUMNCLICK)) {
-      const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
-      SetSortColumn(std::abs(m_sort) == column + 1 ? -m_sort : column + 1);
-      Invalidate();
-      if (result) *result = 0;
-      return true;
-    }
-    if (header->code == static_cast<UINT>(LVN_ODFINDITEM)) {
-      const auto* find = reinterpret_cast<const NMLVFINDITEM*>(lParam);
-      const int32_t row = find->lvfi.psz ? m_rows.FindPrefix(find->lvfi.psz, find->iStart) : -1;
-      if (result) *result = row;
-      return true;
-    }
-  }
-  return CVtxListCtrl::OnChildNotify(msg, wParam, lParam, result);
+// Owner data: the texts come from the snapshot.
+std::wstring CWaypointListCtrl::ItemText(int row, int subItem) {
+  SWaypointRow texts;
+  if (subItem < 0 || subItem >= kWaypointColumns ||
+      !m_rows.RowTexts(static_cast<int32_t>(row), HasFix() ? &m_currentFix : nullptr, texts))
+    return std::wstring();
+  return texts.cells[subItem];
 }
+
+void CWaypointListCtrl::SortByTap(int32_t sort) {
+  SetSortColumn(sort);
+  Invalidate();
+}
+
+int CWaypointListCtrl::FindTyped(const std::wstring& typed, int start) { return m_rows.FindPrefix(typed, start); }
 
 void CWaypointListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   const int row = static_cast<int>(item->itemID);

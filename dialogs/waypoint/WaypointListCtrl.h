@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/lists/VtxListCtrl.h"
+#include "app/ui/lists/SortableListCtrl.h"
 #include "platform/ui/controls/common_controls.h"
 #include "config/shared/ChoiceTexts.h"
 #include "core/objects/SyncObj.h"
@@ -31,7 +31,7 @@ inline constexpr plat::UINT WM_MV_FIX_UPDATE = 0x471;
 inline constexpr plat::DWORD kWaypointListStyle =
     plat::LVS_REPORT | plat::LVS_SINGLESEL | plat::LVS_SHOWSELALWAYS | plat::LVS_OWNERDRAWFIXED | plat::LVS_OWNERDATA;
 
-class CWaypointListCtrl : public CVtxListCtrl, public CFixListener {
+class CWaypointListCtrl : public CSortableListCtrl, public CFixListener {
  public:
   CWaypointListCtrl();
   ~CWaypointListCtrl() override;
@@ -66,7 +66,10 @@ class CWaypointListCtrl : public CVtxListCtrl, public CFixListener {
   void DrawItem(plat::DRAWITEMSTRUCT* item) override;
   void MeasureItem(plat::MEASUREITEMSTRUCT* item) override;
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
-  bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
+  int32_t CurrentSort() const override { return m_sort; }
+  void SortByTap(int32_t sort) override;
+  std::wstring ItemText(int row, int subItem) override;
+  int FindTyped(const std::wstring& typed, int start) override;
 
  private:
   void SetSortColumn(int32_t sort);

@@ -169,11 +169,3 @@ LRESULT CWindListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-bool CWindListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    if (result) *result = TRUE;
-    return true;
-  }
-  return CVtxListCtrl::OnChildNotify(msg, wParam, lParam, result);
-}

@@ -36,7 +36,6 @@ class CWindListCtrl : public CVtxListCtrl {
   void DrawItem(plat::DRAWITEMSTRUCT* item) override;
   void MeasureItem(plat::MEASUREITEMSTRUCT* item) override;
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
-  bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
 
  private:
   void DrawArrow(plat::HDC dc, const plat::RECT& square, int band, plat::COLORREF background);

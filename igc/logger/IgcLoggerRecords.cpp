@@ -14,6 +14,7 @@
 #include "igc/DateTimeStamp.h"
 #include "igc/FlightStats.h"
 #include "igc/logger/IgcLogger.h"
+#include "input/fix/BackupSource.h"
 #include "input/fix/CarriedAltitude.h"
 #include "input/nmea/SatelliteList.h"
 #include "platform/os/thread/sync.h"
@@ -21,6 +22,8 @@
 
 namespace {
 constexpr double kSecond = 1.0 / 86400.0;
+// How long a B record waits for an altitude the fix lacks.
+constexpr double kAltitudeWait = 5.0 * kSecond;
 constexpr double kRadToDeg = 180.0 / geo::kPi;
 enum Extension : int { kFxa = 1, kTas = 2, kGsp = 4, kHdt = 8, kTrt = 16, kVat = 32, kAcz = 64 };
 struct SExtensionColumn {
@@ -159,6 +162,7 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   if (!CheckClock(fix)) return false;
   if (fix.time - m_lastBTime < (interval - 0.2) * kSecond) return false;
   m_clockJumpReported = false;
+  WriteSourceNote(fix);
   bool valid = true;
   if (std::fabs(fix.longitude) <= geo::kPi && std::fabs(fix.latitude) <= geo::kPi / 2) {
     m_lastLongitude = fix.longitude;
@@ -190,20 +194,34 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   return true;
 }
 
+// A switch to the backup receiver drops the held instrument values (they
+// would go on as if measured); its missing pressure altitude is written as
+// none at once instead of holding the B records back.
+void CIgcLogger::WriteSourceNote(const CGpsFix& fix) {
+  const bool backup = (fix.flags & fix::kFromBackupSource) != 0;
+  if (backup == m_onSecondary) return;
+  m_onSecondary = backup;
+  WriteOwnRecord(backup ? L"GPS SOURCE=SECONDARY" : L"GPS SOURCE=PRIMARY");
+  if (!backup) return;
+  m_tas = m_hdt = m_vat = 0;
+  m_fxa = 999;
+  m_pressureAltitude = 0;
+  m_pressureSince = fix.time - kAltitudeWait - kSecond;
+}
+
 // An altitude the fix lacks is never made up, neither 0 nor an older one: the
 // record waits for a fix that has it. Only one missing for longer than its
 // values last (a receiver without altitudes, an instrument unplugged) is
 // written as 00000, the format's "none".
 bool CIgcLogger::TakeAltitudes(const CGpsFix& fix) {
-  constexpr double kMissingFor = 5.0 * kSecond;
   if (m_pressureSince == igclog::kNone) m_pressureSince = fix.time;
   if (m_gnssSince == igclog::kNone) m_gnssSince = fix.time;
   const bool pressure = !(fix.flags & fix::kNoPressureAltitude) && Has(fix.pressureAltitude);
   // A 2D fix has no GNSS altitude by the format's own rule.
   const bool flat = !fix.Is3D() && fix.quality != fix::kOk;
   const bool gnss = !flat && Has(fix.gpsAltitude) && !(fix.flags & fix::kGpsAltitudeCarried);
-  const bool pressureGone = fix.time - m_pressureSince > kMissingFor;
-  const bool gnssGone = flat || fix.time - m_gnssSince > kMissingFor;
+  const bool pressureGone = fix.time - m_pressureSince > kAltitudeWait;
+  const bool gnssGone = flat || fix.time - m_gnssSince > kAltitudeWait;
   if ((!pressure && !pressureGone) || (!gnss && !gnssGone)) return false;
   m_pressureAltitude = pressure ? Whole(fix.pressureAltitude) : 0;
   m_gnssAltitude = gnss ? Whole(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0)) : 0;

@@ -103,6 +103,11 @@ std::wstring CDeviceManager::GetCurrentDescription() {
   return GetDescription(m_current);
 }
 
+std::wstring CDeviceManager::GetCurrentDriverName() {
+  CCritSecLock guard(m_lock);
+  return IsOccupied(m_current) ? At(m_current).GetDriverName() : std::wstring();
+}
+
 std::wstring CDeviceManager::GetDescription(int index) {
   CCritSecLock guard(m_lock);
   if (!IsOccupied(index)) return {};

@@ -63,6 +63,8 @@ class CDeviceManager {
   // The current instrument's model and what it reported about itself (its
   // serial number, version or name); false without a current instrument.
   bool GetCurrentIdentity(std::wstring& model, std::wstring& serial);
+  // The driver library the current instrument's flights come through, empty without.
+  std::wstring GetCurrentDriverName();
 
   // Reader thread: every sentence that passed its checks.
   void OnSentence(const CNmeaSentence& sentence);

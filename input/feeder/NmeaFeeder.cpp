@@ -169,10 +169,14 @@ void CNmeaFeeder::SendLine(const std::string& line) {
       if (n > 0) sent += static_cast<size_t>(n);
       if (n < 0 && errno != EAGAIN && errno != EINTR) return;
       if (n > 0) continue;
+      // Nobody reads: at the real rate the line is lost as on a serial line;
+      // played as fast as possible, or asked to, the feeder waits for the reader.
+      if (m_options.speed > 0 && !m_options.waitForReader) {
+        ++m_stats.linesLost;
+        return;
+      }
+      ++m_stats.waits;
     }
-    // Nobody reads: at the real rate the line is lost as on a serial line;
-    // played as fast as possible, the feeder waits for the reader.
-    if (m_options.speed > 0) return;
     Pause(2);
   }
 }

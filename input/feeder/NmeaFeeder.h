@@ -15,6 +15,9 @@
 
 struct SFeederOptions {
   double speed = 1.0;  // times real time; 0 plays as fast as the line takes it
+  // A paced line the program reads too slowly waits for room instead of
+  // being lost: a recording played, where losses would only mirror the load.
+  bool waitForReader = false;
   double dropRate = 0.0;     // lines left out
   double cutRate = 0.0;      // lines ending early
   double corruptRate = 0.0;  // lines with one byte changed
@@ -34,6 +37,8 @@ struct SFeederStats {
   uint64_t linesCut = 0;
   uint64_t linesCorrupted = 0;
   uint64_t unplugs = 0;
+  uint64_t linesLost = 0;  // paced lines the line had no room for
+  uint64_t waits = 0;  // times a line waited for the program to read
 };
 
 class CNmeaFeeder {

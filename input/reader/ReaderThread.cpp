@@ -9,6 +9,7 @@
 #include "input/instrument/InstrumentValues.h"
 #include "input/reader/FixListener.h"
 #include "input/reader/ReaderServices.h"
+#include "input/reader/ReplayProgress.h"
 #include "input/replay/InputSources.h"
 #include "input/source/NmeaSource.h"
 #include "input/source/PortSource.h"
@@ -70,6 +71,7 @@ bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   m_source = CreateInputSource(served);
   m_mode = served;
   SetRunningInputMode(served);
+  SetReplayProgress(0);
   if (!m_source) return false;
   m_source->SetOwner(this);
   m_source->Open(true);
@@ -201,6 +203,7 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
   }
   if (!out.empty()) m_source->Write(out.data(), static_cast<int>(out.size()));
   m_processResult = m_source->Process();
+  if (m_mode == reader::kIgcReplay || m_mode == reader::kNmeaReplay) SetReplayProgress(m_processResult);
   const uint32_t valueTick = m_source->GetClock();
   if (m_source->HasNewVario()) {
     m_fastVario = m_source->TakeVario();

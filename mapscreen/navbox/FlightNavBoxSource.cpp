@@ -16,6 +16,7 @@
 #include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
 #include "input/instrument/InstrumentValues.h"
+#include "input/reader/ReplayProgress.h"
 #include "mapscreen/navbox/NavBoxSource.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/select/NearestLandable.h"
@@ -144,9 +145,9 @@ class CFlightNavBoxSource : public INavBoxSource {
   void PowerTexts(std::wstring& level, std::wstring& source) override { FormatPowerStatus(level, source, true); }
   // The mode the Reader serves (the profile's 0 is the port; a run may replay instead).
   int32_t InputMode() override { return GetRunningInputMode(); }
-  // The Reader keeps one source; there is no backup to switch to.
+  // The Reader keeps one source: no fix comes from a backup receiver.
   bool UsingBackupSource() override { return false; }
-  int32_t ReplayProgress() override { return -1; }
+  int32_t ReplayProgress() override { return GetReplayProgress(); }
   double VerticalAcceleration() override {
     double value = kUnset;
     return GetInstrumentValues().GetAccelerationZ(value) ? value : kUnset;

@@ -17,6 +17,7 @@
 #include "mapscreen/items/TaskSym.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/navbox/NavBoxLines.h"
+#include "mapscreen/symbols/KestraSym.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "mapscreen/items/ZoomSym.h"
 #include "core/geo/UnitConverter.h"
@@ -45,6 +46,7 @@ namespace {
 
 constexpr int kSimArrowId = 1;
 constexpr int kDragFrameId = 2;
+constexpr int32_t kTeamAircraftType = 1;  // a glider
 constexpr int kAirplaneSymId = 10;
 constexpr int kAirspaceWarning = 5;
 constexpr int kStartDecision = 12;
@@ -245,10 +247,22 @@ void CMapView::DrawTarget(CMapPage& page) {
   const CPenBrush& pen = page.flightPens[kTargetColor];
   pen.SelectPen(&m_backBuffer);
   m_backBuffer.Polyline(line, 2, false, false, false);
+  // A team mate's position shows as traffic does.
+  if (m_target.kind == kTargetCode && DrawTeamTarget(page, {x, y})) return;
   m_backBuffer.FillRectXY(x - 3, y - 3, 7, 7, pen.GetPenColor());
   if (m_target.kind == kTargetCode) return;
   if (page.showTargetTerrain) DrawTerrainConflict();
   DrawReachMarkers({x, y});
+}
+
+bool CMapView::DrawTeamTarget(CMapPage& page, plat::POINT at) {
+  if (!m_trafficSym) m_trafficSym = new CKestraSym(kTeamAircraftType);
+  if (!m_trafficSym || !m_trafficSym->GetDef()) return false;
+  m_trafficSym->rect = {0, 0, 0, 0};
+  m_trafficSym->Layout(&m_backBuffer, &page, m_clientWidth, m_clientHeight);
+  m_trafficSym->CenterOn(at, m_clientWidth, m_clientHeight);
+  m_trafficSym->DrawTraffic(&m_backBuffer, &page, 0, 0.0);
+  return true;
 }
 
 // Where the glide to the target meets the terrain, with the ground's altitude.

@@ -23,6 +23,7 @@
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/NoticeBox.h"
+#include "mapscreen/view/OptimizedFlightLayer.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
 #include "waypoints/container/WpEnumMid.h"
@@ -224,8 +225,11 @@ std::pair<int32_t, int32_t> CMapView::ResolveTap(plat::POINT point) {
         command = std::max(static_cast<const CNavBox*>(item)->actionId, 0);
     }
     if (!command && !m_thermalAssistant) {
-      const int32_t mask = FindObjectsAtTap();
-      if (mask > 0) command = kCursorInfo, parameter = mask;
+      if (page->mapOrientation != kPanMode && page->showFai && FaiAreaShownAt(m_tapLon, m_tapLat)) {
+        command = kRotateFai;
+      } else if (const int32_t mask = FindObjectsAtTap(); mask > 0) {
+        command = kCursorInfo, parameter = mask;
+      }
     }
   }
   if (m_screenLocked && !Contains(kLockedCommands, command)) command = parameter = 0;

@@ -1,6 +1,8 @@
 // The map view's strokes while it edits the task: a point pressed and
-// dragged follows the stylus, a tap on a point opens its dialog, a long press
-// appends, inserts on a leg or deletes a point after asking.
+// dragged follows the stylus (a closed task's start or finish takes the other
+// end along when the pilot says so), a tap on a point opens its dialog, a
+// long press appends, inserts on a leg or deletes a point after asking; a
+// stroke off the points moves the editor's north-up view.
 #include "mapscreen/view/MapTaskTouch.h"
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "app/ui/shell/Gesture.h"
+#include "config/items/MapSym.h"
+#include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "mapscreen/view/MapView.h"
@@ -21,6 +25,7 @@ IMapTaskEdits* g_edits = nullptr;
 constexpr int32_t kEditPointCommand = 32005;
 constexpr uint32_t kPointWaitMs = 100;
 constexpr int kRedraw = 1;
+constexpr int kOrientationSymId = 12;
 
 bool Ask(plat::HWND window, int32_t textId, const wchar_t* text) {
   return plat::MessageBox(window, TranslatedText(textId, text), L"", plat::MB_YESNO | plat::MB_ICONQUESTION) ==
@@ -49,11 +54,27 @@ std::vector<CMapView::SScreenPoint> CMapView::EditTaskOnScreen() {
 
 int CMapView::SnapPixels() const { return std::max(1, g_settings ? g_settings->system.snapPix : 12); }
 
+void CMapView::ResetEditorView() {
+  m_editCentreLon = m_currentFix.longitude;
+  m_editCentreLat = m_currentFix.latitude;
+  m_editOffsetLon = m_editOffsetLat = 0;
+  if (CTaskRunPoint* start = GetEditTask().GetPoint(0, ITF_LOCK_SHARED, kPointWaitMs)) {
+    if (start->zone.HasCentre()) {
+      m_editCentreLon = start->zone.longitude;
+      m_editCentreLat = start->zone.latitude;
+    }
+    start->Unlock(ITF_LOCK_SHARED);
+    start->Release();
+  }
+}
+
 void CMapView::TaskTouchDown(plat::POINT point) {
   if (m_hWnd) plat::SetCapture(m_hWnd);
   m_longPress = RecognizeTapAndHold(m_hWnd, point.x, point.y, false);
   m_editHitIndex = -1;
   m_editMoved = false;
+  m_editClosedAtDown = GetEditTask().IsClosed();
+  m_projection.ScreenToWorld(point.x, point.y, &m_tapLon, &m_tapLat);
   const std::vector<SScreenPoint> points = EditTaskOnScreen();
   const double snap = SnapPixels();
   // The highest index wins: a closed task's finish over its start.
@@ -62,10 +83,20 @@ void CMapView::TaskTouchDown(plat::POINT point) {
 }
 
 void CMapView::TaskTouchMove(plat::POINT point, bool moved) {
-  if (!HoldsCapture() || m_editHitIndex < 0 || !moved || !g_edits) return;
-  m_editMoved = true;
+  if (!HoldsCapture() || !moved) return;
   double lon = 0, lat = 0;
   m_projection.ScreenToWorld(point.x, point.y, &lon, &lat);
+  if (m_editHitIndex < 0) {
+    // Off the points the stroke moves the editor's view along.
+    m_panning = true;
+    m_editOffsetLon -= lon - m_tapLon;
+    m_editOffsetLat -= lat - m_tapLat;
+    Refresh(kRedraw);
+    m_projection.ScreenToWorld(point.x, point.y, &m_tapLon, &m_tapLat);
+    return;
+  }
+  if (!g_edits) return;
+  m_editMoved = true;
   g_edits->MoveTo(m_editHitIndex, lon, lat, false, 0);
   Refresh(kRedraw);
 }
@@ -114,10 +145,31 @@ void CMapView::TaskTouchUp(plat::POINT point, bool moved) {
     }
   }
   if (!done && hit >= 0) {
-    if (moved || m_editMoved) g_edits->MoveTo(hit, lon, lat, true, snapMetres);
-    else PostCommand(kEditPointCommand, hit + 1);
+    if (moved || m_editMoved) {
+      g_edits->MoveTo(hit, lon, lat, true, snapMetres);
+      KeepTaskClosed(hit, lon, lat, snapMetres);
+    } else {
+      PostCommand(kEditPointCommand, hit + 1);
+    }
+  } else if (!done && !m_panning && !moved) {
+    TaskTouchUpOffPoints(point);
   }
-  m_editMoved = false;
+  m_editMoved = m_editClosedAtDown = false;
   m_longPress = false;
   Refresh(kRedraw);
+}
+
+void CMapView::KeepTaskClosed(int32_t moved, double longitude, double latitude, double snapMetres) {
+  CActiveTask& task = GetEditTask();
+  const int32_t last = task.GetCount() - 1;
+  if (!m_editClosedAtDown || (moved != 0 && moved != last) || task.IsClosed()) return;
+  if (Ask(m_hWnd, 46098, L"Keep start/finish same?")) g_edits->MoveTo(moved == 0 ? last : 0, longitude, latitude, true, snapMetres);
+}
+
+// A tap beside the points: the orientation symbol brings the editor's view back to the start.
+void CMapView::TaskTouchUpOffPoints(plat::POINT point) {
+  CMapPage* page = nullptr;
+  if (!g_settings || !g_settings->GetCurrentPage(page) || !page) return;
+  const int z = HitTestSym(point, *page);
+  if (z >= 0 && page->items[page->order[z]]->id == kOrientationSymId) ResetEditorView();
 }

@@ -24,6 +24,7 @@
 #include "mapscreen/view/InstrumentLink.h"
 #include "mapscreen/view/TargetHandOn.h"
 #include "mapscreen/view/MagneticRefresh.h"
+#include "mapscreen/symbols/KestraSym.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
 #include "mapscreen/symbols/DirectionSyms.h"
@@ -75,6 +76,7 @@ CMapView::~CMapView() {
     DestroyWindow();
   }
   ItfSafeRelease(m_tapAirspaces);
+  ItfSafeRelease(m_trafficSym);
 }
 
 CMapView* CMapView::PaneView() { return g_paneView; }
@@ -307,8 +309,15 @@ void CMapView::EnsurePanCentre(CMapPage& page) {
 }
 
 void CMapView::SetUpProjection(CMapPage& page) {
-  m_rotation = GetMapRotation(m_currentFix, m_target, page.mapOrientation, 0.0);
   plat::POINT centre{m_clientWidth / 2, m_clientHeight / 2};
+  if (m_taskEditing && m_editCentreLon != kUnset) {
+    // The task editor's own view: north up, still while the flight goes on.
+    m_rotation = 0.0;
+    m_projection.SetView(centre.x, centre.y, m_editCentreLon + m_editOffsetLon, m_editCentreLat + m_editOffsetLat,
+                         page.screenDist, std::max(m_clientWidth, 1), m_rotation);
+    return;
+  }
+  m_rotation = GetMapRotation(m_currentFix, m_target, page.mapOrientation, 0.0);
   const bool panned = page.mapOrientation == kPanMode;
   if (const CMapSym* plane = page.FindSym(kAirplaneSymId); plane && !panned) {
     const plat::RECT& r = plane->rect;
@@ -408,5 +417,9 @@ void CMapView::OnPaint() {
 void CMapView::SetTaskEditing(bool on) {
   if (m_taskEditing == on) return;
   m_taskEditing = on;
+  if (on) {
+    ResetEditorView();
+    LeaveThermalView();
+  }
   if (m_hWnd) Refresh(1);
 }

@@ -26,6 +26,7 @@
 #include "waypoints/target/TargetData.h"
 
 class CItfEnum;
+class CKestraSym;
 class CMapPage;
 class CMapSym;
 class CNotifyQueue;
@@ -177,6 +178,11 @@ class CMapView : public CMapPane, public CFixListener {
   void TaskTouchMove(plat::POINT point, bool moved);
   void TaskTouchUp(plat::POINT point, bool moved);
   int32_t LegBeside(plat::POINT point);
+  // The editor's north-up view centred on the edit task's start (else the aircraft).
+  void ResetEditorView();
+  // A closed task whose start or finish was moved alone: both ends there, when the pilot says so.
+  void KeepTaskClosed(int32_t moved, double longitude, double latitude, double snapMetres);
+  void TaskTouchUpOffPoints(plat::POINT point);
   void UpdateTarget();
   void UpdateSourceMode();
   void BlinkAircraft();
@@ -198,6 +204,8 @@ class CMapView : public CMapPane, public CFixListener {
   void ClampScroll();
   void DrawTrack(CMapPage& page);
   void DrawTarget(CMapPage& page);
+  // A team-code target: the view's own traffic symbol there; false without its outline.
+  bool DrawTeamTarget(CMapPage& page, plat::POINT at);
   void DrawTerrainConflict();
   void DrawReachMarkers(plat::POINT target);
   std::vector<SReachLegEnd> RemainingTaskOnScreen(int32_t current);
@@ -233,6 +241,10 @@ class CMapView : public CMapPane, public CFixListener {
   bool m_taskEditing = false;
   int32_t m_editHitIndex = -1;  // the edit task's point under the stylus
   bool m_editMoved = false;     // and it was dragged
+  CKestraSym* m_trafficSym = nullptr;  // made on first use, released with the view
+  bool m_editClosedAtDown = false;  // the edit task was closed when the stroke began
+  double m_editCentreLon = kUnset, m_editCentreLat = kUnset;  // the editor view's centre
+  double m_editOffsetLon = 0, m_editOffsetLat = 0;             // and how far strokes moved it
   bool m_thermalView = false;
   CMapPage* m_thermalPage = nullptr;  // the page the thermal view zoomed
   double m_savedScale = kUnset;

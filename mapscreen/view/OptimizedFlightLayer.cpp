@@ -74,12 +74,14 @@ void DrawOptimizedFlight(CCanvas& canvas, const CProjection& projection, const C
 void DrawOptimizedFlightLayer(CCanvas& canvas, const CProjection& projection, const CMapPage& page) {
   IOptimizedFlightSource* source = GetOptimizedFlightSource();
   SOptimizedFlight flight;
+  CFaiArea& area = GetFaiArea();
+  // An area not drawn this frame is no place to tap.
+  area.Reset();
   if (!source || !source->GetOptimizedFlight(flight)) return;
   DrawOptimizedFlight(canvas, projection, page, flight);
   if (!page.showFai || !g_settings) return;
   CTaskOptionSettings options = g_settings->Read(&CSettings::taskOptions);
   int32_t two = options.faiAreaIndex2, three = options.faiAreaIndex1;
-  CFaiArea& area = GetFaiArea();
   if (!PlaceFaiArea(area, flight, two, three)) return;
   if (two != options.faiAreaIndex2 || three != options.faiAreaIndex1) {
     auto lock = g_settings->WriteLock();
@@ -88,3 +90,5 @@ void DrawOptimizedFlightLayer(CCanvas& canvas, const CProjection& projection, co
   }
   area.Draw(canvas, projection, page);
 }
+
+bool FaiAreaShownAt(double longitude, double latitude) { return GetFaiArea().IsInside(longitude, latitude); }

@@ -44,3 +44,5 @@ void DrawOptimizedFlight(CCanvas& canvas, const CProjection& projection, const C
                          const SOptimizedFlight& flight);
 // The same with the registered source's results and the settings' side counters.
 void DrawOptimizedFlightLayer(CCanvas& canvas, const CProjection& projection, const CMapPage& page);
+// The FAI area the last frame drew holds the place (radians): a tap there turns it.
+bool FaiAreaShownAt(double longitude, double latitude);

@@ -1,10 +1,11 @@
 // The notices to the view (message 0x470): the navigator's next point, or a
 // place of the flight the go-to dialog offers, becomes the navigation target;
 // take-off and landing hand the frame the statistics and download commands
-// the pilot chose for the end of a flight.
+// the pilot chose for the end of a flight (a take-off closes the statistics).
 #include "mapscreen/view/MapView.h"
 #include "config/settings/Settings.h"
 #include "flight/traffic/RadarContainer.h"
+#include "input/device/DeviceManager.h"
 #include "platform/ui/message/messages.h"
 #include "mapscreen/view/OneTimeNotices.h"
 #include "mapscreen/view/FlightEventTargets.h"
@@ -20,9 +21,15 @@ constexpr int32_t kGoToFlightPlace = 5;
 constexpr int32_t kLanding = 6;
 constexpr int32_t kTakeOff = 7;
 constexpr int32_t kStatisticsAtFinish = 30349;
+constexpr int32_t kCloseFlightStatistics = 30350;
 constexpr int32_t kDownloadFlight = 30129;
 constexpr int kRedrawWithTarget = 2;
 constexpr uint32_t kPointWaitMs = 100;
+
+bool InstrumentHasDriver() {
+  CDeviceManager* devices = GetDeviceManager();
+  return devices && !devices->GetCurrentDriverName().empty();
+}
 }  // namespace
 
 void CMapView::OnNotice(int32_t kind, int32_t parameter) {
@@ -70,9 +77,13 @@ void CMapView::OnFlightEnds(bool landed) {
   CWnd* frame = GetParent();
   if (!frame) return;
   const auto command = [frame](int32_t id) { frame->PostMessage(plat::WM_COMMAND, static_cast<plat::WPARAM>(id), 0); };
-  // At take-off the flight details of the last flight would be closed; none is open.
-  if (!landed) return;
+  // A take-off closes the statistics of the last flight, should they be open.
+  if (!landed) {
+    if (statistics) command(kCloseFlightStatistics);
+    return;
+  }
   if (statistics) command(kStatisticsAtFinish);
-  // The flight is downloaded from a traffic device that logs it.
-  if (download && GetRadarContainer().IsKestraConnected()) command(kDownloadFlight);
+  // The flight is downloaded from the traffic device or the instrument whose
+  // driver library reads its flights.
+  if (download && (GetRadarContainer().IsKestraConnected() || InstrumentHasDriver())) command(kDownloadFlight);
 }

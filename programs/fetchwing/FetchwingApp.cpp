@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/ui/dialogs/SheetCursors.h"
 #include "app/ui/shell/CommandBar.h"
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
@@ -20,6 +21,8 @@
 #include "wizard/app/ProgramPaths.h"
 #include "wizard/app/WaypointFile.h"
 #include "wizard/app/WizardLanguage.h"
+#include "wizard/app/WizardSplash.h"
+#include "dialogs/app/splash/SplashWindow.h"
 #include "dialogs/app/about/AboutDlg.h"
 #include "dialogs/app/files/FileOpenDlg.h"
 #include "dialogs/app/task/TaskCopyDlg.h"
@@ -85,6 +88,19 @@ class CWizardBluetooth {
   bool m_radio = false;
 };
 
+void RegisterTemplates() {
+  RegisterBaseMenuBars();
+  RegisterSplashTemplates();
+  RegisterWizardTemplates();
+  RegisterTaskCopyTemplates();
+  RegisterTaskPointTemplates();
+  RegisterAboutTemplates();
+  RegisterFileOpenTemplates();
+  RegisterWaypointDialogTemplates();
+  wizopt::RegisterOptionsTemplates();
+  RegisterMessageTemplates();
+}
+
 }  // namespace
 
 void CFetchwingApp::BringToFront() {
@@ -115,28 +131,9 @@ int CFetchwingApp::Run() {
   units.SetUnitsFromLocale();
   g_activeUnits = &units;
   Say("language " + plat::WideToUtf8(StartWizardTranslation(store)));
+  RegisterTemplates();
   CWizardSettings settings;
-  settings.Load(store);
-  CWizardBluetooth bluetooth;
-  LoadWizardUnits(store, units);
-  LoadWizardZones(store);
-  SetDefaultZoneSource(&WizardDefaultZone);
-  SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
-  if (settings.registerToday) Say(InstallWizardTodayItem(edition) ? "Today item registered" : "Today item not registered");
-  settings.EnumPorts([](const std::wstring&) { return true; });
   CDeviceDllList& drivers = GetDeviceDllList();
-  drivers.ScanAll();
-  Say("driver libraries: " + std::to_string(drivers.GetCount()));
-  RegisterBaseMenuBars();
-  RegisterWizardTemplates();
-  RegisterTaskCopyTemplates();
-  RegisterTaskPointTemplates();
-  RegisterAboutTemplates();
-  RegisterFileOpenTemplates();
-  RegisterWaypointDialogTemplates();
-  wizopt::RegisterOptionsTemplates();
-  RegisterMessageTemplates();
-
   auto* frame = new CWizardFrame(settings, drivers);
   if (!frame->CreateFrame()) {
     std::fprintf(stderr, "fetchwing: the frame cannot be made\n");
@@ -145,6 +142,22 @@ int CFetchwingApp::Run() {
     return 1;
   }
   plat::SetMainWindow(frame->m_hWnd);
+  ShowWizardSplash(frame->m_hWnd, kSplashStartUpSteps);
+  WizardSplashStatus(45145, L"Loading settings...");
+  settings.Load(store);
+  CWizardBluetooth bluetooth;
+  LoadWizardUnits(store, units);
+  LoadWizardZones(store);
+  SetDefaultZoneSource(&WizardDefaultZone);
+  SetFileFontHeightSource(&settings.fileFontHeight);
+  SetSheetCursorsSource(&settings.propSheetCursors);
+  SetDateFormatLcid(static_cast<uint32_t>(settings.lcid));
+  if (settings.registerToday) Say(InstallWizardTodayItem(edition) ? "Today item registered" : "Today item not registered");
+  WizardSplashStatus(45350, L"Enumerating ports...");
+  settings.EnumPorts([](const std::wstring&) { return true; });
+  WizardSplashStatus(45323, L"Loading devices...");
+  drivers.ScanAll();
+  Say("driver libraries: " + std::to_string(drivers.GetCount()));
   frame->OfferDriverBoxes();
   LoadWizardWaypoints(settings.fileWaypoints);
   frame->PostMessage(WM_FW_START);
@@ -182,6 +195,9 @@ int CFetchwingApp::Run() {
   SaveWizardUnits(store, units);
   SaveWizardZones(store);
   SetDefaultZoneSource(nullptr);
+  SetFileFontHeightSource(nullptr);
+  SetSheetCursorsSource(nullptr);
+  CloseWizardSplash();
   EndWizardTranslation();
   store.Close();
   drivers.Shutdown();

@@ -10,6 +10,7 @@
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
+#include "wizard/app/WizardSplash.h"
 #include "wizard/pages/Wizard.h"
 
 using namespace plat;
@@ -33,6 +34,7 @@ bool CWizardFrame::CreateFrame() {
 }
 
 LRESULT CWizardFrame::OnStart(WPARAM, LPARAM) {
+  CloseWizardSplash();
   PostMessage(WM_COMMAND, ID_RUN_WIZARD, 0);
   return 0;
 }

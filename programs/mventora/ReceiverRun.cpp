@@ -121,6 +121,9 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
   SetInputSettings(settings);
   SFeederOptions options;
   options.speed = run.speed;
+  // Lines lost to a loaded machine would tear the flight into gaps that
+  // end it and take off again: the speed asked is the fastest the sample goes.
+  options.waitForReader = true;
   feeder.Start(std::move(lines), options);
   wchar_t speed[32];
   std::swprintf(speed, 32, L"%g", run.speed);

@@ -404,6 +404,8 @@ struct SNotStartup {
 };
 
 const SNotStartup kNotStartup[] = {
+    {"SetSheetCursorsSource", L"the wizard's PropSheetCursors, set by its start-up; here the profile's is used"},
+    {"SetFileFontHeightSource", L"the wizard's FileFontHeight, set by its start-up; here the profile's is used"},
     {"RegisterTodayItem", L"an installer's copy of a built item library (today-host --register); the program installs its own item"},
     {"SetTranslateHook", L"per driver library: its own string resources, set by the library's start"},
     {"SetCreationHook", L"one-shot, set by each window the framework creates"},
@@ -454,6 +456,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterFileOpenTemplates", L"one dialog's templates, by RegisterFileDialogTemplates"},
     {"RegisterProfileTemplates", L"the profile dialogs' templates, by RegisterFileDialogTemplates"},
     {"RegisterSaveAsTemplates", L"one dialog's templates, by RegisterProfileTemplates"},
+    {"RegisterSelectTemplates", L"the set-up wizard's templates, by RegisterProfileTemplates"},
     {"RegisterFlightDialogTemplates", L"the flight properties' templates, by RegisterAppDialogTemplates"},
     {"RegisterCursorInfoTemplates", L"the cursor-info pages' templates, by RegisterAppDialogTemplates"},
     {"RegisterEteTemplates", L"one dialog's templates, by RegisterFlightDialogTemplates"},

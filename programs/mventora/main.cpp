@@ -59,6 +59,7 @@
 #include "programs/mventora/recovery/FlightRecovery.h"
 #include "programs/mventora/recovery/StartupRecovery.h"
 #include "programs/mventora/startup/LoadedSettings.h"
+#include "programs/mventora/startup/RegionSetup.h"
 #include "programs/mventora/startup/StartupQuestions.h"
 
 namespace {
@@ -127,7 +128,10 @@ SProfileFile LoadProfileFile(CAppSettingsStore& store, CXmlProfileArchive& archi
   std::wstring keptAs;
   switch (OpenProfile(archive, path, keptAs)) {
     case ProfileOpen::kOpened: Say(L"profile " + path); break;
-    case ProfileOpen::kMissing: Say(L"profile " + path + L" does not exist yet; the settings start from their defaults"); break;
+    case ProfileOpen::kMissing:
+      Say(L"profile " + path + L" does not exist yet; the settings start from their defaults");
+      RunRegionSetup(archive, store, onScreen);
+      break;
     case ProfileOpen::kKeptAside:
       if (keptAs.empty()) {
         g_settings->MarkProfileUnreadable(path);

@@ -11,6 +11,7 @@
 #include "platform/ui/dialog/data_exchange.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/dialog/message_box.h"
+#include "app/ui/shell/UiMessages.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/styles.h"
 
@@ -94,11 +95,20 @@ bool CBuddyDlg::OnInitDialogBody() {
     }
   }
   if (CWnd* add = GetDlgItem(kAdd)) add->ShowWindow(m_showAdd ? SW_SHOW : SW_HIDE);
-  // The aliases still load on their own thread: nothing can be stored yet.
-  if (!m_loaded)
-    if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(false);
   UpdateData(false);
   return true;
+}
+
+// Once laid out: the aliases still load on their own thread, so nothing can
+// be stored yet, and the pilot is told why (a pop-up: no soft key to disable).
+LRESULT CBuddyDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CVtxDialog::WindowProc(msg, wParam, lParam);
+  if (msg != WM_MV_RELAYOUT || m_loaded) return result;
+  m_loaded = GetRadarAlias().IsLoaded();
+  if (m_loaded) return result;
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(false);
+  AfxMessageBox(TranslatedText(45916, L"Still loading radar aliases. Changes are disabled!"), MB_ICONINFORMATION);
+  return result;
 }
 
 void CBuddyDlg::OnIdleTick(UINT_PTR timerId) {

@@ -17,6 +17,7 @@ class CBuddyDlg : public CVtxDialog {
   void OnOK() override;
   // OK becomes usable once the aliases have loaded.
   void OnIdleTick(plat::UINT_PTR timerId) override;
+  plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ui/ComboTable.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/buttons/ColourPicker.h"
 #include "app/ui/lists/ScreenItemListCtrl.h"
 #include "config/items/NavBox.h"
@@ -79,8 +80,11 @@ DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns, bool previe
     items.push_back({kPickerIds[i], L"BUTTON", L"", x + label + 10, y, columnWidth - label - 10, 12, kTab, 0});
     y += kPitch;
   }
-  const int buttonTop = cy - 15;
-  if (preview) items.push_back({kPreview, L"BUTTON", L"", 2, y + 2, cx - 4, buttonTop - y - 4, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0});
+  // With the preview the buttons come first: the preview below them takes
+  // what a larger screen has to spare.
+  const int buttonTop = preview ? y + 2 : cy - 15;
+  if (preview)
+    items.push_back({kPreview, L"BUTTON", L"", 2, buttonTop + 17, cx - 4, cy - buttonTop - 19, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0});
   items.push_back({IDOK, L"BUTTON", L"OK", x, buttonTop, half, 13, kTab | BS_DEFPUSHBUTTON, 0});
   items.push_back({IDCANCEL, L"BUTTON", L"Cancel", x + half + 2, buttonTop, half, 13, kTab | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"NavBox properties", cx, cy, std::move(items));
@@ -133,6 +137,12 @@ CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, std::vector<CNavBox*> boxes)
 CNavBoxPropDlg::~CNavBoxPropDlg() = default;
 
 bool CNavBoxPropDlg::OnInitDialogBody() {
+  if (GetDlgItem(kPreview)) {
+    // A tall screen larger than the template's: the preview takes the room,
+    // the fields above it widen with it.
+    CDialogLayout layout(m_hWnd, kPreview, false, true);
+    layout.Apply();
+  }
   CVtxDialog::OnInitDialogBody();
   if (GetDlgItem(kPreview)) {
     m_preview = std::make_unique<CBgMapButton>(*this);

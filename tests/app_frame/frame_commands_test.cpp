@@ -11,6 +11,7 @@
 #include "app/frame/ButtonBar.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/PendingCommands.h"
+#include "config/items/MapSym.h"
 #include "app/ui/commands/CommandTable.h"
 #include "app/ui/commands/KeyTable.h"
 #include "app/ui/commands/MenuItemTable.h"
@@ -152,6 +153,20 @@ TEST_F(FrameCommands, DisplaySwitchesFlipTheirSettingAnnounceTheirBitsAndShowOnT
   app.changes.clear();
   Command(30312);
   EXPECT_TRUE(app.changes.empty()) << "no map page: nothing to switch";
+}
+
+// "Side view" (also a tap on the side view itself) shows or hides the page's
+// side view item; a page without one is left alone.
+TEST_F(FrameCommands, TheSideViewCommandShowsAndHidesThePagesSideView) {
+  OpenFrame(240, 320);
+  CMapSym* side = Page().FindSym(5);
+  ASSERT_NE(side, nullptr);
+  side->SetVisible(false);
+  Command(30347);
+  EXPECT_TRUE(side->IsVisible(&Page()));
+  Command(30347);
+  EXPECT_FALSE(side->IsVisible(&Page()));
+  EXPECT_TRUE(app.notices.empty()) << "no 'not yet' notice";
 }
 
 TEST_F(FrameCommands, TerrainSwitchNegatesTheResolutionAndTheFaiAreaTurnsOnlyWhenShown) {

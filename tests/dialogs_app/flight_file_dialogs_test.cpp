@@ -29,6 +29,9 @@
 #include "dialogs/app/flight/StartSettingsDlg.h"
 #include "dialogs/app/profiles/SelectProfileDlg.h"
 #include "dialogs/app/profiles/SaveAsDlg.h"
+#include "dialogs/app/profiles/SelectDlg.h"
+#include "core/locale/Localization.h"
+#include "core/settings/XmlProfileArchive.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/control_messages.h"
@@ -266,6 +269,95 @@ TEST_F(FlightFileDialogs, TheProfileManagerMakesAnEmptyProfileAndCopiesTheOneInU
   EXPECT_EQ(rows, (std::vector<std::wstring>{L"Alps", L"Default", L"PROFILE1"})) << "notes.xml is no profile";
 }
 
+// The set-up wizard's region step: a region is every ".cup" file under the
+// region folder, at any depth, hidden folders skipped; its airspace file is
+// taken only when one lies beside it.
+TEST_F(FlightFileDialogs, TheRegionStepListsTheRegionsAndSetsTheirFiles) {
+  const std::string folder = "ResidentFlash/Airfields and Airspace/";
+  MakeFile(folder + "North.CUP", "name,code\n");
+  MakeFile(folder + "North.QVB", "x");
+  MakeFile(folder + "Europe/Alps.cup", "name,code\n");
+  MakeFile(folder + "Europe/Alps.CUP.bak", "name,code\n");
+  MakeFile(folder + "South.cup", "name,code\n");
+  MakeFile(folder + ".old/Hidden.cup", "name,code\n");
+  MakeFile(folder + "readme.txt", "");
+  struct Case {
+    const wchar_t* row;  // null: OK without a selection
+    const wchar_t* waypoints;
+    const wchar_t* airspace;
+  } cases[] = {
+      {L"North", L"\\ResidentFlash\\Airfields and Airspace\\North.CUP", L"\\ResidentFlash\\Airfields and Airspace\\North.QVB"},
+      {L"Alps", L"\\ResidentFlash\\Airfields and Airspace\\Europe\\Alps.cup", L"earlier"},
+      {nullptr, L"earlier", L"earlier"},
+  };
+  for (const Case& c : cases) {
+    CXmlProfileArchive archive;
+    ASSERT_TRUE(archive.Create(L"CONFIG"));
+    archive.SetString(L"System", L"FileWaypoints", L"earlier");
+    archive.SetString(L"System", L"FileAirspace", L"earlier");
+    CSelectDlg dialog(Frame(), CSelectDlg::kRegion, &archive);
+    EXPECT_TRUE(dialog.HasRegionFolder());
+    std::vector<std::wstring> rows;
+    bool stayed = false;
+    CTestDriver driver;
+    driver.Then([&] {
+      rows = ListRowTexts(CTestDriver::Control(kSelectListId), 1);
+      for (size_t i = 0; c.row && i < rows.size(); ++i)
+        if (rows[i] == c.row) CTestDriver::SelectItem(kSelectListId, static_cast<int>(i));
+      CTestDriver::Command(IDOK);
+    });
+    driver.Then([&] {
+      stayed = CTestDriver::ActiveDialog() != nullptr;
+      if (stayed) CTestDriver::Command(IDCANCEL);
+    });
+    const intptr_t result = dialog.DoModal();
+    EXPECT_EQ(rows, (std::vector<std::wstring>{L"Alps", L"North", L"South"}));
+    EXPECT_EQ(result, c.row ? IDOK : IDCANCEL);
+    EXPECT_EQ(stayed, c.row == nullptr) << "OK without a row keeps the dialog open";
+    std::wstring value;
+    EXPECT_EQ(archive.GetString(value, L"System", L"FileWaypoints", L""), c.waypoints);
+    EXPECT_EQ(archive.GetString(value, L"System", L"FileAirspace", L""), c.airspace);
+  }
+  std::filesystem::remove_all(m_root + "/ResidentFlash");
+  EXPECT_FALSE(CSelectDlg(Frame(), CSelectDlg::kRegion, nullptr).HasRegionFolder());
+  EXPECT_FALSE(CSelectDlg(Frame(), CSelectDlg::kLanguage, nullptr).HasRegionFolder()) << "no folder in language mode";
+}
+
+// The language step offers the languages whose fonts are here, the current
+// one selected; OK stores the chosen one for the next start.
+TEST_F(FlightFileDialogs, TheLanguageStepOffersLanguagesWithFontsAndStoresTheChoice) {
+  MakeFile("langs.txt", "English\ten_US\t1033\tEN\nDeutsch\tde_DE\t1031\tDE\nJapanese\tja_JP\t1041\tJA\n");
+  g_localization.LoadLanguageList(L"\\langs.txt");
+  g_localization.SetLanguage("en_US");
+  CMemoryStore store;
+  g_localization.SetSettingsStore(&store);
+  CSelectDlg dialog(Frame(), CSelectDlg::kLanguage, nullptr);
+  std::vector<std::wstring> rows;
+  int selected = -1;
+  std::wstring caption, label;
+  CTestDriver driver;
+  driver.Then([&] {
+    const HWND list = CTestDriver::Control(kSelectListId);
+    rows = ListRowTexts(list, 1);
+    selected = static_cast<int>(SendMessage(list, LVM_GETSELECTIONMARK, 0, 0));
+    caption = GetWindowText(CTestDriver::ActiveDialog());
+    label = CTestDriver::GetText(kSelectLabelId);
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] == L"Deutsch") CTestDriver::SelectItem(kSelectListId, static_cast<int>(i));
+    CTestDriver::Command(IDOK);
+  });
+  const intptr_t result = dialog.DoModal();
+  g_localization.SetSettingsStore(nullptr);
+  g_localization.Close();
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"Deutsch", L"English"})) << "Japanese has no font here";
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(rows[static_cast<size_t>(selected)], L"English");
+  EXPECT_EQ(caption, L"Wizard");
+  EXPECT_EQ(label, L"Select language");
+  EXPECT_EQ(store.GetString(L"Language", L"Name", L""), L"de_DE");
+}
+
 // The soaring begin stays between take-off and the last fix; up to a minute
 // early counts as the take-off, more is corrected on screen.
 TEST(SoaringTimes, OkStoresOrCorrectsAndTheSlideAccelerates) {
@@ -399,6 +491,13 @@ TEST_F(DialogPictures, FileListFileDetailsReplayAndProfiles) {
         ButtonFace(p, what, kProfileNewId);
         EXPECT_EQ(ListRowTexts(CTestDriver::Control(kProfileListId), 1), std::vector<std::wstring>{L"Default"}) << what;
       });
+  MakeFile("ResidentFlash/Airfields and Airspace/North.cup", "name,code\n");
+  Shoot([this] { return CSelectDlg(Frame(), CSelectDlg::kRegion, nullptr).DoModal(); }, "select-region",
+        [](CSurface& p, const std::string& what) {
+          ButtonFace(p, what, IDOK);
+          EXPECT_EQ(ListRowTexts(CTestDriver::Control(kSelectListId), 1), std::vector<std::wstring>{L"North"}) << what;
+          EXPECT_EQ(CTestDriver::GetText(kSelectLabelId), L"Select region") << what;
+        });
 }
 
 }  // namespace

@@ -383,6 +383,48 @@ TEST_F(SettingsSheetTest, TheBuddiesListSortsByTheTappedColumn) {
   for (const auto& b : buddies) aliases.Remove(b[0], L'G');
 }
 
+// Until the aliases have loaded, the buddy dialog says so, its OK is off and
+// stores nothing even when sent; once loaded, OK stores the buddy.
+TEST_F(SettingsSheetTest, TheBuddyDialogStoresNothingWhileTheAliasesStillLoad) {
+  CRadarAlias& aliases = GetRadarAlias();
+  ASSERT_FALSE(aliases.IsLoaded()) << "nothing loads them in this program";
+  const auto count = [&] {
+    int n = 0;
+    aliases.ForEachItem([&](const CRadarAliasItem&) { ++n; });
+    return n;
+  };
+  std::wstring told;
+  bool okEnabled = true;
+  const auto addBuddy = [&](const wchar_t* code) -> std::vector<std::function<void(CSettingsSheet&)>> {
+    return {[](CSettingsSheet&) { CTestDriver::Click(1227); },
+            [&](CSettingsSheet&) {
+              told = CTestDriver::GetText(kMessageBoxTextId);
+              if (!told.empty()) CTestDriver::Click(IDOK);
+            },
+            [&, code](CSettingsSheet&) {
+              okEnabled = IsWindowEnabled(CTestDriver::Control(IDOK));
+              CTestDriver::SetText(1298, code);
+              CTestDriver::SetText(1074, L"Dora");
+              CTestDriver::Command(IDOK);
+            },
+            [](CSettingsSheet&) { CTestDriver::Command(IDCANCEL); }};
+  };
+  Run(19, addBuddy(L"DD0A01"));
+  EXPECT_EQ(OneLine(told), "Still loading radar aliases. Changes are disabled!");
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(count(), 0) << "nothing stored while loading";
+
+  std::wstring error;
+  aliases.Load(L"\\NoRadar", error, nullptr);
+  ASSERT_TRUE(aliases.IsLoaded());
+  told = L"-";
+  Run(19, addBuddy(L"DD0A02"));
+  EXPECT_EQ(told, L"");
+  EXPECT_TRUE(okEnabled);
+  EXPECT_EQ(count(), 1);
+  aliases.Remove(L"DD0A02", L'G');
+}
+
 TEST(SettingsDeclarationLists, ANameEnteredGoesFirstOnceAndTheListKeepsItsLimit) {
   CStrList list;
   for (const wchar_t* name : {L"Ann", L"Bob", L"Cy"}) list.Add(name);

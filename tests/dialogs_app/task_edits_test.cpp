@@ -4,7 +4,9 @@
 // loaded; the zone fields' angle texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <numbers>
@@ -15,6 +17,9 @@
 #include "core/geo/UnitConverter.h"
 #include "dialogs/app/task/TaskEdits.h"
 #include "dialogs/app/task/TaskOptionFields.h"
+#include "dialogs/app/task/TaskPointRows.h"
+#include "flight/trace/FlightTrace.h"
+#include "polar/PolarFigures.h"
 #include "dialogs/app/team/TeamDlg.h"
 #include "waypoints/task/TaskOptions.h"
 #include "tests/waypoints/support/task_builder.h"
@@ -140,6 +145,74 @@ TEST_F(TaskEdits, EachEditGivesTheTaskItsDistanceAndKind) {
     // The sphere and the ellipsoid differ by far less than half a per cent here.
     EXPECT_NEAR(task.taskDistance, distance, distance * 0.005);
   }
+}
+
+// Initial great-circle bearing, degrees 0..360.
+double SphereBearing(const NamedDeg& a, const NamedDeg& b) {
+  const double k = std::numbers::pi / 180;
+  const double y = std::sin((b.lon - a.lon) * k) * std::cos(b.lat * k);
+  const double x = std::cos(a.lat * k) * std::sin(b.lat * k) - std::sin(a.lat * k) * std::cos(b.lat * k) * std::cos((b.lon - a.lon) * k);
+  return std::fmod(std::atan2(y, x) / k + 360, 360);
+}
+
+// "12:34", "12:34:56" or "12:34 AM" as minutes of the day.
+int Minutes(const std::wstring& text) {
+  int h = 0, m = 0;
+  if (std::swscanf(text.c_str(), L" %d:%d", &h, &m) != 2) return -1;
+  if (text.find(L"AM") != std::wstring::npos && h == 12) h = 0;
+  if (text.find(L"PM") != std::wstring::npos && h < 12) h += 12;
+  return h * 60 + m;
+}
+
+// The task editor's rows: labels and radii below; the legs' bearings and
+// distances, the distance from the start and the arrival at the MacCready
+// cross-country speed above, each against values worked out here.
+TEST_F(TaskEdits, TheTaskRowsShowTheLegsAndTheArrivalAtTheMacCreadySpeed) {
+  BuildTriangle();
+  task_edit::Finish(GetEditTask());
+  CUnitConverter units;
+  units.SetMetricUnits();
+  CPolarFigures polar;  // sink(v) = A v^2 + B v + C, m/s
+  polar.A = 0.0008;
+  polar.B = -0.045;
+  polar.C = 1.25;
+  polar.vMinSink = 28;
+  polar.mc = 2.0;
+  // The best v * m / (m + sink(v)) by scanning every speed.
+  double best = 0;
+  for (double v = 15; v < 69; v += 0.001) best = std::max(best, v * polar.mc / (polar.mc + polar.Sink(v)));
+  EXPECT_NEAR(AverageTaskSpeed(polar), best, best * 1e-3);
+  CFlightTrace trace;
+  const char* labels[] = {"Start: COR 14", "1. YERONG CREEK", "2. JERILDAD", "Finish: COR 14"};
+  const wchar_t* names[] = {L"COR 14", L"YERONG CREEK", L"JERILDAD", L"COR 14"};
+  double fromStart = 0;
+  for (int row = 0; row < 4; ++row) {
+    const STaskPointRow r = TaskPointRowTexts(GetEditTask(), row, polar, units, trace);
+    EXPECT_EQ(r.name, std::wstring(labels[row], labels[row] + std::strlen(labels[row]))) << row;
+    EXPECT_FALSE(r.radius.empty()) << row;
+    if (row == 0) {
+      for (const std::wstring& value : r.values) EXPECT_TRUE(value.empty()) << "no start time yet";
+      continue;
+    }
+    const NamedDeg &from = PointNamed(names[row - 1]), &to = PointNamed(names[row]);
+    const double leg = SphereDistance(from, to);
+    fromStart += leg;
+    EXPECT_NEAR(std::stod(r.values[1]) * 1000, leg, leg * 0.01) << row;
+    EXPECT_NEAR(std::stod(r.values[2]) * 1000, fromStart, fromStart * 0.01) << row;
+    const double bearing = std::stod(r.values[0]);
+    EXPECT_LT(std::fabs(std::remainder(bearing - SphereBearing(from, to), 360)), 1.5) << row;
+    const double minutes = fromStart / best / 60;
+    EXPECT_NEAR(Minutes(r.values[3]), minutes, 1.5) << row;
+  }
+  // Without MacCready there is no arrival; with a start time it counts from there.
+  polar.mc = 0;
+  EXPECT_TRUE(TaskPointRowTexts(GetEditTask(), 3, polar, units, trace).values[3].empty());
+  polar.mc = 2.0;
+  GetEditTask().startTime = 40000 + 12.0 / 24 - units.GetUtcOffset();
+  EXPECT_EQ(Minutes(TaskPointRowTexts(GetEditTask(), 0, polar, units, trace).values[3]), 720);
+  EXPECT_NEAR(Minutes(TaskPointRowTexts(GetEditTask(), 3, polar, units, trace).values[3]), 720 + fromStart / best / 60, 1.5);
+  GetEditTask().startTime = -16384.0;
+  EXPECT_TRUE(TaskPointRowTexts(GetEditTask(), 4, polar, units, trace).name.empty()) << "the empty row";
 }
 
 TEST_F(TaskEdits, TheSampleTriangleIsFaiAndLosesItWithAShortLeg) {

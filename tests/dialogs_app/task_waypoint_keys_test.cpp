@@ -15,8 +15,12 @@
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/task/TaskKeySearch.h"
 #include "dialogs/app/task/TaskStartsDlg.h"
+#include "dialogs/app/task/TypedName.h"
+#include "platform/ui/gfx/surface.h"
+#include "platform/ui/window/paint.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_classes.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/messages.h"
@@ -275,6 +279,73 @@ TEST_F(TaskWaypointKeys, AStartAddedOnTheKeyboardBecomesTheTaskStartByGoto) {
   EXPECT_EQ(keyboardTitle, L"Please select waypoint");
   EXPECT_EQ(Names(task), (std::vector<std::wstring>{L"Munich", L"Zell"}));
   EXPECT_EQ(Names(task.starts), std::vector<std::wstring>{L"Bern"});
+}
+
+
+TEST(TypedName, TheFocusedRowShowsTheTypedTextThenTheRestOfTheName) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* typed;
+    bool focused;
+    const wchar_t* shown;
+    const wchar_t* rest;
+  } cases[] = {
+      {L"MOUNT ALPHA", L"MO", true, L"MO", L"UNT ALPHA"},
+      {L"MOUNT ALPHA", L"MO", false, L"MOUNT ALPHA", L""},
+      {L"MOUNT ALPHA", L"", true, L"MOUNT ALPHA", L""},
+      {L"MO", L"MOUNT", true, L"MOUNT", L""},  // typed past the name: no rest
+      {L"Bern", L"Bern", true, L"Bern", L""},
+  };
+  for (const auto& c : cases) {
+    const STypedName split = SplitTypedName(c.name, c.typed, c.focused);
+    EXPECT_EQ(split.typed, c.shown) << c.name << " / " << c.typed;
+    EXPECT_EQ(split.rest, c.rest) << c.name << " / " << c.typed;
+  }
+}
+
+// Pure yellow pixels of a row of the list on the screen.
+int YellowPixels(HWND list, int row) {
+  RECT r{};
+  SendMessage(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+  POINT at{r.left, r.top};
+  ClientToScreen(list, &at);
+  CSurface& screen = *GetScreenSurface();
+  int yellow = 0;
+  for (int y = 0; y < r.bottom - r.top; ++y)
+    for (int x = 0; x < r.right - r.left; ++x) {
+      const COLORREF c = screen.GetPixel(at.x + x, at.y + y);
+      yellow += GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 80;
+    }
+  return yellow;
+}
+
+// Typing "MU" on the starts list's empty row appends Murnau (the container's
+// first "MU"): that row shows the typed text and the rest of the name in
+// yellow, until another row takes the focus.
+TEST_F(TaskWaypointKeys, TheStartsListShowsTheRestOfATypedNameInYellow) {
+  CWpEnumMid snapshot(GetWpContainer());
+  snapshot.Refresh(GetWpContainer());
+  CTaskStartsDlg dialog(snapshot, nullptr, Frame());
+  CTestDriver driver;
+  int whileTyped = -1, otherRow = -1, afterMoving = -1;
+  driver
+      .Then([&] {
+        HWND list = CTestDriver::Control(1061);
+        SetFocus(list);
+        CTestDriver::TypeText(L"MU");
+        CTestDriver::PumpUntilIdle();
+        whileTyped = YellowPixels(list, 0);
+        otherRow = YellowPixels(list, 1);
+        CTestDriver::SelectItem(1061, 1);
+        CTestDriver::PumpUntilIdle();
+        afterMoving = YellowPixels(list, 0);
+        CTestDriver::Command(IDCANCEL);
+      });
+  dialog.DoModal();
+  EXPECT_EQ(Names(GetEditTask().starts), std::vector<std::wstring>{L"Murnau"});
+  EXPECT_GT(whileTyped, 10) << "\"rnau\" in yellow";
+  EXPECT_EQ(otherRow, 0);
+  EXPECT_EQ(afterMoving, 0);
 }
 
 }  // namespace

@@ -18,48 +18,14 @@
 #include "igc/IgcFlight.h"
 #include "tests/igc/support/fake_task_link.h"
 #include "tests/igc/support/optimizer_fixture.h"
+#include "tests/support/exhaustive_route.h"
 
 namespace {
 using mvtest::NorthDegrees;
 using mvtest::OptimizerTest;
 
-struct SFix {
-  double lon, lat;
-};
-
-// The longest route through the fixes in order with that many turn points:
-// a dynamic programme over every fix on a local plane, reported on the ellipsoid.
-double ExhaustiveBest(const std::vector<SFix>& fixes, int turnPoints) {
-  const size_t n = fixes.size();
-  double meanLat = 0;
-  for (const SFix& f : fixes) meanLat += f.lat / n;
-  std::vector<double> x(n), y(n);
-  for (size_t i = 0; i < n; ++i) {
-    x[i] = fixes[i].lon * std::cos(meanLat) * geo::kEarthRadius;
-    y[i] = fixes[i].lat * geo::kEarthRadius;
-  }
-  std::vector<std::vector<double>> best(turnPoints + 1, std::vector<double>(n, 0));
-  std::vector<std::vector<size_t>> back(turnPoints + 1, std::vector<size_t>(n, 0));
-  for (int j = 0; j <= turnPoints; ++j)
-    for (size_t i = 0; i < n; ++i)
-      for (size_t k = 0; k <= i; ++k) {
-        const double v = std::hypot(x[i] - x[k], y[i] - y[k]) + (j > 0 ? best[j - 1][k] : 0);
-        if (v > best[j][i]) {
-          best[j][i] = v;
-          back[j][i] = k;
-        }
-      }
-  size_t end = std::max_element(best[turnPoints].begin(), best[turnPoints].end()) - best[turnPoints].begin();
-  std::vector<size_t> route{end};
-  for (int j = turnPoints; j >= 0; --j) route.push_back(end = back[j][end]);
-  double metres = 0;
-  for (size_t i = 1; i < route.size(); ++i) {
-    double d = 0, b = 0;
-    VincentyInverse(d, b, fixes[route[i]].lon, fixes[route[i]].lat, fixes[route[i - 1]].lon, fixes[route[i - 1]].lat);
-    metres += d;
-  }
-  return metres;
-}
+using SFix = mvtest::SRouteFix;
+using mvtest::ExhaustiveBest;
 
 class OptimizerRealFlight : public OptimizerTest {
  protected:

@@ -11,6 +11,7 @@
 #include "core/geo/UnitConverter.h"
 #include "igc/FlightStats.h"
 #include "igc/security/IgcSecurity.h"
+#include "input/fix/BackupSource.h"
 #include "input/fix/CarriedAltitude.h"
 #include "tests/igc/support/logger_fixture.h"
 #include "tests/support/child_process.h"
@@ -183,6 +184,62 @@ TEST_F(IgcLogger, TwoDimensionalFixHasNoGnssAltitude) {
 // for fixes with their own altitudes (a restart's first fix has none, or the
 // trace's last), a fix without its GNSS altitude is left out, and only a
 // pressure altitude missing for more than 5 s is written as the format's 00000.
+// Seconds 45-54 come from the backup receiver, which has no instruments: a
+// note at each switch; its B records go on at once, without the primary's
+// held pressure altitude, airspeed, heading, climb and FXA.
+TEST_F(IgcLogger, ASwitchOfTheGpsSourceIsNotedAndDropsTheHeldInstrumentValues) {
+  const auto fixAt = [](int s) {
+    CGpsFix fix = FlightFix(s, s < 20 ? 0 : 25);
+    fix.flags &= ~(fix::kNoAirspeed | fix::kNoHeading);
+    fix.airspeed = 27;
+    fix.heading = 1.0;
+    fix.vario = 1.5;
+    if (s >= 45 && s < 55) {
+      fix.flags |= fix::kFromBackupSource | fix::kNoPressureAltitude | fix::kNoAirspeed | fix::kNoHeading | fix::kNoVario;
+      fix.pressureAltitude = fix.airspeed = fix.heading = fix.vario = fix.hdop = fix::kUnset;
+    }
+    return fix;
+  };
+  for (int s = 0; s <= 70; ++s) Logger().LogFix(fixAt(s), true, 1);
+  const std::vector<std::string> lines = Lines(FlightFile());
+  ASSERT_NE(IndexOf(lines, "I063638FXA3943TAS4448GSP4951HDT5254TRT5558VAT"), -1);
+  const int secondary = IndexOf(lines, "LXQWGPS SOURCE=SECONDARY");
+  const int primary = IndexOf(lines, "LXQWGPS SOURCE=PRIMARY");
+  ASSERT_GT(secondary, 0);
+  ASSERT_GT(primary, secondary);
+  EXPECT_EQ(BSeconds({lines[size_t(secondary + 1)]}), std::vector<int>{45});
+  EXPECT_EQ(BSeconds({lines[size_t(primary + 1)]}), std::vector<int>{55});
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("GPS SOURCE") != l.npos; }), 2);
+  // pressure, FXA, TAS, GSP, HDT, TRT, VAT of a record by its second.
+  struct Row {
+    int second;
+    const char* pressure;
+    const char* fxa;
+    const char* tas;
+    const char* hdt;
+    const char* vat;
+  };
+  const Row rows[] = {
+      {44, "00424", "009", "09720", "057", "0015"},
+      {45, "00000", "999", "00000", "000", "0000"},
+      {54, "00000", "999", "00000", "000", "0000"},
+      {55, "00435", "009", "09720", "057", "0015"},
+  };
+  for (const Row& row : rows) {
+    std::string record;
+    for (const std::string& line : lines)
+      if (line.size() >= 58 && line[0] == 'B' && BSeconds({line})[0] == row.second) record = line;
+    ASSERT_FALSE(record.empty()) << row.second;
+    EXPECT_EQ(record.substr(25, 5), row.pressure) << record;
+    EXPECT_EQ(record.substr(35, 3), row.fxa) << record;
+    EXPECT_EQ(record.substr(38, 5), row.tas) << record;
+    EXPECT_EQ(record.substr(43, 5), "09000") << "the ground speed is the receiver's own\n" << record;
+    EXPECT_EQ(record.substr(48, 3), row.hdt) << record;
+    EXPECT_EQ(record.substr(51, 3), "040") << "the track is the receiver's own\n" << record;
+    EXPECT_EQ(record.substr(54, 4), row.vat) << record;
+  }
+}
+
 TEST_F(IgcLogger, AnAltitudeTheFixLacksIsNeverWritten) {
   const auto fixAt = [](int s) {
     CGpsFix fix = FlightFix(s, s < 20 ? 0 : 25);

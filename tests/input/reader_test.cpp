@@ -3,7 +3,10 @@
 // hands on fixes that must match the log.
 #include "input/reader/ReaderThread.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -286,4 +289,53 @@ TEST(ReceiverWatch, CountsOnlyWhatTheReceiverSent) {
   }
   EXPECT_EQ(watch.GetFixCount(), 2u);
   EXPECT_LT(watch.GetSilentMs(), 3000u);
+}
+
+// A paced play into a line nobody reads for a while: a receiver's bytes are
+// lost as on a serial line; a recording played for the pilot waits, so no
+// fix is missing however slowly the program reads (a gap of minutes would
+// end the flight and take off again).
+TEST(NmeaFeeder, APacedPlayLosesLinesOnlyWhenItMustNotWaitForTheReader) {
+  const std::vector<std::string> lines =
+      CNmeaFeeder::ReadLog(mvtest::TestDataDir() + "/nmea/flight-0asljd01.nmea");
+  ASSERT_GT(lines.size(), 10000u);
+  for (const bool waits : {true, false}) {
+    SCOPED_TRACE(waits ? "waiting for the reader" : "as a receiver");
+    CNmeaFeeder feeder;
+    ASSERT_TRUE(feeder.Open());
+    const int line = ::open(feeder.GetDevicePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(line, 0);
+    SFeederOptions options;
+    options.speed = 1e9;
+    options.waitForReader = waits;
+    feeder.Start(lines, options);
+    // Nothing is read until the feeder is through or stands waiting for room.
+    ASSERT_TRUE(WaitFor([&] { return feeder.IsFinished() || feeder.GetStats().waits > 0; }));
+    std::string received;
+    char block[4096];
+    for (bool finished = false;;) {
+      const ssize_t n = ::read(line, block, sizeof block);
+      if (n > 0) {
+        received.append(block, static_cast<size_t>(n));
+        continue;
+      }
+      if (finished) break;
+      finished = feeder.IsFinished();  // one more read takes what came before the end
+      pollfd p{line, POLLIN, 0};
+      ::poll(&p, 1, 50);
+    }
+    ::close(line);
+    feeder.Stop();
+    size_t count = 0;
+    for (size_t at = 0; (at = received.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+    const SFeederStats stats = feeder.GetStats();
+    EXPECT_EQ(count + stats.linesLost, lines.size());
+    if (waits) {
+      EXPECT_EQ(stats.linesLost, 0u);
+      EXPECT_EQ(received.substr(0, lines[0].size()), lines[0]);
+      EXPECT_EQ(received.substr(received.size() - lines.back().size()), lines.back());
+    } else {
+      EXPECT_GT(stats.linesLost, 0u);
+    }
+  }
 }

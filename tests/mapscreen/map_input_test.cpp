@@ -16,9 +16,12 @@
 #include "core/screen/ShellCompatState.h"
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/MapBackground.h"
+#include "mapscreen/view/PlainBackground.h"
 #include "platform/ui/message/messages.h"
 #include "tests/airspace/support/map_scene.h"
 #include "tests/mapscreen/support/map_input.h"
+#include "tests/mapscreen/support/optimized_flight.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
@@ -67,6 +70,45 @@ TEST_F(MapInputTest, EachStrokeGivesTheCommandOfWhatItTouches) {
       EXPECT_EQ(commands[0].second, c.parameter) << c.what;
     }
   }
+}
+
+// A 60 km triangle's FAI area drawn along its first side holds the third
+// corner: a tap there turns the area to the next side (30336); a tap on the
+// corner's mirror image across the side is no tap on the area, nor is any tap
+// while the page does not show the area.
+TEST_F(MapInputTest, ATapOnTheDrawnFaiAreaTurnsIt) {
+  struct CTriangle : IOptimizedFlightSource {
+    bool GetOptimizedFlight(SOptimizedFlight& out) override {
+      out = mvtest::EquilateralFlight();
+      return true;
+    }
+  } triangle;
+  CPlainBackground background;
+  SetMapBackground(&background);
+  SetOptimizedFlightSource(&triangle);
+  Open(240, 320);
+  ShowOnly({});
+  Page().screenDist = 200000;
+  Page().mapOrientation = kNorthUp;
+  const SOptimizedFlight::SPlace third = mvtest::KmFrom47N10E(52, 30), across = mvtest::KmFrom47N10E(-52, 30);
+  const double corner[2] = {third.lon, third.lat}, mirror[2] = {across.lon, across.lat};
+  for (const bool shown : {true, false}) {
+    Page().showFai = shown;
+    Fly(10.41, 47.2);
+    for (const double* place : {corner, mirror}) {
+      SCOPED_TRACE(std::string(shown ? "shown, " : "not shown, ") + (place == corner ? "corner" : "mirror"));
+      int32_t x = 0, y = 0;
+      view->GetProjection().WorldToScreen(place[0], place[1], &x, &y);
+      ASSERT_TRUE(x > 0 && x < 240 && y > 0 && y < 300) << x << " " << y;
+      heard.clear();
+      Play({{x, y}, {x, y}});
+      bool turned = false;
+      for (const auto& [command, parameter] : FrameCommands()) turned = turned || command == 30336;
+      EXPECT_EQ(turned, shown && place == corner);
+    }
+  }
+  SetOptimizedFlightSource(nullptr);
+  SetMapBackground(nullptr);
 }
 
 TEST_F(MapInputTest, TheDirectionGestureCountsTheMapsRotation) {

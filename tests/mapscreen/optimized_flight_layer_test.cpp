@@ -13,30 +13,15 @@
 #include "render/canvas/Canvas.h"
 #include "render/fai/FaiArea.h"
 #include "render/projection/Projection.h"
+#include "tests/mapscreen/support/optimized_flight.h"
 #include "tests/mapscreen/support/screen_fixture.h"
 #include "tests/render/support/canvas_pixels.h"
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
-constexpr double kKm = 1.0 / 111.195;  // degrees of latitude
+SOptimizedFlight::SPlace At(double northKm, double eastKm) { return mvtest::KmFrom47N10E(northKm, eastKm); }
 
-SOptimizedFlight::SPlace At(double northKm, double eastKm) {
-  return {(10.0 + eastKm * kKm / std::cos(47.0 * kDeg)) * kDeg, (47.0 + northKm * kKm) * kDeg};
-}
-
-// An equilateral 60 km triangle flown from the launch and back.
-SOptimizedFlight Equilateral() {
-  SOptimizedFlight f;
-  f.route = {At(0, 0), At(0, 60), At(52, 30), At(0, 1)};
-  f.hasTriangle = true;
-  f.triangle[0] = At(0, 0);
-  f.triangle[1] = At(0, 60);
-  f.triangle[2] = At(52, 30);
-  f.trianglePerimeter = 180000;
-  f.triangleShape = 0.43;
-  return f;
-}
+SOptimizedFlight Equilateral() { return mvtest::EquilateralFlight(); }
 
 SOptimizedFlight::SPlace Mirror(const SOptimizedFlight::SPlace& c, const SOptimizedFlight::SPlace& a,
                                 const SOptimizedFlight::SPlace& b) {

@@ -176,6 +176,35 @@ TEST_F(ReachMarkerView, WhereTheGlideMeetsTheTerrainARedSquareShowsTheGroundsAlt
   g_activeUnits = nullptr;
 }
 
+// A team-code target shows as a glider of the traffic (a black outline), not
+// as the small square in the target's colour other targets have.
+TEST_F(ReachMarkerView, ATeamCodeTargetShowsAsTrafficOthersAsASquare) {
+  Open(480, 272);
+  Page().showTarget = true;
+  Page().screenDist = 100000;
+  Page().flightPens[kTargetColor].SetPenColor(0xFF00FF);
+  FlyTowards(10.2, 1200);
+  for (const int kind : {int(kTargetCode), int(kTargetWaypoint)}) {
+    SCOPED_TRACE(kind);
+    view->GetTarget().kind = kind;
+    view->Refresh(1);
+    const plat::POINT at = Along(1.0);
+    int black = 0, square = 0;
+    for (int y = at.y - 7; y <= at.y + 7; ++y)
+      for (int x = at.x - 7; x <= at.x + 7; ++x) black += mvtest::PixelAt(view->GetBackBuffer(), x, y) == 0x000000;
+    // Right of the target, where the line from the aircraft does not reach.
+    for (int y = at.y - 3; y <= at.y + 3; ++y)
+      for (int x = at.x + 1; x <= at.x + 3; ++x) square += mvtest::PixelAt(view->GetBackBuffer(), x, y) == 0xFF00FF;
+    if (kind == kTargetCode) {
+      EXPECT_GT(black, 10) << "the glider's outline";
+      EXPECT_EQ(square, 0);
+    } else {
+      EXPECT_EQ(black, 0);
+      EXPECT_GT(square, 10) << "the square";
+    }
+  }
+}
+
 // A task NORTH - SOUTH - FINISH flown towards NORTH, low: the glide of
 // (altitude - finish) x speed / sink in still air ends on the first leg.
 TEST_F(ReachMarkerView, OnTheTaskTheSquareStandsWhereTheGlideEndsAlongTheLegs) {

@@ -4,6 +4,7 @@
 
 #include "config/settings/Settings.h"
 #include "flight/stats/ThermalList.h"
+#include "input/device/DeviceManager.h"
 #include "input/fix/GpsFix.h"
 #include "mapscreen/view/MapView.h"
 #include "tests/airspace/support/map_scene.h"
@@ -82,10 +83,12 @@ TEST_F(TaskNotice, AMovedPlaceOfTheFlightMovesOnlyATargetStandingOnIt) {
   GetThermalList().Clear();
 }
 
-// Landing hands the frame the statistics of the flight (and its download
-// from a traffic device, none here) as the pilot chose; take-off clears the
-// ground type and asks the frame for nothing.
-TEST_F(TaskNotice, LandingAsksTheFrameForTheFlightsStatisticsWhenChosen) {
+// Take-off (7) and landing (6) hand the frame the commands the pilot chose
+// for the end of a flight: the statistics at landing, closed again at the
+// next take-off; the download at landing only from a device that keeps the
+// flight (the traffic device, none here, or an instrument read through a
+// driver library). Take-off clears the ground type.
+TEST_F(TaskNotice, TakeOffAndLandingAskTheFrameForWhatThePilotChose) {
   Open(240, 320);
   const auto commands = [&] {
     std::vector<plat::WPARAM> seen;
@@ -93,16 +96,38 @@ TEST_F(TaskNotice, LandingAsksTheFrameForTheFlightsStatisticsWhenChosen) {
     while (plat::PeekMessage(&msg, host, plat::WM_COMMAND, plat::WM_COMMAND, plat::PM_REMOVE)) seen.push_back(msg.wParam);
     return seen;
   };
-  commands();
-  settings->fanet.groundType = 3;
-  plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, 7, 0);
-  EXPECT_EQ(settings->fanet.groundType, -1);
-  EXPECT_TRUE(commands().empty());
-  plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, 6, 0);
-  EXPECT_EQ(commands(), std::vector<plat::WPARAM>{30349});
-  settings->hardware.displayStatOnFlightFinish = false;
-  plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, 6, 0);
-  EXPECT_TRUE(commands().empty());
+  CDeviceManager::Slots slots;
+  slots[1] = std::make_unique<CGpsDevice>(L"LX", L"CEQEL.DLL", L"LX");
+  slots[2] = std::make_unique<CGpsDevice>(L"Others", L"", L"Generic GPS");
+  CDeviceManager devices(std::move(slots));
+  SetDeviceManager(&devices);
+  const struct {
+    int notice;
+    bool statistics, download;
+    int instrument;  // slot, -1 none
+    std::vector<plat::WPARAM> expected;
+  } cases[] = {
+      {6, true, false, -1, {30349}},
+      {6, false, false, 1, {}},
+      {6, false, true, -1, {}},
+      {6, false, true, 2, {}},
+      {6, true, true, 1, {30349, 30129}},
+      {7, true, true, 1, {30350}},
+      {7, false, true, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("notice " + std::to_string(c.notice) + " statistics " + std::to_string(c.statistics) +
+                 " download " + std::to_string(c.download) + " instrument " + std::to_string(c.instrument));
+    commands();
+    settings->hardware.displayStatOnFlightFinish = c.statistics;
+    settings->hardware.dlFlightOnFlightFinish = c.download;
+    settings->fanet.groundType = 3;
+    devices.SetIndex(c.instrument);
+    plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, static_cast<plat::WPARAM>(c.notice), 0);
+    EXPECT_EQ(commands(), c.expected);
+    EXPECT_EQ(settings->fanet.groundType, c.notice == 7 ? -1 : 3);
+  }
+  SetDeviceManager(nullptr);
 }
 
 }  // namespace

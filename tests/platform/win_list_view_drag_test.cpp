@@ -14,6 +14,7 @@
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/text_measure.h"
 #include "tests/platform/support/screen_check.h"
 #include "tests/support/test_paths.h"
 
@@ -257,6 +258,33 @@ TEST_F(ListViewDragTest, ColumnsNarrowToStayClearOfTheScrollBar) {
     CTestDriver::Click(IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// The dialog's font fits the usual row; a larger font set later makes every
+// row as tall as its text, so the lines do not run into each other.
+TEST_F(ListViewDragTest, ALargerFontMakesTallerRows) {
+  CListDialog dlg;
+  CTestDriver driver;
+  HFONT large = nullptr;
+  driver.Then([&] {
+    RECT first{LVIR_BOUNDS, 0, 0, 0}, second{LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(dlg.list.GetItemRect(0, &first, LVIR_BOUNDS));
+    EXPECT_EQ(first.bottom - first.top, 17) << "the dialog's font keeps the usual row";
+    LOGFONTW font{};
+    GetObject(reinterpret_cast<HFONT>(dlg.list.SendMessage(WM_GETFONT, 0, 0)), sizeof(font), &font);
+    font.lfHeight = -30;
+    large = CreateFontIndirect(&font);
+    dlg.list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(large), TRUE);
+    const int text = MeasureText(large, L"Hg").cy;
+    ASSERT_GT(text, 17);
+    ASSERT_TRUE(dlg.list.GetItemRect(0, &first, LVIR_BOUNDS));
+    ASSERT_TRUE(dlg.list.GetItemRect(1, &second, LVIR_BOUNDS));
+    EXPECT_GE(first.bottom - first.top, text);
+    EXPECT_EQ(second.top, first.bottom);
+    CTestDriver::Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  DeleteObject(large);
 }
 
 TEST(HeaderControl, AHeaderOfItsOwnKeepsItsItemsInTheirOrder) {

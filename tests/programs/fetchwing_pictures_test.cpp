@@ -189,5 +189,34 @@ TEST_F(FetchwingPictures, TheOptionPagesAreDrawnOnBothScreens) {
   }
 }
 
+// The file dialog's list in the font size the wizard's settings keep
+// (FileFontHeight): the chosen file's row grows with it, and a "Font ++" is
+// kept there for the next start.
+TEST_F(FetchwingPictures, TheFileDialogsListTakesItsFontSizeFromTheSettings) {
+  const char* header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n";
+  MakeHostFile("My Documents/a.cup", header);
+  MakeHostFile("My Documents/b.cup", header);
+  const plat::COLORREF highlight = plat::GetSysColor(plat::COLOR_HIGHLIGHT);
+  const int sizes[] = {8, 20};
+  int rowHeight[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    PresetSettings([&](CWizardSettings& s) { s.fileFontHeight = sizes[i]; });
+    const std::string shot = Host("files-" + std::to_string(sizes[i]) + ".png");
+    ASSERT_EQ(Run({"command 32786", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\a.cup",
+                   "press ...", "wait-dialog fileopen", "shot " + shot, "press Font ++", "softkey 2",
+                   "wait-dialog settings", "softkey 2", "wait-page Establishingconnection", "exit"}),
+              0)
+        << m_output;
+    std::unique_ptr<plat::CSurface> picture = plat::LoadPng(shot);
+    ASSERT_TRUE(picture) << sizes[i];
+    const SBands selected = RowsOf(*picture, highlight, 0.5);
+    ASSERT_EQ(selected.bands.size(), 1u) << sizes[i];
+    rowHeight[i] = selected.bands[0].second;
+    const std::string kept = "<FILEFONTHEIGHT>" + std::to_string(sizes[i] + 1) + "<";
+    EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find(kept), std::string::npos) << kept;
+  }
+  EXPECT_GE(rowHeight[1] * 10, rowHeight[0] * 18) << rowHeight[0] << " " << rowHeight[1];
+}
+
 }  // namespace
 }  // namespace mvtest

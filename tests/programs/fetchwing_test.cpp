@@ -248,6 +248,42 @@ TEST_F(Fetchwing, TheFrameAnswersTheAboutAndDeviceTestCommands) {
   EXPECT_NE(m_output.find("page Establishingconnection"), std::string::npos) << "the wizard goes on\n" << m_output;
 }
 
+// The splash carries the start-up step by step before the first page shows;
+// another waypoint file named in the options brings it back for the load.
+TEST_F(Fetchwing, TheSplashShowsTheStartUpAndAWaypointFileLoadedAgain) {
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  ASSERT_EQ(Run({"print", "command 32786", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\turn.cup",
+                 "softkey 1", "wait-page Establishingconnection", "exit"}),
+            0)
+      << m_output;
+  size_t at = 0;
+  for (const char* line : {"splash: Loading settings... (9%)", "splash: Enumerating ports... (18%)",
+                           "splash: Loading devices... (27%)", "driver libraries: 1",
+                           "splash: Loading waypoints... (36%)", "page Establishingconnection",
+                           "splash: Loading waypoints... (33%)"}) {
+    at = m_output.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << m_output;
+  }
+  EXPECT_EQ(m_output.find("splash:", at + 1), std::string::npos) << m_output;
+}
+
+// "Left&&Right switches settings pages" on the UI page: on (as it starts), the
+// right arrow turns the options sheet to its next page; cleared, it does not,
+// and the settings file keeps the choice.
+TEST_F(Fetchwing, TheArrowsTurnTheOptionPagesOnlyWhileTheUiPageSaysSo) {
+  ASSERT_EQ(Run({"command 32786", "wait-dialog settings", "arrow right", "print", "sheet-page 3", "check 1231 off",
+                 "softkey 1", "wait-page Establishingconnection", "command 32786", "wait-dialog settings",
+                 "arrow right", "print", "softkey 2", "wait-page Establishingconnection", "exit"}),
+            0)
+      << m_output;
+  const size_t turned = m_output.find("sheet  Options  - Files\n");
+  ASSERT_NE(turned, std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("sheet  Options  - Units\n", turned), std::string::npos) << m_output;
+  EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("<PROPSHEETCURSORS>0<"), std::string::npos);
+}
+
 // The pickers: the Files option page's "..." names the waypoint file, the
 // flight page's "..." takes the folder of the IGC file chosen, and "Browse"
 // names a new destination file of a waypoint download.

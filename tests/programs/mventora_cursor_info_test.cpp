@@ -215,6 +215,7 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
                         << "wait-dialog cursorinfo\nprint\nsoftkey 30296\nwait-dialog rpedit\n"
                            "set 1074 Wing Buddy\nsoftkey 1\nwait-dialog cursorinfo\nprint\nsoftkey 1\nprint\n"
                            "command 30123\nwait-dialog cursorinfo\nprint\nsoftkey 2\n"
+                           "command 30127\nwait-dialog rpedit\nprint\nset 1078 WB\nsoftkey 1\nwait-page 0\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "4", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
@@ -237,6 +238,9 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   const std::string names = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Radar.xml");
   EXPECT_TRUE(Has(names, id + "\">")) << names;
   EXPECT_TRUE(Has(names, "<NAME>Wing Buddy</NAME>")) << names;
+  // The target's details (30127) are its buddy dialog, not a waypoint's.
+  EXPECT_TRUE(mvtest::Search(output, "dialog rpedit\n  Code\n  [A-Z]*" + id + "\n  Name\n  Wing Buddy\n")) << output;
+  EXPECT_TRUE(Has(names, "<COMPID>WB</COMPID>")) << names;
   fs::remove_all(root);
 }
 

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/support/exhaustive_route.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -34,6 +36,20 @@ std::string Dialog(const std::string& output, const std::string& name, int n = 0
   }
   const size_t end = output.find("\ndialog ", at + 1);
   return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The positions of a file's B records.
+std::vector<mvtest::SRouteFix> BRecordFixes(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<mvtest::SRouteFix> fixes;
+  constexpr double kRad = 3.14159265358979323846 / 180;
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 24 || line[0] != 'B') continue;
+    const double lat = std::stoi(line.substr(7, 2)) + std::stoi(line.substr(9, 5)) / 60000.0;
+    const double lon = std::stoi(line.substr(15, 3)) + std::stoi(line.substr(18, 5)) / 60000.0;
+    fixes.push_back({(line[23] == 'W' ? -lon : lon) * kRad, (line[14] == 'S' ? -lat : lat) * kRad});
+  }
+  return fixes;
 }
 
 // The speed to fly in the MacCready label ("Mc [m/s] - 93km/h").
@@ -91,7 +107,7 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
   int status = 0;
   const std::string output = Run(
       "wait-notice Inside start zone\ncommand 30126\nwait-dialog selectfiles\nwait-text QVM\nwait-text 0asljd01\nprint\n"
-      "pick 1265 XQW-QVM\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
+      "hold-row 1265 0\nanswer ok\npick 1265 XQW-QVM\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
       "pick 1265 0asljd01\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
       "softkey 2\n" + std::string(kExit),
       {"--play-sample", "--speed", "300"}, status);
@@ -100,10 +116,17 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
   EXPECT_TRUE(Has(logbook, "2010-10-28-XQW-QVM-01.igc")) << "the flight being logged\n" << output;
   EXPECT_TRUE(Has(logbook, "0asljd01.igc")) << "a recorder's flight\n" << output;
   EXPECT_FALSE(Has(logbook, "broken.igc")) << "a file without a flight gives no row\n" << output;
+  EXPECT_TRUE(mvtest::Search(output, "message: \\\\[^\n]*\\\\[^\\\\\n]+\\.igc\n"))
+      << "a held row shows its full path\n" << output;
   const std::string own = Dialog(output, "filedetails", 0), recorded = Dialog(output, "filedetails", 1);
   EXPECT_TRUE(Has(own, "Flight: ")) << output;
   EXPECT_TRUE(Has(own, "Takeoff: ")) << own;
   EXPECT_TRUE(Has(recorded, "Pilot: Hans-Chr Christensen Glider: ASG 29E (FA) Takeoff: 12:15 Landing: 16:40 Duration: 4:25")) << recorded;
+  // A recorder's file carries no statistics of ours: its distance comes from its fixes.
+  mvtest::Groups legs;
+  ASSERT_TRUE(mvtest::Search(recorded, "Legs: 6, distance: ([0-9]+(\\.[0-9]+)?) ?km", &legs)) << recorded;
+  const double best = mvtest::ExhaustiveBest(BRecordFixes(flights / "0asljd01.igc"), 5) / 1000;
+  EXPECT_NEAR(std::stod(legs[1]), best, best * 0.01) << recorded;
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
@@ -121,6 +144,31 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
   EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  Pause\n")) << "playing again\n" << output;
   EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  50\n")) << output;
   EXPECT_TRUE(mvtest::Search(Profile(), "<FILEREADER>\\s*<DATARATE>50</DATARATE>")) << "the rate is kept";
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+// A first start on a device that carries region data: the set-up wizard asks
+// for the region, and the new profile loads and keeps its waypoint file.
+TEST_F(MventoraFlightDialogs, AFirstStartWithRegionDataAsksForTheRegionAndLoadsItsWaypoints) {
+  const fs::path regions = fs::path(m_root) / "ResidentFlash" / "Airfields and Airspace";
+  fs::create_directories(regions / "Europe");
+  std::ofstream(regions / "Europe" / "North.CUP")
+      << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n"
+         "\"NORTHFIELD\",\"NORTH\",DE,4730.000N,01130.000E,600.0m,2,,,,\n"
+         "\"NORTHHILL\",\"NHILL\",DE,4731.000N,01131.000E,900.0m,1,,,,\n";
+  std::ofstream(regions / "South.cup") << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  int status = 0;
+  std::string output = Run("wait-dialog select\nselect 1061 North\npress Select\nwait-view map\n" +
+                               std::string(kExit),
+                           {}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << "the region's two points\n" << output;
+  EXPECT_TRUE(Has(Profile(), "\\Airfields and Airspace\\Europe\\North.CUP<")) << "the waypoint file is kept";
+  // The profile exists now: the next start asks nothing.
+  output = Run("wait-view map\n" + std::string(kExit), {}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "dialog select\n")) << output;
+  EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << output;
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
@@ -201,11 +249,11 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
 
 // Command 30348 after the landing: the details of the flight just flown, as
 // its file will read: the take-off and landing the program reported, and the
-// optimised distance the optimiser found.
+// optimised distance the optimiser found. A take-off's 30350 closes them.
 TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) {
   setenv("TZ", "UTC", 1);
   int status = 0;
-  const std::string output = Run("wait-notice No GPS data!\ncommand 30348\nwait-dialog filedetails\nprint\nsoftkey 2\n" +
+  const std::string output = Run("wait-notice No GPS data!\ncommand 30348\nwait-dialog filedetails\nprint\ncommand 30350\nprint\n" +
                                      std::string(kExit),
                                  {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
@@ -219,6 +267,52 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
   mvtest::Groups shown;
   ASSERT_TRUE(mvtest::Search(details, "Legs: [0-9], distance: ([0-9]+)km", &shown)) << details;
   EXPECT_NEAR(std::stod(shown[1]), std::stod(distance[1]), 0.5) << details;
+  EXPECT_TRUE(Dialog(output, "filedetails", 1).empty()) << "30350 closed the details\n" << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+// The sample played as fast as the tests play it, with the statistics asked
+// for at the end of a flight: every fix arrives, however slowly the loaded
+// program reads, so the flight is one take-off (no gap of minutes ends it
+// and takes off again, each landing opening statistics over the last); and a
+// second request while the statistics are open opens no second dialog.
+TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) {
+  int status = 0;
+  std::string output = Run(kExit, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  std::string profile = Profile();
+  const std::string off = "<DISPLAYSTATONFLIGHTFINISH>0</DISPLAYSTATONFLIGHTFINISH>";
+  ASSERT_TRUE(Has(profile, off)) << profile;
+  profile.replace(profile.find(off), off.size(), "<DISPLAYSTATONFLIGHTFINISH>1</DISPLAYSTATONFLIGHTFINISH>");
+  std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << profile;
+
+  const std::string path = m_root + "/script.txt";
+  std::ofstream(path) << "wait-notice No GPS data!\ncommand 30349\nwait-dialog filedetails\ncommand 30349\nprint\n"
+                         "softkey 2\nprint\n" << kExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--script", path, "--play-sample", "--speed", "5000"});
+  // A dialog left open under the exit would hold the program: it is ended then.
+  const bool saved = run.WaitFor("profile saved to", 300000);
+  if (!saved) run.Kill();
+  status = run.Finish();
+  output = run.Output();
+  ASSERT_TRUE(saved) << output;
+  ASSERT_EQ(status, 0) << output;
+  std::ifstream sample(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea", std::ios::binary);
+  size_t fixes = 0;
+  for (std::string line; std::getline(sample, line);) fixes += line.rfind("$GPRMC", 0) == 0;
+  EXPECT_TRUE(Has(output, std::to_string(fixes) + " fixes received")) << output;
+  const auto count = [&](const std::string& line) {
+    size_t n = 0;
+    for (size_t at = 0; (at = output.find(line, at)) != std::string::npos; at += line.size()) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("mVentora: take-off\n"), 1u) << output;
+  // The sample ends half a minute after the touchdown, before the landing is
+  // decided: the flight is still open for the exit to close.
+  EXPECT_EQ(count("mVentora: landing\n"), 0u) << output;
+  EXPECT_EQ(count("dialog filedetails\n"), 1u) << output;
+  EXPECT_TRUE(Has(output, "dialog filedetails\n") && Has(output.substr(output.find("dialog filedetails\n")), "\nframe page "))
+      << "the one dialog closed shows the map\n" << output;
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 

@@ -157,6 +157,22 @@ TEST_F(MventoraReplay, TheSampleThroughItsTerminalComesOutTheSameAtEverySpeed) {
   ExpectTheSameAtSixtyAndFullSpeed(m_root, {"--sample", sample}, "0", 4);
 }
 
+// The GPS navbox tells how far the replay has read its file: from its start
+// to its end.
+TEST_F(MventoraReplay, TheGpsNavboxShowsHowFarTheReplayHasRead) {
+  const std::string script = m_root + "/progress.txt";
+  std::ofstream(script) << "wait-navbox %\nprint\nwait-navbox 100%\nprint\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run(
+      {"--root", m_root, "--headless", "--replay", WriteShortIgc(300), "--speed", "100", "--script", script});
+  if (!run.WaitFor("100%\n", 240000)) run.Terminate();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::vector<mvtest::Groups> shown = mvtest::FindAll(run.Output(), R"(\n  navbox GPS [-F][-S]: FILE (\d+)%\n)");
+  ASSERT_EQ(shown.size(), 2u) << run.Output();
+  EXPECT_LT(std::stoi(shown[0][1]), 100) << run.Output();
+  EXPECT_EQ(shown[1][1], "100") << run.Output();
+}
+
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
   int status = -1;
   const std::string output = Run({"--replay", WriteTickedLog(180)}, status);

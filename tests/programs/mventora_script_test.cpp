@@ -113,6 +113,20 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
 
+// "Side view" (30347, also the side view's own tap) shows the page's side
+// view, and hides it again.
+TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
+  int status = -1;
+  const std::string output =
+      Run("wait-map\ncommand 30347\nprint\ncommand 30347\nprint\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const size_t first = output.find("  symbols "), second = output.find("  symbols ", first + 1);
+  ASSERT_NE(second, std::string::npos) << output;
+  EXPECT_TRUE(Has(output.substr(first, output.find('\n', first) - first), " SideSym")) << output;
+  EXPECT_FALSE(Has(output.substr(second, output.find('\n', second) - second), " SideSym")) << output;
+}
+
 // Task editing on the map (the task editor's "Map"): the command bar offers
 // task editing's buttons, its "Tools" menu leaves the point moves to the map,
 // and Cancel after a change asks whether to go on editing; No drops the edit.
@@ -156,6 +170,29 @@ TEST_F(MventoraScript, ThePilotEditsTheTaskOnTheMapByTouch) {
   EXPECT_TRUE(Has(profile, "Point_1")) << profile;
   EXPECT_TRUE(Has(profile, "Point_2")) << profile;
   EXPECT_FALSE(Has(profile, "Point_3")) << "the third point was deleted\n" << profile;
+}
+
+// A closed task edited on the map: a stroke moving its finish asks "Keep
+// start/finish same?"; yes moves the start along (the task stays closed, so
+// the next such stroke asks again), no leaves it (the task is open, and a
+// third stroke asks nothing). A stroke off the points moves the editor's view:
+// the second point is then under the stylus 40 pixels further left.
+TEST_F(MventoraScript, StrokesKeepAClosedTaskClosedWhenAskedAndPanTheEditor) {
+  int status = -1;
+  const std::string output = Run(
+      "wait-notice No GPS data!\n"
+      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "hold 60 60\nanswer yes\nhold 180 200\nanswer yes\nhold 60 60\nanswer yes\n"
+      "stroke 60 60 100 60\nanswer yes\nstroke 100 60 140 60\nanswer no\nstroke 140 60 150 70\n"
+      "stroke 200 240 160 240\nhold 140 200\nanswer no\n"
+      "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
+      status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_EQ(Count(output, "message: Append point?"), 3u) << output;
+  EXPECT_EQ(Count(output, "message: Keep start/finish same?"), 2u) << output;
+  EXPECT_EQ(Count(output, "message: Delete point?"), 1u) << "the panned view's second point\n" << output;
 }
 
 // A buddy added on the settings' page changes the traffic aliases: the exit

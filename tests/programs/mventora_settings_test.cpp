@@ -1032,19 +1032,24 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   EXPECT_GT(differ, 1500) << run.Output();
   // The sample navboxes stand on the map the pilot sees: its low land is
   // green, if pale (in either picture: the map of the view may come after the first).
-  int green = 0;
+  // The dialog takes the whole width: the map reaches the screen's right third too.
+  int green = 0, greenRight = 0;
   for (const std::string& shot : {before, after}) {
     const auto picture = plat::LoadPng(shot);
     ASSERT_TRUE(picture);
-    int count = 0;
+    int count = 0, right = 0;
     for (int y = 0; y < picture->Height(); ++y)
       for (int x = 0; x < picture->Width(); ++x) {
         const plat::COLORREF c = picture->GetPixel(x, y);
-        count += plat::GetGValue(c) > plat::GetRValue(c) + 4 && plat::GetGValue(c) > plat::GetBValue(c) + 4;
+        const bool isGreen = plat::GetGValue(c) > plat::GetRValue(c) + 4 && plat::GetGValue(c) > plat::GetBValue(c) + 4;
+        count += isGreen;
+        right += isGreen && x >= picture->Width() * 2 / 3;
       }
     green = std::max(green, count);
+    greenRight = std::max(greenRight, right);
   }
   EXPECT_GT(green, 5000) << run.Output();
+  EXPECT_GT(greenRight, 5000) << run.Output();
   EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
 

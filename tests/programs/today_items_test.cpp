@@ -33,24 +33,30 @@ class TodayItems : public mvtest::WizardRun {
     m_output = run.Output();
   }
 
-  // The Today screen on the root, without registering anything itself; a tap at y.
-  std::string TapOnTheTodayScreen(int y) {
+  // The Today screen on the root, without registering anything itself, running the steps.
+  std::string OnTheTodayScreen(const std::string& steps) {
     fs::remove(Host("ran.txt"));
     const std::string script = Host("today.script");
-    std::ofstream(script) << "tap 100 " << y << "\n";
+    std::ofstream(script) << steps;
     mvtest::CProgramRun host({"--root", m_root, "--headless", "--script", script},
                              mvtest::BinaryDir() + "/tools/today-host/today-host");
     EXPECT_EQ(host.Finish(), 0) << host.Output();
+    return host.Output();
+  }
+
+  // A tap at y: what the started program wrote.
+  std::string TapOnTheTodayScreen(int y) {
+    m_hostOutput = OnTheTodayScreen("tap 100 " + std::to_string(y) + "\n");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(Host("ran.txt")) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    m_hostOutput = host.Output();
     return ReadHostFile("ran.txt");
   }
 
+  // Enabled, with Options 0 (the Today screen offers no options for it), and its library.
   bool ItemKey(const std::wstring& item, std::wstring& dll) {
     plat::RegKey key;
-    uint32_t enabled = 0, options = 9;
+    uint32_t enabled = 0, options = 0;
     return key.Open(plat::RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Today\\Items\\" + item) == 0 &&
            key.QueryDword(L"Enabled", enabled) == 0 && enabled == 1 && key.QueryDword(L"Options", options) == 0 &&
            options == 0 && key.QueryString(L"DLL", dll) == 0;

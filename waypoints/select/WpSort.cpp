@@ -1,6 +1,9 @@
 #include "waypoints/select/WpSort.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <utility>
 #include <cmath>
 #include <cwctype>
 #include <limits>
@@ -105,24 +108,25 @@ std::wstring Upper(std::wstring_view text) {
 class CKeyedSort {
  public:
   CKeyedSort(CItfBase** items, int32_t count, const CWpSortParams& params)
-      : m_items(items), m_params(params), m_names(size_t(count)), m_named(size_t(count), 0) {
+      : m_items(items), m_params(params), m_named(size_t(count), 0) {
+    // The names of a number key are taken only for ties.
+    if (params.key == kSortName) m_names.resize(size_t(count));
     if (params.key == kSortCountry || params.key == kSortCode) m_keyTexts.resize(size_t(count));
     m_records.reserve(size_t(count));
   }
 
   void Run(const WpSortPrepare& prepare) {
-    const int32_t count = int32_t(m_names.size());
-    for (int32_t i = 0; i < count; ++i) m_records.push_back(RecordOf(i, prepare));
+    const int32_t count = int32_t(m_named.size());
+    for (int32_t i = 0; i < count; ++i) {
+      // The points lie all over memory: their lines are fetched ahead.
+      if (i + kFetchAhead < count) FetchAhead(m_items[i + kFetchAhead]);
+      m_records.push_back(RecordOf(i, prepare));
+    }
     const auto full = [this](const SRecord& a, const SRecord& b) { return Compare(a, b) < 0; };
     if (IsNumberKey(m_params.key)) {
-      // Numbers first, as plain doubles in the order asked; only runs of
-      // points whose numbers tie then go through the whole comparison.
-      std::sort(m_records.begin(), m_records.end(), [this](const SRecord& a, const SRecord& b) {
-        const double ka = Ordered(a.value), kb = Ordered(b.value);
-        if (ka != kb) return ka < kb;
-        const double da = Secondary(a), db = Secondary(b);
-        return da != db ? da < db : a.index < b.index;
-      });
+      // Numbers first, as plain doubles in the order asked (ties by place);
+      // only runs of points whose numbers tie then go through the whole comparison.
+      SortByNumbers();
       for (auto first = m_records.begin(); first != m_records.end();) {
         auto last = first + 1;
         while (last != m_records.end() && Tied(*(last - 1), *last)) ++last;
@@ -143,6 +147,55 @@ class CKeyedSort {
     double distance;
     int32_t index;
   };
+
+  static constexpr int32_t kFetchAhead = 8;
+
+  static void FetchAhead(CItfBase* item) {
+    const auto* wp = static_cast<const CWpItem*>(item);
+    __builtin_prefetch(item, 1);
+    __builtin_prefetch(&wp->latitude, 1);
+    __builtin_prefetch(&wp->distance, 1);
+  }
+
+  // A double as an unsigned number in the same order (-0 as 0).
+  static uint64_t OrderBits(double v) {
+    const uint64_t bits = std::bit_cast<uint64_t>(v + 0.0);
+    return bits & (uint64_t(1) << 63) ? ~bits : bits | (uint64_t(1) << 63);
+  }
+
+  // Stable radix passes over the bytes of the secondary number, then of the
+  // key's: the order of (key, secondary, place) that a comparison sort gives.
+  void SortByNumbers() {
+    const bool secondary = m_params.key == kSortType || m_params.key == kSortBearingSector;
+    if (secondary) RadixSort([this](const SRecord& r) { return OrderBits(Secondary(r)); });
+    RadixSort([this](const SRecord& r) { return OrderBits(Ordered(r.value)); });
+  }
+
+  template <class Bits>
+  void RadixSort(Bits bits) {
+    const size_t n = m_records.size();
+    std::vector<uint64_t> keys(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = bits(m_records[i]);
+    std::vector<std::array<uint32_t, 256>> counts(8, std::array<uint32_t, 256>{});
+    for (uint64_t k : keys)
+      for (int b = 0; b < 8; ++b) ++counts[size_t(b)][(k >> (8 * b)) & 0xFF];
+    std::vector<SRecord> records(n);
+    std::vector<uint64_t> moved(n);
+    for (int b = 0; b < 8; ++b) {
+      std::array<uint32_t, 256>& count = counts[size_t(b)];
+      // A byte all keys share moves nothing.
+      if (count[(keys[0] >> (8 * b)) & 0xFF] == n) continue;
+      uint32_t at = 0;
+      for (uint32_t& c : count) at += std::exchange(c, at);
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t to = count[(keys[i] >> (8 * b)) & 0xFF]++;
+        records[to] = m_records[i];
+        moved[to] = keys[i];
+      }
+      m_records.swap(records);
+      keys.swap(moved);
+    }
+  }
 
   static bool IsNumberKey(int32_t key) {
     return key != kSortName && key != kSortCountry && key != kSortCode && key != kSortNone;
@@ -191,11 +244,13 @@ class CKeyedSort {
   }
 
   void TakeName(int32_t i, const CWpItem& wp) {
+    if (m_names.empty()) m_names.resize(m_named.size());
     m_names[size_t(i)] = Upper(wp.GetDisplayName());
     m_named[size_t(i)] = 1;
   }
 
   const std::wstring& Name(int32_t i) {
+    if (m_names.empty()) m_names.resize(m_named.size());
     if (!m_named[size_t(i)]) {
       m_named[size_t(i)] = 1;
       CItfBase* item = m_items[i];

@@ -6,10 +6,12 @@
 #include "platform/ui/message/messages.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
+#include "wizard/app/WizardSplash.h"
 
 bool LoadWizardWaypoints(const std::wstring& path) {
   CWpContainerBase* waypoints = GetWpContainer();
   CRteContainerBase* routes = GetRteContainer();
+  WizardSplashStatus(45147, L"Loading waypoints...");
   routes->RemoveAll();
   waypoints->RemoveAll();
   if (path.empty()) return true;

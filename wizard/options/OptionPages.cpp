@@ -18,6 +18,7 @@
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/app/FilePick.h"
 #include "wizard/app/WaypointFile.h"
+#include "wizard/app/WizardSplash.h"
 #include "wizard/options/OptionIds.h"
 #include "wizard/pages/Wizard.h"
 #include "wizard/settings/WizardSettings.h"
@@ -59,7 +60,9 @@ bool CPageFiles::OnApply() {
   const std::wstring path = GetDlgItem(kWaypointFileField)->GetWindowText();
   if (!SameNoCase(path, m_settings.fileWaypoints)) {
     m_settings.fileWaypoints = path;
+    ShowWizardSplash(GetParent() ? GetParent()->m_hWnd : m_hWnd, kSplashReloadSteps);
     LoadWizardWaypoints(path);
+    CloseWizardSplash();
   }
   return CVtxPropPage::OnApply();
 }

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "app/ui/commands/KeyTable.h"
+#include "app/ui/dialogs/SheetCursors.h"
 #include "app/ui/dialogs/VtxDialog.h"
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/ShellUtils.h"
@@ -218,9 +219,19 @@ bool CVtxPropSheet::PreTranslateMessage(MSG* msg) {
   return CPropertySheet::PreTranslateMessage(msg);
 }
 
+namespace {
+
+const bool* g_cursorsSource = nullptr;
+
+bool SheetCursorsOn() { return g_cursorsSource ? *g_cursorsSource : g_settings && g_settings->dialogs.propSheetCursors; }
+
+}  // namespace
+
+void SetSheetCursorsSource(const bool* on) { g_cursorsSource = on; }
+
 bool CVtxPropSheet::HandlePageInput(MSG* msg) {
   if (msg->message == WM_KEYDOWN && (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
-    if (!g_settings || !g_settings->dialogs.propSheetCursors || GetPageCount() == 0) return false;
+    if (!SheetCursorsOn() || GetPageCount() == 0) return false;
     const int step = msg->wParam == VK_LEFT ? -1 : 1;
     SetActivePage(std::clamp(GetActiveIndex() + step, 0, GetPageCount() - 1));
     return true;

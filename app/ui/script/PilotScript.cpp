@@ -86,6 +86,14 @@ void TapScreen(int x, int y) {
   InjectStylus(StylusAction::kUp, POINT{x, y});
 }
 
+// Queued at once, so the moves are there before the press is looked at: never a tap-and-hold.
+void StrokeScreen(POINT from, POINT to) {
+  InjectStylus(StylusAction::kDown, from);
+  for (int step = 1; step <= 4; ++step)
+    InjectStylus(StylusAction::kMove, POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+  InjectStylus(StylusAction::kUp, to);
+}
+
 std::vector<HWND> ShownControls(HWND dialog) {
   std::vector<HWND> out;
   for (HWND child : GetChildren(dialog)) {
@@ -212,10 +220,7 @@ void CPilotScript::DragControl(const std::string& arg) {
   RECT r;
   GetWindowRect(control, &r);
   const POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  InjectStylus(StylusAction::kDown, from);
-  for (int step = 1; step <= 4; ++step)
-    InjectStylus(StylusAction::kMove, POINT{from.x + dx * step / 4, from.y + dy * step / 4});
-  InjectStylus(StylusAction::kUp, POINT{from.x + dx, from.y + dy});
+  StrokeScreen(from, POINT{from.x + dx, from.y + dy});
 }
 
 void CPilotScript::SetControl(const std::string& verb, const std::string& arg) {
@@ -299,6 +304,10 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     else HoldScreen(x, y);
   } else if (verb == "drag") {
     DragControl(arg);
+  } else if (verb == "stroke") {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (std::sscanf(arg.c_str(), "%d %d %d %d", &x1, &y1, &x2, &y2) != 4) return Fail("stroke wants X1 Y1 X2 Y2");
+    StrokeScreen(POINT{x1, y1}, POINT{x2, y2});
   } else if (verb == "hold-row") {
     HoldRow(arg);
   } else if (verb == "key") {

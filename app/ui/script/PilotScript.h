@@ -6,6 +6,7 @@
 // Steps every program knows:
 //   tap X Y            a stylus tap at screen pixel X, Y (down, then up)
 //   drag ID DX DY      a stroke from the centre of the control ID, DX, DY pixels long
+//   stroke X1 Y1 X2 Y2 a stylus stroke from one screen pixel to another (down, moves, up)
 //   key CODE           a hardware key press (virtual-key code, decimal or 0x..)
 //   type TEXT          characters typed into the focused window
 //   set ID TEXT        the active dialog's (or its page's) edit ID holds TEXT, then is left
@@ -89,6 +90,8 @@ void SaveScreenShot(const std::string& file);
 std::wstring ActiveDialogName();
 // A tap at a screen point as the stylus gives it.
 void TapScreen(int x, int y);
+// A stroke from one screen point to another (down, four moves, up).
+void StrokeScreen(plat::POINT from, plat::POINT to);
 // The visible controls of a dialog, those of its shown pages included.
 std::vector<plat::HWND> ShownControls(plat::HWND dialog);
 // The active dialog's visible control whose text is text (a "&&" shown as "&"), or null.

@@ -2,8 +2,6 @@
 
 #include "app/ui/layout/DialogLayout.h"
 #include "config/settings/Settings.h"
-#include "core/locale/Localization.h"
-#include "platform/ui/dialog/message_box.h"
 #include "dialogs/waypoint/WaypointListCtrl.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/RadarEnum.h"
@@ -11,7 +9,7 @@
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/window/window.h"
-#include "settings/buddies/BuddyDlg.h"
+#include "dialogs/app/cursor/TrafficBuddy.h"
 #include "waypoints/target/RecentTargets.h"
 
 using namespace plat;
@@ -69,23 +67,14 @@ void CCIPageRadar::AddEdit() {
   CTargetPoint* point = GetSelection();
   if (!point) return;
   if (point->GetPointType() == kPointTraffic) {
-    auto* target = static_cast<CRp*>(point);
-    const wchar_t idClass = target->idClass;
-    const std::wstring id = target->GetIdText();
-    const wchar_t idType = target->idType;
-    // No lock while the dialog runs: the Reader updates the target meanwhile.
-    point->Unlock(ITF_LOCK_SHARED);
-    if (idClass == L'N') {
-      CBuddyDlg buddy(this, id, idType, true);
-      if (buddy.DoModal() == 6) {
-        if (CWnd* sheet = GetSheet()) sheet->PostMessage(WM_COMMAND, IDOK, 0);
-      } else {
-        m_list.SelectNext(id);
-        m_list.Refill();
-        m_list.SetFocus();
-      }
-    } else {
-      AfxMessageBox(TranslatedText(46136, L"This target does not have a stable ID."), MB_ICONINFORMATION);
+    const std::wstring id = static_cast<CRp*>(point)->GetIdText();
+    const intptr_t result = RunTrafficBuddy(this, static_cast<CRp*>(point));
+    if (result == 6) {
+      if (CWnd* sheet = GetSheet()) sheet->PostMessage(WM_COMMAND, IDOK, 0);
+    } else if (result != 0) {
+      m_list.SelectNext(id);
+      m_list.Refill();
+      m_list.SetFocus();
     }
   } else {
     point->Unlock(ITF_LOCK_SHARED);

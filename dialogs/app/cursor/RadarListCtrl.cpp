@@ -127,7 +127,7 @@ void CRadarListCtrl::ReleaseHeld() {
 }
 
 void CRadarListCtrl::PreSubclassWindow() {
-  CVtxListCtrl::PreSubclassWindow();
+  CSortableListCtrl::PreSubclassWindow();
   LOGFONTW font{};
   if (g_settings) g_settings->fonts[kFontListItem].GetLogFont(&font);
   if (font.lfHeight == 0) font.lfHeight = -12;
@@ -323,48 +323,9 @@ LRESULT CRadarListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_MV_FIX_UPDATE: OnFixUpdate(); return 0;
     case WM_DESTROY: OnDestroyList(); break;
-    case LVM_GETITEMTEXT:
-      return AnswerItemText(lParam, [this, wParam](int sub) { return CellText(static_cast<int>(wParam), sub); });
     default: break;
   }
-  return CVtxListCtrl::WindowProc(msg, wParam, lParam);
-}
-
-bool CRadarListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    if (result) *result = TRUE;
-    return true;
-  }
-  if (msg == WM_NOTIFY) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header->code == static_cast<UINT>(LVN_COLUMNCLICK)) {
-      const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
-      SetSort(std::abs(m_sort) == column + 1 ? -m_sort : column + 1);
-      if (result) *result = 0;
-      return true;
-    }
-    if (header->code == static_cast<UINT>(LVN_ODFINDITEM)) {
-      // Typing finds the next row whose name begins with the text, wrapping.
-      const auto* find = reinterpret_cast<const NMLVFINDITEM*>(lParam);
-      const int count = GetCount();
-      int found = -1;
-      if (find->lvfi.psz && count > 0) {
-        const std::wstring typed = find->lvfi.psz;
-        for (int n = 0; n < count && found < 0; ++n) {
-          const int row = (std::max(find->iStart, 0) + n) % count;
-          const std::wstring name = CellText(row, 0);
-          if (name.size() >= typed.size() &&
-              std::equal(typed.begin(), typed.end(), name.begin(),
-                         [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); }))
-            found = row;
-        }
-      }
-      if (result) *result = found;
-      return true;
-    }
-  }
-  return CVtxListCtrl::OnChildNotify(msg, wParam, lParam, result);
+  return CSortableListCtrl::WindowProc(msg, wParam, lParam);
 }
 
 void CRadarListCtrl::MeasureItem(MEASUREITEMSTRUCT* item) {

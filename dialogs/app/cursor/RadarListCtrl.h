@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/lists/VtxListCtrl.h"
+#include "app/ui/lists/SortableListCtrl.h"
 #include "config/shared/ChoiceTexts.h"
 #include "core/objects/SyncObj.h"
 #include "input/fix/GpsFix.h"
@@ -29,7 +29,7 @@ inline constexpr int32_t kRadarDistanceSort = 99;
 inline constexpr plat::DWORD kRadarListStyle =
     plat::LVS_REPORT | plat::LVS_SINGLESEL | plat::LVS_SHOWSELALWAYS | plat::LVS_OWNERDRAWFIXED | plat::LVS_OWNERDATA;
 
-class CRadarListCtrl : public CVtxListCtrl, public CFixListener {
+class CRadarListCtrl : public CSortableListCtrl, public CFixListener {
  public:
   CRadarListCtrl();
   ~CRadarListCtrl() override;
@@ -57,7 +57,9 @@ class CRadarListCtrl : public CVtxListCtrl, public CFixListener {
   void DrawItem(plat::DRAWITEMSTRUCT* item) override;
   void MeasureItem(plat::MEASUREITEMSTRUCT* item) override;
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
-  bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
+  int32_t CurrentSort() const override { return m_sort; }
+  void SortByTap(int32_t sort) override { SetSort(sort); }
+  std::wstring ItemText(int row, int subItem) override { return CellText(row, subItem); }
 
  private:
   void InsertColumns();

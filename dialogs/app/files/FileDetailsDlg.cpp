@@ -10,6 +10,7 @@
 #include "core/geo/UnitConverter.h"
 #include "dialogs/app/common/DialogTemplates.h"
 #include "igc/IgcFlight.h"
+#include "igc/optimizer/FileOptimization.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
@@ -150,6 +151,8 @@ void CFlightStatsStatic::SetFile(const std::wstring& path) {
     flight.Unlock(ITF_LOCK_EXCLUSIVE);
     bool hasStats = false;
     if (!flight.ReadSummary(path, units, m_stats, hasStats)) m_stats.Clear();
+    // Another recorder's file has no statistics block: its distances come from its fixes.
+    else if (!hasStats) OptimiseFlightFile(path, g_settings ? g_settings->Read(&CSettings::system).optLegs : 5, m_stats);
   }
   Prepare();
   // The text as the window's own, for readers of the screen (it is drawn from the lines).

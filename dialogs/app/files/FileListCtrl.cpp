@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cwctype>
 
+#include "app/ui/lists/OwnerData.h"
+#include "app/ui/shell/Gesture.h"
 #include "config/settings/Settings.h"
+#include "airspace/dialogs/RowPaint.h"
 #include "core/lists/StrList.h"
 #include "core/locale/Localization.h"
 #include "core/text/DateText.h"
@@ -39,14 +42,6 @@ std::wstring FolderOf(const std::wstring& path) {
 std::wstring NameOf(const std::wstring& path) {
   const size_t slash = path.rfind(L'\\');
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-HFONT ListItemFont(bool bold) {
-  LOGFONTW font{};
-  if (g_settings) g_settings->fonts[kFontListItem].GetLogFont(&font);
-  if (font.lfHeight == 0) font.lfHeight = -12;
-  if (bold) font.lfWeight = 700;
-  return CreateFontIndirect(&font);
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
@@ -124,8 +119,8 @@ CFileListCtrl::~CFileListCtrl() {
 void CFileListCtrl::PreSubclassWindow() {
   CVtxListCtrl::PreSubclassWindow();
   m_decimal = LocaleDecimalSeparator();
-  m_font = ListItemFont(false);
-  m_bold = ListItemFont(true);
+  m_font = CreateListFont(false);
+  m_bold = CreateListFont(true);
   HDC dc = ::plat::GetDC(m_hWnd);
   HGDIOBJ old = SelectObject(dc, m_font);
   SIZE size{};
@@ -407,11 +402,17 @@ bool CFileListCtrl::OnTap(LPARAM point) {
   int top = 0, row = -1;
   ItemFromPoint(at, top, row);
   if (row < 0 || row >= GetItemCount()) return false;
+  const bool inCheckBox = m_checkBoxes && at.x < m_rowHeight;
+  // A held press outside the check box shows the row's full path.
+  if (!inCheckBox && RecognizeTapAndHold(m_hWnd, at.x, at.y, false)) {
+    PostMessage(kShowPath, 2, row);
+    return true;
+  }
   if (!m_checkBoxes) {
     CheckItem(row);
     return false;
   }
-  if (at.x >= m_rowHeight) return false;
+  if (!inCheckBox) return false;
   ToggleRow(row);
   return true;
 }
@@ -434,25 +435,10 @@ LRESULT CFileListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (OnTap(lParam)) return 0;
       break;
     case WM_DESTROY: StopScan(); break;
-    case LVM_GETITEMTEXT: {
-      auto* item = reinterpret_cast<LVITEM*>(lParam);
-      if (!item || !item->pszText || item->cchTextMax <= 0) return 0;
-      const std::wstring text = item->iSubItem == 0 ? RowText(static_cast<int>(wParam)) : std::wstring();
-      const size_t n = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
-      std::copy_n(text.c_str(), n, item->pszText);
-      item->pszText[n] = L'\0';
-      return static_cast<LRESULT>(n);
-    }
+    case LVM_GETITEMTEXT:
+      return AnswerItemText(lParam, [this, wParam](int sub) { return sub == 0 ? RowText(static_cast<int>(wParam)) : std::wstring(); });
     default: break;
   }
   return CVtxListCtrl::WindowProc(msg, wParam, lParam);
 }
 
-bool CFileListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    if (result) *result = TRUE;
-    return true;
-  }
-  return CVtxListCtrl::OnChildNotify(msg, wParam, lParam, result);
-}

@@ -57,7 +57,6 @@ class CFileListCtrl : public CVtxListCtrl {
   void DrawItem(plat::DRAWITEMSTRUCT* item) override;
   void MeasureItem(plat::MEASUREITEMSTRUCT* item) override;
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
-  bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;
 
  private:
   void StopScan();

@@ -66,7 +66,25 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b) {
          });
 }
 
+int32_t* g_fontHeightSource = nullptr;
+
+int32_t StoredFontHeight() {
+  if (g_fontHeightSource) return *g_fontHeightSource;
+  return g_settings ? g_settings->fileHeight : 0;
+}
+
+void StoreFontHeight(int32_t points) {
+  if (g_fontHeightSource) {
+    *g_fontHeightSource = points;
+  } else if (g_settings) {
+    auto lock = g_settings->WriteLock();
+    g_settings->fileHeight = points;
+  }
+}
+
 }  // namespace
+
+void SetFileFontHeightSource(int32_t* points) { g_fontHeightSource = points; }
 
 void RegisterFileOpenTemplates() {
   RegisterDialogTemplate(OpenTemplate(176, 150, 170));
@@ -101,13 +119,9 @@ bool CFileOpenDlg::OnInitDialogBody() {
   LOGFONTW font{};
   const HFONT current = reinterpret_cast<HFONT>(m_list.SendMessage(WM_GETFONT, 0, 0));
   if (current && GetObject(current, sizeof(font), &font)) m_defaultPoints = GetFontPointSize(&font);
-  const int32_t stored = g_settings ? g_settings->fileHeight : 0;
-  if (stored > 0) {
-    SetListFont(stored);
-  } else if (g_settings) {
-    auto lock = g_settings->WriteLock();
-    g_settings->fileHeight = m_defaultPoints;
-  }
+  const int32_t stored = StoredFontHeight();
+  if (stored > 0) SetListFont(stored);
+  else StoreFontHeight(m_defaultPoints);
   const SFileOpenStart start = FileOpenStart(m_path, m_folderMode, m_saveMode);
   m_folder = start.folder;
   m_path = start.name;
@@ -225,10 +239,7 @@ void CFileOpenDlg::SetListFont(int32_t pointSize) {
   m_list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
   if (m_font) DeleteObject(m_font);
   m_font = made;
-  if (g_settings) {
-    auto lock = g_settings->WriteLock();
-    g_settings->fileHeight = pointSize;
-  }
+  StoreFontHeight(pointSize);
 }
 
 void CFileOpenDlg::StoreColumnWidths() {
@@ -243,7 +254,7 @@ void CFileOpenDlg::StoreColumnWidths() {
 bool CFileOpenDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
-  const int32_t points = g_settings && g_settings->fileHeight > 0 ? g_settings->fileHeight : m_defaultPoints;
+  const int32_t points = StoredFontHeight() > 0 ? StoredFontHeight() : m_defaultPoints;
   switch (id) {
     case IDOK: Choose(GetDlgItemText(kFileOpenNameId), false); return true;
     case IDCANCEL: StoreColumnWidths(); break;

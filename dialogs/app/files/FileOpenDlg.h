@@ -52,3 +52,6 @@ class CFileOpenDlg : public CVtxDialog {
 };
 
 void RegisterFileOpenTemplates();
+// Where the list's font size is kept (points, 0 = not set yet): a program's
+// own setting, UI thread only; null: the profile's.
+void SetFileFontHeightSource(int32_t* points);

@@ -10,6 +10,7 @@
 #include "dialogs/app/common/DialogTemplates.h"
 #include "dialogs/app/profiles/ProfileNames.h"
 #include "dialogs/app/profiles/SaveAsDlg.h"
+#include "dialogs/app/profiles/SelectDlg.h"
 #include "platform/os/fs/fs.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/dialog/message_box.h"
@@ -70,6 +71,7 @@ void RegisterProfileTemplates() {
   RegisterDialogTemplate(ProfileTemplate(11002, 140, 180, true, L"%s Profiles"));
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}}});
   RegisterSaveAsTemplates();
+  RegisterSelectTemplates();
 }
 
 void CSelectProfileDlg::SetProfileSaver(ProfileSaver saver) { g_saver = std::move(saver); }

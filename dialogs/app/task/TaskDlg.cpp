@@ -295,5 +295,6 @@ bool CTaskDlg::PreTranslateMessage(MSG* msg) {
     m_list->Fill(m_keys->Row());
     PostMessage(WM_MV_TASK_CHANGED, 0, 0);
   }
+  m_list->SetTypedText(m_keys->Text(), m_keys->Row());
   return true;
 }

@@ -1,6 +1,18 @@
 #include "dialogs/app/task/TaskPointListCtrl.h"
 
+#include <algorithm>
+#include <cwchar>
+
+#include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
+#include "airspace/dialogs/RowPaint.h"
+#include "dialogs/app/task/TaskPointRows.h"
+#include "dialogs/app/task/TypedName.h"
+#include "flight/trace/FlightTrace.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
+#include "platform/ui/window/screen.h"
+#include "polar/PolarFigures.h"
 #include "app/ui/shell/UiMessages.h"
 #include "dialogs/app/task/ListLayout.h"
 #include "dialogs/app/task/TaskEdits.h"
@@ -23,15 +35,105 @@ std::wstring TaskRowLabel(int row, int count) {
   return std::to_wstring(row) + L". ";
 }
 
+CTaskPointListCtrl::~CTaskPointListCtrl() {
+  if (m_font) DeleteObject(m_font);
+  if (m_bold) DeleteObject(m_bold);
+}
+
+namespace {
+int TextWidth(HDC dc, const std::wstring& text) {
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+int TextHeight(HDC dc, HFONT font, const wchar_t* text) {
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text, static_cast<int>(std::wcslen(text)), &size);
+  SelectObject(dc, old);
+  return size.cy;
+}
+}  // namespace
+
+// The row is the height of an "H" in both fonts; the values' right edges
+// leave room for a time and two distances.
+void CTaskPointListCtrl::MakeFontsAndColumns() {
+  if (m_font) DeleteObject(m_font);
+  if (m_bold) DeleteObject(m_bold);
+  m_font = CreateListFont(false);
+  m_bold = CreateListFont(true);
+  RECT client{};
+  GetClientRect(&client);
+  const int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
+  HDC dc = ::plat::GetDC(m_hWnd);
+  m_rowHeight = TextHeight(dc, m_font, L"H") + TextHeight(dc, m_bold, L"H");
+  HGDIOBJ old = SelectObject(dc, m_font);
+  m_columns[3] = std::max(0, width);
+  m_columns[2] = std::max(0, m_columns[3] - TextWidth(dc, L"12:00 PM") - 10);
+  m_columns[1] = std::max(0, m_columns[2] - TextWidth(dc, L"9999km") - 10);
+  m_columns[0] = std::max(0, m_columns[1] - TextWidth(dc, L"9999km") - 10);
+  SelectObject(dc, old);
+  ReleaseDC(m_hWnd, dc);
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), 0);
+}
+
+void CTaskPointListCtrl::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (m_rowHeight > 0) item->itemHeight = static_cast<UINT>(m_rowHeight);
+}
+
+
+void CTaskPointListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
+  const int row = static_cast<int>(item->itemID);
+  const RECT& rect = item->rcItem;
+  HDC dc = item->hDC;
+  const bool selected = (item->itemState & ODS_SELECTED) || GetDropTarget() == row || GetDraggedItem() == row;
+  COLORREF background = row % 2 == 0 ? RGB(192, 192, 192) : RGB(255, 255, 255);
+  COLORREF color = RGB(0, 0, 0);
+  if (selected) {
+    background = GetSysColor(COLOR_HIGHLIGHT);
+    color = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  FillSolid(dc, rect, background);
+  const CPolarFigures polar = g_settings ? g_settings->polar.Figures() : CPolarFigures();
+  const STaskPointRow texts = TaskPointRowTexts(m_task, row, polar, TaskUnits(), GetFlightTrace());
+  SetBkMode(dc, 1 /*TRANSPARENT*/);
+  SetTextColor(dc, color);
+  const int boldHeight = TextHeight(dc, m_bold, L"H"), normalHeight = TextHeight(dc, m_font, L"H");
+  const int lower = (rect.top + 3 * rect.bottom - 2 * boldHeight) / 4;
+  const int upper = (3 * rect.top + rect.bottom - 2 * normalHeight) / 4;
+  const auto text = [dc](const std::wstring& shown, int left, int top, int right, UINT align) {
+    RECT line{left, top, right, top + 1000};
+    DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &line, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  };
+  HGDIOBJ old = SelectObject(dc, m_bold);
+  const bool focused = (item->itemState & ODS_FOCUS) && row == m_typedRow;
+  DrawTypedName(dc, rect.left + 2, lower, texts.label, SplitTypedName(texts.pointName, m_typed, focused));
+  SelectObject(dc, m_font);
+  text(texts.radius, rect.left, lower, rect.left + m_columns[3], DT_RIGHT);
+  for (int i = 0; i < 4; ++i) text(texts.values[i], rect.left, upper, rect.left + m_columns[i], DT_RIGHT);
+  SelectObject(dc, old);
+  if (item->itemState & ODS_FOCUS) DrawFocusRect(dc, &rect);
+}
+
+void CTaskPointListCtrl::SetTypedText(const std::wstring& text, int row) {
+  if (text == m_typed && row == m_typedRow) return;
+  m_typed = text;
+  m_typedRow = row;
+  Invalidate();
+}
+
 void CTaskPointListCtrl::PreSubclassWindow() {
   CVtxListCtrl::PreSubclassWindow();
+  ModifyStyle(0, LVS_OWNERDRAWFIXED);
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  MakeFontsAndColumns();
   RECT r{};
   GetClientRect(&r);
   const int width = r.right - r.left - 4;
   InsertColumn(0, TranslatedText(45115, L"Point"), LVCFMT_LEFT, width * 50 / 100);
   InsertColumn(1, TranslatedText(45118, L"Zone"), LVCFMT_RIGHT, width * 22 / 100);
   InsertColumn(2, TranslatedText(45124, L"Leg"), LVCFMT_RIGHT, width * 28 / 100);
+  RemeasureItems();
   Fill(0);
 }
 

@@ -152,5 +152,6 @@ bool CTaskStartsDlg::PreTranslateMessage(MSG* msg) {
     task_edit::Finish(m_task);
     Refill(m_keys->Row());
   }
+  m_list->SetTypedText(m_keys->Text(), m_keys->Row());
   return true;
 }

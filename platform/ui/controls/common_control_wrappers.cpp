@@ -77,8 +77,9 @@ int CListCtrl::HitTest(POINT pt, UINT* flags) const {
 }
 
 bool CListCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_DRAWITEM) {
-    DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+  if (msg == WM_DRAWITEM || msg == WM_MEASUREITEM) {
+    if (msg == WM_DRAWITEM) DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    else MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
     if (result) *result = TRUE;
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/gfx/image_list.h"
 #include "platform/ui/window/screen.h"
+#include "platform/ui/window/text_measure.h"
 
 namespace plat::ctl {
 namespace {
@@ -306,7 +307,12 @@ void ListViewControl::Scroll(int rows) {
 
 void ListViewControl::Measure() {
   m_rowHeight = DefaultRowHeight();
-  if (!(Style() & LVS_OWNERDRAWFIXED)) return;
+  if (!(Style() & LVS_OWNERDRAWFIXED)) {
+    // A font taller than a row gets rows of its height, not lines drawn over each other.
+    if (const HFONT font = reinterpret_cast<HFONT>(Default(WM_GETFONT, 0, 0)))
+      m_rowHeight = std::max(m_rowHeight, static_cast<int>(MeasureText(font, L"Hg").cy) + 2);
+    return;
+  }
   MEASUREITEMSTRUCT mi;
   mi.CtlType = ODT_LISTVIEW;
   mi.CtlID = static_cast<UINT>(Id());
@@ -379,6 +385,15 @@ LRESULT ListViewControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: Measure(); return 0;
     case WM_WINDOWPOSCHANGED: Measure(); return Default(msg, wParam, lParam);
+    case WM_SETFONT: {
+      // An owner-drawn list's rows are measured by its owner when it asks.
+      const LRESULT result = Default(msg, wParam, lParam);
+      if (!(Style() & LVS_OWNERDRAWFIXED)) {
+        Measure();
+        Redraw();
+      }
+      return result;
+    }
     case LVM_GETITEMCOUNT: return Count();
     case LVM_SETITEMCOUNT:
       if (OwnerData()) {
