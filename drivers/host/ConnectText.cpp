@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "platform/os/fs/fs.h"
+#include "drivers/host/StorageCards.h"
 
 namespace {
 
@@ -83,8 +83,4 @@ std::wstring BuildOpenText(const std::wstring& intf, const std::wstring& param, 
   return text;
 }
 
-std::vector<std::wstring> CardFolders() {
-  const uint32_t attributes = plat::GetFileAttributes(plat::kStorageCardFolder);
-  if (attributes == plat::INVALID_FILE_ATTRIBUTES || !(attributes & plat::FILE_ATTRIBUTE_DIRECTORY)) return {};
-  return {plat::kStorageCardFolder};
-}
+std::vector<std::wstring> CardFolders() { return GetStorageCardList(); }

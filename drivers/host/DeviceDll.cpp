@@ -8,6 +8,7 @@
 #include "core/lists/KeyValueList.h"
 #include "core/locale/Localization.h"
 #include "core/memory/ByteBuffer.h"
+#include "drivers/host/DeviceContainers.h"
 #include "drivers/host/DeviceOperations.h"
 #include "drivers/host/DllCache.h"
 
@@ -41,7 +42,10 @@ struct CDeviceDll::SEntries {
   int (*flash)(const char*, const char*) = nullptr;
 };
 
-CDeviceDll::CDeviceDll() : m_entries(std::make_unique<SEntries>()), m_buffer(std::make_unique<CByteBuffer>(BYTEBUF_VIRTUAL)) {
+CDeviceDll::CDeviceDll()
+    : m_entries(std::make_unique<SEntries>()),
+      m_containers(std::make_unique<SContainers>()),
+      m_buffer(std::make_unique<CByteBuffer>(BYTEBUF_VIRTUAL)) {
   m_buffer->Reserve(kIdleBuffer);
 }
 
@@ -166,6 +170,11 @@ void CDeviceDll::ReadLimits() {
   m_limits.maxNameLength = NoLimit(GetCaps(3003));
   m_limits.maxRoutes = NoLimit(GetCaps(3004));
   m_limits.maxRoutePoints = NoLimit(GetCaps(3005));
+  CWpNameFormat& format = m_containers->waypoints.GetNameFormat();
+  format.allowedChars = m_limits.allowedChars;
+  format.upperCase = m_limits.upperCaseNames;
+  format.maxWaypoints = m_limits.maxWaypoints, format.maxNameLength = m_limits.maxNameLength;
+  format.maxRoutes = m_limits.maxRoutes, format.maxRoutePoints = m_limits.maxRoutePoints;
 }
 
 int CDeviceDll::Open(const std::wstring& parameter) {

@@ -11,6 +11,8 @@
 
 class CByteBuffer;
 class CDllCache;
+class CRteContainerBase;
+class CWpContainerBase;
 
 // The limits a library gives for waypoint uploads; INT32_MAX means none.
 struct SDeviceLimits {
@@ -63,6 +65,17 @@ class CDeviceDll {
   // the result buffer, and CUP text to the recorder.
   int ReadWaypointText(bool routes);
   int WriteWaypointText(bool routes, const std::wstring& text);
+  // The same through the containers (both emptied before a read): 0, the
+  // library's code, -6 no text, -1004 a text the CUP reader refuses, -1005 no
+  // waypoint (no route) in it, -1003 no CUP text written. A read that fails
+  // with -1004 or -1005 leaves both empty.
+  int ReadWaypoints();
+  int ReadRoutes();
+  int WriteWaypoints();
+  int WriteRoutes();
+  // Linked to each other; the waypoints' name format holds the library's limits.
+  CWpContainerBase& Waypoints();
+  CRteContainerBase& Routes();
 
   // The last answer in the result buffer, as text.
   std::wstring GetResultText();
@@ -79,6 +92,9 @@ class CDeviceDll {
 
  private:
   struct SEntries;
+  struct SContainers;
+  int ReadIntoContainers(bool routes);
+  int WriteFromContainers(bool routes);
   using AnswerFn = int (*)(char*, int, int*);
   using WriteFn = int (*)(const char*, int);
   int CallWithText(WriteFn fn, const std::wstring& text);
@@ -95,6 +111,7 @@ class CDeviceDll {
   CDllCache* m_cache = nullptr;
   std::wstring m_path;
   std::unique_ptr<SEntries> m_entries;
+  std::unique_ptr<SContainers> m_containers;
   std::unique_ptr<CByteBuffer> m_buffer;
   uint32_t m_operations = 0;
   bool m_open = false;

@@ -425,6 +425,7 @@ const SNotStartup kNotStartup[] = {
     {"RegisterImageResourceFile", L"window layer: by each picture resource"},
     {"RegisterMenuResource", L"window layer: by each menu resource"},
     {"Register", L"drawing layer: its own table of drawing objects"},
+    {"SetDriverMessageBoxHandler", L"the frame's UI thread once the frame is up (OfferDriverBoxes), withdrawn before it closes"},
     {"SetDrvDataCodec", L"each driver library registers its declaration codec at its own start"},
     {"RegisterMessageTemplates", L"one dialog's templates, by RegisterAppDialogTemplates"},
     {"RegisterSplashTemplates", L"the splash window's templates, by RegisterAppDialogTemplates"},

@@ -36,6 +36,7 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/DataFolder.h"
 #include "programs/mventora/DataLoading.h"
+#include "programs/mventora/DriverBoxes.h"
 #include "programs/mventora/DriverLibraries.h"
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/FlightState.h"
@@ -344,6 +345,7 @@ int main(int argc, char** argv) {
   if (run.playSample) logger.UseFlightsFolder(kSampleFlightsFolder);
   // A flights folder that is not there: the pilot may choose another on the settings' "Files" page.
   const bool frameUp = scriptLoaded && frame.Start(frameApp, run.mode, [&frame, &logger, &ask](plat::HWND main) {
+    OfferDriverBoxes(main);
     AskForFlightsFolder([&logger] { return logger.FlightsFolder(); }, ask,
                         [main] { plat::SendMessage(main, WM_MV_FRAME_COMMAND, kSettingsCommand, kFilesPage); });
   });
@@ -361,6 +363,7 @@ int main(int argc, char** argv) {
 
   // Shutdown: threads first, the flight closed, then the profile save, the data and the hooks.
   GetApp().SetFrontHandler(nullptr);
+  WithdrawDriverBoxes();
   frame.Close();
   if (frame.ScriptFailed()) result = 3;
   StopMapThread();  // before the map and airspaces it draws are unloaded

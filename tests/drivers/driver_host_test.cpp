@@ -13,12 +13,20 @@
 #include <thread>
 
 #include "platform/os/fs/fs.h"
+#include "platform/os/thread/sync.h"
 
 #include "core/thread/LogFile.h"
 #include "drivers/host/DeviceDll.h"
 #include "drivers/host/DeviceDllList.h"
 #include "drivers/host/DeviceOperations.h"
 #include "drivers/host/DllCache.h"
+#include "drivers/host/StorageCards.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/point/WpItem.h"
+#include "waypoints/route/RteBase.h"
+#include "core/io/StrmMem.h"
+#include "tools/recorder-sim/tessar/TessarSimulator.h"
+#include <cmath>
 #include "tests/drivers/support/driver_library.h"
 #include "tests/drivers/support/pty_pair.h"
 #include "tools/recorder-sim/norvik/NorvikSimulator.h"
@@ -226,6 +234,8 @@ TEST_F(DriverHost, InfoWithoutADeviceNameSaysUnknownAndCapabilitiesPickTheOperat
   EXPECT_EQ(dll.GetLimits().maxWaypoints, 100);
   EXPECT_EQ(dll.GetLimits().maxRoutes, INT32_MAX);
   EXPECT_EQ(dll.GetLimits().allowedChars, L"ABC");
+  EXPECT_EQ(dll.Waypoints().GetNameFormat().maxWaypoints, 100) << "the container carries the limits";
+  EXPECT_EQ(dll.Waypoints().GetNameFormat().allowedChars, L"ABC");
   EXPECT_EQ(GetOperationName(devop::kReadFlight), L"Download flights from device");
   EXPECT_EQ(GetOperationName(devop::kCaps3000), L"");
   const std::wstring noIntfPath = InstallFake("NoIntf.dll");
@@ -233,6 +243,105 @@ TEST_F(DriverHost, InfoWithoutADeviceNameSaysUnknownAndCapabilitiesPickTheOperat
   noIntfFake.Set("withIntf", 0);
   CDeviceDll noIntf;
   EXPECT_FALSE(noIntf.Load(nullptr, noIntfPath));
+}
+
+// What a library answers to a waypoint or route read, through the containers:
+// its own error as it is, a text without waypoints (or routes) as -1005 with
+// both containers left empty.
+TEST_F(DriverHost, WaypointAndRouteReadsFillTheContainersOrEmptyThem) {
+  const std::wstring path = InstallFake();
+  FakeControl fake(path);
+  CDeviceDll dll;
+  ASSERT_TRUE(dll.Load(nullptr, path));
+  struct Case {
+    int answer;
+    bool routes;
+    int result;
+    int32_t waypoints;
+  };
+  const Case cases[] = {
+      {0, false, -21, 0}, {1, false, 0, 1}, {1, true, -1005, 0}, {2, false, -1005, 0}, {2, true, -1005, 0},
+  };
+  for (const Case& c : cases) {
+    // A read always starts from empty containers.
+    fake.Set("waypointAnswer", 1);
+    ASSERT_EQ(dll.ReadWaypoints(), 0);
+    fake.Set("waypointAnswer", c.answer);
+    EXPECT_EQ(c.routes ? dll.ReadRoutes() : dll.ReadWaypoints(), c.result) << c.answer << c.routes;
+    EXPECT_EQ(dll.Waypoints().GetCount(), c.waypoints) << c.answer << c.routes;
+    EXPECT_EQ(dll.Routes().GetCount(), 0) << c.answer << c.routes;
+  }
+}
+
+// Waypoints and routes from a CUP file go to the receiver through the
+// containers and come back into them: each waypoint once, with its position,
+// the routes with their points.
+TEST_F(DriverHost, WaypointsAndRoutesGoThroughTheContainersToTheReceiverAndBack) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.MapAs(L"COM5"));
+  CTessarSimulator sim{CTessarSimulator::Options{}};
+  sim.Start(pty.Master());
+  CDeviceDll dll;
+  ASSERT_TRUE(dll.Load(nullptr, Install(BinaryDir() + "/drivers/tessar/libTessar.so", "Tessar.dll")));
+  ASSERT_EQ(dll.Open(L"intf=COM5:\r\nparam=9600bps"), 0);
+  const std::string source =
+      "name,code,country,lat,lon,elev,style\r\n"
+      "\"Home\",,DE,4630.000N,00715.000E,500.0m,5\r\n"
+      "\"Turn-1\",,,4645.500N,00730.250E,1000.0m,1\r\n"
+      "\"Peak\",,,3523.300S,14703.300E,1523.0m,7\r\n"
+      "-----Related Tasks-----\r\n"
+      "\"Hike\",\"???\",\"Home\",\"Turn-1\",\"Peak\",\"???\"\r\n";
+  CStrmMem stream(source.data(), static_cast<uint32_t>(source.size()));
+  int32_t count = 0;
+  ASSERT_TRUE(dll.Waypoints().ReadCup(&stream, count, 0, nullptr));
+  ASSERT_EQ(dll.Routes().GetCount(), 1);
+  const int32_t routePoints = [&] {
+    auto* route = static_cast<CRteBase*>(dll.Routes().GetAt(0, ITF_LOCK_NONE, 0));
+    const int32_t n = route->points.GetCount();
+    route->Release();
+    return n;
+  }();
+  ASSERT_EQ(dll.WriteWaypoints(), 0);
+  ASSERT_EQ(dll.WriteRoutes(), 0);
+  ASSERT_EQ(dll.ReadWaypoints(), 0);
+  const struct {
+    const wchar_t* name;  // what a name may hold on the receiver
+    double latitude, longitude, elevation;
+  } expected[] = {{L"HOME", 46.5, 7.25, 500}, {L"TURN1", 46.758333, 7.504167, 1000}, {L"PEAK", -35.388333, 147.055, 1523}};
+  ASSERT_EQ(dll.Waypoints().GetCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    auto* wp = static_cast<CWpItem*>(dll.Waypoints().GetAt(i, ITF_LOCK_NONE, 0));
+    ASSERT_NE(wp, nullptr);
+    EXPECT_EQ(wp->GetName(), expected[i].name);
+    EXPECT_NEAR(wp->latitude * 180 / M_PI, expected[i].latitude, 1e-5) << i;
+    EXPECT_NEAR(wp->longitude * 180 / M_PI, expected[i].longitude, 1e-5) << i;
+    EXPECT_NEAR(wp->elevation, expected[i].elevation, 0.05) << i;
+    wp->Release();
+  }
+  ASSERT_EQ(dll.ReadRoutes(), 0);
+  ASSERT_EQ(dll.Routes().GetCount(), 1);
+  auto* route = static_cast<CRteBase*>(dll.Routes().GetAt(0, ITF_LOCK_NONE, 0));
+  ASSERT_NE(route, nullptr);
+  EXPECT_EQ(route->name, L"HIKE");
+  EXPECT_EQ(route->points.GetCount(), routePoints) << "the three points between take-off and landing";
+  route->Release();
+  dll.Unload();
+  sim.Stop();
+}
+
+// The storage cards are the root's card mounts, kept for ten seconds.
+TEST_F(DriverHost, TheStorageCardListHoldsTheCardMountsAndIsFilledAgainAfterTenSeconds) {
+  fs::create_directories(Host("My Documents"));
+  fs::remove_all(Host("SDMMC"));
+  EXPECT_EQ(FillStorageCardList(), std::vector<std::wstring>{});
+  fs::create_directories(Host("SDMMC"));
+  EXPECT_EQ(FillStorageCardList(), std::vector<std::wstring>{L"\\SDMMC"});
+  // Far from any fill an earlier test made.
+  const uint32_t start = plat::GetTickCount() + 0x80000000u;
+  EXPECT_EQ(GetStorageCardList(start), std::vector<std::wstring>{L"\\SDMMC"});
+  fs::remove_all(Host("SDMMC"));
+  EXPECT_EQ(GetStorageCardList(start + 10000), std::vector<std::wstring>{L"\\SDMMC"}) << "still kept";
+  EXPECT_EQ(GetStorageCardList(start + 10001), std::vector<std::wstring>{});
 }
 
 TEST_F(DriverHost, TheCachePreloadsTheLargestAndHandsItOverWithoutASecondLoad) {

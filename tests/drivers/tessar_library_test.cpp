@@ -101,6 +101,25 @@ TEST_F(TessarLibrary, WaypointsSentAndReadBackEqual) {
   EXPECT_EQ(m_sim->Waypoints(), records);
 }
 
+// The acknowledgement names only the packet's type: one that comes after the
+// host's wait has the waypoint sent again. The receiver keeps one waypoint a
+// name, so the repeat overwrites itself and each comes back once, in order.
+TEST_F(TessarLibrary, AWaypointSentAgainAfterALateAcknowledgementIsKeptOnce) {
+  CTessarSimulator::Options options;
+  options.lateAckWaypoint = 1;
+  StartReceiver(options);
+  ASSERT_EQ(Open("9600bps"), 0) << Log();
+  ASSERT_EQ(m_driver->Write("DevWriteWaypoints", kSampleWaypoints), 0) << Log();
+  EXPECT_EQ(m_sim->LateAcks(), 1);
+  EXPECT_NE(Log().find("no response, write retry 1"), std::string::npos) << "the host sent it again";
+  std::string back;
+  ASSERT_EQ(m_driver->Answer("DevReadWaypoints", back), 0) << Log();
+  const CDrvWaypointSet got = ReadCup(back);
+  std::vector<std::wstring> names;
+  for (const CDrvWaypoint& wp : got.waypoints) names.push_back(wp.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"HOME", L"TURN1", L"PEAK"})) << back;
+}
+
 TEST_F(TessarLibrary, ARouteSentAndReadBackEqual) {
   StartReceiver();
   ASSERT_EQ(Open("9600bps"), 0) << Log();

@@ -21,6 +21,7 @@ struct SState {
   std::string openText;
   int openLength = -1;
   std::string flightRequests;  // each request the library found in its buffer, ';'-joined
+  int waypointAnswer = 0;  // 0: -21; 1: one waypoint, no route; 2: a text without a waypoint
 };
 SState g;
 
@@ -41,6 +42,7 @@ FAKE_EXPORT void FakeSet(const char* key, int value) {
   if (k == "infoWithDev") g.infoWithDev = value != 0;
   if (k == "listNeeded") g.listNeeded = value;
   if (k == "listAlwaysShort") g.listAlwaysShort = value != 0;
+  if (k == "waypointAnswer") g.waypointAnswer = value;
 }
 FAKE_EXPORT int FakeGet(const char* key) {
   const std::string k = key;
@@ -83,5 +85,14 @@ FAKE_EXPORT int DevReadFlight(char* buf, int size, int* needed) {
   g.flightRequests += std::string(buf) + ";";
   return Put(std::string(200000, 'B'), buf, size, needed);
 }
-FAKE_EXPORT int DevReadWaypoints(char* buf, int size, int* needed) { return -21; }
+namespace {
+int WaypointAnswer(char* buf, int size, int* needed) {
+  if (g.waypointAnswer == 1)
+    return Put("name,code,country,lat,lon,elev,style\r\n\"Home\",,DE,4630.000N,00715.000E,500.0m,5\r\n", buf, size, needed);
+  if (g.waypointAnswer == 2) return Put("name,code\r\n\"Home\",H\r\n\x01\xff\xfe,,,\r\n", buf, size, needed);
+  return -21;
+}
+}  // namespace
+FAKE_EXPORT int DevReadWaypoints(char* buf, int size, int* needed) { return WaypointAnswer(buf, size, needed); }
+FAKE_EXPORT int DevReadRoutes(char* buf, int size, int* needed) { return WaypointAnswer(buf, size, needed); }
 FAKE_EXPORT int DevWriteWaypoints(const char*, int) { return -21; }

@@ -13,6 +13,7 @@
 #include "drivers/qel/firmware/QelFirmwareFile.h"
 #include "platform/os/registry/registry.h"
 #include "tests/programs/support/wizard_run.h"
+#include "tests/support/test_paths.h"
 
 namespace mvtest {
 namespace {
@@ -116,6 +117,43 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
   const size_t first = log.find("UpdateFirmware, file=");
   EXPECT_NE(first, std::string::npos) << log.substr(0, 3000);
   EXPECT_EQ(log.find("UpdateFirmware, file=", first + 1), std::string::npos) << "one update: the No sent nothing";
+}
+
+// A declaration with another pilot would erase the GPS-NAV's flights: the Jov
+// library asks from its transfer thread and the box comes up on mventora's
+// screen. Yes lets it through (a download then finds the recorder empty); No
+// stops it and the flights stay.
+TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
+  fs::copy_file(BinaryDir() + "/drivers/jov/libJov.so", Host("Program Files/mVentora/libJov.so"));
+  const std::string device = "select 1002 Cambridge GPS-NAV (Model 10,20 & 25)\nset 1003 COM5:\n";
+  const std::string declare = "command 30111\nwait-dialog task\npress Upload\nwait-dialog device transfer\n" + device;
+  const std::string download = "softkey 2\nwait-dialog task\nsoftkey 2\ncommand 30099\nwait-dialog device transfer\n" +
+                               device;
+  struct Case {
+    const char* answer;
+    const char* after;   // the status the download reaches
+    const char* result;  // the library's log of the declaration
+  };
+  const Case cases[] = {
+      {"yes", "No flights found.", "Declaration written, result = 0"},
+      {"no", "Downloading flight", "Declaration written, result = -11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    m_sim = std::make_unique<CProgramRun>(
+        std::vector<std::string>{"gpsnav", "--root", m_root, "--port", "COM5", TestDataDir() + "/igc/0asljd01.igc"},
+        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
+    const int status = RunProgram(declare + "answer " + c.answer + "\n" + download + "wait-text " + c.after +
+                                  "\nprint\nsoftkey 1\n" + kSaveAndExit);
+    ASSERT_EQ(status, 0) << m_output;
+    EXPECT_TRUE(Has(m_output, "message: Changing GPS-NAV configuration will erase 1 logs stored in recorder. Continue?"))
+        << m_output;
+    const std::string log = ReadHostFile("TMP/JOV.LOG");
+    EXPECT_TRUE(Has(log, c.result)) << log.substr(0, 4000);
+    m_sim.reset();
+    fs::remove(Host("TMP/JOV.LOG"));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "drivers/tessar/link/TessarFrame.h"
+#include "drivers/tessar/records/TessarRecords.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
 #include "tools/recorder-sim/line/SimWrite.h"
 
@@ -225,6 +226,10 @@ void CTessarSimulator::Handle(const Packet& packet) {
     Reply(kNak, packet.id);
     return;
   }
+  if (packet.id == kWaypoint && m_upCount++ == m_options.lateAckWaypoint) {
+    AnswerLate(packet);
+    return;
+  }
   Reply(kAck, packet.id);
   switch (packet.id) {
     case kProductRequest: {
@@ -330,9 +335,11 @@ void CTessarSimulator::TakeUpload(const Packet& packet) {
   switch (packet.id) {
     case kRecords:
       m_upWaypoints.clear();
+      m_upNames.clear();
+      m_upCount = 0;
       m_upRoutes.clear();
       break;
-    case kWaypoint: m_upWaypoints.push_back(packet.data); break;
+    case kWaypoint: KeepWaypoint(packet.data); break;
     case kRouteHeader: m_upRoutes.push_back({packet.data, {}, {}}); break;
     case kRouteWaypoint:
       if (!m_upRoutes.empty()) m_upRoutes.back().points.push_back(packet.data);
@@ -348,4 +355,27 @@ void CTessarSimulator::TakeUpload(const Packet& packet) {
     }
     default: break;  // packet 28, pings: nothing to keep
   }
+}
+
+void CTessarSimulator::KeepWaypoint(const std::vector<uint8_t>& record) {
+  const auto decoded = DecodeWaypointRecord(m_options.waypointType, record.data(), record.size());
+  const std::wstring name = decoded ? decoded->name : std::wstring();
+  const auto kept = name.empty() ? m_upNames.end() : m_upNames.find(name);
+  if (kept != m_upNames.end()) {
+    m_upWaypoints[kept->second] = record;
+    return;
+  }
+  if (!name.empty()) m_upNames.emplace(name, m_upWaypoints.size());
+  m_upWaypoints.push_back(record);
+}
+
+// Taken at once, acknowledged once the host's repeat is there (bounded, in
+// case it never comes); then the repeat is answered as any packet.
+void CTessarSimulator::AnswerLate(const Packet& packet) {
+  TakeUpload(packet);
+  Packet again;
+  const bool repeated = ReadPacket(again, 10000);
+  ++m_lateAcks;
+  Reply(kAck, packet.id);
+  if (repeated) Handle(again);
 }

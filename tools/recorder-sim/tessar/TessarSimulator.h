@@ -3,7 +3,8 @@
 // pseudo-terminal: it answers the product request with its product data and
 // protocol array, takes rate changes, tells its unit id, streams its
 // waypoints, routes and tracks on request (each packet waiting for the host's
-// acknowledgement) and keeps what the host uploads. It listens only while the
+// acknowledgement) and keeps what the host uploads, one waypoint a name as the
+// receiver does (a waypoint sent again overwrites itself). It listens only while the
 // host's line runs at its own rate, so a host at the wrong speed meets a
 // silent receiver. Its tracks are made from IGC source flights.
 //
@@ -12,6 +13,7 @@
 // in the middle of a stream.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +40,9 @@ class CTessarSimulator {
     bool oversizeFrames = false;  // record frames claim more bytes than they carry
     bool endlessFrame = false;  // answers a transfer with a frame that never ends
     int hangupAfter = -1;     // closes the line after this many streamed records
+    // Timing: the acknowledgement of this uploaded waypoint (0: the first)
+    // comes only after the host, its wait over, has sent the waypoint again.
+    int lateAckWaypoint = -1;
   };
 
   struct Route {
@@ -64,6 +69,8 @@ class CTessarSimulator {
   int Rate() const { return m_rate.load(); }
   int64_t BytesIn() const { return m_bytesIn.load(); }
   int64_t BytesOut() const { return m_bytesOut.load(); }
+  // Acknowledgements held back by lateAckWaypoint that came late.
+  int LateAcks() const { return m_lateAcks.load(); }
   // NAKs the host answered its frames with.
   int Naks() const { return m_naks.load(); }
   bool PoweredOff() const { return m_off.load(); }
@@ -82,6 +89,8 @@ class CTessarSimulator {
   void Command(int command);
   void Stream(int commandId, const std::vector<std::pair<uint8_t, std::vector<uint8_t>>>& records);
   void TakeUpload(const Packet& packet);
+  void KeepWaypoint(const std::vector<uint8_t>& record);
+  void AnswerLate(const Packet& packet);
   bool LineAtRate() const;
   void PaceIn(size_t bytes);
   void PaceOut(size_t bytes);
@@ -92,6 +101,8 @@ class CTessarSimulator {
   std::vector<std::pair<std::vector<uint8_t>, std::vector<std::vector<uint8_t>>>> m_tracks;  // header, points
   // An upload in progress.
   std::vector<std::vector<uint8_t>> m_upWaypoints;
+  std::map<std::wstring, size_t> m_upNames;  // name -> its place in m_upWaypoints
+  int m_upCount = 0;  // waypoint packets of the upload, repeats too
   std::vector<Route> m_upRoutes;
   int m_fd = -1;
   std::thread m_thread;
@@ -100,6 +111,7 @@ class CTessarSimulator {
   std::atomic<int> m_rate;
   std::atomic<int64_t> m_bytesIn{0}, m_bytesOut{0};
   std::atomic<int> m_naks{0};
+  std::atomic<int> m_lateAcks{0};
   std::atomic<bool> m_off{false};
   std::vector<uint8_t> m_input;
   int m_framesSent = 0;
