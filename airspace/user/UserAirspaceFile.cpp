@@ -8,6 +8,7 @@
 #include "airspace/item/WarningClock.h"
 #include "airspace/user/UserAirspaces.h"
 #include "core/lists/StrList.h"
+#include "core/objects/ItfArray.h"
 #include "core/objects/ItfContainer.h"
 #include "core/text/Utf8.h"
 #include "core/thread/LogFile.h"
@@ -115,6 +116,21 @@ bool AddUserAirspaceRecord(CItfContainer& container, const CAirspaceItem& item) 
   return true;
 }
 
+namespace {
+constexpr uint32_t kItemLockMs = 1000;
+
+// The item is read under its shared lock: the "Target" thread's warning pass
+// changes its pause while the exit saves. False when the lock was not had.
+bool AddLockedRecord(CItfContainer& records, CAirspaceItem& item) {
+  item.AddRef();
+  if (!ItfLockReferenced(&item, ITF_LOCK_SHARED, kItemLockMs, "CAirspaceContainer")) return false;
+  AddUserAirspaceRecord(records, item);
+  item.Unlock(ITF_LOCK_SHARED);
+  item.Release();
+  return true;
+}
+}  // namespace
+
 bool CAirspaceContainer::SaveUserChanges() {
   if (!IsModified()) return true;
   bool ok = true;
@@ -124,13 +140,17 @@ bool CAirspaceContainer::SaveUserChanges() {
     if (!IsFileModified(file)) continue;
     CItfContainer records;
     records.Unlock(ITF_LOCK_EXCLUSIVE);
+    bool complete = true;
     for (CItfBase* base : items) {
       auto* item = static_cast<CAirspaceItem*>(base);
-      if (item->fileIndex == file) AddUserAirspaceRecord(records, *item);
+      if (item->fileIndex == file) complete = AddLockedRecord(records, *item) && complete;
     }
     const std::wstring userFile = GetUserAirspaceFileName(GetFilePath(file));
     int result;
-    if (records.GetCount() == 0) {
+    if (!complete) {
+      // Written without an item it would lose that item's change: the file keeps its mark.
+      result = -1;
+    } else if (records.GetCount() == 0) {
       result = plat::DeleteFile(userFile);
       if (result == plat::kFsNotFound) result = 0;
     } else {
