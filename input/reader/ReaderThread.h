@@ -112,9 +112,10 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   std::atomic<bool> m_resumeRequested{false};
   std::atomic<int32_t> m_hold{0};
 
-  uint32_t m_lastFixTick = 0;        // fix or synthetic fix made
-  uint32_t m_lastTakenTick = 0;      // fix taken from the source
-  uint32_t m_lastPortResetTick = 0;  // fix seen, for the port reset
+  // Atomic: a new source sets them from the UI thread while the Reader reads them.
+  std::atomic<uint32_t> m_lastFixTick{0};        // fix or synthetic fix made
+  std::atomic<uint32_t> m_lastTakenTick{0};      // fix taken from the source
+  std::atomic<uint32_t> m_lastPortResetTick{0};  // fix seen, for the port reset
   uint32_t m_lastVarioTick = 0;  // by the source's clock
   uint32_t m_lastSentenceCount = 0;
 };
