@@ -158,7 +158,7 @@ TEST_F(MventoraReplay, TheSampleThroughItsTerminalComesOutTheSameAtEverySpeed) {
 }
 
 // The GPS navbox tells how far the replay has read its file: from its start
-// to its end.
+// to its end (once the file is read the fix ages, so "<NF>" may stand there).
 TEST_F(MventoraReplay, TheGpsNavboxShowsHowFarTheReplayHasRead) {
   const std::string script = m_root + "/progress.txt";
   std::ofstream(script) << "wait-navbox %\nprint\nwait-navbox 100%\nprint\n"
@@ -167,7 +167,7 @@ TEST_F(MventoraReplay, TheGpsNavboxShowsHowFarTheReplayHasRead) {
       {"--root", m_root, "--headless", "--replay", WriteShortIgc(300), "--speed", "100", "--script", script});
   if (!run.WaitFor("100%\n", 240000)) run.Terminate();
   EXPECT_EQ(run.Finish(), 0) << run.Output();
-  const std::vector<mvtest::Groups> shown = mvtest::FindAll(run.Output(), R"(\n  navbox GPS [-F][-S]: FILE (\d+)%\n)");
+  const std::vector<mvtest::Groups> shown = mvtest::FindAll(run.Output(), R"(\n  navbox GPS [-F][-S]: (?:FILE|<NF>) (\d+)%\n)");
   ASSERT_EQ(shown.size(), 2u) << run.Output();
   EXPECT_LT(std::stoi(shown[0][1]), 100) << run.Output();
   EXPECT_EQ(shown[1][1], "100") << run.Output();
