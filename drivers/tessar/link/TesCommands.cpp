@@ -148,7 +148,8 @@ void CTesDevThread::ProgressSent(int count) {
 }
 
 void CTesDevThread::DrvStep() {
-  ReadPort(1);
+  // Bytes end the wait at once; an idle link passes a hundred times a second.
+  ReadPort(10);
   int state, next = cmdNoChange;
   bool cancel;
   {
