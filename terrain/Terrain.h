@@ -70,8 +70,10 @@ class CTerrain : public ITerrainElevation {
   // The tile passes below draw from *index downwards, stop after a time slice
   // and leave the index to resume at (-1 when done).
   // Elevation bands as 16-bit codes (metres) of the canvas's pixel format.
+  // landMask: only the land (the coarsest bands at or below 0 m, code 1), the
+  // sea left as it is.
   void DrawElevationBands(CCanvas& canvas, const CProjection& projection, const CMapPage* page, CTileWalk& walk,
-                          int* index) const;
+                          int* index, bool landMask = false) const;
   // The map elements of the page's styles.
   void DrawSurfaceObjects(CCanvas& canvas, const CProjection& projection, const CMapPage* page, CTileWalk& walk,
                           int* index) const;
