@@ -63,6 +63,8 @@ class CTerrain : public ITerrainElevation {
   // The view over one section, or null when closed.
   CStrmPtr* GetSectionView(Section section) const;
   bool HasElement(int index) const { return index >= 0 && index < 18 && m_present[index]; }
+  // Some tile has elevation bands (the coarsest level).
+  bool HasBands() const { return m_hasBands; }
   // Drawing parameters of a view into the walk: its tiles, vertex classes,
   // band level and smallest polygon area. Nothing without a file.
   void PrepareTileWalk(const GeoRect& area, const CProjection& projection, const CMapPage* page,
@@ -119,6 +121,7 @@ class CTerrain : public ITerrainElevation {
   double m_tileUnitsX = 65536, m_tileUnitsY = 32768;
   std::vector<std::unique_ptr<uint8_t[]>> m_tiles;
   bool m_present[18] = {};
+  bool m_hasBands = false;
   CCritSec m_walkLock;  // guards the list of walks only
   std::vector<std::shared_ptr<CTileWalk>> m_walks;
 };

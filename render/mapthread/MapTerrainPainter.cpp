@@ -48,6 +48,11 @@ bool CMapTerrainPainter::PaintElevations(CTerrain& terrain, CCanvas& canvas, con
   std::shared_ptr<CTileWalk> walk = terrain.GetTileWalk();
   const GeoBox box{area.west, area.north, area.east, area.south};
   const auto landMask = [&] {
+    // A map without bands has no coast line: all of it is land.
+    if (!terrain.HasBands()) {
+      canvas.FillRect(plat::RECT{0, 0, canvas.GetWidth(), canvas.GetHeight()}, 0xFFFFFF);
+      return;
+    }
     for (int i = walk->GetCount() - 1; i >= 0;)
       terrain.DrawElevationBands(canvas, projection, &page, *walk, &i, true);
   };

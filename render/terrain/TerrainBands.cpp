@@ -58,11 +58,6 @@ class BandPainter {
     m_colour = colour;
   }
 
-  void WholeTile(const uint8_t* tile, int16_t elevation) {
-    m_points.SetTile(tile);
-    Draw({}, BandPolygon{elevation, true, 0, 0});
-  }
-
   void Tile(const uint8_t* tile, const std::vector<uint8_t>* blocks, const std::vector<BandPolygon>* levels,
             int levelCount) {
     m_points.SetTile(tile);
@@ -205,12 +200,7 @@ void CTerrain::DrawElevationBands(CCanvas& canvas, const CProjection& projection
     int column, row;
     const uint8_t* tile = walk.GetTile(*index, &column, &row) ? GetTile(column, row) : nullptr;
     if (!tile || levels == 0) continue;
-    if (!ReadBlock(kIso300, tile, fields[0], blocks[0])) {
-      // A tile without bands has no coast line: all of it is land.
-      if (landMask) painter.WholeTile(tile, 0);
-      canvas.FlushPendingFill();
-      continue;
-    }
+    if (!ReadBlock(kIso300, tile, fields[0], blocks[0])) continue;
     tiles::RepairKnownDamage(blocks[0], vtm::Get<double>(tile, vtm::kTileLon), vtm::Get<double>(tile, vtm::kTileLat),
                              m_vectorUnit);
     int present = 1;
