@@ -187,7 +187,8 @@ void CTesDevThread::DrvStep() {
     Hold hold(m_lock);
     m_result = result;
   }
-  ReadPort(0);
+  // What came while a command ran; the wait above read the line just now otherwise.
+  if (ran) ReadPort(0);
   ProcessReceived(next);
   if (next != cmdNoChange) {
     Hold hold(m_lock);
