@@ -463,4 +463,46 @@ TEST_F(SettingsSheetTest, TheTallLoggerPageNamesTheGlider) {
   EXPECT_EQ(g_settings->polar.name.size(), 20u);
 }
 
+// The program's tall screen at 96 dpi is more than twice as wide as a
+// one-column template: the map page, the buddy dialog and the terminal spread
+// their fields across it, each still whole.
+TEST_F(SettingsSheetTest, TallTemplatesTakeTheWholeWidthOf480x800) {
+  g_settings->SetPageIndex(0);
+  UseScreen(480, 800, 96);
+  struct Case {
+    const char* what;
+    int32_t page;
+    int opener;  // the page's button that opens the dialog, 0: the page itself
+    int field;   // a field across the template's width
+  };
+  const Case cases[] = {{"map page", 0, 0, 1068}, {"buddy dialog", 19, 1227, 1074}, {"terminal", 22, 1084, 1072}};
+  for (const Case& c : cases) {
+    RECT field{};
+    bool shown = false;
+    const auto measure = [&](CSettingsSheet& sheet) {
+      const HWND dialog = c.opener ? CTestDriver::ActiveDialog() : sheet.GetActivePage()->m_hWnd;
+      const HWND control = CTestDriver::Control(c.field);
+      shown = control != nullptr;
+      if (control) GetWindowRect(control, &field);
+      for (const std::string& line : mvtest::CutOffControls(dialog)) ADD_FAILURE() << c.what << ": " << line;
+      CTestDriver::Command(IDCANCEL);
+    };
+    std::vector<std::function<void(CSettingsSheet&)>> steps;
+    if (c.opener) {
+      steps.push_back([&](CSettingsSheet&) { CTestDriver::Click(c.opener); });
+      // The buddy dialog says the aliases still load (nothing loads them here).
+      steps.push_back([](CSettingsSheet&) {
+        if (!CTestDriver::GetText(kMessageBoxTextId).empty()) CTestDriver::Click(IDOK);
+      });
+    }
+    steps.push_back(measure);
+    if (c.opener) steps.push_back([](CSettingsSheet&) { CTestDriver::Command(IDCANCEL); });
+    Run(c.page, steps);
+    ASSERT_TRUE(shown) << c.what;
+    EXPECT_GE(field.right, 480 * 85 / 100) << c.what;
+    EXPECT_LE(field.right, 480) << c.what;
+    EXPECT_LE(field.left, 480 / 2) << c.what;
+  }
+}
+
 }  // namespace
