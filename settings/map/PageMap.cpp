@@ -5,7 +5,6 @@
 
 #include "app/ui/ComboTable.h"
 #include "app/ui/buttons/ColourPicker.h"
-#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "config/settings/Settings.h"
 #include "platform/ui/controls/common_control_wrappers.h"
@@ -104,7 +103,6 @@ void CPageMap::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CPageMap::OnInitDialogBody() {
-  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
   if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kTerrain))) slider->SetRange(0, 3);

@@ -464,11 +464,30 @@ TEST_F(SettingsSheetTest, TheTallLoggerPageNamesTheGlider) {
 }
 
 // The program's tall screen at 96 dpi is more than twice as wide as a
-// one-column template: the map page, the buddy dialog and the terminal spread
+// one-column template: every page, the buddy dialog and the terminal spread
 // their fields across it, each still whole.
 TEST_F(SettingsSheetTest, TallTemplatesTakeTheWholeWidthOf480x800) {
   g_settings->SetPageIndex(0);
+  g_settings->system.alwaysShowDeviceSettings = true;  // the vario's page too
   UseScreen(480, 800, 96);
+  for (const SSettingsPageEntry& entry : SettingsPageList()) {
+    if (!entry.make) continue;
+    const std::string name = WideToUtf8(entry.title);
+    LONG right = 0;
+    Run(entry.number, {[&](CSettingsSheet& sheet) {
+          const HWND page = sheet.GetActivePage()->m_hWnd;
+          for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(c, &r);
+            right = std::max(right, r.right);
+          }
+          for (const std::string& line : mvtest::CutOffControls(page)) ADD_FAILURE() << name << ": " << line;
+          CTestDriver::Command(IDCANCEL);
+        }},
+        5);
+    EXPECT_GE(right, 480 * 85 / 100) << name;
+    EXPECT_LE(right, 480) << name;
+  }
   struct Case {
     const char* what;
     int32_t page;
