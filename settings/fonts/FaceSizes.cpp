@@ -12,7 +12,7 @@ namespace {
 constexpr int kScalableSizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 36};
 
 int CollectFace(const plat::ENUMLOGFONTW* font, const plat::TEXTMETRICW*, plat::DWORD type, plat::LPARAM param) {
-  reinterpret_cast<std::vector<SFaceEntry>*>(param)->push_back(SFaceEntry{font->elfLogFont.lfFaceName, type});
+  reinterpret_cast<std::vector<SFaceEntry>*>(param)->push_back(SFaceEntry{font->elfLogFont.lfFaceName, type, font->elfLogFont});
   return 1;
 }
 

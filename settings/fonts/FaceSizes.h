@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/logfont.h"
 #include "platform/os/types.h"
 
 struct SFaceEntry {
   std::wstring name;
   plat::DWORD type = 0;  // the enumeration's font type (TRUETYPE_FONTTYPE: scalable)
+  plat::LOGFONTW logFont{};  // as the enumeration gave it
 };
 
 // The faces the system offers, one entry a family.

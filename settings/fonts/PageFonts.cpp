@@ -241,8 +241,14 @@ void CPageFonts::OnFaceChanged() {
   if (!font || !faces || m_faceIndex < 0) return;
   plat::LOGFONTW logFont{};
   font->GetLogFont(&logFont);
-  const std::wstring face = faces->GetLBText(m_faceIndex);
-  std::wcsncpy(logFont.lfFaceName, face.c_str(), std::size(logFont.lfFaceName) - 1);
+  if (const SFaceEntry* entry = FaceAt(m_faceIndex)) {
+    const plat::LONG height = logFont.lfHeight;
+    logFont = entry->logFont;  // its character set and family with it
+    logFont.lfHeight = height;
+  } else {
+    const std::wstring face = faces->GetLBText(m_faceIndex);
+    std::wcsncpy(logFont.lfFaceName, face.c_str(), std::size(logFont.lfFaceName) - 1);
+  }
   logFont.lfWeight = m_bold ? 700 : 400;
   logFont.lfItalic = m_italic != 0;
   logFont.lfUnderline = m_underline != 0;

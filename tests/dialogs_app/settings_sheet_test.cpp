@@ -463,6 +463,40 @@ TEST_F(SettingsSheetTest, TheTallLoggerPageNamesTheGlider) {
   EXPECT_EQ(g_settings->polar.name.size(), 20u);
 }
 
+// A face chosen on the fonts page brings its own family and character set
+// and keeps the font's height; the size list follows the face, and a size
+// chosen from it sets the height for the screen's dots per inch.
+TEST_F(SettingsSheetTest, TheFontsPageTakesTheChosenFacesOwnDataAndItsSizes) {
+  UseScreen(240, 320, 96);
+  plat::LOGFONTW before{};
+  g_settings->fonts[kFontListItem].GetLogFont(&before);
+  ASSERT_NE(before.lfPitchAndFamily & 0xF0, FF_ROMAN) << "starts with another family";
+  plat::LOGFONTW afterFace{};
+  int sizes = 0;
+  Run(12, {[&](CSettingsSheet&) {
+             auto* items = static_cast<CComboBox*>(CWnd::FromHandle(CTestDriver::Control(1023)));
+             ASSERT_NE(items, nullptr);
+             CTestDriver::SelectItem(1023, items->FindStringExact(-1, L"List item font"));
+             auto* faces = static_cast<CComboBox*>(CWnd::FromHandle(CTestDriver::Control(1055)));
+             ASSERT_NE(faces, nullptr);
+             CTestDriver::SelectItem(1055, faces->FindStringExact(-1, L"DejaVu Serif"));
+             g_settings->fonts[kFontListItem].GetLogFont(&afterFace);
+             auto* sizeList = static_cast<CComboBox*>(CWnd::FromHandle(CTestDriver::Control(1056)));
+             ASSERT_NE(sizeList, nullptr);
+             sizes = sizeList->GetCount();
+             CTestDriver::SelectItem(1056, sizeList->FindStringExact(-1, L"20"));
+             CTestDriver::Command(IDOK);
+           }});
+  EXPECT_EQ(std::wstring(afterFace.lfFaceName), L"DejaVu Serif");
+  EXPECT_EQ(afterFace.lfPitchAndFamily & 0xF0, FF_ROMAN);
+  EXPECT_EQ(afterFace.lfHeight, before.lfHeight);
+  EXPECT_EQ(sizes, 16) << "a scalable face";
+  plat::LOGFONTW stored{};
+  g_settings->fonts[kFontListItem].GetLogFont(&stored);
+  EXPECT_EQ(stored.lfHeight, -27);  // 20 points at 96 dpi
+  EXPECT_EQ(std::wstring(stored.lfFaceName), L"DejaVu Serif");
+}
+
 // The program's tall screen at 96 dpi is more than twice as wide as a
 // one-column template: every page, the buddy dialog and the terminal spread
 // their fields across it, each still whole.
