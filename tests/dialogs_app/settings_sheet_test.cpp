@@ -528,7 +528,8 @@ TEST_F(SettingsSheetTest, TallTemplatesTakeTheWholeWidthOf480x800) {
     int opener;  // the page's button that opens the dialog, 0: the page itself
     int field;   // a field across the template's width
   };
-  const Case cases[] = {{"map page", 0, 0, 1068}, {"buddy dialog", 19, 1227, 1074}, {"terminal", 22, 1084, 1072}};
+  const Case cases[] = {{"map page", 0, 0, 1068}, {"buddy dialog", 19, 1227, 1074}, {"terminal", 22, 1084, 1072},
+                        {"port settings", 22, 1083, 1023}, {"scheme properties", 0, 1083, 1299}};
   for (const Case& c : cases) {
     RECT field{};
     bool shown = false;
