@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -120,6 +121,24 @@ TEST(MventoraInstrumentValues, TheMacCreadyStepReachesTheV7) {
   const std::string received =
       run.Received(sim, PilotScript("command 30319\nwait-notice Mc:\ncommand 30319\n"), {"MC,W,"});
   EXPECT_TRUE(Has(received, "$PLXV0,MC,W,1.6000*")) << received << run.Output();
+}
+
+// The volume set in the flight properties and stepped by "Vol -" is the
+// speaker's: the exit keeps what the sound output plays at (60 % from the
+// profile's default, 20 in the dialog, 15 after the step).
+TEST(MventoraInstrumentValues, TheVolumeOfTheFlightPropertiesAndTheStepsIsTheSpeakers) {
+  const std::string root = mvtest::MakeTempDir("mventora-volume");
+  const std::string script = root + "/volume.txt";
+  std::ofstream(script) << InFlightProperties("set 1081 20\n") +
+                               "command 30322\nwait-notice Vol: 20%\ncommand 30322\nwait-notice Vol: 15%\n"
+                               "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  std::ifstream in(root + "/My Documents/mVentora/Default.xml", std::ios::binary);
+  const std::string profile((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>15</SPEAKERVOLUME>")) << profile.substr(0, 3000) << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  fs::remove_all(root);
 }
 
 }  // namespace
