@@ -1,7 +1,8 @@
 // The pilot's changes reach the instrument on the port: each dialect of the
 // instrument simulator receives the MacCready and bugs of the flight
 // properties in its own sentence, the QNH as the instrument's altitude
-// offset, and the MacCready of the frame's step command.
+// offset, and the MacCready of the frame's step command. The volume the pilot
+// sets is the speaker's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -138,6 +139,30 @@ TEST(MventoraInstrumentValues, TheVolumeOfTheFlightPropertiesAndTheStepsIsTheSpe
   const std::string profile((std::istreambuf_iterator<char>(in)), {});
   EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>15</SPEAKERVOLUME>")) << profile.substr(0, 3000) << run.Output();
   EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  fs::remove_all(root);
+}
+
+// On a tall screen the flight properties switch the vario: switched on
+// with the speaker at 10 % it comes back at 30 %, switched off it stays.
+TEST(MventoraInstrumentValues, SwitchingTheVarioOnMakesAQuietSpeakerAudible) {
+  const std::string root = mvtest::MakeTempDir("mventora-vario-switch");
+  const std::string script = root + "/switch.txt";
+  std::ofstream(script) << InFlightProperties("check 1071 on\nset 1081 10\n") +
+                               InFlightProperties("print\ncheck 1071 off\n") +
+                               InFlightProperties("print\n") +
+                               "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--screen", "480x800", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  const size_t first = output.find("dialog maccreadyaltitude\n");
+  const size_t second = output.find("dialog maccreadyaltitude\n", first + 1);
+  ASSERT_NE(second, std::string::npos) << output;
+  EXPECT_TRUE(Has(output.substr(first, second - first), "\n  Volume\n  10\n  [ ] Auto QNH")) << "muted at 10 %\n" << output;
+  EXPECT_TRUE(Has(output.substr(second), "\n  Volume\n  30\n  [ ] Auto QNH")) << "switched on: 30 %\n" << output;
+  std::ifstream in(root + "/My Documents/mVentora/Default.xml", std::ios::binary);
+  const std::string profile((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>30</SPEAKERVOLUME>")) << profile.substr(0, 3000);
+  EXPECT_TRUE(Has(profile, "<VARIOMUTE>0</VARIOMUTE>")) << profile.substr(0, 3000);
   fs::remove_all(root);
 }
 
