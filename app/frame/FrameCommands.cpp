@@ -1,6 +1,8 @@
 // The frame's global commands: exit, pages and zoom, display switches, value
 // steps with their notices, and the commands that go round through the map view.
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <utility>
 
 #include "app/frame/FrameApp.h"
@@ -18,6 +20,8 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kNoticeMacCready = 1;
+constexpr int32_t kNoticeVolume = 2;
+constexpr int32_t kVolumeUnset = -16384;
 constexpr int32_t kNoticeStf = 52;
 constexpr int32_t kNoticeNoAction = 53;
 constexpr uint32_t kNoticeMs = 5000;
@@ -77,6 +81,7 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
       {30352, 30353, &CMainFrame::OnPageCommand},    {30312, 30314, &CMainFrame::OnDisplayToggle},
       {30324, 30324, &CMainFrame::OnDisplayToggle},  {30331, 30331, &CMainFrame::OnDisplayToggle},
       {30335, 30336, &CMainFrame::OnDisplayToggle},  {30347, 30347, &CMainFrame::OnDisplayToggle},  {30319, 30320, &CMainFrame::OnMacCreadyStep},
+      {30321, 30322, &CMainFrame::OnVolumeStep},
       {30357, 30359, &CMainFrame::OnNoticeCommand},  {30346, 30346, &CMainFrame::OnNoticeCommand},
       {30330, 30330, &CMainFrame::OnForwardCommand}, {30334, 30334, &CMainFrame::OnForwardCommand},
       {30131, 30131, &CMainFrame::OnForwardCommand},
@@ -183,9 +188,28 @@ void CMainFrame::OnMacCreadyStep(int32_t id) {
       g_settings->polar.mc = shown;
     }
     g_settings->polar.Recalc(true);
-    m_app.MacCreadyChanged();
+    m_app.InFlightValuesChanged();
   }
   ShowNotice(m_app, kNoticeMacCready, L"Mc: " + MacCreadyText(true));
+}
+
+void CMainFrame::OnVolumeStep(int32_t id) {
+  if (!g_settings) return;
+  int32_t volume = GetSpeakerVolumeSetting();
+  // As with MacCready, the first press only shows the value.
+  if (m_app.ShownNoticeKind() == kNoticeVolume && volume != kVolumeUnset) {
+    const int32_t step = g_settings->Read(&CSettings::system).audioVolumeStep;
+    volume = std::clamp(volume + (id == 30321 ? step : -step), 0, 100);
+    SetSpeakerVolumeSetting(volume);
+    m_app.InFlightValuesChanged();
+  }
+  if (volume == kVolumeUnset) {
+    ShowNotice(m_app, kNoticeVolume, TranslatedText(45206, id == 30321 ? L"N/A" : L"Not available"));
+    return;
+  }
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%d%%", volume);
+  ShowNotice(m_app, kNoticeVolume, std::wstring(L"Vol: ") + text);
 }
 
 void CMainFrame::OnNoticeCommand(int32_t id) {

@@ -13,7 +13,6 @@ constexpr PendingCommand kPending[] = {
     {30345, 30345, L"the flight computer's engine-running flag"},
     {30356, 30356, L"MacCready from the map view's airspeed"},
     {30342, 30342, L"the map view's arming of the nearest airspace"},
-    {30321, 30322, L"the speaker volume through the device manager"},
 };
 
 }  // namespace

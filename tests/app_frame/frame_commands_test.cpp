@@ -227,6 +227,44 @@ TEST_F(FrameCommands, MacCreadyStepsOnlyWhileItsNoticeIsShown) {
   }
 }
 
+// The volume steps by "AudioVolumeStep" within 0..100, only while its notice
+// is shown and only when it is known.
+TEST_F(FrameCommands, VolumeStepsOnlyWhileItsNoticeIsShown) {
+  struct Case {
+    int32_t volume;
+    int32_t step;
+    bool shown;
+    int32_t command;
+    int32_t after;
+    bool told;  // the instruments and the speaker are told
+    const wchar_t* notice;
+  };
+  const Case cases[] = {
+      {60, 5, false, 30321, 60, false, L"Vol: 60%"},
+      {60, 5, true, 30321, 65, true, L"Vol: 65%"},
+      {60, 10, true, 30322, 50, true, L"Vol: 50%"},
+      {98, 5, true, 30321, 100, true, L"Vol: 100%"},
+      {3, 5, true, 30322, 0, true, L"Vol: 0%"},
+      {-16384, 5, true, 30321, -16384, false, L"N/A"},
+      {-16384, 5, true, 30322, -16384, false, L"Not available"},
+  };
+  OpenFrame(240, 320);
+  for (const Case& c : cases) {
+    SetSpeakerVolumeSetting(c.volume);
+    g_settings->system.audioVolumeStep = c.step;
+    app.notices.clear();
+    if (c.shown) app.notices.push_back(UiNotice{2});
+    const int changes = app.mcChanges;
+    Command(c.command);
+    EXPECT_EQ(GetSpeakerVolumeSetting(), c.after) << c.volume << " " << c.command;
+    EXPECT_EQ(app.mcChanges, changes + (c.told ? 1 : 0)) << c.volume << " " << c.command;
+    ASSERT_FALSE(app.notices.empty());
+    EXPECT_EQ(app.notices.back().kind, 2);
+    EXPECT_EQ(app.notices.back().title, c.notice);
+  }
+  SetSpeakerVolumeSetting(60);
+}
+
 TEST_F(FrameCommands, NoticeCommandsAndThePilotEvent) {
   OpenFrame(240, 320);
   g_settings->hardware.audioStf = false;
