@@ -58,7 +58,8 @@ const pageform::Row kRows[] = {
     {Kind::kPicker, 1268, L"Below me"},
     {Kind::kPicker, 1271, L"Inside %s", kInsideLabel},
     {Kind::kPicker, 1028, L"Above me"},
-    {Kind::kCheckPair, 1075, L"Competition mode", -1, kConfigure, nullptr, L"Set up device"},
+    {Kind::kCheck, 1075, L"Competition mode"},
+    {Kind::kCheck, kConfigure, L"Set up device"},
     {Kind::kCheckPair, 1084, L"Stealth mode", -1, 1086, nullptr, L"No track mode"},
     {Kind::kCheckButton, kFanet, L"FANET+", -1, kFanetSetup, L"Setup..."},
 };
