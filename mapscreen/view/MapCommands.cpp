@@ -31,6 +31,7 @@ constexpr int32_t kThermalView = 30120;
 constexpr int32_t kNextWaypoint = 30305;
 constexpr int32_t kPreviousWaypoint = 30306;
 constexpr int32_t kPilotFinish = 1326;
+constexpr int32_t kAddWaypointMode = 30117;
 constexpr int32_t kUseNmeaPort = 30098;
 constexpr int32_t kNoGpsData = 30199;
 constexpr int32_t kSettingsCommand = 30100;
@@ -129,6 +130,11 @@ bool CMapView::RunViewCommand(int32_t command) {
         PostCommand(kSettingsCommand, kInputPage);
       return true;
     case kScreenLock: ToggleScreenLock(); return true;
+    case kAddWaypointMode:
+      // The prompt comes with the redraw; the next tap's release ends the mode.
+      m_addWaypointByTap = true;
+      Refresh(1);
+      return true;
     case kThermalView: EnterThermalView(false); return true;
     default: return false;
   }

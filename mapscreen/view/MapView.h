@@ -160,6 +160,11 @@ class CMapView : public CMapPane, public CFixListener {
   double GetTapLongitude() const { return m_tapLon; }
   double GetTapLatitude() const { return m_tapLat; }
   const double* GetTapRect() const { return m_tapRect; }
+  // Where the last tap on the map was lifted (a new point goes there), radians, unset when none.
+  double GetUpLongitude() const { return m_upLon; }
+  double GetUpLatitude() const { return m_upLat; }
+  // The next tap adds a waypoint (the frame's add-waypoint mode).
+  bool IsAddingWaypoint() const { return m_addWaypointByTap; }
   // The map shows a background (and the waypoints a tap finds).
   bool HasBackground() const { return m_backgroundBuffer >= 0; }
   // Frames composed so far (updates that drew).
@@ -222,6 +227,7 @@ class CMapView : public CMapPane, public CFixListener {
   // Input helpers.
   bool BeginSwipe(const CMapPage* page, uint32_t flags, plat::POINT point);
   int HitTestSym(plat::POINT point, CMapPage& page);
+  bool NoticeBoxAt(CMapPage& page, plat::POINT point);
   void BringToFront(CMapPage& page, CMapSym* item);
   void SetDragTarget(CMapSym* item);
   void SteerSimArrow(plat::POINT point);

@@ -36,4 +36,14 @@ std::string WriteSampleWithoutBarometer(const std::string& folder);
 const SRecorderFix& RecorderTakeOff(const std::vector<SRecorderFix>& fixes);
 const SRecorderFix& RecorderTouchdown(const std::vector<SRecorderFix>& fixes);
 
+// A named place of a waypoint file, degrees.
+struct SPlace {
+  std::string name;
+  double lat = 0, lon = 0;
+};
+// The points of a CUP file.
+std::vector<SPlace> CupPoints(const std::string& file);
+// A CUP angle of degreeDigits degree digits: "3558.983S" -> -35.98305.
+double CupAngle(const std::string& text, int degreeDigits);
+
 }  // namespace mvtest
