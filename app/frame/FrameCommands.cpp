@@ -1,5 +1,6 @@
 // The frame's global commands: exit, pages and zoom, display switches, value
 // steps with their notices, and the commands that go round through the map view.
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -18,6 +19,8 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kNoticeMacCready = 1;
+constexpr int32_t kMacCreadyFromAirspeed = 30356;
+constexpr double kUnsetValue = -16384.0;
 constexpr int32_t kNoticeStf = 52;
 constexpr int32_t kNoticeNoAction = 53;
 constexpr uint32_t kNoticeMs = 5000;
@@ -56,6 +59,21 @@ void ShowNotice(CFrameApp& app, int32_t kind, const std::wstring& title) {
   app.QueueNotice(notice);
 }
 
+// MacCready for the airspeed the view holds: the polar's sink there (0 when
+// it does not sink); 0 without an airspeed; false (nothing changes) when the
+// sink cannot be had.
+bool MacCreadyFromAirspeed(const CMapPane& pane, double& mc) {
+  double airspeed = 0, altitude = kUnsetValue;
+  mc = 0;
+  if (!pane.CurrentAirspeed(airspeed, altitude)) return true;
+  const double indicated = TasToIas(airspeed, altitude);
+  if (indicated == kUnsetValue) return false;
+  const double sink = g_settings->polar.GetSink(indicated);
+  if (sink == kUnsetValue || !std::isfinite(sink)) return false;
+  mc = sink > 0 ? sink : 0;
+  return true;
+}
+
 std::wstring MacCreadyText(bool withUnit) {
   std::wstring text;
   if (g_activeUnits) g_activeUnits->FormatVertSpeed(text, L"%.1f", g_settings->polar.mc, withUnit);
@@ -78,7 +96,7 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
       {30352, 30353, &CMainFrame::OnPageCommand},    {30312, 30314, &CMainFrame::OnDisplayToggle},
       {30324, 30324, &CMainFrame::OnDisplayToggle},  {30331, 30331, &CMainFrame::OnDisplayToggle},
       {30335, 30336, &CMainFrame::OnDisplayToggle},  {30347, 30347, &CMainFrame::OnDisplayToggle},  {30319, 30320, &CMainFrame::OnMacCreadyStep},
-      {30357, 30359, &CMainFrame::OnNoticeCommand},  {30346, 30346, &CMainFrame::OnNoticeCommand},
+      {30356, 30356, &CMainFrame::OnMacCreadyStep},  {30357, 30359, &CMainFrame::OnNoticeCommand},  {30346, 30346, &CMainFrame::OnNoticeCommand},
       {30330, 30330, &CMainFrame::OnForwardCommand}, {30334, 30334, &CMainFrame::OnForwardCommand},
       {30131, 30131, &CMainFrame::OnForwardCommand},
   };
@@ -171,22 +189,29 @@ void CMainFrame::OnDisplayToggle(int32_t id) {
 
 void CMainFrame::OnMacCreadyStep(int32_t id) {
   if (!g_settings || !g_activeUnits) return;
-  if (m_app.ShownNoticeKind() == kNoticeMacCready) {
+  if (id == kMacCreadyFromAirspeed) {
+    double mc = 0;
+    if (!MacCreadyFromAirspeed(*m_pane, mc)) return;
+    StoreMacCready(mc);
+  } else if (m_app.ShownNoticeKind() == kNoticeMacCready) {
     // The step starts from the value as shown, so repeated presses land on the shown grid.
     const CUnitQuantity& unit = g_activeUnits->Quantity(EQuantity::VertSpeed);
     const double factor = unit.factor > 0 ? unit.factor : 1.0;
     double shown = g_activeUnits->ParseSpeed(MacCreadyText(false), factor);
     const double step = g_settings->flightProps.mcStep >= 1e-8 ? g_settings->flightProps.mcStep : unit.smallIncrement;
     shown += (id == 30319 ? step : -step) / factor;
-    if (shown < 0) shown = 0;
-    {
-      auto lock = g_settings->WriteLock();
-      g_settings->polar.mc = shown;
-    }
-    g_settings->polar.Recalc(true);
-    m_app.MacCreadyChanged();
+    StoreMacCready(shown < 0 ? 0 : shown);
   }
   ShowNotice(m_app, kNoticeMacCready, L"Mc: " + MacCreadyText(true));
+}
+
+void CMainFrame::StoreMacCready(double mc) {
+  {
+    auto lock = g_settings->WriteLock();
+    g_settings->polar.mc = mc;
+  }
+  g_settings->polar.Recalc(true);
+  m_app.MacCreadyChanged();
 }
 
 void CMainFrame::OnNoticeCommand(int32_t id) {

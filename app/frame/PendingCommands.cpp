@@ -9,8 +9,6 @@ constexpr PendingCommand kPending[] = {
     {32067, 32068, L"the task editor's list: point up, point down (not on the map)"},
     {30333, 30333, L"the previous navigation target"},
     {30344, 30344, L"the task's next alternative start"},
-    {30345, 30345, L"the flight computer's engine-running flag"},
-    {30356, 30356, L"MacCready from the map view's airspeed"},
     {30342, 30342, L"the map view's arming of the nearest airspace"},
     {30321, 30322, L"the speaker volume through the device manager"},
 };

@@ -101,6 +101,13 @@ bool CMapView::PaneSize(int32_t& width, int32_t& height) {
   return true;
 }
 
+bool CMapView::CurrentAirspeed(double& trueAirspeed, double& altitude) const {
+  if (m_currentFix.airspeed == kUnset) return false;
+  trueAirspeed = m_currentFix.airspeed;
+  altitude = m_currentFix.navigationAltitude != kUnset ? m_currentFix.navigationAltitude : m_currentFix.gpsAltitude;
+  return true;
+}
+
 bool CMapView::CreateView(plat::HWND parent, const plat::RECT& rect) { return CreateChild(parent, rect, 0); }
 
 bool CMapView::CreatePane(CWnd* parent, int id) {

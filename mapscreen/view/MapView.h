@@ -133,6 +133,7 @@ class CMapView : public CMapPane, public CFixListener {
   // Task editing on the map: the edit task is drawn instead of the active one.
   void SetTaskEditing(bool on);
   bool IsTaskEditing() const override { return m_taskEditing; }
+  bool CurrentAirspeed(double& trueAirspeed, double& altitude) const override;
   void LeaveThermalView();
   bool InThermalView() const { return m_thermalView; }
   // Whether the flight logger is logging a flight: only then does pan mode
