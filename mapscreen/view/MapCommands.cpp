@@ -11,6 +11,7 @@
 #include "app/ui/shell/UiGuard.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
+#include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/MapView.h"
@@ -32,6 +33,9 @@ constexpr int32_t kNextWaypoint = 30305;
 constexpr int32_t kPreviousWaypoint = 30306;
 constexpr int32_t kPilotFinish = 1326;
 constexpr int32_t kAddWaypointMode = 30117;
+constexpr int32_t kNextTaskStart = 30344;
+constexpr int kTaskChangingNotice = 19;
+constexpr uint16_t kTaskChangingSound = 2;
 constexpr int32_t kUseNmeaPort = 30098;
 constexpr int32_t kNoGpsData = 30199;
 constexpr int32_t kSettingsCommand = 30100;
@@ -130,6 +134,18 @@ bool CMapView::RunViewCommand(int32_t command) {
         PostCommand(kSettingsCommand, kInputPage);
       return true;
     case kScreenLock: ToggleScreenLock(); return true;
+    case kNextTaskStart: {
+      const std::wstring start = GetActiveTask().NextStart();
+      CNotifyQueue* queue = GetNotifyQueue();
+      if (start.empty() || !queue) return true;
+      std::wstring text = TranslatedText(45924, L"Task changing to %s.");
+      if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, start);
+      auto* notice = new CNotifyMsg(kTaskChangingNotice, 0, 5000, text, L"");
+      notice->AddSound(kTaskChangingSound);
+      queue->Post(notice);
+      Refresh(kRedrawWithTarget);
+      return true;
+    }
     case kAddWaypointMode:
       // The prompt comes with the redraw; the next tap's release ends the mode.
       m_addWaypointByTap = true;
