@@ -9,7 +9,6 @@ constexpr PendingCommand kPending[] = {
     {32067, 32068, L"the task editor's list: point up, point down (not on the map)"},
     {30333, 30333, L"the previous navigation target"},
     {30342, 30342, L"the map view's arming of the nearest airspace"},
-    {30321, 30322, L"the speaker volume through the device manager"},
 };
 
 }  // namespace

@@ -286,6 +286,40 @@ TEST_F(FrameCommands, MacCreadyFromTheAirspeedIsThePolarsSinkThere) {
   }
 }
 
+// "Vol +" / "Vol -": as the MacCready steps, the first press shows the
+// volume; a press while it is shown steps it within 0..100 and tells the
+// instruments. An unknown volume is only said to be so.
+TEST_F(FrameCommands, VolumeStepsOnlyWhileItsNoticeIsShownAndStayWithin0To100) {
+  struct Case {
+    int32_t volume;
+    int32_t step;
+    bool shown;
+    int32_t command;
+    int32_t after;
+    const wchar_t* notice;
+  };
+  const Case cases[] = {
+      {60, 5, false, 30321, 60, L"Vol: 60%"},    {60, 5, true, 30321, 65, L"Vol: 65%"},
+      {60, 5, true, 30322, 55, L"Vol: 55%"},     {98, 5, true, 30321, 100, L"Vol: 100%"},
+      {3, 5, true, 30322, 0, L"Vol: 0%"},        {-16384, 5, true, 30321, -16384, L"Vol: N/A"},
+      {-16384, 5, true, 30322, -16384, L"Vol: Not available"},
+  };
+  OpenFrame(240, 320);
+  for (const Case& c : cases) {
+    SetSpeakerVolumeSetting(c.volume);
+    g_settings->system.audioVolumeStep = c.step;
+    app.notices.clear();
+    if (c.shown) app.notices.push_back(UiNotice{2});
+    const int changes = app.mcChanges;
+    Command(c.command);
+    EXPECT_EQ(GetSpeakerVolumeSetting(), c.after) << c.volume << " " << c.command;
+    EXPECT_EQ(app.mcChanges, changes + (c.after != c.volume || (c.shown && c.volume != -16384) ? 1 : 0));
+    ASSERT_FALSE(app.notices.empty());
+    EXPECT_EQ(app.notices.back().kind, 2);
+    EXPECT_EQ(app.notices.back().title, c.notice);
+  }
+}
+
 TEST_F(FrameCommands, NoticeCommandsAndThePilotEvent) {
   OpenFrame(240, 320);
   g_settings->hardware.audioStf = false;

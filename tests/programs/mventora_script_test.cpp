@@ -402,4 +402,20 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
   EXPECT_NE(mc, 1.5) << output;
 }
 
+// "Vol +" shows the speaker volume, a second press while it shows raises it by
+// the step; the profile keeps it (a system that cannot say its own output
+// volume leaves it alone) and the next start shows it.
+TEST_F(MventoraScript, TheVolumeStepIsKeptInTheProfile) {
+  int status = -1;
+  std::string output = Run("wait-navbox : OK/\ncommand 30321\nwait-notice Vol: 60%\ncommand 30321\n"
+                           "wait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>65</SPEAKERVOLUME>")) << profile;
+  output = Run("wait-navbox : OK/\ncommand 30322\nwait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
+               status);
+  EXPECT_EQ(status, 0) << output;
+}
+
 }  // namespace
