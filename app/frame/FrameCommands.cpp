@@ -47,9 +47,9 @@ constexpr Forward kForwards[] = {
 
 // The map view's own commands (the screen lock, the task's next and previous
 // point, the next and previous nearest waypoint, the pilot's finish, the
-// add-waypoint mode, the next task start): the view
+// add-waypoint mode, the previous target, the next task start): the view
 // takes them first; a pane without a map lets them pass.
-constexpr int32_t kMapViewCommands[] = {30117, 30120, 30128, 30293, 30294, 30305, 30306, 30344, 1326};
+constexpr int32_t kMapViewCommands[] = {30117, 30120, 30128, 30293, 30294, 30305, 30306, 30333, 30344, 1326};
 
 constexpr std::pair<int32_t, int32_t> kExitKinds[] = {{57665, 1}, {32100, 2}, {32101, 3},
                                                       {32103, 4}, {32109, 5}, {32118, 6}};

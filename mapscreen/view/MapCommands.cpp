@@ -21,6 +21,7 @@
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
 #include "waypoints/point/TargetPoint.h"
+#include "waypoints/target/RecentTargets.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr int32_t kPreviousWaypoint = 30306;
 constexpr int32_t kPilotFinish = 1326;
 constexpr int32_t kAddWaypointMode = 30117;
 constexpr int32_t kNextTaskStart = 30344;
+constexpr int32_t kPreviousTarget = 30333;
 constexpr int kTaskChangingNotice = 19;
 constexpr uint16_t kTaskChangingSound = 2;
 constexpr int32_t kUseNmeaPort = 30098;
@@ -134,6 +136,13 @@ bool CMapView::RunViewCommand(int32_t command) {
         PostCommand(kSettingsCommand, kInputPage);
       return true;
     case kScreenLock: ToggleScreenLock(); return true;
+    case kPreviousTarget: {
+      // The newest entry is the target of now; going to the one before makes
+      // it the newest, so a second press comes back.
+      CRecentTargets& recent = GetRecentPoints();
+      if (recent.GetCount() > 1) GoTo(recent.GetEntry(recent.GetCount() - 2), true);
+      return true;
+    }
     case kNextTaskStart: {
       const std::wstring start = GetActiveTask().NextStart();
       CNotifyQueue* queue = GetNotifyQueue();

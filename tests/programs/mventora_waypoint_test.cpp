@@ -315,6 +315,22 @@ TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
   fs::remove_all(root);
 }
 
+// "Previous target" goes back to the target chosen before the present one;
+// pressed again it comes back (the list keeps the two).
+TEST(MventoraWaypoints, PreviousTargetGoesBackAndForthBetweenTheLastTwoTargets) {
+  const std::string root = mvtest::MakeTempDir("mventora-wpprevious");
+  const std::string script = root + "/previous.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
+                           "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
+                           "command 30333\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
+                           "command 30333\nwait-navbox Target: JERILDAD\nwait-target 1 JERILDAD\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  fs::remove_all(root);
+}
+
 TEST(MventoraWaypoints, TheFilterSheetNarrowsTheGotoListAndItsTypesHideAll) {
   const std::string root = mvtest::MakeTempDir("mventora-wpfilter");
   const std::string script = root + "/filter.txt";
