@@ -153,6 +153,8 @@ bool CPagePolar::ParseControls(SPolarValues& values, int* failed) {
 }
 
 void CPagePolar::StorePolar(const SPolarValues& values) {
+  // The logger and the navigator copy the polar on their threads meanwhile.
+  auto lock = m_settings.WriteLock();
   CGliderPolar& p = m_settings.polar;
   p.SetName(Trimmed(m_name));
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(polarui::kClass)); combo && m_classIndex >= 0) {
@@ -255,9 +257,12 @@ void CPagePolar::OnCalculate() {
   m_texts[kStall] = data.stall;
   m_texts[kLoad] = data.load;
   m_samples = data.speeds;
-  m_settings.polar.a = data.abc[0];
-  m_settings.polar.b = data.abc[1];
-  m_settings.polar.c = data.abc[2];
+  {
+    auto lock = m_settings.WriteLock();
+    m_settings.polar.a = data.abc[0];
+    m_settings.polar.b = data.abc[1];
+    m_settings.polar.c = data.abc[2];
+  }
   UpdateData(false);
   OnLoadChanged();
   FillControls(true);

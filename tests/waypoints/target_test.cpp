@@ -3,7 +3,9 @@
 // the floor on the ground speed in a headwind stronger than the airspeed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "core/geo/TerrainElevation.h"
 #include "tests/waypoints/support/task_builder.h"
@@ -170,6 +172,39 @@ TEST_F(TargetTest, TimeEnRouteAtTheSpeedToFly) {
   windy.windDirection = 0.0;
   target.Update(windy, false, false, false);
   EXPECT_EQ(target.CalcFinalGlide(windy), kUnset) << "no progress against the wind";
+}
+
+// The pilot changes the time en route's method on the UI thread while the
+// Reader reckons it: the Reader reads the choice under the settings' lock.
+TEST_F(TargetTest, TheTimeEnRouteIsReckonedWhileThePilotChangesItsMethod) {
+  CTargetDataBase target;
+  MakeTarget(target, 400);
+  target.Update(Fix(1400), false, false, false);
+  CSettings& settings = m_live.Settings();
+  std::atomic<bool> done{false};
+  std::atomic<int> reckoned{0};
+  std::thread reader([&] {
+    CTargetDataBase copy;
+    copy.CopyFrom(target);
+    while (!done.load()) {
+      copy.CalcFinalGlide(Fix(1400));
+      reckoned.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 200 || reckoned.load() < 20; ++i) {
+    auto lock = settings.WriteLock();
+    settings.polar.eteCalc = i % 2;
+    settings.polar.eteUseAlt = i % 3 == 0;
+  }
+  done = true;
+  reader.join();
+  {
+    auto lock = settings.WriteLock();
+    settings.polar.eteCalc = 0;
+    settings.polar.eteUseAlt = false;
+  }
+  const double speed = settings.polar.Figures().stf.speed;
+  EXPECT_NEAR(target.CalcFinalGlide(Fix(1400)), target.distance / speed / 86400.0, 1e-12) << "the last choice counts";
 }
 
 TEST_F(TargetTest, ChoosingATargetRemembersIt) {

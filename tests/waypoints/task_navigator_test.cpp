@@ -12,7 +12,9 @@
 
 #include "tests/waypoints/support/nav_flight.h"
 #include "tests/waypoints/support/task_builder.h"
+#include "waypoints/tasks/nav/TaskDraw.h"
 #include "waypoints/tasks/nav/TaskRunEnum.h"
+#include "waypoints/zone/OzPainter.h"
 
 using namespace wptest;
 
@@ -205,6 +207,57 @@ TEST_F(TaskNavigatorTest, SyntheticFlightsGiveStartAchievementsAndFinish) {
     EXPECT_DOUBLE_EQ(t1.zone.entryTime, fixes[t1Index].time);
     EXPECT_GT(task.achievedDistance, 0.95 * task.taskDistance);
   }
+}
+
+// Draws nothing; counts the course lines and their points.
+class CCourseCounter : public IOzPainter {
+ public:
+  plat::POINT Project(double, double) const override { return {0, 0}; }
+  void Select(const CPenBrush&) override {}
+  uint32_t GetPenColor() const override { return 0; }
+  void Polyline(const plat::POINT*, int count, bool, bool) override { lastCount = count; }
+  void FillPolygonTransparent(const plat::POINT*, int, plat::COLORREF, int) override {}
+  int OffsetPolygon(std::vector<plat::POINT>&, int, int) override { return 0; }
+  void Line(plat::POINT, plat::POINT) override {}
+  void FillRect(int, int, int, int, plat::COLORREF) override {}
+  plat::SIZE TextExtent(const std::wstring&) override { return {0, 0}; }
+  void Text(int, int, const std::wstring&) override {}
+  bool PlaceLabel(int, int, int, int, bool) override { return true; }
+  int lastCount = 0;
+};
+
+// The map draws the task on the UI thread while the Reader flies it: each
+// drawing sees the whole course, and the flight comes out as without one.
+TEST_F(TaskNavigatorTest, TheMapDrawsTheTaskWhileTheReaderFliesIt) {
+  CActiveTask task;
+  BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
+  const std::vector<CGpsFix> fixes = SamplePath(Turns(), kSpacing, kSeconds, kNoon);
+  // A drawing between every two fixes; relaxed, so that the handshake itself
+  // orders nothing the navigator's lock should.
+  std::atomic<bool> landed{false};
+  std::atomic<int> drawn{0};
+  std::thread reader([&] {
+    Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix& f, size_t) {
+      if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kS, f) > 3000) PressTaskButton(t);
+      const int seen = drawn.load(std::memory_order_relaxed);
+      while (drawn.load(std::memory_order_relaxed) < seen + 2) std::this_thread::yield();
+    });
+    landed = true;
+  });
+  CCourseCounter painter;
+  STaskDrawStyle style;
+  style.clip = {0, 0, 200, 200};
+  std::vector<plat::POINT> points;
+  int drawings = 0, broken = 0;
+  for (; !landed.load(); ++drawings) {
+    task.DrawTask(painter, style, 0, points, -1);
+    broken += painter.lastCount != 4;
+    drawn.fetch_add(1, std::memory_order_relaxed);
+  }
+  reader.join();
+  EXPECT_EQ(broken, 0) << "of " << drawings << " drawings";
+  EXPECT_EQ(task.pendingPoint, 4);
+  EXPECT_EQ(m_host.Count(L"Task finished at"), 1);
 }
 
 // The area's target is the sample that makes the longest chain start - area - next point.

@@ -161,15 +161,26 @@ void CTargetDataBase::FindObstruction(const CGpsFix& fix) {
   }
 }
 
+SEteChoice ReadEteChoice() {
+  const CSettings* settings = g_settings;
+  if (!settings) return {};
+  auto lock = settings->ReadLock();
+  return {settings->polar.eteCalc, settings->polar.eteUseAlt};
+}
+
 double CTargetDataBase::CalcFinalGlide(const CGpsFix& fix) {
-  return g_settings ? CalcFinalGlide(fix, g_settings->polar) : (timeEnRoute = kU);
+  return g_settings ? CalcFinalGlide(fix, g_settings->polar, ReadEteChoice()) : (timeEnRoute = kU);
 }
 
 double CTargetDataBase::CalcFinalGlide(const CGpsFix& fix, const CGliderPolar& polar) {
+  return CalcFinalGlide(fix, polar, {polar.eteCalc, polar.eteUseAlt});
+}
+
+double CTargetDataBase::CalcFinalGlide(const CGpsFix& fix, const CGliderPolar& polar, const SEteChoice& choice) {
   double climb = kU, speed = kU;
-  polar.GetEteValues(polar.eteCalc, climb, speed);
+  polar.GetEteValues(choice.method, climb, speed);
   const double h = fix.reserveEnergyAltitude - elevation;
-  if (Set(arrivalHeight) && arrivalHeight > 0 && polar.eteUseAlt && Set(fix.reserveEnergyAltitude) &&
+  if (Set(arrivalHeight) && arrivalHeight > 0 && choice.useAltitude && Set(fix.reserveEnergyAltitude) &&
       Set(elevation) && h > 0 && Set(distance)) {
     speed = polar.SpeedForGlide(distance / h, headwind);
     climb = kU;
@@ -178,7 +189,7 @@ double CTargetDataBase::CalcFinalGlide(const CGpsFix& fix, const CGliderPolar& p
   const double g = speed - headwind;
   if (Set(distance) && Set(speed) && g > 0) {
     timeEnRoute = distance / g / kSecondsPerDay;
-    if (Set(climb) && climb > 0 && Set(arrivalHeight) && arrivalHeight < 0 && polar.eteUseAlt)
+    if (Set(climb) && climb > 0 && Set(arrivalHeight) && arrivalHeight < 0 && choice.useAltitude)
       timeEnRoute -= (arrivalHeight / climb) / kSecondsPerDay;
   }
   return timeEnRoute;

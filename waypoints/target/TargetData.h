@@ -16,6 +16,15 @@ class CGpsFix;
 class CGliderPolar;
 class CTargetPoint;
 
+// How the time en route is reckoned: the polar's method and whether the
+// height counts. The pilot changes them on the UI thread; other threads take
+// them with ReadEteChoice (under the settings' shared lock).
+struct SEteChoice {
+  int32_t method = 0;
+  bool useAltitude = true;
+};
+SEteChoice ReadEteChoice();
+
 enum TargetKind : int32_t {
   kTargetNone = 0,
   kTargetWaypoint = 1,
@@ -48,6 +57,7 @@ class CTargetDataBase : public CItfBase {
   // timeEnRoute, in days.
   double CalcFinalGlide(const CGpsFix& fix);
   double CalcFinalGlide(const CGpsFix& fix, const CGliderPolar& polar);
+  double CalcFinalGlide(const CGpsFix& fix, const CGliderPolar& polar, const SEteChoice& choice);
 
   int32_t kind = kTargetNone;
   CItfBase* source = nullptr;

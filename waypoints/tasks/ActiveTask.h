@@ -25,6 +25,7 @@ class CTaskRunEnum;
 class CTaskRunPoint;
 class CUnitConverter;
 struct STaskTracePoint;
+struct SEteChoice;
 
 // The task statistics record; every value unset when not available.
 struct STaskStats {
@@ -115,7 +116,7 @@ class CActiveTask : public CNamedTask {
 
   // Final glide over the rest of the task.
   double ComputeTimeEnRoute(CNavPoints& points, int32_t current, double margin, double distance, double height,
-                            int32_t mode);
+                            const SEteChoice& ete);
   void UpdateLegValues(CTaskRunEnum& work, CNavPoints& points, const CGpsFix& fix);
 
   // The pilot's task commands (UI thread), each under the navigator lock and

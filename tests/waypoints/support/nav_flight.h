@@ -109,8 +109,9 @@ inline std::vector<CGpsFix> SamplePath(const std::vector<LatLon>& turns, double 
   return fixes;
 }
 
-// Presses the task button as the map screen does.
+// Presses the task button as the map screen does (under the navigator lock).
 inline void PressTaskButton(CActiveTask& task) {
+  auto navigator = task.LockNavigator();
   task.currentPoint = task.pendingPoint - 1;
   task.AdvancePoint();
 }

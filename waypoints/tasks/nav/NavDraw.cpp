@@ -49,6 +49,9 @@ void DrawCourseArrows(IOzPainter& painter, const plat::POINT* points, int32_t co
 
 void CActiveTask::DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
                            std::vector<plat::POINT>& points, int32_t highlight) {
+  // The Reader moves the current point and the area targets on: the drawing
+  // reads them between two of its steps.
+  auto navigator = LockNavigator();
   const int32_t count = GetCount();
   if (count == 0) return;
   if (highlight == -1) highlight = currentPoint;

@@ -4,6 +4,7 @@
 
 #include "config/settings/Settings.h"
 #include "core/geo/Geodesy.h"
+#include "waypoints/target/TargetData.h"
 #include "waypoints/target/TargetEnvironment.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -101,14 +102,16 @@ void CActiveTask::StepTaskGlide(CNavPoints& p, CTaskRunEnum& work, const CGpsFix
   work.arrivalMargin = a - glides[0].altitude;
   work.heightToFinish = h - work.arrivalMargin;
   work.arrivalMarginBestGlide = a - glides[1].altitude;
-  work.timeEnRoute = ComputeTimeEnRoute(p, c, work.arrivalMargin, d, h, flying ? polar->eteCalc : 0);
+  const SEteChoice ete = ReadEteChoice();
+  work.timeEnRoute = ComputeTimeEnRoute(p, c, work.arrivalMargin, d, h, {flying ? ete.method : 0, ete.useAltitude});
 }
 
-double CActiveTask::ComputeTimeEnRoute(CNavPoints& p, int32_t c, double margin, double d, double h, int32_t mode) {
+double CActiveTask::ComputeTimeEnRoute(CNavPoints& p, int32_t c, double margin, double d, double h,
+                                       const SEteChoice& ete) {
   const CGliderPolar* polar = Polar();
   if (!IsSet(d) || !IsSet(h) || !polar || !p.All() || c < 0 || c >= p.Count()) return kUnset;
   double climb = kUnset, speed = kUnset;
-  polar->GetEteValues(mode, climb, speed);
+  polar->GetEteValues(ete.method, climb, speed);
   if (!IsSet(speed) || !(speed > 0)) return kUnset;  // no speed gives no finite time
   double air = 0;
   const auto add = [&](double distance, CTaskRunPoint& point) {
@@ -120,13 +123,13 @@ double CActiveTask::ComputeTimeEnRoute(CNavPoints& p, int32_t c, double margin, 
   for (int32_t i = p.Count() - 1; i > c; --i)
     if (!add(p[i]->legDistance, *p[i])) return kUnset;
   if (!add(d, *p[c])) return kUnset;
-  if (margin > 0 && polar->eteUseAlt && h > 0) {
+  if (margin > 0 && ete.useAltitude && h > 0) {
     speed = polar->SpeedForGlide(air / h, 0);
     climb = kUnset;
     if (!(speed > 0)) return kUnset;
   }
   double time = air / speed / kSecondsPerDay;
-  if (polar->eteUseAlt && IsSet(margin) && margin < 0) {
+  if (ete.useAltitude && IsSet(margin) && margin < 0) {
     if (!(IsSet(climb) && climb > 0)) return kUnset;
     time -= margin / climb / kSecondsPerDay;
   }
