@@ -134,6 +134,9 @@ class CMapView : public CMapPane, public CFixListener {
   void SetTaskEditing(bool on);
   bool IsTaskEditing() const override { return m_taskEditing; }
   bool CurrentAirspeed(double& trueAirspeed, double& altitude) const override;
+  // The page shown slides out of the view (+1 to the left, -1 to the right);
+  // the next frame draws the new page over the last step.
+  void ShowPageTransition(int direction);
   void LeaveThermalView();
   bool InThermalView() const { return m_thermalView; }
   // Whether the flight logger is logging a flight: only then does pan mode
