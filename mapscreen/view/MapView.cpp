@@ -436,6 +436,9 @@ void CMapView::SetTaskEditing(bool on) {
   if (on) {
     ResetEditorView();
     LeaveThermalView();
+  } else if (m_editCentreLon != kUnset && m_editCentreLat != kUnset) {
+    m_lastEditLon = m_editCentreLon + m_editOffsetLon;
+    m_lastEditLat = m_editCentreLat + m_editOffsetLat;
   }
   if (m_hWnd) Refresh(1);
 }

@@ -254,6 +254,7 @@ class CMapView : public CMapPane, public CFixListener {
   CKestraSym* m_trafficSym = nullptr;  // made on first use, released with the view
   bool m_editClosedAtDown = false;  // the edit task was closed when the stroke began
   double m_editCentreLon = kUnset, m_editCentreLat = kUnset;  // the editor view's centre
+  double m_lastEditLon = kUnset, m_lastEditLat = kUnset;      // where the last editing left it
   double m_editOffsetLon = 0, m_editOffsetLat = 0;             // and how far strokes moved it
   bool m_thermalView = false;
   CMapPage* m_thermalPage = nullptr;  // the page the thermal view zoomed
