@@ -71,7 +71,8 @@ void BM_TerrainFullScreen(benchmark::State& state) {
   colours.SetScheme(3);
   std::vector<uint8_t> shades, scratch;
   for (auto _ : state) {
-    RenderElevationRaster(canvas, area, terrain, grid.SpacingLon(), grid.SpacingLat());
+    canvas.FillRectXY(0, 0, kWidth, kHeight, 0xFFFFFF);  // all land
+    RenderElevationRaster(canvas, area, terrain, grid.SpacingLon(), grid.SpacingLat(), [] {});
     ComputeShading(canvas, shades, scratch, metresPerPixel, grid.SpacingLat(), 135 * M_PI / 180);
     colours.ApplyTerrainColours(canvas, shades.data());
     benchmark::ClobberMemory();

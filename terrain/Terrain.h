@@ -63,6 +63,8 @@ class CTerrain : public ITerrainElevation {
   // The view over one section, or null when closed.
   CStrmPtr* GetSectionView(Section section) const;
   bool HasElement(int index) const { return index >= 0 && index < 18 && m_present[index]; }
+  // Some tile has elevation bands (the coarsest level).
+  bool HasBands() const { return m_hasBands; }
   // Drawing parameters of a view into the walk: its tiles, vertex classes,
   // band level and smallest polygon area. Nothing without a file.
   void PrepareTileWalk(const GeoRect& area, const CProjection& projection, const CMapPage* page,
@@ -70,8 +72,10 @@ class CTerrain : public ITerrainElevation {
   // The tile passes below draw from *index downwards, stop after a time slice
   // and leave the index to resume at (-1 when done).
   // Elevation bands as 16-bit codes (metres) of the canvas's pixel format.
+  // landMask: only the land (the coarsest bands at or below 0 m, code 1), the
+  // sea left as it is.
   void DrawElevationBands(CCanvas& canvas, const CProjection& projection, const CMapPage* page, CTileWalk& walk,
-                          int* index) const;
+                          int* index, bool landMask = false) const;
   // The map elements of the page's styles.
   void DrawSurfaceObjects(CCanvas& canvas, const CProjection& projection, const CMapPage* page, CTileWalk& walk,
                           int* index) const;
@@ -117,6 +121,7 @@ class CTerrain : public ITerrainElevation {
   double m_tileUnitsX = 65536, m_tileUnitsY = 32768;
   std::vector<std::unique_ptr<uint8_t[]>> m_tiles;
   bool m_present[18] = {};
+  bool m_hasBands = false;
   CCritSec m_walkLock;  // guards the list of walks only
   std::vector<std::shared_ptr<CTileWalk>> m_walks;
 };

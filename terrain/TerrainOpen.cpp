@@ -41,6 +41,7 @@ void CTerrain::Close() {
   m_tileUnitsX = 65536;
   m_tileUnitsY = 32768;
   for (bool& p : m_present) p = false;
+  m_hasBands = false;
   ClearTileWalks();
 }
 
@@ -147,6 +148,8 @@ void CTerrain::LoadTileTable() {
         std::memcpy(slot.get(), record, copy);
       }
     }
+    if (vtm::kTileIso300 + 8 <= static_cast<int>(copy) && vtm::Get<int32_t>(record, vtm::kTileIso300 + 4) > 0)
+      m_hasBands = true;
     for (uint32_t k = 0; k < vtm::kElementCount; ++k)
       if (vtm::kElementBlock[k] + 4 <= static_cast<int>(copy) && vtm::Get<int32_t>(record, vtm::kElementBlock[k]) >= 0)
         m_present[k] = true;

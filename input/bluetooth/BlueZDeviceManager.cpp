@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "input/bluetooth/RfcommPorts.h"
 #include "platform/os/thread/sync.h"
 #include "platform/os/text/text.h"
 
@@ -235,4 +236,8 @@ bool CBlueZDeviceManager::Pair(uint32_t low, uint16_t high, const std::wstring&,
 
 bool CBlueZDeviceManager::RemoveDevice(uint32_t low, uint16_t high) {
   return CallOnDevice(low, high, kAdapter, "RemoveDevice");
+}
+
+bool CBlueZDeviceManager::ConnectVirtualPort(uint32_t low, uint16_t high, const std::wstring& portName) {
+  return BindRfcommPort(portName, low, high);
 }

@@ -3,7 +3,8 @@
 // adapter's power as the radio, its paired devices, a search, pairing and
 // removal. Without a system bus, BlueZ or an adapter it says why and answers
 // like the base; every call has a time limit, so start-up never waits long.
-// Binding a device to a serial port (RFCOMM) is not reachable over D-Bus.
+// Binding a device to a serial port is not reachable over D-Bus: the port map
+// names the device's RFCOMM link instead.
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ class CBlueZDeviceManager : public CBtDeviceManager {
   bool Inquiry() override;
   bool Pair(uint32_t low, uint16_t high, const std::wstring& name, const std::wstring& pin) override;
   bool RemoveDevice(uint32_t low, uint16_t high) override;
+  bool ConnectVirtualPort(uint32_t low, uint16_t high, const std::wstring& portName) override;
   bool RadioOn() override;
   bool RadioOff() override;
   std::wstring GetAdapterProblem() const override;

@@ -6,3 +6,8 @@
 #include <vector>
 
 std::vector<std::wstring> MappedPortNames();
+// The device a port ("COM5:" or "COM5") is mapped to; empty when none.
+std::wstring MappedPortDevice(const std::wstring& portName);
+// False when the map cannot be written.
+bool MapPortDevice(const std::wstring& portName, const std::wstring& device);
+void UnmapPortDevice(const std::wstring& portName);

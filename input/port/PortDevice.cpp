@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "input/InputSettings.h"
+#include "input/port/MappedPorts.h"
 #include "platform/os/text/text.h"
 
 namespace {
@@ -23,6 +24,7 @@ std::string ResolvePortDevice(const std::wstring& portName) {
   const std::wstring key = Upper(name);
   for (const auto& [port, device] : GetInputSettings().portDevices)
     if (Upper(WithoutColon(port)) == key) return plat::WideToUtf8(device);
+  if (const std::wstring mapped = MappedPortDevice(name); !mapped.empty()) return plat::WideToUtf8(mapped);
   if (key.size() > 3 && key.compare(0, 3, L"COM") == 0) {
     const long number = std::wcstol(key.c_str() + 3, nullptr, 10);
     if (number >= 1) return "/dev/ttyUSB" + std::to_string(number - 1);

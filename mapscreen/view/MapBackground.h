@@ -21,6 +21,13 @@ class IMapBackground {
   // used, or -1 when none is ready.
   virtual int GetBackground(CDibCanvas& canvas, const CRotatedProjection& projection, const plat::RECT& rect,
                             const CMapPage& page, bool keepRequest, bool allowCoarser) = 0;
+  // The view's fix (radians, UTC days; -16384 unknown): automatic hill shading
+  // is lit from where the sun stands there.
+  virtual void SetViewFix(double lon, double lat, double time) {
+    (void)lon;
+    (void)lat;
+    (void)time;
+  }
   // Non-zero while the thread renders.
   virtual int GetRenderState() const = 0;
   // The waypoints the buffer carries, handed to draw while the buffer is held;

@@ -123,6 +123,11 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   IMapBackground* background = GetMapBackground();
   // The thermal view may hide the map: its layers are drawn on white.
   const bool hidden = ThermalViewHidesMap();
+  if (background) {
+    const bool placed = m_currentFix.IsGood() && m_currentFix.time >= 1;
+    background->SetViewFix(placed ? m_currentFix.longitude : -16384.0, placed ? m_currentFix.latitude : -16384.0,
+                           placed ? m_currentFix.time : -16384.0);
+  }
   const int buffer = !hidden && background ? background->GetBackground(m_backBuffer, m_projection, rect, *page,
                                                                         m_thermalView, page->mapOrientation == kPanMode)
                                            : -1;

@@ -442,3 +442,7 @@ void CMapView::SetTaskEditing(bool on) {
   }
   if (m_hWnd) Refresh(1);
 }
+
+bool CMapView::IsMapComplete() const {
+  return NoPosition(m_currentFix) || HasBackground() || ThermalViewHidesMap();
+}

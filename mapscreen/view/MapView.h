@@ -171,6 +171,9 @@ class CMapView : public CMapPane, public CFixListener {
   bool IsAddingWaypoint() const { return m_addWaypointByTap; }
   // The map shows a background (and the waypoints a tap finds).
   bool HasBackground() const { return m_backgroundBuffer >= 0; }
+  // Everything the page shows is drawn: its background, or the thermal view
+  // that hides the map; or no position yet to draw a map around.
+  bool IsMapComplete() const;
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 

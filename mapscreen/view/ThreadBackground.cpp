@@ -20,6 +20,9 @@ int CMapThreadBackground::GetBackground(CDibCanvas& canvas, const CRotatedProjec
   request.area = GeoRect{box[0], box[1], box[2], box[3]};
   request.page = &page;
   request.keepRequest = keepRequest;
+  request.fixLon = m_fixLon;
+  request.fixLat = m_fixLat;
+  request.fixTime = m_fixTime;
   GeoRect area = request.area;
   // The copy takes the buffer's exact scale; the view's own stays as it is.
   std::unique_ptr<CProjection> view(projection.Clone());

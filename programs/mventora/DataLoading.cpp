@@ -137,9 +137,13 @@ void LoadAllData(const DataLoadStatus& status) {
   LoadAirspace();
 }
 
-void UnloadAllData() {
+void SaveDataChanges() {
   // The pilot's pauses and edits go into the ".user" files of their airspace files.
   if (!GetAirspaceDatabase().SaveUserChanges()) SayError(L"the airspace changes could not be saved: see the log");
+}
+
+void UnloadAllData() {
+  SaveDataChanges();
   GetAirspaceDatabase().Clear();
   {
     std::unique_lock lock(g_terrainLock);

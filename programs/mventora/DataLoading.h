@@ -10,6 +10,8 @@
 // Told before each kind of file with the text of its step.
 using DataLoadStatus = std::function<void(int32_t textId, const wchar_t* english)>;
 void LoadAllData(const DataLoadStatus& status = {});
+// The pilot's changes to the loaded data (airspace pauses and edits) into their files.
+void SaveDataChanges();
 void UnloadAllData();
 // The terrain under a point for the Reader's fixes; it waits while a reload
 // closes and opens the terrain file.

@@ -21,6 +21,8 @@
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
 #include "programs/mventora/Console.h"
+#include "programs/mventora/MapScreen.h"
+#include "render/mapthread/MapThread.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ constexpr plat::UINT kCloseRequest = 0x8001;  // WM_APP + 1, to the UI thread
 constexpr plat::UINT kFrontRequest = 0x8002;
 constexpr plat::UINT kTaskRequest = 0x8003;  // wParam: the SUiTask to run
 constexpr plat::UINT kOpenRequest = 0x8004;  // the frame is asked for
+constexpr plat::UINT kMapCheckRequest = 0x8005;  // a sample waits for the map
+constexpr uint32_t kMapCheckMs = 100;
+constexpr uint32_t kMapWaitMs = 60000;
 constexpr plat::UINT kInputPollMs = 20;
 constexpr uint32_t kSplashMinimumMs = 10000;
 constexpr plat::WPARAM kExitCommand = 57665;
@@ -310,6 +315,8 @@ void CFrameRun::Loop(plat::CDisplay& display) {
         if (plat::IsWindow(m_frame)) plat::SetForegroundWindow(m_frame);
       } else if (msg.message == kCloseRequest && msg.hwnd == nullptr) {
         CloseForRun();
+      } else if (msg.message == kMapCheckRequest && msg.hwnd == nullptr) {
+        CheckMap();
       } else {
         plat::TranslateMessage(&msg);
         plat::DispatchMessage(&msg);
@@ -319,8 +326,10 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     if (quit) break;
     if (m_closeAsked && !m_programClose) CloseForRun();
     TakeTimedShot();
+    SetMapComplete(m_view && plat::IsWindow(m_frame) && m_view->IsMapComplete());
     if (!plat::RunIdleHook()) plat::WaitMessage();
   }
+  EndMapWaits();
   if (plat::IsWindow(m_frame)) {
     if (!m_options.shot.empty()) SaveShot();
     plat::DestroyWindow(m_frame);
@@ -346,6 +355,40 @@ bool CFrameRun::SavePicture(const std::string& path) {
   if (plat::SavePng(*plat::GetScreenSurface(), path) == 0) return true;
   SayError(L"the frame cannot be written to " + plat::Utf8ToWide(path));
   return false;
+}
+
+void CFrameRun::SetMapComplete(bool complete) {
+  std::lock_guard<std::mutex> guard(m_mapLock);
+  if (m_mapComplete == complete) return;
+  m_mapComplete = complete;
+  m_mapChanged.notify_all();
+}
+
+void CFrameRun::EndMapWaits() {
+  std::lock_guard<std::mutex> guard(m_mapLock);
+  m_mapWaitsEnded = true;
+  m_mapChanged.notify_all();
+}
+
+// The view shows the "Map" thread's new picture without waiting for a fix (the sample is held).
+void CFrameRun::CheckMap() {
+  if (!m_view || !plat::IsWindow(m_frame)) return;
+  CMapThread* thread = ProgramMapThread();
+  const int renders = thread ? thread->GetCompletedRenders() : 0;
+  if (!m_view->IsMapComplete() && renders != m_mapRenders) {
+    m_mapRenders = renders;
+    m_view->Refresh(1);
+  }
+  SetMapComplete(m_view->IsMapComplete());
+}
+
+void CFrameRun::WaitForCompleteMap() {
+  const uint32_t start = plat::GetTickCount();
+  std::unique_lock<std::mutex> lock(m_mapLock);
+  while (!m_mapComplete && !m_mapWaitsEnded && plat::GetTickCount() - start < kMapWaitMs) {
+    if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kMapCheckRequest, 0, 0);
+    m_mapChanged.wait_for(lock, std::chrono::milliseconds(kMapCheckMs));
+  }
 }
 
 // After each frame of the view that shows a fix N seconds or more after the last one written.

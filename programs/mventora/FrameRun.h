@@ -89,6 +89,10 @@ class CFrameRun {
   // After Close: the script ran into a wait that ran out or a box it did not expect.
   bool ScriptFailed() const { return m_script.Failed(); }
   uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
+  // Timed pictures show the whole map: a sample played for them waits here
+  // (any thread) before each second until the map view has drawn its map, at
+  // most kMapWaitMs, and not once the frame is closing.
+  void WaitForCompleteMap();
 
  private:
   bool StartThread();
@@ -102,6 +106,9 @@ class CFrameRun {
   void SaveShot();
   bool SavePicture(const std::string& path);
   void TakeTimedShot();
+  void SetMapComplete(bool complete);
+  void EndMapWaits();
+  void CheckMap();
   bool RunIdleStep();
   void CloseForRun();
 
@@ -130,4 +137,9 @@ class CFrameRun {
   CMapView* m_view = nullptr;    // the UI thread's own, while m_frame is a window
   int m_viewFrames = 0;          // the view's frames when last looked at
   double m_lastShotTime = -1;    // the fix time of the last timed picture (days)
+  std::mutex m_mapLock;  // guards m_mapComplete and m_mapWaitsEnded
+  std::condition_variable m_mapChanged;
+  bool m_mapComplete = false;
+  bool m_mapWaitsEnded = false;
+  int m_mapRenders = 0;  // the UI thread's own: the "Map" thread's pictures when last looked at
 };

@@ -38,13 +38,17 @@ bool StartMapThread() {
   return true;
 }
 
-void StopMapThread() {
+bool StopMapThread() {
   SMapThread& map = Running();
-  if (!map.thread) return;
+  if (!map.thread) return true;
   GetApp().SetWorker(CVtxApp::Worker::kMap, nullptr);
   SetMapBackground(nullptr);
   map.background.reset();
-  StopAndFreeWorker(map.thread);
+  map.thread->Stop();
+  const bool stopped = !map.thread->IsAbandoned();
+  if (!stopped) KeepAbandonedWorker(map.thread.release());
+  map.thread.reset();
+  return stopped;
 }
 
 CMapThread* ProgramMapThread() { return Running().thread.get(); }

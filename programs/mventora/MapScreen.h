@@ -8,8 +8,9 @@ class CMapThread;
 // Starts the thread and gives the map view its background; false when the
 // thread could not be started (the view then draws on white).
 bool StartMapThread();
-// Idempotent.
-void StopMapThread();
+// Idempotent. False when the thread did not stop in time and was left
+// running: it may still read the data, the settings and the units.
+bool StopMapThread();
 // The running thread, or null. UI thread.
 CMapThread* ProgramMapThread();
 // The settings the thread reads, taken from the program's settings and units.

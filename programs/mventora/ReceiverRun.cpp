@@ -124,6 +124,7 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
   // Lines lost to a loaded machine would tear the flight into gaps that
   // end it and take off again: the speed asked is the fastest the sample goes.
   options.waitForReader = true;
+  if (run.beforeSampleSecond) options.beforeSecond = [hold = run.beforeSampleSecond](uint64_t) { hold(); };
   feeder.Start(std::move(lines), options);
   wchar_t speed[32];
   std::swprintf(speed, 32, L"%g", run.speed);

@@ -22,6 +22,8 @@ struct SReceiverRun {
   // Ends the screen's thread: it draws through objects of the run, which go
   // when the run ends.
   std::function<void()> closeScreen;
+  // Before each second of a played sample (timed pictures wait for the map).
+  std::function<void()> beforeSampleSecond;
 };
 
 class CNotifyQueue;

@@ -357,6 +357,7 @@ int main(int argc, char** argv) {
   run.listeners.push_back(&frame.MapListener());
   run.mapViewFixes = [&frame] { return frame.MapFixCount(); };
   run.closeScreen = [&frame] { frame.Close(); };
+  if (options.shotEverySeconds > 0) run.beforeSampleSecond = [&frame] { frame.WaitForCompleteMap(); };
   GetApp().SetStarted();
   // Without its main window the program ends as the handheld's did.
   int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());
@@ -366,7 +367,7 @@ int main(int argc, char** argv) {
   WithdrawDriverBoxes();
   frame.Close();
   if (frame.ScriptFailed()) result = 3;
-  StopMapThread();  // before the map and airspaces it draws are unloaded
+  const bool mapStopped = StopMapThread();  // before the map and airspaces it draws are unloaded
   queue->StopSound();
   // A signal in the air ends the run as a flat battery would: the flight,
   // its file and its state wait for the next start. Only the pilot ends a
@@ -389,6 +390,16 @@ int main(int argc, char** argv) {
   // A confirmed exit has saved what the pilot chose; any other end saves the profile.
   if (ProgramExit().RunEndSavesProfile() && !SaveProfileAtExit(profile.Path()) && result == 0) result = 1;
   FinishDriverLibraries();
+  if (!mapStopped) {
+    // The "Map" thread was left running and still reads the data, the
+    // settings and the units: what must be kept is saved, nothing it reads is freed.
+    SaveDataChanges();
+    const bool saved = store.Close();
+    SayError(L"the \"Map\" thread did not stop: the program ends without unloading what it draws");
+    StartChosenProgram();
+    std::fflush(nullptr);
+    std::_Exit(saved ? result : 1);
+  }
   UnloadAllData();
   UnregisterHooks();
   devices.reset();

@@ -19,6 +19,8 @@ struct CMapThread::RequestState {
   plat::RECT viewport{};
   GeoRect area = EmptyGeoRect();
   double fixTime = -16384.0;
+  double fixLon = -16384.0;
+  double fixLat = -16384.0;
   double altitude = -16384.0;
   const CMapPage* page = nullptr;
   bool pending = false;

@@ -61,6 +61,8 @@ bool CMapThread::Request(const MapViewRequest& r) {
   q.viewport = r.viewport;
   q.area = r.area;
   q.fixTime = r.fixTime;
+  q.fixLon = r.fixLon;
+  q.fixLat = r.fixLat;
   q.altitude = r.altitude;
   q.page = r.page;
   q.pending = true;

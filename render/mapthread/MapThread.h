@@ -36,7 +36,9 @@ struct MapViewRequest {
   const CProjection* projection = nullptr;  // the view's own (may be rotated)
   plat::RECT viewport{};                    // pixels
   GeoRect area{};                           // what the view shows
-  double fixTime = -16384.0;
+  double fixTime = -16384.0;  // UTC days
+  double fixLon = -16384.0;   // radians; the sun's place for automatic shading
+  double fixLat = -16384.0;
   double altitude = -16384.0;
   const CMapPage* page = nullptr;  // null: no request
   bool keepRequest = false;        // only nudge the thread, keep the stored request

@@ -62,6 +62,7 @@ CMapThread::RenderResult CMapThread::RenderLayer(int layer) {
   {
     CCritSecLock lock(m_requestLock);
     page = m_request->page;
+    m_terrain->SetAutomaticLight(AutomaticShadowDir(m_request->fixLon, m_request->fixLat, m_request->fixTime));
   }
   CCanvas canvas(m_work.surface.get());
   const plat::RECT all{0, 0, side, side};

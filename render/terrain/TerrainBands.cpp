@@ -27,7 +27,7 @@ struct BandPolygon {
 
 // The polygons of a block up to its end marker or to the first area header
 // below the smallest area; the records past a polygon's count are its own.
-std::vector<BandPolygon> ParseBands(const std::vector<uint8_t>& block, uint32_t minimumArea) {
+std::vector<BandPolygon> ParseBands(const std::vector<uint8_t>& block, uint32_t minimumArea, bool landOnly) {
   std::vector<BandPolygon> polygons;
   const uint32_t count = static_cast<uint32_t>(block.size() / tiles::kVertexSize);
   for (uint32_t i = 0; i < count; ++i) {
@@ -38,7 +38,7 @@ std::vector<BandPolygon> ParseBands(const std::vector<uint8_t>& block, uint32_t 
       if (static_cast<uint32_t>(std::max(0, vtm::Get<int32_t>(r, 1))) < minimumArea) break;
     } else if (r[0] & 0x01) {
       const int16_t elevation = vtm::Get<int16_t>(r, 3);
-      if (elevation == kEndOfBlock) break;
+      if (elevation == kEndOfBlock || (landOnly && elevation > 0)) break;
       polygons.push_back(BandPolygon{elevation, (r[0] & 0x04) != 0, i + 1, count});
     }
   }
@@ -51,6 +51,12 @@ class BandPainter {
   BandPainter(CCanvas& canvas, const CProjection& projection, double unit, CTileWalk& walk, double tileW,
               double tileH)
       : m_canvas(canvas), m_points(projection, unit), m_walk(walk), m_tileW(tileW), m_tileH(tileH) {}
+
+  // Every polygon in this colour instead of its elevation code.
+  void SetFixedColour(plat::COLORREF colour) {
+    m_fixed = true;
+    m_colour = colour;
+  }
 
   void Tile(const uint8_t* tile, const std::vector<uint8_t>* blocks, const std::vector<BandPolygon>* levels,
             int levelCount) {
@@ -76,7 +82,12 @@ class BandPainter {
 
   void Draw(const std::vector<uint8_t>& block, const BandPolygon& p) {
     static const CTerrainColours codes;
-    codes.SelectElevationColour(m_canvas, p.elevation);
+    if (m_fixed) {
+      m_canvas.SetPenColor(m_colour);
+      m_canvas.SetBrushColor(m_colour);
+    } else {
+      codes.SelectElevationColour(m_canvas, p.elevation);
+    }
     std::vector<plat::POINT>& points = m_walk.Points();
     if (points.empty()) return;
     size_t n = 0;
@@ -104,6 +115,8 @@ class BandPainter {
   const std::vector<BandPolygon>* m_levels = nullptr;
   int m_levelCount = 0;
   size_t m_next[3] = {};
+  bool m_fixed = false;
+  plat::COLORREF m_colour = 0;
 };
 
 uint8_t BandClass(double p) {
@@ -168,14 +181,17 @@ void CTerrain::PrepareTileWalk(const GeoRect& area, const CProjection& projectio
 }
 
 void CTerrain::DrawElevationBands(CCanvas& canvas, const CProjection& projection, const CMapPage* page,
-                                  CTileWalk& walk, int* index) const {
+                                  CTileWalk& walk, int* index, bool landMask) const {
   if (!IsOpen() || !page || m_tiles.empty() || m_vectorRecordSize != tiles::kVertexSize) {
     *index = -1;
     return;
   }
   const tiles::Slice slice;
   BandPainter painter(canvas, projection, m_vectorUnit, walk, m_tileUnitsX, m_tileUnitsY);
-  const int levels = std::min(walk.bandLevel, 3);
+  // The land mask: the areas at or below sea level of the coarsest level, the
+  // land inside them; without bands shown it is drawn in the no-terrain colour.
+  const int levels = landMask ? 1 : std::min(walk.bandLevel, 3);
+  if (landMask && walk.bandLevel == 0) painter.SetFixedColour(page->noTerrainBackgroundColor);
   std::vector<uint8_t> blocks[3];
   std::vector<BandPolygon> polygons[3];
   const Section sections[3] = {kIso300, kIso100, kIso50};
@@ -190,7 +206,7 @@ void CTerrain::DrawElevationBands(CCanvas& canvas, const CProjection& projection
     int present = 1;
     for (int k = 1; k < levels; ++k, ++present)
       if (!ReadBlock(sections[k], tile, fields[k], blocks[k])) break;
-    for (int k = 0; k < present; ++k) polygons[k] = ParseBands(blocks[k], walk.minimumArea);
+    for (int k = 0; k < present; ++k) polygons[k] = ParseBands(blocks[k], walk.minimumArea, landMask);
     painter.Tile(tile, blocks, polygons, present);
     canvas.FlushPendingFill();
   }

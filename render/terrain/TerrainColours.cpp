@@ -90,7 +90,7 @@ std::shared_ptr<const CTerrainColours::Table> CTerrainColours::CurrentTable(int*
   return m_table;
 }
 
-int CTerrainColours::ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades) {
+int CTerrainColours::ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades, plat::COLORREF backgroundColour) {
   SDL_Surface* s = canvas.GetSurface();
   if (!s || s->format->BytesPerPixel != 2) return 0;
   int builtFor = kStale;
@@ -102,8 +102,8 @@ int CTerrainColours::ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades)
   }
   if (!table) return 0;
   const uint16_t background =
-      static_cast<uint16_t>(SDL_MapRGB(s->format, plat::GetRValue(m_background), plat::GetGValue(m_background),
-                                       plat::GetBValue(m_background)));
+      static_cast<uint16_t>(SDL_MapRGB(s->format, plat::GetRValue(backgroundColour), plat::GetGValue(backgroundColour),
+                                       plat::GetBValue(backgroundColour)));
   const int step = std::max(scheme.step, 1);
   const uint16_t* colours = table->data();
   // Rows are walked one by one, so a surface with padded rows is coloured right too.

@@ -32,7 +32,11 @@ class CTerrainColours {
   void BuildTerrainColourTable(const SDL_PixelFormat* format);
   void FreeTerrainColourTable();
   // 1 when the canvas's codes became colours; shades: one byte per pixel or null.
-  int ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades);
+  int ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades) {
+    return ApplyTerrainColours(canvas, shades, m_background);
+  }
+  // The same with the colour of code 0 given (a table shared by threads).
+  int ApplyTerrainColours(CCanvas& canvas, const uint8_t* shades, plat::COLORREF background);
   // Pen and brush whose pixel value in the canvas's format is the elevation code.
   int SelectElevationColour(CCanvas& canvas, int elevation) const;
 

@@ -24,37 +24,35 @@ uint16_t* Row(SDL_Surface* s, int row) {
 }  // namespace
 
 bool RenderElevationRaster(CCanvas& canvas, const GeoBox& a, const ITerrainElevation& terrain, double spacingLon,
-                           double spacingLat) {
+                           double spacingLat, const std::function<void()>& drawLandMask) {
   SDL_Surface* s = canvas.GetSurface();
   if (!s || s->format->BytesPerPixel != 2 || a.east == a.west || a.north == a.south) return false;
   const int width = s->w, height = s->h;
   const double mx = std::trunc(spacingLon * width / (a.east - a.west));
   const double my = std::trunc(spacingLat * height / (a.north - a.south));
   if (!(mx > 3 && my > 3) || width <= 1 || height <= 1) return false;
+  drawLandMask();
   const int i = Log2Floor(static_cast<int>(std::min(std::max(mx, 8.0), 4096.0)));
   const int j = Log2Floor(static_cast<int>(std::min(std::max(my, 8.0), 4096.0)));
   const int B = 1 << i, C = 1 << j;
   const int columns = (width + B - 1) / B + 1, rows = (height + C - 1) / C + 1;
-  // 0 marks a grid point without elevation; land at or below sea level is 1.
+  // Land at or below sea level, and a point without elevation, is 1.
   std::vector<uint16_t> grid(static_cast<size_t>(columns) * rows);
   for (int b = 0; b < rows; ++b)
     for (int c = 0; c < columns; ++c) {
       const double lon = a.west + double(c) * B * (a.east - a.west) / (width - 1);
       const double lat = a.north + double(b) * C * (a.south - a.north) / (height - 1);
       const double e = terrain.GetElevation(lon, lat);
-      grid[b * columns + c] = e == kNoElevation ? 0 : e < 1.0 ? 1 : static_cast<uint16_t>(std::min(e, 65535.0));
+      grid[b * columns + c] = e == kNoElevation || e < 1.0 ? 1 : static_cast<uint16_t>(std::min(e, 65535.0));
     }
   for (int y = 0; y < height; ++y) {
     uint16_t* row = Row(s, height - 1 - y);
     const int b = y >> j, v = y & (C - 1);
     for (int x = 0; x < width; ++x) {
+      if (row[x] == 0) continue;  // sea
       const int c = x >> i, u = x & (B - 1);
       const int g00 = grid[b * columns + c], g10 = grid[b * columns + c + 1];
       const int g01 = grid[(b + 1) * columns + c], g11 = grid[(b + 1) * columns + c + 1];
-      if (!g00 && !g10 && !g01 && !g11) {
-        row[x] = 0;
-        continue;
-      }
       const int64_t value = (int64_t(C - v) * ((B - u) * g00 + u * g10) + int64_t(v) * ((B - u) * g01 + u * g11)) >> (i + j);
       row[x] = static_cast<uint16_t>(std::max<int64_t>(1, std::llabs(value)));
     }

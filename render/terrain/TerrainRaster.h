@@ -3,6 +3,7 @@
 // of 16-bit elevation codes (metres; 0 = no terrain) sampled from the map on a
 // coarse grid, and one shade byte per pixel (64 = flat) from the light direction.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CCanvas;
@@ -14,9 +15,10 @@ struct GeoBox {
 
 // False when the view is too coarse for the raster (fewer than 4 pixels per
 // sample) or there is nothing to draw on. spacingLon and spacingLat: the
-// map's sample spacing in radians.
+// map's sample spacing in radians. drawLandMask puts a non-zero code on the
+// land of the cleared canvas; only those pixels get elevations, the sea keeps 0.
 bool RenderElevationRaster(CCanvas& canvas, const GeoBox& area, const ITerrainElevation& terrain, double spacingLon,
-                           double spacingLat);
+                           double spacingLat, const std::function<void()>& drawLandMask);
 
 // Shades in surface memory order, one byte per pixel; empty when the view is
 // too fine (below 20 m per pixel) or there is no surface.

@@ -3,6 +3,7 @@
 // port was made, and an unpairing that leaves another device's binding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -11,6 +12,11 @@
 #include "core/settings/GlobalXmlStore.h"
 #include "dialogs/device/bluetooth/BluetoothPairing.h"
 #include "input/bluetooth/BtDeviceManager.h"
+#include "input/bluetooth/RfcommPorts.h"
+#include "input/port/MappedPorts.h"
+#include "input/port/PortDevice.h"
+#include "input/port/SerialPort.h"
+#include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
 
 namespace mvtest {
@@ -139,4 +145,42 @@ TEST_F(BluetoothPairing, UnpairingAnotherDeviceLeavesTheBinding) {
 }
 
 }  // namespace
+// A stack that binds as the Linux one does: the port map names the device.
+class CMappingStack : public CFakeStack {
+ public:
+  bool ConnectVirtualPort(uint32_t low, uint16_t high, const std::wstring& port) override {
+    portAsked = port;
+    return BindRfcommPort(port, low, high);
+  }
+};
+
+// The paired device's port is in the port map every port list reads, the
+// Reader's port opens its RFCOMM link, and unpairing it takes the port away.
+TEST_F(BluetoothPairing, APairedDeviceIsReachedThroughThePortMap) {
+  ASSERT_EQ(BluetoothVirtualPort(), L"COM5:");
+  ASSERT_TRUE(MapPortDevice(L"COM5", L"/dev/ttyS4"));  // a cable's port
+  const std::wstring port = BluetoothVirtualPort();
+  ASSERT_EQ(port, L"COM6:");
+  CMappingStack stack;
+  int asked = 0;
+  ASSERT_EQ(PairBluetoothDevice(stack, Device(L"SKARVEL-V7"), port, Pilot(nullptr, asked)), EPairResult::kPaired);
+  EXPECT_EQ(ResolvePortDevice(L"COM6:"), "rfcomm:a1b211223344");
+  EXPECT_EQ(ResolvePortDevice(L"COM5:"), "/dev/ttyS4");
+  const std::vector<std::wstring> listed = MappedPortNames();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), L"COM6:"), listed.end());
+  EXPECT_EQ(BluetoothVirtualPort(), L"COM6:") << "the bound port is the Bluetooth port again";
+  CSerialPort serial(0);
+  EXPECT_NE(serial.Open(L"COM6:9600,N,8,1", 0), 0) << "no Bluetooth here";
+  const std::string reason = plat::WideToUtf8(serial.GetOpenError());
+  EXPECT_EQ(reason.rfind("cannot open COM6 (rfcomm:a1b211223344): ", 0), 0u) << reason;
+
+  UnpairBluetoothDevice(stack, Device(L"Other", 1, 2), port);
+  EXPECT_EQ(ResolvePortDevice(L"COM6:"), "rfcomm:a1b211223344");
+  UnpairBluetoothDevice(stack, Device(L"SKARVEL-V7"), port);
+  EXPECT_EQ(MappedPortDevice(L"COM6"), L"");
+  EXPECT_EQ(ResolvePortDevice(L"COM5:"), "/dev/ttyS4");
+  // Without a port name nothing is bound.
+  EXPECT_FALSE(BindRfcommPort(L"", 1, 2));
+}
+
 }  // namespace mvtest

@@ -8,8 +8,11 @@
 
 #include "input/InputSettings.h"
 #include "input/bluetooth/RfcommLink.h"
+#include "input/port/MappedPorts.h"
+#include "input/port/PortDevice.h"
 #include "input/port/SerialPort.h"
 #include "platform/os/text/text.h"
+#include "tests/support/temp_device_root.h"
 
 namespace {
 
@@ -74,6 +77,28 @@ TEST(RfcommLink, APortMappedToABluetoothDeviceFailsAsAPortWould) {
   EXPECT_NE(plat::WideToUtf8(second.GetOpenError()).find("twelve hex digits"), std::string::npos)
       << plat::WideToUtf8(second.GetOpenError());
   SetInputSettings(SInputSettings{});
+}
+
+// The device root's port map, where the Bluetooth set-up binds a paired
+// device, is read after the settings' own map and before the COMn rule.
+class RfcommPortMap : public mvtest::TempDeviceRoot {};
+
+TEST_F(RfcommPortMap, APortTheMapBindsToADeviceOpensItsLink) {
+  ASSERT_EQ(ResolvePortDevice(L"COM6:"), "/dev/ttyUSB5");
+  ASSERT_TRUE(MapPortDevice(L"COM6", L"rfcomm:a1b211223344"));
+  EXPECT_EQ(ResolvePortDevice(L"COM6:"), "rfcomm:a1b211223344");
+  CSerialPort port(0);
+  EXPECT_EQ(port.Open(L"COM6:9600,N,8,1", 0), port::kNoDevice);
+  const std::string reason = plat::WideToUtf8(port.GetOpenError());
+  EXPECT_EQ(reason.rfind("cannot open COM6 (rfcomm:a1b211223344): ", 0), 0u) << reason;
+  // The settings' own map comes first.
+  SInputSettings settings;
+  settings.portDevices = {{L"COM6:", L"/dev/ttyACM0"}};
+  SetInputSettings(settings);
+  EXPECT_EQ(ResolvePortDevice(L"COM6:"), "/dev/ttyACM0");
+  SetInputSettings(SInputSettings{});
+  UnmapPortDevice(L"COM6:");
+  EXPECT_EQ(ResolvePortDevice(L"COM6:"), "/dev/ttyUSB5");
 }
 
 }  // namespace

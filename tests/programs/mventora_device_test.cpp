@@ -127,16 +127,16 @@ TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
   fs::copy_file(BinaryDir() + "/drivers/jov/libJov.so", Host("Program Files/mVentora/libJov.so"));
   const std::string device = "select 1002 Cambridge GPS-NAV (Model 10,20 & 25)\nset 1003 COM5:\n";
   const std::string declare = "command 30111\nwait-dialog task\npress Upload\nwait-dialog device transfer\n" + device;
-  const std::string download = "softkey 2\nwait-dialog task\nsoftkey 2\ncommand 30099\nwait-dialog device transfer\n" +
-                               device;
+  const std::string download = "softkey 2\ncommand 30099\nwait-dialog device transfer\n" + device;
   struct Case {
     const char* answer;
+    const char* close;   // back to the task editor: an upload closes its dialog, a refusal leaves it open
     const char* after;   // the status the download reaches
     const char* result;  // the library's log of the declaration
   };
   const Case cases[] = {
-      {"yes", "No flights found.", "Declaration written, result = 0"},
-      {"no", "Downloading flight", "Declaration written, result = -11"},
+      {"yes", "", "No flights found.", "Declaration written, result = 0"},
+      {"no", "softkey 2\n", "Downloading flight", "Declaration written, result = -11"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -144,7 +144,8 @@ TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
         std::vector<std::string>{"gpsnav", "--root", m_root, "--port", "COM5", TestDataDir() + "/igc/0asljd01.igc"},
         BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
-    const int status = RunProgram(declare + "answer " + c.answer + "\n" + download + "wait-text " + c.after +
+    const int status = RunProgram(declare + "answer " + c.answer + "\n" + c.close + "wait-dialog task\n" + download +
+                                  "wait-text " + c.after +
                                   "\nprint\nsoftkey 1\n" + kSaveAndExit);
     ASSERT_EQ(status, 0) << m_output;
     EXPECT_TRUE(Has(m_output, "message: Changing GPS-NAV configuration will erase 1 logs stored in recorder. Continue?"))

@@ -5,6 +5,7 @@
 // fix a second, a picture for every fix.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
+#include "tools/vtmgen/VtmWriter.h"
 
 namespace {
 
@@ -327,6 +329,68 @@ TEST_F(MventoraMap, AReceiverThatFallsSilentIsShownAsLostUntilItSpeaksAgain) {
   EXPECT_GT(lostShown, 2) << "the aircraft blinks while the fix is lost\n" << counts;
   EXPECT_GT(back, 5) << counts;
   EXPECT_EQ(backHidden, 0) << "the aircraft stays once fixes come again\n" << counts;
+}
+
+// The first fix of an NMEA log, in degrees.
+bool FirstPosition(const std::string& log, double* lon, double* lat) {
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    mvtest::Groups m;
+    if (!mvtest::Search(line, R"(^\$GPRMC,[^,]*,A,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]))", &m)) continue;
+    *lat = (std::stod(m[1]) + std::stod(m[2]) / 60) * (m[3] == "S" ? -1 : 1);
+    *lon = (std::stod(m[4]) + std::stod(m[5]) / 60) * (m[6] == "W" ? -1 : 1);
+    return true;
+  }
+  return false;
+}
+
+// A data folder like the shipped one whose sample map is the given one.
+std::string DataWithMap(const std::string& folder, const VtmGrid& map) {
+  const fs::path data = fs::path(folder) / "data";
+  fs::create_directories(data / "sample");
+  for (const auto& entry : fs::directory_iterator(mvtest::ProgramDataDir()))
+    if (entry.path().filename() != "sample") fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fs::path(mvtest::ProgramDataDir()) / "sample"))
+    if (entry.path().filename() != "Sample.vtm") fs::create_symlink(entry.path(), data / "sample" / entry.path().filename());
+  EXPECT_TRUE(WriteVtm(map, (data / "sample" / "Sample.vtm").string()));
+  return data.string();
+}
+
+// The sample profile's sea: the page's "BackgroundColor" (55, 131, 181).
+bool Sea(plat::COLORREF c) { return std::abs(R(c) - 55) < 8 && std::abs(G(c) - 131) < 8 && std::abs(B(c) - 181) < 8; }
+
+// A coast 1 km west of the glider: the sea beyond it keeps the sea's colour,
+// the land at the coast is not drawn as sea, nor the sea as low land.
+TEST_F(MventoraMap, TheSeaBeyondTheCoastIsColouredAsSea) {
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", Seconds("030000"), Seconds("030020"));
+  double lon0 = 0, lat0 = 0;
+  ASSERT_TRUE(FirstPosition(sample, &lon0, &lat0));
+  VtmGrid map;  // the sample map's tiles
+  map.tileWidth = map.tileHeight = 0.01;
+  map.firstColumn = 253;
+  map.firstRow = -66;
+  map.tilesX = 4;
+  map.tilesY = 6;
+  map.samplesPerTile = 64;
+  map.withBands = true;
+  const double coast = (lon0 - 0.01) * M_PI / 180;
+  map.elevation = [&map, coast](int m, int n) -> int16_t {
+    if (map.SampleLon(m) < coast) return -5;
+    return static_cast<int16_t>(20 + 40 * std::sin(m * 0.3) * std::cos(n * 0.2) + 40);
+  };
+  const std::string data = DataWithMap(m_root, map);
+  const fs::path folder = fs::path(m_root) / "frames";
+  mvtest::CProgramRun run({"--root", m_root + "/root", "--data", data, "--headless", "--screen", "480x272",
+                           "--screenshot-every", "1", folder.string(), "--sample", sample, "--speed", "4"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const auto pictures = Pictures(folder);
+  ASSERT_FALSE(pictures.empty()) << run.Output();
+  const auto picture = plat::LoadPng(pictures.rbegin()->second.string());
+  ASSERT_NE(picture, nullptr);
+  const int all = picture->Width() * picture->Height(), side = std::max(picture->Width(), picture->Height());
+  const int sea = CountNear(*picture, 0, 0, side, Sea), land = CountNear(*picture, 0, 0, side, Terrain);
+  EXPECT_GT(sea, all / 10) << "sea " << sea << " land " << land << " in " << pictures.rbegin()->second;
+  EXPECT_GT(land, all / 10) << "sea " << sea << " land " << land << " in " << pictures.rbegin()->second;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +271,46 @@ TEST_F(MapThreadRun, PainterGetsTheLastReadyBufferWhileTheThreadIsHeldMidRender)
   EXPECT_DOUBLE_EQ(centreLon, 0.008);
   m_thread->Release();
   ASSERT_TRUE(mvtest::WaitForRenders(*m_thread, 2));
+}
+
+// Automatic hill shading ("ShadowDir" 0) is lit as the sun stands at the view's
+// fix: shadows fall away from it. Stepped on the test's thread.
+TEST_F(MapThreadRun, AutomaticShadingFollowsTheSun) {
+  m_thread = std::make_unique<mvtest::HeldMapThread>(0, 4, &m_terrain);
+  const CMapProjection view = View(30000, 0.01, 0.01);
+  const auto picture = [&](int shadowDir, double time) {
+    m_page.shadowDir = shadowDir;
+    MapViewRequest r = RequestFor(view, &m_page);
+    r.fixLon = 0.0;  // the sun due north or south at 12:00 UTC
+    r.fixLat = 0.01;
+    r.fixTime = time;
+    m_thread->Invalidate(0x20);
+    EXPECT_TRUE(m_thread->Request(r));
+    m_thread->Step();
+    std::vector<uint8_t> pixels;
+    m_thread->WithLayer(0, [&](const CMapLayerBuffer& b) {
+      const SDL_Surface* s = b.surface.get();
+      const auto* bytes = static_cast<const uint8_t*>(s->pixels);
+      pixels.assign(bytes, bytes + static_cast<size_t>(s->pitch) * s->h);
+    });
+    return pixels;
+  };
+  const double juneNoon = 46194.5, decemberNoon = 46377.5;  // 2026-06-21, 2026-12-21 12:00 UTC
+  const struct {
+    const char* what;
+    double time;
+    int litAs;  // the fixed direction that gives the same picture
+  } cases[] = {{"June: the sun north, shadows south", juneNoon, 180},
+               {"December: the sun south, shadows north", decemberNoon, 360},
+               {"no time: the default light", -16384.0, 135}};
+  std::vector<std::vector<uint8_t>> seen;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> automatic = picture(0, c.time);
+    EXPECT_EQ(automatic, picture(c.litAs, c.time));
+    for (const auto& other : seen) EXPECT_NE(automatic, other);
+    seen.push_back(automatic);
+  }
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST_F(TerrainViewTest, ShadedReliefOfAGeneratedMap) {
   ASSERT_TRUE(terrain.Open(L"\\hills.vtm", nullptr));
   CCanvas canvas(96, 64);
   const GeoBox area{grid.SampleLon(140), grid.SampleLat(130), grid.SampleLon(164), grid.SampleLat(114)};
-  ASSERT_TRUE(RenderElevationRaster(canvas, area, terrain, grid.SpacingLon(), grid.SpacingLat()));
+  const auto allLand = [&] { canvas.FillRectXY(0, 0, 96, 64, 0xFFFFFF); };
+  ASSERT_TRUE(RenderElevationRaster(canvas, area, terrain, grid.SpacingLon(), grid.SpacingLat(), allLand));
   std::vector<uint8_t> shades, scratch;
   const double metresPerPixel = (area.east - area.west) * 6370775.0198 / 96;
   ASSERT_NE(ComputeShading(canvas, shades, scratch, metresPerPixel, grid.SpacingLat(), 135 * M_PI / 180), nullptr);
@@ -144,7 +145,7 @@ TEST_F(TerrainViewTest, ShadedReliefOfAGeneratedMap) {
   EXPECT_EQ(mvtest::CompareGolden(canvas, "terrain"), "");
   // Too coarse a view for the raster.
   const GeoBox wide{0.0, 0.03, 0.03, 0.0};
-  EXPECT_FALSE(RenderElevationRaster(canvas, wide, terrain, grid.SpacingLon(), grid.SpacingLat()));
+  EXPECT_FALSE(RenderElevationRaster(canvas, wide, terrain, grid.SpacingLon(), grid.SpacingLat(), allLand));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "render/canvas/Canvas.h"
 #include "render/labels/LabelGrid.h"
 #include "render/labels/MapLabel.h"
+#include "render/mapthread/MapTerrainPainter.h"
+#include "render/terrain/PageTerrainColours.h"
+#include "render/terrain/TerrainColours.h"
 #include "render/picture/ScreenFormat.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainFormat.h"
@@ -77,6 +80,13 @@ class TerrainDraw : public mvtest::TempDeviceRoot {
   std::shared_ptr<CTileWalk> m_walk;
 };
 
+// A colour as the screen's 16 bits show it.
+plat::COLORREF OnScreen(plat::COLORREF c) {
+  uint8_t r, g, b;
+  UnpackRgb565(PackRgb565(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c)), &r, &g, &b);
+  return plat::RGB(r, g, b);
+}
+
 // A cone 1020 m high in the middle of one tile.
 int16_t Cone(int m, int n) {
   return static_cast<int16_t>(std::max(0.0, 1020.0 - 25.0 * std::hypot(m - 32.0, n - 32.0)));
@@ -111,6 +121,121 @@ TEST_F(TerrainDraw, BandsAreDrawnLowToHighAcrossTheirLevels) {
     // A finer band lies over the coarser band below it, under the one above it.
     const plat::POINT flank = Screen(0.5 + 10.5 / 64, 0.5);
     EXPECT_EQ(Code(flank.x, flank.y), c.flank);
+  }
+}
+
+// Sea west of sample column 24, flat land 5 m high east of it, a hill at column 42.
+int16_t Coast(int m, int n) {
+  if (m < 24) return -10;
+  return static_cast<int16_t>(std::max(5.0, 600.0 - 100.0 * std::hypot(m - 42.0, n - 32.0)));
+}
+
+// A colour as the canvas shows it (its pixel format and back).
+plat::COLORREF AsDrawn(const CCanvas& canvas, plat::COLORREF c) {
+  const SDL_PixelFormat* f = canvas.GetSurface()->format;
+  uint8_t r, g, b;
+  SDL_GetRGB(SDL_MapRGB(f, plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c)), f, &r, &g, &b);
+  return plat::RGB(r, g, b);
+}
+
+TEST_F(TerrainDraw, TheSeaKeepsTheBackgroundAndLowLandItsColour) {
+  m_grid.samplesPerTile = 64;
+  m_grid.elevation = Coast;
+  m_page.currentScheme = 0;  // 0 m: 5B7155
+  const plat::COLORREF sea = AsDrawn(m_canvas, m_page.backgroundColor);
+  const plat::COLORREF low = AsDrawn(m_canvas, plat::RGB(0x5B, 0x71, 0x55));
+  const struct {
+    const char* what;
+    bool bands;
+    int shadowDir;
+    int resolution;
+    plat::COLORREF west;  // as the sea columns show
+  } cases[] = {{"shaded raster", true, 135, 2, sea},
+               {"bands", true, -1, 2, sea},
+               {"raster, no bands shown", true, 135, 0, sea},
+               {"a map without bands has no coast: all land", false, 135, 2, low}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_terrain.Close();
+    m_grid.withBands = c.bands;
+    OpenMap();
+    m_page.shadowDir = c.shadowDir;
+    m_page.terrainResolution = c.resolution;
+    SetView(30000);
+    m_canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, 0);
+    std::vector<CMapLabel> labels;
+    CMapTerrainPainter painter;
+    ASSERT_TRUE(painter.Paint(m_terrain, m_canvas, m_view, m_page, m_area, labels, [] { return false; }));
+    for (double u : {18.0, 20.0, 22.0}) {
+      const plat::POINT p = Screen(u / 64, 0.5);
+      EXPECT_EQ(mvtest::PixelAt(m_canvas, p.x, p.y), c.west) << "sea at column " << u;
+    }
+    for (double u : {27.0, 30.0, 33.0}) {
+      const plat::POINT p = Screen(u / 64, 0.5);
+      EXPECT_EQ(mvtest::PixelAt(m_canvas, p.x, p.y), low) << "land at column " << u;
+    }
+    const plat::POINT top = Screen(42.0 / 64, 0.5);
+    EXPECT_NE(mvtest::PixelAt(m_canvas, top.x, top.y), low);
+    EXPECT_NE(mvtest::PixelAt(m_canvas, top.x, top.y), sea);
+  }
+}
+
+// The page keeps its colour table for every painter (the "Map" thread's, the
+// mini map's); a scheme chosen for the page recolours the next picture.
+TEST_F(TerrainDraw, ThePagesSchemeColoursEveryPainter) {
+  m_grid.samplesPerTile = 64;
+  m_grid.elevation = Coast;
+  m_grid.withBands = true;
+  OpenMap();
+  SetView(30000);
+  const struct {
+    int scheme;
+    plat::COLORREF low;  // the first stop
+  } cases[] = {{0, plat::RGB(0x5B, 0x71, 0x55)}, {3, plat::RGB(0xFF, 0xF7, 0xEF)}, {0, plat::RGB(0x5B, 0x71, 0x55)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scheme);
+    m_page.currentScheme = c.scheme;
+    m_page.SelectTerrainPalette();
+    for (int painterNo = 0; painterNo < 2; ++painterNo) {
+      m_canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, 0);
+      std::vector<CMapLabel> labels;
+      CMapTerrainPainter painter;
+      ASSERT_TRUE(painter.Paint(m_terrain, m_canvas, m_view, m_page, m_area, labels, [] { return false; }));
+      const plat::POINT land = Screen(30.0 / 64, 0.5);
+      EXPECT_EQ(mvtest::PixelAt(m_canvas, land.x, land.y), AsDrawn(m_canvas, c.low)) << "painter " << painterNo;
+    }
+  }
+  CTerrainColours& kept = PageTerrainColours(m_page);
+  EXPECT_EQ(&kept, &PageTerrainColours(m_page));
+  CMapPage other;
+  EXPECT_NE(&kept, &PageTerrainColours(other));
+}
+
+TEST_F(TerrainDraw, TheLandMaskHoldsTheLandAtItsLowestCode) {
+  m_grid.samplesPerTile = 64;
+  m_grid.elevation = Coast;
+  m_grid.withBands = true;
+  OpenMap();
+  m_page.noTerrainBackgroundColor = plat::RGB(255, 0, 0);
+  const struct {
+    int resolution;
+    plat::COLORREF land;  // as drawn
+  } cases[] = {{3, 0}, {0, AsDrawn(m_canvas, plat::RGB(255, 0, 0))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    m_page.terrainResolution = c.resolution;
+    SetView(30000);
+    m_canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, 0);
+    RunPass([&](int* i) { m_terrain.DrawElevationBands(m_canvas, m_view, &m_page, *m_walk, i, true); });
+    const plat::POINT sea = Screen(20.0 / 64, 0.5), land = Screen(30.0 / 64, 0.5), hill = Screen(42.0 / 64, 0.5);
+    EXPECT_EQ(Code(sea.x, sea.y), 0);
+    if (c.land) {
+      EXPECT_EQ(mvtest::PixelAt(m_canvas, land.x, land.y), c.land);
+      EXPECT_EQ(mvtest::PixelAt(m_canvas, hill.x, hill.y), c.land);
+    } else {
+      EXPECT_EQ(Code(land.x, land.y), 1);
+      EXPECT_EQ(Code(hill.x, hill.y), 1) << "no band above the coast is drawn";
+    }
   }
 }
 
@@ -182,11 +307,6 @@ class TerrainElements : public TerrainDraw {
   plat::COLORREF Drawn(int i) {
     const plat::POINT p = Screen(SlotU(i), SlotV(i));
     return mvtest::PixelAt(m_canvas, p.x, p.y);
-  }
-  static plat::COLORREF OnScreen(plat::COLORREF c) {
-    uint8_t r, g, b;
-    UnpackRgb565(PackRgb565(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c)), &r, &g, &b);
-    return plat::RGB(r, g, b);
   }
   void DrawObjects() {
     m_canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, mvtest::kWhite);

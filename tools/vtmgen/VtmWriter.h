@@ -34,6 +34,7 @@ struct VtmGrid {
   double tileWidth = 0.01;   // radians
   double tileHeight = 0.01;  // radians
   int samplesPerTile = 10;    // sample intervals per tile side
+  // Metres; below 0 is sea: the bands' coast leaves it out.
   std::function<int16_t(int m, int n)> elevation;
   uint32_t magic = 0x4D525456;
   uint8_t elevationSwitch = 0;

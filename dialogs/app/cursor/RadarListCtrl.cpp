@@ -12,6 +12,7 @@
 #include "core/locale/Localization.h"
 #include "core/objects/ItfArray.h"
 #include "core/style/ScreenScale.h"
+#include "dialogs/app/cursor/TrafficSourceIcon.h"
 #include "dialogs/waypoint/DialogFixes.h"
 #include "dialogs/waypoint/WaypointListCtrl.h"
 #include "flight/traffic/RadarContainer.h"
@@ -39,6 +40,7 @@ constexpr double kUnset = CWpBase::kUnset;
 constexpr uint32_t kTargetWaitMs = 1000;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int kTextIndent = 4;
+constexpr int kSourceColumn = 5;
 
 bool IsSet(double v) { return v != kUnset; }
 
@@ -361,6 +363,11 @@ void CRadarListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   int left = rect.left;
   for (int column : order) {
     const int width = GetColumnWidth(column);
+    if (column == kSourceColumn && target) {
+      DrawSourceIcon(item->hDC, *target, left, rect, background);
+      left += width;
+      continue;
+    }
     const int icon = column == 0 && target ? DrawTypeIcon(item->hDC, *target, left, rect, background) : 0;
     RECT cell{left + kTextIndent + icon, rect.top, left + width - 1, rect.bottom};
     const std::wstring text = CellText(row, column);
@@ -381,19 +388,34 @@ int CRadarListCtrl::DrawTypeIcon(HDC dc, const CRp& target, int left, const RECT
   if (!m_symbols) m_symbols = std::make_unique<CKestraSymSet>();
   CKestraSym* symbol = m_symbols->GetForType(target.aircraftType);
   if (!symbol || !symbol->GetDef()) return 0;
-  const bool large = GetScreenScaleX() > 1.5;
-  const int size = large ? 24 : 16;
-  if (!m_icon) m_icon = std::make_unique<CDibCanvas>();
-  m_icon->Resize(size, size, false);
-  const RECT square{0, 0, size, size};
-  m_icon->FillRect(square, background);
-  symbol->SetFactor(large ? 1.0 : 0.7);
+  const int size = IconSize();
+  PrepareIcon(size, background);
+  symbol->SetFactor(size == 24 ? 1.0 : 0.7);
   symbol->rect = {0, 0, 0, 0};
   symbol->Layout(m_icon.get(), page, size, size);
   symbol->CenterOn(POINT{size / 2, size / 2}, size, size);
   const double own = m_currentFix.GetAltitude();
   symbol->DrawTarget(m_icon.get(), page, own, &target, true, 0, 0.0);
+  BlitIcon(dc, left, row, size);
+  return size + kTextIndent;
+}
+
+int CRadarListCtrl::IconSize() { return GetScreenScaleX() > 1.5 ? 24 : 16; }
+
+void CRadarListCtrl::PrepareIcon(int size, COLORREF background) {
+  if (!m_icon) m_icon = std::make_unique<CDibCanvas>();
+  m_icon->Resize(size, size, false);
+  m_icon->FillRect(RECT{0, 0, size, size}, background);
+}
+
+void CRadarListCtrl::BlitIcon(HDC dc, int left, const RECT& row, int size) {
   const int top = row.top + (row.bottom - row.top - size) / 2;
   BitBlt(dc, left + kTextIndent, top, size, size, m_icon->GetDC(), 0, 0, SRCCOPY);
-  return size + kTextIndent;
+}
+
+void CRadarListCtrl::DrawSourceIcon(HDC dc, const CRp& target, int left, const RECT& row, COLORREF background) {
+  const int size = IconSize();
+  PrepareIcon(size, background);
+  DrawTrafficSourceIcon(*m_icon, TrafficSourceIconOf(target), 0, 0, size);
+  BlitIcon(dc, left, row, size);
 }

@@ -71,6 +71,11 @@ class CRadarListCtrl : public CSortableListCtrl, public CFixListener {
   // The target's aircraft-type symbol, filled by its height against the own
   // aircraft, in a square of the icon size at the cell's left; its width.
   int DrawTypeIcon(plat::HDC dc, const CRp& target, int left, const plat::RECT& row, plat::COLORREF background);
+  // The "Src" cell: the icon of where the target came from.
+  void DrawSourceIcon(plat::HDC dc, const CRp& target, int left, const plat::RECT& row, plat::COLORREF background);
+  static int IconSize();
+  void PrepareIcon(int size, plat::COLORREF background);
+  void BlitIcon(plat::HDC dc, int left, const plat::RECT& row, int size);
 
   CGpsFix m_currentFix;
   CGpsFix m_latestFix;

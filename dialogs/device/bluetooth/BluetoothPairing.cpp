@@ -2,6 +2,7 @@
 
 #include "core/settings/GlobalXmlStore.h"
 #include "input/bluetooth/BtDeviceManager.h"
+#include "input/bluetooth/RfcommPorts.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void UnpairBluetoothDevice(CBtDeviceManager& manager, const SBtDevice& device, c
     if (low == device.addressLow && high == device.addressHigh) store.DeleteEntry(section.c_str(), nullptr);
     store.Close();
   }
+  UnbindRfcommPort(portName, device.addressLow, device.addressHigh);
   manager.RemoveDevice(device.addressLow, device.addressHigh);
 }
 

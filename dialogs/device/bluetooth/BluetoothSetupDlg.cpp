@@ -3,6 +3,7 @@
 #include "core/locale/Localization.h"
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/device/bluetooth/BluetoothPairing.h"
+#include "input/bluetooth/RfcommPorts.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/dialog_template.h"
@@ -193,8 +194,7 @@ LRESULT CBluetoothSetupDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool RunBluetoothSetupDialog(CWnd* parent, std::wstring& portName, std::wstring& deviceName) {
-  // No port of the machine is a Bluetooth serial port the program knows of.
-  CBluetoothSetupDlg dialog(parent, GetBtDeviceManager(), L"");
+  CBluetoothSetupDlg dialog(parent, GetBtDeviceManager(), BluetoothVirtualPort());
   if (dialog.DoModal() != IDOK) return false;
   dialog.GetResult(portName, deviceName);
   return !portName.empty() || !deviceName.empty();
