@@ -361,10 +361,7 @@ int EngineSeconds(const std::string& printed) {
 // sets MacCready from the airspeed of the moment (0 before one is known), and
 // the profile keeps it.
 TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKept) {
-  const fs::path folder = fs::path(m_root) / "My Documents" / "mVentora";
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(mvtest::ProgramDataDir()) / "sample"))
-    fs::copy_file(entry.path(), folder / entry.path().filename());
+  const fs::path folder = mvtest::InstallSampleData(m_root);
   std::string profile = ReadFile(folder / "Default.xml");
   const size_t system = profile.find("</SYSTEM>");
   ASSERT_NE(system, std::string::npos);

@@ -14,6 +14,7 @@
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -342,10 +343,7 @@ TEST_F(MventoraTask, AFinishAtZeroMetresIsNoticedOnce) {
 // navigation aims at the new start, and the profile keeps the task so.
 TEST_F(MventoraTask, NextTaskStartSwapsInTheAlternativeStartBeforeTheStart) {
   const std::string root = Root("next-start");
-  const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(mvtest::ProgramDataDir()) / "sample"))
-    fs::copy_file(entry.path(), folder / entry.path().filename());
+  const fs::path folder = mvtest::InstallSampleData(root);
   std::string profile = ReadFile(folder / "Default.xml");
   const size_t end = profile.find("</TASK>");
   ASSERT_NE(end, std::string::npos);

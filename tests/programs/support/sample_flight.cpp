@@ -1,5 +1,6 @@
 #include "tests/programs/support/sample_flight.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/test_paths.h"
@@ -60,6 +61,15 @@ const SRecorderFix& RecorderTouchdown(const std::vector<SRecorderFix>& fixes) {
   size_t i = fixes.size() - 1;
   while (i > 0 && fixes[i].speed <= 4 * 3.6) --i;
   return fixes[std::min(i + 1, fixes.size() - 1)];
+}
+
+std::string InstallSampleData(const std::string& root) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(ProgramDataDir()) / "sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+  return folder.string();
 }
 
 double CupAngle(const std::string& text, int degreeDigits) {
