@@ -65,8 +65,8 @@ class CFrameApp {
   virtual void QueueNotice(const UiNotice& notice) = 0;
   // The kind of the notification on show; 0 when none.
   virtual int32_t ShownNoticeKind() { return 0; }
-  // The MacCready value changed: the "Reader" refreshes, the devices are told.
-  virtual void MacCreadyChanged() {}
+  // MacCready or the speaker volume changed: the instruments are told.
+  virtual void InFlightValuesChanged() {}
   // The pilot pressed the event button: the flight log marks it.
   virtual void MarkPilotEvent() {}
   // A note for the flight log's next fix (the pilot's finish: "USERFINISH").

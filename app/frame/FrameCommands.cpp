@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <utility>
 
 #include "app/frame/FrameApp.h"
@@ -14,7 +15,6 @@
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
-#include "core/text/FormatText.h"
 
 using namespace plat;
 
@@ -23,9 +23,9 @@ namespace {
 constexpr int32_t kNoticeMacCready = 1;
 constexpr int32_t kMacCreadyFromAirspeed = 30356;
 constexpr double kUnsetValue = -16384.0;
-constexpr int32_t kNoticeStf = 52;
 constexpr int32_t kNoticeVolume = 2;
-constexpr int32_t kNoVolume = -16384;
+constexpr int32_t kVolumeUnset = -16384;
+constexpr int32_t kNoticeStf = 52;
 constexpr int32_t kNoticeNoAction = 53;
 constexpr uint32_t kNoticeMs = 5000;
 constexpr int32_t kNoticeTitleSize = 140;
@@ -100,7 +100,8 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
       {30352, 30353, &CMainFrame::OnPageCommand},    {30312, 30314, &CMainFrame::OnDisplayToggle},
       {30324, 30324, &CMainFrame::OnDisplayToggle},  {30331, 30331, &CMainFrame::OnDisplayToggle},
       {30335, 30336, &CMainFrame::OnDisplayToggle},  {30347, 30347, &CMainFrame::OnDisplayToggle},  {30319, 30320, &CMainFrame::OnMacCreadyStep},
-      {30321, 30322, &CMainFrame::OnVolumeStep},     {30356, 30356, &CMainFrame::OnMacCreadyStep},  {30357, 30359, &CMainFrame::OnNoticeCommand},  {30346, 30346, &CMainFrame::OnNoticeCommand},
+      {30321, 30322, &CMainFrame::OnVolumeStep},     {30356, 30356, &CMainFrame::OnMacCreadyStep},
+      {30357, 30359, &CMainFrame::OnNoticeCommand},  {30346, 30346, &CMainFrame::OnNoticeCommand},
       {30330, 30330, &CMainFrame::OnForwardCommand}, {30334, 30334, &CMainFrame::OnForwardCommand},
       {30131, 30131, &CMainFrame::OnForwardCommand},
   };
@@ -215,22 +216,26 @@ void CMainFrame::StoreMacCready(double mc) {
     g_settings->polar.mc = mc;
   }
   g_settings->polar.Recalc(true);
-  m_app.MacCreadyChanged();
+  m_app.InFlightValuesChanged();
 }
 
 void CMainFrame::OnVolumeStep(int32_t id) {
   if (!g_settings) return;
   int32_t volume = GetSpeakerVolumeSetting();
-  if (m_app.ShownNoticeKind() == kNoticeVolume && volume != kNoVolume) {
-    const int32_t step = g_settings->system.audioVolumeStep;
+  // As with MacCready, the first press only shows the value.
+  if (m_app.ShownNoticeKind() == kNoticeVolume && volume != kVolumeUnset) {
+    const int32_t step = g_settings->Read(&CSettings::system).audioVolumeStep;
     volume = std::clamp(volume + (id == 30321 ? step : -step), 0, 100);
     SetSpeakerVolumeSetting(volume);
-    m_app.MacCreadyChanged();  // the instruments hear of the in-flight values
+    m_app.InFlightValuesChanged();
   }
-  const std::wstring value = volume != kNoVolume ? FormattedText(L"%d%%", volume)
-                             : id == 30321      ? TranslatedText(45206, L"N/A")
-                                                : TranslatedText(45206, L"Not available");
-  ShowNotice(m_app, kNoticeVolume, L"Vol: " + value);
+  if (volume == kVolumeUnset) {
+    ShowNotice(m_app, kNoticeVolume, TranslatedText(45206, id == 30321 ? L"N/A" : L"Not available"));
+    return;
+  }
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%d%%", volume);
+  ShowNotice(m_app, kNoticeVolume, std::wstring(L"Vol: ") + text);
 }
 
 void CMainFrame::OnNoticeCommand(int32_t id) {

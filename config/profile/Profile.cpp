@@ -1,4 +1,5 @@
 // Loading and saving the whole profile.
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/settings/XmlProfileArchive.h"
 #include "core/text/Version.h"
 #include "core/text/FormatText.h"
+#include "platform/os/system/speaker_volume.h"
 
 namespace {
 
@@ -16,8 +18,8 @@ constexpr const wchar_t* kTemplateVersion = L"6.00.001";
 
 bool TooOld(const std::wstring& version) { return version.empty() || CompareVersion(version, L"2.0", 0) < 0; }
 
-// The device's output volume for a refresh before saving; -1 when unknown.
-int32_t QueryDeviceVolume() { return -1; }
+// The sound output's volume for a refresh before saving.
+int32_t QueryDeviceVolume() { return static_cast<int32_t>(std::lround(plat::GetSpeakerVolume())); }
 
 }  // namespace
 

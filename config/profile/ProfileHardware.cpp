@@ -41,6 +41,7 @@ void ExchangeTeamRadarFanet(CProfileIo& io, CSettings& s) {
   io.Int(L"Team", L"Pwd", s.team.pwd);
   io.Int(L"Radar", L"TargetLostSecs", s.radar.targetLostSecs);
   io.Int(L"Radar", L"TrackSecs", s.radar.trackSecs);
+  io.Bool(L"Radar", L"ConfigureDevice", s.radar.configureDevice);
   io.Pen(L"Radar", L"RadarAboveFill", s.radar.radarAboveFill);
   io.Pen(L"Radar", L"RadarBelowFill", s.radar.radarBelowFill);
   io.Pen(L"Radar", L"RadarInsideFill", s.radar.radarInsideFill);

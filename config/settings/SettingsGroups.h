@@ -210,6 +210,8 @@ struct CTeamSettings {
 struct CRadarSettings {
   int32_t targetLostSecs = 120;
   int32_t trackSecs = 300;
+  // The pilot lets the program set the traffic device's output mode and range.
+  bool configureDevice = false;
   CPenBrush radarAboveFill;
   CPenBrush radarBelowFill;
   CPenBrush radarInsideFill;

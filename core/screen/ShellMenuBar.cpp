@@ -135,7 +135,12 @@ int ComputeMenuBarHeight(HFONT font, double scale) {
   return s.menuBarHeight;
 }
 
-int GetMenuBarHeight() { return shellcompat::GetState().menuBarHeight; }
+// The height the next menu bar gets when no font set one.
+int GetMenuBarHeight() {
+  shellcompat::State& s = shellcompat::GetState();
+  if (s.menuBarHeight < 0) s.menuBarHeight = std::max(kMinHeight, static_cast<int>(std::floor(s.scaleY)) * kMinHeight);
+  return s.menuBarHeight;
+}
 
 void SetMenuBarLabelHook(HWND window, MenuBarLabelHook hook) {
   shellcompat::State& s = shellcompat::GetState();
@@ -169,7 +174,7 @@ BOOL CompatSHCreateMenuBar(SHMENUBARINFO* info) {
       info->hwndMB = existing;
       return TRUE;
     }
-    if (s.menuBarHeight < 0) s.menuBarHeight = std::max(kMinHeight, static_cast<int>(std::floor(s.scaleY)) * kMinHeight);
+    GetMenuBarHeight();
     RegisterBarClass();
     RECT work;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);

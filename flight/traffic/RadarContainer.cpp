@@ -75,6 +75,8 @@ bool CRadarContainer::ConnectNoticesAllowed() const {
   return queue->GetTopKind() != kStartupNoticeKind && s.radarShowConnectMsg;
 }
 
+bool CRadarContainer::MayConfigureDevice() { return ReadTrafficSettings().configureDevice; }
+
 void CRadarContainer::OnStatusSentence() {
   const int32_t count = ++m_statusCount;
   if (count <= 4) return;

@@ -47,6 +47,8 @@ class CRadarContainer : public CItfContainer, public CTrafficSink {
   void SetNoTrack(int32_t value) override { m_noTrack = value; }
   void SetRadioId(int32_t type, std::string_view text) override;
   void OnDeviceError(int32_t severity, int32_t code) override;
+  // "Radar"/"ConfigureDevice": the pilot's consent to change what the device stores.
+  bool MayConfigureDevice() override;
 
   // The target with that id type and id (case-insensitive), referenced and
   // exclusively locked; a new one when create is set, else null.

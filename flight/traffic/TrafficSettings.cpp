@@ -10,6 +10,7 @@ STrafficSettings ReadTrafficSettings() {
   s.haveSettings = true;
   s.targetLostSecs = settings->radar.targetLostSecs;
   s.trackSecs = settings->radar.trackSecs;
+  s.configureDevice = settings->radar.configureDevice;
   s.radarInfo = settings->warnings.radarInfo;
   s.radarEnableAudio = settings->warnings.radarEnableAudio;
   s.radarShowConnectMsg = settings->warnings.radarShowConnectMsg;

@@ -7,6 +7,7 @@
 struct STrafficSettings {
   int32_t targetLostSecs = 120;  // "Radar"
   int32_t trackSecs = 300;
+  bool configureDevice = false;
   bool radarInfo = true;  // "Warnings"
   bool radarEnableAudio = true;
   bool radarShowConnectMsg = true;

@@ -19,6 +19,7 @@
 #include "programs/fetchwing/WizardFrame.h"
 #include "programs/fetchwing/WizardScript.h"
 #include "wizard/app/ProgramPaths.h"
+#include "wizard/app/WizardFonts.h"
 #include "wizard/app/WaypointFile.h"
 #include "wizard/app/WizardLanguage.h"
 #include "wizard/app/WizardSplash.h"
@@ -142,6 +143,7 @@ int CFetchwingApp::Run() {
     return 1;
   }
   plat::SetMainWindow(frame->m_hWnd);
+  ChooseWizardDialogFont(nullptr);  // the settings are not read yet
   ShowWizardSplash(frame->m_hWnd, kSplashStartUpSteps);
   WizardSplashStatus(45145, L"Loading settings...");
   settings.Load(store);
@@ -159,6 +161,7 @@ int CFetchwingApp::Run() {
   drivers.ScanAll();
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
   frame->OfferDriverBoxes();
+  ChooseWizardFonts(settings);
   LoadWizardWaypoints(settings.fileWaypoints);
   frame->PostMessage(WM_FW_START);
 

@@ -51,6 +51,18 @@ std::vector<int> Numbers(const std::string& text) {
   return out;
 }
 
+// The control's rectangle on the screen: "measure ID: LEFT TOP RIGHT BOTTOM".
+bool Measure(HWND parent, const std::string& arg) {
+  const HWND control = GetDlgItem(parent, std::atoi(arg.c_str()));
+  if (!control) return false;
+  RECT r{};
+  GetWindowRect(control, &r);
+  std::printf("measure %s: %d %d %d %d\n", arg.c_str(), static_cast<int>(r.left), static_cast<int>(r.top),
+              static_cast<int>(r.right), static_cast<int>(r.bottom));
+  std::fflush(stdout);
+  return true;
+}
+
 void ChooseText(HWND page, int id, const std::string& text) {
   HWND combo = GetDlgItem(page, id);
   const int found = static_cast<int>(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -160,6 +172,10 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     std::fflush(stdout);
     return true;
   }
+  if (CPropertySheet* sheet = SheetShown(); sheet && verb == "measure") {
+    CWnd* shown = sheet->GetActivePage();
+    return shown && Measure(shown->m_hWnd, arg);
+  }
   if (verb == "frame-command") {
     PostMessage(GetMainWindow(), WM_COMMAND, static_cast<WPARAM>(std::atoi(arg.c_str())), 0);
     return true;
@@ -213,6 +229,8 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(std::atoi(arg.c_str())), 1);
   } else if (verb == "print") {
     PrintPage(hwnd, page->GetName());
+  } else if (verb == "measure") {
+    return Measure(hwnd, arg);
   } else {
     return false;
   }

@@ -23,6 +23,7 @@
 //   wait-status TEXT   until the progress page's status holds the text
 //   wait-progress N    until the progress bar reaches N
 //   print              the shown page's name and texts
+//   measure ID         the screen rectangle of the shown page's (or option page's) control
 // and the steps every script knows (answer, shot, tap, type, press, wait-dialog, wait-file).
 #include <string>
 

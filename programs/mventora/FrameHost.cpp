@@ -135,7 +135,7 @@ int32_t CProgramFrameApp::ShownNoticeKind() {
   return kind;
 }
 
-void CProgramFrameApp::MacCreadyChanged() {
+void CProgramFrameApp::InFlightValuesChanged() {
   if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
 }
 

@@ -40,7 +40,7 @@ class CProgramFrameApp : public CFrameApp {
   void SettingsApplied(uint32_t bits) override;
   void QueueNotice(const UiNotice& notice) override;
   int32_t ShownNoticeKind() override;
-  void MacCreadyChanged() override;
+  void InFlightValuesChanged() override;
   void MarkPilotEvent() override;
   void QueueLoggerNote(const std::wstring& note) override;
   void TimerJobsLast(plat::UINT_PTR timerId) override;

@@ -253,8 +253,7 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "RegisterFastVarioHandler",
      L"the instruments' fast vario sentences for the tone (by RegisterInstrumentHandlers)", nullptr, nullptr},
     {HookStep::kWorkerThreads, "SetDeviceProgramHooks",
-     L"the flight's start time for the instruments (speaker volume and take-off elevation wait for the sound output "
-     L"and the flight state)",
+     L"the flight's start time, the speaker volume and the take-off elevation for the instruments",
      [](const SStartupObjects&) {
        static CFlightInstrumentHooks hooks;
        SetDeviceProgramHooks(&hooks);

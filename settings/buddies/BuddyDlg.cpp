@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/ui/layout/DialogLayout.h"
 #include "core/locale/Localization.h"
 #include "flight/traffic/RadarAlias.h"
 #include "flight/traffic/RadarAliasItem.h"
@@ -81,6 +82,7 @@ void CBuddyDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CBuddyDlg::OnInitDialogBody() {
+  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   CRadarAlias& aliases = GetRadarAlias();
   m_loaded = aliases.IsLoaded();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ui/commands/KeyTable.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/lists/ActionListCtrl.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -72,6 +73,7 @@ void CSelectActionDlg::GetResult(std::wstring& text, int32_t& action, int32_t& k
 }
 
 bool CSelectActionDlg::OnInitDialogBody() {
+  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   m_list->SetMode(m_table, m_offerDefault);
   m_list->SubclassDlgItem(kList, this);

@@ -1,5 +1,6 @@
 #include "settings/common/SettingsPage.h"
 
+#include "app/ui/layout/DialogLayout.h"
 #include "core/locale/Localization.h"
 #include "core/screen/WindowHelpers.h"
 #include "platform/ui/controls/common_controls.h"
@@ -10,7 +11,7 @@
 
 CSettingsPage::CSettingsPage(CSettings& settings, int32_t portrait, int32_t landscape, int32_t tall, int32_t captionId,
                              const wchar_t* caption)
-    : m_settings(settings), m_portrait(portrait), m_captionId(captionId), m_caption(caption) {
+    : m_settings(settings), m_portrait(portrait), m_tall(tall), m_captionId(captionId), m_caption(caption) {
   SetTemplate(portrait, landscape, tall);
 }
 
@@ -22,6 +23,8 @@ bool CSettingsPage::OnApply() {
 }
 
 bool CSettingsPage::OnInitDialogBody() {
+  // A tall screen's one-column template may take under half its width.
+  if (static_cast<int32_t>(m_nIDTemplate) == m_tall) StretchAcross(m_hWnd);
   const bool result = CVtxPropPage::OnInitDialogBody();
   for (const pageform::Spin& spin : pageform::PageSpins(m_portrait)) {
     CWnd* control = GetDlgItem(spin.spinId);

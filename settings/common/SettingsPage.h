@@ -37,6 +37,7 @@ class CSettingsPage : public CVtxPropPage {
 
  private:
   int32_t m_portrait;
+  int32_t m_tall;
   int32_t m_captionId;
   const wchar_t* m_caption;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/paint.h"
 #include "settings/common/PageForm.h"
+#include "platform/os/logfont.h"
 
 using pageform::Kind;
 
@@ -34,7 +35,6 @@ constexpr int kOutline = 1061;
 constexpr int kDefaults = 1262;
 constexpr int kSample = 1057;
 constexpr uint32_t kFontsChanged = 0x80;
-constexpr int kSizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 36};
 
 const pageform::Row kRows[] = {
     {Kind::kDropList, kItem, L"Item"},
@@ -87,11 +87,6 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-int CollectFace(const plat::ENUMLOGFONTW* font, const plat::TEXTMETRICW*, plat::DWORD, plat::LPARAM param) {
-  reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(font->elfLogFont.lfFaceName);
-  return 1;
-}
-
 // The first entry starting with the text, -1 when none.
 int FindPrefix(CComboBox& combo, const std::wstring& text) {
   return static_cast<int>(combo.SendMessage(plat::CB_FINDSTRING, static_cast<plat::WPARAM>(-1),
@@ -140,11 +135,8 @@ bool CPageFonts::OnInitDialogBody() {
   m_colour->SubclassDlgItem(kColour, this);
   m_colour->SetSelectionMode(CColourPicker::kPickText);
   if (auto* faces = static_cast<CComboBox*>(GetDlgItem(kFace))) {
-    std::vector<std::wstring> names;
-    plat::HDC dc = plat::GetDC(nullptr);
-    plat::EnumFontFamilies(dc, nullptr, CollectFace, reinterpret_cast<plat::LPARAM>(&names));
-    plat::ReleaseDC(nullptr, dc);
-    for (const std::wstring& name : names) faces->AddString(name);
+    m_faces = InstalledFaces();
+    for (size_t i = 0; i < m_faces.size(); ++i) faces->SetItemData(faces->AddString(m_faces[i].name), i);
   }
   SetDlgItemText(kSample, TranslatedText(0, L"This is a test"));
   FillItems();
@@ -173,13 +165,23 @@ CFontDesc* CPageFonts::Selected() {
   return m_page ? &m_page->fonts[item->font] : nullptr;
 }
 
+// The face combo's row (sorted) to the face it stands for.
+const SFaceEntry* CPageFonts::FaceAt(int row) {
+  auto* faces = static_cast<CComboBox*>(GetDlgItem(kFace));
+  if (!faces || row < 0 || row >= faces->GetCount()) return nullptr;
+  const uintptr_t index = faces->GetItemData(row);
+  return index < m_faces.size() ? &m_faces[index] : nullptr;
+}
+
 void CPageFonts::FillSizes(int points) {
   auto* sizes = static_cast<CComboBox*>(GetDlgItem(kSize));
   if (!sizes) return;
+  const SFaceEntry* face = FaceAt(m_faceIndex);
+  m_sizes = FaceSizes(face ? *face : SFaceEntry{L"", plat::TRUETYPE_FONTTYPE}, ScreenDpi());
   sizes->ResetContent();
   m_sizeIndex = -1;
   int nearest = 1 << 30;
-  for (int size : kSizes) {
+  for (int size : m_sizes) {
     const int at = sizes->AddString(std::to_wstring(size));
     if (std::abs(size - points) < nearest) {
       nearest = std::abs(size - points);
@@ -239,8 +241,14 @@ void CPageFonts::OnFaceChanged() {
   if (!font || !faces || m_faceIndex < 0) return;
   plat::LOGFONTW logFont{};
   font->GetLogFont(&logFont);
-  const std::wstring face = faces->GetLBText(m_faceIndex);
-  std::wcsncpy(logFont.lfFaceName, face.c_str(), std::size(logFont.lfFaceName) - 1);
+  if (const SFaceEntry* entry = FaceAt(m_faceIndex)) {
+    const plat::LONG height = logFont.lfHeight;
+    logFont = entry->logFont;  // its character set and family with it
+    logFont.lfHeight = height;
+  } else {
+    const std::wstring face = faces->GetLBText(m_faceIndex);
+    std::wcsncpy(logFont.lfFaceName, face.c_str(), std::size(logFont.lfFaceName) - 1);
+  }
   logFont.lfWeight = m_bold ? 700 : 400;
   logFont.lfItalic = m_italic != 0;
   logFont.lfUnderline = m_underline != 0;
@@ -248,16 +256,19 @@ void CPageFonts::OnFaceChanged() {
   auto lock = m_settings.WriteLock();
   font->SetLogFont(&logFont);
   lock.unlock();
+  // Another face may come in other sizes; the height stays until one is chosen.
+  FillSizes(FontPointsForHeight(logFont.lfHeight, ScreenDpi()));
+  UpdateData(false);
   RenewSample();
 }
 
 void CPageFonts::OnSizeChanged() {
   UpdateData(true);
   CFontDesc* font = Selected();
-  if (!font || m_sizeIndex < 0 || m_sizeIndex >= static_cast<int>(std::size(kSizes))) return;
+  if (!font || m_sizeIndex < 0 || m_sizeIndex >= static_cast<int>(m_sizes.size())) return;
   plat::LOGFONTW logFont{};
   font->GetLogFont(&logFont);
-  logFont.lfHeight = FontHeightForPoints(kSizes[m_sizeIndex], ScreenDpi());
+  logFont.lfHeight = FontHeightForPoints(m_sizes[static_cast<size_t>(m_sizeIndex)], ScreenDpi());
   auto lock = m_settings.WriteLock();
   font->SetLogFont(&logFont);
   lock.unlock();

@@ -8,6 +8,7 @@
 
 #include "platform/ui/message/msgmap.h"
 #include "settings/common/SettingsPage.h"
+#include "settings/fonts/FaceSizes.h"
 
 class CColourPicker;
 class CFontDesc;
@@ -34,12 +35,15 @@ class CPageFonts : public CSettingsPage {
   void FillItems();
   void ShowItem();
   void FillSizes(int points);
+  const SFaceEntry* FaceAt(int row);
   void RenewSample();
   CFontDesc* Selected();
 
   CMapPage* m_page = nullptr;
   std::unique_ptr<CColourPicker> m_colour;
   std::vector<int> m_itemIds;  // the item combo's rows
+  std::vector<SFaceEntry> m_faces;  // the face combo's item data indexes these
+  std::vector<int> m_sizes;         // the size combo's rows
   int m_shownItem = -1;        // the row shown
   int m_itemIndex = -1;
   int m_faceIndex = -1;

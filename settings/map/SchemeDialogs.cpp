@@ -7,6 +7,7 @@
 #include "app/ui/buttons/ColourPicker.h"
 #include "app/ui/buttons/ThicknessPicker.h"
 #include "app/ui/controls/ZoomScaleCombo.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "core/locale/Localization.h"
 #include "config/mappage/MapPage.h"
 #include "config/zoom/ZoomScales.h"
@@ -137,6 +138,7 @@ int32_t CSchemePropDlg::KindAt(int row) const {
 }
 
 bool CSchemePropDlg::OnInitDialogBody() {
+  if (m_nIDTemplate == 11065) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   m_colour->SubclassDlgItem(kColour, this);
   m_colour->SetSelectionMode(CColourPicker::kPickBackground);
@@ -217,6 +219,7 @@ void CSchemePropDlg::OnOK() {
 CCopySchemeDlg::CCopySchemeDlg(CWnd* parent) : CVtxDialog(324, parent, L"copyscheme") { SetTemplate(324, 10080, 11080); }
 
 bool CCopySchemeDlg::OnInitDialogBody() {
+  if (m_nIDTemplate == 11080) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme))) {
     int index = -1;

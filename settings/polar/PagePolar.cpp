@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ui/ComboTable.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/io/PathText.h"
@@ -95,6 +96,7 @@ void CPagePolar::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CPagePolar::OnInitDialogBody() {
+  if (static_cast<int32_t>(m_nIDTemplate) == polarui::kPageTall) StretchAcross(m_hWnd);
   CVtxPropPage::OnInitDialogBody();
   m_samples = SampleSpeedsFor(m_units.Quantity(EQuantity::Speed).factor);
   if (auto* name = static_cast<CEdit*>(GetDlgItem(polarui::kName))) name->SetLimitText(CGliderPolar::kNameLength);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/ComboHistory.h"
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
@@ -131,6 +132,7 @@ void CComOptionsDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CComOptionsDlg::OnInitDialogBody() {
+  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   std::wstring description;
   {

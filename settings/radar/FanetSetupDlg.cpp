@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ui/ComboTable.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
@@ -98,6 +99,7 @@ void CFanetSetupDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CFanetSetupDlg::OnInitDialogBody() {
+  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   const CFanetSettings& fanet = m_settings.fanet;
   m_broadcast = fanet.broadcastName ? 1 : 0;

@@ -40,6 +40,7 @@ constexpr int kTracks = 1070;
 constexpr int kInsideLabel = 1272;
 constexpr int kFanet = 1085;
 constexpr int kFanetSetup = 1346;
+constexpr int kConfigure = 1087;  // the program may set the device's output mode and range
 constexpr int kColourIds[3] = {1268, 1271, 1028};  // below, inside, above
 constexpr int kDeviceIds[3] = {1075, 1084, 1086};  // competition, stealth, no track
 constexpr uint32_t kRadarChanged = 0x2000000;
@@ -57,7 +58,7 @@ const pageform::Row kRows[] = {
     {Kind::kPicker, 1268, L"Below me"},
     {Kind::kPicker, 1271, L"Inside %s", kInsideLabel},
     {Kind::kPicker, 1028, L"Above me"},
-    {Kind::kCheck, 1075, L"Competition mode"},
+    {Kind::kCheckPair, 1075, L"Competition mode", -1, kConfigure, nullptr, L"Set up device"},
     {Kind::kCheckPair, 1084, L"Stealth mode", -1, 1086, nullptr, L"No track mode"},
     {Kind::kCheckButton, kFanet, L"FANET+", -1, kFanetSetup, L"Setup..."},
 };
@@ -102,6 +103,7 @@ void CPageKestra::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kTracks, m_tracks);
   for (size_t i = 0; i < m_device.size(); ++i) DDX_Check(dx, kDeviceIds[i], m_device[i]);
   DDX_Check(dx, kFanet, m_fanet);
+  DDX_Check(dx, kConfigure, m_configure);
 }
 
 bool CPageKestra::OnInitDialogBody() {
@@ -137,6 +139,7 @@ bool CPageKestra::OnInitDialogBody() {
   }
   FillDeviceChecks();
   m_fanet = m_settings.fanet.enable ? 1 : 0;
+  m_configure = m_settings.radar.configureDevice ? 1 : 0;
   UpdateData(false);
   return true;
 }
@@ -206,6 +209,7 @@ bool CPageKestra::Store() {
     m_settings.warnings.radarInfo = m_infoAlerts != 0;
     m_settings.warnings.radarEnableAudio = m_audio != 0;
     m_settings.fanet.enable = m_fanet != 0;
+    m_settings.radar.configureDevice = m_configure != 0;
   }
   SendDeviceModes();
   m_settings.AddPendingChanges(kRadarChanged);

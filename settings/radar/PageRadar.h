@@ -47,6 +47,7 @@ class CPageKestra : public CSettingsPage {
   int m_tracks = 0;
   std::array<int, 3> m_device{};  // competition, stealth, no track
   int m_fanet = 0;
+  int m_configure = 0;
 };
 
 void RegisterRadarTemplates();

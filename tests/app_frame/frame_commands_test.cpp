@@ -286,23 +286,26 @@ TEST_F(FrameCommands, MacCreadyFromTheAirspeedIsThePolarsSinkThere) {
   }
 }
 
-// "Vol +" / "Vol -": as the MacCready steps, the first press shows the
-// volume; a press while it is shown steps it within 0..100 and tells the
-// instruments. An unknown volume is only said to be so.
-TEST_F(FrameCommands, VolumeStepsOnlyWhileItsNoticeIsShownAndStayWithin0To100) {
+// The volume steps by "AudioVolumeStep" within 0..100, only while its notice
+// is shown and only when it is known.
+TEST_F(FrameCommands, VolumeStepsOnlyWhileItsNoticeIsShown) {
   struct Case {
     int32_t volume;
     int32_t step;
     bool shown;
     int32_t command;
     int32_t after;
+    bool told;  // the instruments and the speaker are told
     const wchar_t* notice;
   };
   const Case cases[] = {
-      {60, 5, false, 30321, 60, L"Vol: 60%"},    {60, 5, true, 30321, 65, L"Vol: 65%"},
-      {60, 5, true, 30322, 55, L"Vol: 55%"},     {98, 5, true, 30321, 100, L"Vol: 100%"},
-      {3, 5, true, 30322, 0, L"Vol: 0%"},        {-16384, 5, true, 30321, -16384, L"Vol: N/A"},
-      {-16384, 5, true, 30322, -16384, L"Vol: Not available"},
+      {60, 5, false, 30321, 60, false, L"Vol: 60%"},
+      {60, 5, true, 30321, 65, true, L"Vol: 65%"},
+      {60, 10, true, 30322, 50, true, L"Vol: 50%"},
+      {98, 5, true, 30321, 100, true, L"Vol: 100%"},
+      {3, 5, true, 30322, 0, true, L"Vol: 0%"},
+      {-16384, 5, true, 30321, -16384, false, L"N/A"},
+      {-16384, 5, true, 30322, -16384, false, L"Not available"},
   };
   OpenFrame(240, 320);
   for (const Case& c : cases) {
@@ -313,11 +316,12 @@ TEST_F(FrameCommands, VolumeStepsOnlyWhileItsNoticeIsShownAndStayWithin0To100) {
     const int changes = app.mcChanges;
     Command(c.command);
     EXPECT_EQ(GetSpeakerVolumeSetting(), c.after) << c.volume << " " << c.command;
-    EXPECT_EQ(app.mcChanges, changes + (c.after != c.volume || (c.shown && c.volume != -16384) ? 1 : 0));
+    EXPECT_EQ(app.mcChanges, changes + (c.told ? 1 : 0)) << c.volume << " " << c.command;
     ASSERT_FALSE(app.notices.empty());
     EXPECT_EQ(app.notices.back().kind, 2);
     EXPECT_EQ(app.notices.back().title, c.notice);
   }
+  SetSpeakerVolumeSetting(60);
 }
 
 TEST_F(FrameCommands, NoticeCommandsAndThePilotEvent) {

@@ -463,4 +463,100 @@ TEST_F(SettingsSheetTest, TheTallLoggerPageNamesTheGlider) {
   EXPECT_EQ(g_settings->polar.name.size(), 20u);
 }
 
+// A face chosen on the fonts page brings its own family and character set
+// and keeps the font's height; the size list follows the face, and a size
+// chosen from it sets the height for the screen's dots per inch.
+TEST_F(SettingsSheetTest, TheFontsPageTakesTheChosenFacesOwnDataAndItsSizes) {
+  UseScreen(240, 320, 96);
+  plat::LOGFONTW before{};
+  g_settings->fonts[kFontListItem].GetLogFont(&before);
+  ASSERT_NE(before.lfPitchAndFamily & 0xF0, FF_ROMAN) << "starts with another family";
+  plat::LOGFONTW afterFace{};
+  int sizes = 0;
+  Run(12, {[&](CSettingsSheet&) {
+             auto* items = static_cast<CComboBox*>(CWnd::FromHandle(CTestDriver::Control(1023)));
+             ASSERT_NE(items, nullptr);
+             CTestDriver::SelectItem(1023, items->FindStringExact(-1, L"List item font"));
+             auto* faces = static_cast<CComboBox*>(CWnd::FromHandle(CTestDriver::Control(1055)));
+             ASSERT_NE(faces, nullptr);
+             CTestDriver::SelectItem(1055, faces->FindStringExact(-1, L"DejaVu Serif"));
+             g_settings->fonts[kFontListItem].GetLogFont(&afterFace);
+             auto* sizeList = static_cast<CComboBox*>(CWnd::FromHandle(CTestDriver::Control(1056)));
+             ASSERT_NE(sizeList, nullptr);
+             sizes = sizeList->GetCount();
+             CTestDriver::SelectItem(1056, sizeList->FindStringExact(-1, L"20"));
+             CTestDriver::Command(IDOK);
+           }});
+  EXPECT_EQ(std::wstring(afterFace.lfFaceName), L"DejaVu Serif");
+  EXPECT_EQ(afterFace.lfPitchAndFamily & 0xF0, FF_ROMAN);
+  EXPECT_EQ(afterFace.lfHeight, before.lfHeight);
+  EXPECT_EQ(sizes, 16) << "a scalable face";
+  plat::LOGFONTW stored{};
+  g_settings->fonts[kFontListItem].GetLogFont(&stored);
+  EXPECT_EQ(stored.lfHeight, -27);  // 20 points at 96 dpi
+  EXPECT_EQ(std::wstring(stored.lfFaceName), L"DejaVu Serif");
+}
+
+// The program's tall screen at 96 dpi is more than twice as wide as a
+// one-column template: every page, the buddy dialog and the terminal spread
+// their fields across it, each still whole.
+TEST_F(SettingsSheetTest, TallTemplatesTakeTheWholeWidthOf480x800) {
+  g_settings->SetPageIndex(0);
+  g_settings->system.alwaysShowDeviceSettings = true;  // the vario's page too
+  UseScreen(480, 800, 96);
+  for (const SSettingsPageEntry& entry : SettingsPageList()) {
+    if (!entry.make) continue;
+    const std::string name = WideToUtf8(entry.title);
+    LONG right = 0;
+    Run(entry.number, {[&](CSettingsSheet& sheet) {
+          const HWND page = sheet.GetActivePage()->m_hWnd;
+          for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(c, &r);
+            right = std::max(right, r.right);
+          }
+          for (const std::string& line : mvtest::CutOffControls(page)) ADD_FAILURE() << name << ": " << line;
+          CTestDriver::Command(IDCANCEL);
+        }},
+        5);
+    EXPECT_GE(right, 480 * 85 / 100) << name;
+    EXPECT_LE(right, 480) << name;
+  }
+  struct Case {
+    const char* what;
+    int32_t page;
+    int opener;  // the page's button that opens the dialog, 0: the page itself
+    int field;   // a field across the template's width
+  };
+  const Case cases[] = {{"map page", 0, 0, 1068}, {"buddy dialog", 19, 1227, 1074}, {"terminal", 22, 1084, 1072},
+                        {"port settings", 22, 1083, 1023}, {"scheme properties", 0, 1083, 1299}};
+  for (const Case& c : cases) {
+    RECT field{};
+    bool shown = false;
+    const auto measure = [&](CSettingsSheet& sheet) {
+      const HWND dialog = c.opener ? CTestDriver::ActiveDialog() : sheet.GetActivePage()->m_hWnd;
+      const HWND control = CTestDriver::Control(c.field);
+      shown = control != nullptr;
+      if (control) GetWindowRect(control, &field);
+      for (const std::string& line : mvtest::CutOffControls(dialog)) ADD_FAILURE() << c.what << ": " << line;
+      CTestDriver::Command(IDCANCEL);
+    };
+    std::vector<std::function<void(CSettingsSheet&)>> steps;
+    if (c.opener) {
+      steps.push_back([&](CSettingsSheet&) { CTestDriver::Click(c.opener); });
+      // The buddy dialog says the aliases still load (nothing loads them here).
+      steps.push_back([](CSettingsSheet&) {
+        if (!CTestDriver::GetText(kMessageBoxTextId).empty()) CTestDriver::Click(IDOK);
+      });
+    }
+    steps.push_back(measure);
+    if (c.opener) steps.push_back([](CSettingsSheet&) { CTestDriver::Command(IDCANCEL); });
+    Run(c.page, steps);
+    ASSERT_TRUE(shown) << c.what;
+    EXPECT_GE(field.right, 480 * 85 / 100) << c.what;
+    EXPECT_LE(field.right, 480) << c.what;
+    EXPECT_LE(field.left, 480 / 2) << c.what;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The driver libraries' serial port on a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "drivers/framework/log/DrvLog.h"
@@ -116,6 +118,43 @@ TEST_F(DrvPortReader, OneReaderFromOpenToCloseAndNoneForAPolledPort) {
   port.Close();
   ASSERT_EQ(port.Open(L"COM5:9600"), 0);
   EXPECT_EQ(ThreadLines(), 2u);
+}
+
+// A protocol that reads a byte at a time, then a block, with and without a
+// wait: a read that finds nothing queued takes the line itself. Then it
+// stops reading until the device has sent everything, which the reader takes
+// into the queue meanwhile; the reads after that take the queue first. Every
+// byte comes once, in order.
+TEST_F(DrvPortReader, ReadsOfEverySizeWithAndWithoutWaitingGetEveryByteInOrder) {
+  CDrvPort port;
+  ASSERT_EQ(port.Open(L"COM5:115200"), 0);
+  const std::string sent = Pattern(40000);
+  std::thread device([&] {
+    const int fd = m_pty.Master();
+    for (size_t at = 0; at < sent.size();) {
+      struct pollfd p {fd, POLLOUT, 0};
+      if (poll(&p, 1, 5000) <= 0) return;  // nobody takes the line
+      const ssize_t n = write(fd, sent.data() + at, std::min<size_t>(97, sent.size() - at));
+      if (n <= 0) return;
+      at += size_t(n);
+    }
+  });
+  const uint32_t sizes[] = {1, 3, 700, 1, 64}, waits[] = {10, 0, 10, 10, 0};
+  std::string got;
+  char buf[700];
+  const auto readUpTo = [&](size_t size) {
+    for (size_t i = 0; got.size() < size; ++i) {
+      uint32_t n = 0;
+      if (port.Read(buf, std::min<uint32_t>(sizes[i % 5], uint32_t(size - got.size())), &n, waits[i % 5]) != 0) return;
+      if (n == 0 && (port.Read(buf, 1, &n, 5000) != 0 || n == 0)) return;
+      got.append(buf, n);
+    }
+  };
+  readUpTo(1000);
+  device.join();
+  readUpTo(sent.size());
+  EXPECT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent);
 }
 
 // Far more than the queue holds, sent at once while the taker is slow: the

@@ -17,15 +17,9 @@ namespace mvtest {
 void TessarLibrary::RunHostile(const HostileCase& c) {
   CTessarSimulator::Options options;
   c.set(options);
-  m_driver.reset();
-  if (m_sim) m_sim->Stop();
   PtyPair pty;
-  ASSERT_TRUE(pty.MapAs(L"COM5"));
-  m_sim = std::make_unique<CTessarSimulator>(options);
-  m_sim->AddTrack(m_source);
-  m_sim->Start(pty.Master());
+  StartReceiverOn(pty, options);
   if (options.hangupAfter >= 0) pty.ReleaseMaster();
-  m_driver = std::make_unique<LoadedDriver>(Install(BinaryDir() + "/drivers/tessar/libTessar.so", "Tessar.dll"));
   ASSERT_EQ(Open("9600bps"), 0) << c.what << Log();
   if (options.shortRecords) {
     std::string list;
@@ -144,6 +138,51 @@ TEST_F(TessarLibrary, ARouteSentAndReadBackEqual) {
     EXPECT_NEAR(g.latitude, sent.waypoints[size_t(k)].latitude, 1e-7);
   }
   EXPECT_EQ(got.routes[1].points, (std::vector<int>{-1, -1})) << "two points: a header alone";
+}
+
+// The receiver stores what it was sent, records as they came: a late
+// acknowledgement of a route point has the host send the point again, and the
+// receiver would keep it twice. The route goes again from its header, which
+// starts it afresh on the receiver, so it ends as a clean upload leaves it.
+TEST_F(TessarLibrary, ARoutePointSentAgainAfterALateAcknowledgementIsKeptOnce) {
+  const std::string text = std::string(kSampleWaypoints) +
+                           "-----Related Tasks-----\r\n"
+                           "\"Hike\",\"???\",\"Home\",\"Turn-1\",\"Peak\",\"???\"\r\n"
+                           "\"Back\",\"???\",\"Peak\",\"Home\",\"???\"\r\n";
+  struct Case {
+    const char* what;
+    int linkType;
+    int lateAck;  // -1: a clean upload
+  };
+  const Case cases[] = {{"links between the points", 210, -1}, {"links between the points", 210, 1},
+                        {"no links", -1, -1},                   {"no links", -1, 1},
+                        {"the second route's first point", -1, 3}};
+  std::vector<CTessarSimulator::Route> clean;
+  for (const Case& c : cases) {
+    CTessarSimulator::Options options;
+    options.routeLinkType = c.linkType;
+    options.lateAckRoutePoint = c.lateAck;
+    PtyPair pty;
+    StartReceiverOn(pty, options, false);
+    ASSERT_EQ(Open("9600bps"), 0) << c.what << Log();
+    ASSERT_EQ(m_driver->Write("DevWriteRoutes", text), 0) << c.what << Log();
+    m_sim->Stop();
+    const std::vector<CTessarSimulator::Route>& stored = m_sim->Routes();
+    ASSERT_EQ(stored.size(), 2u) << c.what;
+    EXPECT_EQ(stored[0].points.size(), 3u) << c.what;
+    EXPECT_EQ(stored[1].points.size(), 2u) << c.what;
+    if (c.lateAck < 0) {
+      clean = stored;
+      continue;
+    }
+    EXPECT_EQ(m_sim->LateAcks(), 1) << c.what;
+    ASSERT_EQ(clean.size(), stored.size());
+    for (size_t r = 0; r < stored.size(); ++r) {
+      EXPECT_TRUE(stored[r].header == clean[r].header) << c.what << " route " << r;
+      EXPECT_TRUE(stored[r].points == clean[r].points) << c.what << " route " << r;
+      EXPECT_TRUE(stored[r].links == clean[r].links) << c.what << " route " << r;
+    }
+  }
 }
 
 TEST_F(TessarLibrary, TheStoredTrackIsTheSourceFlight) {

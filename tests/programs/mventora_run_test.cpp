@@ -2,6 +2,8 @@
 // loads and registers, the lines of the flight, the profile across runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -151,6 +153,10 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   const size_t folder = profile.find("<FOLDERFLIGHTS></FOLDERFLIGHTS>");
   ASSERT_NE(folder, std::string::npos) << profile;
   profile.replace(folder, 31, "<FOLDERFLIGHTS>\\My Documents\\Flights\\</FOLDERFLIGHTS>");
+  // The speaker at 60 %: every sample played is 0.6 of the file's.
+  const size_t volume = profile.find("<SPEAKERVOLUME>");
+  ASSERT_NE(volume, std::string::npos) << profile;
+  profile.replace(volume, profile.find("</SPEAKERVOLUME>") - volume, "<SPEAKERVOLUME>60");
   WriteFile(ProfilePath(), profile);
   WriteFile(airspace, "AC R\r\nAN TEST AREA\r\nAL SFC\r\nAH 10000 FT\r\nV X=35:53:00 S 146:19:48 E\r\nDC 1.0\r\n");
 
@@ -167,14 +173,22 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   EXPECT_TRUE(mvtest::Search(output, R"(TEST AREA.*H\.dist\.:.*V\.dist\.:)")) << output;
   EXPECT_TRUE(Has(output, "54 sound files beside the program")) << output;
   EXPECT_FALSE(Has(output, "sound is off")) << output;
-  // The warning's sound file was played: a stretch of its samples is in what the card got.
+  // The warning's sound file was played at the speaker's volume: a stretch
+  // of its samples, each 0.6 of the file's (no sample lies halfway), is in
+  // what the card got.
   const std::string card = ReadFile(played);
   int heard = 0;
   for (const char* name : {"asalarm.wav", "aswarning.wav", "airspace.wav"}) {
     const std::string wave = ReadFile(fs::path(mvtest::ProgramDataDir()) / "Sounds" / name);
     const size_t data = wave.find("data");
     ASSERT_NE(data, std::string::npos) << name;
-    const std::string stretch = wave.substr(data + 8 + (wave.size() - data - 8) / 2, 2000);
+    std::string stretch = wave.substr(data + 8 + ((wave.size() - data - 8) / 4) * 2, 2000);
+    for (size_t i = 0; i + 1 < stretch.size(); i += 2) {
+      const auto sample = static_cast<int16_t>(static_cast<uint8_t>(stretch[i]) | static_cast<uint8_t>(stretch[i + 1]) << 8);
+      const auto scaled = static_cast<int16_t>(std::lround(sample * 0.6));
+      stretch[i] = static_cast<char>(scaled & 0xFF);
+      stretch[i + 1] = static_cast<char>((scaled >> 8) & 0xFF);
+    }
     heard += Has(card, stretch);
   }
   EXPECT_GT(heard, 0) << card.size() << " bytes played";

@@ -24,9 +24,46 @@ namespace fs = std::filesystem;
 
 bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The sentence framed: '$', the body, '*', its checksum, CR LF.
+std::string Framed(const std::string& body) {
+  unsigned sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  return "$" + body + tail;
+}
+
+// The traffic device's log with a text of its own flight log ("$PFLAL") in
+// the middle of the flight.
+std::string SampleWithDeviceLogText(const std::string& root, const std::string& text) {
+  std::ifstream in(mvtest::TestDataDir() + "/nmea/pflaf01.nmea");
+  const std::string path = root + "/pflaf01-pflal.nmea";
+  std::ofstream out(path, std::ios::binary);
+  int n = 0;
+  for (std::string line; std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << line << "\r\n";
+    if (n == 100) out << Framed("PFLAL," + text);
+  }
+  return path;
+}
+
+// The folder whose presence turns the raw logs of the port on.
+std::string RawLogFolder(const std::string& root) {
+  const std::string folder = root + "/My Documents/NMEALOG";
+  fs::create_directories(folder);
+  return folder;
+}
+
 TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance) {
   const std::string root = mvtest::MakeTempDir("mventora-traffic");
-  mvtest::CProgramRun run({"--root", root, "--sample", mvtest::TestDataDir() + "/nmea/pflaf01.nmea", "--speed", "4"});
+  const std::string rawLogs = RawLogFolder(root);
+  mvtest::CProgramRun run({"--root", root, "--sample", SampleWithDeviceLogText(root, "Hello pilot"), "--speed", "4"});
   const int status = run.Finish();
   const std::string& output = run.Output();
   EXPECT_EQ(status, 0) << output;
@@ -57,6 +94,34 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
   for (const std::string& line : logged)
     EXPECT_NE(std::find(reported.begin(), reported.end(), line), reported.end()) << line;
   EXPECT_EQ(logged.back(), "LMQV::R:G123456,P,96,270,0");
+  // The device's own log text is a record of the flight file.
+  EXPECT_TRUE(Has(ReadFile(root + "/Sample/Flights/2004-05-25-XQW-QVM-01.igc"), "\r\nLFLAHello pilot\r\n"));
+  // Without the pilot's consent the device is asked, never set up.
+  const std::string sent = ReadFile(rawLogs + "/NMEAOUT.LOG");
+  EXPECT_TRUE(Has(sent, "$PFLAE,R*")) << sent;
+  EXPECT_FALSE(Has(sent, "$PFLAC,S,")) << sent;
+  fs::remove_all(root);
+}
+
+// "Set up device" on the Radar page is kept in the profile; from the next
+// start on the device is told the program's output mode and range.
+TEST(MventoraTraffic, TheRadarPagesConsentLetsTheProgramSetUpTheDevice) {
+  const std::string root = mvtest::MakeTempDir("mventora-traffic-consent");
+  const std::string script = root + "/radar.txt";
+  std::ofstream(script) << "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Radar\n"
+                           "wait-dialog settings\ncheck 1087 on\nsoftkey 1\nwait-page 0\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun pages({"--root", root, "--headless", "--script", script});
+  ASSERT_EQ(pages.Finish(), 0) << pages.Output();
+  const std::string profile = ReadFile(root + "/My Documents/mVentora/Default.xml");
+  EXPECT_TRUE(Has(profile, "<CONFIGUREDEVICE>-1<")) << profile.substr(0, 3000);
+
+  const std::string rawLogs = RawLogFolder(root);
+  mvtest::CProgramRun run({"--root", root, "--sample", mvtest::TestDataDir() + "/nmea/pflaf01.nmea", "--speed", "4"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string sent = ReadFile(rawLogs + "/NMEAOUT.LOG");
+  EXPECT_TRUE(Has(sent, "$PFLAC,S,NMEAOUT,81*")) << sent;
+  EXPECT_TRUE(Has(sent, "$PFLAC,S,RANGE,25000*")) << sent;
   fs::remove_all(root);
 }
 

@@ -42,13 +42,8 @@ int ToolTextHeight() {
   return MeasureText(font, L"X").cy;
 }
 
-}  // namespace
-
-CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, bool reserveTextLine,
-                             std::vector<uint32_t> excludedIds)
-    : m_dialog(dialog), m_anchorId(anchorId) {
-  if (useExclusions && IsLandscapeScreen()) m_excluded = std::move(excludedIds);
-  RECT d = WindowRect(dialog);
+// The room the dialog may take: the main window's, within its parent's.
+RECT AvailableArea(HWND dialog) {
   HWND main = GetMainWindow();
   RECT w = main ? WindowRect(main) : GetScreenRect();
   if (HWND parent = GetParent(dialog)) {
@@ -57,6 +52,37 @@ CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, 
     w.right = std::min(w.right, p.right);
     w.bottom = std::min(w.bottom, p.bottom);
   }
+  return w;
+}
+
+}  // namespace
+
+void StretchAcross(HWND dialog) {
+  const RECT d = WindowRect(dialog);
+  LONG used = 0;
+  LONG margin = d.Width();
+  for (HWND child : Children(dialog)) {
+    const RECT r = WindowRect(child);
+    used = std::max(used, r.right - d.left);
+    margin = std::min(margin, r.left - d.left);
+  }
+  const double factor = Ratio(AvailableArea(dialog).Width(), used + std::max<LONG>(margin, 0));
+  if (used <= 0 || Near(factor) || factor < 1.0) return;
+  for (HWND child : Children(dialog)) {
+    RECT r = WindowRect(child);
+    POINT topLeft{r.left, r.top};
+    ScreenToClient(dialog, &topLeft);
+    MoveWindow(child, static_cast<int>(topLeft.x * factor), topLeft.y, static_cast<int>(r.Width() * factor), r.Height(),
+               FALSE);
+  }
+}
+
+CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, bool reserveTextLine,
+                             std::vector<uint32_t> excludedIds)
+    : m_dialog(dialog), m_anchorId(anchorId) {
+  if (useExclusions && IsLandscapeScreen()) m_excluded = std::move(excludedIds);
+  RECT d = WindowRect(dialog);
+  RECT w = AvailableArea(dialog);
   w.left = std::min(w.left, d.left);
   w.right = std::max(w.right, d.right);
   w.bottom = std::max(w.bottom, d.bottom);

@@ -11,6 +11,11 @@
 // An excluded id with this bit stays right-aligned with the stretched anchor.
 inline constexpr uint32_t kLayoutKeepRight = 0x10000;
 
+// A one-column template on a screen far wider than it (a tall screen): every
+// control's left edge and width grow with the screen's width, heights and
+// rows stay. Nothing changes when the template takes most of the width.
+void StretchAcross(plat::HWND dialog);
+
 class CDialogLayout {
  public:
   // Exclusions count only when useExclusions is set and the screen is landscape;

@@ -389,6 +389,11 @@ bool CFlightPropertiesDlg::Store() {
     const long parsed = std::wcstol(volumeText.c_str(), &end, 10);
     volume = end != volumeText.c_str() && *end == 0 ? static_cast<int32_t>(parsed) : -16384;
   }
+  // The vario switched on is never left inaudible.
+  constexpr int32_t kAudibleVolume = 30;
+  const bool soundOn = GetDlgItem(kFpVarioMute) && IsDlgButtonChecked(kFpVarioMute) != BST_CHECKED &&
+                       g_settings->Read(&CSettings::hardware).varioMute;
+  if (soundOn && volume >= 0 && volume < kAudibleVolume) volume = kAudibleVolume;
   SetSpeakerVolumeSetting(volume);
   double mc = 0, bugs = 0, reserve = 0, ballast = 0;
   const bool mcOk = ParseField(kFpMc, mc), bugsOk = ParseField(kFpBugs, bugs), reserveOk = ParseField(kFpReserve, reserve);

@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -280,12 +282,58 @@ int CDrvPort::WriteRaw(const uint8_t* bytes, uint32_t length, uint32_t* written)
   return 0;
 }
 
+namespace {
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+// A read that finds nothing queued waits on the line itself and queues what
+// came in one piece, so byte-wise readers take the rest from the queue.
 int CDrvPort::Read(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs) {
   if (!m_reader) return ReadLine(buffer, max, got, timeoutMs);
   *got = 0;
   if (!IsOpen()) return kPortNotOpen;
   if (max == 0) return 0;
-  return m_queue->Take(buffer, max, got, timeoutMs);
+  int rc = m_queue->Take(buffer, max, got, 0);
+  if (rc != 0 || *got) return rc;
+  std::lock_guard<std::mutex> line(m_lineLock);
+  // The reader may have queued bytes before this thread got the line.
+  rc = m_queue->Take(buffer, max, got, 0);
+  if (rc != 0 || *got) return rc;
+  m_readerWaits = timeoutMs > 0;
+  rc = LineToQueue(*m_queue, m_queue->WaitForRoom(0), timeoutMs);
+  if (timeoutMs > 0) m_lastLineRead = SteadyNs();
+  m_readerWaits = false;
+  return rc != 0 ? rc : m_queue->Take(buffer, max, got, 0);
+}
+
+int CDrvPort::QueueLine(CDrvReceiveQueue& queue, uint32_t room, uint32_t waitMs) {
+  if (m_readerWaits || SteadyNs() - m_lastLineRead < int64_t(waitMs) * 1000000) return 1;
+  const int fd = m_fd.load();
+  if (fd < 0) return kPortNotOpen;
+  // The wait leaves the line free for a read that waits on it itself.
+  struct pollfd p {fd, POLLIN, 0};
+  const int ready = poll(&p, 1, static_cast<int>(waitMs));
+  if (ready < 0) return errno == EINTR ? 0 : kPortIoError;
+  if (ready == 0) {
+    queue.SetGone(false);
+    return 0;
+  }
+  std::lock_guard<std::mutex> line(m_lineLock);
+  return LineToQueue(queue, room, 0);
+}
+
+// Under m_lineLock.
+int CDrvPort::LineToQueue(CDrvReceiveQueue& queue, uint32_t room, uint32_t waitMs) {
+  uint8_t bytes[2048];
+  uint32_t got = 0;
+  const int rc = ReadLine(bytes, std::min<uint32_t>(room, sizeof bytes), &got, waitMs);
+  if (rc != 0) return rc;
+  if (got) queue.Put(bytes, got);
+  else queue.SetGone(false);
+  return 0;
 }
 
 int CDrvPort::ReadLine(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs) {

@@ -6,11 +6,19 @@
 // time, so a thread that uses the port always comes back to its run flag.
 //
 // A port made without a buffer size has a "Serial" reader thread from its
-// first open to its close, and its reads take what the thread collected. The
-// port's line (handle, settings) is changed only while the reader is held.
+// first open to its close, and its reads take what the thread collected; a
+// read that finds nothing collected waits on the line itself, so an answer
+// reaches it with one thread woken, not two. The port's line (handle,
+// settings) is changed only while the reader is held.
+//
+// Shared state: bytes are taken off the line (and the line's error counters
+// read) only under m_lineLock, the reader's together with its queueing, so a
+// read never passes bytes the reader took earlier. While reads wait on the
+// line themselves the reader stays off it (atomics), so a byte wakes one thread.
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "drivers/framework/port/CommErrorReport.h"
@@ -51,8 +59,12 @@ class CDrvPort {
   // Waits up to timeoutMs for input, then takes what is waiting (up to max).
   // 0 with got 0 when nothing came; negative when the line is gone.
   int Read(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs);
-  // The line itself, as Read: the reader thread's pass, or a polled port's read.
+  // The line itself, as Read: a polled port's read.
   int ReadLine(void* buffer, uint32_t max, uint32_t* got, uint32_t timeoutMs);
+  // The reader thread's pass: waits up to waitMs for the line, then queues
+  // up to room bytes of it. 0; 1 when a read waits on the line itself or did
+  // within waitMs (the reader keeps off it); negative when the line is gone.
+  int QueueLine(CDrvReceiveQueue& queue, uint32_t room, uint32_t waitMs);
   // Reopens at another rate, all else unchanged; oldBaud receives the old one.
   int ChangeSerialSpeed(int baud, int* oldBaud);
   bool IsAdapterPort() const { return m_adapterPort; }
@@ -68,6 +80,7 @@ class CDrvPort {
   void StartReader();
   void StopReader();
   int ApplySettings(int baud, const std::wstring& rest);
+  int LineToQueue(CDrvReceiveQueue& queue, uint32_t room, uint32_t waitMs);
   int WriteRaw(const uint8_t* data, uint32_t length, uint32_t* written);
   void ReportLineErrors();
 
@@ -80,6 +93,10 @@ class CDrvPort {
   CCommErrorReport m_errors;
   uint32_t m_errorCounts[4] = {};
   bool m_countsKnown = false;  // the counters before this open are not this line's errors
+  std::mutex m_lineLock;
+  // A read waiting on the line, and when the last one ended (steady clock, ns).
+  std::atomic<bool> m_readerWaits{false};
+  std::atomic<int64_t> m_lastLineRead{0};
   std::unique_ptr<CDrvReceiveQueue> m_queue;
   std::unique_ptr<CDrvSerialThread> m_reader;
 };

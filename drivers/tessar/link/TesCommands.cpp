@@ -148,7 +148,8 @@ void CTesDevThread::ProgressSent(int count) {
 }
 
 void CTesDevThread::DrvStep() {
-  ReadPort(1);
+  // Bytes end the wait at once; an idle link passes a hundred times a second.
+  ReadPort(10);
   int state, next = cmdNoChange;
   bool cancel;
   {
@@ -186,7 +187,8 @@ void CTesDevThread::DrvStep() {
     Hold hold(m_lock);
     m_result = result;
   }
-  ReadPort(0);
+  // What came while a command ran; the wait above read the line just now otherwise.
+  if (ran) ReadPort(0);
   ProcessReceived(next);
   if (next != cmdNoChange) {
     Hold hold(m_lock);
@@ -247,6 +249,49 @@ int CTesDevThread::SendWaypoints() {
   return FinishUpload(kCmdWaypoints, cancelled, result);
 }
 
+namespace {
+// Passes of one route before its upload is given up as uncertain.
+constexpr int kRoutePasses = 3;
+}  // namespace
+
+// One route from its header. An acknowledgement names only the packet's
+// type, so a point or link written again after its wait may have reached the
+// receiver twice: `repeated` tells. A header written again only starts its
+// route afresh on the receiver (a route a number).
+bool CTesDevThread::SendRoute(const CTessarRoute& route, int number, bool links, int& result, bool& repeated) {
+  std::vector<uint8_t> record;
+  const auto send = [&](bool encoded, int index) {
+    if (!encoded) {
+      result = kErrNotEncodable;
+      return false;
+    }
+    int length = 0;
+    m_writes = 0;
+    if (BuildPacket(index, record.data(), static_cast<int>(record.size()), length) && !SendPacket(length, true)) {
+      result = kErrNotAcknowledged;
+      return false;
+    }
+    return true;
+  };
+  repeated = false;
+  if (!send(EncodeRouteHeaderRecord(route, m_protocols.rtHdrType, number, record), kPktRouteHeader)) return false;
+  ProgressSent(m_sent + 1);
+  for (size_t k = 0; k < route.points.size(); ++k) {
+    if (!send(EncodeWaypointRecord(*route.points[k], m_protocols.rtType, m_settings.showNames, record),
+              kPktRouteWaypoint))
+      return false;
+    repeated = repeated || m_writes > 1;
+    ProgressSent(m_sent + 1);
+    if (links && k + 1 < route.points.size()) {
+      const CTessarRouteLink* link = k < route.links.size() ? route.links[k].get() : nullptr;
+      if (!send(EncodeRouteLinkRecord(link, m_protocols.rtLinkType, static_cast<int>(k) + 1, record), kPktRouteLink))
+        return false;
+      repeated = repeated || m_writes > 1;
+    }
+  }
+  return true;
+}
+
 int CTesDevThread::SendRoutes() {
   if (m_txRoutes.empty()) return 0;
   const bool links = m_protocols.route == 201 && m_protocols.rtLinkType != -1;
@@ -259,20 +304,6 @@ int CTesDevThread::SendRoutes() {
   if (!SendData(kPktRecords, U16Bytes(m_plannedSends))) return kErrRequest;
   int result = 0;
   bool cancelled = false;
-  std::vector<uint8_t> record;
-  // Encodes and sends one record; false ends the upload with the result set.
-  const auto send = [&](bool encoded, int index) {
-    if (!encoded) {
-      result = kErrNotEncodable;
-      return false;
-    }
-    int length = 0;
-    if (BuildPacket(index, record.data(), static_cast<int>(record.size()), length) && !SendPacket(length, true)) {
-      result = kErrNotAcknowledged;
-      return false;
-    }
-    return true;
-  };
   int number = 0;
   for (const auto& route : m_txRoutes) {
     ++number;
@@ -280,20 +311,20 @@ int CTesDevThread::SendRoutes() {
       result = kDrvCancelled, cancelled = true;
       break;
     }
-    if (!send(EncodeRouteHeaderRecord(*route, m_protocols.rtHdrType, number, record), kPktRouteHeader)) break;
-    ProgressSent(m_sent + 1);
-    bool ok = true;
-    for (size_t k = 0; ok && k < route->points.size(); ++k) {
-      ok = send(EncodeWaypointRecord(*route->points[k], m_protocols.rtType, m_settings.showNames, record),
-                kPktRouteWaypoint);
-      if (!ok) break;
-      ProgressSent(m_sent + 1);
-      if (links && k + 1 < route->points.size()) {
-        const CTessarRouteLink* link = k < route->links.size() ? route->links[k].get() : nullptr;
-        ok = send(EncodeRouteLinkRecord(link, m_protocols.rtLinkType, static_cast<int>(k) + 1, record), kPktRouteLink);
+    const int before = m_sent;
+    for (int pass = 1;; ++pass) {
+      bool repeated = false;
+      if (!SendRoute(*route, number, links, result, repeated) || !repeated) break;
+      if (pass == kRoutePasses) {
+        DrvLog("ERROR: route %d: a point went twice in each of %d passes", number, kRoutePasses);
+        result = kErrNotAcknowledged;
+        break;
       }
+      // The header is acknowledged only after every older acknowledgement.
+      DrvLog("WARNING: route %d sent again from its header, a point may have come twice", number);
+      m_sent = before;
     }
-    if (!ok) break;
+    if (result != 0) break;
   }
   return FinishUpload(kCmdRoutes, cancelled, result);
 }

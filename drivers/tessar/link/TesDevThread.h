@@ -126,6 +126,7 @@ class CTesDevThread : public CDrvWorkerThread {
   int Request(int command);
   int SendWaypoints();
   int SendRoutes();
+  bool SendRoute(const CTessarRoute& route, int number, bool links, int& result, bool& repeated);
   int FinishUpload(int command, bool cancelled, int result);
   int TurnOff();
   void StartRoute();
@@ -164,6 +165,7 @@ class CTesDevThread : public CDrvWorkerThread {
   int32_t m_commandIds[kCommandCount];
   std::vector<uint8_t> m_send;
   bool m_sendIsPowerOff = false;
+  int m_writes = 0;  // of the frame the last SendPacket sent
   std::vector<uint8_t> m_receive;
   int m_lastIndex = -1;
   std::vector<uint8_t> m_data;

@@ -35,8 +35,10 @@ bool CTesDevThread::SendPacket(int frameLength, bool waitForAck, uint32_t timeou
     return false;
   }
   const uint8_t sentId = m_send.size() > 1 ? m_send[1] : 0;
+  m_writes = 0;
   for (int attempt = 1;; ++attempt) {
     uint32_t written = 0;
+    ++m_writes;
     const int rc = m_port->Write(m_send.data(), static_cast<uint32_t>(frameLength), &written);
     if (rc != 0 || written != static_cast<uint32_t>(frameLength)) {
       DrvLog("ERROR: Write failed: %s", DrvHexDump(m_send.data(), static_cast<size_t>(frameLength)).c_str());

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/thread/LogFile.h"
 #include "flight/sound/VarioTone.h"
 #include "flight/sound/WaveOut.h"
 #include "platform/os/fs/path_map.h"
+#include "platform/os/system/speaker_volume.h"
 #include "platform/os/text/text.h"
 
 namespace {
@@ -29,7 +31,9 @@ class CSdlWaveOut : public CWaveOut {
   }
   void Write(const int16_t* samples, int count) override {
     while (SDL_GetQueuedAudioSize(m_device) > kQueuedBytes) SDL_Delay(2);
-    SDL_QueueAudio(m_device, samples, static_cast<Uint32>(count * 2));
+    m_scaled.assign(samples, samples + count);
+    plat::ScaleToSpeakerVolume(m_scaled.data(), count);
+    SDL_QueueAudio(m_device, m_scaled.data(), static_cast<Uint32>(count * 2));
   }
   void Drain() override {
     while (SDL_GetQueuedAudioSize(m_device) > 0) SDL_Delay(2);
@@ -45,22 +49,28 @@ class CSdlWaveOut : public CWaveOut {
     const int build = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1,
                                         CVarioTone::kSampleRate);
     bool ok = build >= 0;
+    // Whole 16-bit samples, so that the speaker volume can scale them.
+    std::vector<int16_t> buffer((static_cast<size_t>(length) * (build > 0 ? cvt.len_mult : 1) + 1) / 2);
+    std::memcpy(buffer.data(), data, length);
+    SDL_FreeWAV(data);
+    Uint32 bytes = length;
     if (ok && build > 0) {
-      std::string buffer(static_cast<size_t>(length) * cvt.len_mult, '\0');
-      std::memcpy(buffer.data(), data, length);
       cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
       cvt.len = static_cast<int>(length);
-      ok = SDL_ConvertAudio(&cvt) == 0 && SDL_QueueAudio(m_device, cvt.buf, static_cast<Uint32>(cvt.len_cvt)) == 0;
-    } else if (ok) {
-      ok = SDL_QueueAudio(m_device, data, length) == 0;
+      ok = SDL_ConvertAudio(&cvt) == 0;
+      bytes = static_cast<Uint32>(cvt.len_cvt);
     }
-    SDL_FreeWAV(data);
+    if (ok) {
+      plat::ScaleToSpeakerVolume(buffer.data(), static_cast<int>(bytes / 2));
+      ok = SDL_QueueAudio(m_device, buffer.data(), bytes) == 0;
+    }
     Drain();
     return ok;
   }
 
  private:
   SDL_AudioDeviceID m_device;
+  std::vector<int16_t> m_scaled;
 };
 
 bool Exists(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "core/screen/ScreenMetrics.h"
 #include "core/text/Version.h"
 #include "flight/assist/AcroBox.h"
+#include "platform/os/system/speaker_volume.h"
 
 namespace {
 constexpr int32_t kDefaultTracePoints = 21600;
@@ -79,4 +80,6 @@ void ApplyLoadedSettings(const SMenuPrograms& programs) {
   const std::vector<uint32_t> before = s.GetMenuIds();
   if (before.empty() && tall) s.system.commandBarScale = 1.9;
   for (uint32_t id : UpgradeMenuIds(before, s.system.menuVersion, tall, programs)) s.AddMenuId(id);
+  // The profile's speaker volume is the sound output's from the start.
+  if (const int32_t volume = GetSpeakerVolumeSetting(); volume >= 0) plat::SetSpeakerVolume(volume);
 }

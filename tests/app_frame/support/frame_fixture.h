@@ -40,7 +40,7 @@ class RecordingApp : public CFrameApp {
   bool MapChangesPending(uint32_t bits) override { return (pendingBits & bits) != 0; }
   void QueueNotice(const UiNotice& notice) override { notices.push_back(notice); }
   int32_t ShownNoticeKind() override { return notices.empty() ? 0 : notices.back().kind; }
-  void MacCreadyChanged() override { ++mcChanges; }
+  void InFlightValuesChanged() override { ++mcChanges; }
   void MarkPilotEvent() override { ++pilotEvents; }
   void TimerJobsFirst(plat::UINT_PTR) override { jobs.push_back('F'); }
   void TimerJobsLast(plat::UINT_PTR) override { jobs.push_back('L'); }

@@ -39,9 +39,16 @@ class TessarLibrary : public DriverLibraryTest {
   }
   // The simulator with the real flight, and the library loaded (not opened).
   void StartReceiver(const CTessarSimulator::Options& options = {}, bool withTrack = true) {
+    StartReceiverOn(m_pty, options, withTrack);
+  }
+  // The same on a fresh line, the earlier library and simulator gone.
+  void StartReceiverOn(PtyPair& pty, const CTessarSimulator::Options& options, bool withTrack = true) {
+    m_driver.reset();
+    if (m_sim) m_sim->Stop();
+    ASSERT_TRUE(pty.MapAs(L"COM5"));
     m_sim = std::make_unique<CTessarSimulator>(options);
     if (withTrack) m_sim->AddTrack(m_source);
-    m_sim->Start(m_pty.Master());
+    m_sim->Start(pty.Master());
     m_driver = std::make_unique<LoadedDriver>(Install(BinaryDir() + "/drivers/tessar/libTessar.so", "Tessar.dll"));
     ASSERT_TRUE(m_driver->IsLoaded());
   }

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -226,7 +227,7 @@ void CTessarSimulator::Handle(const Packet& packet) {
     Reply(kNak, packet.id);
     return;
   }
-  if (packet.id == kWaypoint && m_upCount++ == m_options.lateAckWaypoint) {
+  if (HoldsAck(packet)) {
     AnswerLate(packet);
     return;
   }
@@ -337,15 +338,16 @@ void CTessarSimulator::TakeUpload(const Packet& packet) {
       m_upWaypoints.clear();
       m_upNames.clear();
       m_upCount = 0;
+      m_upRoutePoints = 0;
       m_upRoutes.clear();
       break;
     case kWaypoint: KeepWaypoint(packet.data); break;
-    case kRouteHeader: m_upRoutes.push_back({packet.data, {}, {}}); break;
+    case kRouteHeader: StartRoute(packet.data); break;
     case kRouteWaypoint:
-      if (!m_upRoutes.empty()) m_upRoutes.back().points.push_back(packet.data);
+      if (!m_upRoutes.empty()) m_upRoutes[m_upRoute].points.push_back(packet.data);
       break;
     case kRouteLink:
-      if (!m_upRoutes.empty()) m_upRoutes.back().links.push_back(packet.data);
+      if (!m_upRoutes.empty()) m_upRoutes[m_upRoute].links.push_back(packet.data);
       break;
     case kXferComplete: {
       const int command = packet.data.size() >= 2 ? packet.data[0] | (packet.data[1] << 8) : -1;
@@ -367,6 +369,27 @@ void CTessarSimulator::KeepWaypoint(const std::vector<uint8_t>& record) {
   }
   if (!name.empty()) m_upNames.emplace(name, m_upWaypoints.size());
   m_upWaypoints.push_back(record);
+}
+
+// A route is known by its number (by its name where the header has no
+// number): a header that comes again starts that route afresh.
+void CTessarSimulator::StartRoute(const std::vector<uint8_t>& header) {
+  const auto key = [this](const std::vector<uint8_t>& h) {
+    if (m_options.routeHeaderType != 202) return std::string(h.empty() ? "" : std::string(1, char(h[0])));
+    return std::string(h.begin(), std::find(h.begin(), h.end(), 0));
+  };
+  for (m_upRoute = 0; m_upRoute < m_upRoutes.size(); ++m_upRoute)
+    if (key(m_upRoutes[m_upRoute].header) == key(header)) {
+      m_upRoutes[m_upRoute] = {header, {}, {}};
+      return;
+    }
+  m_upRoutes.push_back({header, {}, {}});
+}
+
+bool CTessarSimulator::HoldsAck(const Packet& packet) {
+  if (packet.id == kWaypoint) return m_upCount++ == m_options.lateAckWaypoint;
+  if (packet.id == kRouteWaypoint) return m_upRoutePoints++ == m_options.lateAckRoutePoint;
+  return false;
 }
 
 // Taken at once, acknowledged once the host's repeat is there (bounded, in

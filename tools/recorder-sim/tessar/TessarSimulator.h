@@ -43,6 +43,7 @@ class CTessarSimulator {
     // Timing: the acknowledgement of this uploaded waypoint (0: the first)
     // comes only after the host, its wait over, has sent the waypoint again.
     int lateAckWaypoint = -1;
+    int lateAckRoutePoint = -1;  // the same for an uploaded route point
   };
 
   struct Route {
@@ -69,7 +70,7 @@ class CTessarSimulator {
   int Rate() const { return m_rate.load(); }
   int64_t BytesIn() const { return m_bytesIn.load(); }
   int64_t BytesOut() const { return m_bytesOut.load(); }
-  // Acknowledgements held back by lateAckWaypoint that came late.
+  // Acknowledgements held back by lateAckWaypoint or lateAckRoutePoint.
   int LateAcks() const { return m_lateAcks.load(); }
   // NAKs the host answered its frames with.
   int Naks() const { return m_naks.load(); }
@@ -90,6 +91,8 @@ class CTessarSimulator {
   void Stream(int commandId, const std::vector<std::pair<uint8_t, std::vector<uint8_t>>>& records);
   void TakeUpload(const Packet& packet);
   void KeepWaypoint(const std::vector<uint8_t>& record);
+  void StartRoute(const std::vector<uint8_t>& header);
+  bool HoldsAck(const Packet& packet);
   void AnswerLate(const Packet& packet);
   bool LineAtRate() const;
   void PaceIn(size_t bytes);
@@ -103,7 +106,9 @@ class CTessarSimulator {
   std::vector<std::vector<uint8_t>> m_upWaypoints;
   std::map<std::wstring, size_t> m_upNames;  // name -> its place in m_upWaypoints
   int m_upCount = 0;  // waypoint packets of the upload, repeats too
+  int m_upRoutePoints = 0;  // route point packets of the upload, repeats too
   std::vector<Route> m_upRoutes;
+  size_t m_upRoute = 0;  // the route its points go to
   int m_fd = -1;
   std::thread m_thread;
   // Set until Stop: a Stop before the serving thread has begun still ends it.
