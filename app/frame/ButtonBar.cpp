@@ -6,6 +6,8 @@
 #include "app/ui/commands/CommandTable.h"
 #include "app/ui/commands/KeyTable.h"
 #include "app/ui/shell/UiHost.h"
+#include "config/items/MapSym.h"
+#include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
@@ -65,7 +67,11 @@ std::wstring LayerText() {
   return text;
 }
 
+constexpr int kSideViewId = 5;
+EngineSwitchSource g_engineSwitch = nullptr;
+
 bool IsChecked(int32_t command) {
+  if (command == 30345) return g_engineSwitch && g_engineSwitch();
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentOrFirstPage(page)) return false;
   switch (command) {
@@ -75,7 +81,11 @@ bool IsChecked(int32_t command) {
     case 30314: return page->showWp;
     case 30324: return page->showTask;
     case 30335: return page->showFai;
-    default: return false;  // side view and engine come with their owners
+    case 30347: {
+      const CMapSym* side = page->FindSym(kSideViewId);
+      return side && side->IsVisible(page);
+    }
+    default: return false;
   }
 }
 
@@ -138,6 +148,8 @@ bool DrawCellPicture(HDC dc, int32_t command, const RECT& cell) {
 }
 
 }  // namespace
+
+void SetEngineSwitchSource(EngineSwitchSource source) { g_engineSwitch = source; }
 
 bool IsTextCommand(int32_t command) {
   return command == kZoomCommand || InRange(command, 30312, 30315) || InRange(command, 30319, 30324) ||

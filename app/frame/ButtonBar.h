@@ -27,6 +27,11 @@ struct ToolButton {
   uint32_t staleBits = 0;  // change bits that make the text stale
 };
 
+// The engine switch of the flight computer, for the "Engine running" button's
+// check mark; registered at start-up (none: never checked).
+using EngineSwitchSource = bool (*)();
+void SetEngineSwitchSource(EngineSwitchSource source);
+
 // The button of a key assignment row (30220 .. 30224) in the current tables.
 ToolButton DescribeToolButton(int32_t key);
 // The text a text command shows now; empty for commands shown as pictures.

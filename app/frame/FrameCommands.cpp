@@ -1,6 +1,7 @@
 // The frame's global commands: exit, pages and zoom, display switches, value
 // steps with their notices, and the commands that go round through the map view.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <utility>
@@ -20,6 +21,8 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kNoticeMacCready = 1;
+constexpr int32_t kMacCreadyFromAirspeed = 30356;
+constexpr double kUnsetValue = -16384.0;
 constexpr int32_t kNoticeVolume = 2;
 constexpr int32_t kVolumeUnset = -16384;
 constexpr int32_t kNoticeStf = 52;
@@ -43,9 +46,10 @@ constexpr Forward kForwards[] = {
 };
 
 // The map view's own commands (the screen lock, the task's next and previous
-// point, the next and previous nearest waypoint, the pilot's finish): the view
+// point, the next and previous nearest waypoint, the pilot's finish, the
+// add-waypoint mode, the previous target, the next task start): the view
 // takes them first; a pane without a map lets them pass.
-constexpr int32_t kMapViewCommands[] = {30120, 30128, 30293, 30294, 30305, 30306, 1326};
+constexpr int32_t kMapViewCommands[] = {30117, 30120, 30128, 30293, 30294, 30305, 30306, 30333, 30344, 1326};
 
 constexpr std::pair<int32_t, int32_t> kExitKinds[] = {{57665, 1}, {32100, 2}, {32101, 3},
                                                       {32103, 4}, {32109, 5}, {32118, 6}};
@@ -57,6 +61,21 @@ void ShowNotice(CFrameApp& app, int32_t kind, const std::wstring& title) {
   notice.title = title;
   notice.titleSizePercent = kNoticeTitleSize;
   app.QueueNotice(notice);
+}
+
+// MacCready for the airspeed the view holds: the polar's sink there (0 when
+// it does not sink); 0 without an airspeed; false (nothing changes) when the
+// sink cannot be had.
+bool MacCreadyFromAirspeed(const CMapPane& pane, double& mc) {
+  double airspeed = 0, altitude = kUnsetValue;
+  mc = 0;
+  if (!pane.CurrentAirspeed(airspeed, altitude)) return true;
+  const double indicated = TasToIas(airspeed, altitude);
+  if (indicated == kUnsetValue) return false;
+  const double sink = g_settings->polar.GetSink(indicated);
+  if (sink == kUnsetValue || !std::isfinite(sink)) return false;
+  mc = sink > 0 ? sink : 0;
+  return true;
 }
 
 std::wstring MacCreadyText(bool withUnit) {
@@ -81,7 +100,7 @@ bool CMainFrame::RunFrameCommand(int32_t id) {
       {30352, 30353, &CMainFrame::OnPageCommand},    {30312, 30314, &CMainFrame::OnDisplayToggle},
       {30324, 30324, &CMainFrame::OnDisplayToggle},  {30331, 30331, &CMainFrame::OnDisplayToggle},
       {30335, 30336, &CMainFrame::OnDisplayToggle},  {30347, 30347, &CMainFrame::OnDisplayToggle},  {30319, 30320, &CMainFrame::OnMacCreadyStep},
-      {30321, 30322, &CMainFrame::OnVolumeStep},
+      {30321, 30322, &CMainFrame::OnVolumeStep},     {30356, 30356, &CMainFrame::OnMacCreadyStep},
       {30357, 30359, &CMainFrame::OnNoticeCommand},  {30346, 30346, &CMainFrame::OnNoticeCommand},
       {30330, 30330, &CMainFrame::OnForwardCommand}, {30334, 30334, &CMainFrame::OnForwardCommand},
       {30131, 30131, &CMainFrame::OnForwardCommand},
@@ -175,22 +194,29 @@ void CMainFrame::OnDisplayToggle(int32_t id) {
 
 void CMainFrame::OnMacCreadyStep(int32_t id) {
   if (!g_settings || !g_activeUnits) return;
-  if (m_app.ShownNoticeKind() == kNoticeMacCready) {
+  if (id == kMacCreadyFromAirspeed) {
+    double mc = 0;
+    if (!MacCreadyFromAirspeed(*m_pane, mc)) return;
+    StoreMacCready(mc);
+  } else if (m_app.ShownNoticeKind() == kNoticeMacCready) {
     // The step starts from the value as shown, so repeated presses land on the shown grid.
     const CUnitQuantity& unit = g_activeUnits->Quantity(EQuantity::VertSpeed);
     const double factor = unit.factor > 0 ? unit.factor : 1.0;
     double shown = g_activeUnits->ParseSpeed(MacCreadyText(false), factor);
     const double step = g_settings->flightProps.mcStep >= 1e-8 ? g_settings->flightProps.mcStep : unit.smallIncrement;
     shown += (id == 30319 ? step : -step) / factor;
-    if (shown < 0) shown = 0;
-    {
-      auto lock = g_settings->WriteLock();
-      g_settings->polar.mc = shown;
-    }
-    g_settings->polar.Recalc(true);
-    m_app.InFlightValuesChanged();
+    StoreMacCready(shown < 0 ? 0 : shown);
   }
   ShowNotice(m_app, kNoticeMacCready, L"Mc: " + MacCreadyText(true));
+}
+
+void CMainFrame::StoreMacCready(double mc) {
+  {
+    auto lock = g_settings->WriteLock();
+    g_settings->polar.mc = mc;
+  }
+  g_settings->polar.Recalc(true);
+  m_app.InFlightValuesChanged();
 }
 
 void CMainFrame::OnVolumeStep(int32_t id) {

@@ -89,6 +89,7 @@ class CMainFrame : public CFrameWnd {
   void OnPageCommand(int32_t id);
   void OnDisplayToggle(int32_t id);
   void OnMacCreadyStep(int32_t id);
+  void StoreMacCready(double mc);
   void OnVolumeStep(int32_t id);
   void OnNoticeCommand(int32_t id);
   void OnForwardCommand(int32_t id);

@@ -21,6 +21,13 @@ class CMapPane : public CWnd {
   // While a long dialog is built over it: "Please wait..." on light grey; the
   // next drawing of the pane ends it (false does nothing).
   virtual void ShowPleaseWait(bool on) { (void)on; }
+  // The airspeed of the fix the view holds (true, m/s) and its altitude (m,
+  // unset when none); false when the view holds no airspeed.
+  virtual bool CurrentAirspeed(double& trueAirspeed, double& altitude) const {
+    (void)trueAirspeed;
+    (void)altitude;
+    return false;
+  }
 
  protected:
   // What every pane does with the frame's input: a forwarded command goes back

@@ -7,11 +7,6 @@ constexpr PendingCommand kPending[] = {
     {32009, 32009, L"the task editor's list: delete point (not on the map)"},
     {32031, 32031, L"the task editor's list: insert point (not on the map)"},
     {32067, 32068, L"the task editor's list: point up, point down (not on the map)"},
-    {30333, 30333, L"the previous navigation target"},
-    {30344, 30344, L"the task's next alternative start"},
-    {30117, 30117, L"the map view's add-waypoint mode"},
-    {30345, 30345, L"the flight computer's engine-running flag"},
-    {30356, 30356, L"MacCready from the map view's airspeed"},
     {30342, 30342, L"the map view's arming of the nearest airspace"},
 };
 

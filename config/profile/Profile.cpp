@@ -68,7 +68,8 @@ CSettings::ProfileLoad CSettings::LoadProfile(uint8_t& firstLoad, const std::wst
 void CSettings::SaveProfile(uint8_t& refresh) {
   CXmlProfileArchive* archive = profileArchive;
   if (!archive || !archive->Create(L"CONFIG")) return;
-  if (refresh && IsMain()) SetSpeakerVolumeSetting(QueryDeviceVolume());
+  // A device that cannot say its volume leaves the pilot's setting as it is.
+  if (refresh && IsMain() && QueryDeviceVolume() >= 0) SetSpeakerVolumeSetting(QueryDeviceVolume());
   CProfileIo io(*archive, true);
   ExchangeSystem(io, *this, false);
   ExchangeInputAndWarnings(io, *this, false);

@@ -11,6 +11,7 @@
 #include "app/ui/shell/UiGuard.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
+#include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/MapView.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/window.h"
 #include "waypoints/point/TargetPoint.h"
+#include "waypoints/target/RecentTargets.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
@@ -31,6 +33,11 @@ constexpr int32_t kThermalView = 30120;
 constexpr int32_t kNextWaypoint = 30305;
 constexpr int32_t kPreviousWaypoint = 30306;
 constexpr int32_t kPilotFinish = 1326;
+constexpr int32_t kAddWaypointMode = 30117;
+constexpr int32_t kNextTaskStart = 30344;
+constexpr int32_t kPreviousTarget = 30333;
+constexpr int kTaskChangingNotice = 19;
+constexpr uint16_t kTaskChangingSound = 2;
 constexpr int32_t kUseNmeaPort = 30098;
 constexpr int32_t kNoGpsData = 30199;
 constexpr int32_t kSettingsCommand = 30100;
@@ -129,6 +136,30 @@ bool CMapView::RunViewCommand(int32_t command) {
         PostCommand(kSettingsCommand, kInputPage);
       return true;
     case kScreenLock: ToggleScreenLock(); return true;
+    case kPreviousTarget: {
+      // The newest entry is the target of now; going to the one before makes
+      // it the newest, so a second press comes back.
+      CRecentTargets& recent = GetRecentPoints();
+      if (recent.GetCount() > 1) GoTo(recent.GetEntry(recent.GetCount() - 2), true);
+      return true;
+    }
+    case kNextTaskStart: {
+      const std::wstring start = GetActiveTask().NextStart();
+      CNotifyQueue* queue = GetNotifyQueue();
+      if (start.empty() || !queue) return true;
+      std::wstring text = TranslatedText(45924, L"Task changing to %s.");
+      if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, start);
+      auto* notice = new CNotifyMsg(kTaskChangingNotice, 0, 5000, text, L"");
+      notice->AddSound(kTaskChangingSound);
+      queue->Post(notice);
+      Refresh(kRedrawWithTarget);
+      return true;
+    }
+    case kAddWaypointMode:
+      // The prompt comes with the redraw; the next tap's release ends the mode.
+      m_addWaypointByTap = true;
+      Refresh(1);
+      return true;
     case kThermalView: EnterThermalView(false); return true;
     default: return false;
   }

@@ -51,6 +51,7 @@ constexpr int kAirplaneSymId = 10;
 constexpr int kAirspaceWarning = 5;
 constexpr int kStartDecision = 12;
 constexpr int kReplayNotice = 33;
+constexpr int kAddWaypointNotice = 35;
 
 bool Known(double value) { return value != CMapView::kUnset; }
 
@@ -416,7 +417,11 @@ void CMapView::UpdateNotices() {
   CNotifyQueue* queue = GetNotifyQueue();
   CMapPage* page = nullptr;
   if (!queue || !g_settings || !g_settings->GetCurrentOrFirstPage(page)) return;
-  PostReplayNotice(*queue);
+  if (m_addWaypointByTap)
+    queue->Post(new CNotifyMsg(kAddWaypointNotice, 0, 2000, TranslatedText(46065, L"Click"),
+                               TranslatedText(46066, L"to add waypoint")));
+  else
+    PostReplayNotice(*queue);
   if (CMapSym* file = page->FindSym(CFileSym::kId)) file->SetVisible(m_sourceMode == 3);
   if (CWarnSym* box = FindNoticeBox(page)) FillNoticeBox(*queue, *box);
 }

@@ -66,6 +66,11 @@ void CMapView::SetUpTapRect(plat::POINT p) {
   GetWorldBounds(m_projection, m_tapRect, {p.x - half, p.y - half, p.x + half, p.y + half});
 }
 
+bool CMapView::NoticeBoxAt(CMapPage& page, plat::POINT point) {
+  const int z = HitTestSym(point, page);
+  return z >= 0 && page.items[page.order[static_cast<size_t>(z)]]->id == kWarnSymId;
+}
+
 int CMapView::HitTestSym(plat::POINT point, CMapPage& page) {
   for (bool tolerant : {false, true}) {
     for (size_t z = 0; z < page.order.size(); ++z) {
@@ -306,6 +311,12 @@ void CMapView::OnLButtonUp(uint32_t flags, plat::POINT point) {
   } else if (m_addWaypointByTap) {
     post = false;
     m_projection.ScreenToWorld(point.x, point.y, &m_upLon, &m_upLat);
+    // A tap on the prompt itself adds the point where the aircraft is.
+    CMapPage* page = nullptr;
+    if (g_settings && g_settings->GetCurrentOrFirstPage(page) && page && NoticeBoxAt(*page, point)) {
+      m_upLon = m_currentFix.longitude;
+      m_upLat = m_currentFix.latitude;
+    }
     if (CWnd* frame = GetParent()) frame->PostMessage(plat::WM_COMMAND, kAddWaypoint, 0);
   } else {
     CMapPage* page = nullptr;

@@ -55,8 +55,10 @@ std::vector<CMapView::SScreenPoint> CMapView::EditTaskOnScreen() {
 int CMapView::SnapPixels() const { return std::max(1, g_settings ? g_settings->system.snapPix : 12); }
 
 void CMapView::ResetEditorView() {
-  m_editCentreLon = m_currentFix.longitude;
-  m_editCentreLat = m_currentFix.latitude;
+  // The task's start, else where the editor last looked, else the aircraft.
+  const bool remembered = m_lastEditLon != kUnset && m_lastEditLat != kUnset;
+  m_editCentreLon = remembered ? m_lastEditLon : m_currentFix.longitude;
+  m_editCentreLat = remembered ? m_lastEditLat : m_currentFix.latitude;
   m_editOffsetLon = m_editOffsetLat = 0;
   if (CTaskRunPoint* start = GetEditTask().GetPoint(0, ITF_LOCK_SHARED, kPointWaitMs)) {
     if (start->zone.HasCentre()) {
@@ -166,10 +168,15 @@ void CMapView::KeepTaskClosed(int32_t moved, double longitude, double latitude, 
   if (Ask(m_hWnd, 46098, L"Keep start/finish same?")) g_edits->MoveTo(moved == 0 ? last : 0, longitude, latitude, true, snapMetres);
 }
 
-// A tap beside the points: the orientation symbol brings the editor's view back to the start.
+// A tap beside the points: the orientation symbol brings the editor's view
+// back to the start; the notice box's commands still work (nothing else's).
 void CMapView::TaskTouchUpOffPoints(plat::POINT point) {
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentPage(page) || !page) return;
   const int z = HitTestSym(point, *page);
-  if (z >= 0 && page->items[page->order[z]]->id == kOrientationSymId) ResetEditorView();
+  if (z >= 0 && page->items[page->order[z]]->id == kOrientationSymId) {
+    ResetEditorView();
+    return;
+  }
+  if (const int32_t packed = ResolveWarnSymTap(*page, point)) ExecuteTapCommand(packed & 0xFFFF, packed >> 16);
 }

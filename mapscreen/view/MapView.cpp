@@ -17,6 +17,7 @@
 #include "app/frame/FrameMessages.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiGuard.h"
+#include "app/ui/dialogs/VtxPropSheet.h"
 #include "input/device/DeviceManager.h"
 #include "input/device/InstrumentTarget.h"
 #include "input/InputSettings.h"
@@ -99,6 +100,21 @@ bool CMapView::PaneSize(int32_t& width, int32_t& height) {
   width = g_paneView->m_clientWidth;
   height = g_paneView->m_clientHeight;
   return true;
+}
+
+bool CMapView::CurrentAirspeed(double& trueAirspeed, double& altitude) const {
+  if (m_currentFix.airspeed == kUnset) return false;
+  trueAirspeed = m_currentFix.airspeed;
+  altitude = m_currentFix.navigationAltitude != kUnset ? m_currentFix.navigationAltitude : m_currentFix.gpsAltitude;
+  return true;
+}
+
+void CMapView::ShowPageTransition(int direction) {
+  constexpr plat::COLORREF kSlideFill = 0xC0C0C0;
+  if (!m_hWnd || !m_backBuffer.GetImage()) return;
+  plat::HDC dc = plat::GetDC(m_hWnd);
+  AnimateSlide(direction, 0, 0, m_clientWidth, m_clientHeight, dc, m_backBuffer.GetDC(), kSlideFill);
+  plat::ReleaseDC(m_hWnd, dc);
 }
 
 bool CMapView::CreateView(plat::HWND parent, const plat::RECT& rect) { return CreateChild(parent, rect, 0); }
@@ -420,6 +436,9 @@ void CMapView::SetTaskEditing(bool on) {
   if (on) {
     ResetEditorView();
     LeaveThermalView();
+  } else if (m_editCentreLon != kUnset && m_editCentreLat != kUnset) {
+    m_lastEditLon = m_editCentreLon + m_editOffsetLon;
+    m_lastEditLat = m_editCentreLat + m_editOffsetLat;
   }
   if (m_hWnd) Refresh(1);
 }

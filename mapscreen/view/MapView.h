@@ -133,6 +133,10 @@ class CMapView : public CMapPane, public CFixListener {
   // Task editing on the map: the edit task is drawn instead of the active one.
   void SetTaskEditing(bool on);
   bool IsTaskEditing() const override { return m_taskEditing; }
+  bool CurrentAirspeed(double& trueAirspeed, double& altitude) const override;
+  // The page shown slides out of the view (+1 to the left, -1 to the right);
+  // the next frame draws the new page over the last step.
+  void ShowPageTransition(int direction);
   void LeaveThermalView();
   bool InThermalView() const { return m_thermalView; }
   // Whether the flight logger is logging a flight: only then does pan mode
@@ -160,6 +164,11 @@ class CMapView : public CMapPane, public CFixListener {
   double GetTapLongitude() const { return m_tapLon; }
   double GetTapLatitude() const { return m_tapLat; }
   const double* GetTapRect() const { return m_tapRect; }
+  // Where the last tap on the map was lifted (a new point goes there), radians, unset when none.
+  double GetUpLongitude() const { return m_upLon; }
+  double GetUpLatitude() const { return m_upLat; }
+  // The next tap adds a waypoint (the frame's add-waypoint mode).
+  bool IsAddingWaypoint() const { return m_addWaypointByTap; }
   // The map shows a background (and the waypoints a tap finds).
   bool HasBackground() const { return m_backgroundBuffer >= 0; }
   // Everything the page shows is drawn: its background, or the thermal view
@@ -225,6 +234,7 @@ class CMapView : public CMapPane, public CFixListener {
   // Input helpers.
   bool BeginSwipe(const CMapPage* page, uint32_t flags, plat::POINT point);
   int HitTestSym(plat::POINT point, CMapPage& page);
+  bool NoticeBoxAt(CMapPage& page, plat::POINT point);
   void BringToFront(CMapPage& page, CMapSym* item);
   void SetDragTarget(CMapSym* item);
   void SteerSimArrow(plat::POINT point);
@@ -247,6 +257,7 @@ class CMapView : public CMapPane, public CFixListener {
   CKestraSym* m_trafficSym = nullptr;  // made on first use, released with the view
   bool m_editClosedAtDown = false;  // the edit task was closed when the stroke began
   double m_editCentreLon = kUnset, m_editCentreLat = kUnset;  // the editor view's centre
+  double m_lastEditLon = kUnset, m_lastEditLat = kUnset;      // where the last editing left it
   double m_editOffsetLon = 0, m_editOffsetLat = 0;             // and how far strokes moved it
   bool m_thermalView = false;
   CMapPage* m_thermalPage = nullptr;  // the page the thermal view zoomed

@@ -14,5 +14,9 @@ void RedrawPaneView() {
 }
 }  // namespace
 
+void CMapViewHooks::ShowPageTransition(int32_t direction) {
+  if (CMapView* view = CMapView::PaneView()) view->ShowPageTransition(direction);
+}
+
 void CMapViewHooks::PageChanged() { RedrawPaneView(); }
 void CMapViewHooks::ZoomChanged() { RedrawPaneView(); }

@@ -24,6 +24,7 @@
 #include "input/reader/ReaderThread.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/DeviceCommands.h"
+#include "programs/mventora/EngineCommand.h"
 #include "programs/mventora/FlightDetailsCommand.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/FlightLogger.h"
@@ -111,7 +112,7 @@ void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
 bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
   CMainFrame* frame = Frame();
   return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger) ||
-                   RunFlightDetailsCommand(&frame->MapPane(), id, m_logger));
+                   RunFlightDetailsCommand(&frame->MapPane(), id, m_logger) || RunEngineCommand(*frame, id));
 }
 
 plat::LRESULT CProgramFrameApp::RunFileTools(plat::HWND sender, const std::wstring& path, bool statistics) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/frame/ButtonBar.h"
 #include "app/ui/controls/SlideWindow.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "app/ui/shell/CommandBar.h"
@@ -18,6 +19,7 @@
 #include "core/geo/MagneticDeclinationSource.h"
 #include "core/locale/Localization.h"
 #include "core/settings/SettingsAppHost.h"
+#include "flight/FlightSettings.h"
 #include "flight/MagneticModel.h"
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/computer/FlightComputer.h"
@@ -166,6 +168,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kPlatform, "SetScreenItemFactory", L"the map screen's drawing items, before the settings make the pages",
      [](const SStartupObjects&) { SetScreenItemFactory(MapScreenItemFactory()); },
      [] { SetScreenItemFactory(nullptr); }},
+    {HookStep::kPlatform, "SetEngineSwitchSource", L"the flight computer's engine switch for the command bar's check mark",
+     [](const SStartupObjects&) { SetEngineSwitchSource(&GetEngineSwitch); }, [] { SetEngineSwitchSource(nullptr); }},
     {HookStep::kPlatform, "SetTrafficSymbolSource", L"the traffic layer's targets drawn as the outlines of their types",
      [](const SStartupObjects&) { SetTrafficSymbolSource(MapTrafficSymbols()); }, [] { SetTrafficSymbolSource(nullptr); }},
     {HookStep::kPlatform, "SetUnitTextLookup", L"compass points in the pilot's language (by the translation's start)",

@@ -169,6 +169,33 @@ TEST_F(FrameCommands, TheSideViewCommandShowsAndHidesThePagesSideView) {
   EXPECT_TRUE(app.notices.empty()) << "no 'not yet' notice";
 }
 
+// A button assigned a switch shows it checked while it is on: the page's side
+// view, and the flight computer's engine switch (through its source).
+TEST_F(FrameCommands, SwitchButtonsAreCheckedWhileTheSideViewOrTheEngineIsOn) {
+  OpenFrame(240, 320);
+  static bool engine = false;
+  SetEngineSwitchSource([] { return engine; });
+  std::vector<KeyRow> rows = MapKeyTable();
+  for (KeyRow& row : rows) {
+    if (row.id == kFirstToolButtonKey) row.action = 30347;
+    if (row.id == kFirstToolButtonKey + 1) row.action = 30345;
+  }
+  SaveKeyAssignments(rows);
+  BuildKeyAssignmentTable();
+  CMapSym* side = Page().FindSym(5);
+  ASSERT_NE(side, nullptr);
+  for (bool on : {true, false}) {
+    side->SetVisible(on);
+    engine = on;
+    EXPECT_EQ(DescribeToolButton(kFirstToolButtonKey).checked, on);
+    EXPECT_EQ(DescribeToolButton(kFirstToolButtonKey + 1).checked, on);
+  }
+  SetEngineSwitchSource(nullptr);
+  engine = true;
+  EXPECT_FALSE(DescribeToolButton(kFirstToolButtonKey + 1).checked) << "no engine switch known";
+  FreeKeyAssignmentTable();
+}
+
 TEST_F(FrameCommands, TerrainSwitchNegatesTheResolutionAndTheFaiAreaTurnsOnlyWhenShown) {
   OpenFrame(240, 320);
   Page().terrainResolution = 3;
@@ -224,6 +251,38 @@ TEST_F(FrameCommands, MacCreadyStepsOnlyWhileItsNoticeIsShown) {
     EXPECT_EQ(notice.durationMs, 5000u);
     EXPECT_EQ(notice.titleSizePercent, 140);
     EXPECT_EQ(notice.title.rfind(c.notice, 0), 0u) << std::string(notice.title.begin(), notice.title.end());
+  }
+}
+
+// "Mc": MacCready becomes the polar's sink at the view's airspeed, taken as
+// indicated at the aircraft's altitude; without an airspeed it becomes 0.
+// Either way the value is told to the instruments and shown.
+TEST_F(FrameCommands, MacCreadyFromTheAirspeedIsThePolarsSinkThere) {
+  OpenFrame(240, 320);
+  ASSERT_TRUE(g_activeUnits->SetUnitName(EQuantity::VertSpeed, L"m/s"));
+  g_settings->polar.Recalc(false);
+  struct Case {
+    double airspeed;  // true, m/s
+    double altitude;
+    double indicated;  // what the polar is read at
+  };
+  const double unset = mvtest::RecordingPane::kNoAirspeed;
+  // At 3000 m the indicated speed is some 14 % below the true one.
+  const Case cases[] = {{unset, unset, unset}, {30.0, unset, 30.0}, {40.0, 50.0, 40.0}, {40.0, 3000.0, 40.0 * 0.8617}};
+  for (const Case& c : cases) {
+    pane->airspeed = c.airspeed;
+    pane->airspeedAltitude = c.altitude;
+    g_settings->polar.mc = 2.5;
+    app.notices.clear();
+    const int changes = app.mcChanges;
+    Command(30356);
+    const double expected = c.indicated == unset ? 0.0 : g_settings->polar.GetSink(c.indicated);
+    EXPECT_NEAR(g_settings->polar.mc, expected, 0.01) << c.airspeed << " at " << c.altitude;
+    if (c.indicated != unset) EXPECT_GT(expected, 0.3);
+    EXPECT_EQ(app.mcChanges, changes + 1);
+    ASSERT_EQ(app.notices.size(), 1u);
+    EXPECT_EQ(app.notices[0].kind, 1);
+    EXPECT_EQ(app.notices[0].title.rfind(L"Mc: ", 0), 0u);
   }
 }
 

@@ -3,6 +3,9 @@
 // drags, pans, long presses and the screen lock.
 #include <gtest/gtest.h>
 
+#include "flight/notify/NotifyMsg.h"
+#include "mapscreen/view/MapTaskTouch.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -162,6 +165,31 @@ TEST_F(MapInputTest, APanModeStrokeMovesTheMapAndATapStaysATap) {
   EXPECT_EQ(FrameCommands()[0].first, 30104);
 }
 
+// The task editor opened on a task without points looks where the pilot
+// left it the last time (panned there), not at the aircraft that has moved.
+TEST_F(MapInputTest, TheEditorOfAnEmptyTaskOpensWhereItWasLeft) {
+  Open(240, 320);
+  Fly(146.3, -36.0);
+  auto centre = [&] {
+    double lon = 0, lat = 0;
+    view->GetProjection().ScreenToWorld(120, 160, &lon, &lat);
+    return std::pair{lon * 180 / std::numbers::pi, lat * 180 / std::numbers::pi};
+  };
+  view->SetTaskEditing(true);
+  mvtest::Pump();
+  EXPECT_NEAR(centre().first, 146.3, 1e-4) << "first on the aircraft";
+  Play({{120, 160}, {160, 160}, {200, 160}});
+  const auto left = centre();
+  ASSERT_LT(left.first, 146.3 - 1e-4) << "panned west";
+  view->SetTaskEditing(false);
+  Fly(146.6, -36.2, 46000.2);
+  view->SetTaskEditing(true);
+  mvtest::Pump();
+  EXPECT_NEAR(centre().first, left.first, 1e-4);
+  EXPECT_NEAR(centre().second, left.second, 1e-4);
+  view->SetTaskEditing(false);
+}
+
 // Ink of the back buffer in a square around the point.
 int InkNear(CDibCanvas& canvas, int cx, int cy, int radius) {
   int count = 0;
@@ -279,6 +307,35 @@ TEST_F(MapInputTest, TheLockedScreenLetsOnlyTheStartButtonThroughAndUnlocksFromI
   EXPECT_NE(queue.GetTopKind(), 22);
   EXPECT_TRUE(FrameCommands().empty());
   GetActiveTask().Clear();
+}
+
+// In the task editor a tap beside the points still reaches the notice box:
+// "Engine running?" there runs its command.
+TEST_F(MapInputTest, InTheTaskEditorATapOnTheNoticeRunsItsCommand) {
+  struct SNoEdits : IMapTaskEdits {
+    bool InsertAt(int32_t, double, double, double) override { return false; }
+    bool Remove(int32_t) override { return false; }
+    void MoveTo(int32_t, double, double, bool, double) override {}
+  } edits;
+  SetMapTaskEdits(&edits);
+  Open(240, 320);
+  ShowOnly({{CWarnSym::kId, {0, 0, 240, 0}}});
+  Fly(146.3, -36.0);
+  view->SetTaskEditing(true);
+  queue.Post(new CNotifyMsg(24, 0, 10000, L"Engine running?", L"Press here to start soaring"));
+  view->Refresh(1);
+  CMapSym* box = Page().FindSym(CWarnSym::kId);
+  ASSERT_TRUE(box->IsVisible(&Page()));
+  heard.clear();
+  const int y = (box->rect.top + box->rect.bottom) / 2;
+  Play({{120, y}, {120, y}});
+  ASSERT_EQ(FrameCommands().size(), 1u);
+  EXPECT_EQ(FrameCommands()[0].first, 30345);
+  heard.clear();
+  Play({{120, 300}, {120, 300}});
+  EXPECT_TRUE(FrameCommands().empty()) << "beside the box nothing";
+  view->SetTaskEditing(false);
+  SetMapTaskEdits(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "config/settings/Settings.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/window/paint.h"
 #include "tests/mapscreen/support/view_fixture.h"
 #include "tests/waypoints/support/wp_fixture.h"
 #include "waypoints/container/WpContainer.h"
@@ -66,6 +68,37 @@ TEST_F(ViewCommands, UsingTheNmeaPortMakesThePortTheInput) {
   settings->system.reader = 2;  // the simulator
   EXPECT_TRUE(view->RunViewCommand(30098));
   EXPECT_EQ(settings->system.reader, 1);
+}
+
+// A page step slides the page shown out of the view: at the end of the slide
+// the view is the slide's grey, which the new page's frame then covers. The
+// delay setting of -10 turns the slide off.
+TEST_F(ViewCommands, APageStepSlidesThePageOutUnlessTheSlideIsOff) {
+  constexpr plat::COLORREF kGrey = 0xC0C0C0;
+  Open(240, 320);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  auto greyPoints = [&] {
+    plat::HDC dc = plat::GetDC(view->m_hWnd);
+    int grey = 0;
+    for (int x = 5; x < 240; x += 20)
+      for (int y = 5; y < 320; y += 20) grey += plat::GetPixel(dc, x, y) == kGrey ? 1 : 0;
+    plat::ReleaseDC(view->m_hWnd, dc);
+    return grey;
+  };
+  const int before = greyPoints();
+  ASSERT_LT(before, 12 * 16 / 2) << "the map is drawn";
+  for (int direction : {1, -1}) {
+    settings->system.pageTransitionDelay = -10;
+    view->ShowPageTransition(direction);
+    EXPECT_EQ(greyPoints(), before) << direction;
+    settings->system.pageTransitionDelay = 0;
+    view->ShowPageTransition(direction);
+    EXPECT_EQ(greyPoints(), 12 * 16) << direction;
+    plat::InvalidateRect(view->m_hWnd, nullptr, false);
+    Pump();
+    EXPECT_EQ(greyPoints(), before) << "the frame paints over the slide";
+  }
 }
 
 }  // namespace

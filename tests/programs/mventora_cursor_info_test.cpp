@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -30,30 +31,9 @@ std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-struct SPlace {
-  std::string name;
-  double lat = 0, lon = 0;  // degrees
-};
-
-// "3558.983S" -> -35.98305.
-double CupAngle(const std::string& text, int degreeDigits) {
-  const double degrees = std::stod(text.substr(0, degreeDigits));
-  const double minutes = std::stod(text.substr(degreeDigits, text.size() - degreeDigits - 1));
-  const double value = degrees + minutes / 60.0;
-  return text.back() == 'S' || text.back() == 'W' ? -value : value;
-}
-
-std::vector<SPlace> CupPoints(const fs::path& file) {
-  std::vector<SPlace> points;
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);  // header
-  mvtest::Groups m;
-  while (std::getline(in, line))
-    if (mvtest::Search(line, R"re(^"([^"]+)","[^"]*",\w*,(\d+\.\d+[NS]),(\d+\.\d+[EW]),)re", &m))
-      points.push_back({m[1], CupAngle(m[2], 2), CupAngle(m[3], 3)});
-  return points;
-}
+using mvtest::CupAngle;
+using mvtest::CupPoints;
+using mvtest::SPlace;
 
 std::string Nearest(const std::vector<SPlace>& points, double lat, double lon) {
   std::string best;

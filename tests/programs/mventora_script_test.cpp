@@ -5,6 +5,8 @@
 // continued by the next start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,7 +79,7 @@ const MenuItemCase kMenuItems[] = {
     {"Radar points", "wait-dialog cursorinfo\nsoftkey 2"},
     {"Switch profile", "wait-dialog close\npress No"},
     {"Logbook", "wait-dialog selectfiles\nsoftkey 2"},
-    {"Add waypoint", "wait-notice add-waypoint mode"},
+    {"Add waypoint", "wait-notice to add waypoint"},
     {"Info page", "wait-page -2"},
 };
 
@@ -341,6 +343,76 @@ TEST_F(MventoraScript, TheTaskMovesOnByItselfAndThePilotsFinishIsLogged) {
   if (fs::exists(folder))
     for (const auto& entry : fs::directory_iterator(folder)) flights += ReadFile(entry.path());
   EXPECT_TRUE(Has(flights, "USERFINISH\r\n")) << output;
+}
+
+// The flight's engine time of the printed Engine navbox (M'SS"), -1 when not printed.
+int EngineSeconds(const std::string& printed) {
+  const size_t at = printed.find("navbox Engine: ");
+  if (at == std::string::npos) return -1;
+  int minutes = 0, seconds = 0;
+  if (std::sscanf(printed.c_str() + at + 15, " %d'%d\"", &minutes, &seconds) != 2) return -1;
+  return minutes * 60 + seconds;
+}
+
+// With the logger's start type "engine" the engine switch is on from the
+// take-off: the flight's engine time grows and the pilot is asked whether the
+// engine still runs. "Engine running" (the notice's tap, the navbox, a key)
+// switches it off: the engine time stops for the rest of the flight. "Mc"
+// sets MacCready from the airspeed of the moment (0 before one is known), and
+// the profile keeps it.
+TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKept) {
+  const fs::path folder = mvtest::InstallSampleData(m_root);
+  std::string profile = ReadFile(folder / "Default.xml");
+  const size_t system = profile.find("</SYSTEM>");
+  ASSERT_NE(system, std::string::npos);
+  profile.insert(system + 9, "<LOGER><STARTTYPE>3</STARTTYPE></LOGER>");
+  profile.insert(system, "<POLARSETTINGS Mc=\"1.5\">Default</POLARSETTINGS>");
+  std::ofstream(folder / "Default.xml") << profile;
+
+  const std::string script = m_root + "/engine.txt";
+  std::ofstream(script) << "wait-navbox : OK/\nbutton 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n"
+                           "choose Nav boxes\nwait-dialog settings\ncheck 1061 on Engine running (Engine)\nsoftkey 1\n"
+                           "wait-page 0\ncommand 30356\nwait-notice Mc: \n"
+                           "wait-notice Engine running?\ncommand 30345\nwait-no-notice Engine running?\n"
+                           "print-clock\nprint\nwait-notice Task started\nprint-clock\nprint\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "1000", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const size_t first = output.find("\nclock "), second = output.find("\nclock ", first + 1);
+  ASSERT_NE(second, std::string::npos) << output;
+  const long long switched = std::atoll(output.c_str() + first + 7), later = std::atoll(output.c_str() + second + 7);
+  ASSERT_GT(later - switched, 300) << "minutes of flight after the switch\n" << output;
+  const int atSwitch = EngineSeconds(output.substr(first, second - first)), atEnd = EngineSeconds(output.substr(second));
+  EXPECT_GT(atSwitch, 0) << output;
+  // The fixes on their way when it was switched off still count; nothing later.
+  EXPECT_LT(atEnd - atSwitch, 120) << output;
+  // The value shown is the one kept (the profile's 1.5 before).
+  const size_t shown = output.find("notice: Mc: ");
+  ASSERT_NE(shown, std::string::npos) << output;
+  const double mc = std::atof(output.c_str() + shown + 12);
+  const std::string saved = ReadFile(folder / "Default.xml");
+  const size_t kept = saved.find(" Mc=\"");
+  ASSERT_NE(kept, std::string::npos) << saved;
+  EXPECT_NEAR(std::atof(saved.c_str() + kept + 5), mc, 0.05) << saved;
+  EXPECT_NE(mc, 1.5) << output;
+}
+
+// "Vol +" shows the speaker volume, a second press while it shows raises it by
+// the step; the profile keeps it (a system that cannot say its own output
+// volume leaves it alone) and the next start shows it.
+TEST_F(MventoraScript, TheVolumeStepIsKeptInTheProfile) {
+  int status = -1;
+  std::string output = Run("wait-navbox : OK/\ncommand 30321\nwait-notice Vol: 60%\ncommand 30321\n"
+                           "wait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>65</SPEAKERVOLUME>")) << profile;
+  output = Run("wait-navbox : OK/\ncommand 30322\nwait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
+               status);
+  EXPECT_EQ(status, 0) << output;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -335,6 +336,30 @@ TEST_F(MventoraTask, AFinishAtZeroMetresIsNoticedOnce) {
   output = Run(root, build + "wait-page 0\n" + exit, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Has(output, "Task finish altitude is set to zero!")) << output;
+}
+
+// "Next task start" before the start: the task's alternative start becomes
+// its start (the former start an alternative), the pilot hears so, the
+// navigation aims at the new start, and the profile keeps the task so.
+TEST_F(MventoraTask, NextTaskStartSwapsInTheAlternativeStartBeforeTheStart) {
+  const std::string root = Root("next-start");
+  const fs::path folder = mvtest::InstallSampleData(root);
+  std::string profile = ReadFile(folder / "Default.xml");
+  const size_t end = profile.find("</TASK>");
+  ASSERT_NE(end, std::string::npos);
+  profile.insert(end, "<NUMSTARTS>1</NUMSTARTS><START0>Name=YERONG CREEK,Lat=3523.300S,Lon=14703.300E,Elev=150m</START0>");
+  std::ofstream(folder / "Default.xml") << profile;
+  int status = -1;
+  const std::string output = Run(root,
+                                 "wait-navbox : OK/\ncommand 30344\nwait-notice Task changing to YERONG CREEK.\n"
+                                 "wait-target 2 YERONG CREEK\ncommand 57665\nwait-dialog close\npress Yes\n",
+                                 {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Has(output, "Not yet available")) << output;
+  const std::string saved = ReadFile(folder / "Default.xml");
+  EXPECT_TRUE(Has(saved, "<POINT0>Name=YERONG CREEK,")) << saved;
+  EXPECT_TRUE(Has(saved, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=COR 14,")) << saved;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "igc/security/Rc5.h"
 #include "platform/os/fs/device_root.h"
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/zip_builder.h"
 #include "waypoints/cupx/Cupx.h"
 #include "tests/support/test_paths.h"
@@ -279,6 +281,53 @@ TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved
   const std::string cup = ReadFile(root + "/My Documents/mVentora/Sample.cup");
   EXPECT_TRUE(Has(cup, "\"Field9\"")) << cup;
   EXPECT_FALSE(Has(cup, "AP_")) << cup;
+  fs::remove_all(root);
+}
+
+// "Add waypoint" (the menu's item, the Enter key's command) asks for a tap on
+// the map; the point made is where the pilot tapped, not where the aircraft
+// is, and the waypoint file keeps it.
+TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
+  const std::string root = mvtest::MakeTempDir("mventora-wptap");
+  const std::string sample = mvtest::ProgramDataDir() + "/sample/Sample.cup";
+  const std::vector<mvtest::SPlace> given = mvtest::CupPoints(sample);
+  ASSERT_EQ(given.size(), 3u);
+  // South-west of the take-off point: nothing there, and the aircraft is not.
+  const double lat = given[0].lat - 0.004, lon = given[0].lon - 0.004;
+  char tap[64];
+  std::snprintf(tap, sizeof(tap), "tap-map %.6f %.6f\n", lat, lon);
+  const std::string script = root + "/add.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30330\nwait-notice to add waypoint\n" << tap
+                        << "wait-dialog wpedit\nset 1023 Tapped\nsoftkey 1\n"
+                           "wait-no-notice to add waypoint\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Has(output, "Not yet available")) << output;
+  const std::vector<mvtest::SPlace> saved = mvtest::CupPoints(root + "/My Documents/mVentora/Sample.cup");
+  const auto added = std::find_if(saved.begin(), saved.end(), [](const mvtest::SPlace& p) { return p.name == "Tapped"; });
+  ASSERT_NE(added, saved.end()) << ReadFile(root + "/My Documents/mVentora/Sample.cup");
+  // Within a pixel or two of the tap at the map's scale; the aircraft was 0.004 degrees off both ways.
+  EXPECT_NEAR(added->lat, lat, 0.001);
+  EXPECT_NEAR(added->lon, lon, 0.001);
+  fs::remove_all(root);
+}
+
+// "Previous target" goes back to the target chosen before the present one;
+// pressed again it comes back (the list keeps the two).
+TEST(MventoraWaypoints, PreviousTargetGoesBackAndForthBetweenTheLastTwoTargets) {
+  const std::string root = mvtest::MakeTempDir("mventora-wpprevious");
+  const std::string script = root + "/previous.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
+                           "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
+                           "command 30333\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
+                           "command 30333\nwait-navbox Target: JERILDAD\nwait-target 1 JERILDAD\n" << kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
   fs::remove_all(root);
 }
 

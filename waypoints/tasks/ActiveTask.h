@@ -128,6 +128,10 @@ class CActiveTask : public CNamedTask {
   bool StepTaskPoint(int32_t step, int32_t index);
   // "I will start again": the task starts over before its start.
   void RestartTask();
+  // "Next task start": before the start, the first alternative start becomes
+  // the start (the former one goes to the end of the list) and the task
+  // starts over; the new start's name, or empty when nothing changed.
+  std::wstring NextStart();
   // The progress taken again from the flight trace (a task swapped in flight).
   void ResyncLocked();
   // Held by every navigator step and command: the Reader's step and the

@@ -146,10 +146,16 @@ std::wstring LocalTimeName(const wchar_t* prefix) {
   return FormattedText(L"%ls%02d:%02d", prefix, int(now.hour), int(now.minute));
 }
 
-// The map's cursor: the pan centre while the map is panned, else the aircraft.
+// The map's cursor: where the last tap on the map was lifted (the add-waypoint
+// tap), else the pan centre while the map is panned, else the aircraft.
 bool CursorPosition(double& longitude, double& latitude) {
   CMapView* view = CMapView::PaneView();
   if (!view) return false;
+  if (view->GetUpLongitude() != kUnset && view->GetUpLatitude() != kUnset) {
+    longitude = view->GetUpLongitude();
+    latitude = view->GetUpLatitude();
+    return true;
+  }
   longitude = view->GetCurrentFix().longitude;
   latitude = view->GetCurrentFix().latitude;
   int32_t index = 0;

@@ -64,6 +64,11 @@ class RecordingPane : public CStatusPane {
  public:
   RecordingPane(std::string& jobs, CStatusLines* lines) : CStatusPane(lines), m_jobs(jobs) {}
   bool IsTaskEditing() const override { return taskEditing; }
+  bool CurrentAirspeed(double& trueAirspeed, double& altitude) const override {
+    trueAirspeed = airspeed;
+    altitude = airspeedAltitude;
+    return airspeed != kNoAirspeed;
+  }
   void OnFrameTimer(plat::UINT_PTR id) override {
     m_jobs.push_back('P');
     CStatusPane::OnFrameTimer(id);
@@ -79,6 +84,9 @@ class RecordingPane : public CStatusPane {
   };
   std::vector<Note> received;
   bool taskEditing = false;
+  static constexpr double kNoAirspeed = -16384.0;
+  double airspeed = kNoAirspeed;  // true, m/s
+  double airspeedAltitude = -16384.0;
 
  private:
   std::string& m_jobs;

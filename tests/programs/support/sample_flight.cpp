@@ -1,8 +1,10 @@
 #include "tests/programs/support/sample_flight.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace mvtest {
 
@@ -59,6 +61,34 @@ const SRecorderFix& RecorderTouchdown(const std::vector<SRecorderFix>& fixes) {
   size_t i = fixes.size() - 1;
   while (i > 0 && fixes[i].speed <= 4 * 3.6) --i;
   return fixes[std::min(i + 1, fixes.size() - 1)];
+}
+
+std::string InstallSampleData(const std::string& root) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(ProgramDataDir()) / "sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+  return folder.string();
+}
+
+double CupAngle(const std::string& text, int degreeDigits) {
+  const double degrees = std::stod(text.substr(0, degreeDigits));
+  const double minutes = std::stod(text.substr(degreeDigits, text.size() - degreeDigits - 1));
+  const double value = degrees + minutes / 60.0;
+  return text.back() == 'S' || text.back() == 'W' ? -value : value;
+}
+
+std::vector<SPlace> CupPoints(const std::string& file) {
+  std::vector<SPlace> points;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);  // header
+  Groups m;
+  while (std::getline(in, line))
+    if (Search(line, R"re(^"([^"]+)",(?:"[^"]*"|[^,]*),\w*,(\d+\.\d+[NS]),(\d+\.\d+[EW]),)re", &m))
+      points.push_back({m[1], CupAngle(m[2], 2), CupAngle(m[3], 3)});
+  return points;
 }
 
 }  // namespace mvtest

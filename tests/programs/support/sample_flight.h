@@ -36,4 +36,19 @@ std::string WriteSampleWithoutBarometer(const std::string& folder);
 const SRecorderFix& RecorderTakeOff(const std::vector<SRecorderFix>& fixes);
 const SRecorderFix& RecorderTouchdown(const std::vector<SRecorderFix>& fixes);
 
+// The program's sample profile and data copied into the root's data folder
+// (as the first start installs them), so a test may change them first; the
+// folder's path.
+std::string InstallSampleData(const std::string& root);
+
+// A named place of a waypoint file, degrees.
+struct SPlace {
+  std::string name;
+  double lat = 0, lon = 0;
+};
+// The points of a CUP file.
+std::vector<SPlace> CupPoints(const std::string& file);
+// A CUP angle of degreeDigits degree digits: "3558.983S" -> -35.98305.
+double CupAngle(const std::string& text, int degreeDigits);
+
 }  // namespace mvtest

@@ -38,6 +38,23 @@ void CActiveTask::RestartTask() {
   Republish();
 }
 
+std::wstring CActiveTask::NextStart() {
+  auto navigator = LockNavigator();
+  if (currentPoint > 0 || GetCount() < 2 || starts.GetCount() == 0) return L"";
+  UseAlternativeStart(0);
+  pendingPoint = 0;
+  currentPoint = -1;
+  AdvancePoint();
+  Republish();
+  std::wstring name;
+  if (CTaskRunPoint* start = GetPoint(0, ITF_LOCK_SHARED)) {
+    name = start->GetDisplayName();
+    start->Unlock(ITF_LOCK_SHARED);
+    start->Release();
+  }
+  return name.empty() ? L"???" : name;
+}
+
 void CActiveTask::ResyncLocked() {
   auto navigator = LockNavigator();
   Resync();
