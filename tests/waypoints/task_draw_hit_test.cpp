@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tests/waypoints/support/recording_painter.h"
 #include "tests/waypoints/support/task_builder.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/nav/TaskDraw.h"
@@ -11,25 +12,6 @@
 using namespace wptest;
 
 namespace {
-
-class CRecordingPainter : public IOzPainter {
- public:
-  plat::POINT Project(double, double) const override { return {0, 0}; }
-  void Select(const CPenBrush&) override {}
-  uint32_t GetPenColor() const override { return 0; }
-  void Polyline(const plat::POINT* points, int count, bool, bool) override {
-    lines.emplace_back(points, points + count);
-  }
-  void FillPolygonTransparent(const plat::POINT*, int, plat::COLORREF, int) override {}
-  int OffsetPolygon(std::vector<plat::POINT>&, int, int) override { return 0; }
-  void Line(plat::POINT, plat::POINT) override {}
-  void FillRect(int, int, int, int, plat::COLORREF) override {}
-  plat::SIZE TextExtent(const std::wstring&) override { return {0, 0}; }
-  void Text(int, int, const std::wstring&) override {}
-  bool PlaceLabel(int, int, int, int, bool) override { return true; }
-
-  std::vector<std::vector<plat::POINT>> lines;
-};
 
 const plat::RECT kScreen{0, 0, 200, 200};
 

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "tests/waypoints/support/nav_flight.h"
+#include "tests/waypoints/support/recording_painter.h"
 #include "tests/waypoints/support/task_builder.h"
 #include "waypoints/tasks/nav/TaskDraw.h"
 #include "waypoints/tasks/nav/TaskRunEnum.h"
-#include "waypoints/zone/OzPainter.h"
 
 using namespace wptest;
 
@@ -209,23 +209,6 @@ TEST_F(TaskNavigatorTest, SyntheticFlightsGiveStartAchievementsAndFinish) {
   }
 }
 
-// Draws nothing; counts the course lines and their points.
-class CCourseCounter : public IOzPainter {
- public:
-  plat::POINT Project(double, double) const override { return {0, 0}; }
-  void Select(const CPenBrush&) override {}
-  uint32_t GetPenColor() const override { return 0; }
-  void Polyline(const plat::POINT*, int count, bool, bool) override { lastCount = count; }
-  void FillPolygonTransparent(const plat::POINT*, int, plat::COLORREF, int) override {}
-  int OffsetPolygon(std::vector<plat::POINT>&, int, int) override { return 0; }
-  void Line(plat::POINT, plat::POINT) override {}
-  void FillRect(int, int, int, int, plat::COLORREF) override {}
-  plat::SIZE TextExtent(const std::wstring&) override { return {0, 0}; }
-  void Text(int, int, const std::wstring&) override {}
-  bool PlaceLabel(int, int, int, int, bool) override { return true; }
-  int lastCount = 0;
-};
-
 // The map draws the task on the UI thread while the Reader flies it: each
 // drawing sees the whole course, and the flight comes out as without one.
 TEST_F(TaskNavigatorTest, TheMapDrawsTheTaskWhileTheReaderFliesIt) {
@@ -244,14 +227,15 @@ TEST_F(TaskNavigatorTest, TheMapDrawsTheTaskWhileTheReaderFliesIt) {
     });
     landed = true;
   });
-  CCourseCounter painter;
+  CRecordingPainter painter;
   STaskDrawStyle style;
   style.clip = {0, 0, 200, 200};
   std::vector<plat::POINT> points;
   int drawings = 0, broken = 0;
   for (; !landed.load(); ++drawings) {
+    painter.lines.clear();
     task.DrawTask(painter, style, 0, points, -1);
-    broken += painter.lastCount != 4;
+    broken += painter.lines.empty() || painter.lines.back().size() != 4;  // the course (no arrowheads at one pixel)
     drawn.fetch_add(1, std::memory_order_relaxed);
   }
   reader.join();
