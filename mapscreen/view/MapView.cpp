@@ -156,6 +156,15 @@ void CMapView::OnFix(const CGpsFix& fix) {
     ::PostMessageUnique(m_hWnd, kMsgUpdate, static_cast<plat::WPARAM>(fix.quality) << 8, 0);
 }
 
+void CMapView::RedrawIncoming() {
+  CGpsFix incoming;
+  {
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    incoming.Copy(m_incomingFix);
+  }
+  OnFix(incoming);
+}
+
 void CMapView::OnValue(double fastVario) {
   {
     std::lock_guard<std::mutex> lock(m_viewLock);

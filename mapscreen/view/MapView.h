@@ -174,6 +174,10 @@ class CMapView : public CMapPane, public CFixListener {
   // Everything the page shows is drawn: its background, or the thermal view
   // that hides the map; or no position yet to draw a map around.
   bool IsMapComplete() const;
+  // Draws again as the last fix that came in would (a new picture of the
+  // "Map" thread shown before the next fix); a fix's update already asked
+  // for does it. Any thread.
+  void RedrawIncoming();
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 

@@ -377,7 +377,7 @@ void CFrameRun::CheckMap() {
   const int renders = thread ? thread->GetCompletedRenders() : 0;
   if (!m_view->IsMapComplete() && renders != m_mapRenders) {
     m_mapRenders = renders;
-    m_view->Refresh(1);
+    m_view->RedrawIncoming();
   }
   SetMapComplete(m_view->IsMapComplete());
 }

@@ -266,8 +266,10 @@ TEST_F(MventoraMap, FedAFixASecondTheViewDrawsEveryFix) {
   EXPECT_GE(fixes, 15u) << output;
   // The receiver's first cycle ends only when the next begins (its order is
   // not known yet), so the first two fixes come together: one picture.
-  EXPECT_GE(Pictures(folder).size() + 1, fixes) << output;
-  EXPECT_LE(Pictures(folder).size(), fixes) << output;
+  std::string taken;
+  for (const auto& [second, path] : Pictures(folder)) taken += path.filename().string() + " ";
+  EXPECT_GE(Pictures(folder).size() + 1, fixes) << taken << "\n" << output;
+  EXPECT_LE(Pictures(folder).size(), fixes) << taken << "\n" << output;
 }
 
 // The receiver falls silent in flight: the aircraft blinks and the GPS
