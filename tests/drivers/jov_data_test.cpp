@@ -144,9 +144,13 @@ TEST_F(JovData, ChangingThePilotOverStoredFlightsAsksThePilot) {
     CDrvDeclaration sent = SampleNorvikDeclaration(3);
     sent.pilot = L"JANE ROE";
     StartRecorder();
-    for (size_t i = 1; i + 1 < sent.points.size(); ++i)
-      m_sim->AddWaypoint(std::string(sent.points[i].name.begin(), sent.points[i].name.end()),
-                         sent.points[i].latitude / kRad, sent.points[i].longitude / kRad, 100);
+    // The recorder's own points, put in while its thread is stopped.
+    Peek([&](CJovSimulator& sim) {
+      for (size_t i = 1; i + 1 < sent.points.size(); ++i)
+        sim.AddWaypoint(std::string(sent.points[i].name.begin(), sent.points[i].name.end()),
+                        sent.points[i].latitude / kRad, sent.points[i].longitude / kRad, 100);
+      return 0;
+    });
     ASSERT_EQ(Open(), 0) << Log();
     EXPECT_EQ(m_driver->Write("DevWriteDecl", DeclarationText(sent)), c.result) << Log();
     SetDriverMessageBoxHandler(nullptr);
