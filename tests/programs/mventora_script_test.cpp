@@ -357,7 +357,8 @@ int EngineSeconds(const std::string& printed) {
 // With the logger's start type "engine" the engine switch is on from the
 // take-off: the flight's engine time grows and the pilot is asked whether the
 // engine still runs. "Engine running" (the notice's tap, the navbox, a key)
-// switches it off: the engine time stops for the rest of the flight. "Mc"
+// switches it off: the engine time stops for the rest of the flight (up to
+// the second turnpoint, hours after any switch a slow script could make). "Mc"
 // sets MacCready from the airspeed of the moment (0 before one is known), and
 // the profile keeps it.
 TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKept) {
@@ -374,9 +375,9 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
                            "choose Nav boxes\nwait-dialog settings\ncheck 1061 on Engine running (Engine)\nsoftkey 1\n"
                            "wait-page 0\ncommand 30356\nwait-notice Mc: \n"
                            "wait-notice Engine running?\ncommand 30345\nwait-no-notice Engine running?\n"
-                           "print-clock\nprint\nwait-notice Task started\nprint-clock\nprint\n"
+                           "print-clock\nprint\nwait-notice Task changing to COR 14\nprint-clock\nprint\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "1000", "--script", script});
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   EXPECT_FALSE(Has(output, "script:")) << output;
