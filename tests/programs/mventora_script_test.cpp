@@ -377,7 +377,7 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
                            "wait-notice Engine running?\ncommand 30345\nwait-no-notice Engine running?\n"
                            "print-clock\nprint\nwait-notice Task changing to COR 14\nprint-clock\nprint\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "1000", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   EXPECT_FALSE(Has(output, "script:")) << output;
