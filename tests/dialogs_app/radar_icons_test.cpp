@@ -81,6 +81,13 @@ std::string Shape(const std::vector<bool>& mask, int size) {
   return shape;
 }
 
+// No row selected: every row drawn on the plain row colours.
+void SelectNoRow(HWND list) {
+  LVITEM none{};
+  none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+}
+
 TEST_F(RadarIcons, EachRowShowsItsTargetsTypeSymbol) {
   UseScreen(240, 320, 96);
   Add("AA0001", 1, 300);   // a glider, nearer
@@ -90,11 +97,8 @@ TEST_F(RadarIcons, EachRowShowsItsTargetsTypeSymbol) {
   CCursorInfoSheet sheet(L"Cursor Info", Frame(), kCiTraffic);
   CTestDriver driver;
   driver.Then([&] {
-    // No row selected: both drawn on the plain row colours.
     const HWND list = CTestDriver::Control(kCiListId);
-    LVITEM none{};
-    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SelectNoRow(list);
     PaintAllNow();
     ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
     glider = IconMask(list, 0, 16);
@@ -127,9 +131,7 @@ TEST_F(RadarIcons, TheSourceColumnShowsWhereEachTargetCameFrom) {
   CTestDriver driver;
   driver.Then([&] {
     const HWND list = CTestDriver::Control(kCiListId);
-    LVITEM none{};
-    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SelectNoRow(list);
     ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
     // Only the source column in view: the columns before it narrowed to nothing.
     for (int c = 1; c < 5; ++c) SendMessage(list, LVM_SETCOLUMNWIDTH, c, 0);
