@@ -100,28 +100,32 @@ TEST_P(MventoraInstruments, FlightPropertiesReachTheInstrument) {
 INSTANTIATE_TEST_SUITE_P(Dialects, MventoraInstruments, ::testing::ValuesIn(kForwardCases),
                          [](const ::testing::TestParamInfo<SForwardCase>& info) { return info.param.name; });
 
-// A QNH of 1023.25 hPa is 85 m above the standard 1013.25 (0.085 m a pascal):
-// the V7 receives it as its QNH correction.
-TEST(MventoraInstrumentValues, TheQnhReachesTheV7AsItsAltitudeOffset) {
-  CInstrumentSimulator sim(SimDialect::kNorvikV7);
-  ASSERT_TRUE(sim.Open());
-  sim.Start(100);
-  InstrumentRun run;
-  const std::string received =
-      run.Received(sim, PilotScript(InFlightProperties("check 1073 off\nset 1074 1023.25\n")), {",85.00*"});
-  EXPECT_TRUE(Has(received, "$PLXV0,ALTOFF,W,0.00,85.00*")) << received << run.Output();
-}
+// What the pilot sets reaches the V7 (which reported MacCready 1.5 m/s):
+// a QNH of 1023.25 hPa, 85 m above the standard 1013.25 (0.085 m a pascal),
+// as its QNH correction; the frame's MacCready step (the first press shows
+// the value, the second steps it).
+struct SV7Case {
+  const char* name;
+  std::string script;
+  const char* awaited;
+  const char* sentence;
+};
 
-// The frame's MacCready step (the first press shows the value, the second
-// steps it) reaches the V7, which reported 1.5 m/s.
-TEST(MventoraInstrumentValues, TheMacCreadyStepReachesTheV7) {
-  CInstrumentSimulator sim(SimDialect::kNorvikV7);
-  ASSERT_TRUE(sim.Open());
-  sim.Start(100);
-  InstrumentRun run;
-  const std::string received =
-      run.Received(sim, PilotScript("command 30319\nwait-notice Mc:\ncommand 30319\n"), {"MC,W,"});
-  EXPECT_TRUE(Has(received, "$PLXV0,MC,W,1.6000*")) << received << run.Output();
+TEST(MventoraInstrumentValues, ThePilotsValuesReachTheV7) {
+  const SV7Case cases[] = {
+      {"QNH", PilotScript(InFlightProperties("check 1073 off\nset 1074 1023.25\n")), ",85.00*",
+       "$PLXV0,ALTOFF,W,0.00,85.00*"},
+      {"Mc step", PilotScript("command 30319\nwait-notice Mc:\ncommand 30319\n"), "MC,W,", "$PLXV0,MC,W,1.6000*"},
+  };
+  for (const SV7Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CInstrumentSimulator sim(SimDialect::kNorvikV7);
+    ASSERT_TRUE(sim.Open());
+    sim.Start(100);
+    InstrumentRun run;
+    const std::string received = run.Received(sim, c.script, {c.awaited});
+    EXPECT_TRUE(Has(received, c.sentence)) << received << run.Output();
+  }
 }
 
 // The volume set in the flight properties and stepped by "Vol -" is the
