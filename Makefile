@@ -1,5 +1,8 @@
 # The two set-up commands: `make run` and `make test`. Both install what they need.
 JOBS ?= $(shell nproc)
+# The tests wait on simulated lines, timers and whole program runs more than they
+# compute: half as many again as there are cores keeps the cores busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + ($(JOBS) + 1) / 2 )))
 GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
@@ -41,9 +44,13 @@ $(ASAN)/build.ninja: Makefile | bootstrap
 	@cmake -S . -B $(ASAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON >/dev/null
 	@touch $@
 
+# A fresh build starts from the durations of a measured run (tools/test-costs):
+# the longest tests first, so no long one is left running alone at the end.
+COSTS := $(ASAN)/Testing/Temporary/CTestCostData.txt
 test: bootstrap $(ASAN)/build.ninja
 	@cmake --build $(ASAN) -j $(JOBS)
-	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@[ -f $(COSTS) ] || install -D -m 644 tests/test-costs.txt $(COSTS)
+	@cd $(ASAN) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
 # The threaded suites under ThreadSanitizer (not part of CI).
 tsan: bootstrap

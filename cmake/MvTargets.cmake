@@ -13,14 +13,15 @@ function(mv_library name)
   set_property(GLOBAL APPEND PROPERTY MV_LIBRARIES ${name})
 endfunction()
 
-# mv_test_suite(<folder> DEPS libs... [TIMEOUT s]): one GoogleTest program per tests/<folder>,
-# a CTest test per GoogleTest suite (cmake/GTestSuites.cmake), labelled <folder>;
+# mv_test_suite(<folder> DEPS libs... [TIMEOUT s] [PER_TEST]): one GoogleTest program per
+# tests/<folder>, a CTest test per GoogleTest suite (per test with PER_TEST;
+# cmake/GTestSuites.cmake), labelled <folder>;
 # each test may run TIMEOUT seconds (120 unless given).
 # Support files (fixtures, simulators) that are not tests go in a "support" sub-folder
 # and are compiled in too.
 set(MV_GTEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
 function(mv_test_suite name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST" "TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -33,7 +34,8 @@ function(mv_test_suite name)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${ctest_file} -D LABEL=${name}
-            -D TIMEOUT=${ARG_TIMEOUT} -D DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${MV_GTEST_SUITES}
+            -D TIMEOUT=${ARG_TIMEOUT} -D DIR=${CMAKE_CURRENT_BINARY_DIR} -D PER_TEST=${ARG_PER_TEST}
+            -P ${MV_GTEST_SUITES}
     BYPRODUCTS ${ctest_file} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()

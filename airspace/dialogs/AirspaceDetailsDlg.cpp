@@ -182,7 +182,13 @@ bool CAirspaceDetailsDlg::OnInitDialogBody() {
 }
 
 void CAirspaceDetailsDlg::UpdateEnable() {
-  const bool paused = !m_item || m_item->warningPause > 0;
+  bool paused = true;
+  if (m_item) {
+    // The "Target" thread's warning pass writes the pause under the item's lock.
+    const CAirspaceItemLock item(m_item, ITF_LOCK_SHARED);
+    if (!item) return;
+    paused = item->warningPause > 0;
+  }
   if (CWnd* enable = GetDlgItem(kAdEnable)) enable->EnableWindow(paused);
 }
 

@@ -1,5 +1,7 @@
 #include "airspace/warning/WarningStep.h"
 
+#include <utility>
+
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/item/AirspaceEnvironment.h"
 #include "airspace/item/AirspaceItem.h"
@@ -35,17 +37,32 @@ void CAirspaceWarningStep::OnFix(const CGpsFix& fix) {
   m_fresh = true;
 }
 
+void CAirspaceWarningStep::RequestPassReset() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_resetAsked = true;
+}
+
+void CAirspaceWarningStep::ResetPassIfAsked(bool asked) {
+  if (!asked || !m_enum) return;
+  m_enum->LockArray();
+  m_enum->ResetWarningState();
+  m_enum->UnlockArray();
+}
+
 bool CAirspaceWarningStep::Step() { return Step(ProgramWarningContext()); }
 
 bool CAirspaceWarningStep::Step(const CWarningContext& context) {
   CGpsFix fix;
+  bool reset = false;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_fresh) return false;
     fix = m_latest;
     m_fresh = false;
+    reset = std::exchange(m_resetAsked, false);
   }
   RefreshEnumeration();
+  ResetPassIfAsked(reset);
   RefreshNotamFilter(fix);
   m_passes += EvaluateWarnings(*m_enum, fix, context);
   return true;
@@ -55,12 +72,15 @@ void CAirspaceWarningStep::Refresh() { Refresh(ProgramWarningContext()); }
 
 void CAirspaceWarningStep::Refresh(const CWarningContext& context) {
   CGpsFix fix;
+  bool reset = false;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     fix = m_latest;
     m_fresh = false;
+    reset = std::exchange(m_resetAsked, false);
   }
   RefreshEnumeration(true);
+  ResetPassIfAsked(reset);
   if (!fix.IsGood()) return;
   RefreshNotamFilter(fix);
   m_passes += EvaluateWarnings(*m_enum, fix, context);

@@ -5,9 +5,10 @@
 // the database (made again when the database changed), refreshes the NOTAM
 // filter flags at most every 10 s and runs the warning pass.
 //
-// OnFix runs on the Reader thread and only copies the fix under the lock;
-// everything else runs on the one thread that calls Step, which replaces the
-// enumeration under the same lock so that other threads can take it.
+// OnFix and RequestPassReset run on the Reader thread and only note under the
+// lock; everything else runs on the one thread that calls Step, which alone
+// writes the pass state and replaces the enumeration under the same lock so
+// that other threads can take it.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,9 @@ class CAirspaceWarningStep : public CFixListener {
 
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double) override {}
+  // The landing's fresh start of the warning pass, asked from any thread: the
+  // next Step or Refresh resets the pass state before it evaluates.
+  void RequestPassReset();
   // Evaluates the newest good fix not yet evaluated; false when there was none.
   bool Step();
   // As Step, with the given context instead of the program's.
@@ -43,11 +47,13 @@ class CAirspaceWarningStep : public CFixListener {
  private:
   void RefreshEnumeration(bool force = false);
   void RefreshNotamFilter(const CGpsFix& fix);
+  void ResetPassIfAsked(bool asked);
 
   CAirspaceContainer& m_database;
   std::mutex m_lock;
   CGpsFix m_latest;
   bool m_fresh = false;
+  bool m_resetAsked = false;
   CAirspaceEnum* m_enum = nullptr;
   uint32_t m_notamTick = 0;
   bool m_notamDone = false;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <vector>
 
+#include "bench/linetime/HostWrites.h"
 #include "tools/recorder-sim/line/SimWrite.h"
 
 namespace {
@@ -180,8 +181,18 @@ void CLineRelay::Carry(int from, int to, bool toDevice) {
     const ssize_t n = read(from, buf, sizeof buf);
     if (n > 0) {
       const Clock::time_point now = Clock::now();
-      NoteRead(now);
-      pending.push_back({std::vector<unsigned char>(buf, buf + n), 0, now, ByteNanoseconds()});
+      const int64_t byteNs = ByteNanoseconds();
+      // The host's bytes entered the line when it wrote them.
+      size_t taken = 0;
+      Clock::time_point first = now;
+      for (const SHostWrite& w : toDevice ? TakeHostWrites(size_t(n)) : std::vector<SHostWrite>()) {
+        const Clock::time_point ready = std::min(w.at, now);
+        if (taken == 0) first = ready;
+        pending.push_back({std::vector<unsigned char>(buf + taken, buf + taken + w.bytes), 0, ready, byteNs});
+        taken += w.bytes;
+      }
+      NoteRead(first);
+      if (taken < size_t(n)) pending.push_back({std::vector<unsigned char>(buf + taken, buf + n), 0, now, byteNs});
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;

@@ -4,6 +4,8 @@
 // for the cable, at the rate the library sets. The download is done when it
 // takes at most 1.2 times the line's time for the bytes it moves (both ways);
 // the status is 1 when one does not.
+// The host's bytes enter the line when its library writes them, as on a
+// cable (the bench's own write() notes them: bench/linetime/HostWrites.h).
 // The flight is the sample's first 1500 fixes (--fixes N) in every family's
 // own format; a family with built-in flights serves those. MV_LINE_KEEP=1
 // keeps each family's folder (its driver log) in the temporary folder;
@@ -29,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/linetime/HostWrites.h"
 #include "bench/linetime/LineRelay.h"
 #include "drivers/host/DeviceDll.h"
 #include "drivers/host/DeviceDllList.h"
@@ -291,8 +294,12 @@ int TimeWaypoints(const SFamily& family, CLineRelay& relay, CDeviceDll& dll, int
               family.mode, family.waypointRate, count, static_cast<unsigned long long>(up.in + up.out), up.took,
               up.line, upRatio, back, static_cast<unsigned long long>(down.in + down.out), down.took, down.line,
               downRatio, rc != 0 || back != count ? "  FAILED" : good ? "" : "  OVER");
-  std::printf("%-7s %6s      beyond the line: up host %.2f s, device %.2f s; back host %.2f s, device %.2f s\n", "",
-              "", up.idle.host, up.idle.device, down.idle.host, down.idle.device);
+  // As for a flight: the relay's own lateness, and the ratios without it.
+  const auto cable = [](const SPhase& p) { return p.line > 0 ? (p.took - p.idle.late) / p.line : 0; };
+  std::printf("%-7s %6s      beyond the line: up host %.2f s, device %.2f s, relay late %.2f s (%.2fx without it); "
+              "back host %.2f s, device %.2f s, relay late %.2f s (%.2fx)\n",
+              "", "", up.idle.host, up.idle.device, up.idle.late, cable(up), down.idle.host, down.idle.device,
+              down.idle.late, cable(down));
   std::fflush(stdout);
   if (rc != 0 || back != count) return -1;
   return good ? 1 : 0;
@@ -322,7 +329,7 @@ bool TimeFamily(const SFamily& family, const std::string& buildDir, const std::s
     plat::SetDeviceRoot(root.string());
     SHostSide host;
     SSimulator sim;
-    if (!host.Open() || !MapPort(host.slave) || !SetLogFlags(logFlags) ||
+    if (!host.Open() || !MapPort(host.slave) || !WatchHostWrites(host.slave) || !SetLogFlags(logFlags) ||
         !sim.Start(buildDir + "/tools/recorder-sim/recorder-sim", family.mode, family.fromIgc ? flight : "")) {
       std::printf("%-8s cannot start its simulator\n", family.mode);
       fs::remove_all(root);

@@ -12,6 +12,12 @@ bool FileExists(const std::wstring& path) {
   return attrs != plat::INVALID_FILE_ATTRIBUTES && !(attrs & plat::FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::wstring AsideName(const std::wstring& path) {
+  std::wstring name = path + L".damaged";
+  for (int n = 2; FileExists(name); ++n) name = path + L".damaged-" + std::to_wstring(n);
+  return name;
+}
+
 bool FolderExists(const std::wstring& path) {
   uint32_t attrs = plat::GetFileAttributes(path);
   return attrs != plat::INVALID_FILE_ATTRIBUTES && (attrs & plat::FILE_ATTRIBUTE_DIRECTORY);

@@ -4,6 +4,9 @@
 
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
+// Where a file that cannot be read is kept before a new one takes its name:
+// "<path>.damaged", or "<path>.damaged-N" when that name is taken.
+std::wstring AsideName(const std::wstring& path);
 // Creates the folder and every missing parent; never creates the storage card's
 // mount folder. True when the folder exists afterwards.
 bool CreateFolderPath(const std::wstring& path);

@@ -106,7 +106,8 @@ void RunMainMenu(CMainFrame& frame) {
   const std::vector<MenuListRow>& list = frame.MenuList();
   std::vector<ComboTableRow> rows;
   for (size_t i = 0; i < list.size(); ++i)
-    rows.push_back(ComboTableRow{static_cast<int32_t>(i), 0, list[i].name.c_str(),
+    // The key is the text id of the item's name and the id of its picture.
+    rows.push_back(ComboTableRow{static_cast<int32_t>(i), list[i].key, list[i].name.c_str(),
                                  list[i].parameter == static_cast<int32_t>(kDisabledRow) ? kDisabledRow : 0});
   rows.push_back(ComboTableRow{-1, 0, nullptr, 0});
   CMenuDlg menu(&frame.MapPane(), rows.data(), 1, 0);

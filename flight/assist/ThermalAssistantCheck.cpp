@@ -5,5 +5,5 @@
 
 void CThermalAssistantCheck::OnTargetFix(const CGpsFix& fix) {
   if (GetFltStat().GetStartTime() < 0) return;
-  if (m_assistant.OnFix(fix) && m_openView) m_openView();
+  if (m_assistant.OnFix(fix)) m_thread.PostToWindows(CTargetThread::kMsgThermalView, 0, 0);
 }

@@ -10,6 +10,7 @@
 #include "flight/fix/FixProcessingHooks.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "flight/stats/EngineQuestion.h"
 #include "flight/trace/FlightTrace.h"
 #include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
@@ -30,7 +31,7 @@ constexpr int32_t kMostSamples = 100, kSamplesAfterMost = 80;
 constexpr int32_t kPointEvent = 5, kTakeOffPoint = 5, kSoaringBeginPoint = 6;
 
 namespace kind {
-constexpr int kEngineRunning = 24, kEngineRestart = 29, kNotSoaring = 41;
+constexpr int kEngineRunning = kEngineQuestionKind, kEngineRestart = 29, kNotSoaring = 41;
 }
 
 bool IsSet(double v) { return v != kUnset; }
@@ -248,7 +249,7 @@ void CFltStat::OnFix(const CGpsFix& fix, bool save) {
   }
   for (int k : actions.post) {
     if (k == kind::kEngineRunning)
-      PostNotification(k, notify::kInformation, 10000, L"Engine running?", L"Press here to start soaring");
+      PostEngineQuestion();
     else if (k == kind::kNotSoaring)
       PostNotification(k, notify::kInformation, 5000, L"Not soaring yet?", L"Press here to start soaring");
     else

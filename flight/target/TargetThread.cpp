@@ -1,5 +1,6 @@
 #include "flight/target/TargetThread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "flight/trace/FlightTrace.h"
 #include "flight/traffic/RadarContainer.h"
 #include "flight/traffic/WeatherContainer.h"
+#include "input/device/DeviceWindows.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/select/NearestLandable.h"
@@ -78,6 +80,32 @@ bool CTargetThread::RequestRefresh() {
   }
   m_refreshAsked.store(false);
   return false;
+}
+
+void CTargetThread::AddWindow(plat::HWND window) {
+  std::lock_guard<std::mutex> lock(m_windowLock);
+  std::erase(m_windows, window);
+  m_windows.push_back(window);
+}
+
+void CTargetThread::RemoveWindow(plat::HWND window) {
+  std::lock_guard<std::mutex> lock(m_windowLock);
+  std::erase(m_windows, window);
+}
+
+void CTargetThread::RemoveAllWindows() {
+  std::lock_guard<std::mutex> lock(m_windowLock);
+  m_windows.clear();
+}
+
+void CTargetThread::PostToWindows(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  IDeviceWindows* layer = GetDeviceWindows();
+  if (!layer) return;
+  std::lock_guard<std::mutex> lock(m_windowLock);
+  for (size_t i = m_windows.size(); i-- > 0;) {
+    if (layer->IsAlive(m_windows[i])) layer->PostUnique(m_windows[i], message, wParam, lParam);
+    else m_windows.erase(m_windows.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 void CTargetThread::FindNearestLandable() {

@@ -8,7 +8,8 @@
 // Shared state: OnFix (Reader thread) and SetTarget (UI thread) copy the fix
 // and the navigation target in under the data lock; the step moves them to
 // the working copies under the same lock. The working copies are written only
-// there, so the thread's checks read them without a lock.
+// there, so the thread's checks read them without a lock. The window list
+// has a lock of its own, never held together with the data lock.
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/thread/WorkerThread.h"
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
+#include "platform/os/types.h"
 #include "waypoints/target/TargetData.h"
 
 class CRadarContainer;
@@ -37,6 +39,8 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   static constexpr uint32_t kIdleMs = 5000;
   // A pass this soon after the last keeps the priority boost.
   static constexpr uint32_t kBoostHoldMs = 100;
+  // To the listed windows: the thermal assistant asks for the thermal view.
+  static constexpr plat::UINT kMsgThermalView = 0x479;
 
   // traffic: the container whose per-fix pass runs first; none for no traffic.
   explicit CTargetThread(CRadarContainer* traffic);
@@ -69,6 +73,17 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   // while paused for a dialog) and waits for it, polling every 100 ms, at
   // most 10 s; false when it did not answer (the request is then dropped).
   bool RequestRefresh();
+  // The windows the thread posts to (the map view's, added at start-up): a
+  // window is listed once, the last added at the end.
+  void AddWindow(plat::HWND window);
+  void RemoveWindow(plat::HWND window);
+  // When the threads stop.
+  void RemoveAllWindows();
+  // From the last listed window to the first: a window still there gets the
+  // message (one pending at most), one that is gone leaves the list. The
+  // window layer is the one start-up registers for the device manager
+  // (SetDeviceWindows); without it nothing is posted.
+  void PostToWindows(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
   // Fixes handed in; a slow pass works on the newest of them.
   uint64_t GetFixesReceived() const { return m_fixesIn.load(); }
 
@@ -86,6 +101,8 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   bool m_newTarget = false;
   CGpsFix m_working;
   CTargetDataBase m_workingTarget;
+  std::mutex m_windowLock;  // the window list alone
+  std::vector<plat::HWND> m_windows;
   CWpEnumMid* m_waypoints = nullptr;  // taken again when the waypoint container changed
   std::atomic<int> m_passes{0};
   std::atomic<bool> m_refreshAsked{false};

@@ -48,6 +48,10 @@ class CLoadJob : public CThreadJob {
   std::atomic<bool> m_stop{false};
 };
 
+void LogUnreadable(const std::wstring& path) {
+  LogWrite(L"traffic aliases: " + path + L" cannot be read past its first fault; the rest is left out");
+}
+
 std::wstring FindOldUserList(const std::wstring& folder) {
   for (const std::wstring& path : {folder + L"\\radar.txt", std::wstring(L"\\My Documents\\mVentora\\radar.txt")})
     if (FileExists(path)) return path;
@@ -102,6 +106,7 @@ void CRadarAlias::Append(CRadarAliasItem* item) {
 
 bool CRadarAlias::Load(const std::wstring& folder, std::wstring& error, const std::atomic<bool>* stop) {
   m_loaded = false;
+  m_userListUnreadable = false;
   // New items are born locked: each is filled, then appended and unlocked.
   auto append = [this](const CRadarAliasItem& entry) {
     auto* item = new CRadarAliasItem();
@@ -113,6 +118,8 @@ bool CRadarAlias::Load(const std::wstring& folder, std::wstring& error, const st
   if (!network.empty() && !radar_files::ReadNetworkDatabase(network, append, stop)) error = network;
   Sort();
   if (stop && stop->load()) return false;
+  // A file that cannot be read (a scrambled network list among them) is left out; the log says which.
+  if (!error.empty()) LogUnreadable(error);
   // Entries new to the sorted part are indexed as they come: a lookup costs
   // log n, never a walk over everything added before.
   const int32_t sorted = GetCount();
@@ -137,9 +144,12 @@ bool CRadarAlias::Load(const std::wstring& folder, std::wstring& error, const st
   };
   bool ok = true;
   const std::wstring userXml = folder + L"\\Radar.xml";
+  std::wstring userFile;
   if (FileExists(userXml)) {
+    userFile = userXml;
     ok = radar_files::ReadRadarXml(userXml, merge, stop);
   } else if (const std::wstring old = FindOldUserList(folder); !old.empty()) {
+    userFile = old;
     ok = radar_files::ReadRadarTxt(old, merge, stop);
     if (ok) {
       SetModified(true);
@@ -149,7 +159,9 @@ bool CRadarAlias::Load(const std::wstring& folder, std::wstring& error, const st
   for (auto& [key, item] : added) item->Release();
   added.clear();
   if (stop && stop->load()) return false;  // a part of the list: never saved
-  if (!ok && error.empty()) error = userXml;
+  if (!ok) LogUnreadable(userFile);
+  m_userListUnreadable = !ok && userFile == userXml;
+  if (!ok && error.empty()) error = userFile;
   Sort();
   SetModified(false);
   m_loaded = true;
@@ -237,7 +249,19 @@ bool CRadarAlias::Save(const std::wstring& folder) {
     SetModified(false);
     return false;
   }
-  const bool saved = SaveXml(folder + L"\\Radar.xml");
+  const std::wstring path = folder + L"\\Radar.xml";
+  // The pilot's entries that could not be read are not written over.
+  if (m_userListUnreadable && IsModified() && FileExists(path)) {
+    const std::wstring aside = AsideName(path);
+    if (plat::MoveFile(path, aside) != 0) {
+      LogWrite(L"traffic aliases: \"Radar.xml\" left as it is: it cannot be kept aside");
+      SetModified(false);
+      return false;
+    }
+    LogWrite(L"traffic aliases: the unreadable \"Radar.xml\" is kept as " + aside);
+    m_userListUnreadable = false;
+  }
+  const bool saved = SaveXml(path);
   SetModified(false);
   return saved;
 }

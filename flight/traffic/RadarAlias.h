@@ -44,7 +44,8 @@ class CRadarAlias : public CItfContainer {
 
   // "Radar.xml" with the user entries when the database was modified.
   bool SaveXml(const std::wstring& path);
-  // At exit: stops a load still running, and then saves nothing (false).
+  // At exit: stops a load still running, and then saves nothing (false). A
+  // "Radar.xml" that could not be read is kept aside before a new one is written.
   bool Save(const std::wstring& folder);
 
   // fn(item) for each entry under the array lock; returns the change counter read there.
@@ -63,5 +64,7 @@ class CRadarAlias : public CItfContainer {
 
   std::unique_ptr<CJobThread> m_loader;
   std::atomic<bool> m_loaded{false};
+  // Set by the load, read by the save at exit after the loader has stopped.
+  bool m_userListUnreadable = false;
   std::function<void(bool)> m_onLoaded;
 };

@@ -67,6 +67,8 @@ class CRadarContainer : public CItfContainer, public CTrafficSink {
 
   bool IsKestraConnected() const { return m_connected.load(); }
   bool IsTrxConnected() const { return m_trxConnected.load(); }
+  // Any source of traffic: the device or its transceiver (no OGN or FANET input exists).
+  bool IsTrafficSourceConnected() const { return IsKestraConnected() || IsTrxConnected(); }
   int32_t GetCFlags() const { return m_cflags; }
   int32_t GetPriv() const { return m_priv; }
   int32_t GetNoTrack() const { return m_noTrack; }

@@ -21,7 +21,7 @@ CKestraRadarSym::CKestraRadarSym() : CMapSym(L"KestraRadarSym", kId) {
 bool CKestraRadarSym::IsWanted(const CMapPage* page) const {
   if (!page) return false;
   CRadarContainer& traffic = m_traffic ? *m_traffic : GetRadarContainer();
-  if (!traffic.IsKestraConnected() && !traffic.IsTrxConnected()) return false;
+  if (!traffic.IsTrafficSourceConnected()) return false;
   return page->screenDist > page->radarZoom + 100.0;
 }
 

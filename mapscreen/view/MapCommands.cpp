@@ -92,7 +92,7 @@ bool CMapView::OnCmdMsg(plat::UINT id, int code, void* extra, void* handlerInfo)
   });
 }
 
-bool CMapView::RunViewCommand(int32_t command) {
+bool CMapView::RunViewCommand(int32_t command, int32_t parameter) {
   switch (command) {
     case CWarnSym::kPauseToday:
     case CWarnSym::kPauseMinutes:
@@ -160,7 +160,7 @@ bool CMapView::RunViewCommand(int32_t command) {
       m_addWaypointByTap = true;
       Refresh(1);
       return true;
-    case kThermalView: EnterThermalView(false); return true;
+    case kThermalView: EnterThermalView(parameter == 1); return true;
     default: return false;
   }
 }

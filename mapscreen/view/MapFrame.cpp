@@ -34,10 +34,7 @@
 #include "mapscreen/view/ThermalAssistantLayer.h"
 #include "mapscreen/view/NoticeBox.h"
 #include "mapscreen/view/WaypointLayer.h"
-#include "flight/traffic/RadarContainer.h"
-#include "flight/traffic/RadarEnum.h"
 #include "render/labels/MapLabelsDraw.h"
-#include "render/traffic/TrafficLayer.h"
 #include "render/zones/OzCanvasPainter.h"
 #include "waypoints/tasks/ActiveTask.h"
 #include "waypoints/tasks/nav/TaskDraw.h"
@@ -175,6 +172,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   DrawPageNumber(pageIndex);
   if (g_settings && g_settings->acro.boxValid) DrawAcroBoxLayer();
   if (page->showDistCirc) DrawDistanceCircles(*page);
+  DrawWeatherStations(*page, rect);
   DrawTraffic(*page, rect);
   DrawSymsPanned(*page, rect);
 }
@@ -191,19 +189,6 @@ void CMapView::DrawSymsPanned(CMapPage& page, const plat::RECT& rect) {
   }
   DrawSyms(m_backBuffer, page, &rect, &m_liveSymIndex, &m_liveSnapshot);
   if (plane) plane->rect = own;
-}
-
-void CMapView::DrawTraffic(CMapPage& page, const plat::RECT& rect) {
-  CRadarEnum targets(&GetRadarContainer());
-  if (targets.GetCount() == 0) return;
-  STrafficView view;
-  view.page = &page;
-  view.fixTime = m_currentFix.time;
-  view.ownLongitude = m_currentFix.longitude;
-  view.ownLatitude = m_currentFix.latitude;
-  // Beyond the radar's zoom the traffic radar symbol shows the traffic; the map only the buddies.
-  view.buddiesOnly = page.screenDist > page.radarZoom + 100;
-  DrawTrafficLayer(m_backBuffer, rect, m_projection, targets, view);
 }
 
 void CMapView::DrawTrace(CMapPage& page) {

@@ -12,6 +12,7 @@
 #include "config/items/NavBoxLayout.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "flight/traffic/RadarEnum.h"
 #include "mapscreen/items/side/SideSym.h"
 #include "core/geo/UnitConverter.h"
 #include "app/frame/FrameMessages.h"
@@ -30,6 +31,7 @@
 #include "mapscreen/view/MapRotation.h"
 #include "mapscreen/symbols/DirectionSyms.h"
 #include "platform/os/thread/sync.h"
+#include "render/traffic/WeatherEnum.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/paint.h"
@@ -45,6 +47,7 @@ constexpr int kAirplaneSymId = 10;
 constexpr int kPoorFixFlag = 0x10;
 constexpr uint32_t kFullUpdateReuseMs = 1500;
 constexpr uint32_t kFastValueMs = 500;
+constexpr int32_t kThermalViewCommand = 30120;
 
 void RegisterViewClass() {
   plat::WNDCLASS wc;
@@ -78,6 +81,8 @@ CMapView::~CMapView() {
   }
   ItfSafeRelease(m_tapAirspaces);
   ItfSafeRelease(m_trafficSym);
+  ItfSafeRelease(m_trafficEnum);
+  ItfSafeRelease(m_weatherEnum);
 }
 
 CMapView* CMapView::PaneView() { return g_paneView; }
@@ -91,9 +96,7 @@ void CMapView::PostApplyChanges(uint32_t bits) {
   if (const plat::HWND window = g_paneWindow.load()) plat::PostMessage(window, kMsgApplyChanges, bits, 0);
 }
 
-void CMapView::PostThermalViewRequest() {
-  if (const plat::HWND window = g_paneWindow.load()) plat::PostMessage(window, kMsgThermalView, 0, 0);
-}
+plat::HWND CMapView::PaneWindow() { return g_paneWindow.load(); }
 
 bool CMapView::PaneSize(int32_t& width, int32_t& height) {
   if (!g_paneView) return false;
@@ -226,7 +229,11 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   }
   const bool newFix = mode != 1 && mode != 2;
   if (!NoPosition(m_currentFix)) {
-    if (wParam != 1) UpdateTarget();
+    if (wParam != 1) {
+      UpdateTrafficEnums();
+      FollowTrafficTarget();
+      UpdateTarget();
+    }
     BlinkAircraft();
     m_poorFixCounter = (m_currentFix.flags & kPoorFixFlag) ? (m_poorFixCounter + 1) % 10 : 0;
     if (newFix) {
@@ -259,8 +266,8 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   DrainUpdates();
 }
 
-// The assistant's request: the thermal view, opened automatically.
-void CMapView::OnThermalViewRequest() { EnterThermalView(true); }
+// The assistant's request: the thermal view command, as opened automatically.
+void CMapView::OnThermalViewRequest() { RunViewCommand(kThermalViewCommand, 1); }
 
 void CMapView::DrainUpdates() {
   if (!m_hWnd) return;

@@ -30,9 +30,11 @@ class CKestraSym;
 class CMapPage;
 class CMapSym;
 class CNotifyQueue;
+class CRadarEnum;
 class CReaderThread;
 class CStatusLines;
 class CTargetPoint;
+class CWeatherEnum;
 class CWpEnumMid;
 struct SFlightStatistics;
 struct SReachLegEnd;
@@ -49,6 +51,7 @@ class CMapView : public CMapPane, public CFixListener {
   static constexpr plat::UINT kMsgCommandEntry = 0x468;
   // A press the view replays after a stroke that was no swipe never starts one.
   static constexpr uint32_t kReplayedPress = 0x8000;
+  // From the "Target" thread: the thermal assistant asks for the thermal view.
   static constexpr plat::UINT kMsgThermalView = 0x479;
   // (change bits, 0): another thread asks the frame to apply a change.
   static constexpr plat::UINT kMsgApplyChanges = 0x487;
@@ -63,8 +66,8 @@ class CMapView : public CMapPane, public CFixListener {
   static bool PaneSize(int32_t& width, int32_t& height);
   // Any thread: a notice of the task (kind, parameter) posted to the pane view.
   static void PostTaskNotice(int32_t kind, int32_t parameter);
-  // Any thread: the thermal assistant asks the pane view for the thermal view.
-  static void PostThermalViewRequest();
+  // The pane view's window (null while there is none), for the workers that post to it. Any thread.
+  static plat::HWND PaneWindow();
   // From any thread: the frame applies the changes (the warning pass's airspace redraw, bit 32).
   static void PostApplyChanges(uint32_t bits);
 
@@ -112,8 +115,9 @@ class CMapView : public CMapPane, public CFixListener {
   // Message 0x468 posted to the view: the command goes on to the frame.
   void PostCommand(int32_t command, int32_t parameter);
   void OnCommandEntry(int32_t command, int32_t parameter);
-  // The view's own commands (warning buttons, task commands, the screen lock); false for others.
-  bool RunViewCommand(int32_t command);
+  // The view's own commands (warning buttons, task commands, the screen lock,
+  // the thermal view: parameter 1 when the assistant asks); false for others.
+  bool RunViewCommand(int32_t command, int32_t parameter = 0);
   void OnKey(plat::UINT msg, plat::WPARAM key, plat::LPARAM data);
   // The point becomes the navigation target and joins the recent targets.
   void GoTo(CTargetPoint* point, bool refresh);
@@ -226,7 +230,14 @@ class CMapView : public CMapPane, public CFixListener {
   void DrawReachMarkers(plat::POINT target);
   std::vector<SReachLegEnd> RemainingTaskOnScreen(int32_t current);
   void DrawTrace(CMapPage& page);
+  // The traffic and weather snapshots while a traffic source is connected
+  // (taken again when their containers changed), none otherwise.
+  void UpdateTrafficEnums();
+  // A traffic target as the navigation target follows that target in the
+  // snapshot; the target goes when the traffic has gone.
+  void FollowTrafficTarget();
   void DrawTraffic(CMapPage& page, const plat::RECT& rect);
+  void DrawWeatherStations(CMapPage& page, const plat::RECT& rect);
   void DrawPageNumber(int pageIndex);
   void DrawDistanceCircles(CMapPage& page);
   bool DrawWarnedAirspaces(CMapPage& page, const double viewBox[4]);
@@ -259,6 +270,8 @@ class CMapView : public CMapPane, public CFixListener {
   int32_t m_editHitIndex = -1;  // the edit task's point under the stylus
   bool m_editMoved = false;     // and it was dragged
   CKestraSym* m_trafficSym = nullptr;  // made on first use, released with the view
+  CRadarEnum* m_trafficEnum = nullptr;    // owned; only while a traffic source is connected
+  CWeatherEnum* m_weatherEnum = nullptr;  // owned; with the traffic snapshot
   bool m_editClosedAtDown = false;  // the edit task was closed when the stroke began
   double m_editCentreLon = kUnset, m_editCentreLat = kUnset;  // the editor view's centre
   double m_lastEditLon = kUnset, m_lastEditLat = kUnset;      // where the last editing left it

@@ -51,16 +51,10 @@ std::vector<int> Numbers(const std::string& text) {
   return out;
 }
 
-// The control's rectangle on the screen: "measure ID: LEFT TOP RIGHT BOTTOM".
+// The control's rectangle on the screen and its text's extent.
 bool Measure(HWND parent, const std::string& arg) {
-  const HWND control = GetDlgItem(parent, std::atoi(arg.c_str()));
-  if (!control) return false;
-  RECT r{};
-  GetWindowRect(control, &r);
-  std::printf("measure %s: %d %d %d %d\n", arg.c_str(), static_cast<int>(r.left), static_cast<int>(r.top),
-              static_cast<int>(r.right), static_cast<int>(r.bottom));
-  std::fflush(stdout);
-  return true;
+  const int id = std::atoi(arg.c_str());
+  return PrintControlMeasure(GetDlgItem(parent, id), id);
 }
 
 void ChooseText(HWND page, int id, const std::string& text) {

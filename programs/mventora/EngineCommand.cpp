@@ -1,12 +1,12 @@
 #include "programs/mventora/EngineCommand.h"
 
 #include "app/frame/MainFrame.h"
-#include "flight/FlightSettings.h"
+#include "flight/stats/EngineQuestion.h"
 
 bool RunEngineCommand(CMainFrame& frame, int32_t id) {
   constexpr int32_t kEngineRunning = 30345;
   if (id != kEngineRunning) return false;
-  SetEngineSwitch(!GetEngineSwitch());
+  ToggleEngineSwitch();
   frame.Relayout();
   return true;
 }

@@ -30,6 +30,7 @@
 #include "programs/mventora/FlightLogger.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/changes/ProgramChanges.h"
+#include "programs/mventora/startup/BluetoothManager.h"
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 
@@ -112,7 +113,8 @@ void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
 bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
   CMainFrame* frame = Frame();
   return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger) ||
-                   RunFlightDetailsCommand(&frame->MapPane(), id, m_logger) || RunEngineCommand(*frame, id));
+                   RunFlightDetailsCommand(&frame->MapPane(), id, m_logger) || RunEngineCommand(*frame, id) ||
+                   RunBluetoothCommand(id));
 }
 
 plat::LRESULT CProgramFrameApp::RunFileTools(plat::HWND sender, const std::wstring& path, bool statistics) {

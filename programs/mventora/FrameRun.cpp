@@ -22,6 +22,8 @@
 #include "platform/ui/window/window.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/MapScreen.h"
+#include "programs/mventora/startup/HardwareKeySetup.h"
+#include "programs/mventora/startup/ProgramFonts.h"
 #include "render/mapthread/MapThread.h"
 
 namespace {
@@ -151,6 +153,8 @@ void CFrameRun::ShowSplash(int stepCount) {
   const uint32_t minimumMs = m_options.headless || plat::NoDisplayAvailable() ? 0 : kSplashMinimumMs;
   RunOnScreen(
       [this, stepCount, minimumMs] {
+        // No profile yet: the splash and the start-up questions take the fitted font.
+        ChooseFittedDialogFont();
         m_splash.Show(nullptr, stepCount, minimumMs);
         return 0;
       },
@@ -282,13 +286,16 @@ bool CFrameRun::OpenFrame() {
   pane->SetInputMode(m_inputMode);
   // What a screen can show: a fast replay composes no frame nobody sees.
   pane->SetFramePace(kFramePaceMs);
-  // The pilot's own key assignments from the profile.
+  // The buttons the shell names, then the pilot's own key assignments from the profile.
+  TakeHardwareKeys();
   BuildKeyAssignmentTable();
   auto* frame = new CMainFrame(*m_app, std::move(view));
   if (!frame->CreateFrame(L"mVentora")) {
     SayError(L"the main frame cannot be made");
     return false;  // a frame that failed to be made has deleted itself
   }
+  // Before any dialog of the frame opens: the profile's fonts or fitted ones.
+  ChooseProgramFonts();
   m_mapRelay.SetView(pane);
   m_view = pane;
   m_frame = frame->m_hWnd;

@@ -156,10 +156,14 @@ SStartFlags& StartFlags() {
 void ReadStartFlags(const std::wstring& profilePath) {
   SStartFlags& flags = StartFlags();
   flags.calibrationMode = Upper(profilePath).find(L"CALIBRATE.XML") != std::wstring::npos;
-  flags.newerDevice = false;
+  flags.newerDevice = NewerDeviceMarkerExists();
+}
+
+bool NewerDeviceMarkerExists() {
   for (const wchar_t* marker : {L"\\ResidentFlash2\\Skarvel\\Trovan3.txt", L"\\ResidentFlash2\\Skarvel\\Trovan4.txt",
                                 L"\\ResidentFlash2\\Skarvel\\Trovan5.txt"})
-    flags.newerDevice = flags.newerDevice || FileExists(marker);
+    if (FileExists(marker)) return true;
+  return false;
 }
 
 CUiHost& ProgramUiHost() {

@@ -23,6 +23,8 @@ struct SStartFlags {
 SStartFlags& StartFlags();
 // The newer-device markers and the calibration profile's name.
 void ReadStartFlags(const std::wstring& profilePath);
+// A marker file of the newer device family exists.
+bool NewerDeviceMarkerExists();
 
 CUiHost& ProgramUiHost();
 // The flight computer (fix processing's and fix assembly's hooks, the polar's

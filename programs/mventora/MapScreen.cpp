@@ -1,6 +1,9 @@
 #include "programs/mventora/MapScreen.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
@@ -11,6 +14,39 @@
 #include "render/mapthread/MapThread.h"
 
 namespace {
+// The script's "hold-map": the thread stays in its next step for the rest of
+// the run, as a render hung in a system call would. Never freed: the held
+// thread waits on it until the process ends.
+struct SMapHold {
+  std::atomic<bool> asked{false};
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;  // under lock
+};
+
+SMapHold& Hold() {
+  static auto* hold = new SMapHold;
+  return *hold;
+}
+
+class CProgramMapThread : public CMapThread {
+ public:
+  ~CProgramMapThread() override { Stop(); }
+  void Step() override {
+    if (Hold().asked.load()) StayHeld();
+    CMapThread::Step();
+  }
+
+ private:
+  static void StayHeld() {
+    SMapHold& hold = Hold();
+    std::unique_lock lock(hold.lock);
+    hold.held = true;
+    hold.changed.notify_all();
+    hold.changed.wait(lock, [] { return false; });
+  }
+};
+
 struct SMapThread {
   std::unique_ptr<CMapThread> thread;
   std::unique_ptr<CMapThreadBackground> background;
@@ -25,7 +61,7 @@ SMapThread& Running() {
 bool StartMapThread() {
   SMapThread& map = Running();
   if (map.thread) return true;
-  auto thread = std::make_unique<CMapThread>();
+  auto thread = std::make_unique<CProgramMapThread>();
   if (thread->Start() < 0) {
     SayError(L"the \"Map\" thread cannot be started: the map is drawn without its background");
     return false;
@@ -52,6 +88,15 @@ bool StopMapThread() {
 }
 
 CMapThread* ProgramMapThread() { return Running().thread.get(); }
+
+bool HoldMapThread() {
+  CMapThread* thread = ProgramMapThread();
+  SMapHold& hold = Hold();
+  if (!thread) return false;
+  if (!hold.asked.exchange(true)) thread->Invalidate(0);  // wakes an idle thread
+  std::lock_guard lock(hold.lock);
+  return hold.held;
+}
 
 void UpdateMapThreadSettings() {
   CMapThread* thread = ProgramMapThread();

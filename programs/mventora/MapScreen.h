@@ -13,5 +13,9 @@ bool StartMapThread();
 bool StopMapThread();
 // The running thread, or null. UI thread.
 CMapThread* ProgramMapThread();
+// Keeps the running thread in its next step for the rest of the run, as a
+// hung render would (the script's "hold-map"). True once it is held; false
+// before, or without a thread.
+bool HoldMapThread();
 // The settings the thread reads, taken from the program's settings and units.
 void UpdateMapThreadSettings();

@@ -17,16 +17,6 @@ namespace {
 constexpr const wchar_t* kDefaultFolder = L"\\My Documents\\mVentora\\";
 constexpr const wchar_t* kDefaultFile = L"Default.xml";
 
-// "<path>.damaged", or "<path>.damaged-N" when that name is taken.
-std::wstring AsideName(const std::wstring& path) {
-  std::wstring name = path + L".damaged";
-  for (int n = 2; FileExists(name); ++n) name = path + L".damaged-" + std::to_wstring(n);
-  return name;
-}
-}  // namespace
-
-namespace {
-
 // The profile folder's own choice: true when it decided (calibration) and the store is not to change.
 bool ChooseInFolder(CAppSettingsStore& store, const OnScreenRunner& onScreen, SProfileFile& chosen) {
   const SProfileChoice choice = ResolveProfile(store);

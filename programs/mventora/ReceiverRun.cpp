@@ -157,8 +157,9 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CTargetThread target(&GetRadarContainer());
   target.AddCheck(&airspaceCheck);
   target.AddCheck(&optimizerCheck, CTargetThread::kAfterGear);
-  CThermalAssistantCheck thermalCheck(GetThermalAssistant(), &CMapView::PostThermalViewRequest);
+  CThermalAssistantCheck thermalCheck(GetThermalAssistant(), target);
   target.AddCheck(&thermalCheck, CTargetThread::kAfterGear);
+  if (const plat::HWND view = CMapView::PaneWindow()) target.AddWindow(view);
   SetViewTargetThread(&target);
   CAirspaceButtons airspaceButtons(GetAirspaceDatabase(), &airspaceWarnings);
   SetAirspaceActions(&airspaceButtons);
@@ -167,10 +168,10 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CNavBoxAirspaces navBoxAirspaces(airspaceWarnings);
   SetNavBoxAirspace(&navBoxAirspaces);
   SetNotamRefreshSource([&target] { return target.RequestRefresh(); });
+  // On the Reader thread: the pass state is the "Target" thread's to reset.
   SetLandingWarningPass([&airspaceWarnings] {
-    CAirspaceEnum* pass = airspaceWarnings.TakeAirspaceEnum();
-    GetAirspaceDatabase().EnableAllWarnings(false, pass);
-    ItfSafeRelease(pass);
+    GetAirspaceDatabase().EnableAllWarnings(false);
+    airspaceWarnings.RequestPassReset();
   });
   CReaderThread reader(run.mode);
   reader.AddListener(&printer);
@@ -213,6 +214,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();
   target.Stop();
+  target.RemoveAllWindows();
   SetAirspaceActions(nullptr);
   SetWarnedAirspaceLayer(nullptr);
   SetNavBoxAirspace(nullptr);

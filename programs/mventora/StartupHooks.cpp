@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/frame/ButtonBar.h"
+#include "app/ui/commands/MenuIcons.h"
+#include "app/ui/commands/MenuPictures.h"
 #include "app/ui/controls/SlideWindow.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "app/ui/shell/CommandBar.h"
@@ -56,6 +58,7 @@
 #include "mapscreen/view/AirspaceLayer.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
+#include "mapscreen/view/ProfileTargetStore.h"
 #include "mapscreen/view/ViewHooks.h"
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
@@ -120,6 +123,15 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { RegisterSlideWindowClass(); }, [] { UnregisterSlideWindowClass(); }},
     {HookStep::kWindowClasses, "RegisterBaseMenuBars", L"the soft-key bars of dialogs and sheets",
      [](const SStartupObjects&) { RegisterBaseMenuBars(); }, nullptr},
+    {HookStep::kWindowClasses, "RegisterMenuPictures", L"the menu items' own pictures, and the menu's image list of them",
+     [](const SStartupObjects&) {
+       RegisterMenuPictures();
+       LoadMenuIcons();
+     },
+     [] {
+       FreeMenuIconIndex();
+       UnregisterMenuPictures();
+     }},
     {HookStep::kWindowClasses, "RegisterAppDialogTemplates",
      L"the menu, message, question, exit, about and keyboard dialogs' templates",
      [](const SStartupObjects&) { RegisterAppDialogTemplates(); }, nullptr},
@@ -196,6 +208,13 @@ const SRegistered kRegistered[] = {
        SetProfileTaskStore(&store);
      },
      [] { SetProfileTaskStore(nullptr); }},
+    {HookStep::kSettings, "SetProfileTargetStore",
+     L"the map view's navigation target into the profile's \"Target\" section; the stored one among the recent targets",
+     [](const SStartupObjects&) {
+       static CProfileTargetStore store;
+       SetProfileTargetStore(&store);
+     },
+     [] { SetProfileTargetStore(nullptr); }},
     {HookStep::kSettings, "SetTaskQuestionHook", L"the task's questions to the pilot in a Yes/No box",
      [](const SStartupObjects&) { SetTaskQuestionHook(&AskPilotYesNo); }, [] { SetTaskQuestionHook(nullptr); }},
     {HookStep::kSettings, "SetOneTimeNoticeHook", L"the map view's one-time notices in the box with \"Do not show this again\"",
@@ -321,6 +340,10 @@ const SRegistered kRegistered[] = {
     {HookStep::kWorkerThreads, "SetViewTargetThread",
      L"the map view's navigation target handed to the \"Target\" thread (by the receiver run, which owns the thread)",
      nullptr, nullptr},
+    {HookStep::kWorkerThreads, "AddWindow",
+     L"the map view's window, told by the \"Target\" thread when the thermal assistant asks for the thermal view "
+     L"(by the receiver run, which owns the thread)",
+     nullptr, nullptr},
     {HookStep::kWorkerThreads, "SetNotamRefreshSource",
      L"the NOTAM filter's renewal of the \"Target\" thread's airspaces (by the receiver run, which owns the thread)",
      nullptr, nullptr},
@@ -398,7 +421,6 @@ const SWaiting kWaiting[] = {
     {"SetMoveToFront", L"the map view", L"the navbox list cannot bring an item to the front"},
     {"SetColourTableFree", L"the map screen's terrain drawing, which makes a page's colour table",
      L"pages hold no colour table"},
-    {"SetProfileTargetStore", L"the map view's navigation target", L"the profile's \"Target\" section is left alone"},
 };
 
 struct SNotStartup {

@@ -2,7 +2,10 @@
 
 #include <numbers>
 
+#include "app/ui/dialogs/TemplateAdditions.h"
 #include "config/AppSettingsStore.h"
+#include "config/shared/DataFiles.h"
+#include "core/io/ZipPackage.h"
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
 #include "core/locale/StoredLanguage.h"
@@ -10,6 +13,7 @@
 #include "platform/os/registry/registry.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/Console.h"
+#include "programs/mventora/HostObjects.h"
 #include "terrain/Terrain.h"
 
 void RegisterProgramLocation() {
@@ -22,6 +26,16 @@ void RegisterProgramLocation() {
   if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
   if (key.SetString(L"ProgramFolder", folder) != 0 || key.SetString(L"ProgramFile", file) != 0)
     SayError(L"the program's place could not be written to the registry");
+}
+
+void InstallResourcePackages() {
+  InstallStartupPackages(NewerDeviceMarkerExists());
+  const std::wstring path = GetProgramFolder() + L"\\" + kTemplateAdditionsFile;
+  const STemplateAdditions added = ApplyTemplateAdditions(path);
+  if (!added.found) return;
+  Say(L"templates: " + std::to_wstring(added.applied) + L" changes from " + path);
+  if (added.refused > 0)
+    SayError(std::to_wstring(added.refused) + L" lines of " + path + L" name no template of the program or do not read");
 }
 
 void SelectLanguage(CAppSettingsStore& store) { Say(L"language " + SelectStoredLanguage(g_localization, store)); }

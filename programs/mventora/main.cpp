@@ -58,7 +58,9 @@
 #include "programs/mventora/ports/PortDetection.h"
 #include "programs/mventora/recovery/FlightRecovery.h"
 #include "programs/mventora/recovery/StartupRecovery.h"
+#include "programs/mventora/startup/BluetoothManager.h"
 #include "programs/mventora/startup/LoadedSettings.h"
+#include "programs/mventora/startup/PlatformOptions.h"
 #include "programs/mventora/startup/RegionSetup.h"
 #include "programs/mventora/startup/StartupQuestions.h"
 
@@ -274,9 +276,11 @@ int main(int argc, char** argv) {
   const SRecoveryStart recovery =
       AskRecovery(store, options.recover, [&frame](const std::wstring& text) { return frame.AskYesNo(text, true, true); });
   RegisterHooks(HookStep::kWindowClasses, objects);
+  InstallResourcePackages();
   frame.ShowSplash(kStartupSplashSteps);
 
-  // Platform services: the units, the magnetic model; the translation.
+  // Platform services: the shell layer's options, the units, the magnetic model; the translation.
+  ApplyPlatformOptions();
   CreateUnits();
   RegisterHooks(HookStep::kPlatform, objects);
   g_localization.Init(L"mVentora", L"mVentoraLocale.txt");
@@ -293,7 +297,7 @@ int main(int argc, char** argv) {
   };
   frame.SplashStatus(45145, L"Loading settings...");
   const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder, ask, onScreen);
-  ApplyLoadedSettings(SMenuPrograms{});
+  ApplyLoadedSettings(SMenuPrograms{FindBluetoothManagerAtStart()});
   if (AskSimulatorInstead(store, profile.Path(), g_settings->Read(&CSettings::system).reader, ask)) {
     auto lock = g_settings->WriteLock();
     g_settings->system.reader = reader::kSimulator;

@@ -14,6 +14,7 @@
 #include "core/locale/Localization.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/data_exchange.h"
+#include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/dialog/message_box.h"
 #include "settings/common/FillRows.h"
 #include "settings/common/PageForm.h"
@@ -122,7 +123,29 @@ std::vector<ComboTableRow> HideAirspaceAboveRows(bool feet) {
   return rows;
 }
 
-void RegisterAirspaceTemplates() { pageform::RegisterPage(kTemplates, L"Airspace", kRows); }
+namespace {
+
+// The airspace page measures the page font fitted to a larger screen: its
+// landscape and tall templates are as tall as the tallest page of their
+// layout, so that every page fits at that font.
+constexpr int kTallestLandscapePage = 135;
+constexpr int kTallestTallPage = 200;
+
+void GrowTemplate(int32_t id, int cy) {
+  auto found = plat::FindDialogTemplate(id);
+  if (!found || found->cy >= cy) return;
+  plat::DialogTemplate taller = *found;
+  taller.cy = cy;
+  plat::RegisterDialogTemplate(std::move(taller));
+}
+
+}  // namespace
+
+void RegisterAirspaceTemplates() {
+  pageform::RegisterPage(kTemplates, L"Airspace", kRows);
+  GrowTemplate(kTemplates.landscape, kTallestLandscapePage);
+  GrowTemplate(kTemplates.tall, kTallestTallPage);
+}
 
 CPageAirspace::CPageAirspace(CSettings& settings, CUnitConverter& units)
     : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29003, L"Airspace"),

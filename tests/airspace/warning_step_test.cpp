@@ -103,4 +103,39 @@ TEST_F(WarningStepTest, FixesFromAnotherThread) {
   EXPECT_EQ(step.GetAirspaceEnum()->warning.warnedCount, 1);
 }
 
+// The landing starts the warning pass afresh from the Reader thread while the
+// owner's loop runs passes: only the step's thread writes the pass state, and
+// the next pass after the request begins anew (the degraded notice, given once
+// a flight, is given again).
+TEST_F(WarningStepTest, ALandingsFreshPassIsMadeByTheStepsOwnThread) {
+  AddSquare(L"R1", 146, -36, 10000);
+  CAirspaceWarningStep step(*db);
+  const CGpsFix noAltitude = FixAt(146, -36, -400, 5000, fix::kUnset);
+  const auto degraded = [&] { return Messages(kWarningsDegradedKind).size(); };
+  step.OnFix(noAltitude);
+  ASSERT_TRUE(step.Step());
+  ASSERT_EQ(degraded(), 1u);
+  queue.RemoveAll();
+  step.OnFix(noAltitude);
+  step.Step();
+  EXPECT_EQ(degraded(), 0u) << "once a flight";
+  step.RequestPassReset();
+  step.OnFix(noAltitude);
+  step.Step();
+  EXPECT_EQ(degraded(), 1u) << "again after the landing";
+
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    for (int i = 0; i < 2000; ++i) {
+      step.OnFix(FixAt(146, -36, -400 + i / 10.0, 5000, 1500, 0, 30, mvtest::kNoon + i / 86400.0));
+      if (i % 4 == 0) step.RequestPassReset();
+    }
+    done = true;
+  });
+  while (!done) step.Step();
+  reader.join();
+  step.Step();
+  EXPECT_EQ(step.GetAirspaceEnum()->warning.warnedCount, 1);
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
-#include <ctime>
 
 namespace {
 
@@ -117,10 +117,17 @@ TEST(DayNumber, ExpandTwoDigitYear) {
   for (const auto& c : cases) EXPECT_EQ(ExpandTwoDigitYear(c[0]), c[1]) << c[0];
 }
 
+// The system clock read at full resolution: whole seconds (std::time) come from
+// a coarse clock that may still show the second before one just begun.
+double SystemDay() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(since).count() / 86400.0 + 25569;  // 1970-01-01 is day 25569
+}
+
 TEST(DayNumber, ClocksAgreeWithTheSystem) {
-  const double before = std::time(nullptr) / 86400.0 + 25569;  // 1970-01-01 is day 25569
+  const double before = SystemDay();
   const double utc = NowUtc();
-  const double after = std::time(nullptr) / 86400.0 + 25569;
+  const double after = SystemDay();
   EXPECT_GE(utc, before - 1.0 / 86400);
   EXPECT_LE(utc, after + 1.0 / 86400);
   EXPECT_LT(std::fabs(NowLocal() - utc), 1.0);  // within a day of each other

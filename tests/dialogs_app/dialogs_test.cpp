@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "app/frame/PendingCommands.h"
+#include "app/ui/buttons/FlatButton.h"
+#include "app/ui/commands/MenuPictures.h"
+#include "core/screen/ShellCompat.h"
+#include "core/settings/GlobalXmlStore.h"
+#include "core/style/ScreenScale.h"
 #include "config/AppSettingsStore.h"
 #include "core/settings/XmlStore.h"
 #include "dialogs/app/FrameDialogs.h"
@@ -16,6 +21,7 @@
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/MenuDlg.h"
 #include "dialogs/app/menu/ToolMenus.h"
+#include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/message/MessageDlg.h"
 #include "dialogs/app/message/NoticeBox.h"
 #include "dialogs/app/splash/SplashWindow.h"
@@ -141,6 +147,23 @@ TEST_F(AppDialogs, TheMenuPagesItsRowsAndOpensOnThePageOfTheCurrentValue) {
     CTestDriver::Click(kMenuEscId);
   });
   EXPECT_EQ(current.DoModal(), IDCANCEL);
+}
+
+// A text that does not fit the enlarged font (the "ESC" button's) gets the
+// template's, also on a button that had the enlarged one on the page before.
+TEST_F(AppDialogs, AMenuTextTooLongForTheEnlargedFontGetsTheTemplatesOnEveryPage) {
+  std::vector<ComboTableRow> rows = Rows(10);
+  rows[9].text = L"Several rather long words that no enlarged font fits in one small button";
+  CMenuDlg menu(Frame(), rows.data(), -7, 0);
+  CTestDriver driver;
+  auto font = [](int id) { return SendMessage(CTestDriver::Control(id), WM_GETFONT, 0, 0); };
+  driver.Then([&] {
+    EXPECT_EQ(font(kMenuFirstItemId), font(kMenuEscId)) << "\"Row 0\" fits the enlarged font";
+    CTestDriver::Click(kMenuNextId);
+    EXPECT_NE(font(kMenuFirstItemId), font(kMenuEscId)) << "the long text kept the enlarged font";
+    CTestDriver::Click(kMenuEscId);
+  });
+  menu.DoModal();
 }
 
 TEST_F(AppDialogs, HiddenAndDisabledRowsAndCheckRowsWriteTheirStates) {
@@ -411,6 +434,128 @@ struct Screen {
   int height;
   int dpi;
 };
+
+// A row shows the picture whose id is its text id: stretched to the largest
+// multiple of 16 that is no more than 32 scaled to the screen and leaves 2
+// pixels round it in the button, above the text in a narrow button, beside it
+// in a wide one. The global settings' options take the icons away (2), show
+// them at their own size (4), or do either only on wide buttons (8).
+TEST_F(AppDialogs, MenuRowsShowTheirPicturesAsTheIconOptionsSay) {
+  RegisterMenuPictures();
+  // A full page, so that its last line meets the soft keys.
+  std::vector<ComboTableRow> rows = {{0, 29001, L"Settings", 0}, {1, 45000, L"Plain", 0}, {2, 29029, L"Exit", 0}};
+  for (int32_t i = 3; i < 12; ++i) rows.push_back({i, 0, L"More", 0});
+  rows.push_back({-1, 0, nullptr, 0});
+  struct Seen {
+    SIZE icon;
+    RECT cell;
+    uint8_t align;
+    int drawn;  // pixels of the icon's square that are not the button's face
+  };
+  // The first and the second row's button, the menu painted.
+  auto show = [&](MenuLayout layout) {
+    std::vector<Seen> seen;
+    CMenuDlg menu(Frame(), rows.data(), -1, 0, 0, nullptr, layout);
+    CTestDriver driver;
+    driver.Then([&] {
+      PaintAllNow();
+      // No item lies under the soft keys (the bar comes after the dialog's first layout).
+      LONG barTop = -1, lowest = 0;
+      for (HWND top : GetTopLevelWindows())
+        if (GetOwner(top) == CTestDriver::ActiveDialog() && GetClassName(top) == kMenuBarClass && IsWindowVisible(top)) {
+          RECT bar;
+          GetWindowRect(top, &bar);
+          barTop = bar.top;
+        }
+      for (int id = kMenuFirstItemId; id <= kMenuLastItemId; ++id)
+        if (Shown(id)) lowest = std::max(lowest, ControlRect(id).bottom);
+      EXPECT_GT(barTop, 0) << "the soft keys";
+      EXPECT_LE(lowest, barTop) << "an item under the soft keys";
+      for (int id : {kMenuFirstItemId, kMenuFirstItemId + 1}) {
+        auto* button = dynamic_cast<CFlatButton*>(CWnd::FromHandlePermanent(CTestDriver::Control(id)));
+        ASSERT_NE(button, nullptr);
+        Seen one{button->GetIconSize(), {}, button->GetAlign(), 0};
+        GetWindowRect(button->m_hWnd, &one.cell);
+        // Above the text: centred at the top; beside it: at the left, centred in height.
+        const int x0 = one.align == CFlatButton::kImageTop ? (one.cell.left + one.cell.right - one.icon.cx) / 2
+                                                            : one.cell.left + 6;
+        const int y0 = one.align == CFlatButton::kImageTop ? one.cell.top + 6
+                                                            : (one.cell.top + one.cell.bottom - one.icon.cy) / 2;
+        // The face as the screen holds it, from the button's bottom left corner.
+        const COLORREF face = GetScreenSurface()->GetPixel(one.cell.left + 3, one.cell.bottom - 4);
+        for (int y = y0; y < y0 + one.icon.cy; ++y)
+          for (int x = x0; x < x0 + one.icon.cx; ++x) one.drawn += GetScreenSurface()->GetPixel(x, y) != face ? 1 : 0;
+        seen.push_back(one);
+      }
+      CTestDriver::Click(kMenuEscId);
+    });
+    menu.DoModal();
+    return seen;
+  };
+  const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  for (const Screen& s : screens) {
+    UseScreen(s.width, s.height, s.dpi);
+    for (MenuLayout layout : {MenuLayout::kGrid, MenuLayout::kList}) {
+      SetMenuIconOptions(0);
+      const std::vector<Seen> seen = show(layout);
+      ASSERT_EQ(seen.size(), 2u);
+      const std::string where = std::to_string(s.width) + "x" + std::to_string(s.height) + " layout " +
+                                std::to_string(static_cast<int>(layout));
+      const Seen& icon = seen[0];
+      const int w = icon.cell.right - icon.cell.left, h = icon.cell.bottom - icon.cell.top;
+      EXPECT_EQ(icon.icon.cx, icon.icon.cy) << where;
+      EXPECT_EQ(icon.icon.cx % 16, 0) << where;
+      EXPECT_GE(icon.icon.cx, 16) << where;
+      EXPECT_TRUE(icon.icon.cx <= ScaleMin(32) && icon.icon.cx <= w - 4 && icon.icon.cx <= h - 4) << where;
+      EXPECT_TRUE(icon.icon.cx + 16 > ScaleMin(32) || icon.icon.cx + 16 > w - 4 || icon.icon.cx + 16 > h - 4)
+          << where << ": a larger icon fits";
+      EXPECT_EQ(icon.align, w > 3 * h ? CFlatButton::kImageLeft : CFlatButton::kImageTop) << where;
+      EXPECT_GT(icon.drawn, icon.icon.cx * icon.icon.cy / 10) << where << ": the icon is painted";
+      EXPECT_EQ(seen[1].icon.cx, 0) << where << ": a row without a picture";
+    }
+  }
+  // The options: the small screen's grid buttons are narrow, its list buttons
+  // wide; the large screen stretches the icons beyond their own 32 pixels.
+  struct Option {
+    Screen screen;
+    uint32_t options;
+    MenuLayout layout;
+    int side;  // -1 stretched, 0 none
+  };
+  constexpr uint32_t kNone = CGlobalXmlStore::kDisableMenuIcons, kOwn = CGlobalXmlStore::kDisableMenuIconsStretch;
+  constexpr uint32_t kWideOnly = CGlobalXmlStore::kDisableMenuIconsHorzOnly;
+  const Option options[] = {
+      {{240, 320, 96}, kNone, MenuLayout::kGrid, 0},
+      {{240, 320, 96}, kNone | kWideOnly, MenuLayout::kGrid, -1},
+      {{240, 320, 96}, kNone | kWideOnly, MenuLayout::kList, 0},
+      {{800, 480, 192}, kOwn, MenuLayout::kGrid, 32},
+      {{800, 480, 192}, kOwn | kWideOnly, MenuLayout::kGrid, -1},
+  };
+  for (const Option& o : options) {
+    UseScreen(o.screen.width, o.screen.height, o.screen.dpi);
+    SetMenuIconOptions(0);
+    const int stretched = show(o.layout)[0].icon.cx;
+    EXPECT_GT(stretched, o.screen.width > 240 ? 32 : 0);
+    SetMenuIconOptions(o.options);
+    EXPECT_EQ(show(o.layout)[0].icon.cx, o.side < 0 ? stretched : o.side) << o.screen.width << " " << o.options;
+  }
+  SetMenuIconOptions(0);
+  UnregisterMenuPictures();
+}
+
+// The page menu shows each settings page's picture (by its text id): every
+// page has one, and no two pages the same.
+TEST(SettingsPagePictures, EveryPageHasAPictureOfItsOwn) {
+  std::vector<std::pair<const wchar_t*, MaskedImage>> seen;
+  for (const SSettingsPageEntry& page : SettingsPageList()) {
+    MaskedImage picture = DrawMenuPicture(page.textId, 32);
+    EXPECT_FALSE(picture.Empty()) << WideToUtf8(page.title);
+    for (const auto& [title, other] : seen)
+      EXPECT_FALSE(picture.opaque == other.opaque && picture.colors == other.colors)
+          << WideToUtf8(page.title) << " looks like " << WideToUtf8(title);
+    seen.emplace_back(page.title, std::move(picture));
+  }
+}
 
 TEST_F(AppDialogs, MessageBoxesAndTheKeyboardStayWholeOnEveryScreen) {
   const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};

@@ -14,7 +14,10 @@
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
 #include "core/geo/UnitConverter.h"
+#include "app/ui/dialogs/MeasuredFonts.h"
+#include "app/ui/dialogs/VtxDialog.h"
 #include "dialogs/app/FrameDialogs.h"
+#include "dialogs/app/common/AppFonts.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/settings/SettingsSheet.h"
 #include "flight/fix/FixProcessingHooks.h"
@@ -556,6 +559,46 @@ TEST_F(SettingsSheetTest, TallTemplatesTakeTheWholeWidthOf480x800) {
     EXPECT_GE(field.right, 480 * 85 / 100) << c.what;
     EXPECT_LE(field.right, 480) << c.what;
     EXPECT_LE(field.left, 480 / 2) << c.what;
+  }
+}
+
+// The program's large screens at 96 dpi with the fonts it fits to them: the
+// pages' font grows with the screen, and every page still shows each text
+// whole inside the screen.
+TEST_F(SettingsSheetTest, FittedFontsKeepEveryPageWholeOnLargeScreens) {
+  struct SFontsBack {
+    ~SFontsBack() {
+      DialogFont() = PageFont() = MeasuredFont{};
+      SetMeasuredFontArea(DialogFont(), nullptr);
+      SetMeasuredFontArea(PageFont(), nullptr);
+    }
+  } back;
+  g_settings->SetPageIndex(0);
+  g_settings->system.alwaysShowDeviceSettings = true;
+  for (const auto& [width, height] : {std::pair{480, 800}, std::pair{800, 480}, std::pair{480, 272}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    UseScreen(width, height, 96);
+    ChooseAppDialogFont(L"", -1);
+    ChooseAppPageFont(L"", -1);
+    if (width > 480 || height > 480) {
+      EXPECT_GT(PageFont().pointSize, 8) << size;
+      EXPECT_GT(DialogFont().pointSize, 8) << size;
+    }
+    for (const SSettingsPageEntry& entry : SettingsPageList()) {
+      if (!entry.make) continue;
+      const std::string name = WideToUtf8(entry.title) + " at " + size;
+      Run(entry.number, {[&](CSettingsSheet& sheet) {
+            const HWND page = sheet.GetActivePage()->m_hWnd;
+            for (const std::string& line : mvtest::CutOffControls(page)) ADD_FAILURE() << name << ": " << line;
+            for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+              RECT r{};
+              GetWindowRect(c, &r);
+              if (IsWindowVisible(c)) EXPECT_LE(r.bottom, height) << name;
+            }
+            CTestDriver::Command(IDCANCEL);
+          }},
+          5);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/io/StrmFile.h"
 #include "core/io/StrmHeap.h"
@@ -21,6 +22,7 @@
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/log/DrvLogHold.h"
 #include "platform/os/fs/file.h"
 #include "platform/os/registry/registry.h"
 #include "platform/os/thread/sync.h"
@@ -145,6 +147,43 @@ TEST_F(DrvLogTest, ABatchWritesItsLinesTogetherInOrderWithTheirTicks) {
   off.Add("lost");
   off.Flush();
   EXPECT_EQ(Log().find("lost"), std::string::npos);
+}
+
+// A received frame's line waits for the answer to go out, then both go in
+// order, each with the tick of its own moment; nothing held is lost.
+TEST_F(DrvLogTest, AHeldFrameLineGoesBeforeTheAnswersWithItsOwnTick) {
+  DrvLogOpen(L"\\TMP\\T.LOG");
+  const auto tickAt = [](uint32_t target) {
+    plat::SetTickOffset(0);
+    plat::SetTickOffset(target - plat::GetTickCount());
+  };
+  const uint8_t frame[] = {0x10, 0x06}, answer[] = {0x10, 0x15};
+  tickAt(11110000u);
+  DrvLogHoldBytes("DEVICE->PC", frame, sizeof frame);
+  EXPECT_EQ(Log().find("DEVICE->PC"), std::string::npos) << "held until the answer";
+  tickAt(22220000u);
+  DrvLogBytes("PC->DEVICE", answer, sizeof answer);
+  EXPECT_NE(Log().find("11110000: DEVICE->PC: 10 06 [..]\r\n22220000: PC->DEVICE: 10 15 [..]\r\n"), std::string::npos)
+      << Log();
+  // Before a wait the thread writes what it holds; a batch's lines come after it.
+  DrvLogHoldBytes("HELD", frame, sizeof frame);
+  DrvLogFlushHeld();
+  EXPECT_NE(Log().find("HELD: 10 06"), std::string::npos);
+  DrvLogHoldBytes("FIRST", frame, sizeof frame);
+  CDrvLogBatch batch;
+  batch.Add("SECOND");
+  batch.Flush();
+  const std::string log = Log();
+  ASSERT_NE(log.find(": FIRST"), std::string::npos);
+  EXPECT_LT(log.find(": FIRST"), log.find(": SECOND"));
+  // A frame too long to hold goes at once, after what was held.
+  DrvLogHoldBytes("SMALL", frame, sizeof frame);
+  const std::vector<uint8_t> big(2000, 0x41);
+  DrvLogHoldBytes("BIG", big.data(), big.size());
+  const std::string after = Log();
+  ASSERT_NE(after.find(": BIG: 41 41"), std::string::npos);
+  EXPECT_LT(after.find(": SMALL"), after.find(": BIG"));
+  EXPECT_EQ(DrvLogFailedLines(), 0);
 }
 
 namespace {

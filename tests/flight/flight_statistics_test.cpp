@@ -7,6 +7,7 @@
 #include "flight/FlightSettings.h"
 #include "flight/computer/FlightServices.h"
 #include "flight/fix/FixProcessingHooks.h"
+#include "flight/stats/EngineQuestion.h"
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
 #include "input/InputSettings.h"
@@ -123,6 +124,26 @@ TEST_F(FlightStatistics, WithTheEngineSwitchOnThePilotIsAskedAndASoaringFixClear
   Fly(6, 905, fix::kFlying | fix::kCirclingLeft);
   EXPECT_NE(stat.GetStartTime(), kUnset);
   EXPECT_FALSE(notices.Has(24));
+}
+
+// The pilot's "off" answers the question at once, before any fix: left shown,
+// a second press at it would turn the engine on again. Switched on again, the
+// engine is not asked about until a fix says so.
+TEST_F(FlightStatistics, SwitchingTheEngineOffTakesTheQuestionAwayAtOnce) {
+  Ground(0, 5, 500);
+  SetEngineSwitch(true);
+  Fly(5, 900, fix::kFlying | fix::kCirclingLeft | fix::kEngineRunning);
+  ASSERT_TRUE(notices.Has(kEngineQuestionKind));
+  EXPECT_FALSE(ToggleEngineSwitch());
+  EXPECT_FALSE(GetEngineSwitch());
+  EXPECT_FALSE(notices.Has(kEngineQuestionKind));
+  // A fix assembled before the switch still carries the engine: no question.
+  Fly(6, 905, fix::kFlying | fix::kCirclingLeft | fix::kEngineRunning);
+  EXPECT_FALSE(notices.Has(kEngineQuestionKind));
+  EXPECT_TRUE(ToggleEngineSwitch());
+  EXPECT_FALSE(notices.Has(kEngineQuestionKind));
+  PostEngineQuestion();
+  EXPECT_TRUE(notices.Has(kEngineQuestionKind));
 }
 
 // The logger down again with the flight not yet closed: the landing countdown.

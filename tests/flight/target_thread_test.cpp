@@ -142,3 +142,37 @@ TEST(TargetThread, EachPassFindsTheNearestLandableOfTheProgramsWaypoints) {
   ResetNearestLandable(true);
 }
 }  // namespace
+
+#include "tests/flight/support/posted_windows.h"
+
+namespace {
+// The windows the thread tells: each listed once, the last added told first,
+// a destroyed one dropped at the next post and never asked again.
+TEST(TargetThread, PostsReachEachListedWindowOnceAndForgetDestroyedOnes) {
+  mvtest::PostedWindows windows;
+  const plat::HWND view = mvtest::PostedWindows::Window(0x10), other = mvtest::PostedWindows::Window(0x20);
+  windows.alive = {view, other};
+  CTargetThread thread(nullptr);
+  thread.AddWindow(view);
+  thread.AddWindow(other);
+  thread.AddWindow(view);  // listed once, now the last
+  thread.PostToWindows(CTargetThread::kMsgThermalView, 0, 0);
+  using Posts = std::vector<std::pair<plat::HWND, plat::UINT>>;
+  EXPECT_EQ(windows.posts, (Posts{{view, 0x479}, {other, 0x479}}));
+  windows.Destroy(other);
+  windows.posts.clear();
+  thread.PostToWindows(CTargetThread::kMsgThermalView, 0, 0);
+  EXPECT_EQ(windows.posts, (Posts{{view, 0x479}}));
+  // A new window may get the old handle: it is not listed.
+  windows.alive.insert(other);
+  windows.posts.clear();
+  windows.asked.clear();
+  thread.PostToWindows(CTargetThread::kMsgThermalView, 0, 0);
+  EXPECT_EQ(windows.posts, (Posts{{view, 0x479}}));
+  EXPECT_EQ(windows.asked, (std::vector<plat::HWND>{view}));
+  thread.RemoveWindow(view);
+  windows.posts.clear();
+  thread.PostToWindows(CTargetThread::kMsgThermalView, 0, 0);
+  EXPECT_TRUE(windows.posts.empty());
+}
+}  // namespace

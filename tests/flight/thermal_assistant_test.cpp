@@ -90,16 +90,25 @@ TEST(ThermalAssistant, TheAlertComesTurnRateTimesSoundSecondsBeforeTheBestLift) 
 
 #include "flight/assist/ThermalAssistantCheck.h"
 #include "flight/stats/FltStat.h"
+#include "tests/flight/support/posted_windows.h"
 
 namespace {
 
 // The "Target" thread's step: nothing before the soaring start; once soaring,
-// the assistant's wish for the thermal view reaches the view.
+// the assistant's wish for the thermal view reaches the thread's window (0x479).
 TEST(ThermalAssistant, TheTargetThreadsStepRunsItOnlyWhileSoaring) {
   mvtest::ScopedQueue notices;
+  mvtest::PostedWindows windows;
+  const plat::HWND view = mvtest::PostedWindows::Window(0x10);
+  windows.alive = {view};
+  CTargetThread thread(nullptr);
+  thread.AddWindow(view);
   CThermalAssistant assistant;
-  int requests = 0;
-  CThermalAssistantCheck check(assistant, [&] { ++requests; });
+  const auto requests = [&] {
+    for (const auto& post : windows.posts) EXPECT_EQ(post.second, 0x479u);
+    return static_cast<int>(windows.posts.size());
+  };
+  CThermalAssistantCheck check(assistant, thread);
   GetFltStat().SetStartTime(-16384.0);
   CGpsFix fix = GoodFix(0);
   fix.flags = fix::kFlying | fix::kCirclingRight;
@@ -109,14 +118,14 @@ TEST(ThermalAssistant, TheTargetThreadsStepRunsItOnlyWhileSoaring) {
   fix.track = 1.0;
   fix.vario = 1.0;
   check.OnTargetFix(fix);
-  EXPECT_EQ(requests, 0) << "not soaring yet";
+  EXPECT_EQ(requests(), 0) << "not soaring yet";
   EXPECT_EQ(assistant.GetState().samples, 0);
   GetFltStat().SetStartTime(fix.time);
   check.OnTargetFix(fix);
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(requests(), 1);
   EXPECT_EQ(assistant.GetState().samples, 1);
   check.OnTargetFix(fix);
-  EXPECT_EQ(requests, 1) << "once per circling";
+  EXPECT_EQ(requests(), 1) << "once per circling";
   GetFltStat().SetStartTime(-16384.0);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/thread/LogFile.h"
 #include "flight/traffic/RadarAlias.h"
 #include "flight/traffic/RadarAliasItem.h"
 #include "flight/traffic/RadarContainer.h"
@@ -165,6 +166,51 @@ TEST_F(TrafficAlias, ABadTextListKeepsItsFirstEntriesAndIsNotConverted) {
   EXPECT_EQ(Text(aliases, L"DD9999", CRadarAliasItem::kCompId), L"(none)");
   EXPECT_FALSE(fs::exists(Host("Radar/Radar.xml")));
   EXPECT_TRUE(fs::exists(Host("Radar/radar.txt")));
+}
+
+// A network list stored scrambled (a scrambling the program cannot undo) is
+// left out, never read as garbage, and the log names it; the user's list loads.
+TEST_F(TrafficAlias, AScrambledNetworkListIsLeftOutAndLogged) {
+  fs::create_directories(Host("TMP"));
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  std::string scrambled = "<RADAR><BUDDY KestraID=\"DDA857\"><NAME>Markus</NAME></BUDDY></RADAR>\r\n";
+  for (size_t i = 0; i < scrambled.size(); ++i) scrambled[i] = static_cast<char>(scrambled[i] ^ (0xA5 + 7 * i));
+  MakeHostFile("Radar/z.fln", scrambled);
+  MakeHostFile("Radar/Radar.xml", "<RADAR><BUDDY RadarID=\"FLRDDA85A\"><COMPID>L1</COMPID></BUDDY></RADAR>");
+  CRadarAlias aliases;
+  std::wstring error;
+  EXPECT_FALSE(aliases.Load(L"\\Radar", error, nullptr));
+  EXPECT_EQ(error, L"\\Radar\\z.fln");
+  EXPECT_TRUE(aliases.IsLoaded());
+  EXPECT_EQ(aliases.GetCount(), 1);
+  EXPECT_EQ(Text(aliases, L"DDA85A", CRadarAliasItem::kCompId), L"L1");
+  std::string log;
+  for (const auto& file : fs::directory_iterator(Host("TMP"))) log += ReadHostFile("TMP/" + file.path().filename().string());
+  EXPECT_NE(log.find("traffic aliases: \\Radar\\z.fln cannot be read"), std::string::npos) << log;
+}
+
+// A "Radar.xml" that cannot be read is not written over by the buddies the
+// pilot adds afterwards: it is kept aside (a second time beside the first).
+TEST_F(TrafficAlias, AnUnreadableUserListIsKeptAsideBeforeANewOneIsWritten) {
+  const std::string damaged = "<RADAR><BUDDY RadarID=\"FLRDDA85A\"><COMPID>L1</COMPID></BUDDY>";
+  MakeHostFile("Radar/Radar.xml.damaged", "older");
+  MakeHostFile("Radar/Radar.xml", damaged);
+  CRadarAlias aliases;
+  EXPECT_FALSE(Load(aliases));
+  CRadarAliasItem buddy;
+  buddy.SetIdText(L"DDA857", L'G');
+  buddy.texts[CRadarAliasItem::kCompId] = L"X1";
+  aliases.SetUserAlias(buddy);
+  ASSERT_TRUE(aliases.Save(L"\\Radar"));
+  EXPECT_EQ(ReadHostFile("Radar/Radar.xml.damaged-2"), damaged);
+  EXPECT_EQ(ReadHostFile("Radar/Radar.xml.damaged"), "older");
+  EXPECT_NE(ReadHostFile("Radar/Radar.xml").find("FLRDDA857"), std::string::npos);
+
+  CRadarAlias readable;  // a list read whole is written over as before
+  ASSERT_TRUE(Load(readable));
+  readable.SetUserAlias(buddy);
+  ASSERT_TRUE(readable.Save(L"\\Radar"));
+  EXPECT_FALSE(fs::exists(Host("Radar/Radar.xml.damaged-3")));
 }
 
 TEST_F(TrafficAlias, TargetsTakeTheirNamesAndBuddyFlagsOnceLoaded) {

@@ -2,7 +2,9 @@
 // the values taken, what is written, and presence over time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
@@ -59,6 +61,20 @@ class Dialects : public ::testing::Test {
   mvtest::CaptureOutput output;
 };
 }  // namespace
+
+// The LX settings page asks the model on the UI thread while the Reader
+// parses the vario's identification.
+TEST_F(Dialects, Lx160xModelIsAskedWhileTheReaderIdentifiesIt) {
+  CLx160x lx;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    for (int i = 0; i < 200; ++i) Parse(lx, i % 2 ? "LXWP1,1606,4711,1.2" : "LXWP1,1600,4711,1.2");
+    done = true;
+  });
+  while (!done) lx.IsModel1606();
+  reader.join();
+  EXPECT_TRUE(lx.IsModel1606()) << "the last identification said 1606";
+}
 
 TEST_F(Dialects, Lx160xIdentifiesItsModelsOnly) {
   CLx160x lx;

@@ -423,3 +423,120 @@ TEST_F(MapViewTest, PoorFixesBlinkTheAircraftAndOnlyGoodOnesMoveTheLastKnownPosi
 }
 
 }  // namespace
+
+#include "flight/traffic/RadarContainer.h"
+#include "flight/traffic/WeatherContainer.h"
+#include "tests/support/weather_station.h"
+
+namespace {
+
+bool Dark(plat::COLORREF c) { return (c & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60; }
+
+// The weather stations: drawn while a traffic source is connected and the
+// page shows them, gone with the source, and gone on screen when the
+// container's upkeep drops a station after twelve minutes.
+class WeatherStationsOnTheMap : public MapViewTest {
+ protected:
+  void TearDown() override {
+    Disconnect();
+    GetWeatherContainer().RemoveAll();
+    MapViewTest::TearDown();
+  }
+  static void Connect() {
+    for (int i = 0; i < 5; ++i) GetRadarContainer().OnStatusSentence();  // connected at the fifth status
+    ASSERT_TRUE(GetRadarContainer().IsTrafficSourceConnected());
+  }
+  void Disconnect() {
+    Advance(CRadarContainer::kConnectionLostMs + 1);
+    GetRadarContainer().CheckConnections();
+  }
+  // The frame of the next fix, the aircraft where it was.
+  void NextFrame() {
+    view->OnFix(FlyingFix(10.0, 47.0, m_time += kSecond));
+    Pump();
+  }
+  bool StationDrawn() const {
+    return Dark(mvtest::PixelAt(view->GetBackBuffer(), m_at.x, m_at.y)) &&
+           Dark(mvtest::PixelAt(view->GetBackBuffer(), m_at.x, m_at.y + 8));  // the arrow downwind, to the south
+  }
+  double m_time = kNoon;
+  plat::POINT m_at{0, 0};
+};
+
+TEST_F(WeatherStationsOnTheMap, AStationIsDrawnOnlyWhileTheSourceIsThereThePageShowsItAndItIsFresh) {
+  Open(240, 320);
+  Page().fanetShowWeather = true;
+  Connect();
+  NextFrame();
+  int32_t x = 0, y = 0;
+  view->GetProjection().WorldToScreen(view->GetCurrentFix().longitude, view->GetCurrentFix().latitude, &x, &y);
+  m_at = {x + 50, y - 60};
+  ASSERT_FALSE(StationDrawn()) << "the map there is empty before the station comes";
+  // A station a traffic network reported, with the wind from the north.
+  GetWeatherContainer().Update(view->GetCurrentFix());
+  double lon = 0, lat = 0;
+  mvtest::WorldAtPixel(view->GetProjection(), m_at.x, m_at.y, lon, lat);
+  ASSERT_TRUE(mvtest::PutStation(GetWeatherContainer(), L"LOWG", lon, lat));
+  NextFrame();
+  EXPECT_TRUE(StationDrawn());
+  Page().fanetShowWeather = false;
+  NextFrame();
+  EXPECT_FALSE(StationDrawn()) << "the page does not show weather";
+  Page().fanetShowWeather = true;
+  Disconnect();
+  NextFrame();
+  EXPECT_FALSE(StationDrawn()) << "no traffic source";
+  Connect();
+  NextFrame();
+  EXPECT_TRUE(StationDrawn());
+  // The "Target" thread's upkeep 721 s after the report drops the station.
+  CGpsFix later = view->GetCurrentFix();
+  later.time = kNoon + kSecond + 721 * kSecond;
+  GetWeatherContainer().Update(later);
+  NextFrame();
+  EXPECT_FALSE(StationDrawn()) << "a station older than twelve minutes";
+}
+
+}  // namespace
+
+#include "flight/traffic/Rp.h"
+
+namespace {
+
+using TrafficTargetOnTheMap = WeatherStationsOnTheMap;
+
+// The target the pilot chose among the traffic moves with that glider, and
+// goes when the traffic has gone (not left where the glider was).
+TEST_F(TrafficTargetOnTheMap, ATrafficTargetAsTheTargetFollowsItAndGoesWithIt) {
+  Open(240, 320);
+  Connect();
+  NextFrame();
+  const auto place = [](double lat, double lon) {
+    CRp* glider = GetRadarContainer().FindOrCreate(L'G', L"DDA857", true);
+    ASSERT_NE(glider, nullptr);
+    glider->latitude = lat;
+    glider->longitude = lon;
+    glider->Unlock(ITF_LOCK_EXCLUSIVE);
+    glider->Release();
+  };
+  const double lat = view->GetCurrentFix().latitude, lon = view->GetCurrentFix().longitude;
+  place(lat + 0.0002, lon);
+  CTargetDataBase& target = view->GetTarget();
+  target.kind = kTargetTraffic;
+  target.code = L"FLRDDA857";
+  target.latitude = lat;
+  target.longitude = lon;
+  NextFrame();
+  EXPECT_DOUBLE_EQ(target.latitude, lat + 0.0002);
+  place(lat + 0.0003, lon + 0.0001);
+  NextFrame();
+  EXPECT_EQ(target.kind, kTargetTraffic);
+  EXPECT_DOUBLE_EQ(target.latitude, lat + 0.0003);
+  EXPECT_DOUBLE_EQ(target.longitude, lon + 0.0001);
+  GetRadarContainer().RemoveAll();
+  NextFrame();
+  EXPECT_EQ(target.kind, kTargetNone);
+  EXPECT_EQ(target.latitude, CTargetDataBase::kUnset);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "input/device/DeviceManager.h"
 #include "input/fix/GpsFix.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/OneTimeNotices.h"
 #include "tests/airspace/support/map_scene.h"
 #include "tests/mapscreen/support/view_fixture.h"
 #include "waypoints/tasks/ActiveTask.h"
@@ -128,6 +129,22 @@ TEST_F(TaskNotice, TakeOffAndLandingAskTheFrameForWhatThePilotChose) {
     EXPECT_EQ(settings->fanet.groundType, c.notice == 7 ? -1 : 3);
   }
   SetDeviceManager(nullptr);
+}
+
+// A one-time notice to the view (the background notice, the finish altitude,
+// the low memory) reaches the box the program registers with its bit.
+TEST_F(TaskNotice, AOneTimeNoticeReachesTheRegisteredBoxWithItsBit) {
+  Open(240, 320);
+  static std::vector<int32_t> shown;
+  shown.clear();
+  SetOneTimeNoticeHook([](int32_t bit) -> intptr_t {
+    shown.push_back(bit);
+    return 1;
+  });
+  for (int32_t bit : {1, 2, 4}) plat::SendMessage(view->m_hWnd, CMapView::kMsgNotice, 1, static_cast<plat::LPARAM>(bit));
+  SetOneTimeNoticeHook(nullptr);
+  EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(ShowOneTimeNoticeBox(4), 6) << "without a box nothing is shown";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,35 @@ TEST(Resources, PicturesByIdAtTheirOwnOrAnAskedSize) {
   RemoveImageResource(301);
   RemoveImageResource(303);
   EXPECT_FALSE(HasImageResource(301));
+
+  // A drawn picture is drawn at the asked size, not enlarged from its own:
+  // its one-pixel frame stays one pixel wide.
+  std::vector<std::pair<int, int>> asked;
+  RegisterImageResource(
+      304,
+      [&asked](int w, int h) {
+        asked.emplace_back(w, h);
+        MaskedImage framed;
+        framed.width = w;
+        framed.height = h;
+        framed.colors.assign(static_cast<size_t>(w * h), RGB(0, 0, 255));
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) framed.opaque.push_back(x == 0 || y == 0 || x == w - 1 || y == h - 1);
+        return framed;
+      },
+      16, 16);
+  bitmap = LoadBitmap(module, 304);
+  ASSERT_EQ(GetObject(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 16);
+  DeleteObject(bitmap);
+  icon = static_cast<HICON>(LoadImage(module, 304, IMAGE_ICON, 48, 48, 0));
+  ASSERT_TRUE(GetIconImage(icon, &read));
+  EXPECT_EQ(read.width, 48);
+  EXPECT_TRUE(read.OpaqueAt(0, 10));
+  EXPECT_FALSE(read.OpaqueAt(1, 10)) << "drawn at 48, not 16 enlarged three times";
+  DestroyIcon(icon);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{16, 16}, {48, 48}}));
+  RemoveImageResource(304);
 
   HBITMAP boxes = LoadBitmap(nullptr, OBM_CHECKBOXES);
   ASSERT_EQ(GetObject(boxes, sizeof bm, &bm), static_cast<int>(sizeof bm));

@@ -404,7 +404,8 @@ TEST_F(Fetchwing, AtItsEndTheWizardStartsOnlyTheMainProgram) {
     std::vector<std::string> arguments;
     if (*c.commandLine) arguments.push_back(c.commandLine);
     ASSERT_EQ(Run({"exit"}, arguments), 0) << m_output;
-    for (int i = 0; i < 200 && c.started && !fs::exists(Host("started-mventora")); ++i) usleep(20000);
+    // Started after the wizard ended: a loaded machine may take seconds to run it.
+    for (int i = 0; i < 3000 && c.started && !fs::exists(Host("started-mventora")); ++i) usleep(20000);
     EXPECT_EQ(fs::exists(Host("started-mventora")), c.started) << c.commandLine << "\n" << m_output;
     EXPECT_FALSE(fs::exists(Host("started-other"))) << c.commandLine;
   }

@@ -95,7 +95,7 @@ TEST(StartupHookTable, TheSettersThePilotsMissedAreRegisteredOrWaiting) {
   // Their owners exist: start-up registers them.
   for (const char* name : {"SetUiHost", "SetStfListener", "SetPaletteSelector", "SetProfileNotice", "SetDefaultFont",
                            "SetNotifyQueue", "SetReaderServices", "SetFixProcessingHooks", "SetFixServices",
-                           "SetDefaultZoneSource", "SetProfileTaskStore", "SetWpTargetCodeFormatter",
+                           "SetDefaultZoneSource", "SetProfileTaskStore", "SetProfileTargetStore", "SetWpTargetCodeFormatter",
                            "SetTaskQuestionHook", "SetWpQuestionBox", "RegisterAppDialogTemplates"})
     EXPECT_EQ(table.at(name), "registered") << name;
 }

@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include "platform/os/fs/device_root.h"
+#include "platform/os/text/text.h"
+#include "programs/mventora/startup/HardwareKeySetup.h"
 #include "programs/mventora/startup/LoadedSettings.h"
+#include "tests/support/temp_device_root.h"
 
 namespace {
 
@@ -54,6 +58,75 @@ TEST(LoadedSettings, TheMenuGetsWhatLaterVersionsAdded) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(UpgradeMenuIds(c.menu, c.version, c.tall, {false, c.wizard}), c.expected) << c.name;
+}
+
+// The profile's value when above 0, else the system's, else the fallback;
+// the hardware keys' grab method the setting names, else the system's.
+TEST(LoadedSettings, DoubleClickMetricsAndTheKeyGrabMethod) {
+  const struct {
+    int32_t setting, system, fallback, effective;
+  } clicks[] = {{-1, 6, 4, 6}, {9, 6, 4, 9}, {0, 6, 4, 6}, {-1, 0, 4, 4}, {-1, 0, 500, 500}, {250, 0, 500, 250}};
+  for (const auto& c : clicks)
+    EXPECT_EQ(EffectiveDoubleClick(c.setting, c.system, c.fallback), c.effective) << c.setting << " " << c.system;
+  const struct {
+    int32_t setting, system, mode;
+  } grabs[] = {{-1, 1, 1}, {-1, 0, 0}, {0, 1, 0}, {1, 0, 1}, {5, 0, 1}};
+  for (const auto& g : grabs) EXPECT_EQ(HotKeyGrabModeFor(g.setting, g.system), g.mode) << g.setting;
+}
+
+class LoadedFiles : public mvtest::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    plat::SetProgramFile(L"\\Program Files\\mVentora\\mventora");
+  }
+};
+
+// Empty entries name the program's own sounds; an entry whose file moved is
+// found in the program's folder tree; others stay as they are.
+TEST_F(LoadedFiles, TheSoundListGetsTheProgramsSoundsAndFindsMovedOnes) {
+  MakeHostFile("Program Files/mVentora/Sounds/asalarm.wav", "a");
+  MakeHostFile("Program Files/mVentora/Sounds/tpwarning.wav", "t");
+  MakeHostFile("Card/mine.wav", "m");
+  std::array<std::wstring, kSoundCount> sounds;
+  sounds[2] = L"\\Old\\Sounds\\tpwarning.wav";
+  sounds[3] = L"\\Card\\mine.wav";
+  sounds[4] = L"\\Gone\\gone.wav";
+  FillSoundList(sounds, L"\\Program Files\\mVentora");
+  EXPECT_EQ(sounds[0], L"\\Program Files\\mVentora\\Sounds\\asalarm.wav");
+  EXPECT_EQ(sounds[1], L"\\Program Files\\mVentora\\Sounds\\aswarning.wav") << "the default, also when missing";
+  EXPECT_EQ(sounds[2], L"\\Program Files\\mVentora\\Sounds\\tpwarning.wav");
+  EXPECT_EQ(sounds[3], L"\\Card\\mine.wav");
+  EXPECT_EQ(sounds[4], L"\\Gone\\gone.wav");
+  EXPECT_EQ(sounds[53], L"\\Program Files\\mVentora\\Sounds\\newtraffic.wav");
+}
+
+// A new profile names the demonstration files; a single file that is not
+// there is taken from directly above the program's folder when it is there;
+// a list of two files is left alone.
+TEST_F(LoadedFiles, DataFilesDefaultToTheDemonstrationFiles) {
+  MakeHostFile("Program Files/moved.cup", "w");
+  MakeHostFile("Program Files/demo.vtm", "m");
+  MakeHostFile("My Documents/here.cup", "h");
+  const std::wstring docs = L"\\My Documents\\";
+  const struct {
+    const wchar_t* stored;
+    const wchar_t* demo;
+    bool list;
+    const wchar_t* result;
+  } cases[] = {
+      {L"", L"demo.cup", true, L"\\My Documents\\mVentora\\demo.cup"},
+      {L"", L"demo.vtm", false, L"\\Program Files\\demo.vtm"},
+      {L"\\Old\\moved.cup", L"demo.cup", true, L"\\Program Files\\moved.cup"},
+      {L"\\My Documents\\here.cup", L"demo.cup", true, L"\\My Documents\\here.cup"},
+      {L"\\Old\\moved.cup,\\Old\\other.cup", L"demo.cup", true, L"\\Old\\moved.cup,\\Old\\other.cup"},
+      {L"\\Old\\gone.qvb", L"demo.qvb", true, L"\\Old\\gone.qvb"},
+  };
+  for (const auto& c : cases) {
+    std::wstring setting = c.stored;
+    DefaultDataFile(setting, docs, c.demo, c.list);
+    EXPECT_EQ(setting, c.result) << plat::WideToUtf8(c.stored);
+  }
 }
 
 }  // namespace

@@ -147,6 +147,25 @@ TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
   EXPECT_TRUE(Has(user, "2147483647")) << "the pause for good is kept\n" << user;
 }
 
+// A "Map" thread hung in a render is left running at the exit: nothing it
+// draws is unloaded, yet what the pilot changed is saved before the program
+// ends at once, here a NOTAM's pause at the end by a signal (no exit dialog).
+TEST_F(MventoraAirspace, AnExitLeavingAHungMapThreadStillKeepsThePilotsPause) {
+  const std::string path = m_root + "/script.txt";
+  std::ofstream(path) << "wait-notice Inside start zone\ncommand 30361\nwait-dialog notams\nwait-text C0420/10\n"
+                         "press Details...\nwait-dialog asview\npress Always\nsoftkey 1\nwait-dialog notams\nsoftkey 1\n"
+                         "hold-map\nprint-clock\nwait-file \\never.txt\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "300", "--script", path});
+  ASSERT_TRUE(run.WaitFor("\nclock ", 240000)) << run.Output();
+  run.Terminate();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "the \"Map\" thread did not stop: the program ends without unloading what it draws"))
+      << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  const std::string user = ReadFile(m_profile / "Sample-notams.qvb.user");
+  EXPECT_TRUE(Has(user, "2147483647")) << run.Output();
+}
+
 // An airspace file of one restricted area whose west edge runs 250 m east of
 // the sample flight's straight glide south (03:16 to 03:20 UTC), so the
 // flight stays within the warning distance for four minutes without entering.

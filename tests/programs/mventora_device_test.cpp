@@ -144,16 +144,23 @@ TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
         std::vector<std::string>{"gpsnav", "--root", m_root, "--port", "COM5", TestDataDir() + "/igc/0asljd01.igc"},
         BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
-    const int status = RunProgram(declare + "answer " + c.answer + "\n" + c.close + "wait-dialog task\n" + download +
-                                  "wait-text " + c.after +
-                                  "\nprint\nsoftkey 1\n" + kSaveAndExit);
-    ASSERT_EQ(status, 0) << m_output;
+    // The library's log is made anew at each load, and the download loads it
+    // again unless it stayed preloaded as the largest library of the folder:
+    // the log is read while the script waits between the two.
+    std::unique_ptr<CProgramRun> run =
+        StartProgram(declare + "answer " + c.answer + "\n" + c.close + "wait-dialog task\nprint\nwait-file \\declared\n" +
+                     download + "wait-text " + c.after + "\nprint\nsoftkey 1\n" + kSaveAndExit);
+    ASSERT_TRUE(run->WaitFor("dialog task\n", 180000)) << run->Output();
+    const std::string log = ReadHostFile("TMP/JOV.LOG");
+    MakeHostFile("declared", "");
+    ASSERT_EQ(run->Finish(), 0) << run->Output();
+    m_output = run->Output();
     EXPECT_TRUE(Has(m_output, "message: Changing GPS-NAV configuration will erase 1 logs stored in recorder. Continue?"))
         << m_output;
-    const std::string log = ReadHostFile("TMP/JOV.LOG");
     EXPECT_TRUE(Has(log, c.result)) << log.substr(0, 4000);
     m_sim.reset();
     fs::remove(Host("TMP/JOV.LOG"));
+    fs::remove(Host("declared"));
   }
 }
 

@@ -224,14 +224,15 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
 }
 
 // "Soaring time" in the flight properties while flying: a stroke on the slide
-// area moves the soaring begin on; OK stores it, and the flight file written
+// area moves the soaring begin back (forward it may already be at the newest
+// fix of a slow replay, where it stops); OK stores it, and the flight file written
 // at the exit carries the time the dialog showed.
 TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile) {
   setenv("TZ", "UTC", 1);
   int status = 0;
   const std::string output = Run(
       "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
-      "wait-dialog soaringbegintime\nprint\ndrag 1217 80 0\nprint\nsoftkey 1\nwait-dialog maccreadyaltitude\n"
+      "wait-dialog soaringbegintime\nprint\ndrag 1217 -80 0\nprint\nsoftkey 1\nwait-dialog maccreadyaltitude\n"
       "softkey 2\n" + std::string(kExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
@@ -240,7 +241,13 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
   mvtest::Groups before, after;
   ASSERT_TRUE(mvtest::Search(first, time, &before)) << output;
   ASSERT_TRUE(mvtest::Search(second, time, &after)) << output;
-  EXPECT_GT(after[0], before[0]) << "a stroke to the right moves on\n" << output;
+  EXPECT_LT(after[0], before[0]) << "a stroke to the left moves back\n" << output;
+  // Its four moves of 20 pixels are each under three double-click widths (the
+  // system's 8 pixels, the profile giving none): a second back each.
+  const auto seconds = [](const mvtest::Groups& g) {
+    return std::stoi(g[1]) * 3600 + std::stoi(g[2]) * 60 + std::stoi(g[3]);
+  };
+  EXPECT_EQ(seconds(before) - seconds(after), 4) << output;
   const std::string flight = ReadFile(fs::path(m_root) / "Sample" / "Flights" / "2010-10-28-XQW-QVM-01.igc");
   EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + after[1] + after[2] + after[3] + ","))
       << after[0] << "\n" << flight.substr(flight.size() > 1500 ? flight.size() - 1500 : 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +112,28 @@ TEST_F(MventoraFrame, OnlyAnInstalledProgramOnItsOwnRootWritesTheLauncherItem) {
   const std::string entry = entryOf(run);
   EXPECT_TRUE(Has(entry, "[Desktop Entry]")) << entry << run.Output();
   EXPECT_TRUE(Has(entry, "Exec=\"" + fs::canonical(installed).string() + "\"")) << entry;
+}
+
+// "Bluetooth" in the menu starts the desktop's Bluetooth manager that the
+// start found on PATH (here a stand-in that leaves a mark on the device root), without arguments.
+TEST_F(MventoraFrame, TheMenusBluetoothItemStartsTheDesktopsBluetoothManager) {
+  const std::string bin = m_root + "/bin", marker = m_root + "/started";
+  fs::create_directories(bin);
+  // Written whole, then named: the script's wait sees the finished mark.
+  std::ofstream(bin + "/blueman-manager") << "#!/bin/sh\necho \"started $*\" > '" << marker << ".part' && mv '"
+                                          << marker << ".part' '" << marker << "'\n";
+  fs::permissions(bin + "/blueman-manager", fs::perms::owner_all);
+  const std::string script = m_root + "/bluetooth.txt";
+  std::ofstream(script) << "wait-navbox : OK/\nbutton 5\nwait-dialog menu\nchoose Bluetooth\nwait-file \\started\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  setenv("PATH", (bin + ":" + path).c_str(), 1);
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "100", "--script", script});
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "bluetooth manager program: " + bin + "/blueman-manager\n")) << run.Output();
+  EXPECT_EQ(ReadFile(marker), "started \n") << run.Output();
 }
 
 }  // namespace

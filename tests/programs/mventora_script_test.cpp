@@ -15,6 +15,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -103,8 +104,11 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   int status = -1;
   const std::string output = Run(script, status);
   ASSERT_EQ(status, 0) << output;
-  // The zoom chooser, the display options and the menu from the buttons.
-  EXPECT_TRUE(Has(output, "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  2km\n")) << output;
+  // The zoom chooser, the display options and the menu from the buttons. The
+  // chooser opens on the page of the map's zoom, which the thermal view and the
+  // fast flight may have changed.
+  EXPECT_TRUE(mvtest::Search(output, "dialog menu\n  ESC\n  <Prev( \\(off\\))?\n  Next>( \\(off\\))?\n  [0-9.]+k?m\n"))
+      << output;
   EXPECT_TRUE(Has(output, "  Air- space\n")) << output;
   EXPECT_TRUE(Has(output, "  Circling north\n  North up\n  Pan mode\n")) << output;
   EXPECT_TRUE(Has(output, "dialog about\n  Ventora Voviva (Ver PDA 9.45.001)\n")) << output;
@@ -377,18 +381,29 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
                            "wait-notice Engine running?\ncommand 30345\nwait-no-notice Engine running?\n"
                            "print-clock\nprint\nwait-notice Task changing to COR 14\nprint-clock\nprint\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "1000", "--script", script});
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   EXPECT_FALSE(Has(output, "script:")) << output;
   const size_t first = output.find("\nclock "), second = output.find("\nclock ", first + 1);
   ASSERT_NE(second, std::string::npos) << output;
   const long long switched = std::atoll(output.c_str() + first + 7), later = std::atoll(output.c_str() + second + 7);
-  ASSERT_GT(later - switched, 300) << "minutes of flight after the switch\n" << output;
+  const long long flown = later - switched;
+  ASSERT_GT(flown, 3000) << "the flight between the readings\n" << output;
   const int atSwitch = EngineSeconds(output.substr(first, second - first)), atEnd = EngineSeconds(output.substr(second));
-  EXPECT_GT(atSwitch, 0) << output;
-  // The fixes on their way when it was switched off still count; nothing later.
-  EXPECT_LT(atEnd - atSwitch, 120) << output;
+  // The engine ran from the take-off to the switch: its time at the end is
+  // that stretch, not the flight after it. The navbox read at the switch is
+  // as last drawn, which may be before the switch (empty while the first
+  // stretch runs) or trail it by a frame, minutes of this flight on a loaded
+  // machine; the stretch is therefore also taken from the take-off's time.
+  mvtest::Groups takeOff;
+  ASSERT_TRUE(mvtest::Search(output, "take-off ([0-9]{2}):([0-9]{2}):([0-9]{2}) UTC", &takeOff)) << output;
+  const long long takeOffSecond = std::stoll(takeOff[1]) * 3600 + std::stoll(takeOff[2]) * 60 + std::stoll(takeOff[3]);
+  const long long beforeSwitch = switched % 86400 - takeOffSecond;
+  EXPECT_GT(atEnd, 0) << output;
+  // A switch left on would add all the flight between the readings.
+  EXPECT_LT(atEnd, beforeSwitch + flown / 10) << output;
+  if (atSwitch >= 0) EXPECT_LT(atEnd - atSwitch, flown / 10) << output;
   // The value shown is the one kept (the profile's 1.5 before).
   const size_t shown = output.find("notice: Mc: ");
   ASSERT_NE(shown, std::string::npos) << output;

@@ -165,6 +165,8 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
       "softkey 32012\nwait-dialog taskstarts\npress Add\nwait-dialog Please select waypoint\npress N\nsoftkey 1\n"
       "wait-dialog taskstarts\nprint\nsoftkey 1\nwait-dialog task\n"
       "softkey 32011\nwait-command-bar shown\nprint\n"
+      // The list's point commands are the task list's: on the map they change nothing.
+      "command 32009\ncommand 32031\ncommand 32067\ncommand 32068\n"
       "command 31002\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nset 1259 2.5\n"
       // The start gate from the options' own button.
       "press Start settings\nwait-dialog startsettings\nset 1261 13:20\nsoftkey 1\nwait-dialog taskoptions\n"
@@ -192,6 +194,10 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   EXPECT_TRUE(Has(output, "  button 2 command 31000\n  button 3 command 31001\n  button 4 command 31002\n"
                           "  button 5 command 31003\n")) << output;
   EXPECT_TRUE(Has(output, "  button 2 command 30323\n")) << output;
+  // The map's task menu offers no point moves, and the frame takes them as none of its own.
+  EXPECT_TRUE(Has(output, "  Delete point (off)\n  Insert point (off)\n  Point up (off)\n  Point down (off)\n"))
+      << output;
+  EXPECT_FALSE(Has(output, "Not yet available")) << output;
   const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
   EXPECT_TRUE(Has(profile, "<POINT0>Name=NORTH,")) << profile;

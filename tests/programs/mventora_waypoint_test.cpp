@@ -331,6 +331,49 @@ TEST(MventoraWaypoints, PreviousTargetGoesBackAndForthBetweenTheLastTwoTargets) 
   fs::remove_all(root);
 }
 
+// The text of a key of the saved profile's "Target" section, "" without it.
+std::string TargetKey(const std::string& profile, const std::string& key) {
+  const size_t section = profile.find("<TARGET>");
+  if (section == std::string::npos) return "";
+  const std::string body = profile.substr(section, profile.find("</TARGET>", section) - section);
+  const size_t from = body.find("<" + key + ">");
+  if (from == std::string::npos) return "";
+  const size_t start = from + key.size() + 2;
+  return body.substr(start, body.find("</" + key + ">", start) - start);
+}
+
+// The target chosen is kept in the profile's "Target" section (the cup file's
+// YERONG CREEK, 35°23.300'S 147°03.300'E, in degrees). The next start does not
+// fly to it by itself, but keeps it among the recent targets: after another
+// choice, "Previous target" goes back to it.
+TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfterARestart) {
+  const std::string root = mvtest::MakeTempDir("mventora-wpkept");
+  const std::string script = root + "/kept.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
+                        << kSaveAndExit;
+  mvtest::CProgramRun first({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
+  ASSERT_EQ(first.Finish(), 0) << first.Output();
+  EXPECT_FALSE(Has(first.Output(), "script:")) << first.Output();
+  const std::string profile = ReadFile(root + "/My Documents/mVentora/Default.xml");
+  EXPECT_EQ(TargetKey(profile, "SOURCE"), "1") << profile;
+  EXPECT_EQ(TargetKey(profile, "NAME"), "YERONG CREEK") << profile;
+  EXPECT_EQ(TargetKey(profile, "CODE"), "YERONG") << profile;
+  EXPECT_EQ(TargetKey(profile, "LALOUNIT"), "deg") << profile;
+  EXPECT_NEAR(std::atof(TargetKey(profile, "LAT").c_str()), -(35 + 23.3 / 60), 1e-6) << profile;
+  EXPECT_NEAR(std::atof(TargetKey(profile, "LON").c_str()), 147 + 3.3 / 60, 1e-6) << profile;
+
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                           "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
+                           "command 30333\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
+                        << kSaveAndExit;
+  mvtest::CProgramRun second({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
+  ASSERT_EQ(second.Finish(), 0) << second.Output();
+  EXPECT_FALSE(Has(second.Output(), "script:")) << second.Output();
+  EXPECT_EQ(TargetKey(ReadFile(root + "/My Documents/mVentora/Default.xml"), "NAME"), "YERONG CREEK");
+  fs::remove_all(root);
+}
+
 TEST(MventoraWaypoints, TheFilterSheetNarrowsTheGotoListAndItsTypesHideAll) {
   const std::string root = mvtest::MakeTempDir("mventora-wpfilter");
   const std::string script = root + "/filter.txt";

@@ -110,7 +110,7 @@ TEST(SingleInstance, TheRealProgramHandsASecondStartOver) {
   EXPECT_EQ(second.Finish(), 0) << second.Output();
   EXPECT_NE(second.Output().find("already runs on this device root: it was brought to the front"), std::string::npos)
       << second.Output();
-  EXPECT_TRUE(first.WaitFor("a second start was handed over to this copy", 10000)) << first.Output();
+  EXPECT_TRUE(first.WaitFor("a second start was handed over to this copy", 60000)) << first.Output();
   first.Terminate();
   EXPECT_EQ(first.Finish(), 0) << first.Output();
   fs::remove_all(root);

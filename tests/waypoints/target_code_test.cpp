@@ -65,6 +65,25 @@ TEST_F(RecentTargetsTest, ChoosingATargetAgainMovesItToTheEndWithItsStamp) {
   EXPECT_EQ(m_list.GetEntry(1)->stamp, stampA);
 }
 
+// The target of an earlier run stays when the pilot chooses one at once
+// after the start, and comes before anything chosen in this run.
+TEST_F(RecentTargetsTest, ATargetOfAnEarlierRunIsNotReplacedByOneChosenAtOnce) {
+  CTargetDataBase kept;
+  kept.kind = kTargetWaypoint;
+  kept.name = L"Kept";
+  kept.latitude = 45.0 * kDeg;
+  kept.longitude = 10.0 * kDeg;
+  m_list.AddEarlier(kept);
+  Wait(1000);
+  Choose(L"A", 46.0);
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Kept", L"A"}));
+  m_list.AddEarlier(kept);  // its place is there already
+  kept.name = L"Older";
+  kept.latitude = 44.0 * kDeg;
+  m_list.AddEarlier(kept);
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Older", L"Kept", L"A"}));
+}
+
 TEST_F(RecentTargetsTest, TheEleventhTargetPushesTheOldestOut) {
   for (int i = 0; i < 11; ++i) {
     Choose(L"T" + std::to_wstring(i), 40.0 + i);

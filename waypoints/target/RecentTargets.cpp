@@ -82,6 +82,15 @@ void CRecentTargets::Add(const CTargetDataBase& target) {
   m_entries[m_count++] = CRecentTarget::Make(target, stamp);
 }
 
+void CRecentTargets::AddEarlier(const CTargetDataBase& target) {
+  if (m_count == kCapacity) return;
+  for (int32_t i = 0; i < m_count; ++i)
+    if (m_entries[i]->SamePlace(target)) return;
+  std::move_backward(m_entries, m_entries + m_count, m_entries + m_count + 1);
+  m_entries[0] = CRecentTarget::Make(target, plat::GetTickCount() - kReplaceAge - 1);
+  ++m_count;
+}
+
 void CRecentTargets::PurgeLostTraffic() {
   const TrafficCodesSource source = g_trafficCodes.load();
   if (!source) return;

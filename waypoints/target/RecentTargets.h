@@ -45,6 +45,9 @@ class CRecentTargets {
   CRecentTargets& operator=(const CRecentTargets&) = delete;
 
   void Add(const CTargetDataBase& target);
+  // A target chosen in an earlier run (the profile's): the oldest entry, never
+  // replaced as one chosen just now; nothing when the list holds its place or is full.
+  void AddEarlier(const CTargetDataBase& target);
   // Drops traffic entries whose traffic target no longer exists.
   void PurgeLostTraffic();
   void RemoveAll();

@@ -116,6 +116,11 @@ int32_t CFlatButton::GetColor(int32_t index, COLORREF& colour) const {
   return 0;
 }
 
+SIZE CFlatButton::GetIconSize() const {
+  const Image& image = m_images[kImageNormal].icon ? m_images[kImageNormal] : m_images[kImagePressed];
+  return image.icon ? SIZE{image.width, image.height} : SIZE{0, 0};
+}
+
 int32_t CFlatButton::SetImageSize(int32_t width, int32_t height, bool repaint) {
   m_imageWidth = width;
   m_imageHeight = height;

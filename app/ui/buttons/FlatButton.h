@@ -38,6 +38,8 @@ class CFlatButton : public CButton {
   // loaded leaves its entry empty.
   int32_t SetIcon(int32_t pressedId, int32_t size, int32_t normalId = 0, int32_t disabledId = 0, bool repaint = true);
   int32_t SetImageSize(int32_t width, int32_t height, bool repaint = true);
+  // The loaded icon's size in the normal state; 0 x 0 without one.
+  plat::SIZE GetIconSize() const;
   // 1 when the menu resource cannot be loaded; id 0 removes the menu.
   int32_t SetMenu(int32_t menuId, plat::HWND owner, bool repaint = true);
   plat::HMENU GetMenu() const { return m_menu; }

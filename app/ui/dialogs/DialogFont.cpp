@@ -1,5 +1,6 @@
 #include <cwctype>
 
+#include "app/ui/dialogs/MeasuredFonts.h"
 #include "app/ui/dialogs/VtxDialog.h"
 #include "core/screen/ScreenMetrics.h"
 #include "platform/ui/gfx/gdi.h"
@@ -46,7 +47,29 @@ void SetFont(DialogTemplate& tmpl, const std::wstring& face, int32_t size) {
   tmpl.pointSize = size;
 }
 
+// The area a fitted font was fitted to; none for a font given as it is.
+struct SFitArea {
+  bool set = false;
+  RECT area{};
+};
+
+SFitArea* FitAreaOf(const MeasuredFont& font) {
+  static SFitArea dialog, page;
+  return &font == &DialogFont() ? &dialog : &font == &PageFont() ? &page : nullptr;
+}
+
+bool Fits(const DialogTemplate& tmpl, const RECT& area) {
+  int w = 0;
+  int h = 0;
+  MeasureDialogTemplate(tmpl, w, h);
+  return w <= area.Width() && h <= area.Height() + ScaleY(3);
+}
+
 }  // namespace
+
+void SetMeasuredFontArea(const MeasuredFont& font, const RECT* area) {
+  if (SFitArea* fit = FitAreaOf(font)) *fit = area ? SFitArea{true, *area} : SFitArea{};
+}
 
 MeasuredFont& DialogFont() {
   static MeasuredFont font;
@@ -60,7 +83,13 @@ MeasuredFont& PageFont() {
 
 void ApplyMeasuredFont(const MeasuredFont& font, DialogTemplate& tmpl) {
   if (font.pointSize <= 0 || !(tmpl.style & DS_SETFONT) || !SameFace(tmpl.fontFace, font.face)) return;
+  const int32_t own = tmpl.pointSize;
   SetFont(tmpl, font.face, font.pointSize);
+  // A fitted size grows a template larger than most no further than the area
+  // it was fitted to, and never makes it smaller than its own.
+  const SFitArea* fit = FitAreaOf(font);
+  if (!fit || !fit->set) return;
+  while (tmpl.pointSize > own && !Fits(tmpl, fit->area)) SetFont(tmpl, font.face, tmpl.pointSize - 1);
 }
 
 void DialogUnitsToPixels(const std::wstring& face, int32_t pointSize, int cx, int cy, int& width, int& height) {

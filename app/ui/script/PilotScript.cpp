@@ -21,6 +21,7 @@
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/test_driver.h"
+#include "platform/ui/window/text_measure.h"
 #include "platform/ui/window/window.h"
 
 using namespace plat;
@@ -117,6 +118,29 @@ HWND FindShownControl(const std::wstring& text) {
     if (shown == text) return child;
   }
   return nullptr;
+}
+
+bool PrintControlMeasure(HWND control, int id) {
+  if (!control) return false;
+  RECT r{};
+  GetWindowRect(control, &r);
+  const HFONT font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+  SIZE text{0, 0};
+  std::wstring all = GetWindowText(control);
+  all.erase(std::remove(all.begin(), all.end(), L'\r'), all.end());
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find(L'\n', start);
+    if (end == std::wstring::npos) end = all.size();
+    const SIZE line = MeasureText(font, std::wstring_view(all).substr(start, end - start));
+    text.cx = std::max(text.cx, line.cx);
+    text.cy = std::max(text.cy, line.cy);
+    start = end + 1;
+  }
+  std::printf("measure %d: %d %d %d %d %d %d\n", id, static_cast<int>(r.left), static_cast<int>(r.top),
+              static_cast<int>(r.right), static_cast<int>(r.bottom), static_cast<int>(text.cx),
+              static_cast<int>(text.cy));
+  std::fflush(stdout);
+  return true;
 }
 
 std::vector<std::wstring> ListRowTexts(HWND list, int columns) {
@@ -270,6 +294,7 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
   if (verb == "answer") return BoxShown() != nullptr;
   if (verb == "shot") return true;
   if (verb == "wait-file") return GetFileAttributes(Utf8ToWide(arg)) != INVALID_FILE_ATTRIBUTES;
+  if (verb == "wait-box") return BoxShown() != nullptr;
   if (BoxMayStay(verb)) return ProgramReady(verb, arg);
   // A box in the way of any other step is one the script did not expect.
   if (HWND box = BoxShown()) {
@@ -282,7 +307,8 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
     HWND control = FindShownControl(Utf8ToWide(arg));
     return control && IsWindowEnabled(control);
   }
-  if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row")
+  if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row" ||
+      verb == "measure")
     return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }
@@ -329,6 +355,9 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     for (wchar_t c : Utf8ToWide(arg)) InjectChar(c);
   } else if (verb == "set" || verb == "select" || verb == "check") {
     SetControl(verb, arg);
+  } else if (verb == "measure") {
+    if (!PrintControlMeasure(CTestDriver::Control(std::atoi(arg.c_str())), std::atoi(arg.c_str())))
+      Fail("the active dialog has no such control");
   } else if (!IsWait(verb)) {
     Fail("unknown step");
   }

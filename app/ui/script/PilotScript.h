@@ -21,6 +21,9 @@
 //   wait-dialog NAME   until the active dialog has that name (or caption)
 //   wait-file PATH     until the file exists on the device root
 //   wait-enabled TEXT  until the active dialog shows the control TEXT enabled
+//   wait-box           until a message or question box shows (left for a later step)
+//   measure ID         the active dialog's (or its page's) control ID: its place on
+//                      the screen and its text's extent in its font (PrintControlMeasure)
 //   shot FILE.png      the screen as a picture
 //   hold X Y           a tap-and-hold at screen pixel X, Y
 //   hold-row ID ROW    a tap-and-hold on row ROW of the active dialog's list ID
@@ -57,7 +60,7 @@ class CPilotScript {
   virtual bool ProgramDo(const std::string& verb, const std::string& arg) { return false; }
   // Steps that wait for something and do nothing once it is there.
   virtual bool IsWait(const std::string& verb) const {
-    return verb == "wait-dialog" || verb == "wait-file" || verb == "wait-enabled";
+    return verb == "wait-dialog" || verb == "wait-file" || verb == "wait-enabled" || verb == "wait-box";
   }
   // Steps a message box does not stop (besides answer, shot and wait-file).
   virtual bool BoxMayStay(const std::string& verb) const { return false; }
@@ -96,5 +99,9 @@ void StrokeScreen(plat::POINT from, plat::POINT to);
 std::vector<plat::HWND> ShownControls(plat::HWND dialog);
 // The active dialog's visible control whose text is text (a "&&" shown as "&"), or null.
 plat::HWND FindShownControl(const std::wstring& text);
+// "measure ID: LEFT TOP RIGHT BOTTOM TEXTWIDTH TEXTHEIGHT": the control's
+// rectangle on the screen and the extent of its text (its longest line) in
+// its own font; false when there is no such control.
+bool PrintControlMeasure(plat::HWND control, int id);
 // A list view's rows: the first columns' texts, joined by " | ".
 std::vector<std::wstring> ListRowTexts(plat::HWND list, int columns);

@@ -1,6 +1,6 @@
 #pragma once
-// The part of a dialog its own controls may use: a soft-key bar inside the
-// dialog keeps its place at the bottom.
+// The part of a dialog its own controls may use: a soft-key bar, inside the
+// dialog or the shell layer's own over its bottom, keeps its place.
 #include "platform/os/types.h"
 
 class CWnd;

@@ -1,15 +1,19 @@
 #include "dialogs/app/menu/MenuDlg.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 #include "app/ui/buttons/FlatButton.h"
+#include "app/ui/shell/UiMessages.h"
 #include "core/locale/Localization.h"
+#include "core/settings/GlobalXmlStore.h"
 #include "core/style/ScreenScale.h"
 #include "dialogs/app/common/DialogTemplates.h"
 #include "dialogs/app/common/SoftKeyArea.h"
 #include "platform/ui/gfx/gdi.h"
+#include "platform/ui/menu/resources.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/window.h"
 
@@ -29,7 +33,28 @@ plat::DialogTemplate MenuTemplate(int id, const wchar_t* caption, int items) {
 
 bool IsPortraitScreen() { return !IsLandscapeScreen(); }
 
+std::atomic<uint32_t> g_iconOptions{0};
+constexpr int kIconSide = 32;
+constexpr int kIconInset = 4;
+constexpr int kIconMargin = 6;  // the button's between its icon and its text
+
+bool IsWide(int width, int height) { return width > 3 * height; }
+
 }  // namespace
+
+void SetMenuIconOptions(uint32_t flags) { g_iconOptions.store(flags); }
+
+int32_t MenuIconSide(int32_t pictureId, int width, int height) {
+  if (pictureId <= 0 || !HasImageResource(pictureId)) return -1;
+  uint32_t options = g_iconOptions.load();
+  // Restricted to wide buttons: a narrow one shows the icon stretched.
+  if ((options & CGlobalXmlStore::kDisableMenuIconsHorzOnly) && !IsWide(width, height)) options = 0;
+  if (options & CGlobalXmlStore::kDisableMenuIcons) return -1;
+  if (options & CGlobalXmlStore::kDisableMenuIconsStretch) return 0;
+  int side = std::min({ScaleMin(kIconSide), height - kIconInset, width - kIconInset});
+  if (side > 15) side -= side % 16;
+  return side > 0 ? side : -1;
+}
 
 bool IsMenuRowHidden(double value) { return value > -100 && value < 0; }
 bool IsMenuRowDisabled(double value) { return value > -1000 && value <= -200; }
@@ -98,7 +123,8 @@ bool CMenuDlg::OnInitDialogBody() {
   // The enlarged font of the command buttons and of item texts that fit.
   if (CWnd* first = GetDlgItem(kMenuFirstItemId)) {
     LOGFONTW font{};
-    if (HFONT own = first->GetFont(); own && GetObject(own, sizeof font, &font)) {
+    m_templateFont = first->GetFont();
+    if (HFONT own = m_templateFont; own && GetObject(own, sizeof font, &font)) {
       font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * m_sizeFactor));
       font.lfWidth = static_cast<LONG>(std::lround(font.lfWidth * m_sizeFactor));
       m_bigFont = CreateFontIndirect(&font);
@@ -139,8 +165,48 @@ void CMenuDlg::LayoutButtons() {
     const int line = i / columns;
     b->MoveWindow(kGap + column * (cellWidth + kGap), top + kGap + line * (cellHeight + kGap), cellWidth, cellHeight,
                   false);
+    // A narrow button shows its icon above the text.
+    if (auto* flat = m_buttons[static_cast<size_t>(kMenuFirstItemId - kMenuEscId + i)].get())
+      flat->SetAlign(IsWide(cellWidth, cellHeight) ? CFlatButton::kImageLeft : CFlatButton::kImageTop, false);
   }
+  FitButtons();
   Invalidate();
+}
+
+std::wstring CMenuDlg::RowText(int32_t row) const {
+  const ComboTableRow& r = m_table[row];
+  return r.textId ? TranslatedText(r.textId, r.text ? r.text : L"") : (r.text ? r.text : L"");
+}
+
+void CMenuDlg::FitButtons() {
+  for (int i = 0; i < m_perPage; ++i) {
+    CFlatButton* button = m_buttons[static_cast<size_t>(kMenuFirstItemId - kMenuEscId + i)].get();
+    const int32_t row = m_first + i;
+    if (!button || row >= m_rows || IsMenuRowHidden(m_table[row].value)) continue;
+    RECT cell;
+    button->GetClientRect(&cell);
+    const int32_t side = MenuIconSide(m_table[row].textId, cell.Width(), cell.Height());
+    button->SetIcon(side < 0 ? 0 : m_table[row].textId, std::max(0, side), 0, 0, false);
+    // The room the icon leaves the text.
+    RECT room{0, 0, cell.Width() - 4, cell.Height() - 4};
+    const int shown = side == 0 ? kIconSide : std::max(0, side);
+    if (side >= 0 && button->GetAlign() == CFlatButton::kImageTop) room.bottom -= shown + kIconMargin;
+    if (side >= 0 && button->GetAlign() == CFlatButton::kImageLeft) room.right -= shown + 2 * kIconMargin;
+    // The enlarged font unless the text would not fit in it.
+    HFONT font = m_bigFont;
+    if (font) {
+      const std::wstring text = RowText(row);
+      HDC dc = GetDC(button->m_hWnd);
+      HGDIOBJ old = SelectObject(dc, font);
+      RECT need{0, 0, room.right, 0};
+      DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+      SelectObject(dc, old);
+      ReleaseDC(button->m_hWnd, dc);
+      if (need.Width() > room.right || need.Height() > room.bottom) font = m_templateFont;
+    }
+    if (font) button->SetFont(font, false);
+    button->Invalidate();
+  }
 }
 
 void CMenuDlg::FillPage() {
@@ -157,24 +223,7 @@ void CMenuDlg::FillPage() {
       continue;
     }
     const ComboTableRow& r = m_table[row];
-    const std::wstring text = r.textId ? TranslatedText(r.textId, r.text ? r.text : L"") : (r.text ? r.text : L"");
-    // The enlarged font unless the text would be wider than the button.
-    HFONT font = m_bigFont;
-    if (font) {
-      RECT cell;
-      button->GetClientRect(&cell);
-      HDC dc = GetDC(button->m_hWnd);
-      HGDIOBJ old = SelectObject(dc, font);
-      RECT need{0, 0, cell.Width() - 4, 0};
-      DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-      SIZE line{};
-      GetTextExtentPoint32(dc, L"W", 1, &line);
-      SelectObject(dc, old);
-      ReleaseDC(button->m_hWnd, dc);
-      if (need.Width() > cell.Width() - 4 || need.Height() > cell.Height() - 4) font = nullptr;
-    }
-    if (font) button->SetFont(font, false);
-    button->SetWindowText(text);
+    button->SetWindowText(RowText(row));
     button->ShowWindow(SW_SHOW);
     button->EnableWindow(RowEnabled(row));
     if (m_mode == 2) {
@@ -185,6 +234,7 @@ void CMenuDlg::FillPage() {
     }
     button->Invalidate();
   }
+  FitButtons();
   if (m_mode != 2 && !focus) m_selection = -1;
   if (!focus)
     if (CWnd* esc = GetDlgItem(kMenuEscId)) focus = esc->m_hWnd;
@@ -228,8 +278,9 @@ void CMenuDlg::OnOK() { EndDialog(m_mode == 2 || m_selection >= 0 ? IDOK : IDYES
 
 LRESULT CMenuDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CVtxDialog::WindowProc(msg, wParam, lParam);
-  // Stretched over the screen after the body: the buttons follow the client area.
-  if (msg == WM_SIZE && !m_buttons.empty()) LayoutButtons();
+  // Stretched over the screen after the body, the soft keys put up after it:
+  // the buttons follow the area left to them.
+  if ((msg == WM_SIZE || msg == WM_MV_RELAYOUT) && !m_buttons.empty()) LayoutButtons();
   return result;
 }
 

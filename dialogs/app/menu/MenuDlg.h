@@ -55,6 +55,9 @@ class CMenuDlg : public CVtxDialog {
  private:
   void FillPage();
   void LayoutButtons();
+  // Each shown item's icon and font for its button's size.
+  void FitButtons();
+  std::wstring RowText(int32_t row) const;
   bool RowEnabled(int32_t row) const;
   bool Matches(int32_t row) const;
 
@@ -70,8 +73,17 @@ class CMenuDlg : public CVtxDialog {
   int32_t m_first = 0;
   int32_t m_perPage = 1;
   plat::HFONT m_bigFont = nullptr;
+  plat::HFONT m_templateFont = nullptr;  // the item buttons' own
   std::vector<std::unique_ptr<CFlatButton>> m_buttons;  // ids 1083 .. 1101 that exist
 };
+
+// The menu-icon options of the global settings file, set at start-up: 2 no
+// icons, 4 icons at their own size, 8 both only for buttons wider than three
+// times their height. A row shows the picture whose id is its text id.
+void SetMenuIconOptions(uint32_t flags);
+// The side a row's icon is drawn at in a button of that size: 0 its own
+// size, -1 none.
+int32_t MenuIconSide(int32_t pictureId, int width, int height);
 
 // The six templates (grid and list, each portrait, landscape and tall); once.
 void RegisterMenuTemplates();

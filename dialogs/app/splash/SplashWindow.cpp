@@ -1,13 +1,20 @@
 #include "dialogs/app/splash/SplashWindow.h"
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 
+#include "app/ui/dialogs/VtxDialog.h"
 #include "app/ui/shell/ShellUtils.h"
+#include "config/shared/DataFiles.h"
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
+#include "core/screen/WindowTexts.h"
 #include "dialogs/app/about/ProductName.h"
 #include "dialogs/app/common/DialogTemplates.h"
+#include "dialogs/app/splash/SplashPicture.h"
+#include "platform/ui/window/paint.h"
+#include "render/picture/DibImage.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -21,6 +28,10 @@ namespace {
 
 constexpr int kPortrait = 131, kLandscape = 10005, kTall = 11005;
 constexpr uint32_t kCloseSleepMs = 50;
+constexpr int kMaxPictureName = 260;
+// The texts drawn over a picture, in the font of the first.
+constexpr int kPictureTexts[] = {CSplashWindow::kVersionId, CSplashWindow::kStatusId, CSplashWindow::kRightsId,
+                                 CSplashWindow::kTitleId};
 
 DialogItemTemplate Centred(int id, int y, int width, int height, const wchar_t* text) {
   DialogItemTemplate item = dlgt::Label(id, 4, y, width - 8, height, text);
@@ -34,7 +45,7 @@ DialogTemplate SplashTemplate(int id, int width) {
       Centred(CSplashWindow::kVersionId, 20, width, 12, L""),
       Centred(CSplashWindow::kStatusId, 36, width, 12, L"Loading. Please wait..."),
       {CSplashWindow::kProgressId, L"msctls_progress32", L"", 8, 52, width - 16, 8, WS_CHILD | WS_VISIBLE | WS_BORDER, 0},
-      Centred(1197, 66, width, 10, L"Copyright (C) Skarvel. All rights reserved."),
+      Centred(CSplashWindow::kRightsId, 66, width, 10, L"Copyright (C) Skarvel. All rights reserved."),
   };
   return FontDialogTemplate(id, WS_POPUP | WS_BORDER, L"", width, 80, std::move(items));
 }
@@ -48,8 +59,6 @@ LRESULT SendToItem(HWND window, int id, UINT message, WPARAM wParam, LPARAM lPar
   return control ? SendMessage(control, message, wParam, lParam) : 0;
 }
 
-intptr_t SplashProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
-
 }  // namespace
 
 void RegisterSplashTemplates() {
@@ -58,8 +67,45 @@ void RegisterSplashTemplates() {
   RegisterDialogTemplate(SplashTemplate(kTall, 150));
 }
 
-CSplashWindow::CSplashWindow(std::wstring title, HWND parent, uint32_t minimumMs)
-    : m_title(std::move(title)), m_parent(parent), m_minimumMs(minimumMs) {}
+CSplashWindow::CSplashWindow(std::wstring title, HWND parent, uint32_t minimumMs, HWND owner)
+    : m_title(std::move(title)), m_parent(parent), m_minimumMs(minimumMs), m_owner(owner) {}
+
+CSplashWindow::~CSplashWindow() { Close(); }
+
+intptr_t CSplashWindow::SplashProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLong(window, GWL_USERDATA, lParam);
+    if (auto* splash = reinterpret_cast<CSplashWindow*>(lParam)) splash->OnOpen(window);
+    return 1;
+  }
+  auto* splash = reinterpret_cast<CSplashWindow*>(GetWindowLong(window, GWL_USERDATA));
+  return message == WM_PAINT && splash && splash->OnPaint(window) ? 1 : 0;
+}
+
+// The texts translated; a picture named by the template's hidden control
+// replaces the window's own texts.
+void CSplashWindow::OnOpen(HWND window) {
+  TranslateWindowTexts(window);
+  HWND named = GetDlgItem(window, kSplashPictureId);
+  if (!named) return;
+  ShowWindow(named, SW_HIDE);
+  const std::wstring name = GetWindowText(named).substr(0, kMaxPictureName);
+  const std::wstring path = SplashPicturePath(GetProgramFolder(), name);
+  if (path.empty()) return;
+  m_picture = LoadSplashPicture(path);
+  if (!m_picture) return;
+  for (int id : kPictureTexts)
+    if (HWND control = GetDlgItem(window, id)) ShowWindow(control, SW_HIDE);
+}
+
+bool CSplashWindow::OnPaint(HWND window) {
+  if (!m_picture) return false;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  PaintSplashPicture(window, dc, *m_picture, kPictureTexts, static_cast<int>(std::size(kPictureTexts)));
+  EndPaint(window, &ps);
+  return true;
+}
 
 void CSplashWindow::Show(int stepCount) {
   m_count = stepCount;
@@ -68,15 +114,21 @@ void CSplashWindow::Show(int stepCount) {
     UpdateProgress();
     return;
   }
-  const auto tmpl = FindDialogTemplate(SelectDialogTemplate(kPortrait, kLandscape, kTall));
-  if (!tmpl) return;
-  m_window = CreateDialogIndirectParam(*tmpl, m_parent, &SplashProc, 0);
+  const auto found = FindDialogTemplate(SelectDialogTemplate(kPortrait, kLandscape, kTall));
+  if (!found) return;
+  DialogTemplate tmpl = *found;
+  ApplyMeasuredFont(DialogFont(), tmpl);
+  m_window = CreateDialogIndirectParam(tmpl, m_parent, &SplashProc, reinterpret_cast<LPARAM>(this));
   if (!m_window) return;
   CenterWindow(m_window, m_parent, false);
   // Shown over the screen without taking the pilot's input from what is active.
   ShowWindow(m_window, SW_SHOWNA);
   SetText(m_window, kTitleId, m_title);
   SetText(m_window, kVersionId, GetProductVersionLine());
+  if (m_owner && m_picture) {
+    m_ownerWasVisible = IsWindowVisible(m_owner);
+    ShowWindow(m_owner, SW_HIDE);
+  }
   SendToItem(m_window, kProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
   UpdateProgress();
   m_openedTick = GetTickCount();
@@ -95,6 +147,15 @@ void CSplashWindow::SetStatusText(const std::wstring& text) {
   if (!m_window) return;
   ++m_counter;
   SetText(m_window, kStatusId, text);
+  // Over a picture the hidden control's place is painted again with the new text.
+  if (HWND status = GetDlgItem(m_window, kStatusId); status && m_picture) {
+    RECT r;
+    GetWindowRect(status, &r);
+    POINT topLeft{r.left, r.top};
+    ScreenToClient(m_window, &topLeft);
+    RECT area{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+    InvalidateRect(m_window, &area, false);
+  }
   UpdateProgress();
 }
 
@@ -126,4 +187,7 @@ void CSplashWindow::Close() {
     std::this_thread::sleep_for(std::chrono::milliseconds(kCloseSleepMs));
   DestroyWindow(m_window);
   m_window = nullptr;
+  m_picture.reset();
+  if (m_owner && m_ownerWasVisible && IsWindow(m_owner)) ShowWindow(m_owner, SW_SHOW);
+  m_ownerWasVisible = false;
 }

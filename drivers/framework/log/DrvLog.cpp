@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "core/io/PathText.h"
 #include "core/text/FormatText.h"
 #include "drivers/framework/log/DrvLogHeader.h"
+#include "drivers/framework/log/DrvLogHold.h"
 #include "platform/os/fs/file.h"
 #include "platform/os/thread/sync.h"
 
@@ -110,13 +112,32 @@ void WriteLines(LogState& s, const std::string& lines, int count) {
   s.changed.notify_all();
 }
 
-void WriteLine(LogState& s, const std::string& text) { WriteLines(s, Stamped(text), 1); }
+// The lines a thread holds back (DrvLogHoldBytes), stamped when they were
+// logged. Plain bytes: a thread-local object with a destructor would keep the
+// library mapped after its unload.
+constexpr size_t kHeldBytes = 4096;
+struct HeldLines {
+  char text[kHeldBytes];
+  size_t size;
+  int count;
+};
+thread_local HeldLines t_held;
+
+// Under the log's lock: the held lines, then the new ones, in one write.
+void WriteAfterHeld(LogState& s, const std::string& lines, int count) {
+  if (t_held.count && !s.path.empty()) {
+    WriteLines(s, std::string(t_held.text, t_held.size) + lines, t_held.count + count);
+  } else if (count && !s.path.empty()) {
+    WriteLines(s, lines, count);
+  }
+  t_held.size = 0;
+  t_held.count = 0;
+}
 
 void WriteNarrow(const std::string& text) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.path.empty()) return;
-  WriteLine(s, text);
+  WriteAfterHeld(s, Stamped(text), 1);
 }
 
 }  // namespace
@@ -198,6 +219,27 @@ void DrvLogBytes(const char* direction, const uint8_t* bytes, size_t count) {
   WriteNarrow(std::string(direction) + ": " + DrvHexDump(bytes, count));
 }
 
+void DrvLogHoldBytes(const char* direction, const uint8_t* bytes, size_t count) {
+  if (DrvLogPath().empty()) return;
+  const std::string line = Stamped(std::string(direction) + ": " + DrvHexDump(bytes, count));
+  if (t_held.size + line.size() > kHeldBytes) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    WriteAfterHeld(s, line, 1);
+    return;
+  }
+  std::memcpy(t_held.text + t_held.size, line.data(), line.size());
+  t_held.size += line.size();
+  ++t_held.count;
+}
+
+void DrvLogFlushHeld() {
+  if (!t_held.count) return;
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  WriteAfterHeld(s, {}, 0);
+}
+
 void CDrvLogBatch::Add(const char* format, ...) {
   if (DrvLogPath().empty()) return;
   std::string line;
@@ -205,12 +247,12 @@ void CDrvLogBatch::Add(const char* format, ...) {
   va_start(args, format);
   FormatTextV(line, format, args);
   va_end(args);
-  m_lines.push_back(std::move(line));
+  m_lines.push_back(Stamped(line));
 }
 
 void CDrvLogBatch::AddBytes(const char* direction, const uint8_t* bytes, size_t count) {
   if (DrvLogPath().empty()) return;
-  m_lines.push_back(std::string(direction) + ": " + DrvHexDump(bytes, count));
+  m_lines.push_back(Stamped(std::string(direction) + ": " + DrvHexDump(bytes, count)));
 }
 
 void CDrvLogBatch::Flush() {
@@ -218,11 +260,9 @@ void CDrvLogBatch::Flush() {
   LogState& s = State();
   {
     std::lock_guard lock(s.mutex);
-    if (!s.path.empty()) {
-      std::string block;
-      for (const std::string& line : m_lines) block += Stamped(line);
-      WriteLines(s, block, static_cast<int>(m_lines.size()));
-    }
+    std::string block;
+    for (const std::string& line : m_lines) block += line;
+    WriteAfterHeld(s, block, static_cast<int>(m_lines.size()));
   }
   m_lines.clear();
 }

@@ -219,6 +219,7 @@ int CDrvPort::Open(const std::wstring& portText) {
 int CDrvPort::OpenLine(const std::wstring& portText) {
   CloseLine();
   m_countsKnown = false;
+  m_noCounters = false;
   std::wstring name, rest;
   int baud = 0;
   const std::string narrowText = DrvLogNarrow(portText);
@@ -370,8 +371,13 @@ int CDrvPort::ChangeSerialSpeed(int baud, int* oldBaud) {
 // The kernel counts a serial line's errors; new ones since the last look are
 // reported. Lines without the counters (a pseudo-terminal) report none.
 void CDrvPort::ReportLineErrors() {
+  if (m_noCounters) return;
   struct serial_icounter_struct counts {};
-  if (ioctl(m_fd, TIOCGICOUNT, &counts) != 0) return;
+  if (ioctl(m_fd, TIOCGICOUNT, &counts) != 0) {
+    // Asked once a line: a line without them does not grow them later.
+    m_noCounters = errno == ENOTTY || errno == EINVAL;
+    return;
+  }
   const int now[4] = {counts.overrun + counts.buf_overrun, counts.parity, counts.frame, counts.brk};
   const uint32_t kinds[4] = {commerr::kOverrun, commerr::kParity, commerr::kFrame, commerr::kBreak};
   uint32_t bits = 0;

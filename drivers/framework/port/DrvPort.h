@@ -93,6 +93,7 @@ class CDrvPort {
   CCommErrorReport m_errors;
   uint32_t m_errorCounts[4] = {};
   bool m_countsKnown = false;  // the counters before this open are not this line's errors
+  bool m_noCounters = false;   // the open line keeps no error counters (a pseudo-terminal)
   std::mutex m_lineLock;
   // A read waiting on the line, and when the last one ended (steady clock, ns).
   std::atomic<bool> m_readerWaits{false};

@@ -24,9 +24,13 @@ void CStepTimer::Start() {
 
 std::string CStepTimer::End(const std::wstring& threadName, uint32_t limitMs) {
   ++m_steps;
+  // A step cannot use more processor time than it lasted: a short one needs
+  // no second look at the thread's times (a system call each step).
+  const uint32_t elapsed = TicksSince(m_startTick);
+  if (elapsed < limitMs) return {};
   const int64_t cpuNow = ThreadCpuUs();
   const int64_t cpuMs = m_startCpuUs < 0 || cpuNow < 0 ? -1 : (cpuNow - m_startCpuUs) / 1000;
-  return FormatLine(threadName, TicksSince(m_startTick), cpuMs, limitMs);
+  return FormatLine(threadName, elapsed, cpuMs, limitMs);
 }
 
 std::string CStepTimer::FormatLine(const std::wstring& threadName, uint32_t elapsedMs, int64_t cpuMs,

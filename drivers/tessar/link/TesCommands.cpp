@@ -1,9 +1,11 @@
 // The thread object: commands handed over and waited for, cancel, the step
 // of the thread, the uploads and the progress reports.
 #include <algorithm>
+#include <chrono>
 
 #include "core/text/FormatText.h"
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/log/DrvLogHold.h"
 #include "drivers/framework/port/DrvPort.h"
 #include "drivers/tessar/link/TesDevThread.h"
 
@@ -49,12 +51,21 @@ bool CTesDevThread::CancelRequested() {
 
 namespace {
 
+// The critical section as a lock a condition variable can release.
+struct Held {
+  plat::CriticalSection& section;
+  void lock() { section.Enter(); }
+  void unlock() { section.Leave(); }
+};
+
 // Waits until the command state is idle, the cancel flag is seen (when asked)
-// or nothing moved for the time-out. Returns with the lock held.
-bool WaitForIdle(plat::CriticalSection& lock, const int& command, const bool& cancel, uint32_t& activity,
-                 uint32_t timeoutMs, bool stopOnCancel) {
+// or nothing moved for the time-out, looking every 50 ms and when the state
+// changes. Returns with the lock held.
+bool WaitForIdle(plat::CriticalSection& lock, std::condition_variable_any& changed, const int& command,
+                 const bool& cancel, uint32_t& activity, uint32_t timeoutMs, bool stopOnCancel) {
   lock.Enter();
   activity = plat::GetTickCount();
+  Held held{lock};
   while (true) {
     if (command == cmdIdle) return true;
     if (stopOnCancel && cancel) return false;
@@ -62,9 +73,7 @@ bool WaitForIdle(plat::CriticalSection& lock, const int& command, const bool& ca
       DrvLog("WARNING: WaitForIdle timeout");
       return false;
     }
-    lock.Leave();
-    plat::Sleep(50);
-    lock.Enter();
+    changed.wait_for(held, std::chrono::milliseconds(50));
   }
 }
 
@@ -72,7 +81,7 @@ bool WaitForIdle(plat::CriticalSection& lock, const int& command, const bool& ca
 
 int CTesDevThread::DoCommand(Command command, uint32_t timeoutMs) {
   DrvLog("DoCommand: %s", CommandName(command).c_str());
-  if (!WaitForIdle(m_lock, m_command, m_cancel, m_activity, 5000, true)) {
+  if (!WaitForIdle(m_lock, m_stateChanged, m_command, m_cancel, m_activity, 5000, true)) {
     m_lock.Leave();
     DrvLog("DoCommand failed, thread not idle");
     return kErrNotIdle;
@@ -81,7 +90,7 @@ int CTesDevThread::DoCommand(Command command, uint32_t timeoutMs) {
   m_lock.Leave();
   int result = kErrCommandTimeout;
   int shown = command;
-  if (WaitForIdle(m_lock, m_command, m_cancel, m_activity, timeoutMs, true)) {
+  if (WaitForIdle(m_lock, m_stateChanged, m_command, m_cancel, m_activity, timeoutMs, true)) {
     result = m_result;
   } else {
     DrvLog("DoCommand failed, command did not complete");
@@ -99,7 +108,7 @@ void CTesDevThread::Cancel() {
     Hold hold(m_lock);
     m_cancel = true;
   }
-  if (WaitForIdle(m_lock, m_command, m_cancel, m_activity, 60000, false)) m_cancel = false;
+  if (WaitForIdle(m_lock, m_stateChanged, m_command, m_cancel, m_activity, 60000, false)) m_cancel = false;
   m_lock.Leave();
   DrvLog("  Cancel done");
 }
@@ -190,6 +199,8 @@ void CTesDevThread::DrvStep() {
   // What came while a command ran; the wait above read the line just now otherwise.
   if (ran) ReadPort(0);
   ProcessReceived(next);
+  // Before the host may see the command end and log after it.
+  DrvLogFlushHeld();
   if (next != cmdNoChange) {
     Hold hold(m_lock);
     m_command = next;
@@ -197,6 +208,7 @@ void CTesDevThread::DrvStep() {
     m_replyKind = -1;
     m_cancel = false;
     m_resends = 0;
+    m_stateChanged.notify_all();
   }
 }
 

@@ -10,6 +10,7 @@
 // thread files each received record under it; the host reads the lists under
 // it). The lists to send and the protocol numbers are written by one side
 // while the other waits in DoCommand.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -145,7 +146,8 @@ class CTesDevThread : public CDrvWorkerThread {
 
   Settings m_settings;  // "TesDev" only
   mutable plat::CriticalSection m_lock;
-  // Guarded by m_lock.
+  // Guarded by m_lock; the command state's changes are told on m_stateChanged.
+  std::condition_variable_any m_stateChanged;
   Settings m_newSettings;
   bool m_settingsChanged = false;
   int m_command = cmdIdle;

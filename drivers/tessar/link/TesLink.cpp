@@ -1,6 +1,7 @@
 // The link layer: frames built, sent and acknowledged, frames found and
 // parsed in what the port delivers, and the wait for an expected packet.
 #include "drivers/framework/log/DrvLog.h"
+#include "drivers/framework/log/DrvLogHold.h"
 #include "drivers/framework/port/DrvPort.h"
 #include "drivers/tessar/link/TesDevThread.h"
 #include "drivers/tessar/link/TessarFrame.h"
@@ -76,6 +77,7 @@ void CTesDevThread::SendAckNak() {
 }
 
 bool CTesDevThread::ReadPort(uint32_t waitMs) {
+  if (waitMs) DrvLogFlushHeld();
   if (!m_port) {
     if (waitMs) plat::Sleep(waitMs);
     return false;
@@ -100,7 +102,8 @@ bool CTesDevThread::FindFrame(size_t& end) {
 }
 
 bool CTesDevThread::ParseFrame(size_t end, bool acknowledge) {
-  DrvLog("DEVICE->PC: %s", DrvHexDump(m_receive.data(), end + 1).c_str());
+  // Written with the answer's line, once the answer is out.
+  DrvLogHoldBytes("DEVICE->PC", m_receive.data(), end + 1);
   m_data.clear();
   m_lastIndex = -1;
   Packet packet = tessar::ParseFrame(m_receive.data(), end + 1);

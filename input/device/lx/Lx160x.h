@@ -4,6 +4,7 @@
 // once $LXWP2, $LXWP3 (and for the LX160x $LXWP5) keep coming; the first of
 // each kind pushes the program's values to the vario, later ones update the
 // program. Writes $PFLX0 to $PFLX5.
+#include <atomic>
 #include <string>
 
 #include "input/device/GpsDevice.h"
@@ -22,7 +23,8 @@ class CLx160x : public CGpsDevice {
   void SendTarget(const CGpsFix& fix, const SInstrumentTarget& target) override;
   bool IsReady() const override;
 
-  bool IsModel1606() const { return m_model1606; }
+  // Asked by the settings page on the UI thread while the Reader identifies the vario.
+  bool IsModel1606() const { return m_model1606.load(); }
 
  protected:
   CLx160x(const wchar_t* name, const wchar_t* typeText, const char* allowedNames, bool configOnlyWhenReady);
@@ -43,7 +45,7 @@ class CLx160x : public CGpsDevice {
   void SendVarioSettings();
   void SendAudioSettings();
 
-  bool m_model1606 = false;
+  std::atomic<bool> m_model1606{false};
   int32_t m_volume = -16384;
   uint32_t m_configTick = 0;
   const char* m_allowedNames;

@@ -19,6 +19,8 @@ struct Entry {
   std::optional<MaskedImage> image;  // empty until a file is read
   std::string path;
   POINT hotSpot;
+  ImageResourceDrawer draw;  // set: drawn at each asked size
+  SIZE size{};               // the drawn picture's own size
 };
 
 std::mutex& Lock() {
@@ -51,17 +53,29 @@ MaskedImage ReadPng(const std::string& path) {
   return image;
 }
 
-// The picture of an application resource, read from its file on first use.
-bool Find(int id, MaskedImage* image, POINT* hotSpot) {
-  std::lock_guard lock(Lock());
-  auto it = Table().find(id);
-  if (it == Table().end()) return false;
-  Entry& e = it->second;
-  if (!e.image) e.image = ReadPng(e.path);
-  if (e.image->Empty()) return false;
-  *image = *e.image;
-  *hotSpot = e.hotSpot;
-  return true;
+// The picture of an application resource, read from its file on first use;
+// a drawn one is drawn at cx x cy (0: its own size), outside the lock.
+bool Find(int id, MaskedImage* image, POINT* hotSpot, int cx = 0, int cy = 0) {
+  ImageResourceDrawer draw;
+  SIZE size{};
+  {
+    std::lock_guard lock(Lock());
+    auto it = Table().find(id);
+    if (it == Table().end()) return false;
+    Entry& e = it->second;
+    *hotSpot = e.hotSpot;
+    if (e.draw) {
+      draw = e.draw;
+      size = e.size;
+    } else {
+      if (!e.image) e.image = ReadPng(e.path);
+      if (e.image->Empty()) return false;
+      *image = *e.image;
+      return true;
+    }
+  }
+  *image = draw(cx > 0 ? cx : size.cx, cy > 0 ? cy : size.cy);
+  return !image->Empty();
 }
 
 // The four check box pictures (plain, checked, pushed, pushed and checked) of 13x13 each.
@@ -118,12 +132,17 @@ std::atomic<HCURSOR> g_cursor{nullptr};
 
 void RegisterImageResource(int id, MaskedImage image, POINT hotSpot) {
   std::lock_guard lock(Lock());
-  Table()[id] = Entry{std::move(image), {}, hotSpot};
+  Table()[id] = Entry{std::move(image), {}, hotSpot, {}, {}};
 }
 
 void RegisterImageResourceFile(int id, std::string pngPath, POINT hotSpot) {
   std::lock_guard lock(Lock());
-  Table()[id] = Entry{std::nullopt, std::move(pngPath), hotSpot};
+  Table()[id] = Entry{std::nullopt, std::move(pngPath), hotSpot, {}, {}};
+}
+
+void RegisterImageResource(int id, ImageResourceDrawer draw, int width, int height) {
+  std::lock_guard lock(Lock());
+  Table()[id] = Entry{std::nullopt, {}, {}, std::move(draw), SIZE{width, height}};
 }
 
 void RemoveImageResource(int id) {
@@ -151,7 +170,7 @@ void* LoadImage(void* instance, int id, WPARAM kind, int cx, int cy, UINT) {
   }
   MaskedImage image;
   POINT hot;
-  if (!Find(id, &image, &hot)) return nullptr;
+  if (!Find(id, &image, &hot, cx, cy)) return nullptr;
   image = ScaleMaskedImage(image, cx > 0 ? cx : image.width, cy > 0 ? cy : image.height);
   if (kind == IMAGE_BITMAP) return MaskedImageColorBitmap(image);
   return CreateIconFromImage(image, kind == IMAGE_ICON, hot);

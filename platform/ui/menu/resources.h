@@ -4,6 +4,7 @@
 // its own table at start-up, from pixels or PNG files (alpha below one half
 // is transparent); the system's own pictures (check boxes, stock cursors) are
 // built in and asked for with a null instance.
+#include <functional>
 #include <string>
 
 #include "platform/ui/gfx/masked_image.h"
@@ -24,6 +25,10 @@ inline constexpr UINT LR_DEFAULTCOLOR = 0;
 void RegisterImageResource(int id, MaskedImage image, POINT hotSpot = {});
 // Read from the file on first use; a file that cannot be read is no resource.
 void RegisterImageResourceFile(int id, std::string pngPath, POINT hotSpot = {});
+// Drawn anew at each size asked for (so it stays sharp when enlarged); a load
+// without a size asks for width x height.
+using ImageResourceDrawer = std::function<MaskedImage(int width, int height)>;
+void RegisterImageResource(int id, ImageResourceDrawer draw, int width, int height);
 void RemoveImageResource(int id);
 bool HasImageResource(int id);
 

@@ -271,7 +271,7 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
-         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" ||
+         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -296,6 +296,10 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-navbox") return NavBoxShows(arg);
   if (verb == "wait-view") return ViewName() == arg;
   if (verb == "wait-map") return MapDrawn();
+  if (verb == "hold-map") {
+    if (!ProgramMapThread()) Fail("no \"Map\" thread runs");
+    return HoldMapThread();
+  }
   if (verb == "wait-progress") return ProgressAtLeast(std::atoi(arg.c_str()));
   if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
   if (verb == "wait-command-bar") return CommandBarShown() == (arg == "shown");

@@ -12,6 +12,8 @@
 //   hold-navbox TITLE  a tap-and-hold in the middle of the shown navbox TITLE
 //   wait-view NAME     until the map view shows NAME ("thermal" or "map")
 //   wait-map           until the "Map" thread has drawn a picture of the map
+//   hold-map           until the "Map" thread is held in a step for the rest of
+//                      the run, as by a hung render (the exit then leaves it)
 //   wait-command-bar shown|hidden   until the frame's command bar is so
 //   column N           a tap on the header of the active dialog's list column N (0 the first)
 //   wait-text TEXT     until the active dialog shows a control (or list row) whose text holds TEXT

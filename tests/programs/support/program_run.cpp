@@ -121,4 +121,11 @@ std::string ProgramLog(const std::string& output) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 }  // namespace mvtest

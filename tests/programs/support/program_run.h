@@ -49,5 +49,9 @@ std::vector<std::string> LinesAfter(const std::string& output, const std::string
 int ClockSecondsAfter(const std::string& output, const std::string& prefix);
 // The program log the run's output names ("program log PATH"); empty when none.
 std::string ProgramLog(const std::string& output);
+// Whether the text holds the part.
+bool Holds(const std::string& text, const std::string& part);
+// A host file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 }  // namespace mvtest
