@@ -1,8 +1,6 @@
 #include "bench/linetime/LineRelay.h"
 
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,14 +30,6 @@ int BitsPerSecond(speed_t speed) {
   return 9600;
 }
 
-// A cable has no latency of its own: the relay's threads are woken before the
-// busy host's other work when the system lets them (quietly not otherwise).
-void WakeFirst() {
-  sched_param param{};
-  param.sched_priority = 1;
-  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
-
 // Bytes read from a side at one time: none of them can have entered the line earlier.
 struct SChunk {
   std::vector<unsigned char> bytes;
@@ -48,12 +38,16 @@ struct SChunk {
   int64_t byteNs = 0;  // at the rate of the line when they came
 };
 
-// The system's timers wake a sleeper late by a tenth of a millisecond or more;
-// the last stretch before a piece is due is waited awake.
+// The system's timers wake a sleeper late, by a tenth of a millisecond or
+// more; the last stretch before a piece is due is waited awake. Its side acts
+// on the last piece of what the other wrote (a whole frame): that one is
+// waited for awake longer, as a late timer is often late by more.
 constexpr auto kAwake = std::chrono::microseconds(300);
+constexpr auto kAwakeLast = std::chrono::microseconds(1000);
 
-// Waits for input until the deadline (none: 20 ms); true when some is waiting.
-bool WaitInput(int fd, const std::chrono::steady_clock::time_point* deadline) {
+// Waits for input until the deadline (none: 20 ms), awake for its last
+// stretch; true when some is waiting.
+bool WaitInput(int fd, const std::chrono::steady_clock::time_point* deadline, std::chrono::microseconds awake) {
   using Clock = std::chrono::steady_clock;
   struct pollfd p {fd, POLLIN, 0};
   if (!deadline) {
@@ -61,7 +55,7 @@ bool WaitInput(int fd, const std::chrono::steady_clock::time_point* deadline) {
     return ppoll(&p, 1, &wait, nullptr) > 0;
   }
   const int64_t asleep =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - kAwake - Clock::now()).count();
+      std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - awake - Clock::now()).count();
   if (asleep > 0) {
     const struct timespec wait {time_t(asleep / 1'000'000'000), long(asleep % 1'000'000'000)};
     if (ppoll(&p, 1, &wait, nullptr) > 0) return true;
@@ -120,6 +114,8 @@ void CLineRelay::NoteDelivery(Clock::time_point at, Clock::duration late, bool t
 }
 
 // The master of a pty shares the slave's settings: the rate the driver chose.
+// A device's side that is a pty too is set to it (a simulator that listens
+// only at its own rate hears the host's); a socket has no settings.
 int64_t CLineRelay::ByteNanoseconds() {
   struct termios host {};
   if (tcgetattr(m_hostFd, &host) != 0) return 10'000'000'000LL / 9600;
@@ -129,16 +125,20 @@ int64_t CLineRelay::ByteNanoseconds() {
   if (bits != m_rate && tcgetattr(m_deviceFd, &device) == 0) {
     cfsetspeed(&device, cfgetospeed(&host));
     tcsetattr(m_deviceFd, TCSANOW, &device);
-    m_rate = bits;
   }
+  m_rate = bits;
   return 10'000'000'000LL / bits;
 }
 
 // The line's own clock decides when a piece arrives: it starts when the line
 // is free and its bytes were written, never when the relay happened to wake,
 // so a late wake-up of the relay delays one piece and not all after it.
+// The threads run at the ordinary priority: a thread set to run first, woken
+// from another processor, waits for the system to interrupt that processor,
+// and where processors are virtual that took longer (a round trip between two
+// such processes 0.25 ms, between ordinary ones 0.03 ms, on a machine loaded
+// 25 deep) than an ordinary thread waits for its turn.
 void CLineRelay::Carry(int from, int to, bool toDevice) {
-  WakeFirst();
   std::atomic<uint64_t>& count = toDevice ? m_toDevice : m_toHost;
   std::atomic<int64_t>& busyNs = toDevice ? m_downNs : m_upNs;
   Clock::time_point lineFree = Clock::now();
@@ -162,6 +162,14 @@ void CLineRelay::Carry(int from, int to, bool toDevice) {
     // than the line must not hold the line up by being read.
     if (!pending.empty() && Clock::now() >= due) {
       SChunk& c = pending.front();
+      // Handed over as the write begins, and noted so: a receiver woken by
+      // it may answer (and the other thread read that) before it returns.
+      const Clock::time_point at = Clock::now();
+      const bool last = pending.size() == 1 && c.sent + piece == c.bytes.size();
+      // Lateness counts once: a piece late after a late one adds only its own.
+      const auto late = std::max(Clock::duration::zero(), at - due);
+      NoteDelivery(at, std::max(Clock::duration::zero(), late - carried), toDevice, last);
+      carried = last ? Clock::duration::zero() : late;
       const bool sent = SimWriteAll(to, c.bytes.data() + c.sent, piece, m_run);
       lineFree = due;
       c.sent += piece;
@@ -169,15 +177,11 @@ void CLineRelay::Carry(int from, int to, bool toDevice) {
       if (!sent) continue;
       count += piece;
       busyNs += pieceNs;
-      // Lateness counts once: a piece late after a late one adds only its own.
-      const Clock::time_point at = Clock::now();
-      const auto late = std::max(Clock::duration::zero(), at - due);
-      NoteDelivery(at, std::max(Clock::duration::zero(), late - carried), toDevice, pending.empty());
-      carried = pending.empty() ? Clock::duration::zero() : late;
       continue;
     }
     // Input that comes while a piece waits for its time joins the queue at once.
-    if (!WaitInput(from, pending.empty() ? nullptr : &due)) continue;
+    const bool last = pending.size() == 1 && pending.front().sent + piece == pending.front().bytes.size();
+    if (!WaitInput(from, pending.empty() ? nullptr : &due, last ? kAwakeLast : kAwake)) continue;
     const ssize_t n = read(from, buf, sizeof buf);
     if (n > 0) {
       const Clock::time_point now = Clock::now();

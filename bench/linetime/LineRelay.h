@@ -1,5 +1,6 @@
 #pragma once
-// A serial line between two pseudo-terminals: what one side writes reaches the
+// A serial line between the host's pseudo-terminal and the device's line (a
+// socket, or a pseudo-terminal too): what one side writes reaches the
 // other no sooner than the line could carry it (10 bits a byte, start and stop
 // bits included), each direction on its own, at the rate the host's side of
 // the line is set to now (a driver that changes speed is timed at its speed).

@@ -1,6 +1,6 @@
 // mv-line-time: how a flight download through the host compares with the time
-// the serial line needs for the bytes it moves. Each family's simulator runs
-// on a pty of its own; a paced relay between it and the library's port stands
+// the serial line needs for the bytes it moves. Each family's simulator serves
+// one end of a socket pair; a paced relay between it and the library's port stands
 // for the cable, at the rate the library sets. The download is done when it
 // takes at most 1.2 times the line's time for the bytes it moves (both ways);
 // the status is 1 when one does not.
@@ -16,6 +16,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -102,33 +103,41 @@ struct SHostSide {
   }
 };
 
+// The simulator serves one end of a socket pair: a device's UART hands its
+// bytes to the cable at once, where a second pseudo-terminal would add the
+// system's hand-over (a kernel worker woken each way) to every answer. It runs
+// as the relay does, at the ordinary priority (LineRelay.cpp says why).
 struct SSimulator {
   pid_t pid = -1;
-  int fd = -1;  // its slave side, raw
+  int fd = -1;  // the bench's end of the device's line
   bool Start(const std::string& program, const std::string& mode, const std::string& flight) {
-    int out[2];
+    int out[2], line[2];
     if (pipe(out) != 0) return false;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0) {
+      close(out[0]);
+      close(out[1]);
+      return false;
+    }
     pid = fork();
     if (pid == 0) {
-      // The device has a processor of its own: its answers do not wait for
-      // the busy host's other work when the system allows that.
-      sched_param param{};
-      param.sched_priority = 1;
-      sched_setscheduler(0, SCHED_FIFO, &param);
       dup2(out[1], 1);
       close(out[0]);
-      if (flight.empty()) execl(program.c_str(), program.c_str(), mode.c_str(), static_cast<char*>(nullptr));
-      else execl(program.c_str(), program.c_str(), mode.c_str(), flight.c_str(), static_cast<char*>(nullptr));
+      fcntl(line[1], F_SETFD, 0);
+      const std::string served = std::to_string(line[1]);
+      const char* args[] = {program.c_str(), mode.c_str(), "--fd", served.c_str(),
+                            flight.empty() ? nullptr : flight.c_str(), nullptr};
+      execv(program.c_str(), const_cast<char* const*>(args));
       _exit(127);
     }
     close(out[1]);
-    std::string slave;
+    close(line[1]);
+    fd = line[0];
+    // Ready once it names its line.
+    std::string ready;
     char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') slave += c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') ready += c;
     close(out[0]);
-    if (slave.empty()) return false;
-    fd = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    return fd >= 0 && MakeRaw(fd);
+    return pid > 0 && !ready.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
   }
   ~SSimulator() {
     if (fd >= 0) close(fd);
@@ -383,7 +392,9 @@ int main(int argc, char** argv) {
       fixes = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--host-first")) {
       // The host's calling thread (and the library threads it starts) woken
-      // first too: the download without the busy host's scheduling delays.
+      // first: the download without the busy host's scheduling delays. Where
+      // processors are virtual, a first-run thread woken from another
+      // processor may wait longer than an ordinary one (see LineRelay.cpp).
       sched_param param{};
       param.sched_priority = 1;
       if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) std::perror("--host-first");

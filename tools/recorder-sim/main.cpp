@@ -5,6 +5,12 @@
 // Prints the slave device; map a port to it (HKLM "SOFTWARE\Skarvel\Ports",
 // value "COM1", or --port) and talk to it with the family's library. The
 // line stays open for session after session until the simulator is ended.
+// With --fd it serves a descriptor its starter holds instead (a socket that
+// stands for the device's end of a cable), and prints "fd N".
+#include <fcntl.h>
+#include <signal.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +18,7 @@
 #include "platform/os/fs/device_root.h"
 #include "platform/os/registry/registry.h"
 #include "platform/os/text/text.h"
+#include "tools/cli/WholeNumber.h"
 #include "tools/recorder-sim/line/SimLine.h"
 #include "tools/recorder-sim/line/SimWrite.h"
 #include "tools/recorder-sim/modes/SimMode.h"
@@ -21,6 +28,8 @@ namespace {
 const char kCommon[] =
     "  --root DIR   the device root whose registry maps the port (else $MVENTORA_ROOT)\n"
     "  --port COMn  maps that port of the device root to the simulator\n"
+    "  --fd N       serves the open descriptor N (a socket its starter holds) instead of a\n"
+    "               pseudo-terminal; a line without settings is heard at every rate\n"
     "  --line-rate N  answers leave at N bytes a second, as on a cable (1920 at 19200 baud),\n"
     "               and \"line: N bytes sent\" is printed at every 4096 bytes\n"
     "  FILE.igc     a source flight, encoded into the device's own format\n";
@@ -85,6 +94,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<CSimMode> mode = entry->create();
   std::string port, error;
+  long served = -1;
   for (int i = first; i < argc; ++i) {
     const char* arg = argv[i];
     if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
@@ -96,6 +106,12 @@ int main(int argc, char** argv) {
       port = argv[++i];
       if (port.size() < 4 || port.compare(0, 3, "COM") != 0 || port.find_first_not_of("0123456789", 3) != std::string::npos)
         return refuse("bad value " + port);
+      continue;
+    }
+    if (!std::strcmp(arg, "--fd")) {
+      if (i + 1 >= argc) return refuse(std::string("a value is missing after ") + arg);
+      if (!ParseWholeNumber(argv[++i], 0, INT_MAX, served) || fcntl(static_cast<int>(served), F_GETFD) < 0)
+        return refuse(std::string("not an open descriptor: ") + argv[i]);
       continue;
     }
     if (!std::strcmp(arg, "--line-rate")) {
@@ -118,6 +134,15 @@ int main(int argc, char** argv) {
   if (!mode->Prepare(error)) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
     return 2;
+  }
+  if (served >= 0) {
+    if (!port.empty()) return refuse("--port maps a pseudo-terminal, not a descriptor");
+    // A starter that closes its end ends the line: a write then fails, as on a pty.
+    signal(SIGPIPE, SIG_IGN);
+    std::printf("fd %ld\n", served);
+    std::fflush(stdout);
+    mode->Serve(static_cast<int>(served));
+    return 0;
   }
   CSimLine line;
   if (!line.Open(error)) {
