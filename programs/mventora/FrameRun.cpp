@@ -75,7 +75,13 @@ void CViewFixRelay::OnFix(const CGpsFix& fix) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_view) return;
   m_view->OnFix(fix);
+  m_newestTime = fix.time;
   ++m_fixes;
+}
+
+double CViewFixRelay::GetNewestFixTime() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_newestTime;
 }
 
 void CViewFixRelay::OnValue(double fastVario) {
@@ -333,7 +339,8 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     if (quit) break;
     if (m_closeAsked && !m_programClose) CloseForRun();
     TakeTimedShot();
-    SetMapComplete(m_view && plat::IsWindow(m_frame) && m_view->IsMapComplete());
+    // Only here, after the picture: a held sample goes on once it is taken.
+    PublishDrawnFix();
     if (!plat::RunIdleHook()) plat::WaitMessage();
   }
   EndMapWaits();
@@ -364,10 +371,13 @@ bool CFrameRun::SavePicture(const std::string& path) {
   return false;
 }
 
-void CFrameRun::SetMapComplete(bool complete) {
+void CFrameRun::PublishDrawnFix() {
+  const bool complete = m_view && plat::IsWindow(m_frame) && m_view->IsMapComplete();
+  const double time = complete ? m_view->GetCurrentFix().time : 0;
   std::lock_guard<std::mutex> guard(m_mapLock);
-  if (m_mapComplete == complete) return;
+  if (m_mapComplete == complete && m_mapFixTime == time) return;
   m_mapComplete = complete;
+  m_mapFixTime = time;
   m_mapChanged.notify_all();
 }
 
@@ -377,7 +387,8 @@ void CFrameRun::EndMapWaits() {
   m_mapChanged.notify_all();
 }
 
-// The view shows the "Map" thread's new picture without waiting for a fix (the sample is held).
+// The view shows the "Map" thread's new picture without waiting for a fix
+// (the sample is held); the loop tells the waiting sample after its picture.
 void CFrameRun::CheckMap() {
   if (!m_view || !plat::IsWindow(m_frame)) return;
   CMapThread* thread = ProgramMapThread();
@@ -386,13 +397,15 @@ void CFrameRun::CheckMap() {
     m_mapRenders = renders;
     m_view->RedrawIncoming();
   }
-  SetMapComplete(m_view->IsMapComplete());
 }
 
-void CFrameRun::WaitForCompleteMap() {
+// The view copies each fix it is handed whole: the time of its frame's fix
+// tells whether that frame shows the newest one.
+void CFrameRun::WaitForNewestFixDrawn() {
   const uint32_t start = plat::GetTickCount();
   std::unique_lock<std::mutex> lock(m_mapLock);
-  while (!m_mapComplete && !m_mapWaitsEnded && plat::GetTickCount() - start < kMapWaitMs) {
+  const auto drawn = [this] { return m_mapComplete && m_mapFixTime == m_mapRelay.GetNewestFixTime(); };
+  while (!drawn() && !m_mapWaitsEnded && plat::GetTickCount() - start < kMapWaitMs) {
     if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kMapCheckRequest, 0, 0);
     m_mapChanged.wait_for(lock, std::chrono::milliseconds(kMapCheckMs));
   }
