@@ -45,7 +45,7 @@ class CViewFixRelay : public CFixListener {
   void OnValue(double fastVario) override;
   // Fixes handed to the view.
   uint64_t GetFixCount() const { return m_fixes.load(); }
-  // The time of the newest fix handed to the view (unset before the first).
+  // The time of the newest fix handed to the view, unset when it has no position to draw.
   double GetNewestFixTime();
 
  private:
@@ -93,10 +93,10 @@ class CFrameRun {
   // After Close: the script ran into a wait that ran out or a box it did not expect.
   bool ScriptFailed() const { return m_script.Failed(); }
   uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
-  // Timed pictures show every fix with the whole map: a sample played for
-  // them waits here (any thread) before each second until the map view has
-  // drawn the newest fix it was handed, with its map, and its picture is
-  // taken; at most kMapWaitMs, and not once the frame is closing.
+  // Timed pictures miss no fix: a sample played for them waits here (any
+  // thread) before each second while a picture is due for the newest fix the
+  // map view was handed, until the view has drawn that fix and its picture
+  // is taken; at most kMapWaitMs, and not once the frame is closing.
   void WaitForNewestFixDrawn();
 
  private:
@@ -142,11 +142,9 @@ class CFrameRun {
   CMapView* m_view = nullptr;    // the UI thread's own, while m_frame is a window
   int m_viewFrames = 0;          // the view's frames when last looked at
   double m_lastShotTime = -1;    // the fix time of the last timed picture (days)
-  std::mutex m_mapLock;  // guards m_mapComplete, m_mapFixTime and m_mapWaitsEnded
+  std::mutex m_mapLock;  // guards m_shotFixTime and m_mapWaitsEnded
   std::condition_variable m_mapChanged;
-  // The view's last frame, once its picture was taken: its map complete, and its fix's time.
-  bool m_mapComplete = false;
-  double m_mapFixTime = 0;
+  double m_shotFixTime = -1;  // m_lastShotTime as the waiting sample sees it
   bool m_mapWaitsEnded = false;
   int m_mapRenders = 0;  // the UI thread's own: the "Map" thread's pictures when last looked at
 };
