@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 #include "config/settings/Settings.h"
 #include "core/io/LibraryLoad.h"
@@ -42,10 +43,17 @@ struct CDeviceDll::SEntries {
   int (*flash)(const char*, const char*) = nullptr;
 };
 
+// The last answer: written by the thread that called the library, read by any.
+struct CDeviceDll::SAnswer {
+  mutable std::mutex lock;
+  std::wstring text;
+};
+
 CDeviceDll::CDeviceDll()
     : m_entries(std::make_unique<SEntries>()),
       m_containers(std::make_unique<SContainers>()),
-      m_buffer(std::make_unique<CByteBuffer>(BYTEBUF_VIRTUAL)) {
+      m_buffer(std::make_unique<CByteBuffer>(BYTEBUF_VIRTUAL)),
+      m_answer(std::make_unique<SAnswer>()) {
   m_buffer->Reserve(kIdleBuffer);
 }
 
@@ -123,32 +131,41 @@ void CDeviceDll::Unload() {
 
 int CDeviceDll::CallForAnswer(AnswerFn fn) {
   if (!m_module || !fn) return kNoEntry;
-  for (int attempt = 0;; ++attempt) {
+  int result = kBufferTooSmall;
+  for (int attempt = 0; attempt < 2; ++attempt) {
     uint8_t* data = m_buffer->GetData();
     const int32_t capacity = m_buffer->GetCapacity();
-    if (!data || capacity < 2) return kBufferTooSmall;
+    if (!data || capacity < 2) break;
     data[0] = data[1] = 0;
     int needed = 0;
-    const int result = fn(reinterpret_cast<char*>(data), capacity, &needed);
+    result = fn(reinterpret_cast<char*>(data), capacity, &needed);
     if (result == 0) {
       // Terminated by the host: the library may fill the buffer to its end.
       if (needed >= 0 && needed < capacity) data[needed] = 0;
       if (needed >= 0 && needed + 1 < capacity) data[needed + 1] = 0;
-      return 0;
     }
-    if (result != kBufferTooSmall || attempt > 0 || needed <= capacity) return result;
+    if (result != kBufferTooSmall || needed <= capacity || attempt > 0) break;
     m_buffer->Reserve(needed);
   }
+  KeepAnswer();
+  return result;
+}
+
+void CDeviceDll::KeepAnswer() {
+  const uint8_t* data = m_buffer->GetData();
+  const int32_t capacity = m_buffer->GetCapacity();
+  const char* bytes = reinterpret_cast<const char*>(data);
+  std::wstring text;
+  if (data && capacity > 0) text = m_text.FromLibrary(bytes, static_cast<int>(strnlen(bytes, static_cast<size_t>(capacity))));
+  std::lock_guard lock(m_answer->lock);
+  m_answer->text.swap(text);
 }
 
 std::wstring CDeviceDll::AnswerText(AnswerFn fn) { return CallForAnswer(fn) == 0 ? GetResultText() : std::wstring(); }
 
-std::wstring CDeviceDll::GetResultText() {
-  const uint8_t* data = m_buffer->GetData();
-  const int32_t capacity = m_buffer->GetCapacity();
-  if (!data || capacity <= 0) return {};
-  const char* text = reinterpret_cast<const char*>(data);
-  return m_text.FromLibrary(text, static_cast<int>(strnlen(text, static_cast<size_t>(capacity))));
+std::wstring CDeviceDll::GetResultText() const {
+  std::lock_guard lock(m_answer->lock);
+  return m_answer->text;
 }
 
 int32_t CDeviceDll::GetBufferCapacity() const { return m_buffer->GetCapacity(); }
@@ -231,6 +248,7 @@ int CDeviceDll::ReadInfo() {
   if (!m_module || m_entries->info) return CallForAnswer(m_entries->info);
   uint8_t* data = m_buffer->GetData();
   if (data && m_buffer->GetCapacity() >= 2) data[0] = data[1] = 0;
+  KeepAnswer();
   return 0;
 }
 int CDeviceDll::ReadFlightList() { return CallForAnswer(m_entries->readFlightList); }
@@ -251,7 +269,7 @@ int CDeviceDll::CallWithText(WriteFn fn, const std::wstring& text) {
   return fn(bytes.c_str(), static_cast<int>(bytes.size()));
 }
 
-std::wstring CDeviceDll::GetInfoText() {
+std::wstring CDeviceDll::GetInfoText() const {
   const std::wstring text = GetResultText();
   if (!text.empty() && CKeyValueList(text.c_str()).Find(L"dev") >= 0) return text;
   std::wstring unknown;
@@ -269,13 +287,17 @@ int CDeviceDll::ReadFlight(const std::wstring& request) {
   int result = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     uint8_t* data = m_buffer->Reserve(static_cast<int32_t>(text.size()) + 1);
-    if (!data) return kBufferTooSmall;
+    if (!data) {
+      result = kBufferTooSmall;
+      break;
+    }
     std::memcpy(data, text.c_str(), text.size() + 1);
     int needed = 0;
     result = m_entries->readFlight(reinterpret_cast<char*>(data), m_buffer->GetCapacity(), &needed);
     if (result != kBufferTooSmall || needed <= m_buffer->GetCapacity()) break;
     m_buffer->Reserve(needed);
   }
+  KeepAnswer();
   return result;
 }
 

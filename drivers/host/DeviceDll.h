@@ -1,7 +1,10 @@
 #pragma once
 // One loaded driver library: its exports bound by name, the result buffer
 // through which its answers come back, and the texts of its Version answer.
-// Used by one thread at a time (a dialog or its transfer thread).
+// The library calls, the result buffer and the text converter belong to the
+// one thread that calls the library (a dialog, or its "Dev" worker while the
+// job slot holds a job). Each answer is converted on that thread and kept as a
+// snapshot under a lock: any thread may read the last answer.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,7 +59,7 @@ class CDeviceDll {
   int Flash(const std::wstring& file, const std::wstring& port);
   int ReadInfo();
   // The info answer, or "dev" and "sn" both "Unknown" when it names no device.
-  std::wstring GetInfoText();
+  std::wstring GetInfoText() const;
   int ReadFlightList();
   int ReadFlight(const std::wstring& request);
   int ReadDecl();
@@ -77,8 +80,8 @@ class CDeviceDll {
   CWpContainerBase& Waypoints();
   CRteContainerBase& Routes();
 
-  // The last answer in the result buffer, as text.
-  std::wstring GetResultText();
+  // The last answer the library gave, as text: a copy of the snapshot.
+  std::wstring GetResultText() const;
   int32_t GetBufferCapacity() const;
   uint32_t GetOperations() const { return m_operations; }
   bool Offers(int operation) const { return (m_operations >> operation) & 1u; }
@@ -93,6 +96,7 @@ class CDeviceDll {
  private:
   struct SEntries;
   struct SContainers;
+  struct SAnswer;
   int ReadIntoContainers(bool routes);
   int WriteFromContainers(bool routes);
   using AnswerFn = int (*)(char*, int, int*);
@@ -102,6 +106,8 @@ class CDeviceDll {
   // call is made once more.
   int CallForAnswer(AnswerFn fn);
   std::wstring AnswerText(AnswerFn fn);
+  // The result buffer's text into the snapshot; the calling thread's.
+  void KeepAnswer();
   void BindEntries();
   void ReadLimits();
   void GrowForTransfers();
@@ -113,6 +119,7 @@ class CDeviceDll {
   std::unique_ptr<SEntries> m_entries;
   std::unique_ptr<SContainers> m_containers;
   std::unique_ptr<CByteBuffer> m_buffer;
+  std::unique_ptr<SAnswer> m_answer;
   uint32_t m_operations = 0;
   bool m_open = false;
   std::wstring m_desc, m_intf, m_param, m_defIntf, m_defParam;

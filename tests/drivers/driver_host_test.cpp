@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <condition_variable>
 #include <fstream>
@@ -21,6 +22,9 @@
 #include "drivers/host/DeviceOperations.h"
 #include "drivers/host/DllCache.h"
 #include "drivers/host/StorageCards.h"
+#include "drivers/host/jobs/DevJobSlot.h"
+#include "drivers/host/jobs/DevJobThread.h"
+#include "drivers/host/jobs/DevJobs.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/point/WpItem.h"
 #include "waypoints/route/RteBase.h"
@@ -29,6 +33,7 @@
 #include <cmath>
 #include "tests/drivers/support/driver_library.h"
 #include "tests/drivers/support/pty_pair.h"
+#include "tests/wizard/support/job_sink.h"
 #include "tools/recorder-sim/norvik/NorvikSimulator.h"
 #include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 
@@ -214,6 +219,66 @@ TEST_F(DriverHost, AFlightRequestIsCopiedInAgainForTheRetry) {
   EXPECT_EQ(fake.Get("flightCalls"), 2);
   EXPECT_EQ(fake.Text("flights"), "flid=3;flid=3;");
   EXPECT_EQ(dll.GetResultText(), std::wstring(200000, L'B'));
+}
+
+// The "Dev" worker calls the library again while the dialog still reads the
+// answer of the job before: the dialog gets one whole answer or the other.
+TEST_F(DriverHost, TheLastAnswerIsReadWholeWhileTheWorkerCallsTheLibraryAgain) {
+  const std::wstring path = InstallFake();
+  FakeControl fake(path);
+  CDeviceDll dll;
+  ASSERT_TRUE(dll.Load(nullptr, path));
+  ASSERT_EQ(dll.Open(L"intf=COM1:"), 0);
+  const std::wstring caps = dll.GetResultText(), info = L"dev=Fake\r\nsn=42", list(100, L'L');
+  std::atomic<int> reads{0};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    // Until the dialog has read a good many answers in between.
+    for (int i = 0; i < 100 || reads.load() < 50; ++i) {
+      dll.ReadInfo();
+      dll.ReadFlightList();
+    }
+    done = true;
+  });
+  int torn = 0;
+  while (!done.load()) {
+    const std::wstring text = dll.GetResultText();
+    if (text != caps && text != info && text != list) ++torn;
+    ++reads;
+  }
+  worker.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(dll.GetResultText(), list);
+}
+
+// The recorder was lost and the dialog cancels while the worker asks the
+// library for its status: the slot is idle then, the library the dialog's
+// again (it may load another), and the worker opens nothing any more.
+CDevJobSlot* g_cancelledSlot = nullptr;
+
+TEST_F(DriverHost, ACancelDuringTheKeepAliveLeavesTheLibraryToTheDialog) {
+  const std::wstring path = InstallFake();
+  FakeControl fake(path);
+  CDeviceDll dll;
+  ASSERT_TRUE(dll.Load(nullptr, path));
+  CDevJobSlot slot;
+  CTestJobSink sink;
+  CDevJobThread worker(slot, dll, sink);  // its steps run here, one by one
+  slot.Start(kJobOpen, L"intf=COM1:");
+  worker.RunJob();
+  ASSERT_EQ(slot.GetJob(), kJobKeepAlive);
+  g_cancelledSlot = &slot;
+  // The dialog's cancel comes while DevStatus runs; it waits no longer here.
+  dll.SetProgress([](int, int, int) {
+    g_cancelledSlot->Cancel({}, 0);
+    return 0;
+  });
+  fake.Set("statusReports", 1);
+  fake.Set("statusResult", -1);
+  const int opens = fake.Get("openCalls");
+  worker.RunJob();
+  EXPECT_EQ(fake.Get("openCalls"), opens);
+  EXPECT_EQ(slot.GetJob(), kJobIdle);
 }
 
 TEST_F(DriverHost, InfoWithoutADeviceNameSaysUnknownAndCapabilitiesPickTheOperations) {

@@ -10,6 +10,10 @@
 namespace {
 struct SState {
   int openResult = 0;
+  int openCalls = 0;
+  int statusResult = 0;
+  bool statusReports = false;  // DevStatus calls the progress callback
+  int (*progress)(int, int, int) = nullptr;
   int closeCalls = 0;
   int waypointsWithTasks = 0;  // DevGetCaps(3001)
   bool withIntf = true;
@@ -37,6 +41,8 @@ FAKE_EXPORT void FakeReset() { g = SState{}; }
 FAKE_EXPORT void FakeSet(const char* key, int value) {
   const std::string k = key;
   if (k == "openResult") g.openResult = value;
+  if (k == "statusResult") g.statusResult = value;
+  if (k == "statusReports") g.statusReports = value != 0;
   if (k == "waypointsWithTasks") g.waypointsWithTasks = value;
   if (k == "withIntf") g.withIntf = value != 0;
   if (k == "infoWithDev") g.infoWithDev = value != 0;
@@ -47,6 +53,7 @@ FAKE_EXPORT void FakeSet(const char* key, int value) {
 FAKE_EXPORT int FakeGet(const char* key) {
   const std::string k = key;
   if (k == "closeCalls") return g.closeCalls;
+  if (k == "openCalls") return g.openCalls;
   if (k == "listCalls") return g.listCalls;
   if (k == "flightCalls") return g.flightCalls;
   if (k == "openLength") return g.openLength;
@@ -60,14 +67,18 @@ FAKE_EXPORT int Version(char* buf, int size, int* needed) {
   return Put(std::string("desc=Fake recorder\r\nparam=AUTO,9600") + (g.withIntf ? "\r\nintf=AUTO,COM1" : ""), buf,
              size, needed) == 0 ? 0 : 250;
 }
-FAKE_EXPORT int SetProgress(void*) { return 0; }
+FAKE_EXPORT int SetProgress(int (*progress)(int, int, int)) { return g.progress = progress, 0; }
 FAKE_EXPORT int DevOpen(const char* text, int length) {
+  ++g.openCalls;
   g.openLength = length;
   g.openText.assign(text, length > 0 ? static_cast<size_t>(length) : 0);
   return g.openResult;
 }
 FAKE_EXPORT int DevClose() { return ++g.closeCalls, 0; }
-FAKE_EXPORT int DevStatus() { return 0; }
+FAKE_EXPORT int DevStatus() {
+  if (g.statusReports && g.progress) g.progress(0, 0, 0);
+  return g.statusResult;
+}
 FAKE_EXPORT int DevGetCaps(int code) { return code == 3001 ? g.waypointsWithTasks : code == 3002 ? 100 : -1; }
 FAKE_EXPORT int DevGetStringCaps(char* buf, int size, int* needed) { return Put("allch=ABC", buf, size, needed); }
 FAKE_EXPORT int DevInfo(char* buf, int size, int* needed) {

@@ -66,4 +66,31 @@ TEST(DevJobSlot, AJobTheUiSetDuringACallIsNotOverwritten) {
   EXPECT_EQ(slot.GetJob(), kJobFlightList);
 }
 
+// The page handles a message while it waits for a cancel, and that message
+// starts a job of its own (an old open's end asks for the list): the worker
+// takes it, and it is cancelled before the page's job goes in.
+TEST(DevJobSlot, AJobStartedWhileACancelWaitsIsCancelledInItsTurn) {
+  CDevJobSlot slot;
+  slot.Start(kJobOpen, L"intf=AUTO");
+  std::atomic<bool> handled{false}, listCancelled{false};
+  std::thread worker([&] {
+    // The open sees its cancel once the page has handled the message.
+    while (slot.GetJob() != kJobCancel || !handled) std::this_thread::yield();
+    slot.AnswerCancel();
+    // The list is taken as soon as it is set, and runs until it is cancelled (or overwritten).
+    int job = kJobIdle;
+    while ((job = slot.GetJob()) == kJobIdle) std::this_thread::yield();
+    while ((job = slot.GetJob()) == kJobFlightList) std::this_thread::yield();
+    if (job == kJobCancel) listCancelled = slot.Finish(kJobFlightList, kJobIdle);
+  });
+  slot.Start(kJobOpen, L"intf=COM5:", [&] {
+    if (!handled.exchange(true)) slot.Start(kJobFlightList, L"");
+  });
+  worker.join();
+  EXPECT_TRUE(listCancelled);
+  const CDevJobSlot::SJob now = slot.Take();
+  EXPECT_EQ(now.number, kJobOpen);
+  EXPECT_EQ(now.request, L"intf=COM5:");
+}
+
 }  // namespace

@@ -19,12 +19,17 @@ bool CDevJobSlot::Start(int job, const std::wstring& request, const Pump& pump) 
     std::lock_guard lock(m_lock);
     if (m_job.number == job && m_job.request == request) return true;
   }
-  const bool cancelled = Cancel(pump);
-  std::lock_guard lock(m_lock);
-  m_job = {job, request};
-  ++m_version;
-  m_changed.notify_all();
-  return cancelled;
+  for (;;) {
+    const bool cancelled = Cancel(pump);
+    std::lock_guard lock(m_lock);
+    // A message the pump handled may have started a job meanwhile: it is
+    // cancelled in its turn, never overwritten while the worker runs it.
+    if (cancelled && m_job.number != kJobIdle) continue;
+    m_job = {job, request};
+    ++m_version;
+    m_changed.notify_all();
+    return cancelled;
+  }
 }
 
 bool CDevJobSlot::Cancel(const Pump& pump, uint32_t limitMs) {

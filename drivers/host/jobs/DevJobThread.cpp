@@ -75,9 +75,11 @@ void CDevJobThread::Done(int result, int ran, int next) {
   if (m_sink.HasTarget()) m_sink.PostJobDone(result, shown);
 }
 
+// A cancel during the status call ends the job idle: the library is the
+// UI's again, and only an open the slot holds is made.
 void CDevJobThread::KeepAlive() {
   if (m_device.GetStatus() == 0) return;
-  if (m_slot.Finish(kJobKeepAlive, kJobOpen)) OpenDevice(m_openText);
+  if (m_slot.Finish(kJobKeepAlive, kJobOpen) && m_slot.GetJob() == kJobOpen) OpenDevice(m_openText);
 }
 
 // A failed open stays the job and is tried again at the next step, each try
