@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "app/frame/StatusLines.h"
-#include "input/fix/GpsFix.h"
 #include "platform/ui/display/display.h"
 #include "programs/mventora/FrameHost.h"
 #include "programs/mventora/ProgramSplash.h"
@@ -45,13 +44,10 @@ class CViewFixRelay : public CFixListener {
   void OnValue(double fastVario) override;
   // Fixes handed to the view.
   uint64_t GetFixCount() const { return m_fixes.load(); }
-  // The time of the newest fix handed to the view, unset when it has no position to draw.
-  double GetNewestFixTime();
 
  private:
-  std::mutex m_lock;  // guards m_view, the calls through it and m_newestTime
+  std::mutex m_lock;  // guards m_view and the calls through it
   CFixListener* m_view = nullptr;
-  double m_newestTime = fix::kUnset;
   std::atomic<uint64_t> m_fixes{0};
 };
 
@@ -93,11 +89,10 @@ class CFrameRun {
   // After Close: the script ran into a wait that ran out or a box it did not expect.
   bool ScriptFailed() const { return m_script.Failed(); }
   uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
-  // Timed pictures miss no fix: a sample played for them waits here (any
-  // thread) before each second while a picture is due for the newest fix the
-  // map view was handed, until the view has drawn that fix and its picture
-  // is taken; at most kMapWaitMs, and not once the frame is closing.
-  void WaitForNewestFixDrawn();
+  // Timed pictures show the whole map: a sample played for them waits here
+  // (any thread) before each second until the map view has drawn its map, at
+  // most kMapWaitMs, and not once the frame is closing.
+  void WaitForCompleteMap();
 
  private:
   bool StartThread();
@@ -111,7 +106,7 @@ class CFrameRun {
   void SaveShot();
   bool SavePicture(const std::string& path);
   void TakeTimedShot();
-  void PublishDrawnFix();
+  void SetMapComplete(bool complete);
   void EndMapWaits();
   void CheckMap();
   bool RunIdleStep();
@@ -142,9 +137,9 @@ class CFrameRun {
   CMapView* m_view = nullptr;    // the UI thread's own, while m_frame is a window
   int m_viewFrames = 0;          // the view's frames when last looked at
   double m_lastShotTime = -1;    // the fix time of the last timed picture (days)
-  std::mutex m_mapLock;  // guards m_shotFixTime and m_mapWaitsEnded
+  std::mutex m_mapLock;  // guards m_mapComplete and m_mapWaitsEnded
   std::condition_variable m_mapChanged;
-  double m_shotFixTime = -1;  // m_lastShotTime as the waiting sample sees it
+  bool m_mapComplete = false;
   bool m_mapWaitsEnded = false;
   int m_mapRenders = 0;  // the UI thread's own: the "Map" thread's pictures when last looked at
 };
