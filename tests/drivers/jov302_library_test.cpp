@@ -121,6 +121,17 @@ TEST_F(Jov302Library, MisbehavingRecordersGiveErrorsAndNoFile) {
   }
 }
 
+// Busy with its new rate, the recorder lets the first wake-up pass: the next
+// try wakes it (a single try failed the open now and then).
+TEST_F(Jov302Library, ARecorderThatMissesAWakeUpAfterARateChangeIsWokenAgain) {
+  CC302Simulator::Options options;
+  options.missWakesAfterRate = 1;
+  StartRecorder(options);
+  ASSERT_EQ(Open(), 0) << Log();
+  EXPECT_EQ(m_driver->Get<LoadedDriver::IntFn>("DevClose")(), 0);
+  EXPECT_EQ(Peek([](CC302Simulator& s) { return s.Rate(); }), 4800) << Log();
+}
+
 TEST_F(Jov302Library, WaypointsAreKeptAndReadBack) {
   StartRecorder();
   ASSERT_EQ(Open(), 0) << Log();

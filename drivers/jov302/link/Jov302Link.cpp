@@ -66,25 +66,37 @@ int CJov302Link::Command(std::string_view command, uint32_t length, uint32_t tim
   return rc;
 }
 
+// A recorder busy with a rate change may let a wake-up pass: three tries.
 int CJov302Link::Wake(int n) {
   std::vector<uint8_t> answer;
-  return Command(std::string(static_cast<size_t>(std::clamp(n, 1, 16)), '\x03'), 22, 2000, Head::kNone, answer);
+  const std::string etx(static_cast<size_t>(std::clamp(n, 1, 16)), '\x03');
+  for (int attempt = 1;; ++attempt) {
+    const int rc = Command(etx, 22, 2000, Head::kNone, answer);
+    if (rc != kErrShort || attempt == 3) return rc;
+    DrvLog("  retry %d", attempt + 1);
+  }
+}
+
+// Up to three rounds of a wake-up and the mode line.
+int CJov302Link::Mode(const char* line, uint32_t length) {
+  std::vector<uint8_t> answer;
+  int rc = 0;
+  for (int round = 0; round < 3; ++round) {
+    rc = Wake();
+    if (rc == 0) rc = Command(line, length, 2000, Head::kNone, answer);
+    if (rc == 0 || rc == kErrCancelled) break;
+  }
+  return rc;
 }
 
 int CJov302Link::UploadMode() {
   DrvLog("  changing to upload mode (from jov to pc)");
-  std::vector<uint8_t> answer;
-  int rc = Wake();
-  if (rc == 0) rc = Command("upl 1\r", 25, 2000, Head::kNone, answer);
-  return rc;
+  return Mode("upl 1\r", 25);
 }
 
 int CJov302Link::DownloadMode() {
   DrvLog("  changing to download mode (from pc to jov)");
-  std::vector<uint8_t> answer;
-  int rc = Wake();
-  if (rc == 0) rc = Command("dow 1\r", 27, 2000, Head::kNone, answer);
-  return rc;
+  return Mode("dow 1\r", 27);
 }
 
 int CJov302Link::SetRate(int rate) {

@@ -66,6 +66,8 @@ class CJov302Link {
   int Progress(int percent);
 
  private:
+  int Mode(const char* line, uint32_t length);
+
   std::unique_ptr<CDrvPort> m_port;
   std::wstring m_portText;
   int m_rate = 0;

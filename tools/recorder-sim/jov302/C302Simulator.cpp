@@ -136,7 +136,8 @@ void CC302Simulator::Take(const uint8_t* bytes, size_t n) {
       Command(line);
     }
   }
-  if (wake) Send(std::vector<uint8_t>(22, 'W'));
+  if (wake && m_missWakes > 0) --m_missWakes;
+  else if (wake) Send(std::vector<uint8_t>(22, 'W'));
 }
 
 void CC302Simulator::Send(std::vector<uint8_t> bytes) {
@@ -194,6 +195,7 @@ void CC302Simulator::Command(const std::string& line) {
     static const int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
     const int code = std::atoi(line.c_str() + 4);
     if (code >= 4 && code <= 11) m_rate = kRates[code - 4];
+    m_missWakes = m_options.missWakesAfterRate;
     return;
   }
   if (line == "W") {

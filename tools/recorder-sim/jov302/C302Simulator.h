@@ -7,7 +7,7 @@
 // glider records the host writes.
 //
 // Hostile behaviour for the tests: silence, wrong sums, answers cut short,
-// a line pulled in the middle of a flight.
+// a line pulled in the middle of a flight, wake-ups missed after a rate change.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -23,6 +23,7 @@ class CC302Simulator {
     bool badSums = false;       // every long answer has a wrong sum
     bool shortAnswers = false;  // every answer cut to half
     int hangupAfterBlocks = -1;
+    int missWakesAfterRate = 0;  // wake-ups let pass after each rate change
   };
   struct Flight {
     std::string file;  // the IGC text
@@ -78,6 +79,7 @@ class CC302Simulator {
   int m_selected = -1;
   size_t m_at = 0, m_last = 0;
   int m_blocks = 0;
+  int m_missWakes = 0;
   bool m_hungUp = false;
 };
 
