@@ -191,13 +191,14 @@ void CNmeaFeeder::Run() {
     for (size_t i = 0; i < m_lines.size() && !m_stop; ++i) {
       std::string line = m_lines[i];
       const double at = SentenceSeconds(line);
-      if (at >= 0 && at != previous && m_options.beforeSecond) m_options.beforeSecond(seconds++);
       if (at >= 0 && previous >= 0 && at != previous) {
         double step = at - previous;
         if (step < 0) step += 86400;  // midnight
         played += step;
         if (m_options.speed > 0) Pause(static_cast<uint32_t>(step * 1000 / m_options.speed));
       }
+      // After the pause: the program has had its time with the second before.
+      if (at >= 0 && at != previous && m_options.beforeSecond) m_options.beforeSecond(seconds++);
       if (at >= 0) previous = at;
       if (m_options.unplugAfterS > 0 && !unplugged && played >= m_options.unplugAfterS) {
         unplugged = true;

@@ -26,8 +26,9 @@ struct SFeederOptions {
   double unplugAfterS = 0.0;
   uint32_t unplugForMs = 3000;
   bool loop = false;
-  // Called before each new second of the log with the count of seconds sent;
-  // tests hold the feeder here until the program has caught up.
+  // Called before each new second of the log is sent (after the pause that
+  // paces it) with the count of seconds sent; tests hold the feeder here
+  // until the program has caught up.
   std::function<void(uint64_t)> beforeSecond;
 };
 

@@ -43,6 +43,11 @@ std::atomic<bool> g_shotAsked{false};
 
 void OnShotSignal(int) { g_shotAsked = true; }
 
+// A timed picture is due for a fix N seconds or more after the last one's (times in days).
+bool ShotDue(double time, double lastShot, int everySeconds) {
+  return everySeconds > 0 && time >= 0 && (lastShot < 0 || (time - lastShot) * 86400 >= everySeconds - 0.5);
+}
+
 // Work the main thread hands to the UI thread and waits for.
 struct SUiTask {
   std::function<void()> work;
@@ -75,7 +80,15 @@ void CViewFixRelay::OnFix(const CGpsFix& fix) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_view) return;
   m_view->OnFix(fix);
+  // A fix without a position is not drawn.
+  const bool drawn = fix.latitude != fix::kUnset && fix.longitude != fix::kUnset;
+  m_newestTime = drawn ? fix.time : fix::kUnset;
   ++m_fixes;
+}
+
+double CViewFixRelay::GetNewestFixTime() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_newestTime;
 }
 
 void CViewFixRelay::OnValue(double fastVario) {
@@ -333,7 +346,8 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     if (quit) break;
     if (m_closeAsked && !m_programClose) CloseForRun();
     TakeTimedShot();
-    SetMapComplete(m_view && plat::IsWindow(m_frame) && m_view->IsMapComplete());
+    // After the picture: a held sample goes on once it is taken.
+    PublishDrawnFix(m_view && plat::IsWindow(m_frame) && m_view->IsMapComplete());
     if (!plat::RunIdleHook()) plat::WaitMessage();
   }
   EndMapWaits();
@@ -364,10 +378,11 @@ bool CFrameRun::SavePicture(const std::string& path) {
   return false;
 }
 
-void CFrameRun::SetMapComplete(bool complete) {
+void CFrameRun::PublishDrawnFix(bool mapComplete) {
   std::lock_guard<std::mutex> guard(m_mapLock);
-  if (m_mapComplete == complete) return;
-  m_mapComplete = complete;
+  if (m_shotFixTime == m_lastShotTime && m_mapComplete == mapComplete) return;
+  m_shotFixTime = m_lastShotTime;
+  m_mapComplete = mapComplete;
   m_mapChanged.notify_all();
 }
 
@@ -377,7 +392,8 @@ void CFrameRun::EndMapWaits() {
   m_mapChanged.notify_all();
 }
 
-// The view shows the "Map" thread's new picture without waiting for a fix (the sample is held).
+// The view shows the "Map" thread's new picture without waiting for a fix
+// (the sample is held); the loop tells the waiting sample after its picture.
 void CFrameRun::CheckMap() {
   if (!m_view || !plat::IsWindow(m_frame)) return;
   CMapThread* thread = ProgramMapThread();
@@ -386,13 +402,20 @@ void CFrameRun::CheckMap() {
     m_mapRenders = renders;
     m_view->RedrawIncoming();
   }
-  SetMapComplete(m_view->IsMapComplete());
+  PublishDrawnFix(m_view->IsMapComplete());
 }
 
-void CFrameRun::WaitForCompleteMap() {
+// The view copies each fix it is handed whole: the time of the last
+// picture's fix tells whether the newest one has its picture.
+void CFrameRun::WaitForNewestFixDrawn() {
   const uint32_t start = plat::GetTickCount();
   std::unique_lock<std::mutex> lock(m_mapLock);
-  while (!m_mapComplete && !m_mapWaitsEnded && plat::GetTickCount() - start < kMapWaitMs) {
+  const auto shown = [this] {
+    const double newest = m_mapRelay.GetNewestFixTime();
+    return m_mapComplete &&
+           (m_shotFixTime == newest || !ShotDue(newest, m_shotFixTime, m_options.shotEverySeconds));
+  };
+  while (!shown() && !m_mapWaitsEnded && plat::GetTickCount() - start < kMapWaitMs) {
     if (const uint32_t ui = m_uiThread.load()) plat::PostThreadMessage(ui, kMapCheckRequest, 0, 0);
     m_mapChanged.wait_for(lock, std::chrono::milliseconds(kMapCheckMs));
   }
@@ -405,7 +428,7 @@ void CFrameRun::TakeTimedShot() {
   if (frames == m_viewFrames) return;
   m_viewFrames = frames;
   const double time = m_view->GetCurrentFix().time;
-  if (time < 0 || (m_lastShotTime >= 0 && (time - m_lastShotTime) * 86400 < m_options.shotEverySeconds - 0.5)) return;
+  if (!ShotDue(time, m_lastShotTime, m_options.shotEverySeconds)) return;
   const long seconds = std::lround((time - std::floor(time)) * 86400) % 86400;
   char name[16];
   std::snprintf(name, sizeof name, "%02ld%02ld%02ld.png", seconds / 3600, seconds / 60 % 60, seconds % 60);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/frame/StatusLines.h"
+#include "input/fix/GpsFix.h"
 #include "platform/ui/display/display.h"
 #include "programs/mventora/FrameHost.h"
 #include "programs/mventora/ProgramSplash.h"
@@ -44,10 +45,13 @@ class CViewFixRelay : public CFixListener {
   void OnValue(double fastVario) override;
   // Fixes handed to the view.
   uint64_t GetFixCount() const { return m_fixes.load(); }
+  // The time of the newest fix handed to the view, unset when it has no position to draw.
+  double GetNewestFixTime();
 
  private:
-  std::mutex m_lock;  // guards m_view and the calls through it
+  std::mutex m_lock;  // guards m_view, the calls through it and m_newestTime
   CFixListener* m_view = nullptr;
+  double m_newestTime = fix::kUnset;
   std::atomic<uint64_t> m_fixes{0};
 };
 
@@ -89,10 +93,12 @@ class CFrameRun {
   // After Close: the script ran into a wait that ran out or a box it did not expect.
   bool ScriptFailed() const { return m_script.Failed(); }
   uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
-  // Timed pictures show the whole map: a sample played for them waits here
-  // (any thread) before each second until the map view has drawn its map, at
-  // most kMapWaitMs, and not once the frame is closing.
-  void WaitForCompleteMap();
+  // Timed pictures show the whole map and miss no fix: a sample played for
+  // them waits here (any thread) before each second until the map view has
+  // drawn its map and, when a picture is due for the newest fix the view was
+  // handed, that picture is taken; at most kMapWaitMs, and not once the frame
+  // is closing.
+  void WaitForNewestFixDrawn();
 
  private:
   bool StartThread();
@@ -106,7 +112,7 @@ class CFrameRun {
   void SaveShot();
   bool SavePicture(const std::string& path);
   void TakeTimedShot();
-  void SetMapComplete(bool complete);
+  void PublishDrawnFix(bool mapComplete);
   void EndMapWaits();
   void CheckMap();
   bool RunIdleStep();
@@ -137,8 +143,9 @@ class CFrameRun {
   CMapView* m_view = nullptr;    // the UI thread's own, while m_frame is a window
   int m_viewFrames = 0;          // the view's frames when last looked at
   double m_lastShotTime = -1;    // the fix time of the last timed picture (days)
-  std::mutex m_mapLock;  // guards m_mapComplete and m_mapWaitsEnded
+  std::mutex m_mapLock;  // guards m_shotFixTime, m_mapComplete and m_mapWaitsEnded
   std::condition_variable m_mapChanged;
+  double m_shotFixTime = -1;  // m_lastShotTime as the waiting sample sees it
   bool m_mapComplete = false;
   bool m_mapWaitsEnded = false;
   int m_mapRenders = 0;  // the UI thread's own: the "Map" thread's pictures when last looked at

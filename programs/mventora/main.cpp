@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
   run.listeners.push_back(&frame.MapListener());
   run.mapViewFixes = [&frame] { return frame.MapFixCount(); };
   run.closeScreen = [&frame] { frame.Close(); };
-  if (options.shotEverySeconds > 0) run.beforeSampleSecond = [&frame] { frame.WaitForCompleteMap(); };
+  if (options.shotEverySeconds > 0) run.beforeSampleSecond = [&frame] { frame.WaitForNewestFixDrawn(); };
   GetApp().SetStarted();
   // Without its main window the program ends as the handheld's did.
   int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());
