@@ -2,8 +2,10 @@
 
 #include "dialogs/device/bluetooth/BluetoothSetupDlg.h"
 #include "dialogs/device/transfer/DeviceTransferDlg.h"
+#include "core/locale/Localization.h"
 #include "drivers/host/DeviceDllList.h"
 #include "input/port/MappedPorts.h"
+#include "platform/ui/dialog/message_box.h"
 
 namespace {
 
@@ -14,9 +16,16 @@ constexpr FrameDialogCommand kServed[] = {
     {kDownloadLastFlight, L"the device transfer: the recorder's flights of its newest date"},
 };
 
+// A list still being made would offer the pilot some devices or none: he is
+// told to come back instead.
 intptr_t RunTransfer(CWnd* parent, CNamedTask* task) {
   CDeviceDllList& drivers = GetDeviceDllList();
-  drivers.WaitLoaded(kListWaitMs);
+  if (!drivers.WaitLoaded(kListWaitMs)) {
+    plat::MessageBox(parent ? parent->m_hWnd : nullptr,
+                     TranslatedText(45904, L"Still loading devices. Please retry in a minute!"),
+                     plat::GetApplicationTitle(), plat::MB_OK | plat::MB_ICONERROR);
+    return plat::IDCANCEL;
+  }
   CDeviceTransferDlg dialog(parent, task, drivers.GetEntries(), &drivers.GetCache(), MappedPortNames());
   return dialog.DoModal();
 }

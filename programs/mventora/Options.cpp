@@ -54,6 +54,7 @@ const char* const kUsage =
     "    wait-navbox TEXT     until a shown navbox says TEXT (\"TITLE: LINE1 LINE2\")\n"
     "    wait-command-bar shown|hidden  until the frame's command bar is so\n"
     "    wait-notice TEXT     until a notice holding TEXT is queued\n"
+    "    wait-drivers         until the driver libraries beside it are listed\n"
     "    wait-no-notice TEXT  until no queued notice holds TEXT\n"
     "    tap-notice N         a tap on the airspace warning's button N (1 today,\n"
     "                         2 the minutes off, 3 mute or acknowledge)\n"

@@ -3,6 +3,7 @@
 // equal, and the transfer and port option dialogs whole on every screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "config/settings/Settings.h"
 #include "core/thread/TickCount.h"
+#include "dialogs/device/DeviceDialogs.h"
 #include "dialogs/device/bluetooth/BluetoothSetupDlg.h"
 #include "dialogs/device/transfer/DeviceTransferDlg.h"
 #include "drivers/host/DeviceDll.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/gfx/surface.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
+#include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/test_driver.h"
 #include "platform/ui/window/window.h"
 #include "tests/app_ui/support/ui_screen.h"
@@ -95,6 +98,22 @@ class DeviceTransfer : public UiScreenTest {
   PtyPair m_pty;
   std::unique_ptr<CNorvikSimulator> m_sim;
 };
+
+// The driver libraries not listed yet (no scan in this process): the pilot
+// is told to come back rather than shown a list without them.
+TEST_F(DeviceTransfer, WhileTheDriverListIsMadeThePilotIsToldToRetry) {
+  ASSERT_FALSE(GetDeviceDllList().IsLoaded());
+  std::wstring said;
+  CTestDriver driver;
+  driver.ThenWhen([] { return CTestDriver::ActiveDialog() != nullptr; },
+                  [&] {
+                    said = CTestDriver::GetText(kMessageBoxTextId);
+                    if (!CTestDriver::Click(IDOK)) CTestDriver::Command(IDCANCEL);
+                  });
+  EXPECT_TRUE(RunDeviceDialog(nullptr, 30099));
+  std::replace(said.begin(), said.end(), L'\n', L' ');  // the box wraps it
+  EXPECT_EQ(said, L"Still loading devices. Please retry in a minute!");
+}
 
 TEST_F(DeviceTransfer, DeclaresTheTaskWithThePilotsDataAndTheRecorderHoldsIt) {
   ASSERT_TRUE(m_pty.MapAs(L"COM5"));

@@ -28,7 +28,7 @@ std::string Fixture(const std::string& name) {
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The download opened from the frame's command, on the simulator's port.
-const char* const kOpenDownload = "command 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
+const char* const kOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
 const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
 
 class MventoraDevice : public WizardRun {
@@ -101,7 +101,7 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
   // "Open File" starts on the storage card; a tap on the file chooses it.
   const std::string typeName = "press Update firmware...\nwait-dialog fileopen\ntap-row 1061 FIRMWARE\n";
   const int status = RunProgram(
-      "command 30099\nwait-dialog device transfer\nselect 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"
+      "wait-drivers\ncommand 30099\nwait-dialog device transfer\nselect 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"
       "wait-text No flights found.\npress Update firmware...\nanswer ok\nselect 1004 115200bps\n"
       "wait-text No flights found.\n" + typeName + "answer no\nprint\n" + typeName +
       "answer yes\nwait-text Firmware updated.\nprint\nsoftkey 1\n" + kSaveAndExit);
@@ -126,7 +126,7 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
 TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
   fs::copy_file(BinaryDir() + "/drivers/jov/libJov.so", Host("Program Files/mVentora/libJov.so"));
   const std::string device = "select 1002 Cambridge GPS-NAV (Model 10,20 & 25)\nset 1003 COM5:\n";
-  const std::string declare = "command 30111\nwait-dialog task\npress Upload\nwait-dialog device transfer\n" + device;
+  const std::string declare = "wait-drivers\ncommand 30111\nwait-dialog task\npress Upload\nwait-dialog device transfer\n" + device;
   const std::string download = "softkey 2\ncommand 30099\nwait-dialog device transfer\n" + device;
   struct Case {
     const char* answer;

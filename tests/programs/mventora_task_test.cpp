@@ -161,7 +161,7 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
       "softkey 1\n"
       "wait-dialog Please select waypoint\npress S\nsoftkey 1\nwait-dialog taskpoint\nsoftkey 1\n"
       "wait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n"
-      "type cor\nprint\npress Upload\nwait-dialog device transfer\nsoftkey 2\nwait-dialog task\n"
+      "type cor\nprint\nwait-drivers\npress Upload\nwait-dialog device transfer\nsoftkey 2\nwait-dialog task\n"
       "softkey 32012\nwait-dialog taskstarts\npress Add\nwait-dialog Please select waypoint\npress N\nsoftkey 1\n"
       "wait-dialog taskstarts\nprint\nsoftkey 1\nwait-dialog task\n"
       "softkey 32011\nwait-command-bar shown\nprint\n"

@@ -11,6 +11,7 @@
 #include "config/items/NavBox.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "drivers/host/DeviceDllList.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/target/TargetThread.h"
@@ -272,6 +273,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
+         verb == "wait-drivers" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -304,6 +306,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-text") return DialogShows(Utf8ToWide(arg));
   if (verb == "wait-command-bar") return CommandBarShown() == (arg == "shown");
   if (verb == "wait-target") return TargetThreadHolds(arg);
+  if (verb == "wait-drivers") return GetDeviceDllList().IsLoaded();
   return true;
 }
 

@@ -18,6 +18,7 @@
 //   column N           a tap on the header of the active dialog's list column N (0 the first)
 //   wait-text TEXT     until the active dialog shows a control (or list row) whose text holds TEXT
 //   wait-target KIND NAME  until the "Target" thread holds the navigation target NAME of KIND
+//   wait-drivers       until the driver libraries beside the program are listed
 //   wait-progress N    until a progress bar of the active dialog stands at N or more
 //   pick ID TEXT       the list ID's first row holding TEXT selected and focused
 //   press-id ID        a tap on the active dialog's (or its page's) control ID
