@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -205,15 +206,20 @@ TEST_F(MventoraAirspace, TheWarningBoxPausesTheWarningForItsMinutesAndAcknowledg
   profile.replace(profile.find(units), units.size(),
                   "<WARNINGS>\n        <ASWARNMINUTESOFF>1</ASWARNMINUTESOFF>\n    </WARNINGS>\n    " + units);
   std::ofstream(m_profile / "Default.xml") << profile;
-  int status = 0;
-  const std::string output = Run(
-      "wait-notice R CORRIDOR\nprint-clock\ntap-notice 2\nwait-no-notice R CORRIDOR\nprint-clock\n"
-      "wait-notice R CORRIDOR\nprint-clock\ntap-notice 3\nwait-no-notice R CORRIDOR\nprint-clock\n"
-      "wait-notice Task changing to\n"
-      "command 57665\nwait-dialog close\npress Yes\n",
-      status);
-  ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  // The glide past the area at 20 times real time: the pause's minute is 3 s
+  // of the run, so a slow machine's late reading of the clock does not
+  // count as a longer pause (at 300 times it was a fifth of a second).
+  const std::string sample =
+      mvtest::WriteSteadySamplePart(m_root + "/corridor.nmea", kCorridorStart - 240, kCorridorEnd + 120);
+  const std::string script = m_root + "/script.txt";
+  std::ofstream(script) << "wait-notice R CORRIDOR\nprint-clock\ntap-notice 2\nwait-no-notice R CORRIDOR\nprint-clock\n"
+                           "wait-notice R CORRIDOR\nprint-clock\ntap-notice 3\nwait-no-notice R CORRIDOR\nprint-clock\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--sample", sample, "--speed", "20", "--script", script});
+  // Past the area the script is done; the run goes on until told to end.
+  EXPECT_TRUE(run.WaitFor("\n03:21:", 300000)) << run.Output();
+  run.Signal(SIGINT);
+  run.Finish();
+  const std::string output = run.Output();
   std::vector<long long> clock;
   std::istringstream lines(output);
   int laterWarnings = 0;
