@@ -62,8 +62,10 @@ void CReaderThread::RequestRefresh() {
 }
 
 bool CReaderThread::CreateSources(int32_t mode, bool restart) {
-  DeleteSources();
+  // One hold of the lock: a step between the old source and the new one
+  // would find none.
   std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  DeleteSources();
   m_previousFix.Clear();
   m_processedFix.Clear();
   ClearGpsClock();
@@ -311,7 +313,8 @@ void CReaderThread::Step() {
           MakeDisplayFix();
         } else {
           accepted = GetReaderServices().ProcessFix(m_currentFix, m_mode, m_previousFix);
-          GetInstrumentValues().ExpireStale(m_currentFix.flags, m_source->GetClock());
+          // A synthetic fix comes without a source when none could be made.
+          if (m_source) GetInstrumentValues().ExpireStale(m_currentFix.flags, m_source->GetClock());
           if (accepted) m_processedFix = m_currentFix;
           if (accepted && m_currentFix.quality > fix::kBad) SyncClockToFix(m_currentFix.time, m_lastFixTick);
         }

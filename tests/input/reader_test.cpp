@@ -273,6 +273,22 @@ TEST_F(Reader, APortThatCannotBeOpenedIsNamedWithItsReasonAndSyntheticFixesAreNo
   EXPECT_GE(watch.GetSilentMs(), 7000u) << "a synthetic fix is no sign of life";
 }
 
+// An IGC replay with no replay library registered has no source at all:
+// once the no-data time has passed the synthetic fixes still come, and the
+// Reader does not reach for the missing source.
+TEST_F(Reader, WithoutAnySourceTheSyntheticFixesStillCome) {
+  reader = std::make_unique<CReaderThread>(reader::kIgcReplay);
+  reader->AddListener(&listener);
+  reader->Start();
+  AdvanceTicks(7000);
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> guard(listener.lock);
+    return !listener.fixes.empty();
+  }));
+  std::lock_guard<std::mutex> guard(listener.lock);
+  EXPECT_EQ(listener.fixes.back().quality, fix::kLastFix);
+}
+
 TEST(ReceiverWatch, CountsOnlyWhatTheReceiverSent) {
   CReceiverWatch watch;
   CGpsFix fix;

@@ -301,7 +301,9 @@ TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
                            "command 30330\nwait-notice to add waypoint\n" << tap
                         << "wait-dialog wpedit\nset 1023 Tapped\nsoftkey 1\n"
                            "wait-no-notice to add waypoint\n" << kSaveAndExit;
-  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
+  // Slow enough that the tapped place is still on the map when a loaded
+  // machine's script gets to the tap (the glider leaves it in ten minutes).
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "10", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   EXPECT_FALSE(Has(output, "script:")) << output;
