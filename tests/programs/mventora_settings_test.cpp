@@ -89,6 +89,17 @@ class MventoraSettings : public ::testing::Test {
     status = run.Finish();
     return run.Output();
   }
+  // For a script that waits for the end of the sample: five minutes of it,
+  // which a slow machine also plays within a script's wait.
+  std::string RunAfterShortFlight(const std::string& script, int& status) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script;
+    const int start = 1 * 3600 + 14 * 60 + 58;  // the sample's first fix
+    const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/short.nmea", start, start + 300);
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--sample", sample, "--speed", "100", "--script", path});
+    status = run.Finish();
+    return run.Output();
+  }
   std::string Profile() const { return ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml"); }
 
   std::string m_root;
@@ -276,7 +287,7 @@ TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
 // ended) gives no fix: the question for another input is answered No.
 TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   int status = -1;
-  const std::string output = Run("wait-notice No GPS data!\n" + OpenPage("Input") +
+  const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + OpenPage("Input") +
                                  "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
                                  "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nanswer no\n"
                                  "wait-page 0\n" +
@@ -463,7 +474,7 @@ bool Sent(const std::vector<std::string>& lines, const std::string& part) {
 TEST_F(MventoraSettings, TheInputPagesPortSettingsRebuildTheReader) {
   int status = -1;
   // The sample has ended before the port is set anew.
-  const std::string output = Run("wait-notice No GPS data!\n" + OpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
+  const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + OpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
                                                       "select 1024 9600\nsoftkey 1\nwait-dialog settings\nsoftkey 1\n"
                                                       "answer yes\nwait-dialog settings\nprint\nsoftkey 2\n"
                                                       "wait-page 0\n" + kSaveAndExit,
