@@ -13,7 +13,6 @@
 // a text being replaced, or one field of a group from before a change and
 // the next from after. The polar publishes its derived figures on its own.
 // The current page index has its own lock.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -60,15 +59,8 @@ class CSettings {
   const CMapPage& GetPage(int index) const { return m_pages[index]; }
 
   // Exclusive for a writer whose values other threads may read; shared for
-  // those threads while they copy, or while the "Map" thread draws a page.
-  std::unique_lock<std::shared_mutex> WriteLock() {
-    m_writersWaiting.fetch_add(1);
-    std::unique_lock<std::shared_mutex> lock(m_fieldLock);
-    m_writersWaiting.fetch_sub(1);
-    return lock;
-  }
-  // A writer waits: a reader that holds the lock for long lets it go first.
-  bool WriterWaiting() const { return m_writersWaiting.load() > 0; }
+  // those threads while they copy.
+  std::unique_lock<std::shared_mutex> WriteLock() { return std::unique_lock<std::shared_mutex>(m_fieldLock); }
   std::shared_lock<std::shared_mutex> ReadLock() const { return std::shared_lock<std::shared_mutex>(m_fieldLock); }
   // A copy of one group (or field) taken under the shared lock.
   template <class T>
@@ -209,7 +201,6 @@ class CSettings {
   uint32_t m_pendingChanges = 0;
   CMapPage m_pages[kPageCount];
   mutable std::shared_mutex m_fieldLock;
-  std::atomic<int> m_writersWaiting{0};
 };
 
 // The live settings and the defaults copy, made by CreateGlobalSettings.

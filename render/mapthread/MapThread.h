@@ -107,7 +107,6 @@ class CMapThread : public CWorkerThread {
   void WaitIdle();
   enum class RenderResult { kNotStarted, kAborted, kDone };
   RenderResult RenderLayer(int layer);
-  void RedoLayer(int layer);
   bool SetUpWork(int layer, int* side);
   void FinishRender(int layer, uint32_t startTick);
   double LayerSpan(int layer) const;

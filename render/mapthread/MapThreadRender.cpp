@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "config/mappage/MapPage.h"
-#include "config/settings/Settings.h"
 #include "core/thread/TickCount.h"
 #include "platform/os/thread/sync.h"
 #include "render/canvas/Canvas.h"
@@ -65,20 +64,12 @@ CMapThread::RenderResult CMapThread::RenderLayer(int layer) {
     page = m_request->page;
     m_terrain->SetAutomaticLight(AutomaticShadowDir(m_request->fixLon, m_request->fixLat, m_request->fixTime));
   }
-  // The page is the settings' own: read under their shared lock, given up
-  // (the layer drawn again) as soon as the UI thread waits to change it.
-  std::shared_lock<std::shared_mutex> settingsLock;
-  if (g_settings) settingsLock = g_settings->ReadLock();
   CCanvas canvas(m_work.surface.get());
   const plat::RECT all{0, 0, side, side};
   m_work.outer = BoundsOf(*m_work.projection, all);
   m_work.inner = BoundsOf(*m_work.projection, plat::RECT{kInnerInset, kInnerInset, side - kInnerInset, side - kInnerInset});
   m_work.labels.clear();
   const CMapTerrainPainter::AbortCheck abort = [&] {
-    if (g_settings && g_settings->WriterWaiting()) {
-      RedoLayer(layer);
-      return true;
-    }
     if (ShouldAbort(start, layer)) return true;
     OnRenderProgress(layer);
     return false;
@@ -102,18 +93,9 @@ CMapThread::RenderResult CMapThread::RenderLayer(int layer) {
       if (abort()) return RenderResult::kAborted;
     }
   }
-  if (settingsLock.owns_lock()) settingsLock.unlock();
   SortMapLabels(m_work.labels);
   FinishRender(layer, start);
   return RenderResult::kDone;
-}
-
-// The layer's buffer no longer covers the view as far as the next step
-// knows: it is drawn again.
-void CMapThread::RedoLayer(int layer) {
-  CCritSecLock lock(m_requestLock);
-  m_request->ready[layer].inner = EmptyGeoRect();
-  m_request->pending = true;
 }
 
 void CMapThread::FinishRender(int layer, uint32_t start) {

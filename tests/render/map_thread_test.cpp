@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "config/mappage/MapPage.h"
-#include "config/settings/Settings.h"
 #include "render/canvas/Canvas.h"
 #include "render/mapthread/MapThread.h"
 #include "render/picture/DibImage.h"
@@ -272,35 +271,6 @@ TEST_F(MapThreadRun, PainterGetsTheLastReadyBufferWhileTheThreadIsHeldMidRender)
   EXPECT_DOUBLE_EQ(centreLon, 0.008);
   m_thread->Release();
   ASSERT_TRUE(mvtest::WaitForRenders(*m_thread, 2));
-}
-
-// The pilot switches the map's terrain on and off while the thread draws the
-// settings' own page: the page is read under the settings' shared lock (a
-// race under ThreadSanitizer without it), and the thread gives a layer up
-// for the writer rather than hold it off, then draws it again.
-TEST_F(MapThreadRun, ThePageChangedOnTheUiThreadWhileTheThreadDrawsIt) {
-  CreateGlobalSettings();
-  CMapPage& page = g_settings->GetPage(0);
-  page.SetMapPaintDefaults();
-  m_thread = std::make_unique<mvtest::HeldMapThread>(0, 4, &m_terrain);
-  CMapProjection view = View(30000);
-  ASSERT_TRUE(m_thread->Request(RequestFor(view, &page)));
-  m_thread->Start();
-  for (int i = 0; i < 20; ++i) {
-    {
-      auto lock = g_settings->WriteLock();
-      page.showMap = !page.showMap;
-    }
-    m_thread->Invalidate(0x20);
-    view = View(30000 + 1000 * i);
-    ASSERT_TRUE(m_thread->Request(RequestFor(view, &page)));
-  }
-  const int done = m_thread->GetCompletedRenders();
-  view = View(60000);
-  ASSERT_TRUE(m_thread->Request(RequestFor(view, &page)));
-  EXPECT_TRUE(mvtest::WaitForRenders(*m_thread, done + 1)) << "the last view is drawn";
-  m_thread.reset();
-  DeleteGlobalSettings();
 }
 
 // Automatic hill shading ("ShadowDir" 0) is lit as the sun stands at the view's
