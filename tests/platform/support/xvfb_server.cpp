@@ -17,7 +17,9 @@ bool XvfbServer::Installed() { return access(kBinary, X_OK) == 0; }
 bool XvfbServer::Start() {
   // Servers starting together can pick the same free display; the loser
   // reports it and then ends, so a server counts only once it accepts us.
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  // A loaded machine's test run starts many at once: the next try waits a
+  // little, so two losers do not meet again at once.
+  for (int attempt = 0; attempt < 20; ++attempt) {
     if (Launch()) {
       if (Display* x = XOpenDisplay(m_display.c_str())) {
         XCloseDisplay(x);
@@ -25,6 +27,7 @@ bool XvfbServer::Start() {
       }
     }
     Stop();
+    usleep(static_cast<useconds_t>(20000 * (attempt + 1)));
   }
   return false;
 }
