@@ -73,42 +73,15 @@ struct WaypointLabels {
   bool singleLine = false;
 };
 
-class CMapPage {
- public:
+// A page's values without its fonts (they hold drawing handles), its screen
+// items and its colour-table cache: what another thread may copy whole (the
+// "Map" thread does, under the settings' shared lock, before each render; it
+// draws no text).
+struct CMapPageValues {
   static constexpr int kElementStyles = 18;
   static constexpr int kWaypointStyles = 22;
   static constexpr int kAirspaceTypes = 32;
   static constexpr double kNoValue = -16384.0;
-
-  CMapPage();
-  ~CMapPage();
-  CMapPage(const CMapPage&) = delete;
-  CMapPage& operator=(const CMapPage&) = delete;
-
-  // The first item of that id (symbol kind or navbox value), or null.
-  CMapSym* FindSym(int32_t id) const;
-  // Appends an owned item and its place in the drawing order.
-  void AddItem(CMapSym* item);
-  // Releases every item and empties the drawing order.
-  void ReleaseItems();
-
-  // The page fonts from the settings' default font, then the navbox sizes.
-  void SetDefaultFonts(const CFontDesc& defaultFont);
-  // Second and third navbox sizes from each base size.
-  void CompleteNavBoxFonts();
-  void SetMapPaintDefaults();
-  void SetTrafficDefaults();
-  void SetWaypointDefaults();
-  void SetAirspaceDefaults();
-  void SetFlightDefaults();
-  void SetTaskDefaults();
-  void SetNotamDefaults();
-
-  // Frees the cached terrain colour table; it is rebuilt before next use.
-  void FreeTerrainColours();
-  // Takes the renderer's palette for "CurrentScheme" and marks the colour
-  // table for rebuilding.
-  void SelectTerrainPalette();
 
   // View
   double screenDist = 35000.0;
@@ -119,18 +92,10 @@ class CMapPage {
   int32_t autoPlaceNavBoxes = 1;
   bool showNavBoxes = true;
 
-  CFontDesc fonts[kPageFontCount];
-
   std::wstring symAirplane;
   std::wstring symOrientation;
   std::wstring symWind;
   std::wstring symFinalGlide;
-
-  // Screen items: owned, in creation order; the drawing order indexes them,
-  // symbols first (symbolCount of them), navboxes after.
-  std::vector<CMapSym*> items;
-  std::vector<uint16_t> order;
-  uint16_t symbolCount = 0;
 
   // Map paint
   int32_t terrainResolution = 0;
@@ -211,14 +176,59 @@ class CMapPage {
   int32_t notamMaxSize = 0;
   int32_t notamMaxDist = 0;
 
-  // Terrain scheme: the palette is a static table of the renderer; the
-  // colour table is the page's own cache.
+  // Terrain scheme: the palette is a static table of the renderer.
   const void* paletteTable = nullptr;
-  void* colourTable = nullptr;
   int32_t currentScheme = 2;
   int32_t paletteGeneration = 0;
   int32_t paletteEntryCount = 0;
   int32_t elevationStep = 0;
+};
+
+class CMapPage : public CMapPageValues {
+ public:
+  CMapPage();
+  ~CMapPage();
+  CMapPage(const CMapPage&) = delete;
+  CMapPage& operator=(const CMapPage&) = delete;
+
+  // The first item of that id (symbol kind or navbox value), or null.
+  CMapSym* FindSym(int32_t id) const;
+  // Appends an owned item and its place in the drawing order.
+  void AddItem(CMapSym* item);
+  // Releases every item and empties the drawing order.
+  void ReleaseItems();
+
+  // The page fonts from the settings' default font, then the navbox sizes.
+  void SetDefaultFonts(const CFontDesc& defaultFont);
+  // Second and third navbox sizes from each base size.
+  void CompleteNavBoxFonts();
+  void SetMapPaintDefaults();
+  void SetTrafficDefaults();
+  void SetWaypointDefaults();
+  void SetAirspaceDefaults();
+  void SetFlightDefaults();
+  void SetTaskDefaults();
+  void SetNotamDefaults();
+
+  // Frees the cached terrain colour table; it is rebuilt before next use.
+  void FreeTerrainColours();
+  // Takes the renderer's palette for "CurrentScheme" and marks the colour
+  // table for rebuilding.
+  void SelectTerrainPalette();
+
+  // Takes another page's values; keeps its own fonts, items and colour table.
+  void CopyValuesFrom(const CMapPage& from) { static_cast<CMapPageValues&>(*this) = from; }
+
+  CFontDesc fonts[kPageFontCount];
+
+  // Screen items: owned, in creation order; the drawing order indexes them,
+  // symbols first (symbolCount of them), navboxes after.
+  std::vector<CMapSym*> items;
+  std::vector<uint16_t> order;
+  uint16_t symbolCount = 0;
+
+  // The page's own cache of terrain colours (the renderer's).
+  void* colourTable = nullptr;
 
   // The renderer frees a page's colour table (it allocates it).
   using ColourTableFree = void (*)(void* table);

@@ -28,7 +28,8 @@ CMapThread::CMapThread(uint32_t parameter, int priority, CTerrain* terrain)
     : CWorkerThread(L"Map", parameter, priority),
       m_map(terrain ? *terrain : GetTerrain()),
       m_request(std::make_unique<RequestState>()),
-      m_terrain(std::make_unique<CMapTerrainPainter>()) {}
+      m_terrain(std::make_unique<CMapTerrainPainter>()),
+      m_page(std::make_unique<CMapPage>()) {}
 
 CMapThread::~CMapThread() { Stop(); }
 

@@ -109,6 +109,7 @@ class CMapThread : public CWorkerThread {
   RenderResult RenderLayer(int layer);
   bool SetUpWork(int layer, int* side);
   void FinishRender(int layer, uint32_t startTick);
+  const CMapPage* CopyPage(const CMapPage& source);
   double LayerSpan(int layer) const;
   void UpdateTableEntry1();
   int ChooseNearest(double metresPerPixel) const;
@@ -127,6 +128,7 @@ class CMapThread : public CWorkerThread {
 
   CTerrain& m_map;
   std::unique_ptr<CMapTerrainPainter> m_terrain;  // the thread's alone
+  std::unique_ptr<CMapPage> m_page;                // the thread's alone: the copy a render draws
   CMapLayerBuffer m_work;                          // the thread's alone
   CMapLayerBuffer m_ready[kLayers];                // under m_bufferLock
   bool m_abort = false;                            // the thread's alone

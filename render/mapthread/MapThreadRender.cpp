@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
 #include "core/thread/TickCount.h"
 #include "platform/os/thread/sync.h"
 #include "render/canvas/Canvas.h"
@@ -58,12 +59,13 @@ CMapThread::RenderResult CMapThread::RenderLayer(int layer) {
   const uint32_t start = plat::GetTickCount();
   int side = 0;
   if (!SetUpWork(layer, &side)) return RenderResult::kNotStarted;
-  const CMapPage* page;
+  const CMapPage* source;
   {
     CCritSecLock lock(m_requestLock);
-    page = m_request->page;
+    source = m_request->page;
     m_terrain->SetAutomaticLight(AutomaticShadowDir(m_request->fixLon, m_request->fixLat, m_request->fixTime));
   }
+  const CMapPage* page = CopyPage(*source);
   CCanvas canvas(m_work.surface.get());
   const plat::RECT all{0, 0, side, side};
   m_work.outer = BoundsOf(*m_work.projection, all);
@@ -96,6 +98,15 @@ CMapThread::RenderResult CMapThread::RenderLayer(int layer) {
   SortMapLabels(m_work.labels);
   FinishRender(layer, start);
   return RenderResult::kDone;
+}
+
+// The page is the settings' own and the UI thread changes it under their
+// write lock: a render draws a copy taken under their shared lock.
+const CMapPage* CMapThread::CopyPage(const CMapPage& source) {
+  std::shared_lock<std::shared_mutex> lock;
+  if (g_settings) lock = g_settings->ReadLock();
+  m_page->CopyValuesFrom(source);
+  return m_page.get();
 }
 
 void CMapThread::FinishRender(int layer, uint32_t start) {

@@ -169,7 +169,10 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
   const SWindow windows[] = {
       {"takeoff", takeOff - 600, takeOff + 180, takeOff + 120, true, false},
       {"thermal", Seconds("050730"), Seconds("052130"), -1, false, false},
-      {"leg", Seconds("031000"), Seconds("032400"), Seconds("032330"), false, true},
+      // The picture half a minute after the glider entered the area: a notice
+      // shows ten seconds of the wall clock, and under a slow build the
+      // pictures' holds stretch each half minute of flight to seconds.
+      {"leg", Seconds("031000"), Seconds("032300"), Seconds("032230"), false, true},
       {"finish", touchdown - 720, touchdown + 30, touchdown, true, false},
   };
   const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
 #include "render/canvas/Canvas.h"
 #include "render/mapthread/MapThread.h"
 #include "render/picture/DibImage.h"
@@ -271,6 +273,39 @@ TEST_F(MapThreadRun, PainterGetsTheLastReadyBufferWhileTheThreadIsHeldMidRender)
   EXPECT_DOUBLE_EQ(centreLon, 0.008);
   m_thread->Release();
   ASSERT_TRUE(mvtest::WaitForRenders(*m_thread, 2));
+}
+
+// The pilot switches the map's terrain on and off while the thread draws the
+// settings' own page: a render draws a copy of the page taken under the
+// settings' shared lock (ThreadSanitizer reports the race without it; the
+// writer shares no other lock with the thread), and the writer never holds
+// the thread off.
+TEST_F(MapThreadRun, ThePageChangedOnAnotherThreadWhileTheThreadDrawsIt) {
+  CreateGlobalSettings();
+  CMapPage& page = g_settings->GetPage(0);
+  page.SetMapPaintDefaults();
+  m_thread = std::make_unique<mvtest::HeldMapThread>(0, 4, &m_terrain);
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (uint32_t i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+      {
+        auto lock = g_settings->WriteLock();
+        page.showMap = !page.showMap;
+        page.backgroundColor = 0x010101 * (i & 0xFF);
+      }
+      std::this_thread::yield();
+    }
+  });
+  m_thread->Start();
+  for (int i = 0; i < 10; ++i) {
+    const CMapProjection view = View(30000 + 3000 * i);
+    ASSERT_TRUE(m_thread->Request(RequestFor(view, &page)));
+    EXPECT_TRUE(mvtest::WaitForRenders(*m_thread, i + 1)) << "view " << i << " is drawn";
+  }
+  stop.store(true, std::memory_order_relaxed);
+  writer.join();
+  m_thread.reset();
+  DeleteGlobalSettings();
 }
 
 // Automatic hill shading ("ShadowDir" 0) is lit as the sun stands at the view's
