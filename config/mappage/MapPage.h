@@ -73,29 +73,17 @@ struct WaypointLabels {
   bool singleLine = false;
 };
 
-// A page's values without its fonts (they hold drawing handles), its screen
-// items and its colour-table cache: what another thread may copy whole (the
-// "Map" thread does, under the settings' shared lock, before each render; it
-// draws no text).
+// What a page draws: its switches and styles, without its fonts (they hold
+// drawing handles), its symbols' names, its view (zoom, orientation, pan: the
+// UI thread's own, changed on every fix), its screen items and its
+// colour-table cache. Another thread may copy it whole: the "Map" thread
+// does, under the settings' shared lock, before each render (it takes its
+// view from the request and draws no text).
 struct CMapPageValues {
   static constexpr int kElementStyles = 18;
   static constexpr int kWaypointStyles = 22;
   static constexpr int kAirspaceTypes = 32;
   static constexpr double kNoValue = -16384.0;
-
-  // View
-  double screenDist = 35000.0;
-  double viewExtra = kNoValue;
-  int32_t zoomKind = 0;
-  int32_t mapOrientation = kNorthUp;
-  bool mapQuickPan = false;
-  int32_t autoPlaceNavBoxes = 1;
-  bool showNavBoxes = true;
-
-  std::wstring symAirplane;
-  std::wstring symOrientation;
-  std::wstring symWind;
-  std::wstring symFinalGlide;
 
   // Map paint
   int32_t terrainResolution = 0;
@@ -106,13 +94,6 @@ struct CMapPageValues {
   plat::COLORREF noTerrainBackgroundColor = 0;
   ZoomStyle elementStyles[kElementStyles];
   bool showMap = false;
-  double panLat = 0;
-  double panLon = 0;
-  double panExtra[2] = {0, 0};
-  double panScale = 0;
-  int32_t orientationBeforePan = kNorthUp;
-  int32_t panSymX = 0;
-  int32_t panSymY = 0;
 
   // Traffic
   double radarZoom = 0;
@@ -216,8 +197,30 @@ class CMapPage : public CMapPageValues {
   // table for rebuilding.
   void SelectTerrainPalette();
 
-  // Takes another page's values; keeps its own fonts, items and colour table.
+  // Takes another page's values; keeps its own view, fonts, items and colour table.
   void CopyValuesFrom(const CMapPage& from) { static_cast<CMapPageValues&>(*this) = from; }
+
+  // Symbol names
+  std::wstring symAirplane;
+  std::wstring symOrientation;
+  std::wstring symWind;
+  std::wstring symFinalGlide;
+
+  // View and pan
+  double screenDist = 35000.0;
+  double viewExtra = kNoValue;
+  int32_t zoomKind = 0;
+  int32_t mapOrientation = kNorthUp;
+  bool mapQuickPan = false;
+  int32_t autoPlaceNavBoxes = 1;
+  bool showNavBoxes = true;
+  double panLat = 0;
+  double panLon = 0;
+  double panExtra[2] = {0, 0};
+  double panScale = 0;
+  int32_t orientationBeforePan = kNorthUp;
+  int32_t panSymX = 0;
+  int32_t panSymY = 0;
 
   CFontDesc fonts[kPageFontCount];
 

@@ -21,7 +21,8 @@ void CProfileIo::Bool(const std::wstring& s, const wchar_t* k, bool& v) {
 void CProfileIo::Byte(const std::wstring& s, const wchar_t* k, uint8_t& v) {
   int32_t value = v;
   Int(s, k, value);
-  v = static_cast<uint8_t>(value);
+  // Saving only reads the settings: other threads copy them meanwhile.
+  if (!m_saving) v = static_cast<uint8_t>(value);
 }
 
 void CProfileIo::Double(const std::wstring& s, const wchar_t* k, double& v) {
