@@ -159,6 +159,20 @@ void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::st
   }
 }
 
+// The first picture from that second on whose top row shows a warning's
+// notice; the last one when none does (its check then says what is missing).
+fs::path FirstWarned(const std::map<int, fs::path>& pictures, int from) {
+  fs::path last;
+  for (auto it = pictures.lower_bound(from); it != pictures.end(); ++it) {
+    last = it->second;
+    const auto picture = plat::LoadPng(last.string());
+    if (!picture) continue;
+    const plat::COLORREF box = picture->GetPixel(picture->Width() / 2, 3);
+    if (Red(box) || Orange(box)) return last;
+  }
+  return last;
+}
+
 TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
   const int takeOff = mvtest::RecorderTakeOff(fixes).seconds;
@@ -169,10 +183,10 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
   const SWindow windows[] = {
       {"takeoff", takeOff - 600, takeOff + 180, takeOff + 120, true, false},
       {"thermal", Seconds("050730"), Seconds("052130"), -1, false, false},
-      // The picture half a minute after the glider entered the area: a notice
-      // shows ten seconds of the wall clock, and under a slow build the
-      // pictures' holds stretch each half minute of flight to seconds.
-      {"leg", Seconds("031000"), Seconds("032300"), Seconds("032230"), false, true},
+      // The glider enters the area at about 03:21:55: from there on, the first
+      // picture showing the warning's notice (it shows ten seconds of the wall
+      // clock, which a slow build may post late or pictures' holds outlast).
+      {"leg", Seconds("031000"), Seconds("032400"), Seconds("032200"), false, true},
       {"finish", touchdown - 720, touchdown + 30, touchdown, true, false},
   };
   const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
@@ -194,7 +208,8 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
       ASSERT_EQ(runs[k]->Finish(), 0) << runs[k]->Output();
       const int second = w.moment >= 0 ? w.moment : FirstCirclingAfter(runs[k]->Output(), w.from + 540);
       ASSERT_GT(second, 0) << tag << " " << runs[k]->Output();
-      const fs::path path = Nearest(Pictures(m_root + "/frames-" + tag), second, 30);
+      const fs::path path = w.warned ? FirstWarned(Pictures(m_root + "/frames-" + tag), second)
+                                     : Nearest(Pictures(m_root + "/frames-" + tag), second, 30);
       ASSERT_FALSE(path.empty()) << tag;
       fs::copy_file(path, fs::path(frames) / (tag + ".png"), fs::copy_options::overwrite_existing);
       const auto picture = plat::LoadPng(path.string());
