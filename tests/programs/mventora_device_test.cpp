@@ -161,6 +161,9 @@ TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
     m_sim.reset();
     fs::remove(Host("TMP/JOV.LOG"));
     fs::remove(Host("declared"));
+    // The next case starts as this one did: a profile that kept the device
+    // and its port would let the dialog ask before the script sets the port.
+    fs::remove(Host("My Documents/mVentora/Default.xml"));
   }
 }
 
