@@ -130,6 +130,10 @@ bool Warm(plat::COLORREF c) {
 bool Dark(plat::COLORREF c) { return R(c) < 70 && G(c) < 70 && B(c) < 70; }
 bool GliderInk(plat::COLORREF c) { return Dark(c) || Grey(c); }
 
+// The middle of the top row, where a notice's box lies.
+plat::COLORREF NoticePixel(const plat::CSurface& picture) { return picture.GetPixel(picture.Width() / 2, 3); }
+bool WarningColour(plat::COLORREF c) { return Red(c) || Orange(c); }
+
 void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::string& where) {
   const int width = picture.Width();
   // The map file's terrain under everything: most of the screen is land.
@@ -138,11 +142,11 @@ void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::st
   // The glider stands at the view's centre: half way down the map view, or
   // where the screen's middle puts the aircraft symbol.
   const int cx = width / 2, cy = (CentreY(picture) + picture.Height() / 2) / 2;
-  const plat::COLORREF box = picture.GetPixel(width / 2, 3);
+  const plat::COLORREF box = NoticePixel(picture);
   if (w.warned) {
     // The notification box along the top in the warning's colour; the glider
     // inside the warned airspace, drawn over its trace.
-    EXPECT_TRUE(Red(box) || Orange(box)) << "the notice in " << where << std::hex << " " << box;
+    EXPECT_TRUE(WarningColour(box)) << "the notice in " << where << std::hex << " " << box;
     EXPECT_GT(CountNear(picture, cx, cy, 12, Warm), 100) << "the warned airspace at the glider in " << where;
     return;
   }
@@ -166,9 +170,7 @@ fs::path FirstWarned(const std::map<int, fs::path>& pictures, int from) {
   for (auto it = pictures.lower_bound(from); it != pictures.end(); ++it) {
     last = it->second;
     const auto picture = plat::LoadPng(last.string());
-    if (!picture) continue;
-    const plat::COLORREF box = picture->GetPixel(picture->Width() / 2, 3);
-    if (Red(box) || Orange(box)) return last;
+    if (picture && WarningColour(NoticePixel(*picture))) return last;
   }
   return last;
 }

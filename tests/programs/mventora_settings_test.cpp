@@ -83,20 +83,22 @@ class MventoraSettings : public ::testing::Test {
   void TearDown() override { fs::remove_all(m_root); }
 
   std::string Run(const std::string& script, int& status) {
-    const std::string path = m_root + "/script.txt";
-    std::ofstream(path) << script;
-    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000", "--script", path});
-    status = run.Finish();
-    return run.Output();
+    return RunWith({"--play-sample", "--speed", "5000"}, script, status);
   }
   // For a script that waits for the end of the sample: five minutes of it,
   // which a slow machine also plays within a script's wait.
   std::string RunAfterShortFlight(const std::string& script, int& status) {
-    const std::string path = m_root + "/script.txt";
-    std::ofstream(path) << script;
     const int start = 1 * 3600 + 14 * 60 + 58;  // the sample's first fix
     const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/short.nmea", start, start + 300);
-    mvtest::CProgramRun run({"--root", m_root, "--headless", "--sample", sample, "--speed", "100", "--script", path});
+    return RunWith({"--sample", sample, "--speed", "100"}, script, status);
+  }
+  std::string RunWith(const std::vector<std::string>& flight, const std::string& script, int& status) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script;
+    std::vector<std::string> args{"--root", m_root, "--headless"};
+    args.insert(args.end(), flight.begin(), flight.end());
+    args.insert(args.end(), {"--script", path});
+    mvtest::CProgramRun run(args);
     status = run.Finish();
     return run.Output();
   }
