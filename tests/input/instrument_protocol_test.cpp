@@ -82,7 +82,7 @@ class InstrumentProtocol : public mvtest::TempDeviceRoot, public ::testing::With
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::vector<std::string> TakeSent() { return rig.TakeSent(); }
-  std::vector<std::string> WaitQuiet(uint64_t bursts) { return rig.WaitQuiet(bursts, [this] { StepManager(); }); }
+  bool WaitQuiet(uint64_t bursts) { return rig.WaitQuiet(bursts, [this] { StepManager(); }); }
   bool ManagerHolds(const SExpected& e, double tolerance) {
     SDeviceValues v;
     manager->GetValues(v);
@@ -105,7 +105,7 @@ TEST_P(InstrumentProtocol, DetectedValuesTakenWrittenBackAndQuietWhenUnchanged) 
   const DialectCase& c = GetParam();
   const auto step = [this] { StepManager(); };
   ASSERT_TRUE(WaitFor([&] { return manager->GetCurrentIndex() == c.slot; }, step)) << "not detected";
-  WaitQuiet(3);  // the program's first values have reached the instrument
+  ASSERT_TRUE(WaitQuiet(3)) << "the program's first values never reached the instrument";
 
   sim.SetValues(c.onInstrument);
   ASSERT_TRUE(WaitFor([&] { return ManagerHolds(c.inProgram, c.tolerance); }, step)) << "values not taken";

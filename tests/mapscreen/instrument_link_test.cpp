@@ -124,7 +124,7 @@ TEST_P(InstrumentLink, ArrivalValuesTargetAndLossReachThePilot) {
   const SLinkCase& c = GetParam();
   const auto step = [this] { Step(); };
   ASSERT_TRUE(WaitFor([&] { return Noticed(L" connected!"); }, step)) << "arrival not told";
-  rig.WaitQuiet(3, step);  // the program's first values have reached the instrument
+  ASSERT_TRUE(rig.WaitQuiet(3, step)) << "the program's first values never reached the instrument";
 
   sim.SetValues(c.onInstrument);
   EXPECT_TRUE(WaitFor([&] { return PolarHolds(c); }, step)) << "values did not reach the polar";

@@ -89,8 +89,11 @@ TEST_F(MventoraFrame, OnlyAnInstalledProgramOnItsOwnRootWritesTheLauncherItem) {
   const auto entryOf = [](const mvtest::CProgramRun& run) {
     return ReadFile(fs::path(run.DataHome()) / "applications" / "mventora.desktop");
   };
+  // The entry is written at the start: each run exits as soon as it is up.
+  const std::string exit = m_root + "/exit.txt";
+  std::ofstream(exit) << "command 57665\nwait-dialog close\npress Yes\n";
   {
-    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000"});
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--script", exit});
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     EXPECT_EQ(entryOf(run), "") << run.Output();
   }
@@ -102,12 +105,12 @@ TEST_F(MventoraFrame, OnlyAnInstalledProgramOnItsOwnRootWritesTheLauncherItem) {
            fs::copy_options::recursive);
   const std::string installed = (prefix / "bin" / "mventora").string();
   {
-    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "5000"}, installed);
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--script", exit}, installed);
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     EXPECT_EQ(entryOf(run), "") << run.Output();
   }
   // Its own root: the default one in the user's data folder.
-  mvtest::CProgramRun run({"--headless", "--play-sample", "--speed", "5000"}, installed);
+  mvtest::CProgramRun run({"--headless", "--play-sample", "--script", exit}, installed);
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string entry = entryOf(run);
   EXPECT_TRUE(Has(entry, "[Desktop Entry]")) << entry << run.Output();

@@ -70,18 +70,15 @@ class CInstrumentRig {
     return sent;
   }
   // Until the program has sent nothing for that many of the instrument's bursts
-  // (step: the manager's timer and whatever the test runs with it).
-  std::vector<std::string> WaitQuiet(uint64_t bursts, const std::function<void()>& step) {
-    std::vector<std::string> sent;
-    WaitFor([&] {
+  // (step: the manager's timer and whatever the test runs with it). Commands
+  // still pending leave only by the manager's timer: it runs meanwhile too.
+  bool WaitQuiet(uint64_t bursts, const std::function<void()>& step) {
+    return WaitFor([&] {
       if (manager->GetPendingCommands() != 0) return false;
       TakeSent();
       const uint64_t until = sim.GetBursts() + bursts;
-      WaitFor([&] { return sim.GetBursts() > until; }, step);
-      sent = TakeSent();
-      return sent.empty();
-    }, [] {});
-    return sent;
+      return WaitFor([&] { return sim.GetBursts() > until; }, step) && TakeSent().empty();
+    }, step);
   }
 
   CUnitConverter units;
