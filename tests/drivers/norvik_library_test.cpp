@@ -41,8 +41,12 @@ TEST_F(NorvikLibrary, FlightAcrossTheEndOfTheMemoryRingReadsWhole) {
   EXPECT_EQ(ReadHostFile("SDMMC/Flights/B.IGC"), ReadFile(FixturesDir() + "/norvik/3B5L1012.IGC"));
 }
 
+// A slow recorder goes on sending the block the pilot cancelled, and hears
+// nothing meanwhile: the next download still reaches it.
 TEST_F(NorvikLibrary, CancelInTheMiddleLeavesNoFile) {
-  Connect();
+  CNorvikSimulator::Options options;
+  options.paceMs = 15;
+  Connect(options);
   ProgressLog::Reset();
   ProgressLog::cancelCode = 0;
   ProgressLog::cancelPercent = 30;
@@ -50,6 +54,8 @@ TEST_F(NorvikLibrary, CancelInTheMiddleLeavesNoFile) {
   EXPECT_EQ(FlightFiles(), 0u);
   ProgressLog::Reset();
   EXPECT_EQ(Download(0, "A.IGC"), 0);  // the link works on
+  EXPECT_EQ(ReadHostFile("SDMMC/Flights/A.IGC"), ReadFile(FixturesDir() + "/norvik/3B5L1011.IGC"));
+  EXPECT_EQ(m_sim->Collisions(), 0);
 }
 
 TEST_F(NorvikLibrary, PullingTheLineFailsCleanly) {

@@ -82,6 +82,7 @@ class CCommLink {
  private:
   using Lock = std::unique_lock<std::recursive_mutex>;
   void ResetState();
+  void DrainAnswer(uint32_t limitMs);
   int OpenPort(const std::wstring& portText);
   int EnterPassThrough();
   void LeavePassThrough();

@@ -72,12 +72,28 @@ int CCommLink::ReadBlock(int n, int64_t base, int64_t total, bool withProgress, 
       start = plat::GetTickCount();
       limit = timeoutMs / 5;
     }
-    if (withProgress && ProgressPercent(base + std::min(m_blockReceived, n), shown) == kDrvCancelled)
+    if (withProgress && ProgressPercent(base + std::min(m_blockReceived, n), shown) == kDrvCancelled) {
+      DrainAnswer(timeoutMs);
       return kDrvCancelled;
+    }
   }
   if (BlockCrc8(m_block.data(), static_cast<size_t>(wanted)) != 0) return kErrCrc;
   if (withProgress) ProgressPercent(base + n, shown);
   return n;
+}
+
+// A cancelled answer goes on arriving, and the recorder hears nothing while it
+// sends: the next command's sync waits until the line has been silent 400 ms
+// (at most limitMs, for a recorder that never stops).
+void CCommLink::DrainAnswer(uint32_t limitMs) {
+  const uint32_t start = plat::GetTickCount();
+  uint32_t heard = start;
+  for (uint32_t now = start; now - heard < 400 && now - start < limitMs; now = plat::GetTickCount()) {
+    uint8_t rest[256];
+    uint32_t got = 0;
+    if (Read(rest, sizeof rest, &got, 50) != 0) return;
+    if (got) heard = plat::GetTickCount();
+  }
 }
 
 // The bytes and their CRC in pieces of 20 with a breather after each: the
