@@ -5,10 +5,7 @@
 # third of the starts. A program whose tests are long runs of whole programs
 # (PER_TEST set) gets a CTest test per test instead, so that a long suite is
 # spread over the cores. Run at build time with EXE, OUT, LABEL, TIMEOUT (per
-# test; a suite gets it once per test), DIR (the working folder), PER_TEST and
-# RUN_ALONE: a pattern of the tests that run with no other test beside them (a
-# peer that must answer within a protocol's time-out, which a loaded machine
-# under a sanitizer can miss).
+# test; a suite gets it once per test), DIR (the working folder) and PER_TEST.
 execute_process(COMMAND "${EXE}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc
                 WORKING_DIRECTORY "${DIR}" TIMEOUT 120)
 if(NOT rc EQUAL 0)
@@ -26,9 +23,6 @@ macro(add_one name filter limit)
   string(APPEND script "add_test([==[${name}]==] \"${EXE}\" [==[--gtest_filter=${filter}]==])\n"
                        "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} TIMEOUT ${limit} "
                        "WORKING_DIRECTORY \"${DIR}\")\n")
-  if(RUN_ALONE AND "${name}" MATCHES "${RUN_ALONE}")
-    string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES RUN_SERIAL TRUE)\n")
-  endif()
 endmacro()
 macro(flush_suite)
   if(suite AND count GREATER 0 AND NOT PER_TEST)

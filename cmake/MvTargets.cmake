@@ -21,7 +21,7 @@ endfunction()
 # and are compiled in too.
 set(MV_GTEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
 function(mv_test_suite name)
-  cmake_parse_arguments(ARG "PER_TEST" "TIMEOUT;RUN_ALONE" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST" "TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -42,7 +42,6 @@ function(mv_test_suite name)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${ctest_file} -D LABEL=${name}
             -D TIMEOUT=${ARG_TIMEOUT} -D DIR=${CMAKE_CURRENT_BINARY_DIR} -D PER_TEST=${ARG_PER_TEST}
-            "-D RUN_ALONE=${ARG_RUN_ALONE}"
             -P ${MV_GTEST_SUITES}
     BYPRODUCTS ${ctest_file} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})

@@ -29,7 +29,6 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 // The download opened from the frame's command, on the simulator's port.
 const char* const kOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
-const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
 
 class MventoraDevice : public WizardRun {
  protected:

@@ -58,7 +58,7 @@ int SpeedToFly(const std::string& dialog) {
   return mvtest::Search(dialog, "Mc \\[m/s\\] - ([0-9]+)km/h", &match) ? std::stoi(match[1]) : -1;
 }
 
-const char* const kExit = "command 57665\nwait-dialog close\npress Yes\n";
+using mvtest::kSaveAndExit;
 
 class MventoraFlightDialogs : public ::testing::Test {
  protected:
@@ -84,7 +84,7 @@ TEST_F(MventoraFlightDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForce)
   const std::string output = Run(
       "wait-navbox : OK/\ncommand 30105\nwait-dialog maccreadyaltitude\nprint\n"
       "set 1076 3.0\nset 1078 45\nset 1080 40\nsoftkey 1088\n"
-      "command 30101\nwait-dialog maccreadyaltitude\nprint\nsoftkey 2\n" + std::string(kExit),
+      "command 30101\nwait-dialog maccreadyaltitude\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   const std::string before = Dialog(output, "maccreadyaltitude", 0), after = Dialog(output, "maccreadyaltitude", 1);
@@ -109,7 +109,7 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
       "wait-notice Inside start zone\ncommand 30126\nwait-dialog selectfiles\nwait-text QVM\nwait-text 0asljd01\nprint\n"
       "hold-row 1265 0\nanswer ok\npick 1265 XQW-QVM\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
       "pick 1265 0asljd01\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
-      "softkey 2\n" + std::string(kExit),
+      "softkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   const std::string logbook = Dialog(output, "selectfiles");
@@ -136,7 +136,7 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
   const std::string output = Run(
       "wait-notice File replay\ncommand 30115\nwait-dialog filereader\nprint\npress Pause\n"
       "command 30115\nwait-dialog filereader\nprint\nset 1200 50\nslide 1068 100\npress Play\n"
-      "command 30115\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kExit),
+      "command 30115\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
       {"--replay", flight, "--speed", "20"}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(Dialog(output, "filereader", 0), "\n  Pause\n")) << output;
@@ -159,13 +159,13 @@ TEST_F(MventoraFlightDialogs, AFirstStartWithRegionDataAsksForTheRegionAndLoadsI
   std::ofstream(regions / "South.cup") << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
   int status = 0;
   std::string output = Run("wait-dialog select\nselect 1061 North\npress Select\nwait-view map\n" +
-                               std::string(kExit),
+                               std::string(kSaveAndExit),
                            {}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << "the region's two points\n" << output;
   EXPECT_TRUE(Has(Profile(), "\\Airfields and Airspace\\Europe\\North.CUP<")) << "the waypoint file is kept";
   // The profile exists now: the next start asks nothing.
-  output = Run("wait-view map\n" + std::string(kExit), {}, status);
+  output = Run("wait-view map\n" + std::string(kSaveAndExit), {}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Has(output, "dialog select\n")) << output;
   EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << output;
@@ -184,7 +184,7 @@ TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAf
   EXPECT_TRUE(Has(Dialog(output, "selectprofile"), "  | Alps")) << output;
   ASSERT_TRUE(Has(Profile("Alps.XML"), "<CONFIG")) << "the settings in use, saved under the new name";
   // Before the frame: the chooser closes by itself after 10 s without a tap, at the real pace.
-  output = Run("wait-dialog selectprofile\nselect 1206 Alps\nwait-view map\n" + std::string(kExit), {}, status);
+  output = Run("wait-dialog selectprofile\nselect 1206 Alps\nwait-view map\n" + std::string(kSaveAndExit), {}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "profile \\My Documents\\mVentora\\Alps.XML\n")) << output;
   EXPECT_FALSE(Has(output, "script:")) << output;
@@ -206,7 +206,7 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
       "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Files\nwait-dialog settings\n"
       "set 1160 \\SDMMC\\Flights\npress-id 1161\nwait-dialog fileopen\nprint\ntap-row 1061 [..]\nwait-text [MyFlights]\nprint\n"
       "tap-row 1061 [MyFlights]\nwait-text \\SDMMC\\MyFlights\nsoftkey 1\nwait-dialog settings\nprint\nsoftkey 1\n"
-      "wait-notice File replay\n" + std::string(kExit),
+      "wait-notice File replay\n" + std::string(kSaveAndExit),
       {"--simulator"}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "\n  (o) File\n")) << "the file's \"...\" chooses the file source\n" << output;
@@ -233,7 +233,7 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
   const std::string output = Run(
       "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\nprint\ndrag 1217 -80 0\nprint\nsoftkey 1\nwait-dialog maccreadyaltitude\n"
-      "softkey 2\n" + std::string(kExit),
+      "softkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   const std::string first = Dialog(output, "soaringbegintime", 0), second = Dialog(output, "soaringbegintime", 1);
@@ -261,7 +261,7 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
   setenv("TZ", "UTC", 1);
   int status = 0;
   const std::string output = Run("wait-notice No GPS data!\ncommand 30348\nwait-dialog filedetails\nprint\ncommand 30350\nprint\n" +
-                                     std::string(kExit),
+                                     std::string(kSaveAndExit),
                                  {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   const std::string details = Dialog(output, "filedetails");
@@ -285,7 +285,7 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
 // second request while the statistics are open opens no second dialog.
 TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) {
   int status = 0;
-  std::string output = Run(kExit, {"--play-sample", "--speed", "5000"}, status);
+  std::string output = Run(kSaveAndExit, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
   std::string profile = Profile();
   const std::string off = "<DISPLAYSTATONFLIGHTFINISH>0</DISPLAYSTATONFLIGHTFINISH>";
@@ -295,7 +295,7 @@ TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) 
 
   const std::string path = m_root + "/script.txt";
   std::ofstream(path) << "wait-notice No GPS data!\ncommand 30349\nwait-dialog filedetails\ncommand 30349\nprint\n"
-                         "softkey 2\nprint\n" << kExit;
+                         "softkey 2\nprint\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--script", path, "--play-sample", "--speed", "5000"});
   // A dialog left open under the exit would hold the program: it is ended then.
   const bool saved = run.WaitFor("profile saved to", 300000);

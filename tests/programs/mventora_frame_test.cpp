@@ -91,7 +91,7 @@ TEST_F(MventoraFrame, OnlyAnInstalledProgramOnItsOwnRootWritesTheLauncherItem) {
   };
   // The entry is written at the start: each run exits as soon as it is up.
   const std::string exit = m_root + "/exit.txt";
-  std::ofstream(exit) << "command 57665\nwait-dialog close\npress Yes\n";
+  std::ofstream(exit) << mvtest::kSaveAndExit;
   {
     mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--script", exit});
     EXPECT_EQ(run.Finish(), 0) << run.Output();

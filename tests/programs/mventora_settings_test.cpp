@@ -75,7 +75,7 @@ std::vector<uint8_t> ProfileBytes(const std::string& profile, const std::string&
   return bytes;
 }
 
-const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
+using mvtest::kSaveAndExit;
 
 class MventoraSettings : public ::testing::Test {
  protected:

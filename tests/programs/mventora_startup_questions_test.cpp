@@ -23,7 +23,7 @@ std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-const char* const kExit = "command 57665\nwait-dialog close\npress Yes\n";
+using mvtest::kSaveAndExit;
 
 class MventoraStartupQuestions : public ::testing::Test {
  protected:
@@ -70,7 +70,7 @@ TEST_F(MventoraStartupQuestions, AFailedStartAndAFailedConnectionAskAndTheAnswer
     // The marks name the profile in other letter cases: the names compare without case.
     LeaveMarks(kProfile, "\\my documents\\MVENTORA\\default.xml");
     int status = -1;
-    const std::string output = Run(std::string(c.answers) + kExit, status, {"--play-sample"});
+    const std::string output = Run(std::string(c.answers) + kSaveAndExit, status, {"--play-sample"});
     ASSERT_EQ(status, 0) << output;
     EXPECT_TRUE(Has(output, "message: Previous start failed. Do you want to reset all settings to defaults?\n")) << output;
     EXPECT_TRUE(Has(output, "message: Previous connection to GPS failed. Do you want to start in simulation mode?\n"))
@@ -107,7 +107,7 @@ TEST_F(MventoraStartupQuestions, AMissingFlightsFolderOpensTheFilesPageUntilTher
   int status = -1;
   const std::string output = Run(
       "answer yes\nwait-dialog settings\nprint\nsoftkey 2\n"  // cancelled: asked again
-      "answer yes\nwait-dialog settings\nset 1160 \\Flights\nsoftkey 1\nwait-page 0\n" + std::string(kExit),
+      "answer yes\nwait-dialog settings\nset 1160 \\Flights\nsoftkey 1\nwait-page 0\n" + std::string(kSaveAndExit),
       status, {"--simulator"});
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(output, "message: Flights folder does not exist. Do you want to select another folder?\n")) << output;
@@ -120,7 +120,7 @@ TEST_F(MventoraStartupQuestions, AMissingFlightsFolderOpensTheFilesPageUntilTher
 // A flights folder that can be made is made without a question.
 TEST_F(MventoraStartupQuestions, AFlightsFolderThatCanBeMadeIsMadeWithoutAsking) {
   int status = -1;
-  const std::string output = Run(kExit, status, {"--simulator"});
+  const std::string output = Run(kSaveAndExit, status, {"--simulator"});
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Has(output, "Flights folder does not exist")) << output;
   EXPECT_TRUE(fs::is_directory(fs::path(m_root) / "SDMMC" / "Flights")) << output;

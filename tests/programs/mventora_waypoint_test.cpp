@@ -190,7 +190,7 @@ bool Holds(const std::vector<std::string>& lines, const std::string& part) {
   return false;
 }
 
-const char* const kSaveAndExit = "command 57665\nwait-dialog close\npress Yes\n";
+using mvtest::kSaveAndExit;
 
 TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile) {
   const std::string root = mvtest::MakeTempDir("mventora-wpedit");

@@ -8,6 +8,9 @@
 
 namespace mvtest {
 
+// A script's end: Exit from the menu, Yes to closing; the profile is saved.
+inline constexpr char kSaveAndExit[] = "command 57665\nwait-dialog close\npress Yes\n";
+
 class CProgramRun {
  public:
   // program: the build tree's mventora when empty.
