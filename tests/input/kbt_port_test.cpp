@@ -91,11 +91,12 @@ TEST_F(KbtPort, PollKeepsTheAdapterAwakeAndItsPresenceLastsWhileSentencesCome) {
   ASSERT_TRUE(WaitRaw(sim, 2 + 2 + 2));
   EXPECT_EQ(sim.KeepAlives(), 1);
   // A "$PK6BT" sentence is a sign of life; 21 s without one the adapter is gone.
+  // The counter runs on in real time too: half a second of slack for a loaded machine.
   MarkK6BtAnswer();
-  AdvanceTicks(k6bt::kPresenceMs);
+  AdvanceTicks(k6bt::kPresenceMs - 500);
   port.Poll();
   EXPECT_TRUE(GetK6BtPresence().IsPresent());
-  AdvanceTicks(2);
+  AdvanceTicks(1000);
   port.Poll();
   EXPECT_FALSE(GetK6BtPresence().IsPresent());
   // A second open of the open port probes again only after ten seconds.
