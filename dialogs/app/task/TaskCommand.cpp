@@ -1,5 +1,6 @@
 #include "dialogs/app/task/TaskCommand.h"
 
+#include <memory>
 #include <string>
 
 #include "core/locale/Localization.h"
@@ -24,12 +25,25 @@ void RegisterTaskDialogTemplates() {
   RegisterTaskStartsTemplates();
 }
 
+// Whether Cancel leaves the pilot's edits unchanged: against the task as the
+// editor opened it when it copied the active task (the flight moves that one
+// on meanwhile), else against the active task.
+static bool EditUnchanged(CActiveTask& edit, CActiveTask* opened) {
+  if (opened) return edit.IsEqual(*opened, true, -1);
+  CActiveTask& active = GetActiveTask();
+  auto navigator = active.LockNavigator();
+  return edit.IsEqual(active, true, -1);
+}
+
 int32_t RunTaskEditor(CWnd* parent, bool copyActive) {
   CActiveTask& edit = GetEditTask();
-  CActiveTask& active = GetActiveTask();
+  std::unique_ptr<CActiveTask> opened;
   if (copyActive) {
+    CActiveTask& active = GetActiveTask();
     auto navigator = active.LockNavigator();
     edit.AssignFrom(active);
+    opened = std::make_unique<CActiveTask>();
+    opened->AssignFrom(active);
   }
   CTaskDlg dialog(parent);
   int32_t result = static_cast<int32_t>(dialog.DoModal());
@@ -37,14 +51,9 @@ int32_t RunTaskEditor(CWnd* parent, bool copyActive) {
   HWND owner = GetMainWindow();
   if (!owner) return IDCANCEL;
   if (result == IDCANCEL) {
-    bool same = false;
-    {
-      auto navigator = active.LockNavigator();
-      same = edit.IsEqual(active, true, -1);
-    }
-    if (same || MessageBox(owner,
-                           TranslatedText(46139, L"Press YES to save task changes, press NO to discard them."),
-                           GetApplicationTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (EditUnchanged(edit, opened.get()) ||
+        MessageBox(owner, TranslatedText(46139, L"Press YES to save task changes, press NO to discard them."),
+                   GetApplicationTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return IDCANCEL;
     result = IDOK;
   }
