@@ -135,6 +135,12 @@ void CReaderThread::EndRawAccess() {
   m_sourceLock.unlock();
 }
 
+void CReaderThread::HoldNoDataWatch(bool held) {
+  // The watches start again from the release, before the flag lets them run.
+  if (!held) m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = plat::GetTickCount();
+  m_watchHeld = held;
+}
+
 int CReaderThread::GetProgress() {
   std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
   int percent = 0;
@@ -194,7 +200,7 @@ void CReaderThread::DrainOutput(std::vector<uint8_t>& out) {
 bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
   if (m_mode == reader::kPort) {
     const int32_t resetMs = GetInputSettings().lastFixResetMs;
-    if (resetMs > 0 && TicksSince(m_lastPortResetTick) > static_cast<uint32_t>(resetMs)) {
+    if (resetMs > 0 && !m_watchHeld && TicksSince(m_lastPortResetTick) > static_cast<uint32_t>(resetMs)) {
       // Nothing for too long: the receiver may have been unplugged and back.
       auto* nmea = dynamic_cast<CNmeaSource*>(m_source.get());
       const int32_t cycleEnd = nmea ? nmea->GetCycleEndType() : 0;
@@ -232,6 +238,7 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
 
 // Step 6 without a fix: false when the pass ends here (no synthetic fix due).
 bool CReaderThread::HandleMissingFix(SPass& pass) {
+  if (m_watchHeld) return false;
   if (!m_noData && TicksSince(m_lastTakenTick) >= reader::kNoDataMs) {
     m_noData = true;
     if (m_mode == reader::kPort) {

@@ -65,6 +65,10 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   void ClearHold(int32_t bits) { m_hold.fetch_and(~bits); }
   int32_t GetHoldBits() const { return m_hold.load(); }
   bool IsNoData() const { return m_noData.load(); }
+  // The program holds its own source a while (a played sample waits for a
+  // picture): that quiet counts neither for the port reset nor for the
+  // no-data alarm. Any thread.
+  void HoldNoDataWatch(bool held);
   SLineCounts GetLineCounts();
   // A copy of the current fix.
   CGpsFix GetCurrentFix();
@@ -111,6 +115,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   std::atomic<bool> m_pauseRequested{false};
   std::atomic<bool> m_resumeRequested{false};
   std::atomic<int32_t> m_hold{0};
+  std::atomic<bool> m_watchHeld{false};
 
   // Atomic: a new source sets them from the UI thread while the Reader reads them.
   std::atomic<uint32_t> m_lastFixTick{0};        // fix or synthetic fix made

@@ -107,7 +107,8 @@ void SayOptimizedDistance() {
 }
 
 // The feeder's pseudo-terminal becomes the port of the input settings.
-bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
+// The reader is given once it runs; before each second the sample may hold.
+bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder, const std::atomic<CReaderThread*>& reader) {
   std::vector<std::string> lines = CNmeaFeeder::ReadLog(run.sample);
   if (lines.empty() || !feeder.Open()) {
     SayError(L"the sample flight " + plat::Utf8ToWide(run.sample) + L" cannot be played");
@@ -124,7 +125,14 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
   // Lines lost to a loaded machine would tear the flight into gaps that
   // end it and take off again: the speed asked is the fastest the sample goes.
   options.waitForReader = true;
-  if (run.beforeSampleSecond) options.beforeSecond = [hold = run.beforeSampleSecond](uint64_t) { hold(); };
+  if (run.beforeSampleSecond)
+    options.beforeSecond = [hold = run.beforeSampleSecond, &reader](uint64_t) {
+      // The feed waits for the program itself: no receiver went quiet.
+      CReaderThread* held = reader.load();
+      if (held) held->HoldNoDataWatch(true);
+      hold();
+      if (held) held->HoldNoDataWatch(false);
+    };
   feeder.Start(std::move(lines), options);
   wchar_t speed[32];
   std::swprintf(speed, 32, L"%g", run.speed);
@@ -136,7 +144,8 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder) {
 
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CNmeaFeeder feeder;
-  if (run.playSample && !StartSample(run, feeder)) return 1;
+  std::atomic<CReaderThread*> sampleReader{nullptr};
+  if (run.playSample && !StartSample(run, feeder, sampleReader)) return 1;
   const std::wstring port = GetInputSettings().comParams;
   const bool replay = run.mode == reader::kIgcReplay || run.mode == reader::kNmeaReplay;
   if (run.mode == reader::kSimulator) {
@@ -174,6 +183,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     airspaceWarnings.RequestPassReset();
   });
   CReaderThread reader(run.mode);
+  sampleReader = &reader;  // the feeder is stopped before the reader goes
   reader.AddListener(&printer);
   reader.AddListener(&lossLines);
   reader.AddListener(&watch);

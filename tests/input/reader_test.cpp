@@ -246,6 +246,38 @@ TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
   }
 }
 
+// A sample the program holds (its feed waits for a picture) is no receiver
+// gone quiet: no alarm and no synthetic fix; once released the watch runs again.
+TEST_F(Reader, AQuietWhileTheProgramHoldsItsSourceRaisesNoAlarm) {
+  StartReader();
+  feeder.Start(Seconds(0, 20), Gated(0));
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() == 20; }));
+
+  reader->HoldNoDataWatch(true);
+  AdvanceTicks(7000);
+  // A pass of the Reader within the hold: a line that makes no fix.
+  const uint64_t taken = LinesTaken();
+  feeder.Start({"$PGRMZ,325,f,3*1F\r\n"}, Gated(0));
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return LinesTaken() > taken; }));
+  reader->HoldNoDataWatch(false);
+  feeder.Start(Seconds(20, 20), Gated(0));
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() == 40; }));
+  {
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    EXPECT_EQ(recorder.noData, 0);
+    for (const CGpsFix& fix : recorder.accepted) EXPECT_NE(fix.quality, fix::kLastFix);
+  }
+
+  AdvanceTicks(7000);
+  EXPECT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    return recorder.noData == 1;
+  }));
+}
+
 // Without any receiver the pilot learns why within seconds, and the synthetic
 // fixes that follow are not taken for a receiver's.
 TEST_F(Reader, APortThatCannotBeOpenedIsNamedWithItsReasonAndSyntheticFixesAreNotCounted) {
