@@ -159,6 +159,14 @@ void CMapView::OnFix(const CGpsFix& fix) {
     ::PostMessageUnique(m_hWnd, kMsgUpdate, static_cast<plat::WPARAM>(fix.quality) << 8, 0);
 }
 
+void CMapView::DropQueuedUpdates() {
+  if (!m_hWnd) return;
+  plat::MSG msg;
+  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
+  }
+  m_updateAsked = false;
+}
+
 void CMapView::RedrawIncoming() {
   CGpsFix incoming;
   {
@@ -273,9 +281,17 @@ void CMapView::DrainUpdates() {
   if (!m_hWnd) return;
   plat::MSG msg;
   bool drained = false;
-  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) drained = true;
-  // A fix that asked while the frame was drawn asks again with the next one.
-  if (drained) m_updateAsked = false;
+  plat::WPARAM update = 0;
+  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
+    drained = true;
+    update = msg.wParam;
+  }
+  if (!drained) return;
+  // A fix came while the frame was drawn: it is drawn when the pace allows,
+  // never left for a next fix that may not come (the last before a loss).
+  if (m_framePace.Defer(m_hWnd, update)) return;
+  m_updateAsked = true;
+  ::PostMessageUnique(m_hWnd, kMsgUpdate, update, 0);
 }
 
 // A new fix: drawn now, or when the display's pace allows (with the newest

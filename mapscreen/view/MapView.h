@@ -182,6 +182,9 @@ class CMapView : public CMapPane, public CFixListener {
   // "Map" thread shown before the next fix); a fix's update already asked
   // for does it. Any thread.
   void RedrawIncoming();
+  // Fix updates still queued are dropped (they tell of a source gone); the
+  // next fix asks again. UI thread.
+  void DropQueuedUpdates();
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 

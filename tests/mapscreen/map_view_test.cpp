@@ -88,6 +88,47 @@ TEST_F(MapViewTest, AtTheDisplaysPaceABurstOfFixesIsOneFrameWithTheNewest) {
   EXPECT_EQ(view->GetFrameCount(), 3);
 }
 
+// Pumps until the view shows the fix of that time; false after ten seconds
+// of the real clock (the pace's timer runs on it).
+bool DrawnWithin(CMapView& view, double time) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (view.GetCurrentFix().time != time && std::chrono::steady_clock::now() < giveUp) {
+    Pump();
+    std::this_thread::yield();
+  }
+  return view.GetCurrentFix().time == time;
+}
+
+// A fix that arrives while a frame is drawn (here the pilot's redraw) is drawn
+// after it, at once or at the display's pace: never left waiting for a next
+// fix that may not come, as the last one before the receiver falls silent.
+class FixDuringAFrame : public mvtest::MapViewTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(FixDuringAFrame, IsDrawnAfterIt) {
+  Open(240, 320);
+  view->SetFramePace(GetParam());
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));  // its update waits in the queue
+  view->Refresh(1);
+  EXPECT_TRUE(DrawnWithin(*view, kNoon + kSecond));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOnceAndAtTheDisplaysPace, FixDuringAFrame, ::testing::Values(0u, 40u));
+
+// Updates dropped as stale (a new source) leave the view asking for the next fix.
+TEST_F(MapViewTest, AfterQueuedUpdatesAreDroppedTheNextFixIsDrawn) {
+  Open(240, 320);
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  view->DropQueuedUpdates();
+  Pump();
+  EXPECT_EQ(view->GetFrameCount(), 0);
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));
+  Pump();
+  EXPECT_EQ(view->GetFrameCount(), 1);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kSecond);
+}
+
 TEST_F(MapViewTest, AFixWithoutTimeOrPositionChangesNothingOnScreen) {
   Open(240, 320);
   for (int missing = 0; missing < 3; ++missing) {

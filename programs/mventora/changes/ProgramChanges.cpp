@@ -135,9 +135,7 @@ void CProgramChanges::WaitForFirstFix() {
   if ((mode != 0 && mode != reader::kPort) || !view || !view->GetSafeHwnd()) return;
   const plat::HWND window = view->GetSafeHwnd();
   // An update still queued from the source before this one says nothing of the new one.
-  plat::MSG stale;
-  while (plat::PeekMessage(&stale, window, CMapView::kMsgUpdate, CMapView::kMsgUpdate, plat::PM_REMOVE)) {
-  }
+  view->DropQueuedUpdates();
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstFixWaitMs);
   while (std::chrono::steady_clock::now() < end) {
     GetApp().ResumeWorkerThreads();
