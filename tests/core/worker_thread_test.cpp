@@ -240,6 +240,8 @@ TEST(WorkerThread, AHeldThreadStillStopsAndAThreadWithoutStepsIsHeldAtOnce) {
     CBlockingWorker worker(3, true);
     worker.Start();
     ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+    // Asked while the step runs: asked after it, the next step (which blocks) may begin first.
+    EXPECT_FALSE(worker.HoldSteps(0));
     worker.m_release.Set();
     ASSERT_TRUE(worker.HoldSteps(60000));
     worker.Stop();
