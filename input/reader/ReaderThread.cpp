@@ -77,8 +77,7 @@ bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   if (!m_source) return false;
   m_source->SetOwner(this);
   m_source->Open(true);
-  const uint32_t now = plat::GetTickCount();
-  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = now;
+  RestartWatches();
   m_lastVarioTick = m_source->GetClock();
   m_noData = false;
   if (restart) {
@@ -129,16 +128,20 @@ CInputSource* CReaderThread::BeginRawAccess(bool reset) {
 void CReaderThread::EndRawAccess() {
   // The time the source was borrowed counts neither for the port reset nor
   // for the no-data alarm.
-  const uint32_t now = plat::GetTickCount();
-  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = now;
+  RestartWatches();
   if (m_source) m_lastVarioTick = m_source->GetClock();
   m_sourceLock.unlock();
 }
 
 void CReaderThread::HoldNoDataWatch(bool held) {
   // The watches start again from the release, before the flag lets them run.
-  if (!held) m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = plat::GetTickCount();
+  if (!held) RestartWatches();
   m_watchHeld = held;
+}
+
+void CReaderThread::RestartWatches() {
+  const uint32_t now = plat::GetTickCount();
+  m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = now;
 }
 
 int CReaderThread::GetProgress() {

@@ -87,6 +87,8 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   void DrainOutput(std::vector<uint8_t>& out);
   bool PollSource(SPass& pass, const std::vector<uint8_t>& out);
   bool HandleMissingFix(SPass& pass);
+  // The port reset and the no-data alarm count from now.
+  void RestartWatches();
   void MakeSyntheticFix();
   void MakeDisplayFix();
   void NotifyValue();

@@ -159,11 +159,19 @@ void CMapView::OnFix(const CGpsFix& fix) {
     ::PostMessageUnique(m_hWnd, kMsgUpdate, static_cast<plat::WPARAM>(fix.quality) << 8, 0);
 }
 
-void CMapView::DropQueuedUpdates() {
-  if (!m_hWnd) return;
+bool CMapView::RemoveQueuedUpdates(plat::WPARAM& last) {
   plat::MSG msg;
-  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
+  bool removed = false;
+  while (m_hWnd && plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
+    removed = true;
+    last = msg.wParam;
   }
+  return removed;
+}
+
+void CMapView::DropQueuedUpdates() {
+  plat::WPARAM last = 0;
+  RemoveQueuedUpdates(last);
   m_updateAsked = false;
 }
 
@@ -278,15 +286,8 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
 void CMapView::OnThermalViewRequest() { RunViewCommand(kThermalViewCommand, 1); }
 
 void CMapView::DrainUpdates() {
-  if (!m_hWnd) return;
-  plat::MSG msg;
-  bool drained = false;
   plat::WPARAM update = 0;
-  while (plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
-    drained = true;
-    update = msg.wParam;
-  }
-  if (!drained) return;
+  if (!RemoveQueuedUpdates(update)) return;
   // A fix came while the frame was drawn: it is drawn when the pace allows,
   // never left for a next fix that may not come (the last before a loss).
   if (m_framePace.Defer(m_hWnd, update)) return;
