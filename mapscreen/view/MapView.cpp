@@ -159,19 +159,10 @@ void CMapView::OnFix(const CGpsFix& fix) {
     ::PostMessageUnique(m_hWnd, kMsgUpdate, static_cast<plat::WPARAM>(fix.quality) << 8, 0);
 }
 
-bool CMapView::RemoveQueuedUpdates(plat::WPARAM& last) {
-  plat::MSG msg;
-  bool removed = false;
-  while (m_hWnd && plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
-    removed = true;
-    last = msg.wParam;
-  }
-  return removed;
-}
-
 void CMapView::DropQueuedUpdates() {
-  plat::WPARAM last = 0;
-  RemoveQueuedUpdates(last);
+  plat::MSG msg;
+  while (m_hWnd && plat::PeekMessage(&msg, m_hWnd, kMsgUpdate, kMsgUpdate, plat::PM_REMOVE)) {
+  }
   m_updateAsked = false;
 }
 
@@ -279,21 +270,12 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     }
   }
   m_backBuffer.SetFont(nullptr);
-  DrainUpdates();
+  // A fix that came while the frame was drawn keeps its queued update: it is
+  // drawn next, at the display's pace, never left for a fix that may not come.
 }
 
 // The assistant's request: the thermal view command, as opened automatically.
 void CMapView::OnThermalViewRequest() { RunViewCommand(kThermalViewCommand, 1); }
-
-void CMapView::DrainUpdates() {
-  plat::WPARAM update = 0;
-  if (!RemoveQueuedUpdates(update)) return;
-  // A fix came while the frame was drawn: it is drawn when the pace allows,
-  // never left for a next fix that may not come (the last before a loss).
-  if (m_framePace.Defer(m_hWnd, update)) return;
-  m_updateAsked = true;
-  ::PostMessageUnique(m_hWnd, kMsgUpdate, update, 0);
-}
 
 // A new fix: drawn now, or when the display's pace allows (with the newest
 // fix then; the Reader posts nothing more meanwhile).

@@ -215,9 +215,6 @@ class CMapView : public CMapPane, public CFixListener {
   void UpdateNotices();
   void PostReplayNotice(CNotifyQueue& queue);
   void UpdateTaskSym(CMapPage& page);
-  void DrainUpdates();
-  // Takes the fix updates out of the queue; true with the last one's wParam when there were any.
-  bool RemoveQueuedUpdates(plat::WPARAM& last);
   void OnFixUpdate(plat::WPARAM wParam);
   void DrawMapPage(const plat::RECT& rect);
   // The text pages: each returns the y below its last line.
