@@ -23,6 +23,8 @@ if(MV_TSAN)
 endif()
 if(MV_FUZZ)
   # Every object gets coverage counters; only the fuzz programs link the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # Undefined behaviour is a finding like a crash: the fuzzer stops on it.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()

@@ -31,7 +31,7 @@ void CEwFlightRecord::AddUtcSample(double recorderTime, double utcTime) {
     sampleCount = 1;
     return;
   }
-  offsetSum += d - offsetBase;
+  offsetSum += int64_t(d) - offsetBase;
   ++sampleCount;
 }
 

@@ -28,7 +28,8 @@ struct CEwFlightRecord {
   std::vector<CEwItem> items;
   double firstFixTime = 0;  // days
   double utcOffset = 0;     // days
-  int32_t offsetBase = 0, offsetSum = 0;
+  int32_t offsetBase = 0;
+  int64_t offsetSum = 0;  // differences of two 32-bit offsets: wider than they are
   uint16_t sampleCount = 0;
   std::wstring datumText;
   int32_t datumCode = -1;

@@ -49,6 +49,22 @@ bool CIgcLineWriter::WriteLine(const std::wstring& line) {
   return Flush();
 }
 
+std::vector<CIgcLineWriter::SWaitingLine> CIgcLineWriter::TakeQueued() {
+  std::vector<SWaitingLine> lines(m_queue.begin(), m_queue.end());
+  m_queue.clear();
+  return lines;
+}
+
+void CIgcLineWriter::Requeue(const std::vector<SWaitingLine>& lines) {
+  m_queue.insert(m_queue.end(), lines.begin(), lines.end());
+}
+
+uint32_t CIgcLineWriter::FileSize() const {
+  uint32_t end = 0;
+  if (!m_file || m_file->Seek(0, STRM_END_POS, &end) != STRM_OK) return 0;
+  return end;
+}
+
 void CIgcLineWriter::EndPartialLine(std::string_view partial) {
   std::string whole(partial);
   whole += "\r\n";

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "igc/security/IgcSecurity.h"
 
@@ -20,6 +21,13 @@ class CCompanionFileStream;
 class CIgcLineWriter {
  public:
   enum Stage { kBeforeLine, kAfterLine, kAfterMirror };
+  // A line the file has not taken whole: its bytes, what the digest takes
+  // once they are in, and how many of them the file holds already.
+  struct SWaitingLine {
+    std::string bytes;
+    std::string digested;
+    size_t written = 0;
+  };
 
   CIgcLineWriter();
   ~CIgcLineWriter();
@@ -49,6 +57,12 @@ class CIgcLineWriter {
   // Writes what is queued; true when nothing is left.
   bool Flush();
   bool HasQueued() const { return !m_queue.empty(); }
+  // The waiting lines, oldest first; taken out (a stop keeps them elsewhere),
+  // or put back at the end of the queue (a start takes them up again).
+  std::vector<SWaitingLine> TakeQueued();
+  void Requeue(const std::vector<SWaitingLine>& lines);
+  // The open file's size in bytes; 0 without one.
+  uint32_t FileSize() const;
 
   // Told of a failed write with the host's reason (once until a write
   // succeeds again), and when the queue has been written after a failure.
@@ -64,11 +78,7 @@ class CIgcLineWriter {
   static std::string ToFileBytes(const std::wstring& line);
 
  private:
-  struct SQueued {
-    std::string bytes;
-    std::string digested;  // what the digest takes once the bytes are in the file
-    size_t written = 0;
-  };
+  using SQueued = SWaitingLine;
   bool WriteQueued(SQueued& line);
   void CutPartialLine(SQueued& line);
   bool WriteMirror();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "igc/IgcFileName.h"
@@ -28,6 +29,7 @@
 #include "input/fix/GpsFix.h"
 
 class CStateArchive;
+struct SWaitingLines;
 class CUnitConverter;
 
 namespace igclog {
@@ -39,6 +41,13 @@ inline constexpr const wchar_t* kStateFile = L"mqv_loger.rcv";
 inline constexpr const wchar_t* kMirrorFile = L"mqv_log.rcv";
 // How the last flight's file was closed.
 enum Close : int { kNotClosed = 0, kComplete, kIncomplete, kNoFile, kNoFileWanted };
+// A flight the logger closed: how, its file, why lines or the file are
+// missing, its take-off and touchdown (days; kNone when not known).
+struct SClosedFlight {
+  int close = kNotClosed;
+  std::wstring path, trouble;
+  double takeoff = kNone, touchdown = kNone;
+};
 }  // namespace igclog
 
 class CIgcLogger {
@@ -67,6 +76,9 @@ class CIgcLogger {
   std::wstring GetLastClosedPath() const { return m_lastClosedPath; }
   // Why lines or the file are missing (the host's words); empty when nothing failed.
   std::wstring GetFileTrouble() const;
+  // Every flight closed since the logger was made, oldest first (by itself
+  // after a landing, or by Finish). Read once the Reader has stopped.
+  std::vector<igclog::SClosedFlight> GetClosedFlights() const;
 
   // Records other parts of the program write.
   bool WriteRecord(const std::wstring& record);
@@ -83,6 +95,14 @@ class CIgcLogger {
   void SetCalibration(const std::wstring& baseName);
 
   bool SaveState(bool force);
+  // A stop during the flight: the lines the card has not taken yet are kept
+  // beside the state and written first when the next start continues the
+  // flight. Their number; -1 when they could not be kept (they are lost).
+  int KeepWaitingLines();
+  // What the start did with the lines a stop kept: how many wait again to be
+  // written, how many were refused (their record changed while the program was off).
+  int GetWaitingTakenUp() const { return m_waitingTakenUp; }
+  int GetWaitingRefused() const { return m_waitingRefused; }
   // False when there is no state, the file cannot be read, or the file was
   // changed since it was written (it is then left as it is).
   bool RestoreState();
@@ -137,6 +157,8 @@ class CIgcLogger {
   void WriteState(CStateArchive& archive);
   bool ReadState(CStateArchive& archive);
   bool ResumeFile(const std::wstring& path);
+  bool TakeUpWaitingLines(std::string_view file, const CIgcDigest* atStart, const SWaitingLines& waiting);
+  void DeleteWaitingLines();
   CStateArchive* Archive();
 
   CIgcLoggerHost& m_host;
@@ -190,4 +212,6 @@ class CIgcLogger {
   std::wstring m_createTrouble;   // why the last flight file could not be made
   int m_lastClose = igclog::kNotClosed;
   std::wstring m_lastClosedPath;
+  std::vector<igclog::SClosedFlight> m_closed;  // under the file lock
+  int m_waitingTakenUp = 0, m_waitingRefused = 0;
 };

@@ -106,6 +106,11 @@ bool CIgcLogger::CreateFlightFile() {
   return false;
 }
 
+std::vector<igclog::SClosedFlight> CIgcLogger::GetClosedFlights() const {
+  std::lock_guard<std::recursive_mutex> file(const_cast<std::recursive_mutex&>(m_fileLock));
+  return m_closed;
+}
+
 std::wstring CIgcLogger::GetFileTrouble() const {
   std::lock_guard<std::recursive_mutex> file(const_cast<std::recursive_mutex&>(m_fileLock));
   if (m_lastClose == igclog::kNoFile) return m_createTrouble;
@@ -241,8 +246,10 @@ void CIgcLogger::CloseFlight(bool keep) {
                     : m_writer.HasQueued() ? igclog::kIncomplete
                                            : igclog::kComplete;
       m_lastClosedPath = m_path;
+      m_closed.push_back({m_lastClose, m_path, GetFileTrouble(), m_takeoffTime, GetTouchdownTime()});
     }
     m_writer.Close();
+    DeleteWaitingLines();
     // Only a file this flight created and that holds nothing of value yet.
     if (open && !keep && !m_path.empty()) plat::DeleteFile(m_path);
     m_path.clear();

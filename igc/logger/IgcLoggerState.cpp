@@ -8,7 +8,9 @@
 #include "core/text/DayNumber.h"
 #include "igc/FlightBase.h"
 #include "igc/logger/IgcLogger.h"
+#include "igc/logger/WaitingLines.h"
 #include "platform/os/fs/file.h"
+#include "platform/os/fs/fs.h"
 
 namespace {
 // The flight file's raw bytes, as the line writer wrote them; false when it
@@ -157,14 +159,25 @@ bool CIgcLogger::ReadState(CStateArchive& a) {
 
 // Re-digests the file from its raw bytes and compares the mirror: a file
 // changed while the program was off, or closed already, is not continued.
+// Lines a stop kept for it are written first.
 bool CIgcLogger::ResumeFile(const std::wstring& path) {
   std::lock_guard<std::recursive_mutex> lock(m_fileLock);
   std::string bytes;
   if (!ReadFlightFile(path, bytes)) return false;
-  CIgcDigest digest, beforeLast;
+  SWaitingLines waiting;
+  std::string kept;
+  const bool hasWaiting = plat::ReadFileContent(StateFolder() + igclog::kWaitingFile, kept) == 0;
+  const bool waitingRead = hasWaiting && DecodeWaitingLines(kept, waiting) && waiting.path == path;
+  CIgcDigest digest, beforeLast, atStart;
+  bool startSeen = false;
   std::string_view rest(bytes);
   std::string lastB;
-  while (!rest.empty()) {
+  for (;;) {
+    if (waitingRead && bytes.size() - rest.size() == waiting.start) {
+      atStart = digest;
+      startSeen = true;
+    }
+    if (rest.empty()) break;
     const size_t end = rest.find("\r\n");
     if (end == std::string_view::npos) break;  // a line cut short: ended below
     const std::string_view line = rest.substr(0, end + 2);
@@ -196,9 +209,59 @@ bool CIgcLogger::ResumeFile(const std::wstring& path) {
   m_path = path;
   m_state = igclog::kFlying;
   m_lastBText.assign(lastB.begin(), lastB.end());
-  // A line the stop cut short is ended, never cut off: the reader skips it.
-  if (!rest.empty()) m_writer.EndPartialLine(rest);
+  if (hasWaiting && !waitingRead) {
+    LogWrite(L"flight logger: the lines kept for " + path + L" are no record of its lines; they are not written");
+    m_waitingRefused = -1;
+  }
+  // A line the stop cut short is ended, never cut off: the reader skips it;
+  // unless it is the start of a kept line, which the file then completes.
+  const bool partialKept = waitingRead && TakeUpWaitingLines(bytes, startSeen ? &atStart : nullptr, waiting) &&
+                           !rest.empty();
+  if (!rest.empty() && !partialKept) m_writer.EndPartialLine(rest);
   if (found == Mirror::kMissing) WriteOwnRecord(L"NOVERIFY:MIRROR MISSING");
-  m_writer.Flush();
+  if (m_writer.Flush()) DeleteWaitingLines();
   return true;
 }
+
+// The kept lines go back into the queue, less those a later run wrote; the
+// digest they were kept with must be the one the file reaches with them.
+bool CIgcLogger::TakeUpWaitingLines(std::string_view file, const CIgcDigest* atStart, const SWaitingLines& waiting) {
+  std::vector<CIgcLineWriter::SWaitingLine> lines = waiting.lines;
+  bool same = atStart != nullptr;
+  if (same) {
+    CIgcDigest digest = *atStart;
+    for (const CIgcLineWriter::SWaitingLine& line : lines) digest.Update(line.digested);
+    same = SameMirror(digest, waiting.mirror) && DropWrittenLines(file.substr(waiting.start), lines);
+  }
+  if (!same) {
+    LogWrite(L"flight logger: the lines kept for " + waiting.path +
+             L" were changed while the program was off; they are not written");
+    m_waitingRefused = int(waiting.lines.size());
+    return false;
+  }
+  m_writer.Requeue(lines);
+  m_waitingTakenUp = int(lines.size());
+  return true;
+}
+
+int CIgcLogger::KeepWaitingLines() {
+  std::lock_guard<std::recursive_mutex> lock(m_fileLock);
+  if (!m_writer.IsOpen() || m_writer.Flush()) {
+    DeleteWaitingLines();
+    return 0;
+  }
+  SWaitingLines waiting;
+  waiting.path = m_path;
+  waiting.lines = m_writer.TakeQueued();
+  waiting.start = m_writer.FileSize() - uint32_t(waiting.lines.front().written);
+  CIgcDigest digest = m_writer.GetDigest();
+  for (const CIgcLineWriter::SWaitingLine& line : waiting.lines) digest.Update(line.digested);
+  uint8_t d[kIgcDigestSize];
+  digest.Current(d);
+  MakeIgcMirror(d, waiting.mirror);
+  const std::string record = EncodeWaitingLines(waiting);
+  if (plat::ReplaceFileContent(StateFolder() + igclog::kWaitingFile, record.data(), record.size()) != 0) return -1;
+  return int(waiting.lines.size());
+}
+
+void CIgcLogger::DeleteWaitingLines() { plat::DeleteFile(StateFolder() + igclog::kWaitingFile); }

@@ -1,12 +1,45 @@
 #include "input/fix/StampedValues.h"
 
+#include <cmath>
+#include <cwchar>
+
 #include "core/thread/TickCount.h"
 #include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
+#include "input/fix/RefusedValue.h"
 
 namespace {
 constexpr int kCycleLetters[] = {slot::kRmcStatus, slot::kGgaQuality, slot::kGllStatus, slot::kRmcMode};
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// What a receiver or instrument on the Earth can report; a well-formed
+// sentence beyond it is refused, never believed.
+struct SRange {
+  int slot;
+  double low, high, shown;  // shown: the factor to the unit of the log line
+  const wchar_t* what;
+};
+constexpr SRange kRanges[] = {
+    {slot::kLatitude, -90 * kDegree, 90 * kDegree, 1 / kDegree, L"latitude (degrees)"},
+    {slot::kLongitude, -180 * kDegree, 180 * kDegree, 1 / kDegree, L"longitude (degrees)"},
+    {slot::kGpsAltitude, -1000, 20000, 1, L"GPS altitude (m)"},
+    {slot::kPressureAltitude, -1000, 20000, 1, L"pressure altitude (m)"},
+    {slot::kGeoidSeparation, -1000, 1000, 1, L"geoid separation (m)"},
+};
+
+bool IsPhysical(int s, double value) {
+  if (value == fix::kUnset) return true;
+  const SRange* range = nullptr;
+  for (const SRange& r : kRanges)
+    if (r.slot == s) range = &r;
+  if (std::isfinite(value) && (!range || (value >= range->low && value <= range->high))) return true;
+  wchar_t text[160];
+  std::swprintf(text, 160, L"a %ls of %.6g is out of range", range ? range->what : L"value",
+                range ? value * range->shown : value);
+  LogRefusedValue(text);
+  return false;
 }
+}  // namespace
 
 void CStampedValues::Clear() {
   m_currentTick = 0;
@@ -38,6 +71,7 @@ void CStampedValues::CountWrite(int s) {
 }
 
 void CStampedValues::Set(int s, double value) {
+  if (!IsPhysical(s, value)) return;
   m_slots[s] = {m_currentTick, value, m_slots[s].integer};
   CountWrite(s);
 }

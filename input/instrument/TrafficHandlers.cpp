@@ -1,6 +1,9 @@
 #include <atomic>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "input/fix/RefusedValue.h"
 #include "input/device/InstrumentOutput.h"
 #include "input/fix/StampedValues.h"
 #include "input/instrument/InstrumentHandlers.h"
@@ -14,6 +17,7 @@ constexpr double kUnset = -16384.0;
 constexpr int32_t kNmeaOutMode = 81;
 // An IGC record line holds at most 76 characters: "LFLA" comes first.
 constexpr size_t kMaxLoggedText = 72;
+constexpr double kMaxDistance = 32767.0;
 
 CTrafficSink g_defaultTraffic;
 std::atomic<CTrafficSink*> g_traffic{nullptr};
@@ -25,6 +29,22 @@ double ReadOr(const CNmeaSentence& s, int field, double fallback) {
   return value;
 }
 
+// Distances and heights (m) beyond the device's data port (16 bits signed),
+// and bearings beyond a half circle, are no traffic: the sentence is refused.
+bool WithinDeviceRange(const CNmeaSentence& s, std::initializer_list<int> distances, int bearing) {
+  const auto refuse = [&s](int field) {
+    const std::string_view name = s.GetFieldText(0).substr(0, 8), value = s.GetFieldText(field).substr(0, 24);
+    LogRefusedValue(std::wstring(name.begin(), name.end()) + L" field " + std::to_wstring(field) + L" (" +
+                    std::wstring(value.begin(), value.end()) + L") is beyond the traffic device's range");
+    return false;
+  };
+  double value = 0;
+  for (int field : distances)
+    if (s.GetDouble(field, value) && !(std::fabs(value) <= kMaxDistance)) return refuse(field);
+  if (bearing > 0 && s.GetDouble(bearing, value) && !(std::fabs(value) <= 180.0)) return refuse(bearing);
+  return true;
+}
+
 int32_t ReadIntOr(const CNmeaSentence& s, int field, int32_t fallback) {
   int32_t value = fallback;
   s.GetInt(field, value);
@@ -32,6 +52,7 @@ int32_t ReadIntOr(const CNmeaSentence& s, int field, int32_t fallback) {
 }
 
 void HandlePflau(CStampedValues& v, const CNmeaSentence& s) {
+  if (!WithinDeviceRange(s, {8, 9}, 6)) return;
   CTrafficSink& sink = GetTrafficSink();
   sink.OnStatusSentence();
   const int32_t level = ReadIntOr(s, 5, 0);
@@ -46,6 +67,7 @@ void HandlePflau(CStampedValues& v, const CNmeaSentence& s) {
 }
 
 void HandlePflaa(const CNmeaSentence& s) {
+  if (!WithinDeviceRange(s, {2, 3, 4}, 0)) return;
   STrafficTarget target{};
   int32_t idType = 255;
   const bool typeGiven = s.GetInt(5, idType);

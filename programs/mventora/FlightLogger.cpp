@@ -1,6 +1,9 @@
 #include "programs/mventora/FlightLogger.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <vector>
 #include <string_view>
 
 #include "core/io/PathText.h"
@@ -62,27 +65,51 @@ bool CFlightLogger::Restore(bool recovering) {
   }
   if (!recovering) {
     m_logger->Finish(false);
-    Say(L"flight logger: the unfinished flight " + open + L" was finished");
+    const std::vector<igclog::SClosedFlight> closed = m_logger->GetClosedFlights();
+    m_closedBefore = closed.size();
+    if (!closed.empty() && closed.back().close != igclog::kComplete) m_closeFailed = !SayClose(closed.back());
+    else Say(L"flight logger: the unfinished flight " + open + L" was finished");
     return false;
   }
   Say(L"flight logger continues the flight " + open);
+  if (const int waiting = m_logger->GetWaitingTakenUp())
+    Say(L"flight logger: the " + std::to_wstring(waiting) + L" lines kept at the last stop go into the flight file first");
+  if (m_logger->GetWaitingRefused()) {
+    SayError(L"flight logger: the lines kept at the last stop were changed since, or damaged: they are not written");
+    m_closeFailed = true;
+  }
   return true;
 }
 
-bool CFlightLogger::Finish() {
-  for (const std::wstring& line : FlightSummaryLines(m_logger->GetTakeOffTime(), m_logger->GetTouchdownTime()))
-    Say(line);
-  if (m_logger->GetState() == igclog::kIdle) return true;
-  m_logger->Finish(true);
-  const std::wstring path = m_logger->GetLastClosedPath(), why = m_logger->GetFileTrouble();
-  switch (m_logger->GetLastClose()) {
-    case igclog::kComplete: Say(L"flight logged in " + path); return true;
+// False (and said) when the flight's file is incomplete or could not be made.
+bool CFlightLogger::SayClose(const igclog::SClosedFlight& flight) {
+  switch (flight.close) {
+    case igclog::kComplete: Say(L"flight logged in " + flight.path); return true;
     case igclog::kIncomplete:
-      SayError(L"the flight file " + path + L" is incomplete: lines could not be written (" + why + L")");
+      SayError(L"the flight file " + flight.path + L" is incomplete: lines could not be written (" + flight.trouble +
+               L")");
       return false;
-    case igclog::kNoFile: SayError(L"no flight file was written: " + why); return false;
+    case igclog::kNoFile: SayError(L"no flight file was written: " + flight.trouble); return false;
     default: return true;
   }
+}
+
+// The flight of the run: the one in the air now, else the last that closed
+// itself after its landing; each flight closed in this run is told.
+bool CFlightLogger::Finish() {
+  const bool open = m_logger->GetState() != igclog::kIdle;
+  double takeoff = m_logger->GetTakeOffTime(), touchdown = m_logger->GetTouchdownTime();
+  if (open) m_logger->Finish(true);
+  std::vector<igclog::SClosedFlight> closed = m_logger->GetClosedFlights();
+  closed.erase(closed.begin(), closed.begin() + std::ptrdiff_t(std::min(m_closedBefore, closed.size())));
+  if (!open && !closed.empty()) {
+    takeoff = closed.back().takeoff;
+    touchdown = closed.back().touchdown;
+  }
+  for (const std::wstring& line : FlightSummaryLines(takeoff, touchdown)) Say(line);
+  bool whole = !m_closeFailed;
+  for (const igclog::SClosedFlight& flight : closed) whole = SayClose(flight) && whole;
+  return whole;
 }
 
 bool CFlightLogger::CollectStatistics(CFlightInfo& info, CFlightStats& stats) {
@@ -100,8 +127,14 @@ bool CFlightLogger::CollectStatistics(CFlightInfo& info, CFlightStats& stats) {
 
 bool CFlightLogger::IsLogging() const { return m_logger && m_logger->GetState() != igclog::kIdle; }
 
-void CFlightLogger::KeepForRecovery() {
-  if (m_logger) m_logger->SaveState(true);
+bool CFlightLogger::KeepForRecovery() {
+  if (!m_logger) return true;
+  const int waiting = m_logger->KeepWaitingLines();
+  m_logger->SaveState(true);
+  if (waiting > 0)
+    Say(L"the " + std::to_wstring(waiting) + L" lines that wait for room on the card are kept: the next start writes them first");
+  if (waiting < 0) SayError(L"the lines that wait for room on the card could not be kept: they are lost");
+  return waiting >= 0;
 }
 
 void CFlightLogger::UseFlightsFolder(const std::wstring& folder) { m_host->SetFlightsFolder(folder); }

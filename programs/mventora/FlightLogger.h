@@ -3,6 +3,7 @@
 // a flight file the last run left open during a flight (else closes it), and
 // is handed every accepted fix after the flight computer through the Reader
 // services it comes with. The run's end closes the flight.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@ class CIgcLogger;
 class CIgcLoggerHost;
 class CLoggingReaderServices;
 class CLoggerRecordSink;
+namespace igclog {
+struct SClosedFlight;
+}
 
 class CFlightLogger {
  public:
@@ -23,13 +27,16 @@ class CFlightLogger {
   // An unfinished flight is finished unless the pilot takes it up. True when
   // the flight goes on in the same file.
   bool Restore(bool recovering);
-  // With its statistics and G record. False (and said) when the flight's
-  // file is incomplete or could not be made.
+  // With its statistics and G record; the run's summary (of the flight that
+  // closed itself after landing when none is open). False (and said) when a
+  // flight file of the run is incomplete or could not be made.
   bool Finish();
   // A flight is being logged (the exit dialog offers to finish it).
   bool IsLogging() const;
-  // The flight goes on at the next start: the logger's state saved now, the file left open.
-  void KeepForRecovery();
+  // The flight goes on at the next start: the logger's state saved now, the
+  // file left open, the lines the card refused kept beside the state. False
+  // (and said) when those lines could not be kept.
+  bool KeepForRecovery();
   // The flights folder of a sample flight, kept apart from the pilot's own.
   void UseFlightsFolder(const std::wstring& folder);
   // The folder the next flight file goes to.
@@ -56,5 +63,8 @@ class CFlightLogger {
   std::unique_ptr<CIgcLogger> m_logger;
   std::unique_ptr<CLoggingReaderServices> m_services;
   std::unique_ptr<CLoggerRecordSink> m_traffic;
+  bool SayClose(const igclog::SClosedFlight& flight);
   bool m_stateLoaded = false;
+  size_t m_closedBefore = 0;  // flights closed before the run (the last run's, finished at start)
+  bool m_closeFailed = false;
 };

@@ -377,7 +377,7 @@ int main(int argc, char** argv) {
   // its file and its state wait for the next start. Only the pilot ends a
   // flight from the program.
   if (GetApp().WasSignalled() && logger.IsLogging()) {
-    logger.KeepForRecovery();
+    if (!logger.KeepForRecovery() && result == 0) result = 1;
     SaveFlightStateForRecovery();
     Say(L"ended by a signal during the flight: the flight is kept and the next start continues it");
   } else if (ProgramExit().FinishesFlight()) {
@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
     store.SetRecoverFlag(CAppSettingsStore::kNoFlight);
   } else {
     // The pilot kept the flight going: its file stays open and the next start continues it.
-    logger.KeepForRecovery();
+    if (!logger.KeepForRecovery() && result == 0) result = 1;
     SaveFlightStateForRecovery();
     Say(L"the flight is kept: the next start continues it");
   }

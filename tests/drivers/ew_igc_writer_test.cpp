@@ -111,6 +111,17 @@ TEST(EwIgcWriter, DRecorderLinesAndUtcOffset) {
       << igc;
 }
 
+// A damaged listing's UTC lines far apart (offsets of +-2e9 s): their
+// differences pass 32 bits, and the average is still the true one.
+TEST(EwIgcWriter, UtcOffsetsFarApartAverageWithoutOverflow) {
+  CEwFlightRecord r;
+  const double far = 2e9 / 86400.0;  // days
+  r.AddUtcSample(At(10, 0, 0), At(10, 0, 0) - far);
+  for (int i = 0; i < 3; ++i) r.AddUtcSample(At(10, 0, 0), At(10, 0, 0) + far);
+  r.FinishUtcOffset();
+  EXPECT_NEAR(r.utcOffset * 86400.0, (-2e9 + 3 * 2e9) / 4, 1.0);
+}
+
 TEST(EwIgcWriter, SerialNumbersAndModelLetters) {
   const struct {
     const wchar_t* serial;

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/io/StateArchive.h"
 #include "flight/trace/FlightTrace.h"
+#include "flight/trace/TraceSimplify.h"
 #include "flight/wind/WindProfile.h"
 #include "tests/flight/support/fix_builder.h"
 #include "tests/support/temp_device_root.h"
@@ -216,6 +218,25 @@ TEST(FlightTraceSimplify, KeepsTheEndsOfAStraightLineAndTheCornerOfABend) {
   EXPECT_TRUE(corner.flags & trace::kKeptMark);
   // Spacing wider than the legs: the corner is too close to both ends to matter.
   EXPECT_EQ(trace.Simplify(0, 20, 5.0, 5000.0, trace::kKeptMark), 2);
+}
+
+// A straight glide at 10 Hz, 3 m between points, east, north and north-east,
+// drawn with tolerance 0 and a 70 m spacing: about one point each 70 to 140 m
+// stays, not nearly every point (a pass that split one point off each time
+// kept them all, at a cost growing with their square).
+TEST(FlightTraceSimplify, AStraightGlideKeepsAboutOnePointPerSpacing) {
+  const double east = 3.0 / (geo::kEarthRadius * std::cos(0.8)), north = 3.0 / geo::kEarthRadius;
+  for (const auto& [dLon, dLat] : {std::pair{east, 0.0}, std::pair{0.0, north}, std::pair{east * std::sqrt(0.5), north * std::sqrt(0.5)}}) {
+    std::vector<TracePoint> points(2000);
+    for (size_t i = 0; i < points.size(); ++i) {
+      // Stored as float: off the line by their rounding, some 0.2 m.
+      points[i].latitude = static_cast<float>(0.8 + dLat * double(i));
+      points[i].longitude = static_cast<float>(0.15 + dLon * double(i));
+    }
+    const int32_t kept = trace::SimplifyPoints(points.data(), 0, 1999, 0.0, 70.0, trace::kKeptMark);
+    EXPECT_GE(kept, 6000 / 140) << dLon << " " << dLat;
+    EXPECT_LE(kept, 6000 / 70 + 2) << dLon << " " << dLat;
+  }
 }
 
 TEST(FlightTracePointAsFix, GivesBackTheRecordedValues) {

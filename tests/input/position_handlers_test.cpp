@@ -88,6 +88,26 @@ TEST_F(PositionHandlers, UnitsAndMissingFields) {
       {"VTG old form in km/h", WithChecksum("$GPVTG,54.7,T,,,36.0,K,,,A"), slot::kGroundSpeed, 36.0 * 0.2777777777},
       {"VTG track", WithChecksum("$GPVTG,54.7,T,34.4,M,5.5,N,10.2,K,A"), slot::kTrack, 54.7 * kDeg},
       {"VTG magnetic track only", WithChecksum("$GPVTG,,,34.4,M,5.5,N,10.2,K,A"), slot::kTrack, fix::kUnset},
+      // Well-formed, beyond the Earth: refused.
+      {"latitude beyond the pole", WithChecksum("$GPRMC,011458,A,9999.99999,N,01110.6,W,1,1,281010,,"), slot::kLatitude,
+       fix::kUnset},
+      {"longitude beyond the date line", WithChecksum("$GPRMC,011458,A,4754.8,N,99999.9999,E,1,1,281010,,"),
+       slot::kLongitude, fix::kUnset},
+      {"latitude at the pole", WithChecksum("$GPRMC,011458,A,9000.000,S,18000.000,W,1,1,281010,,"), slot::kLatitude,
+       -90 * kDeg},
+      {"longitude at the date line", WithChecksum("$GPRMC,011458,A,9000.000,S,18000.000,W,1,1,281010,,"),
+       slot::kLongitude, -180 * kDeg},
+      {"altitude deep below the sea", WithChecksum("$GPGGA,011458,3600.0,S,14620.0,E,1,08,1.0,-99999999,M,0,M,,"),
+       slot::kGpsAltitude, fix::kUnset},
+      {"altitude in space", WithChecksum("$GPGGA,011458,3600.0,S,14620.0,E,1,08,1.0,20001,M,0,M,,"), slot::kGpsAltitude,
+       fix::kUnset},
+      {"altitude at the ceiling", WithChecksum("$GPGGA,011458,3600.0,S,14620.0,E,1,08,1.0,20000,M,0,M,,"),
+       slot::kGpsAltitude, 20000},
+      {"altitude below the Dead Sea", WithChecksum("$GPGGA,011458,3600.0,S,14620.0,E,1,08,1.0,-1000,M,0,M,,"),
+       slot::kGpsAltitude, -1000},
+      {"geoid of a 50-digit number", WithChecksum("$GPGGA,011458,3600.0,S,14620.0,E,1,08,1.0,100,M,"
+                                                  "12345678901234567890123456789012345678901234567890,M,,"),
+       slot::kGeoidSeparation, fix::kUnset},
   };
   for (const auto& c : cases) {
     NmeaPlayer fresh{nmea::kUnknown};

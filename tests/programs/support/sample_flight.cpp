@@ -1,5 +1,6 @@
 #include "tests/programs/support/sample_flight.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +35,29 @@ std::string WriteSteadySamplePart(const std::string& path, int from, int to) {
     const int seconds = std::stoi(line.substr(7, 2)) * 3600 + std::stoi(line.substr(9, 2)) * 60 + std::stoi(line.substr(11, 2));
     if (seconds != current && seconds - kept >= 4) kept = current = seconds;
     if (seconds == current && seconds >= from && seconds < to) out << line << '\n';
+  }
+  return path;
+}
+
+namespace {
+std::string WithChecksum(const std::string& body) {
+  unsigned sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X", sum);
+  return "$" + body + tail;
+}
+}  // namespace
+
+std::string WriteSteadySampleThenGround(const std::string& path, int minutes) {
+  WriteSteadySamplePart(path, 0, 24 * 3600);
+  std::ofstream out(path, std::ios::app);
+  // The sample's last fix: 05:39:55, standing.
+  for (int seconds = 5 * 3600 + 39 * 60 + 59; seconds < 5 * 3600 + 40 * 60 + minutes * 60; seconds += 4) {
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d.00", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    out << WithChecksum(std::string("GPRMC,") + time + ",A,3559.520,S,14621.551,E,0.0,32.0,281010,,") << '\n'
+        << WithChecksum(std::string("GPGGA,") + time + ",3559.520,S,14621.551,E,1,08,1.0,148.0,M,0.0,M,,") << '\n';
   }
   return path;
 }

@@ -1,0 +1,196 @@
+// The end of a flight as the pilot meets it: a flight that closed itself
+// after its landing is summed up at the exit; a storage card that fills
+// during the flight leaves a file of whole lines that the exit calls
+// incomplete (status 1); a stop in the air with lines waiting for room keeps
+// them, and the next start writes them first.
+//
+// The card is a 64 KiB file system of its own (tmpfs in a mount namespace)
+// where the machine lets a test make one; else a file-size limit stands for it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "igc/security/IgcSecurity.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool CanMountSmallCard() {
+  static const bool can = std::system("unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs /mnt' >/dev/null 2>&1") == 0;
+  return can;
+}
+
+class MventoraFlightEnd : public testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-flight-end"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  // mventora on the sample of the path at the speed, the card full at 64
+  // KiB; the program's pid in ROOT/pid; the card's files after the run in
+  // Card(). A shell's run: SIGINT would be ignored by its background job.
+  std::vector<std::string> OnSmallCard(const std::string& sample, const std::string& speed) const {
+    const std::string run = mvtest::MventoraPath() + " --root " + m_root + " --sample " + sample + " --speed " + speed +
+                            " & echo $! >" + m_root + "/pid; wait $!";
+    if (!CanMountSmallCard())
+      return {"-c", "trap '' XFSZ; ulimit -f 64; " + run};
+    const std::string card = m_root + "/Sample";
+    return {"-c", "mkdir -p " + card + " " + m_root + "/card && exec unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs " +
+                      card + " && { " + run + "; s=$?; cp -a " + card + "/. " + m_root + "/card/; exit $s; }'"};
+  }
+  std::string Card() const { return CanMountSmallCard() ? m_root + "/card" : m_root + "/Sample"; }
+
+  std::vector<std::string> FlightFiles(const std::string& card) const {
+    std::vector<std::string> files;
+    if (fs::exists(card + "/Flights"))
+      for (const auto& entry : fs::directory_iterator(card + "/Flights")) files.push_back(entry.path().string());
+    return files;
+  }
+
+  std::string m_root;
+};
+
+// Ten minutes on the ground after the landing: the flight closes itself
+// 150 s after the touchdown, and the exit still tells it.
+TEST_F(MventoraFlightEnd, AFlightThatClosedItselfIsSummedUpAtTheExit) {
+  mvtest::CProgramRun run({"--root", m_root, "--sample",
+                           mvtest::WriteSteadySampleThenGround(m_root + "/flight.nmea", 10), "--speed", "1000"});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  EXPECT_FALSE(Has(output, "no flight: no take-off was seen")) << output;
+  const int takeoff = mvtest::ClockSecondsAfter(output, "take-off");
+  const int landing = mvtest::ClockSecondsAfter(output, "landing");
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  // The take-off test begins at the first fix above 8 m/s (a fix each 4 s).
+  EXPECT_NEAR(takeoff, mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
+  EXPECT_NEAR(landing, mvtest::RecorderTouchdown(fixes).seconds, 8) << output;
+  EXPECT_TRUE(Has(output, "mVentora: thermals ")) << output;
+  EXPECT_TRUE(Has(output, "mVentora: highest ")) << output;
+  const std::vector<std::string> files = FlightFiles(m_root + "/Sample");
+  ASSERT_EQ(files.size(), 1u) << output;
+  EXPECT_TRUE(Has(output, "mVentora: flight logged in \\Sample\\Flights\\" + fs::path(files[0]).filename().string()))
+      << output;
+  EXPECT_TRUE(VerifyIgcSecurityRecord(mvtest::ReadWholeFile(files[0])));
+}
+
+// The card fills in the air; the glider lands and the flight closes itself
+// with lines still waiting: the exit says the file is incomplete, status 1.
+TEST_F(MventoraFlightEnd, ACardThatFilledBeforeTheLandingMakesTheExitFail) {
+  mvtest::CProgramRun run(OnSmallCard(mvtest::WriteSteadySampleThenGround(m_root + "/flight.nmea", 10), "1000"),
+                          "/bin/sh");
+  EXPECT_EQ(run.Finish(), 1) << run.Output();
+  const std::string& output = run.Output();
+  EXPECT_TRUE(Has(output, "its lines wait until there is room")) << output;
+  EXPECT_TRUE(Has(output, "is incomplete: lines could not be written (")) << output;
+  EXPECT_FALSE(Has(output, "flight logged in")) << output;
+  EXPECT_GT(mvtest::ClockSecondsAfter(output, "landing"), 0) << output;
+  const std::vector<std::string> files = FlightFiles(Card());
+  ASSERT_EQ(files.size(), 1u) << output;
+  const std::string file = mvtest::ReadWholeFile(files[0]);
+  ASSERT_GE(file.size(), 20000u) << output;
+  EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+  EXPECT_FALSE(Has(file, "\r\nG"));
+}
+
+// The card fills in the air, the program is stopped there (SIGTERM, as
+// SIGINT), room is made and the flight taken up: the lines that waited are
+// in the file, in their place, and the closed file verifies.
+TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextStart) {
+  constexpr int kCut = 2 * 3600 + 30 * 60;
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, kCut);
+  {
+    mvtest::CProgramRun first(OnSmallCard(sample, "300"), "/bin/sh");
+    ASSERT_TRUE(first.WaitFor("its lines wait until there is room", 180000)) << first.Output();
+    // Two minutes of flight more wait as well.
+    const size_t full = first.Output().size();
+    ASSERT_TRUE(first.WaitFor("\n02:2", 180000)) << first.Output();
+    ASSERT_GT(first.Output().size(), full);
+    const int pid = std::stoi(mvtest::ReadWholeFile(m_root + "/pid"));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = first.Finish();
+    const std::string& output = first.Output();
+    EXPECT_TRUE(Has(output, "ended by a signal during the flight: the flight is kept")) << output;
+    EXPECT_TRUE(Has(output, "lines that wait for room on the card are kept")) << output;
+    if (CanMountSmallCard()) {
+      EXPECT_EQ(status, 0) << output;
+    }
+  }
+  // Room: the card's files on a folder without a limit.
+  if (CanMountSmallCard()) {
+    fs::remove_all(m_root + "/Sample");
+    fs::rename(Card(), m_root + "/Sample");
+  }
+  mvtest::CProgramRun second({"--root", m_root, "--recover", "yes", "--sample",
+                              mvtest::WriteSteadySamplePart(m_root + "/b.nmea", kCut, 24 * 3600), "--speed", "300"});
+  EXPECT_EQ(second.Finish(), 0) << second.Output();
+  const std::string& output = second.Output();
+  EXPECT_TRUE(Has(output, "lines kept at the last stop go into the flight file first")) << output;
+  EXPECT_TRUE(Has(output, "flight logged in")) << output;
+  const std::vector<std::string> files = FlightFiles(m_root + "/Sample");
+  ASSERT_EQ(files.size(), 1u) << output;
+  const std::string file = mvtest::ReadWholeFile(files[0]);
+  EXPECT_TRUE(VerifyIgcSecurityRecord(file));
+  // A fix every 4 s from the take-off to the cut, none missing around the stop.
+  int last = -1, gaps = 0, fixes = 0;
+  for (size_t at = file.find("\r\nB"); at != std::string::npos; at = file.find("\r\nB", at + 1)) {
+    const std::string t = file.substr(at + 3, 6);
+    const int seconds = std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(2, 2)) * 60 + std::stoi(t.substr(4, 2));
+    if (seconds > kCut) break;
+    if (last >= 0 && seconds - last > 8) ++gaps;
+    last = seconds;
+    ++fixes;
+  }
+  EXPECT_GE(last, kCut - 300) << "the fixes up to the stop";
+  EXPECT_EQ(gaps, 0) << fixes;
+}
+
+// A receiver whose every GGA says -99 999 999 m: the altitude is refused
+// (a line in the program log), the good fixes still make the flight.
+TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged) {
+  const std::string steady = mvtest::ReadWholeFile(mvtest::WriteSteadySamplePart(m_root + "/steady.nmea", 0, 3 * 3600));
+  std::string absurd;
+  size_t begin = 0;
+  for (size_t end; (end = steady.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    std::string line = steady.substr(begin, end - begin);
+    if (line.rfind("$GPGGA,", 0) == 0) {
+      // The altitude field, its checksum made anew.
+      std::vector<std::string> fields;
+      for (size_t from = 1, comma;; from = comma + 1) {
+        comma = line.find_first_of(",*", from);
+        fields.push_back(line.substr(from, comma - from));
+        if (line[comma] == '*') break;
+      }
+      fields[9] = "-99999999";
+      std::string body;
+      for (const std::string& field : fields) body += (body.empty() ? "" : ",") + field;
+      unsigned sum = 0;
+      for (char c : body) sum ^= static_cast<unsigned char>(c);
+      char tail[8];
+      std::snprintf(tail, sizeof tail, "*%02X", sum);
+      line = "$" + body + tail;
+    }
+    absurd += line + "\n";
+  }
+  std::ofstream(m_root + "/absurd.nmea") << absurd;
+  mvtest::CProgramRun run({"--root", m_root, "--sample", m_root + "/absurd.nmea", "--speed", "1000"});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  EXPECT_TRUE(Has(output, "mVentora: take-off")) << output;
+  EXPECT_TRUE(Has(output, "mVentora: flight logged in")) << output;
+  const std::string log = mvtest::ProgramLog(output);
+  EXPECT_TRUE(Has(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
+}
+
+}  // namespace
