@@ -1,6 +1,5 @@
 #include <atomic>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "input/fix/RefusedValue.h"
@@ -29,21 +28,17 @@ double ReadOr(const CNmeaSentence& s, int field, double fallback) {
   return value;
 }
 
-// Distances and heights (m) beyond the device's data port (16 bits signed),
-// and bearings beyond a half circle, are no traffic: the sentence is refused.
-bool WithinDeviceRange(const CNmeaSentence& s, std::initializer_list<int> distances, int bearing) {
-  const auto refuse = [&s](int field) {
-    const std::string_view name = s.GetFieldText(0).substr(0, 8), value = s.GetFieldText(field).substr(0, 24);
-    LogRefusedValue(std::wstring(name.begin(), name.end()) + L" field " + std::to_wstring(field) + L" (" +
-                    std::wstring(value.begin(), value.end()) + L") is beyond the traffic device's range");
-    return false;
-  };
-  double value = 0;
-  for (int field : distances)
-    if (s.GetDouble(field, value) && !(std::fabs(value) <= kMaxDistance)) return refuse(field);
-  if (bearing > 0 && s.GetDouble(bearing, value) && !(std::fabs(value) <= 180.0)) return refuse(bearing);
-  return true;
+// A distance or height (m) beyond the device's data port (16 bits signed),
+// or a bearing beyond a half circle, is no traffic value: refused (unset).
+double ReadRanged(const CNmeaSentence& s, int field, double limit) {
+  double value = kUnset;
+  if (!s.GetDouble(field, value) || std::fabs(value) <= limit) return value;
+  const std::string_view name = s.GetFieldText(0).substr(0, 8), text = s.GetFieldText(field).substr(0, 24);
+  LogRefusedValue(std::wstring(name.begin(), name.end()) + L" field " + std::to_wstring(field) + L" (" +
+                  std::wstring(text.begin(), text.end()) + L") is beyond the traffic device's range");
+  return kUnset;
 }
+double ReadDistance(const CNmeaSentence& s, int field) { return ReadRanged(s, field, kMaxDistance); }
 
 int32_t ReadIntOr(const CNmeaSentence& s, int field, int32_t fallback) {
   int32_t value = fallback;
@@ -52,7 +47,6 @@ int32_t ReadIntOr(const CNmeaSentence& s, int field, int32_t fallback) {
 }
 
 void HandlePflau(CStampedValues& v, const CNmeaSentence& s) {
-  if (!WithinDeviceRange(s, {8, 9}, 6)) return;
   CTrafficSink& sink = GetTrafficSink();
   sink.OnStatusSentence();
   const int32_t level = ReadIntOr(s, 5, 0);
@@ -60,14 +54,13 @@ void HandlePflau(CStampedValues& v, const CNmeaSentence& s) {
   if (!s.GetHex(7, alarmType)) alarmType = 256;
   if (level != 0) {
     const int32_t previous = v.GetInt(slot::kTrafficAlarm);
-    sink.ShowTrafficNotice({ReadOr(s, 6, kUnset), ReadOr(s, 8, kUnset), ReadOr(s, 9, kUnset), alarmType,
+    sink.ShowTrafficNotice({ReadRanged(s, 6, 180.0), ReadDistance(s, 8), ReadDistance(s, 9), alarmType,
                             s.GetFieldText(10), level > previous || level == 3});
   }
   v.SetInt(slot::kTrafficAlarm, level);
 }
 
 void HandlePflaa(const CNmeaSentence& s) {
-  if (!WithinDeviceRange(s, {2, 3, 4}, 0)) return;
   STrafficTarget target{};
   int32_t idType = 255;
   const bool typeGiven = s.GetInt(5, idType);
@@ -75,9 +68,9 @@ void HandlePflaa(const CNmeaSentence& s) {
   target.idClass = !typeGiven ? L'?' : idType != 0 ? L'N' : L'Y';
   target.id = s.GetFieldText(6);
   target.alarmLevel = ReadIntOr(s, 1, 0);
-  target.relativeNorth = ReadOr(s, 2, kUnset);
-  target.relativeEast = ReadOr(s, 3, kUnset);
-  target.relativeVertical = ReadOr(s, 4, kUnset);
+  target.relativeNorth = ReadDistance(s, 2);
+  target.relativeEast = ReadDistance(s, 3);
+  target.relativeVertical = ReadDistance(s, 4);
   target.track = ReadOr(s, 7, 0.0) * nmea::kDegToRad;
   target.turnRate = ReadOr(s, 8, kUnset);
   target.groundSpeed = ReadOr(s, 9, kUnset);

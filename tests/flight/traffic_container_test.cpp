@@ -249,3 +249,16 @@ TEST_F(TrafficContainer, OffsetsBeyondAnyIntegerAreLeftUnset) {
   target->Unlock(ITF_LOCK_EXCLUSIVE);
   target->Release();
 }
+
+// Offsets beyond the device's data port (16 bits signed) are refused, not
+// drawn 40 km away; those within stay.
+TEST_F(TrafficContainer, OffsetsBeyondTheDevicesRangeAreLeftUnset) {
+  FeedBody("$PFLAA,0,40000,-32767,-33000,2,AABB12,0,,0,0,1");
+  CRp* target = container.FindOrCreate(L'G', L"AABB12", false);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->relativeNorth, CRp::kUnsetInt);
+  EXPECT_EQ(target->relativeEast, -32767);
+  EXPECT_EQ(target->relativeVertical, CRp::kUnsetInt);
+  target->Unlock(ITF_LOCK_EXCLUSIVE);
+  target->Release();
+}

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,15 +109,24 @@ TEST_F(MventoraFlightEnd, ACardThatFilledBeforeTheLandingMakesTheExitFail) {
 // SIGINT), room is made and the flight taken up: the lines that waited are
 // in the file, in their place, and the closed file verifies.
 TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextStart) {
-  constexpr int kCut = 2 * 3600 + 30 * 60;
+  constexpr int kCut = 5 * 3600;  // the card is full well before
   const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, kCut);
+  int stop = 0;
   {
     mvtest::CProgramRun first(OnSmallCard(sample, "300"), "/bin/sh");
     ASSERT_TRUE(first.WaitFor("its lines wait until there is room", 180000)) << first.Output();
-    // Two minutes of flight more wait as well.
-    const size_t full = first.Output().size();
-    ASSERT_TRUE(first.WaitFor("\n02:2", 180000)) << first.Output();
-    ASSERT_GT(first.Output().size(), full);
+    // Two minutes of flight more wait as well: the minute line two after the last one.
+    int lastMinute = -1;
+    std::istringstream lines(first.Output());
+    for (std::string line; std::getline(lines, line);)
+      if (line.size() > 14 && line.compare(8, 6, " UTC  ") == 0 && line[2] == ':')
+        lastMinute = std::stoi(line.substr(0, 2)) * 60 + std::stoi(line.substr(3, 2));
+    ASSERT_GE(lastMinute, 0) << first.Output();
+    stop = (lastMinute + 2) * 60;
+    char minute[16];
+    std::snprintf(minute, sizeof minute, "\n%02d:%02d:", stop / 3600, stop / 60 % 60);
+    ASSERT_LT(stop, kCut - 120);
+    ASSERT_TRUE(first.WaitFor(minute, 180000)) << first.Output();
     const int pid = std::stoi(mvtest::ReadWholeFile(m_root + "/pid"));
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     const int status = first.Finish();
@@ -132,8 +142,9 @@ TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextS
     fs::remove_all(m_root + "/Sample");
     fs::rename(Card(), m_root + "/Sample");
   }
+  // The rest of the flight from a minute after the stop.
   mvtest::CProgramRun second({"--root", m_root, "--recover", "yes", "--sample",
-                              mvtest::WriteSteadySamplePart(m_root + "/b.nmea", kCut, 24 * 3600), "--speed", "300"});
+                              mvtest::WriteSteadySamplePart(m_root + "/b.nmea", stop + 60, 24 * 3600), "--speed", "300"});
   EXPECT_EQ(second.Finish(), 0) << second.Output();
   const std::string& output = second.Output();
   EXPECT_TRUE(Has(output, "lines kept at the last stop go into the flight file first")) << output;
@@ -142,21 +153,21 @@ TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextS
   ASSERT_EQ(files.size(), 1u) << output;
   const std::string file = mvtest::ReadWholeFile(files[0]);
   EXPECT_TRUE(VerifyIgcSecurityRecord(file));
-  // A fix every 4 s from the take-off to the cut, none missing around the stop.
+  // A fix every 4 s from the take-off to the stop, none missing where the card was full.
   int last = -1, gaps = 0, fixes = 0;
   for (size_t at = file.find("\r\nB"); at != std::string::npos; at = file.find("\r\nB", at + 1)) {
     const std::string t = file.substr(at + 3, 6);
     const int seconds = std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(2, 2)) * 60 + std::stoi(t.substr(4, 2));
-    if (seconds > kCut) break;
+    if (seconds > stop + 30) break;
     if (last >= 0 && seconds - last > 8) ++gaps;
     last = seconds;
     ++fixes;
   }
-  EXPECT_GE(last, kCut - 300) << "the fixes up to the stop";
+  EXPECT_GE(last, stop - 60) << "the fixes up to the stop";
   EXPECT_EQ(gaps, 0) << fixes;
 }
 
-// A receiver whose every GGA says -99 999 999 m: the altitude is refused
+// A receiver whose every GGA says 12:00:00 and -99 999 999 m: the altitude is refused
 // (a line in the program log), the good fixes still make the flight.
 TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged) {
   const std::string steady = mvtest::ReadWholeFile(mvtest::WriteSteadySamplePart(m_root + "/steady.nmea", 0, 3 * 3600));
@@ -172,6 +183,7 @@ TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged
         fields.push_back(line.substr(from, comma - from));
         if (line[comma] == '*') break;
       }
+      fields[1] = "120000.00";  // the same time in every cycle
       fields[9] = "-99999999";
       std::string body;
       for (const std::string& field : fields) body += (body.empty() ? "" : ",") + field;
