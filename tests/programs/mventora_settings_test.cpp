@@ -292,7 +292,7 @@ TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   int status = -1;
   const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + OpenPage("Input") +
                                  "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
-                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nanswer no\n"
+                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\n"
                                  "wait-page 0\n" +
                                      kSaveAndExit,
                                  status);
@@ -300,6 +300,7 @@ TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   EXPECT_TRUE(Has(Printed(output), "dialog bluetooth\n  Available devices\n")) << output;
   EXPECT_TRUE(Has(Printed(output), "  No Bluetooth: ")) << output;
   EXPECT_TRUE(Has(output, "message: Select a device first!")) << output;
+  EXPECT_FALSE(Has(output, "recreating the GPS reader")) << "OK on the untouched page keeps the reader\n" << output;
 }
 
 // "Port Settings..." edits the GPS input's port: the profile keeps what OK
@@ -1234,6 +1235,19 @@ TEST_F(MventoraSettings, TheDisplayOptionsOfferTheRadarOnlyWithATrafficSource) {
                    "wait-notice Radar connected\n" + options + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(Printed(output), "  Radar\n")) << output;
+}
+
+// Pan mode is refused while circling: the orientation chooser opens again
+// afterwards (in pan mode the menu's item would only leave it).
+TEST_F(MventoraSettings, PanModeIsRefusedWhileCircling) {
+  const std::string orientation = "button 5\nwait-dialog menu\nchoose Map orient.\nwait-dialog menu\n";
+  int status = -1;
+  const std::string output =
+      RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
+              "wait-view thermal\n" + orientation + "choose Pan mode\n" + orientation + "print\npress ESC\n" + kSaveAndExit,
+              status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
 }
 
 }  // namespace
