@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "config/settings/FlightsFolder.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/io/PathText.h"
@@ -30,7 +31,6 @@ constexpr int kCountdownKind = 28;
 constexpr int kEventKind = 27;
 constexpr int kFileTroubleKind = 31;
 constexpr uint16_t kCountdownSound = 5;
-constexpr const wchar_t* kDefaultFlightsFolder = L"\\SDMMC\\Flights\\";
 }  // namespace
 
 CIgcLoggerHost::CIgcLoggerHost() : m_traffic(std::make_unique<CTrafficLogRecords>()) {}

@@ -1,5 +1,6 @@
 #include "input/nmea/PositionHandlers.h"
 
+#include "core/text/DayNumber.h"
 #include "input/InputSettings.h"
 #include "input/clock/GpsClock.h"
 #include "input/fix/StampedValues.h"
@@ -19,6 +20,16 @@ using nmea::WriteScaled;
 // 2019-01-01: receivers that lost 1024 weeks report dates before it.
 constexpr double kRolloverLimit = 43466.0;
 constexpr double kRolloverWeeks = 7168.0;
+// The machine's clock may run a little behind the receiver's.
+constexpr double kClockSlackDays = 1.0;
+
+// An old date from a receiver that lost 1024 weeks, moved on by them; a date
+// they would move past the machine's clock is a real one (an old log replayed).
+double WithRollover(double time) {
+  if (!CheckGpsDateRollover() || time <= 10000.0 || time >= kRolloverLimit) return time;
+  const double moved = time + kRolloverWeeks;
+  return moved <= NowUtc() + kClockSlackDays ? moved : time;
+}
 
 // lat/lon field pairs; unset slots only when onlyWhenUnset.
 void WriteCoordinate(CStampedValues& v, const CNmeaSentence& s, int field, int slot, bool onlyWhenUnset) {
@@ -98,8 +109,7 @@ void HandleRmc(CStampedValues& v, const CNmeaSentence& s) {
   WriteChar(v, s, 2, slot::kRmcStatus);
   double time = GetGpsTime();
   s.GetDateTime(9, 1, time);
-  if (CheckGpsDateRollover() && time > 10000.0 && time < kRolloverLimit) time += kRolloverWeeks;
-  v.Set(slot::kTime, time);
+  v.Set(slot::kTime, WithRollover(time));
   WritePosition(v, s, 3, false);
   WriteScaled(v, s, 7, slot::kGroundSpeed, kKnots);
   WriteScaled(v, s, 8, slot::kTrack, kDegToRad);

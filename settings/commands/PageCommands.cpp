@@ -115,7 +115,8 @@ void CPageCommands::OnDelete() {
 
 bool CPageCommands::Store() {
   m_list->SaveAssignments();
-  BuildKeyAssignmentTable();
   m_settings.AddPendingChanges(kCommandsChanged);
   return true;
 }
+
+void CPageCommands::Act() { BuildKeyAssignmentTable(); }

@@ -15,6 +15,7 @@ class CPageCommands : public CSettingsPage {
   explicit CPageCommands(CSettings& settings);
   ~CPageCommands() override;
   bool OnInitDialogBody() override;
+  void Act() override;
 
  protected:
   bool Store() override;

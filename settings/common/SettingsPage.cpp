@@ -18,8 +18,8 @@ CSettingsPage::CSettingsPage(CSettings& settings, int32_t portrait, int32_t land
 std::wstring CSettingsPage::Caption() const { return TranslatedText(m_captionId, m_caption); }
 
 bool CSettingsPage::OnApply() {
-  if (!UpdateData(true) || !Store()) return false;
-  return CVtxPropPage::OnApply();
+  m_stored = UpdateData(true) && Store();
+  return m_stored && CVtxPropPage::OnApply();
 }
 
 bool CSettingsPage::OnInitDialogBody() {

@@ -24,6 +24,13 @@ class CSettingsPage : public CVtxPropPage {
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
   // The translated caption, as the message names it.
   std::wstring Caption() const;
+  // What the stored page does outside the settings object (live tables,
+  // other stores, devices). The sheet calls it only once every opened page
+  // has stored, so a refusal on any page leaves none of it done; the undo
+  // copy covers what Store wrote.
+  virtual void Act() {}
+  // Whether the page's last OK stored it (a sheet of other pages calls Act itself).
+  bool Stored() const { return m_stored; }
 
  protected:
   // Parses every field first; stores and adds the change bits only when all
@@ -40,6 +47,7 @@ class CSettingsPage : public CVtxPropPage {
   int32_t m_tall;
   int32_t m_captionId;
   const wchar_t* m_caption;
+  bool m_stored = false;
 };
 
 // The message of a refused field (for tests and the script's print).

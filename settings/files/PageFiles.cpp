@@ -5,8 +5,10 @@
 
 #include "airspace/database/AirspaceFolders.h"
 #include "config/AppSettingsStore.h"
+#include "config/settings/FlightsFolder.h"
 #include "config/settings/Settings.h"
 #include "config/shared/ChoiceTexts.h"
+#include "core/io/PathText.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "settings/common/FileDialogHooks.h"
 #include "settings/files/FileCheckDlg.h"
@@ -87,7 +89,9 @@ bool CPageFiles::OnInitDialogBody() {
   m_airspace = system.fileAirspace;
   m_terrain = system.fileTerrain;
   m_waypoints = system.fileWaypoints;
-  m_flights = m_settings.logger.folderFlights;
+  // An empty folder is the default place, shown as such.
+  m_flights = m_settings.logger.folderFlights.empty() ? kDefaultFlightsFolder : m_settings.logger.folderFlights;
+  m_flightsAtFill = m_flights;
   m_lumafileAirspace = system.lumafileAirspace ? 1 : 0;
   m_lumafileNotams = system.lumafileNotams ? 1 : 0;
   CAppSettingsStore* store = CSettings::GetAppStore();
@@ -126,13 +130,21 @@ bool CPageFiles::Store() {
   }
   take(system.fileTerrain, m_terrain);
   take(system.fileWaypoints, m_waypoints);
-  m_settings.logger.folderFlights = FolderWithSlash(m_flights);
+  std::wstring flights = m_flights;
+  TrimString(flights);
+  if (flights.empty())
+    m_settings.logger.folderFlights.clear();
+  else if (flights != m_flightsAtFill)
+    m_settings.logger.folderFlights = FolderWithSlash(flights);
   lock.unlock();
+  m_settings.AddPendingChanges(kFilesPage | (reload ? kReloadData : 0));
+  return true;
+}
+
+void CPageFiles::Act() {
   // That store saves on every change; the folder counts from the next start.
   if (CAppSettingsStore* store = CSettings::GetAppStore())
     store->SetString(L"Config", L"ConfigFolder", m_settingsFolder.c_str());
-  m_settings.AddPendingChanges(kFilesPage | (reload ? kReloadData : 0));
-  return true;
 }
 
 void CPageFiles::PickFiles(int editId, int32_t textId, const wchar_t* type, const wchar_t* format,

@@ -12,6 +12,7 @@ class CPageFiles : public CSettingsPage {
  public:
   explicit CPageFiles(CSettings& settings);
   bool OnInitDialogBody() override;
+  void Act() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -33,6 +34,7 @@ class CPageFiles : public CSettingsPage {
   std::wstring m_airspace;
   std::wstring m_waypoints;
   std::wstring m_flights;
+  std::wstring m_flightsAtFill;
   std::wstring m_settingsFolder;
   std::wstring m_profile;
   int m_lumafileAirspace = 0;

@@ -129,11 +129,14 @@ bool CPageHardware::Store() {
     // A new port description takes effect when the Reader reads the port.
     if (m_portChanged && m_settings.system.reader == kSerialReader) m_settings.AddPendingChanges(kRebuildReader);
   }
-  if (m_devices) {
-    m_devices->SetIndex(0);
-    m_devices->SetIndex(slot);
-  }
   return true;
+}
+
+void CPageHardware::Act() {
+  if (!m_devices) return;
+  const int32_t slot = m_settings.Read(&CSettings::hardware).hwIndex;
+  m_devices->SetIndex(0);
+  m_devices->SetIndex(slot);
 }
 
 void CPageHardware::OnPortSettings() {

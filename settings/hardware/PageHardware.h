@@ -15,6 +15,7 @@ class CPageHardware : public CSettingsPage {
   // devices: the program's device manager, null without one.
   CPageHardware(CSettings& settings, CDeviceManager* devices);
   bool OnInitDialogBody() override;
+  void Act() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -42,6 +42,7 @@ constexpr int kRate = 1052;
 constexpr int kRepeat = 1071;
 constexpr int kBluetooth = 1087;
 constexpr uint32_t kRebuildReader = 0x100;
+constexpr uint32_t kReplayPace = 0x20000000;
 constexpr int kSources[] = {kSerial, kSimulator, kFileSource};
 
 const pageform::Row kRows[] = {
@@ -86,10 +87,11 @@ BEGIN_MESSAGE_MAP(CPageInput, CSettingsPage)
   ON_BN_CLICKED(kPickFile, OnPickFile)
 END_MESSAGE_MAP()
 
-CPageInput::CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition)
+CPageInput::CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition, int32_t running)
     : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29013, L"Input"),
       m_units(units),
-      m_pickPosition(pickPosition) {}
+      m_pickPosition(pickPosition),
+      m_running(running) {}
 
 void CPageInput::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, kLastSentence, m_lastSentenceIndex);
@@ -123,7 +125,8 @@ bool CPageInput::OnInitDialogBody() {
   if (CWnd* button = GetDlgItem(kPickFile)) button->EnableWindow(static_cast<bool>(PageFileDialogs().selectFiles));
   if (CWnd* button = GetDlgItem(kPickPosition)) button->EnableWindow(m_pickPosition != nullptr);
   if (CWnd* centre = GetDlgItem(kCentre)) centre->EnableWindow(GetTerrain().IsOpen());
-  const int32_t mode = m_settings.system.reader;
+  if (m_running < 0) m_running = m_settings.system.reader;
+  const int32_t mode = m_running;
   const int checked = mode <= 1 ? kSerial : mode == 2 ? kSimulator : mode == 3 ? kFileSource : 0;
   for (int id : kSources) CheckDlgButton(id, id == checked ? plat::BST_CHECKED : plat::BST_UNCHECKED);
   UpdateData(false);
@@ -150,11 +153,14 @@ bool CPageInput::Store() {
   if (bad || rate < 1 || rate > 100) return Refuse(kRate, L"Rate", L"a whole number from 1 to 100");
 
   CInputSettings& in = m_settings.input;
-  const int32_t modeBefore = m_settings.system.reader;
-  const int32_t mode = CheckedSource();
-  bool restart = mode != modeBefore || (m_portChanged && mode <= 1);
+  // The running source stays unless the pilot ticked another (a replay of the
+  // command line is not the profile's source).
+  const int32_t shown = m_running == 4 ? 0 : std::max(m_running, 1);
+  const int32_t checked = CheckedSource();
+  const int32_t mode = checked != 0 && checked != shown ? checked : m_running;
+  bool restart = mode != m_running || (m_portChanged && mode <= 1);
+  bool pace = false;
   auto lock = m_settings.WriteLock();
-  m_settings.system.reader = mode;
   if (m_lastSentenceIndex >= 0) {
     auto* sentences = static_cast<CComboBox*>(GetDlgItem(kLastSentence));
     const int32_t id = sentences ? static_cast<int32_t>(sentences->GetItemData(m_lastSentenceIndex)) : in.lastInBlock;
@@ -172,14 +178,11 @@ bool CPageInput::Store() {
     in.simLon = m_simLon;
     restart = restart || mode == 2;
   }
-  // A running replay takes its rate and repetition only when it starts again.
-  if (rate != in.replayDataRate) {
+  // A running replay takes its rate and repetition where it is.
+  if (rate != in.replayDataRate || in.repeat != (m_repeat != 0)) {
     in.replayDataRate = rate;
-    restart = restart || mode == 3;
-  }
-  if (in.repeat != (m_repeat != 0)) {
     in.repeat = m_repeat != 0;
-    restart = restart || mode == 3;
+    pace = mode == 3;
   }
   if (!SameText(m_filePath, in.replayFileName)) {
     in.replayFileName = m_filePath;
@@ -187,8 +190,10 @@ bool CPageInput::Store() {
   }
   const int32_t resetMs = resetSeconds * 1000;
   in.staleFixTimeout = resetMs >= 1 && resetMs < 8000 ? 8000 : resetMs;
+  // The rebuilt reader makes the source the settings name.
+  if (restart) m_settings.system.reader = mode;
   lock.unlock();
-  if (restart) m_settings.AddPendingChanges(kRebuildReader);
+  m_settings.AddPendingChanges(restart ? kRebuildReader : pace ? kReplayPace : 0);
   return true;
 }
 

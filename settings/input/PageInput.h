@@ -4,8 +4,10 @@
 // sentence that ends a fix cycle and the reset time of the last fix, the
 // simulator's start position ("...": a point of the go-to list; "Center on
 // map": the terrain map's centre) and
-// altitude, the replay's rate and repetition. A change the
-// running source cannot take over rebuilds the GPS reader after OK.
+// altitude, the replay's rate and repetition. The source shown is the one
+// running (a replay the command line started included); a change the
+// running source cannot take over rebuilds the GPS reader after OK, a running
+// replay takes a new rate and repetition as it goes.
 #include <optional>
 #include <string>
 
@@ -17,8 +19,9 @@ class CUnitConverter;
 
 class CPageInput : public CSettingsPage {
  public:
-  // pickPosition: the simulator's "..." (null: the button stays disabled).
-  CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition = nullptr);
+  // pickPosition: the simulator's "..." (null: the button stays disabled);
+  // running: the running source's kind (System/Reader's values), -1: the stored one.
+  CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition = nullptr, int32_t running = -1);
   bool OnInitDialogBody() override;
 
  protected:
@@ -38,6 +41,7 @@ class CPageInput : public CSettingsPage {
 
   CUnitConverter& m_units;
   PositionPicker m_pickPosition;
+  int32_t m_running;  // the source at fill
   int m_lastSentenceIndex = -1;
   std::wstring m_resetAfter;
   std::wstring m_altitude;

@@ -160,8 +160,6 @@ bool CPageLog::Store() {
       weights.Read(EPolarField::kWeight, m_copilotWeight, L"%.0f", m_settings.polar.copilotWeight);
   if (weights.Failed()) return Refuse(kCopilotWeight, L"Copilot weight", L"a mass, with kg or lbs or in the page's unit");
 
-  CGlobalXmlStore store;
-  store.LoadDeclarationLists();
   CLoggerSettings& logger = m_settings.logger;
   auto lock = m_settings.WriteLock();
   logger.pilot = Trimmed(m_pilot);
@@ -181,10 +179,16 @@ bool CPageLog::Store() {
   if (GetDlgItem(kGlider)) m_settings.polar.name = m_glider.substr(0, kGliderNameMax);
   lock.unlock();
   if (crewChanged) m_settings.AddPendingChanges(kPolarChanged);
+  return true;
+}
+
+void CPageLog::Act() {
+  const CLoggerSettings logger = m_settings.Read(&CSettings::logger);
+  CGlobalXmlStore store;
+  store.LoadDeclarationLists();
   PutFirst(store.m_pilots, logger.pilot);
   PutFirst(store.m_competitionIds, logger.cid);
   PutFirst(store.m_registrations, logger.regNum);
   store.SaveDeclarationLists();
   store.Close();
-  return true;
 }

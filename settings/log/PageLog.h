@@ -15,6 +15,7 @@ class CPageLog : public CSettingsPage {
  public:
   CPageLog(CSettings& settings, CUnitConverter& units);
   bool OnInitDialogBody() override;
+  void Act() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

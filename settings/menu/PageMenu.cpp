@@ -78,6 +78,9 @@ bool CPageMenu::Store() {
     return false;
   }
   m_settings.AddPendingChanges(kMenuChanged);
-  if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(GetMainWindow()))) frame->RebuildUserMenu();
   return true;
+}
+
+void CPageMenu::Act() {
+  if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(GetMainWindow()))) frame->RebuildUserMenu();
 }

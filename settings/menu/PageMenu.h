@@ -12,6 +12,7 @@ class CPageMenu : public CSettingsPage {
   explicit CPageMenu(CSettings& settings);
   ~CPageMenu() override;
   bool OnInitDialogBody() override;
+  void Act() override;
 
  protected:
   bool Store() override;

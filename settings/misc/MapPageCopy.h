@@ -1,6 +1,6 @@
 #pragma once
 // The settings sheet copies one map page onto the other when it closes with
-// OK, on a page's request.
+// OK, on a page's request; the request closes it as OK does.
 #include <cstdint>
 
 class IMapPageCopy {

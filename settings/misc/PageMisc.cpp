@@ -103,7 +103,6 @@ void CPageMisc::OnCopyMapSettings() {
 }
 
 bool CPageMisc::Store() {
-  SetSaveSettings(m_restoreDefaults == 0);
   {
     auto lock = m_settings.WriteLock();
     m_settings.system.registerToday = m_registerToday != 0;
@@ -116,3 +115,5 @@ bool CPageMisc::Store() {
   m_settings.AddPendingChanges(kMiscChanged);
   return true;
 }
+
+void CPageMisc::Act() { SetSaveSettings(m_restoreDefaults == 0); }

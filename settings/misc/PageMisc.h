@@ -13,6 +13,7 @@ class CPageMisc : public CSettingsPage {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   bool Store() override;
+  void Act() override;
   void OnCopyMapSettings();
   void OnResetDoNotShow();
   void OnManageProfiles();

@@ -212,10 +212,11 @@ bool CPageKestra::Store() {
     m_settings.fanet.enable = m_fanet != 0;
     m_settings.radar.configureDevice = m_configure != 0;
   }
-  SendDeviceModes();
   m_settings.AddPendingChanges(kRadarChanged);
   return true;
 }
+
+void CPageKestra::Act() { SendDeviceModes(); }
 
 void CPageKestra::OnFanetSetup() {
   CFanetSetupDlg dialog(this, m_settings, m_page);

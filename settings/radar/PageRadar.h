@@ -20,6 +20,7 @@ class CPageKestra : public CSettingsPage {
   CPageKestra(CSettings& settings, CUnitConverter& units);
   ~CPageKestra() override;
   bool OnInitDialogBody() override;
+  void Act() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -179,7 +179,6 @@ bool CPageUI::Store() {
     if (!ParseWholeNumber(m_texts[at], kLow, kHigh, values[i]))
       return Refuse(kSpinIds[i].edit, kSpinIds[i].label, kSpinIds[i].accepts);
   }
-  bool barsChanged = false;
   {
     auto lock = m_settings.WriteLock();
     auto& system = m_settings.system;
@@ -188,22 +187,25 @@ bool CPageUI::Store() {
     system.snapPix = values[2];
     system.tapHoldActivation = m_tapHold != 0;
     m_settings.dialogs.propSheetCursors = m_cursors != 0;
-    barsChanged = system.showCommandBar != (m_commandBar != 0) || system.showTaskBar != (m_taskBar != 0);
+    // Kept over a refused OK: the next store finds the bars already changed.
+    m_barsChanged = m_barsChanged || system.showCommandBar != (m_commandBar != 0) ||
+                    system.showTaskBar != (m_taskBar != 0);
     system.showCommandBar = m_commandBar != 0;
     system.showTaskBar = m_taskBar != 0;
   }
-  if (barsChanged)
-    if (HWND frame = GetMainWindow()) plat::PostMessage(frame, WM_MV_FULL_SCREEN, 0, 0);
-  if (auto* language = static_cast<CComboBox*>(GetDlgItem(kLanguage)))
-    ApplyChosenLanguage(*language, 46060, m_productName);
   if (auto* region = static_cast<CComboBox*>(GetDlgItem(kRegion)); region && region->GetCurSel() >= 0) {
-    const auto lcid = static_cast<uint32_t>(region->GetItemData(region->GetCurSel()));
-    {
-      auto lock = m_settings.WriteLock();
-      m_settings.lcid = static_cast<int32_t>(lcid);
-    }
-    SetDateFormatLcid(lcid);
+    auto lock = m_settings.WriteLock();
+    m_settings.lcid = static_cast<int32_t>(region->GetItemData(region->GetCurSel()));
   }
   m_settings.AddPendingChanges(kInterface);
   return true;
+}
+
+void CPageUI::Act() {
+  if (m_barsChanged)
+    if (HWND frame = GetMainWindow()) plat::PostMessage(frame, WM_MV_FULL_SCREEN, 0, 0);
+  if (auto* language = static_cast<CComboBox*>(GetDlgItem(kLanguage)))
+    ApplyChosenLanguage(*language, 46060, m_productName);
+  if (auto* region = static_cast<CComboBox*>(GetDlgItem(kRegion)); region && region->GetCurSel() >= 0)
+    SetDateFormatLcid(static_cast<uint32_t>(region->GetItemData(region->GetCurSel())));
 }

@@ -12,6 +12,7 @@ class CPageUI : public CSettingsPage {
   // productName: named in the message after a language that needs a restart.
   CPageUI(CSettings& settings, std::wstring productName);
   bool OnInitDialogBody() override;
+  void Act() override;
 
   static constexpr int kSpins = 3;  // dialog timeout, drag limit, snap pixels
 
@@ -31,6 +32,7 @@ class CPageUI : public CSettingsPage {
   int m_taskBar = 0;
   int m_tapHold = 0;
   int m_cursors = 0;
+  bool m_barsChanged = false;
 };
 
 void RegisterUITemplates();

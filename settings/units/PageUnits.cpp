@@ -191,10 +191,14 @@ bool CPageUnits::Store() {
     m_units.SetBallastKind(static_cast<uint32_t>(std::lround(GetTableValueAt(kBallastRows, m_ballastIndex))));
   if (m_daylightIndex >= 0)
     m_units.SetDaylight(static_cast<int32_t>(std::lround(GetTableValueAt(kDaylightRows, m_daylightIndex))));
-  if (m_utcIndex >= 0) SetUtcOffsetSetting(GetTableValueAt(kUtcRows, m_utcIndex));
   m_units.UpdateFactors();
-  m_units.UpdateUtcOffset();
   m_chosen.Copy(m_units);
   m_settings.AddPendingChanges(kUnitsChanged);
   return true;
+}
+
+void CPageUnits::Act() {
+  if (m_utcIndex >= 0) SetUtcOffsetSetting(GetTableValueAt(kUtcRows, m_utcIndex));
+  m_units.UpdateUtcOffset();
+  m_chosen.Copy(m_units);
 }

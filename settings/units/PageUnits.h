@@ -3,7 +3,7 @@
 // the UTC offset and the daylight limit. It edits a units object of its own,
 // a copy of the pilot's; OK hands it to the sheet's owner, which puts it in
 // force for the whole program at once (change bit 0x4000). The UTC offset is
-// one global setting and is stored directly.
+// one global setting, set when the sheet acts.
 #include <array>
 
 #include "core/geo/UnitConverter.h"
@@ -21,6 +21,7 @@ class CPageUnits : public CSettingsPage {
   CPageUnits(CSettings& settings, const CUnitConverter& active, CUnitConverter& chosen,
              const pageform::Templates& templates = kMainTemplates);
   bool OnInitDialogBody() override;
+  void Act() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

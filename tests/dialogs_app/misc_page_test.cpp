@@ -45,33 +45,36 @@ TEST_F(MiscPageTest, TheResetActsOnlyOnOk) {
   EXPECT_EQ(g_settings->TakePendingChanges(), 0x400u);
 }
 
-TEST_F(MiscPageTest, TheCopyQuestionNamesTheCurrentPageFirstAndTheSheetKeepsTheRequest) {
+// Yes closes the sheet as OK does (the opener then copies); No keeps it open
+// without a request.
+TEST_F(MiscPageTest, TheCopyQuestionNamesTheCurrentPageFirstAndYesClosesTheSheet) {
   struct Case {
     int32_t current;
     const char* question;
     bool yes;
-    int32_t from, to;
   };
   const Case cases[] = {
-      {1, "Do you wish to copy settings from map page 2 to map page 1? (All settings for map page 1 will be lost!)", true, 1, 0},
-      {0, "Do you wish to copy settings from map page 1 to map page 2? (All settings for map page 2 will be lost!)", false, -1, -1},
+      {1, "Do you wish to copy settings from map page 2 to map page 1? (All settings for map page 1 will be lost!)", true},
+      {0, "Do you wish to copy settings from map page 1 to map page 2? (All settings for map page 2 will be lost!)", false},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.current);
     std::wstring question;
     int32_t from = -2, to = -2;
-    Run(kMiscPage, {[](CSettingsSheet&) { CTestDriver::Click(kCopy); },
-                    [&](CSettingsSheet&) {
-                      question = CTestDriver::GetText(kMessageBoxTextId);
-                      CTestDriver::Click(c.yes ? IDYES : IDNO);
-                    },
-                    [&](CSettingsSheet& sheet) {
-                      sheet.MapPageCopy(from, to);
-                      CTestDriver::Command(IDOK);
-                    }});
+    const intptr_t result = Run(kMiscPage, {[](CSettingsSheet&) { CTestDriver::Click(kCopy); },
+                                            [&](CSettingsSheet&) {
+                                              question = CTestDriver::GetText(kMessageBoxTextId);
+                                              CTestDriver::Click(c.yes ? IDYES : IDNO);
+                                            },
+                                            [&](CSettingsSheet& sheet) {
+                                              EXPECT_FALSE(c.yes) << "the sheet stays open after Yes";
+                                              sheet.MapPageCopy(from, to);
+                                              CTestDriver::Command(IDCANCEL);
+                                            }});
+    EXPECT_EQ(result, c.yes ? IDOK : IDCANCEL) << c.question;
     EXPECT_EQ(OneLine(question), c.question);
-    EXPECT_EQ(from, c.from);
-    EXPECT_EQ(to, c.to);
+    if (!c.yes) EXPECT_EQ(from, -1) << "no request";
+    if (!c.yes) EXPECT_EQ(to, -1);
   }
 }
 

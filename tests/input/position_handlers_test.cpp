@@ -170,7 +170,10 @@ TEST_F(PositionHandlers, DatesOfReceiversThatLost1024Weeks) {
     double expected;
   } cases[] = {
       {"1999-08-22 moved on", "220899", true, MakeDate(1999, 8, 22) + 7168},
-      {"2018-12-31 moved on", "311218", true, MakeDate(2018, 12, 31) + 7168},
+      {"2004-12-31 moved on", "311204", true, MakeDate(2004, 12, 31) + 7168},
+      // An old log replayed today: 1024 weeks on would lie after the machine's clock (until 2038).
+      {"2010-06-12 left", "120610", true, MakeDate(2010, 6, 12)},
+      {"2018-12-31 left", "311218", true, MakeDate(2018, 12, 31)},
       {"2019-01-01 left", "010119", true, MakeDate(2019, 1, 1)},
       {"2026-03-01 left", "010326", true, MakeDate(2026, 3, 1)},
       {"check off", "220899", false, MakeDate(1999, 8, 22)},

@@ -27,6 +27,7 @@
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 #include "tools/instrument-sim/sim/InstrumentSimulator.h"
+#include "input/feeder/NmeaFeeder.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   int status = -1;
   const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + OpenPage("Input") +
                                  "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
-                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\nanswer no\n"
+                                 "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\n"
                                  "wait-page 0\n" +
                                      kSaveAndExit,
                                  status);
@@ -299,6 +300,7 @@ TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   EXPECT_TRUE(Has(Printed(output), "dialog bluetooth\n  Available devices\n")) << output;
   EXPECT_TRUE(Has(Printed(output), "  No Bluetooth: ")) << output;
   EXPECT_TRUE(Has(output, "message: Select a device first!")) << output;
+  EXPECT_FALSE(Has(output, "recreating the GPS reader")) << "OK on the untouched page keeps the reader\n" << output;
 }
 
 // "Port Settings..." edits the GPS input's port: the profile keeps what OK
@@ -1081,5 +1083,171 @@ TEST_F(MventoraSettings, TheRadarsPreviewShowsSampleTrafficAtTheChosenSize) {
   EXPECT_GT(DifferingPixels(small, large), 100) << output;
 }
 
+// A start on the sample's profile without a flight: the simulator at its
+// fixed point, so two runs save the same profile.
+class MventoraSettingsAtRest : public MventoraSettings {
+ protected:
+  void SetUp() override {
+    MventoraSettings::SetUp();
+    const fs::path folder = mvtest::InstallSampleData(m_root);
+    std::string profile = ReadFile(folder / "Default.xml");
+    const size_t system = profile.find("</SYSTEM>");
+    ASSERT_NE(system, std::string::npos);
+    profile.insert(system, "<READER>2</READER><ALWAYSSHOWDEVICESETTINGS>1</ALWAYSSHOWDEVICESETTINGS>");
+    std::ofstream(folder / "Default.xml", std::ios::binary) << profile;
+  }
+  std::string Declarations() const { return ReadFile(fs::path(m_root) / "Program Files" / "mVentora" / "GLOBAL.XML"); }
+};
+
+// OK is refused on the last page: the pages before it stored nothing that
+// Cancel could not take back and acted on nothing. The restore flag, the UTC
+// offset, the key table, the main menu and the pilots' list stay as they were,
+// and the profile saved at the exit is byte for byte the one before.
+TEST_F(MventoraSettingsAtRest, CancelAfterARefusedOkLeavesTheProgramAndTheProfileAsBefore) {
+  const std::string mainMenu = "button 5\nwait-dialog menu\nprint\npress ESC\n";
+  const std::string toPage = "softkey 32099\nwait-dialog menu\nchoose ";
+  int status = -1;
+  std::string output = RunWith({}, mainMenu + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string profile = Profile(), declarations = Declarations();
+  const size_t menuAt = Printed(output).find("dialog menu\n");
+  ASSERT_NE(menuAt, std::string::npos) << output;
+  const std::string menu = Printed(output).substr(menuAt, Printed(output).find("\n\n", menuAt) - menuAt);
+
+  output = RunWith({}, OpenPage("IGC Logging") + "set 1070 Refused Pilot\n" + toPage +
+                           "Units\nwait-dialog settings\nselect 1032 UTC+5:45\n" + toPage +
+                           "Menu\nwait-dialog settings\nselect 1061 Settings\npress Down\n" + toPage +
+                           "Commands\nwait-dialog settings\npress Add...\nwait-dialog action\n"
+                           "select 1061 Statistics page\nset 1072 x\nsoftkey 1\nwait-dialog settings\n" + toPage +
+                           "Misc\nwait-dialog settings\ncheck 1099 on\n" + toPage +
+                           "LX160x\nwait-dialog settings\nset 1072 x\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+                           "softkey 2\nwait-page 0\nkey 0x58\nprint\n" + mainMenu + kSaveAndExit,
+                   status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "message: Invalid entry on page [LX160x]!")) << output;
+  EXPECT_FALSE(Has(output, "settings applied")) << output;
+  EXPECT_TRUE(Has(Printed(output), "frame page 0\n")) << "the added key runs nothing\n" << output;
+  EXPECT_TRUE(Has(Printed(output), menu)) << "the main menu in its old order\n" << output;
+  EXPECT_FALSE(Has(output, "empty template")) << output;
+  EXPECT_EQ(Profile(), profile);
+  EXPECT_EQ(Declarations(), declarations);
+}
+
+// "Copy map settings..." answered Yes closes the sheet as OK does: the
+// airspace change on map page 1 is stored, then copied onto map page 2.
+TEST_F(MventoraSettings, CopyingTheMapSettingsClosesTheSheetWithOk) {
+  int status = -1;
+  const std::string output = Run(OpenPage("Airspace") + "check 1075 off\nsoftkey 32099\nwait-dialog menu\nchoose Misc\n"
+                                     "wait-dialog settings\npress Copy map settings...\nanswer yes\nwait-page 0\nprint\n" +
+                                     kSaveAndExit,
+                                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "message: Do you wish to copy settings from map page 1 to map page 2?")) << output;
+  const size_t applied = output.find("settings applied: changes 0x420\n");
+  ASSERT_NE(applied, std::string::npos) << output;
+  EXPECT_TRUE(Has(Printed(output.substr(applied)), "frame page 0\n")) << "the sheet is closed\n" << output;
+  EXPECT_EQ(Count(Profile(), "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 2u) << Profile();
+}
+
+// A recording of 2010 through the port, as a receiver of then sent it: its
+// date is its own (1024 weeks on would lie after today). The Files page's OK
+// on the untouched flight folder keeps it the default place, where the
+// flight goes.
+TEST_F(MventoraSettings, AnOldRecordingKeepsItsDateAndAnUntouchedFolderIsTheDefaultPlace) {
+  mvtest::InstallSampleData(m_root);
+  const int start = 1 * 3600 + 14 * 60 + 58;  // the sample's first fix
+  CNmeaFeeder feeder;
+  ASSERT_TRUE(feeder.Open());
+  SFeederOptions options;
+  options.speed = 20;
+  options.waitForReader = true;
+  ASSERT_TRUE(feeder.Start(CNmeaFeeder::ReadLog(mvtest::WriteSteadySamplePart(m_root + "/part.nmea", start, start + 900)),
+                           options));
+  int status = -1;
+  const std::string output =
+      RunWith({"--port", feeder.GetDevicePath()},
+              OpenPage("Files") + "print\nsoftkey 1\nwait-page 0\nwait-notice Inside start zone\n" + kSaveAndExit, status);
+  feeder.Stop();
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Flight folder\n  \\SDMMC\\Flights\\\n")) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x20000\n")) << output;
+  EXPECT_TRUE(Has(Profile(), "<FOLDERFLIGHTS></FOLDERFLIGHTS>")) << Profile();
+  std::vector<std::string> flights;
+  for (const auto& entry : fs::recursive_directory_iterator(m_root))
+    if (entry.path().extension() == ".igc" || entry.path().extension() == ".IGC")
+      flights.push_back(fs::relative(entry.path(), m_root).string());
+  ASSERT_EQ(flights.size(), 1u) << output;
+  EXPECT_EQ(flights[0].rfind("SDMMC/Flights/2010-10-28-", 0), 0u) << flights[0];
+}
+
+// The UI page offers the languages shipped beside the program. German is in
+// force from OK on (the close dialog answers "Ja"), and the next start's main
+// menu speaks it: its picture is another than the English one.
+TEST_F(MventoraSettings, GermanChosenOnTheUserInterfacePageStaysForTheNextStart) {
+  const std::string english = m_root + "/english.png", german = m_root + "/german.png";
+  const std::string exitInGerman = "command 57665\nwait-dialog close\npress Ja\n";
+  int status = -1;
+  std::string output = Run("button 5\nwait-dialog menu\nshot " + english + "\npress ESC\n" + OpenPage("User interface") +
+                               "print\nselect 1028 Deutsch\nsoftkey 1\nwait-page 0\n" + exitInGerman,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "2 language files beside the program")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Language\n  English\n")) << output;
+
+  output = Run("button 5\nwait-dialog menu\nprint\nshot " + german + "\npress ESC\n" + exitInGerman, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "language de_DE")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Einstellungen\n  Anzeigeoptionen\n")) << output;
+  EXPECT_GT(DifferingPixels(english, german), 100) << output;
+}
+
+// A replay the command line started is the source the Input page shows; OK
+// keeps it running, and a new rate reaches it where it is: no new reader, no
+// start again from the beginning.
+TEST_F(MventoraSettings, TheInputPageShowsACommandLineReplayAndHandsItANewRate) {
+  int status = -1;
+  const std::string output =
+      RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
+              "wait-notice File replay\n" + OpenPage("Input") + "print\nset 1052 40\nsoftkey 1\nwait-page 0\n" +
+                  OpenPage("Input") + "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+              status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(Count(Printed(output), "  ( ) Serial\n"), 2u) << output;
+  EXPECT_EQ(Count(Printed(output), "  (o) File\n"), 2u) << output;
+  EXPECT_TRUE(Has(output, "settings applied: changes 0x20000000\n")) << output;
+  EXPECT_TRUE(Has(output, "replay: 40 times real time\n")) << "the command line's replay is not repeated\n" << output;
+  EXPECT_FALSE(Has(output, "recreating the GPS reader")) << output;
+  EXPECT_FALSE(Has(output, "No GPS data!")) << output;
+  EXPECT_EQ(Count(output, "mVentora: take-off\n"), 1u) << output;
+  EXPECT_TRUE(Has(Profile(), "<READER>0</READER>") || !Has(Profile(), "<READER>")) << "the profile's own source stays";
+}
+
+// The display options' radar rows follow the traffic source: disabled on the
+// sample flight, which has none; offered once a traffic device is connected.
+TEST_F(MventoraSettings, TheDisplayOptionsOfferTheRadarOnlyWithATrafficSource) {
+  const std::string options = "button 2\nwait-dialog menu\nprint\npress ESC\n";
+  int status = -1;
+  std::string output = Run(options + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Radar (off)\n")) << output;
+
+  output = RunWith({"--sample", mvtest::TestDataDir() + "/nmea/pflaf01.nmea", "--speed", "4"},
+                   "wait-notice Radar connected\n" + options + kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Radar\n")) << output;
+}
+
+// Pan mode is refused while circling: the orientation chooser opens again
+// afterwards (in pan mode the menu's item would only leave it).
+TEST_F(MventoraSettings, PanModeIsRefusedWhileCircling) {
+  const std::string orientation = "button 5\nwait-dialog menu\nchoose Map orient.\nwait-dialog menu\n";
+  int status = -1;
+  const std::string output =
+      RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
+              "wait-view thermal\n" + orientation + "choose Pan mode\n" + orientation + "print\npress ESC\n" + kSaveAndExit,
+              status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
+}
 
 }  // namespace

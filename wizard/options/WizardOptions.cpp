@@ -55,6 +55,7 @@ bool OpenOptionsSheet(CWizard& wizard, CWnd* parent, int startPage) {
   sheet.AddPage(&task);
   sheet.AddPage(&ui);
   if (sheet.DoModal() != 1) return false;
+  if (units.Stored()) units.Act();
   WizardUnits().Copy(chosen);
   return true;
 }

@@ -9,6 +9,8 @@
 #include "config/settings/Settings.h"
 #include "config/zoom/ZoomScales.h"
 #include "dialogs/app/menu/MenuDlg.h"
+#include "flight/traffic/RadarContainer.h"
+#include "mapscreen/view/MapView.h"
 
 namespace {
 
@@ -57,6 +59,8 @@ int32_t SelectMapOrientation(CWnd* parent, int32_t orientation, const ApplyBits&
     if (menu.DoModal() != 1 || menu.GetSelectedIndex() < 0) return 2;
     orientation = static_cast<int32_t>(kOrientations[menu.GetSelectedIndex()].value);
   }
+  // The circling display keeps the aircraft in its middle: no panning away from it.
+  if (orientation == kPanMode && CMapView::PaneView() && CMapView::PaneView()->InThermalView()) return 2;
   {
     auto lock = g_settings->WriteLock();
     if (orientation == kPanMode) page->orientationBeforePan = page->mapOrientation;
@@ -185,6 +189,22 @@ void WriteDisplayToggle(int32_t textId, bool on) {
   }
 }
 
+namespace {
+// The radar's rows need a radar zoom and a traffic source to show; "Vario" is never offered.
+bool DisplayToggleEnabled(int32_t textId) {
+  switch (textId) {
+    case 46082: return false;
+    case 45648:
+    case 45657:
+    case 45915: {
+      const CMapPage* page = CurrentPage();
+      return page && std::fabs(page->radarZoom) > 0.001 && GetRadarContainer().IsTrafficSourceConnected();
+    }
+    default: return true;
+  }
+}
+}  // namespace
+
 int32_t SelectDisplayOptions(CWnd* parent, const ApplyBits& apply) {
   if (!CurrentPage()) return 2;
   std::vector<ComboTableRow> rows;
@@ -200,7 +220,7 @@ int32_t SelectDisplayOptions(CWnd* parent, const ApplyBits& apply) {
   CMenuDlg* shown = nullptr;
   auto callback = [&](int32_t code, int32_t row) {
     const int32_t id = rows[static_cast<size_t>(row)].textId;
-    if (code == kMenuEnabled) return id != 46082;
+    if (code == kMenuEnabled) return DisplayToggleEnabled(id);
     if (code != kMenuToggled) return true;
     // Map and terrain go together: no terrain without the map.
     const int map = index(45639), terrain = index(45647);

@@ -7,8 +7,10 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/settings/SettingsSheet.h"
+#include "dialogs/waypoint/DialogFixes.h"
 #include "flight/wind/WindProfile.h"
 #include "input/device/DeviceManager.h"
+#include "input/reader/ReaderThread.h"
 
 namespace {
 constexpr uint32_t kUnitsChanged = 0x4000;
@@ -51,8 +53,10 @@ void RunSettingsSheet(CMainFrame& frame, CFrameApp& app, int32_t pageNumber) {
   CDeviceManager* devices = GetDeviceManager();
   if (devices) devices->SetAccept(false);
   {
+    int32_t source = -1;
+    WithDialogReader([&source](CReaderThread& reader) { source = reader.GetSourceMode(); });
     CSettingsSheet sheet(TranslatedText(45237, L"Settings"), parent, pageNumber,
-                         SSettingsPageContext{*g_settings, units, GetDeviceManager(), &chosen}, instrument);
+                         SSettingsPageContext{*g_settings, units, GetDeviceManager(), &chosen, source}, instrument);
     result = sheet.DoModal();
     sheet.MapPageCopy(copyFrom, copyTo);
   }

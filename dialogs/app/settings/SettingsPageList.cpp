@@ -49,7 +49,7 @@ std::unique_ptr<CVtxPropPage> MakeLxAudio(const SSettingsPageContext& c) {
 }
 
 std::unique_ptr<CVtxPropPage> MakeInput(const SSettingsPageContext& c) {
-  return std::make_unique<CPageInput>(c.settings, c.units, PickPositionFromGoto);
+  return std::make_unique<CPageInput>(c.settings, c.units, PickPositionFromGoto, c.runningSource);
 }
 
 std::unique_ptr<CVtxPropPage> MakeUI(const SSettingsPageContext& c) {

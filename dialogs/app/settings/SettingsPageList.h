@@ -17,6 +17,7 @@ struct SSettingsPageContext {
   CUnitConverter& units;  // the pilot's units while the sheet is open
   CDeviceManager* devices = nullptr;  // null without one
   CUnitConverter* chosenUnits = nullptr;  // the Units page's choice on OK; null: kept by the page alone
+  int32_t runningSource = -1;  // the Reader's source kind (System/Reader's values); -1: the stored one
 };
 
 struct SSettingsPageEntry {

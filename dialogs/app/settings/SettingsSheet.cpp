@@ -8,6 +8,7 @@
 #include "core/locale/Localization.h"
 #include "dialogs/app/menu/MenuDlg.h"
 #include "platform/ui/menu/menu.h"
+#include "settings/common/SettingsPage.h"
 
 using namespace plat;
 
@@ -109,4 +110,17 @@ LRESULT CSettingsSheet::OnPageMenu(WPARAM, LPARAM) {
   const int32_t chosen = ChooseSettingsPage(this, PageNumberFromIndex(GetActiveIndex()), m_settings, m_instrumentSlot);
   if (chosen >= 0 && GetPageByNumber(chosen)) SetActivePage(PageIndexFromNumber(chosen));
   return 0;
+}
+
+void CSettingsSheet::OnOK() {
+  if (!Apply()) return;
+  for (const Added& added : m_added)
+    if (auto* page = dynamic_cast<CSettingsPage*>(added.page.get()); page && page->m_hWnd) page->Act();
+  EndDialog(IDOK);
+}
+
+void CSettingsSheet::RequestMapPageCopy(int32_t from, int32_t to) {
+  m_copyFrom = from;
+  m_copyTo = to;
+  PostMessage(WM_COMMAND, IDOK, 0);
 }

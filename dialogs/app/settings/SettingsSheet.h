@@ -40,10 +40,8 @@ class CSettingsSheet : public CVtxPropSheet, public IMapPageCopy {
   int32_t PageNumberFromIndex(int index) const;
 
   bool OnInitDialogBody() override;
-  void RequestMapPageCopy(int32_t from, int32_t to) override {
-    m_copyFrom = from;
-    m_copyTo = to;
-  }
+  // Noted, and the sheet closes as with OK (a refusal keeps it open).
+  void RequestMapPageCopy(int32_t from, int32_t to) override;
   // The copy of one map page onto the other asked for; false when none.
   bool MapPageCopy(int32_t& from, int32_t& to) const {
     from = m_copyFrom;
@@ -52,6 +50,9 @@ class CSettingsSheet : public CVtxPropSheet, public IMapPageCopy {
   }
 
  protected:
+  // Two steps: every opened page stores (a refusal keeps the sheet and acts
+  // on nothing), then every page acts outside the settings object.
+  void OnOK() override;
   plat::LRESULT OnPageMenu(plat::WPARAM, plat::LPARAM);
   DECLARE_MESSAGE_MAP()
 

@@ -4,6 +4,7 @@
 
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/ShellUtils.h"
+#include "config/settings/FlightsFolder.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/io/FileSystem.h"
@@ -407,7 +408,7 @@ void CDeviceTransferDlg::DownloadNext() {
     folder = g_settings->logger.folderFlights;
   }
   // The flight logger's folder when the profile names none.
-  if (folder.empty()) folder = std::wstring(kStorageCardFolder) + L"\\Flights\\";
+  if (folder.empty()) folder = kDefaultFlightsFolder;
   std::wstring request;
   // A name the recorder gives that would leave the folder is not written.
   if (!BuildFlightRequest(*row, folder, m_dll->Offers(devop::kSecureDownload), request)) {

@@ -39,6 +39,8 @@ bool ApplyChanges(uint32_t bits, IChangeConsumers& c) {
   }
   if (bits & change::kUnits) c.UnitsChanged();
   if (bits & change::kVario) c.VarioChanged();
+  // A rebuilt reader read the new pace already.
+  if ((bits & change::kReplayPace) && !(bits & change::kInput) && c.HasReader()) c.ReplayPaceChanged();
   c.MapViewApply(bits);
   c.MapThreadInvalidate(bits);
   if (bits & change::kRelayout) c.RelayoutFrame();

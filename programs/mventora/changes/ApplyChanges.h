@@ -45,6 +45,8 @@ class IChangeConsumers {
   virtual void UnitsChanged() {}
   // The audio vario's settings handed to the sound service.
   virtual void VarioChanged() {}
+  // The replay's rate and repetition handed to the running replay.
+  virtual void ReplayPaceChanged() {}
 };
 
 // Applies the bits at once; the settings marker's save result.

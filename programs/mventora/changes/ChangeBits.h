@@ -19,6 +19,8 @@ inline constexpr uint32_t kTaskDisplay = 0x80000;
 inline constexpr uint32_t kDataFiles = 0x4000000;
 inline constexpr uint32_t kFirmwareUpdate = 0x8000000;
 inline constexpr uint32_t kVario = 0x10000000;
+// The running replay takes the Input page's rate and repetition.
+inline constexpr uint32_t kReplayPace = 0x20000000;
 inline constexpr uint32_t kDeviceCheck = 0x80000000;
 // The bits after which the frame lays itself out again.
 inline constexpr uint32_t kRelayout = 0x88621;

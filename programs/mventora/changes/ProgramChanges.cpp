@@ -13,6 +13,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "flight/sound/VarioTone.h"
 #include "programs/mventora/ApplySettings.h"
+#include "input/InputSettings.h"
 #include "input/reader/ReaderThread.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/dialog/message_box.h"
@@ -222,6 +223,29 @@ void CProgramChanges::VarioChanged() {
   std::swprintf(line, 160, L"vario tone %.0f..%.0f..%.0f Hz, silent from %.2f to %.2f m/s%ls%ls", tone.freqMin,
                 tone.freqZero, tone.freqMax, tone.silenceLower, tone.silenceUpper,
                 tone.useSilence ? L"" : L" (off)", tone.mute ? L", muted" : L"");
+  Say(line);
+}
+
+void CProgramChanges::ReplayPaceChanged() {
+  CReaderThread* reader = Reader();
+  if (!reader || !g_settings || reader->GetSourceMode() != reader::kIgcReplay) return;
+  const CInputSettings input = g_settings->Read(&CSettings::input);
+  // What the pilot changed (the undo copy holds the settings as the sheet
+  // opened): a replay the command line started keeps the rest of its own pace.
+  const CInputSettings before = g_defaultSettings ? g_defaultSettings->input : input;
+  SInputSettings settings = GetInputSettings();
+  if (input.replayDataRate != before.replayDataRate) {
+    settings.replayRate = input.replayDataRate;
+    reader->SendCommand((L"Rate=" + std::to_wstring(input.replayDataRate)).c_str());
+  }
+  if (input.repeat != before.repeat) {
+    settings.replayRepeat = input.repeat;
+    reader->SendCommand(input.repeat ? L"Repeat=1" : L"Repeat=0");
+  }
+  // A later rebuild of the reader starts the replay at this pace too.
+  SetInputSettings(settings);
+  wchar_t line[80];
+  std::swprintf(line, 80, L"replay: %g times real time%ls", settings.replayRate, settings.replayRepeat ? L", repeated" : L"");
   Say(line);
 }
 

@@ -35,6 +35,7 @@ class CProgramChanges : public IChangeConsumers {
   bool SaveSettingsMarker() override;
   void UnitsChanged() override;
   void VarioChanged() override;
+  void ReplayPaceChanged() override;
 
  private:
   void SayMapPaint();
