@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
@@ -39,18 +40,17 @@ long LastNumberAfter(const std::string& output, const std::string& prefix) {
   return lines.empty() ? -1 : std::atol(lines.back().c_str());
 }
 
-// NMEA sentences of the text whose checksum is right, by their name.
-int WholeSentences(const std::string& text, const std::string& name) {
-  int whole = 0;
-  const std::regex sentence("\\$(" + name + ",[^*$\\s]*)\\*([0-9A-F]{2})");
+// The seconds of the day of the text's $GPRMC sentences whose checksum is right.
+std::vector<int> WholeRmcSeconds(const std::string& text) {
+  std::vector<int> seconds;
+  const std::regex sentence("\\$(GPRMC,(\\d{2})(\\d{2})(\\d{2})[^*$\\s]*)\\*([0-9A-F]{2})");
   for (std::sregex_iterator it(text.begin(), text.end(), sentence), end; it != end; ++it) {
     unsigned sum = 0;
     for (char c : (*it)[1].str()) sum ^= static_cast<unsigned char>(c);
-    unsigned given = 0;
-    std::sscanf((*it)[2].str().c_str(), "%X", &given);
-    whole += sum == given;
+    if (sum != std::stoul((*it)[5].str(), nullptr, 16)) continue;
+    seconds.push_back(std::stoi((*it)[2]) * 3600 + std::stoi((*it)[3]) * 60 + std::stoi((*it)[4]));
   }
-  return whole;
+  return seconds;
 }
 
 // The download opened from the frame's command; the dialog offers the GPS
@@ -180,19 +180,27 @@ TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
   }
 }
 
-// "Terminal..." on the Hardware page shows the recorder's own sentences
-// whole; within 2 s of fix time after it closes the fixes are back.
+// "Terminal..." on the Hardware page shows every sentence the recorder sends
+// while it is open, whole; within 2 s of fix time after it closes the fixes
+// are back.
 TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
   StartRecorder();
-  const int status = RunProgram(
+  std::unique_ptr<CProgramRun> run = StartProgram(
       std::string(kFirstFix) +
       "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Hardware\nwait-dialog settings\n"
-      "press Terminal...\nanswer yes\nwait-dialog terminal\nwait-text $GPGGA\nwait-text $GPRMC\nprint\nsoftkey 1\n"
-      "wait-dialog settings\nprint-clock\nwait-fix\nprint-fix\nsoftkey 2\nwait-page 0\n" + kSaveAndExit);
+      "press Terminal...\nanswer yes\nwait-dialog terminal\nwait-text $GPRMC\nprint\nwait-file \\heard\nprint\n"
+      "softkey 1\nwait-dialog settings\nprint-clock\nwait-fix\nprint-fix\nsoftkey 2\nwait-page 0\n" + kSaveAndExit);
+  ASSERT_TRUE(run->WaitFor("dialog terminal\n", 180000)) << run->Output();
+  // The recorder sends a fix a second: the terminal has several to show.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  MakeHostFile("heard", "");
+  const int status = run->Finish();
+  m_output = run->Output();
   ASSERT_EQ(status, 0) << m_output;
-  const std::string shown = m_output.substr(m_output.find("dialog terminal\n"));
-  EXPECT_GE(WholeSentences(shown, "GPRMC"), 1) << shown;
-  EXPECT_GE(WholeSentences(shown, "GPGGA"), 1) << shown;
+  const std::string shown = m_output.substr(m_output.rfind("dialog terminal\n"));
+  const std::vector<int> seconds = WholeRmcSeconds(shown);
+  ASSERT_GE(seconds.size(), 3u) << shown;
+  for (size_t i = 1; i < seconds.size(); ++i) EXPECT_EQ(seconds[i], seconds[i - 1] + 1) << i << "\n" << shown;
   const long clock = LastNumberAfter(m_output, "clock ");
   const long fix = LastNumberAfter(m_output, "fix ");
   ASSERT_GT(clock, 0) << m_output;
