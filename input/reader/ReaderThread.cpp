@@ -378,6 +378,7 @@ void CReaderThread::Step() {
 }
 
 void CReaderThread::SleepUntilInput(const SPass& pass) {
+  ++m_passes;
   // The next cycle is in already: work it off now, so a burst of traffic
   // sentences never holds the fixes back.
   if (pass.inputWaiting) return SleepWhileRunning(this, 0);

@@ -77,6 +77,8 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   bool LendPort();
   void TakePortBack();
   bool IsPortLent() const { return m_portLent.load(); }
+  // Passes made so far: a test waits for the next one.
+  uint64_t GetPassCount() const { return m_passes.load(); }
   SLineCounts GetLineCounts();
   // A copy of the current fix.
   CGpsFix GetCurrentFix();
@@ -130,6 +132,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   std::atomic<int32_t> m_hold{0};
   std::atomic<bool> m_watchHeld{false};
   std::atomic<bool> m_portLent{false};  // changed under the source lock
+  std::atomic<uint64_t> m_passes{0};
 
   // Atomic: a new source sets them from the UI thread while the Reader reads them.
   std::atomic<uint32_t> m_lastFixTick{0};        // fix or synthetic fix made

@@ -307,7 +307,10 @@ TEST_F(Reader, ALentPortIsTheBorrowersAloneAndComesBackWithoutAnAlarm) {
   }));
   ::close(borrower);
   EXPECT_EQ(got, sent);
+  const uint64_t passes = reader->GetPassCount();
+  ASSERT_TRUE(WaitFor([&] { return reader->GetPassCount() > passes + 1; }));
   EXPECT_EQ(LinesTaken(), taken);
+  EXPECT_FALSE(reader->IsNoData());
 
   reader->TakePortBack();
   EXPECT_FALSE(reader->IsPortLent());
