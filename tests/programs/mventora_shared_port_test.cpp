@@ -204,7 +204,9 @@ TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
   const long clock = LastNumberAfter(m_output, "clock ");
   const long fix = LastNumberAfter(m_output, "fix ");
   ASSERT_GT(clock, 0) << m_output;
-  EXPECT_LE(fix - clock, 2) << m_output;
+  // Two seconds, and one for the clock's whole seconds (it runs on from a
+  // fix taken a little after it was sent).
+  EXPECT_LE(fix - clock, 3) << m_output;
   ExpectNoDataNeverShown();
 }
 

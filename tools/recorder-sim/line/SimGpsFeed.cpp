@@ -55,7 +55,7 @@ CSourceFix CSimGpsFeed::Next(double& knots, double& track) {
   track = 0.0;
   if (m_flight.fixes.empty()) {
     CSourceFix standing;
-    standing.time = static_cast<int64_t>(std::time(nullptr));
+    standing.time = m_lastSecond;
     standing.latitude = 47 * 60000;
     standing.longitude = 11 * 60000;
     standing.gnssAltitude = standing.pressureAltitude = 600;
@@ -82,7 +82,15 @@ CSourceFix CSimGpsFeed::Next(double& knots, double& track) {
 }
 
 std::string CSimGpsFeed::Due(uint64_t nowMs) {
-  if (m_started && nowMs - m_lastMs < static_cast<uint64_t>(m_periodMs)) return {};
+  if (m_flight.fixes.empty()) {
+    // Standing, a fix as each second of the clock begins: its time is the
+    // time it was sent.
+    const int64_t second = static_cast<int64_t>(std::time(nullptr));
+    if (m_started && second == m_lastSecond) return {};
+    m_lastSecond = second;
+  } else if (m_started && nowMs - m_lastMs < static_cast<uint64_t>(m_periodMs)) {
+    return {};
+  }
   m_started = true;
   m_lastMs = nowMs;
   double knots = 0.0, track = 0.0;

@@ -10,7 +10,8 @@
 
 class CSimGpsFeed {
  public:
-  // Standing at 47 00.000 N 011 00.000 E, 600 m, a fix a second.
+  // Standing at 47 00.000 N 011 00.000 E, 600 m, a fix as each second of
+  // the clock begins.
   CSimGpsFeed() = default;
   // Plays the flight instead, a fix each periodMs.
   void Play(CSourceFlight flight, int periodMs);
@@ -28,5 +29,6 @@ class CSimGpsFeed {
   size_t m_next = 0;
   int m_periodMs = 1000;
   uint64_t m_lastMs = 0;
+  int64_t m_lastSecond = 0;
   bool m_started = false;
 };
