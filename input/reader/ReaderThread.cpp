@@ -139,6 +139,39 @@ void CReaderThread::HoldNoDataWatch(bool held) {
   m_watchHeld = held;
 }
 
+bool CReaderThread::LendPort() {
+  {
+    std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+    if (m_mode != reader::kPort || !m_source || m_portLent) return false;
+    m_portLent = true;
+    // Closed, not only left alone: its "Serial" thread would take the
+    // borrower's answers.
+    m_source->Close();
+    m_fastVario = fix::kUnset;
+  }
+  NotifyValue();
+  return true;
+}
+
+void CReaderThread::TakePortBack() {
+  std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  if (!m_portLent) return;
+  // A source made meanwhile (another input chosen) is open already.
+  if (m_source && !m_source->IsOpened()) {
+    ReopenPort();
+    m_lastVarioTick = m_source->GetClock();
+  }
+  RestartWatches();
+  m_portLent = false;
+}
+
+void CReaderThread::ReopenPort() {
+  auto* nmea = dynamic_cast<CNmeaSource*>(m_source.get());
+  const int32_t cycleEnd = nmea ? nmea->GetCycleEndType() : 0;
+  m_source->Open(false);
+  if (nmea) nmea->SetCycleEndType(cycleEnd);
+}
+
 void CReaderThread::RestartWatches() {
   const uint32_t now = plat::GetTickCount();
   m_lastFixTick = m_lastTakenTick = m_lastPortResetTick = now;
@@ -203,12 +236,9 @@ void CReaderThread::DrainOutput(std::vector<uint8_t>& out) {
 bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
   if (m_mode == reader::kPort) {
     const int32_t resetMs = GetInputSettings().lastFixResetMs;
-    if (resetMs > 0 && !m_watchHeld && TicksSince(m_lastPortResetTick) > static_cast<uint32_t>(resetMs)) {
+    if (resetMs > 0 && !WatchesHeld() && TicksSince(m_lastPortResetTick) > static_cast<uint32_t>(resetMs)) {
       // Nothing for too long: the receiver may have been unplugged and back.
-      auto* nmea = dynamic_cast<CNmeaSource*>(m_source.get());
-      const int32_t cycleEnd = nmea ? nmea->GetCycleEndType() : 0;
-      m_source->Open(false);
-      if (nmea) nmea->SetCycleEndType(cycleEnd);
+      ReopenPort();
       m_lastPortResetTick = plat::GetTickCount();
     }
   }
@@ -241,7 +271,7 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
 
 // Step 6 without a fix: false when the pass ends here (no synthetic fix due).
 bool CReaderThread::HandleMissingFix(SPass& pass) {
-  if (m_watchHeld) return false;
+  if (WatchesHeld()) return false;
   if (!m_noData && TicksSince(m_lastTakenTick) >= reader::kNoDataMs) {
     m_noData = true;
     if (m_mode == reader::kPort) {
@@ -308,7 +338,7 @@ void CReaderThread::Step() {
       std::unique_lock<std::recursive_mutex> guard(m_sourceLock);
       ServePauseRequests();
       DrainOutput(m_scratch);
-      if (m_source) pass.gotFix = PollSource(pass, m_scratch);
+      if (m_source && !m_portLent) pass.gotFix = PollSource(pass, m_scratch);
       if (pass.gotFix) {
         m_noData = false;
         haveFix = true;
@@ -348,6 +378,7 @@ void CReaderThread::Step() {
 }
 
 void CReaderThread::SleepUntilInput(const SPass& pass) {
+  ++m_passes;
   // The next cycle is in already: work it off now, so a burst of traffic
   // sentences never holds the fixes back.
   if (pass.inputWaiting) return SleepWhileRunning(this, 0);

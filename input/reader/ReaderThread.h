@@ -69,6 +69,16 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   // picture): that quiet counts neither for the port reset nor for the
   // no-data alarm. Any thread.
   void HoldNoDataWatch(bool held);
+  // The input port lent to a driver library or the terminal: the source
+  // closes it and reads nothing, and the quiet counts for no watch, until
+  // TakePortBack opens it again with the profile's port settings. False (and
+  // nothing lent) when the input is no port or the port is lent already.
+  // Any thread but the Reader's.
+  bool LendPort();
+  void TakePortBack();
+  bool IsPortLent() const { return m_portLent.load(); }
+  // Passes made so far: a test waits for the next one.
+  uint64_t GetPassCount() const { return m_passes.load(); }
   SLineCounts GetLineCounts();
   // A copy of the current fix.
   CGpsFix GetCurrentFix();
@@ -89,6 +99,9 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   bool HandleMissingFix(SPass& pass);
   // The port reset and the no-data alarm count from now.
   void RestartWatches();
+  bool WatchesHeld() const { return m_watchHeld || m_portLent; }
+  // Opens the port source again, keeping the cycle end it learnt.
+  void ReopenPort();
   void MakeSyntheticFix();
   void MakeDisplayFix();
   void NotifyValue();
@@ -118,6 +131,8 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   std::atomic<bool> m_resumeRequested{false};
   std::atomic<int32_t> m_hold{0};
   std::atomic<bool> m_watchHeld{false};
+  std::atomic<bool> m_portLent{false};  // changed under the source lock
+  std::atomic<uint64_t> m_passes{0};
 
   // Atomic: a new source sets them from the UI thread while the Reader reads them.
   std::atomic<uint32_t> m_lastFixTick{0};        // fix or synthetic fix made

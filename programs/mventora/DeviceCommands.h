@@ -1,6 +1,6 @@
 #pragma once
 // The frame's device commands (the flight download from a recorder): refused
-// in flight on the serial input, and run with the Reader's port borrowed.
+// in flight on the serial input, and run with the Reader's port lent.
 #include <cstdint>
 
 class CWnd;

@@ -59,6 +59,8 @@ const char* const kUsage =
     "    tap-notice N         a tap on the airspace warning's button N (1 today,\n"
     "                         2 the minutes off, 3 mute or acknowledge)\n"
     "    print-clock          the program clock (the last fix's time) in seconds\n"
+    "    wait-fix             until a fix from the receiver newer than the current one\n"
+    "    print-fix            the current fix's time in seconds (as print-clock)\n"
     "    wait-file PATH       until the file exists on the device root\n"
     "    wait-enabled TEXT    until the active dialog's control TEXT can be used\n"
     "    answer yes|no|ok|cancel|yes-to-all|no-to-all\n"

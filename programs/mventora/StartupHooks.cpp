@@ -94,16 +94,17 @@
 #include "dialogs/app/profiles/SelectProfileDlg.h"
 #include "dialogs/app/task/MapTaskEdit.h"
 #include "mapscreen/view/MapTaskTouch.h"
+#include "programs/mventora/ports/PortLoan.h"
 
 namespace {
 // The change bit that redraws the airspace layers (map view and "Map" thread).
 constexpr uint32_t kAirspaceRedrawBits = 0x20;
 
 bool LendReaderPort(EPortLoan loan) {
-  auto* reader = dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));
-  if (!reader || reader->GetSourceMode() != reader::kPort) return false;
-  if (loan == EPortLoan::kBorrow) reader->BeginRawAccess(false);
-  if (loan == EPortLoan::kGiveBack) reader->EndRawAccess();
+  CReaderThread* reader = PortReader();
+  if (!reader) return false;
+  if (loan == EPortLoan::kBorrow) reader->LendPort();
+  if (loan == EPortLoan::kGiveBack) reader->TakePortBack();
   return true;
 }
 
@@ -159,6 +160,8 @@ const SRegistered kRegistered[] = {
     {HookStep::kWindowClasses, "SetTaskDeclarationHook", L"a task declared to a recorder by the device transfer dialog",
      [](const SStartupObjects&) {
        SetTaskDeclarationHook([](plat::HWND parent, CNamedTask& task) {
+         // The recorder is often the GPS input itself: its port is lent meanwhile.
+         CPortLoan loan;
          return RunTaskDeclaration(CWnd::FromHandle(parent), task);
        });
      },

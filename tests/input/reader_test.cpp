@@ -278,6 +278,51 @@ TEST_F(Reader, AQuietWhileTheProgramHoldsItsSourceRaisesNoAlarm) {
   }));
 }
 
+// A port lent to a transfer: the borrower alone reads the line (the Reader's
+// "Serial" thread would take its answers), the quiet raises no alarm and
+// makes no fix, and the port given back reads the receiver again.
+TEST_F(Reader, ALentPortIsTheBorrowersAloneAndComesBackWithoutAnAlarm) {
+  StartReader();
+  feeder.Start(Seconds(0, 10), Gated(0));
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() == 10; }));
+
+  ASSERT_TRUE(reader->LendPort());
+  EXPECT_FALSE(reader->LendPort()) << "lent once";
+  EXPECT_TRUE(reader->IsPortLent());
+  AdvanceTicks(12000);  // past the no-data alarm and the port's reset
+  const uint64_t taken = LinesTaken();
+  const int borrower = ::open(link.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(borrower, 0);
+  std::string sent, got;
+  for (const std::string& line : Seconds(10, 5)) sent += line;
+  SFeederOptions unpaced;
+  unpaced.speed = 0;
+  feeder.Start(Seconds(10, 5), unpaced);
+  feeder.Wait();
+  EXPECT_TRUE(WaitFor([&] {
+    char buffer[512];
+    for (ssize_t n; (n = ::read(borrower, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    return got.size() >= sent.size();
+  }));
+  ::close(borrower);
+  EXPECT_EQ(got, sent);
+  const uint64_t passes = reader->GetPassCount();
+  ASSERT_TRUE(WaitFor([&] { return reader->GetPassCount() > passes + 1; }));
+  EXPECT_EQ(LinesTaken(), taken);
+  EXPECT_FALSE(reader->IsNoData());
+
+  reader->TakePortBack();
+  EXPECT_FALSE(reader->IsPortLent());
+  // Unpaced: the gate would count the lines the borrower took.
+  feeder.Start(Seconds(15, 10), unpaced);
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() == 20; }));
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  EXPECT_EQ(recorder.noData, 0);
+  for (const CGpsFix& fix : recorder.accepted) EXPECT_NE(fix.quality, fix::kLastFix);
+}
+
 // Without any receiver the pilot learns why within seconds, and the synthetic
 // fixes that follow are not taken for a receiver's.
 TEST_F(Reader, APortThatCannotBeOpenedIsNamedWithItsReasonAndSyntheticFixesAreNotCounted) {

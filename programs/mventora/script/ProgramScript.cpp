@@ -273,7 +273,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
-         verb == "wait-drivers" ||
+         verb == "wait-drivers" || verb == "wait-fix" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -307,6 +307,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-command-bar") return CommandBarShown() == (arg == "shown");
   if (verb == "wait-target") return TargetThreadHolds(arg);
   if (verb == "wait-drivers") return GetDeviceDllList().IsLoaded();
+  if (verb == "wait-fix") return m_fixWait.Ready();
   return true;
 }
 
@@ -425,6 +426,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "print-clock") {
     Line(ClockLine());
+    return true;
+  }
+  if (verb == "print-fix") {
+    Line(FixLine());
     return true;
   }
   if (verb == "print") {

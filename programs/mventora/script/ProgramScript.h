@@ -6,6 +6,7 @@
 //   tap-map LAT LON    a tap on the map view where it shows that place (degrees)
 //   wait-notice TEXT   until a notice whose title or text holds TEXT is queued
 //   tap-notice N, wait-no-notice TEXT, print-clock: NoticeSteps.h
+//   wait-fix, print-fix: FixSteps.h
 //   choose TEXT        in a menu: taps "Next>" until the item TEXT shows, then the item
 //   wait-page N        until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)
 //   wait-navbox TEXT   until a shown navbox says TEXT ("TITLE: LINE1 LINE2")
@@ -29,10 +30,14 @@
 //                      its other visible screen items by name, its view and zoom)
 #include <string>
 
+#include "programs/mventora/script/FixSteps.h"
+
 #include "app/ui/script/PilotScript.h"
 
 class CProgramScript : public CPilotScript {
  protected:
+  CFixWait m_fixWait;
+
   bool ProgramReady(const std::string& verb, const std::string& arg) override;
   bool ProgramDo(const std::string& verb, const std::string& arg) override;
   bool IsWait(const std::string& verb) const override;

@@ -15,6 +15,10 @@ extern const char kNorvikModeUsage[] =
     "  --vario      answer only after the variometer's pass-through sentence\n"
     "  --pace MS    pause 0 to 60000 ms between 64-byte pieces of an answer\n"
     "  --serial N   the recorder's serial number, 0 to 65535\n"
+    "  --gps        a receiver too: while no host has talked to it for 2 s it sends a fix\n"
+    "               a second ($GPRMC, $GPGGA), standing at 47N 11E on today's clock\n"
+    "  --gps-flight FILE.igc  plays that flight's fixes instead (not kept in memory)\n"
+    "  --gps-every MS  a fix each MS milliseconds, 10 to 60000 (default 1000)\n"
     "  IMAGE.NVK    flight images to serve; without files, two built-in flights\n";
 
 namespace {
@@ -30,22 +34,28 @@ class CNorvikMode : public CSimMode {
  public:
   int TakeOption(int argc, char** argv, int& i, std::string& error) override {
     const char* arg = argv[i];
-    if (!std::strcmp(arg, "--vario")) {
-      m_options.behindVario = true;
+    const auto is = [arg](const char* name) { return !std::strcmp(arg, name); };
+    if (is("--vario") || is("--gps")) {
+      (is("--vario") ? m_options.behindVario : m_options.gps) = true;
       return 1;
     }
-    if (std::strcmp(arg, "--pace") && std::strcmp(arg, "--serial")) return 0;
-    const bool pace = !std::strcmp(arg, "--pace");
-    long value = 0;
+    if (!is("--gps-flight") && !is("--pace") && !is("--serial") && !is("--gps-every")) return 0;
     if (i + 1 >= argc) {
       error = std::string("a value is missing after ") + arg;
       return -1;
     }
-    if (!ParseWholeNumber(argv[++i], 0, pace ? 60000 : 65535, value)) {
-      error = std::string("bad value ") + argv[i];
+    const char* text = argv[++i];
+    if (is("--gps-flight")) {
+      m_options.gps = true;
+      return ReadSourceFlight(text, m_options.gpsFlight, error) ? 1 : -1;
+    }
+    long value = 0;
+    if (!ParseWholeNumber(text, is("--gps-every") ? 10 : 0, is("--serial") ? 65535 : 60000, value)) {
+      error = std::string("bad value ") + text;
       return -1;
     }
-    if (pace) m_options.paceMs = static_cast<int>(value);
+    if (is("--pace")) m_options.paceMs = static_cast<int>(value);
+    else if (is("--gps-every")) m_options.gpsEveryMs = static_cast<int>(value);
     else m_options.serial = static_cast<uint16_t>(value);
     return 1;
   }

@@ -23,6 +23,15 @@ namespace {
 
 constexpr uint32_t kBlock = 4096;
 constexpr size_t kPiece = 64;
+// A host's session holds the receiver's sentences back until it has been
+// quiet this long (its keep-awake syncs come every 900 ms).
+constexpr uint64_t kHostQuietMs = 2000;
+
+uint64_t SteadyMs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
 
 struct Summary {
   int day = 0, month = 0, year = 0, flightNumber = 0;
@@ -83,7 +92,9 @@ CNorvikSimulator::CNorvikSimulator(const Options& options)
       m_awake(!options.behindVario),
       m_waypoints(kWaypointImageSize, 0),
       m_declaration(kDeclarationSize, 0),
-      m_classText(kClassTextSize, 0) {}
+      m_classText(kClassTextSize, 0) {
+  if (m_options.gps && !m_options.gpsFlight.fixes.empty()) m_gps.Play(m_options.gpsFlight, m_options.gpsEveryMs);
+}
 
 CNorvikSimulator::~CNorvikSimulator() { Stop(); }
 
@@ -139,6 +150,7 @@ void CNorvikSimulator::Stop() {
 void CNorvikSimulator::Serve(int fd) {
   m_fd = fd;
   while (m_run && !m_hungUp) {
+    SendFixIfDue();
     struct pollfd p {fd, POLLIN, 0};
     if (poll(&p, 1, 50) <= 0) continue;
     uint8_t buffer[512];
@@ -179,7 +191,14 @@ bool CNorvikSimulator::SendBlock(std::vector<uint8_t> bytes, bool memory) {
   return Send(bytes, memory);
 }
 
+void CNorvikSimulator::SendFixIfDue() {
+  if (!m_options.gps || SteadyMs() - m_hostSpokeMs < kHostQuietMs) return;
+  const std::string sentences = m_gps.Due(SteadyMs());
+  if (!sentences.empty()) SimWriteAll(m_fd, sentences.data(), sentences.size(), m_run);
+}
+
 void CNorvikSimulator::Handle(uint8_t byte) {
+  if (m_state != State::kNmea && byte != '$') m_hostSpokeMs = SteadyMs();
   switch (m_state) {
     case State::kCommand:
       m_state = State::kIdle;

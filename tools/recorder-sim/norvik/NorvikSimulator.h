@@ -6,12 +6,15 @@
 // ring. It keeps the waypoint memory and the declaration the host writes
 // (with the class text) and serves them back. It counts what a correct host never does (bytes that arrive while it
 // is still answering), and can play a recorder behind a variometer, a slow
-// one, or a line that is pulled in the middle of a download.
+// one, or a line that is pulled in the middle of a download. As a receiver
+// too it sends its fixes while no host has talked to it for 2 s.
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tools/recorder-sim/line/SimGpsFeed.h"
 
 class CNorvikSimulator {
  public:
@@ -22,6 +25,9 @@ class CNorvikSimulator {
     uint16_t serial = 1297;
     std::string family = "NORVIK";
     std::vector<uint8_t> memoryConfig;  // the answer to 0xD1 when not empty (6 bytes)
+    bool gps = false;  // a receiver too: fixes on the line while no host talks to it
+    CSourceFlight gpsFlight;  // the fixes played; none: standing still
+    int gpsEveryMs = 1000;
   };
 
   explicit CNorvikSimulator(const Options& options);
@@ -57,6 +63,8 @@ class CNorvikSimulator {
     uint8_t record[95] = {};
   };
   void Handle(uint8_t byte);
+  // The receiver's fix when due and the host has been quiet a while.
+  void SendFixIfDue();
   void Command(uint8_t command);
   bool Send(const std::vector<uint8_t>& bytes, bool memory = false);
   bool SendBlock(std::vector<uint8_t> bytes, bool memory = false);
@@ -87,4 +95,6 @@ class CNorvikSimulator {
   uint32_t m_from = 0, m_to = 0;
   std::vector<uint16_t> m_blockSizes;
   bool m_hungUp = false;
+  CSimGpsFeed m_gps;
+  uint64_t m_hostSpokeMs = 0;  // the host's last byte that was no NMEA sentence
 };
