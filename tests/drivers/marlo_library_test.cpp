@@ -67,7 +67,7 @@ TEST_F(MarloLibrary, SerialDeclarationIsWrittenAndReadBack) {
   std::vector<std::string> want = {"Description:      Declaration", "Take Off LatLong: 4630000N00715000E TAKEOFF",
                                    "Start LatLon:     4630000N00715000E HOME",
                                    "TP LatLon:        4645500N00730250E TURN1"};
-  for (int i = 0; i < 9; ++i) want.push_back("TP LatLon:        0000000N00000000E TURN POINT");
+  for (int i = 0; i < 9; ++i) want.push_back("TP LatLon:        N/AN/A TURN POINT");
   want.push_back("Finish LatLon:    4700000S01000000W FAR");
   want.push_back("Land LatLon:      4630000N00715000E LANDING");
   EXPECT_EQ(written, want);
