@@ -51,8 +51,13 @@ TEST(MarloUserText, PointsBothWays) {
   EXPECT_EQ(FormatMarloPoint({L"", 1e-7, 0}, L"TURN POINT"), L"N/AN/A TURN POINT");
   EXPECT_EQ(FormatMarloPoint({L"", 0, 0}, L"TAKE OFF"), L"N/AN/A TAKE OFF");
   EXPECT_EQ(FormatMarloPoint({L"", -0.5 * kDegree, 0.25 * kDegree}, L"LAND"), L"0030000S00015000E LAND");
+  // An elevation the declaration gave travels in whole metres.
+  EXPECT_EQ(FormatMarloPoint({L"TURN1", p.latitude, p.longitude, {}, 512.7}, L"START"), L"4645500N00730250W TURN1::512");
   CDrvTaskPoint back;
+  ASSERT_TRUE(ParseMarloPoint(L"4645500N00730250W TURN1::512", back));
+  EXPECT_EQ(back.elevation, 512.0);
   ASSERT_TRUE(ParseMarloPoint(L"4645500N00730250W TURN1", back));
+  EXPECT_EQ(back.elevation, kDrvNoElevation);
   EXPECT_EQ(back.name, L"TURN1");
   EXPECT_NEAR(back.latitude, p.latitude, 1e-9);
   EXPECT_NEAR(back.longitude, p.longitude, 1e-9);

@@ -21,7 +21,8 @@ std::wstring FormatMarloPoint(const CDrvTaskPoint& point, const wchar_t* roleLab
   if (MarloPointEmpty(point)) return std::wstring(kNotAvailable) + kNotAvailable + name;
   CUnitConverter units;
   std::wstring record;
-  FormatIgcCPointRecord(record, units, name, point.latitude, point.longitude, 0, false, L'N', L'E');
+  FormatIgcCPointRecord(record, units, name, point.latitude, point.longitude, point.elevation,
+                        point.elevation != kDrvNoElevation, L'N', L'E');
   return record.substr(1);
 }
 
@@ -37,5 +38,6 @@ bool ParseMarloPoint(const std::wstring& value, CDrvTaskPoint& point) {
   point.name = first == std::wstring::npos ? std::wstring() : fields.name.substr(first);
   point.latitude = fields.latitude;
   point.longitude = fields.longitude;
+  point.elevation = fields.elevation;
   return true;
 }
