@@ -62,5 +62,26 @@ TEST_F(FetchwingSoftKeys, TheTaskPageKeepsNextAfterTheQuestionAndTheOptionsSheet
   }
 }
 
+// One point is no task: the pilot is told so (nothing failed on the line),
+// nothing is sent, and Back leads away from the progress page.
+TEST_F(FetchwingSoftKeys, AOnePointDeclarationIsTooShortAndNotSent) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup", kTwoWaypoints);
+  PresetSettings([](CWizardSettings& s) {
+    s.fileDecl = L"\\My Documents\\Task.dcl";
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+  });
+  const int status = Run(Join(ConnectSteps(), {"actions 10", "tap-key next", "wait-page UploadTasks", "tap-key next",
+                                               "wait-page Uploadflightdeclaration", "type al", "tap-key next",
+                                               "answer ok", "tap-key back", "wait-page Establishingconnection",
+                                               "tap-key exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("message: The task is too short: a declaration needs at least two points."),
+            std::string::npos)
+      << m_output;
+  EXPECT_EQ(m_output.find("External code"), std::string::npos) << m_output;
+  EXPECT_EQ(ReadHostFile("My Documents/Task.dcl"), "") << "nothing declared";
+}
+
 }  // namespace
 }  // namespace mvtest
