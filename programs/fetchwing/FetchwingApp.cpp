@@ -31,6 +31,8 @@
 #include "dialogs/waypoint/WaypointDialogs.h"
 #include "wizard/options/WizardOptions.h"
 #include "dialogs/app/message/MessageDlg.h"
+#include "dialogs/app/message/QuestionBoxes.h"
+#include "waypoints/save/WpQuestionBox.h"
 #include "core/text/DateFormatRow.h"
 #include "wizard/pages/PageTemplates.h"
 #include "wizard/settings/ProgramRegistry.h"
@@ -133,11 +135,14 @@ int CFetchwingApp::Run() {
   g_activeUnits = &units;
   Say("language " + plat::WideToUtf8(StartWizardTranslation(store)));
   RegisterTemplates();
+  // The upload checks' questions (too many waypoints, names the device refuses) reach the pilot.
+  SetWpQuestionBox(&DialogWpQuestionBox());
   CWizardSettings settings;
   CDeviceDllList& drivers = GetDeviceDllList();
   auto* frame = new CWizardFrame(settings, drivers);
   if (!frame->CreateFrame()) {
     std::fprintf(stderr, "fetchwing: the frame cannot be made\n");
+    SetWpQuestionBox(nullptr);
     EndWizardTranslation();
     plat::AttachDisplay(nullptr);
     return 1;
@@ -200,6 +205,7 @@ int CFetchwingApp::Run() {
   SetDefaultZoneSource(nullptr);
   SetFileFontHeightSource(nullptr);
   SetSheetCursorsSource(nullptr);
+  SetWpQuestionBox(nullptr);
   CloseWizardSplash();
   EndWizardTranslation();
   store.Close();

@@ -5,10 +5,12 @@
 #include <set>
 #include <sstream>
 
+#include "app/ui/dialogs/VtxPropSheet.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/controls/common_control_wrappers.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/dialog_box.h"
@@ -94,6 +96,16 @@ void ClickHeader(HWND page, int column) {
   SendMessage(page, WM_NOTIFY, kFlightList, reinterpret_cast<LPARAM>(&view));
 }
 
+int SoftKeyCommand(const std::string& name) {
+  if (name == "ok") return IDOK;
+  if (name == "cancel") return IDCANCEL;
+  if (name == "next") return kNext;
+  if (name == "back") return kBack;
+  if (name == "exit") return kExit;
+  if (name == "options") return kOptions;
+  return 0;
+}
+
 }  // namespace
 
 void PrintPage(HWND page, const std::wstring& name) {
@@ -135,8 +147,30 @@ bool CWizardScript::IsWait(const std::string& verb) const {
   return kWaits.count(verb) > 0 || CPilotScript::IsWait(verb);
 }
 
+bool CWizardScript::SoftKeyShown(const std::string& name, POINT& centre) const {
+  const int command = SoftKeyCommand(name);
+  // The options sheet in front has its own bar.
+  const auto* sheet = dynamic_cast<CVtxPropSheet*>(SheetShown());
+  CWizardPage* page = Shown(m_wizard);
+  const HWND bar = sheet ? sheet->GetMenuBar() : page ? page->GetMenuBar() : nullptr;
+  if (!command || !bar || !IsWindowVisible(bar)) return false;
+  const LRESULT index = SendMessage(bar, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
+  RECT r{};
+  if (index < 0 || !SendMessage(bar, TB_ISBUTTONENABLED, static_cast<WPARAM>(command), 0) ||
+      !SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)))
+    return false;
+  // The bar's tool bar is its one child; the rectangle is in its client area.
+  const std::vector<HWND> inner = GetChildren(bar);
+  centre = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  return !inner.empty() && ClientToScreen(inner.front(), &centre);
+}
+
 bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (verb == "sheet-page") return SheetShown() != nullptr;
+  if (verb == "tap-key") {
+    POINT centre{};
+    return SoftKeyShown(arg, centre);
+  }
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
   if (verb == "wait-next") return page->IsNextEnabled();
@@ -169,6 +203,12 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
   if (CPropertySheet* sheet = SheetShown(); sheet && verb == "measure") {
     CWnd* shown = sheet->GetActivePage();
     return shown && Measure(shown->m_hWnd, arg);
+  }
+  if (verb == "tap-key") {
+    POINT centre{};
+    if (!SoftKeyShown(arg, centre)) return false;
+    TapScreen(centre.x, centre.y);
+    return true;
   }
   if (verb == "frame-command") {
     PostMessage(GetMainWindow(), WM_COMMAND, static_cast<WPARAM>(std::atoi(arg.c_str())), 0);

@@ -17,7 +17,9 @@
 //   select all|none|I,J..  the flight rows (in the list's order)
 //   sort COLUMN        tap a column header (0 date .. 4 duration)
 //   key CODE           a hardware key (the settings' HWKey1 .. HWKey4 jump)
-//   next | back | exit the soft keys
+//   next | back | exit the soft keys' commands (set-up: posted, not tapped)
+//   tap-key next|back|exit|options|ok|cancel  a tap on the drawn soft key of the
+//                      shown page or the options sheet (waits until its bar shows it enabled)
 //   wait-next          until Next is enabled on the shown page
 //   wait-page NAME     until the page of that name is shown
 //   wait-status TEXT   until the progress page's status holds the text
@@ -43,6 +45,9 @@ class CWizardScript : public CPilotScript {
   bool IsWait(const std::string& verb) const override;
 
  private:
+  // The soft key's centre on the screen when the shown page's bar draws it enabled.
+  bool SoftKeyShown(const std::string& name, plat::POINT& centre) const;
+
   CWizard* m_wizard = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "drivers/framework/port/DrvPort.h"
 #include "drivers/framework/port/DrvReceiveQueue.h"
 #include "drivers/framework/port/DrvSerialThread.h"
+#include "platform/os/system/line_speed.h"
 #include "tests/drivers/support/pty_pair.h"
 #include "tests/support/temp_device_root.h"
 
@@ -50,6 +51,18 @@ TEST_F(DrvPortTest, ChangeSerialSpeedKeepsTheRestOfThePortText) {
   EXPECT_EQ(port.GetPortText(), L"COM5:57600,N,8,1,---");
   EXPECT_EQ(port.ChangeSerialSpeed(12345, &old), kPortSetStateFailed);
   EXPECT_FALSE(port.IsOpen());
+}
+
+// 28 800 and 14 400 have no termios name; the line still runs at them.
+TEST_F(DrvPortTest, TheLineRunsAtEveryRateAReceiverUses) {
+  CDrvPort port;
+  ASSERT_EQ(port.Open(L"COM5:28800"), 0);
+  EXPECT_EQ(plat::GetLineSpeed(m_pty.Master()), 28800);
+  for (int rate : {9600, 14400, 115200, 28800, 4800}) {
+    int old = 0;
+    ASSERT_EQ(port.ChangeSerialSpeed(rate, &old), 0) << rate;
+    EXPECT_EQ(plat::GetLineSpeed(m_pty.Master()), rate);
+  }
 }
 
 TEST_F(DrvPortTest, UnknownPortsAndAHungUpLineFail) {

@@ -16,7 +16,7 @@ namespace {
 const std::string kDeclaration =
     "HFPLTPILOT:Jane Roe\r\nHFGTYGLIDERTYPE:ASW 28\r\nHFGIDGLIDERID:D-4711\r\nHFCIDCOMPETITIONID:JR\r\n"
     "C000000000000000000000001\r\nC4630000N00715000ETAKEOFF\r\n"
-    "C4630000N00715000EHOME\r\nC4645500N00730250ETURN1\r\nC4700000S01000000WFAR\r\n"
+    "C4630000N00715000EHOME\r\nC4645500N00730250ETURN1::1000\r\nC4700000S01000000WFAR\r\n"
     "C4630000N00715000ELANDING\r\n";
 
 class MarloLibrary : public DriverLibraryTest {
@@ -66,8 +66,8 @@ TEST_F(MarloLibrary, SerialDeclarationIsWrittenAndReadBack) {
   const std::vector<std::string> written = DeclarationLines(m_sim->Text());
   std::vector<std::string> want = {"Description:      Declaration", "Take Off LatLong: 4630000N00715000E TAKEOFF",
                                    "Start LatLon:     4630000N00715000E HOME",
-                                   "TP LatLon:        4645500N00730250E TURN1"};
-  for (int i = 0; i < 9; ++i) want.push_back("TP LatLon:        0000000N00000000E TURN POINT");
+                                   "TP LatLon:        4645500N00730250E TURN1::1000"};
+  for (int i = 0; i < 9; ++i) want.push_back("TP LatLon:        N/AN/A TURN POINT");
   want.push_back("Finish LatLon:    4700000S01000000W FAR");
   want.push_back("Land LatLon:      4630000N00715000E LANDING");
   EXPECT_EQ(written, want);

@@ -47,14 +47,22 @@ TEST(MarloUserText, SectionsAndKeys) {
 TEST(MarloUserText, PointsBothWays) {
   CDrvTaskPoint p{L"TURN1", (46 + 45.5 / 60) * kDegree, -(7 + 30.25 / 60) * kDegree};
   EXPECT_EQ(FormatMarloPoint(p, L"START"), L"4645500N00730250W TURN1");
-  EXPECT_EQ(FormatMarloPoint({L"", 1e-7, 0}, L"TURN POINT"), L"0000000N00000000E TURN POINT");
+  // No position is absent, never a point at 0 N 0 E.
+  EXPECT_EQ(FormatMarloPoint({L"", 1e-7, 0}, L"TURN POINT"), L"N/AN/A TURN POINT");
+  EXPECT_EQ(FormatMarloPoint({L"", 0, 0}, L"TAKE OFF"), L"N/AN/A TAKE OFF");
   EXPECT_EQ(FormatMarloPoint({L"", -0.5 * kDegree, 0.25 * kDegree}, L"LAND"), L"0030000S00015000E LAND");
+  // An elevation the declaration gave travels in whole metres.
+  EXPECT_EQ(FormatMarloPoint({L"TURN1", p.latitude, p.longitude, {}, 512.7}, L"START"), L"4645500N00730250W TURN1::512");
   CDrvTaskPoint back;
+  ASSERT_TRUE(ParseMarloPoint(L"4645500N00730250W TURN1::512", back));
+  EXPECT_EQ(back.elevation, 512.0);
   ASSERT_TRUE(ParseMarloPoint(L"4645500N00730250W TURN1", back));
+  EXPECT_EQ(back.elevation, kDrvNoElevation);
   EXPECT_EQ(back.name, L"TURN1");
   EXPECT_NEAR(back.latitude, p.latitude, 1e-9);
   EXPECT_NEAR(back.longitude, p.longitude, 1e-9);
-  EXPECT_FALSE(ParseMarloPoint(L"0000000N00000000E TURN POINT", back)) << "an empty point is no point";
+  for (const wchar_t* empty : {L"0000000N00000000E TURN POINT", L"N/AN/A TURN POINT", L"n/a"})
+    EXPECT_FALSE(ParseMarloPoint(empty, back)) << "an empty point is no point";
 }
 
 }  // namespace

@@ -270,3 +270,27 @@ TEST_F(WinDialogTest, TheOuterDialogOfTheSameOwnerIsActiveAgainWhenTheInnerOneEn
 }
 
 }  // namespace
+
+namespace {
+
+// An owned pop-up (a full-screen dialog's soft-key bar) stays above its owner
+// when the owner is brought to the front again, as after a message box.
+TEST_F(WinDialogTest, AnOwnedPopupStaysAboveItsOwnerBroughtToTheFront) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = L"OwnedPopupTest";
+  RegisterClass(wc);
+  HWND owner = CreateWindowEx(0, L"OwnedPopupTest", L"page", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, 0);
+  HWND bar = CreateWindowEx(0, L"OwnedPopupTest", L"bar", WS_POPUP | WS_VISIBLE, 0, 290, 240, 30, owner, 0);
+  HWND barOfBar = CreateWindowEx(0, L"OwnedPopupTest", L"tip", WS_POPUP | WS_VISIBLE, 0, 300, 20, 10, bar, 0);
+  HWND other = CreateWindowEx(0, L"OwnedPopupTest", L"box", WS_POPUP | WS_VISIBLE, 100, 0, 40, 40, nullptr, 0);
+  SetForegroundWindow(owner);
+  EXPECT_EQ(WindowFromPoint(POINT{120, 300}), bar);
+  EXPECT_EQ(WindowFromPoint(POINT{5, 305}), barOfBar);
+  EXPECT_EQ(WindowFromPoint(POINT{120, 20}), owner) << "the owner itself is in front of the others";
+  SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowFromPoint(POINT{120, 20}), other);
+  for (HWND w : {other, barOfBar, bar, owner}) DestroyWindow(w);
+}
+
+}  // namespace

@@ -130,6 +130,38 @@ TEST_F(FetchwingJov, TheRecordersEraseQuestionReachesThePilot) {
   EXPECT_EQ(back.points.size(), 6u) << "take-off, four points, landing";
 }
 
+// An upload over the GPS-NAV's 250 waypoints asks first (No keeps the page);
+// names it would refuse are put to the pilot, and what it gets is capitals.
+TEST_F(FetchwingJov, TheUploadChecksAskThePilot) {
+  StartRecorder("gpsnav");
+  std::string many = "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n";
+  for (int i = 1; i <= 260; ++i)
+    many += "\"WP" + std::to_string(i) + "\",,,4630.000N,00700.000E,100.0m,1,,,,,\r\n";
+  MakeHostFile("My Documents/Many.cup", many);
+  MakeHostFile("My Documents/Names.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"Lasham Gliding Club\",,,5111.000N,00101.900W,188.0m,5,,,,,\r\n"
+               "\"Didcot-Power!\",,,5137.400N,00115.900W,60.0m,1,,,,,\r\n"
+               "\"lower\",,,5130.000N,00100.000W,90.0m,1,,,,,\r\n");
+  const std::vector<std::string> steps = {
+      std::string("device ") + kGpsNav, "interface COM5:", "wait-next", "actions 6", "tap-key next",
+      "file \\My Documents\\Many.cup", "tap-key next", "answer no", "file \\My Documents\\Names.cup",
+      "tap-key next", "answer yes", "answer yes-to-all", "wait-status Upload completed.", "tap-key next",
+      "wait-page Establishingconnection", "wait-next", "actions 5", "tap-key next",
+      "file \\My Documents\\Back.cup", "tap-key next", "wait-status Download completed.", "exit"};
+  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/JOV.LOG").substr(0, 4000);
+  EXPECT_NE(m_output.find("message: Number of waypoints exceeded (260, max=250). Continue?"), std::string::npos)
+      << m_output;
+  for (const char* name : {"Lasham Gliding Club", "Didcot-Power!"})
+    EXPECT_NE(m_output.find(std::string("message: Waypoint name '") + name + "' doesn't meet required format."),
+              std::string::npos)
+        << name << "\n" << m_output;
+  const std::string back = ReadHostFile("My Documents/Back.cup");
+  for (const char* name : {"\"DIDCOTPOWER\"", "\"LOWER\""}) EXPECT_NE(back.find(name), std::string::npos) << back;
+  EXPECT_NE(back.find("\"LASHAM"), std::string::npos) << back;
+  EXPECT_EQ(back.find("\"Lasham"), std::string::npos) << back;
+}
+
 // At 3840 bytes a second the flight takes most of a minute; the wizard dies
 // (a flat battery) while it comes in and leaves nothing in the flights folder.
 TEST_F(FetchwingJov, AWizardKilledMidDownloadLeavesNoFile) {

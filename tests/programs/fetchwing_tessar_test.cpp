@@ -27,9 +27,9 @@ class FetchwingTessar : public WizardRun {
     ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
     ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
   }
-  void StartReceiver() {
+  void StartReceiver(const std::string& rate = "19200") {
     m_sim = std::make_unique<CProgramRun>(
-        std::vector<std::string>{"tessar", "--rate", "19200", "--root", m_root, "--port", "COM5",
+        std::vector<std::string>{"tessar", "--rate", rate, "--root", m_root, "--port", "COM5",
                                  TestDataDir() + "/igc/0asljd01.igc"},
         BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
@@ -53,6 +53,23 @@ TEST_F(FetchwingTessar, DownloadsTheTrackAsTheSourceFlight) {
   ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
   ASSERT_TRUE(ReadSourceFlight(files[0].string(), back, error)) << error;
   ExpectSameFixes(back, source, false);
+}
+
+// 28 800 bit/s, a rate termios has no name for: asked for, the receiver is
+// moved there and the track comes; a receiver listening there is found by AUTO.
+TEST_F(FetchwingTessar, TheTrackComesAt28800AndAutoFindsAReceiverThere) {
+  for (const auto& [listens, param] : {std::pair{"9600", "28800bps"}, std::pair{"28800", "AUTO"}}) {
+    SCOPED_TRACE(param);
+    StartReceiver(listens);
+    fs::remove_all(Host("My Documents/Flights"));
+    ASSERT_EQ(Run({"device Tessar", std::string("param ") + param, "interface COM5:", "wait-next", "actions 1",
+                   "tap-key next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
+                   "select 0", "tap-key next", "answer yes", "wait-status Flights downloaded.", "exit"}),
+              0)
+        << m_output << ReadHostFile("TMP/TESSAR.LOG").substr(0, 6000);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Host("My Documents/Flights")), fs::directory_iterator()), 1);
+    m_sim.reset();
+  }
 }
 
 TEST_F(FetchwingTessar, UploadsWaypointsAndReadsThemBack) {

@@ -8,6 +8,7 @@
 #include "core/io/StrmHeap.h"
 #include "core/settings/GlobalXmlStore.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/dialog/message_box.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/declaration/WizardDeclaration.h"
@@ -93,7 +94,10 @@ void CWizPageProgress::StartAction(int action) {
     switch (a.job) {
       case kJobWriteWaypoints:
       case kJobWriteRoutes: StartUpload(a.job, UploadText()); return;
-      case kJobWriteDecl: StartUpload(a.job, DeclarationText(settings)); return;
+      case kJobWriteDecl:
+        if (m_wizard.Task().GetCount() < 2) return TaskTooShort();
+        StartUpload(a.job, DeclarationText(settings));
+        return;
       default: m_wizard.StartJob(a.job, L""); return;
     }
   }
@@ -117,6 +121,13 @@ std::wstring CWizPageProgress::DeclarationText(const CWizardSettings& settings) 
   const std::wstring text = BuildWizardDeclaration(settings, m_wizard.Task());
   if (!text.empty()) WriteDeviceFile(settings.fileDecl, m_text.ToLibrary(text));
   return text;
+}
+
+// Nothing failed on the line: the pilot is told what the task lacks and may go Back.
+void CWizPageProgress::TaskTooShort() {
+  SetStatus(L"");
+  AfxMessageBox(TranslatedText(0, L"The task is too short: a declaration needs at least two points."),
+                MB_OK | MB_ICONERROR);
 }
 
 // An upload whose text cannot be had stops here: an empty text would clear

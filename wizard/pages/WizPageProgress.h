@@ -25,6 +25,8 @@ class CWizPageProgress : public CWizardPage {
   bool NextFlight();
   // The request of an upload; false (and told) when there is no text.
   bool StartUpload(int job, const std::wstring& text);
+  // A declaration of fewer than two points is not sent: the pilot is told why.
+  void TaskTooShort();
   std::wstring UploadText();
   std::wstring DeclarationText(const CWizardSettings& settings);
   void TakeDeclaration();

@@ -119,7 +119,7 @@ class CDrvDeclarationLink : public CIgcTaskLink {
   static CDrvTaskPoint Point(const std::wstring& line) {
     CPointTextFields fields;
     ParseIgcCRecord(line, fields);
-    return {fields.name, fields.latitude, fields.longitude};
+    return {fields.name, fields.latitude, fields.longitude, {}, fields.elevation};
   }
   CDrvDeclaration& m_d;
   CDrvTaskPoint m_takeoff, m_landing;

@@ -29,12 +29,15 @@ struct CDrvWaypointSet {
   std::vector<CDrvRoute> routes;
 };
 
+inline constexpr double kDrvNoElevation = -16384.0;
+
 struct CDrvTaskPoint {
   std::wstring name;
   double latitude = 0, longitude = 0;  // radians
   // The point's own observation zone as zone text ("Style=..,R1=..,...",
   // without key and index); empty: the default zone.
   std::wstring zone;
+  double elevation = kDrvNoElevation;  // metres, as the declaration's "::" gave it
 };
 
 struct CDrvDeclaration {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <memory>
 
 #include "core/memory/FixedAllocPool.h"
@@ -18,6 +19,14 @@
 namespace {
 
 std::unique_ptr<CCommDllApp> g_app;
+
+// Registered once the application object runs: it then stops at the unload
+// or, when the host ends without unloading, at the exit before what it uses
+// is torn down (a destructor function would run after that).
+void StopLibrary() {
+  if (g_app) g_app->ExitInstance();
+  g_app.reset();
+}
 
 // The library's own file name, as the host installed it ("Norvik.dll").
 std::wstring ModuleFile() {
@@ -35,14 +44,11 @@ CCommDevice& Device() {
     SetDrvDataCodec(&GetDrvTextCodec());
     g_app = std::make_unique<CCommDllApp>(CreateDriverDevice(), DriverLogName(), ModuleFile());
     g_app->InitInstance();
+    std::atexit(&StopLibrary);
   }
   return *GetCurrentDevice();
 }
 
-__attribute__((destructor)) void StopLibrary() {
-  if (g_app) g_app->ExitInstance();
-  g_app.reset();
-}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "drivers/framework/port/DrvReceiveQueue.h"
 #include "drivers/framework/port/DrvSerialThread.h"
 #include "platform/os/registry/registry.h"
+#include "platform/os/system/line_speed.h"
 #include "platform/os/text/text.h"
 
 namespace {
@@ -37,6 +38,9 @@ speed_t SpeedOf(int baud) {
     default: return B0;
   }
 }
+
+// Rates of receivers and recorders that termios does not name.
+bool IsUnnamedRate(int baud) { return baud == 14400 || baud == 28800; }
 
 std::vector<std::wstring> SplitFields(const std::wstring& rest) {
   std::vector<std::wstring> fields;
@@ -188,9 +192,13 @@ int CDrvPort::ApplySettings(int baud, const std::wstring& rest) {
   tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
-  speed_t speed = SpeedOf(baud);
-  if (speed == B0 || cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return kPortSetStateFailed;
+  // A rate termios has no name for is set by its number once the rest is in place.
+  const bool named = SpeedOf(baud) != B0;
+  if (!named && !IsUnnamedRate(baud)) return kPortSetStateFailed;
+  const speed_t speed = named ? SpeedOf(baud) : B38400;
+  if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return kPortSetStateFailed;
   if (tcsetattr(m_fd, TCSANOW, &tio) != 0) return kPortSetStateFailed;
+  if (!named && !plat::SetLineSpeed(m_fd, baud)) return kPortSetStateFailed;
   return 0;
 }
 

@@ -46,6 +46,8 @@ int CJovDevice::GetCaps(int code) {
   switch (code) {
     case kCapNoted:
     case kCapWaypointsWithRoutes: return 1;
+    // Its names are capitals, digits, '_' and blanks only.
+    case kCapUpperCaseNames: return 1;
     case kCapMaxWaypoints: return kMostWaypoints;
     case kCapMaxNameLength: return 12;
     case kCapMaxRoutes: return kTasks;

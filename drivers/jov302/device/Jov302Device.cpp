@@ -55,6 +55,8 @@ int CJov302Device::GetCaps(int code) {
     case kCapNoted: return 1;
     case kCapWaypointsWithRoutes:
     case kCapMaxRoutePoints: return 0;
+    // Its names are capitals, digits, '_' and blanks only.
+    case kCapUpperCaseNames: return 1;
     case kCapMaxWaypoints: return 1500;
     case kCapMaxNameLength: return 12;
     default: return kDrvNoCaps;

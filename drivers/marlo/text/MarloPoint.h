@@ -1,7 +1,9 @@
 #pragma once
 // A declared point as the user text writes it: latitude DDMMmmm and N or S,
 // longitude DDDMMmmm and E or W, a space and the name (the label of its role
-// when it has none); an empty point is written with zero coordinates.
+// when it has none), then "::" and its elevation when it has one. An empty
+// point is written with both coordinates absent ("N/A" each), never as a
+// point at 0 N 0 E.
 #include <string>
 
 #include "drivers/framework/data/DrvData.h"

@@ -3,6 +3,7 @@
 // unloaded. Nothing else is exported: no DevInfo, no routes, no declaration.
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "core/memory/FixedAllocPool.h"
@@ -14,6 +15,14 @@
 namespace {
 
 std::unique_ptr<lo4::CLo4DriverApp> g_app;
+
+// Registered once the application object runs: it then stops at the unload
+// or, when the host ends without unloading, at the exit before what it uses
+// is torn down (a destructor function would run after that).
+void StopLibrary() {
+  if (g_app) g_app->ExitInstance();
+  g_app.reset();
+}
 
 // The library's file name as the host installed it, which names its settings.
 std::wstring ModuleFile() {
@@ -28,14 +37,11 @@ lo4::CLo4DriverApp& App() {
   if (!g_app) {
     g_app = std::make_unique<lo4::CLo4DriverApp>(ModuleFile());
     g_app->InitInstance();
+    std::atexit(&StopLibrary);
   }
   return *g_app;
 }
 
-__attribute__((destructor)) void StopLibrary() {
-  if (g_app) g_app->ExitInstance();
-  g_app.reset();
-}
 
 }  // namespace
 

@@ -107,6 +107,26 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
                       SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
 }
 
+namespace {
+
+// Owned windows stay above their owner (a full-screen dialog's soft-key bar
+// above the dialog raised again after a message box): the windows owned by
+// the raised one, and theirs, follow it in their order. Under the table's lock.
+void RaiseOwned(std::vector<HWND>& tops, HWND owner) {
+  std::vector<HWND> owned;
+  for (HWND top : tops) {
+    const WindowRecord* rec = Find(top);
+    if (top != owner && rec && rec->owner == owner) owned.push_back(top);
+  }
+  for (HWND top : owned) {
+    std::erase(tops, top);
+    tops.push_back(top);
+    RaiseOwned(tops, top);
+  }
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   bool moved = false;
   bool sized = false;
@@ -126,6 +146,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
       std::erase(siblings, hwnd);
       if (after == HWND_BOTTOM) siblings.insert(siblings.begin(), hwnd);
       else siblings.push_back(hwnd);
+      if (!parent && after != HWND_BOTTOM) RaiseOwned(siblings, hwnd);
     }
     if (flags & SWP_SHOWWINDOW) rec->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) rec->style &= ~WS_VISIBLE;

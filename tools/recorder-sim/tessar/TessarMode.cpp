@@ -9,7 +9,7 @@
 #include "tools/recorder-sim/tessar/TessarSimulator.h"
 
 extern const char kTessarModeUsage[] =
-    "  --rate BPS        the rate it listens at first: 9600, 19200, 38400, 57600 or 115200\n"
+    "  --rate BPS        the rate it listens at first: 9600, 19200, 28800, 38400, 57600 or 115200\n"
     "  --unit-id N       its unit id (serial number), 0 to 4294967295\n"
     "  --no-protocols    sends no protocol array: the built-in product table decides\n"
     "  --product N       its product id, 0 to 65535\n"
@@ -44,7 +44,7 @@ class CTessarMode : public CSimMode {
         return -1;
       }
       if (n.name[2] == 'r') {
-        if (value != 9600 && value != 19200 && value != 38400 && value != 57600 && value != 115200) {
+        if (value != 9600 && value != 19200 && value != 28800 && value != 38400 && value != 57600 && value != 115200) {
           error = std::string("bad rate ") + argv[i];
           return -1;
         }

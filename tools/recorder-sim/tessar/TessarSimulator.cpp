@@ -11,6 +11,7 @@
 
 #include "drivers/tessar/link/TessarFrame.h"
 #include "drivers/tessar/records/TessarRecords.h"
+#include "platform/os/system/line_speed.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
 #include "tools/recorder-sim/line/SimWrite.h"
 
@@ -64,18 +65,6 @@ uint32_t FloatBits(float f) {
   return bits;
 }
 
-int SpeedOf(speed_t speed) {
-  switch (speed) {
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
 CTessarSimulator::CTessarSimulator(const Options& options) : m_options(options), m_rate(options.rate) {}
@@ -112,10 +101,9 @@ void CTessarSimulator::Stop() {
 }
 
 bool CTessarSimulator::LineAtRate() const {
-  termios tio{};
-  if (tcgetattr(m_fd, &tio) != 0) return true;
-  const int host = SpeedOf(cfgetispeed(&tio));
-  return host < 0 || host == m_rate.load();
+  // Any rate, also those termios has no name for (28 800).
+  const int host = plat::GetLineSpeed(m_fd);
+  return host <= 0 || host == m_rate.load();
 }
 
 void CTessarSimulator::PaceIn(size_t bytes) {
