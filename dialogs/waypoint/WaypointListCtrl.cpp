@@ -9,7 +9,6 @@
 
 #include "app/ui/controls/WaypointSymbol.h"
 #include "app/ui/lists/OwnerData.h"
-#include "app/ui/shell/Gesture.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "mapscreen/symbols/WaypointStrips.h"
 #include "platform/ui/gfx/surface.h"
@@ -326,8 +325,7 @@ LRESULT CWaypointListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_LBUTTONDOWN) {
     // A held press on a row is the shell's context-menu gesture, told to the dialog.
     const LRESULT result = CSortableListCtrl::WindowProc(msg, wParam, lParam);
-    if (IsWindow(m_hWnd) && GetNextItem(-1, LVNI_SELECTED) >= 0)
-      RecognizeTapAndHold(m_hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
+    TellHoldOnRow(lParam);
     return result;
   }
   switch (msg) {

@@ -245,6 +245,7 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     m_poorFixCounter = (m_currentFix.flags & kPoorFixFlag) ? (m_poorFixCounter + 1) % 10 : 0;
     if (newFix) {
       UpdateSourceMode();
+      PopUpFlightProps();
       if (m_currentFix.quality >= fix::kOk) KeepLastKnownPosition(m_currentFix);
       if (g_activeUnits) RefreshMagneticVariation(*g_activeUnits, m_currentFix);
       m_lastFullUpdateTick = now;
@@ -328,6 +329,16 @@ void CMapView::UpdateSourceMode() {
   m_sourceModeTick = plat::GetTickCount();
   m_flightPropsPending = mode == 1;
   m_clock.SetSourceMode(mode);
+}
+
+void CMapView::PopUpFlightProps() {
+  constexpr uint32_t kAfterMs = 35000;
+  constexpr plat::WPARAM kFlightProps = 30101;
+  if (!m_flightPropsPending || plat::GetTickCount() - m_sourceModeTick <= kAfterMs) return;
+  auto* frame = dynamic_cast<CMainFrame*>(GetParent());
+  if (frame && frame->ModalDepth() > 0) return;
+  m_flightPropsPending = false;
+  if (frame && g_settings && g_settings->system.autoPopupFlightProps) frame->PostMessage(plat::WM_COMMAND, kFlightProps, 0);
 }
 
 // Pan mode shows the page's pan centre in the middle; each pan starts where the aircraft is.

@@ -208,6 +208,9 @@ class CMapView : public CMapPane, public CFixListener {
   void TaskTouchUpOffPoints(plat::POINT point);
   void UpdateTarget();
   void UpdateSourceMode();
+  // 35 s after the input became the serial port, and no dialog in front: the
+  // flight properties, when "AutoPopupFlightProps" asks for them.
+  void PopUpFlightProps();
   void BlinkAircraft();
   static void KeepLastKnownPosition(const CGpsFix& fix);
   void SetUpProjection(CMapPage& page);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/ui/shell/Gesture.h"
 #include "app/ui/shell/UiMessages.h"
 #include "core/screen/ScreenMetrics.h"
 #include "platform/ui/window/input.h"
@@ -324,4 +325,9 @@ bool CVtxListCtrl::OnDropClick(NMHDR*, LRESULT*) {
   m_buttonDown = false;
   ShowCursor(IDC_ARROW);
   return false;  // the parent hears of the click too
+}
+
+void CVtxListCtrl::TellHoldOnRow(LPARAM point) {
+  if (IsWindow(m_hWnd) && GetNextItem(-1, LVNI_SELECTED) >= 0)
+    RecognizeTapAndHold(m_hWnd, GET_X_LPARAM(point), GET_Y_LPARAM(point), true);
 }

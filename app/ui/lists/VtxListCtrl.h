@@ -45,6 +45,9 @@ class CVtxListCtrl : public CListCtrl {
     (void)to;
   }
   void OnLButtonDown(plat::UINT flags, CPoint point);
+  // After a press at the point (client coordinates): a press held on a
+  // selected row is the shell's context-menu gesture, told to the parent.
+  void TellHoldOnRow(plat::LPARAM point);
   void OnLButtonUp(plat::UINT flags, CPoint point);
   void OnMouseMove(plat::UINT flags, CPoint point);
   plat::LRESULT OnScrollStep(plat::WPARAM flags, plat::LPARAM point);

@@ -151,13 +151,14 @@ void CStartSettingsDlg::Step(int button) {
     else time += (up ? 1 : -1) * (big ? 5 : 1) / 1440.0;
     SetDlgItemText(kStartTime, time < kEarliest - 1e-9 ? std::wstring(L"---") : StartTimeText(time));
   } else {
+    // An unset field takes its lower limit, 0, shown as a number, so that the next step counts from it.
     int32_t minutes = 0;
     if (!ParseMinutes(text, minutes)) return;
     if (!(text.empty() || text == L"---")) {
       const int large = m_field == kStartWaitAfter ? 15 : 10;
       minutes = std::max(0, minutes + (up ? 1 : -1) * (big ? large : 1));
     }
-    SetDlgItemText(m_field, minutes > 0 ? std::to_wstring(minutes) : std::wstring(L"---"));
+    SetDlgItemText(m_field, std::to_wstring(minutes));
   }
   GotoDlgCtrl(control);
 }

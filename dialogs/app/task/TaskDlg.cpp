@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/locale/Localization.h"
+#include "core/screen/ShellCompat.h"
 #include "dialogs/app/task/ListLayout.h"
 #include "app/ui/shell/UiMessages.h"
 #include "dialogs/app/keyboard/KeyboardDlg.h"
@@ -282,6 +283,14 @@ LRESULT CTaskDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MV_EDIT_TASK_POINT) {
     EditAppended(static_cast<int32_t>(wParam));
     return 0;
+  }
+  // A tap-and-hold on a row: its point dialog, once the press is over.
+  if (msg == WM_NOTIFY && lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->code == static_cast<UINT>(kGestureContextMenu) && header->idFrom == static_cast<UINT_PTR>(kList)) {
+      PostMessage(WM_COMMAND, kTaskEditPoint, 0);
+      return 0;
+    }
   }
   return CVtxDialog::WindowProc(msg, wParam, lParam);
 }

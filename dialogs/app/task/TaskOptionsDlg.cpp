@@ -61,7 +61,7 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
   const int width = (cx - 10) / 4;
   for (int i = 0; i < 4; ++i)
-    items.push_back({steps[i], L"BUTTON", texts[i], 2 + i * (width + 2), cy - 20, width, 18, kTab | BS_PUSHBUTTON, 0});
+    items.push_back({steps[i], L"BUTTON", texts[i], 2 + i * (width + 2), cy - 18, width, 16, kTab | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task options", cx, cy, std::move(items));
 }
 
@@ -178,6 +178,15 @@ bool CTaskOptionsDlg::Store() {
   m_task.name = GetDlgItemText(kOptDescription);
   StoreMacCready(mc);
   return true;
+}
+
+bool CTaskOptionsDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_UP || msg->wParam == VK_DOWN)) {
+    StampActivity();
+    PostMessage(WM_COMMAND, msg->wParam == VK_UP ? kOptSmallUp : kOptSmallDown, 0);
+    return true;
+  }
+  return CVtxDialog::PreTranslateMessage(msg);
 }
 
 bool CTaskOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

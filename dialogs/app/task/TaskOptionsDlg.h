@@ -12,6 +12,8 @@ class CTaskOptionsDlg : public CVtxDialog {
   explicit CTaskOptionsDlg(CWnd* parent);
   bool OnInitDialogBody() override;
   bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+  // Up and down step the field in focus as the small "+" and "-" do.
+  bool PreTranslateMessage(plat::MSG* msg) override;
 
  private:
   void FillLists();

@@ -407,6 +407,25 @@ void CTaskPointDlg::MoveTo(int32_t index) {
   GotoDlgCtrl(GetDlgItem(kTpName));
 }
 
+bool CTaskPointDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN) {
+    const bool ownKeys = m_current == kTpName || m_current == kTpDirection;
+    switch (msg->wParam) {
+      case VK_LEFT: StampActivity(); PrevDlgCtrl(); return true;
+      case VK_RIGHT:
+      case 193: StampActivity(); NextDlgCtrl(); return true;
+      case VK_UP:
+      case VK_DOWN:
+        if (ownKeys) break;
+        StampActivity();
+        PostMessage(WM_COMMAND, msg->wParam == VK_UP ? kTpSmallUp : kTpSmallDown, 0);
+        return true;
+      default: break;
+    }
+  }
+  return CVtxDialog::PreTranslateMessage(msg);
+}
+
 bool CTaskPointDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);

@@ -54,6 +54,9 @@ class CTaskPointDlg : public CVtxDialog {
   void TakeWaypoint(CWpItem* waypoint);
   bool OnInitDialogBody() override;
   bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+  // The arrows: left and right move between the controls, up and down step
+  // the field in focus (the name and direction keep their own).
+  bool PreTranslateMessage(plat::MSG* msg) override;
 
  private:
   void TakePoint(int32_t index);

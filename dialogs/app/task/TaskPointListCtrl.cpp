@@ -184,6 +184,12 @@ void CTaskPointListCtrl::OnItemMoved(int from, int to) {
 }
 
 LRESULT CTaskPointListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN) {
+    // A held press on a row opens its point (the editor hears the gesture).
+    const LRESULT result = CVtxListCtrl::WindowProc(msg, wParam, lParam);
+    TellHoldOnRow(lParam);
+    return result;
+  }
   if (msg != WM_MV_KEYBOARD_TARGET) return CVtxListCtrl::WindowProc(msg, wParam, lParam);
   const int row = SelectedRow();
   const TaskRowsAnswer answer = AnswerKeyboardQuery(m_task, task_edit::kMaxPoints, row, wParam, lParam);

@@ -64,6 +64,19 @@ void ComboControl::ShowSelectionText() {
   Redraw();
 }
 
+void ComboControl::FocusEntered() {
+  Redraw();
+  if (std::exchange(m_focused, true)) return;
+  NotifyCommand(CBN_SETFOCUS);
+}
+
+void ComboControl::FocusLeft() {
+  CloseList();
+  Redraw();
+  if (!std::exchange(m_focused, false)) return;
+  NotifyCommand(CBN_KILLFOCUS);
+}
+
 void ComboControl::UserSelect(int index) {
   if (!m_items.Valid(index)) return;
   const bool changed = m_items.Selection() != index;
@@ -193,20 +206,23 @@ LRESULT ComboControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       else OpenList();
       return 0;
     case WM_COMMAND:
-      // The inner edit's changes are the combo box's own.
-      if (reinterpret_cast<HWND>(lParam) == m_edit && HIWORD(wParam) == EN_CHANGE) NotifyCommand(5 /* CBN_EDITCHANGE */);
+      // The inner edit's changes and focus are the combo box's own: a tap into
+      // its text is the field taking the focus, a move to any other window
+      // the field losing it.
+      if (reinterpret_cast<HWND>(lParam) != m_edit) return 0;
+      if (HIWORD(wParam) == EN_CHANGE) NotifyCommand(5 /* CBN_EDITCHANGE */);
+      if (HIWORD(wParam) == EN_SETFOCUS) FocusEntered();
+      if (HIWORD(wParam) == EN_KILLFOCUS && GetFocus() != m_hwnd) FocusLeft();
       return 0;
     case WM_SETFOCUS:
-      Redraw();
-      NotifyCommand(CBN_SETFOCUS);
+      FocusEntered();
       return 0;
     case WM_DESTROY:
       if (HWND list = std::exchange(m_list, nullptr)) DestroyWindow(list);
       return Default(msg, wParam, lParam);
     case WM_KILLFOCUS:
-      CloseList();
-      Redraw();
-      NotifyCommand(CBN_KILLFOCUS);
+      if (m_edit && reinterpret_cast<HWND>(wParam) == m_edit) return 0;
+      FocusLeft();
       return 0;
     default: return Default(msg, wParam, lParam);
   }

@@ -27,7 +27,12 @@ class ComboControl : public ControlImpl {
   void ShowSelectionText();
   RECT ListRect() const;
   bool ListKey(WPARAM key);
+  // The focus came to the box or its inner edit, or left both: the parent
+  // hears once of each.
+  void FocusEntered();
+  void FocusLeft();
   ItemList m_items;
+  bool m_focused = false;
   HWND m_edit = nullptr;
   HWND m_list = nullptr;
   int m_dropHeight = 0;  // the box and its list together, as the dialog template gives it
