@@ -2,6 +2,7 @@
 
 #include "core/lists/KeyValueList.h"
 #include "core/locale/Localization.h"
+#include "platform/os/thread/sync.h"
 #include "drivers/host/DeviceDllList.h"
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
@@ -13,6 +14,7 @@
 #include "drivers/host/jobs/DevJobs.h"
 #include "drivers/host/ConnectText.h"
 #include "wizard/pages/PageIds.h"
+#include "wizard/pages/PageMessages.h"
 #include "wizard/pages/Wizard.h"
 #include "wizard/settings/WizardSettings.h"
 
@@ -33,6 +35,7 @@ namespace {
 constexpr int kLastAction = 29;
 constexpr int kKeyActions[4] = {1, 9, 5, 6};  // of the settings' HWKey1 .. HWKey4
 constexpr int kJumpResult = 999;
+constexpr uint32_t kSilentRecorderMs = 3000;
 
 // Fills the combo and selects the item equal to `wanted` (ignoring case), else
 // shows it typed (editable combo) or selects the first item.
@@ -132,8 +135,10 @@ void CWizPageConnect::StartOpen(bool onlyWhenChanged) {
   const std::wstring intf = NormaliseInterface(GetDlgItem(kInterface)->GetWindowText());
   if (onlyWhenChanged && plat::NamesEqualNoCase(intf, m_lastInterface)) return;
   m_lastInterface = intf;
+  m_openParameter = GetDlgItem(kParameters)->GetWindowText();
+  m_openSince = GetTickCount();
   ClearLines();
-  const std::wstring text = BuildOpenText(intf, GetDlgItem(kParameters)->GetWindowText(), m_wizard.Settings().ports,
+  const std::wstring text = BuildOpenText(intf, m_openParameter, m_wizard.Settings().ports,
                                           CardFolders(), IsDlgButtonChecked(kVario) == BST_CHECKED);
   EnableNext(false);
   m_wizard.StartJob(kJobOpen, text);
@@ -165,6 +170,11 @@ void CWizPageConnect::OnJobDone(int result, int job) {
   } else {
     ClearLines();
     EnableNext(false);
+    // The worker tries on; after a while the pilot learns that nothing answers there.
+    if (GetTickCount() - m_openSince >= kSilentRecorderMs)
+      SetDlgItemText(kDeviceLine, WithText(WithText(TranslatedText(45591, L"No recorder answers on %s at %s."),
+                                                    m_lastInterface),
+                                           m_openParameter));
   }
 }
 

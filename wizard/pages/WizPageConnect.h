@@ -2,6 +2,7 @@
 // The first page: the device type (one driver library), its interface and
 // parameters, the variometer box and the actions to run. The chosen library
 // is opened through the worker; Next is offered once the device answered.
+#include <cstdint>
 #include <string>
 
 #include "wizard/pages/WizardPage.h"
@@ -39,4 +40,7 @@ class CWizPageConnect : public CWizardPage {
   DECLARE_MESSAGE_MAP()
 
   std::wstring m_lastInterface;
+  // The open the worker keeps trying: its parameter and since when it runs.
+  std::wstring m_openParameter;
+  uint32_t m_openSince = 0;
 };
