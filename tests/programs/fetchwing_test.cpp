@@ -65,14 +65,18 @@ TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
 }
 
 // A recorder that never answers (this one waits for a variometer's
-// pass-through): after a few seconds of silent tries the page says so, and the
-// tries go on until it answers.
+// pass-through): after a few seconds the page says so, even while one open
+// attempt (11 s here) still runs; another rate cancels that attempt, and the
+// tries go on until the recorder answers.
 TEST_F(Fetchwing, ARecorderThatNeverAnswersIsNamedOnThePage) {
   StartSimulator({"--vario"});
   const int status = Run({"interface COM5:", "param 19200bps", "wait-text No recorder answers on COM5: at 19200bps.",
-                          "print", "vario on", "wait-next", "print", "exit"});
+                          "param 38400bps", "wait-text No recorder answers on COM5: at 38400bps.", "print",
+                          "vario on", "wait-next", "print", "exit"});
   ASSERT_EQ(status, 0) << m_output;
-  const size_t said = m_output.find("  No recorder answers on COM5: at 19200bps.\n");
+  EXPECT_NE(ReadHostFile("TMP/NORVIK.LOG").find("DevOpen [COM5:] [19200BPS] = -11"), std::string::npos)
+      << "the attempt at 19200 was cancelled, not waited for";
+  const size_t said = m_output.find("  No recorder answers on COM5: at 38400bps.\n");
   ASSERT_NE(said, std::string::npos) << m_output;
   const size_t answered = m_output.find("  Device: Colibri\n", said);
   ASSERT_NE(answered, std::string::npos) << m_output;

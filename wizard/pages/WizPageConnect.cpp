@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CWizPageConnect, CWizardPage)
   ON_CBN_SELCHANGE(kParameters, OnParameterChanged)
   ON_BN_CLICKED(kVario, OnVarioClicked)
   ON_MESSAGE(kMsgOpen, OnOpen)
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -36,6 +37,7 @@ constexpr int kLastAction = 29;
 constexpr int kKeyActions[4] = {1, 9, 5, 6};  // of the settings' HWKey1 .. HWKey4
 constexpr int kJumpResult = 999;
 constexpr uint32_t kSilentRecorderMs = 3000;
+constexpr UINT_PTR kSilentTimer = 1;
 
 // Fills the combo and selects the item equal to `wanted` (ignoring case), else
 // shows it typed (editable combo) or selects the first item.
@@ -137,6 +139,9 @@ void CWizPageConnect::StartOpen(bool onlyWhenChanged) {
   m_lastInterface = intf;
   m_openParameter = GetDlgItem(kParameters)->GetWindowText();
   m_openSince = GetTickCount();
+  // An open attempt may take longer than the wait: the page tells in time.
+  KillTimer(kSilentTimer);
+  SetTimer(kSilentTimer, kSilentRecorderMs);
   ClearLines();
   const std::wstring text = BuildOpenText(intf, m_openParameter, m_wizard.Settings().ports,
                                           CardFolders(), IsDlgButtonChecked(kVario) == BST_CHECKED);
@@ -152,6 +157,7 @@ void CWizPageConnect::OnSetActive(bool again) {
 }
 
 void CWizPageConnect::OnKillActive() {
+  KillTimer(kSilentTimer);
   CWizardSettings& settings = m_wizard.Settings();
   settings.defaultDevice = GetDlgItem(kDeviceList)->GetWindowText();
   settings.vario = IsDlgButtonChecked(kVario) == BST_CHECKED;
@@ -165,17 +171,27 @@ void CWizPageConnect::OnKillActive() {
 void CWizPageConnect::OnJobDone(int result, int job) {
   if (job != kJobOpen || result == -11) return;
   if (result == 0) {
+    KillTimer(kSilentTimer);
     ShowDeviceInfo();
     EnableNext(true);
   } else {
     ClearLines();
     EnableNext(false);
     // The worker tries on; after a while the pilot learns that nothing answers there.
-    if (GetTickCount() - m_openSince >= kSilentRecorderMs)
-      SetDlgItemText(kDeviceLine, WithText(WithText(TranslatedText(45591, L"No recorder answers on %s at %s."),
-                                                    m_lastInterface),
-                                           m_openParameter));
+    if (GetTickCount() - m_openSince >= kSilentRecorderMs) ShowSilentRecorder();
   }
+}
+
+void CWizPageConnect::OnTimer(UINT_PTR id) {
+  if (id != kSilentTimer) return;
+  KillTimer(kSilentTimer);
+  if (!IsNextEnabled()) ShowSilentRecorder();
+}
+
+void CWizPageConnect::ShowSilentRecorder() {
+  SetDlgItemText(kDeviceLine, WithText(WithText(TranslatedText(45591, L"No recorder answers on %s at %s."),
+                                                m_lastInterface),
+                                       m_openParameter));
 }
 
 void CWizPageConnect::ShowDeviceInfo() {

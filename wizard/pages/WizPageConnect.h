@@ -30,6 +30,9 @@ class CWizPageConnect : public CWizardPage {
   void FillInterfaces();
   void StartOpen(bool onlyWhenChanged);
   void ShowDeviceInfo();
+  // "No recorder answers ..." on the device line while the worker tries on.
+  void ShowSilentRecorder();
+  void OnTimer(plat::UINT_PTR id);
   void ClearLines();
   void OnInterfaceChanged() { PostOpen(false); }
   void OnInterfaceLeft() { PostOpen(true); }
