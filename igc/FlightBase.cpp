@@ -85,7 +85,9 @@ CIgcFix* CFlightBase::AddFix(const std::wstring& line, CUnitConverter& units) {
   auto* fix = new CIgcFix;
   const BRecordRead read = ReadBRecord(line, units, m_flightDate, *fix);
   if (read != BRecordRead::kSound) CountMalformed();
-  if (read == BRecordRead::kSkipped) {
+  if (read == BRecordRead::kNotTimeOfDay)
+    SetReadError(L"the B record time " + line.substr(1, 6) + L" is not a time of day");
+  if (read == BRecordRead::kSkipped || read == BRecordRead::kNotTimeOfDay) {
     fix->Release();
     return nullptr;
   }

@@ -31,7 +31,10 @@ class CFlightRecordBase : public CItfContainer {
   CFlightRecordBase(CFlightInfo* info, CIgcTaskLink* task) : m_info(info), m_task(task) {}
   const wchar_t* GetClassName() const override;
 
-  virtual void Clear() { m_malformed = 0; }
+  virtual void Clear() {
+    m_malformed = 0;
+    m_readError.clear();
+  }
   // One record (trimmed, not empty); false would stop the reader.
   virtual bool HandleRecord(const std::wstring& line, CUnitConverter& units) { return true; }
   virtual void EndOfData();
@@ -42,16 +45,24 @@ class CFlightRecordBase : public CItfContainer {
   // Records that did not follow the format since the last Clear: skipped when
   // their time or position cannot be read, otherwise kept with defaults.
   int GetMalformedCount() const { return m_malformed; }
+  // Why the file cannot be taken as a flight (empty when it can): a fix whose
+  // time is no time of day would put every later fix on the wrong day.
+  const std::wstring& GetReadError() const { return m_readError; }
   uint32_t GetLockTimeout() const { return m_lockTimeout; }
 
  protected:
   void CountMalformed() { ++m_malformed; }
+  // The first error is kept: it names the record where the file went wrong.
+  void SetReadError(const std::wstring& text) {
+    if (m_readError.empty()) m_readError = text;
+  }
   uint32_t m_lockTimeout = 1000;
 
  private:
   CFlightInfo* m_info;
   CIgcTaskLink* m_task;
   int m_malformed = 0;
+  std::wstring m_readError;
 };
 
 class CFlightBase : public CFlightRecordBase {

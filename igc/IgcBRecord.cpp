@@ -36,12 +36,14 @@ bool InRange(std::wstring_view line, size_t at, size_t degreeDigits, int limit) 
 // Time and position exist, are numbers and lie in their ranges. A fix made of
 // defaults would put the glider at 0 N 0 E at midnight and, through the
 // midnight roll-over, move every later fix by a day.
-bool HasSoundTimeAndPosition(std::wstring_view line) {
-  if (line.size() < 24) return false;
-  if (!AllDigits(line, 1, 13) || !AllDigits(line, 15, 8)) return false;
-  if (!OneOf(line[14], L"NSns") || !OneOf(line[23], L"EWew")) return false;
-  return Digits(line, 1, 2) < 24 && Digits(line, 3, 2) < 60 && Digits(line, 5, 2) < 60 &&
-         InRange(line, 7, 2, 90) && InRange(line, 15, 3, 180);
+BRecordRead CheckTimeAndPosition(std::wstring_view line) {
+  if (line.size() < 24) return BRecordRead::kSkipped;
+  if (!AllDigits(line, 1, 13) || !AllDigits(line, 15, 8)) return BRecordRead::kSkipped;
+  if (!OneOf(line[14], L"NSns") || !OneOf(line[23], L"EWew")) return BRecordRead::kSkipped;
+  if (!InRange(line, 7, 2, 90) || !InRange(line, 15, 3, 180)) return BRecordRead::kSkipped;
+  if (Digits(line, 1, 2) >= 24 || Digits(line, 3, 2) >= 60 || Digits(line, 5, 2) >= 60)
+    return BRecordRead::kNotTimeOfDay;
+  return BRecordRead::kSound;
 }
 
 double Altitude(std::wstring_view line, int at, CUnitConverter& units, bool& error) {
@@ -52,7 +54,7 @@ double Altitude(std::wstring_view line, int at, CUnitConverter& units, bool& err
 }  // namespace
 
 BRecordRead ReadBRecord(std::wstring_view line, CUnitConverter& units, double flightDate, CFixMid& fix) {
-  if (!HasSoundTimeAndPosition(line)) return BRecordRead::kSkipped;
+  if (const BRecordRead checked = CheckTimeAndPosition(line); checked != BRecordRead::kSound) return checked;
   fix.time = flightDate + Digits(line, 1, 2) / 24.0 + Digits(line, 3, 2) / 1440.0 + Digits(line, 5, 2) / 86400.0;
   const double lat = (Digits(line, 7, 2) * 60000 + Digits(line, 9, 5)) / 60000.0 * geo::kDegToRad;
   const double lon = (Digits(line, 15, 3) * 60000 + Digits(line, 18, 5)) / 60000.0 * geo::kDegToRad;

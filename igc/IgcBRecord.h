@@ -10,6 +10,7 @@ enum class BRecordRead {
   kSound,
   kDefaulted,  // kept, but a field was missing or not a number
   kSkipped,    // time or position unreadable: no fix
+  kNotTimeOfDay,  // a time of digits past 23:59:59 (hours run on past midnight): no fix
 };
 
 // Fills the fix (time = flightDate + time of day); a record without a

@@ -26,7 +26,8 @@ class CIgcFlight : public CFlightBase {
 
   // The whole file: header, fixes and declared task. 1 when it was read, 0
   // when it cannot be read or is larger than maxSize (then nothing has been
-  // cleared). reserved is set to 0.
+  // cleared), or when a fix's time is no time of day (GetReadError says which).
+  // reserved is set to 0.
   int ReadTaskFromFile(const std::wstring& path, int& reserved, uint64_t maxSize = kIgcMaxFileSize);
   // The same over bytes already in memory.
   void ReadFromBuffer(const void* bytes, size_t length);

@@ -42,7 +42,7 @@ int CIgcFlight::ReadTaskFromFile(const std::wstring& path, int& reserved, uint64
   std::string bytes;
   if (plat::ReadFileContent(path, bytes, size_t(maxSize)) != plat::kFsOk) return 0;
   ReadFromBuffer(bytes.data(), bytes.size());
-  return 1;
+  return GetReadError().empty() ? 1 : 0;
 }
 
 void CIgcFlight::ReadFromBuffer(const void* bytes, size_t length) {

@@ -32,7 +32,7 @@ using namespace wizui;
 
 namespace {
 
-const std::set<std::string> kWaits = {"wait-next", "wait-page", "wait-status", "wait-progress"};
+const std::set<std::string> kWaits = {"wait-next", "wait-page", "wait-status", "wait-text", "wait-progress"};
 
 CWizardPage* Shown(CWizard* wizard) {
   CWizardPage* page = wizard ? wizard->GetCurrentPage() : nullptr;
@@ -179,6 +179,11 @@ bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg
     // A page without a status line (the connection page still connecting) is not there yet.
     const CWnd* status = page->GetDlgItem(kStatus);
     return status && WideToUtf8(status->GetWindowText()).find(arg) != std::string::npos;
+  }
+  if (verb == "wait-text") {
+    for (HWND child : GetChildren(page->m_hWnd))
+      if (WideToUtf8(GetWindowText(child)).find(arg) != std::string::npos) return true;
+    return false;
   }
   if (verb == "file") return page->GetDlgItem(kCupPrompt) != nullptr;
   if (verb == "wait-progress")

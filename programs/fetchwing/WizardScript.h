@@ -23,6 +23,7 @@
 //   wait-next          until Next is enabled on the shown page
 //   wait-page NAME     until the page of that name is shown
 //   wait-status TEXT   until the progress page's status holds the text
+//   wait-text TEXT     until a text of the shown page holds the text
 //   wait-progress N    until the progress bar reaches N
 //   print              the shown page's name and texts
 //   measure ID         the screen rectangle of the shown page's (or option page's) control

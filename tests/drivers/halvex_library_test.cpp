@@ -65,6 +65,9 @@ TEST_F(HalvexLibrary, MisbehavingInstrumentsGiveErrorsAndNoFile) {
        0, -1000, 0, "Error parsing track"},
       {"unplugged mid-flight", [](CHalvexSimulator::Options& o) { o.hangupAfterLines = 300; }, 0, 0, -6,
        " RF: error receiving answer from COM device"},
+      // The line stays open but goes quiet: the silence is no end of the flight.
+      {"quiet mid-flight, no XON", [](CHalvexSimulator::Options& o) { o.quietAfterLines = 1416; }, 0, 0, -17,
+       " RF: the answer ended without XON"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 
 #include "core/io/StrmHeap.h"
 #include "drivers/framework/device/DrvResult.h"
@@ -118,6 +120,46 @@ TEST_F(NorvikLibrary, FlightWithoutItsEndIsWrittenMarkedCutOff) {
   EXPECT_EQ(m_driver->ReadFlight("flid=1", 1 << 20, answer, needed), kDrvFlightCutOff) << "answered in the buffer too";
   EXPECT_EQ(answer, igc);
   EXPECT_EQ(Download(0, "A.IGC"), 0);
+}
+
+// Memory that was scrambled or cut in the recorder gives no file at all, not
+// even the raw image: either would look like a flight kept. The pilot is told
+// which flight.
+constexpr size_t kTrailer = 256;
+
+class NorvikDamagedMemory : public NorvikLibrary {
+ protected:
+  void ExpectNoFile(const std::function<void(std::vector<uint8_t>&)>& change, const std::string& log) {
+    Connect({}, "", false, SecondFlight(), change);
+    EXPECT_EQ(Download(1, "B.IGC"), -1002);
+    EXPECT_EQ(FlightFiles(), 0u);
+    const std::string text = Log();
+    EXPECT_NE(text.find(log), std::string::npos) << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+    ASSERT_EQ(Download(0, "A.IGC"), 0) << "the sound flight beside it";
+    EXPECT_EQ(ReadHostFile("SDMMC/Flights/A.NVK"), Text(m_images[0]));
+  }
+};
+
+TEST_F(NorvikDamagedMemory, ItsMiddleThirdRandomBytes) {
+  ExpectNoFile(
+      [](std::vector<uint8_t>& image) {
+        std::mt19937 random(102);
+        const size_t third = (image.size() - kTrailer) / 3;
+        for (size_t i = third; i < 2 * third; ++i) image[i] = static_cast<uint8_t>(random());
+      },
+      // The damage reaches the directory too: the flight's listed name changes.
+      "L1012.IGC is damaged in the recorder's memory: ");
+}
+
+TEST_F(NorvikDamagedMemory, CutInHalfInsideAFix) {
+  ExpectNoFile(
+      [](std::vector<uint8_t>& image) {
+        const std::vector<uint8_t> trailer(image.end() - kTrailer, image.end());
+        image.resize((image.size() - kTrailer) / 2);
+        image.insert(image.end(), {kNvkTagFixValid, 0, 1});
+        image.insert(image.end(), trailer.begin(), trailer.end());
+      },
+      "Flight memory does not convert: -2");
 }
 
 // The memory configuration comes off the line: a ring whose last page lies

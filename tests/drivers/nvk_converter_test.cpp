@@ -48,14 +48,14 @@ std::vector<RecordCase> RecordCases() {
                    kConverterLine + "B0000100000005N00000003WA00100-0012\r\n"});
   cases.push_back({"two fixes after one origin are both relative to it",
                    CNvkImageBuilder()
-                       .Origin(3600 * 13 + 61, -1, 600000 * 18 + 1)
+                       .Origin(3600 * 13 + 61, -1, 600000 * 17 + 1)
                        .Fix(true, 0, 0, 0, 1, 2)
                        .Fix(false, 4, 10, 10, 3, 4)
                        .End()
                        .Finish(),
-                   "L???ORIGIN1301010000001S18000001E\r\n" + kConverterLine +
-                       "B1301010000001S18000001EA0000100002\r\n"
-                       "B1301050000009N18000011EV0000300004\r\n"});
+                   "L???ORIGIN1301010000001S17000001E\r\n" + kConverterLine +
+                       "B1301010000001S17000001EA0000100002\r\n"
+                       "B1301050000009N17000011EV0000300004\r\n"});
   cases.push_back({"serial, date and flight number make the A and HFDTE records",
                    CNvkImageBuilder().Start(3).Date(5, 11, 2023).Serial("LXNSIM").Origin(0, 0, 0).End().Finish(),
                    "ALXNSIMFLIGHT:3\r\nHFDTE051123\r\nLLXNORIGIN0000000000000N00000000E\r\n"});
@@ -175,6 +175,76 @@ TEST(CNvkConverter, FixesWithoutAnEndRecordConvertMarkedCutOff) {
   EXPECT_EQ(fixes(whole), 120u);
   EXPECT_EQ(cut.substr(cut.size() - std::strlen(kNvkCutOffRecord) - 2), kNvkCutOffRecord + std::string("\r\n"));
   EXPECT_EQ(whole.find("CUT OFF"), std::string::npos);
+}
+
+// An afternoon flight at UTC+10..+13 crosses 00:00 UTC: the recorder's times
+// count on past it (from an origin before midnight, or one after it counting
+// from the day before); the file holds times of day.
+TEST(CNvkConverter, AFlightThroughMidnightHasTimesOfDay) {
+  int rc = -1;
+  const std::string igc = Convert(CNvkImageBuilder()
+                                      .Origin(86398, 0, 0)
+                                      .Fix(true, 0, 0, 0, 0, 0)
+                                      .Event("PEV")
+                                      .Fix(true, 3, 0, 0, 0, 0)
+                                      .Origin(86400 + 3600, 0, 0)
+                                      .Fix(true, 1, 0, 0, 0, 0)
+                                      .End()
+                                      .Finish(),
+                                  &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(igc, "L???ORIGIN2359580000000N00000000E\r\n" + kConverterLine +
+                     "B2359580000000N00000000EA0000000000\r\n"
+                     "E000001PEV\r\nB0000010000000N00000000EA0000000000\r\n"
+                     "L???ORIGIN0100000000000N00000000E\r\n"
+                     "B0100010000000N00000000EA0000000000\r\n");
+}
+
+// What the recorder never writes: the conversion stops at the record, says
+// what and where, and the caller keeps nothing.
+TEST(CNvkConverter, RecordsThatCannotBeTheRecordersAreRefused) {
+  const struct {
+    const char* what;
+    CNvkImageBuilder image;
+    const char* damage;
+  } cases[] = {
+      {"a text of control bytes", CNvkImageBuilder().Text("HFPLT\x01\x02"), "a text holds control bytes"},
+      {"a serial of control bytes", CNvkImageBuilder().Serial("LX\x7F"), "a text holds control bytes"},
+      {"month 0", CNvkImageBuilder().Date(5, 0, 2023), "the date is no date"},
+      {"an origin two days on", CNvkImageBuilder().Origin(2 * 86400, 0, 0), "a time is no time of day"},
+      {"an origin past the pole", CNvkImageBuilder().Origin(0, 90 * 60000 + 1, 0), "a position lies off the globe"},
+      {"an origin past 180 degrees west", CNvkImageBuilder().Origin(0, 0, -180 * 60000 - 1),
+       "a position lies off the globe"},
+      {"a fix past the pole", CNvkImageBuilder().Origin(0, 90 * 60000 - 5, 0).Fix(true, 1, 6, 0, 0, 0),
+       "a position lies off the globe"},
+      {"an altitude of -20648 m", CNvkImageBuilder().Origin(0, 0, 0).Fix(true, 1, 0, 0, -20648, 0),
+       "an altitude no aircraft reaches"},
+      {"a fix earlier than the last", CNvkImageBuilder().Origin(100, 0, 0).Fix(true, 9, 0, 0, 0, 0).Origin(50, 0, 0),
+       "a time runs back"},
+      {"a fix hours earlier than the last",
+       CNvkImageBuilder().Origin(40000, 0, 0).Fix(true, 0, 0, 0, 0, 0).Origin(1000, 0, 0),
+       "a time runs back"},
+  };
+  for (const auto& c : cases) {
+    int rc = 0;
+    CStrmHeap out;
+    CNvkConverter converter;
+    const std::vector<uint8_t> image = CNvkImageBuilder(c.image).End().Finish();
+    rc = converter.Convert(image.data(), image.size(), out);
+    EXPECT_EQ(rc, kNvkDamaged) << c.what;
+    EXPECT_EQ(converter.Damage().rfind(c.damage, 0), 0u) << c.what << ": " << converter.Damage();
+  }
+  // The limits themselves are the recorder's.
+  int rc = -1;
+  Convert(CNvkImageBuilder()
+              .Date(31, 12, 2023)
+              .Origin(2 * 86400 - 1, -90 * 60000, 180 * 60000)
+              .Fix(false, 0, 0, 0, -1000, 25000)
+              .Text(" ~")
+              .End()
+              .Finish(),
+          &rc);
+  EXPECT_EQ(rc, 0);
 }
 
 TEST(CNvkConverter, RandomImagesNeverReadOutsideThemselves) {

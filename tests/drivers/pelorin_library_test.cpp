@@ -98,6 +98,20 @@ TEST_F(PelorinLibrary, AMemoryReadAByteShortIsDrainedAndTriedAgain) {
   EXPECT_LT(log.find("DEVICE->PC (flush2): "), log.find("  retry: 2, cs1=256, cs2=256")) << log;
 }
 
+// A line that held bytes delivers them late, in bursts, after each answer:
+// they are drained before the next command instead of being read as its
+// answer (an invented flight list, a flight of foreign bytes).
+TEST_F(PelorinLibrary, BytesALineDeliversLateAreDrainedBeforeTheNextCommand) {
+  CPelorinSimulator::Options options;
+  options.lateReads = 4;
+  ASSERT_EQ(Connect(options), 0) << Log();
+  std::string list;
+  ASSERT_EQ(m_driver->Answer("DevReadFlightList", list), 0) << Log();
+  EXPECT_EQ(list, "flid,file,date,tkf,lnd,plt,aircraft\r\n1,0ASZK7Q1.ZAN,28.10.10,01:14:58,05:38:58,,\r\n");
+  ASSERT_EQ(Download("1", "A.ZAN"), 0) << Log();
+  EXPECT_EQ(ReadHostFile("SDMMC/Flights/A.ZAN"), m_file);
+}
+
 TEST_F(PelorinLibrary, MemoryReadsShortEveryTryEndTheListing) {
   CPelorinSimulator::Options options;
   options.shortReads = 5;  // three tries and the two drains between them

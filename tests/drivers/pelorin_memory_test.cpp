@@ -156,4 +156,19 @@ TEST(PelorinRecords, TaskCommandReadsBackFromItsAnswer) {
   EXPECT_EQ(DecodeTask(answer.data()).points.size(), size_t(kMostTaskPoints));
 }
 
+// A declaration without a flight date goes out and comes back without one
+// (it once came back as 30.12.99, the calendar's day 0).
+TEST(PelorinRecords, AMissingFlightDateStaysMissing) {
+  CPelorinTask task;
+  task.points = {{"LAUNCH", 0.8, 0.12}, {"HOME", -0.8, 0.12}};
+  const std::vector<uint8_t> command = EncodeTaskCommand(task);
+  EXPECT_EQ((std::vector<uint8_t>(command.begin() + 2, command.begin() + 5)), (std::vector<uint8_t>{0, 0, 0}));
+  std::vector<uint8_t> answer(504, 0);
+  answer[4] = 9;  // a time of declaration without its date
+  std::copy(command.begin() + 1, command.end(), answer.begin() + 24);
+  const CPelorinTask back = DecodeTask(answer.data());
+  EXPECT_EQ(back.date, 0.0);
+  EXPECT_EQ(back.declared, 0.0);
+}
+
 }  // namespace

@@ -37,13 +37,14 @@ class FetchwingCopiedFlights : public WizardRun {
     ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
     ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
   }
-  void StartFamily(const SFamily& family) {
+  void StartFamily(const SFamily& family, const std::vector<std::string>& options = {}) {
     const std::string library = fs::path(family.library).filename().string();
     fs::copy_file(BinaryDir() + "/drivers/" + family.library, Host("Program Files/mVentora/" + library),
                   fs::copy_options::overwrite_existing);
     fs::remove_all(Host("My Documents/Flights"));
-    m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{family.mode, "--root", m_root, "--port", "COM5", m_source},
-                                          BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    std::vector<std::string> arguments{family.mode, "--root", m_root, "--port", "COM5", m_source};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    m_sim = std::make_unique<CProgramRun>(arguments, BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
   static std::vector<std::string> Steps(const SFamily& family) {
@@ -76,6 +77,23 @@ TEST_F(FetchwingCopiedFlights, ListsAndCopiesTheFlightAsTheRecorderHoldsIt) {
     EXPECT_EQ(files[0].filename(), family.file);
     EXPECT_EQ(ReadHostFile(std::string("My Documents/Flights/") + family.file), source);
   }
+}
+
+// The instrument's line goes quiet in the middle of the flight, without the
+// XON that ends every answer: the pilot gets an error, and no file that
+// looks like the flight, neither in the folder nor on the card.
+TEST_F(FetchwingCopiedFlights, AHalvexLineThatGoesQuietMidFlightKeepsNoFile) {
+  StartFamily(kHalvex, {"--quiet-after", "1416"});
+  std::vector<std::string> steps = Steps(kHalvex);
+  steps.erase(steps.end() - 2, steps.end());
+  steps.insert(steps.end(), {"answer ok", "print", "exit"});
+  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile(kHalvex.log).substr(0, 4000);
+  EXPECT_NE(m_output.find("message: An error has occured, when communicating with device. External code (-17)"),
+            std::string::npos)
+      << m_output;
+  EXPECT_EQ(m_output.find("Flights downloaded."), std::string::npos) << m_output;
+  EXPECT_TRUE(Flights().empty());
+  EXPECT_FALSE(fs::exists(Host(std::string("SDMMC/Flights/") + kHalvex.file)));
 }
 
 TEST_F(FetchwingCopiedFlights, AWizardKilledMidDownloadLeavesNoFlightFile) {

@@ -26,11 +26,13 @@ class FetchwingQel : public WizardRun {
     plat::RegKey debug;
     ASSERT_EQ(debug.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\Debug"), 0);
     ASSERT_EQ(debug.SetDword(L"LogWriteFlags", 0), 0);
-    m_sim = std::make_unique<CProgramRun>(
-        std::vector<std::string>{"qel", "--root", m_root, "--port", "COM5", m_source},
-        BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    std::vector<std::string> arguments{"qel", "--root", m_root, "--port", "COM5", m_source};
+    const std::vector<std::string> more = SimOptions();
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    m_sim = std::make_unique<CProgramRun>(arguments, BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
+  virtual std::vector<std::string> SimOptions() const { return {}; }
   std::vector<std::string> Connect(std::vector<std::string> more) const {
     std::vector<std::string> steps = {"device NORVIK - Nano, Sxxx varios", "interface COM5:", "wait-next"};
     steps.insert(steps.end(), more.begin(), more.end());
@@ -51,6 +53,24 @@ TEST_F(FetchwingQel, ListsAndDownloadsTheRecordersFile) {
   std::ifstream in(m_source, std::ios::binary);
   const std::string source{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(ReadHostFile("My Documents/Flights/0asljd01.igc"), source) << m_output;
+}
+
+// The recorder leaves a request of the flight's lines unanswered: while the
+// next try waits the page says so, then the flight comes whole.
+class FetchwingQelSilent : public FetchwingQel {
+ protected:
+  std::vector<std::string> SimOptions() const override { return {"--silent-chunks", "1"}; }
+};
+
+TEST_F(FetchwingQelSilent, ThePageShowsTheTriesOfASilentLine) {
+  ASSERT_EQ(Run(Connect({"actions 1", "next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
+                         "select 0", "next", "answer yes", "wait-status Downloading flight: 0asljd01.igc... no answer, try 2 of 5",
+                         "wait-status Flights downloaded.", "exit"})),
+            0)
+      << m_output << ReadHostFile("TMP/QEL.LOG").substr(0, 4000);
+  std::ifstream in(m_source, std::ios::binary);
+  const std::string source{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/0asljd01.igc"), source);
 }
 
 TEST_F(FetchwingQel, SendsThePilotsTypedDeclarationAndReadsItBackEqual) {

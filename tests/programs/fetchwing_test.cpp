@@ -3,12 +3,19 @@
 // pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <unistd.h>
 
+#include "core/text/DayNumber.h"
 #include "drivers/framework/codec/DrvTextCodec.h"
+#include "igc/FlightInfo.h"
+#include "igc/IgcFix.h"
+#include "igc/IgcFlight.h"
+#include "platform/os/text/text.h"
 #include "tests/drivers/support/norvik_declaration.h"
 #include "tests/programs/support/wizard_run.h"
 #include "wizard/settings/WizardSettings.h"
@@ -55,6 +62,70 @@ TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
   EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("<FOLDERS0>\\My Documents\\Flights</FOLDERS0>"),
             std::string::npos)
       << "the folder is kept for the next run";
+}
+
+// A recorder that never answers (this one waits for a variometer's
+// pass-through): after a few seconds the page says so, even while one open
+// attempt (11 s here) still runs; another rate cancels that attempt, and the
+// tries go on until the recorder answers.
+TEST_F(Fetchwing, ARecorderThatNeverAnswersIsNamedOnThePage) {
+  StartSimulator({"--vario"});
+  const int status = Run({"interface COM5:", "param 19200bps", "wait-text No recorder answers on COM5: at 19200bps.",
+                          "param 38400bps", "wait-text No recorder answers on COM5: at 38400bps.", "print",
+                          "vario on", "wait-next", "print", "exit"});
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(ReadHostFile("TMP/NORVIK.LOG").find("DevOpen [COM5:] [19200BPS] = -11"), std::string::npos)
+      << "the attempt at 19200 was cancelled, not waited for";
+  const size_t said = m_output.find("  No recorder answers on COM5: at 38400bps.\n");
+  ASSERT_NE(said, std::string::npos) << m_output;
+  const size_t answered = m_output.find("  Device: Colibri\n", said);
+  ASSERT_NE(answered, std::string::npos) << m_output;
+  EXPECT_EQ(m_output.find("No recorder answers", answered), std::string::npos) << "gone once it answers";
+}
+
+// An afternoon flight at UTC+10..+13 goes through 00:00 UTC. Downloaded, its
+// B records are the source's (times of day, positions, altitudes: compared as
+// text, not through the converter), and the program's own reader takes every
+// fix, the last ones on the next day.
+TEST_F(Fetchwing, AFlightThroughMidnightComesBackFixForFix) {
+  std::string source = "AXXX001\r\nHFDTE051123\r\nHFPLTPILOTINCHARGE:JOHN DOE\r\n";
+  std::vector<std::string> fixes;
+  for (int t = 23 * 3600 + 58 * 60, i = 0; t <= 24 * 3600 + 2 * 60; t += 4, ++i) {
+    char record[64];
+    std::snprintf(record, sizeof record, "B%02d%02d%02d46%05dN007%05dEA%05d%05d", t / 3600 % 24, t / 60 % 60, t % 60,
+                  30000 + 7 * i, 15000 + 3 * i, 1000 + i, 1050 + i);
+    fixes.push_back(record);
+    source += std::string(record) + "\r\n";
+  }
+  MakeHostFile("midnight.igc", source);
+  m_sim = std::make_unique<CProgramRun>(
+      std::vector<std::string>{"norvik", "--root", m_root, "--port", "COM5", Host("midnight.igc")},
+      BinaryDir() + "/tools/recorder-sim/recorder-sim");
+  ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
+  ASSERT_EQ(Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                                         "wait-status Flights downloaded.", "exit"})),
+            0)
+      << m_output;
+  std::string name;
+  for (const auto& e : fs::directory_iterator(Host("My Documents/Flights")))
+    if (e.path().extension() == ".IGC") name = e.path().filename().string();
+  ASSERT_FALSE(name.empty()) << m_output;
+  std::vector<std::string> got;
+  std::istringstream lines(ReadHostFile("My Documents/Flights/" + name));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind('B', 0) == 0) got.push_back(line.substr(0, 35));
+  EXPECT_EQ(got, fixes);
+  CFlightInfo info;
+  CIgcFlight flight(&info, nullptr);
+  info.Unlock(ITF_LOCK_EXCLUSIVE);
+  flight.Unlock(ITF_LOCK_EXCLUSIVE);
+  int reserved = 0;
+  ASSERT_EQ(flight.ReadTaskFromFile(plat::Utf8ToWide("\\My Documents\\Flights\\" + name), reserved), 1)
+      << plat::WideToUtf8(flight.GetReadError());
+  ASSERT_EQ(flight.GetCount(), static_cast<int>(fixes.size()));
+  auto* last = static_cast<CIgcFix*>(flight.GetAt(flight.GetCount() - 1, ITF_LOCK_NONE, 0));
+  EXPECT_NEAR(last->time, MakeDate(2023, 11, 6) + MakeTime(0, 2, 0, 0), 1e-6);
+  last->Release();
 }
 
 TEST_F(Fetchwing, AHardwareKeyJumpsToItsActionWhateverIsChecked) {

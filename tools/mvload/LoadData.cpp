@@ -46,6 +46,8 @@ bool LoadIgcFile(const std::wstring& devicePath, LoadCounts& counts) {
   int reserved = 0;
   const bool loaded = flight->ReadTaskFromFile(devicePath, reserved) == 1;
   counts = {{"fixes", flight->GetCount()}, {"extensions", flight->GetExtensionCount()}};
+  if (!flight->GetReadError().empty())
+    std::fprintf(stderr, "mvload: %s\n", plat::WideToUtf8(flight->GetReadError()).c_str());
   flight->Release();
   return loaded;
 }

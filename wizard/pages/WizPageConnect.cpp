@@ -2,6 +2,7 @@
 
 #include "core/lists/KeyValueList.h"
 #include "core/locale/Localization.h"
+#include "platform/os/thread/sync.h"
 #include "drivers/host/DeviceDllList.h"
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
@@ -13,6 +14,7 @@
 #include "drivers/host/jobs/DevJobs.h"
 #include "drivers/host/ConnectText.h"
 #include "wizard/pages/PageIds.h"
+#include "wizard/pages/PageMessages.h"
 #include "wizard/pages/Wizard.h"
 #include "wizard/settings/WizardSettings.h"
 
@@ -26,6 +28,7 @@ BEGIN_MESSAGE_MAP(CWizPageConnect, CWizardPage)
   ON_CBN_SELCHANGE(kParameters, OnParameterChanged)
   ON_BN_CLICKED(kVario, OnVarioClicked)
   ON_MESSAGE(kMsgOpen, OnOpen)
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -33,6 +36,8 @@ namespace {
 constexpr int kLastAction = 29;
 constexpr int kKeyActions[4] = {1, 9, 5, 6};  // of the settings' HWKey1 .. HWKey4
 constexpr int kJumpResult = 999;
+constexpr uint32_t kSilentRecorderMs = 3000;
+constexpr UINT_PTR kSilentTimer = 1;
 
 // Fills the combo and selects the item equal to `wanted` (ignoring case), else
 // shows it typed (editable combo) or selects the first item.
@@ -132,8 +137,13 @@ void CWizPageConnect::StartOpen(bool onlyWhenChanged) {
   const std::wstring intf = NormaliseInterface(GetDlgItem(kInterface)->GetWindowText());
   if (onlyWhenChanged && plat::NamesEqualNoCase(intf, m_lastInterface)) return;
   m_lastInterface = intf;
+  m_openParameter = GetDlgItem(kParameters)->GetWindowText();
+  m_openSince = GetTickCount();
+  // An open attempt may take longer than the wait: the page tells in time.
+  KillTimer(kSilentTimer);
+  SetTimer(kSilentTimer, kSilentRecorderMs);
   ClearLines();
-  const std::wstring text = BuildOpenText(intf, GetDlgItem(kParameters)->GetWindowText(), m_wizard.Settings().ports,
+  const std::wstring text = BuildOpenText(intf, m_openParameter, m_wizard.Settings().ports,
                                           CardFolders(), IsDlgButtonChecked(kVario) == BST_CHECKED);
   EnableNext(false);
   m_wizard.StartJob(kJobOpen, text);
@@ -147,6 +157,7 @@ void CWizPageConnect::OnSetActive(bool again) {
 }
 
 void CWizPageConnect::OnKillActive() {
+  KillTimer(kSilentTimer);
   CWizardSettings& settings = m_wizard.Settings();
   settings.defaultDevice = GetDlgItem(kDeviceList)->GetWindowText();
   settings.vario = IsDlgButtonChecked(kVario) == BST_CHECKED;
@@ -160,12 +171,27 @@ void CWizPageConnect::OnKillActive() {
 void CWizPageConnect::OnJobDone(int result, int job) {
   if (job != kJobOpen || result == -11) return;
   if (result == 0) {
+    KillTimer(kSilentTimer);
     ShowDeviceInfo();
     EnableNext(true);
   } else {
     ClearLines();
     EnableNext(false);
+    // The worker tries on; after a while the pilot learns that nothing answers there.
+    if (GetTickCount() - m_openSince >= kSilentRecorderMs) ShowSilentRecorder();
   }
+}
+
+void CWizPageConnect::OnTimer(UINT_PTR id) {
+  if (id != kSilentTimer) return;
+  KillTimer(kSilentTimer);
+  if (!IsNextEnabled()) ShowSilentRecorder();
+}
+
+void CWizPageConnect::ShowSilentRecorder() {
+  SetDlgItemText(kDeviceLine, WithText(WithText(TranslatedText(45591, L"No recorder answers on %s at %s."),
+                                                m_lastInterface),
+                                       m_openParameter));
 }
 
 void CWizPageConnect::ShowDeviceInfo() {

@@ -2,6 +2,7 @@
 // The first page: the device type (one driver library), its interface and
 // parameters, the variometer box and the actions to run. The chosen library
 // is opened through the worker; Next is offered once the device answered.
+#include <cstdint>
 #include <string>
 
 #include "wizard/pages/WizardPage.h"
@@ -29,6 +30,9 @@ class CWizPageConnect : public CWizardPage {
   void FillInterfaces();
   void StartOpen(bool onlyWhenChanged);
   void ShowDeviceInfo();
+  // "No recorder answers ..." on the device line while the worker tries on.
+  void ShowSilentRecorder();
+  void OnTimer(plat::UINT_PTR id);
   void ClearLines();
   void OnInterfaceChanged() { PostOpen(false); }
   void OnInterfaceLeft() { PostOpen(true); }
@@ -39,4 +43,7 @@ class CWizPageConnect : public CWizardPage {
   DECLARE_MESSAGE_MAP()
 
   std::wstring m_lastInterface;
+  // The open the worker keeps trying: its parameter and since when it runs.
+  std::wstring m_openParameter;
+  uint32_t m_openSince = 0;
 };

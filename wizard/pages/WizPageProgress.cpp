@@ -1,6 +1,7 @@
 #include "wizard/pages/WizPageProgress.h"
 
 #include "core/locale/Localization.h"
+#include "core/text/FormatText.h"
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
@@ -69,7 +70,19 @@ CWizPageProgress::CWizPageProgress(CWizard& wizard) : CWizardPage(wizard, kProgr
 
 void CWizPageProgress::OnInitPage() { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetRange(0, 100); }
 
-void CWizPageProgress::SetStatus(const std::wstring& text) { SetDlgItemText(kStatus, text); }
+void CWizPageProgress::SetStatus(const std::wstring& text) {
+  m_status = text;
+  m_retryShown = false;
+  SetDlgItemText(kStatus, text);
+}
+
+// A silent recorder takes each try's whole time: the page says why it waits
+// until the recorder answers again.
+void CWizPageProgress::OnRetry(int tryNumber, int tries) {
+  const std::wstring note = TranslatedText(45590, L"no answer, try %d of %d");
+  SetDlgItemText(kStatus, m_status + L" " + FormattedText(note.c_str(), tryNumber, tries));
+  m_retryShown = true;
+}
 
 void CWizPageProgress::OnSetActive(bool again) {
   CWizardPage::OnSetActive(again);
@@ -222,4 +235,7 @@ int CWizPageProgress::SaveAnswer(const std::wstring& file) {
   return WriteDeviceFile(file, bytes) ? 0 : kCannotWrite;
 }
 
-void CWizPageProgress::OnProgress(int percent, int) { static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(percent); }
+void CWizPageProgress::OnProgress(int percent, int) {
+  if (m_retryShown) SetStatus(m_status);
+  static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(percent);
+}

@@ -18,6 +18,7 @@ class CWizPageProgress : public CWizardPage {
   void OnSetActive(bool again) override;
   void OnJobDone(int result, int job) override;
   void OnProgress(int percent, int code) override;
+  void OnRetry(int tryNumber, int tries) override;
 
  private:
   void StartAction(int action);
@@ -35,5 +36,8 @@ class CWizPageProgress : public CWizardPage {
   void SetStatus(const std::wstring& text);
 
   size_t m_nextFlight = 0;
+  // The action's status without the retry note, and whether the note shows.
+  std::wstring m_status;
+  bool m_retryShown = false;
   CDllText m_text;
 };

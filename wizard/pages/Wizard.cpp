@@ -206,3 +206,7 @@ void CWizard::PostJobDone(int result, int job) {
 void CWizard::PostProgress(int percent, int code) {
   if (HWND target = m_target.load()) PostMessage(target, kMsgProgress, static_cast<WPARAM>(percent), code);
 }
+
+void CWizard::PostRetry(int tryNumber, int tries) {
+  if (HWND target = m_target.load()) PostMessage(target, kMsgRetry, static_cast<WPARAM>(tryNumber), tries);
+}

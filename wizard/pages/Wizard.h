@@ -81,6 +81,7 @@ class CWizard : public IDevJobSink {
   bool HasTarget() override;
   void PostJobDone(int result, int job) override;
   void PostProgress(int percent, int code) override;
+  void PostRetry(int tryNumber, int tries) override;
 
  protected:
   void FreePages();

@@ -16,6 +16,7 @@ using namespace wizui;
 BEGIN_MESSAGE_MAP(CWizardPage, CVtxDialog)
   ON_MESSAGE(kMsgJobDone, OnJobDoneMessage)
   ON_MESSAGE(kMsgProgress, OnProgressMessage)
+  ON_MESSAGE(kMsgRetry, OnRetryMessage)
   ON_MESSAGE(kMsgButtons, OnButtons)
   ON_MESSAGE(kMsgEnableNext, OnEnableNext)
   ON_MESSAGE(WM_MV_RELAYOUT, OnBarReady)
@@ -110,6 +111,11 @@ LRESULT CWizardPage::OnProgressMessage(WPARAM percent, LPARAM code) {
     code = later.lParam;
   }
   OnProgress(static_cast<int>(percent), static_cast<int>(code));
+  return 0;
+}
+
+LRESULT CWizardPage::OnRetryMessage(WPARAM tryNumber, LPARAM tries) {
+  OnRetry(static_cast<int>(tryNumber), static_cast<int>(tries));
   return 0;
 }
 

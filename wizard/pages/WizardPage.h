@@ -28,6 +28,8 @@ class CWizardPage : public CVtxDialog {
   virtual void OnKillActive() {}
   virtual void OnJobDone(int, int) {}
   virtual void OnProgress(int, int) {}
+  // The recorder did not answer a try; the try tryNumber of tries begins.
+  virtual void OnRetry(int /*tryNumber*/, int /*tries*/) {}
   virtual void OnInitPage() {}
   // After the options sheet closed (ok: with OK).
   virtual void OnOptionsClosed(bool) {}
@@ -52,6 +54,7 @@ class CWizardPage : public CVtxDialog {
  private:
   plat::LRESULT OnJobDoneMessage(plat::WPARAM result, plat::LPARAM job);
   plat::LRESULT OnProgressMessage(plat::WPARAM percent, plat::LPARAM code);
+  plat::LRESULT OnRetryMessage(plat::WPARAM tryNumber, plat::LPARAM tries);
   plat::LRESULT OnButtons(plat::WPARAM index, plat::LPARAM count);
   plat::LRESULT OnEnableNext(plat::WPARAM flag, plat::LPARAM);
   plat::LRESULT OnBarReady(plat::WPARAM, plat::LPARAM);

@@ -39,6 +39,9 @@ inline constexpr int kCapUpperCaseNames = 3006;
 inline constexpr int kProgressStep = 0;
 inline constexpr int kProgressEnd = 1;
 inline constexpr int kProgressTryFailed = 2;
+// A try went unanswered and the next begins: percent is its number, the third
+// argument the number of tries.
+inline constexpr int kProgressRetry = 3;
 inline constexpr int kProgressOpen = 1000;
 inline constexpr int kProgressFlightList = 2000;
 inline constexpr int kProgressFlight = 2001;

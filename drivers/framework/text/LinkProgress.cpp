@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
-int CLinkProgress::Progress(int percent, int code) {
+int CLinkProgress::Progress(int percent, int code) { return Report(std::min(percent, 100), code, code); }
+
+int CLinkProgress::ProgressRetry(int tryNumber, int tries) { return Report(tryNumber, kProgressRetry, tries); }
+
+int CLinkProgress::Report(int percent, int code, int code2) {
   const DrvProgressCallback callback = m_callback;
   if (!callback) return 0;
-  const int answer = callback(std::min(percent, 100), code, code);
+  const int answer = callback(percent, code, code2);
   if (answer == kDrvCancelled) m_cancel = true;
   return answer;
 }

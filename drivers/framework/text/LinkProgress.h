@@ -15,6 +15,8 @@ class CLinkProgress {
   int Progress(int percent, int code);
   // done as a share of total in percent; 100 when the total is 0.
   int ProgressPercent(int64_t done, int64_t total);
+  // The try tryNumber of tries begins after one that went unanswered.
+  int ProgressRetry(int tryNumber, int tries);
   bool Cancelled() const { return m_cancel; }
   void ClearCancel() { m_cancel = false; }
 
@@ -22,6 +24,8 @@ class CLinkProgress {
   ~CLinkProgress() = default;
 
  private:
+  int Report(int percent, int code, int code2);
+
   std::atomic<DrvProgressCallback> m_callback{nullptr};
   std::atomic<bool> m_cancel{false};
 };

@@ -221,6 +221,8 @@ int CHalvexLink::ReadFlight(int track, CStrm& out) {
   char command[32];
   snprintf(command, sizeof command, "$PBRTR,%02d*", track);
   SendCommand(command);
+  // Whether or not its XOFF was seen, only the answer's own XON completes it.
+  m_xon = false;
   DrvLog("Sent request for track %d", track);
   int result = 0;
   bool any = false;
@@ -248,6 +250,12 @@ int CHalvexLink::ReadFlight(int track, CStrm& out) {
   if (!any) {
     DrvLog(" RF: no answer from COM device");
     return kErrNoAnswer;
+  }
+  // The instrument ends every answer with XON; silence before it is a line
+  // that went quiet mid-flight, not the flight's end.
+  if (result == 0 && !m_xon) {
+    DrvLog(" RF: the answer ended without XON after %u bytes: incomplete", total);
+    return kErrAnswerCut;
   }
   if (result == 0) ClearCancel();
   return result;

@@ -20,6 +20,8 @@ inline constexpr int kErrNoXoff = -8;
 inline constexpr int kErrNotConnected = -9;
 inline constexpr int kErrCancelled = -11;
 inline constexpr int kErrStillXoff = -16;
+// An answer that stopped before the instrument's XON: it is incomplete.
+inline constexpr int kErrAnswerCut = -17;
 inline constexpr int kErrNoAnswer = -20;
 inline constexpr int kErrStream = -6;
 

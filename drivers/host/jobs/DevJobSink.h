@@ -9,4 +9,6 @@ class IDevJobSink {
   virtual bool HasTarget() = 0;
   virtual void PostJobDone(int result, int job) = 0;
   virtual void PostProgress(int percent, int code) = 0;
+  // A try went unanswered; the try tryNumber of tries begins.
+  virtual void PostRetry(int /*tryNumber*/, int /*tries*/) {}
 };

@@ -24,11 +24,15 @@ void SetDevJobProgressTarget(CDevJobSlot* slot, IDevJobSink* sink) {
   g_slot = slot;
 }
 
-int DevJobProgressCallback(int percent, int code, int) {
+int DevJobProgressCallback(int percent, int code, int code2) {
   CDevJobSlot* slot = g_slot.load();
   IDevJobSink* sink = g_sink.load();
   if (!slot || !sink) return 0;
-  if (code != kProgressTryFailed && sink->HasTarget()) sink->PostProgress(percent, code);
+  if (code == kProgressRetry) {
+    if (sink->HasTarget()) sink->PostRetry(percent, code2);
+  } else if (code != kProgressTryFailed && sink->HasTarget()) {
+    sink->PostProgress(percent, code);
+  }
   return slot->GetJob() == kJobCancel ? kDrvCancelled : 0;
 }
 

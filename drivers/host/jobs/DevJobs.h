@@ -22,3 +22,4 @@ enum EDevJob : int {
 // Window messages the worker posts to the page that is shown.
 inline constexpr unsigned kMsgJobDone = 0x477;   // result, job
 inline constexpr unsigned kMsgProgress = 0x478;  // percent, code
+inline constexpr unsigned kMsgRetry = 0x479;     // the try's number, the number of tries

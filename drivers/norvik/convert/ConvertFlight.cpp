@@ -2,7 +2,7 @@
 #include "drivers/norvik/convert/NvkConverter.h"
 #include "drivers/norvik/link/CommLink.h"
 
-int CCommLink::ConvertFlightToIgc(CStrm& out, CStrm& in) {
+int CCommLink::ConvertFlightToIgc(CStrm& out, CStrm& in, std::string* damage) {
   std::vector<uint8_t> image;
   uint32_t size = 0;
   uint32_t position = 0;
@@ -12,6 +12,8 @@ int CCommLink::ConvertFlightToIgc(CStrm& out, CStrm& in) {
   if (size && (in.Read(image.data(), size, &got) != STRM_OK || got != size)) return kNvkTruncated;
   Progress(0, kProgressDecode);
   CNvkConverter converter;
-  return converter.Convert(image.data(), image.size(), out,
-                           [this](int64_t done, int64_t total) { ProgressPercent(done, total); });
+  const int rc = converter.Convert(image.data(), image.size(), out,
+                                  [this](int64_t done, int64_t total) { ProgressPercent(done, total); });
+  if (damage) *damage = converter.Damage();
+  return rc;
 }

@@ -67,6 +67,8 @@ void CNvkConverter::Reset() {
   m_info = FlightInfo();
   m_headerWaits = false;
   m_converterLine = false;
+  m_lastTimeOfDay = -1;
+  m_damage.clear();
 }
 
 void CNvkConverter::Append(const char* format, ...) {
@@ -141,6 +143,11 @@ int CNvkConverter::Convert(const uint8_t* image, size_t size, CStrm& out, const 
       Flush(out);
       return 0;
     }
+    if (!Plausible(tag, image + position, length)) {
+      m_damage += FormattedText(" (record 0x%02X at byte %zu)", tag, position - 1);
+      Flush(out);
+      return kNvkDamaged;
+    }
     Dispatch(tag, image + position, length);
     position += length;
     if (m_out.size() >= kFlushAt) Flush(out);
@@ -209,7 +216,10 @@ void CNvkConverter::Dispatch(uint8_t tag, const uint8_t* body, size_t length) {
   }
 }
 
+// Times of day: a flight through midnight goes on at 00:00:00, its date
+// record's day running on, as a reader of IGC files expects.
 void CNvkConverter::AppendTime(int64_t t) {
+  t %= 86400;
   Append("%02ld%02ld%02ld", static_cast<long>(t / 3600), static_cast<long>((t % 3600) / 60), static_cast<long>(t % 60));
 }
 

@@ -17,6 +17,10 @@ inline constexpr const char* kNvkConverterDate = "Nov 15 2024";
 inline constexpr int kNvkShortImage = -1;   // shorter than its trailer
 inline constexpr int kNvkTruncated = -2;    // a record runs past the image
 inline constexpr int kNvkNoEnd = -3;        // no end-of-flight record and no fix
+// A record whose content cannot be the recorder's (damaged memory): a time
+// running back, a position off the globe, a text of control bytes. Nothing
+// of such an image is taken as a flight.
+inline constexpr int kNvkDamaged = -4;
 // No end-of-flight record (power lost in flight), but fixes: they are
 // converted and an L record marks the file as cut off.
 inline constexpr int kNvkCutOff = 1;
@@ -26,6 +30,7 @@ inline constexpr const char* kNvkCutOffRecord = "LQVFLIGHT CUT OFF: NO END-OF-FL
 // of B and K extensions defined so far, or (unknown tags) by the trailer.
 size_t NvkBodyLength(uint8_t tag, int bCount, int kCount, const uint8_t* trailer);
 
+inline constexpr uint8_t kNvkLastTextTag = 0x3F;  // tags 0x01.. are texts of that length
 inline constexpr uint8_t kNvkTagEnd = 0x40;
 inline constexpr uint8_t kNvkTagStart = 0x80;
 inline constexpr uint8_t kNvkTagOrigin = 0xA0;
@@ -46,6 +51,8 @@ class CNvkConverter {
 
   // 0, kNvkCutOff, or a negative code with the text written so far left in out.
   int Convert(const uint8_t* image, size_t size, CStrm& out, const ProgressFn& progress = nullptr);
+  // After kNvkDamaged: what failed and at which byte of the image.
+  const std::string& Damage() const { return m_damage; }
 
  private:
   struct FlightInfo {
@@ -54,6 +61,9 @@ class CNvkConverter {
   };
 
   void Reset();
+  // False (and m_damage set) when the record cannot be the recorder's.
+  bool Plausible(uint8_t tag, const uint8_t* body, size_t length);
+  bool TimeRunsForward(int64_t time);
   void Dispatch(uint8_t tag, const uint8_t* body, size_t length);
   void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void AppendLatitude(int32_t v);
@@ -87,4 +97,6 @@ class CNvkConverter {
   FlightInfo m_info;
   bool m_headerWaits = false;
   bool m_converterLine = false;
+  int64_t m_lastTimeOfDay = -1;
+  std::string m_damage;
 };

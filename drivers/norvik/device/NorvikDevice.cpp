@@ -5,6 +5,7 @@
 #include "core/io/PathText.h"
 #include "core/io/StrmMem.h"
 #include "core/text/ConverterBase.h"
+#include "drivers/framework/app/DrvMessageBox.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/norvik/convert/NvkConverter.h"
@@ -104,6 +105,12 @@ void CNorvikDevice::WriteRawImage(const std::wstring& extension) {
     DrvLog("Raw image %s not written: %d", DrvLogNarrow(path).c_str(), rc);
 }
 
+void CNorvikDevice::TellDamagedFlight(const std::wstring& flight, const std::string& damage) {
+  DrvMessageBox(L"The flight " + flight + L" is damaged in the recorder's memory: " + std::wstring(damage.begin(), damage.end()) +
+                    L". It was not saved.",
+                L"", kDrvBoxOk | kDrvBoxIconError);
+}
+
 int CNorvikDevice::ReadFlight(const std::wstring& flid, CStrm& out) {
   CCommLink& link = GetLink();
   CConverterBase numbers;
@@ -115,14 +122,18 @@ int CNorvikDevice::ReadFlight(const std::wstring& flid, CStrm& out) {
     return rc;
   }
   const std::wstring name = link.GetFlightList()[static_cast<size_t>(index)].ShortName();
-  WriteRawImage(name.substr(name.rfind(L'.')));
   const std::vector<uint8_t>& image = link.GetDownload();
   CStrmMem memory(image.data(), static_cast<uint32_t>(image.size()));
-  rc = link.ConvertFlightToIgc(out, memory);
+  std::string damage;
+  rc = link.ConvertFlightToIgc(out, memory, &damage);
   if (rc < 0) {
-    DrvLog("Flight memory does not convert: %d", rc);
+    DrvLog("Flight memory does not convert: %d %s", rc, damage.c_str());
+    if (rc == kNvkDamaged) TellDamagedFlight(ChangeExtension(name, L".IGC"), damage);
     return kErrBadImage;
   }
+  // The raw image only of a flight that converts: a cut or damaged one would
+  // look like a flight kept.
+  WriteRawImage(name.substr(name.rfind(L'.')));
   if (rc == kNvkCutOff) {
     DrvLog("Flight memory has no end-of-flight record: the flight is written as cut off");
     return kDrvFlightCutOff;

@@ -5,6 +5,7 @@
 // the IGC file and converted to IGC. Waypoints travel with their routes in
 // one memory image; the declaration is an image of its own.
 #include <memory>
+#include <string>
 
 #include "drivers/framework/device/CommDevice.h"
 
@@ -38,6 +39,8 @@ class CNorvikDevice : public CCommDevice {
 
  private:
   void WriteRawImage(const std::wstring& extension);
+  // The pilot's box naming the flight (its IGC file) whose memory is damaged.
+  static void TellDamagedFlight(const std::wstring& flight, const std::string& damage);
 
   std::unique_ptr<CCommLink> m_link;
 };

@@ -47,8 +47,9 @@ class CCommLink {
   // The flight's memory image (memory range and trailer) in the download buffer.
   int ReadFlightMemory(int index);
   const std::vector<uint8_t>& GetDownload() const { return m_download; }
-  // IGC text of a memory image; negative when the image is unreadable.
-  int ConvertFlightToIgc(CStrm& out, CStrm& in);
+  // IGC text of a memory image; negative when the image is unreadable, with
+  // what was wrong in damage (when given) for a damaged one.
+  int ConvertFlightToIgc(CStrm& out, CStrm& in, std::string* damage = nullptr);
 
   // The waypoint memory (waypoint and route tables) and the declaration, each
   // read or written as one block.

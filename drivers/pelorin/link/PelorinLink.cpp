@@ -16,6 +16,7 @@ constexpr uint8_t kIdentify = 0x0F, kDataBattery = 0x0D, kLinkBattery = 0x0A, kR
 constexpr int kTries = 3;
 constexpr int kIdSize = 12;
 constexpr uint32_t kDrainIdleMs = 2000;
+constexpr uint32_t kDrainQuietMs = 100, kDrainMostMs = 10000;
 constexpr int kReadChunk = 2000;
 
 std::string Narrow(const uint8_t* bytes, size_t n) { return std::string(reinterpret_cast<const char*>(bytes), n); }
@@ -108,16 +109,22 @@ int CPelorinLink::Close() {
   return 0;
 }
 
+// Bytes a stalled line delivers late (a Bluetooth link holds them) would be
+// read as the next answer: the line must have been silent for the quiet time
+// before a command goes out (bounded, for a recorder that never stops).
 void CPelorinLink::DrainBefore(uint32_t length) {
-  plat::Sleep(100);
-  std::vector<uint8_t> buffer(length);
-  uint32_t flushed = 0, got = 0;
-  do {
-    got = 0;
-    if (m_port->Read(buffer.data(), length, &got, 0) < 0) break;
-    if (got > 0) DrvLog("DEVICE->PC (flush1): %s", DrvHexDump(buffer.data(), got).c_str());
+  std::vector<uint8_t> buffer(std::max<uint32_t>(length, 256));
+  uint32_t flushed = 0;
+  const uint32_t start = plat::GetTickCount();
+  uint32_t heard = start;
+  for (uint32_t now = start; now - heard < kDrainQuietMs && now - start < kDrainMostMs; now = plat::GetTickCount()) {
+    uint32_t got = 0;
+    if (m_port->Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &got, 20) < 0) break;
+    if (got == 0) continue;
+    heard = plat::GetTickCount();
+    DrvLog("DEVICE->PC (flush1): %s", DrvHexDump(buffer.data(), got).c_str());
     flushed += got;
-  } while (got == length);
+  }
   DrvLog("    flushed chars: %d", static_cast<int>(flushed));
 }
 

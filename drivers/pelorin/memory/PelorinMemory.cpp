@@ -14,7 +14,9 @@ constexpr double kRadiansPerSecond = std::numbers::pi / 180 / 3600;
 
 int Big16(const uint8_t* p) { return p[0] << 8 | p[1]; }
 
+// Day and month 0: no date (0), never day 0 of the calendar, 30.12.1899.
 double DateOf(const uint8_t* dayMonthYear) {
+  if (dayMonthYear[0] == 0 && dayMonthYear[1] == 0) return 0;
   return MakeDate(ExpandTwoDigitYear(dayMonthYear[2]), dayMonthYear[1], dayMonthYear[0]);
 }
 
@@ -53,7 +55,7 @@ void PutText(const std::string& text, uint8_t* bytes, size_t size) {
 
 void PutDate(double days, uint8_t* dayMonthYear) {
   int year = 0, month = 0, day = 0;
-  SplitDate(days, year, month, day);
+  if (days > 0) SplitDate(days, year, month, day);
   dayMonthYear[0] = static_cast<uint8_t>(day);
   dayMonthYear[1] = static_cast<uint8_t>(month);
   dayMonthYear[2] = static_cast<uint8_t>(year % 100);
@@ -209,7 +211,8 @@ std::vector<uint8_t> EncodeHeader(const CPelorinHeader& h) {
 
 CPelorinTask DecodeTask(const uint8_t* a) {
   CPelorinTask task;
-  task.declared = DateOf(a + 1) + TimeOf(a + 4);
+  const double declaredDay = DateOf(a + 1);
+  task.declared = declaredDay > 0 ? declaredDay + TimeOf(a + 4) : 0;
   task.date = DateOf(a + 25);
   const int count = std::min<int>(a[24], kMostTaskPoints);
   for (int i = 0; i < count; ++i) {

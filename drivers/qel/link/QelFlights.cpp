@@ -133,6 +133,7 @@ int CCommLink::ReadFlightBlocks(const std::string& file) {
   int rc = kErrShort, blocks = 0;
   bool first = false;
   for (int attempt = 0; attempt < kWholeTries && !first; ++attempt) {
+    if (attempt > 0 && rc == kErrShort) ProgressRetry(attempt + 1, kWholeTries);
     m_flight.clear();
     std::vector<std::string> lines;
     rc = DoNmeaCommand("PLXVC,FLIGHT,R," + file + ",1,2,", "PLXVC,FLIGHT,A", 1, lines, 0, 1000, kFlightTimeout);
@@ -159,6 +160,8 @@ int CCommLink::ReadFlightBlocks(const std::string& file) {
     const size_t kept = m_flight.size();
     rc = kErrShort;
     for (int attempt = 0; attempt < kChunkTries && rc != 0; ++attempt) {
+      // A silent line takes a try's whole time: the pilot sees why it waits.
+      if (attempt > 0 && rc == kErrShort) ProgressRetry(attempt + 1, kChunkTries);
       m_flight.resize(kept);
       std::vector<std::string> lines;
       rc = DoNmeaCommand("PLXVC,FLIGHT,R," + file + "," + std::to_string(from) + "," + std::to_string(end) + ",",

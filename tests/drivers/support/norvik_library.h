@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -45,9 +46,12 @@ class NorvikLibrary : public DriverLibraryTest {
     DriverLibraryTest::TearDown();
   }
   // The simulator with the two sample flights, and the library connected to it.
+  // change: what became of the second flight's memory (damage, a cut).
   void Connect(CNorvikSimulator::Options options = {}, const std::string& extra = "", bool acrossRingEnd = false,
-               const SampleFlightPlan& second = SecondFlight()) {
+               const SampleFlightPlan& second = SecondFlight(),
+               const std::function<void(std::vector<uint8_t>&)>& change = nullptr) {
     m_images = {BuildSampleFlight({}), BuildSampleFlight(second)};
+    if (change) change(m_images[1]);
     m_sim = std::make_unique<CNorvikSimulator>(options);
     ASSERT_TRUE(m_sim->AddFlight(m_images[0]));
     ASSERT_TRUE(m_sim->AddFlight(m_images[1], acrossRingEnd));

@@ -139,6 +139,7 @@ void CHalvexSimulator::Command(const std::string& line) {
           m_hungUp = true;
           return;
         }
+        if (lines - 1 == m_options.quietAfterLines) return;
         Send(text.substr(at, end + 1 - at));
         at = end + 1;
       }

@@ -16,6 +16,7 @@ class CHalvexSimulator {
     bool noXoff = false;        // answers, but never pauses the host
     std::string flightLine;     // replaces the flight list's lines
     int hangupAfterLines = -1;  // lines of a flight before the line is closed
+    int quietAfterLines = -1;   // lines of a flight before the line goes quiet, open, without XON
     bool zeroInFlight = false;  // the first flight's fifth byte is a zero
     std::vector<int> deleteDelaysMs;  // the XON after each waypoint delete comes this late
   };

@@ -123,6 +123,13 @@ void CPelorinSimulator::Send(const std::vector<uint8_t>& bytes) {
   if (!m_options.silent && !m_hungUp) SimWriteAll(m_fd, bytes.data(), bytes.size(), m_run);
 }
 
+void CPelorinSimulator::SendLate() {
+  for (int burst = 0; burst < 10 && m_run; ++burst) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Send(std::vector<uint8_t>(16, 0x35));
+  }
+}
+
 size_t CPelorinSimulator::Needed() const {
   switch (m_command[0]) {
     case 0x01: return 7;
@@ -162,6 +169,7 @@ void CPelorinSimulator::Command() {
       for (size_t i = 0; i < length && from + i < m_memory.size(); ++i) answer[i] = m_memory[from + i];
       if (reads <= m_options.shortReads && !answer.empty()) answer.pop_back();
       Send(answer);
+      if (reads <= m_options.lateReads) SendLate();
       break;
     }
     case 0x02:

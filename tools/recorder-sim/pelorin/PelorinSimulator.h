@@ -19,6 +19,7 @@ class CPelorinSimulator {
     bool silent = false;
     int shortReads = 0;         // the first memory reads answered a byte short
     int hangupAfterReads = -1;  // memory reads before the line is closed
+    int lateReads = 0;  // the first memory reads followed by 160 bytes a held line delivers late
     bool headerEchoDiffers = false;
     bool taskEchoDiffers = false;
     int firstPage = 15, firstAddress = 0x8000;  // where the first flight starts
@@ -46,6 +47,8 @@ class CPelorinSimulator {
   void Handle(const uint8_t* bytes, size_t count);
   void Command();
   void Send(const std::vector<uint8_t>& bytes);
+  // After an answer: what a stalled link held, in bursts with gaps.
+  void SendLate();
   size_t Needed() const;
 
   Options m_options;

@@ -6,11 +6,13 @@
 #include <iterator>
 #include <memory>
 
+#include "tools/cli/WholeNumber.h"
 #include "tools/recorder-sim/modes/SimMode.h"
 #include "tools/recorder-sim/qel/QelSimulator.h"
 
 extern const char kQelModeUsage[] =
     "  --bus TYPE   a bus device of that loader type (a number) for a firmware update\n"
+    "  --silent-chunks N  the first N requests of a flight's later lines go unanswered\n"
     "  FILE.igc     flights, served line by line; without files none\n";
 
 namespace {
@@ -18,6 +20,16 @@ namespace {
 class CQelMode : public CSimMode {
  public:
   int TakeOption(int argc, char** argv, int& i, std::string& error) override {
+    if (!std::strcmp(argv[i], "--silent-chunks")) {
+      long chunks = 0;
+      if (i + 1 >= argc || !ParseWholeNumber(argv[i + 1], 0, 1000, chunks)) {
+        error = "--silent-chunks needs a number from 0 to 1000";
+        return -1;
+      }
+      m_options.silentChunks = static_cast<int>(chunks);
+      ++i;
+      return 1;
+    }
     if (std::strcmp(argv[i], "--bus")) return 0;
     const int type = i + 1 < argc ? std::atoi(argv[i + 1]) : 0;
     if (type < 1 || type > 255) {
@@ -40,7 +52,7 @@ class CQelMode : public CSimMode {
     return true;
   }
   bool Prepare(std::string& error) override {
-    m_sim = std::make_unique<CQelSimulator>(CQelSimulator::Options());
+    m_sim = std::make_unique<CQelSimulator>(m_options);
     for (const auto& [name, text] : m_files)
       if (!m_sim->AddFlight(name, text)) {
         error = name + ": a flight without date or fixes";
@@ -52,6 +64,7 @@ class CQelMode : public CSimMode {
   void Serve(int fd) override { m_sim->Serve(fd); }
 
  private:
+  CQelSimulator::Options m_options;
   std::vector<std::pair<std::string, std::string>> m_files;
   std::vector<int> m_bus;
   std::unique_ptr<CQelSimulator> m_sim;

@@ -218,6 +218,10 @@ void CQelSimulator::Sentence(const std::string& body) {
       if (candidate.name == f[3]) fl = &candidate;
     if (!fl) return;
     const int first = std::atoi(f[4].c_str()), end = std::atoi(f[5].c_str());
+    if (first > 1 && m_silentChunks < m_options.silentChunks) {
+      ++m_silentChunks;
+      return;
+    }
     const int blocks = int(fl->lines.size());
     for (int i = std::max(first, 1); i < end && i <= blocks; ++i) {
       int number = i == 1 ? m_options.firstBlockNumber : i;

@@ -29,6 +29,7 @@ class CQelSimulator {
     int logbookSize = -1;            // the size the recorder reports; -1 its flights
     int hangupAfterLines = -1;       // closes the line after this many answer lines
     bool declarationCut = false;     // the last declaration line carries a number one too low
+    int silentChunks = 0;            // the first flight requests past its first line go unanswered
   };
   // A bus device of the firmware loader.
   struct BusDevice {
@@ -90,5 +91,6 @@ class CQelSimulator {
   bool m_inFrame = false;
   int m_linesSent = 0, m_blocksTaken = 0;
   bool m_skipped = false;
+  int m_silentChunks = 0;
   bool m_hungUp = false;
 };
