@@ -422,9 +422,11 @@ TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
                                                "answer no", "next",
                                                "answer ok", "print", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
-  EXPECT_NE(m_output.find("message: An error has occured, when communicating with device. External code (-23)"),
+  // Nothing failed on the line: the pilot is told what the task lacks.
+  EXPECT_NE(m_output.find("message: The task is too short: a declaration needs at least two points."),
             std::string::npos)
       << m_output;
+  EXPECT_EQ(m_output.find("External code"), std::string::npos) << m_output;
   EXPECT_EQ(m_output.find("Declaration uploaded."), std::string::npos) << m_output;
 }
 
