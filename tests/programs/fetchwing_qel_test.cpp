@@ -55,11 +55,12 @@ TEST_F(FetchwingQel, ListsAndDownloadsTheRecordersFile) {
   EXPECT_EQ(ReadHostFile("My Documents/Flights/0asljd01.igc"), source) << m_output;
 }
 
-// The recorder leaves a request of the flight's lines unanswered: while the
-// next try waits the page says so, then the flight comes whole.
+// The recorder leaves two requests of the flight's lines unanswered: while the
+// second try waits (its whole 20 s) the page says so, then the flight comes
+// whole.
 class FetchwingQelSilent : public FetchwingQel {
  protected:
-  std::vector<std::string> SimOptions() const override { return {"--silent-chunks", "1"}; }
+  std::vector<std::string> SimOptions() const override { return {"--silent-chunks", "2"}; }
 };
 
 TEST_F(FetchwingQelSilent, ThePageShowsTheTriesOfASilentLine) {
