@@ -47,3 +47,9 @@ bool CAirspaceButtons::MuteOrAcknowledge(int index, CItfBase* airspace) {
   ReleaseLockedItem(item, ITF_LOCK_EXCLUSIVE);
   return mute;
 }
+
+CItfBase* CAirspaceButtons::Find(int index, CItfBase* airspace) {
+  CAirspaceItem* item = Take(index, airspace, ITF_LOCK_SHARED);
+  if (item) item->Unlock(ITF_LOCK_SHARED);
+  return item;
+}

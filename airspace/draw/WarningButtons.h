@@ -16,6 +16,7 @@ class CAirspaceButtons : public IAirspaceActions {
   bool IsSilenced(CItfBase* airspace) override;
   void Pause(int index, CItfBase* airspace, int64_t seconds) override;
   bool MuteOrAcknowledge(int index, CItfBase* airspace) override;
+  CItfBase* Find(int index, CItfBase* airspace) override;
 
  private:
   // The item referenced and locked, or null when it is gone.

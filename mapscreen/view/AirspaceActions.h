@@ -18,6 +18,8 @@ class IAirspaceActions {
   virtual void Pause(int index, CItfBase* airspace, int64_t seconds) = 0;
   // Silenced when it is not yet (true); else acknowledged without a pause.
   virtual bool MuteOrAcknowledge(int index, CItfBase* airspace) = 0;
+  // The warned airspace itself, referenced (the caller releases it); null when it is gone.
+  virtual CItfBase* Find(int index, CItfBase* airspace) = 0;
   static constexpr int64_t kToday = 0x7FFFFFFE;
 };
 

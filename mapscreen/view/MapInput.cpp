@@ -260,7 +260,7 @@ bool CMapView::EndItemDrag(CMapPage& page, plat::POINT point, int dx, int dy) {
     arrow->GetResult(course, speed);
     wchar_t text[64];
     std::swprintf(text, 64, L"%1.2f,%1.2f", course, speed);
-    if (m_reader) m_reader->SendCommand(text);
+    if (CReaderThread* reader = m_reader.load()) reader->SendCommand(text);
     m_simArrow = nullptr;
     handled = true;
   } else if (m_dragGhost) {

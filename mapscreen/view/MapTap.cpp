@@ -19,6 +19,7 @@
 #include "flight/traffic/RadarEnum.h"
 #include "core/objects/ItfEnum.h"
 #include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/AirspaceActions.h"
 #include "mapscreen/view/AirspaceLayer.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
@@ -109,6 +110,11 @@ int32_t CMapView::ResolveWarnSymTap(CMapPage& page, plat::POINT point) {
   } else if (box->GetAirspaceIndex() >= 0) {
     command = box->HitAirspaceButtons(point.x, point.y);
     if (command < 0) {
+      // The notice itself: the cursor-info page on the warned airspace.
+      IAirspaceActions* actions = GetAirspaceActions();
+      CItfBase* warned = actions ? actions->Find(box->GetAirspaceIndex(), box->GetAirspace()) : nullptr;
+      SelectTapAirspace(warned);
+      ItfSafeRelease(warned);
       command = kCursorInfo;
       parameter = 2;
     }
@@ -139,6 +145,15 @@ void CMapView::DropTapAirspaces() {
   m_tapAirspaces = nullptr;
 }
 
+// The page builds its list from the airspace's own box, not from a tap's;
+// the airspace stays the cursor's until the next tap on the map.
+void CMapView::SelectTapAirspace(CItfBase* airspace) {
+  DropTapAirspaces();
+  if (airspace) airspace->AddRef();
+  ItfSafeRelease(m_tapAirspace);
+  m_tapAirspace = airspace;
+}
+
 int32_t CMapView::FindObjectsAtTap() {
   if (m_tapLon == kUnset || !g_settings) return 0;
   CMapPage* page = nullptr;
@@ -158,7 +173,7 @@ int32_t CMapView::FindObjectsAtTap() {
     }
   }
   if (CRadarEnum(&GetRadarContainer()).GetCount() > 0) mask |= 8;
-  DropTapAirspaces();
+  SelectTapAirspace(nullptr);
   if (TapAirspacesSource source = GetTapAirspacesSource(); page && page->showAirspace && source) {
     m_tapAirspaces = source(m_tapRect, m_tapLon, m_tapLat);
     if (m_tapAirspaces && m_tapAirspaces->GetCount() > 0) {

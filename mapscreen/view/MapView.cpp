@@ -80,6 +80,7 @@ CMapView::~CMapView() {
     DestroyWindow();
   }
   ItfSafeRelease(m_tapAirspaces);
+  ItfSafeRelease(m_tapAirspace);
   ItfSafeRelease(m_trafficSym);
   ItfSafeRelease(m_trafficEnum);
   ItfSafeRelease(m_weatherEnum);
@@ -323,7 +324,8 @@ void CMapView::BlinkAircraft() {
 }
 
 void CMapView::UpdateSourceMode() {
-  const int mode = m_reader ? m_reader->GetSourceMode() : m_inputMode;
+  CReaderThread* reader = m_reader.load();
+  const int mode = reader ? reader->GetSourceMode() : m_inputMode;
   if (mode == m_sourceMode) return;
   m_sourceMode = mode;
   m_sourceModeTick = plat::GetTickCount();

@@ -75,8 +75,9 @@ class CMapView : public CMapPane, public CFixListener {
   bool CreateView(plat::HWND parent, const plat::RECT& rect);
   // The frame's pane: over the parent's client area with the frame's id.
   bool CreatePane(CWnd* parent, int id) override;
-  // The Reader whose input mode the view follows (null: none).
-  void SetReader(CReaderThread* reader) { m_reader = reader; }
+  // The Reader whose input mode the view follows and which the simulator's
+  // steering goes to (null: none); any thread, for as long as the Reader lives.
+  void SetReader(CReaderThread* reader) { m_reader.store(reader); }
   // The input mode of a run whose Reader the view does not hold (-1: none).
   void SetInputMode(int mode) { m_inputMode = mode; }
 
@@ -162,6 +163,9 @@ class CMapView : public CMapPane, public CFixListener {
   const CClockSync& GetClockSync() const { return m_clock; }
   // The airspaces under the last tap (the cursor-info pages read them), or null.
   CItfEnum* GetTapAirspaces() const { return m_tapAirspaces; }
+  // The airspace under the cursor: the warned one whose notice the pilot
+  // tapped (its box is then the cursor's) until the next tap on the map, else null.
+  CItfBase* GetTapAirspace() const { return m_tapAirspace; }
   // Deletes the tap's airspace list (the cursor-info sheet when it closes).
   void DropTapAirspaces();
   // The cursor: the last tap's position and its box (west, north, east, south), radians, unset before one.
@@ -224,7 +228,7 @@ class CMapView : public CMapPane, public CFixListener {
   int DrawStatusPage(plat::RECT rect);
   int DrawAltitudeBlock(plat::RECT rect);
   int DrawStatisticsPage(plat::RECT rect);
-  static void FormatStatisticsTexts(const SFlightStatistics& s, std::wstring out[3]);
+  static void FormatStatisticsTexts(SFlightStatistics s, std::wstring out[3]);
   // Keeps a text page's content on the screen.
   void ClampScroll();
   void DrawTrack(CMapPage& page);
@@ -263,6 +267,7 @@ class CMapView : public CMapPane, public CFixListener {
   bool EndItemDrag(CMapPage& page, plat::POINT point, int dx, int dy);
   int32_t ResolveWarnSymTap(CMapPage& page, plat::POINT point);
   int32_t FindObjectsAtTap();
+  void SelectTapAirspace(CItfBase* airspace);
   void PostLockNotice(bool unlockZone);
   void UpdateStatusTap(plat::POINT point);
   plat::POINT AircraftPoint() const;
@@ -314,7 +319,7 @@ class CMapView : public CMapPane, public CFixListener {
   uint32_t m_lastReplayNoticeTick = 0;
   bool m_replayNoticeShown = false;
   int m_sourceMode = -1;
-  CReaderThread* m_reader = nullptr;
+  std::atomic<CReaderThread*> m_reader{nullptr};
   int m_inputMode = -1;
   CStatusLines* m_statusSource = nullptr;
   std::vector<std::wstring> m_statusLines;
@@ -335,6 +340,7 @@ class CMapView : public CMapPane, public CFixListener {
   double m_upLon = kUnset, m_upLat = kUnset;
   double m_tapRect[4] = {kUnset, kUnset, kUnset, kUnset};
   CItfEnum* m_tapAirspaces = nullptr;  // referenced
+  CItfBase* m_tapAirspace = nullptr;   // referenced
   bool m_longPress = false;
   bool m_pleaseWait = false;
   bool m_swipe = false;

@@ -38,6 +38,18 @@ void Line(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect, int
   canvas.DrawText(text.c_str(), &r, align, 0, 0);
 }
 
+// Each line of a text of CR LF separated lines, left-aligned from top; the top below them.
+int TextLines(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect, int top) {
+  const int h = LineHeight(canvas);
+  for (size_t from = 0;;) {
+    const size_t end = text.find(L"\r\n", from);
+    Line(canvas, text.substr(from, end == std::wstring::npos ? std::wstring::npos : end - from), rect, top, kLeft);
+    top += h;
+    if (end == std::wstring::npos) return top;
+    from = end + 2;
+  }
+}
+
 // The title at the top; the top moves below it.
 void SectionTitle(CCanvas& canvas, const CFontDesc& font, const std::wstring& title, plat::RECT& rect) {
   font.SelectInto(&canvas);
@@ -244,33 +256,23 @@ int CMapView::DrawStatisticsPage(plat::RECT rect) {
   }
   FormatStatisticsTexts(s, texts);
   const int lh = LineHeight(c);
+  int bottom = body.top;
   if (m_clientWidth > m_clientHeight) {
     const plat::RECT leftHalf{body.left, body.top, (body.left + body.right) / 2, body.bottom};
     const plat::RECT rightHalf{(body.left + body.right) / 2, body.top, body.right, body.bottom};
-    Line(c, texts[0], leftHalf, body.top, kLeft);
-    Line(c, texts[1], rightHalf, body.top, kLeft);
-    Line(c, texts[2], rightHalf, body.top + 3 * lh, kLeft);
-    return body.top + 4 * lh;
+    bottom = TextLines(c, texts[0], leftHalf, body.top);
+    TextLines(c, texts[1], rightHalf, body.top);
+    return std::max(bottom, TextLines(c, texts[2], rightHalf, body.top + 3 * lh));
   }
-  for (int k = 0; k < 3; ++k) Line(c, texts[k], body, body.top + k * lh, kLeft);
-  return body.top + 3 * lh;
+  for (const std::wstring& text : texts) bottom = TextLines(c, text, body, bottom);
+  return bottom;
 }
 
-void CMapView::FormatStatisticsTexts(const SFlightStatistics& s, std::wstring out[3]) {
-  std::wstring distance = L"---", speed = L"---", xc = L"---", climb = Vario(s.averageVario);
-  if (g_activeUnits) {
-    g_activeUnits->FormatDistanceWithUnit(distance, s.distance);
-    g_activeUnits->FormatSpeed(speed, L"%.0f", s.averageSpeed, true);
-    g_activeUnits->FormatSpeed(xc, L"%.0f", s.xcSpeed, true);
-  }
-  std::wstring duration = L"--:--", circling = L"--:--";
-  if (Known(s.duration)) duration = FormattedText(L"%d:%02d", static_cast<int>(s.duration * 24),
-                                                  static_cast<int>(s.duration * 1440) % 60);
-  if (Known(s.circlingTime)) circling = FormattedText(L"%d:%02d", static_cast<int>(s.circlingTime / 60),
-                                                      static_cast<int>(s.circlingTime) % 60);
-  out[0] = TranslatedText(45602, L"Flight") + L": " + duration + L"  " + distance;
-  out[1] = L"\u00D8 " + speed + L"  XC " + xc;
-  out[2] = L"\u2191 " + climb + L"  " + circling;
+// A speed over less than a minute (just after the start or take-off) says nothing yet.
+void CMapView::FormatStatisticsTexts(SFlightStatistics s, std::wstring out[3]) {
+  constexpr double kShortestSpeedSpan = 60.0 / 86400.0;
+  if (!Known(s.duration) || s.duration < kShortestSpeedSpan) s.averageSpeed = s.xcSpeed = kUnset;
+  FormatFlightStatistics(out[0], out[1], out[2], s);
 }
 
 void CMapView::ClampScroll() {

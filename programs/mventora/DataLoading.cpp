@@ -12,6 +12,7 @@
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
 #include "programs/mventora/Console.h"
+#include "programs/mventora/startup/DataLoadNotices.h"
 #include "config/shared/DataFiles.h"
 #include "core/geo/UnitConverter.h"
 #include "render/datalayer/DataLayerManager.h"
@@ -43,6 +44,7 @@ void LoadTerrain() {
     Say(L"map file " + path + L" opened");
   } else {
     SayError(L"the map file " + path + L" cannot be opened (error " + std::to_wstring(error) + L")");
+    NoteDataLoadFailure(L"Map file", path, error == kTerrainBadFormat ? L"damaged, not a map file" : L"cannot be read");
   }
 }
 
@@ -62,8 +64,10 @@ void LoadWaypoints() {
     int32_t count = 0;
     if (waypoints->LoadFile(path, count, true))
       Say(L"waypoints: " + std::to_wstring(waypoints->GetCount() - before) + L" from " + path);
-    else
+    else {
       SayError(L"the waypoint file " + path + L" cannot be loaded (" + std::to_wstring(count) + L")");
+      NoteDataLoadFailure(L"Waypoint file", path, L"not a waypoint file it can read");
+    }
   }
   waypoints->SetModified(false);
   Say(L"waypoints loaded: " + std::to_wstring(waypoints->GetCount()));
@@ -71,6 +75,9 @@ void LoadWaypoints() {
 
 void SayAirspaceFailure(const std::wstring& path, int error) {
   SayError(L"the airspace file " + path + L" cannot be loaded (error " + std::to_wstring(error) + L")");
+  NoteDataLoadFailure(L"Airspace file", path, error == kLoadOpenFailed     ? L"cannot be read"
+                                              : error == kLoadInvalidFormat ? L"not an airspace file it can read"
+                                                                            : L"damaged");
 }
 
 // The data service's folder first, then the profile's files; a cloud file
@@ -93,8 +100,10 @@ void LoadAirspace() {
     const int32_t before = airspace.GetCount();
     if (airspace.LoadFile(path, error, true, true, notams))
       Say(L"airspaces: " + std::to_wstring(airspace.GetCount() - before) + L" from " + path);
-    else if (airspace.GetLoadPointLimitLine() > 0)
+    else if (airspace.GetLoadPointLimitLine() > 0) {
       SayError(DescribePointLimit(path, airspace.GetLoadPointLimit(), airspace.GetLoadPointLimitLine()));
+      NoteDataLoadFailure(L"Airspace file", path, L"too many points at line " + std::to_wstring(airspace.GetLoadPointLimitLine()));
+    }
     else
       SayAirspaceFailure(path, error);
   }

@@ -71,9 +71,16 @@ class CRelayedMapView : public CMapView {
 
 }  // namespace
 
-void CViewFixRelay::SetView(CFixListener* view) {
+void CViewFixRelay::SetView(CMapView* view) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_view = view;
+  if (m_view) m_view->SetReader(m_reader);
+}
+
+void CViewFixRelay::SetReader(CReaderThread* reader) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_reader = reader;
+  if (m_view) m_view->SetReader(reader);
 }
 
 void CViewFixRelay::OnFix(const CGpsFix& fix) {

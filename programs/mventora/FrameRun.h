@@ -24,6 +24,7 @@
 #include "programs/mventora/script/ProgramScript.h"
 
 class CMapView;
+class CReaderThread;
 
 struct SFrameOptions {
   bool headless = false;
@@ -40,7 +41,9 @@ struct SFrameOptions {
 // frame and its pane go.
 class CViewFixRelay : public CFixListener {
  public:
-  void SetView(CFixListener* view);
+  void SetView(CMapView* view);
+  // The Reader goes to the view now and to a view that comes later.
+  void SetReader(CReaderThread* reader);
   void OnFix(const CGpsFix& fix) override;
   void OnValue(double fastVario) override;
   // Fixes handed to the view.
@@ -49,8 +52,9 @@ class CViewFixRelay : public CFixListener {
   double GetNewestFixTime();
 
  private:
-  std::mutex m_lock;  // guards m_view, the calls through it and m_newestTime
-  CFixListener* m_view = nullptr;
+  std::mutex m_lock;  // guards m_view, the calls through it, m_reader and m_newestTime
+  CMapView* m_view = nullptr;
+  CReaderThread* m_reader = nullptr;
   double m_newestTime = fix::kUnset;
   std::atomic<uint64_t> m_fixes{0};
 };
@@ -88,6 +92,8 @@ class CFrameRun {
   CFixListener& StatusListener() { return m_statusListener; }
   // The map view's fixes.
   CFixListener& MapListener() { return m_mapRelay; }
+  // The Reader the map view steers the simulator through; any thread.
+  void SetReader(CReaderThread* reader) { m_mapRelay.SetReader(reader); }
   // False when the script cannot be read (said on the error stream).
   bool LoadScript();
   // After Close: the script ran into a wait that ran out or a box it did not expect.

@@ -195,6 +195,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
   SetDialogFixSource(&reader);
+  if (run.readerChanged) run.readerChanged(&reader);
   reader.Start();
   int lastProgress = 0;
   for (uint32_t period = kBusyStepMs; !GetApp().WaitForExit(period);) {
@@ -218,6 +219,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   // The screen first: it calls the warned layer, the airspace buttons and
   // the navbox source of this run until its thread ends.
   if (run.closeScreen) run.closeScreen();
+  if (run.readerChanged) run.readerChanged(nullptr);
   SetDialogFixSource(nullptr);
   SetViewTargetThread(nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);

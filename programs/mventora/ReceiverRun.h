@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFixListener;
+class CReaderThread;
 
 struct SReceiverRun {
   bool playSample = false;
@@ -22,6 +23,8 @@ struct SReceiverRun {
   // Ends the screen's thread: it draws through objects of the run, which go
   // when the run ends.
   std::function<void()> closeScreen;
+  // The Reader to the screen (the simulator's steering), then null before it goes.
+  std::function<void(CReaderThread*)> readerChanged;
   // Before each second of a played sample (timed pictures wait for the map).
   std::function<void()> beforeSampleSecond;
 };

@@ -58,6 +58,7 @@
 #include "programs/mventora/ports/PortDetection.h"
 #include "programs/mventora/recovery/FlightRecovery.h"
 #include "programs/mventora/recovery/StartupRecovery.h"
+#include "programs/mventora/startup/DataLoadNotices.h"
 #include "programs/mventora/startup/BluetoothManager.h"
 #include "programs/mventora/startup/LoadedSettings.h"
 #include "programs/mventora/startup/PlatformOptions.h"
@@ -362,7 +363,10 @@ int main(int argc, char** argv) {
   run.listeners.push_back(&frame.MapListener());
   run.mapViewFixes = [&frame] { return frame.MapFixCount(); };
   run.closeScreen = [&frame] { frame.Close(); };
+  run.readerChanged = [&frame](CReaderThread* reader) { frame.SetReader(reader); };
   if (options.shotEverySeconds > 0) run.beforeSampleSecond = [&frame] { frame.WaitForNewestFixDrawn(); };
+  // With the frame up: what of the data did not load is said on the screen.
+  PostDataLoadFailures();
   GetApp().SetStarted();
   // Without its main window the program ends as the handheld's did.
   int result = !frameUp ? -4 : run.mode == 0 ? 2 : RunReceiver(run, queue.get());

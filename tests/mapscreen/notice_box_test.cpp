@@ -191,6 +191,10 @@ class CRecordedActions : public IAirspaceActions {
     silenced = true;
     return muted;
   }
+  CItfBase* Find(int, CItfBase* airspace) override {
+    ItfSafeAddRef(airspace);
+    return airspace;
+  }
   bool silenced = false;
   std::wstring calls;
   CItfBase* last = nullptr;

@@ -208,11 +208,11 @@ TEST_F(TaskAdvance, TheSampleFlightStartsByATapAndAdvancesThroughEveryPointInTim
     EXPECT_TRUE(within(at, expected[k + 1])) << k << ": " << seconds(at) << " " << fixes[expected[k + 1]].second;
   }
   EXPECT_EQ(task.GetOutputs().currentPoint, 4) << "past the finish";
-  // The target followed the task: the first turnpoint, the second, then the
-  // finish line's nearest point on its circle.
-  ASSERT_EQ(targets.size(), 3u);
-  for (size_t k = 0; k < 2; ++k) EXPECT_NEAR(targets[k], kZones[k + 1].lat * kPi / 180, 1e-9) << k;
-  const double finishLat = targets[2] * 180 / kPi, finishLon = view->GetTarget().longitude * 180 / kPi;
+  // The target followed the task: the start before it, the first turnpoint,
+  // the second, then the finish line's nearest point on its circle.
+  ASSERT_EQ(targets.size(), 4u);
+  for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(targets[k], kZones[k].lat * kPi / 180, 1e-9) << k;
+  const double finishLat = targets[3] * 180 / kPi, finishLon = view->GetTarget().longitude * 180 / kPi;
   EXPECT_NEAR(Metres(finishLat, finishLon, kZones[3].lat, kZones[3].lon), kZones[3].radius, 50);
 }
 

@@ -224,4 +224,46 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   fs::remove_all(root);
 }
 
+// A tap on an airspace warning's notice opens the airspace page on the warned
+// airspace, selected, though an earlier tap on the map left its cursor
+// elsewhere (over other airspaces); "Always" pauses the warned one for good.
+TEST(MventoraCursorInfo, ATapOnAnAirspaceNoticeSelectsTheWarnedAirspaceAndAlwaysPausesIt) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-notice");
+  const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+  const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(sample)) fs::copy_file(entry.path(), folder / entry.path().filename());
+  const std::vector<SPlace> points = CupPoints(sample / "Sample.cup");
+  ASSERT_FALSE(points.empty());
+  // The name the sample's restricted area file gives its area.
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(ReadFile(sample / "Sample-restricted.txt"), R"(\nAN ([^\r\n]+))", &m));
+  const std::string warned = m[1];
+  const std::string script = root + "/notice.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                        << "tap-map " << Format("%.6f %.6f", points[0].lat + 0.002, points[0].lon + 0.002) << "\n"
+                        << "wait-dialog cursorinfo\nsoftkey 2\n"
+                        << "wait-notice " << warned << "\ntap-notice 0\nwait-dialog cursorinfo\nprint\n"
+                        << "press Always\nprint\nsoftkey 1\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  std::string title;
+  std::vector<std::string> rows = PageRows(output, 0, &title);
+  EXPECT_EQ(title, "Cursor Info - Airspace") << output;
+  int selected = 0;
+  for (const std::string& row : rows) selected += row == "> " + warned || row.rfind("> " + warned + " |", 0) == 0;
+  EXPECT_EQ(selected, 1) << "the warned airspace is the selected row\n" << output;
+  rows = PageRows(output, 1, &title);
+  int paused = 0;
+  for (const std::string& row : rows) paused += row.rfind("> " + warned + " | OFF", 0) == 0;
+  EXPECT_EQ(paused, 1) << output;
+  const std::string user = ReadFile(folder / "Sample-restricted.txt.user");
+  ASSERT_TRUE(mvtest::Search(user, warned + R"((,[^,]*){13},(\d+),)", &m)) << user;
+  EXPECT_EQ(m[2], "2147483647") << user;
+  fs::remove_all(root);
+}
+
 }  // namespace

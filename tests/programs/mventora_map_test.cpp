@@ -415,6 +415,26 @@ TEST_F(MventoraMap, TheSeaBeyondTheCoastIsColouredAsSea) {
   EXPECT_GT(land, all / 10) << "sea " << sea << " land " << land << " in " << pictures.rbegin()->second;
 }
 
+// A damaged map file the profile names: the pilot is told on the screen,
+// once, which file and what is wrong with it, and the flight goes on with
+// what did load.
+TEST_F(MventoraMap, DataFilesThatDoNotLoadAreToldOnTheScreenOnce) {
+  const std::string root = m_root + "/root";
+  const fs::path folder = mvtest::InstallSampleData(root);
+  std::ofstream(folder / "Sample.vtm", std::ios::binary) << "this is no map, only some text\n";
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", Seconds("030000"), Seconds("030040"));
+  const std::string script = m_root + "/damaged.script";
+  std::ofstream(script) << "wait-navbox : OK/\nprint\ncommand 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", sample, "--speed", "4", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(output.find("script:") != std::string::npos) << output;
+  const std::string said = "Map file not loaded: Sample.vtm: damaged, not a map file";
+  EXPECT_NE(output.find("  notice box " + said + "\n"), std::string::npos) << output;
+  EXPECT_EQ(mvtest::FindAll(output, "notice: Map file not loaded").size(), 1u) << output;
+  EXPECT_NE(output.find("waypoints: 3 from"), std::string::npos) << "the rest loads\n" << output;
+}
+
 }  // namespace
 
 // The first grid line of the side view, through the aircraft: (186, 47, 57).

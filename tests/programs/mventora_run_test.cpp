@@ -307,6 +307,25 @@ TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
   EXPECT_FALSE(Has(run.Output(), "playing ")) << run.Output();
 }
 
+// The simulator flies north from the map's centre; a stroke from the drawn
+// glider to its right steers it east (in either map orientation, the track
+// being north). The next fixes fly the new course: the profile keeps the
+// simulator's last track, about 90 degrees (in radians), and its position
+// east of where it began.
+TEST_F(MventoraRun, AStrokeFromTheGliderSteersTheSimulator) {
+  const std::string script = m_root + "/steer.txt";
+  std::ofstream(script) << "wait-notice Simulation mode\nstroke-symbol AirplaneSym 80 0\n"
+                           "wait-no-notice Simulation mode\nwait-notice Simulation mode\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  const std::string profile = ReadFile(ProfilePath());
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(profile, R"(<TRK>([-0-9.eE]+)</TRK>)", &m)) << profile;
+  EXPECT_NEAR(std::stod(m[1]), M_PI / 2, 0.05) << profile;
+}
+
 // A copy of the program in an installed layout (bin/ and share/mventora/),
 // away from the build tree, still finds its sample flight and profile.
 TEST_F(MventoraRun, AnInstalledProgramFindsItsDataBesideIt) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -366,6 +369,56 @@ TEST_F(MventoraTask, NextTaskStartSwapsInTheAlternativeStartBeforeTheStart) {
   const std::string saved = ReadFile(folder / "Default.xml");
   EXPECT_TRUE(Has(saved, "<POINT0>Name=YERONG CREEK,")) << saved;
   EXPECT_TRUE(Has(saved, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=COR 14,")) << saved;
+}
+
+// The sample flight's own task (the profile's): before the start the Target
+// navbox names the start and Dis gives the distance to it; once the program
+// found the start (its notice), though nobody confirmed it, they name the
+// first turnpoint and the distance to it. The distances are the recorder's
+// own positions at the printed clock against the task's points.
+TEST_F(MventoraTask, TheTargetIsTheStartBeforeTheStartAndTheFirstTurnpointAfterIt) {
+  const std::string root = Root("target");
+  const std::string script =
+      "wait-navbox Target: COR 14\nprint-clock\nprint\n"
+      "wait-navbox Target: NORTH\nprint-clock\nprint\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "60"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const size_t started = output.find("notice: Task started at");
+  const size_t second = output.find("navbox Target: NORTH");
+  ASSERT_NE(started, std::string::npos) << output;
+  EXPECT_LT(started, second) << "the first turnpoint follows the found start\n" << output;
+  EXPECT_EQ(output.find("Use this start"), std::string::npos) << output;
+
+  // The profile's start and first turnpoint.
+  const mvtest::SPlace task[2] = {{"COR 14", mvtest::CupAngle("3558.983S", 2), mvtest::CupAngle("14620.784E", 3)},
+                                  {"NORTH", mvtest::CupAngle("3520.434S", 2), mvtest::CupAngle("14616.420E", 3)}};
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  std::istringstream lines(output);
+  int shown = 0;
+  long long clock = -1;
+  for (std::string line; std::getline(lines, line) && shown < 2;) {
+    if (line.rfind("clock ", 0) == 0) clock = std::stoll(line.substr(6)) % 86400;
+    mvtest::Groups m;
+    if (!mvtest::Search(line, R"(^  navbox Dis: ([0-9.]+) km)", &m)) continue;
+    ASSERT_GE(clock, 0) << output;
+    const mvtest::SRecorderFix* at = nullptr;
+    for (const mvtest::SRecorderFix& f : fixes)
+      if (f.seconds <= clock) at = &f;
+    ASSERT_NE(at, nullptr) << output;
+    const double lat = -(std::stoi(at->position.substr(0, 2)) + std::stoi(at->position.substr(2, 5)) / 60000.0);
+    const double lon = std::stoi(at->position.substr(8, 3)) + std::stoi(at->position.substr(11, 5)) / 60000.0;
+    const double k = M_PI / 180, pLat = task[shown].lat;
+    const double a = std::pow(std::sin((pLat - lat) * k / 2), 2) +
+                     std::cos(lat * k) * std::cos(pLat * k) * std::pow(std::sin((task[shown].lon - lon) * k / 2), 2);
+    const double km = 2 * 6371.0 * std::asin(std::sqrt(a));
+    // Played at 60 times real time the glider moves about 2 km in a second of the run.
+    EXPECT_NEAR(std::stod(m[1]), km, 2.0) << task[shown].name << " at " << at->time << "\n" << output;
+    ++shown;
+  }
+  EXPECT_EQ(shown, 2) << output;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/waypoints/support/nav_flight.h"
 #include "tests/waypoints/support/recording_painter.h"
@@ -355,6 +357,39 @@ TEST_F(TaskNavigatorTest, ARestartReplacesTheStartUntilThePilotConfirms) {
   EXPECT_EQ(task.currentPoint, 0) << "nobody pressed the button, the first turnpoint not reached yet";
   EXPECT_EQ(m_host.Count(L"Task started at"), 2);
   EXPECT_EQ(m_host.Count(L"Inside start zone"), 1) << "the re-entry falls within the quiet time";
+}
+
+// The map view flies to the start before the start and to the first
+// turnpoint once a start was found, though the start still waits for the
+// pilot's confirmation; each told once, and again after a reset.
+TEST_F(TaskNavigatorTest, TheViewIsToldTheStartThenTheFirstTurnpointOnceAStartIsFound) {
+  static std::vector<std::pair<int32_t, int32_t>> told;
+  told.clear();
+  SetTaskEventSink([](int32_t w, int32_t l) { told.push_back({w, l}); });
+  CActiveTask task;
+  BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
+  const std::vector<CGpsFix> fixes =
+      SamplePath({Move(kS, 3000, 270), kS, Move(kS, 10000, 90)}, kSpacing, kSeconds, kNoon);
+  const size_t out = First(fixes, First(fixes, 0, [](const CGpsFix& f) { return Distance(kS, f) < 1000; }),
+                           [](const CGpsFix& f) { return Distance(kS, f) >= 1000; });
+  ASSERT_LT(out, fixes.size());
+  std::vector<std::pair<size_t, int32_t>> points;  // fix index, point told
+  Fly(task, m_host, fixes, [&](CActiveTask&, const CGpsFix&, size_t i) {
+    for (const auto& [w, l] : told)
+      if (w == 3) points.push_back({i, l});
+    told.clear();
+  });
+  const std::vector<std::pair<size_t, int32_t>> expected = {{0, 0}, {out, 1}};
+  EXPECT_EQ(points, expected);
+  EXPECT_EQ(task.currentPoint, 0) << "the start waits for the pilot";
+  {
+    auto navigator = task.LockNavigator();
+    task.ResetNavigation();
+  }
+  task.OnFix(fixes.front(), false);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_pair(3, 0)) << "a new flight heads for the start again";
+  SetTaskEventSink(nullptr);
 }
 
 TEST_F(TaskNavigatorTest, AnAlternativeStartFlownBecomesTheStartAtTheButton) {

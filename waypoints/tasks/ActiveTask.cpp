@@ -44,6 +44,7 @@ void CActiveTask::ResetNavigation() {
   requiredGlideRatio = timeEnRoute = noticeQuietUntil = kUnset;
   previousFix.Clear();
   currentPoint = advancedPoint = pendingPoint = 0;
+  m_announcedPoint = -1;
   circlingVarioMean = kUnset;
   circlingVarioCount = 0;
   belowTimeLeft = 0;
@@ -57,6 +58,8 @@ void CActiveTask::ResetNavigation() {
 }
 
 void CActiveTask::CopyProgress(const CActiveTask& o) {
+  // Another task's points: the view hears of this one's point again.
+  m_announcedPoint = -1;
   areaPointShown = o.areaPointShown;
   currentPoint = o.currentPoint;
   advancedPoint = o.advancedPoint;

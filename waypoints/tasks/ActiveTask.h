@@ -235,6 +235,13 @@ class CActiveTask : public CNamedTask {
   // let go of its points.
   void ConfirmAlternativeStart();
   int32_t m_startToConfirm = -1;
+  // The map view flies to the point the pilot is heading for: the start
+  // before the start, the first turnpoint once a start was found (while it
+  // waits for the pilot's confirmation), else the current point. Told again
+  // only when that point changes; -1: not told yet (a new flight or task).
+  int32_t HeadingPoint() const;
+  void AnnounceHeadingPoint();
+  int32_t m_announcedPoint = -1;
   // The task speed from the start and finish area times; over a window that
   // starts after the start it reads the points, so the step (which holds
   // them) asks only over the whole task.

@@ -49,16 +49,23 @@ bool CCIPageAirspace::OnInitDialogBody() {
   return true;
 }
 
-// At the airspace under the cursor (its box) or the cursor's box, around its middle or the cursor.
+// At the airspace under the cursor (its box, around the box's middle, the
+// airspace selected) or the cursor's box around the cursor.
 void CCIPageAirspace::Fill() {
   CMapView* view = CMapView::PaneView();
   if (!view || !IsWindow(view->m_hWnd)) return UpdateCount();
-  const double* box = view->GetTapRect();
-  if (box[0] == kUnset || box[1] == kUnset) return UpdateCount();
   const bool byView = IsDlgButtonChecked(kCiShowInactiveId) == BST_CHECKED;
-  const CGeoPoint cursor{view->GetTapLongitude(), view->GetTapLatitude()};
-  m_list.FillAtPoint(CGeoBox{box[0], box[1], box[2], box[3]}, cursor, byView, nullptr,
-                     dynamic_cast<CAirspaceEnum*>(view->GetTapAirspaces()));
+  if (const auto* selected = dynamic_cast<const CAirspaceItem*>(view->GetTapAirspace())) {
+    const CGeoBox& box = selected->box;
+    const CGeoPoint middle{(box.west + box.east) / 2, (box.north + box.south) / 2};
+    m_list.FillAtPoint(box, middle, byView, selected, nullptr);
+  } else {
+    const double* box = view->GetTapRect();
+    if (box[0] == kUnset || box[1] == kUnset) return UpdateCount();
+    const CGeoPoint cursor{view->GetTapLongitude(), view->GetTapLatitude()};
+    m_list.FillAtPoint(CGeoBox{box[0], box[1], box[2], box[3]}, cursor, byView, nullptr,
+                       dynamic_cast<CAirspaceEnum*>(view->GetTapAirspaces()));
+  }
   m_list.RecalcRowHeight();
   UpdateCount();
 }

@@ -30,6 +30,7 @@
 #include "programs/mventora/changes/ChangeBits.h"
 #include "programs/mventora/changes/WaypointFileList.h"
 #include "programs/mventora/recovery/FlightRecovery.h"
+#include "programs/mventora/startup/DataLoadNotices.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/save/WpSave.h"
@@ -83,6 +84,7 @@ void CProgramChanges::StopWorkerThreads() { GetApp().HoldWorkerThreads(kWorkerHo
 void CProgramChanges::UnloadAllData() { ::UnloadAllData(); }
 void CProgramChanges::LoadAllData() {
   ::LoadAllData([this](int32_t textId, const wchar_t* english) { m_splash.Status(textId, english); });
+  PostDataLoadFailures();
 }
 void CProgramChanges::StartWorkerThreads() {
   GetApp().ReleaseWorkerThreads();

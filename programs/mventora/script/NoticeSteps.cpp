@@ -27,13 +27,23 @@ bool NoticeButtonsShown() { return ShownBoxWithButtons() != nullptr; }
 
 bool TapNoticeButton(int n) {
   CWarnSym* box = ShownBoxWithButtons();
-  if (!box || n < 1 || n > 3) return false;
+  if (!box || n < 0 || n > 3) return false;
   const RECT r = box->rect;
   const int third = (r.right - r.left) / 3;
-  POINT at{r.left + third * (n - 1) + third / 2, r.bottom - box->rowHeight / 2};
+  // 0: the notice's text, in the middle above its buttons.
+  POINT at = n == 0 ? POINT{(r.left + r.right) / 2, (r.top + r.bottom - box->rowHeight) / 2}
+                    : POINT{r.left + third * (n - 1) + third / 2, r.bottom - box->rowHeight / 2};
   ClientToScreen(CMapView::PaneView()->m_hWnd, &at);
   TapScreen(at.x, at.y);
   return true;
+}
+
+std::string ShownNoticeText() {
+  CMapPage* page = nullptr;
+  if (!CMapView::PaneView() || !g_settings || !g_settings->GetCurrentPage(page) || !page) return "";
+  const CWarnSym* box = FindNoticeBox(page);
+  if (!box || !box->IsVisible(page)) return "";
+  return OneLine(box->title) + ": " + OneLine(box->text);
 }
 
 std::string ClockLine() { return "clock " + std::to_string(airspace::ProgramSeconds()); }

@@ -139,6 +139,33 @@ bool NavBoxCentre(const std::string& title, POINT& at) {
   return false;
 }
 
+// The screen point in the middle of the shown map symbol of that name (not a navbox); false without one.
+bool SymbolCentre(const std::string& name, POINT& at) {
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  CMapView* view = CMapView::PaneView();
+  if (!view || !g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return false;
+  for (const CMapSym* item : page->items) {
+    if (dynamic_cast<const CNavBox*>(item) || !item->IsVisible(page) || OneLine(item->name) != name) continue;
+    item->GetCenter(at);
+    ClientToScreen(view->m_hWnd, &at);
+    return true;
+  }
+  return false;
+}
+
+// "stroke-symbol NAME DX DY": a stylus stroke from the symbol's middle by DX, DY pixels.
+bool StrokeFromSymbol(const std::string& arg) {
+  const size_t dySpace = arg.rfind(' ');
+  const size_t dxSpace = dySpace == std::string::npos || dySpace == 0 ? std::string::npos : arg.rfind(' ', dySpace - 1);
+  POINT from{};
+  if (dxSpace == std::string::npos || !SymbolCentre(arg.substr(0, dxSpace), from)) return false;
+  const int dx = std::atoi(arg.substr(dxSpace + 1, dySpace - dxSpace - 1).c_str());
+  const int dy = std::atoi(arg.substr(dySpace + 1).c_str());
+  StrokeScreen(from, POINT{from.x + dx, from.y + dy});
+  return true;
+}
+
 bool NavBoxShows(const std::string& text) {
   for (const std::string& shown : NavBoxTexts())
     if (shown.find(text) != std::string::npos) return true;
@@ -206,6 +233,7 @@ void PrintFrame() {
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
   Line("  symbols" + SymbolNames());
   Line("  " + ViewText());
+  if (const std::string notice = ShownNoticeText(); !notice.empty()) Line("  notice box " + notice);
 }
 
 // A stylus tap in the middle of the window.
@@ -387,6 +415,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "column") {
     if (!TapColumn(std::atoi(arg.c_str()))) Fail("the dialog shows no list with such a column");
+    return true;
+  }
+  if (verb == "stroke-symbol") {
+    if (!StrokeFromSymbol(arg)) Fail("stroke-symbol wants a shown map symbol's name, DX and DY");
     return true;
   }
   if (verb == "hold-navbox") {

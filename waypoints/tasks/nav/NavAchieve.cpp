@@ -123,8 +123,21 @@ void CActiveTask::AdvancePoint() {
   buttonUntil = kUnset;
   if (currentPoint < GetCount()) {
     if (currentPoint == 0) gateNoticesOn = true;
+    m_announcedPoint = currentPoint;
     PostTaskEvent(3, currentPoint);
   }
+}
+
+int32_t CActiveTask::HeadingPoint() const {
+  const bool startFound = pendingPoint == 1 || pendingPoint >= kAlternativeBase;
+  return currentPoint == 0 && startFound ? 1 : currentPoint;
+}
+
+void CActiveTask::AnnounceHeadingPoint() {
+  const int32_t point = HeadingPoint();
+  if (point == m_announcedPoint || point < 0 || point >= GetCount()) return;
+  m_announcedPoint = point;
+  PostTaskEvent(3, point);
 }
 
 namespace {

@@ -32,6 +32,7 @@ void CActiveTask::OnFix(const CGpsFix& fix, bool save) {
     if (ran) previousFix = fix;
   }
   ConfirmAlternativeStart();
+  if (GetCount() >= 2) AnnounceHeadingPoint();
   if (!IsStarted()) {
     circlingVarioMean = kUnset;
     circlingVarioCount = 0;
