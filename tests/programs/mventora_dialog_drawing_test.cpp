@@ -38,11 +38,13 @@ class MventoraDialogDrawing : public ::testing::Test {
   std::string m_root;
 };
 
-// The colours inside a rectangle of the picture, the edge of 4 pixels left out, and how often each comes.
+// The colours in the middle third of a rectangle of the picture (where a
+// centred text stands, clear of frame and drop-down arrow), how often each comes.
 std::map<plat::COLORREF, int> Colours(const plat::CSurface& picture, int left, int top, int right, int bottom) {
   std::map<plat::COLORREF, int> counts;
+  const int third = (right - left) / 3;
   for (int y = top + 4; y < bottom - 4; ++y)
-    for (int x = left + 4; x < right - 4; ++x) ++counts[picture.GetPixel(x, y)];
+    for (int x = left + third; x < right - third; ++x) ++counts[picture.GetPixel(x, y)];
   return counts;
 }
 
