@@ -69,6 +69,9 @@ const char* const kUsage =
     "    print                what the active dialog shows (else the frame's buttons\n"
     "                         and the map page's navboxes)\n"
     "    shot FILE.png        the screen as a picture\n"
+    "    box-title            until a message box shows, then its title\n"
+    "    check-layout         the active dialog's controls against the screen and its\n"
+    "                         soft-key bar, each other and their texts: a line a fault\n"
     "  a wait that lasts 90 s, a step it cannot do or a message box it did not\n"
     "  answer ends the run with status 3.\n";
 

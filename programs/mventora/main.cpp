@@ -49,6 +49,8 @@
 #include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/ReplayFile.h"
 #include "programs/mventora/StartupHooks.h"
+#include "dialogs/app/about/ProductName.h"
+#include "platform/ui/dialog/message_box.h"
 #include "programs/mventora/StartupSteps.h"
 #include "programs/mventora/application/ClockFile.h"
 #include "programs/mventora/application/ProgramAfterExit.h"
@@ -253,6 +255,8 @@ int main(int argc, char** argv) {
   }
   GetApp().CatchTerminationSignals();
   RegisterProgramLocation();
+  // Every message box the program shows carries its name as its title.
+  plat::SetApplicationTitle(GetProductName());
   if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
   const std::string dataFolder = FindDataFolder(options.dataFolder);
   if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");

@@ -1,6 +1,7 @@
 #include "app/ui/buttons/ColourPicker.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "core/locale/Localization.h"
 #include "core/screen/ScreenMetrics.h"
@@ -42,6 +43,19 @@ constexpr int kRows = kPaletteColours / kPaletteColumns;
 }  // namespace
 
 const PaletteColour* ColourPalette() { return kPalette; }
+
+std::wstring ColourName(COLORREF colour) {
+  if (colour == CLR_DEFAULT) return {};
+  for (const PaletteColour& entry : kPalette) {
+    if (entry.colour != colour) continue;
+    std::wstring name;
+    Translate(name, 0, entry.name);
+    return name.empty() ? entry.name : name;
+  }
+  wchar_t hex[16];
+  std::swprintf(hex, 16, L"#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  return hex;
+}
 
 // The palette popup: geometry, drawing, stylus and keys.
 struct PaletteWindow {
@@ -225,7 +239,9 @@ void CColourPicker::DrawItem(DRAWITEMSTRUCT* di) {
   HBRUSH face = (disabled || m_background == CLR_DEFAULT) ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(m_background);
   FillRect(di->hDC, &inner, face);
   if (!(disabled || m_background == CLR_DEFAULT)) DeleteObject(reinterpret_cast<HGDIOBJ>(face));
-  const std::wstring text = GetWindowText();
+  std::wstring text = GetWindowText();
+  // A text colour without a caption shows itself: its name written in it.
+  if (text.empty() && m_mode == kPickText) text = ColourName(m_text);
   if (!text.empty() && GetColour() != CLR_DEFAULT) {
     RECT r = inner;
     SetBkMode(di->hDC, TRANSPARENT);

@@ -24,6 +24,8 @@ struct PaletteColour {
 inline constexpr int kPaletteColours = 40;
 inline constexpr int kPaletteColumns = 8;
 const PaletteColour* ColourPalette();
+// The palette's (translated) name of a colour, else "#RRGGBB"; empty for CLR_DEFAULT.
+std::wstring ColourName(plat::COLORREF colour);
 
 class CColourPicker : public CPickerButton {
  public:

@@ -61,6 +61,8 @@ int32_t CVtxDialog::SetTemplate(int32_t portraitId, int32_t landscapeId, int32_t
   return id;
 }
 
+bool CVtxDialog::HasSoftKeyBar() const { return m_bFullScreen && HasMenuResource(m_menuBarId); }
+
 void CVtxDialog::SetAutoClose(int32_t timeoutMs, bool always) {
   m_autoCloseTimeout = timeoutMs;
   m_autoCloseAlways = always;

@@ -42,6 +42,8 @@ class CVtxDialog : public CDialog {
   const std::wstring& GetName() const { return m_name; }
   int32_t GetAutoCloseTimeout() const { return m_autoCloseTimeout; }
   int32_t GetMenuBarId() const { return m_menuBarId; }
+  // Whether a soft-key bar stands over the dialog's bottom once it is shown.
+  bool HasSoftKeyBar() const;
 
  protected:
   plat::LRESULT OnRelayout(plat::WPARAM, plat::LPARAM);

@@ -171,6 +171,8 @@ void CVtxPropSheet::ReloadMenuBar() {
   m_menuBar = LoadCommandBarMenu(m_hWnd, m_menuBarId);
 }
 
+bool CVtxPropSheet::HasSoftKeyBar() const { return HasMenuResource(m_menuBarId); }
+
 LRESULT CVtxPropSheet::OnRelayout(WPARAM, LPARAM) {
   GrabHardwareKeys(m_hWnd, true);
   m_menuBar = LoadCommandBarMenu(m_hWnd, m_menuBarId);

@@ -34,6 +34,8 @@ class CVtxPropSheet : public CPropertySheet {
   void ReloadMenuBar();
   void SetHideKeyboardButton(bool hide) { m_hideKeyboardButton = hide; }
   plat::HWND GetMenuBar() const { return m_menuBar; }
+  // Whether a soft-key bar stands over the sheet's bottom once it is shown.
+  bool HasSoftKeyBar() const;
   void SetExtraTitle(const std::wstring& text) { m_extraTitle = text; }
   const std::wstring& GetName() const { return m_name; }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "app/ui/dialogs/VtxPropSheet.h"
 #include "config/settings/Settings.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
+#include "platform/ui/window/screen.h"
 #include "platform/ui/window/text_measure.h"
 #include "platform/ui/window/window.h"
 
@@ -56,6 +59,20 @@ RECT AvailableArea(HWND dialog) {
 }
 
 }  // namespace
+
+int SoftKeyBarTop(HWND dialog) {
+  for (HWND window = dialog; window; window = GetParent(window)) {
+    CWnd* wnd = CWnd::FromHandlePermanent(window);
+    auto* vtx = dynamic_cast<CVtxDialog*>(wnd);
+    auto* sheet = dynamic_cast<CVtxPropSheet*>(wnd);
+    if (!vtx && !sheet) continue;
+    if (!(vtx ? vtx->HasSoftKeyBar() : sheet->HasSoftKeyBar())) break;
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    return work.bottom - GetMenuBarHeight();
+  }
+  return std::numeric_limits<int>::max();
+}
 
 void StretchAcross(HWND dialog) {
   const RECT d = WindowRect(dialog);

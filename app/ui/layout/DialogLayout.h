@@ -11,6 +11,10 @@
 // An excluded id with this bit stays right-aligned with the stretched anchor.
 inline constexpr uint32_t kLayoutKeepRight = 0x10000;
 
+// The screen row where the soft-key bar over the dialog (or over the sheet or
+// dialog it is a page of) stands or will stand once shown; INT_MAX without one.
+int SoftKeyBarTop(plat::HWND dialog);
+
 // A one-column template on a screen far wider than it (a tall screen): every
 // control's left edge and width grow with the screen's width, heights and
 // rows stay. Nothing changes when the template takes most of the width.

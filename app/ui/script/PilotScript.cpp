@@ -7,6 +7,7 @@
 
 #include "app/ui/dialogs/VtxDialog.h"
 #include "app/ui/dialogs/VtxPropSheet.h"
+#include "app/ui/script/LayoutCheck.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
@@ -189,6 +190,16 @@ void CPilotScript::Fail(const std::string& why) {
   if (HWND main = GetMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
 }
 
+void PrintLayoutFaults() {
+  HWND dialog = CTestDriver::ActiveDialog();
+  const std::string name = WideToUtf8(ActiveDialogName());
+  const ScreenConfig screen = GetScreenConfig();
+  const std::string where = "layout " + name + " " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+  const std::vector<std::string> faults = CheckDialogLayout(dialog);
+  if (faults.empty()) Say(where + ": whole");
+  for (const std::string& fault : faults) Say(where + " " + fault);
+}
+
 void CPilotScript::HoldScreen(int x, int y) {
   InjectStylus(StylusAction::kDown, POINT{x, y});
   m_holding = true;
@@ -294,7 +305,7 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
   if (verb == "answer") return BoxShown() != nullptr;
   if (verb == "shot") return true;
   if (verb == "wait-file") return GetFileAttributes(Utf8ToWide(arg)) != INVALID_FILE_ATTRIBUTES;
-  if (verb == "wait-box") return BoxShown() != nullptr;
+  if (verb == "wait-box" || verb == "box-title") return BoxShown() != nullptr;
   if (BoxMayStay(verb)) return ProgramReady(verb, arg);
   // A box in the way of any other step is one the script did not expect.
   if (HWND box = BoxShown()) {
@@ -308,7 +319,7 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
     return control && IsWindowEnabled(control);
   }
   if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row" ||
-      verb == "measure")
+      verb == "measure" || verb == "check-layout")
     return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }
@@ -323,6 +334,8 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     PostMessage(box, WM_COMMAND, static_cast<WPARAM>(id), 0);
   } else if (verb == "shot") {
     SaveScreenShot(arg);
+  } else if (verb == "box-title") {
+    Say("box title: " + OneLine(GetWindowText(BoxShown())));
   } else if (verb == "tap" || verb == "hold") {
     int x = 0, y = 0;
     if (std::sscanf(arg.c_str(), "%d %d", &x, &y) != 2) return Fail(verb + " wants X Y");
@@ -358,6 +371,8 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
   } else if (verb == "measure") {
     if (!PrintControlMeasure(CTestDriver::Control(std::atoi(arg.c_str())), std::atoi(arg.c_str())))
       Fail("the active dialog has no such control");
+  } else if (verb == "check-layout") {
+    PrintLayoutFaults();
   } else if (!IsWait(verb)) {
     Fail("unknown step");
   }

@@ -22,11 +22,14 @@
 //   wait-file PATH     until the file exists on the device root
 //   wait-enabled TEXT  until the active dialog shows the control TEXT enabled
 //   wait-box           until a message or question box shows (left for a later step)
+//   box-title          until a message or question box shows, then "box title: TITLE"
 //   measure ID         the active dialog's (or its page's) control ID: its place on
 //                      the screen and its text's extent in its font (PrintControlMeasure)
 //   shot FILE.png      the screen as a picture
 //   hold X Y           a tap-and-hold at screen pixel X, Y
 //   hold-row ID ROW    a tap-and-hold on row ROW of the active dialog's list ID
+//   check-layout       the active dialog's layout checked (LayoutCheck.h): "layout NAME
+//                      WxH: whole", else a line "layout NAME WxH control ID (...): fault" each
 // Each program adds its own (a derived class). A step that waits more than
 // 90 s in vain, or a message box in the way of a step that does not answer
 // one, fails the script: the box is cancelled and the main window closed.
@@ -103,5 +106,7 @@ plat::HWND FindShownControl(const std::wstring& text);
 // rectangle on the screen and the extent of its text (its longest line) in
 // its own font; false when there is no such control.
 bool PrintControlMeasure(plat::HWND control, int id);
+// The active dialog's layout faults said, a line each.
+void PrintLayoutFaults();
 // A list view's rows: the first columns' texts, joined by " | ".
 std::vector<std::wstring> ListRowTexts(plat::HWND list, int columns);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/layout/DialogLayout.h"
 #include "core/screen/ShellCompat.h"
 #include "platform/ui/window/cwnd.h"
 #include "platform/ui/window/window.h"
@@ -28,5 +29,9 @@ plat::RECT ClientAboveSoftKeys(CWnd& dialog) {
   for (plat::HWND top : plat::GetTopLevelWindows())
     if (plat::GetOwner(top) == dialog.m_hWnd && plat::GetClassName(top) == kMenuBarClass)
       KeepAbove(dialog, top, client);
+  // Laid out before its bar is shown: the bar's place is kept all the same.
+  plat::POINT bar{0, std::min(SoftKeyBarTop(dialog.m_hWnd), 1 << 20)};
+  dialog.ScreenToClient(&bar);
+  client.bottom = std::min<plat::LONG>(client.bottom, std::max<plat::LONG>(bar.y, client.bottom / 2));
   return client;
 }

@@ -61,7 +61,7 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
   const int width = (cx - 10) / 4;
   for (int i = 0; i < 4; ++i)
-    items.push_back({steps[i], L"BUTTON", texts[i], 2 + i * (width + 2), cy - 18, width, 16, kTab | BS_PUSHBUTTON, 0});
+    items.push_back({steps[i], L"BUTTON", texts[i], 2 + i * (width + 2), cy - 18, width, 13, kTab | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task options", cx, cy, std::move(items));
 }
 

@@ -52,7 +52,7 @@ DialogTemplate EditTemplate(int id, int cx, int cy, bool landscape) {
   std::vector<DialogItemTemplate> items;
   int labelId = 1232;
   // Two columns of label and field; landscape puts the rows side by side more.
-  const int half = cx / 2, label = 30;
+  const int half = cx / 2, label = landscape ? 32 : 36;
   auto row = [&](int x, int y, int width, const wchar_t* text, DialogItemTemplate field) {
     items.push_back({labelId++, L"STATIC", text, x, y + 2, label, 10, kShown | SS_LEFT, 0});
     field.x = x + label + 1;

@@ -6,6 +6,8 @@
 
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/gfx/gdi.h"
+#include "platform/ui/message/messages.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/text_measure.h"
 
@@ -61,7 +63,35 @@ std::vector<std::wstring> Wrap(const std::wstring& text, int width) {
   return lines;
 }
 
-intptr_t MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+// The stop sign of an error: a red disc with a white cross.
+void DrawStopIcon(const DRAWITEMSTRUCT& item) {
+  const RECT& r = item.rcItem;
+  const int side = std::min(r.Width(), r.Height());
+  const int left = r.left + (r.Width() - side) / 2, top = r.top + (r.Height() - side) / 2;
+  HBRUSH red = CreateSolidBrush(RGB(208, 0, 0));
+  HPEN edge = CreatePen(PS_SOLID, 1, RGB(128, 0, 0));
+  HGDIOBJ oldBrush = SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(red));
+  HGDIOBJ oldPen = SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(edge));
+  Ellipse(item.hDC, left, top, left + side, top + side);
+  HPEN cross = CreatePen(PS_SOLID, std::max(2, side / 8), RGB(255, 255, 255));
+  SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(cross));
+  const int inset = side * 3 / 10;
+  MoveToEx(item.hDC, left + inset, top + inset, nullptr);
+  LineTo(item.hDC, left + side - inset, top + side - inset);
+  MoveToEx(item.hDC, left + side - inset, top + inset, nullptr);
+  LineTo(item.hDC, left + inset, top + side - inset);
+  SelectObject(item.hDC, oldPen);
+  SelectObject(item.hDC, oldBrush);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(cross));
+  DeleteObject(reinterpret_cast<HGDIOBJ>(edge));
+  DeleteObject(reinterpret_cast<HGDIOBJ>(red));
+}
+
+intptr_t MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_DRAWITEM && wParam == static_cast<WPARAM>(kMessageBoxIconId) && lParam) {
+    DrawStopIcon(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    return TRUE;
+  }
   if (msg == WM_COMMAND && LOWORD(wParam) >= IDOK && LOWORD(wParam) <= IDNO) {
     EndDialog(hwnd, LOWORD(wParam));
     return TRUE;
@@ -72,7 +102,12 @@ intptr_t MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
 DialogTemplate BuildTemplate(const std::wstring& text, const std::wstring& caption, UINT type) {
   const DialogUnits units = DialogUnitsOf(nullptr);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const std::vector<std::wstring> lines = Wrap(text, screenWidth - 8 * units.baseX);
+  // An error shows its stop sign left of the text.
+  const bool stop = (type & MB_ICONMASK) == MB_ICONSTOP;
+  constexpr int kIcon = 20;
+  constexpr int kIconGap = 4;
+  const int iconCx = stop ? kIcon + kIconGap : 0;
+  const std::vector<std::wstring> lines = Wrap(text, screenWidth - 8 * units.baseX - iconCx * units.baseX / 4);
   int textWidth = 0;
   for (const auto& l : lines) textWidth = std::max<int>(textWidth, MeasureText(nullptr, l).cx);
   const std::vector<ButtonDef> buttons = ButtonsFor(type);
@@ -80,7 +115,8 @@ DialogTemplate BuildTemplate(const std::wstring& text, const std::wstring& capti
   constexpr int kButtonWidth = 40;
   constexpr int kButtonHeight = 14;
   constexpr int kGap = 4;
-  const int textCx = (textWidth * 4 + units.baseX - 1) / units.baseX + 2;
+  const int textLeft = kMargin + iconCx;
+  const int textCx = (textWidth * 4 + units.baseX - 1) / units.baseX + 2 + iconCx;
   const int textCy = static_cast<int>(lines.size()) * 8;
   const int buttonsCx = static_cast<int>(buttons.size()) * (kButtonWidth + kGap) - kGap;
   const int maxCx = screenWidth * 4 / units.baseX - 4;
@@ -89,16 +125,18 @@ DialogTemplate BuildTemplate(const std::wstring& text, const std::wstring& capti
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | DS_CENTER | DS_MODALFRAME;
   t.cx = cx;
-  t.cy = kMargin + textCy + kMargin + kButtonHeight + kMargin;
+  const int bodyCy = std::max(textCy, stop ? kIcon : 0);
+  t.cy = kMargin + bodyCy + kMargin + kButtonHeight + kMargin;
   t.caption = caption;
   std::wstring joined;
   for (size_t i = 0; i < lines.size(); ++i) joined += (i ? L"\n" : L"") + lines[i];
-  t.items.push_back({kMessageBoxTextId, L"Static", joined, kMargin, kMargin, cx - 2 * kMargin, textCy, WS_VISIBLE | SS_LEFT, 0});
+  if (stop) t.items.push_back({kMessageBoxIconId, L"Button", L"", kMargin, kMargin, kIcon, kIcon, WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, 0});
+  t.items.push_back({kMessageBoxTextId, L"Static", joined, textLeft, kMargin, cx - kMargin - textLeft, textCy, WS_VISIBLE | SS_LEFT, 0});
   const size_t defIndex = std::min<size_t>(((type & MB_DEFMASK) >> 8), buttons.size() - 1);
   int x = (cx - buttonsCx) / 2;
   for (size_t i = 0; i < buttons.size(); ++i) {
     const DWORD style = WS_VISIBLE | WS_TABSTOP | (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    t.items.push_back({buttons[i].id, L"Button", buttons[i].text, x, kMargin + textCy + kMargin, kButtonWidth, kButtonHeight, style, 0});
+    t.items.push_back({buttons[i].id, L"Button", buttons[i].text, x, kMargin + bodyCy + kMargin, kButtonWidth, kButtonHeight, style, 0});
     x += kButtonWidth + kGap;
   }
   return t;

@@ -29,6 +29,8 @@ inline constexpr UINT MB_TOPMOST = 0x40000;
 
 // Id of the text control of a message box.
 inline constexpr int kMessageBoxTextId = 0xFFFF;
+// Id of an error box's stop sign (owner-drawn, not a control to tap).
+inline constexpr int kMessageBoxIconId = 0xFFFE;
 
 // Returns the chosen button's id (IDOK, IDYES ...). An owner of another thread is not used.
 int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);

@@ -1,0 +1,156 @@
+#include "app/ui/script/LayoutCheck.h"
+
+#include <algorithm>
+
+#include "app/ui/script/PilotScript.h"
+#include "core/screen/ShellCompat.h"
+#include "platform/os/text/text.h"
+#include "platform/ui/controls/control_messages.h"
+#include "platform/ui/message/message_queue.h"
+#include "platform/ui/message/messages.h"
+#include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
+#include "platform/ui/window/text_measure.h"
+#include "platform/ui/window/window.h"
+
+using namespace plat;
+
+namespace {
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+std::string Where(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+RECT ScreenRect(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// The text as drawn: "&&" shows "&", a single "&" marks the next letter.
+std::wstring Drawn(const std::wstring& text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// Lines the text takes when broken between words to the width; -1 when a
+// word alone is wider.
+int WrappedLines(HFONT font, const std::wstring& text, int width) {
+  int lines = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line;
+    ++lines;
+    for (size_t at = start; at < end;) {
+      size_t space = text.find(L' ', at);
+      if (space == std::wstring::npos || space > end) space = end;
+      const std::wstring word = text.substr(at, space - at);
+      if (MeasureText(font, word).cx > width) return -1;
+      const std::wstring longer = line.empty() ? word : line + L" " + word;
+      if (MeasureText(font, longer).cx > width) {
+        ++lines;
+        line = word;
+      } else {
+        line = longer;
+      }
+      at = space + 1;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool IsGroupBox(HWND control) {
+  return GetClassName(control) == L"Button" && (GetWindowLong(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// Why the control's text is cut, or empty.
+std::string TextCut(HWND control) {
+  const std::wstring cls = GetClassName(control);
+  const DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+  std::wstring text = GetWindowText(control);
+  std::erase(text, L'\r');
+  text = Drawn(text);
+  if (text.empty()) return {};
+  const HFONT font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+  RECT r{};
+  GetClientRect(control, &r);
+  const SIZE extent = MeasureText(font, text);
+  const std::string shown = "\"" + WideToUtf8(text) + "\"";
+  if (cls == L"Static") {
+    const DWORD type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) return {};
+    const int lines = WrappedLines(font, text, r.Width());
+    if (lines < 0 || lines * extent.cy > r.Height())
+      return "label " + shown + " does not fit " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+    return {};
+  }
+  if (cls != L"Button") return {};
+  const DWORD type = style & BS_TYPEMASK;
+  if (type == BS_OWNERDRAW) return {};
+  int room = r.Width();
+  if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) room -= 2;
+  else if (type == BS_GROUPBOX) room -= 12 * GetScreenConfig().dpi / 96;
+  else room -= std::min<int>(13 * GetScreenConfig().dpi / 96, r.Height()) + 4 * GetScreenConfig().dpi / 96;
+  // A push button's glyphs stand centred in it: only a check box's or radio button's line must fit its height.
+  const bool lineFits = type == BS_GROUPBOX || type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || extent.cy <= r.Height();
+  if (text.find(L'\n') == std::wstring::npos && extent.cx <= room && lineFits) return {};
+  return "button " + shown + " does not fit " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+}
+
+}  // namespace
+
+std::vector<std::string> CheckDialogLayout(HWND dialog) {
+  std::vector<std::string> faults;
+  RECT visible{};
+  GetClientRect(dialog, &visible);
+  POINT corner{0, 0};
+  ClientToScreen(dialog, &corner);
+  visible = RECT{corner.x, corner.y, corner.x + visible.right, corner.y + visible.bottom};
+  const ScreenConfig& screen = GetScreenConfig();
+  visible.left = std::max<LONG>(visible.left, 0);
+  visible.top = std::max<LONG>(visible.top, 0);
+  visible.right = std::min<LONG>(visible.right, screen.width);
+  visible.bottom = std::min<LONG>(visible.bottom, screen.height);
+  // The soft-key bars in front of the dialog.
+  std::vector<RECT> bars;
+  for (HWND top : GetTopLevelWindows())
+    if (IsWindowVisible(top) && GetClassName(top) == kMenuBarClass && GetOwner(top) == dialog)
+      bars.push_back(ScreenRect(top));
+  const std::vector<HWND> controls = ShownControls(dialog);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const HWND control = controls[i];
+    const int id = GetDlgCtrlID(control);
+    const RECT r = ScreenRect(control);
+    const std::string name = "control " + std::to_string(id) + " (" + Where(r) + "): ";
+    if (r.Width() <= 0 || r.Height() <= 0) continue;
+    if (IsWindowEnabled(control)) {
+      if (!Inside(r, visible)) faults.push_back(name + "outside the dialog's visible area " + Where(visible));
+      for (const RECT& bar : bars)
+        if (Overlap(r, bar)) faults.push_back(name + "under the soft-key bar " + Where(bar));
+    }
+    for (size_t k = i + 1; k < controls.size(); ++k) {
+      if (IsGroupBox(control) || IsGroupBox(controls[k])) continue;
+      if (Overlap(r, ScreenRect(controls[k])))
+        faults.push_back(name + "overlaps control " + std::to_string(GetDlgCtrlID(controls[k])) + " (" +
+                         Where(ScreenRect(controls[k])) + ")");
+    }
+    if (const std::string cut = TextCut(control); !cut.empty()) faults.push_back(name + cut);
+  }
+  return faults;
+}

@@ -1,0 +1,95 @@
+// What the real mventora draws where a pilot looks: a colour picker that sets
+// a text colour writes in it, and a refused entry comes in a box with the
+// program's name as its title and a stop sign.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using mvtest::Holds;
+
+class MventoraDialogDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-drawing"); }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  std::string Run(const std::string& script) {
+    const std::string path = m_root + "/script.txt";
+    std::ofstream(path) << script << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run({"--root", m_root + "/root", "--headless", "--script", path, "--play-sample", "--speed",
+                             "300"});
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
+    return run.Output();
+  }
+
+  std::string m_root;
+};
+
+// The colours in the middle third of a rectangle of the picture (where a
+// centred text stands, clear of frame and drop-down arrow), how often each comes.
+std::map<plat::COLORREF, int> Colours(const plat::CSurface& picture, int left, int top, int right, int bottom) {
+  std::map<plat::COLORREF, int> counts;
+  const int third = (right - left) / 3;
+  for (int y = top + 4; y < bottom - 4; ++y)
+    for (int x = left + third; x < right - third; ++x) ++counts[picture.GetPixel(x, y)];
+  return counts;
+}
+
+// The navbox's title, data and units pickers show their colours as text over the box's own colours.
+TEST_F(MventoraDialogDrawing, TextColourPickersWriteInTheirColour) {
+  const std::string shot = m_root + "/nb.png";
+  const std::string output = Run("wait-navbox Dis\nhold-navbox Dis\nwait-dialog nbproperties\nmeasure 1026\nmeasure 1027\n"
+                                 "measure 1028\nshot " + shot + "\nsoftkey 2\nwait-page 0\n");
+  const auto picture = plat::LoadPng(shot);
+  ASSERT_NE(picture, nullptr) << output;
+  for (int id : {1026, 1027, 1028}) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const size_t at = output.find("measure " + std::to_string(id) + ": ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "measure %*d: %d %d %d %d", &left, &top, &right, &bottom), 4);
+    // Beside the fill, the letters: many pixels of other colours.
+    const auto colours = Colours(*picture, left, top, right, bottom);
+    int fill = 0, all = 0;
+    for (const auto& [colour, count] : colours) {
+      fill = std::max(fill, count);
+      all += count;
+    }
+    EXPECT_GT(all - fill, 10) << "picker " << id;
+  }
+}
+
+// A refused entry on a settings page: the box has the program's name as title and a red stop sign.
+TEST_F(MventoraDialogDrawing, ARefusedEntryComesInABoxWithTitleAndStopSign) {
+  const std::string shot = m_root + "/box.png";
+  const std::string output =
+      Run("button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose IGC Logging\nwait-dialog settings\n"
+          "set 1086 two\nsoftkey 1\nbox-title\nshot " + shot + "\nanswer ok\nwait-dialog settings\nsoftkey 2\nwait-page 0\n");
+  EXPECT_TRUE(Holds(output, "message: Invalid entry on page [IGC Logging]!")) << output;
+  EXPECT_TRUE(Holds(output, "box title: Ventora Voviva\n")) << output;
+  const auto picture = plat::LoadPng(shot);
+  ASSERT_NE(picture, nullptr) << output;
+  int red = 0;
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) {
+      const plat::COLORREF c = picture->GetPixel(x, y);
+      const int a = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+      if (g < 40 && ((a > 180 && b < 40) || (b > 180 && a < 40))) ++red;
+    }
+  // A disc of 20 dialog units across, its cross left out.
+  EXPECT_GT(red, 200) << shot;
+}
+
+}  // namespace
