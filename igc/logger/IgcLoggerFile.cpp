@@ -241,8 +241,8 @@ void CIgcLogger::CloseFlight(bool keep) {
       if (m_writeStatistics) WriteStatistics();
       WriteSecurityRecord();
       // Whole only when the G lines are in: else lines were lost or no file was made.
-      m_lastClose = m_readerMode != 1 ? igclog::kNoFileWanted
-                    : !open           ? igclog::kNoFile
+      // A file taken up at the start closes before any fix tells the reader mode.
+      m_lastClose = !open                  ? (m_readerMode != 1 ? igclog::kNoFileWanted : igclog::kNoFile)
                     : m_writer.HasQueued() ? igclog::kIncomplete
                                            : igclog::kComplete;
       m_lastClosedPath = m_path;

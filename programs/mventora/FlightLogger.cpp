@@ -67,8 +67,10 @@ bool CFlightLogger::Restore(bool recovering) {
     m_logger->Finish(false);
     const std::vector<igclog::SClosedFlight> closed = m_logger->GetClosedFlights();
     m_closedBefore = closed.size();
-    if (!closed.empty() && closed.back().close != igclog::kComplete) m_closeFailed = !SayClose(closed.back());
-    else Say(L"flight logger: the unfinished flight " + open + L" was finished");
+    if (!closed.empty() && closed.back().close != igclog::kComplete && closed.back().close != igclog::kNoFileWanted)
+      m_closeFailed = !SayClose(closed.back());
+    else
+      Say(L"flight logger: the unfinished flight " + open + L" was finished");
     return false;
   }
   Say(L"flight logger continues the flight " + open);

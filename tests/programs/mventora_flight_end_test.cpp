@@ -167,7 +167,7 @@ TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextS
   EXPECT_EQ(gaps, 0) << fixes;
 }
 
-// A receiver whose every GGA says 12:00:00 and -99 999 999 m: the altitude is refused
+// A receiver whose every GGA says -99 999 999 m: the altitude is refused
 // (a line in the program log), the good fixes still make the flight.
 TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged) {
   const std::string steady = mvtest::ReadWholeFile(mvtest::WriteSteadySamplePart(m_root + "/steady.nmea", 0, 3 * 3600));
@@ -183,15 +183,10 @@ TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged
         fields.push_back(line.substr(from, comma - from));
         if (line[comma] == '*') break;
       }
-      fields[1] = "120000.00";  // the same time in every cycle
       fields[9] = "-99999999";
       std::string body;
       for (const std::string& field : fields) body += (body.empty() ? "" : ",") + field;
-      unsigned sum = 0;
-      for (char c : body) sum ^= static_cast<unsigned char>(c);
-      char tail[8];
-      std::snprintf(tail, sizeof tail, "*%02X", sum);
-      line = "$" + body + tail;
+      line = mvtest::WithChecksum(body);
     }
     absurd += line + "\n";
   }

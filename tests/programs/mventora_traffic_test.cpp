@@ -16,6 +16,7 @@
 #include "input/feeder/TrafficLog.h"
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -30,13 +31,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 // The sentence framed: '$', the body, '*', its checksum, CR LF.
-std::string Framed(const std::string& body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
+std::string Framed(const std::string& body) { return mvtest::WithChecksum(body) + "\r\n"; }
 
 // The traffic device's log with a text of its own flight log ("$PFLAL") in
 // the middle of the flight.

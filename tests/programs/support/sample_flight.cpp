@@ -39,7 +39,6 @@ std::string WriteSteadySamplePart(const std::string& path, int from, int to) {
   return path;
 }
 
-namespace {
 std::string WithChecksum(const std::string& body) {
   unsigned sum = 0;
   for (char c : body) sum ^= static_cast<unsigned char>(c);
@@ -47,7 +46,6 @@ std::string WithChecksum(const std::string& body) {
   std::snprintf(tail, sizeof tail, "*%02X", sum);
   return "$" + body + tail;
 }
-}  // namespace
 
 std::string WriteSteadySampleThenGround(const std::string& path, int minutes) {
   WriteSteadySamplePart(path, 0, 24 * 3600);

@@ -27,6 +27,8 @@ std::string WriteSteadySample(const std::string& folder);
 // The steady sample's fixes from `from` up to (not including) `to`, seconds
 // of the day: a flight cut in two, as a receiver gives it across a restart.
 std::string WriteSteadySamplePart(const std::string& path, int from, int to);
+// A sentence's body framed: "$", the body, "*" and its checksum.
+std::string WithChecksum(const std::string& body);
 // The steady sample, then the glider standing where it landed for the
 // minutes given (a fix each 4 s): the flight closes itself.
 std::string WriteSteadySampleThenGround(const std::string& path, int minutes);
