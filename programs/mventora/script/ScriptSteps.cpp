@@ -1,0 +1,57 @@
+#include "programs/mventora/script/ScriptSteps.h"
+
+namespace {
+
+constexpr SScriptStep kSteps[] = {
+    {"tap X Y", "a stylus tap at screen pixel X, Y"},
+    {"hold X Y", "a tap-and-hold at screen pixel X, Y"},
+    {"stroke X1 Y1 X2 Y2", "a stylus stroke on the screen from X1, Y1 to X2, Y2"},
+    {"drag ID DX DY", "a stroke from the centre of the dialog's control ID"},
+    {"button N", "a tap on the command bar's button N (1 to 5)"},
+    {"tap-map LAT LON", "a tap on the map where it shows that place (degrees)"},
+    {"key CODE", "a hardware key (virtual-key code, e.g. 0x70 for F1)"},
+    {"command ID", "a command to the main frame (57665 exit, 30113 menu ...)"},
+    {"type TEXT", "characters typed into the focused field"},
+    {"press TEXT", "a tap on the active dialog's control showing TEXT"},
+    {"press-id ID", "a tap on the active dialog's (or its page's) control ID"},
+    {"choose TEXT", "in a menu: \"Next>\" until the item TEXT shows, then the item"},
+    {"softkey ID", "the active dialog's command, as its soft key gives it"},
+    {"set ID TEXT", "the field ID (of the dialog or its page) holds TEXT, then is left"},
+    {"select ID TEXT", "the list ID chooses its item TEXT"},
+    {"check ID on|off [ROW]", "the check box ID (or the list ID's row ROW) is ticked or cleared"},
+    {"pick ID TEXT", "the list ID's first row holding TEXT selected and focused"},
+    {"tap-row ID TEXT", "a stylus tap on the list ID's first row holding TEXT"},
+    {"hold-row ID ROW", "a tap-and-hold on row ROW of the list ID"},
+    {"column N", "a tap on the header of the active dialog's list column N (0 the first)"},
+    {"slide ID N", "the slider ID moved to N"},
+    {"hold-navbox TITLE", "a tap-and-hold in the middle of the shown navbox TITLE"},
+    {"tap-notice N", "a tap on the airspace warning's button N (1 today, 2 the minutes off, 3 mute or acknowledge)"},
+    {"answer yes|no|ok|cancel|yes-to-all|no-to-all", "until a message or question box shows, then its button"},
+    {"wait-dialog NAME", "until the dialog of that name (else caption) is shown (menu, close, about, Keyboard ...)"},
+    {"wait-text TEXT", "until the active dialog shows a control (or list row) holding TEXT"},
+    {"wait-enabled TEXT", "until the active dialog's control TEXT can be used"},
+    {"wait-progress N", "until a progress bar of the active dialog stands at N or more"},
+    {"wait-box", "until a message or question box shows (left for a later step)"},
+    {"wait-page N", "until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)"},
+    {"wait-navbox TEXT", "until a shown navbox says TEXT (\"TITLE: LINE1 LINE2\")"},
+    {"wait-symbol TEXT", "until the map page's shown screen items (as print names them) hold TEXT"},
+    {"wait-view NAME", "until the map view shows NAME (thermal or map)"},
+    {"wait-map", "until the \"Map\" thread has drawn a picture of the map"},
+    {"hold-map", "the \"Map\" thread held for the rest of the run, as by a hung render"},
+    {"wait-command-bar shown|hidden", "until the frame's command bar is so"},
+    {"wait-notice TEXT", "until a notice holding TEXT is queued"},
+    {"wait-no-notice TEXT", "until no queued notice holds TEXT"},
+    {"wait-target KIND NAME", "until the \"Target\" thread holds the navigation target NAME of KIND"},
+    {"wait-drivers", "until the driver libraries beside it are listed"},
+    {"wait-file PATH", "until the file exists on the device root"},
+    {"print", "what the active dialog shows (else the frame's page, buttons, navboxes, screen items, view)"},
+    {"print ids", "the same, each of the dialog's controls with its ID (for set, select, press-id ...)"},
+    {"print places", "where the shown navboxes lie in the map view, and the command bar on the screen"},
+    {"print-clock", "the program clock (the last fix's time) in seconds"},
+    {"measure ID", "the control ID's place on the screen and its text's extent"},
+    {"shot FILE.png", "the screen as a picture"},
+};
+
+}  // namespace
+
+std::span<const SScriptStep> MventoraSteps() { return kSteps; }
