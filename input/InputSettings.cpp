@@ -13,6 +13,7 @@ std::atomic<bool> g_windFromDevice{true};
 std::atomic<double> g_qnhCorrection{0.0};
 std::atomic<double> g_altitudeOffset{0.0};
 std::atomic<int32_t> g_runningMode{1};
+std::atomic<double> g_replayRate{0.0};
 }  // namespace
 
 void SetInputSettings(const SInputSettings& settings) {
@@ -57,3 +58,5 @@ void SetLastKnownPosition(double latitude, double longitude, double altitude, do
 
 void SetRunningInputMode(int32_t mode) { g_runningMode.store(mode, std::memory_order_relaxed); }
 int32_t GetRunningInputMode() { return g_runningMode.load(std::memory_order_relaxed); }
+void SetRunningReplayRate(double rate) { g_replayRate.store(rate, std::memory_order_relaxed); }
+double GetRunningReplayRate() { return g_replayRate.load(std::memory_order_relaxed); }

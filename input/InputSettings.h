@@ -57,6 +57,11 @@ double GetAltitudeOffset();
 // log), set when it makes its source: what the GPS navbox names.
 void SetRunningInputMode(int32_t mode);
 int32_t GetRunningInputMode();
+// The pace an IGC replay runs at now (times real time), set by the replay
+// source when it opens and when the pilot changes it: what the replay
+// indicator and dialog show (--speed may differ from the profile's rate).
+void SetRunningReplayRate(double rate);
+double GetRunningReplayRate();
 // A good fix's position, altitude, track and speed become the "SimReader"
 // values (the last known position); unset values keep what was there.
 void SetLastKnownPosition(double latitude, double longitude, double altitude, double track, double speed);

@@ -1,5 +1,7 @@
 #include "app/frame/MainFrame.h"
 
+#include <algorithm>
+
 #include "app/frame/ButtonBar.h"
 #include "app/frame/FrameApp.h"
 #include "app/frame/MapPane.h"
@@ -12,6 +14,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
+#include "core/style/ScreenScale.h"
 #include "core/thread/TickCount.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/dialog/message_box.h"
@@ -93,8 +96,20 @@ int CMainFrame::OnCreate(CREATESTRUCT*) {
     MessageBox(nullptr, L"Failed to create commandbar. Terminating...", GetApplicationTitle(), MB_OK | MB_ICONSTOP);
     return -1;
   }
+  FitCommandBarToScreen();
   RecalcLayout();
   return 0;
+}
+
+// The bar grows with the screen as the dialogs do: on a large screen of the
+// same size in the hand its buttons stay as easy to tap.
+void CMainFrame::FitCommandBarToScreen() {
+  constexpr int32_t kBarHeight = 26;  // at 240x320
+  RECT bar{}, client{};
+  m_commandBar.GetWindowRect(&bar);
+  GetClientRect(&client);
+  const int height = std::max(static_cast<int>(bar.Height()), static_cast<int>(ScaleMin(kBarHeight)));
+  m_commandBar.MoveWindow(0, client.bottom - height, client.right, height, false);
 }
 
 void CMainFrame::RebuildUserMenu() {

@@ -78,6 +78,7 @@ class CMainFrame : public CFrameWnd {
   // The timer's work of one 100 ms period.
   void RunTimerJobs(plat::UINT_PTR id);
   bool LayoutButtonBar();
+  void FitCommandBarToScreen();
   bool ShowsCommandBar(bool asked) const;
   void FocusMapView();
   bool IsChildFocused() const;

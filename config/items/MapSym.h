@@ -29,6 +29,8 @@ class CMapSym : public CItfBase {
   virtual void Draw(CCanvas* canvas, CMapPage* page, bool force) {}
   virtual void Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t height);
   virtual bool NeedsLayout(uint32_t changes, CMapPage* page, int32_t pageIndex) { return false; }
+  // The text an item draws of its own (not a navbox's value), for the script's print.
+  virtual std::wstring ShownText() const { return L""; }
   virtual void Update(const CGpsFix* fix, const CFastValue* vario, const CTargetDataBase* target, double rotation) {}
   virtual bool HitTest(CMapPage* page, plat::POINT point, bool tolerant);
   virtual bool IsVisible(const CMapPage* page) const { return visible != 0; }

@@ -6,6 +6,7 @@
 #include "platform/os/types.h"
 
 class CMapSym;
+class CMapPage;
 
 // The map view's current size, registered by the map view.
 using MapViewSizeSource = bool (*)(int32_t& width, int32_t& height);
@@ -24,3 +25,9 @@ void PlaceNextNavBox(CMapSym& item);
 void ArrangeNavBoxes(int32_t pageIndex);
 // The same over an area of that size (the view that is being laid out).
 void ArrangeNavBoxesIn(int32_t pageIndex, int32_t width, int32_t height);
+// Flows the page's visible navboxes across the area (its "AutoPlaceNavBoxes" kept).
+void FlowNavBoxes(CMapPage& page, int32_t width, int32_t height);
+// A place for the item inside the area where it covers no other visible
+// navbox of the page: its own place when free, else the lowest, then
+// leftmost free one. False when the area has none.
+bool FindFreeNavBoxPlace(const CMapPage& page, const CMapSym& item, int32_t width, int32_t height, plat::POINT& at);

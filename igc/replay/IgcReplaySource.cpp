@@ -84,6 +84,7 @@ void CIgcReplaySource::Open(bool firstOpen) {
   const SInputSettings settings = GetInputSettings();
   m_fileName = settings.replayFileName;
   m_rate = settings.replayRate;
+  SetRunningReplayRate(m_rate);
   m_repeat = settings.replayRepeat;
   m_index = -1;
   m_fixes.clear();
@@ -247,7 +248,10 @@ void CIgcReplaySource::SendCommand(const wchar_t* text) {
   for (wchar_t& c : command) c = static_cast<wchar_t>(std::towupper(c));
   std::wstring value;
   double rate = 0;
-  if (FindValue(command, L"RATE=", value) && std::swscanf(value.c_str(), L"%lf", &rate) == 1) m_rate = rate;
+  if (FindValue(command, L"RATE=", value) && std::swscanf(value.c_str(), L"%lf", &rate) == 1 && rate > 0) {
+    m_rate = rate;
+    SetRunningReplayRate(rate);
+  }
   int number = 0;
   if (ReadInt(command, L"REPEAT=", number)) m_repeat = number != 0;
   if (ReadInt(command, L"PAUSE=", number)) {

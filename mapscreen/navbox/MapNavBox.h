@@ -28,9 +28,6 @@ class CMapNavBox : public CNavBox {
   double shownTriangle = 0;
 };
 
-// The first visible navbox of the page other than except whose top-left
-// corner lies less than dx, dy from (x, y).
-CMapSym* FindNavBoxNear(int32_t x, int32_t y, int32_t dx, int32_t dy, CMapPage* page, const CMapSym* except);
 // The width of a navbox cell: the screen width divided into as many whole
 // "LINE1" widths of the page's value font of that size as fit.
 int32_t NavBoxCellWidth(const CMapPage& page, CCanvas* canvas, int32_t fontIdx, int32_t screenWidth);

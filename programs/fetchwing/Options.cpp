@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/os/text/text.h"
+#include "programs/fetchwing/WizardSteps.h"
 #include "programs/mventora/application/DeviceRootHelp.h"
 
 const char kWizardUsage[] =
@@ -11,7 +12,7 @@ const char kWizardUsage[] =
     "  --root DIR      the device root (below)\n"
     "  --headless      keep the screen in memory, no window\n"
     "  --size WxH      the screen in pixels, 240x320 to 1024x1024\n"
-    "  --script FILE   page actions, one a line (see the README)\n"
+    "  --script FILE   page actions, one a line (below)\n"
     "  PROGRAM         the main program that started the wizard, started again at its end\n";
 
 namespace {
@@ -63,7 +64,7 @@ bool ParseWizardOptions(int argc, char** argv, SWizardOptions& options, std::str
 }
 
 std::string WizardUsageText(const std::string& root) {
-  return std::string(kWizardUsage) + DeviceRootHelp(root) +
+  return std::string(kWizardUsage) + "  the steps of --script:\n" + StepsHelp(WizardSteps()) + DeviceRootHelp(root) +
          "  downloaded flights: " + root + "/My Documents/Flights/ (the folder the flight page shows),\n"
          "    copied to " + root + "/SDMMC/Flights/ when the storage card folder SDMMC exists\n"
          "  its settings:       " + root + "/Program Files/mVentora/FWCGLOB.XML\n";

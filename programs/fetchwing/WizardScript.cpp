@@ -9,6 +9,7 @@
 #include "platform/os/fs/fs.h"
 #include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
+#include "programs/fetchwing/WizardSteps.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -59,12 +60,15 @@ bool Measure(HWND parent, const std::string& arg) {
   return PrintControlMeasure(GetDlgItem(parent, id), id);
 }
 
-void ChooseText(HWND page, int id, const std::string& text) {
+// False when the list has no such item: the choice is left as it was.
+bool ChooseText(HWND page, int id, const std::string& text) {
   HWND combo = GetDlgItem(page, id);
   const int found = static_cast<int>(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                  reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str())));
+  if (found < 0) return false;
   SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
   SendMessage(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  return true;
 }
 
 void SelectRows(HWND page, const std::string& arg) {
@@ -142,6 +146,8 @@ void PrintSheetControls(HWND parent) {
     if (!text.empty() && cls != L"BUTTON" && cls != L"Button") std::printf("  %s\n", WideToUtf8(text).c_str());
   }
 }
+
+bool CWizardScript::KnowsStep(const std::string& verb) const { return HasStep(WizardSteps(), verb); }
 
 bool CWizardScript::IsWait(const std::string& verb) const {
   return kWaits.count(verb) > 0 || CPilotScript::IsWait(verb);
@@ -229,10 +235,8 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     std::fflush(stdout);
     return true;
   }
-  if (verb == "device") {
-    ChooseText(hwnd, kDeviceList, arg);
-  } else if (verb == "param") {
-    ChooseText(hwnd, kParameters, arg);
+  if (verb == "device" || verb == "param") {
+    if (!ChooseText(hwnd, verb == "device" ? kDeviceList : kParameters, arg)) Fail("the list has no " + arg);
   } else if (verb == "interface") {
     HWND combo = GetDlgItem(hwnd, kInterface);
     SetWindowText(combo, Utf8ToWide(arg));

@@ -24,7 +24,7 @@ constexpr int kAnotherCopy = -2;
 
 int main(int argc, char** argv) {
   if (plat::InitDeviceRoot(argc, argv) != 0) {
-    std::fprintf(stderr, "fetchwing: the device root folder cannot be made\n");
+    std::fprintf(stderr, "fetchwing: the device root folder cannot be made: %s\n", plat::DeviceRootProblem().c_str());
     return 1;
   }
   SWizardOptions options;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "programs/mventora/application/DeviceRootHelp.h"
+#include "programs/mventora/script/ScriptSteps.h"
 
 const char* const kUsage =
     "usage: mventora [--root DIR] [--port DEVICE [--baud N]] [--play-sample | --sample LOG] [--speed X]\n"
@@ -34,44 +35,9 @@ const char* const kUsage =
     "  --screen gives the screen's size in pixels (default 240x320).\n"
     "  --root DIR chooses the device root (below).\n"
     "  --script does the pilot's actions from FILE, one a line, on the running program;\n"
-    "  with it the run goes on after the sample flight until the pilot's exit:\n"
-    "    tap X Y              a stylus tap at screen pixel X, Y\n"
-    "    drag ID DX DY        a stroke from the centre of the dialog's control ID\n"
-    "    stroke X1 Y1 X2 Y2   a stylus stroke on the screen from X1, Y1 to X2, Y2\n"
-    "    stroke-symbol NAME DX DY  a stroke from the map symbol NAME's middle by DX, DY\n"
-    "    button N             a tap on the command bar's button N (1 to 5)\n"
-    "    key CODE             a hardware key (virtual-key code, e.g. 0x70 for F1)\n"
-    "    command ID           a command to the main frame (57665 exit, 30113 menu ...)\n"
-    "    type TEXT            characters typed into the focused field\n"
-    "    press TEXT           a tap on the active dialog's control showing TEXT\n"
-    "    choose TEXT          in a menu: \"Next>\" until the item TEXT shows, then the item\n"
-    "    softkey ID           the active dialog's command, as its soft key gives it\n"
-    "    set ID TEXT          the field ID (of the dialog or its page) holds TEXT, then is left\n"
-    "    select ID TEXT       the list ID chooses its item TEXT\n"
-    "    check ID on|off      the check box ID is ticked or cleared\n"
-    "    wait-dialog NAME     until the dialog of that name (else caption) is shown\n"
-    "                         (menu, close, about, Keyboard, settings ...)\n"
-    "    wait-page N          until the frame shows page N (-2 info .. 1 map 2)\n"
-    "    wait-navbox TEXT     until a shown navbox says TEXT (\"TITLE: LINE1 LINE2\")\n"
-    "    wait-command-bar shown|hidden  until the frame's command bar is so\n"
-    "    wait-notice TEXT     until a notice holding TEXT is queued\n"
-    "    wait-drivers         until the driver libraries beside it are listed\n"
-    "    wait-no-notice TEXT  until no queued notice holds TEXT\n"
-    "    tap-notice N         a tap on the airspace warning's button N (1 today,\n"
-    "                         2 the minutes off, 3 mute or acknowledge; 0 its text)\n"
-    "    print-clock          the program clock (the last fix's time) in seconds\n"
-    "    wait-fix             until a fix from the receiver newer than the current one\n"
-    "    print-fix            the current fix's time in seconds (as print-clock)\n"
-    "    wait-file PATH       until the file exists on the device root\n"
-    "    wait-enabled TEXT    until the active dialog's control TEXT can be used\n"
-    "    answer yes|no|ok|cancel|yes-to-all|no-to-all\n"
-    "                         until a message or question box shows, then its button\n"
-    "    print                what the active dialog shows (else the frame's buttons\n"
-    "                         and the map page's navboxes)\n"
-    "    shot FILE.png        the screen as a picture\n"
-    "    box-title            until a message box shows, then its title\n"
-    "    check-layout         the active dialog's controls against the screen and its\n"
-    "                         soft-key bar, each other and their texts: a line a fault\n"
+    "  with it the run goes on after the sample flight until the pilot's exit:\n";
+
+const char* const kUsageEnd =
     "  a wait that lasts 90 s, a step it cannot do or a message box it did not\n"
     "  answer ends the run with status 3.\n";
 
@@ -82,14 +48,17 @@ bool Number(const char* text, double low, double& out) {
   return end != text && *end == '\0' && out >= low;
 }
 
-// "WIDTHxHEIGHT", each side 64 to 4096 pixels.
+// The smallest screen the templates are laid out for (240x320 either way up).
+constexpr long kSmallestSide = 240;
+
+// "WIDTHxHEIGHT", each side 240 to 4096 pixels.
 bool ScreenSize(const char* text, int& width, int& height) {
   char* end = nullptr;
   const long w = std::strtol(text, &end, 10);
   if (end == text || *end != 'x') return false;
   const char* second = end + 1;
   const long h = std::strtol(second, &end, 10);
-  if (end == second || *end != '\0' || w < 64 || h < 64 || w > 4096 || h > 4096) return false;
+  if (end == second || *end != '\0' || w < kSmallestSide || h < kSmallestSide || w > 4096 || h > 4096) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -112,7 +81,7 @@ constexpr SValueRule kValueRules[] = {
     {"--recover", "yes or no"},
     {"--shot", "a PNG file to write"},
     {"--screenshot-every", "a whole number of seconds (1 to 86400) and a folder"},
-    {"--screen", "WIDTHxHEIGHT in pixels, each 64 to 4096, such as 480x272"},
+    {"--screen", "WIDTHxHEIGHT in pixels, each 240 to 4096, such as 480x272"},
     {"--script", "a file of the pilot's actions"},
 };
 
@@ -182,7 +151,7 @@ bool ParseOptions(int argc, char** argv, SOptions& o, std::string& error) {
 }
 
 std::string UsageText(const std::string& root) {
-  return std::string(kUsage) + "\n" + DeviceRootHelp(root) +
+  return std::string(kUsage) + StepsHelp(MventoraSteps()) + kUsageEnd + "\n" + DeviceRootHelp(root) +
          "  flight files (IGC): " + root + "/SDMMC/Flights/\n"
          "    (the storage card: a fresh device root gets the folder SDMMC)\n"
          "  the sample's flight files: " + root + "/Sample/Flights/\n"

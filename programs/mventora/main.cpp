@@ -3,10 +3,13 @@
 // and the worker threads start only when the profile and the data files are
 // loaded. Until the application shell exists the run reads the receiver (or
 // plays the sample flight) and prints what a pilot would check.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -78,7 +81,7 @@ constexpr int kStartupSplashSteps = 6;
 // The device root, the program's place on it, the log and the crash report.
 bool StartDevice(int& argc, char** argv) {
   if (plat::InitDeviceRoot(argc, argv) != 0) {
-    std::fprintf(stderr, "mVentora: the device root folder cannot be made\n");
+    std::fprintf(stderr, "mVentora: the device root folder cannot be made: %s\n", plat::DeviceRootProblem().c_str());
     return false;
   }
   // The file the Today item starts (an installation copies the program there).
@@ -235,11 +238,21 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // So is a sample log that cannot be read: nothing is installed for it.
+  if (!options.sample.empty()) {
+    std::ifstream log(options.sample, std::ios::binary);
+    const int error = errno;
+    if (!log || std::filesystem::is_directory(options.sample)) {
+      std::fprintf(stderr, "mVentora: the sample flight %s cannot be played: %s\n", options.sample.c_str(),
+                   log ? "it is a folder" : std::strerror(error));
+      return 2;
+    }
+  }
   // Whether the root is the program's own default, read before the device
   // root is set up (that sets MVENTORA_ROOT for the driver libraries).
   const char* rootVariable = std::getenv("MVENTORA_ROOT");
   const bool ownRoot = options.root.empty() && !(rootVariable && *rootVariable);
-  if (!StartDevice(argc, argv)) return -1;
+  if (!StartDevice(argc, argv)) return 1;
   if (MakeFreshStorageCard()) Say(L"storage card folder \\SDMMC made on the fresh device root");
   // One copy per device root; a second start brings the running one forward.
   const std::string lockFolder = CSingleInstance::LockFolder();

@@ -129,6 +129,23 @@ TEST(NavBoxLayout, RowsFromTheBottomLeft) {
   }
 }
 
+// A new row starts above the tallest box of the row below.
+TEST(NavBoxLayout, ARowStartsAboveTheTallestBoxBelow) {
+  std::vector<CMapSym*> boxes;
+  for (int32_t height : {60, 40, 40}) {
+    CMapSym* box = new CNavBox(1, L"B", 100, L"", 0, true);
+    box->rect = {0, 0, 100, height};
+    boxes.push_back(box);
+  }
+  BeginNavBoxLayoutForArea(240, 320);
+  for (CMapSym* box : boxes) PlaceNextNavBox(*box);
+  EXPECT_EQ(boxes[0]->rect.top, 260);
+  EXPECT_EQ(boxes[1]->rect.top, 280);
+  EXPECT_EQ(boxes[2]->rect.bottom, 260);
+  EXPECT_EQ(boxes[2]->rect.left, 0);
+  for (CMapSym* box : boxes) box->Release();
+}
+
 TEST(NavBoxLayout, ArrangeIsAOneTimeRequestForAMapPage) {
   CreateGlobalSettings();
   SetMapViewSizeSource([](int32_t& w, int32_t& h) {

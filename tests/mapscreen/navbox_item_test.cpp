@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "config/items/NavBoxLayout.h"
 #include "config/items/NavBoxTable.h"
@@ -201,22 +204,28 @@ TEST_F(NavBoxItemTest, ANewLayoutWhenItsFontsChange) {
   g_defaultSettings = nullptr;
 }
 
+// The map view's size the placement sees.
+plat::SIZE g_view{240, 320};
+
 class NavBoxPlacementTest : public NavBoxItemTest {
  protected:
   void SetUp() override {
     NavBoxItemTest::SetUp();
     g_settings = settings.get();
+    g_view = {240, 320};
     SetMapViewSizeSource([](int32_t& w, int32_t& h) {
-      w = 240;
-      h = 320;
+      w = g_view.cx;
+      h = g_view.cy;
       return true;
     });
-    for (CMapSym* item : Page().items) item->SetVisible(false);
   }
   void TearDown() override {
     SetMapViewSizeSource(nullptr);
     g_settings = nullptr;
     NavBoxItemTest::TearDown();
+  }
+  void HideAll() {
+    for (CMapSym* item : Page().items) item->SetVisible(false);
   }
   // The value id of the n-th navbox not used by name in these tests.
   static int32_t Other(int n) {
@@ -233,27 +242,60 @@ class NavBoxPlacementTest : public NavBoxItemTest {
     box.rect = {left, top, left + w, top + h};
     return box;
   }
+  std::vector<CMapSym*> NavBoxes() {
+    std::vector<CMapSym*> boxes;
+    for (CMapSym* item : Page().items)
+      if (item->GetKind() == CMapSym::kNavBox) boxes.push_back(item);
+    return boxes;
+  }
+  // The first two shown navboxes that cover each other, or one outside the
+  // view (when inside is asked); empty when none.
+  std::string Clash(bool inside) {
+    std::vector<CMapSym*> shown;
+    for (CMapSym* box : NavBoxes())
+      if (box->IsVisible(&Page())) shown.push_back(box);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const plat::RECT& a = shown[i]->rect;
+      if (inside && (a.left < 0 || a.top < 0 || a.right > g_view.cx || a.bottom > g_view.cy))
+        return std::to_string(shown[i]->id) + " outside";
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const plat::RECT& b = shown[j]->rect;
+        if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          return std::to_string(shown[i]->id) + " over " + std::to_string(shown[j]->id);
+      }
+    }
+    return "";
+  }
 };
 
-TEST_F(NavBoxPlacementTest, SwitchedOnItMovesRightThenUpToAFreePlace) {
+TEST_F(NavBoxPlacementTest, SwitchedOnItTakesItsOldPlaceOrTheLowestLeftmostFreeOne) {
+  HideAll();
   Shown(34, 0, 280);
   CMapSym& box = *Page().FindSym(36);
   box.rect = {0, 280, 60, 320};
   box.SetVisible(true);
-  EXPECT_EQ(box.rect.left, 12) << "a fifth of its width to the right";
+  EXPECT_EQ(box.rect.left, 60) << "beside the box at its old place, not over it";
   EXPECT_EQ(box.rect.top, 280);
   EXPECT_EQ(box.anchor, 2);
-
-  // The whole row taken every fifth: to the left edge, a fifth higher.
-  for (int i = 0; i < 16; ++i) Shown(Other(i), i * 12, 280);
+  // Its old place free: it stays there.
+  CMapSym& kept = *Page().FindSym(23);
+  kept.rect = {100, 100, 160, 140};
+  kept.SetVisible(true);
+  EXPECT_EQ(kept.rect.left, 100);
+  EXPECT_EQ(kept.rect.top, 100);
+  // The bottom row full: the row above, at the left edge.
+  Shown(Other(0), 120, 280);
+  Shown(Other(1), 180, 280);
   CMapSym& late = *Page().FindSym(29);
   late.rect = {0, 280, 60, 320};
   late.SetVisible(true);
   EXPECT_EQ(late.rect.left, 0);
-  EXPECT_EQ(late.rect.top, 272);
+  EXPECT_EQ(late.rect.top, 240);
+  EXPECT_EQ(Clash(true), "");
 }
 
 TEST_F(NavBoxPlacementTest, OnlyASwitchToVisibleWithAMapViewMovesIt) {
+  HideAll();
   Shown(34, 0, 280);
   CMapSym& shown = Shown(36, 0, 280);
   shown.SetVisible(true);
@@ -263,31 +305,61 @@ TEST_F(NavBoxPlacementTest, OnlyASwitchToVisibleWithAMapViewMovesIt) {
   SetMapViewSizeSource(nullptr);
   box.SetVisible(true);
   EXPECT_EQ(box.rect.left, 0) << "no map view";
-  // A box never placed is laid out first, at the bottom left.
-  CMapSym& fresh = *Page().FindSym(23);
-  SetMapViewSizeSource([](int32_t& w, int32_t& h) {
-    w = 240;
-    h = 320;
-    return true;
-  });
-  fresh.SetVisible(true);
-  EXPECT_EQ(fresh.rect.bottom, 320);
-  EXPECT_GT(fresh.rect.right, 0);
-  // Hidden navboxes and symbols do not take a place.
-  EXPECT_EQ(FindNavBoxNear(0, 0, 10, 10, &Page(), nullptr), nullptr);
-  EXPECT_EQ(FindNavBoxNear(fresh.rect.left, fresh.rect.top, 1, 1, &Page(), &fresh), nullptr);
-  EXPECT_EQ(FindNavBoxNear(fresh.rect.left, fresh.rect.top, 1, 1, &Page(), nullptr), &fresh);
 }
 
-// With nowhere free the search ends when it would leave the top.
-TEST_F(NavBoxPlacementTest, TheSearchEndsAtTheTop) {
-  // Every row taken, a fifth of a height apart, up to the top.
-  for (int i = 0; i <= 35; ++i) Shown(Other(i), 0, 280 - 8 * i, 240, 40);
+// With no free place left every shown box flows afresh in rows.
+TEST_F(NavBoxPlacementTest, WithNoRoomLeftTheBoxesFlowAfresh) {
+  HideAll();
+  // Seven rows 10 pixels off the rows a flow makes: no gap is 40 pixels high.
+  for (int i = 0; i < 7; ++i) Shown(Other(i), 0, 250 - 40 * i, 240, 40);
   CMapSym& wide = *Page().FindSym(29);
   wide.rect = {0, 280, 240, 320};
   wide.SetVisible(true);
-  EXPECT_EQ(wide.rect.top, 0) << "the last place tried, kept inside the screen";
-  EXPECT_EQ(wide.rect.left, 0);
+  EXPECT_EQ(Clash(true), "");
+  EXPECT_EQ(Page().FindSym(Other(0))->rect.top, 280) << "the first box at the bottom";
+}
+
+// The default set with any one box switched on, any shown box switched off
+// and another on (the page applies the switches off first), and the boxes
+// switched on one after another while they fit, at each screen size: no box
+// covers another and each lies inside the view.
+TEST_F(NavBoxPlacementTest, EverySetThePageAllowsIsLaidOutWithoutOverlap) {
+  for (const plat::SIZE view : {plat::SIZE{240, 320}, plat::SIZE{480, 272}, plat::SIZE{800, 480}, plat::SIZE{1280, 720}}) {
+    g_view = view;
+    settings = std::make_unique<CSettings>(false);
+    g_settings = settings.get();
+    for (CMapSym* box : NavBoxes()) box->Layout(nullptr, &Page(), view.cx, view.cy);
+    ArrangeNavBoxesIn(0, view.cx, view.cy);
+    ASSERT_EQ(Clash(true), "") << view.cx << "x" << view.cy;
+    const std::vector<CMapSym*> boxes = NavBoxes();
+    std::vector<std::pair<plat::RECT, int32_t>> kept;
+    for (CMapSym* box : boxes) kept.emplace_back(box->rect, box->visible);
+    const auto restore = [&] {
+      for (size_t i = 0; i < boxes.size(); ++i) std::tie(boxes[i]->rect, boxes[i]->visible) = kept[i];
+    };
+    std::vector<CMapSym*> shown, hidden;
+    for (CMapSym* box : boxes) (box->visible ? shown : hidden).push_back(box);
+    std::vector<CMapSym*> offs = {nullptr};
+    offs.insert(offs.end(), shown.begin(), shown.end());
+    for (CMapSym* off : offs) {
+      for (CMapSym* on : hidden) {
+        if (off) off->SetVisible(false);
+        on->SetVisible(true);
+        EXPECT_EQ(Clash(true), "") << view.cx << "x" << view.cy << " off " << (off ? off->id : 0) << " on " << on->id;
+        restore();
+      }
+    }
+    // All of them one after another, as long as they take less than three
+    // quarters of the view (beyond that rows of them no longer fit).
+    int64_t area = 0;
+    for (CMapSym* box : shown) area += int64_t(box->rect.right - box->rect.left) * (box->rect.bottom - box->rect.top);
+    for (CMapSym* on : hidden) {
+      area += int64_t(on->rect.right - on->rect.left) * (on->rect.bottom - on->rect.top);
+      if (area > int64_t(view.cx) * view.cy * 3 / 4) break;
+      on->SetVisible(true);
+      EXPECT_EQ(Clash(true), "") << view.cx << "x" << view.cy << " up to " << on->id;
+    }
+  }
 }
 
 }  // namespace

@@ -173,6 +173,22 @@ TEST_F(MventoraReplay, TheGpsNavboxShowsHowFarTheReplayHasRead) {
   EXPECT_EQ(shown[1][1], "100") << run.Output();
 }
 
+// The replay indicator on the map and the replay dialog show the pace asked
+// with --speed, not the profile's rate (20).
+TEST_F(MventoraReplay, TheIndicatorAndTheDialogShowThePaceAsked) {
+  const std::string script = m_root + "/pace.txt";
+  std::ofstream(script) << "wait-symbol FileSym(\nprint\ncommand 30115\nwait-dialog filereader\nprint ids\nsoftkey 2\n"
+                        << mvtest::kSaveAndExit;
+  const std::string igc = WriteShortIgc(300);
+  for (const char* speed : {"10", "50", "1000"}) {
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--replay", igc, "--speed", speed, "--script", script});
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    EXPECT_TRUE(Has(run.Output(), std::string(" FileSym(") + speed + "x)")) << speed << "\n" << run.Output();
+    // The rate field, with its ID for a script's set.
+    EXPECT_TRUE(Has(run.Output(), std::string("\n  Rate\n  ") + speed + " #1200\n")) << speed << "\n" << run.Output();
+  }
+}
+
 TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
   int status = -1;
   const std::string output = Run({"--replay", WriteTickedLog(180)}, status);

@@ -165,18 +165,29 @@ TEST(Programs, HelpSaysWhereFilesGoAndABadOptionWhatItTakes) {
   const std::string folder = mvtest::MakeTempDir("programs-cli");
   const std::string root = folder + "/device";
   const char* const kUsage = "usage:";
+  std::ofstream(folder + "/afile") << "a file, not a folder";
   ExpectAnswers(folder, {
       {mventora + " --recover maybe", 2, "mVentora: --recover takes yes or no, not \"maybe\"\n", kUsage},
       {mventora + " --recover", 2, "--recover needs yes or no", kUsage},
       {mventora + " --colour red", 2, "unknown option --colour (mventora --help lists the options)", kUsage},
       {mventora + " --speed fast", 2, "--speed takes a number of times real time, 0 or more, not \"fast\"", kUsage},
-      {mventora + " --screen 480x20", 2, "--screen takes WIDTHxHEIGHT in pixels, each 64 to 4096", kUsage},
+      {mventora + " --screen 480x20", 2, "--screen takes WIDTHxHEIGHT in pixels, each 240 to 4096", kUsage},
+      {mventora + " --screen 128x160", 2, "--screen takes WIDTHxHEIGHT in pixels, each 240 to 4096", kUsage},
+      {mventora + " --screen 64x64", 2, "--screen takes WIDTHxHEIGHT in pixels, each 240 to 4096", kUsage},
       {mventora + " --screenshot-every 0 shots", 2, "--screenshot-every takes a whole number of seconds", kUsage},
       {mventora + " --root " + root + " --help", 0, "flight files (IGC): " + root + "/SDMMC/Flights/"},
       {mventora + " --root=" + root + " --help", 0, "the profile:        " + root + "/My Documents/mVentora/Default.xml"},
       {"MVENTORA_ROOT=" + folder + "/env " + mventora + " --help", 0, "usage: mventora"},
       {"MVENTORA_ROOT=" + folder + "/env " + mventora + " --help", 0, "here it is\n  " + folder + "/env\n"},
       {"MVENTORA_ROOT= XDG_DATA_HOME=" + folder + "/xdg " + mventora + " --help", 0, folder + "/xdg/mventora/device\n"},
+      {mventora + " --root " + folder + "/afile", 1,
+       "mVentora: the device root folder cannot be made: " + folder + "/afile: not a folder\n"},
+      {mventora + " --root " + root + " --sample " + folder + "/none.nmea", 2,
+       "mVentora: the sample flight " + folder + "/none.nmea cannot be played: No such file or directory\n"},
+      {mventora + " --root /proc/mventora", 1,
+       "mVentora: the device root folder cannot be made: /proc/mventora: No such file or directory\n"},
+      {wizard + " --root " + folder + "/afile", 1,
+       "fetchwing: the device root folder cannot be made: " + folder + "/afile: not a folder\n"},
       {wizard + " --root " + root + " --help", 0, "usage: fetchwing"},
       {wizard + " --root " + root + " --help", 0, "downloaded flights: " + root + "/My Documents/Flights/"},
       {wizard + " --size 100x50", 2, "--size takes WIDTHxHEIGHT in pixels, each 240 to 1024", kUsage},
@@ -186,6 +197,52 @@ TEST(Programs, HelpSaysWhereFilesGoAndABadOptionWhatItTakes) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/env")) << "mventora --help makes no device root";
   EXPECT_FALSE(std::filesystem::exists(folder + "/xdg"));
   std::filesystem::remove_all(folder);
+}
+
+// --help names the script's steps; a step it does not name fails the run.
+TEST(Programs, HelpListsTheScriptStepsAndAScriptTakesNoOther) {
+  const std::string wizard = mvtest::BinaryDir() + "/programs/fetchwing/fetchwing";
+  const std::string folder = mvtest::MakeTempDir("script-steps");
+  const ShellRun mventoraHelp = Shell(mvtest::MventoraPath() + " --help");
+  for (const char* step : {"\n    tap-row ID TEXT ", "\n    wait-text TEXT ", "\n    tap-map LAT LON ", "\n    pick ID TEXT ",
+                           "\n    hold X Y ", "\n    hold-navbox TITLE ", "\n    press-id ID ", "\n    column N ",
+                           "\n    slide ID N ", "\n    wait-view NAME ", "\n    hold-map ", "\n    wait-target KIND NAME",
+                           "\n    print ids "})
+    EXPECT_NE(mventoraHelp.output.find(step), std::string::npos) << step << "\n" << mventoraHelp.output;
+  const ShellRun wizardHelp = Shell(wizard + " --help");
+  for (const char* step : {"\n    device NAME ", "\n    interface TEXT ", "\n    actions N,N,.. ", "\n    wait-next ",
+                           "\n    wait-status TEXT ", "\n    frame-command ID ", "\n    sort COLUMN "})
+    EXPECT_NE(wizardHelp.output.find(step), std::string::npos) << step << "\n" << wizardHelp.output;
+  std::ofstream(folder + "/bad.txt") << "frobnicate 1\n";
+  ExpectAnswers(folder, {
+      {mvtest::MventoraPath() + " --root " + folder + "/m --headless --script bad.txt", 3,
+       "script: line \"frobnicate 1\": unknown step (--help lists the steps)"},
+      {wizard + " --root " + folder + "/w --headless --script bad.txt", 3,
+       "script: line \"frobnicate 1\": unknown step (--help lists the steps)"},
+  });
+  std::filesystem::remove_all(folder);
+}
+
+// `make run-wizard` as the Makefile runs it, on a build folder of its own
+// (the build's programs, tools and drivers), so its device root is fresh:
+// every driver library is beside the wizard, not the Norvik one alone.
+TEST(ReadmeCommands, RunWizardDownloadsAFlightOnAFreshDeviceRoot) {
+  namespace fs = std::filesystem;
+  const std::string build = mvtest::MakeTempDir("run-wizard");
+  for (const char* folder : {"drivers", "programs", "tools"})
+    fs::create_directory_symlink(mvtest::BinaryDir() + "/" + folder, build + "/" + folder);
+  const std::string source = mvtest::FixturesDir() + "/../..";
+  const ShellRun run = Shell("cd " + source + " && env -u DISPLAY -u WAYLAND_DISPLAY tools/run-wizard " + build +
+                             " \"tools/run-wizard.script\"");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Flights downloaded."), std::string::npos) << run.output;
+  const fs::path flights = build + "/wizard-root/My Documents/Flights";
+  std::string igc;
+  if (fs::is_directory(flights))
+    for (const auto& entry : fs::directory_iterator(flights)) igc = ReadFile(entry.path().string());
+  EXPECT_EQ(igc.substr(0, 1), "A") << "an IGC file begins with its A record\n" << run.output;
+  EXPECT_NE(igc.find("\r\nB"), std::string::npos) << "and holds fixes";
+  fs::remove_all(build);
 }
 
 }  // namespace

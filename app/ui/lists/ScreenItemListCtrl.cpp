@@ -119,6 +119,9 @@ void CScreenItemListCtrl::UpdateRow(int row) {
 CNavBox* CScreenItemListCtrl::ItemAt(int row) const { return reinterpret_cast<CNavBox*>(GetItemData(row)); }
 
 void CScreenItemListCtrl::ApplyChecks() {
+  // The boxes switched off first: their places are free for those switched on.
+  for (int row = 0; row < GetItemCount(); ++row)
+    if (CNavBox* box = ItemAt(row); box && !GetCheck(row)) box->SetVisible(false);
   for (int row = 0; row < GetItemCount(); ++row) {
     CNavBox* box = ItemAt(row);
     if (box == nullptr) continue;

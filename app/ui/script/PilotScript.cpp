@@ -218,6 +218,10 @@ bool CPilotScript::RunNext() {
   const size_t space = line.find(' ');
   const std::string verb = line.substr(0, space);
   const std::string arg = space == std::string::npos ? std::string() : line.substr(space + 1);
+  if (!KnowsStep(verb)) {
+    Fail("unknown step (--help lists the steps)");
+    return true;
+  }
   if (!Ready(verb, arg)) {
     if (m_failed) return true;
     if (!m_waiting) m_waitStart = GetTickCount();

@@ -65,6 +65,8 @@ class CPilotScript {
   virtual bool IsWait(const std::string& verb) const {
     return verb == "wait-dialog" || verb == "wait-file" || verb == "wait-enabled" || verb == "wait-box";
   }
+  // False for a verb the program does not take: the step fails at once.
+  virtual bool KnowsStep(const std::string& verb) const { return true; }
   // Steps a message box does not stop (besides answer, shot and wait-file).
   virtual bool BoxMayStay(const std::string& verb) const { return false; }
   void Fail(const std::string& why);

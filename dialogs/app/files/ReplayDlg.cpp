@@ -1,5 +1,6 @@
 #include "dialogs/app/files/ReplayDlg.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/locale/Localization.h"
 #include "dialogs/app/common/DialogTemplates.h"
 #include "dialogs/waypoint/DialogFixes.h"
+#include "input/InputSettings.h"
 #include "input/reader/ReaderThread.h"
 #include "input/source/InputSource.h"
 #include "mapscreen/view/MapView.h"
@@ -70,7 +72,11 @@ bool CFileReaderDlg::OnInitDialogBody() {
     reader.EndRawAccess();
   });
   SetDlgItemText(kReplayPlayId, m_paused ? TranslatedText(45207, L"Play") : TranslatedText(45208, L"Pause"));
-  m_rate = m_rateAtOpening = g_settings ? g_settings->Read(&CSettings::input).replayDataRate : 20;
+  // The pace the replay runs at (--speed may differ from the profile's rate).
+  const double running = GetRunningReplayRate();
+  m_rate = m_rateAtOpening = m_hasSource && running > 0 ? static_cast<int>(std::lround(running))
+                             : g_settings                ? g_settings->Read(&CSettings::input).replayDataRate
+                                                         : 20;
   m_spin.SubclassDlgItem(kReplaySpinId, this);
   m_spin.SetBuddy(GetDlgItem(kReplayRateId));
   m_spin.SetRange32(1, 100);
@@ -90,6 +96,11 @@ void CFileReaderDlg::ReadRate() {
   const long value = std::wcstol(text.c_str(), &end, 10);
   if (text.empty() || end == text.c_str()) {
     SetDlgItemText(kReplayRateId, std::to_wstring(m_rate));
+    return;
+  }
+  // The running pace, beyond the dialog's range, stays as long as it is not changed.
+  if (value == m_rateAtOpening) {
+    m_rate = m_rateAtOpening;
     return;
   }
   m_spin.SetPos32(static_cast<int>(value));

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -25,12 +26,21 @@ std::string DefaultRoot() {
   return "/tmp/mventora-device";
 }
 
+std::string g_problem;       // why the last folder asked could not be the root
+
+int Refuse(const std::string& dir, const std::string& why) {
+  std::lock_guard lock(g_mutex);
+  g_problem = dir + ": " + why;
+  return kFsIoError;
+}
+
 int MakeRoot(const std::string& dir, std::string& resolved) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  const std::string made = ec ? ec.message() : std::string();
   char buf[PATH_MAX];
-  if (!realpath(dir.c_str(), buf)) return kFsIoError;
-  if (!std::filesystem::is_directory(buf, ec)) return kFsIoError;
+  if (!realpath(dir.c_str(), buf)) return Refuse(dir, made.empty() ? std::strerror(errno) : made);
+  if (!std::filesystem::is_directory(buf, ec)) return Refuse(dir, "not a folder");
   resolved = buf;
   if (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
   return kFsOk;
@@ -57,6 +67,11 @@ int SetDeviceRoot(const std::string& hostDir) {
   // Driver libraries carry their own copy of this layer and find the root here.
   setenv("MVENTORA_ROOT", resolved.c_str(), 1);
   return kFsOk;
+}
+
+std::string DeviceRootProblem() {
+  std::lock_guard lock(g_mutex);
+  return g_problem;
 }
 
 std::string DefaultDeviceRootFolder() {

@@ -14,6 +14,8 @@ int InitDeviceRoot(int& argc, char** argv);
 
 // Makes hostDir (created when missing) the device root. 0 or a negative error.
 int SetDeviceRoot(const std::string& hostDir);
+// After a failed InitDeviceRoot or SetDeviceRoot: the folder and why ("DIR: Not a directory").
+std::string DeviceRootProblem();
 
 // The folder that becomes the device root without "--root": $MVENTORA_ROOT,
 // else the default under the user's data directory. Nothing is made.

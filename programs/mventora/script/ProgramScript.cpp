@@ -20,6 +20,7 @@
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
 #include "programs/mventora/script/NoticeSteps.h"
+#include "programs/mventora/script/ScriptSteps.h"
 #include "render/mapthread/MapThread.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -105,7 +106,10 @@ std::string SymbolNames() {
   if (!g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return names;
   auto lock = g_settings->ReadLock();
   for (const CMapSym* item : page->items)
-    if (!dynamic_cast<const CNavBox*>(item) && item->IsVisible(page)) names += " " + OneLine(item->name);
+    if (!dynamic_cast<const CNavBox*>(item) && item->IsVisible(page)) {
+      const std::wstring text = item->ShownText();
+      names += " " + OneLine(item->name) + (text.empty() ? "" : "(" + OneLine(text) + ")");
+    }
   return names;
 }
 
@@ -236,6 +240,25 @@ void PrintFrame() {
   if (const std::string notice = ShownNoticeText(); !notice.empty()) Line("  notice box " + notice);
 }
 
+std::string Place(const std::string& name, const RECT& r) {
+  return "  place " + name + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+         std::to_string(r.right) + " " + std::to_string(r.bottom);
+}
+
+// Where the shown navboxes lie in the map view, and the command bar on the screen.
+void PrintPlaces() {
+  HWND main = GetMainWindow();
+  HWND bar = main ? GetDlgItem(main, kCommandBarId) : nullptr;
+  RECT r{};
+  if (bar && IsWindowVisible(bar) && GetWindowRect(bar, &r)) Line(Place("command-bar", r));
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  if (!g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page || !page->showNavBoxes) return;
+  auto lock = g_settings->ReadLock();
+  for (const CMapSym* item : page->items)
+    if (dynamic_cast<const CNavBox*>(item) && item->IsVisible(page)) Line(Place(OneLine(item->name), item->rect));
+}
+
 // A stylus tap in the middle of the window.
 void TapWindow(HWND window) {
   RECT r;
@@ -256,6 +279,12 @@ bool DialogShows(const std::wstring& text) {
   return false;
 }
 
+// A label's shared ID (-1, 0xFFFF) names no control.
+bool HasOwnId(HWND control) {
+  const int id = GetDlgCtrlID(control);
+  return id > 0 && id != 0xFFFF;
+}
+
 bool ProgressAtLeast(int percent) {
   HWND dialog = CTestDriver::ActiveDialog();
   if (!dialog) return false;
@@ -266,7 +295,7 @@ bool ProgressAtLeast(int percent) {
 
 }  // namespace
 
-void PrintDialog(HWND dialog, const std::wstring& name) {
+void PrintDialog(HWND dialog, const std::wstring& name, bool ids) {
   Line("dialog " + WideToUtf8(name));
   // A sheet's title names its page.
   if (dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(dialog))) Line("  title " + OneLine(GetWindowText(dialog)));
@@ -280,6 +309,7 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
         const bool selected = (SendMessage(child, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
         Line((selected ? "  > " : "  | ") + OneLine(rows[i]));
       }
+      if (ids && HasOwnId(child)) Line("  (list) #" + std::to_string(GetDlgCtrlID(child)));
       continue;
     }
     const std::string text = OneLine(GetWindowText(child));
@@ -293,15 +323,18 @@ void PrintDialog(HWND dialog, const std::wstring& name) {
     if (cls == L"Button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON))
       line = (checked ? "  (o) " : "  ( ) ") + text;
     if (!IsWindowEnabled(child)) line += " (off)";
+    if (ids && HasOwnId(child)) line += " #" + std::to_string(GetDlgCtrlID(child));
     Line(line);
   }
 }
+
+bool CProgramScript::KnowsStep(const std::string& verb) const { return HasStep(MventoraSteps(), verb); }
 
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
-         verb == "wait-drivers" || verb == "wait-fix" ||
+         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -324,6 +357,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
+  if (verb == "wait-symbol") return SymbolNames().find(arg) != std::string::npos;
   if (verb == "wait-view") return ViewName() == arg;
   if (verb == "wait-map") return MapDrawn();
   if (verb == "hold-map") {
@@ -466,8 +500,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "print") {
     CPrintBlock block;
-    if (HWND dialog = CTestDriver::ActiveDialog())
-      PrintDialog(dialog, ActiveDialogName());
+    if (arg == "places")
+      PrintPlaces();
+    else if (HWND dialog = CTestDriver::ActiveDialog())
+      PrintDialog(dialog, ActiveDialogName(), arg == "ids");
     else
       PrintFrame();
     return true;
