@@ -54,6 +54,11 @@ void CMapView::OnNotice(int32_t kind, int32_t parameter) {
     return;
   }
   if (kind != kGoToTaskPoint) return;
+  // Where the navigator heads leaves a waypoint, team code or glider the
+  // pilot chose; an advance to the next point takes over as before.
+  const bool heading = (parameter & kTaskHeadingNotice) != 0;
+  parameter &= ~kTaskHeadingNotice;
+  if (heading && m_target.kind != kTargetNone && m_target.kind != kTargetTaskPoint) return;
   CTaskRunEnum points(&GetActiveTask());
   if (parameter < 0 || parameter >= points.GetCount()) return;
   auto* point = static_cast<CTaskRunPoint*>(points.GetAt(parameter, ITF_LOCK_SHARED, kPointWaitMs));

@@ -376,7 +376,7 @@ TEST_F(TaskNavigatorTest, TheViewIsToldTheStartThenTheFirstTurnpointOnceAStartIs
   std::vector<std::pair<size_t, int32_t>> points;  // fix index, point told
   Fly(task, m_host, fixes, [&](CActiveTask&, const CGpsFix&, size_t i) {
     for (const auto& [w, l] : told)
-      if (w == 3) points.push_back({i, l});
+      if (w == 3) points.push_back({i, l & ~kTaskHeadingNotice});
     told.clear();
   });
   const std::vector<std::pair<size_t, int32_t>> expected = {{0, 0}, {out, 1}};
@@ -388,7 +388,7 @@ TEST_F(TaskNavigatorTest, TheViewIsToldTheStartThenTheFirstTurnpointOnceAStartIs
   }
   task.OnFix(fixes.front(), false);
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], std::make_pair(3, 0)) << "a new flight heads for the start again";
+  EXPECT_EQ(told[0], std::make_pair(3, kTaskHeadingNotice)) << "a new flight heads for the start again";
   SetTaskEventSink(nullptr);
 }
 

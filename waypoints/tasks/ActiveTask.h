@@ -274,3 +274,6 @@ using TaskEventSink = void (*)(int32_t wParam, int32_t lParam);
 void SetTaskEventSink(TaskEventSink sink);
 // Sends the message to the registered sink (nothing without one).
 void PostTaskEvent(int32_t wParam, int32_t lParam);
+// Marks a point event (wParam 3) that only says where the navigator heads
+// (not an advance): the view takes it unless the pilot chose another target.
+constexpr int32_t kTaskHeadingNotice = 0x10000;

@@ -137,7 +137,7 @@ void CActiveTask::AnnounceHeadingPoint() {
   const int32_t point = HeadingPoint();
   if (point == m_announcedPoint || point < 0 || point >= GetCount()) return;
   m_announcedPoint = point;
-  PostTaskEvent(3, point);
+  PostTaskEvent(3, point | kTaskHeadingNotice);
 }
 
 namespace {
