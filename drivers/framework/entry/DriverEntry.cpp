@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <cstring>
-#include <cstdlib>
 #include <memory>
 
 #include "core/memory/FixedAllocPool.h"
@@ -15,6 +14,11 @@
 #include "platform/os/text/text.h"
 
 #define DRV_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Tied to this library, so the stop runs at its unload even where a tool's
+// own atexit would run it after the library is gone.
+extern "C" int __cxa_atexit(void (*)(void*), void*, void*);
+extern "C" void* __dso_handle;
 
 namespace {
 
@@ -44,7 +48,7 @@ CCommDevice& Device() {
     SetDrvDataCodec(&GetDrvTextCodec());
     g_app = std::make_unique<CCommDllApp>(CreateDriverDevice(), DriverLogName(), ModuleFile());
     g_app->InitInstance();
-    std::atexit(&StopLibrary);
+    __cxa_atexit([](void*) { StopLibrary(); }, nullptr, &__dso_handle);
   }
   return *GetCurrentDevice();
 }

@@ -3,7 +3,6 @@
 // unloaded. Nothing else is exported: no DevInfo, no routes, no declaration.
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "core/memory/FixedAllocPool.h"
@@ -11,6 +10,11 @@
 #include "platform/os/text/text.h"
 
 #define LO4_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Tied to this library, so the stop runs at its unload even where a tool's
+// own atexit would run it after the library is gone.
+extern "C" int __cxa_atexit(void (*)(void*), void*, void*);
+extern "C" void* __dso_handle;
 
 namespace {
 
@@ -37,7 +41,7 @@ lo4::CLo4DriverApp& App() {
   if (!g_app) {
     g_app = std::make_unique<lo4::CLo4DriverApp>(ModuleFile());
     g_app->InitInstance();
-    std::atexit(&StopLibrary);
+    __cxa_atexit([](void*) { StopLibrary(); }, nullptr, &__dso_handle);
   }
   return *g_app;
 }
