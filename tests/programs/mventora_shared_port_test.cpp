@@ -72,14 +72,14 @@ class MventoraSharedPort : public WizardRun {
     options.push_back("--gps");
     StartSimulator(options);
   }
-  std::unique_ptr<CProgramRun> StartProgram(const std::string& script) {
+  std::unique_ptr<CProgramRun> StartProgram(const std::string& script, std::vector<std::string> options = {}) {
     const std::string path = Host("script.txt");
     std::ofstream(path) << script;
-    return std::make_unique<CProgramRun>(
-        std::vector<std::string>{"--root", m_root, "--headless", "--script", path});
+    options.insert(options.begin(), {"--root", m_root, "--headless", "--script", path});
+    return std::make_unique<CProgramRun>(options);
   }
-  int RunProgram(const std::string& script) {
-    std::unique_ptr<CProgramRun> run = StartProgram(script);
+  int RunProgram(const std::string& script, std::vector<std::string> options = {}) {
+    std::unique_ptr<CProgramRun> run = StartProgram(script, std::move(options));
     const int status = run->Finish();
     m_output = run->Output();
     return status;
@@ -143,15 +143,22 @@ TEST_F(MventoraSharedPort, ACancelledDownloadLeavesThePortWorking) {
 }
 
 // The task editor's Upload on the receiver's line: the recorder holds the
-// sample task with the pilot's name, as the wizard reads it back.
+// sample task with the pilot's name, as the wizard reads it back. On the
+// small landscape screen the dialog's last box is within reach: ticked by a
+// tap, it is kept for the next upload.
 TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
   StartRecorder();
   const int status = RunProgram(std::string(kFirstFix) +
                                 "wait-drivers\ncommand 30111\nwait-dialog task\npress Upload\n"
                                 "wait-dialog device transfer\nwait-text Declaration uploaded.\nprint\n"
-                                "softkey 1\nwait-dialog task\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit);
+                                "press Close when upload is completed\nprint\n"
+                                "softkey 1\nwait-dialog task\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit,
+                                {"--screen", "480x272"});
   ASSERT_EQ(status, 0) << m_output;
   ExpectNoDataNeverShown();
+  EXPECT_TRUE(Has(m_output, "  [x] Close when upload is completed\n")) << m_output;
+  const std::string profile = ReadHostFile("My Documents/mVentora/Default.xml");
+  EXPECT_TRUE(Has(profile, "<AUTOCLOSEUPLOAD>-1</AUTOCLOSEUPLOAD>")) << profile;
   // The wizard reads the recorder's declaration back into a file.
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
   std::vector<std::string> steps = ConnectSteps();

@@ -56,16 +56,19 @@ constexpr int kFirmware = 1337;
 constexpr UINT kOpenMessage = 0x470;
 constexpr int kFlightSkipped = -1005;
 
-DialogTemplate TransferTemplate(int id, int cx, int cy) {
+// The landscape template is the shorter: its rows closer and the device's two
+// lines side by side, so that its last box stays clear of the soft-key bar.
+DialogTemplate TransferTemplate(int id, int cx, int cy, bool landscape = false) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kCheck = kShown | WS_TABSTOP | BS_AUTOCHECKBOX;
   const int w = cx - 4, label = 46, field = cx - label - 4;
+  const int step = landscape ? 13 : 14;
   int y = 2;
   std::vector<DialogItemTemplate> items;
   const auto row = [&](int fieldId, const wchar_t* caption, const wchar_t* cls, DWORD style, int height = 12) {
     items.push_back({-1, L"STATIC", caption, 2, y + 2, label - 2, 10, kShown | SS_LEFT, 0});
     items.push_back({fieldId, cls, L"", label, y, field, height, kShown | WS_TABSTOP | style, 0});
-    y += 14;
+    y += step;
   };
   row(kDevice, L"Device", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
   row(kInterface, L"Interface", L"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 80);
@@ -76,9 +79,14 @@ DialogTemplate TransferTemplate(int id, int cx, int cy) {
   y += 11;
   items.push_back({kProgress, L"msctls_progress32", L"", 2, y, w, 8, kShown | WS_BORDER, 0});
   y += 10;
-  items.push_back({kDeviceLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
-  y += 10;
-  items.push_back({kSerialLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
+  if (landscape) {
+    items.push_back({kDeviceLine, L"STATIC", L"", 2, y, w / 2 - 1, 10, kShown | SS_LEFT, 0});
+    items.push_back({kSerialLine, L"STATIC", L"", 3 + w / 2, y, w - w / 2 - 1, 10, kShown | SS_LEFT, 0});
+  } else {
+    items.push_back({kDeviceLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
+    y += 10;
+    items.push_back({kSerialLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
+  }
   y += 11;
   items.push_back({kVario, L"BUTTON", L"FR is connected on GPS port of vario", 2, y, w, 10, kCheck, 0});
   y += 11;
@@ -131,7 +139,7 @@ void InputPortDefaults(std::wstring& intf, std::wstring& param) {
 void RegisterDeviceTransferTemplates() {
   RegisterDialogTemplate(TransferTemplate(CDeviceTransferDlg::kPortrait, 150, 196));
   RegisterDialogTemplate(TransferTemplate(CDeviceTransferDlg::kTall, 150, 230));
-  RegisterDialogTemplate(TransferTemplate(CDeviceTransferDlg::kLandscape, 208, 180));
+  RegisterDialogTemplate(TransferTemplate(CDeviceTransferDlg::kLandscape, 208, 180, true));
 }
 
 CDeviceTransferDlg::CDeviceTransferDlg(CWnd* parent, CNamedTask* task, std::vector<SDeviceDllEntry> drivers,
