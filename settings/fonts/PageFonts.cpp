@@ -15,6 +15,7 @@
 #include "platform/ui/dialog/data_exchange.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/gfx/gdi.h"
+#include "platform/ui/message/messages.h"
 #include "platform/ui/window/paint.h"
 #include "settings/common/PageForm.h"
 #include "platform/os/logfont.h"
@@ -78,6 +79,11 @@ const Item* FindItem(int id) {
   for (const Item& item : kItems)
     if (item.id == id) return &item;
   return nullptr;
+}
+
+// The item of the combo's row, or null.
+const Item* ItemAt(const std::vector<int>& ids, int row) {
+  return row < 0 || row >= static_cast<int>(ids.size()) ? nullptr : FindItem(ids[static_cast<size_t>(row)]);
 }
 
 int ScreenDpi() {
@@ -158,8 +164,7 @@ void CPageFonts::FillItems() {
 }
 
 CFontDesc* CPageFonts::Selected() {
-  if (m_itemIndex < 0 || m_itemIndex >= static_cast<int>(m_itemIds.size())) return nullptr;
-  const Item* item = FindItem(m_itemIds[static_cast<size_t>(m_itemIndex)]);
+  const Item* item = ItemAt(m_itemIds, m_itemIndex);
   if (!item) return nullptr;
   if (item->id >= 20) return &m_settings.fonts[item->font];
   return m_page ? &m_page->fonts[item->font] : nullptr;
@@ -207,7 +212,7 @@ void CPageFonts::ShowItem() {
   m_italic = logFont.lfItalic ? 1 : 0;
   m_underline = logFont.lfUnderline ? 1 : 0;
   m_outline = font->GetOutline() ? 1 : 0;
-  const Item* item = FindItem(m_itemIds[static_cast<size_t>(m_itemIndex)]);
+  const Item* item = ItemAt(m_itemIds, m_itemIndex);
   m_colour->SetColour(font->GetColor());
   m_colour->EnableWindow(item && item->colour);
   UpdateData(false);
@@ -292,11 +297,22 @@ void CPageFonts::OnStyleChanged() {
 }
 
 plat::LRESULT CPageFonts::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+  CWnd* sample = GetDlgItem(kSample);
   // The picker tells its new colour.
   if (msg == WM_COLOUR_CHANGED || msg == WM_COLOUR_ACCEPTED) {
     if (CFontDesc* font = Selected()) {
       auto lock = m_settings.WriteLock();
       font->SetColor(m_colour->GetColour());
+    }
+    if (sample) sample->Invalidate();
+  }
+  // The sample writes in the font's colour where the item has one.
+  if (msg == plat::WM_CTLCOLORSTATIC && sample && reinterpret_cast<plat::HWND>(lParam) == sample->m_hWnd) {
+    const Item* item = ItemAt(m_itemIds, m_itemIndex);
+    CFontDesc* font = Selected();
+    if (item && item->colour && font) {
+      plat::SetTextColor(reinterpret_cast<plat::HDC>(wParam), font->GetColor());
+      return reinterpret_cast<plat::LRESULT>(plat::GetSysColorBrush(plat::COLOR_BTNFACE));
     }
   }
   return CSettingsPage::WindowProc(msg, wParam, lParam);

@@ -1,5 +1,6 @@
 #include "settings/map/PageMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,9 +12,12 @@
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/trackbar_channel.h"
 #include "platform/ui/dialog/data_exchange.h"
 #include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/window/styles.h"
+#include "platform/ui/window/text_measure.h"
+#include "platform/ui/window/window.h"
 #include "settings/map/SchemeDialogs.h"
 
 using namespace plat;
@@ -64,6 +68,29 @@ DialogTemplate PageTemplate(int id, int cx) {
   return FontDialogTemplate(id, WS_CHILD, L"Map", cx, 106, std::move(items));
 }
 
+// The marks after the terrain slider stand each under its position, within the slider's width.
+void PlaceTerrainMarks(CWnd& page) {
+  auto* slider = static_cast<CSliderCtrl*>(page.GetDlgItem(kTerrain));
+  if (!slider || slider->GetRangeMax() <= slider->GetRangeMin()) return;
+  const int steps = slider->GetRangeMax() - slider->GetRangeMin();
+  RECT channel{};
+  slider->SendMessage(TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  RECT box{};
+  slider->GetWindowRect(&box);
+  page.ScreenToClient(&box);
+  HWND mark = GetWindow(slider->m_hWnd, GW_HWNDNEXT);
+  for (int i = 0; i <= steps && mark; ++i, mark = GetWindow(mark, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(mark, &r);
+    page.ScreenToClient(&r);
+    const auto font = reinterpret_cast<HFONT>(SendMessage(mark, WM_GETFONT, 0, 0));
+    const int width = std::min<int>(MeasureText(font, GetWindowText(mark)).cx + 2, box.Width());
+    const int middle = box.left + channel.left + i * channel.Width() / steps;
+    const int left = std::clamp<int>(middle - width / 2, box.left, box.right - width);
+    MoveWindow(mark, left, r.top, width, r.Height(), TRUE);
+  }
+}
+
 void CopyStyles(ZoomStyle* to, const ZoomStyle* from) {
   for (int i = 0; i < CMapPage::kElementStyles; ++i) to[i] = from[i];
 }
@@ -106,6 +133,7 @@ bool CPageMap::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
   if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kTerrain))) slider->SetRange(0, 3);
+  PlaceTerrainMarks(*this);
   m_background->SubclassDlgItem(kBackground, this);
   m_background->SetSelectionMode(CColourPicker::kPickBackground);
   double scheme = kDefaultScheme;

@@ -1,13 +1,17 @@
 // What the real mventora draws where a pilot looks: a colour picker that sets
-// a text colour writes in it, and a refused entry comes in a box with the
-// program's name as its title and a stop sign.
+// a text colour writes in it, the fonts' sample in the chosen colour, the
+// terrain slider's marks under its positions, and a refused entry comes in a
+// box with the program's name as its title and a stop sign.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
@@ -25,11 +29,11 @@ class MventoraDialogDrawing : public ::testing::Test {
   void SetUp() override { m_root = mvtest::MakeTempDir("mventora-drawing"); }
   void TearDown() override { fs::remove_all(m_root); }
 
-  std::string Run(const std::string& script) {
+  std::string Run(const std::string& script, const std::string& screen = "240x320") {
     const std::string path = m_root + "/script.txt";
     std::ofstream(path) << script << mvtest::kSaveAndExit;
-    mvtest::CProgramRun run({"--root", m_root + "/root", "--headless", "--script", path, "--play-sample", "--speed",
-                             "300"});
+    mvtest::CProgramRun run({"--root", m_root + "/root", "--headless", "--screen", screen, "--script", path,
+                             "--play-sample", "--speed", "300"});
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
     return run.Output();
@@ -46,6 +50,26 @@ std::map<plat::COLORREF, int> Colours(const plat::CSurface& picture, int left, i
   for (int y = top + 4; y < bottom - 4; ++y)
     for (int x = left + third; x < right - third; ++x) ++counts[picture.GetPixel(x, y)];
   return counts;
+}
+
+// The rectangle "measure ID" printed for the control.
+plat::RECT Measured(const std::string& output, int id) {
+  plat::RECT r{};
+  const size_t at = output.find("measure " + std::to_string(id) + ": ");
+  if (at != std::string::npos)
+    std::sscanf(output.c_str() + at, "measure %*d: %d %d %d %d", &r.left, &r.top, &r.right, &r.bottom);
+  return r;
+}
+
+// A strongly coloured pixel (not black, white or a grey).
+bool Coloured(plat::COLORREF c) {
+  const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+  return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+}
+
+// The main menu's "Settings", then a page from the page menu.
+std::string OpenPage(const std::string& page) {
+  return "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose " + page + "\nwait-dialog settings\n";
 }
 
 // The navbox's title, data and units pickers show their colours as text over the box's own colours.
@@ -68,6 +92,64 @@ TEST_F(MventoraDialogDrawing, TextColourPickersWriteInTheirColour) {
       all += count;
     }
     EXPECT_GT(all - fill, 10) << "picker " << id;
+  }
+}
+
+// The Fonts page's sample writes in the colour the pilot picks (two rows
+// down the palette from black: red).
+TEST_F(MventoraDialogDrawing, TheFontsSampleIsInThePickedColour) {
+  const std::string shot = m_root + "/fonts.png";
+  const std::string output = Run(OpenPage("Fonts") + "press-id 1024\nkey 40\nkey 40\nkey 13\nmeasure 1057\nshot " +
+                                 shot + "\nsoftkey 2\nwait-page 0\n");
+  const auto picture = plat::LoadPng(shot);
+  ASSERT_NE(picture, nullptr) << output;
+  const plat::RECT sample = Measured(output, 1057);
+  ASSERT_GT(sample.right, sample.left) << output;
+  int red = 0;
+  for (int y = sample.top; y < sample.bottom; ++y)
+    for (int x = sample.left; x < sample.right; ++x) red += Coloured(picture->GetPixel(x, y));
+  EXPECT_GT(red, 20) << shot;
+}
+
+// The Map page's "Off", "Low", "Medium" and "High" each stand under the
+// terrain slider's thumb at its position.
+TEST_F(MventoraDialogDrawing, TheTerrainMarksStandUnderTheSlidersPositions) {
+  std::string script = OpenPage("Fonts") + "key 39\nmeasure 1068\n";
+  for (int position = 0; position < 4; ++position)
+    script += "slide 1068 " + std::to_string(position) + "\nshot " + m_root + "/map" + std::to_string(position) + ".png\n";
+  const std::string output = Run(script + "softkey 2\nwait-page 0\n", "480x272");
+  const plat::RECT slider = Measured(output, 1068);
+  ASSERT_GT(slider.right, slider.left) << output;
+  const int middle = (slider.top + slider.bottom) / 2;
+  for (int position = 0; position < 4; ++position) {
+    SCOPED_TRACE(position);
+    const auto picture = plat::LoadPng(m_root + "/map" + std::to_string(position) + ".png");
+    ASSERT_NE(picture, nullptr) << output;
+    // The thumb: its fill across the channel's middle row, neither the face nor black.
+    const plat::COLORREF face = picture->GetPixel(slider.left + 1, slider.top + 1);
+    int sum = 0, count = 0;
+    for (int x = slider.left; x < slider.right; ++x) {
+      const plat::COLORREF c = picture->GetPixel(x, middle);
+      if (c != face && (c & 0xFFFFFF) != 0) sum += x, ++count;
+    }
+    ASSERT_GT(count, 0) << output;
+    const int thumb = sum / count;
+    // The words below the slider: runs of dark columns, gaps of a few pixels joined.
+    std::vector<std::pair<int, int>> words;
+    for (int x = slider.left; x < slider.right; ++x) {
+      bool ink = false;
+      for (int y = slider.bottom; y < slider.bottom + slider.Height() && !ink; ++y) {
+        const plat::COLORREF c = picture->GetPixel(x, y);
+        ink = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 250;
+      }
+      if (!ink) continue;
+      if (!words.empty() && x - words.back().second <= 4) words.back().second = x;
+      else words.emplace_back(x, x);
+    }
+    EXPECT_EQ(words.size(), 4u) << output;
+    const bool under = std::any_of(words.begin(), words.end(),
+                                   [&](const auto& w) { return w.first <= thumb && thumb <= w.second; });
+    EXPECT_TRUE(under) << "thumb at " << thumb;
   }
 }
 

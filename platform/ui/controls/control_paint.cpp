@@ -178,13 +178,21 @@ void ButtonControl::Paint(HDC dc, const RECT& client) {
 
 void EditControl::Paint(HDC dc, const RECT& client) {
   FontScope font(m_hwnd, dc);
-  Fill(dc, client, ReadOnly() ? COLOR_BTNFACE : COLOR_WINDOW);
+  // The parent may choose a read-only edit's text colour and fill (WM_CTLCOLORSTATIC).
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(m_hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  HWND parent = GetParent(m_hwnd);
+  const bool asks = parent && (ReadOnly() || !IsWindowEnabled(m_hwnd));
+  const auto chosen = asks ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                                  reinterpret_cast<LPARAM>(m_hwnd)))
+                           : nullptr;
+  const COLORREF color = GetTextColor(dc);
+  if (chosen) FillRect(dc, &client, chosen);
+  else Fill(dc, client, ReadOnly() ? COLOR_BTNFACE : COLOR_WINDOW);
   if (Style() & WS_BORDER) Frame(dc, client);
   RECT text{client.left + Scaled(3), client.top + 1, client.right - Scaled(3), client.bottom - 1};
   const std::wstring shown = DisplayText();
   const bool multi = (Style() & ES_MULTILINE) != 0;
   const UINT align = (Style() & ES_RIGHT) ? DT_RIGHT : (Style() & ES_CENTER) ? DT_CENTER : DT_LEFT;
-  const COLORREF color = GetSysColor(IsWindowEnabled(m_hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
   if (!multi && m_selEnd > m_selStart && GetFocus() == m_hwnd) {
     SIZE before{0, 0};
     SIZE selected{0, 0};
@@ -327,21 +335,30 @@ void UpDownControl::Paint(HDC dc, const RECT& client) {
   Arrow(dc, down, false, color);
 }
 
+int TrackbarControl::ThumbLength() { return Scaled(10); }
+
+RECT TrackbarControl::Channel(const RECT& client) const {
+  const int thumb = ThumbLength();
+  if (Style() & TBS_VERT) {
+    const int cx = client.Width() / 2;
+    return RECT{cx - 2, thumb / 2, cx + 2, client.bottom - thumb / 2};
+  }
+  const int cy = client.Height() / 2;
+  return RECT{thumb / 2, cy - 2, client.right - thumb / 2, cy + 2};
+}
+
 void TrackbarControl::Paint(HDC dc, const RECT& client) {
   Fill(dc, client, COLOR_BTNFACE);
   const bool vertical = (Style() & TBS_VERT) != 0;
-  const int thumb = Scaled(10);
+  const int thumb = ThumbLength();
   const int length = (vertical ? client.Height() : client.Width()) - thumb;
   const int at = m_max > m_min ? (m_pos - m_min) * length / (m_max - m_min) : 0;
+  Frame(dc, Channel(client));
   if (vertical) {
-    const int cx = client.Width() / 2;
-    Frame(dc, RECT{cx - 2, thumb / 2, cx + 2, client.bottom - thumb / 2});
     RECT knob{client.left + 2, at, client.right - 2, at + thumb};
     Fill(dc, knob, COLOR_BTNSHADOW);
     Frame(dc, knob);
   } else {
-    const int cy = client.Height() / 2;
-    Frame(dc, RECT{thumb / 2, cy - 2, client.right - thumb / 2, cy + 2});
     RECT knob{at, client.top + 2, at + thumb, client.bottom - 2};
     Fill(dc, knob, COLOR_BTNSHADOW);
     Frame(dc, knob);

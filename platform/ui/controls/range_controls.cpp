@@ -1,4 +1,5 @@
 #include "platform/ui/controls/range_controls.h"
+#include "platform/ui/controls/trackbar_channel.h"
 
 #include <algorithm>
 #include <utility>
@@ -167,6 +168,13 @@ LRESULT TrackbarControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TBM_GETPAGESIZE: return m_page;
     case TBM_SETLINESIZE: return std::exchange(m_line, static_cast<int>(lParam));
     case TBM_GETLINESIZE: return m_line;
+    case TBM_GETCHANNELRECT:
+      if (auto* rect = reinterpret_cast<RECT*>(lParam)) {
+        RECT client;
+        GetClientRect(m_hwnd, &client);
+        *rect = Channel(client);
+      }
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN:
       if (wParam == VK_RIGHT || wParam == VK_DOWN) UserMove(m_pos + m_line);

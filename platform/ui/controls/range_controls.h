@@ -51,6 +51,10 @@ class TrackbarControl : public RangeControl {
   void UserMove(int pos);
 
  private:
+  // The track the thumb's middle runs along, and the thumb's length.
+  RECT Channel(const RECT& client) const;
+  static int ThumbLength();
+
   int m_page = 20;
   int m_line = 1;
 };
