@@ -1,5 +1,5 @@
 // What the real mventora draws where a pilot looks: a colour picker that sets
-// a text colour writes in it, the fonts' sample in the chosen colour, the
+// a text colour writes in it, a list row its "&", the fonts' sample in the chosen colour, the
 // terrain slider's marks under its positions, and a refused entry comes in a
 // box with the program's name as its title and a stop sign.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/gfx/gdi.h"
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
@@ -151,6 +152,46 @@ TEST_F(MventoraDialogDrawing, TheTerrainMarksStandUnderTheSlidersPositions) {
                                    [&](const auto& w) { return w.first <= thumb && thumb <= w.second; });
     EXPECT_TRUE(under) << "thumb at " << thumb;
   }
+}
+
+// A list row draws "&" as the letter it is: "Mc & Alt." in the Menu page's
+// list of menu items keeps two word gaps, not one double gap.
+TEST_F(MventoraDialogDrawing, AnAmpersandInAListRowIsDrawn) {
+  const std::string shot = m_root + "/action.png";
+  const std::string output = Run(OpenPage("Commands") + "key 37\npress Edit...\nwait-dialog action\ntap-row 1061 Mc & Alt.\n"
+                                 "measure 1061\nshot " + shot + "\nsoftkey 2\nwait-dialog settings\nsoftkey 2\nwait-page 0\n",
+                                 "480x272");
+  const auto picture = plat::LoadPng(shot);
+  ASSERT_NE(picture, nullptr) << output;
+  const plat::RECT list = Measured(output, 1061);
+  ASSERT_GT(list.right, list.left) << output;
+  // The selected row: its highlight at the list's left edge; its letters stand out of it.
+  const plat::COLORREF highlight = plat::GetSysColor(plat::COLOR_HIGHLIGHT);
+  const auto highlighted = [&](int x, int y) { return (picture->GetPixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF); };
+  int top = list.top + 1;
+  while (top < list.bottom && !highlighted(list.left + 2, top)) ++top;
+  ASSERT_LT(top, list.bottom) << shot;
+  std::vector<bool> ink(static_cast<size_t>(list.Width()), false);
+  for (int y = top; y < list.bottom - 1 && highlighted(list.left + 2, y); ++y) {
+    for (int x = list.left + 2; x < list.right - 1 && highlighted(x, top); ++x) {
+      const plat::COLORREF c = picture->GetPixel(x, y);
+      const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+      if (r + g + b > 450) ink[static_cast<size_t>(x - list.left)] = true;
+    }
+  }
+  // Gaps between words: four blank columns or more between letters.
+  int gaps = 0, blank = 0;
+  bool started = false;
+  for (bool column : ink) {
+    if (column) {
+      if (started && blank >= 4) ++gaps;
+      started = true;
+      blank = 0;
+    } else {
+      ++blank;
+    }
+  }
+  EXPECT_EQ(gaps, 2) << shot;
 }
 
 // A refused entry on a settings page: the box has the program's name as title and a red stop sign.

@@ -53,7 +53,8 @@ int Scaled(int px) { return px * GetScreenConfig().dpi / 96; }
 void DrawListRow(HDC dc, RECT row, const std::wstring& text, bool selected) {
   if (selected) Fill(dc, row, COLOR_HIGHLIGHT);
   row.left += Scaled(3);
-  DrawLabel(dc, text, row, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  DrawLabel(dc, text, row, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+            GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
 }
 
 // A filled triangle pointing up or down inside r.
@@ -86,7 +87,7 @@ void DrawHeaderCell(HDC dc, const RECT& cell, const ListViewControl::Column& col
       label.right = mark.left;
     }
   }
-  DrawLabel(dc, column.text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetSysColor(COLOR_BTNTEXT));
+  DrawLabel(dc, column.text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, GetSysColor(COLOR_BTNTEXT));
 }
 
 }  // namespace
@@ -202,7 +203,7 @@ void EditControl::Paint(HDC dc, const RECT& client) {
     RECT band{text.left + before.cx, (client.top + client.bottom - h) / 2, text.left + before.cx + selected.cx, (client.top + client.bottom + h) / 2};
     Fill(dc, band, COLOR_HIGHLIGHT);
   }
-  DrawLabel(dc, shown, text, align | (multi ? DT_WORDBREAK : (DT_VCENTER | DT_SINGLELINE)), color);
+  DrawLabel(dc, shown, text, align | DT_NOPREFIX | (multi ? DT_WORDBREAK : (DT_VCENTER | DT_SINGLELINE)), color);
   if (GetFocus() == m_hwnd && !multi && align == DT_LEFT) {
     SIZE before{0, 0};
     GetTextExtentPoint32(dc, shown.c_str(), static_cast<int>(m_selEnd), &before);
@@ -227,7 +228,7 @@ void ComboControl::Paint(HDC dc, const RECT& client) {
   const bool focused = GetFocus() == m_hwnd;
   if (focused) Fill(dc, RECT{client.left + 2, client.top + 2, arrow.left - 1, client.bottom - 2}, COLOR_HIGHLIGHT);
   if (sel >= 0) {
-    DrawLabel(dc, m_items.At(sel).text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+    DrawLabel(dc, m_items.At(sel).text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
          GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   }
 }
@@ -315,7 +316,7 @@ void ListViewControl::Paint(HDC dc, const RECT& client) {
         cell.left = left + indent + cx + 2 + Scaled(3);
       }
       const UINT align = col.fmt == LVCFMT_RIGHT ? DT_RIGHT : col.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-      DrawLabel(dc, Text(i, index), cell, align | DT_VCENTER | DT_SINGLELINE, color);
+      DrawLabel(dc, Text(i, index), cell, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, color);
       left += widths[c];
     }
   }
