@@ -253,26 +253,6 @@ TEST(MventoraWaypoints, ATapAndHoldOnAGotoRowShowsItsDetails) {
   fs::remove_all(root);
 }
 
-// On the small landscape screen the go-to's recent-target button and the
-// details' "Edit" stand clear of the soft-key bar: a tap on each, where it is
-// drawn, does what the control says (under the bar it hit a soft key).
-TEST(MventoraWaypoints, TheRecentTargetAndTheDetailsEditAreTappedOnASmallLandscapeScreen) {
-  const std::string root = mvtest::MakeTempDir("mventora-wpreach");
-  const std::string script = root + "/reach.txt";
-  std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
-                           "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
-                           "command 30106\nwait-dialog goto\npress-id 1083\nwait-navbox Target: YERONG CREEK\n"
-                           "command 30106\nwait-dialog goto\ntype J\nsoftkey 30298\nwait-dialog wpdetail\n"
-                           "press Edit\nwait-dialog wpedit\nsoftkey 2\nwait-dialog wpdetail\nsoftkey 2\n"
-                           "wait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
-  mvtest::CProgramRun run({"--root", root, "--headless", "--screen", "480x272", "--play-sample", "--speed", "300",
-                           "--script", script});
-  ASSERT_EQ(run.Finish(), 0) << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
-  fs::remove_all(root);
-}
-
 TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved) {
   const std::string root = mvtest::MakeTempDir("mventora-wpnew");
   const std::string script = root + "/new.txt";

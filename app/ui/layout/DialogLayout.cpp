@@ -103,8 +103,6 @@ CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, 
   w.left = std::min(w.left, d.left);
   w.right = std::max(w.right, d.right);
   w.bottom = std::max(w.bottom, d.bottom);
-  // The soft-key bar stands over the dialog's bottom: nothing goes under it.
-  w.bottom = std::min<LONG>(w.bottom, SoftKeyBarTop(dialog));
   w.top = d.top;
   m_rescale = DialogFont().pointSize > 0 ||
               !(Near(Ratio(d.Width(), w.Width())) && Near(Ratio(d.Height(), w.Height())));
