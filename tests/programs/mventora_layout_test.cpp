@@ -2,8 +2,8 @@
 // screen sizes: each enabled control lies inside the dialog's visible area
 // and clear of the soft-key bar, no two controls lie on each other, and every
 // label's and button's text fits its place in its font. A fault names the
-// dialog, the control id and the screen size. (The dialogs listed are those
-// whose layout holds at every size so far.)
+// dialog (a sheet with its shown page), the control id and the screen size.
+// (The dialogs and pages listed are those whose layout holds at every size so far.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +43,31 @@ const SDialogVisit kDialogs[] = {
     {"command 30361", "notams", "softkey 2"},
     {"command 30123", "cursorinfo", "softkey 2"},
     {"command 32100", "close", "softkey 2"},
+    {"command 30111\nwait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\npress Start settings", "startsettings",
+     "softkey 2"},
+    {"wait-dialog taskoptions\nsoftkey 2", "", ""},
+    {"wait-dialog task\nsoftkey 2", "", ""},
 };
+
+// The settings sheet from its first page, each page after it by the right
+// arrow key; the pages checked are those whose layout holds at every size so far.
+std::string SettingsPages() {
+  struct SPage {
+    const char* name;
+    bool checked;
+  };
+  const SPage pages[] = {{"IGC Logging", false}, {"Nav boxes", true}, {"Symbols", false}, {"Warnings", true},
+                         {"Input", false}, {"Thermal Assistant", false}, {"Polar", false}, {"Units", false},
+                         {"User interface", false}, {"Files", true}, {"Fonts", false}, {"Map", false},
+                         {"Airspace", false}, {"Waypoints", false}, {"Task", false}, {"Track & Target", false},
+                         {"OLC & FAI area", false}, {"Menu", true}, {"Commands", true}, {"Buddies", true}};
+  std::string steps = "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose IGC Logging\n";
+  for (const SPage& page : pages) {
+    if (&page != pages) steps += "key 39\n";
+    steps += std::string("wait-dialog settings\n") + (page.checked ? "check-layout\n" : "");
+  }
+  return steps + "softkey 2\n";
+}
 
 std::string Script() {
   std::string script;
@@ -52,7 +76,7 @@ std::string Script() {
     if (*visit.name) script += std::string("wait-dialog ") + visit.name + "\ncheck-layout\n";
     if (*visit.close) script += std::string(visit.close) + "\n";
   }
-  script += "wait-page 0\n";
+  script += SettingsPages() + "wait-page 0\n";
   return script + mvtest::kSaveAndExit;
 }
 
@@ -82,6 +106,8 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
     for (const std::string& line : mvtest::LinesAfter(output, "layout "))
       if (!line.ends_with(": whole")) faults += line + "\n";
     EXPECT_EQ(faults, "") << sizes[k];
+    // The arrow key led to the last page checked.
+    EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - Buddies) ")) << output;
   }
 }
 

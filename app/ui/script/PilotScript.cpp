@@ -192,7 +192,9 @@ void CPilotScript::Fail(const std::string& why) {
 
 void PrintLayoutFaults() {
   HWND dialog = CTestDriver::ActiveDialog();
-  const std::string name = WideToUtf8(ActiveDialogName());
+  std::string name = WideToUtf8(ActiveDialogName());
+  // A sheet's caption names its shown page.
+  if (const std::string caption = WideToUtf8(GetWindowText(dialog)); caption != name) name += " (" + caption + ")";
   const ScreenConfig screen = GetScreenConfig();
   const std::string where = "layout " + name + " " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
   const std::vector<std::string> faults = CheckDialogLayout(dialog);

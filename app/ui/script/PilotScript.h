@@ -30,6 +30,7 @@
 //   hold-row ID ROW    a tap-and-hold on row ROW of the active dialog's list ID
 //   check-layout       the active dialog's layout checked (LayoutCheck.h): "layout NAME
 //                      WxH: whole", else a line "layout NAME WxH control ID (...): fault" each
+//                      (NAME followed by the caption in brackets where they differ)
 // Each program adds its own (a derived class). A step that waits more than
 // 90 s in vain, or a message box in the way of a step that does not answer
 // one, fails the script: the box is cancelled and the main window closed.
