@@ -302,6 +302,14 @@ TEST_F(DriverInterface, DeclarationTravelsBothWays) {
   EXPECT_EQ(text, decl);
   EXPECT_EQ(ProgressLog::Count(4000), 1);
   EXPECT_EQ(ProgressLog::Count(4001), 2);
+  // A task point that stands nowhere never reaches the device; take-off and
+  // landing are the device's to write.
+  const std::string kept = "PILOT:Jo Doe\r\nGLIDER:LS8\r\nPOINT:TKF,0.00000,0.00000\r\nPOINT:TP1,0.80000,0.20000\r\n";
+  const std::string empty = "POINT:EMPTY,0.00000,0.00000\r\n";
+  const std::string landing = "POINT:LND,0.00000,0.00000\r\n";
+  EXPECT_EQ(D().Write("DevWriteDecl", kept + empty + landing), 0);
+  EXPECT_EQ(D().Answer("DevReadDecl", text), 0);
+  EXPECT_EQ(text, kept + landing);
 }
 
 TEST_F(DriverInterface, LogHasHeaderAndOnlyTheLastLoad) {
