@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/lists/KeyValueList.h"
+#include "drivers/framework/app/DrvMessageBox.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "tests/drivers/support/driver_library.h"
 
@@ -356,7 +358,8 @@ TEST_F(DriverInterface, OnlyDriversWithADescriptionAreListedAndMissingExportsHid
 
 
 // A settings file that cannot be replaced (here a folder holds its name):
-// the library logs the failure and tests whether the folder takes files.
+// the pilot is told in the host's box, the library logs the failure and
+// tests whether the folder takes files.
 TEST_F(DriverInterface, ASettingsFileThatDoesNotSaveIsLoggedAndItsFolderTested) {
   const struct {
     bool testFileBlocked;
@@ -372,7 +375,15 @@ TEST_F(DriverInterface, ASettingsFileThatDoesNotSaveIsLoggedAndItsFolderTested) 
     if (c.testFileBlocked) fs::create_directories(folder + "DLLCFG.XML.TMP/kept");
     m_driver = std::make_unique<LoadedDriver>(InstallTestDriver());
     OpenCom3();
+    std::vector<std::pair<std::wstring, unsigned>> shown;
+    SetDriverMessageBoxHandler([&shown](const std::wstring& text, const std::wstring&, unsigned type) {
+      shown.emplace_back(text, type);
+      return kDrvAnswerOk;
+    });
     m_driver.reset();
+    SetDriverMessageBoxHandler(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::wstring, unsigned>>{
+                         {L"CVtxXmlDoc::Save error - \\Program Files\\mVentora\\DLLCFG.XML", kDrvBoxIconError}}));
     const std::string log = Log();
     EXPECT_NE(log.find("CVtxXmlDoc::Save failed for \\Program Files\\mVentora\\DLLCFG.XML\r\n"), std::string::npos)
         << log;
