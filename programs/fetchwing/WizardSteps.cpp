@@ -32,6 +32,7 @@ constexpr SScriptStep kSteps[] = {
     {"press TEXT", "a tap on the active dialog's visible control showing TEXT"},
     {"softkey ID", "the active dialog's command ID, as its soft key gives it"},
     {"hold-row ID ROW", "a tap-and-hold on row ROW of the active dialog's list ID"},
+    {"drag-row ID FROM TO", "row FROM of the active dialog's list ID pressed, moved onto row TO and lifted"},
     {"answer yes|no|ok|cancel|yes-to-all|no-to-all", "until a message or question box shows, then its button"},
     {"wait-next", "until Next is enabled on the shown page"},
     {"wait-page NAME", "until the page of that name is shown"},

@@ -408,7 +408,8 @@ TEST_F(Fetchwing, TheFileDialogPicksTheWaypointFileTheFlightFolderAndTheDestinat
   EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
 }
 
-// "Load" on the task page: a task of the waypoint file becomes the declared task.
+// "Load" on the task page: a task of the waypoint file becomes the declared
+// task; a held row opens its point, a dragged row moves its point.
 TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   StartSimulator();
   MakeHostFile("My Documents/turn.cup",
@@ -425,7 +426,9 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
                                                "wait-page Uploadflightdeclaration", "command 1012",
                                                "wait-dialog taskcopy", "softkey 1", "print", "hold-row 1022 1",
-                                               "wait-dialog taskpoint", "print", "softkey 2", "exit"}));
+                                               "wait-dialog taskpoint", "print", "softkey 2",
+                                               "wait-dialog Uploadflightdeclaration", "drag-row 1022 0 2", "print",
+                                               "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   const size_t page = m_output.find("page Uploadflightdeclaration");
   ASSERT_NE(page, std::string::npos) << m_output;
@@ -437,6 +440,12 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   const size_t editor = m_output.find("dialog ", page);
   ASSERT_NE(editor, std::string::npos) << m_output;
   EXPECT_NE(m_output.find("  CHARLIE\n", editor), std::string::npos) << m_output;
+  // The first row dragged onto the third: its point moves there.
+  const size_t dragged = m_output.find("page Uploadflightdeclaration", editor);
+  ASSERT_NE(dragged, std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("  row | 1 | CHARLIE |  |  | \n  row | 2 | BRAVO |  |  | \n  row | 3 | ALPHA |  |  | ", dragged),
+            std::string::npos)
+      << m_output.substr(dragged);
 }
 
 // A missing declaration file and nothing typed: no task, and an empty
