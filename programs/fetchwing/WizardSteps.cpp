@@ -44,6 +44,7 @@ constexpr SScriptStep kSteps[] = {
     {"wait-box", "until a message or question box shows (left for a later step)"},
     {"wait-file PATH", "until the file exists on the device root"},
     {"print", "the shown page's name and texts (a dialog over it: the dialog's)"},
+    {"title", "the title bar's text"},
     {"measure ID", "the screen rectangle of the shown page's (or option page's) control"},
     {"box-title", "until a message box shows, then its title"},
     {"check-layout", "the active dialog's controls against the screen and its soft-key bar, each other and their texts: a line a fault"},
