@@ -221,6 +221,11 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     TapScreen(centre.x, centre.y);
     return true;
   }
+  if (verb == "title") {
+    std::printf("title: %s\n", WideToUtf8(GetWindowText(GetMainWindow())).c_str());
+    std::fflush(stdout);
+    return true;
+  }
   if (verb == "frame-command") {
     PostMessage(GetMainWindow(), WM_COMMAND, static_cast<WPARAM>(std::atoi(arg.c_str())), 0);
     return true;

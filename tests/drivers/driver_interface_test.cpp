@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/lists/KeyValueList.h"
+#include "drivers/framework/app/DrvMessageBox.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "tests/drivers/support/driver_library.h"
 
@@ -302,6 +304,14 @@ TEST_F(DriverInterface, DeclarationTravelsBothWays) {
   EXPECT_EQ(text, decl);
   EXPECT_EQ(ProgressLog::Count(4000), 1);
   EXPECT_EQ(ProgressLog::Count(4001), 2);
+  // A task point that stands nowhere never reaches the device; take-off and
+  // landing are the device's to write.
+  const std::string kept = "PILOT:Jo Doe\r\nGLIDER:LS8\r\nPOINT:TKF,0.00000,0.00000\r\nPOINT:TP1,0.80000,0.20000\r\n";
+  const std::string empty = "POINT:EMPTY,0.00000,0.00000\r\n";
+  const std::string landing = "POINT:LND,0.00000,0.00000\r\n";
+  EXPECT_EQ(D().Write("DevWriteDecl", kept + empty + landing), 0);
+  EXPECT_EQ(D().Answer("DevReadDecl", text), 0);
+  EXPECT_EQ(text, kept + landing);
 }
 
 TEST_F(DriverInterface, LogHasHeaderAndOnlyTheLastLoad) {
@@ -348,7 +358,8 @@ TEST_F(DriverInterface, OnlyDriversWithADescriptionAreListedAndMissingExportsHid
 
 
 // A settings file that cannot be replaced (here a folder holds its name):
-// the library logs the failure and tests whether the folder takes files.
+// the pilot is told in the host's box, the library logs the failure and
+// tests whether the folder takes files.
 TEST_F(DriverInterface, ASettingsFileThatDoesNotSaveIsLoggedAndItsFolderTested) {
   const struct {
     bool testFileBlocked;
@@ -364,7 +375,15 @@ TEST_F(DriverInterface, ASettingsFileThatDoesNotSaveIsLoggedAndItsFolderTested) 
     if (c.testFileBlocked) fs::create_directories(folder + "DLLCFG.XML.TMP/kept");
     m_driver = std::make_unique<LoadedDriver>(InstallTestDriver());
     OpenCom3();
+    std::vector<std::pair<std::wstring, unsigned>> shown;
+    SetDriverMessageBoxHandler([&shown](const std::wstring& text, const std::wstring&, unsigned type) {
+      shown.emplace_back(text, type);
+      return kDrvAnswerOk;
+    });
     m_driver.reset();
+    SetDriverMessageBoxHandler(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::wstring, unsigned>>{
+                         {L"CVtxXmlDoc::Save error - \\Program Files\\mVentora\\DLLCFG.XML", kDrvBoxIconError}}));
     const std::string log = Log();
     EXPECT_NE(log.find("CVtxXmlDoc::Save failed for \\Program Files\\mVentora\\DLLCFG.XML\r\n"), std::string::npos)
         << log;

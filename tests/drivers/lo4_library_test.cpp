@@ -61,6 +61,33 @@ TEST_F(Lo4Library, ListsAndDownloadsBothFlightsAsTheirSources) {
   EXPECT_EQ(m_sim->Collisions(), 0);
 }
 
+// The logger keeps seconds of the day: a flight through midnight lists and
+// downloads times of day, and the fixes after it fall on the next day.
+TEST_F(Lo4Library, AFlightThroughMidnightKeepsTimesOfDay) {
+  CSourceFlight midnight;
+  std::string error;
+  ASSERT_TRUE(ParseSourceFlight("HFDTE311210\r\n"
+                                "B2359504612345N00712345EA0050000500\r\n"
+                                "B0000004612400N00712400EA0051000510\r\n"
+                                "B0000104612455N00712455EA0052000520\r\n",
+                                midnight, error))
+      << error;
+  CLo4MemoryBuilder builder;
+  CLo4FlightPlan plan;
+  plan.flight = midnight;
+  ASSERT_TRUE(builder.Add(plan));
+  Connect({}, builder.Memory());
+  std::string list;
+  ASSERT_EQ(List(list), 0);
+  EXPECT_EQ(list, "flid,file,date,tkf,lnd\r\n0,0CVfLO41.IGC,31.12.10,23:59:50, 0:00:10\r\n");
+  ASSERT_EQ(Download(0, "M.IGC"), 0);
+  const std::string igc = ReadHostFile("SDMMC/Flights/M.IGC");
+  EXPECT_NE(igc.find("\r\nB000010"), std::string::npos) << igc;
+  CSourceFlight back;
+  ASSERT_TRUE(ParseSourceFlight(igc, back, error)) << error;
+  ExpectSameFixes(back, midnight, false);
+}
+
 TEST_F(Lo4Library, FlightsAcrossTheEndOfTheRingAndTheAnswerInTheBuffer) {
   Connect({}, TwoFlights(6000));
   std::string list;

@@ -1,5 +1,5 @@
 // The recorder wizard with the EW libraries against the recorder simulator
-// in their modes, each serving a real flight as a trace.
+// in their modes, each serving the real flight as a trace.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,24 +29,36 @@ class FetchwingEw : public WizardRun {
   }
 };
 
+// The real flight, whose gaps are 1, 4 and 5 s: the D recorder samples every
+// second and keeps samples without a position between the source's fixes, so
+// each fix keeps its time. Both keep the source's pilot and glider (the D
+// recorder in fields of 12, 8 and 8 characters).
 TEST_F(FetchwingEw, ListsAndDownloadsTheTraceAsTheSourceFlight) {
   const struct {
-    const char *mode, *library, *device, *source;
+    const char *mode, *library, *device, *settings;
     const char *date, *takeoff, *landing;  // recorder clock, an hour ahead of the source's UTC
     int altitudeStep;                      // metres the recorder keeps
+    const char *pilot, *gliderType, *gliderId;
   } cases[] = {
-      {"brixa", "brixa/libBrixa.so", "EW Avionics A,B,C Flight Recorder", "/igc/0asljd01.igc", "28.10.10",
-       "02:14:58", "06:39:55", 1},
-      {"dolvin", "dolvin/libDolvin.so", "EW Avionics D Flight Recorder", "/ew/0asljd01-4s.igc", "28.10.10",
-       "04:20:48", "06:39:24", 5},
+      // The barograph writes its pilot block only with NewHeader.
+      {"brixa", "brixa/libBrixa.so", "EW Avionics A,B,C Flight Recorder",
+       "<LIBBRIXA><DEVICE><NEWHEADER>1</NEWHEADER></DEVICE></LIBBRIXA>", "28.10.10", "02:14:58", "06:39:55", 1,
+       "Hans-Chr Christensen", "ASG 29E", "PH-1422"},
+      {"dolvin", "dolvin/libDolvin.so", "EW Avionics D Flight Recorder", "", "28.10.10", "02:14:58", "06:39:55", 5,
+       "Hans-Chr Chr", "ASG 29E", "PH-1422"},
   };
+  const std::string source = TestDataDir() + "/igc/0asljd01.igc";
+  CSourceFlight want;
+  std::string error;
+  ASSERT_TRUE(ReadSourceFlight(source, want, error)) << error;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     const std::string library = fs::path(c.library).filename().string();
     fs::copy_file(BinaryDir() + "/drivers/" + c.library, Host("Program Files/mVentora/" + library),
                   fs::copy_options::overwrite_existing);
+    MakeHostFile("Program Files/mVentora/DLLCFG.XML",
+                 std::string("<?xml version=\"1.0\"?>\n<DLLCFG>") + c.settings + "</DLLCFG>\n");
     fs::remove_all(Host("My Documents/Flights"));
-    const std::string source = TestDataDir() + c.source;
     CProgramRun sim({c.mode, "--root", m_root, "--port", "COM5", source},
                     BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(sim.WaitFor("/dev/pts/", 20000)) << sim.Output();
@@ -61,20 +73,25 @@ TEST_F(FetchwingEw, ListsAndDownloadsTheTraceAsTheSourceFlight) {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u) << m_output;
-    CSourceFlight want, back;
-    std::string error;
-    ASSERT_TRUE(ReadSourceFlight(source, want, error)) << error;
+    CSourceFlight back;
     ASSERT_TRUE(ReadSourceFlight(files[0].string(), back, error)) << error;
-    ASSERT_EQ(back.fixes.size(), want.fixes.size());
+    EXPECT_EQ(back.pilot, c.pilot);
+    EXPECT_EQ(back.gliderType, c.gliderType);
+    EXPECT_EQ(back.gliderId, c.gliderId);
+    // Samples without a position stand where the source has no fix.
+    std::vector<CSourceFix> positioned;
+    for (const CSourceFix& fix : back.fixes)
+      if (fix.valid || fix.latitude != 0 || fix.longitude != 0) positioned.push_back(fix);
+    ASSERT_EQ(positioned.size(), want.fixes.size());
     // Both recorders keep hundredths of a minute.
     const auto hundredths = [](int32_t v) { return (v < 0 ? -1 : 1) * ((std::abs(v) + 5) / 10 * 10); };
     const auto metres = [&](int v) { return static_cast<int>(std::lround(double(v) / c.altitudeStep)) * c.altitudeStep; };
     for (size_t i = 0; i < want.fixes.size(); ++i) {
-      ASSERT_EQ(back.fixes[i].time, want.fixes[i].time) << i;
-      ASSERT_EQ(back.fixes[i].latitude, hundredths(want.fixes[i].latitude)) << i;
-      ASSERT_EQ(back.fixes[i].longitude, hundredths(want.fixes[i].longitude)) << i;
-      ASSERT_EQ(back.fixes[i].pressureAltitude, metres(want.fixes[i].pressureAltitude)) << i;
-      ASSERT_EQ(back.fixes[i].gnssAltitude, metres(want.fixes[i].gnssAltitude)) << i;
+      ASSERT_EQ(positioned[i].time, want.fixes[i].time) << i;
+      ASSERT_EQ(positioned[i].latitude, hundredths(want.fixes[i].latitude)) << i;
+      ASSERT_EQ(positioned[i].longitude, hundredths(want.fixes[i].longitude)) << i;
+      ASSERT_EQ(positioned[i].pressureAltitude, metres(want.fixes[i].pressureAltitude)) << i;
+      ASSERT_EQ(positioned[i].gnssAltitude, metres(want.fixes[i].gnssAltitude)) << i;
     }
   }
 }

@@ -71,6 +71,10 @@ TEST_F(FetchwingJov, DownloadsTheFlightAsItsSource) {
   std::string error;
   ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
   ASSERT_TRUE(ReadSourceFlight(igc[0].string(), back, error)) << error;
+  // The recorder's pilot and glider are the source's.
+  EXPECT_EQ(back.pilot, source.pilot);
+  EXPECT_EQ(back.gliderType, source.gliderType);
+  EXPECT_EQ(back.competitionId, source.competitionId);
   ASSERT_EQ(back.fixes.size(), source.fixes.size());
   for (size_t i = 0; i < source.fixes.size(); ++i) {
     ASSERT_EQ(back.fixes[i].time, source.fixes[i].time) << i;

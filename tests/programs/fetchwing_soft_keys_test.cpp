@@ -1,6 +1,6 @@
 // The wizard's soft keys as the pilot taps them: after a message box, a
 // question or the options sheet the page keeps its bar, and a tap on the
-// drawn key leads on.
+// drawn key leads on; the title bar follows the pages.
 #include <gtest/gtest.h>
 
 #include "tests/programs/support/wizard_run.h"
@@ -81,6 +81,20 @@ TEST_F(FetchwingSoftKeys, AOnePointDeclarationIsTooShortAndNotSent) {
       << m_output;
   EXPECT_EQ(m_output.find("External code"), std::string::npos) << m_output;
   EXPECT_EQ(ReadHostFile("My Documents/Task.dcl"), "") << "nothing declared";
+}
+
+// The title bar names the shown page; the options sheet names itself and its
+// page while it is open and gives the title back when it closes.
+TEST_F(FetchwingSoftKeys, TheTitleBarNamesThePageAlsoAfterTheOptionsSheet) {
+  StartSimulator();
+  const int status = Run(Join(ConnectSteps(), {"title", "tap-key options", "wait-dialog settings", "sheet-page 1",
+                                               "title", "tap-key ok", "title", "actions 10", "tap-key next",
+                                               "wait-page UploadTasks", "title", "tap-key exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  EXPECT_NE(m_output.find("title: Establishing connection\ntitle:  Options  - Files\ntitle: Establishing connection\n"
+                          "title: Pilot data\n"),
+            std::string::npos)
+      << m_output;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "igc/IgcFlight.h"
 #include "platform/os/text/text.h"
 #include "tests/drivers/support/norvik_declaration.h"
+#include "tests/drivers/support/source_flight.h"
 #include "tests/programs/support/wizard_run.h"
+#include "tests/support/test_paths.h"
 #include "wizard/settings/WizardSettings.h"
 
 namespace mvtest {
@@ -40,7 +42,24 @@ std::vector<std::string> FlightListSteps() {
   return Join(ConnectSteps(), {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print"});
 }
 
-class Fetchwing : public WizardRun {};
+class Fetchwing : public WizardRun {
+ protected:
+  // The simulator serving a source flight, and the wizard's download of it.
+  std::string DownloadSource(const std::string& source) {
+    m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{"norvik", "--root", m_root, "--port", "COM5", source},
+                                          BinaryDir() + "/tools/recorder-sim/recorder-sim");
+    EXPECT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
+    EXPECT_EQ(Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+                                           "wait-status Flights downloaded.", "exit"})),
+              0)
+        << m_output;
+    std::string name;
+    if (fs::exists(Host("My Documents/Flights")))
+      for (const auto& e : fs::directory_iterator(Host("My Documents/Flights")))
+        if (e.path().extension() == ".IGC") name = e.path().filename().string();
+    return name;
+  }
+};
 
 TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
   StartSimulator();
@@ -98,17 +117,7 @@ TEST_F(Fetchwing, AFlightThroughMidnightComesBackFixForFix) {
     source += std::string(record) + "\r\n";
   }
   MakeHostFile("midnight.igc", source);
-  m_sim = std::make_unique<CProgramRun>(
-      std::vector<std::string>{"norvik", "--root", m_root, "--port", "COM5", Host("midnight.igc")},
-      BinaryDir() + "/tools/recorder-sim/recorder-sim");
-  ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
-  ASSERT_EQ(Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                         "wait-status Flights downloaded.", "exit"})),
-            0)
-      << m_output;
-  std::string name;
-  for (const auto& e : fs::directory_iterator(Host("My Documents/Flights")))
-    if (e.path().extension() == ".IGC") name = e.path().filename().string();
+  const std::string name = DownloadSource(Host("midnight.igc"));
   ASSERT_FALSE(name.empty()) << m_output;
   std::vector<std::string> got;
   std::istringstream lines(ReadHostFile("My Documents/Flights/" + name));
@@ -126,6 +135,23 @@ TEST_F(Fetchwing, AFlightThroughMidnightComesBackFixForFix) {
   auto* last = static_cast<CIgcFix*>(flight.GetAt(flight.GetCount() - 1, ITF_LOCK_NONE, 0));
   EXPECT_NEAR(last->time, MakeDate(2023, 11, 6) + MakeTime(0, 2, 0, 0), 1e-6);
   last->Release();
+}
+
+// The real flight: every fix as the source has it (the flight memory keeps
+// thousandths of a minute and whole metres), and the source's pilot and
+// glider in the recorder's fields of 19, 12, 8 and 4 characters.
+TEST_F(Fetchwing, TheRealFlightComesBackFixForFixWithItsGlider) {
+  const std::string name = DownloadSource(TestDataDir() + "/igc/0asljd01.igc");
+  ASSERT_FALSE(name.empty()) << m_output;
+  CSourceFlight source, back;
+  std::string error;
+  ASSERT_TRUE(ReadSourceFlight(TestDataDir() + "/igc/0asljd01.igc", source, error)) << error;
+  ASSERT_TRUE(ReadSourceFlight(Host("My Documents/Flights/" + name), back, error)) << error;
+  EXPECT_EQ(back.pilot, "Hans-Chr Christense");
+  EXPECT_EQ(back.gliderType, "ASG 29E");
+  EXPECT_EQ(back.gliderId, "PH-1422");
+  EXPECT_EQ(back.competitionId, "FA");
+  ExpectSameFixes(back, source, true);
 }
 
 TEST_F(Fetchwing, AHardwareKeyJumpsToItsActionWhateverIsChecked) {
@@ -382,7 +408,8 @@ TEST_F(Fetchwing, TheFileDialogPicksTheWaypointFileTheFlightFolderAndTheDestinat
   EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("turn.cup"), std::string::npos);
 }
 
-// "Load" on the task page: a task of the waypoint file becomes the declared task.
+// "Load" on the task page: a task of the waypoint file becomes the declared
+// task; a held row opens its point, a dragged row moves its point.
 TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   StartSimulator();
   MakeHostFile("My Documents/turn.cup",
@@ -399,7 +426,9 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
                                                "wait-page Uploadflightdeclaration", "command 1012",
                                                "wait-dialog taskcopy", "softkey 1", "print", "hold-row 1022 1",
-                                               "wait-dialog taskpoint", "print", "softkey 2", "exit"}));
+                                               "wait-dialog taskpoint", "print", "softkey 2",
+                                               "wait-dialog Uploadflightdeclaration", "drag-row 1022 0 2", "print",
+                                               "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   const size_t page = m_output.find("page Uploadflightdeclaration");
   ASSERT_NE(page, std::string::npos) << m_output;
@@ -411,6 +440,12 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
   const size_t editor = m_output.find("dialog ", page);
   ASSERT_NE(editor, std::string::npos) << m_output;
   EXPECT_NE(m_output.find("  CHARLIE\n", editor), std::string::npos) << m_output;
+  // The first row dragged onto the third: its point moves there.
+  const size_t dragged = m_output.find("page Uploadflightdeclaration", editor);
+  ASSERT_NE(dragged, std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("  row | 1 | CHARLIE |  |  | \n  row | 2 | BRAVO |  |  | \n  row | 3 | ALPHA |  |  | ", dragged),
+            std::string::npos)
+      << m_output.substr(dragged);
 }
 
 // A missing declaration file and nothing typed: no task, and an empty

@@ -57,11 +57,13 @@ bool EqualNoCase(std::wstring_view a, std::wstring_view b) { return a.size() == 
 
 }  // namespace
 
-CWizPageTask::CWizPageTask(CWizard& wizard) : CWizardPage(wizard, kTaskTemplate, L"Uploadflightdeclaration") {}
+CWizPageTask::CWizPageTask(CWizard& wizard)
+    : CWizardPage(wizard, kTaskTemplate, L"Uploadflightdeclaration"), m_list(wizard.Task()) {}
 
 CWizPageTask::~CWizPageTask() { ReleaseSnapshot(); }
 
 void CWizPageTask::OnInitPage() {
+  m_list.SubclassDlgItem(kTaskList, this);
   CListCtrl* list = ListOf(this);
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   RECT client{};

@@ -1,11 +1,13 @@
 #pragma once
 // The declaration task page: the task the recorder is to declare, built from
 // the loaded waypoints by typing the start of a name or stepping through them
-// with Left and Right, one row per point and an empty last row for a new one.
+// with Left and Right, one row per point and an empty last row for a new one;
+// a row dragged onto another moves its point.
 #include <string>
 #include <vector>
 
 #include "waypoints/taskpoint/TaskRunPoint.h"
+#include "wizard/pages/WizTaskList.h"
 #include "wizard/pages/WizardPage.h"
 
 class CWpItem;
@@ -48,6 +50,7 @@ class CWizPageTask : public CWizardPage {
   int MatchingWaypoint(const CTaskRunPoint& point) const;
   bool OnKeyDown(unsigned key, int repeat);
 
+  CWizTaskList m_list;
   std::vector<CWpItem*> m_snapshot;  // referenced
   int m_step = 1;
   int m_repeat = 0;

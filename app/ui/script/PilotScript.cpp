@@ -241,16 +241,36 @@ bool CPilotScript::RunNext() {
 }
 
 // A stroke from the control's centre, in four moves, as a finger draws it.
+bool CPilotScript::RowCentre(int id, int row, POINT& centre) {
+  HWND list = id > 0 ? CTestDriver::Control(id) : nullptr;
+  RECT r{LVIR_BOUNDS, 0, 0, 0};
+  if (!list || !IsWindowVisible(list) || !SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r))) {
+    Fail("the active dialog shows no row " + std::to_string(row) + " in list " + std::to_string(id));
+    return false;
+  }
+  centre = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &centre);
+  return true;
+}
+
 void CPilotScript::HoldRow(const std::string& arg) {
   int id = 0, row = 0;
   if (std::sscanf(arg.c_str(), "%d %d", &id, &row) != 2) return Fail("hold-row wants ID ROW");
-  HWND list = id > 0 ? CTestDriver::Control(id) : nullptr;
-  RECT r{LVIR_BOUNDS, 0, 0, 0};
-  if (!list || !IsWindowVisible(list) || !SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)))
-    return Fail("the active dialog shows no row " + std::to_string(row) + " in list " + std::to_string(id));
-  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  ClientToScreen(list, &centre);
-  HoldScreen(centre.x, centre.y);
+  POINT centre{};
+  if (RowCentre(id, row, centre)) HoldScreen(centre.x, centre.y);
+}
+
+void CPilotScript::DragRow(const std::string& arg) {
+  int id = 0, from = 0, to = 0;
+  if (std::sscanf(arg.c_str(), "%d %d %d", &id, &from, &to) != 3) return Fail("drag-row wants ID FROM TO");
+  POINT a{}, b{};
+  if (!RowCentre(id, from, a) || !RowCentre(id, to, b)) return;
+  // The move is looked at while the stylus is still down (a stroke queues
+  // its lift at once): the list drags; the lift comes before the next step.
+  InjectStylus(StylusAction::kDown, a);
+  InjectStylus(StylusAction::kMove, b);
+  m_holding = true;
+  m_heldAt = b;
 }
 
 void CPilotScript::DragControl(const std::string& arg) {
@@ -324,7 +344,7 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
     HWND control = FindShownControl(Utf8ToWide(arg));
     return control && IsWindowEnabled(control);
   }
-  if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row" ||
+  if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row" || verb == "drag-row" ||
       verb == "measure" || verb == "check-layout")
     return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
@@ -355,6 +375,8 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
     StrokeScreen(POINT{x1, y1}, POINT{x2, y2});
   } else if (verb == "hold-row") {
     HoldRow(arg);
+  } else if (verb == "drag-row") {
+    DragRow(arg);
   } else if (verb == "key") {
     const unsigned long code = std::strtoul(arg.c_str(), nullptr, 0);
     if (code == 0 || code > 0xFF) return Fail("no such key code");

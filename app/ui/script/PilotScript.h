@@ -79,6 +79,10 @@ class CPilotScript {
   void SetControl(const std::string& verb, const std::string& arg);
   void DragControl(const std::string& arg);
   void HoldRow(const std::string& arg);
+  // A row of a list pressed, moved onto another and lifted before the next step.
+  void DragRow(const std::string& arg);
+  // The screen centre of a row of the active dialog's list; false (failed) without it.
+  bool RowCentre(int id, int row, plat::POINT& centre);
   bool Ready(const std::string& verb, const std::string& arg);
   void Do(const std::string& verb, const std::string& arg);
 

@@ -6,6 +6,7 @@
 #include "core/settings/DllCfgStore.h"
 #include "core/thread/CrashReport.h"
 #include "core/xml/XmlErrorReport.h"
+#include "drivers/framework/app/DrvMessageBox.h"
 #include "drivers/framework/data/ResourceText.h"
 #include "drivers/framework/device/CommDevice.h"
 #include "drivers/framework/log/DrvLog.h"
@@ -17,14 +18,17 @@ namespace {
 CCommDevice* g_device = nullptr;
 CSettingsStore* g_store = nullptr;
 
-// A library shows no boxes of its own: its host owns the screen and may be
-// in the middle of a transfer dialog. Errors go to the library's log.
+// A library shows no boxes of its own for XML errors: its host owns the
+// screen and may be in the middle of a transfer dialog. They go to the
+// library's log; only a settings file that did not save reaches the pilot,
+// whose settings are otherwise lost without a word.
 void LogXmlError(const wchar_t* text) { DrvLogWrite(text ? text : L""); }
 void LogCrashReport(const std::wstring& text, bool) { DrvLogWrite(text); }
 
 }  // namespace
 
 void DrvXmlSaveFailed(const std::wstring& path) {
+  DrvMessageBox(L"CVtxXmlDoc::Save error - " + path, L"", kDrvBoxOk | kDrvBoxIconError);
   DrvLog("CVtxXmlDoc::Save failed for %s", DrvLogNarrow(path).c_str());
   // Does the folder take files at all? The empty test file stays.
   const std::wstring test = path + L".TMP";

@@ -40,6 +40,10 @@ struct CDrvTaskPoint {
   double elevation = kDrvNoElevation;  // metres, as the declaration's "::" gave it
 };
 
+// Whether the point stands somewhere: an empty point comes as 0°N 0°E (or
+// without coordinates), which a recorder would take for a point on the equator.
+bool DrvPointHasPosition(const CDrvTaskPoint& point);
+
 struct CDrvDeclaration {
   std::wstring pilot, copilot, gliderType, gliderId, competitionClass, competitionId;
   int taskNumber = 0;
@@ -47,6 +51,8 @@ struct CDrvDeclaration {
   double declarationTime = 0, flightDate = 0;  // days; 0 none
   // Take-off, the task's points in order, landing.
   std::vector<CDrvTaskPoint> points;
+  // Leaves out the task's points that stand nowhere; take-off and landing stay.
+  void DropPointsWithoutPosition();
 };
 
 class IDrvDataCodec {

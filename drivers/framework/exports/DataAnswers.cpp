@@ -87,6 +87,7 @@ int WriteDecl(CCommDevice& device, const char* text, int length) {
     DrvLog("Declaration text refused");
     return kDrvBadText;
   }
+  declaration.DropPointsWithoutPosition();
   device.Progress(0, kProgressWriteDecl);
   int rc = device.WriteDecl(declaration);
   device.Progress(0, kProgressEnd);

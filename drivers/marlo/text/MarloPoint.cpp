@@ -11,9 +11,7 @@ namespace {
 constexpr wchar_t kNotAvailable[] = L"N/A";
 }  // namespace
 
-bool MarloPointEmpty(const CDrvTaskPoint& point) {
-  return std::fabs(point.latitude) < 0.00001 && std::fabs(point.longitude) < 0.00001;
-}
+bool MarloPointEmpty(const CDrvTaskPoint& point) { return !DrvPointHasPosition(point); }
 
 std::wstring FormatMarloPoint(const CDrvTaskPoint& point, const wchar_t* roleLabel) {
   const std::wstring name = L" " + (point.name.empty() ? std::wstring(roleLabel) : point.name);

@@ -14,12 +14,14 @@ const char kTypedDeclarationWaypoints[] =
     "\"CHARLIE\",CHA,,4615.750N,00722.125E,800.0m,1,,,,,\r\n";
 
 // Typed: ALPHA (the first name that begins so), a step right to the next
-// waypoint (ALTBURG), CHARLIE, BRAVO, and back to ALPHA to close the task.
+// waypoint (ALTBURG), CHARLIE, BRAVO, and back to ALPHA to close the task;
+// an empty point inserted before the last stands nowhere and is no point of
+// the declaration.
 std::vector<std::string> TypedDeclarationSteps() {
   return {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "field 1015 JP",
           "field 1016 Discus 2", "field 1017 D-1234", "field 1018 Club", "next",
           "wait-page Uploadflightdeclaration", "type al", "arrow right", "arrow down", "type CH", "arrow down",
-          "type b", "arrow down", "type ALP", "print", "next", "wait-status Declaration uploaded.", "next",
+          "type b", "arrow down", "type ALP", "command 1009", "print", "next", "wait-status Declaration uploaded.", "next",
           "wait-page Establishingconnection", "wait-next", "actions 9", "next",
           "wait-status Declaration downloaded.", "exit"};
 }

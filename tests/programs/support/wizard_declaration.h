@@ -11,8 +11,9 @@ namespace mvtest {
 extern const char kTypedDeclarationWaypoints[];
 
 // After the connection: pilot data and the task ALTBURG, CHARLIE, BRAVO,
-// ALPHA typed, sent ("Declaration uploaded."), then the declaration read back
-// ("Declaration downloaded.") and the wizard left.
+// ALPHA typed with an empty point before ALPHA, sent ("Declaration
+// uploaded."), then the declaration read back ("Declaration downloaded.")
+// and the wizard left.
 std::vector<std::string> TypedDeclarationSteps();
 
 // Checks the declaration text the wizard kept after the read-back: the

@@ -71,7 +71,7 @@ CBrixaSimTrace BuildBrixaTrace(const CSourceFlight& flight, const CBrixaTraceOpt
   line("EW Barograph - serial number " + o.serial);
   line("Printed at " + stamp(trace.end + 3600));
   line("Pilot's name: " + flight.pilot);
-  line("Aircraft ident: " + o.aircraft + " type: " + o.gliderType);
+  line("Aircraft ident: " + flight.gliderId + " type: " + flight.gliderType);
   line("Started at " + stamp(trace.start));
   line("Ended at " + stamp(trace.end));
   line("Contact input started open");

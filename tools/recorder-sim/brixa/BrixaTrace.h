@@ -12,7 +12,6 @@ struct CBrixaTraceOptions {
   int clockOffset = 3600;  // the recorder's clock against UTC, seconds
   std::string serial = "20513B0417";
   std::string security = "5A3C9E01B7D24F68";
-  std::string aircraft = "PH-1422", gliderType = "ASG 29E";
 };
 
 struct CBrixaSimTrace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
@@ -36,11 +37,38 @@ class CFixCoder {
     out.push_back(static_cast<uint8_t>(g));
   }
 
+  // A sample without a position: only the pressure altitude.
+  static void PutPressureOnly(const CSourceFix& fix, std::vector<uint8_t>& out) {
+    const int p = AltitudeRaw(fix.pressureAltitude);
+    out.push_back(0x01);
+    out.push_back(static_cast<uint8_t>(p >> 4));
+    out.push_back(static_cast<uint8_t>((p & 15) << 4));
+  }
+
  private:
   uint8_t m_latDegrees = 0, m_lonDegrees = 0, m_latHigh = 0, m_lonHigh = 0;
 };
 
+// The recorder's sample interval: the greatest common divisor of the gaps
+// (at most the header's 65 535 s), 1 for a single fix.
+int SampleInterval(const std::vector<CSourceFix>& fixes) {
+  int64_t interval = 0;
+  for (size_t i = 1; i < fixes.size(); ++i) interval = std::gcd(interval, fixes[i].time - fixes[i - 1].time);
+  return static_cast<int>(std::clamp<int64_t>(interval, 1, 65535));
+}
+
 }  // namespace
+
+std::string DolvinPilotData(const CSourceFlight& flight) {
+  std::string data = CDolvinImageOptions().pilotData;
+  const auto put = [&](size_t at, size_t width, const std::string& text) {
+    if (!text.empty()) data.replace(at, width, (text + std::string(width, ' ')).substr(0, width));
+  };
+  put(0, 12, flight.pilot);
+  put(12, 8, flight.gliderType);
+  put(20, 8, flight.gliderId);
+  return data;
+}
 
 void DolvinSimDateTime(int64_t seconds, uint8_t out[6]) {
   const int64_t day = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
@@ -54,9 +82,9 @@ void DolvinSimDateTime(int64_t seconds, uint8_t out[6]) {
 CDolvinSimTrace BuildDolvinTrace(const CSourceFlight& flight, const CDolvinImageOptions& o) {
   CDolvinSimTrace trace;
   const auto& fixes = flight.fixes;
-  const int interval = fixes.size() > 1 && fixes[1].time > fixes[0].time ? int(fixes[1].time - fixes[0].time) : 1;
+  const int interval = SampleInterval(fixes);
   trace.start = fixes.front().time + o.clockOffset;
-  trace.end = trace.start + int64_t(fixes.size() - 1) * interval;
+  trace.end = fixes.back().time + o.clockOffset;
   std::vector<uint8_t>& out = trace.bytes;
   uint8_t dt[6];
   auto putTime = [&](int64_t seconds) {
@@ -87,7 +115,12 @@ CDolvinSimTrace BuildDolvinTrace(const CSourceFlight& flight, const CDolvinImage
   putTime(trace.start);
   putTime(fixes.front().time);
   CFixCoder coder;
-  for (const CSourceFix& fix : fixes) coder.Put(fix, out);
+  for (size_t i = 0; i < fixes.size(); ++i) {
+    if (i > 0)
+      for (int64_t t = fixes[i - 1].time + interval; t < fixes[i].time; t += interval)
+        CFixCoder::PutPressureOnly(fixes[i - 1], out);
+    coder.Put(fixes[i], out);
+  }
   out.push_back(0x60);
   return trace;
 }

@@ -2,8 +2,10 @@
 // The trace memory of the EW D recorder simulator, made from a source
 // flight: the header with its declaration and pilot data, a datum and a UTC
 // record, one delta-coded fix record per source fix and the end record. The
-// recorder samples at one interval, the gap between the first two fixes:
-// a source with other gaps is served on that grid.
+// recorder samples at one interval, the greatest common divisor of the
+// source's gaps: where the source has no fix at a sample the recorder keeps
+// a record without position (as with the GPS lost), so every source fix
+// keeps its time.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 
 struct CDolvinImageOptions {
   int clockOffset = 3600;  // the recorder's clock against UTC, seconds
+  // Pilot (12), glider type (8), glider ID (8), GPS type (12) and serial (12), date (6).
   std::string pilotData = "JOHN DOE    LS 4    D-1234  GARMIN 12   81234567    101028";
   uint8_t pointMask = 0;
   uint8_t points[6][13] = {};
@@ -23,5 +26,7 @@ struct CDolvinSimTrace {
 };
 
 CDolvinSimTrace BuildDolvinTrace(const CSourceFlight& flight, const CDolvinImageOptions& options);
+// The default pilot data with the source's pilot, glider type and ID where it has them.
+std::string DolvinPilotData(const CSourceFlight& flight);
 // Year modulo 100, month, day, hour, minute, second of a time in seconds since 1970.
 void DolvinSimDateTime(int64_t seconds, uint8_t out[6]);

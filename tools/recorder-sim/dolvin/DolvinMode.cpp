@@ -27,7 +27,16 @@ class CDolvinMode : public CSimMode {
   bool AddFile(const std::string& path, std::string& error) override {
     CSourceFlight flight;
     if (!ReadSourceFlight(path, flight, error)) return false;
-    m_traces.push_back(BuildDolvinTrace(flight, CDolvinImageOptions()));
+    CDolvinImageOptions options;
+    options.pilotData = DolvinPilotData(flight);
+    CDolvinSimTrace trace = BuildDolvinTrace(flight, options);
+    m_bytes += trace.bytes.size();
+    if (m_bytes > kMemory) {
+      error = "the trace memory has no room for " + path + " (" + std::to_string(m_bytes) + " of " +
+              std::to_string(kMemory) + " bytes)";
+      return false;
+    }
+    m_traces.push_back(std::move(trace));
     return true;
   }
 
@@ -40,8 +49,11 @@ class CDolvinMode : public CSimMode {
   void Serve(int fd) override { m_sim->Serve(fd); }
 
  private:
+  // The ring's eight pages of 16 KiB after the trace area's start.
+  static constexpr size_t kMemory = 8 * 16384 - CDolvinSimulator::kAreaStart;
   CDolvinSimulator::Options m_options;
   std::vector<CDolvinSimTrace> m_traces;
+  size_t m_bytes = 0;
   std::unique_ptr<CDolvinSimulator> m_sim;
 };
 

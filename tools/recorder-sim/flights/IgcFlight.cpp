@@ -42,6 +42,17 @@ bool Fix(const std::string& line, int64_t dayStart, CSourceFix& fix) {
   return Altitude(line, 25, fix.pressureAltitude) && Altitude(line, 30, fix.gnssAltitude);
 }
 
+// The field an H record of the pilot or glider names; null for any other line.
+std::string* HeaderValue(const std::string& line, CSourceFlight& flight) {
+  if (line.compare(0, 2, "HF") != 0 && line.compare(0, 2, "HO") != 0) return nullptr;
+  const std::string code = line.substr(2, 3);
+  if (code == "PLT") return &flight.pilot;
+  if (code == "GTY") return &flight.gliderType;
+  if (code == "GID") return &flight.gliderId;
+  if (code == "CID") return &flight.competitionId;
+  return nullptr;
+}
+
 }  // namespace
 
 int64_t DaysFromCivil(int year, int month, int day) {
@@ -79,9 +90,11 @@ bool ParseSourceFlight(const std::string& text, CSourceFlight& flight, std::stri
       flight.day = static_cast<int>(d), flight.month = static_cast<int>(mo);
       flight.year = static_cast<int>(y < 80 ? 2000 + y : 1900 + y);
       dayStart = DaysFromCivil(flight.year, flight.month, flight.day) * 86400;
-    } else if (line.compare(0, 5, "HFPLT") == 0) {
+    } else if (std::string* value = HeaderValue(line, flight)) {
       const size_t colon = line.find(':');
-      if (colon != std::string::npos) flight.pilot = line.substr(colon + 1);
+      if (colon == std::string::npos) continue;
+      const size_t first = line.find_first_not_of(' ', colon + 1);
+      *value = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') + 1 - first);
     } else if (!line.empty() && line[0] == 'B' && dayStart >= 0) {
       CSourceFix fix;
       if (!Fix(line, dayStart, fix)) continue;

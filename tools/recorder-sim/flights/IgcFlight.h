@@ -16,6 +16,8 @@ struct CSourceFix {
 struct CSourceFlight {
   int day = 0, month = 0, year = 0;
   std::string pilot;
+  // The glider data of the H records (HFGTY, HFGID, HFCID), empty when absent.
+  std::string gliderType, gliderId, competitionId;
   std::vector<CSourceFix> fixes;
 };
 

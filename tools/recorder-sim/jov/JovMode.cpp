@@ -39,6 +39,13 @@ class CJovMode : public CSimMode {
   }
 
   bool Prepare(std::string&) override {
+    // One pilot and glider for the whole recorder: the first flight's.
+    if (!m_flights.empty()) {
+      const CSourceFlight& first = m_flights.front();
+      m_options.pilot = first.pilot;
+      m_options.glider = first.gliderType;
+      m_options.competitionId = first.competitionId;
+    }
     m_sim = std::make_unique<CJovSimulator>(m_options);
     for (const CSourceFlight& flight : m_flights) m_sim->AddFlight(flight);
     return true;

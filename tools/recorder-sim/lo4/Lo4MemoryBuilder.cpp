@@ -1,5 +1,6 @@
 #include "tools/recorder-sim/lo4/Lo4MemoryBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,17 +47,21 @@ uint8_t* CLo4MemoryBuilder::Next() {
   return r;
 }
 
+int CLo4MemoryBuilder::Records(const CLo4FlightPlan& plan) {
+  return static_cast<int>(std::min<size_t>(plan.flight.fixes.size() + 2 + plan.declared.size() * 3, kRecords + 1));
+}
+
 bool CLo4MemoryBuilder::Add(const CLo4FlightPlan& plan) {
   const CSourceFlight& flight = plan.flight;
-  const size_t records = flight.fixes.size() + 2 + plan.declared.size() * 3;
-  if (flight.fixes.empty() || m_used + int(records) >= kRecords) return false;
+  // One record stays free: the end of the newest flight.
+  if (flight.fixes.empty() || m_used + Records(plan) >= kRecords) return false;
   const int64_t dayStart = DaysFromCivil(flight.year, flight.month, flight.day) * 86400;
   auto putFix = [&](uint8_t* r, int kind, const CSourceFix& fix) {
     r[0] = static_cast<uint8_t>(kind | (fix.valid ? 0x80 : 0));
     PutFloatLe(r + 1, DegreesFor(fix.longitude));
     PutFloatLe(r + 5, DegreesFor(fix.latitude));
     PutBe(r + 9, FeetFor(fix.gnssAltitude), 2);
-    PutBe(r + 11, static_cast<uint32_t>(fix.time - dayStart), 4);
+    PutBe(r + 11, static_cast<uint32_t>((fix.time - dayStart) % 86400), 4);
   };
   putFix(Next(), 1, flight.fixes.front());
   uint8_t* date = Next();

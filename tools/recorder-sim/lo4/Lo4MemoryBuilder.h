@@ -33,6 +33,8 @@ class CLo4MemoryBuilder {
 
   // False when the flight has no fix or the ring has no room left for it.
   bool Add(const CLo4FlightPlan& plan);
+  // The records a flight takes.
+  static int Records(const CLo4FlightPlan& plan);
   const std::vector<uint8_t>& Memory() const { return m_memory; }
   int Used() const { return m_used; }
 

@@ -28,7 +28,10 @@ class CLo4Mode : public CSimMode {
     CLo4FlightPlan plan;
     if (!ReadSourceFlight(path, plan.flight, error)) return false;
     if (!m_builder.Add(plan)) {
-      error = "the flight memory has no room for " + path;
+      error = "the flight memory has no room for " + path + ": it takes " +
+              std::to_string(CLo4MemoryBuilder::Records(plan)) + " records, " +
+              std::to_string(CLo4MemoryBuilder::kRecords - 1 - m_builder.Used()) + " of the logger's " +
+              std::to_string(CLo4MemoryBuilder::kRecords) + " are free";
       return false;
     }
     return true;

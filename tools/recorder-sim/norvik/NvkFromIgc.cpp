@@ -18,6 +18,9 @@ std::vector<uint8_t> BuildNvkImageFromIgc(const CSourceFlight& flight, int fligh
   b.Start(flightNumber).Date(flight.day, flight.month, flight.year).Serial("LXNSIM").Versions(20, 53);
   CNvkImageBuilder::Info info;
   info.pilot = flight.pilot;
+  info.gliderType = flight.gliderType;
+  info.gliderId = flight.gliderId;
+  info.competitionId = flight.competitionId;
   b.FlightInfo(info);
   const int64_t midnight = DaysFromCivil(flight.year, flight.month, flight.day) * 86400;
   const CSourceFix* origin = nullptr;
