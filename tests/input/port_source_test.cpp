@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "input/InputSettings.h"
@@ -11,6 +13,7 @@
 #include "platform/os/fs/device_root.h"
 #include "tests/input/support/nmea_player.h"
 #include "tests/input/support/pty_pair.h"
+#include "tests/input/support/tick_control.h"
 #include "tests/support/temp_device_root.h"
 #include "tests/support/text_pattern.h"
 
@@ -169,4 +172,36 @@ TEST_F(PortSource, AfterFourSlowWritesNothingMoreIsWrittenUntilReopened) {
   EXPECT_FALSE(source->Write(bytes, 1)) << "given up on this line";
   source->Open(false);
   EXPECT_TRUE(source->Write(bytes, 1));
+}
+
+namespace {
+// The ids of this process's threads named "Serial".
+std::set<std::string> SerialThreads() {
+  std::set<std::string> ids;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "Serial") ids.insert(task.path().filename().string());
+  }
+  return ids;
+}
+}  // namespace
+
+// The Reader reopens a silent port every few seconds: its reading thread
+// goes on serving it, and what comes after the reopen is read.
+TEST_F(PortSource, AReopenedPortKeepsItsSerialThread) {
+  OpenSource();
+  const std::set<std::string> first = SerialThreads();
+  ASSERT_EQ(first.size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    mvtest::AdvanceTicks(1001);  // a closed device opens again 1000 ms after its close
+    source->Open(false);
+    ASSERT_TRUE(source->IsOpened());
+  }
+  EXPECT_EQ(SerialThreads(), first);
+  pty.Send(kRmc);
+  CGpsFix fix;
+  EXPECT_TRUE(PassUntilFix(fix));
+  source.reset();
+  EXPECT_TRUE(SerialThreads().empty()) << "the thread ends with its source";
 }
