@@ -112,7 +112,9 @@ int CSerialPort::Open(const std::wstring& descText, int mode) {
   if (IsSamePort(descText) && !m_lineFailed) {
     DiscardInput();
   } else {
-    while (TickDiff(m_lastCloseTick, plat::GetTickCount()) < 1000) plat::Sleep(50);
+    // One sleep for the rest of the gap: the Reader reopens a silent port
+    // every few seconds, and it waits here.
+    for (uint32_t since; (since = TickDiff(m_lastCloseTick, plat::GetTickCount())) < 1000;) plat::Sleep(1000 - since);
     Close();
   }
   int result = OpenDevice(desc);
