@@ -73,7 +73,7 @@ bench-line: build
 	@cmake --build $(RELEASE) -j $(JOBS) --target mv-line-time
 	@$(RELEASE)/bench/mv-line-time $(BENCH_ARGS)
 
-# Wake-ups a second of the program waiting for a receiver that is not there.
+# Wake-ups a second of the program waiting for a receiver: a missing port, and a silent one.
 bench-idle: build
 	@tools/bench-idle $(RELEASE) $(BENCH_ARGS)
 

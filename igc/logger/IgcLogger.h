@@ -143,6 +143,8 @@ class CIgcLogger {
   void DecideExtensions();
   std::wstring ExtensionRecord() const;
   bool WriteFix(const CGpsFix& fix, int interval);
+  // The B record and the records that go with it, into the flight file.
+  void WriteBRecord(const CGpsFix& fix, const std::wstring& hhmmss, bool valid);
   bool CheckClock(const CGpsFix& fix);
   // The record's altitudes from the fix; false while one it lacks may still come.
   bool TakeAltitudes(const CGpsFix& fix);

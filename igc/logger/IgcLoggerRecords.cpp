@@ -173,13 +173,27 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   if (!TakeAltitudes(fix)) return false;
   const std::wstring hhmmss = TimeText(fix.time);
   WriteEventRecord(fix, hhmmss);
+  // One record a second: "B" and the time are what the last one is known by.
+  std::wstring second = L"B" + hhmmss;
+  if (second == m_lastBText) return false;
+  // A replay's or the simulator's flight has no file: nothing is formatted
+  // for it, the traffic lines are only taken off.
+  if (m_readerMode == 1) {
+    WriteBRecord(fix, hhmmss, valid);
+  } else if (m_settings.logRadar) {
+    m_host.TakeTrafficRecords();
+  }
+  m_lastBTime = fix.time;
+  m_lastBText = std::move(second);
+  return true;
+}
+
+void CIgcLogger::WriteBRecord(const CGpsFix& fix, const std::wstring& hhmmss, bool valid) {
   std::wstring latitude, longitude;
   FormatLatitudeDdmm(latitude, m_lastLatitude, false, false, L'N');
   FormatLongitudeDdmm(longitude, m_lastLongitude, false, false, L'E');
-  std::wstring record = L"B" + hhmmss + latitude + longitude + (valid ? L"A" : L"V") +
-                        FormattedText(L"%05d%05d", m_pressureAltitude % 100000, m_gnssAltitude % 100000);
-  if (record.compare(0, 7, m_lastBText) == 0) return false;
-  WriteRecord(record + FormatExtensions(fix));
+  WriteRecord(L"B" + hhmmss + latitude + longitude + (valid ? L"A" : L"V") +
+              FormattedText(L"%05d%05d", m_pressureAltitude % 100000, m_gnssAltitude % 100000) + FormatExtensions(fix));
   if (!m_heartbeatTick || TicksSince(m_heartbeatTick) > 14000) {
     m_heartbeatTick = plat::GetTickCount();
     if (!m_heartbeatTick) m_heartbeatTick = 1;
@@ -189,9 +203,6 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
     if (const std::wstring traffic = m_host.TakeTrafficRecords(); !traffic.empty()) WriteRecord(traffic);
   WriteWindRecord(fix, hhmmss);
   WriteSatelliteRecord(fix, hhmmss);
-  m_lastBTime = fix.time;
-  m_lastBText = record.substr(0, 7);
-  return true;
 }
 
 // A switch to the backup receiver drops the held instrument values (they

@@ -80,7 +80,20 @@ CSerialPort::CSerialPort(int bufferSize)
 
 CSerialPort::~CSerialPort() {
   Close();
+  m_thread.reset();
   ReleaseBluetooth();
+}
+
+std::unique_ptr<CSerialThread> CSerialPort::TakeThread() {
+  if (IsOpen() || !m_thread || m_thread->IsBusy()) return nullptr;
+  m_thread->SetPort(nullptr);
+  return std::move(m_thread);
+}
+
+void CSerialPort::GiveThread(std::unique_ptr<CSerialThread> thread) {
+  if (!thread || !m_threaded || m_thread) return;
+  thread->SetPort(this);
+  m_thread = std::move(thread);
 }
 
 bool CSerialPort::IsSamePort(const std::wstring& desc) {
@@ -99,7 +112,9 @@ int CSerialPort::Open(const std::wstring& descText, int mode) {
   if (IsSamePort(descText) && !m_lineFailed) {
     DiscardInput();
   } else {
-    while (TickDiff(m_lastCloseTick, plat::GetTickCount()) < 1000) plat::Sleep(50);
+    // One sleep for the rest of the gap: the Reader reopens a silent port
+    // every few seconds, and it waits here.
+    for (uint32_t since; (since = TickDiff(m_lastCloseTick, plat::GetTickCount())) < 1000;) plat::Sleep(1000 - since);
     Close();
   }
   int result = OpenDevice(desc);
@@ -200,11 +215,10 @@ int CSerialPort::OpenRfcommDevice(const std::string& device, const std::wstring&
 }
 
 int CSerialPort::Close() {
-  if (m_thread) {
-    SetReaderEnabled(false);
-    m_thread->Stop();
-    m_thread.reset();
-  }
+  // Parked, not ended: a reopen of the port takes it up again. One still on
+  // the line after the wait is ended instead.
+  SetReaderEnabled(false);
+  if (m_thread && m_thread->IsBusy()) m_thread.reset();
   int result = port::kNotOpen;
   const int fd = m_fd.exchange(-1);
   if (fd >= 0) {
@@ -225,7 +239,7 @@ void CSerialPort::SetReaderEnabled(bool on) {
   while (m_thread->IsBusy() && TicksSince(start) < 1000) plat::Sleep(1);
 }
 
-bool CSerialPort::ReadIntoQueue(int timeoutMs) {
+bool CSerialPort::ReadIntoQueue(int timeoutMs, int interruptFd) {
   const int fd = m_fd.load();
   if (fd < 0 || !m_queue) return false;
   int waiting = 0;
@@ -238,10 +252,14 @@ bool CSerialPort::ReadIntoQueue(int timeoutMs) {
     if (timeoutMs > 0) plat::Sleep(static_cast<uint32_t>(std::min(timeoutMs, kFullQueueWaitMs)));
     return true;
   }
-  pollfd p{fd, POLLIN, 0};
-  const int ready = ::poll(&p, 1, timeoutMs);
-  if (ready == 0) return true;
+  pollfd p[2] = {{fd, POLLIN, 0}, {interruptFd, POLLIN, 0}};
+  const int ready = ::poll(p, interruptFd >= 0 ? 2 : 1, timeoutMs);
   if (ready < 0) return errno == EINTR;
+  if (interruptFd >= 0 && (p[1].revents & POLLIN)) {
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t taken = ::read(interruptFd, &count, sizeof count);
+  }
+  if (p[0].revents == 0) return true;
   uint8_t block[kReadBlock];
   const ssize_t n = ::read(fd, block, static_cast<size_t>(room));
   if (n > 0) return m_queue->Write(block, static_cast<int32_t>(n));

@@ -4,6 +4,9 @@
 // less) has its own "Serial" thread filling a bounded receive queue; a polled
 // port reads the device when its user reads.
 //
+// Closing parks the port's thread (disabled) rather than ending it; it ends
+// with the port unless taken for the next one.
+//
 // A device that was closed is opened again only 1000 ms after its close. A
 // line that hung up (the receiver was unplugged) is opened anew on the next
 // Open even when the port name is the same.
@@ -50,6 +53,13 @@ class CSerialPort : public CPort {
   std::wstring GetOpenError() const { return m_openError; }
   bool HasLineFailed() const { return m_lineFailed.load(); }
 
+  // The parked "Serial" thread of this closed port, for the next port of its
+  // owner; null when there is none or it did not stop reading in time.
+  std::unique_ptr<CSerialThread> TakeThread();
+  // A parked thread serves this port from its next Open (dropped when the
+  // port has one already).
+  void GiveThread(std::unique_ptr<CSerialThread> thread);
+
   // The longest a write may wait for a stalled line: a base plus a time per byte.
   static void SetWriteTimeLimit(uint32_t baseMs, uint32_t perByteMs);
 
@@ -58,8 +68,9 @@ class CSerialPort : public CPort {
   int OpenDevice(const SPortText& desc);
   int OpenRfcommDevice(const std::string& device, const std::wstring& described);
   bool ReserveQueue();
-  // One read of the device into the queue; false when the line failed.
-  bool ReadIntoQueue(int timeoutMs);
+  // One read of the device into the queue; false when the line failed. A
+  // wait for data also ends when interruptFd (an event descriptor) is signalled.
+  bool ReadIntoQueue(int timeoutMs, int interruptFd = -1);
 
   const bool m_threaded;
   std::atomic<int> m_fd{-1};

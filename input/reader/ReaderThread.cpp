@@ -380,8 +380,9 @@ void CReaderThread::Step() {
 void CReaderThread::SleepUntilInput(const SPass& pass) {
   ++m_passes;
   // The next cycle is in already: work it off now, so a burst of traffic
-  // sentences never holds the fixes back.
-  if (pass.inputWaiting) return SleepWhileRunning(this, 0);
+  // sentences never holds the fixes back. No yield: the locks are free
+  // between passes, and a replay at full speed would pay one a fix.
+  if (pass.inputWaiting) return;
   // While nothing at all comes the next thing due is the fix made each
   // second: the program waiting for a missing receiver wakes seldom. A
   // refresh, output for the instruments or a pause wakes the pass at once;

@@ -10,6 +10,7 @@
 #include "input/InputSettings.h"
 #include "input/port/CreatePort.h"
 #include "input/port/SerialPort.h"
+#include "input/port/SerialThread.h"
 #include "input/source/PortOpening.h"
 #include "platform/os/thread/sync.h"
 
@@ -37,7 +38,11 @@ void CPortSource::Open(bool firstOpen) {
   UseReplayClock(settings.portPlaysRecording);
   m_port = CreatePort(std::move(m_port), settings.comParams, 0);
   CSerialPort* serial = GetSerialPort();
-  if (serial) serial->SetLastCloseTick(m_lastCloseTick);
+  if (serial) {
+    serial->SetLastCloseTick(m_lastCloseTick);
+    serial->GiveThread(std::move(m_spareThread));
+  }
+  m_spareThread.reset();
   if (firstOpen) TellPortOpening(true);
   const int result = m_port->Open(settings.comParams, 0);
   const std::wstring error = result == 0 ? std::wstring()
@@ -61,6 +66,7 @@ void CPortSource::Close() {
   if (CSerialPort* serial = GetSerialPort()) {
     serial->Close();
     m_lastCloseTick = serial->GetLastCloseTick();
+    if (!m_spareThread) m_spareThread = serial->TakeThread();
   }
   m_port.reset();
   m_opened = false;

@@ -11,6 +11,7 @@
 
 class CPort;
 class CSerialPort;
+class CSerialThread;
 
 class CPortSource : public CNmeaSource {
  public:
@@ -39,6 +40,9 @@ class CPortSource : public CNmeaSource {
   void SendInitText(const std::wstring& text);
   void MoveCompleteLines();
 
+  // The closed port's parked reader, for the port of the next Open: a silent
+  // port reopened every few seconds does not start a thread each time.
+  std::unique_ptr<CSerialThread> m_spareThread;
   std::unique_ptr<CPort> m_port;
   char m_staging[kStagingSize];
   int m_stagingFill = 0;

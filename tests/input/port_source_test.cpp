@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "input/InputSettings.h"
@@ -169,4 +171,34 @@ TEST_F(PortSource, AfterFourSlowWritesNothingMoreIsWrittenUntilReopened) {
   EXPECT_FALSE(source->Write(bytes, 1)) << "given up on this line";
   source->Open(false);
   EXPECT_TRUE(source->Write(bytes, 1));
+}
+
+namespace {
+// The ids of this process's threads named "Serial".
+std::set<std::string> SerialThreads() {
+  std::set<std::string> ids;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "Serial") ids.insert(task.path().filename().string());
+  }
+  return ids;
+}
+}  // namespace
+
+// The Reader reopens a silent port every few seconds: its reading thread
+// goes on serving it, and what comes after the reopen is read.
+TEST_F(PortSource, AReopenedPortKeepsItsSerialThread) {
+  OpenSource();
+  // The thread names itself once it runs.
+  ASSERT_TRUE(WaitFor([] { return SerialThreads().size() == 1; }));
+  const std::set<std::string> first = SerialThreads();
+  source->Open(false);  // the device opens again 1000 ms after its close
+  ASSERT_TRUE(source->IsOpened());
+  EXPECT_EQ(SerialThreads(), first);
+  pty.Send(kRmc);
+  CGpsFix fix;
+  EXPECT_TRUE(PassUntilFix(fix));
+  source.reset();
+  EXPECT_TRUE(WaitFor([] { return SerialThreads().empty(); })) << "the thread ends with its source";
 }

@@ -12,10 +12,19 @@
 
 namespace {
 
-bool RecoveryOn() { return g_settings->Read(&CSettings::system).recovery; }
+// The one flag under the shared lock: copying the whole group (its texts)
+// on every fix was a large part of a replay's time.
+bool RecoveryOn() {
+  auto lock = g_settings->ReadLock();
+  return g_settings->system.recovery;
+}
 
 std::wstring RecoverFolder() {
-  std::wstring folder = g_settings->Read(&CSettings::system).recoverFolder;
+  std::wstring folder;
+  {
+    auto lock = g_settings->ReadLock();
+    folder = g_settings->system.recoverFolder;
+  }
   if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
   return folder;
 }
