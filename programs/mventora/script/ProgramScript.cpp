@@ -343,13 +343,16 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
-    HWND next = FindShownControl(L"Next>");
+    HWND next = FindShownControl(L"Next>"), back = FindShownControl(L"<Prev");
     if (!next) return false;
-    if (!IsWindowEnabled(next)) {
+    m_chooseBack = m_chooseBack || !IsWindowEnabled(next);
+    HWND page = m_chooseBack ? back : next;
+    if (!page || !IsWindowEnabled(page)) {
+      m_chooseBack = false;
       Fail("the menu shows no such item");
       return false;
     }
-    TapWindow(next);
+    TapWindow(page);
     return false;
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
@@ -444,6 +447,7 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     return true;
   }
   if (verb == "choose") {
+    m_chooseBack = false;
     TapWindow(FindShownControl(Utf8ToWide(arg)));
     return true;
   }

@@ -14,7 +14,7 @@ constexpr SScriptStep kSteps[] = {
     {"type TEXT", "characters typed into the focused field"},
     {"press TEXT", "a tap on the active dialog's control showing TEXT"},
     {"press-id ID", "a tap on the active dialog's (or its page's) control ID"},
-    {"choose TEXT", "in a menu: \"Next>\" until the item TEXT shows, then the item"},
+    {"choose TEXT", "in a menu: \"Next>\" (at the last page \"<Prev\") until the item TEXT shows, then the item"},
     {"softkey ID", "the active dialog's command, as its soft key gives it"},
     {"set ID TEXT", "the field ID (of the dialog or its page) holds TEXT, then is left"},
     {"select ID TEXT", "the list ID chooses its item TEXT"},
