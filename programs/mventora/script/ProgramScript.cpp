@@ -259,6 +259,15 @@ void PrintPlaces() {
     if (dynamic_cast<const CNavBox*>(item) && item->IsVisible(page)) Line(Place(OneLine(item->name), item->rect));
 }
 
+// The texts the last map frame drew over the map ("label TEXT L T R B") and
+// the screen items drawn over them ("item NAME L T R B").
+void PrintLabels() {
+  const CMapView* view = CMapView::PaneView();
+  if (!view) return;
+  for (const CCanvas::SDrawnText& text : view->GetMapTexts()) Line(Place("label " + OneLine(text.text), text.box));
+  for (const CCanvas::SDrawnText& item : view->GetDrawnItems()) Line(Place("item " + OneLine(item.text), item.box));
+}
+
 // A stylus tap in the middle of the window.
 void TapWindow(HWND window) {
   RECT r;
@@ -506,6 +515,8 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     CPrintBlock block;
     if (arg == "places")
       PrintPlaces();
+    else if (arg == "labels")
+      PrintLabels();
     else if (HWND dialog = CTestDriver::ActiveDialog())
       PrintDialog(dialog, ActiveDialogName(), arg == "ids");
     else

@@ -48,6 +48,7 @@ constexpr SScriptStep kSteps[] = {
     {"print", "what the active dialog shows (else the frame's page, buttons, navboxes, screen items, view)"},
     {"print ids", "the same, each of the dialog's controls with its ID (for set, select, press-id ...)"},
     {"print places", "where the shown navboxes lie in the map view, and the command bar on the screen"},
+    {"print labels", "the texts the map's last frame drew over the map, and the shown screen items, each with its box"},
     {"print-clock", "the program clock (the last fix's time) in seconds"},
     {"wait-fix", "until a fix from the receiver newer than the current one"},
     {"print-fix", "the current fix's time in seconds (as print-clock)"},
