@@ -1,6 +1,7 @@
 // The texts the map draws (names, task points, values) as the pilot sees them
-// at each screen size, at the start, mid-task and at the finish of the
-// sample: none over another, none under a screen item.
+// at each screen size, before the start, on the way to the turn point SOUTH
+// and on the last leg of the sample's task: none over another, none under a
+// screen item.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,8 +80,8 @@ TEST_F(MventoraMapLabels, NoTextCoversAnotherAtTheStartMidTaskAndTheFinish) {
     fs::create_directories(root);
     const std::string script = root + "/script.txt";
     std::ofstream(script) << "wait-map\nprint labels\nprint-clock\n"
-                             "wait-notice Task started at\nwait-map\nprint labels\nprint-clock\n"
-                             "wait-notice Task finished\nwait-map\nprint labels\nprint-clock\n"
+                             "wait-navbox Target: SOUTH\nprint labels\nprint-clock\n"
+                             "wait-navbox Target: COR 14\nprint labels\nprint-clock\n"
                           << mvtest::kSaveAndExit;
     mvtest::CProgramRun run({"--root", root, "--headless", "--screen", size, "--play-sample", "--speed", "300",
                              "--script", script});
