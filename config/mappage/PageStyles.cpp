@@ -40,7 +40,7 @@ struct LabelRange {
   bool singleLine;
 };
 constexpr LabelRange kLabelRanges[] = {
-    {1, 1, 20000, 0, 0, false, false},  {2, 3, 20000, 1, 0, false, false},
+    {1, 1, 200000, 1, 0, false, false}, {2, 3, 20000, 1, 0, false, false},
     {4, 7, 200000, 1, 7, true, false},  {8, 8, 20000, 1, 7, false, true},
     {9, 18, 20000, 1, 0, false, false}, {19, 22, 20000, 0, 0, false, false},
 };

@@ -117,6 +117,10 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   double viewBox[4];
   GetWorldBounds(m_projection, viewBox, rect);
   m_labelGrid.Reset(rect);
+  ReserveLabelSpace(*page, pageIndex);
+  m_mapTexts.clear();
+  m_drawnItems.clear();
+  m_backBuffer.LogTexts(&m_mapTexts);
   IMapBackground* background = GetMapBackground();
   // The thermal view may hide the map: its layers are drawn on white.
   const bool hidden = ThermalViewHidesMap();
@@ -169,11 +173,15 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
     DrawTrack(*page);
     DrawTarget(*page);
   }
+  // The page number stands beside the screen items: no map text, its place kept free above.
+  m_backBuffer.LogTexts(nullptr);
   DrawPageNumber(pageIndex);
+  m_backBuffer.LogTexts(&m_mapTexts);
   if (g_settings && g_settings->acro.boxValid) DrawAcroBoxLayer();
   if (page->showDistCirc) DrawDistanceCircles(*page);
   DrawWeatherStations(*page, rect);
   DrawTraffic(*page, rect);
+  m_backBuffer.LogTexts(nullptr);
   DrawSymsPanned(*page, rect);
 }
 
@@ -182,13 +190,26 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
 void CMapView::DrawSymsPanned(CMapPage& page, const plat::RECT& rect) {
   CMapSym* plane = page.mapOrientation == kPanMode ? page.FindSym(kAirplaneSymId) : nullptr;
   const plat::RECT own = plane ? plane->rect : plat::RECT{};
-  if (plane) {
-    const plat::POINT at = AircraftPoint();
-    const int w = own.right - own.left, h = own.bottom - own.top;
-    plane->rect = plat::RECT{at.x - w / 2, at.y - h / 2, at.x - w / 2 + w, at.y - h / 2 + h};
-  }
+  if (plane) plane->rect = ShownRect(page, *plane);
   DrawSyms(m_backBuffer, page, &rect, &m_liveSymIndex, &m_liveSnapshot);
   if (plane) plane->rect = own;
+}
+
+plat::RECT CMapView::ShownRect(const CMapPage& page, const CMapSym& item) const {
+  if (page.mapOrientation != kPanMode || item.id != kAirplaneSymId) return item.rect;
+  const plat::RECT& own = item.rect;
+  const plat::POINT at = AircraftPoint();
+  const int w = own.right - own.left, h = own.bottom - own.top;
+  return plat::RECT{at.x - w / 2, at.y - h / 2, at.x - w / 2 + w, at.y - h / 2 + h};
+}
+
+void CMapView::ReserveLabelSpace(const CMapPage& page, int pageIndex) {
+  for (const CMapSym* item : page.items)
+    if (Drawable(page, item) && item->IsVisible(&page)) m_labelGrid.Reserve(ShownRect(page, *item));
+  g_settings->fonts[kFontToolZoom].SelectInto(&m_backBuffer);
+  plat::SIZE size{};
+  m_backBuffer.GetTextExtent(&size, FormattedText(L"%d", pageIndex + 1).c_str());
+  m_labelGrid.Reserve(plat::RECT{2, 2, 2 + size.cx, 2 + size.cy});
 }
 
 void CMapView::DrawTrace(CMapPage& page) {
@@ -266,6 +287,9 @@ void CMapView::DrawTerrainConflict() {
   m_backBuffer.FillRectXY(x - 3, y - 3, 7, 7, 0x0000FF);
   std::wstring text;
   g_activeUnits->FormatAltitude(text, L"%.0f", m_target.obstructionElevation, false);
+  plat::SIZE size{};
+  m_backBuffer.GetTextExtent(&size, text.c_str());
+  if (!m_labelGrid.TryPlace(x + 5, y - 5, size.cx, size.cy, false)) return;
   m_backBuffer.SetTextColor(0x0000FF);
   m_backBuffer.TextOut(x + 5, y - 5, 0, nullptr, text.c_str(), 0);
 }
@@ -322,7 +346,7 @@ void CMapView::DrawPageNumber(int pageIndex) {
   m_backBuffer.TextOut(2, 2, 0, nullptr, text.c_str(), 0);
 }
 
-bool CMapView::Drawable(const CMapPage& page, const CMapSym* item) const {
+bool CMapView::Drawable(const CMapPage& page, const CMapSym* item) {
   if (!item || item->id == kSimArrowId || item->id == kDragFrameId) return false;
   return item->GetKind() != CMapSym::kNavBox || page.showNavBoxes;
 }
@@ -343,6 +367,7 @@ void CMapView::DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip,
     }
     if (item->id == CZoomSym::kId) item->Layout(&canvas, &page, m_clientWidth, m_clientHeight);
     item->Draw(&canvas, &page, false);
+    if (&canvas == &m_backBuffer) m_drawnItems.push_back({item->name, item->rect});
   }
   if (liveIndex) *liveIndex = live;
 }

@@ -189,6 +189,11 @@ class CMapView : public CMapPane, public CFixListener {
   // Fix updates still queued are dropped (they tell of a source gone); the
   // next fix asks again. UI thread.
   void DropQueuedUpdates();
+  // The texts the last map page's frame drew over the map (names, labels,
+  // values; not the screen items' own), each with its box.
+  const std::vector<CCanvas::SDrawnText>& GetMapTexts() const { return m_mapTexts; }
+  // The screen items that frame drew over the map: name and place.
+  const std::vector<CCanvas::SDrawnText>& GetDrawnItems() const { return m_drawnItems; }
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 
@@ -254,7 +259,12 @@ class CMapView : public CMapPane, public CFixListener {
   void DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot);
   void RedrawLiveSyms(CMapPage& page, const plat::RECT& rect);
   void DrawSymsPanned(CMapPage& page, const plat::RECT& rect);
-  bool Drawable(const CMapPage& page, const CMapSym* item) const;
+  static bool Drawable(const CMapPage& page, const CMapSym* item);
+  // Where the item is drawn on the page: the aircraft in pan mode stands
+  // where the aircraft is on the panned map.
+  plat::RECT ShownRect(const CMapPage& page, const CMapSym& item) const;
+  // The screen items' places and the page number: no map label goes under them.
+  void ReserveLabelSpace(const CMapPage& page, int pageIndex);
   // Input helpers.
   bool BeginSwipe(const CMapPage* page, uint32_t flags, plat::POINT point);
   int HitTestSym(plat::POINT point, CMapPage& page);
@@ -315,6 +325,8 @@ class CMapView : public CMapPane, public CFixListener {
   CDibCanvas m_liveSnapshot;
   std::mutex m_viewLock;
   CLabelGrid m_labelGrid;
+  std::vector<CCanvas::SDrawnText> m_mapTexts;
+  std::vector<CCanvas::SDrawnText> m_drawnItems;
   std::vector<plat::POINT> m_points;
   uint32_t m_lastReplayNoticeTick = 0;
   bool m_replayNoticeShown = false;

@@ -105,10 +105,14 @@ void DrawLabels(CCanvas& canvas, const CWpItem& point, int x, int y, const Waypo
   }
   const int textX = x + ScaleMin(8) + 1;
   const plat::COLORREF textColour = canvas.GetTextColor();
+  // The grid takes both lines at once (the wider one's width); a second line alone stands below the point.
+  const int above = label.box1 ? h + 1 : hg.cy;
+  const int top = label.line1.empty() ? y : y - above;
+  const int height = label.line1.empty() || label.line2.empty() ? above : 2 * above;
+  if ((!label.line1.empty() || !label.line2.empty()) &&
+      grid.TryPlaceText(textX, top, w, height, how.force, label.line1.empty() ? label.line2 : label.line1) == 0)
+    return;
   if (!label.line1.empty()) {
-    const int above = label.box1 ? h + 1 : hg.cy;
-    const int height = label.line2.empty() ? above : 2 * above;
-    if (grid.TryPlace(textX, y - above, TextWidth(canvas, label.line1), height, how.force) == 0) return;
     if (drawBox1) {
       reach->SelectInto(&canvas);
       canvas.RoundRect(box1, kBoxRadius, nullptr);

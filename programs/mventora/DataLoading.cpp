@@ -20,6 +20,7 @@
 #include "terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpGlobals.h"
+#include "waypoints/load/WpLoadFailure.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
@@ -43,8 +44,11 @@ void LoadTerrain() {
   if (GetTerrain().Open(path, &error)) {
     Say(L"map file " + path + L" opened");
   } else {
-    SayError(L"the map file " + path + L" cannot be opened (error " + std::to_wstring(error) + L")");
-    NoteDataLoadFailure(L"Map file", path, error == kTerrainBadFormat ? L"damaged, not a map file" : L"cannot be read");
+    const std::wstring why = !FileExists(path)              ? L"the file is not there"
+                             : error == kTerrainBadFormat ? L"damaged, not a map file"
+                                                          : L"cannot be read";
+    SayError(L"the map file " + path + L" cannot be opened: " + why);
+    NoteDataLoadFailure(L"Map file", path, why);
   }
 }
 
@@ -56,17 +60,29 @@ void LoadMapLabels() {
   Say(L"map labels: " + std::to_wstring(GetMapLabelsList().size()) + L" from " + path);
 }
 
+// Lines of the file the reader left out: said on the console and the screen.
+void SayRefusedLines(CWpContainerBase& waypoints, const std::wstring& path) {
+  CWpLoadedFile file;
+  if (!waypoints.GetLoadedFile(waypoints.FindLoadedFile(path), file)) return;
+  const std::wstring lines = DescribeRefusedWaypointLines(file.refusedLines);
+  if (lines.empty()) return;
+  SayError(L"the waypoint file " + path + L": " + lines);
+  NoteDataFileProblem(L"Waypoint lines not read", path, lines);
+}
+
 void LoadWaypoints() {
   CWpContainerBase* waypoints = GetWpContainer();
   waypoints->SetRteContainer(GetRteContainer());
   for (const std::wstring& path : FileList(&CSystemSettings::fileWaypoints)) {
     const int32_t before = waypoints->GetCount();
     int32_t count = 0;
-    if (waypoints->LoadFile(path, count, true))
+    if (waypoints->LoadFile(path, count, true)) {
       Say(L"waypoints: " + std::to_wstring(waypoints->GetCount() - before) + L" from " + path);
-    else {
-      SayError(L"the waypoint file " + path + L" cannot be loaded (" + std::to_wstring(count) + L")");
-      NoteDataLoadFailure(L"Waypoint file", path, L"not a waypoint file it can read");
+      SayRefusedLines(*waypoints, path);
+    } else {
+      const std::wstring why = DescribeWaypointLoadFailure(path, count);
+      SayError(L"the waypoint file " + path + L" cannot be loaded: " + why);
+      NoteDataLoadFailure(L"Waypoint file", path, why);
     }
   }
   waypoints->SetModified(false);
@@ -74,10 +90,12 @@ void LoadWaypoints() {
 }
 
 void SayAirspaceFailure(const std::wstring& path, int error) {
-  SayError(L"the airspace file " + path + L" cannot be loaded (error " + std::to_wstring(error) + L")");
-  NoteDataLoadFailure(L"Airspace file", path, error == kLoadOpenFailed     ? L"cannot be read"
-                                              : error == kLoadInvalidFormat ? L"not an airspace file it can read"
-                                                                            : L"damaged");
+  const std::wstring why = !FileExists(path)              ? L"the file is not there"
+                           : error == kLoadOpenFailed     ? L"cannot be read"
+                           : error == kLoadInvalidFormat ? L"not an airspace file it can read"
+                                                          : L"damaged";
+  SayError(L"the airspace file " + path + L" cannot be loaded: " + why);
+  NoteDataLoadFailure(L"Airspace file", path, why);
 }
 
 // The data service's folder first, then the profile's files; a cloud file

@@ -8,6 +8,7 @@
 // operations named "Rows" take surface rows.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/style/CanvasStyle.h"
@@ -115,6 +116,14 @@ class CCanvas : public ICanvasStyle {
   // The grey of the halo around the text colour: 255 on dark text, 0 on light.
   int HaloGrey() const;
 
+  // While a log is given, every text drawn is added to it with its box (for a
+  // check of what lies over what; null stops it).
+  struct SDrawnText {
+    std::wstring text;
+    plat::RECT box;
+  };
+  void LogTexts(std::vector<SDrawnText>* log) { m_textLog = log; }
+
   // The canvas used when no font was selected before TextOut.
   static void SetDefaultFont(const CFontDesc* font);
 
@@ -167,4 +176,5 @@ class CCanvas : public ICanvasStyle {
   uint32_t m_penColor = 0x000000FF;
   uint32_t m_brushColor = 0xFFFFFFFF;
   SDL_Surface* m_pattern = nullptr;
+  std::vector<SDrawnText>* m_textLog = nullptr;
 };

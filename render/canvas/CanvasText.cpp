@@ -163,6 +163,7 @@ int CCanvas::TextOut(int x, int y, int flags, const plat::RECT* clip, const wcha
     box = cut;
   }
   const int w = box.right - box.left, h = box.bottom - box.top;
+  if (m_textLog) m_textLog->push_back({text, box});
   if ((flags & 2) && (m_brushColor & 0xFF)) {
     if (SDL_Renderer* r = Gfx()) {
       boxRGBA(r, box.left, m_maxY - box.bottom + 1, box.right - 1, m_maxY - box.top, m_brushColor >> 24,

@@ -14,6 +14,8 @@ void CLabelGrid::Reset(const plat::RECT& area) {
   m_free = (m_rows - 2) * (m_columns - 2);
   m_placed.reserve(50);
   m_placed.clear();
+  m_texts.clear();
+  m_reserved = 0;
 }
 
 int CLabelGrid::TryPlace(int x, int y, int width, int height, bool force) {
@@ -21,19 +23,43 @@ int CLabelGrid::TryPlace(int x, int y, int width, int height, bool force) {
   const int r = (b >> 6) + 1;
   const int c = (r % 2 == 0 ? a >> 7 : (a + 64) >> 7) + 1;
   plat::RECT candidate{a, b, a + width, b + height};
-  if (!force)
-    for (const plat::RECT& p : m_placed) {
-      const bool apart = candidate.right < p.left || p.right < candidate.left || candidate.bottom < p.top ||
-                         p.bottom < candidate.top;
-      if (!apart) return 0;
-    }
+  for (size_t i = 0; i < m_placed.size(); ++i) {
+    const plat::RECT& p = m_placed[i];
+    const bool apart = candidate.right < p.left || p.right < candidate.left || candidate.bottom < p.top ||
+                       p.bottom < candidate.top;
+    // Forced, a label may go over others, never under a screen item.
+    if (!apart && (!force || i < m_reserved)) return 0;
+  }
   m_placed.push_back(plat::RECT{candidate.left - 30, candidate.top - 30, candidate.right + 30, candidate.bottom + 30});
+  m_texts.emplace_back();
   if (c < 0 || c >= m_columns || b < -64 || r >= m_rows || r < 0) return 1;
   uint8_t& cell = m_cells[static_cast<size_t>(r) * m_columns + c];
   const bool inner = c >= 1 && c <= m_columns - 2 && b >= 0 && r <= m_rows - 2;
   if (inner && cell == 0) --m_free;
   ++cell;
   return 1;
+}
+
+int CLabelGrid::TryPlaceText(int x, int y, int width, int height, bool force, const std::wstring& text) {
+  const plat::RECT candidate{x - m_area.left, y - m_area.top, x - m_area.left + width, y - m_area.top + height};
+  for (size_t i = 0; force && i < m_placed.size(); ++i) {
+    const plat::RECT& p = m_placed[i];
+    const bool apart = candidate.right < p.left || p.right < candidate.left || candidate.bottom < p.top ||
+                       p.bottom < candidate.top;
+    if (!apart && m_texts[i] == text) return 0;
+  }
+  if (!TryPlace(x, y, width, height, force)) return 0;
+  m_texts.back() = text;
+  return 1;
+}
+
+void CLabelGrid::Reserve(const plat::RECT& rect) {
+  // Reserved before any label: the first of the placed list.
+  if (m_reserved != m_placed.size()) return;
+  ++m_reserved;
+  m_placed.push_back(plat::RECT{rect.left - m_area.left, rect.top - m_area.top, rect.right - m_area.left,
+                                rect.bottom - m_area.top});
+  m_texts.emplace_back();
 }
 
 void CLabelGrid::DrawGrid(const plat::RECT& rect, CCanvas& canvas) const {

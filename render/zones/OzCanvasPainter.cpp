@@ -50,6 +50,6 @@ void COzCanvasPainter::Text(int x, int y, const std::wstring& text) {
   m_canvas.TextOut(x, y, 0, nullptr, text.c_str(), m_canvas.GetTextStyle());
 }
 
-bool COzCanvasPainter::PlaceLabel(int x, int y, int width, int height, bool force) {
-  return !m_labels || m_labels->TryPlace(x, y, width, height, force) != 0;
+bool COzCanvasPainter::PlaceLabel(int x, int y, int width, int height, bool force, const std::wstring& text) {
+  return !m_labels || m_labels->TryPlaceText(x, y, width, height, force, text) != 0;
 }

@@ -22,7 +22,7 @@ class COzCanvasPainter : public IOzPainter {
   void FillRect(int x, int y, int width, int height, plat::COLORREF color) override;
   plat::SIZE TextExtent(const std::wstring& text) override;
   void Text(int x, int y, const std::wstring& text) override;
-  bool PlaceLabel(int x, int y, int width, int height, bool force) override;
+  bool PlaceLabel(int x, int y, int width, int height, bool force, const std::wstring& text) override;
 
  private:
   CCanvas& m_canvas;

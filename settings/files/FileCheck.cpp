@@ -6,6 +6,8 @@
 #include "core/io/FileSystem.h"
 #include "core/lists/StrList.h"
 #include "core/locale/Localization.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/load/WpLoadFailure.h"
 
 namespace {
 
@@ -59,6 +61,24 @@ void CFileCheckThread::CheckFiles(const std::wstring& list, const std::wstring& 
     if (!FileExists(item)) AddLine(1, MissingLine(label, NamePart(item)));
 }
 
+// A waypoint file that is there is read as start-up reads it: one it cannot
+// read, or lines of it left out, are named with the reason.
+void CFileCheckThread::CheckWaypointFiles(const std::wstring& list, const std::wstring& label) {
+  for (const std::wstring& item : Items(list)) {
+    if (!FileExists(item)) {
+      AddLine(1, MissingLine(label, NamePart(item)));
+      continue;
+    }
+    CWpContainerBase scratch;
+    int32_t count = 0;
+    CWpLoadedFile file;
+    if (!scratch.LoadFile(item, count, false))
+      AddLine(1, label + L": " + NamePart(item) + L": " + DescribeWaypointLoadFailure(item, count));
+    else if (scratch.GetLoadedFile(scratch.FindLoadedFile(item), file) && !file.refusedLines.empty())
+      AddLine(1, label + L": " + NamePart(item) + L": " + DescribeRefusedWaypointLines(file.refusedLines));
+  }
+}
+
 void CFileCheckThread::CheckFolders(const std::wstring& list, const std::wstring& label) {
   for (const std::wstring& item : Items(list))
     if (!FolderExists(item)) AddLine(1, MissingLine(label, item));
@@ -74,7 +94,7 @@ void CFileCheckThread::Step() {
     AddLine(1, TranslatedText(46237, L"NOTAM database not present"));
     Progress(4, 100);
   }
-  CheckFiles(m_names.waypoints, TranslatedText(46091, L"Waypoints"));
+  CheckWaypointFiles(m_names.waypoints, TranslatedText(46091, L"Waypoints"));
   Progress(5, 100);
   CheckFolders(m_names.flights, TranslatedText(46092, L"Flights folder"));
   Progress(6, 100);

@@ -1,7 +1,8 @@
 #pragma once
 // The file check: the "CheckThread" worker walks the names typed on the Files
 // page (terrain, airspace and waypoint files, flights and settings folders)
-// and reports each one that is missing, moving two progress positions. The
+// and reports each one that is missing (a waypoint file it cannot read, and
+// lines of it left out, too), moving two progress positions. The
 // report is kept here under its lock; the dialog shows it on its timer, so
 // the thread never touches a window. Cancel clears the run flag: nothing is
 // added after it.
@@ -37,6 +38,7 @@ class CFileCheckThread : public CWorkerThread {
   void AddLine(int indent, const std::wstring& text);
   void Progress(int lower, int upper);
   void CheckFiles(const std::wstring& list, const std::wstring& label);
+  void CheckWaypointFiles(const std::wstring& list, const std::wstring& label);
   void CheckFolders(const std::wstring& list, const std::wstring& label);
 
   SFileCheckNames m_names;

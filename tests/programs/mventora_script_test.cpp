@@ -84,6 +84,18 @@ const MenuItemCase kMenuItems[] = {
     {"Info page", "wait-page -2"},
 };
 
+// "choose" finds an item on an earlier page of the menu too: it pages back
+// from the last page.
+TEST_F(MventoraScript, ChooseFindsAnItemOnAnEarlierPage) {
+  int status = -1;
+  const std::string output =
+      Run("button 5\nwait-dialog menu\npress Next>\nchoose Settings\nwait-dialog menu\nchoose Nav boxes\n"
+          "wait-dialog settings\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n",
+          status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
 TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardTypesAName) {
   std::string script;
   for (const MenuItemCase& c : kMenuItems)

@@ -35,6 +35,29 @@ TEST(LabelGridTest, LabelsKeepThirtyPixelsApart) {
   }
 }
 
+// A forced text is refused only where the same text shows already; reserved
+// space (a screen item) takes no distance, but no label may touch it, forced or not.
+TEST(LabelGridTest, AForcedTextIsNotPlacedOverItselfAndReservedSpaceStaysFree) {
+  const struct {
+    int x;
+    const wchar_t* text;
+    int placed;
+  } cases[] = {{10, L"COR 14", 0}, {50, L"COR 14", 0}, {200, L"COR 14", 1}, {10, L"NORTH", 1}};
+  for (const auto& c : cases) {
+    CLabelGrid grid;
+    grid.Reset(plat::RECT{0, 0, 480, 320});
+    ASSERT_EQ(grid.TryPlaceText(10, 10, 40, 12, false, L"COR 14"), 1);
+    EXPECT_EQ(grid.TryPlaceText(c.x, 10, 40, 12, true, c.text), c.placed) << c.x;
+  }
+  CLabelGrid grid;
+  grid.Reset(plat::RECT{0, 0, 480, 320});
+  grid.Reserve(plat::RECT{100, 100, 140, 140});
+  EXPECT_EQ(grid.TryPlace(120, 139, 40, 12, false), 0);
+  EXPECT_EQ(grid.TryPlace(120, 139, 40, 12, true), 0);  // not even forced
+  EXPECT_EQ(grid.TryPlace(141, 100, 40, 12, false), 1);
+  EXPECT_EQ(grid.TryPlace(150, 100, 40, 12, true), 1);  // over a label: forced
+}
+
 TEST(LabelGridTest, CellsCountTowardsFull) {
   CLabelGrid grid;
   grid.Reset(plat::RECT{0, 0, 240, 320});

@@ -40,11 +40,19 @@ class RecordingPainter : public IOzPainter {
   void FillRect(int x, int y, int, int, plat::COLORREF color) override { rects.push_back({x, y, int(color)}); }
   plat::SIZE TextExtent(const std::wstring& text) override { return plat::SIZE{int32_t(8 * text.size()), 12}; }
   void Text(int x, int y, const std::wstring& text) override { texts.push_back({x, y, text}); }
-  bool PlaceLabel(int, int, int, int, bool force) override {
-    EXPECT_TRUE(force);
+  // The label grid's answers in turn (then yes), and what was asked of it.
+  bool PlaceLabel(int x, int, int, int, bool force, const std::wstring&) override {
+    asked.push_back({x, force});
     ++labels;
-    return true;
+    const size_t turn = asked.size() - 1;
+    return turn >= answers.size() || answers[turn];
   }
+  std::vector<bool> answers;
+  struct Ask {
+    int x;
+    bool force;
+  };
+  std::vector<Ask> asked;
 
   struct Poly {
     int count;
@@ -134,6 +142,43 @@ TEST_F(OzDraw, AnOpaqueStyleGivesTheCurrentAndNextPointABand) {
   EXPECT_EQ(next.deltas, std::vector<int>{10});
   ASSERT_EQ(next.fills.size(), 1u);
   EXPECT_EQ(next.fills[0].color, 0x123456);  // the canvas's own colour
+}
+
+// The label goes right of the centre, else to the first free place left,
+// above, below, then at the corners; else forced right; the grid refuses even
+// that where the same text shows already (or a screen item covers it).
+TEST_F(OzDraw, TheLabelTakesAFreePlaceAndIsNotDrawnTwice) {
+  const int offset = styles.labelOffset + 1, right = 200 + offset, left = 200 - offset - 8 * 3, middle = 200 - 12;
+  const int above = 200 - offset - 1 - 12, below = 200 + offset + 1;
+  const std::vector<bool> refused(8, false);
+  auto after = [&](size_t k, bool last) {
+    std::vector<bool> answers(refused.begin(), refused.begin() + static_cast<long>(k));
+    answers.push_back(last);
+    return answers;
+  };
+  struct Case {
+    std::vector<bool> answers;
+    int drawnAt, drawnTop;  // -1: not drawn
+  } cases[] = {
+      {after(0, true), right, 194},  {after(1, true), left, 194},   {after(2, true), middle, above},
+      {after(3, true), middle, below}, {after(7, true), left, below}, {after(8, true), right, 194},
+      {after(8, false), -1, -1},
+  };
+  for (const Case& c : cases) {
+    RecordingPainter painter(zone);
+    painter.answers = c.answers;
+    zone.Draw(painter, nullptr, styles, points, 3, 0, false, L"TP1");
+    ASSERT_EQ(painter.asked.size(), c.answers.size()) << c.drawnAt;
+    EXPECT_EQ(painter.asked.back().force, c.answers.size() == 9) << c.drawnAt;
+    if (c.drawnAt < 0) {
+      EXPECT_TRUE(painter.texts.empty());
+      continue;
+    }
+    ASSERT_EQ(painter.texts.size(), 1u) << c.drawnAt;
+    EXPECT_EQ(painter.texts[0].x, c.drawnAt);
+    EXPECT_EQ(painter.texts[0].y, c.drawnTop);
+    EXPECT_EQ(painter.asked.back().x, c.drawnAt);
+  }
 }
 
 TEST_F(OzDraw, ConeSpokesNearestPointLabelAndCentre) {

@@ -13,6 +13,21 @@ constexpr int kBandOpacity = 241;
 constexpr int kBandTransparency = 128;
 constexpr int kBandWidth = 5;
 constexpr double kConeMinimum = 1e-8;
+
+// Right of the centre, else the first free place left of, above or below it,
+// then at its corners; else forced to the right, unless the same text already
+// shows there.
+void DrawLabel(IOzPainter& painter, plat::POINT centre, int offset, const std::wstring& label) {
+  const plat::SIZE extent = painter.TextExtent(label);
+  const int right = centre.x + offset, left = centre.x - offset - extent.cx, middleX = centre.x - extent.cx / 2;
+  const int middleY = centre.y - extent.cy / 2, above = centre.y - offset - 1 - extent.cy, below = centre.y + offset + 1;
+  const plat::POINT places[] = {{right, middleY}, {left, middleY}, {middleX, above}, {middleX, below},
+                                {right, above},   {right, below},  {left, above},    {left, below}};
+  for (const plat::POINT& at : places)
+    if (painter.PlaceLabel(at.x, at.y, extent.cx, extent.cy, false, label)) return painter.Text(at.x, at.y, label);
+  if (painter.PlaceLabel(places[0].x, places[0].y, extent.cx, extent.cy, true, label))
+    painter.Text(places[0].x, places[0].y, label);
+}
 }  // namespace
 
 void COzTrack::Draw(IOzPainter& painter, const OzTaskRules* rules, const OzDrawStyles& styles,
@@ -61,13 +76,7 @@ void COzTrack::Draw(IOzPainter& painter, const OzTaskRules* rules, const OzDrawS
     const int size = styles.markerSize;
     painter.FillRect(p.x - size / 2, p.y - size / 2, size, size, style.GetPenColor());
   }
-  if (!label.empty()) {
-    const plat::SIZE extent = painter.TextExtent(label);
-    const int x = centre.x + styles.labelOffset + 1;
-    const int y = centre.y - extent.cy / 2;
-    painter.Text(x, y, label);
-    painter.PlaceLabel(x, y, extent.cx, extent.cy, true);
-  }
+  if (!label.empty()) DrawLabel(painter, centre, styles.labelOffset + 1, label);
   if (showCentre && (box.right - box.left > styles.labelOffset || box.bottom - box.top > styles.labelOffset)) {
     const int half = styles.screenScale;
     painter.FillRect(centre.x - half, centre.y - half, 2 * half + 1, 2 * half + 1, 0);

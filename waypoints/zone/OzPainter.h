@@ -27,8 +27,9 @@ class IOzPainter {
   virtual void FillRect(int x, int y, int width, int height, plat::COLORREF color) = 0;
   virtual plat::SIZE TextExtent(const std::wstring& text) = 0;
   virtual void Text(int x, int y, const std::wstring& text) = 0;
-  // Records a label's rectangle; false when it overlaps one and force is off.
-  virtual bool PlaceLabel(int x, int y, int width, int height, bool force) = 0;
+  // Records the label's rectangle; false when it overlaps one and force is
+  // off, or when the same text already shows there.
+  virtual bool PlaceLabel(int x, int y, int width, int height, bool force, const std::wstring& text) = 0;
 };
 
 // The task drawing's zone styles and the map screen's sizes.

@@ -259,6 +259,15 @@ void PrintPlaces() {
     if (dynamic_cast<const CNavBox*>(item) && item->IsVisible(page)) Line(Place(OneLine(item->name), item->rect));
 }
 
+// The texts the last map frame drew over the map ("label TEXT L T R B") and
+// the screen items drawn over them ("item NAME L T R B").
+void PrintLabels() {
+  const CMapView* view = CMapView::PaneView();
+  if (!view) return;
+  for (const CCanvas::SDrawnText& text : view->GetMapTexts()) Line(Place("label " + OneLine(text.text), text.box));
+  for (const CCanvas::SDrawnText& item : view->GetDrawnItems()) Line(Place("item " + OneLine(item.text), item.box));
+}
+
 // A stylus tap in the middle of the window.
 void TapWindow(HWND window) {
   RECT r;
@@ -343,13 +352,16 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
-    HWND next = FindShownControl(L"Next>");
+    HWND next = FindShownControl(L"Next>"), back = FindShownControl(L"<Prev");
     if (!next) return false;
-    if (!IsWindowEnabled(next)) {
+    m_chooseBack = m_chooseBack || !IsWindowEnabled(next);
+    HWND page = m_chooseBack ? back : next;
+    if (!page || !IsWindowEnabled(page)) {
+      m_chooseBack = false;
       Fail("the menu shows no such item");
       return false;
     }
-    TapWindow(next);
+    TapWindow(page);
     return false;
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
@@ -444,6 +456,7 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     return true;
   }
   if (verb == "choose") {
+    m_chooseBack = false;
     TapWindow(FindShownControl(Utf8ToWide(arg)));
     return true;
   }
@@ -502,6 +515,8 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     CPrintBlock block;
     if (arg == "places")
       PrintPlaces();
+    else if (arg == "labels")
+      PrintLabels();
     else if (HWND dialog = CTestDriver::ActiveDialog())
       PrintDialog(dialog, ActiveDialogName(), arg == "ids");
     else

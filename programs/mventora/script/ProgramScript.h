@@ -11,6 +11,8 @@
 class CProgramScript : public CPilotScript {
  protected:
   CFixWait m_fixWait;
+  // "choose" pages forward to the menu's last page, then back.
+  bool m_chooseBack = false;
 
   bool ProgramReady(const std::string& verb, const std::string& arg) override;
   bool ProgramDo(const std::string& verb, const std::string& arg) override;

@@ -23,9 +23,13 @@ std::vector<SFailure> g_failures;
 }  // namespace
 
 void NoteDataLoadFailure(const std::wstring& title, const std::wstring& path, const std::wstring& what) {
+  NoteDataFileProblem(title + L" not loaded", path, what);
+}
+
+void NoteDataFileProblem(const std::wstring& title, const std::wstring& path, const std::wstring& what) {
   if (!FileExists(path)) return;
   std::lock_guard<std::mutex> lock(g_lock);
-  g_failures.push_back({title + L" not loaded", GetFileNamePart(path) + L": " + what});
+  g_failures.push_back({title, GetFileNamePart(path) + L": " + what});
 }
 
 void PostDataLoadFailures() {

@@ -9,5 +9,7 @@
 
 // title: what did not load ("Map file" ...); what: what is wrong with it. Nothing for a missing file.
 void NoteDataLoadFailure(const std::wstring& title, const std::wstring& path, const std::wstring& what);
+// The same for a file that loaded with parts left out: the title says it whole.
+void NoteDataFileProblem(const std::wstring& title, const std::wstring& path, const std::wstring& what);
 // Posts the kept failures as notices and forgets them; without a queue they wait.
 void PostDataLoadFailures();

@@ -21,7 +21,7 @@ class CRecordingPainter : public IOzPainter {
   void FillRect(int, int, int, int, plat::COLORREF) override {}
   plat::SIZE TextExtent(const std::wstring&) override { return {0, 0}; }
   void Text(int, int, const std::wstring&) override {}
-  bool PlaceLabel(int, int, int, int, bool) override { return true; }
+  bool PlaceLabel(int, int, int, int, bool, const std::wstring&) override { return true; }
 
   std::vector<std::vector<plat::POINT>> lines;
 };

@@ -1,0 +1,78 @@
+// A waypoint file the program cannot read, whole or in part, is named on the
+// screen and the console with the reason in words (and the lines left out),
+// at start-up and by the Files page's check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample's profile with its waypoint file replaced by one named so.
+void UseWaypointFile(const std::string& data, const std::string& name) {
+  std::string profile = mvtest::ReadWholeFile(data + "/Default.xml");
+  const std::string from = "<FILEWAYPOINTS>", to = "</FILEWAYPOINTS>";
+  const size_t begin = profile.find(from) + from.size();
+  profile.replace(begin, profile.find(to) - begin, "\\My Documents\\mVentora\\" + name);
+  std::ofstream(data + "/Default.xml", std::ios::binary) << profile;
+}
+
+class MventoraDataFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-data"); }
+  void TearDown() override { fs::remove_all(m_root); }
+  std::string m_root;
+};
+
+TEST_F(MventoraDataFiles, AWaypointFileItCannotReadIsNamedWithTheReasonAndTheLinesLeftOut) {
+  const struct {
+    const char* file;
+    const char* content;  // null: a shipped file
+    const char* said;     // on the console, after "the waypoint file \My Documents\mVentora\"
+    const char* notice;
+    const char* check;  // what the Files page's check says
+  } cases[] = {
+      {"Sample-airspace.txt", nullptr, "Sample-airspace.txt cannot be loaded: \".txt\" is no waypoint format it reads",
+       "Waypoint file not loaded Sample-airspace.txt: \".txt\" is no waypoint format it reads",
+       "Waypoints: Sample-airspace.txt: \".txt\" is no waypoint format it reads"},
+      {"flight.igc", "AXXX001\r\nHFDTE150126\r\nB1200003558983S14620784EA0013700137\r\n",
+       "flight.igc cannot be loaded: \".igc\" is no waypoint format it reads",
+       "Waypoint file not loaded flight.igc: \".igc\" is no", "Waypoints: flight.igc: \".igc\" is no"},
+      {"Sample.cup",
+       "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+       "\"COR 14\",\"COR14\",AU,3558.983S,14620.784E,137.0m,1,,,,\r\n"
+       "\"BROKEN\",\"BRK\",AU,,,137.0m,1,,,,\r\n"
+       "\"YERONG CREEK\",\"YERONG\",AU,3523.300S,14703.300E,,1,,,,\r\n"
+       "\"HALF\",\"HLF\",AU,35xx.300S,14703.300E,,1,,,,\r\n",
+       "Sample.cup: line 3, line 5: no position it can read",
+       "Waypoint lines not read Sample.cup: line 3, line 5: no position it can read",
+       "Waypoints: Sample.cup: line 3, line 5: no position it can read"},
+  };
+  for (const auto& c : cases) {
+    const std::string root = m_root + "/" + c.file;
+    const std::string data = mvtest::InstallSampleData(root);
+    if (c.content) std::ofstream(data + "/" + c.file, std::ios::binary) << c.content;
+    UseWaypointFile(data, c.file);
+    const std::string script = root + "/script.txt";
+    std::ofstream(script) << "wait-notice " << c.notice
+                          << "\nbutton 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Files\n"
+                             "wait-dialog settings\npress ?\nwait-text "
+                          << c.check << "\nprint\nsoftkey 2\nsoftkey 2\n"
+                          << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run(
+        {"--root", root, "--headless", "--play-sample", "--speed", "50", "--script", script});
+    EXPECT_EQ(run.Finish(), 0) << c.file << "\n" << run.Output();
+    EXPECT_FALSE(mvtest::Holds(run.Output(), "script:")) << c.file << "\n" << run.Output();
+    EXPECT_TRUE(mvtest::Holds(run.Output(), std::string("the waypoint file \\My Documents\\mVentora\\") + c.said))
+        << c.file << "\n" << run.Output();
+  }
+}
+
+}  // namespace
