@@ -1180,6 +1180,29 @@ TEST_F(MventoraSettings, AnOldRecordingKeepsItsDateAndAnUntouchedFolderIsTheDefa
   EXPECT_EQ(flights[0].rfind("SDMMC/Flights/2010-10-28-", 0), 0u) << flights[0];
 }
 
+// The UI page offers the languages shipped beside the program; the pilot
+// opens the list with a tap and steps to German with the arrow key. German is
+// in force from OK on (the close dialog answers "Ja"), and the next start's
+// main menu speaks it: its picture is another than the English one.
+TEST_F(MventoraSettings, GermanChosenOnTheUserInterfacePageStaysForTheNextStart) {
+  const std::string english = m_root + "/english.png", german = m_root + "/german.png";
+  const std::string exitInGerman = "command 57665\nwait-dialog close\npress Ja\n";
+  int status = -1;
+  std::string output = Run("button 5\nwait-dialog menu\nshot " + english + "\npress ESC\n" + OpenPage("User interface") +
+                               "print\npress-id 1028\nkey 0x26\nkey 0x0D\nprint\nsoftkey 1\nwait-page 0\n" + exitInGerman,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "language files beside the program")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Language\n  English\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Language\n  Deutsch\n")) << output;
+
+  output = Run("button 5\nwait-dialog menu\nprint\nshot " + german + "\npress ESC\n" + exitInGerman, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "language de_DE")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Einstellungen\n  Anzeigeoptionen\n")) << output;
+  EXPECT_GT(DifferingPixels(english, german), 100) << output;
+}
+
 // A replay the command line started is the source the Input page shows; OK
 // keeps it running, and a new rate reaches it where it is: no new reader, no
 // start again from the beginning.
