@@ -1239,6 +1239,25 @@ TEST_F(MventoraSettings, TheDisplayOptionsOfferTheRadarOnlyWithATrafficSource) {
   EXPECT_TRUE(Has(Printed(output), "  Radar\n")) << output;
 }
 
+// The display options offer the map, terrain, airspace and waypoint rows only
+// when there is something for them to show: all offered with the sample's
+// map, airspace and waypoints; none with a new profile whose files are missing.
+TEST_F(MventoraSettings, TheDisplayOptionsOfferTheDataRowsOnlyWithTheirData) {
+  const std::string options = "button 2\nwait-dialog menu\nprint\npress ESC\n";
+  const char* rows[] = {"Map", "Air- space", "Way- points", "Terrain"};
+  int status = -1;
+  const std::string withData = Printed(Run(options + kSaveAndExit, status));
+  ASSERT_EQ(status, 0) << withData;
+  // The sample's profile and data gone: a new profile names files that are not there.
+  fs::remove_all(fs::path(m_root) / "My Documents");
+  const std::string withoutData = Printed(RunWith({}, options + kSaveAndExit, status));
+  ASSERT_EQ(status, 0) << withoutData;
+  for (const char* row : rows) {
+    EXPECT_TRUE(Has(withData, "\n  " + std::string(row) + "\n")) << row << "\n" << withData;
+    EXPECT_TRUE(Has(withoutData, "\n  " + std::string(row) + " (off)\n")) << row << "\n" << withoutData;
+  }
+}
+
 // Pan mode is refused while circling: the orientation chooser opens again
 // afterwards (in pan mode the menu's item would only leave it).
 TEST_F(MventoraSettings, PanModeIsRefusedWhileCircling) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "airspace/database/AirspaceContainer.h"
 #include "config/items/MapSym.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
@@ -11,6 +12,10 @@
 #include "dialogs/app/menu/MenuDlg.h"
 #include "flight/traffic/RadarContainer.h"
 #include "mapscreen/view/MapView.h"
+#include "render/datalayer/DataLayerManager.h"
+#include "terrain/Terrain.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/container/WpGlobals.h"
 
 namespace {
 
@@ -190,10 +195,22 @@ void WriteDisplayToggle(int32_t textId, bool on) {
 }
 
 namespace {
-// The radar's rows need a radar zoom and a traffic source to show; "Vario" is never offered.
+// A map to show: the terrain file's tiles or a tiled data layer.
+bool MapTilesLoaded() { return GetTerrain().IsOpen() || GetDataLayerManager().GetContainerCount() > 0; }
+
+// A row is offered only when there is something for it to show; "Vario" never is.
 bool DisplayToggleEnabled(int32_t textId) {
   switch (textId) {
     case 46082: return false;
+    case 45639:
+    case 45653: return MapTilesLoaded();
+    case 45647: {
+      const CMapPage* page = CurrentPage();
+      return MapTilesLoaded() && page && page->terrainResolution != 0;
+    }
+    case 45640:
+    case 45820: return GetAirspaceDatabase().GetCount() > 0;
+    case 45641: return GetWpContainer() && GetWpContainer()->GetCount() > 0;
     case 45648:
     case 45657:
     case 45915: {
