@@ -1271,4 +1271,19 @@ TEST_F(MventoraSettings, PanModeIsRefusedWhileCircling) {
   EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
 }
 
+// Pan mode chosen in the main menu in flight: a map left alone goes back to
+// its orientation ten seconds later (the flight logged), so the glider is not
+// lost off the screen; the orientation chooser opens again afterwards.
+TEST_F(MventoraSettings, PanModeFromTheMenuEndsByItselfInALoggedFlight) {
+  const std::string orientation = "button 5\nwait-dialog menu\nchoose Map orient.\nwait-dialog menu\n";
+  int status = -1;
+  const std::string output =
+      RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
+              "wait-notice File replay\n" + orientation + "choose Pan mode\nwait-view panned\nwait-view map\n" +
+                  orientation + "print\npress ESC\n" + kSaveAndExit,
+              status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
+}
+
 }  // namespace

@@ -51,8 +51,11 @@ CMapPage* CurrentPage() {
 int32_t SelectMapOrientation(CWnd* parent, int32_t orientation, const ApplyBits& apply) {
   CMapPage* page = CurrentPage();
   if (!page) return 2;
+  CMapView* view = CMapView::PaneView();
   if (page->mapOrientation == kPanMode) {
-    {
+    if (view) {
+      view->LeavePanMode(*page);
+    } else {
       auto lock = g_settings->WriteLock();
       page->mapOrientation = page->orientationBeforePan;
     }
@@ -65,8 +68,10 @@ int32_t SelectMapOrientation(CWnd* parent, int32_t orientation, const ApplyBits&
     orientation = static_cast<int32_t>(kOrientations[menu.GetSelectedIndex()].value);
   }
   // The circling display keeps the aircraft in its middle: no panning away from it.
-  if (orientation == kPanMode && CMapView::PaneView() && CMapView::PaneView()->InThermalView()) return 2;
-  {
+  if (orientation == kPanMode && view && view->InThermalView()) return 2;
+  if (orientation == kPanMode && view) {
+    view->EnterPanMode(*page);
+  } else {
     auto lock = g_settings->WriteLock();
     if (orientation == kPanMode) page->orientationBeforePan = page->mapOrientation;
     page->mapOrientation = orientation;

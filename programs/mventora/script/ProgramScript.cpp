@@ -116,7 +116,11 @@ std::string SymbolNames() {
 // "thermal" while the map view shows its thermal view, else "map"; with the page's zoom.
 std::string ViewName() {
   const CMapView* view = CMapView::PaneView();
-  return view && view->InThermalView() ? "thermal" : "map";
+  if (view && view->InThermalView()) return "thermal";
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  const bool panned = g_settings && g_settings->GetCurrentPageAndIndex(index, page) && page && page->mapOrientation == kPanMode;
+  return panned ? "panned" : "map";
 }
 std::string ViewText() {
   int32_t index = 0;
