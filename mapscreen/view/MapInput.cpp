@@ -225,14 +225,7 @@ void CMapView::OnMouseMove(uint32_t, plat::POINT point) {
     }
     if (!moved || !page->mapQuickPan || m_swipe) return;
     // The quick pan: the page switches to pan mode and the stroke goes on as a pan.
-    {
-      auto lock = g_settings->WriteLock();
-      page->orientationBeforePan = page->mapOrientation;
-      page->panLon = m_currentFix.longitude;
-      page->panLat = m_currentFix.latitude;
-      page->mapOrientation = kPanMode;
-    }
-    m_panCentred = true;
+    EnterPanMode(*page);
     if (m_hWnd) plat::SetCapture(m_hWnd);
   }
   if (!HoldsCapture() || !moved) return;

@@ -144,6 +144,12 @@ class CMapView : public CMapPane, public CFixListener {
   void ShowPageTransition(int direction);
   void LeaveThermalView();
   bool InThermalView() const { return m_thermalView; }
+  // Pan mode begins: the page keeps its orientation and the aircraft
+  // symbol's place, the aircraft's position is shown in the middle, and the
+  // time-out counts from now.
+  void EnterPanMode(CMapPage& page);
+  // Back to the orientation before, the aircraft symbol where it stood.
+  void LeavePanMode(CMapPage& page);
   // Whether the flight logger is logging a flight: only then does pan mode
   // time out. Null: never.
   using LoggingQuery = bool (*)();
@@ -364,6 +370,7 @@ class CMapView : public CMapPane, public CFixListener {
   CMapSym* m_dragGhost = nullptr;
   uint32_t m_panTimerTick = 0;
   bool m_panCentred = false;  // the page's pan centre is this pan's
+  bool m_panSymSaved = false;  // the page's saved symbol place is this pan's
   plat::RECT m_statBottomRect{0, 0, 0, 0};
   int m_scrollAnchor = 0;
   int m_scrollOffset = 0;

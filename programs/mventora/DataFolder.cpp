@@ -1,7 +1,11 @@
 #include "programs/mventora/DataFolder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "platform/os/fs/device_root.h"
 #include "platform/os/fs/fs.h"
@@ -19,6 +23,20 @@ constexpr const char* kSampleProfile = "Default.xml";
 bool HoldsData(const fs::path& folder) {
   std::error_code error;
   return fs::is_regular_file(folder / kSampleFlight, error);
+}
+
+constexpr const char* kLanguageList = "mVentoraLocale.txt";
+
+// The program's folder on the device, with its backslash.
+std::wstring ProgramFolder() {
+  const std::wstring program = plat::GetProgramFile();
+  return program.substr(0, program.rfind(L'\\') + 1);
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  if (!first || !second) return false;
+  return std::equal(std::istreambuf_iterator<char>(first), {}, std::istreambuf_iterator<char>(second), {});
 }
 
 bool CopyToDevice(const fs::path& from, const std::wstring& devicePath) {
@@ -41,8 +59,7 @@ std::string FindDataFolder(const std::string& given) {
 }
 
 int InstallSoundFiles(const std::string& dataFolder) {
-  const std::wstring program = plat::GetProgramFile();
-  const std::wstring sounds = program.substr(0, program.rfind(L'\\') + 1) + L"Sounds\\";
+  const std::wstring sounds = ProgramFolder() + L"Sounds\\";
   std::error_code error;
   int present = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(dataFolder) / "Sounds", error)) {
@@ -51,6 +68,23 @@ int InstallSoundFiles(const std::string& dataFolder) {
     std::string host;
     if (plat::MapDevicePath(target, host) != 0) continue;
     if (fs::exists(host, error) || CopyToDevice(entry.path(), target)) ++present;
+  }
+  return present;
+}
+
+int InstallLanguageFiles(const std::string& dataFolder) {
+  const fs::path data(dataFolder);
+  std::vector<fs::path> shipped{fs::path(kLanguageList)};
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(data / "Locale", error))
+    if (entry.is_regular_file(error)) shipped.push_back(fs::relative(entry.path(), data, error));
+  int present = 0;
+  for (const fs::path& file : shipped) {
+    std::wstring target = ProgramFolder() + plat::Utf8ToWide(file.generic_string());
+    std::replace(target.begin(), target.end(), L'/', L'\\');
+    std::string host;
+    if (!fs::is_regular_file(data / file, error) || plat::MapDevicePath(target, host) != 0) continue;
+    if (SameBytes(data / file, host) || CopyToDevice(data / file, target)) ++present;
   }
   return present;
 }

@@ -18,6 +18,11 @@ bool InstallSampleData(const std::string& dataFolder, const std::wstring& profil
 // are not there yet; a file the user replaced is kept. The number of files
 // that are there afterwards.
 int InstallSoundFiles(const std::string& dataFolder);
+// Puts the shipped language list ("mVentoraLocale.txt") and catalogues
+// ("Locale") of the data folder beside the program, where the translation
+// looks; a file that differs from the shipped one is replaced. The number of
+// files that are there afterwards.
+int InstallLanguageFiles(const std::string& dataFolder);
 // A fresh device root gets its storage card folder ("\\SDMMC"), where the
 // flights folder is made; a card folder that is there (or a link to a card
 // that is not mounted) is left as it is. True when it was made now.

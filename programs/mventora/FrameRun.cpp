@@ -229,8 +229,10 @@ void CFrameRun::Run() {
     plat::AttachDisplay(display.get());
     // Modal loops (the dialogs') run the hook too: the window's input and the script go on there.
     plat::SetIdleHook([this, &display] {
-      // The run ends: an open dialog is cancelled so that its loop returns to this one.
-      if (m_closeAsked) {
+      // The run ends, or the script failed at a start-up dialog (which would
+      // wait for it for ever): an open dialog is cancelled so that its loop
+      // returns to this one.
+      if (m_closeAsked || (m_script.Failed() && !m_frame)) {
         if (plat::HWND dialog = plat::CTestDriver::ActiveDialog()) plat::PostMessage(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0);
         return false;
       }

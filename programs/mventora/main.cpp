@@ -274,6 +274,7 @@ int main(int argc, char** argv) {
   const std::string dataFolder = FindDataFolder(options.dataFolder);
   if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");
   else Say(std::to_wstring(InstallSoundFiles(dataFolder)) + L" sound files beside the program");
+  if (!dataFolder.empty()) Say(std::to_wstring(InstallLanguageFiles(dataFolder)) + L" language files beside the program");
 
   // The screen and the pilot's script, on which the start-up's questions are asked.
   SFrameOptions frameOptions{options.headless, options.shot};

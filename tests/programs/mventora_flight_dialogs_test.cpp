@@ -76,6 +76,16 @@ class MventoraFlightDialogs : public ::testing::Test {
   std::string Profile(const std::string& name = "Default.xml") const {
     return ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / name);
   }
+  // The device's region data: two regions, one of them in a folder.
+  void MakeRegionData() const {
+    const fs::path regions = fs::path(m_root) / "ResidentFlash" / "Airfields and Airspace";
+    fs::create_directories(regions / "Europe");
+    std::ofstream(regions / "Europe" / "North.CUP")
+        << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n"
+           "\"NORTHFIELD\",\"NORTH\",DE,4730.000N,01130.000E,600.0m,2,,,,\n"
+           "\"NORTHHILL\",\"NHILL\",DE,4731.000N,01131.000E,900.0m,1,,,,\n";
+    std::ofstream(regions / "South.cup") << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  }
   std::string m_root;
 };
 
@@ -148,20 +158,18 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
 }
 
 // A first start on a device that carries region data: the set-up wizard asks
-// for the region, and the new profile loads and keeps its waypoint file.
+// for the language (both shipped ones offered), then for the region, and the
+// new profile loads and keeps its waypoint file.
 TEST_F(MventoraFlightDialogs, AFirstStartWithRegionDataAsksForTheRegionAndLoadsItsWaypoints) {
-  const fs::path regions = fs::path(m_root) / "ResidentFlash" / "Airfields and Airspace";
-  fs::create_directories(regions / "Europe");
-  std::ofstream(regions / "Europe" / "North.CUP")
-      << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n"
-         "\"NORTHFIELD\",\"NORTH\",DE,4730.000N,01130.000E,600.0m,2,,,,\n"
-         "\"NORTHHILL\",\"NHILL\",DE,4731.000N,01131.000E,900.0m,1,,,,\n";
-  std::ofstream(regions / "South.cup") << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  MakeRegionData();
   int status = 0;
-  std::string output = Run("wait-dialog select\nselect 1061 North\npress Select\nwait-view map\n" +
+  std::string output = Run("wait-dialog select\nwait-text Deutsch\nprint\ntap-row 1061 English\npress Select\n"
+                           "wait-text North\ntap-row 1061 North\npress Select\nwait-view map\n" +
                                std::string(kSaveAndExit),
                            {}, status);
   ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Dialog(output, "select"), "  Select language\n  | Deutsch\n")) << output;
+  EXPECT_TRUE(Has(output, "set-up: language en_US\n")) << output;
   EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << "the region's two points\n" << output;
   EXPECT_TRUE(Has(Profile(), "\\Airfields and Airspace\\Europe\\North.CUP<")) << "the waypoint file is kept";
   // The profile exists now: the next start asks nothing.
@@ -170,6 +178,22 @@ TEST_F(MventoraFlightDialogs, AFirstStartWithRegionDataAsksForTheRegionAndLoadsI
   EXPECT_FALSE(Has(output, "dialog select\n")) << output;
   EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << output;
   EXPECT_FALSE(Has(output, "script:")) << output;
+}
+
+// A script that fails at the set-up wizard's first page (the language) ends
+// the run: the region page after it is closed unanswered too, instead of
+// waiting for a step that will not come.
+TEST_F(MventoraFlightDialogs, AScriptThatFailsAtTheSetUpWizardEndsTheRun) {
+  MakeRegionData();
+  const std::string path = m_root + "/script.txt";
+  std::ofstream(path) << "wait-dialog select\ntap-row 1061 Nonesuch\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--script", path});
+  const bool frameOpened = run.WaitFor("main frame on the in-memory screen", 60000);
+  if (!frameOpened) run.Kill();
+  const int status = run.Finish();
+  ASSERT_TRUE(frameOpened) << run.Output();
+  EXPECT_NE(status, 0) << run.Output();
+  EXPECT_TRUE(Has(run.Output(), "script: line \"tap-row 1061 Nonesuch\": the list shows no such row")) << run.Output();
 }
 
 TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAfterSwitchProfile) {

@@ -1180,6 +1180,29 @@ TEST_F(MventoraSettings, AnOldRecordingKeepsItsDateAndAnUntouchedFolderIsTheDefa
   EXPECT_EQ(flights[0].rfind("SDMMC/Flights/2010-10-28-", 0), 0u) << flights[0];
 }
 
+// The UI page offers the languages shipped beside the program; the pilot
+// opens the list with a tap and steps to German with the arrow key. German is
+// in force from OK on (the close dialog answers "Ja"), and the next start's
+// main menu speaks it: its picture is another than the English one.
+TEST_F(MventoraSettings, GermanChosenOnTheUserInterfacePageStaysForTheNextStart) {
+  const std::string english = m_root + "/english.png", german = m_root + "/german.png";
+  const std::string exitInGerman = "command 57665\nwait-dialog close\npress Ja\n";
+  int status = -1;
+  std::string output = Run("button 5\nwait-dialog menu\nshot " + english + "\npress ESC\n" + OpenPage("User interface") +
+                               "print\npress-id 1028\nkey 0x26\nkey 0x0D\nprint\nsoftkey 1\nwait-page 0\n" + exitInGerman,
+                           status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "language files beside the program")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Language\n  English\n")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Language\n  Deutsch\n")) << output;
+
+  output = Run("button 5\nwait-dialog menu\nprint\nshot " + german + "\npress ESC\n" + exitInGerman, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(output, "language de_DE")) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Einstellungen\n  Anzeigeoptionen\n")) << output;
+  EXPECT_GT(DifferingPixels(english, german), 100) << output;
+}
+
 // A replay the command line started is the source the Input page shows; OK
 // keeps it running, and a new rate reaches it where it is: no new reader, no
 // start again from the beginning.
@@ -1216,6 +1239,25 @@ TEST_F(MventoraSettings, TheDisplayOptionsOfferTheRadarOnlyWithATrafficSource) {
   EXPECT_TRUE(Has(Printed(output), "  Radar\n")) << output;
 }
 
+// The display options offer the map, terrain, airspace and waypoint rows only
+// when there is something for them to show: all offered with the sample's
+// map, airspace and waypoints; none with a new profile whose files are missing.
+TEST_F(MventoraSettings, TheDisplayOptionsOfferTheDataRowsOnlyWithTheirData) {
+  const std::string options = "button 2\nwait-dialog menu\nprint\npress ESC\n";
+  const char* rows[] = {"Map", "Air- space", "Way- points", "Terrain"};
+  int status = -1;
+  const std::string withData = Printed(Run(options + kSaveAndExit, status));
+  ASSERT_EQ(status, 0) << withData;
+  // The sample's profile and data gone: a new profile names files that are not there.
+  fs::remove_all(fs::path(m_root) / "My Documents");
+  const std::string withoutData = Printed(RunWith({}, options + kSaveAndExit, status));
+  ASSERT_EQ(status, 0) << withoutData;
+  for (const char* row : rows) {
+    EXPECT_TRUE(Has(withData, "\n  " + std::string(row) + "\n")) << row << "\n" << withData;
+    EXPECT_TRUE(Has(withoutData, "\n  " + std::string(row) + " (off)\n")) << row << "\n" << withoutData;
+  }
+}
+
 // Pan mode is refused while circling: the orientation chooser opens again
 // afterwards (in pan mode the menu's item would only leave it).
 TEST_F(MventoraSettings, PanModeIsRefusedWhileCircling) {
@@ -1224,6 +1266,21 @@ TEST_F(MventoraSettings, PanModeIsRefusedWhileCircling) {
   const std::string output =
       RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
               "wait-view thermal\n" + orientation + "choose Pan mode\n" + orientation + "print\npress ESC\n" + kSaveAndExit,
+              status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
+}
+
+// Pan mode chosen in the main menu in flight: a map left alone goes back to
+// its orientation ten seconds later (the flight logged), so the glider is not
+// lost off the screen; the orientation chooser opens again afterwards.
+TEST_F(MventoraSettings, PanModeFromTheMenuEndsByItselfInALoggedFlight) {
+  const std::string orientation = "button 5\nwait-dialog menu\nchoose Map orient.\nwait-dialog menu\n";
+  int status = -1;
+  const std::string output =
+      RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
+              "wait-notice File replay\n" + orientation + "choose Pan mode\nwait-view panned\nwait-view map\n" +
+                  orientation + "print\npress ESC\n" + kSaveAndExit,
               status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;

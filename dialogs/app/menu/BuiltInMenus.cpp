@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "airspace/database/AirspaceContainer.h"
 #include "config/items/MapSym.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
@@ -11,6 +12,10 @@
 #include "dialogs/app/menu/MenuDlg.h"
 #include "flight/traffic/RadarContainer.h"
 #include "mapscreen/view/MapView.h"
+#include "render/datalayer/DataLayerManager.h"
+#include "terrain/Terrain.h"
+#include "waypoints/container/WpContainer.h"
+#include "waypoints/container/WpGlobals.h"
 
 namespace {
 
@@ -46,8 +51,11 @@ CMapPage* CurrentPage() {
 int32_t SelectMapOrientation(CWnd* parent, int32_t orientation, const ApplyBits& apply) {
   CMapPage* page = CurrentPage();
   if (!page) return 2;
+  CMapView* view = CMapView::PaneView();
   if (page->mapOrientation == kPanMode) {
-    {
+    if (view) {
+      view->LeavePanMode(*page);
+    } else {
       auto lock = g_settings->WriteLock();
       page->mapOrientation = page->orientationBeforePan;
     }
@@ -60,8 +68,10 @@ int32_t SelectMapOrientation(CWnd* parent, int32_t orientation, const ApplyBits&
     orientation = static_cast<int32_t>(kOrientations[menu.GetSelectedIndex()].value);
   }
   // The circling display keeps the aircraft in its middle: no panning away from it.
-  if (orientation == kPanMode && CMapView::PaneView() && CMapView::PaneView()->InThermalView()) return 2;
-  {
+  if (orientation == kPanMode && view && view->InThermalView()) return 2;
+  if (orientation == kPanMode && view) {
+    view->EnterPanMode(*page);
+  } else {
     auto lock = g_settings->WriteLock();
     if (orientation == kPanMode) page->orientationBeforePan = page->mapOrientation;
     page->mapOrientation = orientation;
@@ -190,10 +200,22 @@ void WriteDisplayToggle(int32_t textId, bool on) {
 }
 
 namespace {
-// The radar's rows need a radar zoom and a traffic source to show; "Vario" is never offered.
+// A map to show: the terrain file's tiles or a tiled data layer.
+bool MapTilesLoaded() { return GetTerrain().IsOpen() || GetDataLayerManager().GetContainerCount() > 0; }
+
+// A row is offered only when there is something for it to show; "Vario" never is.
 bool DisplayToggleEnabled(int32_t textId) {
   switch (textId) {
     case 46082: return false;
+    case 45639:
+    case 45653: return MapTilesLoaded();
+    case 45647: {
+      const CMapPage* page = CurrentPage();
+      return MapTilesLoaded() && page && page->terrainResolution != 0;
+    }
+    case 45640:
+    case 45820: return GetAirspaceDatabase().GetCount() > 0;
+    case 45641: return GetWpContainer() && GetWpContainer()->GetCount() > 0;
     case 45648:
     case 45657:
     case 45915: {

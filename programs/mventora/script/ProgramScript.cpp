@@ -116,7 +116,11 @@ std::string SymbolNames() {
 // "thermal" while the map view shows its thermal view, else "map"; with the page's zoom.
 std::string ViewName() {
   const CMapView* view = CMapView::PaneView();
-  return view && view->InThermalView() ? "thermal" : "map";
+  if (view && view->InThermalView()) return "thermal";
+  int32_t index = 0;
+  CMapPage* page = nullptr;
+  const bool panned = g_settings && g_settings->GetCurrentPageAndIndex(index, page) && page && page->mapOrientation == kPanMode;
+  return panned ? "panned" : "map";
 }
 std::string ViewText() {
   int32_t index = 0;
@@ -347,8 +351,17 @@ bool CProgramScript::IsWait(const std::string& verb) const {
          CPilotScript::IsWait(verb);
 }
 
+namespace {
+// Steps on the active dialog alone: a start-up dialog (the set-up wizard's,
+// the profile chooser) takes them before the main frame is there.
+bool DialogStep(const std::string& verb, const std::string& arg) {
+  return (verb == "print" && arg != "places") || verb == "wait-text" || verb == "wait-progress" || verb == "pick" ||
+         verb == "tap-row" || verb == "slide" || verb == "press-id" || verb == "column";
+}
+}  // namespace
+
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
-  if (!GetMainWindow()) return false;
+  if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
   if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;

@@ -36,7 +36,7 @@ constexpr SScriptStep kSteps[] = {
     {"wait-page N", "until the frame shows page N (-2 info, -1 statistics, 0, 1 the maps)"},
     {"wait-navbox TEXT", "until a shown navbox says TEXT (\"TITLE: LINE1 LINE2\")"},
     {"wait-symbol TEXT", "until the map page's shown screen items (as print names them) hold TEXT"},
-    {"wait-view NAME", "until the map view shows NAME (thermal or map)"},
+    {"wait-view NAME", "until the map view shows NAME (thermal, panned or map)"},
     {"wait-map", "until the \"Map\" thread has drawn a picture of the map"},
     {"hold-map", "the \"Map\" thread held for the rest of the run, as by a hung render"},
     {"wait-command-bar shown|hidden", "until the frame's command bar is so"},
