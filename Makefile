@@ -8,8 +8,8 @@ RELEASE := build/release
 ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
-# `make test UNITY=1` (the CI build): the same build with each target's files
-# compiled in batches (cmake/Unity.cmake), in a folder of its own.
+# `make test UNITY=1`: the same build with each target's files compiled as one
+# (cmake/Unity.cmake), in a folder of its own; meant for CI once it has passed there.
 ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON
 ifeq ($(UNITY),1)
 ASAN := build/ci

@@ -1,4 +1,4 @@
-# The CI build (MV_UNITY) compiles each target's files together: one compiler
+# The batched build (MV_UNITY, `make test UNITY=1`) compiles each target's files together: one compiler
 # run parses the shared headers (the standard library, the test framework, the
 # project's own) once for the whole target instead of once a file. Every file
 # is still compiled with the same flags, the sanitizers included; only the
@@ -12,7 +12,7 @@
 # the fix is the reported file's path in that list (or a more distinct name).
 # The list was made with the whole target as one batch, so the files not in it
 # compile together whatever the batch size.
-option(MV_UNITY "Compile each target's files together (the CI build)" OFF)
+option(MV_UNITY "Compile each target's files together" OFF)
 set(MV_UNITY_BATCH 0 CACHE STRING "Files a batch in the batched build (0: the whole target)")
 
 if(MV_UNITY)
@@ -44,7 +44,10 @@ function(mv_unity_skip_listed)
       if(NOT IS_ABSOLUTE "${src}")
         set(src ${dir}/${src})
       endif()
-      if(src IN_LIST skip)
+      # A driver's entry points (drivers/<name>/library/) stay archive members
+      # of their own: a program that links several drivers' static libraries
+      # pulls none of them, where a whole-library object would bring them all.
+      if(src IN_LIST skip OR src MATCHES "/drivers/[^/]+/library/")
         set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
