@@ -1,9 +1,9 @@
-# The batched build (MV_UNITY, `make test UNITY=1`) compiles each target's files together: one compiler
-# run parses the shared headers (the standard library, the test framework, the
-# project's own) once for the whole target instead of once a file. Every file
-# is still compiled with the same flags, the sanitizers included; only the
-# grouping differs, so a developer's build (one object a file) stays the check
-# that each file includes what it uses.
+# The batched build (MV_UNITY, `make test UNITY=1`) compiles each target's files
+# together: one compiler run parses the shared headers (the standard library,
+# the test framework, the project's own) once for the whole target instead of
+# once a file. Every file is still compiled with the same flags, the sanitizers
+# included; only the grouping differs, so a developer's build (one object a
+# file) stays the check that each file includes what it uses.
 #
 # Files whose private names clash with another file of their target are listed,
 # one path from the project's root a line, in cmake/unity-skip.txt: they are
