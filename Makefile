@@ -8,6 +8,13 @@ RELEASE := build/release
 ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
+# `make test UNITY=1`: the same build with each target's files compiled as one
+# (cmake/Unity.cmake), in a folder of its own; meant for CI once it has passed there.
+ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON
+ifeq ($(UNITY),1)
+ASAN := build/ci
+ASAN_CONFIG += -DMV_UNITY=ON
+endif
 
 .PHONY: run run-wizard run-today test build bootstrap bench bench-load bench-line bench-idle bench-replay tsan fuzz clean
 
@@ -41,7 +48,7 @@ run-today: build
 
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(ASAN)/build.ninja: Makefile | bootstrap
-	@cmake -S . -B $(ASAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN) $(GEN) $(ASAN_CONFIG) >/dev/null
 	@touch $@
 
 # A fresh build starts from the durations of a measured run (tools/test-costs):
