@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/database/AirspaceReaders.h"
 #include "airspace/database/AirspaceFolders.h"
 #include "airspace/warning/AirspaceWarnings.h"
 #include "core/io/FileSystem.h"
@@ -19,10 +20,14 @@
 #include "render/labels/MapLabelsFile.h"
 #include "terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/load/WpFormat.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
+// A text format's file that holds binary data: what the notice says of it.
+constexpr wchar_t kBinaryDataNote[] = L"binary data, not the text file its name says";
+
 // A setting's list: separator ',', quote '"'.
 std::vector<std::wstring> FileList(std::wstring CSystemSettings::*setting) {
   CStrList list;
@@ -65,8 +70,11 @@ void LoadWaypoints() {
     if (waypoints->LoadFile(path, count, true))
       Say(L"waypoints: " + std::to_wstring(waypoints->GetCount() - before) + L" from " + path);
     else {
-      SayError(L"the waypoint file " + path + L" cannot be loaded (" + std::to_wstring(count) + L")");
-      NoteDataLoadFailure(L"Waypoint file", path, L"not a waypoint file it can read");
+      const bool binary = count == kWpLoadNotText;
+      SayError(L"the waypoint file " + path +
+               (binary ? L" holds " + std::wstring(kBinaryDataNote) + L": not loaded"
+                       : L" cannot be loaded (" + std::to_wstring(count) + L")"));
+      NoteDataLoadFailure(L"Waypoint file", path, binary ? kBinaryDataNote : L"not a waypoint file it can read");
     }
   }
   waypoints->SetModified(false);
@@ -74,9 +82,12 @@ void LoadWaypoints() {
 }
 
 void SayAirspaceFailure(const std::wstring& path, int error) {
-  SayError(L"the airspace file " + path + L" cannot be loaded (error " + std::to_wstring(error) + L")");
+  SayError(L"the airspace file " + path +
+           (error == kLoadNotText ? L" holds " + std::wstring(kBinaryDataNote) + L": not loaded"
+                                  : L" cannot be loaded (error " + std::to_wstring(error) + L")"));
   NoteDataLoadFailure(L"Airspace file", path, error == kLoadOpenFailed     ? L"cannot be read"
                                               : error == kLoadInvalidFormat ? L"not an airspace file it can read"
+                                              : error == kLoadNotText       ? kBinaryDataNote
                                                                             : L"damaged");
 }
 
