@@ -21,12 +21,20 @@ bool HoldsData(const fs::path& folder) {
   return fs::is_regular_file(folder / kSampleFlight, error);
 }
 
-bool CopyToDevice(const fs::path& from, const std::wstring& devicePath) {
+// False with why in *why (when given) when the file could not be put there.
+bool CopyToDevice(const fs::path& from, const std::wstring& devicePath, std::string* why = nullptr) {
   std::string host;
-  if (plat::MapDevicePath(devicePath, host) != 0) return false;
+  if (plat::MapDevicePath(devicePath, host) != 0) {
+    if (why) *why = "not a place on the device";
+    return false;
+  }
   std::error_code error;
   fs::create_directories(fs::path(host).parent_path(), error);
-  return fs::copy_file(from, host, fs::copy_options::overwrite_existing, error);
+  // The folder's own failure names the cause (a read-only card), not the file's.
+  std::error_code folder = error;
+  if (fs::copy_file(from, host, fs::copy_options::overwrite_existing, error)) return true;
+  if (why) *why = (folder ? folder : error).message();
+  return false;
 }
 }  // namespace
 
@@ -40,19 +48,24 @@ std::string FindDataFolder(const std::string& given) {
   return {};
 }
 
-int InstallSoundFiles(const std::string& dataFolder) {
+SSoundInstall InstallSoundFiles(const std::string& dataFolder) {
   const std::wstring program = plat::GetProgramFile();
   const std::wstring sounds = program.substr(0, program.rfind(L'\\') + 1) + L"Sounds\\";
   std::error_code error;
-  int present = 0;
+  SSoundInstall result;
   for (const auto& entry : fs::directory_iterator(fs::path(dataFolder) / "Sounds", error)) {
     if (entry.path().extension() != ".wav") continue;
     const std::wstring target = sounds + plat::Utf8ToWide(entry.path().filename().string());
-    std::string host;
+    std::string host, why;
     if (plat::MapDevicePath(target, host) != 0) continue;
-    if (fs::exists(host, error) || CopyToDevice(entry.path(), target)) ++present;
+    if (fs::exists(host, error) || CopyToDevice(entry.path(), target, &why)) {
+      ++result.present;
+    } else {
+      if (result.error.empty()) result.error = why;
+      ++result.missing;
+    }
   }
-  return present;
+  return result;
 }
 
 std::string SampleFlightPath(const std::string& dataFolder) { return (fs::path(dataFolder) / kSampleFlight).string(); }
