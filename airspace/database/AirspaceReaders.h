@@ -5,6 +5,10 @@
 
 class CAirspaceContainer;
 
+// The load error of a text format's file that holds binary data (beside the
+// container's codes).
+inline constexpr int kLoadNotText = -5;
+
 bool ReadBinaryAirspaceFile(CAirspaceContainer& database, const std::wstring& path, int& error, int fileIndex,
                             bool loadAirspace, bool loadNotams);
 bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int& error, int fileIndex,

@@ -7,6 +7,7 @@
 #include "core/lists/StrList.h"
 #include "core/objects/ItfPresize.h"
 #include "core/text/ConverterBase.h"
+#include "core/text/LooksBinary.h"
 #include "core/thread/LogFile.h"
 #include "platform/os/fs/mapped_file.h"
 
@@ -25,6 +26,11 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
     LogWrite(L"Airspace: " + path + L" is larger than " + std::to_wstring(CStrList::kMaxTextFile >> 20) +
              L" MB and not read");
     error = kLoadParseFailed;
+    return false;
+  }
+  if (LooksLikeBinary(view.Data(), static_cast<size_t>(view.Size()))) {
+    LogWrite(L"Airspace: " + path + L" holds binary data, not OpenAir text: not read");
+    error = kLoadNotText;
     return false;
   }
   CStrList reader;

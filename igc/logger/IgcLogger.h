@@ -146,8 +146,8 @@ class CIgcLogger {
   // The B record and the records that go with it, into the flight file.
   void WriteBRecord(const CGpsFix& fix, const std::wstring& hhmmss, bool valid);
   bool CheckClock(const CGpsFix& fix);
-  // The record's altitudes from the fix; false while one it lacks may still come.
-  bool TakeAltitudes(const CGpsFix& fix);
+  // The record's altitudes from the fix, 0 for one it lacks.
+  void TakeAltitudes(const CGpsFix& fix);
   void WriteSourceNote(const CGpsFix& fix);
   void WriteEventRecord(const CGpsFix& fix, const std::wstring& hhmmss);
   std::wstring FormatExtensions(const CGpsFix& fix);
@@ -172,8 +172,6 @@ class CIgcLogger {
   double m_lastLongitude = 0, m_lastLatitude = 0;
   // Held B-record values.
   int m_pressureAltitude = 0, m_gnssAltitude = 0;
-  // Fix times (days) an altitude was last had, or the file's first fix was seen.
-  double m_pressureSince = igclog::kNone, m_gnssSince = igclog::kNone;
   int m_fxa = 999, m_tas = 0, m_gsp = 0, m_hdt = 0, m_trt = 0,
       m_vat = 0;
   int m_windDirection = 0, m_windSpeed = 0, m_kDirectionStep = 0, m_kSpeedStep = 0;

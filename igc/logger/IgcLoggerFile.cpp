@@ -278,7 +278,6 @@ void CIgcLogger::Reset() {
   m_state = igclog::kIdle;
   m_lastLongitude = m_lastLatitude = 0;
   m_pressureAltitude = m_gnssAltitude = m_tas = m_gsp = m_hdt = m_trt = m_vat = 0;
-  m_pressureSince = m_gnssSince = igclog::kNone;
   m_fxa = 999;
   m_windDirection = m_windSpeed = m_kDirectionStep = m_kSpeedStep = 0;
   m_lastKTime = m_lastFTime = 0;

@@ -22,8 +22,6 @@
 
 namespace {
 constexpr double kSecond = 1.0 / 86400.0;
-// How long a B record waits for an altitude the fix lacks.
-constexpr double kAltitudeWait = 5.0 * kSecond;
 constexpr double kRadToDeg = 180.0 / geo::kPi;
 enum Extension : int { kFxa = 1, kTas = 2, kGsp = 4, kHdt = 8, kTrt = 16, kVat = 32, kAcz = 64 };
 struct SExtensionColumn {
@@ -170,7 +168,7 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   } else {
     valid = false;
   }
-  if (!TakeAltitudes(fix)) return false;
+  TakeAltitudes(fix);
   const std::wstring hhmmss = TimeText(fix.time);
   WriteEventRecord(fix, hhmmss);
   // One record a second: "B" and the time are what the last one is known by.
@@ -206,8 +204,7 @@ void CIgcLogger::WriteBRecord(const CGpsFix& fix, const std::wstring& hhmmss, bo
 }
 
 // A switch to the backup receiver drops the held instrument values (they
-// would go on as if measured); its missing pressure altitude is written as
-// none at once instead of holding the B records back.
+// would go on as if measured).
 void CIgcLogger::WriteSourceNote(const CGpsFix& fix) {
   const bool backup = (fix.flags & fix::kFromBackupSource) != 0;
   if (backup == m_onSecondary) return;
@@ -216,29 +213,18 @@ void CIgcLogger::WriteSourceNote(const CGpsFix& fix) {
   if (!backup) return;
   m_tas = m_hdt = m_vat = 0;
   m_fxa = 999;
-  m_pressureAltitude = 0;
-  m_pressureSince = fix.time - kAltitudeWait - kSecond;
 }
 
-// An altitude the fix lacks is never made up, neither 0 nor an older one: the
-// record waits for a fix that has it. Only one missing for longer than its
-// values last (a receiver without altitudes, an instrument unplugged) is
-// written as 00000, the format's "none".
-bool CIgcLogger::TakeAltitudes(const CGpsFix& fix) {
-  if (m_pressureSince == igclog::kNone) m_pressureSince = fix.time;
-  if (m_gnssSince == igclog::kNone) m_gnssSince = fix.time;
+// An altitude the fix lacks is never made up, neither 0 nor an older one: it
+// is written as 00000, the format's "none", and the fix is written all the
+// same (the first fixes after a restart come before the instrument's).
+void CIgcLogger::TakeAltitudes(const CGpsFix& fix) {
   const bool pressure = !(fix.flags & fix::kNoPressureAltitude) && Has(fix.pressureAltitude);
   // A 2D fix has no GNSS altitude by the format's own rule.
   const bool flat = !fix.Is3D() && fix.quality != fix::kOk;
   const bool gnss = !flat && Has(fix.gpsAltitude) && !(fix.flags & fix::kGpsAltitudeCarried);
-  const bool pressureGone = fix.time - m_pressureSince > kAltitudeWait;
-  const bool gnssGone = flat || fix.time - m_gnssSince > kAltitudeWait;
-  if ((!pressure && !pressureGone) || (!gnss && !gnssGone)) return false;
   m_pressureAltitude = pressure ? Whole(fix.pressureAltitude) : 0;
   m_gnssAltitude = gnss ? Whole(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0)) : 0;
-  if (pressure) m_pressureSince = fix.time;
-  if (gnss) m_gnssSince = fix.time;
-  return true;
 }
 
 void CIgcLogger::WriteEventRecord(const CGpsFix& fix, const std::wstring& hhmmss) {

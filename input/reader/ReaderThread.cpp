@@ -77,6 +77,7 @@ bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   if (!m_source) return false;
   m_source->SetOwner(this);
   m_source->Open(true);
+  m_pace.Forget();
   RestartWatches();
   m_lastVarioTick = m_source->GetClock();
   m_noData = false;
@@ -236,7 +237,9 @@ void CReaderThread::DrainOutput(std::vector<uint8_t>& out) {
 bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
   if (m_mode == reader::kPort) {
     const int32_t resetMs = GetInputSettings().lastFixResetMs;
-    if (resetMs > 0 && !WatchesHeld() && TicksSince(m_lastPortResetTick) > static_cast<uint32_t>(resetMs)) {
+    // Bytes waiting are a cycle on its way: a reopen would drop them.
+    if (resetMs > 0 && !WatchesHeld() && !m_source->HasWaitingInput() &&
+        TicksSince(m_lastPortResetTick) > m_pace.QuietLimit(static_cast<uint32_t>(resetMs))) {
       // Nothing for too long: the receiver may have been unplugged and back.
       ReopenPort();
       m_lastPortResetTick = plat::GetTickCount();
@@ -262,7 +265,9 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
     m_lastSentenceCount = lines;
   }
   if (!m_source->GetFix(m_takenFix)) return false;
-  m_lastTakenTick = m_lastPortResetTick = plat::GetTickCount();
+  const uint32_t now = plat::GetTickCount();
+  m_pace.OnFix(now);
+  m_lastTakenTick = m_lastPortResetTick = now;
   if (m_mode == reader::kPort) m_source->Poll();
   m_currentFix = m_takenFix;
   m_source->OnFixTaken();
@@ -272,7 +277,7 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
 // Step 6 without a fix: false when the pass ends here (no synthetic fix due).
 bool CReaderThread::HandleMissingFix(SPass& pass) {
   if (WatchesHeld()) return false;
-  if (!m_noData && TicksSince(m_lastTakenTick) >= reader::kNoDataMs) {
+  if (!m_noData && TicksSince(m_lastTakenTick) >= m_pace.QuietLimit(reader::kNoDataMs)) {
     m_noData = true;
     if (m_mode == reader::kPort) {
       const auto* port = dynamic_cast<const CPortSource*>(m_source.get());

@@ -2,8 +2,8 @@
 // The "Reader" thread: polls the one input source of the input mode, takes
 // the fix at the end of each input cycle, has it processed and hands it on,
 // then to its listeners. It carries the bytes the instruments are sent,
-// watches for missing data (after 6 s an alarm, then a synthetic fix every
-// second) and keeps the program clock.
+// watches for missing data (after 6 s, or twice a slow receiver's pace, an
+// alarm, then a synthetic fix every second) and keeps the program clock.
 //
 // Locks: the source lock (source, fixes, mode, flags), inside it the output
 // lock (output queue); the listener lock is never held with the source lock.
@@ -16,6 +16,7 @@
 #include "core/thread/WorkerThread.h"
 #include "input/device/InstrumentOutput.h"
 #include "input/fix/GpsFix.h"
+#include "input/reader/ReceiverPace.h"
 #include "input/source/InputSource.h"
 
 class CFixListener;
@@ -138,6 +139,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   std::atomic<uint32_t> m_lastFixTick{0};        // fix or synthetic fix made
   std::atomic<uint32_t> m_lastTakenTick{0};      // fix taken from the source
   std::atomic<uint32_t> m_lastPortResetTick{0};  // fix seen, for the port reset
+  CReceiverPace m_pace;  // under the source lock
   uint32_t m_lastVarioTick = 0;  // by the source's clock
   uint32_t m_lastSentenceCount = 0;
 };

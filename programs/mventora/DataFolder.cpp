@@ -39,12 +39,20 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
   return std::equal(std::istreambuf_iterator<char>(first), {}, std::istreambuf_iterator<char>(second), {});
 }
 
-bool CopyToDevice(const fs::path& from, const std::wstring& devicePath) {
+// False with why in *why (when given) when the file could not be put there.
+bool CopyToDevice(const fs::path& from, const std::wstring& devicePath, std::string* why = nullptr) {
   std::string host;
-  if (plat::MapDevicePath(devicePath, host) != 0) return false;
+  if (plat::MapDevicePath(devicePath, host) != 0) {
+    if (why) *why = "not a place on the device";
+    return false;
+  }
   std::error_code error;
   fs::create_directories(fs::path(host).parent_path(), error);
-  return fs::copy_file(from, host, fs::copy_options::overwrite_existing, error);
+  // The folder's own failure names the cause (a read-only card), not the file's.
+  std::error_code folder = error;
+  if (fs::copy_file(from, host, fs::copy_options::overwrite_existing, error)) return true;
+  if (why) *why = (folder ? folder : error).message();
+  return false;
 }
 }  // namespace
 
@@ -58,18 +66,23 @@ std::string FindDataFolder(const std::string& given) {
   return {};
 }
 
-int InstallSoundFiles(const std::string& dataFolder) {
+SSoundInstall InstallSoundFiles(const std::string& dataFolder) {
   const std::wstring sounds = ProgramFolder() + L"Sounds\\";
   std::error_code error;
-  int present = 0;
+  SSoundInstall result;
   for (const auto& entry : fs::directory_iterator(fs::path(dataFolder) / "Sounds", error)) {
     if (entry.path().extension() != ".wav") continue;
     const std::wstring target = sounds + plat::Utf8ToWide(entry.path().filename().string());
-    std::string host;
+    std::string host, why;
     if (plat::MapDevicePath(target, host) != 0) continue;
-    if (fs::exists(host, error) || CopyToDevice(entry.path(), target)) ++present;
+    if (fs::exists(host, error) || CopyToDevice(entry.path(), target, &why)) {
+      ++result.present;
+    } else {
+      if (result.error.empty()) result.error = why;
+      ++result.missing;
+    }
   }
-  return present;
+  return result;
 }
 
 int InstallLanguageFiles(const std::string& dataFolder) {

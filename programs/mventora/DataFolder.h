@@ -15,9 +15,13 @@ bool InstallSampleData(const std::string& dataFolder, const std::wstring& profil
                        const std::wstring& profileFile);
 // Puts the shipped sound files ("Sounds" of the data folder) where the
 // program looks for them (the "Sounds" folder beside the program) when they
-// are not there yet; a file the user replaced is kept. The number of files
-// that are there afterwards.
-int InstallSoundFiles(const std::string& dataFolder);
+// are not there yet; a file the user replaced is kept.
+struct SSoundInstall {
+  int present = 0;    // files there afterwards
+  int missing = 0;    // files that could not be put there
+  std::string error;  // why the first of those could not
+};
+SSoundInstall InstallSoundFiles(const std::string& dataFolder);
 // Puts the shipped language list ("mVentoraLocale.txt") and catalogues
 // ("Locale") of the data folder beside the program, where the translation
 // looks; a file that differs from the shipped one is replaced. The number of

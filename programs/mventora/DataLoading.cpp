@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/database/AirspaceReaders.h"
 #include "airspace/database/AirspaceFolders.h"
 #include "airspace/warning/AirspaceWarnings.h"
 #include "core/io/FileSystem.h"
@@ -19,11 +20,15 @@
 #include "render/labels/MapLabelsFile.h"
 #include "terrain/Terrain.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/load/WpFormat.h"
 #include "waypoints/container/WpGlobals.h"
 #include "waypoints/load/WpLoadFailure.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
+// A text format's file that holds binary data: what the notice says of it.
+constexpr wchar_t kBinaryDataNote[] = L"binary data, not the text file its name says";
+
 // A setting's list: separator ',', quote '"'.
 std::vector<std::wstring> FileList(std::wstring CSystemSettings::*setting) {
   CStrList list;
@@ -80,8 +85,9 @@ void LoadWaypoints() {
       Say(L"waypoints: " + std::to_wstring(waypoints->GetCount() - before) + L" from " + path);
       SayRefusedLines(*waypoints, path);
     } else {
-      const std::wstring why = DescribeWaypointLoadFailure(path, count);
-      SayError(L"the waypoint file " + path + L" cannot be loaded: " + why);
+      const bool binary = count == kWpLoadNotText;
+      const std::wstring why = binary ? std::wstring(kBinaryDataNote) : DescribeWaypointLoadFailure(path, count);
+      SayError(L"the waypoint file " + path + (binary ? L" holds " + why + L": not loaded" : L" cannot be loaded: " + why));
       NoteDataLoadFailure(L"Waypoint file", path, why);
     }
   }
@@ -90,11 +96,13 @@ void LoadWaypoints() {
 }
 
 void SayAirspaceFailure(const std::wstring& path, int error) {
-  const std::wstring why = !FileExists(path)              ? L"the file is not there"
+  const std::wstring why = error == kLoadNotText          ? std::wstring(kBinaryDataNote)
+                           : !FileExists(path)              ? L"the file is not there"
                            : error == kLoadOpenFailed     ? L"cannot be read"
                            : error == kLoadInvalidFormat ? L"not an airspace file it can read"
                                                           : L"damaged";
-  SayError(L"the airspace file " + path + L" cannot be loaded: " + why);
+  SayError(L"the airspace file " + path +
+           (error == kLoadNotText ? L" holds " + why + L": not loaded" : L" cannot be loaded: " + why));
   NoteDataLoadFailure(L"Airspace file", path, why);
 }
 

@@ -199,6 +199,14 @@ void StartChosenProgram() {
     Say(L"started " + plat::Utf8ToWide(program.path));
 }
 
+void SaySoundFiles(const SSoundInstall& sounds) {
+  if (sounds.missing == 0)
+    Say(std::to_wstring(sounds.present) + L" sound files beside the program");
+  else
+    SayError(std::to_wstring(sounds.missing) + L" of " + std::to_wstring(sounds.present + sounds.missing) +
+             L" sound files could not be put beside the program: " + plat::Utf8ToWide(sounds.error));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,7 +281,7 @@ int main(int argc, char** argv) {
   if (!options.powerSupply.empty()) plat::SetPowerSupplyRoot(options.powerSupply);
   const std::string dataFolder = FindDataFolder(options.dataFolder);
   if (dataFolder.empty()) SayError(L"the shipped data folder (sample flight and profile) was not found");
-  else Say(std::to_wstring(InstallSoundFiles(dataFolder)) + L" sound files beside the program");
+  else SaySoundFiles(InstallSoundFiles(dataFolder));
   if (!dataFolder.empty()) Say(std::to_wstring(InstallLanguageFiles(dataFolder)) + L" language files beside the program");
 
   // The screen and the pilot's script, on which the start-up's questions are asked.

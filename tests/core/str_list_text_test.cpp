@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/text/ConverterBase.h"
+#include "core/text/LooksBinary.h"
 #include "core/lists/StrList.h"
 #include "platform/os/text/text.h"
 #include "tests/support/temp_device_root.h"
@@ -170,3 +172,30 @@ TEST_F(StrListFileTest, LineReaderWalksAMappedFileOrABuffer) {
 }
 
 }  // namespace
+
+// What the text formats' readers refuse as no text: random bytes or a zip
+// renamed, never a real text with its tabs, form feeds, an end-of-file mark,
+// a little padding or UTF-16 units.
+TEST(LooksLikeBinary, RandomBytesAreNoTextButTextsOddBytesAre) {
+  std::mt19937 random(5);
+  std::string noise(100000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string text;
+  while (text.size() < 100000) text += "\"Dürnten\",DUE,CH,4717.500N,00850.300E,500m,1,,,,\"\tFL\f\"\r\n";
+  const std::string padded = text.substr(0, 6000) + std::string(150, '\0') + "\x1A";
+  const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("N\0a\0m\0e\0\r\0\n\0", 12);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool binary;
+  } cases[] = {
+      {"random bytes", noise, true},
+      {"a zip archive under a text name", std::string("PK\x03\x04", 4) + noise.substr(0, 5000), true},
+      {"a text with tabs, form feeds and Latin-1", text, false},
+      {"a text padded with NULs and ended by 1A", padded, false},
+      {"UTF-16 with its mark", utf16, false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LooksLikeBinary(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.binary) << c.what;
+}

@@ -180,10 +180,6 @@ TEST_F(IgcLogger, TwoDimensionalFixHasNoGnssAltitude) {
   EXPECT_EQ(lines.back().substr(30, 5), "00000");
 }
 
-// An altitude a fix lacks is never made up: the first records of a file wait
-// for fixes with their own altitudes (a restart's first fix has none, or the
-// trace's last), a fix without its GNSS altitude is left out, and only a
-// pressure altitude missing for more than 5 s is written as the format's 00000.
 // Seconds 45-54 come from the backup receiver, which has no instruments: a
 // note at each switch; its B records go on at once, without the primary's
 // held pressure altitude, airspeed, heading, climb and FXA.
@@ -240,15 +236,19 @@ TEST_F(IgcLogger, ASwitchOfTheGpsSourceIsNotedAndDropsTheHeldInstrumentValues) {
   }
 }
 
-TEST_F(IgcLogger, AnAltitudeTheFixLacksIsNeverWritten) {
+// An altitude a fix lacks is never made up (neither 0 nor an older one) and
+// never holds the fix back: it is written as the format's 00000. A restart's
+// first fixes have no pressure yet and the trace's old GNSS altitude; an
+// instrument unplugged leaves fixes without pressure.
+TEST_F(IgcLogger, AFixWithoutAnAltitudeIsWrittenWithTheFormatsNone) {
   const auto fixAt = [](int s) {
     CGpsFix fix = FlightFix(s, s < 20 ? 0 : 25);
-    if (s < 3) {  // a restart's first fixes: no pressure yet, the trace's old GNSS altitude
+    if (s < 3) {
       fix.pressureAltitude = fix::kUnset;
       fix.flags |= fix::kNoPressureAltitude | fix::kGpsAltitudeCarried;
     }
     if (s == 30) fix.flags |= fix::kGpsAltitudeCarried;
-    if (s >= 40 && s <= 50) {  // the instrument unplugged for 11 s
+    if (s >= 40 && s <= 50) {
       fix.pressureAltitude = fix::kUnset;
       fix.flags |= fix::kNoPressureAltitude;
     }
@@ -262,19 +262,16 @@ TEST_F(IgcLogger, AnAltitudeTheFixLacksIsNeverWritten) {
     const int s = BSeconds({line})[0];
     seconds.push_back(s);
     const CGpsFix fix = fixAt(s);
-    char gnss[8];
-    std::snprintf(gnss, sizeof gnss, "%05d", static_cast<int>(fix.gpsAltitude));
-    EXPECT_EQ(line.substr(30, 5), gnss) << line;
-    const bool pressureGone = s >= 45 && s <= 50;
-    std::snprintf(gnss, sizeof gnss, "%05d", pressureGone ? 0 : static_cast<int>(fix.gpsAltitude - 20));
-    EXPECT_EQ(line.substr(25, 5), gnss) << line;
+    const bool noPressure = s < 3 || (s >= 40 && s <= 50), noGnss = s < 3 || s == 30;
+    char field[8];
+    std::snprintf(field, sizeof field, "%05d", noGnss ? 0 : static_cast<int>(fix.gpsAltitude));
+    EXPECT_EQ(line.substr(30, 5), field) << line;
+    std::snprintf(field, sizeof field, "%05d", noPressure ? 0 : static_cast<int>(fix.gpsAltitude - 20));
+    EXPECT_EQ(line.substr(25, 5), field) << line;
   }
-  ASSERT_FALSE(seconds.empty());
-  EXPECT_EQ(seconds.front(), 3);
-  for (int held : {0, 1, 2, 30, 40, 41, 42, 43, 44})
-    EXPECT_EQ(std::count(seconds.begin(), seconds.end(), held), 0) << held;
-  for (int written : {29, 31, 39, 45, 50, 51, 60})
-    EXPECT_EQ(std::count(seconds.begin(), seconds.end(), written), 1) << written;
+  std::vector<int> every(61);
+  for (int s = 0; s <= 60; ++s) every[size_t(s)] = s;
+  EXPECT_EQ(seconds, every);
 }
 
 // A card that takes no more bytes: the line is kept and written once the

@@ -246,6 +246,40 @@ TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
   }
 }
 
+// A receiver that sends a fix every 10 s (the tick counter moves the quiet,
+// and the Reader passes in it before the next fix is sent): once its pace is
+// known its quiet is no missing receiver, so no alarm flaps, no synthetic fix
+// comes between its fixes and the port is not reopened under a cycle; every
+// fix arrives.
+TEST_F(Reader, AReceiverSendingAFixEveryTenSecondsIsNeverTakenForMissing) {
+  SInputSettings settings = GetInputSettings();
+  settings.lastFixResetMs = 10000;
+  SetInputSettings(settings);
+  StartReader();
+  constexpr size_t kFixes = 9;
+  size_t syntheticBefore = 0;
+  for (size_t n = 0; n < kFixes; ++n) {
+    if (n > 0) {
+      AdvanceTicks(10000);
+      const uint64_t passes = reader->GetPassCount();
+      ASSERT_TRUE(WaitFor([&] { return reader->GetPassCount() >= passes + 2; }));
+    }
+    if (n == 2) {
+      std::lock_guard<std::mutex> guard(recorder.lock);
+      syntheticBefore = recorder.accepted.size() - 2;
+    }
+    feeder.Start(Seconds(n * 10, 1), Gated(0));
+    feeder.Wait();
+    ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() == n + 1; })) << "fix " << n;
+  }
+  std::lock_guard<std::mutex> guard(recorder.lock);
+  // Only the first quiet, before the receiver's pace was known.
+  EXPECT_EQ(recorder.noData, 1);
+  EXPECT_EQ(recorder.accepted.size(), kFixes + syntheticBefore);
+  for (const CGpsFix& fix : recorder.accepted)
+    if (fix.quality >= fix::kOk) ExpectMatchesTheLog(fix);
+}
+
 // A sample the program holds (its feed waits for a picture) is no receiver
 // gone quiet: no alarm and no synthetic fix; once released the watch runs again.
 TEST_F(Reader, AQuietWhileTheProgramHoldsItsSourceRaisesNoAlarm) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "igc/security/IgcSecurity.h"
+#include "input/feeder/NmeaFeeder.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -165,6 +166,41 @@ TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextS
   }
   EXPECT_GE(last, stop - 60) << "the fixes up to the stop";
   EXPECT_EQ(gaps, 0) << fixes;
+}
+
+// An empty device root on a read-only file system, the receiver on the port
+// from the take-off to the landing, then the exit: what cannot be made says
+// why ("Read-only file system", never "No such file or directory"), the
+// sound files too, and the new profile's demonstration files keep their
+// folder.
+TEST_F(MventoraFlightEnd, AReadOnlyEmptyCardSaysWhyNothingIsMade) {
+  if (!CanMountSmallCard()) GTEST_SKIP() << "no file system of its own can be mounted here";
+  CNmeaFeeder feeder;
+  ASSERT_TRUE(feeder.Open(m_root + "/gps"));
+  const std::string card = m_root + "/card";
+  fs::create_directories(card);
+  mvtest::CProgramRun run({"-c", "exec unshare -rm sh -c 'mount -t tmpfs -o ro tmpfs " + card + " && exec " +
+                                     mvtest::MventoraPath() + " --root " + card + " --port " + m_root + "/gps'"},
+                          "/bin/sh");
+  ASSERT_TRUE(run.WaitFor("reading the port", 60000)) << run.Output();
+  SFeederOptions options;
+  options.speed = 0;
+  options.waitForReader = true;
+  feeder.Start(CNmeaFeeder::ReadLog(mvtest::WriteSteadySampleThenGround(m_root + "/flight.nmea", 3)), options);
+  ASSERT_TRUE(run.WaitFor("mVentora: landing", 300000)) << run.Output();
+  feeder.Wait();
+  run.Signal(SIGINT);
+  const int status = run.Finish();
+  const std::string& output = run.Output();
+  // The settings store, the settings and the profile.
+  for (const char* file : {"/Program Files/mVentora/MQVGLOB.XML", "/Program Files/mVentora/GLOBAL.XML",
+                           "/My Documents/mVentora/Default.xml"}) {
+    EXPECT_TRUE(Has(output, "cannot save " + card + file + ": Read-only file system")) << file << "\n" << output;
+    EXPECT_FALSE(Has(output, "cannot save " + card + file + ": No such file or directory")) << file;
+  }
+  EXPECT_TRUE(Has(output, "sound files could not be put beside the program: Read-only file system")) << output;
+  EXPECT_TRUE(Has(output, "\\My Documents\\mVentora\\demo.")) << output;
+  EXPECT_EQ(status, 1) << output;
 }
 
 // A receiver whose every GGA says -99 999 999 m: the altitude is refused

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,32 @@ TEST_F(MventoraMap, DataFilesThatDoNotLoadAreToldOnTheScreenOnce) {
   EXPECT_NE(output.find("  notice box " + said + "\n"), std::string::npos) << output;
   EXPECT_EQ(mvtest::FindAll(output, "notice: Map file not loaded").size(), 1u) << output;
   EXPECT_NE(output.find("waypoints: 3 from"), std::string::npos) << "the rest loads\n" << output;
+}
+
+// Random bytes under the names of the waypoint and airspace text files: each
+// is said to be no text of its kind (on the console and the screen), not
+// loaded as a file without points.
+TEST_F(MventoraMap, RandomBytesUnderATextFilesNameAreToldAsNoText) {
+  const std::string root = m_root + "/root";
+  const fs::path folder = mvtest::InstallSampleData(root);
+  std::mt19937 random(7);
+  for (const char* name : {"Sample.cup", "Sample-airspace.txt"}) {
+    std::string bytes(200000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", Seconds("030000"), Seconds("030020"));
+  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", sample, "--speed", "4"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  for (const char* said : {"the waypoint file \\My Documents\\mVentora\\Sample.cup holds binary data, not the text "
+                           "file its name says: not loaded",
+                           "the airspace file \\My Documents\\mVentora\\Sample-airspace.txt holds binary data, "
+                           "not the text file its name says: not loaded",
+                           "notice: 2 data files not loaded: Sample.cup: binary data, not the text file its name says; "
+                           "Sample-airspace.txt: binary data, not the text file its name says"})
+    EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
+  EXPECT_NE(output.find("airspaces: "), std::string::npos) << "the other airspace file loads\n" << output;
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "igc/security/IgcSecurity.h"
+#include "input/feeder/NmeaFeeder.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -41,6 +43,17 @@ std::string FirstFixLine(const std::string& output) {
 class MventoraRecovery : public ::testing::Test {
  protected:
   void SetUp() override {
+    Install();
+    if (HasFatalFailure()) return;
+    // The flight to 02:30, the program killed in the air before it ends.
+    mvtest::CProgramRun first(
+        {"--root", m_root, "--sample", mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, kCut), "--speed", "300"});
+    ASSERT_TRUE(first.WaitFor("\n02:29:", 120000)) << first.Output();
+    EndFirstRun(first);
+    m_first = first.Output();
+    ASSERT_TRUE(Has(m_first, "mVentora: take-off\n")) << m_first;
+  }
+  void Install() {
     m_root = mvtest::MakeTempDir("mventora-recovery");
     // A first short run installs the profile; its state files are then saved
     // every 200 ms instead of once a minute, and it holds a task.
@@ -61,14 +74,6 @@ class MventoraRecovery : public ::testing::Test {
                  "<POINT2>Name=COR 14,Lat=3558.983S,Lon=14620.784E,Elev=150m</POINT2>\n</TASK>");
     WriteFile(profile, text);
     fs::remove_all(fs::path(m_root) / "Sample" / "Flights");
-
-    // The flight to 02:30, the program killed in the air before it ends.
-    mvtest::CProgramRun first(
-        {"--root", m_root, "--sample", mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, kCut), "--speed", "300"});
-    ASSERT_TRUE(first.WaitFor("\n02:29:", 120000)) << first.Output();
-    EndFirstRun(first);
-    m_first = first.Output();
-    ASSERT_TRUE(Has(m_first, "mVentora: take-off\n")) << m_first;
   }
   void TearDown() override { fs::remove_all(m_root); }
   // A flat battery.
@@ -184,6 +189,66 @@ TEST_F(MventoraRecoveryAfterSignal, TheFlightIsKeptAndContinued) {
   EXPECT_TRUE(Has(igc, "\r\nB0200")) << igc.substr(0, 2000);
   EXPECT_TRUE(Has(igc, "\r\nB0400")) << igc.substr(0, 2000);
   EXPECT_TRUE(VerifyIgcSecurityRecord(igc));
+}
+
+// The receiver on the port the whole time, the program killed in the air and
+// started again on the same line, the flight taken up: every fix the
+// receiver sends after the restart is in the one flight file, the first ones
+// too (they come before any instrument's altitude).
+class MventoraRecoveryOnThePort : public MventoraRecovery {
+ protected:
+  void SetUp() override { Install(); }
+  void TearDown() override {
+    m_feeder.Stop();
+    MventoraRecovery::TearDown();
+  }
+  // The program on the receiver's port; the feed starts once it reads it.
+  std::unique_ptr<mvtest::CProgramRun> StartOnThePort(std::vector<std::string> arguments, const std::string& sample) {
+    arguments.insert(arguments.end(), {"--root", m_root, "--port", m_link});
+    auto run = std::make_unique<mvtest::CProgramRun>(arguments);
+    EXPECT_TRUE(run->WaitFor("reading the port", 60000)) << run->Output();
+    SFeederOptions options;
+    options.speed = 0;
+    options.waitForReader = true;
+    m_feeder.Start(CNmeaFeeder::ReadLog(sample), options);
+    return run;
+  }
+  CNmeaFeeder m_feeder;
+  std::string m_link;
+};
+
+TEST_F(MventoraRecoveryOnThePort, EveryFixAfterTheRestartIsInTheFile) {
+  m_link = m_root + "/gps";
+  ASSERT_TRUE(m_feeder.Open(m_link));
+  {
+    auto first = StartOnThePort({}, mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, kCut));
+    ASSERT_TRUE(first->WaitFor("\n02:29:", 120000)) << first->Output();
+    first->Kill();
+    m_feeder.Stop();
+    ASSERT_TRUE(Has(first->Output(), "mVentora: take-off\n")) << first->Output();
+  }
+  // Two minutes of flight after the restart, a fix each 4 s.
+  const std::string rest = mvtest::WriteSteadySamplePart(m_root + "/b.nmea", kCut, kCut + 120);
+  std::set<std::string> sent;
+  for (const std::string& line : CNmeaFeeder::ReadLog(rest))
+    if (line.rfind("$GPGGA,", 0) == 0) sent.insert(line.substr(7, 6));
+  ASSERT_EQ(sent.size(), 30u);
+  auto second = StartOnThePort({"--recover", "yes"}, rest);
+  ASSERT_TRUE(second->WaitFor("flight logger continues the flight \\SDMMC\\Flights\\", 60000)) << second->Output();
+  m_feeder.Wait();
+  const fs::path flights = fs::path(m_root) / "SDMMC" / "Flights";
+  std::string igc;
+  const auto fileHolds = [&](const std::string& part) {
+    for (const auto& entry : fs::directory_iterator(flights)) igc = ReadFile(entry.path());
+    return Has(igc, part);
+  };
+  // The last fix sent reached the file (or the minute line after it came).
+  for (int waited = 0; waited < 600 && !fileHolds("\r\nB" + *sent.rbegin()); ++waited) second->WaitFor("\n99:", 100);
+  second->Signal(SIGINT);
+  EXPECT_EQ(second->Finish(), 0) << second->Output();
+  ASSERT_EQ(std::distance(fs::directory_iterator(flights), fs::directory_iterator()), 1);
+  fileHolds("");
+  for (const std::string& time : sent) EXPECT_TRUE(Has(igc, "\r\nB" + time)) << time << "\n" << second->Output();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/support/test_paths.h"
@@ -17,9 +18,11 @@ struct LoaderRun {
   std::string out;
 };
 
-LoaderRun RunLoader(const std::string& args) {
+// Standard output only, or with its messages (standard error) after it.
+LoaderRun RunLoader(const std::string& args, bool messages = false) {
   LoaderRun run;
-  const std::string command = mvtest::BinaryDir() + "/tools/mvload/mvload " + args + " 2>/dev/null";
+  const std::string command =
+      mvtest::BinaryDir() + "/tools/mvload/mvload " + args + (messages ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[256];
@@ -72,6 +75,24 @@ TEST(MvLoad, WhatCannotBeLoadedIsAFailure) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/no")) << "a missing folder is not made";
   EXPECT_EQ(RunLoader("--kind pictures " + Real("igc/0asljd01.igc")).status, 2) << "unknown kind";
   EXPECT_EQ(RunLoader("").status, 2) << "no file";
+}
+
+// Random bytes under a text format's name hold no file of that kind: the
+// loader says so, not only "0" of everything.
+TEST(MvLoad, RandomBytesUnderATextNameAreSaidToBeNoText) {
+  const std::string dir = mvtest::MakeTempDir("mvload");
+  std::mt19937 random(3);
+  std::string bytes(100000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  for (const char* name : {"random.txt", "random.cup", "random.wpt"}) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    const LoaderRun run = RunLoader(dir + "/" + name, true);
+    EXPECT_EQ(run.status, 1) << name << "\n" << run.out;
+    EXPECT_NE(run.out.find(std::string("mvload: ") + name + " holds binary data, not the text file its name says"),
+              std::string::npos)
+        << run.out;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

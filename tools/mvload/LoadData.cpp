@@ -2,11 +2,20 @@
 #include <cstdio>
 
 #include "airspace/database/AirspaceContainer.h"
+#include "airspace/database/AirspaceReaders.h"
 #include "igc/FlightInfo.h"
 #include "igc/IgcFlight.h"
 #include "platform/os/text/text.h"
 #include "tools/mvload/LoadKinds.h"
 #include "waypoints/container/WpContainer.h"
+#include "waypoints/load/WpFormat.h"
+
+namespace {
+void SayBinaryData(const std::wstring& devicePath) {
+  std::fprintf(stderr, "mvload: %s holds binary data, not the text file its name says\n",
+               plat::WideToUtf8(devicePath.substr(1)).c_str());
+}
+}  // namespace
 
 bool LoadWaypointFile(const std::wstring& devicePath, LoadCounts& counts) {
   auto* waypoints = new CWpContainerBase();
@@ -16,6 +25,7 @@ bool LoadWaypointFile(const std::wstring& devicePath, LoadCounts& counts) {
   const bool loaded = waypoints->LoadFile(devicePath, count, false);
   counts = {{"waypoints", waypoints->GetCount()}, {"routes", routes->GetCount()}};
   if (!loaded) counts.emplace_back("error", count);
+  if (count == kWpLoadNotText) SayBinaryData(devicePath);
   waypoints->RemoveAll();
   waypoints->ResetLink();
   routes->Release();
@@ -30,6 +40,7 @@ bool LoadAirspaceFile(const std::wstring& devicePath, LoadCounts& counts) {
   counts = {{"airspaces", airspace->GetCount()},
             {"malformed lines", static_cast<long long>(airspace->GetLoadErrorLines().size())}};
   if (!loaded) counts.emplace_back("error", error);
+  if (error == kLoadNotText) SayBinaryData(devicePath);
   if (airspace->GetLoadPointLimitLine() > 0)
     std::fprintf(stderr, "mvload: %s\n",
                  plat::WideToUtf8(DescribePointLimit(devicePath, airspace->GetLoadPointLimit(),

@@ -51,3 +51,15 @@ int32_t DetectWaypointFormat(CStrm* stream, const std::wstring& path) {
   }
   return kWpFormatNone;
 }
+
+bool IsTextWaypointFormat(int32_t format) {
+  switch (format) {
+    case kWpFormatNone:
+    case kWpFormatCupx:
+    case kWpFormatDa4:
+    case kWpFormatAtt12000:
+    case kWpFormatAtt12300:
+    case kWpFormatAtt12400: return false;
+    default: return true;
+  }
+}

@@ -34,5 +34,12 @@ std::wstring WpFileExtension(const std::wstring& path);
 // images are told by.
 int32_t DetectWaypointFormat(CStrm* stream, const std::wstring& path);
 
+// The count CWpContainerBase::LoadFile gives (failing) for a text format's
+// file that holds binary data.
+inline constexpr int32_t kWpLoadNotText = -3;
+
+// Whether the format's files are text (all but the binary images and the archive).
+bool IsTextWaypointFormat(int32_t format);
+
 // The task file a ".dat" is read with when it lies in the same folder.
 std::wstring WinPilotTaskPath(const std::wstring& path);

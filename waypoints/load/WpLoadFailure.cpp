@@ -4,6 +4,7 @@
 
 std::wstring DescribeWaypointLoadFailure(const std::wstring& path, int32_t count) {
   if (count == -1) return L"the file is not there";
+  if (count == kWpLoadNotText) return L"binary data, not the text file its name says";
   const std::wstring extension = WpFileExtension(path);
   // The binary images are told by their size too: theirs is named below.
   const bool image = extension == L".da4" || extension == L".att";

@@ -11,6 +11,7 @@
 
 #include "platform/os/fs/file_time.h"
 #include "platform/os/fs/fs_error.h"
+#include "platform/os/fs/making_error.h"
 #include "platform/os/fs/path_map.h"
 
 namespace plat {
@@ -58,8 +59,9 @@ int File::Open(std::wstring_view devicePath, uint32_t access, uint32_t share, ui
   if (truncate && !(access & GENERIC_WRITE)) return kFsInvalidPath;
   // Without blocking, and checked again once open: a FIFO put in the file's
   // place since would wait for its other end for ever.
-  int fd = open(host.c_str(), OpenFlags(access, disposition, flags) | O_NONBLOCK, 0644);
-  if (fd < 0) return FsErrorFromErrno(errno);
+  const int oflags = OpenFlags(access, disposition, flags);
+  int fd = open(host.c_str(), oflags | O_NONBLOCK, 0644);
+  if (fd < 0) return FsErrorFromErrno((oflags & O_CREAT) ? ErrnoOfMaking(host, errno) : errno);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return kFsNotAFile;

@@ -1,4 +1,5 @@
 #include "platform/os/fs/fs.h"
+#include "platform/os/fs/making_error.h"
 #include "platform/os/fs/host_file.h"
 
 #include <dirent.h>
@@ -109,7 +110,7 @@ int TryReplaceHostFile(const std::string& host, const void* data, size_t size, c
   const std::string folder = HostFolderOf(host);
   std::string temp = folder + "/" + TempPrefix(NameOf(host)) + std::string(kTempLetters, 'X');
   int fd = mkstemp(temp.data());
-  if (fd < 0) return FsErrorFromErrno(errno);
+  if (fd < 0) return FsErrorFromErrno(ErrnoOfMaking(temp, errno));
   int rc = flock(fd, LOCK_EX) == 0 ? kFsOk : FsErrorFromErrno(errno);
   if (rc == kFsOk) rc = WriteAll(fd, static_cast<const char*>(data), size);
   if (rc == kFsOk) {
@@ -204,7 +205,7 @@ int CreateDirectory(std::wstring_view path) {
   int rc = MapDevicePath(path, host);
   if (rc != kFsOk) return rc;
   if (host == GetDeviceRoot()) return kFsExists;
-  return mkdir(host.c_str(), 0755) == 0 ? kFsOk : FsErrorFromErrno(errno);
+  return mkdir(host.c_str(), 0755) == 0 ? kFsOk : FsErrorFromErrno(ErrnoOfMaking(host, errno));
 }
 
 int RemoveDirectory(std::wstring_view path) {

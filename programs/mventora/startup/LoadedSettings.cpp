@@ -66,6 +66,9 @@ void ApplyDataFiles(CSettings& s) {
   RelocateNmeaLog(s.input.nmeaFileName);
   std::wstring myDocuments;
   GetSpecialFolderPath(myDocuments, kPersonalFolder);
+  // A device without the folder yet (a read-only empty card) still names the
+  // files where they belong, not at its top.
+  if (myDocuments == L"\\") myDocuments = L"\\My Documents\\";
   DefaultDataFile(s.system.fileTerrain, myDocuments, L"demo.vtm", false);
   DefaultDataFile(s.system.fileWaypoints, myDocuments, L"demo.cup", true);
   DefaultDataFile(s.system.fileAirspace, myDocuments, L"demo.qvb", true);
