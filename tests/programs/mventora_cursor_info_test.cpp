@@ -93,18 +93,26 @@ std::string Format(const char* format, double a, double b) {
   return text;
 }
 
-TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesAndTheirActionsStay) {
-  const std::string root = mvtest::MakeTempDir("mventora-cursor-info");
+// The sample's data in the root's profile folder, the task's second point an
+// assigned area of 10 km; the folder.
+fs::path InstallAreaTask(const std::string& root) {
   const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
   const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(sample)) fs::copy_file(entry.path(), folder / entry.path().filename());
-  // The sample task's second point becomes an assigned area.
   std::string profile = ReadFile(folder / "Default.xml");
   const std::string plain = "<POINT1OZ>Style=1,R1=10000m,A1=180</POINT1OZ>";
-  ASSERT_TRUE(Has(profile, plain));
-  profile.replace(profile.find(plain), plain.size(), "<POINT1OZ>Style=1,R1=10000m,A1=180,AAT=1</POINT1OZ>");
+  EXPECT_TRUE(Has(profile, plain));
+  if (Has(profile, plain))
+    profile.replace(profile.find(plain), plain.size(), "<POINT1OZ>Style=1,R1=10000m,A1=180,AAT=1</POINT1OZ>");
   std::ofstream(folder / "Default.xml") << profile;
+  return folder;
+}
+
+TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesAndTheirActionsStay) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-info");
+  const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+  const fs::path folder = InstallAreaTask(root);
 
   // A little north-east of the sample's take-off point; the restricted area's middle.
   const std::vector<SPlace> points = CupPoints(sample / "Sample.cup");
@@ -168,6 +176,85 @@ TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesA
   ASSERT_TRUE(mvtest::Search(saved, R"(<POINT1OZ>[^<]*AAT=1,Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))", &m)) << saved;
   EXPECT_LT(targetLat, CupAngle(m[1], 2)) << saved;
   EXPECT_GT(targetLon, CupAngle(m[2], 3)) << saved;
+  fs::remove_all(root);
+}
+
+// The task points of a profile in their order: the target (POINTn), or with
+// zone the zone's centre (POINTnOZ), degrees.
+std::vector<SPlace> TaskPoints(const std::string& profile, bool zone) {
+  std::vector<SPlace> points;
+  const std::string pattern = zone ? R"(<POINT(\d)OZ>[^<]*Lat=(\d+\.\d+[NS]),Lon=(\d+\.\d+[EW]))"
+                                   : R"(<POINT(\d)>[^<]*Lat=(\d+\.\d+[NS]),Lon=(\d+\.\d+[EW]))";
+  for (const mvtest::Groups& m : mvtest::FindAll(profile, pattern))
+    points.push_back({m[1], CupAngle(m[2], 2), CupAngle(m[3], 3)});
+  return points;
+}
+
+// Great-circle distance (km) on the navigator's sphere.
+double Km(const SPlace& a, const SPlace& b) {
+  const double r = M_PI / 180, radius = 6370.775019839136;
+  const double s1 = std::sin((b.lat - a.lat) * r / 2), s2 = std::sin((b.lon - a.lon) * r / 2);
+  return 2 * radius * std::asin(std::sqrt(s1 * s1 + std::cos(a.lat * r) * std::cos(b.lat * r) * s2 * s2));
+}
+
+// The task map's course corners as printed ("  map course LAT,LON ..."), of the n-th print.
+std::vector<SPlace> PrintedCourse(const std::string& output, size_t n) {
+  const std::vector<mvtest::Groups> lines = mvtest::FindAll(output, R"(  map course([^\n]*)\n)");
+  std::vector<SPlace> corners;
+  if (n >= lines.size()) return corners;
+  for (const mvtest::Groups& m : mvtest::FindAll(lines[n][1], R"( (-?[\d.]+),(-?[\d.]+))"))
+    corners.push_back({"", std::stod(m[1]), std::stod(m[2])});
+  return corners;
+}
+
+// Before the start the pilot drags the area's target 30 pixels north on the
+// task page: at once, with no fix in between needed, the page's map draws the
+// course through the new target and its "tDis" says the task's distance
+// through it, both as computed here from the task's points in the profile.
+TEST(MventoraCursorInfo, AnAreaTargetDraggedOnTheTaskPageIsDrawnAndCountedAtOnce) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-target");
+  const fs::path folder = InstallAreaTask(root);
+  const std::vector<SPlace> original = TaskPoints(ReadFile(folder / "Default.xml"), false);
+  ASSERT_EQ(original.size(), 4u);
+  // From before the take-off (01:15:11) until before the start (01:30:27), a fix each 4 s.
+  const std::string log = mvtest::WriteSteadySamplePart(root + "/part.nmea", 4498, 5280);
+  const std::string script = root + "/target.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                        << "tap-map " << Format("%.6f %.6f", original[0].lat + 0.01, original[0].lon + 0.02) << "\n"
+                        << "wait-dialog cursorinfo\nwait-fix\nwait-fix\nprint\n"
+                           "drag 1083 0 -30\nprint\nsoftkey 1\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "8", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  std::string title;
+  PageRows(output, 0, &title);
+  EXPECT_EQ(title, "Cursor Info - NORTH") << output;
+
+  const std::string saved = ReadFile(folder / "Default.xml");
+  const std::vector<SPlace> after = TaskPoints(saved, false), zones = TaskPoints(saved, true);
+  ASSERT_EQ(after.size(), 4u) << saved;
+  ASSERT_EQ(zones.size(), 4u) << saved;
+  EXPECT_GT(Km(after[1], zones[1]), 2.0) << "the target moved north" << saved;
+  EXPECT_GT(after[1].lat, zones[1].lat) << saved;
+  // The course's second corner: the zone's centre, then the target where it went.
+  const std::vector<SPlace> drawnBefore = PrintedCourse(output, 0), drawnAfter = PrintedCourse(output, 1);
+  ASSERT_EQ(drawnBefore.size(), 4u) << output;
+  ASSERT_EQ(drawnAfter.size(), 4u) << output;
+  EXPECT_LT(Km(drawnBefore[1], zones[1]), 0.3) << output;
+  EXPECT_LT(Km(drawnAfter[1], after[1]), 0.3) << output;
+
+  // Before the start the distance to go is the whole task through its targets
+  // (the finish's on its cylinder, towards SOUTH), the area's first at its centre.
+  std::vector<SPlace> before = after;
+  before[1] = zones[1];
+  const auto total = [](const std::vector<SPlace>& p) { return Km(p[0], p[1]) + Km(p[1], p[2]) + Km(p[2], p[3]); };
+  const std::vector<mvtest::Groups> shown = mvtest::FindAll(output, R"(  map navbox tDis: ([\d.]+) ?km)");
+  ASSERT_EQ(shown.size(), 2u) << output;
+  EXPECT_NEAR(std::stod(shown[0][1]), total(before), 0.51) << output;
+  EXPECT_NEAR(std::stod(shown[1][1]), total(after), 0.51) << output;
+  EXPECT_GT(total(after) - total(before), 2.0) << "a move the display tells";
   fs::remove_all(root);
 }
 

@@ -95,11 +95,11 @@ void CCIPageTask::Step(int direction) {
   Select();
 }
 
-// The legs again after a target move. The navigator itself steps only on the
-// Reader's fixes: a second step here with an older fix would run its start
-// and point checks backwards in time; the Reader's next fix shows the move.
+// The legs again after a target move, with the navigator's own last fix: a
+// step with the page's copy, older, would run the start and point checks
+// backwards in time.
 void CCIPageTask::Recompute() {
-  GetActiveTask().UpdateStatistics();
+  GetActiveTask().RecomputeLegs();
   if (m_map.m_hWnd) ::plat::InvalidateRect(m_map.m_hWnd, nullptr, FALSE);
 }
 

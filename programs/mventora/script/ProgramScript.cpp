@@ -15,6 +15,7 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/target/TargetThread.h"
+#include "mapscreen/minimap/TaskMapCtrl.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
@@ -81,7 +82,15 @@ bool TapColumn(int column) {
   return false;
 }
 
-// What the shown map page's navboxes say, one "TITLE: LINE1 LINE2" each.
+// What a navbox says: "TITLE: LINE1 LINE2".
+std::string NavBoxText(const CNavBox& box) {
+  std::string text = OneLine(box.name) + ":";
+  for (const std::wstring* line : {&box.line1Text, &box.line2Text})
+    if (!line->empty()) text += " " + OneLine(*line);
+  return text;
+}
+
+// What the shown map page's navboxes say, one each.
 std::vector<std::string> NavBoxTexts() {
   std::vector<std::string> texts;
   int32_t index = 0;
@@ -90,10 +99,7 @@ std::vector<std::string> NavBoxTexts() {
   for (const CMapSym* item : page->items) {
     const auto* box = dynamic_cast<const CNavBox*>(item);
     if (!box || !box->IsVisible(page)) continue;
-    std::string text = OneLine(box->name) + ":";
-    for (const std::wstring* line : {&box->line1Text, &box->line2Text})
-      if (!line->empty()) text += " " + OneLine(*line);
-    texts.push_back(text);
+    texts.push_back(NavBoxText(*box));
   }
   return texts;
 }
@@ -223,6 +229,13 @@ class CPrintBlock {
   std::string m_text;
 };
 
+// " LAT,LON" in degrees of a place in radians.
+std::string Degrees(double lon, double lat) {
+  char place[64];
+  std::snprintf(place, sizeof place, " %.5f,%.5f", lat * 180 / M_PI, lon * 180 / M_PI);
+  return place;
+}
+
 void PrintFrame() {
   Line("frame page " + std::to_string(PageIndex()));
   HWND main = GetMainWindow();
@@ -293,6 +306,14 @@ bool ProgressAtLeast(int percent) {
   return false;
 }
 
+// A task map's navboxes and the corners of its course line (degrees), as its last paint showed them.
+void PrintTaskMap(CTaskMapCtrl& map) {
+  for (const CNavBox* box : map.NavBoxes()) Line("  map navbox " + NavBoxText(*box));
+  std::string course = "  map course";
+  for (const auto& [lon, lat] : map.DrawnCourse()) course += Degrees(lon, lat);
+  Line(course);
+}
+
 }  // namespace
 
 void PrintDialog(HWND dialog, const std::wstring& name, bool ids) {
@@ -300,6 +321,10 @@ void PrintDialog(HWND dialog, const std::wstring& name, bool ids) {
   // A sheet's title names its page.
   if (dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(dialog))) Line("  title " + OneLine(GetWindowText(dialog)));
   for (HWND child : ShownControls(dialog)) {
+    if (auto* map = dynamic_cast<CTaskMapCtrl*>(CWnd::FromHandlePermanent(child))) {
+      PrintTaskMap(*map);
+      continue;
+    }
     if (GetClassName(child) == L"SysListView32") {
       // A list's rows with their columns, the selected one marked.
       const HWND header = reinterpret_cast<HWND>(SendMessage(child, LVM_GETHEADER, 0, 0));
