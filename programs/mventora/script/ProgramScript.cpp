@@ -17,6 +17,7 @@
 #include "flight/target/TargetThread.h"
 #include "mapscreen/minimap/TaskMapCtrl.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/PageTexts.h"
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
@@ -176,6 +177,21 @@ bool StrokeFromSymbol(const std::string& arg) {
   return true;
 }
 
+// "tap-text TEXT": a tap in the middle of the shown text page's first text holding TEXT.
+bool TapPageText(const std::string& text) {
+  CMapView* view = CMapView::PaneView();
+  if (!view || PageIndex() >= 0) return false;
+  const std::wstring wanted = Utf8ToWide(text);
+  for (const SPageText& shown : ShownPageTexts()) {
+    if (shown.text.find(wanted) == std::wstring::npos) continue;
+    POINT at{(shown.rect.left + shown.rect.right) / 2, (shown.rect.top + shown.rect.bottom) / 2};
+    ClientToScreen(view->m_hWnd, &at);
+    TapScreen(at.x, at.y);
+    return true;
+  }
+  return false;
+}
+
 bool NavBoxShows(const std::string& text) {
   for (const std::string& shown : NavBoxTexts())
     if (shown.find(text) != std::string::npos) return true;
@@ -250,6 +266,9 @@ void PrintFrame() {
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
   Line("  symbols" + SymbolNames());
   Line("  " + ViewText());
+  // A text page's texts in the order drawn.
+  if (PageIndex() < 0)
+    for (const SPageText& shown : ShownPageTexts()) Line("  text " + OneLine(shown.text));
   if (const std::string notice = ShownNoticeText(); !notice.empty()) Line("  notice box " + notice);
 }
 
@@ -478,6 +497,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "stroke-symbol") {
     if (!StrokeFromSymbol(arg)) Fail("stroke-symbol wants a shown map symbol's name, DX and DY");
+    return true;
+  }
+  if (verb == "tap-text") {
+    if (!TapPageText(arg)) Fail("the text page shows no such text");
     return true;
   }
   if (verb == "hold-navbox") {
