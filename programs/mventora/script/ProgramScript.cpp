@@ -16,6 +16,7 @@
 #include "flight/notify/NotifyQueue.h"
 #include "flight/target/TargetThread.h"
 #include "mapscreen/minimap/TaskMapCtrl.h"
+#include "mapscreen/view/MapTaskTouch.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/PageTexts.h"
 #include "mapscreen/view/TargetHandOn.h"
@@ -23,6 +24,7 @@
 #include "programs/mventora/MapScreen.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
+#include "render/fai/FaiArea.h"
 #include "render/mapthread/MapThread.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -252,6 +254,12 @@ std::string Degrees(double lon, double lat) {
   return place;
 }
 
+void PrintCorners(const std::string& name, const SFaiVertex* corners, int32_t count) {
+  std::string line = "  " + name;
+  for (int32_t i = 0; i < count; ++i) line += Degrees(corners[i].lon, corners[i].lat);
+  Line(line);
+}
+
 void PrintFrame() {
   Line("frame page " + std::to_string(PageIndex()));
   HWND main = GetMainWindow();
@@ -266,6 +274,12 @@ void PrintFrame() {
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
   Line("  symbols" + SymbolNames());
   Line("  " + ViewText());
+  // The FAI area drawn while the task is edited on the map: its outlines' corners (degrees).
+  if (CMapView* view = CMapView::PaneView(); view && view->IsTaskEditing()) {
+    const CFaiArea& area = GetEditFaiArea();
+    PrintCorners("fai small", area.GetSmall(), area.GetSmallCount());
+    PrintCorners("fai large", area.GetLarge(), area.GetLargeCount());
+  }
   // A text page's texts in the order drawn.
   if (PageIndex() < 0)
     for (const SPageText& shown : ShownPageTexts()) Line("  text " + OneLine(shown.text));
