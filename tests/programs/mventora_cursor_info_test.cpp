@@ -6,11 +6,13 @@
 // profile, the airspace's user file and the traffic names file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -309,6 +311,47 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   EXPECT_TRUE(mvtest::Search(output, "dialog rpedit\n  Code\n  [A-Z]*" + id + "\n  Name\n  Wing Buddy\n")) << output;
   EXPECT_TRUE(Has(names, "<COMPID>WB</COMPID>")) << names;
   fs::remove_all(root);
+}
+
+// "Radar points" opened from the menu, with no tap on the map: the target's
+// "Dis" is its distance from the glider, which the traffic device's own
+// report gives (straight north of the glider: its north distance) at the
+// fix printed beside it, not "---" until the target's next report.
+TEST(MventoraCursorInfo, RadarPointsShowsTheTargetsDistanceFromTheGliderAtOnce) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-radar");
+  const std::string log = mvtest::TestDataDir() + "/nmea/pflaf01.nmea";
+  // The north distance (km) the device reports after each fix, by the fix's second of the day.
+  std::map<int, double> north;
+  {
+    std::ifstream in(log);
+    mvtest::Groups m;
+    int second = -1;
+    for (std::string line; std::getline(in, line);) {
+      if (mvtest::Search(line, R"(^\$GPRMC,(\d\d)(\d\d)(\d\d),)", &m))
+        second = std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+      if (mvtest::Search(line, R"(^\$PFLAA,\d+,(-?\d+),0,)", &m)) north[second] = std::stod(m[1]) / 1000;
+    }
+  }
+  ASSERT_GT(north.size(), 10u);
+  const std::string script = root + "/radar.txt";
+  std::ofstream(script) << "wait-fix\nwait-fix\nwait-fix\nwait-fix\ncommand 30123\nwait-dialog cursorinfo\nprint\n"
+                           "print-clock\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "1", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  fs::remove_all(root);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(output, R"(\n  > \w+ \| ([^ ]+) \|)", &m)) << output;
+  ASSERT_NE(m[1], "---") << output;
+  const double shown = std::stod(m[1]);
+  ASSERT_TRUE(mvtest::Search(output, R"(\nclock (\d+)\n)", &m)) << output;
+  const int second = static_cast<int>(std::stoll(m[1]) % 86400);
+  // The report of that fix, or of one of the two before it (the list took it a fix late).
+  double nearest = 1e9;
+  for (int k = second - 2; k <= second; ++k)
+    if (north.count(k)) nearest = std::min(nearest, std::fabs(north[k] - shown));
+  EXPECT_LT(nearest, 0.006) << shown << " at " << second << "\n" << output;
 }
 
 // A tap on an airspace warning's notice opens the airspace page on the warned
