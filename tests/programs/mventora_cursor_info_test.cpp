@@ -313,6 +313,40 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   fs::remove_all(root);
 }
 
+// On the landscape screen of 480x272 the pilot taps the Task page's tab: its
+// map takes the page's width and reaches down to the soft-key bar; on the
+// Airspace page the drawn "5 min" button, tapped, pauses the selected airspace.
+TEST(MventoraCursorInfo, OnALandscapeScreenTheTaskMapTakesThePageAndTheAirspaceButtonsAnswerATap) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-landscape");
+  const fs::path folder = InstallAreaTask(root);
+  const std::vector<SPlace> points = CupPoints(folder / "Sample.cup");
+  ASSERT_FALSE(points.empty());
+  const std::string script = root + "/landscape.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                        << "tap-map " << Format("%.6f %.6f", points[0].lat + 0.002, points[0].lon + 0.002) << "\n"
+                        << "wait-dialog cursorinfo\npress Task\nmeasure 1083\nprint places\n"
+                           "press Airspace\npress 5 min\nprint\nsoftkey 2\n" << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--screen", "480x272", "--play-sample", "--speed", "20",
+                           "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  fs::remove_all(root);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  mvtest::Groups map, bar;
+  ASSERT_TRUE(mvtest::Search(output, R"(measure 1083: (-?\d+) (-?\d+) (-?\d+) (-?\d+) )", &map)) << output;
+  ASSERT_TRUE(mvtest::Search(output, R"(  place command-bar (\d+) (\d+) (\d+) (\d+)\n)", &bar)) << output;
+  const int width = std::stoi(map[3]) - std::stoi(map[1]), bottom = std::stoi(map[4]), barTop = std::stoi(bar[2]);
+  EXPECT_GE(width, 480 * 9 / 10) << output;
+  EXPECT_LE(bottom, barTop) << output;
+  EXPECT_GE(bottom, barTop - 10) << output;
+  std::string title;
+  const std::vector<std::string> rows = PageRows(output, 0, &title);
+  EXPECT_EQ(title, "Cursor Info - Airspace") << output;
+  int paused = 0;
+  for (const std::string& row : rows) paused += row.rfind("> ", 0) == 0 && Has(row, "| OFF 5 min");
+  EXPECT_EQ(paused, 1) << output;
+}
+
 // "Radar points" opened from the menu, with no tap on the map: the target's
 // "Dis" is its distance from the glider, which the traffic device's own
 // report gives (straight north of the glider: its north distance) at the

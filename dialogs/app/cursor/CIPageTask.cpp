@@ -1,5 +1,6 @@
 #include "dialogs/app/cursor/CIPageTask.h"
 
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "config/settings/Settings.h"
 #include "dialogs/waypoint/DialogFixes.h"
@@ -41,6 +42,9 @@ void CCIPageTask::ReleaseHeld() {
 }
 
 bool CCIPageTask::OnInitDialogBody() {
+  // The map takes the page's room on every screen (the tab buttons keep their row).
+  CDialogLayout layout(m_hWnd, kCiTaskMapId, true, false, {kCiTabIds[0], kCiTabIds[1], kCiTabIds[2], kCiTabIds[3]});
+  layout.Apply();
   CVtxPropPage::OnInitDialogBody();
   m_map.SubclassDlgItem(kCiTaskMapId, this);
   Select();
