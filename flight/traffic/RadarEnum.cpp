@@ -40,6 +40,7 @@ double Value(const CRp& t, CRadarEnum::SortKey key) {
     case CRadarEnum::kByBearing: return t.bearing;
     case CRadarEnum::kByClimb: return t.GetClimbRate(15);
     case CRadarEnum::kByAltitude: return t.GetAnyAltitude();
+    case CRadarEnum::kByCursorDistance: return t.cursorDistance;
     default: return 0;
   }
 }

@@ -10,7 +10,7 @@ class CRp;
 
 class CRadarEnum : public CItfEnum {
  public:
-  enum SortKey { kByName, kByDistance, kByBearing, kByClimb, kByAltitude };
+  enum SortKey { kByName, kByDistance, kByBearing, kByClimb, kByAltitude, kByCursorDistance };
 
   using CItfEnum::CItfEnum;
   const wchar_t* GetClassName() const override { return L"CRadarEnum"; }

@@ -35,7 +35,7 @@ void CRp::Clear() {
   ageLimit = rp::GetRpAgeLimit(0);
   previousAlarm = alarm = 0;
   relativeNorth = relativeEast = relativeVertical = kUnsetInt;
-  gpsAltitude = track = turnRate = groundSpeed = climbRate = kUnset;
+  gpsAltitude = track = turnRate = groundSpeed = climbRate = cursorDistance = kUnset;
   aircraftType = 0;
 }
 
@@ -43,6 +43,7 @@ void CRp::CopyFrom(const CRp& o) {
   CWpItem::CopyFrom(o);
   distance = o.distance;
   bearing = o.bearing;
+  cursorDistance = o.cursorDistance;
   positionUpdated[0] = o.positionUpdated[0];
   positionUpdated[1] = o.positionUpdated[1];
   noTrack = o.noTrack;

@@ -70,6 +70,9 @@ class CRp : public CWpItem {
   double turnRate;
   double groundSpeed;
   double climbRate;
+  // From the map's cursor when the cursor-info sheet opened: its traffic
+  // page's first order, kept apart from the distance from the glider.
+  double cursorDistance;
   uint8_t aircraftType;
   CRpTrack trackHistory;
 

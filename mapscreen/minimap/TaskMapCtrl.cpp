@@ -76,8 +76,19 @@ void CTaskMapCtrl::DrawShownObject(CCanvas& canvas) {
   style.zones.alternate = m_page->taskPens[kOzFill];
   style.course = m_page->taskPens[kTaskColor];
   style.clip = RECT{0, 0, canvas.GetWidth(), canvas.GetHeight()};
-  // Every point drawn at its target, the shown one marked.
-  m_task->DrawTask(painter, style, m_task->GetCount(), m_points, SelectedIndex());
+  // The points flown at the places the flight chose in their areas, the
+  // rest at their targets (a moved one where it was moved to); the shown one marked.
+  m_drawnCount = m_task->DrawTask(painter, style, m_task->GetOutputs().currentPoint, m_points, SelectedIndex());
+}
+
+std::vector<std::pair<double, double>> CTaskMapCtrl::DrawnCourse() {
+  std::vector<std::pair<double, double>> places;
+  for (int32_t i = 0; i < m_drawnCount && i < static_cast<int32_t>(m_points.size()); ++i) {
+    double lon = kUnset, lat = kUnset;
+    m_projection.ScreenToWorld(m_points[size_t(i)].x, m_points[size_t(i)].y, &lon, &lat);
+    places.emplace_back(lon, lat);
+  }
+  return places;
 }
 
 void CTaskMapCtrl::DrawOverlay(CCanvas& canvas) {

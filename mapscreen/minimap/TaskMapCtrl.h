@@ -4,6 +4,7 @@
 // press inside the zone takes the point's target and drags it; each move
 // tells the owner (0x46F) to recompute the task.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "mapscreen/minimap/MiniMapCtrl.h"
@@ -31,6 +32,10 @@ class CTaskMapCtrl : public CMiniMapCtrl {
   CTaskRunPoint* TakeSelected(uint32_t timeout);
   // Moves the point's target to the screen position when it lies in its zone; false when not.
   bool MoveTargetTo(CTaskRunPoint* point, plat::POINT at);
+  // What the last paint showed: the navboxes, and the course line's corners
+  // as places (longitude, latitude, radians).
+  const std::vector<CNavBox*>& NavBoxes() const { return m_navBoxes; }
+  std::vector<std::pair<double, double>> DrawnCourse();
 
  protected:
   CItfBase* GetShownObject() override;
@@ -50,4 +55,5 @@ class CTaskMapCtrl : public CMiniMapCtrl {
   CTaskRunPoint* m_dragged = nullptr;  // referenced and share-locked while dragging
   std::vector<CNavBox*> m_navBoxes;
   CGpsFix m_targetFix;
+  int32_t m_drawnCount = 0;
 };

@@ -25,6 +25,8 @@
 #include "mapscreen/view/DistanceCircles.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/MapTaskTouch.h"
+#include "render/fai/FaiArea.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/TraceLayer.h"
 #include "mapscreen/view/ThermalLayer.h"
@@ -142,7 +144,9 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
       style.zones.alternate = page->taskPens[kOzFill];
       style.course = page->taskPens[kTaskColor];
       style.clip = rect;
-      // While the pilot edits the task on the map, the task being edited is drawn whole.
+      // While the pilot edits the task on the map, the task being edited is
+      // drawn whole, over the FAI area of the corner under the stylus.
+      if (m_taskEditing) GetEditFaiArea().Draw(m_backBuffer, m_projection, *page);
       CActiveTask& task = m_taskEditing ? GetEditTask() : GetActiveTask();
       task.DrawTask(painter, style, m_taskEditing ? 0 : task.GetOutputs().currentPoint, m_points, -1);
     }

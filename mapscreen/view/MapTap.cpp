@@ -240,7 +240,8 @@ std::pair<int32_t, int32_t> CMapView::ResolveTap(plat::POINT point) {
         command = std::max(static_cast<const CNavBox*>(item)->actionId, 0);
     }
     if (!command && !m_thermalAssistant) {
-      if (page->mapOrientation != kPanMode && page->showFai && FaiAreaShownAt(m_tapLon, m_tapLat)) {
+      // The area turns to its next side only where the page's "Rotate on click" asks for it.
+      if (page->mapOrientation != kPanMode && page->showFai && page->clickFai && FaiAreaShownAt(m_tapLon, m_tapLat)) {
         command = kRotateFai;
       } else if (const int32_t mask = FindObjectsAtTap(); mask > 0) {
         command = kCursorInfo, parameter = mask;

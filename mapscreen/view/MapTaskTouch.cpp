@@ -17,6 +17,7 @@
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/window.h"
+#include "render/fai/FaiArea.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "waypoints/tasks/ActiveTask.h"
 
@@ -70,6 +71,30 @@ void CMapView::ResetEditorView() {
   }
 }
 
+CFaiArea& GetEditFaiArea() {
+  static CFaiArea area;
+  return area;
+}
+
+void CMapView::UpdateFaiArea(int32_t hit) {
+  if (hit < 1) return;
+  CActiveTask& task = GetEditTask();
+  CFaiArea& area = GetEditFaiArea();
+  // The leg between the two other corners: corner 3 is the closed task's finish, on its start.
+  constexpr int32_t kLeg[4][2] = {{0, 0}, {2, 3}, {3, 1}, {1, 2}};
+  CTaskRunPoint* a = hit <= 3 && task.isTriangle ? task.GetPoint(kLeg[hit][0], ITF_LOCK_SHARED, kPointWaitMs) : nullptr;
+  CTaskRunPoint* b = a ? task.GetPoint(kLeg[hit][1], ITF_LOCK_SHARED, kPointWaitMs) : nullptr;
+  if (a && b)
+    area.SetPoints(a->longitude, a->latitude, b->longitude, b->latitude, task.signedArea < 0);
+  else
+    area.Reset();
+  for (CTaskRunPoint* p : {a, b})
+    if (p) {
+      p->Unlock(ITF_LOCK_SHARED);
+      p->Release();
+    }
+}
+
 void CMapView::TaskTouchDown(plat::POINT point) {
   if (m_hWnd) plat::SetCapture(m_hWnd);
   m_longPress = RecognizeTapAndHold(m_hWnd, point.x, point.y, false);
@@ -82,6 +107,7 @@ void CMapView::TaskTouchDown(plat::POINT point) {
   // The highest index wins: a closed task's finish over its start.
   for (int32_t i = 0; i < static_cast<int32_t>(points.size()); ++i)
     if (std::hypot(points[i].x - point.x, points[i].y - point.y) < snap) m_editHitIndex = i;
+  UpdateFaiArea(m_editHitIndex);
 }
 
 void CMapView::TaskTouchMove(plat::POINT point, bool moved) {
@@ -100,6 +126,7 @@ void CMapView::TaskTouchMove(plat::POINT point, bool moved) {
   if (!g_edits) return;
   m_editMoved = true;
   g_edits->MoveTo(m_editHitIndex, lon, lat, false, 0);
+  UpdateFaiArea(m_editHitIndex);
   Refresh(kRedraw);
 }
 
@@ -156,6 +183,7 @@ void CMapView::TaskTouchUp(plat::POINT point, bool moved) {
   } else if (!done && !m_panning && !moved) {
     TaskTouchUpOffPoints(point);
   }
+  UpdateFaiArea(hit);
   m_editMoved = m_editClosedAtDown = false;
   m_longPress = false;
   Refresh(kRedraw);

@@ -17,3 +17,8 @@ class IMapTaskEdits {
 
 void SetMapTaskEdits(IMapTaskEdits* edits);
 IMapTaskEdits* GetMapTaskEdits();
+
+class CFaiArea;
+// The FAI area of the corner being edited, drawn while the task is edited on
+// the map (the flight's own area is the optimiser's, GetFaiArea).
+CFaiArea& GetEditFaiArea();

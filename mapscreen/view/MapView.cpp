@@ -1,5 +1,8 @@
 #include "mapscreen/view/MapView.h"
 
+#include "mapscreen/view/MapTaskTouch.h"
+#include "render/fai/FaiArea.h"
+
 #include "app/frame/FrameApp.h"
 #include "app/frame/MainFrame.h"
 
@@ -462,6 +465,7 @@ void CMapView::SetTaskEditing(bool on) {
   if (m_taskEditing == on) return;
   m_taskEditing = on;
   if (on) {
+    GetEditFaiArea().Reset();
     ResetEditorView();
     LeaveThermalView();
   } else if (m_editCentreLon != kUnset && m_editCentreLat != kUnset) {

@@ -221,6 +221,9 @@ class CMapView : public CMapPane, public CFixListener {
   // A closed task whose start or finish was moved alone: both ends there, when the pilot says so.
   void KeepTaskClosed(int32_t moved, double longitude, double latitude, double snapMetres);
   void TaskTouchUpOffPoints(plat::POINT point);
+  // The FAI area over the leg opposite the triangle corner the stylus holds
+  // (hit 1 to 3); a hit below 1 leaves it, any other task or hit clears it.
+  void UpdateFaiArea(int32_t hit);
   void UpdateTarget();
   void UpdateSourceMode();
   // 35 s after the input became the serial port, and no dialog in front: the

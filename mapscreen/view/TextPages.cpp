@@ -16,6 +16,7 @@
 #include "flight/stats/ThermalList.h"
 #include "input/fix/FixStatusText.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/PageTexts.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
@@ -27,6 +28,11 @@ constexpr plat::COLORREF kTabGrey = 0x808080;
 
 bool Known(double v) { return v != CMapView::kUnset; }
 
+std::vector<SPageText>& PageTexts() {
+  static std::vector<SPageText> texts;
+  return texts;
+}
+
 int LineHeight(CCanvas& canvas) {
   plat::SIZE size{0, 0};
   canvas.GetTextExtent(&size, L"Hg");
@@ -36,6 +42,14 @@ int LineHeight(CCanvas& canvas) {
 void Line(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect, int top, unsigned align) {
   plat::RECT r{rect.left, top, rect.right, top + LineHeight(canvas)};
   canvas.DrawText(text.c_str(), &r, align, 0, 0);
+  // Where the text itself stands in the line.
+  plat::SIZE size{0, 0};
+  canvas.GetTextExtent(&size, text.c_str());
+  plat::RECT drawn = r;
+  if (align == kRight) drawn.left = r.right - size.cx;
+  else if (align == kCentre) drawn.left = (r.left + r.right - size.cx) / 2;
+  drawn.right = drawn.left + size.cx;
+  PageTexts().push_back({text, drawn});
 }
 
 // Each line of a text of CR LF separated lines, left-aligned from top; the top below them.
@@ -96,7 +110,10 @@ int CMapView::DrawAltitudeBlock(plat::RECT rect) {
   return rect.top + 3 * h + 4;
 }
 
+const std::vector<SPageText>& ShownPageTexts() { return PageTexts(); }
+
 int CMapView::DrawStatusPage(plat::RECT rect) {
+  PageTexts().clear();
   CCanvas& c = m_backBuffer;
   const CFontDesc& small = g_settings->fonts[kFontStatSmall];
   const CFontDesc& large = g_settings->fonts[kFontStatLarge];
@@ -169,6 +186,7 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
 }
 
 int CMapView::DrawStatisticsPage(plat::RECT rect) {
+  PageTexts().clear();
   CCanvas& c = m_backBuffer;
   const CFontDesc& small = g_settings->fonts[kFontStatSmall];
   const CFontDesc& large = g_settings->fonts[kFontStatLarge];

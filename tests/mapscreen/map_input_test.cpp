@@ -76,9 +76,10 @@ TEST_F(MapInputTest, EachStrokeGivesTheCommandOfWhatItTouches) {
 }
 
 // A 60 km triangle's FAI area drawn along its first side holds the third
-// corner: a tap there turns the area to the next side (30336); a tap on the
-// corner's mirror image across the side is no tap on the area, nor is any tap
-// while the page does not show the area.
+// corner: a tap there turns the area to the next side (30336) when the page
+// says "Rotate on click"; a tap on the corner's mirror image across the side
+// is no tap on the area, nor is any tap while the page does not show the area
+// or does not turn it on a tap.
 TEST_F(MapInputTest, ATapOnTheDrawnFaiAreaTurnsIt) {
   struct CTriangle : IOptimizedFlightSource {
     bool GetOptimizedFlight(SOptimizedFlight& out) override {
@@ -95,11 +96,13 @@ TEST_F(MapInputTest, ATapOnTheDrawnFaiAreaTurnsIt) {
   Page().mapOrientation = kNorthUp;
   const SOptimizedFlight::SPlace third = mvtest::KmFrom47N10E(52, 30), across = mvtest::KmFrom47N10E(-52, 30);
   const double corner[2] = {third.lon, third.lat}, mirror[2] = {across.lon, across.lat};
-  for (const bool shown : {true, false}) {
+  for (const auto& [shown, click] : {std::pair{true, true}, {true, false}, {false, true}}) {
     Page().showFai = shown;
+    Page().clickFai = click;
     Fly(10.41, 47.2);
     for (const double* place : {corner, mirror}) {
-      SCOPED_TRACE(std::string(shown ? "shown, " : "not shown, ") + (place == corner ? "corner" : "mirror"));
+      SCOPED_TRACE(std::string(shown ? "shown, " : "not shown, ") + (click ? "turns on a tap, " : "stays, ") +
+                   (place == corner ? "corner" : "mirror"));
       int32_t x = 0, y = 0;
       view->GetProjection().WorldToScreen(place[0], place[1], &x, &y);
       ASSERT_TRUE(x > 0 && x < 240 && y > 0 && y < 300) << x << " " << y;
@@ -107,7 +110,7 @@ TEST_F(MapInputTest, ATapOnTheDrawnFaiAreaTurnsIt) {
       Play({{x, y}, {x, y}});
       bool turned = false;
       for (const auto& [command, parameter] : FrameCommands()) turned = turned || command == 30336;
-      EXPECT_EQ(turned, shown && place == corner);
+      EXPECT_EQ(turned, shown && click && place == corner);
     }
   }
   SetOptimizedFlightSource(nullptr);

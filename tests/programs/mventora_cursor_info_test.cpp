@@ -6,11 +6,13 @@
 // profile, the airspace's user file and the traffic names file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,18 +95,26 @@ std::string Format(const char* format, double a, double b) {
   return text;
 }
 
-TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesAndTheirActionsStay) {
-  const std::string root = mvtest::MakeTempDir("mventora-cursor-info");
+// The sample's data in the root's profile folder, the task's second point an
+// assigned area of 10 km; the folder.
+fs::path InstallAreaTask(const std::string& root) {
   const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
   const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(sample)) fs::copy_file(entry.path(), folder / entry.path().filename());
-  // The sample task's second point becomes an assigned area.
   std::string profile = ReadFile(folder / "Default.xml");
   const std::string plain = "<POINT1OZ>Style=1,R1=10000m,A1=180</POINT1OZ>";
-  ASSERT_TRUE(Has(profile, plain));
-  profile.replace(profile.find(plain), plain.size(), "<POINT1OZ>Style=1,R1=10000m,A1=180,AAT=1</POINT1OZ>");
+  EXPECT_TRUE(Has(profile, plain));
+  if (Has(profile, plain))
+    profile.replace(profile.find(plain), plain.size(), "<POINT1OZ>Style=1,R1=10000m,A1=180,AAT=1</POINT1OZ>");
   std::ofstream(folder / "Default.xml") << profile;
+  return folder;
+}
+
+TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesAndTheirActionsStay) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-info");
+  const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+  const fs::path folder = InstallAreaTask(root);
 
   // A little north-east of the sample's take-off point; the restricted area's middle.
   const std::vector<SPlace> points = CupPoints(sample / "Sample.cup");
@@ -171,6 +181,85 @@ TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesA
   fs::remove_all(root);
 }
 
+// The task points of a profile in their order: the target (POINTn), or with
+// zone the zone's centre (POINTnOZ), degrees.
+std::vector<SPlace> TaskPoints(const std::string& profile, bool zone) {
+  std::vector<SPlace> points;
+  const std::string pattern = zone ? R"(<POINT(\d)OZ>[^<]*Lat=(\d+\.\d+[NS]),Lon=(\d+\.\d+[EW]))"
+                                   : R"(<POINT(\d)>[^<]*Lat=(\d+\.\d+[NS]),Lon=(\d+\.\d+[EW]))";
+  for (const mvtest::Groups& m : mvtest::FindAll(profile, pattern))
+    points.push_back({m[1], CupAngle(m[2], 2), CupAngle(m[3], 3)});
+  return points;
+}
+
+// Great-circle distance (km) on the navigator's sphere.
+double Km(const SPlace& a, const SPlace& b) {
+  const double r = M_PI / 180, radius = 6370.775019839136;
+  const double s1 = std::sin((b.lat - a.lat) * r / 2), s2 = std::sin((b.lon - a.lon) * r / 2);
+  return 2 * radius * std::asin(std::sqrt(s1 * s1 + std::cos(a.lat * r) * std::cos(b.lat * r) * s2 * s2));
+}
+
+// The task map's course corners as printed ("  map course LAT,LON ..."), of the n-th print.
+std::vector<SPlace> PrintedCourse(const std::string& output, size_t n) {
+  const std::vector<mvtest::Groups> lines = mvtest::FindAll(output, R"(  map course([^\n]*)\n)");
+  std::vector<SPlace> corners;
+  if (n >= lines.size()) return corners;
+  for (const mvtest::Groups& m : mvtest::FindAll(lines[n][1], R"( (-?[\d.]+),(-?[\d.]+))"))
+    corners.push_back({"", std::stod(m[1]), std::stod(m[2])});
+  return corners;
+}
+
+// Before the start the pilot drags the area's target 30 pixels north on the
+// task page: at once, with no fix in between needed, the page's map draws the
+// course through the new target and its "tDis" says the task's distance
+// through it, both as computed here from the task's points in the profile.
+TEST(MventoraCursorInfo, AnAreaTargetDraggedOnTheTaskPageIsDrawnAndCountedAtOnce) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-target");
+  const fs::path folder = InstallAreaTask(root);
+  const std::vector<SPlace> original = TaskPoints(ReadFile(folder / "Default.xml"), false);
+  ASSERT_EQ(original.size(), 4u);
+  // From before the take-off (01:15:11) until before the start (01:30:27), a fix each 4 s.
+  const std::string log = mvtest::WriteSteadySamplePart(root + "/part.nmea", 4498, 5280);
+  const std::string script = root + "/target.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                        << "tap-map " << Format("%.6f %.6f", original[0].lat + 0.01, original[0].lon + 0.02) << "\n"
+                        << "wait-dialog cursorinfo\nwait-fix\nwait-fix\nprint\n"
+                           "drag 1083 0 -30\nprint\nsoftkey 1\n"
+                           "command 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "8", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  std::string title;
+  PageRows(output, 0, &title);
+  EXPECT_EQ(title, "Cursor Info - NORTH") << output;
+
+  const std::string saved = ReadFile(folder / "Default.xml");
+  const std::vector<SPlace> after = TaskPoints(saved, false), zones = TaskPoints(saved, true);
+  ASSERT_EQ(after.size(), 4u) << saved;
+  ASSERT_EQ(zones.size(), 4u) << saved;
+  EXPECT_GT(Km(after[1], zones[1]), 2.0) << "the target moved north" << saved;
+  EXPECT_GT(after[1].lat, zones[1].lat) << saved;
+  // The course's second corner: the zone's centre, then the target where it went.
+  const std::vector<SPlace> drawnBefore = PrintedCourse(output, 0), drawnAfter = PrintedCourse(output, 1);
+  ASSERT_EQ(drawnBefore.size(), 4u) << output;
+  ASSERT_EQ(drawnAfter.size(), 4u) << output;
+  EXPECT_LT(Km(drawnBefore[1], zones[1]), 0.3) << output;
+  EXPECT_LT(Km(drawnAfter[1], after[1]), 0.3) << output;
+
+  // Before the start the distance to go is the whole task through its targets
+  // (the finish's on its cylinder, towards SOUTH), the area's first at its centre.
+  std::vector<SPlace> before = after;
+  before[1] = zones[1];
+  const auto total = [](const std::vector<SPlace>& p) { return Km(p[0], p[1]) + Km(p[1], p[2]) + Km(p[2], p[3]); };
+  const std::vector<mvtest::Groups> shown = mvtest::FindAll(output, R"(  map navbox tDis: ([\d.]+) ?km)");
+  ASSERT_EQ(shown.size(), 2u) << output;
+  EXPECT_NEAR(std::stod(shown[0][1]), total(before), 0.51) << output;
+  EXPECT_NEAR(std::stod(shown[1][1]), total(after), 0.51) << output;
+  EXPECT_GT(total(after) - total(before), 2.0) << "a move the display tells";
+  fs::remove_all(root);
+}
+
 TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   const std::string root = mvtest::MakeTempDir("mventora-cursor-traffic");
   const std::string log = mvtest::TestDataDir() + "/nmea/pflaf01.nmea";
@@ -222,6 +311,81 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   EXPECT_TRUE(mvtest::Search(output, "dialog rpedit\n  Code\n  [A-Z]*" + id + "\n  Name\n  Wing Buddy\n")) << output;
   EXPECT_TRUE(Has(names, "<COMPID>WB</COMPID>")) << names;
   fs::remove_all(root);
+}
+
+// On the landscape screen of 480x272 the pilot taps the Task page's tab: its
+// map takes the page's width and reaches down to the soft-key bar; on the
+// Airspace page the drawn "5 min" button, tapped, pauses the selected airspace.
+TEST(MventoraCursorInfo, OnALandscapeScreenTheTaskMapTakesThePageAndTheAirspaceButtonsAnswerATap) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-landscape");
+  const fs::path folder = InstallAreaTask(root);
+  const std::vector<SPlace> points = CupPoints(folder / "Sample.cup");
+  ASSERT_FALSE(points.empty());
+  const std::string script = root + "/landscape.txt";
+  std::ofstream(script) << "wait-navbox : OK/\n"
+                        << "tap-map " << Format("%.6f %.6f", points[0].lat + 0.002, points[0].lon + 0.002) << "\n"
+                        << "wait-dialog cursorinfo\npress Task\nmeasure 1083\nprint places\n"
+                           "press Airspace\npress 5 min\nprint\nsoftkey 2\n" << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", root, "--headless", "--screen", "480x272", "--play-sample", "--speed", "20",
+                           "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  fs::remove_all(root);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  mvtest::Groups map, bar;
+  ASSERT_TRUE(mvtest::Search(output, R"(measure 1083: (-?\d+) (-?\d+) (-?\d+) (-?\d+) )", &map)) << output;
+  ASSERT_TRUE(mvtest::Search(output, R"(  place command-bar (\d+) (\d+) (\d+) (\d+)\n)", &bar)) << output;
+  const int width = std::stoi(map[3]) - std::stoi(map[1]), bottom = std::stoi(map[4]), barTop = std::stoi(bar[2]);
+  EXPECT_GE(width, 480 * 9 / 10) << output;
+  EXPECT_LE(bottom, barTop) << output;
+  EXPECT_GE(bottom, barTop - 10) << output;
+  std::string title;
+  const std::vector<std::string> rows = PageRows(output, 0, &title);
+  EXPECT_EQ(title, "Cursor Info - Airspace") << output;
+  int paused = 0;
+  for (const std::string& row : rows) paused += row.rfind("> ", 0) == 0 && Has(row, "| OFF 5 min");
+  EXPECT_EQ(paused, 1) << output;
+}
+
+// "Radar points" opened from the menu, with no tap on the map: the target's
+// "Dis" is its distance from the glider, which the traffic device's own
+// report gives (straight north of the glider: its north distance) at the
+// fix printed beside it, not "---" until the target's next report.
+TEST(MventoraCursorInfo, RadarPointsShowsTheTargetsDistanceFromTheGliderAtOnce) {
+  const std::string root = mvtest::MakeTempDir("mventora-cursor-radar");
+  const std::string log = mvtest::TestDataDir() + "/nmea/pflaf01.nmea";
+  // The north distance (km) the device reports after each fix, by the fix's second of the day.
+  std::map<int, double> north;
+  {
+    std::ifstream in(log);
+    mvtest::Groups m;
+    int second = -1;
+    for (std::string line; std::getline(in, line);) {
+      if (mvtest::Search(line, R"(^\$GPRMC,(\d\d)(\d\d)(\d\d),)", &m))
+        second = std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+      if (mvtest::Search(line, R"(^\$PFLAA,\d+,(-?\d+),0,)", &m)) north[second] = std::stod(m[1]) / 1000;
+    }
+  }
+  ASSERT_GT(north.size(), 10u);
+  const std::string script = root + "/radar.txt";
+  std::ofstream(script) << "wait-fix\nwait-fix\nwait-fix\nwait-fix\ncommand 30123\nwait-dialog cursorinfo\nprint\n"
+                           "print-clock\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
+  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "1", "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string output = run.Output();
+  fs::remove_all(root);
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(output, R"(\n  > \w+ \| ([^ ]+) \|)", &m)) << output;
+  ASSERT_NE(m[1], "---") << output;
+  const double shown = std::stod(m[1]);
+  ASSERT_TRUE(mvtest::Search(output, R"(\nclock (\d+)\n)", &m)) << output;
+  const int second = static_cast<int>(std::stoll(m[1]) % 86400);
+  // The report of that fix, or of one of the two before it (the list took it a fix late).
+  double nearest = 1e9;
+  for (int k = second - 2; k <= second; ++k)
+    if (north.count(k)) nearest = std::min(nearest, std::fabs(north[k] - shown));
+  EXPECT_LT(nearest, 0.006) << shown << " at " << second << "\n" << output;
 }
 
 // A tap on an airspace warning's notice opens the airspace page on the warned

@@ -309,13 +309,11 @@ TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
 
 // The simulator flies north from the map's centre; a stroke from the drawn
 // glider to its right steers it east (in either map orientation, the track
-// being north). The next fixes fly the new course: the profile keeps the
-// simulator's last track, about 90 degrees (in radians), and its position
-// east of where it began.
+// being north). Within two fixes the course is the new one: the profile keeps
+// the last fix's track, about 90 degrees (in radians).
 TEST_F(MventoraRun, AStrokeFromTheGliderSteersTheSimulator) {
   const std::string script = m_root + "/steer.txt";
-  std::ofstream(script) << "wait-notice Simulation mode\nstroke-symbol AirplaneSym 80 0\n"
-                           "wait-no-notice Simulation mode\nwait-notice Simulation mode\n"
+  std::ofstream(script) << "wait-notice Simulation mode\nstroke-symbol AirplaneSym 80 0\nwait-fix\nwait-fix\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();

@@ -213,6 +213,58 @@ TEST_F(MventoraScript, StrokesKeepAClosedTaskClosedWhenAskedAndPanTheEditor) {
   EXPECT_EQ(Count(output, "message: Delete point?"), 1u) << "the panned view's second point\n" << output;
 }
 
+// A printed FAI outline ("  fai small LAT,LON ..."), degrees.
+std::vector<mvtest::SPlace> PrintedOutline(const std::string& output, const std::string& name) {
+  std::vector<mvtest::SPlace> corners;
+  mvtest::Groups line;
+  if (!mvtest::Search(output, "  fai " + name + "([^\\n]*)\\n", &line)) return corners;
+  for (const mvtest::Groups& m : mvtest::FindAll(line[1], R"( (-?[\d.]+),(-?[\d.]+))"))
+    corners.push_back({"", std::stod(m[1]), std::stod(m[2])});
+  return corners;
+}
+
+// Even-odd over the edges of both outlines.
+bool InsideOutlines(const std::vector<std::vector<mvtest::SPlace>>& outlines, const mvtest::SPlace& p) {
+  bool inside = false;
+  for (const std::vector<mvtest::SPlace>& corners : outlines)
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+      const mvtest::SPlace &a = corners[i], &b = corners[j];
+      if ((a.lat > p.lat) != (b.lat > p.lat) && p.lon < (b.lon - a.lon) * (p.lat - a.lat) / (b.lat - a.lat) + a.lon)
+        inside = !inside;
+    }
+  return inside;
+}
+
+// A near-equilateral triangle of about 25 km built on the map: while its third
+// corner is dragged, the map shows the FAI area over the opposite leg, and an
+// FAI triangle's corner lies in it, its mirror image across that leg not.
+TEST_F(MventoraScript, DraggingATriangleCornerShowsTheFaiAreaOverTheOppositeLeg) {
+  int status = -1;
+  const std::string output = Run(
+      "wait-notice No GPS data!\nbutton 1\nwait-dialog menu\nchoose 50km\n"
+      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "hold 60 80\nanswer yes\nhold 180 80\nanswer yes\nhold 120 184\nanswer yes\nhold 60 80\nanswer yes\n"
+      "stroke 120 184 120 200\nprint\n"
+      "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
+      status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Has(output, "script:")) << output;
+  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  std::vector<mvtest::SPlace> corners;
+  for (const mvtest::Groups& m :
+       mvtest::FindAll(profile, R"(<POINT\d>[^<]*Lat=(\d+\.\d+[NS]),Lon=(\d+\.\d+[EW]))"))
+    corners.push_back({"", mvtest::CupAngle(m[1], 2), mvtest::CupAngle(m[2], 3)});
+  ASSERT_EQ(corners.size(), 4u) << profile;
+  const std::vector<std::vector<mvtest::SPlace>> outlines = {PrintedOutline(output, "small"),
+                                                             PrintedOutline(output, "large")};
+  ASSERT_GE(outlines[0].size() + outlines[1].size(), 3u) << output;
+  const mvtest::SPlace& third = corners[2];
+  const mvtest::SPlace mirror{"", corners[0].lat + corners[1].lat - third.lat, corners[0].lon + corners[1].lon - third.lon};
+  EXPECT_TRUE(InsideOutlines(outlines, third)) << output;
+  EXPECT_FALSE(InsideOutlines(outlines, mirror)) << output;
+}
+
 // A buddy added on the settings' page changes the traffic aliases: the exit
 // dialog offers to save them, and unticked they are not written.
 TEST_F(MventoraScript, TrafficAliasesAreSavedOnlyWhenTicked) {

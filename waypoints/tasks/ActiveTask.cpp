@@ -19,6 +19,7 @@ std::atomic<TaskEventSink> g_eventSink{nullptr};
 
 CActiveTask::CActiveTask() {
   previousFix.Clear();
+  m_lastFix.Clear();
   CActiveTask::Clear();
   ResetNavigation();
 }

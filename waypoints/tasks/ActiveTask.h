@@ -97,6 +97,10 @@ class CActiveTask : public CNamedTask {
   void CheckGateDate(const CGpsFix& fix);
   // True when the step ran through (the fix becomes the previous fix).
   bool RunStep(CTaskRunEnum& work, const CGpsFix& previous, const CGpsFix& fix);
+  // After a target moved: the legs, the distances and the glide again with
+  // the last fix the navigator took, published at once. Only the values: the
+  // start and point checks ran on that fix already and must not run again.
+  void RecomputeLegs();
 
   // Starts: 1 started, -1 inside the start zone without a start, 0 otherwise.
   int32_t CheckStart(CTaskRunPoint* point, const CGpsFix& previous, const CGpsFix& fix);
@@ -161,8 +165,9 @@ class CActiveTask : public CNamedTask {
                                  bool allZones);
 
   // Zones, labels and the course line; the first drawnAtTargets points at
-  // their area targets; highlight -1 is the current point.
-  void DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
+  // their area targets; highlight -1 is the current point. The count of
+  // course points drawn (the first ones of points).
+  int32_t DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
                 std::vector<plat::POINT>& points, int32_t highlight);
 
   // Navigator state, in its declaration order.
@@ -226,6 +231,8 @@ class CActiveTask : public CNamedTask {
   void StepStartWindowNotices(const CGpsFix& fix);
   void StepGateNotices();
   void StepBelowAltitude(const CGpsFix& fix);
+  // From the fix to the current point (0 before the start); unset without a good position.
+  void DistanceToCurrent(CNavPoints& points, const CGpsFix& fix, double& distance, double& bearing);
   bool DetectStart(CTaskRunEnum& work, CNavPoints& points, const CGpsFix& previous, const CGpsFix& fix);
   void StepGlideNotices(const CTaskRunEnum& work);
   void StepPointProgress(CNavPoints& points, int32_t current, const CGpsFix& previous, const CGpsFix& fix);
@@ -242,6 +249,8 @@ class CActiveTask : public CNamedTask {
   int32_t HeadingPoint() const;
   void AnnounceHeadingPoint();
   int32_t m_announcedPoint = -1;
+  // The fix of the last step, ran through or not (under the navigator lock).
+  CGpsFix m_lastFix;
   // The task speed from the start and finish area times; over a window that
   // starts after the start it reads the points, so the step (which holds
   // them) asks only over the whole task.

@@ -21,14 +21,15 @@ constexpr uint32_t kTargetWaitMs = 1000;
 constexpr uint32_t kTrafficDisplay = 0x2000000;
 constexpr UINT kListActivated = 1000;
 
-// Each target's distance field holds its distance from the cursor.
+// Each target's distance from the cursor, for the first order; the Dis
+// column keeps its distance from the glider.
 void StoreCursorDistances() {
   CRadarEnum targets(&GetRadarContainer());
   for (int32_t i = 0; i < targets.GetCount(); ++i) {
     auto* target = static_cast<CRp*>(targets.GetAt(i, ITF_LOCK_EXCLUSIVE, kTargetWaitMs));
     if (!target) continue;
     const bool placed = target->relativeNorth != CRp::kUnsetInt;
-    target->distance = placed ? CursorDistance(target->longitude, target->latitude) : CWpBase::kUnset;
+    target->cursorDistance = placed ? CursorDistance(target->longitude, target->latitude) : CWpBase::kUnset;
     target->Unlock(ITF_LOCK_EXCLUSIVE);
     target->Release();
   }

@@ -1,5 +1,6 @@
 #include "dialogs/app/cursor/CIPageTask.h"
 
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "config/settings/Settings.h"
 #include "dialogs/waypoint/DialogFixes.h"
@@ -41,6 +42,9 @@ void CCIPageTask::ReleaseHeld() {
 }
 
 bool CCIPageTask::OnInitDialogBody() {
+  // The map takes the page's room on every screen (the tab buttons keep their row).
+  CDialogLayout layout(m_hWnd, kCiTaskMapId, true, false, {kCiTabIds[0], kCiTabIds[1], kCiTabIds[2], kCiTabIds[3]});
+  layout.Apply();
   CVtxPropPage::OnInitDialogBody();
   m_map.SubclassDlgItem(kCiTaskMapId, this);
   Select();
@@ -95,11 +99,11 @@ void CCIPageTask::Step(int direction) {
   Select();
 }
 
-// The legs again after a target move. The navigator itself steps only on the
-// Reader's fixes: a second step here with an older fix would run its start
-// and point checks backwards in time; the Reader's next fix shows the move.
+// The legs again after a target move, with the navigator's own last fix: a
+// step with the page's copy, older, would run the start and point checks
+// backwards in time.
 void CCIPageTask::Recompute() {
-  GetActiveTask().UpdateStatistics();
+  GetActiveTask().RecomputeLegs();
   if (m_map.m_hWnd) ::plat::InvalidateRect(m_map.m_hWnd, nullptr, FALSE);
 }
 

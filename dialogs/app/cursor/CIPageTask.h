@@ -3,8 +3,8 @@
 // map with five task navboxes and the glider; the pilot moves the point's
 // target inside its area by stylus or arrow keys (10 pixels a step after
 // ten repeats) and steps between the area points with "<<" and ">>". The legs
-// are recomputed after each move (the navigator on the Reader's next fix);
-// Cancel puts the point shown last back.
+// and the task's distances are recomputed after each move; Cancel puts the
+// point shown last back.
 #include <memory>
 
 #include "core/objects/SyncObj.h"

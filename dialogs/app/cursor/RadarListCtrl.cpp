@@ -53,7 +53,7 @@ std::wstring WithUnit(int32_t id, const wchar_t* english, EQuantity q) {
 
 // Column 0..4 sort by name, distance, bearing, climb, altitude; the others by name.
 CRadarEnum::SortKey KeyOf(int32_t sort) {
-  if (std::abs(sort) == kRadarDistanceSort) return CRadarEnum::kByDistance;
+  if (std::abs(sort) == kRadarDistanceSort) return CRadarEnum::kByCursorDistance;
   switch (std::abs(sort) - 1) {
     case 1: return CRadarEnum::kByDistance;
     case 2: return CRadarEnum::kByBearing;

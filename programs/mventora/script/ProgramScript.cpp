@@ -15,12 +15,16 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/target/TargetThread.h"
+#include "mapscreen/minimap/TaskMapCtrl.h"
+#include "mapscreen/view/MapTaskTouch.h"
 #include "mapscreen/view/MapView.h"
+#include "mapscreen/view/PageTexts.h"
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
+#include "render/fai/FaiArea.h"
 #include "render/mapthread/MapThread.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -81,7 +85,15 @@ bool TapColumn(int column) {
   return false;
 }
 
-// What the shown map page's navboxes say, one "TITLE: LINE1 LINE2" each.
+// What a navbox says: "TITLE: LINE1 LINE2".
+std::string NavBoxText(const CNavBox& box) {
+  std::string text = OneLine(box.name) + ":";
+  for (const std::wstring* line : {&box.line1Text, &box.line2Text})
+    if (!line->empty()) text += " " + OneLine(*line);
+  return text;
+}
+
+// What the shown map page's navboxes say, one each.
 std::vector<std::string> NavBoxTexts() {
   std::vector<std::string> texts;
   int32_t index = 0;
@@ -90,10 +102,7 @@ std::vector<std::string> NavBoxTexts() {
   for (const CMapSym* item : page->items) {
     const auto* box = dynamic_cast<const CNavBox*>(item);
     if (!box || !box->IsVisible(page)) continue;
-    std::string text = OneLine(box->name) + ":";
-    for (const std::wstring* line : {&box->line1Text, &box->line2Text})
-      if (!line->empty()) text += " " + OneLine(*line);
-    texts.push_back(text);
+    texts.push_back(NavBoxText(*box));
   }
   return texts;
 }
@@ -174,6 +183,21 @@ bool StrokeFromSymbol(const std::string& arg) {
   return true;
 }
 
+// "tap-text TEXT": a tap in the middle of the shown text page's first text holding TEXT.
+bool TapPageText(const std::string& text) {
+  CMapView* view = CMapView::PaneView();
+  if (!view || PageIndex() >= 0) return false;
+  const std::wstring wanted = Utf8ToWide(text);
+  for (const SPageText& shown : ShownPageTexts()) {
+    if (shown.text.find(wanted) == std::wstring::npos) continue;
+    POINT at{(shown.rect.left + shown.rect.right) / 2, (shown.rect.top + shown.rect.bottom) / 2};
+    ClientToScreen(view->m_hWnd, &at);
+    TapScreen(at.x, at.y);
+    return true;
+  }
+  return false;
+}
+
 bool NavBoxShows(const std::string& text) {
   for (const std::string& shown : NavBoxTexts())
     if (shown.find(text) != std::string::npos) return true;
@@ -227,6 +251,19 @@ class CPrintBlock {
   std::string m_text;
 };
 
+// " LAT,LON" in degrees of a place in radians.
+std::string Degrees(double lon, double lat) {
+  char place[64];
+  std::snprintf(place, sizeof place, " %.5f,%.5f", lat * 180 / M_PI, lon * 180 / M_PI);
+  return place;
+}
+
+void PrintCorners(const std::string& name, const SFaiVertex* corners, int32_t count) {
+  std::string line = "  " + name;
+  for (int32_t i = 0; i < count; ++i) line += Degrees(corners[i].lon, corners[i].lat);
+  Line(line);
+}
+
 void PrintFrame() {
   Line("frame page " + std::to_string(PageIndex()));
   HWND main = GetMainWindow();
@@ -241,6 +278,15 @@ void PrintFrame() {
   for (const std::string& text : NavBoxTexts()) Line("  navbox " + text);
   Line("  symbols" + SymbolNames());
   Line("  " + ViewText());
+  // The FAI area drawn while the task is edited on the map: its outlines' corners (degrees).
+  if (CMapView* view = CMapView::PaneView(); view && view->IsTaskEditing()) {
+    const CFaiArea& area = GetEditFaiArea();
+    PrintCorners("fai small", area.GetSmall(), area.GetSmallCount());
+    PrintCorners("fai large", area.GetLarge(), area.GetLargeCount());
+  }
+  // A text page's texts in the order drawn.
+  if (PageIndex() < 0)
+    for (const SPageText& shown : ShownPageTexts()) Line("  text " + OneLine(shown.text));
   if (const std::string notice = ShownNoticeText(); !notice.empty()) Line("  notice box " + notice);
 }
 
@@ -306,6 +352,14 @@ bool ProgressAtLeast(int percent) {
   return false;
 }
 
+// A task map's navboxes and the corners of its course line (degrees), as its last paint showed them.
+void PrintTaskMap(CTaskMapCtrl& map) {
+  for (const CNavBox* box : map.NavBoxes()) Line("  map navbox " + NavBoxText(*box));
+  std::string course = "  map course";
+  for (const auto& [lon, lat] : map.DrawnCourse()) course += Degrees(lon, lat);
+  Line(course);
+}
+
 }  // namespace
 
 void PrintDialog(HWND dialog, const std::wstring& name, bool ids) {
@@ -313,6 +367,10 @@ void PrintDialog(HWND dialog, const std::wstring& name, bool ids) {
   // A sheet's title names its page.
   if (dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(dialog))) Line("  title " + OneLine(GetWindowText(dialog)));
   for (HWND child : ShownControls(dialog)) {
+    if (auto* map = dynamic_cast<CTaskMapCtrl*>(CWnd::FromHandlePermanent(child))) {
+      PrintTaskMap(*map);
+      continue;
+    }
     if (GetClassName(child) == L"SysListView32") {
       // A list's rows with their columns, the selected one marked.
       const HWND header = reinterpret_cast<HWND>(SendMessage(child, LVM_GETHEADER, 0, 0));
@@ -479,6 +537,10 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "stroke-symbol") {
     if (!StrokeFromSymbol(arg)) Fail("stroke-symbol wants a shown map symbol's name, DX and DY");
+    return true;
+  }
+  if (verb == "tap-text") {
+    if (!TapPageText(arg)) Fail("the text page shows no such text");
     return true;
   }
   if (verb == "hold-navbox") {

@@ -25,6 +25,7 @@ constexpr SScriptStep kSteps[] = {
     {"column N", "a tap on the header of the active dialog's list column N (0 the first)"},
     {"slide ID N", "the slider ID moved to N"},
     {"hold-navbox TITLE", "a tap-and-hold in the middle of the shown navbox TITLE"},
+    {"tap-text TEXT", "a tap in the middle of the status or statistics page's text holding TEXT"},
     {"stroke-symbol NAME DX DY", "a stroke from the map symbol NAME's middle by DX, DY"},
     {"tap-notice N", "a tap on the airspace warning's button N (1 today, 2 the minutes off, 3 mute or acknowledge; 0 its text)"},
     {"answer yes|no|ok|cancel|yes-to-all|no-to-all", "until a message or question box shows, then its button"},

@@ -47,13 +47,13 @@ void DrawCourseArrows(IOzPainter& painter, const plat::POINT* points, int32_t co
   for (int32_t i = 1; i < count; ++i) DrawArrowHead(painter, points[i - 1], points[i], clip, screenScale);
 }
 
-void CActiveTask::DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
+int32_t CActiveTask::DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
                            std::vector<plat::POINT>& points, int32_t highlight) {
   // The Reader moves the current point and the area targets on: the drawing
   // reads them between two of its steps.
   auto navigator = LockNavigator();
   const int32_t count = GetCount();
-  if (count == 0) return;
+  if (count == 0) return 0;
   if (highlight == -1) highlight = currentPoint;
   const OzTaskRules rules = options.GetZoneRules();
   std::vector<plat::POINT> scratch;
@@ -82,4 +82,5 @@ void CActiveTask::DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int
   painter.Select(style.course);
   painter.Polyline(points.data(), drawn, false, true);
   DrawCourseArrows(painter, points.data(), drawn, style.clip, style.zones.screenScale);
+  return drawn;
 }

@@ -24,6 +24,7 @@ void GateNotice(const std::wstring& text) { nav::Notify(kKindStartWindow, 5000, 
 
 void CActiveTask::OnFix(const CGpsFix& fix, bool save) {
   auto navigator = LockNavigator();
+  m_lastFix = fix;
   CheckGateDate(fix);
   if (CanRun()) {
     CTaskRunEnum work(this);
@@ -97,13 +98,7 @@ bool CActiveTask::RunStep(CTaskRunEnum& work, const CGpsFix& previous, const CGp
   CNavPoints points(work);
   const bool goodPosition = (fix.flags & fix::kPoorForCircling) == 0;
   double distance = kUnset, bearing = kUnset;
-  if (currentPoint == 0) {
-    distance = bearing = 0;
-  } else if (goodPosition && points[currentPoint]) {
-    const CTaskRunPoint& p = *points[currentPoint];
-    if (!DistanceBearing(distance, bearing, fix.longitude, fix.latitude, p.longitude, p.latitude))
-      distance = bearing = kUnset;
-  }
+  DistanceToCurrent(points, fix, distance, bearing);
   StepGates(fix);
   StepGateMargin(points, fix);
   const bool flying = (previous.flags & fix::kFlying) != 0;
@@ -143,6 +138,38 @@ bool CActiveTask::RunStep(CTaskRunEnum& work, const CGpsFix& previous, const CGp
   UpdateLegValues(work, points, fix);
   UpdateAchievedDistance(points, achievedDistance, currentPoint, fix);
   return true;
+}
+
+void CActiveTask::DistanceToCurrent(CNavPoints& points, const CGpsFix& fix, double& distance, double& bearing) {
+  distance = bearing = kUnset;
+  if (currentPoint == 0) {
+    distance = bearing = 0;
+  } else if ((fix.flags & fix::kPoorForCircling) == 0 && points[currentPoint]) {
+    const CTaskRunPoint& p = *points[currentPoint];
+    if (!DistanceBearing(distance, bearing, fix.longitude, fix.latitude, p.longitude, p.latitude))
+      distance = bearing = kUnset;
+  }
+}
+
+void CActiveTask::RecomputeLegs() {
+  auto navigator = LockNavigator();
+  UpdateStatistics();
+  const CGpsFix fix = m_lastFix;
+  ITaskNavHost* host = GetTaskNavHost();
+  if (CanRun() && host && fix.quality >= 3) {
+    CTaskRunEnum work(this);
+    {
+      CNavPoints points(work);
+      double distance = kUnset, bearing = kUnset;
+      DistanceToCurrent(points, fix, distance, bearing);
+      StepTaskGlide(points, work, fix, currentPoint, distance, bearing, (fix.flags & fix::kFlying) != 0);
+      UpdateLegValues(work, points, fix);
+      if (!host->IsBeforeFlight() && (fix.flags & fix::kPoorForCircling) == 0)
+        UpdateAchievedDistance(points, achievedDistance, currentPoint, fix);
+    }
+    TakeRunResults(work);
+  }
+  PublishOutputs(fix, nav::StatTimeDays());
 }
 
 void CActiveTask::StepGates(const CGpsFix& fix) {
