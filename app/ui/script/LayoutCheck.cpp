@@ -6,6 +6,7 @@
 #include "core/screen/ShellCompat.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/control_messages.h"
+#include "platform/ui/gfx/text_layout.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/screen.h"
@@ -36,15 +37,6 @@ RECT ScreenRect(HWND window) {
   return r;
 }
 
-// The text as drawn: "&&" shows "&", a single "&" marks the next letter.
-std::wstring Drawn(const std::wstring& text) {
-  std::wstring out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
 
 // Lines the text takes when broken between words to the width; -1 when a
 // word alone is wider.
@@ -85,7 +77,7 @@ std::string TextCut(HWND control) {
   const DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
   std::wstring text = GetWindowText(control);
   std::erase(text, L'\r');
-  text = Drawn(text);
+  text = plat::StripPrefixes(text);
   if (text.empty()) return {};
   const HFONT font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
   RECT r{};

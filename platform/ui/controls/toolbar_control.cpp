@@ -6,6 +6,7 @@
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/gfx/image_list.h"
 #include "platform/ui/gfx/masked_image.h"
+#include "platform/ui/gfx/text_layout.h"
 #include "platform/ui/menu/command_bar.h"
 #include "platform/ui/menu/menu.h"
 #include "platform/ui/menu/resources.h"
@@ -25,15 +26,6 @@ const wchar_t* ButtonText(intptr_t iString) {
 
 int Scaled(int px) { return px * GetScreenConfig().dpi / 96; }
 
-// Menu texts mark their access key with '&', which a button does not show.
-std::wstring WithoutAccessMarks(const std::wstring& text) {
-  std::wstring out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -117,7 +109,7 @@ bool ToolbarControl::InsertMenu(int index, HMENU menu) {
     if (state & MF_SEPARATOR) b.style = TBSTYLE_SEP;
     b.command = GetSubMenu(menu, pos) ? static_cast<int>(kCommandBarPopupCommand) + pos
                                       : static_cast<int>(GetMenuItemID(menu, pos));
-    b.text = WithoutAccessMarks(GetMenuString(menu, static_cast<UINT>(pos), MF_BYPOSITION));
+    b.text = StripPrefixes(GetMenuString(menu, static_cast<UINT>(pos), MF_BYPOSITION));
     m_buttons.insert(m_buttons.begin() + index + pos, b);
   }
   SyncMenuStates();
