@@ -152,10 +152,15 @@ TEST_P(InstrumentLink, ArrivalValuesTargetAndLossReachThePilot) {
   }, c.targetSentence ? 10 : 1);
   EXPECT_EQ(heard, c.targetSentence != nullptr);
 
-  // The line is pulled: after the instrument's silence the pilot is told.
+  // The line is pulled: after the instrument's silence the pilot is told. The
+  // clock keeps moving, so a sentence still in the line when it stopped counts
+  // as the last one heard, not as one heard forever.
   sim.Stop();
-  plat::SetTickOffset(600000);
-  EXPECT_TRUE(WaitFor([&] { return Noticed(L" disconnected!"); }, step)) << "loss not told";
+  uint32_t offset = 0;
+  EXPECT_TRUE(WaitFor([&] { return Noticed(L" disconnected!"); }, [&] {
+    plat::SetTickOffset(offset += 60000);
+    Step();
+  })) << "loss not told";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InstrumentLink, ::testing::ValuesIn(kCases),
