@@ -95,7 +95,7 @@ class CFlightOptimizer {
  private:
   void ResetLocked();
   bool ProcessPoint(const opt::SPoint& point);
-  double UpdateRoutes(opt::SRouteTable& table, int32_t n);
+  double UpdateRoutes(const opt::SRouteTable& history, opt::SRouteTable& table, int32_t n);
   void UpdateClosedRoute();
   bool Reduce(double cosFactor);
   bool Commit(const opt::SPoint& point);
