@@ -114,6 +114,7 @@ class CFlightOptimizer {
   double m_closedDistance = opt::kUnset;
   double m_trianglePerimeter = 0, m_triangleShape = 0;
   opt::SPoint m_triangle[3] = {};
+  opt::SLengthMemo m_closedLegs, m_trianglePairs;
 
   std::atomic<int32_t> m_recomputeAllowance{3};
   std::atomic<double> m_pendingRestart{kNoRestart};

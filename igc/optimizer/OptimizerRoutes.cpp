@@ -22,6 +22,17 @@ double Flat(const opt::SPoint& a, const opt::SPoint& b, bool exactFar, double co
 }  // namespace
 
 namespace opt {
+bool Recalled(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method) {
+  bool same = memo.count == count && memo.method == method;
+  for (int32_t i = 0; same && i < count; ++i)
+    same = std::memcmp(&memo.points[i].longitude, &points[i].longitude, 2 * sizeof(float)) == 0;
+  if (same) return true;
+  memo.count = count;
+  memo.method = method;
+  std::copy(points, points + count, memo.points);
+  return false;
+}
+
 double LegLength(const SPoint& a, const SPoint& b) {
   double distance = 0, bearing = 0;
   if (VincentyInverse(distance, bearing, a.longitude, a.latitude, b.longitude, b.latitude)) return distance;
@@ -97,7 +108,11 @@ void CFlightOptimizer::UpdateClosedRoute() {
   std::fill(std::begin(t.closed.total), std::end(t.closed.total), 0);
   if (UpdateRoutes(t.open, t.closed, m_newest) != 0) {
     const int32_t legs = std::clamp(m_context.GetOptLegs(), 0, opt::kLayers - 1);
-    m_closedDistance = t.closed.total[legs] > 0 ? opt::RouteLength(t.closed.route[legs], legs) : 0;
+    const opt::SPoint* route = t.closed.route[legs];
+    // The launch's time moves with every point; its place does not.
+    if (t.closed.total[legs] > 0 && !opt::Recalled(m_closedLegs, route, legs + 2, geo::kDistMethodEllipsoid))
+      m_closedLegs.lengths[0] = opt::RouteLength(route, legs);
+    m_closedDistance = t.closed.total[legs] > 0 ? m_closedLegs.lengths[0] : 0;
   }
   m_newest = newest;
   m_committed = committed;
