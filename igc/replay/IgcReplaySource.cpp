@@ -115,6 +115,7 @@ bool CIgcReplaySource::Load() {
   flight.LockArray();
   CItfBase** items = flight.GetData();
   std::vector<CIgcFix*> timed;
+  timed.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     auto* fix = static_cast<CIgcFix*>(items[i]);
     // A record without a usable time cannot be placed in the replay.
