@@ -22,10 +22,15 @@ double Flat(const opt::SPoint& a, const opt::SPoint& b, bool exactFar, double co
 }  // namespace
 
 namespace opt {
+namespace {
+bool SameBits(const SPoint& a, const SPoint& b) {
+  return std::memcmp(&a.longitude, &b.longitude, 2 * sizeof(float)) == 0;
+}
+}  // namespace
+
 bool Recalled(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method) {
   bool same = memo.count == count && memo.method == method;
-  for (int32_t i = 0; same && i < count; ++i)
-    same = std::memcmp(&memo.points[i].longitude, &points[i].longitude, 2 * sizeof(float)) == 0;
+  for (int32_t i = 0; same && i < count; ++i) same = SameBits(memo.points[i], points[i]);
   if (same) return true;
   memo.count = count;
   memo.method = method;
@@ -43,6 +48,19 @@ double LegLength(const SPoint& a, const SPoint& b) {
 double RouteLength(const SPoint* route, int32_t turnPoints) {
   double sum = 0;
   for (int32_t i = 0; i <= turnPoints; ++i) sum += LegLength(route[i], route[i + 1]);
+  return sum;
+}
+
+double RouteLength(const SPoint* route, int32_t turnPoints, SLengthMemo& memo) {
+  const bool sameRoute = memo.count == turnPoints + 2;
+  double sum = 0;
+  for (int32_t i = 0; i <= turnPoints; ++i) {
+    if (!sameRoute || !SameBits(memo.points[i], route[i]) || !SameBits(memo.points[i + 1], route[i + 1]))
+      memo.lengths[i] = LegLength(route[i], route[i + 1]);
+    sum += memo.lengths[i];
+  }
+  memo.count = turnPoints + 2;
+  std::copy(route, route + memo.count, memo.points);
   return sum;
 }
 }  // namespace opt
@@ -108,11 +126,7 @@ void CFlightOptimizer::UpdateClosedRoute() {
   std::fill(std::begin(t.closed.total), std::end(t.closed.total), 0);
   if (UpdateRoutes(t.open, t.closed, m_newest) != 0) {
     const int32_t legs = std::clamp(m_context.GetOptLegs(), 0, opt::kLayers - 1);
-    const opt::SPoint* route = t.closed.route[legs];
-    // The launch's time moves with every point; its place does not.
-    if (t.closed.total[legs] > 0 && !opt::Recalled(m_closedLegs, route, legs + 2, geo::kDistMethodEllipsoid))
-      m_closedLegs.lengths[0] = opt::RouteLength(route, legs);
-    m_closedDistance = t.closed.total[legs] > 0 ? m_closedLegs.lengths[0] : 0;
+    m_closedDistance = t.closed.total[legs] > 0 ? opt::RouteLength(t.closed.route[legs], legs, m_closedLegs) : 0;
   }
   m_newest = newest;
   m_committed = committed;

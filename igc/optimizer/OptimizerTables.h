@@ -53,4 +53,6 @@ bool Recalled(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t me
 double LegLength(const SPoint& a, const SPoint& b);
 // Exact length of a route of that many turn points (its turnPoints + 2 points).
 double RouteLength(const SPoint* route, int32_t turnPoints);
+// The same, measuring again only the legs whose ends moved since the memo's route.
+double RouteLength(const SPoint* route, int32_t turnPoints, SLengthMemo& memo);
 }  // namespace opt
