@@ -42,6 +42,7 @@ void CFlightOptimizer::ResetLocked() {
   m_closedDistance = opt::kUnset;
   m_trianglePerimeter = m_triangleShape = 0;
   std::fill(std::begin(m_triangle), std::end(m_triangle), opt::SPoint{});
+  m_closedLegs = m_trianglePairs = opt::SLengthMemo{};
 }
 
 void CFlightOptimizer::Step() {
@@ -79,7 +80,7 @@ void CFlightOptimizer::Step() {
 bool CFlightOptimizer::ProcessPoint(const opt::SPoint& point) {
   opt::STables& t = *m_tables;
   t.points[m_newest] = point;
-  const double cosFactor = UpdateRoutes(t.open, m_newest);
+  const double cosFactor = UpdateRoutes(t.open, t.open, m_newest);
   if (cosFactor == 0) return false;
   const int32_t stepMetres = m_newest > 0 ? t.distances[m_newest - 1] : 0;
   UpdateClosedRoute();

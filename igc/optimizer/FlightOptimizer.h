@@ -95,7 +95,7 @@ class CFlightOptimizer {
  private:
   void ResetLocked();
   bool ProcessPoint(const opt::SPoint& point);
-  double UpdateRoutes(opt::SRouteTable& table, int32_t n);
+  double UpdateRoutes(const opt::SRouteTable& history, opt::SRouteTable& table, int32_t n);
   void UpdateClosedRoute();
   bool Reduce(double cosFactor);
   bool Commit(const opt::SPoint& point);
@@ -114,6 +114,7 @@ class CFlightOptimizer {
   double m_closedDistance = opt::kUnset;
   double m_trianglePerimeter = 0, m_triangleShape = 0;
   opt::SPoint m_triangle[3] = {};
+  opt::SLengthMemo m_closedLegs, m_trianglePairs;
 
   std::atomic<int32_t> m_recomputeAllowance{3};
   std::atomic<double> m_pendingRestart{kNoRestart};

@@ -1,6 +1,7 @@
 // The dynamic programme's column update and the on-the-fly reduction.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/geo/Geodesy.h"
 #include "igc/optimizer/FlightOptimizer.h"
@@ -10,12 +11,33 @@ constexpr double kOptRadius = 6370775.02;
 constexpr double kJumpMetres = 100000.0;
 constexpr double kWeights[opt::kLayers] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
 
+// Every weight is 1.0: an integer length stays itself.
+int32_t Weighted(int32_t metres, int32_t layer) {
+  return kWeights[layer] == 1.0 ? metres : static_cast<int32_t>(metres * kWeights[layer]);
+}
+
 double Flat(const opt::SPoint& a, const opt::SPoint& b, bool exactFar, double cosFactor) {
   return FlatDistance(a.longitude, a.latitude, b.longitude, b.latitude, exactFar, cosFactor);
 }
 }  // namespace
 
 namespace opt {
+namespace {
+bool SameBits(const SPoint& a, const SPoint& b) {
+  return std::memcmp(&a.longitude, &b.longitude, 2 * sizeof(float)) == 0;
+}
+}  // namespace
+
+bool Recalled(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method) {
+  bool same = memo.count == count && memo.method == method;
+  for (int32_t i = 0; same && i < count; ++i) same = SameBits(memo.points[i], points[i]);
+  if (same) return true;
+  memo.count = count;
+  memo.method = method;
+  std::copy(points, points + count, memo.points);
+  return false;
+}
+
 double LegLength(const SPoint& a, const SPoint& b) {
   double distance = 0, bearing = 0;
   if (VincentyInverse(distance, bearing, a.longitude, a.latitude, b.longitude, b.latitude)) return distance;
@@ -28,10 +50,25 @@ double RouteLength(const SPoint* route, int32_t turnPoints) {
   for (int32_t i = 0; i <= turnPoints; ++i) sum += LegLength(route[i], route[i + 1]);
   return sum;
 }
+
+double RouteLength(const SPoint* route, int32_t turnPoints, SLengthMemo& memo) {
+  const bool sameRoute = memo.count == turnPoints + 2;
+  double sum = 0;
+  for (int32_t i = 0; i <= turnPoints; ++i) {
+    if (!sameRoute || !SameBits(memo.points[i], route[i]) || !SameBits(memo.points[i + 1], route[i + 1]))
+      memo.lengths[i] = LegLength(route[i], route[i + 1]);
+    sum += memo.lengths[i];
+  }
+  memo.count = turnPoints + 2;
+  std::copy(route, route + memo.count, memo.points);
+  return sum;
+}
 }  // namespace opt
 
-// The column of point n; returns the cosine factor, 0 to abandon the step.
-double CFlightOptimizer::UpdateRoutes(opt::SRouteTable& table, int32_t n) {
+// The column of point n of the table; the columns before n are read from
+// history (the table itself, or the open table a closed route grows from).
+// Returns the cosine factor, 0 to abandon the step.
+double CFlightOptimizer::UpdateRoutes(const opt::SRouteTable& history, opt::SRouteTable& table, int32_t n) {
   opt::STables& t = *m_tables;
   const opt::SPoint& newest = t.points[n];
   const double cosFactor = std::cos((static_cast<double>(t.points[0].latitude) + newest.latitude) / 2);
@@ -44,13 +81,19 @@ double CFlightOptimizer::UpdateRoutes(opt::SRouteTable& table, int32_t n) {
   for (int32_t j = 0; j < opt::kLayers; ++j) {
     int32_t best = 0;
     uint16_t back = 0;
-    for (int32_t k = 0; k <= n; ++k) {
-      int32_t v = static_cast<int32_t>(t.distances[k] * kWeights[j]);
-      if (j > 0) v += table.best[j - 1][k];
+    const int32_t* before = j > 0 ? history.best[j - 1] : nullptr;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t v = Weighted(t.distances[k], j) + (before ? before[k] : 0);
       if (v > best) {
         best = v;
         back = static_cast<uint16_t>(k);
       }
+    }
+    // The newest point's own column of the layer below was made just now.
+    const int32_t v = Weighted(t.distances[n], j) + (j > 0 ? table.best[j - 1][n] : 0);
+    if (v > best) {
+      best = v;
+      back = static_cast<uint16_t>(n);
     }
     table.best[j][n] = best;
     table.back[j][n] = back;
@@ -59,7 +102,7 @@ double CFlightOptimizer::UpdateRoutes(opt::SRouteTable& table, int32_t n) {
     int32_t k = n;
     table.route[j][j + 1] = newest;
     for (int32_t layer = j; layer >= 0; --layer) {
-      k = table.back[layer][k];
+      k = (k == n ? table : history).back[layer][k];
       table.route[j][layer] = t.points[k];
     }
   }
@@ -76,12 +119,14 @@ void CFlightOptimizer::UpdateClosedRoute() {
   t.points[m_newest] = {flight.landingTime + 10.0 / 86400.0, static_cast<float>(flight.launchLongitude),
                         static_cast<float>(flight.launchLatitude)};
   m_committed = m_newest + 1;
-  // Routes of the open table that do not end at the launch are no closed routes.
-  t.closed = t.open;
+  // Routes of the open table that do not end at the launch are no closed
+  // routes; the closed table keeps only the launch's column, the earlier
+  // columns are the open table's.
+  std::memcpy(t.closed.route, t.open.route, sizeof(t.closed.route));
   std::fill(std::begin(t.closed.total), std::end(t.closed.total), 0);
-  if (UpdateRoutes(t.closed, m_newest) != 0) {
+  if (UpdateRoutes(t.open, t.closed, m_newest) != 0) {
     const int32_t legs = std::clamp(m_context.GetOptLegs(), 0, opt::kLayers - 1);
-    m_closedDistance = t.closed.total[legs] > 0 ? opt::RouteLength(t.closed.route[legs], legs) : 0;
+    m_closedDistance = t.closed.total[legs] > 0 ? opt::RouteLength(t.closed.route[legs], legs, m_closedLegs) : 0;
   }
   m_newest = newest;
   m_committed = committed;
@@ -91,7 +136,7 @@ bool CFlightOptimizer::Commit(const opt::SPoint& point) {
   opt::STables& t = *m_tables;
   t.points[++m_committed] = point;
   m_newest = m_committed;
-  return UpdateRoutes(t.open, m_newest) != 0;
+  return UpdateRoutes(t.open, t.open, m_newest) != 0;
 }
 
 // Commits the point that bends the track most, or the newest when the chord

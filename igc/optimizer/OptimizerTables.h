@@ -33,11 +33,26 @@ struct STables {
   SRouteTable closed;
 };
 
+// Lengths last worked out for a run of points: the same points (to the bit)
+// give the same lengths, so a route or triangle that did not change between
+// two points costs no exact distances.
+struct SLengthMemo {
+  int32_t count = -1;  // points held; -1: none
+  int32_t method = -1;  // the distance method they were measured by
+  SPoint points[kLayers + 1];
+  double lengths[kLayers + 1];
+};
+
 inline bool SamePlace(const SPoint& a, const SPoint& b) {
   return a.longitude == b.longitude && a.latitude == b.latitude;
 }
+// True when the memo holds the places of these points measured by that
+// method; otherwise it takes them, and the caller fills in the lengths.
+bool Recalled(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method);
 // Exact WGS-84 length of a leg (the sphere where the ellipsoid has no answer).
 double LegLength(const SPoint& a, const SPoint& b);
 // Exact length of a route of that many turn points (its turnPoints + 2 points).
 double RouteLength(const SPoint* route, int32_t turnPoints);
+// The same, measuring again only the legs whose ends moved since the memo's route.
+double RouteLength(const SPoint* route, int32_t turnPoints, SLengthMemo& memo);
 }  // namespace opt

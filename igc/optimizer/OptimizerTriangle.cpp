@@ -21,9 +21,13 @@ void CFlightOptimizer::TrackTriangle() {
   const opt::SRouteTable& open = m_tables->open;
   if (open.total[2] == 0) return;
   const opt::SPoint* p = open.route[2];
+  double* lengths = m_trianglePairs.lengths;
+  if (!opt::Recalled(m_trianglePairs, p, 4, GetDistCalcMethod()))
+    for (int32_t a = 0, i = 0; a < 4; ++a)
+      for (int32_t b = a + 1; b < 4; ++b) lengths[i++] = Distance(p[a], p[b]);
   double pairs[4][4] = {};
-  for (int32_t a = 0; a < 4; ++a)
-    for (int32_t b = a + 1; b < 4; ++b) pairs[a][b] = pairs[b][a] = Distance(p[a], p[b]);
+  for (int32_t a = 0, i = 0; a < 4; ++a)
+    for (int32_t b = a + 1; b < 4; ++b, ++i) pairs[a][b] = pairs[b][a] = lengths[i];
   int32_t winner = 0;
   double perimeter = -1, longest = 0;
   for (int32_t i = 0; i < 4; ++i) {

@@ -25,7 +25,6 @@ constexpr uint32_t kInterpolateEveryMs = 1000;
 constexpr double kSameTime = 1e-08;  // days
 constexpr uint32_t kMostBehindMs = 1000;
 
-double Value(float value) { return value == float(fix::kUnset) ? fix::kUnset : double(value); }
 bool IsSet(double value) { return value != fix::kUnset; }
 
 double Between(double a, double b, double f) { return IsSet(a) && IsSet(b) ? a + f * (b - a) : fix::kUnset; }
@@ -38,10 +37,17 @@ double AngleBetween(double a, double b, double f) {
 }
 
 CIgcReplaySource::SFix TakeFix(const CIgcFix& f) {
-  return {(f.flags & kIgcFixLetterV) != 0, f.time,
-          f.latitude,  f.longitude,
-          f.gnssAltitude, f.pressureAltitude,
-          Value(f.groundSpeed), Value(f.airspeed), Value(f.track), Value(f.heading), Value(f.vario)};
+  return {f.time,
+          f.latitude,
+          f.longitude,
+          static_cast<float>(f.gnssAltitude),
+          static_cast<float>(f.pressureAltitude),
+          f.groundSpeed,
+          f.airspeed,
+          f.track,
+          f.heading,
+          f.vario,
+          (f.flags & kIgcFixLetterV) != 0};
 }
 
 // The value after "KEY=" up to the next ',', in an upper-cased command.
@@ -87,7 +93,7 @@ void CIgcReplaySource::Open(bool firstOpen) {
   SetRunningReplayRate(m_rate);
   m_repeat = settings.replayRepeat;
   m_index = -1;
-  m_fixes.clear();
+  std::vector<SFix>().swap(m_fixes);  // a shorter file does not keep the longer one's room
   if (m_fileName.empty() || !Load()) return;
   m_replayTime = FirstTime();
   m_lastFixTick = m_lastEmitTick = 0;
@@ -109,12 +115,14 @@ bool CIgcReplaySource::Load() {
   flight.LockArray();
   CItfBase** items = flight.GetData();
   std::vector<CIgcFix*> timed;
+  timed.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     auto* fix = static_cast<CIgcFix*>(items[i]);
     // A record without a usable time cannot be placed in the replay.
     if (fix && fix->time > 0) timed.push_back(fix);
   }
   ScaleRecordedVario(timed);
+  m_fixes.reserve(timed.size());
   for (CIgcFix* fix : timed) m_fixes.push_back(TakeFix(*fix));
   flight.UnlockArray();
   return true;

@@ -12,12 +12,15 @@
 
 class CIgcReplaySource : public CInputSource {
  public:
-  // What the replay takes of a fix of the file.
+  // What the replay takes of a fix of the file, held for the whole replay:
+  // the altitudes are whole metres and the rest were floats in the flight,
+  // so floats keep them exactly ("no value" too).
   struct SFix {
+    double time;  // days
+    double latitude, longitude;
+    float gpsAltitude, pressureAltitude;
+    float groundSpeed, airspeed, track, heading, vario;
     bool invalid;  // the record's validity letter was V
-    double time;   // days
-    double latitude, longitude, gpsAltitude, pressureAltitude;
-    double groundSpeed, airspeed, track, heading, vario;
   };
 
   CIgcReplaySource();

@@ -74,6 +74,12 @@ TEST_F(OptimizerRealFlight, FixByFixWithinOnePercentOfTheExhaustiveSearch) {
   EXPECT_LE(found5, exhaustive5 * 1.0005);
   EXPECT_GT(found1, exhaustive1 * 0.99);
   EXPECT_LE(optimizer.GetCommittedIndex(), 497);
+  // The route back to the launch (the first fix) with the setting's turn points.
+  std::vector<SFix> toLaunch = fixes;
+  toLaunch.push_back(fixes[0]);
+  const double closed = ExhaustiveBest(toLaunch, context.optLegs, true);
+  EXPECT_GT(optimizer.GetResults().closedDistance, closed * 0.99);
+  EXPECT_LE(optimizer.GetResults().closedDistance, closed * 1.0005);
 }
 
 // From the launch 4 km north (A), back to 0.5 km (B), up to 4.5 km (G), then

@@ -14,7 +14,8 @@ struct SRouteFix {
   double lon, lat;  // radians
 };
 
-inline double ExhaustiveBest(const std::vector<SRouteFix>& fixes, int turnPoints) {
+// toLast: the route must end at the last fix (a route back to the launch).
+inline double ExhaustiveBest(const std::vector<SRouteFix>& fixes, int turnPoints, bool toLast = false) {
   const size_t n = fixes.size();
   if (n == 0) return 0;
   double meanLat = 0;
@@ -35,7 +36,8 @@ inline double ExhaustiveBest(const std::vector<SRouteFix>& fixes, int turnPoints
           back[j][i] = k;
         }
       }
-  size_t end = std::max_element(best[turnPoints].begin(), best[turnPoints].end()) - best[turnPoints].begin();
+  size_t end = toLast ? n - 1
+                      : std::max_element(best[turnPoints].begin(), best[turnPoints].end()) - best[turnPoints].begin();
   std::vector<size_t> route{end};
   for (int j = turnPoints; j >= 0; --j) route.push_back(end = back[j][end]);
   double metres = 0;
