@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/gfx/afx_dc.h"
@@ -162,6 +163,41 @@ TEST(Fonts, MetricsGiveTheCharacterWidthsAfterTextsWereMeasured) {
     DeleteObject(font);
   }
   DeleteDC(dc);
+}
+
+// The map's thread and the UI thread measure with the same faces at once.
+TEST(Fonts, ThreadsMeasuringTheSameFaceGetWhatOneThreadGets) {
+  const LOGFONTW log = Font(-19);
+  auto measureAll = [&log](std::vector<LONG>& widths, LONG& average) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontIndirect(&log);
+    SelectObject(dc, font);
+    for (int i = 0; i < 700; ++i) {
+      const std::wstring text = L"Turnpoint " + std::to_wstring(i % 300);
+      SIZE size{};
+      GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      widths.push_back(size.cx);
+    }
+    TEXTMETRICW tm{};
+    GetTextMetrics(dc, &tm);
+    average = tm.tmAveCharWidth;
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteDC(dc);
+  };
+  std::vector<LONG> widths[3];
+  LONG averages[3] = {};
+  {
+    std::thread a(measureAll, std::ref(widths[0]), std::ref(averages[0]));
+    std::thread b(measureAll, std::ref(widths[1]), std::ref(averages[1]));
+    a.join();
+    b.join();
+  }
+  measureAll(widths[2], averages[2]);
+  EXPECT_EQ(widths[0], widths[2]);
+  EXPECT_EQ(widths[1], widths[2]);
+  EXPECT_EQ(averages[0], averages[2]);
+  EXPECT_EQ(averages[1], averages[2]);
 }
 
 TEST(Fonts, PositiveHeightIsTheCellHeight) {
