@@ -2,7 +2,9 @@
 // the process start to the first fix it prints (profile, map, waypoints,
 // airspace, flight state and threads on the way), and from the end request
 // (SIGTERM) to the process end (threads stopped, flight closed, profile
-// saved). A first run, not timed, installs the sample profile.
+// saved). A first run, not timed, installs the sample profile. Beside the wall
+// time, the CPU time the program had spent (all its threads) when it printed
+// the first fix: what a busy machine does not inflate.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -13,7 +15,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -31,7 +35,8 @@ class CRun {
       dup2(fds[1], 2);
       close(fds[0]);
       close(fds[1]);
-      execl(MV_MVENTORA, MV_MVENTORA, "--root", root.c_str(), "--speed", "300", static_cast<char*>(nullptr));
+      execl(MV_MVENTORA, MV_MVENTORA, "--root", root.c_str(), "--play-sample", "--speed", "300",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -54,6 +59,22 @@ class CRun {
       m_output.append(buffer, static_cast<size_t>(n));
     }
     return true;
+  }
+  // User and system seconds of the whole process so far, exited threads
+  // included; the system counts them in clock ticks (10 ms).
+  double CpuSeconds() const {
+    std::ifstream file("/proc/" + std::to_string(m_pid) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index)
+      if (index >= 14) ticks += std::stod(field);
+    return ticks / double(sysconf(_SC_CLK_TCK));
   }
   int Stop() {
     kill(m_pid, SIGTERM);
@@ -83,16 +104,19 @@ std::string PreparedRoot() {
 
 void BM_StartToFirstFix(benchmark::State& state) {
   const std::string root = PreparedRoot();
+  double cpu = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     CRun run(root);
     if (!run.WaitForFix()) state.SkipWithError("no fix printed");
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    cpu += run.CpuSeconds();
     run.Stop();
   }
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
   std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_StartToFirstFix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstFix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Shutdown(benchmark::State& state) {
   const std::string root = PreparedRoot();

@@ -127,8 +127,9 @@ bool CFixedBlockAlloc::CommitFor(size_t bytes) {
   if (large) end = (end + plat::kLargePageSize - 1) & ~(plat::kLargePageSize - 1);
   end = std::min(end, reinterpret_cast<uintptr_t>(region.end));
   const size_t size = end - reinterpret_cast<uintptr_t>(m_committedEnd);
+  // Pages are made present as blocks are carved from them, not here: filling a
+  // whole step up front cost more system time than the faults it saved.
   if (!plat::CommitRange(m_committedEnd, size)) return false;
-  if (large) plat::PrefaultRange(m_committedEnd, size);
   m_committedEnd += size;
   m_committed += size;
   return true;

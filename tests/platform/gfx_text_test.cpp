@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/ui/gfx/afx_dc.h"
 #include "platform/ui/gfx/gdi.h"
@@ -95,6 +97,107 @@ TEST(Fonts, ExtentsGrowWithHeightAndWeight) {
   DeleteObject(fn);
   DeleteObject(fb);
   DeleteDC(dc);
+}
+
+// Layout measures the same labels again and again; what it is told must be
+// the width of that text in that font, however many texts came between.
+TEST(Fonts, ARepeatedMeasurementGivesTheWidthOfThatTextInThatFont) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const std::wstring longText(70, L'W');
+  const std::vector<std::wstring> texts = {L"Waypoint 1", L"Waypoint 12", L"Waypoint 123", L"i", L"W",
+                                           longText, longText + L"i", longText + L"WW"};
+  const LOGFONTW logs[] = {Font(-11), Font(-23), Font(-23, L"Tahoma", FW_BOLD), Font(-23, L"Courier")};
+  std::vector<HFONT> fonts;
+  for (const LOGFONTW& log : logs) fonts.push_back(CreateFontIndirect(&log));
+  auto widths = [&](HFONT font) {
+    SelectObject(dc, font);
+    std::vector<LONG> out;
+    for (const std::wstring& text : texts) {
+      SIZE size{};
+      GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      out.push_back(size.cx);
+    }
+    return out;
+  };
+  std::vector<std::vector<LONG>> first;
+  for (HFONT font : fonts) first.push_back(widths(font));
+  for (size_t f = 0; f < fonts.size(); ++f) {
+    const std::vector<LONG>& w = first[f];
+    // Each text is wider than the one it extends.
+    EXPECT_LT(w[0], w[1]) << f;
+    EXPECT_LT(w[1], w[2]) << f;
+    EXPECT_LT(w[5], w[6]) << f;
+    EXPECT_LT(w[6], w[7]) << f;
+    if (f > 0) EXPECT_NE(w, first[0]) << f << " measured as the first font";
+  }
+  // A screen's worth of other texts in between, then the same ones again.
+  SelectObject(dc, fonts[0]);
+  for (int i = 0; i < 3000; ++i) {
+    const std::wstring other = L"Label " + std::to_wstring(i);
+    SIZE size{};
+    GetTextExtentPoint32(dc, other.c_str(), static_cast<int>(other.size()), &size);
+  }
+  for (size_t f = 0; f < fonts.size(); ++f) EXPECT_EQ(widths(fonts[f]), first[f]) << f;
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  for (HFONT font : fonts) DeleteObject(font);
+  DeleteDC(dc);
+}
+
+// The average and largest widths are measured only when asked for; a font
+// whose texts were measured first reports them all the same.
+TEST(Fonts, MetricsGiveTheCharacterWidthsAfterTextsWereMeasured) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (LONG height : {-37, -41}) {
+    LOGFONTW log = Font(height);
+    HFONT font = CreateFontIndirect(&log);
+    SelectObject(dc, font);
+    SIZE w{}, i{};
+    GetTextExtentPoint32(dc, L"W", 1, &w);
+    GetTextExtentPoint32(dc, L"i", 1, &i);
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_GT(tm.tmAveCharWidth, i.cx) << height;
+    EXPECT_LT(tm.tmAveCharWidth, w.cx) << height;
+    EXPECT_GE(tm.tmMaxCharWidth, w.cx) << height;
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+  }
+  DeleteDC(dc);
+}
+
+// The map's thread and the UI thread measure with the same faces at once.
+TEST(Fonts, ThreadsMeasuringTheSameFaceGetWhatOneThreadGets) {
+  const LOGFONTW log = Font(-19);
+  auto measureAll = [&log](std::vector<LONG>& widths, LONG& average) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontIndirect(&log);
+    SelectObject(dc, font);
+    for (int i = 0; i < 700; ++i) {
+      const std::wstring text = L"Turnpoint " + std::to_wstring(i % 300);
+      SIZE size{};
+      GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      widths.push_back(size.cx);
+    }
+    TEXTMETRICW tm{};
+    GetTextMetrics(dc, &tm);
+    average = tm.tmAveCharWidth;
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteDC(dc);
+  };
+  std::vector<LONG> widths[3];
+  LONG averages[3] = {};
+  {
+    std::thread a(measureAll, std::ref(widths[0]), std::ref(averages[0]));
+    std::thread b(measureAll, std::ref(widths[1]), std::ref(averages[1]));
+    a.join();
+    b.join();
+  }
+  measureAll(widths[2], averages[2]);
+  EXPECT_EQ(widths[0], widths[2]);
+  EXPECT_EQ(widths[1], widths[2]);
+  EXPECT_EQ(averages[0], averages[2]);
+  EXPECT_EQ(averages[1], averages[2]);
 }
 
 TEST(Fonts, PositiveHeightIsTheCellHeight) {

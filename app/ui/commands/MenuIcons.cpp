@@ -12,13 +12,33 @@ namespace {
 
 constexpr int kSide = 32;
 
+// Used on the UI thread only. The pictures are drawn when the menu's list first
+// asks for them: most runs never open it, and drawing them all cost a good part
+// of the start-up.
 struct MenuIcons {
+  bool loaded = false;  // LoadMenuIcons called, the index not freed since
   plat::HIMAGELIST list = nullptr;
   std::vector<int32_t> keys;  // the key of each image
 };
 
 MenuIcons& Icons() {
   static MenuIcons icons;
+  return icons;
+}
+
+void DrawIcons(MenuIcons& icons) {
+  icons.list = plat::ImageList_Create(kSide, kSide, plat::ILC_MASK, 0, 10);
+  for (const MenuItemRow& row : MenuItemTable()) {
+    auto icon = static_cast<plat::HICON>(plat::LoadImage(ProgramResources(), row.key, plat::IMAGE_ICON, kSide, kSide, 0));
+    if (icon == nullptr) continue;  // an item without a picture
+    if (plat::ImageList_AddIcon(icons.list, icon) >= 0) icons.keys.push_back(row.key);
+    plat::DestroyIcon(icon);
+  }
+}
+
+MenuIcons& DrawnIcons() {
+  MenuIcons& icons = Icons();
+  if (icons.loaded && !icons.list) DrawIcons(icons);
   return icons;
 }
 
@@ -31,19 +51,13 @@ void FreeMenuIconIndex() {
 
 void LoadMenuIcons() {
   FreeMenuIconIndex();
-  Icons().list = plat::ImageList_Create(kSide, kSide, plat::ILC_MASK, 0, 10);
-  for (const MenuItemRow& row : MenuItemTable()) {
-    auto icon = static_cast<plat::HICON>(plat::LoadImage(ProgramResources(), row.key, plat::IMAGE_ICON, kSide, kSide, 0));
-    if (icon == nullptr) continue;  // an item without a picture
-    if (plat::ImageList_AddIcon(Icons().list, icon) >= 0) Icons().keys.push_back(row.key);
-    plat::DestroyIcon(icon);
-  }
+  Icons().loaded = true;
 }
 
-plat::HIMAGELIST GetMenuIconList() { return Icons().list; }
+plat::HIMAGELIST GetMenuIconList() { return DrawnIcons().list; }
 
 int32_t MenuIconOf(int32_t key) {
-  const std::vector<int32_t>& keys = Icons().keys;
+  const std::vector<int32_t>& keys = DrawnIcons().keys;
   const auto at = std::find(keys.begin(), keys.end(), key);
   return at == keys.end() ? -1 : static_cast<int32_t>(at - keys.begin());
 }

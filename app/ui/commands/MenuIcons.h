@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the main menu's items: one 32 x 32 image per item of the
 // menu item table whose picture the program has, with the key of each image.
-// Built at start-up, freed at exit.
+// Asked for at start-up, drawn on first use, freed at exit.
 #include <cstdint>
 #include <vector>
 

@@ -42,11 +42,4 @@ void AdviseLargePages(void* address, size_t size) {
 #endif
 }
 
-void PrefaultRange(void* address, size_t size) {
-#ifndef MADV_POPULATE_WRITE
-  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it
-#endif
-  if (address) madvise(address, size, MADV_POPULATE_WRITE);
-}
-
 }  // namespace plat

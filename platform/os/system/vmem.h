@@ -20,8 +20,6 @@ bool ReleaseAddressRange(void* address, size_t size);
 // Hints, ignored where the system lacks them. The range of a reservation may be
 // backed by large pages (one fault for 2 MB instead of 512) once committed:
 void AdviseLargePages(void* address, size_t size);
-// Committed pages made present in one call rather than one fault each.
-void PrefaultRange(void* address, size_t size);
 // The size of a large page; commits that end on its multiples can use them.
 inline constexpr size_t kLargePageSize = size_t{2} << 20;
 

@@ -10,12 +10,17 @@
 #include <tuple>
 
 #include "platform/os/text/text.h"
+#include "platform/ui/gfx/font_bytes.h"
 
 namespace plat {
 namespace {
 
 constexpr int kDefaultPixelSize = 12;
 constexpr int kProbeSize = 100;
+// Widths kept per face: the labels, buttons and boxes of a screen, not every
+// text ever drawn; a full table starts again.
+constexpr size_t kKeptWidths = 512;
+constexpr size_t kLongestKeptText = 64;
 
 std::recursive_mutex& EngineLock() {
   static std::recursive_mutex lock;
@@ -25,6 +30,12 @@ std::recursive_mutex& EngineLock() {
 bool EngineReady() {
   static const bool ready = TTF_Init() == 0;
   return ready;
+}
+
+// The engine reads the face from the mapped file, which outlives the font.
+TTF_Font* OpenFromBytes(const FontBytes& bytes, int pixelSize) {
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+  return source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
 }
 
 enum class Family { kSans, kSansCondensed, kMono, kSerif };
@@ -69,8 +80,9 @@ int ProbeCellHeight(const std::string& path) {
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   int height = 0;
-  if (EngineReady()) {
-    if (TTF_Font* probe = TTF_OpenFont(path.c_str(), kProbeSize)) {
+  const auto bytes = MapFontFile(path);
+  if (bytes && EngineReady()) {
+    if (TTF_Font* probe = OpenFromBytes(*bytes, kProbeSize)) {
       height = TTF_FontHeight(probe);
       TTF_CloseFont(probe);
     }
@@ -109,14 +121,16 @@ std::shared_ptr<CFontFace> CFontFace::Open(const FontFile& file) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (!EngineReady() || file.pixelSize <= 0) return nullptr;
-  TTF_Font* font = TTF_OpenFont(file.path.c_str(), file.pixelSize);
+  auto bytes = MapFontFile(file.path);
+  TTF_Font* font = bytes ? OpenFromBytes(*bytes, file.pixelSize) : nullptr;
   if (!font) return nullptr;
-  std::shared_ptr<CFontFace> face(new CFontFace(font, file));
+  std::shared_ptr<CFontFace> face(new CFontFace(font, std::move(bytes), file));
   cache.emplace(key, face);
   return face;
 }
 
-CFontFace::CFontFace(_TTF_Font* font, const FontFile& file) : m_font(font), m_file(file) {
+CFontFace::CFontFace(_TTF_Font* font, std::shared_ptr<const FontBytes> bytes, const FontFile& file)
+    : m_bytes(std::move(bytes)), m_font(font), m_file(file) {
   int style = TTF_STYLE_NORMAL;
   if (file.underline) style |= TTF_STYLE_UNDERLINE;
   if (file.strikeOut) style |= TTF_STYLE_STRIKETHROUGH;
@@ -127,6 +141,15 @@ CFontFace::CFontFace(_TTF_Font* font, const FontFile& file) : m_font(font), m_fi
   m_metrics.height = TTF_FontHeight(m_font);
   m_metrics.internalLeading = std::max(0, m_metrics.height - file.pixelSize);
   m_metrics.externalLeading = std::max(0, TTF_FontLineSkip(m_font) - m_metrics.height);
+}
+
+const FontMetrics& CFontFace::Metrics() const {
+  std::call_once(m_widthsMeasured, [this] { MeasureWidths(); });
+  return m_metrics;
+}
+
+void CFontFace::MeasureWidths() const {
+  std::lock_guard<std::recursive_mutex> lock(EngineLock());
   int w = 0, h = 0;
   // Average width as the dialog-unit rule measures it: the 52 letters.
   TTF_SizeUTF8(m_font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &w, &h);
@@ -147,8 +170,17 @@ CFontFace::~CFontFace() {
 SIZE CFontFace::Measure(std::wstring_view text) const {
   if (text.empty()) return SIZE{0, m_metrics.height};
   std::lock_guard<std::recursive_mutex> lock(EngineLock());
+  const bool keep = text.size() <= kLongestKeptText;
+  if (keep) {
+    const auto kept = m_widths.find(std::wstring(text));
+    if (kept != m_widths.end()) return SIZE{kept->second, m_metrics.height};
+  }
   int w = 0, h = 0;
   TTF_SizeUTF8(m_font, WideToUtf8(text).c_str(), &w, &h);
+  if (keep) {
+    if (m_widths.size() >= kKeptWidths) m_widths.clear();
+    m_widths.emplace(text, w);
+  }
   return SIZE{w, m_metrics.height};
 }
 

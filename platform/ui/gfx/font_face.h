@@ -3,8 +3,10 @@
 // slant are mapped onto the DejaVu family, and opened faces are shared by all
 // fonts of the same file and size.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/ui/gfx/gdi_types.h"
 
@@ -36,8 +38,11 @@ struct FontMetrics {
   int maxCharWidth = 0;
 };
 
+struct FontBytes;
+
 // One opened face. Every call is serialised on one process-wide lock, as the
-// font engine is not safe to share between threads.
+// font engine is not safe to share between threads; the face's measured widths
+// are kept under that lock too.
 class CFontFace {
  public:
   // Null when the file cannot be opened.
@@ -46,8 +51,14 @@ class CFontFace {
   CFontFace(const CFontFace&) = delete;
   CFontFace& operator=(const CFontFace&) = delete;
 
-  const FontMetrics& Metrics() const { return m_metrics; }
-  // Width and height of one line of text.
+  // The average and largest widths are measured on the first call: they load
+  // glyphs that most faces never need.
+  const FontMetrics& Metrics() const;
+  // Without measuring the widths.
+  int Height() const { return m_metrics.height; }
+  int Ascent() const { return m_metrics.ascent; }
+  // Width and height of one line of text; a short text's width is kept, as
+  // layout measures the same labels again and again.
   SIZE Measure(std::wstring_view text) const;
   // How many characters fit in maxWidth, and the width they take.
   int Fit(std::wstring_view text, int maxWidth, int* width) const;
@@ -56,10 +67,14 @@ class CFontFace {
   SDL_Surface* Render(std::wstring_view text, COLORREF color) const;
 
  private:
-  CFontFace(_TTF_Font* font, const FontFile& file);
+  CFontFace(_TTF_Font* font, std::shared_ptr<const FontBytes> bytes, const FontFile& file);
+  void MeasureWidths() const;
+  std::shared_ptr<const FontBytes> m_bytes;  // the file the engine reads glyphs from
   _TTF_Font* m_font;
   FontFile m_file;
-  FontMetrics m_metrics;
+  mutable FontMetrics m_metrics;
+  mutable std::once_flag m_widthsMeasured;
+  mutable std::unordered_map<std::wstring, int> m_widths;
 };
 
 }  // namespace plat

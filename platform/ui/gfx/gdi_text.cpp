@@ -133,12 +133,11 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
   if (align & TA_UPDATECP) x = dc->state.position.x, y = dc->state.position.y;
   SIZE size = face->Measure(line);
   if (dx) size.cx = TotalAdvance(dx, source.size());
-  const FontMetrics& m = face->Metrics();
   double anchorX = 0, anchorY = 0;
   if ((align & TA_CENTER) == TA_CENTER) anchorX = size.cx / 2.0;
   else if (align & TA_RIGHT) anchorX = size.cx;
-  if ((align & TA_BASELINE) == TA_BASELINE) anchorY = m.ascent;
-  else if (align & TA_BOTTOM) anchorY = m.height;
+  if ((align & TA_BASELINE) == TA_BASELINE) anchorY = face->Ascent();
+  else if (align & TA_BOTTOM) anchorY = face->Height();
   // The current position moves past the text, away from where it is anchored.
   if (align & TA_UPDATECP) {
     if ((align & TA_CENTER) == TA_RIGHT) dc->state.position.x = x - size.cx;
@@ -177,7 +176,7 @@ int DrawTextW(HDC handle, const wchar_t* text, int count, RECT* rect, UINT forma
     source = expanded;
   }
   const bool single = format & DT_SINGLELINE;
-  const int lineHeight = face->Metrics().height;
+  const int lineHeight = face->Height();
   auto measure = [face](std::wstring_view s) { return static_cast<int>(face->Measure(Printable(s)).cx); };
   std::vector<TextLine> lines;
   if (source.empty()) {
