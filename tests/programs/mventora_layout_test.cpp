@@ -3,7 +3,7 @@
 // and clear of the soft-key bar, no two controls lie on each other, and every
 // label's and button's text fits its place in its font. A fault names the
 // dialog (a sheet with its shown page), the control id and the screen size.
-// (The dialogs and pages listed are those whose layout holds at every size so far.)
+// (The dialogs listed are those whose layout holds at every size so far.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+const char* const kSizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800"};
 
 // A dialog: the steps that open it from where the one before it left the
 // pilot, its name, and the steps that go back.
@@ -50,22 +52,11 @@ const SDialogVisit kDialogs[] = {
 };
 
 // The settings sheet from its first page, each page after it by the right
-// arrow key; the pages checked are those whose layout holds at every size so far.
+// arrow key, every page the program offers (the profile shows the devices' pages too).
 std::string SettingsPages() {
-  struct SPage {
-    const char* name;
-    bool checked;
-  };
-  const SPage pages[] = {{"IGC Logging", false}, {"Nav boxes", true}, {"Symbols", false}, {"Warnings", true},
-                         {"Input", false}, {"Thermal Assistant", false}, {"Polar", false}, {"Units", false},
-                         {"User interface", false}, {"Files", true}, {"Fonts", false}, {"Map", false},
-                         {"Airspace", false}, {"Waypoints", false}, {"Task", false}, {"Track & Target", false},
-                         {"OLC & FAI area", false}, {"Menu", true}, {"Commands", true}, {"Buddies", true}};
+  constexpr int kPages = 26;
   std::string steps = "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose IGC Logging\n";
-  for (const SPage& page : pages) {
-    if (&page != pages) steps += "key 39\n";
-    steps += std::string("wait-dialog settings\n") + (page.checked ? "check-layout\n" : "");
-  }
+  for (int page = 0; page < kPages; ++page) steps += std::string(page ? "key 39\n" : "") + "wait-dialog settings\ncheck-layout\n";
   return steps + "softkey 2\n";
 }
 
@@ -82,13 +73,26 @@ std::string Script() {
 
 class MventoraLayout : public ::testing::Test {
  protected:
-  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-layout"); }
+  void SetUp() override {
+    m_root = mvtest::MakeTempDir("mventora-layout");
+    const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+    std::string profile = mvtest::ReadWholeFile((sample / "Default.xml").string());
+    const std::string system = "<SYSTEM>";
+    profile.replace(profile.find(system), system.size(), system + "<ALWAYSSHOWDEVICESETTINGS>1</ALWAYSSHOWDEVICESETTINGS>");
+    for (const char* size : kSizes) {
+      const fs::path folder = fs::path(m_root) / ("root-" + std::string(size)) / "My Documents" / "mVentora";
+      fs::create_directories(folder);
+      std::ofstream(folder / "Default.xml") << profile;
+      for (const char* name : {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt"})
+        fs::copy_file(sample / name, folder / name);
+    }
+  }
   void TearDown() override { fs::remove_all(m_root); }
   std::string m_root;
 };
 
 TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
-  const char* const sizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800"};
+  const auto& sizes = kSizes;
   const std::string script = m_root + "/script.txt";
   std::ofstream(script) << Script();
   std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
@@ -106,8 +110,8 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
     for (const std::string& line : mvtest::LinesAfter(output, "layout "))
       if (!line.ends_with(": whole")) faults += line + "\n";
     EXPECT_EQ(faults, "") << sizes[k];
-    // The arrow key led to the last page checked.
-    EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - Buddies) ")) << output;
+    // The arrow key led to the last page, a device's.
+    EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - NORVIK V7(2)) ")) << output;
   }
 }
 
