@@ -3,7 +3,7 @@
 // and clear of the soft-key bar, no two controls lie on each other, and every
 // label's and button's text fits its place in its font. A fault names the
 // dialog (a sheet with its shown page), the control id and the screen size.
-// (The dialogs listed are those whose layout holds at every size so far.)
+// (The flight properties are not listed yet: their landscape labels are cut.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,20 +24,32 @@ const char* const kSizes[] = {"240x320", "320x240", "480x272", "800x480", "480x8
 // A dialog: the steps that open it from where the one before it left the
 // pilot, its name, and the steps that go back.
 struct SDialogVisit {
-  const char* open;
-  const char* name;
-  const char* close;
+  std::string open;
+  std::string name;
+  std::string close;
 };
 
-const SDialogVisit kDialogs[] = {
+// The settings sheet opened at a page from the menu, as the pilot chooses it.
+std::string SettingsAt(const std::string& page) {
+  return "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose " + page + "\nwait-dialog settings\n";
+}
+const SDialogVisit kSettingsClosed{"wait-dialog settings\nsoftkey 2\nwait-page 0", "", ""};
+
+const std::vector<SDialogVisit> kDialogs = {
     {"command 57664", "about", "softkey 1"},
     {"button 5", "menu", "softkey 2"},
-    {"command 30111", "task", ""},
+    {"wait-drivers\ncommand 30111", "task", ""},
     {"softkey 32012", "taskstarts", "softkey 2"},
     {"wait-dialog task\nsoftkey 32028", "taskcopy", "softkey 2"},
+    {"wait-dialog task\npress Upload", "device transfer", "softkey 2"},
+    {"wait-dialog task\nsoftkey 32030", "taskoptions", ""},
+    {"press Start settings", "startsettings", "softkey 2"},
+    {"wait-dialog taskoptions\nsoftkey 2", "", ""},
     {"wait-dialog task\nsoftkey 2", "", ""},
     {"command 30106", "goto", ""},
-    {"softkey 32089", "wpfilter", "softkey 2"},
+    {"softkey 32089", "wpfilter", ""},
+    {"press Types", "wpfilter", ""},
+    {"press Files", "wpfilter", "softkey 2"},
     {"wait-dialog goto\nsoftkey 2", "", ""},
     {"command 30118", "team", ""},
     {"softkey 32082", "teamsetup", "softkey 2"},
@@ -45,10 +57,25 @@ const SDialogVisit kDialogs[] = {
     {"command 30361", "notams", "softkey 2"},
     {"command 30123", "cursorinfo", "softkey 2"},
     {"command 32100", "close", "softkey 2"},
-    {"command 30111\nwait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\npress Start settings", "startsettings",
-     "softkey 2"},
-    {"wait-dialog taskoptions\nsoftkey 2", "", ""},
-    {"wait-dialog task\nsoftkey 2", "", ""},
+    {"command 30104", "wind", "softkey 2"},
+    {"command 30130", "wpedit", ""},
+    {"press-id 1083", "utm", "softkey 2"},
+    {"wait-dialog wpedit\nsoftkey 2", "", ""},
+    {"command 30101\nwait-dialog maccreadyaltitude\npress ETE", "ete", "softkey 2"},
+    {"wait-dialog maccreadyaltitude\nsoftkey 2", "", ""},
+    {"command 30126", "selectfiles", "softkey 2"},
+    {"command 32091", "Keyboard", "softkey 2"},
+    {SettingsAt("Input") + "press Bluetooth...", "bluetooth", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Hardware") + "press Terminal...\nanswer yes", "terminal", "softkey 2"},
+    {"wait-dialog settings\npress Port Settings...", "comoptions", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Map") + "press Properties...", "schemeprop", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Commands") + "press Add...", "action", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Buddies") + "press Add...", "rpedit", "softkey 2"},
+    kSettingsClosed,
 };
 
 // The settings sheet from its first page, each page after it by the right
@@ -63,9 +90,9 @@ std::string SettingsPages() {
 std::string Script() {
   std::string script;
   for (const SDialogVisit& visit : kDialogs) {
-    script += std::string(visit.open) + "\n";
-    if (*visit.name) script += std::string("wait-dialog ") + visit.name + "\ncheck-layout\n";
-    if (*visit.close) script += std::string(visit.close) + "\n";
+    script += visit.open + "\n";
+    if (!visit.name.empty()) script += "wait-dialog " + visit.name + "\ncheck-layout\n";
+    if (!visit.close.empty()) script += visit.close + "\n";
   }
   script += SettingsPages() + "wait-page 0\n";
   return script + mvtest::kSaveAndExit;
@@ -110,8 +137,10 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
     for (const std::string& line : mvtest::LinesAfter(output, "layout "))
       if (!line.ends_with(": whole")) faults += line + "\n";
     EXPECT_EQ(faults, "") << sizes[k];
-    // The arrow key led to the last page, a device's.
+    // The arrow key led to the last page, a device's; the filter's page buttons to its pages.
     EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - NORVIK V7(2)) ")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By type) ")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By file) ")) << output;
   }
 }
 
