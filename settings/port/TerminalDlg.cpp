@@ -136,7 +136,7 @@ CTerminalDlg::~CTerminalDlg() {
 
 bool CTerminalDlg::OnInitDialogBody() {
   // The output takes the screen's room; the buttons below it stay above the soft keys.
-  CDialogLayout layout(m_hWnd, kOutput, false, false);
+  CDialogLayout layout(m_hWnd, kOutput, false, false, {}, ESoftKeyBar::kKeepClear);
   layout.Apply();
   CVtxDialog::OnInitDialogBody();
   {

@@ -105,7 +105,7 @@ void StretchAcross(HWND dialog) {
 }
 
 CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, bool reserveTextLine,
-                             std::vector<uint32_t> excludedIds)
+                             std::vector<uint32_t> excludedIds, ESoftKeyBar bar)
     : m_dialog(dialog), m_anchorId(anchorId) {
   if (useExclusions && IsLandscapeScreen()) m_excluded = std::move(excludedIds);
   RECT d = WindowRect(dialog);
@@ -114,9 +114,10 @@ CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, 
   w.right = std::max(w.right, d.right);
   w.bottom = std::max(w.bottom, d.bottom);
   // The soft-key bar over the dialog covers what lies below its top.
-  w.bottom = std::min<LONG>(w.bottom, std::max<LONG>(SoftKeyBarTop(dialog), d.top + (d.bottom - d.top) / 2));
+  const bool keepClear = bar == ESoftKeyBar::kKeepClear;
+  if (keepClear) w.bottom = std::min<LONG>(w.bottom, std::max<LONG>(SoftKeyBarTop(dialog), d.top + (d.bottom - d.top) / 2));
   w.top = d.top;
-  m_rescale = DialogFont().pointSize > 0 || LowestControl(dialog) > w.bottom ||
+  m_rescale = DialogFont().pointSize > 0 || (keepClear && LowestControl(dialog) > w.bottom) ||
               !(Near(Ratio(d.Width(), w.Width())) && Near(Ratio(d.Height(), w.Height())));
   if (reserveTextLine) w.bottom -= ToolTextHeight() * 15 / 10;
   StretchAnchor(w, d);
