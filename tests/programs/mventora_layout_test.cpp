@@ -116,31 +116,59 @@ class MventoraLayout : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(m_root); }
   std::string m_root;
+
+  // Runs the script at each size at once; each run's output, in the sizes' order.
+  std::vector<std::string> RunAt(const std::vector<std::string>& sizes, const std::string& steps) {
+    const std::string script = m_root + "/script.txt";
+    std::ofstream(script) << steps;
+    std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+    for (const std::string& size : sizes)
+      runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+          "--root", m_root + "/root-" + size, "--headless", "--screen", size, "--script", script, "--play-sample",
+          "--speed", "5000"}));
+    std::vector<std::string> outputs;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const int status = runs[k]->Finish();
+      EXPECT_EQ(status, 0) << sizes[k] << "\n" << runs[k]->Output();
+      EXPECT_FALSE(mvtest::Holds(runs[k]->Output(), "script:")) << sizes[k] << "\n" << runs[k]->Output();
+      outputs.push_back(runs[k]->Output());
+    }
+    return outputs;
+  }
 };
 
+// The faults the run's layout checks found, a line each.
+std::string Faults(const std::string& output) {
+  std::string faults;
+  for (const std::string& line : mvtest::LinesAfter(output, "layout "))
+    if (!line.ends_with(": whole")) faults += line + "\n";
+  return faults;
+}
+
 TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
-  const auto& sizes = kSizes;
-  const std::string script = m_root + "/script.txt";
-  std::ofstream(script) << Script();
-  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
-  for (const char* size : sizes)
-    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
-        "--root", m_root + "/root-" + size, "--headless", "--screen", size, "--script", script, "--play-sample",
-        "--speed", "5000"}));
-  for (size_t k = 0; k < runs.size(); ++k) {
+  const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
+  const std::vector<std::string> outputs = RunAt(sizes, Script());
+  for (size_t k = 0; k < outputs.size(); ++k) {
     SCOPED_TRACE(sizes[k]);
-    const int status = runs[k]->Finish();
-    const std::string& output = runs[k]->Output();
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_FALSE(mvtest::Holds(output, "script:")) << output;
-    std::string faults;
-    for (const std::string& line : mvtest::LinesAfter(output, "layout "))
-      if (!line.ends_with(": whole")) faults += line + "\n";
-    EXPECT_EQ(faults, "") << sizes[k];
+    const std::string& output = outputs[k];
+    EXPECT_EQ(Faults(output), "") << sizes[k];
     // The arrow key led to the last page, a device's; the filter's page buttons to its pages.
     EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - NORVIK V7(2)) ")) << output;
     EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By type) ")) << output;
     EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By file) ")) << output;
+  }
+}
+
+// On a portrait screen the flight properties are whole, the polar's summary
+// below the steps on a tall one too (landscape still cuts their labels).
+TEST_F(MventoraLayout, TheFlightPropertiesAreWholeOnPortraitScreens) {
+  const std::vector<std::string> sizes = {"240x320", "480x800"};
+  const std::vector<std::string> outputs =
+      RunAt(sizes, std::string("command 30101\nwait-dialog maccreadyaltitude\ncheck-layout\nsoftkey 2\n") +
+                       mvtest::kSaveAndExit);
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout maccreadyaltitude (Flight properties) ")) << outputs[k];
+    EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
   }
 }
 
