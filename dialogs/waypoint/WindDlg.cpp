@@ -40,27 +40,35 @@ DialogTemplate WindTemplate(int id, int cx, int cy, bool landscape) {
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_OWNERDRAWFIXED;
   const DWORD edit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-  const int left = landscape ? 104 : 2;
-  const int width = landscape ? cx - 106 : cx - 4;
+  // Landscape: a narrower list leaves the edits and the steps room for their texts.
+  constexpr int kLandscapeList = 80;
+  const int left = landscape ? kLandscapeList + 6 : 2;
+  const int width = landscape ? cx - kLandscapeList - 8 : cx - 4;
   int y = landscape ? 2 : cy - 82;
   constexpr int kPortraitPad = 60;
   std::vector<DialogItemTemplate> items = {{kWindListId, L"SysListView32", L"", 2, 2,
-                                            landscape ? 98 : cx - 6 - kPortraitPad, landscape ? cy - 4 : cy - 88, list, 0}};
+                                            landscape ? kLandscapeList + 2 : cx - 6 - kPortraitPad, landscape ? cy - 4 : cy - 88, list, 0}};
   if (!landscape)
     items.push_back({kWindPadId, L"STATIC", L"", cx - 2 - kPortraitPad, 2, kPortraitPad, kPortraitPad, kShown, 0});
-  const int half = width / 2;
+  // The speed's label carries its unit: landscape gives it more than half.
+  const int split = landscape ? width * 2 / 5 : width / 2;
   items.push_back({-1, L"STATIC", L"Dir", left, y + 2, 18, 10, kShown | SS_LEFT, 0});
-  items.push_back({kWindDirectionId, L"EDIT", L"", left + 20, y, half - 22, 14, edit, 0});
-  items.push_back({kWindSpeedLabelId, L"STATIC", L"Sp.", left + half, y + 2, half - 28, 10, kShown | SS_LEFT, 0});
+  items.push_back({kWindDirectionId, L"EDIT", L"", left + 20, y, split - 22, 14, edit, 0});
+  items.push_back({kWindSpeedLabelId, L"STATIC", L"Sp.", left + split, y + 2, width - split - 28, 10, kShown | SS_LEFT, 0});
   items.push_back({kWindSpeedId, L"EDIT", L"", left + width - 26, y, 26, 14, edit, 0});
   y += 17;
   items.push_back({kWindRangeId, L"STATIC", L"Range", left, y, width, 10, kShown | SS_LEFT, 0});
   y += 12;
   const wchar_t* texts[5] = {L"-", L"-", L"Apply", L"+", L"+"};
   const int ids[5] = {kWindStepIds[3], kWindStepIds[2], kWindApplyId, kWindStepIds[1], kWindStepIds[0]};
-  const int pitch = width / 5;
-  for (int i = 0; i < 5; ++i)
-    items.push_back({ids[i], L"BUTTON", texts[i], left + i * pitch, y, pitch - 2, 22, kTab | BS_PUSHBUTTON, 0});
+  // Landscape: "Apply" takes two steps' width.
+  const int slots = landscape ? 6 : 5;
+  const int pitch = width / slots;
+  for (int i = 0, slot = 0; i < 5; ++i) {
+    const int span = landscape && ids[i] == kWindApplyId ? 2 : 1;
+    items.push_back({ids[i], L"BUTTON", texts[i], left + slot * pitch, y, span * pitch - 2, 22, kTab | BS_PUSHBUTTON, 0});
+    slot += span;
+  }
   y += 25;
   items.push_back({kWindSelectAllId, L"BUTTON", L"Select all", left, y, width / 2, 14, kTab | BS_PUSHBUTTON, 0});
   if (landscape) {
@@ -108,7 +116,7 @@ CWindDlg::CWindDlg(CWnd* parent, CWindProfile& profile)
 
 bool CWindDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kWindListId, true, false);
+  CDialogLayout layout(m_hWnd, kWindListId, true, false, {}, ESoftKeyBar::kKeepClear);
   layout.Apply();
   std::wstring label = GetDlgItemText(kWindSpeedLabelId);
   if (CUnitConverter* units = Units()) label += L" [" + units->Quantity(EQuantity::Wind).unitName + L"]";

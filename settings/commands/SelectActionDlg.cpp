@@ -75,6 +75,9 @@ void CSelectActionDlg::GetResult(std::wstring& text, int32_t& action, int32_t& k
 bool CSelectActionDlg::OnInitDialogBody() {
   if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
+  // The list gives up what the soft-key bar covers.
+  CDialogLayout layout(m_hWnd, kList, false, false, {}, ESoftKeyBar::kKeepClear);
+  layout.Apply();
   m_list->SetMode(m_table, m_offerDefault);
   m_list->SubclassDlgItem(kList, this);
   for (int item = 0; item < m_list->GetItemCount(); ++item) {

@@ -23,7 +23,7 @@ constexpr DWORD kTab = kShown | WS_TABSTOP;
 constexpr int kPitch = 13;
 // A one-column page of more rows than a small portrait screen holds at the
 // usual pitch packs them closer, with lower fields.
-constexpr size_t kRoomyRows = 13;
+constexpr size_t kRoomyRows = 12;
 constexpr int kTightPitch = 10;
 constexpr int kButtonWidth = 14;
 constexpr int kMargin = 2;
@@ -55,14 +55,37 @@ bool HasLabel(Kind kind) {
   }
 }
 
+// Dialog units a check box or button needs for its text: its box and room
+// for wide letters (a label's four units a character would cut it).
+int ButtonUnits(const wchar_t* text) { return text ? static_cast<int>(std::wcslen(text)) * 6 + 14 : 0; }
+int LabelUnits(const wchar_t* text) { return text ? static_cast<int>(std::wcslen(text)) * 4 + 8 : 0; }
+
 // Room for the longest label: four dialog units a character, a little more
-// for capitals; at most share of the column.
+// for capitals; at most share of the column, and never so much that a check
+// box in a field's place loses its text.
 int LabelWidth(std::span<const Row> rows, int columnWidth, double share) {
   int widest = 0;
-  for (const Row& row : rows)
+  int field = 0;
+  for (const Row& row : rows) {
     if (HasLabel(row.kind) && row.label)
-      widest = std::max(widest, static_cast<int>(std::wcslen(row.label)));
-  return std::min(widest * 4 + 8, static_cast<int>(columnWidth * share));
+      widest = std::max(widest, LabelUnits(row.label));
+    if (row.kind == Kind::kLabelCheck) field = std::max(field, ButtonUnits(row.checkText));
+  }
+  return std::min({widest, static_cast<int>(columnWidth * share), columnWidth - field});
+}
+
+// Whether a row's buttons keep their texts in half a column of that width.
+bool FitsNarrow(const Row& row, int columnWidth) {
+  switch (row.kind) {
+    case Kind::kCheckPair:
+    case Kind::kCheckButton:
+    case Kind::kButtonPair:
+    case Kind::kButton:
+      return std::max(ButtonUnits(row.label), ButtonUnits(row.kind == Kind::kCheckPair ? row.checkText : row.buttonText)) <=
+             (columnWidth - kMargin) / 2;
+    case Kind::kLabelCheck: return LabelUnits(row.label) + ButtonUnits(row.checkText) <= columnWidth;
+    default: return true;
+  }
 }
 
 // The pitches a row takes.
@@ -167,11 +190,14 @@ Items OneColumn(std::span<const Row> rows, int width) {
   return items;
 }
 
+// Two columns: a row goes across both below them when asked, or when its buttons' texts need it.
+bool IsWide(const Row& row, int columnWidth) { return row.wide || !FitsNarrow(row, columnWidth); }
+
 Items TwoColumns(std::span<const Row> rows, int width) {
   Items items;
   const int half = (width - 3 * kMargin) / 2;
   std::vector<Row> narrow, wide;
-  for (const Row& row : rows) (row.wide ? wide : narrow).push_back(row);
+  for (const Row& row : rows) (IsWide(row, half) ? wide : narrow).push_back(row);
   // The left column takes the first half of the pitches (the longer half).
   size_t split = 0;
   for (int units = 0; split < narrow.size() && 2 * units < Units(narrow); ++split) units += Units(narrow[split]);
@@ -198,11 +224,11 @@ Items TwoColumns(std::span<const Row> rows, int width) {
 }
 
 // Rows of the landscape template: the longer column and the wide rows.
-size_t LandscapeRows(std::span<const Row> rows) {
+size_t LandscapeRows(std::span<const Row> rows, int width) {
   std::vector<Row> narrow;
   size_t wide = 0;
   for (const Row& row : rows) {
-    if (row.wide) ++wide;
+    if (IsWide(row, (width - 3 * kMargin) / 2)) ++wide;
     else narrow.push_back(row);
   }
   size_t split = 0;
@@ -230,7 +256,7 @@ void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const 
   RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(common))),
                                             OneColumn(common, 150)));
   RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(rows))), OneColumn(rows, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(common)),
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(common, 208)),
                                             TwoColumns(common, 208)));
 }
 

@@ -59,13 +59,22 @@ DialogTemplate PageTemplate(int id, int cx) {
       {kProperties, L"BUTTON", L"Properties...", 2 + kLabel, 51, field, 12, kTab | BS_PUSHBUTTON, 0},
       {-1, L"STATIC", L"Background color", 2, 67, kLabel - 2, 9, kShown | SS_LEFT, 0},
       {kBackground, L"BUTTON", L"", 2 + kLabel, 65, field, 12, kTab, 0},
-      {kShade, L"BUTTON", L"Shade map", 2, 79, half, 12, kTab | BS_AUTOCHECKBOX, 0},
-      {kSurface, L"BUTTON", L"Draw surface objects", 4 + half, 79, half, 12, kTab | BS_AUTOCHECKBOX, 0},
-      {kShowMap, L"BUTTON", L"Show map", 2, 92, half, 12, kTab | BS_AUTOCHECKBOX, 0},
-      {kQuickPan, L"BUTTON", L"Quick pan", 4 + half, 92, half, 12, kTab | BS_AUTOCHECKBOX, 0},
   };
   items.insert(items.end(), rest.begin(), rest.end());
-  return FontDialogTemplate(id, WS_CHILD, L"Map", cx, 106, std::move(items));
+  // Two check boxes a row; a narrow page gives each its own row: side by side their texts are cut.
+  const bool narrow = cx < 200;
+  const struct {
+    int id;
+    const wchar_t* text;
+  } checks[] = {{kShade, L"Shade map"}, {kSurface, L"Draw surface objects"}, {kShowMap, L"Show map"}, {kQuickPan, L"Quick pan"}};
+  int y = 79;
+  for (size_t i = 0; i < std::size(checks); ++i) {
+    const bool right = !narrow && i % 2 == 1;
+    if (i > 0 && !right) y += 13;
+    items.push_back({checks[i].id, L"BUTTON", checks[i].text, right ? 4 + half : 2, y, narrow ? cx - 4 : half, 12,
+                     kTab | BS_AUTOCHECKBOX, 0});
+  }
+  return FontDialogTemplate(id, WS_CHILD, L"Map", cx, y + 14, std::move(items));
 }
 
 // The marks after the terrain slider stand each under its position, within the slider's width.

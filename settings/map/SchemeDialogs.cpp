@@ -112,7 +112,7 @@ void SetTerrainKindSource(bool (*hasKind)(int32_t kind)) { g_hasKind = hasKind; 
 void RegisterSchemeTemplates() {
   RegisterDialogTemplate(PropTemplate(270, 150, 120));
   RegisterDialogTemplate(PropTemplate(11065, 150, 120));
-  RegisterDialogTemplate(PropTemplate(10065, 180, 110));
+  RegisterDialogTemplate(PropTemplate(10065, 180, 114));
   RegisterDialogTemplate(CopyTemplate(324, 150, 56));
   RegisterDialogTemplate(CopyTemplate(11080, 150, 56));
   RegisterDialogTemplate(CopyTemplate(10080, 180, 56));

@@ -50,21 +50,43 @@ constexpr int kDroppedLines = 50;
 constexpr int kOpenReadWrite = 3;
 const wchar_t kSection[] = L"TerminalHist";
 
+// The buttons below the output share its width by their texts' lengths; a
+// narrow screen gives "Port Settings..." a row of its own.
 DialogTemplate TerminalTemplate(int id, int cx, int cy) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   const int w = cx - 4, button = (w - 6) / 4;
+  const bool narrow = cx < 200;
+  const int bottom = narrow ? cy - 30 : cy - 15;
   std::vector<DialogItemTemplate> items = {
       {kSendText, L"COMBOBOX", L"", 2, 2, w - 2 * button - 4, 90, kTab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0},
       {kChecksum, L"BUTTON", L"*", cx - 2 * button - 4, 2, button, 13, kTab | BS_PUSHBUTTON, 0},
       {kSend, L"BUTTON", L"Send", cx - button - 2, 2, button, 13, kTab | BS_DEFPUSHBUTTON, 0},
-      {kOutput, L"EDIT", L"", 2, 18, w, cy - 36,
+      {kOutput, L"EDIT", L"", 2, 18, w, bottom - 21,
        kShown | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0},
-      {kPause, L"BUTTON", L"Pause", 2, cy - 15, button, 13, kTab | BS_PUSHBUTTON, 0},
-      {kStampBox, L"BUTTON", L"Stamp", 4 + button, cy - 14, button, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {kPortSettings, L"BUTTON", L"Port Settings...", 6 + 2 * button, cy - 15, button, 13, kTab | BS_PUSHBUTTON, 0},
-      {kSave, L"BUTTON", L"Save...", 8 + 3 * button, cy - 15, button, 13, kTab | BS_PUSHBUTTON, 0},
   };
+  struct SButton {
+    int id;
+    const wchar_t* text;
+    DWORD style;
+    int slots;
+  };
+  const SButton row[] = {{kPause, L"Pause", BS_PUSHBUTTON, 1},
+                         {kStampBox, L"Stamp", BS_AUTOCHECKBOX, 1},
+                         {kPortSettings, L"Port Settings...", BS_PUSHBUTTON, narrow ? 0 : 2},
+                         {kSave, L"Save...", BS_PUSHBUTTON, 1}};
+  const int slots = narrow ? 3 : 5;
+  const int slot = (w - 2 * (slots - 1)) / slots;
+  int x = 2;
+  for (const SButton& b : row) {
+    if (b.slots == 0) continue;
+    const int width = b.slots * slot + (b.slots - 1) * 2;
+    const bool box = b.style == BS_AUTOCHECKBOX;
+    items.push_back({b.id, L"BUTTON", b.text, x, box ? bottom + 1 : bottom, width, box ? 11 : 13, kTab | b.style, 0});
+    x += width + 2;
+  }
+  if (narrow)
+    items.push_back({kPortSettings, L"BUTTON", L"Port Settings...", 2, cy - 15, w, 13, kTab | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Terminal", cx, cy, std::move(items));
 }
 
@@ -114,7 +136,7 @@ CTerminalDlg::~CTerminalDlg() {
 
 bool CTerminalDlg::OnInitDialogBody() {
   // The output takes the screen's room; the buttons below it stay above the soft keys.
-  CDialogLayout layout(m_hWnd, kOutput, false, false);
+  CDialogLayout layout(m_hWnd, kOutput, false, false, {}, ESoftKeyBar::kKeepClear);
   layout.Apply();
   CVtxDialog::OnInitDialogBody();
   {

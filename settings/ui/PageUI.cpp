@@ -65,9 +65,13 @@ DialogTemplate PageTemplate(int id, int cx) {
     if (s.edit == 1053) items.push_back({-1, L"STATIC", L"s", 44 + kLabel, y + 2, 10, 9, kShown | SS_LEFT, 0});
     y += 13;
   }
+  // A narrow page gives each bar's check box a row of its own: side by side their texts are cut.
+  const bool narrow = cx < 200;
+  items.push_back({kCommandBar, L"BUTTON", L"Show command bar", 2, y, narrow ? cx - 4 : half, 12, kTab | BS_AUTOCHECKBOX, 0});
+  if (narrow) y += 13;
+  items.push_back({kTaskBar, L"BUTTON", L"Show task bar", narrow ? 2 : 4 + half, y, narrow ? cx - 4 : half, 12,
+                   kTab | BS_AUTOCHECKBOX, 0});
   const std::vector<DialogItemTemplate> rest = {
-      {kCommandBar, L"BUTTON", L"Show command bar", 2, y, half, 12, kTab | BS_AUTOCHECKBOX, 0},
-      {kTaskBar, L"BUTTON", L"Show task bar", 4 + half, y, half, 12, kTab | BS_AUTOCHECKBOX, 0},
       {kTapHold, L"BUTTON", L"Tap&&hold activation", 2, y + 13, cx - 4, 12, kTab | BS_AUTOCHECKBOX, 0},
       {kCursors, L"BUTTON", L"Left&&Right switches settings pages", 2, y + 26, cx - 4, 12, kTab | BS_AUTOCHECKBOX, 0},
       {-1, L"STATIC", L"Language", 2, y + 41, kLabel - 2, 9, kShown | SS_LEFT, 0},

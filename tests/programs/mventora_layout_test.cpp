@@ -3,7 +3,7 @@
 // and clear of the soft-key bar, no two controls lie on each other, and every
 // label's and button's text fits its place in its font. A fault names the
 // dialog (a sheet with its shown page), the control id and the screen size.
-// (The dialogs and pages listed are those whose layout holds at every size so far.)
+// (The flight properties are not listed yet: their landscape labels are cut.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,23 +19,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* const kSizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800"};
+
 // A dialog: the steps that open it from where the one before it left the
 // pilot, its name, and the steps that go back.
 struct SDialogVisit {
-  const char* open;
-  const char* name;
-  const char* close;
+  std::string open;
+  std::string name;
+  std::string close;
 };
 
-const SDialogVisit kDialogs[] = {
+// The settings sheet opened at a page from the menu, as the pilot chooses it.
+std::string SettingsAt(const std::string& page) {
+  return "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose " + page + "\nwait-dialog settings\n";
+}
+const SDialogVisit kSettingsClosed{"wait-dialog settings\nsoftkey 2\nwait-page 0", "", ""};
+
+const std::vector<SDialogVisit> kDialogs = {
     {"command 57664", "about", "softkey 1"},
     {"button 5", "menu", "softkey 2"},
-    {"command 30111", "task", ""},
+    {"wait-drivers\ncommand 30111", "task", ""},
     {"softkey 32012", "taskstarts", "softkey 2"},
     {"wait-dialog task\nsoftkey 32028", "taskcopy", "softkey 2"},
+    {"wait-dialog task\npress Upload", "device transfer", "softkey 2"},
+    {"wait-dialog task\nsoftkey 32030", "taskoptions", ""},
+    {"press Start settings", "startsettings", "softkey 2"},
+    {"wait-dialog taskoptions\nsoftkey 2", "", ""},
     {"wait-dialog task\nsoftkey 2", "", ""},
     {"command 30106", "goto", ""},
-    {"softkey 32089", "wpfilter", "softkey 2"},
+    {"softkey 32089", "wpfilter", ""},
+    {"press Types", "wpfilter", ""},
+    {"press Files", "wpfilter", "softkey 2"},
     {"wait-dialog goto\nsoftkey 2", "", ""},
     {"command 30118", "team", ""},
     {"softkey 32082", "teamsetup", "softkey 2"},
@@ -43,38 +57,42 @@ const SDialogVisit kDialogs[] = {
     {"command 30361", "notams", "softkey 2"},
     {"command 30123", "cursorinfo", "softkey 2"},
     {"command 32100", "close", "softkey 2"},
-    {"command 30111\nwait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\npress Start settings", "startsettings",
-     "softkey 2"},
-    {"wait-dialog taskoptions\nsoftkey 2", "", ""},
-    {"wait-dialog task\nsoftkey 2", "", ""},
+    {"command 30104", "wind", "softkey 2"},
+    {"command 30130", "wpedit", ""},
+    {"press-id 1083", "utm", "softkey 2"},
+    {"wait-dialog wpedit\nsoftkey 2", "", ""},
+    {"command 30101\nwait-dialog maccreadyaltitude\npress ETE", "ete", "softkey 2"},
+    {"wait-dialog maccreadyaltitude\nsoftkey 2", "", ""},
+    {"command 30126", "selectfiles", "softkey 2"},
+    {"command 32091", "Keyboard", "softkey 2"},
+    {SettingsAt("Input") + "press Bluetooth...", "bluetooth", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Hardware") + "press Terminal...\nanswer yes", "terminal", "softkey 2"},
+    {"wait-dialog settings\npress Port Settings...", "comoptions", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Map") + "press Properties...", "schemeprop", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Commands") + "press Add...", "action", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Buddies") + "press Add...", "rpedit", "softkey 2"},
+    kSettingsClosed,
 };
 
 // The settings sheet from its first page, each page after it by the right
-// arrow key; the pages checked are those whose layout holds at every size so far.
+// arrow key, every page the program offers (the profile shows the devices' pages too).
 std::string SettingsPages() {
-  struct SPage {
-    const char* name;
-    bool checked;
-  };
-  const SPage pages[] = {{"IGC Logging", false}, {"Nav boxes", true}, {"Symbols", false}, {"Warnings", true},
-                         {"Input", false}, {"Thermal Assistant", false}, {"Polar", false}, {"Units", false},
-                         {"User interface", false}, {"Files", true}, {"Fonts", false}, {"Map", false},
-                         {"Airspace", false}, {"Waypoints", false}, {"Task", false}, {"Track & Target", false},
-                         {"OLC & FAI area", false}, {"Menu", true}, {"Commands", true}, {"Buddies", true}};
+  constexpr int kPages = 26;
   std::string steps = "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose IGC Logging\n";
-  for (const SPage& page : pages) {
-    if (&page != pages) steps += "key 39\n";
-    steps += std::string("wait-dialog settings\n") + (page.checked ? "check-layout\n" : "");
-  }
+  for (int page = 0; page < kPages; ++page) steps += std::string(page ? "key 39\n" : "") + "wait-dialog settings\ncheck-layout\n";
   return steps + "softkey 2\n";
 }
 
 std::string Script() {
   std::string script;
   for (const SDialogVisit& visit : kDialogs) {
-    script += std::string(visit.open) + "\n";
-    if (*visit.name) script += std::string("wait-dialog ") + visit.name + "\ncheck-layout\n";
-    if (*visit.close) script += std::string(visit.close) + "\n";
+    script += visit.open + "\n";
+    if (!visit.name.empty()) script += "wait-dialog " + visit.name + "\ncheck-layout\n";
+    if (!visit.close.empty()) script += visit.close + "\n";
   }
   script += SettingsPages() + "wait-page 0\n";
   return script + mvtest::kSaveAndExit;
@@ -82,32 +100,75 @@ std::string Script() {
 
 class MventoraLayout : public ::testing::Test {
  protected:
-  void SetUp() override { m_root = mvtest::MakeTempDir("mventora-layout"); }
+  void SetUp() override {
+    m_root = mvtest::MakeTempDir("mventora-layout");
+    const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+    std::string profile = mvtest::ReadWholeFile((sample / "Default.xml").string());
+    const std::string system = "<SYSTEM>";
+    profile.replace(profile.find(system), system.size(), system + "<ALWAYSSHOWDEVICESETTINGS>1</ALWAYSSHOWDEVICESETTINGS>");
+    for (const char* size : kSizes) {
+      const fs::path folder = fs::path(m_root) / ("root-" + std::string(size)) / "My Documents" / "mVentora";
+      fs::create_directories(folder);
+      std::ofstream(folder / "Default.xml") << profile;
+      for (const char* name : {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt"})
+        fs::copy_file(sample / name, folder / name);
+    }
+  }
   void TearDown() override { fs::remove_all(m_root); }
   std::string m_root;
+
+  // Runs the script at each size at once; each run's output, in the sizes' order.
+  std::vector<std::string> RunAt(const std::vector<std::string>& sizes, const std::string& steps) {
+    const std::string script = m_root + "/script.txt";
+    std::ofstream(script) << steps;
+    std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+    for (const std::string& size : sizes)
+      runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+          "--root", m_root + "/root-" + size, "--headless", "--screen", size, "--script", script, "--play-sample",
+          "--speed", "5000"}));
+    std::vector<std::string> outputs;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const int status = runs[k]->Finish();
+      EXPECT_EQ(status, 0) << sizes[k] << "\n" << runs[k]->Output();
+      EXPECT_FALSE(mvtest::Holds(runs[k]->Output(), "script:")) << sizes[k] << "\n" << runs[k]->Output();
+      outputs.push_back(runs[k]->Output());
+    }
+    return outputs;
+  }
 };
 
+// The faults the run's layout checks found, a line each.
+std::string Faults(const std::string& output) {
+  std::string faults;
+  for (const std::string& line : mvtest::LinesAfter(output, "layout "))
+    if (!line.ends_with(": whole")) faults += line + "\n";
+  return faults;
+}
+
 TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
-  const char* const sizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800"};
-  const std::string script = m_root + "/script.txt";
-  std::ofstream(script) << Script();
-  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
-  for (const char* size : sizes)
-    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
-        "--root", m_root + "/root-" + size, "--headless", "--screen", size, "--script", script, "--play-sample",
-        "--speed", "5000"}));
-  for (size_t k = 0; k < runs.size(); ++k) {
+  const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
+  const std::vector<std::string> outputs = RunAt(sizes, Script());
+  for (size_t k = 0; k < outputs.size(); ++k) {
     SCOPED_TRACE(sizes[k]);
-    const int status = runs[k]->Finish();
-    const std::string& output = runs[k]->Output();
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_FALSE(mvtest::Holds(output, "script:")) << output;
-    std::string faults;
-    for (const std::string& line : mvtest::LinesAfter(output, "layout "))
-      if (!line.ends_with(": whole")) faults += line + "\n";
-    EXPECT_EQ(faults, "") << sizes[k];
-    // The arrow key led to the last page checked.
-    EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - Buddies) ")) << output;
+    const std::string& output = outputs[k];
+    EXPECT_EQ(Faults(output), "") << sizes[k];
+    // The arrow key led to the last page, a device's; the filter's page buttons to its pages.
+    EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - NORVIK V7(2)) ")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By type) ")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By file) ")) << output;
+  }
+}
+
+// On a portrait screen the flight properties are whole, the polar's summary
+// below the steps on a tall one too (landscape still cuts their labels).
+TEST_F(MventoraLayout, TheFlightPropertiesAreWholeOnPortraitScreens) {
+  const std::vector<std::string> sizes = {"240x320", "480x800"};
+  const std::vector<std::string> outputs =
+      RunAt(sizes, std::string("command 30101\nwait-dialog maccreadyaltitude\ncheck-layout\nsoftkey 2\n") +
+                       mvtest::kSaveAndExit);
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout maccreadyaltitude (Flight properties) ")) << outputs[k];
+    EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
   }
 }
 

@@ -30,6 +30,10 @@ double Ratio(LONG a, LONG b) { return b == 0 ? 1.0 : static_cast<double>(a) / b;
 
 bool Near(double ratio) { return ratio >= 0.8 && ratio <= 1.2; }
 
+bool Within(const RECT& r, const RECT& anchor) {
+  return r.left >= anchor.left && r.top >= anchor.top && r.right <= anchor.right && r.bottom <= anchor.bottom;
+}
+
 bool InBand(const RECT& r, const RECT& anchor) { return r.bottom > anchor.top && r.top < anchor.bottom; }
 
 std::vector<HWND> Children(HWND dialog) {
@@ -56,6 +60,12 @@ RECT AvailableArea(HWND dialog) {
     w.bottom = std::min(w.bottom, p.bottom);
   }
   return w;
+}
+
+LONG LowestControl(HWND dialog) {
+  LONG lowest = std::numeric_limits<LONG>::min();
+  for (HWND child : Children(dialog)) lowest = std::max(lowest, WindowRect(child).bottom);
+  return lowest;
 }
 
 }  // namespace
@@ -95,7 +105,7 @@ void StretchAcross(HWND dialog) {
 }
 
 CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, bool reserveTextLine,
-                             std::vector<uint32_t> excludedIds)
+                             std::vector<uint32_t> excludedIds, ESoftKeyBar bar)
     : m_dialog(dialog), m_anchorId(anchorId) {
   if (useExclusions && IsLandscapeScreen()) m_excluded = std::move(excludedIds);
   RECT d = WindowRect(dialog);
@@ -103,8 +113,11 @@ CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, 
   w.left = std::min(w.left, d.left);
   w.right = std::max(w.right, d.right);
   w.bottom = std::max(w.bottom, d.bottom);
+  // The soft-key bar over the dialog covers what lies below its top.
+  const bool keepClear = bar == ESoftKeyBar::kKeepClear;
+  if (keepClear) w.bottom = std::min<LONG>(w.bottom, std::max<LONG>(SoftKeyBarTop(dialog), d.top + (d.bottom - d.top) / 2));
   w.top = d.top;
-  m_rescale = DialogFont().pointSize > 0 ||
+  m_rescale = DialogFont().pointSize > 0 || (keepClear && LowestControl(dialog) > w.bottom) ||
               !(Near(Ratio(d.Width(), w.Width())) && Near(Ratio(d.Height(), w.Height())));
   if (reserveTextLine) w.bottom -= ToolTextHeight() * 15 / 10;
   StretchAnchor(w, d);
@@ -136,6 +149,13 @@ void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
   for (HWND child : Children(m_dialog)) {
     if (child == anchor) continue;
     RECT r = WindowRect(child);
+    if (Within(r, a)) {
+      // Laid over the anchor (its message when empty): it grows and shrinks with it.
+      r.right += stretched.right - a.right;
+      r.bottom += stretched.bottom - a.bottom;
+      MoveTo(child, r);
+      continue;
+    }
     const bool beside = InBand(r, a) && r.left >= a.left;
     bool keepRight = false;
     if (!beside) {

@@ -10,28 +10,32 @@
 using namespace plat;
 
 namespace {
-DialogTemplate EteTemplate(int id, int cx) {
-  dlgt::Items items = {{-1, L"BUTTON", L"ETE calculation method", 2, 2, cx - 4, 72, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0}};
+// The methods' radio buttons are as tall as their doubled font (a landscape
+// screen has less height for them).
+DialogTemplate EteTemplate(int id, int cx, int pitch) {
+  dlgt::Items items = {{-1, L"BUTTON", L"ETE calculation method", 2, 2, cx - 4, 14 + 4 * pitch,
+                        WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0}};
   const wchar_t* texts[4] = {L"Mc", L"Vario", L"Avg.Sp. && Vario", L"Avg.Speed && Mc"};
   for (int i = 0; i < 4; ++i)
-    items.push_back({kEteFirstMethod + i, L"BUTTON", texts[i], 8, 14 + i * 14, cx - 16, 12,
+    items.push_back({kEteFirstMethod + i, L"BUTTON", texts[i], 8, 14 + i * pitch, cx - 16, pitch - 2,
                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, 0});
-  items.push_back(dlgt::CheckBox(kEteUseAltitude, 4, 78, cx - 8, 12, L"Use altitude difference"));
-  return dlgt::Dialog(id, L"ETE", cx, 94, std::move(items));
+  const int y = 20 + 4 * pitch;
+  items.push_back(dlgt::CheckBox(kEteUseAltitude, 4, y, cx - 8, 12, L"Use altitude difference"));
+  return dlgt::Dialog(id, L"ETE", cx, y + 16, std::move(items));
 }
 }  // namespace
 
 void RegisterEteTemplates() {
-  RegisterDialogTemplate(EteTemplate(228, 130));
-  RegisterDialogTemplate(EteTemplate(10059, 160));
-  RegisterDialogTemplate(EteTemplate(11059, 130));
+  RegisterDialogTemplate(EteTemplate(228, 146, 22));
+  RegisterDialogTemplate(EteTemplate(10059, 160, 19));
+  RegisterDialogTemplate(EteTemplate(11059, 146, 22));
 }
 
 CEteDlg::CEteDlg(CWnd* parent) : CVtxDialog(228, parent, L"ete") { SetTemplate(228, 10059, 11059); }
 
 bool CEteDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  CScaledFonts::Apply(*this, m_fonts.Make(*this, kEteFirstMethod, 2, 1),
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kEteFirstMethod, 2, 1, 0, kEteFirstMethod),
                       {kEteFirstMethod, kEteFirstMethod + 1, kEteFirstMethod + 2, kEteFirstMethod + 3});
   bool useAltitude = true;
   if (g_settings) {

@@ -225,12 +225,12 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
     CheckDlgButton(kFpVarioMute, g_settings->Read(&CSettings::hardware).varioMute ? BST_CHECKED : BST_UNCHECKED);
   for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kStepIds[i], this);
   m_field = kFieldAltitude;
-  // Cockpit sizes: big steps, readable fields, a bold summary.
+  // Cockpit sizes: big steps, readable fields; the summary's three lines bold in its own height.
   CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 4, 1), {kFpBigUp, kFpBigDown});
   CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 9, 4), {kFpUp, kFpDown, kFpOk});
   CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 9, 4, 0, kFpAltitude),
                       {kFpAltitude, kFpQnh, kFpMc, kFpBugs, kFpBallast, kFpReserve, kFpVolume});
-  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 5, 4, 700), {kFpSummary});
+  CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpSummary, 1, 1, 700), {kFpSummary});
   m_ready = true;
   WriteSummary();
   if (!m_flying && GetDlgItem(kFpAutoQnh)->IsWindowEnabled()) OnAutoQnh();

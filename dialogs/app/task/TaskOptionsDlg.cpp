@@ -35,8 +35,10 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   const int column = landscape ? (cx - 6) / 2 : cx - 4;
   const int right = landscape ? column + 4 : 2;
   auto row = [&](int label, const wchar_t* text, int field, bool isEdit, int x, int y, std::vector<DialogItemTemplate>& items) {
-    items.push_back({label, L"STATIC", text, x, y + 2, column * 55 / 100, 9, kShown | SS_LEFT, 0});
-    items.push_back({field, L"COMBOBOX", L"", x + column * 56 / 100, y, column * 44 / 100, isEdit ? 12 : 80,
+    // Labels carry their unit: a half-width column gives them more of its width.
+    const int share = landscape ? 64 : 55;
+    items.push_back({label, L"STATIC", text, x, y + 2, column * share / 100, 9, kShown | SS_LEFT, 0});
+    items.push_back({field, L"COMBOBOX", L"", x + column * (share + 1) / 100, y, column * (99 - share) / 100, isEdit ? 12 : 80,
                      isEdit ? edit : combo, 0});
     if (isEdit) items.back().className = L"EDIT";
   };
@@ -50,13 +52,17 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   row(1275, L"Below alt.", kOptBelowAltitude, false, right, top, items);
   row(-1, L"Below time [s]", kOptBelowTime, false, right, top + 14, items);
   items.push_back({kOptNear, L"BUTTON", L"Navigate to nearest point", right, top + 28, column, 11, box, 0});
-  items.push_back({kOpt1000m, L"BUTTON", L"Finish is 1000m below start", right, top + 40, column, 11, box, 0});
-  row(kOptMacCreadyLabel, L"Mc - user info", kOptMacCready, true, right, top + 52, items);
+  // Landscape: the long check box text goes across both columns below them.
+  const DialogItemTemplate finish{kOpt1000m, L"BUTTON", L"Finish is 1000m below start", right, top + 40, column, 11, box, 0};
+  if (!landscape) items.push_back(finish);
+  const int below = landscape ? 0 : 12;
+  row(kOptMacCreadyLabel, L"Mc - user info", kOptMacCready, true, right, top + 40 + below, items);
   // Its label carries the speed to fly as well: a wider label, a narrower field.
   items[items.size() - 2].cx = column * 72 / 100;
   items.back().x = right + column * 73 / 100;
   items.back().cx = column * 27 / 100;
-  items.push_back({kOptStartSettings, L"BUTTON", L"Start settings", right, top + 66, column, 12, kTab | BS_PUSHBUTTON, 0});
+  items.push_back({kOptStartSettings, L"BUTTON", L"Start settings", right, top + 54 + below, column, 12, kTab | BS_PUSHBUTTON, 0});
+  if (landscape) items.push_back({kOpt1000m, L"BUTTON", finish.text, 2, 70, cx - 4, 11, box, 0});
   const int steps[] = {kOptLargeUp, kOptSmallUp, kOptSmallDown, kOptLargeDown};
   const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
   const int width = (cx - 10) / 4;

@@ -31,11 +31,14 @@ DialogTemplate SetupTemplate(int id, int cx, int cy) {
   const int w = cx - 4, button = (w - 4) / 3;
   std::vector<DialogItemTemplate> items;
   items.push_back({-1, L"STATIC", L"Available devices", 2, 2, w, 10, kShown | SS_LEFT, 0});
-  const int listHeight = cy - 44;
+  // The status says why Bluetooth cannot be used, in the system's words: room
+  // for four lines across a landscape screen, five on a narrow one.
+  const int statusHeight = cx < 200 ? 42 : 34;
+  const int listHeight = cy - 34 - statusHeight;
   items.push_back({kList, L"LISTBOX", L"", 2, 13, w, listHeight, kShown | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0});
   int y = 15 + listHeight;
-  items.push_back({kStatus, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
-  y += 12;
+  items.push_back({kStatus, L"STATIC", L"", 2, y, w, statusHeight, kShown | SS_LEFT, 0});
+  y += statusHeight + 2;
   const wchar_t* texts[] = {L"Pair...", L"Unpair", L"Lookup"};
   for (int i = 0; i < 3; ++i)
     items.push_back({kButtons[i], L"BUTTON", texts[i], 2 + i * (button + 2), y, button, 14,

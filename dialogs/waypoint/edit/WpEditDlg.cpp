@@ -52,7 +52,7 @@ DialogTemplate EditTemplate(int id, int cx, int cy, bool landscape) {
   std::vector<DialogItemTemplate> items;
   int labelId = 1232;
   // Two columns of label and field; landscape puts the rows side by side more.
-  const int half = cx / 2, label = landscape ? 32 : 36;
+  const int half = cx / 2, label = landscape ? 40 : 36;
   auto row = [&](int x, int y, int width, const wchar_t* text, DialogItemTemplate field) {
     items.push_back({labelId++, L"STATIC", text, x, y + 2, label, 10, kShown | SS_LEFT, 0});
     field.x = x + label + 1;
@@ -68,7 +68,7 @@ DialogTemplate EditTemplate(int id, int cx, int cy, bool landscape) {
   auto step = [&](int k, int x, int y, int w, int h) { items.push_back({kWpEditStepIds[k], L"BUTTON", texts[k], x, y, w, h, button, 0}); };
   if (landscape) {
     // Position on the left, runway and radio in the middle, the steps down the right edge.
-    const int left = 104, middle = 70, mx = 2 + left;
+    const int left = 100, middle = 80, mx = 2 + left;
     row(2, 2, left, L"Name", name);
     row(2, 16, left, L"Code", field(kWpEditCodeId, edit));
     row(2, 30, left, L"Style", style);
@@ -194,7 +194,7 @@ CWpEditDlg::~CWpEditDlg() {
 
 bool CWpEditDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kWpEditDescriptionId, true, false);
+  CDialogLayout layout(m_hWnd, kWpEditDescriptionId, true, false, {}, ESoftKeyBar::kKeepClear);
   layout.Apply();
   // Large "+" and "-" for a gloved finger.
   LOGFONTW font{};

@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <set>
 
+#include "app/ui/layout/DialogLayout.h"
 #include "core/locale/Localization.h"
 #include "core/objects/ItfArray.h"
 #include "dialogs/waypoint/filter/WpFilterSheet.h"
@@ -177,6 +178,8 @@ CWPFPageTypes::CWPFPageTypes(CWpFilter* filter) : m_record(filter) {
 
 bool CWPFPageTypes::OnInitDialogBody() {
   CVtxPropPage::OnInitDialogBody();
+  CDialogLayout layout(m_hWnd, kWpFilterStylesId, false, false, {}, ESoftKeyBar::kKeepClear);
+  layout.Apply();
   m_list.SubclassDlgItem(kWpFilterStylesId, this);
   SetUpCheckList(m_list, TranslatedText(45623, L"Style"));
   for (int32_t style = 0; style < kStyleCount; ++style) {
@@ -217,6 +220,8 @@ CWPFPageFiles::CWPFPageFiles(CWpFilter* filter) : m_record(filter) {
 
 bool CWPFPageFiles::OnInitDialogBody() {
   CVtxPropPage::OnInitDialogBody();
+  CDialogLayout layout(m_hWnd, kWpFilterFilesId, false, false, {}, ESoftKeyBar::kKeepClear);
+  layout.Apply();
   m_list.SubclassDlgItem(kWpFilterFilesId, this);
   SetUpCheckList(m_list, TranslatedText(45624, L"File"));
   CWpContainerBase* container = GetWpContainer();

@@ -59,21 +59,37 @@ void SetDefaultButton(HWND dialog, int id, DialogState& state) {
   }
 }
 
-int ControlHeight(const DialogItemTemplate& item, const RECT& r, const DialogUnits& units) {
+// Dialog units from the item's top to the nearest item below it that shares
+// its columns (one a line or more below: an item nearer stands in its place).
+int RoomBelow(const DialogItemTemplate& item, const DialogTemplate& tmpl) {
+  constexpr int kLine = 8;
+  int room = item.cy;
+  for (const DialogItemTemplate& other : tmpl.items)
+    if (other.y >= item.y + kLine && other.x < item.x + item.cx && item.x < other.x + other.cx)
+      room = std::min(room, other.y - item.y);
+  return room;
+}
+
+int ControlHeight(const DialogItemTemplate& item, const DialogTemplate& tmpl, const RECT& r, const DialogUnits& units) {
   std::wstring cls = item.className;
   for (wchar_t& c : cls) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  // A drop-down combo's template height is its dropped height; closed it is one line.
-  if (cls == L"combobox" && (item.style & 0x3) != CBS_SIMPLE) return std::min<int>(r.Height(), units.baseY + 8);
+  // A drop-down combo's template height is its dropped height; closed it is
+  // one line, never reaching into the row below it.
+  if (cls == L"combobox" && (item.style & 0x3) != CBS_SIMPLE) {
+    const RECT room = DialogUnitsToPixels(units, item.x, item.y, item.cx, RoomBelow(item, tmpl));
+    return std::min<int>({r.Height(), units.baseY + 8, room.Height()});
+  }
   return r.Height();
 }
 
 void CreateControls(HWND dialog, const DialogTemplate& tmpl, const DialogState& state) {
   for (const DialogItemTemplate& item : tmpl.items) {
     const RECT r = DialogUnitsToPixels(state.units, item.x, item.y, item.cx, item.cy);
+    const int height = ControlHeight(item, tmpl, r, state.units);
     HWND child = CreateWindowEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top,
-                                r.Width(), ControlHeight(item, r, state.units), dialog, item.id);
+                                r.Width(), height, dialog, item.id);
     if (child && state.font) SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-    if (child && ControlHeight(item, r, state.units) != r.Height()) {
+    if (child && height != r.Height()) {
       SendMessage(child, CB_MV_SETDROPHEIGHT, static_cast<WPARAM>(r.Height()), 0);
     }
     const auto type = item.style & BS_TYPEMASK;
