@@ -33,8 +33,14 @@ const SDialogVisit kDialogs[] = {
     {"command 30111", "task", ""},
     {"softkey 32012", "taskstarts", "softkey 2"},
     {"wait-dialog task\nsoftkey 32028", "taskcopy", "softkey 2"},
+    {"wait-dialog task\npress Edit", "taskpoint", "softkey 2"},
     {"wait-dialog task\nsoftkey 2", "", ""},
+    // Two targets chosen, so that go-to shows a recent one.
+    {"command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-page 0\n"
+     "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-page 0", "", ""},
     {"command 30106", "goto", ""},
+    {"type J\nsoftkey 30298", "wpdetail", "softkey 2"},
+    {"wait-dialog goto", "", ""},
     {"softkey 32089", "wpfilter", "softkey 2"},
     {"wait-dialog goto\nsoftkey 2", "", ""},
     {"command 30118", "team", ""},

@@ -30,6 +30,10 @@ double Ratio(LONG a, LONG b) { return b == 0 ? 1.0 : static_cast<double>(a) / b;
 
 bool Near(double ratio) { return ratio >= 0.8 && ratio <= 1.2; }
 
+bool Inside(const RECT& r, const RECT& outer) {
+  return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom;
+}
+
 bool InBand(const RECT& r, const RECT& anchor) { return r.bottom > anchor.top && r.top < anchor.bottom; }
 
 std::vector<HWND> Children(HWND dialog) {
@@ -45,16 +49,30 @@ int ToolTextHeight() {
   return MeasureText(font, L"X").cy;
 }
 
-// The room the dialog may take: the main window's, within its parent's.
+LONG LowestControl(HWND dialog) {
+  LONG lowest = std::numeric_limits<LONG>::min();
+  for (HWND child : Children(dialog)) lowest = std::max(lowest, WindowRect(child).bottom);
+  return lowest;
+}
+
+void KeepWithin(RECT& w, const RECT& p) {
+  w.left = std::max(w.left, p.left);
+  w.right = std::min(w.right, p.right);
+  w.bottom = std::min(w.bottom, p.bottom);
+}
+
+// The room the dialog may take: the main window's, within its parent's. A
+// sheet is placed over its own parent once its pages exist, so a page also
+// keeps within that window (a map view above the command bar).
 RECT AvailableArea(HWND dialog) {
   HWND main = GetMainWindow();
   RECT w = main ? WindowRect(main) : GetScreenRect();
-  if (HWND parent = GetParent(dialog)) {
-    const RECT p = WindowRect(parent);
-    w.left = std::max(w.left, p.left);
-    w.right = std::min(w.right, p.right);
-    w.bottom = std::min(w.bottom, p.bottom);
-  }
+  HWND parent = GetParent(dialog);
+  if (!parent) return w;
+  KeepWithin(w, WindowRect(parent));
+  auto* sheet = dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(parent));
+  if (sheet && sheet->m_pParentWnd && IsValidWindow(sheet->m_pParentWnd->m_hWnd))
+    KeepWithin(w, WindowRect(sheet->m_pParentWnd->m_hWnd));
   return w;
 }
 
@@ -103,8 +121,12 @@ CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, 
   w.left = std::min(w.left, d.left);
   w.right = std::max(w.right, d.right);
   w.bottom = std::max(w.bottom, d.bottom);
+  // The soft-key bar stands over the dialog's bottom: nothing goes under it,
+  // so a template whose controls reach below its top is always fitted above it.
+  const LONG barTop = SoftKeyBarTop(dialog);
+  w.bottom = std::min(w.bottom, barTop);
   w.top = d.top;
-  m_rescale = DialogFont().pointSize > 0 ||
+  m_rescale = DialogFont().pointSize > 0 || LowestControl(dialog) > barTop ||
               !(Near(Ratio(d.Width(), w.Width())) && Near(Ratio(d.Height(), w.Height())));
   if (reserveTextLine) w.bottom -= ToolTextHeight() * 15 / 10;
   StretchAnchor(w, d);
@@ -149,6 +171,10 @@ void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
       const LONG width = r.Width();
       r.right = stretched.right;
       r.left = r.right - width;
+    } else if (Inside(r, a)) {
+      // Shown in the anchor's place (a message instead of an empty list): it keeps its margins.
+      r.right += stretched.right - a.right;
+      r.bottom += stretched.bottom - a.bottom;
     } else {
       const LONG shift = stretched.right - a.right;
       r.left += shift;
