@@ -116,7 +116,7 @@ CWindDlg::CWindDlg(CWnd* parent, CWindProfile& profile)
 
 bool CWindDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kWindListId, true, false, {}, ESoftKeyBar::kKeepClear);
+  CDialogLayout layout(m_hWnd, kWindListId, true, false);
   layout.Apply();
   std::wstring label = GetDlgItemText(kWindSpeedLabelId);
   if (CUnitConverter* units = Units()) label += L" [" + units->Quantity(EQuantity::Wind).unitName + L"]";

@@ -76,7 +76,7 @@ bool CSelectActionDlg::OnInitDialogBody() {
   if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   // The list gives up what the soft-key bar covers.
-  CDialogLayout layout(m_hWnd, kList, false, false, {}, ESoftKeyBar::kKeepClear);
+  CDialogLayout layout(m_hWnd, kList, false, false);
   layout.Apply();
   m_list->SetMode(m_table, m_offerDefault);
   m_list->SubclassDlgItem(kList, this);

@@ -136,7 +136,7 @@ CTerminalDlg::~CTerminalDlg() {
 
 bool CTerminalDlg::OnInitDialogBody() {
   // The output takes the screen's room; the buttons below it stay above the soft keys.
-  CDialogLayout layout(m_hWnd, kOutput, false, false, {}, ESoftKeyBar::kKeepClear);
+  CDialogLayout layout(m_hWnd, kOutput, false, false);
   layout.Apply();
   CVtxDialog::OnInitDialogBody();
   {

@@ -4,8 +4,10 @@
 // dialog's picture on the three screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -368,9 +370,16 @@ TEST_F(PointDialogs, TheDialogsStayWholeOnEveryScreen) {
       EXPECT_EQ(picture->Width(), s.width);
       const auto off = mvtest::WindowsOffScreen(CTestDriver::ActiveDialog());
       EXPECT_TRUE(off.empty()) << name << " " << size << ": " << (off.empty() ? "" : off.front());
+      // The probe is painted: most of its pixels are its background (letters lie on it).
       RECT r;
       GetWindowRect(CTestDriver::Control(probe), &r);
-      EXPECT_EQ(picture->GetPixel(r.left + 3, r.top + 3), colour) << name << " " << size;
+      std::map<COLORREF, int> counts;
+      for (LONG y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, s.height); ++y)
+        for (LONG x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, s.width); ++x) ++counts[picture->GetPixel(x, y)];
+      const auto most = std::max_element(counts.begin(), counts.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+      ASSERT_NE(most, counts.end()) << name << " " << size;
+      EXPECT_EQ(most->first, colour) << name << " " << size;
     };
     {
       CWpItem* wp = Point(L"Alpha");

@@ -45,8 +45,14 @@ const std::vector<SDialogVisit> kDialogs = {
     {"wait-dialog task\nsoftkey 32030", "taskoptions", ""},
     {"press Start settings", "startsettings", "softkey 2"},
     {"wait-dialog taskoptions\nsoftkey 2", "", ""},
+    {"wait-dialog task\npress Edit", "taskpoint", "softkey 2"},
     {"wait-dialog task\nsoftkey 2", "", ""},
+    // Two targets chosen, so that go-to shows a recent one.
+    {"command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-page 0\n"
+     "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-page 0", "", ""},
     {"command 30106", "goto", ""},
+    {"type J\nsoftkey 30298", "wpdetail", "softkey 2"},
+    {"wait-dialog goto", "", ""},
     {"softkey 32089", "wpfilter", ""},
     {"press Types", "wpfilter", ""},
     {"press Files", "wpfilter", "softkey 2"},

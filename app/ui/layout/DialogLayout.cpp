@@ -49,16 +49,30 @@ int ToolTextHeight() {
   return MeasureText(font, L"X").cy;
 }
 
-// The room the dialog may take: the main window's, within its parent's.
+LONG LowestControl(HWND dialog) {
+  LONG lowest = std::numeric_limits<LONG>::min();
+  for (HWND child : Children(dialog)) lowest = std::max(lowest, WindowRect(child).bottom);
+  return lowest;
+}
+
+void KeepWithin(RECT& w, const RECT& p) {
+  w.left = std::max(w.left, p.left);
+  w.right = std::min(w.right, p.right);
+  w.bottom = std::min(w.bottom, p.bottom);
+}
+
+// The room the dialog may take: the main window's, within its parent's. A
+// sheet is placed over its own parent once its pages exist, so a page also
+// keeps within that window (a map view above the command bar).
 RECT AvailableArea(HWND dialog) {
   HWND main = GetMainWindow();
   RECT w = main ? WindowRect(main) : GetScreenRect();
-  if (HWND parent = GetParent(dialog)) {
-    const RECT p = WindowRect(parent);
-    w.left = std::max(w.left, p.left);
-    w.right = std::min(w.right, p.right);
-    w.bottom = std::min(w.bottom, p.bottom);
-  }
+  HWND parent = GetParent(dialog);
+  if (!parent) return w;
+  KeepWithin(w, WindowRect(parent));
+  auto* sheet = dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(parent));
+  if (sheet && sheet->m_pParentWnd && IsValidWindow(sheet->m_pParentWnd->m_hWnd))
+    KeepWithin(w, WindowRect(sheet->m_pParentWnd->m_hWnd));
   return w;
 }
 
@@ -105,7 +119,7 @@ void StretchAcross(HWND dialog) {
 }
 
 CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, bool reserveTextLine,
-                             std::vector<uint32_t> excludedIds, ESoftKeyBar bar)
+                             std::vector<uint32_t> excludedIds)
     : m_dialog(dialog), m_anchorId(anchorId) {
   if (useExclusions && IsLandscapeScreen()) m_excluded = std::move(excludedIds);
   RECT d = WindowRect(dialog);
@@ -113,11 +127,12 @@ CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, 
   w.left = std::min(w.left, d.left);
   w.right = std::max(w.right, d.right);
   w.bottom = std::max(w.bottom, d.bottom);
-  // The soft-key bar over the dialog covers what lies below its top.
-  const bool keepClear = bar == ESoftKeyBar::kKeepClear;
-  if (keepClear) w.bottom = std::min<LONG>(w.bottom, std::max<LONG>(SoftKeyBarTop(dialog), d.top + (d.bottom - d.top) / 2));
+  // The soft-key bar stands over the dialog's bottom: nothing goes under it,
+  // so a template whose controls reach below its top is always fitted above it.
+  const LONG barTop = SoftKeyBarTop(dialog);
+  w.bottom = std::min(w.bottom, barTop);
   w.top = d.top;
-  m_rescale = DialogFont().pointSize > 0 || (keepClear && LowestControl(dialog) > w.bottom) ||
+  m_rescale = DialogFont().pointSize > 0 || LowestControl(dialog) > barTop ||
               !(Near(Ratio(d.Width(), w.Width())) && Near(Ratio(d.Height(), w.Height())));
   if (reserveTextLine) w.bottom -= ToolTextHeight() * 15 / 10;
   StretchAnchor(w, d);

@@ -20,17 +20,12 @@ int SoftKeyBarTop(plat::HWND dialog);
 // rows stay. Nothing changes when the template takes most of the width.
 void StretchAcross(plat::HWND dialog);
 
-// Whether the layout keeps the dialog's controls above its soft-key bar.
-enum class ESoftKeyBar { kMayCover, kKeepClear };
-
 class CDialogLayout {
  public:
   // Exclusions count only when useExclusions is set and the screen is landscape;
-  // reserveTextLine keeps one line of the "ToolZoom" font free at the bottom;
-  // kKeepClear: the anchor gives up what the soft-key bar covers, and a
-  // template reaching under the bar is laid out even on its own screen size.
+  // reserveTextLine keeps one line of the "ToolZoom" font free at the bottom.
   CDialogLayout(plat::HWND dialog, int32_t anchorId, bool useExclusions, bool reserveTextLine,
-                std::vector<uint32_t> excludedIds = {}, ESoftKeyBar bar = ESoftKeyBar::kMayCover);
+                std::vector<uint32_t> excludedIds = {});
 
   // Moves and resizes the controls outside the anchor's band.
   void Apply();

@@ -70,7 +70,7 @@ CSelectFilesDlg::~CSelectFilesDlg() = default;
 void CSelectFilesDlg::SetSearchRoot(const std::wstring& root) { m_list->SetSearchRoot(root); }
 
 bool CSelectFilesDlg::OnInitDialogBody() {
-  CDialogLayout layout(m_hWnd, kSelectFilesListId, false, false, {}, ESoftKeyBar::kKeepClear);
+  CDialogLayout layout(m_hWnd, kSelectFilesListId, false, false);
   layout.Apply();
   CVtxDialog::OnInitDialogBody();
   m_list->SubclassDlgItem(kSelectFilesListId, this);

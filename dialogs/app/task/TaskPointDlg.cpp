@@ -39,54 +39,81 @@ constexpr WPARAM kTakeWaypoint = 3;
 // Zones of this radius or more are areas the pilot flies into, not through.
 constexpr int32_t kAreaRadius = 5000;
 
-DialogTemplate PointTemplate(int id, int cx, int cy, bool landscape) {
-  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
-  constexpr DWORD kTab = kShown | WS_TABSTOP;
-  const DWORD edit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-  const DWORD box = kTab | BS_AUTOCHECKBOX;
-  const DWORD list = kTab | WS_VSCROLL | CBS_DROPDOWNLIST;
-  const DWORD angle = kTab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-  auto label = [](int id, const wchar_t* text, int x, int y, int w) {
-    return DialogItemTemplate{id, L"STATIC", text, x, y + 2, w, 9, kShown | SS_LEFT, 0};
-  };
+constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kTab = kShown | WS_TABSTOP;
+constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kBox = kTab | BS_AUTOCHECKBOX;
+constexpr DWORD kList = kTab | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD kAngle = kTab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+constexpr int kStepIds[5] = {kTpLargeUp, kTpSmallUp, kTpDefault, kTpSmallDown, kTpLargeDown};
+constexpr const wchar_t* kStepTexts[5] = {L"+", L"+", L"DEF", L"-", L"-"};
+
+DialogItemTemplate Label(int id, const wchar_t* text, int x, int y, int w) {
+  return DialogItemTemplate{id, L"STATIC", text, x, y + 2, w, 9, kShown | SS_LEFT, 0};
+}
+
+DialogItemTemplate Button(int id, const wchar_t* text, int x, int y, int w, int h) {
+  return DialogItemTemplate{id, L"BUTTON", text, x, y, w, h, kTab | BS_PUSHBUTTON, 0};
+}
+
+// The fields in rows of 14; the map and the steps below them, the steps in one row.
+DialogTemplate PortraitTemplate(int id, int cx, int cy) {
   std::vector<DialogItemTemplate> items = {
-      label(-1, L"Point", 2, 2, 30),
-      {kTpName, L"EDIT", L"", 34, 2, 78, 12, edit, 0},
-      {kTpChoose, L"BUTTON", L"...", 114, 2, 16, 12, kTab | BS_PUSHBUTTON, 0},
-      {kTpCoordinates, L"BUTTON", L"->", 132, 2, 16, 12, kTab | BS_PUSHBUTTON, 0},
-      label(-1, L"Elev", 2, 16, 30),
-      {kTpElevation, L"EDIT", L"", 34, 16, 40, 12, edit, 0},
-      label(-1, L"Direction", 2, 30, 40),
-      {kTpDirection, L"COMBOBOX", L"", 44, 30, 70, 70, list, 0},
-      {kTpLine, L"BUTTON", L"Line only", 2, 44, 70, 11, box, 0},
-      label(1143, L"Angle12", 76, 44, 34),
-      {kTpAngle12, L"EDIT", L"", 112, 44, 36, 12, edit, 0},
-      label(-1, L"Radius1", 2, 58, 36),
-      {kTpRadius1, L"EDIT", L"", 40, 58, 40, 12, edit, 0},
-      label(1140, L"Angle1", 84, 58, 26),
-      {kTpAngle1, L"COMBOBOX", L"", 112, 58, 36, 60, angle, 0},
-      label(1141, L"Radius2", 2, 72, 36),
-      {kTpRadius2, L"EDIT", L"", 40, 72, 40, 12, edit, 0},
-      label(1142, L"Angle2", 84, 72, 26),
-      {kTpAngle2, L"COMBOBOX", L"", 112, 72, 36, 60, angle, 0},
-      {kTpAutoNext, L"BUTTON", L"Auto next", 2, 86, 70, 11, box, 0},
-      {kTpArea, L"BUTTON", L"Assigned Area", 76, 86, 72, 11, box, 0}};
-  const int steps[] = {kTpLargeUp, kTpSmallUp, kTpDefault, kTpSmallDown, kTpLargeDown};
-  const wchar_t* texts[] = {L"+", L"+", L"DEF", L"-", L"-"};
-  // The task map between the fields and the steps (landscape), else under the steps.
-  constexpr int kStepsWidth = 52;
-  for (int i = 0; i < 5; ++i) {
-    if (landscape)
-      items.push_back({steps[i], L"BUTTON", texts[i], cx - kStepsWidth - 2, 2 + i * 19, kStepsWidth, 17,
-                       kTab | BS_PUSHBUTTON, 0});
-    else
-      items.push_back({steps[i], L"BUTTON", texts[i], 2 + i * 29, 101, 27, 20, kTab | BS_PUSHBUTTON, 0});
-  }
-  const DWORD map = kShown | BS_OWNERDRAW;
-  if (landscape)
-    items.push_back({kTpMap, L"BUTTON", L"", 152, 2, cx - kStepsWidth - 156, cy - 4, map, 0});
-  else
-    items.push_back({kTpMap, L"BUTTON", L"", 2, 123, cx - 4, cy - 125, map, 0});
+      Label(-1, L"Point", 2, 2, 30),
+      {kTpName, L"EDIT", L"", 34, 2, 78, 12, kEdit, 0},
+      Button(kTpChoose, L"...", 114, 2, 16, 12),
+      Button(kTpCoordinates, L"->", 132, 2, 16, 12),
+      Label(-1, L"Elev", 2, 16, 30),
+      {kTpElevation, L"EDIT", L"", 34, 16, 40, 12, kEdit, 0},
+      Label(-1, L"Direction", 2, 30, 40),
+      {kTpDirection, L"COMBOBOX", L"", 44, 30, 70, 70, kList, 0},
+      {kTpLine, L"BUTTON", L"Line only", 2, 44, 70, 11, kBox, 0},
+      Label(1143, L"Angle12", 76, 44, 34),
+      {kTpAngle12, L"EDIT", L"", 112, 44, 36, 12, kEdit, 0},
+      Label(-1, L"Radius1", 2, 58, 36),
+      {kTpRadius1, L"EDIT", L"", 40, 58, 40, 12, kEdit, 0},
+      Label(1140, L"Angle1", 84, 58, 26),
+      {kTpAngle1, L"COMBOBOX", L"", 112, 58, 36, 60, kAngle, 0},
+      Label(1141, L"Radius2", 2, 72, 36),
+      {kTpRadius2, L"EDIT", L"", 40, 72, 40, 12, kEdit, 0},
+      Label(1142, L"Angle2", 84, 72, 26),
+      {kTpAngle2, L"COMBOBOX", L"", 112, 72, 36, 60, kAngle, 0},
+      {kTpAutoNext, L"BUTTON", L"Auto next", 2, 86, 70, 11, kBox, 0},
+      {kTpArea, L"BUTTON", L"Assigned Area", 76, 86, 72, 11, kBox, 0}};
+  for (int i = 0; i < 5; ++i) items.push_back(Button(kStepIds[i], kStepTexts[i], 2 + i * 29, 101, 27, 20));
+  items.push_back({kTpMap, L"BUTTON", L"", 2, 123, cx - 4, cy - 125, kShown | BS_OWNERDRAW, 0});
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task point", cx, cy, std::move(items));
+}
+
+// The reference landscape screen is wide but low: the same fields in a
+// narrower column, the map beside them and the steps in a column at the right.
+DialogTemplate LandscapeTemplate(int id, int cx, int cy) {
+  constexpr int kStepsWidth = 20;
+  std::vector<DialogItemTemplate> items = {
+      Label(-1, L"Point", 2, 2, 24),
+      {kTpName, L"EDIT", L"", 28, 2, 66, 12, kEdit, 0},
+      Button(kTpChoose, L"...", 96, 2, 14, 12),
+      Button(kTpCoordinates, L"->", 112, 2, 14, 12),
+      Label(-1, L"Elev", 2, 16, 24),
+      {kTpElevation, L"EDIT", L"", 28, 16, 40, 12, kEdit, 0},
+      Label(-1, L"Direction", 2, 30, 36),
+      {kTpDirection, L"COMBOBOX", L"", 40, 30, 70, 70, kList, 0},
+      {kTpLine, L"BUTTON", L"Line only", 2, 44, 54, 11, kBox, 0},
+      Label(1143, L"Angle12", 58, 44, 32),
+      {kTpAngle12, L"EDIT", L"", 92, 44, 34, 12, kEdit, 0},
+      Label(-1, L"Radius1", 2, 58, 30),
+      {kTpRadius1, L"EDIT", L"", 34, 58, 30, 12, kEdit, 0},
+      Label(1140, L"Angle1", 66, 58, 26),
+      {kTpAngle1, L"COMBOBOX", L"", 94, 58, 32, 60, kAngle, 0},
+      Label(1141, L"Radius2", 2, 72, 30),
+      {kTpRadius2, L"EDIT", L"", 34, 72, 30, 12, kEdit, 0},
+      Label(1142, L"Angle2", 66, 72, 26),
+      {kTpAngle2, L"COMBOBOX", L"", 94, 72, 32, 60, kAngle, 0},
+      {kTpAutoNext, L"BUTTON", L"Auto next", 2, 86, 54, 11, kBox, 0},
+      {kTpArea, L"BUTTON", L"Assigned Area", 58, 86, 68, 11, kBox, 0}};
+  for (int i = 0; i < 5; ++i)
+    items.push_back(Button(kStepIds[i], kStepTexts[i], cx - kStepsWidth - 2, 2 + i * 19, kStepsWidth, 17));
+  items.push_back({kTpMap, L"BUTTON", L"", 130, 2, cx - kStepsWidth - 136, cy - 4, kShown | BS_OWNERDRAW, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task point", cx, cy, std::move(items));
 }
 
@@ -135,9 +162,9 @@ class CTaskPointNameEdit : public CWnd {
 };
 
 void RegisterTaskPointTemplates() {
-  RegisterDialogTemplate(PointTemplate(194, 150, 170, false));
-  RegisterDialogTemplate(PointTemplate(10034, 260, 100, true));
-  RegisterDialogTemplate(PointTemplate(11034, 150, 200, false));
+  RegisterDialogTemplate(PortraitTemplate(194, 150, 170));
+  RegisterDialogTemplate(LandscapeTemplate(10034, 208, 100));
+  RegisterDialogTemplate(PortraitTemplate(11034, 150, 200));
   RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
                                   MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                   MenuItemTemplate{L"  <<  ", kTpPrevious, 0, {}},

@@ -32,7 +32,8 @@ DialogTemplate DetailTemplate(int id, int cx, int cy, bool landscape) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   const int bottom = cy - 16;
   std::vector<DialogItemTemplate> items = {
-      {kWpDetailViewId, L"STATIC", L"Picture", 2, 2, cx - 4, bottom - 4, kShown | SS_LEFT, 0},
+      // The view draws its page or picture itself: no label of the template.
+      {kWpDetailViewId, L"STATIC", L"Picture", 2, 2, cx - 4, bottom - 4, kShown | SS_OWNERDRAW, 0},
       {kWpDetailEditId, L"BUTTON", L"Edit", 2, bottom, landscape ? 50 : 40, 14, kShown | WS_TABSTOP | BS_PUSHBUTTON, 0},
       {kWpDetailPictureNameId, L"EDIT", L"", landscape ? 56 : 46, bottom, cx - (landscape ? 58 : 48), 14,
        kShown | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, 0}};

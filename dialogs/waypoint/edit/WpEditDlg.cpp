@@ -194,7 +194,7 @@ CWpEditDlg::~CWpEditDlg() {
 
 bool CWpEditDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kWpEditDescriptionId, true, false, {}, ESoftKeyBar::kKeepClear);
+  CDialogLayout layout(m_hWnd, kWpEditDescriptionId, true, false);
   layout.Apply();
   // Large "+" and "-" for a gloved finger.
   LOGFONTW font{};

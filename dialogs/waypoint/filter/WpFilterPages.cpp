@@ -178,7 +178,7 @@ CWPFPageTypes::CWPFPageTypes(CWpFilter* filter) : m_record(filter) {
 
 bool CWPFPageTypes::OnInitDialogBody() {
   CVtxPropPage::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kWpFilterStylesId, false, false, {}, ESoftKeyBar::kKeepClear);
+  CDialogLayout layout(m_hWnd, kWpFilterStylesId, false, false);
   layout.Apply();
   m_list.SubclassDlgItem(kWpFilterStylesId, this);
   SetUpCheckList(m_list, TranslatedText(45623, L"Style"));
@@ -220,7 +220,7 @@ CWPFPageFiles::CWPFPageFiles(CWpFilter* filter) : m_record(filter) {
 
 bool CWPFPageFiles::OnInitDialogBody() {
   CVtxPropPage::OnInitDialogBody();
-  CDialogLayout layout(m_hWnd, kWpFilterFilesId, false, false, {}, ESoftKeyBar::kKeepClear);
+  CDialogLayout layout(m_hWnd, kWpFilterFilesId, false, false);
   layout.Apply();
   m_list.SubclassDlgItem(kWpFilterFilesId, this);
   SetUpCheckList(m_list, TranslatedText(45624, L"File"));

@@ -47,16 +47,36 @@ std::string WithChecksum(const std::string& body) {
   return "$" + body + tail;
 }
 
-std::string WriteSteadySampleThenGround(const std::string& path, int minutes) {
-  WriteSteadySamplePart(path, 0, 24 * 3600);
-  std::ofstream out(path, std::ios::app);
-  // The sample's last fix: 05:39:55, standing.
-  for (int seconds = 5 * 3600 + 39 * 60 + 59; seconds < 5 * 3600 + 40 * 60 + minutes * 60; seconds += 4) {
+namespace {
+
+// The glider standing where the sample lands, a fix each 4 s from one second
+// of the day to another, each fix followed by the lines given.
+void AppendStanding(std::ofstream& out, int from, int to, const std::vector<std::string>& eachFix) {
+  for (int seconds = from; seconds < to; seconds += 4) {
     char time[16];
     std::snprintf(time, sizeof time, "%02d%02d%02d.00", seconds / 3600, seconds / 60 % 60, seconds % 60);
     out << WithChecksum(std::string("GPRMC,") + time + ",A,3559.520,S,14621.551,E,0.0,32.0,281010,,") << '\n'
         << WithChecksum(std::string("GPGGA,") + time + ",3559.520,S,14621.551,E,1,08,1.0,148.0,M,0.0,M,,") << '\n';
+    for (const std::string& line : eachFix) out << line << '\n';
   }
+}
+
+}  // namespace
+
+std::string WriteSteadySampleThenGround(const std::string& path, int minutes) {
+  WriteSteadySamplePart(path, 0, 24 * 3600);
+  std::ofstream out(path, std::ios::app);
+  // The sample's last fix: 05:39:55, standing.
+  const int landed = 5 * 3600 + 39 * 60 + 59;
+  AppendStanding(out, landed, landed + 1 + minutes * 60, {});
+  return path;
+}
+
+std::string WriteStandingGlider(const std::string& path, int minutes, const std::vector<std::string>& eachFix) {
+  std::ofstream out(path);
+  // The sample's first second: 01:14:58.
+  const int first = 1 * 3600 + 14 * 60 + 58;
+  AppendStanding(out, first, first + minutes * 60, eachFix);
   return path;
 }
 

@@ -32,6 +32,9 @@ std::string WithChecksum(const std::string& body);
 // The steady sample, then the glider standing where it landed for the
 // minutes given (a fix each 4 s): the flight closes itself.
 std::string WriteSteadySampleThenGround(const std::string& path, int minutes);
+// The glider standing where the sample lands (beside its start) for the
+// minutes given, a fix each 4 s, each followed by the lines given.
+std::string WriteStandingGlider(const std::string& path, int minutes, const std::vector<std::string>& eachFix);
 // The whole sample without the barometric altitude alone (every fix kept).
 std::string WriteSampleWithoutBarometer(const std::string& folder);
 
