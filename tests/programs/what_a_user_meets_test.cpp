@@ -2,6 +2,7 @@
 // and exit status when something is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -109,6 +111,26 @@ TEST_F(Mventora, APortThatCannotBeOpenedIsToldWithinSeconds) {
   run.Signal(SIGINT);
   run.Finish();
   EXPECT_NE(run.Output().find("mVentora: 0 fixes received"), std::string::npos) << run.Output();
+}
+
+// The sample flight is flown in Corowa, UTC+11 that day: the status page the
+// pilot pages to tells its sunrise and sunset there, never "Check UTC offset!".
+TEST(SampleFlight, TheStatusPageTellsTheSunTimesOfThePlace) {
+  const std::string folder = mvtest::MakeTempDir("sample-sun");
+  for (const char* size : {"240x320", "800x480"}) {
+    const std::string root = folder + "/" + size;
+    std::filesystem::create_directories(root);
+    std::ofstream(root + "/script.txt") << "wait-navbox Dis:\nbutton 4\nwait-page 1\nbutton 4\nwait-page -2\nprint\n"
+                                        << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run({"--root", root, "--headless", "--screen", size, "--play-sample", "--speed", "100",
+                             "--script", root + "/script.txt"});
+    ASSERT_EQ(run.Finish(), 0) << size << "\n" << run.Output();
+    const std::string page = run.Output().substr(std::min(run.Output().find("frame page -2"), run.Output().size()));
+    EXPECT_TRUE(mvtest::Search(page, "\n  text Sunrise & Sunset\n  text 06:1\\d:\\d\\d - 19:4\\d:\\d\\d\n"))
+        << size << "\n" << run.Output();
+    EXPECT_EQ(page.find("Check UTC offset!"), std::string::npos) << size << "\n" << run.Output();
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // What a command said and how it ended; notSaid must not be among its words.
