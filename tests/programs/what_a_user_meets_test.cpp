@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -130,6 +132,44 @@ TEST(SampleFlight, TheStatusPageTellsTheSunTimesOfThePlace) {
         << size << "\n" << run.Output();
     EXPECT_EQ(page.find("Check UTC offset!"), std::string::npos) << size << "\n" << run.Output();
   }
+  std::filesystem::remove_all(folder);
+}
+
+// The share of a picture's upper two thirds (the map, above the navboxes)
+// that is the sample map's green land.
+double GreenShare(const std::string& path) {
+  const auto picture = plat::LoadPng(path);
+  if (!picture) return -1;
+  int all = 0, green = 0;
+  for (int y = 0; y < picture->Height() * 2 / 3; y += 2)
+    for (int x = 0; x < picture->Width(); x += 2) {
+      const plat::COLORREF c = picture->GetPixel(x, y);
+      const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+      ++all;
+      green += g > r + 15 && g > b + 15;
+    }
+  return all ? static_cast<double>(green) / all : 0;
+}
+
+// The first timed picture of the sample, and one the pilot's script takes
+// the moment a dialog closes, show the map, never a white one still to be drawn.
+// The sample waits for each fix's picture: two fixes after the map's first
+// picture a timed one has been taken.
+TEST(SampleFlight, TheFirstPicturesShowTheMap) {
+  const std::string folder = mvtest::MakeTempDir("sample-first-pictures");
+  const std::string shots = folder + "/shots";
+  std::filesystem::create_directories(shots);
+  std::ofstream(folder + "/script.txt") << "button 5\nwait-dialog menu\npress ESC\nshot " << folder
+                                        << "/closed.png\nwait-map\nwait-fix\nwait-fix\n" << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", folder + "/root", "--headless", "--screen", "240x320", "--play-sample", "--speed",
+                           "60", "--screenshot-every", "60", shots, "--script", folder + "/script.txt"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  std::string first;
+  for (const auto& entry : std::filesystem::directory_iterator(shots))
+    if (first.empty() || entry.path().string() < first) first = entry.path().string();
+  ASSERT_FALSE(first.empty()) << run.Output();
+  for (const std::string& picture : {first, folder + "/closed.png"})
+    EXPECT_GT(GreenShare(picture), 0.5) << picture << "\n" << run.Output();
   std::filesystem::remove_all(folder);
 }
 
