@@ -15,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sample's profile with its waypoint file replaced by one named so.
-void UseWaypointFile(const std::string& data, const std::string& name) {
-  std::string profile = mvtest::ReadWholeFile(data + "/Default.xml");
-  const std::string from = "<FILEWAYPOINTS>", to = "</FILEWAYPOINTS>";
-  const size_t begin = profile.find(from) + from.size();
-  profile.replace(begin, profile.find(to) - begin, "\\My Documents\\mVentora\\" + name);
-  std::ofstream(data + "/Default.xml", std::ios::binary) << profile;
-}
-
 class MventoraDataFiles : public ::testing::Test {
  protected:
   void SetUp() override { m_root = mvtest::MakeTempDir("mventora-data"); }
@@ -71,7 +62,7 @@ TEST_F(MventoraDataFiles, AWaypointFileItCannotReadIsNamedWithTheReasonAndTheLin
     const std::string root = m_root + "/" + c.file;
     const std::string data = mvtest::InstallSampleData(root);
     if (c.content) std::ofstream(data + "/" + c.file, std::ios::binary) << c.content;
-    UseWaypointFile(data, c.file);
+    mvtest::UseWaypointFile(data, c.file);
     const std::string script = root + "/script.txt";
     std::ofstream(script) << "wait-notice " << c.notice
                           << "\nbutton 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Files\n"
