@@ -1,10 +1,12 @@
 // A navbox switched on goes to its old place when that is free, else the
-// lowest, then leftmost place where it covers no other navbox.
+// lowest, then leftmost place where it covers no other navbox; the rows are
+// packed meanwhile, so the room a row spreads over is free for it.
 #include "config/items/NavBoxLayout.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/navbox/MapNavBox.h"
+#include "mapscreen/navbox/NavBoxRows.h"
 
 void CMapNavBox::SetVisible(bool on) {
   const bool wasHidden = !visible;
@@ -15,12 +17,14 @@ void CMapNavBox::SetVisible(bool on) {
       !g_settings->GetCurrentPage(page) || !page)
     return;
   if (mapitems::Unplaced(rect)) Layout(nullptr, page, viewWidth, viewHeight);
+  FitNavBoxRows(*page, nullptr, viewWidth, viewHeight, ENavBoxRowFit::kPacked, this);
   plat::POINT at{};
-  if (!FindFreeNavBoxPlace(*page, *this, viewWidth, viewHeight, at)) {
+  if (FindFreeNavBoxPlace(*page, *this, viewWidth, viewHeight, at)) {
+    SetAnchorFrom(at.x, at.y, viewWidth, viewHeight);
+    MoveTo(at.x, at.y, viewWidth, viewHeight);
+  } else {
     // No room left beside the others: every shown box flows afresh, in rows.
     FlowNavBoxes(*page, viewWidth, viewHeight);
-    return;
   }
-  SetAnchorFrom(at.x, at.y, viewWidth, viewHeight);
-  MoveTo(at.x, at.y, viewWidth, viewHeight);
+  FitNavBoxRows(*page, nullptr, viewWidth, viewHeight, ENavBoxRowFit::kSpread);
 }

@@ -29,6 +29,7 @@
 #include "mapscreen/view/InstrumentLink.h"
 #include "mapscreen/view/TargetHandOn.h"
 #include "mapscreen/view/MagneticRefresh.h"
+#include "mapscreen/navbox/NavBoxRows.h"
 #include "mapscreen/symbols/KestraSym.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
@@ -445,6 +446,7 @@ void CMapView::OnSize(int width, int height) {
     }
     // A page that asks for it gets its navboxes flowed from the bottom left once.
     if (page.autoPlaceNavBoxes) ArrangeNavBoxesIn(index, width, height);
+    FitNavBoxRows(page, &m_backBuffer, width, height, ENavBoxRowFit::kSpread);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/ui/commands/KeyTable.h"
+#include "config/settings/Settings.h"
 #include "app/frame/MapPane.h"
 #include "core/screen/ScreenMetrics.h"
 #include "mapscreen/view/MapView.h"
@@ -433,6 +434,8 @@ void CFrameRun::WaitForNewestFixDrawn() {
 // After each frame of the view that shows a fix N seconds or more after the last one written.
 void CFrameRun::TakeTimedShot() {
   if (m_options.shotEverySeconds <= 0 || !m_view || !plat::IsWindow(m_frame)) return;
+  // A map page's picture waits for the map under the screen items (a later frame).
+  if (g_settings && g_settings->GetPageIndex() >= 0 && !m_view->IsMapComplete()) return;
   const int frames = m_view->GetFrameCount();
   if (frames == m_viewFrames) return;
   m_viewFrames = frames;

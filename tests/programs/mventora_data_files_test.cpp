@@ -15,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sample's profile with its waypoint file replaced by one named so.
-void UseWaypointFile(const std::string& data, const std::string& name) {
-  std::string profile = mvtest::ReadWholeFile(data + "/Default.xml");
-  const std::string from = "<FILEWAYPOINTS>", to = "</FILEWAYPOINTS>";
-  const size_t begin = profile.find(from) + from.size();
-  profile.replace(begin, profile.find(to) - begin, "\\My Documents\\mVentora\\" + name);
-  std::ofstream(data + "/Default.xml", std::ios::binary) << profile;
-}
-
 class MventoraDataFiles : public ::testing::Test {
  protected:
   void SetUp() override { m_root = mvtest::MakeTempDir("mventora-data"); }
@@ -45,6 +36,18 @@ TEST_F(MventoraDataFiles, AWaypointFileItCannotReadIsNamedWithTheReasonAndTheLin
       {"flight.igc", "AXXX001\r\nHFDTE150126\r\nB1200003558983S14620784EA0013700137\r\n",
        "flight.igc cannot be loaded: \".igc\" is no waypoint format it reads",
        "Waypoint file not loaded flight.igc: \".igc\" is no", "Waypoints: flight.igc: \".igc\" is no"},
+      // A Garmin PCX5 list: a ".wpt" of a kind it does not read.
+      {"garmin.wpt",
+       "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n"
+       "H  R DATUM                IDX DA            DF            DX            DY            DZ\r\n"
+       "M  G WGS 84               121 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00\r\n"
+       "H  COORDINATE SYSTEM\r\nU  LAT LON DEG\r\n"
+       "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION\r\n"
+       "W  COR14  S35.98305 E146.34640 28-OCT-10 00:00:00 137 COROWA\r\n",
+       "garmin.wpt cannot be loaded: a .wpt file of a kind it does not read (its first line names none of GEO, UTM, "
+       "OziExplorer or CompeGPS, the kinds it reads)",
+       "Waypoint file not loaded garmin.wpt: a .wpt file of a kind it does not read",
+       "Waypoints: garmin.wpt: a .wpt file of a kind it does not read"},
       {"Sample.cup",
        "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
        "\"COR 14\",\"COR14\",AU,3558.983S,14620.784E,137.0m,1,,,,\r\n"
@@ -59,7 +62,7 @@ TEST_F(MventoraDataFiles, AWaypointFileItCannotReadIsNamedWithTheReasonAndTheLin
     const std::string root = m_root + "/" + c.file;
     const std::string data = mvtest::InstallSampleData(root);
     if (c.content) std::ofstream(data + "/" + c.file, std::ios::binary) << c.content;
-    UseWaypointFile(data, c.file);
+    mvtest::UseWaypointFile(data, c.file);
     const std::string script = root + "/script.txt";
     std::ofstream(script) << "wait-notice " << c.notice
                           << "\nbutton 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Files\n"

@@ -194,6 +194,49 @@ TEST_F(MventoraDialogDrawing, AnAmpersandInAListRowIsDrawn) {
   EXPECT_EQ(gaps, 2) << shot;
 }
 
+// After the start the task list's first row tells the start's altitude,
+// speed and time: the altitude whole, its first digit inside the row.
+TEST_F(MventoraDialogDrawing, TheTaskListsStartRowShowsItsValuesWhole) {
+  for (const char* screen : {"240x320", "480x272"}) {
+    const std::string shot = m_root + "/task-" + screen + ".png";
+    const std::string output = Run("wait-navbox Target: NORTH\nbutton 5\nwait-dialog menu\nchoose Task\n"
+                                   "wait-dialog task\nmeasure 1061\nshot " + shot + "\nsoftkey 2\n",
+                                   screen);
+    const auto picture = plat::LoadPng(shot);
+    ASSERT_NE(picture, nullptr) << output;
+    const plat::RECT list = Measured(output, 1061);
+    ASSERT_GT(list.right, list.left) << output;
+    // The first row is grey, the second (the point flown to) highlighted: the
+    // column inside the list's frame shows where the first lies.
+    const plat::COLORREF grey = plat::RGB(192, 192, 192);
+    const plat::COLORREF highlight = plat::GetSysColor(plat::COLOR_HIGHLIGHT) & 0xFFFFFF;
+    const auto colour = [&](int y) { return picture->GetPixel(list.left + 2, y) & 0xFFFFFF; };
+    int top = list.top + 1;
+    while (top < list.bottom && colour(top) != grey) ++top;
+    int bottom = top;
+    while (bottom < list.bottom && colour(bottom) != highlight) ++bottom;
+    ASSERT_GT(bottom - top, 8) << screen << " " << shot;
+    // The values stand on the row's upper half; the list's frame is dark all
+    // along it, the values' leftmost ink only in places.
+    const auto dark = [&](int x, int y) {
+      const plat::COLORREF c = picture->GetPixel(x, y);
+      return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 200;
+    };
+    const int lower = (top + bottom) / 2;
+    const auto inked = [&](int x, bool whole) {
+      int count = 0;
+      for (int y = top; y < lower; ++y) count += dark(x, y);
+      return whole ? count == lower - top : count > 0;
+    };
+    int inside = list.left;
+    while (inside < list.right && inked(inside, true)) ++inside;
+    int leftmost = inside;
+    while (leftmost < list.right && !inked(leftmost, false)) ++leftmost;
+    EXPECT_LT(leftmost, list.right) << screen << " " << shot << "\n" << output;
+    EXPECT_GE(leftmost, inside + 2) << screen << " the altitude begins at the row's edge: cut " << shot;
+  }
+}
+
 // A refused entry on a settings page: the box has the program's name as title and a red stop sign.
 TEST_F(MventoraDialogDrawing, ARefusedEntryComesInABoxWithTitleAndStopSign) {
   const std::string shot = m_root + "/box.png";

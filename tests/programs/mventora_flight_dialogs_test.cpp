@@ -6,6 +6,7 @@
 // name is offered and loaded at the next start after "Switch profile".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -250,7 +251,7 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
 // "Soaring time" in the flight properties while flying: a stroke on the slide
 // area moves the soaring begin back (forward it may already be at the newest
 // fix of a slow replay, where it stops); OK stores it, and the flight file written
-// at the exit carries the time the dialog showed.
+// at the exit carries the time the dialog showed (in UTC).
 TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile) {
   setenv("TZ", "UTC", 1);
   int status = 0;
@@ -273,7 +274,10 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
   };
   EXPECT_EQ(seconds(before) - seconds(after), 4) << output;
   const std::string flight = ReadFile(fs::path(m_root) / "Sample" / "Flights" / "2010-10-28-XQW-QVM-01.igc");
-  EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + after[1] + after[2] + after[3] + ","))
+  // The dialog tells the sample profile's zone (UTC+11), the file UTC.
+  char utc[8];
+  std::snprintf(utc, sizeof utc, "%02d", (std::stoi(after[1]) + 24 - 11) % 24);
+  EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + std::string(utc) + after[2] + after[3] + ","))
       << after[0] << "\n" << flight.substr(flight.size() > 1500 ? flight.size() - 1500 : 0);
   EXPECT_FALSE(Has(output, "script:")) << output;
 }
@@ -290,9 +294,12 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
   ASSERT_EQ(status, 0) << output;
   const std::string details = Dialog(output, "filedetails");
   mvtest::Groups takeoff, distance;
-  ASSERT_TRUE(mvtest::Search(output, "take-off ([0-9]{2}:[0-9]{2}):[0-9]{2} UTC", &takeoff)) << output;
+  ASSERT_TRUE(mvtest::Search(output, "take-off ([0-9]{2}):([0-9]{2}):[0-9]{2} UTC", &takeoff)) << output;
   ASSERT_TRUE(mvtest::Search(output, "optimised distance ([0-9]+\\.[0-9]) km", &distance)) << output;
-  EXPECT_TRUE(Has(details, "Takeoff: " + takeoff[1] + " @ ")) << details;
+  // The details tell it in the sample profile's zone, the flight's own (UTC+11).
+  char local[8];
+  std::snprintf(local, sizeof local, "%02d:%s", (std::stoi(takeoff[1]) + 11) % 24, takeoff[2].c_str());
+  EXPECT_TRUE(Has(details, std::string("Takeoff: ") + local + " @ ")) << details;
   EXPECT_TRUE(Has(details, "Landing: ")) << details;
   // Whole kilometres there, rounded.
   mvtest::Groups shown;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -93,6 +94,39 @@ TEST_F(MventoraMapLabels, NoTextCoversAnotherAtTheStartMidTaskAndTheFinish) {
       EXPECT_EQ(Clashes(frames[k]), "") << size << " picture " << k << "\n" << run.Output();
       EXPECT_LE(Count(frames[k], "COR 14"), 1) << size << " picture " << k << "\n" << run.Output();
     }
+  }
+}
+
+// The pilot's own waypoint file: its point of no particular kind (a style
+// the default labels up to 200 km across), where the glider standing at the
+// start leaves room for its name (clear of the task's legs, the start's name
+// and the screen items), is named on the map.
+TEST_F(MventoraMapLabels, ThePilotsOwnWaypointIsNamed) {
+  const struct {
+    const char* size;
+    const char* place;  // CUP latitude and longitude
+  } cases[] = {
+      {"240x320", "3553.000S,14624.000E"},  // 13 km north, 5 km east
+      {"800x480", "3559.000S,14627.300E"},  // 2 km north, 10 km east
+  };
+  for (const auto& c : cases) {
+    const std::string root = m_root + "/own-" + c.size;
+    const std::string data = mvtest::InstallSampleData(root);
+    std::ofstream(data + "/own.cup", std::ios::binary)
+        << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+        << "\"BOWNA HILL\",\"BOWNA\",AU," << c.place << ",180.0m,0,,,,\r\n";
+    mvtest::UseWaypointFile(data, "own.cup");
+    const std::string script = root + "/script.txt";
+    std::ofstream(script) << "wait-map\nprint labels\nprint-clock\n" << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run({"--root", root, "--headless", "--screen", c.size, "--play-sample", "--speed", "60",
+                             "--script", script});
+    ASSERT_EQ(run.Finish(), 0) << c.size << "\n" << run.Output();
+    ASSERT_FALSE(mvtest::Holds(run.Output(), "script:")) << c.size << "\n" << run.Output();
+    EXPECT_TRUE(mvtest::Holds(run.Output(), "waypoints: 1 from \\My Documents\\mVentora\\own.cup")) << run.Output();
+    const std::vector<std::vector<SBox>> frames = Frames(run.Output());
+    ASSERT_EQ(frames.size(), 1u) << c.size << "\n" << run.Output();
+    EXPECT_EQ(Count(frames[0], "BOWNA HILL"), 1) << c.size << "\n" << run.Output();
+    EXPECT_EQ(Clashes(frames[0]), "") << c.size << "\n" << run.Output();
   }
 }
 

@@ -1,11 +1,14 @@
 // The main frame as the pilot sees it at each screen size: the navboxes he
 // switches on and off on the "Nav boxes" page lie side by side, never one
-// inside another, also after a restart; the command bar is big enough to tap.
+// inside another, their rows as wide as the screen, also after a restart; the
+// command bar is big enough to tap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,17 @@ std::string NavBoxClash(const std::vector<SPlace>& places, int width, int height
   return "";
 }
 
+// The rows of navboxes (one top edge each) that end short of the right edge.
+std::string RowsShortOfTheEdge(const std::vector<SPlace>& places, int width) {
+  std::map<int, int> rowEnd;  // top edge: the rightmost edge of the row
+  for (const SPlace& p : places)
+    if (p.name != "command-bar") rowEnd[p.top] = std::max(rowEnd[p.top], p.right);
+  std::string found;
+  for (const auto& [top, right] : rowEnd)
+    if (right != width) found += "the row at y " + std::to_string(top) + " ends at x " + std::to_string(right) + "\n";
+  return found;
+}
+
 const SPlace* Find(const std::vector<SPlace>& places, const std::string& name) {
   for (const SPlace& p : places)
     if (p.name == name) return &p;
@@ -85,7 +99,8 @@ struct SScreen {
 };
 
 // The pilot switches "Opt" off and "Wind" on: Wind takes a free place, on
-// every screen, and keeps it at the next start. The command bar is 7 mm high
+// every screen, and keeps it at the next start; each row of navboxes reaches
+// the right edge, wide screens' too. The command bar is 7 mm high
 // or more on a 7" screen of that size.
 TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTapped) {
   for (const SScreen screen : {SScreen{240, 320}, SScreen{480, 272}, SScreen{800, 480}, SScreen{1280, 720}}) {
@@ -101,6 +116,7 @@ TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTappe
     ASSERT_NE(bar, nullptr) << size << "\n" << output;
     // The map view lies above the bar: the navboxes too.
     EXPECT_EQ(NavBoxClash(places, screen.width, bar->top), "") << size << "\n" << output;
+    EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << "\n" << output;
     EXPECT_GE(bar->bottom - bar->top, 7 * screen.PixelsPerMm()) << size << "\n" << output;
     EXPECT_EQ(bar->bottom, screen.height) << size;
 
@@ -108,6 +124,7 @@ TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTappe
     places = LastPlaces(output);
     EXPECT_NE(Find(places, "Wind"), nullptr) << size << " after a restart\n" << output;
     EXPECT_EQ(NavBoxClash(places, screen.width, screen.height), "") << size << " after a restart\n" << output;
+    EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << " after a restart\n" << output;
   }
 }
 

@@ -2,6 +2,7 @@
 // and exit status when something is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -10,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -109,6 +113,64 @@ TEST_F(Mventora, APortThatCannotBeOpenedIsToldWithinSeconds) {
   run.Signal(SIGINT);
   run.Finish();
   EXPECT_NE(run.Output().find("mVentora: 0 fixes received"), std::string::npos) << run.Output();
+}
+
+// The sample flight is flown in Corowa, UTC+11 that day: the status page the
+// pilot pages to tells its sunrise and sunset there, never "Check UTC offset!".
+TEST(SampleFlight, TheStatusPageTellsTheSunTimesOfThePlace) {
+  const std::string folder = mvtest::MakeTempDir("sample-sun");
+  for (const char* size : {"240x320", "800x480"}) {
+    const std::string root = folder + "/" + size;
+    std::filesystem::create_directories(root);
+    std::ofstream(root + "/script.txt") << "wait-navbox Dis:\nbutton 4\nwait-page 1\nbutton 4\nwait-page -2\nprint\n"
+                                        << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run({"--root", root, "--headless", "--screen", size, "--play-sample", "--speed", "100",
+                             "--script", root + "/script.txt"});
+    ASSERT_EQ(run.Finish(), 0) << size << "\n" << run.Output();
+    const std::string page = run.Output().substr(std::min(run.Output().find("frame page -2"), run.Output().size()));
+    EXPECT_TRUE(mvtest::Search(page, "\n  text Sunrise & Sunset\n  text 06:1\\d:\\d\\d - 19:4\\d:\\d\\d\n"))
+        << size << "\n" << run.Output();
+    EXPECT_EQ(page.find("Check UTC offset!"), std::string::npos) << size << "\n" << run.Output();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The share of a picture's upper two thirds (the map, above the navboxes)
+// that is the sample map's green land.
+double GreenShare(const std::string& path) {
+  const auto picture = plat::LoadPng(path);
+  if (!picture) return -1;
+  int all = 0, green = 0;
+  for (int y = 0; y < picture->Height() * 2 / 3; y += 2)
+    for (int x = 0; x < picture->Width(); x += 2) {
+      const plat::COLORREF c = picture->GetPixel(x, y);
+      const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+      ++all;
+      green += g > r + 15 && g > b + 15;
+    }
+  return all ? static_cast<double>(green) / all : 0;
+}
+
+// The first timed picture of the sample, and one the pilot's script takes
+// the moment a dialog closes, show the map, never a white one still to be drawn.
+// The sample waits for each fix's picture: two fixes after the map's first
+// picture a timed one has been taken.
+TEST(SampleFlight, TheFirstPicturesShowTheMap) {
+  const std::string folder = mvtest::MakeTempDir("sample-first-pictures");
+  const std::string shots = folder + "/shots";
+  std::filesystem::create_directories(shots);
+  std::ofstream(folder + "/script.txt") << "button 5\nwait-dialog menu\npress ESC\nshot " << folder
+                                        << "/closed.png\nwait-map\nwait-fix\nwait-fix\n" << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", folder + "/root", "--headless", "--screen", "240x320", "--play-sample", "--speed",
+                           "60", "--screenshot-every", "60", shots, "--script", folder + "/script.txt"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  std::string first;
+  for (const auto& entry : std::filesystem::directory_iterator(shots))
+    if (first.empty() || entry.path().string() < first) first = entry.path().string();
+  ASSERT_FALSE(first.empty()) << run.Output();
+  for (const std::string& picture : {first, folder + "/closed.png"})
+    EXPECT_GT(GreenShare(picture), 0.5) << picture << "\n" << run.Output();
+  std::filesystem::remove_all(folder);
 }
 
 // What a command said and how it ended; notSaid must not be among its words.

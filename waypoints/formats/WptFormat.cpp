@@ -1,10 +1,11 @@
 // ".wpt" files: the first line tells GEO, UTM, OziExplorer and CompeGPS apart.
 #include "core/text/TextUtil.h"
+#include "waypoints/load/WpFormat.h"
 #include "waypoints/formats/TextFormats.h"
 #include "waypoints/formats/TextWpReader.h"
 #include "waypoints/formats/WptFormats.h"
 
-bool ReadWpt(CWpContainerBase& container, CStrm* stream, int32_t& /*count*/, int32_t fileIndex) {
+bool ReadWpt(CWpContainerBase& container, CStrm* stream, int32_t& count, int32_t fileIndex) {
   CTextWpReader reader(container, fileIndex);
   if (!reader.Open(stream)) return false;
   std::wstring first;
@@ -28,5 +29,6 @@ bool ReadWpt(CWpContainerBase& container, CStrm* stream, int32_t& /*count*/, int
     if (!reader.NextLine(second) || !StartsWith(second, L"G ", true)) return false;
     return ReadCompeGpsLines(reader, second);
   }
+  count = kWpLoadUnknownWptKind;
   return false;
 }

@@ -37,6 +37,8 @@ int32_t DetectWaypointFormat(CStrm* stream, const std::wstring& path);
 // The count CWpContainerBase::LoadFile gives (failing) for a text format's
 // file that holds binary data.
 inline constexpr int32_t kWpLoadNotText = -3;
+// ... for a ".wpt" file whose first line names none of the kinds it reads.
+inline constexpr int32_t kWpLoadUnknownWptKind = -4;
 
 // Whether the format's files are text (all but the binary images and the archive).
 bool IsTextWaypointFormat(int32_t format);

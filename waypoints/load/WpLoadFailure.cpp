@@ -5,6 +5,9 @@
 std::wstring DescribeWaypointLoadFailure(const std::wstring& path, int32_t count) {
   if (count == -1) return L"the file is not there";
   if (count == kWpLoadNotText) return L"binary data, not the text file its name says";
+  if (count == kWpLoadUnknownWptKind)
+    return L"a .wpt file of a kind it does not read (its first line names none of GEO, UTM, OziExplorer or CompeGPS, "
+           L"the kinds it reads)";
   const std::wstring extension = WpFileExtension(path);
   // The binary images are told by their size too: theirs is named below.
   const bool image = extension == L".da4" || extension == L".att";

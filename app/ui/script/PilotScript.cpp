@@ -329,7 +329,7 @@ void CPilotScript::SetControl(const std::string& verb, const std::string& arg) {
 
 bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
   if (verb == "answer") return BoxShown() != nullptr;
-  if (verb == "shot") return true;
+  if (verb == "shot") return ShotReady();
   if (verb == "wait-file") return GetFileAttributes(Utf8ToWide(arg)) != INVALID_FILE_ATTRIBUTES;
   if (verb == "wait-box" || verb == "box-title") return BoxShown() != nullptr;
   if (BoxMayStay(verb)) return ProgramReady(verb, arg);

@@ -62,6 +62,8 @@ class CPilotScript {
   // false for a step the program does not know.
   virtual bool ProgramReady(const std::string& verb, const std::string& arg) { return true; }
   virtual bool ProgramDo(const std::string& verb, const std::string& arg) { return false; }
+  // False while a picture would show the screen half drawn.
+  virtual bool ShotReady() { return true; }
   // Steps that wait for something and do nothing once it is there.
   virtual bool IsWait(const std::string& verb) const {
     return verb == "wait-dialog" || verb == "wait-file" || verb == "wait-enabled" || verb == "wait-box";

@@ -5,6 +5,7 @@
 
 #include "config/settings/Settings.h"
 #include "core/locale/Localization.h"
+#include "core/text/DateText.h"
 #include "airspace/dialogs/RowPaint.h"
 #include "dialogs/app/task/TaskPointRows.h"
 #include "dialogs/app/task/TypedName.h"
@@ -53,10 +54,22 @@ int TextHeight(HDC dc, HFONT font, const wchar_t* text) {
   SelectObject(dc, old);
   return size.cy;
 }
+
+// The widest text of each value column: the bearing or the start's altitude,
+// the leg or the start's speed, the distance from the start; the time is
+// measured in the form the locale gives it.
+const wchar_t* const kWidestValues[3][2] = {{L"9999m", L"360\u00B0"}, {L"9999km", L"999km/h"}, {L"9999km", L"9999km"}};
+
+int TimeWidth(HDC dc) {
+  std::wstring noon;
+  FormatTime(noon, 0.5, true);
+  return TextWidth(dc, L" " + noon);
+}
 }  // namespace
 
-// The row is the height of an "H" in both fonts; the values' right edges
-// leave room for a time and two distances.
+// The row is the height of an "H" in both fonts; each value column is as wide
+// as its widest text, the gaps between them shrinking on a narrow list, so
+// the first value keeps its left margin.
 void CTaskPointListCtrl::MakeFontsAndColumns() {
   if (m_font) DeleteObject(m_font);
   if (m_bold) DeleteObject(m_bold);
@@ -68,10 +81,14 @@ void CTaskPointListCtrl::MakeFontsAndColumns() {
   HDC dc = ::plat::GetDC(m_hWnd);
   m_rowHeight = TextHeight(dc, m_font, L"H") + TextHeight(dc, m_bold, L"H");
   HGDIOBJ old = SelectObject(dc, m_font);
+  int widths[4] = {};
+  for (int i = 0; i < 3; ++i)
+    widths[i] = std::max(TextWidth(dc, kWidestValues[i][0]), TextWidth(dc, kWidestValues[i][1]));
+  widths[3] = TimeWidth(dc);
+  constexpr int kMargin = 4, kMaxGap = 10;
+  const int gap = std::clamp((width - kMargin - widths[0] - widths[1] - widths[2] - widths[3]) / 3, 0, kMaxGap);
   m_columns[3] = std::max(0, width);
-  m_columns[2] = std::max(0, m_columns[3] - TextWidth(dc, L"12:00 PM") - 10);
-  m_columns[1] = std::max(0, m_columns[2] - TextWidth(dc, L"9999km") - 10);
-  m_columns[0] = std::max(0, m_columns[1] - TextWidth(dc, L"9999km") - 10);
+  for (int i = 2; i >= 0; --i) m_columns[i] = std::max(0, m_columns[i + 1] - widths[i + 1] - gap);
   SelectObject(dc, old);
   ReleaseDC(m_hWnd, dc);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), 0);

@@ -418,6 +418,15 @@ bool DialogStep(const std::string& verb, const std::string& arg) {
 }
 }  // namespace
 
+// A picture of a map page waits for the view's first frame (the first fix)
+// and the map under its screen items; one of a dialog, a box or a text page
+// is taken as it is.
+bool CProgramScript::ShotReady() {
+  CMapView* view = CMapView::PaneView();
+  return !GetMainWindow() || !view || CTestDriver::ActiveDialog() || BoxShown() || PageIndex() < 0 ||
+         (view->GetFrameCount() > 0 && view->IsMapComplete());
+}
+
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
   if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();

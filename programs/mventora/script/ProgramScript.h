@@ -18,6 +18,7 @@ class CProgramScript : public CPilotScript {
   bool ProgramDo(const std::string& verb, const std::string& arg) override;
   bool IsWait(const std::string& verb) const override;
   bool KnowsStep(const std::string& verb) const override;
+  bool ShotReady() override;
 };
 
 // What a dialog shows, a line each: its name, then each visible text, a

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -112,6 +113,14 @@ std::string InstallSampleData(const std::string& root) {
   for (const auto& entry : fs::directory_iterator(fs::path(ProgramDataDir()) / "sample"))
     fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
   return folder.string();
+}
+
+void UseWaypointFile(const std::string& data, const std::string& name) {
+  std::string profile = ReadWholeFile(data + "/Default.xml");
+  const std::string from = "<FILEWAYPOINTS>", to = "</FILEWAYPOINTS>";
+  const size_t begin = profile.find(from) + from.size();
+  profile.replace(begin, profile.find(to) - begin, "\\My Documents\\mVentora\\" + name);
+  std::ofstream(data + "/Default.xml", std::ios::binary) << profile;
 }
 
 double CupAngle(const std::string& text, int degreeDigits) {

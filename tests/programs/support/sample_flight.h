@@ -48,6 +48,8 @@ const SRecorderFix& RecorderTouchdown(const std::vector<SRecorderFix>& fixes);
 // (as the first start installs them), so a test may change them first; the
 // folder's path.
 std::string InstallSampleData(const std::string& root);
+// The installed sample profile's waypoint file replaced by the data folder's file of that name.
+void UseWaypointFile(const std::string& data, const std::string& name);
 
 // A named place of a waypoint file, degrees.
 struct SPlace {
