@@ -153,9 +153,14 @@ TEST_P(InstrumentLink, ArrivalValuesTargetAndLossReachThePilot) {
   EXPECT_EQ(heard, c.targetSentence != nullptr);
 
   // The line is pulled: after the instrument's silence the pilot is told.
+  // Bytes still in the line when it was pulled may be read after a single jump
+  // and start the silence anew: the clock moves on at every step.
   sim.Stop();
-  plat::SetTickOffset(600000);
-  EXPECT_TRUE(WaitFor([&] { return Noticed(L" disconnected!"); }, step)) << "loss not told";
+  uint32_t offset = 0;
+  EXPECT_TRUE(WaitFor([&] { return Noticed(L" disconnected!"); }, [&] {
+    plat::SetTickOffset(offset += 600000);
+    Step();
+  })) << "loss not told";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InstrumentLink, ::testing::ValuesIn(kCases),
