@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "platform/os/text/text.h"
 
@@ -62,6 +65,25 @@ std::string FileName(Family family, bool bold, bool italic) {
   return name + ".ttf";
 }
 
+// The font engine reads glyphs from a face's stream as it needs them: from a
+// file that is a seek and a read a glyph, tens of thousands a run. Each file is
+// read once; the faces of every size share its bytes and keep them alive.
+std::shared_ptr<const std::string> FileBytes(const std::string& path) {
+  static std::map<std::string, std::shared_ptr<const std::string>> files;
+  auto it = files.find(path);
+  if (it != files.end()) return it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  files.emplace(path, bytes);
+  return bytes;
+}
+
+TTF_Font* OpenFromBytes(const std::string& bytes, int pixelSize) {
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+}
+
 // Cell height of the face at the probe size, to turn a positive (cell) height
 // into an em size.
 int ProbeCellHeight(const std::string& path) {
@@ -69,8 +91,9 @@ int ProbeCellHeight(const std::string& path) {
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   int height = 0;
-  if (EngineReady()) {
-    if (TTF_Font* probe = TTF_OpenFont(path.c_str(), kProbeSize)) {
+  const std::shared_ptr<const std::string> bytes = FileBytes(path);
+  if (EngineReady() && bytes) {
+    if (TTF_Font* probe = OpenFromBytes(*bytes, kProbeSize)) {
       height = TTF_FontHeight(probe);
       TTF_CloseFont(probe);
     }
@@ -109,14 +132,16 @@ std::shared_ptr<CFontFace> CFontFace::Open(const FontFile& file) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (!EngineReady() || file.pixelSize <= 0) return nullptr;
-  TTF_Font* font = TTF_OpenFont(file.path.c_str(), file.pixelSize);
+  std::shared_ptr<const std::string> bytes = FileBytes(file.path);
+  TTF_Font* font = bytes ? OpenFromBytes(*bytes, file.pixelSize) : nullptr;
   if (!font) return nullptr;
-  std::shared_ptr<CFontFace> face(new CFontFace(font, file));
+  std::shared_ptr<CFontFace> face(new CFontFace(font, file, std::move(bytes)));
   cache.emplace(key, face);
   return face;
 }
 
-CFontFace::CFontFace(_TTF_Font* font, const FontFile& file) : m_font(font), m_file(file) {
+CFontFace::CFontFace(_TTF_Font* font, const FontFile& file, std::shared_ptr<const std::string> bytes)
+    : m_font(font), m_file(file), m_bytes(std::move(bytes)) {
   int style = TTF_STYLE_NORMAL;
   if (file.underline) style |= TTF_STYLE_UNDERLINE;
   if (file.strikeOut) style |= TTF_STYLE_STRIKETHROUGH;

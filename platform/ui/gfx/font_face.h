@@ -56,9 +56,11 @@ class CFontFace {
   SDL_Surface* Render(std::wstring_view text, COLORREF color) const;
 
  private:
-  CFontFace(_TTF_Font* font, const FontFile& file);
+  CFontFace(_TTF_Font* font, const FontFile& file, std::shared_ptr<const std::string> bytes);
   _TTF_Font* m_font;
   FontFile m_file;
+  // The file's bytes the engine reads the glyphs from, as long as the face is open.
+  std::shared_ptr<const std::string> m_bytes;
   FontMetrics m_metrics;
 };
 
