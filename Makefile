@@ -9,7 +9,7 @@ ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
 # `make test UNITY=1`: the same build with each target's files compiled as one
-# (cmake/Unity.cmake), in a folder of its own; meant for CI once it has passed there.
+# (cmake/Unity.cmake), in a folder of its own; CI's build (.ci/run).
 ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON
 ifeq ($(UNITY),1)
 ASAN := build/ci

@@ -23,7 +23,7 @@ constexpr DWORD kListStyles = 0x32;  // full-row selection, header drag-and-drop
 
 CAirspaceEnum* AirspacesAtPoint(CAirspaceContainer& database, const CGeoBox& area, const CGeoPoint& point) {
   auto* airspaces = new CAirspaceEnum(true, true, true, false, &database, area, &point);
-  airspaces->Sort(kSortLower, true);
+  airspaces->Sort(kAirspaceSortLower, true);
   return airspaces;
 }
 
@@ -136,7 +136,7 @@ void CAirspaceListCtrl::FillAtPoint(const CGeoBox& area, const CGeoPoint& point,
   } else {
     if (borrowed) Adopt(borrowed, false);
     else Adopt(CreateViewAirspaceEnum(area, &point), true);
-    if (m_enum) m_enum->Sort(kSortLower, true);
+    if (m_enum) m_enum->Sort(kAirspaceSortLower, true);
   }
   Show(select);
 }

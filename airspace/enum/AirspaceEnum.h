@@ -17,15 +17,15 @@ class CAirspaceContainer;
 
 // Sort keys.
 enum AirspaceSortKey : int {
-  kSortDistance = 0,
-  kSortName = 1,
-  kSortLower = 2,
-  kSortNotamDistance = 3,
-  kSortNotamLocation = 4,
-  kSortNotamNumber = 5,
-  kSortNotamFir = 6,
-  kSortNotamIssued = 7,
-  kSortNotamId = 8,
+  kAirspaceSortDistance = 0,
+  kAirspaceSortName = 1,
+  kAirspaceSortLower = 2,
+  kAirspaceSortNotamDistance = 3,
+  kAirspaceSortNotamLocation = 4,
+  kAirspaceSortNotamNumber = 5,
+  kAirspaceSortNotamFir = 6,
+  kAirspaceSortNotamIssued = 7,
+  kAirspaceSortNotamId = 8,
 };
 
 class CAirspaceEnum : public CItfEnum {

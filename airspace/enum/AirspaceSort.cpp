@@ -75,26 +75,26 @@ int CompareVertical(const CSortEntry& a, const CSortEntry& b) {
 int CompareKey(int key, const CSortEntry& a, const CSortEntry& b) {
   int c = 0;
   switch (key) {
-    case kSortDistance:
+    case kAirspaceSortDistance:
       if (!(c = CompareMetres(a.edge, b.edge))) c = CompareVertical(a, b);
       break;
-    case kSortName:
+    case kAirspaceSortName:
       if (!(c = Compare(a.upperName, b.upperName))) c = CompareMetres(a.edge, b.edge);
       break;
-    case kSortLower:
+    case kAirspaceSortLower:
       if (!(c = Compare(a.lower, b.lower))) c = Compare(a.upper, b.upper);
       break;
-    case kSortNotamDistance: {
+    case kAirspaceSortNotamDistance: {
       const bool ia = a.edge < 0 && a.edge != kNoValue, ib = b.edge < 0 && b.edge != kNoValue;
       if (ia != ib) return ia ? -1 : 1;
       if (!(c = ia ? CompareMetres(a.centre, b.centre) : CompareMetres(a.edge, b.edge))) c = CompareVertical(a, b);
       break;
     }
-    case kSortNotamLocation: return std::memcmp(a.location, b.location, 4);
-    case kSortNotamNumber: return Compare(a.upperNumber, b.upperNumber);
-    case kSortNotamFir: return Compare(a.upperNotamId, b.upperNotamId);
-    case kSortNotamIssued: return Compare(b.issued, a.issued);  // later first
-    case kSortNotamId: return Compare(a.notamId, b.notamId);
+    case kAirspaceSortNotamLocation: return std::memcmp(a.location, b.location, 4);
+    case kAirspaceSortNotamNumber: return Compare(a.upperNumber, b.upperNumber);
+    case kAirspaceSortNotamFir: return Compare(a.upperNotamId, b.upperNotamId);
+    case kAirspaceSortNotamIssued: return Compare(b.issued, a.issued);  // later first
+    case kAirspaceSortNotamId: return Compare(a.notamId, b.notamId);
     default: return 0;
   }
   return c ? c : Compare(a.upperName, b.upperName);

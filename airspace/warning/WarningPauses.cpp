@@ -90,7 +90,7 @@ void ApplyWarningNameList(CAirspaceEnum& airspaces, const std::wstring& names, i
 void ApplyWarningNameLists(CAirspaceContainer& container, const std::wstring& enable, const std::wstring& offToday) {
   if (enable.empty() && offToday.empty()) return;
   CAirspaceEnum all(&container);
-  all.Sort(kSortName, true);
+  all.Sort(kAirspaceSortName, true);
   ApplyWarningNameList(all, enable, 0, &container);
   ApplyWarningNameList(all, offToday, kPauseToday, &container);
 }

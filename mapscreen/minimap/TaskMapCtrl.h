@@ -9,13 +9,12 @@
 
 #include "mapscreen/minimap/MiniMapCtrl.h"
 #include "input/fix/GpsFix.h"
+#include "mapscreen/minimap/TaskMessages.h"
 
 class CActiveTask;
 class CCanvas;
 class CNavBox;
 class CTaskRunPoint;
-
-inline constexpr plat::UINT WM_MV_TASK_CHANGED = 0x46F;
 
 class CTaskMapCtrl : public CMiniMapCtrl {
  public:

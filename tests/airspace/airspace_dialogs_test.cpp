@@ -371,7 +371,7 @@ TEST_F(AirspaceDialogs, DetailsPauseTheEntryAndShowANotamsTextAndValidity) {
 
 TEST_F(AirspaceDialogs, DetailsOfAnAirspaceScrollWithinTheirContent) {
   CAirspaceEnum all(&GetAirspaceDatabase());
-  all.Sort(kSortName, true);
+  all.Sort(kAirspaceSortName, true);
   std::wstring text;
   int offsetAfterPages = 1, contentHeight = 0, listHeight = 0, offsetAfterDrag = 1;
   CAirspaceDetailsDlg details(Frame(), &all, 1);  // "R TEST"
@@ -495,7 +495,7 @@ TEST_F(AirspaceDialogs, TheNotamListSortsByTheChoiceAndCountsTheRows) {
   notams.DoModal();
   EXPECT_EQ(count, L"1/3");
   EXPECT_FALSE(messageShown);
-  EXPECT_EQ(notams.GetSortKey(), kSortNotamIssued);
+  EXPECT_EQ(notams.GetSortKey(), kAirspaceSortNotamIssued);
   ASSERT_EQ(created.size(), 3u);
   EXPECT_EQ(created[0].substr(0, 13), L"YMMM C0002/26") << WideToUtf8(created[0]);
   EXPECT_NE(created[1].find(L"ON 30 min"), std::wstring::npos) << WideToUtf8(created[1]);
@@ -552,7 +552,7 @@ TEST_F(AirspaceDialogs, EveryDialogStaysWholeOnEveryScreen) {
   AddNotam(L"YMMMC000126", kNoon - 3);
   AddNotam(L"YMMMC000226", kNoon - 1);
   CAirspaceEnum all(&GetAirspaceDatabase());
-  all.Sort(kSortName, true);
+  all.Sort(kAirspaceSortName, true);
   const std::string folder = mvtest::MakeTempDir("airspace-dialog-pictures");
   auto shoot = [&](const std::string& name, const std::string& size, auto&& check) {
     PaintAllNow();

@@ -115,15 +115,15 @@ TEST_F(AirspaceEnumTest, SortByFloorsAndDistances) {
     item->verticalDistance = r.vertical;
   }
   CAirspaceEnum e(db);
-  e.Sort(kSortLower, true);
+  e.Sort(kAirspaceSortLower, true);
   EXPECT_EQ(Names(e), (NameList{L"b", L"d", L"a", L"c"})) << "floors, then ceilings, then names";
-  e.Sort(kSortLower, false);
+  e.Sort(kAirspaceSortLower, false);
   EXPECT_EQ(Names(e), (NameList{L"c", L"a", L"d", L"b"}));
-  e.Sort(kSortDistance, true);
+  e.Sort(kAirspaceSortDistance, true);
   EXPECT_EQ(Names(e), (NameList{L"b", L"d", L"a", L"c"})) << "a and c lie within the same metre: their heights decide";
-  e.Sort(kSortNotamDistance, true);
+  e.Sort(kAirspaceSortNotamDistance, true);
   EXPECT_EQ(Names(e).front(), L"b") << "inside first";
-  e.Sort(kSortName, false);
+  e.Sort(kAirspaceSortName, false);
   EXPECT_EQ(Names(e), (NameList{L"d", L"c", L"b", L"a"}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(AirspaceEnumTest, CrowdedDistancesSortConsistently) {
     item->verticalDistance = i % 5 == 0 ? -16384 : metres(random) - 15;
   }
   CAirspaceEnum e(db);
-  for (int key : {kSortDistance, kSortName, kSortNotamDistance}) {
+  for (int key : {kAirspaceSortDistance, kAirspaceSortName, kAirspaceSortNotamDistance}) {
     for (bool ascending : {true, false}) {
       e.Sort(key, ascending);
       ASSERT_EQ(e.GetCount(), 1500);
@@ -145,7 +145,7 @@ TEST_F(AirspaceEnumTest, CrowdedDistancesSortConsistently) {
       for (int i = 0; i < e.GetCount(); ++i) {
         CAirspaceItem* item = e.GetAtItem(i, ITF_LOCK_NONE, 0);
         seen.insert(item);
-        if (key == kSortDistance) {
+        if (key == kAirspaceSortDistance) {
           const double m = std::floor(item->edgeDistance);
           EXPECT_TRUE(ascending ? m >= previous : m <= previous) << i;
           previous = m;

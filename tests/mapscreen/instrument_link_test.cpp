@@ -152,13 +152,13 @@ TEST_P(InstrumentLink, ArrivalValuesTargetAndLossReachThePilot) {
   }, c.targetSentence ? 10 : 1);
   EXPECT_EQ(heard, c.targetSentence != nullptr);
 
-  // The line is pulled: after the instrument's silence the pilot is told. The
-  // clock keeps moving, so a sentence still in the line when it stopped counts
-  // as the last one heard, not as one heard forever.
+  // The line is pulled: after the instrument's silence the pilot is told.
+  // Bytes still in the line when it was pulled may be read after a single jump
+  // and start the silence anew: the clock moves on at every step.
   sim.Stop();
   uint32_t offset = 0;
   EXPECT_TRUE(WaitFor([&] { return Noticed(L" disconnected!"); }, [&] {
-    plat::SetTickOffset(offset += 60000);
+    plat::SetTickOffset(offset += 600000);
     Step();
   })) << "loss not told";
 }

@@ -10,6 +10,7 @@
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/data/DrvData.h"
 #include "platform/os/registry/registry.h"
+#include "tests/programs/support/program_run.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
 #include "wizard/settings/WizardSettings.h"
@@ -24,11 +25,6 @@ const char kDeclaration[] =
     "HFCCLCOMPETITIONCLASS:Club\r\nC000000000000000000000002\r\nC4630000N00715000ETAKEOFF\r\n"
     "C4630000N00715000EHOME\r\nC4645500N00730250ETURN1\r\nC4700000S01000000WFAR\r\n"
     "C4630000N00715000ELANDING\r\n";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class FetchwingKestra : public WizardRun {
  protected:
@@ -80,7 +76,7 @@ TEST_F(FetchwingKestra, ListsAndDownloadsTheFlightAsItsSourceFile) {
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(Host("My Documents/Flights"))) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u) << m_output;
-  EXPECT_TRUE(ReadFile(files[0].string()) == ReadFile(TestDataDir() + "/igc/0asljd01.igc")) << files[0];
+  EXPECT_TRUE(ReadWholeFile(files[0].string()) == ReadWholeFile(TestDataDir() + "/igc/0asljd01.igc")) << files[0];
 }
 
 TEST_F(FetchwingKestra, AWizardKilledMidDownloadLeavesNoFile) {

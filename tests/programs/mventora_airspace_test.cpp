@@ -25,16 +25,12 @@
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The text after the n-th (0 first) "dialog NAME" line, up to the next "dialog " line.
 std::string Dialog(const std::string& output, const std::string& name, int n = 0) {
@@ -86,7 +82,7 @@ class MventoraAirspace : public ::testing::Test {
       fs::copy_file(sample / name, m_profile / name);
     const fs::path map = fs::path(mvtest::MventoraPath()).parent_path() / "data" / "sample" / "Sample.vtm";
     if (fs::exists(map)) fs::copy_file(map, m_profile / "Sample.vtm");
-    std::string profile = ReadFile(sample / "Default.xml");
+    std::string profile = ReadWholeFile(sample / "Default.xml");
     const std::string list = R"(,"\My Documents\mVentora\Sample-restricted.txt")";
     profile.replace(profile.find(list), list.size(), list + R"(,"\My Documents\mVentora\Sample-notams.qvb")");
     const std::string system = "<SYSTEM>";
@@ -126,26 +122,26 @@ TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
       status);
   ASSERT_EQ(status, 0) << output;
   const std::string first = Dialog(output, "notams", 0);
-  EXPECT_TRUE(Has(first, "YMMM C0410/10")) << first;
-  EXPECT_TRUE(Has(first, "YMMM C0420/10")) << first;
-  EXPECT_TRUE(Has(first, "1/2")) << first;
+  EXPECT_TRUE(Holds(first, "YMMM C0410/10")) << first;
+  EXPECT_TRUE(Holds(first, "YMMM C0420/10")) << first;
+  EXPECT_TRUE(Holds(first, "1/2")) << first;
   const std::string details = Dialog(output, "asview", 0), paused = Dialog(output, "asview", 1);
-  EXPECT_TRUE(Has(details, "PARACHUTE JUMPING EXER")) << details;
-  EXPECT_TRUE(Has(details, "Active: ")) << details;
-  EXPECT_TRUE(Has(paused, "OFF always")) << paused;
-  EXPECT_TRUE(Has(Dialog(output, "notams", 1), "| OFF always")) << "the list shows the pause\n" << output;
+  EXPECT_TRUE(Holds(details, "PARACHUTE JUMPING EXER")) << details;
+  EXPECT_TRUE(Holds(details, "Active: ")) << details;
+  EXPECT_TRUE(Holds(paused, "OFF always")) << paused;
+  EXPECT_TRUE(Holds(Dialog(output, "notams", 1), "| OFF always")) << "the list shows the pause\n" << output;
   const std::string filtered = Dialog(output, "notams", 2);
-  EXPECT_TRUE(Has(filtered, "1/1")) << "the far NOTAM is hidden at once\n" << filtered;
-  EXPECT_FALSE(Has(filtered, "C0420/10")) << filtered;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Holds(filtered, "1/1")) << "the far NOTAM is hidden at once\n" << filtered;
+  EXPECT_FALSE(Holds(filtered, "C0420/10")) << filtered;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 
-  const std::string profile = ReadFile(m_profile / "Default.xml");
+  const std::string profile = ReadWholeFile(m_profile / "Default.xml");
   const size_t page = profile.find("<NOTAM1>");
   ASSERT_NE(page, std::string::npos) << profile.substr(0, 3000);
   const std::string section = profile.substr(page, profile.find("</NOTAM1>", page) - page);
-  EXPECT_TRUE(Has(section, "<DISTANCE>12000</DISTANCE>")) << section;
-  const std::string user = ReadFile(m_profile / "Sample-notams.qvb.user");
-  EXPECT_TRUE(Has(user, "2147483647")) << "the pause for good is kept\n" << user;
+  EXPECT_TRUE(Holds(section, "<DISTANCE>12000</DISTANCE>")) << section;
+  const std::string user = ReadWholeFile(m_profile / "Sample-notams.qvb.user");
+  EXPECT_TRUE(Holds(user, "2147483647")) << "the pause for good is kept\n" << user;
 }
 
 // A "Map" thread hung in a render is left running at the exit: nothing it
@@ -160,11 +156,11 @@ TEST_F(MventoraAirspace, AnExitLeavingAHungMapThreadStillKeepsThePilotsPause) {
   ASSERT_TRUE(run.WaitFor("\nclock ", 240000)) << run.Output();
   run.Terminate();
   EXPECT_EQ(run.Finish(), 0) << run.Output();
-  EXPECT_TRUE(Has(run.Output(), "the \"Map\" thread did not stop: the program ends without unloading what it draws"))
+  EXPECT_TRUE(Holds(run.Output(), "the \"Map\" thread did not stop: the program ends without unloading what it draws"))
       << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
-  const std::string user = ReadFile(m_profile / "Sample-notams.qvb.user");
-  EXPECT_TRUE(Has(user, "2147483647")) << run.Output();
+  EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
+  const std::string user = ReadWholeFile(m_profile / "Sample-notams.qvb.user");
+  EXPECT_TRUE(Holds(user, "2147483647")) << run.Output();
 }
 
 // An airspace file of one restricted area whose west edge runs 250 m east of
@@ -201,7 +197,7 @@ void WriteCorridor(const fs::path& file) {
 // warning of it comes again while the flight passes the area.
 TEST_F(MventoraAirspace, TheWarningBoxPausesTheWarningForItsMinutesAndAcknowledges) {
   WriteCorridor(m_profile / "Sample-restricted.txt");
-  std::string profile = ReadFile(m_profile / "Default.xml");
+  std::string profile = ReadWholeFile(m_profile / "Default.xml");
   const std::string units = "<UNITS>";
   profile.replace(profile.find(units), units.size(),
                   "<WARNINGS>\n        <ASWARNMINUTESOFF>1</ASWARNMINUTESOFF>\n    </WARNINGS>\n    " + units);
@@ -225,7 +221,7 @@ TEST_F(MventoraAirspace, TheWarningBoxPausesTheWarningForItsMinutesAndAcknowledg
   int laterWarnings = 0;
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("clock ", 0) == 0) clock.push_back(std::stoll(line.substr(6)));
-    if (clock.size() == 4) laterWarnings += Has(line, "notice: R CORRIDOR");
+    if (clock.size() == 4) laterWarnings += Holds(line, "notice: R CORRIDOR");
   }
   ASSERT_EQ(clock.size(), 4u) << output;
   // Tapped between the first two readings; back no sooner than a minute after

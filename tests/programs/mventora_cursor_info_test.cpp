@@ -26,16 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 using mvtest::CupAngle;
 using mvtest::CupPoints;
 using mvtest::SPlace;
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
 
 std::string Nearest(const std::vector<SPlace>& points, double lat, double lon) {
   std::string best;
@@ -102,10 +97,10 @@ fs::path InstallAreaTask(const std::string& root) {
   const fs::path folder = fs::path(root) / "My Documents" / "mVentora";
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(sample)) fs::copy_file(entry.path(), folder / entry.path().filename());
-  std::string profile = ReadFile(folder / "Default.xml");
+  std::string profile = ReadWholeFile(folder / "Default.xml");
   const std::string plain = "<POINT1OZ>Style=1,R1=10000m,A1=180</POINT1OZ>";
-  EXPECT_TRUE(Has(profile, plain));
-  if (Has(profile, plain))
+  EXPECT_TRUE(Holds(profile, plain));
+  if (Holds(profile, plain))
     profile.replace(profile.find(plain), plain.size(), "<POINT1OZ>Style=1,R1=10000m,A1=180,AAT=1</POINT1OZ>");
   std::ofstream(folder / "Default.xml") << profile;
   return folder;
@@ -139,7 +134,7 @@ TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesA
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 
   // The waypoint page first, nearest the tap at the top; Goto makes it the target.
   std::string title;
@@ -148,7 +143,7 @@ TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesA
   EXPECT_EQ(title, "Cursor Info - Waypoints") << output;
   ASSERT_EQ(rows.size(), 3u) << output;
   EXPECT_EQ(rows[0].rfind("> " + nearest + " |", 0), 0u) << output;
-  EXPECT_TRUE(Has(output, "  navbox Target: " + nearest)) << output;
+  EXPECT_TRUE(Holds(output, "  navbox Target: " + nearest)) << output;
 
   // With an area point in the task the task page comes before the airspaces: it shows the area point.
   PageRows(output, 1, &title);
@@ -161,18 +156,18 @@ TEST(MventoraCursorInfo, TapsOnAWaypointTheAreaPointAndAnAirspaceOpenTheirPagesA
   EXPECT_EQ(title, "Cursor Info - Airspace") << output;
   ASSERT_FALSE(rows.empty()) << output;
   EXPECT_EQ(rows[0].rfind("> R SAMPLE", 0), 0u) << output;
-  EXPECT_TRUE(Has(output, "  5 min\n  Enable (off)\n")) << output;
+  EXPECT_TRUE(Holds(output, "  5 min\n  Enable (off)\n")) << output;
   rows = PageRows(output, 4, &title);
   ASSERT_FALSE(rows.empty()) << output;
   EXPECT_EQ(rows[0], "> R SAMPLE | OFF 5 min") << output;
-  EXPECT_TRUE(Has(output, "  5 min\n  Enable\n")) << output;
-  const std::string user = ReadFile(folder / "Sample-restricted.txt.user");
+  EXPECT_TRUE(Holds(output, "  5 min\n  Enable\n")) << output;
+  const std::string user = ReadWholeFile(folder / "Sample-restricted.txt.user");
   mvtest::Groups m;
   ASSERT_TRUE(mvtest::Search(user, R"(R SAMPLE(,[^,]*){13},(\d+),)", &m)) << user;
   EXPECT_GT(std::stoll(m[2]), 0) << user;
 
   // Two steps east and one south: the area's target left the zone's centre that way and is saved.
-  const std::string saved = ReadFile(folder / "Default.xml");
+  const std::string saved = ReadWholeFile(folder / "Default.xml");
   ASSERT_TRUE(mvtest::Search(saved, R"(<POINT1>[^<]*Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))", &m)) << saved;
   const double targetLat = CupAngle(m[1], 2), targetLon = CupAngle(m[2], 3);
   ASSERT_TRUE(mvtest::Search(saved, R"(<POINT1OZ>[^<]*AAT=1,Lat=(\d+\.\d+S),Lon=(\d+\.\d+E))", &m)) << saved;
@@ -216,7 +211,7 @@ std::vector<SPlace> PrintedCourse(const std::string& output, size_t n) {
 TEST(MventoraCursorInfo, AnAreaTargetDraggedOnTheTaskPageIsDrawnAndCountedAtOnce) {
   const std::string root = mvtest::MakeTempDir("mventora-cursor-target");
   const fs::path folder = InstallAreaTask(root);
-  const std::vector<SPlace> original = TaskPoints(ReadFile(folder / "Default.xml"), false);
+  const std::vector<SPlace> original = TaskPoints(ReadWholeFile(folder / "Default.xml"), false);
   ASSERT_EQ(original.size(), 4u);
   // From before the take-off (01:15:11) until before the start (01:30:27), a fix each 4 s.
   const std::string log = mvtest::WriteSteadySamplePart(root + "/part.nmea", 4498, 5280);
@@ -229,12 +224,12 @@ TEST(MventoraCursorInfo, AnAreaTargetDraggedOnTheTaskPageIsDrawnAndCountedAtOnce
   mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "8", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   std::string title;
   PageRows(output, 0, &title);
   EXPECT_EQ(title, "Cursor Info - NORTH") << output;
 
-  const std::string saved = ReadFile(folder / "Default.xml");
+  const std::string saved = ReadWholeFile(folder / "Default.xml");
   const std::vector<SPlace> after = TaskPoints(saved, false), zones = TaskPoints(saved, true);
   ASSERT_EQ(after.size(), 4u) << saved;
   ASSERT_EQ(zones.size(), 4u) << saved;
@@ -289,27 +284,27 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "4", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   std::string title;
   std::vector<std::string> rows = PageRows(output, 0, &title);
   EXPECT_EQ(title, "Cursor Info - Radar") << output;
   ASSERT_EQ(rows.size(), 1u) << output;
-  EXPECT_TRUE(Has(rows[0], id)) << output;
+  EXPECT_TRUE(Holds(rows[0], id)) << output;
   // The buddy dialog's name shows in the list at once, Goto makes the target the navigation target.
   rows = PageRows(output, 1, &title);
   ASSERT_EQ(rows.size(), 1u) << output;
   EXPECT_EQ(rows[0].rfind("> Wing Buddy |", 0), 0u) << output;
-  EXPECT_TRUE(Has(output, "  navbox Target: Wing Buddy")) << output;
+  EXPECT_TRUE(Holds(output, "  navbox Target: Wing Buddy")) << output;
   // 30123 opens the traffic page alone.
   PageRows(output, 2, &title);
   EXPECT_EQ(title, "Radar points - Radar") << output;
-  EXPECT_TRUE(Has(output, "  WP (off)\n  Radar\n  Task (off)\n  Airspace (off)\n")) << output;
-  const std::string names = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Radar.xml");
-  EXPECT_TRUE(Has(names, id + "\">")) << names;
-  EXPECT_TRUE(Has(names, "<NAME>Wing Buddy</NAME>")) << names;
+  EXPECT_TRUE(Holds(output, "  WP (off)\n  Radar\n  Task (off)\n  Airspace (off)\n")) << output;
+  const std::string names = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Radar.xml");
+  EXPECT_TRUE(Holds(names, id + "\">")) << names;
+  EXPECT_TRUE(Holds(names, "<NAME>Wing Buddy</NAME>")) << names;
   // The target's details (30127) are its buddy dialog, not a waypoint's.
   EXPECT_TRUE(mvtest::Search(output, "dialog rpedit\n  Code\n  [A-Z]*" + id + "\n  Name\n  Wing Buddy\n")) << output;
-  EXPECT_TRUE(Has(names, "<COMPID>WB</COMPID>")) << names;
+  EXPECT_TRUE(Holds(names, "<COMPID>WB</COMPID>")) << names;
   fs::remove_all(root);
 }
 
@@ -331,7 +326,7 @@ TEST(MventoraCursorInfo, OnALandscapeScreenTheTaskMapTakesThePageAndTheAirspaceB
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   fs::remove_all(root);
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   mvtest::Groups map, bar;
   ASSERT_TRUE(mvtest::Search(output, R"(measure 1083: (-?\d+) (-?\d+) (-?\d+) (-?\d+) )", &map)) << output;
   ASSERT_TRUE(mvtest::Search(output, R"(  place command-bar (\d+) (\d+) (\d+) (\d+)\n)", &bar)) << output;
@@ -343,7 +338,7 @@ TEST(MventoraCursorInfo, OnALandscapeScreenTheTaskMapTakesThePageAndTheAirspaceB
   const std::vector<std::string> rows = PageRows(output, 0, &title);
   EXPECT_EQ(title, "Cursor Info - Airspace") << output;
   int paused = 0;
-  for (const std::string& row : rows) paused += row.rfind("> ", 0) == 0 && Has(row, "| OFF 5 min");
+  for (const std::string& row : rows) paused += row.rfind("> ", 0) == 0 && Holds(row, "| OFF 5 min");
   EXPECT_EQ(paused, 1) << output;
 }
 
@@ -374,7 +369,7 @@ TEST(MventoraCursorInfo, RadarPointsShowsTheTargetsDistanceFromTheGliderAtOnce) 
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   fs::remove_all(root);
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   mvtest::Groups m;
   ASSERT_TRUE(mvtest::Search(output, R"(\n  > \w+ \| ([^ ]+) \|)", &m)) << output;
   ASSERT_NE(m[1], "---") << output;
@@ -401,7 +396,7 @@ TEST(MventoraCursorInfo, ATapOnAnAirspaceNoticeSelectsTheWarnedAirspaceAndAlways
   ASSERT_FALSE(points.empty());
   // The name the sample's restricted area file gives its area.
   mvtest::Groups m;
-  ASSERT_TRUE(mvtest::Search(ReadFile(sample / "Sample-restricted.txt"), R"(\nAN ([^\r\n]+))", &m));
+  ASSERT_TRUE(mvtest::Search(ReadWholeFile(sample / "Sample-restricted.txt"), R"(\nAN ([^\r\n]+))", &m));
   const std::string warned = m[1];
   const std::string script = root + "/notice.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
@@ -413,7 +408,7 @@ TEST(MventoraCursorInfo, ATapOnAnAirspaceNoticeSelectsTheWarnedAirspaceAndAlways
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   std::string title;
   std::vector<std::string> rows = PageRows(output, 0, &title);
   EXPECT_EQ(title, "Cursor Info - Airspace") << output;
@@ -424,7 +419,7 @@ TEST(MventoraCursorInfo, ATapOnAnAirspaceNoticeSelectsTheWarnedAirspaceAndAlways
   int paused = 0;
   for (const std::string& row : rows) paused += row.rfind("> " + warned + " | OFF", 0) == 0;
   EXPECT_EQ(paused, 1) << output;
-  const std::string user = ReadFile(folder / "Sample-restricted.txt.user");
+  const std::string user = ReadWholeFile(folder / "Sample-restricted.txt.user");
   ASSERT_TRUE(mvtest::Search(user, warned + R"((,[^,]*){13},(\d+),)", &m)) << user;
   EXPECT_EQ(m[2], "2147483647") << user;
   fs::remove_all(root);

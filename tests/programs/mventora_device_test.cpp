@@ -12,6 +12,7 @@
 
 #include "drivers/qel/firmware/QelFirmwareFile.h"
 #include "platform/os/registry/registry.h"
+#include "tests/programs/support/program_run.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
 
@@ -24,8 +25,6 @@ std::string Fixture(const std::string& name) {
   std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The download opened from the frame's command, on the simulator's port.
 const char* const kOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
@@ -52,22 +51,22 @@ TEST_F(MventoraDevice, DownloadsEveryFlightOfTheNewestDateAsTheRecorderHoldsIt) 
   MakeHostFile("SDMMC/Flights/3B5L1011.IGC", "an older copy");
   const int status = RunProgram(std::string(kOpenDownload) + "wait-text downloaded.\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
-  EXPECT_TRUE(Has(m_output, "dialog device transfer\n")) << m_output;
-  EXPECT_TRUE(Has(m_output, "  Flights for ")) << m_output;
-  EXPECT_TRUE(Has(m_output, "2023 downloaded.\n")) << m_output;
-  EXPECT_TRUE(Has(m_output, "  Device: ")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "dialog device transfer\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "  Flights for ")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "2023 downloaded.\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "  Device: ")) << m_output;
   // Both flights of the date, each the recorder's image converted (the
   // reference files were read back through the IGC reader with their fixes).
   for (const char* name : {"3B5L1011.IGC", "3B5L1012.IGC"})
     EXPECT_TRUE(ReadHostFile(std::string("SDMMC/Flights/") + name) == Fixture(name)) << name << "\n" << m_output;
-  EXPECT_TRUE(Has(Profile(), "<DEVDEFDEVICE>")) << Profile();
+  EXPECT_TRUE(Holds(Profile(), "<DEVDEFDEVICE>")) << Profile();
 }
 
 TEST_F(MventoraDevice, ClosingMidFlightLeavesNoFileUnderTheFinalName) {
   StartSimulator({"--pace", "20"});
   const int status = RunProgram(std::string(kOpenDownload) + "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
-  EXPECT_TRUE(Has(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1011.IGC"))) << "no flight after the cancel";
 }
@@ -81,7 +80,7 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   Unplug();
   MakeHostFile("unplugged", "");
   EXPECT_EQ(run->Finish(), 0) << run->Output();
-  EXPECT_TRUE(Has(run->Output(), "message: An error has occured while communicating with device. External code (-"))
+  EXPECT_TRUE(Holds(run->Output(), "message: An error has occured while communicating with device. External code (-"))
       << run->Output();
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
 }
@@ -106,12 +105,12 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
       "answer yes\nwait-text Firmware updated.\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   // "AUTO" is no speed for the loader's line: the pilot is sent to choose one.
-  EXPECT_TRUE(Has(m_output, "message: Choose the port's speed under Parameters first.")) << m_output;
-  EXPECT_TRUE(Has(m_output, "message: Update the firmware of the devices on COM5:115200")) << m_output;
-  EXPECT_TRUE(Has(m_output, " with \\SDMMC\\FIRMWARE?")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "message: Choose the port's speed under Parameters first.")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "message: Update the firmware of the devices on COM5:115200")) << m_output;
+  EXPECT_TRUE(Holds(m_output, " with \\SDMMC\\FIRMWARE?")) << m_output;
   // After the No the dialog still shows its download's end; after the Yes the update's.
-  EXPECT_TRUE(Has(m_output, "  No flights found.\n")) << m_output;
-  EXPECT_TRUE(Has(m_output, "  Firmware updated.\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "  No flights found.\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "  Firmware updated.\n")) << m_output;
   const std::string log = ReadHostFile("TMP/QEL.LOG");
   const size_t first = log.find("UpdateFirmware, file=");
   EXPECT_NE(first, std::string::npos) << log.substr(0, 3000);
@@ -154,9 +153,9 @@ TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
     MakeHostFile("declared", "");
     ASSERT_EQ(run->Finish(), 0) << run->Output();
     m_output = run->Output();
-    EXPECT_TRUE(Has(m_output, "message: Changing GPS-NAV configuration will erase 1 logs stored in recorder. Continue?"))
+    EXPECT_TRUE(Holds(m_output, "message: Changing GPS-NAV configuration will erase 1 logs stored in recorder. Continue?"))
         << m_output;
-    EXPECT_TRUE(Has(log, c.result)) << log.substr(0, 4000);
+    EXPECT_TRUE(Holds(log, c.result)) << log.substr(0, 4000);
     m_sim.reset();
     fs::remove(Host("TMP/JOV.LOG"));
     fs::remove(Host("declared"));

@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // The text after the n-th (0 first) "dialog NAME" line, up to the next "dialog " line.
 std::string Dialog(const std::string& output, const std::string& name, int n = 0) {
   size_t at = 0;
@@ -60,6 +53,8 @@ int SpeedToFly(const std::string& dialog) {
 }
 
 using mvtest::kSaveAndExit;
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
 
 class MventoraFlightDialogs : public ::testing::Test {
  protected:
@@ -75,7 +70,7 @@ class MventoraFlightDialogs : public ::testing::Test {
     return run.Output();
   }
   std::string Profile(const std::string& name = "Default.xml") const {
-    return ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / name);
+    return ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / name);
   }
   // The device's region data: two regions, one of them in a folder.
   void MakeRegionData() const {
@@ -100,13 +95,13 @@ TEST_F(MventoraFlightDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForce)
   ASSERT_EQ(status, 0) << output;
   const std::string before = Dialog(output, "maccreadyaltitude", 0), after = Dialog(output, "maccreadyaltitude", 1);
   ASSERT_FALSE(after.empty()) << output;
-  EXPECT_TRUE(Has(after, "\n  3.0\n")) << after;
-  EXPECT_TRUE(Has(after, "\n  30\n")) << "bugs stop at 30\n" << after;
+  EXPECT_TRUE(Holds(after, "\n  3.0\n")) << after;
+  EXPECT_TRUE(Holds(after, "\n  30\n")) << "bugs stop at 30\n" << after;
   EXPECT_GT(SpeedToFly(after), SpeedToFly(before)) << "a higher MacCready flies faster\n" << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, " Mc=\"3\" Bugs=\"30\" ")) << profile.substr(0, 3000);
-  EXPECT_FALSE(Has(profile, "Overload=\"1\" ")) << "the ballast changed the loading";
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Holds(profile, " Mc=\"3\" Bugs=\"30\" ")) << profile.substr(0, 3000);
+  EXPECT_FALSE(Holds(profile, "Overload=\"1\" ")) << "the ballast changed the loading";
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetails) {
@@ -124,21 +119,21 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   const std::string logbook = Dialog(output, "selectfiles");
-  EXPECT_TRUE(Has(logbook, "2010-10-28-XQW-QVM-01.igc")) << "the flight being logged\n" << output;
-  EXPECT_TRUE(Has(logbook, "0asljd01.igc")) << "a recorder's flight\n" << output;
-  EXPECT_FALSE(Has(logbook, "broken.igc")) << "a file without a flight gives no row\n" << output;
+  EXPECT_TRUE(Holds(logbook, "2010-10-28-XQW-QVM-01.igc")) << "the flight being logged\n" << output;
+  EXPECT_TRUE(Holds(logbook, "0asljd01.igc")) << "a recorder's flight\n" << output;
+  EXPECT_FALSE(Holds(logbook, "broken.igc")) << "a file without a flight gives no row\n" << output;
   EXPECT_TRUE(mvtest::Search(output, "message: \\\\[^\n]*\\\\[^\\\\\n]+\\.igc\n"))
       << "a held row shows its full path\n" << output;
   const std::string own = Dialog(output, "filedetails", 0), recorded = Dialog(output, "filedetails", 1);
-  EXPECT_TRUE(Has(own, "Flight: ")) << output;
-  EXPECT_TRUE(Has(own, "Takeoff: ")) << own;
-  EXPECT_TRUE(Has(recorded, "Pilot: Hans-Chr Christensen Glider: ASG 29E (FA) Takeoff: 12:15 Landing: 16:40 Duration: 4:25")) << recorded;
+  EXPECT_TRUE(Holds(own, "Flight: ")) << output;
+  EXPECT_TRUE(Holds(own, "Takeoff: ")) << own;
+  EXPECT_TRUE(Holds(recorded, "Pilot: Hans-Chr Christensen Glider: ASG 29E (FA) Takeoff: 12:15 Landing: 16:40 Duration: 4:25")) << recorded;
   // A recorder's file carries no statistics of ours: its distance comes from its fixes.
   mvtest::Groups legs;
   ASSERT_TRUE(mvtest::Search(recorded, "Legs: 6, distance: ([0-9]+(\\.[0-9]+)?) ?km", &legs)) << recorded;
   const double best = mvtest::ExhaustiveBest(BRecordFixes(flights / "0asljd01.igc"), 5) / 1000;
   EXPECT_NEAR(std::stod(legs[1]), best, best * 0.01) << recorded;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
@@ -150,12 +145,12 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
       "command 30115\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
       {"--replay", flight, "--speed", "20"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Dialog(output, "filereader", 0), "\n  Pause\n")) << output;
-  EXPECT_TRUE(Has(Dialog(output, "filereader", 1), "\n  Play\n")) << "paused\n" << output;
-  EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  Pause\n")) << "playing again\n" << output;
-  EXPECT_TRUE(Has(Dialog(output, "filereader", 2), "\n  50\n")) << output;
+  EXPECT_TRUE(Holds(Dialog(output, "filereader", 0), "\n  Pause\n")) << output;
+  EXPECT_TRUE(Holds(Dialog(output, "filereader", 1), "\n  Play\n")) << "paused\n" << output;
+  EXPECT_TRUE(Holds(Dialog(output, "filereader", 2), "\n  Pause\n")) << "playing again\n" << output;
+  EXPECT_TRUE(Holds(Dialog(output, "filereader", 2), "\n  50\n")) << output;
   EXPECT_TRUE(mvtest::Search(Profile(), "<FILEREADER>\\s*<DATARATE>50</DATARATE>")) << "the rate is kept";
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 // A first start on a device that carries region data: the set-up wizard asks
@@ -169,16 +164,16 @@ TEST_F(MventoraFlightDialogs, AFirstStartWithRegionDataAsksForTheRegionAndLoadsI
                                std::string(kSaveAndExit),
                            {}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Dialog(output, "select"), "  Select language\n  | Deutsch\n")) << output;
-  EXPECT_TRUE(Has(output, "set-up: language en_US\n")) << output;
-  EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << "the region's two points\n" << output;
-  EXPECT_TRUE(Has(Profile(), "\\Airfields and Airspace\\Europe\\North.CUP<")) << "the waypoint file is kept";
+  EXPECT_TRUE(Holds(Dialog(output, "select"), "  Select language\n  | Deutsch\n")) << output;
+  EXPECT_TRUE(Holds(output, "set-up: language en_US\n")) << output;
+  EXPECT_TRUE(Holds(output, "waypoints loaded: 2")) << "the region's two points\n" << output;
+  EXPECT_TRUE(Holds(Profile(), "\\Airfields and Airspace\\Europe\\North.CUP<")) << "the waypoint file is kept";
   // The profile exists now: the next start asks nothing.
   output = Run("wait-view map\n" + std::string(kSaveAndExit), {}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "dialog select\n")) << output;
-  EXPECT_TRUE(Has(output, "waypoints loaded: 2")) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "dialog select\n")) << output;
+  EXPECT_TRUE(Holds(output, "waypoints loaded: 2")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 // A script that fails at the set-up wizard's first page (the language) ends
@@ -194,7 +189,7 @@ TEST_F(MventoraFlightDialogs, AScriptThatFailsAtTheSetUpWizardEndsTheRun) {
   const int status = run.Finish();
   ASSERT_TRUE(frameOpened) << run.Output();
   EXPECT_NE(status, 0) << run.Output();
-  EXPECT_TRUE(Has(run.Output(), "script: line \"tap-row 1061 Nonesuch\": the list shows no such row")) << run.Output();
+  EXPECT_TRUE(Holds(run.Output(), "script: line \"tap-row 1061 Nonesuch\": the list shows no such row")) << run.Output();
 }
 
 TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAfterSwitchProfile) {
@@ -206,13 +201,13 @@ TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAf
       "command 32101\nwait-dialog close\npress Yes\n",
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Dialog(output, "selectprofile"), "  | Alps")) << output;
-  ASSERT_TRUE(Has(Profile("Alps.XML"), "<CONFIG")) << "the settings in use, saved under the new name";
+  EXPECT_TRUE(Holds(Dialog(output, "selectprofile"), "  | Alps")) << output;
+  ASSERT_TRUE(Holds(Profile("Alps.XML"), "<CONFIG")) << "the settings in use, saved under the new name";
   // Before the frame: the chooser closes by itself after 10 s without a tap, at the real pace.
   output = Run("wait-dialog selectprofile\nselect 1206 Alps\nwait-view map\n" + std::string(kSaveAndExit), {}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "profile \\My Documents\\mVentora\\Alps.XML\n")) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Holds(output, "profile \\My Documents\\mVentora\\Alps.XML\n")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 // The pickers of the settings pages as a pilot uses them: the Input page's
@@ -234,18 +229,18 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
       "wait-notice File replay\n" + std::string(kSaveAndExit),
       {"--simulator"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "\n  (o) File\n")) << "the file's \"...\" chooses the file source\n" << output;
-  EXPECT_TRUE(Has(output, "\n  0asljd01.igc\n")) << output;
+  EXPECT_TRUE(Holds(output, "\n  (o) File\n")) << "the file's \"...\" chooses the file source\n" << output;
+  EXPECT_TRUE(Holds(output, "\n  0asljd01.igc\n")) << output;
   const std::string opened = Dialog(output, "fileopen", 0), up = Dialog(output, "fileopen", 1);
-  EXPECT_TRUE(Has(opened, "\n  \\SDMMC\\Flights\n")) << "the folder of the edit\n" << opened;
-  EXPECT_TRUE(Has(opened, "| 0asljd01.igc | ")) << opened;
-  EXPECT_TRUE(Has(up, "\n  \\SDMMC\n")) << up;
-  EXPECT_TRUE(Has(up, "  |  [..] | ")) << "folders first\n" << up;
-  EXPECT_TRUE(Has(Dialog(output, "settings", 1), "\n  \\SDMMC\\MyFlights\n")) << output;
+  EXPECT_TRUE(Holds(opened, "\n  \\SDMMC\\Flights\n")) << "the folder of the edit\n" << opened;
+  EXPECT_TRUE(Holds(opened, "| 0asljd01.igc | ")) << opened;
+  EXPECT_TRUE(Holds(up, "\n  \\SDMMC\n")) << up;
+  EXPECT_TRUE(Holds(up, "  |  [..] | ")) << "folders first\n" << up;
+  EXPECT_TRUE(Holds(Dialog(output, "settings", 1), "\n  \\SDMMC\\MyFlights\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "\\SDMMC\\Flights\\0asljd01.igc")) << profile.substr(0, 4000);
-  EXPECT_TRUE(Has(profile, "\\SDMMC\\MyFlights\\<")) << profile.substr(0, 4000);
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Holds(profile, "\\SDMMC\\Flights\\0asljd01.igc")) << profile.substr(0, 4000);
+  EXPECT_TRUE(Holds(profile, "\\SDMMC\\MyFlights\\<")) << profile.substr(0, 4000);
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 // "Soaring time" in the flight properties while flying: a stroke on the slide
@@ -273,13 +268,13 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
     return std::stoi(g[1]) * 3600 + std::stoi(g[2]) * 60 + std::stoi(g[3]);
   };
   EXPECT_EQ(seconds(before) - seconds(after), 4) << output;
-  const std::string flight = ReadFile(fs::path(m_root) / "Sample" / "Flights" / "2010-10-28-XQW-QVM-01.igc");
+  const std::string flight = ReadWholeFile(fs::path(m_root) / "Sample" / "Flights" / "2010-10-28-XQW-QVM-01.igc");
   // The dialog tells the sample profile's zone (UTC+11), the file UTC.
   char utc[8];
   std::snprintf(utc, sizeof utc, "%02d", (std::stoi(after[1]) + 24 - 11) % 24);
-  EXPECT_TRUE(Has(flight, "LMQV::SOARINGBEGIN:1,20101028" + std::string(utc) + after[2] + after[3] + ","))
+  EXPECT_TRUE(Holds(flight, "LMQV::SOARINGBEGIN:1,20101028" + std::string(utc) + after[2] + after[3] + ","))
       << after[0] << "\n" << flight.substr(flight.size() > 1500 ? flight.size() - 1500 : 0);
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 // Command 30348 after the landing: the details of the flight just flown, as
@@ -299,14 +294,14 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
   // The details tell it in the sample profile's zone, the flight's own (UTC+11).
   char local[8];
   std::snprintf(local, sizeof local, "%02d:%s", (std::stoi(takeoff[1]) + 11) % 24, takeoff[2].c_str());
-  EXPECT_TRUE(Has(details, std::string("Takeoff: ") + local + " @ ")) << details;
-  EXPECT_TRUE(Has(details, "Landing: ")) << details;
+  EXPECT_TRUE(Holds(details, std::string("Takeoff: ") + local + " @ ")) << details;
+  EXPECT_TRUE(Holds(details, "Landing: ")) << details;
   // Whole kilometres there, rounded.
   mvtest::Groups shown;
   ASSERT_TRUE(mvtest::Search(details, "Legs: [0-9], distance: ([0-9]+)km", &shown)) << details;
   EXPECT_NEAR(std::stod(shown[1]), std::stod(distance[1]), 0.5) << details;
   EXPECT_TRUE(Dialog(output, "filedetails", 1).empty()) << "30350 closed the details\n" << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 // The sample played as fast as the tests play it, with the statistics asked
@@ -320,7 +315,7 @@ TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) 
   ASSERT_EQ(status, 0) << output;
   std::string profile = Profile();
   const std::string off = "<DISPLAYSTATONFLIGHTFINISH>0</DISPLAYSTATONFLIGHTFINISH>";
-  ASSERT_TRUE(Has(profile, off)) << profile;
+  ASSERT_TRUE(Holds(profile, off)) << profile;
   profile.replace(profile.find(off), off.size(), "<DISPLAYSTATONFLIGHTFINISH>1</DISPLAYSTATONFLIGHTFINISH>");
   std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << profile;
 
@@ -338,7 +333,7 @@ TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) 
   std::ifstream sample(mvtest::ProgramDataDir() + "/nmea/flight-0asljd01.nmea", std::ios::binary);
   size_t fixes = 0;
   for (std::string line; std::getline(sample, line);) fixes += line.rfind("$GPRMC", 0) == 0;
-  EXPECT_TRUE(Has(output, std::to_string(fixes) + " fixes received")) << output;
+  EXPECT_TRUE(Holds(output, std::to_string(fixes) + " fixes received")) << output;
   const auto count = [&](const std::string& line) {
     size_t n = 0;
     for (size_t at = 0; (at = output.find(line, at)) != std::string::npos; at += line.size()) ++n;
@@ -349,9 +344,9 @@ TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) 
   // decided: the flight is still open for the exit to close.
   EXPECT_EQ(count("mVentora: landing\n"), 0u) << output;
   EXPECT_EQ(count("dialog filedetails\n"), 1u) << output;
-  EXPECT_TRUE(Has(output, "dialog filedetails\n") && Has(output.substr(output.find("dialog filedetails\n")), "\nframe page "))
+  EXPECT_TRUE(Holds(output, "dialog filedetails\n") && Holds(output.substr(output.find("dialog filedetails\n")), "\nframe page "))
       << "the one dialog closed shows the map\n" << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 }  // namespace

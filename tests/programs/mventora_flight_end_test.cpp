@@ -24,11 +24,11 @@
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 
+using mvtest::Holds;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 bool CanMountSmallCard() {
   static const bool can = std::system("unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs /mnt' >/dev/null 2>&1") == 0;
@@ -71,18 +71,18 @@ TEST_F(MventoraFlightEnd, AFlightThatClosedItselfIsSummedUpAtTheExit) {
                            mvtest::WriteSteadySampleThenGround(m_root + "/flight.nmea", 10), "--speed", "1000"});
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string& output = run.Output();
-  EXPECT_FALSE(Has(output, "no flight: no take-off was seen")) << output;
+  EXPECT_FALSE(Holds(output, "no flight: no take-off was seen")) << output;
   const int takeoff = mvtest::ClockSecondsAfter(output, "take-off");
   const int landing = mvtest::ClockSecondsAfter(output, "landing");
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
   // The take-off test begins at the first fix above 8 m/s (a fix each 4 s).
   EXPECT_NEAR(takeoff, mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
   EXPECT_NEAR(landing, mvtest::RecorderTouchdown(fixes).seconds, 8) << output;
-  EXPECT_TRUE(Has(output, "mVentora: thermals ")) << output;
-  EXPECT_TRUE(Has(output, "mVentora: highest ")) << output;
+  EXPECT_TRUE(Holds(output, "mVentora: thermals ")) << output;
+  EXPECT_TRUE(Holds(output, "mVentora: highest ")) << output;
   const std::vector<std::string> files = FlightFiles(m_root + "/Sample");
   ASSERT_EQ(files.size(), 1u) << output;
-  EXPECT_TRUE(Has(output, "mVentora: flight logged in \\Sample\\Flights\\" + fs::path(files[0]).filename().string()))
+  EXPECT_TRUE(Holds(output, "mVentora: flight logged in \\Sample\\Flights\\" + fs::path(files[0]).filename().string()))
       << output;
   EXPECT_TRUE(VerifyIgcSecurityRecord(mvtest::ReadWholeFile(files[0])));
 }
@@ -94,16 +94,16 @@ TEST_F(MventoraFlightEnd, ACardThatFilledBeforeTheLandingMakesTheExitFail) {
                           "/bin/sh");
   EXPECT_EQ(run.Finish(), 1) << run.Output();
   const std::string& output = run.Output();
-  EXPECT_TRUE(Has(output, "its lines wait until there is room")) << output;
-  EXPECT_TRUE(Has(output, "is incomplete: lines could not be written (")) << output;
-  EXPECT_FALSE(Has(output, "flight logged in")) << output;
+  EXPECT_TRUE(Holds(output, "its lines wait until there is room")) << output;
+  EXPECT_TRUE(Holds(output, "is incomplete: lines could not be written (")) << output;
+  EXPECT_FALSE(Holds(output, "flight logged in")) << output;
   EXPECT_GT(mvtest::ClockSecondsAfter(output, "landing"), 0) << output;
   const std::vector<std::string> files = FlightFiles(Card());
   ASSERT_EQ(files.size(), 1u) << output;
   const std::string file = mvtest::ReadWholeFile(files[0]);
   ASSERT_GE(file.size(), 20000u) << output;
   EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
-  EXPECT_FALSE(Has(file, "\r\nG"));
+  EXPECT_FALSE(Holds(file, "\r\nG"));
 }
 
 // The card fills in the air, the program is stopped there (SIGTERM, as
@@ -132,8 +132,8 @@ TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextS
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     const int status = first.Finish();
     const std::string& output = first.Output();
-    EXPECT_TRUE(Has(output, "ended by a signal during the flight: the flight is kept")) << output;
-    EXPECT_TRUE(Has(output, "lines that wait for room on the card are kept")) << output;
+    EXPECT_TRUE(Holds(output, "ended by a signal during the flight: the flight is kept")) << output;
+    EXPECT_TRUE(Holds(output, "lines that wait for room on the card are kept")) << output;
     if (CanMountSmallCard()) {
       EXPECT_EQ(status, 0) << output;
     }
@@ -148,8 +148,8 @@ TEST_F(MventoraFlightEnd, LinesWaitingForRoomAtAStopInTheAirAreWrittenAtTheNextS
                               mvtest::WriteSteadySamplePart(m_root + "/b.nmea", stop + 60, 24 * 3600), "--speed", "300"});
   EXPECT_EQ(second.Finish(), 0) << second.Output();
   const std::string& output = second.Output();
-  EXPECT_TRUE(Has(output, "lines kept at the last stop go into the flight file first")) << output;
-  EXPECT_TRUE(Has(output, "flight logged in")) << output;
+  EXPECT_TRUE(Holds(output, "lines kept at the last stop go into the flight file first")) << output;
+  EXPECT_TRUE(Holds(output, "flight logged in")) << output;
   const std::vector<std::string> files = FlightFiles(m_root + "/Sample");
   ASSERT_EQ(files.size(), 1u) << output;
   const std::string file = mvtest::ReadWholeFile(files[0]);
@@ -195,11 +195,11 @@ TEST_F(MventoraFlightEnd, AReadOnlyEmptyCardSaysWhyNothingIsMade) {
   // The settings store, the settings and the profile.
   for (const char* file : {"/Program Files/mVentora/MQVGLOB.XML", "/Program Files/mVentora/GLOBAL.XML",
                            "/My Documents/mVentora/Default.xml"}) {
-    EXPECT_TRUE(Has(output, "cannot save " + card + file + ": Read-only file system")) << file << "\n" << output;
-    EXPECT_FALSE(Has(output, "cannot save " + card + file + ": No such file or directory")) << file;
+    EXPECT_TRUE(Holds(output, "cannot save " + card + file + ": Read-only file system")) << file << "\n" << output;
+    EXPECT_FALSE(Holds(output, "cannot save " + card + file + ": No such file or directory")) << file;
   }
-  EXPECT_TRUE(Has(output, "sound files could not be put beside the program: Read-only file system")) << output;
-  EXPECT_TRUE(Has(output, "\\My Documents\\mVentora\\demo.")) << output;
+  EXPECT_TRUE(Holds(output, "sound files could not be put beside the program: Read-only file system")) << output;
+  EXPECT_TRUE(Holds(output, "\\My Documents\\mVentora\\demo.")) << output;
   EXPECT_EQ(status, 1) << output;
 }
 
@@ -230,10 +230,10 @@ TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged
   mvtest::CProgramRun run({"--root", m_root, "--sample", m_root + "/absurd.nmea", "--speed", "1000"});
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string& output = run.Output();
-  EXPECT_TRUE(Has(output, "mVentora: take-off")) << output;
-  EXPECT_TRUE(Has(output, "mVentora: flight logged in")) << output;
+  EXPECT_TRUE(Holds(output, "mVentora: take-off")) << output;
+  EXPECT_TRUE(Holds(output, "mVentora: flight logged in")) << output;
   const std::string log = mvtest::ProgramLog(output);
-  EXPECT_TRUE(Has(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
+  EXPECT_TRUE(Holds(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
 }
 
 }  // namespace

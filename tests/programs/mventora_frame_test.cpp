@@ -14,16 +14,12 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
 
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool IsWhite(plat::COLORREF c) { return c == plat::RGB(255, 255, 255); }
 // The map before its first background (white), or the sample's plain in the
@@ -87,7 +83,7 @@ TEST_F(MventoraFrame, TheFrameRunsHeadlessAndWritesItsPictureOnRequestAndAtTheEn
 // device root leave it alone; an installed program on its own root writes it.
 TEST_F(MventoraFrame, OnlyAnInstalledProgramOnItsOwnRootWritesTheLauncherItem) {
   const auto entryOf = [](const mvtest::CProgramRun& run) {
-    return ReadFile(fs::path(run.DataHome()) / "applications" / "mventora.desktop");
+    return ReadWholeFile(fs::path(run.DataHome()) / "applications" / "mventora.desktop");
   };
   // The entry is written at the start: each run exits as soon as it is up.
   const std::string exit = m_root + "/exit.txt";
@@ -113,8 +109,8 @@ TEST_F(MventoraFrame, OnlyAnInstalledProgramOnItsOwnRootWritesTheLauncherItem) {
   mvtest::CProgramRun run({"--headless", "--play-sample", "--script", exit}, installed);
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string entry = entryOf(run);
-  EXPECT_TRUE(Has(entry, "[Desktop Entry]")) << entry << run.Output();
-  EXPECT_TRUE(Has(entry, "Exec=\"" + fs::canonical(installed).string() + "\"")) << entry;
+  EXPECT_TRUE(Holds(entry, "[Desktop Entry]")) << entry << run.Output();
+  EXPECT_TRUE(Holds(entry, "Exec=\"" + fs::canonical(installed).string() + "\"")) << entry;
 }
 
 // "Bluetooth" in the menu starts the desktop's Bluetooth manager that the
@@ -134,9 +130,9 @@ TEST_F(MventoraFrame, TheMenusBluetoothItemStartsTheDesktopsBluetoothManager) {
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   setenv("PATH", path.c_str(), 1);
   ASSERT_EQ(run.Finish(), 0) << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
-  EXPECT_TRUE(Has(run.Output(), "bluetooth manager program: " + bin + "/blueman-manager\n")) << run.Output();
-  EXPECT_EQ(ReadFile(marker), "started \n") << run.Output();
+  EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
+  EXPECT_TRUE(Holds(run.Output(), "bluetooth manager program: " + bin + "/blueman-manager\n")) << run.Output();
+  EXPECT_EQ(ReadWholeFile(marker), "started \n") << run.Output();
 }
 
 }  // namespace

@@ -18,11 +18,11 @@
 #include "tests/support/test_paths.h"
 #include "tools/instrument-sim/sim/InstrumentSimulator.h"
 
+using mvtest::Holds;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Waits for the instrument, gives the pilot's steps, and exits once the test
 // has seen what it waits for.
@@ -49,7 +49,7 @@ class InstrumentRun {
     std::string received;
     const auto all = [&] {
       for (const std::string& part : parts)
-        if (!Has(received, part)) return false;
+        if (!Holds(received, part)) return false;
       return true;
     };
     for (int i = 0; i < 2400 && !all(); ++i) {
@@ -94,7 +94,7 @@ TEST_P(MventoraInstruments, FlightPropertiesReachTheInstrument) {
   InstrumentRun run;
   const std::string received =
       run.Received(sim, PilotScript(InFlightProperties("set 1076 3.0\nset 1078 20\n")), c.expected);
-  for (const std::string& part : c.expected) EXPECT_TRUE(Has(received, part)) << part << "\n" << received << run.Output();
+  for (const std::string& part : c.expected) EXPECT_TRUE(Holds(received, part)) << part << "\n" << received << run.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MventoraInstruments, ::testing::ValuesIn(kForwardCases),
@@ -124,7 +124,7 @@ TEST(MventoraInstrumentValues, ThePilotsValuesReachTheV7) {
     sim.Start(100);
     InstrumentRun run;
     const std::string received = run.Received(sim, c.script, {c.awaited});
-    EXPECT_TRUE(Has(received, c.sentence)) << received << run.Output();
+    EXPECT_TRUE(Holds(received, c.sentence)) << received << run.Output();
   }
 }
 
@@ -141,8 +141,8 @@ TEST(MventoraInstrumentValues, TheVolumeOfTheFlightPropertiesAndTheStepsIsTheSpe
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   std::ifstream in(root + "/My Documents/mVentora/Default.xml", std::ios::binary);
   const std::string profile((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>15</SPEAKERVOLUME>")) << profile.substr(0, 3000) << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  EXPECT_TRUE(Holds(profile, "<SPEAKERVOLUME>15</SPEAKERVOLUME>")) << profile.substr(0, 3000) << run.Output();
+  EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
   fs::remove_all(root);
 }
 
@@ -161,12 +161,12 @@ TEST(MventoraInstrumentValues, SwitchingTheVarioOnMakesAQuietSpeakerAudible) {
   const size_t first = output.find("dialog maccreadyaltitude\n");
   const size_t second = output.find("dialog maccreadyaltitude\n", first + 1);
   ASSERT_NE(second, std::string::npos) << output;
-  EXPECT_TRUE(Has(output.substr(first, second - first), "\n  Volume\n  10\n  [ ] Auto QNH")) << "muted at 10 %\n" << output;
-  EXPECT_TRUE(Has(output.substr(second), "\n  Volume\n  30\n  [ ] Auto QNH")) << "switched on: 30 %\n" << output;
+  EXPECT_TRUE(Holds(output.substr(first, second - first), "\n  Volume\n  10\n  [ ] Auto QNH")) << "muted at 10 %\n" << output;
+  EXPECT_TRUE(Holds(output.substr(second), "\n  Volume\n  30\n  [ ] Auto QNH")) << "switched on: 30 %\n" << output;
   std::ifstream in(root + "/My Documents/mVentora/Default.xml", std::ios::binary);
   const std::string profile((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>30</SPEAKERVOLUME>")) << profile.substr(0, 3000);
-  EXPECT_TRUE(Has(profile, "<VARIOMUTE>0</VARIOMUTE>")) << profile.substr(0, 3000);
+  EXPECT_TRUE(Holds(profile, "<SPEAKERVOLUME>30</SPEAKERVOLUME>")) << profile.substr(0, 3000);
+  EXPECT_TRUE(Holds(profile, "<VARIOMUTE>0</VARIOMUTE>")) << profile.substr(0, 3000);
   fs::remove_all(root);
 }
 

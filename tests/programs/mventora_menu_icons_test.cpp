@@ -16,17 +16,14 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
 
+using mvtest::ReadWholeFile;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int32_t kZoomKey = 29023;  // on the default menu's first page
 constexpr int32_t kGotoKey = 29026;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool Near(plat::COLORREF a, plat::COLORREF b) {
   return std::abs(plat::GetRValue(a) - plat::GetRValue(b)) <= 8 && std::abs(plat::GetGValue(a) - plat::GetGValue(b)) <= 8 &&
@@ -100,7 +97,7 @@ TEST_F(MventoraMenuIcons, TheMainMenuShowsTheItemsPicturesScaledToTheScreen) {
 
   // The shell layer's option in the global settings file takes them away.
   const fs::path global = m_root + "/240x320/Program Files/mVentora/GLOBAL.XML";
-  std::string options = ReadFile(global);
+  std::string options = ReadWholeFile(global);
   const size_t section = options.find("<CEMFC>");
   ASSERT_NE(section, std::string::npos) << "start-up wrote the options back: " << options;
   options.insert(section + 7, "<DISABLEMENUICONS>1</DISABLEMENUICONS>");

@@ -19,18 +19,14 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 constexpr int kCut = 2 * 3600 + 30 * 60;  // 02:30:00 UTC, an hour and a quarter into the flight
 
@@ -51,7 +47,7 @@ class MventoraRecovery : public ::testing::Test {
     ASSERT_TRUE(first.WaitFor("\n02:29:", 120000)) << first.Output();
     EndFirstRun(first);
     m_first = first.Output();
-    ASSERT_TRUE(Has(m_first, "mVentora: take-off\n")) << m_first;
+    ASSERT_TRUE(Holds(m_first, "mVentora: take-off\n")) << m_first;
   }
   void Install() {
     m_root = mvtest::MakeTempDir("mventora-recovery");
@@ -61,7 +57,7 @@ class MventoraRecovery : public ::testing::Test {
                                  "--speed", "1000"});
     ASSERT_EQ(install.Finish(), 0) << install.Output();
     const fs::path profile = fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml";
-    std::string text = ReadFile(profile);
+    std::string text = ReadWholeFile(profile);
     const size_t interval = text.find("<RECOVERYINTERVAL>60000<");
     ASSERT_NE(interval, std::string::npos);
     text.replace(interval, 24, "<RECOVERYINTERVAL>200<");
@@ -102,12 +98,12 @@ TEST_F(MventoraRecovery, TakenUpTheFlightGoesOnWithItsStateAndItsFile) {
   int status = -1;
   const std::string output = Restart("yes", status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "Would you like to attempt a recovery?")) << output;
-  EXPECT_TRUE(Has(output, "flight state recovered: trace, wind, thermals, statistics and task")) << output;
-  EXPECT_TRUE(Has(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_TRUE(Holds(output, "Would you like to attempt a recovery?")) << output;
+  EXPECT_TRUE(Holds(output, "flight state recovered: trace, wind, thermals, statistics and task")) << output;
+  EXPECT_TRUE(Holds(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
   // The wind of the first hour is known from the first fix on; no second take-off.
-  EXPECT_TRUE(Has(FirstFixLine(output), "wind")) << output;
-  EXPECT_FALSE(Has(output, "mVentora: take-off\n")) << output;
+  EXPECT_TRUE(Holds(FirstFixLine(output), "wind")) << output;
+  EXPECT_FALSE(Holds(output, "mVentora: take-off\n")) << output;
   // The statistics kept the take-off of the first run.
   const std::vector<std::string> takeoff = mvtest::LinesAfter(output, "mVentora: take-off ");
   ASSERT_EQ(takeoff.size(), 1u) << output;
@@ -117,9 +113,9 @@ TEST_F(MventoraRecovery, TakenUpTheFlightGoesOnWithItsStateAndItsFile) {
   // One file holds the whole flight: fixes from both runs, one take-off, a G record that verifies.
   const std::vector<fs::path> files = FlightFiles();
   ASSERT_EQ(files.size(), 1u);
-  const std::string igc = ReadFile(files[0]);
-  EXPECT_TRUE(Has(igc, "\r\nB0200")) << igc.substr(0, 2000);
-  EXPECT_TRUE(Has(igc, "\r\nB0400")) << igc.substr(0, 2000);
+  const std::string igc = ReadWholeFile(files[0]);
+  EXPECT_TRUE(Holds(igc, "\r\nB0200")) << igc.substr(0, 2000);
+  EXPECT_TRUE(Holds(igc, "\r\nB0400")) << igc.substr(0, 2000);
   EXPECT_EQ(igc.find("LXQWTAKEOFF"), igc.rfind("LXQWTAKEOFF"));
   EXPECT_TRUE(VerifyIgcSecurityRecord(igc));
   // The run's end closed the flight: no state is left for another recovery.
@@ -131,15 +127,15 @@ TEST_F(MventoraRecovery, RefusedTheOldFileIsClosedAndEverythingStartsAfresh) {
   int status = -1;
   const std::string output = Restart("no", status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "recovery: no")) << output;
-  EXPECT_TRUE(Has(output, "the unfinished flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc was finished")) << output;
-  EXPECT_FALSE(Has(FirstFixLine(output), "wind")) << output;
+  EXPECT_TRUE(Holds(output, "recovery: no")) << output;
+  EXPECT_TRUE(Holds(output, "the unfinished flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc was finished")) << output;
+  EXPECT_FALSE(Holds(FirstFixLine(output), "wind")) << output;
   EXPECT_TRUE(fs::exists(fs::path(m_root) / "Recovery" / "Recovery1.zip"));
   // The first run's flight file ends there and verifies.
   const std::vector<fs::path> files = FlightFiles();
   ASSERT_GE(files.size(), 1u);
-  const std::string old = ReadFile(files[0]);
-  EXPECT_FALSE(Has(old, "\r\nB0400")) << old.substr(0, 2000);
+  const std::string old = ReadWholeFile(files[0]);
+  EXPECT_FALSE(Holds(old, "\r\nB0400")) << old.substr(0, 2000);
   EXPECT_EQ(old.substr(old.rfind("\r\n", old.size() - 3) + 2, 1), "G");
   EXPECT_TRUE(VerifyIgcSecurityRecord(old));
 }
@@ -152,7 +148,7 @@ TEST_F(MventoraRecovery, WithoutTheStoresFlagTheLoggersStateStillTakesTheFlightU
   for (const auto& entry : fs::recursive_directory_iterator(m_root))
     if (entry.path().filename() == "MQVGLOB.XML") store = entry.path();
   ASSERT_FALSE(store.empty());
-  const std::string text = ReadFile(store);
+  const std::string text = ReadWholeFile(store);
   const std::string cleared = mvtest::ReplaceAll(text, R"(<RECOVER>\s*1\s*</RECOVER>)", "<RECOVER>0</RECOVER>");
   ASSERT_NE(cleared, text) << text;
   WriteFile(store, cleared);
@@ -160,9 +156,9 @@ TEST_F(MventoraRecovery, WithoutTheStoresFlagTheLoggersStateStillTakesTheFlightU
   int status = -1;
   const std::string output = Restart("yes", status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "the flight logger's state shows a flight left open")) << output;
-  EXPECT_TRUE(Has(output, "recovery: yes")) << output;
-  EXPECT_TRUE(Has(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_TRUE(Holds(output, "the flight logger's state shows a flight left open")) << output;
+  EXPECT_TRUE(Holds(output, "recovery: yes")) << output;
+  EXPECT_TRUE(Holds(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
   EXPECT_EQ(FlightFiles().size(), 1u) << output;
 }
 
@@ -177,17 +173,17 @@ class MventoraRecoveryAfterSignal : public MventoraRecovery {
 };
 
 TEST_F(MventoraRecoveryAfterSignal, TheFlightIsKeptAndContinued) {
-  EXPECT_TRUE(Has(m_first, "ended by a signal during the flight: the flight is kept")) << m_first;
-  EXPECT_FALSE(Has(m_first, "flight logged in")) << m_first;
+  EXPECT_TRUE(Holds(m_first, "ended by a signal during the flight: the flight is kept")) << m_first;
+  EXPECT_FALSE(Holds(m_first, "flight logged in")) << m_first;
   int status = -1;
   const std::string output = Restart("yes", status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_TRUE(Holds(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
   const std::vector<fs::path> files = FlightFiles();
   ASSERT_EQ(files.size(), 1u);
-  const std::string igc = ReadFile(files[0]);
-  EXPECT_TRUE(Has(igc, "\r\nB0200")) << igc.substr(0, 2000);
-  EXPECT_TRUE(Has(igc, "\r\nB0400")) << igc.substr(0, 2000);
+  const std::string igc = ReadWholeFile(files[0]);
+  EXPECT_TRUE(Holds(igc, "\r\nB0200")) << igc.substr(0, 2000);
+  EXPECT_TRUE(Holds(igc, "\r\nB0400")) << igc.substr(0, 2000);
   EXPECT_TRUE(VerifyIgcSecurityRecord(igc));
 }
 
@@ -225,7 +221,7 @@ TEST_F(MventoraRecoveryOnThePort, EveryFixAfterTheRestartIsInTheFile) {
     ASSERT_TRUE(first->WaitFor("\n02:29:", 120000)) << first->Output();
     first->Kill();
     m_feeder.Stop();
-    ASSERT_TRUE(Has(first->Output(), "mVentora: take-off\n")) << first->Output();
+    ASSERT_TRUE(Holds(first->Output(), "mVentora: take-off\n")) << first->Output();
   }
   // Two minutes of flight after the restart, a fix each 4 s.
   const std::string rest = mvtest::WriteSteadySamplePart(m_root + "/b.nmea", kCut, kCut + 120);
@@ -239,8 +235,8 @@ TEST_F(MventoraRecoveryOnThePort, EveryFixAfterTheRestartIsInTheFile) {
   const fs::path flights = fs::path(m_root) / "SDMMC" / "Flights";
   std::string igc;
   const auto fileHolds = [&](const std::string& part) {
-    for (const auto& entry : fs::directory_iterator(flights)) igc = ReadFile(entry.path());
-    return Has(igc, part);
+    for (const auto& entry : fs::directory_iterator(flights)) igc = ReadWholeFile(entry.path());
+    return Holds(igc, part);
   };
   // The last fix sent reached the file (or the minute line after it came).
   for (int waited = 0; waited < 600 && !fileHolds("\r\nB" + *sent.rbegin()); ++waited) second->WaitFor("\n99:", 100);
@@ -248,7 +244,7 @@ TEST_F(MventoraRecoveryOnThePort, EveryFixAfterTheRestartIsInTheFile) {
   EXPECT_EQ(second->Finish(), 0) << second->Output();
   ASSERT_EQ(std::distance(fs::directory_iterator(flights), fs::directory_iterator()), 1);
   fileHolds("");
-  for (const std::string& time : sent) EXPECT_TRUE(Has(igc, "\r\nB" + time)) << time << "\n" << second->Output();
+  for (const std::string& time : sent) EXPECT_TRUE(Holds(igc, "\r\nB" + time)) << time << "\n" << second->Output();
 }
 
 }  // namespace

@@ -16,10 +16,10 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
+using mvtest::Holds;
+
 namespace {
 namespace fs = std::filesystem;
-
-bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
 
 int CountMatches(const std::string& text, const char* pattern) {
   return static_cast<int>(mvtest::FindAll(text, pattern).size());
@@ -75,17 +75,17 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   int status = -1;
   const std::string output = Run({"--replay", WriteShortIgc(300), "--speed", "400"}, status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "replaying ")) << output;
-  EXPECT_TRUE(Has(output, "at 400 times real time")) << output;
+  EXPECT_TRUE(Holds(output, "replaying ")) << output;
+  EXPECT_TRUE(Holds(output, "at 400 times real time")) << output;
   const std::string log = mvtest::ProgramLog(output);
-  EXPECT_TRUE(Has(log, "hook SetIgcReplayFactory: registered")) << log;
+  EXPECT_TRUE(Holds(log, "hook SetIgcReplayFactory: registered")) << log;
   // 300 fixes, mostly 4 s apart: about twenty minutes of flight, a line each.
   EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;
-  EXPECT_TRUE(Has(output, "01:14:58 UTC")) << output;  // the first fix of the file
-  EXPECT_TRUE(Has(output, "300 fixes received")) << output;
+  EXPECT_TRUE(Holds(output, "01:14:58 UTC")) << output;  // the first fix of the file
+  EXPECT_TRUE(Holds(output, "300 fixes received")) << output;
   // Start-up's other new parts say their state: the Bluetooth stack and the driver libraries.
-  EXPECT_TRUE(Has(output, "bluetooth: ")) << output;
-  EXPECT_TRUE(Has(output, "driver libraries: 0 listed")) << output;
+  EXPECT_TRUE(Holds(output, "bluetooth: ")) << output;
+  EXPECT_TRUE(Holds(output, "driver libraries: 0 listed")) << output;
 }
 
 // The recorder's whole file as fast as the machine goes: take-off and
@@ -183,9 +183,9 @@ TEST_F(MventoraReplay, TheIndicatorAndTheDialogShowThePaceAsked) {
   for (const char* speed : {"10", "50", "1000"}) {
     mvtest::CProgramRun run({"--root", m_root, "--headless", "--replay", igc, "--speed", speed, "--script", script});
     EXPECT_EQ(run.Finish(), 0) << run.Output();
-    EXPECT_TRUE(Has(run.Output(), std::string(" FileSym(") + speed + "x)")) << speed << "\n" << run.Output();
+    EXPECT_TRUE(Holds(run.Output(), std::string(" FileSym(") + speed + "x)")) << speed << "\n" << run.Output();
     // The rate field, with its ID for a script's set.
-    EXPECT_TRUE(Has(run.Output(), std::string("\n  Rate\n  ") + speed + " #1200\n")) << speed << "\n" << run.Output();
+    EXPECT_TRUE(Holds(run.Output(), std::string("\n  Rate\n  ") + speed + " #1200\n")) << speed << "\n" << run.Output();
   }
 }
 
@@ -193,7 +193,7 @@ TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
   int status = -1;
   const std::string output = Run({"--replay", WriteTickedLog(180)}, status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "at its own pace")) << output;
+  EXPECT_TRUE(Holds(output, "at its own pace")) << output;
   EXPECT_GE(CountMatches(output, kFlightLine), 3) << output;
 }
 
@@ -202,8 +202,8 @@ TEST_F(MventoraReplay, AMissingReplayFileIsSaidAndTheRunFails) {
   int status = -1;
   const std::string output = Run({"--replay", m_root + "/host/nothing.igc"}, status);
   EXPECT_EQ(status, 2) << output;
-  EXPECT_TRUE(Has(output, "the replay file " + m_root + "/host/nothing.igc does not exist")) << output;
-  EXPECT_FALSE(Has(output, "device root")) << output;
+  EXPECT_TRUE(Holds(output, "the replay file " + m_root + "/host/nothing.igc does not exist")) << output;
+  EXPECT_FALSE(Holds(output, "device root")) << output;
   EXPECT_FALSE(fs::exists(fs::path(m_root) / "Program Files")) << output;
 }
 
@@ -214,7 +214,7 @@ TEST_F(MventoraReplay, AFileWithoutFixesEndsTheRun) {
   std::ofstream(path) << "AXXX001\r\nHFDTE281010\r\n";
   mvtest::CProgramRun run({"--root", m_root, "--replay", path.string(), "--speed", "100"});
   EXPECT_TRUE(run.WaitFor("the replay file holds no fixes", 120000)) << run.Output();
-  if (!Has(run.Output(), "holds no fixes")) run.Terminate();
+  if (!Holds(run.Output(), "holds no fixes")) run.Terminate();
   EXPECT_EQ(run.Finish(), 1) << run.Output();
 }
 
@@ -232,7 +232,7 @@ TEST_F(MventoraReplay, WhatIsNoRegularFileIsRefusedByName) {
     const int status = run.Finish();
     EXPECT_TRUE(said) << run.Output();
     EXPECT_EQ(status, 2) << run.Output();
-    EXPECT_TRUE(Has(run.Output(), fs::path(path).filename().string())) << run.Output();
+    EXPECT_TRUE(Holds(run.Output(), fs::path(path).filename().string())) << run.Output();
   }
 }
 

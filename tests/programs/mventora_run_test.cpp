@@ -16,23 +16,17 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
-
-bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
 
 // The first minutes of the real flight, so a run ends soon.
 std::string WriteShortSample(const fs::path& folder) {
@@ -95,15 +89,15 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
                                  status);
   EXPECT_EQ(status, 0) << output;
   // The sample profile and its data files, loaded with their counts.
-  EXPECT_TRUE(Has(output, "sample profile and its data installed in")) << output;
-  EXPECT_TRUE(Has(output, "map file \\My Documents\\mVentora\\Sample.vtm opened")) << output;
-  EXPECT_TRUE(Has(output, "waypoints loaded: 3\n")) << output;
+  EXPECT_TRUE(Holds(output, "sample profile and its data installed in")) << output;
+  EXPECT_TRUE(Holds(output, "map file \\My Documents\\mVentora\\Sample.vtm opened")) << output;
+  EXPECT_TRUE(Holds(output, "waypoints loaded: 3\n")) << output;
   // The Australian file holds 662 airspaces, the sample's restricted area one.
-  EXPECT_TRUE(Has(output, "airspaces: 662 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
-  EXPECT_TRUE(Has(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
-  EXPECT_TRUE(Has(output, "airspaces loaded: 663\n")) << output;
+  EXPECT_TRUE(Holds(output, "airspaces: 662 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
+  EXPECT_TRUE(Holds(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
+  EXPECT_TRUE(Holds(output, "airspaces loaded: 663\n")) << output;
   // The pilot's units in the start-up line and in the flight lines.
-  EXPECT_TRUE(Has(output, "units: distance km, altitude m, speed km/h, vario m/s")) << output;
+  EXPECT_TRUE(Holds(output, "units: distance km, altitude m, speed km/h, vario m/s")) << output;
   EXPECT_TRUE(mvtest::Search(output, R"(\d\d:\d\d:\d\d UTC .* alt \d+ m  ground speed \d+ km/h  vario .* m/s)")) << output;
   // The battery notice is posted by the battery check and expires after 10 s.
   const size_t posted = output.find("notice: Battery low.");
@@ -116,16 +110,16 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   // The simulator's never-set position is the map's centre, not 45 N 15 E.
   EXPECT_TRUE(mvtest::Search(output, R"(simulator at S36°0\d'\d\d" E146°0\d')")) << output;
   // The Today item finds the program through the registry.
-  EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Windows" / "Registry.dat"),
+  EXPECT_TRUE(Holds(ReadWholeFile(fs::path(m_root) / "Windows" / "Registry.dat"),
                   "ProgramFolder=%5CProgram Files%5CmVentora"));
   // The profile is written at exit.
-  EXPECT_TRUE(Has(output, "profile saved to \\My Documents\\mVentora\\Default.xml")) << output;
-  EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>m</ALTITUDE>"));
+  EXPECT_TRUE(Holds(output, "profile saved to \\My Documents\\mVentora\\Default.xml")) << output;
+  EXPECT_TRUE(Holds(ReadWholeFile(ProfilePath()), "<ALTITUDE>m</ALTITUDE>"));
 
   // Every hook the table says start-up registers was registered in this run,
   // and the waiting list in the program log is the table's; the console is
   // spared them.
-  EXPECT_FALSE(Has(output, "mVentora: hook ")) << output;
+  EXPECT_FALSE(Holds(output, "mVentora: hook ")) << output;
   mvtest::CProgramRun table({"--hooks"});
   ASSERT_EQ(table.Finish(), 0);
   std::set<std::string> registered, waiting;
@@ -149,7 +143,7 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   const fs::path airspace = ProfilePath().parent_path() / "Sample-airspace.txt";
   ASSERT_TRUE(fs::exists(airspace));
   // A flights folder the device root has (the default is the storage card's), so the flight starts.
-  std::string profile = ReadFile(ProfilePath());
+  std::string profile = ReadWholeFile(ProfilePath());
   const size_t folder = profile.find("<FOLDERFLIGHTS></FOLDERFLIGHTS>");
   ASSERT_NE(folder, std::string::npos) << profile;
   profile.replace(folder, 31, "<FOLDERFLIGHTS>\\My Documents\\Flights\\</FOLDERFLIGHTS>");
@@ -169,17 +163,17 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
+  EXPECT_TRUE(Holds(output, "airspaces: 1 from \\My Documents\\mVentora\\Sample-airspace.txt\n")) << output;
   EXPECT_TRUE(mvtest::Search(output, R"(TEST AREA.*H\.dist\.:.*V\.dist\.:)")) << output;
-  EXPECT_TRUE(Has(output, "54 sound files beside the program")) << output;
-  EXPECT_FALSE(Has(output, "sound is off")) << output;
+  EXPECT_TRUE(Holds(output, "54 sound files beside the program")) << output;
+  EXPECT_FALSE(Holds(output, "sound is off")) << output;
   // The warning's sound file was played at the speaker's volume: a stretch
   // of its samples, each 0.6 of the file's (no sample lies halfway), is in
   // what the card got.
-  const std::string card = ReadFile(played);
+  const std::string card = ReadWholeFile(played);
   int heard = 0;
   for (const char* name : {"asalarm.wav", "aswarning.wav", "airspace.wav"}) {
-    const std::string wave = ReadFile(fs::path(mvtest::ProgramDataDir()) / "Sounds" / name);
+    const std::string wave = ReadWholeFile(fs::path(mvtest::ProgramDataDir()) / "Sounds" / name);
     const size_t data = wave.find("data");
     ASSERT_NE(data, std::string::npos) << name;
     std::string stretch = wave.substr(data + 8 + ((wave.size() - data - 8) / 4) * 2, 2000);
@@ -189,7 +183,7 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
       stretch[i] = static_cast<char>(scaled & 0xFF);
       stretch[i + 1] = static_cast<char>((scaled >> 8) & 0xFF);
     }
-    heard += Has(card, stretch);
+    heard += Holds(card, stretch);
   }
   EXPECT_GT(heard, 0) << card.size() << " bytes played";
 }
@@ -211,7 +205,7 @@ TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept)
   const std::string sample = WriteShortSample(fs::path(m_root) / "host");
   Run({"--sample", sample, "--speed", "1000"}, status);
   ASSERT_EQ(status, 0);
-  std::string profile = ReadFile(ProfilePath());
+  std::string profile = ReadWholeFile(ProfilePath());
   const size_t at = profile.find("<ALTITUDE>m</ALTITUDE>");
   ASSERT_NE(at, std::string::npos) << profile;
   profile.replace(at, 22, "<ALTITUDE>ft</ALTITUDE>");
@@ -219,9 +213,9 @@ TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept)
 
   const std::string output = Run({"--sample", sample, "--speed", "1000"}, status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "units: distance km, altitude ft,")) << output;
+  EXPECT_TRUE(Holds(output, "units: distance km, altitude ft,")) << output;
   EXPECT_TRUE(mvtest::Search(output, R"(alt \d+ ft  ground speed)")) << output;
-  EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<ALTITUDE>ft</ALTITUDE>"));
+  EXPECT_TRUE(Holds(ReadWholeFile(ProfilePath()), "<ALTITUDE>ft</ALTITUDE>"));
 }
 
 TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
@@ -231,15 +225,15 @@ TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
   const std::string output =
       Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "cannot be read; it is kept as \\My Documents\\mVentora\\Default.xml.damaged")) << output;
-  EXPECT_EQ(ReadFile(ProfilePath().string() + ".damaged"), damaged);
-  EXPECT_TRUE(Has(ReadFile(ProfilePath()), "<CONFIG>"));
+  EXPECT_TRUE(Holds(output, "cannot be read; it is kept as \\My Documents\\mVentora\\Default.xml.damaged")) << output;
+  EXPECT_EQ(ReadWholeFile(ProfilePath().string() + ".damaged"), damaged);
+  EXPECT_TRUE(Holds(ReadWholeFile(ProfilePath()), "<CONFIG>"));
 
   // A second damaged profile does not overwrite the first one kept aside.
   WriteFile(ProfilePath(), damaged + "2");
   Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
-  EXPECT_EQ(ReadFile(ProfilePath().string() + ".damaged"), damaged);
-  EXPECT_EQ(ReadFile(ProfilePath().string() + ".damaged-2"), damaged + "2");
+  EXPECT_EQ(ReadWholeFile(ProfilePath().string() + ".damaged"), damaged);
+  EXPECT_EQ(ReadWholeFile(ProfilePath().string() + ".damaged-2"), damaged + "2");
 }
 
 // The task of the sample flight's turn points in the profile: the navigator,
@@ -248,7 +242,7 @@ TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
 TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
   int status = 0;
   Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
-  std::string profile = ReadFile(ProfilePath());
+  std::string profile = ReadWholeFile(ProfilePath());
   const size_t from = profile.find("<TASK>\n"), to = profile.find("</TASK>", from);
   ASSERT_NE(to, std::string::npos) << profile;
   profile.replace(from, to + 7 - from,
@@ -281,10 +275,10 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
   EXPECT_GT(output.find(match[0]), inside) << "entered before it was left";
   // The flight file declares the task.
   std::string igc;
-  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Sample" / "Flights")) igc += ReadFile(entry.path());
-  EXPECT_TRUE(Has(igc, "C3558983S14620784ECOR 14\r\n")) << igc.substr(0, 3000);
-  EXPECT_TRUE(Has(igc, "C3520434S14616420ENORTH\r\n")) << igc.substr(0, 3000);
-  EXPECT_TRUE(Has(igc, "LXQWOZ")) << igc.substr(0, 3000);
+  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Sample" / "Flights")) igc += ReadWholeFile(entry.path());
+  EXPECT_TRUE(Holds(igc, "C3558983S14620784ECOR 14\r\n")) << igc.substr(0, 3000);
+  EXPECT_TRUE(Holds(igc, "C3520434S14616420ENORTH\r\n")) << igc.substr(0, 3000);
+  EXPECT_TRUE(Holds(igc, "LXQWOZ")) << igc.substr(0, 3000);
 }
 
 TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
@@ -302,9 +296,9 @@ TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
   run.Terminate();
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   feeder.Stop();
-  EXPECT_TRUE(Has(run.Output(), "input: port " + port)) << run.Output();
-  EXPECT_TRUE(Has(run.Output(), "reading the port " + port)) << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "playing ")) << run.Output();
+  EXPECT_TRUE(Holds(run.Output(), "input: port " + port)) << run.Output();
+  EXPECT_TRUE(Holds(run.Output(), "reading the port " + port)) << run.Output();
+  EXPECT_FALSE(Holds(run.Output(), "playing ")) << run.Output();
 }
 
 // The simulator flies north from the map's centre; a stroke from the drawn
@@ -317,8 +311,8 @@ TEST_F(MventoraRun, AStrokeFromTheGliderSteersTheSimulator) {
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
-  const std::string profile = ReadFile(ProfilePath());
+  EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
+  const std::string profile = ReadWholeFile(ProfilePath());
   mvtest::Groups m;
   ASSERT_TRUE(mvtest::Search(profile, R"(<TRK>([-0-9.eE]+)</TRK>)", &m)) << profile;
   EXPECT_NEAR(std::stod(m[1]), M_PI / 2, 0.05) << profile;
@@ -338,15 +332,15 @@ TEST_F(MventoraRun, AnInstalledProgramFindsItsDataBesideIt) {
 
   mvtest::CProgramRun run({"--root", m_root, "--play-sample", "--speed", "5000"}, (prefix / "bin" / "mventora").string());
   EXPECT_EQ(run.Finish(), 0) << run.Output();
-  EXPECT_TRUE(Has(run.Output(), "playing " + (prefix / "share" / "mventora" / "nmea").string())) << run.Output();
-  EXPECT_TRUE(Has(run.Output(), "sample profile and its data installed")) << run.Output();
+  EXPECT_TRUE(Holds(run.Output(), "playing " + (prefix / "share" / "mventora" / "nmea").string())) << run.Output();
+  EXPECT_TRUE(Holds(run.Output(), "sample profile and its data installed")) << run.Output();
 
   // Without the data folder it says so and plays nothing.
   fs::remove_all(prefix / "share");
   mvtest::CProgramRun bare({"--root", m_root + "/other", "--play-sample", "--speed", "5000"},
                            (prefix / "bin" / "mventora").string());
   EXPECT_NE(bare.Finish(), 0);
-  EXPECT_TRUE(Has(bare.Output(), "the shipped data folder (sample flight and profile) was not found")) << bare.Output();
+  EXPECT_TRUE(Holds(bare.Output(), "the shipped data folder (sample flight and profile) was not found")) << bare.Output();
 }
 
 // The simulator as the input source: it flies from the map's centre at its
@@ -356,7 +350,7 @@ TEST_F(MventoraRun, TheSimulatorIsChosenAsTheInputSource) {
   ASSERT_TRUE(run.WaitFor("ground speed 72 km/h", 60000)) << run.Output();
   run.Terminate();
   EXPECT_EQ(run.Finish(), 0) << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "playing ")) << "no sample flight";
+  EXPECT_FALSE(Holds(run.Output(), "playing ")) << "no sample flight";
 }
 
 }  // namespace

@@ -17,21 +17,17 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 class MventoraScript : public ::testing::Test {
@@ -93,7 +89,7 @@ TEST_F(MventoraScript, ChooseFindsAnItemOnAnEarlierPage) {
           "wait-dialog settings\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n",
           status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardTypesAName) {
@@ -121,14 +117,14 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   // fast flight may have changed.
   EXPECT_TRUE(mvtest::Search(output, "dialog menu\n  ESC\n  <Prev( \\(off\\))?\n  Next>( \\(off\\))?\n  [0-9.]+k?m\n"))
       << output;
-  EXPECT_TRUE(Has(output, "  Air- space\n")) << output;
-  EXPECT_TRUE(Has(output, "  Circling north\n  North up\n  Pan mode\n")) << output;
-  EXPECT_TRUE(Has(output, "dialog about\n  Ventora Voviva (Ver PDA 9.45.001)\n")) << output;
-  EXPECT_TRUE(Has(output, "dialog Keyboard\n  MAXerx\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Air- space\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Circling north\n  North up\n  Pan mode\n")) << output;
+  EXPECT_TRUE(Holds(output, "dialog about\n  Ventora Voviva (Ver PDA 9.45.001)\n")) << output;
+  EXPECT_TRUE(Holds(output, "dialog Keyboard\n  MAXerx\n")) << output;
   // "Exit" and "Switch profile" answered No; "Save settings" saved at once and the exit saved again.
   EXPECT_EQ(Count(output, "exit dialog: no"), 2u) << output;
   EXPECT_EQ(Count(output, "profile saved to"), 2u) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
 // "Side view" (30347, also the side view's own tap) shows the page's side
@@ -138,11 +134,11 @@ TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
   const std::string output =
       Run("wait-map\ncommand 30347\nprint\ncommand 30347\nprint\ncommand 57665\nwait-dialog close\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   const size_t first = output.find("  symbols "), second = output.find("  symbols ", first + 1);
   ASSERT_NE(second, std::string::npos) << output;
-  EXPECT_TRUE(Has(output.substr(first, output.find('\n', first) - first), " SideSym")) << output;
-  EXPECT_FALSE(Has(output.substr(second, output.find('\n', second) - second), " SideSym")) << output;
+  EXPECT_TRUE(Holds(output.substr(first, output.find('\n', first) - first), " SideSym")) << output;
+  EXPECT_FALSE(Holds(output.substr(second, output.find('\n', second) - second), " SideSym")) << output;
 }
 
 // Task editing on the map (the task editor's "Map"): the command bar offers
@@ -157,8 +153,8 @@ TEST_F(MventoraScript, TheMapEditsTheTaskUntilThePilotCancels) {
       "command 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  EXPECT_TRUE(Has(output, "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Edit point\n  Delete point (off)\n")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  EXPECT_TRUE(Holds(output, "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Edit point\n  Delete point (off)\n")) << output;
   EXPECT_EQ(Count(output, "Press YES to continue with task editing, press NO to discard changes."), 2u) << output;
 }
 
@@ -179,15 +175,15 @@ TEST_F(MventoraScript, ThePilotEditsTheTaskOnTheMapByTouch) {
       "command 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   EXPECT_EQ(Count(output, "message: Append point?"), 3u) << output;
-  EXPECT_TRUE(Has(output, "dialog taskpoint\n")) << output;
-  EXPECT_TRUE(Has(output, "Point_2")) << "the second point's dialog\n" << output;
+  EXPECT_TRUE(Holds(output, "dialog taskpoint\n")) << output;
+  EXPECT_TRUE(Holds(output, "Point_2")) << "the second point's dialog\n" << output;
   EXPECT_EQ(Count(output, "message: Delete point?"), 2u) << output;
-  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
-  EXPECT_TRUE(Has(profile, "Point_1")) << profile;
-  EXPECT_TRUE(Has(profile, "Point_2")) << profile;
-  EXPECT_FALSE(Has(profile, "Point_3")) << "the third point was deleted\n" << profile;
+  const std::string profile = ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "Point_1")) << profile;
+  EXPECT_TRUE(Holds(profile, "Point_2")) << profile;
+  EXPECT_FALSE(Holds(profile, "Point_3")) << "the third point was deleted\n" << profile;
 }
 
 // A closed task edited on the map: a stroke moving its finish asks "Keep
@@ -207,7 +203,7 @@ TEST_F(MventoraScript, StrokesKeepAClosedTaskClosedWhenAskedAndPanTheEditor) {
       "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   EXPECT_EQ(Count(output, "message: Append point?"), 3u) << output;
   EXPECT_EQ(Count(output, "message: Keep start/finish same?"), 2u) << output;
   EXPECT_EQ(Count(output, "message: Delete point?"), 1u) << "the panned view's second point\n" << output;
@@ -249,8 +245,8 @@ TEST_F(MventoraScript, DraggingATriangleCornerShowsTheFaiAreaOverTheOppositeLeg)
       "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  const std::string profile = ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
   std::vector<mvtest::SPlace> corners;
   for (const mvtest::Groups& m :
        mvtest::FindAll(profile, R"(<POINT\d>[^<]*Lat=(\d+\.\d+[NS]),Lon=(\d+\.\d+[EW]))"))
@@ -275,21 +271,21 @@ TEST_F(MventoraScript, TrafficAliasesAreSavedOnlyWhenTicked) {
   int status = -1;
   std::string output = Run(buddy + "press Save Radar aliases\nprint\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  [x] Save Radar aliases\n")) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Save Radar aliases\n")) << output;
-  EXPECT_FALSE(Has(output, "traffic aliases saved")) << output;
+  EXPECT_TRUE(Holds(output, "  [x] Save Radar aliases\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Save Radar aliases\n")) << output;
+  EXPECT_FALSE(Holds(output, "traffic aliases saved")) << output;
   for (const auto& entry : fs::recursive_directory_iterator(m_root))
-    if (entry.is_regular_file() && entry.path().filename() != "script.txt") EXPECT_FALSE(Has(ReadFile(entry.path()), "FLR4B1234")) << entry.path();
+    if (entry.is_regular_file() && entry.path().filename() != "script.txt") EXPECT_FALSE(Holds(ReadWholeFile(entry.path()), "FLR4B1234")) << entry.path();
   // Nothing changed since: the box is off, and the choice stays stored.
   output = Run("command 57665\nwait-dialog close\nprint\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Save Radar aliases (off)\n")) << output;
-  EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Program Files" / "mVentora" / "MQVGLOB.XML"), "<RADAR>0</RADAR>"));
+  EXPECT_TRUE(Holds(output, "  [ ] Save Radar aliases (off)\n")) << output;
+  EXPECT_TRUE(Holds(ReadWholeFile(fs::path(m_root) / "Program Files" / "mVentora" / "MQVGLOB.XML"), "<RADAR>0</RADAR>"));
   // It opens with the last choice; ticked, the buddy is written.
   output = Run(buddy + "press Save Radar aliases\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Save Radar aliases\n")) << output;
-  EXPECT_TRUE(Has(output, "traffic aliases saved")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Save Radar aliases\n")) << output;
+  EXPECT_TRUE(Holds(output, "traffic aliases saved")) << output;
 }
 
 TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
@@ -308,8 +304,8 @@ TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
     const std::string output =
         Run("command " + std::to_string(c.command) + "\nwait-dialog close\nprint\npress Yes\n", status);
     EXPECT_EQ(status, 0) << output;
-    EXPECT_TRUE(Has(output, std::string("dialog close\n  ") + c.question + "\n")) << c.command << output;
-    EXPECT_TRUE(Has(output, "exit dialog: yes")) << output;
+    EXPECT_TRUE(Holds(output, std::string("dialog close\n  ") + c.question + "\n")) << c.command << output;
+    EXPECT_TRUE(Holds(output, "exit dialog: yes")) << output;
   }
 }
 
@@ -341,23 +337,23 @@ TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) 
       "command 57665\nwait-dialog close\npress Save profile\nprint\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "dialog close\n  Do you really want to save settings?\n")) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Finish flight (off)\n")) << "saving settings never ends the flight\n" << output;
+  EXPECT_TRUE(Holds(output, "dialog close\n  Do you really want to save settings?\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Finish flight (off)\n")) << "saving settings never ends the flight\n" << output;
   EXPECT_EQ(Count(output, "profile saved to"), 1u) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Save profile\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Save profile\n")) << output;
   // The next exit dialog starts from the pilot's last choice.
   output = Run("command 57665\nwait-dialog close\nprint\npress No\ncommand 57665\nwait-dialog close\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Save profile\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Save profile\n")) << output;
   EXPECT_EQ(Count(output, "profile saved to"), 0u) << output;
-  EXPECT_TRUE(Has(ReadFile(fs::path(m_root) / "Program Files" / "mVentora" / "MQVGLOB.XML"), "<PROFILE>0</PROFILE>"));
+  EXPECT_TRUE(Holds(ReadWholeFile(fs::path(m_root) / "Program Files" / "mVentora" / "MQVGLOB.XML"), "<PROFILE>0</PROFILE>"));
 }
 
 TEST_F(MventoraScript, AStepItCannotDoOrABoxItDidNotExpectEndsTheRunWithStatus3) {
   int status = -1;
   const std::string output = Run("button 5\nwait-dialog menu\nfly-upside-down\n", status);
   EXPECT_EQ(status, 3) << output;
-  EXPECT_TRUE(Has(output, "script: line \"fly-upside-down\": unknown step")) << output;
+  EXPECT_TRUE(Holds(output, "script: line \"fly-upside-down\": unknown step")) << output;
 }
 
 // A signal while a dialog is open cancels the dialog and ends the run; the UI
@@ -385,16 +381,16 @@ TEST_F(MventoraScript, AFlightKeptAtTheExitIsContinuedByTheNextStart) {
     std::ofstream(m_root + "/flying.txt") << "now\n";
     ASSERT_EQ(first.Finish(), 0) << first.Output();
     const std::string output = first.Output();
-    EXPECT_TRUE(Has(output, "  [x] Finish flight\n")) << "offered while logging\n" << output;
-    EXPECT_TRUE(Has(output, "  [ ] Finish flight\n")) << output;
-    EXPECT_TRUE(Has(output, "the flight is kept: the next start continues it")) << output;
-    EXPECT_FALSE(Has(output, "flight logged in")) << output;
+    EXPECT_TRUE(Holds(output, "  [x] Finish flight\n")) << "offered while logging\n" << output;
+    EXPECT_TRUE(Holds(output, "  [ ] Finish flight\n")) << output;
+    EXPECT_TRUE(Holds(output, "the flight is kept: the next start continues it")) << output;
+    EXPECT_FALSE(Holds(output, "flight logged in")) << output;
   }
   mvtest::CProgramRun second({"--root", m_root, "--headless", "--recover", "yes", "--sample",
                               mvtest::WriteSteadySamplePart(m_root + "/b.nmea", cut, 24 * 3600), "--speed", "300"});
   ASSERT_EQ(second.Finish(), 0) << second.Output();
-  EXPECT_TRUE(Has(second.Output(), "Would you like to attempt a recovery?")) << second.Output();
-  EXPECT_TRUE(Has(second.Output(), "flight logger continues the flight")) << second.Output();
+  EXPECT_TRUE(Holds(second.Output(), "Would you like to attempt a recovery?")) << second.Output();
+  EXPECT_TRUE(Holds(second.Output(), "flight logger continues the flight")) << second.Output();
 }
 
 // Nobody taps the task button: reaching the first turnpoint moves the task
@@ -409,8 +405,8 @@ TEST_F(MventoraScript, TheTaskMovesOnByItselfAndThePilotsFinishIsLogged) {
   std::string flights;
   const fs::path folder = fs::path(m_root) / "Sample" / "Flights";
   if (fs::exists(folder))
-    for (const auto& entry : fs::directory_iterator(folder)) flights += ReadFile(entry.path());
-  EXPECT_TRUE(Has(flights, "USERFINISH\r\n")) << output;
+    for (const auto& entry : fs::directory_iterator(folder)) flights += ReadWholeFile(entry.path());
+  EXPECT_TRUE(Holds(flights, "USERFINISH\r\n")) << output;
 }
 
 // The flight's engine time of the printed Engine navbox (M'SS"), -1 when not printed.
@@ -431,7 +427,7 @@ int EngineSeconds(const std::string& printed) {
 // the profile keeps it.
 TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKept) {
   const fs::path folder = mvtest::InstallSampleData(m_root);
-  std::string profile = ReadFile(folder / "Default.xml");
+  std::string profile = ReadWholeFile(folder / "Default.xml");
   const size_t system = profile.find("</SYSTEM>");
   ASSERT_NE(system, std::string::npos);
   profile.insert(system + 9, "<LOGER><STARTTYPE>3</STARTTYPE></LOGER>");
@@ -448,7 +444,7 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   const size_t first = output.find("\nclock "), second = output.find("\nclock ", first + 1);
   ASSERT_NE(second, std::string::npos) << output;
   const long long switched = std::atoll(output.c_str() + first + 7), later = std::atoll(output.c_str() + second + 7);
@@ -472,7 +468,7 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
   const size_t shown = output.find("notice: Mc: ");
   ASSERT_NE(shown, std::string::npos) << output;
   const double mc = std::atof(output.c_str() + shown + 12);
-  const std::string saved = ReadFile(folder / "Default.xml");
+  const std::string saved = ReadWholeFile(folder / "Default.xml");
   const size_t kept = saved.find(" Mc=\"");
   ASSERT_NE(kept, std::string::npos) << saved;
   EXPECT_NEAR(std::atof(saved.c_str() + kept + 5), mc, 0.05) << saved;
@@ -488,8 +484,8 @@ TEST_F(MventoraScript, TheVolumeStepIsKeptInTheProfile) {
                            "wait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
                            status);
   ASSERT_EQ(status, 0) << output;
-  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
-  EXPECT_TRUE(Has(profile, "<SPEAKERVOLUME>65</SPEAKERVOLUME>")) << profile;
+  const std::string profile = ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "<SPEAKERVOLUME>65</SPEAKERVOLUME>")) << profile;
   output = Run("wait-navbox : OK/\ncommand 30322\nwait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
                status);
   EXPECT_EQ(status, 0) << output;

@@ -33,8 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -55,11 +53,6 @@ std::string Printed(const std::string& output) {
   return out;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // The main menu's "Settings", then a page from the page menu.
 std::string OpenPage(const std::string& page, bool printMenu = false) {
   return std::string("button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n") + (printMenu ? "print\n" : "") +
@@ -77,6 +70,8 @@ std::vector<uint8_t> ProfileBytes(const std::string& profile, const std::string&
 }
 
 using mvtest::kSaveAndExit;
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
 
 class MventoraSettings : public ::testing::Test {
  protected:
@@ -103,7 +98,7 @@ class MventoraSettings : public ::testing::Test {
     status = run.Finish();
     return run.Output();
   }
-  std::string Profile() const { return ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml"); }
+  std::string Profile() const { return ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml"); }
 
   std::string m_root;
 };
@@ -117,9 +112,9 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
                            status);
   ASSERT_EQ(status, 0) << output;
   // The page menu offers the pages, the map page's own among them.
-  EXPECT_TRUE(Has(output, "  IGC Logging\n")) << output;
-  EXPECT_TRUE(Has(output, "  Symbols\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
+  EXPECT_TRUE(Holds(output, "  IGC Logging\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Symbols\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "dialog settings\n  title Settings - Files\n  Terrain\n  \\My Documents\\mVentora\\Sample.vtm\n"))
       << output;
   // Every OK of the page, and the changed data file: all data loaded again with the one airspace file.
   const size_t applied = output.find("settings applied: changes 0x4020000\n");
@@ -128,13 +123,13 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
   ASSERT_NE(reload, std::string::npos) << output;
   EXPECT_NE(output.find("airspaces loaded: 1\n", reload), std::string::npos) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<FILEAIRSPACE>\\My Documents\\mVentora\\Sample-restricted.txt</FILEAIRSPACE>")) << profile;
-  EXPECT_TRUE(Has(profile, "<FOLDERFLIGHTS>\\SDMMC\\MyFlights\\</FOLDERFLIGHTS>")) << "the folder ends in a backslash";
+  EXPECT_TRUE(Holds(profile, "<FILEAIRSPACE>\\My Documents\\mVentora\\Sample-restricted.txt</FILEAIRSPACE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<FOLDERFLIGHTS>\\SDMMC\\MyFlights\\</FOLDERFLIGHTS>")) << "the folder ends in a backslash";
 
   output = Run(OpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "airspaces loaded: 1\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
+  EXPECT_TRUE(Holds(output, "airspaces loaded: 1\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
 }
 
 // "?" checks what is typed, not what is stored: one line a missing item.
@@ -146,10 +141,10 @@ TEST_F(MventoraSettings, TheFileCheckReportsWhatIsMissingOfWhatIsTyped) {
                                      "press OK\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog file check\n  Checking files Terrain: missing [a.vtm] NOTAM database not present "
+  EXPECT_TRUE(Holds(Printed(output), "dialog file check\n  Checking files Terrain: missing [a.vtm] NOTAM database not present "
                           "Flights folder: missing [\\NoFlights]\n"))
       << output;
-  EXPECT_FALSE(Has(Profile(), "NoFlights")) << "the check stores nothing";
+  EXPECT_FALSE(Holds(Profile(), "NoFlights")) << "the check stores nothing";
 }
 
 TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing) {
@@ -163,12 +158,12 @@ TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing)
                                  status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x20000\n")) << output;
-  EXPECT_FALSE(Has(output, "reloading the data files")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Airspace\n  \"\\My Documents\\mVentora\\Sample-airspace.txt\",")) << output;
-  EXPECT_FALSE(Has(output, "Changed glider")) << output;
-  EXPECT_FALSE(Has(Profile(), "Changed glider"));
-  EXPECT_FALSE(Has(Profile(), "nothing.txt"));
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x20000\n")) << output;
+  EXPECT_FALSE(Holds(output, "reloading the data files")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Airspace\n  \"\\My Documents\\mVentora\\Sample-airspace.txt\",")) << output;
+  EXPECT_FALSE(Holds(output, "Changed glider")) << output;
+  EXPECT_FALSE(Holds(Profile(), "Changed glider"));
+  EXPECT_FALSE(Holds(Profile(), "nothing.txt"));
 }
 
 TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
@@ -181,11 +176,11 @@ TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
   ASSERT_NE(applied, std::string::npos) << output;
   EXPECT_NE(output.find("polar: Club glider, pilot 95 kg, best glide at", applied), std::string::npos) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "PilotWeight=\"95\"")) << profile;
-  EXPECT_TRUE(Has(profile, ">Club glider</POLARSETTINGS>")) << profile;
+  EXPECT_TRUE(Holds(profile, "PilotWeight=\"95\"")) << profile;
+  EXPECT_TRUE(Holds(profile, ">Club glider</POLARSETTINGS>")) << profile;
   output = Run(OpenPage("Polar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  Club glider\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Club glider\n")) << output;
 }
 
 // A map-page page: titled with its map page; a type's edits survive switching
@@ -199,20 +194,20 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Airspace (Map 1)\n  [ ] Show airspace\n  Type\n  Class C\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Fill\n  50%\n")) << "Class C's fill survived the visit to Class D\n" << output;
-  EXPECT_TRUE(Has(output, "message: Are you sure?\n")) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x20\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Airspace (Map 1)\n  [ ] Show airspace\n  Type\n  Class C\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Fill\n  50%\n")) << "Class C's fill survived the visit to Class D\n" << output;
+  EXPECT_TRUE(Holds(output, "message: Are you sure?\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x20\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<HIDEAIRSPACEABOVE>2500</HIDEAIRSPACEABOVE>")) << profile;
-  EXPECT_TRUE(Has(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>")) << profile;
-  EXPECT_TRUE(Has(profile, "FillStyle=\"15\">ZoomColor</AIRSPACESETTINGS3>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<HIDEAIRSPACEABOVE>2500</HIDEAIRSPACEABOVE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "FillStyle=\"15\">ZoomColor</AIRSPACESETTINGS3>")) << profile;
   EXPECT_EQ(Count(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 1u) << "map page 2 is left alone";
 
   output = Run(OpenPage("Airspace") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Hide airspace above\n  2500 m\n")) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Show airspace\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Hide airspace above\n  2500 m\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Show airspace\n")) << output;
 }
 
 // The Input page while flying: another source rebuilds the GPS reader for it
@@ -227,14 +222,14 @@ TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {
   std::ofstream(m_root + "/flying.txt") << "now\n";
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Input\n  (o) Serial\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  ( ) Serial\n")) << "the simulator took the choice\n" << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Input\n  (o) Serial\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  ( ) Serial\n")) << "the simulator took the choice\n" << output;
   const size_t applied = output.find("settings applied: changes 0x100\n");
   ASSERT_NE(applied, std::string::npos) << output;
   EXPECT_NE(output.find("GPS reader: the simulator from ", applied), std::string::npos) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<READER>2</READER>")) << profile;
-  EXPECT_TRUE(Has(profile, "<LASTFIXRESETSEC>8</LASTFIXRESETSEC>")) << "3 s is raised to 8 s\n" << profile;
+  EXPECT_TRUE(Holds(profile, "<READER>2</READER>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<LASTFIXRESETSEC>8</LASTFIXRESETSEC>")) << "3 s is raised to 8 s\n" << profile;
 }
 
 TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings) {
@@ -245,15 +240,15 @@ TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings)
                                      kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Flight (Map 1)\n  Flight trace\n")) << output;
-  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Track & Target]! Length: whole minutes from 0 to 1440\n"))
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Flight (Map 1)\n  Flight trace\n")) << output;
+  EXPECT_TRUE(Holds(output, "message: Invalid entry on page [Track & Target]! Length: whole minutes from 0 to 1440\n"))
       << output;
   EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x40\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x40\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<FLTLEN>600</FLTLEN>")) << profile;
-  EXPECT_TRUE(Has(profile, "<FLTCOLORKIND>2</FLTCOLORKIND>")) << profile;
-  EXPECT_TRUE(Has(profile, "<SHOWDISTCIRC>-1</SHOWDISTCIRC>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<FLTLEN>600</FLTLEN>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<FLTCOLORKIND>2</FLTCOLORKIND>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<SHOWDISTCIRC>-1</SHOWDISTCIRC>")) << profile;
 }
 
 // The instrument chosen on the Hardware page is spoken from OK on and kept.
@@ -263,12 +258,12 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
                                "wait-page 0\n" + OpenPage("Hardware") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Hardware\n  Device\n  Auto\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Current device\n  No device\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Device\n  Borgelt B50/B500\n  [x] Receive from device\n  [ ] Send to device\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Hardware\n  Device\n  Auto\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Current device\n  No device\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Device\n  Borgelt B50/B500\n  [x] Receive from device\n  [ ] Send to device\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<POCKETTODEVICE>0</POCKETTODEVICE>")) << profile;
-  EXPECT_FALSE(Has(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<POCKETTODEVICE>0</POCKETTODEVICE>")) << profile;
+  EXPECT_FALSE(Holds(profile, "<HWINDEX>-1</HWINDEX>")) << profile;
 }
 
 // A script failing while a dialog is open over the sheet ends the run: the
@@ -279,9 +274,9 @@ TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
   const std::string output =
       Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nselect 1024 12345\n", status);
   EXPECT_EQ(status, 3) << output;
-  EXPECT_TRUE(Has(output, "the list has no such item")) << output;
-  EXPECT_FALSE(Has(output, "AddressSanitizer")) << output;
-  EXPECT_TRUE(Has(output, "profile saved to")) << output;
+  EXPECT_TRUE(Holds(output, "the list has no such item")) << output;
+  EXPECT_FALSE(Holds(output, "AddressSanitizer")) << output;
+  EXPECT_TRUE(Holds(output, "profile saved to")) << output;
 }
 
 // "Bluetooth..." on the Input page opens the set-up; on a machine without a
@@ -297,10 +292,10 @@ TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
                                      kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog bluetooth\n  Available devices\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  No Bluetooth: ")) << output;
-  EXPECT_TRUE(Has(output, "message: Select a device first!")) << output;
-  EXPECT_FALSE(Has(output, "recreating the GPS reader")) << "OK on the untouched page keeps the reader\n" << output;
+  EXPECT_TRUE(Holds(Printed(output), "dialog bluetooth\n  Available devices\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  No Bluetooth: ")) << output;
+  EXPECT_TRUE(Holds(output, "message: Select a device first!")) << output;
+  EXPECT_FALSE(Holds(output, "recreating the GPS reader")) << "OK on the untouched page keeps the reader\n" << output;
 }
 
 // "Port Settings..." edits the GPS input's port: the profile keeps what OK
@@ -314,15 +309,15 @@ TEST_F(MventoraSettings, ThePortSettingsOfTheHardwarePageAreKept) {
               "wait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
           status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog comoptions\n  Port\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Speed\n  38400\n  Parity\n  Even\n  Bits\n  8\n  Stop bit\n  1\n"
+  EXPECT_TRUE(Holds(Printed(output), "dialog comoptions\n  Port\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Speed\n  38400\n  Parity\n  Even\n  Bits\n  8\n  Stop bit\n  1\n"
                                    "  [ ] Set DTR\n  [x] Set RTS\n"))
       << output;
   EXPECT_EQ(Count(Printed(output), "  Speed\n  4800\n"), 2u) << "Cancel kept the speed\n" << output;
   // The sample's Reader is no serial source: no rebuild is asked.
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x0\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x0\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, ">COM7:38400,E,8,1,-R-<")) << profile;
+  EXPECT_TRUE(Holds(profile, ">COM7:38400,E,8,1,-R-<")) << profile;
 }
 
 // A font edited live: the size and weight go into the map page's font, the
@@ -333,10 +328,10 @@ TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
                                      OpenPage("Fonts") + "select 1056 20\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x80\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x80\n")) << output;
   const std::string profile = Profile();
   // 14 points at the screen's 96 dots per inch.
-  EXPECT_TRUE(Has(profile, "<MAP cs=\"1\" pf=\"32\" hgt=\"-19\" wgt=\"700\"")) << profile;
+  EXPECT_TRUE(Holds(profile, "<MAP cs=\"1\" pf=\"32\" hgt=\"-19\" wgt=\"700\"")) << profile;
 }
 
 // The logger's page: a bad interval is refused with its message and keeps the
@@ -350,17 +345,17 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Interval (s)\n  10\n")) << "30 pulled back into the spin's range\n" << output;
-  EXPECT_TRUE(Has(output, "message: Invalid entry on page [IGC Logging]! Interval: a whole number of seconds from 1 to 10\n"))
+  EXPECT_TRUE(Holds(Printed(output), "  Interval (s)\n  10\n")) << "30 pulled back into the spin's range\n" << output;
+  EXPECT_TRUE(Holds(output, "message: Invalid entry on page [IGC Logging]! Interval: a whole number of seconds from 1 to 10\n"))
       << output;
   EXPECT_EQ(Count(output, "settings applied"), 1u) << "the refusal kept the sheet open\n" << output;
-  EXPECT_TRUE(Has(output, "polar: Default, pilot 82 kg")) << "180 lbs loads the wing at once\n" << output;
+  EXPECT_TRUE(Holds(output, "polar: Default, pilot 82 kg")) << "180 lbs loads the wing at once\n" << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<PILOT>Anna Pilot</PILOT>")) << profile;
-  EXPECT_TRUE(Has(profile, "<LOGGINGINTERVAL>2</LOGGINGINTERVAL>")) << profile;
-  EXPECT_TRUE(Has(profile, "<STARTTYPE>3</STARTTYPE>")) << profile;
-  EXPECT_TRUE(Has(profile, "<CCL></CCL>")) << "an empty class stays empty\n" << profile;
-  EXPECT_TRUE(Has(profile, "PilotWeight=\"81.6")) << profile;
+  EXPECT_TRUE(Holds(profile, "<PILOT>Anna Pilot</PILOT>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<LOGGINGINTERVAL>2</LOGGINGINTERVAL>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<STARTTYPE>3</STARTTYPE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<CCL></CCL>")) << "an empty class stays empty\n" << profile;
+  EXPECT_TRUE(Holds(profile, "PilotWeight=\"81.6")) << profile;
 
   // The next start flies the sample: its flight file names the pilot; the page shows the list.
   // The exit waits for the take-off, so that a flight file is open.
@@ -372,13 +367,13 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
   std::ofstream(m_root + "/flying.txt") << "now\n";
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   output = run.Output();
-  EXPECT_TRUE(Has(Printed(output), "  Pilot\n  Anna Pilot\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Pilot\n  Anna Pilot\n")) << output;
   const std::vector<std::string> logged = mvtest::LinesAfter(output, "mVentora: flight logged in ");
   ASSERT_EQ(logged.size(), 1u) << output;
   std::string relative = logged[0];
   for (char& c : relative)
     if (c == '\\') c = '/';
-  EXPECT_TRUE(Has(ReadFile(m_root + relative), "HFPLTPILOTINCHARGE:Anna Pilot\r\n")) << relative;
+  EXPECT_TRUE(Holds(ReadWholeFile(m_root + relative), "HFPLTPILOTINCHARGE:Anna Pilot\r\n")) << relative;
 }
 
 // A key of the pilot's own: added with its action, a second row with the same
@@ -393,17 +388,17 @@ TEST_F(MventoraSettings, AnAddedKeyRunsItsCommandAtOnceAndAfterTheNextStart) {
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Commands\n  > Up | ")) << "the first row is selected\n" << output;
-  EXPECT_TRUE(Has(output, "  > Key: X | Statistics page\n")) << "the added row is selected\n" << output;
-  EXPECT_TRUE(Has(output, "message: Duplicate key assignment!\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Commands\n  > Up | ")) << "the first row is selected\n" << output;
+  EXPECT_TRUE(Holds(output, "  > Key: X | Statistics page\n")) << "the added row is selected\n" << output;
+  EXPECT_TRUE(Holds(output, "message: Duplicate key assignment!\n")) << output;
   EXPECT_EQ(Count(output, "Key: X |"), 1u) << "the refused row is gone\n" << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x10000\n")) << output;
-  EXPECT_TRUE(Has(Profile(), ">WAA=</KBDMAP>")) << "88, the X\n" << Profile();
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x10000\n")) << output;
+  EXPECT_TRUE(Holds(Profile(), ">WAA=</KBDMAP>")) << "88, the X\n" << Profile();
 
   output = Run("key 0x58\nwait-page -1\n" + OpenPage("Commands") + "print\nsoftkey 2\nwait-page -1\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  | Key: X | Statistics page\n")) << output;
+  EXPECT_TRUE(Holds(output, "  | Key: X | Statistics page\n")) << output;
 }
 
 // Buddies change the alias database at once: Cancel of the sheet keeps a
@@ -415,15 +410,15 @@ TEST_F(MventoraSettings, ABuddyIsKeptInTheAliasFileAndADeletionSurvivesCancel) {
                                "wait-dialog settings\nprint\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "message: Buddy code empty. Press 'Cancel' to close.\n")) << output;
-  EXPECT_TRUE(Has(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x40000000\n")) << output;
+  EXPECT_TRUE(Holds(output, "message: Buddy code empty. Press 'Cancel' to close.\n")) << output;
+  EXPECT_TRUE(Holds(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x40000000\n")) << output;
 
   output = Run(OpenPage("Buddies") + "print\nselect 1061 FLR4B1234\npress Delete\nanswer yes\nprint\nsoftkey 2\n"
                    "wait-page 0\n" + OpenPage("Buddies") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << "read back at the start\n" << output;
+  EXPECT_TRUE(Holds(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << "read back at the start\n" << output;
   EXPECT_EQ(Count(output, "Anna Pilot"), 1u) << "deleted, and Cancel did not bring it back\n" << output;
 }
 
@@ -439,35 +434,35 @@ TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) 
                                "softkey 1\nwait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Radar\n")) << output;
-  EXPECT_TRUE(Has(output, "  Inside 100m\n")) << output;
-  EXPECT_TRUE(Has(output, "  [ ] Stealth mode (off)\n")) << "no device reported its modes\n" << output;
-  EXPECT_TRUE(Has(Printed(output), "  Lost device for [s]\n  1\n")) << "0 pulled up to the spin's 1\n" << output;
-  EXPECT_TRUE(Has(Printed(output), "  Track length [s]\n  1000\n")) << output;
-  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Radar]! Lost device for: whole seconds from 1 to 1000\n"))
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Radar\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Inside 100m\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Stealth mode (off)\n")) << "no device reported its modes\n" << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Lost device for [s]\n  1\n")) << "0 pulled up to the spin's 1\n" << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Track length [s]\n  1000\n")) << output;
+  EXPECT_TRUE(Holds(output, "message: Invalid entry on page [Radar]! Lost device for: whole seconds from 1 to 1000\n"))
       << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog fanet\n  Radio\n  [x] Broadcast my name\n")) << output;
-  EXPECT_TRUE(Has(output, "  Walking\n")) << "no type stored: walking\n" << output;
-  EXPECT_TRUE(Has(Printed(output), "  Need a ride\n  Change...\n")) << "the mode chosen on the menu\n" << output;
+  EXPECT_TRUE(Holds(Printed(output), "dialog fanet\n  Radio\n  [x] Broadcast my name\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Walking\n")) << "no type stored: walking\n" << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Need a ride\n  Change...\n")) << "the mode chosen on the menu\n" << output;
   EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x2000000\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x2000000\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<TARGETLOSTSECS>60</TARGETLOSTSECS>")) << profile;
-  EXPECT_TRUE(Has(profile, "<TRACKSECS>120</TRACKSECS>")) << profile;
-  EXPECT_TRUE(Has(profile, "<BROADCASTNAME>0</BROADCASTNAME>")) << profile;
-  EXPECT_TRUE(Has(profile, "<GROUNDTYPE>8</GROUNDTYPE>")) << profile;
-  EXPECT_TRUE(Has(profile, "<FANETSHOWWEATHER>-1</FANETSHOWWEATHER>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<TARGETLOSTSECS>60</TARGETLOSTSECS>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<TRACKSECS>120</TRACKSECS>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<BROADCASTNAME>0</BROADCASTNAME>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<GROUNDTYPE>8</GROUNDTYPE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<FANETSHOWWEATHER>-1</FANETSHOWWEATHER>")) << profile;
 
   output = Run(OpenPage("Radar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Lost device for [s]\n  60\n")) << output;
-  EXPECT_TRUE(Has(output, "  Fill\n  50%\n")) << output;
-  EXPECT_TRUE(Has(output, "  [x] Show tracks\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Lost device for [s]\n  60\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Fill\n  50%\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [x] Show tracks\n")) << output;
 }
 
 bool Sent(const std::vector<std::string>& lines, const std::string& part) {
   for (const std::string& line : lines)
-    if (Has(line, part)) return true;
+    if (Holds(line, part)) return true;
   return false;
 }
 
@@ -484,10 +479,10 @@ TEST_F(MventoraSettings, TheInputPagesPortSettingsRebuildTheReader) {
                                                       "wait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x100\n")) << output;
-  EXPECT_TRUE(Has(output, "message: No data from GPS device. Do you want to select new input?")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Input\n")) << output;
-  EXPECT_TRUE(Has(Profile(), ":9600,N,8,1,DR-<")) << Profile();
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x100\n")) << output;
+  EXPECT_TRUE(Holds(output, "message: No data from GPS device. Do you want to select new input?")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Input\n")) << output;
+  EXPECT_TRUE(Holds(Profile(), ":9600,N,8,1,DR-<")) << Profile();
 }
 
 // "Terminal..." on the Hardware page shows what the instrument on the chosen
@@ -510,7 +505,7 @@ TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
   const int status = run.Finish();
   const std::string output = run.Output();
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog terminal\n  $PFLX0,HELLO*5C\n")) << "one checksum after two presses\n"
+  EXPECT_TRUE(Holds(Printed(output), "dialog terminal\n  $PFLX0,HELLO*5C\n")) << "one checksum after two presses\n"
                                                                           << output;
   std::vector<std::string> sent;
   for (int i = 0; i < 400 && !Sent(sent, "$PFLX0,HELLO*5C"); ++i) {
@@ -519,11 +514,11 @@ TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
   }
   EXPECT_TRUE(Sent(sent, "$PFLX0,HELLO*5C"));
   // "Save..." offers TERMLOG.TXT in My Documents; a name without a dot gets ".txt".
-  EXPECT_TRUE(Has(Printed(output), "\n  \\My Documents\n  ..\n  \\\n  TERMLOG.TXT\n")) << output;
-  const std::string log = ReadFile(fs::path(m_root) / "My Documents" / "vario.txt");
+  EXPECT_TRUE(Holds(Printed(output), "\n  \\My Documents\n  ..\n  \\\n  TERMLOG.TXT\n")) << output;
+  const std::string log = ReadWholeFile(fs::path(m_root) / "My Documents" / "vario.txt");
   EXPECT_EQ(log.rfind("Binary date: ", 0), 0u) << log.substr(0, 500);
-  EXPECT_TRUE(Has(log, "\r\nSerial: ")) << log.substr(0, 500);
-  EXPECT_TRUE(Has(log, "$LXWP0,Y")) << "what the terminal showed\n" << log.substr(0, 2000);
+  EXPECT_TRUE(Holds(log, "\r\nSerial: ")) << log.substr(0, 500);
+  EXPECT_TRUE(Holds(log, "$LXWP0,Y")) << "what the terminal showed\n" << log.substr(0, 2000);
 }
 
 // "Update V7..." on the Hardware page, shown while the V7 is the instrument:
@@ -545,10 +540,10 @@ TEST_F(MventoraSettings, UpdateV7RunsTheChosenProgramAfterTheExit) {
   const int status = run.Finish();
   const std::string output = run.Output();
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "\n  Update V7...\n")) << output;
-  EXPECT_TRUE(Has(output, "changes 0x8000000")) << "the firmware bit\n" << output;
-  EXPECT_TRUE(Has(output, "firmware update")) << output;
-  EXPECT_TRUE(Has(output, "started " + updater.string())) << output;
+  EXPECT_TRUE(Holds(output, "\n  Update V7...\n")) << output;
+  EXPECT_TRUE(Holds(output, "changes 0x8000000")) << "the firmware bit\n" << output;
+  EXPECT_TRUE(Holds(output, "firmware update")) << output;
+  EXPECT_TRUE(Holds(output, "started " + updater.string())) << output;
   bool ran = false;
   for (int i = 0; i < 400 && !ran; ++i) {
     ran = fs::exists(fs::path(m_root) / "updated.txt");
@@ -587,15 +582,15 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   for (std::string& line : vario.TakeReceived()) sent.push_back(std::move(line));
   const std::string output = run.Output();
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - LX160x\n  Filter\n  3\n  Range [m/s]\n  5\n  Avg.[s]\n  25\n"))
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - LX160x\n  Filter\n  3\n  Range [m/s]\n  5\n  Avg.[s]\n  25\n"))
       << output;
-  EXPECT_TRUE(Has(output, "  Spd.[km/h]\n  100\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Avg.[s]\n  255\n")) << "300 pulled back into the spin's range\n" << output;
+  EXPECT_TRUE(Holds(output, "  Spd.[km/h]\n  100\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Avg.[s]\n  255\n")) << "300 pulled back into the spin's range\n" << output;
   // The speed to fly in km/h: 5 to 60 m/s is 18 to 216.
-  EXPECT_TRUE(Has(Printed(output), "  Spd.[km/h]\n  18\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Spd.[km/h]\n  216\n")) << output;
-  EXPECT_TRUE(Has(output, "message: Invalid entry on page [LX160x]! Avg.: whole seconds from 1 to 255\n")) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x240000\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Spd.[km/h]\n  18\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Spd.[km/h]\n  216\n")) << output;
+  EXPECT_TRUE(Holds(output, "message: Invalid entry on page [LX160x]! Avg.: whole seconds from 1 to 255\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x240000\n")) << output;
   EXPECT_TRUE(Sent(sent, "$PFLX0,AUTOZERO*")) << "at once, before OK";
   EXPECT_TRUE(Sent(sent, ",0,1.0,4.0,0,30,5.0,1.0,0,100,0.0,,")) << "filter 1, averaging 30 s";
   EXPECT_TRUE(Sent(sent, "PFLX5,1,2,1,400,500,1000,")) << "the lowest tone 400 Hz";
@@ -630,9 +625,9 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
   std::ofstream(script) << OpenPage("LX160x") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
   mvtest::CProgramRun next({"--root", m_root, "--headless", "--script", script});
   ASSERT_EQ(next.Finish(), 0) << next.Output();
-  EXPECT_TRUE(Has(Printed(next.Output()), "  title Settings - NORVIK V7\n")) << next.Output();
-  EXPECT_TRUE(Has(Printed(next.Output()), "  Filter\n  1\n")) << next.Output();
-  EXPECT_TRUE(Has(next.Output(), "  Avg.[s]\n  30\n")) << next.Output();
+  EXPECT_TRUE(Holds(Printed(next.Output()), "  title Settings - NORVIK V7\n")) << next.Output();
+  EXPECT_TRUE(Holds(Printed(next.Output()), "  Filter\n  1\n")) << next.Output();
+  EXPECT_TRUE(Holds(next.Output(), "  Avg.[s]\n  30\n")) << next.Output();
 }
 
 }  // namespace
@@ -682,7 +677,7 @@ TEST_F(MventoraSettings, TheNavboxesPageShowsHidesAndRestylesNavboxesAtOnce) {
   const size_t before = printed.find("  navbox Dis: ");
   ASSERT_NE(before, std::string::npos) << output;
   EXPECT_GT(printed.find("  navbox GS: "), printed.find("dialog settings")) << "hidden at first\n" << output;
-  EXPECT_TRUE(Has(printed, "  > Speed over ground (GS) | 3 | <no action> | 70% | X | 1\n")) << output;
+  EXPECT_TRUE(Holds(printed, "  > Speed over ground (GS) | 3 | <no action> | 70% | X | 1\n")) << output;
   const size_t applied = output.find("settings applied: changes 0x800\n");
   ASSERT_NE(applied, std::string::npos) << output;
   const size_t after = printed.find("frame page 0\n", printed.find("dialog settings"));
@@ -690,13 +685,13 @@ TEST_F(MventoraSettings, TheNavboxesPageShowsHidesAndRestylesNavboxesAtOnce) {
   EXPECT_NE(printed.find("  navbox GS: ", after), std::string::npos) << output;
   EXPECT_EQ(printed.find("  navbox Dis: ", after), std::string::npos) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(ItemXml(profile, "MAPSYM034", "Dis"), "Visible=\"0\"")) << profile;
-  EXPECT_TRUE(Has(ItemXml(profile, "MAPSYM027", "GS"), "Visible=\"1\"")) << profile;
-  EXPECT_TRUE(Has(ItemXml(profile, "MAPSYM027", "GS"), "FontIdx=\"2\"")) << profile;
+  EXPECT_TRUE(Holds(ItemXml(profile, "MAPSYM034", "Dis"), "Visible=\"0\"")) << profile;
+  EXPECT_TRUE(Holds(ItemXml(profile, "MAPSYM027", "GS"), "Visible=\"1\"")) << profile;
+  EXPECT_TRUE(Holds(ItemXml(profile, "MAPSYM027", "GS"), "FontIdx=\"2\"")) << profile;
 
   output = Run("wait-navbox GS\nprint\n" + std::string(kSaveAndExit), status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(Printed(output), "  navbox Dis: ")) << output;
+  EXPECT_FALSE(Holds(Printed(output), "  navbox Dis: ")) << output;
 }
 
 // The map page (reached from its neighbour with the arrow key): the scheme and
@@ -707,17 +702,17 @@ TEST_F(MventoraSettings, TheMapPagesSchemeAndShadingAreDrawnAtOnceAndKept) {
                                                "softkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Map (Map 1)\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Map (Map 1)\n")) << output;
   const size_t applied = output.find("settings applied: changes 0x280\n");  // the fonts page too
   ASSERT_NE(applied, std::string::npos) << output;
   EXPECT_NE(output.find("map paint: scheme 11, terrain detail 2, shading off\n", applied), std::string::npos) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<CURRENTSCHEME>11</CURRENTSCHEME>")) << profile;
-  EXPECT_TRUE(Has(profile, "<SHADOWDIR>-1</SHADOWDIR>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<CURRENTSCHEME>11</CURRENTSCHEME>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<SHADOWDIR>-1</SHADOWDIR>")) << profile;
 
   output = Run(OpenPage("Fonts") + "key 39\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Open Street Maps\n  Properties...\n  Background color\n  [ ] Shade map\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Open Street Maps\n  Properties...\n  Background color\n  [ ] Shade map\n")) << output;
 }
 
 // The user interface page: the command bar goes at once, the drag limit is
@@ -728,15 +723,15 @@ TEST_F(MventoraSettings, TheUserInterfacePageHidesTheCommandBarAtOnceAndForTheNe
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x400\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "frame page 0\n  command bar hidden\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x400\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "frame page 0\n  command bar hidden\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<SHOWCOMMANDBAR>0</SHOWCOMMANDBAR>")) << profile;
-  EXPECT_TRUE(Has(profile, "<DRAGLIMIT>30</DRAGLIMIT>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<SHOWCOMMANDBAR>0</SHOWCOMMANDBAR>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<DRAGLIMIT>30</DRAGLIMIT>")) << profile;
 
   output = Run("wait-command-bar hidden\nprint\n" + std::string(kSaveAndExit), status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "frame page 0\n  command bar hidden\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "frame page 0\n  command bar hidden\n")) << output;
 }
 
 // The menu page (beside the commands page): an entry moved down is where the
@@ -748,13 +743,13 @@ TEST_F(MventoraSettings, TheMenuPageReordersTheMainMenuAtOnceAndForTheNextStart)
                                                   "wait-page 0\n" + mainMenu + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Menu\n  > Settings\n  | Display options\n")) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x410000\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Display options\n  Settings\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Menu\n  > Settings\n  | Display options\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x410000\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "dialog menu\n  ESC\n  <Prev (off)\n  Next>\n  Display options\n  Settings\n")) << output;
 
   output = Run(mainMenu + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Next>\n  Display options\n  Settings\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Next>\n  Display options\n  Settings\n")) << output;
 }
 
 }  // namespace
@@ -770,7 +765,7 @@ TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
                                "wait-navbox ft\nprint\nshot " + after + "\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Units\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Units\n")) << output;
   const size_t applied = output.find("settings applied: changes 0x4000\n");
   ASSERT_NE(applied, std::string::npos) << output;
   EXPECT_NE(output.find("units: distance mi, altitude ft, speed mph, vario kts, wind kts", applied), std::string::npos)
@@ -801,14 +796,14 @@ TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
     for (int x = 0; x < metricShot->Width(); ++x) differ += metricShot->GetPixel(x, y) != imperialShot->GetPixel(x, y);
   EXPECT_GT(differ, 50) << "the navboxes were drawn again";
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<DISTANCE>mi</DISTANCE>")) << profile;
-  EXPECT_TRUE(Has(profile, "<ALTITUDE>ft</ALTITUDE>")) << profile;
-  EXPECT_TRUE(Has(profile, "<UTCOFFSET>5.75</UTCOFFSET>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<DISTANCE>mi</DISTANCE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<ALTITUDE>ft</ALTITUDE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<UTCOFFSET>5.75</UTCOFFSET>")) << profile;
 
   output = Run(OpenPage("Units") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Distance\n  mi\n  Altitude\n  ft\n")) << output;
-  EXPECT_TRUE(Has(output, "  UTC+5:45\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Distance\n  mi\n  Altitude\n  ft\n")) << output;
+  EXPECT_TRUE(Holds(output, "  UTC+5:45\n")) << output;
 }
 
 // The pages of the warnings, the thermal assistant, the waypoints, the
@@ -827,19 +822,19 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
                                "set 1172 3km\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x1988200\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x1988200\n")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<ALTWARNMEALT>1200</ALTWARNMEALT>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<ALTWARNMEALT>1200</ALTWARNMEALT>")) << profile;
   // The warn flags: Class E (4) switched on, "Radio mandatory zone" (15) off.
   const std::vector<uint8_t> warn = ProfileBytes(profile, "ASWARNINGS");
   ASSERT_GE(warn.size(), 17u) << profile;
   EXPECT_EQ(warn[4], 1);
   EXPECT_EQ(warn[15], 0);
   EXPECT_EQ(warn[14], 1) << "Other, below it in the list, keeps its flag";
-  EXPECT_TRUE(Has(profile, "<VARIOSOUND>10000</VARIOSOUND>")) << profile;
-  EXPECT_TRUE(Has(profile, "<WPBYCODE>-1</WPBYCODE>")) << profile;
-  EXPECT_TRUE(Has(profile, "<OPTLEGS>2</OPTLEGS>")) << profile;
-  EXPECT_TRUE(Has(profile, "<FAIAREAINDEX1>1</FAIAREAINDEX1>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<VARIOSOUND>10000</VARIOSOUND>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<WPBYCODE>-1</WPBYCODE>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<OPTLEGS>2</OPTLEGS>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<FAIAREAINDEX1>1</FAIAREAINDEX1>")) << profile;
 
   output = Run(OpenPage("Warnings") + "print\nsoftkey 32099\nwait-dialog menu\nchoose Thermal Assistant\n"
                    "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Waypoints\n"
@@ -848,12 +843,12 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
                    "wait-dialog settings\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "  Radius1\n  3.00km\n")) << "the start zone of new tasks\n" << output;
-  EXPECT_TRUE(Has(output, "  [x] Altitude warning\n  Altitude\n  1200m\n")) << output;
-  EXPECT_TRUE(Has(output, "  Sound if variance >\n  never\n")) << output;
-  EXPECT_TRUE(Has(output, "  Max. visible symbols\n  40\n")) << output;
-  EXPECT_TRUE(Has(output, "  [x] Select wpt by code\n")) << output;
-  EXPECT_TRUE(Has(output, "  Nr.of points\n  2\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Radius1\n  3.00km\n")) << "the start zone of new tasks\n" << output;
+  EXPECT_TRUE(Holds(output, "  [x] Altitude warning\n  Altitude\n  1200m\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Sound if variance >\n  never\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Max. visible symbols\n  40\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [x] Select wpt by code\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Nr.of points\n  2\n")) << output;
 }
 
 // The audio vario page, offered with the device settings: OK hands the
@@ -874,8 +869,8 @@ TEST_F(MventoraSettings, TheVarioPageChangesTheToneTheSoundThreadPlays) {
                    "set 1305 300\nset 1306 700\nset 1307 2500\nset 1309 2.5\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Vario\n")) << output;
-  EXPECT_TRUE(Has(output, "message: Invalid entry on page [Vario]! Sound frequencies: the minimum below zero, zero "
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Vario\n")) << output;
+  EXPECT_TRUE(Holds(output, "message: Invalid entry on page [Vario]! Sound frequencies: the minimum below zero, zero "
                           "below the maximum\n"))
       << output;
   const size_t applied = output.find("settings applied: changes 0x10000000\n");
@@ -883,11 +878,11 @@ TEST_F(MventoraSettings, TheVarioPageChangesTheToneTheSoundThreadPlays) {
   EXPECT_NE(output.find("vario tone 300..700..2500 Hz, silent from -5.00 to 1.00 m/s", applied), std::string::npos)
       << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<VARIOFREQMIN>300</VARIOFREQMIN>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<VARIOFREQMIN>300</VARIOFREQMIN>")) << profile;
 
   output = Run(kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "vario tone 300..700..2500 Hz")) << output;
+  EXPECT_TRUE(Holds(output, "vario tone 300..700..2500 Hz")) << output;
 }
 
 namespace {
@@ -898,13 +893,13 @@ TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTh
   int status = -1;
   std::string output = Run(OpenPage("User interface") + "set 1054 30\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  ASSERT_TRUE(Has(Profile(), "<DRAGLIMIT>30</DRAGLIMIT>")) << Profile();
+  ASSERT_TRUE(Holds(Profile(), "<DRAGLIMIT>30</DRAGLIMIT>")) << Profile();
 
   output = Run(OpenPage("Hardware") + "key 39\nprint\ncheck 1099 on\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  title Settings - Misc\n  [ ] Restore all settings to default\n")) << output;
-  EXPECT_TRUE(Has(output, "profile saved as an empty template")) << output;
-  EXPECT_FALSE(Has(Profile(), "DRAGLIMIT")) << Profile();
+  EXPECT_TRUE(Holds(Printed(output), "  title Settings - Misc\n  [ ] Restore all settings to default\n")) << output;
+  EXPECT_TRUE(Holds(output, "profile saved as an empty template")) << output;
+  EXPECT_FALSE(Holds(Profile(), "DRAGLIMIT")) << Profile();
 
   // The defaults open the flight's statistics at the sample's landing, a
   // dialog this script does not expect: that one setting is put back.
@@ -915,7 +910,7 @@ TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTh
   std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << empty;
   output = Run(OpenPage("User interface") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Drag limit\n  12\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Drag limit\n  12\n")) << output;
 }
 
 }  // namespace
@@ -941,27 +936,27 @@ TEST_F(MventoraSettings, TheSymbolsPageChangesTheAircraftAndSwitchesASymbolOn) {
                            status);
   ASSERT_EQ(status, 0) << output;
   const std::string printed = Printed(output);
-  EXPECT_TRUE(Has(output, "  Symbols\n")) << "offered by the page menu\n" << output;
-  EXPECT_TRUE(Has(printed, "  title Settings - Symbols (Map 1)\n  Symbol\n  Aircraft\n  [x] Visible\n")) << output;
-  EXPECT_TRUE(Has(printed, "  Speed to fly\n  [ ] Visible\n")) << "the speed to fly's own boxes\n" << output;
+  EXPECT_TRUE(Holds(output, "  Symbols\n")) << "offered by the page menu\n" << output;
+  EXPECT_TRUE(Holds(printed, "  title Settings - Symbols (Map 1)\n  Symbol\n  Aircraft\n  [x] Visible\n")) << output;
+  EXPECT_TRUE(Holds(printed, "  Speed to fly\n  [ ] Visible\n")) << "the speed to fly's own boxes\n" << output;
   const size_t sheet = printed.find("dialog settings");
   const size_t before = printed.find("  symbols");
   ASSERT_LT(before, sheet) << output;
-  EXPECT_FALSE(Has(printed.substr(before, printed.find('\n', before) - before), "StfSym")) << output;
+  EXPECT_FALSE(Holds(printed.substr(before, printed.find('\n', before) - before), "StfSym")) << output;
   const size_t applied = output.find("settings applied: changes 0x2000\n");
   ASSERT_NE(applied, std::string::npos) << output;
   const size_t after = printed.find("  symbols", printed.find("frame page 0", sheet));
   ASSERT_NE(after, std::string::npos) << output;
-  EXPECT_TRUE(Has(printed.substr(after, printed.find('\n', after) - after), "StfSym")) << output;
+  EXPECT_TRUE(Holds(printed.substr(after, printed.find('\n', after) - after), "StfSym")) << output;
   const std::string profile = Profile();
-  EXPECT_TRUE(Has(profile, "<SYMAIRPLANE>Glider 2</SYMAIRPLANE>")) << profile;
-  EXPECT_TRUE(Has(ScreenItemXml(profile, "StfSym"), "Visible=\"1\"")) << profile;
+  EXPECT_TRUE(Holds(profile, "<SYMAIRPLANE>Glider 2</SYMAIRPLANE>")) << profile;
+  EXPECT_TRUE(Holds(ScreenItemXml(profile, "StfSym"), "Visible=\"1\"")) << profile;
 
   output = Run("wait-navbox Agl: \nprint\n" + OpenPage("Symbols") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "StfSym")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Type\n  Glider 2\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "StfSym")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Type\n  Glider 2\n")) << output;
 }
 
 }  // namespace
@@ -976,11 +971,11 @@ TEST_F(MventoraSettings, ALongPressOnANavboxOpensItsProperties) {
                            "press OK\nwait-page 0\n" + std::string(kSaveAndExit),
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "dialog nbproperties\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "dialog nbproperties\n")) << output;
   const std::string profile = Profile();
   const std::string held = ScreenItemXml(profile, "Dis");
-  EXPECT_TRUE(Has(held, "FontIdx=\"2\"")) << held;
-  EXPECT_FALSE(Has(ScreenItemXml(profile, "GS"), "FontIdx=\"2\"")) << "the navbox held alone\n" << profile;
+  EXPECT_TRUE(Holds(held, "FontIdx=\"2\"")) << held;
+  EXPECT_FALSE(Holds(ScreenItemXml(profile, "GS"), "FontIdx=\"2\"")) << "the navbox held alone\n" << profile;
 }
 
 }  // namespace
@@ -1009,12 +1004,12 @@ TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) 
                                                "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  (o) Simulator\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  (o) Simulator\n")) << output;
   // YERONG CREEK of the sample's waypoints: 35 deg 23.3 min S, 147 deg 3.3 min E.
   auto [lat, lon] = SimulatorStart(output);
   EXPECT_NEAR(lat, -(35 + 23.3 / 60), 1e-4) << output;
   EXPECT_NEAR(lon, 147 + 3.3 / 60, 1e-4) << output;
-  EXPECT_TRUE(Has(Profile(), "<READER>2</READER>")) << Profile();
+  EXPECT_TRUE(Holds(Profile(), "<READER>2</READER>")) << Profile();
 
   output = Run(OpenPage("Input") + "press Center on map\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
@@ -1068,7 +1063,7 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
   }
   EXPECT_GT(green, 5000) << run.Output();
   EXPECT_GT(greenRight, 5000) << run.Output();
-  EXPECT_FALSE(Has(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
+  EXPECT_FALSE(Holds(ScreenItemXml(Profile(), "Dis"), "FontIdx=\"2\"")) << "Cancel keeps the navbox";
 }
 
 // The traffic symbols' size on the radar's slider: the preview draws two
@@ -1090,13 +1085,13 @@ class MventoraSettingsAtRest : public MventoraSettings {
   void SetUp() override {
     MventoraSettings::SetUp();
     const fs::path folder = mvtest::InstallSampleData(m_root);
-    std::string profile = ReadFile(folder / "Default.xml");
+    std::string profile = ReadWholeFile(folder / "Default.xml");
     const size_t system = profile.find("</SYSTEM>");
     ASSERT_NE(system, std::string::npos);
     profile.insert(system, "<READER>2</READER><ALWAYSSHOWDEVICESETTINGS>1</ALWAYSSHOWDEVICESETTINGS>");
     std::ofstream(folder / "Default.xml", std::ios::binary) << profile;
   }
-  std::string Declarations() const { return ReadFile(fs::path(m_root) / "Program Files" / "mVentora" / "GLOBAL.XML"); }
+  std::string Declarations() const { return ReadWholeFile(fs::path(m_root) / "Program Files" / "mVentora" / "GLOBAL.XML"); }
 };
 
 // OK is refused on the last page: the pages before it stored nothing that
@@ -1124,11 +1119,11 @@ TEST_F(MventoraSettingsAtRest, CancelAfterARefusedOkLeavesTheProgramAndTheProfil
                            "softkey 2\nwait-page 0\nkey 0x58\nprint\n" + mainMenu + kSaveAndExit,
                    status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "message: Invalid entry on page [LX160x]!")) << output;
-  EXPECT_FALSE(Has(output, "settings applied")) << output;
-  EXPECT_TRUE(Has(Printed(output), "frame page 0\n")) << "the added key runs nothing\n" << output;
-  EXPECT_TRUE(Has(Printed(output), menu)) << "the main menu in its old order\n" << output;
-  EXPECT_FALSE(Has(output, "empty template")) << output;
+  EXPECT_TRUE(Holds(output, "message: Invalid entry on page [LX160x]!")) << output;
+  EXPECT_FALSE(Holds(output, "settings applied")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "frame page 0\n")) << "the added key runs nothing\n" << output;
+  EXPECT_TRUE(Holds(Printed(output), menu)) << "the main menu in its old order\n" << output;
+  EXPECT_FALSE(Holds(output, "empty template")) << output;
   EXPECT_EQ(Profile(), profile);
   EXPECT_EQ(Declarations(), declarations);
 }
@@ -1142,10 +1137,10 @@ TEST_F(MventoraSettings, CopyingTheMapSettingsClosesTheSheetWithOk) {
                                      kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "message: Do you wish to copy settings from map page 1 to map page 2?")) << output;
+  EXPECT_TRUE(Holds(output, "message: Do you wish to copy settings from map page 1 to map page 2?")) << output;
   const size_t applied = output.find("settings applied: changes 0x420\n");
   ASSERT_NE(applied, std::string::npos) << output;
-  EXPECT_TRUE(Has(Printed(output.substr(applied)), "frame page 0\n")) << "the sheet is closed\n" << output;
+  EXPECT_TRUE(Holds(Printed(output.substr(applied)), "frame page 0\n")) << "the sheet is closed\n" << output;
   EXPECT_EQ(Count(Profile(), "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 2u) << Profile();
 }
 
@@ -1169,9 +1164,9 @@ TEST_F(MventoraSettings, AnOldRecordingKeepsItsDateAndAnUntouchedFolderIsTheDefa
               OpenPage("Files") + "print\nsoftkey 1\nwait-page 0\nwait-notice Inside start zone\n" + kSaveAndExit, status);
   feeder.Stop();
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Flight folder\n  \\SDMMC\\Flights\\\n")) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x20000\n")) << output;
-  EXPECT_TRUE(Has(Profile(), "<FOLDERFLIGHTS></FOLDERFLIGHTS>")) << Profile();
+  EXPECT_TRUE(Holds(Printed(output), "  Flight folder\n  \\SDMMC\\Flights\\\n")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x20000\n")) << output;
+  EXPECT_TRUE(Holds(Profile(), "<FOLDERFLIGHTS></FOLDERFLIGHTS>")) << Profile();
   std::vector<std::string> flights;
   for (const auto& entry : fs::recursive_directory_iterator(m_root))
     if (entry.path().extension() == ".igc" || entry.path().extension() == ".IGC")
@@ -1192,14 +1187,14 @@ TEST_F(MventoraSettings, GermanChosenOnTheUserInterfacePageStaysForTheNextStart)
                                "print\npress-id 1028\nkey 0x26\nkey 0x0D\nprint\nsoftkey 1\nwait-page 0\n" + exitInGerman,
                            status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "language files beside the program")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Language\n  English\n")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Language\n  Deutsch\n")) << output;
+  EXPECT_TRUE(Holds(output, "language files beside the program")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Language\n  English\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Language\n  Deutsch\n")) << output;
 
   output = Run("button 5\nwait-dialog menu\nprint\nshot " + german + "\npress ESC\n" + exitInGerman, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "language de_DE")) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Einstellungen\n  Anzeigeoptionen\n")) << output;
+  EXPECT_TRUE(Holds(output, "language de_DE")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Einstellungen\n  Anzeigeoptionen\n")) << output;
   EXPECT_GT(DifferingPixels(english, german), 100) << output;
 }
 
@@ -1216,12 +1211,12 @@ TEST_F(MventoraSettings, TheInputPageShowsACommandLineReplayAndHandsItANewRate) 
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(Count(Printed(output), "  ( ) Serial\n"), 2u) << output;
   EXPECT_EQ(Count(Printed(output), "  (o) File\n"), 2u) << output;
-  EXPECT_TRUE(Has(output, "settings applied: changes 0x20000000\n")) << output;
-  EXPECT_TRUE(Has(output, "replay: 40 times real time\n")) << "the command line's replay is not repeated\n" << output;
-  EXPECT_FALSE(Has(output, "recreating the GPS reader")) << output;
-  EXPECT_FALSE(Has(output, "No GPS data!")) << output;
+  EXPECT_TRUE(Holds(output, "settings applied: changes 0x20000000\n")) << output;
+  EXPECT_TRUE(Holds(output, "replay: 40 times real time\n")) << "the command line's replay is not repeated\n" << output;
+  EXPECT_FALSE(Holds(output, "recreating the GPS reader")) << output;
+  EXPECT_FALSE(Holds(output, "No GPS data!")) << output;
   EXPECT_EQ(Count(output, "mVentora: take-off\n"), 1u) << output;
-  EXPECT_TRUE(Has(Profile(), "<READER>0</READER>") || !Has(Profile(), "<READER>")) << "the profile's own source stays";
+  EXPECT_TRUE(Holds(Profile(), "<READER>0</READER>") || !Holds(Profile(), "<READER>")) << "the profile's own source stays";
 }
 
 // The display options' radar rows follow the traffic source: disabled on the
@@ -1231,12 +1226,12 @@ TEST_F(MventoraSettings, TheDisplayOptionsOfferTheRadarOnlyWithATrafficSource) {
   int status = -1;
   std::string output = Run(options + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Radar (off)\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Radar (off)\n")) << output;
 
   output = RunWith({"--sample", mvtest::TestDataDir() + "/nmea/pflaf01.nmea", "--speed", "4"},
                    "wait-notice Radar connected\n" + options + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Radar\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Radar\n")) << output;
 }
 
 // The display options offer the map, terrain, airspace and waypoint rows only
@@ -1253,8 +1248,8 @@ TEST_F(MventoraSettings, TheDisplayOptionsOfferTheDataRowsOnlyWithTheirData) {
   const std::string withoutData = Printed(RunWith({}, options + kSaveAndExit, status));
   ASSERT_EQ(status, 0) << withoutData;
   for (const char* row : rows) {
-    EXPECT_TRUE(Has(withData, "\n  " + std::string(row) + "\n")) << row << "\n" << withData;
-    EXPECT_TRUE(Has(withoutData, "\n  " + std::string(row) + " (off)\n")) << row << "\n" << withoutData;
+    EXPECT_TRUE(Holds(withData, "\n  " + std::string(row) + "\n")) << row << "\n" << withData;
+    EXPECT_TRUE(Holds(withoutData, "\n  " + std::string(row) + " (off)\n")) << row << "\n" << withoutData;
   }
 }
 
@@ -1268,7 +1263,7 @@ TEST_F(MventoraSettings, PanModeIsRefusedWhileCircling) {
               "wait-view thermal\n" + orientation + "choose Pan mode\n" + orientation + "print\npress ESC\n" + kSaveAndExit,
               status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
 }
 
 // Pan mode chosen in the main menu in flight: a map left alone goes back to
@@ -1283,7 +1278,7 @@ TEST_F(MventoraSettings, PanModeFromTheMenuEndsByItselfInALoggedFlight) {
                   orientation + "print\npress ESC\n" + kSaveAndExit,
               status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
+  EXPECT_TRUE(Holds(Printed(output), "  Circling north\n  North up\n  Pan mode\n")) << output;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
+#include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
@@ -26,8 +27,6 @@ namespace mvtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
@@ -105,8 +104,8 @@ class MventoraSharedPort : public WizardRun {
     return at == std::string::npos ? std::string() : m_output.substr(at);
   }
   void ExpectNoDataNeverShown() const {
-    EXPECT_FALSE(Has(AfterFirstFix(), "No GPS data")) << m_output;
-    EXPECT_FALSE(Has(AfterFirstFix(), "no fix since")) << m_output;
+    EXPECT_FALSE(Holds(AfterFirstFix(), "No GPS data")) << m_output;
+    EXPECT_FALSE(Holds(AfterFirstFix(), "no fix since")) << m_output;
   }
   void ExpectBothFlights() const {
     // Each the recorder's image converted (the reference files were read
@@ -121,7 +120,7 @@ TEST_F(MventoraSharedPort, DownloadsEveryFlightFromTheReceiversOwnLineAndTheFixe
   const int status = RunProgram(std::string(kFirstFix) + kOpenDownload +
                                 "wait-text downloaded.\nprint\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
-  EXPECT_TRUE(Has(m_output, "2023 downloaded.\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "2023 downloaded.\n")) << m_output;
   ExpectBothFlights();
   ExpectNoDataNeverShown();
   EXPECT_EQ(LinesAfter(m_output, "fix ").size(), 2u) << m_output;
@@ -136,8 +135,8 @@ TEST_F(MventoraSharedPort, ACancelledDownloadLeavesThePortWorking) {
                                 "wait-fix\nprint-fix\n" + kOpenDownload +
                                 "wait-text downloaded.\nprint\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
-  EXPECT_TRUE(Has(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
-  EXPECT_TRUE(Has(m_output, "2023 downloaded.\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "2023 downloaded.\n")) << m_output;
   ExpectBothFlights();
   ExpectNoDataNeverShown();
 }
@@ -156,9 +155,9 @@ TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
                                 {"--screen", "480x272"});
   ASSERT_EQ(status, 0) << m_output;
   ExpectNoDataNeverShown();
-  EXPECT_TRUE(Has(m_output, "  [x] Close when upload is completed\n")) << m_output;
+  EXPECT_TRUE(Holds(m_output, "  [x] Close when upload is completed\n")) << m_output;
   const std::string profile = ReadHostFile("My Documents/mVentora/Default.xml");
-  EXPECT_TRUE(Has(profile, "<AUTOCLOSEUPLOAD>-1</AUTOCLOSEUPLOAD>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<AUTOCLOSEUPLOAD>-1</AUTOCLOSEUPLOAD>")) << profile;
   // The wizard reads the recorder's declaration back into a file.
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
   std::vector<std::string> steps = ConnectSteps();

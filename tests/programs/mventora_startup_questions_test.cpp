@@ -16,14 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 using mvtest::kSaveAndExit;
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
 
 class MventoraStartupQuestions : public ::testing::Test {
  protected:
@@ -72,17 +67,17 @@ TEST_F(MventoraStartupQuestions, AFailedStartAndAFailedConnectionAskAndTheAnswer
     int status = -1;
     const std::string output = Run(std::string(c.answers) + kSaveAndExit, status, {"--play-sample"});
     ASSERT_EQ(status, 0) << output;
-    EXPECT_TRUE(Has(output, "message: Previous start failed. Do you want to reset all settings to defaults?\n")) << output;
-    EXPECT_TRUE(Has(output, "message: Previous connection to GPS failed. Do you want to start in simulation mode?\n"))
+    EXPECT_TRUE(Holds(output, "message: Previous start failed. Do you want to reset all settings to defaults?\n")) << output;
+    EXPECT_TRUE(Holds(output, "message: Previous connection to GPS failed. Do you want to start in simulation mode?\n"))
         << output;
-    EXPECT_EQ(Has(output, "is not loaded"), c.defaults) << output;
-    EXPECT_EQ(Has(output, "waypoints: 3 from"), !c.defaults) << output;
-    EXPECT_EQ(Has(output, "the simulator gives the fixes"), c.defaults) << output;
-    EXPECT_EQ(Has(output, "mVentora: playing "), !c.defaults) << output;
+    EXPECT_EQ(Holds(output, "is not loaded"), c.defaults) << output;
+    EXPECT_EQ(Holds(output, "waypoints: 3 from"), !c.defaults) << output;
+    EXPECT_EQ(Holds(output, "the simulator gives the fixes"), c.defaults) << output;
+    EXPECT_EQ(Holds(output, "mVentora: playing "), !c.defaults) << output;
     // Asked once: the marks are gone, also after the port was opened for the sample.
-    const std::string store = ReadFile(StoreFile());
-    EXPECT_TRUE(Has(store, "<MARKLOADINGPROFILE></MARKLOADINGPROFILE>")) << store;
-    EXPECT_TRUE(Has(store, "<OPENINGPORTPROFILE></OPENINGPORTPROFILE>")) << store;
+    const std::string store = ReadWholeFile(StoreFile());
+    EXPECT_TRUE(Holds(store, "<MARKLOADINGPROFILE></MARKLOADINGPROFILE>")) << store;
+    EXPECT_TRUE(Holds(store, "<OPENINGPORTPROFILE></OPENINGPORTPROFILE>")) << store;
   }
 }
 
@@ -95,9 +90,9 @@ TEST_F(MventoraStartupQuestions, WithNobodyToAnswerTheStartGoesOnAsANo) {
   run.Terminate();
   run.Finish();
   const std::string output = run.Output();
-  EXPECT_TRUE(Has(output, "reset all settings to defaults? -- nobody to answer (no window, no script): no")) << output;
-  EXPECT_TRUE(Has(output, "simulation mode? -- nobody to answer (no window, no script): no")) << output;
-  EXPECT_TRUE(Has(output, "waypoints: 3 from")) << output;
+  EXPECT_TRUE(Holds(output, "reset all settings to defaults? -- nobody to answer (no window, no script): no")) << output;
+  EXPECT_TRUE(Holds(output, "simulation mode? -- nobody to answer (no window, no script): no")) << output;
+  EXPECT_TRUE(Holds(output, "waypoints: 3 from")) << output;
 }
 
 // The storage card is missing (a file in its place): the flights folder
@@ -110,11 +105,11 @@ TEST_F(MventoraStartupQuestions, AMissingFlightsFolderOpensTheFilesPageUntilTher
       "answer yes\nwait-dialog settings\nset 1160 \\Flights\nsoftkey 1\nwait-page 0\n" + std::string(kSaveAndExit),
       status, {"--simulator"});
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Has(output, "message: Flights folder does not exist. Do you want to select another folder?\n")) << output;
-  EXPECT_TRUE(Has(output, "  title Settings - Files\n")) << output;
+  EXPECT_TRUE(Holds(output, "message: Flights folder does not exist. Do you want to select another folder?\n")) << output;
+  EXPECT_TRUE(Holds(output, "  title Settings - Files\n")) << output;
   EXPECT_TRUE(fs::is_directory(fs::path(m_root) / "Flights")) << output;
-  const std::string profile = ReadFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
-  EXPECT_TRUE(Has(profile, "\\Flights\\<")) << profile;
+  const std::string profile = ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "\\Flights\\<")) << profile;
 }
 
 // A flights folder that can be made is made without a question.
@@ -122,7 +117,7 @@ TEST_F(MventoraStartupQuestions, AFlightsFolderThatCanBeMadeIsMadeWithoutAsking)
   int status = -1;
   const std::string output = Run(kSaveAndExit, status, {"--simulator"});
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "Flights folder does not exist")) << output;
+  EXPECT_FALSE(Holds(output, "Flights folder does not exist")) << output;
   EXPECT_TRUE(fs::is_directory(fs::path(m_root) / "SDMMC" / "Flights")) << output;
 }
 

@@ -20,16 +20,12 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The points the sample flight flew over (its turn points, read off its track);
 // the flight went north first, then back over COR 14 to the south and home.
@@ -101,19 +97,19 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
   int status = -1;
   std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   // The cleared editor shows its one empty row.
-  EXPECT_TRUE(Has(output, "dialog task\n  >  | |\n")) << output;
+  EXPECT_TRUE(Holds(output, "dialog task\n  >  | |\n")) << output;
   // The start as a 10 km line; the sector's fields as the pilot left them.
-  EXPECT_TRUE(Has(output, "  [x] Line only\n")) << output;
-  EXPECT_TRUE(Has(output, "  Symmetric\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [x] Line only\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Symmetric\n")) << output;
   // 10 km made the sector an area; the pilot took that back.
-  EXPECT_TRUE(Has(output, "  [ ] Auto next\n  [x] Assigned Area\n")) << output;
-  EXPECT_TRUE(Has(output, "  Angle1\n  90\u00b0\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [ ] Auto next\n  [x] Assigned Area\n")) << output;
+  EXPECT_TRUE(Holds(output, "  Angle1\n  90\u00b0\n")) << output;
   // The three points with their labels, the zones and the legs.
-  EXPECT_TRUE(Has(output, "  | Start: COR 14 | line 10.0km |\n")) << output;
-  EXPECT_TRUE(Has(output, "  | 1. SOUTH | 10.0km | 95.4km\n")) << output;
-  EXPECT_TRUE(Has(output, "  | Finish: COR 14 | 3.00km | 95.4km\n")) << output;
+  EXPECT_TRUE(Holds(output, "  | Start: COR 14 | line 10.0km |\n")) << output;
+  EXPECT_TRUE(Holds(output, "  | 1. SOUTH | 10.0km | 95.4km\n")) << output;
+  EXPECT_TRUE(Holds(output, "  | Finish: COR 14 | 3.00km | 95.4km\n")) << output;
   // The stored task, then the same task loaded back.
   const size_t stored = output.find("dialog taskcopy\n  > ");
   ASSERT_NE(stored, std::string::npos) << output;
@@ -123,16 +119,16 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
   EXPECT_EQ(row.substr(row.size() - 8), " | SOUTH") << row;
   const size_t loaded = output.rfind("dialog task\n");
   ASSERT_NE(loaded, std::string::npos);
-  EXPECT_TRUE(Has(output.substr(loaded), "1. SOUTH")) << output;
+  EXPECT_TRUE(Holds(output.substr(loaded), "1. SOUTH")) << output;
   // Taken into flight: the profile holds it.
-  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
-  EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
-  EXPECT_TRUE(Has(profile, "Name=SOUTH")) << profile;
-  EXPECT_TRUE(Has(profile, "Line=1")) << profile;
-  EXPECT_TRUE(Has(profile, "TaskTime=5400s")) << profile;
+  const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
+  EXPECT_TRUE(Holds(profile, "Name=SOUTH")) << profile;
+  EXPECT_TRUE(Holds(profile, "Line=1")) << profile;
+  EXPECT_TRUE(Holds(profile, "TaskTime=5400s")) << profile;
   // The options dialog showed the options of a task that never had any set.
-  EXPECT_TRUE(Has(output, "dialog taskoptions\n  Description\n  Task time\n  00:00\n")) << output;
-  EXPECT_TRUE(Has(output, "  [x] Navigate to nearest point\n")) << output;
+  EXPECT_TRUE(Holds(output, "dialog taskoptions\n  Description\n  Task time\n  00:00\n")) << output;
+  EXPECT_TRUE(Holds(output, "  [x] Navigate to nearest point\n")) << output;
 
   // The replayed flight flies it: the start line crossed southwards on the
   // way back from the north (reaching the southern sector takes the last
@@ -180,36 +176,36 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   int status = -1;
   const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   // Only C, N and S begin a name: every other key is off; C completes to COR 14.
-  EXPECT_TRUE(Has(output, "  B (off)\n  C\n  D (off)\n")) << output;
-  EXPECT_TRUE(Has(output, "dialog Please select waypoint\n  COR 14\n")) << output;
+  EXPECT_TRUE(Holds(output, "  B (off)\n  C\n  D (off)\n")) << output;
+  EXPECT_TRUE(Holds(output, "dialog Please select waypoint\n  COR 14\n")) << output;
   // "..." chose the go-to list's next row instead: the start stands on NORTH.
-  EXPECT_TRUE(Has(output, "dialog goto\n  Last thermal (off)\n  Takeoff (off)\n  Soaring begin (off)\n  > COR 14 |"))
+  EXPECT_TRUE(Holds(output, "dialog goto\n  Last thermal (off)\n  Takeoff (off)\n  Soaring begin (off)\n  > COR 14 |"))
       << output;
-  EXPECT_TRUE(Has(output, "dialog taskpoint\n  Point\n  NORTH\n")) << output;
-  EXPECT_TRUE(Has(output, "  | Start: NORTH | ")) << output;
-  EXPECT_TRUE(Has(output, "  | 1. SOUTH | ")) << output;
-  EXPECT_TRUE(Has(output, "  > Finish: COR 14 | ")) << output;
-  EXPECT_TRUE(Has(output, "dialog taskstarts\n")) << output;
-  EXPECT_TRUE(Has(output, "  | NORTH\n  > \n")) << output;
+  EXPECT_TRUE(Holds(output, "dialog taskpoint\n  Point\n  NORTH\n")) << output;
+  EXPECT_TRUE(Holds(output, "  | Start: NORTH | ")) << output;
+  EXPECT_TRUE(Holds(output, "  | 1. SOUTH | ")) << output;
+  EXPECT_TRUE(Holds(output, "  > Finish: COR 14 | ")) << output;
+  EXPECT_TRUE(Holds(output, "dialog taskstarts\n")) << output;
+  EXPECT_TRUE(Holds(output, "  | NORTH\n  > \n")) << output;
   // The map edits the task: its buttons are task editing's OK, Cancel, Tools and List, then the map's again.
-  EXPECT_TRUE(Has(output, "  button 2 command 31000\n  button 3 command 31001\n  button 4 command 31002\n"
+  EXPECT_TRUE(Holds(output, "  button 2 command 31000\n  button 3 command 31001\n  button 4 command 31002\n"
                           "  button 5 command 31003\n")) << output;
-  EXPECT_TRUE(Has(output, "  button 2 command 30323\n")) << output;
+  EXPECT_TRUE(Holds(output, "  button 2 command 30323\n")) << output;
   // The map's task menu offers no point moves, and the frame takes them as none of its own.
-  EXPECT_TRUE(Has(output, "  Delete point (off)\n  Insert point (off)\n  Point up (off)\n  Point down (off)\n"))
+  EXPECT_TRUE(Holds(output, "  Delete point (off)\n  Insert point (off)\n  Point up (off)\n  Point down (off)\n"))
       << output;
-  EXPECT_FALSE(Has(output, "Not yet available")) << output;
-  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
-  EXPECT_TRUE(Has(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
-  EXPECT_TRUE(Has(profile, "<POINT0>Name=NORTH,")) << profile;
-  EXPECT_TRUE(Has(profile, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=NORTH,")) << profile;
-  EXPECT_TRUE(Has(profile, "TaskTime=1800s")) << profile;
-  EXPECT_TRUE(Has(profile, "GateTime=13:20")) << profile;
+  EXPECT_FALSE(Holds(output, "Not yet available")) << output;
+  const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "<NUMPOINTS>3</NUMPOINTS>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<POINT0>Name=NORTH,")) << profile;
+  EXPECT_TRUE(Holds(profile, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=NORTH,")) << profile;
+  EXPECT_TRUE(Holds(profile, "TaskTime=1800s")) << profile;
+  EXPECT_TRUE(Holds(profile, "GateTime=13:20")) << profile;
   // The MacCready typed in the task options is the glider's now.
-  EXPECT_TRUE(Has(output, "  Mc [m/s] - ")) << output;
-  EXPECT_TRUE(Has(profile, " Mc=\"2.5\" ")) << profile;
+  EXPECT_TRUE(Holds(output, "  Mc [m/s] - ")) << output;
+  EXPECT_TRUE(Holds(profile, " Mc=\"2.5\" ")) << profile;
 }
 
 // Share of the picture's pixels that are dark (text and frames).
@@ -251,7 +247,7 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
   }
   for (size_t k = 0; k < runs.size(); ++k) {
     ASSERT_EQ(runs[k]->Finish(), 0) << runs[k]->Output();
-    EXPECT_FALSE(Has(runs[k]->Output(), "script:")) << runs[k]->Output();
+    EXPECT_FALSE(Holds(runs[k]->Output(), "script:")) << runs[k]->Output();
     int width = 0, height = 0;
     ASSERT_EQ(std::sscanf(sizes[k], "%dx%d", &width, &height), 2);
     for (const char* dialog : dialogs) {
@@ -275,6 +271,37 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
 
 namespace {
 
+// Kilometres from where the sample flight's recorder had the glider at the
+// clock (seconds of the day) to a place; -1 before its first fix.
+double KmFromGliderAt(long long clock, double placeLat, double placeLon) {
+  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
+  const mvtest::SRecorderFix* at = nullptr;
+  for (const mvtest::SRecorderFix& f : fixes)
+    if (f.seconds <= clock) at = &f;
+  if (!at) return -1;
+  const double lat = -(std::stoi(at->position.substr(0, 2)) + std::stoi(at->position.substr(2, 5)) / 60000.0);
+  const double lon = std::stoi(at->position.substr(8, 3)) + std::stoi(at->position.substr(11, 5)) / 60000.0;
+  const double k = M_PI / 180;
+  const double a = std::pow(std::sin((placeLat - lat) * k / 2), 2) +
+                   std::cos(lat * k) * std::cos(placeLat * k) * std::pow(std::sin((placeLon - lon) * k / 2), 2);
+  return 2 * 6371.0 * std::asin(std::sqrt(a));
+}
+
+// The clock the script printed last before the first line matching the
+// pattern, and the number the pattern takes from it; false when either is missing.
+bool ClockAndNavbox(const std::string& output, const std::string& pattern, long long* clock, double* value) {
+  std::istringstream lines(output);
+  *clock = -1;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("clock ", 0) == 0) *clock = std::stoll(line.substr(6)) % 86400;
+    mvtest::Groups m;
+    if (!mvtest::Search(line, pattern, &m)) continue;
+    *value = std::stod(m[1]);
+    return *clock >= 0;
+  }
+  return false;
+}
+
 class MventoraTeam : public MventoraTask {};
 
 // The reference point and key set up from the keypad's "Setup" (an empty
@@ -287,21 +314,28 @@ TEST_F(MventoraTeam, ASetUpCodeBecomesTheTargetAndTheSetUpIsSaved) {
       "set 1235 E146\u00b020'47\"\nset 1236 \nset 1076 z0\nsoftkey 1\nwait-dialog teamsetup\n"
       "set 1236 S35\u00b058'59\"\nsoftkey 1\nwait-dialog team\n"
       "press 9\npress 0\npress sp\npress 2\npress Q\npress Q\npress <\nprint\nsoftkey 1\n"
-      "wait-navbox Target: 902Q\nwait-target 3 902Q\nprint\n"
+      "wait-navbox Target: 902Q\nwait-target 3 902Q\nprint-clock\nprint\n"
       "command 32100\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
   // Slow enough that the map still gets fixes when the target is set.
   const std::string output = Run(root, script, {"--play-sample", "--speed", "50"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  EXPECT_TRUE(Has(output, "dialog team\n  90 2Q\n")) << output;
-  // 9.8 km east of the reference, the glider about 2 km south of it.
-  EXPECT_TRUE(Has(output, "  navbox Dis: 10.")) << output;
-  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  EXPECT_TRUE(Holds(output, "dialog team\n  90 2Q\n")) << output;
+  // The target 9.8 km east of the reference; the distance from where the glider
+  // was at the printed clock (played at 50 times real time it moves about 1.5 km
+  // in a second of the run, more on a loaded machine).
+  long long clock = -1;
+  double shown = -1;
+  ASSERT_TRUE(ClockAndNavbox(output, R"(^  navbox Dis: ([0-9.]+) km)", &clock, &shown)) << output;
+  const double refLat = -(35 + 58 / 60.0 + 59 / 3600.0), refLon = 146 + 20 / 60.0 + 47 / 3600.0;
+  const double targetLon = refLon + 9.8 / (6371.0 * std::cos(refLat * M_PI / 180) * M_PI / 180);
+  EXPECT_NEAR(shown, KmFromGliderAt(clock, refLat, targetLon), 2.0) << output;
+  const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   // The key "Z0" is 35 x 36 = 1260.
-  EXPECT_TRUE(Has(profile, "<PWD>1260</PWD>")) << profile;
-  EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<PWD>1260</PWD>")) << profile;
+  EXPECT_TRUE(Holds(profile, "<ORIGLAT>")) << profile;
 }
 
 // The set-up's "Select" takes the reference from a waypoint of the go-to list.
@@ -317,11 +351,11 @@ TEST_F(MventoraTeam, TheSetUpTakesItsReferenceFromAWaypoint) {
   int status = -1;
   const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   // NORTH, the row after the nearest: S35°20'26" E146°16'25".
-  EXPECT_TRUE(Has(output, "dialog teamsetup\n  Reference\n  Latitude\n  S35\u00b020'26\"\n")) << output;
-  const std::string profile = ReadFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
-  EXPECT_TRUE(Has(profile, "<ORIGLAT>")) << profile;
+  EXPECT_TRUE(Holds(output, "dialog teamsetup\n  Reference\n  Latitude\n  S35\u00b020'26\"\n")) << output;
+  const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "<ORIGLAT>")) << profile;
 }
 
 // A task whose finish stands at 0 m (its waypoint gave no elevation) is
@@ -339,12 +373,12 @@ TEST_F(MventoraTask, AFinishAtZeroMetresIsNoticedOnce) {
   int status = -1;
   std::string output = Run(root, build + notice + exit, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  EXPECT_TRUE(Has(output, "  > Finish: ZERO |")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  EXPECT_TRUE(Holds(output, "  > Finish: ZERO |")) << output;
   // Ticked: the same task taken again asks nothing (the script would stop at the box).
   output = Run(root, build + "wait-page 0\n" + exit, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "Task finish altitude is set to zero!")) << output;
+  EXPECT_FALSE(Holds(output, "Task finish altitude is set to zero!")) << output;
 }
 
 // "Next task start" before the start: the task's alternative start becomes
@@ -353,7 +387,7 @@ TEST_F(MventoraTask, AFinishAtZeroMetresIsNoticedOnce) {
 TEST_F(MventoraTask, NextTaskStartSwapsInTheAlternativeStartBeforeTheStart) {
   const std::string root = Root("next-start");
   const fs::path folder = mvtest::InstallSampleData(root);
-  std::string profile = ReadFile(folder / "Default.xml");
+  std::string profile = ReadWholeFile(folder / "Default.xml");
   const size_t end = profile.find("</TASK>");
   ASSERT_NE(end, std::string::npos);
   profile.insert(end, "<NUMSTARTS>1</NUMSTARTS><START0>Name=YERONG CREEK,Lat=3523.300S,Lon=14703.300E,Elev=150m</START0>");
@@ -364,11 +398,11 @@ TEST_F(MventoraTask, NextTaskStartSwapsInTheAlternativeStartBeforeTheStart) {
                                  "wait-target 2 YERONG CREEK\ncommand 57665\nwait-dialog close\npress Yes\n",
                                  {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  EXPECT_FALSE(Has(output, "Not yet available")) << output;
-  const std::string saved = ReadFile(folder / "Default.xml");
-  EXPECT_TRUE(Has(saved, "<POINT0>Name=YERONG CREEK,")) << saved;
-  EXPECT_TRUE(Has(saved, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=COR 14,")) << saved;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "Not yet available")) << output;
+  const std::string saved = ReadWholeFile(folder / "Default.xml");
+  EXPECT_TRUE(Holds(saved, "<POINT0>Name=YERONG CREEK,")) << saved;
+  EXPECT_TRUE(Holds(saved, "<NUMSTARTS>1</NUMSTARTS>\n        <START0>Name=COR 14,")) << saved;
 }
 
 // The sample flight's own task (the profile's): before the start the Target
@@ -385,7 +419,7 @@ TEST_F(MventoraTask, TheTargetIsTheStartBeforeTheStartAndTheFirstTurnpointAfterI
   int status = -1;
   const std::string output = Run(root, script, {"--play-sample", "--speed", "60"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   // The start was found (its notice is up) and nobody confirmed it.
   ASSERT_NE(output.find("Task started at"), std::string::npos) << output;
   EXPECT_EQ(output.find("Use this start"), std::string::npos) << output;
@@ -393,7 +427,6 @@ TEST_F(MventoraTask, TheTargetIsTheStartBeforeTheStartAndTheFirstTurnpointAfterI
   // The profile's start and first turnpoint.
   const mvtest::SPlace task[2] = {{"COR 14", mvtest::CupAngle("3558.983S", 2), mvtest::CupAngle("14620.784E", 3)},
                                   {"NORTH", mvtest::CupAngle("3520.434S", 2), mvtest::CupAngle("14616.420E", 3)}};
-  const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
   std::istringstream lines(output);
   int shown = 0;
   long long clock = -1;
@@ -402,18 +435,10 @@ TEST_F(MventoraTask, TheTargetIsTheStartBeforeTheStartAndTheFirstTurnpointAfterI
     mvtest::Groups m;
     if (!mvtest::Search(line, R"(^  navbox Dis: ([0-9.]+) km)", &m)) continue;
     ASSERT_GE(clock, 0) << output;
-    const mvtest::SRecorderFix* at = nullptr;
-    for (const mvtest::SRecorderFix& f : fixes)
-      if (f.seconds <= clock) at = &f;
-    ASSERT_NE(at, nullptr) << output;
-    const double lat = -(std::stoi(at->position.substr(0, 2)) + std::stoi(at->position.substr(2, 5)) / 60000.0);
-    const double lon = std::stoi(at->position.substr(8, 3)) + std::stoi(at->position.substr(11, 5)) / 60000.0;
-    const double k = M_PI / 180, pLat = task[shown].lat;
-    const double a = std::pow(std::sin((pLat - lat) * k / 2), 2) +
-                     std::cos(lat * k) * std::cos(pLat * k) * std::pow(std::sin((task[shown].lon - lon) * k / 2), 2);
-    const double km = 2 * 6371.0 * std::asin(std::sqrt(a));
+    const double km = KmFromGliderAt(clock, task[shown].lat, task[shown].lon);
+    ASSERT_GE(km, 0) << output;
     // Played at 60 times real time the glider moves about 2 km in a second of the run.
-    EXPECT_NEAR(std::stod(m[1]), km, 2.0) << task[shown].name << " at " << at->time << "\n" << output;
+    EXPECT_NEAR(std::stod(m[1]), km, 2.0) << task[shown].name << " at clock " << clock << "\n" << output;
     ++shown;
   }
   EXPECT_EQ(shown, 2) << output;

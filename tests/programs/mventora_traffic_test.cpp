@@ -20,15 +20,11 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
+
 namespace {
 namespace fs = std::filesystem;
-
-bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The sentence framed: '$', the body, '*', its checksum, CR LF.
 std::string Framed(const std::string& body) { return mvtest::WithChecksum(body) + "\r\n"; }
@@ -63,11 +59,11 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
   const std::string& output = run.Output();
   EXPECT_EQ(status, 0) << output;
   const std::string log = mvtest::ProgramLog(output);
-  EXPECT_TRUE(Has(log, "hook SetTrafficSink: registered")) << log;
-  EXPECT_TRUE(Has(output, "notice: Radar connected: KESTRA\n")) << output;
+  EXPECT_TRUE(Holds(log, "hook SetTrafficSink: registered")) << log;
+  EXPECT_TRUE(Holds(output, "notice: Radar connected: KESTRA\n")) << output;
   // Straight ahead and closing: the first alarm, then the last before it passes.
-  EXPECT_TRUE(Has(output, "notice: Traffic 12 o'clock: H.dist.:1.89km, V.dist.:Above 1m")) << output;
-  EXPECT_TRUE(Has(output, "notice: Traffic 12 o'clock: H.dist.:96m, V.dist.:Above 1m")) << output;
+  EXPECT_TRUE(Holds(output, "notice: Traffic 12 o'clock: H.dist.:1.89km, V.dist.:Above 1m")) << output;
+  EXPECT_TRUE(Holds(output, "notice: Traffic 12 o'clock: H.dist.:96m, V.dist.:Above 1m")) << output;
   // The flight file keeps the target's reports: each of its lines is one of the
   // log's "$PFLAA" reports (straight ahead, no east offset: direction 270 by the
   // record's rule), ending with the closest.
@@ -90,11 +86,11 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
     EXPECT_NE(std::find(reported.begin(), reported.end(), line), reported.end()) << line;
   EXPECT_EQ(logged.back(), "LMQV::R:G123456,P,96,270,0");
   // The device's own log text is a record of the flight file.
-  EXPECT_TRUE(Has(ReadFile(root + "/Sample/Flights/2004-05-25-XQW-QVM-01.igc"), "\r\nLFLAHello pilot\r\n"));
+  EXPECT_TRUE(Holds(ReadWholeFile(root + "/Sample/Flights/2004-05-25-XQW-QVM-01.igc"), "\r\nLFLAHello pilot\r\n"));
   // Without the pilot's consent the device is asked, never set up.
-  const std::string sent = ReadFile(rawLogs + "/NMEAOUT.LOG");
-  EXPECT_TRUE(Has(sent, "$PFLAE,R*")) << sent;
-  EXPECT_FALSE(Has(sent, "$PFLAC,S,")) << sent;
+  const std::string sent = ReadWholeFile(rawLogs + "/NMEAOUT.LOG");
+  EXPECT_TRUE(Holds(sent, "$PFLAE,R*")) << sent;
+  EXPECT_FALSE(Holds(sent, "$PFLAC,S,")) << sent;
   fs::remove_all(root);
 }
 
@@ -108,15 +104,15 @@ TEST(MventoraTraffic, TheRadarPagesConsentLetsTheProgramSetUpTheDevice) {
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun pages({"--root", root, "--headless", "--script", script});
   ASSERT_EQ(pages.Finish(), 0) << pages.Output();
-  const std::string profile = ReadFile(root + "/My Documents/mVentora/Default.xml");
-  EXPECT_TRUE(Has(profile, "<CONFIGUREDEVICE>-1<")) << profile.substr(0, 3000);
+  const std::string profile = ReadWholeFile(root + "/My Documents/mVentora/Default.xml");
+  EXPECT_TRUE(Holds(profile, "<CONFIGUREDEVICE>-1<")) << profile.substr(0, 3000);
 
   const std::string rawLogs = RawLogFolder(root);
   mvtest::CProgramRun run({"--root", root, "--sample", mvtest::TestDataDir() + "/nmea/pflaf01.nmea", "--speed", "4"});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
-  const std::string sent = ReadFile(rawLogs + "/NMEAOUT.LOG");
-  EXPECT_TRUE(Has(sent, "$PFLAC,S,NMEAOUT,81*")) << sent;
-  EXPECT_TRUE(Has(sent, "$PFLAC,S,RANGE,25000*")) << sent;
+  const std::string sent = ReadWholeFile(rawLogs + "/NMEAOUT.LOG");
+  EXPECT_TRUE(Holds(sent, "$PFLAC,S,NMEAOUT,81*")) << sent;
+  EXPECT_TRUE(Holds(sent, "$PFLAC,S,RANGE,25000*")) << sent;
   fs::remove_all(root);
 }
 
@@ -137,7 +133,7 @@ TEST(MventoraTraffic, EveryFixOfATenHertzReceiverBehindFiftyTargetsReachesTheMap
   const std::string& output = run.Output();
   EXPECT_EQ(status, 0) << output;
   const int cycles = shape.seconds * shape.rateHz;
-  EXPECT_TRUE(Has(output, std::to_string(cycles) + " fixes received\n")) << output;
+  EXPECT_TRUE(Holds(output, std::to_string(cycles) + " fixes received\n")) << output;
   mvtest::Groups m;
   ASSERT_TRUE(mvtest::Search(output, R"(fixes handed on: map view (\d+), Target thread (\d+))", &m))
       << output;

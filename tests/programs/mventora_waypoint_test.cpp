@@ -29,8 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The rows of each printed go-to list, cells split at " | ".
 std::vector<std::vector<std::vector<std::string>>> PrintedLists(const std::string& output) {
   std::vector<std::vector<std::vector<std::string>>> lists;
@@ -96,18 +94,18 @@ TEST(MventoraWaypoints, GotoSortsByTheTappedColumnAndThePickedPointBecomesTheTar
   const std::vector<std::string> byName = {"COR 14", "JERILDAD", "YERONG CREEK"};
   EXPECT_EQ(Column(lists[2], 0), byName) << output;
   // "Y" selected the point; after Goto the map's target is that point.
-  EXPECT_TRUE(Has(output, "  > YERONG CREEK | ")) << output;
-  EXPECT_TRUE(Has(output, "  navbox Target: YERONG CREEK")) << output;
+  EXPECT_TRUE(Holds(output, "  > YERONG CREEK | ")) << output;
+  EXPECT_TRUE(Holds(output, "  navbox Target: YERONG CREEK")) << output;
   // The next go-to opens with the pilot's last sort (names).
   EXPECT_EQ(Column(lists[4], 0), byName) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
 
   std::ifstream profile(root + "/My Documents/mVentora/Default.xml");
   const std::string saved((std::istreambuf_iterator<char>(profile)), {});
   const size_t section = saved.find("<DLGGOTO>");
   ASSERT_NE(section, std::string::npos);
   const std::string dlgGoto = saved.substr(section, saved.find("</DLGGOTO>", section) - section);
-  EXPECT_TRUE(Has(dlgGoto, "<SORT>1</SORT>")) << dlgGoto;
+  EXPECT_TRUE(Holds(dlgGoto, "<SORT>1</SORT>")) << dlgGoto;
   fs::remove_all(root);
 }
 
@@ -137,7 +135,7 @@ TEST(MventoraWaypoints, AManualWindGoesIntoTheFixesAndTheDialogShowsItAgain) {
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
   EXPECT_TRUE(seen) << output;
-  EXPECT_TRUE(Has(output, "wind 270° 30 km/h\n")) << output;
+  EXPECT_TRUE(Holds(output, "wind 270° 30 km/h\n")) << output;
   // Reopened: the band the wind was set in holds it; a change cancelled is dropped.
   const size_t first = output.find("dialog wind\n");
   ASSERT_NE(first, std::string::npos) << output;
@@ -145,26 +143,21 @@ TEST(MventoraWaypoints, AManualWindGoesIntoTheFixesAndTheDialogShowsItAgain) {
   ASSERT_NE(second, std::string::npos) << output;
   const size_t third = output.find("dialog wind\n", second + 1), fourth = output.find("dialog wind\n", third + 1);
   ASSERT_NE(fourth, std::string::npos) << output;
-  EXPECT_TRUE(Has(output.substr(first, second - first), " 0m | 270°/30\n")) << output;
-  EXPECT_TRUE(Has(output.substr(second, third - second), " 0m | 270°/30\n")) << output;
-  EXPECT_FALSE(Has(output.substr(second, third - second), "| 90°/")) << output;
+  EXPECT_TRUE(Holds(output.substr(first, second - first), " 0m | 270°/30\n")) << output;
+  EXPECT_TRUE(Holds(output.substr(second, third - second), " 0m | 270°/30\n")) << output;
+  EXPECT_FALSE(Holds(output.substr(second, third - second), "| 90°/")) << output;
   // An upward stroke on the pad: the wind from the south in the edits, and in
   // every band after OK.
-  EXPECT_TRUE(Has(output.substr(third, fourth - third), "  180°\n")) << output;
-  EXPECT_TRUE(Has(output.substr(fourth), " 0m | 180°/")) << output;
-  EXPECT_FALSE(Has(output.substr(fourth), "270°/30")) << output;
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_TRUE(Holds(output.substr(third, fourth - third), "  180°\n")) << output;
+  EXPECT_TRUE(Holds(output.substr(fourth), " 0m | 180°/")) << output;
+  EXPECT_FALSE(Holds(output.substr(fourth), "270°/30")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   fs::remove_all(root);
 }
 
 }  // namespace
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), {});
-}
 
 // The lines a "print" of the named dialog gave, each without its indent; one list per print.
 std::vector<std::vector<std::string>> Prints(const std::string& output, const std::string& name) {
@@ -191,6 +184,8 @@ bool Holds(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 using mvtest::kSaveAndExit;
+using mvtest::Holds;
+using mvtest::ReadWholeFile;
 
 TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile) {
   const std::string root = mvtest::MakeTempDir("mventora-wpedit");
@@ -205,7 +200,7 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   const auto details = Prints(output, "wpdetail");
   ASSERT_EQ(details.size(), 3u) << output;
   // The details of the point as loaded, with its distance from the fix, then after the edit.
@@ -214,14 +209,14 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
   EXPECT_TRUE(Holds(details[0], "km")) << output;
   EXPECT_TRUE(Holds(details[1], "YERONG NORTH")) << output;
   EXPECT_TRUE(Holds(details[1], "222m")) << output;
-  EXPECT_TRUE(Has(output, "navbox Target: YERONG NORTH")) << output;
+  EXPECT_TRUE(Holds(output, "navbox Target: YERONG NORTH")) << output;
   EXPECT_TRUE(Holds(details[2], "YERONG NORTH")) << "the target's details\n" << output;
 
   // The exit saved the edit into the point's file.
-  const std::string cup = ReadFile(root + "/My Documents/mVentora/Sample.cup");
-  EXPECT_TRUE(Has(cup, "\"YERONG NORTH\",YERONG,AU,3523.300S,14703.300E,222.0m,")) << cup;
-  EXPECT_FALSE(Has(cup, "YERONG CREEK")) << cup;
-  EXPECT_TRUE(Has(cup, "\"COR 14\"")) << "the other points stay\n" << cup;
+  const std::string cup = ReadWholeFile(root + "/My Documents/mVentora/Sample.cup");
+  EXPECT_TRUE(Holds(cup, "\"YERONG NORTH\",YERONG,AU,3523.300S,14703.300E,222.0m,")) << cup;
+  EXPECT_FALSE(Holds(cup, "YERONG CREEK")) << cup;
+  EXPECT_TRUE(Holds(cup, "\"COR 14\"")) << "the other points stay\n" << cup;
 
   // The next start reads it back.
   // (The go-to opens sorted by name, the sort the pilot chose last.)
@@ -244,7 +239,7 @@ TEST(MventoraWaypoints, ATapAndHoldOnAGotoRowShowsItsDetails) {
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   const auto details = Prints(output, "wpdetail");
   ASSERT_EQ(details.size(), 1u) << output;
   // The held row (the first by name), not the one selected before.
@@ -265,7 +260,7 @@ TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   const auto edits = Prints(output, "wpedit");
   ASSERT_GE(edits.size(), 1u) << output;
   EXPECT_TRUE(Holds(edits[0], "AP_")) << output;
@@ -278,9 +273,9 @@ TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved
   const auto lists = PrintedLists(output);
   ASSERT_EQ(lists.size(), 1u) << output;
   EXPECT_EQ(Column(lists[0], 0), (std::vector<std::string>{"COR 14", "Field9", "JERILDAD", "YERONG CREEK"})) << output;
-  const std::string cup = ReadFile(root + "/My Documents/mVentora/Sample.cup");
-  EXPECT_TRUE(Has(cup, "\"Field9\"")) << cup;
-  EXPECT_FALSE(Has(cup, "AP_")) << cup;
+  const std::string cup = ReadWholeFile(root + "/My Documents/mVentora/Sample.cup");
+  EXPECT_TRUE(Holds(cup, "\"Field9\"")) << cup;
+  EXPECT_FALSE(Holds(cup, "AP_")) << cup;
   fs::remove_all(root);
 }
 
@@ -306,11 +301,11 @@ TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "10", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  EXPECT_FALSE(Has(output, "Not yet available")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "Not yet available")) << output;
   const std::vector<mvtest::SPlace> saved = mvtest::CupPoints(root + "/My Documents/mVentora/Sample.cup");
   const auto added = std::find_if(saved.begin(), saved.end(), [](const mvtest::SPlace& p) { return p.name == "Tapped"; });
-  ASSERT_NE(added, saved.end()) << ReadFile(root + "/My Documents/mVentora/Sample.cup");
+  ASSERT_NE(added, saved.end()) << ReadWholeFile(root + "/My Documents/mVentora/Sample.cup");
   // Within a pixel or two of the tap at the map's scale; the aircraft was 0.004 degrees off both ways.
   EXPECT_NEAR(added->lat, lat, 0.001);
   EXPECT_NEAR(added->lon, lon, 0.001);
@@ -329,7 +324,7 @@ TEST(MventoraWaypoints, PreviousTargetGoesBackAndForthBetweenTheLastTwoTargets) 
                            "command 30333\nwait-navbox Target: JERILDAD\nwait-target 1 JERILDAD\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
-  EXPECT_FALSE(Has(run.Output(), "script:")) << run.Output();
+  EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
   fs::remove_all(root);
 }
 
@@ -356,8 +351,8 @@ TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfter
                         << kSaveAndExit;
   mvtest::CProgramRun first({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   ASSERT_EQ(first.Finish(), 0) << first.Output();
-  EXPECT_FALSE(Has(first.Output(), "script:")) << first.Output();
-  const std::string profile = ReadFile(root + "/My Documents/mVentora/Default.xml");
+  EXPECT_FALSE(Holds(first.Output(), "script:")) << first.Output();
+  const std::string profile = ReadWholeFile(root + "/My Documents/mVentora/Default.xml");
   EXPECT_EQ(TargetKey(profile, "SOURCE"), "1") << profile;
   EXPECT_EQ(TargetKey(profile, "NAME"), "YERONG CREEK") << profile;
   EXPECT_EQ(TargetKey(profile, "CODE"), "YERONG") << profile;
@@ -371,8 +366,8 @@ TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfter
                         << kSaveAndExit;
   mvtest::CProgramRun second({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   ASSERT_EQ(second.Finish(), 0) << second.Output();
-  EXPECT_FALSE(Has(second.Output(), "script:")) << second.Output();
-  EXPECT_EQ(TargetKey(ReadFile(root + "/My Documents/mVentora/Default.xml"), "NAME"), "YERONG CREEK");
+  EXPECT_FALSE(Holds(second.Output(), "script:")) << second.Output();
+  EXPECT_EQ(TargetKey(ReadWholeFile(root + "/My Documents/mVentora/Default.xml"), "NAME"), "YERONG CREEK");
   fs::remove_all(root);
 }
 
@@ -387,7 +382,7 @@ TEST(MventoraWaypoints, TheFilterSheetNarrowsTheGotoListAndItsTypesHideAll) {
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   // The name page lights only the first letters of the three points.
   const auto sheet = Prints(output, "wpfilter");
   ASSERT_GE(sheet.size(), 1u) << output;
@@ -419,8 +414,8 @@ TEST(MventoraWaypoints, GotosTakeoffButtonMakesTheTakeoffTheTarget) {
   std::ofstream(root + "/flying.txt") << "now\n";
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
-  EXPECT_TRUE(Has(output, "navbox Target: Takeoff")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  EXPECT_TRUE(Holds(output, "navbox Target: Takeoff")) << output;
   fs::remove_all(root);
 }
 
@@ -467,7 +462,7 @@ void InstallSampleWithCupx(const std::string& root, bool enciphered = false) {
     fs::copy_file(entry.path(), folder / entry.path().filename());
   fs::copy_file(fs::path(mvtest::TestDataDir()) / "waypoints" / "test.cupx", folder / "test.cupx");
   if (enciphered) EncipherCupx(root, folder / "test.cupx");
-  std::string profile = ReadFile((folder / "Default.xml").string());
+  std::string profile = ReadWholeFile((folder / "Default.xml").string());
   const std::string files = "\\My Documents\\mVentora\\Sample.cup</FILEWAYPOINTS>";
   const size_t at = profile.find(files);
   ASSERT_NE(at, std::string::npos) << profile;
@@ -487,7 +482,7 @@ void ExpectPictureShownWhole(bool enciphered) {
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
-  EXPECT_FALSE(Has(output, "script:")) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
   const auto prints = Prints(output, "wpdetail");
   ASSERT_EQ(prints.size(), 3u) << output;
   EXPECT_TRUE(Holds(prints[0], "Test Airfield")) << output;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "mapscreen/minimap/TaskMessages.h"
 
 class CActiveTask;
 class CTaskKeySearch;
@@ -32,7 +33,6 @@ enum TaskDlgCommand : int32_t {
   kTaskGoto = 30106,
   kTaskUpload = 1254,
 };
-inline constexpr plat::UINT WM_MV_TASK_CHANGED = 0x46F;
 
 class CTaskDlg : public CVtxDialog {
  public:

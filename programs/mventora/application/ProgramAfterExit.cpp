@@ -1,10 +1,9 @@
 #include "programs/mventora/application/ProgramAfterExit.h"
 
 #include <spawn.h>
+#include <unistd.h>
 
 #include <cstring>
-
-extern char** environ;
 
 pid_t StartProgramAfterExit(const SProgramAfterExit& program, std::string& error) {
   if (program.path.empty() || program.path[0] != '/') {
