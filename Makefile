@@ -8,8 +8,10 @@ RELEASE := build/release
 ASAN := build/asan
 TSAN := build/tsan
 FUZZ := build/fuzz
-# `make test UNITY=1`: the same build with each target's files compiled as one
-# (cmake/Unity.cmake), in a folder of its own; CI's build (.ci/run).
+# `make test` compiles each target's files as one (cmake/Unity.cmake) in build/ci,
+# as CI does (.ci/run); `UNITY=0`: one object a file in build/asan, quicker to
+# rebuild after a small change.
+UNITY ?= 1
 ASAN_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON
 ifeq ($(UNITY),1)
 ASAN := build/ci

@@ -76,12 +76,6 @@ RECT AvailableArea(HWND dialog) {
   return w;
 }
 
-LONG LowestControl(HWND dialog) {
-  LONG lowest = std::numeric_limits<LONG>::min();
-  for (HWND child : Children(dialog)) lowest = std::max(lowest, WindowRect(child).bottom);
-  return lowest;
-}
-
 }  // namespace
 
 int SoftKeyBarTop(HWND dialog) {
