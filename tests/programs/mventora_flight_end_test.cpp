@@ -251,54 +251,64 @@ TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged
 }
 
 // A faulty device on the receiver's line sends a GGA of its own after the
-// receiver's in every cycle, its time standing still at 12:00:00 and its
-// altitude -99 999 999 m: the faulty sentence is refused (a line in the
-// program log), the take-off is seen and every fix of the receiver from the
-// take-off on is in the flight file.
+// receiver's in every cycle, its time standing still at 12:00:00, its
+// altitude -99 999 999 m (refused, a line in the program log) or a plausible
+// one: the take-off is seen and every fix of the receiver from the take-off
+// on is in the flight file, none of the faulty sentence's.
 TEST_F(MventoraFlightEnd, AStuckSentenceInEveryCycleLosesNoFixOfTheFlight) {
   constexpr int kTo = 2 * 3600;  // in the air
-  const std::string sample = WriteChangedSample(m_root + "/stuck.nmea", kTo, [](const std::string& gga) {
-    return std::vector<std::string>{gga, WithFields(gga, {{1, "120000.00"}, {9, "-99999999"}})};
-  });
   const int takeoff = mvtest::RecorderTakeOff(mvtest::RecorderFixes()).seconds;
-  std::vector<std::string> sent;  // the receiver's fixes from a minute after the take-off
-  for (const std::string& line : CNmeaFeeder::ReadLog(sample)) {
-    if (line.rfind("$GPGGA,", 0) != 0 || line.rfind("$GPGGA,120000", 0) == 0) continue;
-    const std::string time = line.substr(7, 6);
-    if (std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(2, 2)) * 60 + std::stoi(time.substr(4, 2)) >=
-        takeoff + 60)
-      sent.push_back(time);
+  for (const char* altitude : {"-99999999", "777.0"}) {
+    SCOPED_TRACE(altitude);
+    const std::string root = m_root + "/" + altitude;
+    fs::create_directories(root);
+    const std::string sample = WriteChangedSample(root + "/stuck.nmea", kTo, [&](const std::string& gga) {
+      return std::vector<std::string>{gga, WithFields(gga, {{1, "120000.00"}, {9, altitude}})};
+    });
+    std::vector<std::string> sent;  // the receiver's fixes from a minute after the take-off
+    for (const std::string& line : CNmeaFeeder::ReadLog(sample)) {
+      if (line.rfind("$GPGGA,", 0) != 0 || line.rfind("$GPGGA,120000", 0) == 0) continue;
+      const std::string time = line.substr(7, 6);
+      if (std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(2, 2)) * 60 + std::stoi(time.substr(4, 2)) >=
+          takeoff + 60)
+        sent.push_back(time);
+    }
+    ASSERT_GT(sent.size(), 100u);
+    CNmeaFeeder feeder;
+    ASSERT_TRUE(feeder.Open(root + "/gps"));
+    mvtest::CProgramRun run({"--root", root, "--port", root + "/gps"});
+    ASSERT_TRUE(run.WaitFor("reading the port", 60000)) << run.Output();
+    SFeederOptions options;
+    options.speed = 0;
+    options.waitForReader = true;
+    feeder.Start(CNmeaFeeder::ReadLog(sample), options);
+    feeder.Wait();
+    std::string igc;
+    const auto fileHolds = [&](const std::string& part) {
+      for (const std::string& file : FlightFiles(root + "/SDMMC")) igc = mvtest::ReadWholeFile(file);
+      return Has(igc, part);
+    };
+    // The last fix sent reached the file (or the minute line after it came).
+    for (int waited = 0; waited < 600 && !fileHolds("\r\nB" + sent.back()); ++waited) run.WaitFor("\n99:", 100);
+    run.Signal(SIGINT);
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    const std::string& output = run.Output();
+    EXPECT_TRUE(Has(output, "mVentora: take-off")) << output;
+    fileHolds("");
+    std::vector<std::string> missing;
+    for (const std::string& time : sent)
+      if (!Has(igc, "\r\nB" + time)) missing.push_back(time);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << sent.size() << " fixes missing, the first "
+                                 << (missing.empty() ? "" : missing[0]) << "\n" << output;
+    EXPECT_FALSE(Has(igc, "\r\nB120000")) << "the stuck sentence's fix";
+    std::istringstream records(igc);
+    for (std::string line; std::getline(records, line);)
+      EXPECT_FALSE(line.size() > 35 && line[0] == 'B' && line.substr(30, 5) == "00777") << "its altitude: " << line;
+    if (std::string(altitude) == "-99999999") {
+      const std::string log = mvtest::ProgramLog(output);
+      EXPECT_TRUE(Has(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
+    }
   }
-  ASSERT_GT(sent.size(), 100u);
-  CNmeaFeeder feeder;
-  ASSERT_TRUE(feeder.Open(m_root + "/gps"));
-  mvtest::CProgramRun run({"--root", m_root, "--port", m_root + "/gps"});
-  ASSERT_TRUE(run.WaitFor("reading the port", 60000)) << run.Output();
-  SFeederOptions options;
-  options.speed = 0;
-  options.waitForReader = true;
-  feeder.Start(CNmeaFeeder::ReadLog(sample), options);
-  feeder.Wait();
-  std::string igc;
-  const auto fileHolds = [&](const std::string& part) {
-    for (const std::string& file : FlightFiles(m_root + "/SDMMC")) igc = mvtest::ReadWholeFile(file);
-    return Has(igc, part);
-  };
-  // The last fix sent reached the file (or the minute line after it came).
-  for (int waited = 0; waited < 600 && !fileHolds("\r\nB" + sent.back()); ++waited) run.WaitFor("\n99:", 100);
-  run.Signal(SIGINT);
-  EXPECT_EQ(run.Finish(), 0) << run.Output();
-  const std::string& output = run.Output();
-  EXPECT_TRUE(Has(output, "mVentora: take-off")) << output;
-  fileHolds("");
-  std::vector<std::string> missing;
-  for (const std::string& time : sent)
-    if (!Has(igc, "\r\nB" + time)) missing.push_back(time);
-  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << sent.size() << " fixes missing, the first "
-                               << (missing.empty() ? "" : missing[0]) << "\n" << output;
-  EXPECT_FALSE(Has(igc, "\r\nB120000")) << "the stuck sentence's fix";
-  const std::string log = mvtest::ProgramLog(output);
-  EXPECT_TRUE(Has(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
 }
 
 }  // namespace
