@@ -109,7 +109,9 @@ bool FormatIgcCPointRecord(std::wstring& out, CUnitConverter& units, const std::
   FormatLatitudeDdmm(lat, OrZero(latitude), false, false, zeroLatitudeLetter);
   FormatLongitudeDdmm(lon, OrZero(longitude), false, false, zeroLongitudeLetter);
   std::wstring body = lat + lon + name;
-  if (withElevation && elevation != kNoValue) body += L"::" + std::to_wstring(int(std::trunc(elevation)));
+  // An elevation no whole number of metres holds (a damaged declaration) is left out.
+  if (withElevation && elevation != kNoValue && std::fabs(elevation) < 2147483647.0)
+    body += L"::" + std::to_wstring(int(std::trunc(elevation)));
   return FormatIgcRecord(out, L'C', body);
 }
 

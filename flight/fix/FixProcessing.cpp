@@ -88,9 +88,13 @@ bool CFixProcessor::PassesTimeAndJumpTests(CGpsFix& fix, CGpsFix& previous) {
   }
   if (fix.quality > fix::kReceiverBad) m_lastGoodTime = fix.time;
   if (fix.quality <= fix::kLastFix) return true;
-  const bool jump = IsJump(fix, previous);
-  // Compared with the next fix whatever the verdict: one bad fix costs one fix.
+  // A fix that agrees with the last one passed is good even after a refused
+  // one, so one bad fix costs one fix, and a faulty sentence in every cycle
+  // costs the others none.
+  const bool jump = IsJump(fix, previous) && IsJump(fix, m_lastPassed);
+  // Compared with the next fix whatever the verdict: a real jump costs one fix.
   previous = fix;
+  if (!jump) m_lastPassed = fix;
   return !jump;
 }
 

@@ -30,6 +30,7 @@ class CFixProcessor {
   void DetectThermals(CGpsFix& fix, const STraceFixPoint* point);
 
   double m_lastGoodTime = fix::kUnset;
+  CGpsFix m_lastPassed;  // the last fix that passed the jump test
   double m_enlMean = 0.0;
   double m_turnRate = 0.0;
   double m_turnAngle = 0.0;

@@ -71,7 +71,10 @@ void CStampedValues::CountWrite(int s) {
 }
 
 void CStampedValues::Set(int s, double value) {
-  if (!IsPhysical(s, value)) return;
+  if (!IsPhysical(s, value)) {
+    ++m_refused;
+    return;
+  }
   m_slots[s] = {m_currentTick, value, m_slots[s].integer};
   CountWrite(s);
 }

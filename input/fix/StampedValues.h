@@ -75,6 +75,9 @@ class CStampedValues {
   // filled values when a count moved across its call.
   uint32_t GetWriteCount() const { return m_writes; }
   uint32_t GetCycleWriteCount() const { return m_cycleWrites; }
+  // Counts values refused as beyond what an instrument on the Earth reports:
+  // a handler refused one when the count moved across its call.
+  uint32_t GetRefusedCount() const { return m_refused; }
 
  private:
   // Doubles and integers are kept apart so neither is read through the other.
@@ -88,5 +91,6 @@ class CStampedValues {
   uint32_t m_currentTick = 0;
   uint32_t m_writes = 0;
   uint32_t m_cycleWrites = 0;
+  uint32_t m_refused = 0;
   SSlot m_slots[slot::kCount];
 };

@@ -1,5 +1,6 @@
 #include "input/nmea/SentenceDispatch.h"
 
+#include "input/fix/StampedValues.h"
 #include "input/nmea/NmeaSentence.h"
 #include "input/nmea/PositionHandlers.h"
 #include "input/nmea/NmeaSentenceTable.h"
@@ -30,6 +31,14 @@ int DispatchNmeaSentence(CStampedValues& values, const CNmeaSentence& sentence) 
     if (SentenceHandler handler = Table().handlers[type]) handler(values, sentence);
   }
   return type;
+}
+
+bool WouldRefuseNmeaSentence(const CStampedValues& values, const CNmeaSentence& sentence) {
+  const int32_t type = sentence.GetType();
+  if (type != nmea::kGga && type != nmea::kGll && type != nmea::kRmc && type != nmea::kVtg) return false;
+  CStampedValues copy = values;
+  Table().handlers[type](copy, sentence);
+  return copy.GetRefusedCount() != values.GetRefusedCount();
 }
 
 void RegisterSentenceHandler(int32_t type, SentenceHandler handler) {

@@ -71,7 +71,13 @@ int ParseNmeaLine(CNmeaSentence& sentence, const char* line, int length) {
 
 int HandleNmeaSentence(CInputSource& source, const CNmeaSentence& sentence, int type) {
   if (FastVarioHandler handler = g_fastVario.load(); handler && handler(source, sentence)) return nmea::kLineTaken;
-  DispatchNmeaSentence(source.GetValues(), sentence);
+  CStampedValues& values = source.GetValues();
+  const CStampedValues before = values;
+  DispatchNmeaSentence(values, sentence);
+  if (values.GetRefusedCount() != before.GetRefusedCount()) {
+    values.Copy(before);
+    return nmea::kLineRefused;
+  }
   if (CDeviceManager* manager = GetDeviceManager()) manager->OnSentence(sentence);
   return type;
 }

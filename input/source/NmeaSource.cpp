@@ -4,6 +4,7 @@
 
 #include "input/InputSettings.h"
 #include "input/nmea/NmeaSentenceTable.h"
+#include "input/nmea/SentenceDispatch.h"
 #include "input/source/CycleEndRequest.h"
 #include "input/source/NmeaLine.h"
 
@@ -62,11 +63,20 @@ int CNmeaSource::HandleLine(int length) {
     if (m_lineBuffer[0] == '$' || m_lineBuffer[0] == '!') ++m_droppedLines;
     return type;
   }
+  const CReplayClock clock = m_clock;
   StampLine(type);
   const CStampedValues& values = GetValues();
   const uint32_t writes = values.GetWriteCount(), cycleWrites = values.GetCycleWriteCount();
-  if (HandleNmeaSentence(*this, m_sentence, type) == nmea::kLineTaken) return nmea::kLineTaken;
+  const int handled = HandleNmeaSentence(*this, m_sentence, type);
+  if (handled == nmea::kLineTaken) return handled;
   ++m_sentences;
+  if (handled == nmea::kLineRefused) {
+    // Neither its time nor its place in the cycle counts: a faulty device's
+    // sentence in every cycle would otherwise cut cycles of its own.
+    m_clock = clock;
+    if (m_replayTime) m_values.SetCurrentTick(m_clock.Now());
+    return handled;
+  }
   m_order.OnHandled(type, values.GetWriteCount() != writes, values.GetCycleWriteCount() != cycleWrites);
   return type;
 }
@@ -82,8 +92,10 @@ int CNmeaSource::Process() {
   const char* end = ReadLine(true);
   while (end) {
     const int length = static_cast<int>(end - m_lineBuffer) + 1;
-    // The line opens the next cycle: it waits for the next pass.
-    if (const int next = ParseNmeaLine(m_sentence, m_lineBuffer, length); m_order.BeginsNextCycle(next)) {
+    // The line opens the next cycle: it waits for the next pass. One that
+    // will be refused opens nothing.
+    if (const int next = ParseNmeaLine(m_sentence, m_lineBuffer, length);
+        m_order.BeginsNextCycle(next) && !WouldRefuseNmeaSentence(GetValues(), m_sentence)) {
       m_cycleComplete = true;
       break;
     }

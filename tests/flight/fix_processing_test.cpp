@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -108,6 +109,30 @@ TEST_F(FixProcessing, AFixIsComparedWithTheOneBeforeEvenWhenThatWasRejected) {
   EXPECT_FALSE(Process(late));
   CGpsFix next = Good(41);
   EXPECT_TRUE(Process(next));
+}
+
+// Bad fixes among good ones (a faulty device's sentence with a time standing
+// still, or one glitch): each good fix that agrees with the last good one is
+// accepted, each bad one refused.
+TEST_F(FixProcessing, ABadFixCostsOnlyItself) {
+  const struct {
+    const char* what;
+    std::vector<int> bad;  // the fixes (a second apart) that are bad
+  } cases[] = {{"a stuck fix after every good one", {1, 3, 5, 7, 9, 11}},
+               {"one glitch", {4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetFixProcessing();
+    CFixProcessor fresh;
+    CGpsFix last;
+    for (int n = 0; n < 12; ++n) {
+      const bool bad = std::find(c.bad.begin(), c.bad.end(), n) != c.bad.end();
+      // Noon of the day, 400 m lower, 2 km away.
+      CGpsFix fix = bad ? Good(-3600, 2000) : Good(n, 20.0 * n);
+      if (bad) fix.gpsAltitude -= 400;
+      EXPECT_EQ(fresh.ProcessFix(fix, 1, last), !bad) << "fix " << n;
+    }
+  }
 }
 
 TEST_F(FixProcessing, ZeroZeroIsNoPosition) {

@@ -2,6 +2,8 @@
 // records are built from.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/geo/UnitConverter.h"
 #include "core/text/DayNumber.h"
 #include "igc/IgcRecordFormat.h"
@@ -60,6 +62,11 @@ TEST(IgcRecordFormat, TaskRecords) {
   // Thousandths of a minute are counted whole before the degrees are split.
   EXPECT_TRUE(FormatIgcCPointRecord(out, units, L"T", Minutes(46, 59.9996), 0, 0, false, L'N', L'W'));
   EXPECT_EQ(out, L"C4700000N00000000WT");
+  // A damaged declaration's elevation beyond any whole number, or none at all, is left out.
+  for (const double elevation : {1e13, -1e13, std::nan("")}) {
+    EXPECT_TRUE(FormatIgcCPointRecord(out, units, L"T", 0, 0, elevation, true, L'N', L'E')) << elevation;
+    EXPECT_EQ(out, L"C0000000N00000000ET") << elevation;
+  }
 }
 
 TEST(IgcRecordFormat, StampsDateAndTimeIntoARecord) {

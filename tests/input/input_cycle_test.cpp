@@ -27,6 +27,8 @@ class CTextSource : public CNmeaSource {
     m_opened = true;
   }
   void Add(const std::string& text) { m_pending += text; }
+  // Values age by the receiver's time, as in a replayed log.
+  void AgeByReceiverTime() { UseReplayClock(true); }
 
  protected:
   const char* ReadLine(bool readInput) override {
@@ -53,6 +55,8 @@ std::string Sentence(const std::string& name, int n) {
   else if (name == "GGA")
     std::snprintf(body, sizeof body, "$GPGGA,12000%d.00,4700.%03d,N,00800.000,E,1,08,1.0,%d.0,M,48.0,M,,", n,
                   100 * n, 500 + 10 * n);
+  else if (name == "stuck GGA")  // a faulty device's: its time stands still, its altitude beyond the Earth
+    std::snprintf(body, sizeof body, "$GPGGA,090000.00,4700.%03d,N,00800.000,E,1,08,1.0,-99999999,M,48.0,M,,", 100 * n);
   else if (name == "PGRMZ")
     std::snprintf(body, sizeof body, "$PGRMZ,%d,F,2", 1000 + 100 * n);
   else if (name == "GSA")
@@ -79,11 +83,21 @@ const std::vector<SOrder>& Orders() {
       {"pressure between", {"RMC", "PGRMZ", "GGA"}},
       {"traffic device", {"GGA", "RMC", "GSA", "PFLAA", "PFLAA", "PFLAU", "PGRMZ"}},
       {"traffic after the receiver", {"RMC", "GGA", "PGRMZ", "PFLAU", "PFLAA", "PFLAA", "PFLAA"}},
+      {"a stuck GGA after the receiver's", {"RMC", "GGA", "stuck GGA"}},
+      {"a stuck GGA between", {"GGA", "stuck GGA", "RMC", "PGRMZ"}},
   };
   return orders;
 }
 
 constexpr int kCycles = 6;
+
+// Every cycle in the order, and the first sentence of one more to close the last.
+std::string Backlog(const SOrder& order) {
+  std::string text;
+  for (int n = 0; n < kCycles; ++n)
+    for (const std::string& name : order.sentences) text += Sentence(name, n);
+  return text + Sentence(order.sentences.front(), kCycles);
+}
 
 class InputCycle : public ::testing::Test {
  protected:
@@ -151,14 +165,24 @@ TEST_F(InputCycle, EachFixCarriesItsOwnCycleFromABacklog) {
   for (const SOrder& order : Orders()) {
     SCOPED_TRACE(order.name);
     CTextSource source;
-    std::string text;
-    for (int n = 0; n < kCycles; ++n)
-      for (const std::string& name : order.sentences) text += Sentence(name, n);
-    text += Sentence(order.sentences.front(), kCycles);
-    source.Add(text);
+    source.Add(Backlog(order));
     std::vector<CGpsFix> fixes;
     Drain(source, fixes);
     // A pressure sentence within a second of the last is not taken: altitudes of the receiver only.
+    ExpectOwnCycle(fixes, false);
+  }
+}
+
+// A replayed log: the values age by the receiver's own time, which only the
+// cycles' own sentences move.
+TEST_F(InputCycle, EachFixCarriesItsOwnCycleInAReplay) {
+  for (const SOrder& order : Orders()) {
+    SCOPED_TRACE(order.name);
+    CTextSource source;
+    source.AgeByReceiverTime();
+    source.Add(Backlog(order));
+    std::vector<CGpsFix> fixes;
+    Drain(source, fixes);
     ExpectOwnCycle(fixes, false);
   }
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "igc/security/IgcSecurity.h"
@@ -203,37 +204,111 @@ TEST_F(MventoraFlightEnd, AReadOnlyEmptyCardSaysWhyNothingIsMade) {
   EXPECT_EQ(status, 1) << output;
 }
 
+// The line with fields replaced (field 1 is the first after the name), its
+// checksum made anew.
+std::string WithFields(const std::string& line, const std::vector<std::pair<size_t, std::string>>& replaced) {
+  std::vector<std::string> fields;
+  for (size_t from = 1, comma;; from = comma + 1) {
+    comma = line.find_first_of(",*", from);
+    fields.push_back(line.substr(from, comma - from));
+    if (comma == std::string::npos || line[comma] == '*') break;
+  }
+  for (const auto& [field, text] : replaced) fields.at(field) = text;
+  std::string body;
+  for (const std::string& field : fields) body += (body.empty() ? "" : ",") + field;
+  return mvtest::WithChecksum(body);
+}
+
+// The steady sample up to `to` (seconds of the day), each of its GGA lines
+// given to `change`, which returns the lines that stand for it.
+template <typename Change>
+std::string WriteChangedSample(const std::string& path, int to, Change change) {
+  std::istringstream steady(mvtest::ReadWholeFile(mvtest::WriteSteadySamplePart(path + ".steady", 0, to)));
+  std::ofstream out(path);
+  for (std::string line; std::getline(steady, line);) {
+    if (line.rfind("$GPGGA,", 0) != 0) {
+      out << line << '\n';
+      continue;
+    }
+    for (const std::string& changed : change(line)) out << changed << '\n';
+  }
+  return path;
+}
+
 // A receiver whose every GGA says -99 999 999 m: the altitude is refused
 // (a line in the program log), the good fixes still make the flight.
 TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged) {
-  const std::string steady = mvtest::ReadWholeFile(mvtest::WriteSteadySamplePart(m_root + "/steady.nmea", 0, 3 * 3600));
-  std::string absurd;
-  size_t begin = 0;
-  for (size_t end; (end = steady.find('\n', begin)) != std::string::npos; begin = end + 1) {
-    std::string line = steady.substr(begin, end - begin);
-    if (line.rfind("$GPGGA,", 0) == 0) {
-      // The altitude field, its checksum made anew.
-      std::vector<std::string> fields;
-      for (size_t from = 1, comma;; from = comma + 1) {
-        comma = line.find_first_of(",*", from);
-        fields.push_back(line.substr(from, comma - from));
-        if (line[comma] == '*') break;
-      }
-      fields[9] = "-99999999";
-      std::string body;
-      for (const std::string& field : fields) body += (body.empty() ? "" : ",") + field;
-      line = mvtest::WithChecksum(body);
-    }
-    absurd += line + "\n";
-  }
-  std::ofstream(m_root + "/absurd.nmea") << absurd;
-  mvtest::CProgramRun run({"--root", m_root, "--sample", m_root + "/absurd.nmea", "--speed", "1000"});
+  const std::string absurd = WriteChangedSample(m_root + "/absurd.nmea", 3 * 3600, [](const std::string& gga) {
+    return std::vector<std::string>{WithFields(gga, {{9, "-99999999"}})};
+  });
+  mvtest::CProgramRun run({"--root", m_root, "--sample", absurd, "--speed", "1000"});
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   const std::string& output = run.Output();
   EXPECT_TRUE(Holds(output, "mVentora: take-off")) << output;
   EXPECT_TRUE(Holds(output, "mVentora: flight logged in")) << output;
   const std::string log = mvtest::ProgramLog(output);
   EXPECT_TRUE(Holds(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
+}
+
+// A faulty device on the receiver's line sends a GGA of its own after the
+// receiver's in every cycle, its time standing still at 12:00:00, its
+// altitude -99 999 999 m (refused, a line in the program log) or a plausible
+// one: the take-off is seen and every fix of the receiver from the take-off
+// on is in the flight file, none of the faulty sentence's.
+TEST_F(MventoraFlightEnd, AStuckSentenceInEveryCycleLosesNoFixOfTheFlight) {
+  constexpr int kTo = 2 * 3600;  // in the air
+  const int takeoff = mvtest::RecorderTakeOff(mvtest::RecorderFixes()).seconds;
+  for (const char* altitude : {"-99999999", "777.0"}) {
+    SCOPED_TRACE(altitude);
+    const std::string root = m_root + "/" + altitude;
+    fs::create_directories(root);
+    const std::string sample = WriteChangedSample(root + "/stuck.nmea", kTo, [&](const std::string& gga) {
+      return std::vector<std::string>{gga, WithFields(gga, {{1, "120000.00"}, {9, altitude}})};
+    });
+    std::vector<std::string> sent;  // the receiver's fixes from a minute after the take-off
+    for (const std::string& line : CNmeaFeeder::ReadLog(sample)) {
+      if (line.rfind("$GPGGA,", 0) != 0 || line.rfind("$GPGGA,120000", 0) == 0) continue;
+      const std::string time = line.substr(7, 6);
+      if (std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(2, 2)) * 60 + std::stoi(time.substr(4, 2)) >=
+          takeoff + 60)
+        sent.push_back(time);
+    }
+    ASSERT_GT(sent.size(), 100u);
+    CNmeaFeeder feeder;
+    ASSERT_TRUE(feeder.Open(root + "/gps"));
+    mvtest::CProgramRun run({"--root", root, "--port", root + "/gps"});
+    ASSERT_TRUE(run.WaitFor("reading the port", 60000)) << run.Output();
+    SFeederOptions options;
+    options.speed = 0;
+    options.waitForReader = true;
+    feeder.Start(CNmeaFeeder::ReadLog(sample), options);
+    feeder.Wait();
+    std::string igc;
+    const auto fileHolds = [&](const std::string& part) {
+      for (const std::string& file : FlightFiles(root + "/SDMMC")) igc = mvtest::ReadWholeFile(file);
+      return Has(igc, part);
+    };
+    // The last fix sent reached the file (or the minute line after it came).
+    for (int waited = 0; waited < 600 && !fileHolds("\r\nB" + sent.back()); ++waited) run.WaitFor("\n99:", 100);
+    run.Signal(SIGINT);
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    const std::string& output = run.Output();
+    EXPECT_TRUE(Has(output, "mVentora: take-off")) << output;
+    fileHolds("");
+    std::vector<std::string> missing;
+    for (const std::string& time : sent)
+      if (!Has(igc, "\r\nB" + time)) missing.push_back(time);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << sent.size() << " fixes missing, the first "
+                                 << (missing.empty() ? "" : missing[0]) << "\n" << output;
+    EXPECT_FALSE(Has(igc, "\r\nB120000")) << "the stuck sentence's fix";
+    std::istringstream records(igc);
+    for (std::string line; std::getline(records, line);)
+      EXPECT_FALSE(line.size() > 35 && line[0] == 'B' && line.substr(30, 5) == "00777") << "its altitude: " << line;
+    if (std::string(altitude) == "-99999999") {
+      const std::string log = mvtest::ProgramLog(output);
+      EXPECT_TRUE(Has(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
+    }
+  }
 }
 
 }  // namespace
