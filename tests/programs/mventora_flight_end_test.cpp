@@ -286,27 +286,27 @@ TEST_F(MventoraFlightEnd, AStuckSentenceInEveryCycleLosesNoFixOfTheFlight) {
     std::string igc;
     const auto fileHolds = [&](const std::string& part) {
       for (const std::string& file : FlightFiles(root + "/SDMMC")) igc = mvtest::ReadWholeFile(file);
-      return Has(igc, part);
+      return Holds(igc, part);
     };
     // The last fix sent reached the file (or the minute line after it came).
     for (int waited = 0; waited < 600 && !fileHolds("\r\nB" + sent.back()); ++waited) run.WaitFor("\n99:", 100);
     run.Signal(SIGINT);
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     const std::string& output = run.Output();
-    EXPECT_TRUE(Has(output, "mVentora: take-off")) << output;
+    EXPECT_TRUE(Holds(output, "mVentora: take-off")) << output;
     fileHolds("");
     std::vector<std::string> missing;
     for (const std::string& time : sent)
-      if (!Has(igc, "\r\nB" + time)) missing.push_back(time);
+      if (!Holds(igc, "\r\nB" + time)) missing.push_back(time);
     EXPECT_TRUE(missing.empty()) << missing.size() << " of " << sent.size() << " fixes missing, the first "
                                  << (missing.empty() ? "" : missing[0]) << "\n" << output;
-    EXPECT_FALSE(Has(igc, "\r\nB120000")) << "the stuck sentence's fix";
+    EXPECT_FALSE(Holds(igc, "\r\nB120000")) << "the stuck sentence's fix";
     std::istringstream records(igc);
     for (std::string line; std::getline(records, line);)
       EXPECT_FALSE(line.size() > 35 && line[0] == 'B' && line.substr(30, 5) == "00777") << "its altitude: " << line;
     if (std::string(altitude) == "-99999999") {
       const std::string log = mvtest::ProgramLog(output);
-      EXPECT_TRUE(Has(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
+      EXPECT_TRUE(Holds(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
     }
   }
 }

@@ -28,6 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using mvtest::Holds;
 
 // The rows of each printed go-to list, cells split at " | ".
 std::vector<std::vector<std::vector<std::string>>> PrintedLists(const std::string& output) {
