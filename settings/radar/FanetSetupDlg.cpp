@@ -46,23 +46,28 @@ int RowOf(int32_t type) {
   return -1;
 }
 
+// The KESTRA check's long text takes two lines on a narrow (portrait) screen.
 DialogTemplate FanetTemplate(int id, int cx) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   const int w = cx - 4;
+  const bool narrow = cx < 200;
+  const int kestraHeight = narrow ? 20 : 11;
+  const int down = kestraHeight - 11;
   std::vector<DialogItemTemplate> items = {
-      {-1, L"BUTTON", L"Radio", 2, 2, w, 48, kShown | BS_GROUPBOX, 0},
+      {-1, L"BUTTON", L"Radio", 2, 2, w, 48 + down, kShown | BS_GROUPBOX, 0},
       {kBroadcast, L"BUTTON", L"Broadcast my name", 6, 12, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
       {kTracking, L"BUTTON", L"Allow online tracking", 6, 24, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {kKestra, L"BUTTON", L"Transmit my position to KESTRA devices", 6, 36, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {-1, L"BUTTON", L"Ground mode", 2, 52, w, 56, kShown | BS_GROUPBOX, 0},
-      {kGroundType, L"STATIC", L"", 6, 61, w - 8, 30, kShown | SS_LEFT, 0},
-      {kChange, L"BUTTON", L"Change...", w - 48, 92, 44, 13, kTab | BS_PUSHBUTTON, 0},
-      {kWeather, L"BUTTON", L"Show weather info", 2, 111, w, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {IDOK, L"BUTTON", L"OK", 2, 125, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
-      {IDCANCEL, L"BUTTON", L"Cancel", 56, 125, 50, 14, kTab | BS_PUSHBUTTON, 0},
+      {kKestra, L"BUTTON", L"Transmit my position to KESTRA devices", 6, 36, w - 8, kestraHeight,
+       kTab | BS_AUTOCHECKBOX | (narrow ? BS_MULTILINE : 0), 0},
+      {-1, L"BUTTON", L"Ground mode", 2, 52 + down, w, 56, kShown | BS_GROUPBOX, 0},
+      {kGroundType, L"STATIC", L"", 6, 61 + down, w - 8, 30, kShown | SS_LEFT, 0},
+      {kChange, L"BUTTON", L"Change...", w - 48, 92 + down, 44, 13, kTab | BS_PUSHBUTTON, 0},
+      {kWeather, L"BUTTON", L"Show weather info", 2, 111 + down, w, 11, kTab | BS_AUTOCHECKBOX, 0},
+      {IDOK, L"BUTTON", L"OK", 2, 125 + down, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
+      {IDCANCEL, L"BUTTON", L"Cancel", 56, 125 + down, 50, 14, kTab | BS_PUSHBUTTON, 0},
   };
-  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 141, std::move(items));
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 141 + down, std::move(items));
 }
 
 }  // namespace

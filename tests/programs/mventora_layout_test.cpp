@@ -82,6 +82,27 @@ const std::vector<SDialogVisit> kDialogs = {
     kSettingsClosed,
     {SettingsAt("Buddies") + "press Add...", "rpedit", "softkey 2"},
     kSettingsClosed,
+    // The settings pages' own dialogs, the navbox's, the profiles' and the logbook's.
+    {SettingsAt("Polar") + "press List...", "selectpolar", "softkey 2"},
+    {"wait-dialog settings\npress Calculate...", "calcpolar", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Map") + "press Properties...\nwait-dialog schemeprop\npress Copy from scheme...", "copyscheme",
+     "softkey 2"},
+    {"wait-dialog schemeprop\nsoftkey 2", "", ""},
+    kSettingsClosed,
+    {SettingsAt("Radar") + "press Setup...", "fanet", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Files") + "press ?", "file check", "wait-enabled OK\npress OK"},
+    {"wait-dialog settings\npress-id 1161", "fileopen", "softkey 2"},
+    kSettingsClosed,
+    {SettingsAt("Hardware") + "key 39\nwait-text Manage profiles...\npress Manage profiles...", "selectprofile", ""},
+    {"pick 1206 Default\npress Copy...", "saveas", "softkey 2"},
+    {"wait-dialog selectprofile\nsoftkey 2", "", ""},
+    kSettingsClosed,
+    {"wait-navbox Dis\nhold-navbox Dis", "nbproperties", "softkey 2"},
+    {"wait-page 0\ncommand 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
+     "wait-dialog menu\nchoose Statistics", "filedetails", "softkey 2"},
+    {"wait-dialog selectfiles\nsoftkey 2\nwait-page 0", "", ""},
 };
 
 // The settings sheet from its first page, each page after it by the right
@@ -118,6 +139,9 @@ class MventoraLayout : public ::testing::Test {
       std::ofstream(folder / "Default.xml") << profile;
       for (const char* name : {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt"})
         fs::copy_file(sample / name, folder / name);
+      const fs::path flights = fs::path(m_root) / ("root-" + std::string(size)) / "SDMMC" / "Flights";
+      fs::create_directories(flights);
+      fs::copy_file(mvtest::FixturesDir() + "/real/igc/0asljd01.igc", flights / "0asljd01.igc");
     }
   }
   void TearDown() override { fs::remove_all(m_root); }

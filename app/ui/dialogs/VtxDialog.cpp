@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "app/ui/commands/KeyTable.h"
+#include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiGuard.h"
@@ -118,6 +119,7 @@ bool CVtxDialog::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, designed.Width(), designed.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const bool result = GuardUiCall(true, [this] { return OnInitDialogBody(); });
+  FitAboveSoftKeys(m_hWnd);
   if (m_bFullScreen) EmulateFullScreenDialog(m_hWnd);
   return result;
 }

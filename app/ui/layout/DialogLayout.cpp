@@ -92,6 +92,21 @@ int SoftKeyBarTop(HWND dialog) {
   return std::numeric_limits<int>::max();
 }
 
+void FitAboveSoftKeys(HWND dialog) {
+  const LONG barTop = SoftKeyBarTop(dialog);
+  const LONG lowest = LowestControl(dialog);
+  POINT corner{0, 0};
+  ClientToScreen(dialog, &corner);
+  if (lowest <= barTop || barTop <= corner.y || lowest <= corner.y) return;
+  const double factor = Ratio(barTop - corner.y, lowest - corner.y);
+  const auto scaled = [&](LONG y) { return static_cast<int>((y - corner.y) * factor); };
+  for (HWND child : Children(dialog)) {
+    const RECT r = WindowRect(child);
+    const int top = scaled(r.top);
+    MoveWindow(child, r.left - corner.x, top, r.Width(), scaled(r.bottom) - top, FALSE);
+  }
+}
+
 void StretchAcross(HWND dialog) {
   const RECT d = WindowRect(dialog);
   LONG used = 0;

@@ -15,6 +15,11 @@ inline constexpr uint32_t kLayoutKeepRight = 0x10000;
 // dialog it is a page of) stands or will stand once shown; INT_MAX without one.
 int SoftKeyBarTop(plat::HWND dialog);
 
+// Controls reaching under the soft-key bar close up towards the dialog's top,
+// rows and heights alike, until the lowest ends above the bar; nothing changes
+// when all are clear of it. The last resort of a dialog without its own layout.
+void FitAboveSoftKeys(plat::HWND dialog);
+
 // A one-column template on a screen far wider than it (a tall screen): every
 // control's left edge and width grow with the screen's width, heights and
 // rows stay. Nothing changes when the template takes most of the width.

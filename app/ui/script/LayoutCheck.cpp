@@ -101,7 +101,12 @@ std::string TextCut(HWND control) {
   else room -= std::min<int>(13 * GetScreenConfig().dpi / 96, r.Height()) + 4 * GetScreenConfig().dpi / 96;
   // A push button's glyphs stand centred in it: only a check box's or radio button's line must fit its height.
   const bool lineFits = type == BS_GROUPBOX || type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || extent.cy <= r.Height();
-  if (text.find(L'\n') == std::wstring::npos && extent.cx <= room && lineFits) return {};
+  if (style & BS_MULTILINE) {
+    const int lines = WrappedLines(font, text, room);
+    if (lines > 0 && lines * extent.cy <= r.Height()) return {};
+  } else if (text.find(L'\n') == std::wstring::npos && extent.cx <= room && lineFits) {
+    return {};
+  }
   return "button " + shown + " does not fit " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
 }
 

@@ -45,6 +45,7 @@ inline constexpr DWORD BS_TYPEMASK = 0xF;
 inline constexpr DWORD BS_LEFT = 0x100;
 inline constexpr DWORD BS_RIGHT = 0x200;
 inline constexpr DWORD BS_CENTER = 0x300;
+inline constexpr DWORD BS_MULTILINE = 0x2000;
 inline constexpr DWORD BS_NOTIFY = 0x4000;
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;

@@ -173,7 +173,15 @@ void ButtonControl::Paint(HDC dc, const RECT& client) {
   if (m_pushed) state |= DFCS_PUSHED;
   DrawFrameControl(dc, &mark, DFC_BUTTON, state);
   RECT label{mark.right + Scaled(4), client.top, client.right, client.bottom};
-  DrawLabel(dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, TextColor(m_hwnd));
+  if (Style() & BS_MULTILINE) {
+    // Broken between words, the lines centred as a block beside the mark.
+    RECT lines = label;
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &lines, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    label.top += std::max<LONG>(0, (label.Height() - lines.Height()) / 2);
+    DrawLabel(dc, text, label, DT_LEFT | DT_WORDBREAK, TextColor(m_hwnd));
+  } else {
+    DrawLabel(dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, TextColor(m_hwnd));
+  }
   if (m_focused) DrawFocusRect(dc, &label);
 }
 
