@@ -148,14 +148,16 @@ class MventoraLayout : public ::testing::Test {
   std::string m_root;
 
   // Runs the script at each size at once; each run's output, in the sizes' order.
-  std::vector<std::string> RunAt(const std::vector<std::string>& sizes, const std::string& steps) {
+  std::vector<std::string> RunAt(const std::vector<std::string>& sizes, const std::string& steps,
+                                 const std::vector<std::string>& source = {"--play-sample", "--speed", "5000"}) {
     const std::string script = m_root + "/script.txt";
     std::ofstream(script) << steps;
     std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
-    for (const std::string& size : sizes)
-      runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
-          "--root", m_root + "/root-" + size, "--headless", "--screen", size, "--script", script, "--play-sample",
-          "--speed", "5000"}));
+    for (const std::string& size : sizes) {
+      std::vector<std::string> args = {"--root", m_root + "/root-" + size, "--headless", "--screen", size, "--script", script};
+      args.insert(args.end(), source.begin(), source.end());
+      runs.push_back(std::make_unique<mvtest::CProgramRun>(args));
+    }
     std::vector<std::string> outputs;
     for (size_t k = 0; k < runs.size(); ++k) {
       const int status = runs[k]->Finish();
@@ -198,6 +200,49 @@ TEST_F(MventoraLayout, TheFlightPropertiesAreWholeOnPortraitScreens) {
                        mvtest::kSaveAndExit);
   for (size_t k = 0; k < outputs.size(); ++k) {
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout maccreadyaltitude (Flight properties) ")) << outputs[k];
+    EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
+  }
+}
+
+// The dialogs of a flight under way: the soaring begin behind the flight
+// properties, and the replay control of a flight the logbook's tools replay.
+TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
+  const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
+  const std::vector<std::string> outputs = RunAt(
+      sizes,
+      "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
+      "wait-dialog soaringbegintime\ncheck-layout\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\nwait-page 0\n"
+      "command 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
+      "wait-dialog menu\nchoose Replay flight\nwait-notice File replay\ncommand 30115\nwait-dialog filereader\n"
+      "check-layout\nsoftkey 2\n" + std::string(mvtest::kSaveAndExit),
+      {"--play-sample", "--speed", "300"});
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout soaringbegintime ")) << outputs[k];
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout filereader ")) << outputs[k];
+    EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
+  }
+}
+
+// A first start on a device that carries region data: the set-up wizard's
+// language and region choices.
+TEST_F(MventoraLayout, TheFirstStartsChoicesAreWithinReachAtEveryScreenSize) {
+  const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
+  for (const std::string& size : sizes) {
+    const fs::path root = fs::path(m_root) / ("root-" + size);
+    fs::remove(root / "My Documents" / "mVentora" / "Default.xml");
+    const fs::path regions = root / "ResidentFlash" / "Airfields and Airspace";
+    fs::create_directories(regions / "Europe");
+    std::ofstream(regions / "Europe" / "North.CUP") << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+    std::ofstream(regions / "South.cup") << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
+  }
+  const std::vector<std::string> outputs =
+      RunAt(sizes,
+            "wait-dialog select\nwait-text Deutsch\ncheck-layout\ntap-row 1061 English\npress Select\n"
+            "wait-text North\ncheck-layout\ntap-row 1061 North\npress Select\nwait-view map\n" +
+                std::string(mvtest::kSaveAndExit),
+            {});
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    EXPECT_EQ(mvtest::LinesAfter(outputs[k], "layout select (Wizard) ").size(), 2u) << "language and region\n" << outputs[k];
     EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
   }
 }
