@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/control_messages.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/gfx/surface.h"
 #include "platform/ui/message/message_queue.h"
@@ -130,6 +131,30 @@ TEST_F(WinPaintTest, NoPaintWhileRedrawIsOffThenOne) {
   EXPECT_TRUE(IsWindowInvalid(edit));
   PaintAllNow();
   EXPECT_EQ(m_paints, (std::map<HWND, int>{{counted, 1}}));
+}
+
+// A check box's text on one line beside its mark, or, with BS_MULTILINE,
+// broken over lines that reach the box's top and bottom parts.
+TEST_F(WinPaintTest, AMultiLineCheckBoxBreaksItsTextOverLines) {
+  const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+  // Text pixels right of the mark in rows [top, bottom).
+  const auto inkIn = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 20; x < 100; ++x) n += At(x, y) == ink;
+    return n;
+  };
+  for (const bool multi : {false, true}) {
+    HWND check = CreateWindowEx(0, L"Button", L"Transmit my position to KESTRA devices",
+                                WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | (multi ? BS_MULTILINE : 0), 0, 0, 100, 48,
+                                m_top, 7);
+    PaintAllNow();
+    EXPECT_EQ(inkIn(0, 16) > 0, multi) << multi;
+    EXPECT_EQ(inkIn(33, 48) > 0, multi) << multi;
+    EXPECT_GT(inkIn(16, 33), 0) << multi;
+    DestroyWindow(check);
+    PaintAllNow();
+  }
 }
 
 }  // namespace
