@@ -204,19 +204,23 @@ TEST_F(MventoraLayout, TheFlightPropertiesAreWholeOnPortraitScreens) {
   }
 }
 
-// The middle of the sample's restricted area, latitude and longitude.
+// Latitude and longitude: the middle of the sample's restricted area, and a
+// little north-east of its take-off point.
 constexpr char kRestrictedMiddle[] = "-36.179700 146.522200";
+constexpr char kNearTakeOff[] = "-35.981050 146.348400";
 
-// The dialogs of a flight under way: the soaring begin behind the flight
+// The dialogs of a flight under way: the cursor info of a tap near the
+// take-off point and on the airspace, the soaring begin behind the flight
 // properties, the edit of the airspace tapped on the map (from its details),
 // and the replay control of a flight the logbook's tools replay.
 TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
   const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
   const std::vector<std::string> outputs = RunAt(
       sizes,
+      "wait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) + "\nwait-dialog cursorinfo\ncheck-layout\nsoftkey 2\nwait-page 0\n"
       "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\ncheck-layout\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\nwait-page 0\n"
-      "wait-notice R SAMPLE\ntap-map " + std::string(kRestrictedMiddle) + "\nwait-dialog cursorinfo\nsoftkey 30295\nwait-dialog asview\n"
+      "wait-notice R SAMPLE\ntap-map " + std::string(kRestrictedMiddle) + "\nwait-dialog cursorinfo\ncheck-layout\nsoftkey 30295\nwait-dialog asview\n"
       "softkey 30360\nwait-dialog asedit\ncheck-layout\nsoftkey 2\nwait-dialog asview\nsoftkey 1\n"
       "wait-dialog cursorinfo\nsoftkey 2\nwait-page 0\n"
       "command 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
@@ -225,6 +229,8 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
       {"--play-sample", "--speed", "300"});
   for (size_t k = 0; k < outputs.size(); ++k) {
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout soaringbegintime ")) << outputs[k];
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -  Waypoints ) ")) << outputs[k];
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -   Airspace  ) ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout asedit ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout filereader ")) << outputs[k];
     EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
