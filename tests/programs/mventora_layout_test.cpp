@@ -210,17 +210,27 @@ constexpr char kRestrictedMiddle[] = "-36.179700 146.522200";
 constexpr char kNearTakeOff[] = "-35.981050 146.348400";
 
 // The dialogs of a flight under way: the cursor info of a tap near the
-// take-off point and on the airspace, the soaring begin behind the flight
+// take-off point (its waypoint and task pages) and on the airspace, the soaring begin behind the flight
 // properties, the edit of the airspace tapped on the map (from its details),
 // and the replay control of a flight the logbook's tools replay.
 TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
   const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
+  // The task's second point an assigned area, so that the cursor info has its task page.
+  for (const std::string& size : sizes) {
+    const fs::path file = fs::path(m_root) / ("root-" + size) / "My Documents" / "mVentora" / "Default.xml";
+    std::string profile = mvtest::ReadWholeFile(file.string());
+    const std::string plain = "<POINT1OZ>Style=1,R1=10000m,A1=180</POINT1OZ>";
+    ASSERT_TRUE(mvtest::Holds(profile, plain));
+    profile.replace(profile.find(plain), plain.size(), "<POINT1OZ>Style=1,R1=10000m,A1=180,AAT=1</POINT1OZ>");
+    std::ofstream(file) << profile;
+  }
   const std::vector<std::string> outputs = RunAt(
       sizes,
-      "wait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) + "\nwait-dialog cursorinfo\ncheck-layout\nsoftkey 2\nwait-page 0\n"
-      "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
+      "wait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) + "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\n"
+      "softkey 2\nwait-page 0\nwait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\ncheck-layout\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\nwait-page 0\n"
-      "wait-notice R SAMPLE\ntap-map " + std::string(kRestrictedMiddle) + "\nwait-dialog cursorinfo\ncheck-layout\nsoftkey 30295\nwait-dialog asview\n"
+      "wait-notice R SAMPLE\ntap-map " + std::string(kRestrictedMiddle) + "\nwait-dialog cursorinfo\npress Airspace\ncheck-layout\nsoftkey 30295\n"
+      "wait-dialog asview\n"
       "softkey 30360\nwait-dialog asedit\ncheck-layout\nsoftkey 2\nwait-dialog asview\nsoftkey 1\n"
       "wait-dialog cursorinfo\nsoftkey 2\nwait-page 0\n"
       "command 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
@@ -231,6 +241,7 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout soaringbegintime ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -  Waypoints ) ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -   Airspace  ) ")) << outputs[k];
+    EXPECT_EQ(mvtest::LinesAfter(outputs[k], "layout cursorinfo (").size(), 3u) << "and the task page\n" << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout asedit ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout filereader ")) << outputs[k];
     EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
