@@ -119,7 +119,7 @@ bool CVtxDialog::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, designed.Width(), designed.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const bool result = GuardUiCall(true, [this] { return OnInitDialogBody(); });
-  FitAboveSoftKeys(m_hWnd);
+  if (m_fitAboveSoftKeys) FitAboveSoftKeys(m_hWnd);
   if (m_bFullScreen) EmulateFullScreenDialog(m_hWnd);
   return result;
 }

@@ -21,6 +21,8 @@ class CVtxDialog : public CDialog {
   void SetMenuBarId(int32_t id) { m_menuBarId = id; }
   // The "Keyb" soft key is removed once the bar is built.
   void SetHideKeyboardButton(bool hide) { m_hideKeyboardButton = hide; }
+  // Off: controls the template and font put under the soft-key bar stay where they are.
+  void SetFitAboveSoftKeys(bool fit) { m_fitAboveSoftKeys = fit; }
   // The soft-key bar of a full-screen dialog, null before it is shown or without one.
   plat::HWND GetMenuBar() const { return m_menuBar; }
   void HideInputPanelButton(bool hide);
@@ -57,6 +59,7 @@ class CVtxDialog : public CDialog {
   void TryHideInputPanelButton();
   std::function<bool(int)> m_filter;
   bool m_hideKeyboardButton = false;
+  bool m_fitAboveSoftKeys = true;
   uint32_t m_lastActivity = 0;
   int32_t m_autoCloseTimeout = 0;
   bool m_autoCloseAlways = false;
