@@ -3,7 +3,6 @@
 // and clear of the soft-key bar, no two controls lie on each other, and every
 // label's and button's text fits its place in its font. A fault names the
 // dialog (a sheet with its shown page), the control id and the screen size.
-// (The flight properties are not listed yet: their landscape labels are cut.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +12,9 @@
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_notams.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -60,7 +61,6 @@ const std::vector<SDialogVisit> kDialogs = {
     {"command 30118", "team", ""},
     {"softkey 32082", "teamsetup", "softkey 2"},
     {"wait-dialog team\nsoftkey 2", "", ""},
-    {"command 30361", "notams", "softkey 2"},
     {"command 30123", "cursorinfo", "softkey 2"},
     {"command 32100", "close", "softkey 2"},
     {"command 30104", "wind", "softkey 2"},
@@ -82,6 +82,13 @@ const std::vector<SDialogVisit> kDialogs = {
     kSettingsClosed,
     {SettingsAt("Buddies") + "press Add...", "rpedit", "softkey 2"},
     kSettingsClosed,
+    // The flight properties; the NOTAM list of the sample's NOTAMs, one's
+    // details and the filter, each by its drawn button.
+    {"command 30101", "maccreadyaltitude", "softkey 2"},
+    {"command 30361", "notams", ""},
+    {"wait-text C0420/10\npress Details...", "asview", "print\nsoftkey 1"},
+    {"wait-dialog notams\npress Filter...", "notamfilter", "softkey 2"},
+    {"wait-dialog notams\nsoftkey 2", "", ""},
 };
 
 // The settings sheet from its first page, each page after it by the right
@@ -115,7 +122,8 @@ class MventoraLayout : public ::testing::Test {
     for (const char* size : kSizes) {
       const fs::path folder = fs::path(m_root) / ("root-" + std::string(size)) / "My Documents" / "mVentora";
       fs::create_directories(folder);
-      std::ofstream(folder / "Default.xml") << profile;
+      std::ofstream(folder / "Default.xml") << mvtest::WithSampleNotams(profile);
+      mvtest::WriteSampleNotams(fs::path(m_root) / ("root-" + std::string(size)));
       for (const char* name : {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt"})
         fs::copy_file(sample / name, folder / name);
     }
@@ -162,19 +170,13 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
     EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - NORVIK V7(2)) ")) << output;
     EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By type) ")) << output;
     EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By file) ")) << output;
-  }
-}
-
-// On a portrait screen the flight properties are whole, the polar's summary
-// below the steps on a tall one too (landscape still cuts their labels).
-TEST_F(MventoraLayout, TheFlightPropertiesAreWholeOnPortraitScreens) {
-  const std::vector<std::string> sizes = {"240x320", "480x800"};
-  const std::vector<std::string> outputs =
-      RunAt(sizes, std::string("command 30101\nwait-dialog maccreadyaltitude\ncheck-layout\nsoftkey 2\n") +
-                       mvtest::kSaveAndExit);
-  for (size_t k = 0; k < outputs.size(); ++k) {
-    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout maccreadyaltitude (Flight properties) ")) << outputs[k];
-    EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
+    EXPECT_TRUE(mvtest::Holds(output, "layout maccreadyaltitude (Flight properties) ")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "layout asview (NOTAM details) ")) << output;
+    // The details' distances show whole, a line each where they do not fit beside each other.
+    const size_t details = output.find("dialog asview\n");
+    ASSERT_NE(details, std::string::npos) << output;
+    const std::string shown = output.substr(details, output.find("\ndialog ", details + 1) - details);
+    EXPECT_TRUE(mvtest::Search(shown, R"(Dist: [0-9.]+k?m Vert\.dist: (Unknown|-?[0-9]+m) Active: )")) << shown;
   }
 }
 
