@@ -69,7 +69,8 @@ const std::vector<SDialogVisit> kDialogs = {
     {"wait-dialog wpedit\nsoftkey 2", "", ""},
     {"command 30101\nwait-dialog maccreadyaltitude\npress ETE", "ete", "softkey 2"},
     {"wait-dialog maccreadyaltitude\nsoftkey 2", "", ""},
-    {"command 30126", "selectfiles", "softkey 2"},
+    // The logbook once the sample's flight file is there (a slow start would find none).
+    {"wait-file \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc\ncommand 30126", "selectfiles", "softkey 2"},
     {"command 32091", "Keyboard", "softkey 2"},
     {SettingsAt("Input") + "press Bluetooth...", "bluetooth", "softkey 2"},
     kSettingsClosed,
@@ -82,11 +83,12 @@ const std::vector<SDialogVisit> kDialogs = {
     kSettingsClosed,
     {SettingsAt("Buddies") + "press Add...", "rpedit", "softkey 2"},
     kSettingsClosed,
-    // The flight properties; the NOTAM list of the sample's NOTAMs, one's
-    // details and the filter, each by its drawn button.
+    // The flight properties; the NOTAM list of the sample's NOTAMs, the far
+    // one's details (its distance long wherever the glider is) and the
+    // filter, each by its drawn row or button.
     {"command 30101", "maccreadyaltitude", "softkey 2"},
     {"command 30361", "notams", ""},
-    {"wait-text C0420/10\npress Details...", "asview", "print\nsoftkey 1"},
+    {"wait-text C0420/10\ntap-row 1061 C0420/10\npress Details...", "asview", "print\nsoftkey 1"},
     {"wait-dialog notams\npress Filter...", "notamfilter", "softkey 2"},
     {"wait-dialog notams\nsoftkey 2", "", ""},
 };
@@ -176,6 +178,7 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
     const size_t details = output.find("dialog asview\n");
     ASSERT_NE(details, std::string::npos) << output;
     const std::string shown = output.substr(details, output.find("\ndialog ", details + 1) - details);
+    EXPECT_TRUE(mvtest::Holds(shown, "C0420/10")) << shown;
     EXPECT_TRUE(mvtest::Search(shown, R"(Dist: [0-9.]+k?m Vert\.dist: (Unknown|-?[0-9]+m) Active: )")) << shown;
   }
 }
