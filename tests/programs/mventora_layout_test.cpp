@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/programs/support/sample_notams.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
@@ -134,14 +135,15 @@ class MventoraLayout : public ::testing::Test {
   std::string m_root;
 
   // Runs the script at each size at once; each run's output, in the sizes' order.
-  std::vector<std::string> RunAt(const std::vector<std::string>& sizes, const std::string& steps) {
+  std::vector<std::string> RunAt(const std::vector<std::string>& sizes, const std::string& steps,
+                                 const std::string& speed = "5000") {
     const std::string script = m_root + "/script.txt";
     std::ofstream(script) << steps;
     std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
     for (const std::string& size : sizes)
       runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
           "--root", m_root + "/root-" + size, "--headless", "--screen", size, "--script", script, "--play-sample",
-          "--speed", "5000"}));
+          "--speed", speed}));
     std::vector<std::string> outputs;
     for (size_t k = 0; k < runs.size(); ++k) {
       const int status = runs[k]->Finish();
@@ -180,6 +182,32 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
     const std::string shown = output.substr(details, output.find("\ndialog ", details + 1) - details);
     EXPECT_TRUE(mvtest::Holds(shown, "C0420/10")) << shown;
     EXPECT_TRUE(mvtest::Search(shown, R"(Dist: [0-9.]+k?m Vert\.dist: (Unknown|-?[0-9]+m) Active: )")) << shown;
+  }
+}
+
+// An airspace's details (not a NOTAM's) opened as the pilot opens them from
+// the map: a tap beside the start, the cursor info's airspace page, a tap on
+// the airspace's row and "View".
+TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSize) {
+  const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+  const std::vector<mvtest::SPlace> points = mvtest::CupPoints((sample / "Sample.cup").string());
+  ASSERT_FALSE(points.empty());
+  const mvtest::SPlace& start = points[0];
+  const std::string tap = "tap-map " + std::to_string(start.lat + 0.002) + " " + std::to_string(start.lon + 0.002);
+  const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
+  const std::vector<std::string> outputs =
+      RunAt(sizes,
+            "wait-navbox : OK/\n" + tap +
+                "\nwait-dialog cursorinfo\npress Airspace\ntap-row 1061 EAST COAST\nsoftkey 30295\nwait-dialog asview\n"
+                "check-layout\nprint\nsoftkey 1\nwait-dialog cursorinfo\nsoftkey 2\n" +
+                mvtest::kSaveAndExit,
+            "20");
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    SCOPED_TRACE(sizes[k]);
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout asview (Airspace details) ")) << outputs[k];
+    EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
+    EXPECT_TRUE(mvtest::Search(outputs[k], R"(  EAST COAST .*Dist: (Inside|[0-9.]+k?m) Vert\.dist: (Unknown|-?[0-9]+m)\n)"))
+        << outputs[k];
   }
 }
 
