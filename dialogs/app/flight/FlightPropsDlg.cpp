@@ -74,7 +74,7 @@ constexpr SRow kRows[] = {{kFpAltitudeLabel, kFpAltitude, L"Alt [m] - user info"
                           {kFpMcLabel, kFpMc, L"Mc [m/s] - user info"},          {kFpBugsLabel, kFpBugs, L"Bugs [%]"},
                           {kFpBallastLabel, kFpBallast, L"Ballast - user info"}, {kFpReserveLabel, kFpReserve, L"Alt.Res [m]"},
                           {kFpVolumeLabel, kFpVolume, L"Volume"}};
-constexpr int kEditWidth = 42;
+constexpr int kEditWidth = 48;
 
 // A field's label and edit in a place of the given width; the edit beside the
 // label's first line.
