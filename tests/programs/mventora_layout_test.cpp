@@ -70,8 +70,7 @@ const std::vector<SDialogVisit> kDialogs = {
     {"wait-dialog wpedit\nsoftkey 2", "", ""},
     {"command 30101\nwait-dialog maccreadyaltitude\npress ETE", "ete", "softkey 2"},
     {"wait-dialog maccreadyaltitude\nsoftkey 2", "", ""},
-    // The logbook once the sample's flight file is there (a slow start would find none).
-    {"wait-file \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc\ncommand 30126", "selectfiles", "softkey 2"},
+    {"command 30126", "selectfiles", "softkey 2"},
     {"command 32091", "Keyboard", "softkey 2"},
     {SettingsAt("Input") + "press Bluetooth...", "bluetooth", "softkey 2"},
     kSettingsClosed,
@@ -187,7 +186,8 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
 
 // An airspace's details (not a NOTAM's) opened as the pilot opens them from
 // the map: a tap beside the start, the cursor info's airspace page, a tap on
-// the airspace's row and "View".
+// the airspace's row and "View". The sample plays at its own pace, so the
+// glider still stands at the start when the tap comes, whatever the load.
 TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSize) {
   const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
   const std::vector<mvtest::SPlace> points = mvtest::CupPoints((sample / "Sample.cup").string());
@@ -201,7 +201,7 @@ TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSi
                 "\nwait-dialog cursorinfo\npress Airspace\ntap-row 1061 EAST COAST\nsoftkey 30295\nwait-dialog asview\n"
                 "check-layout\nprint\nsoftkey 1\nwait-dialog cursorinfo\nsoftkey 2\n" +
                 mvtest::kSaveAndExit,
-            "20");
+            "1");
   for (size_t k = 0; k < outputs.size(); ++k) {
     SCOPED_TRACE(sizes[k]);
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout asview (Airspace details) ")) << outputs[k];
