@@ -97,15 +97,16 @@ int CAirspaceDetailsList::DrawContent(HDC dc, RECT rect) {
   rect.left += 2;
   rect.right -= 2;
   SetTextColor(dc, RGB(0, 0, 0));
+  // The window text holds the entry's texts as far as they show.
+  std::vector<std::wstring> lines;
+  m_style.RecordShownTexts(&lines);
   rect.top += m_style.DrawAirspaceRow(dc, rect, *item, aslist::kLimits | aslist::kStatus | aslist::kDistance |
                                                              aslist::kFrequency, nullptr, true);
+  m_style.RecordShownTexts(nullptr);
   const int h = LetterHeight(dc);
   rect.left += 2;
   rect.right -= 2;
   rect.top += h;
-  bool bold = false;
-  std::vector<std::wstring> lines = {item->GetDisplayName(), AirspaceStatusText(*item, ProgramSeconds(), bold),
-                                     AirspaceFrequencyLine(*item)};
   const std::wstring period = item->GetNotamValidity();
   if (!period.empty()) {
     const std::wstring active = TranslatedText(46240, L"Active") + L": " + period;

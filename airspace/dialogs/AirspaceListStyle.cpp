@@ -1,5 +1,6 @@
 #include "airspace/dialogs/AirspaceListStyle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "airspace/dialogs/RowPaint.h"
@@ -128,13 +129,19 @@ void CAirspaceListStyle::Text(HDC dc, int x, int y, int right, const std::wstrin
   const RECT clip{x, y, right - ScaleMin(5), y + 1000};
   if (clip.right <= clip.left) return;
   ExtTextOut(dc, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+  if (!m_shown) return;
+  int fit = 0;
+  GetTextExtentExPoint(dc, text.c_str(), static_cast<int>(text.size()), clip.right - clip.left, &fit, nullptr, nullptr);
+  m_shown->push_back(text.substr(0, static_cast<size_t>(fit)));
 }
 
 int CAirspaceListStyle::Wrapped(HDC dc, int left, int y, int right, int lines, int lineHeight,
                                 const std::wstring& text) const {
   RECT box{left, y, right - ScaleMin(5), y + lines * lineHeight};
-  if (!text.empty() && box.right > box.left)
+  if (!text.empty() && box.right > box.left) {
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_WORDBREAK | DT_NOPREFIX);
+    if (m_shown) m_shown->push_back(text);
+  }
   return lines * lineHeight;
 }
 
@@ -159,14 +166,41 @@ int CAirspaceListStyle::LimitsBlock(HDC dc, const RECT& rect, int y, const CAirs
   return y + normal;
 }
 
-void CAirspaceListStyle::DistanceLine(HDC dc, const RECT& rect, int y, const CAirspaceItem& item, int split,
-                                      const std::wstring& verticalLabel) const {
+int CAirspaceListStyle::StatusLeft(HDC dc, const RECT& rect, const std::wstring& status, bool bold) const {
+  HGDIOBJ old = SelectObject(dc, bold ? m_bold : m_normal);
+  SIZE size{};
+  GetTextExtentPoint32(dc, status.c_str(), static_cast<int>(status.size()), &size);
+  SelectObject(dc, old);
+  return std::max(rect.left, std::min<int>(rect.left + column2, rect.right - ScaleMin(5) - size.cx));
+}
+
+CAirspaceListStyle::SDistances CAirspaceListStyle::Distances(const CAirspaceItem& item, const std::wstring& verticalLabel) {
   const double horizontal = item.horizontalFlags == 1 ? 0.0 : std::fabs(item.edgeDistance);
   const std::wstring dist = item.edgeDistance == airspace::kNoValue && item.horizontalFlags != 1
                                 ? std::wstring(L"---")
                                 : FormatHorizontalDistance(horizontal, airspace::kNoValue);
-  Text(dc, rect.left, y, split, TranslatedText(45324, L"Dist: ") + dist);
-  Text(dc, split, y, rect.right, verticalLabel + FormatVerticalDistance(item.verticalDistance, true));
+  return {TranslatedText(45324, L"Dist: ") + dist, verticalLabel + FormatVerticalDistance(item.verticalDistance, true)};
+}
+
+bool CAirspaceListStyle::FitBeside(HDC dc, const RECT& rect, int split, const SDistances& texts) const {
+  auto fits = [dc](const std::wstring& text, int room) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx <= room;
+  };
+  return fits(texts.horizontal, split - rect.left - ScaleMin(5)) && fits(texts.vertical, rect.right - split - ScaleMin(5));
+}
+
+int CAirspaceListStyle::DistanceLines(HDC dc, const RECT& rect, int y, int lineHeight, int split, const SDistances& texts,
+                                      bool stacked) const {
+  if (!stacked) {
+    Text(dc, rect.left, y, split, texts.horizontal);
+    Text(dc, split, y, rect.right, texts.vertical);
+    return 1;
+  }
+  Text(dc, rect.left, y, rect.right, texts.horizontal);
+  Text(dc, rect.left, y + lineHeight, rect.right, texts.vertical);
+  return 2;
 }
 
 int CAirspaceListStyle::DrawAirspaceRow(HDC dc, const RECT& area, const CAirspaceItem& item, int flags,
@@ -182,10 +216,11 @@ int CAirspaceListStyle::DrawAirspaceRow(HDC dc, const RECT& area, const CAirspac
   std::wstring status = BeginRow(dc, item, boxed, bold);
   const bool notamBox = boxed && IsNotam(item);
   if (!notamBox && !(flags & aslist::kStatus)) status.clear();
-  const int nameRight = status.empty() ? rect.right : rect.left + column2;
+  const int statusLeft = StatusLeft(dc, rect, status, bold);
+  const int nameRight = status.empty() ? rect.right : statusLeft;
   auto drawStatus = [&] {
     SelectObject(dc, bold ? m_bold : m_normal);
-    Text(dc, rect.left + column2, y, rect.right, status);
+    Text(dc, statusLeft, y, rect.right, status);
   };
   if (notamBox) {
     drawStatus();
@@ -205,10 +240,14 @@ int CAirspaceListStyle::DrawAirspaceRow(HDC dc, const RECT& area, const CAirspac
     Text(dc, rect.left, y, rect.right, AirspaceFrequencyLine(item));
     y += h.normal;
   }
+  // A boxed row (the details) is as tall as it needs: distances too long to
+  // stand beside each other take a line each.
+  const SDistances distances = Distances(item, TranslatedText(45325, L"Vert.dist: "));
+  const bool stacked = boxed && (flags & aslist::kDistance) && !FitBeside(dc, rect, rect.left + column1, distances);
   if (boxed) {
     int height = 0;
     if (flags & aslist::kLimits) height += 5 * h.normal / 2;
-    if (flags & aslist::kDistance) height += 2 * h.normal;
+    if (flags & aslist::kDistance) height += (stacked ? 3 : 2) * h.normal;
     FillSolid(dc, RECT{rect.left, y, rect.left + column1 - 2, y + height}, kBoxLeft);
     FillSolid(dc, RECT{rect.left + column1 - 2, y, rect.right, y + height}, kBoxRight);
   }
@@ -218,8 +257,7 @@ int CAirspaceListStyle::DrawAirspaceRow(HDC dc, const RECT& area, const CAirspac
   }
   if (flags & aslist::kDistance) {
     if (boxed) y += h.normal / 2;
-    DistanceLine(dc, rect, y, item, rect.left + column1, TranslatedText(45325, L"Vert.dist: "));
-    y += h.normal;
+    y += DistanceLines(dc, rect, y, h.normal, rect.left + column1, distances, stacked) * h.normal;
     if (boxed) y += h.normal / 2;
   }
   if (flags & aslist::kRemark) {
@@ -245,10 +283,11 @@ int CAirspaceListStyle::DrawNotamRow(HDC dc, const RECT& area, const CAirspaceIt
   int y = area.top + 2;
   bool bold = true;
   const std::wstring status = BeginRow(dc, item, false, bold);
+  const int statusLeft = StatusLeft(dc, rect, status, bold);
   SelectObject(dc, bold ? m_bold : m_normal);
-  Text(dc, rect.left + column2, y, rect.right, status);
+  Text(dc, statusLeft, y, rect.right, status);
   SelectObject(dc, m_normal);
-  Text(dc, rect.left, y, status.empty() ? rect.right : rect.left + column2, item.GetDisplayName());
+  Text(dc, rect.left, y, status.empty() ? rect.right : statusLeft, item.GetDisplayName());
   y += h.normal;
   SelectObject(dc, m_bold);
   y += Wrapped(dc, rect.left, y, rect.right, 2, h.bold, item.GetNotamDescription()) + ScaleMin(2);
@@ -264,7 +303,7 @@ int CAirspaceListStyle::DrawNotamRow(HDC dc, const RECT& area, const CAirspaceIt
   Text(dc, rect.left, y, c3, limit(item.lowerRef, item.lower));
   Text(dc, c3, y, rect.right, limit(item.upperRef, item.upper));
   y += h.normal;
-  DistanceLine(dc, rect, y, item, c3, TranslatedText(46253, L"Vertical: "));
+  DistanceLines(dc, rect, y, h.normal, c3, Distances(item, TranslatedText(46253, L"Vertical: ")), false);
   y += h.normal + ScaleMin(2);
   y += Wrapped(dc, rect.left, y, rect.right, 1, h.normal, item.notamText);
   SelectObject(dc, oldFont);

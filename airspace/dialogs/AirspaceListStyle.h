@@ -5,6 +5,7 @@
 // can be checked without a screen.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/os/types.h"
 
@@ -48,6 +49,9 @@ class CAirspaceListStyle {
   int DrawAirspaceRow(plat::HDC dc, const plat::RECT& rect, const CAirspaceItem& item, int flags,
                       const CMapPage* page, bool boxed) const;
   int DrawNotamRow(plat::HDC dc, const plat::RECT& rect, const CAirspaceItem& item) const;
+  // While set, every text drawn is added to the list as far as it shows
+  // (the characters that stand whole before the clip), in drawing order.
+  void RecordShownTexts(std::vector<std::wstring>* shown) { m_shown = shown; }
 
   int column1 = 150;
   int column2 = 200;
@@ -64,9 +68,18 @@ class CAirspaceListStyle {
   void Text(plat::HDC dc, int x, int y, int right, const std::wstring& text) const;
   int Wrapped(plat::HDC dc, int left, int y, int right, int lines, int lineHeight, const std::wstring& text) const;
   int LimitsBlock(plat::HDC dc, const plat::RECT& rect, int y, const CAirspaceItem& item, int normal) const;
-  void DistanceLine(plat::HDC dc, const plat::RECT& rect, int y, const CAirspaceItem& item, int split,
-                    const std::wstring& verticalLabel) const;
+  // Column 2, or left of it as far as the status needs to show whole.
+  int StatusLeft(plat::HDC dc, const plat::RECT& rect, const std::wstring& status, bool bold) const;
+  struct SDistances {
+    std::wstring horizontal, vertical;
+  };
+  static SDistances Distances(const CAirspaceItem& item, const std::wstring& verticalLabel);
+  bool FitBeside(plat::HDC dc, const plat::RECT& rect, int split, const SDistances& texts) const;
+  // The distances beside each other, or stacked over the whole width; the lines taken.
+  int DistanceLines(plat::HDC dc, const plat::RECT& rect, int y, int lineHeight, int split, const SDistances& texts,
+                    bool stacked) const;
 
   plat::HFONT m_normal = nullptr;
   plat::HFONT m_bold = nullptr;
+  std::vector<std::wstring>* m_shown = nullptr;
 };

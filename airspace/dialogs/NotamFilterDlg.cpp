@@ -56,9 +56,12 @@ DialogTemplate FilterTemplate(int id, int cx, int cy, bool landscape) {
   // Landscape has room for nine rows of 10 units.
   const int pitch = landscape ? 10 : 13, high = landscape ? 10 : 12;
   int y = 2;
-  auto row = [&](int checkId, const wchar_t* label, int editId) {
-    items.push_back({checkId, L"BUTTON", label, 2, y, text, high, check, 0});
+  // A unit ("MSL", "AGL") stands between the check box and its edit.
+  auto row = [&](int checkId, const wchar_t* label, int editId, const wchar_t* unit = nullptr) {
+    constexpr int kUnit = 16;
+    items.push_back({checkId, L"BUTTON", label, 2, y, unit ? text - kUnit - 2 : text, high, check, 0});
     items.push_back({editId, L"EDIT", L"", 2 + text + 2, y, field, high, edit, 0});
+    if (unit) items.push_back({-1, L"STATIC", unit, 2 + text - kUnit, y, kUnit, 9, kShown | SS_LEFT, 0});
     y += pitch + 1;
   };
   row(kNfFar, L"Hide NOTAMs further than", kNfDistance);
@@ -71,10 +74,8 @@ DialogTemplate FilterTemplate(int id, int cx, int cy, bool landscape) {
                    kShown | SS_LEFT, 0});
   items.push_back({kNfCentre, L"EDIT", L"", 2 + text + 2, y, field, high, edit, 0});
   y += pitch + 1;
-  row(kNfAbove, L"Do not show above", kNfAboveAlt);
-  items.push_back({-1, L"STATIC", L"MSL", 2 + text - 16, y - pitch, 16, 9, kShown | SS_LEFT, 0});
-  row(kNfBelow, L"Do not show below", kNfBelowAlt);
-  items.push_back({-1, L"STATIC", L"AGL", 2 + text - 16, y - pitch, 16, 9, kShown | SS_LEFT, 0});
+  row(kNfAbove, L"Do not show above", kNfAboveAlt, L"MSL");
+  row(kNfBelow, L"Do not show below", kNfBelowAlt, L"AGL");
   for (auto [checkId, label] : {std::pair{kNfNoTriggers, L"Do not show trigger NOTAMs"},
                                 std::pair{kNfNoFirs, L"Do not show FIR-wide NOTAMs"},
                                 std::pair{kNfNoAerodromes, L"Do not show aerodrome NOTAMs"}}) {
@@ -97,7 +98,7 @@ DialogTemplate FilterTemplate(int id, int cx, int cy, bool landscape) {
 }  // namespace
 
 void RegisterNotamFilterTemplates() {
-  RegisterDialogTemplate(FilterTemplate(kPortrait, 150, 170, false));
+  RegisterDialogTemplate(FilterTemplate(kPortrait, 150, 164, false));
   RegisterDialogTemplate(FilterTemplate(kLandscape, 208, 100, true));
   RegisterDialogTemplate(FilterTemplate(kTall, 150, 200, false));
 }

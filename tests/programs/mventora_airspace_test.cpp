@@ -9,7 +9,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,12 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "airspace/binary/BinaryAirspaceWriter.h"
-#include "airspace/item/AirspaceItem.h"
-#include "core/text/DayNumber.h"
-#include "platform/os/fs/device_root.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
+#include "tests/programs/support/sample_notams.h"
 #include "tests/support/test_paths.h"
 
 using mvtest::Holds;
@@ -45,58 +41,21 @@ std::string Dialog(const std::string& output, const std::string& name, int n = 0
 
 constexpr double kDeg = 3.14159265358979323846 / 180;
 
-// A NOTAM square of side km round a place (degrees), valid over the sample's days.
-CAirspaceItem* Notam(const wchar_t* id, double lon, double lat, double km, const wchar_t* text) {
-  auto* notam = new CAirspaceItem();
-  const double dy = km / 2 / 6371.0, dx = dy / std::cos(lat * kDeg);
-  const double x = lon * kDeg, y = lat * kDeg;
-  const CGeoPoint ring[] = {{x - dx, y - dy}, {x + dx, y - dy}, {x + dx, y + dy}, {x - dx, y + dy}, {x - dx, y - dy}};
-  notam->SetPoints(ring, 5);
-  notam->type = airspace::kTypeNotam;
-  notam->name = id;
-  notam->notamId = id;
-  std::memcpy(notam->notamLocation, "YCOR", 4);
-  std::memcpy(notam->notamCode, "WPLW", 4);
-  notam->notamText = text;
-  notam->notamStart = MakeDate(2010, 10, 20);
-  notam->notamEnd = MakeDate(2010, 11, 5);
-  notam->notamIssued = MakeDate(2010, 10, 19);
-  notam->lowerRef = airspace::kRefAgl;
-  notam->lower = 0;
-  notam->upperRef = airspace::kRefMsl;
-  notam->upper = 2500;
-  return notam;
-}
-
 class MventoraAirspace : public ::testing::Test {
  protected:
   void SetUp() override {
     m_root = fs::canonical(mvtest::MakeTempDir("mventora-airspace")).string();
     m_profile = fs::path(m_root) / "My Documents" / "mVentora";
     fs::create_directories(m_profile);
-    // The sample profile and its files, with an airspace file of two NOTAMs
-    // (one at Corowa where the flight starts, one at Albury, 55 km away) and
-    // the NOTAMs of listed files switched on.
+    // The sample profile and its files, with the file of two NOTAMs (one at
+    // Corowa where the flight starts, one at Albury, 55 km away) listed.
     const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
     for (const char* name : {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt"})
       fs::copy_file(sample / name, m_profile / name);
     const fs::path map = fs::path(mvtest::MventoraPath()).parent_path() / "data" / "sample" / "Sample.vtm";
     if (fs::exists(map)) fs::copy_file(map, m_profile / "Sample.vtm");
-    std::string profile = ReadWholeFile(sample / "Default.xml");
-    const std::string list = R"(,"\My Documents\mVentora\Sample-restricted.txt")";
-    profile.replace(profile.find(list), list.size(), list + R"(,"\My Documents\mVentora\Sample-notams.qvb")");
-    const std::string system = "<SYSTEM>";
-    profile.replace(profile.find(system), system.size(), system + "\n        <LUMAFILENOTAMS>1</LUMAFILENOTAMS>");
-    std::ofstream(m_profile / "Default.xml") << profile;
-    ASSERT_EQ(plat::SetDeviceRoot(m_root), 0);
-    CAirspaceItem* notams[] = {
-        Notam(L"YMMMC041010", 146.346, -35.983, 4, L"PARACHUTE JUMPING EXER WI 2NM RADIUS COROWA AD"),
-        Notam(L"YMMMC042010", 146.958, -36.078, 4, L"PARACHUTE JUMPING EXER WI 2NM RADIUS ALBURY AD")};
-    ASSERT_EQ(WriteBinaryAirspaceFile(L"\\My Documents\\mVentora\\Sample-notams.qvb", notams, 2, {}), 0);
-    for (CAirspaceItem* n : notams) {
-      n->Unlock(ITF_LOCK_EXCLUSIVE);
-      n->Release();
-    }
+    std::ofstream(m_profile / "Default.xml") << mvtest::WithSampleNotams(ReadWholeFile(sample / "Default.xml"));
+    mvtest::WriteSampleNotams(m_root);
   }
   void TearDown() override { fs::remove_all(m_root); }
   std::string Run(const std::string& script, int& status) {

@@ -3,7 +3,6 @@
 // and clear of the soft-key bar, no two controls lie on each other, and every
 // label's and button's text fits its place in its font. A fault names the
 // dialog (a sheet with its shown page), the control id and the screen size.
-// (The flight properties are not listed yet: their landscape labels are cut.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +12,10 @@
 #include <vector>
 
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
+#include "tests/programs/support/sample_notams.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace {
 
@@ -60,7 +62,6 @@ const std::vector<SDialogVisit> kDialogs = {
     {"command 30118", "team", ""},
     {"softkey 32082", "teamsetup", "softkey 2"},
     {"wait-dialog team\nsoftkey 2", "", ""},
-    {"command 30361", "notams", "softkey 2"},
     {"command 30123", "cursorinfo", "softkey 2"},
     {"command 32100", "close", "softkey 2"},
     {"command 30104", "wind", "softkey 2"},
@@ -103,6 +104,14 @@ const std::vector<SDialogVisit> kDialogs = {
     {"wait-page 0\ncommand 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
      "wait-dialog menu\nchoose Statistics", "filedetails", "softkey 2"},
     {"wait-dialog selectfiles\nsoftkey 2\nwait-page 0", "", ""},
+    // The flight properties; the NOTAM list of the sample's NOTAMs, the far
+    // one's details (its distance long wherever the glider is) and the
+    // filter, each by its drawn row or button.
+    {"command 30101", "maccreadyaltitude", "softkey 2"},
+    {"command 30361", "notams", ""},
+    {"wait-text C0420/10\ntap-row 1061 C0420/10\npress Details...", "asview", "print\nsoftkey 1"},
+    {"wait-dialog notams\npress Filter...", "notamfilter", "softkey 2"},
+    {"wait-dialog notams\nsoftkey 2", "", ""},
 };
 
 // The settings sheet from its first page, each page after it by the right
@@ -136,7 +145,8 @@ class MventoraLayout : public ::testing::Test {
     for (const char* size : kSizes) {
       const fs::path folder = fs::path(m_root) / ("root-" + std::string(size)) / "My Documents" / "mVentora";
       fs::create_directories(folder);
-      std::ofstream(folder / "Default.xml") << profile;
+      std::ofstream(folder / "Default.xml") << mvtest::WithSampleNotams(profile);
+      mvtest::WriteSampleNotams(fs::path(m_root) / ("root-" + std::string(size)));
       for (const char* name : {"Sample.cup", "Sample-airspace.txt", "Sample-restricted.txt"})
         fs::copy_file(sample / name, folder / name);
       const fs::path flights = fs::path(m_root) / ("root-" + std::string(size)) / "SDMMC" / "Flights";
@@ -188,19 +198,41 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
     EXPECT_TRUE(mvtest::Holds(output, "layout settings (Settings - NORVIK V7(2)) ")) << output;
     EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By type) ")) << output;
     EXPECT_TRUE(mvtest::Holds(output, "layout wpfilter (Waypoint filter - By file) ")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "layout maccreadyaltitude (Flight properties) ")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "layout asview (NOTAM details) ")) << output;
+    // The details' distances show whole, a line each where they do not fit beside each other.
+    const size_t details = output.find("dialog asview\n");
+    ASSERT_NE(details, std::string::npos) << output;
+    const std::string shown = output.substr(details, output.find("\ndialog ", details + 1) - details);
+    EXPECT_TRUE(mvtest::Holds(shown, "C0420/10")) << shown;
+    EXPECT_TRUE(mvtest::Search(shown, R"(Dist: [0-9.]+k?m Vert\.dist: (Unknown|-?[0-9]+m) Active: )")) << shown;
   }
 }
 
-// On a portrait screen the flight properties are whole, the polar's summary
-// below the steps on a tall one too (landscape still cuts their labels).
-TEST_F(MventoraLayout, TheFlightPropertiesAreWholeOnPortraitScreens) {
-  const std::vector<std::string> sizes = {"240x320", "480x800"};
+// An airspace's details (not a NOTAM's) opened as the pilot opens them from
+// the map: a tap beside the start, the cursor info's airspace page, a tap on
+// the airspace's row and "View". The sample plays at its own pace, so the
+// glider still stands at the start when the tap comes, whatever the load.
+TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSize) {
+  const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
+  const std::vector<mvtest::SPlace> points = mvtest::CupPoints((sample / "Sample.cup").string());
+  ASSERT_FALSE(points.empty());
+  const mvtest::SPlace& start = points[0];
+  const std::string tap = "tap-map " + std::to_string(start.lat + 0.002) + " " + std::to_string(start.lon + 0.002);
+  const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
   const std::vector<std::string> outputs =
-      RunAt(sizes, std::string("command 30101\nwait-dialog maccreadyaltitude\ncheck-layout\nsoftkey 2\n") +
-                       mvtest::kSaveAndExit);
+      RunAt(sizes,
+            "wait-navbox : OK/\n" + tap +
+                "\nwait-dialog cursorinfo\npress Airspace\ntap-row 1061 EAST COAST\nsoftkey 30295\nwait-dialog asview\n"
+                "check-layout\nprint\nsoftkey 1\nwait-dialog cursorinfo\nsoftkey 2\n" +
+                mvtest::kSaveAndExit,
+            {"--play-sample", "--speed", "1"});
   for (size_t k = 0; k < outputs.size(); ++k) {
-    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout maccreadyaltitude (Flight properties) ")) << outputs[k];
+    SCOPED_TRACE(sizes[k]);
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "layout asview (Airspace details) ")) << outputs[k];
     EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
+    EXPECT_TRUE(mvtest::Search(outputs[k], R"(  EAST COAST .*Dist: (Inside|[0-9.]+k?m) Vert\.dist: (Unknown|-?[0-9]+m)\n)"))
+        << outputs[k];
   }
 }
 

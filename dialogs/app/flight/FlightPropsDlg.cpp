@@ -66,40 +66,25 @@ std::wstring Fill(int32_t id, const wchar_t* english, const std::wstring& unit, 
   return text;
 }
 
-DialogTemplate FlightTemplate(int id, int cx, int cy, bool tall) {
-  const bool wide = cx > cy;
-  dlgt::Items items;
-  struct Row {
-    int label, edit;
-    const wchar_t* text;
-  };
-  const Row rows[] = {{kFpAltitudeLabel, kFpAltitude, L"Alt [m] - user info"}, {kFpQnhLabel, kFpQnh, L"QNH [mbar]"},
-                      {kFpMcLabel, kFpMc, L"Mc [m/s] - user info"},          {kFpBugsLabel, kFpBugs, L"Bugs [%]"},
-                      {kFpBallastLabel, kFpBallast, L"Ballast - user info"}, {kFpReserveLabel, kFpReserve, L"Alt.Res [m]"},
-                      {kFpVolumeLabel, kFpVolume, L"Volume"}};
-  const int columns = wide ? 2 : 1;
-  const int columnWidth = (cx - 4) / columns;
-  const int pitch = wide ? 13 : 15;
-  for (int i = 0; i < 7; ++i) {
-    const int column = wide ? (i < 4 ? 0 : 1) : 0;
-    const int row = wide ? (i < 4 ? i : i - 4) : i;
-    const int x = 2 + column * columnWidth, y = 2 + row * pitch;
-    items.push_back(dlgt::Label(rows[i].label, x, y + 2, columnWidth - 46, 10, rows[i].text));
-    items.push_back(dlgt::TextEdit(rows[i].edit, x + columnWidth - 44, y, 42, 12));
-  }
-  int y = 2 + (wide ? 4 : 7) * pitch;
-  if (wide) {
-    items.push_back(dlgt::CheckBox(kFpAutoQnh, 2 + columnWidth, 2 + 3 * pitch, columnWidth / 2 - 2, 12, L"Auto QNH"));
-    items.push_back(dlgt::CheckBox(kFpLinked, 2 + columnWidth + columnWidth / 2, 2 + 3 * pitch, columnWidth / 2 - 4, 12, L"Linked"));
-  } else {
-    items.push_back(dlgt::CheckBox(kFpAutoQnh, 2, y, cx / 2 - 4, 12, L"Auto QNH"));
-    items.push_back(dlgt::CheckBox(kFpLinked, cx / 2, y, cx / 2 - 2, 12, L"Linked"));
-    y += 14;
-  }
-  if (tall) {
-    items.push_back(dlgt::CheckBox(kFpVarioMute, 2, y, cx - 4, 12, L"Vario mute"));
-    y += 14;
-  }
+struct SRow {
+  int label, edit;
+  const wchar_t* text;
+};
+constexpr SRow kRows[] = {{kFpAltitudeLabel, kFpAltitude, L"Alt [m] - user info"}, {kFpQnhLabel, kFpQnh, L"QNH [mbar]"},
+                          {kFpMcLabel, kFpMc, L"Mc [m/s] - user info"},          {kFpBugsLabel, kFpBugs, L"Bugs [%]"},
+                          {kFpBallastLabel, kFpBallast, L"Ballast - user info"}, {kFpReserveLabel, kFpReserve, L"Alt.Res [m]"},
+                          {kFpVolumeLabel, kFpVolume, L"Volume"}};
+constexpr int kEditWidth = 48;
+
+// A field's label and edit in a place of the given width; the edit beside the
+// label's first line.
+void AddField(dlgt::Items& items, const SRow& row, int x, int y, int width, int labelHeight) {
+  items.push_back(dlgt::Label(row.label, x, y + 2, width - kEditWidth - 4, labelHeight, row.text));
+  items.push_back(dlgt::TextEdit(row.edit, x + width - kEditWidth - 2, y, kEditWidth, 12));
+}
+
+// ETE and soaring time from y, the steps below them to the bottom, the polar's summary under them on a tall screen.
+void AddButtons(dlgt::Items& items, int y, int cx, int cy, bool tall) {
   items.push_back(dlgt::Button(kFpEte, 2, y, cx / 2 - 3, 13, L"ETE"));
   items.push_back(dlgt::Button(kFpSoaring, cx / 2 + 1, y, cx / 2 - 3, 13, L"Soaring time"));
   y += 15;
@@ -110,6 +95,43 @@ DialogTemplate FlightTemplate(int id, int cx, int cy, bool tall) {
   DialogItemTemplate summary{kFpSummary, L"STATIC", L"", 2, cy - 28, cx - 4, 26, WS_CHILD | SS_CENTER, 0};
   if (tall) summary.style |= WS_VISIBLE;
   items.push_back(summary);
+}
+
+// Portrait and tall: a field a row across the whole width.
+DialogTemplate ColumnTemplate(int id, int cx, int cy, bool tall) {
+  dlgt::Items items;
+  constexpr int kPitch = 15;
+  int y = 2;
+  for (const SRow& row : kRows) {
+    AddField(items, row, 2, y, cx - 4, 10);
+    y += kPitch;
+  }
+  items.push_back(dlgt::CheckBox(kFpAutoQnh, 2, y, cx / 2 - 4, 12, L"Auto QNH"));
+  items.push_back(dlgt::CheckBox(kFpLinked, cx / 2, y, cx / 2 - 2, 12, L"Linked"));
+  y += 14;
+  if (tall) {
+    items.push_back(dlgt::CheckBox(kFpVarioMute, 2, y, cx - 4, 12, L"Vario mute"));
+    y += 14;
+  }
+  AddButtons(items, y, cx, cy, tall);
+  return dlgt::Dialog(id, L"Flight properties", cx, cy, std::move(items));
+}
+
+// Landscape: two columns of fields whose labels take two lines, as the launch
+// place, the speed to fly and the ballast unit make them long; Auto QNH and
+// Linked under the right column.
+DialogTemplate LandscapeTemplate(int id, int cx, int cy) {
+  dlgt::Items items;
+  constexpr int kPitch = 19, kRowsLeft = 4;
+  const int columnWidth = (cx - 4) / 2;
+  for (int i = 0; i < 7; ++i) {
+    const int column = i < kRowsLeft ? 0 : 1, row = i < kRowsLeft ? i : i - kRowsLeft;
+    AddField(items, kRows[i], 2 + column * columnWidth, 2 + row * kPitch, columnWidth, 18);
+  }
+  const int x = 2 + columnWidth, y = 2 + 3 * kPitch + 3;
+  items.push_back(dlgt::CheckBox(kFpAutoQnh, x, y, columnWidth / 2 - 2, 12, L"Auto QNH"));
+  items.push_back(dlgt::CheckBox(kFpLinked, x + columnWidth / 2, y, columnWidth / 2 - 4, 12, L"Linked"));
+  AddButtons(items, 2 + kRowsLeft * kPitch + 2, cx, cy, false);
   return dlgt::Dialog(id, L"Flight properties", cx, cy, std::move(items));
 }
 
@@ -119,9 +141,9 @@ double QnhFromShift(double shift) { return shift * 11.76470588 + 101325.0; }
 double ShiftFromQnh(double qnhPa) { return (qnhPa - 101325.0) * 0.085; }
 
 void RegisterFlightDialogTemplates() {
-  RegisterDialogTemplate(FlightTemplate(168, 150, 160, false));
-  RegisterDialogTemplate(FlightTemplate(10022, 208, 100, false));
-  RegisterDialogTemplate(FlightTemplate(11022, 150, 200, true));
+  RegisterDialogTemplate(ColumnTemplate(168, 150, 160, false));
+  RegisterDialogTemplate(LandscapeTemplate(10022, 208, 118));
+  RegisterDialogTemplate(ColumnTemplate(11022, 150, 200, true));
   RegisterEteTemplates();
   RegisterSoaringBeginTemplates();
   RegisterStartSettingsTemplates();
