@@ -110,21 +110,17 @@ bool CIgcReplaySource::Load() {
   // Ground speed, track and vario that the file does not carry come from the fixes.
   CStrList stamps;
   flight.PostProcess(stamps);
-  // The flight is ours alone: nothing else holds it.
-  const int32_t count = flight.GetCount();
-  flight.LockArray();
-  CItfBase** items = flight.GetData();
+  // The flight is ours alone: nothing else holds it. A record without a
+  // usable time cannot be placed in the replay.
+  std::vector<CIgcFix>& fixes = flight.GetFixes();
+  std::erase_if(fixes, [](const CIgcFix& fix) { return !(fix.time > 0); });
   std::vector<CIgcFix*> timed;
-  timed.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    auto* fix = static_cast<CIgcFix*>(items[i]);
-    // A record without a usable time cannot be placed in the replay.
-    if (fix && fix->time > 0) timed.push_back(fix);
-  }
+  timed.reserve(fixes.size());
+  for (CIgcFix& fix : fixes) timed.push_back(&fix);
   ScaleRecordedVario(timed);
-  m_fixes.reserve(timed.size());
-  for (CIgcFix* fix : timed) m_fixes.push_back(TakeFix(*fix));
-  flight.UnlockArray();
+  std::vector<CIgcFix*>().swap(timed);
+  m_fixes.reserve(fixes.size());
+  for (const CIgcFix& fix : fixes) m_fixes.push_back(TakeFix(fix));
   return true;
 }
 
