@@ -192,10 +192,10 @@ IgcBoundingBox CFlightBase::GetBoundingBox(bool force) {
       box = {fix.longitude, fix.latitude, fix.longitude, fix.latitude};
       found = true;
     }
-    box.minLongitude = std::min(box.minLongitude, fix.longitude);
-    box.maxLongitude = std::max(box.maxLongitude, fix.longitude);
-    box.minLatitude = std::min(box.minLatitude, fix.latitude);
-    box.maxLatitude = std::max(box.maxLatitude, fix.latitude);
+    box.minLongitude = std::min<double>(box.minLongitude, fix.longitude);
+    box.maxLongitude = std::max<double>(box.maxLongitude, fix.longitude);
+    box.minLatitude = std::min<double>(box.minLatitude, fix.latitude);
+    box.maxLatitude = std::max<double>(box.maxLatitude, fix.latitude);
   }
   m_box = box;
   m_boxCurrent = found;

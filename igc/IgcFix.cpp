@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-static_assert(sizeof(CIgcFix) <= 64, "a loaded flight keeps one fix a second of flight");
+static_assert(sizeof(CIgcFix) <= 48, "a loaded flight keeps one fix a second of flight");
 
 int16_t StoreSmall(double value) {
   if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();

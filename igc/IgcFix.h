@@ -1,16 +1,18 @@
 #pragma once
 // One fix of a flight read from an IGC file. A loaded flight holds one a
 // second for as long as it is shown (180 000 for a 50-hour file), so a fix
-// is a plain record, held by value in the flight's one array: positions and
-// times stay doubles (the results of every analysis depend on them), while
-// altitudes, whole metres in the file, and the derived values fit floats.
+// is a plain record, held by value in the flight's one array: times stay
+// doubles, altitudes (whole metres in the file) and legs floats, and positions,
+// speeds and directions whole steps that read back as numbers (IgcFixValue.h).
 #include <cstdint>
+
+#include "igc/IgcFixValue.h"
 
 // Position, altitudes and time of a B record. time -1.0: the record carried no
 // validity letter (or an unknown one) and has no usable time.
 struct CFixMid {
-  double latitude = kFixNoValue;   // rad, north positive
-  double longitude = kFixNoValue;  // rad, east positive
+  FixCoordinate latitude;   // rad, north positive
+  FixCoordinate longitude;  // rad, east positive
   double time = kFixNoValue;       // days
   float pressureAltitude = kFixNoValue;  // m
   float gnssAltitude = kFixNoValue;      // m
@@ -32,11 +34,11 @@ struct CIgcFix : CFixMid {
   int16_t fxa = int16_t(kFixNoValue);
   uint16_t flags = 0;
   float leg = kFixNoValue;  // filled by post-processing
-  float vario = kFixNoValue;        // m/s
-  float groundSpeed = kFixNoValue;  // m/s
-  float airspeed = kFixNoValue;     // m/s
-  float heading = kFixNoValue;      // rad
-  float track = kFixNoValue;        // rad
+  FixVario vario;           // m/s
+  FixSpeed groundSpeed;     // m/s
+  FixSpeed airspeed;        // m/s
+  FixDirection heading;     // rad
+  FixDirection track;       // rad
 };
 
 // value within the range of int16_t (an extension field of many digits).
