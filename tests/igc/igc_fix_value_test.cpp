@@ -14,7 +14,7 @@ using mvtest::Lines;
 
 namespace {
 
-constexpr float kNone = -16384.0f;
+constexpr float kUnsetField = -16384.0f;
 // 655.34 km/h, the fastest speed a fix keeps.
 constexpr float kTopSpeed = 65534 / 360.0f;
 
@@ -75,8 +75,8 @@ TEST(IgcFixValue, SpeedsAndVarioStopAtTheirRangeInsteadOfWrapping) {
       {1e9, 327.67f, kTopSpeed},
       {-1e9, -327.67f, 0.0f},
       {std::numeric_limits<double>::infinity(), 327.67f, kTopSpeed},
-      {std::numeric_limits<double>::quiet_NaN(), kNone, kNone},
-      {kNone, kNone, kNone},
+      {std::numeric_limits<double>::quiet_NaN(), kUnsetField, kUnsetField},
+      {kUnsetField, kUnsetField, kUnsetField},
   };
   for (const Case& c : cases) {
     CIgcFix fix;
@@ -115,9 +115,9 @@ TEST(IgcFixValue, DirectionsStayWithinOneTurn) {
     EXPECT_EQ(float(fix.heading), float(fix.track)) << c.set;
   }
   CIgcFix unset;
-  EXPECT_EQ(unset.track, kNone);
-  unset.heading = kNone;
-  EXPECT_EQ(unset.heading, kNone);
+  EXPECT_EQ(unset.track, kUnsetField);
+  unset.heading = kUnsetField;
+  EXPECT_EQ(unset.heading, kUnsetField);
 }
 
 TEST(IgcFixValue, PositionsSetFromAnySourceKeepCentimetres) {
@@ -131,7 +131,7 @@ TEST(IgcFixValue, PositionsSetFromAnySourceKeepCentimetres) {
     EXPECT_EQ(double(fix.longitude), -double(fix.latitude)) << radians;
   }
   CIgcFix unset;
-  EXPECT_EQ(unset.latitude, kNone);
-  unset.longitude = kNone;
-  EXPECT_EQ(unset.longitude, kNone);
+  EXPECT_EQ(unset.latitude, kUnsetField);
+  unset.longitude = kUnsetField;
+  EXPECT_EQ(unset.longitude, kUnsetField);
 }
