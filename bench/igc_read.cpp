@@ -12,7 +12,6 @@
 #include "bench/support/BenchInputs.h"
 #include "core/geo/UnitConverter.h"
 #include "core/memory/FixedAllocPool.h"
-#include "core/memory/FixedBlockAlloc.h"
 #include "igc/FlightInfo.h"
 #include "igc/FlightStats.h"
 #include "igc/IgcFix.h"
@@ -38,11 +37,6 @@ struct Setup {
   }
 };
 
-int32_t PoolBlocksOfFix() {
-  CFixedBlockAlloc* c = FindSizeClass(GetFixedAlloc(), sizeof(CIgcFix), nullptr);
-  return c ? c->GetBlocksInUse() : 0;
-}
-
 void BM_IgcReadWholeFlight(benchmark::State& state) {
   static Setup setup;
   CFlightInfo info;
@@ -51,15 +45,12 @@ void BM_IgcReadWholeFlight(benchmark::State& state) {
   flight->Unlock(ITF_LOCK_EXCLUSIVE);
   int reserved = 0;
   for (auto _ : state) {
-    if (flight->ReadTaskFromFile(kFile, reserved) != 1 || flight->GetCount() != kFixes)
+    if (flight->ReadTaskFromFile(kFile, reserved) != 1 || flight->GetFixCount() != kFixes)
       state.SkipWithError("flight not read");
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kFixes);
-  const int32_t blocks = PoolBlocksOfFix();
-  const double fixBytes = double(blocks) * double(FindSizeClass(GetFixedAlloc(), sizeof(CIgcFix), nullptr)->GetBlockSize());
-  const double arrayBytes = double(flight->GetCapacity()) * sizeof(void*);
   state.counters["fix_size"] = double(sizeof(CIgcFix));
-  state.counters["kept_MB"] = (fixBytes + arrayBytes) / 1e6;
+  state.counters["kept_MB"] = double(flight->GetFixes().capacity() * sizeof(CIgcFix)) / 1e6;
   state.counters["file_MB"] = double(std::filesystem::file_size(std::string(kRoot) + "/flight.igc")) / 1e6;
   flight->Release();
 }

@@ -50,13 +50,14 @@ CFlightBase::CFlightBase(CFlightInfo* info, CIgcTaskLink* task)
   CFlightBase::Clear();
 }
 
-CFlightBase::~CFlightBase() { RemoveAll(); }
+CFlightBase::~CFlightBase() = default;
 
 void CFlightBase::Clear() {
   CFlightRecordBase::Clear();
   m_flightDate = kUnixEpochDay;
   m_timeZoneOffset = 0;
-  RemoveAll();
+  // A shorter flight read next does not keep the longer one's room.
+  std::vector<CIgcFix>().swap(m_fixes);
   m_lockTimeout = 1000;
   m_box = IgcBoundingBox();
   m_boxCurrent = false;
@@ -81,23 +82,23 @@ bool CFlightBase::HandleRecord(const std::wstring& line, CUnitConverter& units) 
   return true;
 }
 
+CIgcFix* CFlightBase::GetFix(int32_t index) {
+  return index >= 0 && index < GetFixCount() ? &m_fixes[size_t(index)] : nullptr;
+}
+
+void CFlightBase::ReserveFixes(size_t count) { m_fixes.reserve(count); }
+
 CIgcFix* CFlightBase::AddFix(const std::wstring& line, CUnitConverter& units) {
-  auto* fix = new CIgcFix;
-  const BRecordRead read = ReadBRecord(line, units, m_flightDate, *fix);
+  CIgcFix fix;
+  const BRecordRead read = ReadBRecord(line, units, m_flightDate, fix);
   if (read != BRecordRead::kSound) CountMalformed();
   if (read == BRecordRead::kNotTimeOfDay)
     SetReadError(L"the B record time " + line.substr(1, 6) + L" is not a time of day");
-  if (read == BRecordRead::kSkipped || read == BRecordRead::kNotTimeOfDay) {
-    fix->Release();
-    return nullptr;
-  }
-  Add(fix);
-  // Nobody else reaches the new fix before it is unlocked.
-  OnFixRead(line, units, *fix);
-  fix->Unlock(ITF_LOCK_EXCLUSIVE);
-  fix->Release();
+  if (read == BRecordRead::kSkipped || read == BRecordRead::kNotTimeOfDay) return nullptr;
+  CIgcFix& added = m_fixes.emplace_back(fix);
+  OnFixRead(line, units, added);
   m_boxCurrent = false;
-  return fix;
+  return &added;
 }
 
 void CFlightBase::HandleFlightHRecord(const std::wstring& line, CUnitConverter& units) {
@@ -128,15 +129,9 @@ double ParseIgcDate(CUnitConverter& units, const std::wstring& line) {
 
 void CFlightBase::PostProcess(CStrList& stamps) {
   std::vector<CIgcFix*> fixes;
-  {
-    CArrayLock lock(*this);
-    for (int i = 0; i < GetCount(); ++i) {
-      auto* fix = static_cast<CIgcFix*>(GetAt(i, ITF_LOCK_NONE, 0));
-      fixes.push_back(fix);
-      // The flight keeps its own reference for as long as the pass runs.
-      fix->Release();
-    }
-  }
+  CArrayLock lock(*this);
+  fixes.reserve(m_fixes.size());
+  for (CIgcFix& fix : m_fixes) fixes.push_back(&fix);
   PostProcessFixes(fixes, stamps);
   m_boxCurrent = false;
 }
@@ -148,30 +143,24 @@ void CFlightBase::EndOfData() {
 
 void CFlightBase::RollOverMidnight() {
   CArrayLock lock(*this);
-  const int count = GetCount();
-  if (count < 2) return;
+  if (m_fixes.size() < 2) return;
   double dayOffset = 0.0;
   double previous = -1.0;
-  for (int i = 0; i < count; ++i) {
-    auto* fix = static_cast<CIgcFix*>(GetAt(i, ITF_LOCK_EXCLUSIVE, m_lockTimeout));
-    if (!fix) continue;
+  for (CIgcFix& fix : m_fixes) {
     // A fix without a time neither moves nor serves as the fix before.
-    if (fix->time > 0) {
-      fix->time += dayOffset;
-      if (previous > 0 && fix->time < previous) {
-        if (previous - fix->time > kRollOverStep) {
-          while (previous - fix->time > kRollOverStep) {
-            dayOffset += 1.0;
-            fix->time += 1.0;
-          }
-        } else {
-          fix->time = previous;
+    if (fix.time <= 0) continue;
+    fix.time += dayOffset;
+    if (previous > 0 && fix.time < previous) {
+      if (previous - fix.time > kRollOverStep) {
+        while (previous - fix.time > kRollOverStep) {
+          dayOffset += 1.0;
+          fix.time += 1.0;
         }
+      } else {
+        fix.time = previous;
       }
-      previous = fix->time;
     }
-    fix->Unlock(ITF_LOCK_EXCLUSIVE);
-    fix->Release();
+    previous = fix.time;
   }
 }
 
@@ -179,14 +168,10 @@ bool CFlightBase::WriteFixes(CStrm& stream, CUnitConverter& units) {
   CArrayLock lock(*this);
   std::wstring record;
   const std::wstring noExtension;
-  for (int i = 0; i < GetCount(); ++i) {
-    auto* fix = static_cast<CIgcFix*>(GetAt(i, ITF_LOCK_SHARED, m_lockTimeout));
-    if (!fix) continue;
-    const bool sound = FormatIgcBRecord(record, units, fix->valid, fix->time, fix->longitude, fix->latitude,
-                                        fix->pressureAltitude, fix->gnssAltitude, L'N', L'E', noExtension);
-    fix->Unlock(ITF_LOCK_SHARED);
-    fix->Release();
-    if (!sound) continue;
+  for (const CIgcFix& fix : m_fixes) {
+    if (!FormatIgcBRecord(record, units, fix.valid, fix.time, fix.longitude, fix.latitude, fix.pressureAltitude,
+                          fix.gnssAltitude, L'N', L'E', noExtension))
+      continue;
     record += L"\r\n";
     const char* bytes = units.ToMultiByte(record);
     const uint32_t length = uint32_t(strlen(bytes));
@@ -201,21 +186,16 @@ IgcBoundingBox CFlightBase::GetBoundingBox(bool force) {
   CArrayLock lock(*this);
   bool found = false;
   IgcBoundingBox box;
-  for (int i = 0; i < GetCount(); ++i) {
-    auto* fix = static_cast<CIgcFix*>(GetAt(i, ITF_LOCK_SHARED, m_lockTimeout));
-    if (!fix) continue;
-    if (fix->valid) {
-      if (!found) {
-        box = {fix->longitude, fix->latitude, fix->longitude, fix->latitude};
-        found = true;
-      }
-      box.minLongitude = std::min(box.minLongitude, fix->longitude);
-      box.maxLongitude = std::max(box.maxLongitude, fix->longitude);
-      box.minLatitude = std::min(box.minLatitude, fix->latitude);
-      box.maxLatitude = std::max(box.maxLatitude, fix->latitude);
+  for (const CIgcFix& fix : m_fixes) {
+    if (!fix.valid) continue;
+    if (!found) {
+      box = {fix.longitude, fix.latitude, fix.longitude, fix.latitude};
+      found = true;
     }
-    fix->Unlock(ITF_LOCK_SHARED);
-    fix->Release();
+    box.minLongitude = std::min<double>(box.minLongitude, fix.longitude);
+    box.maxLongitude = std::max<double>(box.maxLongitude, fix.longitude);
+    box.minLatitude = std::min<double>(box.minLatitude, fix.latitude);
+    box.maxLatitude = std::max<double>(box.maxLatitude, fix.latitude);
   }
   m_box = box;
   m_boxCurrent = found;

@@ -1,23 +1,25 @@
 #pragma once
-// A flight read from an IGC file: its fixes (CIgcFix, in file order) in a
-// shared container, linked to the header (CFlightInfo) and to the declared
-// task. The flight owns its fixes, never the linked objects.
+// A flight read from an IGC file: its fixes (CIgcFix, in file order) in one
+// array, linked to the header (CFlightInfo) and to the declared task. The
+// flight owns its fixes, never the linked objects. The array lock of the
+// container base guards the fixes of a flight more than one thread reaches.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/objects/ItfContainer.h"
+#include "igc/IgcFix.h"
 
 class CDeclarationTask;
 class CFlightInfo;
 class CFlightStats;
-class CIgcFix;
 class CIgcTaskLink;
 class CStrList;
 class CStrm;
 class CUnitConverter;
 
 // Largest file either reader takes: a day of 1 s fixes with extensions is well
-// below it, and a whole read keeps one copy of the file in memory.
+// below it.
 inline constexpr uint64_t kIgcMaxFileSize = 20000000;
 
 struct SDeclarationForm;
@@ -90,9 +92,20 @@ class CFlightBase : public CFlightRecordBase {
   double GetFlightDate() const { return m_flightDate; }
   int GetTimeZoneOffset() const { return m_timeZoneOffset; }
 
+  int32_t GetFixCount() const { return static_cast<int32_t>(m_fixes.size()); }
+  // Null outside 0..count-1. Valid until the fixes change.
+  CIgcFix* GetFix(int32_t index);
+  // The array itself, for a caller that drops fixes it has no use for.
+  std::vector<CIgcFix>& GetFixes() { return m_fixes; }
+  // The fixes are no entries of the container base: these would see none.
+  int32_t GetCount() = delete;
+  CItfBase* GetAt(int32_t, int, uint32_t) = delete;
+
  protected:
-  // Reads the B record into a new fix, appends it and returns it (the flight
-  // holds the only reference); null when the record is skipped.
+  // Room for this many fixes, as a read that counted the B records knows.
+  void ReserveFixes(size_t count);
+  // Reads the B record into a new fix, appends it and returns it (valid until
+  // the next is added); null when the record is skipped.
   CIgcFix* AddFix(const std::wstring& line, CUnitConverter& units);
   // What a derived flight reads beyond the common fields of a kept B record.
   virtual void OnFixRead(const std::wstring& line, CUnitConverter& units, CIgcFix& fix) {}
@@ -101,6 +114,7 @@ class CFlightBase : public CFlightRecordBase {
   void RollOverMidnight();
 
  private:
+  std::vector<CIgcFix> m_fixes;
   double m_flightDate;
   int m_timeZoneOffset = 0;  // s
   IgcBoundingBox m_box;

@@ -64,7 +64,7 @@ BRecordRead ReadBRecord(std::wstring_view line, CUnitConverter& units, double fl
   fix.valid = validity == L'A' || validity == L'a';
   bool error = !fix.valid && validity != L'V' && validity != L'v';
   if (error) fix.time = -1.0;
-  if (line.size() >= 30) fix.pressureAltitude = Altitude(line, 25, units, error);
-  if (line.size() >= 35) fix.gnssAltitude = Altitude(line, 30, units, error);
+  if (line.size() >= 30) fix.pressureAltitude = static_cast<float>(Altitude(line, 25, units, error));
+  if (line.size() >= 35) fix.gnssAltitude = static_cast<float>(Altitude(line, 30, units, error));
   return error || line.size() < 35 ? BRecordRead::kDefaulted : BRecordRead::kSound;
 }

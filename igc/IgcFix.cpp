@@ -1,16 +1,12 @@
 #include "igc/IgcFix.h"
 
-#include "core/text/NumberText.h"
+#include <cstdint>
+#include <limits>
 
-const wchar_t* CFixMid::GetClassName() const { return L"CFixMid"; }
+static_assert(sizeof(CIgcFix) <= 48, "a loaded flight keeps one fix a second of flight");
 
-void CFixMid::Clear() {
-  valid = false;
-  latitude = longitude = pressureAltitude = gnssAltitude = time = kNoValue;
-}
-
-void CIgcFix::Clear() {
-  CFixMid::Clear();
-  enl = fxa = kNoValue;
-  leg = vario = groundSpeed = airspeed = heading = track = float(kNoValue);
+int16_t StoreSmall(double value) {
+  if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+  if (value < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+  return static_cast<int16_t>(value);
 }

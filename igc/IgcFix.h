@@ -1,25 +1,23 @@
 #pragma once
-// One fix of a flight read from an IGC file. A loaded flight holds tens of
-// thousands of them for as long as it is shown, so they come from the pool.
+// One fix of a flight read from an IGC file. A loaded flight holds one a
+// second for as long as it is shown (180 000 for a 50-hour file), so a fix
+// is a plain record, held by value in the flight's one array: times stay
+// doubles, altitudes (whole metres in the file) and legs floats, and positions,
+// speeds and directions whole steps that read back as numbers (IgcFixValue.h).
 #include <cstdint>
 
-#include "core/memory/PoolObject.h"
-#include "core/objects/ItfBase.h"
+#include "igc/IgcFixValue.h"
 
 // Position, altitudes and time of a B record. time -1.0: the record carried no
 // validity letter (or an unknown one) and has no usable time.
-class CFixMid : public CItfBase {
- public:
-  CFixMid() { CFixMid::Clear(); }
-  const wchar_t* GetClassName() const override;
-  virtual void Clear();
-
-  bool valid;
-  double latitude;   // rad, north positive
-  double longitude;  // rad, east positive
-  double pressureAltitude;  // m
-  double gnssAltitude;      // m
-  double time;              // days
+struct CFixMid {
+  FixCoordinate latitude;   // rad, north positive
+  FixCoordinate longitude;  // rad, east positive
+  double time = kFixNoValue;       // days
+  float pressureAltitude = kFixNoValue;  // m
+  float gnssAltitude = kFixNoValue;      // m
+  bool valid = false;
+  static constexpr float kFixNoValue = -16384.0f;
 };
 
 // Flag bits of a fix.
@@ -27,18 +25,21 @@ inline constexpr uint16_t kIgcFixLetterV = 1u << 1;
 inline constexpr uint16_t kIgcFixLetterA = 1u << 2;
 inline constexpr uint16_t kIgcFixAfterEvent = 1u << 5;
 
-class CIgcFix : public CFixMid, public CPoolObject<CIgcFix> {
- public:
-  CIgcFix() { CIgcFix::Clear(); }
-  void Clear() override;
-
+// Its first fields fill the room after the base's flag (a base with member
+// initialisers lends its tail padding).
+struct CIgcFix : CFixMid {
+  // Engine noise (0..999) and accuracy (m) are read from at most a few digits;
+  // a larger number stops at the type's end (see StoreSmall).
+  int16_t enl = int16_t(kFixNoValue);
+  int16_t fxa = int16_t(kFixNoValue);
   uint16_t flags = 0;
-  int enl;  // engine noise 0..999
-  int fxa;  // m
-  float leg;  // filled by post-processing
-  float vario;     // m/s
-  float groundSpeed;  // m/s
-  float airspeed;     // m/s
-  float heading;      // rad
-  float track;        // rad
+  float leg = kFixNoValue;  // filled by post-processing
+  FixVario vario;           // m/s
+  FixSpeed groundSpeed;     // m/s
+  FixSpeed airspeed;        // m/s
+  FixDirection heading;     // rad
+  FixDirection track;       // rad
 };
+
+// value within the range of int16_t (an extension field of many digits).
+int16_t StoreSmall(double value);

@@ -80,7 +80,7 @@ void CIgcFlight::OnFixRead(const std::wstring& line, CUnitConverter& units, CIgc
     fix.flags |= kIgcFixAfterEvent;
     m_eventPending = false;
   }
-  if (GetInfo()) fix.fxa = GetInfo()->fixAccuracy;
+  if (GetInfo()) fix.fxa = StoreSmall(GetInfo()->fixAccuracy);
   if (m_extensionCount < 1) return;
   bool malformed = false;
   const int length = int(line.size());
@@ -98,10 +98,10 @@ void CIgcFlight::OnFixRead(const std::wstring& line, CUnitConverter& units, CIgc
     const bool known = value != kNoValue;
     switch (s) {
       case kEnl:
-        fix.enl = int(value);
+        fix.enl = StoreSmall(value);
         break;
       case kFxa:
-        fix.fxa = int(value);
+        fix.fxa = StoreSmall(value);
         break;
       case kVario:
         fix.vario = float(known ? value / 10.0 : value);

@@ -6,6 +6,8 @@
 
 #include "igc/FlightBase.h"
 
+class CIgcLineSource;
+
 class CIgcFlight : public CFlightBase {
  public:
   // The fix extensions the program reads, one slot per group of codes.
@@ -24,10 +26,10 @@ class CIgcFlight : public CFlightBase {
   void Clear() override;
   bool HandleRecord(const std::wstring& line, CUnitConverter& units) override;
 
-  // The whole file: header, fixes and declared task. 1 when it was read, 0
-  // when it cannot be read or is larger than maxSize (then nothing has been
-  // cleared), or when a fix's time is no time of day (GetReadError says which).
-  // reserved is set to 0.
+  // The whole file, read line by line: header, fixes and declared task. 1
+  // when it was read, 0 when it cannot be read or is larger than maxSize (then
+  // nothing has been cleared), or when a fix's time is no time of day
+  // (GetReadError says which). reserved is set to 0.
   int ReadTaskFromFile(const std::wstring& path, int& reserved, uint64_t maxSize = kIgcMaxFileSize);
   // The same over bytes already in memory.
   void ReadFromBuffer(const void* bytes, size_t length);
@@ -36,6 +38,8 @@ class CIgcFlight : public CFlightBase {
   const Extension& GetExtension(Slot slot) const { return m_slots[slot]; }
 
  private:
+  // Every line from the first; fixes: the room to make for them.
+  void ReadRecords(CIgcLineSource& lines, size_t fixes);
   void HandleIRecord(const std::wstring& line, CUnitConverter& units);
   void HandleJRecord(const std::wstring& line, CUnitConverter& units);
   void OnFixRead(const std::wstring& line, CUnitConverter& units, CIgcFix& fix) override;

@@ -37,16 +37,14 @@ std::vector<CGpsFix> ReadOptimiserFixes(const std::wstring& path) {
   int reserved = 0;
   std::vector<CGpsFix> fixes;
   if (flight.ReadTaskFromFile(path, reserved) != 1) return fixes;
-  for (int32_t i = 0; i < flight.GetCount(); ++i) {
-    auto* read = static_cast<CIgcFix*>(flight.GetAt(i, ITF_LOCK_NONE, 0));
-    if (!read) continue;
+  fixes.reserve(size_t(flight.GetFixCount()));
+  for (const CIgcFix& read : flight.GetFixes()) {
     CGpsFix& fix = fixes.emplace_back();
     fix.quality = fix::k3D;
-    fix.time = read->time;
-    fix.latitude = read->latitude;
-    fix.longitude = read->longitude;
+    fix.time = read.time;
+    fix.latitude = read.latitude;
+    fix.longitude = read.longitude;
     fix.flags = fix::kThermalDetection;
-    read->Release();
   }
   return fixes;
 }

@@ -37,8 +37,8 @@ void Clean(const std::vector<CIgcFix*>& fixes) {
   double lastLat = 0, lastLon = 0;
   for (CIgcFix* f : fixes) {
     if (Has(f->pressureAltitude)) {
-      lowest = std::min(lowest, f->pressureAltitude);
-      highest = std::max(highest, f->pressureAltitude);
+      lowest = std::min(lowest, double(f->pressureAltitude));
+      highest = std::max(highest, double(f->pressureAltitude));
     }
     ClearMaskBits(f->flags, kDerivedBits);
     if (AtZero(*f)) {

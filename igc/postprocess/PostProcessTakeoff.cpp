@@ -48,7 +48,7 @@ void TakeoffsAndLandings(const std::vector<CIgcFix*>& fixes, CStrList& stamps) {
     const CIgcFix& f = *fixes[j];
     if (f.groundSpeed != kUnsetF) {
       const double dt = Seconds(fixes, j);
-      v = v > 0 && j >= 1 ? (f.groundSpeed * dt + v * 60) / (dt + 60) : f.groundSpeed;
+      v = v > 0 && j >= 1 ? (f.groundSpeed * dt + v * 60) / (dt + 60) : double(f.groundSpeed);
     }
     smooth[j] = v;
   }

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <memory>
+#include <utility>
 
 #include "core/geo/Geodesy.h"
 #include "core/lists/StrList.h"
@@ -36,19 +37,7 @@ double AngleBetween(double a, double b, double f) {
   return angle < 0 ? angle + 2 * M_PI : angle;
 }
 
-CIgcReplaySource::SFix TakeFix(const CIgcFix& f) {
-  return {f.time,
-          f.latitude,
-          f.longitude,
-          static_cast<float>(f.gnssAltitude),
-          static_cast<float>(f.pressureAltitude),
-          f.groundSpeed,
-          f.airspeed,
-          f.track,
-          f.heading,
-          f.vario,
-          (f.flags & kIgcFixLetterV) != 0};
-}
+bool LetterV(const CIgcFix& f) { return (f.flags & kIgcFixLetterV) != 0; }
 
 // The value after "KEY=" up to the next ',', in an upper-cased command.
 bool FindValue(const std::wstring& command, const wchar_t* key, std::wstring& value) {
@@ -93,7 +82,7 @@ void CIgcReplaySource::Open(bool firstOpen) {
   SetRunningReplayRate(m_rate);
   m_repeat = settings.replayRepeat;
   m_index = -1;
-  std::vector<SFix>().swap(m_fixes);  // a shorter file does not keep the longer one's room
+  std::vector<CIgcFix>().swap(m_fixes);  // a shorter file does not keep the longer one's room
   if (m_fileName.empty() || !Load()) return;
   m_replayTime = FirstTime();
   m_lastFixTick = m_lastEmitTick = 0;
@@ -110,21 +99,15 @@ bool CIgcReplaySource::Load() {
   // Ground speed, track and vario that the file does not carry come from the fixes.
   CStrList stamps;
   flight.PostProcess(stamps);
-  // The flight is ours alone: nothing else holds it.
-  const int32_t count = flight.GetCount();
-  flight.LockArray();
-  CItfBase** items = flight.GetData();
+  // The flight is ours alone: nothing else holds it. A record without a
+  // usable time cannot be placed in the replay.
+  std::vector<CIgcFix>& fixes = flight.GetFixes();
+  std::erase_if(fixes, [](const CIgcFix& fix) { return !(fix.time > 0); });
   std::vector<CIgcFix*> timed;
-  timed.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    auto* fix = static_cast<CIgcFix*>(items[i]);
-    // A record without a usable time cannot be placed in the replay.
-    if (fix && fix->time > 0) timed.push_back(fix);
-  }
+  timed.reserve(fixes.size());
+  for (CIgcFix& fix : fixes) timed.push_back(&fix);
   ScaleRecordedVario(timed);
-  m_fixes.reserve(timed.size());
-  for (CIgcFix* fix : timed) m_fixes.push_back(TakeFix(*fix));
-  flight.UnlockArray();
+  m_fixes = std::move(fixes);
   return true;
 }
 
@@ -162,7 +145,7 @@ void CIgcReplaySource::Restart() {
 // Milliseconds of the flight from the last fix to the next; a jump the
 // replay skips counts as none.
 double CIgcReplaySource::GapToNextMs() const {
-  const SFix& next = m_fixes[static_cast<size_t>(m_index)];
+  const CIgcFix& next = m_fixes[static_cast<size_t>(m_index)];
   // Whole milliseconds: times in days carry rounding errors of a few microseconds.
   const double gapMs = std::round((next.time - m_replayTime) * kMsPerDay);
   return std::fabs(gapMs) > kTimeJumpMs ? -1.0 : gapMs;
@@ -199,14 +182,14 @@ bool CIgcReplaySource::GetFix(CGpsFix& out) {
 }
 
 bool CIgcReplaySource::EmitFix(uint32_t now, uint32_t paced, CGpsFix& out) {
-  const SFix& f = m_fixes[static_cast<size_t>(m_index)];
+  const CIgcFix& f = m_fixes[static_cast<size_t>(m_index)];
   CStampedValues& v = GetValues();
   v.SetCurrentTick(now);
-  v.SetChar(slot::kRmcStatus, f.invalid ? L'V' : L'A');
+  v.SetChar(slot::kRmcStatus, LetterV(f) ? L'V' : L'A');
   v.Set(slot::kTime, f.time);
   v.Set(slot::kLatitude, f.latitude);
   v.Set(slot::kLongitude, f.longitude);
-  v.Set(slot::kGpsAltitude, f.gpsAltitude);
+  v.Set(slot::kGpsAltitude, f.gnssAltitude);
   v.Set(slot::kPressureAltitude, f.pressureAltitude);
   v.Set(slot::kGroundSpeed, f.groundSpeed);
   v.Set(slot::kAirspeed, f.airspeed);
@@ -223,19 +206,19 @@ bool CIgcReplaySource::EmitFix(uint32_t now, uint32_t paced, CGpsFix& out) {
 
 bool CIgcReplaySource::EmitInterpolated(uint32_t now, CGpsFix& out) {
   if (m_index < 1 || TickDiff(m_lastEmitTick, now) < kInterpolateEveryMs) return false;
-  const SFix& l = m_fixes[static_cast<size_t>(m_index - 1)];
-  const SFix& o = m_fixes[static_cast<size_t>(m_index)];
+  const CIgcFix& l = m_fixes[static_cast<size_t>(m_index - 1)];
+  const CIgcFix& o = m_fixes[static_cast<size_t>(m_index)];
   if (o.time - l.time <= kSameTime) return false;
   const double f = m_rate * TickDiff(m_lastFixTick, now) / ((o.time - l.time) * kMsPerDay);
   const double time = l.time + f * (o.time - l.time);
   if (f < 0 || f > 1 || time - l.time < kSameTime || o.time - time < kSameTime) return false;
   CStampedValues& v = GetValues();
   v.SetCurrentTick(now);
-  v.SetChar(slot::kRmcStatus, l.invalid ? L'V' : L'A');
+  v.SetChar(slot::kRmcStatus, LetterV(l) ? L'V' : L'A');
   v.Set(slot::kTime, time);
   v.Set(slot::kLatitude, Between(l.latitude, o.latitude, f));
   v.Set(slot::kLongitude, Between(l.longitude, o.longitude, f));
-  v.Set(slot::kGpsAltitude, Between(l.gpsAltitude, o.gpsAltitude, f));
+  v.Set(slot::kGpsAltitude, Between(l.gnssAltitude, o.gnssAltitude, f));
   v.Set(slot::kPressureAltitude, Between(l.pressureAltitude, o.pressureAltitude, f));
   v.Set(slot::kGroundSpeed, Between(l.groundSpeed, o.groundSpeed, f));
   v.Set(slot::kAirspeed, Between(l.airspeed, o.airspeed, f));

@@ -8,21 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "igc/IgcFix.h"
 #include "input/source/InputSource.h"
 
 class CIgcReplaySource : public CInputSource {
  public:
-  // What the replay takes of a fix of the file, held for the whole replay:
-  // the altitudes are whole metres and the rest were floats in the flight,
-  // so floats keep them exactly ("no value" too).
-  struct SFix {
-    double time;  // days
-    double latitude, longitude;
-    float gpsAltitude, pressureAltitude;
-    float groundSpeed, airspeed, track, heading, vario;
-    bool invalid;  // the record's validity letter was V
-  };
-
   CIgcReplaySource();
   ~CIgcReplaySource() override;
 
@@ -50,7 +40,9 @@ class CIgcReplaySource : public CInputSource {
   double FirstTime() const;
 
   std::wstring m_fileName;
-  std::vector<SFix> m_fixes;
+  // The loaded flight's own fixes, those with a time, held for the whole
+  // replay (the dialog moves to any of them): no copy of them is made.
+  std::vector<CIgcFix> m_fixes;
   int32_t m_index = -1;
   double m_rate = 20.0;
   bool m_repeat = true;

@@ -40,13 +40,12 @@ class OptimizerRealFlight : public OptimizerTest {
     int reserved = 0;
     EXPECT_EQ(flight.ReadTaskFromFile(L"\\Flights\\0asljd01.igc", reserved), 1);
     std::vector<SFix> fixes;
-    for (int i = 0; i < flight.GetCount(); ++i) {
-      auto* f = static_cast<CIgcFix*>(flight.GetAt(i, ITF_LOCK_NONE, 0));
+    for (int i = 0; i < flight.GetFixCount(); ++i) {
+      const CIgcFix* f = flight.GetFix(i);
       CGpsFix g = mvtest::OptFix(0, 0, 0);
       g.time = f->time;
       g.latitude = f->latitude;
       g.longitude = f->longitude;
-      f->Release();
       fixes.push_back({g.longitude, g.latitude});
       m_fixes.push_back(g);
     }

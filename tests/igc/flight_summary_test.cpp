@@ -96,7 +96,7 @@ TEST_F(FlightSummary, AFixTimePastMidnightThatRunsOnRefusesTheFile) {
   EXPECT_EQ(flight.GetReadError(), L"the B record time 240001 is not a time of day");
   ASSERT_EQ(flight.ReadTaskFromFile(L"\\day.igc", reserved), 1);
   EXPECT_EQ(flight.GetReadError(), L"");
-  ASSERT_EQ(flight.GetCount(), 2);
+  ASSERT_EQ(flight.GetFixCount(), 2);
 }
 
 TEST_F(FlightSummary, SizeLimitOfBothReaders) {
@@ -105,14 +105,14 @@ TEST_F(FlightSummary, SizeLimitOfBothReaders) {
   EXPECT_TRUE(Summarise(atLimit));
   int reserved = 0;
   ASSERT_EQ(flight.ReadTaskFromFile(L"\\f.igc", reserved), 1);
-  EXPECT_EQ(flight.GetCount(), 4);
+  EXPECT_EQ(flight.GetFixCount(), 4);
 
   EXPECT_FALSE(Summarise(atLimit + " "));
   EXPECT_EQ(info.pilot, L"") << "the summary clears even when it refuses";
   // A refused whole read leaves what was read before.
   flight.ReadFromBuffer(text.data(), text.size());
   EXPECT_EQ(flight.ReadTaskFromFile(L"\\f.igc", reserved), 0);
-  EXPECT_EQ(flight.GetCount(), 4);
+  EXPECT_EQ(flight.GetFixCount(), 4);
   EXPECT_EQ(info.pilot, L"Eva");
   // The caller can ask for less.
   MakeHostFile("small.igc", text);

@@ -42,11 +42,11 @@ TEST(IgcRandomInput, ReaderStaysInsideAndRepeatsItself) {
     CIgcFlight flight(&info, &task);
     flight.Unlock(ITF_LOCK_EXCLUSIVE);
     flight.ReadFromBuffer(text.data(), text.size());
-    const int count = flight.GetCount();
+    const int count = flight.GetFixCount();
     const int malformed = flight.GetMalformedCount();
     const std::vector<std::wstring> calls = task.calls;
     flight.ReadFromBuffer(text.data(), text.size());
-    ASSERT_EQ(flight.GetCount(), count) << text;
+    ASSERT_EQ(flight.GetFixCount(), count) << text;
     ASSERT_EQ(flight.GetMalformedCount(), malformed) << text;
     ASSERT_EQ(task.calls, calls) << text;
     EXPECT_EQ(task.lockDepth, 0);

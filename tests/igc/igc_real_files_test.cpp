@@ -24,9 +24,7 @@ class IgcRealFiles : public mvtest::TempDeviceRoot {
     flight.Unlock(ITF_LOCK_EXCLUSIVE);
   }
   CIgcFix& Fix(int index) {
-    auto* fix = static_cast<CIgcFix*>(flight.GetAt(index, ITF_LOCK_NONE, 0));
-    fix->Release();
-    return *fix;
+    return *flight.GetFix(index);
   }
 
   mvtest::FakeTaskLink task;
@@ -42,7 +40,7 @@ TEST_F(IgcRealFiles, WholeFlight) {
   int reserved = 7;
   ASSERT_EQ(flight.ReadTaskFromFile(L"\\Flights\\0asljd01.igc", reserved), 1);
   EXPECT_EQ(reserved, 0);
-  ASSERT_EQ(flight.GetCount(), 4020);
+  ASSERT_EQ(flight.GetFixCount(), 4020);
   EXPECT_EQ(flight.GetMalformedCount(), 0);
   EXPECT_NEAR(Fix(0).time, Utc(1, 14, 58), 1e-9);
   EXPECT_NEAR(Fix(4019).time, Utc(5, 39, 55), 1e-9);
@@ -103,7 +101,7 @@ TEST_F(IgcRealFiles, DeclaredTask) {
 TEST_F(IgcRealFiles, FileWithSecurityRecordsOnly) {
   int reserved = 0;
   ASSERT_EQ(flight.ReadTaskFromFile(L"\\Flights\\grecord64a.igc", reserved), 1);
-  EXPECT_EQ(flight.GetCount(), 0);
+  EXPECT_EQ(flight.GetFixCount(), 0);
   EXPECT_EQ(info.frType, L"XCSOAR,XCSOAR Linux 6.4.6 Jan 23 2013");
   EXPECT_EQ(info.recorderSerial, L"AAA");
   EXPECT_EQ(flight.GetMalformedCount(), 0);
@@ -115,7 +113,7 @@ TEST_F(IgcRealFiles, SummaryFromFirstAndLastValidFix) {
   bool hasStats = true;
   ASSERT_TRUE(flight.ReadSummary(L"\\Flights\\0asljd01.igc", units, stats, hasStats));
   EXPECT_FALSE(hasStats);
-  EXPECT_EQ(flight.GetCount(), 0) << "a summary makes no fixes";
+  EXPECT_EQ(flight.GetFixCount(), 0) << "a summary makes no fixes";
   EXPECT_EQ(info.pilot, L"Hans-Chr Christensen");
   ASSERT_EQ(stats.timeStamps.GetSize(), 2);
   EXPECT_EQ(stats.timeStamps.GetAt(0), L"20101028011458");
@@ -127,6 +125,6 @@ TEST_F(IgcRealFiles, MissingFileChangesNothing) {
   int reserved = 0;
   ASSERT_EQ(flight.ReadTaskFromFile(L"\\Flights\\0asljd01.igc", reserved), 1);
   EXPECT_EQ(flight.ReadTaskFromFile(L"\\Flights\\missing.igc", reserved), 0);
-  EXPECT_EQ(flight.GetCount(), 4020);
+  EXPECT_EQ(flight.GetFixCount(), 4020);
   EXPECT_EQ(info.pilot, L"Hans-Chr Christensen");
 }

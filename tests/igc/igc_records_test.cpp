@@ -287,16 +287,13 @@ TEST(IgcFlightBase, KnowsOnlyFixesAndDate) {
   flight.HandleRecord(L"I013638FXA", units);
   flight.HandleRecord(L"E101531PEV", units);
   flight.HandleRecord(L"B1015304630500N01403250EA0152001587012", units);
-  ASSERT_EQ(flight.GetCount(), 1);
-  auto* fix = static_cast<CIgcFix*>(flight.GetAt(0, ITF_LOCK_SHARED, 0));
+  ASSERT_EQ(flight.GetFixCount(), 1);
+  auto* fix = flight.GetFix(0);
   ASSERT_NE(fix, nullptr);
   EXPECT_EQ(fix->flags, 0);
   EXPECT_EQ(fix->fxa, -16384);
   EXPECT_NEAR(fix->time, Day(2023, 6, 15) + At(10, 15, 30), 1e-9);
-  fix->Unlock(ITF_LOCK_SHARED);
-  fix->Release();
   EXPECT_STREQ(flight.GetClassName(), L"CFlightBase");
-  EXPECT_STREQ(fix->GetClassName(), L"CFixMid");
 }
 
 TEST(IgcFlightBase, BoundingBoxOfValidFixes) {

@@ -33,9 +33,7 @@ class PostProcessRealFlight : public mvtest::TempDeviceRoot {
     ASSERT_EQ(flight.ReadTaskFromFile(L"\\Flights\\0asljd01.igc", reserved), 1);
   }
   const CIgcFix& Fix(int index) {
-    auto* fix = static_cast<CIgcFix*>(flight.GetAt(index, ITF_LOCK_NONE, 0));
-    fix->Release();
-    return *fix;
+    return *flight.GetFix(index);
   }
   // Ground speed between two fixes from their positions alone.
   double SpeedBetween(int a, int b) {
@@ -44,7 +42,7 @@ class PostProcessRealFlight : public mvtest::TempDeviceRoot {
     return d / ((Fix(b).time - Fix(a).time) * 86400.0);
   }
   int IndexOf(const std::wstring& stamp) {
-    for (int i = 0; i < flight.GetCount(); ++i)
+    for (int i = 0; i < flight.GetFixCount(); ++i)
       if (FormatDateTimeStamp(Fix(i).time) == stamp) return i;
     return -1;
   }
@@ -57,7 +55,7 @@ class PostProcessRealFlight : public mvtest::TempDeviceRoot {
 TEST_F(PostProcessRealFlight, TakeoffAndLandingAtTheObviousTransitions) {
   // Independently: the glider is still until the first fix from which it moves
   // faster than 10 m/s for a minute, and still after the last such run.
-  const int n = flight.GetCount();
+  const int n = flight.GetFixCount();
   auto moving = [&](int i) { return SpeedBetween(i, i + 1) > 10; };
   int lastGround = -1, lastAir = -1;
   for (int i = 0; i + 15 < n && lastGround < 0; ++i) {
@@ -86,7 +84,7 @@ TEST_F(PostProcessRealFlight, CirclingFixesTurnFastAndStraightOnesDoNot) {
   // The mean turn rate over the eight seconds around each fix, from the recorded tracks.
   double circlingRate = 0, straightRate = 0;
   int circling = 0, straight = 0;
-  for (int i = 1; i + 1 < flight.GetCount(); ++i) {
+  for (int i = 1; i + 1 < flight.GetFixCount(); ++i) {
     const double turn = std::fabs(std::remainder(Fix(i + 1).track - Fix(i - 1).track, geo::kTwoPi)) /
                         ((Fix(i + 1).time - Fix(i - 1).time) * 86400.0) * geo::kRadToDeg;
     if (HasBit(Fix(i).flags, kIgcFixCircling)) {
@@ -99,7 +97,7 @@ TEST_F(PostProcessRealFlight, CirclingFixesTurnFastAndStraightOnesDoNot) {
   }
   ASSERT_GT(circling, 200);
   ASSERT_GT(straight, 200);
-  EXPECT_EQ(circling + straight, flight.GetCount() - 2);  // every fix between the ends
+  EXPECT_EQ(circling + straight, flight.GetFixCount() - 2);  // every fix between the ends
   std::printf("circling %d fixes at %.1f deg/s, straight %d at %.1f deg/s\n", circling, circlingRate / circling,
               straight, straightRate / straight);
   EXPECT_GT(circlingRate / circling, 6.0);

@@ -131,10 +131,9 @@ TEST_F(Fetchwing, AFlightThroughMidnightComesBackFixForFix) {
   int reserved = 0;
   ASSERT_EQ(flight.ReadTaskFromFile(plat::Utf8ToWide("\\My Documents\\Flights\\" + name), reserved), 1)
       << plat::WideToUtf8(flight.GetReadError());
-  ASSERT_EQ(flight.GetCount(), static_cast<int>(fixes.size()));
-  auto* last = static_cast<CIgcFix*>(flight.GetAt(flight.GetCount() - 1, ITF_LOCK_NONE, 0));
+  ASSERT_EQ(flight.GetFixCount(), static_cast<int>(fixes.size()));
+  const CIgcFix* last = flight.GetFix(flight.GetFixCount() - 1);
   EXPECT_NEAR(last->time, MakeDate(2023, 11, 6) + MakeTime(0, 2, 0, 0), 1e-6);
-  last->Release();
 }
 
 // The real flight: every fix as the source has it (the flight memory keeps

@@ -56,7 +56,7 @@ bool LoadIgcFile(const std::wstring& devicePath, LoadCounts& counts) {
   flight->Unlock(ITF_LOCK_EXCLUSIVE);
   int reserved = 0;
   const bool loaded = flight->ReadTaskFromFile(devicePath, reserved) == 1;
-  counts = {{"fixes", flight->GetCount()}, {"extensions", flight->GetExtensionCount()}};
+  counts = {{"fixes", flight->GetFixCount()}, {"extensions", flight->GetExtensionCount()}};
   if (!flight->GetReadError().empty())
     std::fprintf(stderr, "mvload: %s\n", plat::WideToUtf8(flight->GetReadError()).c_str());
   flight->Release();

@@ -2,6 +2,7 @@
 // A flight's fixes built in a test: each step flies a ground speed, a turn
 // rate and a climb from the fix before it.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/geo/Geodesy.h"
@@ -16,9 +17,7 @@ class FixTrack {
   FixTrack() = default;
   FixTrack(const FixTrack&) = delete;
   FixTrack& operator=(const FixTrack&) = delete;
-  ~FixTrack() {
-    for (CIgcFix* f : fixes) f->Release();
-  }
+  ~FixTrack() = default;
 
   // count fixes, dt seconds apart, at speed m/s turning rate degrees/s and climbing m/s.
   void Fly(int count, double dt, double speed, double turnDegPerSecond = 0, double climb = 0) {
@@ -36,15 +35,14 @@ class FixTrack {
     }
   }
   CIgcFix* Add() {
-    auto* f = new CIgcFix;
-    f->Unlock(ITF_LOCK_EXCLUSIVE);
+    CIgcFix* f = m_owned.emplace_back(std::make_unique<CIgcFix>()).get();
     f->valid = true;
     f->flags = kIgcFixLetterA;
     f->time = kTrackDay + m_time / 86400.0;
     f->latitude = m_lat;
     f->longitude = m_lon;
-    f->pressureAltitude = m_altitude;
-    f->gnssAltitude = m_altitude + 30;
+    f->pressureAltitude = static_cast<float>(m_altitude);
+    f->gnssAltitude = static_cast<float>(m_altitude + 30);
     fixes.push_back(f);
     return f;
   }
@@ -53,6 +51,7 @@ class FixTrack {
   std::vector<CIgcFix*> fixes;
 
  private:
+  std::vector<std::unique_ptr<CIgcFix>> m_owned;
   double m_time = 0, m_track = 0, m_lat = 45 * geo::kDegToRad, m_lon = 10 * geo::kDegToRad, m_altitude = 500;
 };
 

@@ -16,13 +16,11 @@ class IgcText {
     flight.Unlock(ITF_LOCK_EXCLUSIVE);
   }
   void Read(const std::string& text) { flight.ReadFromBuffer(text.data(), text.size()); }
-  // The fix at an index, without references (the flight keeps it alive).
+  // The fix at an index (the flight keeps it).
   CIgcFix& Fix(int index) {
-    auto* fix = static_cast<CIgcFix*>(flight.GetAt(index, ITF_LOCK_NONE, 0));
-    fix->Release();
-    return *fix;
+    return *flight.GetFix(index);
   }
-  int Count() { return flight.GetCount(); }
+  int Count() { return flight.GetFixCount(); }
 
   CFlightInfo info;
   CIgcFlight flight;
