@@ -18,8 +18,8 @@ double Deg(double d) { return d * geo::kDegToRad; }
 TEST(CWpItem, ANewRecordHasNoValues) {
   auto* wp = new CWpItem();
   EXPECT_EQ(wp->style, 0);
-  for (double v : {wp->latitude, wp->longitude, wp->elevation, wp->runwayDirection, wp->runwayLength,
-                   wp->runwayWidth, wp->distance, wp->bearing, wp->headwind, wp->requiredHeight,
+  for (double v : {wp->latitude, wp->longitude, wp->elevation, wp->GetRunwayDirection(), wp->GetRunwayLength(),
+                   wp->GetRunwayWidth(), wp->distance, wp->bearing, wp->headwind, wp->requiredHeight,
                    wp->arrivalAltitude, wp->arrivalAltitudeBestGlide})
     EXPECT_EQ(v, kUnset);
   EXPECT_EQ(wp->fileIndex, -1);
@@ -99,7 +99,7 @@ TEST(CWpItem, RunwayText) {
                {180, L"18/36"},    {265, L"27/09"}, {4.9, L"36/18"}, {5, L"01/19"}};
   for (const Case& c : cases) {
     CWpItem wp;
-    wp.runwayDirection = c.degrees == kUnset ? kUnset : Deg(c.degrees);
+    wp.SetRunwayDirection(c.degrees == kUnset ? kUnset : Deg(c.degrees));
     EXPECT_EQ(wp.GetRunwayText(), c.text) << c.degrees;
   }
 }
