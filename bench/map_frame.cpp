@@ -190,7 +190,7 @@ void BM_ComposeFrameWithWaypointLabels(benchmark::State& state) {
     point->latitude = scene.fixLat + r * std::cos(a) / 6371000;
     point->elevation = 150 + 5 * i;
     point->style = i % kStyleCount;
-    point->runwayDirection = a;
+    point->SetRunwayDirection(a);
     point->Unlock(ITF_LOCK_EXCLUSIVE);
     points.Add(point);
     point->Release();

@@ -18,6 +18,7 @@
 #include "core/thread/TickCount.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/dialog/message_box.h"
+#include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
@@ -168,7 +169,12 @@ void CMainFrame::OnTimer(UINT_PTR id) {
                     m_app.MayIdle();
   if (idle == m_idleBeat || !m_hWnd) return;
   m_idleBeat = idle;
-  SetTimer(kFrameTimerId, idle ? kIdleFrameTimerMs : kFrameTimerMs);
+  // The idle beat gives way by half a beat, so it falls in with the fix
+  // the Reader makes each second and the thread wakes once, not twice.
+  if (idle)
+    SetCoalescableTimer(m_hWnd, kFrameTimerId, kIdleFrameTimerMs, nullptr, kIdleFrameTimerMs / 2);
+  else
+    SetTimer(kFrameTimerId, kFrameTimerMs);
   m_schedule.Start(GetTickCount());
 }
 

@@ -39,7 +39,7 @@ void FormatRow(const CWpItem& wp, SWaypointRow& out) {
   wp.GetColumnText(out.cells[5], 7, 0);
   out.cells[6] = GetWpByCode() ? wp.GetName() : wp.GetCode();
   out.style = wp.style;
-  out.runwayDirection = wp.runwayDirection;
+  out.runwayDirection = wp.GetRunwayDirection();
   out.landable = wp.IsLandable();
   const CStrList* pictures = wp.GetPictures();
   out.hasPictures = pictures && pictures->GetSize() > 0;

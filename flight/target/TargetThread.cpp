@@ -29,10 +29,13 @@ CTargetThread::~CTargetThread() {
 }
 
 void CTargetThread::OnFix(const CGpsFix& fix) {
-  std::lock_guard<std::mutex> lock(m_dataLock);
-  m_incoming = fix;
-  m_newFix = true;
-  ++m_fixesIn;
+  {
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    m_incoming = fix;
+    m_newFix = true;
+    ++m_fixesIn;
+  }
+  // Woken with the lock still held, the thread would wait for it at once.
   Wake();
 }
 

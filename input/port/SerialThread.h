@@ -13,7 +13,9 @@ class CSerialPort;
 
 class CSerialThread : public CWorkerThread {
  public:
-  static constexpr int kIdleWaitMs = 1000;
+  // Nothing but bytes or the event descriptor needs the thread: the bound
+  // only keeps a lost wake-up from parking it for good.
+  static constexpr int kIdleWaitMs = 10000;
 
   explicit CSerialThread(CSerialPort& port);
   ~CSerialThread() override;

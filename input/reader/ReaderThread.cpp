@@ -98,7 +98,9 @@ void CReaderThread::DeleteSources() {
 }
 
 void CReaderThread::OnSourceOpened(CInputSource* source) {
-  if (source == m_source.get()) m_sourceReopened = true;
+  if (source != m_source.get()) return;
+  m_sourceReopened = true;
+  m_outputOpen = true;
 }
 
 void CReaderThread::AddListener(CFixListener* listener, uintptr_t window) {
@@ -211,7 +213,7 @@ bool CReaderThread::Write(const uint8_t* bytes, int length, bool viaLink, bool i
     std::lock_guard<std::mutex> guard(m_outputLock);
     written = m_output->Write(bytes, length);
   }
-  Wake();
+  if (m_outputOpen.load()) Wake();
   return written;
 }
 
@@ -226,7 +228,8 @@ void CReaderThread::DrainOutput(std::vector<uint8_t>& out) {
   std::lock_guard<std::mutex> guard(m_outputLock);
   if (m_sourceReopened.exchange(false) || m_output->GetAvailable() > reader::kMaxQueuedOutput) m_output->Reset();
   const int32_t queued = m_output->GetAvailable();
-  if (!m_source || !m_source->IsOpened() || queued == 0) return;
+  m_outputOpen.store(m_source && m_source->IsOpened());
+  if (!m_outputOpen.load() || queued == 0) return;
   out.resize(static_cast<size_t>(queued));
   int32_t count = 0;
   m_output->Read(out.data(), queued, &count);

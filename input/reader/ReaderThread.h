@@ -133,6 +133,9 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   std::atomic<int32_t> m_hold{0};
   std::atomic<bool> m_watchHeld{false};
   std::atomic<bool> m_portLent{false};  // changed under the source lock
+  // Whether queued output can go out: while the port is not open a write
+  // waits for no pass (the reopen drops what was queued).
+  std::atomic<bool> m_outputOpen{true};
   std::atomic<uint64_t> m_passes{0};
 
   // Atomic: a new source sets them from the UI thread while the Reader reads them.

@@ -44,7 +44,7 @@ struct SPointDraw {
 void DrawSymbol(CCanvas& canvas, const CWpItem& point, int x, int y, double rotation) {
   const void* strip = nullptr;
   int32_t frame = 0, size = 0;
-  const double runway = Known(point.runwayDirection) ? point.runwayDirection : 0.0;
+  const double runway = Known(point.GetRunwayDirection()) ? point.GetRunwayDirection() : 0.0;
   GetWaypointSymbol(strip, frame, size, point.style, runway - rotation);
   if (!strip || size <= 0) return;
   const auto* picture = static_cast<const CCanvas*>(strip);

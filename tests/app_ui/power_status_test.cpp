@@ -156,6 +156,27 @@ TEST_F(PowerTest, ReadsAtMostOnceASecondAndGoesStaleAfterTwentySeconds) {
   EXPECT_FALSE(valid);
 }
 
+// Mains alone (a desktop, a handheld without its battery): the folder is
+// read every ten seconds; once a battery is seen, every second again.
+TEST_F(PowerTest, ADeviceWithoutABatteryIsReadEveryTenSeconds) {
+  Supplies({{"AC/type", "Mains"}, {"AC/online", "1"}});
+  PollAfter(0);
+  bool valid = false;
+  plat::SYSTEM_POWER_STATUS_EX2 s;
+  Supplies(kDischarging);
+  PollAfter(9999);
+  GetPowerStatus(valid, s);
+  EXPECT_EQ(s.ACLineStatus, plat::AC_LINE_ONLINE);
+  EXPECT_EQ(s.BatteryLifePercent, plat::BATTERY_PERCENTAGE_UNKNOWN);
+  PollAfter(1);
+  GetPowerStatus(valid, s);
+  EXPECT_EQ(s.BatteryLifePercent, 45);
+  Supplies({{"BAT0/type", "Battery"}, {"BAT0/status", "Discharging"}, {"BAT0/capacity", "44"}});
+  PollAfter(1000);
+  GetPowerStatus(valid, s);
+  EXPECT_EQ(s.BatteryLifePercent, 44);
+}
+
 TEST_F(PowerTest, BatteryWarningsFollowTheLevelsAndRepeatSlowly) {
   mvtest::FakeUiHost host;
   g_settings->system.batteryLevelLow = 30;

@@ -221,8 +221,8 @@ TEST_F(WaypointLayer, TheAirfieldsPictureTurnsWithItsRunway) {
   SetRow(kStyleSolidAirfield, 0, 0, false, false, false);
   CWpItem* northSouth = Add(L"NS", -5000, 0, kStyleSolidAirfield, 100);
   CWpItem* eastWest = Add(L"EW", 5000, 0, kStyleSolidAirfield, 100);
-  northSouth->runwayDirection = 0;
-  eastWest->runwayDirection = 90 * geo::kDegToRad;
+  northSouth->SetRunwayDirection(0);
+  eastWest->SetRunwayDirection(90 * geo::kDegToRad);
   Draw();
   const int r = ScaleMin(5) + 1;  // the bar reaches past the disc's rim
   const plat::POINT a = ScreenOf(*northSouth), b = ScreenOf(*eastWest);

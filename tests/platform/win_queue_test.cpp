@@ -156,6 +156,22 @@ TEST_F(WinQueueTest, TimersFireEarliestDueFirst) {
   EXPECT_FALSE(PeekMessage(&msg, m_wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
 }
 
+// A coalescable timer is taken early while its thread is awake for another
+// message; a plain one of the same period waits for its time.
+TEST_F(WinQueueTest, ACoalescableTimerFallsInWithAMessageWithinItsTolerance) {
+  SetTimer(m_wnd, 3, 60000, nullptr);
+  SetCoalescableTimer(m_wnd, 4, 60000, nullptr, 60000);
+  PostMessage(m_wnd, WM_USER + 1, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, WM_USER + 1u);
+  ASSERT_TRUE(PeekMessage(&msg, m_wnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 4u);
+  KillTimer(m_wnd, 4);
+  EXPECT_FALSE(PeekMessage(&msg, m_wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "the plain timer is not due";
+  KillTimer(m_wnd, 3);
+}
+
 TEST_F(WinQueueTest, DestroyedHandleStaysInvalidAndIsNeverReused) {
   HWND w = CreateWindowEx(0, L"QueueTestWnd", L"x", WS_POPUP, 0, 0, 1, 1, nullptr, 0);
   PostMessage(w, WM_USER + 5, 0, 0);

@@ -301,6 +301,22 @@ TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
   EXPECT_FALSE(Holds(run.Output(), "playing ")) << run.Output();
 }
 
+// A program waiting for a receiver that is not there beats once a second,
+// in step with the Reader's fix, and still watches the power: a battery
+// that comes low while it waits is warned of.
+TEST_F(MventoraRun, AWaitingProgramStillWarnsOfALowBattery) {
+  const fs::path host = fs::path(m_root) / "host";
+  fs::create_directories(host / "power");
+  mvtest::CProgramRun run({"--root", m_root, "--port", m_root + "/no-receiver", "--headless", "--power-supply",
+                           (host / "power").string()});
+  ASSERT_TRUE(run.WaitFor("notice: No GPS data!", 90000)) << run.Output();
+  EXPECT_FALSE(Holds(run.Output(), "Battery low.")) << run.Output();
+  WriteLowBattery(host);
+  EXPECT_TRUE(run.WaitFor("notice: Battery low.", 90000)) << run.Output();
+  run.Terminate();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+}
+
 // The simulator flies north from the map's centre; a stroke from the drawn
 // glider to its right steers it east (in either map orientation, the track
 // being north). Within two fixes the course is the new one: the profile keeps

@@ -72,9 +72,9 @@ TEST(CupRead, RealFilesReadWithTheirValues) {
       const bool feet = std::string(file) == "waypoints3.cup" && i == 4;
       EXPECT_NEAR(wp->elevation, feet ? 15 * 0.3048 : e.elevation, 1e-9) << file << i;
       EXPECT_EQ(wp->style, e.style);
-      EXPECT_NEAR(wp->runwayDirection, Deg(e.rwDirDeg), 1e-12);
+      EXPECT_NEAR(wp->GetRunwayDirection(), Deg(e.rwDirDeg), 1e-12);
       // Nautical miles and miles by the units object's own factors.
-      EXPECT_NEAR(wp->runwayLength, e.rwLength, 0.01) << file << i;
+      EXPECT_NEAR(wp->GetRunwayLength(), e.rwLength, 0.01) << file << i;
       EXPECT_EQ(wp->GetFrequency(), e.frequency);
       EXPECT_EQ(wp->fileIndex, 2);
       wp->Release();
@@ -91,7 +91,7 @@ TEST(CupRead, RealFilesReadWithTheirValues) {
     CWpItem* bergneustadt = At(c, 1);
     // A lone quote inside a quoted field is text.
     EXPECT_EQ(bergneustadt->GetDescription(), L"Rabbit holes, 20\" ditch south end of rwy");
-    if (std::string(file) != "waypoints.cup") EXPECT_NEAR(bergneustadt->runwayWidth, 15, 1e-9);
+    if (std::string(file) != "waypoints.cup") EXPECT_NEAR(bergneustadt->GetRunwayWidth(), 15, 1e-9);
     bergneustadt->Release();
   }
 }
@@ -120,7 +120,7 @@ TEST(CupRead, FieldRules) {
     ASSERT_EQ(c.GetCount(), 1) << cs.line;
     CWpItem* wp = At(c, 0);
     EXPECT_NEAR(wp->elevation, cs.elevation, 1e-9) << cs.line;
-    EXPECT_NEAR(wp->runwayLength, cs.runwayLength, 1e-9) << cs.line;
+    EXPECT_NEAR(wp->GetRunwayLength(), cs.runwayLength, 1e-9) << cs.line;
     EXPECT_EQ(wp->style, cs.style) << cs.line;
     EXPECT_NEAR(wp->latitude, Deg(cs.latDeg), 1e-12) << cs.line;
     wp->Release();
@@ -232,9 +232,9 @@ TEST(CupWrite, RoundTripIsLosslessAndUtf8) {
   CWpItem* full = wptest::MakeWp(L"Zürich \"Kloten\" Москва", 47.458333, 8.548333, kStyleSolidAirfield, 432, L"LSZH");
   full->Lock(ITF_LOCK_EXCLUSIVE);
   full->SetCountry(L"CH");
-  full->runwayDirection = Deg(160);
-  full->runwayLength = 3700;
-  full->runwayWidth = 60;
+  full->SetRunwayDirection(Deg(160));
+  full->SetRunwayLength(3700);
+  full->SetRunwayWidth(60);
   full->SetFrequency(L"118.100");
   full->SetDescription(L"line one\r\nline, two");
   full->SetUserData(L"user \"data\"");
@@ -245,7 +245,7 @@ TEST(CupWrite, RoundTripIsLosslessAndUtf8) {
   wptest::AddWp(c, wptest::MakeWp(L"Unknown", -33.85, -151.2, kStyleGrassAirfield, kUnset, L"U,1"));
   CWpItem* top = wptest::MakeWp(L"Top", 0, 179.999, kStyleMountainTop, 2000);
   top->Lock(ITF_LOCK_EXCLUSIVE);
-  top->runwayDirection = Deg(90);
+  top->SetRunwayDirection(Deg(90));
   top->Unlock(ITF_LOCK_EXCLUSIVE);
   wptest::AddWp(c, top);
   CWpItem* nowhere = wptest::MakeWp(L"Nowhere", 0, 0);
@@ -275,11 +275,11 @@ TEST(CupWrite, RoundTripIsLosslessAndUtf8) {
     EXPECT_EQ(a->GetUserData(), b->GetUserData());
     EXPECT_EQ(a->GetPictures() != nullptr, b->GetPictures() != nullptr);
     if (a->IsLandable()) {
-      EXPECT_NEAR(a->runwayDirection, b->runwayDirection, 1e-12) << i;
-      EXPECT_EQ(a->runwayLength, b->runwayLength) << i;
-      EXPECT_EQ(a->runwayWidth, b->runwayWidth) << i;
+      EXPECT_NEAR(a->GetRunwayDirection(), b->GetRunwayDirection(), 1e-12) << i;
+      EXPECT_EQ(a->GetRunwayLength(), b->GetRunwayLength()) << i;
+      EXPECT_EQ(a->GetRunwayWidth(), b->GetRunwayWidth()) << i;
     } else {
-      EXPECT_EQ(b->runwayDirection, kUnset);
+      EXPECT_EQ(b->GetRunwayDirection(), kUnset);
     }
     a->Release();
     b->Release();
@@ -362,8 +362,8 @@ TEST(CupWrite, LengthsOutOfRangeAreWrittenAsUnknown) {
   CWpContainerBase c;
   CWpItem* wp = wptest::MakeWp(L"Huge", 47, 8, kStyleGrassAirfield, 1e44);
   wp->Lock(ITF_LOCK_EXCLUSIVE);
-  wp->runwayLength = 1e300;
-  wp->runwayWidth = -2e6;
+  wp->SetRunwayLength(1e300);
+  wp->SetRunwayWidth(-2e6);
   wp->Unlock(ITF_LOCK_EXCLUSIVE);
   wptest::AddWp(c, wp);
   const std::string text = WriteText(c);

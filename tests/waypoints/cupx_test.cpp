@@ -84,7 +84,7 @@ TEST_F(Cupx, RealFilesReadTheirPointsAndPictures) {
     EXPECT_NEAR(airfield->longitude, (11 + 30.0 / 60) * geo::kDegToRad, 1e-9);
     EXPECT_NEAR(airfield->elevation, 500.0, 1e-9);
     EXPECT_EQ(airfield->style, kStyleSolidAirfield);  // CUP style 5
-    EXPECT_NEAR(airfield->runwayLength, 800.0, 1e-9);
+    EXPECT_NEAR(airfield->GetRunwayLength(), 800.0, 1e-9);
     EXPECT_EQ(airfield->GetFrequency(), L"123.450");
     ASSERT_NE(airfield->GetPictures(), nullptr);
     airfield->Release();

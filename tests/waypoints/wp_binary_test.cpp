@@ -45,8 +45,8 @@ void ExpectPoint(const CWpItem& wp, const PointExpected& e, const std::string& w
   if (e.elevation == kUnset) EXPECT_EQ(wp.elevation, kUnset) << where;
   else EXPECT_NEAR(wp.elevation, e.elevation, 1e-6) << where;
   EXPECT_EQ(wp.style, e.style) << where;
-  if (e.runwayDeg == kUnset) EXPECT_EQ(wp.runwayDirection, kUnset) << where;
-  else EXPECT_NEAR(wp.runwayDirection, Deg(e.runwayDeg), 1e-9) << where;
+  if (e.runwayDeg == kUnset) EXPECT_EQ(wp.GetRunwayDirection(), kUnset) << where;
+  else EXPECT_NEAR(wp.GetRunwayDirection(), Deg(e.runwayDeg), 1e-9) << where;
   EXPECT_EQ(wp.GetFrequency(), e.frequency) << where;
 }
 

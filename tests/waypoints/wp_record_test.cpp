@@ -18,8 +18,8 @@ double Deg(double d) { return d * geo::kDegToRad; }
 TEST(CWpItem, ANewRecordHasNoValues) {
   auto* wp = new CWpItem();
   EXPECT_EQ(wp->style, 0);
-  for (double v : {wp->latitude, wp->longitude, wp->elevation, wp->runwayDirection, wp->runwayLength,
-                   wp->runwayWidth, wp->distance, wp->bearing, wp->headwind, wp->requiredHeight,
+  for (double v : {wp->latitude, wp->longitude, wp->elevation, wp->GetRunwayDirection(), wp->GetRunwayLength(),
+                   wp->GetRunwayWidth(), wp->distance, wp->bearing, wp->headwind, wp->requiredHeight,
                    wp->arrivalAltitude, wp->arrivalAltitudeBestGlide})
     EXPECT_EQ(v, kUnset);
   EXPECT_EQ(wp->fileIndex, -1);
@@ -91,6 +91,60 @@ TEST(CWpItem, TextsComeFromThePoolAndGoBackToIt) {
   pool.RemoveAll();
 }
 
+// The runway and the pictures live beside the record: a copy takes its own,
+// Clear and a copy of a point without them drop them, and a heap-created
+// point gives their block back to the pool with its own.
+TEST(CWpItem, TheRunwayAndPicturesTravelWithACopyAndGoWithClear) {
+  CFixedAllocPool pool;
+  AddDefaultSizeClasses(&pool);
+  SetGlobalFixedAlloc(&pool);
+  auto blocksInUse = [&] {
+    int n = 0;
+    for (int i = 0; i < pool.GetCount(); ++i) n += pool.GetAt(i)->GetBlocksInUse();
+    return n;
+  };
+  {
+    auto* wp = new CWpItem();
+    EXPECT_EQ(blocksInUse(), 1);
+    // An unset value needs no block.
+    wp->SetRunwayWidth(kUnset);
+    EXPECT_EQ(wp->HeapBytes(), 0u);
+    wp->SetRunwayDirection(Deg(90));
+    wp->SetRunwayLength(800);
+    wp->SetRunwayWidth(30);
+    wp->SetPictures(L"b.jpg;a.jpg");
+    EXPECT_EQ(blocksInUse(), 2);
+
+    CWpItem copy;
+    copy.SetRunwayLength(1200);
+    copy.CopyFrom(*wp);
+    EXPECT_EQ(copy.GetRunwayDirection(), Deg(90));
+    EXPECT_EQ(copy.GetRunwayLength(), 800);
+    EXPECT_EQ(copy.GetRunwayWidth(), 30);
+    ASSERT_NE(copy.GetPictures(), nullptr);
+    EXPECT_NE(copy.GetPictures(), wp->GetPictures());
+    EXPECT_EQ(copy.GetPictures()->GetAt(0), L"a.jpg");
+
+    wp->Clear();
+    for (double v : {wp->GetRunwayDirection(), wp->GetRunwayLength(), wp->GetRunwayWidth()}) EXPECT_EQ(v, kUnset);
+    EXPECT_EQ(wp->GetPictures(), nullptr);
+    EXPECT_EQ(copy.GetRunwayLength(), 800);
+    ASSERT_NE(copy.GetPictures(), nullptr);
+    EXPECT_EQ(copy.GetPictures()->GetSize(), 2);
+
+    copy.CopyFrom(*wp);
+    EXPECT_EQ(copy.GetRunwayLength(), kUnset);
+    EXPECT_EQ(copy.GetPictures(), nullptr);
+
+    wp->SetRunwayLength(500);
+    wp->Unlock(ITF_LOCK_EXCLUSIVE);
+    wp->Release();
+    EXPECT_EQ(blocksInUse(), 0);
+  }
+  SetGlobalFixedAlloc(nullptr);
+  pool.RemoveAll();
+}
+
 TEST(CWpItem, RunwayText) {
   struct Case {
     double degrees;
@@ -99,7 +153,7 @@ TEST(CWpItem, RunwayText) {
                {180, L"18/36"},    {265, L"27/09"}, {4.9, L"36/18"}, {5, L"01/19"}};
   for (const Case& c : cases) {
     CWpItem wp;
-    wp.runwayDirection = c.degrees == kUnset ? kUnset : Deg(c.degrees);
+    wp.SetRunwayDirection(c.degrees == kUnset ? kUnset : Deg(c.degrees));
     EXPECT_EQ(wp.GetRunwayText(), c.text) << c.degrees;
   }
 }

@@ -39,7 +39,7 @@ int32_t AddPoint(CWpBinaryImage& image, const CPointFields& fields, int32_t file
   wp->latitude = double(fields.latitude) * geo::kDegToRad;
   wp->longitude = double(fields.longitude) * geo::kDegToRad;
   if (fields.hasElevation) wp->elevation = fields.elevationFeet * kFeetToMetres;
-  if (fields.hasRunway) wp->runwayDirection = fields.runwayTens * 10 * geo::kDegToRad;
+  if (fields.hasRunway) wp->SetRunwayDirection(fields.runwayTens * 10 * geo::kDegToRad);
   wp->SetFrequency(FrequencyText(fields.frequency));
   wp->fileIndex = fileIndex;
   wp->Unlock(ITF_LOCK_EXCLUSIVE);

@@ -42,10 +42,10 @@ bool ParseCupFields(CWpBase& wp, const std::vector<std::wstring>& fields, size_t
         if (!f.empty()) wp.SetPictures(f);
         break;
       case kCupStyle: wp.style = ParseCupStyle(f); break;
-      case kCupRunwayDirection: wp.runwayDirection = ParseCupRunwayDirection(f); break;
+      case kCupRunwayDirection: wp.SetRunwayDirection(ParseCupRunwayDirection(f)); break;
       case kCupElevation: wp.elevation = ParseCupLength(f, units); break;
-      case kCupRunwayLength: wp.runwayLength = ParseCupLength(f, units); break;
-      case kCupRunwayWidth: wp.runwayWidth = ParseCupLength(f, units); break;
+      case kCupRunwayLength: wp.SetRunwayLength(ParseCupLength(f, units)); break;
+      case kCupRunwayWidth: wp.SetRunwayWidth(ParseCupLength(f, units)); break;
       // The coordinate parser takes either letter case.
       case kCupLatitude:
         if (Blank(f)) break;
@@ -78,11 +78,11 @@ std::wstring FormatCupLine(const CWpBase& wp, int32_t index, const CWpNameFormat
   line += FormatCupMetres(wp.elevation) + L",";
   line += std::to_wstring(StyleToCup(wp.style)) + L",";
   const bool runway = wp.IsLandable();
-  if (runway && wp.runwayDirection != kUnset) line += std::to_wstring(std::lround(wp.runwayDirection * geo::kRadToDeg));
+  if (runway && wp.GetRunwayDirection() != kUnset) line += std::to_wstring(std::lround(wp.GetRunwayDirection() * geo::kRadToDeg));
   line += L",";
-  if (runway) line += FormatCupMetres(wp.runwayLength);
+  if (runway) line += FormatCupMetres(wp.GetRunwayLength());
   line += L",";
-  if (runway) line += FormatCupMetres(wp.runwayWidth);
+  if (runway) line += FormatCupMetres(wp.GetRunwayWidth());
   line += L",";
   line += CupQuoted(wp.GetFrequency()) + L",";
   line += CupQuoted(CupDescriptionToText(wp.GetDescription())) + L",";

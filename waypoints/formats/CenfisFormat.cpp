@@ -62,7 +62,7 @@ void ParseWaypointSubRecord(CUnitConverter& units, const std::wstring& line, CPe
     case L'F': p.wp->SetFrequency(TrimBlanks(Mid(line, 5))); break;
     case L'N': p.wp->SetName(TrimBlanks(Mid(line, 5, 16))); break;
     case L'R':
-      if (count >= 2) p.wp->runwayDirection = TextInt(units, f.GetAt(1), &p.error) * 10 * geo::kDegToRad;
+      if (count >= 2) p.wp->SetRunwayDirection(TextInt(units, f.GetAt(1), &p.error) * 10 * geo::kDegToRad);
       if (count >= 4 && WpTextEqualNoCase(f.GetAt(3), L"Gras")) p.wp->style = kStyleGrassAirfield;
       break;
     case L'T': p.wp->style = StyleFromTypeText(f, count); break;

@@ -53,8 +53,8 @@ bool ParseWhtLine(CUnitConverter& units, const CStrList& fields, int count, CWpI
       case 7: wp.elevation = units.ParseDistanceOr(f, 0.0, 1.0); break;
       case 8: wp.SetFrequency(f); break;
       case 9: wp.SetCode(f); break;
-      case 10: wp.runwayDirection = TextInt(units, f, nullptr) * geo::kDegToRad; break;
-      case 11: wp.runwayLength = units.ParseDistanceOr(f, 0.0, 1.0); break;
+      case 10: wp.SetRunwayDirection(TextInt(units, f, nullptr) * geo::kDegToRad); break;
+      case 11: wp.SetRunwayLength(units.ParseDistanceOr(f, 0.0, 1.0)); break;
     }
   }
   wp.latitude *= latSign;

@@ -7,6 +7,7 @@
 #include "core/geo/Geodesy.h"
 #include "config/settings/Settings.h"
 #include "core/lists/StrList.h"
+#include "core/memory/PoolObject.h"
 #include "core/text/CheckedInt.h"
 #include "core/text/FormatText.h"
 
@@ -24,20 +25,38 @@ std::unique_ptr<CStrList> NewPictureList() {
 
 }  // namespace
 
+struct CWpBase::CRareFields : CPoolObject<CRareFields> {
+  double numbers[kRareNumberCount] = {kUnset, kUnset, kUnset};
+  std::unique_ptr<CStrList> pictures;
+};
+
 bool GetWpByCode() { return g_settings && g_settings->system.wpByCode; }
 
 CWpBase::CWpBase() { ClearBase(); }
 
 CWpBase::~CWpBase() = default;
 
+double CWpBase::GetRare(RareField field) const { return m_rare ? m_rare->numbers[field] : kUnset; }
+
+// A point without the field keeps no block for an unset value.
+void CWpBase::SetRare(RareField field, double value) {
+  if (m_rare || value != kUnset) Rare().numbers[field] = value;
+}
+
+CWpBase::CRareFields& CWpBase::Rare() {
+  if (!m_rare) m_rare.reset(new CRareFields);
+  return *m_rare;
+}
+
+const CStrList* CWpBase::GetPictures() const { return m_rare ? m_rare->pictures.get() : nullptr; }
+
 void CWpBase::Clear() { ClearBase(); }
 
 void CWpBase::ClearBase() {
   m_texts.Clear();
-  m_pictures.reset();
+  m_rare.reset();
   style = kStyleUnknown;
   latitude = longitude = elevation = kUnset;
-  runwayDirection = runwayLength = runwayWidth = kUnset;
   fileIndex = -1;
   m_marks.store(0, std::memory_order_relaxed);
 }
@@ -49,15 +68,14 @@ void CWpBase::CopyFrom(const CWpBase& source) {
   latitude = source.latitude;
   longitude = source.longitude;
   elevation = source.elevation;
-  runwayDirection = source.runwayDirection;
-  runwayLength = source.runwayLength;
-  runwayWidth = source.runwayWidth;
   fileIndex = -1;
   m_marks.store(0, std::memory_order_relaxed);
-  m_pictures.reset();
-  if (source.m_pictures) {
-    m_pictures = NewPictureList();
-    m_pictures->CopyFrom(*source.m_pictures);
+  m_rare.reset();
+  if (!source.m_rare) return;
+  for (int i = 0; i < kRareNumberCount; ++i) Rare().numbers[i] = source.m_rare->numbers[i];
+  if (const CStrList* pictures = source.m_rare->pictures.get()) {
+    m_rare->pictures = NewPictureList();
+    m_rare->pictures->CopyFrom(*pictures);
   }
 }
 
@@ -80,6 +98,7 @@ std::wstring CWpBase::GetExportName(const CWpNameFormat* format) const {
 
 std::wstring CWpBase::GetRunwayText() const {
   int n = 0;
+  const double runwayDirection = GetRunwayDirection();
   if (runwayDirection == kUnset || !ToIntChecked((runwayDirection * geo::kRadToDeg + 5.0) / 10.0, n)) return L"--/--";
   // Directions stored outside 0..360 degrees still name a runway.
   n %= 36;
@@ -91,20 +110,24 @@ std::wstring CWpBase::GetRunwayText() const {
 }
 
 void CWpBase::UnsetLengthsOutOfRange() {
-  for (double* value : {&elevation, &runwayLength, &runwayWidth})
-    if (*value != kUnset && !IsLengthInRange(*value)) *value = kUnset;
+  auto outOfRange = [](double value) { return value != kUnset && !IsLengthInRange(value); };
+  if (outOfRange(elevation)) elevation = kUnset;
+  for (RareField field : {kRunwayLength, kRunwayWidth})
+    if (outOfRange(GetRare(field))) SetRare(field, kUnset);
 }
 
 void CWpBase::SetPictures(const std::wstring& text) {
-  m_pictures = NewPictureList();
-  m_pictures->SetDelimitedText(text, true);
+  Rare().pictures = NewPictureList();
+  m_rare->pictures->SetDelimitedText(text, true);
 }
 
 size_t CWpBase::HeapBytes() const {
   size_t bytes = m_texts.HeapBytes();
-  if (m_pictures) {
+  if (!m_rare) return bytes;
+  bytes += sizeof(CRareFields);
+  if (const CStrList* pictures = m_rare->pictures.get()) {
     bytes += sizeof(CStrList);
-    for (int i = 0; i < m_pictures->GetSize(); ++i) bytes += m_pictures->GetAt(i).capacity() * sizeof(wchar_t);
+    for (int i = 0; i < pictures->GetSize(); ++i) bytes += pictures->GetAt(i).capacity() * sizeof(wchar_t);
   }
   return bytes;
 }

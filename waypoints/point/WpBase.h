@@ -2,7 +2,9 @@
 // The one waypoint record of the system: name and other texts, style, position
 // (radians), elevation and runway (metres, radians), the file it came from,
 // its pictures and the marks the containers' users keep on it. Numbers
-// without a value hold -16384. Readers take the object's shared lock, writers
+// without a value hold -16384. The runway and the pictures, which most points
+// of a national file lack, live out of line: a waypoint fits the pool's
+// 128-byte blocks. Readers take the object's shared lock, writers
 // its exclusive one; the marks are atomic because every enumerator of the
 // container sets its own bit without the item's lock.
 #include <atomic>
@@ -68,8 +70,16 @@ class CWpBase : public CTargetPoint {
   // "--/--" without a direction, else the two runway numbers ("09/27").
   std::wstring GetRunwayText() const;
 
+  // Direction in radians, length and width in metres; -16384 when not given.
+  double GetRunwayDirection() const { return GetRare(kRunwayDirection); }
+  double GetRunwayLength() const { return GetRare(kRunwayLength); }
+  double GetRunwayWidth() const { return GetRare(kRunwayWidth); }
+  void SetRunwayDirection(double radians) { SetRare(kRunwayDirection, radians); }
+  void SetRunwayLength(double metres) { SetRare(kRunwayLength, metres); }
+  void SetRunwayWidth(double metres) { SetRare(kRunwayWidth, metres); }
+
   // Sorted picture file names, none until set.
-  const CStrList* GetPictures() const { return m_pictures.get(); }
+  const CStrList* GetPictures() const;
   // From a ';'-separated text, quote character '; blanks inside names are kept.
   void SetPictures(const std::wstring& text);
 
@@ -82,19 +92,22 @@ class CWpBase : public CTargetPoint {
   size_t HeapBytes() const;
 
   int32_t style = kStyleUnknown;
+  int32_t fileIndex = -1;
   double latitude = kUnset;
   double longitude = kUnset;
   double elevation = kUnset;
-  double runwayDirection = kUnset;
-  double runwayLength = kUnset;
-  double runwayWidth = kUnset;
-  int32_t fileIndex = -1;
 
  private:
+  enum RareField : int { kRunwayDirection, kRunwayLength, kRunwayWidth, kRareNumberCount };
+  struct CRareFields;
+
+  double GetRare(RareField field) const;
+  void SetRare(RareField field, double value);
+  CRareFields& Rare();
   void ClearBase();
 
   CWpTexts m_texts;
-  std::unique_ptr<CStrList> m_pictures;
+  std::unique_ptr<CRareFields> m_rare;
   std::atomic<uint8_t> m_marks{0};
 };
 

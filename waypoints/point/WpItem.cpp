@@ -41,6 +41,10 @@ std::wstring JoinWithBlank(std::wstring_view a, std::wstring_view b) {
 
 }  // namespace
 
+// A national file holds hundreds of thousands of points: each takes one block
+// of the pool's 128-byte class, not of the 256-byte one.
+static_assert(sizeof(CWpItem) <= 128, "a waypoint outgrew the pool's 128-byte blocks");
+
 void SetWpTargetCodeFormatter(WpTargetCodeFormatter formatter) { g_targetCodeFormatter.store(formatter); }
 
 CWpItem::CWpItem() { ClearNavigation(); }

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr uint32_t kPollInterval = 1000;
+// A device that reports no battery has nothing to watch closely: its status
+// changes only when a battery comes, so it is read every ten seconds.
+constexpr uint32_t kNoBatteryPollInterval = 10000;
 constexpr uint32_t kStaleAfter = 20000;
 constexpr uint32_t kCriticalRepeat = 60001;
 constexpr uint32_t kLowRepeat = 300001;
@@ -95,11 +98,18 @@ void WarnOnBattery() {
   Notice(title, RemainingText(), priority, 10000, 140);
 }
 
+bool ReportsBattery() {
+  const plat::SYSTEM_POWER_STATUS_EX2& s = g_power.status;
+  return s.BatteryLifePercent != kUnknownPercent ||
+         (s.BatteryFlag != plat::BATTERY_FLAG_UNKNOWN && s.BatteryFlag != plat::BATTERY_FLAG_NO_BATTERY);
+}
+
 }  // namespace
 
 void PollPowerStatus() {
   const uint32_t now = plat::GetTickCount();
-  if (g_power.polled && TickDiff(g_power.lastPoll, now) < kPollInterval) return;
+  const uint32_t interval = ReportsBattery() ? kPollInterval : kNoBatteryPollInterval;
+  if (g_power.polled && TickDiff(g_power.lastPoll, now) < interval) return;
   g_power.polled = true;
   g_power.lastPoll = now;
   if (g_power.valid && TickDiff(g_power.lastRead, now) > kStaleAfter) g_power.valid = false;

@@ -156,8 +156,8 @@ void DrawNavigation(CPageWriter& page, const CWpItem& wp) {
 
 void DrawRunway(CPageWriter& page, const CWpItem& wp, const SWpDetailPageStyle& style) {
   page.Section(TranslatedText(45544, L"Runway info"));
-  std::wstring runway = wp.GetRunwayText() + L" " + Altitude(L"%.0f", wp.runwayLength);
-  if (style.landscape) runway += L" " + Altitude(L"%.0f", wp.runwayWidth);
+  std::wstring runway = wp.GetRunwayText() + L" " + Altitude(L"%.0f", wp.GetRunwayLength());
+  if (style.landscape) runway += L" " + Altitude(L"%.0f", wp.GetRunwayWidth());
   page.Value(runway, DT_LEFT);
   const std::wstring frequency(wp.GetFrequency());
   if (style.landscape) {
@@ -168,7 +168,7 @@ void DrawRunway(CPageWriter& page, const CWpItem& wp, const SWpDetailPageStyle& 
   }
   page.NextLine();
   if (style.tall) {
-    page.Pair(Label(45914, L"Width"), Altitude(L"%.0f", wp.runwayWidth), false);
+    page.Pair(Label(45914, L"Width"), Altitude(L"%.0f", wp.GetRunwayWidth()), false);
     page.NextLine();
   }
   page.Advance(2);

@@ -247,9 +247,9 @@ void CWpEditDlg::ShowFields() {
   SetDlgItemText(kWpEditElevationId, units->FormatAltitude(text, L"%.0f", m_copy.elevation, true));
   SetDlgItemText(kWpEditLatitudeId, units->FormatLatitude(text, m_copy.latitude));
   SetDlgItemText(kWpEditLongitudeId, units->FormatLongitude(text, m_copy.longitude));
-  SetDlgItemText(kWpEditRunwayDirectionId, units->FormatBearing(text, m_copy.runwayDirection, true, true, false));
-  SetDlgItemText(kWpEditRunwayLengthId, units->FormatDistanceAuto(text, m_copy.runwayLength, true));
-  SetDlgItemText(kWpEditRunwayWidthId, units->FormatDistanceAuto(text, m_copy.runwayWidth, true));
+  SetDlgItemText(kWpEditRunwayDirectionId, units->FormatBearing(text, m_copy.GetRunwayDirection(), true, true, false));
+  SetDlgItemText(kWpEditRunwayLengthId, units->FormatDistanceAuto(text, m_copy.GetRunwayLength(), true));
+  SetDlgItemText(kWpEditRunwayWidthId, units->FormatDistanceAuto(text, m_copy.GetRunwayWidth(), true));
   SetDlgItemText(kWpEditFrequencyId, std::wstring(m_copy.GetFrequency()));
   SetDlgItemText(kWpEditDescriptionId, std::wstring(m_copy.GetDescription()));
 }
@@ -285,10 +285,14 @@ bool CWpEditDlg::Validate(bool checkDuplicates) {
   auto* styles = static_cast<CComboBox*>(GetDlgItem(kWpEditStyleId));
   const int row = styles->GetCurSel();
   m_copy.style = row >= 0 ? static_cast<int32_t>(styles->GetItemData(row)) : 0;
+  double direction = m_copy.GetRunwayDirection(), length = m_copy.GetRunwayLength(), width = m_copy.GetRunwayWidth();
   if (!Field(kWpEditElevationId, m_copy.elevation, 0) || !Field(kWpEditLongitudeId, m_copy.longitude, 1) ||
-      !Field(kWpEditLatitudeId, m_copy.latitude, 2) || !Field(kWpEditRunwayDirectionId, m_copy.runwayDirection, 3) ||
-      !Field(kWpEditRunwayLengthId, m_copy.runwayLength, 4) || !Field(kWpEditRunwayWidthId, m_copy.runwayWidth, 4))
+      !Field(kWpEditLatitudeId, m_copy.latitude, 2) || !Field(kWpEditRunwayDirectionId, direction, 3) ||
+      !Field(kWpEditRunwayLengthId, length, 4) || !Field(kWpEditRunwayWidthId, width, 4))
     return false;
+  m_copy.SetRunwayDirection(direction);
+  m_copy.SetRunwayLength(length);
+  m_copy.SetRunwayWidth(width);
   m_copy.UnsetLengthsOutOfRange();
   m_copy.SetFrequency(Trimmed(GetDlgItemText(kWpEditFrequencyId)));
   m_copy.SetDescription(Trimmed(GetDlgItemText(kWpEditDescriptionId)));

@@ -36,6 +36,10 @@ struct Timer {
   UINT elapse;
   TIMERPROC proc;
   Clock::time_point due;
+  Clock::duration tolerance{};
+  // The earliest it may be taken, and the latest its thread sleeps to.
+  Clock::time_point Earliest() const { return due - tolerance; }
+  Clock::time_point Latest() const { return due + tolerance; }
 };
 
 struct Queue {
@@ -148,7 +152,7 @@ bool TakeTimer(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove)
   const auto now = Clock::now();
   Timer* best = nullptr;
   for (Timer& t : q.timers) {
-    if (t.due <= now && (filter == nullptr || t.hwnd == filter) && (best == nullptr || t.due < best->due)) best = &t;
+    if (t.Earliest() <= now && (filter == nullptr || t.hwnd == filter) && (best == nullptr || t.due < best->due)) best = &t;
   }
   if (best == nullptr) return false;
   *msg = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), GetTickCount(), {}};
@@ -189,7 +193,7 @@ void WaitForInput(Queue& q, uint64_t seen) {
     return;
   }
   auto next = std::min_element(q.timers.begin(), q.timers.end(),
-                               [](const Timer& a, const Timer& b) { return a.due < b.due; })->due;
+                               [](const Timer& a, const Timer& b) { return a.Latest() < b.Latest(); })->Latest();
   q.cond.wait_until(lock, next, pred);
 }
 
@@ -303,15 +307,20 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  return SetCoalescableTimer(hwnd, id, elapseMs, proc, 0);
+}
+
+UINT_PTR SetCoalescableTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, UINT toleranceMs) {
   if (hwnd && (!IsWindow(hwnd) || id == 0)) return 0;
   auto q = hwnd ? QueueOf(GetWindowThreadId(hwnd)) : Current().queue;
   if (!q) return 0;
   if (hwnd == nullptr) id = g_nextTimerId++;
   const auto due = Clock::now() + std::chrono::milliseconds(elapseMs);
+  const Timer timer{hwnd, id, elapseMs, proc, due, std::chrono::milliseconds(toleranceMs)};
   std::lock_guard lock(q->mutex);
   auto it = std::find_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-  if (it != q->timers.end()) *it = Timer{hwnd, id, elapseMs, proc, due};
-  else q->timers.push_back(Timer{hwnd, id, elapseMs, proc, due});
+  if (it != q->timers.end()) *it = timer;
+  else q->timers.push_back(timer);
   q->Wake();
   return hwnd ? 1 : id;
 }

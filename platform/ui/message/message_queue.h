@@ -33,6 +33,10 @@ BOOL PostMessageUnique(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // id 0 with a window is invalid; timers of a window go with it.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
+// A timer whose beat may give way by up to toleranceMs either side: it fires
+// early when its thread is awake for something else anyway, and otherwise at
+// most that late, so a beat falls together with the thread's other wake-ups.
+UINT_PTR SetCoalescableTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, UINT toleranceMs);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // Called by modal loops when the thread's queue has run dry (test scripts, idle work);
