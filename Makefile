@@ -1,10 +1,8 @@
 # The two set-up commands: `make run` and `make test`. Both install what they need.
 JOBS ?= $(shell nproc)
 # The tests wait on simulated lines, timers and whole program runs more than they
-# compute (a sample flight played at 60 times real time: 30 s of a run, 2.5 CPU s):
-# three jobs a core keep the cores busy; at most 16, for the memory of as many
-# sanitized programs.
-TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 3 )); echo $$(( j < 16 ? j : 16 )))
+# compute: half as many again as there are cores keeps the cores busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + ($(JOBS) + 1) / 2 )))
 GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
