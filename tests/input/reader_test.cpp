@@ -8,14 +8,12 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "input/InputSettings.h"
 #include "input/feeder/NmeaFeeder.h"
@@ -246,27 +244,7 @@ TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
 
   ASSERT_TRUE(feeder.Replug());
   AdvanceTicks(2000);  // the port is opened again after a while without fixes
-  {
-    // A reopen waits a second of the clock after the old line's close, and the
-    // load decides when that close came: until the first fix from the new line,
-    // a Reader that makes no pass is waiting that second out, and it passes.
-    std::atomic<bool> givenUp{false};
-    std::thread clock([&] {
-      for (uint64_t passes = 0; !givenUp && recorder.GoodFixes() <= 20;) {
-        const uint64_t now = reader->GetPassCount();
-        if (now == passes) AdvanceTicks(1000);
-        passes = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-    });
-    feeder.Start(Seconds(20, 20), Gated(0));
-    const bool found = WaitFor([&] { return recorder.GoodFixes() > 20; }, [] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }, 60);
-    givenUp = true;
-    clock.join();
-    ASSERT_TRUE(found) << "no fix from the line plugged in again";
-  }
+  feeder.Start(Seconds(20, 20), Gated(0));
   feeder.Wait();
   ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() >= 38; }));
   EXPECT_FALSE(reader->IsNoData());
