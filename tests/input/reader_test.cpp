@@ -216,13 +216,7 @@ TEST_F(Reader, DamagedLinesAreDroppedAndCounted) {
     if (fix.quality >= fix::kOk) ExpectMatchesTheLog(fix, false);
 }
 
-// The Reader's clock stands still but where the test moves it: the real time
-// a loaded machine takes between two played fixes is no silence.
 TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
-  plat::FreezeTicks(true);
-  struct Thaw {
-    ~Thaw() { plat::FreezeTicks(false); }
-  } thaw;
   StartReader();
   feeder.Start(Seconds(0, 20), Gated(0));
   feeder.Wait();
@@ -230,16 +224,10 @@ TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
 
   feeder.Unplug();
   AdvanceTicks(7000);  // six seconds without a fix
-  // The Reader tries the missing port again and again, a second apart: the
-  // clock goes on while the test waits.
-  const auto timePasses = [] {
-    AdvanceTicks(50);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  };
   ASSERT_TRUE(WaitFor([&] {
     std::lock_guard<std::mutex> guard(recorder.lock);
     return recorder.noData == 1 && !recorder.accepted.empty() && recorder.accepted.back().quality == fix::kLastFix;
-  }, timePasses));
+  }));
   EXPECT_TRUE(reader->IsNoData());
 
   ASSERT_TRUE(feeder.Replug());
