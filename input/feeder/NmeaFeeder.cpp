@@ -177,8 +177,21 @@ void CNmeaFeeder::SendLine(const std::string& line) {
       }
       ++m_stats.waits;
     }
-    Pause(2);
+    WaitForRoom();
   }
+}
+
+void CNmeaFeeder::WaitForRoom() {
+  int master = -1;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    master = m_master;
+  }
+  if (master < 0) return;
+  // Woken when the program has read (room again) or written; the timeout only
+  // lets a stop or an unplug be seen.
+  pollfd p{master, POLLIN | POLLOUT, 0};
+  if (::poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) DrainInput();
 }
 
 void CNmeaFeeder::Run() {

@@ -77,6 +77,8 @@ class CNmeaFeeder {
   void Run();
   void SendLine(const std::string& line);
   void DrainInput();
+  // Until the line has room for more, reading what the program writes meanwhile.
+  void WaitForRoom();
   // Sleeps up to ms, returning early when stopped.
   void Pause(uint32_t ms);
 

@@ -17,6 +17,7 @@
 #include "render/labels/MapLabel.h"
 #include "render/projection/Projection.h"
 #include "tests/airspace/support/airspace_fixture.h"
+#include "tests/render/support/canvas_pixels.h"
 
 namespace {
 
@@ -25,17 +26,7 @@ constexpr double kDeg = geo::kDegToRad;
 constexpr plat::COLORREF kWhite = 0xFFFFFF;
 constexpr int kSize = 200;
 
-// The canvas as the picture it shows (surface rows are stored bottom up).
-plat::COLORREF PixelAt(const CCanvas& canvas, int x, int y) {
-  SDL_Surface* s = canvas.GetSurface();
-  const int row = s->h - 1 - y;
-  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + row * s->pitch + x * s->format->BytesPerPixel;
-  const uint32_t v = s->format->BytesPerPixel == 2 ? *reinterpret_cast<const uint16_t*>(p)
-                                                    : *reinterpret_cast<const uint32_t*>(p);
-  uint8_t r, g, b;
-  SDL_GetRGB(v, s->format, &r, &g, &b);
-  return plat::RGB(r, g, b);
-}
+using mvtest::PixelAt;
 
 int Red(plat::COLORREF c) { return c & 0xFF; }
 int Green(plat::COLORREF c) { return (c >> 8) & 0xFF; }

@@ -16,14 +16,14 @@
 namespace {
 
 using namespace airspace;
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kEnumDeg = geo::kDegToRad;
 
 class AirspaceEnumTest : public mvtest::AirspaceRoot {
  protected:
   // A square of 0.1 degree at a corner, added to the database.
   CAirspaceItem* Add(const std::wstring& name, double lonDeg, double latDeg, int type = kTypeRestricted) {
     auto* item = new CAirspaceItem();
-    const double x = lonDeg * kDeg, y = latDeg * kDeg, d = 0.1 * kDeg;
+    const double x = lonDeg * kEnumDeg, y = latDeg * kEnumDeg, d = 0.1 * kEnumDeg;
     const CGeoPoint ring[] = {{x, y}, {x + d, y}, {x + d, y + d}, {x, y + d}};
     item->SetPoints(ring, 4);
     item->name = name;
@@ -82,10 +82,10 @@ TEST_F(AirspaceEnumTest, FillInViewAndAtAPoint) {
   Add(L"West", 10, 50);
   Add(L"East", 10.3, 50);
   CAirspaceItem* notam = Add(L"Notam", 10.05, 50.05, kTypeNotam);
-  const CGeoBox view{10.0 * kDeg, 50.2 * kDeg, 10.2 * kDeg, 49.9 * kDeg};
+  const CGeoBox view{10.0 * kEnumDeg, 50.2 * kEnumDeg, 10.2 * kEnumDeg, 49.9 * kEnumDeg};
   CAirspaceEnum inView(true, true, false, false, db, view, nullptr);
   EXPECT_EQ(Names(inView), (NameList{L"Notam", L"West"}));
-  const CGeoPoint at{10.08 * kDeg, 50.08 * kDeg};
+  const CGeoPoint at{10.08 * kEnumDeg, 50.08 * kEnumDeg};
   inView.FillInView(true, true, false, false, db, view, &at);
   EXPECT_EQ(Names(inView), (NameList{L"Notam", L"West"}));
   notam->notamFilteredOut = 1;
@@ -93,7 +93,7 @@ TEST_F(AirspaceEnumTest, FillInViewAndAtAPoint) {
   EXPECT_EQ(Names(inView), (NameList{L"West"}));
   inView.FillInView(true, true, false, true, db, view, &at);
   EXPECT_EQ(Names(inView), (NameList{L"Notam", L"West"}));
-  const CGeoPoint outside{10.19 * kDeg, 50.15 * kDeg};
+  const CGeoPoint outside{10.19 * kEnumDeg, 50.15 * kEnumDeg};
   inView.FillInView(true, false, false, false, db, view, &outside);
   EXPECT_EQ(inView.GetCount(), 0);
   EXPECT_EQ(inView.GetSourceChangeCount(), db->GetChangeCount()) << "an empty view remembers the counter";
@@ -208,8 +208,8 @@ TEST_F(AirspaceEnumTest, IndexFindsEveryAirspaceNearAFix) {
   const double range = 5000;
   int hits = 0;
   for (int fix = 0; fix < 60; ++fix) {
-    double x = lon(random) * kDeg, y = lat(random) * kDeg;
-    if (fix == 0) x = -179.98 * kDeg, y = -17 * kDeg;  // across the date line from the square
+    double x = lon(random) * kEnumDeg, y = lat(random) * kEnumDeg;
+    if (fix == 0) x = -179.98 * kEnumDeg, y = -17 * kEnumDeg;  // across the date line from the square
     index.Query(x, y, range, found);
     ASSERT_TRUE(std::is_sorted(found.begin(), found.end()));
     for (int i = 0; i < all.GetCount(); ++i) {
@@ -225,7 +225,7 @@ TEST_F(AirspaceEnumTest, IndexFindsEveryAirspaceNearAFix) {
     }
   }
   EXPECT_GT(hits, 20) << "the fixes meet airspaces";
-  index.Query(-179.98 * kDeg, -17 * kDeg, 1000, found);
+  index.Query(-179.98 * kEnumDeg, -17 * kEnumDeg, 1000, found);
   EXPECT_EQ(found, (std::vector<int32_t>{all.GetCount() - 1}));
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace airspace;
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kGeometryDeg = geo::kDegToRad;
 
 // A plain item with an outline given in degrees, released at the end of the test.
 struct Shape {
@@ -19,7 +19,7 @@ struct Shape {
     item = new CAirspaceItem();
     item->Unlock(ITF_LOCK_EXCLUSIVE);
     std::vector<CGeoPoint> radians;
-    for (const CGeoPoint& p : degrees) radians.push_back({p.x * kDeg, p.y * kDeg});
+    for (const CGeoPoint& p : degrees) radians.push_back({p.x * kGeometryDeg, p.y * kGeometryDeg});
     item->SetPoints(radians.data(), static_cast<int>(radians.size()));
   }
   ~Shape() { item->Release(); }
@@ -31,15 +31,15 @@ std::vector<CGeoPoint> Circle(double lonDeg, double latDeg, double metres) {
   std::vector<CGeoPoint> points;
   for (int deg = 0; deg <= 360; deg += 2) {
     double lon, lat;
-    Destination(lon, lat, lonDeg * kDeg, latDeg * kDeg, metres, deg * kDeg);
-    points.push_back({lon / kDeg, lat / kDeg});
+    Destination(lon, lat, lonDeg * kGeometryDeg, latDeg * kGeometryDeg, metres, deg * kGeometryDeg);
+    points.push_back({lon / kGeometryDeg, lat / kGeometryDeg});
   }
   return points;
 }
 
 double SphereMetres(double lon1, double lat1, double lon2, double lat2) {
   double d, b;
-  SphereDistanceBearing(d, b, lon1 * kDeg, lat1 * kDeg, lon2 * kDeg, lat2 * kDeg);
+  SphereDistanceBearing(d, b, lon1 * kGeometryDeg, lat1 * kGeometryDeg, lon2 * kGeometryDeg, lat2 * kGeometryDeg);
   return d;
 }
 
@@ -55,9 +55,9 @@ void Check(Shape& shape, const std::vector<Probe>& probes, const char* what) {
     SCOPED_TRACE(std::string(what) + " at " + std::to_string(p.lon) + ", " + std::to_string(p.lat));
     double distance = 0;
     CGeoPoint nearest{};
-    const int flags = shape->GetHorizontalRelation(p.lon * kDeg, p.lat * kDeg, 0, 0, distance, nearest);
+    const int flags = shape->GetHorizontalRelation(p.lon * kGeometryDeg, p.lat * kGeometryDeg, 0, 0, distance, nearest);
     EXPECT_EQ((flags & 1) != 0, p.inside);
-    EXPECT_EQ(shape->Contains(p.lon * kDeg, p.lat * kDeg), p.inside);
+    EXPECT_EQ(shape->Contains(p.lon * kGeometryDeg, p.lat * kGeometryDeg), p.inside);
     if (p.distance != 0) EXPECT_NEAR(distance, p.distance, p.tolerance);
   }
 }
@@ -65,13 +65,13 @@ void Check(Shape& shape, const std::vector<Probe>& probes, const char* what) {
 TEST(AirspaceGeometry, OpenPolygonIsClosedImplicitly) {
   // Four corners without the closing point: the west edge exists all the same.
   Shape square({{10, 50}, {10.1, 50}, {10.1, 50.1}, {10, 50.1}});
-  const double eastWest = 0.01 * kDeg * std::cos(50.05 * kDeg) * kEarthRadius;
+  const double eastWest = 0.01 * kGeometryDeg * std::cos(50.05 * kGeometryDeg) * kEarthRadius;
   Check(square,
         {{10.05, 50.05, true, -5 * eastWest, 5},
          {9.99, 50.05, false, eastWest, 2},
          {10.12, 50.05, false, 2 * eastWest, 3},
-         {10.05, 49.99, false, 0.01 * kDeg * kEarthRadius, 2},
-         {10.05, 50.2, false, 0.1 * kDeg * kEarthRadius, 5},
+         {10.05, 49.99, false, 0.01 * kGeometryDeg * kEarthRadius, 2},
+         {10.05, 50.2, false, 0.1 * kGeometryDeg * kEarthRadius, 5},
          {10.05, 50.0, true, 0, 0},   // on the floor's latitude: counted once
          {10.05, 50.1, false, 0, 0}},
         "square");
@@ -79,7 +79,7 @@ TEST(AirspaceGeometry, OpenPolygonIsClosedImplicitly) {
 
 TEST(AirspaceGeometry, CircleInsideOutsideAndDistance) {
   Shape circle(Circle(20, 0, 5000));
-  const double east = 1.0 / 6370775.019839136 / kDeg;  // one metre of longitude on the equator, degrees
+  const double east = 1.0 / 6370775.019839136 / kGeometryDeg;  // one metre of longitude on the equator, degrees
   Check(circle,
         {{20, 0, true, -5000, 3},
          {20 + 6000 * east, 0, false, 1000, 3},
@@ -88,24 +88,24 @@ TEST(AirspaceGeometry, CircleInsideOutsideAndDistance) {
          {20 + 5010 * east, 0, false, 10, 3}},
         "circle");
   EXPECT_NEAR(circle->equivalentRadius, 5000, 5);
-  EXPECT_NEAR(circle->GetCentreDistance(20 * kDeg, 0), 0, 1e-6);
+  EXPECT_NEAR(circle->GetCentreDistance(20 * kGeometryDeg, 0), 0, 1e-6);
 }
 
 TEST(AirspaceGeometry, ShapeAcrossTheDateLine) {
   // Longitudes as files give them: 179.9 E, then 179.9 W.
   Shape square({{179.9, -17}, {-179.9, -17}, {-179.9, -16.9}, {179.9, -16.9}, {179.9, -17}});
-  const double tenth = 0.05 * kDeg * std::cos(16.95 * kDeg) * kEarthRadius;
+  const double tenth = 0.05 * kGeometryDeg * std::cos(16.95 * kGeometryDeg) * kEarthRadius;
   Check(square,
         {{179.95, -16.95, true, -tenth, 3},
          {-179.95, -16.95, true, -tenth, 3},
-         {180, -16.95, true, -0.05 * kDeg * kEarthRadius, 3},
-         {-180, -16.95, true, -0.05 * kDeg * kEarthRadius, 3},
+         {180, -16.95, true, -0.05 * kGeometryDeg * kEarthRadius, 3},
+         {-180, -16.95, true, -0.05 * kGeometryDeg * kEarthRadius, 3},
          {179.85, -16.95, false, tenth, 3},
          {-179.85, -16.95, false, tenth, 3},
          {0, -16.95, false, 0, 0}},
         "date line");
-  EXPECT_LT(square->box.east - square->box.west, 1 * kDeg) << "the box spans 0.2 degrees, not the world";
-  EXPECT_NEAR(square->equivalentRadius, std::sqrt(0.2 * 0.1 * kDeg * kDeg * std::cos(16.95 * kDeg) / geo::kPi) * kEarthRadius, 20);
+  EXPECT_LT(square->box.east - square->box.west, 1 * kGeometryDeg) << "the box spans 0.2 degrees, not the world";
+  EXPECT_NEAR(square->equivalentRadius, std::sqrt(0.2 * 0.1 * kGeometryDeg * kGeometryDeg * std::cos(16.95 * kGeometryDeg) / geo::kPi) * kEarthRadius, 20);
 }
 
 TEST(AirspaceGeometry, CircleAroundTheNorthPole) {
@@ -123,7 +123,7 @@ TEST(AirspaceGeometry, CircleAroundTheNorthPole) {
   Check(cap, probes, "north cap");
   double distance;
   CGeoPoint nearest{};
-  cap->GetHorizontalRelation(0, 85 * kDeg, 0, 0, distance, nearest);
+  cap->GetHorizontalRelation(0, 85 * kGeometryDeg, 0, 0, distance, nearest);
   EXPECT_NEAR(distance, SphereMetres(0, 85, 0, 89) - radius, 500);
 }
 
@@ -138,7 +138,7 @@ TEST(AirspaceGeometry, PolygonAroundTheSouthPole) {
          {170, -89.9, true, 0, 0},
          {-120, -80.5, true, 0, 0},
          {-120, -79.5, false, 0, 0},
-         {60, -60, false, 20 * kDeg * kEarthRadius, 1000}},
+         {60, -60, false, 20 * kGeometryDeg * kEarthRadius, 1000}},
         "south cap");
 }
 
@@ -146,7 +146,7 @@ TEST(AirspaceGeometry, SinglePointAndNoPoints) {
   Shape point({{5, 5}});
   double distance = 0;
   CGeoPoint nearest{};
-  EXPECT_EQ(point->GetHorizontalRelation(5 * kDeg, 6 * kDeg, 0, 0, distance, nearest), 0);
+  EXPECT_EQ(point->GetHorizontalRelation(5 * kGeometryDeg, 6 * kGeometryDeg, 0, 0, distance, nearest), 0);
   EXPECT_DOUBLE_EQ(distance, 2147483647.0 * kEarthRadius);
 
   CAirspaceItem* empty = new CAirspaceItem();
@@ -158,8 +158,8 @@ TEST(AirspaceGeometry, SinglePointAndNoPoints) {
 
 TEST(AirspaceGeometry, TrackCrossing) {
   Shape square({{10, 50}, {10.1, 50}, {10.1, 50.1}, {10, 50.1}, {10, 50}});
-  const double px = 9.99 * kDeg, py = 50.05 * kDeg;
-  const double toEdge = 10 * kDeg - 9.99 * kDeg;
+  const double px = 9.99 * kGeometryDeg, py = 50.05 * kGeometryDeg;
+  const double toEdge = 10 * kGeometryDeg - 9.99 * kGeometryDeg;
   const struct {
     double dx, dy;
     int flags;
@@ -167,7 +167,7 @@ TEST(AirspaceGeometry, TrackCrossing) {
       {2 * toEdge, 0, 2},        // into the square
       {-2 * toEdge, 0, 0},       // away from it
       {toEdge, 0, 0},            // ends exactly on the edge: open interval
-      {0, 0.2 * kDeg, 0},        // along it, outside
+      {0, 0.2 * kGeometryDeg, 0},        // along it, outside
       {30 * toEdge, 0, 2},       // through it
   };
   for (const auto& c : cases) {
@@ -180,13 +180,13 @@ TEST(AirspaceGeometry, TrackCrossing) {
 TEST(AirspaceGeometry, EquivalentRadiusOfAKilometreSquareAtAnyLatitude) {
   for (double lat : {0.0, 45.0, 70.0}) {
     std::vector<CGeoPoint> square;
-    double lon = 10 * kDeg, y = lat * kDeg;
+    double lon = 10 * kGeometryDeg, y = lat * kGeometryDeg;
     square.push_back({lon, y});
     for (double bearing : {90.0, 0.0, 270.0, 180.0}) {
-      Destination(lon, y, lon, y, 1000, bearing * kDeg);
+      Destination(lon, y, lon, y, 1000, bearing * kGeometryDeg);
       square.push_back({lon, y});
     }
-    for (CGeoPoint& p : square) p = {p.x / kDeg, p.y / kDeg};
+    for (CGeoPoint& p : square) p = {p.x / kGeometryDeg, p.y / kGeometryDeg};
     Shape shape(square);
     EXPECT_NEAR(shape->equivalentRadius, 564.19, 3) << lat;
   }
@@ -200,7 +200,7 @@ TEST(AirspaceGeometry, ProfileSpans) {
   square->upperRef = kRefUnlimited;
   CProfileSpan spans[4];
   // From inside, leaving once through the east edge half way along the segment.
-  int n = square->GetProfileSpans(10.05 * kDeg, 50.05 * kDeg, 10.15 * kDeg, 50.05 * kDeg, spans, 4);
+  int n = square->GetProfileSpans(10.05 * kGeometryDeg, 50.05 * kGeometryDeg, 10.15 * kGeometryDeg, 50.05 * kGeometryDeg, spans, 4);
   ASSERT_EQ(n, 1);
   EXPECT_EQ(spans[0].category, 7);
   EXPECT_FLOAT_EQ(spans[0].from, 0.0f);
@@ -208,11 +208,11 @@ TEST(AirspaceGeometry, ProfileSpans) {
   EXPECT_FLOAT_EQ(spans[0].lower, 100301.0f) << "heights above ground are marked";
   EXPECT_FLOAT_EQ(spans[0].upper, 50000.0f);
   // Through: in at a quarter, out at three quarters.
-  n = square->GetProfileSpans(10.0 * kDeg - 0.05 * kDeg, 50.05 * kDeg, 10.15 * kDeg, 50.05 * kDeg, spans, 4);
+  n = square->GetProfileSpans(10.0 * kGeometryDeg - 0.05 * kGeometryDeg, 50.05 * kGeometryDeg, 10.15 * kGeometryDeg, 50.05 * kGeometryDeg, spans, 4);
   ASSERT_EQ(n, 1);
   EXPECT_NEAR(spans[0].from, 0.25f, 1e-5);
   EXPECT_NEAR(spans[0].to, 0.75f, 1e-5);
-  EXPECT_EQ(square->GetProfileSpans(11 * kDeg, 51 * kDeg, 12 * kDeg, 51 * kDeg, spans, 4), 0);
+  EXPECT_EQ(square->GetProfileSpans(11 * kGeometryDeg, 51 * kGeometryDeg, 12 * kGeometryDeg, 51 * kGeometryDeg, spans, 4), 0);
 }
 
 class VerticalRelation : public mvtest::AirspaceRoot {};

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace airspace;
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kOpenairDeg = geo::kDegToRad;
 
 class OpenAir : public mvtest::AirspaceRoot {
  protected:
@@ -77,11 +77,11 @@ TEST(OpenAirFields, ClassAndTypeKeywords) {
 TEST(OpenAirFields, Coordinates) {
   double lon = 0, lat = 0;
   ASSERT_TRUE(ParseCoordinatePair(L"01:05.5 N 000:05.5 E", lon, lat));
-  EXPECT_NEAR(lat, (1 + 5.5 / 60) * kDeg, 1e-12);
-  EXPECT_NEAR(lon, 5.5 / 60 * kDeg, 1e-12);
+  EXPECT_NEAR(lat, (1 + 5.5 / 60) * kOpenairDeg, 1e-12);
+  EXPECT_NEAR(lon, 5.5 / 60 * kOpenairDeg, 1e-12);
   ASSERT_TRUE(ParseCoordinatePair(L"010:30:00 W 35:15:36 S", lon, lat));
-  EXPECT_NEAR(lon, -10.5 * kDeg, 1e-12);
-  EXPECT_NEAR(lat, -(35 + 15.0 / 60 + 36.0 / 3600) * kDeg, 1e-12);
+  EXPECT_NEAR(lon, -10.5 * kOpenairDeg, 1e-12);
+  EXPECT_NEAR(lat, -(35 + 15.0 / 60 + 36.0 / 3600) * kOpenairDeg, 1e-12);
   for (const wchar_t* bad : {L"", L"50:00:00 N", L"50:XX:00 N 010:00:00 E", L"95:00:00 N 010:00:00 E",
                              L"50:00:00:00 N 010:00:00 E", L"50,5 N 010 E"})
     EXPECT_FALSE(ParseCoordinatePair(bad, lon, lat)) << std::string(bad, bad + wcslen(bad));
@@ -136,7 +136,7 @@ TEST_F(OpenAir, SampleFileLoadsEveryAirspaceWithClassesAndLimits) {
 TEST_F(OpenAir, CirclesAndArcsLieOnTheirRadiusAtTheirBearings) {
   int error;
   ASSERT_TRUE(Load(CopyReal("openair.txt"), error));
-  const double cx = 5.5 / 60 * kDeg, cy = (1 + 5.5 / 60) * kDeg;
+  const double cx = 5.5 / 60 * kOpenairDeg, cy = (1 + 5.5 / 60) * kOpenairDeg;
   const CAirspaceItem* circle = Named(L"Circle-Test");
   ASSERT_NE(circle, nullptr);
   // 0 to 362 degrees in steps of 2, then closed on the first point.
@@ -148,14 +148,14 @@ TEST_F(OpenAir, CirclesAndArcsLieOnTheirRadiusAtTheirBearings) {
   // its radius at a bearing of whole 2 degrees, walked in the arc's direction.
   const CAirspaceItem* arc = Named(L"Arc-Test");
   ASSERT_NE(arc, nullptr);
-  const double ax = 1 * kDeg, ay = 1 * kDeg;
+  const double ax = 1 * kOpenairDeg, ay = 1 * kOpenairDeg;
   std::vector<int> inner, outer;
   for (int i = 0; i + 1 < arc->pointCount; ++i) {
     double d, b;
     SphereDistanceBearing(d, b, ax, ay, arc->Point(i).x, arc->Point(i).y);
-    const int deg = static_cast<int>(std::lround(b / kDeg));
+    const int deg = static_cast<int>(std::lround(b / kOpenairDeg));
     double lon, lat;
-    ASSERT_TRUE(Destination(lon, lat, ax, ay, std::fabs(d - 15 * kNauticalMile) < 1 ? 15 * kNauticalMile : 25 * kNauticalMile, deg * kDeg));
+    ASSERT_TRUE(Destination(lon, lat, ax, ay, std::fabs(d - 15 * kNauticalMile) < 1 ? 15 * kNauticalMile : 25 * kNauticalMile, deg * kOpenairDeg));
     EXPECT_NEAR(arc->Point(i).x, lon, 2e-8) << i;
     EXPECT_NEAR(arc->Point(i).y, lat, 2e-8) << i;
     std::vector<int>& side = std::fabs(d - 15 * kNauticalMile) < 1 ? inner : outer;
@@ -169,7 +169,7 @@ TEST_F(OpenAir, CirclesAndArcsLieOnTheirRadiusAtTheirBearings) {
   const CAirspaceItem* polygon = Named(L"Polygon-Test");
   ASSERT_EQ(polygon->pointCount, 5) << "four corners, closed";
   EXPECT_EQ(polygon->Point(4).x, polygon->Point(0).x);
-  EXPECT_NEAR(polygon->box.north, (1 + 30.0 / 60 + 30.0 / 3600) * kDeg, 1e-9);
+  EXPECT_NEAR(polygon->box.north, (1 + 30.0 / 60 + 30.0 / 3600) * kOpenairDeg, 1e-9);
 }
 
 TEST_F(OpenAir, NationalFileLoadsAllItsAirspaces) {
@@ -197,14 +197,14 @@ TEST_F(OpenAir, NationalFileLoadsAllItsAirspaces) {
   EXPECT_EQ(darwin->lowerRef, kRefStd);
   EXPECT_NEAR(darwin->lower, 180 * 30.48, 0.01);
   EXPECT_NEAR(darwin->upper, 245 * 30.48, 0.01);
-  const double cx = (130 + 54.0 / 60 + 23.0 / 3600) * kDeg, cy = -(12 + 25.0 / 60 + 24.0 / 3600) * kDeg;
+  const double cx = (130 + 54.0 / 60 + 23.0 / 3600) * kOpenairDeg, cy = -(12 + 25.0 / 60 + 24.0 / 3600) * kOpenairDeg;
   for (int i = 0; i < darwin->pointCount; ++i) EXPECT_NEAR(Metres(darwin->Point(i), cx, cy), 90 * kNauticalMile, 0.1);
 
   // ADELAIDE: the arc of its first DB line runs around its centre from one given point to the other.
   const CAirspaceItem* adelaide = Named(L"ADELAIDE");
   ASSERT_NE(adelaide, nullptr);
-  const double acx = (138 + 31.0 / 60 + 28.0 / 3600) * kDeg, acy = -(34 + 56.0 / 60 + 49.0 / 3600) * kDeg;
-  const double startLon = (137 + 34.0 / 60 + 54.0 / 3600) * kDeg, startLat = -(35 + 15.0 / 60 + 26.0 / 3600) * kDeg;
+  const double acx = (138 + 31.0 / 60 + 28.0 / 3600) * kOpenairDeg, acy = -(34 + 56.0 / 60 + 49.0 / 3600) * kOpenairDeg;
+  const double startLon = (137 + 34.0 / 60 + 54.0 / 3600) * kOpenairDeg, startLat = -(35 + 15.0 / 60 + 26.0 / 3600) * kOpenairDeg;
   const double radius = Metres({startLon, startLat}, acx, acy);
   EXPECT_NEAR(adelaide->Point(2).x, startLon, 2e-8);
   EXPECT_NEAR(adelaide->Point(2).y, startLat, 2e-8);
@@ -270,7 +270,7 @@ TEST_F(OpenAir, ClassLineHeadsSeveralNamesAndTwoLineArcs) {
   EXPECT_EQ(two->airspaceClass, kClassD);
   // Clockwise half circle from bearing 180 to 0 around the centre: 91 points and the closing one.
   EXPECT_EQ(two->pointCount, 92);
-  EXPECT_NEAR(two->box.west, 10 * kDeg - 5 * 1852.0 / 6370775.0 / std::cos(50.08 * kDeg) * 1.0, 2e-4);
+  EXPECT_NEAR(two->box.west, 10 * kOpenairDeg - 5 * 1852.0 / 6370775.0 / std::cos(50.08 * kOpenairDeg) * 1.0, 2e-4);
 }
 
 TEST_F(OpenAir, AirwaySegmentsChainAndUseTheirWidth) {
@@ -286,9 +286,9 @@ TEST_F(OpenAir, AirwaySegmentsChainAndUseTheirWidth) {
   ASSERT_NE(awy, nullptr);
   EXPECT_EQ(awy->type, kTypeAirway);
   ASSERT_EQ(awy->pointCount, 5);
-  EXPECT_NEAR(Metres(awy->Point(0), 10 * kDeg, 50 * kDeg), kNauticalMile, 0.1) << "half of 2 nm";
-  EXPECT_TRUE(At(0)->Contains(10.25 * kDeg, 50 * kDeg));
-  EXPECT_FALSE(At(0)->Contains(10.25 * kDeg, 50.05 * kDeg));
+  EXPECT_NEAR(Metres(awy->Point(0), 10 * kOpenairDeg, 50 * kOpenairDeg), kNauticalMile, 0.1) << "half of 2 nm";
+  EXPECT_TRUE(At(0)->Contains(10.25 * kOpenairDeg, 50 * kOpenairDeg));
+  EXPECT_FALSE(At(0)->Contains(10.25 * kOpenairDeg, 50.05 * kOpenairDeg));
 }
 
 TEST_F(OpenAir, SectorOfAnArcInsideOutsideAndDistances) {
@@ -309,11 +309,11 @@ TEST_F(OpenAir, SectorOfAnArcInsideOutsideAndDistances) {
       {45, 6 * nm, false, nm, 5},
       {135, 2 * nm, false, 2 * nm * std::sqrt(0.5), 15},   // beside the eastern radius
       {315, 2 * nm, false, 2 * nm * std::sqrt(0.5), 15},   // beside the northern radius
-      {10, 1 * nm, true, -1 * nm * std::sin(10 * kDeg), 5},
+      {10, 1 * nm, true, -1 * nm * std::sin(10 * kOpenairDeg), 5},
   };
   for (const auto& p : probes) {
     double lon, lat;
-    ASSERT_TRUE(Destination(lon, lat, 10 * kDeg, 50 * kDeg, p.range, p.bearing * kDeg));
+    ASSERT_TRUE(Destination(lon, lat, 10 * kOpenairDeg, 50 * kOpenairDeg, p.range, p.bearing * kOpenairDeg));
     double distance;
     CGeoPoint nearest{};
     EXPECT_EQ(sector->GetHorizontalRelation(lon, lat, 0, 0, distance, nearest) & 1, p.inside ? 1 : 0) << p.bearing;

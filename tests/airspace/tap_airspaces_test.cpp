@@ -17,14 +17,14 @@ namespace {
 
 constexpr int32_t kCursorInfo = 30112;
 constexpr int32_t kAirspaceBit = 2;
-constexpr double kDeg = 3.14159265358979323846 / 180;
+constexpr double kTapAirspacesDeg = 3.14159265358979323846 / 180;
 
 class TapAirspaces : public mvtest::MapInputTest {
  protected:
   void SetUp() override {
     MapInputTest::SetUp();
     // A restricted square 6 km wide round 146.3 E 36.0 S.
-    mvscene::AddRestricted(GetAirspaceDatabase(), 146.3 * kDeg, -36.0 * kDeg, 6000);
+    mvscene::AddRestricted(GetAirspaceDatabase(), 146.3 * kTapAirspacesDeg, -36.0 * kTapAirspacesDeg, 6000);
     SetTapAirspacesSource(&CreateTapAirspaces);
   }
   void TearDown() override {

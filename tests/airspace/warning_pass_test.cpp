@@ -10,10 +10,10 @@ namespace {
 using namespace airspace;
 using mvtest::SLimits;
 
-constexpr double kSide = 10000.0;
+constexpr double kWarningPassSide = 10000.0;
 constexpr double kUnset = fix::kUnset;
-// The east edge of a square of kSide at the equator lies 0.002 degrees west of the date line.
-constexpr double kDateLineWest = 180.0 - kSide / kEarthRadius / mvtest::kDeg - 0.002;
+// The east edge of a square of kWarningPassSide at the equator lies 0.002 degrees west of the date line.
+constexpr double kDateLineWest = 180.0 - kWarningPassSide / kEarthRadius / mvtest::kDeg - 0.002;
 
 struct STrack {
   const char* name;
@@ -46,7 +46,7 @@ const STrack kTracks[] = {
      kApproach},
     {"on the ground", 146, -36, kMsl, -400, 5000, 1500, 90, false, kUnset, 0, 0, {}},
     {"without altitude", 146, -36, kMsl, -400, 5000, kUnset, 0, true, kUnset, 0, notify::kWarning, kApproach},
-    {"across the date line", kDateLineWest, 0, kMsl, kSide + 400, 5000, 1500, 270, true, kUnset, 0, notify::kAlarm,
+    {"across the date line", kDateLineWest, 0, kMsl, kWarningPassSide + 400, 5000, 1500, 270, true, kUnset, 0, notify::kAlarm,
      kAlarm},
     {"surface floor over terrain, above the ceiling", 146, -36, kSurfaceToMsl, 5000, 5000, 1550, 0, true, 500, 0,
      notify::kWarning, kApproach},
@@ -68,7 +68,7 @@ TEST_F(WarningTracks, EachTrackGivesItsWarning) {
     SetInputSettings(input);
     db->Clear();
     queue.RemoveAll();
-    CAirspaceItem* item = AddSquare(L"R1", t.lon0, t.lat0, kSide, t.limits);
+    CAirspaceItem* item = AddSquare(L"R1", t.lon0, t.lat0, kWarningPassSide, t.limits);
     CGpsFix fix = FixAt(t.lon0, t.lat0, t.east, t.north, t.altitude, t.trackDeg);
     if (!t.flying) fix.flags = 0;
     fix.terrainElevation = t.terrain;
@@ -90,7 +90,7 @@ TEST_F(WarningTracks, EachTrackGivesItsWarning) {
 }
 
 TEST_F(WarningTracks, InsideNoticeOnceThenResetOnLeaving) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 90));
   ASSERT_EQ(Warning()->priority, notify::kAlarm);
   queue.RemoveAll();
@@ -114,7 +114,7 @@ TEST_F(WarningTracks, InsideNoticeOnceThenResetOnLeaving) {
 }
 
 TEST_F(WarningTracks, InsideWithoutAnEarlierWarningStillTellsThePilot) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   Evaluate(FixAt(146, -36, 5000, 5000, 1500, 0));
   ASSERT_NE(Warning(), nullptr) << "no fix came near the border before this one";
   EXPECT_EQ(Warning()->priority, notify::kAlarm);
@@ -123,7 +123,7 @@ TEST_F(WarningTracks, InsideWithoutAnEarlierWarningStillTellsThePilot) {
 }
 
 TEST_F(WarningTracks, GroundResetsAWarnedAirspace) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0));
   ASSERT_LT(item->warningPause, 0);
   item->acknowledged = item->silenced = 1;
@@ -137,7 +137,7 @@ TEST_F(WarningTracks, GroundResetsAWarnedAirspace) {
 
 TEST_F(WarningTracks, FixWithoutAltitudeWarnsByAreaAndSaysSoOnce) {
   SLimits high{kRefMsl, 3000.0f, kRefStd, 5000.0f};
-  CAirspaceItem* item = AddSquare(L"High", 146, -36, kSide, high);
+  CAirspaceItem* item = AddSquare(L"High", 146, -36, kWarningPassSide, high);
   Evaluate(FixAt(146, -36, -400, 5000, kUnset, 0));
   EXPECT_LT(item->warningPause, 0) << "an MSL floor does not hide the airspace from a fix without altitude";
   ASSERT_EQ(Messages(kWarningsDegradedKind).size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(WarningTracks, FixWithoutAltitudeWarnsByAreaAndSaysSoOnce) {
 }
 
 TEST_F(WarningTracks, AcknowledgedWarningStaysQuietUntilTheEncounterEnds) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0));
   ASSERT_NE(Warning(), nullptr);
   SetWarningPause(*airspaces, 0, 0, nullptr, false);
@@ -168,7 +168,7 @@ TEST_F(WarningTracks, AcknowledgedWarningStaysQuietUntilTheEncounterEnds) {
 }
 
 TEST_F(WarningTracks, SilencedAlarmHasNoSound) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0));
   item->silenced = 1;
   queue.RemoveAll();
@@ -179,7 +179,7 @@ TEST_F(WarningTracks, SilencedAlarmHasNoSound) {
 }
 
 TEST_F(WarningTracks, TimedPauseEndsAfterItsSeconds) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   const double second = 1.0 / 86400;
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0));
   SetWarningPause(*airspaces, 0, 300, db, true);
@@ -198,7 +198,7 @@ TEST_F(WarningTracks, APassThatTurnsWarningsOffOrOnAsksTheMapForARedraw) {
   static int redraws = 0;
   redraws = 0;
   SetWarningRedrawNotifier([] { ++redraws; });
-  AddSquare(L"R1", 146, -36, kSide);
+  AddSquare(L"R1", 146, -36, kWarningPassSide);
   const CGpsFix fix = FixAt(146, -36, -400, 5000, 1500, 0);
   Evaluate(fix);
   const int first = redraws;  // a new item takes its flags
@@ -214,7 +214,7 @@ TEST_F(WarningTracks, APassThatTurnsWarningsOffOrOnAsksTheMapForARedraw) {
 }
 
 TEST_F(WarningTracks, TodayPauseEndsAtLocalMidnight) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   const double lateEvening = 46000.0 + 23.5 / 24;
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0, 30, lateEvening));
   SetWarningPause(*airspaces, 0, kPauseToday, nullptr, true);
@@ -227,7 +227,7 @@ TEST_F(WarningTracks, TodayPauseEndsAtLocalMidnight) {
 }
 
 TEST_F(WarningTracks, AlwaysPauseNeverEnds) {
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide);
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0));
   SetWarningPause(*airspaces, 0, kPauseAlways, nullptr, true);
   queue.RemoveAll();
@@ -243,7 +243,7 @@ TEST_F(WarningTracks, AlwaysPauseNeverEnds) {
 
 // Seconds just before the 32-bit pause clock of 2147483646 s wrapped (in 2036).
 TEST_F(WarningTracks, PauseSetBeforeTheOldClockWrapStillEnds) {
-  AddSquare(L"R1", 146, -36, kSide);
+  AddSquare(L"R1", 146, -36, kWarningPassSide);
   const double wrap = 2.0 * kStoredPauseModulus / 86400.0;
   const double second = 1.0 / 86400;
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0, 30, wrap - 100 * second));
@@ -254,8 +254,8 @@ TEST_F(WarningTracks, PauseSetBeforeTheOldClockWrapStillEnds) {
 }
 
 TEST_F(WarningTracks, SecondAirspaceDoesNotReplaceAnEqualMessageUnlessNearest) {
-  AddSquare(L"Near", 146, -36, kSide);
-  AddSquare(L"Other", 146, -36.2, kSide);
+  AddSquare(L"Near", 146, -36, kWarningPassSide);
+  AddSquare(L"Other", 146, -36.2, kWarningPassSide);
   // A queued alarm of another item of the same priority stays.
   auto* other = new CNotifyMsg(kWarningNoticeKind, notify::kAlarm, 10000, L"other", L"", 100, 100, 77);
   queue.Post(other);
@@ -274,10 +274,10 @@ TEST_F(WarningTracks, SecondAirspaceDoesNotReplaceAnEqualMessageUnlessNearest) {
 }
 
 TEST_F(WarningTracks, PassResumesAcrossCallsAndPublishesAtTheEnd) {
-  AddSquare(L"A", 146, -36, kSide);         // inside the area, below it
-  AddSquare(L"B", 146.2, -36, kSide);       // outside, about 13 km east
-  AddSquare(L"C", 145.7, -36, kSide);       // outside, about 18 km west
-  AddSquare(L"Far", 150, -30, kSide);
+  AddSquare(L"A", 146, -36, kWarningPassSide);         // inside the area, below it
+  AddSquare(L"B", 146.2, -36, kWarningPassSide);       // outside, about 13 km east
+  AddSquare(L"C", 145.7, -36, kWarningPassSide);       // outside, about 18 km west
+  AddSquare(L"Far", 150, -30, kWarningPassSide);
   CAirspaceEnum& e = Pass();
   context.maxItems = 1;
   const CGpsFix fix = FixAt(146, -36, 5000, 5000, 500, 0);
@@ -308,9 +308,9 @@ TEST_F(WarningTracks, PassResumesAcrossCallsAndPublishesAtTheEnd) {
 }
 
 TEST_F(WarningTracks, WarnedCountCoversEveryWarnedItem) {
-  AddSquare(L"A", 146, -36, kSide);
-  AddSquare(L"B", 146, -36.0 - kSide / kEarthRadius / mvtest::kDeg - 0.0036, kSide);  // 400 m south of A
-  AddSquare(L"C", 147, -36, kSide);
+  AddSquare(L"A", 146, -36, kWarningPassSide);
+  AddSquare(L"B", 146, -36.0 - kWarningPassSide / kEarthRadius / mvtest::kDeg - 0.0036, kWarningPassSide);  // 400 m south of A
+  AddSquare(L"C", 147, -36, kWarningPassSide);
   Evaluate(FixAt(146, -36, -300, 5000, 1500, 0));
   EXPECT_EQ(airspaces->warning.warnedCount, 1);
   Evaluate(FixAt(146, -36, -300, -200, 1500, 0));  // between A and B
@@ -353,7 +353,7 @@ TEST_F(WarningTracks, ClassAndTypeFlags) {
 
 TEST_F(WarningTracks, AltitudeBandOfAnMslFloor) {
   SLimits floor2000{kRefMsl, 2000.0f, kRefMsl, 3000.0f};
-  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kSide, floor2000);
+  CAirspaceItem* item = AddSquare(L"R1", 146, -36, kWarningPassSide, floor2000);
   Evaluate(FixAt(146, -36, -400, 5000, 1500, 0));
   EXPECT_EQ(item->warningPause, 0) << "500 m below the floor";
   Evaluate(FixAt(146, -36, -400, 5000, 1950, 0));

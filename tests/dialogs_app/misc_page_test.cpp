@@ -19,7 +19,7 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kMiscPage = 21;
-constexpr int kRestore = 1099, kCopy = 1085, kReset = 1083, kCheckDevice = 1086, kDistance = 1023;
+constexpr int kRestore = 1099, kMiscPageCopy = 1085, kReset = 1083, kCheckDevice = 1086, kDistance = 1023;
 
 class MiscPageTest : public mvtest::SettingsSheetScreen {
  protected:
@@ -61,7 +61,7 @@ TEST_F(MiscPageTest, TheCopyQuestionNamesTheCurrentPageFirstAndYesClosesTheSheet
     g_settings->SetPageIndex(c.current);
     std::wstring question;
     int32_t from = -2, to = -2;
-    const intptr_t result = Run(kMiscPage, {[](CSettingsSheet&) { CTestDriver::Click(kCopy); },
+    const intptr_t result = Run(kMiscPage, {[](CSettingsSheet&) { CTestDriver::Click(kMiscPageCopy); },
                                             [&](CSettingsSheet&) {
                                               question = CTestDriver::GetText(kMessageBoxTextId);
                                               CTestDriver::Click(c.yes ? IDYES : IDNO);

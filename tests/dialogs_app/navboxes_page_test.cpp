@@ -28,10 +28,10 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kNavboxesPage = 6;
-constexpr int kShow = 1049, kFilter = 1023, kList = 1061, kMultiple = 1071, kMove = 1070;
+constexpr int kShow = 1049, kFilter = 1023, kNavboxesPageList = 1061, kMultiple = 1071, kMove = 1070;
 constexpr int kSelectAll = 1084, kEdit = 1083, kAction = 1085;
 // The properties dialog.
-constexpr int kOne = 1222, kThree = 1224, kSize = 1023, kFill = 1070, kOutline = 1072, kValueOnly = 1083;
+constexpr int kOne = 1222, kThree = 1224, kSize = 1023, kNavboxesPageFill = 1070, kOutline = 1072, kValueOnly = 1083;
 constexpr int kBackgroundPicker = 1257, kFramePicker = 1025, kDataPicker = 1027;
 
 class NavboxesPageTest : public mvtest::SettingsSheetScreen {
@@ -57,7 +57,7 @@ class NavboxesPageTest : public mvtest::SettingsSheetScreen {
     m_page->AddItem(box);
     return box;
   }
-  static CListCtrl& List() { return *static_cast<CListCtrl*>(CWnd::FromHandle(CTestDriver::Control(kList))); }
+  static CListCtrl& List() { return *static_cast<CListCtrl*>(CWnd::FromHandle(CTestDriver::Control(kNavboxesPageList))); }
   static std::string Names() {
     std::string out;
     for (int i = 0; i < List().GetItemCount(); ++i)

@@ -107,7 +107,7 @@ class SettingsPagesTest : public mvtest::UiScreenTest {
 
 // ---------------------------------------------------------------- units
 
-constexpr int kDistance = 1023, kAltitude = 1024, kSpeed = 1025, kVertSpeed = 1026, kXc = 1029, kWind = 1028,
+constexpr int kSettingsPagesDistance = 1023, kAltitude = 1024, kSpeed = 1025, kVertSpeed = 1026, kXc = 1029, kWind = 1028,
               kLoad = 1031, kBallast = 1033, kPressure = 1030, kWeight = 1034, kTemperature = 1035,
               kCoordinates = 1027, kUtc = 1032, kDaylight = 1036;
 
@@ -121,7 +121,7 @@ TEST_F(SettingsPagesTest, TheUnitButtonsChooseEveryUnitAndOkHandsThemOn) {
       {"British", {"km", "ft", "kts", "kts", "km/h", "kts", "kg/m2", "Weight", "mbar", "kg", "\u00b0C"}},
       {"Metric", {"km", "m", "km/h", "m/s", "km/h", "km/h", "kg/m2", "Weight", "mbar", "kg", "\u00b0C"}},
   };
-  const int lists[] = {kDistance, kAltitude, kSpeed, kVertSpeed, kXc, kWind, kLoad, kBallast, kPressure, kWeight,
+  const int lists[] = {kSettingsPagesDistance, kAltitude, kSpeed, kVertSpeed, kXc, kWind, kLoad, kBallast, kPressure, kWeight,
                        kTemperature};
   SetUtcOffsetSetting(2);
   for (const Case& c : cases) {

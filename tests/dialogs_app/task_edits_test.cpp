@@ -355,7 +355,7 @@ TEST(ZoneFields, AngleTextsReadAsRadians) {
 
 namespace {
 
-struct StepCase {
+struct TaskEditsStepCase {
   int field;
   const wchar_t* altitudeUnit;
   const wchar_t* text;
@@ -364,7 +364,7 @@ struct StepCase {
 };
 
 TEST(TaskOptionFields, StepsStayWithinTheLimitsOfEachUnit) {
-  const StepCase cases[] = {
+  const TaskEditsStepCase cases[] = {
       {kOptStartSpeed, L"m", L"95", kOptLargeUp, L"105"},
       {kOptStartSpeed, L"m", L"305", kOptLargeUp, L"310"},
       {kOptStartSpeed, L"m", L"105", kOptLargeDown, L"---"},
@@ -385,7 +385,7 @@ TEST(TaskOptionFields, StepsStayWithinTheLimitsOfEachUnit) {
       {kOptMacCready, L"m", L"0.3", kOptLargeDown, L"0.0"},
       {kOptMacCready, L"m", L"", kOptSmallUp, L"0.0"},
   };
-  for (const StepCase& c : cases) {
+  for (const TaskEditsStepCase& c : cases) {
     CUnitConverter units;
     units.SetUnitName(EQuantity::Speed, L"km/h");
     units.SetUnitName(EQuantity::VertSpeed, L"m/s");

@@ -41,7 +41,7 @@ namespace {
 
 constexpr const char* kHeader = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
 // In container order; the keyboard sorts them by name.
-constexpr const char* kPoints =
+constexpr const char* kTaskWaypointKeysPoints =
     "\"Murnau\",\"MUR\",DE,4740.000N,01112.000E,600m,1,,,,\r\n"
     "\"Bern\",\"BER\",CH,4657.000N,00727.000E,500m,1,,,,\r\n"
     "\"Munich\",\"MUN\",DE,4808.000N,01135.000E,520m,1,,,,\r\n"
@@ -75,7 +75,7 @@ class TaskWaypointKeys : public mvtest::UiScreenTest {
     GetEditTask().Clear();
     GetEditTask().ResetNavigation();
     RegisterAppDialogTemplates();
-    std::ofstream(m_root + "/keys.cup", std::ios::binary) << kHeader << kPoints;
+    std::ofstream(m_root + "/keys.cup", std::ios::binary) << kHeader << kTaskWaypointKeysPoints;
     int32_t count = 0;
     ASSERT_TRUE(GetWpContainer()->LoadFile(L"\\keys.cup", count, true));
     ASSERT_EQ(GetWpContainer()->GetCount(), 5);

@@ -49,15 +49,15 @@ using namespace plat;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+constexpr double kWaypointListDeg = M_PI / 180.0;
 
 using WaypointList = mvtest::WaypointScreenTest;
 
 // A position dist metres from 47N 8E towards the bearing, as CUP text.
 std::string CupPosition(double metres, double bearingDeg) {
-  const double north = metres * std::cos(bearingDeg * kDeg), east = metres * std::sin(bearingDeg * kDeg);
+  const double north = metres * std::cos(bearingDeg * kWaypointListDeg), east = metres * std::sin(bearingDeg * kWaypointListDeg);
   const double lat = 47.0 + north / 111195.0;
-  const double lon = 8.0 + east / (111195.0 * std::cos(47.0 * kDeg));
+  const double lon = 8.0 + east / (111195.0 * std::cos(47.0 * kWaypointListDeg));
   char text[64];
   std::snprintf(text, sizeof(text), "%02d%06.3fN,%03d%06.3fE", int(lat), (lat - int(lat)) * 60, int(lon),
                 (lon - int(lon)) * 60);
@@ -69,8 +69,8 @@ CGpsFix FixAtCentre() {
   fix.Clear();
   fix.quality = 3;
   fix.time = 46000.5;
-  fix.latitude = 47.0 * kDeg;
-  fix.longitude = 8.0 * kDeg;
+  fix.latitude = 47.0 * kWaypointListDeg;
+  fix.longitude = 8.0 * kWaypointListDeg;
   fix.gpsAltitude = fix.navigationAltitude = fix.energyAltitude = fix.reserveEnergyAltitude = 1500;
   fix.track = 0;
   fix.groundSpeed = 20;
@@ -217,8 +217,8 @@ void AddRecent(const wchar_t* name, double metresNorth) {
   CTargetDataBase target;
   target.kind = kTargetCode;
   target.name = name;
-  target.latitude = (47.0 + metresNorth / 111195.0) * kDeg;
-  target.longitude = 8.0 * kDeg;
+  target.latitude = (47.0 + metresNorth / 111195.0) * kWaypointListDeg;
+  target.longitude = 8.0 * kWaypointListDeg;
   target.elevation = 300;
   GetRecentPoints().Add(target);
 }
@@ -340,7 +340,7 @@ TEST_F(WaypointList, AFilterThatHadOnlyANamePrefixShowsEveryPoint) {
   EXPECT_FALSE(filter.enabled);
 }
 
-struct Screen {
+struct WaypointListScreen {
   int width, height, dpi;
 };
 
@@ -348,9 +348,9 @@ TEST_F(WaypointList, TheGotoDialogStaysWholeOnEveryScreen) {
   Load("four.cup", FourPoints());
   AddRecent(L"Previous", 1000);
   AddRecent(L"Current", 2000);
-  const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
+  const WaypointListScreen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
   const std::string folder = mvtest::MakeTempDir("goto-pictures");
-  for (const Screen& s : screens) {
+  for (const WaypointListScreen& s : screens) {
     UseScreen(s.width, s.height, s.dpi);
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     CGotoDlg dialog(nullptr, Frame(), kGotoMenuBar);

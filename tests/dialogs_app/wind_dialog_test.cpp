@@ -29,7 +29,7 @@ using namespace plat;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+constexpr double kWindDialogDeg = M_PI / 180.0;
 
 class WindDialog : public mvtest::UiScreenTest {
  protected:
@@ -71,20 +71,20 @@ TEST_F(WindDialog, ApplySetsEverySelectedBandAndTheCurrentWind) {
   EXPECT_EQ(range, L"300m - 900m");
   for (int band : {1, 2}) {
     const WindBand b = m_profile.GetBandAt(band);
-    EXPECT_NEAR(b.direction, 250 * kDeg, 1e-6) << band;
+    EXPECT_NEAR(b.direction, 250 * kWindDialogDeg, 1e-6) << band;
     EXPECT_NEAR(b.speed, 10.0, 1e-6) << band;
-    EXPECT_NEAR(b.u, 10.0 * std::sin(250 * kDeg), 1e-6) << band;
-    EXPECT_NEAR(b.v, 10.0 * std::cos(250 * kDeg), 1e-6) << band;
+    EXPECT_NEAR(b.u, 10.0 * std::sin(250 * kWindDialogDeg), 1e-6) << band;
+    EXPECT_NEAR(b.v, 10.0 * std::cos(250 * kWindDialogDeg), 1e-6) << band;
   }
   EXPECT_EQ(m_profile.GetBandAt(0).speed, wind::kUnset) << "an unselected band keeps its wind";
   EXPECT_EQ(m_profile.GetBandAt(3).speed, wind::kUnset);
   double direction = 0, speed = 0;
   m_profile.GetCurrentWind(direction, speed);
-  EXPECT_NEAR(direction, 250 * kDeg, 1e-6);
+  EXPECT_NEAR(direction, 250 * kWindDialogDeg, 1e-6);
   EXPECT_NEAR(speed, 10.0, 1e-6);
 }
 
-struct StepCase {
+struct WindDialogStepCase {
   int field;
   const wchar_t* before;
   int button;
@@ -92,14 +92,14 @@ struct StepCase {
 };
 
 TEST_F(WindDialog, TheStepButtonsWrapTheDirectionAndKeepTheSpeedAboveZero) {
-  const StepCase cases[] = {
+  const WindDialogStepCase cases[] = {
       {kWindDirectionId, L"355", kWindStepIds[0], L"5°"},
       {kWindDirectionId, L"1", kWindStepIds[2], L"360°"},
       {kWindDirectionId, L"90", kWindStepIds[1], L"91°"},
       {kWindSpeedId, L"1", kWindStepIds[3], L"0"},
       {kWindSpeedId, L"20", kWindStepIds[1], L"21"},
   };
-  for (const StepCase& c : cases) {
+  for (const WindDialogStepCase& c : cases) {
     CWindDlg dialog(Frame(), m_profile);
     std::wstring after;
     CTestDriver driver;
@@ -169,7 +169,7 @@ TEST_F(WindDialog, TheDialogStaysWholeOnEveryScreen) {
     int width, height, dpi;
   };
   const Screen screens[] = {{240, 320, 96}, {480, 272, 96}, {800, 480, 192}};
-  m_profile.SetBand(0, 270 * kDeg, 8, 0);
+  m_profile.SetBand(0, 270 * kWindDialogDeg, 8, 0);
   const std::string folder = mvtest::MakeTempDir("wind-pictures");
   for (const Screen& s : screens) {
     UseScreen(s.width, s.height, s.dpi);
@@ -223,9 +223,9 @@ bool Black(const CSurface& picture, int x, int y) { return (picture.GetPixel(x, 
 
 TEST_F(WindDialog, EachRowShowsItsBandsWindAsTextAndAnArrowScaledToTheStrongest) {
   // Bands 1 (strongest, 8 m/s), 2 (2 m/s) and 3 (calm) from the west.
-  m_profile.SetBand(1, 270 * kDeg, 8, 0);
-  m_profile.SetBand(2, 270 * kDeg, 2, 0);
-  m_profile.SetBand(3, 270 * kDeg, 0, 0);
+  m_profile.SetBand(1, 270 * kWindDialogDeg, 8, 0);
+  m_profile.SetBand(2, 270 * kWindDialogDeg, 2, 0);
+  m_profile.SetBand(3, 270 * kWindDialogDeg, 0, 0);
   CWindDlg dialog(Frame(), m_profile);
   CTestDriver driver;
   driver.Then([&] {
@@ -321,7 +321,7 @@ TEST_F(WindDialog, AStrokeOnThePadIsTheWindItDraws) {
   EXPECT_EQ(acrossDirection, L"270°");
   EXPECT_EQ(acrossSpeed, L"108");
   const WindBand b = m_profile.GetBandAt(0);
-  EXPECT_NEAR(b.direction, 270 * kDeg, 1e-6);
+  EXPECT_NEAR(b.direction, 270 * kWindDialogDeg, 1e-6);
   EXPECT_NEAR(b.speed, 30.0, 1e-6);
 }
 

@@ -13,7 +13,7 @@ namespace mvtest {
 namespace {
 
 // The trace keeps hundredths of a minute and 5 m steps.
-int32_t ToHundredths(int32_t thousandths) {
+int32_t DolvinLibraryToHundredths(int32_t thousandths) {
   const int32_t magnitude = (std::abs(thousandths) + 5) / 10 * 10;
   return thousandths < 0 ? -magnitude : magnitude;
 }
@@ -37,8 +37,8 @@ TEST_F(DolvinLibrary, ListsAndDownloadsTheSourceFlight) {
   for (size_t i = 0; i < m_source.fixes.size(); ++i) {
     const CSourceFix &b = back.fixes[i], &s = m_source.fixes[i];
     ASSERT_EQ(b.time, s.time) << i;
-    ASSERT_EQ(b.latitude, ToHundredths(s.latitude)) << i;
-    ASSERT_EQ(b.longitude, ToHundredths(s.longitude)) << i;
+    ASSERT_EQ(b.latitude, DolvinLibraryToHundredths(s.latitude)) << i;
+    ASSERT_EQ(b.longitude, DolvinLibraryToHundredths(s.longitude)) << i;
     ASSERT_EQ(b.pressureAltitude, ToFiveMetres(s.pressureAltitude)) << i;
     ASSERT_EQ(b.gnssAltitude, ToFiveMetres(s.gnssAltitude)) << i;
     ASSERT_TRUE(b.valid) << i;

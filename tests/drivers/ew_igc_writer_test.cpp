@@ -12,7 +12,7 @@ namespace mvtest {
 namespace {
 
 const double kDay = MakeDate(2010, 10, 28);
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kEwIgcWriterDegree = 3.14159265358979323846 / 180.0;
 
 double At(int h, int m, int s) { return kDay + (h * 3600 + m * 60 + s) / 86400.0; }
 
@@ -20,8 +20,8 @@ CEwItem Fix(double time, double latDeg, double lonDeg, int8_t latSign, double pr
   CEwItem fix;
   fix.time = time;
   fix.positionValid = true;
-  fix.latitude = latDeg * kDegree;
-  fix.longitude = lonDeg * kDegree;
+  fix.latitude = latDeg * kEwIgcWriterDegree;
+  fix.longitude = lonDeg * kEwIgcWriterDegree;
   fix.latitudeSign = latSign;
   fix.pressureAltitude = pressure;
   fix.gpsAltitude = gps;
@@ -84,10 +84,10 @@ TEST(EwIgcWriter, DRecorderLinesAndUtcOffset) {
   r.headerFlags = 4 | 8;
   r.headerTexts[1] = L"EW\tD~";
   r.pointMask = 0x07;
-  r.points[0] = {L"START", 46.5 * kDegree, 7.25 * kDegree};
-  r.points[1] = {L"TP1", 47.0 * kDegree, 8.0 * kDegree};
-  r.points[2] = {L"GONE", 47.0 * kDegree, kEwNone};  // no longitude: not declared
-  r.points[5] = {L"FINISH", 46.5 * kDegree, 7.25 * kDegree};
+  r.points[0] = {L"START", 46.5 * kEwIgcWriterDegree, 7.25 * kEwIgcWriterDegree};
+  r.points[1] = {L"TP1", 47.0 * kEwIgcWriterDegree, 8.0 * kEwIgcWriterDegree};
+  r.points[2] = {L"GONE", 47.0 * kEwIgcWriterDegree, kEwNone};  // no longitude: not declared
+  r.points[5] = {L"FINISH", 46.5 * kEwIgcWriterDegree, 7.25 * kEwIgcWriterDegree};
   r.pilotTexts[3] = L"GPS16";
   r.pilotTexts[5] = L"101028";
   for (int i = 0; i < 8; ++i) r.securityBytes[i] = static_cast<uint8_t>(0x10 * i + 0x0A);

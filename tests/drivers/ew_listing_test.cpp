@@ -13,13 +13,13 @@
 namespace mvtest {
 namespace {
 
-const double kDay = MakeDate(2010, 10, 28);
+const double kEwListingDay = MakeDate(2010, 10, 28);
 
 // "F" fix or "T" text, the time as day offset and hh:mm:ss, the values.
 std::string Describe(const CEwItem& item) {
   char time[24] = "-";
   if (item.time != kEwNone) {
-    const double seconds = std::round((item.time - kDay) * 86400.0);
+    const double seconds = std::round((item.time - kEwListingDay) * 86400.0);
     const long s = static_cast<long>(seconds);
     snprintf(time, sizeof time, "%ld+%02ld:%02ld:%02ld", s / 86400, s % 86400 / 3600, s % 3600 / 60, s % 60);
   }
@@ -41,7 +41,7 @@ std::string Describe(const CEwItem& item) {
 
 std::vector<std::string> Parse(const std::vector<std::wstring>& lines, CEwFlightRecord& record,
                                std::wstring& serial, CBrixaListing::Step& last) {
-  CBrixaListing listing(record, serial, kDay, 4);
+  CBrixaListing listing(record, serial, kEwListingDay, 4);
   for (const auto& line : lines) last = listing.Handle(line);
   listing.Finish();
   std::vector<std::string> out;
@@ -101,7 +101,7 @@ TEST(EwListing, DataLinesBecomeFixesAndTexts) {
 TEST(EwListing, HeaderLinesFillTheRecord) {
   CEwFlightRecord r;
   std::wstring serial;
-  CBrixaListing listing(r, serial, kDay, 4);
+  CBrixaListing listing(r, serial, kEwListingDay, 4);
   const std::pair<std::wstring, CBrixaListing::Step> lines[] = {
       {L"EW Barograph - serial number 20513B0417 rev 2", CBrixaListing::kGoOn},
       {L"Printed at 29-10-10 07:39:55", CBrixaListing::kGoOn},
@@ -128,8 +128,8 @@ TEST(EwListing, HeaderLinesFillTheRecord) {
   EXPECT_EQ(r.gliderId, L"D-1234");
   EXPECT_EQ(r.gliderType, L"LS 4");
   EXPECT_DOUBLE_EQ(r.uploadTime, MakeDate(2010, 10, 29) + (7 * 3600 + 39 * 60 + 55) / 86400.0);
-  EXPECT_DOUBLE_EQ(r.flightStart, kDay + (2 * 3600 + 14 * 60 + 58) / 86400.0);
-  EXPECT_DOUBLE_EQ(r.flightEnd, kDay + (6 * 3600 + 39 * 60 + 55) / 86400.0);
+  EXPECT_DOUBLE_EQ(r.flightStart, kEwListingDay + (2 * 3600 + 14 * 60 + 58) / 86400.0);
+  EXPECT_DOUBLE_EQ(r.flightEnd, kEwListingDay + (6 * 3600 + 39 * 60 + 55) / 86400.0);
   EXPECT_FALSE(r.contactOpen);
   EXPECT_EQ(r.userNumber, 17);
   EXPECT_EQ(r.sampleInterval, 4);
@@ -145,7 +145,7 @@ TEST(EwListing, HeaderLinesFillTheRecord) {
 TEST(EwListing, AnEmptyListingLeavesAnEmptyRecord) {
   CEwFlightRecord r;
   std::wstring serial;
-  CBrixaListing listing(r, serial, kDay, 0);
+  CBrixaListing listing(r, serial, kEwListingDay, 0);
   EXPECT_EQ(listing.Handle(L""), CBrixaListing::kGoOn);
   EXPECT_EQ(listing.Handle(L"\x01"), CBrixaListing::kGoOn);
   EXPECT_EQ(listing.Handle(L"\x01   \r"), CBrixaListing::kGoOn);

@@ -13,7 +13,7 @@
 namespace mvtest {
 namespace {
 
-const std::string kDeclaration =
+const std::string kMarloLibraryDeclaration =
     "HFPLTPILOT:Jane Roe\r\nHFGTYGLIDERTYPE:ASW 28\r\nHFGIDGLIDERID:D-4711\r\nHFCIDCOMPETITIONID:JR\r\n"
     "C000000000000000000000001\r\nC4630000N00715000ETAKEOFF\r\n"
     "C4630000N00715000EHOME\r\nC4645500N00730250ETURN1::1000\r\nC4700000S01000000WFAR\r\n"
@@ -61,7 +61,7 @@ TEST_F(MarloLibrary, SerialDeclarationIsWrittenAndReadBack) {
   // The keep-awake byte goes out about two seconds after the open.
   for (int i = 0; i < 400 && m_sim->KeepAwakes() == 0; ++i) plat::Sleep(25);
   EXPECT_GT(m_sim->KeepAwakes(), 0);
-  ASSERT_EQ(m_driver->Write("DevWriteDecl", kDeclaration), 0) << Log();
+  ASSERT_EQ(m_driver->Write("DevWriteDecl", kMarloLibraryDeclaration), 0) << Log();
   for (int i = 0; i < 400 && m_sim->Uploads() == 0; ++i) plat::Sleep(25);
   const std::vector<std::string> written = DeclarationLines(m_sim->Text());
   std::vector<std::string> want = {"Description:      Declaration", "Take Off LatLong: 4630000N00715000E TAKEOFF",
@@ -92,7 +92,7 @@ TEST_F(MarloLibrary, FolderTextAndItsErrors) {
   std::string info;
   m_driver->Answer("DevInfo", info);
   EXPECT_EQ(info, "dev=EW microRecorder\r\nsn=20513D0417, FV=1.05, HV=2.0(F)");
-  ASSERT_EQ(m_driver->Write("DevWriteDecl", kDeclaration), 0) << Log();
+  ASSERT_EQ(m_driver->Write("DevWriteDecl", kMarloLibraryDeclaration), 0) << Log();
   const std::string saved = ReadHostFile("SDMMC/EW-USER.TXT");
   size_t turns = 0;
   for (size_t at = saved.find("TP LatLon"); at != std::string::npos; at = saved.find("TP LatLon", at + 1)) ++turns;

@@ -11,7 +11,7 @@
 namespace mvtest {
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kMarloUserTextDegree = 3.14159265358979323846 / 180.0;
 
 CEwUserText Sample(std::vector<std::wstring> lines) {
   CEwUserText text;
@@ -45,12 +45,12 @@ TEST(MarloUserText, SectionsAndKeys) {
 }
 
 TEST(MarloUserText, PointsBothWays) {
-  CDrvTaskPoint p{L"TURN1", (46 + 45.5 / 60) * kDegree, -(7 + 30.25 / 60) * kDegree};
+  CDrvTaskPoint p{L"TURN1", (46 + 45.5 / 60) * kMarloUserTextDegree, -(7 + 30.25 / 60) * kMarloUserTextDegree};
   EXPECT_EQ(FormatMarloPoint(p, L"START"), L"4645500N00730250W TURN1");
   // No position is absent, never a point at 0 N 0 E.
   EXPECT_EQ(FormatMarloPoint({L"", 1e-7, 0}, L"TURN POINT"), L"N/AN/A TURN POINT");
   EXPECT_EQ(FormatMarloPoint({L"", 0, 0}, L"TAKE OFF"), L"N/AN/A TAKE OFF");
-  EXPECT_EQ(FormatMarloPoint({L"", -0.5 * kDegree, 0.25 * kDegree}, L"LAND"), L"0030000S00015000E LAND");
+  EXPECT_EQ(FormatMarloPoint({L"", -0.5 * kMarloUserTextDegree, 0.25 * kMarloUserTextDegree}, L"LAND"), L"0030000S00015000E LAND");
   // An elevation the declaration gave travels in whole metres.
   EXPECT_EQ(FormatMarloPoint({L"TURN1", p.latitude, p.longitude, {}, 512.7}, L"START"), L"4645500N00730250W TURN1::512");
   CDrvTaskPoint back;

@@ -10,7 +10,7 @@
 namespace mvtest {
 namespace {
 
-const char kWaypoints[] =
+const char kNorvikDataWaypoints[] =
     "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
     "\"LAUNCHES\",,,4630.000N,00715.000E,500.0m,5,270,800.0m,30.0m,\"123.500\",,,\r\n"
     "\"TURN1\",,,4645.500N,00730.250E,1000m,1,,,,,\"a turn point\",,\r\n"
@@ -31,7 +31,7 @@ const char kWaypointsBack[] =
 
 CDrvDeclaration Declared(int turnPoints = 2) { return SampleNorvikDeclaration(turnPoints); }
 
-std::string DeclarationText(const CDrvDeclaration& d) {
+std::string NorvikDataDeclarationText(const CDrvDeclaration& d) {
   std::string text;
   EXPECT_TRUE(CDrvTextCodec().WriteDeclaration(d, text));
   return text;
@@ -69,7 +69,7 @@ void ExpectSameDeclaration(const CDrvDeclaration& back, const CDrvDeclaration& s
 
 TEST_F(NorvikData, WaypointsAndRoutesAreKeptAndReadBack) {
   Connect();
-  ASSERT_EQ(m_driver->Write("DevWriteWaypoints", kWaypoints), 0);
+  ASSERT_EQ(m_driver->Write("DevWriteWaypoints", kNorvikDataWaypoints), 0);
   std::string back;
   ASSERT_EQ(m_driver->Answer("DevReadWaypoints", back), 0);
   EXPECT_EQ(back, kWaypointsBack);
@@ -84,7 +84,7 @@ TEST_F(NorvikData, WaypointsAndRoutesAreKeptAndReadBack) {
 TEST_F(NorvikData, DeclarationIsKeptAndReadBack) {
   Connect();
   const CDrvDeclaration sent = Declared();
-  ASSERT_EQ(m_driver->Write("DevWriteDecl", DeclarationText(sent)), 0);
+  ASSERT_EQ(m_driver->Write("DevWriteDecl", NorvikDataDeclarationText(sent)), 0);
   ExpectSameDeclaration(ReadBackDeclaration(), sent);
 }
 
@@ -94,8 +94,8 @@ TEST_F(NorvikData, ACancelDuringAnAcknowledgedWriteDoesNotReportAFailure) {
   // the block still goes out whole and the recorder takes it, so the write is done.
   ProgressLog::cancelCode = kProgressStep;
   const CDrvDeclaration sent = Declared();
-  EXPECT_EQ(m_driver->Write("DevWriteDecl", DeclarationText(sent)), 0);
-  EXPECT_EQ(m_driver->Write("DevWriteWaypoints", kWaypoints), 0);
+  EXPECT_EQ(m_driver->Write("DevWriteDecl", NorvikDataDeclarationText(sent)), 0);
+  EXPECT_EQ(m_driver->Write("DevWriteWaypoints", kNorvikDataWaypoints), 0);
   ProgressLog::Reset();
   ExpectSameDeclaration(ReadBackDeclaration(), sent);
   std::string back;
@@ -106,8 +106,8 @@ TEST_F(NorvikData, ACancelDuringAnAcknowledgedWriteDoesNotReportAFailure) {
 TEST_F(NorvikData, ATaskBeyondTheSlotsReachesNoRecorder) {
   Connect();
   const CDrvDeclaration kept = Declared(10);
-  ASSERT_EQ(m_driver->Write("DevWriteDecl", DeclarationText(kept)), 0);
-  EXPECT_EQ(m_driver->Write("DevWriteDecl", DeclarationText(Declared(11))), kDrvTooMany);
+  ASSERT_EQ(m_driver->Write("DevWriteDecl", NorvikDataDeclarationText(kept)), 0);
+  EXPECT_EQ(m_driver->Write("DevWriteDecl", NorvikDataDeclarationText(Declared(11))), kDrvTooMany);
   ExpectSameDeclaration(ReadBackDeclaration(), kept);
 }
 
@@ -117,7 +117,7 @@ TEST_F(NorvikData, ALostLineFailsTheTransfers) {
   m_pty.CloseMaster();
   std::string text;
   EXPECT_LT(m_driver->Answer("DevReadWaypoints", text), 0);
-  EXPECT_LT(m_driver->Write("DevWriteDecl", DeclarationText(Declared())), 0);
+  EXPECT_LT(m_driver->Write("DevWriteDecl", NorvikDataDeclarationText(Declared())), 0);
 }
 
 }  // namespace

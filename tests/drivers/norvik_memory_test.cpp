@@ -15,13 +15,13 @@
 namespace mvtest {
 namespace {
 
-constexpr double kRad = std::numbers::pi / 180;
+constexpr double kNorvikMemoryRad = std::numbers::pi / 180;
 
 CDrvWaypoint Wp(const std::wstring& name, double latDeg, double lonDeg, double elevation = 0, int style = 1) {
   CDrvWaypoint wp;
   wp.name = name;
-  wp.latitude = latDeg * kRad;
-  wp.longitude = lonDeg * kRad;
+  wp.latitude = latDeg * kNorvikMemoryRad;
+  wp.longitude = lonDeg * kNorvikMemoryRad;
   wp.elevation = elevation;
   wp.style = style;
   return wp;
@@ -203,9 +203,9 @@ TEST(NvkDeclarationImage, BlocksAsTheRecorderKeepsThem) {
   ASSERT_EQ(back.points.size(), 4u);
   EXPECT_EQ(back.points[0].name, L"LAUNCH  ");
   EXPECT_EQ(back.points[2].name, L"NONAME  ");
-  EXPECT_NEAR(back.points[2].longitude, -2.5 * kRad, 1e-9);
+  EXPECT_NEAR(back.points[2].longitude, -2.5 * kNorvikMemoryRad, 1e-9);
   EXPECT_EQ(back.points[3].name, L"HOME    ");
-  EXPECT_NEAR(back.points[3].longitude, 7.26 * kRad, 1e-9);
+  EXPECT_NEAR(back.points[3].longitude, 7.26 * kNorvikMemoryRad, 1e-9);
 }
 
 TEST(NvkDeclarationImage, ClassFromTheRecordersTable) {

@@ -41,7 +41,7 @@ constexpr char kSampleWaypoints[] =
     "\"Turn-1\",,,4645.500N,00730.250E,1000.0m,1,,,,,\"a turn point\",,\r\n"
     "\"Peak\",,,3523.300S,14703.300E,1523.0m,7,,,,,,,\r\n";
 
-CDrvWaypointSet ReadCup(const std::string& text) {
+CDrvWaypointSet TessarLibraryReadCup(const std::string& text) {
   CDrvWaypointSet set;
   EXPECT_TRUE(CDrvTextCodec().ReadCup(text, set)) << text;
   return set;
@@ -69,7 +69,7 @@ TEST_F(TessarLibrary, WaypointsSentAndReadBackEqual) {
   EXPECT_EQ(ProgressLog::Count(kProgressWriteWaypoints), 1);
   std::string back;
   ASSERT_EQ(m_driver->Answer("DevReadWaypoints", back), 0) << Log();
-  const CDrvWaypointSet sent = ReadCup(kSampleWaypoints), got = ReadCup(back);
+  const CDrvWaypointSet sent = TessarLibraryReadCup(kSampleWaypoints), got = TessarLibraryReadCup(back);
   ASSERT_EQ(got.waypoints.size(), sent.waypoints.size()) << back;
   const wchar_t* names[] = {L"HOME", L"TURN1", L"PEAK"};  // what a name may hold on the receiver
   for (size_t i = 0; i < sent.waypoints.size(); ++i) {
@@ -108,7 +108,7 @@ TEST_F(TessarLibrary, AWaypointSentAgainAfterALateAcknowledgementIsKeptOnce) {
   EXPECT_NE(Log().find("no response, write retry 1"), std::string::npos) << "the host sent it again";
   std::string back;
   ASSERT_EQ(m_driver->Answer("DevReadWaypoints", back), 0) << Log();
-  const CDrvWaypointSet got = ReadCup(back);
+  const CDrvWaypointSet got = TessarLibraryReadCup(back);
   std::vector<std::wstring> names;
   for (const CDrvWaypoint& wp : got.waypoints) names.push_back(wp.name);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"HOME", L"TURN1", L"PEAK"})) << back;
@@ -124,14 +124,14 @@ TEST_F(TessarLibrary, ARouteSentAndReadBackEqual) {
   ASSERT_EQ(m_driver->Write("DevWriteRoutes", text), 0) << Log();
   std::string back;
   ASSERT_EQ(m_driver->Answer("DevReadRoutes", back), 0) << Log();
-  const CDrvWaypointSet got = ReadCup(back);
+  const CDrvWaypointSet got = TessarLibraryReadCup(back);
   ASSERT_EQ(got.routes.size(), 2u) << back;
   EXPECT_EQ(got.routes[0].name, L"HIKE");
   ASSERT_EQ(got.routes[0].points.size(), 5u) << back;
   EXPECT_EQ(got.routes[0].points.front(), -1);
   EXPECT_EQ(got.routes[0].points.back(), -1);
   const wchar_t* names[] = {L"HOME", L"TURN1", L"PEAK"};
-  const CDrvWaypointSet sent = ReadCup(kSampleWaypoints);
+  const CDrvWaypointSet sent = TessarLibraryReadCup(kSampleWaypoints);
   for (int k = 0; k < 3; ++k) {
     const CDrvWaypoint& g = got.waypoints[static_cast<size_t>(got.routes[0].points[size_t(k) + 1])];
     EXPECT_EQ(g.name, names[k]);

@@ -22,15 +22,15 @@ using mvtest::Pump;
 namespace {
 
 constexpr double kNoon = 46000.5;
-constexpr double kSecond = 1.0 / 86400;
+constexpr double kMapViewSecond = 1.0 / 86400;
 
 TEST_F(MapViewTest, TwoFixesBeforeTheUiRunsDrawOnceWithTheNewer) {
   Open(240, 320);
   view->OnFix(FlyingFix(10.0, 47.0, kNoon));
-  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kMapViewSecond));
   Pump();
   EXPECT_EQ(view->GetFrameCount(), 1);
-  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kSecond);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kMapViewSecond);
 }
 
 TEST_F(MapViewTest, TheViewFollowsFixesOneBYOneWithoutDroppingAny) {
@@ -39,7 +39,7 @@ TEST_F(MapViewTest, TheViewFollowsFixesOneBYOneWithoutDroppingAny) {
   std::atomic<int> drawn{0};
   std::thread reader([&] {
     for (int i = 0; i < kFixes; ++i) {
-      view->OnFix(FlyingFix(10.0 + i * 0.0003, 47.0, kNoon + i * kSecond));
+      view->OnFix(FlyingFix(10.0 + i * 0.0003, 47.0, kNoon + i * kMapViewSecond));
       // The next fix comes a second later: by then the view has drawn this one.
       while (drawn.load() <= i) std::this_thread::yield();
     }
@@ -57,7 +57,7 @@ TEST_F(MapViewTest, TheViewFollowsFixesOneBYOneWithoutDroppingAny) {
   }
   reader.join();
   ASSERT_EQ(times.size(), static_cast<size_t>(kFixes));
-  for (int i = 0; i < kFixes; ++i) EXPECT_DOUBLE_EQ(times[i], kNoon + i * kSecond) << i;
+  for (int i = 0; i < kFixes; ++i) EXPECT_DOUBLE_EQ(times[i], kNoon + i * kMapViewSecond) << i;
 }
 
 // At the display's pace a fast replay's fixes are not each drawn: the first at
@@ -70,7 +70,7 @@ TEST_F(MapViewTest, AtTheDisplaysPaceABurstOfFixesIsOneFrameWithTheNewest) {
   Pump();
   ASSERT_EQ(view->GetFrameCount(), 1);
   for (int i = 1; i <= 10; ++i) {
-    view->OnFix(FlyingFix(10.0 + i * 0.001, 47.0, kNoon + i * kSecond));
+    view->OnFix(FlyingFix(10.0 + i * 0.001, 47.0, kNoon + i * kMapViewSecond));
     Pump();
   }
   EXPECT_EQ(view->GetFrameCount(), 1) << "the ticks stand still: no frame is due";
@@ -81,9 +81,9 @@ TEST_F(MapViewTest, AtTheDisplaysPaceABurstOfFixesIsOneFrameWithTheNewest) {
     std::this_thread::yield();
   }
   EXPECT_EQ(view->GetFrameCount(), 2);
-  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + 10 * kSecond);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + 10 * kMapViewSecond);
   Advance(40);
-  view->OnFix(FlyingFix(10.02, 47.0, kNoon + 11 * kSecond));
+  view->OnFix(FlyingFix(10.02, 47.0, kNoon + 11 * kMapViewSecond));
   Pump();
   EXPECT_EQ(view->GetFrameCount(), 3);
 }
@@ -109,9 +109,9 @@ TEST_P(FixDuringAFrame, IsDrawnAfterIt) {
   view->SetFramePace(GetParam());
   view->OnFix(FlyingFix(10.0, 47.0, kNoon));
   Pump();
-  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));  // its update waits in the queue
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kMapViewSecond));  // its update waits in the queue
   view->Refresh(1);
-  EXPECT_TRUE(DrawnWithin(*view, kNoon + kSecond));
+  EXPECT_TRUE(DrawnWithin(*view, kNoon + kMapViewSecond));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnceAndAtTheDisplaysPace, FixDuringAFrame, ::testing::Values(0u, 40u));
@@ -123,10 +123,10 @@ TEST_F(MapViewTest, AfterQueuedUpdatesAreDroppedTheNextFixIsDrawn) {
   view->DropQueuedUpdates();
   Pump();
   EXPECT_EQ(view->GetFrameCount(), 0);
-  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kMapViewSecond));
   Pump();
   EXPECT_EQ(view->GetFrameCount(), 1);
-  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kSecond);
+  EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kMapViewSecond);
 }
 
 TEST_F(MapViewTest, AFixWithoutTimeOrPositionChangesNothingOnScreen) {
@@ -149,7 +149,7 @@ TEST_F(MapViewTest, ARedrawReusesTheLastFixAndSkipsTheTargetForASecondAndAHalf) 
   Pump();
   const double first = target.distance;
   ASSERT_GT(first, 10000);
-  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kSecond));  // arrives but is not taken by a redraw
+  view->OnFix(FlyingFix(10.1, 47.0, kNoon + kMapViewSecond));  // arrives but is not taken by a redraw
   target.longitude = 10.4 * std::numbers::pi / 180;
   Advance(1400);
   view->Refresh(1);
@@ -175,7 +175,7 @@ TEST_F(MapViewTest, TheLiveItemsAreTheVarioSymbolWhileItIsShown) {
   EXPECT_EQ(view->GetLiveSymIndex(), position);
   vario->SetVisible(false);
   Page().FindSym(20)->SetVisible(false);  // the vertical-speed navbox is live too
-  view->OnFix(FlyingFix(10.0, 47.0, kNoon + kSecond));
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon + kMapViewSecond));
   Pump();
   EXPECT_EQ(view->GetLiveSymIndex(), -1);
 }
@@ -348,7 +348,7 @@ TEST_F(MapViewTest, AnInputOtherThanTheReceiverIsToldEveryHalfMinute) {
     view->SetReader(&reader);
     queue.RemoveAll();
     Advance(30000);
-    view->OnFix(FlyingFix(10.0, 47.0, time += kSecond));
+    view->OnFix(FlyingFix(10.0, 47.0, time += kMapViewSecond));
     Pump();
     CWarnSym* shown = dynamic_cast<CWarnSym*>(Page().FindSym(CWarnSym::kId));
     if (c.title) {
@@ -357,7 +357,7 @@ TEST_F(MapViewTest, AnInputOtherThanTheReceiverIsToldEveryHalfMinute) {
       EXPECT_EQ(shown->text, L"Tap here to stop");
       queue.RemoveAll();
       Advance(29000);
-      view->OnFix(FlyingFix(10.0, 47.0, time += kSecond));
+      view->OnFix(FlyingFix(10.0, 47.0, time += kMapViewSecond));
       Pump();
       EXPECT_EQ(queue.GetCount(), 0) << "not again within 30 s";
     } else {
@@ -450,7 +450,7 @@ TEST_F(MapViewTest, PoorFixesBlinkTheAircraftAndOnlyGoodOnesMoveTheLastKnownPosi
   double time = kNoon;
   for (const SStep& step : steps) {
     SCOPED_TRACE(step.quality);
-    CGpsFix fix = FlyingFix(step.lonDeg, 47.0, time += kSecond);
+    CGpsFix fix = FlyingFix(step.lonDeg, 47.0, time += kMapViewSecond);
     fix.quality = step.quality;
     // What fix processing marks: not good enough to tell circling.
     if (step.quality < fix::k3D) fix.flags |= fix::kPoorForCircling;
@@ -493,7 +493,7 @@ class WeatherStationsOnTheMap : public MapViewTest {
   }
   // The frame of the next fix, the aircraft where it was.
   void NextFrame() {
-    view->OnFix(FlyingFix(10.0, 47.0, m_time += kSecond));
+    view->OnFix(FlyingFix(10.0, 47.0, m_time += kMapViewSecond));
     Pump();
   }
   bool StationDrawn() const {
@@ -532,7 +532,7 @@ TEST_F(WeatherStationsOnTheMap, AStationIsDrawnOnlyWhileTheSourceIsThereThePageS
   EXPECT_TRUE(StationDrawn());
   // The "Target" thread's upkeep 721 s after the report drops the station.
   CGpsFix later = view->GetCurrentFix();
-  later.time = kNoon + kSecond + 721 * kSecond;
+  later.time = kNoon + kMapViewSecond + 721 * kMapViewSecond;
   GetWeatherContainer().Update(later);
   NextFrame();
   EXPECT_FALSE(StationDrawn()) << "a station older than twelve minutes";

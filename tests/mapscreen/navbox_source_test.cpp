@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kNoon = 46000.5;
+constexpr double kNavboxSourceNoon = 46000.5;
 
 class Services : public CFlightServices {
  public:
@@ -45,7 +45,7 @@ class Airspaces : public INavBoxAirspace {
 CGpsFix FixAt(double seconds, double latitude) {
   CGpsFix fix;
   fix.quality = 6;
-  fix.time = kNoon + seconds / 86400.0;
+  fix.time = kNavboxSourceNoon + seconds / 86400.0;
   fix.latitude = latitude;
   fix.longitude = 0.17;
   fix.navigationAltitude = 1500;
@@ -61,8 +61,8 @@ TEST(FlightNavBoxSource, ReadsTheLiveFlightComputer) {
   task.heightToFinish = 1250;
   task.requiredGlideRatio = 33;
   task.timeEnRoute = 0.04;
-  task.nextGateTime = kNoon + 0.01;
-  task.openGateTime = kNoon - 0.01;
+  task.nextGateTime = kNavboxSourceNoon + 0.01;
+  task.openGateTime = kNavboxSourceNoon - 0.01;
   task.options.firstGateTime = 0.5;
   const CGpsFix now = FixAt(0, 0.8);
   EXPECT_EQ(source.Task(now).remainingDistance, -16384.0) << "nothing published yet";
@@ -73,8 +73,8 @@ TEST(FlightNavBoxSource, ReadsTheLiveFlightComputer) {
   EXPECT_EQ(t.requiredAltitude, 1250);
   EXPECT_EQ(t.requiredGlideRatio, 33);
   EXPECT_EQ(t.timeToGo, 0.04);
-  EXPECT_EQ(t.nextGate, kNoon + 0.01);
-  EXPECT_EQ(t.windowOpens, kNoon - 0.01);
+  EXPECT_EQ(t.nextGate, kNavboxSourceNoon + 0.01);
+  EXPECT_EQ(t.windowOpens, kNavboxSourceNoon - 0.01);
   EXPECT_EQ(t.firstGate, 0.5);
   EXPECT_EQ(t.pointCount, 0);
   EXPECT_FALSE(t.started);
@@ -87,12 +87,12 @@ TEST(FlightNavBoxSource, ReadsTheLiveFlightComputer) {
   for (int s = 0; s <= 100; s += 10) GetFlightTrace().AddFix(FixAt(s, 0.8 + s * 30.0 / 6371000.0), false, true);
   EXPECT_NEAR(source.TraceSpeed(3600), 30.0, 0.1);
   double altitude = 0, pointTime = 0;
-  ASSERT_TRUE(source.TraceAltitudeAt(kNoon + 55 / 86400.0, altitude, pointTime));
-  EXPECT_DOUBLE_EQ(pointTime, kNoon + 50 / 86400.0) << "the point at or before the time";
+  ASSERT_TRUE(source.TraceAltitudeAt(kNavboxSourceNoon + 55 / 86400.0, altitude, pointTime));
+  EXPECT_DOUBLE_EQ(pointTime, kNavboxSourceNoon + 50 / 86400.0) << "the point at or before the time";
   GetFlightTrace().Reset(0);
 
-  GetFltStat().SetStartTime(kNoon - 0.1);
-  EXPECT_DOUBLE_EQ(source.SoaringStart(), kNoon - 0.1);
+  GetFltStat().SetStartTime(kNavboxSourceNoon - 0.1);
+  EXPECT_DOUBLE_EQ(source.SoaringStart(), kNavboxSourceNoon - 0.1);
   GetFltStat().Clear();
 
   EXPECT_EQ(source.OptimizedDistance(5), 0) << "no optimiser: no route";

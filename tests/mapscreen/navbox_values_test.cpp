@@ -28,9 +28,9 @@ using mvtest::FakeNavBoxSource;
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
-constexpr double kNone = -16384.0;
+constexpr double kNavboxValuesNone = -16384.0;
 constexpr double kDay = 46000.0;  // a date; fix times are days
-constexpr double kNoon = kDay + 0.5;
+constexpr double kNavboxValuesNoon = kDay + 0.5;
 
 double Minutes(double m) { return m / 1440.0; }
 
@@ -51,7 +51,7 @@ class NavBoxValuesTest : public ::testing::Test {
 
     fix.quality = 6;
     fix.satellites = 8;
-    fix.time = kNoon;
+    fix.time = kNavboxValuesNoon;
     fix.latitude = 46.5 * kDeg;
     fix.longitude = 10.0 * kDeg;
     fix.navigationAltitude = 1500;
@@ -74,7 +74,7 @@ class NavBoxValuesTest : public ::testing::Test {
     target.elevation = 600;
     // The target in still air, so that the glide is the polar's alone.
     CGpsFix stillAir = fix;
-    stillAir.windDirection = stillAir.windSpeed = kNone;
+    stillAir.windDirection = stillAir.windSpeed = kNavboxValuesNone;
     target.Update(stillAir, false, false, true, polar);
     target.CalcFinalGlide(stillAir, polar);
   }
@@ -152,7 +152,7 @@ TEST_F(NavBoxValuesTest, TheFixRowsInBothUnitSystems) {
   source.thermalGlideRatio = 12.34;
   source.thermalCount = 1;
   source.thermals[0] = {46.45 * kDeg, 10.0 * kDeg, 900, 1400, 2.1};
-  source.soaringStart = kNoon - Minutes(60);
+  source.soaringStart = kNavboxValuesNoon - Minutes(60);
   source.soaringStartAltitude = 1000;
   source.traceAltitude = 900;
   source.acceleration = 1.234;
@@ -260,17 +260,17 @@ TEST_F(NavBoxValuesTest, BeforeAGatedStartTheRowsCountDownToTheGate) {
   // The start 10 km north of the aircraft (89.96 km a degree of... latitude: 0.08995 degrees).
   source.task.startLatitude = fix.latitude + 10000.0 / 111163.0 * kDeg;
   source.task.startLongitude = fix.longitude;
-  source.task.nextGate = kNoon + Minutes(10);
+  source.task.nextGate = kNavboxValuesNoon + Minutes(10);
   const struct {
     double minutesToGate;
     const wchar_t* speed;
   } gates[] = {{10, L"60"}, {1, L">400"}};
   for (const auto& g : gates) {
-    source.task.nextGate = kNoon + Minutes(g.minutesToGate);
+    source.task.nextGate = kNavboxValuesNoon + Minutes(g.minutesToGate);
     EXPECT_EQ(Run(49).line1Text, g.speed) << g.minutesToGate << " min to the gate";
     EXPECT_EQ(box->name, L"VtoGate");
   }
-  source.task.nextGate = kNoon + Minutes(10);
+  source.task.nextGate = kNavboxValuesNoon + Minutes(10);
   CMapNavBox& toGo = Run(46);
   EXPECT_EQ(toGo.name, L"Time2Go");
   EXPECT_EQ(toGo.line1Text, L"10'00\"");
@@ -278,8 +278,8 @@ TEST_F(NavBoxValuesTest, BeforeAGatedStartTheRowsCountDownToTheGate) {
   EXPECT_EQ(Run(84).line1Text, L"-10'00\"") << "the gate still ahead";
   EXPECT_EQ(Run(86).line1Text, L"10'00\"");
   // No next gate, but a window that opened at 11:50.
-  source.task.nextGate = kNone;
-  source.task.windowOpens = kNoon - Minutes(10);
+  source.task.nextGate = kNavboxValuesNone;
+  source.task.windowOpens = kNavboxValuesNoon - Minutes(10);
   for (int32_t id : {46, 84}) {
     EXPECT_EQ(Run(id).line1Text, L"open") << id;
     EXPECT_EQ(box->line2Text, L"11:50") << id;
@@ -292,9 +292,9 @@ TEST_F(NavBoxValuesTest, FlightRecordDevicesAndButtons) {
   source.optimized = 123456;
   source.closed = 98765;
   source.engineTime = Minutes(12) + 5 / 86400.0;
-  source.takeOffTime = kNoon - (2 * 60 + 3) / 1440.0 - 4 / 86400.0;
+  source.takeOffTime = kNavboxValuesNoon - (2 * 60 + 3) / 1440.0 - 4 / 86400.0;
   source.loggerState = 2;
-  source.soaringStart = kNoon - Minutes(60);
+  source.soaringStart = kNavboxValuesNoon - Minutes(60);
   source.inputMode = 1;
   source.polar.mc = 1.5;
   source.powerLevel = L"45%";
@@ -317,7 +317,7 @@ TEST_F(NavBoxValuesTest, FlightRecordDevicesAndButtons) {
   EXPECT_EQ(gps.name, L"GPS FS");
   EXPECT_EQ(gps.line2Text, L"primary");
   source.loggerState = 0;
-  source.soaringStart = kNone;
+  source.soaringStart = kNavboxValuesNone;
   source.inputMode = 3;
   source.replayProgress = 42;
   EXPECT_EQ(Run(52).name, L"GPS --");
@@ -400,7 +400,7 @@ TEST_F(NavBoxValuesTest, WithoutValuesEachRowShowsItsNoValueForm) {
   units.SetMetricUnits();
   fix.Clear();
   target.Clear();
-  liveVario = kNone;
+  liveVario = kNavboxValuesNone;
   const struct {
     int32_t id;
     const wchar_t* line1;

@@ -19,7 +19,7 @@
 
 namespace {
 
-SOptimizedFlight::SPlace At(double northKm, double eastKm) { return mvtest::KmFrom47N10E(northKm, eastKm); }
+SOptimizedFlight::SPlace OptimizedFlightLayerAt(double northKm, double eastKm) { return mvtest::KmFrom47N10E(northKm, eastKm); }
 
 SOptimizedFlight Equilateral() { return mvtest::EquilateralFlight(); }
 
@@ -53,7 +53,7 @@ TEST(OptimizedFlightLayer, TheFaiAreaLiesAlongTheChosenSideAndHoldsTheThirdCorne
 TEST(OptimizedFlightLayer, AFlatTriangleTakesTheRouteEndsAndASmallOneNoArea) {
   SOptimizedFlight f = Equilateral();
   f.triangleShape = 0.1;
-  f.route = {At(0, 0), At(0, 30), At(1, 60)};
+  f.route = {OptimizedFlightLayerAt(0, 0), OptimizedFlightLayerAt(0, 30), OptimizedFlightLayerAt(1, 60)};
   CFaiArea area;
   int32_t two = 3, three = 2;
   ASSERT_TRUE(PlaceFaiArea(area, f, two, three));
@@ -74,18 +74,18 @@ TEST(OptimizedFlightLayer, RouteAndTriangleInTheirPensWhenThePageShowsThem) {
   CCanvas canvas;
   ASSERT_TRUE(canvas.Create(240, 240));
   CMapProjection projection;
-  projection.SetView(120, 120, At(20, 30).lon, At(20, 30).lat, 100000, 240);
+  projection.SetView(120, 120, OptimizedFlightLayerAt(20, 30).lon, OptimizedFlightLayerAt(20, 30).lat, 100000, 240);
   CMapPage page;
   page.flightPens[kOptColor].SetPenColor(0x0000FF);
   page.flightPens[kOptColor].SetPenWidth(3);
   page.flightPens[kTriOptColor].SetPenColor(0xFF0000);
   page.flightPens[kTriOptColor].SetPenWidth(3);
   SOptimizedFlight f = Equilateral();
-  f.route = {At(0, 0), At(40, 0)};  // a route up the west side, apart from the triangle's sides
+  f.route = {OptimizedFlightLayerAt(0, 0), OptimizedFlightLayerAt(40, 0)};  // a route up the west side, apart from the triangle's sides
   // A point on the route half way, and one on the triangle's south side.
   int32_t rx = 0, ry = 0, tx = 0, ty = 0;
-  projection.WorldToScreen(At(20, 0).lon, At(20, 0).lat, &rx, &ry);
-  projection.WorldToScreen(At(0, 30).lon, At(0, 30).lat, &tx, &ty);
+  projection.WorldToScreen(OptimizedFlightLayerAt(20, 0).lon, OptimizedFlightLayerAt(20, 0).lat, &rx, &ry);
+  projection.WorldToScreen(OptimizedFlightLayerAt(0, 30).lon, OptimizedFlightLayerAt(0, 30).lat, &tx, &ty);
   for (bool shown : {false, true}) {
     canvas.FillRect(plat::RECT{0, 0, 240, 240}, 0xFFFFFF);
     page.showOpt = page.showFaiTriangle = shown;

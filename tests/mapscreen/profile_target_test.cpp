@@ -15,7 +15,7 @@ using mvtest::MapViewTest;
 
 namespace {
 
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kProfileTargetDeg = geo::kDegToRad;
 
 class ProfileTarget : public MapViewTest {
  protected:
@@ -40,8 +40,8 @@ class ProfileTarget : public MapViewTest {
     target.name = name;
     target.code = L"C-" + std::wstring(name);
     target.description = L"the description";
-    target.latitude = lat * kDeg;
-    target.longitude = lon * kDeg;
+    target.latitude = lat * kProfileTargetDeg;
+    target.longitude = lon * kProfileTargetDeg;
     target.elevation = 231.5;
   }
 
@@ -87,8 +87,8 @@ TEST_F(ProfileTarget, ALoadClearsTheViewsTargetAndKeepsTheStoredOneAmongTheRecen
   EXPECT_EQ(kept.kind, kTargetWaypoint);
   EXPECT_EQ(kept.name, L"YERONG");
   EXPECT_EQ(kept.code, L"C-YERONG");
-  EXPECT_NEAR(kept.latitude, -35.3883 * kDeg, 1e-12);
-  EXPECT_NEAR(kept.longitude, 147.055 * kDeg, 1e-12);
+  EXPECT_NEAR(kept.latitude, -35.3883 * kProfileTargetDeg, 1e-12);
+  EXPECT_NEAR(kept.longitude, 147.055 * kProfileTargetDeg, 1e-12);
   EXPECT_DOUBLE_EQ(kept.elevation, 231.5);
   EXPECT_EQ(kept.source, nullptr);
 }

@@ -37,7 +37,6 @@ using namespace mvtest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kUnset = -16384.0;
 constexpr plat::COLORREF kGround = 0x60A060;
 
@@ -198,7 +197,7 @@ TEST_P(SymbolPictures, TheWindFromFourDirections) {
     wind.MoveTo(model->rect.left + i % 2 * across, model->rect.top + i / 2 * down, size.width, size.height);
     ++i;
     CGpsFix fix;
-    fix.windDirection = w.from * kPi / 180;
+    fix.windDirection = w.from * std::numbers::pi / 180;
     fix.windSpeed = 25 / 3.6;
     wind.Update(&fix, nullptr, nullptr, 0);
     wind.Draw(&canvas, &Page(), false);
@@ -248,9 +247,9 @@ TEST_P(SymbolPictures, TheNorthMarkerInPanModeTheAircraftAndEveryTrafficType) {
   Page().mapOrientation = kPanMode;
   auto* north = Item<COrientationSym>(12);
   auto* plane = Item<CAirplaneSym>(10);
-  north->Update(nullptr, nullptr, nullptr, kPi / 6);
+  north->Update(nullptr, nullptr, nullptr, std::numbers::pi / 6);
   CGpsFix fix = SymbolsOwnFix();
-  fix.heading = kPi / 4;
+  fix.heading = std::numbers::pi / 4;
   plane->Update(&fix, nullptr, nullptr, 0);
   Fresh();
   north->Draw(&canvas, &Page(), false);
@@ -276,7 +275,7 @@ TEST_P(SymbolPictures, TheNorthMarkerInPanModeTheAircraftAndEveryTrafficType) {
     CRp target;
     target.aircraftType = static_cast<uint8_t>(sym->GetAircraftType() >= 100 ? 1 : sym->GetAircraftType());
     target.elevation = altitudes[i % 3];
-    sym->DrawTarget(&canvas, &Page(), 1200, &target, true, 0, kPi / 3);
+    sym->DrawTarget(&canvas, &Page(), 1200, &target, true, 0, std::numbers::pi / 3);
     const plat::RECT box{at.x - cell / 2, at.y - cell / 2, at.x + cell / 2, at.y + cell / 2};
     EXPECT_GT(CountColour(canvas, box, fills[i % 3]), 2) << i;
   }
@@ -300,7 +299,7 @@ TEST_P(SymbolPictures, TheDragFrameAndTheSimulatorArrow) {
   const plat::POINT start{size.width / 2, size.height / 2};
   arrow->SetStart(start.x, start.y);
   arrow->SetEnd(start.x + ScaleX(80), start.y - ScaleY(80));
-  arrow->SetCourse(0.2, kPi / 4, 30);
+  arrow->SetCourse(0.2, std::numbers::pi / 4, 30);
   arrow->PaintOnDc(window.GetDC(), &Page());
   Keep("gestures", window);
   EXPECT_TRUE(IsBlack(PixelAt(window, start.x + ScaleX(40), start.y - ScaleY(40))));

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ namespace {
 
 using mvtest::MapInputTest;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDay0 = 40479.0;  // 28 October 2010
 
 struct SSampleFix {
@@ -54,8 +54,8 @@ std::vector<SSampleFix> SampleFixes() {
     CGpsFix& fix = s.fix;
     fix.quality = 4;
     fix.time = kDay0 + s.second / 86400.0;
-    fix.latitude = s.latDeg * kPi / 180;
-    fix.longitude = s.lonDeg * kPi / 180;
+    fix.latitude = s.latDeg * std::numbers::pi / 180;
+    fix.longitude = s.lonDeg * std::numbers::pi / 180;
     fix.gpsAltitude = fix.navigationAltitude = fix.reserveEnergyAltitude = 1000;
     fix.groundSpeed = knots * 1852 / 3600;
     fix.flags = knots > 10 ? fix::kFlying : 0;
@@ -66,7 +66,7 @@ std::vector<SSampleFix> SampleFixes() {
 
 // Great-circle metres on a sphere of the mean Earth radius.
 double Metres(double lat1, double lon1, double lat2, double lon2) {
-  const double r = kPi / 180;
+  const double r = std::numbers::pi / 180;
   const double a = std::pow(std::sin((lat2 - lat1) * r / 2), 2) +
                    std::cos(lat1 * r) * std::cos(lat2 * r) * std::pow(std::sin((lon2 - lon1) * r / 2), 2);
   return 2 * 6371000 * std::asin(std::sqrt(a));
@@ -125,9 +125,9 @@ class CQueueHost : public wptest::CNavTestHost {
   CNotifyQueue& m_queue;
 };
 
-plat::HWND g_view = nullptr;
+plat::HWND g_taskAdvanceView = nullptr;
 void ToView(int32_t kind, int32_t parameter) {
-  plat::PostMessage(g_view, CMapView::kMsgNotice, static_cast<plat::WPARAM>(kind), static_cast<plat::LPARAM>(parameter));
+  plat::PostMessage(g_taskAdvanceView, CMapView::kMsgNotice, static_cast<plat::WPARAM>(kind), static_cast<plat::LPARAM>(parameter));
 }
 
 class TaskAdvance : public MapInputTest {
@@ -154,7 +154,7 @@ class TaskAdvance : public MapInputTest {
 
 TEST_F(TaskAdvance, TheSampleFlightStartsByATapAndAdvancesThroughEveryPointInTime) {
   Open(240, 320);
-  g_view = view->m_hWnd;
+  g_taskAdvanceView = view->m_hWnd;
   SetTaskEventSink(&ToView);
   CQueueHost host(queue);
   CActiveTask& task = GetActiveTask();
@@ -211,8 +211,8 @@ TEST_F(TaskAdvance, TheSampleFlightStartsByATapAndAdvancesThroughEveryPointInTim
   // The target followed the task: the start before it, the first turnpoint,
   // the second, then the finish line's nearest point on its circle.
   ASSERT_EQ(targets.size(), 4u);
-  for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(targets[k], kZones[k].lat * kPi / 180, 1e-9) << k;
-  const double finishLat = targets[3] * 180 / kPi, finishLon = view->GetTarget().longitude * 180 / kPi;
+  for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(targets[k], kZones[k].lat * std::numbers::pi / 180, 1e-9) << k;
+  const double finishLat = targets[3] * 180 / std::numbers::pi, finishLon = view->GetTarget().longitude * 180 / std::numbers::pi;
   EXPECT_NEAR(Metres(finishLat, finishLon, kZones[3].lat, kZones[3].lon), kZones[3].radius, 50);
 }
 

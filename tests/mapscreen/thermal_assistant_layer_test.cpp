@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "flight/trace/TracePoint.h"
@@ -12,27 +13,26 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
-TracePoint At(double trackDeg, double climb) {
+TracePoint ThermalAssistantLayerAt(double trackDeg, double climb) {
   TracePoint p;
-  p.track = trace::EncodeTrack(trackDeg * kPi / 180);
+  p.track = trace::EncodeTrack(trackDeg * std::numbers::pi / 180);
   p.vario = trace::Encode16(climb, 100);
   return p;
 }
 
 TEST(ThermalAssistantLayer, TheLastFullTurnEndsWhereTheTrackHasTurnedAWholeCircle) {
   std::vector<TracePoint> points;
-  for (int i = 0; i < 60; ++i) points.push_back(At(std::fmod(i * 15.0, 360.0), 1.0));  // 24 points a circle
+  for (int i = 0; i < 60; ++i) points.push_back(ThermalAssistantLayerAt(std::fmod(i * 15.0, 360.0), 1.0));  // 24 points a circle
   const std::vector<TracePoint> turn = LastFullTurn(points);
   // 25 steps of 15 degrees are the first past 360.
   EXPECT_EQ(turn.size(), 26u);
   EXPECT_TRUE(LastFullTurn({}).empty());
-  EXPECT_EQ(LastFullTurn(std::vector<TracePoint>(3, At(90, 1))).size(), 3u) << "straight: all there is";
+  EXPECT_EQ(LastFullTurn(std::vector<TracePoint>(3, ThermalAssistantLayerAt(90, 1))).size(), 3u) << "straight: all there is";
 }
 
 TEST(ThermalAssistantLayer, DotsLieOnTheRingInTheDirectionFlownSizedByClimb) {
-  const std::vector<TracePoint> turn{At(0, 4.0), At(90, 2.0), At(180, -1.0), At(270, 0.0)};
+  const std::vector<TracePoint> turn{ThermalAssistantLayerAt(0, 4.0), ThermalAssistantLayerAt(90, 2.0), ThermalAssistantLayerAt(180, -1.0), ThermalAssistantLayerAt(270, 0.0)};
   const plat::POINT c{100, 100};
   const struct {
     double rotationDeg;
@@ -42,7 +42,7 @@ TEST(ThermalAssistantLayer, DotsLieOnTheRingInTheDirectionFlownSizedByClimb) {
       {90, {{50, 100}, {100, 50}, {150, 100}, {100, 150}}},  // map turned a quarter: north to the left
   };
   for (const auto& cs : cases) {
-    const std::vector<SThermalDot> dots = ThermalDots(turn, c, 50, 10, 2, cs.rotationDeg * kPi / 180);
+    const std::vector<SThermalDot> dots = ThermalDots(turn, c, 50, 10, 2, cs.rotationDeg * std::numbers::pi / 180);
     ASSERT_EQ(dots.size(), 4u);
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(dots[i].centre.x, cs.expected[i].x, 1) << cs.rotationDeg << " " << i;

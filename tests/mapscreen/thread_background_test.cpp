@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr double kDeg = M_PI / 180;
-constexpr int kSide = 240;
-const double kLon = 146.3 * kDeg, kLat = -36.0 * kDeg;
+constexpr double kThreadBackgroundDeg = M_PI / 180;
+constexpr int kThreadBackgroundSide = 240;
+const double kThreadBackgroundLon = 146.3 * kThreadBackgroundDeg, kThreadBackgroundLat = -36.0 * kThreadBackgroundDeg;
 
 // A marker 2 km east of the view's centre in every buffer.
 class MarkerLayer : public IMapAirspaceLayer {
@@ -29,7 +29,7 @@ class MarkerLayer : public IMapAirspaceLayer {
   int DrawAirspaces(CCanvas& canvas, const CProjection& projection, const CMapPage&, const GeoRect&, int,
                     std::vector<CMapLabel>&) override {
     int32_t x = 0, y = 0;
-    projection.WorldToScreen(kLon + 2000 / 6371000.0 / std::cos(kLat), kLat, &x, &y);
+    projection.WorldToScreen(kThreadBackgroundLon + 2000 / 6371000.0 / std::cos(kThreadBackgroundLat), kThreadBackgroundLat, &x, &y);
     canvas.FillRect(plat::RECT{x - 6, y - 6, x + 6, y + 6}, 0x0000FF);
     return -1;
   }
@@ -44,7 +44,7 @@ class ThreadBackground : public ::testing::Test {
     page.showMap = false;
     page.showAirspace = true;
     SetMapAirspaceLayer(&marker);
-    ASSERT_EQ(canvas.Resize(kSide, kSide, false), 1);
+    ASSERT_EQ(canvas.Resize(kThreadBackgroundSide, kThreadBackgroundSide, false), 1);
   }
   void TearDown() override {
     SetMapAirspaceLayer(nullptr);
@@ -60,22 +60,22 @@ class ThreadBackground : public ::testing::Test {
 TEST_F(ThreadBackground, TheReadyBufferIsCopiedTurnedAsTheViewIsAndNoneBeforeIt) {
   CRotatedProjection view;
   // Track up towards the east: the marker east of the centre stands above it.
-  view.SetView(kSide / 2, kSide / 2, kLon, kLat, 20000, kSide, M_PI / 2);
-  const plat::RECT rect{0, 0, kSide, kSide};
+  view.SetView(kThreadBackgroundSide / 2, kThreadBackgroundSide / 2, kThreadBackgroundLon, kThreadBackgroundLat, 20000, kThreadBackgroundSide, M_PI / 2);
+  const plat::RECT rect{0, 0, kThreadBackgroundSide, kThreadBackgroundSide};
   canvas.FillRect(rect, 0x00FF00);
   EXPECT_EQ(background.GetBackground(canvas, view, rect, page, false, false), -1);
-  EXPECT_EQ(mvtest::PixelAt(canvas, kSide / 2, kSide / 2), 0x00FF00u) << "nothing copied before a buffer is ready";
+  EXPECT_EQ(mvtest::PixelAt(canvas, kThreadBackgroundSide / 2, kThreadBackgroundSide / 2), 0x00FF00u) << "nothing copied before a buffer is ready";
 
   thread.Step();
   const double before = view.GetMetresPerPixel();
   EXPECT_EQ(background.GetBackground(canvas, view, rect, page, false, false), 0);
   EXPECT_EQ(view.GetMetresPerPixel(), before) << "the view's own projection is left alone";
   int32_t x = 0, y = 0;
-  view.WorldToScreen(kLon + 2000 / 6371000.0 / std::cos(kLat), kLat, &x, &y);
-  EXPECT_LT(y, kSide / 2 - 20);
+  view.WorldToScreen(kThreadBackgroundLon + 2000 / 6371000.0 / std::cos(kThreadBackgroundLat), kThreadBackgroundLat, &x, &y);
+  EXPECT_LT(y, kThreadBackgroundSide / 2 - 20);
   EXPECT_TRUE(Red(mvtest::PixelAt(canvas, x, y))) << x << "," << y;
-  EXPECT_FALSE(Red(mvtest::PixelAt(canvas, kSide / 2 + (kSide / 2 - y), kSide / 2))) << "not where north-up puts it";
-  EXPECT_EQ(mvtest::PixelAt(canvas, kSide / 2, kSide / 2), 0xFFFFFFu);
+  EXPECT_FALSE(Red(mvtest::PixelAt(canvas, kThreadBackgroundSide / 2 + (kThreadBackgroundSide / 2 - y), kThreadBackgroundSide / 2))) << "not where north-up puts it";
+  EXPECT_EQ(mvtest::PixelAt(canvas, kThreadBackgroundSide / 2, kThreadBackgroundSide / 2), 0xFFFFFFu);
 }
 
 TEST_F(ThreadBackground, EachBufferCarriesTheWaypointsInItsArea) {
@@ -85,8 +85,8 @@ TEST_F(ThreadBackground, EachBufferCarriesTheWaypointsInItsArea) {
   CMapWaypointSelector selector(&points);
   SetMapWaypointSelector(&selector);
   CRotatedProjection view;
-  view.SetView(kSide / 2, kSide / 2, kLon, kLat, 20000, kSide, 0);
-  ASSERT_EQ(background.GetBackground(canvas, view, plat::RECT{0, 0, kSide, kSide}, page, false, false), -1);
+  view.SetView(kThreadBackgroundSide / 2, kThreadBackgroundSide / 2, kThreadBackgroundLon, kThreadBackgroundLat, 20000, kThreadBackgroundSide, 0);
+  ASSERT_EQ(background.GetBackground(canvas, view, plat::RECT{0, 0, kThreadBackgroundSide, kThreadBackgroundSide}, page, false, false), -1);
   thread.Step();
   int count = -1;
   std::wstring name;

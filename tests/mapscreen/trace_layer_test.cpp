@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kSide = 240;
-constexpr plat::COLORREF kWhite = 0xFFFFFF;
-constexpr double kDay = 46000.0;
+constexpr int kTraceLayerSide = 240;
+constexpr plat::COLORREF kTraceLayerWhite = 0xFFFFFF;
+constexpr double kTraceLayerDay = 46000.0;
 
 TracePoint Point(int16_t vario, float altitude, int16_t speed) {
   TracePoint p;
@@ -67,23 +67,23 @@ class TraceLayer : public mvtest::ScreenItemsTest {
  protected:
   void SetUp() override {
     ScreenItemsTest::SetUp();
-    ASSERT_TRUE(canvas.Create(kSide, kSide));
-    canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
-    projection.SetView(kSide / 2, kSide / 2, 10.0 * geo::kDegToRad, 47.0 * geo::kDegToRad, 20000, kSide);
+    ASSERT_TRUE(canvas.Create(kTraceLayerSide, kTraceLayerSide));
+    canvas.FillRect(plat::RECT{0, 0, kTraceLayerSide, kTraceLayerSide}, kTraceLayerWhite);
+    projection.SetView(kTraceLayerSide / 2, kTraceLayerSide / 2, 10.0 * geo::kDegToRad, 47.0 * geo::kDegToRad, 20000, kTraceLayerSide);
     trace.Reset(1000);
     page.fltColorKind = 2;
     page.flightPens[kFltColor].SetPenColor(0x000000);
     page.flightPens[kFltColor].SetPenWidth(3);
     page.flightPens[kEnlColor].SetPenColor(0x00FF00);
     page.flightPens[kEnlColor].SetPenWidth(3);
-    GetWorldBounds(projection, draw.viewBox, plat::RECT{0, 0, kSide, kSide});
+    GetWorldBounds(projection, draw.viewBox, plat::RECT{0, 0, kTraceLayerSide, kTraceLayerSide});
   }
   // West to east along 47 N, a fix every 100 m from x km to y km east of the centre.
   void Fly(double fromKm, double toKm, double vario, uint16_t flags = fix::kFlying) {
     for (double km = fromKm; km <= toKm + 1e-9; km += 0.1) {
       CGpsFix fix;
       fix.quality = fix::k3D;
-      fix.time = kDay + (m_seconds += 4) / 86400.0;
+      fix.time = kTraceLayerDay + (m_seconds += 4) / 86400.0;
       fix.latitude = 47.0 * geo::kDegToRad;
       fix.longitude = (10.0 + km / (111.195 * std::cos(47.0 * geo::kDegToRad))) * geo::kDegToRad;
       fix.vario = vario;
@@ -116,7 +116,7 @@ TEST_F(TraceLayer, ClimbIsRedSinkBlueTheEngineInItsPenAndTheViewCuts) {
   EXPECT_TRUE(mvtest::NearColour(At(-7), 0x0000FF)) << std::hex << At(-7);
   EXPECT_TRUE(mvtest::NearColour(At(-2.5), 0xFF0000)) << std::hex << At(-2.5);
   EXPECT_TRUE(mvtest::NearColour(At(1.5), 0x00FF00)) << std::hex << At(1.5);
-  EXPECT_EQ(At(6), kWhite) << "not flown there";
+  EXPECT_EQ(At(6), kTraceLayerWhite) << "not flown there";
   // The drawing marks its own copy: the trace (and what its recovery file
   // keeps) carries the fixes' flags alone.
   for (const TracePoint& p : trace.CopyPoints(0, trace.GetCount() - 1))
@@ -125,22 +125,22 @@ TEST_F(TraceLayer, ClimbIsRedSinkBlueTheEngineInItsPenAndTheViewCuts) {
 
 TEST_F(TraceLayer, NothingBeforeTheTraceLengthAndNothingOfAnEmptyView) {
   Fly(-8, -4, 2.0);
-  const double split = kDay + (m_seconds + 2) / 86400.0;
+  const double split = kTraceLayerDay + (m_seconds + 2) / 86400.0;
   Fly(-3.9, 0, 2.0);
   draw.fromTime = split;
   DrawFlightTrace(canvas, projection, page, trace, draw);
-  EXPECT_EQ(At(-6), kWhite) << "older than the trace length";
-  EXPECT_NE(At(-2), kWhite);
+  EXPECT_EQ(At(-6), kTraceLayerWhite) << "older than the trace length";
+  EXPECT_NE(At(-2), kTraceLayerWhite);
 
-  canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
+  canvas.FillRect(plat::RECT{0, 0, kTraceLayerSide, kTraceLayerSide}, kTraceLayerWhite);
   draw.fromTime = -16384.0;
   // A view far away: no point inside, nothing drawn.
   draw.viewBox[0] = 20 * geo::kDegToRad;
   draw.viewBox[2] = 21 * geo::kDegToRad;
   DrawFlightTrace(canvas, projection, page, trace, draw);
   int drawn = 0;
-  for (int y = 0; y < kSide; y += 2)
-    for (int x = 0; x < kSide; x += 2) drawn += mvtest::PixelAt(canvas, x, y) != kWhite;
+  for (int y = 0; y < kTraceLayerSide; y += 2)
+    for (int x = 0; x < kTraceLayerSide; x += 2) drawn += mvtest::PixelAt(canvas, x, y) != kTraceLayerWhite;
   EXPECT_EQ(drawn, 0);
 }
 
@@ -157,7 +157,7 @@ TEST_F(TraceLayer, TheNewestTenThermalsInTheViewInTheirClimbColour) {
     fix.latitude = 47.0 * geo::kDegToRad;
     fix.longitude = (10.0 + km / (111.195 * std::cos(47.0 * geo::kDegToRad))) * geo::kDegToRad;
     fix.energyAltitude = 1000;
-    fix.time = kDay + (m_seconds += 600) / 86400.0;
+    fix.time = kTraceLayerDay + (m_seconds += 600) / 86400.0;
     thermals.OnCirclingStart(fix);
     fix.energyAltitude = 1000 + climb * seconds;
     fix.time += seconds / 86400.0;
@@ -173,7 +173,7 @@ TEST_F(TraceLayer, TheNewestTenThermalsInTheViewInTheirClimbColour) {
   EXPECT_EQ(DrawThermalLayer(canvas, projection, draw.viewBox, thermals, polar), 9);
   EXPECT_TRUE(mvtest::NearColour(At(-2), polar.GetClimbColour(3.0))) << std::hex << At(-2);
   EXPECT_TRUE(mvtest::NearColour(At(2), polar.GetClimbColour(0.0))) << std::hex << At(2);
-  EXPECT_EQ(At(-6), kWhite) << "only the newest ten";
+  EXPECT_EQ(At(-6), kTraceLayerWhite) << "only the newest ten";
   EXPECT_NE(polar.GetClimbColour(3.0), polar.GetClimbColour(0.0));
 }
 
@@ -183,7 +183,7 @@ TEST_F(TraceLayer, TheNewestTenThermalsInTheViewInTheirClimbColour) {
 TEST_F(TraceLayer, TheCurrentClimbIsAWideTailInClimbColours) {
   page.fltColorKind = 0;  // the page's black trace pen
   Fly(-8, -3, -1.0);
-  const double climbStart = kDay + (m_seconds + 60 + 4) / 86400.0;  // 1 min later: 1.5 km further
+  const double climbStart = kTraceLayerDay + (m_seconds + 60 + 4) / 86400.0;  // 1 min later: 1.5 km further
   Fly(-2.9, 3, 4.9);
   draw.tail = true;
   draw.tailStart = climbStart;
@@ -195,7 +195,7 @@ TEST_F(TraceLayer, TheCurrentClimbIsAWideTailInClimbColours) {
     return mvtest::PixelAt(canvas, x, y + pixels);
   };
   EXPECT_TRUE(mvtest::NearColour(At(-6), 0x000000)) << "the page's pen " << std::hex << At(-6);
-  EXPECT_EQ(below(-6, 2), kWhite) << "the page's width";
+  EXPECT_EQ(below(-6, 2), kTraceLayerWhite) << "the page's width";
   EXPECT_TRUE(mvtest::NearColour(At(1), 0x0000FF)) << "climbing red " << std::hex << At(1);
   EXPECT_TRUE(mvtest::NearColour(below(1, 2), 0x0000FF)) << "twice as wide " << std::hex << below(1, 2);
 }

@@ -14,7 +14,7 @@ using namespace mvtest;
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kTrafficSymbolsUnset = -16384.0;
 constexpr int kSize = 200;  // 10 m a pixel
 
 class TrafficSymbolsTest : public SymbolsTest {
@@ -22,8 +22,8 @@ class TrafficSymbolsTest : public SymbolsTest {
   void SetUp() override {
     SymbolsTest::SetUp();
     // A glider in alarm 500 m north, flying north; a paraglider 500 m east.
-    traffic.UpdateTarget({L'G', L'N', "A00001", 3, 500, 0, 0, 0.0, kUnset, kUnset, kUnset, 1, false});
-    traffic.UpdateTarget({L'G', L'N', "A00002", 0, 0, 500, -200, 0.0, kUnset, kUnset, kUnset, 7, false});
+    traffic.UpdateTarget({L'G', L'N', "A00001", 3, 500, 0, 0, 0.0, kTrafficSymbolsUnset, kTrafficSymbolsUnset, kTrafficSymbolsUnset, 1, false});
+    traffic.UpdateTarget({L'G', L'N', "A00002", 0, 0, 500, -200, 0.0, kTrafficSymbolsUnset, kTrafficSymbolsUnset, kTrafficSymbolsUnset, 7, false});
     traffic.UpdateTargets(SymbolsOwnFix());
     snapshot.Snapshot(&traffic);
     projection.SetView(kSize / 2, kSize / 2, SymbolsOwnFix().longitude, SymbolsOwnFix().latitude, 10.0 * kSize, kSize);

@@ -19,7 +19,7 @@ using mvtest::Pump;
 
 namespace {
 
-constexpr double kNoon = 46000.5;
+constexpr double kViewCommandsNoon = 46000.5;
 constexpr int32_t kNext = 30305, kPrevious = 30306;
 
 class ViewCommands : public MapViewTest {
@@ -42,7 +42,7 @@ class ViewCommands : public MapViewTest {
 
 TEST_F(ViewCommands, NextAndPreviousWaypointStepThroughThePointsNearestFirst) {
   Open(240, 320);
-  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  view->OnFix(FlyingFix(10.0, 47.0, kViewCommandsNoon));
   Pump();
   // From no target: the nearest, the next, the farthest, then none again.
   for (const wchar_t* name : {L"NEAR", L"MIDDLE", L"FAR", L"-", L"NEAR"}) EXPECT_EQ(Step(kNext), name);
@@ -51,7 +51,7 @@ TEST_F(ViewCommands, NextAndPreviousWaypointStepThroughThePointsNearestFirst) {
 
 TEST_F(ViewCommands, TheFirstStepGoesOnFromTheTargetChosenElsewhere) {
   Open(240, 320);
-  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  view->OnFix(FlyingFix(10.0, 47.0, kViewCommandsNoon));
   Pump();
   CWpEnumMid all(GetWpContainer());
   for (int32_t i = 0; i < all.GetCount(); ++i) {
@@ -76,7 +76,7 @@ TEST_F(ViewCommands, UsingTheNmeaPortMakesThePortTheInput) {
 TEST_F(ViewCommands, APageStepSlidesThePageOutUnlessTheSlideIsOff) {
   constexpr plat::COLORREF kGrey = 0xC0C0C0;
   Open(240, 320);
-  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  view->OnFix(FlyingFix(10.0, 47.0, kViewCommandsNoon));
   Pump();
   auto greyPoints = [&] {
     plat::HDC dc = plat::GetDC(view->m_hWnd);

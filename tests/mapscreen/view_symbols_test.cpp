@@ -15,7 +15,7 @@ using namespace mvtest;
 
 namespace {
 
-constexpr double kNoon = 46000.5;
+constexpr double kViewSymbolsNoon = 46000.5;
 
 TEST_F(MapViewTest, TheViewUpdatesAndDrawsTheOutlineSymbolsOfThePage) {
   Open(240, 320);
@@ -28,7 +28,7 @@ TEST_F(MapViewTest, TheViewUpdatesAndDrawsTheOutlineSymbolsOfThePage) {
   target.longitude = 10.3 * std::numbers::pi / 180;
   target.latitude = 47.0 * std::numbers::pi / 180;
   target.elevation = 400;
-  CGpsFix fix = FlyingFix(10.0, 47.0, kNoon, std::numbers::pi / 2);
+  CGpsFix fix = FlyingFix(10.0, 47.0, kViewSymbolsNoon, std::numbers::pi / 2);
   fix.windDirection = 0;  // from the north: the arrow points south
   fix.windSpeed = 8;
   fix.navigationAltitude = fix.reserveEnergyAltitude = 2500;  // well above the glide to a target 23 km away

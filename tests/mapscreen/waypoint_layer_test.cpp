@@ -23,14 +23,14 @@
 
 namespace {
 
-constexpr int kSide = 240;
-constexpr double kLat = -36.0, kLon = 146.3;
+constexpr int kWaypointLayerSide = 240;
+constexpr double kWaypointLayerLat = -36.0, kWaypointLayerLon = 146.3;
 constexpr double kMetresPerDegree = 111320.0;
-constexpr plat::COLORREF kWhite = 0xFFFFFF;
+constexpr plat::COLORREF kWaypointLayerWhite = 0xFFFFFF;
 
 using Pixel = std::function<bool(plat::COLORREF)>;
 
-bool Dark(plat::COLORREF c) { return (c & 0xFF) < 80 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80; }
+bool WaypointLayerDark(plat::COLORREF c) { return (c & 0xFF) < 80 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80; }
 bool BoxGreen(plat::COLORREF c) { return mvtest::NearColour(c, 0x00FF00); }
 bool BoxOrange(plat::COLORREF c) { return mvtest::NearColour(c, 0x00C0FF); }
 bool SquareBlue(plat::COLORREF c) { return mvtest::NearColour(c, 0xFF0000); }
@@ -45,12 +45,12 @@ class WaypointLayer : public mvtest::ScreenItemsTest {
     g_settings = settings.get();
     g_activeUnits = &units;
     MakeWaypointSymbolStrips();
-    ASSERT_TRUE(canvas.Create(kSide, kSide));
-    canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
-    projection.SetView(kSide / 2, kSide / 2, kLon * geo::kDegToRad, kLat * geo::kDegToRad, 20000, kSide);
-    labels.Reset(plat::RECT{0, 0, kSide, kSide});
+    ASSERT_TRUE(canvas.Create(kWaypointLayerSide, kWaypointLayerSide));
+    canvas.FillRect(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide}, kWaypointLayerWhite);
+    projection.SetView(kWaypointLayerSide / 2, kWaypointLayerSide / 2, kWaypointLayerLon * geo::kDegToRad, kWaypointLayerLat * geo::kDegToRad, 20000, kWaypointLayerSide);
+    labels.Reset(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide});
     double box[4];
-    GetWorldBounds(projection, box, plat::RECT{0, 0, kSide, kSide});
+    GetWorldBounds(projection, box, plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide});
     area = SWpArea{box[0], box[1], box[2], box[3]};
   }
   void TearDown() override {
@@ -62,8 +62,8 @@ class WaypointLayer : public mvtest::ScreenItemsTest {
 
   // A point dx, dy metres east and north of the view's centre.
   CWpItem* Add(const wchar_t* name, double east, double north, int32_t style, double elevation) {
-    const double lat = kLat + north / kMetresPerDegree;
-    const double lon = kLon + east / (kMetresPerDegree * std::cos(kLat * geo::kDegToRad));
+    const double lat = kWaypointLayerLat + north / kMetresPerDegree;
+    const double lon = kWaypointLayerLon + east / (kMetresPerDegree * std::cos(kWaypointLayerLat * geo::kDegToRad));
     CWpItem* p = wptest::MakeWp(name, lat, lon, style, elevation);
     wptest::AddWp(container, p);
     return p;
@@ -85,8 +85,8 @@ class WaypointLayer : public mvtest::ScreenItemsTest {
     const plat::POINT at = ScreenOf(p);
     int count = 0;
     for (int y = above ? at.y - 14 : at.y + 1; y < (above ? at.y : at.y + 15); ++y)
-      for (int x = at.x + from; x < std::min(kSide, at.x + to); ++x)
-        if (y >= 0 && y < kSide && kind(mvtest::PixelAt(canvas, x, y))) ++count;
+      for (int x = at.x + from; x < std::min(kWaypointLayerSide, at.x + to); ++x)
+        if (y >= 0 && y < kWaypointLayerSide && kind(mvtest::PixelAt(canvas, x, y))) ++count;
     return count;
   }
   void SetRow(int32_t style, int32_t line1, int32_t line2, bool box1, bool box2, bool join, double zoom = 1e6) {
@@ -99,7 +99,7 @@ class WaypointLayer : public mvtest::ScreenItemsTest {
   CLabelGrid labels;
   SWpArea area;
   CWpContainerBase container;
-  CGpsFix fix = wptest::FixAt(kLat, kLon, 1200.0, 46000.5);
+  CGpsFix fix = wptest::FixAt(kWaypointLayerLat, kWaypointLayerLon, 1200.0, 46000.5);
 };
 
 TEST_F(WaypointLayer, TheBoxOfALineTellsTheReach) {
@@ -107,8 +107,8 @@ TEST_F(WaypointLayer, TheBoxOfALineTellsTheReach) {
   settings->polar.Recalc(false);
   // The glide's height losses over 6 km at the MacCready speed and at best glide.
   CWpItem probe;
-  probe.latitude = kLat * geo::kDegToRad;
-  probe.longitude = (kLon + 6000 / (kMetresPerDegree * std::cos(kLat * geo::kDegToRad))) * geo::kDegToRad;
+  probe.latitude = kWaypointLayerLat * geo::kDegToRad;
+  probe.longitude = (kWaypointLayerLon + 6000 / (kMetresPerDegree * std::cos(kWaypointLayerLat * geo::kDegToRad))) * geo::kDegToRad;
   probe.elevation = 0;
   probe.UpdateFromFix(fix);
   const double atMc = 1200 - probe.arrivalAltitude, atBest = 1200 - probe.arrivalAltitudeBestGlide;
@@ -124,7 +124,7 @@ TEST_F(WaypointLayer, TheBoxOfALineTellsTheReach) {
   EXPECT_GT(LabelPixels(*bestGlide, true, BoxOrange), 30) << "only at best glide";
   EXPECT_EQ(LabelPixels(*bestGlide, true, BoxGreen), 0);
   EXPECT_EQ(LabelPixels(*below, true, BoxGreen) + LabelPixels(*below, true, BoxOrange), 0) << "out of reach: no box";
-  EXPECT_GT(LabelPixels(*below, true, Dark), 10) << "but its name";
+  EXPECT_GT(LabelPixels(*below, true, WaypointLayerDark), 10) << "but its name";
 }
 
 TEST_F(WaypointLayer, TheRowChoosesTheLines) {
@@ -142,13 +142,13 @@ TEST_F(WaypointLayer, TheRowChoosesTheLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     container.RemoveAll();
-    canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
-    labels.Reset(plat::RECT{0, 0, kSide, kSide});
+    canvas.FillRect(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide}, kWaypointLayerWhite);
+    labels.Reset(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide});
     SetRow(kStyleWaypoint, c.line1, c.line2, false, false, c.join);
     CWpItem* p = Add(L"HILL", -4000, 0, kStyleWaypoint, 650);
     Draw();
-    EXPECT_EQ(LabelPixels(*p, true, Dark) > 10, c.textAbove);
-    EXPECT_EQ(LabelPixels(*p, false, Dark) > 10, c.textBelow);
+    EXPECT_EQ(LabelPixels(*p, true, WaypointLayerDark) > 10, c.textAbove);
+    EXPECT_EQ(LabelPixels(*p, false, WaypointLayerDark) > 10, c.textBelow);
   }
 }
 
@@ -156,9 +156,9 @@ TEST_F(WaypointLayer, AboveTheRowsScaleOnlyThePictureShows) {
   SetRow(kStyleWaypoint, 1, 0, false, false, false, 10000);  // the view spans 20 km
   CWpItem* p = Add(L"HILL", -4000, 0, kStyleWaypoint, 650);
   Draw();
-  EXPECT_EQ(LabelPixels(*p, true, Dark), 0);
+  EXPECT_EQ(LabelPixels(*p, true, WaypointLayerDark), 0);
   const plat::POINT at = ScreenOf(*p);
-  EXPECT_TRUE(Dark(mvtest::PixelAt(canvas, at.x, at.y - ScaleMin(3)))) << "the waypoint's ring";
+  EXPECT_TRUE(WaypointLayerDark(mvtest::PixelAt(canvas, at.x, at.y - ScaleMin(3)))) << "the waypoint's ring";
   // The navigation target keeps its label at any scale.
   CTargetDataBase target;
   target.kind = kTargetWaypoint;
@@ -166,7 +166,7 @@ TEST_F(WaypointLayer, AboveTheRowsScaleOnlyThePictureShows) {
   target.longitude = p->longitude;
   target.latitude = p->latitude;
   Draw(target);
-  EXPECT_GT(LabelPixels(*p, true, Dark), 10);
+  EXPECT_GT(LabelPixels(*p, true, WaypointLayerDark), 10);
 }
 
 TEST_F(WaypointLayer, TooManyPointsAreSquaresButTheTarget) {
@@ -184,18 +184,18 @@ TEST_F(WaypointLayer, TooManyPointsAreSquaresButTheTarget) {
   for (int i = 0; i < 3; ++i) {
     const plat::POINT at = ScreenOf(*pts[i]);
     EXPECT_TRUE(SquareBlue(mvtest::PixelAt(canvas, at.x, at.y))) << i;
-    EXPECT_EQ(LabelPixels(*pts[i], true, Dark), 0) << i;
+    EXPECT_EQ(LabelPixels(*pts[i], true, WaypointLayerDark), 0) << i;
   }
   EXPECT_FALSE(SquareBlue(mvtest::PixelAt(canvas, ScreenOf(*pts[3]).x, ScreenOf(*pts[3]).y)));
-  EXPECT_GT(LabelPixels(*pts[3], true, Dark), 10) << "the target with its picture and name";
+  EXPECT_GT(LabelPixels(*pts[3], true, WaypointLayerDark), 10) << "the target with its picture and name";
 
   // One point fewer than the limit: all with their labels.
   container.RemoveAll();
-  canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
-  labels.Reset(plat::RECT{0, 0, kSide, kSide});
+  canvas.FillRect(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide}, kWaypointLayerWhite);
+  labels.Reset(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide});
   for (int i = 0; i < 3; ++i) pts[i] = Add(L"PT", east[i], north[i], kStyleWaypoint, 100);
   Draw();
-  for (int i = 0; i < 3; ++i) EXPECT_GT(LabelPixels(*pts[i], true, Dark), 10) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_GT(LabelPixels(*pts[i], true, WaypointLayerDark), 10) << i;
 }
 
 TEST_F(WaypointLayer, AirfieldsComeFirstAndDeclutteringDropsAnOverlappingWaypointLabel) {
@@ -204,16 +204,16 @@ TEST_F(WaypointLayer, AirfieldsComeFirstAndDeclutteringDropsAnOverlappingWaypoin
   for (bool declutter : {true, false}) {
     SCOPED_TRACE(declutter ? "decluttered" : "every label");
     container.RemoveAll();
-    canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kWhite);
-    labels.Reset(plat::RECT{0, 0, kSide, kSide});
+    canvas.FillRect(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide}, kWaypointLayerWhite);
+    labels.Reset(plat::RECT{0, 0, kWaypointLayerSide, kWaypointLayerSide});
     Page().declutterNonlandables = declutter;
     // The waypoint comes first in the container, so without the airfields'
     // pass first it would take the place.
     CWpItem* plain = Add(L"WWWWWWWW", -6000, -300, kStyleWaypoint, 100);
     CWpItem* field = Add(L"F", -6000, 0, kStyleSolidAirfield, 100);
     Draw();
-    EXPECT_GT(LabelPixels(*field, true, Dark, 8, 20), 5) << "the airfield's label";
-    EXPECT_EQ(LabelPixels(*plain, true, Dark, 30, 110) > 10, !declutter);
+    EXPECT_GT(LabelPixels(*field, true, WaypointLayerDark, 8, 20), 5) << "the airfield's label";
+    EXPECT_EQ(LabelPixels(*plain, true, WaypointLayerDark, 30, 110) > 10, !declutter);
   }
 }
 
@@ -226,13 +226,13 @@ TEST_F(WaypointLayer, TheAirfieldsPictureTurnsWithItsRunway) {
   Draw();
   const int r = ScaleMin(5) + 1;  // the bar reaches past the disc's rim
   const plat::POINT a = ScreenOf(*northSouth), b = ScreenOf(*eastWest);
-  EXPECT_TRUE(Dark(mvtest::PixelAt(canvas, a.x, a.y - r)));
-  EXPECT_FALSE(Dark(mvtest::PixelAt(canvas, a.x + r, a.y)));
-  EXPECT_TRUE(Dark(mvtest::PixelAt(canvas, b.x + r, b.y)));
-  EXPECT_FALSE(Dark(mvtest::PixelAt(canvas, b.x, b.y - r)));
+  EXPECT_TRUE(WaypointLayerDark(mvtest::PixelAt(canvas, a.x, a.y - r)));
+  EXPECT_FALSE(WaypointLayerDark(mvtest::PixelAt(canvas, a.x + r, a.y)));
+  EXPECT_TRUE(WaypointLayerDark(mvtest::PixelAt(canvas, b.x + r, b.y)));
+  EXPECT_FALSE(WaypointLayerDark(mvtest::PixelAt(canvas, b.x, b.y - r)));
   // The disc's fill; outside the picture the map shows through.
   EXPECT_TRUE(mvtest::NearColour(mvtest::PixelAt(canvas, a.x + 2, a.y + 2), 0xFF00FF));
-  EXPECT_EQ(mvtest::PixelAt(canvas, a.x + r + 2, a.y + r + 2), kWhite);
+  EXPECT_EQ(mvtest::PixelAt(canvas, a.x + r + 2, a.y + r + 2), kWaypointLayerWhite);
 }
 
 }  // namespace

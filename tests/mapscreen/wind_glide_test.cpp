@@ -17,12 +17,11 @@ using mvtest::SymbolsTest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180;
+constexpr double kWindGlideDegree = std::numbers::pi / 180;
 
 CGpsFix WindFix(double fromDeg, double kmh) {
   CGpsFix fix;
-  fix.windDirection = fromDeg == fix::kUnset ? fix::kUnset : fromDeg * kDegree;
+  fix.windDirection = fromDeg == fix::kUnset ? fix::kUnset : fromDeg * kWindGlideDegree;
   fix.windSpeed = kmh == fix::kUnset ? fix::kUnset : kmh / 3.6;
   return fix;
 }
@@ -56,7 +55,7 @@ TEST_F(SymbolsTest, TheWindArrowPointsDownwindAndItsTextGivesTheDirectionFrom) {
     char points;  // E W N S
   } cases[] = {
       {270, 0, L"270\u00b0/20", 'E'}, {90, 0, L"90\u00b0/20", 'W'},  {0, 0, L"360\u00b0/20", 'S'},
-      {180, 0, L"180\u00b0/20", 'N'}, {270, kPi / 2, L"270\u00b0/20", 'N'},
+      {180, 0, L"180\u00b0/20", 'N'}, {270, std::numbers::pi / 2, L"270\u00b0/20", 'N'},
   };
   for (const auto& c : cases) {
     const CGpsFix fix = WindFix(c.from, 20);

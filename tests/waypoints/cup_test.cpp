@@ -16,7 +16,7 @@ using wptest::kUnset;
 
 namespace {
 
-double Deg(double d) { return d * geo::kDegToRad; }
+double CupDeg(double d) { return d * geo::kDegToRad; }
 
 bool ReadText(CWpContainerBase& c, const std::string& text, std::vector<int32_t>* refused = nullptr,
               int32_t fileIndex = 0) {
@@ -66,13 +66,13 @@ TEST(CupRead, RealFilesReadWithTheirValues) {
       CWpItem* wp = At(c, i);
       EXPECT_EQ(wp->GetName(), e.name) << file;
       EXPECT_EQ(wp->GetCode(), e.code);
-      EXPECT_NEAR(wp->latitude, Deg(e.latDeg), 1e-9) << file << i;
-      EXPECT_NEAR(wp->longitude, Deg(e.lonDeg), 1e-9);
+      EXPECT_NEAR(wp->latitude, CupDeg(e.latDeg), 1e-9) << file << i;
+      EXPECT_NEAR(wp->longitude, CupDeg(e.lonDeg), 1e-9);
       // The third file gives the opera's elevation as 15ft.
       const bool feet = std::string(file) == "waypoints3.cup" && i == 4;
       EXPECT_NEAR(wp->elevation, feet ? 15 * 0.3048 : e.elevation, 1e-9) << file << i;
       EXPECT_EQ(wp->style, e.style);
-      EXPECT_NEAR(wp->GetRunwayDirection(), Deg(e.rwDirDeg), 1e-12);
+      EXPECT_NEAR(wp->GetRunwayDirection(), CupDeg(e.rwDirDeg), 1e-12);
       // Nautical miles and miles by the units object's own factors.
       EXPECT_NEAR(wp->GetRunwayLength(), e.rwLength, 0.01) << file << i;
       EXPECT_EQ(wp->GetFrequency(), e.frequency);
@@ -122,7 +122,7 @@ TEST(CupRead, FieldRules) {
     EXPECT_NEAR(wp->elevation, cs.elevation, 1e-9) << cs.line;
     EXPECT_NEAR(wp->GetRunwayLength(), cs.runwayLength, 1e-9) << cs.line;
     EXPECT_EQ(wp->style, cs.style) << cs.line;
-    EXPECT_NEAR(wp->latitude, Deg(cs.latDeg), 1e-12) << cs.line;
+    EXPECT_NEAR(wp->latitude, CupDeg(cs.latDeg), 1e-12) << cs.line;
     wp->Release();
   }
 }
@@ -232,7 +232,7 @@ TEST(CupWrite, RoundTripIsLosslessAndUtf8) {
   CWpItem* full = wptest::MakeWp(L"Zürich \"Kloten\" Москва", 47.458333, 8.548333, kStyleSolidAirfield, 432, L"LSZH");
   full->Lock(ITF_LOCK_EXCLUSIVE);
   full->SetCountry(L"CH");
-  full->SetRunwayDirection(Deg(160));
+  full->SetRunwayDirection(CupDeg(160));
   full->SetRunwayLength(3700);
   full->SetRunwayWidth(60);
   full->SetFrequency(L"118.100");
@@ -245,7 +245,7 @@ TEST(CupWrite, RoundTripIsLosslessAndUtf8) {
   wptest::AddWp(c, wptest::MakeWp(L"Unknown", -33.85, -151.2, kStyleGrassAirfield, kUnset, L"U,1"));
   CWpItem* top = wptest::MakeWp(L"Top", 0, 179.999, kStyleMountainTop, 2000);
   top->Lock(ITF_LOCK_EXCLUSIVE);
-  top->SetRunwayDirection(Deg(90));
+  top->SetRunwayDirection(CupDeg(90));
   top->Unlock(ITF_LOCK_EXCLUSIVE);
   wptest::AddWp(c, top);
   CWpItem* nowhere = wptest::MakeWp(L"Nowhere", 0, 0);
@@ -266,8 +266,8 @@ TEST(CupWrite, RoundTripIsLosslessAndUtf8) {
     EXPECT_EQ(a->GetName(), b->GetName());
     EXPECT_EQ(a->GetCode(), b->GetCode());
     EXPECT_EQ(a->GetCountry(), b->GetCountry());
-    EXPECT_NEAR(a->latitude, b->latitude, Deg(0.001 / 60 / 2 + 1e-12));
-    EXPECT_NEAR(a->longitude, b->longitude, Deg(0.001 / 60 / 2 + 1e-12));
+    EXPECT_NEAR(a->latitude, b->latitude, CupDeg(0.001 / 60 / 2 + 1e-12));
+    EXPECT_NEAR(a->longitude, b->longitude, CupDeg(0.001 / 60 / 2 + 1e-12));
     EXPECT_EQ(a->elevation, b->elevation) << i;
     EXPECT_EQ(a->style, b->style);
     EXPECT_EQ(a->GetFrequency(), b->GetFrequency());
@@ -309,7 +309,7 @@ TEST(CupWrite, LineBreaksInOneLineFieldsBecomeBlanks) {
   EXPECT_EQ(b->GetCode(), L"N F");
   EXPECT_EQ(b->GetFrequency(), L"122 500");
   EXPECT_EQ(b->GetUserData(), L"a\rb");
-  EXPECT_NEAR(b->latitude, Deg(47), 1e-6);
+  EXPECT_NEAR(b->latitude, CupDeg(47), 1e-6);
   b->Release();
 }
 
@@ -345,8 +345,8 @@ TEST(CupFormat, StylesAndLines) {
   EXPECT_EQ(StyleToCup(-3), 0);
   CWpItem wp;
   wp.SetName(L"  Alpha Bravo");
-  wp.latitude = Deg(-(45 + 30.0005 / 60));
-  wp.longitude = Deg(7 + 59.9999 / 60);
+  wp.latitude = CupDeg(-(45 + 30.0005 / 60));
+  wp.longitude = CupDeg(7 + 59.9999 / 60);
   wp.style = kStyleWaypoint;
   CWpNameFormat format;
   format.maxNameLength = 6;

@@ -15,7 +15,7 @@ using wptest::MakeWp;
 
 namespace {
 
-constexpr double kMinute = 1.0 / 1440.0;
+constexpr double kNearestLandableMinute = 1.0 / 1440.0;
 
 std::wstring NameOf(CWpItem* wp) {
   std::wstring name(wp ? wp->GetName() : L"<none>");
@@ -63,9 +63,9 @@ TEST_F(CNearestLandableTest, SearchesOnceAMinuteAndAgainAtOnceAfterAJumpBack) {
   search.Update(e, FixAt(46.99, 8, 1000, 1.0));
   EXPECT_EQ(NameOf(search.GetLandable()), L"South");
   // Half a minute later and far north: the kept point stays.
-  search.Update(e, FixAt(47.01, 8, 1000, 1.0 + kMinute / 2));
+  search.Update(e, FixAt(47.01, 8, 1000, 1.0 + kNearestLandableMinute / 2));
   EXPECT_EQ(NameOf(search.GetLandable()), L"South");
-  search.Update(e, FixAt(47.01, 8, 1000, 1.0 + kMinute * 1.01));
+  search.Update(e, FixAt(47.01, 8, 1000, 1.0 + kNearestLandableMinute * 1.01));
   EXPECT_EQ(NameOf(search.GetLandable()), L"North");
   // A replay jumps back in time: the search runs again at once.
   search.Update(e, FixAt(46.99, 8, 1000, 0.5));
@@ -126,7 +126,7 @@ TEST_F(CNearestLandableTest, MatchesBruteForceOnTheWorld) {
   for (auto [lon, lat] : wptest::MakeQueries(12, 9)) {
     for (double altitude : {500.0, 4000.0, 30000.0}) {
       CGpsFix fix;
-      fix.time = time += 2 * kMinute;
+      fix.time = time += 2 * kNearestLandableMinute;
       fix.longitude = lon;
       fix.latitude = lat;
       fix.reserveEnergyAltitude = altitude;

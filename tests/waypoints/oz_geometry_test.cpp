@@ -13,24 +13,24 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kOzGeometryUnset = -16384.0;
 constexpr double kSecond = 1.0 / 86400.0;
-double Deg(double d) { return d * geo::kDegToRad; }
+double OzGeometryDeg(double d) { return d * geo::kDegToRad; }
 
 // A prepared zone: parsed from its text, centred, with R1 as the radius in use.
 struct Zone : COzTrack {
   Zone(const wchar_t* text, double lonDeg, double latDeg) {
     CUnitConverter units;
     EXPECT_TRUE(ParseCup(true, text, units));
-    longitude = Deg(lonDeg);
-    latitude = Deg(latDeg);
+    longitude = OzGeometryDeg(lonDeg);
+    latitude = OzGeometryDeg(latDeg);
     radiusInUse = r1;
   }
   // The position at a distance (m) and bearing (deg) from the centre.
   GeoVertex At(double distance, double bearingDeg) const {
     double lon = 0.0;
     double lat = 0.0;
-    Destination(lon, lat, longitude, latitude, distance, Deg(bearingDeg));
+    Destination(lon, lat, longitude, latitude, distance, OzGeometryDeg(bearingDeg));
     return {lon, lat};
   }
   bool InsideAt(double distance, double bearingDeg) const {
@@ -90,7 +90,7 @@ TEST(OzOutline, NoShapeWithoutCentreOrRadiusInUse) {
   GeoRect rect{};
   EXPECT_FALSE(zone.GetBounds(rect));
   zone.radiusInUse = 500;
-  zone.latitude = kUnset;
+  zone.latitude = kOzGeometryUnset;
   EXPECT_EQ(zone.BuildOutline(), 0);
   double fractions[10];
   int32_t count = -1;
@@ -102,9 +102,9 @@ TEST(OzOutline, BoundsAndOutlineStayWholeAcrossTheDateLine) {
   Zone zone(L"OZ=0,R1=20km,A1=180", 179.9, -40.0);
   GeoRect rect{};
   ASSERT_TRUE(zone.GetBounds(rect));
-  EXPECT_LT(rect.west, Deg(179.9));
+  EXPECT_LT(rect.west, OzGeometryDeg(179.9));
   EXPECT_GT(rect.east, geo::kPi);  // runs on past +180
-  EXPECT_LT(rect.east - rect.west, Deg(1.0));
+  EXPECT_LT(rect.east - rect.west, OzGeometryDeg(1.0));
   EXPECT_NEAR(rect.north - rect.south, 2 * 20000.0 / geo::kEarthRadius, 1e-4);
   // A segment from west of the line to east of it crosses the circle twice.
   double fractions[10];
@@ -165,7 +165,7 @@ TEST(OzNearest, BoundaryPointOfEveryKind) {
       {kCylinder, 200, 60, 300, 500, 60},
       {kSector, 5000, 180, 2000, 3000, 180},
       {kSector, 1000, 0, 1000, 0, 0},            // behind the centre: its corner
-      {kSector, 2000, 90, 2000 * std::sin(Deg(45)), 2000 * std::cos(Deg(45)), 135},  // foot on the edge
+      {kSector, 2000, 90, 2000 * std::sin(OzGeometryDeg(45)), 2000 * std::cos(OzGeometryDeg(45)), 135},  // foot on the edge
       {kSector, 5000, 90, 0, 3000, 135},  // beyond the edge's end
       {kAnnulus, 1000, 180, 1000, 2000, 180},
       {kKeyhole, 700, 0, 200, 500, 0},
@@ -194,11 +194,11 @@ TEST(OzNearest, BoundaryPointOfEveryKind) {
 // A flight along a great circle: one fix a second.
 struct Flight {
   double time = 45000.5;
-  double lon = kUnset;
-  double lat = kUnset;
-  double previousTime = kUnset;
-  double previousLon = kUnset;
-  double previousLat = kUnset;
+  double lon = kOzGeometryUnset;
+  double lat = kOzGeometryUnset;
+  double previousTime = kOzGeometryUnset;
+  double previousLon = kOzGeometryUnset;
+  double previousLat = kOzGeometryUnset;
   double altitude = 1000.0;
 
   void Start(GeoVertex at) {
@@ -211,7 +211,7 @@ struct Flight {
     previousTime = time;
     previousLon = lon;
     previousLat = lat;
-    Destination(lon, lat, previousLon, previousLat, distance, Deg(bearingDeg));
+    Destination(lon, lat, previousLon, previousLat, distance, OzGeometryDeg(bearingDeg));
     time += kSecond;
     return zone.Step(time, lon, lat, altitude, previousTime, previousLon, previousLat, startRules, rules, true);
   }
@@ -246,8 +246,8 @@ TEST(OzProgress, ThroughEveryAreaKindAndAcrossTheDateLine) {
       EXPECT_EQ(Count(codes, kOzEntered), 1);
       EXPECT_EQ(Count(codes, kOzLeft), 1);
       EXPECT_EQ(Count(codes, kOzEntered) + Count(codes, kOzLeft) + Count(codes, kOzInside) + Count(codes, 0), 240);
-      ASSERT_NE(zone.entryTime, kUnset);
-      ASSERT_NE(zone.exitTime, kUnset);
+      ASSERT_NE(zone.entryTime, kOzGeometryUnset);
+      ASSERT_NE(zone.exitTime, kOzGeometryUnset);
       EXPECT_GT(zone.exitTime, zone.entryTime);
       EXPECT_GT(zone.boundaryDistance, 0.0);
       EXPECT_EQ(zone.GetSampleCount(), 1);
@@ -274,19 +274,19 @@ TEST(OzProgress, EntryExitAndReentryOfACylinder) {
   EXPECT_EQ(f.Fly(zone, 100, 90), kOzNothing);
   EXPECT_EQ(f.Fly(zone, 800, 270), kOzEntered);
   EXPECT_GT(zone.entryTime, lastInside);
-  EXPECT_EQ(zone.exitTime, kUnset);
+  EXPECT_EQ(zone.exitTime, kOzGeometryUnset);
 }
 
 TEST(OzProgress, UnusableTimesChangeNothing) {
   Zone zone(kCylinder, 7.0, 45.0);
   const GeoVertex in = zone.At(100, 0);
   const GeoVertex out = zone.At(900, 0);
-  for (double previous : {45000.5, 45000.6, kUnset}) {
+  for (double previous : {45000.5, 45000.6, kOzGeometryUnset}) {
     EXPECT_EQ(zone.Step(45000.5, in.x, in.y, 0, previous, out.x, out.y, false, nullptr, true), kOzNothing);
-    EXPECT_EQ(zone.entryTime, kUnset);
+    EXPECT_EQ(zone.entryTime, kOzGeometryUnset);
     EXPECT_NEAR(zone.boundaryDistance, -400.0, 1.0);  // still given, negative inside
   }
-  EXPECT_EQ(zone.Step(kUnset, in.x, in.y, 0, 45000.5, out.x, out.y, false, nullptr, false), kOzNothing);
+  EXPECT_EQ(zone.Step(kOzGeometryUnset, in.x, in.y, 0, 45000.5, out.x, out.y, false, nullptr, false), kOzNothing);
 }
 
 TEST(OzProgress, LineCrossings) {
@@ -308,7 +308,7 @@ TEST(OzProgress, LineCrossings) {
     Flight g;
     g.Start(wide.At(1600, 225));  // beyond the western end
     EXPECT_EQ(g.FlyStraight(wide, 20, 100, 0), std::vector<int32_t>(20, 0));
-    EXPECT_EQ(wide.entryTime, kUnset);
+    EXPECT_EQ(wide.entryTime, kOzGeometryUnset);
     EXPECT_GT(wide.boundaryDistance, 0.0);
   }
 }
@@ -330,14 +330,14 @@ TEST(OzProgress, StartGatesHoldBackTheStart) {
     f.time = 45000.5 - (c.secondsBeforeNoon + 1) * kSecond;
     f.Start(line.At(100, 180));
     EXPECT_EQ(f.Fly(line, 200, 0, &rules, true), c.line);
-    EXPECT_NE(line.entryTime, kUnset);  // the crossing is recorded either way
+    EXPECT_NE(line.entryTime, kOzGeometryUnset);  // the crossing is recorded either way
 
     Zone cylinder(kCylinder, 7.0, 45.0);
     Flight g;
     g.time = f.time - kSecond;
     g.Start(cylinder.At(600, 180));
     EXPECT_EQ(g.Fly(cylinder, 200, 0, &rules, true), c.cylinder);
-    EXPECT_EQ(cylinder.entryTime != kUnset, c.cylinder == kOzEntered);
+    EXPECT_EQ(cylinder.entryTime != kOzGeometryUnset, c.cylinder == kOzEntered);
     // Without the start rules the gates do not count.
     Zone plain(kCylinder, 7.0, 45.0);
     Flight h = g;
@@ -373,7 +373,7 @@ TEST(OzProgress, StartHeightRule) {
   EXPECT_EQ(f.Fly(zone, 10, 0, &rules, true), kOzEntered);
   f.altitude = 1600;
   EXPECT_EQ(f.Fly(zone, 10, 0, &rules, true), kOzLeft);
-  f.altitude = kUnset;
+  f.altitude = kOzGeometryUnset;
   EXPECT_EQ(f.Fly(zone, 10, 0, &rules, true), kOzEntered);
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
-double Deg(double d) { return d * geo::kDegToRad; }
+constexpr double kOzTextUnset = -16384.0;
+double OzTextDeg(double d) { return d * geo::kDegToRad; }
 
 class OzText : public ::testing::Test {
  protected:
@@ -31,13 +31,13 @@ TEST_F(OzText, ANewZoneIsTheClearedDefaultZone) {
   EXPECT_EQ(zone.defaultZone, 1);
   EXPECT_EQ(zone.assignedArea, 0);
   EXPECT_EQ(zone.autoNext, 1);
-  EXPECT_EQ(zone.latitude, kUnset);
+  EXPECT_EQ(zone.latitude, kOzTextUnset);
   EXPECT_EQ(zone.radiusInUse, -16384);
   EXPECT_EQ(zone.r1, 10);
   EXPECT_EQ(zone.r2, 0);
   EXPECT_DOUBLE_EQ(zone.a1, geo::kPi);
   EXPECT_STREQ(zone.GetClassName(), L"CItfBase");
-  EXPECT_EQ(zone.entryTime, kUnset);
+  EXPECT_EQ(zone.entryTime, kOzTextUnset);
   EXPECT_EQ(zone.GetSampleCount(), 0);
 }
 
@@ -56,8 +56,8 @@ TEST_F(OzText, ReadsEachKeyOfTheZoneText) {
       {L"R1=abc", [](const COzTrack& z) { EXPECT_EQ(z.r1, 10); }},
       {L"R2=500m", [](const COzTrack& z) { EXPECT_EQ(z.r2, 500); }},
       {L"A1=45", [](const COzTrack& z) { EXPECT_DOUBLE_EQ(z.a1, geo::kPi / 4); }},
-      {L"A1=x", [](const COzTrack& z) { EXPECT_DOUBLE_EQ(z.a1, Deg(180)); }},
-      {L"A12=123.5", [](const COzTrack& z) { EXPECT_DOUBLE_EQ(z.a12, Deg(123.5)); }},
+      {L"A1=x", [](const COzTrack& z) { EXPECT_DOUBLE_EQ(z.a1, OzTextDeg(180)); }},
+      {L"A12=123.5", [](const COzTrack& z) { EXPECT_DOUBLE_EQ(z.a12, OzTextDeg(123.5)); }},
       {L"SpeedStyle=2", [](const COzTrack& z) {
          EXPECT_EQ(z.speedStyle, 2);
          EXPECT_EQ(z.style, 5);
@@ -70,10 +70,10 @@ TEST_F(OzText, ReadsEachKeyOfTheZoneText) {
       {L"Line=0", [](const COzTrack& z) { EXPECT_EQ(z.lineOnly, 0); }},
       {L"AAT=0", [](const COzTrack& z) { EXPECT_EQ(z.assignedArea, 0); }},
       {L"Autonext=0", [](const COzTrack& z) { EXPECT_EQ(z.autoNext, 0); }},
-      {L"Lat=47:30.000N", [](const COzTrack& z) { EXPECT_EQ(z.latitude, kUnset); }},
+      {L"Lat=47:30.000N", [](const COzTrack& z) { EXPECT_EQ(z.latitude, kOzTextUnset); }},
       {L"Lat=4730.500S,Lon=01205.250W", [](const COzTrack& z) {
-         EXPECT_NEAR(z.latitude, -Deg(47 + 30.5 / 60), 1e-12);
-         EXPECT_NEAR(z.longitude, -Deg(12 + 5.25 / 60), 1e-12);
+         EXPECT_NEAR(z.latitude, -OzTextDeg(47 + 30.5 / 60), 1e-12);
+         EXPECT_NEAR(z.longitude, -OzTextDeg(12 + 5.25 / 60), 1e-12);
        }},
       {L" r1 = 2km , \"a1\"=90", [](const COzTrack& z) {
          EXPECT_EQ(z.r1, 2000);
@@ -98,7 +98,7 @@ TEST_F(OzText, FailsOnlyOnABadCentreOrAxis) {
   EXPECT_EQ(zone.a12, 0.0);
   EXPECT_FALSE(zone.ParseCup(true, L"OZ=0,Lat=91:00.000N", units));
   EXPECT_FALSE(zone.ParseCup(true, L"OZ=0,Lon=", units));
-  EXPECT_EQ(zone.longitude, kUnset);
+  EXPECT_EQ(zone.longitude, kOzTextUnset);
   EXPECT_TRUE(zone.ParseCup(true, L"", units));
   EXPECT_EQ(zone.defaultZone, 1);  // nothing read, still the default zone
 }
@@ -169,11 +169,11 @@ TEST_F(OzText, CopyTakesTheShapeAndWithAllTheRest) {
   shape.CopyFrom(zone, false);
   EXPECT_EQ(shape.r1, 2000);
   EXPECT_EQ(shape.style, 0);
-  EXPECT_DOUBLE_EQ(shape.a12, Deg(90));
+  EXPECT_DOUBLE_EQ(shape.a12, OzTextDeg(90));
   EXPECT_EQ(shape.defaultZone, 1);
   EXPECT_EQ(shape.assignedArea, 0);
-  EXPECT_EQ(shape.latitude, kUnset);
-  EXPECT_EQ(shape.entryTime, kUnset);
+  EXPECT_EQ(shape.latitude, kOzTextUnset);
+  EXPECT_EQ(shape.entryTime, kOzTextUnset);
   EXPECT_EQ(shape.radiusInUse, -16384);
 
   COzTrack all;
@@ -253,7 +253,7 @@ TEST_F(OzText, XmlFormReadsBackAndKeepsWhatIsMissing) {
   back.style = 1;
   ASSERT_TRUE(back.ReadXml(&sparse, sparse.GetRoot()));
   EXPECT_EQ(back.style, 5);  // cleared first; an unknown name keeps that
-  EXPECT_EQ(back.latitude, kUnset);
+  EXPECT_EQ(back.latitude, kOzTextUnset);
   EXPECT_EQ(back.r1, 10);
   EXPECT_FALSE(back.ReadXml(nullptr, nullptr));
 }
@@ -283,7 +283,7 @@ TEST_F(OzState, TheRecordReadsBackWithItsProgress) {
   EXPECT_EQ(back.radiusInUse, 2000);
   EXPECT_EQ(back.longitude, 0.2);
   EXPECT_EQ(back.entryTime, 46000.5);
-  EXPECT_EQ(back.exitTime, kUnset);
+  EXPECT_EQ(back.exitTime, kOzTextUnset);
   ASSERT_EQ(back.GetSampleCount(), 7);
   EXPECT_EQ(back.GetSamples()[3].previousTime, 46000.25);
   EXPECT_EQ(back.GetSamples()[6].lon, zone.GetSamples()[6].lon);

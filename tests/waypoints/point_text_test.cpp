@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kPointTextUnset = -16384.0;
 
-double Deg(double degrees, double minutes) { return (degrees + minutes / 60.0) * geo::kDegToRad; }
+double PointTextDeg(double degrees, double minutes) { return (degrees + minutes / 60.0) * geo::kDegToRad; }
 
 TEST(IgcCRecord, ColumnsGiveThePositionNameAndElevation) {
   const struct {
@@ -19,13 +19,13 @@ TEST(IgcCRecord, ColumnsGiveThePositionNameAndElevation) {
     const wchar_t* name;
     double elevation;
   } cases[] = {
-      {L"C5107830N00006417WLasham", Deg(51, 7.83), -Deg(0, 6.417), L"Lasham", kUnset},
-      {L"C5107830s00006417wGate::350", -Deg(51, 7.83), -Deg(0, 6.417), L"Gate", 350},
-      {L"C5107830N00006417EGate::high", Deg(51, 7.83), Deg(0, 6.417), L"Gate", 0},
-      {L"C5107830N000", Deg(51, 7.83), 0, L"", kUnset},  // 12 characters
-      {L"C51078", 0, 0, L"", kUnset},
-      {L"C5107830N00006417E", Deg(51, 7.83), Deg(0, 6.417), L"", kUnset},
-      {L"", 0, 0, L"", kUnset},
+      {L"C5107830N00006417WLasham", PointTextDeg(51, 7.83), -PointTextDeg(0, 6.417), L"Lasham", kPointTextUnset},
+      {L"C5107830s00006417wGate::350", -PointTextDeg(51, 7.83), -PointTextDeg(0, 6.417), L"Gate", 350},
+      {L"C5107830N00006417EGate::high", PointTextDeg(51, 7.83), PointTextDeg(0, 6.417), L"Gate", 0},
+      {L"C5107830N000", PointTextDeg(51, 7.83), 0, L"", kPointTextUnset},  // 12 characters
+      {L"C51078", 0, 0, L"", kPointTextUnset},
+      {L"C5107830N00006417E", PointTextDeg(51, 7.83), PointTextDeg(0, 6.417), L"", kPointTextUnset},
+      {L"", 0, 0, L"", kPointTextUnset},
   };
   for (const auto& c : cases) {
     CPointTextFields p;
@@ -40,8 +40,8 @@ TEST(IgcCRecord, ColumnsGiveThePositionNameAndElevation) {
 TEST(IgcCRecord, WritesWhatItReads) {
   CPointTextFields p;
   p.name = L"Turn 1";
-  p.latitude = -Deg(33, 51.417);
-  p.longitude = Deg(151, 12.916);
+  p.latitude = -PointTextDeg(33, 51.417);
+  p.longitude = PointTextDeg(151, 12.916);
   p.elevation = 4.6;
   EXPECT_EQ(FormatIgcCRecord(p, true), L"C3351417S15112916ETurn 1::5");
   EXPECT_EQ(FormatIgcCRecord(p, false), L"C3351417S15112916ETurn 1");
@@ -62,8 +62,8 @@ TEST(PointText, RoundTripsNamesCodesPositionAndElevation) {
   CPointTextFields p;
   p.name = L"Gap, \"north\"";
   p.code = L"G1";
-  p.latitude = Deg(46, 30.125);
-  p.longitude = -Deg(7, 0.5);
+  p.latitude = PointTextDeg(46, 30.125);
+  p.longitude = -PointTextDeg(7, 0.5);
   p.elevation = 1234;
   const std::wstring text = FormatPointText(p, units);
   EXPECT_NE(text.find(L"Lat=4630.125N,Lon=00700.500W,Elev=1234m"), std::wstring::npos) << text;
@@ -76,9 +76,9 @@ TEST(PointText, RoundTripsNamesCodesPositionAndElevation) {
   EXPECT_EQ(back.elevation, 1234);
   EXPECT_EQ(back.speedStyle, CPointTextFields::kNoSpeedStyle);
 
-  p.elevation = kUnset;
+  p.elevation = kPointTextUnset;
   ASSERT_TRUE(ParsePointText(FormatPointText(p, units), back, units));
-  EXPECT_EQ(back.elevation, kUnset);
+  EXPECT_EQ(back.elevation, kPointTextUnset);
 }
 
 TEST(PointText, ReadsKeysByContainmentAndReportsBadCoordinates) {
@@ -88,21 +88,21 @@ TEST(PointText, ReadsKeysByContainmentAndReportsBadCoordinates) {
   EXPECT_EQ(p.name, L"A");
   EXPECT_NEAR(p.elevation, 914.4, 1e-9);
   EXPECT_EQ(p.speedStyle, 2);
-  EXPECT_NEAR(p.latitude, Deg(46, 30), 1e-12);
+  EXPECT_NEAR(p.latitude, PointTextDeg(46, 30), 1e-12);
 
   EXPECT_TRUE(ParsePointText(L"Name=A,Lat=4630.000N,Lon=00700.000E,Elev=abc", p, units));
-  EXPECT_EQ(p.elevation, kUnset);  // the earlier value: none
+  EXPECT_EQ(p.elevation, kPointTextUnset);  // the earlier value: none
 
   EXPECT_FALSE(ParsePointText(L"Name=A,Lat=north,Lon=00700.000E", p, units));
   EXPECT_FALSE(ParsePointText(L"Name=A,Lat=4630.000N,Lon=east", p, units));
   // "N/A" is how an unknown coordinate is written.
   EXPECT_TRUE(ParsePointText(L"Name=A,Lat=4630.000N,Lon=N/A", p, units));
-  EXPECT_EQ(p.longitude, kUnset);
+  EXPECT_EQ(p.longitude, kPointTextUnset);
 
   // All zero: no point, and that is no error.
   EXPECT_TRUE(ParsePointText(L"Name=A,Lat=0000.000N,Lon=00000.000E", p, units));
   EXPECT_EQ(p.name, L"");
-  EXPECT_EQ(p.latitude, kUnset);
+  EXPECT_EQ(p.latitude, kPointTextUnset);
 }
 
 }  // namespace

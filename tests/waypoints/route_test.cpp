@@ -16,15 +16,15 @@ using wptest::MakeWp;
 
 namespace {
 
-double Deg(double d) { return d * geo::kDegToRad; }
+double RouteDeg(double d) { return d * geo::kDegToRad; }
 constexpr double kMetreLat = 1.0 / 111195.0;  // degrees of latitude per metre
 
 CTaskRunPoint* Point(const std::wstring& name, double latDeg, double lonDeg, int32_t type) {
   CTaskRunPoint* p = CTaskRunPoint::Alloc();
   p->name = name;
   p->code = name.substr(0, 2);
-  p->latitude = p->zone.latitude = Deg(latDeg);
-  p->longitude = p->zone.longitude = Deg(lonDeg);
+  p->latitude = p->zone.latitude = RouteDeg(latDeg);
+  p->longitude = p->zone.longitude = RouteDeg(lonDeg);
   p->elevation = 321;
   p->type = type;
   p->ApplyDefaultZone();
@@ -48,8 +48,8 @@ class RouteFromTask : public ::testing::Test {
     area->zone.r1 = 20000;
     area->zone.defaultZone = false;
     area->zone.assignedArea = true;
-    area->latitude = Deg(46.25);  // the target
-    area->longitude = Deg(7.85);
+    area->latitude = RouteDeg(46.25);  // the target
+    area->longitude = RouteDeg(7.85);
     m_options.taskTime = 7200;
     m_options.assignedArea = true;
     CTaskRunPoint* start = Point(L"North", 46.5, 7, kTaskPointStart);
@@ -107,7 +107,7 @@ TEST_F(RouteFromTask, PointsReferToNearbyWaypointsOfTheirNameOrToNewOnes) {
   EXPECT_EQ(east->GetName(), L"East");
   EXPECT_EQ(east->GetCode(), L"Ea");
   EXPECT_EQ(east->style, kStyleWaypoint);
-  EXPECT_EQ(east->latitude, Deg(46.5));
+  EXPECT_EQ(east->latitude, RouteDeg(46.5));
   EXPECT_EQ(east->elevation, 321);
 
   // Default zones travel as none; the area keeps its target as the centre
@@ -115,8 +115,8 @@ TEST_F(RouteFromTask, PointsReferToNearbyWaypointsOfTheirNameOrToNewOnes) {
   for (int32_t i : {0, 1, 2, 3, 5, 6}) EXPECT_EQ(ZoneOf(*route, i), nullptr) << i;
   COzTrack* area = ZoneOf(*route, 4);
   ASSERT_NE(area, nullptr);
-  EXPECT_EQ(area->latitude, Deg(46.25));
-  EXPECT_EQ(area->longitude, Deg(7.85));
+  EXPECT_EQ(area->latitude, RouteDeg(46.25));
+  EXPECT_EQ(area->longitude, RouteDeg(7.85));
   EXPECT_EQ(area->r1, 20000);
   EXPECT_TRUE(area->assignedArea);
   EXPECT_EQ(WaypointOf(*route, 4), InContainer(3));

@@ -17,14 +17,14 @@ using namespace wptest;
 
 namespace {
 
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kTargetDeg = geo::kDegToRad;
 
 // 400 m high ground north of 46 degrees, nothing known south of it; counts
 // the glide-path checks.
 class FakeTerrain : public ITerrainElevation {
  public:
   double GetElevation(double lon, double lat, double* spread) const override {
-    return lat > 46.0 * kDeg ? 400.0 : kNoElevation;
+    return lat > 46.0 * kTargetDeg ? 400.0 : kNoElevation;
   }
   GeoPoint FindLowestClearance(double lon1, double lat1, double alt1, double lon2, double lat2, double alt2,
                                double* clearance, double* elevation) const override {

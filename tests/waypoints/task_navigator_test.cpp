@@ -23,17 +23,17 @@ using namespace wptest;
 namespace {
 
 constexpr double kDay = 46000.0;
-constexpr double kNoon = kDay + 0.5;
+constexpr double kTaskNavigatorNoon = kDay + 0.5;
 constexpr double kSpacing = 170.0;  // m between fixes
 constexpr double kSeconds = 6.0;    // s between fixes
 constexpr double kPi = 3.14159265358979323846;
 
-const LatLon kS{46.0, 10.0};
-const LatLon kT1{46.0, 10.4};
-const LatLon kT2{46.25, 10.2};
+const LatLon kTaskNavigatorS{46.0, 10.0};
+const LatLon kTaskNavigatorT1{46.0, 10.4};
+const LatLon kTaskNavigatorT2{46.25, 10.2};
 const LatLon kF{46.0, 10.0};
 
-struct ZoneSpec {
+struct TaskNavigatorZoneSpec {
   int32_t style;
   int32_t r1;
   double a1;
@@ -44,16 +44,16 @@ struct ZoneSpec {
   bool autoNext = true;
 };
 
-const ZoneSpec kCylinder500{kOzSymmetric, 500, 180};
-const ZoneSpec kStartCylinder{kOzSymmetric, 1000, 180};
-const ZoneSpec kStartLine{kOzNext, 1000, 90, 0, 0, true};
-const ZoneSpec kFaiSector{kOzSymmetric, 3000, 45};
-const ZoneSpec kKeyhole{kOzSymmetric, 10000, 45, 500, 180};
-const ZoneSpec kArea{kOzSymmetric, 5000, 180, 0, 0, false, true, false};
-const ZoneSpec kFinishLine{kOzPrevious, 1000, 90, 0, 0, true};
-const ZoneSpec kFinishRing{kOzSymmetric, 1000, 180};
+const TaskNavigatorZoneSpec kCylinder500{kOzSymmetric, 500, 180};
+const TaskNavigatorZoneSpec kStartCylinder{kOzSymmetric, 1000, 180};
+const TaskNavigatorZoneSpec kStartLine{kOzNext, 1000, 90, 0, 0, true};
+const TaskNavigatorZoneSpec kFaiSector{kOzSymmetric, 3000, 45};
+const TaskNavigatorZoneSpec kTaskNavigatorKeyhole{kOzSymmetric, 10000, 45, 500, 180};
+const TaskNavigatorZoneSpec kArea{kOzSymmetric, 5000, 180, 0, 0, false, true, false};
+const TaskNavigatorZoneSpec kFinishLine{kOzPrevious, 1000, 90, 0, 0, true};
+const TaskNavigatorZoneSpec kFinishRing{kOzSymmetric, 1000, 180};
 
-void Apply(CTaskRunPoint& p, const ZoneSpec& z) {
+void Apply(CTaskRunPoint& p, const TaskNavigatorZoneSpec& z) {
   SetZone(p, z.style, z.r1, z.a1, z.line);
   p.zone.r2 = z.r2;
   p.zone.a2 = z.a2 * geo::kDegToRad;
@@ -62,11 +62,11 @@ void Apply(CTaskRunPoint& p, const ZoneSpec& z) {
   p.elevation = 300;
 }
 
-void BuildTask(CActiveTask& task, const ZoneSpec& start, const ZoneSpec& tp1, const ZoneSpec& tp2,
-               const ZoneSpec& finish) {
-  Apply(*AddTaskPoint(task, {kS.lat, kS.lon}, L"S"), start);
-  Apply(*AddTaskPoint(task, {kT1.lat, kT1.lon}, L"T1"), tp1);
-  Apply(*AddTaskPoint(task, {kT2.lat, kT2.lon}, L"T2"), tp2);
+void BuildTask(CActiveTask& task, const TaskNavigatorZoneSpec& start, const TaskNavigatorZoneSpec& tp1, const TaskNavigatorZoneSpec& tp2,
+               const TaskNavigatorZoneSpec& finish) {
+  Apply(*AddTaskPoint(task, {kTaskNavigatorS.lat, kTaskNavigatorS.lon}, L"S"), start);
+  Apply(*AddTaskPoint(task, {kTaskNavigatorT1.lat, kTaskNavigatorT1.lon}, L"T1"), tp1);
+  Apply(*AddTaskPoint(task, {kTaskNavigatorT2.lat, kTaskNavigatorT2.lon}, L"T2"), tp2);
   Apply(*AddTaskPoint(task, {kF.lat, kF.lon}, L"F"), finish);
   task.UpdateStatistics();
   task.ResetNavigation();
@@ -101,11 +101,11 @@ bool InSector(LatLon c, double r, double axisDeg, double halfDeg, const CGpsFix&
 // The path: from the west through the start, over each turnpoint and a little
 // beyond it along its sector's axis, and on past the finish.
 std::vector<LatLon> Turns() {
-  const double axis1 = SectorAxisDeg(kS, kT1, kT2);
-  const LatLon t1Beyond = Move(kT1, 800, axis1);
-  const double axis2 = SectorAxisDeg(t1Beyond, kT2, kF);
-  const LatLon t2Beyond = Move(kT2, 800, axis2);
-  return {Move(kS, 4000, 270), kS, kT1, t1Beyond, kT2, t2Beyond, kF, Move(kF, 2000, BearingDeg(t2Beyond, kF))};
+  const double axis1 = SectorAxisDeg(kTaskNavigatorS, kTaskNavigatorT1, kTaskNavigatorT2);
+  const LatLon t1Beyond = Move(kTaskNavigatorT1, 800, axis1);
+  const double axis2 = SectorAxisDeg(t1Beyond, kTaskNavigatorT2, kF);
+  const LatLon t2Beyond = Move(kTaskNavigatorT2, 800, axis2);
+  return {Move(kTaskNavigatorS, 4000, 270), kTaskNavigatorS, kTaskNavigatorT1, t1Beyond, kTaskNavigatorT2, t2Beyond, kF, Move(kF, 2000, BearingDeg(t2Beyond, kF))};
 }
 
 using FixTest = std::function<bool(const CGpsFix&)>;
@@ -117,7 +117,7 @@ size_t First(const std::vector<CGpsFix>& fixes, size_t from, const FixTest& test
   return fixes.size();
 }
 
-FixTest ForZone(const ZoneSpec& z, LatLon c, LatLon before, LatLon after) {
+FixTest ForZone(const TaskNavigatorZoneSpec& z, LatLon c, LatLon before, LatLon after) {
   const double axis = SectorAxisDeg(before, c, after);
   return [=](const CGpsFix& f) {
     if (z.r2 > 0 && Distance(c, f) < z.r2) return true;
@@ -127,13 +127,13 @@ FixTest ForZone(const ZoneSpec& z, LatLon c, LatLon before, LatLon after) {
 
 struct FlightCase {
   const char* name;
-  ZoneSpec start, tp1, tp2, finish;
+  TaskNavigatorZoneSpec start, tp1, tp2, finish;
 };
 
 const FlightCase kCases[] = {
     {"line start, FAI sectors, line finish", kStartLine, kFaiSector, kFaiSector, kFinishLine},
     {"cylinder start, cylinders, ring finish", kStartCylinder, kCylinder500, kCylinder500, kFinishRing},
-    {"line start, keyholes, ring finish", kStartLine, kKeyhole, kKeyhole, kFinishRing},
+    {"line start, keyholes, ring finish", kStartLine, kTaskNavigatorKeyhole, kTaskNavigatorKeyhole, kFinishRing},
     {"cylinder start, area then sector, line finish", kStartCylinder, kArea, kFaiSector, kFinishLine},
 };
 
@@ -149,23 +149,23 @@ TEST_F(TaskNavigatorTest, SyntheticFlightsGiveStartAchievementsAndFinish) {
     BuildTask(task, c.start, c.tp1, c.tp2, c.finish);
     m_host.notices.clear();
     m_host.trace.clear();
-    const std::vector<CGpsFix> fixes = SamplePath(Turns(), kSpacing, kSeconds, kNoon);
+    const std::vector<CGpsFix> fixes = SamplePath(Turns(), kSpacing, kSeconds, kTaskNavigatorNoon);
 
     // Independent expectations from the path.
     // A line counts at the fix after the crossing; a cylinder is left at its last fix inside,
     // seen at the first fix outside.
     size_t startIndex, crossingIndex;
     if (c.start.line) {
-      startIndex = crossingIndex = First(fixes, 0, [](const CGpsFix& f) { return f.longitude > Rad(kS.lon); });
+      startIndex = crossingIndex = First(fixes, 0, [](const CGpsFix& f) { return f.longitude > Rad(kTaskNavigatorS.lon); });
     } else {
-      const size_t firstOut = First(fixes, First(fixes, 0, [&](const CGpsFix& f) { return Distance(kS, f) < 1000; }),
-                                    [&](const CGpsFix& f) { return Distance(kS, f) >= 1000; });
+      const size_t firstOut = First(fixes, First(fixes, 0, [&](const CGpsFix& f) { return Distance(kTaskNavigatorS, f) < 1000; }),
+                                    [&](const CGpsFix& f) { return Distance(kTaskNavigatorS, f) >= 1000; });
       startIndex = firstOut;
       crossingIndex = firstOut - 1;
     }
     const std::vector<LatLon> turns = Turns();
-    const size_t t1Index = First(fixes, startIndex + 1, ForZone(c.tp1, kT1, kS, kT2));
-    const size_t t2Index = First(fixes, t1Index + 1, ForZone(c.tp2, kT2, turns[3], kF));
+    const size_t t1Index = First(fixes, startIndex + 1, ForZone(c.tp1, kTaskNavigatorT1, kTaskNavigatorS, kTaskNavigatorT2));
+    const size_t t2Index = First(fixes, t1Index + 1, ForZone(c.tp2, kTaskNavigatorT2, turns[3], kF));
     const double lastLeg = BearingDeg(turns[5], kF);
     const size_t finishIndex =
         c.finish.line ? First(fixes, t2Index + 1,
@@ -183,8 +183,8 @@ TEST_F(TaskNavigatorTest, SyntheticFlightsGiveStartAchievementsAndFinish) {
       if (!started && t.pendingPoint == 1) started = i;
       for (int k = 1; k < 4; ++k)
         if (!reached[k] && t.pendingPoint > k) reached[k] = i;
-      if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kS, f) > 3000) PressTaskButton(t);
-      if (c.tp1.area && t.currentPoint == 1 && t.pendingPoint == 2 && Distance(kT1, f) > 5000) PressTaskButton(t);
+      if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kTaskNavigatorS, f) > 3000) PressTaskButton(t);
+      if (c.tp1.area && t.currentPoint == 1 && t.pendingPoint == 2 && Distance(kTaskNavigatorT1, f) > 5000) PressTaskButton(t);
     });
 
     EXPECT_EQ(started, startIndex);
@@ -216,14 +216,14 @@ TEST_F(TaskNavigatorTest, SyntheticFlightsGiveStartAchievementsAndFinish) {
 TEST_F(TaskNavigatorTest, TheMapDrawsTheTaskWhileTheReaderFliesIt) {
   CActiveTask task;
   BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
-  const std::vector<CGpsFix> fixes = SamplePath(Turns(), kSpacing, kSeconds, kNoon);
+  const std::vector<CGpsFix> fixes = SamplePath(Turns(), kSpacing, kSeconds, kTaskNavigatorNoon);
   // A drawing between every two fixes; relaxed, so that the handshake itself
   // orders nothing the navigator's lock should.
   std::atomic<bool> landed{false};
   std::atomic<int> drawn{0};
   std::thread reader([&] {
     Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix& f, size_t) {
-      if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kS, f) > 3000) PressTaskButton(t);
+      if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kTaskNavigatorS, f) > 3000) PressTaskButton(t);
       const int seen = drawn.load(std::memory_order_relaxed);
       while (drawn.load(std::memory_order_relaxed) < seen + 2) std::this_thread::yield();
     });
@@ -250,19 +250,19 @@ TEST_F(TaskNavigatorTest, TheMapDrawsTheTaskWhileTheReaderFliesIt) {
 TEST_F(TaskNavigatorTest, AreaTargetIsTheSampleOfTheLongestChain) {
   CActiveTask task;
   BuildTask(task, kStartCylinder, kArea, kFaiSector, kFinishRing);
-  const std::vector<CGpsFix> fixes = SamplePath(Turns(), kSpacing, kSeconds, kNoon);
+  const std::vector<CGpsFix> fixes = SamplePath(Turns(), kSpacing, kSeconds, kTaskNavigatorNoon);
   Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix& f, size_t) {
-    if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kS, f) > 3000) PressTaskButton(t);
-    if (t.currentPoint == 1 && t.pendingPoint == 2 && Distance(kT1, f) > 5000) PressTaskButton(t);
+    if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kTaskNavigatorS, f) > 3000) PressTaskButton(t);
+    if (t.currentPoint == 1 && t.pendingPoint == 2 && Distance(kTaskNavigatorT1, f) > 5000) PressTaskButton(t);
   });
   // Best by hand: the fix inside the area farthest from the start and the next point together.
   const CTaskRunPoint& start = At(task, 0);
   double best = 0, bestLat = 0, bestLon = 0;
   for (const CGpsFix& f : fixes) {
-    if (Distance(kT1, f) >= 5000 || f.time > At(task, 2).zone.entryTime) continue;
+    if (Distance(kTaskNavigatorT1, f) >= 5000 || f.time > At(task, 2).zone.entryTime) continue;
     double a = 0, b = 0, x = 0;
     DistanceBearing(a, x, start.longitude, start.latitude, f.longitude, f.latitude);
-    DistBearing(kT2, f.longitude, f.latitude, b, x);
+    DistBearing(kTaskNavigatorT2, f.longitude, f.latitude, b, x);
     if (a + b > best) {
       best = a + b;
       bestLat = f.latitude;
@@ -305,8 +305,8 @@ TEST_F(TaskNavigatorTest, StartLineWithGatesGivesTheStartTimeOfTheRules) {
     task.options.gateCount = 2;
     task.options.gracePeriod = 30;
     m_host.notices.clear();
-    std::vector<CGpsFix> fixes = SamplePath({Move(kS, 3000, 270), Move(kS, 3000, 90)}, kSpacing, kSeconds, kNoon);
-    const size_t crossing = First(fixes, 0, [](const CGpsFix& f) { return f.longitude > Rad(kS.lon); });
+    std::vector<CGpsFix> fixes = SamplePath({Move(kTaskNavigatorS, 3000, 270), Move(kTaskNavigatorS, 3000, 90)}, kSpacing, kSeconds, kTaskNavigatorNoon);
+    const size_t crossing = First(fixes, 0, [](const CGpsFix& f) { return f.longitude > Rad(kTaskNavigatorS.lon); });
     ShiftTo(fixes, crossing, g.crossing);
     Fly(task, m_host, fixes);
     EXPECT_EQ(task.pendingPoint, g.started ? 1 : 0);
@@ -326,7 +326,7 @@ TEST_F(TaskNavigatorTest, GateIndexAndTimesFollowTheDay) {
   task.options.firstGateTime = 0.5;
   task.options.gateInterval = 600;
   task.options.gateCount = 3;
-  std::vector<CGpsFix> fixes = SamplePath({Move(kS, 9000, 270), Move(kS, 8000, 270)}, kSpacing, kSeconds, kNoon);
+  std::vector<CGpsFix> fixes = SamplePath({Move(kTaskNavigatorS, 9000, 270), Move(kTaskNavigatorS, 8000, 270)}, kSpacing, kSeconds, kTaskNavigatorNoon);
   ShiftTo(fixes, 0, Clock(12, 5, 0));
   Fly(task, m_host, {fixes[0], fixes[1]});
   EXPECT_EQ(task.gateIndex, 1);
@@ -345,10 +345,10 @@ TEST_F(TaskNavigatorTest, ARestartReplacesTheStartUntilThePilotConfirms) {
   CActiveTask task;
   BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
   const std::vector<CGpsFix> fixes =
-      SamplePath({Move(kS, 3000, 270), kS, Move(kS, 2500, 90), kS, Move(kS, 10000, 90)}, kSpacing, kSeconds, kNoon);
+      SamplePath({Move(kTaskNavigatorS, 3000, 270), kTaskNavigatorS, Move(kTaskNavigatorS, 2500, 90), kTaskNavigatorS, Move(kTaskNavigatorS, 10000, 90)}, kSpacing, kSeconds, kTaskNavigatorNoon);
   std::vector<size_t> exits;
   for (size_t i = 1; i < fixes.size(); ++i)
-    if (Distance(kS, fixes[i - 1]) < 1000 && Distance(kS, fixes[i]) >= 1000) exits.push_back(i - 1);
+    if (Distance(kTaskNavigatorS, fixes[i - 1]) < 1000 && Distance(kTaskNavigatorS, fixes[i]) >= 1000) exits.push_back(i - 1);
   ASSERT_EQ(exits.size(), 2u);
   Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix&, size_t i) {
     if (i == exits[0] + 1) EXPECT_DOUBLE_EQ(t.startCrossingTime, fixes[exits[0]].time);
@@ -369,9 +369,9 @@ TEST_F(TaskNavigatorTest, TheViewIsToldTheStartThenTheFirstTurnpointOnceAStartIs
   CActiveTask task;
   BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
   const std::vector<CGpsFix> fixes =
-      SamplePath({Move(kS, 3000, 270), kS, Move(kS, 10000, 90)}, kSpacing, kSeconds, kNoon);
-  const size_t out = First(fixes, First(fixes, 0, [](const CGpsFix& f) { return Distance(kS, f) < 1000; }),
-                           [](const CGpsFix& f) { return Distance(kS, f) >= 1000; });
+      SamplePath({Move(kTaskNavigatorS, 3000, 270), kTaskNavigatorS, Move(kTaskNavigatorS, 10000, 90)}, kSpacing, kSeconds, kTaskNavigatorNoon);
+  const size_t out = First(fixes, First(fixes, 0, [](const CGpsFix& f) { return Distance(kTaskNavigatorS, f) < 1000; }),
+                           [](const CGpsFix& f) { return Distance(kTaskNavigatorS, f) >= 1000; });
   ASSERT_LT(out, fixes.size());
   std::vector<std::pair<size_t, int32_t>> points;  // fix index, point told
   Fly(task, m_host, fixes, [&](CActiveTask&, const CGpsFix&, size_t i) {
@@ -402,7 +402,7 @@ TEST_F(TaskNavigatorTest, AnAlternativeStartFlownBecomesTheStartAtTheButton) {
   alternative->Release();
   task.UpdateStatistics();
   task.ResetNavigation();
-  const std::vector<CGpsFix> fixes = SamplePath({Move(a, 3000, 270), a, kT1, kT2}, kSpacing, kSeconds, kNoon);
+  const std::vector<CGpsFix> fixes = SamplePath({Move(a, 3000, 270), a, kTaskNavigatorT1, kTaskNavigatorT2}, kSpacing, kSeconds, kTaskNavigatorNoon);
   bool pressed = false;
   Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix& f, size_t) {
     if (!pressed && t.pendingPoint == 1000 && Distance(a, f) > 3000) {
@@ -431,8 +431,8 @@ TEST_F(TaskNavigatorTest, TheFirstTurnpointConfirmsAnAlternativeStartWithoutTheB
   alternative->Release();
   task.UpdateStatistics();
   task.ResetNavigation();
-  const std::vector<CGpsFix> fixes = SamplePath({Move(a, 3000, 270), a, kT1, kT2}, kSpacing, kSeconds, kNoon);
-  const size_t atT1 = First(fixes, 0, [](const CGpsFix& f) { return Distance(kT1, f) < 500; });
+  const std::vector<CGpsFix> fixes = SamplePath({Move(a, 3000, 270), a, kTaskNavigatorT1, kTaskNavigatorT2}, kSpacing, kSeconds, kTaskNavigatorNoon);
+  const size_t atT1 = First(fixes, 0, [](const CGpsFix& f) { return Distance(kTaskNavigatorT1, f) < 500; });
   ASSERT_LT(atT1, fixes.size());
   Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix&, size_t i) {
     if (i + 1 == atT1) EXPECT_EQ(t.pendingPoint, CActiveTask::kAlternativeBase) << "started at A, not yet confirmed";
@@ -453,14 +453,14 @@ TEST_F(TaskNavigatorTest, TheStartPointWinsOverAlternativesAchievedInTheSameStep
   CActiveTask task;
   BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
   for (const wchar_t* name : {L"A", L"B"}) {
-    CTaskRunPoint* alternative = MakeTaskPoint({kS.lat, kS.lon}, name);
+    CTaskRunPoint* alternative = MakeTaskPoint({kTaskNavigatorS.lat, kTaskNavigatorS.lon}, name);
     Apply(*alternative, kStartCylinder);
     task.starts.Add(alternative);
     alternative->Release();
   }
   task.UpdateStatistics();
   task.ResetNavigation();
-  Fly(task, m_host, SamplePath({kS, Move(kS, 3000, 90)}, kSpacing, kSeconds, kNoon));
+  Fly(task, m_host, SamplePath({kTaskNavigatorS, Move(kTaskNavigatorS, 3000, 90)}, kSpacing, kSeconds, kTaskNavigatorNoon));
   EXPECT_EQ(task.pendingPoint, 1);
 }
 
@@ -507,9 +507,9 @@ TEST_F(TaskNavigatorTest, PressingNextBeforeThePointAsksWithoutHoldingThePoint) 
   BuildTask(task, kStartCylinder, kCylinder500, kCylinder500, kFinishRing);
   // The glider passes 800 m north of the first turnpoint, outside its 500 m cylinder.
   const std::vector<CGpsFix> fixes =
-      SamplePath({Move(kS, 3000, 270), kS, Move(kT1, 800, 0), Move(kT1, 5000, 0)}, kSpacing, kSeconds, kNoon);
+      SamplePath({Move(kTaskNavigatorS, 3000, 270), kTaskNavigatorS, Move(kTaskNavigatorT1, 800, 0), Move(kTaskNavigatorT1, 5000, 0)}, kSpacing, kSeconds, kTaskNavigatorNoon);
   Fly(task, m_host, fixes, [&](CActiveTask& t, const CGpsFix& f, size_t) {
-    if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kS, f) > 3000) PressTaskButton(t);
+    if (t.pendingPoint == 1 && t.currentPoint == 0 && Distance(kTaskNavigatorS, f) > 3000) PressTaskButton(t);
   });
   ASSERT_EQ(task.currentPoint, 1);
   g_questionTask = &task;

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kTaskOptionsUnset = -16384.0;
 
-double Clock(int h, int m, int s) { return (h * 3600 + m * 60 + s) / 86400.0; }
+double TaskOptionsClock(int h, int m, int s) { return (h * 3600 + m * 60 + s) / 86400.0; }
 
 std::wstring Format(const CTaskOptions& o, CUnitConverter& units, const std::wstring& key = L"OPTIONS") {
   std::wstring out;
@@ -34,8 +34,8 @@ CTaskOptions AllSet() {
   CTaskOptions o;
   o.taskTime = 9000;
   o.assignedArea = true;
-  o.firstGateTime = Clock(13, 5, 0);
-  o.deadline = Clock(18, 30, 0);
+  o.firstGateTime = TaskOptionsClock(13, 5, 0);
+  o.deadline = TaskOptionsClock(18, 30, 0);
   o.gateInterval = 600;
   o.gateCount = 4;
   o.gracePeriod = 45;
@@ -74,14 +74,14 @@ TEST(TaskOptionsText, ClearedRecordWritesOnlyTheFixedItems) {
 TEST(TaskOptionsText, GateKeepsItsSecondsThroughARoundTrip) {
   CUnitConverter units;
   CTaskOptions o;
-  o.firstGateTime = Clock(12, 34, 56);
+  o.firstGateTime = TaskOptionsClock(12, 34, 56);
   o.gateInterval = 330;
   o.gateCount = 3;
   const std::wstring text = Format(o, units);
   EXPECT_NE(text.find(L",NoStart=45296,GateTime=12:35,GateIntSec=330,GateInterval=5,GateCount=3,GracePeriod=30"),
             std::wstring::npos)
       << text;
-  EXPECT_NEAR(Parsed(text).firstGateTime, Clock(12, 34, 56), 1e-9);
+  EXPECT_NEAR(Parsed(text).firstGateTime, TaskOptionsClock(12, 34, 56), 1e-9);
   EXPECT_TRUE(Parsed(text).IsEqual(o));
 }
 
@@ -90,13 +90,13 @@ TEST(TaskOptionsText, GateTimeAloneOrEditedAfterTheSecondsIsTaken) {
     const wchar_t* text;
     double gate;
   } cases[] = {
-      {L"Options,GateTime=12:35", Clock(12, 35, 0)},
-      {L"Options,GateTime=1235", Clock(20, 35, 0)},  // a bare number is minutes
-      {L"Options,NoStart=45296,GateTime=13:00", Clock(13, 0, 0)},
-      {L"Options,GateTime=13:00,NoStart=45296", Clock(12, 34, 56)},
-      {L"Options,NoStart=45270,GateTime=12:34", Clock(12, 34, 30)},
-      {L"Options,GateTime=---", kUnset},
-      {L"Options,GateTime=", kUnset},
+      {L"Options,GateTime=12:35", TaskOptionsClock(12, 35, 0)},
+      {L"Options,GateTime=1235", TaskOptionsClock(20, 35, 0)},  // a bare number is minutes
+      {L"Options,NoStart=45296,GateTime=13:00", TaskOptionsClock(13, 0, 0)},
+      {L"Options,GateTime=13:00,NoStart=45296", TaskOptionsClock(12, 34, 56)},
+      {L"Options,NoStart=45270,GateTime=12:34", TaskOptionsClock(12, 34, 30)},
+      {L"Options,GateTime=---", kTaskOptionsUnset},
+      {L"Options,GateTime=", kTaskOptionsUnset},
   };
   for (const auto& c : cases) EXPECT_NEAR(Parsed(c.text).firstGateTime, c.gate, 1e-9) << c.text;
 }
@@ -153,29 +153,29 @@ TEST(TaskOptionsText, ItemsReadTheirValues) {
   } doubles[] = {
       {L"x,MaxGsp=10", &CTaskOptions::maxStartGroundSpeed, 10},
       {L"x,MaxGsp=36km/h", &CTaskOptions::maxStartGroundSpeed, 10},
-      {L"x,MaxGsp=fast", &CTaskOptions::maxStartGroundSpeed, kUnset},
-      {L"x,MaxGsp=", &CTaskOptions::maxStartGroundSpeed, kUnset},
+      {L"x,MaxGsp=fast", &CTaskOptions::maxStartGroundSpeed, kTaskOptionsUnset},
+      {L"x,MaxGsp=", &CTaskOptions::maxStartGroundSpeed, kTaskOptionsUnset},
       {L"x,MaxAlt=1000ft", &CTaskOptions::maxStartAltitude, 304.8},
       {L"x,MaxAlt=1500", &CTaskOptions::maxStartAltitude, 1500},
-      {L"x,MaxAlt=high", &CTaskOptions::maxStartAltitude, kUnset},
+      {L"x,MaxAlt=high", &CTaskOptions::maxStartAltitude, kTaskOptionsUnset},
       {L"x,BelAlt=2km", &CTaskOptions::belowAltitude, 2000},
-      {L"x,Deadline=18:30", &CTaskOptions::deadline, Clock(18, 30, 0)},
-      {L"x,Deadline=-----", &CTaskOptions::deadline, kUnset},
+      {L"x,Deadline=18:30", &CTaskOptions::deadline, TaskOptionsClock(18, 30, 0)},
+      {L"x,Deadline=-----", &CTaskOptions::deadline, kTaskOptionsUnset},
       {L"x,EssCone=2.5", &CTaskOptions::essCone, 2.5},
-      {L"x,EssCone=", &CTaskOptions::essCone, kUnset},
-      {L"x,NoStart=3600", &CTaskOptions::firstGateTime, Clock(1, 0, 0)},
-      {L"x,NoStart=1h", &CTaskOptions::firstGateTime, Clock(1, 0, 0)},
+      {L"x,EssCone=", &CTaskOptions::essCone, kTaskOptionsUnset},
+      {L"x,NoStart=3600", &CTaskOptions::firstGateTime, TaskOptionsClock(1, 0, 0)},
+      {L"x,NoStart=1h", &CTaskOptions::firstGateTime, TaskOptionsClock(1, 0, 0)},
       // No gate: unset, as the defaults, so no options line is written for it.
-      {L"x,NoStart=", &CTaskOptions::firstGateTime, kUnset},
-      {L"x,NoStart=0", &CTaskOptions::firstGateTime, kUnset},
-      {L"x,NoStart=-600", &CTaskOptions::firstGateTime, kUnset},
-      {L"x,GateTime=00:00", &CTaskOptions::firstGateTime, kUnset},
-      {L"x,GateTime=99999999:00", &CTaskOptions::firstGateTime, kUnset},  // seconds beyond an int
-      {L"x,NoStart=600,GateTime=99999999:00", &CTaskOptions::firstGateTime, Clock(0, 10, 0)},
+      {L"x,NoStart=", &CTaskOptions::firstGateTime, kTaskOptionsUnset},
+      {L"x,NoStart=0", &CTaskOptions::firstGateTime, kTaskOptionsUnset},
+      {L"x,NoStart=-600", &CTaskOptions::firstGateTime, kTaskOptionsUnset},
+      {L"x,GateTime=00:00", &CTaskOptions::firstGateTime, kTaskOptionsUnset},
+      {L"x,GateTime=99999999:00", &CTaskOptions::firstGateTime, kTaskOptionsUnset},  // seconds beyond an int
+      {L"x,NoStart=600,GateTime=99999999:00", &CTaskOptions::firstGateTime, TaskOptionsClock(0, 10, 0)},
       // Heights and speeds no rule has: a damaged number, refused.
-      {L"x,MaxAlt=1e300", &CTaskOptions::maxStartAltitude, kUnset},
-      {L"x,BelAlt=-1e30", &CTaskOptions::belowAltitude, kUnset},
-      {L"x,MaxGsp=1e300", &CTaskOptions::maxStartGroundSpeed, kUnset},
+      {L"x,MaxAlt=1e300", &CTaskOptions::maxStartAltitude, kTaskOptionsUnset},
+      {L"x,BelAlt=-1e30", &CTaskOptions::belowAltitude, kTaskOptionsUnset},
+      {L"x,MaxGsp=1e300", &CTaskOptions::maxStartGroundSpeed, kTaskOptionsUnset},
   };
   for (const auto& c : doubles) EXPECT_NEAR(Parsed(c.text).*c.field, c.value, 1e-6) << c.text;
 }
@@ -330,8 +330,8 @@ TEST_F(TaskOptionsState, RecordOfEarlierFilesStillReads) {
   CTaskOptions back;
   ASSERT_TRUE(back.ReadState(in));
   CTaskOptions expected = o;
-  expected.deadline = kUnset;
-  expected.essCone = kUnset;
+  expected.deadline = kTaskOptionsUnset;
+  expected.essCone = kTaskOptionsUnset;
   EXPECT_TRUE(back.IsEqual(expected));
   int32_t starts = -1;
   EXPECT_TRUE(in.ReadInt(starts));
@@ -361,8 +361,8 @@ TEST_F(TaskOptionsState, XmlFormKeepsEverythingButDeadlineAndCone) {
   ASSERT_TRUE(doc.LoadFromBytes(bytes, 0));
   CTaskOptions back = AllSet();
   ASSERT_TRUE(back.ReadXml(&doc, doc.GetRoot()));
-  EXPECT_EQ(back.deadline, kUnset);
-  EXPECT_EQ(back.essCone, kUnset);
+  EXPECT_EQ(back.deadline, kTaskOptionsUnset);
+  EXPECT_EQ(back.essCone, kTaskOptionsUnset);
   back.deadline = o.deadline;
   back.essCone = o.essCone;
   EXPECT_TRUE(back.IsEqual(o)) << bytes;

@@ -16,7 +16,7 @@ using wptest::MakeWp;
 
 namespace {
 
-double Deg(double d) { return d * geo::kDegToRad; }
+double TaskPointDeg(double d) { return d * geo::kDegToRad; }
 
 // A point made from a waypoint, with its zone centre there.
 CTaskRunPoint* PointAt(const std::wstring& name, double latDeg, double lonDeg, int32_t type = kTaskPointTurn) {
@@ -67,12 +67,12 @@ TEST(TaskPoint, WaypointGivesNameCodeCentreAndPositionButAnAreaKeepsItsTarget) {
   EXPECT_EQ(p->GetSourceWaypoint(), wp);
 
   p->zone.assignedArea = true;
-  p->latitude = Deg(46.6);  // the target inside the area
-  p->longitude = Deg(7.6);
+  p->latitude = TaskPointDeg(46.6);  // the target inside the area
+  p->longitude = TaskPointDeg(7.6);
   CWpItem* other = MakeWp(L"Other", 47, 8);
   p->SetWaypoint(other, false);
-  EXPECT_EQ(p->latitude, Deg(46.6));
-  EXPECT_EQ(p->zone.latitude, Deg(47));
+  EXPECT_EQ(p->latitude, TaskPointDeg(46.6));
+  EXPECT_EQ(p->zone.latitude, TaskPointDeg(47));
   EXPECT_EQ(p->GetSourceWaypoint(), other);
   EXPECT_EQ(wp->GetRefCount(), 1);
   p->Release();
@@ -96,11 +96,11 @@ TEST(TaskPoint, TextsUseTheZoneCentreWhenAskedAndSetTheSpeedStyle) {
   CUnitConverter units;
   COzPoint p;
   p.name = L"Target";
-  p.latitude = Deg(46.5);
-  p.longitude = Deg(7.5);
+  p.latitude = TaskPointDeg(46.5);
+  p.longitude = TaskPointDeg(7.5);
   p.elevation = 800;
-  p.zone.latitude = Deg(46);
-  p.zone.longitude = Deg(7);
+  p.zone.latitude = TaskPointDeg(46);
+  p.zone.longitude = TaskPointDeg(7);
   std::wstring out;
   EXPECT_EQ(p.FormatIgcC(out, units, false, true), L"C4630000N00730000ETarget::800");
   EXPECT_EQ(p.FormatIgcC(out, units, true, false), L"C4600000N00700000ETarget");
@@ -110,11 +110,11 @@ TEST(TaskPoint, TextsUseTheZoneCentreWhenAskedAndSetTheSpeedStyle) {
   back.zone.speedStyle = 3;
   ASSERT_TRUE(back.ParseText(p.FormatText(out, units, false) + L",SpeedStyle=2", units));
   EXPECT_EQ(back.name, L"Target");
-  EXPECT_NEAR(back.latitude, Deg(46.5), 1e-9);
+  EXPECT_NEAR(back.latitude, TaskPointDeg(46.5), 1e-9);
   EXPECT_EQ(back.zone.speedStyle, 2);
   back.ParseIgcC(L"C4600000N00700000WGate", units);
   EXPECT_EQ(back.name, L"Gate");
-  EXPECT_EQ(back.longitude, -Deg(7));
+  EXPECT_EQ(back.longitude, -TaskPointDeg(7));
   EXPECT_EQ(back.elevation, 800);  // no "::" part: kept
 }
 
@@ -171,18 +171,18 @@ TEST(TaskPoint, BindsTheWaypointNearestToTheZoneCentreWithin50m) {
   AddWp(container, MakeWp(L"Near", 46.0 + 40.0 / 111195.0, 7));
   CWpEnumMid waypoints(&container);
   CTaskRunPoint* p = CTaskRunPoint::Alloc();
-  p->zone.latitude = Deg(46);
-  p->zone.longitude = Deg(7);
+  p->zone.latitude = TaskPointDeg(46);
+  p->zone.longitude = TaskPointDeg(7);
   p->achievedFlag = 1;
   p->BindNearestWaypoint(&waypoints);
   ASSERT_NE(p->GetSourceWaypoint(), nullptr);
   EXPECT_EQ(p->GetSourceWaypoint()->GetName(), L"Near");
   EXPECT_EQ(p->achievedFlag, 0);
 
-  p->zone.latitude = Deg(45);  // nothing within 50 m
+  p->zone.latitude = TaskPointDeg(45);  // nothing within 50 m
   p->BindNearestWaypoint(&waypoints);
   EXPECT_EQ(p->GetSourceWaypoint(), nullptr);
-  p->zone.latitude = Deg(46);
+  p->zone.latitude = TaskPointDeg(46);
   p->BindNearestWaypoint(&waypoints);
   p->achievedFlag = 1;
   p->BindNearestWaypoint(nullptr);
@@ -225,7 +225,7 @@ TEST_F(DefaultZone, AppliedZoneIsTheDefaultOfItsType) {
     EXPECT_TRUE(p->zone.defaultZone);
     EXPECT_TRUE(p->zone.autoNext);
     EXPECT_FALSE(p->zone.assignedArea);
-    EXPECT_EQ(p->zone.latitude, Deg(46));  // the centre stays
+    EXPECT_EQ(p->zone.latitude, TaskPointDeg(46));  // the centre stays
     EXPECT_TRUE(p->IsDefaultZone());
     p->zone.r1 += 10;
     EXPECT_TRUE(p->IsDefaultZone());
@@ -242,7 +242,7 @@ TEST_F(DefaultZone, PointWithoutRoleComparesWithACleared) {
   p->ApplyDefaultZone();
   EXPECT_TRUE(p->IsDefaultZone());
   EXPECT_EQ(p->zone.r1, 10);
-  EXPECT_EQ(p->zone.latitude, Deg(46));
+  EXPECT_EQ(p->zone.latitude, TaskPointDeg(46));
   SetDefaultZoneSource(nullptr);
   p->type = kTaskPointTurn;
   EXPECT_TRUE(p->IsDefaultZone());

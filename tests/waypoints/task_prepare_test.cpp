@@ -17,7 +17,7 @@ using namespace wptest;
 
 namespace {
 
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kTaskPrepareDeg = geo::kDegToRad;
 constexpr double kAngle = 1e-9;
 
 double DistanceBetween(double lon1, double lat1, double lon2, double lat2) {
@@ -33,7 +33,7 @@ TEST_F(TaskTest, SymmetricTurnPointLooksIntoTheCorner) {
   SetZone(*AddTaskPoint(task, {0.0, 0.0}), kOzSymmetric, 500, 45);
   AddTaskPoint(task, {0.0, 1.0});
   task.UpdateStatistics();
-  EXPECT_NEAR(At(task, 1).zone.a12, 135 * kDeg, kAngle) << "the sector lies towards 315 degrees, outside the turn";
+  EXPECT_NEAR(At(task, 1).zone.a12, 135 * kTaskPrepareDeg, kAngle) << "the sector lies towards 315 degrees, outside the turn";
 }
 
 TEST_F(TaskTest, FinishLineIsCrossedInTheDirectionOfFlight) {
@@ -51,22 +51,22 @@ TEST_F(TaskTest, AreaSectorTargetOutsideMovesToTheMiddleOfItsDepth) {
   SetZone(*area, kOzFixed, 20000, 45);
   area->zone.assignedArea = 1;
   area->zone.a12 = 0;  // the sector opens to the south of its centre
-  area->zone.latitude = 47.0 * kDeg;
-  area->zone.longitude = 10.0 * kDeg;
-  area->latitude = 48.0 * kDeg;  // far outside
+  area->zone.latitude = 47.0 * kTaskPrepareDeg;
+  area->zone.longitude = 10.0 * kTaskPrepareDeg;
+  area->latitude = 48.0 * kTaskPrepareDeg;  // far outside
   AddTaskPoint(task, {46.0, 11.0});
   task.UpdateStatistics();
   CTaskRunPoint& p = At(task, 1);
   EXPECT_NEAR(DistanceBetween(p.zone.longitude, p.zone.latitude, p.longitude, p.latitude), 10000.0, 0.01);
-  EXPECT_NEAR(p.longitude, 10.0 * kDeg, 1e-12) << "on the axis, south of the centre";
-  EXPECT_LT(p.latitude, 47.0 * kDeg);
+  EXPECT_NEAR(p.longitude, 10.0 * kTaskPrepareDeg, 1e-12) << "on the axis, south of the centre";
+  EXPECT_LT(p.latitude, 47.0 * kTaskPrepareDeg);
 
   // A target inside the area stays where it is.
-  p.latitude = 46.95 * kDeg;
-  p.longitude = 10.01 * kDeg;
+  p.latitude = 46.95 * kTaskPrepareDeg;
+  p.longitude = 10.01 * kTaskPrepareDeg;
   task.UpdateStatistics();
-  EXPECT_DOUBLE_EQ(At(task, 1).latitude, 46.95 * kDeg);
-  EXPECT_DOUBLE_EQ(At(task, 1).longitude, 10.01 * kDeg);
+  EXPECT_DOUBLE_EQ(At(task, 1).latitude, 46.95 * kTaskPrepareDeg);
+  EXPECT_DOUBLE_EQ(At(task, 1).longitude, 10.01 * kTaskPrepareDeg);
 }
 
 TEST_F(TaskTest, PointBeforeACoincidentOneLooksAlongTheNextRealLeg) {
@@ -117,10 +117,10 @@ TEST_F(TaskTest, ReverseKeepsTheStartAndFinishZonesInPlace) {
   EXPECT_EQ(At(task, 2).name, L"A");
   EXPECT_TRUE(At(task, 0).zone.lineOnly) << "the start zone stays a start zone";
   EXPECT_EQ(At(task, 0).zone.r1, 5000);
-  EXPECT_DOUBLE_EQ(At(task, 0).zone.latitude, 46.0 * kDeg) << "the centre moved with the point";
-  EXPECT_DOUBLE_EQ(At(task, 0).zone.longitude, 11.0 * kDeg);
+  EXPECT_DOUBLE_EQ(At(task, 0).zone.latitude, 46.0 * kTaskPrepareDeg) << "the centre moved with the point";
+  EXPECT_DOUBLE_EQ(At(task, 0).zone.longitude, 11.0 * kTaskPrepareDeg);
   EXPECT_EQ(At(task, 2).zone.r1, 3000);
-  EXPECT_DOUBLE_EQ(At(task, 2).zone.longitude, 10.0 * kDeg);
+  EXPECT_DOUBLE_EQ(At(task, 2).zone.longitude, 10.0 * kTaskPrepareDeg);
   EXPECT_EQ(At(task, 0).type, kTaskPointStart);
 }
 
@@ -149,9 +149,9 @@ TEST_F(TaskTest, RouteRoundTripKeepsAreaTargetsAndZones) {
   CTaskRunPoint* area = AddTaskPoint(task, {47.0, 10.0}, L"B");
   SetZone(*area, kOzSymmetric, 20000, 180);
   area->zone.assignedArea = 1;
-  area->zone.latitude = 47.0 * kDeg;
-  area->zone.longitude = 10.0 * kDeg;
-  area->latitude = 47.05 * kDeg;  // the target, inside the area
+  area->zone.latitude = 47.0 * kTaskPrepareDeg;
+  area->zone.longitude = 10.0 * kTaskPrepareDeg;
+  area->latitude = 47.05 * kTaskPrepareDeg;  // the target, inside the area
   AddTaskPoint(task, {46.0, 11.0}, L"C");
   task.name = L"Area";
   task.UpdateStatistics();
@@ -169,8 +169,8 @@ TEST_F(TaskTest, RouteRoundTripKeepsAreaTargetsAndZones) {
   CTaskRunPoint& b = At(back, 1);
   EXPECT_TRUE(b.zone.assignedArea);
   EXPECT_EQ(b.zone.r1, 20000);
-  EXPECT_DOUBLE_EQ(b.zone.latitude, 47.0 * kDeg) << "the zone centre is the waypoint's";
-  EXPECT_DOUBLE_EQ(b.latitude, 47.05 * kDeg) << "the target stays";
+  EXPECT_DOUBLE_EQ(b.zone.latitude, 47.0 * kTaskPrepareDeg) << "the zone centre is the waypoint's";
+  EXPECT_DOUBLE_EQ(b.latitude, 47.05 * kTaskPrepareDeg) << "the target stays";
   EXPECT_NE(b.GetSourceWaypoint(), nullptr);
   EXPECT_NEAR(back.taskDistance, task.taskDistance, 1e-6);
 }
@@ -187,11 +187,11 @@ TEST_F(TaskTest, EditTaskFixUpClosesTheTaskAndTellsOfAFinishWithoutElevation) {
   finish->zone.longitude = finish->longitude;
   finish->elevation = 0;
   At(edit, 0).zone.assignedArea = 1;
-  At(edit, 0).zone.latitude = 46.0 * kDeg;
-  At(edit, 0).zone.longitude = 10.0 * kDeg;
+  At(edit, 0).zone.latitude = 46.0 * kTaskPrepareDeg;
+  At(edit, 0).zone.longitude = 10.0 * kTaskPrepareDeg;
   FixupEditTask(true);
   EXPECT_FALSE(At(edit, 0).zone.assignedArea);
-  EXPECT_DOUBLE_EQ(At(edit, 1).zone.latitude, 46.0 * kDeg);
+  EXPECT_DOUBLE_EQ(At(edit, 1).zone.latitude, 46.0 * kTaskPrepareDeg);
   EXPECT_EQ(events, 1);
   FixupEditTask(false);
   EXPECT_EQ(events, 1);

@@ -15,7 +15,7 @@ using namespace wptest;
 
 namespace {
 
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kTaskXmlDeg = geo::kDegToRad;
 
 class TaskXmlTest : public mvtest::TempDeviceRoot {
  protected:
@@ -31,8 +31,8 @@ class TaskXmlTest : public mvtest::TempDeviceRoot {
   static std::string Point(int index, const char* type, const char* name, double latDeg = 46.0,
                            double lonDeg = 10.0, const char* more = "") {
     return "<point><point_index>" + std::to_string(index) + "</point_index><type>" + type + "</type><name>" + name +
-           "</name><latitude>" + std::to_string(latDeg * kDeg) + "</latitude><longitude>" +
-           std::to_string(lonDeg * kDeg) + "</longitude>" + more + "</point>";
+           "</name><latitude>" + std::to_string(latDeg * kTaskXmlDeg) + "</latitude><longitude>" +
+           std::to_string(lonDeg * kTaskXmlDeg) + "</longitude>" + more + "</point>";
   }
 
   CLiveSettings m_live;
@@ -44,8 +44,8 @@ TEST_F(TaskXmlTest, WrittenTaskReadsBackEqual) {
   task.taskNumber = 12;
   task.declarationTime = MakeDate(2026, 7, 4) + MakeTime(9, 15, 0, 0);
   task.takeoff.name = L"Field";
-  task.takeoff.latitude = task.takeoff.zone.latitude = 45.9 * kDeg;
-  task.takeoff.longitude = task.takeoff.zone.longitude = 9.9 * kDeg;
+  task.takeoff.latitude = task.takeoff.zone.latitude = 45.9 * kTaskXmlDeg;
+  task.takeoff.longitude = task.takeoff.zone.longitude = 9.9 * kTaskXmlDeg;
   SetZone(*AddTaskPoint(task, {46.0, 10.0}, L"Start & <go>"), kOzNext, 5000, 90, true);
   SetZone(*AddTaskPoint(task, {46.8, 10.4}, L"Turn"), kOzSymmetric, 20000, 180);
   SetZone(*AddTaskPoint(task, {46.1, 11.0}, L"Goal"), kOzPrevious, 3000, 180);

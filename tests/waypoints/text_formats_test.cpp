@@ -22,7 +22,7 @@ namespace {
 
 using Reader = std::function<bool(CWpContainerBase&, CStrm*, int32_t&, int32_t)>;
 
-double Deg(double radians) { return radians * geo::kRadToDeg; }
+double TextFormatsDeg(double radians) { return radians * geo::kRadToDeg; }
 
 
 bool ReadText(const Reader& reader, CWpContainerBase& c, const std::string& text, int32_t fileIndex = 3) {
@@ -31,7 +31,7 @@ bool ReadText(const Reader& reader, CWpContainerBase& c, const std::string& text
   return reader(c, &stream, count, fileIndex);
 }
 
-CWpItem* At(CWpContainerBase& c, int32_t i) { return static_cast<CWpItem*>(c.GetAt(i, ITF_LOCK_NONE, 0)); }
+CWpItem* TextFormatsAt(CWpContainerBase& c, int32_t i) { return static_cast<CWpItem*>(c.GetAt(i, ITF_LOCK_NONE, 0)); }
 
 // The five places every sample file holds, in file order.
 struct Place {
@@ -78,10 +78,10 @@ TEST(TextFormats, RealFilesReadWithTheirPoints) {
     ASSERT_TRUE(ReadText(f.reader, c, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/" + f.file)));
     ASSERT_EQ(c.GetCount(), 5);
     for (int i = 0; i < 5; ++i) {
-      CWpItem* wp = At(c, i);
+      CWpItem* wp = TextFormatsAt(c, i);
       EXPECT_EQ(wp->GetName(), f.names[i]);
-      EXPECT_NEAR(Deg(wp->latitude), kPlaces[i].lat, f.degrees) << i;
-      EXPECT_NEAR(Deg(wp->longitude), kPlaces[i].lon, f.degrees) << i;
+      EXPECT_NEAR(TextFormatsDeg(wp->latitude), kPlaces[i].lat, f.degrees) << i;
+      EXPECT_NEAR(TextFormatsDeg(wp->longitude), kPlaces[i].lon, f.degrees) << i;
       EXPECT_NEAR(wp->elevation, kPlaces[i].elevation, f.metres) << i;
       EXPECT_EQ(wp->fileIndex, 3);
       wp->Release();
@@ -96,27 +96,27 @@ TEST(TextFormats, RealFilesOtherFields) {
   ASSERT_TRUE(ReadText(ReadFixedColumnWpz, wpz, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints.wpz")));
   ASSERT_TRUE(ReadText(ReadWpt, compe, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_compe_geo.wpt")));
   ASSERT_TRUE(ReadText(ReadWpt, geo, wptest::ReadFile(mvtest::TestDataDir() + "/waypoints/waypoints_geo.wpt")));
-  CWpItem* bergneustadt = At(dat, 1);
+  CWpItem* bergneustadt = TextFormatsAt(dat, 1);
   EXPECT_EQ(bergneustadt->GetUserData(), L"553");
   EXPECT_EQ(bergneustadt->style, kStyleGrassAirfield);
   EXPECT_EQ(bergneustadt->GetFrequency(), L"123.650 MHz 0422");
   bergneustadt->Release();
-  CWpItem* redSquare = At(dat, 3);
+  CWpItem* redSquare = TextFormatsAt(dat, 3);
   EXPECT_EQ(redSquare->style, kStyleOutlanding);
   EXPECT_EQ(redSquare->GetDescription(), L"0927");
   redSquare->Release();
-  CWpItem* aconcagua = At(wpz, 0);
+  CWpItem* aconcagua = TextFormatsAt(wpz, 0);
   EXPECT_EQ(aconcagua->GetDescription(), L"Highest m");
   aconcagua->Release();
-  bergneustadt = At(wpz, 1);
+  bergneustadt = TextFormatsAt(wpz, 1);
   EXPECT_EQ(bergneustadt->style, kStyleGrassAirfield);
   EXPECT_EQ(bergneustadt->GetFrequency(), L"123.650");
   EXPECT_EQ(bergneustadt->GetDescription(), L"");
   bergneustadt->Release();
-  CWpItem* golden = At(compe, 2);
+  CWpItem* golden = TextFormatsAt(compe, 2);
   EXPECT_EQ(golden->GetCode(), L"GOLDEN");
   golden->Release();
-  CWpItem* sydney = At(geo, 4);
+  CWpItem* sydney = TextFormatsAt(geo, 4);
   EXPECT_EQ(sydney->GetCode(), L"Sydney O");
   EXPECT_EQ(sydney->GetDescription(), L"Sydney Opera");
   sydney->Release();
@@ -148,7 +148,7 @@ TEST(TextFormats, DmsCoordinates) {
     const double value = ParseDmsCoordinate(units, cs.text, &error);
     EXPECT_EQ(error, cs.error) << cs.text;
     if (!cs.error) {
-      EXPECT_NEAR(Deg(value), cs.degrees, 1e-8) << cs.text;
+      EXPECT_NEAR(TextFormatsDeg(value), cs.degrees, 1e-8) << cs.text;
     }
   }
 }
@@ -170,9 +170,9 @@ TEST(TextFormats, CompeGpsHemispheres) {
     ASSERT_TRUE(ReadText(ReadWpt, c,
                          head + "W  PT A " + cs.lat + " " + cs.lon + " 27-MAR-62 00:00:00 100.000000 Point\r\n"));
     ASSERT_EQ(c.GetCount(), 1) << cs.lat;
-    CWpItem* wp = At(c, 0);
-    EXPECT_NEAR(Deg(wp->latitude), cs.latDeg, 1e-9) << cs.lat;
-    EXPECT_NEAR(Deg(wp->longitude), cs.lonDeg, 1e-9) << cs.lat;
+    CWpItem* wp = TextFormatsAt(c, 0);
+    EXPECT_NEAR(TextFormatsDeg(wp->latitude), cs.latDeg, 1e-9) << cs.lat;
+    EXPECT_NEAR(TextFormatsDeg(wp->longitude), cs.lonDeg, 1e-9) << cs.lat;
     wp->Release();
   }
 }
@@ -193,7 +193,7 @@ TEST(TextFormats, ElevationsOutOfRangeAreRefused) {
     CWpContainerBase c;
     ASSERT_TRUE(ReadText(ReadWpt, c, head + "W  PT A 46.5N 7.25E 27-MAR-62 00:00:00 " + cs.elevation + " Point\r\n"));
     ASSERT_EQ(c.GetCount(), 1) << cs.elevation;
-    CWpItem* wp = At(c, 0);
+    CWpItem* wp = TextFormatsAt(c, 0);
     EXPECT_EQ(wp->elevation, cs.expected) << cs.elevation;
     wp->Release();
   }
@@ -209,9 +209,9 @@ TEST(TextFormats, GeoDecimalIgnoresTheLocale) {
   plat::SetUserDefaultLCID(0);
   ASSERT_TRUE(ok);
   ASSERT_EQ(c.GetCount(), 1);
-  CWpItem* wp = At(c, 0);
-  EXPECT_NEAR(Deg(wp->latitude), 51.05195, 1e-9);
-  EXPECT_NEAR(Deg(wp->longitude), 7.706117, 1e-9);
+  CWpItem* wp = TextFormatsAt(c, 0);
+  EXPECT_NEAR(TextFormatsDeg(wp->latitude), 51.05195, 1e-9);
+  EXPECT_NEAR(TextFormatsDeg(wp->longitude), 7.706117, 1e-9);
   EXPECT_EQ(wp->elevation, 488);
   EXPECT_EQ(wp->GetCode(), L"Bergneus");
   wp->Release();
@@ -283,10 +283,10 @@ TEST(TextFormats, SamePlaceInEveryFormat) {
     CWpContainerBase c;
     ASSERT_TRUE(ReadText(cs.reader, c, cs.text));
     ASSERT_EQ(c.GetCount(), 1);
-    CWpItem* wp = At(c, 0);
+    CWpItem* wp = TextFormatsAt(c, 0);
     EXPECT_EQ(wp->GetName(), cs.name);
-    EXPECT_NEAR(Deg(wp->latitude), lat, cs.degrees);
-    EXPECT_NEAR(Deg(wp->longitude), lon, cs.degrees);
+    EXPECT_NEAR(TextFormatsDeg(wp->latitude), lat, cs.degrees);
+    EXPECT_NEAR(TextFormatsDeg(wp->longitude), lon, cs.degrees);
     if (cs.metres < 1e9) {
       EXPECT_NEAR(wp->elevation, 1234, cs.metres);
     }
@@ -336,7 +336,7 @@ TEST(TextFormats, RandomLinesAreReadSafely) {
       CWpContainerBase c;
       ReadText(r.reader, c, text);  // false for a first line no family knows
       for (int32_t i = 0; i < c.GetCount(); ++i) {
-        CWpItem* wp = At(c, i);
+        CWpItem* wp = TextFormatsAt(c, i);
         EXPECT_LE(std::fabs(wp->latitude), geo::kPi / 2) << r.format << " " << text;
         EXPECT_LE(std::fabs(wp->longitude), geo::kPi) << r.format << " " << text;
         wp->Release();

@@ -27,7 +27,7 @@ class CScriptedBox : public CWpQuestionBox {
   std::vector<int32_t> m_answers;
 };
 
-std::wstring NameAt(CWpContainerBase& c, int32_t i) {
+std::wstring UploadChecksNameAt(CWpContainerBase& c, int32_t i) {
   auto* wp = static_cast<CWpItem*>(c.GetAt(i, ITF_LOCK_NONE, 0));
   std::wstring name(wp->GetName());
   wp->Release();
@@ -80,7 +80,7 @@ TEST(UploadChecks, NamesAreRewrittenAfterAsking) {
     wptest::AddWp(*c, wptest::MakeWp(L"abc", 50, 7));
     CScriptedBox box(cs.answers);
     EXPECT_EQ(CheckUploadLimits(*c, true, false), cs.result);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(NameAt(*c, i), cs.names[size_t(i)]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(UploadChecksNameAt(*c, i), cs.names[size_t(i)]) << i;
     ASSERT_EQ(box.asked.size(), cs.questions);
     EXPECT_EQ(box.asked[0], L"Waypoint name 'Zürich Nord' doesn't meet required format.\rWould you like to change it to 'ZURIRD' ?");
     c->RemoveAll();
@@ -132,8 +132,8 @@ TEST(UploadChecks, RouteWaypointsTravelWithTheRoutes) {
   EXPECT_TRUE(CheckUploadLimits(*c, false, true));
   ASSERT_EQ(box.asked.size(), 1u);
   EXPECT_EQ(box.asked[0], L"Number of waypoints in route exceeded (3, max=2). Continue?");
-  EXPECT_EQ(NameAt(*c, 0), L"USED");
-  EXPECT_EQ(NameAt(*c, 1), L"unused");
+  EXPECT_EQ(UploadChecksNameAt(*c, 0), L"USED");
+  EXPECT_EQ(UploadChecksNameAt(*c, 1), L"unused");
   routes->RemoveAll();
   c->RemoveAll();
   routes->ResetLink();

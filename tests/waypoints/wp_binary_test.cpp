@@ -19,10 +19,10 @@ using wptest::kUnset;
 
 namespace {
 
-double Deg(double d) { return d * geo::kDegToRad; }
+double WpBinaryDeg(double d) { return d * geo::kDegToRad; }
 
 // The item at i, its reference dropped at once (the container keeps its own).
-CWpItem* At(CWpContainerBase& c, int32_t i) {
+CWpItem* WpBinaryAt(CWpContainerBase& c, int32_t i) {
   auto* wp = static_cast<CWpItem*>(c.GetAt(i, ITF_LOCK_NONE, 0));
   if (wp) wp->Release();
   return wp;
@@ -40,13 +40,13 @@ struct PointExpected {
 void ExpectPoint(const CWpItem& wp, const PointExpected& e, const std::string& where) {
   EXPECT_EQ(wp.GetName(), e.name) << where;
   EXPECT_EQ(wp.GetCode(), e.code) << where;
-  EXPECT_NEAR(wp.latitude, Deg(e.latDeg), 1e-7) << where;
-  EXPECT_NEAR(wp.longitude, Deg(e.lonDeg), 1e-7) << where;
+  EXPECT_NEAR(wp.latitude, WpBinaryDeg(e.latDeg), 1e-7) << where;
+  EXPECT_NEAR(wp.longitude, WpBinaryDeg(e.lonDeg), 1e-7) << where;
   if (e.elevation == kUnset) EXPECT_EQ(wp.elevation, kUnset) << where;
   else EXPECT_NEAR(wp.elevation, e.elevation, 1e-6) << where;
   EXPECT_EQ(wp.style, e.style) << where;
   if (e.runwayDeg == kUnset) EXPECT_EQ(wp.GetRunwayDirection(), kUnset) << where;
-  else EXPECT_NEAR(wp.GetRunwayDirection(), Deg(e.runwayDeg), 1e-9) << where;
+  else EXPECT_NEAR(wp.GetRunwayDirection(), WpBinaryDeg(e.runwayDeg), 1e-9) << where;
   EXPECT_EQ(wp.GetFrequency(), e.frequency) << where;
 }
 
@@ -85,8 +85,8 @@ TEST(WpBinary, RealDa4ImageReadsItsNinetyPoints) {
       {89, {L"WUPPEX", L"", 51.3136100769043, 7.273055553436279, 725 * 0.3048, kStyleWaypoint, 0, L""}},
   };
   for (const auto& test : cases) {
-    ExpectPoint(*At(c, test.index), test.e, "point " + std::to_string(test.index));
-    EXPECT_EQ(At(c, test.index)->fileIndex, 3);
+    ExpectPoint(*WpBinaryAt(c, test.index), test.e, "point " + std::to_string(test.index));
+    EXPECT_EQ(WpBinaryAt(c, test.index)->fileIndex, 3);
   }
 }
 
@@ -221,7 +221,7 @@ TEST(WpBinary, RoutesGoToTheLinkedContainerAndReferToItsWaypoints) {
   ASSERT_NE(route, nullptr);
   EXPECT_EQ(route->index, 4);
   EXPECT_TRUE(route->name.empty());
-  CWpItem* expected[] = {nullptr, At(c, 1), At(c, 0), At(c, 1), nullptr};
+  CWpItem* expected[] = {nullptr, WpBinaryAt(c, 1), WpBinaryAt(c, 0), WpBinaryAt(c, 1), nullptr};
   ASSERT_EQ(route->points.GetCount(), 5);
   for (int32_t i = 0; i < 5; ++i) {
     CWpOzBase* point = route->GetPoint(i);
@@ -252,8 +252,8 @@ TEST(WpBinary, RandomImagesDecodeToPlausiblePoints) {
                                             : DecodeAttImage(bytes.data(), size, 0, true, out);
       ASSERT_TRUE(ok);
       for (const CWpItem* wp : out.points) {
-        ASSERT_LE(std::fabs(wp->latitude), Deg(90.0));
-        ASSERT_LE(std::fabs(wp->longitude), Deg(180.0));
+        ASSERT_LE(std::fabs(wp->latitude), WpBinaryDeg(90.0));
+        ASSERT_LE(std::fabs(wp->longitude), WpBinaryDeg(180.0));
       }
       for (const auto& route : out.routes) {
         ASSERT_GE(route.size(), 4u);

@@ -14,9 +14,9 @@ using wptest::MakeWp;
 
 namespace {
 
-double Deg(double d) { return d * geo::kDegToRad; }
+double WpContainerDeg(double d) { return d * geo::kDegToRad; }
 
-std::vector<std::wstring> Names(CWpEnumMid& e) {
+std::vector<std::wstring> WpContainerNames(CWpEnumMid& e) {
   std::vector<std::wstring> names;
   for (int32_t i = 0; i < e.GetCount(); ++i) {
     CWpItem* wp = e.GetItem(i, ITF_LOCK_SHARED);
@@ -31,7 +31,7 @@ std::vector<std::wstring> Names(CWpEnumMid& e) {
 
 using NameList = std::vector<std::wstring>;
 
-std::wstring NameOf(CWpItem* wp) {
+std::wstring WpContainerNameOf(CWpItem* wp) {
   std::wstring name(wp ? wp->GetName() : L"<none>");
   if (wp) {
     wp->Unlock(ITF_LOCK_SHARED);
@@ -50,15 +50,15 @@ TEST(CWpContainerBase, NameSearchesIgnoreCaseAndReturnTheFirst) {
   EXPECT_EQ(found->GetCode(), L"A1");
   // The caller holds a shared lock until it unlocks.
   EXPECT_EQ(found->Lock(ITF_LOCK_EXCLUSIVE), 0);
-  EXPECT_EQ(NameOf(found), L"ALPHA");
-  EXPECT_EQ(NameOf(c.FindByCode(L"B1")), L"Bravo");
-  EXPECT_EQ(NameOf(c.FindByName(L"Charlie")), L"<none>");
-  EXPECT_EQ(NameOf(c.FindByNameNear(L"alpha", Deg(10.001), Deg(10), 1000)), L"Alpha");
-  EXPECT_EQ(NameOf(c.FindByNameNear(L"alpha", Deg(20), Deg(20), 1000)), L"<none>");
+  EXPECT_EQ(WpContainerNameOf(found), L"ALPHA");
+  EXPECT_EQ(WpContainerNameOf(c.FindByCode(L"B1")), L"Bravo");
+  EXPECT_EQ(WpContainerNameOf(c.FindByName(L"Charlie")), L"<none>");
+  EXPECT_EQ(WpContainerNameOf(c.FindByNameNear(L"alpha", WpContainerDeg(10.001), WpContainerDeg(10), 1000)), L"Alpha");
+  EXPECT_EQ(WpContainerNameOf(c.FindByNameNear(L"alpha", WpContainerDeg(20), WpContainerDeg(20), 1000)), L"<none>");
   // A point held exclusively elsewhere is skipped, not waited for forever.
   CWpItem* held = static_cast<CWpItem*>(c.GetAt(0, ITF_LOCK_EXCLUSIVE, 0));
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(NameOf(c.FindByName(L"alpha")), L"Alpha");
+  EXPECT_EQ(WpContainerNameOf(c.FindByName(L"alpha")), L"Alpha");
   held->Unlock(ITF_LOCK_EXCLUSIVE);
   held->Release();
 }
@@ -116,16 +116,16 @@ TEST(CWpEnumMid, FindNearest) {
     bool airfields;
     int32_t expected;
   } cases[] = {
-      {Deg(8), Deg(47), 10000, false, 0},
-      {Deg(8), Deg(47), 10000, true, 1},  // an outlanding field is no airfield; equal distances keep the first
-      {Deg(8), Deg(47), 100, false, -1},
-      {wptest::kUnset, Deg(47), 1e9, false, -1},
-      {Deg(8), wptest::kUnset, 0, false, -1},
+      {WpContainerDeg(8), WpContainerDeg(47), 10000, false, 0},
+      {WpContainerDeg(8), WpContainerDeg(47), 10000, true, 1},  // an outlanding field is no airfield; equal distances keep the first
+      {WpContainerDeg(8), WpContainerDeg(47), 100, false, -1},
+      {wptest::kUnset, WpContainerDeg(47), 1e9, false, -1},
+      {WpContainerDeg(8), wptest::kUnset, 0, false, -1},
   };
   for (const Case& cs : cases)
     EXPECT_EQ(e.FindNearest(cs.lon, cs.lat, cs.max, cs.airfields), cs.expected) << cs.max << cs.airfields;
-  EXPECT_EQ(e.FindNearestByName(L"twinb", Deg(8), Deg(47), 10000, true), 2);
-  EXPECT_EQ(e.FindNearestByName(L"none", Deg(8), Deg(47), 10000, false), -1);
+  EXPECT_EQ(e.FindNearestByName(L"twinb", WpContainerDeg(8), WpContainerDeg(47), 10000, true), 2);
+  EXPECT_EQ(e.FindNearestByName(L"none", WpContainerDeg(8), WpContainerDeg(47), 10000, false), -1);
 }
 
 TEST(CWpEnumMid, WrapIndex) {
@@ -145,20 +145,20 @@ TEST(CWpEnumMid, RectangleSnapshotIsStrictAndTheAnyTestInclusive) {
   AddWp(c, MakeWp(L"OnBorder", 48, 8.5));
   AddWp(c, MakeWp(L"Outside", 49, 8.5));
   AddWp(c, MakeWp(L"Inside2", 47.2, 8.2));
-  const CWpRect rect{Deg(8), Deg(48), Deg(9), Deg(47)};
+  const CWpRect rect{WpContainerDeg(8), WpContainerDeg(48), WpContainerDeg(9), WpContainerDeg(47)};
   CWpEnumMid* e = CWpEnumMid::InitInRect(&c, rect);
-  EXPECT_EQ(Names(*e), (NameList{L"Inside2", L"Inside"}));  // reverse container order
+  EXPECT_EQ(WpContainerNames(*e), (NameList{L"Inside2", L"Inside"}));  // reverse container order
   EXPECT_FALSE(e->IsUpToDate(&c));
   CWpEnumMid border(&c);
-  border.FillInRect(&c, CWpRect{Deg(8), Deg(48.5), Deg(9), Deg(47.7)});
-  EXPECT_EQ(Names(border), NameList{L"OnBorder"});
+  border.FillInRect(&c, CWpRect{WpContainerDeg(8), WpContainerDeg(48.5), WpContainerDeg(9), WpContainerDeg(47.7)});
+  EXPECT_EQ(WpContainerNames(border), NameList{L"OnBorder"});
   CWpEnumMid onlyBorder(&c);
-  onlyBorder.FillInRect(&c, CWpRect{Deg(8), Deg(48), Deg(9), Deg(47.7)});
+  onlyBorder.FillInRect(&c, CWpRect{WpContainerDeg(8), WpContainerDeg(48), WpContainerDeg(9), WpContainerDeg(47.7)});
   EXPECT_EQ(onlyBorder.GetCount(), 0);
   EXPECT_EQ(onlyBorder.GetSourceChangeCount(), 0);
   CWpEnumMid all(&c);
-  EXPECT_TRUE(all.AnyInRect(CWpRect{Deg(8), Deg(48), Deg(9), Deg(47.7)}));
-  EXPECT_FALSE(all.AnyInRect(CWpRect{Deg(10), Deg(48), Deg(11), Deg(47.7)}));
+  EXPECT_TRUE(all.AnyInRect(CWpRect{WpContainerDeg(8), WpContainerDeg(48), WpContainerDeg(9), WpContainerDeg(47.7)}));
+  EXPECT_FALSE(all.AnyInRect(CWpRect{WpContainerDeg(10), WpContainerDeg(48), WpContainerDeg(11), WpContainerDeg(47.7)}));
   // The marks tell who was inside the last rectangle.
   CWpItem* inside = static_cast<CWpItem*>(c.GetAt(0, ITF_LOCK_SHARED, 0));
   EXPECT_FALSE(inside->HasMark(kMarkInRect));  // the last fill took only the border point
@@ -212,7 +212,7 @@ TEST(CWpEnumMid, FilteredSnapshot) {
     for (int32_t t : cs.types) SetBit(filter.excludedTypes, t);
     for (const std::wstring& f : cs.files) filter.excludedFiles.Add(f);
     CWpEnumMid* e = CWpEnumMid::InitFiltered(&c, &filter);
-    NameList names = Names(*e);
+    NameList names = WpContainerNames(*e);
     if (!cs.enabled) {
       EXPECT_EQ(names, cs.expected) << cs.what;
       EXPECT_TRUE(e->IsUpToDate(&c)) << cs.what;

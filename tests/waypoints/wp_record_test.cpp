@@ -13,7 +13,7 @@ using wptest::kUnset;
 
 namespace {
 
-double Deg(double d) { return d * geo::kDegToRad; }
+double WpRecordDeg(double d) { return d * geo::kDegToRad; }
 
 TEST(CWpItem, ANewRecordHasNoValues) {
   auto* wp = new CWpItem();
@@ -109,7 +109,7 @@ TEST(CWpItem, TheRunwayAndPicturesTravelWithACopyAndGoWithClear) {
     // An unset value needs no block.
     wp->SetRunwayWidth(kUnset);
     EXPECT_EQ(wp->HeapBytes(), 0u);
-    wp->SetRunwayDirection(Deg(90));
+    wp->SetRunwayDirection(WpRecordDeg(90));
     wp->SetRunwayLength(800);
     wp->SetRunwayWidth(30);
     wp->SetPictures(L"b.jpg;a.jpg");
@@ -118,7 +118,7 @@ TEST(CWpItem, TheRunwayAndPicturesTravelWithACopyAndGoWithClear) {
     CWpItem copy;
     copy.SetRunwayLength(1200);
     copy.CopyFrom(*wp);
-    EXPECT_EQ(copy.GetRunwayDirection(), Deg(90));
+    EXPECT_EQ(copy.GetRunwayDirection(), WpRecordDeg(90));
     EXPECT_EQ(copy.GetRunwayLength(), 800);
     EXPECT_EQ(copy.GetRunwayWidth(), 30);
     ASSERT_NE(copy.GetPictures(), nullptr);
@@ -153,7 +153,7 @@ TEST(CWpItem, RunwayText) {
                {180, L"18/36"},    {265, L"27/09"}, {4.9, L"36/18"}, {5, L"01/19"}};
   for (const Case& c : cases) {
     CWpItem wp;
-    wp.SetRunwayDirection(c.degrees == kUnset ? kUnset : Deg(c.degrees));
+    wp.SetRunwayDirection(c.degrees == kUnset ? kUnset : WpRecordDeg(c.degrees));
     EXPECT_EQ(wp.GetRunwayText(), c.text) << c.degrees;
   }
 }
@@ -229,8 +229,8 @@ class CWpItemNavigation : public ::testing::Test {
 TEST_F(CWpItemNavigation, StillAirGlide) {
   ASSERT_GT(polar.stf.speed, 0);
   CWpItem wp;
-  wp.latitude = Deg(47.1);
-  wp.longitude = Deg(8);
+  wp.latitude = WpRecordDeg(47.1);
+  wp.longitude = WpRecordDeg(8);
   wp.elevation = 400;
   wp.UpdateFromFix(wptest::FixAt(47, 8, 1500));
   EXPECT_NEAR(wp.distance, 11119.5, 20);
@@ -251,12 +251,12 @@ TEST_F(CWpItemNavigation, WindAgainstTheCourseCostsHeightAndTailwindSavesIt) {
   } cases[] = {{0, 10}, {180, -10}, {90, 0}, {-16384, 0}};
   for (const Case& c : cases) {
     CWpItem wp;
-    wp.latitude = Deg(47.1);
-    wp.longitude = Deg(8);
+    wp.latitude = WpRecordDeg(47.1);
+    wp.longitude = WpRecordDeg(8);
     wp.elevation = 0;
     CGpsFix fix = wptest::FixAt(47, 8, 1000);
     fix.windSpeed = 10;
-    fix.windDirection = c.windFrom == -16384 ? kUnset : Deg(c.windFrom);
+    fix.windDirection = c.windFrom == -16384 ? kUnset : WpRecordDeg(c.windFrom);
     wp.UpdateFromFix(fix, polar);
     EXPECT_NEAR(wp.headwind, c.expectedHeadwind, 1e-3) << c.windFrom;
     EXPECT_NEAR(wp.requiredHeight, wp.distance * polar.stf.sink / (polar.stf.speed - c.expectedHeadwind), 1e-2);
@@ -265,8 +265,8 @@ TEST_F(CWpItemNavigation, WindAgainstTheCourseCostsHeightAndTailwindSavesIt) {
 
 TEST_F(CWpItemNavigation, AHeadwindFasterThanTheGliderMakesThePointUnreachableNotNegative) {
   CWpItem wp;
-  wp.latitude = Deg(47.1);
-  wp.longitude = Deg(8);
+  wp.latitude = WpRecordDeg(47.1);
+  wp.longitude = WpRecordDeg(8);
   wp.elevation = 0;
   CGpsFix fix = wptest::FixAt(47, 8, 1000);
   fix.windSpeed = 100;
@@ -279,8 +279,8 @@ TEST_F(CWpItemNavigation, AHeadwindFasterThanTheGliderMakesThePointUnreachableNo
 
 TEST_F(CWpItemNavigation, AFixWithoutPositionOnlyDropsTheRequiredHeight) {
   CWpItem wp;
-  wp.latitude = Deg(47.1);
-  wp.longitude = Deg(8);
+  wp.latitude = WpRecordDeg(47.1);
+  wp.longitude = WpRecordDeg(8);
   wp.elevation = 400;
   wp.UpdateFromFix(wptest::FixAt(47, 8, 1500), polar);
   const double arrival = wp.arrivalAltitude, arrivalBest = wp.arrivalAltitudeBestGlide;
@@ -298,8 +298,8 @@ TEST_F(CWpItemNavigation, ColumnTexts) {
   wp.SetName(L"Alpha Field");
   wp.SetCode(L"ALF");
   wp.SetFrequency(L"122.500");
-  wp.latitude = Deg(47.1);
-  wp.longitude = Deg(8);
+  wp.latitude = WpRecordDeg(47.1);
+  wp.longitude = WpRecordDeg(8);
   wp.elevation = 400;
   wp.UpdateFromFix(wptest::FixAt(47, 8, 1500), polar);
   struct Case {
@@ -336,8 +336,8 @@ TEST_F(CWpItemNavigation, ColumnTexts) {
 TEST_F(CWpItemNavigation, APointWithoutElevationHasNoArrival) {
   CWpItem wp;
   wp.SetName(L"NoElev");
-  wp.latitude = Deg(47.1);
-  wp.longitude = Deg(8);
+  wp.latitude = WpRecordDeg(47.1);
+  wp.longitude = WpRecordDeg(8);
   wp.UpdateFromFix(wptest::FixAt(47, 8, 1500), polar);
   EXPECT_EQ(wp.arrivalAltitude, kUnset);
   EXPECT_EQ(wp.arrivalAltitudeBestGlide, kUnset);

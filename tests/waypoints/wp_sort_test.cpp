@@ -12,7 +12,7 @@ using wptest::kUnset;
 
 namespace {
 
-double Deg(double d) { return d * geo::kDegToRad; }
+double WpSortDeg(double d) { return d * geo::kDegToRad; }
 
 struct Row {
   const wchar_t* name;
@@ -39,7 +39,7 @@ class CWpSort : public ::testing::Test {
       CWpItem* wp = wptest::MakeWp(r.name, r.lat, r.lon, r.style, r.elevation, r.code);
       wp->SetCountry(r.country);
       wp->distance = r.distance;
-      wp->bearing = r.bearingDeg == kUnset ? kUnset : Deg(r.bearingDeg);
+      wp->bearing = r.bearingDeg == kUnset ? kUnset : WpSortDeg(r.bearingDeg);
       wp->requiredHeight = r.requiredHeight;
       wp->arrivalAltitude = r.arrival;
       wptest::AddWp(container, wp);
@@ -94,7 +94,7 @@ TEST_F(CWpSort, EveryKey) {
 TEST_F(CWpSort, BearingSectorsCountFromTheReference) {
   // Reference 90 degrees: 80 and 100 are sector 0 (distance decides), 120 is
   // sector 2, 260 is sector 11; no bearing goes last.
-  EXPECT_EQ(Sorted(kSortBearingSector, true, Deg(90)),
+  EXPECT_EQ(Sorted(kSortBearingSector, true, WpSortDeg(90)),
             (Names{L"Charlie", L"delta", L"Alpha", L"echo", L"bravo"}));
 }
 
@@ -135,7 +135,7 @@ TEST(CWpSortLarge, NeighboursAreInTheComparisonsOrderForEveryNumberKeyAndDirecti
     CWpItem* wp = wptest::MakeWp(name.c_str(), 47 + (random() % 100) / 100.0, 8, int32_t(random() % kStyleCount),
                                  random() % 4 ? double(random() % 5 * 100) : kUnset, L"");
     wp->distance = random() % 3 ? distances[random() % 6] : double(random() % 5000);
-    wp->bearing = random() % 5 ? Deg(random() % 360) : kUnset;
+    wp->bearing = random() % 5 ? WpSortDeg(random() % 360) : kUnset;
     wp->requiredHeight = random() % 4 ? double(random() % 300) : kUnset;
     wp->arrivalAltitude = random() % 4 ? double(int(random() % 600) - 300) : kUnset;
     wptest::AddWp(container, wp);
@@ -144,8 +144,8 @@ TEST(CWpSortLarge, NeighboursAreInTheComparisonsOrderForEveryNumberKeyAndDirecti
                       kSortGlideRatio}) {
     for (bool ascending : {true, false}) {
       CWpEnumMid e(&container);
-      e.Sort(key, ascending, Deg(90));
-      const CWpSortParams params{key, ascending, Deg(90)};
+      e.Sort(key, ascending, WpSortDeg(90));
+      const CWpSortParams params{key, ascending, WpSortDeg(90)};
       std::vector<CWpSortEntry> entries;
       for (int32_t i = 0; i < e.GetCount(); ++i) {
         CWpItem* wp = e.GetItem(i, ITF_LOCK_SHARED);
