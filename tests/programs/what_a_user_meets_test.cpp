@@ -2,6 +2,10 @@
 // and exit status when something is wrong.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -13,7 +17,6 @@
 
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
-#include "tests/input/support/pty_pair.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -181,17 +184,20 @@ TEST(SampleFlight, TheFirstPicturesShowTheMap) {
 // waiting for a position.
 TEST(SampleFlight, BeforeTheFirstFixTheMapShowsWhereTheGliderWasLastSeen) {
   const std::string folder = mvtest::MakeTempDir("before-first-fix");
-  const mvtest::PtyPair receiver;
-  ASSERT_FALSE(receiver.SlavePath().empty());
+  const int receiver = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(receiver, 0);
+  ASSERT_EQ(grantpt(receiver), 0);
+  ASSERT_EQ(unlockpt(receiver), 0);
   const std::filesystem::path data = mvtest::InstallSampleData(folder);
   std::filesystem::copy_file(
       std::filesystem::path(mvtest::MventoraPath()).parent_path() / "data" / "sample" / "Sample.vtm",
       data / "Sample.vtm", std::filesystem::copy_options::overwrite_existing);
   std::ofstream(folder + "/script.txt") << "hold-receiver\nwait-map\nshot " << folder << "/before.png\nprint labels\n"
                                         << mvtest::kSaveAndExit;
-  mvtest::CProgramRun run({"--root", folder, "--headless", "--screen", "240x320", "--port", receiver.SlavePath(),
+  mvtest::CProgramRun run({"--root", folder, "--headless", "--screen", "240x320", "--port", ptsname(receiver),
                            "--script", folder + "/script.txt"});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
+  close(receiver);
   EXPECT_FALSE(mvtest::Holds(run.Output(), "script:")) << run.Output();
   EXPECT_TRUE(mvtest::Holds(run.Output(), "\n  place label Yarrawonga ")) << run.Output();
   EXPECT_GT(GreenShare(folder + "/before.png"), 0.5) << run.Output();
