@@ -65,23 +65,6 @@ bool NoPosition(const CGpsFix& fix) {
   return fix.time == CMapView::kUnset || fix.longitude == CMapView::kUnset || fix.latitude == CMapView::kUnset;
 }
 
-bool NoPlace(const CGpsFix& fix) { return fix.longitude == CMapView::kUnset || fix.latitude == CMapView::kUnset; }
-
-// Before the receiver's first fix the map stands where the glider was last
-// seen (the profile keeps it; a new one starts at the terrain's centre), as
-// the Reader's own fixes do while no data arrive.
-void PlaceAtLastKnownPosition(CGpsFix& fix) {
-  if (!NoPlace(fix)) return;
-  double latitude = CMapView::kUnset, longitude = CMapView::kUnset, altitude = CMapView::kUnset;
-  GetSimPosition(latitude, longitude, altitude);
-  fix.latitude = latitude;
-  fix.longitude = longitude;
-  if (fix.gpsAltitude == CMapView::kUnset) fix.gpsAltitude = altitude;
-}
-
-constexpr plat::UINT_PTR kRestingTimerId = 0x4652;
-constexpr plat::UINT kRestingTimerMs = 250;
-
 CMapView* g_paneView = nullptr;                 // the UI thread's
 std::atomic<plat::HWND> g_paneWindow{nullptr};  // its window, for the workers' notices
 
@@ -233,10 +216,6 @@ plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         return 0;
       case plat::WM_PAINT: OnPaint(); return 0;
       case plat::WM_TIMER:
-        if (wParam == kRestingTimerId) {
-          Refresh(1);
-          return 0;
-        }
         if (wParam != CFramePace::kTimerId) return CWnd::WindowProc(msg, wParam, lParam);
         if (plat::WPARAM update = 0; m_framePace.TakeDue(m_hWnd, update)) {
           m_updateAsked = false;
@@ -261,11 +240,7 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     m_currentFix.Copy(m_incomingFix);
   }
   const bool newFix = mode != 1 && mode != 2;
-  PlaceAtLastKnownPosition(m_currentFix);
-  if (NoPosition(m_currentFix) && !NoPlace(m_currentFix)) {
-    DrawRestingMap();
-  } else if (!NoPosition(m_currentFix)) {
-    StopRestingTimer();
+  if (!NoPosition(m_currentFix)) {
     if (wParam != 1) {
       UpdateTrafficEnums();
       FollowTrafficTarget();
@@ -303,29 +278,6 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   m_backBuffer.SetFont(nullptr);
   // A fix that came while the frame was drawn keeps its queued update: it is
   // drawn next, at the display's pace, never left for a fix that may not come.
-}
-
-// No fix with a time yet: the map where the glider was last seen, its screen
-// items as they stand. The "Map" thread's picture comes later: the view looks
-// again until it is there, as no fix may come to ask for a frame.
-void CMapView::DrawRestingMap() {
-  int32_t pageIndex = 0;
-  CMapPage* page = nullptr;
-  if (g_settings && g_settings->GetCurrentPageAndIndex(pageIndex, page) && page) SetUpProjection(*page);
-  UpdateNotices();
-  RenderFrame();
-  ++m_frames;
-  if (!m_hWnd) return;
-  Invalidate(false);
-  UpdateWindow();
-  if (HasBackground() || !g_settings || g_settings->GetPageIndex() < 0) StopRestingTimer();
-  else if (!m_restingTimer) m_restingTimer = SetTimer(kRestingTimerId, kRestingTimerMs) != 0;
-}
-
-void CMapView::StopRestingTimer() {
-  if (!m_restingTimer) return;
-  m_restingTimer = false;
-  if (m_hWnd) KillTimer(kRestingTimerId);
 }
 
 // The assistant's request: the thermal view command, as opened automatically.
@@ -496,8 +448,6 @@ void CMapView::OnSize(int width, int height) {
     if (page.autoPlaceNavBoxes) ArrangeNavBoxesIn(index, width, height);
     FitNavBoxRows(page, &m_backBuffer, width, height, ENavBoxRowFit::kSpread);
   }
-  // The first frame need not wait for a fix: the map where the glider was last seen.
-  if (m_frames == 0 && m_hWnd) ::PostMessageUnique(m_hWnd, kMsgUpdate, 1, 0);
 }
 
 void CMapView::OnPaint() {
@@ -528,5 +478,5 @@ void CMapView::SetTaskEditing(bool on) {
 }
 
 bool CMapView::IsMapComplete() const {
-  return NoPlace(m_currentFix) || HasBackground() || ThermalViewHidesMap();
+  return NoPosition(m_currentFix) || HasBackground() || ThermalViewHidesMap();
 }

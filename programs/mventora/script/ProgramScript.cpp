@@ -408,7 +408,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
-         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" || verb == "hold-receiver" ||
+         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -465,7 +465,6 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-target") return TargetThreadHolds(arg);
   if (verb == "wait-drivers") return GetDeviceDllList().IsLoaded();
   if (verb == "wait-fix") return m_fixWait.Ready();
-  if (verb == "hold-receiver") return HoldReceiver();
   return true;
 }
 
