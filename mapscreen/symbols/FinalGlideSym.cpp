@@ -6,6 +6,7 @@
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
 #include "mapscreen/items/ItemText.h"
+#include "mapscreen/symbols/ClearPlace.h"
 #include "render/canvas/Canvas.h"
 
 CFinalGlideSym::CFinalGlideSym(const std::wstring& name, CSymDef* def) : CShapeSym(name, kId, def) { anchor = 0; }
@@ -63,24 +64,44 @@ void CFinalGlideSym::DrawChevrons(CCanvas& canvas) {
   }
 }
 
+bool CFinalGlideSym::LineShown(int line) const {
+  if (line == 0) return !m_lines[0].empty();
+  return line != 3 || std::fabs(mapitems::ProgramSettings().polar.mc) > 0.001;
+}
+
 void CFinalGlideSym::DrawLines(CCanvas& canvas, const CMapPage& page) {
   canvas.SelectStockObject(8);
   canvas.SelectStockObject(0);
   plat::SIZE first{0, 0};
   canvas.GetTextExtent(&first, m_lines[0].empty() ? L"H" : m_lines[0].c_str());
   const int32_t lineHeight = first.cy;
-  int32_t y = (rect.top + rect.bottom) / 2 - 3 * lineHeight / 2;
+  const int32_t top = (rect.top + rect.bottom) / 2 - 3 * lineHeight / 2;
   const int32_t textX = m_rightSide ? rect.right - m_chevronWidth - 3 : rect.left + m_chevronWidth + 5;
-  const bool withMc = std::fabs(mapitems::ProgramSettings().polar.mc) > 0.001;
-  for (int line = 0; line < 4; ++line, y += lineHeight) {
-    const std::wstring& text = m_lines[line];
-    if ((line == 0 && text.empty()) || (line == 3 && !withMc)) continue;
+  plat::RECT boxes[4]{};
+  SClearPlaceInput place;
+  place.block = {textX, top, textX, top};
+  for (int line = 0; line < 4; ++line) {
+    if (!LineShown(line)) continue;
     plat::SIZE size{0, 0};
-    canvas.GetTextExtent(&size, text.c_str());
-    const int32_t left = m_rightSide ? textX - size.cx : textX;
-    canvas.FillRectTransparent({left, y, left + size.cx, y + size.cy}, 0xFFFFFF, alpha);
+    canvas.GetTextExtent(&size, m_lines[line].c_str());
+    const int32_t left = m_rightSide ? textX - size.cx : textX, y = top + line * lineHeight;
+    boxes[line] = {left, y, left + size.cx, y + size.cy};
+    place.block = {std::min(place.block.left, left), place.block.top, std::max(place.block.right, left + size.cx),
+                   std::max(place.block.bottom, y + size.cy)};
+  }
+  // A thermal or another mark of the map under the texts: they move beside it.
+  place.marks = m_marks;
+  place.others = m_others;
+  place.bounds = {0, 0, canvas.GetWidth(), canvas.GetHeight()};
+  place.away = m_rightSide ? -1 : 1;
+  const plat::POINT shift = ClearPlaceShift(place);
+  for (int line = 0; line < 4; ++line) {
+    if (!LineShown(line)) continue;
+    const plat::RECT box{boxes[line].left + shift.x, boxes[line].top + shift.y, boxes[line].right + shift.x,
+                         boxes[line].bottom + shift.y};
+    canvas.FillRectTransparent(box, 0xFFFFFF, alpha);
     canvas.SetTextColor(line == 0 ? m_line1Colour : 0);
-    canvas.TextOut(left, y, 0, nullptr, text.c_str(), outline ? 2 : 0);
+    canvas.TextOut(box.left, box.top, 0, nullptr, m_lines[line].c_str(), outline ? 2 : 0);
   }
   canvas.SetTextColor(0);
 }

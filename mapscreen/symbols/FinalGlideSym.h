@@ -3,6 +3,8 @@
 // for the glide margin and four text lines beside it; before a task start
 // the start conditions instead. Without a margin the marker is drawn hollow
 // and without chevrons, so "nothing known" never looks like "far below".
+#include <vector>
+
 #include "mapscreen/symbols/ShapeSym.h"
 
 class CFinalGlideSym : public CShapeSym {
@@ -30,6 +32,12 @@ class CFinalGlideSym : public CShapeSym {
   int32_t GetMarker() const { return m_marker; }
   plat::COLORREF GetLine1Colour() const { return m_line1Colour; }
   int32_t GetChevronWidth() const { return m_chevronWidth; }
+  // For the next drawing: the map's marks the texts must not hide (they move
+  // beside them) and the other screen items they must not cover.
+  void KeepTextsClear(std::vector<plat::RECT> marks, std::vector<plat::RECT> others) {
+    m_marks = std::move(marks);
+    m_others = std::move(others);
+  }
   bool IsRightSide() const { return m_rightSide; }
 
   // Chevron i (1..6) of a marker direction (+1 up, -1 down) from the centre
@@ -43,6 +51,7 @@ class CFinalGlideSym : public CShapeSym {
  private:
   void DrawChevrons(CCanvas& canvas);
   void DrawLines(CCanvas& canvas, const CMapPage& page);
+  bool LineShown(int line) const;
 
   plat::COLORREF m_line1Colour = 255;
   std::wstring m_sampleText;
@@ -50,4 +59,5 @@ class CFinalGlideSym : public CShapeSym {
   int32_t m_marker = kNoMarker;
   int32_t m_chevronWidth = 0;
   bool m_rightSide = false;
+  std::vector<plat::RECT> m_marks, m_others;
 };

@@ -17,6 +17,7 @@
 #include "mapscreen/items/TaskSym.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/navbox/NavBoxLines.h"
+#include "mapscreen/symbols/FinalGlideSym.h"
 #include "mapscreen/symbols/KestraSym.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "mapscreen/items/ZoomSym.h"
@@ -122,6 +123,8 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   ReserveLabelSpace(*page, pageIndex);
   m_mapTexts.clear();
   m_drawnItems.clear();
+  m_marks.clear();
+  m_itemTexts.clear();
   m_backBuffer.LogTexts(&m_mapTexts);
   IMapBackground* background = GetMapBackground();
   // The thermal view may hide the map: its layers are drawn on white.
@@ -166,7 +169,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
     });
     DrawTrace(*page);
     if (page->fltTrack && g_settings)
-      DrawThermalLayer(m_backBuffer, m_projection, viewBox, GetThermalList(), g_settings->polar);
+      DrawThermalLayer(m_backBuffer, m_projection, viewBox, GetThermalList(), g_settings->polar, &m_marks);
     DrawOptimizedFlightLayer(m_backBuffer, m_projection, *page);
     if (m_thermalView) DrawThermalAssistant(m_backBuffer, rect, *page, m_currentFix, m_rotation);
     const bool warned = DrawWarnedAirspaces(*page, viewBox);
@@ -186,7 +189,20 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
   DrawWeatherStations(*page, rect);
   DrawTraffic(*page, rect);
   m_backBuffer.LogTexts(nullptr);
+  KeepGlideTextsClear(*page);
+  m_backBuffer.LogTexts(&m_itemTexts);
   DrawSymsPanned(*page, rect);
+  m_backBuffer.LogTexts(nullptr);
+}
+
+// The final glide's texts move off the thermals they would hide, onto no other screen item.
+void CMapView::KeepGlideTextsClear(CMapPage& page) {
+  auto* glide = dynamic_cast<CFinalGlideSym*>(page.FindSym(CFinalGlideSym::kId));
+  if (!glide) return;
+  std::vector<plat::RECT> others;
+  for (const CMapSym* item : page.items)
+    if (item != glide && Drawable(page, item) && item->IsVisible(&page)) others.push_back(ShownRect(page, *item));
+  glide->KeepTextsClear(m_marks, std::move(others));
 }
 
 // In pan mode the aircraft symbol stands where the aircraft is on the panned
@@ -370,8 +386,11 @@ void CMapView::DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip,
       if (r.right <= clip->left || r.left >= clip->right || r.bottom <= clip->top || r.top >= clip->bottom) continue;
     }
     if (item->id == CZoomSym::kId) item->Layout(&canvas, &page, m_clientWidth, m_clientHeight);
+    const size_t texts = m_itemTexts.size();
     item->Draw(&canvas, &page, false);
-    if (&canvas == &m_backBuffer) m_drawnItems.push_back({item->name, item->rect});
+    if (&canvas != &m_backBuffer) continue;
+    m_drawnItems.push_back({item->name, item->rect});
+    for (size_t k = texts; k < m_itemTexts.size(); ++k) m_itemTexts[k].text = item->name + L": " + m_itemTexts[k].text;
   }
   if (liveIndex) *liveIndex = live;
 }

@@ -200,6 +200,10 @@ class CMapView : public CMapPane, public CFixListener {
   const std::vector<CCanvas::SDrawnText>& GetMapTexts() const { return m_mapTexts; }
   // The screen items that frame drew over the map: name and place.
   const std::vector<CCanvas::SDrawnText>& GetDrawnItems() const { return m_drawnItems; }
+  // The marks of the last map frame a text must not hide (the thermals), and
+  // the texts its screen items drew.
+  const std::vector<plat::RECT>& GetMapMarks() const { return m_marks; }
+  const std::vector<CCanvas::SDrawnText>& GetItemTexts() const { return m_itemTexts; }
   // Frames composed so far (updates that drew).
   int GetFrameCount() const { return m_frames; }
 
@@ -268,6 +272,7 @@ class CMapView : public CMapPane, public CFixListener {
   void DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip, int* liveIndex, CCanvas* snapshot);
   void RedrawLiveSyms(CMapPage& page, const plat::RECT& rect);
   void DrawSymsPanned(CMapPage& page, const plat::RECT& rect);
+  void KeepGlideTextsClear(CMapPage& page);
   static bool Drawable(const CMapPage& page, const CMapSym* item);
   // Where the item is drawn on the page: the aircraft in pan mode stands
   // where the aircraft is on the panned map.
@@ -336,6 +341,8 @@ class CMapView : public CMapPane, public CFixListener {
   CLabelGrid m_labelGrid;
   std::vector<CCanvas::SDrawnText> m_mapTexts;
   std::vector<CCanvas::SDrawnText> m_drawnItems;
+  std::vector<plat::RECT> m_marks;
+  std::vector<CCanvas::SDrawnText> m_itemTexts;
   std::vector<plat::POINT> m_points;
   uint32_t m_lastReplayNoticeTick = 0;
   bool m_replayNoticeShown = false;

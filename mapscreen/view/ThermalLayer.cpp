@@ -19,7 +19,7 @@ bool Drawable(const ThermalRecord& t, const double box[4]) {
 }  // namespace
 
 int DrawThermalLayer(CCanvas& canvas, const CProjection& projection, const double viewBox[4],
-                     const CThermalList& thermals, const CGliderPolar& polar) {
+                     const CThermalList& thermals, const CGliderPolar& polar, std::vector<plat::RECT>* marks) {
   const int radius = std::max(4, static_cast<int>(ScaleMin(5)));
   const uint32_t pen = canvas.GetPenColor(), brush = canvas.GetBrushColor();
   const int width = static_cast<int>(canvas.GetPenWidth());
@@ -33,6 +33,7 @@ int DrawThermalLayer(CCanvas& canvas, const CProjection& projection, const doubl
     canvas.SetPenColor(0x000000);
     canvas.SetPenWidth(1);
     canvas.Ellipse(x - radius, y - radius, x + radius, y + radius, true);
+    if (marks) marks->push_back({x - radius, y - radius, x + radius + 1, y + radius + 1});
     ++drawn;
   }
   canvas.SetPenColor(pen);

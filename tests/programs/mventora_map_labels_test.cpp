@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SBox {
-  std::string kind;  // "label" or "item"
+  std::string kind;  // "label", "item", "item-text" (named "ITEM: TEXT") or "mark"
   std::string name;
   int left, top, right, bottom;
   std::string Text() const {
@@ -33,7 +33,7 @@ struct SBox {
 std::vector<std::vector<SBox>> Frames(const std::string& output) {
   std::vector<std::vector<SBox>> frames(1);
   for (const mvtest::Groups& g :
-       mvtest::FindAll(output, R"((?:\n  place (label|item) (.*) (-?\d+) (-?\d+) (-?\d+) (-?\d+)(?=\n))|(?:\nclock ))")) {
+       mvtest::FindAll(output, R"((?:\n  place (label|item|item-text|mark) (.*) (-?\d+) (-?\d+) (-?\d+) (-?\d+)(?=\n))|(?:\nclock ))")) {
     if (g[1].empty()) {
       frames.emplace_back();
       continue;
@@ -48,14 +48,24 @@ bool Overlap(const SBox& a, const SBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Each text against every other text and every screen item.
+bool GlideText(const SBox& box) { return box.kind == "item-text" && box.name.rfind("FinalGlideSym: ", 0) == 0; }
+
+// Each map text against every other text and every screen item; the final
+// glide's texts (the screen item that may move them) against the thermals
+// they would hide and the other screen items.
 std::string Clashes(const std::vector<SBox>& frame) {
   std::string found;
+  const auto clash = [&](const SBox& a, const SBox& b) {
+    if (Overlap(a, b)) found += "  " + a.Text() + " over " + b.Text() + "\n";
+  };
   for (size_t i = 0; i < frame.size(); ++i) {
-    if (frame[i].kind != "label") continue;
-    for (size_t j = 0; j < frame.size(); ++j)
-      if (j != i && (j > i || frame[j].kind == "item") && Overlap(frame[i], frame[j]))
-        found += "  " + frame[i].Text() + " over " + frame[j].Text() + "\n";
+    if (frame[i].kind == "label") {
+      for (size_t j = 0; j < frame.size(); ++j)
+        if (j != i && ((j > i && frame[j].kind == "label") || frame[j].kind == "item")) clash(frame[i], frame[j]);
+    } else if (GlideText(frame[i])) {
+      for (const SBox& other : frame)
+        if (other.kind == "mark" || (other.kind == "item" && other.name != "FinalGlideSym")) clash(frame[i], other);
+    }
   }
   return found;
 }
@@ -95,6 +105,29 @@ TEST_F(MventoraMapLabels, NoTextCoversAnotherAtTheStartMidTaskAndTheFinish) {
       EXPECT_LE(Count(frames[k], "COR 14"), 1) << size << " picture " << k << "\n" << run.Output();
     }
   }
+}
+
+// The sample flown until a thermal it found lies where the final glide's
+// texts stand by default (the glider then stays there, no more data): the
+// texts move beside the thermal's mark, onto no other screen item.
+TEST_F(MventoraMapLabels, AThermalUnderTheFinalGlideTextsStaysInSight) {
+  const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", 0, 3 * 3600 + 6 * 60 + 40);
+  const std::string script = m_root + "/script.txt";
+  std::ofstream(script) << "wait-notice No GPS data!\nprint labels\nprint-clock\n" << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--screen", "240x320", "--sample", sample, "--speed", "300",
+                           "--script", script});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  ASSERT_FALSE(mvtest::Holds(run.Output(), "script:")) << run.Output();
+  const std::vector<std::vector<SBox>> frames = Frames(run.Output());
+  ASSERT_EQ(frames.size(), 1u) << run.Output();
+  // Where the texts stand by default: right of the marker, the item's middle lines.
+  SBox place{"", "", 0, 0, 0, 0};
+  for (const SBox& box : frames[0])
+    if (box.kind == "item" && box.name == "FinalGlideSym") place = {"", "", box.left + 27, box.top + 26, box.right, box.top + 54};
+  int under = 0;
+  for (const SBox& box : frames[0]) under += box.kind == "mark" && Overlap(box, place);
+  EXPECT_GT(under, 0) << "no thermal under the final glide's texts\n" << run.Output();
+  EXPECT_EQ(Clashes(frames[0]), "") << run.Output();
 }
 
 // The pilot's own waypoint file: its point of no particular kind (a style

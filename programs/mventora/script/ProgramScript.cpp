@@ -309,13 +309,16 @@ void PrintPlaces() {
     if (dynamic_cast<const CNavBox*>(item) && item->IsVisible(page)) Line(Place(OneLine(item->name), item->rect));
 }
 
-// The texts the last map frame drew over the map ("label TEXT L T R B") and
-// the screen items drawn over them ("item NAME L T R B").
+// The texts the last map frame drew over the map ("label TEXT L T R B"), the
+// screen items drawn over them ("item NAME L T R B"), the items' own texts
+// ("item-text TEXT L T R B") and the marks no text may hide ("mark thermal ...").
 void PrintLabels() {
   const CMapView* view = CMapView::PaneView();
   if (!view) return;
   for (const CCanvas::SDrawnText& text : view->GetMapTexts()) Line(Place("label " + OneLine(text.text), text.box));
   for (const CCanvas::SDrawnText& item : view->GetDrawnItems()) Line(Place("item " + OneLine(item.text), item.box));
+  for (const CCanvas::SDrawnText& text : view->GetItemTexts()) Line(Place("item-text " + OneLine(text.text), text.box));
+  for (const plat::RECT& mark : view->GetMapMarks()) Line(Place("mark thermal", mark));
 }
 
 // A stylus tap in the middle of the window.
