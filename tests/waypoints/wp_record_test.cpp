@@ -57,18 +57,29 @@ TEST(CWpItem, TextsAreIndependentAndSurviveEachOthersChanges) {
   EXPECT_EQ(wp.HeapBytes(), 0u);
 }
 
-// With the program's pool installed the texts live in its blocks, a text
-// block too long for them in the C heap; each goes back where it came from
-// (the sanitizer reports a block freed the wrong way).
-TEST(CWpItem, TextsComeFromThePoolAndGoBackToIt) {
-  CFixedAllocPool pool;
-  AddDefaultSizeClasses(&pool);
-  SetGlobalFixedAlloc(&pool);
-  auto blocksInUse = [&] {
+// The program's pool installed for the test's points and texts.
+class CWpItemInPool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddDefaultSizeClasses(&pool);
+    SetGlobalFixedAlloc(&pool);
+  }
+  void TearDown() override {
+    SetGlobalFixedAlloc(nullptr);
+    pool.RemoveAll();
+  }
+  int blocksInUse() {
     int n = 0;
     for (int i = 0; i < pool.GetCount(); ++i) n += pool.GetAt(i)->GetBlocksInUse();
     return n;
-  };
+  }
+  CFixedAllocPool pool;
+};
+
+// With the program's pool installed the texts live in its blocks, a text
+// block too long for them in the C heap; each goes back where it came from
+// (the sanitizer reports a block freed the wrong way).
+TEST_F(CWpItemInPool, TextsComeFromThePoolAndGoBackToIt) {
   {
     CWpItem wp;
     wp.SetName(L"Hahnweide");
@@ -87,22 +98,12 @@ TEST(CWpItem, TextsComeFromThePoolAndGoBackToIt) {
     assigned.Clear();
     EXPECT_EQ(blocksInUse(), 0);
   }
-  SetGlobalFixedAlloc(nullptr);
-  pool.RemoveAll();
 }
 
 // The runway and the pictures live beside the record: a copy takes its own,
 // Clear and a copy of a point without them drop them, and a heap-created
 // point gives their block back to the pool with its own.
-TEST(CWpItem, TheRunwayAndPicturesTravelWithACopyAndGoWithClear) {
-  CFixedAllocPool pool;
-  AddDefaultSizeClasses(&pool);
-  SetGlobalFixedAlloc(&pool);
-  auto blocksInUse = [&] {
-    int n = 0;
-    for (int i = 0; i < pool.GetCount(); ++i) n += pool.GetAt(i)->GetBlocksInUse();
-    return n;
-  };
+TEST_F(CWpItemInPool, TheRunwayAndPicturesTravelWithACopyAndGoWithClear) {
   {
     auto* wp = new CWpItem();
     EXPECT_EQ(blocksInUse(), 1);
@@ -141,8 +142,6 @@ TEST(CWpItem, TheRunwayAndPicturesTravelWithACopyAndGoWithClear) {
     wp->Release();
     EXPECT_EQ(blocksInUse(), 0);
   }
-  SetGlobalFixedAlloc(nullptr);
-  pool.RemoveAll();
 }
 
 TEST(CWpItem, RunwayText) {
