@@ -46,3 +46,11 @@ function(mv_test_suite name)
     BYPRODUCTS ${ctest_file} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()
+
+# mv_hot_sources(files...): loops run for every frame or every fix, optimised in
+# every build with the sanitizers still on them: the program tests draw and check
+# thousands of frames, and unoptimised these loops were half of the tests' time.
+# (Such files compile alone in the batched build.)
+function(mv_hot_sources)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2)
+endfunction()

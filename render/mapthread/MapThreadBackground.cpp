@@ -8,6 +8,7 @@
 
 #include "render/canvas/Canvas.h"
 #include "render/mapthread/MapThread.h"
+#include "render/mapthread/ScaledRow.h"
 #include "render/picture/DibImage.h"
 
 namespace {
@@ -99,16 +100,7 @@ bool CMapThread::DrawLayerScaled(CDibImage& target, CProjection& view, const pla
     int64_t sx = std::llround((bx + k * (std::cos(theta) * dx - std::sin(theta) * dy)) * 4096);
     int64_t sy = std::llround((by + k * (std::sin(theta) * dx + std::cos(theta) * dy)) * 4096);
     uint8_t* out = target.Line(y) + static_cast<size_t>(left) * bytes;
-    for (int x = left; x < right; ++x, out += bytes, sx += c, sy += sn) {
-      const int64_t px = sx >> 12, py = sy >> 12;
-      if (px >= 0 && py >= 0 && px < s->w && py < s->h) {
-        // Surface rows hold the picture upside down.
-        const uint8_t* in = static_cast<const uint8_t*>(s->pixels) + (s->h - 1 - py) * s->pitch + px * bytes;
-        std::memcpy(out, in, bytes);
-      } else if (fill) {
-        std::memset(out, 0xFF, bytes);
-      }
-    }
+    CopyScaledRow(*s, SScaledRow{sx, sy, c, sn, right - left, fill}, out);
   }
   return true;
 }

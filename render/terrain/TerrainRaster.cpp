@@ -45,16 +45,19 @@ bool RenderElevationRaster(CCanvas& canvas, const GeoBox& a, const ITerrainEleva
       const double e = terrain.GetElevation(lon, lat);
       grid[b * columns + c] = e == kNoElevation || e < 1.0 ? 1 : static_cast<uint16_t>(std::min(e, 65535.0));
     }
+  // Bilinear: each row's grid rows blended once, then across the row.
+  std::vector<int64_t> blend(static_cast<size_t>(columns));
   for (int y = 0; y < height; ++y) {
     uint16_t* row = Row(s, height - 1 - y);
     const int b = y >> j, v = y & (C - 1);
+    const uint16_t* upper = &grid[static_cast<size_t>(b) * columns];
+    const uint16_t* lower = upper + columns;
+    for (int c = 0; c < columns; ++c) blend[c] = int64_t(C - v) * upper[c] + int64_t(v) * lower[c];
     for (int x = 0; x < width; ++x) {
       if (row[x] == 0) continue;  // sea
       const int c = x >> i, u = x & (B - 1);
-      const int g00 = grid[b * columns + c], g10 = grid[b * columns + c + 1];
-      const int g01 = grid[(b + 1) * columns + c], g11 = grid[(b + 1) * columns + c + 1];
-      const int64_t value = (int64_t(C - v) * ((B - u) * g00 + u * g10) + int64_t(v) * ((B - u) * g01 + u * g11)) >> (i + j);
-      row[x] = static_cast<uint16_t>(std::max<int64_t>(1, std::llabs(value)));
+      const int64_t value = ((B - u) * blend[c] + u * blend[c + 1]) >> (i + j);
+      row[x] = static_cast<uint16_t>(std::max<int64_t>(1, value));
     }
   }
   return true;
@@ -88,6 +91,31 @@ void BlurShadeGrid(std::vector<uint8_t>& grid, std::vector<uint8_t>& scratch, in
   }
 }
 
+namespace {
+
+// The grid of one shade every 2^e pixels, packed in the top left corner, spread
+// bilinearly over the whole picture. Rows are filled from the bottom: a row's
+// coarse rows lie at or above it and are read before it is written.
+void ExpandShadeGrid(std::vector<uint8_t>& shades, int e, int packedColumns, int packedRows, int width, int height) {
+  const int P = 1 << e;
+  std::vector<int> column(static_cast<size_t>(packedColumns) + 1);
+  for (int y = height - 1; y >= 0; --y) {
+    const int u = y & (P - 1), gy = y >> e;
+    const uint8_t* upper = &shades[static_cast<size_t>(std::min(gy, packedRows - 1)) * width];
+    const uint8_t* lower = &shades[static_cast<size_t>(std::min(gy + 1, packedRows - 1)) * width];
+    for (int gx = 0; gx < packedColumns; ++gx) column[gx] = (P - u) * upper[gx] + u * lower[gx];
+    column[packedColumns] = column[packedColumns - 1];
+    uint8_t* out = &shades[static_cast<size_t>(y) * width];
+    for (int x = 0; x < width; ++x) {
+      const int gx = std::min(x >> e, packedColumns - 1), v = x & (P - 1);
+      const int value = ((P - v) * column[gx] + v * column[gx + 1]) >> (2 * e);
+      out[x] = static_cast<uint8_t>(std::min(127, value));
+    }
+  }
+}
+
+}  // namespace
+
 const std::vector<uint8_t>* ComputeShading(CCanvas& canvas, std::vector<uint8_t>& shades,
                                            std::vector<uint8_t>& scratch, double metresPerPixel, double spacingLat,
                                            double light) {
@@ -119,19 +147,6 @@ const std::vector<uint8_t>* ComputeShading(CCanvas& canvas, std::vector<uint8_t>
   }
   const int packedColumns = std::max(1, width >> e), packedRows = std::min(height, 1 + computedRows);
   BlurShadeGrid(shades, scratch, 2, packedColumns, packedRows, width);
-  if (e > 0) {
-    auto at = [&](int col, int row) {
-      col = std::min(col, packedColumns - 1);
-      row = std::min(row, packedRows - 1);
-      return int(shades[static_cast<size_t>(row) * width + col]);
-    };
-    for (int y = height - 1; y >= 0; --y)
-      for (int x = width - 1; x >= 0; --x) {
-        const int u = y % P, v = x % P, gx = x >> e, gy = y >> e;
-        const int g00 = at(gx, gy), g10 = at(gx + 1, gy), g01 = at(gx, gy + 1), g11 = at(gx + 1, gy + 1);
-        const int value = ((P - u) * ((P - v) * g00 + v * g10) + u * ((P - v) * g01 + v * g11)) >> (2 * e);
-        shades[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(std::min(127, std::abs(value)));
-      }
-  }
+  if (e > 0) ExpandShadeGrid(shades, e, packedColumns, packedRows, width, height);
   return &shades;
 }
