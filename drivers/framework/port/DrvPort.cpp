@@ -115,7 +115,7 @@ class CDrvPort::CLine : public CK6BtLine {
   CDrvPort& m_port;
 };
 
-std::string ResolvePortDevice(const std::wstring& portName) {
+std::string ResolveDrvPortDevice(const std::wstring& portName) {
   std::wstring name = portName;
   if (!name.empty() && name.back() == L':') name.pop_back();
   if (name.empty()) return {};
@@ -236,7 +236,7 @@ int CDrvPort::OpenLine(const std::wstring& portText) {
     return kPortOpenFailed;
   }
   m_adapterPort = IsAdapterName(name);
-  const std::string device = ResolvePortDevice(m_adapterPort ? L"COM" + name.substr(3) : name);
+  const std::string device = ResolveDrvPortDevice(m_adapterPort ? L"COM" + name.substr(3) : name);
   const int fd = device.empty() ? -1 : open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     int error = device.empty() ? ENOENT : errno;

@@ -109,7 +109,7 @@ CK6BtPresence& DrvK6BtPresence();
 bool ParseLineSettings(const std::wstring& rest, uint32_t& cflag);
 
 // The host device of a port name ("COM1:" or "COM1"); empty when unknown.
-std::string ResolvePortDevice(const std::wstring& portName);
+std::string ResolveDrvPortDevice(const std::wstring& portName);
 // Splits a port text into name (with ':') and rate; false without ':'.
 bool SplitPortText(const std::wstring& portText, std::wstring& name, int& baud, std::wstring& rest);
 // The port text of the wizard's interface and rate: "COM1" and "19200" give "COM1:19200".

@@ -54,7 +54,7 @@ int CLo4Link::PortOpen(const std::wstring& name, int rate) {
   DrvLog("  PortOpen ENTRY: Port = [%s], BaudRate = %d", text.c_str(), rate);
   if (m_fd >= 0 && name != m_portName) PortClose();
   if (m_fd < 0) {
-    const std::string device = ResolvePortDevice(name);
+    const std::string device = ResolveDrvPortDevice(name);
     m_fd = device.empty() ? -1 : open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const int error = device.empty() ? ENOENT : errno;
     // Not shared: a second opener of the same line is refused.
