@@ -29,8 +29,19 @@ function(mv_test_suite name)
   string(REPLACE "/" "_" target "test_${name}")
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main Threads::Threads)
-  # Parsing the test framework's header is most of a test file's compile time.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  # Parsing the test framework's header is most of a test file's compile time:
+  # it is precompiled once, for the first test program, and the others reuse it
+  # (they are compiled with the same flags).
+  # _REENTRANT comes with the graphics library's flags to some of them; obsolete
+  # and without effect here, it is given to all so that one header fits all.
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  get_property(pch_from GLOBAL PROPERTY MV_TEST_PCH)
+  if(pch_from)
+    target_precompile_headers(${target} REUSE_FROM ${pch_from})
+  else()
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY MV_TEST_PCH ${target})
+  endif()
   # AddressSanitizer checks the code under test; the test files themselves are
   # compiled without it (a third less compile time on two cores). Every heap
   # block still gets its guard zones: the allocator is the sanitizer's.
