@@ -8,6 +8,7 @@
 
 #include "config/items/MapSym.h"
 #include "flight/notify/NotifyQueue.h"
+#include "input/InputSettings.h"
 #include "input/reader/ReaderThread.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/ClockSync.h"
@@ -129,15 +130,25 @@ TEST_F(MapViewTest, AfterQueuedUpdatesAreDroppedTheNextFixIsDrawn) {
   EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kMapViewSecond);
 }
 
-TEST_F(MapViewTest, AFixWithoutTimeOrPositionChangesNothingOnScreen) {
+// Before the receiver knows the time or the place, the map is drawn where the
+// glider was last seen, never left white: a fix without a position stands
+// there, one without a time keeps its own position.
+TEST_F(MapViewTest, AFixWithoutTimeOrPositionIsDrawnWhereTheGliderWasLastSeen) {
+  const SInputSettings saved = GetInputSettings();
+  constexpr double kLastLat = 0.62, kLastLon = 0.25;
+  SetLastKnownPosition(kLastLat, kLastLon, 300, CMapView::kUnset, CMapView::kUnset);
   Open(240, 320);
   for (int missing = 0; missing < 3; ++missing) {
     CGpsFix fix = FlyingFix(10, 47, kNoon);
     (missing == 0 ? fix.time : missing == 1 ? fix.longitude : fix.latitude) = CMapView::kUnset;
+    const int frames = view->GetFrameCount();
     view->OnFix(fix);
     Pump();
-    EXPECT_EQ(view->GetFrameCount(), 0) << missing;
+    EXPECT_EQ(view->GetFrameCount(), frames + 1) << missing;
+    EXPECT_DOUBLE_EQ(view->GetCurrentFix().longitude, missing == 0 ? fix.longitude : kLastLon) << missing;
+    EXPECT_DOUBLE_EQ(view->GetCurrentFix().latitude, missing == 0 ? fix.latitude : kLastLat) << missing;
   }
+  SetInputSettings(saved);
 }
 
 TEST_F(MapViewTest, ARedrawReusesTheLastFixAndSkipsTheTargetForASecondAndAHalf) {
@@ -420,7 +431,6 @@ TEST_F(MapViewTest, ANewFixRefreshesTheMagneticVariation) {
 
 }  // namespace
 
-#include "input/InputSettings.h"
 #include "mapscreen/symbols/DirectionSyms.h"
 
 namespace {

@@ -2,6 +2,10 @@
 // and exit status when something is wrong.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -170,6 +174,33 @@ TEST(SampleFlight, TheFirstPicturesShowTheMap) {
   ASSERT_FALSE(first.empty()) << run.Output();
   for (const std::string& picture : {first, folder + "/closed.png"})
     EXPECT_GT(GreenShare(picture), 0.5) << picture << "\n" << run.Output();
+  std::filesystem::remove_all(folder);
+}
+
+// Before the receiver's first fix (a port that says nothing, held so that not
+// even the fix the Reader makes after six silent seconds comes) the map
+// stands where the glider was last seen (a new profile: the terrain's
+// centre), with its land and the waypoints' names, never a white page
+// waiting for a position.
+TEST(SampleFlight, BeforeTheFirstFixTheMapShowsWhereTheGliderWasLastSeen) {
+  const std::string folder = mvtest::MakeTempDir("before-first-fix");
+  const int receiver = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(receiver, 0);
+  ASSERT_EQ(grantpt(receiver), 0);
+  ASSERT_EQ(unlockpt(receiver), 0);
+  const std::filesystem::path data = mvtest::InstallSampleData(folder);
+  std::filesystem::copy_file(
+      std::filesystem::path(mvtest::MventoraPath()).parent_path() / "data" / "sample" / "Sample.vtm",
+      data / "Sample.vtm", std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder + "/script.txt") << "hold-receiver\nshot " << folder << "/before.png\nprint labels\n"
+                                        << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", folder, "--headless", "--screen", "240x320", "--port", ptsname(receiver),
+                           "--script", folder + "/script.txt"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  close(receiver);
+  EXPECT_FALSE(mvtest::Holds(run.Output(), "script:")) << run.Output();
+  EXPECT_TRUE(mvtest::Holds(run.Output(), "\n  place label Yarrawonga ")) << run.Output();
+  EXPECT_GT(GreenShare(folder + "/before.png"), 0.5) << run.Output();
   std::filesystem::remove_all(folder);
 }
 
