@@ -13,7 +13,9 @@
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/ClockSync.h"
 #include "mapscreen/view/DistanceCircles.h"
+#include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
+#include "mapscreen/view/PlainBackground.h"
 #include "tests/mapscreen/support/view_fixture.h"
 
 using mvtest::FlyingFix;
@@ -149,6 +151,35 @@ TEST_F(MapViewTest, AFixWithoutTimeOrPositionIsDrawnWhereTheGliderWasLastSeen) {
     EXPECT_DOUBLE_EQ(view->GetCurrentFix().latitude, missing == 0 ? fix.latitude : kLastLat) << missing;
   }
   SetInputSettings(saved);
+}
+
+// The automatic zoom brings the target into view from the glider: before the
+// first fix there is no glider to start from, and the scale stays as it was.
+TEST_F(MapViewTest, BeforeTheFirstFixTheAutomaticZoomLeavesTheScale) {
+  constexpr double kScale = 20000;
+  CPlainBackground background;
+  SetMapBackground(&background);
+  Open(240, 320);
+  Page().zoomKind = 1;
+  Page().mapOrientation = kNorthUp;
+  Page().screenDist = kScale;
+  CTargetDataBase& target = view->GetTarget();
+  target.longitude = 12.0 * std::numbers::pi / 180;  // 150 km east, 55 km north
+  target.latitude = 47.5 * std::numbers::pi / 180;
+  CGpsFix noTime = FlyingFix(10.0, 47.0, kNoon);
+  noTime.time = CMapView::kUnset;
+  for (int frame = 0; frame < 3; ++frame) {
+    view->OnFix(noTime);
+    Pump();
+  }
+  EXPECT_DOUBLE_EQ(Page().screenDist, kScale);
+  Advance(1000);
+  const int frames = view->GetFrameCount();
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  ASSERT_EQ(view->GetFrameCount(), frames + 1);
+  EXPECT_GT(Page().screenDist, kScale);
+  SetMapBackground(nullptr);
 }
 
 TEST_F(MapViewTest, ARedrawReusesTheLastFixAndSkipsTheTargetForASecondAndAHalf) {
