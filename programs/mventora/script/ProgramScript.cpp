@@ -436,7 +436,7 @@ bool CProgramScript::ShotReady() {
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
-  if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();
+  if (verb == "tap-map") return MapDrawn();
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
     HWND next = FindShownControl(L"Next>"), back = FindShownControl(L"<Prev");
