@@ -65,6 +65,23 @@ bool NoPosition(const CGpsFix& fix) {
   return fix.time == CMapView::kUnset || fix.longitude == CMapView::kUnset || fix.latitude == CMapView::kUnset;
 }
 
+bool NoPlace(const CGpsFix& fix) { return fix.longitude == CMapView::kUnset || fix.latitude == CMapView::kUnset; }
+
+// Before the receiver's first fix the map stands where the glider was last
+// seen (the profile keeps it; a new one starts at the terrain's centre), as
+// the Reader's own fixes do while no data arrive.
+void PlaceAtLastKnownPosition(CGpsFix& fix) {
+  if (!NoPlace(fix)) return;
+  double latitude = CMapView::kUnset, longitude = CMapView::kUnset, altitude = CMapView::kUnset;
+  GetSimPosition(latitude, longitude, altitude);
+  fix.latitude = latitude;
+  fix.longitude = longitude;
+  if (fix.gpsAltitude == CMapView::kUnset) fix.gpsAltitude = altitude;
+}
+
+constexpr plat::UINT_PTR kRestingTimerId = 0x4652;
+constexpr plat::UINT kRestingTimerMs = 250;
+
 CMapView* g_paneView = nullptr;                 // the UI thread's
 std::atomic<plat::HWND> g_paneWindow{nullptr};  // its window, for the workers' notices
 
@@ -216,6 +233,10 @@ plat::LRESULT CMapView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LP
         return 0;
       case plat::WM_PAINT: OnPaint(); return 0;
       case plat::WM_TIMER:
+        if (wParam == kRestingTimerId) {
+          Refresh(1);
+          return 0;
+        }
         if (wParam != CFramePace::kTimerId) return CWnd::WindowProc(msg, wParam, lParam);
         if (plat::WPARAM update = 0; m_framePace.TakeDue(m_hWnd, update)) {
           m_updateAsked = false;
@@ -240,7 +261,11 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
     m_currentFix.Copy(m_incomingFix);
   }
   const bool newFix = mode != 1 && mode != 2;
-  if (!NoPosition(m_currentFix)) {
+  PlaceAtLastKnownPosition(m_currentFix);
+  if (NoPosition(m_currentFix) && !NoPlace(m_currentFix)) {
+    DrawRestingMap();
+  } else if (!NoPosition(m_currentFix)) {
+    StopRestingTimer();
     if (wParam != 1) {
       UpdateTrafficEnums();
       FollowTrafficTarget();
@@ -278,6 +303,29 @@ void CMapView::OnUpdate(plat::WPARAM wParam, plat::LPARAM) {
   m_backBuffer.SetFont(nullptr);
   // A fix that came while the frame was drawn keeps its queued update: it is
   // drawn next, at the display's pace, never left for a fix that may not come.
+}
+
+// No fix with a time yet: the map where the glider was last seen, its screen
+// items as they stand. The "Map" thread's picture comes later: the view looks
+// again until it is there, as no fix may come to ask for a frame.
+void CMapView::DrawRestingMap() {
+  int32_t pageIndex = 0;
+  CMapPage* page = nullptr;
+  if (g_settings && g_settings->GetCurrentPageAndIndex(pageIndex, page) && page) SetUpProjection(*page);
+  UpdateNotices();
+  RenderFrame();
+  ++m_frames;
+  if (!m_hWnd) return;
+  Invalidate(false);
+  UpdateWindow();
+  if (HasBackground() || !g_settings || g_settings->GetPageIndex() < 0) StopRestingTimer();
+  else if (!m_restingTimer) m_restingTimer = SetTimer(kRestingTimerId, kRestingTimerMs) != 0;
+}
+
+void CMapView::StopRestingTimer() {
+  if (!m_restingTimer) return;
+  m_restingTimer = false;
+  if (m_hWnd) KillTimer(kRestingTimerId);
 }
 
 // The assistant's request: the thermal view command, as opened automatically.
@@ -377,7 +425,9 @@ void CMapView::SetUpProjection(CMapPage& page) {
   const double lat = panned ? page.panLat : m_currentFix.latitude;
   const int width = std::max(m_clientWidth, 1);
   m_projection.SetView(centre.x, centre.y, lon, lat, page.screenDist, width, m_rotation);
-  if (page.zoomKind == 1 && GetMapBackground()) {
+  // The automatic zoom follows the glider: before the first fix there is none
+  // to follow, and the page's scale stays as the pilot left it.
+  if (page.zoomKind == 1 && GetMapBackground() && !NoPosition(m_currentFix)) {
     const CSystemSettings& system = g_settings->system;
     const double factor = AutoZoomFactor(m_projection, m_currentFix, m_target, page.mapOrientation, m_clientWidth,
                                          m_clientHeight, page.screenDist / width);
@@ -448,6 +498,8 @@ void CMapView::OnSize(int width, int height) {
     if (page.autoPlaceNavBoxes) ArrangeNavBoxesIn(index, width, height);
     FitNavBoxRows(page, &m_backBuffer, width, height, ENavBoxRowFit::kSpread);
   }
+  // The first frame need not wait for a fix: the map where the glider was last seen.
+  if (m_frames == 0 && m_hWnd) ::PostMessageUnique(m_hWnd, kMsgUpdate, 1, 0);
 }
 
 void CMapView::OnPaint() {
@@ -478,5 +530,5 @@ void CMapView::SetTaskEditing(bool on) {
 }
 
 bool CMapView::IsMapComplete() const {
-  return NoPosition(m_currentFix) || HasBackground() || ThermalViewHidesMap();
+  return NoPlace(m_currentFix) || HasBackground() || ThermalViewHidesMap();
 }

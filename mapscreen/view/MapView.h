@@ -273,6 +273,8 @@ class CMapView : public CMapPane, public CFixListener {
   void RedrawLiveSyms(CMapPage& page, const plat::RECT& rect);
   void DrawSymsPanned(CMapPage& page, const plat::RECT& rect);
   void KeepGlideTextsClear(CMapPage& page);
+  void DrawRestingMap();
+  void StopRestingTimer();
   static bool Drawable(const CMapPage& page, const CMapSym* item);
   // Where the item is drawn on the page: the aircraft in pan mode stands
   // where the aircraft is on the panned map.
@@ -379,6 +381,7 @@ class CMapView : public CMapPane, public CFixListener {
   CMapSym* m_simArrow = nullptr;
   CMapSym* m_dragGhost = nullptr;
   uint32_t m_panTimerTick = 0;
+  bool m_restingTimer = false;  // the view looks again for the map before the first fix
   bool m_panCentred = false;  // the page's pan centre is this pan's
   bool m_panSymSaved = false;  // the page's saved symbol place is this pan's
   plat::RECT m_statBottomRect{0, 0, 0, 0};

@@ -64,8 +64,8 @@ class CMapThread : public CWorkerThread {
   // False (nothing stored) when the projection is not valid.
   bool Request(const MapViewRequest& request);
   // Requests, then copies the nearest ready buffer into target (pixels outside
-  // it white). Returns the layer drawn, -1 when none is ready. area becomes its
-  // intersection with the buffer's area.
+  // it white). Returns the layer drawn, -1 when none is ready or none touches
+  // area. area becomes its intersection with the buffer's area.
   int GetBackground(CDibImage& target, CProjection& view, const plat::RECT& targetRect, const MapViewRequest& request,
                     GeoRect& area, bool allowCoarser);
   // Reads a ready buffer (labels, waypoints, picture) under the buffer lock.

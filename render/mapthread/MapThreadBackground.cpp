@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/geo/GeoShapes.h"
 #include "render/canvas/Canvas.h"
 #include "render/mapthread/MapThread.h"
 #include "render/mapthread/ScaledRow.h"
@@ -62,9 +63,13 @@ int CMapThread::GetBackground(CDibImage& target, CProjection& view, const plat::
   int chosen = ChooseNearest(v);
   const int fillIn = allowCoarser && v != 0 ? ChooseFillIn(v, area) : -1;
   if (!m_ready[chosen].surface) chosen = 0;
-  if (!m_ready[chosen].surface) return -1;
+  // A buffer of another place (drawn before the first fix, or before a jump)
+  // holds nothing of this view, nor its waypoints: no background until the
+  // render of this place is ready.
+  if (m_ready[chosen].surface && !GeoRectsOverlap(m_ready[chosen].outer, area)) chosen = fillIn;
+  if (chosen < 0 || !m_ready[chosen].surface) return -1;
   bool drawn;
-  if (fillIn >= 0 && !GeoRectContains(m_ready[chosen].inner, area)) {
+  if (fillIn >= 0 && fillIn != chosen && !GeoRectContains(m_ready[chosen].inner, area)) {
     std::unique_ptr<CProjection> copy(view.Clone());
     DrawLayerScaled(target, *copy, rect, fillIn, true);
     drawn = DrawLayerScaled(target, view, rect, chosen, false);

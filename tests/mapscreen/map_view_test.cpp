@@ -8,11 +8,14 @@
 
 #include "config/items/MapSym.h"
 #include "flight/notify/NotifyQueue.h"
+#include "input/InputSettings.h"
 #include "input/reader/ReaderThread.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/view/ClockSync.h"
 #include "mapscreen/view/DistanceCircles.h"
+#include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/MapRotation.h"
+#include "mapscreen/view/PlainBackground.h"
 #include "tests/mapscreen/support/view_fixture.h"
 
 using mvtest::FlyingFix;
@@ -129,15 +132,54 @@ TEST_F(MapViewTest, AfterQueuedUpdatesAreDroppedTheNextFixIsDrawn) {
   EXPECT_DOUBLE_EQ(view->GetCurrentFix().time, kNoon + kMapViewSecond);
 }
 
-TEST_F(MapViewTest, AFixWithoutTimeOrPositionChangesNothingOnScreen) {
+// Before the receiver knows the time or the place, the map is drawn where the
+// glider was last seen, never left white: a fix without a position stands
+// there, one without a time keeps its own position.
+TEST_F(MapViewTest, AFixWithoutTimeOrPositionIsDrawnWhereTheGliderWasLastSeen) {
+  const SInputSettings saved = GetInputSettings();
+  constexpr double kLastLat = 0.62, kLastLon = 0.25;
+  SetLastKnownPosition(kLastLat, kLastLon, 300, CMapView::kUnset, CMapView::kUnset);
   Open(240, 320);
   for (int missing = 0; missing < 3; ++missing) {
     CGpsFix fix = FlyingFix(10, 47, kNoon);
     (missing == 0 ? fix.time : missing == 1 ? fix.longitude : fix.latitude) = CMapView::kUnset;
+    const int frames = view->GetFrameCount();
     view->OnFix(fix);
     Pump();
-    EXPECT_EQ(view->GetFrameCount(), 0) << missing;
+    EXPECT_EQ(view->GetFrameCount(), frames + 1) << missing;
+    EXPECT_DOUBLE_EQ(view->GetCurrentFix().longitude, missing == 0 ? fix.longitude : kLastLon) << missing;
+    EXPECT_DOUBLE_EQ(view->GetCurrentFix().latitude, missing == 0 ? fix.latitude : kLastLat) << missing;
   }
+  SetInputSettings(saved);
+}
+
+// The automatic zoom brings the target into view from the glider: before the
+// first fix there is no glider to start from, and the scale stays as it was.
+TEST_F(MapViewTest, BeforeTheFirstFixTheAutomaticZoomLeavesTheScale) {
+  constexpr double kScale = 20000;
+  CPlainBackground background;
+  SetMapBackground(&background);
+  Open(240, 320);
+  Page().zoomKind = 1;
+  Page().mapOrientation = kNorthUp;
+  Page().screenDist = kScale;
+  CTargetDataBase& target = view->GetTarget();
+  target.longitude = 12.0 * std::numbers::pi / 180;  // 150 km east, 55 km north
+  target.latitude = 47.5 * std::numbers::pi / 180;
+  CGpsFix noTime = FlyingFix(10.0, 47.0, kNoon);
+  noTime.time = CMapView::kUnset;
+  for (int frame = 0; frame < 3; ++frame) {
+    view->OnFix(noTime);
+    Pump();
+  }
+  EXPECT_DOUBLE_EQ(Page().screenDist, kScale);
+  Advance(1000);
+  const int frames = view->GetFrameCount();
+  view->OnFix(FlyingFix(10.0, 47.0, kNoon));
+  Pump();
+  ASSERT_EQ(view->GetFrameCount(), frames + 1);
+  EXPECT_GT(Page().screenDist, kScale);
+  SetMapBackground(nullptr);
 }
 
 TEST_F(MapViewTest, ARedrawReusesTheLastFixAndSkipsTheTargetForASecondAndAHalf) {
@@ -420,7 +462,6 @@ TEST_F(MapViewTest, ANewFixRefreshesTheMagneticVariation) {
 
 }  // namespace
 
-#include "input/InputSettings.h"
 #include "mapscreen/symbols/DirectionSyms.h"
 
 namespace {

@@ -2,6 +2,10 @@
 // and exit status when something is wrong.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -122,7 +126,7 @@ TEST(SampleFlight, TheStatusPageTellsTheSunTimesOfThePlace) {
   for (const char* size : {"240x320", "800x480"}) {
     const std::string root = folder + "/" + size;
     std::filesystem::create_directories(root);
-    std::ofstream(root + "/script.txt") << "wait-navbox Dis:\nbutton 4\nwait-page 1\nbutton 4\nwait-page -2\nprint\n"
+    std::ofstream(root + "/script.txt") << "wait-map\nbutton 4\nwait-page 1\nbutton 4\nwait-page -2\nprint\n"
                                         << mvtest::kSaveAndExit;
     mvtest::CProgramRun run({"--root", root, "--headless", "--screen", size, "--play-sample", "--speed", "100",
                              "--script", root + "/script.txt"});
@@ -170,6 +174,45 @@ TEST(SampleFlight, TheFirstPicturesShowTheMap) {
   ASSERT_FALSE(first.empty()) << run.Output();
   for (const std::string& picture : {first, folder + "/closed.png"})
     EXPECT_GT(GreenShare(picture), 0.5) << picture << "\n" << run.Output();
+  std::filesystem::remove_all(folder);
+}
+
+// Before the receiver's first fix (a port that says nothing, held so that not
+// even the fix the Reader makes after six silent seconds comes) the map
+// stands where the glider was last seen, with its land and names, never a
+// white page waiting for a position: a new profile at the terrain's centre
+// (a town of the map), after a flight where that flight left the glider (its
+// start point's waypoint).
+TEST(SampleFlight, BeforeTheFirstFixTheMapShowsWhereTheGliderWasLastSeen) {
+  const std::string folder = mvtest::MakeTempDir("before-first-fix");
+  const int receiver = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(receiver, 0);
+  ASSERT_EQ(grantpt(receiver), 0);
+  ASSERT_EQ(unlockpt(receiver), 0);
+  const std::filesystem::path data = mvtest::InstallSampleData(folder);
+  std::filesystem::copy_file(
+      std::filesystem::path(mvtest::MventoraPath()).parent_path() / "data" / "sample" / "Sample.vtm",
+      data / "Sample.vtm", std::filesystem::copy_options::overwrite_existing);
+  const auto silentStart = [&](const std::string& shot) {
+    std::ofstream(folder + "/script.txt") << "hold-receiver\nshot " << shot << "\nprint labels\nprint-fix\n"
+                                          << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run({"--root", folder, "--headless", "--screen", "240x320", "--port", ptsname(receiver),
+                             "--script", folder + "/script.txt"});
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    EXPECT_FALSE(mvtest::Holds(run.Output(), "script:")) << run.Output();
+    EXPECT_TRUE(mvtest::Holds(run.Output(), "\nfix none\n")) << run.Output();
+    EXPECT_GT(GreenShare(shot), 0.5) << shot << "\n" << run.Output();
+    return run.Output();
+  };
+  const std::string fresh = silentStart(folder + "/new.png");
+  EXPECT_TRUE(mvtest::Holds(fresh, "\n  place label Yarrawonga ")) << fresh;
+  std::ofstream(folder + "/flight.txt") << "wait-map\n" << mvtest::kSaveAndExit;
+  mvtest::CProgramRun flight({"--root", folder, "--headless", "--screen", "240x320", "--play-sample", "--speed", "60",
+                              "--script", folder + "/flight.txt"});
+  ASSERT_EQ(flight.Finish(), 0) << flight.Output();
+  const std::string again = silentStart(folder + "/again.png");
+  EXPECT_TRUE(mvtest::Holds(again, "\n  place label COR 14 ")) << again;
+  close(receiver);
   std::filesystem::remove_all(folder);
 }
 

@@ -59,8 +59,8 @@ class MapLayers : public ::testing::Test {
     m_thread.SetSettings(settings);
     m_thread.Invalidate(0);
   }
-  void RequestAndStep(double span) {
-    const CMapProjection view = View(span);
+  void RequestAndStep(double span, double lon = 0.01, double lat = 0.01) {
+    const CMapProjection view = View(span, lon, lat);
     ASSERT_TRUE(m_thread.Request(RequestFor(view, &m_page)));
     m_thread.Step();
   }
@@ -69,8 +69,8 @@ class MapLayers : public ::testing::Test {
     m_thread.WithLayer(layer, [&](const CMapLayerBuffer& b) { span = b.projection ? b.projection->GetViewSpan() : -1; });
     return span;
   }
-  int Background(double span) {
-    CMapProjection view = View(span);
+  int Background(double span, double lon = 0.01, double lat = 0.01) {
+    CMapProjection view = View(span, lon, lat);
     CDibImage target;
     EXPECT_NE(target.Create(kViewSide, kViewSide, 16, nullptr, false), nullptr);
     GeoRect area = AreaOf(view);
@@ -154,6 +154,22 @@ TEST_F(MapLayers, BackgroundTakesTheNearestBufferNeverOneMuchFiner) {
   EXPECT_EQ(Background(2000), 1);
 }
 
+// The buffers drawn where the map stood before the first fix show nothing of
+// the place the first fix brings (nor hold its waypoints): no background there
+// until its own render is ready.
+TEST_F(MapLayers, BuffersOfAnotherPlaceAreNoBackground) {
+  constexpr double kFar = 0.5;  // radians: thousands of km from every buffer
+  for (int i = 0; i < 5; ++i) RequestAndStep(2000);
+  EXPECT_EQ(Background(2000, kFar, kFar), -1);
+  RequestAndStep(2000, kFar, kFar);
+  EXPECT_EQ(Background(2000, kFar, kFar), 0);
+  // A view that still reaches a quarter of its width into the buffer takes it.
+  GeoRect outer{};
+  m_thread.WithLayer(0, [&](const CMapLayerBuffer& b) { outer = b.outer; });
+  const GeoRect view = AreaOf(View(2000, kFar, kFar));
+  EXPECT_EQ(Background(2000, outer.east + (view.east - view.west) / 4, kFar), 0);
+}
+
 TEST_F(MapLayers, ChangeBitsOutsideTheBackgroundMaskChangeNothing) {
   for (int i = 0; i < 5; ++i) RequestAndStep(2000);
   const struct {
@@ -207,12 +223,6 @@ TEST_F(MapLayers, PixelsOutsideTheBufferComeWhiteAndInsideFromIt) {
   // The buffer is larger than the view: the view's centre shows its white inside.
   const uint16_t centre = *reinterpret_cast<const uint16_t*>(target.Line(kViewSide / 2) + kViewSide);
   EXPECT_EQ(centre, 0xFFFF);
-  // A view moved far away lies outside the buffer: white fill, the area shrinks to nothing.
-  CMapProjection far = View(2000, 0.5, 0.5);
-  GeoRect farArea = AreaOf(far);
-  r.projection = &far;
-  ASSERT_EQ(m_thread.GetBackground(target, far, plat::RECT{0, 0, kViewSide, kViewSide}, r, farArea, false), 0);
-  EXPECT_EQ(*reinterpret_cast<const uint16_t*>(target.Line(0)), 0xFFFF);
 }
 
 // The real thread over a generated map.

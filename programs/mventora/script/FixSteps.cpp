@@ -7,8 +7,10 @@
 
 namespace {
 
+CReaderThread* Reader() { return dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader)); }
+
 CGpsFix CurrentFix() {
-  auto* reader = dynamic_cast<CReaderThread*>(GetApp().GetWorker(CVtxApp::Worker::kReader));
+  CReaderThread* reader = Reader();
   CGpsFix fix;
   fix.Clear();
   if (reader) fix = reader->GetCurrentFix();
@@ -35,4 +37,11 @@ std::string FixLine() {
   const CGpsFix fix = CurrentFix();
   if (!FromReceiver(fix)) return "fix none";
   return "fix " + std::to_string(airspace::SecondsOfDayNumber(fix.time));
+}
+
+bool HoldReceiver() {
+  CReaderThread* reader = Reader();
+  if (!reader) return false;
+  reader->SetHold(reader::kHoldRequested);
+  return true;
 }

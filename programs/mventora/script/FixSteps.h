@@ -3,6 +3,9 @@
 //   wait-fix    until a fix from the receiver comes that is newer than the
 //               one current when the step began (a synthetic one does not count)
 //   print-fix   "fix S": the current fix's time in seconds, as print-clock counts
+//   hold-receiver  the Reader keeps its fixes, real or made, from the map view
+//               and the other threads for the rest of the run: the program
+//               stays as before its receiver's first fix
 #include <string>
 
 class CFixWait {
@@ -16,3 +19,5 @@ class CFixWait {
 };
 
 std::string FixLine();
+// False while there is no Reader yet.
+bool HoldReceiver();

@@ -61,10 +61,14 @@ bool TargetThreadHolds(const std::string& text) {
 
 int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 
-// The map view's last frame stood on the "Map" thread's picture of it.
+// The map view's last frame showed a fix on the "Map" thread's picture of its
+// place (the map drawn before the first fix, where the glider was last seen,
+// is not yet the glider's).
 bool MapDrawn() {
   CMapThread* thread = ProgramMapThread();
-  return thread && thread->GetCompletedRenders() > 0 && CMapView::PaneView() && CMapView::PaneView()->HasBackground();
+  const CMapView* view = CMapView::PaneView();
+  return thread && thread->GetCompletedRenders() > 0 && view && view->HasBackground() &&
+         view->GetCurrentFix().time != CMapView::kUnset;
 }
 
 // A tap on the header of column N (0 the first made) of the active dialog's list.
@@ -408,7 +412,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
-         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" ||
+         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" || verb == "hold-receiver" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -432,7 +436,7 @@ bool CProgramScript::ShotReady() {
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
-  if (verb == "tap-map") return CMapView::PaneView() && CMapView::PaneView()->HasBackground();
+  if (verb == "tap-map") return MapDrawn();
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
     HWND next = FindShownControl(L"Next>"), back = FindShownControl(L"<Prev");
@@ -465,6 +469,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-target") return TargetThreadHolds(arg);
   if (verb == "wait-drivers") return GetDeviceDllList().IsLoaded();
   if (verb == "wait-fix") return m_fixWait.Ready();
+  if (verb == "hold-receiver") return HoldReceiver();
   return true;
 }
 
