@@ -51,7 +51,8 @@ TEST_F(MapViewTest, TheViewFollowsFixesOneBYOneWithoutDroppingAny) {
   while (static_cast<int>(times.size()) < kFixes) {
     const int before = view->GetFrameCount();
     Pump();
-    if (view->GetFrameCount() > before) {
+    // Frames of the map before the first fix (where the glider was last seen) show no fix.
+    if (view->GetFrameCount() > before && view->GetCurrentFix().time != CMapView::kUnset) {
       times.push_back(view->GetCurrentFix().time);
       drawn.store(static_cast<int>(times.size()));
     } else {
