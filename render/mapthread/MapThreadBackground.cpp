@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/geo/GeoShapes.h"
 #include "render/canvas/Canvas.h"
