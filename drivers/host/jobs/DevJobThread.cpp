@@ -115,7 +115,8 @@ bool CDevJobThread::Reconnect(int job) {
 void CDevJobThread::DataJob(int job, const std::wstring& request) {
   if (!Reconnect(job)) return;
   const int rc = Call(job, request);
-  if (job == kJobFlight && rc == 0) {
+  // A flight cut off is kept as it came, with its mark: copied like a whole one.
+  if (job == kJobFlight && (rc == kDrvOk || rc == kDrvFlightCutOff)) {
     const std::wstring file = CKeyValueList(request.c_str()).Get(L"file", L"");
     if (!file.empty() && m_flightWritten) m_flightWritten(file);
   }
