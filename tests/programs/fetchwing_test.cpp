@@ -488,6 +488,8 @@ TEST_F(Fetchwing, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
             std::string::npos)
       << run->Output();
   EXPECT_EQ(run->Output().find("Flights downloaded."), std::string::npos) << run->Output();
+  EXPECT_NE(run->Output().find("The flight 3B5L1012.IGC was not saved."), std::string::npos)
+      << "not a download still running: " << run->Output();
 }
 
 TEST_F(Fetchwing, AtItsEndTheWizardStartsOnlyTheMainProgram) {

@@ -75,7 +75,7 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   StartSimulator({"--pace", "5"});
   std::unique_ptr<CProgramRun> run = StartProgram(std::string(kOpenDownload) +
                                                   "wait-text Downloading flight 3B5L1012\nwait-progress 1\nprint\nwait-file \\unplugged\nanswer ok\n"
-                                                  "softkey 1\n" + kSaveAndExit);
+                                                  "print\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_TRUE(run->WaitFor("  Downloading flight 3B5L1012.IGC\n", 90000)) << run->Output();
   Unplug();
   MakeHostFile("unplugged", "");
@@ -83,6 +83,7 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   EXPECT_TRUE(Holds(run->Output(), "message: An error has occured while communicating with device. External code (-"))
       << run->Output();
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
+  EXPECT_TRUE(Holds(run->Output(), "  The flight 3B5L1012.IGC was not saved.\n")) << "not a download still running";
 }
 
 // The Qel library's firmware update from the dialog of "Download last flight":

@@ -16,6 +16,7 @@
 #include "wizard/files/ByteFile.h"
 #include "drivers/host/flights/FlightRequest.h"
 #include "drivers/host/flights/FlightRows.h"
+#include "drivers/host/flights/FlightTally.h"
 #include "drivers/host/jobs/DevJobs.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageMessages.h"
@@ -97,6 +98,8 @@ void CWizPageProgress::StartAction(int action) {
   EnableNext(false);
   if (action == 1) {
     m_nextFlight = 0;
+    m_currentFlight.clear();
+    m_tally.Clear();
     PostMessage(kMsgJobDone, 0, kJobFlight);
     return;
   }
@@ -160,6 +163,7 @@ bool CWizPageProgress::NextFlight() {
   CWizardSettings& settings = m_wizard.Settings();
   if (m_nextFlight < flights.size()) {
     const CFlightRow& row = flights[m_nextFlight++];
+    m_currentFlight = row.file;
     SetStatus(WithText(TranslatedText(45541, L"Downloading flight: %s..."), row.file));
     std::wstring request;
     if (!BuildFlightRequest(row, First(settings.folders), settings.secure && m_wizard.Device().Offers(12), request)) {
@@ -181,6 +185,15 @@ bool CWizPageProgress::NextFlight() {
 }
 
 void CWizPageProgress::OnJobDone(int result, int job) {
+  if (job == kJobFlight && !m_currentFlight.empty()) {
+    if (m_tally.Take(result, m_currentFlight)) {
+      result = 0;
+    } else if (result != kDrvCancelled) {
+      SetStatus(FlightNotSavedText(m_currentFlight));
+      m_nextFlight = m_wizard.SelectedFlights().size();
+    }
+    m_currentFlight.clear();
+  }
   if (result == 0 || result == kListEmpty) {
     static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(100);
     if (job == kJobFlight && NextFlight()) return;
@@ -198,7 +211,7 @@ void CWizPageProgress::OnJobDone(int result, int job) {
 int CWizPageProgress::FinishJob(int result, int job, std::wstring& status) {
   const CWizardSettings& settings = m_wizard.Settings();
   if (job == kJobFlight) {
-    status = TranslatedText(45564, L"Flights downloaded.");
+    status = TranslatedText(45564, L"Flights downloaded.") + m_tally.Note();
     return result;
   }
   if (job == kJobReadDecl && (result = SaveAnswer(settings.fileDecl)) == 0) TakeDeclaration();

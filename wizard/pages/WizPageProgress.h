@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drivers/host/DllText.h"
+#include "drivers/host/flights/FlightTally.h"
 #include "wizard/pages/WizardPage.h"
 
 struct CWizardSettings;
@@ -36,6 +37,9 @@ class CWizPageProgress : public CWizardPage {
   void SetStatus(const std::wstring& text);
 
   size_t m_nextFlight = 0;
+  // The flight whose download runs, and what became of those before it.
+  std::wstring m_currentFlight;
+  CFlightTally m_tally;
   // The action's status without the retry note, and whether the note shows.
   std::wstring m_status;
   bool m_retryShown = false;

@@ -15,6 +15,7 @@
 #include "drivers/host/jobs/DevJobSink.h"
 #include "drivers/host/jobs/DevJobSlot.h"
 #include "drivers/host/DeviceDllList.h"
+#include "drivers/host/flights/FlightTally.h"
 #include "platform/ui/message/msgmap.h"
 
 class CDeviceDll;
@@ -71,6 +72,8 @@ class CDeviceTransferDlg : public CVtxDialog, public IDevJobSink {
   CDevJobSlot m_slot;
   std::unique_ptr<CDevJobThread> m_worker;
   std::unique_ptr<CDeviceFlightQueue> m_flights;
+  CFlightTally m_tally;
+  std::wstring m_currentFlight;
   std::atomic<plat::HWND> m_target{nullptr};
   std::wstring m_lastInterface;
   std::wstring m_crew, m_glider;
