@@ -11,6 +11,7 @@
 #include "core/io/StrmHeap.h"
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/norvik/convert/NvkConverter.h"
+#include "drivers/norvik/link/NorvikProtocol.h"
 #include "tests/drivers/support/norvik_library.h"
 
 namespace mvtest {
@@ -121,6 +122,32 @@ TEST_F(NorvikLibrary, FlightWithoutItsEndIsWrittenMarkedCutOff) {
   EXPECT_EQ(m_driver->ReadFlight("flid=1", 1 << 20, answer, needed), kDrvFlightCutOff) << "answered in the buffer too";
   EXPECT_EQ(answer, igc);
   EXPECT_EQ(Download(0, "A.IGC"), 0);
+}
+
+// Each memory block carries its CRC: one to four bytes changed on the line
+// are caught, the block asked for again; a line that spoils every block gives
+// no file.
+TEST_F(NorvikLibrary, ChangedBytesOnTheLineAreCaughtByTheBlocksCrc) {
+  const auto again = [this](const CNorvikSimulator::Options& options) {
+    m_driver.reset();
+    if (m_sim) m_sim->Stop();
+    std::filesystem::remove_all(Host("SDMMC/Flights"));
+    std::filesystem::create_directories(Host("SDMMC/Flights"));
+    Connect(options);
+  };
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(bytes);
+    CNorvikSimulator::Options options;
+    options.spoiledBlocks = 1;
+    options.spoiledBytes = bytes;
+    again(options);
+    ASSERT_EQ(Download(1, "B.IGC"), 0) << "asked for again";
+    EXPECT_EQ(ReadHostFile("SDMMC/Flights/B.NVK"), Text(m_images[1]));
+    options.spoiledBlocks = 1000;
+    again(options);
+    EXPECT_EQ(Download(1, "B.IGC"), nvk::kErrCrc);
+    EXPECT_EQ(FlightFiles(), 0u);
+  }
 }
 
 // Memory that was scrambled in the recorder gives no file at all, not even
