@@ -1,6 +1,7 @@
 #include "programs/mventora/DriverLibraries.h"
 
 #include "drivers/host/DeviceDllList.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "programs/mventora/Console.h"
 
 namespace {
@@ -20,4 +21,6 @@ void FinishDriverLibraries() {
     SayError(L"the driver libraries were not listed in time");
   }
   list.Shutdown();
+  // The frame is gone: what a library could not show as it ended is said here.
+  for (const SUnshownDriverBox& unshown : TakeUnshownDriverBoxes()) SayError(L"driver library: " + unshown.text);
 }

@@ -6,11 +6,9 @@
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "app/ui/shell/ComboHistory.h"
-#include "core/io/StrmHeap.h"
 #include "core/settings/GlobalXmlStore.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/dialog/message_box.h"
-#include "waypoints/container/WpContainer.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/declaration/WizardDeclaration.h"
 #include "wizard/files/ByteFile.h"
@@ -108,8 +106,9 @@ void CWizPageProgress::StartAction(int action) {
     SetStatus(TranslatedText(a.textId, a.english));
     const CWizardSettings& settings = m_wizard.Settings();
     switch (a.job) {
+      // The device object's containers, which the waypoint page filled.
       case kJobWriteWaypoints:
-      case kJobWriteRoutes: StartUpload(a.job, UploadText()); return;
+      case kJobWriteRoutes: m_wizard.StartJob(a.job, L""); return;
       case kJobWriteDecl:
         if (m_wizard.Task().GetCount() < 2) return TaskTooShort();
         StartUpload(a.job, DeclarationText(settings));
@@ -117,16 +116,6 @@ void CWizPageProgress::StartAction(int action) {
       default: m_wizard.StartJob(a.job, L""); return;
     }
   }
-}
-
-// The waypoint file chosen on the waypoint page, with its routes, as CUP text.
-std::wstring CWizPageProgress::UploadText() {
-  CStrmHeap out;
-  if (!m_wizard.UploadWaypoints().WriteCup(&out, -1)) return {};
-  uint8_t* bytes = nullptr;
-  uint32_t length = 0;
-  out.GetBuffer(&bytes, &length);
-  return Utf8ToWide(std::string(reinterpret_cast<const char*>(bytes), length));
 }
 
 // The pilot's data and the task typed on the declaration pages; kept in the
@@ -146,12 +135,12 @@ void CWizPageProgress::TaskTooShort() {
                 MB_OK | MB_ICONERROR);
 }
 
-// An upload whose text cannot be had stops here: an empty text would clear
-// what the recorder holds.
+// A declaration whose text cannot be had stops here: an empty text would
+// clear what the recorder holds.
 bool CWizPageProgress::StartUpload(int job, const std::wstring& text) {
   if (text.empty()) {
     SetStatus(L"");
-    ShowDeviceError(job == kJobWriteDecl ? kDrvBadText : kCannotWrite);
+    ShowDeviceError(kDrvBadText);
     return false;
   }
   m_wizard.StartJob(job, text);

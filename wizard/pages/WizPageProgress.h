@@ -25,11 +25,10 @@ class CWizPageProgress : public CWizardPage {
   void StartAction(int action);
   // Starts the next selected flight or the deletion; false when nothing started.
   bool NextFlight();
-  // The request of an upload; false (and told) when there is no text.
+  // The declaration's request; false (and told) when there is no text.
   bool StartUpload(int job, const std::wstring& text);
   // A declaration of fewer than two points is not sent: the pilot is told why.
   void TaskTooShort();
-  std::wstring UploadText();
   std::wstring DeclarationText(const CWizardSettings& settings);
   void TakeDeclaration();
   int FinishJob(int result, int job, std::wstring& status);

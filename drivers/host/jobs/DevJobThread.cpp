@@ -131,9 +131,10 @@ int CDevJobThread::Call(int job, const std::wstring& request) {
     // An empty declaration would clear the recorder's one: never sent.
     case kJobWriteDecl: return request.empty() ? kDrvBadText : m_device.WriteDecl(request);
     case kJobReadDecl: return m_device.ReadDecl();
-    case kJobWriteWaypoints: return request.empty() ? kDrvBadText : m_device.WriteWaypointText(false, request);
+    // From the device object's containers, which the page filled before.
+    case kJobWriteWaypoints: return m_device.WriteWaypoints();
     case kJobReadWaypoints: return m_device.ReadWaypointText(false);
-    case kJobWriteRoutes: return request.empty() ? kDrvBadText : m_device.WriteWaypointText(true, request);
+    case kJobWriteRoutes: return m_device.WriteRoutes();
     case kJobReadRoutes: return m_device.ReadWaypointText(true);
     default: return kDrvNotProvided;
   }

@@ -19,9 +19,9 @@ class CProgramRun {
   CProgramRun(const CProgramRun&) = delete;
   CProgramRun& operator=(const CProgramRun&) = delete;
 
-  // Reads until the output holds the text; false when the program ended or
-  // timeoutMs passed first.
-  bool WaitFor(const std::string& text, int timeoutMs);
+  // Reads until the output holds the text (at or after byte from); false when
+  // the program ended or timeoutMs passed first.
+  bool WaitFor(const std::string& text, int timeoutMs, size_t from = 0);
   // Asks the program to end (SIGTERM).
   void Terminate();
   void Signal(int signal);
