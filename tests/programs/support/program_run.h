@@ -22,6 +22,9 @@ class CProgramRun {
   // Reads until the output holds the text; false when the program ended or
   // timeoutMs passed first.
   bool WaitFor(const std::string& text, int timeoutMs);
+  // Reads until the program closes its output (it is ending); false when
+  // timeoutMs passed first.
+  bool WaitForEnd(int timeoutMs);
   // Asks the program to end (SIGTERM).
   void Terminate();
   void Signal(int signal);
