@@ -346,8 +346,7 @@ class CMapView : public CMapPane, public CFixListener {
   std::vector<plat::RECT> m_marks;
   std::vector<CCanvas::SDrawnText> m_itemTexts;
   std::vector<plat::POINT> m_points;
-  uint32_t m_lastReplayNoticeTick = 0;
-  bool m_replayNoticeShown = false;
+  int m_replayNoticeMode = 1;  // the input source mode the replay notice was last given for
   int m_sourceMode = -1;
   std::atomic<CReaderThread*> m_reader{nullptr};
   int m_inputMode = -1;

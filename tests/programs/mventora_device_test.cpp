@@ -86,6 +86,31 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   EXPECT_TRUE(Holds(run->Output(), "  The flight 3B5L1012.IGC was not saved.\n")) << "not a download still running";
 }
 
+// "Download last flight" still connecting to a recorder that never answers
+// (nothing on the line): a script step that fails, or SIGTERM, ends the run;
+// the close waits for the library's job, then the window goes.
+TEST_F(MventoraDevice, TheRunEndsWhileTheDialogStillConnects) {
+  const std::string open = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nwait-text Connecting\nprint\n";
+  struct Case {
+    const char* name;
+    const char* lastStep;  // after the dialog connects
+    bool signal;
+    int status;
+  };
+  const Case cases[] = {{"a failed step", "tap-text never-shown\n", false, 3},
+                        {"SIGTERM", "wait-file \\never\n", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CProgramRun> run = StartProgram(open + c.lastStep);
+    ASSERT_TRUE(run->WaitFor("  Connecting", 120000)) << run->Output();
+    if (c.signal) run->Terminate();
+    const bool ended = run->WaitForEnd(120000);
+    if (!ended) run->Kill();
+    ASSERT_TRUE(ended) << run->Output();
+    EXPECT_EQ(run->Finish(), c.status) << run->Output();
+  }
+}
+
 // The Qel library's firmware update from the dialog of "Download last flight":
 // nothing goes to the devices before the pilot's yes; then the bus device on
 // the recorder's line is programmed.

@@ -70,6 +70,15 @@ bool CProgramRun::WaitFor(const std::string& text, int timeoutMs, size_t from) {
   return true;
 }
 
+bool CProgramRun::WaitForEnd(int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (!ReadSome(static_cast<int>(left.count()))) return std::chrono::steady_clock::now() < end;
+  }
+}
+
 void CProgramRun::Terminate() {
   if (m_pid > 0) kill(m_pid, SIGTERM);
 }
