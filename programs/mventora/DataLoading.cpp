@@ -51,6 +51,7 @@ void LoadTerrain() {
   } else {
     const std::wstring why = !FileExists(path)              ? L"the file is not there"
                              : error == kTerrainBadFormat ? L"damaged, not a map file"
+                             : error == kTerrainDamaged   ? L"damaged: cut short or overwritten"
                                                           : L"cannot be read";
     SayError(L"the map file " + path + L" cannot be opened: " + why);
     NoteDataLoadFailure(L"Map file", path, why);
