@@ -168,6 +168,7 @@ int CFetchwingApp::Run() {
   WizardSplashStatus(45323, L"Loading devices...");
   drivers.ScanAll();
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
+  if (drivers.GetCount() == 0) Say(plat::WideToUtf8(drivers.DescribeNoneFound()));
   frame->OfferDriverBoxes();
   ChooseWizardFonts(settings);
   LoadWizardWaypoints(settings.fileWaypoints);

@@ -59,6 +59,7 @@ void LoadTerrain() {
     const std::wstring absent = AbsentFileNote(path);
     const std::wstring why = !absent.empty()               ? absent
                              : error == kTerrainBadFormat ? L"damaged, not a map file"
+                             : error == kTerrainDamaged   ? L"damaged: cut short or overwritten"
                                                           : L"cannot be read";
     SayError(L"the map file " + path + L" cannot be opened: " + why);
     NoteDataLoadFailure(L"Map file", path, why);

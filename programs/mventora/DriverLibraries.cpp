@@ -15,6 +15,7 @@ void FinishDriverLibraries() {
   if (list.WaitLoaded(kScanWaitMs)) {
     const std::vector<SDeviceDllEntry> entries = list.GetEntries();
     Say(L"driver libraries: " + std::to_wstring(entries.size()) + L" listed");
+    if (entries.empty()) Say(list.DescribeNoneFound());
     for (const SDeviceDllEntry& entry : entries) Say(L"driver library " + entry.path + L": " + entry.desc);
     for (const std::wstring& refused : list.GetRefused()) SayError(L"driver library refused: " + refused);
   } else {

@@ -158,6 +158,17 @@ bool CProgramFrameApp::MayIdle() {
 void CProgramFrameApp::TimerJobsLast(plat::UINT_PTR) {
   m_queue.OnTimer();
   SayNewNotices();
+  KeepAwakeInFlight();
+}
+
+void CProgramFrameApp::KeepAwakeInFlight() {
+  bool on = false;
+  {
+    auto lock = g_settings->ReadLock();
+    on = g_settings->system.preventSleep;
+  }
+  const std::wstring said = m_sleep.Want(on && m_logger && m_logger->IsLogging());
+  if (!said.empty()) Say(said);
 }
 
 // "Title: body"; a title that ends a sentence is followed by a space only.

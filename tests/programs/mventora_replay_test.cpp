@@ -87,9 +87,12 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;
   EXPECT_TRUE(Holds(output, "01:14:58 UTC")) << output;  // the first fix of the file
   EXPECT_TRUE(Holds(output, "300 fixes received")) << output;
-  // Start-up's other new parts say their state: the Bluetooth stack and the driver libraries.
+  // Start-up's other new parts say their state: the Bluetooth stack and the
+  // driver libraries (a root without its own has those of the build).
   EXPECT_TRUE(Holds(output, "bluetooth: ")) << output;
-  EXPECT_TRUE(Holds(output, "driver libraries: 0 listed")) << output;
+  const std::string norvik =
+      (std::filesystem::weakly_canonical(mvtest::BinaryDir() + "/drivers/norvik") / "libNorvik.so").string();
+  EXPECT_TRUE(Holds(output, "driver library " + norvik + ": ")) << output;
 }
 
 // The recorder's whole file as fast as the machine goes: take-off and

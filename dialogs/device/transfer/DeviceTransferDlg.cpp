@@ -256,7 +256,10 @@ void CDeviceTransferDlg::DeviceChanged() {
   ShowFirmware(false);
   CComboBox* devices = Combo(*this, kDevice);
   const int item = devices ? devices->GetCurSel() : -1;
-  if (item < 0) return;
+  if (item < 0) {
+    if (m_drivers.empty()) SetDlgItemText(kDeviceLine, m_noDriverText);
+    return;
+  }
   const size_t index = devices->GetItemData(item);
   if (index >= m_drivers.size()) return;
   const SDeviceDllEntry& entry = m_drivers[index];

@@ -34,6 +34,8 @@ class CDeviceTransferDlg : public CVtxDialog, public IDevJobSink {
   CDeviceTransferDlg(CWnd* parent, CNamedTask* task, std::vector<SDeviceDllEntry> drivers, CDllCache* cache,
                      std::vector<std::wstring> ports);
   ~CDeviceTransferDlg() override;
+  // What the device line says when there is no library at all (where they were looked for).
+  void SetNoDriverText(const std::wstring& text) { m_noDriverText = text; }
 
   bool OnInitDialogBody() override;
   void OnOK() override;
@@ -66,6 +68,7 @@ class CDeviceTransferDlg : public CVtxDialog, public IDevJobSink {
 
   CNamedTask* m_task;
   std::vector<SDeviceDllEntry> m_drivers;
+  std::wstring m_noDriverText;
   CDllCache* m_cache;
   std::vector<std::wstring> m_ports;
   std::unique_ptr<CDeviceDll> m_dll;
