@@ -36,6 +36,7 @@
 #include "programs/mventora/FixLossLines.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/timer/FrameTimerJobs.h"
 
 namespace {
 constexpr uint32_t kBusyStepMs = 100;
@@ -197,6 +198,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetDialogFixSource(&reader);
   if (run.readerChanged) run.readerChanged(&reader);
   reader.Start();
+  RunAfterThreadsStarted();
   int lastProgress = 0;
   for (uint32_t period = kBusyStepMs; !GetApp().WaitForExit(period);) {
     CDeviceManager* devices = GetDeviceManager();
