@@ -28,6 +28,7 @@
 #include "input/feeder/NmeaFeeder.h"
 #include "dialogs/waypoint/DialogFixes.h"
 #include "input/reader/FixListener.h"
+#include "input/reader/ReaderCommand.h"
 #include "input/reader/ReaderThread.h"
 #include "input/reader/ReceiverWatch.h"
 #include "flight/notify/NotifyQueue.h"
@@ -195,6 +196,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   target.Start();
   GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
+  SetCommandReader(&reader);
   SetDialogFixSource(&reader);
   if (run.readerChanged) run.readerChanged(&reader);
   reader.Start();
@@ -224,6 +226,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   if (run.readerChanged) run.readerChanged(nullptr);
   SetDialogFixSource(nullptr);
   SetViewTargetThread(nullptr);
+  SetCommandReader(nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();

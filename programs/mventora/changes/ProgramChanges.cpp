@@ -14,6 +14,7 @@
 #include "flight/sound/VarioTone.h"
 #include "programs/mventora/ApplySettings.h"
 #include "input/InputSettings.h"
+#include "input/reader/ReaderCommand.h"
 #include "input/reader/ReaderThread.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/dialog/message_box.h"
@@ -238,11 +239,11 @@ void CProgramChanges::ReplayPaceChanged() {
   SInputSettings settings = GetInputSettings();
   if (input.replayDataRate != before.replayDataRate) {
     settings.replayRate = input.replayDataRate;
-    reader->SendCommand((L"Rate=" + std::to_wstring(input.replayDataRate)).c_str());
+    SendReaderCommand((L"Rate=" + std::to_wstring(input.replayDataRate)).c_str());
   }
   if (input.repeat != before.repeat) {
     settings.replayRepeat = input.repeat;
-    reader->SendCommand(input.repeat ? L"Repeat=1" : L"Repeat=0");
+    SendReaderCommand(input.repeat ? L"Repeat=1" : L"Repeat=0");
   }
   // A later rebuild of the reader starts the replay at this pace too.
   SetInputSettings(settings);
