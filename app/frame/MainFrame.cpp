@@ -394,3 +394,8 @@ bool CMainFrame::LayoutButtonBar() {
   }
   return true;
 }
+
+CMainFrame* GetMainFrame() {
+  plat::HWND main = plat::GetMainWindow();
+  return main ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(main)) : nullptr;
+}

@@ -44,6 +44,7 @@ class CProgramFrameApp : public CFrameApp {
   void InFlightValuesChanged() override;
   void MarkPilotEvent() override;
   void QueueLoggerNote(const std::wstring& note) override;
+  void TimerJobsFirst(plat::UINT_PTR timerId) override;
   void TimerJobsLast(plat::UINT_PTR timerId) override;
   bool MayIdle() override;
 

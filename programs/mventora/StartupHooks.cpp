@@ -51,6 +51,7 @@
 #include "input/reader/ReaderThread.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/MapAirspaceLayer.h"
+#include "airspace/draw/MiniMapAirspaceLayer.h"
 #include "airspace/draw/SideViewCut.h"
 #include "airspace/draw/TapAirspaces.h"
 #include "airspace/warning/AirspaceWarnings.h"
@@ -367,6 +368,9 @@ const SRegistered kRegistered[] = {
        SetMapAirspaceLayer(&layer);
      },
      [] { SetMapAirspaceLayer(nullptr); }},
+    {HookStep::kWorkerThreads, "SetMiniMapAirspacesFactory", L"the airspaces of the database in the dialogs' mini maps",
+     [](const SStartupObjects&) { SetMiniMapAirspacesFactory(&CreateMiniMapAirspaces); },
+     [] { SetMiniMapAirspacesFactory(nullptr); }},
     {HookStep::kWorkerThreads, "SetSideViewAirspaces", L"the airspaces the side view's course line cuts",
      [](const SStartupObjects&) {
        static CSideViewCut cut{GetAirspaceDatabase()};
