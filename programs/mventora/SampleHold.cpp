@@ -22,9 +22,13 @@ bool HeldLocked(const SSampleHold& hold, uint64_t second) { return hold.held && 
 
 void HoldSampleAt(uint64_t second) {
   SSampleHold& hold = Hold();
-  std::lock_guard<std::mutex> guard(hold.lock);
-  hold.held = true;
-  hold.from = second;
+  {
+    std::lock_guard<std::mutex> guard(hold.lock);
+    hold.held = true;
+    hold.from = second;
+  }
+  // A feed held before an earlier second goes on to the new one.
+  hold.changed.notify_all();
 }
 
 void ReleaseSample() {

@@ -6,8 +6,8 @@
 // lifts the hold, the feed's thread waits in it, the run's end lifts it for good.
 #include <cstdint>
 
-// The feed stops before the sample's second `second` (counted from 0), or
-// before its next one when it is past that; a later call replaces it.
+// The feed stops before the sample's fix time number `second` (its first
+// is 0), or before its next one when it is past that; a later call replaces it.
 void HoldSampleAt(uint64_t second);
 void ReleaseSample();
 // On the feed's thread before each second: true when it is to wait there.
