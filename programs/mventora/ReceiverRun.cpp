@@ -36,6 +36,7 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FixLossLines.h"
 #include "programs/mventora/FlightLines.h"
+#include "programs/mventora/SampleHold.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/timer/FrameTimerJobs.h"
 
@@ -127,14 +128,15 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder, const std::atomic
   // Lines lost to a loaded machine would tear the flight into gaps that
   // end it and take off again: the speed asked is the fastest the sample goes.
   options.waitForReader = true;
-  if (run.beforeSampleSecond)
-    options.beforeSecond = [hold = run.beforeSampleSecond, &reader](uint64_t) {
-      // The feed waits for the program itself: no receiver went quiet.
-      CReaderThread* held = reader.load();
-      if (held) held->HoldNoDataWatch(true);
-      hold();
-      if (held) held->HoldNoDataWatch(false);
-    };
+  options.beforeSecond = [hold = run.beforeSampleSecond, &reader](uint64_t second) {
+    if (!hold && !SampleHeldAt(second)) return;
+    // The feed waits for the program itself: no receiver went quiet.
+    CReaderThread* held = reader.load();
+    if (held) held->HoldNoDataWatch(true);
+    WaitWhileSampleHeld(second);
+    if (hold) hold();
+    if (held) held->HoldNoDataWatch(false);
+  };
   feeder.Start(std::move(lines), options);
   wchar_t speed[32];
   std::swprintf(speed, 32, L"%g", run.speed);
@@ -239,6 +241,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetLandingWarningPass(nullptr);
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
+  EndSampleHolds();  // a feed the script left paused would never see the stop
   feeder.Stop();
   Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
   // What reached the pilot's screen and the warnings, to set beside it.

@@ -22,6 +22,7 @@
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
+#include "programs/mventora/SampleHold.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
 #include "render/fai/FaiArea.h"
@@ -513,6 +514,14 @@ bool PickOrSlide(const std::string& verb, const std::string& arg) {
 }  // namespace
 
 bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) {
+  if (verb == "pause-sample") {
+    HoldSampleAt(arg.empty() ? 0 : std::strtoull(arg.c_str(), nullptr, 10));
+    return true;
+  }
+  if (verb == "resume-sample") {
+    ReleaseSample();
+    return true;
+  }
   if (verb == "tap-map") {
     double lat = 0, lon = 0;
     CMapView* view = GetMapView();

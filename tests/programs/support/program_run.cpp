@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/idle_clock.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -39,6 +40,8 @@ CProgramRun::CProgramRun(const std::vector<std::string>& arguments, const std::s
   }
   close(pipeFds[1]);
   m_fd = pipeFds[0];
+  // Its threads hold the idle clock too, where the test uses one.
+  if (m_pid > 0) WatchProcessForIdleClock(m_pid);
 }
 
 CProgramRun::~CProgramRun() {

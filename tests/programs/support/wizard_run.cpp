@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/os/fs/device_root.h"
+#include "tests/support/idle_clock.h"
 #include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 #include "wizard/settings/WizardSettings.h"
 #include "wizard/settings/WizardSettingsStore.h"
@@ -17,6 +18,9 @@ std::string FetchwingPath() { return BinaryDir() + "/programs/fetchwing/fetchwin
 std::vector<std::string> ConnectSteps() { return {"interface COM5:", "wait-next"}; }
 
 void WizardRun::SetUp() {
+  // The wizard's and its library's answer limits, and the simulator's, run on
+  // the idle clock: a machine too busy to run one of them takes nothing from them.
+  UseIdleClock();
   TempDeviceRoot::SetUp();
   fs::create_directories(Host("Program Files/mVentora"));
   fs::create_directories(Host("SDMMC"));
