@@ -55,6 +55,29 @@ TEST_F(DolvinLibrary, ListsAndDownloadsTheSourceFlight) {
   EXPECT_TRUE(igc.size() > 20 && igc.compare(igc.size() - 19, 19, "G3C4D5E6F8091A2B3\r\n") == 0) << igc.substr(igc.size() - 200);
 }
 
+// The recorder samples at the flight's own interval: a fix off it goes to
+// the nearest sample and a second one for a sample is not kept, so a source
+// without a gap gets no fix without a position; a real gap (the GPS lost for
+// 20 s) is kept as samples without one.
+TEST_F(DolvinLibrary, SamplesAtTheFlightsIntervalAndKeepsOnlyRealGaps) {
+  CSourceFlight source = m_source;
+  source.fixes.resize(12);
+  source.fixes[3].time += 1;                                         // a fix a second late
+  source.fixes.insert(source.fixes.begin() + 6, source.fixes[5]);   // and a second one for a sample
+  source.fixes[6].time += 1;
+  for (size_t i = 9; i < source.fixes.size(); ++i) source.fixes[i].time += 20;  // the hole
+  ASSERT_EQ(Connect({BuildDolvinTrace(source, CDolvinImageOptions())}), 0) << Log();
+  ASSERT_EQ(Download(0, "G.IGC"), 0) << Log();
+  CSourceFlight back;
+  std::string error;
+  ASSERT_TRUE(ParseSourceFlight(ReadHostFile("SDMMC/Flights/G.IGC"), back, error)) << error;
+  std::vector<int64_t> withPosition, without;
+  for (const CSourceFix& fix : back.fixes)
+    (fix.valid ? withPosition : without).push_back(fix.time - m_source.fixes[0].time);
+  EXPECT_EQ(withPosition, (std::vector<int64_t>{0, 4, 8, 12, 16, 20, 24, 28, 52, 56, 60, 64}));
+  EXPECT_EQ(without, (std::vector<int64_t>{32, 36, 40, 44, 48}));
+}
+
 TEST_F(DolvinLibrary, DeclarationIsWrittenAndReadBack) {
   ASSERT_EQ(Connect({}), 0) << Log();
   const std::string sent =

@@ -2,7 +2,9 @@
 // (recorder-sim lo4) holding the real flight.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
 #include "drivers/framework/data/DrvData.h"
@@ -29,11 +31,11 @@ class FetchwingLo4 : public WizardRun {
     StartLogger({});
   }
   // The logger on COM5, replacing one that runs; options such as "--line-rate".
-  void StartLogger(const std::vector<std::string>& options) {
+  void StartLogger(const std::vector<std::string>& options, const std::string& flight = "") {
     m_sim.reset();
     std::vector<std::string> arguments = {"lo4", "--root", m_root, "--port", "COM5"};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    arguments.push_back(TestDataDir() + "/igc/0asljd01.igc");
+    arguments.push_back(flight.empty() ? TestDataDir() + "/igc/0asljd01.igc" : flight);
     m_sim = std::make_unique<CProgramRun>(arguments, BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
@@ -76,6 +78,29 @@ TEST_F(FetchwingLo4, ListsAndDownloadsTheFlightAsItsSource) {
   ASSERT_EQ(files.size(), 1u) << m_output;
   EXPECT_EQ(files[0].filename(), "0ASfLO41.IGC");
   ExpectTheSourceFlight(files[0]);
+}
+
+// A flight of 7 630 fixes, longer than the logger's ring of 6 143 records: the
+// logger runs over the flight's own start, and the list shows what is left,
+// from the oldest fix kept (10:24:48), the date gone with the start.
+TEST_F(FetchwingLo4, AFlightLongerThanTheRingListsWhatTheRingKept) {
+  std::string igc = "AFILLO4\r\nHFDTE291010\r\n";
+  for (int i = 0; i < 7630; ++i) {
+    const int t = 36000 + i;
+    char line[64];
+    std::snprintf(line, sizeof line, "B%02d%02d%02d%07dN00712345EA0100001000\r\n", t / 3600, t / 60 % 60, t % 60,
+                  4612345 + i % 40000);
+    igc += line;
+  }
+  const std::string path = m_root + "/long.igc";
+  std::ofstream(path, std::ios::binary) << igc;
+  StartLogger({}, path);
+  std::vector<std::string> steps = Connect();
+  for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print", "exit"}) steps.push_back(s);
+  ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
+  EXPECT_NE(m_output.find("--.--.--"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("10:24:48"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("12:07:09"), std::string::npos) << m_output;
 }
 
 // The logger at the bytes a second of 38400 baud: the flight memory takes

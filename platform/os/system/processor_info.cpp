@@ -4,7 +4,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -37,7 +37,7 @@ std::map<std::string, std::string> FirstProcessorFields() {
   return fields;
 }
 
-uint32_t Number(const std::map<std::string, std::string>& fields, const char* key) {
+uint32_t CpuInfoNumber(const std::map<std::string, std::string>& fields, const char* key) {
   auto it = fields.find(key);
   return it == fields.end() ? 0 : static_cast<uint32_t>(std::strtoul(it->second.c_str(), nullptr, 0));
 }
@@ -46,12 +46,12 @@ void FillProcessor(ProcessorInfo& info, const std::string& machine) {
   const auto fields = FirstProcessorFields();
   if (info.architecture == 0) {
     info.type = machine == "x86_64" ? 8664 : 586;
-    info.level = Number(fields, "cpu family");
-    info.revision = (Number(fields, "model") & 0xFF) << 8 | (Number(fields, "stepping") & 0xFF);
+    info.level = CpuInfoNumber(fields, "cpu family");
+    info.revision = (CpuInfoNumber(fields, "model") & 0xFF) << 8 | (CpuInfoNumber(fields, "stepping") & 0xFF);
   } else if (info.architecture == 5) {
-    info.type = Number(fields, "CPU part");
-    info.level = Number(fields, "CPU architecture");
-    info.revision = (Number(fields, "CPU variant") & 0xFF) << 8 | (Number(fields, "CPU revision") & 0xFF);
+    info.type = CpuInfoNumber(fields, "CPU part");
+    info.level = CpuInfoNumber(fields, "CPU architecture");
+    info.revision = (CpuInfoNumber(fields, "CPU variant") & 0xFF) << 8 | (CpuInfoNumber(fields, "CPU revision") & 0xFF);
   }
 }
 
