@@ -18,7 +18,10 @@ std::atomic<double> g_replayRate{0.0};
 
 void SetInputSettings(const SInputSettings& settings) {
   std::lock_guard<std::mutex> guard(g_lock);
+  const double lastAltitude = g_settings.lastAltitude;
   g_settings = settings;
+  // Settings applied anew do not forget where the glider was seen.
+  if (g_settings.lastAltitude == -16384.0) g_settings.lastAltitude = lastAltitude;
   g_ignoreChecksum = settings.ignoreNmeaChecksum;
   g_checkRollover = settings.checkGpsDateRollover;
   g_windFromDevice = settings.windFromDevice;
@@ -41,7 +44,11 @@ void GetSimPosition(double& latitude, double& longitude, double& altitude) {
   std::lock_guard<std::mutex> guard(g_lock);
   latitude = g_settings.simLatitude;
   longitude = g_settings.simLongitude;
-  altitude = g_settings.simAltitude;
+  altitude = LastKnownAltitude(g_settings);
+}
+
+double LastKnownAltitude(const SInputSettings& settings) {
+  return settings.lastAltitude != -16384.0 ? settings.lastAltitude : settings.simAltitude;
 }
 
 void SetLastKnownPosition(double latitude, double longitude, double altitude, double track, double speed) {
@@ -51,7 +58,7 @@ void SetLastKnownPosition(double latitude, double longitude, double altitude, do
   std::lock_guard<std::mutex> guard(g_lock);
   keep(g_settings.simLatitude, latitude);
   keep(g_settings.simLongitude, longitude);
-  keep(g_settings.simAltitude, altitude);
+  keep(g_settings.lastAltitude, altitude);
   keep(g_settings.simTrack, track);
   keep(g_settings.simSpeed, speed);
 }

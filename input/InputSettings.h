@@ -21,7 +21,10 @@ struct SInputSettings {
   // "SimReader": the last known position when the trace is empty
   double simLatitude = -16384.0;
   double simLongitude = -16384.0;
-  double simAltitude = 3000.0;
+  double simAltitude = 3000.0;  // the simulator's start: the pilot's setting, never a fix's
+  // The last good fix's altitude of this run (-16384 none yet): the
+  // Reader's fixes while no data arrive keep it.
+  double lastAltitude = -16384.0;
   double simTrack = 0.0;
   double simSpeed = 20.0;
   int32_t simDataRate = 1000;  // ms between fixes, plus one
@@ -50,7 +53,9 @@ bool IgnoreNmeaChecksum();
 bool CheckGpsDateRollover();
 bool WindFromDevice();
 double GetQnhCorrection();
-// "SimReader" Lat, Lon and Alt.
+// The last known altitude: the last good fix's of this run, else the simulator's.
+double LastKnownAltitude(const SInputSettings& settings);
+// "SimReader" Lat and Lon, and the last known altitude.
 void GetSimPosition(double& latitude, double& longitude, double& altitude);
 double GetAltitudeOffset();
 // The mode the Reader serves now (1 port, 2 simulator, 3 IGC replay, 4 NMEA
@@ -62,6 +67,7 @@ int32_t GetReaderMode();
 // indicator and dialog show (--speed may differ from the profile's rate).
 void SetRunningReplayRate(double rate);
 double GetRunningReplayRate();
-// A good fix's position, altitude, track and speed become the "SimReader"
-// values (the last known position); unset values keep what was there.
+// A good fix's position, track and speed become the "SimReader" values (the
+// last known position), its altitude the last known altitude; unset values
+// keep what was there.
 void SetLastKnownPosition(double latitude, double longitude, double altitude, double track, double speed);

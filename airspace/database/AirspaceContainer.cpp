@@ -52,6 +52,11 @@ bool CAirspaceContainer::IsFileModified(int index) const {
 
 int CAirspaceContainer::FindFile(const std::wstring& path) const { return m_files.FindNoCase(path); }
 
+std::wstring DescribeIgnoredBytes(const std::wstring& path, size_t textEnd, size_t ignored) {
+  return L"the airspace file " + path + L" ends its text with a NUL byte at byte " + std::to_wstring(textEnd) +
+         L": the " + std::to_wstring(ignored) + L" bytes from there on were not read";
+}
+
 std::wstring DescribePointLimit(const std::wstring& path, int limit, int line) {
   return L"the airspace file " + path + L" gives more than " + std::to_wstring(limit) +
          L" outline points, all a file of its size may give: its airspaces from line " + std::to_wstring(line) +
@@ -63,6 +68,7 @@ bool CAirspaceContainer::LoadFile(const std::wstring& path, int& error, bool app
   error = kLoadOpenFailed;
   m_loadErrorLines.clear();
   SetLoadPointLimit(0, 0);
+  SetLoadIgnoredBytes(0, 0);
   if (!append) Clear();
   if (!FileExists(path)) return false;
   if (FindFile(path) >= 0) return true;

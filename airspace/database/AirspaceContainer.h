@@ -77,6 +77,13 @@ class CAirspaceContainer : public CItfContainer {
     m_loadPointLimit = limit;
     m_loadPointLimitLine = line;
   }
+  // When a NUL byte ended the last text file early: where, and the bytes after it (0 when none).
+  size_t GetLoadTextEnd() const { return m_loadTextEnd; }
+  size_t GetLoadIgnoredBytes() const { return m_loadIgnoredBytes; }
+  void SetLoadIgnoredBytes(size_t textEnd, size_t ignored) {
+    m_loadTextEnd = textEnd;
+    m_loadIgnoredBytes = ignored;
+  }
 
  private:
   CStrList m_files;
@@ -86,10 +93,14 @@ class CAirspaceContainer : public CItfContainer {
   std::vector<int> m_loadErrorLines;
   int m_loadPointLimit = 0;
   int m_loadPointLimitLine = 0;
+  size_t m_loadTextEnd = 0;
+  size_t m_loadIgnoredBytes = 0;
 };
 
 // What the pilot and the log are told when a file passed its point limit.
 std::wstring DescribePointLimit(const std::wstring& path, int limit, int line);
+// The same when a NUL byte ended the file's text early.
+std::wstring DescribeIgnoredBytes(const std::wstring& path, size_t textEnd, size_t ignored);
 
 // The program's one airspace database; lives until the program ends.
 CAirspaceContainer& GetAirspaceDatabase();

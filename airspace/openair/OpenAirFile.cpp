@@ -58,7 +58,13 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
     else parser.ParseLine(line, number);
   }
   parser.FinishItem();
+  // The line reader's text ends at a NUL byte: what follows is said, never dropped unseen.
+  const size_t textEnd = reader.GetTextEnd(), size = static_cast<size_t>(view.Size());
   reader.CloseRead();
+  if (textEnd < size) {
+    database.SetLoadIgnoredBytes(textEnd, size - textEnd);
+    LogWrite(L"Airspace: " + DescribeIgnoredBytes(path, textEnd, size - textEnd));
+  }
   for (const int n : tooLong) {
     database.AddLoadErrorLine(n);
     LogWrite(L"Airspace: line " + std::to_wstring(n) + L" of " + path + L" is longer than " +

@@ -94,6 +94,8 @@ class CStrList {
   int GetLongLineCount() const { return m_longLines; }
   int CountRemainingLines() const;
   size_t GetReadPos() const;
+  // Where the reader's text ends (a NUL byte ends it before the data's end).
+  size_t GetTextEnd() const;
   bool SetReadPos(size_t offset);
   int GetReadPercent() const;
   bool CloseRead();

@@ -174,6 +174,8 @@ int CStrList::CountRemainingLines() const {
 
 size_t CStrList::GetReadPos() const { return m_readPos ? static_cast<size_t>(m_readPos - m_readStart) : 0; }
 
+size_t CStrList::GetTextEnd() const { return m_readStart ? static_cast<size_t>(m_readEnd - m_readStart) : 0; }
+
 bool CStrList::SetReadPos(size_t offset) {
   if (!m_readStart || offset > static_cast<size_t>(m_readEnd - m_readStart)) return false;
   m_readPos = m_readStart + offset;

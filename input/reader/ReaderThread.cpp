@@ -300,7 +300,7 @@ void CReaderThread::MakeSyntheticFix() {
   m_currentFix.time = GetGpsTime();
   m_currentFix.latitude = settings.simLatitude;
   m_currentFix.longitude = settings.simLongitude;
-  m_currentFix.gpsAltitude = settings.simAltitude;
+  m_currentFix.gpsAltitude = LastKnownAltitude(settings);
   m_currentFix.geoidSeparation = 0.0;
   m_currentFix.groundSpeed = settings.simSpeed;
   m_currentFix.track = settings.simTrack;

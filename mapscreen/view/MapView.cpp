@@ -360,7 +360,6 @@ void CMapView::KeepLastKnownPosition(const CGpsFix& fix) {
   };
   keep(input.simLat, fix.latitude);
   keep(input.simLon, fix.longitude);
-  keep(input.simAlt, fix.gpsAltitude);
   keep(input.simTrk, fix.track);
   keep(input.simSpeed, fix.groundSpeed);
 }

@@ -119,6 +119,24 @@ void SayAirspaceFailure(const std::wstring& path, int error) {
   NoteDataLoadFailure(L"Airspace file", path, why);
 }
 
+// A file cut short by a NUL byte: said on the console and the screen.
+void SayIgnoredAirspaceBytes(const CAirspaceContainer& airspace, const std::wstring& path) {
+  if (airspace.GetLoadIgnoredBytes() == 0) return;
+  SayError(DescribeIgnoredBytes(path, airspace.GetLoadTextEnd(), airspace.GetLoadIgnoredBytes()));
+  NoteDataFileProblem(L"Airspace file cut short", path,
+                      std::to_wstring(airspace.GetLoadIgnoredBytes()) + L" bytes after a NUL byte not read");
+}
+
+// A file with airspaces and lines that are none: the airspaces count, the
+// lines are told (never "cannot be loaded" for a file whose airspaces are in use).
+void SayRefusedAirspaceLines(const CAirspaceContainer& airspace, const std::wstring& path, int32_t read) {
+  const size_t lines = airspace.GetLoadErrorLines().size();
+  Say(L"airspaces: " + std::to_wstring(read) + L" from " + path);
+  const std::wstring what = std::to_wstring(lines) + (lines == 1 ? L" line" : L" lines") + L" not read";
+  SayError(L"the airspace file " + path + L": " + what);
+  NoteDataFileProblem(L"Airspace lines not read", path, what);
+}
+
 // The data service's folder first, then the profile's files; a cloud file
 // that no longer exists is replaced by its newest version in the setting.
 void LoadAirspace() {
@@ -137,12 +155,17 @@ void LoadAirspace() {
     if (!FileExists(path) && ResolveCloudFileName(path)) renamed = true;
     resolved.Add(path);
     const int32_t before = airspace.GetCount();
-    if (airspace.LoadFile(path, error, true, true, notams))
-      Say(L"airspaces: " + std::to_wstring(airspace.GetCount() - before) + L" from " + path);
+    const bool loaded = airspace.LoadFile(path, error, true, true, notams);
+    const int32_t read = airspace.GetCount() - before;
+    SayIgnoredAirspaceBytes(airspace, path);
+    if (loaded)
+      Say(L"airspaces: " + std::to_wstring(read) + L" from " + path);
     else if (airspace.GetLoadPointLimitLine() > 0) {
       SayError(DescribePointLimit(path, airspace.GetLoadPointLimit(), airspace.GetLoadPointLimitLine()));
       NoteDataLoadFailure(L"Airspace file", path, L"too many points at line " + std::to_wstring(airspace.GetLoadPointLimitLine()));
     }
+    else if (read > 0)
+      SayRefusedAirspaceLines(airspace, path, read);
     else
       SayAirspaceFailure(path, error);
   }

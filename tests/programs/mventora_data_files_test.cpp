@@ -78,4 +78,34 @@ TEST_F(MventoraDataFiles, AWaypointFileItCannotReadIsNamedWithTheReasonAndTheLin
   }
 }
 
+// Files that are not what their names promise, each said once and as what it
+// is: a folder named as the waypoint file is no regular file; an airspace file
+// whose text a NUL byte ends early tells how much was left unread; a file of
+// airspaces among junk lines counts its airspaces and tells the lines, never
+// "cannot be loaded" for airspaces in use.
+TEST_F(MventoraDataFiles, DataFilesThatAreNotWhatTheirNamesSayAreToldAsTheyAre) {
+  const std::string data = mvtest::InstallSampleData(m_root);
+  fs::create_directories(data + "/points.cup");
+  mvtest::UseWaypointFile(data, "points.cup");
+  const std::string restricted = mvtest::ReadWholeFile(data + "/Sample-restricted.txt");
+  const std::string junk(2000, 'x');
+  std::ofstream(data + "/Sample-restricted.txt", std::ios::binary) << junk << '\0' << restricted;
+  std::ofstream(data + "/Sample-airspace.txt", std::ios::binary | std::ios::app) << "\nDP nonsense\nDP 99:99 Q\n";
+  const std::string script = m_root + "/script.txt";
+  std::ofstream(script) << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", script});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  const std::string folder = "\\My Documents\\mVentora\\";
+  EXPECT_TRUE(mvtest::Holds(output, "the waypoint file " + folder + "points.cup cannot be loaded: not a regular file"))
+      << output;
+  EXPECT_TRUE(mvtest::Holds(output, "the airspace file " + folder + "Sample-restricted.txt ends its text with a NUL byte "
+                                    "at byte 2000: the " + std::to_string(restricted.size() + 1) +
+                                    " bytes from there on were not read"))
+      << output;
+  EXPECT_TRUE(mvtest::Holds(output, "the airspace file " + folder + "Sample-airspace.txt: 2 lines not read")) << output;
+  EXPECT_FALSE(mvtest::Holds(output, "Sample-airspace.txt cannot be loaded")) << output;
+  EXPECT_TRUE(mvtest::Holds(output, "airspaces: ")) << output;
+}
+
 }  // namespace

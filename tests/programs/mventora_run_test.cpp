@@ -13,6 +13,7 @@
 
 #include "input/feeder/NmeaFeeder.h"
 #include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -376,6 +377,22 @@ TEST_F(MventoraRun, TheSimulatorIsChosenAsTheInputSource) {
   run.Terminate();
   EXPECT_EQ(run.Finish(), 0) << run.Output();
   EXPECT_FALSE(Holds(run.Output(), "playing ")) << "no sample flight";
+}
+
+// After a run that saw the glider stand on the ground, the simulator starts
+// where it stood but at its own altitude (3000 m), not at the ground's.
+TEST_F(MventoraRun, TheSimulatorStartsAtItsOwnAltitudeNotTheLastFixs) {
+  const std::string standing = mvtest::WriteStandingGlider(m_root + "/standing.nmea", 1, {});
+  mvtest::CProgramRun ground({"--root", m_root, "--sample", standing, "--speed", "1000"});
+  ASSERT_EQ(ground.Finish(), 0) << ground.Output();
+  ASSERT_TRUE(Holds(ground.Output(), "alt 148 m")) << ground.Output();
+  mvtest::CProgramRun run({"--root", m_root, "--simulator"});
+  ASSERT_TRUE(run.WaitFor(" UTC  S35", 60000)) << "where the glider stood\n" << run.Output();
+  ASSERT_TRUE(run.WaitFor(" vario", 60000)) << run.Output();
+  run.Terminate();
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  EXPECT_TRUE(Holds(run.Output(), "\"  alt 3000 m  ")) << run.Output();
+  EXPECT_FALSE(Holds(run.Output(), "alt 148 m")) << run.Output();
 }
 
 }  // namespace

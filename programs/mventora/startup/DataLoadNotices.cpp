@@ -27,7 +27,7 @@ void NoteDataLoadFailure(const std::wstring& title, const std::wstring& path, co
 }
 
 void NoteDataFileProblem(const std::wstring& title, const std::wstring& path, const std::wstring& what) {
-  if (!FileExists(path)) return;
+  if (!FileExists(path) && !FolderExists(path)) return;
   std::lock_guard<std::mutex> lock(g_lock);
   g_failures.push_back({title, GetFileNamePart(path) + L": " + what});
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A data file the profile names that is there but does not load (the map, a
-// waypoint or an airspace file) is told on the screen, not only on the
+// A data file the profile names that is there (or a folder in its place) but
+// does not load (the map, a waypoint or an airspace file) is told on the screen, not only on the
 // console: each failure of a load is kept with the file's name and what is
 // wrong, and posted once as a notice when the notification queue is there. A
 // missing file is said on the console only (a new profile names demonstration
