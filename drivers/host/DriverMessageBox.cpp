@@ -7,6 +7,7 @@ namespace {
 // The handler is set at start-up and at exit while libraries may ask: a lock.
 std::mutex g_lock;
 DriverMessageBoxHandler g_handler;
+thread_local int t_unshown = 0;  // this thread's live CDriverBoxesUnshown
 
 }  // namespace
 
@@ -15,7 +16,11 @@ void SetDriverMessageBoxHandler(DriverMessageBoxHandler handler) {
   g_handler = std::move(handler);
 }
 
+CDriverBoxesUnshown::CDriverBoxesUnshown() { ++t_unshown; }
+CDriverBoxesUnshown::~CDriverBoxesUnshown() { --t_unshown; }
+
 int MvDriverMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type) {
+  if (t_unshown > 0) return 0;
   DriverMessageBoxHandler handler;
   {
     std::lock_guard<std::mutex> lock(g_lock);
