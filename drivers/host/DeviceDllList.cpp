@@ -10,6 +10,7 @@
 #include "core/thread/TickCount.h"
 #include "drivers/host/DeviceDll.h"
 #include "drivers/host/DriverFileCheck.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/system/library.h"
@@ -94,6 +95,7 @@ std::vector<SDeviceDllEntry> CDeviceDllList::Scan(const std::wstring& folder, co
 }
 
 void CDeviceDllList::ScanAll(const std::function<bool()>& stop) {
+  const CDriverBoxesUnshown unshown;
   m_cache.RemoveAll();
   bool stopped = false;
   std::vector<std::wstring> searched{WithSeparator(GetFolderPart(plat::GetProgramFile()))};

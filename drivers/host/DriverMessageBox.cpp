@@ -13,6 +13,7 @@ DriverMessageBoxHandler g_handler;
 std::vector<SUnshownDriverBox> g_unshown;
 constexpr size_t kUnshownKept = 16;
 constexpr unsigned kButtonsMask = 0xF, kOkButton = 0x0;
+thread_local int t_unshown = 0;  // this thread's live CDriverBoxesUnshown
 
 }  // namespace
 
@@ -21,12 +22,16 @@ void SetDriverMessageBoxHandler(DriverMessageBoxHandler handler) {
   g_handler = std::move(handler);
 }
 
+CDriverBoxesUnshown::CDriverBoxesUnshown() { ++t_unshown; }
+CDriverBoxesUnshown::~CDriverBoxesUnshown() { --t_unshown; }
+
 int MvDriverMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type) {
   if (!text) return 0;
   DriverMessageBoxHandler handler;
   {
     std::lock_guard<std::mutex> lock(g_lock);
-    handler = g_handler;
+    // While the list's scan runs on this thread no box is shown: as with no handler.
+    if (t_unshown == 0) handler = g_handler;
     // A question takes its safe answer; a message waits to be told, once.
     const auto same = [text](const SUnshownDriverBox& kept) { return kept.text == text; };
     if (!handler && (type & kButtonsMask) == kOkButton && std::none_of(g_unshown.begin(), g_unshown.end(), same)) {

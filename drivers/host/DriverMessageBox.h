@@ -23,5 +23,18 @@ struct SUnshownDriverBox {
 };
 std::vector<SUnshownDriverBox> TakeUnshownDriverBoxes();
 
+// While one lives, the boxes libraries ask for on this thread are not shown
+// (a question takes its safe answer, a message is kept as with no handler): the list's scan loads
+// and unloads every library with no pilot behind it, and a library that
+// cannot save its settings as it is unloaded would otherwise ask while it
+// holds the loader's lock.
+class CDriverBoxesUnshown {
+ public:
+  CDriverBoxesUnshown();
+  ~CDriverBoxesUnshown();
+  CDriverBoxesUnshown(const CDriverBoxesUnshown&) = delete;
+  CDriverBoxesUnshown& operator=(const CDriverBoxesUnshown&) = delete;
+};
+
 extern "C" __attribute__((visibility("default"))) int MvDriverMessageBox(const wchar_t* text, const wchar_t* caption,
                                                                           unsigned type);

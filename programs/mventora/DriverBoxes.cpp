@@ -1,5 +1,7 @@
 #include "programs/mventora/DriverBoxes.h"
 
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "drivers/host/DriverMessageBox.h"
@@ -10,7 +12,8 @@
 namespace {
 
 constexpr wchar_t kClass[] = L"MvDriverBoxes";
-constexpr plat::UINT kBoxMessage = plat::WM_APP + 0x60;  // (0, SBox*)
+constexpr plat::UINT kBoxMessage = plat::WM_APP + 0x60;   // (0, SBox*)
+constexpr plat::UINT kToldMessage = plat::WM_APP + 0x61;  // (0, 0): the oldest of g_told
 
 struct SBox {
   std::wstring text;
@@ -18,11 +21,43 @@ struct SBox {
 };
 
 // Without a box: the messages the libraries gave before the frame was up.
+
+// Boxes with only OK that another thread asked for, waiting to be shown: a
+// library may ask while it holds the loader's lock (its settings saved as it
+// is unloaded), and waiting there for the pilot would stop every thread that
+// loads anything, the Reader too. Under g_toldLock.
+std::mutex g_toldLock;
+std::deque<SBox> g_told;
+
+plat::LRESULT ShowOldestTold() {
+  SBox box;
+  {
+    std::lock_guard lock(g_toldLock);
+    if (g_told.empty()) return 0;
+    box = std::move(g_told.front());
+    g_told.pop_front();
+  }
+  AfxMessageBox(box.text, box.type);
+  return 0;
+}
+
 plat::LRESULT BoxProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+  if (msg == kToldMessage) return ShowOldestTold();
   if (msg != kBoxMessage) return plat::DefWindowProc(hwnd, msg, wParam, lParam);
   if (const auto* box = reinterpret_cast<const SBox*>(lParam)) return AfxMessageBox(box->text, box->type);
   for (const SUnshownDriverBox& unshown : TakeUnshownDriverBoxes()) AfxMessageBox(unshown.text, unshown.type);
   return 0;
+}
+
+// An OK box of another thread: shown when the UI thread comes to it; the
+// library goes on at once with its answer.
+int TellWithoutWaiting(plat::HWND window, SBox box) {
+  {
+    std::lock_guard lock(g_toldLock);
+    g_told.push_back(std::move(box));
+  }
+  plat::PostMessage(window, kToldMessage, 0, 0);
+  return plat::IDOK;
 }
 
 }  // namespace
@@ -39,6 +74,7 @@ void OfferDriverBoxes(plat::HWND frame) {
   SetDriverMessageBoxHandler([ui, window](const std::wstring& text, const std::wstring&, unsigned type) {
     SBox box{text, type};
     if (plat::GetCurrentThreadId() == ui) return AfxMessageBox(box.text, box.type);
+    if ((type & plat::MB_TYPEMASK) == plat::MB_OK) return TellWithoutWaiting(window, std::move(box));
     // Answered when the UI thread reads its queue (its modal loops too); 0 once the window is gone.
     return static_cast<int>(plat::SendMessage(window, kBoxMessage, 0, reinterpret_cast<plat::LPARAM>(&box)));
   });
