@@ -25,14 +25,14 @@ const SProgramJob kAfterThreadsStarted[] = {
     {L"activity stamp", MarkActivityStamp},
 };
 
-void RunAll(std::span<const SProgramJob> jobs) {
+void RunProgramJobs(std::span<const SProgramJob> jobs) {
   for (const SProgramJob& job : jobs) job.run();
 }
 
 }  // namespace
 
 std::span<const SProgramJob> FrameTimerJobsFirst() { return kFrameTimerJobsFirst; }
-void RunFrameTimerJobsFirst() { RunAll(kFrameTimerJobsFirst); }
+void RunFrameTimerJobsFirst() { RunProgramJobs(kFrameTimerJobsFirst); }
 
 std::span<const SProgramJob> AfterThreadsStartedJobs() { return kAfterThreadsStarted; }
-void RunAfterThreadsStarted() { RunAll(kAfterThreadsStarted); }
+void RunAfterThreadsStarted() { RunProgramJobs(kAfterThreadsStarted); }
