@@ -86,7 +86,8 @@ bench-line: build
 bench-idle: build
 	@tools/bench-idle $(RELEASE) $(BENCH_ARGS)
 
-# Fixes per CPU second of a headless full-speed replay of the real flight.
+# Fixes per CPU second of a headless full-speed replay of the real flight, the
+# 50 h replay's spread from run to run, the program log's opens (strace).
 bench-replay: build
 	@cmake --build $(RELEASE) -j $(JOBS) --target mventora mv-bench-time
 	@tools/bench-replay $(RELEASE) $(BENCH_ARGS)
