@@ -53,7 +53,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   }
 
   // Fixes of one burst that wake the thread once, the last of a burst always.
-  static constexpr int kFixesPerWake = 32;
+  static constexpr int kFixesPerWake = 16;
   void OnFix(const CGpsFix& fix) override;
   void OnFixesEnd() override;
   // The map view's navigation target after each fix (UI thread).
