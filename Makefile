@@ -61,11 +61,12 @@ test: bootstrap $(ASAN)/build.ninja
 	@[ -f $(COSTS) ] || install -D -m 644 tests/test-costs.txt $(COSTS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
-# The threaded suites under ThreadSanitizer (not part of CI).
+# The threaded suites under ThreadSanitizer (not part of CI); any report of any
+# process, a started program's too, fails the run (build/tsan/tsan-reports).
 tsan: bootstrap
 	@cmake -S . -B $(TSAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DMV_TSAN=ON >/dev/null
 	@cmake --build $(TSAN) -j $(JOBS)
-	@cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@tools/tsan-test $(TSAN) $(JOBS) $(CTEST_ARGS)
 
 # libFuzzer programs (clang), in build/fuzz/fuzz/; run one as: build/fuzz/fuzz/fuzz_NAME
 fuzz: bootstrap

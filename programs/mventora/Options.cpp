@@ -19,6 +19,7 @@ const char* const kUsage =
     "  --replay plays an IGC file (at --speed times real time, else the profile's\n"
     "  replay rate) or an NMEA log (ten times its recorded pace when its lines carry\n"
     "  the raw log's ticks, else three times the port's characters per second).\n"
+    "  A replay writes no flight file: only what a port brings in is logged.\n"
     "  --simulator flies the simulator (the profile's input source \"Reader\" 2 does too).\n"
     "  --data names the folder of the shipped data (default: \"data\" beside the program),\n"
     "  --recover answers the question asked after a run that ended during a flight:\n"

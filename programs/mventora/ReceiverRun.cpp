@@ -28,6 +28,7 @@
 #include "input/feeder/NmeaFeeder.h"
 #include "dialogs/waypoint/DialogFixes.h"
 #include "input/reader/FixListener.h"
+#include "input/reader/ReaderCommand.h"
 #include "input/reader/ReaderThread.h"
 #include "input/reader/ReceiverWatch.h"
 #include "flight/notify/NotifyQueue.h"
@@ -35,7 +36,9 @@
 #include "programs/mventora/Console.h"
 #include "programs/mventora/FixLossLines.h"
 #include "programs/mventora/FlightLines.h"
+#include "programs/mventora/SampleHold.h"
 #include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/timer/FrameTimerJobs.h"
 
 namespace {
 constexpr uint32_t kBusyStepMs = 100;
@@ -125,14 +128,15 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder, const std::atomic
   // Lines lost to a loaded machine would tear the flight into gaps that
   // end it and take off again: the speed asked is the fastest the sample goes.
   options.waitForReader = true;
-  if (run.beforeSampleSecond)
-    options.beforeSecond = [hold = run.beforeSampleSecond, &reader](uint64_t) {
-      // The feed waits for the program itself: no receiver went quiet.
-      CReaderThread* held = reader.load();
-      if (held) held->HoldNoDataWatch(true);
-      hold();
-      if (held) held->HoldNoDataWatch(false);
-    };
+  options.beforeSecond = [hold = run.beforeSampleSecond, &reader](uint64_t second) {
+    if (!hold && !SampleHeldAt(second)) return;
+    // The feed waits for the program itself: no receiver went quiet.
+    CReaderThread* held = reader.load();
+    if (held) held->HoldNoDataWatch(true);
+    WaitWhileSampleHeld(second);
+    if (hold) hold();
+    if (held) held->HoldNoDataWatch(false);
+  };
   feeder.Start(std::move(lines), options);
   wchar_t speed[32];
   std::swprintf(speed, 32, L"%g", run.speed);
@@ -194,9 +198,11 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   target.Start();
   GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
+  SetCommandReader(&reader);
   SetDialogFixSource(&reader);
   if (run.readerChanged) run.readerChanged(&reader);
   reader.Start();
+  RunAfterThreadsStarted();
   int lastProgress = 0;
   for (uint32_t period = kBusyStepMs; !GetApp().WaitForExit(period);) {
     CDeviceManager* devices = GetDeviceManager();
@@ -222,6 +228,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   if (run.readerChanged) run.readerChanged(nullptr);
   SetDialogFixSource(nullptr);
   SetViewTargetThread(nullptr);
+  SetCommandReader(nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();
@@ -234,6 +241,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   SetLandingWarningPass(nullptr);
   SetInstrumentOutput(nullptr);
   reader.RemoveAllListeners();
+  EndSampleHolds();  // a feed the script left paused would never see the stop
   feeder.Stop();
   Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
   // What reached the pilot's screen and the warnings, to set beside it.

@@ -107,6 +107,9 @@ class Reader : public mvtest::TempDeviceRoot {
     reader->AddListener(&listener);
     reader->Start();
   }
+  std::function<uint64_t()> Passes() {
+    return [this] { return reader->GetPassCount(); };
+  }
   // Lines the Reader's source has taken, good or damaged.
   uint64_t LinesTaken() {
     const SLineCounts counts = reader->GetLineCounts();
@@ -216,23 +219,29 @@ TEST_F(Reader, DamagedLinesAreDroppedAndCounted) {
     if (fix.quality >= fix::kOk) ExpectMatchesTheLog(fix, false);
 }
 
+// Only the test's steps of the counter are silence: the receiver's fixes
+// coming slowly on a loaded machine are no quiet that reopens the port or
+// raises a second alarm.
 TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
+  mvtest::FrozenTicks frozen;
   StartReader();
   feeder.Start(Seconds(0, 20), Gated(0));
   feeder.Wait();
   ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() == 20; }));
 
   feeder.Unplug();
-  AdvanceTicks(7000);  // six seconds without a fix
-  ASSERT_TRUE(WaitFor([&] {
+  // Six seconds without a fix raise the alarm, then a fix a second is made.
+  ASSERT_TRUE(mvtest::AdvanceTicksUntil([&] {
     std::lock_guard<std::mutex> guard(recorder.lock);
     return recorder.noData == 1 && !recorder.accepted.empty() && recorder.accepted.back().quality == fix::kLastFix;
-  }));
+  }, Passes(), 250, 60000));
   EXPECT_TRUE(reader->IsNoData());
 
   ASSERT_TRUE(feeder.Replug());
-  AdvanceTicks(2000);  // the port is opened again after a while without fixes
   feeder.Start(Seconds(20, 20), Gated(0));
+  // The port is opened again after a while without fixes: the counter moves
+  // until the first fix of the line plugged in again, then stands.
+  ASSERT_TRUE(mvtest::AdvanceTicksUntil([&] { return recorder.GoodFixes() > 20; }, Passes(), 250, 60000));
   feeder.Wait();
   ASSERT_TRUE(WaitFor([&] { return recorder.GoodFixes() >= 38; }));
   EXPECT_FALSE(reader->IsNoData());

@@ -240,11 +240,18 @@ TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSi
 // little north-east of its take-off point.
 constexpr char kRestrictedMiddle[] = "-36.179700 146.522200";
 constexpr char kNearTakeOff[] = "-35.981050 146.348400";
+// Fix times of the sample, counted from its first (a fix every 1 to 4 s):
+// still on the ground before the take-off roll; well inside the restricted area.
+constexpr int kOnTheGround = 5;
+constexpr int kInTheRestrictedArea = 1930;
 
 // The dialogs of a flight under way: the cursor info of a tap near the
 // take-off point (its waypoint and task pages) and on the airspace, the soaring begin behind the flight
 // properties, the edit of the airspace tapped on the map (from its details),
-// and the replay control of a flight the logbook's tools replay.
+// and the replay control of a flight the logbook's tools replay. The sample
+// is held where each tap needs the glider (on the ground at the take-off,
+// then inside the restricted area), however slowly a loaded machine runs the
+// steps between.
 TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
   const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
   // The task's second point an assigned area, so that the cursor info has its task page.
@@ -258,13 +265,15 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
   }
   const std::vector<std::string> outputs = RunAt(
       sizes,
-      "wait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) + "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\n"
-      "softkey 2\nwait-page 0\nwait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
+      "pause-sample " + std::to_string(kOnTheGround) + "\nwait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) +
+      "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\n"
+      "softkey 2\nwait-page 0\npause-sample " + std::to_string(kInTheRestrictedArea) +
+      "\nwait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\ncheck-layout\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\nwait-page 0\n"
       "wait-notice R SAMPLE\ntap-map " + std::string(kRestrictedMiddle) + "\nwait-dialog cursorinfo\npress Airspace\ncheck-layout\nsoftkey 30295\n"
       "wait-dialog asview\n"
       "softkey 30360\nwait-dialog asedit\ncheck-layout\nsoftkey 2\nwait-dialog asview\nsoftkey 1\n"
-      "wait-dialog cursorinfo\nsoftkey 2\nwait-page 0\n"
+      "wait-dialog cursorinfo\nsoftkey 2\nwait-page 0\nresume-sample\n"
       "command 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
       "wait-dialog menu\nchoose Replay flight\nwait-notice File replay\ncommand 30115\nwait-dialog filereader\n"
       "check-layout\nsoftkey 2\n" + std::string(mvtest::kSaveAndExit),

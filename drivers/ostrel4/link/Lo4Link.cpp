@@ -10,18 +10,16 @@
 
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/norvik/link/BlockCrc.h"
+#include "platform/os/thread/sync.h"
 
 namespace lo4 {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-int ElapsedMs(Clock::time_point since) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
+// On the tick counter, as every limit of the libraries: a test can move it.
+int ElapsedMs(uint32_t since) { return static_cast<int>(plat::GetTickCount() - since); }
 
 }  // namespace
 
@@ -40,7 +38,7 @@ void CLo4Link::WaitForBytes(int ms) {
 
 int CLo4Link::KeepAwake(int ms, bool withProgress) {
   if (m_fd < 0) return kNoPort;
-  const Clock::time_point start = Clock::now();
+  const uint32_t start = plat::GetTickCount();
   while (ElapsedMs(start) < ms) {
     SendSync(1);
     uint8_t answer[1024];

@@ -1,4 +1,5 @@
 #include "platform/os/thread/sync.h"
+#include "platform/os/thread/tick_file.h"
 #include "platform/os/thread/tick_offset.h"
 
 #include <atomic>
@@ -77,6 +78,7 @@ static std::atomic<bool> g_ticksFrozen{false};
 static std::atomic<uint32_t> g_frozenTick{0};
 
 static uint32_t SteadyTicks() {
+  if (const std::atomic<uint32_t>* shared = TickFile()) return shared->load(std::memory_order_acquire);
   using namespace std::chrono;
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

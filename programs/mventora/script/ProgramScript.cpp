@@ -22,6 +22,7 @@
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
+#include "programs/mventora/SampleHold.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
 #include "render/fai/FaiArea.h"
@@ -66,7 +67,7 @@ int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 // is not yet the glider's).
 bool MapDrawn() {
   CMapThread* thread = ProgramMapThread();
-  const CMapView* view = CMapView::PaneView();
+  const CMapView* view = GetMapView();
   return thread && thread->GetCompletedRenders() > 0 && view && view->HasBackground() &&
          view->GetCurrentFix().time != CMapView::kUnset;
 }
@@ -128,7 +129,7 @@ std::string SymbolNames() {
 
 // "thermal" while the map view shows its thermal view, else "map"; with the page's zoom.
 std::string ViewName() {
-  const CMapView* view = CMapView::PaneView();
+  const CMapView* view = GetMapView();
   if (view && view->InThermalView()) return "thermal";
   int32_t index = 0;
   CMapPage* page = nullptr;
@@ -148,7 +149,7 @@ std::string ViewText() {
 bool NavBoxCentre(const std::string& title, POINT& at) {
   int32_t index = 0;
   CMapPage* page = nullptr;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || !g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return false;
   for (const CMapSym* item : page->items) {
     const auto* box = dynamic_cast<const CNavBox*>(item);
@@ -164,7 +165,7 @@ bool NavBoxCentre(const std::string& title, POINT& at) {
 bool SymbolCentre(const std::string& name, POINT& at) {
   int32_t index = 0;
   CMapPage* page = nullptr;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || !g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return false;
   for (const CMapSym* item : page->items) {
     if (dynamic_cast<const CNavBox*>(item) || !item->IsVisible(page) || OneLine(item->name) != name) continue;
@@ -189,7 +190,7 @@ bool StrokeFromSymbol(const std::string& arg) {
 
 // "tap-text TEXT": a tap in the middle of the shown text page's first text holding TEXT.
 bool TapPageText(const std::string& text) {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || PageIndex() >= 0) return false;
   const std::wstring wanted = Utf8ToWide(text);
   for (const SPageText& shown : ShownPageTexts()) {
@@ -283,7 +284,7 @@ void PrintFrame() {
   Line("  symbols" + SymbolNames());
   Line("  " + ViewText());
   // The FAI area drawn while the task is edited on the map: its outlines' corners (degrees).
-  if (CMapView* view = CMapView::PaneView(); view && view->IsTaskEditing()) {
+  if (CMapView* view = GetMapView(); view && view->IsTaskEditing()) {
     const CFaiArea& area = GetEditFaiArea();
     PrintCorners("fai small", area.GetSmall(), area.GetSmallCount());
     PrintCorners("fai large", area.GetLarge(), area.GetLargeCount());
@@ -317,7 +318,7 @@ void PrintPlaces() {
 // screen items drawn over them ("item NAME L T R B"), the items' own texts
 // ("item-text TEXT L T R B") and the marks no text may hide ("mark thermal ...").
 void PrintLabels() {
-  const CMapView* view = CMapView::PaneView();
+  const CMapView* view = GetMapView();
   if (!view) return;
   for (const CCanvas::SDrawnText& text : view->GetMapTexts()) Line(Place("label " + OneLine(text.text), text.box));
   for (const CCanvas::SDrawnText& item : view->GetDrawnItems()) Line(Place("item " + OneLine(item.text), item.box));
@@ -429,7 +430,7 @@ bool DialogStep(const std::string& verb, const std::string& arg) {
 // and the map under its screen items; one of a dialog, a box or a text page
 // is taken as it is.
 bool CProgramScript::ShotReady() {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   return !GetMainWindow() || !view || CTestDriver::ActiveDialog() || BoxShown() || PageIndex() < 0 ||
          (view->GetFrameCount() > 0 && view->IsMapComplete());
 }
@@ -513,9 +514,17 @@ bool PickOrSlide(const std::string& verb, const std::string& arg) {
 }  // namespace
 
 bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) {
+  if (verb == "pause-sample") {
+    HoldSampleAt(arg.empty() ? 0 : std::strtoull(arg.c_str(), nullptr, 10));
+    return true;
+  }
+  if (verb == "resume-sample") {
+    ReleaseSample();
+    return true;
+  }
   if (verb == "tap-map") {
     double lat = 0, lon = 0;
-    CMapView* view = CMapView::PaneView();
+    CMapView* view = GetMapView();
     if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) {
       Fail("tap-map wants the latitude and longitude in degrees");
       return true;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/idle_clock.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -39,6 +40,8 @@ CProgramRun::CProgramRun(const std::vector<std::string>& arguments, const std::s
   }
   close(pipeFds[1]);
   m_fd = pipeFds[0];
+  // Its threads hold the idle clock too, where the test uses one.
+  if (m_pid > 0) WatchProcessForIdleClock(m_pid);
 }
 
 CProgramRun::~CProgramRun() {
@@ -61,13 +64,22 @@ bool CProgramRun::ReadSome(int timeoutMs) {
   return true;
 }
 
-bool CProgramRun::WaitFor(const std::string& text, int timeoutMs) {
+bool CProgramRun::WaitFor(const std::string& text, int timeoutMs, size_t from) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (m_output.find(text) == std::string::npos) {
+  while (m_output.find(text, from) == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
   }
   return true;
+}
+
+bool CProgramRun::WaitForEnd(int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (!ReadSome(static_cast<int>(left.count()))) return std::chrono::steady_clock::now() < end;
+  }
 }
 
 void CProgramRun::Terminate() {

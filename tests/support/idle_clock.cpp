@@ -1,0 +1,146 @@
+#include "tests/support/idle_clock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/os/thread/tick_file.h"
+
+namespace mvtest {
+namespace {
+
+using IdleSteady = std::chrono::steady_clock;
+
+// A thread's state letter from /proc/PID/task/TID/stat (after the name,
+// which may hold spaces and parentheses); 0 when it is gone.
+char ThreadState(const std::string& statPath) {
+  const int fd = ::open(statPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[512];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  text[n] = '\0';
+  const char* close = std::strrchr(text, ')');
+  return close && close[1] == ' ' ? close[2] : 0;
+}
+
+class CIdleClock {
+ public:
+  CIdleClock(std::atomic<uint32_t>* counter, std::string path) : m_counter(counter), m_path(std::move(path)) {
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~CIdleClock() {
+    m_stop = true;
+    m_thread.join();
+    ::unlink(m_path.c_str());
+  }
+  void Watch(pid_t pid) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_watched.push_back(pid);
+  }
+
+ private:
+  // False while a thread of a watched process runs or is ready to run, or
+  // waits on the disk; a process that is gone is watched no more.
+  bool AllWaiting() {
+    std::vector<pid_t> pids{::getpid()};
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      pids.insert(pids.end(), m_watched.begin(), m_watched.end());
+    }
+    for (pid_t pid : pids) {
+      const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+      DIR* dir = ::opendir(tasks.c_str());
+      if (!dir) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_watched.erase(std::remove(m_watched.begin(), m_watched.end(), pid), m_watched.end());
+        continue;
+      }
+      bool waiting = true;
+      while (dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == m_tid) continue;
+        const char state = ThreadState(tasks + "/" + entry->d_name + "/stat");
+        if (state == 'R' || state == 'D') {
+          waiting = false;
+          break;
+        }
+      }
+      ::closedir(dir);
+      if (!waiting) return false;
+    }
+    return true;
+  }
+  void Run() {
+    m_tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    // A step of the real clock counts whole only up to this: a late wake of
+    // this thread tells nothing about the others meanwhile.
+    constexpr auto kLongestStep = std::chrono::microseconds(4000);
+    auto last = IdleSteady::now();
+    std::chrono::microseconds owed{0};
+    while (!m_stop) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const auto now = IdleSteady::now();
+      const auto step = std::min(std::chrono::duration_cast<std::chrono::microseconds>(now - last), kLongestStep);
+      last = now;
+      if (!AllWaiting()) continue;
+      owed += step;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(owed);
+      owed -= ms;
+      m_counter->fetch_add(static_cast<uint32_t>(ms.count()), std::memory_order_release);
+    }
+  }
+
+  std::atomic<uint32_t>* m_counter;
+  const std::string m_path;  // the shared file, removed with the process's clock
+  std::atomic<bool> m_stop{false};
+  pid_t m_tid = 0;
+  std::mutex m_lock;  // m_watched
+  std::vector<pid_t> m_watched;
+  std::thread m_thread;
+};
+
+std::mutex g_idleClockLock;
+CIdleClock* g_idleClock = nullptr;
+
+}  // namespace
+
+void UseIdleClock() {
+  std::lock_guard<std::mutex> guard(g_idleClockLock);
+  if (g_idleClock) return;
+  char path[] = "/tmp/mv-ticks-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0 || ::ftruncate(fd, plat::kTickFileSize) != 0) {
+    std::fprintf(stderr, "idle clock: no tick file: %s\n", std::strerror(errno));
+    std::abort();
+  }
+  ::close(fd);
+  std::atomic<uint32_t>* counter = plat::MapTickFile(path);
+  if (!counter) std::abort();
+  // Where the steady clock stands, as the counter a program reads otherwise.
+  counter->store(static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(IdleSteady::now().time_since_epoch()).count()));
+  ::setenv(plat::kTickFileVariable, path, 1);
+  // A program started later opens the file by its name: it goes when this process ends.
+  static CIdleClock clock(counter, path);
+  g_idleClock = &clock;
+}
+
+void WatchProcessForIdleClock(pid_t pid) {
+  std::lock_guard<std::mutex> guard(g_idleClockLock);
+  if (g_idleClock) g_idleClock->Watch(pid);
+}
+
+}  // namespace mvtest

@@ -1,0 +1,18 @@
+#pragma once
+// A tick counter for tests of code that waits for answers within limits (a
+// driver library against its device simulator): it moves only while every
+// thread of the test's process, and of the processes it watches, waits, none
+// running or ready to run. Time a loaded machine keeps those threads from
+// the processor, or spends on their work, is no time the code under test
+// measures; a silence in which all of them wait still is, at its real pace.
+// The counter lives in a shared file (plat::TickFile) that every copy of the
+// platform layer reads, a loaded driver library's and a started program's too.
+#include <sys/types.h>
+
+namespace mvtest {
+// Starts the clock once for the process: the environment names its file
+// before any tick is read. Later calls do nothing.
+void UseIdleClock();
+// The threads of a started process count too, until it is gone.
+void WatchProcessForIdleClock(pid_t pid);
+}  // namespace mvtest
