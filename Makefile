@@ -87,9 +87,10 @@ bench-line: build
 bench-idle: build
 	@tools/bench-idle $(RELEASE) $(BENCH_ARGS)
 
-# Fixes per CPU second of a headless full-speed replay of the real flight.
+# Fixes per CPU second of a headless full-speed replay of the real flight, the
+# 50 h replay's spread from run to run, the program log's opens (strace).
 bench-replay: build
-	@cmake --build $(RELEASE) -j $(JOBS) --target mventora mv-bench-time
+	@cmake --build $(RELEASE) -j $(JOBS) --target mventora mv-bench-time mv-bench-inputs
 	@tools/bench-replay $(RELEASE) $(BENCH_ARGS)
 
 bench-load: build

@@ -46,7 +46,8 @@ bool CXmlProfileArchive::Open(const std::wstring& path) {
 
 bool CXmlProfileArchive::Save(const std::wstring& path) {
   EndElement();
-  return m_doc && m_doc->Save(path);
+  // An unchanged profile (most runs) is not written again at each exit.
+  return m_doc && m_doc->Save(path, true);
 }
 
 std::wstring CXmlProfileArchive::GetRootName() const {

@@ -13,8 +13,12 @@
 
 namespace {
 
+// The path and the open file are guarded by g_mutex. The file stays open for
+// the run (one open, not one a line); each line is one write of its own, so a
+// crash loses none that was logged.
 std::mutex g_mutex;
 std::wstring g_logPath;
+plat::File g_logFile;
 
 std::wstring LogFolder(const std::wstring& defaultPath) {
   std::wstring folder;
@@ -34,6 +38,8 @@ void InitLogFilePath(const wchar_t* defaultPath) {
   const std::wstring extension = name.substr(stem.size());
   const std::wstring folder = LogFolder(path);
 
+  std::lock_guard lock(g_mutex);
+  g_logFile.Close();
   plat::DeleteFile(folder + name);
   plat::DeleteFile(ChangeExtension(folder + name, L".HDR"));
   auto numbered = [&](int n) { return folder + stem + std::to_wstring(n) + extension; };
@@ -51,7 +57,6 @@ void InitLogFilePath(const wchar_t* defaultPath) {
     }
     chosen = 5;
   }
-  std::lock_guard lock(g_mutex);
   g_logPath = numbered(chosen);
 }
 
@@ -66,12 +71,15 @@ int LogWrite(const std::wstring& text) {
   std::string line = FormattedText("%08u: ", plat::GetTickCount() % 100000000u);
   for (wchar_t c : text) line += static_cast<uint32_t>(c) < 256 ? static_cast<char>(c) : '?';
   line += "\r\n";
-  plat::File file;
-  if (const int rc = file.Open(g_logPath, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::OPEN_ALWAYS); rc != 0)
-    return rc;
-  file.Seek(0, plat::FILE_END);
+  if (!g_logFile.IsOpen()) {
+    if (const int rc = g_logFile.Open(g_logPath, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, plat::OPEN_ALWAYS); rc != 0)
+      return rc;
+    g_logFile.Seek(0, plat::FILE_END);
+  }
   uint32_t count = 0;
-  const int rc = file.Write(line.data(), static_cast<uint32_t>(line.size()), &count);
+  const int rc = g_logFile.Write(line.data(), static_cast<uint32_t>(line.size()), &count);
+  // The next line opens the file afresh (it may have been removed meanwhile).
+  if (rc != 0 || count != line.size()) g_logFile.Close();
   return rc != 0 ? rc : count == line.size() ? 0 : plat::kFsIoError;
 }
 

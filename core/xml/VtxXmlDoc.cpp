@@ -19,6 +19,7 @@
 #include "core/xml/XmlErrorReport.h"
 #include "core/xml/XmlFileAccess.h"
 #include "core/xml/XmlValueText.h"
+#include "platform/os/fs/fs.h"
 #include "platform/os/fs/fs_error.h"
 #include "platform/os/text/text.h"
 
@@ -117,7 +118,7 @@ bool CVtxXmlDoc::Render(std::string& bytes) const {
   return ok;
 }
 
-bool CVtxXmlDoc::Save(const std::wstring& path) {
+bool CVtxXmlDoc::Save(const std::wstring& path, bool keepUnchanged) {
   if (!m_doc || path.empty()) {
     ReportXmlError(L"CVtxXmlDoc::Save - no document!");
     return false;
@@ -128,6 +129,8 @@ bool CVtxXmlDoc::Save(const std::wstring& path) {
     ReportXmlError((L"cannot save " + HostPathText(path) + L": the document cannot be written out").c_str());
     return false;
   }
+  std::string present;
+  if (keepUnchanged && plat::ReadFileContent(path, present, bytes.size()) == plat::kFsOk && present == bytes) return true;
   if (!xmlfile::ReplaceFile(path, bytes, &result)) {
     ReportXmlError(
         (L"cannot save " + HostPathText(path) + L": " + plat::Utf8ToWide(plat::FsErrorText(result))).c_str());

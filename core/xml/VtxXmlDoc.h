@@ -29,7 +29,9 @@ class CVtxXmlDoc {
   bool LoadFromStream(CStrm& stream, int offset);
   bool LoadFromBytes(std::string bytes, int offset);
   // Replaces the file atomically; shows an error and keeps the old file on failure.
-  bool Save(const std::wstring& path);
+  // keepUnchanged: a file that holds these bytes already is left alone (no
+  // write, no flush to the card).
+  bool Save(const std::wstring& path, bool keepUnchanged = false);
   // The bytes Save writes.
   bool Render(std::string& bytes) const;
 

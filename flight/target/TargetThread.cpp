@@ -35,7 +35,20 @@ void CTargetThread::OnFix(const CGpsFix& fix) {
     m_newFix = true;
     ++m_fixesIn;
   }
-  // Woken with the lock still held, the thread would wait for it at once.
+  // A burst of fixes (a fast replay) wakes the thread once a batch: its
+  // checks take the newest fix anyway, and a wake a fix cost a switch of
+  // threads a fix. Woken with the lock still held, the thread would wait
+  // for it at once.
+  if (++m_unwokenFixes >= kFixesPerWake) WakeForFixes();
+}
+
+void CTargetThread::OnFixesEnd() {
+  if (m_unwokenFixes > 0) WakeForFixes();
+}
+
+void CTargetThread::WakeForFixes() {
+  m_unwokenFixes = 0;
+  ++m_fixWakes;
   Wake();
 }
 

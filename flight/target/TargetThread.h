@@ -52,7 +52,10 @@ class CTargetThread : public CWorkerThread, public CFixListener {
     (stage == kBeforeGear ? m_checks : m_lastChecks).push_back(check);
   }
 
+  // Fixes of one burst that wake the thread once, the last of a burst always.
+  static constexpr int kFixesPerWake = 16;
   void OnFix(const CGpsFix& fix) override;
+  void OnFixesEnd() override;
   // The map view's navigation target after each fix (UI thread).
   void SetTarget(const CTargetDataBase& target);
   // The target the pilot flies to, as of the last pass: for the checks, on
@@ -86,10 +89,13 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   void PostToWindows(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam);
   // Fixes handed in; a slow pass works on the newest of them.
   uint64_t GetFixesReceived() const { return m_fixesIn.load(); }
+  // Times the fixes woke the thread: once a burst, not once a fix.
+  uint64_t GetFixWakes() const { return m_fixWakes.load(); }
 
  private:
   void RunChecks();
   void FindNearestLandable();
+  void WakeForFixes();
 
   CRadarContainer* const m_traffic;
   std::vector<CTargetCheck*> m_checks;
@@ -107,6 +113,8 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   std::atomic<int> m_passes{0};
   std::atomic<bool> m_refreshAsked{false};
   std::atomic<uint64_t> m_fixesIn{0};
+  std::atomic<uint64_t> m_fixWakes{0};
   std::atomic<uint32_t> m_lastPassTick{0};
   std::atomic<bool> m_keepBoost{false};
+  int m_unwokenFixes = 0;  // the fix hander's thread only (the Reader)
 };

@@ -9,4 +9,8 @@ class CFixListener {
   virtual ~CFixListener() = default;
   virtual void OnFix(const CGpsFix& fix) = 0;
   virtual void OnValue(double fastVario) = 0;
+  // The fixes handed over so far are all there is for now: no more input
+  // waits behind them. A fast replay hands many fixes before this; a
+  // receiver at its own pace one.
+  virtual void OnFixesEnd() {}
 };

@@ -387,6 +387,7 @@ void CReaderThread::Step() {
 
 void CReaderThread::SleepUntilInput(const SPass& pass) {
   ++m_passes;
+  if (!pass.inputWaiting) NotifyFixesEnd();
   // The next cycle is in already: work it off now, so a burst of traffic
   // sentences never holds the fixes back. No yield: the locks are free
   // between passes, and a replay at full speed would pay one a fix.
@@ -413,4 +414,12 @@ void CReaderThread::NotifyFix() {
   const CGpsFix fix = GetCurrentFix();
   std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
   for (size_t i = m_listeners.size(); i-- > 0;) m_listeners[i].listener->OnFix(fix);
+  m_fixesUnended = true;
+}
+
+void CReaderThread::NotifyFixesEnd() {
+  if (!m_fixesUnended) return;
+  m_fixesUnended = false;
+  std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
+  for (size_t i = m_listeners.size(); i-- > 0;) m_listeners[i].listener->OnFixesEnd();
 }

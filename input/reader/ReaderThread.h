@@ -107,6 +107,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   void MakeDisplayFix();
   void NotifyValue();
   void NotifyFix();
+  void NotifyFixesEnd();
   void SleepUntilInput(const SPass& pass);
 
   std::recursive_mutex m_sourceLock;
@@ -145,4 +146,5 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   CReceiverPace m_pace;  // under the source lock
   uint32_t m_lastVarioTick = 0;  // by the source's clock
   uint32_t m_lastSentenceCount = 0;
+  bool m_fixesUnended = false;  // Reader thread only: fixes handed over since the last OnFixesEnd
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -31,6 +32,23 @@ constexpr const char* kLanguageList = "mVentoraLocale.txt";
 std::wstring ProgramFolder() {
   const std::wstring program = plat::GetProgramFile();
   return program.substr(0, program.rfind(L'\\') + 1);
+}
+
+std::wstring FoldedName(std::wstring name) {
+  for (wchar_t& c : name) c = plat::FoldNameChar(c);
+  return name;
+}
+
+// The names in a device folder, folded as the device compares them; none
+// when the folder is not there.
+std::set<std::wstring> FoldedNamesIn(const std::wstring& deviceFolder) {
+  std::set<std::wstring> names;
+  std::string host;
+  if (plat::MapDevicePath(deviceFolder, host) != 0) return names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(host, error))
+    names.insert(FoldedName(plat::Utf8ToWide(entry.path().filename().string())));
+  return names;
 }
 
 bool SameBytes(const fs::path& a, const fs::path& b) {
@@ -74,12 +92,14 @@ SSoundInstall InstallSoundFiles(const std::string& dataFolder) {
   const std::wstring sounds = ProgramFolder() + L"Sounds\\";
   std::error_code error;
   SSoundInstall result;
+  // The device's folder is listed once: a start with the sounds in place
+  // looks at no file of them on its own.
+  const std::set<std::wstring> present = FoldedNamesIn(sounds);
   for (const auto& entry : fs::directory_iterator(fs::path(dataFolder) / "Sounds", error)) {
     if (entry.path().extension() != ".wav") continue;
-    const std::wstring target = sounds + plat::Utf8ToWide(entry.path().filename().string());
-    std::string host, why;
-    if (plat::MapDevicePath(target, host) != 0) continue;
-    if (fs::exists(host, error) || CopyToDevice(entry.path(), target, &why)) {
+    const std::wstring name = plat::Utf8ToWide(entry.path().filename().string());
+    std::string why;
+    if (present.count(FoldedName(name)) || CopyToDevice(entry.path(), sounds + name, &why)) {
       ++result.present;
     } else {
       if (result.error.empty()) result.error = why;

@@ -246,7 +246,8 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   Say(std::to_wstring(watch.GetFixCount()) + L" fixes received");
   // What reached the pilot's screen and the warnings, to set beside it.
   Say(L"fixes handed on: map view " + std::to_wstring(run.mapViewFixes ? run.mapViewFixes() : 0) +
-      L", Target thread " + std::to_wstring(target.GetFixesReceived()));
+      L", Target thread " + std::to_wstring(target.GetFixesReceived()) + L" (woken " +
+      std::to_wstring(target.GetFixWakes()) + L" times)");
   CatchUpOptimizer();
   SayOptimizedDistance();
   if (replay && watch.GetFixCount() == 0 && !GetApp().IsExitRequested()) {

@@ -97,12 +97,29 @@ TEST_F(LogFile, LinesCarryTheTickAndNarrowedText) {
 TEST_F(LogFile, StartUpSaysWhereTheLogIsOrWhyItCannotBeWritten) {
   InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
   const std::string host = Host("TMP/VTXLOG1.TXT");
-  EXPECT_EQ(DescribeProgramLog(), L"program log " + std::wstring(host.begin(), host.end()));
-  std::filesystem::remove(host);
   std::filesystem::create_directories(host);  // in the way of the log
   EXPECT_LT(LogWrite(L"lost"), 0);
   const std::wstring said = DescribeProgramLog();
   const std::wstring where = L"the program log " + std::wstring(host.begin(), host.end()) + L" cannot be written: ";
   EXPECT_EQ(said.substr(0, where.size()), where);
   EXPECT_GT(said.size(), where.size()) << "with the reason";
+  // Once the way is clear the next line opens it.
+  std::filesystem::remove(host);
+  EXPECT_EQ(DescribeProgramLog(), L"program log " + std::wstring(host.begin(), host.end()));
+}
+
+// The log is opened once for the run, not once a line: a log moved away
+// (as a rotation does) keeps receiving the lines, and no new file appears.
+TEST_F(LogFile, TheLogIsOpenedOnceAndEveryLineGoesToThatFile) {
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  ASSERT_EQ(LogWrite(L"first"), 0);
+  std::filesystem::rename(Host("TMP/VTXLOG1.TXT"), Host("TMP/moved.txt"));
+  ASSERT_EQ(LogWrite(L"second"), 0);
+  EXPECT_FALSE(std::filesystem::exists(Host("TMP/VTXLOG1.TXT")));
+  EXPECT_TRUE(mvtest::FullMatch(ReadHostFile("TMP/moved.txt"), "\\d{8}: first\r\n\\d{8}: second\r\n"))
+      << ReadHostFile("TMP/moved.txt");
+  // A new choice of log closes the old one.
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  ASSERT_EQ(LogWrite(L"third"), 0);
+  EXPECT_TRUE(mvtest::FullMatch(ReadHostFile("TMP/VTXLOG1.TXT"), "\\d{8}: third\r\n"));
 }

@@ -104,12 +104,30 @@ TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
   thread.AddCheck(&check);
   ASSERT_EQ(thread.Start(), 1);
   for (int s = 0; s < 50; ++s) thread.OnFix(mvtest::GoodFix(s));
+  thread.OnFixesEnd();
   std::unique_lock<std::mutex> guard(check.lock);
   // Fixes that came while a check ran are skipped: the last one always runs.
   check.changed.wait(guard, [&] { return !check.times.empty() && check.times.back() == mvtest::GoodFix(49).time; });
   for (size_t i = 1; i < check.times.size(); ++i) EXPECT_LT(check.times[i - 1], check.times[i]);
   guard.unlock();
   thread.Stop();
+}
+
+// A burst of fixes (a fast replay) wakes the thread once a batch and at its
+// end, not once a fix: each wake of a sleeping thread is a switch of threads.
+// A receiver's single fix still wakes it at once.
+TEST(TargetThread, ABurstOfFixesWakesTheThreadOnceABatch) {
+  CTargetThread thread(nullptr);
+  for (int s = 0; s < 100; ++s) thread.OnFix(mvtest::GoodFix(s));
+  EXPECT_EQ(thread.GetFixWakes(), uint64_t(100 / CTargetThread::kFixesPerWake));
+  thread.OnFixesEnd();
+  EXPECT_EQ(thread.GetFixWakes(), uint64_t(100 / CTargetThread::kFixesPerWake + 1)) << "the rest of the burst";
+  thread.OnFixesEnd();
+  EXPECT_EQ(thread.GetFixWakes(), uint64_t(100 / CTargetThread::kFixesPerWake + 1)) << "no fix, no wake";
+  thread.OnFix(mvtest::GoodFix(100));
+  thread.OnFixesEnd();
+  EXPECT_EQ(thread.GetFixWakes(), uint64_t(100 / CTargetThread::kFixesPerWake + 2));
+  EXPECT_EQ(thread.GetFixesReceived(), 101u);
 }
 }  // namespace
 

@@ -111,6 +111,21 @@ TEST_F(MventoraReplay, TheRecordersFileTakesOffAndLandsWhereItsFixesDo) {
     EXPECT_NE(entry.path().extension(), ".igc") << entry.path();
 }
 
+// At full speed the Reader hands the fixes on faster than they can be looked
+// at one by one: the "Target" thread is woken once a batch of them, not once
+// a fix (a switch of threads a fix made the run's cost vary with the load).
+TEST_F(MventoraReplay, AFullSpeedReplayWakesTheTargetThreadOnceABatchOfFixes) {
+  int status = -1;
+  const std::string output =
+      Run({"--headless", "--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "1000000"}, status);
+  EXPECT_EQ(status, 0) << output;
+  mvtest::Groups m;
+  ASSERT_TRUE(mvtest::Search(output, R"(Target thread (\d+) \(woken (\d+) times\))", &m)) << output;
+  const int fixes = std::stoi(m[1]), wakes = std::stoi(m[2]);
+  EXPECT_GE(fixes, 4000) << output;
+  EXPECT_LE(wakes, fixes / 8) << output;
+}
+
 // The flight lines and the flight's results a run prints.
 struct SRunResults {
   std::vector<std::string> lines, results;

@@ -2,6 +2,7 @@
 // loads and registers, the lines of the flight, the profile across runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -226,6 +227,23 @@ TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept)
   EXPECT_TRUE(Holds(output, "units: distance km, altitude ft,")) << output;
   EXPECT_TRUE(mvtest::Search(output, R"(alt \d+ ft  ground speed)")) << output;
   EXPECT_TRUE(Holds(ReadWholeFile(ProfilePath()), "<ALTITUDE>ft</ALTITUDE>"));
+}
+
+// A run that changed no setting leaves the saved profile as it was: not
+// written again (and flushed to the card) at each exit.
+TEST_F(MventoraRun, AnUnchangedProfileIsNotWrittenAgainAtExit) {
+  int status = -1;
+  const std::string sample = WriteShortSample(fs::path(m_root) / "host");
+  Run({"--sample", sample, "--speed", "1000"}, status);
+  ASSERT_EQ(status, 0);
+  const std::string saved = ReadWholeFile(ProfilePath());
+  const auto longAgo = fs::last_write_time(ProfilePath()) - std::chrono::hours(24 * 30);
+  fs::last_write_time(ProfilePath(), longAgo);
+
+  const std::string output = Run({"--sample", sample, "--speed", "1000"}, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(ReadWholeFile(ProfilePath()), saved);
+  EXPECT_TRUE(fs::last_write_time(ProfilePath()) == longAgo) << "the unchanged profile was written again";
 }
 
 TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {

@@ -230,6 +230,39 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
   fs::remove_all(root);
 }
 
+// Texts in every script in the pilot's waypoint file survive an edit of
+// another point: the file saved at the exit holds their bytes unchanged.
+TEST(MventoraWaypoints, AnEditKeepsTheOtherPointsTextsInEveryScriptByteForByte) {
+  const std::string root = mvtest::MakeTempDir("mventora-wptexts");
+  const std::string script = root + "/edit.txt";
+  const std::string cupPath = root + "/My Documents/mVentora/Sample.cup";
+  auto editYerong = [&](const std::string& from, const std::string& to) {
+    std::ofstream(script) << "wait-navbox : OK/\n"
+                             "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\n"
+                             "softkey 30298\nwait-dialog wpdetail\nprint\n"
+                             "press Edit\nwait-dialog wpedit\nset 1023 " << to << "\nsoftkey 1\n"
+                             "wait-dialog wpdetail\nsoftkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
+    mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    EXPECT_TRUE(Holds(run.Output(), from)) << run.Output();
+  };
+  // The first run installs the sample and saves it in the writer's own form.
+  editYerong("YERONG CREEK", "YERONG NORTH");
+  const std::string description(400, 'x');
+  const std::string texts =
+      "\"Königsdorf Süd\",KÖN,DE,4749.800N,01128.200E,600.0m,2,90,800.0m,30.0m,\"123.500\",\"Gras, Straße\",,\r\n"
+      "\"富士山滑翔場\",富士,JP,3521.600N,13843.700E,3776.0m,1,,,,,\"山頂 \"\"北\"\"\",\"データ\",\r\n"
+      "\"Żar\",ŻAR,PL,4946.800N,01911.200E,890.0m,3,,,,,\"" + description + "\",,\r\n";
+  const std::string before = ReadWholeFile(cupPath) + texts;
+  std::ofstream(cupPath, std::ios::binary) << before;
+
+  editYerong("YERONG NORTH", "YERONG SOUTH");
+  std::string expected = before;
+  expected.replace(expected.find("\"YERONG NORTH\""), 14, "\"YERONG SOUTH\"");
+  EXPECT_EQ(ReadWholeFile(cupPath), expected);
+  fs::remove_all(root);
+}
+
 // A tap-and-hold on a row of the go-to list opens that point's details, as
 // the "Details" soft key does for the selected one.
 TEST(MventoraWaypoints, ATapAndHoldOnAGotoRowShowsItsDetails) {
