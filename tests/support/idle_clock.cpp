@@ -25,7 +25,7 @@ using IdleSteady = std::chrono::steady_clock;
 
 // A thread's state letter from /proc/PID/task/TID/stat (after the name,
 // which may hold spaces and parentheses); 0 when it is gone.
-char ThreadState(const std::string& statPath) {
+char IdleClockThreadState(const std::string& statPath) {
   const int fd = ::open(statPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   char text[512];
@@ -77,7 +77,7 @@ class CIdleClock {
       bool waiting = true;
       while (dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == m_tid) continue;
-        const char state = ThreadState(tasks + "/" + entry->d_name + "/stat");
+        const char state = IdleClockThreadState(tasks + "/" + entry->d_name + "/stat");
         if (state == 'R' || state == 'D') {
           waiting = false;
           break;
