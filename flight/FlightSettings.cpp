@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "config/settings/RecoveryFolder.h"
 #include "config/settings/Settings.h"
 #include "core/io/FileSystem.h"
 
@@ -46,10 +47,9 @@ std::wstring RecoveryFolder() {
 }
 
 std::wstring RecoveryFilePath(const std::wstring& folder, const wchar_t* name) {
-  std::wstring path = folder.empty() ? std::wstring(L"\\Recovery") : folder;
-  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  const std::wstring path = RecoveryFolderOf(folder);
   CreateFolderPath(path);
-  return path + L"\\" + name;
+  return path + name;
 }
 
 void SetEngineSwitch(bool on) { g_engineSwitch = on; }

@@ -92,8 +92,7 @@ CIgcFix* CFlightBase::AddFix(const std::wstring& line, CUnitConverter& units) {
   CIgcFix fix;
   const BRecordRead read = ReadBRecord(line, units, m_flightDate, fix);
   if (read != BRecordRead::kSound) CountMalformed();
-  if (read == BRecordRead::kNotTimeOfDay)
-    SetReadError(L"the B record time " + line.substr(1, 6) + L" is not a time of day");
+  // One bad record costs its own fix, never the flight around it.
   if (read == BRecordRead::kSkipped || read == BRecordRead::kNotTimeOfDay) return nullptr;
   CIgcFix& added = m_fixes.emplace_back(fix);
   OnFixRead(line, units, added);

@@ -11,11 +11,15 @@
 namespace fixvalue {
 
 inline constexpr float kNone = -16384.0f;
+inline constexpr double kRadiansPerDegree = 0.017453292519943295;
+// What one step's number is counted in: a plain unit, or degrees kept as radians.
+enum Unit : int { kPlain, kDegreesAsRadians };
 
-// The value is steps / kSteps * kScale, computed in that order so that a step
-// count read from a file gives the same double as the file's own number did.
-// kTurn > 0: an angle, kept within one turn of kTurn steps.
-template <typename Rep, typename Out, double kSteps, double kScale = 1.0, int64_t kTurn = 0>
+// The value is steps / kStepsPerUnit * scale, computed in that order so that a
+// step count read from a file gives the same double as the file's own number
+// did. kTurn > 0: an angle, kept within one turn of kTurn steps. (Whole
+// numbers as template arguments: older compilers take no double there.)
+template <typename Rep, typename Out, int64_t kStepsPerUnit, Unit kUnit = kPlain, int64_t kTurn = 0>
 class CStepped {
  public:
   CStepped() = default;
@@ -29,6 +33,8 @@ class CStepped {
 
  private:
   using Limits = std::numeric_limits<Rep>;
+  static constexpr double kSteps = double(kStepsPerUnit);
+  static constexpr double kScale = kUnit == kDegreesAsRadians ? kRadiansPerDegree : 1.0;
   // Signed: the lowest number is the mark, so the range stays symmetric.
   static constexpr Rep kMark = Limits::is_signed ? Limits::min() : Limits::max();
   static constexpr double kLowest = Limits::is_signed ? -double(Limits::max()) : 0.0;
@@ -47,18 +53,16 @@ class CStepped {
   Rep m_steps = kMark;
 };
 
-inline constexpr double kRadiansPerDegree = 0.017453292519943295;
-
 }  // namespace fixvalue
 
 // Latitude or longitude in radians, kept in steps of 1/6 000 000 degree (under
 // 2 cm): an IGC position (1/60 000 degree) is a whole number of steps, so it
 // reads back to the very double the file gave and writes back unchanged.
-using FixCoordinate = fixvalue::CStepped<int32_t, double, 6e6, fixvalue::kRadiansPerDegree>;
+using FixCoordinate = fixvalue::CStepped<int32_t, double, 6000000, fixvalue::kDegreesAsRadians>;
 // Vertical speed in m/s, kept in cm/s (±327 m/s).
-using FixVario = fixvalue::CStepped<int16_t, float, 100.0>;
+using FixVario = fixvalue::CStepped<int16_t, float, 100>;
 // Ground or air speed in m/s, kept in 1/100 km/h (0..655 km/h): an IGC
 // extension's whole or hundredths of km/h read back as they were.
-using FixSpeed = fixvalue::CStepped<uint16_t, float, 360.0>;
+using FixSpeed = fixvalue::CStepped<uint16_t, float, 360>;
 // Heading or track in radians, kept within one turn in steps of 1/180 degree.
-using FixDirection = fixvalue::CStepped<uint16_t, float, 180.0, fixvalue::kRadiansPerDegree, 64800>;
+using FixDirection = fixvalue::CStepped<uint16_t, float, 180, fixvalue::kDegreesAsRadians, 64800>;

@@ -57,6 +57,6 @@ void SetLastKnownPosition(double latitude, double longitude, double altitude, do
 }
 
 void SetRunningInputMode(int32_t mode) { g_runningMode.store(mode, std::memory_order_relaxed); }
-int32_t GetRunningInputMode() { return g_runningMode.load(std::memory_order_relaxed); }
+int32_t GetReaderMode() { return g_runningMode.load(std::memory_order_relaxed); }
 void SetRunningReplayRate(double rate) { g_replayRate.store(rate, std::memory_order_relaxed); }
 double GetRunningReplayRate() { return g_replayRate.load(std::memory_order_relaxed); }

@@ -56,7 +56,7 @@ double GetAltitudeOffset();
 // The mode the Reader serves now (1 port, 2 simulator, 3 IGC replay, 4 NMEA
 // log), set when it makes its source: what the GPS navbox names.
 void SetRunningInputMode(int32_t mode);
-int32_t GetRunningInputMode();
+int32_t GetReaderMode();
 // The pace an IGC replay runs at now (times real time), set by the replay
 // source when it opens and when the pilot changes it: what the replay
 // indicator and dialog show (--speed may differ from the profile's rate).

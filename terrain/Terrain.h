@@ -28,6 +28,8 @@ struct GeoRect;
 // Open error codes (text ids of the messages the caller shows).
 inline constexpr int kTerrainOpenFailed = 45301;
 inline constexpr int kTerrainBadFormat = 45298;
+// A good head with a body that does not fit it (cut short or overwritten).
+inline constexpr int kTerrainDamaged = 45299;
 
 class CTerrain : public ITerrainElevation {
  public:
@@ -99,7 +101,11 @@ class CTerrain : public ITerrainElevation {
   bool ReadHeader(int* error);
   bool CheckGeometry() const;
   bool MakeSectionViews();
-  void LoadTileTable();
+  // False when the table is cut short.
+  bool LoadTileTable();
+  // Every section and every listed tile's blocks lie within the file, and the
+  // tiles within the area the head names.
+  bool CheckBody() const;
   // Pointer to the bytes of a tile's elevation block, or null.
   const uint8_t* ElevationBlock(const uint8_t* tile, int32_t* size) const;
 

@@ -122,7 +122,7 @@ bool CTerrain::MakeSectionViews() {
   return true;
 }
 
-void CTerrain::LoadTileTable() {
+bool CTerrain::LoadTileTable() {
   const uint32_t recordSize = vtm::Get<uint32_t>(m_header.get(), vtm::kHdrTileRecordSize);
   auto items = CreateStrmPtr(L"TerrainItem", m_stream.get(), static_cast<int32_t>(recordSize), 100, vtm::kHeaderSize);
   m_tiles.clear();
@@ -132,7 +132,7 @@ void CTerrain::LoadTileTable() {
     const uint8_t* record = items ? items->MoveRecordPtr(STRM_BEGIN, static_cast<int32_t>(i), 1) : nullptr;
     if (!record) {
       m_tileRecords = 0;  // a truncated table: no tile counts as listed
-      break;
+      return false;
     }
     const double lon = vtm::Get<double>(record, vtm::kTileLon);
     const double lat = vtm::Get<double>(record, vtm::kTileLat);
@@ -154,6 +154,7 @@ void CTerrain::LoadTileTable() {
       if (vtm::kElementBlock[k] + 4 <= static_cast<int>(copy) && vtm::Get<int32_t>(record, vtm::kElementBlock[k]) >= 0)
         m_present[k] = true;
   }
+  return true;
 }
 
 bool CTerrain::Open(const std::wstring& path, int* error) {
@@ -170,7 +171,11 @@ bool CTerrain::Open(const std::wstring& path, int* error) {
     return false;
   }
   MakeSectionViews();
-  LoadTileTable();
+  if (!LoadTileTable() || !CheckBody()) {
+    Close();
+    if (error) *error = kTerrainDamaged;
+    return false;
+  }
   if (error) *error = 0;
   return true;
 }

@@ -44,7 +44,15 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
   std::wstring line;
   int number = 0;
   std::vector<int> tooLong;
+  // The lines read are done with: a national file repeated many times over
+  // need not stay in memory beside the airspaces made of it.
+  constexpr size_t kReleaseStep = size_t(4) << 20;
+  size_t released = 0;
   while (reader.ReadLine(converter, line)) {
+    if (reader.GetReadPos() >= released + kReleaseStep) {
+      released = reader.GetReadPos();
+      view.ReleaseBefore(released);
+    }
     ++number;
     if (reader.GetLongLineCount() > int(tooLong.size())) tooLong.push_back(number);
     else parser.ParseLine(line, number);

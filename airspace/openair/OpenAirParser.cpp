@@ -7,6 +7,7 @@
 #include "airspace/item/FileAirspaceItem.h"
 #include "airspace/item/PointStore.h"
 #include "airspace/openair/OpenAirFields.h"
+#include "core/geo/ArcStepper.h"
 #include "core/geo/Geodesy.h"
 #include "core/text/CheckedInt.h"
 
@@ -168,10 +169,12 @@ void COpenAirParser::AddArc(double radius, double start, double end) {
   if (std::fabs(sweep) >= geo::kTwoPi) sweep = geo::kTwoPi;
   else if (sweep < 0) sweep += geo::kTwoPi;
   const double sign = m_direction ? 1.0 : -1.0;
+  CArcStepper arc(m_centreLon, m_centreLat, radius);
+  arc.StartWalk(start, sign * kStep);
   for (double r = 0.0; r <= sweep + kStep && !m_pointRefused; r += kStep) {
     double lon, lat;
-    if (Destination(lon, lat, m_centreLon, m_centreLat, radius, start + sign * std::fmin(r, sweep)))
-      AddPoint(lon, lat);
+    // The last point lies at the arc's end, short of a whole step.
+    if (r < sweep ? arc.NextPoint(lon, lat) : arc.PointAt(lon, lat, start + sign * sweep)) AddPoint(lon, lat);
   }
 }
 
@@ -211,10 +214,11 @@ void COpenAirParser::ParseDRecord() {
     case L'C': {
       double nm;
       if (!m_hasCentre || !ParsePlainNumber(argument, nm)) return Error();
-      const double radius = nm * kNauticalMile;
+      CArcStepper circle(m_centreLon, m_centreLat, nm * kNauticalMile);
+      circle.StartWalk(0.0, kStep);
       for (double b = 0.0; b <= kCircleEnd && !m_pointRefused; b += kStep) {
         double lon, lat;
-        if (Destination(lon, lat, m_centreLon, m_centreLat, radius, b)) AddPoint(lon, lat);
+        if (circle.NextPoint(lon, lat)) AddPoint(lon, lat);
       }
       break;
     }

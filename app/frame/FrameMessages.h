@@ -24,6 +24,9 @@ inline constexpr int kCommandBarId = 0xE800;
 inline constexpr plat::UINT_PTR kFrameTimerId = 1;
 inline constexpr uint32_t kFrameTimerMs = 100;
 inline constexpr uint32_t kIdleFrameTimerMs = 1000;
+// A close that came while a command ran is tried again after this pause.
+inline constexpr plat::UINT_PTR kCloseRetryTimerId = 2;
+inline constexpr uint32_t kCloseRetryMs = 200;
 
 // 0x470's wParam to the map view: 0 start, 1 (with lParam 1) the frame was minimised.
 inline constexpr plat::WPARAM kMapStart = 0;

@@ -133,6 +133,7 @@ LRESULT CMainFrame::OnStart(WPARAM, LPARAM) {
 
 void CMainFrame::OnDestroy() {
   KillTimer(kFrameTimerId);
+  KillTimer(kCloseRetryTimerId);
   CompatSHFullScreen(m_hWnd, kFullScreenOff);
   GrabHardwareKeys(m_pane->m_hWnd, false);
   m_menuList.clear();
@@ -143,10 +144,13 @@ void CMainFrame::OnClose() {
   // A close that reaches the frame from a dialog's loop inside one of its
   // commands (a failed script, say) waits: the command still runs on this
   // frame. The dialog in front is cancelled, and the close comes again.
+  // The close comes again from a timer, never straight from here: a handler
+  // that pumps messages while it waits (a device job's cancel) would else
+  // meet it again at once and never return.
   if (m_commandDepth > 0) {
     const HWND front = plat::GetActiveWindow();
     if (front && front != m_hWnd) plat::PostMessage(front, WM_COMMAND, plat::IDCANCEL, 0);
-    PostMessage(WM_CLOSE);
+    SetTimer(kCloseRetryTimerId, kCloseRetryMs);
     return;
   }
   m_app.SaveAll();
@@ -155,6 +159,11 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id == kCloseRetryTimerId) {
+    KillTimer(kCloseRetryTimerId);
+    PostMessage(WM_CLOSE);
+    return;
+  }
   if (id != kFrameTimerId) return;
   if (m_idleBeat) {
     // Each job keeps its own time: one round a beat serves them all.
@@ -384,4 +393,9 @@ bool CMainFrame::LayoutButtonBar() {
     }
   }
   return true;
+}
+
+CMainFrame* GetMainFrame() {
+  plat::HWND main = plat::GetMainWindow();
+  return main ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(main)) : nullptr;
 }

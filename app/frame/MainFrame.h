@@ -121,3 +121,6 @@ class CMainFrame : public CFrameWnd {
   std::wstring m_ownTitle;
   std::wstring m_statusTitle;
 };
+
+// The program's main frame (the main window), or null. UI thread.
+CMainFrame* GetMainFrame();

@@ -40,9 +40,9 @@ const ComboTableRow g_mapOrientationTable[] = {
 };
 
 const ComboTableRow g_terrainSchemeTable[] = {
-    {0, 45822, L"Mountain", 0},         {1, 45823, L"Flatland", 1},      {2, 45557, L"Ventora Default", 2},
-    {3, 45711, L"High Contrast", 3},    {4, 45712, L"Zebra", 4},         {5, 45821, L"Zebra Voviva", 5},
-    {6, 45825, L"ICAO", 6},             {7, 45824, L"Cliffs", 7},        {8, 45826, L"Atlas", 8},
-    {9, 45827, L"Gray", 9},             {10, 46028, L"Open Street Maps", 11}, {11, 0, L"Himalaya", 12},
+    {0, 45556, L"Ventora Default", 2}, {1, 45557, L"High Contrast", 3}, {2, 45711, L"Zebra", 4},
+    {3, 45712, L"Zebra Voviva", 5},    {4, 45821, L"Mountain", 0},      {5, 45822, L"Flatland", 1},
+    {6, 45823, L"Cliffs", 7},          {7, 45824, L"ICAO", 6},          {8, 45825, L"Atlas", 8},
+    {9, 45826, L"Gray", 9},            {10, 45827, L"Open Street Maps", 11}, {11, 46028, L"Himalaya", 12},
     {-1, 0, nullptr, 0},
 };

@@ -27,4 +27,6 @@ extern const int32_t g_mapElementListOrder[18];
 
 // Rows ended by a negative id; the value is the stored number.
 extern const ComboTableRow g_mapOrientationTable[];
+// The built-in terrain schemes in the order the lists offer them: text and
+// scheme number ("CurrentScheme"), for the Map page and the scheme dialogs.
 extern const ComboTableRow g_terrainSchemeTable[];

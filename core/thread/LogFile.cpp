@@ -42,8 +42,9 @@ void InitLogFilePath(const wchar_t* defaultPath) {
     plat::DeleteFile(ChangeExtension(numbered(chosen), L".HDR"));
     ++chosen;
   }
-  // Shifting only when no number is free: a free slot keeps every older log.
-  if (chosen > 5) {
+  // Reaching the fifth shifts every log down one, whether the fifth is there
+  // or not: the new log is always number 5 then.
+  if (chosen >= 5) {
     for (int k = 1; k <= 4; ++k) {
       plat::DeleteFile(numbered(k));
       plat::MoveFile(numbered(k + 1), numbered(k));

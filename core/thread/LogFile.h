@@ -6,8 +6,9 @@
 // Chooses the log file from defaultPath ("\TMP\VTXLOG.TXT"): the folder "Tmp"
 // beside the program folder when it exists, else the default's folder. Removes
 // the unnumbered log and its ".HDR" companion and the companions of the numbered
-// logs in use, and takes the first free number of 1 to 5. Only when all five
-// exist are they shifted down (1 deleted, 2 to 5 become 1 to 4) and 5 taken.
+// logs in use, and takes the first free number of 1 to 4. When 1 to 4 are all
+// there, the logs are shifted down (1 deleted, 2 to 5 become 1 to 4; a missing
+// 5 leaves 4 free) and 5 is taken. The start-up writes the chosen log's ".HDR".
 void InitLogFilePath(const wchar_t* defaultPath);
 
 // The chosen log's handheld path; empty before InitLogFilePath.

@@ -93,6 +93,8 @@ void CWorkerThread::ReleaseSteps() {
   m_sleepCondition.notify_all();
 }
 
+int CWorkerThread::Suspend() { return HoldSteps(kStopLimitMs) ? 0 : -1; }
+
 bool CWorkerThread::WaitWhileHeld() {
   std::unique_lock<std::mutex> lock(m_sleepLock);
   if (!m_holdAsked) return true;
@@ -112,7 +114,10 @@ void CWorkerThread::LeaveLoop() {
 }
 
 int CWorkerThread::Start() {
-  if (m_thread) return 0;
+  if (m_thread) {
+    ReleaseSteps();
+    return 0;
+  }
   m_thread = std::make_unique<plat::Thread>();
   if (!m_thread->Start(m_name, m_priority, [this, abandon = m_abandon] { ThreadProc(*abandon); })) {
     m_thread.reset();

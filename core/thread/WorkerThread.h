@@ -45,9 +45,14 @@ class CWorkerThread {
   virtual void Pause();
   virtual void Resume();
 
-  // 1 when it creates the thread; a thread already created runs on and 0 is
-  // returned (Linux threads run from creation). Negative when creation failed.
+  // 1 when it creates the thread; a thread already created is let out of a
+  // Suspend and 0 is returned. Negative when creation failed.
   int Start();
+  // The cooperative form of suspending (a Linux thread cannot be frozen from
+  // outside): the steps are held once the one in progress has ended, tried for
+  // up to kStopLimitMs. 0 when held, -1 when the step did not end (or when
+  // asked on the thread itself). Start lets it go on.
+  int Suspend();
   // Clears the run flag and waits up to kStopLimitMs for the thread to end. A
   // thread still running then is logged by name and left to run detached.
   void Stop();

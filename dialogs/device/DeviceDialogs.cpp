@@ -27,6 +27,7 @@ intptr_t RunTransfer(CWnd* parent, CNamedTask* task) {
     return plat::IDCANCEL;
   }
   CDeviceTransferDlg dialog(parent, task, drivers.GetEntries(), &drivers.GetCache(), MappedPortNames());
+  dialog.SetNoDriverText(drivers.DescribeNoneFound());
   return dialog.DoModal();
 }
 

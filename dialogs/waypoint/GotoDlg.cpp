@@ -205,7 +205,7 @@ void CGotoDlg::Filter() {
 
 bool CGotoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   auto special = [this, view](LPARAM point) {
     if (!view) return;
     ::plat::PostMessage(view->m_hWnd, CMapView::kMsgNotice, kGoToSpecialPoint, point);
@@ -269,7 +269,7 @@ void RunGotoCommand(CWnd* parent, int32_t parameter) {
   if (result != IDOK) return;
   CTargetPoint* point = dialog.GetSelectedPoint();
   if (!point) return;
-  if (CMapView* view = CMapView::PaneView()) view->GoTo(point, true);
+  if (CMapView* view = GetMapView()) view->GoTo(point, true);
   point->Unlock(ITF_LOCK_SHARED);
   point->Release();
 }

@@ -140,7 +140,7 @@ CWaypointListCtrl::CWaypointListCtrl() {
   m_currentFix.Clear();
   m_latestFix.Clear();
   // Sorting by bearing counts from the track, unless the pilot circles.
-  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd)) {
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) {
     const CGpsFix& fix = view->GetCurrentFix();
     if (!fix.IsCircling() && fix.track != kUnset) m_reference = fix.track;
   }
@@ -317,7 +317,7 @@ void CWaypointListCtrl::OnDestroyList() {
     if (m_rememberSort && m_sort != kSpecialSort && m_sort != -kSpecialSort) saved.gotoSort = m_sort;
     StoreColumnLayout(*this, kWaypointColumns, saved.gotoOrder, saved.gotoWidth);
   }
-  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd))
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd))
     ::plat::PostMessage(view->m_hWnd, CMapView::kMsgNotice, 4, 0);
 }
 

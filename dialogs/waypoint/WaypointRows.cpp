@@ -123,7 +123,7 @@ int32_t CWaypointRows::FindPrefix(std::wstring_view text, int32_t start) const {
     const int32_t i = (start + n) % count;
     CWpItem* wp = m_snapshot->GetItem(i, ITF_LOCK_SHARED);
     if (!wp) continue;
-    const std::wstring_view name = wp->GetDisplayName();
+    const std::wstring name = wp->GetDisplayName();
     const bool match = !name.empty() && WpNameStartsWith(name, text);
     wp->Unlock(ITF_LOCK_SHARED);
     wp->Release();

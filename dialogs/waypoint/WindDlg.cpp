@@ -127,7 +127,7 @@ bool CWindDlg::OnInitDialogBody() {
   m_pad.Bind(kWindDirectionId, kWindSpeedId);
   // The band the aircraft flies in.
   int row = 0;
-  if (CMapView* view = CMapView::PaneView()) {
+  if (CMapView* view = GetMapView()) {
     const CGpsFix& fix = view->GetCurrentFix();
     const double altitude = fix.navigationAltitude != kUnset ? fix.GetDisplayAltitude() : kUnset;
     const int band = altitude != kUnset ? m_profile.BandIndex(altitude) : -1;
@@ -179,7 +179,7 @@ void CWindDlg::Apply() {
     return;
   }
   double time = 0;
-  if (CMapView* view = CMapView::PaneView()) time = view->GetCurrentFix().time + kPilotBandAge;
+  if (CMapView* view = GetMapView()) time = view->GetCurrentFix().time + kPilotBandAge;
   const int shown = ShownBands();
   for (int row = 0; row < m_list.GetItemCount(); ++row)
     if (m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) m_profile.SetBand(shown - 1 - row, direction, speed, time);

@@ -1,6 +1,8 @@
 #include "drivers/host/DeviceDllList.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "core/io/PathText.h"
 #include "core/thread/JobThread.h"
@@ -10,6 +12,8 @@
 #include "drivers/host/DriverFileCheck.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/fs/fs.h"
+#include "platform/os/system/library.h"
+#include "platform/os/text/text.h"
 #include "platform/os/thread/sync.h"
 
 namespace {
@@ -30,6 +34,27 @@ std::wstring WithSeparator(std::wstring folder) {
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
   return folder;
 }
+
+// The files of a device folder matching the pattern, or of a host folder
+// (a path beginning with '/') with the pattern's extension.
+std::vector<plat::FindData> ListFolder(const std::wstring& folder, const wchar_t* pattern) {
+  std::vector<plat::FindData> found;
+  if (folder.empty() || folder[0] != L'/') {
+    plat::FindFiles(folder + pattern, found);
+    return found;
+  }
+  const std::string extension = plat::WideToUtf8(pattern).substr(1);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(plat::WideToUtf8(folder), error)) {
+    if (entry.path().extension() != extension || !entry.is_regular_file(error)) continue;
+    plat::FindData file;
+    file.name = plat::Utf8ToWide(entry.path().filename().string());
+    file.size = entry.file_size(error);
+    found.push_back(file);
+  }
+  std::sort(found.begin(), found.end(), [](const plat::FindData& a, const plat::FindData& b) { return a.name < b.name; });
+  return found;
+}
 }  // namespace
 
 CDeviceDllList::CDeviceDllList() = default;
@@ -40,15 +65,12 @@ CDeviceDllList::~CDeviceDllList() {
 }
 
 std::vector<SDeviceDllEntry> CDeviceDllList::Scan(const std::wstring& folder, const std::function<bool()>& stop,
-                                                   bool& stopped) {
+                                                   bool& stopped, std::vector<std::wstring>& refused) {
   std::vector<SDeviceDllEntry> entries;
-  std::vector<std::wstring> refused;
   CDeviceDll probe;
   stopped = false;
   for (const wchar_t* pattern : kPatterns) {
-    std::vector<plat::FindData> found;
-    plat::FindFiles(folder + pattern, found);
-    for (const plat::FindData& file : found) {
+    for (const plat::FindData& file : ListFolder(folder, pattern)) {
       if (stop && stop()) {
         stopped = true;
         break;
@@ -68,19 +90,29 @@ std::vector<SDeviceDllEntry> CDeviceDllList::Scan(const std::wstring& folder, co
     }
   }
   probe.Unload();
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_refused = std::move(refused);
   return entries;
 }
 
 void CDeviceDllList::ScanAll(const std::function<bool()>& stop) {
   m_cache.RemoveAll();
   bool stopped = false;
-  std::vector<SDeviceDllEntry> entries = Scan(WithSeparator(GetFolderPart(plat::GetProgramFile())), stop, stopped);
+  std::vector<std::wstring> searched{WithSeparator(GetFolderPart(plat::GetProgramFile()))};
+  std::vector<std::wstring> refused;
+  std::vector<SDeviceDllEntry> entries = Scan(searched[0], stop, stopped, refused);
+  // The device's own libraries come first; without any, those of the
+  // program's build or installation.
+  if (entries.empty())
+    for (const std::string& host : plat::GetHostLibraryFolders()) {
+      if (stopped) break;
+      searched.push_back(plat::Utf8ToWide(host));
+      for (SDeviceDllEntry& entry : Scan(searched.back(), stop, stopped, refused)) entries.push_back(std::move(entry));
+    }
   if (!stopped) m_cache.Preload();
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_entries = std::move(entries);
+    m_refused = std::move(refused);
+    m_searched = std::move(searched);
   }
   m_loaded = true;
   m_scanned.notify_all();
@@ -141,6 +173,18 @@ void CDeviceDllList::Shutdown() {
 std::vector<std::wstring> CDeviceDllList::GetRefused() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_refused;
+}
+
+std::vector<std::wstring> CDeviceDllList::GetSearchedFolders() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_searched;
+}
+
+std::wstring CDeviceDllList::DescribeNoneFound() const {
+  std::wstring text = L"No driver library found in";
+  const std::vector<std::wstring> folders = GetSearchedFolders();
+  for (size_t i = 0; i < folders.size(); ++i) text += (i == 0 ? L" " : L", ") + folders[i];
+  return text;
 }
 
 CDeviceDllList& GetDeviceDllList() {

@@ -1,6 +1,7 @@
 #pragma once
-// Every usable driver library in the program's own folder, found by loading
-// each one and reading its Version text. The scan runs on the
+// Every usable driver library in the program's own folder on the device (or,
+// when that holds none, in the host folders of the program's own build or
+// installation), found by loading each one and reading its Version text. The scan runs on the
 // "DevicesBackgroundInit" thread; the list is published whole once the scan
 // ends, so the dialogs read either the old list or the new one, under the
 // list's lock, as copies.
@@ -55,14 +56,22 @@ class CDeviceDllList {
   CDllCache& GetCache() { return m_cache; }
   // The files the last scan refused, each with its reason.
   std::vector<std::wstring> GetRefused() const;
+  // The folders the last scan looked in, in order.
+  std::vector<std::wstring> GetSearchedFolders() const;
+  // "No driver library found in" and those folders: what a list without
+  // libraries tells the pilot.
+  std::wstring DescribeNoneFound() const;
 
  private:
-  std::vector<SDeviceDllEntry> Scan(const std::wstring& folder, const std::function<bool()>& stop, bool& stopped);
+  // Appends the folder's refused files to refused.
+  std::vector<SDeviceDllEntry> Scan(const std::wstring& folder, const std::function<bool()>& stop, bool& stopped,
+                                    std::vector<std::wstring>& refused);
 
   mutable std::mutex m_lock;
   std::condition_variable m_scanned;
   std::vector<SDeviceDllEntry> m_entries;
   std::vector<std::wstring> m_refused;
+  std::vector<std::wstring> m_searched;
   std::atomic<bool> m_loaded{false};
   CDllCache m_cache{L"DeviceDllList"};
   std::unique_ptr<CJobThread> m_job;

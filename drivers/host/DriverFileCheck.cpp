@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/os/fs/path_map.h"
+#include "platform/os/system/library.h"
 
 bool IsTrustedDriverFile(const std::wstring& devicePath, std::wstring& reason) {
   std::string host;
   struct stat info{};
-  if (plat::MapDevicePath(devicePath, host) != 0 || ::stat(host.c_str(), &info) != 0) {
+  if (plat::MapLibraryPath(devicePath, host) != 0 || ::stat(host.c_str(), &info) != 0) {
     reason = L"cannot be found";
     return false;
   }

@@ -53,13 +53,22 @@ int CNotifyQueue::Post(CNotifyMsg* message) {
   return static_cast<int>(at);
 }
 
-void CNotifyQueue::RemoveKind(int kind, bool stopSound) {
+template <class Match>
+void CNotifyQueue::RemoveWhere(const Match& match, bool stopSound) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   for (size_t i = m_messages.size(); i-- > 0;) {
-    if (m_messages[i]->kind != kind) continue;
+    if (!match(*m_messages[i])) continue;
     if (stopSound && i == 0 && m_sound) m_sound->PlayList(nullptr, -1);
     RemoveAt(i);
   }
+}
+
+void CNotifyQueue::RemoveKind(int kind, bool stopSound) {
+  RemoveWhere([kind](const CNotifyMsg& m) { return m.kind == kind; }, stopSound);
+}
+
+void CNotifyQueue::RemoveKindWithExtra(int kind, int extra, bool stopSound) {
+  RemoveWhere([kind, extra](const CNotifyMsg& m) { return m.kind == kind && m.extra == extra; }, stopSound);
 }
 
 void CNotifyQueue::RemoveAll() {

@@ -32,6 +32,8 @@ class CNotifyQueue : public CFixListener {
   // The queue owns the message from here on (nullptr is ignored: -1).
   int Post(CNotifyMsg* message);
   void RemoveKind(int kind, bool stopSound);
+  // Only the message of that kind whose extra value is extra (one airspace's warning).
+  void RemoveKindWithExtra(int kind, int extra, bool stopSound);
   void RemoveAll();
   int GetTopKind();
   void GetTop(int& kind, int& priority, int& extra);
@@ -64,6 +66,8 @@ class CNotifyQueue : public CFixListener {
 
  private:
   void RemoveAt(size_t index);
+  template <class Match>
+  void RemoveWhere(const Match& match, bool stopSound);
 
   std::recursive_mutex m_lock;
   std::vector<CNotifyMsg*> m_messages;

@@ -15,6 +15,7 @@
 #include "input/InputSettings.h"
 #include "input/fix/GpsFix.h"
 #include "platform/os/thread/sync.h"
+#include "waypoints/tasks/TaskBase.h"
 
 namespace {
 constexpr double kUnset = SFltStatValues::kUnset;
@@ -300,6 +301,25 @@ void CFltStat::CalibrateAltitude(double altitude) {
   input.altitudeOffset += elevation - measured;
   SetInputSettings(input);
   services.OnAltitudeCalibrated();
+}
+
+bool CFltStat::GetTaskStartElevation(CTaskBase& task, double& elevation, std::wstring& source) const {
+  constexpr double kTaskStartNear = 250.0, kGpsNear = 100.0;
+  const SFltStatValues v = Snapshot();
+  if (!IsSet(v.groundLatitude) || !IsSet(v.groundLongitude)) return false;
+  CTaskRunPoint* start = task.GetPoint(0, ITF_LOCK_SHARED);
+  if (!start) return false;
+  const double lon = start->longitude, lat = start->latitude, height = start->elevation;
+  start->Unlock(ITF_LOCK_SHARED);
+  start->Release();
+  double distance = kUnset, bearing = kUnset;
+  if (!IsSet(height) || height <= 1.0 || !IsSet(lon) || !IsSet(lat) ||
+      !DistanceBearing(distance, bearing, v.groundLongitude, v.groundLatitude, lon, lat) || distance > kTaskStartNear)
+    return false;
+  if (IsSet(v.groundGpsAltitude) && std::fabs(v.groundGpsAltitude - height) > kGpsNear) return false;
+  elevation = height;
+  source = L"Task";
+  return true;
 }
 
 CFltStat& GetFltStat() {

@@ -17,6 +17,7 @@
 #include "flight/RecoveryFile.h"
 
 class CActiveTask;
+class CTaskBase;
 class CGpsFix;
 class CFlightTrace;
 
@@ -81,6 +82,11 @@ class CFltStat {
   // Launch elevation from a landable waypoint, the terrain or the GPS: the
   // altitude offset makes the displayed altitude equal to it.
   void CalibrateAltitude(double altitude);
+  // A fourth launch elevation, the task's first point: taken when its
+  // elevation is above 1 m, it lies within 250 m of the ground position and
+  // its elevation within 100 m of the ground GPS altitude (when known); the
+  // source is then "Task". False, and nothing written, otherwise.
+  bool GetTaskStartElevation(CTaskBase& task, double& elevation, std::wstring& source) const;
   SFlightStatistics GetFlightStatistics() const;
   // Statistics of the last seconds of the trace; while the task is started,
   // of its last seconds up to the finish, with the task distance covered.

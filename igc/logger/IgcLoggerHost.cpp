@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/settings/FlightsFolder.h"
+#include "config/settings/RecoveryFolder.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/io/PathText.h"
@@ -75,7 +76,7 @@ SIgcLoggerSettings CIgcLoggerHost::GetSettings() {
   out.folderFlights = !m_flightsFolder.empty() ? m_flightsFolder
                       : l.folderFlights.empty() ? kDefaultFlightsFolder
                                                 : l.folderFlights;
-  out.recoverFolder = AddTrailingBackslash(g_settings->system.recoverFolder);
+  out.recoverFolder = RecoveryFolderOf(g_settings->system.recoverFolder);
   out.reader = g_settings->system.reader;
   out.pilot = l.pilot;
   out.copilot = l.copilot;

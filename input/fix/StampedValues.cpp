@@ -25,6 +25,8 @@ constexpr SRange kRanges[] = {
     {slot::kGpsAltitude, -1000, 20000, 1, L"GPS altitude (m)"},
     {slot::kPressureAltitude, -1000, 20000, 1, L"pressure altitude (m)"},
     {slot::kGeoidSeparation, -1000, 1000, 1, L"geoid separation (m)"},
+    // Beyond an airliner's ground speed in the jet stream: no glider or receiver moves so.
+    {slot::kGroundSpeed, 0, 350, 3.6, L"ground speed (km/h)"},
 };
 
 bool IsPhysical(int s, double value) {
@@ -36,7 +38,7 @@ bool IsPhysical(int s, double value) {
   wchar_t text[160];
   std::swprintf(text, 160, L"a %ls of %.6g is out of range", range ? range->what : L"value",
                 range ? value * range->shown : value);
-  LogRefusedValue(text);
+  LogRefusedValue(range ? range->what : L"value", text);
   return false;
 }
 }  // namespace

@@ -34,7 +34,7 @@ double ReadRanged(const CNmeaSentence& s, int field, double limit) {
   double value = kUnset;
   if (!s.GetDouble(field, value) || std::fabs(value) <= limit) return value;
   const std::string_view name = s.GetFieldText(0).substr(0, 8), text = s.GetFieldText(field).substr(0, 24);
-  LogRefusedValue(std::wstring(name.begin(), name.end()) + L" field " + std::to_wstring(field) + L" (" +
+  LogRefusedValue(L"traffic", std::wstring(name.begin(), name.end()) + L" field " + std::to_wstring(field) + L" (" +
                   std::wstring(text.begin(), text.end()) + L") is beyond the traffic device's range");
   return kUnset;
 }

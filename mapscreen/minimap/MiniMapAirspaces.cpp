@@ -1,21 +1,11 @@
 #include "mapscreen/minimap/MiniMapAirspaces.h"
 
-#include "airspace/database/AirspaceContainer.h"
-#include "airspace/draw/AirspaceMapDraw.h"
-#include "airspace/enum/AirspaceEnum.h"
-
-CMiniMapAirspaces::CMiniMapAirspaces() : m_airspaces(new CAirspaceEnum()) {}
-
-CMiniMapAirspaces::~CMiniMapAirspaces() { m_airspaces->Release(); }
-
-int CMiniMapAirspaces::Fill(const double box[4]) {
-  m_airspaces->FillInView(true, true, false, false, &GetAirspaceDatabase(), CGeoBox{box[0], box[1], box[2], box[3]},
-                          nullptr);
-  return m_airspaces->GetCount() - 1;
+namespace {
+MiniMapAirspacesFactory g_miniMapAirspacesFactory = nullptr;
 }
 
-void CMiniMapAirspaces::Draw(CCanvas& canvas, const double box[4], const CProjection& projection, const CMapPage* page,
-                             std::vector<plat::POINT>& points, int& index) {
-  DrawAirspaces(*m_airspaces, canvas, CGeoBox{box[0], box[1], box[2], box[3]}, projection, page, points, index, false,
-                nullptr);
+void SetMiniMapAirspacesFactory(MiniMapAirspacesFactory factory) { g_miniMapAirspacesFactory = factory; }
+
+std::unique_ptr<IMiniMapAirspaces> MakeMiniMapAirspaces() {
+  return g_miniMapAirspacesFactory ? g_miniMapAirspacesFactory() : nullptr;
 }

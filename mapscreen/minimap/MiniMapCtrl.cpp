@@ -15,7 +15,6 @@
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/window.h"
 #include "render/labels/MapLabelsDraw.h"
-#include "render/mapthread/MapTerrainPainter.h"
 #include "terrain/Terrain.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
@@ -26,6 +25,8 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kAirplaneId = 10;
+// How long one message may draw terrain before the dialog is served again.
+constexpr uint32_t kMiniMapTerrainStepMs = 550;
 constexpr int32_t kCrowdedAbove = 11;
 constexpr double kUnset = -16384.0;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -46,7 +47,7 @@ void CMiniMapCtrl::Invalidate() {
 }
 
 bool CMiniMapCtrl::StepsPending() const {
-  return m_fitted && (m_terrainIndex >= 0 || m_labelStep >= 0 || m_waypointIndex[0] >= 0 || m_waypointIndex[1] >= 0 ||
+  return m_fitted && (!m_terrain.IsDone() || m_labelStep >= 0 || m_waypointIndex[0] >= 0 || m_waypointIndex[1] >= 0 ||
                       m_airspaceIndex >= 0);
 }
 
@@ -134,23 +135,29 @@ void CMiniMapCtrl::DrawGlider(CCanvas& canvas, const RECT& client) {
 }
 
 void CMiniMapCtrl::Restart() {
-  m_terrainIndex = m_labelStep = m_airspaceIndex = -1;
+  m_labelStep = m_airspaceIndex = -1;
   m_waypointIndex[0] = m_waypointIndex[1] = -1;
   m_backgroundGrid.Reset(m_client);
   m_labels.clear();
   const bool layers = DrawsLayers();
+  // Nothing handed to a picture of before may be drawn with.
+  m_terrain = CMapTerrainPainter();
   if (!m_page || !m_page->showMap) {
     m_background.FillRect(m_client, kWhite);
     m_backgroundReady = true;
   } else {
-    m_terrainIndex = layers ? 0 : -1;
+    m_background.FillRect(m_client, 0);  // the codes start clear
+    if (layers) {
+      const GeoRect geo{m_viewBox[0], m_viewBox[1], m_viewBox[2], m_viewBox[3]};
+      m_terrain.Begin(GetTerrain(), m_background, m_projection, *m_page, geo, m_labels);
+    }
     m_labelStep = 0;
-    m_backgroundReady = m_terrainIndex < 0;
-    m_background.FillRect(m_client, m_backgroundReady ? kWhite : 0);
+    m_backgroundReady = m_terrain.IsDone();
+    if (m_backgroundReady) m_background.FillRect(m_client, kWhite);
   }
   if (m_drawAirspaces && layers && m_page && m_page->showAirspace) {
-    m_airspaces = std::make_unique<CMiniMapAirspaces>();
-    m_airspaceIndex = m_airspaces->Fill(m_viewBox);
+    m_airspaces = MakeMiniMapAirspaces();
+    if (m_airspaces) m_airspaceIndex = m_airspaces->Fill(m_viewBox);
   }
   if (m_drawWaypoints && layers && m_page && m_page->showWp) {
     std::unique_ptr<CTargetDataBase> target(MakeTargetRecord());
@@ -172,12 +179,9 @@ void CMiniMapCtrl::Step() {
   if (!m_hWnd) return;
   bool more = true;
   const SWpArea area{m_viewBox[0], m_viewBox[1], m_viewBox[2], m_viewBox[3]};
-  if (m_terrainIndex >= 0) {
-    CMapTerrainPainter painter;
-    const GeoRect geo{m_viewBox[0], m_viewBox[1], m_viewBox[2], m_viewBox[3]};
-    painter.Paint(GetTerrain(), m_background, m_projection, *m_page, geo, m_labels, [] { return false; });
-    m_terrainIndex = -1;
-    m_backgroundReady = true;
+  if (!m_terrain.IsDone()) {
+    m_terrain.Resume(kMiniMapTerrainStepMs);
+    m_backgroundReady = m_terrain.ElevationsDone();
   } else if (m_waypointIndex[0] >= 0 && m_waypoints) {
     DrawWaypointPass(*m_drawing, *m_waypoints, m_background, area, m_projection, m_waypointIndex[0], true, m_crowded,
                      m_backgroundGrid);

@@ -17,9 +17,10 @@
 #include "render/canvas/DibCanvas.h"
 #include "render/labels/LabelGrid.h"
 #include "render/labels/MapLabel.h"
+#include "render/mapthread/MapTerrainPainter.h"
 #include "render/projection/Projection.h"
 
-class CMiniMapAirspaces;
+class IMiniMapAirspaces;
 class CGpsFix;
 class CItfBase;
 class CMapPage;
@@ -92,12 +93,12 @@ class CMiniMapCtrl : public CButton {
   bool m_drawAirspaces = true;
   bool m_drawWaypoints = true;
   bool m_crowded = false;
-  int m_terrainIndex = -1;
+  CMapTerrainPainter m_terrain;  // resumed a step at a time
   int m_labelStep = -1;
   int m_airspaceIndex = -1;
   int m_waypointIndex[2] = {-1, -1};  // airfields first, then the others
   CWpEnumMid* m_waypoints = nullptr;
-  std::unique_ptr<CMiniMapAirspaces> m_airspaces;
+  std::unique_ptr<IMiniMapAirspaces> m_airspaces;
   std::vector<CMapLabel> m_labels;
   CLabelGrid m_backgroundGrid;
   std::unique_ptr<CMapSym> m_glider;

@@ -144,7 +144,7 @@ class CFlightNavBoxSource : public INavBoxSource {
   }
   void PowerTexts(std::wstring& level, std::wstring& source) override { FormatPowerStatus(level, source, true); }
   // The mode the Reader serves (the profile's 0 is the port; a run may replay instead).
-  int32_t InputMode() override { return GetRunningInputMode(); }
+  int32_t InputMode() override { return GetReaderMode(); }
   // The Reader keeps one source: no fix comes from a backup receiver.
   bool UsingBackupSource() override { return false; }
   int32_t ReplayProgress() override { return GetReplayProgress(); }

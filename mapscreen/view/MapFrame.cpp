@@ -434,16 +434,16 @@ void CMapView::UpdateTaskSym(CMapPage& page) {
   hide();
 }
 
+// Once for each replay or simulation: over the map again and again it would
+// hide what the pilot replays.
 void CMapView::PostReplayNotice(CNotifyQueue& queue) {
+  if (m_replayNoticeMode == m_sourceMode) return;
+  m_replayNoticeMode = m_sourceMode;
   if (m_sourceMode <= 1) return;  // the receiver, or no input known
-  const uint32_t now = plat::GetTickCount();
-  if (m_replayNoticeShown && now - m_lastReplayNoticeTick < 30000) return;
   const std::wstring title = m_sourceMode == 2   ? TranslatedText(46056, L"Simulation mode")
                              : m_sourceMode == 4 ? TranslatedText(46057, L"Log replay")
                                                  : TranslatedText(46055, L"File replay");
   queue.Post(new CNotifyMsg(kReplayNotice, 0, 5000, title, TranslatedText(46058, L"Tap here to stop")));
-  m_lastReplayNoticeTick = now;
-  m_replayNoticeShown = true;
 }
 
 void CMapView::UpdateNotices() {

@@ -13,6 +13,7 @@
 #include "core/style/ScreenScale.h"
 #include "input/reader/ReaderThread.h"
 #include "mapscreen/symbols/GestureSyms.h"
+#include "input/reader/ReaderCommand.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
@@ -253,7 +254,7 @@ bool CMapView::EndItemDrag(CMapPage& page, plat::POINT point, int dx, int dy) {
     arrow->GetResult(course, speed);
     wchar_t text[64];
     std::swprintf(text, 64, L"%1.2f,%1.2f", course, speed);
-    if (CReaderThread* reader = m_reader.load()) reader->SendCommand(text);
+    SendReaderCommand(text);
     m_simArrow = nullptr;
     handled = true;
   } else if (m_dragGhost) {

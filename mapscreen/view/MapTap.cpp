@@ -261,10 +261,14 @@ bool CMapView::ExecuteTapCommand(int32_t command, int32_t parameter) {
       if (m_thermalAssistant || m_screenLocked) return false;
       PostCommand(command, parameter);
       return true;
-    case 1176:
-    case 1179:
-    case 1294:
-    case 1295:
+    case CWarnSym::kPauseToday:
+    case CWarnSym::kPauseMinutes:
+    case CWarnSym::kPauseHour:
+    case CWarnSym::kMute:
+      // At once, on the warning the pilot sees: a later warning of another
+      // airspace may fill the box before a posted command would run.
+      RunViewCommand(command);
+      return true;
     case 1326:
       if (m_hWnd) plat::PostMessage(m_hWnd, plat::WM_COMMAND, static_cast<plat::WPARAM>(command), 0);
       return true;

@@ -107,7 +107,7 @@ CMapView::~CMapView() {
   ItfSafeRelease(m_weatherEnum);
 }
 
-CMapView* CMapView::PaneView() { return g_paneView; }
+CMapView* GetMapView() { return g_paneView; }
 
 void CMapView::PostTaskNotice(int32_t kind, int32_t parameter) {
   if (const plat::HWND window = g_paneWindow.load())

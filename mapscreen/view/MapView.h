@@ -60,8 +60,6 @@ class CMapView : public CMapPane, public CFixListener {
   // statusLines: what the info page shows (the receiver's lines), or null.
   explicit CMapView(CStatusLines* statusLines = nullptr);
   ~CMapView() override;
-  // The view made as the main frame's pane, null while there is none. UI thread.
-  static CMapView* PaneView();
   // The pane view's client size; false without one.
   static bool PaneSize(int32_t& width, int32_t& height);
   // Any thread: a notice of the task (kind, parameter) posted to the pane view.
@@ -346,8 +344,7 @@ class CMapView : public CMapPane, public CFixListener {
   std::vector<plat::RECT> m_marks;
   std::vector<CCanvas::SDrawnText> m_itemTexts;
   std::vector<plat::POINT> m_points;
-  uint32_t m_lastReplayNoticeTick = 0;
-  bool m_replayNoticeShown = false;
+  int m_replayNoticeMode = 1;  // the input source mode the replay notice was last given for
   int m_sourceMode = -1;
   std::atomic<CReaderThread*> m_reader{nullptr};
   int m_inputMode = -1;
@@ -398,3 +395,6 @@ class CMapView : public CMapPane, public CFixListener {
   int32_t m_nearestIndex = -1;
   uint32_t m_nearestListTick = 0;
 };
+
+// The map view made as the main frame's pane, null while there is none. UI thread.
+CMapView* GetMapView();

@@ -49,7 +49,7 @@ bool RunAirspaceButton(int32_t command, CWarnSym& box, CNotifyQueue* queue, int3
     else if (command == CWarnSym::kPauseHour) actions->Pause(index, airspace, 3600);
     else muted = actions->MuteOrAcknowledge(index, airspace);
   }
-  // A muted warning stays on the screen.
-  if (!muted && queue && queue->GetTopKind() == kAirspaceWarning) queue->RemoveKind(kAirspaceWarning, true);
+  // A muted warning stays on the screen; another airspace's warning stays queued.
+  if (!muted && queue) queue->RemoveKindWithExtra(kAirspaceWarning, box.GetAirspaceIndex(), true);
   return true;
 }

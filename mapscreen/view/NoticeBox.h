@@ -13,7 +13,6 @@ class CWarnSym;
 void FillNoticeBox(CNotifyQueue& queue, CWarnSym& box);
 // The notification box of a page, or null.
 CWarnSym* FindNoticeBox(CMapPage* page);
-// Commands 1176, 1179, 1294 and 1295 on the warning the box shows; the airspace
-// notices go when the first queued notice is an airspace warning. False for
-// other commands.
+// Commands 1176, 1179, 1294 and 1295 on the warning the box shows; that
+// airspace's notice goes from the queue (unless muted). False for other commands.
 bool RunAirspaceButton(int32_t command, CWarnSym& box, CNotifyQueue* queue, int32_t minutesOff);

@@ -75,11 +75,17 @@ void DrawOptimizedFlightLayer(CCanvas& canvas, const CProjection& projection, co
   IOptimizedFlightSource* source = GetOptimizedFlightSource();
   SOptimizedFlight flight;
   CFaiArea& area = GetFaiArea();
-  // An area not drawn this frame is no place to tap.
-  area.Reset();
-  if (!source || !source->GetOptimizedFlight(flight)) return;
+  // An area not drawn this frame is no place to tap; one drawn again over the
+  // same leg keeps what it computed.
+  if (!source || !source->GetOptimizedFlight(flight)) {
+    area.Reset();
+    return;
+  }
   DrawOptimizedFlight(canvas, projection, page, flight);
-  if (!page.showFai || !g_settings) return;
+  if (!page.showFai || !g_settings) {
+    area.Reset();
+    return;
+  }
   CTaskOptionSettings options = g_settings->Read(&CSettings::taskOptions);
   int32_t two = options.faiAreaIndex2, three = options.faiAreaIndex1;
   if (!PlaceFaiArea(area, flight, two, three)) return;

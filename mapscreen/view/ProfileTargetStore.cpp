@@ -34,7 +34,7 @@ bool CProfileTargetStore::ReadTarget(CProfileArchive& archive, CTargetDataBase& 
 }
 
 void CProfileTargetStore::SaveTarget(CProfileArchive& archive) {
-  if (CMapView* view = CMapView::PaneView()) WriteTarget(archive, view->GetTarget());
+  if (CMapView* view = GetMapView()) WriteTarget(archive, view->GetTarget());
 }
 
 void CProfileTargetStore::LoadTarget(CProfileArchive& archive) {
@@ -43,7 +43,7 @@ void CProfileTargetStore::LoadTarget(CProfileArchive& archive) {
     (stored.kind == kTargetTraffic ? GetRecentTraffic() : GetRecentPoints()).AddEarlier(stored);
   // The view is made after the profile is read, with no target; one made
   // before loses its target here.
-  if (CMapView* view = CMapView::PaneView()) {
+  if (CMapView* view = GetMapView()) {
     view->GetTarget().Clear();
     view->GetTarget().kind = kLoadedKind;
   }

@@ -6,7 +6,7 @@ namespace {
 constexpr int kRedraw = 1;
 
 void RedrawPaneView() {
-  if (CMapView* view = CMapView::PaneView()) {
+  if (CMapView* view = GetMapView()) {
     view->Refresh(kRedraw);
     // A text page has no fix to wait for: the timer's path draws it.
     view->OnFrameTimer(0);
@@ -15,7 +15,7 @@ void RedrawPaneView() {
 }  // namespace
 
 void CMapViewHooks::ShowPageTransition(int32_t direction) {
-  if (CMapView* view = CMapView::PaneView()) view->ShowPageTransition(direction);
+  if (CMapView* view = GetMapView()) view->ShowPageTransition(direction);
 }
 
 void CMapViewHooks::PageChanged() { RedrawPaneView(); }

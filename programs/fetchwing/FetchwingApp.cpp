@@ -12,6 +12,7 @@
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/display/display.h"
+#include "platform/ui/dialog/message_box.h"
 #include "platform/ui/display/display_link.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/screen.h"
@@ -55,6 +56,8 @@ std::unique_ptr<plat::CDisplay> OpenScreen(const SWizardOptions& options) {
   config.headless = options.headless;
   config.zoom = options.width < 400 ? 2 : 1;  // the handheld's screen is small on a desktop
   config.title = "Fetchwing";
+  // The program's message boxes carry its name, as the window does.
+  plat::SetApplicationTitle(L"Fetchwing");
   std::unique_ptr<plat::CDisplay> display = plat::CreateDisplay(config);
   if (!display) return nullptr;
   const int dpi = display->Width() >= 480 ? 192 : 96;
@@ -165,6 +168,7 @@ int CFetchwingApp::Run() {
   WizardSplashStatus(45323, L"Loading devices...");
   drivers.ScanAll();
   Say("driver libraries: " + std::to_string(drivers.GetCount()));
+  if (drivers.GetCount() == 0) Say(plat::WideToUtf8(drivers.DescribeNoneFound()));
   frame->OfferDriverBoxes();
   ChooseWizardFonts(settings);
   LoadWizardWaypoints(settings.fileWaypoints);

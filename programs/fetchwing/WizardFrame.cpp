@@ -35,6 +35,8 @@ bool CWizardFrame::CreateFrame() {
 
 LRESULT CWizardFrame::OnStart(WPARAM, LPARAM) {
   CloseWizardSplash();
+  // What the libraries said before the frame was up, before the wizard runs.
+  for (const SUnshownDriverBox& unshown : TakeUnshownDriverBoxes()) AfxMessageBox(unshown.text, unshown.type);
   PostMessage(WM_COMMAND, ID_RUN_WIZARD, 0);
   return 0;
 }
@@ -107,5 +109,8 @@ void CWizardFrame::OnClose() {
     if (m_wizard) m_wizard->FrameClosing();
     return;
   }
+  // The libraries end while their boxes can still be shown: a settings file
+  // that cannot be saved as they end is told.
+  m_drivers.Shutdown();
   CFrameWnd::OnClose();
 }

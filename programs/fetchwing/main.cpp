@@ -9,6 +9,7 @@
 #include "core/locale/Localization.h"
 #include "core/thread/LogFile.h"
 #include "drivers/host/DeviceDllList.h"
+#include "drivers/host/ProgramDriverFolders.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
 #include "programs/fetchwing/Options.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   }
   plat::SetProgramFile(L"\\Program Files\\mVentora\\fetchwing");
   CreateFolderPath(L"\\Program Files\\mVentora");
+  // A device root without driver libraries of its own uses those of this build or installation.
+  AddProgramDriverFolders();
   // One copy per device root; a second start brings the running one forward.
   CFetchwingApp program(options);
   CSingleInstance instance(CSingleInstance::LockFolder(), kInstanceKey + plat::GetDeviceRoot());

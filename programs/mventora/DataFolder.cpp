@@ -56,6 +56,10 @@ bool CopyToDevice(const fs::path& from, const std::wstring& devicePath, std::str
 }
 }  // namespace
 
+bool CopyShippedFile(const std::string& hostFile, const std::wstring& devicePath) {
+  return CopyToDevice(hostFile, devicePath);
+}
+
 std::string FindDataFolder(const std::string& given) {
   if (!given.empty()) return HoldsData(given) ? given : std::string();
   std::error_code error;

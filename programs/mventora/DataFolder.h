@@ -8,6 +8,9 @@
 std::string FindDataFolder(const std::string& given);
 // The sample flight of the data folder.
 std::string SampleFlightPath(const std::string& dataFolder);
+// Copies a shipped file to the device path (its folder made); false when it
+// cannot be.
+bool CopyShippedFile(const std::string& hostFile, const std::wstring& devicePath);
 // Copies the sample profile and its data files into the profile's folder
 // (device path, ending in '\'); the profile's own name is profileFile. False
 // when a file could not be copied.

@@ -39,6 +39,13 @@ std::vector<std::wstring> FileList(std::wstring CSystemSettings::*setting) {
   return files;
 }
 
+// Why a named file cannot be opened at all (a folder in its place, or
+// nothing there); empty when there is a file.
+std::wstring AbsentFileNote(const std::wstring& path) {
+  if (FolderExists(path)) return L"not a regular file";
+  return FileExists(path) ? std::wstring() : L"the file is not there";
+}
+
 void LoadTerrain() {
   const std::wstring path = g_settings->Read(&CSettings::system).fileTerrain;
   if (path.empty()) {
@@ -49,8 +56,10 @@ void LoadTerrain() {
   if (GetTerrain().Open(path, &error)) {
     Say(L"map file " + path + L" opened");
   } else {
-    const std::wstring why = !FileExists(path)              ? L"the file is not there"
+    const std::wstring absent = AbsentFileNote(path);
+    const std::wstring why = !absent.empty()               ? absent
                              : error == kTerrainBadFormat ? L"damaged, not a map file"
+                             : error == kTerrainDamaged   ? L"damaged: cut short or overwritten"
                                                           : L"cannot be read";
     SayError(L"the map file " + path + L" cannot be opened: " + why);
     NoteDataLoadFailure(L"Map file", path, why);
@@ -86,7 +95,10 @@ void LoadWaypoints() {
       SayRefusedLines(*waypoints, path);
     } else {
       const bool binary = count == kWpLoadNotText;
-      const std::wstring why = binary ? std::wstring(kBinaryDataNote) : DescribeWaypointLoadFailure(path, count);
+      const std::wstring absent = AbsentFileNote(path);
+      const std::wstring why = binary             ? std::wstring(kBinaryDataNote)
+                               : !absent.empty() ? absent
+                                                 : DescribeWaypointLoadFailure(path, count);
       SayError(L"the waypoint file " + path + (binary ? L" holds " + why + L": not loaded" : L" cannot be loaded: " + why));
       NoteDataLoadFailure(L"Waypoint file", path, why);
     }
@@ -96,8 +108,9 @@ void LoadWaypoints() {
 }
 
 void SayAirspaceFailure(const std::wstring& path, int error) {
+  const std::wstring absent = AbsentFileNote(path);
   const std::wstring why = error == kLoadNotText          ? std::wstring(kBinaryDataNote)
-                           : !FileExists(path)              ? L"the file is not there"
+                           : !absent.empty()                ? absent
                            : error == kLoadOpenFailed     ? L"cannot be read"
                            : error == kLoadInvalidFormat ? L"not an airspace file it can read"
                                                           : L"damaged";

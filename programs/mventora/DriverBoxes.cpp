@@ -17,10 +17,12 @@ struct SBox {
   unsigned type = 0;
 };
 
+// Without a box: the messages the libraries gave before the frame was up.
 plat::LRESULT BoxProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
   if (msg != kBoxMessage) return plat::DefWindowProc(hwnd, msg, wParam, lParam);
-  const auto* box = reinterpret_cast<const SBox*>(lParam);
-  return box ? AfxMessageBox(box->text, box->type) : 0;
+  if (const auto* box = reinterpret_cast<const SBox*>(lParam)) return AfxMessageBox(box->text, box->type);
+  for (const SUnshownDriverBox& unshown : TakeUnshownDriverBoxes()) AfxMessageBox(unshown.text, unshown.type);
+  return 0;
 }
 
 }  // namespace
@@ -40,6 +42,7 @@ void OfferDriverBoxes(plat::HWND frame) {
     // Answered when the UI thread reads its queue (its modal loops too); 0 once the window is gone.
     return static_cast<int>(plat::SendMessage(window, kBoxMessage, 0, reinterpret_cast<plat::LPARAM>(&box)));
   });
+  plat::PostMessage(window, kBoxMessage, 0, 0);
 }
 
 void WithdrawDriverBoxes() { SetDriverMessageBoxHandler(nullptr); }

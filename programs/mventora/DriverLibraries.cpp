@@ -1,6 +1,7 @@
 #include "programs/mventora/DriverLibraries.h"
 
 #include "drivers/host/DeviceDllList.h"
+#include "drivers/host/DriverMessageBox.h"
 #include "programs/mventora/Console.h"
 
 namespace {
@@ -14,10 +15,13 @@ void FinishDriverLibraries() {
   if (list.WaitLoaded(kScanWaitMs)) {
     const std::vector<SDeviceDllEntry> entries = list.GetEntries();
     Say(L"driver libraries: " + std::to_wstring(entries.size()) + L" listed");
+    if (entries.empty()) Say(list.DescribeNoneFound());
     for (const SDeviceDllEntry& entry : entries) Say(L"driver library " + entry.path + L": " + entry.desc);
     for (const std::wstring& refused : list.GetRefused()) SayError(L"driver library refused: " + refused);
   } else {
     SayError(L"the driver libraries were not listed in time");
   }
   list.Shutdown();
+  // The frame is gone: what a library could not show as it ended is said here.
+  for (const SUnshownDriverBox& unshown : TakeUnshownDriverBoxes()) SayError(L"driver library: " + unshown.text);
 }

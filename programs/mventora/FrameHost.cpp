@@ -31,6 +31,7 @@
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/changes/ProgramChanges.h"
 #include "programs/mventora/startup/BluetoothManager.h"
+#include "programs/mventora/timer/FrameTimerJobs.h"
 #include "config/AppSettingsStore.h"
 #include "config/settings/Settings.h"
 
@@ -65,11 +66,6 @@ void CProgramFrameApp::SettingsApplied(uint32_t bits) {
 
 namespace {
 
-CMainFrame* Frame() {
-  plat::HWND main = plat::GetMainWindow();
-  return main ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(main)) : nullptr;
-}
-
 // The recorder wizard beside this program, started with this program's path.
 SProgramAfterExit WizardAfterExit() {
   std::error_code error;
@@ -90,7 +86,7 @@ SProgramAfterExit FirmwareAfterExit() {
 }  // namespace
 
 bool CProgramFrameApp::ConfirmExit(int32_t kind) {
-  CMainFrame* frame = Frame();
+  CMainFrame* frame = GetMainFrame();
   if (!frame || !ProgramExit().Confirm(&frame->MapPane(), kind)) return false;
   switch (kind) {
     case kExitSaveSettings: SaveAll(); return true;
@@ -111,7 +107,7 @@ bool CProgramFrameApp::ConfirmExit(int32_t kind) {
 void CProgramFrameApp::SaveAll() { ProgramExit().SaveAll(); }
 
 bool CProgramFrameApp::RunDialogCommand(int32_t id, int32_t parameter) {
-  CMainFrame* frame = Frame();
+  CMainFrame* frame = GetMainFrame();
   return frame && (RunFrameDialog(*frame, *this, id, parameter) || RunDeviceCommand(&frame->MapPane(), id, m_logger) ||
                    RunFlightDetailsCommand(&frame->MapPane(), id, m_logger) || RunEngineCommand(*frame, id) ||
                    RunBluetoothCommand(id));
@@ -155,9 +151,22 @@ bool CProgramFrameApp::MayIdle() {
   return reader && reader->IsNoData();
 }
 
+void CProgramFrameApp::TimerJobsFirst(plat::UINT_PTR) { RunFrameTimerJobsFirst(); }
+
 void CProgramFrameApp::TimerJobsLast(plat::UINT_PTR) {
   m_queue.OnTimer();
   SayNewNotices();
+  KeepAwakeInFlight();
+}
+
+void CProgramFrameApp::KeepAwakeInFlight() {
+  bool on = false;
+  {
+    auto lock = g_settings->ReadLock();
+    on = g_settings->system.preventSleep;
+  }
+  const std::wstring said = m_sleep.Want(on && m_logger && m_logger->IsLogging());
+  if (!said.empty()) Say(said);
 }
 
 // "Title: body"; a title that ends a sentence is followed by a space only.

@@ -12,6 +12,7 @@
 #include "app/frame/FrameApp.h"
 #include "app/frame/StatusLines.h"
 #include "input/reader/FixListener.h"
+#include "programs/mventora/application/SleepInhibitor.h"
 
 class CNotifyQueue;
 class CFlightLogger;
@@ -43,13 +44,17 @@ class CProgramFrameApp : public CFrameApp {
   void InFlightValuesChanged() override;
   void MarkPilotEvent() override;
   void QueueLoggerNote(const std::wstring& note) override;
+  void TimerJobsFirst(plat::UINT_PTR timerId) override;
   void TimerJobsLast(plat::UINT_PTR timerId) override;
   bool MayIdle() override;
 
  private:
   void SayNewNotices();
+  // "PreventSleep" while a flight is logged: the desktop's idle inhibitor held.
+  void KeepAwakeInFlight();
   CNotifyQueue& m_queue;
   CFlightLogger* m_logger;
+  CSleepInhibitor m_sleep;  // the UI thread's own
   // A notice is the same while its kind and title stay: a posting renewed or
   // a countdown's new body is not told again; a warning's new body is.
   struct SShown {

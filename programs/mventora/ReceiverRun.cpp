@@ -28,6 +28,7 @@
 #include "input/feeder/NmeaFeeder.h"
 #include "dialogs/waypoint/DialogFixes.h"
 #include "input/reader/FixListener.h"
+#include "input/reader/ReaderCommand.h"
 #include "input/reader/ReaderThread.h"
 #include "input/reader/ReceiverWatch.h"
 #include "flight/notify/NotifyQueue.h"
@@ -37,6 +38,7 @@
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/SampleHold.h"
 #include "programs/mventora/application/VtxApp.h"
+#include "programs/mventora/timer/FrameTimerJobs.h"
 
 namespace {
 constexpr uint32_t kBusyStepMs = 100;
@@ -196,9 +198,11 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   target.Start();
   GetApp().SetWorker(CVtxApp::Worker::kTarget, &target);
   GetApp().SetWorker(CVtxApp::Worker::kReader, &reader);
+  SetCommandReader(&reader);
   SetDialogFixSource(&reader);
   if (run.readerChanged) run.readerChanged(&reader);
   reader.Start();
+  RunAfterThreadsStarted();
   int lastProgress = 0;
   for (uint32_t period = kBusyStepMs; !GetApp().WaitForExit(period);) {
     CDeviceManager* devices = GetDeviceManager();
@@ -224,6 +228,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   if (run.readerChanged) run.readerChanged(nullptr);
   SetDialogFixSource(nullptr);
   SetViewTargetThread(nullptr);
+  SetCommandReader(nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kReader, nullptr);
   GetApp().SetWorker(CVtxApp::Worker::kTarget, nullptr);
   reader.Stop();

@@ -7,6 +7,8 @@
 #include "app/ui/commands/MenuIcons.h"
 #include "app/ui/commands/MenuPictures.h"
 #include "app/ui/controls/SlideWindow.h"
+#include "core/thread/CrashReport.h"
+#include "programs/mventora/application/FatalErrorBox.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/UiHost.h"
@@ -49,6 +51,7 @@
 #include "input/reader/ReaderThread.h"
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/draw/MapAirspaceLayer.h"
+#include "airspace/draw/MiniMapAirspaceLayer.h"
 #include "airspace/draw/SideViewCut.h"
 #include "airspace/draw/TapAirspaces.h"
 #include "airspace/warning/AirspaceWarnings.h"
@@ -120,6 +123,8 @@ struct SRegistered {
 const SRegistered kRegistered[] = {
     {HookStep::kSettingsStore, "SetSettingsAppHost", L"the application's name for the settings stores",
      [](const SStartupObjects&) { SetSettingsAppHost(&ProgramAppHost()); }, [] { SetSettingsAppHost(nullptr); }},
+    {HookStep::kWindowClasses, "SetCrashReportNotifier", L"the application object's \"FATAL ERROR\" box",
+     [](const SStartupObjects&) { SetCrashReportNotifier(ShowFatalErrorBox); }, [] { SetCrashReportNotifier(nullptr); }},
     {HookStep::kWindowClasses, "RegisterSlideWindowClass", L"the \"VTXSLIDE\" scroll area",
      [](const SStartupObjects&) { RegisterSlideWindowClass(); }, [] { UnregisterSlideWindowClass(); }},
     {HookStep::kWindowClasses, "RegisterBaseMenuBars", L"the soft-key bars of dialogs and sheets",
@@ -363,6 +368,9 @@ const SRegistered kRegistered[] = {
        SetMapAirspaceLayer(&layer);
      },
      [] { SetMapAirspaceLayer(nullptr); }},
+    {HookStep::kWorkerThreads, "SetMiniMapAirspacesFactory", L"the airspaces of the database in the dialogs' mini maps",
+     [](const SStartupObjects&) { SetMiniMapAirspacesFactory(&CreateMiniMapAirspaces); },
+     [] { SetMiniMapAirspacesFactory(nullptr); }},
     {HookStep::kWorkerThreads, "SetSideViewAirspaces", L"the airspaces the side view's course line cuts",
      [](const SStartupObjects&) {
        static CSideViewCut cut{GetAirspaceDatabase()};
@@ -416,8 +424,6 @@ struct SWaiting {
 };
 
 const SWaiting kWaiting[] = {
-    {"SetCrashReportNotifier", L"the application object's \"FATAL ERROR\" box",
-     L"the report goes to the error stream and ends the program"},
     {"SetXmlErrorSink", L"the application object's message boxes", L"errors go to the error stream"},
     {"SetIdleHook", L"the application object's message loop", L"modal loops sleep when their queue is empty"},
     {"SetGestureFeedback", L"the map view", L"gesture feedback is drawn on the screen itself"},

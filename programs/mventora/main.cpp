@@ -19,6 +19,7 @@
 #include "config/symbols/SymDefSet.h"
 #include "core/geo/UnitConverter.h"
 #include "core/io/FileSystem.h"
+#include "core/io/PathText.h"
 #include "core/locale/Localization.h"
 #include "core/memory/FixedAllocPool.h"
 #include "core/settings/XmlProfileArchive.h"
@@ -37,7 +38,9 @@
 #include "platform/ui/message/message_queue.h"
 #include "programs/mventora/ApplySettings.h"
 #include "programs/mventora/Console.h"
+#include "drivers/host/ProgramDriverFolders.h"
 #include "programs/mventora/DataFolder.h"
+#include "programs/mventora/DemoFiles.h"
 #include "programs/mventora/DataLoading.h"
 #include "programs/mventora/DriverBoxes.h"
 #include "programs/mventora/DriverLibraries.h"
@@ -69,6 +72,7 @@
 #include "programs/mventora/startup/PlatformOptions.h"
 #include "programs/mventora/startup/RegionSetup.h"
 #include "programs/mventora/startup/StartupQuestions.h"
+#include "settings/port/TerminalLog.h"
 
 namespace {
 
@@ -87,7 +91,12 @@ bool StartDevice(int& argc, char** argv) {
   // The file the Today item starts (an installation copies the program there).
   plat::SetProgramFile(L"\\Program Files\\mVentora\\mventora");
   CreateFolderPath(L"\\Program Files\\mVentora");
+  // A device root without driver libraries of its own uses those of this build or installation.
+  AddProgramDriverFolders();
   InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  // The log's companion: what ran, from when, on what (the terminal's header).
+  if (!SaveTerminalLog(ChangeExtension(GetLogFilePath(), L".HDR"), L""))
+    SayError(L"the program log's header " + ChangeExtension(GetLogFilePath(), L".HDR") + L" cannot be written");
   const bool crashReport = InitCrashReport();
   Say(L"device root " + plat::Utf8ToWide(plat::GetDeviceRoot()));
   Say(DescribeProgramLog());
@@ -325,6 +334,7 @@ int main(int argc, char** argv) {
   frame.SplashStatus(45145, L"Loading settings...");
   const SProfileFile profile = LoadProfileFile(store, archive, options, dataFolder, ask, onScreen);
   ApplyLoadedSettings(SMenuPrograms{FindBluetoothManagerAtStart()});
+  InstallDemoFiles(dataFolder);
   if (AskSimulatorInstead(store, profile.Path(), g_settings->Read(&CSettings::system).reader, ask)) {
     auto lock = g_settings->WriteLock();
     g_settings->system.reader = reader::kSimulator;

@@ -47,6 +47,8 @@ class CFaiArea {
   const SFaiVertex* GetLarge() const { return m_large; }
   const SFaiVertex* GetArc(int32_t i) const { return m_arcs[i]; }
   const std::wstring& GetArcLabel(int32_t i) const { return m_labels[i]; }
+  // How often the outlines were computed: once a leg.
+  int32_t GetOutlineComputations() const { return m_computations; }
   double GetMinimumTotal() const { return m_minimumTotal; }  // rad of arc
   double GetMaximumTotal() const { return m_maximumTotal; }
 
@@ -61,6 +63,9 @@ class CFaiArea {
   double m_viewScale = 0;
   SFaiVertex m_a, m_b;
   int32_t m_smallCount = 0, m_largeCount = 0, m_arcCount = 0;
+  int32_t m_computations = 0;
+  // The rule the outlines were computed with: a changed rule computes them anew.
+  double m_rule[4] = {0, 0, 0, 0};
   SFaiVertex m_small[kSmallVertices];
   SFaiVertex m_large[kLargeVertices];
   SFaiVertex m_arcs[kArcs][kArcPoints];

@@ -24,6 +24,8 @@ void CFaiArea::DrawOutline(CCanvas& canvas, const CProjection& projection, const
 void CFaiArea::Draw(CCanvas& canvas, const CProjection& projection, const CMapPage& page) {
   if (m_smallCount == 0 && m_largeCount == 0) return;
   const CTaskOptionSettings rule = Rule();
+  if (m_rule[0] != rule.faiDist || m_rule[1] != rule.fac28 || m_rule[2] != rule.fac25 || m_rule[3] != rule.fac45)
+    m_smallCount = m_largeCount = m_arcCount = kToCompute;
   if (m_smallCount == kToCompute || m_largeCount == kToCompute) ComputeOutlines(rule);
   const double scale = projection.GetMetresPerPixel();
   if ((m_arcCount == kToCompute || scale != m_viewScale) && page.showFaiKm) ComputeArcs(scale);

@@ -73,6 +73,11 @@ bool CFaiArea::Leg(SLeg& leg) const {
 }
 
 void CFaiArea::ComputeOutlines(const CTaskOptionSettings& rule) {
+  ++m_computations;
+  m_rule[0] = rule.faiDist;
+  m_rule[1] = rule.fac28;
+  m_rule[2] = rule.fac25;
+  m_rule[3] = rule.fac45;
   m_minimumTotal = 1000000.0;
   m_maximumTotal = 0;
   m_smallCount = m_largeCount = 0;

@@ -6,6 +6,8 @@
 
 #include "config/mappage/MapPage.h"
 #include "core/geo/SunTimes.h"
+#include "core/thread/TickCount.h"
+#include "platform/os/thread/sync.h"
 #include "render/canvas/Canvas.h"
 #include "render/labels/MapLabelsFile.h"
 #include "render/projection/Projection.h"
@@ -15,17 +17,6 @@
 #include "render/terrain/TerrainRaster.h"
 
 namespace {
-
-// Runs a resumable tile pass to its end, asking abort between slices.
-template <class Pass>
-bool RunPass(const CTileWalk& walk, const CMapTerrainPainter::AbortCheck& abort, Pass pass) {
-  int index = walk.GetCount() - 1;
-  while (index >= 0) {
-    pass(&index);
-    if (abort && abort()) return false;
-  }
-  return true;
-}
 
 // Name classes from the most to the least important.
 constexpr uint8_t kTownClass = 16, kVillageClass = 4, kHamletClass = 1;
@@ -43,59 +34,117 @@ double AutomaticShadowDir(double lon, double lat, double time) {
   return azimuth == -16384 ? kDefaultShadowDir : azimuth + 180.0;
 }
 
-bool CMapTerrainPainter::PaintElevations(CTerrain& terrain, CCanvas& canvas, const CProjection& projection,
-                                         const CMapPage& page, const GeoRect& area, const AbortCheck& abort) {
-  std::shared_ptr<CTileWalk> walk = terrain.GetTileWalk();
-  const GeoBox box{area.west, area.north, area.east, area.south};
-  const auto landMask = [&] {
-    // A map without bands has no coast line: all of it is land.
-    if (!terrain.HasBands()) {
-      canvas.FillRect(plat::RECT{0, 0, canvas.GetWidth(), canvas.GetHeight()}, 0xFFFFFF);
-      return;
-    }
-    for (int i = walk->GetCount() - 1; i >= 0;)
-      terrain.DrawElevationBands(canvas, projection, &page, *walk, &i, true);
-  };
-  bool raster = page.shadowDir >= 0 && terrain.HasElevations() &&
-                RenderElevationRaster(canvas, box, terrain, terrain.GetSpacingLon(), terrain.GetSpacingLat(), landMask);
-  if (!raster &&
-      !RunPass(*walk, abort, [&](int* i) { terrain.DrawElevationBands(canvas, projection, &page, *walk, i); }))
-    return false;
-  const std::vector<uint8_t>* shades = nullptr;
-  if (page.shadowDir >= 0)
-    shades = ComputeShading(canvas, m_shades, m_scratch, projection.GetMetresPerPixel(), terrain.GetSpacingLat(),
-                            ShadingLight(page.shadowDir, m_automatic));
-  CTerrainColours& colours = PageTerrainColours(page);
-  if (colours.GetScheme() != page.currentScheme) colours.SetScheme(page.currentScheme);
-  colours.ApplyTerrainColours(canvas, shades ? shades->data() : nullptr, page.backgroundColor);
-  return true;
+void CMapTerrainPainter::Begin(CTerrain& terrain, CCanvas& canvas, const CProjection& projection,
+                               const CMapPage& page, const GeoRect& area, std::vector<CMapLabel>& labels) {
+  m_picture = SPicture{&terrain, &canvas, &projection, &page, area, &labels, nullptr};
+  m_phase = Phase::kDone;
+  if (!terrain.IsOpen()) return;
+  m_picture.walk = terrain.GetTileWalk();
+  terrain.PrepareTileWalk(area, projection, &page, *m_picture.walk);
+  m_phase = Phase::kRaster;
 }
 
-bool CMapTerrainPainter::CollectLabels(CTerrain& terrain, const CProjection&, const CMapPage&, const GeoRect& area,
-                                       std::vector<CMapLabel>& labels, const AbortCheck& abort) {
-  std::shared_ptr<CTileWalk> walk = terrain.GetTileWalk();
-  m_density.Reset(area.west, area.north, area.east, area.south);
-  CollectLabelsInArea(GetMapLabelsList(), area, labels, m_density);
-  m_density.Snapshot();
-  auto collect = [&](uint8_t mask) {
-    return RunPass(*walk, abort, [&](int* i) { terrain.CollectNames(mask, area, *walk, i, labels, m_density); });
-  };
-  if (!collect(kTownClass)) return false;
-  const bool more = m_density.WantsMore(false);
-  m_density.Snapshot();
-  if (more && !collect(kVillageClass)) return false;
-  if (m_density.WantsMore(true) && !collect(kHamletClass)) return false;
-  return true;
+bool CMapTerrainPainter::Resume(uint32_t limitMs) {
+  const uint32_t start = plat::GetTickCount();
+  return Run([&] { return TicksSince(start) >= limitMs; });
 }
 
 bool CMapTerrainPainter::Paint(CTerrain& terrain, CCanvas& canvas, const CProjection& projection,
                                const CMapPage& page, const GeoRect& area, std::vector<CMapLabel>& labels,
                                const AbortCheck& abort) {
-  if (!terrain.IsOpen()) return true;
-  std::shared_ptr<CTileWalk> walk = terrain.GetTileWalk();
-  terrain.PrepareTileWalk(area, projection, &page, *walk);
-  if (!PaintElevations(terrain, canvas, projection, page, area, abort)) return false;
-  if (!RunPass(*walk, abort, [&](int* i) { terrain.DrawSurfaceObjects(canvas, projection, &page, *walk, i); }))
-    return false;
-  return CollectLabels(terrain, projection, page, area, labels, abort);
+  Begin(terrain, canvas, projection, page, area, labels);
+  return Run(abort);
+}
+
+bool CMapTerrainPainter::Run(const AbortCheck& stop) {
+  while (m_phase != Phase::kDone) {
+    Slice();
+    if (m_phase != Phase::kDone && stop && stop()) return false;
+  }
+  return true;
+}
+
+template <class Pass>
+bool CMapTerrainPainter::TilePass(Pass pass) {
+  if (m_index >= 0) pass(&m_index);
+  if (m_index >= 0) return false;
+  m_index = m_picture.walk->GetCount() - 1;  // the next pass starts over the tiles
+  return true;
+}
+
+void CMapTerrainPainter::Slice() {
+  CTerrain& terrain = *m_picture.terrain;
+  CCanvas& canvas = *m_picture.canvas;
+  const CProjection& projection = *m_picture.projection;
+  const CMapPage& page = *m_picture.page;
+  const GeoRect& area = m_picture.area;
+  CTileWalk& walk = *m_picture.walk;
+  const auto names = [&](uint8_t mask) {
+    return TilePass(
+        [&](int* i) { terrain.CollectNames(mask, area, walk, i, *m_picture.labels, m_density); });
+  };
+  switch (m_phase) {
+    case Phase::kRaster: {
+      m_index = walk.GetCount() - 1;
+      const GeoBox box{area.west, area.north, area.east, area.south};
+      const auto landMask = [&] {
+        // A map without bands has no coast line: all of it is land.
+        if (!terrain.HasBands()) {
+          canvas.FillRect(plat::RECT{0, 0, canvas.GetWidth(), canvas.GetHeight()}, 0xFFFFFF);
+          return;
+        }
+        for (int i = walk.GetCount() - 1; i >= 0;) terrain.DrawElevationBands(canvas, projection, &page, walk, &i, true);
+      };
+      const bool raster = page.shadowDir >= 0 && terrain.HasElevations() &&
+                          RenderElevationRaster(canvas, box, terrain, terrain.GetSpacingLon(),
+                                                terrain.GetSpacingLat(), landMask);
+      m_phase = Phase::kBands;
+      if (raster) ColourElevations();
+      break;
+    }
+    case Phase::kBands:
+      if (TilePass([&](int* i) { terrain.DrawElevationBands(canvas, projection, &page, walk, i); }))
+        ColourElevations();
+      break;
+    case Phase::kSurface:
+      if (TilePass([&](int* i) { terrain.DrawSurfaceObjects(canvas, projection, &page, walk, i); }))
+        m_phase = Phase::kNames;
+      break;
+    case Phase::kNames:
+      m_density.Reset(area.west, area.north, area.east, area.south);
+      CollectLabelsInArea(GetMapLabelsList(), area, *m_picture.labels, m_density);
+      m_density.Snapshot();
+      m_phase = Phase::kTowns;
+      break;
+    case Phase::kTowns:
+      if (names(kTownClass)) EndTownNames();
+      break;
+    case Phase::kVillages:
+      if (names(kVillageClass)) m_phase = m_density.WantsMore(true) ? Phase::kHamlets : Phase::kDone;
+      break;
+    case Phase::kHamlets:
+      if (names(kHamletClass)) m_phase = Phase::kDone;
+      break;
+    case Phase::kDone: break;
+  }
+}
+
+void CMapTerrainPainter::EndTownNames() {
+  const bool more = m_density.WantsMore(false);
+  m_density.Snapshot();
+  m_phase = more ? Phase::kVillages : Phase::kDone;
+}
+
+void CMapTerrainPainter::ColourElevations() {
+  CCanvas& canvas = *m_picture.canvas;
+  const CMapPage& page = *m_picture.page;
+  const CTerrain& terrain = *m_picture.terrain;
+  const std::vector<uint8_t>* shades = nullptr;
+  if (page.shadowDir >= 0)
+    shades = ComputeShading(canvas, m_shades, m_scratch, m_picture.projection->GetMetresPerPixel(),
+                            terrain.GetSpacingLat(), ShadingLight(page.shadowDir, m_automatic));
+  CTerrainColours& colours = PageTerrainColours(page);
+  if (colours.GetScheme() != page.currentScheme) colours.SetScheme(page.currentScheme);
+  colours.ApplyTerrainColours(canvas, shades ? shades->data() : nullptr, page.backgroundColor);
+  m_phase = Phase::kSurface;
 }

@@ -2,7 +2,13 @@
 // Draws the terrain part of a background buffer: elevation bands or the
 // elevation raster with hill shading, coloured by the page's scheme, the map
 // elements, and the place names collected as labels. Used by one thread.
+//
+// The work goes in tile slices: Paint runs them all (asking its abort check
+// between slices); Begin and Resume run them a time limit at a time, so a
+// window may draw a picture over several messages.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/geo/GeoShapes.h"
@@ -13,6 +19,7 @@ class CCanvas;
 class CMapPage;
 class CProjection;
 class CTerrain;
+class CTileWalk;
 
 constexpr double kDefaultShadowDir = 135.0;
 
@@ -28,11 +35,41 @@ class CMapTerrainPainter {
   bool Paint(CTerrain& terrain, CCanvas& canvas, const CProjection& projection, const CMapPage& page,
              const GeoRect& area, std::vector<CMapLabel>& labels, const AbortCheck& abort);
 
+  // Starts a picture; nothing is drawn yet. Everything handed in must stay
+  // (unchanged) until the picture is done or another begins.
+  void Begin(CTerrain& terrain, CCanvas& canvas, const CProjection& projection, const CMapPage& page,
+             const GeoRect& area, std::vector<CMapLabel>& labels);
+  // Draws slices until the picture is done or limitMs have passed on the tick
+  // counter (at least one slice a call); true when done.
+  bool Resume(uint32_t limitMs);
+  bool IsDone() const { return m_phase == Phase::kDone; }
+  // The elevations are coloured: the background may be shown.
+  bool ElevationsDone() const { return m_phase > Phase::kBands; }
+
  private:
-  bool PaintElevations(CTerrain& terrain, CCanvas& canvas, const CProjection& projection, const CMapPage& page,
-                       const GeoRect& area, const AbortCheck& abort);
-  bool CollectLabels(CTerrain& terrain, const CProjection& projection, const CMapPage& page, const GeoRect& area,
-                     std::vector<CMapLabel>& labels, const AbortCheck& abort);
+  enum class Phase { kRaster, kBands, kSurface, kNames, kTowns, kVillages, kHamlets, kDone };
+  // One slice of the current phase, moving on to the next phase at its end.
+  void Slice();
+  // Slices until done (true) or stop answers true (false).
+  bool Run(const AbortCheck& stop);
+  // A tile pass's slice; true when the pass is over.
+  template <class Pass>
+  bool TilePass(Pass pass);
+  void ColourElevations();
+  void EndTownNames();
+
+  struct SPicture {
+    CTerrain* terrain = nullptr;
+    CCanvas* canvas = nullptr;
+    const CProjection* projection = nullptr;
+    const CMapPage* page = nullptr;
+    GeoRect area{};
+    std::vector<CMapLabel>* labels = nullptr;
+    std::shared_ptr<CTileWalk> walk;
+  };
+  SPicture m_picture;
+  Phase m_phase = Phase::kDone;
+  int m_index = -1;
 
   double m_automatic = kDefaultShadowDir;
   std::vector<uint8_t> m_shades;

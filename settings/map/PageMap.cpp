@@ -7,6 +7,7 @@
 #include "app/ui/ComboTable.h"
 #include "app/ui/buttons/ColourPicker.h"
 #include "app/ui/shell/ShellUtils.h"
+#include "config/mappage/PageTables.h"
 #include "config/settings/Settings.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/common_controls.h"
@@ -161,7 +162,7 @@ bool CPageMap::OnInitDialogBody() {
     InitDefaultStyles(m_working, kDefaultScheme);
   }
   if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme)))
-    FillComboNearestValue(kSchemeRows, *schemes, scheme, &m_scheme, true);
+    FillComboNearestValue(g_terrainSchemeTable, *schemes, scheme, &m_scheme, true);
   CopyStyles(m_atFill, m_working);
   m_schemeAtFill = m_scheme;
   m_terrainAtFill = m_terrain;
@@ -176,7 +177,7 @@ void CPageMap::OnSchemeChanged() {
   if (row == m_schemeAtFill)
     CopyStyles(m_working, m_atFill);
   else
-    InitDefaultStyles(m_working, static_cast<int32_t>(std::lround(GetTableValueAt(kSchemeRows, row))));
+    InitDefaultStyles(m_working, static_cast<int32_t>(std::lround(GetTableValueAt(g_terrainSchemeTable, row))));
 }
 
 void CPageMap::OnProperties() {
@@ -193,7 +194,7 @@ bool CPageMap::Store() {
     if (!m_terrainNegative) m_page->terrainResolution = m_terrain;
     if (m_scheme >= 0) {
       CopyStyles(m_page->elementStyles, m_working);
-      m_page->currentScheme = static_cast<int32_t>(std::lround(GetTableValueAt(kSchemeRows, m_scheme)));
+      m_page->currentScheme = static_cast<int32_t>(std::lround(GetTableValueAt(g_terrainSchemeTable, m_scheme)));
       m_page->SelectTerrainPalette();
     }
     m_page->surfaceObjects = m_surface != 0;

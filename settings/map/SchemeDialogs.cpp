@@ -10,6 +10,7 @@
 #include "app/ui/layout/DialogLayout.h"
 #include "core/locale/Localization.h"
 #include "config/mappage/MapPage.h"
+#include "config/mappage/PageTables.h"
 #include "config/zoom/ZoomScales.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/controls/controls.h"
@@ -19,13 +20,6 @@
 
 using namespace plat;
 
-const ComboTableRow kSchemeRows[] = {
-    {0, 45556, L"Ventora Default", 2}, {1, 45557, L"High Contrast", 3}, {2, 45711, L"Zebra", 4},
-    {3, 45712, L"Zebra Voviva", 5},    {4, 45821, L"Mountain", 0},      {5, 45822, L"Flatland", 1},
-    {6, 45823, L"Cliffs", 7},          {7, 45824, L"ICAO", 6},          {8, 45825, L"Atlas", 8},
-    {9, 45826, L"Gray", 9},            {10, 45827, L"Open Street Maps", 11}, {11, 46028, L"Himalaya", 12},
-    {-1, 0, nullptr, 0},
-};
 
 namespace {
 
@@ -223,7 +217,7 @@ bool CCopySchemeDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme))) {
     int index = -1;
-    FillComboFromTable(kSchemeRows, *schemes, nullptr, &index, true,
+    FillComboFromTable(g_terrainSchemeTable, *schemes, nullptr, &index, true,
                        [](const ComboTableRow& row) { return row.value != 255; });
     schemes->SetCurSel(0);
   }
@@ -235,8 +229,8 @@ void CCopySchemeDlg::OnOK() {
   auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme));
   const int item = schemes ? schemes->GetCurSel() : -1;
   if (item >= 0) {
-    const int32_t row = GetComboItemId(kSchemeRows, *schemes, item);
-    if (const ComboTableRow* found = FindTableRow(kSchemeRows, row))
+    const int32_t row = GetComboItemId(g_terrainSchemeTable, *schemes, item);
+    if (const ComboTableRow* found = FindTableRow(g_terrainSchemeTable, row))
       m_scheme = static_cast<int32_t>(std::lround(found->value));
   }
   CVtxDialog::OnOK();

@@ -14,9 +14,6 @@ class CColourPicker;
 class CThicknessPicker;
 struct ZoomStyle;
 
-// The built-in schemes: text and scheme number, shared with the Map page.
-extern const ComboTableRow kSchemeRows[];
-
 class CSchemePropDlg : public CVtxDialog {
  public:
   // styles: 18 styles indexed by object kind, or null.

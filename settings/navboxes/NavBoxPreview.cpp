@@ -18,7 +18,7 @@ namespace {
 // into the preview; false while there is none.
 bool DrawMapPicture(CDibCanvas& canvas, const CMapPage& page, int width, int height) {
   IMapBackground* source = GetMapBackground();
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   int32_t paneWidth = 0, paneHeight = 0;
   if (!source || !view || !CMapView::PaneSize(paneWidth, paneHeight) || paneWidth <= 0 || paneHeight <= 0)
     return false;

@@ -17,6 +17,8 @@
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/dialogs/AirspaceDetailsDlg.h"
+#include "airspace/draw/MiniMapAirspaceLayer.h"
+#include "mapscreen/minimap/MiniMapAirspaces.h"
 #include "mapscreen/minimap/MiniMapCtrl.h"
 #include "airspace/dialogs/AirspaceDialogs.h"
 #include "airspace/dialogs/AirspaceEditDlg.h"
@@ -257,6 +259,28 @@ TEST(AirspaceEditForms, StepsByTheRowsUnitWithinZeroAndTenBillion) {
   std::wstring bad = L"high";
   EXPECT_FALSE(StepLimitText(bad, 4, true, false));
   EXPECT_EQ(bad, L"high");
+}
+
+// The mini maps get their airspace layer from the airspace drawing through
+// the factory start-up hands them: none without it; with it the database's
+// active airspaces in the view.
+TEST_F(AirspaceDialogs, TheMiniMapsAirspaceLayerComesThroughItsFactory) {
+  SetMiniMapAirspacesFactory(nullptr);
+  EXPECT_EQ(MakeMiniMapAirspaces(), nullptr);
+  SetMiniMapAirspacesFactory(&CreateMiniMapAirspaces);
+  std::unique_ptr<IMiniMapAirspaces> layer = MakeMiniMapAirspaces();
+  SetMiniMapAirspacesFactory(nullptr);
+  ASSERT_NE(layer, nullptr);
+  const double far[4] = {10 * kRad, 50 * kRad, 11 * kRad, 49 * kRad};
+  EXPECT_EQ(layer->Fill(far), -1);
+  // Around "R TEST" only ("D OTHER" lies south of 36:06 S); the mini maps
+  // show the active airspaces.
+  const double around[4] = {146.3 * kRad, -35.95 * kRad, 146.5 * kRad, -36.1 * kRad};
+  EXPECT_EQ(layer->Fill(around), -1) << "an inactive airspace is no airspace of the map";
+  CAirspaceItem* shown = Named(L"R TEST");
+  ASSERT_NE(shown, nullptr);
+  shown->inactive = 0;
+  EXPECT_EQ(layer->Fill(around), 0);
 }
 
 TEST_F(AirspaceDialogs, EditWritesWhatChangedAndTheUserFileKeepsItAfterAReload) {

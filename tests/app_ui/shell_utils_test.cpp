@@ -139,6 +139,18 @@ TEST_F(ShellUtilsTest, RepeatedNoticesQueueOnce) {
   DestroyWindow(view);
 }
 
+TEST_F(ShellUtilsTest, AWindowComesToTheFrontOnlyWhenNoOtherOfTheProgramIsThere) {
+  HWND first = Recorder();
+  HWND second = Recorder();
+  EXPECT_EQ(ActivateWindowUnlessPowerPrompt(false, first), 0);
+  SetForegroundWindow(first);
+  EXPECT_EQ(ActivateWindowUnlessPowerPrompt(true, first), reinterpret_cast<intptr_t>(first));
+  EXPECT_NE(ActivateWindowUnlessPowerPrompt(true, second), 0);
+  EXPECT_EQ(GetForegroundWindow(), first) << "the program's front window keeps the front";
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
 TEST_F(ShellUtilsTest, ComboHistoriesKeepTheLatestFirst) {
   CStrList list;
   for (const wchar_t* s : {L"\\Task", L"\\Igc", L"", L"\\Task"}) AddRecent(list, s);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/AppSettingsStore.h"
+#include "config/settings/ScreenOrientationOption.h"
 #include "config/settings/Settings.h"
 #include "core/geo/Geodesy.h"
 #include "core/geo/UnitConverter.h"
@@ -129,6 +130,10 @@ TEST_F(SettingsFlags, ReadersAndWritersGoThroughTheStore) {
   m_store.SetInt(L"Flags", L"ExitPowerState", 3);
   EXPECT_EQ(CSettings::GetAutoOffEnabled(), 1);
   EXPECT_EQ(CSettings::GetExitPowerState(), 3);
+  EXPECT_EQ(GetScreenOrientationOption(), -1);
+  EXPECT_TRUE(SetScreenOrientationOption(2));
+  EXPECT_EQ(m_store.GetInt(L"GlobalUI", L"ScreenOrientation", -1), 2);
+  EXPECT_EQ(GetScreenOrientationOption(), 2);
   EXPECT_TRUE(CSettings::SetOpeningPortProfile(L"Club.xml"));
   EXPECT_EQ(m_store.GetOpeningPortProfile(), L"Club.xml");
   EXPECT_TRUE(CSettings::SetRecoverFlag(CAppSettingsStore::kFlightInProgress));

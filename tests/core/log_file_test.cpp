@@ -31,7 +31,7 @@ class LogFile : public mvtest::TempDeviceRoot {
 
 }  // namespace
 
-TEST_F(LogFile, ChoosesTheFirstFreeNumberAndShiftsOnlyWhenAllFiveExist) {
+TEST_F(LogFile, ChoosesTheFirstFreeNumberAndShiftsOnceTheFifthIsReached) {
   using Files = std::map<std::string, std::string>;
   const struct {
     const char* what;
@@ -48,9 +48,9 @@ TEST_F(LogFile, ChoosesTheFirstFreeNumberAndShiftsOnlyWhenAllFiveExist) {
        {{"VTXLOG1.TXT", "1"}, {"VTXLOG1.HDR", "h1"}, {"VTXLOG2.TXT", "2"}, {"VTXLOG2.HDR", "h2"}},
        {{"VTXLOG1.TXT", "1"}, {"VTXLOG2.TXT", "2"}},
        L"\\TMP\\VTXLOG3.TXT"},
-      {"logs 1 to 4: nothing is lost, 5 is chosen",
-       {{"VTXLOG1.TXT", "1"}, {"VTXLOG2.TXT", "2"}, {"VTXLOG3.TXT", "3"}, {"VTXLOG4.TXT", "4"}},
-       {{"VTXLOG1.TXT", "1"}, {"VTXLOG2.TXT", "2"}, {"VTXLOG3.TXT", "3"}, {"VTXLOG4.TXT", "4"}},
+      {"logs 1 to 4: 2 to 4 move down, 4 is free, 5 is chosen",
+       {{"VTXLOG1.TXT", "1"}, {"VTXLOG2.TXT", "2"}, {"VTXLOG3.TXT", "3"}, {"VTXLOG4.TXT", "4"}, {"VTXLOG4.HDR", "h4"}},
+       {{"VTXLOG1.TXT", "2"}, {"VTXLOG2.TXT", "3"}, {"VTXLOG3.TXT", "4"}},
        L"\\TMP\\VTXLOG5.TXT"},
       {"logs 1 to 5: the oldest goes, the rest move down",
        {{"VTXLOG1.TXT", "1"}, {"VTXLOG2.TXT", "2"}, {"VTXLOG3.TXT", "3"}, {"VTXLOG4.TXT", "4"},

@@ -392,3 +392,18 @@ TEST_F(WorkerThreadHang, DestroyingAStillHungThreadReportsAndDetachesIt) {
   EXPECT_NE(ReadHostFile("TMP/VTXLOG1.TXT").find("Thread Stuck did not stop within 5000 ms; left running"),
             std::string::npos);
 }
+
+TEST(WorkerThread, SuspendHoldsTheStepsOnceTheCurrentEndsAndStartLetsThemGoOn) {
+  CBlockingWorker worker(3, true);
+  worker.Start();
+  ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  worker.m_release.Set();
+  ASSERT_EQ(worker.Suspend(), 0);
+  worker.m_release.Set();  // a step may begin only once let go
+  EXPECT_EQ(worker.m_steps.load(), 1);
+  EXPECT_EQ(worker.Start(), 0);
+  EXPECT_EQ(worker.m_secondStep.Wait(60000), plat::WAIT_OBJECT_0) << "Start let the suspended thread go on";
+
+  CRecordingWorker notStarted(1);
+  EXPECT_EQ(notStarted.Suspend(), 0);
+}

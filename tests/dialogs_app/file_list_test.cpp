@@ -40,6 +40,15 @@ TEST(FileRowText, SizesDurationsAndShortenedPaths) {
   EXPECT_EQ(FlightDurationText(day, day + 1.0), L"24:00");
   EXPECT_EQ(FlightDurationText(day + MakeTime(10, 0, 0, 0), day + MakeTime(9, 30, 0, 0)), L"-0:30");
   EXPECT_EQ(HoursMinutesText(1.0 + MakeTime(1, 30, 0, 0)), L"25:30");
+  // A flight file's header may leave any of the crew's parts empty.
+  const struct {
+    const wchar_t *pilot, *type, *id, *cid, *text;
+  } crews[] = {{L"Ann", L"LS8", L"D-1234", L"AB", L"Ann, LS8, D-1234 (AB)"},
+               {L"", L"Default", L"", L"", L"Default"},
+               {L"Ann", L"", L"D-1234", L"", L"Ann, D-1234"},
+               {L"", L"", L"", L"AB", L"(AB)"},
+               {L"", L"", L"", L"", L""}};
+  for (const auto& c : crews) EXPECT_EQ(FlightCrewText(c.pilot, c.type, c.id, c.cid), c.text) << c.text;
   // Cut in the middle until it fits; the whole text when it does.
   auto under = [](size_t n) { return [n](const std::wstring& t) { return t.size() <= n; }; };
   EXPECT_EQ(ShortenMiddle(L"\\SDMMC\\Flights", under(20)), L"\\SDMMC\\Flights");

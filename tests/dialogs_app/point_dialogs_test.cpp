@@ -16,6 +16,8 @@
 #include "dialogs/waypoint/edit/WpEditDlg.h"
 #include "dialogs/waypoint/edit/WpEditSteps.h"
 #include "dialogs/waypoint/utm/UtmDlg.h"
+#include "input/clock/GpsClock.h"
+#include "platform/os/thread/sync.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/control_messages.h"
@@ -176,6 +178,9 @@ TEST_F(PointDialogs, AnUnreadableFieldKeepsTheDialogOpenWithItsFocusAndChangesNo
 }
 
 TEST_F(PointDialogs, TheNameListOffersTheFirstFreeNames) {
+  // The program clock (a replay's) at 01:20:30 local time: the names take it.
+  const double offset = g_activeUnits ? g_activeUnits->GetUtcOffset() : 0.0;
+  SyncClockToFix(46000.0 + (80.5 / 1440.0) - offset, plat::GetTickCount());
   std::vector<std::wstring> offered;
   Edit(L"Bravo", {[&] {
          HWND combo = CTestDriver::Control(kWpEditNameId);
@@ -184,8 +189,9 @@ TEST_F(PointDialogs, TheNameListOffersTheFirstFreeNames) {
          CTestDriver::Command(IDCANCEL);
        }});
   ASSERT_EQ(offered.size(), 5u);
-  EXPECT_TRUE(mvtest::FullMatch(WideToUtf8(offered[0]), "TH_[0-2][0-9]:[0-5][0-9]"));
-  EXPECT_TRUE(mvtest::FullMatch(WideToUtf8(offered[1]), "FL_[0-2][0-9]:[0-5][0-9]"));
+  ClearGpsClock();
+  EXPECT_EQ(offered[0], L"TH_01:20");
+  EXPECT_EQ(offered[1], L"FL_01:20");
   EXPECT_EQ(offered[2], L"Point2") << "Point1 is taken";
   EXPECT_EQ(offered[3], L"Therm1");
   EXPECT_EQ(offered[4], L"Field1");

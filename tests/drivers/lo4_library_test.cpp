@@ -88,6 +88,68 @@ TEST_F(Lo4Library, AFlightThroughMidnightKeepsTimesOfDay) {
   ExpectSameFixes(back, midnight, false);
 }
 
+// A fix a second from 10:00:00 on 29.10.10, moving north.
+CSourceFlight LongFlight(int fixes) {
+  CSourceFlight flight;
+  flight.day = 29, flight.month = 10, flight.year = 10;
+  const int64_t start = DaysFromCivil(2010, 10, 29) * 86400 + 36000;
+  for (int i = 0; i < fixes; ++i) {
+    CSourceFix fix;
+    fix.time = start + i;
+    fix.latitude = 2760000 + 10 * i, fix.longitude = 427000;
+    fix.gnssAltitude = fix.pressureAltitude = 1000 + i % 500;
+    flight.fixes.push_back(fix);
+  }
+  return flight;
+}
+
+// The logger writes a flight longer than what is free over its oldest
+// records, the flight's own start too: the list shows what is left (from the
+// oldest fix kept, the date lost with the start) and the download gives it
+// marked as cut off. A flight of 7632 records keeps all but its first 1489
+// records; after the real flight a long one leaves that flight's last fixes.
+TEST_F(Lo4Library, AFlightOverTheRingsEndKeepsWhatIsLeftMarkedCutOff) {
+  const CSourceFlight longest = LongFlight(7630), following = LongFlight(3000);
+  const struct {
+    std::vector<const CSourceFlight*> flights;
+    const char* firstRow;  // the cut one
+    int flid;
+    const CSourceFlight* cut;
+    size_t keptFrom;  // its first fix kept
+  } cases[] = {
+      {{&longest}, "1489,000fLO41.IGC,--.--.--,10:24:48,12:07:09", 1489, &longest, 1488},
+      {{&m_real, &following}, "881,000fLO41.IGC,--.--.--, 2:12:11, 5:39:55", 881, &m_real, 880},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstRow);
+    CLo4MemoryBuilder builder;
+    for (const CSourceFlight* flight : c.flights) {
+      CLo4FlightPlan plan;
+      plan.flight = *flight;
+      ASSERT_TRUE(builder.Add(plan));
+    }
+    Connect({}, builder.Memory());
+    std::string list;
+    ASSERT_EQ(List(list), 0);
+    EXPECT_EQ(list.substr(0, list.find("\r\n", 25) + 2), std::string("flid,file,date,tkf,lnd\r\n") + c.firstRow + "\r\n");
+    ASSERT_EQ(Download(c.flid, "C.IGC"), 251);
+    std::string igc = ReadHostFile("SDMMC/Flights/C.IGC");
+    EXPECT_NE(igc.find("\r\nLFILFLIGHT CUT OFF: ITS START WAS OVERWRITTEN IN THE LOGGER'S RING\r\n"), std::string::npos)
+        << igc.substr(0, 400);
+    // The date went with the start; the fixes are the source's last ones.
+    const size_t date = igc.find("HFDTE\r\n");
+    ASSERT_NE(date, std::string::npos) << igc.substr(0, 400);
+    igc.insert(date + 5, c.cut->day == 28 ? "281010" : "291010");
+    CSourceFlight back, kept = *c.cut;
+    kept.fixes.erase(kept.fixes.begin(), kept.fixes.begin() + static_cast<long>(c.keptFrom));
+    std::string error;
+    ASSERT_TRUE(ParseSourceFlight(igc, back, error)) << error;
+    ExpectSameFixes(back, kept, false);
+    m_driver.reset();
+    m_sim->Stop();
+  }
+}
+
 TEST_F(Lo4Library, FlightsAcrossTheEndOfTheRingAndTheAnswerInTheBuffer) {
   Connect({}, TwoFlights(6000));
   std::string list;

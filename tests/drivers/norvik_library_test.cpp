@@ -2,6 +2,7 @@
 // the recorder simulator on its other end.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "core/io/StrmHeap.h"
 #include "drivers/framework/device/DrvResult.h"
 #include "drivers/norvik/convert/NvkConverter.h"
+#include "drivers/norvik/link/NorvikProtocol.h"
 #include "tests/drivers/support/norvik_library.h"
 
 namespace mvtest {
@@ -122,44 +124,98 @@ TEST_F(NorvikLibrary, FlightWithoutItsEndIsWrittenMarkedCutOff) {
   EXPECT_EQ(Download(0, "A.IGC"), 0);
 }
 
-// Memory that was scrambled or cut in the recorder gives no file at all, not
-// even the raw image: either would look like a flight kept. The pilot is told
-// which flight.
+// Each memory block carries its CRC: one to four bytes changed on the line
+// are caught, the block asked for again; a line that spoils every block gives
+// no file.
+TEST_F(NorvikLibrary, ChangedBytesOnTheLineAreCaughtByTheBlocksCrc) {
+  const auto again = [this](const CNorvikSimulator::Options& options) {
+    m_driver.reset();
+    if (m_sim) m_sim->Stop();
+    std::filesystem::remove_all(Host("SDMMC/Flights"));
+    std::filesystem::create_directories(Host("SDMMC/Flights"));
+    Connect(options);
+  };
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(bytes);
+    CNorvikSimulator::Options options;
+    options.spoiledBlocks = 1;
+    options.spoiledBytes = bytes;
+    again(options);
+    ASSERT_EQ(Download(1, "B.IGC"), 0) << "asked for again";
+    EXPECT_EQ(ReadHostFile("SDMMC/Flights/B.NVK"), Text(m_images[1]));
+    options.spoiledBlocks = 1000;
+    again(options);
+    EXPECT_EQ(Download(1, "B.IGC"), nvk::kErrCrc);
+    EXPECT_EQ(FlightFiles(), 0u);
+  }
+}
+
+// Memory that was scrambled in the recorder gives no file at all, not even
+// the raw image: either would look like a flight kept. Memory that ends inside
+// a record (power lost while writing it) is a cut flight. Either way the pilot
+// is told which flight, what and where: at the byte of the damage itself.
 constexpr size_t kTrailer = 256;
 
 class NorvikDamagedMemory : public NorvikLibrary {
  protected:
-  void ExpectNoFile(const std::function<void(std::vector<uint8_t>&)>& change, const std::string& log) {
+  void Change(const std::function<void(std::vector<uint8_t>&)>& change) {
     Connect({}, "", false, SecondFlight(), change);
-    EXPECT_EQ(Download(1, "B.IGC"), -1002);
-    EXPECT_EQ(FlightFiles(), 0u);
+  }
+  // The byte the pilot's box names for the flight.
+  size_t ToldByte(const std::string& what) const {
     const std::string text = Log();
-    EXPECT_NE(text.find(log), std::string::npos) << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+    // The damage may reach the directory too, and the flight's listed name with it.
+    const size_t box = text.find("L1012.IGC " + what);
+    EXPECT_NE(box, std::string::npos) << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+    const size_t at = text.find(" at byte ", box);
+    return box == std::string::npos || at == std::string::npos ? 0 : std::stoul(text.substr(at + 9));
+  }
+  // Where the told record ends: the sample flights define two B extensions and one K.
+  size_t RecordEnd(size_t at) const {
+    const std::vector<uint8_t>& image = m_images[1];
+    if (at >= image.size() - kTrailer) return at;
+    return at + 1 + NvkBodyLength(image[at], 2, 1, image.data() + image.size() - kTrailer);
+  }
+  void ExpectTheSoundFlightBeside() {
     ASSERT_EQ(Download(0, "A.IGC"), 0) << "the sound flight beside it";
     EXPECT_EQ(ReadHostFile("SDMMC/Flights/A.NVK"), Text(m_images[0]));
   }
 };
 
 TEST_F(NorvikDamagedMemory, ItsMiddleThirdRandomBytes) {
-  ExpectNoFile(
-      [](std::vector<uint8_t>& image) {
-        std::mt19937 random(102);
-        const size_t third = (image.size() - kTrailer) / 3;
-        for (size_t i = third; i < 2 * third; ++i) image[i] = static_cast<uint8_t>(random());
-      },
-      // The damage reaches the directory too: the flight's listed name changes.
-      "L1012.IGC is damaged in the recorder's memory: ");
+  size_t third = 0;
+  Change([&third](std::vector<uint8_t>& image) {
+    std::mt19937 random(102);
+    third = (image.size() - kTrailer) / 3;
+    for (size_t i = third; i < 2 * third; ++i) image[i] = static_cast<uint8_t>(random());
+  });
+  EXPECT_EQ(Download(1, "B.IGC"), kDrvFlightDamaged);
+  EXPECT_EQ(FlightFiles(), 0u);
+  // The told record holds damaged bytes.
+  const size_t byte = ToldByte("is damaged in the recorder's memory: ");
+  EXPECT_GT(RecordEnd(byte), third) << byte;
+  EXPECT_LT(byte, 2 * third);
+  ExpectTheSoundFlightBeside();
 }
 
 TEST_F(NorvikDamagedMemory, CutInHalfInsideAFix) {
-  ExpectNoFile(
-      [](std::vector<uint8_t>& image) {
-        const std::vector<uint8_t> trailer(image.end() - kTrailer, image.end());
-        image.resize((image.size() - kTrailer) / 2);
-        image.insert(image.end(), {kNvkTagFixValid, 0, 1});
-        image.insert(image.end(), trailer.begin(), trailer.end());
-      },
-      "Flight memory does not convert: -2");
+  size_t half = 0;
+  Change([&half](std::vector<uint8_t>& image) {
+    const std::vector<uint8_t> trailer(image.end() - kTrailer, image.end());
+    half = (image.size() - kTrailer) / 2;
+    image.resize(half);
+    image.insert(image.end(), {kNvkTagFixValid, 0, 1});
+    image.insert(image.end(), trailer.begin(), trailer.end());
+  });
+  EXPECT_EQ(Download(1, "B.IGC"), kDrvFlightCutOff);
+  // The told record runs past the memory's end.
+  const size_t byte = ToldByte("is cut off: the memory ends inside a record (record 0x");
+  EXPECT_LE(byte, half + 3);
+  EXPECT_GT(RecordEnd(byte), half + 3) << byte;
+  const std::string igc = ReadHostFile("SDMMC/Flights/B.IGC");
+  EXPECT_EQ(igc.substr(igc.size() - std::strlen(kNvkCutOffRecord) - 2), kNvkCutOffRecord + std::string("\r\n"));
+  EXPECT_EQ(ReadHostFile("SDMMC/Flights/B.NVK"), Text(m_images[1])) << "the image the file came from";
+  ExpectTheSoundFlightBeside();
 }
 
 // The memory configuration comes off the line: a ring whose last page lies

@@ -91,6 +91,11 @@ std::vector<RecordCase> RecordCases() {
                    CNvkImageBuilder().FlightInfo({"P", "T", "I", "C", "G", 9, 150, 1}).End().Finish(),
                    "HFFXA001\r\nHFPLTPILOT:P\r\nHFGTYGLIDERTYPE:T\r\nHFGIDGLIDERID:I\r\nHFDTM150GPSDATUM:UNKNOWN\r\n"
                    "HFCIDCOMPETITIONID:C\r\nHFCCLCOMPETITIONCLASS:UNKNOWN\r\nHFGPSGPS:G\r\n"});
+  cases.push_back({"the recorder's 8-bit letters become UTF-8",
+                   CNvkImageBuilder().FlightInfo({"J\xD6RG \x80", "T", "I", "C", "G", 1, 100, 1}).Text("\xE9").End().Finish(),
+                   "HFFXA001\r\nHFPLTPILOT:J\xC3\x96RG \xE2\x82\xAC\r\nHFGTYGLIDERTYPE:T\r\nHFGIDGLIDERID:I\r\n"
+                   "HFDTM100GPSDATUM:WGS-1984       \r\nHFCIDCOMPETITIONID:C\r\nHFCCLCOMPETITIONCLASS:15-METER\r\n"
+                   "HFGPSGPS:G\r\n\xC3\xA9\r\n"});
   cases.push_back({"a known datum keeps its blanks",
                    CNvkImageBuilder().FlightInfo({"P", "T", "I", "C", "G", 1, 100, 1}).End().Finish(),
                    "HFFXA001\r\nHFPLTPILOT:P\r\nHFGTYGLIDERTYPE:T\r\nHFGIDGLIDERID:I\r\nHFDTM100GPSDATUM:WGS-1984       \r\n"
@@ -106,6 +111,24 @@ std::vector<RecordCase> RecordCases() {
                        .End()
                        .Finish(),
                    "C041123183005051123000701\r\nC4800000N01130000ETAKEOFF\r\nC0100001S00000001WTP1\r\n"});
+  // 13:53:50 with a fix at 13:59:38, that origin again byte for byte, a new
+  // one at 13:59:38 and its fix at 13:59:53: each origin is the base of the
+  // fixes after it, whatever time the one before had.
+  const uint32_t first = 13 * 3600 + 53 * 60 + 50, second = 13 * 3600 + 59 * 60 + 38;
+  cases.push_back({"an origin repeated before the next one",
+                   CNvkImageBuilder()
+                       .Origin(first, 2880000, 690000)
+                       .Fix(true, second - first, 12, -7, 900, 950)
+                       .Origin(first, 2880000, 690000)
+                       .Origin(second, 2880012, 689993)
+                       .Fix(true, 15, 3, 4, 905, 955)
+                       .End()
+                       .Finish(),
+                   "L???ORIGIN1353504800000N01130000E\r\n" + kConverterLine +
+                       "B1359384800012N01129993EA0090000950\r\n"
+                       "L???ORIGIN1353504800000N01130000E\r\n"
+                       "L???ORIGIN1359384800012N01129993E\r\n"
+                       "B1359534800015N01129997EA0090500955\r\n"});
   std::vector<uint8_t> unknownBody(25);
   for (size_t i = 0; i < unknownBody.size(); ++i) unknownBody[i] = static_cast<uint8_t>(i + 1);
   cases.push_back({"an unknown tag takes its length from the trailer, 20 bytes a line",
@@ -160,6 +183,15 @@ TEST(CNvkConverter, FixesWithoutAnEndRecordConvertMarkedCutOff) {
   EXPECT_EQ(rc, kNvkCutOff);
   EXPECT_EQ(igc, "L???ORIGIN0000000000000N00000000E\r\n" + kConverterLine +
                      "B0000010000000N00000000EA0000000000\r\n" + kNvkCutOffRecord + "\r\n");
+  // Power lost while a fix was written: the memory ends inside it.
+  std::vector<uint8_t> inside =
+      CNvkImageBuilder().Origin(0, 0, 0).Fix(true, 1, 0, 0, 0, 0).Fix(true, 2, 0, 0, 0, 0).Finish();
+  inside.erase(inside.begin() + 30, inside.begin() + 35);
+  CStrmHeap out;
+  CNvkConverter converter;
+  EXPECT_EQ(converter.Convert(inside.data(), inside.size(), out), kNvkCutOff);
+  EXPECT_EQ(out.GetSize(), igc.size()) << "the whole fix before it, then the mark";
+  EXPECT_EQ(converter.Damage(), "the memory ends inside a record (record 0xBF at byte 24)");
   SampleFlightPlan lost;
   lost.powerLost = true;
   const std::string cut = Convert(BuildSampleFlight(lost), &rc);
@@ -219,11 +251,12 @@ TEST(CNvkConverter, RecordsThatCannotBeTheRecordersAreRefused) {
        "a position lies off the globe"},
       {"an altitude of -20648 m", CNvkImageBuilder().Origin(0, 0, 0).Fix(true, 1, 0, 0, -20648, 0),
        "an altitude no aircraft reaches"},
-      {"a fix earlier than the last", CNvkImageBuilder().Origin(100, 0, 0).Fix(true, 9, 0, 0, 0, 0).Origin(50, 0, 0),
-       "a time runs back"},
+      {"a fix earlier than the last",
+       CNvkImageBuilder().Origin(100, 0, 0).Fix(true, 9, 0, 0, 0, 0).Origin(50, 0, 0).Fix(true, 58, 0, 0, 0, 0),
+       "a time runs back (record 0xBF at byte 37)"},
       {"a fix hours earlier than the last",
-       CNvkImageBuilder().Origin(40000, 0, 0).Fix(true, 0, 0, 0, 0, 0).Origin(1000, 0, 0),
-       "a time runs back"},
+       CNvkImageBuilder().Origin(40000, 0, 0).Fix(true, 0, 0, 0, 0, 0).Origin(1000, 0, 0).Fix(true, 0, 0, 0, 0, 0),
+       "a time runs back (record 0xBF at byte 37)"},
   };
   for (const auto& c : cases) {
     int rc = 0;

@@ -19,7 +19,7 @@ constexpr double kArcSecond = kNvkRad / 3600;
 
 class PelorinLibrary : public SimLibraryTest<CPelorinSimulator> {
  protected:
-  PelorinLibrary() : SimLibraryTest("pelorin/libPelorin.so", "Pelorin.dll", "TMP/PELORIN.LOG", "9600bps") {}
+  PelorinLibrary() : SimLibraryTest("pelorin/libPelorin.so", "Pelorin.dll", "TMP/Pelorin.LOG", "9600bps") {}
   // The recorder holding the real flight (or none), and the library opened on it.
   int Connect(const CPelorinSimulator::Options& options = {}, bool flight = true) {
     return SimLibraryTest::Connect(options, flight ? 1 : 0, options.hangupAfterReads >= 0);

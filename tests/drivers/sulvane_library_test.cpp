@@ -5,6 +5,7 @@
 // and back, and instruments that misbehave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -121,8 +122,10 @@ TEST_F(SulvaneLibrary, MisbehavingInstrumentsGiveErrorsAndNoFlight) {
        "  Invalid checksum, calculated = "},
       {"a fix with a bad checksum", [](CSulvaneSimulator::Options& o) { o.badFixAt = 50; }, -20,
        "  Invalid checksum, calculated = "},
-      {"a short fix", [](CSulvaneSimulator::Options& o) { o.shortFixAt = 50; }, -20,
-       "  invalid number of characters, len=20"},
+      {"a fix that lost bytes", [](CSulvaneSimulator::Options& o) { o.shortFixAt = 50; }, -20,
+       "  Invalid checksum, calculated = "},
+      {"stalled inside the first fix", [](CSulvaneSimulator::Options& o) { o.stopAfterBytes = 40 + 29; }, -20,
+       "  flight cut off before any fix"},
       {"unplugged mid-flight", [](CSulvaneSimulator::Options& o) { o.hangupAfterFixes = 300; }, -6,
        "Error reading flights from device: -6"},
       {"fixes without end", [](CSulvaneSimulator::Options& o) { o.endless = true; }, -20,
@@ -140,6 +143,51 @@ TEST_F(SulvaneLibrary, MisbehavingInstrumentsGiveErrorsAndNoFlight) {
     EXPECT_EQ(FlightFiles(), 0u);
     Restart();
   }
+}
+
+// The line stalls for good (the instrument's cable, its battery): what came
+// before is kept, marked cut off and said so, never taken as the whole flight.
+TEST_F(SulvaneLibrary, AFlightShortOfItsAnnouncedCountIsKeptMarkedCutOff) {
+  CSourceFlight source;
+  std::string error;
+  ASSERT_TRUE(ParseSourceFlight(m_file, source, error)) << error;
+  const long all = static_cast<long>(source.fixes.size());
+  const struct {
+    const char* what;
+    long bytes;
+    long fixes;
+    const char* why;
+  } cases[] = {
+      {"between records", 40 + 30 * 100, 100, ""},
+      {"inside a record", 40 + 30 * 100 + 13, 100, ", inside a record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSulvaneSimulator::Options options;
+    options.stopAfterBytes = c.bytes;
+    ASSERT_EQ(Connect(options), 0) << Log();
+    std::string list;
+    ASSERT_EQ(ReceiveFlight(list), 0) << Log().substr(0, 4000);
+    EXPECT_EQ(Download("1", "H.IGC"), kDrvFlightCutOff);
+    const std::string file = ReadHostFile("SDMMC/Flights/H.IGC");
+    EXPECT_EQ(Count(file, "\r\nB"), static_cast<size_t>(c.fixes));
+    const std::string mark = "LACTFLIGHT CUT OFF: " + std::to_string(c.fixes) + " OF " + std::to_string(all) +
+                             " FIXES RECEIVED\r\n";
+    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), mark.size())), mark);
+    EXPECT_NE(Log().find("Message box: The flight 0ASI0YA1.igc is cut off: the line went silent after " +
+                         std::to_string(c.fixes) + " of " + std::to_string(all) + " fixes" + c.why + "."),
+              std::string::npos)
+        << Log().substr(Log().size() > 3000 ? Log().size() - 3000 : 0);
+    Restart();
+  }
+  // Silent right after the last announced fix: the whole flight, no mark.
+  CSulvaneSimulator::Options options;
+  options.stopAfterBytes = 40 + 30 * all;
+  ASSERT_EQ(Connect(options), 0) << Log();
+  std::string list;
+  ASSERT_EQ(ReceiveFlight(list), 0) << Log().substr(0, 4000);
+  EXPECT_EQ(Download("1", "W.IGC"), 0);
+  EXPECT_EQ(ReadHostFile("SDMMC/Flights/W.IGC").find("CUT OFF"), std::string::npos);
 }
 
 TEST_F(SulvaneLibrary, TheHeadersCountAllocatesNothingAndTheCallbacksCancelEnds) {

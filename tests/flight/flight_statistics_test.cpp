@@ -15,6 +15,8 @@
 #include "tests/flight/support/fix_builder.h"
 #include "tests/flight/support/queued_kinds.h"
 #include "tests/support/temp_device_root.h"
+#include "waypoints/tasks/TaskBase.h"
+#include "waypoints/taskpoint/TaskRunPoint.h"
 
 namespace {
 using mvtest::GoodFix;
@@ -214,6 +216,44 @@ TEST_F(FlightStatistics, AutoQnhSetsTheDisplayedAltitudeToTheLaunchElevation) {
   EXPECT_EQ(terrain.calibrations, 1) << "once, at 70 samples; afterwards it already agrees";
   EXPECT_NEAR(500 + GetQnhCorrection() + GetAltitudeOffset(), 463.0, 1e-9);
   EXPECT_EQ(stat.Snapshot().elevationSource, L"GND");
+}
+
+// The task's start as the launch elevation: near the averaged ground
+// position and the ground GPS altitude, and above 1 m.
+TEST_F(FlightStatistics, TheTaskStartGivesTheLaunchElevationWhenItLiesAtTheLaunch) {
+  constexpr double kLat = 0.8, kLon = 0.15;
+  for (int s = 0; s < 5; ++s) {
+    CGpsFix fix = GoodFix(s, kLat, kLon);
+    fix.groundSpeed = 0.2;
+    fix.gpsAltitude = 480;
+    stat.OnFix(fix, false);
+  }
+  const struct {
+    double east;  // m from the launch
+    double elevation;
+    bool taken;
+  } cases[] = {{0, 470, true}, {240, 470, true}, {260, 470, false},
+               {0, 0.5, false}, {0, 579, true}, {0, 581, false}, {0, kUnset, false}};
+  for (const auto& c : cases) {
+    CTaskBase task;
+    CTaskRunPoint* start = CTaskRunPoint::Alloc();
+    double lat = kLat, lon = kLon;
+    mvtest::MoveBy(lat, lon, c.east, 0);
+    start->latitude = lat;
+    start->longitude = lon;
+    start->elevation = c.elevation;
+    task.AddPoint(start);
+    start->Release();
+    double elevation = -1;
+    std::wstring source = L"before";
+    EXPECT_EQ(stat.GetTaskStartElevation(task, elevation, source), c.taken) << c.east << " m, " << c.elevation;
+    EXPECT_EQ(source, c.taken ? L"Task" : L"before");
+    if (c.taken) EXPECT_EQ(elevation, c.elevation);
+  }
+  CTaskBase empty;
+  double elevation = -1;
+  std::wstring source;
+  EXPECT_FALSE(stat.GetTaskStartElevation(empty, elevation, source));
 }
 
 TEST_F(FlightStatistics, RecordValuesAndTheClimbOverTheLastMinute) {

@@ -83,17 +83,22 @@ TEST_F(FlightSummary, NothingToSay) {
   EXPECT_FALSE(flight.ReadSummary(L"\\missing.igc", units, stats, hasStats));
 }
 
-// Hours that run on past midnight are no time of day: the whole read is
-// refused and says which record, while a flight that goes through midnight in
-// times of day reads whole.
-TEST_F(FlightSummary, AFixTimePastMidnightThatRunsOnRefusesTheFile) {
+// A time that is no time of day (hour 24 or 25, minute or second 60 or 61)
+// costs that fix only: the read goes on and the fixes around it stay, while a
+// flight that goes through midnight in times of day reads whole.
+TEST_F(FlightSummary, AFixTimeThatIsNoTimeOfDayIsSkippedAndTheRestRead) {
   const char* kBefore = "B2359594630500N01403250EA0152001587";
-  MakeHostFile("on.igc", mvtest::Lines({"HFDTE030524", kBefore, "B2400014630500N01403250EA0152001587",
-                                        "B2400024630500N01403250EA0152001587"}));
+  for (const char* bad : {"B2400014630500N01403250EA0152001587", "B2500004630500N01403250EA0152001587",
+                          "B2361004630500N01403250EA0152001587", "B2359604630500N01403250EA0152001587"}) {
+    SCOPED_TRACE(bad);
+    MakeHostFile("on.igc", mvtest::Lines({"HFDTE030524", "B2359584630500N01403250EA0152001587", bad, kBefore}));
+    int reserved = 0;
+    ASSERT_EQ(flight.ReadTaskFromFile(L"\\on.igc", reserved), 1);
+    EXPECT_EQ(flight.GetReadError(), L"");
+    EXPECT_EQ(flight.GetFixCount(), 2);
+  }
   MakeHostFile("day.igc", mvtest::Lines({"HFDTE030524", kBefore, "B0000014630500N01403250EA0152001587"}));
   int reserved = 0;
-  EXPECT_EQ(flight.ReadTaskFromFile(L"\\on.igc", reserved), 0);
-  EXPECT_EQ(flight.GetReadError(), L"the B record time 240001 is not a time of day");
   ASSERT_EQ(flight.ReadTaskFromFile(L"\\day.igc", reserved), 1);
   EXPECT_EQ(flight.GetReadError(), L"");
   ASSERT_EQ(flight.GetFixCount(), 2);

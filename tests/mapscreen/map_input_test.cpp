@@ -19,6 +19,8 @@
 #include "core/screen/ShellCompatState.h"
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
+#include "mapscreen/view/AirspaceActions.h"
+#include "mapscreen/view/NoticeBox.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/PlainBackground.h"
 #include "platform/ui/message/messages.h"
@@ -310,6 +312,49 @@ TEST_F(MapInputTest, TheLockedScreenLetsOnlyTheStartButtonThroughAndUnlocksFromI
   EXPECT_NE(queue.GetTopKind(), 22);
   EXPECT_TRUE(FrameCommands().empty());
   GetActiveTask().Clear();
+}
+
+// A tap on "5 min" of the warning shown pauses that airspace and ends its
+// notice (also under a notice without words, a thermal's tone), even when the
+// warning of another one fills the box before the view handles anything
+// else; the other airspace's warning stays queued.
+TEST_F(MapInputTest, AnAirspaceButtonActsOnTheWarningItWasTappedOn) {
+  struct SPauses : IAirspaceActions {
+    bool IsSilenced(CItfBase*) override { return false; }
+    void Pause(int index, CItfBase*, int64_t seconds) override {
+      calls += L"pause " + std::to_wstring(index) + L" " + std::to_wstring(seconds) + L";";
+    }
+    bool MuteOrAcknowledge(int, CItfBase*) override { return false; }
+    CItfBase* Find(int, CItfBase*) override { return nullptr; }
+    std::wstring calls;
+  } actions;
+  SetAirspaceActions(&actions);
+  Open(240, 320);
+  ShowOnly({{CWarnSym::kId, {0, 0, 240, 0}}});
+  Fly(146.3, -36.0);
+  constexpr int kSecond = 2, kFirst = 1;  // the airspaces' indices
+  queue.Post(new CNotifyMsg(5, 100, 10000, L"R SECOND", L"", 100, 100, kSecond));
+  view->Refresh(1);
+  auto* box = static_cast<CWarnSym*>(Page().FindSym(CWarnSym::kId));
+  ASSERT_TRUE(box->IsVisible(&Page()));
+  ASSERT_EQ(box->GetAirspaceIndex(), kSecond);
+  queue.Post(new CNotifyMsg(15, 300, 10000, L"", L""));
+  view->OnTap(0, plat::POINT{120, box->rect.bottom - box->rowHeight / 2});
+  const auto warnings = [this] {
+    std::wstring titles;
+    queue.Lock();
+    for (const CNotifyMsg* message : queue.GetMessagesLocked())
+      if (message->kind == 5) titles += message->title + L";";
+    queue.Unlock();
+    return titles;
+  };
+  EXPECT_EQ(warnings(), L"") << "R SECOND's notice ends at the tap";
+  queue.Post(new CNotifyMsg(5, 200, 10000, L"R FIRST", L"", 100, 100, kFirst));
+  FillNoticeBox(queue, *box);
+  mvtest::Pump();
+  EXPECT_EQ(actions.calls, L"pause 2 300;");
+  EXPECT_EQ(warnings(), L"R FIRST;");
+  SetAirspaceActions(nullptr);
 }
 
 // In the task editor a tap beside the points still reaches the notice box:

@@ -377,7 +377,7 @@ TEST_F(MapViewTest, AFastValueRedrawsOnlyTheLiveItemsOverWhatLayBelowThem) {
 
 namespace {
 
-TEST_F(MapViewTest, AnInputOtherThanTheReceiverIsToldEveryHalfMinute) {
+TEST_F(MapViewTest, AnInputOtherThanTheReceiverIsToldOnce) {
   CNotifyQueue queue;
   SetNotifyQueue(&queue);
   Open(240, 320);
@@ -399,10 +399,10 @@ TEST_F(MapViewTest, AnInputOtherThanTheReceiverIsToldEveryHalfMinute) {
       EXPECT_EQ(shown->title, c.title);
       EXPECT_EQ(shown->text, L"Tap here to stop");
       queue.RemoveAll();
-      Advance(29000);
+      Advance(60000);
       view->OnFix(FlyingFix(10.0, 47.0, time += kMapViewSecond));
       Pump();
-      EXPECT_EQ(queue.GetCount(), 0) << "not again within 30 s";
+      EXPECT_EQ(queue.GetCount(), 0) << "not again a minute later";
     } else {
       EXPECT_EQ(queue.GetCount(), 0);
     }

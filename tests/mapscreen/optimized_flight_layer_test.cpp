@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "config/mappage/MapPage.h"
+#include "config/settings/Settings.h"
 #include "config/settings/SettingsGroups.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
 #include "render/canvas/Canvas.h"
@@ -93,6 +94,50 @@ TEST(OptimizedFlightLayer, RouteAndTriangleInTheirPensWhenThePageShowsThem) {
     EXPECT_EQ(mvtest::NearColour(mvtest::PixelAt(canvas, rx, ry), 0x0000FF), shown);
     EXPECT_EQ(mvtest::NearColour(mvtest::PixelAt(canvas, tx, ty), 0xFF0000), shown);
   }
+}
+
+class CFixedFlight : public IOptimizedFlightSource {
+ public:
+  bool GetOptimizedFlight(SOptimizedFlight& out) override {
+    out = flight;
+    return true;
+  }
+  SOptimizedFlight flight = Equilateral();
+};
+
+// Frame after frame over the same leg the area is kept; a new leg or a new
+// rule computes it again.
+TEST(OptimizedFlightLayer, TheFaiAreaIsComputedOnceALeg) {
+  CSettings settings(false);
+  CSettings* const before = g_settings;
+  g_settings = &settings;
+  CFixedFlight source;
+  SetOptimizedFlightSource(&source);
+  CCanvas canvas;
+  ASSERT_TRUE(canvas.Create(240, 240));
+  CMapProjection projection;
+  projection.SetView(120, 120, OptimizedFlightLayerAt(20, 30).lon, OptimizedFlightLayerAt(20, 30).lat, 100000, 240);
+  CMapPage page;
+  page.showFai = true;
+  CFaiArea& area = GetFaiArea();
+  area.Reset();
+  const int32_t first = area.GetOutlineComputations();
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) DrawOptimizedFlightLayer(canvas, projection, page);
+    return area.GetOutlineComputations() - first;
+  };
+  EXPECT_EQ(frames(5), 1);
+  EXPECT_GT(area.GetSmallCount() + area.GetLargeCount(), 0);
+  source.flight.triangle[0] = OptimizedFlightLayerAt(1, 2);
+  source.flight.triangle[1] = OptimizedFlightLayerAt(2, 62);
+  EXPECT_EQ(frames(3), 2) << "a new leg";
+  settings.taskOptions.fac28 = 0.3;
+  EXPECT_EQ(frames(3), 3) << "a new rule";
+  page.showFai = false;
+  frames(1);
+  EXPECT_EQ(area.GetSmallCount() + area.GetLargeCount(), 0) << "an area not drawn is no place to tap";
+  SetOptimizedFlightSource(nullptr);
+  g_settings = before;
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "mapscreen/items/TaskSym.h"
 #include "mapscreen/items/WarnSym.h"
 #include "mapscreen/items/ZoomSym.h"
+#include "config/zoom/ZoomScales.h"
+#include "core/geo/Geodesy.h"
+#include "render/projection/Projection.h"
 #include "render/canvas/Canvas.h"
 #include "tests/mapscreen/support/screen_fixture.h"
 
@@ -91,6 +94,33 @@ TEST_F(ScreenItemsTest, TheScaleBarWithoutAScaleKeepsItsBoxAndDrawsNothing) {
   canvas.FillRect({0, 0, 240, 320}, 0x00FF00);
   zoom->Draw(&canvas, &Page(), false);
   for (int x = box.left; x < box.right; ++x) EXPECT_EQ(PixelAt(canvas, x, box.bottom - 1), PixelAt(canvas, 0, 0));
+}
+
+// At every zoom of the map's table and on every screen width, the bar spans
+// on the map (as the map's projection puts two points its distance apart)
+// the distance it is labelled with.
+TEST_F(ScreenItemsTest, TheScaleBarSpansItsDistanceOnTheMapAtEveryZoom) {
+  CZoomSym* zoom = Item<CZoomSym>(16);
+  constexpr double kLon = 0.25, kLat = 0.62;
+  for (int32_t width : {240, 480, 800}) {
+    for (ZoomScaleRow* row = GetBuiltinZoomTable(kMapZoomTable); row->id >= 0; ++row) {
+      if (row->textId != 0 || row->value <= 0) continue;
+      Page().screenDist = ZoomScaleRowDistance(*row);
+      zoom->Layout(nullptr, &Page(), width, 320);
+      if (zoom->barLength < 0) continue;
+      CMapProjection map;
+      map.SetView(width / 2, 160, kLon, kLat, Page().screenDist, width);
+      double lon = 0, lat = 0;
+      Destination(lon, lat, kLon, kLat, zoom->value * 1000.0, geo::kPi / 2);
+      int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      map.WorldToScreen(kLon, kLat, &x0, &y0);
+      map.WorldToScreen(lon, lat, &x1, &y1);
+      const int32_t spanned = x1 - x0;
+      EXPECT_NEAR(zoom->barLength, spanned, std::max(1.0, spanned * 0.02))
+          << zoom->value << " km at " << Page().screenDist << " m on " << width;
+      EXPECT_LE(zoom->barLength, width / 5 + 1) << Page().screenDist << " on " << width;
+    }
+  }
 }
 
 TEST_F(ScreenItemsTest, TheScaleBarDrawsItsBracketOfTheBarLength) {

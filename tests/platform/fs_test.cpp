@@ -246,6 +246,21 @@ TEST_F(FsTest, MappedFileShowsTheWholeFile) {
   EXPECT_FALSE(map.IsOpen());
 }
 
+// Pages given back after a reader passed them are read from the file again
+// when wanted: the view never changes.
+TEST_F(FsTest, AMappedFileReadsTheSameAfterItsReadPagesAreGivenBack) {
+  std::string text;
+  for (int i = 0; text.size() < 3 * 65536 + 100; ++i) text += "line " + std::to_string(i) + "\n";
+  MakeHostFile("big.txt", text);
+  plat::MappedFile map;
+  ASSERT_EQ(map.Open(L"\\big.txt"), plat::kFsOk);
+  const auto view = [&] { return std::string(reinterpret_cast<const char*>(map.Data()), map.Size()); };
+  ASSERT_EQ(view(), text);
+  for (uint64_t offset : {uint64_t(0), uint64_t(100), uint64_t(2 * 65536 + 7), map.Size(), map.Size() + 9})
+    map.ReleaseBefore(offset);
+  EXPECT_EQ(view(), text);
+}
+
 }  // namespace
 
 // A FIFO, or a folder, where a data file should be: every way of reading

@@ -23,7 +23,7 @@ struct SFamily {
   const char *file, *takeoff, *landing;
 };
 
-const SFamily kPelorin = {"pelorin", "pelorin/libPelorin.so", "Zander GP940/941", "TMP/PELORIN.LOG",
+const SFamily kPelorin = {"pelorin", "pelorin/libPelorin.so", "Zander GP940/941", "TMP/Pelorin.LOG",
                           "0ASZK7Q1.ZAN", "01:14:58", "05:38:58"};
 const SFamily kHalvex = {"halvex", "halvex/libHalvex.so",
                          "Braeuniger Compeo/Competino/+, Flytec 5030/5020/6030/6020", "TMP/HALVEX.LOG",

@@ -29,22 +29,25 @@ class FetchwingEw : public WizardRun {
   }
 };
 
-// The real flight, whose gaps are 1, 4 and 5 s: the D recorder samples every
-// second and keeps samples without a position between the source's fixes, so
-// each fix keeps its time. Both keep the source's pilot and glider (the D
-// recorder in fields of 12, 8 and 8 characters).
+// The real flight, whose gaps are 4 s but for a few of 1 and one of 5 s. The
+// barograph's listing gives each fix its time; the D recorder's fixes carry
+// none: it samples every 4 s, so a fix comes back at the nearest sample
+// (within 2 s) and the flight has no gap to fill with fixes without a
+// position. Both keep the source's pilot and glider (the D recorder in fields
+// of 12, 8 and 8 characters).
 TEST_F(FetchwingEw, ListsAndDownloadsTheTraceAsTheSourceFlight) {
   const struct {
     const char *mode, *library, *device, *settings;
     const char *date, *takeoff, *landing;  // recorder clock, an hour ahead of the source's UTC
     int altitudeStep;                      // metres the recorder keeps
+    int timeStep;                          // seconds a fix may move to the recorder's sample
     const char *pilot, *gliderType, *gliderId;
   } cases[] = {
       // The barograph writes its pilot block only with NewHeader.
       {"brixa", "brixa/libBrixa.so", "EW Avionics A,B,C Flight Recorder",
-       "<LIBBRIXA><DEVICE><NEWHEADER>1</NEWHEADER></DEVICE></LIBBRIXA>", "28.10.10", "02:14:58", "06:39:55", 1,
+       "<LIBBRIXA><DEVICE><NEWHEADER>1</NEWHEADER></DEVICE></LIBBRIXA>", "28.10.10", "02:14:58", "06:39:55", 1, 0,
        "Hans-Chr Christensen", "ASG 29E", "PH-1422"},
-      {"dolvin", "dolvin/libDolvin.so", "EW Avionics D Flight Recorder", "", "28.10.10", "02:14:58", "06:39:55", 5,
+      {"dolvin", "dolvin/libDolvin.so", "EW Avionics D Flight Recorder", "", "28.10.10", "02:14:58", "06:39:55", 5, 2,
        "Hans-Chr Chr", "ASG 29E", "PH-1422"},
   };
   const std::string source = TestDataDir() + "/igc/0asljd01.igc";
@@ -78,21 +81,27 @@ TEST_F(FetchwingEw, ListsAndDownloadsTheTraceAsTheSourceFlight) {
     EXPECT_EQ(back.pilot, c.pilot);
     EXPECT_EQ(back.gliderType, c.gliderType);
     EXPECT_EQ(back.gliderId, c.gliderId);
-    // Samples without a position stand where the source has no fix.
-    std::vector<CSourceFix> positioned;
-    for (const CSourceFix& fix : back.fixes)
-      if (fix.valid || fix.latitude != 0 || fix.longitude != 0) positioned.push_back(fix);
-    ASSERT_EQ(positioned.size(), want.fixes.size());
     // Both recorders keep hundredths of a minute.
     const auto hundredths = [](int32_t v) { return (v < 0 ? -1 : 1) * ((std::abs(v) + 5) / 10 * 10); };
     const auto metres = [&](int v) { return static_cast<int>(std::lround(double(v) / c.altitudeStep)) * c.altitudeStep; };
-    for (size_t i = 0; i < want.fixes.size(); ++i) {
-      ASSERT_EQ(positioned[i].time, want.fixes[i].time) << i;
-      ASSERT_EQ(positioned[i].latitude, hundredths(want.fixes[i].latitude)) << i;
-      ASSERT_EQ(positioned[i].longitude, hundredths(want.fixes[i].longitude)) << i;
-      ASSERT_EQ(positioned[i].pressureAltitude, metres(want.fixes[i].pressureAltitude)) << i;
-      ASSERT_EQ(positioned[i].gnssAltitude, metres(want.fixes[i].gnssAltitude)) << i;
+    const auto same = [&](const CSourceFix& got, const CSourceFix& source) {
+      return std::abs(got.time - source.time) <= c.timeStep && got.latitude == hundredths(source.latitude) &&
+             got.longitude == hundredths(source.longitude) &&
+             got.pressureAltitude == metres(source.pressureAltitude) && got.gnssAltitude == metres(source.gnssAltitude);
+    };
+    // Every fix is a source fix, in order; every source fix has one near it.
+    size_t next = 0;
+    for (size_t i = 0; i < back.fixes.size(); ++i) {
+      ASSERT_TRUE(back.fixes[i].valid) << i << " at " << back.fixes[i].time;
+      while (next < want.fixes.size() && !same(back.fixes[i], want.fixes[next])) ++next;
+      ASSERT_LT(next, want.fixes.size()) << "fix " << i << " at " << back.fixes[i].time << " is no source fix";
     }
+    size_t near = 0;
+    for (const CSourceFix& source : want.fixes) {
+      while (near + 1 < back.fixes.size() && back.fixes[near].time + c.timeStep < source.time) ++near;
+      ASSERT_LE(std::abs(back.fixes[near].time - source.time), c.timeStep) << "no fix near " << source.time;
+    }
+    if (c.timeStep == 0) EXPECT_EQ(back.fixes.size(), want.fixes.size());
   }
 }
 

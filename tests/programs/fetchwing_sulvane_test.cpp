@@ -1,5 +1,5 @@
-// The recorder wizard with the Sulvane library against the XC Trainer
-// simulator (recorder-sim sulvane). The instrument sends only when its pilot
+// The recorder wizard (and once mventora's download) with the Sulvane library
+// against the XC Trainer simulator (recorder-sim sulvane). The instrument sends only when its pilot
 // starts the transfer: the test presses (SIGUSR1) each time the library's
 // log says it listens on a cleared line for a transfer of the instrument's.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -45,10 +46,11 @@ class FetchwingSulvane : public WizardRun {
     if (m_pilot.joinable()) m_pilot.join();
     WizardRun::TearDown();
   }
-  void StartInstrument(const std::string& sends) {
-    m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{"sulvane", "--send", sends, "--root", m_root,
-                                                                   "--port", "COM1", m_source},
-                                          BinaryDir() + "/tools/recorder-sim/recorder-sim");
+  void StartInstrument(const std::string& sends, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> arguments = {"sulvane", "--send", sends, "--root", m_root, "--port", "COM1"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.push_back(m_source);
+    m_sim = std::make_unique<CProgramRun>(arguments, BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
   // The pilot presses at the library's n-th flush of the line (1-based) for
@@ -111,6 +113,54 @@ TEST_F(FetchwingSulvane, ReceivesListsAndDownloadsTheFlightAsItsSource) {
     ASSERT_LE(std::abs(back.fixes[i].longitude - source.fixes[i].longitude), 1) << i;
     ASSERT_EQ(back.fixes[i].gnssAltitude, source.fixes[i].gnssAltitude) << i;
   }
+}
+
+// The instrument's line stalls for good inside the 101st fix: the flight is
+// kept marked cut off, said so in one box, and copied to the card.
+TEST_F(FetchwingSulvane, AFlightCutByAStalledLineIsKeptMarkedAndSaidSo) {
+  StartInstrument("flight", {"--stop-after", std::to_string(40 + 30 * 100 + 13)});
+  PressAtFlushes({1});
+  ASSERT_EQ(Run(Steps({"actions 1", "next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
+                       "select 0", "next", "answer yes", "box-title", "answer ok", "wait-status Flights downloaded.",
+                       "print", "exit"})),
+            0)
+      << m_output << ReadHostFile("TMP/SULVANE.LOG").substr(0, 4000);
+  EXPECT_NE(m_output.find("message: The flight 0ASI0YA1.igc is cut off: the line went silent after 100 of "),
+            std::string::npos)
+      << m_output;
+  EXPECT_NE(m_output.find("box title: Fetchwing\n"), std::string::npos) << m_output;
+  EXPECT_NE(m_output.find("Flights downloaded. Cut off: 0ASI0YA1.igc.\n"), std::string::npos) << m_output;
+  EXPECT_EQ(m_output.find("External code"), std::string::npos) << m_output;
+  for (const char* folder : {"My Documents/Flights/", "SDMMC/Flights/"}) {
+    const std::string file = ReadHostFile(std::string(folder) + "0ASI0YA1.igc");
+    EXPECT_EQ(Count(file, "\r\nB"), 100u) << folder;
+    EXPECT_NE(file.find("\r\nLACTFLIGHT CUT OFF: 100 OF "), std::string::npos) << folder;
+  }
+}
+
+// The same stalled line in mventora's "Download last flight": the same box,
+// the flight kept with its mark.
+TEST_F(FetchwingSulvane, MventoraKeepsAFlightCutByAStalledLineMarkedAndSaysSo) {
+  StartInstrument("flight", {"--stop-after", std::to_string(40 + 30 * 100 + 13)});
+  // The dialog may listen first on the interface it had before COM1 is set:
+  // the pilot presses at each of the first listens (a transfer nobody hears
+  // is flushed at the next).
+  PressAtFlushes({1, 2, 3});
+  const std::string path = Host("script.txt");
+  std::ofstream(path) << "wait-drivers\ncommand 30099\nwait-dialog device transfer\nselect 1002 Aircotec XC Trainer\n"
+                         "set 1003 COM1:\nbox-title\nanswer ok\nwait-text downloaded.\nprint\nsoftkey 1\n"
+                      << kSaveAndExit;
+  CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", path});
+  ASSERT_EQ(run.Finish(), 0) << run.Output() << ReadHostFile("TMP/SULVANE.LOG").substr(0, 4000);
+  const std::string output = run.Output();
+  EXPECT_NE(output.find("message: The flight 0ASI0YA1.igc is cut off: the line went silent after 100 of "),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("box title: Ventora Voviva\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(" downloaded. Cut off: 0ASI0YA1.igc.\n"), std::string::npos) << output;
+  const std::string file = ReadHostFile("SDMMC/Flights/0ASI0YA1.igc");
+  EXPECT_EQ(Count(file, "\r\nB"), 100u);
+  EXPECT_NE(file.find("\r\nLACTFLIGHT CUT OFF: 100 OF "), std::string::npos);
 }
 
 TEST_F(FetchwingSulvane, AWizardKilledMidTransferLeavesNoFlightFile) {

@@ -136,6 +136,18 @@ TEST_F(Fetchwing, AFlightThroughMidnightComesBackFixForFix) {
   EXPECT_NEAR(last->time, MakeDate(2023, 11, 6) + MakeTime(0, 2, 0, 0), 1e-6);
 }
 
+// A pilot's letter above 0x7E: the recorder keeps it as its 8-bit text, the
+// list shows it, and the file's header has it in UTF-8.
+TEST_F(Fetchwing, APilotNameWithAnUmlautComesBackInUtf8) {
+  MakeHostFile("umlaut.igc", "AXXX001\r\nHFDTE051123\r\nHFPLTPILOTINCHARGE:J\xC3\x96RG\r\n"
+                             "B1000004630000N00715000EA0100001050\r\nB1000044630010N00715010EA0100101051\r\n");
+  const std::string name = DownloadSource(Host("umlaut.igc"));
+  ASSERT_FALSE(name.empty()) << m_output;
+  EXPECT_NE(m_output.find("| J\xC3\x96RG |"), std::string::npos) << m_output;
+  EXPECT_NE(ReadHostFile("My Documents/Flights/" + name).find("\r\nHFPLTPILOT:J\xC3\x96RG\r\n"), std::string::npos)
+      << ReadHostFile("My Documents/Flights/" + name);
+}
+
 // The real flight: every fix as the source has it (the flight memory keeps
 // thousandths of a minute and whole metres), and the source's pilot and
 // glider in the recorder's fields of 19, 12, 8 and 4 characters.
@@ -488,6 +500,8 @@ TEST_F(Fetchwing, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
             std::string::npos)
       << run->Output();
   EXPECT_EQ(run->Output().find("Flights downloaded."), std::string::npos) << run->Output();
+  EXPECT_NE(run->Output().find("The flight 3B5L1012.IGC was not saved."), std::string::npos)
+      << "not a download still running: " << run->Output();
 }
 
 TEST_F(Fetchwing, AtItsEndTheWizardStartsOnlyTheMainProgram) {

@@ -2,10 +2,12 @@
 // old pop-up thresholds, and the menu brought up to the program's version.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/os/fs/device_root.h"
 #include "platform/os/text/text.h"
+#include "programs/mventora/startup/DataFolders.h"
 #include "programs/mventora/startup/HardwareKeySetup.h"
 #include "programs/mventora/startup/LoadedSettings.h"
 #include "tests/support/temp_device_root.h"
@@ -127,6 +129,52 @@ TEST_F(LoadedFiles, DataFilesDefaultToTheDemonstrationFiles) {
     DefaultDataFile(setting, docs, c.demo, c.list);
     EXPECT_EQ(setting, c.result) << plat::WideToUtf8(c.stored);
   }
+}
+
+// An empty folder setting takes the folder of that name beside the program's
+// folder when it is there, else the fallback; a missing folder is made; the
+// setting ends with '\'.
+TEST_F(LoadedFiles, DataFoldersAreMadeWhereTheyBelong) {
+  const struct {
+    const char* what;
+    const char* sibling;  // made beside the program's folder first
+    const wchar_t* stored;
+    const wchar_t* result;
+    const char* made;
+  } cases[] = {
+      {"empty: the fallback, made", nullptr, L"", L"\\Recovery\\", "Recovery"},
+      {"empty: the folder beside the program's", "Program Files/Recovery", L"", L"\\Program Files\\Recovery\\",
+       "Program Files/Recovery"},
+      {"named: made, with its backslash", nullptr, L"\\Card\\Rec", L"\\Card\\Rec\\", "Card/Rec"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Host("Recovery"));
+    std::filesystem::remove_all(Host("Program Files/Recovery"));
+    if (c.sibling) std::filesystem::create_directories(Host(c.sibling));
+    std::wstring setting = c.stored;
+    EnsureDataFolder(setting, L"Recovery", L"\\Recovery\\");
+    EXPECT_EQ(setting, c.result) << c.what;
+    EXPECT_TRUE(std::filesystem::is_directory(Host(c.made))) << c.what;
+  }
+}
+
+// The logger's and the task's state files an older version left at the
+// device's top, and the others in the default folder, move into the
+// recovery folder in use; a file already there is kept as it is.
+TEST_F(LoadedFiles, StateFilesLeftElsewhereAreGatheredIntoTheRecoveryFolder) {
+  MakeHostFile("mqv_loger.rcv", "logger");
+  MakeHostFile("mqv_log.rcv", "mirror");
+  MakeHostFile("mqv_task.rcv", "old task");
+  MakeHostFile("Recovery/mqv_wind.rcv", "wind");
+  MakeHostFile("Card/Rec/mqv_task.rcv", "task");
+  GatherStateFiles(L"\\Card\\Rec\\");
+  EXPECT_EQ(ReadHostFile("Card/Rec/mqv_loger.rcv"), "logger");
+  EXPECT_EQ(ReadHostFile("Card/Rec/mqv_log.rcv"), "mirror");
+  EXPECT_EQ(ReadHostFile("Card/Rec/mqv_wind.rcv"), "wind");
+  EXPECT_EQ(ReadHostFile("Card/Rec/mqv_task.rcv"), "task");
+  EXPECT_FALSE(std::filesystem::exists(Host("mqv_loger.rcv")));
+  EXPECT_FALSE(std::filesystem::exists(Host("Recovery/mqv_wind.rcv")));
+  EXPECT_EQ(ReadHostFile("mqv_task.rcv"), "old task") << "not put over the one in use";
 }
 
 }  // namespace

@@ -127,8 +127,10 @@ TEST_F(MventoraAirspace, AnExitLeavingAHungMapThreadStillKeepsThePilotsPause) {
 // flight stays within the warning distance for four minutes without entering.
 constexpr int kCorridorStart = 3 * 3600 + 16 * 60, kCorridorEnd = 3 * 3600 + 20 * 60 + 3;  // UTC seconds of the day
 
-void WriteCorridor(const fs::path& file) {
-  const double east = 250.0 / (1852.0 * 60.0 * std::cos(36.1 * kDeg));  // degrees of longitude
+// One restricted area NAME whose west edge runs `metres` east of the glide,
+// `width` degrees wide.
+std::string CorridorArea(const std::string& name, double metres, double width) {
+  const double east = metres / (1852.0 * 60.0 * std::cos(36.1 * kDeg));  // degrees of longitude
   std::vector<std::pair<double, double>> edge;  // latitude, longitude in degrees
   for (const mvtest::SRecorderFix& fix : mvtest::RecorderFixes()) {
     if (fix.seconds < kCorridorStart || fix.seconds > kCorridorEnd) continue;
@@ -144,10 +146,22 @@ void WriteCorridor(const fs::path& file) {
                   (lon - lonDegrees) * 60);
     return std::string(text);
   };
-  std::string text = "AC R\nAN R CORRIDOR\nAH 6000ft AMSL\nAL SFC\n";
+  std::string text = "AC R\nAN " + name + "\nAH 6000ft AMSL\nAL SFC\n";
   for (const auto& [lat, lon] : edge) text += point(lat, lon);
-  text += point(edge.back().first, edge.back().second + 0.05) + point(edge.front().first, edge.front().second + 0.05);
-  std::ofstream(file) << text;
+  text += point(edge.back().first, edge.back().second + width) + point(edge.front().first, edge.front().second + width);
+  return text;
+}
+
+void WriteCorridor(const fs::path& file) { std::ofstream(file) << CorridorArea("R CORRIDOR", 250, 0.05); }
+
+// The profile's minutes of the box's second button.
+void SetMinutesOff(const fs::path& profileFile, int minutes) {
+  std::string profile = ReadWholeFile(profileFile);
+  const std::string units = "<UNITS>";
+  profile.replace(profile.find(units), units.size(),
+                  "<WARNINGS>\n        <ASWARNMINUTESOFF>" + std::to_string(minutes) +
+                      "</ASWARNMINUTESOFF>\n    </WARNINGS>\n    " + units);
+  std::ofstream(profileFile) << profile;
 }
 
 // The warning box over the sample flight: "1 min" pauses the warning for one
@@ -156,11 +170,7 @@ void WriteCorridor(const fs::path& file) {
 // warning of it comes again while the flight passes the area.
 TEST_F(MventoraAirspace, TheWarningBoxPausesTheWarningForItsMinutesAndAcknowledges) {
   WriteCorridor(m_profile / "Sample-restricted.txt");
-  std::string profile = ReadWholeFile(m_profile / "Default.xml");
-  const std::string units = "<UNITS>";
-  profile.replace(profile.find(units), units.size(),
-                  "<WARNINGS>\n        <ASWARNMINUTESOFF>1</ASWARNMINUTESOFF>\n    </WARNINGS>\n    " + units);
-  std::ofstream(m_profile / "Default.xml") << profile;
+  SetMinutesOff(m_profile / "Default.xml", 1);
   // The glide past the area at 20 times real time: the pause's minute is 3 s
   // of the run, so a slow machine's late reading of the clock does not
   // count as a longer pause (at 300 times it was a fifth of a second).
@@ -191,6 +201,42 @@ TEST_F(MventoraAirspace, TheWarningBoxPausesTheWarningForItsMinutesAndAcknowledg
   // (the clock counts UTC seconds), and no warning of it comes again.
   EXPECT_LT(clock[3] % 86400, kCorridorEnd) << output;
   EXPECT_EQ(laterWarnings, 0) << output;
+}
+
+// Two warned areas along the glide, "R FIRST" inside "R SECOND": a tap on
+// the box's button acts on the airspace the box shows, and the other
+// airspace's warning goes on. "1 min" on R SECOND's box: R FIRST is warned
+// meanwhile, R SECOND again only after its minute; "Today" on R FIRST's box:
+// R FIRST never again, while R SECOND comes back.
+TEST_F(MventoraAirspace, EachWarningBoxActsOnTheAirspaceItShows) {
+  std::ofstream(m_profile / "Sample-restricted.txt") << CorridorArea("R SECOND", 250, 0.05)
+                                                     << CorridorArea("R FIRST", 400, 0.03);
+  SetMinutesOff(m_profile / "Default.xml", 1);
+  const std::string sample =
+      mvtest::WriteSteadySamplePart(m_root + "/corridor.nmea", kCorridorStart - 240, kCorridorEnd + 120);
+  const std::string script = m_root + "/script.txt";
+  std::ofstream(script) << "wait-notice R SECOND\ntap-notice 2\nwait-no-notice R SECOND\nprint-clock\n"
+                           "wait-notice R FIRST\nprint-clock\ntap-notice 1\nwait-no-notice R FIRST\nprint-clock\n"
+                           "wait-notice R SECOND\nprint-clock\n";
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--sample", sample, "--speed", "20", "--script", script});
+  EXPECT_TRUE(run.WaitFor("\n03:21:", 300000)) << run.Output();
+  run.Signal(SIGINT);
+  run.Finish();
+  const std::string output = run.Output();
+  std::vector<long long> clock;
+  int secondWhilePaused = 0, firstAfterToday = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("clock ", 0) == 0) clock.push_back(std::stoll(line.substr(6)));
+    if (clock.size() >= 1 && clock.size() < 3) secondWhilePaused += Holds(line, "notice: R SECOND");
+    if (clock.size() >= 3) firstAfterToday += Holds(line, "notice: R FIRST");
+  }
+  ASSERT_EQ(clock.size(), 4u) << output;
+  // R FIRST was warned within R SECOND's minute, which then held until R FIRST's tap.
+  EXPECT_LT(clock[1] - clock[0], 60) << output;
+  EXPECT_EQ(secondWhilePaused, 0) << output;
+  EXPECT_GE(clock[3] - clock[0], 55) << output;
+  EXPECT_EQ(firstAfterToday, 0) << output;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   StartSimulator({"--pace", "5"});
   std::unique_ptr<CProgramRun> run = StartProgram(std::string(kOpenDownload) +
                                                   "wait-text Downloading flight 3B5L1012\nwait-progress 1\nprint\nwait-file \\unplugged\nanswer ok\n"
-                                                  "softkey 1\n" + kSaveAndExit);
+                                                  "print\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_TRUE(run->WaitFor("  Downloading flight 3B5L1012.IGC\n", 90000)) << run->Output();
   Unplug();
   MakeHostFile("unplugged", "");
@@ -83,6 +83,32 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   EXPECT_TRUE(Holds(run->Output(), "message: An error has occured while communicating with device. External code (-"))
       << run->Output();
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
+  EXPECT_TRUE(Holds(run->Output(), "  The flight 3B5L1012.IGC was not saved.\n")) << "not a download still running";
+}
+
+// "Download last flight" still connecting to a recorder that never answers
+// (nothing on the line): a script step that fails, or SIGTERM, ends the run;
+// the close waits for the library's job, then the window goes.
+TEST_F(MventoraDevice, TheRunEndsWhileTheDialogStillConnects) {
+  const std::string open = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nwait-text Connecting\nprint\n";
+  struct Case {
+    const char* name;
+    const char* lastStep;  // after the dialog connects
+    bool signal;
+    int status;
+  };
+  const Case cases[] = {{"a failed step", "tap-text never-shown\n", false, 3},
+                        {"SIGTERM", "wait-file \\never\n", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CProgramRun> run = StartProgram(open + c.lastStep);
+    ASSERT_TRUE(run->WaitFor("  Connecting", 120000)) << run->Output();
+    if (c.signal) run->Terminate();
+    const bool ended = run->WaitForEnd(120000);
+    if (!ended) run->Kill();
+    ASSERT_TRUE(ended) << run->Output();
+    EXPECT_EQ(run->Finish(), c.status) << run->Output();
+  }
 }
 
 // The Qel library's firmware update from the dialog of "Download last flight":

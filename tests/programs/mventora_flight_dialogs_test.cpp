@@ -122,6 +122,8 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
   EXPECT_TRUE(Holds(logbook, "2010-10-28-XQW-QVM-01.igc")) << "the flight being logged\n" << output;
   EXPECT_TRUE(Holds(logbook, "0asljd01.igc")) << "a recorder's flight\n" << output;
   EXPECT_FALSE(Holds(logbook, "broken.igc")) << "a file without a flight gives no row\n" << output;
+  EXPECT_FALSE(Holds(logbook, "()")) << "a crew line leaves out what the file has not\n" << logbook;
+  EXPECT_FALSE(Holds(logbook, ", ,")) << logbook;
   EXPECT_TRUE(mvtest::Search(output, "message: \\\\[^\n]*\\\\[^\\\\\n]+\\.igc\n"))
       << "a held row shows its full path\n" << output;
   const std::string own = Dialog(output, "filedetails", 0), recorded = Dialog(output, "filedetails", 1);

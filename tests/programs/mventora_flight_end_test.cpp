@@ -250,6 +250,35 @@ TEST_F(MventoraFlightEnd, AnAbsurdAltitudeInEveryCycleStillLetsTheFlightBeLogged
   EXPECT_TRUE(Holds(log, "input: a GPS altitude (m) of -1e+08 is out of range: refused")) << log.substr(0, 3000);
 }
 
+// A glider standing still whose receiver says 99 999 kn in each RMC, with a
+// GGA now and then beyond 180 degrees east or 99 999 km below the sea: no
+// take-off, no flight file, and each kind of value refused has its own line
+// in the program log.
+TEST_F(MventoraFlightEnd, AbsurdSpeedsOfAStandingGliderMakeNoFlight) {
+  std::istringstream standing(mvtest::ReadWholeFile(mvtest::WriteStandingGlider(m_root + "/standing.nmea", 5, {})));
+  const std::string path = m_root + "/absurd.nmea";
+  std::ofstream out(path);
+  for (std::string line; std::getline(standing, line);) {
+    if (line.rfind("$GPRMC,", 0) == 0) {
+      out << WithFields(line, {{7, "99999.0"}}) << '\n';
+      continue;
+    }
+    out << line << '\n' << WithFields(line, {{4, "18100.000"}}) << '\n' << WithFields(line, {{9, "-99999999"}}) << '\n';
+  }
+  out.close();
+  mvtest::CProgramRun run({"--root", m_root, "--sample", path, "--speed", "1000"});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  EXPECT_FALSE(Holds(output, "mVentora: take-off")) << output;
+  EXPECT_TRUE(Holds(output, "no take-off was seen")) << output;
+  EXPECT_TRUE(FlightFiles(m_root + "/Sample").empty()) << output;
+  const std::string log = mvtest::ProgramLog(output);
+  for (const char* refused : {"input: a ground speed (km/h) of 185316 is out of range: refused",
+                              "input: a longitude (degrees) of 181 is out of range: refused",
+                              "input: a GPS altitude (m) of -1e+08 is out of range: refused"})
+    EXPECT_TRUE(Holds(log, refused)) << refused << "\n" << log.substr(0, 3000);
+}
+
 // A faulty device on the receiver's line sends a GGA of its own after the
 // receiver's in every cycle, its time standing still at 12:00:00, its
 // altitude -99 999 999 m (refused, a line in the program log) or a plausible

@@ -419,21 +419,38 @@ TEST_F(MventoraMap, TheSeaBeyondTheCoastIsColouredAsSea) {
 // A damaged map file the profile names: the pilot is told on the screen,
 // once, which file and what is wrong with it, and the flight goes on with
 // what did load.
+// A map with a good head and a body cut short (or partly overwritten) is
+// told as well, not shown as a flat map without land.
 TEST_F(MventoraMap, DataFilesThatDoNotLoadAreToldOnTheScreenOnce) {
-  const std::string root = m_root + "/root";
-  const fs::path folder = mvtest::InstallSampleData(root);
-  std::ofstream(folder / "Sample.vtm", std::ios::binary) << "this is no map, only some text\n";
+  const std::string map = mvtest::ReadWholeFile(fs::path(mvtest::MventoraPath()).parent_path() / "data" / "sample" / "Sample.vtm");
+  ASSERT_GT(map.size(), 20000u);
+  std::string scrambled = map.substr(0, map.size() * 2 / 3);
+  for (size_t i = 0; i < 4096; ++i) scrambled[map.size() / 3 + i] = static_cast<char>(i * 131 + 7);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"text", "this is no map, only some text\n", "damaged, not a map file"},
+      {"cut", map.substr(0, map.size() * 2 / 3), "damaged: cut short or overwritten"},
+      {"cut and scrambled", scrambled, "damaged: cut short or overwritten"},
+  };
   const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", Seconds("030000"), Seconds("030040"));
   const std::string script = m_root + "/damaged.script";
   std::ofstream(script) << "wait-navbox : OK/\nprint\ncommand 57665\nwait-dialog close\npress Yes\n";
-  mvtest::CProgramRun run({"--root", root, "--headless", "--sample", sample, "--speed", "4", "--script", script});
-  ASSERT_EQ(run.Finish(), 0) << run.Output();
-  const std::string output = run.Output();
-  EXPECT_FALSE(output.find("script:") != std::string::npos) << output;
-  const std::string said = "Map file not loaded: Sample.vtm: damaged, not a map file";
-  EXPECT_NE(output.find("  notice box " + said + "\n"), std::string::npos) << output;
-  EXPECT_EQ(mvtest::FindAll(output, "notice: Map file not loaded").size(), 1u) << output;
-  EXPECT_NE(output.find("waypoints: 3 from"), std::string::npos) << "the rest loads\n" << output;
+  for (const auto& c : cases) {
+    const std::string root = m_root + "/" + c.what;
+    const fs::path folder = mvtest::InstallSampleData(root);
+    std::ofstream(folder / "Sample.vtm", std::ios::binary) << c.bytes;
+    mvtest::CProgramRun run({"--root", root, "--headless", "--sample", sample, "--speed", "4", "--script", script});
+    ASSERT_EQ(run.Finish(), 0) << c.what << "\n" << run.Output();
+    const std::string output = run.Output();
+    EXPECT_FALSE(output.find("script:") != std::string::npos) << c.what << "\n" << output;
+    const std::string said = std::string("Map file not loaded: Sample.vtm: ") + c.why;
+    EXPECT_NE(output.find("  notice box " + said + "\n"), std::string::npos) << c.what << "\n" << output;
+    EXPECT_EQ(mvtest::FindAll(output, "notice: Map file not loaded").size(), 1u) << c.what << "\n" << output;
+    EXPECT_NE(output.find("waypoints: 3 from"), std::string::npos) << "the rest loads\n" << output;
+  }
 }
 
 // Random bytes under the names of the waypoint and airspace text files: each

@@ -118,9 +118,13 @@ TEST_F(MventoraRecovery, TakenUpTheFlightGoesOnWithItsStateAndItsFile) {
   EXPECT_TRUE(Holds(igc, "\r\nB0400")) << igc.substr(0, 2000);
   EXPECT_EQ(igc.find("LXQWTAKEOFF"), igc.rfind("LXQWTAKEOFF"));
   EXPECT_TRUE(VerifyIgcSecurityRecord(igc));
-  // The run's end closed the flight: no state is left for another recovery.
-  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Recovery"))
-    EXPECT_NE(entry.path().filename().string().rfind("mqv_", 0), 0u) << entry.path();
+  // The run's end closed the flight: no state is left for another recovery
+  // (the logger keeps its own files, which show no flight open).
+  const std::set<std::string> loggers{"mqv_loger.rcv", "mqv_log.rcv"};
+  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "Recovery")) {
+    const std::string name = entry.path().filename().string();
+    if (!loggers.count(name)) EXPECT_NE(name.rfind("mqv_", 0), 0u) << entry.path();
+  }
 }
 
 TEST_F(MventoraRecovery, RefusedTheOldFileIsClosedAndEverythingStartsAfresh) {
@@ -138,6 +142,40 @@ TEST_F(MventoraRecovery, RefusedTheOldFileIsClosedAndEverythingStartsAfresh) {
   EXPECT_FALSE(Holds(old, "\r\nB0400")) << old.substr(0, 2000);
   EXPECT_EQ(old.substr(old.rfind("\r\n", old.size() - 3) + 2, 1), "G");
   EXPECT_TRUE(VerifyIgcSecurityRecord(old));
+}
+
+// Every state file of the flight is in the recovery folder, none at the
+// device's top, and the archive the next start makes of them holds them all.
+TEST_F(MventoraRecovery, EveryStateFileIsInTheRecoveryFolderAndItsArchive) {
+  const char* const names[] = {"mqv_loger.rcv", "mqv_log.rcv", "mqv_task.rcv", "mqv_wind.rcv", "mqv_histbuf.rcv"};
+  for (const char* name : names) {
+    EXPECT_TRUE(fs::exists(fs::path(m_root) / "Recovery" / name)) << name;
+    EXPECT_FALSE(fs::exists(fs::path(m_root) / name)) << name;
+  }
+  int status = -1;
+  const std::string output = Restart("no", status);
+  EXPECT_EQ(status, 0) << output;
+  const std::string zip = ReadWholeFile(fs::path(m_root) / "Recovery" / "Recovery1.zip");
+  for (const char* name : names) EXPECT_NE(zip.find(name), std::string::npos) << name;
+}
+
+// An older version kept the logger's and the task's state at the device's top
+// with a profile that named no recovery folder: taken up, the flight still
+// goes on in its file with its task, and the files now live in the folder.
+TEST_F(MventoraRecovery, StateFilesAnOlderVersionLeftAtTheTopAreStillTakenUp) {
+  for (const char* name : {"mqv_loger.rcv", "mqv_log.rcv", "mqv_task.rcv"})
+    fs::rename(fs::path(m_root) / "Recovery" / name, fs::path(m_root) / name);
+  const fs::path profile = fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml";
+  const std::string text = ReadWholeFile(profile);
+  WriteFile(profile, mvtest::ReplaceAll(text, R"(<RECOVERFOLDER>[^<]*</RECOVERFOLDER>)", "<RECOVERFOLDER></RECOVERFOLDER>"));
+  int status = -1;
+  const std::string output = Restart("yes", status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Holds(output, "flight state recovered: trace, wind, thermals, statistics and task")) << output;
+  EXPECT_TRUE(Holds(output, "flight logger continues the flight \\Sample\\Flights\\2010-10-28-XQW-QVM-01.igc")) << output;
+  EXPECT_EQ(FlightFiles().size(), 1u) << output;
+  for (const char* name : {"mqv_loger.rcv", "mqv_log.rcv", "mqv_task.rcv"})
+    EXPECT_FALSE(fs::exists(fs::path(m_root) / name)) << name;
 }
 
 // A settings store that could not keep the "flight in progress" flag (a

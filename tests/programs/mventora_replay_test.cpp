@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,16 +37,19 @@ class MventoraReplay : public ::testing::Test {
     status = run.Finish();
     return run.Output();
   }
-  // The header and the first `fixes` B records of the sample flight.
-  std::string WriteShortIgc(int fixes) {
+  // The header and the first `fixes` B records of the sample flight; after
+  // the B record numbered by a key of `badTimes` (1 the first), a copy of it
+  // with that time (HHMMSS) in its place.
+  std::string WriteShortIgc(int fixes, const std::map<int, std::string>& badTimes = {}) {
     std::ifstream in(mvtest::TestDataDir() + "/igc/0asljd01.igc");
     const fs::path path = fs::path(m_root) / "host" / "short.igc";
     fs::create_directories(path.parent_path());
     std::ofstream out(path);
     std::string line;
-    while (std::getline(in, line) && fixes > 0) {
-      fixes -= line[0] == 'B';
+    for (int read = 0; read < fixes && std::getline(in, line);) {
       out << line << '\n';
+      if (line[0] != 'B') continue;
+      if (const auto bad = badTimes.find(++read); bad != badTimes.end()) out << 'B' << bad->second << line.substr(7) << '\n';
     }
     return path.string();
   }
@@ -83,9 +87,12 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   EXPECT_GE(CountMatches(output, kFlightLine), 18) << output;
   EXPECT_TRUE(Holds(output, "01:14:58 UTC")) << output;  // the first fix of the file
   EXPECT_TRUE(Holds(output, "300 fixes received")) << output;
-  // Start-up's other new parts say their state: the Bluetooth stack and the driver libraries.
+  // Start-up's other new parts say their state: the Bluetooth stack and the
+  // driver libraries (a root without its own has those of the build).
   EXPECT_TRUE(Holds(output, "bluetooth: ")) << output;
-  EXPECT_TRUE(Holds(output, "driver libraries: 0 listed")) << output;
+  const std::string norvik =
+      (std::filesystem::weakly_canonical(mvtest::BinaryDir() + "/drivers/norvik") / "libNorvik.so").string();
+  EXPECT_TRUE(Holds(output, "driver library " + norvik + ": ")) << output;
 }
 
 // The recorder's whole file as fast as the machine goes: take-off and
@@ -200,6 +207,18 @@ TEST_F(MventoraReplay, ARawNmeaLogIsReplayedAtTenTimesItsRecordedPace) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "at its own pace")) << output;
   EXPECT_GE(CountMatches(output, kFlightLine), 3) << output;
+}
+
+// A record whose time is no time of day (a second 60, a minute 61, an hour
+// 25) costs its own fix: every good fix of the file is replayed.
+TEST_F(MventoraReplay, RecordsWithNoTimeOfDayCostOnlyTheirOwnFix) {
+  int status = -1;
+  const std::string output =
+      Run({"--replay", WriteShortIgc(600, {{100, "013060"}, {300, "016100"}, {500, "250000"}}), "--speed", "1000"},
+          status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Holds(output, "600 fixes received")) << output;
+  EXPECT_FALSE(Holds(output, "holds no fixes")) << output;
 }
 
 // Said before anything is started: no device root made, no sample installed.

@@ -116,6 +116,15 @@ TEST_F(MventoraRun, TheSampleFlightRunsWithItsDataProfileUnitsNoticesAndHooks) {
   EXPECT_TRUE(Holds(output, "profile saved to \\My Documents\\mVentora\\Default.xml")) << output;
   EXPECT_TRUE(Holds(ReadWholeFile(ProfilePath()), "<ALTITUDE>m</ALTITUDE>"));
 
+  // The program log has its companion header naming what ran and from when.
+  const std::vector<std::string> logs = mvtest::LinesAfter(output, "mVentora: program log ");
+  ASSERT_EQ(logs.size(), 1u) << output;
+  std::string logPath = logs[0];
+  while (!logPath.empty() && (logPath.back() == '\r' || logPath.back() == ' ')) logPath.pop_back();
+  const std::string header = ReadWholeFile(fs::path(logPath).replace_extension(".HDR"));
+  EXPECT_TRUE(Holds(header, "Binary version: 9.45.001\r\n")) << header;
+  EXPECT_TRUE(Holds(header, "Log start (y-m-d h:n:s): ")) << header;
+
   // Every hook the table says start-up registers was registered in this run,
   // and the waiting list in the program log is the table's; the console is
   // spared them.

@@ -252,7 +252,7 @@ TEST(MventoraWaypoints, ATapAndHoldOnAGotoRowShowsItsDetails) {
 TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved) {
   const std::string root = mvtest::MakeTempDir("mventora-wpnew");
   const std::string script = root + "/new.txt";
-  std::ofstream(script) << "wait-navbox : OK/\n"
+  std::ofstream(script) << "wait-navbox : OK/\nprint-clock\n"
                            "command 30130\nwait-dialog wpedit\nprint\n"
                            "press UTM\nwait-dialog utm\npress Lat/Lon to UTM\nprint\nsoftkey 1\n"
                            "wait-dialog wpedit\nset 1023 Field9\nsoftkey 1\n"
@@ -265,6 +265,17 @@ TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved
   const auto edits = Prints(output, "wpedit");
   ASSERT_GE(edits.size(), 1u) << output;
   EXPECT_TRUE(Holds(edits[0], "AP_")) << output;
+  // Named by the replay's clock (local time: the UTC offset is whole or half
+  // hours), not by the machine's.
+  mvtest::Groups clock, name;
+  ASSERT_TRUE(mvtest::Search(output, R"(\nclock (\d+)\n)", &clock)) << output;
+  std::string edit;
+  for (const std::string& line : edits[0]) edit += line + "\n";
+  ASSERT_TRUE(mvtest::Search(edit, R"(AP_(\d\d):(\d\d))", &name)) << edit;
+  const long replayMinute = std::stoll(clock[1]) % 86400 / 60;
+  const long apart = ((std::stol(name[1]) * 60 + std::stol(name[2]) - replayMinute) % 30 + 30) % 30;
+  EXPECT_TRUE(apart <= 1 || apart == 29) << "AP_" << name[1] << ":" << name[2] << " at replay minute "
+                                          << replayMinute << "\n" << output;
   EXPECT_TRUE(Holds(edits[0], "Marker")) << output;
   // The sample flight is in the south-east of Australia: UTM zone 55H.
   const auto utm = Prints(output, "utm");

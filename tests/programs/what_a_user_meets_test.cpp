@@ -216,6 +216,32 @@ TEST(SampleFlight, BeforeTheFirstFixTheMapShowsWhereTheGliderWasLastSeen) {
   std::filesystem::remove_all(folder);
 }
 
+// A first start without the sample: the new profile names the demonstration
+// map, points and airspace, and the shipped sample's are put there under
+// those names, so the pilot sees land, points and airspace before any fix.
+TEST(SampleFlight, AFirstStartShowsTheDemonstrationMapWithItsPointsAndAirspace) {
+  const std::string folder = mvtest::MakeTempDir("first-start-demo");
+  const int receiver = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(receiver, 0);
+  ASSERT_EQ(grantpt(receiver), 0);
+  ASSERT_EQ(unlockpt(receiver), 0);
+  // The picture taken first: the labels are those the map drew.
+  std::ofstream(folder + "/script.txt") << "hold-receiver\nshot " << folder << "/first.png\nprint labels\n"
+                                        << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", folder + "/root", "--headless", "--screen", "240x320", "--port",
+                           ptsname(receiver), "--script", folder + "/script.txt"});
+  EXPECT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  EXPECT_FALSE(mvtest::Holds(output, "script:")) << output;
+  EXPECT_TRUE(mvtest::Holds(output, "map file \\My Documents\\mVentora\\demo.vtm opened")) << output;
+  EXPECT_TRUE(mvtest::Holds(output, "waypoints loaded: 3\n")) << output;
+  EXPECT_TRUE(mvtest::Holds(output, "airspaces loaded: 663\n")) << output;
+  // The map stands at the terrain's centre, with the towns of the map.
+  EXPECT_TRUE(mvtest::Holds(output, "\n  place label Yarrawonga ")) << output;
+  close(receiver);
+  std::filesystem::remove_all(folder);
+}
+
 // What a command said and how it ended; notSaid must not be among its words.
 struct SAnswer {
   std::string command;

@@ -417,3 +417,58 @@ TEST(TerrainRepair, OnlyTheTwoKnownDamagedTilesAreMended) {
 }
 
 }  // namespace
+
+namespace {
+
+// A country of 3 x 3 tiles with its towns, drawn by a painter at once and by
+// one resumed a slice at a time (a limit of 0 ms lets one slice through).
+class TerrainPainterSteps : public TerrainDraw {};
+
+TEST_F(TerrainPainterSteps, APictureDrawnInPiecesEqualsThePictureDrawnAtOnce) {
+  m_grid.tilesX = m_grid.tilesY = 3;
+  m_grid.tileWidth = m_grid.tileHeight = 0.003;
+  m_grid.samplesPerTile = 32;
+  AddSampleLandscape(m_grid);
+  OpenMap();
+  m_page.terrainResolution = 3;
+  for (int shadowDir : {-1, 135}) {  // bands, then the raster with shading
+    SCOPED_TRACE(shadowDir);
+    m_page.shadowDir = shadowDir;
+    SetView(120000);
+    m_canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, 0);
+    std::vector<CMapLabel> once;
+    CMapTerrainPainter whole;
+    ASSERT_TRUE(whole.Paint(m_terrain, m_canvas, m_view, m_page, m_area, once, nullptr));
+
+    CCanvas pieces;
+    ASSERT_TRUE(pieces.Create(kSide, kSide));
+    pieces.FillRect(plat::RECT{0, 0, kSide, kSide}, 0);
+    std::vector<CMapLabel> stepped;
+    CMapTerrainPainter painter;
+    painter.Begin(m_terrain, pieces, m_view, m_page, m_area, stepped);
+    EXPECT_FALSE(painter.IsDone());
+    int calls = 0;
+    while (!painter.Resume(0) && ++calls < 10000) {
+    }
+    ASSERT_TRUE(painter.IsDone());
+    EXPECT_GT(calls, 2) << "a step ended when its time was up, not at the picture's end";
+
+    int differing = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) differing += mvtest::PixelAt(pieces, x, y) != mvtest::PixelAt(m_canvas, x, y);
+    EXPECT_EQ(differing, 0);
+    ASSERT_EQ(stepped.size(), once.size());
+    EXPECT_FALSE(once.empty());
+    for (size_t i = 0; i < once.size(); ++i) EXPECT_EQ(stepped[i].text, once[i].text) << i;
+  }
+}
+
+TEST_F(TerrainPainterSteps, AClosedMapIsDoneAtOnce) {
+  std::vector<CMapLabel> labels;
+  CMapTerrainPainter painter;
+  painter.Begin(m_terrain, m_canvas, m_view, m_page, m_area, labels);
+  EXPECT_TRUE(painter.IsDone());
+  EXPECT_TRUE(painter.Resume(0));
+}
+
+}  // namespace

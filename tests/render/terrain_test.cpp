@@ -141,26 +141,54 @@ TEST_F(TerrainTest, DamagedHeaderGeometryIsRefused) {
   }
 }
 
-TEST_F(TerrainTest, TruncatedSamplesAnswerNoneWithoutReadingPastTheFile) {
-  std::vector<uint8_t> bytes = BuildVtm(m_grid);
-  bytes.resize(bytes.size() - 100);  // the last tile loses its top rows
-  ASSERT_TRUE(Open(bytes));
-  EXPECT_NEAR(m_terrain.GetElevation(m_grid.SampleLon(35), m_grid.SampleLat(-15)), Ramp(35, -15), 1e-6);
-  EXPECT_EQ(m_terrain.GetElevation(m_grid.SampleLon(45), m_grid.SampleLat(-5)), -16384.0);
+// A good head over a body that does not fit it is refused as damaged, not
+// opened as a map with no land.
+TEST_F(TerrainTest, ABodyThatDoesNotFitItsHeadIsRefusedAsDamaged) {
+  const std::vector<uint8_t> good = BuildVtm(m_grid);
+  const auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + size); };
+  const auto altBlock = [&](int32_t offset, int32_t size) {
+    std::vector<uint8_t> bytes = good;
+    vtm::Put<int32_t>(bytes.data() + vtm::kHeaderSize, vtm::kTileAlt, offset);
+    vtm::Put<int32_t>(bytes.data() + vtm::kHeaderSize, vtm::kTileAlt + 4, size);
+    return bytes;
+  };
+  const auto tileAt = [&](double lon) {
+    std::vector<uint8_t> bytes = good;
+    vtm::Put<double>(bytes.data() + vtm::kHeaderSize, vtm::kTileLon, lon);
+    return bytes;
+  };
+  const auto sectionAt = [&](int field, uint32_t start) {
+    std::vector<uint8_t> bytes = good;
+    vtm::Put<uint32_t>(bytes.data(), field, start);
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"the last tile's samples cut short", cut(good.size() - 100)},
+      {"cut to two thirds", cut(good.size() * 2 / 3)},
+      {"the tile table cut short", cut(vtm::kHeaderSize + 100)},
+      {"an elevation block beyond the end", altBlock(1 << 30, 242)},
+      {"an elevation block longer than the file", altBlock(0, 1 << 30)},
+      {"an elevation block at the largest offset", altBlock(INT32_MAX, INT32_MAX)},
+      {"a tile far outside the map's area", tileAt(m_grid.SampleLon(35) + 1.0)},
+      {"the elevations start beyond the end", sectionAt(vtm::kHdrAlt, static_cast<uint32_t>(good.size() + 1))},
+  };
+  for (const auto& c : cases) {
+    int error = 0;
+    EXPECT_FALSE(Open(c.bytes, &error)) << c.what;
+    EXPECT_EQ(error, kTerrainDamaged) << c.what;
+    EXPECT_FALSE(m_terrain.IsOpen()) << c.what;
+  }
 }
 
-TEST_F(TerrainTest, TruncatedTileTableListsNoTiles) {
-  std::vector<uint8_t> bytes = BuildVtm(m_grid);
-  bytes.resize(vtm::kHeaderSize + 100);
-  ASSERT_TRUE(Open(bytes));
-  EXPECT_EQ(m_terrain.GetTileCount(nullptr), 0);
-  EXPECT_EQ(m_terrain.GetElevation(m_grid.SampleLon(35), m_grid.SampleLat(-15)), -16384.0);
-}
-
-TEST_F(TerrainTest, BlockOffsetsOutsideTheFileAnswerNone) {
+// Blocks that are absent or inside the file but too small for their tile
+// keep the map; that tile alone answers none.
+TEST_F(TerrainTest, ElevationBlocksTooSmallOrAbsentAnswerNone) {
   const struct {
     int32_t offset, size;
-  } cases[] = {{-1, 242}, {1 << 30, 242}, {0, 1 << 30}, {0, -5}, {0, 10}, {INT32_MAX, INT32_MAX}};
+  } cases[] = {{-1, 242}, {0, -5}, {0, 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.offset << " " << c.size);
     std::vector<uint8_t> bytes = BuildVtm(m_grid);

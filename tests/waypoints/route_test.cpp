@@ -6,6 +6,7 @@
 #include "core/io/StateArchive.h"
 #include "tests/waypoints/support/state_file.h"
 #include "tests/waypoints/support/wp_fixture.h"
+#include "waypoints/container/RteEnumMid.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/route/RteBase.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
@@ -132,15 +133,46 @@ TEST_F(RouteFromTask, PointsReferToNearbyWaypointsOfTheirNameOrToNewOnes) {
   route->Release();
 }
 
-TEST_F(RouteFromTask, WithoutWaypointsEveryPointGetsItsOwnAndAnUnsetOneStaysEmpty) {
-  m_points[0]->Clear();
+TEST_F(RouteFromTask, WithoutWaypointsEveryPointGetsItsOwnNamedEvenWithoutAPosition) {
+  CTaskRunPoint* nowhere = m_points[0];
+  nowhere->latitude = nowhere->longitude = nowhere->zone.latitude = nowhere->zone.longitude = kUnset;
   CRteBase* route = CRteBase::Alloc();
   route->SetFromTask(Source(), nullptr);
   ASSERT_EQ(route->points.GetCount(), 7);
-  EXPECT_EQ(WaypointOf(*route, 0)->GetName(), L"");
+  EXPECT_EQ(WaypointOf(*route, 0)->GetName(), L"Home");
+  EXPECT_EQ(WaypointOf(*route, 0)->GetCode(), L"Ho");
   EXPECT_EQ(WaypointOf(*route, 0)->latitude, kUnset);
   EXPECT_EQ(WaypointOf(*route, 1)->GetName(), L"Home");
   route->Release();
+}
+
+// Stored routes A, A, B, A: the search for one equal to a new A finds each A
+// in turn, never the route itself.
+TEST_F(RouteFromTask, TheRouteSnapshotFindsEachEqualStoredRoute) {
+  CWpEnumMid waypoints(&m_container);
+  CRteContainerBase routes(&m_container);
+  const auto store = [&](bool other) {
+    CRteBase* route = CRteBase::Alloc();
+    route->SetFromTask(Source(), &waypoints);
+    if (other) route->options.taskTime = 3600;
+    routes.Add(route);
+    route->Release();
+  };
+  for (bool other : {false, false, true, false}) store(other);
+  CRteBase* fresh = CRteBase::Alloc();
+  fresh->SetFromTask(Source(), &waypoints);
+  CRteEnumMid stored(&routes);
+  ASSERT_EQ(stored.GetCount(), 4);
+  EXPECT_EQ(stored.FindEqual(fresh, false), 0);
+  EXPECT_EQ(stored.FindEqual(fresh, false, 1), 1);
+  EXPECT_EQ(stored.FindEqual(fresh, false, 2), 3);
+  EXPECT_EQ(stored.FindEqual(fresh, false, 4), -1);
+  EXPECT_EQ(stored.FindEqual(nullptr, false), -1);
+  CRteBase* first = stored.GetAt(0, ITF_LOCK_NONE, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(stored.FindEqual(first, false), 1) << "not the route itself";
+  first->Release();
+  fresh->Release();
 }
 
 TEST_F(RouteFromTask, ComparisonLooksAtOptionsZonesPositionsAndStarts) {

@@ -84,6 +84,10 @@ TEST_F(TargetTest, SourcesFillTheTarget) {
   EXPECT_EQ(target.code, L"#AR");
   EXPECT_EQ(target.source, point);
   EXPECT_EQ(target.elevation, 300.0);
+  point->code.clear();  // a task point without a code
+  target.SetFrom(point, false);
+  EXPECT_EQ(target.name, L"#Area");
+  EXPECT_EQ(target.code, L"") << "no mark alone on the navbox's second line";
   target.Clear();
   EXPECT_EQ(point->GetRefCount(), 1) << "clearing gives the reference back";
   point->Release();

@@ -90,10 +90,10 @@ TEST_F(CWpItemInPool, TextsComeFromThePoolAndGoBackToIt) {
     assigned.CopyFrom(copy);
     EXPECT_EQ(blocksInUse(), 3);
     EXPECT_EQ(assigned.GetName(), L"Hahnweide");
-    wp.SetDescription(std::wstring(200, L'd'));  // past the largest block: the C heap
+    wp.SetDescription(std::wstring(600, L'd'));  // past the largest block: the C heap
     EXPECT_EQ(blocksInUse(), 2);
     copy.CopyFrom(wp);
-    EXPECT_EQ(copy.GetDescription().size(), 200u);
+    EXPECT_EQ(copy.GetDescription().size(), 600u);
     EXPECT_EQ(blocksInUse(), 1);
     assigned.Clear();
     EXPECT_EQ(blocksInUse(), 0);

@@ -138,3 +138,24 @@ TEST_F(WpSave, LoadedFilesOfEveryKindSaveBack) {
 }
 
 }  // namespace
+
+// Texts in every script and a long description come back from the compact
+// store byte for byte: a file loaded and saved unchanged is the same file.
+TEST_F(WpSave, ACupOfTextsInEveryScriptSavesBackTheSameBytes) {
+  const std::string description(400, 'x');
+  const std::string cup =
+      "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n"
+      "\"Königsdorf Süd\",KÖN,DE,4749.800N,01128.200E,600.0m,2,90,800.0m,30.0m,\"123.500\",\"Gras, Straße\",,\r\n"
+      "\"富士山滑翔場\",富士,JP,3521.600N,13843.700E,3776.0m,1,,,,,\"山頂 \"\"北\"\"\",\"データ\",\r\n"
+      "\"Żar\",ŻAR,PL,4946.800N,01911.200E,890.0m,3,,,,,\"" + description + "\",,\r\n"
+      ",,,4600.000N,00700.000E,0.0m,1,,,,,,,\r\n";
+  MakeHostFile("Wp/texts.cup", cup);
+  CWpContainerBase c;
+  int32_t count = 0;
+  ASSERT_TRUE(c.LoadFile(L"\\Wp\\texts.cup", count, true));
+  ASSERT_EQ(c.GetCount(), 4);
+  c.SetModified(true);
+  std::wstring out;
+  ASSERT_TRUE(SaveWaypoints(c, out));
+  EXPECT_EQ(ReadHostFile("Wp/texts.cup"), cup);
+}

@@ -144,7 +144,6 @@ TEST_F(DevWorker, AnEmptyDeclarationNeverReachesTheRecorder) {
   Open();
   const int commands = m_sim->Commands();
   EXPECT_EQ(Run(kJobWriteDecl, L""), std::make_pair(int(kDrvBadText), int(kJobWriteDecl)));
-  EXPECT_EQ(Run(kJobWriteWaypoints, L""), std::make_pair(int(kDrvBadText), int(kJobWriteWaypoints)));
   EXPECT_EQ(m_sim->Commands(), commands);
 }
 

@@ -7,6 +7,7 @@
 
 #include "drivers/host/jobs/DevJobSlot.h"
 #include "drivers/host/jobs/DevJobs.h"
+#include "tests/input/support/tick_control.h"
 
 namespace {
 
@@ -39,12 +40,18 @@ TEST(DevJobSlot, ANewJobWaitsForTheRunningOneToSeeTheCancel) {
   EXPECT_EQ(now.request, L"");
 }
 
+// The limit is counted on the program's tick, which each handled message
+// moves by a second here: a long pump must not stretch it.
 TEST(DevJobSlot, ACancelThatIsNeverAnsweredEndsAtItsLimitWithTheMessagesHandled) {
   CDevJobSlot slot;
   slot.Start(kJobFlight, L"flid=1");
   int pumped = 0;
-  EXPECT_FALSE(slot.Cancel([&] { ++pumped; }, 100));
-  EXPECT_GT(pumped, 0);
+  EXPECT_FALSE(slot.Cancel([&] {
+    ++pumped;
+    mvtest::AdvanceTicks(1000);
+  }));
+  EXPECT_GE(pumped, static_cast<int>(CDevJobSlot::kCancelLimitMs / 1000) - 1);
+  EXPECT_LE(pumped, static_cast<int>(CDevJobSlot::kCancelLimitMs / 1000) + 1);
   EXPECT_EQ(slot.GetJob(), kJobCancel);
   slot.AnswerCancel();
   EXPECT_EQ(slot.GetJob(), kJobIdle);

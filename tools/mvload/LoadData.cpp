@@ -3,6 +3,7 @@
 
 #include "airspace/database/AirspaceContainer.h"
 #include "airspace/database/AirspaceReaders.h"
+#include "airspace/item/AirspaceItem.h"
 #include "igc/FlightInfo.h"
 #include "igc/IgcFlight.h"
 #include "platform/os/text/text.h"
@@ -37,7 +38,14 @@ bool LoadAirspaceFile(const std::wstring& devicePath, LoadCounts& counts) {
   auto* airspace = new CAirspaceContainer();
   int error = 0;
   const bool loaded = airspace->LoadFile(devicePath, error, false, true, true);
+  long long points = 0;
+  for (int32_t i = 0; i < airspace->GetCount(); ++i)
+    if (auto* item = static_cast<CAirspaceItem*>(airspace->GetAt(i, ITF_LOCK_SHARED, 0))) {
+      points += item->pointCount;
+      ReleaseLockedItem(item, ITF_LOCK_SHARED);
+    }
   counts = {{"airspaces", airspace->GetCount()},
+            {"points", points},
             {"malformed lines", static_cast<long long>(airspace->GetLoadErrorLines().size())}};
   if (!loaded) counts.emplace_back("error", error);
   if (error == kLoadNotText) SayBinaryData(devicePath);

@@ -79,15 +79,14 @@ void CWpBase::CopyFrom(const CWpBase& source) {
   }
 }
 
-std::wstring_view CWpBase::GetDisplayName() const {
-  std::wstring_view code = GetCode();
-  return GetWpByCode() && !code.empty() ? code : GetName();
+std::wstring CWpBase::GetDisplayName() const {
+  if (GetWpByCode() && !m_texts.IsEmpty(CWpTexts::kCode)) return GetCode();
+  return GetName();
 }
 
 std::wstring CWpBase::GetExportName(const CWpNameFormat* format) const {
-  std::wstring_view text = format && format->useCode ? GetCode() : std::wstring_view();
-  if (text.empty()) text = GetName();
-  std::wstring out(text);
+  std::wstring out = format && format->useCode ? GetCode() : std::wstring();
+  if (out.empty()) out = GetName();
   if (format) {
     if (format->maxNameLength >= 0 && size_t(format->maxNameLength) < out.size()) out.resize(size_t(format->maxNameLength));
     if (format->upperCase)

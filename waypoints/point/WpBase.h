@@ -44,13 +44,14 @@ class CWpBase : public CTargetPoint {
   // Every field but the file index (-1) and the marks (0); pictures deeply.
   void CopyFrom(const CWpBase& source);
 
-  std::wstring_view GetName() const { return m_texts.Get(CWpTexts::kName); }
-  std::wstring_view GetCode() const { return m_texts.Get(CWpTexts::kCode); }
-  std::wstring_view GetCountry() const { return m_texts.Get(CWpTexts::kCountry); }
-  std::wstring_view GetFrequency() const { return m_texts.Get(CWpTexts::kFrequency); }
+  // Texts are decoded from their compact form on each call.
+  std::wstring GetName() const { return m_texts.Get(CWpTexts::kName); }
+  std::wstring GetCode() const { return m_texts.Get(CWpTexts::kCode); }
+  std::wstring GetCountry() const { return m_texts.Get(CWpTexts::kCountry); }
+  std::wstring GetFrequency() const { return m_texts.Get(CWpTexts::kFrequency); }
   // Line breaks are held as CR LF.
-  std::wstring_view GetDescription() const { return m_texts.Get(CWpTexts::kDescription); }
-  std::wstring_view GetUserData() const { return m_texts.Get(CWpTexts::kUserData); }
+  std::wstring GetDescription() const { return m_texts.Get(CWpTexts::kDescription); }
+  std::wstring GetUserData() const { return m_texts.Get(CWpTexts::kUserData); }
   void SetName(std::wstring_view text) { m_texts.Set(CWpTexts::kName, text); }
   void SetCode(std::wstring_view text) { m_texts.Set(CWpTexts::kCode, text); }
   void SetCountry(std::wstring_view text) { m_texts.Set(CWpTexts::kCountry, text); }
@@ -61,7 +62,7 @@ class CWpBase : public CTargetPoint {
   void SetTexts(const std::wstring_view (&texts)[CWpTexts::kFieldCount]) { m_texts.Assign(texts); }
 
   // The code when the "WpByCode" setting is on and the code is not empty, else the name.
-  std::wstring_view GetDisplayName() const;
+  std::wstring GetDisplayName() const;
   // The name written to files and sent to devices, shaped by the format when given.
   std::wstring GetExportName(const CWpNameFormat* format) const;
   bool IsLandable() const { return IsLandableStyle(style); }

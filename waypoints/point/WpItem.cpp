@@ -9,6 +9,7 @@
 #include "input/fix/GpsFix.h"
 #include "polar/PolarFigures.h"
 #include "waypoints/target/TargetData.h"
+#include "waypoints/taskpoint/TaskRunPoint.h"
 
 namespace {
 
@@ -74,6 +75,16 @@ void CWpItem::ClearNavigation() {
 void CWpItem::CopyFrom(const CWpBase& source) {
   Clear();
   CWpBase::CopyFrom(source);
+}
+
+void CWpItem::SetFromTaskPoint(const CTaskRunPoint& point) {
+  Clear();
+  SetName(point.name);
+  SetCode(point.code);
+  style = kStyleWaypoint;
+  latitude = point.zone.latitude;
+  longitude = point.zone.longitude;
+  elevation = point.elevation;
 }
 
 void CWpItem::UpdateFromFix(const CGpsFix& fix) { UpdateFromFix(fix, LivePolar()); }

@@ -10,6 +10,7 @@
 #include "waypoints/point/WpBase.h"
 
 class CGpsFix;
+class CTaskRunPoint;
 class CUnitConverter;
 struct CPolarFigures;
 
@@ -21,6 +22,9 @@ class CWpItem : public CWpBase, public CPoolObject<CWpItem> {
   void FillTarget(CTargetDataBase* target) override;
   // The record of the source with unset navigation values.
   void CopyFrom(const CWpBase& source);
+  // A waypoint for a task point no stored waypoint matches: its name and
+  // code, a plain waypoint at the zone's centre with the point's elevation.
+  void SetFromTaskPoint(const CTaskRunPoint& point);
 
   // Navigation values from the fix, with the live settings' polar.
   void UpdateFromFix(const CGpsFix& fix);

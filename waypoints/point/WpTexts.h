@@ -1,8 +1,11 @@
 #pragma once
-// The texts of one waypoint in a single block: six null-terminated wide
-// strings one after the other, so a waypoint with short texts costs one
-// allocation instead of six string objects.
+// The texts of one waypoint in a single pool block: six null-terminated
+// strings one after the other, in UTF-8, or in UTF-16 when that is shorter
+// (texts mostly outside the Latin scripts). A national file of half a million
+// points keeps a byte or two a character instead of a whole wchar_t.
+// Texts are decoded on each Get.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class CWpTexts {
@@ -14,8 +17,8 @@ class CWpTexts {
   CWpTexts(const CWpTexts& other);
   CWpTexts& operator=(const CWpTexts& other);
 
-  // The view is null-terminated and valid until the next Set or Clear.
-  std::wstring_view Get(Field field) const;
+  std::wstring Get(Field field) const;
+  bool IsEmpty(Field field) const;
   void Set(Field field, std::wstring_view text);
   // All six at once, in field order: one allocation where six Sets make six.
   void Assign(const std::wstring_view (&texts)[kFieldCount]);
@@ -24,6 +27,10 @@ class CWpTexts {
   size_t HeapBytes() const;
 
  private:
-  wchar_t* m_block = nullptr;
-  uint8_t m_kind = 0;  // where the block came from (pool, C heap)
+  void Replace(void* block, size_t bytes, uint8_t kind, bool wide);
+
+  void* m_block = nullptr;
+  uint32_t m_bytes = 0;  // the block's size, as the pool needs it back
+  uint8_t m_kind = 0;    // where the block came from (pool, C heap)
+  bool m_wide = false;   // UTF-16 instead of UTF-8
 };

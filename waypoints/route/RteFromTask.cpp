@@ -20,14 +20,7 @@ CWpItem* WaypointFor(const CTaskRunPoint& point, CWpEnumMid* waypoints) {
       if (CWpItem* wp = waypoints->GetItem(found, ITF_LOCK_NONE)) return wp;
   }
   auto* wp = new CWpItem();
-  if (point.latitude != COzPoint::kUnset && point.longitude != COzPoint::kUnset) {
-    wp->SetName(point.name);
-    wp->SetCode(point.code);
-    wp->style = kStyleWaypoint;
-    wp->latitude = point.zone.latitude;
-    wp->longitude = point.zone.longitude;
-    wp->elevation = point.elevation;
-  }
+  wp->SetFromTaskPoint(point);
   wp->Unlock(ITF_LOCK_EXCLUSIVE);
   return wp;
 }

@@ -40,11 +40,14 @@ void CTaskRunPoint::Clear() {
 
 void CTaskRunPoint::FillTarget(CTargetDataBase* target) {
   if (!target) return;
-  const wchar_t* mark = zone.assignedArea ? L"#" : L"";
+  // An area's texts are marked; an empty text stays empty, not a lone mark.
+  const auto marked = [this](const std::wstring& text) {
+    return zone.assignedArea && !text.empty() ? L"#" + text : text;
+  };
   target->kind = kTargetTaskPoint;
   target->SetSource(this);
-  target->name = mark + name;
-  target->code = mark + code;
+  target->name = marked(name);
+  target->code = marked(code);
   target->latitude = latitude;
   target->longitude = longitude;
   target->elevation = elevation;

@@ -1,5 +1,6 @@
 // The active task's state file: the navigator's progress, the task's figures
 // and every point's record, in one fixed order.
+#include "config/settings/RecoveryFolder.h"
 #include "config/settings/Settings.h"
 #include "core/io/StateArchive.h"
 #include "core/locale/Localization.h"
@@ -25,8 +26,7 @@ std::wstring RecoverFolder() {
     auto lock = g_settings->ReadLock();
     folder = g_settings->system.recoverFolder;
   }
-  if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-  return folder;
+  return RecoveryFolderOf(folder);
 }
 
 // The "GateSet" value, stamped with now when the gate time was just set.

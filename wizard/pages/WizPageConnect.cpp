@@ -94,7 +94,10 @@ void CWizPageConnect::OnDeviceChanged() {
   auto* combo = static_cast<CComboBox*>(GetDlgItem(kDeviceList));
   const int row = combo->GetCurSel();
   SDeviceDllEntry entry;
-  if (row < 0 || !m_wizard.Drivers().GetAt(static_cast<int>(combo->GetItemData(row)), entry)) return;
+  if (row < 0 || !m_wizard.Drivers().GetAt(static_cast<int>(combo->GetItemData(row)), entry)) {
+    if (m_wizard.Drivers().GetCount() == 0) SetDlgItemText(kDeviceLine, m_wizard.Drivers().DescribeNoneFound());
+    return;
+  }
   m_wizard.CancelJob();
   m_wizard.Device().Load(&m_wizard.Drivers().GetCache(), entry.path);
   m_wizard.Device().SetProgress(&DevJobProgressCallback);

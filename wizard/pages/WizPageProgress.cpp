@@ -6,16 +6,15 @@
 #include "drivers/host/DeviceOperations.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "app/ui/shell/ComboHistory.h"
-#include "core/io/StrmHeap.h"
 #include "core/settings/GlobalXmlStore.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/dialog/message_box.h"
-#include "waypoints/container/WpContainer.h"
 #include "waypoints/tasks/NamedTask.h"
 #include "wizard/declaration/WizardDeclaration.h"
 #include "wizard/files/ByteFile.h"
 #include "drivers/host/flights/FlightRequest.h"
 #include "drivers/host/flights/FlightRows.h"
+#include "drivers/host/flights/FlightTally.h"
 #include "drivers/host/jobs/DevJobs.h"
 #include "wizard/pages/PageIds.h"
 #include "wizard/pages/PageMessages.h"
@@ -97,6 +96,8 @@ void CWizPageProgress::StartAction(int action) {
   EnableNext(false);
   if (action == 1) {
     m_nextFlight = 0;
+    m_currentFlight.clear();
+    m_tally.Clear();
     PostMessage(kMsgJobDone, 0, kJobFlight);
     return;
   }
@@ -105,8 +106,9 @@ void CWizPageProgress::StartAction(int action) {
     SetStatus(TranslatedText(a.textId, a.english));
     const CWizardSettings& settings = m_wizard.Settings();
     switch (a.job) {
+      // The device object's containers, which the waypoint page filled.
       case kJobWriteWaypoints:
-      case kJobWriteRoutes: StartUpload(a.job, UploadText()); return;
+      case kJobWriteRoutes: m_wizard.StartJob(a.job, L""); return;
       case kJobWriteDecl:
         if (m_wizard.Task().GetCount() < 2) return TaskTooShort();
         StartUpload(a.job, DeclarationText(settings));
@@ -114,16 +116,6 @@ void CWizPageProgress::StartAction(int action) {
       default: m_wizard.StartJob(a.job, L""); return;
     }
   }
-}
-
-// The waypoint file chosen on the waypoint page, with its routes, as CUP text.
-std::wstring CWizPageProgress::UploadText() {
-  CStrmHeap out;
-  if (!m_wizard.UploadWaypoints().WriteCup(&out, -1)) return {};
-  uint8_t* bytes = nullptr;
-  uint32_t length = 0;
-  out.GetBuffer(&bytes, &length);
-  return Utf8ToWide(std::string(reinterpret_cast<const char*>(bytes), length));
 }
 
 // The pilot's data and the task typed on the declaration pages; kept in the
@@ -143,12 +135,12 @@ void CWizPageProgress::TaskTooShort() {
                 MB_OK | MB_ICONERROR);
 }
 
-// An upload whose text cannot be had stops here: an empty text would clear
-// what the recorder holds.
+// A declaration whose text cannot be had stops here: an empty text would
+// clear what the recorder holds.
 bool CWizPageProgress::StartUpload(int job, const std::wstring& text) {
   if (text.empty()) {
     SetStatus(L"");
-    ShowDeviceError(job == kJobWriteDecl ? kDrvBadText : kCannotWrite);
+    ShowDeviceError(kDrvBadText);
     return false;
   }
   m_wizard.StartJob(job, text);
@@ -160,6 +152,7 @@ bool CWizPageProgress::NextFlight() {
   CWizardSettings& settings = m_wizard.Settings();
   if (m_nextFlight < flights.size()) {
     const CFlightRow& row = flights[m_nextFlight++];
+    m_currentFlight = row.file;
     SetStatus(WithText(TranslatedText(45541, L"Downloading flight: %s..."), row.file));
     std::wstring request;
     if (!BuildFlightRequest(row, First(settings.folders), settings.secure && m_wizard.Device().Offers(12), request)) {
@@ -181,6 +174,15 @@ bool CWizPageProgress::NextFlight() {
 }
 
 void CWizPageProgress::OnJobDone(int result, int job) {
+  if (job == kJobFlight && !m_currentFlight.empty()) {
+    if (m_tally.Take(result, m_currentFlight)) {
+      result = 0;
+    } else if (result != kDrvCancelled) {
+      SetStatus(FlightNotSavedText(m_currentFlight));
+      m_nextFlight = m_wizard.SelectedFlights().size();
+    }
+    m_currentFlight.clear();
+  }
   if (result == 0 || result == kListEmpty) {
     static_cast<CProgressCtrl*>(GetDlgItem(kProgress))->SetPos(100);
     if (job == kJobFlight && NextFlight()) return;
@@ -198,7 +200,7 @@ void CWizPageProgress::OnJobDone(int result, int job) {
 int CWizPageProgress::FinishJob(int result, int job, std::wstring& status) {
   const CWizardSettings& settings = m_wizard.Settings();
   if (job == kJobFlight) {
-    status = TranslatedText(45564, L"Flights downloaded.");
+    status = TranslatedText(45564, L"Flights downloaded.") + m_tally.Note();
     return result;
   }
   if (job == kJobReadDecl && (result = SaveAnswer(settings.fileDecl)) == 0) TakeDeclaration();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drivers/host/DllText.h"
+#include "drivers/host/flights/FlightTally.h"
 #include "wizard/pages/WizardPage.h"
 
 struct CWizardSettings;
@@ -24,11 +25,10 @@ class CWizPageProgress : public CWizardPage {
   void StartAction(int action);
   // Starts the next selected flight or the deletion; false when nothing started.
   bool NextFlight();
-  // The request of an upload; false (and told) when there is no text.
+  // The declaration's request; false (and told) when there is no text.
   bool StartUpload(int job, const std::wstring& text);
   // A declaration of fewer than two points is not sent: the pilot is told why.
   void TaskTooShort();
-  std::wstring UploadText();
   std::wstring DeclarationText(const CWizardSettings& settings);
   void TakeDeclaration();
   int FinishJob(int result, int job, std::wstring& status);
@@ -36,6 +36,9 @@ class CWizPageProgress : public CWizardPage {
   void SetStatus(const std::wstring& text);
 
   size_t m_nextFlight = 0;
+  // The flight whose download runs, and what became of those before it.
+  std::wstring m_currentFlight;
+  CFlightTally m_tally;
   // The action's status without the retry note, and whether the note shows.
   std::wstring m_status;
   bool m_retryShown = false;

@@ -29,9 +29,7 @@ CWizard::CWizard(CWnd* frame, CWizardSettings& settings, CDeviceDllList& drivers
       m_settings(settings),
       m_drivers(drivers),
       m_selected(std::make_unique<std::vector<CFlightRow>>()),
-      m_task(std::make_unique<CActiveTask>()),
-      m_uploadWaypoints(std::make_unique<CWpContainerBase>()),
-      m_uploadRoutes(std::make_unique<CRteContainerBase>(m_uploadWaypoints.get())) {}
+      m_task(std::make_unique<CActiveTask>()) {}
 
 CWizard::~CWizard() {
   CancelJob();

@@ -74,8 +74,11 @@ class CWizard : public IDevJobSink {
   // The one task of the declaration pages; as the task point editor takes it.
   CNamedTask& Task();
   CActiveTask& EditedTask() { return *m_task; }
-  // What an upload sends: the waypoint file the pilot chose, with its routes.
-  CWpContainerBase& UploadWaypoints() { return *m_uploadWaypoints; }
+  // What an upload sends: the waypoint file the pilot chose, with its routes,
+  // in the device object's own containers, which its upload jobs send. The
+  // UI thread fills them only while no job runs; a waypoint job of the
+  // worker then reads (or a download replaces) them.
+  CWpContainerBase& UploadWaypoints() { return m_device.Waypoints(); }
 
   // IDevJobSink: the worker's posts to the shown page.
   bool HasTarget() override;
@@ -106,6 +109,4 @@ class CWizard : public IDevJobSink {
   std::atomic<plat::HWND> m_target{nullptr};  // the shown page's window; set by the UI thread
   std::unique_ptr<std::vector<CFlightRow>> m_selected;
   std::unique_ptr<CActiveTask> m_task;
-  std::unique_ptr<CWpContainerBase> m_uploadWaypoints;
-  std::unique_ptr<CRteContainerBase> m_uploadRoutes;
 };

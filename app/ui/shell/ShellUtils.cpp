@@ -113,3 +113,14 @@ void PumpUiMessages() {
     plat::DispatchMessage(&msg);
   }
 }
+
+intptr_t ActivateWindowUnlessPowerPrompt(bool enabled, plat::HWND window) {
+  if (!enabled) return 0;
+  const plat::HWND front = plat::GetForegroundWindow();
+  for (plat::HWND w = front; w; w = plat::GetParent(w))
+    if (w == window) return reinterpret_cast<intptr_t>(window);
+  // Another front window is the program's own (the device's power-off prompt
+  // and message boxes are other programs' windows, which never show here).
+  if (front) return 1;
+  return plat::SetForegroundWindow(window);
+}

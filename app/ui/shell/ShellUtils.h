@@ -16,6 +16,13 @@ bool PostMessageUnique(plat::HWND window, plat::UINT message, plat::WPARAM wPara
 // quit is kept for the loop that owns it.
 void PumpUiMessages();
 
+// Brings the window to the front unless something should keep it: 0 when not
+// enabled; the window itself when it (or a child of it) is in front already;
+// non-zero without a change when another window of the program is in front
+// (on the handheld the power-off prompt, a window of another program, kept it
+// from the front too); else the result of making it the front one.
+intptr_t ActivateWindowUnlessPowerPrompt(bool enabled, plat::HWND window);
+
 // Sets the window's title through the shell layer and remembers the text; 0 for a null window.
 int SetWindowTitle(plat::HWND window, const std::wstring& text);
 // The text last set through SetWindowTitle.

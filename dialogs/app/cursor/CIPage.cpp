@@ -59,7 +59,7 @@ CTargetPoint* CCIRecentPage::GetSelection() {
 
 double CursorDistance(double longitude, double latitude) {
   constexpr double kUnset = -16384.0;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || longitude == kUnset || latitude == kUnset) return kUnset;
   const double lon = view->GetTapLongitude(), lat = view->GetTapLatitude();
   if (lon == kUnset || lat == kUnset) return kUnset;

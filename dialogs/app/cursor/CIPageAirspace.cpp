@@ -52,7 +52,7 @@ bool CCIPageAirspace::OnInitDialogBody() {
 // At the airspace under the cursor (its box, around the box's middle, the
 // airspace selected) or the cursor's box around the cursor.
 void CCIPageAirspace::Fill() {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || !IsWindow(view->m_hWnd)) return UpdateCount();
   const bool byView = IsDlgButtonChecked(kCiShowInactiveId) == BST_CHECKED;
   if (const auto* selected = dynamic_cast<const CAirspaceItem*>(view->GetTapAirspace())) {

@@ -45,7 +45,7 @@ bool CCIPageRadar::OnInitDialogBody() {
   CDialogLayout layout(m_hWnd, kCiListId, true, false, {1281, 1282, 1283, 1284});
   layout.Apply();
   CVtxPropPage::OnInitDialogBody();
-  const bool view = CMapView::PaneView() && IsWindow(CMapView::PaneView()->m_hWnd);
+  const bool view = GetMapView() && IsWindow(GetMapView()->m_hWnd);
   if (view) StoreCursorDistances();
   m_list.SubclassDlgItem(kCiListId, this);
   if (view) m_list.SetSort(kRadarDistanceSort);

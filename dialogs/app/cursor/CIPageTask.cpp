@@ -171,7 +171,7 @@ void CCIPageTask::OnCancel() {
 
 // The point only when it is already the object of the navigation target: OK changes no target.
 CTargetPoint* CCIPageTask::GetSelection() {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view) return nullptr;
   CTaskRunPoint* point = m_map.TakeSelected(kPointWaitMs);
   if (!point) return nullptr;

@@ -60,9 +60,9 @@ bool CCIPageWaypoints::OnInitDialogBody() {
   layout.Apply();
   CVtxPropPage::OnInitDialogBody();
   m_filter->UpdateEnabled();
-  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd)) StoreCursorDistances();
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) StoreCursorDistances();
   m_list.SubclassDlgItem(kCiListId, this);
-  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd)) m_list.SetSort(kSpecialSort, true);
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) m_list.SetSort(kSpecialSort, true);
   SetUpRecentButtons();
   UpdateData(false);
   PostMessage(WM_MV_UPDATE_FILTER_KEY, 0, 0);

@@ -38,7 +38,7 @@ CCursorInfoSheet::~CCursorInfoSheet() {
                         static_cast<CCIPage*>(m_waypoints.get()), static_cast<CCIPage*>(m_radar.get())})
     if (CFixListener* listener = page->Listener()) RemoveDialogFixListener(listener);
   if (m_bold) DeleteObject(m_bold);
-  if (CMapView* view = CMapView::PaneView()) view->DropTapAirspaces();
+  if (CMapView* view = GetMapView()) view->DropTapAirspaces();
 }
 
 CCIPage* CCursorInfoSheet::PageOfKind(int32_t kind) const {
@@ -55,7 +55,7 @@ CCIPage* CCursorInfoSheet::PageOfKind(int32_t kind) const {
 int32_t CCursorInfoSheet::StartKind(int32_t flags) const {
   if (flags & kCiWaypoints) return kCiWaypoints;
   if (flags & kCiTraffic) {
-    CMapView* view = CMapView::PaneView();
+    CMapView* view = GetMapView();
     const double* box = view ? view->GetTapRect() : nullptr;
     constexpr double kUnset = -16384.0;
     if (flags == kCiTraffic || !box || box[0] == kUnset || box[1] == kUnset) return kCiTraffic;
@@ -126,7 +126,7 @@ void RunCursorInfoCommand(CWnd* parent, int32_t command, int32_t parameter, cons
   CCursorInfoSheet sheet(caption, parent, flags);
   if (sheet.DoModal() != IDOK) return;
   if (CTargetPoint* point = sheet.GetSelection()) {
-    if (CMapView* view = CMapView::PaneView()) view->GoTo(point, true);
+    if (CMapView* view = GetMapView()) view->GoTo(point, true);
     point->Unlock(ITF_LOCK_SHARED);
     point->Release();
   }

@@ -113,7 +113,7 @@ CRadarListCtrl::CRadarListCtrl() {
   m_latestFix.Clear();
   if (g_settings) m_sort = g_settings->Read(&CSettings::dialogs).radarSort;
   if (m_sort == 0 || std::abs(m_sort) > kRadarColumns) m_sort = 1;
-  if (CMapView* view = CMapView::PaneView()) m_currentFix = view->GetCurrentFix();
+  if (CMapView* view = GetMapView()) m_currentFix = view->GetCurrentFix();
 }
 
 CRadarListCtrl::~CRadarListCtrl() {
@@ -317,7 +317,7 @@ void CRadarListCtrl::OnDestroyList() {
     if (std::abs(m_sort) != kRadarDistanceSort) saved.radarSort = m_sort;
     StoreColumnLayout(*this, kRadarColumns, saved.radarColOrder, saved.radarColWidth);
   }
-  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd))
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd))
     ::plat::PostMessage(view->m_hWnd, CMapView::kMsgNotice, 4, 0);
 }
 

@@ -29,7 +29,7 @@ intptr_t RunTrafficBuddy(CWnd* parent, CRp* target) {
 }
 
 bool RunTargetBuddyCommand(CWnd* parent) {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   auto* target = view ? dynamic_cast<CRp*>(view->GetTarget().GetSource()) : nullptr;
   if (!target) return false;
   target->AddRef();

@@ -299,7 +299,7 @@ std::vector<std::wstring> CFileListCtrl::RowLines(int row, bool& bold0, bool& ha
   hasEntry = entry && entry->found;
   if (const auto* flight = dynamic_cast<const CFlightListEntry*>(entry)) {
     bold0 = true;
-    std::wstring crew = flight->pilot + L", " + flight->gliderType + L", " + flight->gliderId + L" (" + flight->competitionId + L")";
+    std::wstring crew = FlightCrewText(flight->pilot, flight->gliderType, flight->gliderId, flight->competitionId);
     std::wstring file = NameOf(path) + (flight->upload != kFileListNoValue ? L"  (C)" : L"");
     return {FlightHeadline(*flight), crew, file};
   }

@@ -62,3 +62,15 @@ std::wstring FlightDurationText(double takeoff, double landing) {
   std::swprintf(text, 32, days < 0 ? L"-%ld:%02ld" : L"%2ld:%02ld", hours, minutes);
   return text;
 }
+
+std::wstring FlightCrewText(const std::wstring& pilot, const std::wstring& gliderType, const std::wstring& gliderId,
+                            const std::wstring& competitionId) {
+  std::wstring text;
+  for (const std::wstring* part : {&pilot, &gliderType, &gliderId}) {
+    if (part->empty()) continue;
+    if (!text.empty()) text += L", ";
+    text += *part;
+  }
+  if (competitionId.empty()) return text;
+  return text.empty() ? L"(" + competitionId + L")" : text + L" (" + competitionId + L")";
+}

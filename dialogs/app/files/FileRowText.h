@@ -25,3 +25,8 @@ double FileTimeToLocalDays(plat::FileTime time);
 // Landing minus take-off, each rounded to the minute: "%2d:%02d", or
 // "-%d:%02d" when negative; whole days add 24 hours.
 std::wstring FlightDurationText(double takeoff, double landing);
+// The crew line of a logbook row: pilot, glider type and glider id joined by
+// ", ", then the competition id in brackets; what a flight file leaves empty
+// is left out with its separator.
+std::wstring FlightCrewText(const std::wstring& pilot, const std::wstring& gliderType, const std::wstring& gliderId,
+                            const std::wstring& competitionId);

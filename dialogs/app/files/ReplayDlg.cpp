@@ -148,7 +148,7 @@ bool CFileReaderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return true;
     }
     case kReplayStopId:
-      if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd)) {
+      if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) {
         PostMessage(WM_COMMAND, IDOK, 0);
         ::plat::PostMessage(view->m_hWnd, WM_COMMAND, kStopReplayCommand, 0);
       }

@@ -192,7 +192,7 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
   CheckDlgButton(kFpLinked, props.altLinked ? BST_CHECKED : BST_UNCHECKED);
   m_linked = props.altLinked;
   const double ground = GetFltStat().Snapshot().groundAltitude;
-  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd)) {
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) {
     const CGpsFix& fix = view->GetCurrentFix();
     m_flying = (fix.flags & fix::kFlying) != 0;
     if (fix.GetAltitude() == kUnset) {
@@ -495,7 +495,7 @@ bool CFlightPropertiesDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return true;
       }
       case kFpSoaring: {
-        CMapView* view = CMapView::PaneView();
+        CMapView* view = GetMapView();
         CSoaringBeginDlg soaring(this, view && IsWindow(view->m_hWnd) ? &view->GetCurrentFix() : nullptr);
         // The optimised distance counts from the new start.
         if (soaring.DoModal() == IDOK) GetFlightOptimizer().SetPendingRestart(-1.0);

@@ -129,7 +129,7 @@ bool CStartSettingsDlg::OnInitDialogBody() {
 
 void CStartSettingsDlg::SetStartLineTime() {
   double local = NowLocal();
-  if (CMapView* view = CMapView::PaneView(); view && IsWindow(view->m_hWnd) && g_activeUnits) {
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd) && g_activeUnits) {
     const CGpsFix& fix = view->GetCurrentFix();
     const double time = fix.time + g_activeUnits->GetUtcOffset();
     if (fix.quality >= fix::kOk && time >= 0) local = time;

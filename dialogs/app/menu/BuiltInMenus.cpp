@@ -51,7 +51,7 @@ CMapPage* CurrentPage() {
 int32_t SelectMapOrientation(CWnd* parent, int32_t orientation, const ApplyBits& apply) {
   CMapPage* page = CurrentPage();
   if (!page) return 2;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (page->mapOrientation == kPanMode) {
     if (view) {
       view->LeavePanMode(*page);

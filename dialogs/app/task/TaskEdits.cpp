@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "waypoints/container/RteEnumMid.h"
 #include "waypoints/container/WpContainer.h"
 #include "waypoints/container/WpEnumMid.h"
 #include "waypoints/container/WpGlobals.h"
@@ -188,19 +189,12 @@ int32_t SaveToRoutes(CActiveTask& task, CRteContainerBase& routes, CWpEnumMid* w
   }
   int32_t removed = 0;
   routes.LockArray();
-  for (int32_t i = 0; i < routes.GetCount();) {
-    auto* stored = static_cast<CRteBase*>(routes.GetAt(i, ITF_LOCK_SHARED, CTaskBase::kPointTimeout));
-    const bool same = stored && stored->IsEqual(*route, false);
-    if (stored) {
-      stored->Unlock(ITF_LOCK_SHARED);
-      stored->Release();
-    }
-    if (same) {
-      routes.RemoveAt(i);
-      ++removed;
-    } else {
-      ++i;
-    }
+  // Each stored route equal to the new one goes: the container's index runs
+  // behind the snapshot's by the routes removed so far.
+  CRteEnumMid stored(&routes);
+  for (int32_t at = stored.FindEqual(route, false); at >= 0; at = stored.FindEqual(route, false, at + 1)) {
+    routes.RemoveAt(at - removed);
+    ++removed;
   }
   routes.Add(route);
   routes.UnlockArray();

@@ -50,7 +50,7 @@ int32_t CTaskKeySearch::FindPrefix() const {
   for (int32_t i = 0; i < count; ++i) {
     CWpItem* wp = m_waypoints.GetItem(i, ITF_LOCK_SHARED);
     if (!wp) continue;
-    const std::wstring_view name = wp->GetDisplayName();
+    const std::wstring name = wp->GetDisplayName();
     const bool match = name.size() >= wanted.size() && UpperText(name.substr(0, wanted.size())) == wanted;
     wp->Unlock(ITF_LOCK_SHARED);
     wp->Release();

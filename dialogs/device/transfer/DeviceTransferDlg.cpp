@@ -256,7 +256,10 @@ void CDeviceTransferDlg::DeviceChanged() {
   ShowFirmware(false);
   CComboBox* devices = Combo(*this, kDevice);
   const int item = devices ? devices->GetCurSel() : -1;
-  if (item < 0) return;
+  if (item < 0) {
+    if (m_drivers.empty()) SetDlgItemText(kDeviceLine, m_noDriverText);
+    return;
+  }
   const size_t index = devices->GetItemData(item);
   if (index >= m_drivers.size()) return;
   const SDeviceDllEntry& entry = m_drivers[index];
@@ -330,15 +333,21 @@ void CDeviceTransferDlg::JobDone(int result, int job) {
         ClearDeviceLines();
       return;
     case kJobFlightList:
-      if (result != 0) break;
+      if (result != 0) {
+        SetStatus(TranslatedText(0, L"Nothing was downloaded."));
+        break;
+      }
       m_flights->Load(m_dll->GetResultText());
+      m_tally.Clear();
       DownloadNext();
       return;
     case kJobFlight:
-      // A flight cut off in the recorder's memory is written all the same.
-      if (result != 0 && result != kFlightSkipped && result != kDrvFlightCutOff) break;
-      DownloadNext();
-      return;
+      if (result == kFlightSkipped || m_tally.Take(result, m_currentFlight)) {
+        DownloadNext();
+        return;
+      }
+      SetStatus(FlightNotSavedText(m_currentFlight));
+      break;
     case kJobFlash:
       if (result != 0) break;
       SetStatus(TranslatedText(0, L"Firmware updated."));
@@ -420,7 +429,7 @@ void CDeviceTransferDlg::DownloadNext() {
     } else {
       std::wstring date;
       FormatDate(date, first);
-      SetStatus(WithValue(TranslatedText(46021, L"Flights for %s downloaded."), date));
+      SetStatus(WithValue(TranslatedText(46021, L"Flights for %s downloaded."), date) + m_tally.Note());
     }
     SetProgress(100);
     return;
@@ -438,6 +447,7 @@ void CDeviceTransferDlg::DownloadNext() {
     DownloadNext();
     return;
   }
+  m_currentFlight = row->file;
   SetStatus(WithValue(TranslatedText(46022, L"Downloading flight %s"), row->file));
   SetProgress(0);
   CreateFolderPath(folder);

@@ -15,6 +15,7 @@
 #include "drivers/host/jobs/DevJobSink.h"
 #include "drivers/host/jobs/DevJobSlot.h"
 #include "drivers/host/DeviceDllList.h"
+#include "drivers/host/flights/FlightTally.h"
 #include "platform/ui/message/msgmap.h"
 
 class CDeviceDll;
@@ -33,6 +34,8 @@ class CDeviceTransferDlg : public CVtxDialog, public IDevJobSink {
   CDeviceTransferDlg(CWnd* parent, CNamedTask* task, std::vector<SDeviceDllEntry> drivers, CDllCache* cache,
                      std::vector<std::wstring> ports);
   ~CDeviceTransferDlg() override;
+  // What the device line says when there is no library at all (where they were looked for).
+  void SetNoDriverText(const std::wstring& text) { m_noDriverText = text; }
 
   bool OnInitDialogBody() override;
   void OnOK() override;
@@ -65,12 +68,15 @@ class CDeviceTransferDlg : public CVtxDialog, public IDevJobSink {
 
   CNamedTask* m_task;
   std::vector<SDeviceDllEntry> m_drivers;
+  std::wstring m_noDriverText;
   CDllCache* m_cache;
   std::vector<std::wstring> m_ports;
   std::unique_ptr<CDeviceDll> m_dll;
   CDevJobSlot m_slot;
   std::unique_ptr<CDevJobThread> m_worker;
   std::unique_ptr<CDeviceFlightQueue> m_flights;
+  CFlightTally m_tally;
+  std::wstring m_currentFlight;
   std::atomic<plat::HWND> m_target{nullptr};
   std::wstring m_lastInterface;
   std::wstring m_crew, m_glider;

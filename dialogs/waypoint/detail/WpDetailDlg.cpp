@@ -46,7 +46,7 @@ bool ShowSelectedDetails(CWnd* parent, CWaypointListCtrl& list) {
   list.UpdateSelection();
   CWpBase* point = list.GetSelectedPoint();
   if (!point) return false;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (point->GetPointType() != kPointWaypoint || !view) {
     point->Unlock(ITF_LOCK_SHARED);
     point->Release();
@@ -71,7 +71,7 @@ bool ShowSelectedDetails(CWnd* parent, CWaypointListCtrl& list) {
 }
 
 void GoToPoint(CWpBase* point) {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || !point) return;
   point->AddRef();
   if (!ItfLockReferenced(point, ITF_LOCK_SHARED, kWpItemTimeout)) return;
@@ -98,7 +98,7 @@ void RunPointDetailsCommand(CWnd* parent, int32_t command) {
   if (command == kNearestLandableDetails) RunDetails(parent, GetNearestLandable());
   if (command == kNearestAirfieldDetails) RunDetails(parent, GetNearestAirfield());
   if (command != kTargetDetails) return;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   auto* point = view ? dynamic_cast<CWpBase*>(view->GetTarget().GetSource()) : nullptr;
   if (point && point->AddRef()) RunDetails(parent, point);
 }
@@ -134,7 +134,7 @@ void CWpDetailDlg::TakeCopy() {
   if (!m_point) return;
   m_copy.CopyFrom(*m_point);
   m_copy.fileIndex = m_point->fileIndex;
-  if (CMapView* view = CMapView::PaneView(); view && view->GetCurrentFix().latitude != CMapView::kUnset)
+  if (CMapView* view = GetMapView(); view && view->GetCurrentFix().latitude != CMapView::kUnset)
     m_copy.UpdateFromFix(view->GetCurrentFix());
   m_view.SetPoint(&m_copy);
 }

@@ -17,6 +17,7 @@
 #include "dialogs/waypoint/detail/WpDetailDlg.h"
 #include "dialogs/waypoint/edit/WpEditSteps.h"
 #include "dialogs/waypoint/utm/UtmDlg.h"
+#include "input/clock/GpsClock.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/os/thread/clock.h"
 #include "platform/ui/controls/control_messages.h"
@@ -140,16 +141,20 @@ bool NameTaken(const std::wstring& name, const CWpBase* point) {
   return other;
 }
 
+// The prefix and the local hours and minutes of the program clock: the
+// receiver's time, or the replay's, not the machine's.
 std::wstring LocalTimeName(const wchar_t* prefix) {
-  SystemTime now{};
-  GetLocalTime(now);
-  return FormattedText(L"%ls%02d:%02d", prefix, int(now.hour), int(now.minute));
+  const double local = GetLocalGpsTime(g_activeUnits ? g_activeUnits->GetUtcOffset() : 0.0);
+  // A whole minute held as days lies a hair below it.
+  const auto minute = static_cast<int64_t>(std::floor(local * 1440.0 + 1e-6));
+  const auto ofDay = static_cast<int32_t>((minute % 1440 + 1440) % 1440);
+  return FormattedText(L"%ls%02d:%02d", prefix, ofDay / 60, ofDay % 60);
 }
 
 // The map's cursor: where the last tap on the map was lifted (the add-waypoint
 // tap), else the pan centre while the map is panned, else the aircraft.
 bool CursorPosition(double& longitude, double& latitude) {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view) return false;
   if (view->GetUpLongitude() != kUnset && view->GetUpLatitude() != kUnset) {
     longitude = view->GetUpLongitude();

@@ -120,7 +120,7 @@ void CWPFPageName::UpdateKeys() {
   for (int32_t i = 0; i < count; ++i) {
     CWpItem* wp = m_snapshot->GetItem(i, ITF_LOCK_SHARED);
     if (!wp) continue;
-    const std::wstring_view name = wp->GetDisplayName();
+    const std::wstring name = wp->GetDisplayName();
     if (name.size() > m_prefix.size() && CWpFilter::NameStartsWith(m_prefix, name))
       next.insert(static_cast<wchar_t>(std::towupper(static_cast<wint_t>(name[m_prefix.size()]))));
     wp->Unlock(ITF_LOCK_SHARED);

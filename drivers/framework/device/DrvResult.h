@@ -5,9 +5,10 @@
 // Results.
 inline constexpr int kDrvOk = 0;
 inline constexpr int kDrvTextTooSmall = 250;  // text answer cut or no buffer
-// A downloaded flight ends early (the recorder lost power in flight): the IGC
-// text holds what the memory held, marked cut off by an L record, and is
-// written and answered like a whole one.
+// A downloaded flight ends early (the recorder lost power in flight, the line
+// fell silent before its end): the IGC text holds what came, marked cut off
+// by an L record, and is written and answered like a whole one; the library
+// has told the pilot.
 inline constexpr int kDrvFlightCutOff = 251;
 inline constexpr int kDrvNoCaps = -1;
 inline constexpr int kDrvDataTooSmall = -6;   // data answer cut or no buffer
@@ -23,6 +24,9 @@ inline constexpr int kDrvBadText = -23;
 // A list or task that does not fit the device's memory: nothing was sent
 // rather than a part of it.
 inline constexpr int kDrvTooMany = -24;
+// A downloaded flight that cannot be the recorder's (damaged memory, a
+// check that fails): nothing written; the library has told the pilot why.
+inline constexpr int kDrvFlightDamaged = -25;
 
 // Capabilities.
 inline constexpr int kCapDeleteAllFlights = 2000;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "drivers/host/jobs/DevJobs.h"
+#include "platform/os/thread/sync.h"
 
 int CDevJobSlot::GetJob() const {
   std::lock_guard lock(m_lock);
@@ -38,9 +39,10 @@ bool CDevJobSlot::Cancel(const Pump& pump, uint32_t limitMs) {
   m_job.number = kJobCancel;
   ++m_version;
   m_changed.notify_all();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  // The program's tick: the limit holds however long the pump takes.
+  const uint32_t start = plat::GetTickCount();
   while (m_job.number == kJobCancel) {
-    if (std::chrono::steady_clock::now() >= end) return false;
+    if (plat::GetTickCount() - start >= limitMs) return false;
     m_changed.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_job.number != kJobCancel; });
     if (m_job.number != kJobCancel || !pump) continue;
     lock.unlock();

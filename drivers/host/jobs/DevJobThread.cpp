@@ -115,7 +115,8 @@ bool CDevJobThread::Reconnect(int job) {
 void CDevJobThread::DataJob(int job, const std::wstring& request) {
   if (!Reconnect(job)) return;
   const int rc = Call(job, request);
-  if (job == kJobFlight && rc == 0) {
+  // A flight cut off is kept as it came, with its mark: copied like a whole one.
+  if (job == kJobFlight && (rc == kDrvOk || rc == kDrvFlightCutOff)) {
     const std::wstring file = CKeyValueList(request.c_str()).Get(L"file", L"");
     if (!file.empty() && m_flightWritten) m_flightWritten(file);
   }
@@ -130,9 +131,10 @@ int CDevJobThread::Call(int job, const std::wstring& request) {
     // An empty declaration would clear the recorder's one: never sent.
     case kJobWriteDecl: return request.empty() ? kDrvBadText : m_device.WriteDecl(request);
     case kJobReadDecl: return m_device.ReadDecl();
-    case kJobWriteWaypoints: return request.empty() ? kDrvBadText : m_device.WriteWaypointText(false, request);
+    // From the device object's containers, which the page filled before.
+    case kJobWriteWaypoints: return m_device.WriteWaypoints();
     case kJobReadWaypoints: return m_device.ReadWaypointText(false);
-    case kJobWriteRoutes: return request.empty() ? kDrvBadText : m_device.WriteWaypointText(true, request);
+    case kJobWriteRoutes: return m_device.WriteRoutes();
     case kJobReadRoutes: return m_device.ReadWaypointText(true);
     default: return kDrvNotProvided;
   }

@@ -8,8 +8,10 @@
 
 #include "core/io/Strm.h"
 #include "core/text/FormatText.h"
+#include "drivers/framework/exports/Cp1252.h"
 #include "drivers/norvik/convert/NvkTables.h"
 #include "drivers/norvik/link/BlockCrc.h"
+#include "platform/os/text/text.h"
 
 namespace {
 
@@ -42,10 +44,11 @@ enum Tag : uint8_t {
   kBDefinition = 0xFF,
 };
 
-// A zero-terminated text inside a fixed field.
+// A zero-terminated text inside a fixed field: the recorder's 8-bit text
+// (code page 1252, as the declaration wrote it) as the IGC file's UTF-8.
 std::string Text(const uint8_t* bytes, size_t length) {
   const char* start = reinterpret_cast<const char*>(bytes);
-  return std::string(start, strnlen(start, length));
+  return plat::WideToUtf8(Cp1252ToWide(std::string_view(start, strnlen(start, length))));
 }
 
 int32_t ReadSigned32(const uint8_t* p) { return static_cast<int32_t>(ReadBe32(p)); }
@@ -119,7 +122,10 @@ size_t NvkBodyLength(uint8_t tag, int bCount, int kCount, const uint8_t* trailer
 
 int CNvkConverter::Convert(const uint8_t* image, size_t size, CStrm& out, const ProgressFn& progress) {
   Reset();
-  if (size < kTrailerSize) return kNvkShortImage;
+  if (size < kTrailerSize) {
+    m_damage = "it is shorter than its table of record lengths";
+    return kNvkShortImage;
+  }
   m_trailer = image + size - kTrailerSize;
   // The trailer is the table of lengths, never records.
   const size_t limit = size - kTrailerSize;
@@ -136,8 +142,9 @@ int CNvkConverter::Convert(const uint8_t* image, size_t size, CStrm& out, const 
     const uint8_t tag = image[position++];
     const size_t length = NvkBodyLength(tag, m_bCount, m_kCount, m_trailer);
     if (length > limit - position) {
-      Flush(out);
-      return kNvkTruncated;
+      // Power lost while the recorder wrote the record: what came before stands.
+      m_damage = FormattedText("the memory ends inside a record (record 0x%02X at byte %zu)", tag, position - 1);
+      return EndCut(out, kNvkTruncated);
     }
     if (tag == kEnd) {
       Flush(out);
@@ -152,11 +159,18 @@ int CNvkConverter::Convert(const uint8_t* image, size_t size, CStrm& out, const 
     position += length;
     if (m_out.size() >= kFlushAt) Flush(out);
   }
-  // The fixes there are make a flight, marked as ending early.
+  m_damage = "the memory has no end-of-flight record";
+  return EndCut(out, kNvkNoEnd);
+}
+
+// The fixes there are make a flight, marked as ending early; without a fix
+// the image holds no flight.
+int CNvkConverter::EndCut(CStrm& out, int withoutFixes) {
   const bool hasFixes = m_converterLine;
   if (hasFixes) Append("%s\r\n", kNvkCutOffRecord);
+  else m_damage += withoutFixes == kNvkNoEnd ? " and no fix" : ", before any fix";
   Flush(out);
-  return hasFixes ? kNvkCutOff : kNvkNoEnd;
+  return hasFixes ? kNvkCutOff : withoutFixes;
 }
 
 void CNvkConverter::Dispatch(uint8_t tag, const uint8_t* body, size_t length) {

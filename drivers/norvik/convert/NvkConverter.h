@@ -15,14 +15,15 @@ class CStrm;
 inline constexpr const char* kNvkConverterDate = "Nov 15 2024";
 
 inline constexpr int kNvkShortImage = -1;   // shorter than its trailer
-inline constexpr int kNvkTruncated = -2;    // a record runs past the image
+inline constexpr int kNvkTruncated = -2;    // a record runs past the image before any fix
 inline constexpr int kNvkNoEnd = -3;        // no end-of-flight record and no fix
 // A record whose content cannot be the recorder's (damaged memory): a time
 // running back, a position off the globe, a text of control bytes. Nothing
 // of such an image is taken as a flight.
 inline constexpr int kNvkDamaged = -4;
-// No end-of-flight record (power lost in flight), but fixes: they are
-// converted and an L record marks the file as cut off.
+// No end-of-flight record (power lost in flight, the memory may end inside
+// a record), but fixes: they are converted and an L record marks the file as
+// cut off.
 inline constexpr int kNvkCutOff = 1;
 inline constexpr const char* kNvkCutOffRecord = "LQVFLIGHT CUT OFF: NO END-OF-FLIGHT RECORD IN THE RECORDER'S MEMORY";
 
@@ -51,7 +52,8 @@ class CNvkConverter {
 
   // 0, kNvkCutOff, or a negative code with the text written so far left in out.
   int Convert(const uint8_t* image, size_t size, CStrm& out, const ProgressFn& progress = nullptr);
-  // After kNvkDamaged: what failed and at which byte of the image.
+  // After a negative answer or kNvkCutOff: what is wrong with the image, or
+  // where it ends, and at which byte.
   const std::string& Damage() const { return m_damage; }
 
  private:
@@ -80,6 +82,7 @@ class CNvkConverter {
   void Security(const uint8_t* bytes, int count, const char* prefix);
   void Unknown(uint8_t tag, const uint8_t* body, size_t length);
   void Flush(CStrm& out);
+  int EndCut(CStrm& out, int withoutFixes);
 
   const uint8_t* m_trailer = nullptr;
   std::string m_out;

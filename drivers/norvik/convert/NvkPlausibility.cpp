@@ -15,9 +15,11 @@ constexpr int64_t kHalfDay = kDay / 2;
 constexpr int32_t kMostLatitude = 90 * 60000, kMostLongitude = 180 * 60000;
 constexpr int kLowestAltitude = -1000, kHighestAltitude = 25000;
 
+// The recorder's texts are 8-bit (code page 1252): letters above 0x7E are
+// its own, control bytes never.
 bool PrintableText(const uint8_t* bytes, size_t length) {
   for (size_t i = 0; i < length && bytes[i] != 0; ++i)
-    if (bytes[i] < 0x20 || bytes[i] > 0x7E) return false;
+    if (bytes[i] < 0x20 || bytes[i] == 0x7F) return false;
   return true;
 }
 
@@ -64,7 +66,9 @@ bool CNvkConverter::Plausible(uint8_t tag, const uint8_t* body, size_t length) {
         m_damage = "a position lies off the globe";
         return false;
       }
-      return TimeRunsForward(time);
+      // Only the base of the fixes after it: recorders repeat an earlier
+      // origin before starting a new one, so its time may lie behind the last fix.
+      return true;
     }
     case kNvkTagFixValid:
     case kNvkTagFixInvalid:

@@ -5,7 +5,7 @@
 #include "core/io/PathText.h"
 #include "core/io/StrmMem.h"
 #include "core/text/ConverterBase.h"
-#include "drivers/framework/app/DrvMessageBox.h"
+#include "drivers/framework/flights/FlightOutcome.h"
 #include "drivers/framework/flights/FlightListTable.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/norvik/convert/NvkConverter.h"
@@ -13,13 +13,6 @@
 #include "drivers/norvik/link/NorvikProtocol.h"
 #include "platform/os/fs/fs.h"
 #include "drivers/framework/port/DrvPort.h"
-
-namespace {
-
-// Flight memory that does not convert: the download is of no use as IGC.
-constexpr int kErrBadImage = -1002;
-
-}  // namespace
 
 CNorvikDevice::CNorvikDevice() = default;
 
@@ -105,12 +98,6 @@ void CNorvikDevice::WriteRawImage(const std::wstring& extension) {
     DrvLog("Raw image %s not written: %d", DrvLogNarrow(path).c_str(), rc);
 }
 
-void CNorvikDevice::TellDamagedFlight(const std::wstring& flight, const std::string& damage) {
-  DrvMessageBox(L"The flight " + flight + L" is damaged in the recorder's memory: " + std::wstring(damage.begin(), damage.end()) +
-                    L". It was not saved.",
-                L"", kDrvBoxOk | kDrvBoxIconError);
-}
-
 int CNorvikDevice::ReadFlight(const std::wstring& flid, CStrm& out) {
   CCommLink& link = GetLink();
   CConverterBase numbers;
@@ -126,16 +113,18 @@ int CNorvikDevice::ReadFlight(const std::wstring& flid, CStrm& out) {
   CStrmMem memory(image.data(), static_cast<uint32_t>(image.size()));
   std::string damage;
   rc = link.ConvertFlightToIgc(out, memory, &damage);
+  const std::wstring igcName = ChangeExtension(name, L".IGC");
   if (rc < 0) {
     DrvLog("Flight memory does not convert: %d %s", rc, damage.c_str());
-    if (rc == kNvkDamaged) TellDamagedFlight(ChangeExtension(name, L".IGC"), damage);
-    return kErrBadImage;
+    TellFlightDamaged(igcName, damage);
+    return kDrvFlightDamaged;
   }
-  // The raw image only of a flight that converts: a cut or damaged one would
-  // look like a flight kept.
+  // The raw image beside the IGC file it gave, a cut one too: the file
+  // carries the cut-off mark, and the image is all the recorder had.
   WriteRawImage(name.substr(name.rfind(L'.')));
   if (rc == kNvkCutOff) {
-    DrvLog("Flight memory has no end-of-flight record: the flight is written as cut off");
+    DrvLog("Flight memory is cut off, %s: the flight is written as cut off", damage.c_str());
+    TellFlightCutOff(igcName, damage);
     return kDrvFlightCutOff;
   }
   DrvLog("FL copy done, returning...");

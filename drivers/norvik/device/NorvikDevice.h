@@ -39,8 +39,6 @@ class CNorvikDevice : public CCommDevice {
 
  private:
   void WriteRawImage(const std::wstring& extension);
-  // The pilot's box naming the flight (its IGC file) whose memory is damaged.
-  static void TellDamagedFlight(const std::wstring& flight, const std::string& damage);
 
   std::unique_ptr<CCommLink> m_link;
 };

@@ -76,10 +76,18 @@ std::string BRecord(const CRecord& rec, bool enl) {
   return out;
 }
 
-// The oldest flight after the free part of the ring.
+// The oldest record after the free part of the ring: the oldest flight, or
+// what is left of it once the ring ran over its start. A ring without a free
+// record starts at its first take-off.
 int WalkStart(const uint8_t* memory) {
   int free = 0;
   while (free < kFlightRecords && memory[kFlightRecordSize * free] != 0) ++free;
+  if (free < kFlightRecords) {
+    for (int i = 1; i < kFlightRecords; ++i) {
+      const int index = (free + i) % kFlightRecords;
+      if (memory[kFlightRecordSize * index] != 0) return index;
+    }
+  }
   for (int i = 0; i < kFlightRecords; ++i) {
     const int index = (free + i) % kFlightRecords;
     if (At(memory, index).Kind() == kind::kTakeoff) return index;
@@ -159,6 +167,8 @@ std::vector<std::string> BuildFlightList(const uint8_t* memory, CLo4NameCounter&
     rows.push_back(row);
   };
   const int start = WalkStart(memory);
+  // A flight whose take-off was overwritten begins at the oldest record kept.
+  const bool cut = At(memory, start).Kind() != kind::kTakeoff;
   for (int i = 0; i < kFlightRecords; ++i) {
     const int index = (start + i) % kFlightRecords;
     const CRecord rec = At(memory, index);
@@ -174,7 +184,7 @@ std::vector<std::string> BuildFlightList(const uint8_t* memory, CLo4NameCounter&
     } else if (k == kind::kFix) {
       if (takeoff < 0) {
         takeoff = rec.Time();
-        flid = index;
+        flid = cut ? start : index;
       }
       landing = rec.Time();
     } else if (k == kind::kDate) {
@@ -185,11 +195,14 @@ std::vector<std::string> BuildFlightList(const uint8_t* memory, CLo4NameCounter&
   return rows;
 }
 
+bool FlightIsCut(const uint8_t* memory, int flid) { return At(memory, flid).Kind() != kind::kTakeoff; }
+
 std::vector<std::string> ConvertFlight(const uint8_t* memory, int flid) {
   const CHeaderData header = ReadHeaderData(memory, flid);
   const std::string ddmmyy = Ddmmyy(header.date);
   std::vector<std::string> lines = {"AFILLO4", "HFDTE" + ddmmyy, "HFDTM255GPSDATUM:UNKNOWN",
                                     "HFGPSGPS:LO4 to IGC Converter Ventora.DLL"};
+  if (FlightIsCut(memory, flid)) lines.push_back(kCutFlightRecord);
   if (header.enl) lines.push_back("I013638ENL");
   if (header.cRecords.size() > 4) {
     lines.push_back("C" + ddmmyy + "000000" + ddmmyy + "000100");

@@ -37,5 +37,9 @@ class CLo4NameCounter {
 std::vector<std::string> BuildFlightList(const uint8_t* memory, CLo4NameCounter& names);
 // The IGC lines of the flight whose first record is flid (0 to 6143).
 std::vector<std::string> ConvertFlight(const uint8_t* memory, int flid);
+// A flight that does not begin with its take-off: the ring ran over its start
+// and only its later records are kept. Its IGC text carries this L record.
+bool FlightIsCut(const uint8_t* memory, int flid);
+inline constexpr const char* kCutFlightRecord = "LFILFLIGHT CUT OFF: ITS START WAS OVERWRITTEN IN THE LOGGER'S RING";
 
 }  // namespace lo4

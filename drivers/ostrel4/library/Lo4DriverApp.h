@@ -22,6 +22,8 @@ inline constexpr int kAnswerTooSmall = 250;
 inline constexpr int kDataTooSmall = -6;
 inline constexpr int kNoFlight = -1001;
 inline constexpr int kNoDevice = -10;
+// The flight's text holds what the ring kept, marked cut off.
+inline constexpr int kFlightCutOff = 251;
 
 class CLo4DriverApp : public ISettingsAppHost {
  public:

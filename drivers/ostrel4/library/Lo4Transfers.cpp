@@ -106,9 +106,14 @@ int CLo4DriverApp::DevReadFlight(char* buf, int size, int* needed) {
     if (!written) DrvLog("The flight file %s could not be written", DrvLogNarrow(file).c_str());
     rc = PutAnswer(text, buf, size, needed, kDataTooSmall);
     if (!written) rc = kFileNotWritten;
+    if (rc == 0 && FlightIsCut(m_flightMemory.data(), flid)) {
+      DrvLog("The flight's start was overwritten in the ring: the flight is written as cut off");
+      rc = kFlightCutOff;
+    }
   }
   m_link.Progress(0, 1);
-  DrvLog("DevReadFlight EXIT, flight = [%s], len = %d, res = %d", rc == 0 ? text.c_str() : "", size, rc);
+  DrvLog("DevReadFlight EXIT, flight = [%s], len = %d, res = %d", rc == 0 || rc == kFlightCutOff ? text.c_str() : "",
+         size, rc);
   return rc;
 }
 

@@ -2,4 +2,4 @@
 #include "drivers/pelorin/device/PelorinDevice.h"
 
 std::unique_ptr<CCommDevice> CreateDriverDevice() { return std::make_unique<CPelorinDevice>(); }
-const wchar_t* DriverLogName() { return L"PELORIN"; }
+const wchar_t* DriverLogName() { return L"Pelorin"; }

@@ -2,6 +2,7 @@
 
 #include "drivers/framework/exports/Cp1252.h"
 #include "drivers/framework/flights/FlightListTable.h"
+#include "drivers/framework/flights/FlightOutcome.h"
 #include "drivers/framework/log/DrvLog.h"
 #include "drivers/framework/port/DrvPort.h"
 #include "drivers/framework/text/TextDeviceFlight.h"
@@ -69,5 +70,8 @@ int CSulvaneDevice::ReadFlightList(CFlightListTable& table) {
 
 int CSulvaneDevice::ReadFlight(const std::wstring& flid, CStrm& out) {
   CSulvaneLink& link = GetLink();
-  return ReadTextDeviceFlight(flid, out, [&link](int, CStrm& stream) { return link.CopyFlight(stream); });
+  const int rc = ReadTextDeviceFlight(flid, out, [&link](int, CStrm& stream) { return link.CopyFlight(stream); });
+  if (rc != 0 || link.CutOff().empty() || link.Flights().empty()) return rc;
+  TellFlightCutOff(Cp1252ToWide(link.Flights().front()->file), link.CutOff());
+  return kDrvFlightCutOff;
 }

@@ -47,6 +47,7 @@ void CSulvaneLink::Reset() {
   m_serial.clear();
   m_flight.SetSize(0);
   m_flight.Seek(0, 0, nullptr);
+  m_cut.clear();
   DeleteAllRecords(m_flights);
   DeleteAllRecords(m_waypoints);
 }
@@ -110,6 +111,7 @@ int CSulvaneLink::ReceiveFlight() {
   ClearCancel();  // a cancel of an operation before ends that one only
   m_flight.SetSize(0);
   m_flight.Seek(0, 0, nullptr);
+  m_cut.clear();
   FlushInput();
   uint8_t record[kHeaderSize];
   const uint32_t start = plat::GetTickCount();
@@ -154,7 +156,8 @@ int CSulvaneLink::ReceiveFlight() {
 }
 
 // The fixes up to the instrument's silence; last: the last fix's time after
-// the start, in days.
+// the start, in days. Silence before the header's count (or inside a record)
+// is a cut: what came stands, m_cut says how much.
 int CSulvaneLink::ReceiveFixes(const CSulvaneHeader& header, double& last) {
   const double start = MakeTime(header.hour, header.minute, header.second, 0);
   int fixes = 0;
@@ -162,7 +165,14 @@ int CSulvaneLink::ReceiveFixes(const CSulvaneHeader& header, double& last) {
   for (;;) {
     uint32_t received = 0;
     if (const int rc = ReadTimed(record, kFixSize, received, kRecordWaitMs); rc < 0) return rc;
-    if (received == 0) return 0;
+    if (received == 0 || (received < kFixSize && LineStaysSilent())) {
+      if (fixes == 0) {
+        DrvLog("  flight cut off before any fix");
+        return kErrNoData;
+      }
+      if (fixes < header.fixes || received > 0) NoteCut(fixes, header.fixes, received > 0);
+      return 0;
+    }
     if (received != kFixSize) {
       DrvLog("  invalid number of characters, len=%d", static_cast<int>(received));
       return kErrNoData;
@@ -185,6 +195,22 @@ int CSulvaneLink::ReceiveFixes(const CSulvaneHeader& header, double& last) {
     ProgressPercent(fixes - 1, header.fixes);
     if (Cancelled()) return kErrCancelled;
   }
+}
+
+// After a record that came short: nothing more within a record's wait is a
+// line that stalled, more is a record that lost bytes.
+bool CSulvaneLink::LineStaysSilent() {
+  uint8_t byte = 0;
+  uint32_t received = 0;
+  return ReadTimed(&byte, 1, received, kRecordWaitMs) >= 0 && received == 0;
+}
+
+void CSulvaneLink::NoteCut(int fixes, int announced, bool insideRecord) {
+  m_cut = "the line went silent after " + std::to_string(fixes) + " of " + std::to_string(announced) + " fixes" +
+          (insideRecord ? ", inside a record" : "");
+  DrvLog("  flight cut off: %s", m_cut.c_str());
+  WriteLine(m_flight, L"LACTFLIGHT CUT OFF: " + std::to_wstring(fixes) + L" OF " + std::to_wstring(announced) +
+                          L" FIXES RECEIVED");
 }
 
 int CSulvaneLink::CopyFlight(CStrm& out) {

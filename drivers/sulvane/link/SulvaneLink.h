@@ -56,8 +56,10 @@ class CSulvaneLink : public CLinkProgress {
   // Waits up to 10 s for the pilot's flight transfer and keeps it as IGC text.
   int ReceiveFlight();
   const std::vector<std::unique_ptr<CSulvaneFlightRec>>& Flights() const { return m_flights; }
-  // The flight of the last ReceiveFlight; -20 when none was received whole.
+  // The flight of the last ReceiveFlight; -20 when none was received.
   int CopyFlight(CStrm& out);
+  // Why that flight is cut off (its file marked so), empty when it came whole.
+  const std::string& CutOff() const { return m_cut; }
 
   // At 9600 bit/s, the port's own rate again after.
   int ReadWaypoints();
@@ -71,6 +73,8 @@ class CSulvaneLink : public CLinkProgress {
   int ReadTimed(void* buffer, uint32_t count, uint32_t& received, uint32_t timeoutMs);
   void FlushInput();
   int ReceiveFixes(const CSulvaneHeader& header, double& last);
+  bool LineStaysSilent();
+  void NoteCut(int fixes, int announced, bool insideRecord);
   int ReceiveWaypoints(bool waitFirst, int total);
   int SendAll();
   // Runs transfer at 9600 bit/s after a flush and puts the rate back.
@@ -80,6 +84,7 @@ class CSulvaneLink : public CLinkProgress {
   bool m_connected = false;
   std::string m_serial;
   CStrmHeap m_flight;
+  std::string m_cut;
   std::vector<std::unique_ptr<CSulvaneFlightRec>> m_flights;
 };
 

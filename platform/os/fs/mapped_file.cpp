@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -37,6 +38,13 @@ int MappedFile::Open(std::wstring_view devicePath) {
   m_size = static_cast<uint64_t>(st.st_size);
   m_open = true;
   return kFsOk;
+}
+
+void MappedFile::ReleaseBefore(uint64_t offset) {
+  if (!m_data) return;
+  const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  const uint64_t end = std::min(offset, m_size) / page * page;
+  if (end > 0) madvise(const_cast<uint8_t*>(m_data), static_cast<size_t>(end), MADV_DONTNEED);
 }
 
 void MappedFile::Close() {

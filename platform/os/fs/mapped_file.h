@@ -18,6 +18,9 @@ class MappedFile {
   bool IsOpen() const { return m_open; }
   const uint8_t* Data() const { return m_data; }
   uint64_t Size() const { return m_size; }
+  // The whole pages before offset are read and done with: their memory goes
+  // back to the system (a later read would fetch them from the file again).
+  void ReleaseBefore(uint64_t offset);
 
  private:
   const uint8_t* m_data = nullptr;

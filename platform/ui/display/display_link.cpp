@@ -1,5 +1,6 @@
 #include "platform/ui/display/display_link.h"
 
+#include "platform/ui/display/screen_publish.h"
 #include "platform/ui/window/input.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/paint.h"
@@ -18,6 +19,7 @@ void AttachDisplay(CDisplay* display) {
   config.height = display->Height();
   SetScreenConfig(config);
   SetPaintTarget(&display->Screen(), [display](const RECT& area) { display->Present(&area); });
+  PublishScreenFacts();
   for (HWND top : GetTopLevelWindows()) InvalidateRect(top, nullptr, TRUE);
 }
 

@@ -339,6 +339,14 @@ int GetDeviceCaps(HDC handle, int index) {
     case NUMFONTS: return 4;
     case LOGPIXELSX:
     case LOGPIXELSY: return dpi;
+    // What the drawing layer does: blits, stretched blits, device-independent
+    // bitmaps; circles, ellipses, rounded rectangles; polylines; polygons and
+    // rectangles; rectangular clipping. Text has no scaling or rotation caps.
+    case RASTERCAPS: return 0x0001 | 0x0008 | 0x0080 | 0x0200 | 0x0800;
+    case CURVECAPS: return 0x0001 | 0x0008 | 0x0100;
+    case LINECAPS: return 0x0002;
+    case POLYGONALCAPS: return 0x0001 | 0x0002;
+    case CLIPCAPS: return 0x0001;
     default: return 0;
   }
 }

@@ -150,6 +150,12 @@ inline constexpr int VERTRES = 10;
 inline constexpr int BITSPIXEL = 12;
 inline constexpr int PLANES = 14;
 inline constexpr int NUMFONTS = 22;
+inline constexpr int CURVECAPS = 28;
+inline constexpr int LINECAPS = 30;
+inline constexpr int POLYGONALCAPS = 32;
+inline constexpr int TEXTCAPS = 34;
+inline constexpr int CLIPCAPS = 36;
+inline constexpr int RASTERCAPS = 38;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
 

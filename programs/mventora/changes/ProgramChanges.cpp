@@ -14,6 +14,7 @@
 #include "flight/sound/VarioTone.h"
 #include "programs/mventora/ApplySettings.h"
 #include "input/InputSettings.h"
+#include "input/reader/ReaderCommand.h"
 #include "input/reader/ReaderThread.h"
 #include "platform/os/thread/sync.h"
 #include "platform/ui/dialog/message_box.h"
@@ -67,7 +68,7 @@ bool CProgramChanges::ShowProgress(int mode) {
   const bool made = !m_progress;
   m_progress = true;
   plat::HWND main = plat::GetMainWindow();
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (main && plat::GetWindowThreadId(main) == plat::GetCurrentThreadId() && view)
     m_splash.Show(view->GetSafeHwnd(), mode, 0);
   return made;
@@ -115,7 +116,7 @@ void CProgramChanges::RecreateInputSources() {
   const std::wstring name = mode >= 0 && mode <= 4 ? kNames[mode] : L"source " + std::to_wstring(mode);
   Say(L"GPS reader: " + name + (made ? SimulatorStart(mode) : L" cannot be made"));
   // The map's notices and symbols follow the source ("File replay", not "Simulation mode").
-  if (CMapView* view = CMapView::PaneView()) view->SetInputMode(mode);
+  if (CMapView* view = GetMapView()) view->SetInputMode(mode);
 }
 
 void CProgramChanges::WaitForReaderProgress() {
@@ -131,7 +132,7 @@ void CProgramChanges::WaitForReaderProgress() {
 // the map view asks whether the pilot wants another input.
 void CProgramChanges::WaitForFirstFix() {
   CReaderThread* reader = Reader();
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   // 0 is the serial source as well (a profile that stored the replay of a log).
   const int32_t mode = reader ? reader->GetSourceMode() : -1;
   m_splash.Status(45150, L"Connecting to GPS reader...");
@@ -181,7 +182,7 @@ void CProgramChanges::SayMapPaint() {
 }
 
 void CProgramChanges::MapViewApply(uint32_t) {
-  if (CMapView* view = CMapView::PaneView()) view->Refresh(1);
+  if (CMapView* view = GetMapView()) view->Refresh(1);
 }
 
 void CProgramChanges::MapThreadInvalidate(uint32_t bits) {
@@ -238,11 +239,11 @@ void CProgramChanges::ReplayPaceChanged() {
   SInputSettings settings = GetInputSettings();
   if (input.replayDataRate != before.replayDataRate) {
     settings.replayRate = input.replayDataRate;
-    reader->SendCommand((L"Rate=" + std::to_wstring(input.replayDataRate)).c_str());
+    SendReaderCommand((L"Rate=" + std::to_wstring(input.replayDataRate)).c_str());
   }
   if (input.repeat != before.repeat) {
     settings.replayRepeat = input.repeat;
-    reader->SendCommand(input.repeat ? L"Repeat=1" : L"Repeat=0");
+    SendReaderCommand(input.repeat ? L"Repeat=1" : L"Repeat=0");
   }
   // A later rebuild of the reader starts the replay at this pace too.
   SetInputSettings(settings);

@@ -82,7 +82,7 @@ void CExitSequence::SaveAll() {
   m_saveRequested = false;
   // On the frame's thread the pilot sees the saving on the splash window.
   CProgramSplash splash;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   plat::HWND main = plat::GetMainWindow();
   if (view && main && plat::GetWindowThreadId(main) == plat::GetCurrentThreadId())
     splash.Show(view->GetSafeHwnd(), kSavingSteps, 0);

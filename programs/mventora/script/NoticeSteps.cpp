@@ -15,7 +15,7 @@ namespace {
 
 CWarnSym* ShownBoxWithButtons() {
   CMapPage* page = nullptr;
-  if (!CMapView::PaneView() || !g_settings || !g_settings->GetCurrentPage(page) || !page) return nullptr;
+  if (!GetMapView() || !g_settings || !g_settings->GetCurrentPage(page) || !page) return nullptr;
   CWarnSym* box = FindNoticeBox(page);
   if (!box || !box->IsVisible(page) || !box->rowShown || box->GetAirspaceIndex() < 0) return nullptr;
   return box;
@@ -33,14 +33,14 @@ bool TapNoticeButton(int n) {
   // 0: the notice's text, in the middle above its buttons.
   POINT at = n == 0 ? POINT{(r.left + r.right) / 2, (r.top + r.bottom - box->rowHeight) / 2}
                     : POINT{r.left + third * (n - 1) + third / 2, r.bottom - box->rowHeight / 2};
-  ClientToScreen(CMapView::PaneView()->m_hWnd, &at);
+  ClientToScreen(GetMapView()->m_hWnd, &at);
   TapScreen(at.x, at.y);
   return true;
 }
 
 std::string ShownNoticeText() {
   CMapPage* page = nullptr;
-  if (!CMapView::PaneView() || !g_settings || !g_settings->GetCurrentPage(page) || !page) return "";
+  if (!GetMapView() || !g_settings || !g_settings->GetCurrentPage(page) || !page) return "";
   const CWarnSym* box = FindNoticeBox(page);
   if (!box || !box->IsVisible(page)) return "";
   return OneLine(box->title) + ": " + OneLine(box->text);

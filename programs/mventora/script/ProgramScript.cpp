@@ -64,13 +64,12 @@ int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 
 // The map view's last frame showed a fix on the "Map" thread's picture of its
 // place (the map drawn before the first fix, where the glider was last seen,
-// is not yet the glider's).
-// The view takes the Map thread's picture at its next frame, which a new
-// fix brings: while the sample is held none comes, so the step (on the UI
-// thread) asks for a redraw.
+// is not yet the glider's). The view takes the Map thread's picture at its
+// next frame, which a new fix brings: while the sample is held none comes,
+// so the step (on the UI thread) asks for a redraw.
 bool MapDrawn() {
   CMapThread* thread = ProgramMapThread();
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   const bool rendered = thread && thread->GetCompletedRenders() > 0 && view && view->GetCurrentFix().time != CMapView::kUnset;
   if (rendered && !view->HasBackground()) view->Refresh(1);
   return rendered && view->HasBackground();
@@ -133,7 +132,7 @@ std::string SymbolNames() {
 
 // "thermal" while the map view shows its thermal view, else "map"; with the page's zoom.
 std::string ViewName() {
-  const CMapView* view = CMapView::PaneView();
+  const CMapView* view = GetMapView();
   if (view && view->InThermalView()) return "thermal";
   int32_t index = 0;
   CMapPage* page = nullptr;
@@ -153,7 +152,7 @@ std::string ViewText() {
 bool NavBoxCentre(const std::string& title, POINT& at) {
   int32_t index = 0;
   CMapPage* page = nullptr;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || !g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return false;
   for (const CMapSym* item : page->items) {
     const auto* box = dynamic_cast<const CNavBox*>(item);
@@ -169,7 +168,7 @@ bool NavBoxCentre(const std::string& title, POINT& at) {
 bool SymbolCentre(const std::string& name, POINT& at) {
   int32_t index = 0;
   CMapPage* page = nullptr;
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || !g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page) return false;
   for (const CMapSym* item : page->items) {
     if (dynamic_cast<const CNavBox*>(item) || !item->IsVisible(page) || OneLine(item->name) != name) continue;
@@ -194,7 +193,7 @@ bool StrokeFromSymbol(const std::string& arg) {
 
 // "tap-text TEXT": a tap in the middle of the shown text page's first text holding TEXT.
 bool TapPageText(const std::string& text) {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   if (!view || PageIndex() >= 0) return false;
   const std::wstring wanted = Utf8ToWide(text);
   for (const SPageText& shown : ShownPageTexts()) {
@@ -288,7 +287,7 @@ void PrintFrame() {
   Line("  symbols" + SymbolNames());
   Line("  " + ViewText());
   // The FAI area drawn while the task is edited on the map: its outlines' corners (degrees).
-  if (CMapView* view = CMapView::PaneView(); view && view->IsTaskEditing()) {
+  if (CMapView* view = GetMapView(); view && view->IsTaskEditing()) {
     const CFaiArea& area = GetEditFaiArea();
     PrintCorners("fai small", area.GetSmall(), area.GetSmallCount());
     PrintCorners("fai large", area.GetLarge(), area.GetLargeCount());
@@ -322,7 +321,7 @@ void PrintPlaces() {
 // screen items drawn over them ("item NAME L T R B"), the items' own texts
 // ("item-text TEXT L T R B") and the marks no text may hide ("mark thermal ...").
 void PrintLabels() {
-  const CMapView* view = CMapView::PaneView();
+  const CMapView* view = GetMapView();
   if (!view) return;
   for (const CCanvas::SDrawnText& text : view->GetMapTexts()) Line(Place("label " + OneLine(text.text), text.box));
   for (const CCanvas::SDrawnText& item : view->GetDrawnItems()) Line(Place("item " + OneLine(item.text), item.box));
@@ -434,7 +433,7 @@ bool DialogStep(const std::string& verb, const std::string& arg) {
 // and the map under its screen items; one of a dialog, a box or a text page
 // is taken as it is.
 bool CProgramScript::ShotReady() {
-  CMapView* view = CMapView::PaneView();
+  CMapView* view = GetMapView();
   return !GetMainWindow() || !view || CTestDriver::ActiveDialog() || BoxShown() || PageIndex() < 0 ||
          (view->GetFrameCount() > 0 && view->IsMapComplete());
 }
@@ -528,7 +527,7 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "tap-map") {
     double lat = 0, lon = 0;
-    CMapView* view = CMapView::PaneView();
+    CMapView* view = GetMapView();
     if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) {
       Fail("tap-map wants the latitude and longitude in degrees");
       return true;

@@ -17,6 +17,7 @@
 #include "platform/os/system/speaker_volume.h"
 #include "platform/ui/window/screen.h"
 #include "programs/mventora/Console.h"
+#include "programs/mventora/startup/DataFolders.h"
 
 namespace {
 constexpr int32_t kDefaultTracePoints = 21600;
@@ -75,6 +76,7 @@ void ApplyDataFiles(CSettings& s) {
   std::wstring programFolder = GetProgramFolder();
   if (programFolder.empty()) programFolder = L"\\Program Files\\mVentora";
   FillSoundList(s.system.sounds, programFolder);
+  ApplyDataFolders(s);
 }
 
 // Each map page: its terrain palette and the darker zone fill of the alternative zones.

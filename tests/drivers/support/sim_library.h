@@ -19,7 +19,7 @@ namespace mvtest {
 template <class Sim>
 class SimLibraryTest : public DriverLibraryTest {
  protected:
-  // library: "pelorin/libPelorin.so"; dll: "Pelorin.dll"; log: "TMP/PELORIN.LOG".
+  // library: "pelorin/libPelorin.so"; dll: "Pelorin.dll"; log: "TMP/Pelorin.LOG".
   SimLibraryTest(std::string library, std::string dll, std::string log, std::string rate)
       : m_library(std::move(library)), m_dll(std::move(dll)), m_log(std::move(log)), m_rate(std::move(rate)) {}
   void SetUp() override {

@@ -64,13 +64,22 @@ bool CProgramRun::ReadSome(int timeoutMs) {
   return true;
 }
 
-bool CProgramRun::WaitFor(const std::string& text, int timeoutMs) {
+bool CProgramRun::WaitFor(const std::string& text, int timeoutMs, size_t from) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (m_output.find(text) == std::string::npos) {
+  while (m_output.find(text, from) == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
   }
   return true;
+}
+
+bool CProgramRun::WaitForEnd(int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (!ReadSome(static_cast<int>(left.count()))) return std::chrono::steady_clock::now() < end;
+  }
 }
 
 void CProgramRun::Terminate() {

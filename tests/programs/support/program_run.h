@@ -19,9 +19,12 @@ class CProgramRun {
   CProgramRun(const CProgramRun&) = delete;
   CProgramRun& operator=(const CProgramRun&) = delete;
 
-  // Reads until the output holds the text; false when the program ended or
+  // Reads until the output holds the text (at or after byte from); false when
+  // the program ended or timeoutMs passed first.
+  bool WaitFor(const std::string& text, int timeoutMs, size_t from = 0);
+  // Reads until the program closes its output (it is ending); false when
   // timeoutMs passed first.
-  bool WaitFor(const std::string& text, int timeoutMs);
+  bool WaitForEnd(int timeoutMs);
   // Asks the program to end (SIGTERM).
   void Terminate();
   void Signal(int signal);

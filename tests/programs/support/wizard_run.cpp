@@ -33,15 +33,22 @@ void WizardRun::TearDown() {
   TempDeviceRoot::TearDown();
 }
 
-void WizardRun::StartSimulator(const std::vector<std::string>& options) {
+SampleFlightPlan SecondSampleFlight() {
   SampleFlightPlan second;
   second.flightNumber = 2;
   second.takeoff = 14 * 3600;
   second.pilot = "JANE ROE";
   second.fixes = 700;
+  return second;
+}
+
+void WizardRun::StartSimulator(const std::vector<std::string>& options,
+                               const std::function<void(std::vector<uint8_t>&)>& change) {
+  const SampleFlightPlan second = SecondSampleFlight();
   std::vector<std::string> arguments = {"--root", m_root, "--port", "COM5"};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  const std::vector<uint8_t> images[] = {BuildSampleFlight({}), BuildSampleFlight(second)};
+  std::vector<uint8_t> images[] = {BuildSampleFlight({}), BuildSampleFlight(second)};
+  if (change) change(images[1]);
   for (int i = 0; i < 2; ++i) {
     const std::string path = Host("flight" + std::to_string(i + 1) + ".nvk");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(images[i].data()), images[i].size());

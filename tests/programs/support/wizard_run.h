@@ -2,6 +2,7 @@
 // The recorder wizard as the pilot runs it, driven by a script of page
 // actions, with the Norvik library beside it and the recorder simulator
 // (tools/norvik-sim) on a pseudo-terminal mapped to COM5.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "tests/programs/support/program_run.h"
 #include "tests/support/temp_device_root.h"
+#include "tools/recorder-sim/norvik/NvkImageBuilder.h"
 
 struct CWizardSettings;
 
@@ -19,8 +21,10 @@ class WizardRun : public TempDeviceRoot {
   void SetUp() override;
   void TearDown() override;
   // The simulator serving the two sample flights (the second one long), with
-  // its extra options ("--pace" ...); waits until it is up.
-  void StartSimulator(const std::vector<std::string>& options = {});
+  // its extra options ("--pace" ...); waits until it is up. second: what
+  // became of the second flight's memory image (a cut, damage).
+  void StartSimulator(const std::vector<std::string>& options = {},
+                      const std::function<void(std::vector<uint8_t>&)>& second = nullptr);
   // Pulls the simulator's line as a cable would be.
   void Unplug();
   // Changes the settings file before the run, as an earlier run left it.
@@ -33,6 +37,10 @@ class WizardRun : public TempDeviceRoot {
   std::string m_output;
   std::unique_ptr<CProgramRun> m_sim;
 };
+
+// The simulator's second sample flight, the long one (its image is
+// BuildSampleFlight of it).
+SampleFlightPlan SecondSampleFlight();
 
 // The wizard in the build tree.
 std::string FetchwingPath();

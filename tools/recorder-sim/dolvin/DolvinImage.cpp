@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numeric>
+#include <map>
 
 namespace {
 
@@ -49,12 +49,23 @@ class CFixCoder {
   uint8_t m_latDegrees = 0, m_lonDegrees = 0, m_latHigh = 0, m_lonHigh = 0;
 };
 
-// The recorder's sample interval: the greatest common divisor of the gaps
-// (at most the header's 65 535 s), 1 for a single fix.
+// The recorder's sample interval: the flight's most frequent gap (the
+// shorter of two as frequent; at most the header's 65 535 s), 1 for a single fix.
 int SampleInterval(const std::vector<CSourceFix>& fixes) {
-  int64_t interval = 0;
-  for (size_t i = 1; i < fixes.size(); ++i) interval = std::gcd(interval, fixes[i].time - fixes[i - 1].time);
+  std::map<int64_t, int> counts;
+  for (size_t i = 1; i < fixes.size(); ++i)
+    if (fixes[i].time > fixes[i - 1].time) ++counts[fixes[i].time - fixes[i - 1].time];
+  int64_t interval = 1;
+  int most = 0;
+  for (const auto& [gap, count] : counts)
+    if (count > most) interval = gap, most = count;
   return static_cast<int>(std::clamp<int64_t>(interval, 1, 65535));
+}
+
+// The sample of each source fix: the nearest to its time, counted from the
+// first. A fix whose sample is taken already is not recorded.
+int64_t SampleOf(const CSourceFix& fix, int64_t first, int interval) {
+  return (fix.time - first + interval / 2) / interval;
 }
 
 }  // namespace
@@ -115,11 +126,17 @@ CDolvinSimTrace BuildDolvinTrace(const CSourceFlight& flight, const CDolvinImage
   putTime(trace.start);
   putTime(fixes.front().time);
   CFixCoder coder;
+  int64_t last = -1;
   for (size_t i = 0; i < fixes.size(); ++i) {
-    if (i > 0)
-      for (int64_t t = fixes[i - 1].time + interval; t < fixes[i].time; t += interval)
-        CFixCoder::PutPressureOnly(fixes[i - 1], out);
+    int64_t sample = SampleOf(fixes[i], fixes.front().time, interval);
+    if (sample <= last) continue;
+    // Less than one and a half intervals from the source's last fix is no gap.
+    if (last >= 0 && 2 * (fixes[i].time - fixes[i - 1].time) < 3 * interval) sample = last + 1;
+    // Samples the source has no fix for: the GPS was lost there.
+    for (int64_t skipped = last + 1; last >= 0 && skipped < sample; ++skipped)
+      CFixCoder::PutPressureOnly(fixes[i - 1], out);
     coder.Put(fixes[i], out);
+    last = sample;
   }
   out.push_back(0x60);
   return trace;

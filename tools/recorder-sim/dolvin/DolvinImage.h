@@ -1,11 +1,11 @@
 #pragma once
 // The trace memory of the EW D recorder simulator, made from a source
 // flight: the header with its declaration and pilot data, a datum and a UTC
-// record, one delta-coded fix record per source fix and the end record. The
-// recorder samples at one interval, the greatest common divisor of the
-// source's gaps: where the source has no fix at a sample the recorder keeps
-// a record without position (as with the GPS lost), so every source fix
-// keeps its time.
+// record, one delta-coded fix record per sample and the end record. The
+// recorder's fixes carry no time: it samples at one interval, the source's
+// most frequent gap. Each source fix goes to its nearest sample (a second fix
+// for the same sample is not recorded); a sample the source has no fix for
+// (the GPS lost) is a record without position.
 #include <cstdint>
 #include <string>
 #include <vector>

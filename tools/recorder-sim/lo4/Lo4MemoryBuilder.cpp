@@ -40,21 +40,22 @@ uint16_t CLo4MemoryBuilder::FeetFor(int metres) {
   return static_cast<uint16_t>(feet);
 }
 
+// Over the oldest record once the ring is full, as the logger writes.
 uint8_t* CLo4MemoryBuilder::Next() {
   uint8_t* r = m_memory.data() + size_t(m_next) * kRecordSize;
+  std::memset(r, 0, kRecordSize);
   m_next = (m_next + 1) % kRecords;
-  ++m_used;
+  m_used = std::min(m_used + 1, kRecords - 1);
   return r;
 }
 
 int CLo4MemoryBuilder::Records(const CLo4FlightPlan& plan) {
-  return static_cast<int>(std::min<size_t>(plan.flight.fixes.size() + 2 + plan.declared.size() * 3, kRecords + 1));
+  return static_cast<int>(plan.flight.fixes.size() + 2 + plan.declared.size() * 3);
 }
 
 bool CLo4MemoryBuilder::Add(const CLo4FlightPlan& plan) {
   const CSourceFlight& flight = plan.flight;
-  // One record stays free: the end of the newest flight.
-  if (flight.fixes.empty() || m_used + Records(plan) >= kRecords) return false;
+  if (flight.fixes.empty()) return false;
   const int64_t dayStart = DaysFromCivil(flight.year, flight.month, flight.day) * 86400;
   auto putFix = [&](uint8_t* r, int kind, const CSourceFix& fix) {
     r[0] = static_cast<uint8_t>(kind | (fix.valid ? 0x80 : 0));
@@ -87,5 +88,7 @@ bool CLo4MemoryBuilder::Add(const CLo4FlightPlan& plan) {
   for (size_t i = 1; i < flight.fixes.size(); ++i)
     putFix(Next(), plan.engineNoise && i % 10 == 5 ? 48 : 3, flight.fixes[i]);
   putFix(Next(), 2, flight.fixes.back());
+  // One record stays free: the end of the newest flight.
+  std::memset(m_memory.data() + size_t(m_next) * kRecordSize, 0, kRecordSize);
   return true;
 }

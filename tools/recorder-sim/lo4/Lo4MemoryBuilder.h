@@ -31,11 +31,12 @@ class CLo4MemoryBuilder {
   // the end of the ring into its start).
   explicit CLo4MemoryBuilder(int firstRecord = 0);
 
-  // False when the flight has no fix or the ring has no room left for it.
+  // False when the flight has no fix.
   bool Add(const CLo4FlightPlan& plan);
   // The records a flight takes.
   static int Records(const CLo4FlightPlan& plan);
   const std::vector<uint8_t>& Memory() const { return m_memory; }
+  // Records in use, at most all but the free one.
   int Used() const { return m_used; }
 
   // The single-precision degrees whose IGC form is these thousandths.

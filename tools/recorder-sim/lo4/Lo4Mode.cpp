@@ -1,5 +1,6 @@
 // The "lo4" mode: an LO4 logger with its flight and waypoint memories
 // (tools/recorder-sim/lo4).
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -28,12 +29,13 @@ class CLo4Mode : public CSimMode {
     CLo4FlightPlan plan;
     if (!ReadSourceFlight(path, plan.flight, error)) return false;
     if (!m_builder.Add(plan)) {
-      error = "the flight memory has no room for " + path + ": it takes " +
-              std::to_string(CLo4MemoryBuilder::Records(plan)) + " records, " +
-              std::to_string(CLo4MemoryBuilder::kRecords - 1 - m_builder.Used()) + " of the logger's " +
-              std::to_string(CLo4MemoryBuilder::kRecords) + " are free";
+      error = path + " has no fix";
       return false;
     }
+    // The logger writes over its oldest records: say what is lost.
+    if (CLo4MemoryBuilder::Records(plan) > CLo4MemoryBuilder::kRecords - 1)
+      std::fprintf(stderr, "recorder-sim: %s takes %d records: the ring of %d keeps its last %d\n", path.c_str(),
+                   CLo4MemoryBuilder::Records(plan), CLo4MemoryBuilder::kRecords, CLo4MemoryBuilder::kRecords - 1);
     return true;
   }
 

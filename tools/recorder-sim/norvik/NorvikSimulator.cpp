@@ -89,6 +89,7 @@ CNorvikSimulator::CNorvikSimulator(const Options& options)
     : m_options(options),
       m_ring((kLastPage - kFirstPage + 1) * kPage, 0xFF),
       m_next(kFirstPage * kPage + 100),
+      m_spoiledLeft(options.spoiledBlocks),
       m_awake(!options.behindVario),
       m_waypoints(kWaypointImageSize, 0),
       m_declaration(kDeclarationSize, 0),
@@ -191,6 +192,15 @@ bool CNorvikSimulator::SendBlock(std::vector<uint8_t> bytes, bool memory) {
   return Send(bytes, memory);
 }
 
+void CNorvikSimulator::SendMemoryBlock(std::vector<uint8_t> bytes) {
+  bytes.push_back(BlockCrc8(bytes.data(), bytes.size()));
+  if (m_spoiledLeft > 0) {
+    --m_spoiledLeft;
+    for (size_t i = 100; i < bytes.size() - 1 && i < 100 + size_t(m_options.spoiledBytes); ++i) bytes[i] ^= 0x5A;
+  }
+  Send(bytes, true);
+}
+
 void CNorvikSimulator::SendFixIfDue() {
   if (!m_options.gps || SteadyMs() - m_hostSpokeMs < kHostQuietMs) return;
   const std::string sentences = m_gps.Due(SteadyMs());
@@ -285,7 +295,7 @@ void CNorvikSimulator::Command(uint8_t command) {
     std::vector<uint8_t> block;
     if (k < m_blockSizes.size())
       for (uint32_t i = 0; i < m_blockSizes[k]; ++i) block.push_back(MemoryAt(m_from + uint32_t(k) * kBlock + i));
-    SendBlock(block, true);
+    SendMemoryBlock(block);
   } else if (command == kCmdReadWaypoints) {
     SendBlock(m_waypoints);
   } else if (command == kCmdWriteWaypoints) {

@@ -28,6 +28,10 @@ class CNorvikSimulator {
     bool gps = false;  // a receiver too: fixes on the line while no host talks to it
     CSourceFlight gpsFlight;  // the fixes played; none: standing still
     int gpsEveryMs = 1000;
+    // A line that changes bytes: the first spoiledBlocks memory blocks go out
+    // with spoiledBytes bytes (from the 100th on) changed after their CRC.
+    int spoiledBlocks = 0;
+    int spoiledBytes = 1;
   };
 
   explicit CNorvikSimulator(const Options& options);
@@ -68,6 +72,8 @@ class CNorvikSimulator {
   void Command(uint8_t command);
   bool Send(const std::vector<uint8_t>& bytes, bool memory = false);
   bool SendBlock(std::vector<uint8_t> bytes, bool memory = false);
+  // A memory block as the line delivers it: spoiled while blocks to spoil are left.
+  void SendMemoryBlock(std::vector<uint8_t> bytes);
   uint8_t MemoryAt(uint32_t linear) const;
   void Selection();
   // Takes the host's block of n bytes and its CRC into target.
@@ -78,6 +84,7 @@ class CNorvikSimulator {
   std::vector<uint8_t> m_ring;
   uint32_t m_next;
   std::vector<Flight> m_flights;
+  int m_spoiledLeft = 0;
   int m_fd = -1;
   std::thread m_thread;
   // Set until Stop: a Stop before the serving thread has begun still ends it.

@@ -22,6 +22,8 @@ extern const char kSulvaneModeUsage[] =
     "                 (comma-separated; default flight)\n"
     "  --hostile F    a fault: silent, bad-header, bad-fix, short-fix, unplug, endless,\n"
     "                 bad-ack, long-route\n"
+    "  --stop-after N a flight's transfer stalls after N bytes (header 40, fixes 30 each):\n"
+    "                 the line stays silent\n"
     "  FILE.igc       flights, one sent at each flight transfer in turn\n"
     "  the pilot starts a transfer: kill -USR1 PID, or a line on the terminal\n";
 
@@ -58,7 +60,7 @@ class CSulvaneMode : public CSimMode {
  public:
   int TakeOption(int argc, char** argv, int& i, std::string& error) override {
     const std::string option = argv[i];
-    if (option != "--serial" && option != "--send" && option != "--hostile") return 0;
+    if (option != "--serial" && option != "--send" && option != "--hostile" && option != "--stop-after") return 0;
     if (i + 1 >= argc) {
       error = "a value must follow " + option;
       return -1;
@@ -72,6 +74,14 @@ class CSulvaneMode : public CSimMode {
         return -1;
       }
       m_options.serial = static_cast<uint16_t>(serial);
+    } else if (option == "--stop-after") {
+      char* end = nullptr;
+      const long bytes = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end || bytes < 0) {
+        error = "--stop-after takes a number of bytes";
+        return -1;
+      }
+      m_options.stopAfterBytes = bytes;
     } else if (option == "--send") {
       m_options.transfers.clear();
       for (size_t at = 0; at <= value.size();) {

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -163,7 +164,15 @@ void CSulvaneSimulator::SendFlight() {
     f = m_flights[m_nextFlight++ % m_flights.size()];
   }
   const std::string header = FormatHeader(f.header);
-  Send(m_options.badHeaderChecksum ? Spoiled(header) : header);
+  long left = m_options.stopAfterBytes >= 0 ? m_options.stopAfterBytes : -1;
+  // False once the transfer has stalled: nothing more of it is sent.
+  const auto sendPart = [this, &left](const std::string& bytes) {
+    if (left < 0) return Send(bytes), true;
+    Send(bytes.substr(0, static_cast<size_t>(std::min<long>(left, static_cast<long>(bytes.size())))));
+    left -= static_cast<long>(bytes.size());
+    return left >= 0;
+  };
+  if (!sendPart(m_options.badHeaderChecksum ? Spoiled(header) : header)) return;
   CSulvaneFix fix;
   for (int i = 0; m_run && !m_hungUp && (i < int(f.fixes.size()) || m_options.endless); ++i) {
     if (i < int(f.fixes.size())) {
@@ -177,12 +186,10 @@ void CSulvaneSimulator::SendFlight() {
       return;
     }
     const std::string record = FormatFix(fix);
-    if (i == m_options.shortFixAt) {
-      Send(record.substr(0, 20));
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      continue;
-    }
-    Send(i == m_options.badFixAt ? Spoiled(record) : record);
+    const std::string sent = i == m_options.shortFixAt ? record.substr(0, 20)
+                             : i == m_options.badFixAt  ? Spoiled(record)
+                                                        : record;
+    if (!sendPart(sent)) return;
   }
 }
 

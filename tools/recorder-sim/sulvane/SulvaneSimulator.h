@@ -22,7 +22,8 @@ class CSulvaneSimulator {
     bool silent = false;             // sends nothing, acknowledges nothing
     bool badHeaderChecksum = false;
     int badFixAt = -1;               // that fix's checksum is wrong
-    int shortFixAt = -1;             // that fix comes 20 bytes long, then a pause
+    int shortFixAt = -1;             // that fix comes 20 bytes long, the next ones at once after it
+    long stopAfterBytes = -1;        // a flight's transfer stalls after that many bytes: the line stays silent
     int hangupAfterFixes = -1;       // the line closed after that many fixes
     bool endless = false;            // fixes without end after the flight's
     int fixesAnnounced = -1;         // the header's count, when not the flight's
