@@ -34,8 +34,9 @@ $(RELEASE)/build.ninja: Makefile | bootstrap
 build: bootstrap $(RELEASE)/build.ninja
 	@cmake --build $(RELEASE) -j $(JOBS)
 
-# Without ARGS it plays the shipped sample flight (its flight file goes to \Sample\Flights).
-ARGS ?= --play-sample
+# Without ARGS it plays the shipped sample flight (its flight file goes to \Sample\Flights);
+# that default is mventora's alone, the other targets pass ARGS as given.
+run: ARGS ?= --play-sample
 run: build
 	@$(RELEASE)/programs/mventora/mventora $(ARGS)
 

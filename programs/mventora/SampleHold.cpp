@@ -4,7 +4,7 @@
 #include <mutex>
 
 namespace {
-struct SSampleHold {
+struct SSampleHoldState {
   std::mutex lock;
   std::condition_variable changed;
   bool held = false;
@@ -12,16 +12,16 @@ struct SSampleHold {
   uint64_t from = 0;  // the first second that waits
 };
 
-SSampleHold& Hold() {
-  static SSampleHold hold;
+SSampleHoldState& SampleHoldState() {
+  static SSampleHoldState hold;
   return hold;
 }
 
-bool HeldLocked(const SSampleHold& hold, uint64_t second) { return hold.held && !hold.ended && second >= hold.from; }
+bool SampleHeldLocked(const SSampleHoldState& hold, uint64_t second) { return hold.held && !hold.ended && second >= hold.from; }
 }  // namespace
 
 void HoldSampleAt(uint64_t second) {
-  SSampleHold& hold = Hold();
+  SSampleHoldState& hold = SampleHoldState();
   {
     std::lock_guard<std::mutex> guard(hold.lock);
     hold.held = true;
@@ -32,7 +32,7 @@ void HoldSampleAt(uint64_t second) {
 }
 
 void ReleaseSample() {
-  SSampleHold& hold = Hold();
+  SSampleHoldState& hold = SampleHoldState();
   {
     std::lock_guard<std::mutex> guard(hold.lock);
     hold.held = false;
@@ -41,19 +41,19 @@ void ReleaseSample() {
 }
 
 bool SampleHeldAt(uint64_t second) {
-  SSampleHold& hold = Hold();
+  SSampleHoldState& hold = SampleHoldState();
   std::lock_guard<std::mutex> guard(hold.lock);
-  return HeldLocked(hold, second);
+  return SampleHeldLocked(hold, second);
 }
 
 void WaitWhileSampleHeld(uint64_t second) {
-  SSampleHold& hold = Hold();
+  SSampleHoldState& hold = SampleHoldState();
   std::unique_lock<std::mutex> guard(hold.lock);
-  hold.changed.wait(guard, [&] { return !HeldLocked(hold, second); });
+  hold.changed.wait(guard, [&] { return !SampleHeldLocked(hold, second); });
 }
 
 void EndSampleHolds() {
-  SSampleHold& hold = Hold();
+  SSampleHoldState& hold = SampleHoldState();
   {
     std::lock_guard<std::mutex> guard(hold.lock);
     hold.ended = true;

@@ -28,6 +28,9 @@ void CallVersionAndExit(const std::string& path) {
 }
 
 TEST_F(DriverExit, ALibraryLeftLoadedLetsTheProcessEndCleanly) {
+  // The tests' clock has a thread of its own: a child made by fork alone could
+  // inherit a lock it held, so each child is started afresh.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const char* const kLibraries[][2] = {
       {"norvik", "Norvik"}, {"tessar", "Tessar"},   {"jov", "Jov"},         {"jov302", "Jov302"},
       {"brixa", "Brixa"},   {"dolvin", "Dolvin"},   {"marlo", "Marlo"},     {"kestra", "Kestra"},

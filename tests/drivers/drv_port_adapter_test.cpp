@@ -12,6 +12,7 @@
 #include "drivers/framework/thread/StepTimer.h"
 #include "tests/drivers/support/pty_pair.h"
 #include "tests/input/support/tick_control.h"
+#include "tests/support/idle_clock.h"
 #include "tests/support/k6bt_adapter_sim.h"
 #include "tests/support/temp_device_root.h"
 
@@ -149,7 +150,8 @@ TEST(StepTimer, OnlyWorkOfSixHundredMillisecondsOrMoreIsLogged) {
       {500, -1, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CStepTimer::FormatLine(L"TesDev", c.elapsed, c.cpu, 600), c.line);
-  // A step that really works that long.
+  // A step that really works that long, timed at the real pace.
+  IdleClockRealPace realPace;
   CStepTimer timer;
   timer.Start();
   timespec start{}, now{};

@@ -107,6 +107,13 @@ class Reader : public mvtest::TempDeviceRoot {
     reader->AddListener(&listener);
     reader->Start();
   }
+  // The alarms and the fixes taken, for a failure's message.
+  std::string Alarms() {
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    std::string text = std::to_string(recorder.noData) + " alarm(s), fixes:";
+    for (const CGpsFix& fix : recorder.accepted) text += " " + std::to_string(fix.quality);
+    return text + ", processed:" + std::to_string(recorder.processedQualities.size());
+  }
   std::function<uint64_t()> Passes() {
     return [this] { return reader->GetPassCount(); };
   }
@@ -234,7 +241,7 @@ TEST_F(Reader, AnUnpluggedReceiverRaisesOneAlarmAndIsFoundAgain) {
   ASSERT_TRUE(mvtest::AdvanceTicksUntil([&] {
     std::lock_guard<std::mutex> guard(recorder.lock);
     return recorder.noData == 1 && !recorder.accepted.empty() && recorder.accepted.back().quality == fix::kLastFix;
-  }, Passes(), 250, 60000));
+  }, Passes(), 250, 60000)) << Alarms();
   EXPECT_TRUE(reader->IsNoData());
 
   ASSERT_TRUE(feeder.Replug());

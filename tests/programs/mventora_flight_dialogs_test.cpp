@@ -319,6 +319,12 @@ TEST_F(MventoraFlightDialogs, TheFastSampleIsOneFlightAndItsStatisticsOpenOnce) 
   const std::string off = "<DISPLAYSTATONFLIGHTFINISH>0</DISPLAYSTATONFLIGHTFINISH>";
   ASSERT_TRUE(Holds(profile, off)) << profile;
   profile.replace(profile.find(off), off.size(), "<DISPLAYSTATONFLIGHTFINISH>1</DISPLAYSTATONFLIGHTFINISH>");
+  // Once the sample has ended, the Reader's fix a second at the last place
+  // ages the flight by real time: however long a loaded machine takes over
+  // the steps to the exit, no landing may be decided meanwhile.
+  const std::string stop = "<LOGSTOPTIME>150</LOGSTOPTIME>";
+  ASSERT_TRUE(Holds(profile, stop)) << profile;
+  profile.replace(profile.find(stop), stop.size(), "<LOGSTOPTIME>36000</LOGSTOPTIME>");
   std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << profile;
 
   const std::string path = m_root + "/script.txt";

@@ -106,9 +106,11 @@ TEST_F(MventoraReplay, TheRecordersFileTakesOffAndLandsWhereItsFixesDo) {
   const std::vector<mvtest::SRecorderFix> fixes = mvtest::RecorderFixes();
   EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "take-off"), mvtest::RecorderTakeOff(fixes).seconds, 8) << output;
   EXPECT_NEAR(mvtest::ClockSecondsAfter(output, "landing"), mvtest::RecorderTouchdown(fixes).seconds + 20, 10) << output;
-  // A whole flight, and still no flight file: only what a port brings in is logged.
+  // A whole flight, and still no flight file: only what a port brings in is
+  // logged (the replay reads its own copy of the file in \TMP\Replay).
   for (const auto& entry : fs::recursive_directory_iterator(m_root))
-    EXPECT_NE(entry.path().extension(), ".igc") << entry.path();
+    if (entry.path().parent_path() != fs::path(m_root) / "TMP" / "Replay")
+      EXPECT_NE(entry.path().extension(), ".igc") << entry.path();
 }
 
 // At full speed the Reader hands the fixes on faster than they can be looked

@@ -376,4 +376,28 @@ TEST(ReadmeCommands, RunWizardDownloadsAFlightOnAFreshDeviceRoot) {
   fs::remove_all(build);
 }
 
+// The make commands the README gives, as make would run them (a dry run):
+// `make run` plays the sample unless ARGS says otherwise, and the sample's
+// option is mventora's alone: the wizard's run gets only what ARGS gives.
+TEST(ReadmeCommands, MakeGivesEachProgramItsOwnOptions) {
+  const std::string source = mvtest::FixturesDir() + "/../..";
+  const struct {
+    const char* make;
+    const char* line;  // the last command make would run
+  } cases[] = {
+      {"run", "build/release/programs/mventora/mventora --play-sample"},
+      {"run ARGS=\"--play-sample --speed 1\"", "build/release/programs/mventora/mventora --play-sample --speed 1"},
+      {"run ARGS=\"--help\"", "build/release/programs/mventora/mventora --help"},
+      {"run-wizard", "tools/run-wizard build/release \"tools/run-wizard.script\""},
+      {"run-today", "tools/run-today build/release"},
+  };
+  for (const auto& c : cases) {
+    const ShellRun run = Shell("cd " + source + " && env -u MAKEFLAGS -u MAKELEVEL make --no-print-directory -n " + c.make + " | tail -n 1");
+    EXPECT_EQ(run.status, 0) << c.make << "\n" << run.output;
+    std::string last = run.output;
+    while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
+    EXPECT_EQ(last, c.line) << "make " << c.make;
+  }
+}
+
 }  // namespace

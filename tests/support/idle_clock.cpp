@@ -25,7 +25,7 @@ using IdleSteady = std::chrono::steady_clock;
 
 // A thread's state letter from /proc/PID/task/TID/stat (after the name,
 // which may hold spaces and parentheses); 0 when it is gone.
-char ThreadState(const std::string& statPath) {
+char IdleClockThreadState(const std::string& statPath) {
   const int fd = ::open(statPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   char text[512];
@@ -39,14 +39,19 @@ char ThreadState(const std::string& statPath) {
 
 class CIdleClock {
  public:
-  CIdleClock(std::atomic<uint32_t>* counter, std::string path) : m_counter(counter), m_path(std::move(path)) {
+  CIdleClock(std::atomic<uint32_t>* counter, std::string path)
+      : m_counter(counter), m_path(std::move(path)), m_owner(::getpid()) {
     m_thread = std::thread([this] { Run(); });
   }
-  ~CIdleClock() {
+  // At the process's exit; a forked child (a death test) has no such thread
+  // and leaves the file to its parent.
+  void Stop() {
+    if (::getpid() != m_owner) return;
     m_stop = true;
     m_thread.join();
     ::unlink(m_path.c_str());
   }
+  void KeepRealPace(bool on) { m_realPace = on; }
   void Watch(pid_t pid) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_watched.push_back(pid);
@@ -72,7 +77,7 @@ class CIdleClock {
       bool waiting = true;
       while (dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == m_tid) continue;
-        const char state = ThreadState(tasks + "/" + entry->d_name + "/stat");
+        const char state = IdleClockThreadState(tasks + "/" + entry->d_name + "/stat");
         if (state == 'R' || state == 'D') {
           waiting = false;
           break;
@@ -93,9 +98,11 @@ class CIdleClock {
     while (!m_stop) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       const auto now = IdleSteady::now();
-      const auto step = std::min(std::chrono::duration_cast<std::chrono::microseconds>(now - last), kLongestStep);
+      const auto real = std::chrono::duration_cast<std::chrono::microseconds>(now - last);
       last = now;
-      if (!AllWaiting()) continue;
+      const bool realPace = m_realPace;
+      if (!realPace && !AllWaiting()) continue;
+      const auto step = realPace ? real : std::min(real, kLongestStep);
       owed += step;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(owed);
       owed -= ms;
@@ -105,7 +112,9 @@ class CIdleClock {
 
   std::atomic<uint32_t>* m_counter;
   const std::string m_path;  // the shared file, removed with the process's clock
+  const pid_t m_owner;
   std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_realPace{false};
   pid_t m_tid = 0;
   std::mutex m_lock;  // m_watched
   std::vector<pid_t> m_watched;
@@ -133,9 +142,20 @@ void UseIdleClock() {
   counter->store(static_cast<uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(IdleSteady::now().time_since_epoch()).count()));
   ::setenv(plat::kTickFileVariable, path, 1);
-  // A program started later opens the file by its name: it goes when this process ends.
-  static CIdleClock clock(counter, path);
-  g_idleClock = &clock;
+  // A program started later opens the file by its name: it goes when this
+  // process ends. The clock itself stays: threads may read ticks to the end.
+  g_idleClock = new CIdleClock(counter, path);
+  std::atexit([] { g_idleClock->Stop(); });
+}
+
+IdleClockRealPace::IdleClockRealPace() {
+  std::lock_guard<std::mutex> guard(g_idleClockLock);
+  if (g_idleClock) g_idleClock->KeepRealPace(true);
+}
+
+IdleClockRealPace::~IdleClockRealPace() {
+  std::lock_guard<std::mutex> guard(g_idleClockLock);
+  if (g_idleClock) g_idleClock->KeepRealPace(false);
 }
 
 void WatchProcessForIdleClock(pid_t pid) {

@@ -15,4 +15,13 @@ namespace mvtest {
 void UseIdleClock();
 // The threads of a started process count too, until it is gone.
 void WatchProcessForIdleClock(pid_t pid);
+// While it lives the clock keeps the real pace, busy threads or not: for a
+// test of code that measures how long it worked.
+class IdleClockRealPace {
+ public:
+  IdleClockRealPace();
+  ~IdleClockRealPace();
+  IdleClockRealPace(const IdleClockRealPace&) = delete;
+  IdleClockRealPace& operator=(const IdleClockRealPace&) = delete;
+};
 }  // namespace mvtest

@@ -64,12 +64,15 @@ int PageIndex() { return g_settings ? g_settings->GetPageIndex() : -100; }
 
 // The map view's last frame showed a fix on the "Map" thread's picture of its
 // place (the map drawn before the first fix, where the glider was last seen,
-// is not yet the glider's).
+// is not yet the glider's). The view takes the Map thread's picture at its
+// next frame, which a new fix brings: while the sample is held none comes,
+// so the step (on the UI thread) asks for a redraw.
 bool MapDrawn() {
   CMapThread* thread = ProgramMapThread();
-  const CMapView* view = GetMapView();
-  return thread && thread->GetCompletedRenders() > 0 && view && view->HasBackground() &&
-         view->GetCurrentFix().time != CMapView::kUnset;
+  CMapView* view = GetMapView();
+  const bool rendered = thread && thread->GetCompletedRenders() > 0 && view && view->GetCurrentFix().time != CMapView::kUnset;
+  if (rendered && !view->HasBackground()) view->Refresh(1);
+  return rendered && view->HasBackground();
 }
 
 // A tap on the header of column N (0 the first made) of the active dialog's list.
