@@ -48,7 +48,7 @@ class CRecordFields {
   CUnitConverter& m_units;
 };
 
-bool KeyIs(const std::wstring& key, const wchar_t* name) {
+bool FlightStatsKeyIs(const std::wstring& key, const wchar_t* name) {
   return key.size() == wcslen(name) && StartsWith(key, name, true);
 }
 
@@ -92,7 +92,7 @@ const RecordRule* FindRule(const std::wstring& key) {
       {L"OPT", {}},
   };
   for (const RecordRule& rule : kRules)
-    if (KeyIs(key, rule.key)) return &rule;
+    if (FlightStatsKeyIs(key, rule.key)) return &rule;
   return nullptr;
 }
 
@@ -110,7 +110,7 @@ bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) 
     key = rest.substr(0, colon);
     rest.erase(0, colon + 1);
   }
-  if (KeyIs(key, L"ENDINFO")) return ++endMarkers <= 1;
+  if (FlightStatsKeyIs(key, L"ENDINFO")) return ++endMarkers <= 1;
 
   CStrList list(true, kDupAccept, L'"', L',');
   if (colon != std::wstring::npos) list.AssignDelimited(rest, false);
@@ -118,7 +118,7 @@ bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) 
   CRecordFields f(list, units);
   const int recordVersion = f.Int(0, -1);
 
-  if (KeyIs(key, L"CLOUDUPLOAD")) {
+  if (FlightStatsKeyIs(key, L"CLOUDUPLOAD")) {
     if (list.GetSize() < 2) return true;
     version = recordVersion;
     if (version > 0 && IsDateTimeStamp(f.Text(1))) cloudUploads.Add(f.Text(1));
@@ -127,7 +127,7 @@ bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) 
   const RecordRule* rule = FindRule(key);
   if (!rule) return true;
   version = recordVersion;
-  if (KeyIs(key, L"TKOFFLAND")) {
+  if (FlightStatsKeyIs(key, L"TKOFFLAND")) {
     if (version <= 0) return true;
     f.PadTo(1 + ((list.GetSize() - 1) + 1) / 2 * 2);
     for (int i = 1; i + 1 < list.GetSize(); i += 2)
@@ -137,7 +137,7 @@ bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) 
       }
     return true;
   }
-  if (KeyIs(key, L"OPT")) {
+  if (FlightStatsKeyIs(key, L"OPT")) {
     f.PadTo(7);
     if (f.Int(1, 0) == 3) distance3 = f.Number(2);
     if (f.Int(3, 0) == 5) distance5 = f.Number(4);
@@ -162,7 +162,7 @@ bool CFlightStats::ParseRecord(const std::wstring& line, CUnitConverter& units) 
         this->*field.flag = f.Int(i + 1, 0) != 0;
         break;
       case FieldRule::kFai:
-        this->*field.flag = KeyIs(f.Text(i + 1), L"FAI");
+        this->*field.flag = FlightStatsKeyIs(f.Text(i + 1), L"FAI");
         break;
       default:
         break;

@@ -5,7 +5,7 @@
 
 namespace {
 std::mutex g_lock;
-SInputSettings g_settings;
+SInputSettings g_inputSettings;
 // Copies of the hot values, so a sentence does not take the lock.
 std::atomic<bool> g_ignoreChecksum{false};
 std::atomic<bool> g_checkRollover{true};
@@ -18,10 +18,10 @@ std::atomic<double> g_replayRate{0.0};
 
 void SetInputSettings(const SInputSettings& settings) {
   std::lock_guard<std::mutex> guard(g_lock);
-  const double lastAltitude = g_settings.lastAltitude;
-  g_settings = settings;
+  const double lastAltitude = g_inputSettings.lastAltitude;
+  g_inputSettings = settings;
   // Settings applied anew do not forget where the glider was seen.
-  if (g_settings.lastAltitude == -16384.0) g_settings.lastAltitude = lastAltitude;
+  if (g_inputSettings.lastAltitude == -16384.0) g_inputSettings.lastAltitude = lastAltitude;
   g_ignoreChecksum = settings.ignoreNmeaChecksum;
   g_checkRollover = settings.checkGpsDateRollover;
   g_windFromDevice = settings.windFromDevice;
@@ -31,7 +31,7 @@ void SetInputSettings(const SInputSettings& settings) {
 
 SInputSettings GetInputSettings() {
   std::lock_guard<std::mutex> guard(g_lock);
-  return g_settings;
+  return g_inputSettings;
 }
 
 bool IgnoreNmeaChecksum() { return g_ignoreChecksum.load(std::memory_order_relaxed); }
@@ -42,9 +42,9 @@ double GetAltitudeOffset() { return g_altitudeOffset.load(std::memory_order_rela
 
 void GetSimPosition(double& latitude, double& longitude, double& altitude) {
   std::lock_guard<std::mutex> guard(g_lock);
-  latitude = g_settings.simLatitude;
-  longitude = g_settings.simLongitude;
-  altitude = LastKnownAltitude(g_settings);
+  latitude = g_inputSettings.simLatitude;
+  longitude = g_inputSettings.simLongitude;
+  altitude = LastKnownAltitude(g_inputSettings);
 }
 
 double LastKnownAltitude(const SInputSettings& settings) {
@@ -56,11 +56,11 @@ void SetLastKnownPosition(double latitude, double longitude, double altitude, do
     if (value != -16384.0) field = value;
   };
   std::lock_guard<std::mutex> guard(g_lock);
-  keep(g_settings.simLatitude, latitude);
-  keep(g_settings.simLongitude, longitude);
-  keep(g_settings.lastAltitude, altitude);
-  keep(g_settings.simTrack, track);
-  keep(g_settings.simSpeed, speed);
+  keep(g_inputSettings.simLatitude, latitude);
+  keep(g_inputSettings.simLongitude, longitude);
+  keep(g_inputSettings.lastAltitude, altitude);
+  keep(g_inputSettings.simTrack, track);
+  keep(g_inputSettings.simSpeed, speed);
 }
 
 void SetRunningInputMode(int32_t mode) { g_runningMode.store(mode, std::memory_order_relaxed); }

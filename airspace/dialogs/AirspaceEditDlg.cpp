@@ -23,11 +23,11 @@ using namespace airspace;
 
 namespace {
 
-constexpr int kPortrait = 321, kLandscape = 10078, kTall = 11078;
+constexpr int kAirspaceEditDlgPortrait = 321, kAirspaceEditDlgLandscape = 10078, kAirspaceEditDlgTall = 11078;
 constexpr double kFeetPerMetre = 3.2808399;
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kHighest = 10000000000.0;
-constexpr int kStepIds[4] = {kAeBigUp, kAeUp, kAeDown, kAeBigDown};
+constexpr int kAirspaceEditDlgStepIds[4] = {kAeBigUp, kAeUp, kAeDown, kAeBigDown};
 
 constexpr ComboTableRow kTypes[] = {
     {0, 45039, L"Unknown", 0},          {1, 45734, L"Custom", 1},
@@ -176,14 +176,14 @@ bool StepLimitText(std::wstring& text, int row, bool up, bool large) {
 }
 
 void RegisterAirspaceEditTemplates() {
-  RegisterDialogTemplate(EditTemplate(kPortrait, 150, 140, false, false));
-  RegisterDialogTemplate(EditTemplate(kLandscape, 208, 100, true, false));
-  RegisterDialogTemplate(EditTemplate(kTall, 150, 180, false, true));
+  RegisterDialogTemplate(EditTemplate(kAirspaceEditDlgPortrait, 150, 140, false, false));
+  RegisterDialogTemplate(EditTemplate(kAirspaceEditDlgLandscape, 208, 100, true, false));
+  RegisterDialogTemplate(EditTemplate(kAirspaceEditDlgTall, 150, 180, false, true));
 }
 
 CAirspaceEditDlg::CAirspaceEditDlg(CWnd* parent, CAirspaceItem* item)
-    : CVtxDialog(kPortrait, parent, L"asedit"), m_item(item) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kAirspaceEditDlgPortrait, parent, L"asedit"), m_item(item) {
+  SetTemplate(kAirspaceEditDlgPortrait, kAirspaceEditDlgLandscape, kAirspaceEditDlgTall);
   SetAutoClose(0, false);
 }
 
@@ -192,7 +192,7 @@ CAirspaceEditDlg::~CAirspaceEditDlg() = default;
 bool CAirspaceEditDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   m_fonts.Apply(*this, kAeName, {kAeBigUp, kAeBigDown}, {kAeUp, kAeDown, kAeOk});
-  for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kStepIds[i], this);
+  for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kAirspaceEditDlgStepIds[i], this);
   m_focused = kAeLower;
   CAirspaceItemLock item(m_item, ITF_LOCK_SHARED);
   if (item) {

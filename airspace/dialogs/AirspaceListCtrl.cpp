@@ -14,9 +14,9 @@
 using namespace plat;
 
 namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kAirspaceListCtrlWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = 0xC0C0C0;
-constexpr uint32_t kItemTimeout = 1000;
+constexpr uint32_t kAirspaceListCtrlItemTimeout = 1000;
 constexpr DWORD kListStyles = 0x32;  // full-row selection, header drag-and-drop, sub-item images
 
 }  // namespace
@@ -28,7 +28,7 @@ CAirspaceEnum* AirspacesAtPoint(CAirspaceContainer& database, const CGeoBox& are
 }
 
 std::wstring AirspaceRowText(CAirspaceEnum& airspaces, int index) {
-  CAirspaceItem* item = airspaces.GetAtItem(index, ITF_LOCK_SHARED, kItemTimeout);
+  CAirspaceItem* item = airspaces.GetAtItem(index, ITF_LOCK_SHARED, kAirspaceListCtrlItemTimeout);
   if (!item) return L"?";
   bool bold = false;
   std::wstring text = item->GetDisplayName();
@@ -81,7 +81,7 @@ void CAirspaceListCtrl::DrawItem(DRAWITEMSTRUCT* draw) {
   HDC dc = draw->hDC;
   const bool marked = (draw->itemState & ODS_SELECTED) || GetDropTarget() == row ||
                       (GetItemState(row, LVIS_DROPHILITED) & LVIS_DROPHILITED);
-  FillSolid(dc, rect, marked ? GetSysColor(COLOR_HIGHLIGHT) : row % 2 ? kWhite : kGrey);
+  FillSolid(dc, rect, marked ? GetSysColor(COLOR_HIGHLIGHT) : row % 2 ? kAirspaceListCtrlWhite : kGrey);
   SetTextColor(dc, marked ? GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0));
   if (m_enum && row < m_enum->GetCount()) {
     // Drawn without waiting (one try of the item's lock): a row whose item the

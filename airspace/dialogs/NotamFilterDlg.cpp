@@ -21,10 +21,10 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 347, kLandscape = 10101, kTall = 11101;
-constexpr double kUnset = -16384.0;
+constexpr int kNotamFilterDlgPortrait = 347, kNotamFilterDlgLandscape = 10101, kNotamFilterDlgTall = 11101;
+constexpr double kNotamFilterDlgUnset = -16384.0;
 constexpr int kEdits[] = {kNfDistance, kNfRadius, kNfCentre, kNfAboveAlt, kNfBelowAlt};
-constexpr int kStepIds[4] = {kNfBigUp, kNfUp, kNfDown, kNfBigDown};
+constexpr int kNotamFilterDlgStepIds[4] = {kNfBigUp, kNfUp, kNfDown, kNfBigDown};
 
 CUnitConverter& Units() {
   static CUnitConverter fallback;
@@ -98,9 +98,9 @@ DialogTemplate FilterTemplate(int id, int cx, int cy, bool landscape) {
 }  // namespace
 
 void RegisterNotamFilterTemplates() {
-  RegisterDialogTemplate(FilterTemplate(kPortrait, 150, 164, false));
-  RegisterDialogTemplate(FilterTemplate(kLandscape, 208, 100, true));
-  RegisterDialogTemplate(FilterTemplate(kTall, 150, 200, false));
+  RegisterDialogTemplate(FilterTemplate(kNotamFilterDlgPortrait, 150, 164, false));
+  RegisterDialogTemplate(FilterTemplate(kNotamFilterDlgLandscape, 208, 100, true));
+  RegisterDialogTemplate(FilterTemplate(kNotamFilterDlgTall, 150, 200, false));
 }
 
 bool StepNotamFilterText(std::wstring& text, bool altitude, bool up, bool large) {
@@ -116,7 +116,7 @@ bool StepNotamFilterText(std::wstring& text, bool altitude, bool up, bool large)
     bool error = false;
     metres = units.ParseDistance(text, factor, &error);
     if (error) return false;
-    if (metres == kUnset) {
+    if (metres == kNotamFilterDlgUnset) {
       text = L"---";
       return true;
     }
@@ -127,15 +127,15 @@ bool StepNotamFilterText(std::wstring& text, bool altitude, bool up, bool large)
   return true;
 }
 
-CNotamFilterDlg::CNotamFilterDlg(CWnd* parent) : CVtxDialog(kPortrait, parent, L"notamfilter") {
-  SetTemplate(kPortrait, kLandscape, kTall);
+CNotamFilterDlg::CNotamFilterDlg(CWnd* parent) : CVtxDialog(kNotamFilterDlgPortrait, parent, L"notamfilter") {
+  SetTemplate(kNotamFilterDlgPortrait, kNotamFilterDlgLandscape, kNotamFilterDlgTall);
   SetAutoClose(0, false);
 }
 
 bool CNotamFilterDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   m_fonts.Apply(*this, kNfUp, {kNfBigUp, kNfBigDown}, {kNfUp, kNfDown, kNfOk});
-  for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kStepIds[i], this);
+  for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kNotamFilterDlgStepIds[i], this);
   m_focused = -1;
   CMapPage* page = nullptr;
   if (g_settings) {
@@ -198,7 +198,7 @@ bool CNotamFilterDlg::Store() {
   auto parse = [this, &invalid](int id, bool altitude) {
     bool error = false;
     const double value = Units().ParseDistance(GetDlgItemText(id), Factor(altitude), &error);
-    if (error || value == kUnset) {
+    if (error || value == kNotamFilterDlgUnset) {
       invalid = true;
       return std::optional<double>();
     }

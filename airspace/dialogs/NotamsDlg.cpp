@@ -23,7 +23,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 346, kLandscape = 10100, kTall = 11100;
+constexpr int kNotamsDlgPortrait = 346, kNotamsDlgLandscape = 10100, kNotamsDlgTall = 11100;
 // The data service's page for airspace files with NOTAMs.
 constexpr const wchar_t* kServicePage = L"https://www.lumafile.example/airspace";
 
@@ -58,13 +58,13 @@ DialogTemplate NotamsTemplate(int id, int cx, int cy, bool landscape) {
 }  // namespace
 
 void RegisterNotamTemplates() {
-  RegisterDialogTemplate(NotamsTemplate(kPortrait, 150, 170, false));
-  RegisterDialogTemplate(NotamsTemplate(kLandscape, 208, 100, true));
-  RegisterDialogTemplate(NotamsTemplate(kTall, 150, 200, false));
+  RegisterDialogTemplate(NotamsTemplate(kNotamsDlgPortrait, 150, 170, false));
+  RegisterDialogTemplate(NotamsTemplate(kNotamsDlgLandscape, 208, 100, true));
+  RegisterDialogTemplate(NotamsTemplate(kNotamsDlgTall, 150, 200, false));
 }
 
-CNotamsDlg::CNotamsDlg(CWnd* parent) : CVtxDialog(kPortrait, parent, L"notams") {
-  SetTemplate(kPortrait, kLandscape, kTall);
+CNotamsDlg::CNotamsDlg(CWnd* parent) : CVtxDialog(kNotamsDlgPortrait, parent, L"notams") {
+  SetTemplate(kNotamsDlgPortrait, kNotamsDlgLandscape, kNotamsDlgTall);
   SetAutoClose(0, false);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int kMaxSpans = 10;
-constexpr uint32_t kItemTimeout = 1000;
+constexpr uint32_t kSideViewCutItemTimeout = 1000;
 }  // namespace
 
 void CSideViewCut::CutLine(double lon1, double lat1, double lon2, double lat2, const CMapPage& page,
@@ -19,7 +19,7 @@ void CSideViewCut::CutLine(double lon1, double lat1, double lon2, double lat2, c
   const CAirspacePageSettings visibility = AirspacePageSettings(page);
   CProfileSpan cut[kMaxSpans];
   for (int i = airspaces->GetCount() - 1; i >= 0; --i) {
-    CAirspaceItem* item = airspaces->GetAtItem(i, ITF_LOCK_SHARED, kItemTimeout);
+    CAirspaceItem* item = airspaces->GetAtItem(i, ITF_LOCK_SHARED, kSideViewCutItemTimeout);
     if (!item) continue;
     if (GeoBoxesOverlap(item->box, box) && item->IsVisibleAtScale(visibility, 1.0)) {
       const int n = item->GetProfileSpans(lon1, lat1, lon2, lat2, cut, kMaxSpans);

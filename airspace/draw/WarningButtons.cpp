@@ -7,17 +7,17 @@
 #include "core/objects/ItfArray.h"
 
 namespace {
-constexpr uint32_t kItemTimeout = 1000;
+constexpr uint32_t kWarningButtonsItemTimeout = 1000;
 }
 
 CAirspaceItem* CAirspaceButtons::Take(int index, CItfBase* airspace, int lockType) {
   if (airspace) {
     if (m_database.Find(airspace) < 0) return nullptr;
     ItfSafeAddRef(airspace);
-    return static_cast<CAirspaceItem*>(ItfLockReferenced(airspace, lockType, kItemTimeout));
+    return static_cast<CAirspaceItem*>(ItfLockReferenced(airspace, lockType, kWarningButtonsItemTimeout));
   }
   CAirspaceEnum* airspaces = (index >= 0 && m_pass) ? m_pass->TakeAirspaceEnum() : nullptr;
-  CAirspaceItem* item = airspaces ? airspaces->GetAtItem(index, lockType, kItemTimeout) : nullptr;
+  CAirspaceItem* item = airspaces ? airspaces->GetAtItem(index, lockType, kWarningButtonsItemTimeout) : nullptr;
   ItfSafeRelease(airspaces);
   return item;
 }

@@ -25,7 +25,7 @@ struct CSortEntry {
   std::wstring name, upperName, notamId, upperNotamId, upperNumber;
 };
 
-std::wstring Upper(const std::wstring& text) {
+std::wstring AirspaceSortUpper(const std::wstring& text) {
   std::wstring out(text);
   for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(c));
   return out;
@@ -46,9 +46,9 @@ CSortEntry ReadKeys(CItfBase* base) {
   e.notam = item->type == kTypeNotam;
   std::memcpy(e.location, item->notamLocation, 4);
   e.notamId = item->notamId;
-  e.upperNotamId = Upper(item->notamId);
-  e.upperName = e.notam ? e.upperNotamId : Upper(item->name);
-  e.upperNumber = Upper(item->GetNotamNumber());
+  e.upperNotamId = AirspaceSortUpper(item->notamId);
+  e.upperName = e.notam ? e.upperNotamId : AirspaceSortUpper(item->name);
+  e.upperNumber = AirspaceSortUpper(item->GetNotamNumber());
   base->Unlock(ITF_LOCK_SHARED);
   base->Release();
   return e;

@@ -13,14 +13,14 @@ using namespace airspace;
 
 namespace {
 
-constexpr double kPi = geo::kPi;
-constexpr double kTwoPi = geo::kTwoPi;
+constexpr double kAirspaceGeometryPi = geo::kPi;
+constexpr double kAirspaceGeometryTwoPi = geo::kTwoPi;
 
 // The longitude turn of closing the ring from its last point back to the first.
 double ClosingTurn(double firstX, double lastX) {
   double d = firstX - lastX;
-  while (d > kPi) d -= kTwoPi;
-  while (d < -kPi) d += kTwoPi;
+  while (d > kAirspaceGeometryPi) d -= kAirspaceGeometryTwoPi;
+  while (d < -kAirspaceGeometryPi) d += kAirspaceGeometryTwoPi;
   return lastX + d - firstX;
 }
 
@@ -38,8 +38,8 @@ CAirspaceItem::COutlineShape CAirspaceItem::MeasureOutline(std::vector<CGeoPoint
   const int count = static_cast<int>(p.size());
   if (count == 0) return shape;
   for (int i = 1; i < count; ++i) {
-    while (p[i].x - p[i - 1].x > kPi) p[i].x -= kTwoPi;
-    while (p[i].x - p[i - 1].x < -kPi) p[i].x += kTwoPi;
+    while (p[i].x - p[i - 1].x > kAirspaceGeometryPi) p[i].x -= kAirspaceGeometryTwoPi;
+    while (p[i].x - p[i - 1].x < -kAirspaceGeometryPi) p[i].x += kAirspaceGeometryTwoPi;
   }
   box = {p[0].x, p[0].y, p[0].x, p[0].y};
   for (const CGeoPoint& q : p) {
@@ -50,28 +50,28 @@ CAirspaceItem::COutlineShape CAirspaceItem::MeasureOutline(std::vector<CGeoPoint
   }
   const double turn = count > 2 ? ClosingTurn(p[0].x, p[count - 1].x) : 0.0;
   double twiceArea = 0.0;
-  if (std::fabs(turn) > kPi) {
+  if (std::fabs(turn) > kAirspaceGeometryPi) {
     // Once around a pole: closed over that pole, along its latitude back to the start.
     double sumY = 0.0;
     for (const CGeoPoint& q : p) sumY += q.y;
     shape.poleWrap = sumY >= 0.0 ? 1 : -1;
     shape.lonOrigin = std::min(p[0].x, p[0].x + turn);
-    const double pole = shape.poleWrap > 0 ? kPi / 2 : -kPi / 2;
+    const double pole = shape.poleWrap > 0 ? kAirspaceGeometryPi / 2 : -kAirspaceGeometryPi / 2;
     const CGeoPoint first = p[0];
     p.push_back({first.x + turn, first.y});
     p.push_back({first.x + turn, pole});
     p.push_back({first.x, pole});
     twiceArea = TwiceRingArea(p.data(), static_cast<int>(p.size()));
     p.resize(static_cast<size_t>(count));
-    if (shape.poleWrap > 0) box.north = kPi / 2;
-    else box.south = -kPi / 2;
+    if (shape.poleWrap > 0) box.north = kAirspaceGeometryPi / 2;
+    else box.south = -kAirspaceGeometryPi / 2;
     box.west = shape.lonOrigin;
-    box.east = shape.lonOrigin + kTwoPi;
+    box.east = shape.lonOrigin + kAirspaceGeometryTwoPi;
   } else {
     twiceArea = TwiceRingArea(p.data(), count);
   }
   const double meanY = (box.north + box.south) / 2;
-  shape.equivalentRadius = std::sqrt(std::fabs(twiceArea) * std::cos(meanY) * kEarthRadiusSquared / 2 / kPi);
+  shape.equivalentRadius = std::sqrt(std::fabs(twiceArea) * std::cos(meanY) * kEarthRadiusSquared / 2 / kAirspaceGeometryPi);
   return shape;
 }
 
@@ -101,9 +101,9 @@ void CAirspaceItem::SetPoints(const CGeoPoint* source, int count, CPointStore* s
 
 double CAirspaceItem::AlignLongitude(double lon) const {
   // A longitude already in range is kept as it is: no rounding for the common case.
-  const double from = poleWrap ? lonOrigin : (box.west + box.east) / 2 - kPi;
-  if (lon >= from && lon < from + kTwoPi) return lon;
-  return from + WrapModulo(lon - from, kTwoPi);
+  const double from = poleWrap ? lonOrigin : (box.west + box.east) / 2 - kAirspaceGeometryPi;
+  if (lon >= from && lon < from + kAirspaceGeometryTwoPi) return lon;
+  return from + WrapModulo(lon - from, kAirspaceGeometryTwoPi);
 }
 
 double CAirspaceItem::GetCentreDistance(double lon, double lat) const {
@@ -202,7 +202,7 @@ int CAirspaceItem::GetProfileSpans(double lon1, double lat1, double lon2, double
   if (!spans || !EnsureGeometry()) return 0;
   double fractions[10];
   const CGeoPoint start{AlignLongitude(lon1), lat1};
-  const CGeoPoint end{start.x + WrapModulo(lon2 - lon1 + kPi, kTwoPi) - kPi, lat2};
+  const CGeoPoint end{start.x + WrapModulo(lon2 - lon1 + kAirspaceGeometryPi, kAirspaceGeometryTwoPi) - kAirspaceGeometryPi, lat2};
   std::vector<CGeoPoint>& outline = Scratch();
   outline.resize(static_cast<size_t>(pointCount));
   for (int i = 0; i < pointCount; ++i) outline[static_cast<size_t>(i)] = Point(i);

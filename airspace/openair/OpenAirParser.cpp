@@ -18,16 +18,16 @@ namespace {
 constexpr double kStep = 0.03490658503988659;        // 2 degrees
 constexpr double kCircleEnd = 6.318091892219472;     // 362 degrees: the ring closes on itself
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool OpenAirParserIsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
-std::wstring_view Trim(std::wstring_view t) {
-  while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
-  while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
+std::wstring_view OpenAirParserTrim(std::wstring_view t) {
+  while (!t.empty() && OpenAirParserIsBlank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && OpenAirParserIsBlank(t.back())) t.remove_suffix(1);
   return t;
 }
 
 // The text from the third character on, trimmed.
-std::wstring_view Argument(std::wstring_view line) { return line.size() > 2 ? Trim(line.substr(2)) : std::wstring_view(); }
+std::wstring_view Argument(std::wstring_view line) { return line.size() > 2 ? OpenAirParserTrim(line.substr(2)) : std::wstring_view(); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void COpenAirParser::ParseLine(const std::wstring& text, int lineNumber) {
   m_pointRefused = false;
   const size_t star = text.find(L'*');
   m_raw.assign(text, 0, star);
-  const std::wstring_view trimmed = Trim(m_raw);
+  const std::wstring_view trimmed = OpenAirParserTrim(m_raw);
   if (trimmed.empty()) return;
   m_line.assign(trimmed);
   for (wchar_t& c : m_line) {
@@ -94,7 +94,7 @@ void COpenAirParser::ParseARecord() {
   if (m_line.size() < 2) return Error();
   const std::wstring_view argument = Argument(m_line);
   // The argument in the file's own case.
-  const std::wstring_view rawArgument = Argument(Trim(m_raw));
+  const std::wstring_view rawArgument = Argument(OpenAirParserTrim(m_raw));
   switch (m_line[1]) {
     case L'C': {
       int type = 0, airspaceClass = 0;
@@ -127,7 +127,7 @@ void COpenAirParser::ParseARecord() {
 
 bool COpenAirParser::SetPending(std::wstring_view text) {
   double lon, lat;
-  if (!ParseCoordinatePair(Trim(text), lon, lat)) return false;
+  if (!ParseCoordinatePair(OpenAirParserTrim(text), lon, lat)) return false;
   m_pendingLon = lon;
   m_pendingLat = lat;
   return true;
@@ -195,7 +195,7 @@ bool COpenAirParser::TwoPoints(std::wstring_view argument, double& lon1, double&
   }
   lon1 = m_pendingLon;
   lat1 = m_pendingLat;
-  if (!ParseCoordinatePair(Trim(second), lon2, lat2)) {
+  if (!ParseCoordinatePair(OpenAirParserTrim(second), lon2, lat2)) {
     ClearPending();
     Error();
     return false;
@@ -282,7 +282,7 @@ void COpenAirParser::ParseVRecord() {
   const size_t equals = m_line.find(L'=');
   if (equals == std::wstring::npos) return;
   const std::wstring_view key = std::wstring_view(m_line).substr(1, equals - 1);
-  const std::wstring_view value = Trim(std::wstring_view(m_line).substr(equals + 1));
+  const std::wstring_view value = OpenAirParserTrim(std::wstring_view(m_line).substr(equals + 1));
   if (key.find(L'X') != std::wstring_view::npos) {
     double lon, lat;
     if (!ParseCoordinatePair(value, lon, lat)) return Error();

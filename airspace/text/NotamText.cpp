@@ -39,7 +39,7 @@ std::wstring GetNotamConditionText(const char* code) {
 }
 
 std::wstring FormatNotamTime(double time) {
-  if (time == kNoValue) return L"...";
+  if (time == airspace::kNoValue) return L"...";
   std::wstring date, clock;
   FormatDate(date, time);
   FormatTime(clock, time, true);
@@ -80,13 +80,13 @@ std::wstring CAirspaceItem::GetNotamHeader() const {
 }
 
 std::wstring CAirspaceItem::GetNotamValidity() const {
-  const bool noStart = notamStart == kNoValue;
-  const bool noEnd = notamEnd == kNoValue;
+  const bool noStart = notamStart == airspace::kNoValue;
+  const bool noEnd = notamEnd == airspace::kNoValue;
   if (noStart && noEnd) return {};
   return FormatNotamTime(notamStart) + L" - " + FormatNotamTime(notamEnd);
 }
 
 std::wstring CAirspaceItem::GetNotamEndText() const {
-  if (notamEnd == kNoValue) return {};
+  if (notamEnd == airspace::kNoValue) return {};
   return FormatNotamTime(notamEnd);
 }

@@ -56,7 +56,7 @@ void Post(CNotifyQueue* queue, CNotifyMsg* message, std::initializer_list<uint16
 void FormatWarningText(std::wstring& title, std::wstring& body, CAirspaceItem& item, const CGpsFix& fix) {
   const bool inside = item.horizontalFlags & 1;
   const std::wstring horizontal =
-      inside ? FormatHorizontalDistance(0.0, kNoValue) : FormatHorizontalDistance(std::fabs(item.edgeDistance), item.boundaryBearing);
+      inside ? FormatHorizontalDistance(0.0, airspace::kNoValue) : FormatHorizontalDistance(std::fabs(item.edgeDistance), item.boundaryBearing);
   std::wstring limit;
   const double vertical = item.GetVerticalDistance(FixHeights(fix), &limit);
   std::wstring format;

@@ -19,7 +19,7 @@ using namespace airspace;
 namespace {
 
 constexpr double kNearMargin = 0.0047090032070788;  // 30 km in radians
-constexpr uint32_t kItemTimeout = 1000;
+constexpr uint32_t kWarningPassItemTimeout = 1000;
 
 // What every item of one call is measured against.
 struct CPassInput {
@@ -219,7 +219,7 @@ int EvaluateWarnings(CAirspaceEnum& airspaces, const CGpsFix& fix, const CWarnin
   int done = 0;
   while (w.resumeIndex >= 0 && w.resumeIndex < count && done < context.maxItems &&
          TickDiff(in.tick, plat::GetTickCount()) <= context.budgetMs) {
-    if (CAirspaceItem* item = airspaces.GetAtItem(w.resumeIndex, ITF_LOCK_EXCLUSIVE, kItemTimeout)) {
+    if (CAirspaceItem* item = airspaces.GetAtItem(w.resumeIndex, ITF_LOCK_EXCLUSIVE, kWarningPassItemTimeout)) {
       EvaluateItem(airspaces, w, *item, w.resumeIndex, in, context);
       ReleaseLockedItem(item, ITF_LOCK_EXCLUSIVE);
     }

@@ -13,7 +13,7 @@ using namespace airspace;
 
 namespace {
 
-constexpr uint32_t kItemTimeout = 1000;
+constexpr uint32_t kWarningPausesItemTimeout = 1000;
 
 // The moment a pause request ends at.
 int64_t PauseEnd(int64_t value) {
@@ -24,7 +24,7 @@ int64_t PauseEnd(int64_t value) {
   return 0;
 }
 
-std::wstring Upper(const std::wstring& text) {
+std::wstring WarningPausesUpper(const std::wstring& text) {
   std::wstring out(text);
   for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(c));
   return out;
@@ -51,7 +51,7 @@ void SetItemWarningPause(CAirspaceItem& item, int64_t value, CAirspaceContainer*
 void SetWarningPause(CAirspaceEnum& airspaces, int index, int64_t value, CAirspaceContainer* container,
                      bool clearAcknowledgement) {
   if (index < 0) return;
-  CAirspaceItem* item = airspaces.GetAtItem(index, ITF_LOCK_EXCLUSIVE, kItemTimeout);
+  CAirspaceItem* item = airspaces.GetAtItem(index, ITF_LOCK_EXCLUSIVE, kWarningPausesItemTimeout);
   if (!item) return;
   SetItemWarningPause(*item, value, container, clearAcknowledgement);
   ReleaseLockedItem(item, ITF_LOCK_EXCLUSIVE);
@@ -59,13 +59,13 @@ void SetWarningPause(CAirspaceEnum& airspaces, int index, int64_t value, CAirspa
 
 int FindAirspaceByName(CAirspaceEnum& airspaces, const std::wstring& name) {
   if (name.empty()) return -1;
-  const std::wstring key = Upper(name);
+  const std::wstring key = WarningPausesUpper(name);
   int low = 0, high = airspaces.GetCount() - 1;
   while (low <= high) {
     const int middle = low + (high - low) / 2;
-    CAirspaceItem* item = airspaces.GetAtItem(middle, ITF_LOCK_SHARED, kItemTimeout);
+    CAirspaceItem* item = airspaces.GetAtItem(middle, ITF_LOCK_SHARED, kWarningPausesItemTimeout);
     if (!item) return -1;
-    const int c = Upper(item->name).compare(key);
+    const int c = WarningPausesUpper(item->name).compare(key);
     ReleaseLockedItem(item, ITF_LOCK_SHARED);
     if (c == 0) return middle;
     if (c < 0) low = middle + 1;
@@ -97,7 +97,7 @@ void ApplyWarningNameLists(CAirspaceContainer& container, const std::wstring& en
 
 void CAirspaceContainer::EnableAllWarnings(bool includePermanent, CAirspaceEnum* warningPass) {
   for (int32_t i = GetCount() - 1; i >= 0; --i) {
-    auto* item = static_cast<CAirspaceItem*>(GetAt(i, ITF_LOCK_EXCLUSIVE, kItemTimeout));
+    auto* item = static_cast<CAirspaceItem*>(GetAt(i, ITF_LOCK_EXCLUSIVE, kWarningPausesItemTimeout));
     if (!item) continue;
     const int64_t pause = item->warningPause;
     if (pause != 0 && (pause != kPausedForever || includePermanent)) {

@@ -13,7 +13,7 @@ using namespace airspace;
 
 namespace {
 constexpr uint32_t kNotamRefreshMs = 10000;
-constexpr uint32_t kItemTimeout = 1000;
+constexpr uint32_t kWarningStepItemTimeout = 1000;
 
 // The NOTAM filter of the page shown (the first map page when none is).
 bool CurrentPageSettings(CAirspacePageSettings& out) {
@@ -114,7 +114,7 @@ void CAirspaceWarningStep::RefreshNotamFilter(const CGpsFix& fix) {
   m_notamTick = tick;
   bool changed = false;
   for (int32_t i = m_enum->GetCount() - 1; i >= 0; --i) {
-    CAirspaceItem* item = m_enum->GetAtItem(i, ITF_LOCK_EXCLUSIVE, kItemTimeout);
+    CAirspaceItem* item = m_enum->GetAtItem(i, ITF_LOCK_EXCLUSIVE, kWarningStepItemTimeout);
     if (!item) continue;
     if (item->type == kTypeNotam) {
       const uint8_t filtered = item->IsNotamFilteredOut(page);

@@ -31,7 +31,7 @@ constexpr uint32_t kNoticeMs = 5000;
 constexpr int32_t kNoticeTitleSize = 140;
 constexpr int32_t kSettingsPageChooser = -100;
 constexpr int32_t kSideViewToggle = 30347;
-constexpr int32_t kSideViewId = 5;
+constexpr int32_t kFrameCommandsSideViewId = 5;
 
 struct Forward {
   int32_t command;
@@ -162,7 +162,7 @@ void CMainFrame::OnDisplayToggle(int32_t id) {
   uint32_t bits = 512;
   if (id == kSideViewToggle) {
     // The page's side view item on or off: a layout, no data to reload.
-    CMapSym* side = page->FindSym(kSideViewId);
+    CMapSym* side = page->FindSym(kFrameCommandsSideViewId);
     if (!side) return;
     {
       auto lock = g_settings->WriteLock();

@@ -6,7 +6,7 @@
 #include "config/settings/Settings.h"
 
 namespace {
-constexpr const wchar_t* kFlags = L"Flags";
+constexpr const wchar_t* kSettingsFlagsFlags = L"Flags";
 std::atomic<CAppSettingsStore*> g_store{nullptr};
 CAppSettingsStore* Store() { return g_store.load(); }
 }  // namespace
@@ -14,9 +14,9 @@ CAppSettingsStore* Store() { return g_store.load(); }
 void CSettings::SetAppStore(CAppSettingsStore* store) { g_store.store(store); }
 CAppSettingsStore* CSettings::GetAppStore() { return Store(); }
 
-int32_t CSettings::GetAutoOffEnabled() { return Store() ? Store()->GetInt(kFlags, L"AutoOffEnabled", 0) : 0; }
-int32_t CSettings::GetBugMask() { return Store() ? Store()->GetInt(kFlags, L"BugMask", -1) : -1; }
-int32_t CSettings::GetExitPowerState() { return Store() ? Store()->GetInt(kFlags, L"ExitPowerState", 0) : 0; }
+int32_t CSettings::GetAutoOffEnabled() { return Store() ? Store()->GetInt(kSettingsFlagsFlags, L"AutoOffEnabled", 0) : 0; }
+int32_t CSettings::GetBugMask() { return Store() ? Store()->GetInt(kSettingsFlagsFlags, L"BugMask", -1) : -1; }
+int32_t CSettings::GetExitPowerState() { return Store() ? Store()->GetInt(kSettingsFlagsFlags, L"ExitPowerState", 0) : 0; }
 int32_t CSettings::GetRecoverFlag() { return Store() ? Store()->GetRecoverFlag() : 0; }
 bool CSettings::SetRecoverFlag(int32_t state) { return Store() && Store()->SetRecoverFlag(state); }
 std::wstring CSettings::GetMarkLoadingProfile() { return Store() ? Store()->GetMarkLoadingProfile() : L""; }

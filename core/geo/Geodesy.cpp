@@ -6,16 +6,14 @@
 #include <atomic>
 #include <cmath>
 
-using namespace geo;
-
 namespace {
 std::atomic<int32_t> s_distCalcMethod{0};
 
-constexpr double kCoincident = 1e-08;
-constexpr double kPoleOrZero = 5e-08;
+constexpr double kGeodesyCoincident = 1e-08;
+constexpr double kGeodesyPoleOrZero = 5e-08;
 
 bool AnyNoValue(double a, double b, double c, double d) {
-  return a == kNoValue || b == kNoValue || c == kNoValue || d == kNoValue;
+  return a == geo::kNoValue || b == geo::kNoValue || c == geo::kNoValue || d == geo::kNoValue;
 }
 }  // namespace
 
@@ -31,17 +29,17 @@ double FlatDistance(double lon1, double lat1, double lon2, double lat2, bool exa
   double dlon = lon2 - lon1;
   if (dlat == 0.0 && dlon == 0.0) return 0.0;
   // Two points either side of the date line are close, not a world apart.
-  if (dlon > kPi)
-    dlon -= kTwoPi;
-  else if (dlon < -kPi)
-    dlon += kTwoPi;
+  if (dlon > geo::kPi)
+    dlon -= geo::kTwoPi;
+  else if (dlon < -geo::kPi)
+    dlon += geo::kTwoPi;
   const double k = cosFactor != 0.0 ? cosFactor : CosMeanLatitude(lat1, lat2);
   const double r = std::sqrt((dlon * k) * (dlon * k) + dlat * dlat);
-  if (exactBeyond100Km && r > kFlatEarthLimit) {
+  if (exactBeyond100Km && r > geo::kFlatEarthLimit) {
     const double q =
         std::cos(dlon) * std::cos(lat2) * std::cos(lat1) + std::sin(lat2) * std::sin(lat1);
     if (q > 1.0) return 0.0;
-    if (q < -1.0) return kPi;
+    if (q < -1.0) return geo::kPi;
     return std::acos(q);
   }
   return r;
@@ -49,7 +47,7 @@ double FlatDistance(double lon1, double lat1, double lon2, double lat2, bool exa
 
 bool DistanceBearing(double& distance, double& bearing, double lon1, double lat1, double lon2,
                      double lat2) {
-  if (GetDistCalcMethod() == kDistMethodEllipsoid)
+  if (GetDistCalcMethod() == geo::kDistMethodEllipsoid)
     return VincentyInverse(distance, bearing, lon1, lat1, lon2, lat2);
   return SphereDistanceBearing(distance, bearing, lon1, lat1, lon2, lat2);
 }
@@ -61,10 +59,10 @@ bool VincentyInverse(double& distance, double& bearing, double lon1, double lat1
 
 bool SphereDistanceBearing(double& distance, double& bearing, double lon1, double lat1,
                            double lon2, double lat2) {
-  distance = kNoValue;
-  bearing = kNoValue;
+  distance = geo::kNoValue;
+  bearing = geo::kNoValue;
   if (AnyNoValue(lon1, lat1, lon2, lat2)) return false;
-  if (std::fabs(lat1 - lat2) < kCoincident && std::fabs(lon1 - lon2) < kCoincident) {
+  if (std::fabs(lat1 - lat2) < kGeodesyCoincident && std::fabs(lon1 - lon2) < kGeodesyCoincident) {
     distance = 0.0;
     bearing = 0.0;
     return true;
@@ -74,26 +72,26 @@ bool SphereDistanceBearing(double& distance, double& bearing, double lon1, doubl
   const double sinLat2 = std::sin(lat2);
   const double cosC = CosCentralAngle(lon1, sinLat1, cosLat1, lon2, lat2);
   const double c = std::acos(cosC);
-  distance = c * kEarthRadius;
+  distance = c * geo::kEarthRadius;
 
-  if (cosLat1 < kCoincident) {
-    bearing = lat1 > 0.0 ? kPi : 0.0;
+  if (cosLat1 < kGeodesyCoincident) {
+    bearing = lat1 > 0.0 ? geo::kPi : 0.0;
     return true;
   }
   const double y = (sinLat2 - cosC * sinLat1) / (std::sin(c) * cosLat1);
   if (y > 1.0)
     bearing = 0.0;
   else if (y < -1.0)
-    bearing = kPi;
+    bearing = geo::kPi;
   else
     bearing = std::acos(y);
-  if (std::sin(lon1 - lon2) > 0.0) bearing = kTwoPi - bearing;
+  if (std::sin(lon1 - lon2) > 0.0) bearing = geo::kTwoPi - bearing;
   return true;
 }
 
 bool Destination(double& lon, double& lat, double lon1, double lat1, double distance,
                  double bearing) {
-  if (GetDistCalcMethod() == kDistMethodEllipsoid)
+  if (GetDistCalcMethod() == geo::kDistMethodEllipsoid)
     return VincentyDirect(lon, lat, lon1, lat1, distance, bearing);
   return SphereDestination(lon, lat, lon1, lat1, distance, bearing);
 }
@@ -107,62 +105,62 @@ bool SphereDestination(double& lon, double& lat, double lon1, double lat1, doubl
                        double bearing) {
   if (AnyNoValue(lon1, lat1, distance, bearing)) return false;
   // From a pole only a bearing along a meridian has a meaning.
-  if (std::fabs(std::cos(lat1)) < kPoleOrZero && std::fabs(std::sin(bearing)) > kPoleOrZero)
+  if (std::fabs(std::cos(lat1)) < kGeodesyPoleOrZero && std::fabs(std::sin(bearing)) > kGeodesyPoleOrZero)
     return false;
   lon = lon1;
   lat = lat1;
   if (distance < 0.0) {
     distance = -distance;
-    bearing += kPi;
+    bearing += geo::kPi;
   }
-  if (distance < kPoleOrZero) return true;
+  if (distance < kGeodesyPoleOrZero) return true;
 
-  const double delta = distance * kInvEarthRadius;
+  const double delta = distance * geo::kInvEarthRadius;
   const double sinDelta = std::sin(delta);
   const double cosDelta = std::cos(delta);
   const double sinLat1 = std::sin(lat1);
   const double sinLat2 = sinLat1 * cosDelta + std::cos(lat1) * sinDelta * std::cos(bearing);
   lat = std::asin(std::fmin(1.0, std::fmax(-1.0, sinLat2)));
-  if (std::fabs(std::cos(lat)) < kPoleOrZero) return true;
+  if (std::fabs(std::cos(lat)) < kGeodesyPoleOrZero) return true;
   // atan2 keeps the longitude change right beyond +-90 degrees, where an
   // arcsine of the sine rule would fold it back.
   const double dlon =
       std::atan2(std::sin(bearing) * sinDelta * std::cos(lat1), cosDelta - sinLat1 * sinLat2);
-  lon = kPi - WrapModulo(kPi - lon1 - dlon, kTwoPi);
+  lon = geo::kPi - WrapModulo(geo::kPi - lon1 - dlon, geo::kTwoPi);
   return true;
 }
 
 double AngleDifference(double a, double b) {
-  if (a == kNoValue || b == kNoValue) return kNoValue;
+  if (a == geo::kNoValue || b == geo::kNoValue) return geo::kNoValue;
   double d = b - a;
-  if (d > kPi) {
-    d -= kTwoPi * std::trunc((d + kPi) / kTwoPi);
-    if (d <= -kPi) d += kTwoPi;
+  if (d > geo::kPi) {
+    d -= geo::kTwoPi * std::trunc((d + geo::kPi) / geo::kTwoPi);
+    if (d <= -geo::kPi) d += geo::kTwoPi;
   }
-  if (d < -kPi) {
-    d += kTwoPi * std::trunc((kPi - d) / kTwoPi);
-    if (d >= kPi) d -= kTwoPi;
+  if (d < -geo::kPi) {
+    d += geo::kTwoPi * std::trunc((geo::kPi - d) / geo::kTwoPi);
+    if (d >= geo::kPi) d -= geo::kTwoPi;
   }
   return d;
 }
 
 double BisectLegBearings(double inbound, double outbound) {
-  const double back = inbound >= kPi ? inbound - kPi : inbound + kPi;
+  const double back = inbound >= geo::kPi ? inbound - geo::kPi : inbound + geo::kPi;
   double u = outbound - back;
-  if (u <= 0.0) u += kTwoPi;
+  if (u <= 0.0) u += geo::kTwoPi;
   double base = back;
-  if (u <= kPi) {
+  if (u <= geo::kPi) {
     u = back - outbound;
-    if (u < 0.0) u += kTwoPi;
+    if (u < 0.0) u += geo::kTwoPi;
     base = outbound;
   }
-  double r = base + u / 2.0 + kPi;
-  if (r >= kTwoPi) r -= kTwoPi;
+  double r = base + u / 2.0 + geo::kPi;
+  if (r >= geo::kTwoPi) r -= geo::kTwoPi;
   return r;
 }
 
-double NormalizeAngleSigned(double x) { return WrapModulo(x + kPi, kTwoPi) - kPi; }
+double NormalizeAngleSigned(double x) { return WrapModulo(x + geo::kPi, geo::kTwoPi) - geo::kPi; }
 
-double NormalizeAngleHalfShift(double x) { return WrapModulo(x + kPi / 2.0, kTwoPi) - kPi / 2.0; }
+double NormalizeAngleHalfShift(double x) { return WrapModulo(x + geo::kPi / 2.0, geo::kTwoPi) - geo::kPi / 2.0; }
 
 double WrapModulo(double x, double m) { return x - m * std::floor(x / m); }

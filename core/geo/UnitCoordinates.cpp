@@ -7,7 +7,7 @@
 #include <cwchar>
 
 namespace {
-constexpr double kUnknown = geo::kNoValue;
+constexpr double kUnitCoordinatesUnknown = geo::kNoValue;
 // Thousandths of a minute per radian: 60000 x 180 / pi.
 constexpr double kMilliMinutesPerRadian = 3437746.770784939;
 
@@ -27,7 +27,7 @@ long long WholeUnits(double v) {
 
 std::wstring& FormatDdmm(std::wstring& out, double radians, bool decimalPoint, bool comma,
                          wchar_t zeroLetter, bool latitude) {
-  if (radians == kUnknown) return out = g_strNotAvailable;
+  if (radians == kUnitCoordinatesUnknown) return out = g_strNotAvailable;
   const long long t =
       WholeUnits(std::trunc(std::fabs(RoundHalfAway(radians * kMilliMinutesPerRadian))));
   out = FormattedText(latitude ? L"%02lld" : L"%03lld", t / 60000);
@@ -48,7 +48,7 @@ std::wstring& FormatDdmm(std::wstring& out, double radians, bool decimalPoint, b
 
 std::wstring& CUnitConverter::FormatCoordinate(std::wstring& out, double radians, bool latitude) {
   const int style = (GetCoordStyle() >= 0 && GetCoordStyle() <= 2) ? GetCoordStyle() : 0;
-  if (radians == kUnknown) return out = kPlaceholders[style][latitude ? 1 : 0];
+  if (radians == kUnitCoordinatesUnknown) return out = kPlaceholders[style][latitude ? 1 : 0];
   double deg = radians * geo::kRadToDeg;
   wchar_t hemisphere = latitude ? L'N' : L'E';
   if (deg < 0.0) {

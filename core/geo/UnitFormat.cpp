@@ -9,7 +9,7 @@
 #include <cwctype>
 
 namespace {
-constexpr double kUnknown = geo::kNoValue;
+constexpr double kUnitFormatUnknown = geo::kNoValue;
 constexpr wchar_t kDash3[] = L"---";
 
 // The whole number however long (1e300 m has 301 digits); a format that fails
@@ -41,7 +41,7 @@ const wchar_t* OneDecimalBelow(double v, double limit) {
 std::wstring& CUnitConverter::FormatScaled(std::wstring& out, std::wstring_view unitName,
                                            double factor, const wchar_t* format, double value,
                                            bool withUnit) {
-  if (value == kUnknown)
+  if (value == kUnitFormatUnknown)
     out = kDash3;
   else
     Printf(out, format, value * factor);
@@ -132,7 +132,7 @@ std::wstring& CUnitConverter::FormatDistanceAuto(std::wstring& out, double metre
 
 std::wstring& CUnitConverter::FormatDistanceWithUnit(std::wstring& out, double metres) {
   const CUnitQuantity& q = Quantity(EQuantity::Distance);
-  if (metres != kUnknown && EqualsIgnoreCase(q.unitName, L"km") && std::fabs(metres * q.factor) < 1.0)
+  if (metres != kUnitFormatUnknown && EqualsIgnoreCase(q.unitName, L"km") && std::fabs(metres * q.factor) < 1.0)
     return FormatScaled(out, L"m", 1.0, L"%.0f", metres, true);
   return FormatDistanceAuto(out, metres, true);
 }
@@ -166,7 +166,7 @@ std::wstring& CUnitConverter::FormatLoadAuto(std::wstring& out, double kgm2, boo
 
 std::wstring& CUnitConverter::FormatVario(std::wstring& out, double ms, bool withUnit) {
   const CUnitQuantity& q = Quantity(EQuantity::VertSpeed);
-  if (ms == kUnknown) {
+  if (ms == kUnitFormatUnknown) {
     out = kDash3;
   } else {
     const double v = ms * q.factor;
@@ -183,7 +183,7 @@ std::wstring& CUnitConverter::FormatVario(std::wstring& out, double ms, bool wit
 
 std::wstring& CUnitConverter::FormatBallast(std::wstring& out, double value, uint32_t kind,
                                             bool withUnit) {
-  if (value == kUnknown) return out = kDash3;
+  if (value == kUnitFormatUnknown) return out = kDash3;
   switch (kind) {
     case kBallastRatio:
       return Printf(out, L"%.1f", value);
@@ -198,13 +198,13 @@ std::wstring& CUnitConverter::FormatBallast(std::wstring& out, double value, uin
 }
 
 double CUnitConverter::MagneticCorrection(double bearing, bool magnetic) const {
-  if (magnetic && m_magneticVariation != kUnknown) return bearing - m_magneticVariation;
+  if (magnetic && m_magneticVariation != kUnitFormatUnknown) return bearing - m_magneticVariation;
   return bearing;
 }
 
 std::wstring& CUnitConverter::FormatBearing(std::wstring& out, double radians, bool degreeSign,
                                             bool northAs360, bool magnetic) {
-  if (radians == kUnknown) {
+  if (radians == kUnitFormatUnknown) {
     out = kDash3;
   } else {
     // Truncated, not rounded: 359.9 degrees shows 359.
@@ -219,7 +219,7 @@ std::wstring& CUnitConverter::FormatBearing(std::wstring& out, double radians, b
 }
 
 std::wstring& CUnitConverter::FormatCompassPoint(std::wstring& out, double radians, bool magnetic) {
-  if (radians == kUnknown) {
+  if (radians == kUnitFormatUnknown) {
     out = L"--";
     return out;
   }
@@ -239,7 +239,7 @@ std::wstring& CUnitConverter::FormatCompassPoint(std::wstring& out, double radia
 }
 
 std::wstring& CUnitConverter::FormatGlideRatioValue(std::wstring& out, double ratio) {
-  if (ratio == kUnknown) return out = g_strNotAvailable;
+  if (ratio == kUnitFormatUnknown) return out = g_strNotAvailable;
   const double a = std::fabs(ratio);
   if (a < 20.0) return Printf(out, L"%.1f", ratio);
   if (a < 999.0) return Printf(out, L"%.0f", ratio);
@@ -248,12 +248,12 @@ std::wstring& CUnitConverter::FormatGlideRatioValue(std::wstring& out, double ra
 
 std::wstring& CUnitConverter::FormatGlideRatio(std::wstring& out, double distance, double height) {
   // A ratio of an unknown distance or height is unknown, not a number.
-  if (distance == kUnknown || height == kUnknown) return FormatGlideRatioValue(out, kUnknown);
+  if (distance == kUnitFormatUnknown || height == kUnitFormatUnknown) return FormatGlideRatioValue(out, kUnitFormatUnknown);
   return FormatGlideRatioValue(out, height != 0.0 ? distance / height : 1000.0);
 }
 
 std::wstring& CUnitConverter::FormatHoursMinutes(std::wstring& out, double value, double divisor) {
-  if (value == kUnknown || !std::isfinite(value / divisor)) return out = kDash3;
+  if (value == kUnitFormatUnknown || !std::isfinite(value / divisor)) return out = kDash3;
   // Whole seconds of the time of day first, so that 29 seconds added to 31
   // make a full minute exactly and not 59.99999 seconds.
   const double v = value / divisor;
@@ -264,7 +264,7 @@ std::wstring& CUnitConverter::FormatHoursMinutes(std::wstring& out, double value
 }
 
 std::wstring& FormatFrequency(std::wstring& out, int32_t kHz) {
-  if (kHz == kUnknown || !FormatText(out, L"%d.%03.3d", kHz / 1000, kHz % 1000)) out = kDash3;
+  if (kHz == kUnitFormatUnknown || !FormatText(out, L"%d.%03.3d", kHz / 1000, kHz % 1000)) out = kDash3;
   return out;
 }
 
@@ -286,15 +286,15 @@ double NiceScaleStep(double minimum, double scale, double displayFactor) {
 }
 
 double TasToIas(double speed, double altitude) {
-  if (speed == kUnknown) return kUnknown;
-  if (altitude == kUnknown || altitude < 100.0) return speed;
+  if (speed == kUnitFormatUnknown) return kUnitFormatUnknown;
+  if (altitude == kUnitFormatUnknown || altitude < 100.0) return speed;
   const double h = altitude / 100000.0;
   return speed * ((h * 5.2568 - 4.7231) * h + 0.9991);
 }
 
 double IasToTas(double speed, double altitude) {
-  if (speed == kUnknown) return kUnknown;
-  if (altitude == kUnknown || altitude < 100.0) return speed;
+  if (speed == kUnitFormatUnknown) return kUnitFormatUnknown;
+  if (altitude == kUnitFormatUnknown || altitude < 100.0) return speed;
   const double h = altitude / 100000.0;
   return speed / ((h * 5.2568 - 4.7231) * h + 0.9991);
 }

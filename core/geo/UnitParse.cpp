@@ -8,9 +8,9 @@
 #include <cwctype>
 
 namespace {
-constexpr double kUnknown = geo::kNoValue;
+constexpr double kUnitParseUnknown = geo::kNoValue;
 
-std::wstring_view Trim(std::wstring_view text) {
+std::wstring_view UnitParseTrim(std::wstring_view text) {
   const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
@@ -45,7 +45,7 @@ double CUnitConverter::ParseWithUnit(EUnitFamily family, std::wstring_view text,
   CUnitMatch unit = FindUnitName(family, upper);
   if (unit.siValue == 0.0) unit.siValue = 1.0 / defaultFactor;
   const double number = ParseDouble(text.substr(0, unit.position), 0.0, error);
-  return number == kUnknown ? kUnknown : number * unit.siValue;
+  return number == kUnitParseUnknown ? kUnitParseUnknown : number * unit.siValue;
 }
 
 double CUnitConverter::ParseDistance(std::wstring_view text, double defaultFactor, bool* error) {
@@ -65,7 +65,7 @@ double CUnitConverter::ParseDistanceField(std::wstring_view text, int start, int
 }
 
 double CUnitConverter::ParseSpeed(std::wstring_view text, double defaultFactor, bool* error) {
-  text = Trim(text);
+  text = UnitParseTrim(text);
   if (text.empty()) return 0.0;
   return ParseWithUnit(EUnitFamily::Speed, text, defaultFactor, error);
 }
@@ -99,7 +99,7 @@ double CUnitConverter::ParseBallast(std::wstring_view text, uint32_t kind, bool*
     case kBallastWater:
       return ParseWeight(text, Quantity(EQuantity::Weight).factor, error);
     default:
-      return kUnknown;
+      return kUnitParseUnknown;
   }
 }
 
@@ -107,7 +107,7 @@ double CUnitConverter::ParseAngle(std::wstring_view text, double defaultFactor, 
   const size_t sign = text.find(L'\u00b0');
   const bool degrees = sign != std::wstring_view::npos;
   const double number = ParseDouble(degrees ? text.substr(0, sign) : text, 0.0, error);
-  if (number == kUnknown) return kUnknown;
+  if (number == kUnitParseUnknown) return kUnitParseUnknown;
   return number * (degrees ? geo::kDegToRad : 1.0 / defaultFactor);
 }
 
@@ -118,8 +118,8 @@ double CUnitConverter::ParseAngleOr(std::wstring_view text, double fallback, dou
 double CUnitConverter::ParseCoordinate(std::wstring_view text, bool* error, wchar_t positive,
                                        wchar_t negative, double limit) {
   const std::wstring upper = ToUpperText(text);
-  if (upper.find(L"--\u00b0") != std::wstring::npos) return kUnknown;
-  double value = kUnknown;
+  if (upper.find(L"--\u00b0") != std::wstring::npos) return kUnitParseUnknown;
+  double value = kUnitParseUnknown;
   if (!upper.empty()) {
     if (upper[0] == positive || upper[0] == negative) {
       const double sign = upper[0] == positive ? 1.0 : -1.0;
@@ -172,7 +172,7 @@ double CUnitConverter::ParseLatitudeOr(std::wstring_view text, double fallback) 
 double CUnitConverter::ParseDdmm(std::wstring_view text, bool* error, bool decimalPoint,
                                  int degreeDigits, wchar_t negative, double limit,
                                  bool lowerLimitIncluded) {
-  if (StartsWithIgnoreCase(text, L"N/A")) return kUnknown;
+  if (StartsWithIgnoreCase(text, L"N/A")) return kUnitParseUnknown;
   const int d = degreeDigits;
   const int degrees = ParseIntField(text, 0, d, error, 0);
   double milliMinutes = 0.0;
@@ -200,7 +200,7 @@ double CUnitConverter::ParseLatitudeDdmm(std::wstring_view text, bool* error, bo
 }
 
 int32_t CUnitConverter::ParseDuration(std::wstring_view text, bool* error) {
-  text = Trim(text);
+  text = UnitParseTrim(text);
   const size_t colon = text.find(L':');
   if (colon == std::wstring_view::npos) {
     // Case-sensitive, and "s" is tried first so that "sec" is found by it.
@@ -219,21 +219,21 @@ int32_t CUnitConverter::ParseDuration(std::wstring_view text, bool* error) {
       }
     }
     const double number = ParseDouble(text.substr(0, end), 0.0, error);
-    if (number == kUnknown) return static_cast<int32_t>(kUnknown);
+    if (number == kUnitParseUnknown) return static_cast<int32_t>(kUnitParseUnknown);
     return ToSeconds(RoundHalfAway(number * factor), error);
   }
-  double seconds = ParseInt(Trim(text.substr(0, colon)), 0, error) * 3600.0;
+  double seconds = ParseInt(UnitParseTrim(text.substr(0, colon)), 0, error) * 3600.0;
   std::wstring_view rest = text.substr(colon + 1);
   const size_t second = rest.find(L':');
-  const std::wstring_view minutes = Trim(rest.substr(0, second));
+  const std::wstring_view minutes = UnitParseTrim(rest.substr(0, second));
   if (!minutes.empty()) seconds += ParseInt(minutes, 0, error) * 60.0;
-  if (second != std::wstring_view::npos) seconds += ParseInt(Trim(rest.substr(second + 1)), 0, error);
+  if (second != std::wstring_view::npos) seconds += ParseInt(UnitParseTrim(rest.substr(second + 1)), 0, error);
   return ToSeconds(seconds, error);
 }
 
 double CUnitConverter::ParseHoursMinutes(std::wstring text, bool* error) {
-  const std::wstring_view t = Trim(text);
-  if (t.empty() || t.substr(0, 3) == L"---") return kUnknown;
+  const std::wstring_view t = UnitParseTrim(text);
+  if (t.empty() || t.substr(0, 3) == L"---") return kUnitParseUnknown;
   size_t i = 0;
   while (i < t.size() && t[i] >= L'0' && t[i] <= L'9') ++i;
   if (i == t.size()) return ParseInt(t, 0, error) / 60.0 / 24.0;
@@ -243,7 +243,7 @@ double CUnitConverter::ParseHoursMinutes(std::wstring text, bool* error) {
 }
 
 int32_t CUnitConverter::ParseFrequency(std::wstring_view text, bool* error) {
-  constexpr int32_t kNone = static_cast<int32_t>(kUnknown);
+  constexpr int32_t kNone = static_cast<int32_t>(kUnitParseUnknown);
   if (StartsWithIgnoreCase(text, L"N/A") || StartsWithIgnoreCase(text, L"---")) return kNone;
   const double kHz = std::trunc(ParseDouble(text, 0.0, error) * 1000.0 + 0.5);
   if (!(kHz >= 118000.0 && kHz <= 136990.0)) return kNone;

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cwchar>
 
-using namespace geo;
-
 namespace {
 // A rounded WGS-84 first eccentricity; the grid of the system has always used it.
 constexpr double kA = 6378137.0;
@@ -126,7 +124,7 @@ int ZoneOf(double lonDeg, double latDeg) {
   return zone;
 }
 
-double CentralMeridian(int zone) { return (6.0 * zone - 183.0) * kDegToRad; }
+double CentralMeridian(int zone) { return (6.0 * zone - 183.0) * geo::kDegToRad; }
 }  // namespace
 
 char UtmBandLetter(double latDeg) {
@@ -139,8 +137,8 @@ char UtmBandLetter(double latDeg) {
 void LatLonToUtm(double lon, double lat, double& northing, double& easting, std::wstring& zone) {
   const double lambda = NormalizeAngleSigned(lon);
   const double phi = NormalizeAngleHalfShift(lat);
-  const double lonDeg = SnapToWholeDegree(FoldDegrees(lon * kRadToDeg, -180.0));
-  const double latDeg = SnapToWholeDegree(FoldDegrees(lat * kRadToDeg, -90.0));
+  const double lonDeg = SnapToWholeDegree(FoldDegrees(lon * geo::kRadToDeg, -180.0));
+  const double latDeg = SnapToWholeDegree(FoldDegrees(lat * geo::kRadToDeg, -90.0));
   const int zoneNumber = ZoneOf(lonDeg, latDeg);
 
   zone = FormattedText(L"%d%lc", zoneNumber, static_cast<wint_t>(UtmBandLetter(latDeg)));

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-using namespace geo;
-
 const CEllipsoid g_wgs84Ellipsoid{6356752.314245179, 0.0033528106647474805, 0.006739496742276474};
 
 CEllipsoid CEllipsoid::FromAxisAndFlattening(double a, double f) {
@@ -14,8 +12,8 @@ CEllipsoid CEllipsoid::FromAxisAndFlattening(double a, double f) {
 }
 
 namespace {
-constexpr double kCoincident = 1e-08;
-constexpr double kPoleOrZero = 5e-08;
+constexpr double kVincentyCoincident = 1e-08;
+constexpr double kVincentyPoleOrZero = 5e-08;
 constexpr double kConvergence = 1e-12;
 constexpr int kMaxIterations = 100;
 
@@ -63,12 +61,12 @@ double LambdaCorrection(double f, double cos2Alpha, double sinAlpha, double sigm
 
 bool VincentyInverseOn(const CEllipsoid& e, double& distance, double& bearing, double lon1,
                        double lat1, double lon2, double lat2) {
-  distance = kNoValue;
-  bearing = kNoValue;
-  if (lon1 == kNoValue || lat1 == kNoValue || lon2 == kNoValue || lat2 == kNoValue) return false;
+  distance = geo::kNoValue;
+  bearing = geo::kNoValue;
+  if (lon1 == geo::kNoValue || lat1 == geo::kNoValue || lon2 == geo::kNoValue || lat2 == geo::kNoValue) return false;
   // Exactly antipodal on the equator has no unique geodesic; nudge off it.
-  if (lat1 + lat2 == 0.0 && std::fabs(lon1 - lon2) == kPi) lat1 += 1e-05;
-  if (std::fabs(lat1 - lat2) < kCoincident && std::fabs(lon1 - lon2) < kCoincident) {
+  if (lat1 + lat2 == 0.0 && std::fabs(lon1 - lon2) == geo::kPi) lat1 += 1e-05;
+  if (std::fabs(lat1 - lat2) < kVincentyCoincident && std::fabs(lon1 - lon2) < kVincentyCoincident) {
     distance = 0.0;
     bearing = 0.0;
     return true;
@@ -102,7 +100,7 @@ bool VincentyInverseOn(const CEllipsoid& e, double& distance, double& bearing, d
 
   double az = std::atan2(p2.cosU * std::sin(lambda),
                          p1.cosU * p2.sinU - p1.sinU * p2.cosU * std::cos(lambda));
-  while (az < 0.0) az += kTwoPi;
+  while (az < 0.0) az += geo::kTwoPi;
   const CSeries s = SeriesFor(e, cos2Alpha);
   distance = e.b * s.a * (sigma - DeltaSigma(s.b, sinSigma, cosSigma, cos2SigmaM));
   bearing = az;
@@ -111,19 +109,19 @@ bool VincentyInverseOn(const CEllipsoid& e, double& distance, double& bearing, d
 
 bool VincentyDirectOn(const CEllipsoid& e, double& lon, double& lat, double lon1, double lat1,
                       double distance, double bearing) {
-  lon = kNoValue;
-  lat = kNoValue;
-  if (lon1 == kNoValue || lat1 == kNoValue || distance == kNoValue || bearing == kNoValue)
+  lon = geo::kNoValue;
+  lat = geo::kNoValue;
+  if (lon1 == geo::kNoValue || lat1 == geo::kNoValue || distance == geo::kNoValue || bearing == geo::kNoValue)
     return false;
-  if (std::fabs(std::cos(lat1)) < kPoleOrZero && std::fabs(std::sin(bearing)) > kPoleOrZero)
+  if (std::fabs(std::cos(lat1)) < kVincentyPoleOrZero && std::fabs(std::sin(bearing)) > kVincentyPoleOrZero)
     return false;
   lon = lon1;
   lat = lat1;
   if (distance < 0.0) {
     distance = -distance;
-    bearing += kPi;
+    bearing += geo::kPi;
   }
-  if (distance < kPoleOrZero) return true;
+  if (distance < kVincentyPoleOrZero) return true;
 
   const double tanU1 = (1.0 - e.f) * std::tan(lat1);
   const double cosU1 = 1.0 / std::sqrt(1.0 + tanU1 * tanU1);

@@ -34,4 +34,4 @@ std::wstring TruncateWithEllipsis(const std::wstring& text, int limit) {
   return packed.substr(0, head) + packed.substr(packed.size() - (max - head));
 }
 
-void ClearGeoRect(GeoRect& box) { box = GeoRect{{{0, 0}, {0, 0}}}; }
+void ClearGeoRect(GeoRect& box) { box = GeoRect{0, 0, 0, 0}; }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/geo/GeoShapes.h"
+
 // "41 00 7F (A--)": each byte as hex and a space, then the printable bytes.
 void FormatHexDump(std::wstring& out, const uint8_t* bytes, int count);
 // The device id as FormatHexDump text; empty when the device has none.
@@ -12,8 +14,5 @@ void GetDeviceIdText(std::wstring& out);
 // thirds and the tail.
 std::wstring TruncateWithEllipsis(const std::wstring& text, int limit);
 
-// Two corner points of a geographic bounding box, each two doubles.
-struct GeoRect {
-  double corner[2][2];
-};
+// Every edge of the box to zero.
 void ClearGeoRect(GeoRect& box);

@@ -37,7 +37,7 @@ struct LanguageFont {
 constexpr LanguageFont kLanguageFonts[] = {
     {L"zh_TW", L"mingliu.ttc"}, {L"zh_Hans", L"mingliu.ttc"}, {L"ja_JP", L"msgothic.ttc"}, {L"ko_KR", L"gulim.ttc"}};
 
-std::wstring ProgramFolder() {
+std::wstring LocalizationProgramFolder() {
   std::wstring program = plat::GetProgramFile();
   size_t slash = program.rfind(L'\\');
   return slash == std::wstring::npos ? std::wstring() : program.substr(0, slash + 1);
@@ -128,7 +128,7 @@ void CLocalization::Init(const wchar_t* domain, const wchar_t* listFile) {
     m_toUtf8 = std::make_unique<CConverterBase>();
     m_toWide = std::make_unique<CConverterBase>();
   }
-  std::wstring folder = ProgramFolder();
+  std::wstring folder = LocalizationProgramFolder();
   if (folder.empty()) return;
   if (listFile) LoadLanguageList(folder + listFile);
 

@@ -10,15 +10,15 @@ struct EmptyRep {
   XmlStringRep rep;
   char padding[4];
 };
-EmptyRep g_empty = {{0, 0, 0}, {0}};
+EmptyRep g_xmlStringAllocEmpty = {{0, 0, 0}, {0}};
 }
 
 uint32_t XmlStringRequest(uint32_t capacity) { return (capacity + 15) & ~3u; }
 
-XmlStringRep* GetEmptyXmlString() { return &g_empty.rep; }
+XmlStringRep* GetEmptyXmlString() { return &g_xmlStringAllocEmpty.rep; }
 
 XmlStringRep* AllocXmlString(uint32_t length, uint32_t capacity) {
-  if (capacity == 0) return &g_empty.rep;
+  if (capacity == 0) return &g_xmlStringAllocEmpty.rep;
   if (length > capacity || capacity > UINT32_MAX - 15) return nullptr;
   const uint32_t request = XmlStringRequest(capacity);
   uint8_t kind = 0;
@@ -39,7 +39,7 @@ XmlStringRep* AllocXmlString(uint32_t length, uint32_t capacity) {
 }
 
 void FreeXmlString(XmlStringRep* rep) {
-  if (!rep || rep == &g_empty.rep) return;
+  if (!rep || rep == &g_xmlStringAllocEmpty.rep) return;
   if (rep->kind & kAllocObjectHeap) {
     ::operator delete(rep);
   } else if (rep->kind & kAllocCHeap) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::wstring_view Field(std::wstring_view text, int start, int length) {
+std::wstring_view ConverterNumbersField(std::wstring_view text, int start, int length) {
   if (start < 0 || static_cast<size_t>(start) >= text.size()) return {};
   return text.substr(start, length < 0 ? std::wstring_view::npos : static_cast<size_t>(length));
 }
@@ -40,11 +40,11 @@ bool CConverterBase::ParseBool(std::wstring_view text, bool def, bool* error) {
 }
 
 int32_t CConverterBase::ParseIntField(std::wstring_view text, int start, int length, bool* error, int32_t def) {
-  return ParseInt(Field(text, start, length), def, error);
+  return ParseInt(ConverterNumbersField(text, start, length), def, error);
 }
 
 double CConverterBase::ParseDoubleField(std::wstring_view text, int start, int length, bool* error, double def) {
-  return ParseDouble(Field(text, start, length), def, error);
+  return ParseDouble(ConverterNumbersField(text, start, length), def, error);
 }
 
 void CConverterBase::FormatInt(std::wstring& out, int32_t value) { plat::VarBstrFromI4(value, m_lcid, out); }

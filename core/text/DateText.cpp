@@ -38,32 +38,32 @@ TimeParts SplitForRow(double days, const DateFormatRow& row) {
   return t;
 }
 
-std::wstring_view Trim(std::wstring_view text) {
+std::wstring_view DateTextTrim(std::wstring_view text) {
   const size_t first = text.find_first_not_of(L" \t\r\n");
   if (first == std::wstring_view::npos) return {};
   return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
 }
 
-int Field(std::wstring_view text, int first, int count) { return ParseIntRange(text, first, count, nullptr, 0); }
+int DateTextField(std::wstring_view text, int first, int count) { return ParseIntRange(text, first, count, nullptr, 0); }
 
 double ParseIsoDate(std::wstring_view text) {
   const size_t dash = text.find(L'-');
-  const int year = ExpandTwoDigitYear(Field(text, 0, dash == std::wstring_view::npos ? -1 : static_cast<int>(dash)));
+  const int year = ExpandTwoDigitYear(DateTextField(text, 0, dash == std::wstring_view::npos ? -1 : static_cast<int>(dash)));
   const std::wstring_view rest = dash == std::wstring_view::npos ? std::wstring_view() : text.substr(dash + 1);
   const size_t dash2 = rest.find(L'-');
-  if (dash2 == std::wstring_view::npos) return MakeDate(year, Field(rest, 0, -1), 0);
-  return MakeDate(year, Field(rest, 0, static_cast<int>(dash2)), Field(rest, static_cast<int>(dash2) + 1, -1));
+  if (dash2 == std::wstring_view::npos) return MakeDate(year, DateTextField(rest, 0, -1), 0);
+  return MakeDate(year, DateTextField(rest, 0, static_cast<int>(dash2)), DateTextField(rest, static_cast<int>(dash2) + 1, -1));
 }
 
 // The part after "T": time, fraction of seconds, offset.
 double ParseIsoTime(std::wstring_view text) {
-  int hours = Field(text, 0, 2);
+  int hours = DateTextField(text, 0, 2);
   double days = 0;
   if (hours == 24) {
     days = 1;
     hours = 0;
   }
-  days += MakeTime(hours, Field(text, 3, 2), Field(text, 6, 2), 0);
+  days += MakeTime(hours, DateTextField(text, 3, 2), DateTextField(text, 6, 2), 0);
   std::wstring_view rest = text.size() > 8 ? text.substr(8) : std::wstring_view();
   if (!rest.empty() && rest[0] == L'.') {
     rest.remove_prefix(1);
@@ -74,7 +74,7 @@ double ParseIsoTime(std::wstring_view text) {
   }
   if (!rest.empty() && (rest[0] == L'+' || rest[0] == L'-')) {
     const int minutesAt = rest.find(L':') == 3 ? 4 : 3;
-    const double offset = Field(rest, 1, 2) / 24.0 + Field(rest, minutesAt, 2) / 1440.0;
+    const double offset = DateTextField(rest, 1, 2) / 24.0 + DateTextField(rest, minutesAt, 2) / 1440.0;
     days += rest[0] == L'+' ? -offset : offset;
   }
   return days;
@@ -178,7 +178,7 @@ double ParseIsoDateTime(std::wstring_view text) {
     datePart = text.substr(0, t);
   else if (text.find(L'-') != std::wstring_view::npos)
     datePart = text;
-  datePart = Trim(datePart);
+  datePart = DateTextTrim(datePart);
   double days = datePart.empty() ? 0 : ParseIsoDate(datePart);
   if (t != std::wstring_view::npos) days += ParseIsoTime(text.substr(t + 1));
   return days;

@@ -7,7 +7,7 @@
 namespace {
 
 template <typename Char>
-bool IsDigit(Char c) {
+bool NumberTextIsDigit(Char c) {
   return c >= '0' && c <= '9';
 }
 
@@ -40,7 +40,7 @@ int32_t ParseInt(std::basic_string_view<Char> text, int32_t def, bool* error) {
   size_t i = WalkLeadingPart(text, false, negative, bad);
   constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
   int64_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i)
+  for (; i < text.size() && NumberTextIsDigit(text[i]); ++i)
     if (value <= kLimit) value = value * 10 + (text[i] - '0');
   if (!OnlyBlanksFrom(text, i)) bad = true;
   if (value > (negative ? kLimit : kLimit - 1)) bad = true;
@@ -61,7 +61,7 @@ size_t ReadExponent(std::basic_string_view<Char> text, size_t i, std::string& di
   std::string exponent = "e";
   if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += static_cast<char>(text[j++]);
   const size_t first = j;
-  for (; j < text.size() && IsDigit(text[j]); ++j) exponent += static_cast<char>(text[j]);
+  for (; j < text.size() && NumberTextIsDigit(text[j]); ++j) exponent += static_cast<char>(text[j]);
   if (j == first) return i;
   digits += exponent;
   return j;
@@ -73,7 +73,7 @@ double ParseDouble(std::basic_string_view<Char> text, double def, bool* error) {
   size_t i = WalkLeadingPart(text, true, negative, bad);
   std::string digits;  // the number part, with only its last point kept
   size_t point = std::string::npos;
-  for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+  for (; i < text.size() && (NumberTextIsDigit(text[i]) || text[i] == '.'); ++i) {
     if (text[i] == '.')
       point = digits.size();
     else

@@ -44,7 +44,7 @@ constexpr int32_t kDisplayOptions = 30114;
 constexpr int32_t kAbout = 57664;
 constexpr int32_t kKeyboard = 32091;
 constexpr int32_t kSettings = 30100;
-constexpr int32_t kTaskTools = 31002;
+constexpr int32_t kFrameTaskTools = 31002;
 constexpr int32_t kTask = 30111;
 constexpr int32_t kTeam = 30118;
 constexpr int32_t kGoto = 30106;
@@ -67,7 +67,7 @@ constexpr FrameDialogCommand kServed[] = {
     {kAbout, L"the about box"},
     {kKeyboard, L"the on-screen keyboard for the focused field"},
     {kSettings, L"the settings sheet on a page (the page menu first for a negative page number)"},
-    {kTaskTools, L"the task editing menu on the map"},
+    {kFrameTaskTools, L"the task editing menu on the map"},
     {kTask, L"the task editor on a copy of the active task"},
     {kTeam, L"the team code keypad; its Goto sets the navigation target"},
     {kGoto, L"the go-to dialog; the chosen point becomes the target"},
@@ -148,7 +148,7 @@ bool RunFrameDialog(CMainFrame& frame, CFrameApp& app, int32_t id, int32_t param
       return true;
     }
     case kSettings: RunSettingsSheet(frame, app, parameter); return true;
-    case kTaskTools: ShowTaskEditMenu(&frame, true); return true;
+    case kFrameTaskTools: ShowTaskEditMenu(&frame, true); return true;
     case kTask: RunTaskCommand(frame, parameter); return true;
     case kTeam: RunTeamDialog(frame); return true;
     case kGoto: RunGotoCommand(parent, parameter); return true;

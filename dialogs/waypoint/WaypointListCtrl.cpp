@@ -33,11 +33,11 @@ using namespace plat;
 namespace {
 
 constexpr int kDefaultWidths[kWaypointColumns] = {41, 12, 19, 28, 33, 27, 30};
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kGrey = RGB(192, 192, 192);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr double kUnset = CWpBase::kUnset;
+constexpr COLORREF kWaypointListCtrlGreen = RGB(0, 255, 0);
+constexpr COLORREF kWaypointListCtrlYellow = RGB(255, 255, 0);
+constexpr COLORREF kWaypointListCtrlGrey = RGB(192, 192, 192);
+constexpr COLORREF kWaypointListCtrlWhite = RGB(255, 255, 255);
+constexpr double kWaypointListCtrlUnset = CWpBase::kUnset;
 constexpr int kTextIndent = 5;
 
 std::wstring UnitName(EQuantity q) { return g_activeUnits ? g_activeUnits->Quantity(q).unitName : std::wstring(); }
@@ -73,13 +73,13 @@ std::wstring Fitted(HDC dc, const std::wstring& text, int width) {
   return cut + L"...";
 }
 
-int TextHeight(HDC dc) {
+int WaypointListCtrlTextHeight(HDC dc) {
   SIZE size{};
   GetTextExtentPoint32(dc, L"H", 1, &size);
   return size.cy;
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
+void WaypointListCtrlFill(HDC dc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(dc, &rect, brush);
   DeleteObject(brush);
@@ -95,7 +95,7 @@ void DrawSymbol(HDC dc, const RECT& cell, const SWaypointRow& row, COLORREF colo
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(5 /*NULL_BRUSH*/));
   Ellipse(dc, cx - r / 2, cy - r / 2, cx + r / 2 + 1, cy + r / 2 + 1);
   if (row.landable) {
-    const double direction = row.runwayDirection == kUnset ? 0 : row.runwayDirection;
+    const double direction = row.runwayDirection == kWaypointListCtrlUnset ? 0 : row.runwayDirection;
     const int dx = static_cast<int>(std::lround(std::sin(direction) * r)), dy = static_cast<int>(std::lround(-std::cos(direction) * r));
     MoveToEx(dc, cx - dx, cy - dy, nullptr);
     LineTo(dc, cx + dx, cy + dy);
@@ -110,7 +110,7 @@ void DrawSymbol(HDC dc, const RECT& cell, const SWaypointRow& row, COLORREF colo
 bool DrawStylePicture(HDC dc, const RECT& cell, const SWaypointRow& row) {
   const void* strip = nullptr;
   int32_t frame = 0, size = 0;
-  GetWaypointSymbol(strip, frame, size, row.style, row.runwayDirection == kUnset ? 0 : row.runwayDirection);
+  GetWaypointSymbol(strip, frame, size, row.style, row.runwayDirection == kWaypointListCtrlUnset ? 0 : row.runwayDirection);
   SDL_Surface* pixels = strip ? static_cast<const CCanvas*>(strip)->GetSurface() : nullptr;
   if (!pixels || !pixels->pixels || size <= 0) return false;
   const int bits = pixels->format->BitsPerPixel;
@@ -126,7 +126,7 @@ bool DrawStylePicture(HDC dc, const RECT& cell, const SWaypointRow& row) {
   return true;
 }
 
-HFONT ListFont(bool invertItalic) {
+HFONT WaypointListCtrlListFont(bool invertItalic) {
   LOGFONTW font{};
   if (g_settings) g_settings->fonts[kFontListItem].GetLogFont(&font);
   if (font.lfHeight == 0) font.lfHeight = -12;
@@ -142,7 +142,7 @@ CWaypointListCtrl::CWaypointListCtrl() {
   // Sorting by bearing counts from the track, unless the pilot circles.
   if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) {
     const CGpsFix& fix = view->GetCurrentFix();
-    if (!fix.IsCircling() && fix.track != kUnset) m_reference = fix.track;
+    if (!fix.IsCircling() && fix.track != kWaypointListCtrlUnset) m_reference = fix.track;
   }
 }
 
@@ -166,12 +166,12 @@ void CWaypointListCtrl::SetFilter(const CWpFilter* filter) {
 
 void CWaypointListCtrl::PreSubclassWindow() {
   CSortableListCtrl::PreSubclassWindow();
-  m_font = ListFont(false);
-  m_pictureFont = ListFont(true);
+  m_font = WaypointListCtrlListFont(false);
+  m_pictureFont = WaypointListCtrlListFont(true);
   HDC dc = ::plat::GetDC(m_hWnd);
-  const int h0 = 2 * TextHeight(dc);
+  const int h0 = 2 * WaypointListCtrlTextHeight(dc);
   HGDIOBJ old = SelectObject(dc, m_font);
-  const int c = TextHeight(dc);
+  const int c = WaypointListCtrlTextHeight(dc);
   SelectObject(dc, old);
   ReleaseDC(m_hWnd, dc);
   const int e = c * 3 / 2;
@@ -362,27 +362,27 @@ void CWaypointListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
 
 void CWaypointListCtrl::DrawRow(HDC dc, const RECT& rect, int row, bool selected) {
   if (!m_rows.HasSnapshot()) {
-    Fill(dc, rect, RGB(255, 0, 0));
+    WaypointListCtrlFill(dc, rect, RGB(255, 0, 0));
     return;
   }
   SWaypointRow texts;
   const bool had = m_rows.RowTexts(row, HasFix() ? &m_currentFix : nullptr, texts);
-  COLORREF background = row % 2 == 0 ? kGrey : kWhite;
+  COLORREF background = row % 2 == 0 ? kWaypointListCtrlGrey : kWaypointListCtrlWhite;
   COLORREF color = RGB(0, 0, 0);
   if (selected) {
     background = GetSysColor(COLOR_HIGHLIGHT);
     color = GetSysColor(COLOR_HIGHLIGHTTEXT);
   } else if (had && m_colorize && texts.landable && g_settings && g_settings->Read(&CSettings::system).colorizeWpList) {
-    if (texts.arrival != kUnset && texts.arrival > 0)
-      background = kGreen;
-    else if (texts.arrivalBestGlide != kUnset && texts.arrivalBestGlide > 0)
-      background = kYellow;
+    if (texts.arrival != kWaypointListCtrlUnset && texts.arrival > 0)
+      background = kWaypointListCtrlGreen;
+    else if (texts.arrivalBestGlide != kWaypointListCtrlUnset && texts.arrivalBestGlide > 0)
+      background = kWaypointListCtrlYellow;
   }
-  Fill(dc, rect, background);
+  WaypointListCtrlFill(dc, rect, background);
   if (!had) return;
   int order[kWaypointColumns];
   if (!GetColumnOrderArray(order, kWaypointColumns)) {
-    Fill(dc, rect, RGB(255, 0, 255));
+    WaypointListCtrlFill(dc, rect, RGB(255, 0, 255));
     return;
   }
   HGDIOBJ oldFont = SelectObject(dc, texts.hasPictures ? m_pictureFont : m_font);

@@ -24,10 +24,10 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 200;
-constexpr int kLandscape = 10038;
-constexpr int kTall = 11038;
-constexpr double kUnset = wind::kUnset;
+constexpr int kWindDlgPortrait = 200;
+constexpr int kWindDlgLandscape = 10038;
+constexpr int kWindDlgTall = 11038;
+constexpr double kWindDlgUnset = wind::kUnset;
 constexpr double kDegree = M_PI / 180.0;
 // A band the pilot set stays ahead of any measurement for this long (days).
 constexpr double kPilotBandAge = 100.0;
@@ -78,39 +78,39 @@ DialogTemplate WindTemplate(int id, int cx, int cy, bool landscape) {
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Wind", cx, cy, std::move(items));
 }
 
-CUnitConverter* Units() { return g_activeUnits; }
+CUnitConverter* WindDlgUnits() { return g_activeUnits; }
 
-std::wstring Altitude(double metres) {
+std::wstring WindDlgAltitude(double metres) {
   std::wstring text;
-  if (CUnitConverter* units = Units()) units->FormatAltitude(text, L"%.0f", metres, true);
+  if (CUnitConverter* units = WindDlgUnits()) units->FormatAltitude(text, L"%.0f", metres, true);
   return text;
 }
 
 std::wstring Direction(double radians) {
   std::wstring text;
-  if (CUnitConverter* units = Units()) units->FormatBearing(text, radians, true, true, false);
+  if (CUnitConverter* units = WindDlgUnits()) units->FormatBearing(text, radians, true, true, false);
   return text;
 }
 
 std::wstring Speed(double ms) {
   std::wstring text;
-  if (CUnitConverter* units = Units()) units->FormatWind(text, L"%.0f", ms, false);
+  if (CUnitConverter* units = WindDlgUnits()) units->FormatWind(text, L"%.0f", ms, false);
   return text;
 }
 
-double WindFactor() { return Units() ? Units()->Quantity(EQuantity::Wind).factor : 1.0; }
+double WindFactor() { return WindDlgUnits() ? WindDlgUnits()->Quantity(EQuantity::Wind).factor : 1.0; }
 
 }  // namespace
 
 void RegisterWindTemplates() {
-  RegisterDialogTemplate(WindTemplate(kPortrait, 150, 180, false));
-  RegisterDialogTemplate(WindTemplate(kTall, 150, 210, false));
-  RegisterDialogTemplate(WindTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(WindTemplate(kWindDlgPortrait, 150, 180, false));
+  RegisterDialogTemplate(WindTemplate(kWindDlgTall, 150, 210, false));
+  RegisterDialogTemplate(WindTemplate(kWindDlgLandscape, 208, 100, true));
 }
 
 CWindDlg::CWindDlg(CWnd* parent, CWindProfile& profile)
-    : CVtxDialog(kPortrait, parent, L"wind"), m_profile(profile), m_list(profile) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kWindDlgPortrait, parent, L"wind"), m_profile(profile), m_list(profile) {
+  SetTemplate(kWindDlgPortrait, kWindDlgLandscape, kWindDlgTall);
   SetAutoClose(0, false);
 }
 
@@ -119,7 +119,7 @@ bool CWindDlg::OnInitDialogBody() {
   CDialogLayout layout(m_hWnd, kWindListId, true, false);
   layout.Apply();
   std::wstring label = GetDlgItemText(kWindSpeedLabelId);
-  if (CUnitConverter* units = Units()) label += L" [" + units->Quantity(EQuantity::Wind).unitName + L"]";
+  if (CUnitConverter* units = WindDlgUnits()) label += L" [" + units->Quantity(EQuantity::Wind).unitName + L"]";
   SetDlgItemText(kWindSpeedLabelId, label);
   m_list.SubclassDlgItem(kWindListId, this);
   m_list.Refill();
@@ -129,8 +129,8 @@ bool CWindDlg::OnInitDialogBody() {
   int row = 0;
   if (CMapView* view = GetMapView()) {
     const CGpsFix& fix = view->GetCurrentFix();
-    const double altitude = fix.navigationAltitude != kUnset ? fix.GetDisplayAltitude() : kUnset;
-    const int band = altitude != kUnset ? m_profile.BandIndex(altitude) : -1;
+    const double altitude = fix.navigationAltitude != kWindDlgUnset ? fix.GetDisplayAltitude() : kWindDlgUnset;
+    const int band = altitude != kWindDlgUnset ? m_profile.BandIndex(altitude) : -1;
     if (band >= 0 && band < ShownBands()) row = ShownBands() - band - 1;
   }
   m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -165,11 +165,11 @@ void CWindDlg::ShowRange(int low, int high) {
     const double height = m_profile.GetBandHeight();
     return band < shown ? m_profile.GetBandAt(band).altitude : m_profile.GetBandAt(shown - 1).altitude + height;
   };
-  SetDlgItemText(kWindRangeId, Altitude(altitude(low)) + L" - " + Altitude(altitude(high)));
+  SetDlgItemText(kWindRangeId, WindDlgAltitude(altitude(low)) + L" - " + WindDlgAltitude(altitude(high)));
 }
 
 void CWindDlg::Apply() {
-  CUnitConverter* units = Units();
+  CUnitConverter* units = WindDlgUnits();
   if (!units) return;
   bool bad = false;
   const double direction = units->ParseAngle(GetDlgItemText(kWindDirectionId), 180.0 / M_PI, &bad);
@@ -190,7 +190,7 @@ void CWindDlg::Apply() {
 }
 
 void CWindDlg::Step(int kind) {
-  CUnitConverter* units = Units();
+  CUnitConverter* units = WindDlgUnits();
   if (!units || m_field < 0) return;
   const bool up = kind < 2, large = kind == 0 || kind == 3;
   bool bad = false;

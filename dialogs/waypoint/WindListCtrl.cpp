@@ -18,18 +18,18 @@
 using namespace plat;
 
 namespace {
-constexpr COLORREF kGrey = RGB(192, 192, 192);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr double kUnset = wind::kUnset;
+constexpr COLORREF kWindListCtrlGrey = RGB(192, 192, 192);
+constexpr COLORREF kWindListCtrlWhite = RGB(255, 255, 255);
+constexpr double kWindListCtrlUnset = wind::kUnset;
 constexpr int kIndent = 2;
 
-int TextHeight(HDC dc) {
+int WindListCtrlTextHeight(HDC dc) {
   SIZE size{};
   GetTextExtentPoint32(dc, L"H", 1, &size);
   return size.cy;
 }
 
-HFONT ListFont(bool bold) {
+HFONT WindListCtrlListFont(bool bold) {
   LOGFONTW font{};
   if (g_settings) g_settings->fonts[kFontListItem].GetLogFont(&font);
   if (font.lfHeight == 0) font.lfHeight = -12;
@@ -37,13 +37,13 @@ HFONT ListFont(bool bold) {
   return CreateFontIndirect(&font);
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
+void WindListCtrlFill(HDC dc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(dc, &rect, brush);
   DeleteObject(brush);
 }
 
-bool Calm(double speed) { return std::fabs(speed) < 1e-6 || std::fabs(speed - kUnset) < 1e-6; }
+bool Calm(double speed) { return std::fabs(speed) < 1e-6 || std::fabs(speed - kWindListCtrlUnset) < 1e-6; }
 }  // namespace
 
 CWindListCtrl::~CWindListCtrl() {
@@ -55,11 +55,11 @@ int CWindListCtrl::ShownBands() const { return std::min(m_profile.GetHighestBand
 
 void CWindListCtrl::PreSubclassWindow() {
   CVtxListCtrl::PreSubclassWindow();
-  m_font = ListFont(false);
-  m_boldFont = ListFont(true);
+  m_font = WindListCtrlListFont(false);
+  m_boldFont = WindListCtrlListFont(true);
   HDC dc = ::plat::GetDC(m_hWnd);
   HGDIOBJ old = SelectObject(dc, m_font);
-  m_rowHeight = 4 + TextHeight(dc) * 22 / 10;
+  m_rowHeight = 4 + WindListCtrlTextHeight(dc) * 22 / 10;
   SelectObject(dc, old);
   ReleaseDC(m_hWnd, dc);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), 0);
@@ -123,9 +123,9 @@ void CWindListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   const RECT rect = item->rcItem;
   const bool selected = (item->itemState & ODS_SELECTED) || GetDropTarget() == row ||
                         (GetItemState(row, LVIS_DROPHILITED) & LVIS_DROPHILITED);
-  const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : row % 2 ? kWhite : kGrey;
+  const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : row % 2 ? kWindListCtrlWhite : kWindListCtrlGrey;
   HDC dc = item->hDC;
-  Fill(dc, rect, background);
+  WindListCtrlFill(dc, rect, background);
   std::wstring wind, altitude;
   RowTexts(row, wind, altitude);
   SetBkMode(dc, 1 /*TRANSPARENT*/);

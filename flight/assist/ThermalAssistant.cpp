@@ -9,7 +9,7 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kThermalAssistantUnset = -16384.0;
 constexpr double kAutoOpenTurn = 2.0943951023931953;  // 120 degrees
 }  // namespace
 
@@ -49,7 +49,7 @@ bool CThermalAssistant::OnFix(const CGpsFix& fix) {
       ResetLocked();
       return false;
     }
-    if (settings.useTa && s.autoOpenArmed && fix.turnAngle != kUnset && std::fabs(fix.turnAngle) > kAutoOpenTurn) {
+    if (settings.useTa && s.autoOpenArmed && fix.turnAngle != kThermalAssistantUnset && std::fabs(fix.turnAngle) > kAutoOpenTurn) {
       s.autoOpenArmed = false;
       open = true;
     }
@@ -64,21 +64,21 @@ bool CThermalAssistant::OnFix(const CGpsFix& fix) {
       s.lastBestTrack = s.bestTrack;
       s.sum = s.sumSquares = s.samples = 0;
       s.circle = fix.circleCount;
-      s.bestClimb = s.bestTrack = kUnset;
+      s.bestClimb = s.bestTrack = kThermalAssistantUnset;
     }
-    const double alertAngle = settings.sound == 1 && fix.turnRate != kUnset
+    const double alertAngle = settings.sound == 1 && fix.turnRate != kThermalAssistantUnset
                                   ? std::fabs(settings.soundSec * fix.turnRate)
                                   : settings.soundAngle;
-    if (s.lastBestTrack != kUnset && fix.track != kUnset &&
+    if (s.lastBestTrack != kThermalAssistantUnset && fix.track != kThermalAssistantUnset &&
         std::fabs(NormalizeAngleSigned(fix.track - s.lastBestTrack)) < alertAngle) {
       alert = s.alertArmed;
       s.alertArmed = false;
     }
-    if (fix.vario != kUnset) {
+    if (fix.vario != kThermalAssistantUnset) {
       s.sum += fix.vario;
       s.sumSquares += fix.vario * fix.vario;
       s.samples += 1;
-      if (s.bestClimb == kUnset || fix.vario > s.bestClimb) {
+      if (s.bestClimb == kThermalAssistantUnset || fix.vario > s.bestClimb) {
         s.bestClimb = fix.vario;
         s.bestTrack = fix.track;
       }

@@ -11,8 +11,8 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
-constexpr int32_t kTakeOffEvent = 7, kLandingEvent = 6, kPointEvent = 5, kLastThermal = 7;
+constexpr double kFlightComputerUnset = -16384.0;
+constexpr int32_t kTakeOffEvent = 7, kLandingEvent = 6, kFlightComputerPointEvent = 5, kLastThermal = 7;
 }  // namespace
 
 SFixProcessingSettings CFlightComputer::GetSettings() {
@@ -57,7 +57,7 @@ void CFlightComputer::OnCirclingUpdate(const CGpsFix& fix) { GetThermalList().Up
 
 void CFlightComputer::OnCirclingEnd(const CGpsFix& fix) {
   // "LastThermal" always points at the newest thermal.
-  if (GetThermalList().OnCirclingEnd(fix)) GetFlightServices().PostFlightEvent(kPointEvent, kLastThermal);
+  if (GetThermalList().OnCirclingEnd(fix)) GetFlightServices().PostFlightEvent(kFlightComputerPointEvent, kLastThermal);
 }
 
 void CFlightComputer::OnTakeOff(const CGpsFix&) {
@@ -83,7 +83,7 @@ bool CFlightComputer::GetLastTracePoint(STracePoint& point) {
 
 bool CFlightComputer::GetTraceAverageVario(double& vario) {
   vario = GetFlightTrace().GetAverageVario();
-  return vario != kUnset;
+  return vario != kFlightComputerUnset;
 }
 
 bool CFlightComputer::GetStallSpeed(double& speed) {

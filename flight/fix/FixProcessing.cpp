@@ -8,7 +8,6 @@
 #include "input/fix/CarriedAltitude.h"
 
 namespace {
-using fix::kUnset;
 
 constexpr double kJumpAltitude = 100.0;                       // m
 constexpr double kJumpTime = 30.0 / 86400.0;                  // days
@@ -19,33 +18,33 @@ constexpr double kSlowTurn = 0.03490658503988659;             // 2 deg/s
 constexpr double kLongGapTurn = 0.05235987755982989;          // 3 deg/s
 constexpr double kThermallingSpeed = 22.222222216;            // 80 km/h
 constexpr double kTrackUnit = geo::kPi / 32768.0;
-constexpr int16_t kUnset16 = -16384;
+constexpr int16_t kFixProcessingUnset16 = -16384;
 constexpr uint16_t kCircling = fix::kCirclingLeft | fix::kCirclingRight;
 
-bool IsSet(double value) { return value != kUnset; }
+bool FixProcessingIsSet(double value) { return value != fix::kUnset; }
 
 bool PointIsCircling(const STraceFixPoint& point) { return (point.flags & kCircling) != 0; }
-bool PointIsClimbing(const STraceFixPoint& point) { return point.vario != kUnset16 && point.vario > 0; }
+bool PointIsClimbing(const STraceFixPoint& point) { return point.vario != kFixProcessingUnset16 && point.vario > 0; }
 
 void SetMissingValueFlags(CGpsFix& fix) {
-  if (!IsSet(fix.navigationAltitude)) fix.flags |= fix::kNoPressureAltitude;
-  if (!IsSet(fix.airspeed)) fix.flags |= fix::kNoAirspeed;
-  if (!IsSet(fix.groundSpeed)) fix.flags |= fix::kNoGroundSpeed;
-  if (!IsSet(fix.heading)) fix.flags |= fix::kNoHeading;
-  if (!IsSet(fix.track)) fix.flags |= fix::kNoTrack;
-  if (!IsSet(fix.vario)) fix.flags |= fix::kNoVario;
+  if (!FixProcessingIsSet(fix.navigationAltitude)) fix.flags |= fix::kNoPressureAltitude;
+  if (!FixProcessingIsSet(fix.airspeed)) fix.flags |= fix::kNoAirspeed;
+  if (!FixProcessingIsSet(fix.groundSpeed)) fix.flags |= fix::kNoGroundSpeed;
+  if (!FixProcessingIsSet(fix.heading)) fix.flags |= fix::kNoHeading;
+  if (!FixProcessingIsSet(fix.track)) fix.flags |= fix::kNoTrack;
+  if (!FixProcessingIsSet(fix.vario)) fix.flags |= fix::kNoVario;
 }
 
-bool Differ(double a, double b, double limit) { return IsSet(a) && IsSet(b) && std::fabs(a - b) > limit; }
+bool Differ(double a, double b, double limit) { return FixProcessingIsSet(a) && FixProcessingIsSet(b) && std::fabs(a - b) > limit; }
 
 bool IsJump(const CGpsFix& fix, const CGpsFix& previous) {
   if (Differ(fix.navigationAltitude, previous.navigationAltitude, kJumpAltitude)) return true;
   if (Differ(fix.gpsAltitude, previous.gpsAltitude, kJumpAltitude)) return true;
-  if (IsSet(fix.time) && IsSet(previous.time) &&
+  if (FixProcessingIsSet(fix.time) && FixProcessingIsSet(previous.time) &&
       (fix.time < previous.time || fix.time > previous.time + kJumpTime))
     return true;
-  const bool positions = IsSet(fix.latitude) && IsSet(fix.longitude) && IsSet(previous.latitude) &&
-                         IsSet(previous.longitude);
+  const bool positions = FixProcessingIsSet(fix.latitude) && FixProcessingIsSet(fix.longitude) && FixProcessingIsSet(previous.latitude) &&
+                         FixProcessingIsSet(previous.longitude);
   return positions &&
          FlatDistance(fix.longitude, fix.latitude, previous.longitude, previous.latitude, false, 0) > kJumpAngle;
 }
@@ -53,28 +52,28 @@ bool IsJump(const CGpsFix& fix, const CGpsFix& previous) {
 // Ground speed and track from the way flown since the trace point.
 void DeadReckon(CGpsFix& fix, const STraceFixPoint& point, double dt) {
   if (point.flags & fix::kPoorForCircling) return;
-  if (!IsSet(fix.latitude) || !IsSet(fix.longitude) || (IsSet(fix.groundSpeed) && IsSet(fix.track))) return;
+  if (!FixProcessingIsSet(fix.latitude) || !FixProcessingIsSet(fix.longitude) || (FixProcessingIsSet(fix.groundSpeed) && FixProcessingIsSet(fix.track))) return;
   double distance = 0, bearing = 0;
   SphereDistanceBearing(distance, bearing, point.longitude, point.latitude, fix.longitude, fix.latitude);
-  if (IsSet(dt) && dt > 0 && !IsSet(fix.groundSpeed)) {
+  if (FixProcessingIsSet(dt) && dt > 0 && !FixProcessingIsSet(fix.groundSpeed)) {
     double speed = distance / dt;
-    if (point.groundSpeed != kUnset16) {
+    if (point.groundSpeed != kFixProcessingUnset16) {
       // No glider changes its speed faster than this: a position error is not a speed.
       const double before = point.groundSpeed * 0.01, limit = kMaxAcceleration * dt;
       if (std::fabs(speed - before) > limit) speed = before + (speed > before ? limit : -limit);
     }
     fix.groundSpeed = speed;
   }
-  if (!IsSet(fix.track) && distance > 10.0) fix.track = bearing;
+  if (!FixProcessingIsSet(fix.track) && distance > 10.0) fix.track = bearing;
 }
 
 void ComputeAirVector(CGpsFix& fix) {
-  if (!IsSet(fix.groundSpeed) || !IsSet(fix.track) || !IsSet(fix.windSpeed) || !IsSet(fix.windDirection)) return;
-  if (IsSet(fix.airspeed) && IsSet(fix.heading)) return;
+  if (!FixProcessingIsSet(fix.groundSpeed) || !FixProcessingIsSet(fix.track) || !FixProcessingIsSet(fix.windSpeed) || !FixProcessingIsSet(fix.windDirection)) return;
+  if (FixProcessingIsSet(fix.airspeed) && FixProcessingIsSet(fix.heading)) return;
   const double x = fix.groundSpeed * std::sin(fix.track) + fix.windSpeed * std::sin(fix.windDirection);
   const double y = fix.groundSpeed * std::cos(fix.track) + fix.windSpeed * std::cos(fix.windDirection);
-  if (!IsSet(fix.airspeed)) fix.airspeed = std::sqrt(x * x + y * y);
-  if (!IsSet(fix.heading)) {
+  if (!FixProcessingIsSet(fix.airspeed)) fix.airspeed = std::sqrt(x * x + y * y);
+  if (!FixProcessingIsSet(fix.heading)) {
     const double heading = std::atan2(x, y);
     fix.heading = heading < 0 ? heading + geo::kTwoPi : heading;
   }
@@ -82,7 +81,7 @@ void ComputeAirVector(CGpsFix& fix) {
 }  // namespace
 
 bool CFixProcessor::PassesTimeAndJumpTests(CGpsFix& fix, CGpsFix& previous) {
-  if (fix.quality == fix::kReceiverBad && IsSet(m_lastGoodTime) && fix.time < m_lastGoodTime) {
+  if (fix.quality == fix::kReceiverBad && FixProcessingIsSet(m_lastGoodTime) && fix.time < m_lastGoodTime) {
     fix.quality = fix::kBad;
     return false;
   }
@@ -106,19 +105,19 @@ void CFixProcessor::CompleteGoodFix(CGpsFix& fix, const STraceFixPoint* point, d
 }
 
 void CFixProcessor::TakeFromTracePoint(CGpsFix& fix, const STraceFixPoint& point) {
-  if (!IsSet(fix.gpsAltitude) && IsSet(point.gpsAltitude)) {
+  if (!FixProcessingIsSet(fix.gpsAltitude) && FixProcessingIsSet(point.gpsAltitude)) {
     fix.gpsAltitude = point.gpsAltitude;
     fix.flags |= fix::kGpsAltitudeCarried;
   }
-  if (!IsSet(fix.navigationAltitude) && IsSet(point.navigationAltitude)) fix.navigationAltitude = point.navigationAltitude;
-  if (!IsSet(fix.groundSpeed) && point.groundSpeed != kUnset16) fix.groundSpeed = point.groundSpeed * 0.01;
-  if (!IsSet(fix.track) && point.track != kUnset16) fix.track = point.track * kTrackUnit;
+  if (!FixProcessingIsSet(fix.navigationAltitude) && FixProcessingIsSet(point.navigationAltitude)) fix.navigationAltitude = point.navigationAltitude;
+  if (!FixProcessingIsSet(fix.groundSpeed) && point.groundSpeed != kFixProcessingUnset16) fix.groundSpeed = point.groundSpeed * 0.01;
+  if (!FixProcessingIsSet(fix.track) && point.track != kFixProcessingUnset16) fix.track = point.track * kTrackUnit;
 }
 
 void CFixProcessor::ComputeVario(CGpsFix& fix, const STraceFixPoint* point, double dt, double altitudeReserve) {
-  if (point && !IsSet(fix.vario) && IsSet(dt) && dt > 0 && IsSet(point->energyAltitude)) {
-    if (!IsSet(fix.energyAltitude)) {
-      fix.reserveEnergyAltitude = kUnset;
+  if (point && !FixProcessingIsSet(fix.vario) && FixProcessingIsSet(dt) && dt > 0 && FixProcessingIsSet(point->energyAltitude)) {
+    if (!FixProcessingIsSet(fix.energyAltitude)) {
+      fix.reserveEnergyAltitude = fix::kUnset;
       return;
     }
     // Only a climb between altitudes of one kind: pressure with pressure, GPS with GPS.
@@ -126,7 +125,7 @@ void CFixProcessor::ComputeVario(CGpsFix& fix, const STraceFixPoint* point, doub
       fix.vario = (fix.energyAltitude - point->energyAltitude) / dt;
   }
   fix.reserveEnergyAltitude =
-      IsSet(fix.energyAltitude) ? fix.energyAltitude + GetAltitudeOffset() - altitudeReserve : kUnset;
+      FixProcessingIsSet(fix.energyAltitude) ? fix.energyAltitude + GetAltitudeOffset() - altitudeReserve : fix::kUnset;
 }
 
 void CFixProcessor::UpdateEngine(CGpsFix& fix, const SFixProcessingSettings& settings) {
@@ -148,8 +147,8 @@ void CFixProcessor::UpdateCirclingState(CGpsFix& fix, int32_t inputMode, const S
     if (point) fix.flags |= fix::kFlying;
     if (point && hooks.GetStartTime() < 0 && !hooks.GetSettings().engineSwitch) hooks.SetStartTime(fix.time);
   }
-  if (fix.quality <= fix::kReceiverBad || !point || !IsSet(dt) || !(dt > 0) || !IsSet(fix.track) ||
-      point->track == kUnset16)
+  if (fix.quality <= fix::kReceiverBad || !point || !FixProcessingIsSet(dt) || !(dt > 0) || !FixProcessingIsSet(fix.track) ||
+      point->track == kFixProcessingUnset16)
     return;
   const double delta = AngleDifference(fix.track, point->track * kTrackUnit);
   m_turnRate = (delta / 6 + m_turnRate) / (dt / 6 + 1);
@@ -162,7 +161,7 @@ void CFixProcessor::UpdateCirclingState(CGpsFix& fix, int32_t inputMode, const S
   if (dt < 12) {
     circling = rate > kFastTurn || (rate > kSlowTurn && thermalling);
   } else {
-    circling = rate > kLongGapTurn || (IsSet(fix.groundSpeed) && fix.groundSpeed < kThermallingSpeed && thermalling);
+    circling = rate > kLongGapTurn || (FixProcessingIsSet(fix.groundSpeed) && fix.groundSpeed < kThermallingSpeed && thermalling);
     if (point->flags & kCircling) bit = point->flags & kCircling;
   }
   if (circling) {
@@ -199,26 +198,26 @@ bool CFixProcessor::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previou
   CFixProcessingHooks& hooks = GetFixProcessingHooks();
   const SFixProcessingSettings settings = hooks.GetSettings();
   const double qnh = GetQnhCorrection();
-  fix.navigationAltitude = IsSet(fix.pressureAltitude) ? fix.pressureAltitude + qnh : kUnset;
+  fix.navigationAltitude = FixProcessingIsSet(fix.pressureAltitude) ? fix.pressureAltitude + qnh : fix::kUnset;
   SetMissingValueFlags(fix);
   if (fix.latitude == 0.0 && fix.longitude == 0.0) {
-    fix.latitude = fix.longitude = kUnset;
+    fix.latitude = fix.longitude = fix::kUnset;
     if (fix.quality > fix::kReceiverBad) fix.quality = fix::kReceiverBad;
   }
   // The run's first fix: the trace before it is from before a restart, so no
   // climb is measured across the gap (the altitudes may be of another kind).
-  const bool firstOfRun = !IsSet(previous.time);
+  const bool firstOfRun = !FixProcessingIsSet(previous.time);
   if (!PassesTimeAndJumpTests(fix, previous)) return false;
 
   STraceFixPoint last;
   const STraceFixPoint* point = hooks.GetLastTracePoint(last) ? &last : nullptr;
-  const double dt = point && fix.quality > fix::kBad && IsSet(fix.time) && IsSet(point->time)
+  const double dt = point && fix.quality > fix::kBad && FixProcessingIsSet(fix.time) && FixProcessingIsSet(point->time)
                         ? (fix.time - point->time) * 86400.0
-                        : kUnset;
-  if (!IsSet(fix.navigationAltitude) && IsSet(fix.gpsAltitude)) fix.navigationAltitude = fix.gpsAltitude + qnh;
-  fix.terrainElevation = IsSet(fix.latitude) && IsSet(fix.longitude)
+                        : fix::kUnset;
+  if (!FixProcessingIsSet(fix.navigationAltitude) && FixProcessingIsSet(fix.gpsAltitude)) fix.navigationAltitude = fix.gpsAltitude + qnh;
+  fix.terrainElevation = FixProcessingIsSet(fix.latitude) && FixProcessingIsSet(fix.longitude)
                              ? hooks.GetTerrainElevation(fix.latitude, fix.longitude)
-                             : kUnset;
+                             : fix::kUnset;
   if (fix.quality < fix::kOk) {
     hooks.FillFixWind(fix);
   } else {
@@ -226,7 +225,7 @@ bool CFixProcessor::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previou
   }
   if (point) TakeFromTracePoint(fix, *point);
   fix.energyAltitude = ComputeEnergyAltitude(fix.navigationAltitude, fix.airspeed);
-  ComputeVario(fix, point, firstOfRun ? kUnset : dt, settings.altitudeReserve);
+  ComputeVario(fix, point, firstOfRun ? fix::kUnset : dt, settings.altitudeReserve);
   UpdateEngine(fix, settings);
   UpdateCirclingState(fix, inputMode, point, dt);
   if (m_enlMean > settings.enlThreshold || settings.engineSwitch) fix.flags |= fix::kEngineRunning;
@@ -238,7 +237,7 @@ bool CFixProcessor::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previou
 }
 
 void CFixProcessor::Reset() {
-  m_lastGoodTime = kUnset;
+  m_lastGoodTime = fix::kUnset;
   m_enlMean = 0.0;
   m_turnAngle = 0.0;
 }

@@ -3,8 +3,8 @@
 #include <atomic>
 
 namespace {
-CFixProcessingHooks g_none;
-std::atomic<CFixProcessingHooks*> g_hooks{&g_none};
+CFixProcessingHooks g_fixProcessingHooksNone;
+std::atomic<CFixProcessingHooks*> g_hooks{&g_fixProcessingHooksNone};
 std::atomic<const CLoggerStateSource*> g_loggerState{nullptr};
 }  // namespace
 
@@ -22,6 +22,6 @@ int CFixProcessingHooks::GetLoggerState() { return GetRegisteredLoggerState(); }
 
 void SetLoggerStateSource(const CLoggerStateSource* source) { g_loggerState = source; }
 
-void SetFixProcessingHooks(CFixProcessingHooks* hooks) { g_hooks = hooks ? hooks : &g_none; }
+void SetFixProcessingHooks(CFixProcessingHooks* hooks) { g_hooks = hooks ? hooks : &g_fixProcessingHooksNone; }
 
 CFixProcessingHooks& GetFixProcessingHooks() { return *g_hooks.load(); }

@@ -12,7 +12,7 @@
 
 namespace {
 std::atomic<CNotifyQueue*> g_queue{nullptr};
-constexpr double kUnset = -16384.0;
+constexpr double kNotifyQueueUnset = -16384.0;
 }  // namespace
 
 void SetNotifyQueue(CNotifyQueue* queue) { g_queue = queue; }
@@ -154,11 +154,11 @@ void CNotifyQueue::OnFix(const CGpsFix& fix) {
   // Gliding with the speed-to-fly audio on, the tone tells the true airspeed
   // against the polar's speed to fly at this altitude; circling, the vario.
   const bool gliding = (fix.flags & fix::kFlying) && !fix.IsCircling();
-  const bool known = fix.airspeed != kUnset && m_stfReference != kUnset && fix.navigationAltitude != kUnset;
+  const bool known = fix.airspeed != kNotifyQueueUnset && m_stfReference != kNotifyQueueUnset && fix.navigationAltitude != kNotifyQueueUnset;
   const bool stf = stfAudio && gliding && known;
   if (stf) {
     m_sound->SetStfValue(fix.airspeed - IasToTas(m_stfReference, fix.navigationAltitude));
-  } else if (m_stfSounding || m_lastVario == kUnset) {
+  } else if (m_stfSounding || m_lastVario == kNotifyQueueUnset) {
     // Without an instrument's vario the tone stays silent: a climb from GPS
     // altitudes is never sounded.
     m_sound->SetVarioValue(m_lastVario, false);
@@ -175,7 +175,7 @@ void CNotifyQueue::SetStfTone(double min, double zero, double max, double lower,
 
 void CNotifyQueue::SetTestMode(bool on) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  if (m_testMode) PlayTestValue(kUnset);
+  if (m_testMode) PlayTestValue(kNotifyQueueUnset);
   m_testMode = on;
 }
 

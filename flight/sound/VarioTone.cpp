@@ -4,13 +4,13 @@
 #include <cmath>
 
 namespace {
-constexpr double kUnset = -16384.0;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kVarioToneUnset = -16384.0;
+constexpr double kVarioToneTwoPi = 6.283185307179586;
 }  // namespace
 
 CVarioTone::CVarioTone() {
   for (int i = 0; i < kTableSize; ++i) {
-    const double x = kTwoPi * i / kTableSize;
+    const double x = kVarioToneTwoPi * i / kTableSize;
     m_table[i] = static_cast<int16_t>(24000 * std::sin(x) + 6000 * std::sin(3 * x) + 2000 * std::sin(5 * x));
   }
 }
@@ -44,10 +44,10 @@ void CVarioTone::SetSilent(bool silent) {
 bool CVarioTone::TakeRestart() { return m_restart.exchange(false); }
 
 void CVarioTone::SetValue(double v, bool test, bool flying) {
-  if (v != kUnset) v = std::clamp(v, -kFullScale, kFullScale);
+  if (v != kVarioToneUnset) v = std::clamp(v, -kFullScale, kFullScale);
   const SVarioToneSettings& s = m_settings;
   const double upper = test || flying ? s.silenceUpper : s.silenceUpperGround;
-  bool silent = v == kUnset || (!test && s.mute);
+  bool silent = v == kVarioToneUnset || (!test && s.mute);
   if (!silent && s.useSilence && s.silenceLower < v && v < upper) silent = true;
   SetSilent(silent);
   if (silent) {
@@ -65,7 +65,7 @@ void CVarioTone::SetValue(double v, bool test, bool flying) {
 
 void CVarioTone::SetStfValue(double v) {
   const SStfToneSettings& s = m_stf;
-  const bool silent = v == kUnset || m_settings.mute || (s.useSilence && s.silenceLower < v && v < s.silenceUpper);
+  const bool silent = v == kVarioToneUnset || m_settings.mute || (s.useSilence && s.silenceLower < v && v < s.silenceUpper);
   SetSilent(silent);
   if (silent) {
     SetShape(s.freqZero, 1, 0);

@@ -13,14 +13,14 @@
 #include "waypoints/tasks/nav/TaskNavHost.h"
 
 namespace {
-constexpr double kUnset = SFltStatValues::kUnset;
-bool IsSet(double v) { return v != kUnset; }
+constexpr double kFltStatReportUnset = SFltStatValues::kUnset;
+bool FltStatReportIsSet(double v) { return v != kFltStatReportUnset; }
 
 // The still-air duration: the time spent climbing back what was lost taken away.
 double XcSpeed(double distance, double seconds, double energyChange, double averageVario, double shortest) {
-  if (!IsSet(distance) || !IsSet(averageVario) || averageVario == 0 || !IsSet(energyChange)) return kUnset;
+  if (!FltStatReportIsSet(distance) || !FltStatReportIsSet(averageVario) || averageVario == 0 || !FltStatReportIsSet(energyChange)) return kFltStatReportUnset;
   const double corrected = seconds - energyChange / averageVario;
-  return corrected > shortest ? distance / corrected : kUnset;
+  return corrected > shortest ? distance / corrected : kFltStatReportUnset;
 }
 
 }  // namespace
@@ -63,17 +63,17 @@ SFlightStatistics CFltStat::GetRecentStatistics(int32_t seconds) const {
 SFlightStatistics CFltStat::GetRecentStatistics(int32_t seconds, CActiveTask& task) const {
   const CFlightTrace& trace = Trace();
   auto navigator = task.LockNavigator();
-  double started = kUnset, finished = kUnset;
+  double started = kFltStatReportUnset, finished = kFltStatReportUnset;
   const bool onTask = task.GetReachedTimes(started, finished);
   TracePoint newest;
   if (!trace.GetLastPoint(newest)) return {};
   int32_t last = trace.GetCount() - 1;
-  if (onTask && IsSet(finished)) {
+  if (onTask && FltStatReportIsSet(finished)) {
     last = trace.FindByTime(finished);
     if (!trace.GetPoint(last, newest)) return {};
   }
   double from = newest.time - seconds / 86400.0;
-  if (onTask && IsSet(started) && from < started) from = started;
+  if (onTask && FltStatReportIsSet(started) && from < started) from = started;
   const int32_t first = trace.FindByTime(from);
   SFlightStatistics s = Between(first, last);
   TracePoint a;
@@ -85,14 +85,14 @@ SFlightStatistics CFltStat::GetRecentStatistics(int32_t seconds, CActiveTask& ta
       at.latitude = a.latitude;
       at.longitude = a.longitude;
       const double before = task.GetAchievedDistanceAt(at);
-      if (IsSet(before) && IsSet(task.achievedDistance)) s.distance = task.achievedDistance - before;
+      if (FltStatReportIsSet(before) && FltStatReportIsSet(task.achievedDistance)) s.distance = task.achievedDistance - before;
     }
   } else {
     s.distance = trace.GetPathDistance(first, last);
   }
   navigator.unlock();
-  const double duration = IsSet(s.duration) ? s.duration * 86400.0 : 0;
-  if (!IsSet(s.distance) || !(duration > 0)) return s;
+  const double duration = FltStatReportIsSet(s.duration) ? s.duration * 86400.0 : 0;
+  if (!FltStatReportIsSet(s.distance) || !(duration > 0)) return s;
   s.averageSpeed = s.distance / duration;
   if (hasFirst && a.energyAltitude != trace::kUnsetFloat && newest.energyAltitude != trace::kUnsetFloat)
     s.xcSpeed = XcSpeed(s.distance, duration, newest.energyAltitude - a.energyAltitude, s.averageVario, 1.0);
@@ -111,11 +111,11 @@ void FormatFlightStatistics(std::wstring& text1, std::wstring& text2, std::wstri
   units->FormatVertSpeed(vario, L"%.1f", s.averageVario, true);
   units->FormatXcSpeed(speed, L"%.1f", s.averageSpeed, true);
   units->FormatXcSpeed(xc, L"%.1f", s.xcSpeed, true);
-  if (IsSet(s.distance)) units->FormatDistanceWithUnit(distance, s.distance);
+  if (FltStatReportIsSet(s.distance)) units->FormatDistanceWithUnit(distance, s.distance);
   else distance = L"---";
   text1 = L"Avg.vario: " + vario + L"\r\nAvg.speed: " + speed + L"\r\nXC speed: " + xc + L"\r\nDis.flown: " + distance;
-  const double seconds = IsSet(s.duration) ? s.duration * 86400.0 : 0;
-  text2 = seconds > 0 && IsSet(s.circlingTime) ? FormattedText(L"%ls: %.0f%%", L"Circling", s.circlingTime * 100 / seconds)
+  const double seconds = FltStatReportIsSet(s.duration) ? s.duration * 86400.0 : 0;
+  text2 = seconds > 0 && FltStatReportIsSet(s.circlingTime) ? FormattedText(L"%ls: %.0f%%", L"Circling", s.circlingTime * 100 / seconds)
                                                : FormattedText(L"%ls: ---%%", L"Circling");
   if (seconds > 0) {
     const long whole = std::lround(seconds);

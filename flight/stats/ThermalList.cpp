@@ -7,8 +7,8 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
-constexpr float kUnsetFloat = -16384.0f;
+constexpr double kThermalListUnset = -16384.0;
+constexpr float kThermalListUnsetFloat = -16384.0f;
 constexpr double kSameThermal = 30.0 / 86400.0;
 constexpr double kShortest = 45.0 / 86400.0;
 
@@ -24,16 +24,16 @@ void CThermalList::Clear() {
 
 void CThermalList::UpdateLocked(const CGpsFix& fix) {
   ThermalRecord& r = m_slots[SlotLocked(0)];
-  if (fix.energyAltitude != kUnset) {
-    if (r.startAltitude == kUnsetFloat) r.startAltitude = static_cast<float>(fix.energyAltitude);
+  if (fix.energyAltitude != kThermalListUnset) {
+    if (r.startAltitude == kThermalListUnsetFloat) r.startAltitude = static_cast<float>(fix.energyAltitude);
     r.endAltitude = static_cast<float>(fix.energyAltitude);
   }
   r.endTime = fix.time;
   r.latitude = fix.latitude;
   r.longitude = fix.longitude;
   const double seconds = (r.endTime - r.startTime) * 86400.0;
-  const bool altitudes = r.startAltitude != kUnsetFloat && r.endAltitude != kUnsetFloat;
-  r.climb = seconds > 0 && r.startTime != kUnset && altitudes
+  const bool altitudes = r.startAltitude != kThermalListUnsetFloat && r.endAltitude != kThermalListUnsetFloat;
+  r.climb = seconds > 0 && r.startTime != kThermalListUnset && altitudes
                 ? static_cast<float>((r.endAltitude - r.startAltitude) / seconds)
                 : 0.0f;
 }
@@ -45,7 +45,7 @@ void CThermalList::OnCirclingStart(const CGpsFix& fix) {
     if (!resumed) {
       ThermalRecord& r = m_slots[m_writeIndex];
       r = ThermalRecord{};
-      r.startAltitude = fix.energyAltitude == kUnset ? kUnsetFloat : static_cast<float>(fix.energyAltitude);
+      r.startAltitude = fix.energyAltitude == kThermalListUnset ? kThermalListUnsetFloat : static_cast<float>(fix.energyAltitude);
       r.startTime = fix.time;
       m_count = std::min(m_count + 1, kSlots);
       m_writeIndex = (m_writeIndex + 1) % kSlots;
@@ -90,15 +90,15 @@ double CThermalList::GetAverageClimb(int32_t n) const {
   double gain = 0, seconds = 0;
   for (int32_t i = 0; i < std::min(n, m_count); ++i) {
     const ThermalRecord& r = m_slots[SlotLocked(i)];
-    if (r.startAltitude == kUnsetFloat || r.endAltitude == kUnsetFloat) continue;
+    if (r.startAltitude == kThermalListUnsetFloat || r.endAltitude == kThermalListUnsetFloat) continue;
     gain += r.endAltitude - r.startAltitude;
     seconds += (r.endTime - r.startTime) * 86400.0;
   }
-  return seconds != 0 ? gain / seconds : kUnset;
+  return seconds != 0 ? gain / seconds : kThermalListUnset;
 }
 
 namespace {
-void Transfer(CRecoveryFields& io, ThermalRecord& r) {
+void ThermalListTransfer(CRecoveryFields& io, ThermalRecord& r) {
   io.Double(r.latitude);
   io.Double(r.longitude);
   io.Float(r.startAltitude);
@@ -115,7 +115,7 @@ bool CThermalList::SaveState(bool force) {
     CRecoveryFields io(a, true);
     io.Int(m_count);
     io.Int(m_writeIndex);
-    for (ThermalRecord& r : m_slots) Transfer(io, r);
+    for (ThermalRecord& r : m_slots) ThermalListTransfer(io, r);
   });
 }
 
@@ -127,7 +127,7 @@ bool CThermalList::LoadState() {
     CRecoveryFields io(a, false);
     io.Int(count);
     io.Int(writeIndex);
-    for (ThermalRecord& r : slots) Transfer(io, r);
+    for (ThermalRecord& r : slots) ThermalListTransfer(io, r);
     return io.Sane() && count >= 0 && count <= kSlots && writeIndex >= 0 && writeIndex < kSlots;
   });
   Clear();

@@ -9,7 +9,7 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kAltitudeNoticeUnset = -16384.0;
 constexpr double kBand = 200.0;
 constexpr int kAltitudeKind = 6;
 
@@ -23,15 +23,15 @@ std::wstring Fill(std::wstring format, const std::wstring& first, const std::wst
 }  // namespace
 
 bool IsApproachingAltitude(double display, double averageClimb, const SAltitudeWatch& w) {
-  if (!w.on || display == kUnset) return false;
+  if (!w.on || display == kAltitudeNoticeUnset) return false;
   double projected = display;
-  if (w.seconds > 0 && averageClimb != kUnset) projected += w.seconds * averageClimb;
+  if (w.seconds > 0 && averageClimb != kAltitudeNoticeUnset) projected += w.seconds * averageClimb;
   return projected >= w.altitude && projected < w.altitude + kBand;
 }
 
 bool CheckAltitudeApproach(const CGpsFix& fix, double averageClimb) {
   const SAltitudeWatch w = ReadTargetWarnings().altitude;
-  const double display = fix.navigationAltitude == kUnset ? kUnset : fix.GetDisplayAltitude();
+  const double display = fix.navigationAltitude == kAltitudeNoticeUnset ? kAltitudeNoticeUnset : fix.GetDisplayAltitude();
   CNotifyQueue* queue = GetNotifyQueue();
   if (!queue || !IsApproachingAltitude(display, averageClimb, w)) return false;
   CUnitConverter* units = g_activeUnits;
@@ -39,7 +39,7 @@ bool CheckAltitudeApproach(const CGpsFix& fix, double averageClimb) {
   if (units) {
     units->FormatAltitude(watched, L"%.0f", w.altitude, true);
     units->FormatAltitude(altitude, L"%.0f", display, true);
-    if (fix.vario != kUnset) units->FormatVario(vario, fix.vario, true);
+    if (fix.vario != kAltitudeNoticeUnset) units->FormatVario(vario, fix.vario, true);
   }
   auto* msg = new CNotifyMsg(kAltitudeKind, notify::kWarning, 5000, Fill(TranslatedText(45365, L"Approaching %s!"), watched),
                              Fill(TranslatedText(45366, L"My alt:%s, My vario:%s"), altitude, vario));

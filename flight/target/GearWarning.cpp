@@ -12,7 +12,7 @@
 #include "platform/os/thread/sync.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kGearWarningUnset = -16384.0;
 constexpr int kGearKind = 46;
 constexpr double kLandingAirspeed = 35.0;  // m/s
 constexpr double kSinkingClimb = -0.5;     // m/s
@@ -33,7 +33,7 @@ void CGearWarning::Reset() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_takeoffArmed = m_lowArmed = true;
   m_lastTick = 0;
-  m_rearmAltitude = kUnset;
+  m_rearmAltitude = kGearWarningUnset;
 }
 
 bool CGearWarning::Load() {
@@ -84,15 +84,15 @@ double CGearWarning::GetRearmAltitude() const {
 bool CGearWarning::LandingCondition(const CGpsFix& fix, const SGearInputs& in, const ITerrainElevation* terrain,
                                     int height) const {
   const double agl = fix.GetHeightAboveGround();
-  if (fix.airspeed == kUnset || agl == kUnset || fix.navigationAltitude == kUnset) return false;
+  if (fix.airspeed == kGearWarningUnset || agl == kGearWarningUnset || fix.navigationAltitude == kGearWarningUnset) return false;
   if (fix.airspeed >= kLandingAirspeed || agl >= height) return false;
-  if (in.averageClimb != kUnset && in.averageClimb >= kSinkingClimb) return false;
+  if (in.averageClimb != kGearWarningUnset && in.averageClimb >= kSinkingClimb) return false;
   // Without a terrain model the ground counts as flat: a needless reminder
   // costs less than a missed one.
   if (!terrain) return true;
-  double spread = kUnset;
+  double spread = kGearWarningUnset;
   terrain->GetElevation(fix.longitude, fix.latitude, &spread);
-  return spread == kUnset || spread < kFlatSpread;
+  return spread == kGearWarningUnset || spread < kFlatSpread;
 }
 
 void CGearWarning::Check(const CGpsFix& fix, const SGearInputs& in, const ITerrainElevation* terrain) {
@@ -125,7 +125,7 @@ bool CGearWarning::Step(const CGpsFix& fix, const SGearInputs& in, const ITerrai
       }
     } else if (!landing && !m_lowArmed) {
       const double agl = fix.GetHeightAboveGround();
-      if (agl != kUnset && agl > s.height + kRearmMargin && m_rearmAltitude != kUnset &&
+      if (agl != kGearWarningUnset && agl > s.height + kRearmMargin && m_rearmAltitude != kGearWarningUnset &&
           fix.GetDisplayAltitude() > m_rearmAltitude)
         m_lowArmed = true;
     }

@@ -11,7 +11,7 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kFlightTraceUnset = -16384.0;
 constexpr int32_t kGoodLookAhead = 600;
 
 uint32_t RewriteInterval() { return static_cast<uint32_t>(std::max(0, ReadFlightSettings().recoveryInterval)); }
@@ -65,8 +65,8 @@ void CFlightTrace::ClearFrom(int32_t first, bool dropArchive) {
 }
 
 void CFlightTrace::Extend(const TracePoint& p) {
-  Lower(m_minimum.time, p.time, kUnset);
-  Raise(m_maximum.time, p.time, kUnset);
+  Lower(m_minimum.time, p.time, kFlightTraceUnset);
+  Raise(m_maximum.time, p.time, kFlightTraceUnset);
   for (auto field : {&TracePoint::latitude, &TracePoint::longitude, &TracePoint::gpsAltitude,
                      &TracePoint::navigationAltitude, &TracePoint::energyAltitude}) {
     Lower(m_minimum.*field, p.*field, trace::kUnsetFloat);
@@ -107,9 +107,9 @@ void CFlightTrace::FillPointLocked(const CGpsFix& fix) {
   const TracePoint& before = m_points[m_count - 1];
   p.circlingTime = before.circlingTime;
   p.circlingGain = before.circlingGain;
-  if (fix.IsCircling() && fix.time != kUnset && before.time != kUnset) {
+  if (fix.IsCircling() && fix.time != kFlightTraceUnset && before.time != kFlightTraceUnset) {
     p.circlingTime += static_cast<float>((fix.time - before.time) * 86400.0);
-    if (fix.energyAltitude != kUnset && before.energyAltitude != trace::kUnsetFloat)
+    if (fix.energyAltitude != kFlightTraceUnset && before.energyAltitude != trace::kUnsetFloat)
       p.circlingGain += static_cast<float>(fix.energyAltitude - before.energyAltitude);
   }
 }
@@ -127,7 +127,7 @@ void CFlightTrace::CloseCirclingRunLocked() {
 }
 
 int32_t CFlightTrace::AddFix(const CGpsFix& fix, bool save, bool force) {
-  if (fix.quality < fix::kReceiverBad || fix.latitude == kUnset || fix.longitude == kUnset) return GetCount();
+  if (fix.quality < fix::kReceiverBad || fix.latitude == kFlightTraceUnset || fix.longitude == kFlightTraceUnset) return GetCount();
   const uint32_t interval = save ? RewriteInterval() : 0;
   bool rewrite = false;
   int32_t index = -1, count = 0;
@@ -230,15 +230,15 @@ int32_t CFlightTrace::FindGoodByTime(double t) const {
 
 double CFlightTrace::GetAltitude(int32_t index) const {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (index < 0 || index >= m_capacity) return kUnset;
+  if (index < 0 || index >= m_capacity) return kFlightTraceUnset;
   const double altitude = trace::DecodeFloat(m_points[index].navigationAltitude);
-  return altitude == kUnset ? kUnset : altitude + GetAltitudeOffset();
+  return altitude == kFlightTraceUnset ? kFlightTraceUnset : altitude + GetAltitudeOffset();
 }
 
 double CFlightTrace::GetAverageVario() const {
   const int32_t seconds = ReadFlightSettings().varioAvgSeconds;
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_count <= 0) return kUnset;
+  if (m_count <= 0) return kFlightTraceUnset;
   double sum = 0;
   int32_t n = 0;
   for (int32_t i = FindByTimeLocked(m_points[m_count - 1].time - seconds / 86400.0); i < m_count; ++i) {
@@ -246,7 +246,7 @@ double CFlightTrace::GetAverageVario() const {
     sum += m_points[i].vario;
     ++n;
   }
-  return n ? sum * 0.01 / n : kUnset;
+  return n ? sum * 0.01 / n : kFlightTraceUnset;
 }
 
 bool CFlightTrace::GetPointAsFix(int32_t index, CGpsFix& fix) const {

@@ -13,11 +13,11 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kTraceAnalysisUnset = -16384.0;
 constexpr double kLongCircling = 3.0 * geo::kPi / 2.0;
 constexpr double kGlideWindow = 300.0 / 86400.0;
 
-double Flat(const TracePoint& a, const TracePoint& b, double cosFactor) {
+double TraceAnalysisFlat(const TracePoint& a, const TracePoint& b, double cosFactor) {
   return FlatDistance(a.longitude, a.latitude, b.longitude, b.latitude, true, cosFactor);
 }
 
@@ -27,7 +27,7 @@ int32_t Corner(const TracePoint* points, int32_t first, int32_t last, double& su
   int32_t corner = first;
   sum = -1.0;
   for (int32_t k = first; k <= last; ++k) {
-    const double d = Flat(points[k], points[first], cosFactor) + Flat(points[k], points[last], cosFactor);
+    const double d = TraceAnalysisFlat(points[k], points[first], cosFactor) + TraceAnalysisFlat(points[k], points[last], cosFactor);
     if (d > sum) {
       sum = d;
       corner = k;
@@ -42,16 +42,16 @@ int32_t Corner(const TracePoint* points, int32_t first, int32_t last, double& su
 double AirDistance(const TracePoint& a, const TracePoint& b, double seconds, const CWindProfile& wind) {
   double distance = 0, bearing = 0;
   SphereDistanceBearing(distance, bearing, a.longitude, a.latitude, b.longitude, b.latitude);
-  double direction = kUnset, speed = kUnset;
+  double direction = kTraceAnalysisUnset, speed = kTraceAnalysisUnset;
   wind.GetWindBetween(trace::DecodeFloat(a.navigationAltitude), trace::DecodeFloat(b.navigationAltitude), direction,
                       speed);
-  if (direction == kUnset || speed == kUnset) return distance;
+  if (direction == kTraceAnalysisUnset || speed == kTraceAnalysisUnset) return distance;
   return distance + std::cos(bearing - direction) * speed * seconds;
 }
 }  // namespace
 
 double CFlightTrace::PathDistanceLocked(int32_t first, int32_t last) const {
-  if (first < 0 || last >= m_count || first >= last) return kUnset;
+  if (first < 0 || last >= m_count || first >= last) return kTraceAnalysisUnset;
   double sum = 0;
   Corner(m_points.get(), first, last, sum);
   return sum * geo::kEarthRadius;
@@ -65,7 +65,7 @@ double CFlightTrace::GetPathDistance(int32_t first, int32_t last) const {
 double CFlightTrace::GetGlideRatio(bool limitToTime) const {
   const double window = ReadFlightSettings().glideRatioSecs / 86400.0;
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_count <= 0 || !(m_points[m_count - 1].flags & fix::kThermalDetection)) return kUnset;
+  if (m_count <= 0 || !(m_points[m_count - 1].flags & fix::kThermalDetection)) return kTraceAnalysisUnset;
   int32_t end = m_count - 1;
   while (end > 0 && trace::IsCircling(m_points[end])) --end;
   int32_t start = end;
@@ -79,7 +79,7 @@ double CFlightTrace::GetGlideRatio(bool limitToTime) const {
   const double distance = PathDistanceLocked(start, end);
   const double from = trace::DecodeFloat(m_points[start].energyAltitude);
   const double to = trace::DecodeFloat(m_points[end].energyAltitude);
-  if (distance == kUnset || from == kUnset || to == kUnset) return kUnset;
+  if (distance == kTraceAnalysisUnset || from == kTraceAnalysisUnset || to == kTraceAnalysisUnset) return kTraceAnalysisUnset;
   const double loss = from - to;
   if (loss == 0.0) return 999.0;
   return std::clamp(distance / loss, -999.0, 999.0);
@@ -87,14 +87,14 @@ double CFlightTrace::GetGlideRatio(bool limitToTime) const {
 
 double CFlightTrace::GetGlideAirspeed(const CWindProfile& wind) const {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_count <= 0) return kUnset;
+  if (m_count <= 0) return kTraceAnalysisUnset;
   int32_t end = m_count - 1;
   while (end > 0 && trace::IsCircling(m_points[end])) --end;
   int32_t start = end;
   while (start > 0 && !trace::IsCircling(m_points[start - 1]) &&
          m_points[end].time - m_points[start - 1].time <= kGlideWindow)
     --start;
-  if (m_points[end].time < m_points[start].time) return kUnset;
+  if (m_points[end].time < m_points[start].time) return kTraceAnalysisUnset;
   double sum = 0;
   const int32_t corner = Corner(m_points.get(), start, end, sum);
   double air = 0, seconds = 0;
@@ -104,7 +104,7 @@ double CFlightTrace::GetGlideAirspeed(const CWindProfile& wind) const {
     air += AirDistance(m_points[a], m_points[b], duration, wind);
     seconds += duration;
   }
-  return seconds > 0 ? air / seconds : kUnset;
+  return seconds > 0 ? air / seconds : kTraceAnalysisUnset;
 }
 
 int32_t CFlightTrace::Simplify(int32_t first, int32_t last, double tolerance, double spacing, uint16_t bit) {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kTracePointUnset = -16384.0;
 }
 
 namespace trace {
 int16_t Encode16(double value, double scale) {
-  if (value == kUnset || std::isnan(value)) return kUnset16;
+  if (value == kTracePointUnset || std::isnan(value)) return kUnset16;
   const double scaled = std::round(value * scale);
   if (scaled <= -32768.0) return -32768;
   if (scaled >= 32767.0) return 32767;
@@ -17,17 +17,17 @@ int16_t Encode16(double value, double scale) {
 }
 
 uint16_t EncodeTrack(double radians) {
-  if (radians == kUnset || std::isnan(radians)) return kUnsetTrack;
+  if (radians == kTracePointUnset || std::isnan(radians)) return kUnsetTrack;
   const long long units = std::llround(radians * kTrackScale);
   const uint16_t v = static_cast<uint16_t>(((units % 65536) + 65536) % 65536);
   return v == kUnsetTrack ? uint16_t{0xC001} : v;
 }
 
-double Decode16(int16_t value, double scale) { return value == kUnset16 ? kUnset : value / scale; }
+double Decode16(int16_t value, double scale) { return value == kUnset16 ? kTracePointUnset : value / scale; }
 
-double DecodeTrack(uint16_t value) { return value == kUnsetTrack ? kUnset : value / kTrackScale; }
+double DecodeTrack(uint16_t value) { return value == kUnsetTrack ? kTracePointUnset : value / kTrackScale; }
 
-float EncodeFloat(double value) { return value == kUnset ? kUnsetFloat : static_cast<float>(value); }
+float EncodeFloat(double value) { return value == kTracePointUnset ? kUnsetFloat : static_cast<float>(value); }
 
-double DecodeFloat(float value) { return value == kUnsetFloat ? kUnset : static_cast<double>(value); }
+double DecodeFloat(float value) { return value == kUnsetFloat ? kTracePointUnset : static_cast<double>(value); }
 }  // namespace trace

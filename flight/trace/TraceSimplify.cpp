@@ -12,7 +12,7 @@ namespace {
 // angle near 1 rad is 0.4 m), far below anything drawn.
 const double kOnTheLine = 0.5 / geo::kEarthRadius;
 
-double Flat(const TracePoint& a, const TracePoint& b, double cosFactor) {
+double TraceSimplifyFlat(const TracePoint& a, const TracePoint& b, double cosFactor) {
   return FlatDistance(a.longitude, a.latitude, b.longitude, b.latitude, true, cosFactor);
 }
 }  // namespace
@@ -28,7 +28,7 @@ int32_t trace::SimplifyPoints(TracePoint* p, int32_t first, int32_t last, double
     auto [a, b] = pending.back();
     pending.pop_back();
     if (b - a < 2) continue;
-    const double ab = Flat(p[a], p[b], cosFactor);
+    const double ab = TraceSimplifyFlat(p[a], p[b], cosFactor);
     const double dx = (p[b].longitude - p[a].longitude) * cosFactor, dy = p[b].latitude - p[a].latitude;
     // Points on the line (within rounding) tie, and the tie goes to the one
     // nearest the middle: a straight glide splits in halves, not one point a pass.
@@ -38,7 +38,7 @@ int32_t trace::SimplifyPoints(TracePoint* p, int32_t first, int32_t last, double
     for (int32_t k = a + 1; k < b; ++k) {
       double d = ab > 0 ? std::fabs(dx * (p[k].latitude - p[a].latitude) -
                                     dy * (p[k].longitude - p[a].longitude) * cosFactor) / ab
-                        : Flat(p[k], p[a], cosFactor);
+                        : TraceSimplifyFlat(p[k], p[a], cosFactor);
       if (d < kOnTheLine) d = 0;
       if (d > offset || (d == offset && std::abs(k - middle) < std::abs(candidate - middle))) {
         offset = d;
@@ -46,7 +46,7 @@ int32_t trace::SimplifyPoints(TracePoint* p, int32_t first, int32_t last, double
       }
     }
     if (offset < tolerance) continue;
-    if (Flat(p[candidate], p[a], cosFactor) < spacing && Flat(p[candidate], p[b], cosFactor) < spacing) continue;
+    if (TraceSimplifyFlat(p[candidate], p[a], cosFactor) < spacing && TraceSimplifyFlat(p[candidate], p[b], cosFactor) < spacing) continue;
     p[candidate].flags |= bit;
     pending.push_back({candidate, b});
     pending.push_back({a, candidate});

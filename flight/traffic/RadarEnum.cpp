@@ -10,7 +10,7 @@
 #include "flight/traffic/RpIds.h"
 
 namespace {
-constexpr uint32_t kTargetLockMs = 100;
+constexpr uint32_t kRadarEnumTargetLockMs = 100;
 
 // One target's sort key, copied under its shared lock: the "Target" thread
 // moves the targets meanwhile. A target held longer than the wait sorts last.
@@ -27,14 +27,14 @@ template <typename Read>
 bool ReadLocked(CItfBase* item, Read read) {
   item->AddRef();
   // A failed lock has dropped the reference already.
-  if (!ItfLockReferenced(item, ITF_LOCK_SHARED, kTargetLockMs)) return false;
+  if (!ItfLockReferenced(item, ITF_LOCK_SHARED, kRadarEnumTargetLockMs)) return false;
   read(*static_cast<const CRp*>(item));
   item->Unlock(ITF_LOCK_SHARED);
   item->Release();
   return true;
 }
 
-double Value(const CRp& t, CRadarEnum::SortKey key) {
+double RadarEnumValue(const CRp& t, CRadarEnum::SortKey key) {
   switch (key) {
     case CRadarEnum::kByDistance: return t.distance;
     case CRadarEnum::kByBearing: return t.bearing;
@@ -77,7 +77,7 @@ SSortKey ReadKey(CItfBase* item, CRadarEnum::SortKey key) {
   k.item = item;
   k.known = ReadLocked(item, [&](const CRp& t) {
     if (key == CRadarEnum::kByName) k.name = t.GetName().empty() ? t.GetCode() : t.GetName();
-    else k.value = Value(t, key);
+    else k.value = RadarEnumValue(t, key);
   });
   return k;
 }

@@ -13,10 +13,10 @@ namespace {
 // Metres to radians of arc on a sphere of radius 6370775 m.
 constexpr double kMetresToRadians = 1.5696677356929333e-7;
 
-bool IsSet(double v) { return v != rp::kUnset; }
+bool RpIsSet(double v) { return v != rp::kUnset; }
 
-double DisplayAltitude(const CGpsFix& fix) {
-  return IsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : rp::kUnset;
+double RpDisplayAltitude(const CGpsFix& fix) {
+  return RpIsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : rp::kUnset;
 }
 
 // Positions come from sentences: beyond any integer is no distance.
@@ -80,7 +80,7 @@ void CRp::GetColumnText(std::wstring& out, int32_t column, int32_t maxLength) co
   if (column != 3) return CWpItem::GetColumnText(out, column, maxLength);
   out.clear();
   const double altitude = GetAnyAltitude();
-  if (g_activeUnits && IsSet(altitude)) g_activeUnits->FormatAltitude(out, L"%.0f", altitude, true);
+  if (g_activeUnits && RpIsSet(altitude)) g_activeUnits->FormatAltitude(out, L"%.0f", altitude, true);
 }
 
 void CRp::SetIdText(std::wstring_view text, wchar_t defaultLetter) {
@@ -101,10 +101,10 @@ void CRp::FromRelative(const CGpsFix& fix, double trackSecs) {
     // meridian so that it is never far off; its bearing means nothing.
     longitude = fix.longitude;
   }
-  const double own = DisplayAltitude(fix);
+  const double own = RpDisplayAltitude(fix);
   const bool vertical = relativeVertical != kUnsetInt;
-  elevation = vertical && IsSet(own) ? own + relativeVertical : own;
-  gpsAltitude = vertical && IsSet(fix.gpsAltitude) ? fix.gpsAltitude + relativeVertical : fix.gpsAltitude;
+  elevation = vertical && RpIsSet(own) ? own + relativeVertical : own;
+  gpsAltitude = vertical && RpIsSet(fix.gpsAltitude) ? fix.gpsAltitude + relativeVertical : fix.gpsAltitude;
   lastUpdateTime = fix.time;
   trackHistory.AddPoint({fix.time, longitude, latitude, elevation}, trackSecs);
 }
@@ -112,9 +112,9 @@ void CRp::FromRelative(const CGpsFix& fix, double trackSecs) {
 void CRp::ToRelative(const CGpsFix& fix, double trackSecs) {
   relativeNorth = RoundMetres((latitude - fix.latitude) / kMetresToRadians);
   relativeEast = RoundMetres((longitude - fix.longitude) / kMetresToRadians * std::cos(latitude));
-  const double own = DisplayAltitude(fix);
-  if (IsSet(own) && IsSet(elevation)) relativeVertical = RoundMetres(elevation - own);
-  else if (IsSet(gpsAltitude) && IsSet(fix.gpsAltitude)) relativeVertical = RoundMetres(gpsAltitude - fix.gpsAltitude);
+  const double own = RpDisplayAltitude(fix);
+  if (RpIsSet(own) && RpIsSet(elevation)) relativeVertical = RoundMetres(elevation - own);
+  else if (RpIsSet(gpsAltitude) && RpIsSet(fix.gpsAltitude)) relativeVertical = RoundMetres(gpsAltitude - fix.gpsAltitude);
   else relativeVertical = kUnsetInt;
   trackHistory.AddPoint({lastUpdateTime, longitude, latitude, GetAnyAltitude()}, trackSecs);
 }
@@ -133,10 +133,10 @@ void CRp::UpdatePosition(const CGpsFix& fix, double trackSecs, const CPolarFigur
 
 double CRp::GetClimbRate(double seconds) const {
   const double altitude = GetAnyAltitude();
-  if (!IsSet(lastUpdateTime) || !IsSet(altitude)) return kUnset;
+  if (!RpIsSet(lastUpdateTime) || !RpIsSet(altitude)) return kUnset;
   SRpTrackPoint point;
   if (!trackHistory.FindNearestInTime(lastUpdateTime - seconds / rp::kSecondsPerDay, point)) return kUnset;
-  if (!IsSet(point.altitude)) return kUnset;
+  if (!RpIsSet(point.altitude)) return kUnset;
   const double dt = (lastUpdateTime - point.time) * rp::kSecondsPerDay;
   return dt >= 1.0 ? (altitude - point.altitude) / dt : kUnset;
 }

@@ -10,15 +10,14 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-using wind::kUnset;
-constexpr double kDeg = geo::kPi / 180.0;
+constexpr double kCircleFitDeg = geo::kPi / 180.0;
 constexpr double kSteadyTurn = 0.10472;  // 6 deg/s
 constexpr double kMaxGap = 6.0;          // s between fixes
 constexpr int32_t kMinSamples = 7;
 constexpr double kMinAirspeed = 13.888888885;  // 50 km/h
 constexpr double kMaxAirspeed = 47.222222209;  // 170 km/h
 
-bool IsSet(double v) { return v != kUnset; }
+bool CircleFitIsSet(double v) { return v != wind::kUnset; }
 // b - a folded into (-pi, pi].
 double Turn(double a, double b) { return AngleDifference(a, b); }
 
@@ -33,7 +32,7 @@ Velocity Mirrored(const CircleSample& s) {
 void CCircleFit::Clear() {
   m_count = 0;
   m_turn = 0;
-  m_rate = kUnset;
+  m_rate = wind::kUnset;
   m_sense = 0;
 }
 
@@ -46,7 +45,7 @@ void CCircleFit::DropOldest(int32_t n) {
 void CCircleFit::Collect(const CGpsFix& fix, const TracePoint* previous, double previousAltitude,
                          CWindProfile& profile) {
   if (!previous || previous->track == trace::kUnsetTrack || fix.quality < fix::kReceiverBad) return;
-  if (!IsSet(fix.groundSpeed) || !IsSet(fix.track) || !IsSet(fix.vario)) return;
+  if (!CircleFitIsSet(fix.groundSpeed) || !CircleFitIsSet(fix.track) || !CircleFitIsSet(fix.vario)) return;
   const double dt = (fix.time - previous->time) * 86400.0;
   const double previousTrack = trace::DecodeTrack(previous->track);
   double theta = 0;
@@ -54,7 +53,7 @@ void CCircleFit::Collect(const CGpsFix& fix, const TracePoint* previous, double 
   if (dt > 0 && dt < kMaxGap) {
     theta = Turn(fix.track, previousTrack);
     const double rate = theta / dt;
-    m_rate = IsSet(m_rate) ? (6 * m_rate + rate) / 7 : rate;
+    m_rate = CircleFitIsSet(m_rate) ? (6 * m_rate + rate) / 7 : rate;
     if (std::fabs(m_rate) > kSteadyTurn) sense = m_rate > 0 ? 2 : 4;
   }
   if (sense == 0) {
@@ -76,12 +75,12 @@ void CCircleFit::Collect(const CGpsFix& fix, const TracePoint* previous, double 
   if (m_count == 0) {
     if (previous->groundSpeed == trace::kUnset16 || previous->vario == trace::kUnset16) return;
     m_samples[m_count++] = {theta, previousAltitude, trace::Decode16(previous->groundSpeed, 100.0), previousTrack,
-                            kUnset, kUnset, trace::Decode16(previous->vario, 100.0)};
+                            wind::kUnset, wind::kUnset, trace::Decode16(previous->vario, 100.0)};
   }
   m_turn += theta;
   if (m_count < kMaxSamples) {
-    const double altitude = IsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : kUnset;
-    m_samples[m_count++] = {theta, altitude, fix.groundSpeed, fix.track, kUnset, kUnset, fix.vario};
+    const double altitude = CircleFitIsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : wind::kUnset;
+    m_samples[m_count++] = {theta, altitude, fix.groundSpeed, fix.track, wind::kUnset, wind::kUnset, fix.vario};
   }
   m_sense = sense;
 }
@@ -103,8 +102,8 @@ bool CCircleFit::Evaluate(double time, CWindProfile& profile) {
   double z = 0, v = 0;
   for (int32_t k = 1; k <= h; ++k) z += Turn(m_samples[k - 1].track, m_samples[k].track);
   for (int32_t k = h + 1; k <= i; ++k) v += Turn(m_samples[k - 1].track, m_samples[k].track);
-  if (std::fabs(z) < 30 * kDeg || std::fabs(v) < 30 * kDeg) return false;
-  double previous = kUnset;
+  if (std::fabs(z) < 30 * kCircleFitDeg || std::fabs(v) < 30 * kCircleFitDeg) return false;
+  double previous = wind::kUnset;
   profile.SetLastCircleEvaluation(time, previous);
   if (highest - lowest > 15.0) return false;
 
@@ -130,21 +129,21 @@ bool CCircleFit::Evaluate(double time, CWindProfile& profile) {
     if (k > 0) headingTurn += Turn(m_samples[k - 1].heading, s.heading);
   }
   mean /= m_count;
-  if (std::fabs(headingTurn) < 60 * kDeg) return false;
+  if (std::fabs(headingTurn) < 60 * kCircleFitDeg) return false;
   double variance = 0;
   for (int32_t k = 0; k < m_count; ++k) variance += (m_samples[k].airspeed - mean) * (m_samples[k].airspeed - mean);
   const double sigma = std::sqrt(variance / m_count);
   const double c = 2 * std::min(std::fabs(z), std::fabs(v));
-  double limit = c > geo::kPi ? 1.7 : (c - 60 * kDeg) * 0.716197 + 0.2;
+  double limit = c > geo::kPi ? 1.7 : (c - 60 * kCircleFitDeg) * 0.716197 + 0.2;
   if (mean < kMinAirspeed || mean > kMaxAirspeed) return false;
   double timeConstant = 60.0;
-  if (IsSet(previous) && (time - previous) * 86400.0 > 60.0) {
+  if (CircleFitIsSet(previous) && (time - previous) * 86400.0 > 60.0) {
     limit /= 2;
     timeConstant = 180.0;
   }
   if (!(sigma < limit)) return false;
   const double altitude0 = m_samples[0].altitude, altitudeI = m_samples[i].altitude;
-  const double altitude = IsSet(altitude0) && IsSet(altitudeI) ? (altitude0 + altitudeI) / 2 : kUnset;
+  const double altitude = CircleFitIsSet(altitude0) && CircleFitIsSet(altitudeI) ? (altitude0 + altitudeI) / 2 : wind::kUnset;
   profile.StoreMeasurement(wind::kCircleFit, direction, speed, altitude, time, timeConstant);
   return true;
 }

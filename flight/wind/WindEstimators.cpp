@@ -11,20 +11,19 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-using wind::kUnset;
 constexpr double kMinSpeed = 5.0;
 constexpr double kTimeConstant = 180.0;
 
-bool IsSet(double v) { return v != kUnset; }
-double DisplayAltitude(const CGpsFix& fix) { return IsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : kUnset; }
+bool WindEstimatorsIsSet(double v) { return v != wind::kUnset; }
+double WindEstimatorsDisplayAltitude(const CGpsFix& fix) { return WindEstimatorsIsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : wind::kUnset; }
 }  // namespace
 
 void IterateAirspeed(const CGpsFix& fix, CWindProfile& profile) {
-  if (!(fix.groundSpeed >= kMinSpeed) || !(fix.airspeed >= kMinSpeed) || !IsSet(fix.track)) return;
-  double d = kUnset, s = kUnset, t = kUnset;
+  if (!(fix.groundSpeed >= kMinSpeed) || !(fix.airspeed >= kMinSpeed) || !WindEstimatorsIsSet(fix.track)) return;
+  double d = wind::kUnset, s = wind::kUnset, t = wind::kUnset;
   profile.GetLastMeasurement(d, s, t);
   double wx = 0, wy = 0;
-  if (IsSet(d) && IsSet(s)) {
+  if (WindEstimatorsIsSet(d) && WindEstimatorsIsSet(s)) {
     wx = -std::sin(d) * s;
     wy = -std::cos(d) * s;
   }
@@ -34,7 +33,7 @@ void IterateAirspeed(const CGpsFix& fix, CWindProfile& profile) {
   const double k = (estimated - fix.airspeed) * 0.05 / estimated;
   wx += k * ax;
   wy += k * ay;
-  profile.StoreMeasurement(wind::kTasIter, std::atan2(wx, wy) + geo::kPi, std::hypot(wx, wy), DisplayAltitude(fix),
+  profile.StoreMeasurement(wind::kTasIter, std::atan2(wx, wy) + geo::kPi, std::hypot(wx, wy), WindEstimatorsDisplayAltitude(fix),
                            fix.time, kTimeConstant);
 }
 
@@ -45,10 +44,10 @@ void CPositionDrift::Restart(double altitude) {
 }
 
 void CPositionDrift::OnFix(const CGpsFix& fix, CWindProfile& profile) {
-  const double altitude = DisplayAltitude(fix);
+  const double altitude = WindEstimatorsDisplayAltitude(fix);
   const int32_t circle = fix.circleCount;
   if (circle < 1) {
-    m_firstLat = m_firstLon = kUnset;
+    m_firstLat = m_firstLon = wind::kUnset;
     Restart(altitude);
     m_circle = 1;
     return;
@@ -59,11 +58,11 @@ void CPositionDrift::OnFix(const CGpsFix& fix, CWindProfile& profile) {
       m_firstLat = lat;
       m_firstLon = lon;
       m_secondStart = fix.time;
-    } else if (circle > 4 && IsSet(m_firstLat) && IsSet(m_secondStart)) {
+    } else if (circle > 4 && WindEstimatorsIsSet(m_firstLat) && WindEstimatorsIsSet(m_secondStart)) {
       const double elapsed = (fix.time - m_secondStart) * 86400.0;
       double distance = 0, bearing = 0;
       SphereDistanceBearing(distance, bearing, lon, lat, m_firstLon, m_firstLat);
-      const double middle = IsSet(m_lowest) && IsSet(m_highest) ? (m_lowest + m_highest) / 2 : kUnset;
+      const double middle = WindEstimatorsIsSet(m_lowest) && WindEstimatorsIsSet(m_highest) ? (m_lowest + m_highest) / 2 : wind::kUnset;
       if (elapsed > 0)
         profile.StoreMeasurement(wind::kPosDrift, bearing, distance / elapsed, middle, fix.time, kTimeConstant);
     }
@@ -71,11 +70,11 @@ void CPositionDrift::OnFix(const CGpsFix& fix, CWindProfile& profile) {
     m_circle = circle;
     return;
   }
-  if (IsSet(altitude)) {
-    m_lowest = IsSet(m_lowest) ? std::min(m_lowest, altitude) : altitude;
-    m_highest = IsSet(m_highest) ? std::max(m_highest, altitude) : altitude;
+  if (WindEstimatorsIsSet(altitude)) {
+    m_lowest = WindEstimatorsIsSet(m_lowest) ? std::min(m_lowest, altitude) : altitude;
+    m_highest = WindEstimatorsIsSet(m_highest) ? std::max(m_highest, altitude) : altitude;
   }
-  if (IsSet(fix.latitude) && IsSet(fix.longitude)) {
+  if (WindEstimatorsIsSet(fix.latitude) && WindEstimatorsIsSet(fix.longitude)) {
     m_latSum += fix.latitude;
     m_lonSum += fix.longitude;
     ++m_samples;
@@ -94,7 +93,7 @@ void CWindEstimators::OnFix(const CGpsFix& fix, CWindProfile& profile, const CFl
       TracePoint previous;
       const bool have = t.GetLastPoint(previous);
       const int32_t index = t.GetCount() - 1;
-      m_circle.Collect(fix, have ? &previous : nullptr, have ? t.GetAltitude(index) : kUnset, profile);
+      m_circle.Collect(fix, have ? &previous : nullptr, have ? t.GetAltitude(index) : wind::kUnset, profile);
     }
   } else if (settings.wind1) {
     m_drift.OnFix(fix, profile);

@@ -12,17 +12,16 @@
 #include "input/fix/GpsFix.h"
 
 namespace {
-using wind::kUnset;
 std::atomic<CWindProfile::LogSink> g_logSink{nullptr};
 
-bool IsSet(double v) { return v != kUnset; }
+bool WindProfileIsSet(double v) { return v != wind::kUnset; }
 }  // namespace
 
 struct CWindProfile::SLogEntry {
   bool due = false;
   int32_t method = 0;
-  double direction = kUnset, speed = kUnset, altitude = kUnset, weight = kUnset;
-  double currentDirection = kUnset, currentSpeed = kUnset;
+  double direction = wind::kUnset, speed = wind::kUnset, altitude = wind::kUnset, weight = wind::kUnset;
+  double currentDirection = wind::kUnset, currentSpeed = wind::kUnset;
 };
 
 void CWindProfile::SetLogSink(LogSink sink) { g_logSink.store(sink); }
@@ -58,13 +57,13 @@ void CWindProfile::Reset(double minTime) {
 
 void CWindProfile::ResetLocked(double minTime) {
   m_highest = 10;
-  m_lastDirection = m_lastSpeed = m_lastTime = kUnset;
-  m_currentDirection = m_currentSpeed = kUnset;
-  m_lastCircleEvaluation = kUnset;
+  m_lastDirection = m_lastSpeed = m_lastTime = wind::kUnset;
+  m_currentDirection = m_currentSpeed = wind::kUnset;
+  m_lastCircleEvaluation = wind::kUnset;
   for (int32_t i = 0; i < wind::kBandCount; ++i) {
     WindBand& band = m_bands[i];
     if (minTime >= 0 && band.time >= minTime) {
-      if (IsSet(band.speed)) m_highest = std::max(m_highest, i);
+      if (WindProfileIsSet(band.speed)) m_highest = std::max(m_highest, i);
       continue;
     }
     band = WindBand{};
@@ -73,7 +72,7 @@ void CWindProfile::ResetLocked(double minTime) {
 }
 
 int32_t CWindProfile::BandIndexLocked(double altitude) const {
-  if (!IsSet(altitude) || !(m_bandHeight > 0)) return 0;
+  if (!WindProfileIsSet(altitude) || !(m_bandHeight > 0)) return 0;
   const double index = std::trunc(altitude / m_bandHeight);
   return static_cast<int32_t>(std::clamp(index, 0.0, wind::kBandCount - 1.0));
 }
@@ -85,7 +84,7 @@ int32_t CWindProfile::BandIndex(double altitude) const {
 
 WindBand& CWindProfile::GetBandLocked(double altitude) {
   const int32_t index = BandIndexLocked(altitude);
-  if (IsSet(altitude)) m_highest = std::max(m_highest, index);
+  if (WindProfileIsSet(altitude)) m_highest = std::max(m_highest, index);
   return m_bands[index];
 }
 
@@ -131,7 +130,7 @@ void CWindProfile::GetWindBetween(double a1, double a2, double& direction, doubl
   double weights = 0, u = 0, v = 0;
   for (int32_t i = i1; i <= i2; ++i) {
     const WindBand& band = m_bands[i];
-    if (!IsSet(band.u) || !IsSet(band.v)) continue;
+    if (!WindProfileIsSet(band.u) || !WindProfileIsSet(band.v)) continue;
     double w = h;
     if (i == i1) w -= a1 - i1 * h;
     if (i == i2) w -= (i2 + 1) * h - a2;
@@ -156,32 +155,32 @@ double CWindProfile::GetStrongestBand() const {
   std::lock_guard<std::mutex> guard(m_lock);
   double strongest = 0;
   for (int32_t i = 1; i < m_highest && i < wind::kBandCount; ++i)
-    if (IsSet(m_bands[i].speed)) strongest = std::max(strongest, m_bands[i].speed);
+    if (WindProfileIsSet(m_bands[i].speed)) strongest = std::max(strongest, m_bands[i].speed);
   return strongest;
 }
 
 void CWindProfile::FillFixWind(CGpsFix& fix) {
-  const double altitude = IsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : kUnset;
+  const double altitude = WindProfileIsSet(fix.navigationAltitude) ? fix.GetDisplayAltitude() : wind::kUnset;
   std::lock_guard<std::mutex> guard(m_lock);
   const WindBand& band = GetBandLocked(altitude);
-  const bool known = IsSet(band.direction) && IsSet(band.speed);
+  const bool known = WindProfileIsSet(band.direction) && WindProfileIsSet(band.speed);
   double direction = known ? band.direction : m_currentDirection;
   fix.windSpeed = known ? band.speed : m_currentSpeed;
-  if (IsSet(direction) && direction < 0) direction += geo::kTwoPi;
+  if (WindProfileIsSet(direction) && direction < 0) direction += geo::kTwoPi;
   fix.windDirection = direction;
 }
 
 bool CWindProfile::BlendBandLocked(int32_t method, double d, double s, double altitude, double t, double timeConstant,
                                    SLogEntry& log) {
-  if (!IsSet(d) || !IsSet(s)) return false;
+  if (!WindProfileIsSet(d) || !WindProfileIsSet(s)) return false;
   if (method != wind::kSpread) {
     m_lastDirection = d;
     m_lastSpeed = s;
     m_lastTime = t;
   }
   WindBand& band = GetBandLocked(altitude);
-  double w = kUnset;
-  if (band.time >= 0 && IsSet(band.u) && IsSet(band.v)) {
+  double w = wind::kUnset;
+  if (band.time >= 0 && WindProfileIsSet(band.u) && WindProfileIsSet(band.v)) {
     const double elapsed = std::max(0.0, (t - band.time) * 86400.0);
     w = timeConstant > 0 ? std::min(elapsed, timeConstant) / timeConstant : 1.0;
     band.u = band.u * (1 - w) + std::sin(d) * w * s;
@@ -206,7 +205,7 @@ void CWindProfile::StoreMeasurement(int32_t method, double direction, double spe
   {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!BlendBandLocked(method, direction, speed, altitude, time, timeConstant, log)) return;
-    if (IsSet(altitude)) {
+    if (WindProfileIsSet(altitude)) {
       BlendBandLocked(wind::kSpread, direction, speed, altitude - m_bandHeight, time, timeConstant, unused);
       BlendBandLocked(wind::kSpread, direction, speed, altitude + m_bandHeight, time, timeConstant, unused);
     }
@@ -257,9 +256,9 @@ void CWindProfile::SetBand(int32_t index, double direction, double speed, double
   band.time = time;
   band.direction = direction;
   band.speed = speed;
-  const bool known = IsSet(direction) && IsSet(speed);
-  band.u = known ? speed * std::sin(direction) : kUnset;
-  band.v = known ? speed * std::cos(direction) : kUnset;
+  const bool known = WindProfileIsSet(direction) && WindProfileIsSet(speed);
+  band.u = known ? speed * std::sin(direction) : wind::kUnset;
+  band.v = known ? speed * std::cos(direction) : wind::kUnset;
   if (known) m_highest = std::max(m_highest, index);
 }
 

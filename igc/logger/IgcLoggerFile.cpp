@@ -13,7 +13,7 @@
 #include "core/io/PathText.h"
 
 namespace {
-constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kIgcLoggerFileSecond = 1.0 / 86400.0;
 // Two digits in the name and in HFDTE.
 constexpr int kMaxFlightOfDay = 99;
 }  // namespace

@@ -21,8 +21,8 @@
 #include "core/thread/TickCount.h"
 
 namespace {
-constexpr double kSecond = 1.0 / 86400.0;
-constexpr double kRadToDeg = 180.0 / geo::kPi;
+constexpr double kIgcLoggerRecordsSecond = 1.0 / 86400.0;
+constexpr double kIgcLoggerRecordsRadToDeg = 180.0 / geo::kPi;
 enum Extension : int { kFxa = 1, kTas = 2, kGsp = 4, kHdt = 8, kTrt = 16, kVat = 32, kAcz = 64 };
 struct SExtensionColumn {
   int flag;
@@ -32,12 +32,12 @@ struct SExtensionColumn {
 constexpr SExtensionColumn kColumns[] = {{kTas, 5, L"TAS"}, {kGsp, 5, L"GSP"}, {kHdt, 3, L"HDT"},
                                          {kTrt, 3, L"TRT"}, {kVat, 4, L"VAT"}, {kAcz, 5, L"ACZ"}};
 
-bool Has(double value) { return value != fix::kUnset; }
-bool CarriesAirspeed(const CGpsFix& f) { return !(f.flags & fix::kNoAirspeed) && Has(f.airspeed); }
-bool CarriesGroundSpeed(const CGpsFix& f) { return !(f.flags & fix::kNoGroundSpeed) && Has(f.groundSpeed); }
-bool CarriesHeading(const CGpsFix& f) { return !(f.flags & fix::kNoHeading) && Has(f.heading); }
-bool CarriesTrack(const CGpsFix& f) { return !(f.flags & fix::kNoTrack) && Has(f.track); }
-bool CarriesClimb(const CGpsFix& f) { return !(f.flags & fix::kNoVario) && Has(f.vario); }
+bool IgcLoggerRecordsHas(double value) { return value != fix::kUnset; }
+bool IgcLoggerRecordsCarriesAirspeed(const CGpsFix& f) { return !(f.flags & fix::kNoAirspeed) && IgcLoggerRecordsHas(f.airspeed); }
+bool CarriesGroundSpeed(const CGpsFix& f) { return !(f.flags & fix::kNoGroundSpeed) && IgcLoggerRecordsHas(f.groundSpeed); }
+bool CarriesHeading(const CGpsFix& f) { return !(f.flags & fix::kNoHeading) && IgcLoggerRecordsHas(f.heading); }
+bool CarriesTrack(const CGpsFix& f) { return !(f.flags & fix::kNoTrack) && IgcLoggerRecordsHas(f.track); }
+bool IgcLoggerRecordsCarriesClimb(const CGpsFix& f) { return !(f.flags & fix::kNoVario) && IgcLoggerRecordsHas(f.vario); }
 
 // The whole part of an instrument's value; 0 for one no int holds (the
 // fields are cut to their width anyway).
@@ -47,10 +47,10 @@ int Whole(double value) {
 }
 
 // Whole degrees 0..359 of an angle in radians (-10.3 deg gives 350).
-int WholeDegrees(double radians) { return (720 + Whole(std::fmod(radians * kRadToDeg, 360.0))) % 360; }
+int WholeDegrees(double radians) { return (720 + Whole(std::fmod(radians * kIgcLoggerRecordsRadToDeg, 360.0))) % 360; }
 int Speed100(double metresPerSecond) { return std::max(0, Whole(metresPerSecond * 360.0)); }
 
-std::wstring TimeText(double time) {
+std::wstring IgcLoggerRecordsTimeText(double time) {
   int h, m, s;
   SplitTimeRounded(time, h, m, s);
   return FormattedText(L"%02d%02d%02d", h, m, s);
@@ -98,11 +98,11 @@ void CIgcLogger::WriteHeader() {
 void CIgcLogger::DecideExtensions() {
   const CGpsFix& newest = m_history[(m_historyCount + igclog::kHistorySize - 1) % igclog::kHistorySize];
   m_extensions = kFxa;
-  if (CarriesAirspeed(newest)) m_extensions |= kTas;
+  if (IgcLoggerRecordsCarriesAirspeed(newest)) m_extensions |= kTas;
   if (CarriesGroundSpeed(newest)) m_extensions |= kGsp;
   if (CarriesHeading(newest)) m_extensions |= kHdt;
   if (CarriesTrack(newest)) m_extensions |= kTrt;
-  if (CarriesClimb(newest)) m_extensions |= kVat;
+  if (IgcLoggerRecordsCarriesClimb(newest)) m_extensions |= kVat;
   if (double g = 0; m_host.GetAccelerationZ(g)) m_extensions |= kAcz;
 }
 
@@ -119,12 +119,12 @@ std::wstring CIgcLogger::ExtensionRecord() const {
 }
 
 std::wstring CIgcLogger::FormatExtensions(const CGpsFix& fix) {
-  if (Has(fix.hdop)) m_fxa = fix.hdop > 0 ? Whole(fix.hdop * 8) : 0;
-  if (CarriesAirspeed(fix)) m_tas = Speed100(fix.airspeed);
+  if (IgcLoggerRecordsHas(fix.hdop)) m_fxa = fix.hdop > 0 ? Whole(fix.hdop * 8) : 0;
+  if (IgcLoggerRecordsCarriesAirspeed(fix)) m_tas = Speed100(fix.airspeed);
   if (CarriesGroundSpeed(fix)) m_gsp = Speed100(fix.groundSpeed);
   if (CarriesHeading(fix)) m_hdt = WholeDegrees(fix.heading);
   if (CarriesTrack(fix)) m_trt = WholeDegrees(fix.track);
-  if (CarriesClimb(fix)) m_vat = Whole(fix.vario * 10);
+  if (IgcLoggerRecordsCarriesClimb(fix)) m_vat = Whole(fix.vario * 10);
   std::wstring text = FormattedText(L"%03d", m_fxa % 1000);
   if (m_extensions & kTas) text += FormattedText(L"%05d", m_tas % 100000);
   if (m_extensions & kGsp) text += FormattedText(L"%05d", m_gsp % 100000);
@@ -148,7 +148,7 @@ bool CIgcLogger::CheckClock(const CGpsFix& fix) {
   if (!m_clockJumpReported) WriteOwnRecord(FormattedText(L"CLOCKJUMP:CJLEN=%d", jump));
   m_clockJumpReported = true;
   if (jump <= 300) return false;
-  m_lastBTime = fix.time - m_settings.loggingInterval * kSecond;
+  m_lastBTime = fix.time - m_settings.loggingInterval * kIgcLoggerRecordsSecond;
   m_lastBText.clear();
   return true;
 }
@@ -158,7 +158,7 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
   if (m_headerFix.quality <= fix::kReceiverBad && fix.quality >= fix::kOk) m_headerFix = fix;
   if (interval < 1) interval = m_settings.loggingInterval;
   if (!CheckClock(fix)) return false;
-  if (fix.time - m_lastBTime < (interval - 0.2) * kSecond) return false;
+  if (fix.time - m_lastBTime < (interval - 0.2) * kIgcLoggerRecordsSecond) return false;
   m_clockJumpReported = false;
   WriteSourceNote(fix);
   bool valid = true;
@@ -169,7 +169,7 @@ bool CIgcLogger::WriteFix(const CGpsFix& fix, int interval) {
     valid = false;
   }
   TakeAltitudes(fix);
-  const std::wstring hhmmss = TimeText(fix.time);
+  const std::wstring hhmmss = IgcLoggerRecordsTimeText(fix.time);
   WriteEventRecord(fix, hhmmss);
   // One record a second: "B" and the time are what the last one is known by.
   std::wstring second = L"B" + hhmmss;
@@ -219,12 +219,12 @@ void CIgcLogger::WriteSourceNote(const CGpsFix& fix) {
 // is written as 00000, the format's "none", and the fix is written all the
 // same (the first fixes after a restart come before the instrument's).
 void CIgcLogger::TakeAltitudes(const CGpsFix& fix) {
-  const bool pressure = !(fix.flags & fix::kNoPressureAltitude) && Has(fix.pressureAltitude);
+  const bool pressure = !(fix.flags & fix::kNoPressureAltitude) && IgcLoggerRecordsHas(fix.pressureAltitude);
   // A 2D fix has no GNSS altitude by the format's own rule.
   const bool flat = !fix.Is3D() && fix.quality != fix::kOk;
-  const bool gnss = !flat && Has(fix.gpsAltitude) && !(fix.flags & fix::kGpsAltitudeCarried);
+  const bool gnss = !flat && IgcLoggerRecordsHas(fix.gpsAltitude) && !(fix.flags & fix::kGpsAltitudeCarried);
   m_pressureAltitude = pressure ? Whole(fix.pressureAltitude) : 0;
-  m_gnssAltitude = gnss ? Whole(fix.gpsAltitude + (Has(fix.geoidSeparation) ? fix.geoidSeparation : 0.0)) : 0;
+  m_gnssAltitude = gnss ? Whole(fix.gpsAltitude + (IgcLoggerRecordsHas(fix.geoidSeparation) ? fix.geoidSeparation : 0.0)) : 0;
 }
 
 void CIgcLogger::WriteEventRecord(const CGpsFix& fix, const std::wstring& hhmmss) {
@@ -238,11 +238,11 @@ void CIgcLogger::WriteEventRecord(const CGpsFix& fix, const std::wstring& hhmmss
 }
 
 void CIgcLogger::WriteWindRecord(const CGpsFix& fix, const std::wstring& hhmmss) {
-  if (Has(fix.windDirection)) m_windDirection = WholeDegrees(fix.windDirection);
-  if (Has(fix.windSpeed)) m_windSpeed = Speed100(fix.windSpeed);
+  if (IgcLoggerRecordsHas(fix.windDirection)) m_windDirection = WholeDegrees(fix.windDirection);
+  if (IgcLoggerRecordsHas(fix.windSpeed)) m_windSpeed = Speed100(fix.windSpeed);
   const int directionStep = m_windDirection / 5, speedStep = m_windSpeed / 200;
   if ((directionStep == m_kDirectionStep && speedStep == m_kSpeedStep) || (m_windDirection == 0 && m_windSpeed == 0) ||
-      fix.time - m_lastKTime <= 180 * kSecond)
+      fix.time - m_lastKTime <= 180 * kIgcLoggerRecordsSecond)
     return;
   WriteRecord(L"K" + hhmmss + FormattedText(L"%03d%05d", m_windDirection % 1000, m_windSpeed % 100000));
   m_lastKTime = fix.time;
@@ -253,7 +253,7 @@ void CIgcLogger::WriteWindRecord(const CGpsFix& fix, const std::wstring& hhmmss)
 void CIgcLogger::WriteSatelliteRecord(const CGpsFix& fix, const std::wstring& hhmmss) {
   int32_t numbers[CSatelliteList::kCount];
   GetSatelliteList().Get(numbers);
-  if (std::equal(std::begin(numbers), std::end(numbers), m_lastSatellites) || fix.time - m_lastFTime <= 180 * kSecond)
+  if (std::equal(std::begin(numbers), std::end(numbers), m_lastSatellites) || fix.time - m_lastFTime <= 180 * kIgcLoggerRecordsSecond)
     return;
   std::copy(std::begin(numbers), std::end(numbers), m_lastSatellites);
   std::wstring record = L"F" + hhmmss;
@@ -269,14 +269,14 @@ void CIgcLogger::WriteSatelliteRecord(const CGpsFix& fix, const std::wstring& hh
 
 void CIgcLogger::LogWind(int method, double direction, double speed, double altitude, double weight,
                          double bandDirection, double bandSpeed) {
-  if (!m_settings.logWind || !Has(direction) || !Has(altitude) || !Has(bandDirection) || !(speed >= 0) ||
+  if (!m_settings.logWind || !IgcLoggerRecordsHas(direction) || !IgcLoggerRecordsHas(altitude) || !IgcLoggerRecordsHas(bandDirection) || !(speed >= 0) ||
       !(bandSpeed >= 0) || method == 5)
     return;
   const int band = WholeDegrees(bandDirection), bandSpeed100 = Speed100(bandSpeed);
   if (band == m_lastWindBandDirection && bandSpeed100 == m_lastWindBandSpeed) return;
   m_lastWindBandDirection = band;
   m_lastWindBandSpeed = bandSpeed100;
-  const int weight100 = !Has(weight) || weight < 0 ? 999 : Whole(weight * 100);
+  const int weight100 = !IgcLoggerRecordsHas(weight) || weight < 0 ? 999 : Whole(weight * 100);
   WriteRecord(FormattedText(L"LMQV::W:%01d%03d%05d%05d%03d%03d%05d", method % 10, WholeDegrees(direction) % 1000,
                      Speed100(speed) % 100000, Whole(altitude) % 100000, weight100 % 1000, band % 1000,
                      bandSpeed100 % 100000));

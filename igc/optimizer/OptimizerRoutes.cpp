@@ -7,7 +7,7 @@
 #include "igc/optimizer/FlightOptimizer.h"
 
 namespace {
-constexpr double kOptRadius = 6370775.02;
+constexpr double kOptimizerRoutesOptRadius = 6370775.02;
 constexpr double kJumpMetres = 100000.0;
 constexpr double kWeights[opt::kLayers] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
 
@@ -74,7 +74,7 @@ double CFlightOptimizer::UpdateRoutes(const opt::SRouteTable& history, opt::SRou
   const double cosFactor = std::cos((static_cast<double>(t.points[0].latitude) + newest.latitude) / 2);
   const bool live = m_context.IsLiveInput();
   for (int32_t i = 0; i <= n; ++i) {
-    const double metres = Flat(t.points[i], newest, false, cosFactor) * kOptRadius;
+    const double metres = Flat(t.points[i], newest, false, cosFactor) * kOptimizerRoutesOptRadius;
     if (live && i >= m_committed && metres > kJumpMetres) return 0;
     t.distances[i] = static_cast<int32_t>(metres);
   }

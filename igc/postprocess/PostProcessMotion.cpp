@@ -6,13 +6,13 @@
 #include "igc/postprocess/FlightPostProcess.h"
 
 namespace {
-constexpr float kUnsetF = -16384.0f;
-constexpr double kUnset = -16384.0;
+constexpr float kPostProcessMotionUnsetF = -16384.0f;
+constexpr double kPostProcessMotionUnset = -16384.0;
 constexpr uint16_t kDerivedBits = (1u << 3) | (1u << 4) | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
 constexpr double kFastest = 150.0;  // m/s a glider does not reach over ground
 
-bool HasF(float v) { return v != kUnsetF; }
-bool Has(double v) { return v != kUnset; }
+bool HasF(float v) { return v != kPostProcessMotionUnsetF; }
+bool PostProcessMotionHas(double v) { return v != kPostProcessMotionUnset; }
 
 // The neighbours of fix i (the ends pair with themselves) and the seconds to them.
 struct SNeighbours {
@@ -36,7 +36,7 @@ void Clean(const std::vector<CIgcFix*>& fixes) {
   double lowest = 0, highest = 0;
   double lastLat = 0, lastLon = 0;
   for (CIgcFix* f : fixes) {
-    if (Has(f->pressureAltitude)) {
+    if (PostProcessMotionHas(f->pressureAltitude)) {
       lowest = std::min(lowest, double(f->pressureAltitude));
       highest = std::max(highest, double(f->pressureAltitude));
     }
@@ -89,8 +89,8 @@ void Vario(const std::vector<CIgcFix*>& fixes) {
   for (size_t i = 0; i < fixes.size(); ++i) {
     CIgcFix& f = *fixes[i];
     const SNeighbours n = Around(fixes, i);
-    if (!(n.dt1 > 0 && n.dt2 > 0) || !Has(f.pressureAltitude) || !Has(n.prev->pressureAltitude) ||
-        !Has(n.next->pressureAltitude))
+    if (!(n.dt1 > 0 && n.dt2 > 0) || !PostProcessMotionHas(f.pressureAltitude) || !PostProcessMotionHas(n.prev->pressureAltitude) ||
+        !PostProcessMotionHas(n.next->pressureAltitude))
       continue;
     double e1 = 0, e2 = 0;
     if (HasF(f.airspeed)) {

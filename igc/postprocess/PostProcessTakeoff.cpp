@@ -8,15 +8,15 @@
 #include "igc/postprocess/FlightPostProcess.h"
 
 namespace {
-constexpr float kUnsetF = -16384.0f;
+constexpr float kPostProcessTakeoffUnsetF = -16384.0f;
 constexpr double kShortestFlight = 200.0;  // m flown in straight flight
 
-double Seconds(const std::vector<CIgcFix*>& fixes, size_t j) {
+double PostProcessTakeoffSeconds(const std::vector<CIgcFix*>& fixes, size_t j) {
   return j == 0 ? 0.0 : (fixes[j]->time - fixes[j - 1]->time) * 86400.0;
 }
 
 bool CountsAsStraight(const CIgcFix& f) {
-  return f.groundSpeed != kUnsetF && HasBit(f.flags, kIgcFixStraight) && !HasBit(f.flags, 1);
+  return f.groundSpeed != kPostProcessTakeoffUnsetF && HasBit(f.flags, kIgcFixStraight) && !HasBit(f.flags, 1);
 }
 
 // 0.3 of the mean straight-flight speed, at least 1 m/s.
@@ -24,7 +24,7 @@ double FlyingThreshold(const std::vector<CIgcFix*>& fixes) {
   double distance = 0, seconds = 0;
   for (size_t j = 1; j < fixes.size(); ++j) {
     if (!CountsAsStraight(*fixes[j])) continue;
-    const double dt = std::fabs(Seconds(fixes, j));
+    const double dt = std::fabs(PostProcessTakeoffSeconds(fixes, j));
     distance += fixes[j]->groundSpeed * dt;
     seconds += dt;
   }
@@ -32,7 +32,7 @@ double FlyingThreshold(const std::vector<CIgcFix*>& fixes) {
   return std::max(0.3 * average, 1.0);
 }
 
-bool Slow(const CIgcFix& f, double threshold) { return f.groundSpeed == kUnsetF || f.groundSpeed < threshold; }
+bool Slow(const CIgcFix& f, double threshold) { return f.groundSpeed == kPostProcessTakeoffUnsetF || f.groundSpeed < threshold; }
 }  // namespace
 
 namespace postprocess {
@@ -46,8 +46,8 @@ void TakeoffsAndLandings(const std::vector<CIgcFix*>& fixes, CStrList& stamps) {
   double v = 0;
   for (size_t j = 0; j < fixes.size(); ++j) {
     const CIgcFix& f = *fixes[j];
-    if (f.groundSpeed != kUnsetF) {
-      const double dt = Seconds(fixes, j);
+    if (f.groundSpeed != kPostProcessTakeoffUnsetF) {
+      const double dt = PostProcessTakeoffSeconds(fixes, j);
       v = v > 0 && j >= 1 ? (f.groundSpeed * dt + v * 60) / (dt + 60) : double(f.groundSpeed);
     }
     smooth[j] = v;
@@ -57,7 +57,7 @@ void TakeoffsAndLandings(const std::vector<CIgcFix*>& fixes, CStrList& stamps) {
   double flown = 0;
   for (size_t j = 0; j < fixes.size(); ++j) {
     const CIgcFix& f = *fixes[j];
-    const bool hasVario = f.vario != kUnsetF;
+    const bool hasVario = f.vario != kPostProcessTakeoffUnsetF;
     if (!flying) {
       if (f.groundSpeed > threshold || (hasVario && std::fabs(f.vario) >= 1.0)) {
         flying = true;
@@ -82,7 +82,7 @@ void TakeoffsAndLandings(const std::vector<CIgcFix*>& fixes, CStrList& stamps) {
       j = landing;
       continue;
     }
-    if (CountsAsStraight(f)) flown += f.groundSpeed * std::fabs(Seconds(fixes, j));
+    if (CountsAsStraight(f)) flown += f.groundSpeed * std::fabs(PostProcessTakeoffSeconds(fixes, j));
   }
 }
 

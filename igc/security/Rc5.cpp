@@ -10,7 +10,7 @@ constexpr int kRounds = 12;
 uint32_t Rotl(uint32_t value, uint32_t amount) { return std::rotl(value, int(amount & 31)); }
 uint32_t Rotr(uint32_t value, uint32_t amount) { return std::rotr(value, int(amount & 31)); }
 
-uint32_t LoadWord(const uint8_t* bytes) {
+uint32_t Rc5LoadWord(const uint8_t* bytes) {
   return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
@@ -21,7 +21,7 @@ void StoreWord(uint32_t word, uint8_t* bytes) {
 
 SRc5Keys& Rc5SetKey(SRc5Keys& keys, const uint8_t key[16], int mixSteps) {
   uint32_t l[4];
-  for (int i = 0; i < 4; ++i) l[i] = LoadWord(key + 4 * i);
+  for (int i = 0; i < 4; ++i) l[i] = Rc5LoadWord(key + 4 * i);
   uint32_t* s = keys.s;
   s[0] = kP32;
   for (int i = 1; i < kRc5RoundKeys; ++i) s[i] = s[i - 1] + kQ32;
@@ -57,7 +57,7 @@ void Rc5DecryptBlock(const SRc5Keys& keys, const uint32_t in[2], uint32_t out[2]
 
 void Rc5EncryptBytes(const SRc5Keys& keys, const uint8_t* in, uint8_t* out, int blocks) {
   for (int k = 0; k < blocks; ++k) {
-    uint32_t block[2] = {LoadWord(in + 8 * k), LoadWord(in + 8 * k + 4)};
+    uint32_t block[2] = {Rc5LoadWord(in + 8 * k), Rc5LoadWord(in + 8 * k + 4)};
     Rc5EncryptBlock(keys, block, block);
     StoreWord(block[0], out + 8 * k);
     StoreWord(block[1], out + 8 * k + 4);

@@ -13,7 +13,7 @@
 #include "input/source/CycleEndRequest.h"
 
 namespace {
-std::atomic<CDeviceManager*> g_manager{nullptr};
+std::atomic<CDeviceManager*> g_deviceManagerManager{nullptr};
 }  // namespace
 
 CDeviceManager::CDeviceManager() : CDeviceManager(CreateInstrumentTable(*this)) {}
@@ -193,8 +193,8 @@ int CDeviceManager::GetPendingCommands() {
   return m_commands.GetPending();
 }
 
-void SetDeviceManager(CDeviceManager* manager) { g_manager.store(manager); }
-CDeviceManager* GetDeviceManager() { return g_manager.load(); }
+void SetDeviceManager(CDeviceManager* manager) { g_deviceManagerManager.store(manager); }
+CDeviceManager* GetDeviceManager() { return g_deviceManagerManager.load(); }
 
 int GetCurrentInstrumentSlot() {
   CDeviceManager* manager = GetDeviceManager();

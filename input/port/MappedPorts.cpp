@@ -6,7 +6,7 @@ namespace {
 
 constexpr const wchar_t* kPortsKey = L"SOFTWARE\\Skarvel\\Ports";
 
-std::wstring WithoutColon(std::wstring name) {
+std::wstring MappedPortsWithoutColon(std::wstring name) {
   while (!name.empty() && name.back() == L':') name.pop_back();
   return name;
 }
@@ -25,7 +25,7 @@ std::vector<std::wstring> MappedPortNames() {
 }
 
 std::wstring MappedPortDevice(const std::wstring& portName) {
-  const std::wstring name = WithoutColon(portName);
+  const std::wstring name = MappedPortsWithoutColon(portName);
   plat::RegKey key;
   std::wstring device;
   if (name.empty() || key.Open(plat::RegHive::LocalMachine, kPortsKey) != 0 || key.QueryString(name, device) != 0)
@@ -34,12 +34,12 @@ std::wstring MappedPortDevice(const std::wstring& portName) {
 }
 
 bool MapPortDevice(const std::wstring& portName, const std::wstring& device) {
-  const std::wstring name = WithoutColon(portName);
+  const std::wstring name = MappedPortsWithoutColon(portName);
   plat::RegKey key;
   return !name.empty() && key.Create(plat::RegHive::LocalMachine, kPortsKey) == 0 && key.SetString(name, device) == 0;
 }
 
 void UnmapPortDevice(const std::wstring& portName) {
   plat::RegKey key;
-  if (key.OpenForWrite(plat::RegHive::LocalMachine, kPortsKey) == 0) key.DeleteValue(WithoutColon(portName));
+  if (key.OpenForWrite(plat::RegHive::LocalMachine, kPortsKey) == 0) key.DeleteValue(MappedPortsWithoutColon(portName));
 }

@@ -7,23 +7,23 @@
 #include "platform/os/text/text.h"
 
 namespace {
-std::wstring Upper(std::wstring text) {
+std::wstring PortDeviceUpper(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
   return text;
 }
 
-std::wstring WithoutColon(std::wstring name) {
+std::wstring PortDeviceWithoutColon(std::wstring name) {
   while (!name.empty() && name.back() == L':') name.pop_back();
   return name;
 }
 }  // namespace
 
 std::string ResolvePortDevice(const std::wstring& portName) {
-  const std::wstring name = WithoutColon(portName);
+  const std::wstring name = PortDeviceWithoutColon(portName);
   if (!name.empty() && name[0] == L'/') return plat::WideToUtf8(name);
-  const std::wstring key = Upper(name);
+  const std::wstring key = PortDeviceUpper(name);
   for (const auto& [port, device] : GetInputSettings().portDevices)
-    if (Upper(WithoutColon(port)) == key) return plat::WideToUtf8(device);
+    if (PortDeviceUpper(PortDeviceWithoutColon(port)) == key) return plat::WideToUtf8(device);
   if (const std::wstring mapped = MappedPortDevice(name); !mapped.empty()) return plat::WideToUtf8(mapped);
   if (key.size() > 3 && key.compare(0, 3, L"COM") == 0) {
     const long number = std::wcstol(key.c_str() + 3, nullptr, 10);

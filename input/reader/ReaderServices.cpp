@@ -11,10 +11,10 @@ bool CReaderServices::ProcessFix(CGpsFix& fix, int32_t inputMode, CGpsFix& previ
 }
 
 namespace {
-CReaderServices g_default;
-std::atomic<CReaderServices*> g_services{&g_default};
+CReaderServices g_readerServicesDefault;
+std::atomic<CReaderServices*> g_readerServicesServices{&g_readerServicesDefault};
 }  // namespace
 
-void SetReaderServices(CReaderServices* services) { g_services = services ? services : &g_default; }
+void SetReaderServices(CReaderServices* services) { g_readerServicesServices = services ? services : &g_readerServicesDefault; }
 
-CReaderServices& GetReaderServices() { return *g_services.load(); }
+CReaderServices& GetReaderServices() { return *g_readerServicesServices.load(); }

@@ -5,7 +5,6 @@
 #include "input/source/InputSource.h"
 
 namespace {
-using fix::kUnset;
 using fix::kUnsetInt;
 
 void ExpirePositionValues(CStampedValues& v) {
@@ -57,13 +56,13 @@ void CopyInstrumentValues(const CStampedValues& v, CGpsFix& fix) {
 
 void HandOnExternalWind(const CStampedValues& v, const CGpsFix& fix) {
   if (v.GetInt(slot::kWindQuality) < 70 || !(fix.time > 1.0)) return;
-  if (fix.windDirection == kUnset || fix.windSpeed == kUnset || fix.pressureAltitude == kUnset) return;
+  if (fix.windDirection == fix::kUnset || fix.windSpeed == fix::kUnset || fix.pressureAltitude == fix::kUnset) return;
   const double altitude = GetAltitudeOffset() + GetQnhCorrection() + fix.pressureAltitude;
   GetFixServices().StoreExternalWind(fix.windDirection, fix.windSpeed, altitude, fix.time, 180);
 }
 
 void TakeIndicatedAirspeed(const CStampedValues& v, CGpsFix& fix) {
-  if (fix.airspeed != kUnset || !v.IsSet(slot::kIndicatedAirspeed) || fix.pressureAltitude == kUnset) return;
+  if (fix.airspeed != fix::kUnset || !v.IsSet(slot::kIndicatedAirspeed) || fix.pressureAltitude == fix::kUnset) return;
   fix.airspeed = IasToTas(v.Get(slot::kIndicatedAirspeed), GetQnhCorrection() + fix.pressureAltitude);
   const int32_t sourceQuality = v.GetInt(slot::kIasSourceQuality);
   if (sourceQuality != kUnsetInt && sourceQuality < 20) fix.flags |= fix::kLowQualityIas;
@@ -77,7 +76,7 @@ STracePoint LastKnownPosition() {
   return point;
 }
 
-bool IsMissingCoordinate(double value) { return value == kUnset || value == 0.0; }
+bool IsMissingCoordinate(double value) { return value == fix::kUnset || value == 0.0; }
 }  // namespace
 
 bool CInputSource::MakeFix(CGpsFix& fix, uint32_t now) {

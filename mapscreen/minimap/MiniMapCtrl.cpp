@@ -28,8 +28,8 @@ constexpr int32_t kAirplaneId = 10;
 // How long one message may draw terrain before the dialog is served again.
 constexpr uint32_t kMiniMapTerrainStepMs = 550;
 constexpr int32_t kCrowdedAbove = 11;
-constexpr double kUnset = -16384.0;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr double kMiniMapCtrlUnset = -16384.0;
+constexpr COLORREF kMiniMapCtrlWhite = RGB(255, 255, 255);
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void CMiniMapCtrl::Paint() {
     m_fitted = false;
     m_client = client;
     m_background.Create(width, height);
-    m_background.FillRect(client, m_page ? m_page->backgroundColor : kWhite);
+    m_background.FillRect(client, m_page ? m_page->backgroundColor : kMiniMapCtrlWhite);
     double margin = 1.0;
     if (object && GetShownBounds(object, m_viewBox, margin)) {
       m_projection.ZoomToRect(client, m_viewBox, margin, 0);
@@ -89,7 +89,7 @@ void CMiniMapCtrl::Paint() {
   ReleaseShownObject(object);
   m_overlayGrid.Reset(client);
   if (!HasShownObject()) {
-    m_front.FillRect(client, kWhite);
+    m_front.FillRect(client, kMiniMapCtrlWhite);
     const std::wstring text = TranslatedText(46239, L"Please select object");
     HDC front = m_front.GetDC();
     SetBkMode(front, 1 /*TRANSPARENT*/);
@@ -100,7 +100,7 @@ void CMiniMapCtrl::Paint() {
     if (m_backgroundReady)
       m_front.Blit(0, 0, width, height, m_background, 0, 0, SRCCOPY);
     else
-      m_front.FillRect(client, kWhite);
+      m_front.FillRect(client, kMiniMapCtrlWhite);
     DrawShownObject(m_front);
     if (m_fix) {
       DrawOverlay(m_front);
@@ -114,7 +114,7 @@ void CMiniMapCtrl::Paint() {
 void CMiniMapCtrl::DrawGlider(CCanvas& canvas, const RECT& client) {
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentPage(page) || !page) return;
-  if (m_fix->longitude == kUnset || m_fix->latitude == kUnset) return;
+  if (m_fix->longitude == kMiniMapCtrlUnset || m_fix->latitude == kMiniMapCtrlUnset) return;
   if (!m_glider) {
     const CMapSym* plane = page->FindSym(kAirplaneId);
     if (!plane) return;
@@ -143,7 +143,7 @@ void CMiniMapCtrl::Restart() {
   // Nothing handed to a picture of before may be drawn with.
   m_terrain = CMapTerrainPainter();
   if (!m_page || !m_page->showMap) {
-    m_background.FillRect(m_client, kWhite);
+    m_background.FillRect(m_client, kMiniMapCtrlWhite);
     m_backgroundReady = true;
   } else {
     m_background.FillRect(m_client, 0);  // the codes start clear
@@ -153,7 +153,7 @@ void CMiniMapCtrl::Restart() {
     }
     m_labelStep = 0;
     m_backgroundReady = m_terrain.IsDone();
-    if (m_backgroundReady) m_background.FillRect(m_client, kWhite);
+    if (m_backgroundReady) m_background.FillRect(m_client, kMiniMapCtrlWhite);
   }
   if (m_drawAirspaces && layers && m_page && m_page->showAirspace) {
     m_airspaces = MakeMiniMapAirspaces();

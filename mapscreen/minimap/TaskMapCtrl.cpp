@@ -17,7 +17,7 @@ using namespace plat;
 
 namespace {
 constexpr double kZoneMargin = 0.85;
-constexpr double kUnset = -16384.0;
+constexpr double kTaskMapCtrlUnset = -16384.0;
 constexpr uint32_t kDragWaitMs = 1000;
 }  // namespace
 
@@ -84,7 +84,7 @@ void CTaskMapCtrl::DrawShownObject(CCanvas& canvas) {
 std::vector<std::pair<double, double>> CTaskMapCtrl::DrawnCourse() {
   std::vector<std::pair<double, double>> places;
   for (int32_t i = 0; i < m_drawnCount && i < static_cast<int32_t>(m_points.size()); ++i) {
-    double lon = kUnset, lat = kUnset;
+    double lon = kTaskMapCtrlUnset, lat = kTaskMapCtrlUnset;
     m_projection.ScreenToWorld(m_points[size_t(i)].x, m_points[size_t(i)].y, &lon, &lat);
     places.emplace_back(lon, lat);
   }
@@ -148,7 +148,7 @@ void CTaskMapCtrl::LayoutNavBoxes() {
 
 bool CTaskMapCtrl::MoveTargetTo(CTaskRunPoint* point, POINT at) {
   if (!point || !point->zone.assignedArea) return false;
-  double lon = kUnset, lat = kUnset;
+  double lon = kTaskMapCtrlUnset, lat = kTaskMapCtrlUnset;
   m_projection.ScreenToWorld(at.x, at.y, &lon, &lat);
   if (!point->zone.IsInside(lon, lat)) return false;
   // The caller's shared lock is given up for the write.
@@ -179,7 +179,7 @@ LRESULT CTaskMapCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       DropDragged();
       CTaskRunPoint* point = TakeSelected(kDragWaitMs);
       if (!point) return 0;
-      double lon = kUnset, lat = kUnset;
+      double lon = kTaskMapCtrlUnset, lat = kTaskMapCtrlUnset;
       m_projection.ScreenToWorld(at.x, at.y, &lon, &lat);
       if (!point->zone.assignedArea || !point->zone.IsInside(lon, lat)) {
         point->Unlock(ITF_LOCK_SHARED);

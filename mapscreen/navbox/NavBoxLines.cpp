@@ -7,7 +7,7 @@
 #include "core/text/FormatText.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kNavBoxLinesUnset = -16384.0;
 
 // Hours, minutes and seconds of a non-negative duration; whole days add to the hours.
 void SplitDuration(double days, int& hours, int& minutes, int& seconds) {
@@ -34,7 +34,7 @@ void FormatDurationLines(std::wstring& line1, std::wstring& line2, int32_t numLi
   int hours = 0, minutes = 0, seconds = 0;
   SplitDuration(value, hours, minutes, seconds);
   int refHours = hours;
-  if (reference != kUnset && std::fabs(reference) != value) {
+  if (reference != kNavBoxLinesUnset && std::fabs(reference) != value) {
     int m = 0, s = 0;
     SplitDuration(std::fabs(reference), refHours, m, s);
   }

@@ -62,13 +62,13 @@ void DistanceToLastThermal(Value& v) {
   v.line2 = v.Unit(EQuantity::Distance);
 }
 
-constexpr Entry kRows[] = {
+constexpr Entry kNavValuesPlacesRows[] = {
     {60, TeamCode},   {64, MagneticTrack}, {74, NearestOutlanding},      {75, NearestAirport},
     {85, FromTakeOff}, {91, ToLastThermal}, {92, DistanceToLastThermal},
 };
 
 }  // namespace
 
-Row PlaceRow(int32_t id) { return FindRow(kRows, id); }
+Row PlaceRow(int32_t id) { return FindRow(kNavValuesPlacesRows, id); }
 
 }  // namespace navbox

@@ -152,7 +152,7 @@ void Radar(Value& v) {
 void Empty(Value&) {}
 void UserValue(Value& v) { v.line1 = L"---"; }
 
-constexpr Entry kRows[] = {
+constexpr Entry kNavValuesStatusRows[] = {
     {32, Optimized},          {33, Triangle},         {52, GpsStatus},   {54, AirspaceHorizontal},
     {65, McButton},           {66, McButton},         {67, VolumeButton}, {68, VolumeButton},
     {73, Battery},            {76, AirspaceAltitude}, {77, AirspaceVertical}, {82, ClosedOptimized},
@@ -163,6 +163,6 @@ constexpr Entry kRows[] = {
 
 }  // namespace
 
-Row StatusRow(int32_t id) { return FindRow(kRows, id); }
+Row StatusRow(int32_t id) { return FindRow(kNavValuesStatusRows, id); }
 
 }  // namespace navbox

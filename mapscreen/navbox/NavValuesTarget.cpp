@@ -89,7 +89,7 @@ void MagneticBearing(Value& v) {
   v.line2 = MagText();
 }
 
-constexpr Entry kRows[] = {
+constexpr Entry kNavValuesTargetRows[] = {
     {34, Distance},    {35, Arrival},      {36, Bearing},         {37, Steering},   {38, ArrivalTime},
     {39, TimeEnRoute}, {40, RequiredGlide}, {53, Name},           {55, RequiredMc}, {59, HeightNeeded},
     {61, InverseDistance}, {62, Radial},   {63, MagneticBearing},
@@ -97,6 +97,6 @@ constexpr Entry kRows[] = {
 
 }  // namespace
 
-Row TargetRow(int32_t id) { return FindRow(kRows, id); }
+Row TargetRow(int32_t id) { return FindRow(kNavValuesTargetRows, id); }
 
 }  // namespace navbox

@@ -11,7 +11,7 @@
 namespace navbox {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kNavValuesTaskSecondsPerDay = 86400.0;
 // 400 km/h in m/s: the fastest speed to the gate worth showing.
 constexpr double kGateSpeedCap = 111.11111108;
 
@@ -90,7 +90,7 @@ void SpeedToGate(Value& v, const NavTaskState& t) {
   if (!Set(f.latitude) || !Set(f.longitude) || !Set(t.startLatitude) || !Set(t.startLongitude) ||
       !DistanceBearing(distance, bearing, f.longitude, f.latitude, t.startLongitude, t.startLatitude))
     return;
-  const double seconds = (t.nextGate - f.time) * kSecondsPerDay;
+  const double seconds = (t.nextGate - f.time) * kNavValuesTaskSecondsPerDay;
   if (!(seconds > 0)) return;
   const double speed = distance / seconds;
   const double factor = v.Units().Quantity(EQuantity::XcSpeed).factor;
@@ -122,7 +122,7 @@ void TaskRequiredSpeed(Value& v) {
 // Since the gate (negative before it), or when the window opens.
 void Gate(Value& v) { GateLines(v, v.Source().Task(v.Fix()), -1); }
 
-constexpr Entry kRows[] = {
+constexpr Entry kNavValuesTaskRows[] = {
     {42, Remaining},         {43, TaskArrival}, {44, TaskTimeEnRoute},   {45, TaskArrivalTime},
     {46, TaskDelta},         {47, TaskRemainingTime}, {48, TaskRequiredGlide}, {49, TaskSpeed},
     {50, RecentSpeed},       {56, TaskRequiredSpeed}, {84, Gate},        {86, TimeToGate},
@@ -131,6 +131,6 @@ constexpr Entry kRows[] = {
 
 }  // namespace
 
-Row TaskRow(int32_t id) { return FindRow(kRows, id); }
+Row TaskRow(int32_t id) { return FindRow(kNavValuesTaskRows, id); }
 
 }  // namespace navbox

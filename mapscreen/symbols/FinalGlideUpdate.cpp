@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kFinalGlideUpdateUnset = -16384.0;
+constexpr double kFinalGlideUpdateSecondsPerDay = 86400.0;
 constexpr plat::COLORREF kRed = 255;
-constexpr plat::COLORREF kBlack = 0;
-constexpr plat::COLORREF kOrange = 0x7FC0FF;
+constexpr plat::COLORREF kFinalGlideUpdateBlack = 0;
+constexpr plat::COLORREF kFinalGlideUpdateOrange = 0x7FC0FF;
 
-bool Known(double v) { return v != kUnset; }
+bool FinalGlideUpdateKnown(double v) { return v != kFinalGlideUpdateUnset; }
 
 struct GlideTexts {
   std::wstring lines[4];
@@ -37,7 +37,7 @@ std::wstring Mc(const wchar_t* format) {
 
 // The margin in chevrons: the own glide ratio against the required one.
 int32_t GlideMarker(double distance, double heightNeeded, double required) {
-  if (!Known(distance) || !Known(heightNeeded) || !Known(required) || heightNeeded == 0) {
+  if (!FinalGlideUpdateKnown(distance) || !FinalGlideUpdateKnown(heightNeeded) || !FinalGlideUpdateKnown(required) || heightNeeded == 0) {
     return CFinalGlideSym::kNoMarker;
   }
   return static_cast<int32_t>(distance / heightNeeded - (required < 0 ? 1000.0 : required));
@@ -62,51 +62,51 @@ bool BelowAltitudeStart(const CActiveTask& task, GlideTexts& t) {
   t.lines[0] = seconds + L"s";
   t.lines[1] = L"B" + Mc(L"%.1f");
   t.lines[2] = mapsymbols::AltSigned(task.belowAltitudeMargin);
-  if (Known(task.belowAltitudeMargin)) t.marker = static_cast<int32_t>(task.belowAltitudeMargin / 10);
+  if (FinalGlideUpdateKnown(task.belowAltitudeMargin)) t.marker = static_cast<int32_t>(task.belowAltitudeMargin / 10);
   return true;
 }
 
 bool PilotEventStart(const CActiveTask& task, const CGpsFix* fix, GlideTexts& t) {
   const CTaskOptions& o = task.options;
   ITaskNavHost* host = GetTaskNavHost();
-  const double event = host ? host->GetPilotEventTime() : kUnset;
-  if (!fix || !Known(fix->time) || !(event > 0) || o.pevValidStart < 1 || (o.pevAfter < 1 && o.pevBefore < 1)) {
+  const double event = host ? host->GetPilotEventTime() : kFinalGlideUpdateUnset;
+  if (!fix || !FinalGlideUpdateKnown(fix->time) || !(event > 0) || o.pevValidStart < 1 || (o.pevAfter < 1 && o.pevBefore < 1)) {
     return false;
   }
   t.prefix += L"E";
   const double w = fix->time - event;
-  const double t1 = o.pevBefore / kSecondsPerDay, t2 = t1 + o.pevValidStart / kSecondsPerDay;
-  const double t3 = t2 + o.pevAfter / kSecondsPerDay;
+  const double t1 = o.pevBefore / kFinalGlideUpdateSecondsPerDay, t2 = t1 + o.pevValidStart / kFinalGlideUpdateSecondsPerDay;
+  const double t3 = t2 + o.pevAfter / kFinalGlideUpdateSecondsPerDay;
   if (t1 > 0 && w < t1) {
     t.lines[0] = L"-" + mapsymbols::DurationLine(t1 - w);
   } else if (w < t2) {
     t.lines[0] = mapsymbols::DurationLine(t2 - w);
-    t.colour = kBlack;
+    t.colour = kFinalGlideUpdateBlack;
   } else if (o.pevAfter > 0 && w < t3) {
     t.lines[0] = L"-" + mapsymbols::DurationLine(t3 - w);
-    t.colour = kOrange;
+    t.colour = kFinalGlideUpdateOrange;
   }
   return true;
 }
 
 void GateStart(const CActiveTask& task, const CGpsFix* fix, GlideTexts& t) {
   const CTaskOptions& o = task.options;
-  if (!fix || !Known(fix->time) || !(o.firstGateTime > 0) || o.gateInterval == 0) return;
+  if (!fix || !FinalGlideUpdateKnown(fix->time) || !(o.firstGateTime > 0) || o.gateInterval == 0) return;
   t.prefix += L"I";
   // Before the first gate the window opens with it.
-  const double opening = Known(task.openGateTime) ? task.openGateTime : task.nextGateTime;
-  if (!Known(opening)) {
+  const double opening = FinalGlideUpdateKnown(task.openGateTime) ? task.openGateTime : task.nextGateTime;
+  if (!FinalGlideUpdateKnown(opening)) {
     t.lines[0] = L"---";
     return;
   }
   const double since = fix->time - opening;
   t.lines[0] = (since >= 0 ? L"+" : L"") + mapsymbols::DurationLine(since);
-  t.colour = kBlack;
+  t.colour = kFinalGlideUpdateBlack;
 }
 
 double StartElevation(CActiveTask& task) {
   CTaskRunPoint* start = task.GetPoint(0, ITF_LOCK_SHARED);
-  if (!start) return kUnset;
+  if (!start) return kFinalGlideUpdateUnset;
   const double elevation = start->elevation;
   start->Unlock(ITF_LOCK_SHARED);
   start->Release();
@@ -116,7 +116,7 @@ double StartElevation(CActiveTask& task) {
 // The glide ratio the start height is judged by.
 double StartGlideRatio(const CGpsFix& fix, const CTargetDataBase& target) {
   const CGliderPolar& polar = mapitems::ProgramSettings().polar;
-  double g = kUnset;
+  double g = kFinalGlideUpdateUnset;
   if (fix.IsCircling()) {
     const CPolarFigures figures = polar.Figures();
     const double speed = figures.stf.speed;
@@ -125,28 +125,28 @@ double StartGlideRatio(const CGpsFix& fix, const CTargetDataBase& target) {
   } else {
     g = GetFlightTrace().GetGlideRatio(true);
   }
-  return (!Known(g) || g <= 0) ? 1000.0 : g;
+  return (!FinalGlideUpdateKnown(g) || g <= 0) ? 1000.0 : g;
 }
 
 void NearStart(CActiveTask& task, const CGpsFix& fix, const CTargetDataBase& target, GlideTexts& t) {
   const CTaskOptions& o = task.options;
-  const double altitude = Known(fix.navigationAltitude) ? fix.GetDisplayAltitude() : kUnset;
-  double height = Known(altitude) ? altitude - StartElevation(task) : kUnset;
-  if (Known(o.maxStartAltitude)) {
-    height = Known(altitude) ? altitude - o.maxStartAltitude : kUnset;
+  const double altitude = FinalGlideUpdateKnown(fix.navigationAltitude) ? fix.GetDisplayAltitude() : kFinalGlideUpdateUnset;
+  double height = FinalGlideUpdateKnown(altitude) ? altitude - StartElevation(task) : kFinalGlideUpdateUnset;
+  if (FinalGlideUpdateKnown(o.maxStartAltitude)) {
+    height = FinalGlideUpdateKnown(altitude) ? altitude - o.maxStartAltitude : kFinalGlideUpdateUnset;
     t.prefix += L"A";
   }
-  if (Known(o.maxStartGroundSpeed)) {
+  if (FinalGlideUpdateKnown(o.maxStartGroundSpeed)) {
     t.prefix += L"G";
-    if (Known(fix.groundSpeed)) {
+    if (FinalGlideUpdateKnown(fix.groundSpeed)) {
       const double factor = mapsymbols::Units().Quantity(EQuantity::Speed).factor;
       t.marker = SpeedExcessMarker((fix.groundSpeed - o.maxStartGroundSpeed) * factor);
     }
-    t.colour = fix.groundSpeed > o.maxStartGroundSpeed ? kRed : kBlack;
+    t.colour = fix.groundSpeed > o.maxStartGroundSpeed ? kRed : kFinalGlideUpdateBlack;
     mapsymbols::Units().FormatSpeedAuto(t.lines[0], fix.groundSpeed, false);
   }
   const double g = StartGlideRatio(fix, target);
-  t.lines[2] = mapsymbols::AltSigned(Known(height) && Known(target.distance) ? height - target.distance / g : kUnset);
+  t.lines[2] = mapsymbols::AltSigned(FinalGlideUpdateKnown(height) && FinalGlideUpdateKnown(target.distance) ? height - target.distance / g : kFinalGlideUpdateUnset);
   if (t.prefix.empty()) t.prefix = L"S ";
   t.lines[1] = t.prefix + Mc(L"%.1f");
 }
@@ -176,7 +176,7 @@ void TaskTexts(const CGpsFix* fix, const CTargetDataBase& target, GlideTexts& t)
 
 void TargetTexts(const CTargetDataBase& target, GlideTexts& t) {
   t.marker = GlideMarker(target.distance, target.heightNeeded, target.requiredGlideRatio);
-  if (Known(target.obstructionClearance)) t.lines[0] = mapsymbols::AltSigned(target.obstructionClearance);
+  if (FinalGlideUpdateKnown(target.obstructionClearance)) t.lines[0] = mapsymbols::AltSigned(target.obstructionClearance);
   t.lines[1] = Mc(L"%.1f");
   t.lines[2] = mapsymbols::AltSigned(target.arrivalHeight);
   t.lines[3] = mapsymbols::AltSigned(target.arrivalHeightBestGlide);

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
-int32_t Round(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
+constexpr double kGestureSymsTwoPi = 2 * std::numbers::pi;
+int32_t GestureSymsRound(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
 
 void Unshown(CMapSym& item) {
   item.visible = 0;
@@ -25,7 +25,7 @@ void Unshown(CMapSym& item) {
   item.anchor = 0;
 }
 
-bool Overlap(const plat::RECT& a, const plat::RECT& b) {
+bool GestureSymsOverlap(const plat::RECT& a, const plat::RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
@@ -81,7 +81,7 @@ void CDragSym::DragTo(int32_t x, int32_t y, CMapPage* page) {
     const CMapSym* item = index < page->items.size() ? page->items[index] : nullptr;
     if (!item || item == this || !item->IsVisible(page)) continue;
     const plat::RECT& r = item->rect;
-    if (!Overlap(rect, {r.left - gap, r.top - gap, r.right + gap, r.bottom + gap})) continue;
+    if (!GestureSymsOverlap(rect, {r.left - gap, r.top - gap, r.right + gap, r.bottom + gap})) continue;
     // Edges exchanged: the frame comes to lie beside the item.
     Snap({r.right, r.bottom, r.left, r.top});
   }
@@ -129,7 +129,7 @@ void CSimArrowSym::SetCourse(double mapAngle, double screenAngle, double speed) 
 
 void CSimArrowSym::GetResult(double& course, double& speed) const {
   course = m_screenAngle + m_mapAngle;
-  while (course >= kTwoPi) course -= kTwoPi;
+  while (course >= kGestureSymsTwoPi) course -= kGestureSymsTwoPi;
   speed = m_speed;
 }
 
@@ -138,9 +138,9 @@ void CSimArrowSym::PaintAlong(plat::HDC dc, const std::wstring& text, int32_t ac
   plat::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
   const double length = std::hypot(m_end.x - m_start.x, m_end.y - m_start.y);
   if (!(length > size.cx)) return;
-  const double along = (Round(length) - size.cx) / 2.0;
-  const int32_t x = m_start.x + Round(along * std::cos(phi) - across * std::sin(phi));
-  const int32_t y = m_start.y - Round(across * std::cos(phi) + along * std::sin(phi));
+  const double along = (GestureSymsRound(length) - size.cx) / 2.0;
+  const int32_t x = m_start.x + GestureSymsRound(along * std::cos(phi) - across * std::sin(phi));
+  const int32_t y = m_start.y - GestureSymsRound(across * std::cos(phi) + along * std::sin(phi));
   plat::ExtTextOut(dc, x, y, 0, nullptr, text.c_str(), static_cast<plat::UINT>(text.size()), nullptr);
 }
 
@@ -151,7 +151,7 @@ void CSimArrowSym::PaintOnDc(plat::HDC dc, const CMapPage* page) const {
   plat::Polyline(dc, line, 2);
   plat::SetBkMode(dc, plat::TRANSPARENT);
   // The text runs along the line: escapement in tenths of a degree, counter-clockwise.
-  const int32_t e = ((4500 - Round(m_screenAngle * 1800 / std::numbers::pi)) % 3600 + 3600) % 3600;
+  const int32_t e = ((4500 - GestureSymsRound(m_screenAngle * 1800 / std::numbers::pi)) % 3600 + 3600) % 3600;
   plat::LOGFONTW logFont{};
   page->fonts[kFontSymbols].GetLogFont(&logFont);
   logFont.lfEscapement = logFont.lfOrientation = e;

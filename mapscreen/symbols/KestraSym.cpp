@@ -41,7 +41,7 @@ int32_t SymbolType(int32_t reported) {
   }
 }
 
-constexpr double kUnset = -16384.0;
+constexpr double kKestraSymUnset = -16384.0;
 constexpr double kInsideM = 100.0;
 
 }  // namespace
@@ -52,14 +52,14 @@ int32_t Luminance(plat::COLORREF colour) {
 }
 
 CPenBrush* TrafficFillStyle(const CRp* target, double ownAltitude) {
-  if (!target || ownAltitude == kUnset) return nullptr;
+  if (!target || ownAltitude == kKestraSymUnset) return nullptr;
   if (target->aircraftType >= 100 && target->aircraftType <= 119) return nullptr;
   double altitude = target->elevation;
-  if (altitude == kUnset && target->relativeVertical != CRp::kUnsetInt) altitude = ownAltitude + target->relativeVertical;
+  if (altitude == kKestraSymUnset && target->relativeVertical != CRp::kUnsetInt) altitude = ownAltitude + target->relativeVertical;
   CRadarSettings& radar = mapitems::ProgramSettings().radar;
   CPenBrush* style = &radar.radarBelowFill;  // no height known counts as below
-  if (altitude != kUnset && std::fabs(altitude - ownAltitude) <= kInsideM) style = &radar.radarInsideFill;
-  else if (altitude != kUnset && altitude > ownAltitude) style = &radar.radarAboveFill;
+  if (altitude != kKestraSymUnset && std::fabs(altitude - ownAltitude) <= kInsideM) style = &radar.radarInsideFill;
+  else if (altitude != kKestraSymUnset && altitude > ownAltitude) style = &radar.radarAboveFill;
   style->SetPenColor(Luminance(style->GetBrushColor()) >= 128 ? 0x000000 : 0xFFFFFF);
   return style;
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kSame = 0.000001;
 
-int32_t Round(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
+int32_t ShapeSymRound(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
 
 // Shared lock of a definition for one read of its points.
 class DefReader {
@@ -33,10 +33,10 @@ class DefReader {
   bool m_locked;
 };
 
-void Hold(CSymDef* def) {
+void ShapeSymHold(CSymDef* def) {
   if (def) def->AddRef();
 }
-void Drop(CSymDef*& def) {
+void ShapeSymDrop(CSymDef*& def) {
   if (def) def->Release();
   def = nullptr;
 }
@@ -46,16 +46,16 @@ void Drop(CSymDef*& def) {
 CShapeSym::CShapeSym(const std::wstring& name, int32_t id, CSymDef* def) : CMapSym(name, id) { SetDef(def); }
 
 CShapeSym::~CShapeSym() {
-  Drop(m_cachedDef);
-  Drop(m_def);
+  ShapeSymDrop(m_cachedDef);
+  ShapeSymDrop(m_def);
 }
 
 void CShapeSym::SetDef(CSymDef* def) {
   // The old table goes before a new one of the new size is made.
   m_points.clear();
   m_points.shrink_to_fit();
-  Hold(def);
-  Drop(m_def);
+  ShapeSymHold(def);
+  ShapeSymDrop(m_def);
   m_def = def;
   m_baseScale = 1.0;
   if (m_def) {
@@ -77,8 +77,8 @@ bool CShapeSym::UpdateOutline() {
   m_cachedFactor = m_factor;
   m_cachedAngle = m_angle;
   m_cachedCenter = centre;
-  Hold(m_def);
-  Drop(m_cachedDef);
+  ShapeSymHold(m_def);
+  ShapeSymDrop(m_cachedDef);
   m_cachedDef = m_def;
   const double k = m_factor * m_baseScale;
   const double s = k * std::sin(m_angle), c = k * std::cos(m_angle);
@@ -87,7 +87,7 @@ bool CShapeSym::UpdateOutline() {
   const size_t count = std::min(m_points.size(), static_cast<size_t>(std::max(m_def->GetPointCount(), 0)));
   for (size_t i = 0; i < count; ++i) {
     const double x = xy[2 * i], y = xy[2 * i + 1];
-    m_points[i] = {Round(y * s + x * c + centre.x), Round(x * s - y * c + centre.y)};
+    m_points[i] = {ShapeSymRound(y * s + x * c + centre.x), ShapeSymRound(x * s - y * c + centre.y)};
   }
   ++m_transforms;
   return true;

@@ -13,7 +13,7 @@
 #include "render/canvas/Canvas.h"
 
 namespace {
-int32_t Round(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
+int32_t StfSymRound(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
 }  // namespace
 
 double GetSpeedToFly() { return mapitems::ProgramSettings().polar.Figures().stf.speed; }
@@ -40,8 +40,8 @@ void CStfSym::Update(const CGpsFix* fix, const CFastValue*, const CTargetDataBas
 
 void CStfSym::Resize() {
   m_sizeInUse = m_factor;
-  rect.right = rect.left + Round(ScaleXf(12) * m_factor);
-  rect.bottom = rect.top + 4 * Round(ScaleYf(14) * m_factor);
+  rect.right = rect.left + StfSymRound(ScaleXf(12) * m_factor);
+  rect.bottom = rect.top + 4 * StfSymRound(ScaleYf(14) * m_factor);
 }
 
 void CStfSym::Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t height) {
@@ -61,7 +61,7 @@ void CStfSym::Draw(CCanvas* canvas, CMapPage*, bool) {
   if (!canvas) return;
   const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
   const int32_t mid = (rect.top + rect.bottom) / 2, half = height / 2;
-  const int32_t o = std::clamp(Round(m_indicator), -half, half);
+  const int32_t o = std::clamp(StfSymRound(m_indicator), -half, half);
   const int32_t ix = std::max(ScaleMin(2), width / 6), iy = std::max(ScaleMin(2), height / 28);
   canvas->FillRectXY(rect.left, mid - iy, width, 2 * iy, 0x000000);
   if (o > 0) canvas->FillRectXY(rect.left + ix, mid, width - 2 * ix, o, 0x000000);

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr double kFeetPerMinute = 196.850397575795;
-int32_t Round(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
+int32_t VarioSymRound(double v) { return static_cast<int32_t>(RoundHalfAway(v)); }
 }  // namespace
 
 std::wstring VarioUnitText() {
@@ -39,8 +39,8 @@ CVarioSym::CVarioSym() : CMapSym(L"VarioSym", kId) {
 
 CVarioSym::ScalePoint CVarioSym::ValueToScale(double value) const {
   const double v = std::min(std::fabs(value), 5.0);
-  const int32_t width = m_barWidth + Round((m_scaleWidth - m_barWidth) * v / 5);
-  const int32_t offset = Round(m_charHeight * m_factor * v / 2);
+  const int32_t width = m_barWidth + VarioSymRound((m_scaleWidth - m_barWidth) * v / 5);
+  const int32_t offset = VarioSymRound(m_charHeight * m_factor * v / 2);
   return {width, value < 0 ? -offset : offset};
 }
 
@@ -57,10 +57,10 @@ void CVarioSym::Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t h
   const plat::SIZE m = mapitems::MeasureText(canvas, page->fonts[kFontSymbols], L"m");
   m_charWidth = m.cx;
   m_charHeight = m.cy;
-  m_barWidth = Round(m_factor * m_charWidth / 2);
+  m_barWidth = VarioSymRound(m_factor * m_charWidth / 2);
   m_scaleWidth = m_type == 1 ? m_barWidth : 2 * m_barWidth;
   const int32_t w = std::max(m_scaleWidth, 3 * m_charWidth + m_barWidth) + (m_legend ? 3 * m_charWidth : 0) / 2 + 4;
-  const int32_t h = Round(m_charHeight * 10 * m_factor / 2) + 2 * m_charHeight;
+  const int32_t h = VarioSymRound(m_charHeight * 10 * m_factor / 2) + 2 * m_charHeight;
   if (mapitems::Unplaced(rect)) {
     rect.left = width - w - 5;
     rect.top = height / 10;

@@ -22,31 +22,31 @@ struct SStyleLook {
   int radius;   // at the reference screen
 };
 
-constexpr plat::COLORREF kBlack = 0x000000, kWhite = 0xFFFFFF, kMagenta = 0xFF00FF, kBrown = 0x134B8B;
-constexpr plat::COLORREF kBlue = 0xC00000, kGreen = 0x008000, kOrange = 0x00A5FF, kGrey = 0x808080;
+constexpr plat::COLORREF kWaypointStripsBlack = 0x000000, kWaypointStripsWhite = 0xFFFFFF, kMagenta = 0xFF00FF, kBrown = 0x134B8B;
+constexpr plat::COLORREF kBlue = 0xC00000, kGreen = 0x008000, kWaypointStripsOrange = 0x00A5FF, kGrey = 0x808080;
 
 // By style code 0 .. 21.
 constexpr SStyleLook kLooks[kWaypointSymbols] = {
-    {Shape::kCircle, kBlack, kWhite, false, 3},      // unknown
-    {Shape::kCircle, kBlack, kWhite, false, 3},      // waypoint
+    {Shape::kCircle, kWaypointStripsBlack, kWaypointStripsWhite, false, 3},      // unknown
+    {Shape::kCircle, kWaypointStripsBlack, kWaypointStripsWhite, false, 3},      // waypoint
     {Shape::kTriangle, kBrown, kBrown, false, 4},    // mountain top
-    {Shape::kCircle, kMagenta, kWhite, true, 5},     // grass airfield
-    {Shape::kCircle, kOrange, kWhite, true, 4},      // outlanding
+    {Shape::kCircle, kMagenta, kWaypointStripsWhite, true, 5},     // grass airfield
+    {Shape::kCircle, kWaypointStripsOrange, kWaypointStripsWhite, true, 4},      // outlanding
     {Shape::kCircle, kMagenta, kMagenta, true, 5},   // glider site
-    {Shape::kCircle, kBlack, kMagenta, true, 5},     // solid airfield
+    {Shape::kCircle, kWaypointStripsBlack, kMagenta, true, 5},     // solid airfield
     {Shape::kBowtie, kBrown, kBrown, false, 4},      // mountain pass
-    {Shape::kTower, kBlack, kBlack, false, 4},       // sender
-    {Shape::kHexagon, kBlue, kWhite, false, 4},      // VOR
+    {Shape::kTower, kWaypointStripsBlack, kWaypointStripsBlack, false, 4},       // sender
+    {Shape::kHexagon, kBlue, kWaypointStripsWhite, false, 4},      // VOR
     {Shape::kCircle, kBlue, kBlue, false, 3},        // NDB
-    {Shape::kSquare, kGrey, kWhite, false, 3},       // cooling tower
+    {Shape::kSquare, kGrey, kWaypointStripsWhite, false, 3},       // cooling tower
     {Shape::kSquare, kBlue, kBlue, false, 3},        // dam
     {Shape::kBowtie, kGrey, kGrey, false, 3},        // tunnel
-    {Shape::kSquare, kBlack, kGrey, false, 3},       // bridge
-    {Shape::kSquare, kBlack, kOrange, false, 3},     // power plant
+    {Shape::kSquare, kWaypointStripsBlack, kGrey, false, 3},       // bridge
+    {Shape::kSquare, kWaypointStripsBlack, kWaypointStripsOrange, false, 3},     // power plant
     {Shape::kTower, kBrown, kBrown, false, 4},       // castle
-    {Shape::kCross, kBlack, kBlack, false, 3},       // intersection
-    {Shape::kDiamond, kBlack, kWhite, false, 3},     // marker
-    {Shape::kDiamond, kBlack, kGreen, false, 4},     // control point
+    {Shape::kCross, kWaypointStripsBlack, kWaypointStripsBlack, false, 3},       // intersection
+    {Shape::kDiamond, kWaypointStripsBlack, kWaypointStripsWhite, false, 3},     // marker
+    {Shape::kDiamond, kWaypointStripsBlack, kGreen, false, 4},     // control point
     {Shape::kTriangle, kGreen, kGreen, false, 4},    // paraglider take-off
     {Shape::kCircle, kGreen, kGreen, true, 4},       // paraglider landing
 };
@@ -90,7 +90,7 @@ void DrawShape(CCanvas& canvas, const SStyleLook& look, int cx, int cy, int r) {
 }
 
 void DrawRunway(CCanvas& canvas, int cx, int cy, int r, double direction) {
-  canvas.SetPenColor(kBlack);
+  canvas.SetPenColor(kWaypointStripsBlack);
   canvas.SetPenWidth(std::max(2, ScaleMin(2)));
   const plat::POINT a = At(cx, cy, r + 1, direction), b = At(cx, cy, r + 1, direction + std::numbers::pi);
   canvas.MoveTo(a.x, a.y);

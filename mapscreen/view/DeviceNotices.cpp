@@ -6,7 +6,7 @@
 #include "core/text/DayNumber.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kDeviceNoticesUnset = -16384.0;
 constexpr double kExpiryWarningDays = 30;
 constexpr uint32_t kExpiryMs = 20000;
 constexpr int kExpiryPriority = 100;
@@ -33,7 +33,7 @@ SDeviceNotice MakeDeviceNotice(bool connected, const std::wstring& description, 
     return notice;
   }
   std::wstring extra;
-  const bool expiring = traffic.expiry != kUnset && traffic.now != kUnset &&
+  const bool expiring = traffic.expiry != kDeviceNoticesUnset && traffic.now != kDeviceNoticesUnset &&
                         traffic.expiry + kExpiryWarningDays > traffic.now;
   if (expiring) {
     extra = Fill(TranslatedText(46142, L"(Kestra exp. %s)"), DateText(traffic.expiry));

@@ -7,19 +7,19 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
-constexpr int32_t kTakeoff = 5;
+constexpr double kFlightEventTargetsUnset = -16384.0;
+constexpr int32_t kFlightEventTargetsTakeoff = 5;
 constexpr int32_t kSoaringBegin = 6;
 constexpr int32_t kLastThermal = 7;
 
-struct SPlace {
+struct FlightEventTargetsSPlace {
   const wchar_t* name;
   const wchar_t* code;
-  double latitude = kUnset, longitude = kUnset, elevation = kUnset;
+  double latitude = kFlightEventTargetsUnset, longitude = kFlightEventTargetsUnset, elevation = kFlightEventTargetsUnset;
 };
 
-bool FindPlace(int32_t which, SPlace& place) {
-  if (which == kTakeoff) {
+bool FindPlace(int32_t which, FlightEventTargetsSPlace& place) {
+  if (which == kFlightEventTargetsTakeoff) {
     const SFltStatValues stats = GetFltStat().Snapshot();
     place = {L"Takeoff", L"TkOff", stats.groundLatitude, stats.groundLongitude, stats.groundAltitude};
   } else if (which == kSoaringBegin) {
@@ -36,13 +36,13 @@ bool FindPlace(int32_t which, SPlace& place) {
   } else {
     return false;
   }
-  return place.latitude != kUnset && place.longitude != kUnset;
+  return place.latitude != kFlightEventTargetsUnset && place.longitude != kFlightEventTargetsUnset;
 }
 
 }  // namespace
 
 CWpItem* MakeFlightEventTarget(int32_t which) {
-  SPlace place{};
+  FlightEventTargetsSPlace place{};
   if (!FindPlace(which, place)) return nullptr;
   auto* point = new CWpItem;  // born exclusively locked
   point->SetName(place.name);
@@ -58,7 +58,7 @@ CWpItem* MakeFlightEventTarget(int32_t which) {
 
 const wchar_t* FlightEventCode(int32_t which) {
   switch (which) {
-    case kTakeoff: return L"TkOff";
+    case kFlightEventTargetsTakeoff: return L"TkOff";
     case kSoaringBegin: return L"SoarBeg";
     case kLastThermal: return L"LastTh";
     default: return L"";

@@ -47,13 +47,13 @@ namespace {
 constexpr int kSimArrowId = 1;
 constexpr int kDragFrameId = 2;
 constexpr int32_t kTeamAircraftType = 1;  // a glider
-constexpr int kAirplaneSymId = 10;
-constexpr int kAirspaceWarning = 5;
-constexpr int kStartDecision = 12;
+constexpr int kMapFrameAirplaneSymId = 10;
+constexpr int kMapFrameAirspaceWarning = 5;
+constexpr int kMapFrameStartDecision = 12;
 constexpr int kReplayNotice = 33;
 constexpr int kAddWaypointNotice = 35;
 
-bool Known(double value) { return value != CMapView::kUnset; }
+bool MapFrameKnown(double value) { return value != CMapView::kUnset; }
 
 // The start status over a pilot-event start: false when the task has none.
 bool PilotEventStartLines(double now, std::wstring& line1, std::wstring& line2) {
@@ -64,7 +64,7 @@ bool PilotEventStartLines(double now, std::wstring& line1, std::wstring& line2) 
   const double w = o.pevBefore / 86400.0, v = o.pevValidStart / 86400.0, a = o.pevAfter / 86400.0;
   std::wstring value;
   double until = CMapView::kUnset;
-  if (event <= 0 || !Known(now) || now > event + w + v + a) {
+  if (event <= 0 || !MapFrameKnown(now) || now > event + w + v + a) {
     line1 = TranslatedText(46209, L"Trigger");
     line2 = TranslatedText(46210, L"Pilot Event");
     return true;
@@ -158,7 +158,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
       background->WithWaypoints(buffer, [&](CWpEnumMid& points) {
         SWpDrawing drawing;
         PrepareWaypointDrawing(drawing, points, area, page, m_target);
-        if (Known(m_currentFix.longitude) && Known(m_currentFix.latitude)) drawing.fix = &m_currentFix;
+        if (MapFrameKnown(m_currentFix.longitude) && MapFrameKnown(m_currentFix.latitude)) drawing.fix = &m_currentFix;
         DrawWaypointLayer(drawing, points, m_backBuffer, area, m_projection, m_labelGrid);
       });
     }
@@ -175,7 +175,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
     const bool warned = DrawWarnedAirspaces(*page, viewBox);
     CNotifyQueue* queue = GetNotifyQueue();
     // No airspace in warning any more: its notices have ended.
-    if (!warned && queue && queue->GetTopKind() == kAirspaceWarning) queue->RemoveKind(kAirspaceWarning, true);
+    if (!warned && queue && queue->GetTopKind() == kMapFrameAirspaceWarning) queue->RemoveKind(kMapFrameAirspaceWarning, true);
     page->fonts[kFontMap].SelectInto(&m_backBuffer);
     DrawTrack(*page);
     DrawTarget(*page);
@@ -208,7 +208,7 @@ void CMapView::KeepGlideTextsClear(CMapPage& page) {
 // In pan mode the aircraft symbol stands where the aircraft is on the panned
 // map; its own place is kept for the return from pan mode.
 void CMapView::DrawSymsPanned(CMapPage& page, const plat::RECT& rect) {
-  CMapSym* plane = page.mapOrientation == kPanMode ? page.FindSym(kAirplaneSymId) : nullptr;
+  CMapSym* plane = page.mapOrientation == kPanMode ? page.FindSym(kMapFrameAirplaneSymId) : nullptr;
   const plat::RECT own = plane ? plane->rect : plat::RECT{};
   if (plane) plane->rect = ShownRect(page, *plane);
   DrawSyms(m_backBuffer, page, &rect, &m_liveSymIndex, &m_liveSnapshot);
@@ -216,7 +216,7 @@ void CMapView::DrawSymsPanned(CMapPage& page, const plat::RECT& rect) {
 }
 
 plat::RECT CMapView::ShownRect(const CMapPage& page, const CMapSym& item) const {
-  if (page.mapOrientation != kPanMode || item.id != kAirplaneSymId) return item.rect;
+  if (page.mapOrientation != kPanMode || item.id != kMapFrameAirplaneSymId) return item.rect;
   const plat::RECT& own = item.rect;
   const plat::POINT at = AircraftPoint();
   const int w = own.right - own.left, h = own.bottom - own.top;
@@ -261,7 +261,7 @@ plat::POINT CMapView::AircraftPoint() const {
 }
 
 void CMapView::DrawTrack(CMapPage& page) {
-  if (!page.showCurTrk || !Known(m_currentFix.track)) return;
+  if (!page.showCurTrk || !MapFrameKnown(m_currentFix.track)) return;
   double lon = 0, lat = 0;
   Destination(lon, lat, m_currentFix.longitude, m_currentFix.latitude, page.screenDist, m_currentFix.track);
   int32_t x = 0, y = 0;
@@ -272,7 +272,7 @@ void CMapView::DrawTrack(CMapPage& page) {
 }
 
 void CMapView::DrawTarget(CMapPage& page) {
-  if (!page.showTarget || !Known(m_target.latitude) || !Known(m_target.longitude)) return;
+  if (!page.showTarget || !MapFrameKnown(m_target.latitude) || !MapFrameKnown(m_target.longitude)) return;
   int32_t x = 0, y = 0;
   m_projection.WorldToScreen(m_target.longitude, m_target.latitude, &x, &y);
   const plat::POINT line[2] = {AircraftPoint(), {x, y}};
@@ -299,8 +299,8 @@ bool CMapView::DrawTeamTarget(CMapPage& page, plat::POINT at) {
 
 // Where the glide to the target meets the terrain, with the ground's altitude.
 void CMapView::DrawTerrainConflict() {
-  if (!Known(m_target.obstructionLatitude) || !Known(m_target.obstructionLongitude) ||
-      !Known(m_target.obstructionElevation) || !g_activeUnits)
+  if (!MapFrameKnown(m_target.obstructionLatitude) || !MapFrameKnown(m_target.obstructionLongitude) ||
+      !MapFrameKnown(m_target.obstructionElevation) || !g_activeUnits)
     return;
   int32_t x = 0, y = 0;
   m_projection.WorldToScreen(m_target.obstructionLongitude, m_target.obstructionLatitude, &x, &y);
@@ -412,12 +412,12 @@ void CMapView::UpdateTaskSym(CMapPage& page) {
   const STaskOutputs task = GetActiveTask().GetOutputs();
   const auto hide = [&] {
     if (!status->IsVisible(&page)) return;
-    if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kStartDecision, false);
+    if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kMapFrameStartDecision, false);
     status->SetVisible(false);
   };
   if (task.pointCount < 2) return hide();
   // The task button: offered before the flight and while the navigator holds it out.
-  const bool buttonTime = Known(task.buttonUntil) && m_currentFix.time < task.buttonUntil;
+  const bool buttonTime = MapFrameKnown(task.buttonUntil) && m_currentFix.time < task.buttonUntil;
   if (!(m_currentFix.flags & fix::kFlying) || buttonTime) {
     status->SetLine1(task.buttonTitle.empty() ? TranslatedText(45197, L"Start") : task.buttonTitle);
     status->SetLine2(task.buttonText.empty() ? L"--:--:--" : task.buttonText);

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kItemWaitMs = 20;
+constexpr uint32_t kMapReachItemWaitMs = 20;
 
-bool Known(double value) { return value != CMapView::kUnset; }
+bool MapReachKnown(double value) { return value != CMapView::kUnset; }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ std::vector<SReachLegEnd> CMapView::RemainingTaskOnScreen(int32_t current) {
   std::vector<SReachLegEnd> rest;
   CTaskRunEnum points(&GetActiveTask());
   for (int32_t i = std::max(current, 0); i < points.GetCount(); ++i) {
-    auto* point = static_cast<CTaskRunPoint*>(points.GetAt(i, ITF_LOCK_SHARED, kItemWaitMs));
+    auto* point = static_cast<CTaskRunPoint*>(points.GetAt(i, ITF_LOCK_SHARED, kMapReachItemWaitMs));
     if (!point) return {};
     SReachLegEnd end{{0, 0}, point->legDistance};
     m_projection.WorldToScreen(point->longitude, point->latitude, &end.at.x, &end.at.y);
@@ -38,14 +38,14 @@ void CMapView::DrawReachMarkers(plat::POINT target) {
   plat::POINT at{};
   if (m_target.kind == kTargetTaskPoint) {
     const STaskOutputs task = GetActiveTask().GetOutputs();
-    if (!Known(task.distanceToGo) || !Known(task.reachDistance)) return;
+    if (!MapReachKnown(task.distanceToGo) || !MapReachKnown(task.reachDistance)) return;
     const double shortOfFinish = task.distanceToGo - task.reachDistance;
     if (TaskReachPoint(shortOfFinish, task.distanceToGo, RemainingTaskOnScreen(task.currentPoint), aircraft, &at))
       DrawReachMarker(m_backBuffer, at, false);
     return;
   }
   const double distance = m_target.distance;
-  if (!Known(distance) || !RangeReachPoint(m_target.glideRange, distance, aircraft, target, &at)) return;
+  if (!MapReachKnown(distance) || !RangeReachPoint(m_target.glideRange, distance, aircraft, target, &at)) return;
   DrawReachMarker(m_backBuffer, at, false);
   if (RangeReachPoint(m_target.glideRangeBestGlide, distance, aircraft, target, &at))
     DrawReachMarker(m_backBuffer, at, true);

@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kMapRotationUnset = -16384.0;
 
 bool Flying(const CGpsFix& fix) { return (fix.flags & fix::kFlying) != 0; }
 
 // Heading up: the heading, else a good fix's track.
 double HeadingOrTrack(const CGpsFix& fix, double fallback) {
   if (!Flying(fix)) return fallback;
-  if (fix.heading != kUnset) return fix.heading;
-  if (fix.track != kUnset && fix.quality >= 4) return fix.track;
+  if (fix.heading != kMapRotationUnset) return fix.heading;
+  if (fix.track != kMapRotationUnset && fix.quality >= 4) return fix.track;
   return fallback;
 }
 
@@ -38,14 +38,14 @@ double GetMapRotation(const CGpsFix& fix, const CTargetDataBase& target, int32_t
     case kSouthUp: return pi;
     case kEastUp: return pi / 2;
     case kWestUp: return 3 * pi / 2;
-    case kTrackUp: return (fix.quality >= 4 && Flying(fix) && fix.track != kUnset) ? fix.track : fallback;
+    case kTrackUp: return (fix.quality >= 4 && Flying(fix) && fix.track != kMapRotationUnset) ? fix.track : fallback;
     case kGoalUp:
-      if (target.bearing != kUnset) return target.bearing;
+      if (target.bearing != kMapRotationUnset) return target.bearing;
       return HeadingOrTrack(fix, fallback);
     case kHeadingUp: return HeadingOrTrack(fix, fallback);
     case kCirclingNorth: {
-      const double heading = HeadingOrTrack(fix, kUnset);
-      if (heading == kUnset) return fallback;
+      const double heading = HeadingOrTrack(fix, kMapRotationUnset);
+      if (heading == kMapRotationUnset) return fallback;
       return fix.IsCircling() ? 0.0 : heading;
     }
     default: return fallback;
@@ -56,13 +56,13 @@ double AutoZoomFactor(const CProjection& projection, const CGpsFix& fix, const C
                       int32_t orientation, int32_t width, int32_t height, double metresPerPixel) {
   // Without a target position there is nothing to bring into view: the
   // scale stays (the unset marker would make a far-off point of it).
-  if (target.latitude == kUnset || target.longitude == kUnset) return 1.0;
+  if (target.latitude == kMapRotationUnset || target.longitude == kMapRotationUnset) return 1.0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   projection.WorldToScreenD(fix.longitude, fix.latitude, &x1, &y1);
   projection.WorldToScreenD(target.longitude, target.latitude, &x2, &y2);
   double g = 0.0;
   if (orientation >= kTrackUp && orientation <= kCirclingNorth) {
-    if (target.distance == kUnset || metresPerPixel <= 0) return 1.0;
+    if (target.distance == kMapRotationUnset || metresPerPixel <= 0) return 1.0;
     const double need = target.distance / metresPerPixel;
     g = need > 0 ? (y1 - height / 6) / need : 0.0;
   } else {

@@ -39,23 +39,23 @@ constexpr int32_t kMenuZone = 30113;
 constexpr int32_t kFirstVirtualButton = 30220;
 constexpr int32_t kCursorInfo = 30112;
 constexpr int32_t kRotateFai = 30336;
-constexpr int32_t kOrientation = 30102;
+constexpr int32_t kMapTapOrientation = 30102;
 constexpr int32_t kTaskButton = 30116;
 constexpr int32_t kStartAgain = 30097;
-constexpr int32_t kUseNmeaPort = 30098;
-constexpr int32_t kScreenLock = 30128;
+constexpr int32_t kMapTapUseNmeaPort = 30098;
+constexpr int32_t kMapTapScreenLock = 30128;
 constexpr int32_t kPilotEvent = 30346;
-constexpr int kStartDecision = 12;
-constexpr int kUnlockNotice = 22;
+constexpr int kMapTapStartDecision = 12;
+constexpr int kMapTapUnlockNotice = 22;
 constexpr int kLockedNotice = 23;
 constexpr uint32_t kLockNoticeMs = 3000;
-constexpr uint32_t kItemWaitMs = 20;
+constexpr uint32_t kMapTapItemWaitMs = 20;
 
 struct ItemCommand {
   int32_t id;
   int32_t command;
 };
-constexpr ItemCommand kItemCommands[] = {{5, 30347},  {11, 30115}, {12, kOrientation}, {13, 30104},
+constexpr ItemCommand kItemCommands[] = {{5, 30347},  {11, 30115}, {12, kMapTapOrientation}, {13, 30104},
                                          {14, 30105}, {15, kTaskButton}, {16, kZoomCommand}, {19, 30123}};
 
 // Commands of items and map objects that still work on a locked screen.
@@ -71,8 +71,8 @@ struct NoticeTap {
   int32_t parameter;
   bool removes;
 };
-constexpr NoticeTap kNoticeTaps[] = {{22, kScreenLock, 0, false}, {24, 30345, 0, false}, {32, 30100, 13, false},
-                                     {33, kUseNmeaPort, 0, false}, {42, 30131, 0, true}};
+constexpr NoticeTap kNoticeTaps[] = {{22, kMapTapScreenLock, 0, false}, {24, 30345, 0, false}, {32, 30100, 13, false},
+                                     {33, kMapTapUseNmeaPort, 0, false}, {42, 30131, 0, true}};
 constexpr int kStartTimeNotice = 41;
 
 template <class Range>
@@ -120,7 +120,7 @@ int32_t CMapView::ResolveWarnSymTap(CMapPage& page, plat::POINT point) {
     }
   } else if (box->GetStartButtons()) {
     command = box->HitStartButtons(&page, point.x, point.y);
-    if (queue) queue->RemoveKind(kStartDecision, false);
+    if (queue) queue->RemoveKind(kMapTapStartDecision, false);
   } else if (box->kind == kStartTimeNotice) {
     GetFltStat().SetStartTime(m_currentFix.time);
     if (queue) queue->RemoveKind(kStartTimeNotice, false);
@@ -163,7 +163,7 @@ int32_t CMapView::FindObjectsAtTap() {
     if (IMapBackground* background = GetMapBackground()) {
       background->WithWaypoints(m_backgroundBuffer, [&](CWpEnumMid& points) {
         for (int32_t i = 0; i < points.GetCount() && !(mask & 1); ++i) {
-          CWpItem* point = points.GetItem(i, ITF_LOCK_SHARED, kItemWaitMs);
+          CWpItem* point = points.GetItem(i, ITF_LOCK_SHARED, kMapTapItemWaitMs);
           if (!point) continue;
           if (InBox(m_tapRect, point->longitude, point->latitude)) mask |= 1;
           point->Unlock(ITF_LOCK_SHARED);
@@ -190,7 +190,7 @@ int32_t CMapView::FindObjectsAtTap() {
   int32_t selected = -1;
   for (int32_t n = 0; n < count; ++n) {
     const int32_t i = (first + n) % count;
-    auto* point = static_cast<CTaskRunPoint*>(points.GetAt(i, ITF_LOCK_SHARED, kItemWaitMs));
+    auto* point = static_cast<CTaskRunPoint*>(points.GetAt(i, ITF_LOCK_SHARED, kMapTapItemWaitMs));
     if (!point) continue;
     if (point->zone.assignedArea) {
       mask |= 4;
@@ -257,7 +257,7 @@ bool CMapView::ExecuteTapCommand(int32_t command, int32_t parameter) {
   switch (command) {
     case 0:
     case 1: return false;
-    case kOrientation:
+    case kMapTapOrientation:
       if (m_thermalAssistant || m_screenLocked) return false;
       PostCommand(command, parameter);
       return true;
@@ -273,15 +273,15 @@ bool CMapView::ExecuteTapCommand(int32_t command, int32_t parameter) {
       if (m_hWnd) plat::PostMessage(m_hWnd, plat::WM_COMMAND, static_cast<plat::WPARAM>(command), 0);
       return true;
     case kStartAgain:
-      if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kStartDecision, false);
+      if (CNotifyQueue* queue = GetNotifyQueue()) queue->RemoveKind(kMapTapStartDecision, false);
       GetActiveTask().RestartTask();
       return true;
-    case kUseNmeaPort: RunViewCommand(command); return false;
+    case kMapTapUseNmeaPort: RunViewCommand(command); return false;
     case kTaskButton:
       if (!GetActiveTask().PressTaskButton(m_currentFix.time) && frame)
         frame->PostMessage(plat::WM_COMMAND, kPilotEvent, 0);
       return true;
-    case kScreenLock: ToggleScreenLock(); return true;
+    case kMapTapScreenLock: ToggleScreenLock(); return true;
     default: break;
   }
   if (Contains(kFrameCommands, command)) {
@@ -298,7 +298,7 @@ void CMapView::PostLockNotice(bool unlockZone) {
   if (!queue) return;
   if (unlockZone) {
     queue->RemoveKind(kLockedNotice, false);
-    queue->Post(new CNotifyMsg(kUnlockNotice, 100, kLockNoticeMs, TranslatedText(45960, L"Press"),
+    queue->Post(new CNotifyMsg(kMapTapUnlockNotice, 100, kLockNoticeMs, TranslatedText(45960, L"Press"),
                                TranslatedText(45961, L"here to unlock"), 200, 150));
   } else {
     queue->Post(new CNotifyMsg(kLockedNotice, 0, kLockNoticeMs, TranslatedText(45962, L"Screen locked"),

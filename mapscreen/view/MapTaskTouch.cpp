@@ -24,8 +24,8 @@
 namespace {
 IMapTaskEdits* g_edits = nullptr;
 constexpr int32_t kEditPointCommand = 32005;
-constexpr uint32_t kPointWaitMs = 100;
-constexpr int kRedraw = 1;
+constexpr uint32_t kMapTaskTouchPointWaitMs = 100;
+constexpr int kMapTaskTouchRedraw = 1;
 constexpr int kOrientationSymId = 12;
 
 bool Ask(plat::HWND window, int32_t textId, const wchar_t* text) {
@@ -42,7 +42,7 @@ std::vector<CMapView::SScreenPoint> CMapView::EditTaskOnScreen() {
   CActiveTask& task = GetEditTask();
   for (int32_t i = 0; i < task.GetCount(); ++i) {
     SScreenPoint p{-1e9, -1e9};
-    if (CTaskRunPoint* point = task.GetPoint(i, ITF_LOCK_SHARED, kPointWaitMs)) {
+    if (CTaskRunPoint* point = task.GetPoint(i, ITF_LOCK_SHARED, kMapTaskTouchPointWaitMs)) {
       if (point->zone.latitude != kUnset && point->zone.longitude != kUnset)
         m_projection.WorldToScreenD(point->zone.longitude, point->zone.latitude, &p.x, &p.y);
       point->Unlock(ITF_LOCK_SHARED);
@@ -61,7 +61,7 @@ void CMapView::ResetEditorView() {
   m_editCentreLon = remembered ? m_lastEditLon : m_currentFix.longitude;
   m_editCentreLat = remembered ? m_lastEditLat : m_currentFix.latitude;
   m_editOffsetLon = m_editOffsetLat = 0;
-  if (CTaskRunPoint* start = GetEditTask().GetPoint(0, ITF_LOCK_SHARED, kPointWaitMs)) {
+  if (CTaskRunPoint* start = GetEditTask().GetPoint(0, ITF_LOCK_SHARED, kMapTaskTouchPointWaitMs)) {
     if (start->zone.HasCentre()) {
       m_editCentreLon = start->zone.longitude;
       m_editCentreLat = start->zone.latitude;
@@ -82,8 +82,8 @@ void CMapView::UpdateFaiArea(int32_t hit) {
   CFaiArea& area = GetEditFaiArea();
   // The leg between the two other corners: corner 3 is the closed task's finish, on its start.
   constexpr int32_t kLeg[4][2] = {{0, 0}, {2, 3}, {3, 1}, {1, 2}};
-  CTaskRunPoint* a = hit <= 3 && task.isTriangle ? task.GetPoint(kLeg[hit][0], ITF_LOCK_SHARED, kPointWaitMs) : nullptr;
-  CTaskRunPoint* b = a ? task.GetPoint(kLeg[hit][1], ITF_LOCK_SHARED, kPointWaitMs) : nullptr;
+  CTaskRunPoint* a = hit <= 3 && task.isTriangle ? task.GetPoint(kLeg[hit][0], ITF_LOCK_SHARED, kMapTaskTouchPointWaitMs) : nullptr;
+  CTaskRunPoint* b = a ? task.GetPoint(kLeg[hit][1], ITF_LOCK_SHARED, kMapTaskTouchPointWaitMs) : nullptr;
   if (a && b)
     area.SetPoints(a->longitude, a->latitude, b->longitude, b->latitude, task.signedArea < 0);
   else
@@ -119,7 +119,7 @@ void CMapView::TaskTouchMove(plat::POINT point, bool moved) {
     m_panning = true;
     m_editOffsetLon -= lon - m_tapLon;
     m_editOffsetLat -= lat - m_tapLat;
-    Refresh(kRedraw);
+    Refresh(kMapTaskTouchRedraw);
     m_projection.ScreenToWorld(point.x, point.y, &m_tapLon, &m_tapLat);
     return;
   }
@@ -127,7 +127,7 @@ void CMapView::TaskTouchMove(plat::POINT point, bool moved) {
   m_editMoved = true;
   g_edits->MoveTo(m_editHitIndex, lon, lat, false, 0);
   UpdateFaiArea(m_editHitIndex);
-  Refresh(kRedraw);
+  Refresh(kMapTaskTouchRedraw);
 }
 
 // The first leg (numbered by its end point) the point lies beside: along it
@@ -186,7 +186,7 @@ void CMapView::TaskTouchUp(plat::POINT point, bool moved) {
   UpdateFaiArea(hit);
   m_editMoved = m_editClosedAtDown = false;
   m_longPress = false;
-  Refresh(kRedraw);
+  Refresh(kMapTaskTouchRedraw);
 }
 
 void CMapView::KeepTaskClosed(int32_t moved, double longitude, double latitude, double snapMetres) {

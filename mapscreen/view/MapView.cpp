@@ -47,7 +47,7 @@
 namespace {
 
 constexpr wchar_t kViewClass[] = L"MapView";
-constexpr int kAirplaneSymId = 10;
+constexpr int kMapViewAirplaneSymId = 10;
 constexpr int kPoorFixFlag = 0x10;
 constexpr uint32_t kFullUpdateReuseMs = 1500;
 constexpr uint32_t kFastValueMs = 500;
@@ -370,7 +370,7 @@ void CMapView::BlinkAircraft() {
   int32_t pageIndex = 0;
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentPageAndIndex(pageIndex, page) || !page) return;
-  if (auto* plane = dynamic_cast<CAirplaneSym*>(page->FindSym(kAirplaneSymId)))
+  if (auto* plane = dynamic_cast<CAirplaneSym*>(page->FindSym(kMapViewAirplaneSymId)))
     plane->SetDrawEnabled(m_poorFixCounter % 2 == 0);
 }
 
@@ -414,7 +414,7 @@ void CMapView::SetUpProjection(CMapPage& page) {
   }
   m_rotation = GetMapRotation(m_currentFix, m_target, page.mapOrientation, 0.0);
   const bool panned = page.mapOrientation == kPanMode;
-  if (const CMapSym* plane = page.FindSym(kAirplaneSymId); plane && !panned) {
+  if (const CMapSym* plane = page.FindSym(kMapViewAirplaneSymId); plane && !panned) {
     const plat::RECT& r = plane->rect;
     if (r.left || r.top || r.right || r.bottom) plane->GetCenter(centre);
   }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kAirspaceWarning = 5;
-constexpr int kStartDecision = 12;
+constexpr int kNoticeBoxAirspaceWarning = 5;
+constexpr int kNoticeBoxStartDecision = 12;
 constexpr int kFinishDecision = 28;
 
 }  // namespace
@@ -22,10 +22,10 @@ void FillNoticeBox(CNotifyQueue& queue, CWarnSym& box) {
     box.SetText(shown->body, shown->bodySize);
     box.SetNotification(shown->kind, shown->priority, shown->extra);
     box.SetColor(WarnBoxColour(shown->priority));
-    const bool airspace = shown->kind == kAirspaceWarning;
+    const bool airspace = shown->kind == kNoticeBoxAirspaceWarning;
     box.SetAirspace(airspace ? shown->extra : -1, airspace ? shown->related : nullptr);
     box.SetFinishButton(shown->kind == kFinishDecision);
-    box.SetStartButtons(shown->kind == kStartDecision);
+    box.SetStartButtons(shown->kind == kNoticeBoxStartDecision);
   }
   box.SetVisible(shown != nullptr);
   queue.Unlock();
@@ -50,6 +50,6 @@ bool RunAirspaceButton(int32_t command, CWarnSym& box, CNotifyQueue* queue, int3
     else muted = actions->MuteOrAcknowledge(index, airspace);
   }
   // A muted warning stays on the screen; another airspace's warning stays queued.
-  if (!muted && queue) queue->RemoveKindWithExtra(kAirspaceWarning, box.GetAirspaceIndex(), true);
+  if (!muted && queue) queue->RemoveKindWithExtra(kNoticeBoxAirspaceWarning, box.GetAirspaceIndex(), true);
   return true;
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr double kFaiAreaFrom = 20000.0;  // m of triangle
 constexpr double kFlatShape = 0.15;
 
-std::atomic<IOptimizedFlightSource*> g_source{nullptr};
+std::atomic<IOptimizedFlightSource*> g_optimizedFlightLayerSource{nullptr};
 
 void Polyline(CCanvas& canvas, const CProjection& projection, const SOptimizedFlight::SPlace* places, size_t count,
               bool closed) {
@@ -34,8 +34,8 @@ bool RightOf(const SOptimizedFlight::SPlace& a, const SOptimizedFlight::SPlace& 
 }
 }  // namespace
 
-void SetOptimizedFlightSource(IOptimizedFlightSource* source) { g_source.store(source); }
-IOptimizedFlightSource* GetOptimizedFlightSource() { return g_source.load(); }
+void SetOptimizedFlightSource(IOptimizedFlightSource* source) { g_optimizedFlightLayerSource.store(source); }
+IOptimizedFlightSource* GetOptimizedFlightSource() { return g_optimizedFlightLayerSource.load(); }
 
 bool PlaceFaiArea(CFaiArea& area, const SOptimizedFlight& flight, int32_t& twoSides, int32_t& threeSides) {
   if (!flight.hasTriangle || !(flight.trianglePerimeter > kFaiAreaFrom)) {

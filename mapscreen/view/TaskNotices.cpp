@@ -18,13 +18,13 @@ namespace {
 constexpr int32_t kOneTimeNotice = 1;
 constexpr int32_t kGoToTaskPoint = 3;
 constexpr int32_t kGoToFlightPlace = 5;
-constexpr int32_t kLanding = 6;
+constexpr int32_t kTaskNoticesLanding = 6;
 constexpr int32_t kTakeOff = 7;
 constexpr int32_t kStatisticsAtFinish = 30349;
 constexpr int32_t kCloseFlightStatistics = 30350;
 constexpr int32_t kDownloadFlight = 30129;
-constexpr int kRedrawWithTarget = 2;
-constexpr uint32_t kPointWaitMs = 100;
+constexpr int kTaskNoticesRedrawWithTarget = 2;
+constexpr uint32_t kTaskNoticesPointWaitMs = 100;
 
 bool InstrumentHasDriver() {
   CDeviceManager* devices = GetDeviceManager();
@@ -37,8 +37,8 @@ void CMapView::OnNotice(int32_t kind, int32_t parameter) {
     ShowOneTimeNoticeBox(parameter);
     return;
   }
-  if (kind == kLanding || kind == kTakeOff) {
-    OnFlightEnds(kind == kLanding);
+  if (kind == kTaskNoticesLanding || kind == kTakeOff) {
+    OnFlightEnds(kind == kTaskNoticesLanding);
     return;
   }
   if (kind == kGoToFlightPlace) {
@@ -61,12 +61,12 @@ void CMapView::OnNotice(int32_t kind, int32_t parameter) {
   if (heading && m_target.kind != kTargetNone && m_target.kind != kTargetTaskPoint) return;
   CTaskRunEnum points(&GetActiveTask());
   if (parameter < 0 || parameter >= points.GetCount()) return;
-  auto* point = static_cast<CTaskRunPoint*>(points.GetAt(parameter, ITF_LOCK_SHARED, kPointWaitMs));
+  auto* point = static_cast<CTaskRunPoint*>(points.GetAt(parameter, ITF_LOCK_SHARED, kTaskNoticesPointWaitMs));
   if (!point) return;
   point->FillTarget(&m_target);
   point->Unlock(ITF_LOCK_SHARED);
   point->Release();
-  Refresh(kRedrawWithTarget);
+  Refresh(kTaskNoticesRedrawWithTarget);
 }
 
 void CMapView::OnFlightEnds(bool landed) {

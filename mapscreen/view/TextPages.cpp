@@ -26,7 +26,7 @@ constexpr uint32_t kBlinkMs = 2000;
 constexpr int kMargin = 8;
 constexpr plat::COLORREF kTabGrey = 0x808080;
 
-bool Known(double v) { return v != CMapView::kUnset; }
+bool TextPagesKnown(double v) { return v != CMapView::kUnset; }
 
 std::vector<SPageText>& PageTexts() {
   static std::vector<SPageText> texts;
@@ -39,7 +39,7 @@ int LineHeight(CCanvas& canvas) {
   return size.cy > 0 ? size.cy : 12;
 }
 
-void Line(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect, int top, unsigned align) {
+void TextPagesLine(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect, int top, unsigned align) {
   plat::RECT r{rect.left, top, rect.right, top + LineHeight(canvas)};
   canvas.DrawText(text.c_str(), &r, align, 0, 0);
   // Where the text itself stands in the line.
@@ -57,7 +57,7 @@ int TextLines(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect,
   const int h = LineHeight(canvas);
   for (size_t from = 0;;) {
     const size_t end = text.find(L"\r\n", from);
-    Line(canvas, text.substr(from, end == std::wstring::npos ? std::wstring::npos : end - from), rect, top, kLeft);
+    TextPagesLine(canvas, text.substr(from, end == std::wstring::npos ? std::wstring::npos : end - from), rect, top, kLeft);
     top += h;
     if (end == std::wstring::npos) return top;
     from = end + 2;
@@ -68,16 +68,16 @@ int TextLines(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect,
 void SectionTitle(CCanvas& canvas, const CFontDesc& font, const std::wstring& title, plat::RECT& rect) {
   font.SelectInto(&canvas);
   canvas.SetTextColor(0x000000);
-  Line(canvas, title, rect, rect.top, kLeft);
+  TextPagesLine(canvas, title, rect, rect.top, kLeft);
   const int h = LineHeight(canvas);
   canvas.FillRect({rect.left, rect.top + h, rect.right, rect.top + h + 1}, 0x000000);
   rect.top += h + 2;
 }
 
-std::wstring Metres(double v) { return Known(v) ? FormattedText(L"%5.0fm", v) : L" ----m"; }
-std::wstring Feet(double v) { return Known(v) ? FormattedText(L"%6.0fft", v * 3.2808399) : L" -----ft"; }
+std::wstring Metres(double v) { return TextPagesKnown(v) ? FormattedText(L"%5.0fm", v) : L" ----m"; }
+std::wstring Feet(double v) { return TextPagesKnown(v) ? FormattedText(L"%6.0fft", v * 3.2808399) : L" -----ft"; }
 
-std::wstring Vario(double ms) {
+std::wstring TextPagesVario(double ms) {
   std::wstring out;
   if (g_activeUnits) g_activeUnits->FormatVario(out, ms, false);
   return out;
@@ -96,15 +96,15 @@ int CMapView::DrawAltitudeBlock(plat::RECT rect) {
   if (m_clientWidth > m_clientHeight) {
     const unsigned aligns[3] = {kLeft, kCentre, kRight};
     for (int k = 0; k < 3; ++k) {
-      Line(c, labels[k], rect, rect.top, aligns[k]);
-      Line(c, Metres(values[k]), rect, rect.top + h, aligns[k]);
-      Line(c, Feet(values[k]), rect, rect.top + 2 * h, aligns[k]);
+      TextPagesLine(c, labels[k], rect, rect.top, aligns[k]);
+      TextPagesLine(c, Metres(values[k]), rect, rect.top + h, aligns[k]);
+      TextPagesLine(c, Feet(values[k]), rect, rect.top + 2 * h, aligns[k]);
     }
   } else {
     for (int k = 0; k < 3; ++k) {
-      Line(c, labels[k], rect, rect.top + k * h, kLeft);
-      Line(c, Metres(values[k]), rect, rect.top + k * h, kCentre);
-      Line(c, Feet(values[k]), rect, rect.top + k * h, kRight);
+      TextPagesLine(c, labels[k], rect, rect.top + k * h, kLeft);
+      TextPagesLine(c, Metres(values[k]), rect, rect.top + k * h, kCentre);
+      TextPagesLine(c, Feet(values[k]), rect, rect.top + k * h, kRight);
     }
   }
   return rect.top + 3 * h + 4;
@@ -128,8 +128,8 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
   std::wstring source = FormatSourceAndQuality(m_currentFix, m_sourceMode);
   const std::wstring letters = FormatFixStatusLetters(m_currentFix);
   if (!letters.empty()) source += L", " + letters;
-  Line(c, source, rect, rect.top, kLeft);
-  Line(c, FormatSatelliteCount(m_currentFix), rect, rect.top, kRight);
+  TextPagesLine(c, source, rect, rect.top, kLeft);
+  TextPagesLine(c, FormatSatelliteCount(m_currentFix), rect, rect.top, kRight);
   rect.top += LineHeight(c) + 4;
 
   SectionTitle(c, small, TranslatedText(45224, L"Position"), rect);
@@ -140,8 +140,8 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
     g_activeUnits->FormatLongitude(lon, m_currentFix.longitude);
   }
   const int h = LineHeight(c);
-  Line(c, lat + (landscape ? L"  " + lon : L""), rect, rect.top, kLeft);
-  if (!landscape) Line(c, lon, rect, rect.top + h, kLeft);
+  TextPagesLine(c, lat + (landscape ? L"  " + lon : L""), rect, rect.top, kLeft);
+  if (!landscape) TextPagesLine(c, lon, rect, rect.top + h, kLeft);
   rect.top += (landscape ? 2 : 3) * h + 4;
 
   if (!landscape) SectionTitle(c, small, TranslatedText(45225, L"Altitude"), rect);
@@ -160,7 +160,7 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
     m_statusBlinkTick = now;
   }
   std::wstring sun = L"--:--:-- - --:--:--";
-  if (Known(rise) && Known(set)) {
+  if (TextPagesKnown(rise) && TextPagesKnown(set)) {
     const auto wrap = [](double t) { return t - std::floor(t); };
     rise = wrap(rise + offset);
     set = wrap(set + offset);
@@ -174,12 +174,12 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
       sun = a + L" - " + b;
     }
   }
-  Line(c, sun, rect, rect.top, kLeft);
+  TextPagesLine(c, sun, rect, rect.top, kLeft);
   rect.top += LineHeight(c) + 4;
   // What the program's receiver says besides.
   small.SelectInto(&c);
   for (const std::wstring& line : m_statusLines) {
-    Line(c, line, rect, rect.top, kLeft);
+    TextPagesLine(c, line, rect, rect.top, kLeft);
     rect.top += LineHeight(c);
   }
   return rect.top;
@@ -216,14 +216,14 @@ int CMapView::DrawStatisticsPage(plat::RECT rect) {
       c.FillRect({left, top, right, bottom}, g_settings->polar.GetClimbColour(t.climb));
       c.SetTextColor(0x000000);
       plat::RECT label{left, top, right, bottom};
-      c.DrawText(Vario(t.climb).c_str(), &label, 0x25, 0, 0);
+      c.DrawText(TextPagesVario(t.climb).c_str(), &label, 0x25, 0, 0);
     }
   }
   const plat::RECT mean{rect.left + 5 * width / 6, rect.top + height / 6 - h, rect.right, rect.top + height / 6 + h};
   small.SelectInto(&c);
-  Line(c, g_activeUnits ? g_activeUnits->Quantity(EQuantity::VertSpeed).unitName : L"", mean, mean.top, kLeft);
+  TextPagesLine(c, g_activeUnits ? g_activeUnits->Quantity(EQuantity::VertSpeed).unitName : L"", mean, mean.top, kLeft);
   large.SelectInto(&c);
-  Line(c, Vario(count > 0 ? list.GetAverageClimb(4) : kUnset), mean, mean.top + h, kLeft);
+  TextPagesLine(c, TextPagesVario(count > 0 ? list.GetAverageClimb(4) : kUnset), mean, mean.top + h, kLeft);
 
   // Flight, task or recent statistics, stepped by taps on the tabs.
   m_statBottomRect.bottom -= h;
@@ -249,8 +249,8 @@ int CMapView::DrawStatisticsPage(plat::RECT rect) {
   plat::RECT body = m_statBottomRect;
   SectionTitle(c, small, tabs[page].title, body);
   c.SetTextColor(kTabGrey);
-  Line(c, L"\u00AB" + tabs[page].left, body, body.top, kLeft);
-  Line(c, tabs[page].right + L"\u00BB", body, body.top, kRight);
+  TextPagesLine(c, L"\u00AB" + tabs[page].left, body, body.top, kLeft);
+  TextPagesLine(c, tabs[page].right + L"\u00BB", body, body.top, kRight);
   body.top += LineHeight(c) + 2;
   c.SetTextColor(0x000000);
 
@@ -289,7 +289,7 @@ int CMapView::DrawStatisticsPage(plat::RECT rect) {
 // A speed over less than a minute (just after the start or take-off) says nothing yet.
 void CMapView::FormatStatisticsTexts(SFlightStatistics s, std::wstring out[3]) {
   constexpr double kShortestSpeedSpan = 60.0 / 86400.0;
-  if (!Known(s.duration) || s.duration < kShortestSpeedSpan) s.averageSpeed = s.xcSpeed = kUnset;
+  if (!TextPagesKnown(s.duration) || s.duration < kShortestSpeedSpan) s.averageSpeed = s.xcSpeed = kUnset;
   FormatFlightStatistics(out[0], out[1], out[2], s);
 }
 

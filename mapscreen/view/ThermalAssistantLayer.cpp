@@ -16,9 +16,9 @@
 #include "core/style/ScreenScale.h"
 
 namespace {
-constexpr int kAirplaneSymId = 10;
+constexpr int kThermalAssistantLayerAirplaneSymId = 10;
 constexpr size_t kTurnLookBack = 600;  // points: a circle is far shorter
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kThermalAssistantLayerPi = 3.14159265358979323846;
 
 bool HasClimbAndTrack(const TracePoint& p) { return p.vario != trace::kUnset16 && p.track != trace::kUnsetTrack; }
 }  // namespace
@@ -31,8 +31,8 @@ std::vector<TracePoint> LastFullTurn(const std::vector<TracePoint>& points) {
     first = i;
     const TracePoint &a = points[i], &b = points[i + 1];
     if (a.track != trace::kUnsetTrack && b.track != trace::kUnsetTrack)
-      turned += std::fabs(std::remainder(trace::DecodeTrack(b.track) - trace::DecodeTrack(a.track), 2 * kPi));
-    if (turned > 2 * kPi) break;
+      turned += std::fabs(std::remainder(trace::DecodeTrack(b.track) - trace::DecodeTrack(a.track), 2 * kThermalAssistantLayerPi));
+    if (turned > 2 * kThermalAssistantLayerPi) break;
   }
   return {points.begin() + static_cast<std::ptrdiff_t>(first), points.end()};
 }
@@ -43,7 +43,7 @@ std::vector<SThermalDot> ThermalDots(const std::vector<TracePoint>& turn, plat::
   for (const TracePoint& p : turn)
     if (p.vario != trace::kUnset16) largest = std::max(largest, p.vario / 100.0);
   const double scale = largest > 0 ? maxDot / largest : 1.0;
-  const double w = rotation + kPi / 2;
+  const double w = rotation + kThermalAssistantLayerPi / 2;
   std::vector<SThermalDot> dots;
   for (const TracePoint& p : turn) {
     if (!HasClimbAndTrack(p)) continue;
@@ -67,7 +67,7 @@ void DrawThermalAssistant(CCanvas& canvas, const plat::RECT& view, const CMapPag
                           double rotation) {
   const CThermalAssistant::SState state = GetThermalAssistant().GetState();
   if (!state.overlayShown || fix.circleCount <= 0 || !g_settings) return;
-  const CMapSym* plane = page.FindSym(kAirplaneSymId);
+  const CMapSym* plane = page.FindSym(kThermalAssistantLayerAirplaneSymId);
   if (!plane) return;
   plat::POINT centre{0, 0};
   plane->GetCenter(centre);
@@ -86,7 +86,7 @@ void DrawThermalAssistant(CCanvas& canvas, const plat::RECT& view, const CMapPag
   const int percent = BestLiftArrowPercent(state.lastDeviation);
   if (percent == 0 || state.lastBestTrack == -16384.0) return;
   // Through the aircraft towards the best lift, in the wind arrows' look.
-  const double direction = state.lastBestTrack - (rotation + kPi / 2) + 3 * kPi / 2;
+  const double direction = state.lastBestTrack - (rotation + kThermalAssistantLayerPi / 2) + 3 * kThermalAssistantLayerPi / 2;
   const plat::RECT square{centre.x - ring, centre.y - ring, centre.x + ring, centre.y + ring};
   wind::DrawWindArrowScaled(canvas, square, direction, percent, std::max(2, static_cast<int>(ScaleMin(3))));
 }

@@ -10,10 +10,10 @@
 
 namespace {
 constexpr int32_t kShown = 10;
-constexpr double kUnset = -16384.0;
+constexpr double kThermalLayerUnset = -16384.0;
 
 bool Drawable(const ThermalRecord& t, const double box[4]) {
-  return t.startAltitude != kUnset && t.endAltitude != kUnset && t.startTime != kUnset && t.endTime > t.startTime &&
+  return t.startAltitude != kThermalLayerUnset && t.endAltitude != kThermalLayerUnset && t.startTime != kThermalLayerUnset && t.endTime > t.startTime &&
          t.longitude > box[0] && t.longitude < box[2] && t.latitude < box[1] && t.latitude > box[3];
 }
 }  // namespace

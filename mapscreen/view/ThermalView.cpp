@@ -13,10 +13,10 @@
 #include "mapscreen/view/MapView.h"
 
 namespace {
-constexpr int kAirplaneSymId = 10;
+constexpr int kThermalViewAirplaneSymId = 10;
 // About 500 m of arc: farther from the newest thermal, the glider has left it.
 constexpr double kLeftThermal = 7.848338678464667e-05;
-constexpr double kUnset = -16384.0;
+constexpr double kThermalViewUnset = -16384.0;
 }  // namespace
 
 void CMapView::EnterThermalView(bool automatic) {
@@ -42,12 +42,12 @@ bool CMapView::ThermalViewHidesMap() const {
 
 double CMapView::ThermalTailStart() const {
   ThermalRecord newest;
-  return m_thermalView && GetThermalList().GetAt(0, newest) ? newest.startTime : kUnset;
+  return m_thermalView && GetThermalList().GetAt(0, newest) ? newest.startTime : kThermalViewUnset;
 }
 
 void CMapView::UpdateThermalZoom(CMapPage& page) {
-  CMapSym* plane = page.FindSym(kAirplaneSymId);
-  if (m_thermalView && m_savedScale == kUnset && g_settings && g_settings->thermalAssistant.zoom > 1.0) {
+  CMapSym* plane = page.FindSym(kThermalViewAirplaneSymId);
+  if (m_thermalView && m_savedScale == kThermalViewUnset && g_settings && g_settings->thermalAssistant.zoom > 1.0) {
     m_savedAirplane = {m_clientWidth / 2, m_clientHeight / 2};
     if (plane) {
       plane->GetCenter(m_savedAirplane);
@@ -56,13 +56,13 @@ void CMapView::UpdateThermalZoom(CMapPage& page) {
     m_savedScale = page.screenDist;
     m_thermalPage = &page;
     page.screenDist = g_settings->thermalAssistant.zoom;
-  } else if (!m_thermalView && m_savedScale != kUnset) {
+  } else if (!m_thermalView && m_savedScale != kThermalViewUnset) {
     // Back as the pilot had it, on the page the view zoomed.
     CMapPage& zoomed = m_thermalPage ? *m_thermalPage : page;
-    if (CMapSym* saved = zoomed.FindSym(kAirplaneSymId))
+    if (CMapSym* saved = zoomed.FindSym(kThermalViewAirplaneSymId))
       saved->CenterOn(m_savedAirplane, m_clientWidth, m_clientHeight);
     zoomed.screenDist = m_savedScale;
-    m_savedScale = kUnset;
+    m_savedScale = kThermalViewUnset;
     m_thermalPage = nullptr;
   }
 }

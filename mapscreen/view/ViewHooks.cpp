@@ -3,11 +3,11 @@
 #include "mapscreen/view/MapView.h"
 
 namespace {
-constexpr int kRedraw = 1;
+constexpr int kViewHooksRedraw = 1;
 
 void RedrawPaneView() {
   if (CMapView* view = GetMapView()) {
-    view->Refresh(kRedraw);
+    view->Refresh(kViewHooksRedraw);
     // A text page has no fix to wait for: the timer's path draws it.
     view->OnFrameTimer(0);
   }

@@ -21,12 +21,12 @@
 namespace {
 
 constexpr uint32_t kPassMs = 51;
-constexpr uint32_t kItemWaitMs = 1000;
-constexpr double kTargetSearchMetres = 1000;
+constexpr uint32_t kWaypointLayerItemWaitMs = 1000;
+constexpr double kWaypointLayerTargetSearchMetres = 1000;
 constexpr plat::COLORREF kSquare = 0xFF0000;  // blue
 constexpr int kBoxRadius = 4;
 
-bool Known(double value) { return value != CWpItem::kUnset; }
+bool WaypointLayerKnown(double value) { return value != CWpItem::kUnset; }
 
 bool InPass(int32_t style, bool airfieldsPass) {
   const bool airfield = style == kStyleGrassAirfield || style == kStyleGliderSite || style == kStyleSolidAirfield;
@@ -44,7 +44,7 @@ struct SPointDraw {
 void DrawSymbol(CCanvas& canvas, const CWpItem& point, int x, int y, double rotation) {
   const void* strip = nullptr;
   int32_t frame = 0, size = 0;
-  const double runway = Known(point.GetRunwayDirection()) ? point.GetRunwayDirection() : 0.0;
+  const double runway = WaypointLayerKnown(point.GetRunwayDirection()) ? point.GetRunwayDirection() : 0.0;
   GetWaypointSymbol(strip, frame, size, point.style, runway - rotation);
   if (!strip || size <= 0) return;
   const auto* picture = static_cast<const CCanvas*>(strip);
@@ -72,8 +72,8 @@ SLabel LabelOf(const CWpItem& point, const WaypointLabels& row) {
 
 // The reach style of the boxes; none when the point is out of reach even at best glide.
 const CPenBrush* BoxStyle(const CWpItem& point) {
-  if (!g_settings || !Known(point.arrivalAltitudeBestGlide) || point.arrivalAltitudeBestGlide < 0) return nullptr;
-  const bool atMacCready = Known(point.arrivalAltitude) && point.arrivalAltitude >= 0;
+  if (!g_settings || !WaypointLayerKnown(point.arrivalAltitudeBestGlide) || point.arrivalAltitudeBestGlide < 0) return nullptr;
+  const bool atMacCready = WaypointLayerKnown(point.arrivalAltitude) && point.arrivalAltitude >= 0;
   return &g_settings->styles[atMacCready ? kStyleGreen : kStyleOrange];
 }
 
@@ -148,7 +148,7 @@ void DrawWaypoint(const SWpDrawing& drawing, CWpItem& point, CCanvas& canvas, co
 // Under the point's own lock: its navigation values are refreshed from the fix.
 void DrawAt(const SWpDrawing& drawing, CWpEnumMid& points, int32_t index, CCanvas& canvas, const SWpArea& area,
             const CProjection& projection, const SPointDraw& how, CLabelGrid& grid, int pass) {
-  CWpItem* point = points.GetItem(index, ITF_LOCK_EXCLUSIVE, kItemWaitMs);
+  CWpItem* point = points.GetItem(index, ITF_LOCK_EXCLUSIVE, kWaypointLayerItemWaitMs);
   if (!point) return;
   if (pass < 0 || InPass(point->style, pass == 1)) DrawWaypoint(drawing, *point, canvas, area, projection, how, grid);
   point->Unlock(ITF_LOCK_EXCLUSIVE);
@@ -166,10 +166,10 @@ void PrepareWaypointDrawing(SWpDrawing& drawing, CWpEnumMid& points, const SWpAr
   if (!page) return;
   if (target.kind == kTargetWaypoint)
     drawing.targetIndex =
-        points.FindNearestByName(target.name, target.longitude, target.latitude, kTargetSearchMetres, false);
+        points.FindNearestByName(target.name, target.longitude, target.latitude, kWaypointLayerTargetSearchMetres, false);
   const int32_t count = points.GetCount();
   for (int32_t i = 0; i < count; ++i) {
-    CWpItem* point = points.GetItem(i, ITF_LOCK_SHARED, kItemWaitMs);
+    CWpItem* point = points.GetItem(i, ITF_LOCK_SHARED, kWaypointLayerItemWaitMs);
     if (!point) continue;
     if (area.Contains(point->longitude, point->latitude)) ++drawing.inArea;
     point->Unlock(ITF_LOCK_SHARED);

@@ -15,39 +15,39 @@ using namespace plat;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{341, 10096, 11096};
-constexpr int kList = 1061;
-constexpr int kEdit = 1226;
-constexpr int kAdd = 1227;
-constexpr int kDelete = 1228;
+constexpr pageform::Templates kPageBuddiesTemplates{341, 10096, 11096};
+constexpr int kPageBuddiesList = 1061;
+constexpr int kPageBuddiesEdit = 1226;
+constexpr int kPageBuddiesAdd = 1227;
+constexpr int kPageBuddiesDelete = 1228;
 constexpr uint32_t kBuddiesChanged = 0x40000000;
 
-const pageform::ListButton kButtons[] = {{kEdit, L"Edit..."}, {kAdd, L"Add..."}, {kDelete, L"Delete"}};
+const pageform::ListButton kPageBuddiesButtons[] = {{kPageBuddiesEdit, L"Edit..."}, {kPageBuddiesAdd, L"Add..."}, {kPageBuddiesDelete, L"Delete"}};
 
 }  // namespace
 
 void RegisterBuddiesTemplates() {
-  pageform::RegisterListPage(kTemplates, L"Buddies", kList, kButtons);
+  pageform::RegisterListPage(kPageBuddiesTemplates, L"Buddies", kPageBuddiesList, kPageBuddiesButtons);
   RegisterBuddyTemplates();
 }
 
 BEGIN_MESSAGE_MAP(CPageBuddies, CSettingsPage)
-  ON_BN_CLICKED(kEdit, OnEdit)
-  ON_BN_CLICKED(kAdd, OnAdd)
-  ON_BN_CLICKED(kDelete, OnDelete)
-  ON_NOTIFY(LVN_ITEMCHANGED, kList, OnSelectionChanged)
-  ON_NOTIFY(LVN_COLUMNCLICK, kList, OnColumnClick)
+  ON_BN_CLICKED(kPageBuddiesEdit, OnEdit)
+  ON_BN_CLICKED(kPageBuddiesAdd, OnAdd)
+  ON_BN_CLICKED(kPageBuddiesDelete, OnDelete)
+  ON_NOTIFY(LVN_ITEMCHANGED, kPageBuddiesList, OnSelectionChanged)
+  ON_NOTIFY(LVN_COLUMNCLICK, kPageBuddiesList, OnColumnClick)
 END_MESSAGE_MAP()
 
 CPageBuddies::CPageBuddies(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29052, L"Buddies"),
+    : CSettingsPage(settings, kPageBuddiesTemplates.portrait, kPageBuddiesTemplates.landscape, kPageBuddiesTemplates.tall, 29052, L"Buddies"),
       m_list(std::make_unique<CBuddyListCtrl>(GetRadarAlias())) {}
 
 CPageBuddies::~CPageBuddies() = default;
 
 bool CPageBuddies::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
-  m_list->SubclassDlgItem(kList, this);
+  m_list->SubclassDlgItem(kPageBuddiesList, this);
   m_list->Setup();
   UpdateDelete();
   return true;
@@ -56,7 +56,7 @@ bool CPageBuddies::OnInitDialogBody() {
 int CPageBuddies::Selected() const { return m_list->GetNextItem(-1, LVNI_SELECTED); }
 
 void CPageBuddies::UpdateDelete() {
-  if (CWnd* button = GetDlgItem(kDelete)) button->EnableWindow(Selected() >= 0);
+  if (CWnd* button = GetDlgItem(kPageBuddiesDelete)) button->EnableWindow(Selected() >= 0);
 }
 
 void CPageBuddies::OnSelectionChanged(NMHDR*, LRESULT*) { UpdateDelete(); }

@@ -16,38 +16,38 @@ using namespace plat;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{179, 10029, 11029};
-constexpr int kList = 1061;
-constexpr int kEdit = 1226;
-constexpr int kAdd = 1227;
-constexpr int kDelete = 1228;
+constexpr pageform::Templates kPageCommandsTemplates{179, 10029, 11029};
+constexpr int kPageCommandsList = 1061;
+constexpr int kPageCommandsEdit = 1226;
+constexpr int kPageCommandsAdd = 1227;
+constexpr int kPageCommandsDelete = 1228;
 constexpr uint32_t kCommandsChanged = 0x10000;
 
-const pageform::ListButton kButtons[] = {{kEdit, L"Edit..."}, {kAdd, L"Add..."}, {kDelete, L"Delete"}};
+const pageform::ListButton kPageCommandsButtons[] = {{kPageCommandsEdit, L"Edit..."}, {kPageCommandsAdd, L"Add..."}, {kPageCommandsDelete, L"Delete"}};
 
 }  // namespace
 
 void RegisterCommandsTemplates() {
-  pageform::RegisterListPage(kTemplates, L"Commands", kList, kButtons);
+  pageform::RegisterListPage(kPageCommandsTemplates, L"Commands", kPageCommandsList, kPageCommandsButtons);
   RegisterSelectActionTemplates();
 }
 
 BEGIN_MESSAGE_MAP(CPageCommands, CSettingsPage)
-  ON_BN_CLICKED(kEdit, OnEdit)
-  ON_BN_CLICKED(kAdd, OnAdd)
-  ON_BN_CLICKED(kDelete, OnDelete)
-  ON_NOTIFY(LVN_ITEMCHANGED, kList, OnSelectionChanged)
+  ON_BN_CLICKED(kPageCommandsEdit, OnEdit)
+  ON_BN_CLICKED(kPageCommandsAdd, OnAdd)
+  ON_BN_CLICKED(kPageCommandsDelete, OnDelete)
+  ON_NOTIFY(LVN_ITEMCHANGED, kPageCommandsList, OnSelectionChanged)
 END_MESSAGE_MAP()
 
 CPageCommands::CPageCommands(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29014, L"Commands"),
+    : CSettingsPage(settings, kPageCommandsTemplates.portrait, kPageCommandsTemplates.landscape, kPageCommandsTemplates.tall, 29014, L"Commands"),
       m_list(std::make_unique<CKeyAssignListCtrl>()) {}
 
 CPageCommands::~CPageCommands() = default;
 
 bool CPageCommands::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
-  m_list->SubclassDlgItem(kList, this);
+  m_list->SubclassDlgItem(kPageCommandsList, this);
   m_list->Fill();
   if (m_list->GetItemCount() > 0) {
     m_list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -61,7 +61,7 @@ int CPageCommands::Selected() const { return m_list->GetNextItem(-1, LVNI_SELECT
 
 void CPageCommands::UpdateDelete() {
   const int item = Selected();
-  if (CWnd* button = GetDlgItem(kDelete))
+  if (CWnd* button = GetDlgItem(kPageCommandsDelete))
     button->EnableWindow(item >= 0 && m_list->IsUserKey(item) && m_list->GetKeyCode(item, false) != 0);
 }
 

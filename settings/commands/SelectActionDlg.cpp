@@ -14,12 +14,12 @@ using namespace plat;
 
 namespace {
 
-constexpr int kList = 1061;
+constexpr int kSelectActionDlgList = 1061;
 constexpr int kKeyLabel = 1229;
 constexpr int kKey = 1072;
-constexpr int kPortrait = 184;
-constexpr int kLandscape = 10031;
-constexpr int kTall = 11031;
+constexpr int kSelectActionDlgPortrait = 184;
+constexpr int kSelectActionDlgLandscape = 10031;
+constexpr int kSelectActionDlgTall = 11031;
 
 DialogTemplate ActionTemplate(int id, int cx, int cy, bool landscape) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
@@ -28,14 +28,14 @@ DialogTemplate ActionTemplate(int id, int cx, int cy, bool landscape) {
   std::vector<DialogItemTemplate> items;
   if (landscape) {
     const int side = cx - 56;
-    items = {{kList, L"SysListView32", L"", 2, 2, side - 4, cy - 4, list, 0},
+    items = {{kSelectActionDlgList, L"SysListView32", L"", 2, 2, side - 4, cy - 4, list, 0},
              {kKeyLabel, L"STATIC", L"Key", side, 4, 50, 9, kShown | SS_LEFT, 0},
              {kKey, L"EDIT", L"", side, 14, 50, 12, kTab | WS_BORDER | ES_AUTOHSCROLL, 0},
              {IDOK, L"BUTTON", L"OK", side, cy - 34, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
              {IDCANCEL, L"BUTTON", L"Cancel", side, cy - 17, 50, 14, kTab | BS_PUSHBUTTON, 0}};
   } else {
     const int listHeight = cy - 38;
-    items = {{kList, L"SysListView32", L"", 2, 2, cx - 4, listHeight, list, 0},
+    items = {{kSelectActionDlgList, L"SysListView32", L"", 2, 2, cx - 4, listHeight, list, 0},
              {kKeyLabel, L"STATIC", L"Key", 2, listHeight + 6, 40, 9, kShown | SS_LEFT, 0},
              {kKey, L"EDIT", L"", 44, listHeight + 4, cx - 46, 12, kTab | WS_BORDER | ES_AUTOHSCROLL, 0},
              {IDOK, L"BUTTON", L"OK", 2, cy - 16, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
@@ -47,14 +47,14 @@ DialogTemplate ActionTemplate(int id, int cx, int cy, bool landscape) {
 }  // namespace
 
 void RegisterSelectActionTemplates() {
-  RegisterDialogTemplate(ActionTemplate(kPortrait, 150, 170, false));
-  RegisterDialogTemplate(ActionTemplate(kTall, 150, 200, false));
-  RegisterDialogTemplate(ActionTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(ActionTemplate(kSelectActionDlgPortrait, 150, 170, false));
+  RegisterDialogTemplate(ActionTemplate(kSelectActionDlgTall, 150, 200, false));
+  RegisterDialogTemplate(ActionTemplate(kSelectActionDlgLandscape, 208, 100, true));
 }
 
 CSelectActionDlg::CSelectActionDlg(CWnd* parent)
-    : CVtxDialog(kPortrait, parent, L"action"), m_list(std::make_unique<CActionListCtrl>()) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kSelectActionDlgPortrait, parent, L"action"), m_list(std::make_unique<CActionListCtrl>()) {
+  SetTemplate(kSelectActionDlgPortrait, kSelectActionDlgLandscape, kSelectActionDlgTall);
 }
 
 CSelectActionDlg::~CSelectActionDlg() = default;
@@ -73,13 +73,13 @@ void CSelectActionDlg::GetResult(std::wstring& text, int32_t& action, int32_t& k
 }
 
 bool CSelectActionDlg::OnInitDialogBody() {
-  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
+  if (m_nIDTemplate == kSelectActionDlgTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   // The list gives up what the soft-key bar covers.
-  CDialogLayout layout(m_hWnd, kList, false, false);
+  CDialogLayout layout(m_hWnd, kSelectActionDlgList, false, false);
   layout.Apply();
   m_list->SetMode(m_table, m_offerDefault);
-  m_list->SubclassDlgItem(kList, this);
+  m_list->SubclassDlgItem(kSelectActionDlgList, this);
   for (int item = 0; item < m_list->GetItemCount(); ++item) {
     if (static_cast<int32_t>(m_list->GetItemData(item)) != m_action) continue;
     m_list->SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

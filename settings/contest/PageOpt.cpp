@@ -18,7 +18,7 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{275, 10068, 11068};
+constexpr pageform::Templates kPageOptTemplates{275, 10068, 11068};
 constexpr int kShowOpt = 1072;
 constexpr int kOptColour = 1085;
 constexpr int kOptWidth = 1086;
@@ -26,31 +26,31 @@ constexpr int kLegs = 1123;
 constexpr int kShowTriangle = 1076;
 constexpr int kShowFai = 1073;
 constexpr int kFaiColour = 1202;
-constexpr int kFill = 1203;
+constexpr int kPageOptFill = 1203;
 constexpr int kKmLines = 1075;
 constexpr int kClickFai = 1074;
 constexpr int kRotate = 1083;
 constexpr uint32_t kOptChanged = 0x800000;
-constexpr uint32_t kMapDisplay = 0x200;
+constexpr uint32_t kPageOptMapDisplay = 0x200;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageOptRows[] = {
     {Kind::kLabelCheck, kShowOpt, L"Flight Optimization", -1, 0, nullptr, L"Show"},
     {Kind::kPickerPair, kOptColour, L"Color, width", -1, kOptWidth},
     {.kind = Kind::kEdit, .id = kLegs, .label = L"Nr.of points", .spinId = 1124, .spinMin = 0, .spinMax = 5},
     {Kind::kCheck, kShowTriangle, L"Show optimized triangle"},
     {Kind::kLabelCheck, kShowFai, L"FAI Triangle Area", -1, 0, nullptr, L"Show"},
     {Kind::kPicker, kFaiColour, L"Color"},
-    {Kind::kDropList, kFill, L"Fill"},
+    {Kind::kDropList, kPageOptFill, L"Fill"},
     {Kind::kCheck, kKmLines, L"Show km.lines"},
     {Kind::kCheckButton, kClickFai, L"Rotate on click", -1, kRotate, L"Rotate"},
 };
 
 }  // namespace
 
-void RegisterOptTemplates() { pageform::RegisterPage(kTemplates, L"Opt", kRows); }
+void RegisterOptTemplates() { pageform::RegisterPage(kPageOptTemplates, L"Opt", kPageOptRows); }
 
 CPageOpt::CPageOpt(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29005, L"OLC & FAI area"),
+    : CSettingsPage(settings, kPageOptTemplates.portrait, kPageOptTemplates.landscape, kPageOptTemplates.tall, 29005, L"OLC & FAI area"),
       m_optColour(std::make_unique<CColourPicker>()),
       m_optWidth(std::make_unique<CThicknessPicker>()),
       m_faiColour(std::make_unique<CColourPicker>()) {}
@@ -66,7 +66,7 @@ void CPageOpt::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kLegs, m_legs);
   DDX_Check(dx, kShowTriangle, m_showTriangle);
   DDX_Check(dx, kShowFai, m_showFai);
-  DDX_CBIndex(dx, kFill, m_fillIndex);
+  DDX_CBIndex(dx, kPageOptFill, m_fillIndex);
   DDX_Check(dx, kKmLines, m_kmLines);
   DDX_Check(dx, kClickFai, m_clickFai);
 }
@@ -95,7 +95,7 @@ bool CPageOpt::OnInitDialogBody() {
       m_showTriangle = m_page->showFaiTriangle ? 1 : 0;
     }
   }
-  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill)))
+  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kPageOptFill)))
     FillComboNearestValue(kFillRows, *fill, m_page ? m_page->flightPens[kFaiFill].GetFillAlpha() : 255, &m_fillIndex, true);
   UpdateData(false);
   return true;
@@ -107,7 +107,7 @@ void CPageOpt::OnRotate() {
     m_settings.taskOptions.faiAreaIndex1 += 1;
     m_settings.taskOptions.faiAreaIndex2 += 1;
   }
-  m_settings.AddPendingChanges(kMapDisplay);
+  m_settings.AddPendingChanges(kPageOptMapDisplay);
 }
 
 bool CPageOpt::Store() {

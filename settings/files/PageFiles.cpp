@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kFilesPage = 0x20000;
 constexpr uint32_t kReloadData = 0x4000000;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageFilesRows[] = {
     {Kind::kEdit, kTerrain, L"Terrain", 1329, kTerrainPick, L"..."},
     {Kind::kEdit, kAirspace, L"Airspace", 1328, kAirspacePick, L"..."},
     {Kind::kCheck, kLumafileAirspace, L"Lumafile"},
@@ -34,7 +34,7 @@ const pageform::Row kRows[] = {
     {Kind::kReadOnly, kProfile, L"Profile", -1, kCheckFiles, L"?"},
 };
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
+bool PageFilesSameText(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
@@ -56,7 +56,7 @@ std::wstring FolderWithSlash(const std::wstring& folder) {
 }
 
 void RegisterFilesTemplates() {
-  pageform::RegisterPage(kPage, L"Files", kRows);
+  pageform::RegisterPage(kPage, L"Files", kPageFilesRows);
   RegisterFileCheckTemplates();
 }
 
@@ -114,7 +114,7 @@ bool CPageFiles::Store() {
   CSystemSettings& system = m_settings.system;
   bool reload = false;
   const auto take = [&reload](std::wstring& setting, const std::wstring& typed) {
-    if (SameText(setting, typed)) return;
+    if (PageFilesSameText(setting, typed)) return;
     setting = typed;
     reload = true;
   };

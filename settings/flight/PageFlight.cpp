@@ -18,10 +18,10 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{140, 10006, 11006};
-constexpr int kStyle = 1071;
-constexpr int kLength = 1121;
-constexpr int kTerrain = 1078;
+constexpr pageform::Templates kPageFlightTemplates{140, 10006, 11006};
+constexpr int kPageFlightStyle = 1071;
+constexpr int kPageFlightLength = 1121;
+constexpr int kPageFlightTerrain = 1078;
 constexpr uint32_t kTrackDisplay = 0x40;
 constexpr int kMaxMinutes = 1440;
 
@@ -36,21 +36,21 @@ constexpr Line kLineIds[CPageFlight::kLines] = {
     {1074, 1083, 1084, kFltColor}, {1076, 1085, 1086, kCurTrkColor},
     {1077, 1087, 1088, kTargetColor}, {1079, 1089, 1090, kDistCircColor}};
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageFlightRows[] = {
     {Kind::kLabelCheck, 1074, L"Flight trace", -1, 0, nullptr, L"Show"},
-    {Kind::kDropList, kStyle, L"Style"},
+    {Kind::kDropList, kPageFlightStyle, L"Style"},
     {Kind::kPickerPair, 1083, L"Color, width", -1, 1084},
-    {.kind = Kind::kEdit, .id = kLength, .label = L"Length [min.]", .spinId = 1122, .spinMin = 0, .spinMax = kMaxMinutes},
+    {.kind = Kind::kEdit, .id = kPageFlightLength, .label = L"Length [min.]", .spinId = 1122, .spinMin = 0, .spinMax = kMaxMinutes},
     {Kind::kLabelCheck, 1076, L"Track vector", -1, 0, nullptr, L"Show"},
     {Kind::kPickerPair, 1085, L"Color, width", -1, 1086},
     {Kind::kLabelCheck, 1077, L"Target", -1, 0, nullptr, L"Show"},
-    {Kind::kCheck, kTerrain, L"Show terrain collision"},
+    {Kind::kCheck, kPageFlightTerrain, L"Show terrain collision"},
     {Kind::kPickerPair, 1087, L"Color, width", -1, 1088},
     {Kind::kLabelCheck, 1079, L"Distance circles", -1, 0, nullptr, L"Show"},
     {Kind::kPickerPair, 1089, L"Color, width", -1, 1090},
 };
 
-const ComboTableRow kStyles[] = {{0, 46040, L"fixed", 0},    {1, 46041, L"mc", 1},       {2, 46042, L"vario", 2},
+const ComboTableRow kPageFlightStyles[] = {{0, 46040, L"fixed", 0},    {1, 46041, L"mc", 1},       {2, 46042, L"vario", 2},
                                  {3, 46043, L"altitude", 3}, {4, 46044, L"gnd sp.", 4}, {-1, 0, nullptr, 0}};
 
 bool* ShowFlag(CMapPage& page, int line) {
@@ -64,10 +64,10 @@ bool* ShowFlag(CMapPage& page, int line) {
 
 }  // namespace
 
-void RegisterFlightTemplates() { pageform::RegisterPage(kTemplates, L"Flight", kRows); }
+void RegisterFlightTemplates() { pageform::RegisterPage(kPageFlightTemplates, L"Flight", kPageFlightRows); }
 
 CPageFlight::CPageFlight(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29032, L"Track & Target") {
+    : CSettingsPage(settings, kPageFlightTemplates.portrait, kPageFlightTemplates.landscape, kPageFlightTemplates.tall, 29032, L"Track & Target") {
   for (int i = 0; i < kLines; ++i) {
     m_colours[static_cast<size_t>(i)] = std::make_unique<CColourPicker>();
     m_widths[static_cast<size_t>(i)] = std::make_unique<CThicknessPicker>();
@@ -78,9 +78,9 @@ CPageFlight::~CPageFlight() = default;
 
 void CPageFlight::DoDataExchange(CDataExchange* dx) {
   for (int i = 0; i < kLines; ++i) DDX_Check(dx, kLineIds[i].show, m_show[static_cast<size_t>(i)]);
-  DDX_Check(dx, kTerrain, m_terrain);
-  DDX_CBIndex(dx, kStyle, m_styleIndex);
-  DDX_Text(dx, kLength, m_length);
+  DDX_Check(dx, kPageFlightTerrain, m_terrain);
+  DDX_CBIndex(dx, kPageFlightStyle, m_styleIndex);
+  DDX_Text(dx, kPageFlightLength, m_length);
 }
 
 bool CPageFlight::OnInitDialogBody() {
@@ -98,8 +98,8 @@ bool CPageFlight::OnInitDialogBody() {
     m_widths[at]->SetThickness(pen.GetPenWidth());
     m_show[at] = *ShowFlag(*m_page, i) ? 1 : 0;
   }
-  if (auto* styles = static_cast<CComboBox*>(GetDlgItem(kStyle)))
-    FillComboNearestValue(kStyles, *styles, m_page ? m_page->fltColorKind : 0, &m_styleIndex, true);
+  if (auto* styles = static_cast<CComboBox*>(GetDlgItem(kPageFlightStyle)))
+    FillComboNearestValue(kPageFlightStyles, *styles, m_page ? m_page->fltColorKind : 0, &m_styleIndex, true);
   m_length = std::to_wstring(m_page ? m_page->fltLen / 60 : 0);
   m_terrain = m_page && m_page->showTargetTerrain ? 1 : 0;
   UpdateData(false);
@@ -111,7 +111,7 @@ bool CPageFlight::Store() {
   TrimString(length);
   bool bad = false;
   const int32_t minutes = ParseIntPlain(length, 0, &bad);
-  if (bad || minutes < 0 || minutes > kMaxMinutes) return Refuse(kLength, L"Length", L"whole minutes from 0 to 1440");
+  if (bad || minutes < 0 || minutes > kMaxMinutes) return Refuse(kPageFlightLength, L"Length", L"whole minutes from 0 to 1440");
   if (m_page) {
     auto lock = m_settings.WriteLock();
     for (int i = 0; i < kLines; ++i) {
@@ -121,7 +121,7 @@ bool CPageFlight::Store() {
       pen.SetPenWidth(static_cast<uint8_t>(m_widths[at]->GetThickness()));
       *ShowFlag(*m_page, i) = m_show[at] != 0;
     }
-    if (m_styleIndex >= 0) m_page->fltColorKind = static_cast<int32_t>(std::lround(GetTableValueAt(kStyles, m_styleIndex)));
+    if (m_styleIndex >= 0) m_page->fltColorKind = static_cast<int32_t>(std::lround(GetTableValueAt(kPageFlightStyles, m_styleIndex)));
     m_page->fltLen = minutes * 60;
     m_page->showTargetTerrain = m_terrain != 0;
   }

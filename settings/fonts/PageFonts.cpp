@@ -24,30 +24,30 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{147, 10013, 11013};
+constexpr pageform::Templates kPageFontsTemplates{147, 10013, 11013};
 constexpr int kItem = 1023;
 constexpr int kFace = 1055;
-constexpr int kSize = 1056;
-constexpr int kColour = 1024;
+constexpr int kPageFontsSize = 1056;
+constexpr int kPageFontsColour = 1024;
 constexpr int kBold = 1058;
 constexpr int kItalic = 1059;
 constexpr int kUnderline = 1060;
-constexpr int kOutline = 1061;
-constexpr int kDefaults = 1262;
+constexpr int kPageFontsOutline = 1061;
+constexpr int kPageFontsDefaults = 1262;
 constexpr int kSample = 1057;
 constexpr uint32_t kFontsChanged = 0x80;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageFontsRows[] = {
     {Kind::kDropList, kItem, L"Item"},
     {Kind::kDropList, kFace, L"Font"},
-    {Kind::kDropList, kSize, L"Size"},
-    {Kind::kPicker, kColour, L"Color"},
+    {Kind::kDropList, kPageFontsSize, L"Size"},
+    {Kind::kPicker, kPageFontsColour, L"Color"},
     {Kind::kCheck, kBold, L"Bold"},
     {Kind::kCheck, kItalic, L"Italic"},
     {Kind::kCheck, kUnderline, L"Underline"},
-    {Kind::kCheck, kOutline, L"Outline"},
+    {Kind::kCheck, kPageFontsOutline, L"Outline"},
     {Kind::kReadOnly, kSample, L"Sample"},
-    {Kind::kButton, kDefaults, L"Defaults"},
+    {Kind::kButton, kPageFontsDefaults, L"Defaults"},
 };
 
 struct Item {
@@ -104,10 +104,10 @@ int FindPrefix(CComboBox& combo, const std::wstring& text) {
 int FontHeightForPoints(int points, int dpi) { return -static_cast<int>(std::lround(points * dpi / 72.0)); }
 int FontPointsForHeight(int height, int dpi) { return static_cast<int>(std::lround(std::abs(height) * 72.0 / dpi)); }
 
-void RegisterFontsTemplates() { pageform::RegisterPage(kTemplates, L"Fonts", kRows); }
+void RegisterFontsTemplates() { pageform::RegisterPage(kPageFontsTemplates, L"Fonts", kPageFontsRows); }
 
 CPageFonts::CPageFonts(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29012, L"Fonts"),
+    : CSettingsPage(settings, kPageFontsTemplates.portrait, kPageFontsTemplates.landscape, kPageFontsTemplates.tall, 29012, L"Fonts"),
       m_colour(std::make_unique<CColourPicker>()) {}
 
 CPageFonts::~CPageFonts() {
@@ -117,28 +117,28 @@ CPageFonts::~CPageFonts() {
 BEGIN_MESSAGE_MAP(CPageFonts, CSettingsPage)
   ON_CBN_SELCHANGE(kItem, OnItemChanged)
   ON_CBN_SELCHANGE(kFace, OnFaceChanged)
-  ON_CBN_SELCHANGE(kSize, OnSizeChanged)
+  ON_CBN_SELCHANGE(kPageFontsSize, OnSizeChanged)
   ON_BN_CLICKED(kBold, OnStyleChanged)
   ON_BN_CLICKED(kItalic, OnStyleChanged)
   ON_BN_CLICKED(kUnderline, OnStyleChanged)
-  ON_BN_CLICKED(kOutline, OnStyleChanged)
-  ON_BN_CLICKED(kDefaults, OnDefaults)
+  ON_BN_CLICKED(kPageFontsOutline, OnStyleChanged)
+  ON_BN_CLICKED(kPageFontsDefaults, OnDefaults)
 END_MESSAGE_MAP()
 
 void CPageFonts::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, kItem, m_itemIndex);
   DDX_CBIndex(dx, kFace, m_faceIndex);
-  DDX_CBIndex(dx, kSize, m_sizeIndex);
+  DDX_CBIndex(dx, kPageFontsSize, m_sizeIndex);
   DDX_Check(dx, kBold, m_bold);
   DDX_Check(dx, kItalic, m_italic);
   DDX_Check(dx, kUnderline, m_underline);
-  DDX_Check(dx, kOutline, m_outline);
+  DDX_Check(dx, kPageFontsOutline, m_outline);
 }
 
 bool CPageFonts::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
-  m_colour->SubclassDlgItem(kColour, this);
+  m_colour->SubclassDlgItem(kPageFontsColour, this);
   m_colour->SetSelectionMode(CColourPicker::kPickText);
   if (auto* faces = static_cast<CComboBox*>(GetDlgItem(kFace))) {
     m_faces = InstalledFaces();
@@ -179,7 +179,7 @@ const SFaceEntry* CPageFonts::FaceAt(int row) {
 }
 
 void CPageFonts::FillSizes(int points) {
-  auto* sizes = static_cast<CComboBox*>(GetDlgItem(kSize));
+  auto* sizes = static_cast<CComboBox*>(GetDlgItem(kPageFontsSize));
   if (!sizes) return;
   const SFaceEntry* face = FaceAt(m_faceIndex);
   m_sizes = FaceSizes(face ? *face : SFaceEntry{L"", plat::TRUETYPE_FONTTYPE}, ScreenDpi());

@@ -17,35 +17,35 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{221, 10053, 11053};
+constexpr pageform::Templates kPageHardwareTemplates{221, 10053, 11053};
 constexpr int kDevice = 1023;
 constexpr int kReceive = 1071;
-constexpr int kSend = 1070;
-constexpr int kSound = 1073;
+constexpr int kPageHardwareSend = 1070;
+constexpr int kPageHardwareSound = 1073;
 constexpr int kCurrent = 1072;
-constexpr int kUpdate = 1085;
+constexpr int kPageHardwareUpdate = 1085;
 constexpr int kPopup = 1107;
 constexpr int kClockSync = 1108;
 constexpr int kBackupGps = 1075;
 constexpr int kForwarding = 1076;
-constexpr int kPortSettings = 1083;
+constexpr int kPageHardwarePortSettings = 1083;
 constexpr int kTerminal = 1084;
 constexpr int kAutomatic = -1;
 constexpr int kNorvikV7Slot = 19;
-constexpr uint32_t kRebuildReader = 0x100;
+constexpr uint32_t kPageHardwareRebuildReader = 0x100;
 constexpr int32_t kSerialReader = 1;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageHardwareRows[] = {
     {Kind::kDropList, kDevice, L"Device", 1311},
     {Kind::kCheck, kReceive, L"Receive from device"},
-    {Kind::kCheck, kSend, L"Send to device"},
-    {Kind::kCheck, kSound, L"Play sound alarms on device", -1, 0, nullptr, nullptr, true},
+    {Kind::kCheck, kPageHardwareSend, L"Send to device"},
+    {Kind::kCheck, kPageHardwareSound, L"Play sound alarms on device", -1, 0, nullptr, nullptr, true},
     {Kind::kReadOnly, kCurrent, L"Current device"},
     {Kind::kCheck, kPopup, L"Popup 'Flight properties' dialog", -1, 0, nullptr, nullptr, true},
     {Kind::kCheck, kClockSync, L"Synchronize system clock with GPS", -1, 0, nullptr, nullptr, true},
-    {Kind::kButton, kPortSettings, L"Port Settings..."},
+    {Kind::kButton, kPageHardwarePortSettings, L"Port Settings..."},
     {Kind::kButton, kTerminal, L"Terminal..."},
-    {Kind::kButton, kUpdate, L"Update V7..."},
+    {Kind::kButton, kPageHardwareUpdate, L"Update V7..."},
     {Kind::kCheck, kBackupGps, L"Use backup GPS", -1, 0, nullptr, nullptr, true},  // hidden
     {Kind::kCheck, kForwarding, L"GPS Forwarding", -1, 0, nullptr, nullptr, true},  // hidden
 };
@@ -53,26 +53,26 @@ const pageform::Row kRows[] = {
 }  // namespace
 
 void RegisterHardwareTemplates() {
-  pageform::RegisterPage(kTemplates, L"Hardware", kRows);
+  pageform::RegisterPage(kPageHardwareTemplates, L"Hardware", kPageHardwareRows);
   RegisterComOptionsTemplates();
   RegisterTerminalTemplates();
 }
 
 BEGIN_MESSAGE_MAP(CPageHardware, CSettingsPage)
-  ON_BN_CLICKED(kPortSettings, OnPortSettings)
+  ON_BN_CLICKED(kPageHardwarePortSettings, OnPortSettings)
   ON_BN_CLICKED(kTerminal, OnTerminal)
-  ON_BN_CLICKED(kUpdate, OnUpdate)
+  ON_BN_CLICKED(kPageHardwareUpdate, OnUpdate)
 END_MESSAGE_MAP()
 
 CPageHardware::CPageHardware(CSettings& settings, CDeviceManager* devices)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29018, L"Hardware"),
+    : CSettingsPage(settings, kPageHardwareTemplates.portrait, kPageHardwareTemplates.landscape, kPageHardwareTemplates.tall, 29018, L"Hardware"),
       m_devices(devices) {}
 
 void CPageHardware::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, kDevice, m_deviceIndex);
   DDX_Check(dx, kReceive, m_receive);
-  DDX_Check(dx, kSend, m_send);
-  DDX_Check(dx, kSound, m_sound);
+  DDX_Check(dx, kPageHardwareSend, m_send);
+  DDX_Check(dx, kPageHardwareSound, m_sound);
   DDX_Text(dx, kCurrent, m_current);
   DDX_Check(dx, kPopup, m_popup);
   DDX_Check(dx, kClockSync, m_clockSync);
@@ -108,7 +108,7 @@ bool CPageHardware::OnInitDialogBody() {
   const bool v7 = m_devices && m_devices->GetCurrentIndex() == kNorvikV7Slot &&
                   m_devices->GetCurrentIdentity(model, reported) && model.find(L"V7") != std::wstring::npos &&
                   PageFileDialogs().selectFiles;
-  if (CWnd* update = GetDlgItem(kUpdate)) update->ShowWindow(v7 ? plat::SW_SHOW : plat::SW_HIDE);
+  if (CWnd* update = GetDlgItem(kPageHardwareUpdate)) update->ShowWindow(v7 ? plat::SW_SHOW : plat::SW_HIDE);
   UpdateData(false);
   return true;
 }
@@ -127,7 +127,7 @@ bool CPageHardware::Store() {
     m_settings.system.autoPopupFlightProps = m_popup != 0;
     m_settings.system.clockSync = m_clockSync != 0;
     // A new port description takes effect when the Reader reads the port.
-    if (m_portChanged && m_settings.system.reader == kSerialReader) m_settings.AddPendingChanges(kRebuildReader);
+    if (m_portChanged && m_settings.system.reader == kSerialReader) m_settings.AddPendingChanges(kPageHardwareRebuildReader);
   }
   return true;
 }

@@ -26,32 +26,32 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{148, 10014, 11014};
+constexpr pageform::Templates kPageInputTemplates{148, 10014, 11014};
 constexpr int kSerial = 1044;
-constexpr int kPortSettings = 1085;
+constexpr int kPageInputPortSettings = 1085;
 constexpr int kLastSentence = 1023;
 constexpr int kResetAfter = 1054;
 constexpr int kSimulator = 1045;
 constexpr int kCentre = 1086;
 constexpr int kPickPosition = 1083;
-constexpr int kAltitude = 1053;
+constexpr int kPageInputAltitude = 1053;
 constexpr int kFileSource = 1046;
 constexpr int kFile = 1051;
 constexpr int kPickFile = 1084;
 constexpr int kRate = 1052;
 constexpr int kRepeat = 1071;
 constexpr int kBluetooth = 1087;
-constexpr uint32_t kRebuildReader = 0x100;
-constexpr uint32_t kReplayPace = 0x20000000;
+constexpr uint32_t kPageInputRebuildReader = 0x100;
+constexpr uint32_t kPageInputReplayPace = 0x20000000;
 constexpr int kSources[] = {kSerial, kSimulator, kFileSource};
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageInputRows[] = {
     {Kind::kRadio, kSerial, L"Serial"},
-    {Kind::kButtonPair, kPortSettings, L"Port Settings...", -1, kBluetooth, L"Bluetooth..."},
+    {Kind::kButtonPair, kPageInputPortSettings, L"Port Settings...", -1, kBluetooth, L"Bluetooth..."},
     {Kind::kDropList, kLastSentence, L"Last sentence"},
     {Kind::kEdit, kResetAfter, L"Reset after (s)"},
     {Kind::kRadio, kSimulator, L"Simulator"},
-    {Kind::kEdit, kAltitude, L"Altitude", -1, kPickPosition, L"..."},
+    {Kind::kEdit, kPageInputAltitude, L"Altitude", -1, kPickPosition, L"..."},
     {Kind::kButton, kCentre, L"Center on map"},
     {Kind::kRadio, kFileSource, L"File"},
     {Kind::kReadOnly, kFile, L"IGC file", -1, kPickFile, L"..."},
@@ -59,12 +59,12 @@ const pageform::Row kRows[] = {
     {Kind::kCheck, kRepeat, L"Repeat"},
 };
 
-std::wstring Trimmed(std::wstring text) {
+std::wstring PageInputTrimmed(std::wstring text) {
   TrimString(text);
   return text;
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
+bool PageInputSameText(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
            return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
          });
@@ -77,10 +77,10 @@ std::wstring FileNamePart(const std::wstring& path) {
 
 }  // namespace
 
-void RegisterInputTemplates() { pageform::RegisterPage(kTemplates, L"Input", kRows); }
+void RegisterInputTemplates() { pageform::RegisterPage(kPageInputTemplates, L"Input", kPageInputRows); }
 
 BEGIN_MESSAGE_MAP(CPageInput, CSettingsPage)
-  ON_BN_CLICKED(kPortSettings, OnPortSettings)
+  ON_BN_CLICKED(kPageInputPortSettings, OnPortSettings)
   ON_BN_CLICKED(kCentre, OnCentre)
   ON_BN_CLICKED(kPickPosition, OnPickPosition)
   ON_BN_CLICKED(kBluetooth, OnBluetooth)
@@ -88,7 +88,7 @@ BEGIN_MESSAGE_MAP(CPageInput, CSettingsPage)
 END_MESSAGE_MAP()
 
 CPageInput::CPageInput(CSettings& settings, CUnitConverter& units, PositionPicker pickPosition, int32_t running)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29013, L"Input"),
+    : CSettingsPage(settings, kPageInputTemplates.portrait, kPageInputTemplates.landscape, kPageInputTemplates.tall, 29013, L"Input"),
       m_units(units),
       m_pickPosition(pickPosition),
       m_running(running) {}
@@ -96,7 +96,7 @@ CPageInput::CPageInput(CSettings& settings, CUnitConverter& units, PositionPicke
 void CPageInput::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, kLastSentence, m_lastSentenceIndex);
   DDX_Text(dx, kResetAfter, m_resetAfter);
-  DDX_Text(dx, kAltitude, m_altitude);
+  DDX_Text(dx, kPageInputAltitude, m_altitude);
   DDX_Text(dx, kFile, m_file);
   DDX_Text(dx, kRate, m_rate);
   DDX_Check(dx, kRepeat, m_repeat);
@@ -142,14 +142,14 @@ int CPageInput::CheckedSource() const {
 bool CPageInput::Store() {
   // Every field first: a bad one keeps the page and stores nothing.
   bool bad = false;
-  const int32_t resetSeconds = ParseIntPlain(Trimmed(m_resetAfter), 0, &bad);
+  const int32_t resetSeconds = ParseIntPlain(PageInputTrimmed(m_resetAfter), 0, &bad);
   if (bad || resetSeconds < 0 || resetSeconds > 3600)
     return Refuse(kResetAfter, L"Reset after", L"a whole number of seconds from 0 to 3600");
   const double altitude =
-      m_units.ParseDistance(Trimmed(m_altitude), m_units.Quantity(EQuantity::Altitude).factor, &bad);
-  if (bad || Trimmed(m_altitude).empty() || altitude < -1000 || altitude > 20000)
-    return Refuse(kAltitude, L"Altitude", L"an altitude from -1000 m to 20000 m, in the altitude unit or with its own");
-  const int32_t rate = ParseIntPlain(Trimmed(m_rate), 0, &bad);
+      m_units.ParseDistance(PageInputTrimmed(m_altitude), m_units.Quantity(EQuantity::Altitude).factor, &bad);
+  if (bad || PageInputTrimmed(m_altitude).empty() || altitude < -1000 || altitude > 20000)
+    return Refuse(kPageInputAltitude, L"Altitude", L"an altitude from -1000 m to 20000 m, in the altitude unit or with its own");
+  const int32_t rate = ParseIntPlain(PageInputTrimmed(m_rate), 0, &bad);
   if (bad || rate < 1 || rate > 100) return Refuse(kRate, L"Rate", L"a whole number from 1 to 100");
 
   CInputSettings& in = m_settings.input;
@@ -184,7 +184,7 @@ bool CPageInput::Store() {
     in.repeat = m_repeat != 0;
     pace = mode == 3;
   }
-  if (!SameText(m_filePath, in.replayFileName)) {
+  if (!PageInputSameText(m_filePath, in.replayFileName)) {
     in.replayFileName = m_filePath;
     restart = restart || mode == 3;
   }
@@ -193,7 +193,7 @@ bool CPageInput::Store() {
   // The rebuilt reader makes the source the settings name.
   if (restart) m_settings.system.reader = mode;
   lock.unlock();
-  m_settings.AddPendingChanges(restart ? kRebuildReader : pace ? kReplayPace : 0);
+  m_settings.AddPendingChanges(restart ? kPageInputRebuildReader : pace ? kPageInputReplayPace : 0);
   return true;
 }
 

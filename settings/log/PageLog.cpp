@@ -16,36 +16,36 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{220, 10052, 11052};
+constexpr pageform::Templates kPageLogTemplates{220, 10052, 11052};
 constexpr int kAutoStop = 1075;
 constexpr int kAutoEnl = 1076;
 constexpr int kPermanentOn = 1071;
 constexpr int kInterval = 1086;
-constexpr int kPilot = 1070;
+constexpr int kPageLogPilot = 1070;
 constexpr int kPilotWeight = 1087;
-constexpr int kCopilot = 1072;
+constexpr int kPageLogCopilot = 1072;
 constexpr int kCopilotWeight = 1088;
-constexpr int kRegistration = 1074;
-constexpr int kCompetitionId = 1085;
-constexpr int kClass = 1023;
+constexpr int kPageLogRegistration = 1074;
+constexpr int kPageLogCompetitionId = 1085;
+constexpr int kPageLogClass = 1023;
 constexpr int kLaunch = 1024;
 constexpr int kGlider = 1089;
 constexpr size_t kGliderNameMax = 20;
-constexpr uint32_t kPolarChanged = 0x1000;
+constexpr uint32_t kPageLogPolarChanged = 0x1000;
 constexpr int kMinInterval = 1;
 constexpr int kMaxInterval = 10;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageLogRows[] = {
     {Kind::kCheck, kAutoStop, L"Auto-detect end of flight"},
     {Kind::kCheck, kPermanentOn, L"Logger permanently on"},
     {.kind = Kind::kEdit, .id = kInterval, .label = L"Interval (s)", .spinId = 1073, .spinMin = kMinInterval, .spinMax = kMaxInterval},
-    {Kind::kComboEdit, kPilot, L"Pilot"},
+    {Kind::kComboEdit, kPageLogPilot, L"Pilot"},
     {Kind::kEdit, kPilotWeight, L"Weight", 1313},
-    {Kind::kComboEdit, kCopilot, L"Copilot"},
+    {Kind::kComboEdit, kPageLogCopilot, L"Copilot"},
     {Kind::kEdit, kCopilotWeight, L"Weight", 1317},
-    {Kind::kComboEdit, kRegistration, L"Registration"},
-    {Kind::kComboEdit, kCompetitionId, L"Comp. ID"},
-    {Kind::kComboEdit, kClass, L"Class"},
+    {Kind::kComboEdit, kPageLogRegistration, L"Registration"},
+    {Kind::kComboEdit, kPageLogCompetitionId, L"Comp. ID"},
+    {Kind::kComboEdit, kPageLogClass, L"Class"},
     {Kind::kDropList, kLaunch, L"Launch type"},
     {Kind::kCheck, kAutoEnl, L"Use ENL to detect soaring"},  // hidden
     {.kind = Kind::kEdit, .id = kGlider, .label = L"Glider", .tallOnly = true},
@@ -66,7 +66,7 @@ const ComboTableRow kClasses[] = {
 const ComboTableRow kLaunchTypes[] = {
     {0, 45976, L"Foot launch", 0}, {1, 45977, L"Tow or winch", 2}, {2, 45978, L"Engine", 3}, {-1, 0, nullptr, 0}};
 
-std::wstring Trimmed(std::wstring text) {
+std::wstring PageLogTrimmed(std::wstring text) {
   TrimString(text);
   return text;
 }
@@ -87,10 +87,10 @@ void PutFirst(CStrList& list, const std::wstring& text) {
     list.RemoveAt(CGlobalXmlStore::kMaxListEntries, list.GetSize() - CGlobalXmlStore::kMaxListEntries);
 }
 
-void RegisterLogTemplates() { pageform::RegisterPage(kTemplates, L"Log", kRows); }
+void RegisterLogTemplates() { pageform::RegisterPage(kPageLogTemplates, L"Log", kPageLogRows); }
 
 CPageLog::CPageLog(CSettings& settings, CUnitConverter& units)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29016, L"IGC Logging"),
+    : CSettingsPage(settings, kPageLogTemplates.portrait, kPageLogTemplates.landscape, kPageLogTemplates.tall, 29016, L"IGC Logging"),
       m_units(units) {}
 
 void CPageLog::DoDataExchange(CDataExchange* dx) {
@@ -98,13 +98,13 @@ void CPageLog::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kAutoEnl, m_autoEnl);
   DDX_Check(dx, kPermanentOn, m_permanentOn);
   DDX_Text(dx, kInterval, m_interval);
-  DDX_CBString(dx, kPilot, m_pilot);
+  DDX_CBString(dx, kPageLogPilot, m_pilot);
   DDX_Text(dx, kPilotWeight, m_pilotWeight);
-  DDX_CBString(dx, kCopilot, m_copilot);
+  DDX_CBString(dx, kPageLogCopilot, m_copilot);
   DDX_Text(dx, kCopilotWeight, m_copilotWeight);
-  DDX_CBString(dx, kRegistration, m_registration);
-  DDX_CBString(dx, kCompetitionId, m_competitionId);
-  DDX_CBString(dx, kClass, m_class);
+  DDX_CBString(dx, kPageLogRegistration, m_registration);
+  DDX_CBString(dx, kPageLogCompetitionId, m_competitionId);
+  DDX_CBString(dx, kPageLogClass, m_class);
   DDX_CBIndex(dx, kLaunch, m_launchIndex);
   if (GetDlgItem(kGlider)) DDX_Text(dx, kGlider, m_glider);
 }
@@ -114,16 +114,16 @@ bool CPageLog::OnInitDialogBody() {
   const CLoggerSettings& logger = m_settings.logger;
   CGlobalXmlStore store;
   store.LoadDeclarationLists();
-  FillFromList(static_cast<CComboBox*>(GetDlgItem(kPilot)), store.m_pilots);
-  FillFromList(static_cast<CComboBox*>(GetDlgItem(kCompetitionId)), store.m_competitionIds);
-  FillFromList(static_cast<CComboBox*>(GetDlgItem(kRegistration)), store.m_registrations);
+  FillFromList(static_cast<CComboBox*>(GetDlgItem(kPageLogPilot)), store.m_pilots);
+  FillFromList(static_cast<CComboBox*>(GetDlgItem(kPageLogCompetitionId)), store.m_competitionIds);
+  FillFromList(static_cast<CComboBox*>(GetDlgItem(kPageLogRegistration)), store.m_registrations);
   store.Close();
   m_pilot = logger.pilot;
   m_copilot = logger.copilot;
   m_competitionId = logger.cid;
   m_registration = logger.regNum;
   m_class = logger.ccl;
-  if (auto* classes = static_cast<CComboBox*>(GetDlgItem(kClass))) {
+  if (auto* classes = static_cast<CComboBox*>(GetDlgItem(kPageLogClass))) {
     int ignored = -1;
     FillComboFromTable(kClasses, *classes, logger.ccl.c_str(), &ignored, true);
   }
@@ -143,13 +143,13 @@ bool CPageLog::OnInitDialogBody() {
   }
   UpdateData(false);
   // No class stays no class: an empty text would pick the list's first row.
-  if (m_class.empty()) SetDlgItemText(kClass, L"");
+  if (m_class.empty()) SetDlgItemText(kPageLogClass, L"");
   return true;
 }
 
 bool CPageLog::Store() {
   bool bad = false;
-  const int32_t interval = ParseIntPlain(Trimmed(m_interval), 0, &bad);
+  const int32_t interval = ParseIntPlain(PageLogTrimmed(m_interval), 0, &bad);
   if (bad || interval < kMinInterval || interval > kMaxInterval)
     return Refuse(kInterval, L"Interval", L"a whole number of seconds from 1 to 10");
   CPolarFieldReader weights(m_units);
@@ -162,10 +162,10 @@ bool CPageLog::Store() {
 
   CLoggerSettings& logger = m_settings.logger;
   auto lock = m_settings.WriteLock();
-  logger.pilot = Trimmed(m_pilot);
+  logger.pilot = PageLogTrimmed(m_pilot);
   logger.copilot = m_copilot;
-  logger.cid = Trimmed(m_competitionId);
-  logger.regNum = Trimmed(m_registration);
+  logger.cid = PageLogTrimmed(m_competitionId);
+  logger.regNum = PageLogTrimmed(m_registration);
   logger.ccl = m_class;
   logger.loggingInterval = interval;
   logger.autoStop = m_autoStop != 0;
@@ -178,7 +178,7 @@ bool CPageLog::Store() {
   m_settings.polar.copilotWeight = copilotWeight;
   if (GetDlgItem(kGlider)) m_settings.polar.name = m_glider.substr(0, kGliderNameMax);
   lock.unlock();
-  if (crewChanged) m_settings.AddPendingChanges(kPolarChanged);
+  if (crewChanged) m_settings.AddPendingChanges(kPageLogPolarChanged);
   return true;
 }
 

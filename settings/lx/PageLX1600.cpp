@@ -23,14 +23,14 @@ namespace {
 constexpr pageform::Templates kVarioTemplates{207, 10042, 11042};
 constexpr pageform::Templates kAudioTemplates{208, 10043, 11043};
 constexpr uint32_t kLxPagesChanged = 0x40000;
-constexpr uint32_t kStorePermanently = 0x200000;
+constexpr uint32_t kPageLX1600StorePermanently = 0x200000;
 
 // The vario page.
 constexpr int kAutozero = 1161;
 constexpr int kPermanent = 1071;
-constexpr int kAverage = 1072;
+constexpr int kPageLX1600Average = 1072;
 constexpr int kTeLevel = 1158;
-constexpr int kSpeed = 1162;
+constexpr int kPageLX1600Speed = 1162;
 constexpr int kSpeedSpin = 1163;
 constexpr int kRangeLabel = 1164;
 constexpr int kTabLabel = 1165;
@@ -42,7 +42,7 @@ constexpr int kVarioComboIds[] = {1156, 1157, 1026, 1159, 1024, 1028, 1027};
 const pageform::Row kVarioRows[] = {
     {Kind::kDropList, 1156, L"Filter"},
     {Kind::kDropList, 1157, L"Range [m/s]", kRangeLabel},
-    {.kind = Kind::kEdit, .id = kAverage, .label = L"Avg.[s]", .spinId = 1073, .spinMin = 1, .spinMax = 255},
+    {.kind = Kind::kEdit, .id = kPageLX1600Average, .label = L"Avg.[s]", .spinId = 1073, .spinMin = 1, .spinMax = 255},
     {Kind::kDropList, 1026, L"TE Filter", kTeFilterLabel},
     {.kind = Kind::kEdit, .id = kTeLevel, .label = L"TE level [%]", .spinId = 1160, .spinMin = 0, .spinMax = 250},
     {Kind::kDropList, 1159, L"Smart filter"},
@@ -51,12 +51,12 @@ const pageform::Row kVarioRows[] = {
     {Kind::kDropList, 1028, L"Switch style"},
     {Kind::kDropList, 1027, L"Dead band [m/s]", kTabLabel},
     // The range is the speed unit's (set when the page fills).
-    {.kind = Kind::kEdit, .id = kSpeed, .label = L"Spd.[km/h]", .labelId = kSpeedLabel, .spinId = kSpeedSpin,
+    {.kind = Kind::kEdit, .id = kPageLX1600Speed, .label = L"Spd.[km/h]", .labelId = kSpeedLabel, .spinId = kSpeedSpin,
      .spinMin = 5, .spinMax = 60},
     {Kind::kCheck, kPermanent, L"Store settings permanently", -1, 0, nullptr, nullptr, true},
 };
 
-const ComboTableRow kFilters[] = {{0, 0, L"0.5", 0.5}, {1, 0, L"1", 1}, {2, 0, L"2", 2},   {3, 0, L"3", 3},
+const ComboTableRow kPageLX1600Filters[] = {{0, 0, L"0.5", 0.5}, {1, 0, L"1", 1}, {2, 0, L"2", 2},   {3, 0, L"3", 3},
                                   {4, 0, L"4", 4},     {5, 0, L"5", 5}, {6, 0, L"10", 10}, {-1, 0, nullptr, 0}};
 const ComboTableRow kRangesMetric[] = {{0, 0, L"2.5", 2.5}, {1, 0, L"5", 5}, {2, 0, L"10", 10}, {-1, 0, nullptr, 0}};
 const ComboTableRow kRangesKnots[] = {{0, 0, L"5", 5}, {1, 0, L"10", 10}, {2, 0, L"20", 20}, {-1, 0, nullptr, 0}};
@@ -74,8 +74,8 @@ const ComboTableRow kTabs[] = {{0, 0, L"0", 0}, {1, 0, L"0.5", 0.5}, {2, 0, L"1"
                                {3, 0, L"2", 2}, {4, 0, L"5", 5},     {-1, 0, nullptr, 0}};
 
 // The audio page.
-constexpr int kTest = 1083;
-constexpr int kUpdate = 1084;
+constexpr int kPageLX1600Test = 1083;
+constexpr int kPageLX1600Update = 1084;
 constexpr int kFrequencyIds[3] = {1074, 1078, 1076};
 constexpr int kMinFrequency = 300;
 constexpr int kMaxFrequency = 4000;
@@ -102,7 +102,7 @@ const pageform::Row kAudioRows[] = {
     {Kind::kDropList, 1037, L"Num#1 SC", 65504},
     {Kind::kDropList, 1035, L"Num#2 Var", 65505},
     {Kind::kDropList, 1038, L"Num#2 SC", 65506},
-    {Kind::kButtonPair, kTest, L"Test", -1, kUpdate, L"Update firmware", nullptr, true},
+    {Kind::kButtonPair, kPageLX1600Test, L"Test", -1, kPageLX1600Update, L"Update firmware", nullptr, true},
 };
 
 const ComboTableRow kStylesV7[] = {
@@ -170,9 +170,9 @@ CPageLX1600::CPageLX1600(CSettings& settings, CUnitConverter& units, CDeviceMana
 
 void CPageLX1600::DoDataExchange(CDataExchange* dx) {
   for (size_t i = 0; i < m_combos.size(); ++i) DDX_CBIndex(dx, kVarioComboIds[i], m_combos[i]);
-  DDX_Text(dx, kAverage, m_average);
+  DDX_Text(dx, kPageLX1600Average, m_average);
   DDX_Text(dx, kTeLevel, m_teLevel);
-  DDX_Text(dx, kSpeed, m_speed);
+  DDX_Text(dx, kPageLX1600Speed, m_speed);
   DDX_Check(dx, kPermanent, m_permanent);
 }
 
@@ -189,7 +189,7 @@ bool CPageLX1600::OnInitDialogBody() {
     Hide(*this, kTeFilterLabel);
     Hide(*this, kVarioComboIds[kTeFilter]);
   }
-  FillNearest(*this, kVarioComboIds[kFilter], kFilters, s.filter, m_combos[kFilter]);
+  FillNearest(*this, kVarioComboIds[kFilter], kPageLX1600Filters, s.filter, m_combos[kFilter]);
   // Knots and feet per minute show the range in knots: the metric rows doubled.
   double vertical = std::fabs(m_units.Quantity(EQuantity::VertSpeed).factor);
   while (vertical >= 10) vertical /= 10;
@@ -224,17 +224,17 @@ bool CPageLX1600::Store() {
   int32_t speed = 0;
   const int32_t slowest = static_cast<int32_t>(std::lround(5 * m_speedFactor));
   const int32_t fastest = static_cast<int32_t>(std::lround(60 * m_speedFactor));
-  if (!ParseWholeNumber(m_average, 1, 255, average)) return Refuse(kAverage, L"Avg.", L"whole seconds from 1 to 255");
+  if (!ParseWholeNumber(m_average, 1, 255, average)) return Refuse(kPageLX1600Average, L"Avg.", L"whole seconds from 1 to 255");
   if (!ParseWholeNumber(m_teLevel, 0, 250, teLevel)) return Refuse(kTeLevel, L"TE level", L"a whole percentage from 0 to 250");
   if (!ParseWholeNumber(m_speed, slowest, fastest, speed))
-    return Refuse(kSpeed, L"Spd.",
+    return Refuse(kPageLX1600Speed, L"Spd.",
                   L"a whole number from " + std::to_wstring(slowest) + L" to " + std::to_wstring(fastest) + L" " +
                       m_units.Quantity(EQuantity::Speed).unitName);
   {
     auto lock = m_settings.WriteLock();
     CLx1600Record& record = m_settings.hardware.lx1600;
     SLxVarioSettings s = LxSettingsFromRecord(record);
-    s.filter = ValueAt(kFilters, m_combos[kFilter], s.filter);
+    s.filter = ValueAt(kPageLX1600Filters, m_combos[kFilter], s.filter);
     // Stored in m/s: the knots rows stand for the metric ones.
     s.range = ValueAt(kRangesMetric, m_combos[kRange], s.range);
     s.averageTime = average;
@@ -248,15 +248,15 @@ bool CPageLX1600::Store() {
     LxSettingsToRecord(s, record);
     record.flag = 1;
   }
-  m_settings.AddPendingChanges(kLxPagesChanged | (m_permanent ? kStorePermanently : 0));
+  m_settings.AddPendingChanges(kLxPagesChanged | (m_permanent ? kPageLX1600StorePermanently : 0));
   return true;
 }
 
 void CPageLX1600::OnAutozero() { SendLxCommand(m_instrument, "AUTOZERO"); }
 
 BEGIN_MESSAGE_MAP(CPageLX1600Audio, CSettingsPage)
-  ON_BN_CLICKED(kTest, OnTest)
-  ON_BN_CLICKED(kUpdate, OnUpdate)
+  ON_BN_CLICKED(kPageLX1600Test, OnTest)
+  ON_BN_CLICKED(kPageLX1600Update, OnUpdate)
 END_MESSAGE_MAP()
 
 CPageLX1600Audio::CPageLX1600Audio(CSettings& settings, CDeviceManager* devices)
@@ -281,14 +281,14 @@ bool CPageLX1600Audio::OnInitDialogBody() {
   FillNearest(*this, kAudioComboIds[kStyle], styles.data(), s.audioStyle, m_combos[kStyle]);
   FillNearest(*this, kAudioComboIds[kScStyle], scStyles.data(), s.scStyle, m_combos[kScStyle]);
   if (m_instrument.lx160x) {
-    Hide(*this, kUpdate);
+    Hide(*this, kPageLX1600Update);
   } else {
     SetWindowText(L"NORVIK V7(2)");
     for (int i = 0; i < 6; ++i) {
       Hide(*this, kAudioComboIds[kFirstIndicator + i]);
       Hide(*this, kIndicatorLabels[i]);
     }
-    if (CWnd* update = GetDlgItem(kUpdate)) update->EnableWindow(static_cast<bool>(PageFileDialogs().selectFiles));
+    if (CWnd* update = GetDlgItem(kPageLX1600Update)) update->EnableWindow(static_cast<bool>(PageFileDialogs().selectFiles));
   }
   const int32_t frequencies[3] = {s.minFrequency, s.zeroFrequency, s.maxFrequency};
   for (size_t i = 0; i < m_frequencies.size(); ++i) m_frequencies[i] = std::to_wstring(frequencies[i]);

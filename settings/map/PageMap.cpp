@@ -25,12 +25,12 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 141;
-constexpr int kLandscape = 10007;
-constexpr int kTall = 11007;
-constexpr int kTerrain = 1068;
-constexpr int kScheme = 1023;
-constexpr int kBackground = 1321;
+constexpr int kPageMapPortrait = 141;
+constexpr int kPageMapLandscape = 10007;
+constexpr int kPageMapTall = 11007;
+constexpr int kPageMapTerrain = 1068;
+constexpr int kPageMapScheme = 1023;
+constexpr int kPageMapBackground = 1321;
 constexpr int kShade = 1071;
 constexpr int kSurface = 1072;
 constexpr int kProperties = 1083;
@@ -38,9 +38,9 @@ constexpr int kShowMap = 1082;
 constexpr int kQuickPan = 1084;
 constexpr int kDefaultScheme = 2;
 constexpr int32_t kShadowOn = 135;
-constexpr uint32_t kMapDisplay = 0x200;
+constexpr uint32_t kPageMapMapDisplay = 0x200;
 
-DialogTemplate PageTemplate(int id, int cx) {
+DialogTemplate PageMapPageTemplate(int id, int cx) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   constexpr int kLabel = 72;
@@ -49,17 +49,17 @@ DialogTemplate PageTemplate(int id, int cx) {
   const int quarter = (cx - 4) / 4;
   std::vector<DialogItemTemplate> items = {
       {-1, L"STATIC", L"Terrain", 2, 2, cx - 4, 9, kShown | SS_LEFT, 0},
-      {kTerrain, L"msctls_trackbar32", L"", 2, 12, cx - 4, 12, kTab, 0},
+      {kPageMapTerrain, L"msctls_trackbar32", L"", 2, 12, cx - 4, 12, kTab, 0},
   };
   const wchar_t* const marks[] = {L"Off", L"Low", L"Medium", L"High"};
   for (int i = 0; i < 4; ++i)
     items.push_back({-1, L"STATIC", marks[i], 2 + i * quarter, 25, quarter, 9, kShown | SS_LEFT, 0});
   const std::vector<DialogItemTemplate> rest = {
       {-1, L"STATIC", L"Scheme", 2, 39, kLabel - 2, 9, kShown | SS_LEFT, 0},
-      {kScheme, L"COMBOBOX", L"", 2 + kLabel, 37, field, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+      {kPageMapScheme, L"COMBOBOX", L"", 2 + kLabel, 37, field, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
       {kProperties, L"BUTTON", L"Properties...", 2 + kLabel, 51, field, 12, kTab | BS_PUSHBUTTON, 0},
       {-1, L"STATIC", L"Background color", 2, 67, kLabel - 2, 9, kShown | SS_LEFT, 0},
-      {kBackground, L"BUTTON", L"", 2 + kLabel, 65, field, 12, kTab, 0},
+      {kPageMapBackground, L"BUTTON", L"", 2 + kLabel, 65, field, 12, kTab, 0},
   };
   items.insert(items.end(), rest.begin(), rest.end());
   // Two check boxes a row; a narrow page gives each its own row: side by side their texts are cut.
@@ -80,7 +80,7 @@ DialogTemplate PageTemplate(int id, int cx) {
 
 // The marks after the terrain slider stand each under its position, within the slider's width.
 void PlaceTerrainMarks(CWnd& page) {
-  auto* slider = static_cast<CSliderCtrl*>(page.GetDlgItem(kTerrain));
+  auto* slider = static_cast<CSliderCtrl*>(page.GetDlgItem(kPageMapTerrain));
   if (!slider || slider->GetRangeMax() <= slider->GetRangeMin()) return;
   const int steps = slider->GetRangeMax() - slider->GetRangeMin();
   RECT channel{};
@@ -108,30 +108,30 @@ void CopyStyles(ZoomStyle* to, const ZoomStyle* from) {
 }  // namespace
 
 void RegisterMapTemplates() {
-  RegisterDialogTemplate(PageTemplate(kPortrait, 150));
-  RegisterDialogTemplate(PageTemplate(kTall, 150));
-  RegisterDialogTemplate(PageTemplate(kLandscape, 208));
+  RegisterDialogTemplate(PageMapPageTemplate(kPageMapPortrait, 150));
+  RegisterDialogTemplate(PageMapPageTemplate(kPageMapTall, 150));
+  RegisterDialogTemplate(PageMapPageTemplate(kPageMapLandscape, 208));
   RegisterSchemeTemplates();
 }
 
 BEGIN_MESSAGE_MAP(CPageMap, CSettingsPage)
-  ON_CBN_SELCHANGE(kScheme, OnSchemeChanged)
+  ON_CBN_SELCHANGE(kPageMapScheme, OnSchemeChanged)
   ON_BN_CLICKED(kProperties, OnProperties)
 END_MESSAGE_MAP()
 
 CPageMap::CPageMap(CSettings& settings)
-    : CSettingsPage(settings, kPortrait, kLandscape, kTall, 29002, L"Map"),
+    : CSettingsPage(settings, kPageMapPortrait, kPageMapLandscape, kPageMapTall, 29002, L"Map"),
       m_background(std::make_unique<CColourPicker>()) {}
 
 CPageMap::~CPageMap() = default;
 
 void CPageMap::DoDataExchange(CDataExchange* dx) {
-  DDX_CBIndex(dx, kScheme, m_scheme);
+  DDX_CBIndex(dx, kPageMapScheme, m_scheme);
   DDX_Check(dx, kShade, m_shade);
   DDX_Check(dx, kSurface, m_surface);
   DDX_Check(dx, kShowMap, m_showMap);
   DDX_Check(dx, kQuickPan, m_quickPan);
-  auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kTerrain));
+  auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kPageMapTerrain));
   if (!slider) return;
   if (dx->m_bSaveAndValidate)
     m_terrain = slider->GetPos();
@@ -142,9 +142,9 @@ void CPageMap::DoDataExchange(CDataExchange* dx) {
 bool CPageMap::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
-  if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kTerrain))) slider->SetRange(0, 3);
+  if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kPageMapTerrain))) slider->SetRange(0, 3);
   PlaceTerrainMarks(*this);
-  m_background->SubclassDlgItem(kBackground, this);
+  m_background->SubclassDlgItem(kPageMapBackground, this);
   m_background->SetSelectionMode(CColourPicker::kPickBackground);
   double scheme = kDefaultScheme;
   if (m_page) {
@@ -161,7 +161,7 @@ bool CPageMap::OnInitDialogBody() {
   } else {
     InitDefaultStyles(m_working, kDefaultScheme);
   }
-  if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme)))
+  if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kPageMapScheme)))
     FillComboNearestValue(g_terrainSchemeTable, *schemes, scheme, &m_scheme, true);
   CopyStyles(m_atFill, m_working);
   m_schemeAtFill = m_scheme;
@@ -171,7 +171,7 @@ bool CPageMap::OnInitDialogBody() {
 }
 
 void CPageMap::OnSchemeChanged() {
-  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme));
+  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kPageMapScheme));
   const int row = schemes ? schemes->GetCurSel() : -1;
   if (row < 0) return;
   if (row == m_schemeAtFill)
@@ -183,7 +183,7 @@ void CPageMap::OnSchemeChanged() {
 void CPageMap::OnProperties() {
   CSchemePropDlg dialog(this, m_working);
   if (dialog.DoModal() != IDOK) return;
-  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme));
+  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kPageMapScheme));
   if (schemes && schemes->GetCurSel() == m_schemeAtFill) CopyStyles(m_atFill, m_working);
 }
 
@@ -203,6 +203,6 @@ bool CPageMap::Store() {
     m_page->showMap = m_showMap != 0;
     m_page->mapQuickPan = m_quickPan != 0;
   }
-  m_settings.AddPendingChanges(kMapDisplay);
+  m_settings.AddPendingChanges(kPageMapMapDisplay);
   return true;
 }

@@ -24,12 +24,12 @@ using namespace plat;
 namespace {
 
 constexpr int kObject = 1299;
-constexpr int kVisible = 1078;
-constexpr int kColour = 1024;
-constexpr int kWidth = 1025;
-constexpr int kFill = 1026;
-constexpr int kCopy = 1083;
-constexpr int kScheme = 1023;
+constexpr int kSchemeDialogsVisible = 1078;
+constexpr int kSchemeDialogsColour = 1024;
+constexpr int kSchemeDialogsWidth = 1025;
+constexpr int kSchemeDialogsFill = 1026;
+constexpr int kSchemeDialogsCopy = 1083;
+constexpr int kSchemeDialogsScheme = 1023;
 
 // The object table: text, kind, and whether width and fill apply.
 struct ObjectRow {
@@ -62,9 +62,9 @@ const ObjectRow* FindObject(int32_t kind) {
 
 ZoomScaleRow* VisibilityTable() { return GetBuiltinZoomTable(kThresholdTable); }
 
-HWND Handle(CWnd* window) { return window ? window->m_hWnd : nullptr; }
+HWND SchemeDialogsHandle(CWnd* window) { return window ? window->m_hWnd : nullptr; }
 
-DialogTemplate PropTemplate(int id, int cx, int cy) {
+DialogTemplate SchemeDialogsPropTemplate(int id, int cx, int cy) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   constexpr int kLabel = 50;
@@ -73,14 +73,14 @@ DialogTemplate PropTemplate(int id, int cx, int cy) {
       {-1, L"STATIC", L"Object properties", 2, 4, cx - 4, 9, kShown | SS_LEFT, 0},
       {kObject, L"COMBOBOX", L"", 2, 15, cx - 4, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
       {-1, L"STATIC", L"Visible until", 2, 32, kLabel - 2, 9, kShown | SS_LEFT, 0},
-      {kVisible, L"COMBOBOX", L"", 2 + kLabel, 30, field, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+      {kSchemeDialogsVisible, L"COMBOBOX", L"", 2 + kLabel, 30, field, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
       {-1, L"STATIC", L"Color", 2, 45, kLabel - 2, 9, kShown | SS_LEFT, 0},
-      {kColour, L"BUTTON", L"", 2 + kLabel, 43, field, 12, kTab, 0},
+      {kSchemeDialogsColour, L"BUTTON", L"", 2 + kLabel, 43, field, 12, kTab, 0},
       {-1, L"STATIC", L"Width", 2, 58, kLabel - 2, 9, kShown | SS_LEFT, 0},
-      {kWidth, L"BUTTON", L"", 2 + kLabel, 56, field, 12, kTab, 0},
+      {kSchemeDialogsWidth, L"BUTTON", L"", 2 + kLabel, 56, field, 12, kTab, 0},
       {-1, L"STATIC", L"Fill", 2, 71, kLabel - 2, 9, kShown | SS_LEFT, 0},
-      {kFill, L"COMBOBOX", L"", 2 + kLabel, 69, field, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
-      {kCopy, L"BUTTON", L"Copy from scheme...", 2, cy - 32, cx - 4, 13, kTab | BS_PUSHBUTTON, 0},
+      {kSchemeDialogsFill, L"COMBOBOX", L"", 2 + kLabel, 69, field, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+      {kSchemeDialogsCopy, L"BUTTON", L"Copy from scheme...", 2, cy - 32, cx - 4, 13, kTab | BS_PUSHBUTTON, 0},
       {IDOK, L"BUTTON", L"OK", 2, cy - 16, (cx - 6) / 2, 14, kTab | BS_DEFPUSHBUTTON, 0},
       {IDCANCEL, L"BUTTON", L"Cancel", 4 + (cx - 6) / 2, cy - 16, (cx - 6) / 2, 14, kTab | BS_PUSHBUTTON, 0},
   };
@@ -92,7 +92,7 @@ DialogTemplate CopyTemplate(int id, int cx, int cy) {
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   std::vector<DialogItemTemplate> items = {
       {-1, L"STATIC", L"Copy from scheme", 2, 4, cx - 4, 9, kShown | SS_LEFT, 0},
-      {kScheme, L"COMBOBOX", L"", 2, 15, cx - 4, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+      {kSchemeDialogsScheme, L"COMBOBOX", L"", 2, 15, cx - 4, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
       {IDOK, L"BUTTON", L"OK", 2, cy - 16, (cx - 6) / 2, 14, kTab | BS_DEFPUSHBUTTON, 0},
       {IDCANCEL, L"BUTTON", L"Cancel", 4 + (cx - 6) / 2, cy - 16, (cx - 6) / 2, 14, kTab | BS_PUSHBUTTON, 0},
   };
@@ -104,9 +104,9 @@ DialogTemplate CopyTemplate(int id, int cx, int cy) {
 void SetTerrainKindSource(bool (*hasKind)(int32_t kind)) { g_hasKind = hasKind; }
 
 void RegisterSchemeTemplates() {
-  RegisterDialogTemplate(PropTemplate(270, 150, 120));
-  RegisterDialogTemplate(PropTemplate(11065, 150, 120));
-  RegisterDialogTemplate(PropTemplate(10065, 180, 114));
+  RegisterDialogTemplate(SchemeDialogsPropTemplate(270, 150, 120));
+  RegisterDialogTemplate(SchemeDialogsPropTemplate(11065, 150, 120));
+  RegisterDialogTemplate(SchemeDialogsPropTemplate(10065, 180, 114));
   RegisterDialogTemplate(CopyTemplate(324, 150, 56));
   RegisterDialogTemplate(CopyTemplate(11080, 150, 56));
   RegisterDialogTemplate(CopyTemplate(10080, 180, 56));
@@ -114,7 +114,7 @@ void RegisterSchemeTemplates() {
 
 BEGIN_MESSAGE_MAP(CSchemePropDlg, CVtxDialog)
   ON_CBN_SELCHANGE(kObject, OnObjectChanged)
-  ON_BN_CLICKED(kCopy, OnCopyFromScheme)
+  ON_BN_CLICKED(kSchemeDialogsCopy, OnCopyFromScheme)
 END_MESSAGE_MAP()
 
 CSchemePropDlg::CSchemePropDlg(CWnd* parent, ZoomStyle* styles)
@@ -134,9 +134,9 @@ int32_t CSchemePropDlg::KindAt(int row) const {
 bool CSchemePropDlg::OnInitDialogBody() {
   if (m_nIDTemplate == 11065) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
-  m_colour->SubclassDlgItem(kColour, this);
+  m_colour->SubclassDlgItem(kSchemeDialogsColour, this);
   m_colour->SetSelectionMode(CColourPicker::kPickBackground);
-  m_width->SubclassDlgItem(kWidth, this);
+  m_width->SubclassDlgItem(kSchemeDialogsWidth, this);
   m_width->SetRange(1, 8);
   auto* objects = static_cast<CComboBox*>(GetDlgItem(kObject));
   m_kinds.clear();
@@ -151,7 +151,7 @@ bool CSchemePropDlg::OnInitDialogBody() {
   if (objects) objects->SetCurSel(nearest);
   m_row = nearest;
   int32_t index = 0;
-  FillZoomScaleCombo(Handle(GetDlgItem(kVisible)), 0, index, true, VisibilityTable());
+  FillZoomScaleCombo(SchemeDialogsHandle(GetDlgItem(kSchemeDialogsVisible)), 0, index, true, VisibilityTable());
   ShowStyle();
   return true;
 }
@@ -160,12 +160,12 @@ void CSchemePropDlg::ShowStyle() {
   const ObjectRow* object = FindObject(KindAt(m_row));
   if (!m_styles || !object) return;
   const ZoomStyle& style = m_styles[object->kind];
-  if (auto* visible = static_cast<CComboBox*>(GetDlgItem(kVisible)))
+  if (auto* visible = static_cast<CComboBox*>(GetDlgItem(kSchemeDialogsVisible)))
     visible->SetCurSel(FindZoomScaleIndex(style.zoom, VisibilityTable()));
   m_colour->SetColour(style.pen.GetBrushColor());
   m_width->ShowWindow(object->width ? SW_SHOW : SW_HIDE);
   if (object->width) m_width->SetThickness(style.pen.GetPenWidth());
-  auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill));
+  auto* fill = static_cast<CComboBox*>(GetDlgItem(kSchemeDialogsFill));
   if (!fill) return;
   fill->ShowWindow(object->fill ? SW_SHOW : SW_HIDE);
   if (!object->fill) return;
@@ -178,10 +178,10 @@ void CSchemePropDlg::StoreStyle(int row) {
   const ObjectRow* object = FindObject(KindAt(row));
   if (!m_styles || !object) return;
   ZoomStyle& style = m_styles[object->kind];
-  if (auto* visible = static_cast<CComboBox*>(GetDlgItem(kVisible)); visible && visible->GetCurSel() >= 0)
+  if (auto* visible = static_cast<CComboBox*>(GetDlgItem(kSchemeDialogsVisible)); visible && visible->GetCurSel() >= 0)
     style.zoom = GetZoomScaleComboValue(visible->m_hWnd, visible->GetCurSel(), VisibilityTable());
   if (m_colour->IsWindowVisible()) style.pen.SetColor(m_colour->GetColour(), true, true);
-  auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill));
+  auto* fill = static_cast<CComboBox*>(GetDlgItem(kSchemeDialogsFill));
   if (fill && fill->IsWindowVisible() && fill->GetCurSel() >= 0)
     style.pen.SetFillAlpha(static_cast<int>(GetTableValueAt(kFillRows, fill->GetCurSel())));
   if (m_width->IsWindowVisible()) style.pen.SetPenWidth(static_cast<uint8_t>(m_width->GetThickness()));
@@ -215,7 +215,7 @@ CCopySchemeDlg::CCopySchemeDlg(CWnd* parent) : CVtxDialog(324, parent, L"copysch
 bool CCopySchemeDlg::OnInitDialogBody() {
   if (m_nIDTemplate == 11080) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
-  if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme))) {
+  if (auto* schemes = static_cast<CComboBox*>(GetDlgItem(kSchemeDialogsScheme))) {
     int index = -1;
     FillComboFromTable(g_terrainSchemeTable, *schemes, nullptr, &index, true,
                        [](const ComboTableRow& row) { return row.value != 255; });
@@ -226,7 +226,7 @@ bool CCopySchemeDlg::OnInitDialogBody() {
 }
 
 void CCopySchemeDlg::OnOK() {
-  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kScheme));
+  auto* schemes = static_cast<CComboBox*>(GetDlgItem(kSchemeDialogsScheme));
   const int item = schemes ? schemes->GetCurSel() : -1;
   if (item >= 0) {
     const int32_t row = GetComboItemId(g_terrainSchemeTable, *schemes, item);

@@ -15,35 +15,35 @@ using namespace plat;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{182, 10030, 11030};
-constexpr int kList = 1061;
-constexpr int kUp = 1085, kDown = 1086, kEdit = 1087, kInsert = 1083, kDelete = 1084;
+constexpr pageform::Templates kPageMenuTemplates{182, 10030, 11030};
+constexpr int kPageMenuList = 1061;
+constexpr int kUp = 1085, kDown = 1086, kPageMenuEdit = 1087, kInsert = 1083, kPageMenuDelete = 1084;
 constexpr uint32_t kMenuChanged = 0x400000;
 
-const pageform::ListButton kButtons[] = {
-    {kUp, L"Up"}, {kDown, L"Down"}, {kEdit, L"Edit..."}, {kInsert, L"Insert"}, {kDelete, L"Delete"}};
+const pageform::ListButton kPageMenuButtons[] = {
+    {kUp, L"Up"}, {kDown, L"Down"}, {kPageMenuEdit, L"Edit..."}, {kInsert, L"Insert"}, {kPageMenuDelete, L"Delete"}};
 
 }  // namespace
 
-void RegisterMenuPageTemplates() { pageform::RegisterListPage(kTemplates, L"Menu", kList, kButtons); }
+void RegisterMenuPageTemplates() { pageform::RegisterListPage(kPageMenuTemplates, L"Menu", kPageMenuList, kPageMenuButtons); }
 
 BEGIN_MESSAGE_MAP(CPageMenu, CSettingsPage)
   ON_BN_CLICKED(kUp, OnUp)
   ON_BN_CLICKED(kDown, OnDown)
-  ON_BN_CLICKED(kEdit, OnEdit)
+  ON_BN_CLICKED(kPageMenuEdit, OnEdit)
   ON_BN_CLICKED(kInsert, OnInsert)
-  ON_BN_CLICKED(kDelete, OnDelete)
+  ON_BN_CLICKED(kPageMenuDelete, OnDelete)
 END_MESSAGE_MAP()
 
 CPageMenu::CPageMenu(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29034, L"Menu"),
+    : CSettingsPage(settings, kPageMenuTemplates.portrait, kPageMenuTemplates.landscape, kPageMenuTemplates.tall, 29034, L"Menu"),
       m_list(std::make_unique<CMenuItemListCtrl>()) {}
 
 CPageMenu::~CPageMenu() = default;
 
 bool CPageMenu::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
-  m_list->SubclassDlgItem(kList, this);
+  m_list->SubclassDlgItem(kPageMenuList, this);
   if (m_list->GetItemCount() > 0) {
     m_list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list->SetSelectionMark(0);

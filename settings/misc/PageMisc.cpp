@@ -19,21 +19,21 @@ using namespace plat;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{149, 10015, 11015};
-constexpr int kRestore = 1099, kToday = 1100, kSleep = 1101, kDistance = 1023, kGear = 1070, kDownload = 1071;
-constexpr int kProfiles = 1084, kCopy = 1085, kReset = 1083, kCheckDevice = 1086;
+constexpr pageform::Templates kPageMiscTemplates{149, 10015, 11015};
+constexpr int kRestore = 1099, kToday = 1100, kSleep = 1101, kPageMiscDistance = 1023, kGear = 1070, kDownload = 1071;
+constexpr int kProfiles = 1084, kPageMiscCopy = 1085, kPageMiscReset = 1083, kCheckDevice = 1086;
 constexpr uint32_t kMiscChanged = 0x400;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageMiscRows[] = {
     {Kind::kCheck, kRestore, L"Restore all settings to default", -1, 0, nullptr, nullptr, true},
     {Kind::kCheck, kToday, L"Register on Today list"},
     {Kind::kCheck, kSleep, L"Keep device ON during flight", -1, 0, nullptr, nullptr, true},
-    {Kind::kDropList, kDistance, L"Distance calculation"},
+    {Kind::kDropList, kPageMiscDistance, L"Distance calculation"},
     {Kind::kCheck, kGear, L"Check landing gear"},
     {Kind::kCheck, kDownload, L"Auto download flight"},
     {Kind::kWideButton, kProfiles, L"Manage profiles..."},
-    {Kind::kWideButton, kCopy, L"Copy map settings..."},
-    {Kind::kWideButton, kReset, L"Reset <do not show again>", -1, 0, nullptr, nullptr, true},
+    {Kind::kWideButton, kPageMiscCopy, L"Copy map settings..."},
+    {Kind::kWideButton, kPageMiscReset, L"Reset <do not show again>", -1, 0, nullptr, nullptr, true},
     {Kind::kWideButton, kCheckDevice, L"Check device..."},
 };
 
@@ -41,22 +41,22 @@ const ComboTableRow kMethods[] = {{0, 46007, L"Spheroid", 0}, {1, 46008, L"Ellip
 
 }  // namespace
 
-void RegisterMiscTemplates() { pageform::RegisterPage(kTemplates, L"Misc", kRows); }
+void RegisterMiscTemplates() { pageform::RegisterPage(kPageMiscTemplates, L"Misc", kPageMiscRows); }
 
 BEGIN_MESSAGE_MAP(CPageMisc, CSettingsPage)
-  ON_BN_CLICKED(kCopy, OnCopyMapSettings)
-  ON_BN_CLICKED(kReset, OnResetDoNotShow)
+  ON_BN_CLICKED(kPageMiscCopy, OnCopyMapSettings)
+  ON_BN_CLICKED(kPageMiscReset, OnResetDoNotShow)
   ON_BN_CLICKED(kProfiles, OnManageProfiles)
 END_MESSAGE_MAP()
 
 CPageMisc::CPageMisc(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29017, L"Misc") {}
+    : CSettingsPage(settings, kPageMiscTemplates.portrait, kPageMiscTemplates.landscape, kPageMiscTemplates.tall, 29017, L"Misc") {}
 
 void CPageMisc::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kRestore, m_restoreDefaults);
   DDX_Check(dx, kToday, m_registerToday);
   DDX_Check(dx, kSleep, m_preventSleep);
-  DDX_CBIndex(dx, kDistance, m_distance);
+  DDX_CBIndex(dx, kPageMiscDistance, m_distance);
   DDX_Check(dx, kGear, m_gearCheck);
   DDX_Check(dx, kDownload, m_download);
 }
@@ -73,7 +73,7 @@ bool CPageMisc::OnInitDialogBody() {
     m_download = m_settings.hardware.dlFlightOnFlightFinish ? 1 : 0;
     method = m_settings.system.distCalcMethod;
   }
-  if (auto* methods = static_cast<CComboBox*>(GetDlgItem(kDistance)))
+  if (auto* methods = static_cast<CComboBox*>(GetDlgItem(kPageMiscDistance)))
     FillComboNearestValue(kMethods, *methods, method, &m_distance, true);
   if (CWnd* check = GetDlgItem(kCheckDevice)) check->ShowWindow(SW_HIDE);
   if (CWnd* profiles = GetDlgItem(kProfiles)) profiles->EnableWindow(static_cast<bool>(PageFileDialogs().manageProfiles));

@@ -19,18 +19,18 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 229;
-constexpr int kLandscape = 10060;
-constexpr int kTall = 11060;
+constexpr int kNavBoxPropDlgPortrait = 229;
+constexpr int kNavBoxPropDlgLandscape = 10060;
+constexpr int kNavBoxPropDlgTall = 11060;
 constexpr int kFirstLines = 1222;  // "One", "Two", "Three"
-constexpr int kSize = 1023;
-constexpr int kWidth = 1024;
-constexpr int kFill = 1070;
-constexpr int kOutline = 1072;
+constexpr int kNavBoxPropDlgSize = 1023;
+constexpr int kNavBoxPropDlgWidth = 1024;
+constexpr int kNavBoxPropDlgFill = 1070;
+constexpr int kNavBoxPropDlgOutline = 1072;
 constexpr int kValueOnly = 1083;
-constexpr int kPreview = 1322;
+constexpr int kNavBoxPropDlgPreview = 1322;
 constexpr int kPickerIds[CNavBoxPropDlg::kColours] = {1257, 1025, 1026, 1027, 1028};
-constexpr int kBackground = 0, kFrame = 1, kTitle = 2, kData = 3, kUnits = 4;
+constexpr int kNavBoxPropDlgBackground = 0, kNavBoxPropDlgFrame = 1, kTitle = 2, kData = 3, kNavBoxPropDlgUnits = 4;
 constexpr const wchar_t* kPickerLabels[CNavBoxPropDlg::kColours] = {L"Background", L"Frame", L"Title", L"Data", L"Units"};
 
 const ComboTableRow kSizes[] = {{0, 46012, L"Normal", 0}, {1, 46013, L"Large", 1}, {2, 46014, L"Huge", 2}, {-1, 0, nullptr, 0}};
@@ -38,7 +38,7 @@ const ComboTableRow kWidths[] = {{0, 46015, L"Single", 1}, {1, 46016, L"Double",
 
 // The rows of one column from its top: lines, size, width, fill, outline with
 // "Value only"; the colours in the second column (landscape) or below.
-DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns, bool preview) {
+DialogTemplate NavBoxPropDlgPropTemplate(int id, int cx, int cy, bool twoColumns, bool preview) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   constexpr int kPitch = 13;
@@ -57,7 +57,7 @@ DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns, bool previe
   const struct {
     int id;
     const wchar_t* text;
-  } combos[] = {{kSize, L"Size"}, {kWidth, L"Width"}, {kFill, L"Fill"}};
+  } combos[] = {{kNavBoxPropDlgSize, L"Size"}, {kNavBoxPropDlgWidth, L"Width"}, {kNavBoxPropDlgFill, L"Fill"}};
   for (const auto& c : combos) {
     items.push_back({-1, L"STATIC", c.text, 2, y + 2, label - 2, 9, kShown | SS_LEFT, 0});
     items.push_back({c.id, L"COMBOBOX", L"", 2 + label, y, columnWidth - label, 90,
@@ -65,7 +65,7 @@ DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns, bool previe
     y += kPitch;
   }
   const int half = (columnWidth - 2) / 2;
-  items.push_back({kOutline, L"BUTTON", L"Outline", 2, y, half, 12, kTab | BS_3STATE, 0});
+  items.push_back({kNavBoxPropDlgOutline, L"BUTTON", L"Outline", 2, y, half, 12, kTab | BS_3STATE, 0});
   items.push_back({kValueOnly, L"BUTTON", L"Value only", 4 + half, y, half, 12, kTab | BS_PUSHBUTTON, 0});
   y += kPitch;
   int x = 2;
@@ -84,7 +84,7 @@ DialogTemplate PropTemplate(int id, int cx, int cy, bool twoColumns, bool previe
   // what a larger screen has to spare.
   const int buttonTop = preview ? y + 2 : cy - 15;
   if (preview)
-    items.push_back({kPreview, L"BUTTON", L"", 2, buttonTop + 17, cx - 4, cy - buttonTop - 19, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0});
+    items.push_back({kNavBoxPropDlgPreview, L"BUTTON", L"", 2, buttonTop + 17, cx - 4, cy - buttonTop - 19, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0});
   items.push_back({IDOK, L"BUTTON", L"OK", x, buttonTop, half, 13, kTab | BS_DEFPUSHBUTTON, 0});
   items.push_back({IDCANCEL, L"BUTTON", L"Cancel", x + half + 2, buttonTop, half, 13, kTab | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"NavBox properties", cx, cy, std::move(items));
@@ -102,20 +102,20 @@ std::array<COLORREF, CNavBoxPropDlg::kColours> ColoursOf(const CNavBox& box) {
 }  // namespace
 
 void RegisterNavBoxPropTemplates() {
-  RegisterDialogTemplate(PropTemplate(kPortrait, 150, 170, false, false));
-  RegisterDialogTemplate(PropTemplate(kTall, 150, 240, false, true));
-  RegisterDialogTemplate(PropTemplate(kLandscape, 208, 100, true, false));
+  RegisterDialogTemplate(NavBoxPropDlgPropTemplate(kNavBoxPropDlgPortrait, 150, 170, false, false));
+  RegisterDialogTemplate(NavBoxPropDlgPropTemplate(kNavBoxPropDlgTall, 150, 240, false, true));
+  RegisterDialogTemplate(NavBoxPropDlgPropTemplate(kNavBoxPropDlgLandscape, 208, 100, true, false));
 }
 
 BEGIN_MESSAGE_MAP(CNavBoxPropDlg, CVtxDialog)
-  ON_BN_CLICKED(kOutline, OnOutline)
+  ON_BN_CLICKED(kNavBoxPropDlgOutline, OnOutline)
   ON_BN_CLICKED(kValueOnly, OnValueOnly)
   ON_BN_CLICKED(kFirstLines, RedrawPreview)
   ON_BN_CLICKED(kFirstLines + 1, RedrawPreview)
   ON_BN_CLICKED(kFirstLines + 2, RedrawPreview)
-  ON_CBN_SELCHANGE(kSize, RedrawPreview)
-  ON_CBN_SELCHANGE(kWidth, RedrawPreview)
-  ON_CBN_SELCHANGE(kFill, RedrawPreview)
+  ON_CBN_SELCHANGE(kNavBoxPropDlgSize, RedrawPreview)
+  ON_CBN_SELCHANGE(kNavBoxPropDlgWidth, RedrawPreview)
+  ON_CBN_SELCHANGE(kNavBoxPropDlgFill, RedrawPreview)
 END_MESSAGE_MAP()
 
 CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, CScreenItemListCtrl& list) : CNavBoxPropDlg(parent, std::vector<CNavBox*>()) {
@@ -129,28 +129,28 @@ CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, CScreenItemListCtrl& list) : CNavBo
 }
 
 CNavBoxPropDlg::CNavBoxPropDlg(CWnd* parent, std::vector<CNavBox*> boxes)
-    : CVtxDialog(kPortrait, parent, L"nbproperties"), m_boxes(std::move(boxes)) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kNavBoxPropDlgPortrait, parent, L"nbproperties"), m_boxes(std::move(boxes)) {
+  SetTemplate(kNavBoxPropDlgPortrait, kNavBoxPropDlgLandscape, kNavBoxPropDlgTall);
   for (auto& picker : m_pickers) picker = std::make_unique<CColourPicker>();
 }
 
 CNavBoxPropDlg::~CNavBoxPropDlg() = default;
 
 bool CNavBoxPropDlg::OnInitDialogBody() {
-  if (GetDlgItem(kPreview)) {
+  if (GetDlgItem(kNavBoxPropDlgPreview)) {
     // A tall screen larger than the template's: the preview takes the room,
     // the fields above it widen with it.
-    CDialogLayout layout(m_hWnd, kPreview, false, true);
+    CDialogLayout layout(m_hWnd, kNavBoxPropDlgPreview, false, true);
     layout.Apply();
   }
   CVtxDialog::OnInitDialogBody();
-  if (GetDlgItem(kPreview)) {
+  if (GetDlgItem(kNavBoxPropDlgPreview)) {
     m_preview = std::make_unique<CBgMapButton>(*this);
-    m_preview->SubclassDlgItem(kPreview, this);
+    m_preview->SubclassDlgItem(kNavBoxPropDlgPreview, this);
   }
   for (int i = 0; i < kColours; ++i) {
     m_pickers[static_cast<size_t>(i)]->SubclassDlgItem(kPickerIds[i], this);
-    m_pickers[static_cast<size_t>(i)]->SetSelectionMode(i <= kFrame ? CColourPicker::kPickBackground
+    m_pickers[static_cast<size_t>(i)]->SetSelectionMode(i <= kNavBoxPropDlgFrame ? CColourPicker::kPickBackground
                                                                     : CColourPicker::kPickText);
   }
   ShowCommon();
@@ -182,15 +182,15 @@ void CNavBoxPropDlg::ShowCommon() {
   }
   for (int i = 0; i < 3; ++i) CheckDlgButton(kFirstLines + i, lines == i + 1 ? BST_CHECKED : BST_UNCHECKED);
   int index = -1;
-  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kSize))) {
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kNavBoxPropDlgSize))) {
     FillComboNearestValue(kSizes, *combo, size, &index, true);
     combo->SetCurSel(size < 0 ? -1 : index);
   }
-  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kWidth))) {
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kNavBoxPropDlgWidth))) {
     FillComboNearestValue(kWidths, *combo, width, &index, true);
     combo->SetCurSel(width < 0 ? -1 : index);
   }
-  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kFill))) {
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kNavBoxPropDlgFill))) {
     FillComboNearestValue(kFillRows, *combo, alpha, &index, true);
     combo->SetCurSel(alpha < 0 ? -1 : index);
   }
@@ -202,16 +202,16 @@ void CNavBoxPropDlg::ShowCommon() {
 // Each picker shows its colour with the one it is seen with in a navbox.
 void CNavBoxPropDlg::CrossPreview() {
   auto colour = [this](int i) { return m_pickers[static_cast<size_t>(i)]->GetColour(); };
-  m_pickers[kBackground]->SetTextColour(colour(kData));
-  m_pickers[kFrame]->SetTextColour(colour(kTitle));
-  m_pickers[kTitle]->SetBkColour(colour(kFrame));
-  m_pickers[kData]->SetBkColour(colour(kBackground));
-  m_pickers[kUnits]->SetBkColour(colour(kBackground));
+  m_pickers[kNavBoxPropDlgBackground]->SetTextColour(colour(kData));
+  m_pickers[kNavBoxPropDlgFrame]->SetTextColour(colour(kTitle));
+  m_pickers[kTitle]->SetBkColour(colour(kNavBoxPropDlgFrame));
+  m_pickers[kData]->SetBkColour(colour(kNavBoxPropDlgBackground));
+  m_pickers[kNavBoxPropDlgUnits]->SetBkColour(colour(kNavBoxPropDlgBackground));
 }
 
-void CNavBoxPropDlg::SetOutline(int state) { CheckDlgButton(kOutline, static_cast<UINT>(state)); }
+void CNavBoxPropDlg::SetOutline(int state) { CheckDlgButton(kNavBoxPropDlgOutline, static_cast<UINT>(state)); }
 
-int CNavBoxPropDlg::Outline() const { return static_cast<int>(IsDlgButtonChecked(kOutline)); }
+int CNavBoxPropDlg::Outline() const { return static_cast<int>(IsDlgButtonChecked(kNavBoxPropDlgOutline)); }
 
 LRESULT CNavBoxPropDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COLOUR_CHANGED || msg == WM_COLOUR_ACCEPTED) {
@@ -230,14 +230,14 @@ void CNavBoxPropDlg::OnOutline() {
 
 void CNavBoxPropDlg::OnValueOnly() {
   for (int i = 0; i < 3; ++i) CheckDlgButton(kFirstLines + i, i == 0 ? BST_CHECKED : BST_UNCHECKED);
-  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill))) fill->SetCurSel(0);
+  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kNavBoxPropDlgFill))) fill->SetCurSel(0);
   SetOutline(1);
   const COLORREF data = m_pickers[kData]->GetColour();
   if (data != kUndefined) {
-    m_pickers[kBackground]->SetColour(Inverse(data));
-    m_pickers[kFrame]->SetColour(Inverse(data));
+    m_pickers[kNavBoxPropDlgBackground]->SetColour(Inverse(data));
+    m_pickers[kNavBoxPropDlgFrame]->SetColour(Inverse(data));
     m_pickers[kTitle]->SetColour(data);
-    m_pickers[kUnits]->SetColour(data);
+    m_pickers[kNavBoxPropDlgUnits]->SetColour(data);
   }
   CrossPreview();
   RedrawPreview();
@@ -251,9 +251,9 @@ void CNavBoxPropDlg::ReadChoices() {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
     return combo ? combo->GetCurSel() : -1;
   };
-  m_size = selected(kSize) + 1;
-  m_width = selected(kWidth) + 1;
-  m_fill = selected(kFill);
+  m_size = selected(kNavBoxPropDlgSize) + 1;
+  m_width = selected(kNavBoxPropDlgWidth) + 1;
+  m_fill = selected(kNavBoxPropDlgFill);
   m_outline = Outline();
 }
 
@@ -268,14 +268,14 @@ void CNavBoxPropDlg::ApplyTo(CNavBox& box) const {
   if (m_size > 0) box.fontIdx = m_size - 1;
   if (m_width > 0) box.width = m_width;
   if (m_outline != kLeave) box.outline = m_outline ? 1 : 0;
-  const COLORREF colours[kColours] = {m_pickers[kBackground]->GetColour(), m_pickers[kFrame]->GetColour(),
+  const COLORREF colours[kColours] = {m_pickers[kNavBoxPropDlgBackground]->GetColour(), m_pickers[kNavBoxPropDlgFrame]->GetColour(),
                                       m_pickers[kTitle]->GetColour(), m_pickers[kData]->GetColour(),
-                                      m_pickers[kUnits]->GetColour()};
-  if (colours[kBackground] != kUndefined) box.fillStyle.SetColor(colours[kBackground], true, true);
-  if (colours[kFrame] != kUndefined) box.titleStyle.SetColor(colours[kFrame], true, true);
+                                      m_pickers[kNavBoxPropDlgUnits]->GetColour()};
+  if (colours[kNavBoxPropDlgBackground] != kUndefined) box.fillStyle.SetColor(colours[kNavBoxPropDlgBackground], true, true);
+  if (colours[kNavBoxPropDlgFrame] != kUndefined) box.titleStyle.SetColor(colours[kNavBoxPropDlgFrame], true, true);
   if (colours[kTitle] != kUndefined) box.titleTextColor = colours[kTitle];
   if (colours[kData] != kUndefined) box.line1Color = colours[kData];
-  if (colours[kUnits] != kUndefined) box.line2Color = colours[kUnits];
+  if (colours[kNavBoxPropDlgUnits] != kUndefined) box.line2Color = colours[kNavBoxPropDlgUnits];
 }
 
 void CNavBoxPropDlg::PreviewChoices(CNavBox& box) {

@@ -22,20 +22,20 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 143;
-constexpr int kLandscape = 10009;
-constexpr int kTall = 11009;
-constexpr int kShow = 1049;
-constexpr int kFilter = 1023;
-constexpr int kList = 1061;
+constexpr int kPageNavboxesPortrait = 143;
+constexpr int kPageNavboxesLandscape = 10009;
+constexpr int kPageNavboxesTall = 11009;
+constexpr int kPageNavboxesShow = 1049;
+constexpr int kPageNavboxesFilter = 1023;
+constexpr int kPageNavboxesList = 1061;
 constexpr int kMultiple = 1071;
 constexpr int kMove = 1070;
 constexpr int kSelectAll = 1084;
-constexpr int kEdit = 1083;
+constexpr int kPageNavboxesEdit = 1083;
 constexpr int kAction = 1085;
 constexpr uint32_t kNavBoxDisplay = 0x800;
 
-const ComboTableRow kFilters[] = {
+const ComboTableRow kPageNavboxesFilters[] = {
     {0, 45803, L"All", kAllNavBoxes},  {1, 45804, L"Currently visible", kVisibleNavBoxes},
     {2, 45805, L"Navigation", 1},      {3, 45806, L"Altitude", 2},
     {4, 45807, L"Final glide", 4},     {5, 45808, L"Speed", 8},
@@ -47,7 +47,7 @@ const ComboTableRow kFilters[] = {
 
 // The show box and filter across the top, the list, two check boxes and
 // three buttons below it.
-DialogTemplate PageTemplate(int id, int cx, int cy) {
+DialogTemplate PageNavboxesPageTemplate(int id, int cx, int cy) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   const int half = (cx - 6) / 2;
@@ -55,14 +55,14 @@ DialogTemplate PageTemplate(int id, int cx, int cy) {
   const int listTop = 16;
   const int listHeight = cy - listTop - 30;
   std::vector<DialogItemTemplate> items = {
-      {kShow, L"BUTTON", L"Show navboxes", 2, 2, half, 12, kTab | BS_AUTOCHECKBOX, 0},
-      {kFilter, L"COMBOBOX", L"", 4 + half, 2, half, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
-      {kList, L"SysListView32", L"", 2, listTop, cx - 4, listHeight,
+      {kPageNavboxesShow, L"BUTTON", L"Show navboxes", 2, 2, half, 12, kTab | BS_AUTOCHECKBOX, 0},
+      {kPageNavboxesFilter, L"COMBOBOX", L"", 4 + half, 2, half, 90, kTab | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+      {kPageNavboxesList, L"SysListView32", L"", 2, listTop, cx - 4, listHeight,
        kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
       {kMultiple, L"BUTTON", L"Select Multiple", 2, cy - 28, half, 12, kTab | BS_AUTOCHECKBOX, 0},
       {kMove, L"BUTTON", L"Move navboxes", 4 + half, cy - 28, half, 12, kTab | BS_AUTOCHECKBOX, 0},
       {kSelectAll, L"BUTTON", L"Select all", 2, cy - 14, third, 13, kTab | BS_PUSHBUTTON, 0},
-      {kEdit, L"BUTTON", L"Edit...", 4 + third, cy - 14, third, 13, kTab | BS_PUSHBUTTON, 0},
+      {kPageNavboxesEdit, L"BUTTON", L"Edit...", 4 + third, cy - 14, third, 13, kTab | BS_PUSHBUTTON, 0},
       {kAction, L"BUTTON", L"Action...", 6 + 2 * third, cy - 14, third, 13, kTab | BS_PUSHBUTTON, 0},
   };
   return FontDialogTemplate(id, WS_CHILD, L"Navboxes", cx, cy, std::move(items));
@@ -71,40 +71,40 @@ DialogTemplate PageTemplate(int id, int cx, int cy) {
 }  // namespace
 
 void RegisterNavboxesTemplates() {
-  RegisterDialogTemplate(PageTemplate(kPortrait, 150, 130));
-  RegisterDialogTemplate(PageTemplate(kTall, 150, 170));
-  RegisterDialogTemplate(PageTemplate(kLandscape, 208, 100));
+  RegisterDialogTemplate(PageNavboxesPageTemplate(kPageNavboxesPortrait, 150, 130));
+  RegisterDialogTemplate(PageNavboxesPageTemplate(kPageNavboxesTall, 150, 170));
+  RegisterDialogTemplate(PageNavboxesPageTemplate(kPageNavboxesLandscape, 208, 100));
   RegisterNavBoxPropTemplates();
 }
 
 BEGIN_MESSAGE_MAP(CPageNavboxes, CSettingsPage)
-  ON_CBN_SELCHANGE(kFilter, OnFilter)
+  ON_CBN_SELCHANGE(kPageNavboxesFilter, OnFilter)
   ON_BN_CLICKED(kMultiple, OnSelectMultiple)
   ON_BN_CLICKED(kSelectAll, OnSelectAll)
-  ON_BN_CLICKED(kEdit, OnEdit)
+  ON_BN_CLICKED(kPageNavboxesEdit, OnEdit)
   ON_BN_CLICKED(kAction, OnAction)
-  ON_NOTIFY(LVN_ITEMCHANGED, kList, OnItemChanged)
+  ON_NOTIFY(LVN_ITEMCHANGED, kPageNavboxesList, OnItemChanged)
 END_MESSAGE_MAP()
 
 CPageNavboxes::CPageNavboxes(CSettings& settings)
-    : CSettingsPage(settings, kPortrait, kLandscape, kTall, 29007, L"Nav boxes"),
+    : CSettingsPage(settings, kPageNavboxesPortrait, kPageNavboxesLandscape, kPageNavboxesTall, 29007, L"Nav boxes"),
       m_list(std::make_unique<CScreenItemListCtrl>()) {}
 
 CPageNavboxes::~CPageNavboxes() = default;
 
 void CPageNavboxes::DoDataExchange(CDataExchange* dx) {
-  DDX_Check(dx, kShow, m_showNavBoxes);
+  DDX_Check(dx, kPageNavboxesShow, m_showNavBoxes);
   DDX_Check(dx, kMove, m_allowDrag);
   DDX_Check(dx, kMultiple, m_multiple);
-  DDX_CBIndex(dx, kFilter, m_filter);
+  DDX_CBIndex(dx, kPageNavboxesFilter, m_filter);
 }
 
 bool CPageNavboxes::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
-  if (auto* filter = static_cast<CComboBox*>(GetDlgItem(kFilter)))
-    FillComboNearestValue(kFilters, *filter, kAllNavBoxes, &m_filter, true);
-  m_list->SubclassDlgItem(kList, this);
+  if (auto* filter = static_cast<CComboBox*>(GetDlgItem(kPageNavboxesFilter)))
+    FillComboNearestValue(kPageNavboxesFilters, *filter, kAllNavBoxes, &m_filter, true);
+  m_list->SubclassDlgItem(kPageNavboxesList, this);
   {
     auto lock = m_settings.ReadLock();
     m_showNavBoxes = m_page && m_page->showNavBoxes ? 1 : 0;
@@ -128,7 +128,7 @@ void CPageNavboxes::OnFilter() {
     auto lock = m_settings.WriteLock();
     m_list->ApplyChecks();
   }
-  m_list->SetGroupFilter(static_cast<int32_t>(GetTableValueAt(kFilters, m_filter)));
+  m_list->SetGroupFilter(static_cast<int32_t>(GetTableValueAt(kPageNavboxesFilters, m_filter)));
   UpdateActionButton();
 }
 

@@ -26,7 +26,7 @@ struct SPolarValues {
 
 namespace {
 
-constexpr uint32_t kPolarChanged = 0x1000;
+constexpr uint32_t kPagePolarPolarChanged = 0x1000;
 constexpr double kMaxLoad = 255.0;  // kg/m2
 
 struct SFieldInfo {
@@ -38,7 +38,7 @@ struct SFieldInfo {
 };
 
 // In the order of CPagePolar::Field.
-constexpr SFieldInfo kFields[CPagePolar::kFieldCount] = {
+constexpr SFieldInfo kPagePolarFields[CPagePolar::kFieldCount] = {
     {polarui::kStall, EPolarField::kSpeed, L"%2.2f", &CGliderPolar::stall, L"Stall speed"},
     {polarui::kLoad, EPolarField::kLoad, L"%.3f", &CGliderPolar::minLoad, L"Ref. load"},
     {polarui::kArea, EPolarField::kArea, L"%.2f", &CGliderPolar::wingArea, L"Wing area"},
@@ -65,7 +65,7 @@ std::array<double, 3> SampleSpeedsFor(double factor) {
   return {100 / 3.6, 120 / 3.6, 150 / 3.6};
 }
 
-std::wstring Trimmed(std::wstring text) {
+std::wstring PagePolarTrimmed(std::wstring text) {
   TrimString(text);
   return text;
 }
@@ -92,7 +92,7 @@ END_MESSAGE_MAP()
 void CPagePolar::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, polarui::kName, m_name);
   DDX_CBIndex(dx, polarui::kClass, m_classIndex);
-  for (int i = 0; i < kFieldCount; ++i) DDX_Text(dx, kFields[i].id, m_texts[i]);
+  for (int i = 0; i < kFieldCount; ++i) DDX_Text(dx, kPagePolarFields[i].id, m_texts[i]);
 }
 
 bool CPagePolar::OnInitDialogBody() {
@@ -107,11 +107,11 @@ bool CPagePolar::OnInitDialogBody() {
 }
 
 void CPagePolar::SetFieldText(Field field, double value) {
-  m_texts[field] = PolarFieldText(m_units, kFields[field].kind, kFields[field].format, value);
+  m_texts[field] = PolarFieldText(m_units, kPagePolarFields[field].kind, kPagePolarFields[field].format, value);
 }
 
 void CPagePolar::SetZeroText(Field field) {
-  m_texts[field] = PolarFieldText(m_units, kFields[field].kind, L"%.0f", 0.0);
+  m_texts[field] = PolarFieldText(m_units, kPagePolarFields[field].kind, L"%.0f", 0.0);
 }
 
 void CPagePolar::FillClass() {
@@ -135,9 +135,9 @@ void CPagePolar::FillControls(bool coefficientsOnly) {
     m_name = p.name;
     FillClass();
     CompleteLinkedValues();
-    for (Field f : {kStall, kMaxWeight, kEmptyWeight, kArea, kLoad, kRefWeight}) SetFieldText(f, p.*kFields[f].value);
+    for (Field f : {kStall, kMaxWeight, kEmptyWeight, kArea, kLoad, kRefWeight}) SetFieldText(f, p.*kPagePolarFields[f].value);
   }
-  for (Field f : {kA, kB, kC}) SetFieldText(f, p.*kFields[f].value);
+  for (Field f : {kA, kB, kC}) SetFieldText(f, p.*kPagePolarFields[f].value);
   UpdateData(false);
   UpdatePolarInfo();
 }
@@ -145,7 +145,7 @@ void CPagePolar::FillControls(bool coefficientsOnly) {
 bool CPagePolar::ParseControls(SPolarValues& values, int* failed) {
   CPolarFieldReader reader(m_units);
   for (int i = 0; i < kFieldCount; ++i) {
-    values.v[i] = reader.Read(kFields[i].kind, m_texts[i], kFields[i].format, m_settings.polar.*kFields[i].value);
+    values.v[i] = reader.Read(kPagePolarFields[i].kind, m_texts[i], kPagePolarFields[i].format, m_settings.polar.*kPagePolarFields[i].value);
     if (reader.Failed()) {
       if (failed) *failed = i;
       return false;
@@ -158,13 +158,13 @@ void CPagePolar::StorePolar(const SPolarValues& values) {
   // The logger and the navigator copy the polar on their threads meanwhile.
   auto lock = m_settings.WriteLock();
   CGliderPolar& p = m_settings.polar;
-  p.SetName(Trimmed(m_name));
+  p.SetName(PagePolarTrimmed(m_name));
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(polarui::kClass)); combo && m_classIndex >= 0) {
     const int32_t id = GetComboItemId(kGliderClassRows, *combo, m_classIndex);
     if (const ComboTableRow* row = FindTableRow(kGliderClassRows, id))
       p.gliderClass = static_cast<int32_t>(RoundHalfAway(row->value));
   }
-  for (int i = 0; i < kFieldCount; ++i) p.*kFields[i].value = values.v[i];
+  for (int i = 0; i < kFieldCount; ++i) p.*kPagePolarFields[i].value = values.v[i];
 }
 
 bool CPagePolar::Refuse(int id, const wchar_t* field, const std::wstring& accepts) {
@@ -175,16 +175,16 @@ bool CPagePolar::Refuse(int id, const wchar_t* field, const std::wstring& accept
 
 bool CPagePolar::OnValidate() {
   if (!UpdateData(true)) return false;
-  if (Trimmed(m_name).empty()) return Refuse(polarui::kName, L"Glider", L"a name");
+  if (PagePolarTrimmed(m_name).empty()) return Refuse(polarui::kName, L"Glider", L"a name");
   // Every field parses and the load is in range, or nothing is stored.
   SPolarValues values;
   int failed = 0;
   if (!ParseControls(values, &failed))
-    return Refuse(kFields[failed].id, kFields[failed].label, L"a number, with its unit or in the page's unit");
+    return Refuse(kPagePolarFields[failed].id, kPagePolarFields[failed].label, L"a number, with its unit or in the page's unit");
   if (!(values.v[kLoad] >= 0 && values.v[kLoad] <= kMaxLoad))
     return Refuse(polarui::kLoad, L"Ref. load", L"0 to " + PolarFieldText(m_units, EPolarField::kLoad, L"%.0f", kMaxLoad));
   StorePolar(values);
-  m_settings.AddPendingChanges(kPolarChanged);
+  m_settings.AddPendingChanges(kPagePolarPolarChanged);
   return CVtxPropPage::OnApply();
 }
 
@@ -228,7 +228,7 @@ void CPagePolar::UpdatePolarInfo() {
   const CGliderPolar& p = m_settings.polar;
   double abc[3];
   for (Field f : {kA, kB, kC})
-    abc[f - kA] = reader.Read(EPolarField::kPlain, m_texts[f], kFields[f].format, p.*kFields[f].value);
+    abc[f - kA] = reader.Read(EPolarField::kPlain, m_texts[f], kPagePolarFields[f].format, p.*kPagePolarFields[f].value);
   const auto show = [this](int id, const std::wstring& text) {
     if (GetDlgItem(id)) SetDlgItemText(id, text);
   };

@@ -13,28 +13,28 @@ using namespace polarui;
 
 namespace {
 
-using Items = std::vector<DialogItemTemplate>;
+using PolarTemplatesItems = std::vector<DialogItemTemplate>;
 
-constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kTab = kShown | WS_TABSTOP;
-constexpr int kPitch = 13;  // one row of fields
+constexpr DWORD kPolarTemplatesShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kPolarTemplatesTab = kPolarTemplatesShown | WS_TABSTOP;
+constexpr int kPolarTemplatesPitch = 13;  // one row of fields
 
 DialogItemTemplate Label(int x, int y, int cx, const wchar_t* text, int id = -1) {
-  return {id, L"STATIC", text, x, y + 2, cx, 9, kShown | SS_LEFT, 0};
+  return {id, L"STATIC", text, x, y + 2, cx, 9, kPolarTemplatesShown | SS_LEFT, 0};
 }
 DialogItemTemplate Edit(int id, int x, int y, int cx) {
-  return {id, L"EDIT", L"", x, y, cx, 12, kTab | WS_BORDER | ES_AUTOHSCROLL, 0};
+  return {id, L"EDIT", L"", x, y, cx, 12, kPolarTemplatesTab | WS_BORDER | ES_AUTOHSCROLL, 0};
 }
 DialogItemTemplate Button(int id, int x, int y, int cx, const wchar_t* text) {
-  return {id, L"BUTTON", text, x, y, cx, 13, kTab | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
+  return {id, L"BUTTON", text, x, y, cx, 13, kPolarTemplatesTab | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
 }
 // A label and its edit filling the column from x to right.
-void Field(Items& items, int id, int x, int y, int labelWidth, int right, const wchar_t* label) {
+void PolarTemplatesField(PolarTemplatesItems& items, int id, int x, int y, int labelWidth, int right, const wchar_t* label) {
   items.push_back(Label(x, y, labelWidth - 2, label));
   items.push_back(Edit(id, x + labelWidth, y, right - x - labelWidth));
 }
 
-DialogTemplate Template(int id, DWORD style, const wchar_t* caption, int cx, int cy, Items items) {
+DialogTemplate Template(int id, DWORD style, const wchar_t* caption, int cx, int cy, PolarTemplatesItems items) {
   return FontDialogTemplate(id, style, caption, cx, cy, std::move(items));
 }
 
@@ -48,7 +48,7 @@ constexpr MassField kMassFields[] = {{kArea, L"Wing area"},       {kLoad, L"Ref.
                                      {kCopilot, L"Copilot weight"}};
 
 // The three coefficients side by side in [x, right).
-void Coefficients(Items& items, int x, int y, int right) {
+void Coefficients(PolarTemplatesItems& items, int x, int y, int right) {
   const int width = (right - x) / 3;
   const wchar_t* labels[] = {L"A", L"B", L"C"};
   for (int i = 0; i < 3; ++i) {
@@ -59,84 +59,84 @@ void Coefficients(Items& items, int x, int y, int right) {
 }
 
 // One column: name, class, coefficients, stall speed with the calculation, then the masses.
-Items PortraitPage() {
-  Items items;
-  Field(items, kName, 2, 2, 36, 112, L"Glider");
+PolarTemplatesItems PortraitPage() {
+  PolarTemplatesItems items;
+  PolarTemplatesField(items, kName, 2, 2, 36, 112, L"Glider");
   items.push_back(Button(kList, 114, 2, 34, L"List..."));
-  items.push_back(Label(2, 2 + kPitch, 34, L"Class"));
-  items.push_back({kClass, L"COMBOBOX", L"", 38, 2 + kPitch, 110, 90, kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
-  Coefficients(items, 2, 2 + 2 * kPitch, 150);
-  Field(items, kStall, 2, 2 + 3 * kPitch, 54, 104, L"Stall speed");
-  items.push_back(Button(kCalculate, 106, 2 + 3 * kPitch, 42, L"Calculate..."));
-  int y = 2 + 4 * kPitch;
+  items.push_back(Label(2, 2 + kPolarTemplatesPitch, 34, L"Class"));
+  items.push_back({kClass, L"COMBOBOX", L"", 38, 2 + kPolarTemplatesPitch, 110, 90, kPolarTemplatesTab | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
+  Coefficients(items, 2, 2 + 2 * kPolarTemplatesPitch, 150);
+  PolarTemplatesField(items, kStall, 2, 2 + 3 * kPolarTemplatesPitch, 54, 104, L"Stall speed");
+  items.push_back(Button(kCalculate, 106, 2 + 3 * kPolarTemplatesPitch, 42, L"Calculate..."));
+  int y = 2 + 4 * kPolarTemplatesPitch;
   for (const MassField& f : kMassFields) {
-    Field(items, f.id, 2, y, 54, 148, f.label);
-    y += kPitch;
+    PolarTemplatesField(items, f.id, 2, y, 54, 148, f.label);
+    y += kPolarTemplatesPitch;
   }
   return items;
 }
 
 // The portrait column with the info lines below.
-Items TallPage() {
-  Items items = PortraitPage();
-  const int top = 1 + 11 * kPitch;
-  items.push_back({-1, L"BUTTON", L"Info", 2, top, 146, 54, kShown | BS_GROUPBOX, 0});
+PolarTemplatesItems TallPage() {
+  PolarTemplatesItems items = PortraitPage();
+  const int top = 1 + 11 * kPolarTemplatesPitch;
+  items.push_back({-1, L"BUTTON", L"Info", 2, top, 146, 54, kPolarTemplatesShown | BS_GROUPBOX, 0});
   for (int i = 0; i < 5; ++i) items.push_back(Label(8, top + 7 + i * 9, 136, L"", kEmax + i));
   return items;
 }
 
 // Two columns: the glider and its polar left, the masses right.
-Items LandscapePage() {
-  Items items;
-  Field(items, kName, 2, 2, 32, 102, L"Glider");
-  items.push_back(Label(2, 2 + kPitch, 30, L"Class"));
-  items.push_back({kClass, L"COMBOBOX", L"", 34, 2 + kPitch, 68, 90, kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
-  Coefficients(items, 2, 2 + 2 * kPitch, 104);
-  Field(items, kStall, 2, 2 + 3 * kPitch, 46, 102, L"Stall speed");
-  items.push_back(Button(kList, 2, 2 + 4 * kPitch, 46, L"List..."));
-  items.push_back(Button(kCalculate, 52, 2 + 4 * kPitch, 50, L"Calculate..."));
+PolarTemplatesItems LandscapePage() {
+  PolarTemplatesItems items;
+  PolarTemplatesField(items, kName, 2, 2, 32, 102, L"Glider");
+  items.push_back(Label(2, 2 + kPolarTemplatesPitch, 30, L"Class"));
+  items.push_back({kClass, L"COMBOBOX", L"", 34, 2 + kPolarTemplatesPitch, 68, 90, kPolarTemplatesTab | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
+  Coefficients(items, 2, 2 + 2 * kPolarTemplatesPitch, 104);
+  PolarTemplatesField(items, kStall, 2, 2 + 3 * kPolarTemplatesPitch, 46, 102, L"Stall speed");
+  items.push_back(Button(kList, 2, 2 + 4 * kPolarTemplatesPitch, 46, L"List..."));
+  items.push_back(Button(kCalculate, 52, 2 + 4 * kPolarTemplatesPitch, 50, L"Calculate..."));
   int y = 2;
   for (const MassField& f : kMassFields) {
-    Field(items, f.id, 106, y, 54, 206, f.label);
-    y += kPitch;
+    PolarTemplatesField(items, f.id, 106, y, 54, 206, f.label);
+    y += kPolarTemplatesPitch;
   }
   return items;
 }
 
 // Name, stall speed and load, then the three points, a note and the buttons.
-Items Calculation(bool landscape) {
-  Items items;
+PolarTemplatesItems Calculation(bool landscape) {
+  PolarTemplatesItems items;
   const int right = landscape ? 100 : 148;
-  Field(items, kName, 2, 2, 46, right, L"Glider");
+  PolarTemplatesField(items, kName, 2, 2, 46, right, L"Glider");
   items[0].id = kCalcNameLabel;
-  Field(items, kStall, 2, 2 + kPitch, 46, right, L"Stall speed");
-  Field(items, kLoad, 2, 2 + 2 * kPitch, 46, right, L"Min. load");
+  PolarTemplatesField(items, kStall, 2, 2 + kPolarTemplatesPitch, 46, right, L"Stall speed");
+  PolarTemplatesField(items, kLoad, 2, 2 + 2 * kPolarTemplatesPitch, 46, right, L"Min. load");
   const int x = landscape ? 104 : 2;
-  int y = landscape ? 2 : 2 + 3 * kPitch;
+  int y = landscape ? 2 : 2 + 3 * kPolarTemplatesPitch;
   items.push_back(Label(x + 16, y, 40, L"Speed"));
   items.push_back(Label(x + (landscape ? 62 : 76), y, 40, L"Sink"));
   const int width = landscape ? 42 : 56;
   const wchar_t* numbers[] = {L"1.)", L"2.)", L"3.)"};
   for (int i = 0; i < 3; ++i) {
-    y += kPitch;
+    y += kPolarTemplatesPitch;
     items.push_back(Label(x, y, 14, numbers[i]));
     items.push_back(Edit(kCalcSpeed1 + i, x + 16, y, width));
     items.push_back(Edit(kCalcSink1 + i, x + 20 + width, y, width));
   }
-  y += kPitch;
+  y += kPolarTemplatesPitch;
   items.push_back(Label(x, y, landscape ? 104 : 146, L"", kCalcNote));
-  y += kPitch + 2;
+  y += kPolarTemplatesPitch + 2;
   items.push_back(Button(IDOK, x, y, 50, L"OK"));
   items.push_back(Button(IDCANCEL, x + 56, y, 50, L"Cancel"));
   return items;
 }
 
 // The title over the list; the buttons below it (portrait) or beside it.
-Items Selection(bool landscape) {
-  const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+PolarTemplatesItems Selection(bool landscape) {
+  const DWORD list = kPolarTemplatesTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
   const int listWidth = landscape ? 150 : 146;
   const int listHeight = landscape ? 82 : 144;
-  Items items = {Label(2, 0, landscape ? 204 : 146, L"", kSelectTitle),
+  PolarTemplatesItems items = {Label(2, 0, landscape ? 204 : 146, L"", kSelectTitle),
                  {kGliderList, L"SysListView32", L"", 2, 14, listWidth, listHeight, list, 0}};
   if (landscape) {
     items.push_back(Button(IDOK, 156, 14, 50, L"Select"));

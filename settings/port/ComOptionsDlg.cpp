@@ -21,15 +21,15 @@ using namespace plat;
 namespace {
 
 constexpr int kPort = 1023;
-constexpr int kSpeed = 1024;
-constexpr int kParity = 1025;
+constexpr int kComOptionsDlgSpeed = 1024;
+constexpr int kComOptionsDlgParity = 1025;
 constexpr int kBits = 1026;
 constexpr int kStop = 1027;
-constexpr int kDtr = 1071;
-constexpr int kRts = 1070;
-constexpr int kPortrait = 216;
-constexpr int kLandscape = 10049;
-constexpr int kTall = 11049;
+constexpr int kComOptionsDlgDtr = 1071;
+constexpr int kComOptionsDlgRts = 1070;
+constexpr int kComOptionsDlgPortrait = 216;
+constexpr int kComOptionsDlgLandscape = 10049;
+constexpr int kComOptionsDlgTall = 11049;
 
 struct SRow {
   const wchar_t* text;
@@ -60,7 +60,7 @@ int RowOfText(const SRow (&rows)[N], const std::wstring& text) {
 
 // The row whose character is nearest; the first wins a tie.
 template <size_t N>
-int NearestRow(const SRow (&rows)[N], wchar_t code) {
+int ComOptionsDlgNearestRow(const SRow (&rows)[N], wchar_t code) {
   int best = 0;
   for (size_t i = 1; i < N; ++i)
     if (std::abs(rows[i].code - code) < std::abs(rows[best].code - code)) best = static_cast<int>(i);
@@ -68,7 +68,7 @@ int NearestRow(const SRow (&rows)[N], wchar_t code) {
 }
 
 template <size_t N>
-void Fill(CWnd& dialog, int id, const SRow (&rows)[N]) {
+void ComOptionsDlgFill(CWnd& dialog, int id, const SRow (&rows)[N]) {
   auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
   if (!combo) return;
   combo->ResetContent();
@@ -90,12 +90,12 @@ DialogTemplate ComTemplate(int id, int cx) {
     y += 15;
   };
   row(kPort, L"Port", CBS_DROPDOWN);
-  row(kSpeed, L"Speed", CBS_DROPDOWNLIST);
-  row(kParity, L"Parity", CBS_DROPDOWNLIST);
+  row(kComOptionsDlgSpeed, L"Speed", CBS_DROPDOWNLIST);
+  row(kComOptionsDlgParity, L"Parity", CBS_DROPDOWNLIST);
   row(kBits, L"Bits", CBS_DROPDOWNLIST);
   row(kStop, L"Stop bit", CBS_DROPDOWNLIST);
-  items.push_back({kDtr, L"BUTTON", L"Set DTR", 2, y, cx / 2 - 4, 11, kTab | BS_AUTOCHECKBOX, 0});
-  items.push_back({kRts, L"BUTTON", L"Set RTS", cx / 2, y, cx / 2 - 4, 11, kTab | BS_AUTOCHECKBOX, 0});
+  items.push_back({kComOptionsDlgDtr, L"BUTTON", L"Set DTR", 2, y, cx / 2 - 4, 11, kTab | BS_AUTOCHECKBOX, 0});
+  items.push_back({kComOptionsDlgRts, L"BUTTON", L"Set RTS", cx / 2, y, cx / 2 - 4, 11, kTab | BS_AUTOCHECKBOX, 0});
   y += 14;
   items.push_back({IDOK, L"BUTTON", L"OK", 2, y, 50, 14, kTab | BS_DEFPUSHBUTTON, 0});
   items.push_back({IDCANCEL, L"BUTTON", L"Cancel", 56, y, 50, 14, kTab | BS_PUSHBUTTON, 0});
@@ -112,27 +112,27 @@ std::wstring PortNameOfText(const std::wstring& text) {
 }
 
 void RegisterComOptionsTemplates() {
-  RegisterDialogTemplate(ComTemplate(kPortrait, 150));
-  RegisterDialogTemplate(ComTemplate(kTall, 150));
-  RegisterDialogTemplate(ComTemplate(kLandscape, 200));
+  RegisterDialogTemplate(ComTemplate(kComOptionsDlgPortrait, 150));
+  RegisterDialogTemplate(ComTemplate(kComOptionsDlgTall, 150));
+  RegisterDialogTemplate(ComTemplate(kComOptionsDlgLandscape, 200));
 }
 
 CComOptionsDlg::CComOptionsDlg(CWnd* parent, CSettings& settings, std::vector<std::wstring> ports)
-    : CVtxDialog(kPortrait, parent, L"comoptions"), m_settings(settings), m_ports(std::move(ports)) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kComOptionsDlgPortrait, parent, L"comoptions"), m_settings(settings), m_ports(std::move(ports)) {
+  SetTemplate(kComOptionsDlgPortrait, kComOptionsDlgLandscape, kComOptionsDlgTall);
 }
 
 void CComOptionsDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_CBIndex(dx, kSpeed, m_speed);
-  DDX_CBIndex(dx, kParity, m_parity);
+  DDX_CBIndex(dx, kComOptionsDlgSpeed, m_speed);
+  DDX_CBIndex(dx, kComOptionsDlgParity, m_parity);
   DDX_CBIndex(dx, kBits, m_bits);
   DDX_CBIndex(dx, kStop, m_stop);
-  DDX_Check(dx, kDtr, m_dtr);
-  DDX_Check(dx, kRts, m_rts);
+  DDX_Check(dx, kComOptionsDlgDtr, m_dtr);
+  DDX_Check(dx, kComOptionsDlgRts, m_rts);
 }
 
 bool CComOptionsDlg::OnInitDialogBody() {
-  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
+  if (m_nIDTemplate == kComOptionsDlgTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   std::wstring description;
   {
@@ -141,10 +141,10 @@ bool CComOptionsDlg::OnInitDialogBody() {
   }
   SPortText port;
   ParsePortText(description, port);
-  Fill(*this, kSpeed, kSpeeds);
-  Fill(*this, kParity, kParities);
-  Fill(*this, kBits, kBitsRows);
-  Fill(*this, kStop, kStops);
+  ComOptionsDlgFill(*this, kComOptionsDlgSpeed, kSpeeds);
+  ComOptionsDlgFill(*this, kComOptionsDlgParity, kParities);
+  ComOptionsDlgFill(*this, kBits, kBitsRows);
+  ComOptionsDlgFill(*this, kStop, kStops);
   CStrList names;
   std::wstring shown = port.port;
   for (const std::wstring& name : m_ports) {
@@ -154,8 +154,8 @@ bool CComOptionsDlg::OnInitDialogBody() {
   if (CWnd* combo = GetDlgItem(kPort)) FillComboAndSelect(names, combo->GetSafeHwnd(), shown);
   m_speed = RowOfText(kSpeeds, port.baud);
   m_bits = RowOfText(kBitsRows, port.dataBits);
-  m_parity = NearestRow(kParities, port.parity.empty() ? L'N' : port.parity[0]);
-  m_stop = NearestRow(kStops, port.stopBits.empty() ? L'1' : port.stopBits[0]);
+  m_parity = ComOptionsDlgNearestRow(kParities, port.parity.empty() ? L'N' : port.parity[0]);
+  m_stop = ComOptionsDlgNearestRow(kStops, port.stopBits.empty() ? L'1' : port.stopBits[0]);
   m_dtr = (port.flags & port::kDtr) ? 1 : 0;
   m_rts = (port.flags & port::kRts) ? 1 : 0;
   UpdateData(false);

@@ -31,16 +31,16 @@ using namespace plat;
 namespace {
 
 constexpr int kSendText = 1023;
-constexpr int kPortSettings = 1084;
+constexpr int kTerminalDlgPortSettings = 1084;
 constexpr int kChecksum = 1087;
-constexpr int kSend = 1083;
+constexpr int kTerminalDlgSend = 1083;
 constexpr int kOutput = 1072;
 constexpr int kPause = 1085;
 constexpr int kStampBox = 1071;
 constexpr int kSave = 1086;
-constexpr int kPortrait = 222;
-constexpr int kLandscape = 10054;
-constexpr int kTall = 11054;
+constexpr int kTerminalDlgPortrait = 222;
+constexpr int kTerminalDlgLandscape = 10054;
+constexpr int kTerminalDlgTall = 11054;
 constexpr UINT_PTR kReadTimer = 7;
 constexpr UINT kReadMs = 100;
 constexpr int kChunk = 1999;
@@ -61,7 +61,7 @@ DialogTemplate TerminalTemplate(int id, int cx, int cy) {
   std::vector<DialogItemTemplate> items = {
       {kSendText, L"COMBOBOX", L"", 2, 2, w - 2 * button - 4, 90, kTab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0},
       {kChecksum, L"BUTTON", L"*", cx - 2 * button - 4, 2, button, 13, kTab | BS_PUSHBUTTON, 0},
-      {kSend, L"BUTTON", L"Send", cx - button - 2, 2, button, 13, kTab | BS_DEFPUSHBUTTON, 0},
+      {kTerminalDlgSend, L"BUTTON", L"Send", cx - button - 2, 2, button, 13, kTab | BS_DEFPUSHBUTTON, 0},
       {kOutput, L"EDIT", L"", 2, 18, w, bottom - 21,
        kShown | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0},
   };
@@ -73,7 +73,7 @@ DialogTemplate TerminalTemplate(int id, int cx, int cy) {
   };
   const SButton row[] = {{kPause, L"Pause", BS_PUSHBUTTON, 1},
                          {kStampBox, L"Stamp", BS_AUTOCHECKBOX, 1},
-                         {kPortSettings, L"Port Settings...", BS_PUSHBUTTON, narrow ? 0 : 2},
+                         {kTerminalDlgPortSettings, L"Port Settings...", BS_PUSHBUTTON, narrow ? 0 : 2},
                          {kSave, L"Save...", BS_PUSHBUTTON, 1}};
   const int slots = narrow ? 3 : 5;
   const int slot = (w - 2 * (slots - 1)) / slots;
@@ -86,7 +86,7 @@ DialogTemplate TerminalTemplate(int id, int cx, int cy) {
     x += width + 2;
   }
   if (narrow)
-    items.push_back({kPortSettings, L"BUTTON", L"Port Settings...", 2, cy - 15, w, 13, kTab | BS_PUSHBUTTON, 0});
+    items.push_back({kTerminalDlgPortSettings, L"BUTTON", L"Port Settings...", 2, cy - 15, w, 13, kTab | BS_PUSHBUTTON, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Terminal", cx, cy, std::move(items));
 }
 
@@ -120,14 +120,14 @@ bool RunTerminal(CWnd* parent, CSettings& settings) {
 
 void RegisterTerminalTemplates() {
   // Heights that leave the bottom row above the soft keys.
-  RegisterDialogTemplate(TerminalTemplate(kPortrait, 150, 170));
-  RegisterDialogTemplate(TerminalTemplate(kTall, 150, 200));
-  RegisterDialogTemplate(TerminalTemplate(kLandscape, 208, 100));
+  RegisterDialogTemplate(TerminalTemplate(kTerminalDlgPortrait, 150, 170));
+  RegisterDialogTemplate(TerminalTemplate(kTerminalDlgTall, 150, 200));
+  RegisterDialogTemplate(TerminalTemplate(kTerminalDlgLandscape, 208, 100));
 }
 
 CTerminalDlg::CTerminalDlg(CWnd* parent, CSettings& settings)
-    : CVtxDialog(kPortrait, parent, L"terminal"), m_settings(settings) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kTerminalDlgPortrait, parent, L"terminal"), m_settings(settings) {
+  SetTemplate(kTerminalDlgPortrait, kTerminalDlgLandscape, kTerminalDlgTall);
 }
 
 CTerminalDlg::~CTerminalDlg() {
@@ -166,7 +166,7 @@ void CTerminalDlg::OpenPort() {
   }
   m_port = CreatePort(std::move(m_port), description, 0);
   const bool open = m_port && m_port->Open(description, kOpenReadWrite) == 0 && m_port->IsOpen();
-  if (CWnd* send = GetDlgItem(kSend)) send->EnableWindow(open);
+  if (CWnd* send = GetDlgItem(kTerminalDlgSend)) send->EnableWindow(open);
   SetTitle();
   m_line.clear();
 }
@@ -329,10 +329,10 @@ LRESULT CTerminalDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DESTROY) SaveHistory();
   if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     switch (LOWORD(wParam)) {
-      case kSend: Send(); return 0;
+      case kTerminalDlgSend: Send(); return 0;
       case kChecksum: SetDlgItemText(kSendText, WithChecksum(GetDlgItemText(kSendText))); return 0;
       case kPause: TogglePause(); return 0;
-      case kPortSettings: PortSettings(); return 0;
+      case kTerminalDlgPortSettings: PortSettings(); return 0;
       case kSave: SaveLog(); return 0;
       case kStampBox:
         m_stamp = GetDlgItem(kStampBox)->SendMessage(BM_GETCHECK) == BST_CHECKED;

@@ -27,10 +27,10 @@ constexpr int kKestra = 1073;
 constexpr int kWeather = 1070;
 constexpr int kGroundType = 1359;
 constexpr int kChange = 1345;
-constexpr int kPortrait = 343;
-constexpr int kLandscape = 10098;
-constexpr int kTall = 11098;
-constexpr uint32_t kRadarChanged = 0x2000000;
+constexpr int kFanetSetupDlgPortrait = 343;
+constexpr int kFanetSetupDlgLandscape = 10098;
+constexpr int kFanetSetupDlgTall = 11098;
+constexpr uint32_t kFanetSetupDlgRadarChanged = 0x2000000;
 
 const ComboTableRow kGroundTypes[] = {
     {0, 46223, L"Walking", 1},      {1, 46224, L"Vehicle", 2},
@@ -40,7 +40,7 @@ const ComboTableRow kGroundTypes[] = {
     {8, 46231, L"Distress call", 14}, {-1, 0, nullptr, 0},
 };
 
-int RowOf(int32_t type) {
+int FanetSetupDlgRowOf(int32_t type) {
   for (int i = 0; kGroundTypes[i].id >= 0; ++i)
     if (std::fabs(kGroundTypes[i].value - type) < 1e-8) return i;
   return -1;
@@ -73,14 +73,14 @@ DialogTemplate FanetTemplate(int id, int cx) {
 }  // namespace
 
 std::wstring FanetGroundTypeName(int32_t type) {
-  const int row = RowOf(type);
+  const int row = FanetSetupDlgRowOf(type);
   return row < 0 ? std::wstring(L"???") : TranslatedText(kGroundTypes[row].textId, kGroundTypes[row].text);
 }
 
 void RegisterFanetSetupTemplates() {
-  RegisterDialogTemplate(FanetTemplate(kPortrait, 150));
-  RegisterDialogTemplate(FanetTemplate(kTall, 150));
-  RegisterDialogTemplate(FanetTemplate(kLandscape, 200));
+  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgPortrait, 150));
+  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgTall, 150));
+  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgLandscape, 200));
 }
 
 BEGIN_MESSAGE_MAP(CFanetSetupDlg, CVtxDialog)
@@ -88,8 +88,8 @@ BEGIN_MESSAGE_MAP(CFanetSetupDlg, CVtxDialog)
 END_MESSAGE_MAP()
 
 CFanetSetupDlg::CFanetSetupDlg(CWnd* parent, CSettings& settings, CMapPage* page)
-    : CVtxDialog(kPortrait, parent, L"fanet"), m_settings(settings), m_page(page) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kFanetSetupDlgPortrait, parent, L"fanet"), m_settings(settings), m_page(page) {
+  SetTemplate(kFanetSetupDlgPortrait, kFanetSetupDlgLandscape, kFanetSetupDlgTall);
 }
 
 CFanetSetupDlg::~CFanetSetupDlg() {
@@ -104,7 +104,7 @@ void CFanetSetupDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CFanetSetupDlg::OnInitDialogBody() {
-  if (m_nIDTemplate == kTall) StretchAcross(m_hWnd);
+  if (m_nIDTemplate == kFanetSetupDlgTall) StretchAcross(m_hWnd);
   CVtxDialog::OnInitDialogBody();
   const CFanetSettings& fanet = m_settings.fanet;
   m_broadcast = fanet.broadcastName ? 1 : 0;
@@ -171,6 +171,6 @@ void CFanetSetupDlg::OnOK() {
     fanet.groundType = m_type;
     if (m_page) m_page->fanetShowWeather = m_weather != 0;
   }
-  m_settings.AddPendingChanges(kRadarChanged);
+  m_settings.AddPendingChanges(kFanetSetupDlgRadarChanged);
   EndDialog(IDOK);
 }

@@ -27,14 +27,14 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{203, 10040, 11040};
-constexpr int kZoom = 1267;
+constexpr pageform::Templates kPageRadarTemplates{203, 10040, 11040};
+constexpr int kPageRadarZoom = 1267;
 constexpr int kLost = 1269;
 constexpr int kInfo = 1073;
 constexpr int kAudio = 1074;
-constexpr int kLabels = 1071;
+constexpr int kPageRadarLabels = 1071;
 constexpr int kRelative = 1076;
-constexpr int kFill = 1072;
+constexpr int kPageRadarFill = 1072;
 constexpr int kTrackLength = 1123;
 constexpr int kTracks = 1070;
 constexpr int kInsideLabel = 1272;
@@ -43,16 +43,16 @@ constexpr int kFanetSetup = 1346;
 constexpr int kConfigure = 1087;  // the program may set the device's output mode and range
 constexpr int kColourIds[3] = {1268, 1271, 1028};  // below, inside, above
 constexpr int kDeviceIds[3] = {1075, 1084, 1086};  // competition, stealth, no track
-constexpr uint32_t kRadarChanged = 0x2000000;
+constexpr uint32_t kPageRadarRadarChanged = 0x2000000;
 constexpr int kMinSecs = 1;
 constexpr int kMaxSecs = 1000;
 
-const pageform::Row kRows[] = {
-    {Kind::kDropList, kZoom, L"Radar zoom"},
+const pageform::Row kPageRadarRows[] = {
+    {Kind::kDropList, kPageRadarZoom, L"Radar zoom"},
     {.kind = Kind::kEdit, .id = kLost, .label = L"Lost device for [s]", .spinId = 1270, .spinMin = kMinSecs, .spinMax = kMaxSecs},
     {Kind::kCheckPair, kInfo, L"Info alerts", -1, kAudio, nullptr, L"Audio warning"},
-    {Kind::kLabelCheck, kLabels, L"Labels", -1, 0, nullptr, L"Show"},
-    {Kind::kDropList, kFill, L"Fill"},
+    {Kind::kLabelCheck, kPageRadarLabels, L"Labels", -1, 0, nullptr, L"Show"},
+    {Kind::kDropList, kPageRadarFill, L"Fill"},
     {.kind = Kind::kEdit, .id = kTrackLength, .label = L"Track length [s]", .spinId = 1124, .spinMin = kMinSecs, .spinMax = kMaxSecs},
     {Kind::kCheckPair, kRelative, L"Rel. altitude", -1, kTracks, nullptr, L"Show tracks"},
     {Kind::kPicker, 1268, L"Below me"},
@@ -64,7 +64,7 @@ const pageform::Row kRows[] = {
     {Kind::kCheckButton, kFanet, L"FANET+", -1, kFanetSetup, L"Setup..."},
 };
 
-CPenBrush& Fill(CSettings& settings, int which) {
+CPenBrush& PageRadarFill(CSettings& settings, int which) {
   switch (which) {
     case 0: return settings.radar.radarBelowFill;
     case 1: return settings.radar.radarInsideFill;
@@ -76,7 +76,7 @@ CPenBrush& Fill(CSettings& settings, int which) {
 }  // namespace
 
 void RegisterRadarTemplates() {
-  pageform::RegisterPage(kTemplates, L"Radar", kRows);
+  pageform::RegisterPage(kPageRadarTemplates, L"Radar", kPageRadarRows);
   RegisterFanetSetupTemplates();
 }
 
@@ -85,7 +85,7 @@ BEGIN_MESSAGE_MAP(CPageKestra, CSettingsPage)
 END_MESSAGE_MAP()
 
 CPageKestra::CPageKestra(CSettings& settings, CUnitConverter& units)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29036, L"Radar"),
+    : CSettingsPage(settings, kPageRadarTemplates.portrait, kPageRadarTemplates.landscape, kPageRadarTemplates.tall, 29036, L"Radar"),
       m_units(units) {
   for (auto& picker : m_colours) picker = std::make_unique<CColourPicker>();
 }
@@ -93,13 +93,13 @@ CPageKestra::CPageKestra(CSettings& settings, CUnitConverter& units)
 CPageKestra::~CPageKestra() = default;
 
 void CPageKestra::DoDataExchange(CDataExchange* dx) {
-  DDX_CBIndex(dx, kZoom, m_zoomIndex);
+  DDX_CBIndex(dx, kPageRadarZoom, m_zoomIndex);
   DDX_Text(dx, kLost, m_lostSecs);
   DDX_Check(dx, kInfo, m_infoAlerts);
   DDX_Check(dx, kAudio, m_audio);
-  DDX_Check(dx, kLabels, m_labels);
+  DDX_Check(dx, kPageRadarLabels, m_labels);
   DDX_Check(dx, kRelative, m_relative);
-  DDX_CBIndex(dx, kFill, m_fillIndex);
+  DDX_CBIndex(dx, kPageRadarFill, m_fillIndex);
   DDX_Text(dx, kTrackLength, m_trackSecs);
   DDX_Check(dx, kTracks, m_tracks);
   for (size_t i = 0; i < m_device.size(); ++i) DDX_Check(dx, kDeviceIds[i], m_device[i]);
@@ -112,7 +112,7 @@ bool CPageKestra::OnInitDialogBody() {
   m_settings.GetCurrentOrFirstPage(m_page);
   const double zoom = m_page ? m_page->radarZoom : 0;
   m_zoomNegative = zoom < 0;
-  if (CWnd* combo = GetDlgItem(kZoom)) {
+  if (CWnd* combo = GetDlgItem(kPageRadarZoom)) {
     FillZoomScaleCombo(combo->m_hWnd, std::fabs(zoom), m_zoomIndex, true, GetZoomScaleTable());
     m_zoomShown = GetZoomScaleComboValue(combo->m_hWnd, m_zoomIndex, GetZoomScaleTable());
   }
@@ -121,12 +121,12 @@ bool CPageKestra::OnInitDialogBody() {
   for (size_t i = 0; i < m_colours.size(); ++i) {
     m_colours[i]->SubclassDlgItem(kColourIds[i], this);
     m_colours[i]->SetSelectionMode(CColourPicker::kPickBackground);
-    m_colours[i]->SetColour(Fill(m_settings, static_cast<int>(i)).GetBrushColor());
+    m_colours[i]->SetColour(PageRadarFill(m_settings, static_cast<int>(i)).GetBrushColor());
   }
   m_labels = m_page && m_page->showRadarLabels ? 1 : 0;
   m_relative = m_page && m_page->relativeAltitude ? 1 : 0;
   m_tracks = m_page && m_page->showRadarTrack ? 1 : 0;
-  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill)))
+  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kPageRadarFill)))
     FillComboNearestValue(kFillRows, *fill, m_page ? m_page->radarLabelsAlpha : 255, &m_fillIndex, true);
   m_infoAlerts = m_settings.warnings.radarInfo ? 1 : 0;
   m_audio = m_settings.warnings.radarEnableAudio ? 1 : 0;
@@ -191,7 +191,7 @@ bool CPageKestra::Store() {
     auto lock = m_settings.WriteLock();
     if (m_page) {
       double zoom = m_page->radarZoom;
-      if (CWnd* combo = GetDlgItem(kZoom); combo && m_zoomIndex >= 0) {
+      if (CWnd* combo = GetDlgItem(kPageRadarZoom); combo && m_zoomIndex >= 0) {
         const double chosen = GetZoomScaleComboValue(combo->m_hWnd, m_zoomIndex, GetZoomScaleTable());
         // An untouched negative zoom stays as it is.
         if (m_zoomNegative && std::fabs(chosen - m_zoomShown) > 0.001) m_zoomNegative = false;
@@ -206,13 +206,13 @@ bool CPageKestra::Store() {
     }
     m_settings.radar.targetLostSecs = lost;
     m_settings.radar.trackSecs = track;
-    for (size_t i = 0; i < m_colours.size(); ++i) Fill(m_settings, static_cast<int>(i)).SetColor(m_colours[i]->GetColour(), true, true);
+    for (size_t i = 0; i < m_colours.size(); ++i) PageRadarFill(m_settings, static_cast<int>(i)).SetColor(m_colours[i]->GetColour(), true, true);
     m_settings.warnings.radarInfo = m_infoAlerts != 0;
     m_settings.warnings.radarEnableAudio = m_audio != 0;
     m_settings.fanet.enable = m_fanet != 0;
     m_settings.radar.configureDevice = m_configure != 0;
   }
-  m_settings.AddPendingChanges(kRadarChanged);
+  m_settings.AddPendingChanges(kPageRadarRadarChanged);
   return true;
 }
 

@@ -21,24 +21,24 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 144;
-constexpr int kLandscape = 10010;
-constexpr int kTall = 11010;
+constexpr int kPageSymbolsPortrait = 144;
+constexpr int kPageSymbolsLandscape = 10010;
+constexpr int kPageSymbolsTall = 11010;
 constexpr int kSymbolList = 1023;
-constexpr int kVisible = 1037;
+constexpr int kPageSymbolsVisible = 1037;
 constexpr int kClickable = 1070;
 constexpr int kLegend = 1072;
-constexpr int kOutline = 1073;
-constexpr int kFill = 1071;
-constexpr int kReset = 1083;
-constexpr int kSize = 1038;
-constexpr int kType = 1024;
-constexpr int kPreview = 1040;
+constexpr int kPageSymbolsOutline = 1073;
+constexpr int kPageSymbolsFill = 1071;
+constexpr int kPageSymbolsReset = 1083;
+constexpr int kPageSymbolsSize = 1038;
+constexpr int kPageSymbolsType = 1024;
+constexpr int kPageSymbolsPreview = 1040;
 constexpr uint32_t kSymbolsChanged = 0x2000;
 
 // The symbol list across the top, the boxes in two columns, fill, type and
 // size with their labels; the preview below (landscape: beside) them.
-DialogTemplate PageTemplate(int id, int cx, int cy, bool previewBeside) {
+DialogTemplate PageSymbolsPageTemplate(int id, int cx, int cy, bool previewBeside) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   constexpr int kPitch = 13;
@@ -53,21 +53,21 @@ DialogTemplate PageTemplate(int id, int cx, int cy, bool previewBeside) {
     y += kPitch;
   };
   labelled(kSymbolList, L"Symbol", L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST, 110);
-  items.push_back({kVisible, L"BUTTON", L"Visible", 2, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
+  items.push_back({kPageSymbolsVisible, L"BUTTON", L"Visible", 2, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
   items.push_back({kClickable, L"BUTTON", L"Clickable", 4 + half, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
   y += kPitch;
   items.push_back({kLegend, L"BUTTON", L"Legend", 2, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
-  items.push_back({kOutline, L"BUTTON", L"Outline", 4 + half, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
+  items.push_back({kPageSymbolsOutline, L"BUTTON", L"Outline", 4 + half, y, half, 12, kTab | BS_AUTOCHECKBOX, 0});
   y += kPitch;
-  labelled(kFill, L"Fill", L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST, 110);
-  labelled(kType, L"Type", L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST, 90);
-  labelled(kSize, L"Size", L"msctls_trackbar32", 0, 12);
-  items.push_back({kReset, L"BUTTON", L"Reset position", 2, y, width - 2, 13, kTab | BS_PUSHBUTTON, 0});
+  labelled(kPageSymbolsFill, L"Fill", L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST, 110);
+  labelled(kPageSymbolsType, L"Type", L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST, 90);
+  labelled(kPageSymbolsSize, L"Size", L"msctls_trackbar32", 0, 12);
+  items.push_back({kPageSymbolsReset, L"BUTTON", L"Reset position", 2, y, width - 2, 13, kTab | BS_PUSHBUTTON, 0});
   y += kPitch + 2;
   if (previewBeside)
-    items.push_back({kPreview, L"BUTTON", L"Preview", width + 4, 2, cx - width - 6, cy - 4, kShown | BS_OWNERDRAW, 0});
+    items.push_back({kPageSymbolsPreview, L"BUTTON", L"Preview", width + 4, 2, cx - width - 6, cy - 4, kShown | BS_OWNERDRAW, 0});
   else
-    items.push_back({kPreview, L"BUTTON", L"Preview", 2, y, cx - 4, cy - y - 2, kShown | BS_OWNERDRAW, 0});
+    items.push_back({kPageSymbolsPreview, L"BUTTON", L"Preview", 2, y, cx - 4, cy - y - 2, kShown | BS_OWNERDRAW, 0});
   return FontDialogTemplate(id, WS_CHILD, L"Symbols", cx, cy, std::move(items));
 }
 
@@ -79,47 +79,47 @@ void FillTypes(CComboBox& combo, const std::vector<std::wstring>& names) {
 }  // namespace
 
 void RegisterSymbolsTemplates() {
-  RegisterDialogTemplate(PageTemplate(kPortrait, 150, 150, false));
-  RegisterDialogTemplate(PageTemplate(kTall, 150, 190, false));
-  RegisterDialogTemplate(PageTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(PageSymbolsPageTemplate(kPageSymbolsPortrait, 150, 150, false));
+  RegisterDialogTemplate(PageSymbolsPageTemplate(kPageSymbolsTall, 150, 190, false));
+  RegisterDialogTemplate(PageSymbolsPageTemplate(kPageSymbolsLandscape, 208, 100, true));
 }
 
 BEGIN_MESSAGE_MAP(CPageSymbols, CSettingsPage)
   ON_CBN_SELCHANGE(kSymbolList, OnSymbol)
-  ON_CBN_SELCHANGE(kType, OnType)
-  ON_CBN_SELCHANGE(kFill, OnFill)
+  ON_CBN_SELCHANGE(kPageSymbolsType, OnType)
+  ON_CBN_SELCHANGE(kPageSymbolsFill, OnFill)
   ON_BN_CLICKED(kLegend, OnLegend)
-  ON_BN_CLICKED(kOutline, OnOutline)
-  ON_BN_CLICKED(kReset, OnResetPosition)
+  ON_BN_CLICKED(kPageSymbolsOutline, OnOutline)
+  ON_BN_CLICKED(kPageSymbolsReset, OnResetPosition)
 END_MESSAGE_MAP()
 
 CPageSymbols::CPageSymbols(CSettings& settings)
-    : CSettingsPage(settings, kPortrait, kLandscape, kTall, 29008, L"Symbols"),
+    : CSettingsPage(settings, kPageSymbolsPortrait, kPageSymbolsLandscape, kPageSymbolsTall, 29008, L"Symbols"),
       m_preview(std::make_unique<CSymbolPreview>()) {}
 
 CPageSymbols::~CPageSymbols() = default;
 
 void CPageSymbols::DoDataExchange(CDataExchange* dx) {
-  DDX_Check(dx, kVisible, m_look.visible);
+  DDX_Check(dx, kPageSymbolsVisible, m_look.visible);
   DDX_Check(dx, kClickable, m_look.clickable);
   DDX_Check(dx, kLegend, m_look.legend);
-  DDX_Check(dx, kOutline, m_look.outline);
-  DDX_CBIndex(dx, kFill, m_look.fillRow);
-  DDX_CBIndex(dx, kType, m_look.typeRow);
-  DDX_Slider(dx, kSize, m_look.size);
+  DDX_Check(dx, kPageSymbolsOutline, m_look.outline);
+  DDX_CBIndex(dx, kPageSymbolsFill, m_look.fillRow);
+  DDX_CBIndex(dx, kPageSymbolsType, m_look.typeRow);
+  DDX_Slider(dx, kPageSymbolsSize, m_look.size);
 }
 
 bool CPageSymbols::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
-  m_preview->SubclassDlgItem(kPreview, this);
-  if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kSize))) slider->SetRange(1, 40);
+  m_preview->SubclassDlgItem(kPageSymbolsPreview, this);
+  if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(kPageSymbolsSize))) slider->SetRange(1, 40);
   int unused = -1;
   if (auto* symbols = static_cast<CComboBox*>(GetDlgItem(kSymbolList))) {
     FillComboFromTable(kSymbolRowsCombo, *symbols, nullptr, &unused, true);
     symbols->SetCurSel(0);
   }
-  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kFill))) FillComboFromTable(kFillRows, *fill, nullptr, &unused, true);
+  if (auto* fill = static_cast<CComboBox*>(GetDlgItem(kPageSymbolsFill))) FillComboFromTable(kFillRows, *fill, nullptr, &unused, true);
   m_symbol = 0;
   ShowSymbol();
   return true;
@@ -129,9 +129,9 @@ void CPageSymbols::ShowSymbol() {
   m_resetPosition = false;
   const SSymbolRow& row = kSymbolRowTable[m_symbol];
   m_types = SymbolTypeNames(row.typeList);
-  if (auto* type = static_cast<CComboBox*>(GetDlgItem(kType))) FillTypes(*type, m_types);
+  if (auto* type = static_cast<CComboBox*>(GetDlgItem(kPageSymbolsType))) FillTypes(*type, m_types);
   const std::pair<int, bool> boxes[] = {
-      {kVisible, row.visibleBox}, {kClickable, row.clickableBox}, {kLegend, row.legendBox}, {kOutline, row.outlineBox}};
+      {kPageSymbolsVisible, row.visibleBox}, {kClickable, row.clickableBox}, {kLegend, row.legendBox}, {kPageSymbolsOutline, row.outlineBox}};
   for (const auto& [id, shown] : boxes)
     if (CWnd* box = GetDlgItem(id)) box->ShowWindow(shown ? SW_SHOW : SW_HIDE);
   {
@@ -140,8 +140,8 @@ void CPageSymbols::ShowSymbol() {
     if (m_item) ReadSymbolLook(*m_page, *m_item, m_symbol, m_types, m_look);
   }
   if (m_types.empty()) m_look.typeRow = -1;
-  if (CWnd* type = GetDlgItem(kType)) type->EnableWindow(!m_types.empty());
-  if (CWnd* size = GetDlgItem(kSize)) size->EnableWindow(m_item && m_look.sized);
+  if (CWnd* type = GetDlgItem(kPageSymbolsType)) type->EnableWindow(!m_types.empty());
+  if (CWnd* size = GetDlgItem(kPageSymbolsSize)) size->EnableWindow(m_item && m_look.sized);
   m_preview->Show(m_page, m_item);
   UpdateData(false);
 }
@@ -188,7 +188,7 @@ void CPageSymbols::OnResetPosition() { m_resetPosition = true; }
 
 LRESULT CPageSymbols::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CSettingsPage::WindowProc(msg, wParam, lParam);
-  CWnd* size = GetDlgItem(kSize);
+  CWnd* size = GetDlgItem(kPageSymbolsSize);
   if (msg == WM_HSCROLL && size && reinterpret_cast<HWND>(lParam) == size->m_hWnd) LiveChange();
   return result;
 }

@@ -23,8 +23,8 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{213, 10046, 11046};
-constexpr int kType = 1026;
+constexpr pageform::Templates kPageTaskTemplates{213, 10046, 11046};
+constexpr int kPageTaskType = 1026;
 constexpr int kLineOnly = 1169;
 constexpr int kDirection = 1170;
 constexpr int kA12 = 1175;
@@ -38,17 +38,17 @@ constexpr int kR2Label = 1141;
 constexpr int kA2Label = 1142;
 constexpr int kZoneColour = 1168;
 constexpr int kZoneWidth = 1176;
-constexpr int kFill = 1027;
+constexpr int kPageTaskFill = 1027;
 constexpr int kShowTask = 1075;
 constexpr int kTaskColour = 1084;
 constexpr int kTaskWidth = 1085;
-constexpr uint32_t kTaskDisplay = 0x80000;
+constexpr uint32_t kPageTaskTaskDisplay = 0x80000;
 constexpr double kDegree = 3.14159265358979323846 / 180;
 constexpr int32_t kNoZoneValue = -16384;
 constexpr int kDarker = 64;
 
-const pageform::Row kRows[] = {
-    {Kind::kDropList, kType, L"Type"},
+const pageform::Row kPageTaskRows[] = {
+    {Kind::kDropList, kPageTaskType, L"Type"},
     {Kind::kCheck, kLineOnly, L"Line only"},
     {Kind::kDropList, kDirection, L"Direction"},
     {Kind::kEdit, kA12, L"Angle12", kA12Label},
@@ -57,13 +57,13 @@ const pageform::Row kRows[] = {
     {Kind::kEdit, kR2, L"Radius2", kR2Label},
     {Kind::kComboEdit, kA2, L"Angle2", kA2Label},
     {Kind::kPickerPair, kZoneColour, L"Zone color, width", -1, kZoneWidth},
-    {Kind::kDropList, kFill, L"Zone fill"},
+    {Kind::kDropList, kPageTaskFill, L"Zone fill"},
     {Kind::kLabelCheck, kShowTask, L"Task", -1, 0, nullptr, L"Show"},
     {Kind::kPickerPair, kTaskColour, L"Task color, width", -1, kTaskWidth},
 };
 
 // Item data: the zone default each row edits.
-const ComboTableRow kTypes[] = {{kZoneStart, 45197, L"Start", 0}, {kZonePoint, 45198, L"Point", 1},
+const ComboTableRow kPageTaskTypes[] = {{kZoneStart, 45197, L"Start", 0}, {kZonePoint, 45198, L"Point", 1},
                                 {kZoneFinish, 45199, L"Finish", 2}, {-1, 0, nullptr, 0}};
 // Item data: the zone's direction style.
 const ComboTableRow kDirections[] = {{0, 45119, L"Fixed", 0},    {1, 45120, L"Symmetric", 1}, {2, 45121, L"Next", 2},
@@ -108,10 +108,10 @@ bool ParseZoneDegrees(std::wstring text, double& radians) {
   return true;
 }
 
-void RegisterTaskTemplates() { pageform::RegisterPage(kTemplates, L"Task", kRows); }
+void RegisterTaskTemplates() { pageform::RegisterPage(kPageTaskTemplates, L"Task", kPageTaskRows); }
 
 CPageTask::CPageTask(CSettings& settings, CUnitConverter& units)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29006, L"Task"),
+    : CSettingsPage(settings, kPageTaskTemplates.portrait, kPageTaskTemplates.landscape, kPageTaskTemplates.tall, 29006, L"Task"),
       m_units(units),
       m_zoneColour(std::make_unique<CColourPicker>()),
       m_taskColour(std::make_unique<CColourPicker>()),
@@ -121,13 +121,13 @@ CPageTask::CPageTask(CSettings& settings, CUnitConverter& units)
 CPageTask::~CPageTask() = default;
 
 BEGIN_MESSAGE_MAP(CPageTask, CSettingsPage)
-  ON_CBN_SELCHANGE(kType, OnTypeChanged)
+  ON_CBN_SELCHANGE(kPageTaskType, OnTypeChanged)
   ON_CBN_SELCHANGE(kDirection, OnDirectionChanged)
   ON_BN_CLICKED(kLineOnly, OnLineOnly)
 END_MESSAGE_MAP()
 
 void CPageTask::DoDataExchange(CDataExchange* dx) {
-  DDX_CBIndex(dx, kType, m_typeIndex);
+  DDX_CBIndex(dx, kPageTaskType, m_typeIndex);
   DDX_Check(dx, kLineOnly, m_lineOnly);
   DDX_CBIndex(dx, kDirection, m_directionIndex);
   DDX_Text(dx, kA12, m_a12);
@@ -135,7 +135,7 @@ void CPageTask::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kA1, m_a1);
   DDX_Text(dx, kR2, m_r2);
   DDX_Text(dx, kA2, m_a2);
-  DDX_CBIndex(dx, kFill, m_fillIndex);
+  DDX_CBIndex(dx, kPageTaskFill, m_fillIndex);
   DDX_Check(dx, kShowTask, m_showTask);
 }
 
@@ -143,7 +143,7 @@ bool CPageTask::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
   int unused = -1;
-  if (CComboBox* types = Combo(*this, kType)) FillComboFromTable(kTypes, *types, L"Start", &m_typeIndex, true);
+  if (CComboBox* types = Combo(*this, kPageTaskType)) FillComboFromTable(kPageTaskTypes, *types, L"Start", &m_typeIndex, true);
   if (CComboBox* directions = Combo(*this, kDirection)) FillComboFromTable(kDirections, *directions, nullptr, &unused, true);
   for (int id : {kA1, kA2}) {
     CComboBox* angles = Combo(*this, id);
@@ -164,7 +164,7 @@ bool CPageTask::OnInitDialogBody() {
   pick(*m_zoneColour, *m_zoneWidth, kZoneColour, kZoneWidth, kOzFill);
   pick(*m_taskColour, *m_taskWidth, kTaskColour, kTaskWidth, kTaskColor);
   m_showTask = m_page && m_page->showTask ? 1 : 0;
-  if (CComboBox* fill = Combo(*this, kFill))
+  if (CComboBox* fill = Combo(*this, kPageTaskFill))
     FillComboNearestValue(kFillRows, *fill, m_page ? m_page->taskPens[kOzFill].GetFillAlpha() : 255, &m_fillIndex, true);
   m_shownType = kZoneStart;
   ShowZone();
@@ -239,10 +239,10 @@ void CPageTask::OnTypeChanged() {
   const int chosen = m_typeIndex;
   if (!StoreZone()) {
     // The bad field keeps its zone on the page.
-    if (CComboBox* types = Combo(*this, kType)) types->SetCurSel(FindTableIndexById(kTypes, previous));
-    m_typeIndex = FindTableIndexById(kTypes, previous);
+    if (CComboBox* types = Combo(*this, kPageTaskType)) types->SetCurSel(FindTableIndexById(kPageTaskTypes, previous));
+    m_typeIndex = FindTableIndexById(kPageTaskTypes, previous);
   } else if (chosen >= 0) {
-    m_shownType = kTypes[chosen].id;
+    m_shownType = kPageTaskTypes[chosen].id;
     ShowZone();
   }
   m_changingType = false;
@@ -265,6 +265,6 @@ bool CPageTask::Store() {
     task.SetColor(m_taskColour->GetColour(), true, true);
     task.SetPenWidth(static_cast<uint8_t>(m_taskWidth->GetThickness()));
   }
-  m_settings.AddPendingChanges(kTaskDisplay);
+  m_settings.AddPendingChanges(kPageTaskTaskDisplay);
   return true;
 }

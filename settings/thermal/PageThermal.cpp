@@ -21,33 +21,33 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{277, 10069, 11069};
+constexpr pageform::Templates kPageThermalTemplates{277, 10069, 11069};
 constexpr int kBubbles = 1023;
-constexpr int kZoom = 1026;
+constexpr int kPageThermalZoom = 1026;
 constexpr int kHideMap = 1070;
-constexpr int kSound = 1071;
+constexpr int kPageThermalSound = 1071;
 constexpr int kInSeconds = 1263;
 constexpr int kInDegrees = 1264;
-constexpr int kSeconds = 1024;
+constexpr int kPageThermalSeconds = 1024;
 constexpr int kDegrees = 1025;
 constexpr int kUseTa = 1075;
 constexpr uint32_t kThermalChanged = 0x1000000;
 constexpr double kNever = 10000;
-constexpr double kRadiansPerDegree = 0.0174533;
+constexpr double kPageThermalRadiansPerDegree = 0.0174533;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageThermalRows[] = {
     {Kind::kCheck, kUseTa, L"Use thermal assistant"},
     {Kind::kComboEdit, kBubbles, L"Bubbles if variance >", -1, 0, nullptr, nullptr, true},
-    {Kind::kDropList, kZoom, L"Change map zoom to", -1, 0, nullptr, nullptr, true},
+    {Kind::kDropList, kPageThermalZoom, L"Change map zoom to", -1, 0, nullptr, nullptr, true},
     {Kind::kCheck, kHideMap, L"Hide map"},
-    {Kind::kComboEdit, kSound, L"Sound if variance >", -1, 0, nullptr, nullptr, true},
+    {Kind::kComboEdit, kPageThermalSound, L"Sound if variance >", -1, 0, nullptr, nullptr, true},
     {Kind::kRadio, kInSeconds, L"in seconds"},
-    {Kind::kComboEdit, kSeconds, L"before max. [s]"},
+    {Kind::kComboEdit, kPageThermalSeconds, L"before max. [s]"},
     {Kind::kRadio, kInDegrees, L"in degrees"},
     {Kind::kComboEdit, kDegrees, L"before max. [\u00b0]"},
 };
 
-const ComboTableRow kKnots[] = {{0, 45320, L"always", 0}, {1, 0, L"1kts", 1}, {2, 0, L"2kts", 2}, {3, 0, L"3kts", 3},
+const ComboTableRow kPageThermalKnots[] = {{0, 45320, L"always", 0}, {1, 0, L"1kts", 1}, {2, 0, L"2kts", 2}, {3, 0, L"3kts", 3},
                                 {4, 0, L"4kts", 4},      {5, 45319, L"never", kNever}, {-1, 0, nullptr, 0}};
 const ComboTableRow kFpm[] = {{0, 45320, L"always", 0}, {1, 0, L"100fpm", 100}, {2, 0, L"200fpm", 200},
                               {3, 0, L"300fpm", 300},   {4, 0, L"400fpm", 400}, {5, 0, L"500fpm", 500},
@@ -60,7 +60,7 @@ const ComboTableRow kSecondRows[] = {{0, 0, L"1", 1}, {1, 0, L"1.5", 1.5}, {2, 0
 const ComboTableRow kDegreeRows[] = {{0, 0, L"10", 10}, {1, 0, L"20", 20}, {2, 0, L"30", 30}, {3, 0, L"40", 40},
                                      {4, 0, L"50", 50}, {-1, 0, nullptr, 0}};
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
+bool PageThermalSameText(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (std::towlower(a[i]) != std::towlower(b[i])) return false;
@@ -71,10 +71,10 @@ const wchar_t* const kVariance = L"a vertical speed, with m/s, kts or fpm or in 
 
 }  // namespace
 
-void RegisterThermalTemplates() { pageform::RegisterPage(kTemplates, L"Thermal", kRows); }
+void RegisterThermalTemplates() { pageform::RegisterPage(kPageThermalTemplates, L"Thermal", kPageThermalRows); }
 
 CPageThermal::CPageThermal(CSettings& settings, CUnitConverter& units)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29033, L"Thermal Assistant"),
+    : CSettingsPage(settings, kPageThermalTemplates.portrait, kPageThermalTemplates.landscape, kPageThermalTemplates.tall, 29033, L"Thermal Assistant"),
       m_units(units) {}
 
 BEGIN_MESSAGE_MAP(CPageThermal, CSettingsPage)
@@ -85,11 +85,11 @@ END_MESSAGE_MAP()
 void CPageThermal::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kUseTa, m_useTa);
   DDX_Text(dx, kBubbles, m_bubbles);
-  DDX_CBIndex(dx, kZoom, m_zoomIndex);
+  DDX_CBIndex(dx, kPageThermalZoom, m_zoomIndex);
   DDX_Check(dx, kHideMap, m_hideMap);
-  DDX_Text(dx, kSound, m_sound);
+  DDX_Text(dx, kPageThermalSound, m_sound);
   DDX_Check(dx, kInDegrees, m_inDegrees);
-  DDX_Text(dx, kSeconds, m_seconds);
+  DDX_Text(dx, kPageThermalSeconds, m_seconds);
   DDX_Text(dx, kDegrees, m_degrees);
 }
 
@@ -98,16 +98,16 @@ bool CPageThermal::OnInitDialogBody() {
   const CThermalAssistantSettings t = m_settings.Read(&CSettings::thermalAssistant);
   const std::wstring& unit = m_units.Quantity(EQuantity::VertSpeed).unitName;
   // The knots row values are found with the factor the lists always used.
-  m_variances = unit == L"kts" ? kKnots : unit == L"fpm" ? kFpm : kMetres;
+  m_variances = unit == L"kts" ? kPageThermalKnots : unit == L"fpm" ? kFpm : kMetres;
   m_tableFactor = unit == L"kts" ? 0.5147724242 : unit == L"fpm" ? 0.00508 : 1;
-  FillZoomScaleCombo(GetDlgItem(kZoom) ? GetDlgItem(kZoom)->m_hWnd : nullptr, t.zoom, m_zoomIndex, false,
+  FillZoomScaleCombo(GetDlgItem(kPageThermalZoom) ? GetDlgItem(kPageThermalZoom)->m_hWnd : nullptr, t.zoom, m_zoomIndex, false,
                      GetZoomScaleTable());
   m_zoomIndex = FindZoomScaleIndex(t.zoom, GetZoomScaleTable());
   m_hideMap = t.hideMap ? 1 : 0;
   m_useTa = t.useTa ? 1 : 0;
   m_inDegrees = t.sound == 2 ? 1 : 0;
   int row = -1;
-  if (auto* seconds = static_cast<CComboBox*>(GetDlgItem(kSeconds)))
+  if (auto* seconds = static_cast<CComboBox*>(GetDlgItem(kPageThermalSeconds)))
     FillComboNearestValue(kSecondRows, *seconds, t.soundSec, &row, true);
   m_seconds = FormattedText(L"%.1f", t.soundSec);
   const double degrees = t.soundAngle * 57.2957795;
@@ -116,7 +116,7 @@ bool CPageThermal::OnInitDialogBody() {
   UpdateData(false);
   if (CWnd* box = GetDlgItem(kInSeconds)) static_cast<CButton*>(box)->SetCheck(m_inDegrees ? 0 : 1);
   ShowVariance(kBubbles, t.varioAutoPopup);
-  ShowVariance(kSound, t.varioSound);
+  ShowVariance(kPageThermalSound, t.varioSound);
   EnableSoundLists();
   return true;
 }
@@ -144,11 +144,11 @@ void CPageThermal::ShowVariance(int id, double value) {
 bool CPageThermal::ReadVariance(const std::wstring& typed, double& value) const {
   std::wstring text = typed;
   TrimString(text);
-  if (SameText(text, TranslatedText(45320, L"always"))) {
+  if (PageThermalSameText(text, TranslatedText(45320, L"always"))) {
     value = 0;
     return true;
   }
-  if (SameText(text, TranslatedText(45319, L"never"))) {
+  if (PageThermalSameText(text, TranslatedText(45319, L"never"))) {
     value = kNever;
     return true;
   }
@@ -161,7 +161,7 @@ bool CPageThermal::ReadVariance(const std::wstring& typed, double& value) const 
 
 void CPageThermal::EnableSoundLists() {
   const bool degrees = IsDlgButtonChecked(kInDegrees) != 0;
-  if (CWnd* seconds = GetDlgItem(kSeconds)) seconds->EnableWindow(!degrees);
+  if (CWnd* seconds = GetDlgItem(kPageThermalSeconds)) seconds->EnableWindow(!degrees);
   if (CWnd* list = GetDlgItem(kDegrees)) list->EnableWindow(degrees);
 }
 
@@ -170,12 +170,12 @@ void CPageThermal::OnSoundKind() { EnableSoundLists(); }
 bool CPageThermal::Store() {
   double bubbles = 0, sound = 0;
   if (!ReadVariance(m_bubbles, bubbles)) return Refuse(kBubbles, L"Bubbles", kVariance);
-  if (!ReadVariance(m_sound, sound)) return Refuse(kSound, L"Sound", kVariance);
+  if (!ReadVariance(m_sound, sound)) return Refuse(kPageThermalSound, L"Sound", kVariance);
   bool bad = false;
   std::wstring text = m_seconds;
   TrimString(text);
   const double seconds = ParseDoublePlain(text, 0, &bad);
-  if (bad || text.empty() || seconds <= 0 || seconds > 60) return Refuse(kSeconds, L"Seconds", L"seconds from 0.1 to 60");
+  if (bad || text.empty() || seconds <= 0 || seconds > 60) return Refuse(kPageThermalSeconds, L"Seconds", L"seconds from 0.1 to 60");
   text = m_degrees;
   TrimString(text);
   const double degrees = ParseDoublePlain(text, 0, &bad);
@@ -187,12 +187,12 @@ bool CPageThermal::Store() {
     t.varioAutoPopup = bubbles;
     t.varioSound = sound;
     if (m_zoomIndex >= 0)
-      t.zoom = GetZoomScaleComboValue(GetDlgItem(kZoom) ? GetDlgItem(kZoom)->m_hWnd : nullptr, m_zoomIndex,
+      t.zoom = GetZoomScaleComboValue(GetDlgItem(kPageThermalZoom) ? GetDlgItem(kPageThermalZoom)->m_hWnd : nullptr, m_zoomIndex,
                                       GetZoomScaleTable());
     t.hideMap = m_hideMap != 0;
     t.sound = m_inDegrees ? 2 : 1;
     t.soundSec = seconds;
-    t.soundAngle = degrees * kRadiansPerDegree;
+    t.soundAngle = degrees * kPageThermalRadiansPerDegree;
   }
   m_settings.AddPendingChanges(kThermalChanged);
   return true;

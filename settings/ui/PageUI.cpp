@@ -26,39 +26,39 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 281;
-constexpr int kLandscape = 10070;
-constexpr int kTall = 11070;
+constexpr int kPageUIPortrait = 281;
+constexpr int kPageUILandscape = 10070;
+constexpr int kPageUITall = 11070;
 constexpr int kCommandBar = 1071;
 constexpr int kTaskBar = 1074;
 constexpr int kTapHold = 1072;
 constexpr int kCursors = 1077;
-constexpr int kLanguage = 1028;
+constexpr int kPageUILanguage = 1028;
 constexpr int kRegion = 1029;
 constexpr int kFirstOrientation = 1263;
 constexpr int kLow = 1, kHigh = 100;
-constexpr uint32_t kInterface = 0x400;
+constexpr uint32_t kPageUIInterface = 0x400;
 
-struct Spin {
+struct PageUISpin {
   int edit;
   int spin;
   const wchar_t* label;
   const wchar_t* accepts;
 };
-constexpr Spin kSpinIds[CPageUI::kSpins] = {
+constexpr PageUISpin kSpinIds[CPageUI::kSpins] = {
     {1053, 1073, L"Dialog timeout", L"whole seconds from 1 to 100"},
     {1054, 1075, L"Drag limit", L"whole pixels from 1 to 100"},
     {1055, 1076, L"Snap pix", L"whole pixels from 1 to 100"},
 };
 
-DialogTemplate PageTemplate(int id, int cx) {
+DialogTemplate PageUIPageTemplate(int id, int cx) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kTab = kShown | WS_TABSTOP;
   constexpr int kLabel = 72;
   const int half = (cx - 6) / 2;
   std::vector<DialogItemTemplate> items;
   int y = 2;
-  for (const Spin& s : kSpinIds) {
+  for (const PageUISpin& s : kSpinIds) {
     items.push_back({-1, L"STATIC", s.label, 2, y + 2, kLabel - 2, 9, kShown | SS_LEFT, 0});
     items.push_back({s.edit, L"EDIT", L"", 2 + kLabel, y, 30, 12, kTab | WS_BORDER | ES_AUTOHSCROLL, 0});
     items.push_back({s.spin, L"msctls_updown32", L"", 32 + kLabel, y, 10, 12, kShown | UDS_ARROWKEYS, 0});
@@ -75,7 +75,7 @@ DialogTemplate PageTemplate(int id, int cx) {
       {kTapHold, L"BUTTON", L"Tap&&hold activation", 2, y + 13, cx - 4, 12, kTab | BS_AUTOCHECKBOX, 0},
       {kCursors, L"BUTTON", L"Left&&Right switches settings pages", 2, y + 26, cx - 4, 12, kTab | BS_AUTOCHECKBOX, 0},
       {-1, L"STATIC", L"Language", 2, y + 41, kLabel - 2, 9, kShown | SS_LEFT, 0},
-      {kLanguage, L"COMBOBOX", L"", 2 + kLabel, y + 39, cx - kLabel - 4, 90,
+      {kPageUILanguage, L"COMBOBOX", L"", 2 + kLabel, y + 39, cx - kLabel - 4, 90,
        kTab | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0},
       {-1, L"STATIC", L"Regional settings", 2, y + 54, kLabel - 2, 9, kShown | SS_LEFT, 0},
       {kRegion, L"COMBOBOX", L"", 2 + kLabel, y + 52, cx - kLabel - 4, 90,
@@ -96,13 +96,13 @@ DialogTemplate PageTemplate(int id, int cx) {
 }  // namespace
 
 void RegisterUITemplates() {
-  RegisterDialogTemplate(PageTemplate(kPortrait, 150));
-  RegisterDialogTemplate(PageTemplate(kTall, 150));
-  RegisterDialogTemplate(PageTemplate(kLandscape, 208));
+  RegisterDialogTemplate(PageUIPageTemplate(kPageUIPortrait, 150));
+  RegisterDialogTemplate(PageUIPageTemplate(kPageUITall, 150));
+  RegisterDialogTemplate(PageUIPageTemplate(kPageUILandscape, 208));
 }
 
 CPageUI::CPageUI(CSettings& settings, std::wstring productName)
-    : CSettingsPage(settings, kPortrait, kLandscape, kTall, 29041, L"User interface"), m_productName(std::move(productName)) {}
+    : CSettingsPage(settings, kPageUIPortrait, kPageUILandscape, kPageUITall, 29041, L"User interface"), m_productName(std::move(productName)) {}
 
 void CPageUI::DoDataExchange(CDataExchange* dx) {
   for (int i = 0; i < kSpins; ++i) DDX_Text(dx, kSpinIds[i].edit, m_texts[static_cast<size_t>(i)]);
@@ -142,7 +142,7 @@ bool CPageUI::OnInitDialogBody() {
 }
 
 void CPageUI::FillLanguages() {
-  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kLanguage))) FillLanguageList(*combo);
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kPageUILanguage))) FillLanguageList(*combo);
 }
 
 void CPageUI::FillRegions() {
@@ -164,7 +164,7 @@ LRESULT CPageUI::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (edit) SetSpinBuddyText(LOWORD(wParam), static_cast<int32_t>(plat::SendMessage(spin, UDM_GETPOS32, 0, 0)), edit);
   }
   if (msg == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS) {
-    for (const Spin& s : kSpinIds)
+    for (const PageUISpin& s : kSpinIds)
       if (LOWORD(wParam) == s.edit) SyncSpinFromEdit(::GetDlgItem(m_hWnd, s.edit), ::GetDlgItem(m_hWnd, s.spin));
   }
   return CSettingsPage::WindowProc(msg, wParam, lParam);
@@ -201,14 +201,14 @@ bool CPageUI::Store() {
     auto lock = m_settings.WriteLock();
     m_settings.lcid = static_cast<int32_t>(region->GetItemData(region->GetCurSel()));
   }
-  m_settings.AddPendingChanges(kInterface);
+  m_settings.AddPendingChanges(kPageUIInterface);
   return true;
 }
 
 void CPageUI::Act() {
   if (m_barsChanged)
     if (HWND frame = GetMainWindow()) plat::PostMessage(frame, WM_MV_FULL_SCREEN, 0, 0);
-  if (auto* language = static_cast<CComboBox*>(GetDlgItem(kLanguage)))
+  if (auto* language = static_cast<CComboBox*>(GetDlgItem(kPageUILanguage)))
     ApplyChosenLanguage(*language, 46060, m_productName);
   if (auto* region = static_cast<CComboBox*>(GetDlgItem(kRegion)); region && region->GetCurSel() >= 0)
     SetDateFormatLcid(static_cast<uint32_t>(region->GetItemData(region->GetCurSel())));

@@ -24,12 +24,12 @@ constexpr int kUtcOffset = 1032;
 constexpr int kDaylight = 1036;
 constexpr uint32_t kUnitsChanged = 0x4000;
 
-const ComboTableRow kDistance[] = {{0, 0, L"km", 0}, {1, 0, L"nm", 1}, {2, 0, L"mi", 2}, {-1, 0, nullptr, 0}};
-const ComboTableRow kAltitude[] = {{0, 0, L"m", 0}, {1, 0, L"ft", 1}, {-1, 0, nullptr, 0}};
-const ComboTableRow kSpeed[] = {{0, 0, L"m/s", 0}, {1, 0, L"km/h", 1}, {2, 0, L"kts", 2}, {3, 0, L"mph", 3},
+const ComboTableRow kPageUnitsDistance[] = {{0, 0, L"km", 0}, {1, 0, L"nm", 1}, {2, 0, L"mi", 2}, {-1, 0, nullptr, 0}};
+const ComboTableRow kPageUnitsAltitude[] = {{0, 0, L"m", 0}, {1, 0, L"ft", 1}, {-1, 0, nullptr, 0}};
+const ComboTableRow kPageUnitsSpeed[] = {{0, 0, L"m/s", 0}, {1, 0, L"km/h", 1}, {2, 0, L"kts", 2}, {3, 0, L"mph", 3},
                                 {-1, 0, nullptr, 0}};
-const ComboTableRow kVertSpeed[] = {{0, 0, L"m/s", 0}, {1, 0, L"kts", 1}, {2, 0, L"fpm", 2}, {-1, 0, nullptr, 0}};
-const ComboTableRow kLoad[] = {{0, 0, L"kg/m2", 0}, {1, 0, L"lb/ft2", 1}, {-1, 0, nullptr, 0}};
+const ComboTableRow kPageUnitsVertSpeed[] = {{0, 0, L"m/s", 0}, {1, 0, L"kts", 1}, {2, 0, L"fpm", 2}, {-1, 0, nullptr, 0}};
+const ComboTableRow kPageUnitsLoad[] = {{0, 0, L"kg/m2", 0}, {1, 0, L"lb/ft2", 1}, {-1, 0, nullptr, 0}};
 const ComboTableRow kPressure[] = {{0, 0, L"mbar", 0}, {1, 0, L"hPa", 1}, {2, 0, L"mmHg", 2}, {3, 0, L"inHg", 3},
                                    {-1, 0, nullptr, 0}};
 const ComboTableRow kWeight[] = {{0, 0, L"kg", 0}, {1, 0, L"lbs", 1}, {-1, 0, nullptr, 0}};
@@ -64,17 +64,17 @@ struct UnitList {
   EQuantity quantity;
 };
 constexpr UnitList kLists[CPageUnits::kUnitLists] = {
-    {1023, L"Distance", kDistance, EQuantity::Distance},   {1024, L"Altitude", kAltitude, EQuantity::Altitude},
-    {1025, L"Speed", kSpeed, EQuantity::Speed},            {1026, L"Vertical speed", kVertSpeed, EQuantity::VertSpeed},
-    {1029, L"XC Speed", kSpeed, EQuantity::XcSpeed},       {1028, L"Wind", kSpeed, EQuantity::Wind},
-    {1031, L"Load", kLoad, EQuantity::Load},               {1030, L"Pressure", kPressure, EQuantity::Pressure},
+    {1023, L"Distance", kPageUnitsDistance, EQuantity::Distance},   {1024, L"Altitude", kPageUnitsAltitude, EQuantity::Altitude},
+    {1025, L"Speed", kPageUnitsSpeed, EQuantity::Speed},            {1026, L"Vertical speed", kPageUnitsVertSpeed, EQuantity::VertSpeed},
+    {1029, L"XC Speed", kPageUnitsSpeed, EQuantity::XcSpeed},       {1028, L"Wind", kPageUnitsSpeed, EQuantity::Wind},
+    {1031, L"Load", kPageUnitsLoad, EQuantity::Load},               {1030, L"Pressure", kPressure, EQuantity::Pressure},
     {1034, L"Weight", kWeight, EQuantity::Weight},         {kTemperature, L"Temperature", kTemperatures, EQuantity::Distance},
     {kCoordinates, L"Latitude/Longitude", g_coordStyleTable, EQuantity::Distance},
 };
 constexpr size_t kTemperatureList = 9;
 constexpr size_t kCoordinateList = 10;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageUnitsRows[] = {
     {Kind::kButtonPair, kMetric, L"Metric", -1, kImperial, L"Imperial"},
     {Kind::kButton, kBritish, L"British"},
     {Kind::kDropList, 1023, L"Distance"},
@@ -97,10 +97,10 @@ const pageform::Row kRows[] = {
 
 const ComboTableRow* UtcOffsetRows() { return kUtcRows; }
 
-void RegisterUnitsTemplates() { pageform::RegisterPage(CPageUnits::kMainTemplates, L"Units", kRows); }
+void RegisterUnitsTemplates() { pageform::RegisterPage(CPageUnits::kMainTemplates, L"Units", kPageUnitsRows); }
 
 void RegisterWizardUnitsTemplates(const pageform::Templates& templates) {
-  pageform::RegisterPage(templates, L"Units", std::span<const pageform::Row>(kRows).first(std::size(kRows) - 1));
+  pageform::RegisterPage(templates, L"Units", std::span<const pageform::Row>(kPageUnitsRows).first(std::size(kPageUnitsRows) - 1));
 }
 
 CPageUnits::CPageUnits(CSettings& settings, const CUnitConverter& active, CUnitConverter& chosen,

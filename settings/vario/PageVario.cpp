@@ -19,17 +19,17 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{210, 10045, 11045};
-constexpr int kFilter = 1023;
+constexpr pageform::Templates kPageVarioTemplates{210, 10045, 11045};
+constexpr int kPageVarioFilter = 1023;
 constexpr int kFreqMin = 1305;
 constexpr int kFreqZero = 1306;
 constexpr int kFreqMax = 1307;
 constexpr int kMute = 1070;
-constexpr int kTest = 1083;
+constexpr int kPageVarioTest = 1083;
 constexpr int kSink = 1308;
 constexpr int kClimb = 1309;
 constexpr int kUseSilence = 1071;
-constexpr int kAverage = 1331;
+constexpr int kPageVarioAverage = 1331;
 constexpr uint32_t kVarioChanged = 0x10000000;
 constexpr int32_t kLowestTone = 100;
 constexpr int32_t kHighestTone = 5000;
@@ -37,30 +37,30 @@ constexpr double kSweepTop = 10.0;
 constexpr double kSweepBottom = -10.0;
 constexpr int32_t kLowVolume = 20;
 
-const pageform::Row kRows[] = {
-    {Kind::kDropList, kFilter, L"Filter"},
+const pageform::Row kPageVarioRows[] = {
+    {Kind::kDropList, kPageVarioFilter, L"Filter"},
     {Kind::kEdit, kFreqMin, L"Minimum [Hz]"},
     {Kind::kEdit, kFreqZero, L"Zero [Hz]"},
     {Kind::kEdit, kFreqMax, L"Maximum [Hz]"},
-    {Kind::kCheckButton, kMute, L"Mute", -1, kTest, L"Test"},
+    {Kind::kCheckButton, kMute, L"Mute", -1, kPageVarioTest, L"Test"},
     {Kind::kEdit, kSink, L"Sink threshold"},
     {Kind::kEdit, kClimb, L"Climb threshold"},
     {Kind::kCheck, kUseSilence, L"Silence threshold enabled"},
-    {.kind = Kind::kEdit, .id = kAverage, .label = L"Averager time [s]", .spinId = 1332, .spinMin = 5, .spinMax = 60},
+    {.kind = Kind::kEdit, .id = kPageVarioAverage, .label = L"Averager time [s]", .spinId = 1332, .spinMin = 5, .spinMax = 60},
 };
 
-const ComboTableRow kFilters[] = {{0, 46126, L"Very slow", 150}, {1, 45948, L"Slow", 100}, {2, 45949, L"Normal", 50},
+const ComboTableRow kPageVarioFilters[] = {{0, 46126, L"Very slow", 150}, {1, 45948, L"Slow", 100}, {2, 45949, L"Normal", 50},
                                   {3, 45950, L"Fast", 30},       {4, 45951, L"Very fast", 0}, {-1, 0, nullptr, 0}};
 
 const wchar_t* const kHertz = L"whole hertz from 100 to 5000";
-const wchar_t* const kVertSpeed = L"a vertical speed, with m/s, kts or fpm or in the page's unit";
+const wchar_t* const kPageVarioVertSpeed = L"a vertical speed, with m/s, kts or fpm or in the page's unit";
 
 }  // namespace
 
-void RegisterVarioTemplates() { pageform::RegisterPage(kTemplates, L"Vario", kRows); }
+void RegisterVarioTemplates() { pageform::RegisterPage(kPageVarioTemplates, L"Vario", kPageVarioRows); }
 
 CPageVario::CPageVario(CSettings& settings, CUnitConverter& units)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29046, L"Vario"),
+    : CSettingsPage(settings, kPageVarioTemplates.portrait, kPageVarioTemplates.landscape, kPageVarioTemplates.tall, 29046, L"Vario"),
       m_units(units) {}
 
 CPageVario::~CPageVario() {
@@ -70,12 +70,12 @@ CPageVario::~CPageVario() {
 }
 
 BEGIN_MESSAGE_MAP(CPageVario, CSettingsPage)
-  ON_BN_CLICKED(kTest, OnTest)
+  ON_BN_CLICKED(kPageVarioTest, OnTest)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 void CPageVario::DoDataExchange(CDataExchange* dx) {
-  DDX_CBIndex(dx, kFilter, m_filterIndex);
+  DDX_CBIndex(dx, kPageVarioFilter, m_filterIndex);
   DDX_Text(dx, kFreqMin, m_freqMin);
   DDX_Text(dx, kFreqZero, m_freqZero);
   DDX_Text(dx, kFreqMax, m_freqMax);
@@ -83,7 +83,7 @@ void CPageVario::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kSink, m_sink);
   DDX_Text(dx, kClimb, m_climb);
   DDX_Check(dx, kUseSilence, m_useSilence);
-  DDX_Text(dx, kAverage, m_average);
+  DDX_Text(dx, kPageVarioAverage, m_average);
 }
 
 CPageVario::Values CPageVario::Stored() const {
@@ -127,8 +127,8 @@ bool CPageVario::OnInitDialogBody() {
 
 void CPageVario::Show() {
   const Values v = Stored();
-  if (auto* filters = static_cast<CComboBox*>(GetDlgItem(kFilter)))
-    FillComboNearestValue(kFilters, *filters, v.filter, &m_filterIndex, true);
+  if (auto* filters = static_cast<CComboBox*>(GetDlgItem(kPageVarioFilter)))
+    FillComboNearestValue(kPageVarioFilters, *filters, v.filter, &m_filterIndex, true);
   m_freqMin = std::to_wstring(v.freqMin);
   m_freqZero = std::to_wstring(v.freqZero);
   m_freqMax = std::to_wstring(v.freqMax);
@@ -139,7 +139,7 @@ void CPageVario::Show() {
   m_average = std::to_wstring(v.averageSeconds);
   UpdateData(false);
   // No sweep while a flight is logged: the pilot would lose the real tone.
-  if (CWnd* test = GetDlgItem(kTest)) test->EnableWindow(GetRegisteredLoggerState() == 0);
+  if (CWnd* test = GetDlgItem(kPageVarioTest)) test->EnableWindow(GetRegisteredLoggerState() == 0);
 }
 
 bool CPageVario::ApplyValues() {
@@ -154,12 +154,12 @@ bool CPageVario::ApplyValues() {
   const double factor = m_units.Quantity(EQuantity::VertSpeed).factor;
   bool bad = false;
   const double sink = m_units.ParseSpeed(m_sink, factor, &bad);
-  if (bad || !StartsWithNumber(m_sink)) return Refuse(kSink, L"Sink threshold", kVertSpeed);
+  if (bad || !StartsWithNumber(m_sink)) return Refuse(kSink, L"Sink threshold", kPageVarioVertSpeed);
   const double climb = m_units.ParseSpeed(m_climb, factor, &bad);
-  if (bad || !StartsWithNumber(m_climb)) return Refuse(kClimb, L"Climb threshold", kVertSpeed);
+  if (bad || !StartsWithNumber(m_climb)) return Refuse(kClimb, L"Climb threshold", kPageVarioVertSpeed);
   if (!ParseWholeNumber(m_average, 5, 60, v.averageSeconds))
-    return Refuse(kAverage, L"Averager time", L"whole seconds from 5 to 60");
-  if (m_filterIndex >= 0) v.filter = static_cast<int32_t>(std::lround(GetTableValueAt(kFilters, m_filterIndex)));
+    return Refuse(kPageVarioAverage, L"Averager time", L"whole seconds from 5 to 60");
+  if (m_filterIndex >= 0) v.filter = static_cast<int32_t>(std::lround(GetTableValueAt(kPageVarioFilters, m_filterIndex)));
   // A silence above 1 m/s of climb would hide real thermals.
   v.silenceMax = std::min(std::fabs(climb), 1.0);
   v.silenceMin = -std::fabs(sink);
@@ -180,7 +180,7 @@ void CPageVario::OnTest() {
       AfxMessageBox(TranslatedText(46123, L"Audio volume is low!"), plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
     return;
   if (!ApplyValues()) return;
-  CWnd* button = GetDlgItem(kTest);
+  CWnd* button = GetDlgItem(kPageVarioTest);
   m_testCaption = button ? button->GetWindowText() : std::wstring(L"Test");
   m_testing = true;
   Show();
@@ -194,7 +194,7 @@ void CPageVario::OnTimer(plat::UINT_PTR id) {
   if (id != kTestTimer || !m_testing) return;
   const double shown = m_testValue;
   std::wstring caption;
-  if (CWnd* button = GetDlgItem(kTest)) button->SetWindowText(m_units.FormatVario(caption, shown, true));
+  if (CWnd* button = GetDlgItem(kPageVarioTest)) button->SetWindowText(m_units.FormatVario(caption, shown, true));
   m_testValue += m_testStep;
   if (m_testValue > kSweepTop) {
     m_testStep = -m_testStep;
@@ -208,7 +208,7 @@ void CPageVario::OnTimer(plat::UINT_PTR id) {
 void CPageVario::EndTest() {
   if (!m_testing) return;
   KillTimer(kTestTimer);
-  if (CWnd* button = GetDlgItem(kTest)) button->SetWindowText(m_testCaption);
+  if (CWnd* button = GetDlgItem(kPageVarioTest)) button->SetWindowText(m_testCaption);
   m_testing = false;
   if (CNotifyQueue* queue = GetNotifyQueue()) queue->SetTestMode(false);
 }

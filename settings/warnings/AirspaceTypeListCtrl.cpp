@@ -14,7 +14,7 @@ struct TypeRow {
 };
 
 // "Other" (flag 14) after the two flags added later.
-constexpr TypeRow kTypes[] = {
+constexpr TypeRow kAirspaceTypeListCtrlTypes[] = {
     {0, 45050, L"Class A"},          {1, 45051, L"Class B"},          {2, 45052, L"Class C"},
     {3, 45053, L"Class D"},          {4, 45054, L"Class E"},          {5, 45055, L"Class F"},
     {6, 45080, L"Control zone"},     {7, 45056, L"Restricted zone"},  {8, 45057, L"Prohibited zone"},
@@ -37,7 +37,7 @@ void CAirspaceTypeListCtrl::PreSubclassWindow() {
 void CAirspaceTypeListCtrl::FillRows(const Flags& flags, bool redraw) {
   DeleteAllItems();
   int row = 0;
-  for (const TypeRow& type : kTypes) {
+  for (const TypeRow& type : kAirspaceTypeListCtrlTypes) {
     const int at = InsertItem(row++, TranslatedText(type.textId, type.text));
     SetItemData(at, static_cast<uintptr_t>(type.flag));
     SetCheck(at, flags[static_cast<size_t>(type.flag)]);

@@ -21,40 +21,40 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{225, 10056, 11056};
-constexpr int kTypes = 1061;
+constexpr pageform::Templates kPageWarningsTemplates{225, 10056, 11056};
+constexpr int kPageWarningsTypes = 1061;
 constexpr int kTime = 1072;
-constexpr int kDistance = 1074;
+constexpr int kPageWarningsDistance = 1074;
 constexpr int kReserve = 1075;
 constexpr int kDismiss = 1079;
 constexpr int kAirspaceOn = 1071;
 constexpr int kEnableAll = 1083;
 constexpr int kAltitudeOn = 1070;
-constexpr int kAltitude = 1078;
+constexpr int kPageWarningsAltitude = 1078;
 constexpr int kAltitudeTime = 1076;
 constexpr uint32_t kWarningsChanged = 0x100000;
 
-const pageform::Row kRows[] = {
+const pageform::Row kPageWarningsRows[] = {
     {Kind::kCheck, kAirspaceOn, L"Airspace warnings"},
     {Kind::kButton, kEnableAll, L"Enable all"},
-    {.kind = Kind::kCheckList, .id = kTypes, .label = L"", .listRows = 5},
+    {.kind = Kind::kCheckList, .id = kPageWarningsTypes, .label = L"", .listRows = 5},
     {.kind = Kind::kEdit, .id = kTime, .label = L"Time [s]", .spinId = 1073, .spinMin = 10, .spinMax = 600},
-    {Kind::kEdit, kDistance, L"Distance"},
+    {Kind::kEdit, kPageWarningsDistance, L"Distance"},
     {Kind::kEdit, kReserve, L"Alt. res."},
     {Kind::kEdit, kDismiss, L"Dismiss for"},
     {Kind::kCheck, kAltitudeOn, L"Altitude warning"},
-    {Kind::kEdit, kAltitude, L"Altitude"},
+    {Kind::kEdit, kPageWarningsAltitude, L"Altitude"},
     {.kind = Kind::kEdit, .id = kAltitudeTime, .label = L"Time [s] ", .spinId = 1077, .spinMin = 10, .spinMax = 600},
 };
 
-const wchar_t* const kSeconds = L"whole seconds from 10 to 600";
+const wchar_t* const kPageWarningsSeconds = L"whole seconds from 10 to 600";
 
 }  // namespace
 
-void RegisterWarningsTemplates() { pageform::RegisterPage(kTemplates, L"Warnings", kRows); }
+void RegisterWarningsTemplates() { pageform::RegisterPage(kPageWarningsTemplates, L"Warnings", kPageWarningsRows); }
 
 CPageWarnings::CPageWarnings(CSettings& settings, CUnitConverter& units)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29009, L"Warnings"),
+    : CSettingsPage(settings, kPageWarningsTemplates.portrait, kPageWarningsTemplates.landscape, kPageWarningsTemplates.tall, 29009, L"Warnings"),
       m_units(units),
       m_types(std::make_unique<CAirspaceTypeListCtrl>()) {}
 
@@ -67,18 +67,18 @@ END_MESSAGE_MAP()
 void CPageWarnings::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kAirspaceOn, m_airspaceOn);
   DDX_Text(dx, kTime, m_time);
-  DDX_Text(dx, kDistance, m_distance);
+  DDX_Text(dx, kPageWarningsDistance, m_distance);
   DDX_Text(dx, kReserve, m_reserve);
   DDX_Text(dx, kDismiss, m_dismiss);
   DDX_Check(dx, kAltitudeOn, m_altitudeOn);
-  DDX_Text(dx, kAltitude, m_altitude);
+  DDX_Text(dx, kPageWarningsAltitude, m_altitude);
   DDX_Text(dx, kAltitudeTime, m_altitudeTime);
 }
 
 bool CPageWarnings::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   const CWarningSettings w = m_settings.Read(&CSettings::warnings);
-  m_types->SubclassDlgItem(kTypes, this);
+  m_types->SubclassDlgItem(kPageWarningsTypes, this);
   m_types->FillRows(w.asWarnings, false);
   m_time = std::to_wstring(w.asWarnTime);
   m_units.FormatDistanceAuto(m_distance, w.asWarnDis, true);
@@ -113,13 +113,13 @@ bool CPageWarnings::Store() {
   const double minutes = ParseDoublePlain(dismiss, 0, &bad);
   if (bad || dismiss.empty() || minutes > 24 * 60) return Refuse(kDismiss, L"Dismiss for", L"whole minutes up to 1440");
   const double distance = m_units.ParseDistance(m_distance, m_units.Quantity(EQuantity::Distance).factor, &bad);
-  if (bad || !StartsWithNumber(m_distance) || distance < 0) return Refuse(kDistance, L"Distance", L"a distance, with km, nm, mi, m or ft or in the page's unit");
+  if (bad || !StartsWithNumber(m_distance) || distance < 0) return Refuse(kPageWarningsDistance, L"Distance", L"a distance, with km, nm, mi, m or ft or in the page's unit");
   int32_t time = 0;
-  if (!ParseWholeNumber(m_time, 10, 600, time)) return Refuse(kTime, L"Time", kSeconds);
+  if (!ParseWholeNumber(m_time, 10, 600, time)) return Refuse(kTime, L"Time", kPageWarningsSeconds);
   const double altitude = m_units.ParseDistance(m_altitude, altitudeFactor, &bad);
-  if (bad || !StartsWithNumber(m_altitude)) return Refuse(kAltitude, L"Altitude", height);
+  if (bad || !StartsWithNumber(m_altitude)) return Refuse(kPageWarningsAltitude, L"Altitude", height);
   int32_t altitudeTime = 0;
-  if (!ParseWholeNumber(m_altitudeTime, 10, 600, altitudeTime)) return Refuse(kAltitudeTime, L"Time", kSeconds);
+  if (!ParseWholeNumber(m_altitudeTime, 10, 600, altitudeTime)) return Refuse(kAltitudeTime, L"Time", kPageWarningsSeconds);
 
   m_types->SaveChecks(w.asWarnings);
   w.asWarnAlt = reserve;

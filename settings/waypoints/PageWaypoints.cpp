@@ -18,13 +18,13 @@ using pageform::Kind;
 
 namespace {
 
-constexpr pageform::Templates kTemplates{171, 10024, 11024};
-constexpr int kShow = 1073;
-constexpr int kDefaults = 1086;
-constexpr int kStyle = 1023;
-constexpr int kZoom = 1118;
+constexpr pageform::Templates kPageWaypointsTemplates{171, 10024, 11024};
+constexpr int kPageWaypointsShow = 1073;
+constexpr int kPageWaypointsDefaults = 1086;
+constexpr int kPageWaypointsStyle = 1023;
+constexpr int kPageWaypointsZoom = 1118;
 constexpr int kLabel1 = 1115;
-constexpr int kLength = 1116;
+constexpr int kPageWaypointsLength = 1116;
 constexpr int kLabel2 = 1119;
 constexpr int kColour1 = 1072;
 constexpr int kColour2 = 1074;
@@ -34,16 +34,16 @@ constexpr int kDeclutterLandables = 1071;
 constexpr int kDeclutterOthers = 1070;
 constexpr int kMaxVisible = 1085;
 constexpr int kSort = 1024;
-constexpr uint32_t kWaypointDisplay = 0x8000;
+constexpr uint32_t kPageWaypointsWaypointDisplay = 0x8000;
 constexpr int32_t kMostSymbols = 10000;
 
-const pageform::Row kRows[] = {
-    {Kind::kCheck, kShow, L"Show waypoints"},
-    {Kind::kButton, kDefaults, L"Defaults"},
-    {Kind::kDropList, kStyle, L"Style"},
-    {Kind::kDropList, kZoom, L"Zoom"},
+const pageform::Row kPageWaypointsRows[] = {
+    {Kind::kCheck, kPageWaypointsShow, L"Show waypoints"},
+    {Kind::kButton, kPageWaypointsDefaults, L"Defaults"},
+    {Kind::kDropList, kPageWaypointsStyle, L"Style"},
+    {Kind::kDropList, kPageWaypointsZoom, L"Zoom"},
     {Kind::kDropList, kLabel1, L"Label one"},
-    {Kind::kDropList, kLength, L"Length"},
+    {Kind::kDropList, kPageWaypointsLength, L"Length"},
     {Kind::kDropList, kLabel2, L"Label two"},
     {Kind::kCheck, kColour1, L"Colorize label one"},
     {Kind::kCheck, kColour2, L"Colorize label two"},
@@ -55,7 +55,7 @@ const pageform::Row kRows[] = {
     {Kind::kDropList, kSort, L"Cursor sort"},
 };
 
-const ComboTableRow kStyles[] = {
+const ComboTableRow kPageWaypointsStyles[] = {
     {0, 45451, L"Unknown", 0},        {1, 45452, L"Waypoint", 1},       {2, 45453, L"Mountain top", 2},
     {3, 45454, L"Grass airfield", 3}, {4, 45455, L"Outlanding", 4},     {5, 45456, L"Glider site", 5},
     {6, 45457, L"Solid airfield", 6}, {7, 45458, L"Mountain pass", 7},  {8, 45459, L"Sender", 8},
@@ -65,7 +65,7 @@ const ComboTableRow kStyles[] = {
     {18, 46130, L"Marker", 18},       {19, 46131, L"Control point", 19}, {20, 46132, L"Takeoff (PG)", 20},
     {21, 46133, L"Landing (PG)", 21}, {-1, 0, nullptr, 0},
 };
-const ComboTableRow kLabels[] = {
+const ComboTableRow kPageWaypointsLabels[] = {
     {0, 45470, L"None", 0},          {1, 45471, L"Name", 1},          {2, 45472, L"Code", 2},
     {10, 45993, L"Name+Code", 10},   {11, 45994, L"Code+Name", 11},   {3, 45473, L"Elevation", 3},
     {4, 45474, L"Arrival Alt", 4},   {5, 45475, L"Required Alt", 5},  {6, 45476, L"Required Mc", 6},
@@ -82,33 +82,33 @@ const ComboTableRow kSorts[] = {{0, 45603, L"(as in goto dialog)", 0}, {1, 45604
 // The style row shown last, for the next opening while the program runs.
 int g_lastStyle = 0;
 
-ZoomScaleRow* ZoomTable() { return GetBuiltinZoomTable(kThresholdTable); }
-plat::HWND Handle(CWnd* window) { return window ? window->m_hWnd : nullptr; }
+ZoomScaleRow* PageWaypointsZoomTable() { return GetBuiltinZoomTable(kThresholdTable); }
+plat::HWND PageWaypointsHandle(CWnd* window) { return window ? window->m_hWnd : nullptr; }
 
 // The combo row whose item is the id; -1 for none.
-int RowOf(const ComboTableRow* table, int32_t id) { return FindTableIndexById(table, id); }
+int PageWaypointsRowOf(const ComboTableRow* table, int32_t id) { return FindTableIndexById(table, id); }
 int32_t IdAt(const ComboTableRow* table, CWnd* combo, int row) {
   return row < 0 || !combo ? -1 : GetComboItemId(table, *static_cast<CComboBox*>(combo), row);
 }
 
 }  // namespace
 
-void RegisterWaypointsTemplates() { pageform::RegisterPage(kTemplates, L"Wpts", kRows); }
+void RegisterWaypointsTemplates() { pageform::RegisterPage(kPageWaypointsTemplates, L"Wpts", kPageWaypointsRows); }
 
 CPageWaypoints::CPageWaypoints(CSettings& settings)
-    : CSettingsPage(settings, kTemplates.portrait, kTemplates.landscape, kTemplates.tall, 29004, L"Waypoints") {}
+    : CSettingsPage(settings, kPageWaypointsTemplates.portrait, kPageWaypointsTemplates.landscape, kPageWaypointsTemplates.tall, 29004, L"Waypoints") {}
 
 BEGIN_MESSAGE_MAP(CPageWaypoints, CSettingsPage)
-  ON_CBN_SELCHANGE(kStyle, OnStyleChanged)
-  ON_BN_CLICKED(kDefaults, OnDefaults)
+  ON_CBN_SELCHANGE(kPageWaypointsStyle, OnStyleChanged)
+  ON_BN_CLICKED(kPageWaypointsDefaults, OnDefaults)
 END_MESSAGE_MAP()
 
 void CPageWaypoints::DoDataExchange(CDataExchange* dx) {
-  DDX_Check(dx, kShow, m_show);
-  DDX_CBIndex(dx, kStyle, m_styleIndex);
-  DDX_CBIndex(dx, kZoom, m_zoomIndex);
+  DDX_Check(dx, kPageWaypointsShow, m_show);
+  DDX_CBIndex(dx, kPageWaypointsStyle, m_styleIndex);
+  DDX_CBIndex(dx, kPageWaypointsZoom, m_zoomIndex);
   DDX_CBIndex(dx, kLabel1, m_label1Index);
-  DDX_CBIndex(dx, kLength, m_lengthIndex);
+  DDX_CBIndex(dx, kPageWaypointsLength, m_lengthIndex);
   DDX_CBIndex(dx, kLabel2, m_label2Index);
   DDX_Check(dx, kColour1, m_colour1);
   DDX_Check(dx, kColour2, m_colour2);
@@ -124,11 +124,11 @@ bool CPageWaypoints::OnInitDialogBody() {
   CSettingsPage::OnInitDialogBody();
   GetCurrentSettingsPageObject(m_page);
   int unused = -1;
-  if (auto* styles = static_cast<CComboBox*>(GetDlgItem(kStyle))) FillComboFromTable(kStyles, *styles, nullptr, &unused, true);
-  if (auto* labels = static_cast<CComboBox*>(GetDlgItem(kLabel1))) FillComboFromTable(kLabels, *labels, nullptr, &unused, true);
-  if (auto* labels = static_cast<CComboBox*>(GetDlgItem(kLabel2))) FillComboFromTable(kLabels, *labels, nullptr, &unused, true);
-  if (auto* lengths = static_cast<CComboBox*>(GetDlgItem(kLength))) FillComboFromTable(kLengths, *lengths, nullptr, &unused, true);
-  FillZoomScaleCombo(Handle(GetDlgItem(kZoom)), 0, m_zoomIndex, false, ZoomTable());
+  if (auto* styles = static_cast<CComboBox*>(GetDlgItem(kPageWaypointsStyle))) FillComboFromTable(kPageWaypointsStyles, *styles, nullptr, &unused, true);
+  if (auto* labels = static_cast<CComboBox*>(GetDlgItem(kLabel1))) FillComboFromTable(kPageWaypointsLabels, *labels, nullptr, &unused, true);
+  if (auto* labels = static_cast<CComboBox*>(GetDlgItem(kLabel2))) FillComboFromTable(kPageWaypointsLabels, *labels, nullptr, &unused, true);
+  if (auto* lengths = static_cast<CComboBox*>(GetDlgItem(kPageWaypointsLength))) FillComboFromTable(kLengths, *lengths, nullptr, &unused, true);
+  FillZoomScaleCombo(PageWaypointsHandle(GetDlgItem(kPageWaypointsZoom)), 0, m_zoomIndex, false, PageWaypointsZoomTable());
   FillPage();
   return true;
 }
@@ -152,10 +152,10 @@ void CPageWaypoints::FillPage() {
 void CPageWaypoints::ShowStyle() {
   if (m_page) {
     const WaypointLabels& s = m_page->waypointLabels[m_shownStyle];
-    m_zoomIndex = FindZoomScaleIndex(s.zoom, ZoomTable());
-    m_label1Index = RowOf(kLabels, s.label1);
-    m_lengthIndex = RowOf(kLengths, s.length);
-    m_label2Index = RowOf(kLabels, s.label2);
+    m_zoomIndex = FindZoomScaleIndex(s.zoom, PageWaypointsZoomTable());
+    m_label1Index = PageWaypointsRowOf(kPageWaypointsLabels, s.label1);
+    m_lengthIndex = PageWaypointsRowOf(kLengths, s.length);
+    m_label2Index = PageWaypointsRowOf(kPageWaypointsLabels, s.label2);
     m_colour1 = s.column1 ? 1 : 0;
     m_colour2 = s.column2 ? 1 : 0;
     m_singleLine = s.singleLine ? 1 : 0;
@@ -166,10 +166,10 @@ void CPageWaypoints::ShowStyle() {
 void CPageWaypoints::StoreStyle() {
   if (!m_page) return;
   WaypointLabels& s = m_page->waypointLabels[m_shownStyle];
-  if (m_zoomIndex >= 0) s.zoom = GetZoomScaleComboValue(Handle(GetDlgItem(kZoom)), m_zoomIndex, ZoomTable());
-  if (m_label1Index >= 0) s.label1 = IdAt(kLabels, GetDlgItem(kLabel1), m_label1Index);
-  if (m_lengthIndex >= 0) s.length = IdAt(kLengths, GetDlgItem(kLength), m_lengthIndex);
-  if (m_label2Index >= 0) s.label2 = IdAt(kLabels, GetDlgItem(kLabel2), m_label2Index);
+  if (m_zoomIndex >= 0) s.zoom = GetZoomScaleComboValue(PageWaypointsHandle(GetDlgItem(kPageWaypointsZoom)), m_zoomIndex, PageWaypointsZoomTable());
+  if (m_label1Index >= 0) s.label1 = IdAt(kPageWaypointsLabels, GetDlgItem(kLabel1), m_label1Index);
+  if (m_lengthIndex >= 0) s.length = IdAt(kLengths, GetDlgItem(kPageWaypointsLength), m_lengthIndex);
+  if (m_label2Index >= 0) s.label2 = IdAt(kPageWaypointsLabels, GetDlgItem(kLabel2), m_label2Index);
   s.column1 = m_colour1 != 0;
   s.column2 = m_colour2 != 0;
   s.singleLine = m_singleLine != 0;
@@ -215,6 +215,6 @@ bool CPageWaypoints::Store() {
     m_settings.dialogs.gotoPrevNextSort = static_cast<int32_t>(std::lround(GetTableValueAt(kSorts, m_sortIndex)));
   m_settings.system.wpByCode = m_byCode != 0;
   lock.unlock();
-  m_settings.AddPendingChanges(kWaypointDisplay);
+  m_settings.AddPendingChanges(kPageWaypointsWaypointDisplay);
   return true;
 }

@@ -16,7 +16,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int kTemplate = 141;
+constexpr int kFlatButtonTestTemplate = 141;
 constexpr int kMenuId = 142;
 constexpr int kToggle = 1411;
 constexpr int kDefault = 1412;
@@ -40,7 +40,7 @@ MaskedImage ToolsIcon() {
 
 class CGridDlg : public CDialog {
  public:
-  CGridDlg() : CDialog(kTemplate) {}
+  CGridDlg() : CDialog(kFlatButtonTestTemplate) {}
   CFlatButton toggle, solid, disabled, tools;
   std::vector<UINT> commands;
 
@@ -71,7 +71,7 @@ class FlatButtonTest : public mvtest::UiScreenTest {
  protected:
   void SetUp() override {
     UiScreenTest::SetUp();
-    RegisterDialogTemplate(mvtest::UiTemplate(kTemplate, WS_POPUP | WS_CAPTION, L"Menu", 150, 120, {{kToggle, L"BUTTON", L"Sound", 4, 4, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    RegisterDialogTemplate(mvtest::UiTemplate(kFlatButtonTestTemplate, WS_POPUP | WS_CAPTION, L"Menu", 150, 120, {{kToggle, L"BUTTON", L"Sound", 4, 4, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
                {kDefault, L"BUTTON", L"Wind", 78, 4, 68, 30, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
                {kDisabled, L"BUTTON", L"Team code", 4, 34, 68, 24, WS_VISIBLE | WS_TABSTOP, 0},
                {kTools, L"BUTTON", L"Tools", 78, 34, 68, 24, WS_VISIBLE | WS_TABSTOP | BS_LEFT, 0},
@@ -80,7 +80,7 @@ class FlatButtonTest : public mvtest::UiScreenTest {
     RegisterMenuResource(kMenuId, {MenuItemTemplate{L"Tools", 0, MF_POPUP, {MenuItemTemplate{L"Copy flight", kToolCommand, 0, {}}}}});
   }
   void TearDown() override {
-    RemoveDialogTemplate(kTemplate);
+    RemoveDialogTemplate(kFlatButtonTestTemplate);
     RemoveMenuResource(kMenuId);
     RemoveImageResource(kToolsIcon);
     UiScreenTest::TearDown();

@@ -29,11 +29,11 @@ using namespace plat;
 
 namespace {
 
-constexpr int kTemplate = 170;
+constexpr int kSettingListsTestTemplate = 170;
 constexpr int kMulti = 1701;
 constexpr int kMenu = 1702;
 constexpr int kBoxes = 1703;
-constexpr int kActions = 1704;
+constexpr int kSettingListsTestActions = 1704;
 
 // A list base that remembers what was moved where.
 class CMovingList : public CVtxListCtrl {
@@ -46,7 +46,7 @@ class CMovingList : public CVtxListCtrl {
 
 class CListsDlg : public CDialog {
  public:
-  CListsDlg() : CDialog(kTemplate) {}
+  CListsDlg() : CDialog(kSettingListsTestTemplate) {}
   CMovingList multi;
   CMenuItemListCtrl menu;
   CScreenItemListCtrl boxes;
@@ -61,7 +61,7 @@ class CListsDlg : public CDialog {
     menu.SubclassDlgItem(kMenu, this);
     boxes.SubclassDlgItem(kBoxes, this);
     actions.SetMode(CActionListCtrl::kMenuItems, true);
-    actions.SubclassDlgItem(kActions, this);
+    actions.SubclassDlgItem(kSettingListsTestActions, this);
     return CDialog::OnInitDialog();
   }
   bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
@@ -76,16 +76,16 @@ class SettingListsTest : public mvtest::UiScreenTest {
   void SetUp() override {
     UiScreenTest::SetUp();
     const DWORD list = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
-    RegisterDialogTemplate(mvtest::UiTemplate(kTemplate, WS_POPUP, L"", 156, 200, {{kMulti, L"SysListView32", L"", 2, 2, 74, 90, list, 0},
+    RegisterDialogTemplate(mvtest::UiTemplate(kSettingListsTestTemplate, WS_POPUP, L"", 156, 200, {{kMulti, L"SysListView32", L"", 2, 2, 74, 90, list, 0},
                {kMenu, L"SysListView32", L"", 80, 2, 74, 90, list | LVS_SINGLESEL, 0},
                {kBoxes, L"SysListView32", L"", 2, 96, 152, 60, list | LVS_SINGLESEL, 0},
-               {kActions, L"SysListView32", L"", 2, 160, 152, 38, list | LVS_SINGLESEL, 0}}));
+               {kSettingListsTestActions, L"SysListView32", L"", 2, 160, 152, 38, list | LVS_SINGLESEL, 0}}));
     // Settings, Goto, a key the table lacks, Exit.
     g_settings->system.menu.clear();
     for (uint32_t key : {29001u, 29026u, 12345u, 29029u}) g_settings->AddMenuId(key);
   }
   void TearDown() override {
-    RemoveDialogTemplate(kTemplate);
+    RemoveDialogTemplate(kSettingListsTestTemplate);
     SetCurrentSettingsPage(nullptr, -1);
     UiScreenTest::TearDown();
   }

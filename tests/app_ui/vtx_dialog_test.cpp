@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kPortrait = 120;
 constexpr int kLandscape = 10020;
-constexpr int kName = 1001;
+constexpr int kVtxDialogTestName = 1001;
 constexpr int kKind = 1002;
 constexpr int kClimb = 1003;
 
@@ -37,7 +37,7 @@ DialogTemplate Waypoint(int id, int cx, int cy) {
   t.fontFace = L"Tahoma";
   t.items = {
       {-1, L"STATIC", L"Name:", 4, 6, 30, 8, WS_VISIBLE, 0},
-      {kName, L"EDIT", L"", 36, 4, cx - 40, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+      {kVtxDialogTestName, L"EDIT", L"", 36, 4, cx - 40, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
       {kKind, L"COMBOBOX", L"", 4, 22, cx - 8, 60, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 0},
       {kClimb, L"BUTTON", L"Climb", 4, 40, 60, 10, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
       {IDOK, L"BUTTON", L"OK", 4, cy - 18, 40, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
@@ -101,7 +101,7 @@ TEST_F(VtxDialogTest, AModalRunTellsTheFrameFillsTheScreenAndShowsTheTitle) {
       SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
       EXPECT_EQ(shown.top, work.top);
       EXPECT_EQ(shown.bottom, work.bottom);
-      EXPECT_EQ(GetFocus(), CTestDriver::Control(kName));
+      EXPECT_EQ(GetFocus(), CTestDriver::Control(kVtxDialogTestName));
       CTestDriver::TypeText(L"Cucco");
       CTestDriver::Click(kClimb);
       picture = Picture(c.picture);
@@ -164,7 +164,7 @@ TEST_F(VtxDialogTest, TheKeyboardTypesIntoEditsCombosAndListsThatAnswer) {
     return hwnd ? GetClassName(hwnd) : std::wstring();
   };
   driver.Then([&] {
-    SetFocus(CTestDriver::Control(kName));
+    SetFocus(CTestDriver::Control(kVtxDialogTestName));
     targets.push_back(target());
     SetFocus(GetWindow(CTestDriver::Control(kKind), GW_CHILD));  // the edit inside the combo box
     targets.push_back(target());

@@ -19,8 +19,8 @@
 
 namespace {
 
-const wchar_t kProfile[] = L"\\My Documents\\pilot.xml";
-const std::string kHostProfile = "My Documents/pilot.xml";
+const wchar_t kProfileRulesTestProfile[] = L"\\My Documents\\pilot.xml";
+const std::string kProfileRulesTestHostProfile = "My Documents/pilot.xml";
 
 std::string Xml(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<CONFIG>\n" + body + "</CONFIG>\n";
@@ -29,7 +29,7 @@ std::string Versioned(const std::string& version, const std::string& body) {
   return Xml("<VERSION><VERSION>" + version + "</VERSION></VERSION>\n" + body);
 }
 
-class AppHost : public ISettingsAppHost {
+class ProfileRulesTestAppHost : public ISettingsAppHost {
  public:
   std::wstring GetAppName() const override { return L"mVentora"; }
 };
@@ -63,8 +63,8 @@ class ProfileRules : public mvtest::TempDeviceRoot {
     return notices;
   }
   CSettings::ProfileLoad Load(CSettings& s, const std::string& content) {
-    MakeHostFile(kHostProfile, content);
-    if (!m_archive.Open(kProfile)) {
+    MakeHostFile(kProfileRulesTestHostProfile, content);
+    if (!m_archive.Open(kProfileRulesTestProfile)) {
       s.MarkProfileUnreadable(L"pilot.xml");
       return CSettings::ProfileLoad::kRefused;
     }
@@ -73,10 +73,10 @@ class ProfileRules : public mvtest::TempDeviceRoot {
     return s.LoadProfile(first, L"pilot.xml");
   }
   std::string Save(CSettings& s) {
-    mvtest::SaveSettingsFile(s, kProfile);
-    return ReadHostFile(kHostProfile);
+    mvtest::SaveSettingsFile(s, kProfileRulesTestProfile);
+    return ReadHostFile(kProfileRulesTestHostProfile);
   }
-  AppHost m_app;
+  ProfileRulesTestAppHost m_app;
   CAppSettingsStore m_store;
   CUnitConverter m_units;
   CUnitConverter* m_saved = nullptr;

@@ -20,10 +20,10 @@
 
 namespace {
 
-const wchar_t kProfile[] = L"\\My Documents\\pilot.xml";
-const std::string kHostProfile = "My Documents/pilot.xml";
+const wchar_t kProfileTestProfile[] = L"\\My Documents\\pilot.xml";
+const std::string kProfileTestHostProfile = "My Documents/pilot.xml";
 
-std::string ReadFile(const std::string& path) {
+std::string ProfileTestReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -47,22 +47,22 @@ class ProfileTest : public mvtest::TempDeviceRoot {
   }
   // Loads the file into a fresh main settings object.
   CSettings::ProfileLoad Load(CSettings& s, CXmlProfileArchive& archive, const std::string& content) {
-    MakeHostFile(kHostProfile, content);
-    EXPECT_TRUE(archive.Open(kProfile));
+    MakeHostFile(kProfileTestHostProfile, content);
+    EXPECT_TRUE(archive.Open(kProfileTestProfile));
     s.profileArchive = &archive;
     uint8_t first = 1;
     return s.LoadProfile(first, L"pilot.xml");
   }
   std::string Save(CSettings& s) {
-    EXPECT_TRUE(mvtest::SaveSettingsFile(s, kProfile));
-    return ReadHostFile(kHostProfile);
+    EXPECT_TRUE(mvtest::SaveSettingsFile(s, kProfileTestProfile));
+    return ReadHostFile(kProfileTestHostProfile);
   }
   CUnitConverter m_units, m_defaults;
   CUnitConverter* m_savedUnits = nullptr;
   CUnitConverter* m_savedDefaults = nullptr;
 };
 
-std::string Fixture(const std::string& name) { return ReadFile(mvtest::FixturesDir() + "/config/" + name); }
+std::string Fixture(const std::string& name) { return ProfileTestReadFile(mvtest::FixturesDir() + "/config/" + name); }
 
 TEST_F(ProfileTest, DefaultsSurviveASaveAndALoad) {
   CSettings saved(true);
@@ -92,7 +92,7 @@ TEST_F(ProfileTest, RichProfileRoundTripsToItsNormalForm) {
   const std::string normal = Save(settings);
   const std::string golden = mvtest::FixturesDir() + "/config/rich_profile_normal.xml";
   if (std::getenv("MV_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << normal;
-  EXPECT_EQ(normal, ReadFile(golden));
+  EXPECT_EQ(normal, ProfileTestReadFile(golden));
   CSettings again(true);
   CXmlProfileArchive second;
   ASSERT_EQ(Load(again, second, normal), CSettings::ProfileLoad::kLoaded);

@@ -97,7 +97,7 @@ TEST(SettingsDefaults, DefaultFontWithoutTheShellIsFourteenScaledPixels) {
   EXPECT_EQ(zoom.lfWeight, 700);
 }
 
-class AppHost : public ISettingsAppHost {
+class SettingsDefaultsTestAppHost : public ISettingsAppHost {
  public:
   std::wstring GetAppName() const override { return L"mVentora"; }
 };
@@ -118,7 +118,7 @@ class SettingsFlags : public mvtest::TempDeviceRoot {
     SetSettingsAppHost(nullptr);
     TempDeviceRoot::TearDown();
   }
-  AppHost m_app;
+  SettingsDefaultsTestAppHost m_app;
   CAppSettingsStore m_store;
 };
 

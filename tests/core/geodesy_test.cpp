@@ -5,14 +5,12 @@
 
 #include <cmath>
 
-using namespace geo;
-
 namespace {
-double Rad(double deg) { return deg * kDegToRad; }
-double Dms(int d, int m, double s) { return Rad(d + m / 60.0 + s / 3600.0); }
+double GeodesyTestRad(double deg) { return deg * geo::kDegToRad; }
+double Dms(int d, int m, double s) { return GeodesyTestRad(d + m / 60.0 + s / 3600.0); }
 
 // Angular difference in arc seconds, folded.
-double ArcSecondsApart(double a, double b) { return std::fabs(AngleDifference(a, b)) * kRadToDeg * 3600.0; }
+double ArcSecondsApart(double a, double b) { return std::fabs(AngleDifference(a, b)) * geo::kRadToDeg * 3600.0; }
 
 // Restores the process-wide switch after a test that changes it.
 class DistMethodGuard {
@@ -50,12 +48,12 @@ TEST(VincentyInverse, AgreesWithGeodesicReferenceToAMillimetre) {
   for (const InverseCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
     double s = 0, az = 0;
-    ASSERT_TRUE(VincentyInverse(s, az, Rad(c.lon1), Rad(c.lat1), Rad(c.lon2), Rad(c.lat2)));
+    ASSERT_TRUE(VincentyInverse(s, az, GeodesyTestRad(c.lon1), GeodesyTestRad(c.lat1), GeodesyTestRad(c.lon2), GeodesyTestRad(c.lat2)));
     EXPECT_NEAR(s, c.distance, 0.001);
     // The bearing may not move the far end sideways by more than a millimetre.
-    EXPECT_LT(std::fabs(AngleDifference(az, Rad(c.azimuthDeg))) * c.distance, 0.001);
+    EXPECT_LT(std::fabs(AngleDifference(az, GeodesyTestRad(c.azimuthDeg))) * c.distance, 0.001);
     EXPECT_GE(az, 0.0);
-    EXPECT_LT(az, kTwoPi);
+    EXPECT_LT(az, geo::kTwoPi);
   }
 }
 
@@ -76,12 +74,12 @@ TEST(VincentyDirect, AgreesWithGeodesicReferenceToAMillimetre) {
   for (const DirectCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lat1 << "," << c.lon1 << " az " << c.azimuthDeg);
     double lon = 0, lat = 0;
-    ASSERT_TRUE(VincentyDirect(lon, lat, Rad(c.lon1), Rad(c.lat1), c.distance, Rad(c.azimuthDeg)));
-    const double north = (lat - Rad(c.lat2)) * 6.4e6;
-    const double east = AngleDifference(Rad(c.lon2), lon) * 6.4e6 * std::cos(lat);
+    ASSERT_TRUE(VincentyDirect(lon, lat, GeodesyTestRad(c.lon1), GeodesyTestRad(c.lat1), c.distance, GeodesyTestRad(c.azimuthDeg)));
+    const double north = (lat - GeodesyTestRad(c.lat2)) * 6.4e6;
+    const double east = AngleDifference(GeodesyTestRad(c.lon2), lon) * 6.4e6 * std::cos(lat);
     EXPECT_LT(std::hypot(north, east), 0.001);
-    EXPECT_GE(lon, -kPi);
-    EXPECT_LT(lon, kPi);
+    EXPECT_GE(lon, -geo::kPi);
+    EXPECT_LT(lon, geo::kPi);
   }
 }
 
@@ -135,22 +133,22 @@ TEST(Geodesy, NoValueInputsFailWithNoValueOutputs) {
   const double p[4] = {0.1, 0.8, 0.2, 0.9};
   for (int i = 0; i < 4; ++i) {
     double q[4] = {p[0], p[1], p[2], p[3]};
-    q[i] = kNoValue;
+    q[i] = geo::kNoValue;
     double s = 1, az = 1;
     EXPECT_FALSE(VincentyInverse(s, az, q[0], q[1], q[2], q[3]));
-    EXPECT_EQ(s, kNoValue);
-    EXPECT_EQ(az, kNoValue);
+    EXPECT_EQ(s, geo::kNoValue);
+    EXPECT_EQ(az, geo::kNoValue);
     s = az = 1;
     EXPECT_FALSE(SphereDistanceBearing(s, az, q[0], q[1], q[2], q[3]));
-    EXPECT_EQ(s, kNoValue);
-    EXPECT_EQ(az, kNoValue);
+    EXPECT_EQ(s, geo::kNoValue);
+    EXPECT_EQ(az, geo::kNoValue);
 
     // The direct forms take lon, lat, distance, bearing.
-    const double distance = i == 2 ? kNoValue : 1e5;
+    const double distance = i == 2 ? geo::kNoValue : 1e5;
     double lon = 7, lat = 7;
     EXPECT_FALSE(VincentyDirect(lon, lat, q[0], q[1], distance, q[3]));
-    EXPECT_EQ(lon, kNoValue);
-    EXPECT_EQ(lat, kNoValue);
+    EXPECT_EQ(lon, geo::kNoValue);
+    EXPECT_EQ(lat, geo::kNoValue);
     lon = lat = 7;
     EXPECT_FALSE(SphereDestination(lon, lat, q[0], q[1], distance, q[3]));
     EXPECT_EQ(lon, 7);  // the caller's values stay
@@ -160,13 +158,13 @@ TEST(Geodesy, NoValueInputsFailWithNoValueOutputs) {
 
 TEST(VincentyInverse, AntipodalOnTheEquatorNeverGivesAWrongAnswer) {
   double s = 0, az = 0;
-  if (VincentyInverse(s, az, 0.0, 0.0, kPi, 0.0)) {
+  if (VincentyInverse(s, az, 0.0, 0.0, geo::kPi, 0.0)) {
     // About half a meridian (20003931 m), less the 64 m by which the start
     // is moved off the equator.
     EXPECT_NEAR(s, 20003931.458623 - 63.7, 1.0);
   } else {
-    EXPECT_EQ(s, kNoValue);
-    EXPECT_EQ(az, kNoValue);
+    EXPECT_EQ(s, geo::kNoValue);
+    EXPECT_EQ(az, geo::kNoValue);
   }
 }
 
@@ -179,17 +177,17 @@ TEST(SphereDistanceBearing, MatchesTheSphereRadiusAndCardinalBearings) {
   } cases[] = {{1, 0, 90}, {-1, 0, 270}, {0, 1, 0}, {0, -1, 180}};
   for (const Case& c : cases) {
     double s = 0, az = 0;
-    ASSERT_TRUE(SphereDistanceBearing(s, az, 0, 0, Rad(c.lon2Deg), Rad(c.lat2Deg)));
+    ASSERT_TRUE(SphereDistanceBearing(s, az, 0, 0, GeodesyTestRad(c.lon2Deg), GeodesyTestRad(c.lat2Deg)));
     EXPECT_NEAR(s, kOneDegree, 1e-6);
-    EXPECT_NEAR(az, Rad(c.bearingDeg), 1e-9);
+    EXPECT_NEAR(az, GeodesyTestRad(c.bearingDeg), 1e-9);
   }
 }
 
 TEST(SphereDistanceBearing, StartAtAPoleHeadsAlongTheMeridian) {
   double s = 0, az = 1;
-  ASSERT_TRUE(SphereDistanceBearing(s, az, 0.0, kPi / 2, 1.0, 0.5));
-  EXPECT_EQ(az, kPi);
-  ASSERT_TRUE(SphereDistanceBearing(s, az, 0.0, -kPi / 2, 1.0, 0.5));
+  ASSERT_TRUE(SphereDistanceBearing(s, az, 0.0, geo::kPi / 2, 1.0, 0.5));
+  EXPECT_EQ(az, geo::kPi);
+  ASSERT_TRUE(SphereDistanceBearing(s, az, 0.0, -geo::kPi / 2, 1.0, 0.5));
   EXPECT_EQ(az, 0.0);
 }
 
@@ -213,13 +211,13 @@ TEST(SphereDestination, InvertsSphereDistanceBearing) {
 TEST(SphereDestination, LongitudeChangeBeyondAQuarterTurnIsKept) {
   // 12000 km east along the equator is 107.9 degrees of longitude, not 72.1.
   double lon = 0, lat = 0;
-  ASSERT_TRUE(SphereDestination(lon, lat, 0.0, 0.0, 12000000.0, kPi / 2));
-  EXPECT_NEAR(lon, 12000000.0 * kInvEarthRadius, 1e-12);
+  ASSERT_TRUE(SphereDestination(lon, lat, 0.0, 0.0, 12000000.0, geo::kPi / 2));
+  EXPECT_NEAR(lon, 12000000.0 * geo::kInvEarthRadius, 1e-12);
   EXPECT_NEAR(lat, 0.0, 1e-12);
   // The same from the east across the date line.
-  ASSERT_TRUE(SphereDestination(lon, lat, Rad(170), Rad(10), 15000000.0, Rad(80)));
+  ASSERT_TRUE(SphereDestination(lon, lat, GeodesyTestRad(170), GeodesyTestRad(10), 15000000.0, GeodesyTestRad(80)));
   double s = 0, az = 0;
-  ASSERT_TRUE(SphereDistanceBearing(s, az, Rad(170), Rad(10), lon, lat));
+  ASSERT_TRUE(SphereDistanceBearing(s, az, GeodesyTestRad(170), GeodesyTestRad(10), lon, lat));
   EXPECT_NEAR(s, 15000000.0, 1e-3);
 }
 
@@ -227,7 +225,7 @@ TEST(Destination, NegativeDistanceGoesTheOtherWay) {
   for (auto* fn : {&VincentyDirect, &SphereDestination}) {
     double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
     ASSERT_TRUE(fn(lon1, lat1, 0.2, 0.8, -40000.0, 1.0));
-    ASSERT_TRUE(fn(lon2, lat2, 0.2, 0.8, 40000.0, 1.0 + kPi));
+    ASSERT_TRUE(fn(lon2, lat2, 0.2, 0.8, 40000.0, 1.0 + geo::kPi));
     EXPECT_NEAR(lon1, lon2, 1e-12);
     EXPECT_NEAR(lat1, lat2, 1e-12);
   }
@@ -236,10 +234,10 @@ TEST(Destination, NegativeDistanceGoesTheOtherWay) {
 TEST(Destination, FromAPoleOnlyAlongAMeridian) {
   for (auto* fn : {&VincentyDirect, &SphereDestination}) {
     double lon = 0, lat = 0;
-    EXPECT_FALSE(fn(lon, lat, 0.0, kPi / 2, 1000.0, 1.0));
-    EXPECT_TRUE(fn(lon, lat, 0.0, kPi / 2, 111000.0, kPi));
-    EXPECT_NEAR(lat, Rad(89), Rad(0.01));
-    EXPECT_TRUE(fn(lon, lat, 0.0, -kPi / 2, 1000.0, 0.0));
+    EXPECT_FALSE(fn(lon, lat, 0.0, geo::kPi / 2, 1000.0, 1.0));
+    EXPECT_TRUE(fn(lon, lat, 0.0, geo::kPi / 2, 111000.0, geo::kPi));
+    EXPECT_NEAR(lat, GeodesyTestRad(89), GeodesyTestRad(0.01));
+    EXPECT_TRUE(fn(lon, lat, 0.0, -geo::kPi / 2, 1000.0, 0.0));
   }
 }
 
@@ -254,7 +252,7 @@ TEST(Destination, ZeroDistanceReturnsTheStart) {
 
 TEST(Geodesy, SwitchSelectsTheModel) {
   DistMethodGuard guard;
-  const double lon1 = Rad(7.9), lat1 = Rad(46.5), lon2 = Rad(12.1), lat2 = Rad(46.8);
+  const double lon1 = GeodesyTestRad(7.9), lat1 = GeodesyTestRad(46.5), lon2 = GeodesyTestRad(12.1), lat2 = GeodesyTestRad(46.8);
   double sSphere = 0, sEllipsoid = 0, s = 0, az = 0;
   SphereDistanceBearing(sSphere, az, lon1, lat1, lon2, lat2);
   VincentyInverse(sEllipsoid, az, lon1, lat1, lon2, lat2);
@@ -266,7 +264,7 @@ TEST(Geodesy, SwitchSelectsTheModel) {
   SetDistCalcMethod(2);  // anything but 1 is the sphere
   DistanceBearing(s, az, lon1, lat1, lon2, lat2);
   EXPECT_EQ(s, sSphere);
-  SetDistCalcMethod(kDistMethodEllipsoid);
+  SetDistCalcMethod(geo::kDistMethodEllipsoid);
   DistanceBearing(s, az, lon1, lat1, lon2, lat2);
   EXPECT_EQ(s, sEllipsoid);
 
@@ -278,15 +276,15 @@ TEST(Geodesy, SwitchSelectsTheModel) {
 }
 
 TEST(FlatDistance, NearAgreesWithSphereAndFarSwitchesToExact) {
-  const double lon1 = Rad(8.0), lat1 = Rad(47.0);
+  const double lon1 = GeodesyTestRad(8.0), lat1 = GeodesyTestRad(47.0);
   double s = 0, az = 0;
   // 20 km: the flat form is within a few centimetres of the sphere.
-  SphereDistanceBearing(s, az, lon1, lat1, Rad(8.2), Rad(47.1));
-  EXPECT_NEAR(FlatDistance(lon1, lat1, Rad(8.2), Rad(47.1), false, 0.0) * kEarthRadius, s, 0.1);
+  SphereDistanceBearing(s, az, lon1, lat1, GeodesyTestRad(8.2), GeodesyTestRad(47.1));
+  EXPECT_NEAR(FlatDistance(lon1, lat1, GeodesyTestRad(8.2), GeodesyTestRad(47.1), false, 0.0) * geo::kEarthRadius, s, 0.1);
   // 1000 km: only the exact branch is right.
-  SphereDistanceBearing(s, az, lon1, lat1, Rad(20.0), Rad(52.0));
-  EXPECT_NEAR(FlatDistance(lon1, lat1, Rad(20.0), Rad(52.0), true, 0.0) * kEarthRadius, s, 1e-6);
-  EXPECT_GT(std::fabs(FlatDistance(lon1, lat1, Rad(20.0), Rad(52.0), false, 0.0) * kEarthRadius - s),
+  SphereDistanceBearing(s, az, lon1, lat1, GeodesyTestRad(20.0), GeodesyTestRad(52.0));
+  EXPECT_NEAR(FlatDistance(lon1, lat1, GeodesyTestRad(20.0), GeodesyTestRad(52.0), true, 0.0) * geo::kEarthRadius, s, 1e-6);
+  EXPECT_GT(std::fabs(FlatDistance(lon1, lat1, GeodesyTestRad(20.0), GeodesyTestRad(52.0), false, 0.0) * geo::kEarthRadius - s),
             100.0);
   // A caller's cosine factor replaces the mean latitude.
   EXPECT_DOUBLE_EQ(FlatDistance(0.0, 0.5, 0.01, 0.5, false, 0.5), 0.005);
@@ -299,22 +297,22 @@ TEST(FlatDistance, AcrossTheDateLineIsShortInBothDirections) {
   for (const auto& e : ends) {
     SCOPED_TRACE(testing::Message() << e[0] << " to " << e[1]);
     double s = 0, az = 0;
-    SphereDistanceBearing(s, az, Rad(e[0]), Rad(-17.0), Rad(e[1]), Rad(-17.0));
+    SphereDistanceBearing(s, az, GeodesyTestRad(e[0]), GeodesyTestRad(-17.0), GeodesyTestRad(e[1]), GeodesyTestRad(-17.0));
     ASSERT_LT(s, 200000.0);
     for (bool exact : {false, true})
-      EXPECT_NEAR(FlatDistance(Rad(e[0]), Rad(-17.0), Rad(e[1]), Rad(-17.0), exact, 0.0) * kEarthRadius, s, 1.0);
+      EXPECT_NEAR(FlatDistance(GeodesyTestRad(e[0]), GeodesyTestRad(-17.0), GeodesyTestRad(e[1]), GeodesyTestRad(-17.0), exact, 0.0) * geo::kEarthRadius, s, 1.0);
   }
 }
 
 TEST(AngleDifference, FoldsIntoHalfTurnKeepingTheSignOfOddMultiples) {
   struct Case {
     double a, b, expected;
-  } cases[] = {{0, 3 * kPi, kPi},   {0, -3 * kPi, -kPi}, {0, kPi, kPi},   {1, 1, 0},
-               {Rad(350), Rad(10), Rad(20)}, {Rad(10), Rad(350), Rad(-20)},
-               {0, 7.5 * kPi, -0.5 * kPi}};
+  } cases[] = {{0, 3 * geo::kPi, geo::kPi},   {0, -3 * geo::kPi, -geo::kPi}, {0, geo::kPi, geo::kPi},   {1, 1, 0},
+               {GeodesyTestRad(350), GeodesyTestRad(10), GeodesyTestRad(20)}, {GeodesyTestRad(10), GeodesyTestRad(350), GeodesyTestRad(-20)},
+               {0, 7.5 * geo::kPi, -0.5 * geo::kPi}};
   for (const Case& c : cases) EXPECT_NEAR(AngleDifference(c.a, c.b), c.expected, 1e-12);
-  EXPECT_EQ(AngleDifference(kNoValue, 1.0), kNoValue);
-  EXPECT_EQ(AngleDifference(1.0, kNoValue), kNoValue);
+  EXPECT_EQ(AngleDifference(geo::kNoValue, 1.0), geo::kNoValue);
+  EXPECT_EQ(AngleDifference(1.0, geo::kNoValue), geo::kNoValue);
 }
 
 TEST(BisectLegBearings, PointsIntoTheCornerOfTheTwoLegs) {
@@ -323,18 +321,18 @@ TEST(BisectLegBearings, PointsIntoTheCornerOfTheTwoLegs) {
   } cases[] = {{0, 90, 135}, {90, 0, 315}, {0, 0, 270}, {350, 10, 90}, {45, 315, 270}, {180, 180, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.inDeg << " -> " << c.outDeg);
-    const double r = BisectLegBearings(Rad(c.inDeg), Rad(c.outDeg));
-    EXPECT_NEAR(std::fabs(AngleDifference(r, Rad(c.expectedDeg))), 0.0, 1e-9);
+    const double r = BisectLegBearings(GeodesyTestRad(c.inDeg), GeodesyTestRad(c.outDeg));
+    EXPECT_NEAR(std::fabs(AngleDifference(r, GeodesyTestRad(c.expectedDeg))), 0.0, 1e-9);
     EXPECT_GE(r, 0.0);
-    EXPECT_LT(r, kTwoPi);
+    EXPECT_LT(r, geo::kTwoPi);
   }
 }
 
 TEST(NormalizeAngle, FoldsIntoTheirRanges) {
-  EXPECT_DOUBLE_EQ(NormalizeAngleSigned(kPi), -kPi);
-  EXPECT_NEAR(NormalizeAngleSigned(3 * kPi / 2), -kPi / 2, 1e-15);
-  EXPECT_NEAR(NormalizeAngleSigned(-5.0), -5.0 + kTwoPi, 1e-15);
-  EXPECT_NEAR(NormalizeAngleHalfShift(-kPi / 2 - 0.1), 3 * kPi / 2 - 0.1, 1e-15);
+  EXPECT_DOUBLE_EQ(NormalizeAngleSigned(geo::kPi), -geo::kPi);
+  EXPECT_NEAR(NormalizeAngleSigned(3 * geo::kPi / 2), -geo::kPi / 2, 1e-15);
+  EXPECT_NEAR(NormalizeAngleSigned(-5.0), -5.0 + geo::kTwoPi, 1e-15);
+  EXPECT_NEAR(NormalizeAngleHalfShift(-geo::kPi / 2 - 0.1), 3 * geo::kPi / 2 - 0.1, 1e-15);
   EXPECT_DOUBLE_EQ(NormalizeAngleHalfShift(1.0), 1.0);
   EXPECT_DOUBLE_EQ(WrapModulo(-1.0, 360.0), 359.0);
   EXPECT_DOUBLE_EQ(WrapModulo(725.0, 360.0), 5.0);

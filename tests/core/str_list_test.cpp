@@ -8,20 +8,20 @@
 
 namespace {
 
-std::vector<std::wstring> Items(const CStrList& list) {
+std::vector<std::wstring> StrListTestItems(const CStrList& list) {
   std::vector<std::wstring> out;
   for (int i = 0; i < list.GetSize(); ++i) out.push_back(list.GetAt(i));
   return out;
 }
 
-using Fields = std::vector<std::wstring>;
+using StrListTestFields = std::vector<std::wstring>;
 
 struct SplitCase {
   wchar_t quote;
   wchar_t separator;
   bool keepSpaces;
   const wchar_t* text;
-  Fields fields;
+  StrListTestFields fields;
 };
 
 TEST(StrListDelimited, SplitsQuotedAndPlainFieldsInBothSpaceModes) {
@@ -46,7 +46,7 @@ TEST(StrListDelimited, SplitsQuotedAndPlainFieldsInBothSpaceModes) {
     CStrList list(true, kDupAccept, c.quote, c.separator, true);
     list.Add(L"stale");
     EXPECT_EQ(list.SetDelimitedText(c.text, c.keepSpaces), int(c.fields.size()));
-    EXPECT_EQ(Items(list), c.fields);
+    EXPECT_EQ(StrListTestItems(list), c.fields);
   }
 }
 
@@ -54,7 +54,7 @@ TEST(StrListDelimited, SizeHintOverwritesFromTheStartAndKeepsTheRest) {
   CStrList list;
   list.SetDelimitedText(L"1,2,3,4", false);
   EXPECT_EQ(list.SetDelimitedText(L"a,b", false, 3), 2);
-  EXPECT_EQ(Items(list), (Fields{L"a", L"b", L"3", L"4"}));
+  EXPECT_EQ(StrListTestItems(list), (StrListTestFields{L"a", L"b", L"3", L"4"}));
 }
 
 TEST(StrListDelimited, JoinsQuotingOnlyWhereNeeded) {
@@ -62,7 +62,7 @@ TEST(StrListDelimited, JoinsQuotingOnlyWhereNeeded) {
     wchar_t quote;
     bool onlyWhenNeeded;
     bool keepSpaces;
-    Fields items;
+    StrListTestFields items;
     const wchar_t* joined;
   } cases[] = {
       {L'\'', true, false, {L"a b", L"c"}, L"'a b',c"},
@@ -81,7 +81,7 @@ TEST(StrListDelimited, JoinsQuotingOnlyWhereNeeded) {
     EXPECT_EQ(joined, c.joined);
     CStrList back(true, kDupAccept, c.quote, L',', true);
     back.SetDelimitedText(joined, c.keepSpaces);
-    EXPECT_EQ(Items(back), c.items.empty() ? Fields{} : c.items) << plat::WideToUtf8(joined);
+    EXPECT_EQ(StrListTestItems(back), c.items.empty() ? StrListTestFields{} : c.items) << plat::WideToUtf8(joined);
   }
   CStrList list;
   list.SetDelimitedText(L"a,b", false);
@@ -93,11 +93,11 @@ TEST(StrListSorted, DuplicateModesDecideWhatIsAdded) {
   ignore.Add(L"b");
   ignore.Add(L"a");
   EXPECT_EQ(ignore.Add(L"b"), 1);
-  EXPECT_EQ(Items(ignore), (Fields{L"a", L"b"}));
+  EXPECT_EQ(StrListTestItems(ignore), (StrListTestFields{L"a", L"b"}));
 
   CStrList accept(false, kDupAccept);
   for (const wchar_t* s : {L"c", L"a", L"b", L"a", L"B"}) accept.Add(s);
-  EXPECT_EQ(Items(accept), (Fields{L"B", L"a", L"a", L"b", L"c"}));
+  EXPECT_EQ(StrListTestItems(accept), (StrListTestFields{L"B", L"a", L"a", L"b", L"c"}));
   int index = -1;
   EXPECT_TRUE(accept.Find(L"a", index));
   EXPECT_EQ(index, 1);
@@ -137,7 +137,7 @@ TEST(StrListObjects, MechanicalOperationsKeepObjectsBesideTheirStrings) {
   list.Add(L"one", one);
   list.Add(L"two", two);
   list.InsertEmpty(1, 2);
-  EXPECT_EQ(Items(list), (Fields{L"one", L"", L"", L"two"}));
+  EXPECT_EQ(StrListTestItems(list), (StrListTestFields{L"one", L"", L"", L"two"}));
   EXPECT_EQ(list.GetObject(3), two);
   list.RemoveAt(1, 2);
   EXPECT_EQ(list.GetObject(1), two);

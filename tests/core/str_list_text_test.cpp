@@ -12,10 +12,10 @@
 
 namespace {
 
-using Fields = std::vector<std::wstring>;
+using StrListTextTestFields = std::vector<std::wstring>;
 
-Fields Items(const CStrList& list) {
-  Fields out;
+StrListTextTestFields StrListTextTestItems(const CStrList& list) {
+  StrListTextTestFields out;
   for (int i = 0; i < list.GetSize(); ++i) out.push_back(list.GetAt(i));
   return out;
 }
@@ -23,7 +23,7 @@ Fields Items(const CStrList& list) {
 TEST(StrListLines, SplitAtLineFeedsWithOrWithoutCarriageReturns) {
   struct {
     std::string bytes;
-    Fields lines;
+    StrListTextTestFields lines;
   } cases[] = {
       {"a\n\nb", {L"a", L"", L"b"}},
       {"a\r\n\r\nb\r\n", {L"a", L"", L"b"}},
@@ -38,11 +38,11 @@ TEST(StrListLines, SplitAtLineFeedsWithOrWithoutCarriageReturns) {
     CStrList list;
     list.SetLocale(1033);
     list.LoadTextA(c.bytes.data(), true, static_cast<int>(c.bytes.size()));
-    EXPECT_EQ(Items(list), c.lines) << c.bytes;
+    EXPECT_EQ(StrListTextTestItems(list), c.lines) << c.bytes;
   }
   CStrList list;
   list.LoadTextA("zero\nterminated", true);
-  EXPECT_EQ(Items(list), (Fields{L"zero", L"terminated"}));
+  EXPECT_EQ(StrListTextTestItems(list), (StrListTextTestFields{L"zero", L"terminated"}));
   list.LoadTextA("more", false);
   EXPECT_EQ(list.GetSize(), 3);
 }
@@ -62,11 +62,11 @@ TEST(StrListLines, Utf16UnitsInBothByteOrders) {
   const char16_t le[] = u"ab\r\n\U0001F600\nc";
   CStrList list;
   list.LoadTextW(le, true);
-  EXPECT_EQ(Items(list), (Fields{L"ab", L"\U0001F600", L"c"}));
+  EXPECT_EQ(StrListTextTestItems(list), (StrListTextTestFields{L"ab", L"\U0001F600", L"c"}));
   std::u16string swapped;
   for (char16_t u : std::u16string(u"x\r\ny")) swapped += static_cast<char16_t>((u << 8) | (u >> 8));
   list.LoadTextW(swapped.data(), true, static_cast<int>(swapped.size()), true);
-  EXPECT_EQ(Items(list), (Fields{L"x", L"y"}));
+  EXPECT_EQ(StrListTextTestItems(list), (StrListTextTestFields{L"x", L"y"}));
 }
 
 class StrListFileTest : public mvtest::TempDeviceRoot {};
@@ -81,7 +81,7 @@ struct EncodingCase {
 };
 
 TEST_F(StrListFileTest, LoadsEveryEncodingAndSavesBackInIt) {
-  const Fields lines = {L"Fl\u00fcge", L"zweite"};
+  const StrListTextTestFields lines = {L"Fl\u00fcge", L"zweite"};
   const EncodingCase cases[] = {
       {"utf8", "Fl\xC3\xBCge\r\nzweite\r\n", false, false, false, ""},
       {"utf8-bom", "\xEF\xBB\xBF" "Fl\xC3\xBCge\r\nzweite\r\n", false, false, false, "Fl\xC3\xBCge\r\nzweite\r\n"},
@@ -99,7 +99,7 @@ TEST_F(StrListFileTest, LoadsEveryEncodingAndSavesBackInIt) {
     list.SetLocale(1033);
     list.SetUnicode(true);
     ASSERT_TRUE(list.LoadFromFile(plat::Utf8ToWide(std::string("\\") + c.name + ".TXT")));
-    EXPECT_EQ(Items(list), lines);
+    EXPECT_EQ(StrListTextTestItems(list), lines);
     EXPECT_EQ(list.GetUnicode(), c.unicode);
     EXPECT_EQ(list.GetWriteBom(), c.bom);
     EXPECT_EQ(list.GetBigEndian(), c.bigEndian);
@@ -114,7 +114,7 @@ TEST_F(StrListFileTest, ShortFilesLimitsAndMissingFiles) {
   MakeHostFile("big.txt", std::string(100, 'x'));
   CStrList list;
   ASSERT_TRUE(list.LoadFromFile(L"\\six.txt"));
-  EXPECT_EQ(Items(list), (Fields{L"ABC"}));
+  EXPECT_EQ(StrListTextTestItems(list), (StrListTextTestFields{L"ABC"}));
   EXPECT_TRUE(list.GetUnicode());
   ASSERT_TRUE(list.LoadFromFile(L"\\empty.txt"));
   EXPECT_EQ(list.GetSize(), 0);
@@ -140,9 +140,9 @@ TEST_F(StrListFileTest, LineReaderWalksAMappedFileOrABuffer) {
   ASSERT_TRUE(reader.ReadLine(converter, line));
   EXPECT_EQ(line, L"one");
   size_t mark = reader.GetReadPos();
-  Fields rest;
+  StrListTextTestFields rest;
   while (reader.ReadLine(converter, line)) rest.push_back(line);
-  EXPECT_EQ(rest, (Fields{L"two", L"", L"four"}));
+  EXPECT_EQ(rest, (StrListTextTestFields{L"two", L"", L"four"}));
   EXPECT_EQ(reader.GetReadPercent(), 100);
   EXPECT_EQ(reader.CountRemainingLines(), 0);
   ASSERT_TRUE(reader.SetReadPos(mark));
@@ -161,9 +161,9 @@ TEST_F(StrListFileTest, LineReaderWalksAMappedFileOrABuffer) {
 
   const char utf16[] = "\xFE\xFF\0a\0\n\0b";
   ASSERT_TRUE(reader.OpenBuffer(utf16, 8));
-  Fields lines;
+  StrListTextTestFields lines;
   while (reader.ReadLine(converter, line)) lines.push_back(line);
-  EXPECT_EQ(lines, (Fields{L"a", L"b"}));
+  EXPECT_EQ(lines, (StrListTextTestFields{L"a", L"b"}));
   const char tail[] = "x\n";
   ASSERT_TRUE(reader.OpenBuffer(tail, 2));
   EXPECT_EQ(reader.CountRemainingLines(), 2);

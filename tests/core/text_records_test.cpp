@@ -42,12 +42,9 @@ TEST(Truncate, DropsSpacesThenKeepsHeadAndTail) {
 }
 
 TEST(GeoRectTest, ClearSetsEveryCornerToZero) {
-  GeoRect box{{{1, 2}, {3, 4}}};
+  GeoRect box{1, 2, 3, 4};
   ClearGeoRect(box);
-  for (auto& corner : box.corner) {
-    EXPECT_EQ(corner[0], 0.0);
-    EXPECT_EQ(corner[1], 0.0);
-  }
+  for (double edge : {box.west, box.north, box.east, box.south}) EXPECT_EQ(edge, 0.0);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 
 namespace {
-constexpr double kNo = -16384.0;
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kUnitParseTestNo = -16384.0;
+constexpr double kUnitParseTestDeg = 0.017453292519943295;
 
 std::string Show(const wchar_t* text) { return testing::PrintToString(std::wstring(text)); }
 }  // namespace
@@ -35,7 +35,7 @@ TEST(CUnitConverterParse, NumbersWithUnits) {
       {P::Distance, L"12", 0.001, 12000.0, false},
       {P::Distance, L"5 km 300 m", 1.0, 5000.0, false},  // after the first unit: ignored
       {P::Distance, L"30cm", 1.0, 0.3, false},
-      {P::Distance, L"---", 0.001, kNo, false},
+      {P::Distance, L"---", 0.001, kUnitParseTestNo, false},
       {P::Distance, L"", 0.001, 0.0, false},
       {P::Distance, L"   ", 0.001, 0.0, false},
       {P::Distance, L"km 12", 1.0, 0.0, false},  // unit in front: no number
@@ -47,7 +47,7 @@ TEST(CUnitConverterParse, NumbersWithUnits) {
       {P::Speed, L"300 fpm", 1.0, 300 * 0.0050799999, false},
       {P::Speed, L"2.5", 1.0, 2.5, false},
       {P::Speed, L"   ", 1.0, 0.0, false},
-      {P::Speed, L"---", 1.0, kNo, false},
+      {P::Speed, L"---", 1.0, kUnitParseTestNo, false},
       {P::Speed, L"fast", 1.0, 0.0, true},
       {P::Pressure, L"1013 hPa", 1.0, 101300.0, false},
       {P::Pressure, L"29.92inHg", 1.0, 101320.74890646721, false},
@@ -57,12 +57,12 @@ TEST(CUnitConverterParse, NumbersWithUnits) {
       {P::Weight, L"80 lbs", 1.0, 80 * 0.45359237, false},
       {P::Weight, L"75", 1.0, 75.0, false},
       {P::Load, L"7 lb/ft2", 1.0, 7 * 4.8824276, false},
-      {P::Area, L"---ft2", 1.0, kNo, false},
+      {P::Area, L"---ft2", 1.0, kUnitParseTestNo, false},
       {P::Area, L"--- ft2", 1.0, 0.0, false},  // the blank makes it a number
       {P::Area, L"100 ft2", 1.0, 9.290304, false},
       {P::Angle, L"12.5\u00b0", 1.0, 0.2181661564992912, false},
       {P::Angle, L"12.5", 57.29577951308232, 0.2181661564992912, false},
-      {P::Angle, L"---", 57.29577951308232, kNo, false},
+      {P::Angle, L"---", 57.29577951308232, kUnitParseTestNo, false},
       {P::Angle, L"north", 57.29577951308232, 0.0, true},
   };
   for (const ParseCase& c : cases) {
@@ -100,7 +100,7 @@ TEST(CUnitConverterParse, FallbackFormsReturnTheFallbackOnBadText) {
   EXPECT_EQ(u.ParseAngleOr(L"?", 0.5, 1.0), 0.5);
   EXPECT_EQ(u.ParseLongitudeOr(L"E200", 0.1), 0.1);
   EXPECT_EQ(u.ParseLatitudeOr(L"", 0.2), 0.2);
-  EXPECT_NEAR(u.ParseLatitudeOr(L"N45.5\u00b0", 0.2), 45.5 * kDeg, 1e-15);
+  EXPECT_NEAR(u.ParseLatitudeOr(L"N45.5\u00b0", 0.2), 45.5 * kUnitParseTestDeg, 1e-15);
 }
 
 TEST(CUnitConverterParse, DistanceField) {
@@ -119,7 +119,7 @@ TEST(CUnitConverterParse, BallastByKind) {
   EXPECT_EQ(u.ParseBallast(L"1.5", kBallastRatio, &error), 1.5);
   EXPECT_EQ(u.ParseBallast(L"40", kBallastLoad, &error), 40.0);
   EXPECT_NEAR(u.ParseBallast(L"100", kBallastWater, &error), 45.359237, 1e-9);
-  EXPECT_EQ(u.ParseBallast(L"100", 9, &error), kNo);
+  EXPECT_EQ(u.ParseBallast(L"100", 9, &error), kUnitParseTestNo);
   EXPECT_FALSE(error);
 }
 
@@ -169,9 +169,9 @@ TEST(CUnitConverterParse, DisplayCoordinates) {
     bool error = false;
     const double v = c.latitude ? u.ParseLatitude(c.text, &error) : u.ParseLongitude(c.text, &error);
     if (c.noValue)
-      EXPECT_EQ(v, kNo);
+      EXPECT_EQ(v, kUnitParseTestNo);
     else
-      EXPECT_NEAR(v, c.expectedDeg * kDeg, 1e-12);
+      EXPECT_NEAR(v, c.expectedDeg * kUnitParseTestDeg, 1e-12);
     EXPECT_EQ(error, c.error);
   }
 }
@@ -184,10 +184,10 @@ TEST(CUnitConverterParse, FormattedCoordinatesReadBack) {
     for (double deg : {-179.5, -8.5, 0.0, 13.125, 47.25}) {
       std::wstring text;
       bool error = false;
-      u.FormatLongitude(text, deg * kDeg);
-      EXPECT_NEAR(u.ParseLongitude(text, &error), deg * kDeg, 1e-9) << Show(text.c_str());
-      u.FormatLatitude(text, deg / 2 * kDeg);
-      EXPECT_NEAR(u.ParseLatitude(text, &error), deg / 2 * kDeg, 1e-9) << Show(text.c_str());
+      u.FormatLongitude(text, deg * kUnitParseTestDeg);
+      EXPECT_NEAR(u.ParseLongitude(text, &error), deg * kUnitParseTestDeg, 1e-9) << Show(text.c_str());
+      u.FormatLatitude(text, deg / 2 * kUnitParseTestDeg);
+      EXPECT_NEAR(u.ParseLatitude(text, &error), deg / 2 * kUnitParseTestDeg, 1e-9) << Show(text.c_str());
       EXPECT_FALSE(error);
     }
   }
@@ -223,9 +223,9 @@ TEST(CUnitConverterParse, FixedColumnCoordinates) {
     const double v = c.latitude ? u.ParseLatitudeDdmm(c.text, &error, c.point)
                                 : u.ParseLongitudeDdmm(c.text, &error, c.point);
     if (c.noValue)
-      EXPECT_EQ(v, kNo);
+      EXPECT_EQ(v, kUnitParseTestNo);
     else
-      EXPECT_NEAR(v, c.expectedDeg * kDeg, 1e-12);
+      EXPECT_NEAR(v, c.expectedDeg * kUnitParseTestDeg, 1e-12);
     EXPECT_EQ(error, c.error);
   }
 }
@@ -260,7 +260,7 @@ TEST(CUnitConverterParse, HoursAndMinutes) {
   } cases[] = {
       {L"1:30", 0.0625}, {L"90", 0.0625},  {L"0:05", 0.003472222222222222},
       {L"1.30", 0.0625}, {L"1h30", 0.0625}, {L" 2:00 ", 2.0 / 24},
-      {L"", kNo},        {L"---", kNo},     {L"---:--", kNo},
+      {L"", kUnitParseTestNo},        {L"---", kUnitParseTestNo},     {L"---:--", kUnitParseTestNo},
   };
   for (const auto& c : cases) {
     CUnitConverter u;

@@ -13,8 +13,8 @@
 #include <vector>
 
 namespace {
-constexpr double kNo = -16384.0;
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kUnitSettingsTestNo = -16384.0;
+constexpr double kUnitSettingsTestDeg = 0.017453292519943295;
 
 std::vector<std::wstring> Names(const CUnitConverter& u) {
   std::vector<std::wstring> names;
@@ -37,7 +37,7 @@ TEST(CUnitConverterSettings, UnitSets) {
                          L"\u00b0C"}));
   EXPECT_EQ(u.GetBallastKind(), kBallastWater);
   EXPECT_EQ(u.GetCoordMask(), L"DDMMSS");
-  EXPECT_EQ(u.GetMagneticVariation(), kNo);
+  EXPECT_EQ(u.GetMagneticVariation(), kUnitSettingsTestNo);
 }
 
 TEST(CUnitConverterSettings, UnitSetsFollowTheUserLocale) {
@@ -219,7 +219,7 @@ class MagneticVariationTest : public testing::Test {
   void TearDown() override { SetMagneticDeclinationSource(nullptr); }
   bool Update(double lonDeg, double latDeg, double alt, double time) {
     bool valid = false;
-    m_units.UpdateMagneticVariation(true, lonDeg * kDeg, latDeg * kDeg, alt, time, valid);
+    m_units.UpdateMagneticVariation(true, lonDeg * kUnitSettingsTestDeg, latDeg * kUnitSettingsTestDeg, alt, time, valid);
     return valid;
   }
   CUnitConverter m_units;
@@ -228,19 +228,19 @@ class MagneticVariationTest : public testing::Test {
 
 TEST_F(MagneticVariationTest, UnknownInputsChangeNothing) {
   bool valid = false;
-  m_units.UpdateMagneticVariation(true, 0.1, 0.8, kNo, 45000.0, valid);
+  m_units.UpdateMagneticVariation(true, 0.1, 0.8, kUnitSettingsTestNo, 45000.0, valid);
   EXPECT_TRUE(valid);
-  m_units.UpdateMagneticVariation(true, kNo, 0.8, 500.0, 45000.0, valid);
-  m_units.UpdateMagneticVariation(true, 0.1, 0.8, 500.0, kNo, valid);
+  m_units.UpdateMagneticVariation(true, kUnitSettingsTestNo, 0.8, 500.0, 45000.0, valid);
+  m_units.UpdateMagneticVariation(true, 0.1, 0.8, 500.0, kUnitSettingsTestNo, valid);
   EXPECT_EQ(g_modelCalls, 0);
-  EXPECT_EQ(m_units.GetMagneticVariation(), kNo);
+  EXPECT_EQ(m_units.GetMagneticVariation(), kUnitSettingsTestNo);
 }
 
 TEST_F(MagneticVariationTest, RefreshedAfterAnHourOrADegree) {
   const double t0 = 46000.5;
   Update(8.0, 47.0, 1000.0, t0);
   EXPECT_EQ(g_modelCalls, 1);
-  EXPECT_DOUBLE_EQ(m_units.GetMagneticVariation(), 47.0 * kDeg * 0.01 + 1e-6);
+  EXPECT_DOUBLE_EQ(m_units.GetMagneticVariation(), 47.0 * kUnitSettingsTestDeg * 0.01 + 1e-6);
   // 30 minutes later, a few kilometres away: the cached value stays.
   Update(8.05, 47.05, 1500.0, t0 + 0.5 / 24);
   EXPECT_EQ(g_modelCalls, 1);
@@ -250,7 +250,7 @@ TEST_F(MagneticVariationTest, RefreshedAfterAnHourOrADegree) {
   // Within the hour but more than a degree away: refreshed too.
   Update(8.05, 48.2, 1500.0, t0 + 62.0 / 1440);
   EXPECT_EQ(g_modelCalls, 3);
-  EXPECT_DOUBLE_EQ(m_units.GetMagneticVariation(), 48.2 * kDeg * 0.01 + 1.5e-6);
+  EXPECT_DOUBLE_EQ(m_units.GetMagneticVariation(), 48.2 * kUnitSettingsTestDeg * 0.01 + 1.5e-6);
   // Across the date line a small step is a small step.
   Update(179.9, 48.2, 1500.0, t0 + 63.0 / 1440);
   EXPECT_EQ(g_modelCalls, 4);
@@ -275,14 +275,14 @@ TEST(MagneticVariation, WithoutAModelTheDataIsNotValid) {
 TEST_F(MagneticVariationTest, MagneticBearingSubtractsTheVariation) {
   SetMagneticDeclinationSource([](bool, double, double, double, double, bool& valid) {
     valid = true;
-    return 3.0 * kDeg;  // 3 degrees east
+    return 3.0 * kUnitSettingsTestDeg;  // 3 degrees east
   });
   Update(8.0, 47.0, 0.0, 46000.0);
   std::wstring out;
-  EXPECT_EQ(m_units.FormatBearing(out, 90.5 * kDeg, false, false, true), L"87");
-  EXPECT_EQ(m_units.FormatBearing(out, 90.5 * kDeg, false, false, false), L"90");
-  EXPECT_EQ(m_units.FormatBearing(out, 2.0 * kDeg, false, true, true), L"359");
-  EXPECT_EQ(m_units.FormatCompassPoint(out, 24.0 * kDeg, true), L"N");
+  EXPECT_EQ(m_units.FormatBearing(out, 90.5 * kUnitSettingsTestDeg, false, false, true), L"87");
+  EXPECT_EQ(m_units.FormatBearing(out, 90.5 * kUnitSettingsTestDeg, false, false, false), L"90");
+  EXPECT_EQ(m_units.FormatBearing(out, 2.0 * kUnitSettingsTestDeg, false, true, true), L"359");
+  EXPECT_EQ(m_units.FormatCompassPoint(out, 24.0 * kUnitSettingsTestDeg, true), L"N");
 }
 
 // The pilot's new units put in force on the UI thread while the Reader, the

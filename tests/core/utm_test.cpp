@@ -9,7 +9,7 @@
 using namespace geo;
 
 namespace {
-double Rad(double deg) { return deg * kDegToRad; }
+double UtmTestRad(double deg) { return deg * kDegToRad; }
 
 // Ground distance between two nearby positions in metres.
 double MetresApart(double lon1, double lat1, double lon2, double lat2) {
@@ -69,7 +69,7 @@ TEST(LatLonToUtm, AgreesWithTheGridReferenceToAMillimetre) {
     SCOPED_TRACE(testing::Message() << c.latDeg << "," << c.lonDeg);
     double northing = 0, easting = 0;
     std::wstring zone;
-    LatLonToUtm(Rad(c.lonDeg), Rad(c.latDeg), northing, easting, zone);
+    LatLonToUtm(UtmTestRad(c.lonDeg), UtmTestRad(c.latDeg), northing, easting, zone);
     EXPECT_EQ(zone, c.zone);
     EXPECT_NEAR(easting, c.easting, 0.001);
     EXPECT_NEAR(northing, c.northing, 0.001);
@@ -81,24 +81,24 @@ TEST(UtmToLatLon, AgreesWithTheGridReferenceToAMillimetre) {
     SCOPED_TRACE(testing::Message() << c.latDeg << "," << c.lonDeg);
     double lon = 0, lat = 0;
     UtmToLatLon(c.northing, c.easting, c.zone, lon, lat);
-    EXPECT_LT(MetresApart(Rad(c.lonDeg), Rad(c.latDeg), lon, lat), 0.001);
+    EXPECT_LT(MetresApart(UtmTestRad(c.lonDeg), UtmTestRad(c.latDeg), lon, lat), 0.001);
   }
 }
 
 TEST(UtmToLatLon, ZoneWithoutBandLetterIsSouthern) {
   double lonS = 0, latS = 0, lonN = 0, latN = 0;
   UtmToLatLon(6245888.045441, 259583.221660, L"34", lonS, latS);
-  EXPECT_NEAR(latS, Rad(-33.9), 1e-8);
+  EXPECT_NEAR(latS, UtmTestRad(-33.9), 1e-8);
   UtmToLatLon(6245888.045441, 259583.221660, L"34N", lonN, latN);
   EXPECT_GT(latN, 0.0);
-  EXPECT_NEAR(lonS, Rad(18.4), 1e-8);
+  EXPECT_NEAR(lonS, UtmTestRad(18.4), 1e-8);
 }
 
 TEST(LatLonToUtm, FoldsLongitudeAndLatitudeFirst) {
   double n1 = 0, e1 = 0, n2 = 0, e2 = 0;
   std::wstring z1, z2;
-  LatLonToUtm(Rad(8.5), Rad(47.3), n1, e1, z1);
-  LatLonToUtm(Rad(8.5 + 360.0), Rad(47.3), n2, e2, z2);
+  LatLonToUtm(UtmTestRad(8.5), UtmTestRad(47.3), n1, e1, z1);
+  LatLonToUtm(UtmTestRad(8.5 + 360.0), UtmTestRad(47.3), n2, e2, z2);
   EXPECT_EQ(z1, z2);
   EXPECT_NEAR(n1, n2, 1e-6);
   EXPECT_NEAR(e1, e2, 1e-6);
@@ -117,8 +117,8 @@ namespace {
 // Zone text of a position given in degrees, converted to radians the two usual
 // ways (they differ in the last bit, which must not move a point off a limit).
 std::wstring ZoneAt(double latDeg, double lonDeg, bool viaPi) {
-  const double lat = viaPi ? latDeg * kPi / 180.0 : Rad(latDeg);
-  const double lon = viaPi ? lonDeg * kPi / 180.0 : Rad(lonDeg);
+  const double lat = viaPi ? latDeg * kPi / 180.0 : UtmTestRad(latDeg);
+  const double lon = viaPi ? lonDeg * kPi / 180.0 : UtmTestRad(lonDeg);
   double northing = 0, easting = 0;
   std::wstring zone;
   LatLonToUtm(lon, lat, northing, easting, zone);
@@ -151,13 +151,13 @@ wchar_t BandOf(double latDeg) {
   return letter;
 }
 
-std::wstring ZoneText(int zone, wchar_t band) { return std::to_wstring(zone) + band; }
+std::wstring UtmTestZoneText(int zone, wchar_t band) { return std::to_wstring(zone) + band; }
 }  // namespace
 
 TEST(LatLonToUtm, EveryBandLimitFallsInTheBandAboveIt) {
   for (const BandEdge& b : kBandEdges) {
-    ExpectZone(b.lowerDeg, -75.0, ZoneText(18, b.letter));
-    ExpectZone(b.lowerDeg - kHair, -75.0, ZoneText(18, b.below));
+    ExpectZone(b.lowerDeg, -75.0, UtmTestZoneText(18, b.letter));
+    ExpectZone(b.lowerDeg - kHair, -75.0, UtmTestZoneText(18, b.below));
   }
   ExpectZone(84.0, -75.0, L"18X");  // X takes its upper limit too
   ExpectZone(84.0 + kHair, -75.0, L"18Z");
@@ -172,8 +172,8 @@ TEST(LatLonToUtm, EveryZoneLimitFallsInTheZoneEastOfIt) {
       const bool norway = latDeg >= 56.0 && latDeg < 64.0 && westDeg >= 0.0 && westDeg <= 12.0;
       if (svalbard || norway) continue;
       const wchar_t band = BandOf(latDeg);
-      ExpectZone(latDeg, westDeg, ZoneText(zone, band));
-      ExpectZone(latDeg, westDeg - kHair, ZoneText(zone == 1 ? 60 : zone - 1, band));
+      ExpectZone(latDeg, westDeg, UtmTestZoneText(zone, band));
+      ExpectZone(latDeg, westDeg - kHair, UtmTestZoneText(zone == 1 ? 60 : zone - 1, band));
     }
   }
   ExpectZone(10.0, 180.0, L"1P");  // 180 east is 180 west

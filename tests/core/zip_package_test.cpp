@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = "Program Files/mVentora/";
+const std::string kZipPackageTestProgram = "Program Files/mVentora/";
 
-struct Entry {
+struct ZipPackageTestEntry {
   std::string name;
   std::string data;
 };
@@ -28,11 +28,11 @@ struct Entry {
 class ZipPackageTest : public mvtest::TempDeviceRoot {
  protected:
   // A zip in the program folder; entries stored uncompressed, dated 2021-06-15 10:20:30.
-  void MakeZip(const std::string& zipName, const std::vector<Entry>& entries) {
-    MakeHostFile(kProgram + zipName, "");
-    zipFile zip = zipOpen64(Host(kProgram + zipName).c_str(), 0);
+  void MakeZip(const std::string& zipName, const std::vector<ZipPackageTestEntry>& entries) {
+    MakeHostFile(kZipPackageTestProgram + zipName, "");
+    zipFile zip = zipOpen64(Host(kZipPackageTestProgram + zipName).c_str(), 0);
     ASSERT_NE(zip, nullptr);
-    for (const Entry& e : entries) {
+    for (const ZipPackageTestEntry& e : entries) {
       zip_fileinfo info = {};
       info.tmz_date = {30, 20, 10, 15, 5, 2021};
       ASSERT_EQ(zipOpenNewFileInZip(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
@@ -62,7 +62,7 @@ TEST_F(ZipPackageTest, EntriesUnpackIntoTheTargetWithTheirDates) {
   EXPECT_EQ(ReadHostFile("ResidentFlash2/Fonts/a.ttc"), "font-a");
   EXPECT_EQ(ReadHostFile("ResidentFlash2/readme.txt"), "hello");
   EXPECT_TRUE(Exists("ResidentFlash2/empty.bin"));
-  EXPECT_FALSE(Exists(kProgram + "KQ.zip")) << "an installed package is deleted";
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "KQ.zip")) << "an installed package is deleted";
 
   std::tm local = {};
   local.tm_year = 121;
@@ -97,12 +97,12 @@ TEST_F(ZipPackageTest, EntriesLeavingTheTargetAreRefusedAndLogged) {
   for (const std::string& f : after) {
     if (!before.count(f)) added.insert(f);
   }
-  std::set<std::string> expected = {kProgram + "Locale/de_DE/LC_MESSAGES/mVentora.mo"};
+  std::set<std::string> expected = {kZipPackageTestProgram + "Locale/de_DE/LC_MESSAGES/mVentora.mo"};
   for (const std::string& f : added) {
     if (f.rfind("TMP/", 0) == 0) continue;  // the log
     EXPECT_TRUE(expected.count(f)) << "written outside the package's place: " << f;
   }
-  EXPECT_EQ(ReadHostFile(kProgram + "Locale/de_DE/LC_MESSAGES/mVentora.mo"), "catalogue");
+  EXPECT_EQ(ReadHostFile(kZipPackageTestProgram + "Locale/de_DE/LC_MESSAGES/mVentora.mo"), "catalogue");
   EXPECT_FALSE(Exists("etc/x"));
   EXPECT_FALSE(Exists("Program Files/x"));
   EXPECT_FALSE(Exists("z"));
@@ -137,17 +137,17 @@ TEST_F(ZipPackageTest, EntriesWithOverlongNamesAreRefused) {
 }
 
 TEST_F(ZipPackageTest, FileInUseIsMovedAsideAndReplaced) {
-  MakeHostFile(kProgram + "busy.dat", "old busy");
-  MakeHostFile(kProgram + "busy.dat.old", "older");
-  MakeHostFile(kProgram + "free.dat", "old free");
+  MakeHostFile(kZipPackageTestProgram + "busy.dat", "old busy");
+  MakeHostFile(kZipPackageTestProgram + "busy.dat.old", "older");
+  MakeHostFile(kZipPackageTestProgram + "free.dat", "old free");
   plat::File holder;
   ASSERT_EQ(holder.Open(L"\\Program Files\\mVentora\\busy.dat", plat::GENERIC_READ, 0, plat::OPEN_EXISTING), 0);
   MakeZip("mqvLocale.zip", {{"busy.dat", "new busy"}, {"free.dat", "new free"}});
   EXPECT_TRUE(InstallZipPackage(true, L"mqvLocale.zip", nullptr, nullptr, nullptr));
-  EXPECT_EQ(ReadHostFile(kProgram + "busy.dat"), "new busy");
-  EXPECT_EQ(ReadHostFile(kProgram + "busy.dat.old"), "old busy");
-  EXPECT_EQ(ReadHostFile(kProgram + "free.dat"), "new free");
-  EXPECT_FALSE(Exists(kProgram + "free.dat.old"));
+  EXPECT_EQ(ReadHostFile(kZipPackageTestProgram + "busy.dat"), "new busy");
+  EXPECT_EQ(ReadHostFile(kZipPackageTestProgram + "busy.dat.old"), "old busy");
+  EXPECT_EQ(ReadHostFile(kZipPackageTestProgram + "free.dat"), "new free");
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "free.dat.old"));
   char byte = 0;
   uint32_t got = 0;
   EXPECT_EQ(holder.Read(&byte, 1, &got), 0);
@@ -155,80 +155,80 @@ TEST_F(ZipPackageTest, FileInUseIsMovedAsideAndReplaced) {
 }
 
 TEST_F(ZipPackageTest, DamagedEntryKeepsTheOldFileAndThePackage) {
-  MakeHostFile(kProgram + "a.txt", "old a");
+  MakeHostFile(kZipPackageTestProgram + "a.txt", "old a");
   MakeZip("mqvLocale.zip", {{"first.txt", "first"}, {"a.txt", "new content of a"}, {"last.txt", "last"}});
-  std::string bytes = ReadHostFile(kProgram + "mqvLocale.zip");
+  std::string bytes = ReadHostFile(kZipPackageTestProgram + "mqvLocale.zip");
   size_t data = bytes.find("new content of a");
   ASSERT_NE(data, std::string::npos);
   bytes[data] = 'N';
-  std::ofstream(Host(kProgram + "mqvLocale.zip"), std::ios::binary | std::ios::trunc) << bytes;
+  std::ofstream(Host(kZipPackageTestProgram + "mqvLocale.zip"), std::ios::binary | std::ios::trunc) << bytes;
 
   EXPECT_FALSE(InstallZipPackage(true, L"mqvLocale.zip", nullptr, nullptr, nullptr));
-  EXPECT_EQ(ReadHostFile(kProgram + "a.txt"), "old a") << "never a half-written or damaged file";
-  EXPECT_FALSE(Exists(kProgram + "a.txt.new"));
-  EXPECT_EQ(ReadHostFile(kProgram + "first.txt"), "first");
-  EXPECT_FALSE(Exists(kProgram + "last.txt")) << "installation stops at the failed entry";
-  EXPECT_TRUE(Exists(kProgram + "mqvLocale.zip")) << "tried again at the next start";
+  EXPECT_EQ(ReadHostFile(kZipPackageTestProgram + "a.txt"), "old a") << "never a half-written or damaged file";
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "a.txt.new"));
+  EXPECT_EQ(ReadHostFile(kZipPackageTestProgram + "first.txt"), "first");
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "last.txt")) << "installation stops at the failed entry";
+  EXPECT_TRUE(Exists(kZipPackageTestProgram + "mqvLocale.zip")) << "tried again at the next start";
 }
 
 TEST_F(ZipPackageTest, EntryThatCannotBeWrittenStopsTheInstallation) {
-  fs::create_directories(Host(kProgram + "taken"));
+  fs::create_directories(Host(kZipPackageTestProgram + "taken"));
   MakeZip("mqvLocale.zip", {{"taken", "file where a folder is"}, {"after.txt", "x"}});
   EXPECT_FALSE(InstallZipPackage(true, L"mqvLocale.zip", nullptr, nullptr, nullptr));
-  EXPECT_TRUE(fs::is_directory(Host(kProgram + "taken")));
-  EXPECT_FALSE(Exists(kProgram + "taken.new"));
-  EXPECT_FALSE(Exists(kProgram + "after.txt"));
-  EXPECT_TRUE(Exists(kProgram + "mqvLocale.zip"));
+  EXPECT_TRUE(fs::is_directory(Host(kZipPackageTestProgram + "taken")));
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "taken.new"));
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "after.txt"));
+  EXPECT_TRUE(Exists(kZipPackageTestProgram + "mqvLocale.zip"));
 }
 
 TEST_F(ZipPackageTest, FolderOnlyPackageCreatesTheFolderAndIsDeleted) {
   MakeZip("KQ.zip", {{"Maps/", ""}});
   EXPECT_TRUE(InstallZipPackage(true, L"KQ.zip", nullptr, nullptr, L"\\ResidentFlash2"));
   EXPECT_TRUE(fs::is_directory(Host("ResidentFlash2/Maps")));
-  EXPECT_FALSE(Exists(kProgram + "KQ.zip"));
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "KQ.zip"));
 }
 
 TEST_F(ZipPackageTest, UnreadableOrMissingPackageIsNotInstalled) {
-  MakeHostFile(kProgram + "mqvLocale.zip", "this is no zip archive");
+  MakeHostFile(kZipPackageTestProgram + "mqvLocale.zip", "this is no zip archive");
   EXPECT_FALSE(InstallZipPackage(true, L"mqvLocale.zip", nullptr, nullptr, nullptr));
-  EXPECT_TRUE(Exists(kProgram + "mqvLocale.zip"));
+  EXPECT_TRUE(Exists(kZipPackageTestProgram + "mqvLocale.zip"));
   EXPECT_FALSE(InstallZipPackage(true, L"missing.zip", nullptr, nullptr, nullptr));
 }
 
 TEST_F(ZipPackageTest, PackageNotToExtractIsDeleted) {
   MakeZip("KQ.zip", {{"a.txt", "a"}});
-  fs::permissions(Host(kProgram + "KQ.zip"), fs::perms::owner_read);
+  fs::permissions(Host(kZipPackageTestProgram + "KQ.zip"), fs::perms::owner_read);
   EXPECT_FALSE(InstallZipPackage(false, L"KQ.zip", nullptr, nullptr, L"\\ResidentFlash2\\"));
-  EXPECT_FALSE(Exists(kProgram + "KQ.zip"));
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "KQ.zip"));
   EXPECT_FALSE(Exists("ResidentFlash2/a.txt"));
 }
 
 TEST_F(ZipPackageTest, OldLanguageLibrariesAreCleanedUpWithOrWithoutThePackage) {
-  for (const char* name : {"Lang/mQV_DE.dll", "Lang/mqv_fr.DLL", "Lang/other.txt"}) MakeHostFile(kProgram + name, "x");
+  for (const char* name : {"Lang/mQV_DE.dll", "Lang/mqv_fr.DLL", "Lang/other.txt"}) MakeHostFile(kZipPackageTestProgram + name, "x");
   EXPECT_FALSE(InstallZipPackage(true, L"mqvLocale.zip", L"Lang", L"mQV_*.dll", nullptr));
-  EXPECT_FALSE(Exists(kProgram + "Lang/mQV_DE.dll"));
-  EXPECT_FALSE(Exists(kProgram + "Lang/mqv_fr.DLL"));
-  EXPECT_TRUE(Exists(kProgram + "Lang/other.txt")) << "the folder stays while not empty";
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "Lang/mQV_DE.dll"));
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "Lang/mqv_fr.DLL"));
+  EXPECT_TRUE(Exists(kZipPackageTestProgram + "Lang/other.txt")) << "the folder stays while not empty";
 
-  fs::remove(Host(kProgram + "Lang/other.txt"));
-  MakeHostFile(kProgram + "Lang/mQV_IT.dll", "x");
+  fs::remove(Host(kZipPackageTestProgram + "Lang/other.txt"));
+  MakeHostFile(kZipPackageTestProgram + "Lang/mQV_IT.dll", "x");
   MakeZip("mqvLocale.zip", {{"a.txt", "a"}});
   EXPECT_TRUE(InstallZipPackage(true, L"mqvLocale.zip", L"Lang", L"mQV_*.dll", nullptr));
-  EXPECT_FALSE(Exists(kProgram + "Lang"));
+  EXPECT_FALSE(Exists(kZipPackageTestProgram + "Lang"));
 }
 
 TEST_F(ZipPackageTest, StartUpInstallsTheLanguageAndTheFamilysResourcePackage) {
   for (bool newer : {false, true}) {
-    MakeHostFile(kProgram + "Lang/mQV_DE.dll", "old library");
+    MakeHostFile(kZipPackageTestProgram + "Lang/mQV_DE.dll", "old library");
     MakeZip("mqvLocale.zip", {{"Locale/de_DE/LC_MESSAGES/mVentora.mo", "catalogue"}});
     MakeZip("KQ.zip", {{"kq.txt", "kq"}});
     MakeZip("TAMV.zip", {{"tamv.txt", "tamv"}});
     InstallStartupPackages(newer);
-    EXPECT_EQ(ReadHostFile(kProgram + "Locale/de_DE/LC_MESSAGES/mVentora.mo"), "catalogue");
-    EXPECT_FALSE(Exists(kProgram + "Lang"));
+    EXPECT_EQ(ReadHostFile(kZipPackageTestProgram + "Locale/de_DE/LC_MESSAGES/mVentora.mo"), "catalogue");
+    EXPECT_FALSE(Exists(kZipPackageTestProgram + "Lang"));
     EXPECT_EQ(Exists("ResidentFlash2/kq.txt"), !newer);
     EXPECT_EQ(Exists("ResidentFlash2/tamv.txt"), newer);
-    for (const char* zip : {"mqvLocale.zip", "KQ.zip", "TAMV.zip"}) EXPECT_FALSE(Exists(kProgram + zip)) << zip;
+    for (const char* zip : {"mqvLocale.zip", "KQ.zip", "TAMV.zip"}) EXPECT_FALSE(Exists(kZipPackageTestProgram + zip)) << zip;
     fs::remove_all(Host("ResidentFlash2"));
   }
 }

@@ -17,7 +17,7 @@
 #include "tests/support/temp_device_root.h"
 
 namespace {
-constexpr double kUnset = -16384.0;
+constexpr double kTargetWarningsTestUnset = -16384.0;
 constexpr int kGearKind = 46;
 
 struct FlatOr : ITerrainElevation {
@@ -67,7 +67,7 @@ TEST_F(GearWarning, LowAndSinkingWarnsOnceUntilClimbedClearAndThreeMinutesPassed
     bool posted;
   };
   const Step steps[] = {
-      {"low, slow, trace empty", 25, 400, kUnset, 0, true},
+      {"low, slow, trace empty", 25, 400, kTargetWarningsTestUnset, 0, true},
       {"still low: disarmed", 25, 380, -1.0, 1000, false},
       {"climbed 450 m above ground, above the re-arm altitude 600 m", 30, 700, 2.0, 1000, false},
       {"low again within three minutes", 25, 400, -1.0, 1000, false},
@@ -78,7 +78,7 @@ TEST_F(GearWarning, LowAndSinkingWarnsOnceUntilClimbedClearAndThreeMinutesPassed
   for (const Step& s : steps) {
     tick += s.afterMs;
     plat::SetTickOffset(tick);
-    warning.Check(Flying(s.airspeed, s.altitude), SGearInputs{kUnset, kUnset, s.climb}, &flat);
+    warning.Check(Flying(s.airspeed, s.altitude), SGearInputs{kTargetWarningsTestUnset, kTargetWarningsTestUnset, s.climb}, &flat);
     EXPECT_EQ(Posted(), s.posted) << s.what;
   }
 }
@@ -93,7 +93,7 @@ TEST_F(GearWarning, NoWarningWhenFastHighOrOverUnevenGround) {
     CGearWarning fresh;
     FlatOr terrain;
     terrain.spread = c.spread;
-    fresh.Check(Flying(c.airspeed, c.altitude), SGearInputs{kUnset, kUnset, -1.0}, &terrain);
+    fresh.Check(Flying(c.airspeed, c.altitude), SGearInputs{kTargetWarningsTestUnset, kTargetWarningsTestUnset, -1.0}, &terrain);
     EXPECT_FALSE(Posted()) << c.what;
     EXPECT_TRUE(fresh.IsLowArmed()) << c.what;
   }
@@ -106,7 +106,7 @@ TEST_F(GearWarning, ItsStateSurvivesARestart) {
   CSettings* const saved = g_settings;
   g_settings = &settings;
   FlatOr flat;
-  warning.Check(Flying(25, 400), SGearInputs{kUnset, kUnset, -1.0}, &flat);
+  warning.Check(Flying(25, 400), SGearInputs{kTargetWarningsTestUnset, kTargetWarningsTestUnset, -1.0}, &flat);
   ASSERT_TRUE(warning.Save(true));
   ASSERT_TRUE(restarted.Load());
   EXPECT_FALSE(restarted.IsLowArmed());
@@ -149,7 +149,7 @@ TEST(AltitudeApproach, TheWatchedAltitudeAndTheBandAboveIt) {
     bool due;
   };
   const Case cases[] = {
-      {3000, kUnset, 60, true},  {3200, kUnset, 60, false}, {3199, kUnset, 60, true},
+      {3000, kTargetWarningsTestUnset, 60, true},  {3200, kTargetWarningsTestUnset, 60, false}, {3199, kTargetWarningsTestUnset, 60, true},
       {2880, 2.0, 60, true},     // 120 m of climb ahead
       {2880, 2.0, 0, false},     // no look-ahead: the present altitude only
       {2999, -1.0, 60, false},
@@ -159,7 +159,7 @@ TEST(AltitudeApproach, TheWatchedAltitudeAndTheBandAboveIt) {
     EXPECT_EQ(IsApproachingAltitude(c.altitude, c.climb, watch), c.due) << c.altitude << " " << c.climb;
   }
   watch.on = false;
-  EXPECT_FALSE(IsApproachingAltitude(3000, kUnset, watch));
+  EXPECT_FALSE(IsApproachingAltitude(3000, kTargetWarningsTestUnset, watch));
 }
 }  // namespace
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kDeg = geo::kDegToRad;
+constexpr double kTargetWindTestDeg = geo::kDegToRad;
 
 TEST(TargetWind, HeadwindComesFromTheProfileBand) {
   CUnitConverter units;
@@ -31,13 +31,13 @@ TEST(TargetWind, HeadwindComesFromTheProfileBand) {
 
   SetTargetWind(&wind);
   CTargetDataBase target;
-  target.latitude = 46.2 * kDeg;
-  target.longitude = 10.0 * kDeg;
+  target.latitude = 46.2 * kTargetWindTestDeg;
+  target.longitude = 10.0 * kTargetWindTestDeg;
   target.elevation = 400;
   CGpsFix fix;
   fix.quality = fix::k3D;
-  fix.latitude = 46.0 * kDeg;
-  fix.longitude = 10.0 * kDeg;
+  fix.latitude = 46.0 * kTargetWindTestDeg;
+  fix.longitude = 10.0 * kTargetWindTestDeg;
   fix.navigationAltitude = fix.reserveEnergyAltitude = 500;
   fix.windSpeed = 0;
   target.Update(fix, true, false, false, settings.polar);

@@ -15,8 +15,8 @@
 
 namespace {
 using mvtest::GoodFix;
-constexpr double kDeg = geo::kDegToRad;
-constexpr double kKmh = 1 / 3.6;
+constexpr double kWindProfileTestDeg = geo::kDegToRad;
+constexpr double kWindProfileTestKmh = 1 / 3.6;
 const double kT0 = mvtest::kStartDay;
 
 double At(double seconds) { return kT0 + seconds / mvtest::kDay; }
@@ -37,20 +37,20 @@ class WindProfileTest : public ::testing::Test {
 };
 
 TEST_F(WindProfileTest, BlendsBySinceTheBandsLastMeasurement) {
-  wind.StoreMeasurement(wind::kUser, 90 * kDeg, 10.0, 450, At(0), 180);
+  wind.StoreMeasurement(wind::kUser, 90 * kWindProfileTestDeg, 10.0, 450, At(0), 180);
   WindBand band = wind.GetBandAt(1);
   EXPECT_NEAR(band.speed, 10.0, 1e-9);
-  EXPECT_NEAR(band.direction, 90 * kDeg, 1e-9);
+  EXPECT_NEAR(band.direction, 90 * kWindProfileTestDeg, 1e-9);
   // 90 s later, half way: a wind from the north of the same strength.
   wind.StoreMeasurement(wind::kUser, 0.0, 10.0, 450, At(90), 180);
   band = wind.GetBandAt(1);
   EXPECT_NEAR(band.u, 5.0, 1e-6);
   EXPECT_NEAR(band.v, 5.0, 1e-6);
   // 180 s or more replaces it.
-  wind.StoreMeasurement(wind::kUser, 180 * kDeg, 4.0, 450, At(400), 180);
+  wind.StoreMeasurement(wind::kUser, 180 * kWindProfileTestDeg, 4.0, 450, At(400), 180);
   band = wind.GetBandAt(1);
   EXPECT_NEAR(band.speed, 4.0, 1e-9);
-  EXPECT_NEAR(std::fabs(band.direction), 180 * kDeg, 1e-9);
+  EXPECT_NEAR(std::fabs(band.direction), 180 * kWindProfileTestDeg, 1e-9);
 }
 
 TEST_F(WindProfileTest, SpreadsIntoTheNeighbourBandsWithoutTouchingTheCurrentWind) {
@@ -108,7 +108,7 @@ TEST_F(WindProfileTest, OldBandsAgeOutAndPoorFixesChangeNothing) {
 struct CirclingFlight {
   double airspeed = 25.0, turnSeconds = 24.0;
   double windFrom = 0, windSpeed = 0;
-  double noiseSpeed = 0.3, noiseTrack = 1.0 * kDeg;
+  double noiseSpeed = 0.3, noiseTrack = 1.0 * kWindProfileTestDeg;
   int direction = 1;  // 1 right turns, -1 left
 
   void Fly(CWindProfile& wind, CFlightTrace& trace, int seconds, uint32_t seed) {
@@ -146,15 +146,15 @@ TEST(WindEstimation, ACirclingFlightRecoversAKnownWind) {
     CWindProfile wind(&trace);
     wind.SetBandHeight(300.0);
     CirclingFlight flight;
-    flight.windFrom = c.from * kDeg;
-    flight.windSpeed = c.kmh * kKmh;
+    flight.windFrom = c.from * kWindProfileTestDeg;
+    flight.windSpeed = c.kmh * kWindProfileTestKmh;
     flight.direction = c.direction;
     flight.Fly(wind, trace, 240, seed++);
     double direction = wind::kUnset, speed = wind::kUnset;
     wind.GetCurrentWind(direction, speed);
     ASSERT_NE(speed, wind::kUnset) << c.from << " " << c.kmh;
-    EXPECT_NEAR(speed / kKmh, c.kmh, 2.0) << c.from << " " << c.kmh;
-    if (c.kmh >= 10) EXPECT_LT(DirectionError(direction, c.from * kDeg), 5 * kDeg) << c.from << " " << c.kmh;
+    EXPECT_NEAR(speed / kWindProfileTestKmh, c.kmh, 2.0) << c.from << " " << c.kmh;
+    if (c.kmh >= 10) EXPECT_LT(DirectionError(direction, c.from * kWindProfileTestDeg), 5 * kWindProfileTestDeg) << c.from << " " << c.kmh;
   }
 }
 
@@ -183,7 +183,7 @@ TEST(WindEstimation, StraightLegsWithKnownAirspeedRecoverTheWind) {
     trace.Reset(5000);
     CWindProfile wind(&trace);
     wind.SetBandHeight(300.0);
-    const double wx = -std::sin(c.from * kDeg) * c.kmh * kKmh, wy = -std::cos(c.from * kDeg) * c.kmh * kKmh;
+    const double wx = -std::sin(c.from * kWindProfileTestDeg) * c.kmh * kWindProfileTestKmh, wy = -std::cos(c.from * kWindProfileTestDeg) * c.kmh * kWindProfileTestKmh;
     for (int s = 0; s < 3600; ++s) {
       const double heading = (s / 120) * 2.4;  // a new heading every two minutes
       const double gx = 27 * std::sin(heading) + wx, gy = 27 * std::cos(heading) + wy;
@@ -198,8 +198,8 @@ TEST(WindEstimation, StraightLegsWithKnownAirspeedRecoverTheWind) {
     }
     double direction = 0, speed = 0;
     wind.GetCurrentWind(direction, speed);
-    EXPECT_NEAR(speed / kKmh, c.kmh, 2.0) << c.from;
-    EXPECT_LT(DirectionError(direction, c.from * kDeg), 5 * kDeg) << c.from;
+    EXPECT_NEAR(speed / kWindProfileTestKmh, c.kmh, 2.0) << c.from;
+    EXPECT_LT(DirectionError(direction, c.from * kWindProfileTestDeg), 5 * kWindProfileTestDeg) << c.from;
   }
 }
 
@@ -208,7 +208,7 @@ TEST(WindEstimation, DriftOfTheCircleCentreGivesTheWindWithoutGroundVectors) {
   CFlightTrace trace;
   trace.Reset(2000);
   CWindProfile wind(&trace);
-  const double windFrom = 240 * kDeg, windSpeed = 6.0;
+  const double windFrom = 240 * kWindProfileTestDeg, windSpeed = 6.0;
   const double wx = -std::sin(windFrom) * windSpeed, wy = -std::cos(windFrom) * windSpeed;
   double latitude = 0.8, longitude = 0.15;
   for (int s = 0; s < 200; ++s) {
@@ -224,7 +224,7 @@ TEST(WindEstimation, DriftOfTheCircleCentreGivesTheWindWithoutGroundVectors) {
   double direction = 0, speed = 0;
   wind.GetCurrentWind(direction, speed);
   EXPECT_NEAR(speed, windSpeed, 0.5);
-  EXPECT_LT(DirectionError(direction, windFrom), 5 * kDeg);
+  EXPECT_LT(DirectionError(direction, windFrom), 5 * kWindProfileTestDeg);
 }
 
 class WindState : public mvtest::TempDeviceRoot {};

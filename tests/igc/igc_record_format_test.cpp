@@ -9,8 +9,8 @@
 #include "igc/IgcRecordFormat.h"
 
 namespace {
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-double Minutes(int degrees, double minutes) { return (degrees + minutes / 60.0) * kDegree; }
+constexpr double kIgcRecordFormatTestDegree = 3.14159265358979323846 / 180.0;
+double Minutes(int degrees, double minutes) { return (degrees + minutes / 60.0) * kIgcRecordFormatTestDegree; }
 }  // namespace
 
 TEST(IgcRecordFormat, HeaderAndEventRecords) {

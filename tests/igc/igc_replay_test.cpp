@@ -27,7 +27,7 @@
 
 namespace {
 using mvtest::AdvanceTicks;
-constexpr double kDegree = M_PI / 180.0;
+constexpr double kIgcReplayTestDegree = M_PI / 180.0;
 
 // A B record read by the test itself, not by the program's reader.
 struct SBRecord {
@@ -41,8 +41,8 @@ bool ParseB(const std::string& line, SBRecord& out) {
   if (line.size() < 35 || line[0] != 'B') return false;
   const auto num = [&](size_t at, size_t n) { return std::stod(line.substr(at, n)); };
   out.seconds = static_cast<int>(num(1, 2) * 3600 + num(3, 2) * 60 + num(5, 2));
-  out.latitude = (num(7, 2) + num(9, 5) / 60000.0) * kDegree * (line[14] == 'S' ? -1 : 1);
-  out.longitude = (num(15, 3) + num(18, 5) / 60000.0) * kDegree * (line[23] == 'W' ? -1 : 1);
+  out.latitude = (num(7, 2) + num(9, 5) / 60000.0) * kIgcReplayTestDegree * (line[14] == 'S' ? -1 : 1);
+  out.longitude = (num(15, 3) + num(18, 5) / 60000.0) * kIgcReplayTestDegree * (line[23] == 'W' ? -1 : 1);
   out.valid = line[24] == 'A';
   out.pressureAltitude = num(25, 5);
   out.gnssAltitude = num(30, 5);
@@ -237,7 +237,7 @@ TEST_F(IgcReplay, BetweenFixesAMinuteApartAnInterpolatedFixComesOncePerSecond) {
   EXPECT_EQ(SecondOfDay(fixes[2].time), 36040);
   EXPECT_NEAR(fixes[1].pressureAltitude, 700.0, 1e-3);
   EXPECT_NEAR(fixes[2].gpsAltitude, 950.0, 1e-3);
-  EXPECT_NEAR(fixes[1].latitude, (47 + 1.2 / 60) * kDegree, 1e-9);
+  EXPECT_NEAR(fixes[1].latitude, (47 + 1.2 / 60) * kIgcReplayTestDegree, 1e-9);
   EXPECT_EQ(SecondOfDay(fixes[3].time), 36060);
 }
 
@@ -353,8 +353,8 @@ TEST_F(IgcReplay, ARepeatedRoundSetsTheTaskBackToItsStart) {
   CActiveTask& task = GetActiveTask();
   for (double lat : {47.0, 47.5}) {
     CTaskRunPoint* point = CTaskRunPoint::Alloc();
-    point->latitude = lat * kDegree;
-    point->longitude = 11.0 * kDegree;
+    point->latitude = lat * kIgcReplayTestDegree;
+    point->longitude = 11.0 * kIgcReplayTestDegree;
     task.AddPoint(point);
     point->Release();
   }

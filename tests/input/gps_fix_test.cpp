@@ -8,7 +8,7 @@
 #include "input/fix/FixStatusText.h"
 
 namespace {
-struct FakeFlight : CFixServices {
+struct GpsFixTestFakeFlight : CFixServices {
   bool hasPolar = false, hasTraceVario = false;
   bool GetStallSpeed(double& speed) override {
     speed = 20.0;
@@ -38,7 +38,7 @@ class GpsFix : public ::testing::Test {
     fix.gpsAltitude = fix.navigationAltitude = fix.pressureAltitude = 1000.0;
     return fix;
   }
-  FakeFlight flight;
+  GpsFixTestFakeFlight flight;
 };
 }  // namespace
 

@@ -24,10 +24,10 @@ using mvtest::NmeaPlayer;
 using mvtest::WithChecksum;
 
 namespace {
-constexpr double kKn = 0.5147724242;
-constexpr double kKmh = 0.2777777777;
+constexpr double kInstrumentHandlersTestKn = 0.5147724242;
+constexpr double kInstrumentHandlersTestKmh = 0.2777777777;
 constexpr double kFt = 0.3048;
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kInstrumentHandlersTestDeg = 3.14159265358979323846 / 180.0;
 
 class InstrumentHandlers : public ::testing::Test {
  protected:
@@ -68,54 +68,54 @@ TEST_F(InstrumentHandlers, EachSentenceGivesItsSlots) {
       {"@PFSRA,1234.5", slot::kPressureAltitude, -16384},  // a second port feeds nothing
       {"$GPWIN,A,B,12345", slot::kPressureAltitude, 1234.5},
       {"$LXWP0,Y,119.4,1717.6,0.16,,,,,1.25,239,174,10.1", slot::kPressureAltitude, 1717.6},
-      {"$LXWP0,Y,119.4,1717.6,0.16,,,,,1.25,239,174,10.1", slot::kAirspeed, 119.4 * kKmh},
+      {"$LXWP0,Y,119.4,1717.6,0.16,,,,,1.25,239,174,10.1", slot::kAirspeed, 119.4 * kInstrumentHandlersTestKmh},
       {"$LXWP0,Y,119.4,1717.6,0.16,,,,,1.25,239,174,10.1", slot::kVario, 1.25},
       {"@LXWP0,Y,119.4,1717.6,0.16,,,,,1.25", slot::kPressureAltitude, -16384},
-      {"@LXWP0,Y,119.4,1717.6,0.16,,,,,1.25", slot::kAirspeed, 119.4 * kKmh},
+      {"@LXWP0,Y,119.4,1717.6,0.16,,,,,1.25", slot::kAirspeed, 119.4 * kInstrumentHandlersTestKmh},
       {"$PCAID,N,812,0,0", slot::kPressureAltitude, 812},
       {"!w,,,,,,,2500,215,,,20", slot::kAirspeed, 25.0},
-      {"!w,,,,,,,2500,215,,,20", slot::kVario, 1.5 * kKn},
-      {"$PBB50,55,2.5,1.0,1.0,0,1.0,15,0,3000,5", slot::kAirspeed, 55 * kKn},
-      {"$PBB50,55,2.5,1.0,1.0,0,1.0,15,0,3000,5", slot::kVario, 2.5 * kKn},
+      {"!w,,,,,,,2500,215,,,20", slot::kVario, 1.5 * kInstrumentHandlersTestKn},
+      {"$PBB50,55,2.5,1.0,1.0,0,1.0,15,0,3000,5", slot::kAirspeed, 55 * kInstrumentHandlersTestKn},
+      {"$PBB50,55,2.5,1.0,1.0,0,1.0,15,0,3000,5", slot::kVario, 2.5 * kInstrumentHandlersTestKn},
       {"$PBB50,55,2.5,1.0,1.0,0,1.0,15,0,3000,5", slot::kPressureAltitude, 3000 * kFt},
       {"$PBB50,55,2.5,1.0,1.0,0,1.0,15,0,3000", slot::kPressureAltitude, -16384},  // ten fields only
       {"$PGCS,1,0000,FFF6", slot::kPressureAltitude, -10},
       {"$PGCS,2,0000,0010", slot::kPressureAltitude, -16384},
       {"$PZAN1,1534,ZS1-4711", slot::kPressureAltitude, 1534},
-      {"$PZAN2,95,10150", slot::kAirspeed, 95 * kKmh},
+      {"$PZAN2,95,10150", slot::kAirspeed, 95 * kInstrumentHandlersTestKmh},
       {"$PZAN2,95,10150", slot::kVario, 1.5},
       {"$VMVABD,0000.0,M,0547.0,M,-0.0,,,MS,0.0,KH,22.4,C", slot::kPressureAltitude, 547},
       {"$VMVABD,1000.0,F,0547.0,M,-0.0,,,MS,72,KH,22.4,C", slot::kGpsAltitude, 304.8},
-      {"$VMVABD,1000.0,F,0547.0,M,-0.0,,,MS,72,KH,22.4,C", slot::kAirspeed, 72 * kKmh},
+      {"$VMVABD,1000.0,F,0547.0,M,-0.0,,,MS,72,KH,22.4,C", slot::kAirspeed, 72 * kInstrumentHandlersTestKmh},
       {"$PILC,PDA1,1200,2.5,270,36,5", slot::kPressureAltitude, 1200},
       {"$PILC,pda1,1200,2.5,270,36,5", slot::kWindQuality, 5},
-      {"$PILC,PDA1,1200,2.5,270,36,5", slot::kWindDirection, 270 * kDeg},
+      {"$PILC,PDA1,1200,2.5,270,36,5", slot::kWindDirection, 270 * kInstrumentHandlersTestDeg},
       {"$PILC,PDA1,1200,2.5,270,36,5", slot::kWindSpeed, 10.0},
       {"$PILC,PDA2,1200,2.5,270,36,5", slot::kVario, -16384},
       // A quality no integer holds is left out; the wind is still taken.
       {"$PILC,PDA1,1200,2.5,270,36,100000000000", slot::kWindQuality, fix::kUnsetInt},
-      {"$PILC,PDA1,1200,2.5,270,36,-100000000000", slot::kWindDirection, 270 * kDeg},
+      {"$PILC,PDA1,1200,2.5,270,36,-100000000000", slot::kWindDirection, 270 * kInstrumentHandlersTestDeg},
       {"$PGRMV,1,2,-0.7", slot::kVario, -0.7},
       {"$PGAV1,108,1.9", slot::kAirspeed, 30},
       {"$PGAV1,108,1.9", slot::kVario, 1.9},
-      {"$PTAS1,215,,3000,50", slot::kVario, 1.5 * kKn},
+      {"$PTAS1,215,,3000,50", slot::kVario, 1.5 * kInstrumentHandlersTestKn},
       {"$PTAS1,215,,3000,50", slot::kPressureAltitude, 1000 * kFt},
-      {"$PTAS1,215,,3000,50", slot::kAirspeed, 50 * kKn},
+      {"$PTAS1,215,,3000,50", slot::kAirspeed, 50 * kInstrumentHandlersTestKn},
       {"$VARIO,1013.25,12", slot::kPressureAltitude, 8207 - 0.081 * 101325},
       {"$VARIO,500.00,12", slot::kPressureAltitude, 5576},
       {"$VARIO,1013.25,12", slot::kVario, 1.2},
       {"$PWES0,1,15,0,0,0,0,850,0,0,1000", slot::kVario, 1.5},
       {"$PWES0,1,15,0,0,0,0,850,0,0,1000", slot::kPressureAltitude, 850},
-      {"$PWES0,1,15,0,0,0,0,850,0,0,1000", slot::kAirspeed, 100 * kKmh},
+      {"$PWES0,1,15,0,0,0,0,850,0,0,1000", slot::kAirspeed, 100 * kInstrumentHandlersTestKmh},
       {"$PLXVS,20.5,0,12.3,1500.5,350", slot::kPressureAltitude, 1500.5},
       {"$PLXVS,20.5,0,12.3,1500.5,350", slot::kEnl, 350},
       {"$PCNIA,987.5", slot::kPressureAltitude, 987.5},
-      {"$PITV3,1,2,90,33.3", slot::kHeading, 90 * kDeg},
+      {"$PITV3,1,2,90,33.3", slot::kHeading, 90 * kInstrumentHandlersTestDeg},
       {"$PITV3,1,2,90,33.3", slot::kIndicatedAirspeed, 33.3},
       {"$PITV4,-1.5,0,0,2222", slot::kVario, -1.5},
       {"$PITV4,-1.5,0,0,2222", slot::kPressureAltitude, 2222},
       {"$PITV5,4.5,180", slot::kWindSpeed, 4.5},
-      {"$PITV5,4.5,180", slot::kWindDirection, 180 * kDeg},
+      {"$PITV5,4.5,180", slot::kWindDirection, 180 * kInstrumentHandlersTestDeg},
   };
   for (const SlotCase& c : cases) {
     NmeaPlayer fresh{nmea::kUnknown};
@@ -291,7 +291,7 @@ TEST_F(InstrumentHandlers, TrafficTargetsFromTheRealLogs) {
   EXPECT_EQ(first.idClass, L'N');
   EXPECT_EQ(first.relativeNorth, 2941);
   EXPECT_EQ(first.relativeEast, 0);
-  EXPECT_NEAR(first.track, 180 * kDeg, 1e-12);
+  EXPECT_NEAR(first.track, 180 * kInstrumentHandlersTestDeg, 1e-12);
   EXPECT_EQ(first.turnRate, -16384);
   EXPECT_EQ(first.groundSpeed, 50);
   EXPECT_EQ(first.aircraftType, 8);

@@ -20,8 +20,8 @@ using mvtest::WaitFor;
 using mvtest::WithChecksum;
 
 namespace {
-const std::string kGga = WithChecksum("$GPGGA,011458.00,3600.027,S,14620.712,E,1,08,1.0,137.0,M,0.0,M,,");
-const std::string kRmc = WithChecksum("$GPRMC,011458.00,A,3600.027,S,14620.712,E,0.0,38.0,281010,,");
+const std::string kPortSourceTestGga = WithChecksum("$GPGGA,011458.00,3600.027,S,14620.712,E,1,08,1.0,137.0,M,0.0,M,,");
+const std::string kPortSourceTestRmc = WithChecksum("$GPRMC,011458.00,A,3600.027,S,14620.712,E,0.0,38.0,281010,,");
 const std::string kGsa = WithChecksum("$GPGSA,A,3,3,5,6,12,18,,,,,,,,1.6,1.0,1.2");
 
 class PortSource : public mvtest::TempDeviceRoot {
@@ -68,7 +68,7 @@ TEST_F(PortSource, APassEndsWhereTheNextCycleBegins) {
   Configure({}, 0);
   OpenSource();
   const std::string nextGga = WithChecksum("$GPGGA,011459.00,3600.027,S,14620.712,E,1,08,1.0,139.0,M,0.0,M,,");
-  pty.Send(kGga + kRmc + kGsa + nextGga + kRmc);
+  pty.Send(kPortSourceTestGga + kPortSourceTestRmc + kGsa + nextGga + kPortSourceTestRmc);
   CGpsFix fix;
   ASSERT_TRUE(PassUntilFix(fix));
   EXPECT_EQ(fix.quality, fix::k3D);
@@ -86,19 +86,19 @@ TEST_F(PortSource, APassEndsWhereTheNextCycleBegins) {
 
 TEST_F(PortSource, ALineIsTakenOnlyWhenItsLineFeedHasCome) {
   OpenSource();
-  pty.Send(kRmc.substr(0, 30));
+  pty.Send(kPortSourceTestRmc.substr(0, 30));
   ASSERT_TRUE(WaitFor([&] { return source->GetBacklog() >= 30; }, [&] { source->Process(); }));
   CGpsFix fix;
   EXPECT_FALSE(source->GetFix(fix));
   EXPECT_EQ(source->GetSentenceCount(), 0u);
-  pty.Send(kRmc.substr(30));
+  pty.Send(kPortSourceTestRmc.substr(30));
   ASSERT_TRUE(PassUntilFix(fix));
   EXPECT_NEAR(fix.latitude, -(36 + 0.027 / 60) * 3.14159265358979323846 / 180, 1e-12);
 }
 
 TEST_F(PortSource, SecondPortLinesNeverEndTheCycle) {
   OpenSource();
-  std::string second = kRmc;
+  std::string second = kPortSourceTestRmc;
   second[0] = '#';
   pty.Send(second + "garbage line\r\n" + kGsa);
   ASSERT_TRUE(WaitFor([&] { return source->GetSentenceCount() == 2; }, [&] { source->Process(); }));
@@ -117,14 +117,14 @@ TEST_F(PortSource, InitialisationTextsAreFramedAsGiven) {
 
 TEST_F(PortSource, RawLogsOnlyWithTheirFolderEachLineStamped) {
   OpenSource();
-  pty.Send(kRmc);
+  pty.Send(kPortSourceTestRmc);
   CGpsFix fix;
   ASSERT_TRUE(PassUntilFix(fix));
   EXPECT_FALSE(std::filesystem::exists(Host("Program Files/NMEALOG")));
 
   std::filesystem::create_directories(Host("Program Files/NMEALOG"));
   OpenSource();
-  pty.Send(kGga + kRmc);
+  pty.Send(kPortSourceTestGga + kPortSourceTestRmc);
   ASSERT_TRUE(PassUntilFix(fix));
   const uint8_t command[] = "$PFLAC,R,ID\r\n";
   EXPECT_TRUE(source->Write(command, sizeof command - 1));
@@ -132,8 +132,8 @@ TEST_F(PortSource, RawLogsOnlyWithTheirFolderEachLineStamped) {
   const char* const stamped = "(\\d{8}: [^\\n]*\\n)+";
   const std::string in = ReadHostFile("Program Files/NMEALOG/NMEAIN.LOG");
   EXPECT_TRUE(mvtest::FullMatch(in, stamped)) << in;
-  EXPECT_NE(in.find(": " + kGga), std::string::npos);
-  EXPECT_NE(in.find(": " + kRmc), std::string::npos);
+  EXPECT_NE(in.find(": " + kPortSourceTestGga), std::string::npos);
+  EXPECT_NE(in.find(": " + kPortSourceTestRmc), std::string::npos);
   const std::string out = ReadHostFile("Program Files/NMEALOG/NMEAOUT.LOG");
   EXPECT_TRUE(mvtest::FullMatch(out, stamped)) << out;
   EXPECT_NE(out.find(": $PFLAC,R,ID\r\n"), std::string::npos);
@@ -145,16 +145,16 @@ TEST_F(PortSource, RawLogsAreCappedAndRotated) {
   OpenSource();
   CGpsFix fix;
   for (int i = 0; i < 30; ++i) {
-    pty.Send(kGga + kRmc);
+    pty.Send(kPortSourceTestGga + kPortSourceTestRmc);
     ASSERT_TRUE(PassUntilFix(fix));
     source->OnFixTaken();
   }
   source.reset();
   const auto log = std::filesystem::file_size(Host("Program Files/NMEALOG/NMEAIN.LOG"));
   const auto old = std::filesystem::file_size(Host("Program Files/NMEALOG/NMEAIN.OLD"));
-  EXPECT_LE(log, 1000 + 10 + kRmc.size());
+  EXPECT_LE(log, 1000 + 10 + kPortSourceTestRmc.size());
   EXPECT_GE(old, 1000u);
-  EXPECT_LE(old, 1000 + 10 + kRmc.size());
+  EXPECT_LE(old, 1000 + 10 + kPortSourceTestRmc.size());
 }
 
 TEST_F(PortSource, AfterFourSlowWritesNothingMoreIsWrittenUntilReopened) {
@@ -196,7 +196,7 @@ TEST_F(PortSource, AReopenedPortKeepsItsSerialThread) {
   source->Open(false);  // the device opens again 1000 ms after its close
   ASSERT_TRUE(source->IsOpened());
   EXPECT_EQ(SerialThreads(), first);
-  pty.Send(kRmc);
+  pty.Send(kPortSourceTestRmc);
   CGpsFix fix;
   EXPECT_TRUE(PassUntilFix(fix));
   source.reset();

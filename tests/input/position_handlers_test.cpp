@@ -18,11 +18,11 @@ using mvtest::NmeaPlayer;
 using mvtest::WithChecksum;
 
 namespace {
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kPositionHandlersTestDeg = 3.14159265358979323846 / 180.0;
 const double kOct28 = MakeDate(2010, 10, 28);
 
-const std::string kGga = WithChecksum("$GPGGA,011458.00,3600.027,S,14620.712,E,1,08,1.2,137.0,M,-2.5,M,,");
-const std::string kRmc = WithChecksum("$GPRMC,011459.00,A,3600.127,S,14620.812,E,10.0,38.0,281010,,");
+const std::string kPositionHandlersTestGga = WithChecksum("$GPGGA,011458.00,3600.027,S,14620.712,E,1,08,1.2,137.0,M,-2.5,M,,");
+const std::string kPositionHandlersTestRmc = WithChecksum("$GPRMC,011459.00,A,3600.127,S,14620.812,E,10.0,38.0,281010,,");
 
 double Seconds(int h, int m, int s) { return (h * 3600 + m * 60 + s) / 86400.0; }
 
@@ -44,19 +44,19 @@ class PositionHandlers : public ::testing::Test {
 }  // namespace
 
 TEST_F(PositionHandlers, RmcOverridesGgaTimeAndPositionWhicheverComesFirst) {
-  player.Feed(kGga);
-  EXPECT_NEAR(Values().Get(slot::kLatitude), -(36 + 0.027 / 60) * kDeg, 1e-12);
-  player.Feed(kRmc);
-  EXPECT_NEAR(Values().Get(slot::kLatitude), -(36 + 0.127 / 60) * kDeg, 1e-12);
-  EXPECT_NEAR(Values().Get(slot::kLongitude), (146 + 20.812 / 60) * kDeg, 1e-12);
+  player.Feed(kPositionHandlersTestGga);
+  EXPECT_NEAR(Values().Get(slot::kLatitude), -(36 + 0.027 / 60) * kPositionHandlersTestDeg, 1e-12);
+  player.Feed(kPositionHandlersTestRmc);
+  EXPECT_NEAR(Values().Get(slot::kLatitude), -(36 + 0.127 / 60) * kPositionHandlersTestDeg, 1e-12);
+  EXPECT_NEAR(Values().Get(slot::kLongitude), (146 + 20.812 / 60) * kPositionHandlersTestDeg, 1e-12);
   EXPECT_NEAR(Values().Get(slot::kTime), kOct28 + Seconds(1, 14, 59), 1e-9);
 
   // RMC first: the GGA leaves time and position alone, and still brings the rest.
   NmeaPlayer other{nmea::kUnknown};
-  other.Feed(kRmc);
-  other.Feed(kGga);
+  other.Feed(kPositionHandlersTestRmc);
+  other.Feed(kPositionHandlersTestGga);
   const CStampedValues& v = other.Source().GetValues();
-  EXPECT_NEAR(v.Get(slot::kLatitude), -(36 + 0.127 / 60) * kDeg, 1e-12);
+  EXPECT_NEAR(v.Get(slot::kLatitude), -(36 + 0.127 / 60) * kPositionHandlersTestDeg, 1e-12);
   EXPECT_NEAR(v.Get(slot::kTime), kOct28 + Seconds(1, 14, 59), 1e-9);
   EXPECT_EQ(v.GetChar(slot::kGgaQuality), L'1');
   EXPECT_DOUBLE_EQ(v.Get(slot::kGpsAltitude), 137.0);
@@ -64,7 +64,7 @@ TEST_F(PositionHandlers, RmcOverridesGgaTimeAndPositionWhicheverComesFirst) {
   EXPECT_EQ(v.GetInt(slot::kSatellites), 8);
   EXPECT_DOUBLE_EQ(v.Get(slot::kHdop), 1.2);
   EXPECT_NEAR(v.Get(slot::kGroundSpeed), 5.147724242, 1e-9);
-  EXPECT_NEAR(v.Get(slot::kTrack), 38 * kDeg, 1e-12);
+  EXPECT_NEAR(v.Get(slot::kTrack), 38 * kPositionHandlersTestDeg, 1e-12);
 }
 
 TEST_F(PositionHandlers, UnitsAndMissingFields) {
@@ -80,13 +80,13 @@ TEST_F(PositionHandlers, UnitsAndMissingFields) {
       {"no satellites", WithChecksum("$GPGGA,011458,3600.0,S,14620.0,E,1,,1.0,,M,,M,,"), slot::kHdop, 1.0},
       {"no latitude", WithChecksum("$GPRMC,011458,A,,S,14620.0,E,1.0,38.0,281010,,"), slot::kLatitude, fix::kUnset},
       {"north and west", WithChecksum("$GPRMC,011458,A,4754.8316,N,01110.6332,W,1,1,281010,,"), slot::kLongitude,
-       -(11 + 10.6332 / 60) * kDeg},
+       -(11 + 10.6332 / 60) * kPositionHandlersTestDeg},
       {"garbled latitude", WithChecksum("$GPRMC,011458,A,47x4.8,N,01110.6,W,1,1,281010,,"), slot::kLatitude, fix::kUnset},
       {"no speed", WithChecksum("$GPRMC,011458,A,4754.8,N,01110.6,W,,1,281010,,"), slot::kGroundSpeed, fix::kUnset},
       {"VTG in km/h", WithChecksum("$GPVTG,54.7,T,34.4,M,,N,36.0,K"), slot::kGroundSpeed, fix::kUnset},
       {"VTG knots", WithChecksum("$GPVTG,54.7,T,34.4,M,5.5,N,10.2,K,A"), slot::kGroundSpeed, 5.5 * 0.5147724242},
       {"VTG old form in km/h", WithChecksum("$GPVTG,54.7,T,,,36.0,K,,,A"), slot::kGroundSpeed, 36.0 * 0.2777777777},
-      {"VTG track", WithChecksum("$GPVTG,54.7,T,34.4,M,5.5,N,10.2,K,A"), slot::kTrack, 54.7 * kDeg},
+      {"VTG track", WithChecksum("$GPVTG,54.7,T,34.4,M,5.5,N,10.2,K,A"), slot::kTrack, 54.7 * kPositionHandlersTestDeg},
       {"VTG magnetic track only", WithChecksum("$GPVTG,,,34.4,M,5.5,N,10.2,K,A"), slot::kTrack, fix::kUnset},
       // Well-formed, beyond the Earth: refused.
       {"latitude beyond the pole", WithChecksum("$GPRMC,011458,A,9999.99999,N,01110.6,W,1,1,281010,,"), slot::kLatitude,
@@ -94,9 +94,9 @@ TEST_F(PositionHandlers, UnitsAndMissingFields) {
       {"longitude beyond the date line", WithChecksum("$GPRMC,011458,A,4754.8,N,99999.9999,E,1,1,281010,,"),
        slot::kLongitude, fix::kUnset},
       {"latitude at the pole", WithChecksum("$GPRMC,011458,A,9000.000,S,18000.000,W,1,1,281010,,"), slot::kLatitude,
-       -90 * kDeg},
+       -90 * kPositionHandlersTestDeg},
       {"longitude at the date line", WithChecksum("$GPRMC,011458,A,9000.000,S,18000.000,W,1,1,281010,,"),
-       slot::kLongitude, -180 * kDeg},
+       slot::kLongitude, -180 * kPositionHandlersTestDeg},
       {"altitude deep below the sea", WithChecksum("$GPGGA,011458,3600.0,S,14620.0,E,1,08,1.0,-99999999,M,0,M,,"),
        slot::kGpsAltitude, fix::kUnset},
       {"position of a sentence with an absurd altitude",
@@ -127,14 +127,14 @@ TEST_F(PositionHandlers, UnitsAndMissingFields) {
 
 TEST_F(PositionHandlers, VtgNeverOverridesAFreshRmc) {
   const std::string vtg = WithChecksum("$GPVTG,54.7,T,34.4,M,5.5,N,10.2,K,A");
-  player.Feed(kRmc);
+  player.Feed(kPositionHandlersTestRmc);
   player.Feed(vtg);
-  EXPECT_NEAR(Values().Get(slot::kTrack), 38 * kDeg, 1e-12);
+  EXPECT_NEAR(Values().Get(slot::kTrack), 38 * kPositionHandlersTestDeg, 1e-12);
   EXPECT_NEAR(Values().Get(slot::kGroundSpeed), 10 * 0.5147724242, 1e-9);
   EXPECT_EQ(Values().GetChar(slot::kRmcMode), L'A') << "the mode letter is still taken";
   player.AdvanceTick(1001);
   player.Feed(vtg);
-  EXPECT_NEAR(Values().Get(slot::kTrack), 54.7 * kDeg, 1e-12);
+  EXPECT_NEAR(Values().Get(slot::kTrack), 54.7 * kPositionHandlersTestDeg, 1e-12);
 }
 
 TEST_F(PositionHandlers, GllWithoutStatusCountsAsValid) {
@@ -142,11 +142,11 @@ TEST_F(PositionHandlers, GllWithoutStatusCountsAsValid) {
   EXPECT_EQ(Values().GetChar(slot::kGllStatus), L'A');
   player.Feed(WithChecksum("$GPGLL,4916.45,N,12311.12,W,225444,V"));
   EXPECT_EQ(Values().GetChar(slot::kGllStatus), L'V');
-  EXPECT_NEAR(Values().Get(slot::kLatitude), (49 + 16.45 / 60) * kDeg, 1e-12);
+  EXPECT_NEAR(Values().Get(slot::kLatitude), (49 + 16.45 / 60) * kPositionHandlersTestDeg, 1e-12);
 }
 
 TEST_F(PositionHandlers, SecondPortReceiverSentencesWriteNothingAndEndNoCycle) {
-  std::string fromSecondPort = kRmc;
+  std::string fromSecondPort = kPositionHandlersTestRmc;
   fromSecondPort[0] = '#';
   EXPECT_EQ(player.Feed(fromSecondPort), 0);
   EXPECT_EQ(Values().Get(slot::kTime), fix::kUnset);
@@ -154,7 +154,7 @@ TEST_F(PositionHandlers, SecondPortReceiverSentencesWriteNothingAndEndNoCycle) {
   fromSecondPort[0] = '@';
   EXPECT_EQ(player.Feed(fromSecondPort), 0);
   EXPECT_EQ(player.Dropped(), 0) << "the checksum holds with '$' put back";
-  EXPECT_EQ(player.Feed("*" + kRmc.substr(1)), nmea::kLineDropped);
+  EXPECT_EQ(player.Feed("*" + kPositionHandlersTestRmc.substr(1)), nmea::kLineDropped);
 }
 
 TEST_F(PositionHandlers, GsaFillsTheSatelliteList) {

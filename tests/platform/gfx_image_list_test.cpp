@@ -13,10 +13,10 @@ using namespace plat;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGfxImageListTestWhite = RGB(255, 255, 255);
+constexpr COLORREF kGfxImageListTestBlack = RGB(0, 0, 0);
+constexpr COLORREF kGfxImageListTestRed = RGB(255, 0, 0);
+constexpr COLORREF kGfxImageListTestBlue = RGB(0, 0, 255);
 constexpr COLORREF kKey = RGB(255, 0, 255);
 
 // A bitmap of the given width by 4 whose 4x4 cells are filled with the colours;
@@ -37,8 +37,8 @@ HBITMAP Strip(std::initializer_list<COLORREF> colors) {
 HBITMAP MaskStrip(int cells) {
   HBITMAP bitmap = CreateCompatibleBitmap(nullptr, cells * 4, 4);
   CSurface* s = GetBitmapSurface(bitmap);
-  s->Fill(RECT{0, 0, cells * 4, 4}, kBlack);
-  for (int i = 0; i < cells; ++i) s->Fill(RECT{i * 4, 0, i * 4 + 1, 4}, kWhite);
+  s->Fill(RECT{0, 0, cells * 4, 4}, kGfxImageListTestBlack);
+  for (int i = 0; i < cells; ++i) s->Fill(RECT{i * 4, 0, i * 4 + 1, 4}, kGfxImageListTestWhite);
   return bitmap;
 }
 
@@ -48,20 +48,20 @@ using ImageListTest = mvtest::CanvasFixture<16, 16>;
 
 TEST_F(ImageListTest, StripAddsOneImagePerCellAndMaskKeepsTheBackground) {
   HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR | ILC_MASK, 2, 2);
-  HBITMAP strip = Strip({kRed, kBlue, kBlack});
+  HBITMAP strip = Strip({kGfxImageListTestRed, kGfxImageListTestBlue, kGfxImageListTestBlack});
   HBITMAP mask = MaskStrip(3);
   EXPECT_EQ(ImageList_Add(list, strip, mask), 0);
   EXPECT_EQ(ImageList_Add(list, strip, mask), 3);
   EXPECT_EQ(ImageList_GetImageCount(list), 6);
   ASSERT_TRUE(ImageList_Draw(list, 1, dc, 2, 2, ILD_TRANSPARENT));
-  EXPECT_EQ(At(2, 3), kWhite) << "masked column left alone";
-  EXPECT_EQ(At(3, 3), kBlue);
-  EXPECT_EQ(At(5, 5), kBlue);
-  EXPECT_EQ(At(6, 5), kWhite) << "nothing right of the image";
+  EXPECT_EQ(At(2, 3), kGfxImageListTestWhite) << "masked column left alone";
+  EXPECT_EQ(At(3, 3), kGfxImageListTestBlue);
+  EXPECT_EQ(At(5, 5), kGfxImageListTestBlue);
+  EXPECT_EQ(At(6, 5), kGfxImageListTestWhite) << "nothing right of the image";
   // ILD_NORMAL fills the masked pixels with the list's background once it has one.
-  ImageList_SetBkColor(list, kRed);
+  ImageList_SetBkColor(list, kGfxImageListTestRed);
   ImageList_Draw(list, 1, dc, 8, 8, ILD_NORMAL);
-  EXPECT_EQ(At(8, 9), kRed);
+  EXPECT_EQ(At(8, 9), kGfxImageListTestRed);
   EXPECT_TRUE(ImageList_Remove(list, 0));
   EXPECT_EQ(ImageList_GetImageCount(list), 5);
   EXPECT_TRUE(ImageList_Remove(list, -1));
@@ -74,22 +74,22 @@ TEST_F(ImageListTest, StripAddsOneImagePerCellAndMaskKeepsTheBackground) {
 }
 
 TEST_F(ImageListTest, KeyColourIsTransparentOnlyInAMaskedList) {
-  HBITMAP strip = Strip({kRed});
+  HBITMAP strip = Strip({kGfxImageListTestRed});
   for (const bool masked : {true, false}) {
     SCOPED_TRACE(masked ? "ILC_MASK" : "no mask");
-    surface->Fill(RECT{0, 0, 16, 16}, kWhite);
+    surface->Fill(RECT{0, 0, 16, 16}, kGfxImageListTestWhite);
     HIMAGELIST list = ImageList_Create(4, 4, masked ? ILC_MASK : ILC_COLOR, 1, 1);
     EXPECT_EQ(ImageList_AddMasked(list, strip, kKey), 0);
     ImageList_Draw(list, 0, dc, 0, 0, ILD_TRANSPARENT);
-    EXPECT_EQ(At(0, 0), masked ? kWhite : kKey);
-    EXPECT_EQ(At(1, 1), kRed);
+    EXPECT_EQ(At(0, 0), masked ? kGfxImageListTestWhite : kKey);
+    EXPECT_EQ(At(1, 1), kGfxImageListTestRed);
     ImageList_Destroy(list);
   }
   DeleteObject(strip);
 }
 
 TEST_F(ImageListTest, BadInputsAreRefused) {
-  HBITMAP narrow = Strip({kRed});
+  HBITMAP narrow = Strip({kGfxImageListTestRed});
   HIMAGELIST list = ImageList_Create(8, 8, ILC_MASK, 1, 1);
   EXPECT_EQ(ImageList_Create(0, 8, ILC_MASK, 1, 1), nullptr);
   EXPECT_EQ(ImageList_Add(list, narrow, nullptr), -1) << "bitmap smaller than one image";
@@ -104,16 +104,16 @@ TEST_F(ImageListTest, BadInputsAreRefused) {
 
 TEST_F(ImageListTest, IconsAreScaledToTheListAndDrawnWithTheirMask) {
   ICONINFO info;
-  info.hbmColor = Strip({kBlue});
+  info.hbmColor = Strip({kGfxImageListTestBlue});
   info.hbmMask = MaskStrip(1);
   HICON icon = CreateIconIndirect(&info);
   ASSERT_NE(icon, nullptr);
   // Twice the size: the transparent left column becomes two columns.
   ASSERT_TRUE(DrawIconEx(dc, 0, 0, icon, 8, 8, 0, nullptr, DI_NORMAL));
-  EXPECT_EQ(At(1, 4), kWhite);
-  EXPECT_EQ(At(2, 4), kBlue);
-  EXPECT_EQ(At(7, 7), kBlue);
-  EXPECT_EQ(At(8, 7), kWhite);
+  EXPECT_EQ(At(1, 4), kGfxImageListTestWhite);
+  EXPECT_EQ(At(2, 4), kGfxImageListTestBlue);
+  EXPECT_EQ(At(7, 7), kGfxImageListTestBlue);
+  EXPECT_EQ(At(8, 7), kGfxImageListTestWhite);
 
   CImageList images;
   ASSERT_TRUE(images.Create(8, 8, ILC_MASK, 1, 1));
@@ -124,9 +124,9 @@ TEST_F(ImageListTest, IconsAreScaledToTheListAndDrawnWithTheirMask) {
   BITMAP bm{};
   GetObject(round.hbmColor, sizeof bm, &bm);
   EXPECT_EQ(bm.bmWidth, 8);
-  EXPECT_EQ(GetBitmapSurface(round.hbmMask)->GetPixel(1, 1), kWhite);
-  EXPECT_EQ(GetBitmapSurface(round.hbmMask)->GetPixel(2, 1), kBlack);
-  EXPECT_EQ(GetBitmapSurface(round.hbmColor)->GetPixel(5, 5), kBlue);
+  EXPECT_EQ(GetBitmapSurface(round.hbmMask)->GetPixel(1, 1), kGfxImageListTestWhite);
+  EXPECT_EQ(GetBitmapSurface(round.hbmMask)->GetPixel(2, 1), kGfxImageListTestBlack);
+  EXPECT_EQ(GetBitmapSurface(round.hbmColor)->GetPixel(5, 5), kGfxImageListTestBlue);
 
   EXPECT_EQ(CImageList::FromHandle(images.m_hImageList)->GetImageCount(), 1);
   EXPECT_TRUE(DestroyIcon(icon));

@@ -14,10 +14,10 @@ using namespace plat;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGfxStrokeTextBlitTestWhite = RGB(255, 255, 255);
+constexpr COLORREF kGfxStrokeTextBlitTestBlack = RGB(0, 0, 0);
+constexpr COLORREF kGfxStrokeTextBlitTestRed = RGB(255, 0, 0);
+constexpr COLORREF kGfxStrokeTextBlitTestBlue = RGB(0, 0, 255);
 
 class Drawing : public mvtest::CanvasFixture<160, 100> {
  protected:
@@ -41,31 +41,31 @@ HFONT TextFont() {
 }  // namespace
 
 TEST_F(Drawing, WideDashedPenDrawsThickDashesWithGaps) {
-  HPEN pen = CreatePen(PS_DASH, 4, kRed);
+  HPEN pen = CreatePen(PS_DASH, 4, kGfxStrokeTextBlitTestRed);
   HGDIOBJ old = SelectObject(dc, pen);
   MoveToEx(dc, 5, 20, nullptr);
   LineTo(dc, 155, 20);
   SelectObject(dc, old);
-  const int on = RunOf(kRed, 20, 5, 155);
+  const int on = RunOf(kGfxStrokeTextBlitTestRed, 20, 5, 155);
   EXPECT_GT(on, 60) << "dashes";
   EXPECT_LT(on, 140) << "and gaps between them";
   // Each dash is as thick as the pen (a one-pixel dashed line would cover one row).
   int thick = 0;
-  for (int y = 15; y < 26; ++y) thick += surface->GetPixel(10, y) == kRed;
+  for (int y = 15; y < 26; ++y) thick += surface->GetPixel(10, y) == kGfxStrokeTextBlitTestRed;
   EXPECT_GE(thick, 3);
   DeleteObject(pen);
 }
 
 TEST_F(Drawing, WideDashedRectangleKeepsItsCornersOnTheEdgePixels) {
-  HPEN pen = CreatePen(PS_DASH, 3, kBlue);
+  HPEN pen = CreatePen(PS_DASH, 3, kGfxStrokeTextBlitTestBlue);
   SelectObject(dc, pen);
   SelectObject(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, 20, 20, 120, 80);
   SelectObject(dc, GetStockObject(BLACK_PEN));
-  EXPECT_EQ(surface->GetPixel(20, 20), kBlue) << "dashes start at the corners";
-  EXPECT_EQ(surface->GetPixel(119, 79), kBlue);
-  EXPECT_LT(RunOf(kBlue, 20, 20, 120), 100) << "gaps along the top edge";
-  EXPECT_EQ(surface->GetPixel(70, 50), kWhite) << "no fill with the hollow brush";
+  EXPECT_EQ(surface->GetPixel(20, 20), kGfxStrokeTextBlitTestBlue) << "dashes start at the corners";
+  EXPECT_EQ(surface->GetPixel(119, 79), kGfxStrokeTextBlitTestBlue);
+  EXPECT_LT(RunOf(kGfxStrokeTextBlitTestBlue, 20, 20, 120), 100) << "gaps along the top edge";
+  EXPECT_EQ(surface->GetPixel(70, 50), kGfxStrokeTextBlitTestWhite) << "no fill with the hollow brush";
   DeleteObject(pen);
 }
 
@@ -77,15 +77,15 @@ TEST_F(Drawing, SpacingArrayPlacesEachCharacterAfterTheAdvancesBefore) {
   ExtTextOut(dc, 10, 10, 0, nullptr, L"WWW", 3, dx);
   // The same glyph one at a time where the array puts them.
   auto reference = CSurface::Create(160, 100);
-  reference->Fill(RECT{0, 0, 160, 100}, kWhite);
+  reference->Fill(RECT{0, 0, 160, 100}, kGfxStrokeTextBlitTestWhite);
   HDC ref = CreateSurfaceDC(reference.get(), POINT{0, 0}, RECT{0, 0, 160, 100});
   SelectObject(ref, font);
   SetBkMode(ref, TRANSPARENT);
   for (int x : {10, 40, 70}) ExtTextOut(ref, x, 10, 0, nullptr, L"W", 1, nullptr);
   EXPECT_EQ(mvtest::DifferentShare(*surface, *reference), 0.0);
   // Right alignment counts the advances, not the glyphs.
-  surface->Fill(RECT{0, 0, 160, 100}, kWhite);
-  reference->Fill(RECT{0, 0, 160, 100}, kWhite);
+  surface->Fill(RECT{0, 0, 160, 100}, kGfxStrokeTextBlitTestWhite);
+  reference->Fill(RECT{0, 0, 160, 100}, kGfxStrokeTextBlitTestWhite);
   SetTextAlign(dc, TA_RIGHT);
   ExtTextOut(dc, 150, 40, 0, nullptr, L"WWW", 3, dx);
   for (int x : {60, 90, 120}) ExtTextOut(ref, x, 40, 0, nullptr, L"W", 1, nullptr);
@@ -101,9 +101,9 @@ TEST_F(Drawing, NegativeSizesMirrorAStretchedCopy) {
   HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 4, 2);
   HGDIOBJ old = SelectObject(src, bitmap);
   CSurface* s = GetBitmapSurface(bitmap);
-  s->Fill(RECT{0, 0, 4, 2}, kBlack);
-  s->SetPixel(0, 0, kRed);   // top left
-  s->SetPixel(3, 1, kBlue);  // bottom right
+  s->Fill(RECT{0, 0, 4, 2}, kGfxStrokeTextBlitTestBlack);
+  s->SetPixel(0, 0, kGfxStrokeTextBlitTestRed);   // top left
+  s->SetPixel(3, 1, kGfxStrokeTextBlitTestBlue);  // bottom right
   struct Case {
     int x, y, w, h, sw, sh;
     POINT red, blue;  // where the two marked pixels land (scale 2)
@@ -116,17 +116,17 @@ TEST_F(Drawing, NegativeSizesMirrorAStretchedCopy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    surface->Fill(RECT{0, 0, 160, 100}, kWhite);
+    surface->Fill(RECT{0, 0, 160, 100}, kGfxStrokeTextBlitTestWhite);
     ASSERT_TRUE(StretchBlt(dc, c.x, c.y, c.w, c.h, src, 0, 0, c.sw, c.sh, SRCCOPY));
-    EXPECT_EQ(surface->GetPixel(c.red.x, c.red.y), kRed);
-    EXPECT_EQ(surface->GetPixel(c.blue.x, c.blue.y), kBlue);
-    EXPECT_EQ(RunOf(kWhite, c.red.y, 10, 18), 0) << "the whole row is covered";
+    EXPECT_EQ(surface->GetPixel(c.red.x, c.red.y), kGfxStrokeTextBlitTestRed);
+    EXPECT_EQ(surface->GetPixel(c.blue.x, c.blue.y), kGfxStrokeTextBlitTestBlue);
+    EXPECT_EQ(RunOf(kGfxStrokeTextBlitTestWhite, c.red.y, 10, 18), 0) << "the whole row is covered";
   }
   // A source read right to left mirrors as well.
-  surface->Fill(RECT{0, 0, 160, 100}, kWhite);
+  surface->Fill(RECT{0, 0, 160, 100}, kGfxStrokeTextBlitTestWhite);
   ASSERT_TRUE(StretchBlt(dc, 10, 10, 4, 2, src, 4, 0, -4, 2, SRCCOPY));
-  EXPECT_EQ(surface->GetPixel(13, 10), kRed);
-  EXPECT_EQ(surface->GetPixel(10, 11), kBlue);
+  EXPECT_EQ(surface->GetPixel(13, 10), kGfxStrokeTextBlitTestRed);
+  EXPECT_EQ(surface->GetPixel(10, 11), kGfxStrokeTextBlitTestBlue);
   SelectObject(src, old);
   DeleteObject(bitmap);
   DeleteDC(src);

@@ -22,19 +22,19 @@ using namespace plat;
 
 namespace {
 
-constexpr int kDialog = 710;
-constexpr int kList = 1010;
+constexpr int kWinListViewDragTestDialog = 710;
+constexpr int kWinListViewDragTestList = 1010;
 
 DialogTemplate ListTemplate() {
   DialogTemplate t;
-  t.id = kDialog;
+  t.id = kWinListViewDragTestDialog;
   t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
   t.cx = 156;
   t.cy = 150;
   t.caption = L"Files";
   t.fontFace = L"Tahoma";
   t.items = {
-      {kList, L"SysListView32", L"", 4, 4, 148, 120, WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
+      {kWinListViewDragTestList, L"SysListView32", L"", 4, 4, 148, 120, WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
       {IDOK, L"BUTTON", L"OK", 56, 130, 44, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
   };
   return t;
@@ -61,14 +61,14 @@ struct Notice {
 
 class CListDialog : public CDialog {
  public:
-  CListDialog() : CDialog(kDialog) {}
+  CListDialog() : CDialog(kWinListViewDragTestDialog) {}
   std::vector<Notice> notices;
   CImageList images;
   CListCtrl list;
 
  protected:
   bool OnInitDialog() override {
-    list.SubclassDlgItem(kList, this);
+    list.SubclassDlgItem(kWinListViewDragTestList, this);
     HBITMAP strip = SymbolStrip();
     images.Create(16, 16, ILC_COLOR | ILC_MASK, 3, 1);
     images.Add(CBitmap::FromHandle(strip), RGB(255, 0, 255));
@@ -106,7 +106,7 @@ class CListDialog : public CDialog {
 };
 
 POINT ItemCentre(int item) {
-  HWND list = CTestDriver::Control(kList);
+  HWND list = CTestDriver::Control(kWinListViewDragTestList);
   RECT r{LVIR_LABEL, 0, 0, 0};
   SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
   POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -122,7 +122,7 @@ class ListViewDragTest : public ::testing::Test {
     SetScreenConfig(ScreenConfig{240, 320, 96, 0});
     RegisterDialogTemplate(ListTemplate());
   }
-  void TearDown() override { RemoveDialogTemplate(kDialog); }
+  void TearDown() override { RemoveDialogTemplate(kWinListViewDragTestDialog); }
 };
 
 TEST_F(ListViewDragTest, MovingAPressedItemPastTheDragDistanceStartsADragInsteadOfAClick) {
@@ -142,7 +142,7 @@ TEST_F(ListViewDragTest, MovingAPressedItemPastTheDragDistanceStartsADragInstead
     EXPECT_EQ(dlg.notices[0].code, LVN_BEGINDRAG);
     EXPECT_EQ(dlg.notices[0].item, 2);
     POINT press = from;
-    ScreenToClient(CTestDriver::Control(kList), &press);
+    ScreenToClient(CTestDriver::Control(kWinListViewDragTestList), &press);
     EXPECT_EQ(dlg.notices[0].action, press) << "the drag starts where the item was pressed";
     EXPECT_EQ(GetCapture(), nullptr) << "the release ends the press";
     EXPECT_TRUE(dlg.list.GetItemState(2, LVIS_SELECTED)) << "the press selected the dragged item";
@@ -159,7 +159,7 @@ TEST_F(ListViewDragTest, ImagesCheckBoxesAndDropTargetLookAsRecorded) {
   CListDialog dlg;
   CTestDriver driver;
   driver.Then([&] {
-    CTestDriver::SelectItem(kList, 0);
+    CTestDriver::SelectItem(kWinListViewDragTestList, 0);
     dlg.list.SetItemState(3, LVIS_DROPHILITED, LVIS_DROPHILITED);
     RECT label{LVIR_LABEL, 0, 0, 0}, icon{LVIR_ICON, 0, 0, 0};
     dlg.list.GetItemRect(0, &label, LVIR_LABEL);
@@ -321,7 +321,7 @@ TEST_F(ListViewDragTest, HeaderTapsClickColumnsAndHeaderDragsMoveThem) {
   CListDialog dlg;
   CTestDriver driver;
   driver.Then([&] {
-    HWND list = CTestDriver::Control(kList);
+    HWND list = CTestDriver::Control(kWinListViewDragTestList);
     auto headerPoint = [list](int x) {
       POINT p{x, 5};
       ClientToScreen(list, &p);

@@ -16,14 +16,14 @@ using namespace plat;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kWinPaintTestWhite = RGB(255, 255, 255);
+constexpr COLORREF kWinPaintTestRed = RGB(255, 0, 0);
+constexpr COLORREF kWinPaintTestBlue = RGB(0, 0, 255);
+constexpr COLORREF kWinPaintTestGreen = RGB(0, 255, 0);
 
 thread_local std::map<HWND, int>* t_paints = nullptr;
 
-LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT WinPaintTestCountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT && t_paints) ++(*t_paints)[hwnd];
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -33,10 +33,10 @@ class WinPaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetScreenConfig(ScreenConfig{240, 320, 96, 0});
-    for (auto [name, colour] : {std::pair{L"PaintWhite", kWhite}, std::pair{L"PaintRed", kRed},
-                                std::pair{L"PaintBlue", kBlue}}) {
+    for (auto [name, colour] : {std::pair{L"PaintWhite", kWinPaintTestWhite}, std::pair{L"PaintRed", kWinPaintTestRed},
+                                std::pair{L"PaintBlue", kWinPaintTestBlue}}) {
       WNDCLASS wc;
-      wc.lpfnWndProc = CountingProc;
+      wc.lpfnWndProc = WinPaintTestCountingProc;
       wc.background = colour;
       wc.lpszClassName = name;
       RegisterClass(wc);
@@ -66,8 +66,8 @@ TEST_F(WinPaintTest, ClipStylesKeepSiblingsAboveAndChildren) {
     COLORREF overlap;      // where the upper sibling covers the lower one
     COLORREF childCorner;  // inside the upper sibling's own child
   };
-  for (const Case c : {Case{0, 0, kRed, kGreen}, Case{WS_CLIPSIBLINGS, 0, kBlue, kGreen},
-                       Case{WS_CLIPSIBLINGS, WS_CLIPCHILDREN, kBlue, kRed}}) {
+  for (const Case c : {Case{0, 0, kWinPaintTestRed, kWinPaintTestGreen}, Case{WS_CLIPSIBLINGS, 0, kWinPaintTestBlue, kWinPaintTestGreen},
+                       Case{WS_CLIPSIBLINGS, WS_CLIPCHILDREN, kWinPaintTestBlue, kWinPaintTestRed}}) {
     HWND lower = Child(L"PaintRed", c.lowerStyle, 10, 10, 50, 50);
     HWND upper = Child(L"PaintBlue", c.parentStyle, 30, 30, 50, 50);
     Child(L"PaintRed", 0, 40, 40, 5, 5, upper);
@@ -78,13 +78,13 @@ TEST_F(WinPaintTest, ClipStylesKeepSiblingsAboveAndChildren) {
     EXPECT_EQ(At(40, 40), c.overlap) << c.lowerStyle;
     // The upper window draws over its whole client through its own context.
     HDC dc = GetDC(upper);
-    HBRUSH green = CreateSolidBrush(kGreen);
+    HBRUSH green = CreateSolidBrush(kWinPaintTestGreen);
     const RECT all{0, 0, 50, 50};
     FillRect(dc, &all, green);
     ReleaseDC(upper, dc);
     DeleteObject(green);
     EXPECT_EQ(At(72, 72), c.childCorner) << c.parentStyle;
-    EXPECT_EQ(At(75, 75), kGreen);
+    EXPECT_EQ(At(75, 75), kWinPaintTestGreen);
     DestroyWindow(lower);
     DestroyWindow(upper);
     PaintAllNow();

@@ -29,7 +29,7 @@ enum : int {
   kPointLandscape = 801,
   kDisplayPortrait = 802,
   kDisplayLandscape = 803,
-  kName = 1201,
+  kSheetName = 1201,
   kKind = 1202,
   kTurnpoint = 1203,
   kAltitude = 1204,
@@ -63,7 +63,7 @@ void RegisterTemplates() {
   const DWORD list = kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
   RegisterDialogTemplate(Page(kPointPortrait, L"Point", 156, 130,
                               {{-1, L"STATIC", L"Name:", 4, 6, 30, 8, kVisible, 0},
-                               {kName, L"EDIT", L"", 36, 4, 116, 12, kTab | WS_BORDER, 0},
+                               {kSheetName, L"EDIT", L"", 36, 4, 116, 12, kTab | WS_BORDER, 0},
                                {kKind, L"COMBOBOX", L"", 4, 20, 148, 60, kTab | CBS_DROPDOWNLIST, 0},
                                {kTurnpoint, L"BUTTON", L"Turnpoint", 4, 36, 70, 10, kTab | BS_AUTOCHECKBOX, 0},
                                {kAltitude, L"EDIT", L"", 84, 35, 68, 12, kTab | WS_BORDER | ES_NUMBER, 0},
@@ -71,7 +71,7 @@ void RegisterTemplates() {
                                {kPoints, L"SysListView32", L"", 4, 52, 148, 76, list, 0}}));
   RegisterDialogTemplate(Page(kPointLandscape, L"Point", 210, 84,
                               {{-1, L"STATIC", L"Name:", 4, 6, 26, 8, kVisible, 0},
-                               {kName, L"EDIT", L"", 30, 4, 68, 12, kTab | WS_BORDER, 0},
+                               {kSheetName, L"EDIT", L"", 30, 4, 68, 12, kTab | WS_BORDER, 0},
                                {kKind, L"COMBOBOX", L"", 4, 20, 94, 60, kTab | CBS_DROPDOWNLIST, 0},
                                {kTurnpoint, L"BUTTON", L"Turnpoint", 4, 36, 70, 10, kTab | BS_AUTOCHECKBOX, 0},
                                {kAltitude, L"EDIT", L"", 4, 50, 60, 12, kTab | WS_BORDER | ES_NUMBER, 0},
@@ -116,7 +116,7 @@ class CPointPage : public CPropertyPage {
     return CPropertyPage::OnInitDialog();
   }
   void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kName, m_name);
+    DDX_Text(dx, kSheetName, m_name);
     DDX_CBIndex(dx, kKind, m_kind);
     DDX_Check(dx, kTurnpoint, m_turnpoint);
     DDX_Text(dx, kAltitude, m_altitude);
@@ -270,7 +270,7 @@ TEST_P(WinSampleSheet, StylusAndKeysFillBothPagesAndThePicturesMatch) {
         EXPECT_EQ(shown, work) << "full screen in the work area";
         ExpectTabStripAbovePage(sheet);
         // The first tab stop has the focus: typing goes into the name.
-        EXPECT_EQ(GetFocus(), CTestDriver::Control(kName));
+        EXPECT_EQ(GetFocus(), CTestDriver::Control(kSheetName));
         CTestDriver::TypeText(L"Monte Cucco");
         CTestDriver::TapAt(CentreOf(CTestDriver::Control(kKind)));  // drops the list over the fields below
         CTestDriver::SendKey(VK_DOWN);

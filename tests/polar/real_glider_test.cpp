@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kRealGliderTestUnset = -16384.0;
 
 struct PolarPoint {
   double kmh;
@@ -118,7 +118,7 @@ TEST(RealGliders, SpeedToFlyIsTheTrueOptimumForEveryLoadBugsAndMacCready) {
           EXPECT_GT(f.stf.speed, previous);
           previous = f.stf.speed;
           if (mc > 0) {
-            EXPECT_NEAR(p.McForSpeed(f.stf.speed, kUnset), mc, 1e-9);
+            EXPECT_NEAR(p.McForSpeed(f.stf.speed, kRealGliderTestUnset), mc, 1e-9);
           }
         }
       }

@@ -27,19 +27,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& name) {
+std::string FetchwingTestFixture(const std::string& name) {
   std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+std::vector<std::string> FetchwingTestJoin(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
 // To the flight list with the flights read.
 std::vector<std::string> FlightListSteps() {
-  return Join(ConnectSteps(), {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print"});
+  return FetchwingTestJoin(ConnectSteps(), {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print"});
 }
 
 class Fetchwing : public WizardRun {
@@ -49,7 +49,7 @@ class Fetchwing : public WizardRun {
     m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{"norvik", "--root", m_root, "--port", "COM5", source},
                                           BinaryDir() + "/tools/recorder-sim/recorder-sim");
     EXPECT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
-    EXPECT_EQ(Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+    EXPECT_EQ(Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
                                            "wait-status Flights downloaded.", "exit"})),
               0)
         << m_output;
@@ -63,7 +63,7 @@ class Fetchwing : public WizardRun {
 
 TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
   StartSimulator();
-  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
                                                   "answer yes", "wait-status Flights downloaded.", "print", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   // The list as the page shows it, newest first (the sort key's default).
@@ -75,8 +75,8 @@ TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
   // Each file is the recorder's image converted: the reference files were read
   // back through the IGC reader with their fixes and pilot.
   for (const char* name : {"3B5L1011.IGC", "3B5L1012.IGC"}) {
-    EXPECT_EQ(ReadHostFile(std::string("My Documents/Flights/") + name), Fixture(name)) << name;
-    EXPECT_EQ(ReadHostFile(std::string("SDMMC/Flights/") + name), Fixture(name)) << name << " on the card";
+    EXPECT_EQ(ReadHostFile(std::string("My Documents/Flights/") + name), FetchwingTestFixture(name)) << name;
+    EXPECT_EQ(ReadHostFile(std::string("SDMMC/Flights/") + name), FetchwingTestFixture(name)) << name << " on the card";
   }
   EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find("<FOLDERS0>\\My Documents\\Flights</FOLDERS0>"),
             std::string::npos)
@@ -169,7 +169,7 @@ TEST_F(Fetchwing, AHardwareKeyJumpsToItsActionWhateverIsChecked) {
   StartSimulator();
   // 200 is no jump key; 193 (HWKey1) jumps to the flight list although only
   // the declaration is checked.
-  const int status = Run(Join(ConnectSteps(), {"actions 9", "key 200", "print", "key 193", "wait-page Downloadflight",
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 9", "key 200", "print", "key 193", "wait-page Downloadflight",
                                                "wait-next", "print", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   const size_t first = m_output.find("page ");
@@ -181,7 +181,7 @@ TEST_F(Fetchwing, AFileAlreadyThereIsReplacedOnlyWhenThePilotSaysSo) {
   StartSimulator();
   MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");
   // No keeps the page and the file; yes downloads over it.
-  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer no",
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer no",
                                                   "wait-page Downloadflight", "wait-next", "next", "answer yes",
                                                   "wait-status Flights downloaded.", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
@@ -189,7 +189,7 @@ TEST_F(Fetchwing, AFileAlreadyThereIsReplacedOnlyWhenThePilotSaysSo) {
                           "message: File 3B5L1012.IGC already exists."),
             std::string::npos)
       << m_output;
-  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), Fixture("3B5L1012.IGC"));
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), FetchwingTestFixture("3B5L1012.IGC"));
   EXPECT_FALSE(fs::exists(Host("My Documents/Flights/3B5L1011.IGC"))) << "only the selected flight";
 }
 
@@ -199,12 +199,12 @@ TEST_F(Fetchwing, SeveralFilesAlreadyThereAreAnsweredForAllAtOnce) {
   StartSimulator();
   MakeHostFile("My Documents/Flights/3B5L1011.IGC", "kept");
   MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");
-  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
                                                   "answer no-to-all", "wait-page Downloadflight", "wait-next", "next",
                                                   "answer yes-to-all", "wait-status Flights downloaded.", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
-  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1011.IGC"), Fixture("3B5L1011.IGC"));
-  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), Fixture("3B5L1012.IGC"));
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1011.IGC"), FetchwingTestFixture("3B5L1011.IGC"));
+  EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), FetchwingTestFixture("3B5L1012.IGC"));
 }
 
 TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
@@ -227,7 +227,7 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
     s.competitionClass = sent.competitionClass;
   });
   // The files the history holds are taken; the pilot page as the pilot left it.
-  const int status = Run(Join(ConnectSteps(), {"actions 6,10", "next", "file \\My Documents\\Up.cup", "next",
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 6,10", "next", "file \\My Documents\\Up.cup", "next",
                                                "wait-status Upload completed.", "next", "wait-page UploadTasks",
                                                "next", "answer no", "next",
                                                "wait-status Declaration uploaded.", "next",
@@ -258,7 +258,7 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
 // the recorder's waypoints land in the file the pilot named.
 TEST_F(Fetchwing, AFreshInstallDownloadsWaypointsIntoTheFileThePilotNames) {
   StartSimulator();
-  const int status = Run(Join(ConnectSteps(), {"actions 5", "next", "file ", "next", "answer ok",
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 5", "next", "file ", "next", "answer ok",
                                                "file \\My Documents\\Waypoints\\Recorder.txt", "next",
                                                "answer yes", "wait-status Download completed.", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
@@ -279,7 +279,7 @@ TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
                "\"ALPHA\",,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n"
                "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
-  const int status = Run(Join(
+  const int status = Run(FetchwingTestJoin(
       ConnectSteps(),
       {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next", "answer yes",
        "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 2", "set 1074 Ridge run",
@@ -401,10 +401,10 @@ TEST_F(Fetchwing, TheFileDialogPicksTheWaypointFileTheFlightFolderAndTheDestinat
                "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
                "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
   MakeHostFile("My Documents/Old/a.igc", "AXXX\r\n");
-  const int status = Run(Join(
+  const int status = Run(FetchwingTestJoin(
       {"command 32786", "wait-dialog settings", "sheet-page 1", "press ...", "wait-dialog fileopen",
        "set 1003 \\My Documents\\turn.cup", "softkey 1", "wait-dialog settings", "print", "softkey 1"},
-      Join(ConnectSteps(),
+      FetchwingTestJoin(ConnectSteps(),
            {"actions 1,5", "next", "wait-page Downloadflight", "wait-next", "command 1009", "wait-dialog fileopen",
             "set 1003 \\My Documents\\Old\\a.igc", "softkey 1", "print", "select none", "next",
             "wait-status Flights downloaded.", "next", "wait-page Download", "command 1019", "wait-dialog fileopen",
@@ -434,7 +434,7 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
     s.fileWaypoints = L"\\My Documents\\turn.cup";
     s.fileDecl = L"\\My Documents\\None.dcl";
   });
-  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
                                                "wait-page Uploadflightdeclaration", "command 1012",
                                                "wait-dialog taskcopy", "softkey 1", "print", "hold-row 1022 1",
                                                "wait-dialog taskpoint", "print", "softkey 2",
@@ -464,7 +464,7 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
 TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
   StartSimulator();
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\None.dcl"; });
-  const int status = Run(Join(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
                                                "answer no", "next",
                                                "answer ok", "print", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
@@ -478,7 +478,7 @@ TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
 
 TEST_F(Fetchwing, ExitDuringADownloadLeavesNoPartialFile) {
   StartSimulator({"--pace", "20"});
-  const int status = Run(Join(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
                                                   "wait-progress 10", "exit"}));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(fs::is_directory(Host("My Documents/Flights")));
@@ -490,7 +490,7 @@ TEST_F(Fetchwing, ExitDuringADownloadLeavesNoPartialFile) {
 TEST_F(Fetchwing, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   StartSimulator();
   std::unique_ptr<CProgramRun> run =
-      Start(Join(FlightListSteps(), {"wait-file \\unplugged", "folder \\My Documents\\Flights", "select all", "next",
+      Start(FetchwingTestJoin(FlightListSteps(), {"wait-file \\unplugged", "folder \\My Documents\\Flights", "select all", "next",
                                      "answer yes", "answer ok", "print", "exit"}));
   ASSERT_TRUE(run->WaitFor("page Downloadflight", 60000)) << run->Output();
   Unplug();

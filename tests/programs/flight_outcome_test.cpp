@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 constexpr size_t kTrailer = 256;
 
-std::string Fixture(const std::string& name) {
+std::string FlightOutcomeTestFixture(const std::string& name) {
   std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-size_t Count(const std::string& text, const std::string& what) {
+size_t FlightOutcomeTestCount(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
@@ -88,7 +88,7 @@ std::vector<SOutcome> Outcomes() {
 class FlightOutcome : public WizardRun {
  protected:
   void ExpectFiles(const SOutcome& c, const std::string& folder) {
-    EXPECT_EQ(ReadHostFile(folder + "/3B5L1011.IGC"), Fixture("3B5L1011.IGC")) << "the next flight, " << folder;
+    EXPECT_EQ(ReadHostFile(folder + "/3B5L1011.IGC"), FlightOutcomeTestFixture("3B5L1011.IGC")) << "the next flight, " << folder;
     const std::string cut = ReadHostFile(folder + "/3B5L1012.IGC");
     if (!c.kept) {
       EXPECT_FALSE(fs::exists(Host(folder + "/3B5L1012.IGC"))) << folder;
@@ -100,7 +100,7 @@ class FlightOutcome : public WizardRun {
     EXPECT_EQ(cut.substr(cut.size() - mark.size()), mark) << folder;
   }
   void ExpectOneBox(const SOutcome& c, const std::string& output, const std::string& title) {
-    EXPECT_EQ(Count(output, "message: "), 1u) << output;
+    EXPECT_EQ(FlightOutcomeTestCount(output, "message: "), 1u) << output;
     EXPECT_TRUE(Holds(output, "message: " + c.box + "\n")) << output;
     EXPECT_TRUE(Holds(output, "box title: " + title + "\n")) << output;
     EXPECT_FALSE(Holds(output, "External code")) << output;

@@ -21,13 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& name) {
+std::string MventoraDeviceTestFixture(const std::string& name) {
   std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The download opened from the frame's command, on the simulator's port.
-const char* const kOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
+const char* const kMventoraDeviceTestOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
 
 class MventoraDevice : public WizardRun {
  protected:
@@ -49,7 +49,7 @@ class MventoraDevice : public WizardRun {
 TEST_F(MventoraDevice, DownloadsEveryFlightOfTheNewestDateAsTheRecorderHoldsIt) {
   StartSimulator();
   MakeHostFile("SDMMC/Flights/3B5L1011.IGC", "an older copy");
-  const int status = RunProgram(std::string(kOpenDownload) + "wait-text downloaded.\nprint\nsoftkey 1\n" + kSaveAndExit);
+  const int status = RunProgram(std::string(kMventoraDeviceTestOpenDownload) + "wait-text downloaded.\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(Holds(m_output, "dialog device transfer\n")) << m_output;
   EXPECT_TRUE(Holds(m_output, "  Flights for ")) << m_output;
@@ -58,13 +58,13 @@ TEST_F(MventoraDevice, DownloadsEveryFlightOfTheNewestDateAsTheRecorderHoldsIt) 
   // Both flights of the date, each the recorder's image converted (the
   // reference files were read back through the IGC reader with their fixes).
   for (const char* name : {"3B5L1011.IGC", "3B5L1012.IGC"})
-    EXPECT_TRUE(ReadHostFile(std::string("SDMMC/Flights/") + name) == Fixture(name)) << name << "\n" << m_output;
+    EXPECT_TRUE(ReadHostFile(std::string("SDMMC/Flights/") + name) == MventoraDeviceTestFixture(name)) << name << "\n" << m_output;
   EXPECT_TRUE(Holds(Profile(), "<DEVDEFDEVICE>")) << Profile();
 }
 
 TEST_F(MventoraDevice, ClosingMidFlightLeavesNoFileUnderTheFinalName) {
   StartSimulator({"--pace", "20"});
-  const int status = RunProgram(std::string(kOpenDownload) + "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n" + kSaveAndExit);
+  const int status = RunProgram(std::string(kMventoraDeviceTestOpenDownload) + "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(Holds(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
@@ -73,7 +73,7 @@ TEST_F(MventoraDevice, ClosingMidFlightLeavesNoFileUnderTheFinalName) {
 
 TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   StartSimulator({"--pace", "5"});
-  std::unique_ptr<CProgramRun> run = StartProgram(std::string(kOpenDownload) +
+  std::unique_ptr<CProgramRun> run = StartProgram(std::string(kMventoraDeviceTestOpenDownload) +
                                                   "wait-text Downloading flight 3B5L1012\nwait-progress 1\nprint\nwait-file \\unplugged\nanswer ok\n"
                                                   "print\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_TRUE(run->WaitFor("  Downloading flight 3B5L1012.IGC\n", 90000)) << run->Output();

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The text after the n-th (0 first) "dialog NAME" line, up to the next "dialog " line.
-std::string Dialog(const std::string& output, const std::string& name, int n = 0) {
+std::string MventoraFlightDialogsTestDialog(const std::string& output, const std::string& name, int n = 0) {
   size_t at = 0;
   for (int i = 0; i <= n; ++i) {
     at = output.find("dialog " + name + "\n", i == 0 ? 0 : at + 1);
@@ -93,7 +93,7 @@ TEST_F(MventoraFlightDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForce)
       "command 30101\nwait-dialog maccreadyaltitude\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  const std::string before = Dialog(output, "maccreadyaltitude", 0), after = Dialog(output, "maccreadyaltitude", 1);
+  const std::string before = MventoraFlightDialogsTestDialog(output, "maccreadyaltitude", 0), after = MventoraFlightDialogsTestDialog(output, "maccreadyaltitude", 1);
   ASSERT_FALSE(after.empty()) << output;
   EXPECT_TRUE(Holds(after, "\n  3.0\n")) << after;
   EXPECT_TRUE(Holds(after, "\n  30\n")) << "bugs stop at 30\n" << after;
@@ -118,7 +118,7 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
       "softkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  const std::string logbook = Dialog(output, "selectfiles");
+  const std::string logbook = MventoraFlightDialogsTestDialog(output, "selectfiles");
   EXPECT_TRUE(Holds(logbook, "2010-10-28-XQW-QVM-01.igc")) << "the flight being logged\n" << output;
   EXPECT_TRUE(Holds(logbook, "0asljd01.igc")) << "a recorder's flight\n" << output;
   EXPECT_FALSE(Holds(logbook, "broken.igc")) << "a file without a flight gives no row\n" << output;
@@ -126,7 +126,7 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
   EXPECT_FALSE(Holds(logbook, ", ,")) << logbook;
   EXPECT_TRUE(mvtest::Search(output, "message: \\\\[^\n]*\\\\[^\\\\\n]+\\.igc\n"))
       << "a held row shows its full path\n" << output;
-  const std::string own = Dialog(output, "filedetails", 0), recorded = Dialog(output, "filedetails", 1);
+  const std::string own = MventoraFlightDialogsTestDialog(output, "filedetails", 0), recorded = MventoraFlightDialogsTestDialog(output, "filedetails", 1);
   EXPECT_TRUE(Holds(own, "Flight: ")) << output;
   EXPECT_TRUE(Holds(own, "Takeoff: ")) << own;
   EXPECT_TRUE(Holds(recorded, "Pilot: Hans-Chr Christensen Glider: ASG 29E (FA) Takeoff: 12:15 Landing: 16:40 Duration: 4:25")) << recorded;
@@ -147,10 +147,10 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
       "command 30115\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
       {"--replay", flight, "--speed", "20"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Holds(Dialog(output, "filereader", 0), "\n  Pause\n")) << output;
-  EXPECT_TRUE(Holds(Dialog(output, "filereader", 1), "\n  Play\n")) << "paused\n" << output;
-  EXPECT_TRUE(Holds(Dialog(output, "filereader", 2), "\n  Pause\n")) << "playing again\n" << output;
-  EXPECT_TRUE(Holds(Dialog(output, "filereader", 2), "\n  50\n")) << output;
+  EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "filereader", 0), "\n  Pause\n")) << output;
+  EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "filereader", 1), "\n  Play\n")) << "paused\n" << output;
+  EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "filereader", 2), "\n  Pause\n")) << "playing again\n" << output;
+  EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "filereader", 2), "\n  50\n")) << output;
   EXPECT_TRUE(mvtest::Search(Profile(), "<FILEREADER>\\s*<DATARATE>50</DATARATE>")) << "the rate is kept";
   EXPECT_FALSE(Holds(output, "script:")) << output;
 }
@@ -166,7 +166,7 @@ TEST_F(MventoraFlightDialogs, AFirstStartWithRegionDataAsksForTheRegionAndLoadsI
                                std::string(kSaveAndExit),
                            {}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Holds(Dialog(output, "select"), "  Select language\n  | Deutsch\n")) << output;
+  EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "select"), "  Select language\n  | Deutsch\n")) << output;
   EXPECT_TRUE(Holds(output, "set-up: language en_US\n")) << output;
   EXPECT_TRUE(Holds(output, "waypoints loaded: 2")) << "the region's two points\n" << output;
   EXPECT_TRUE(Holds(Profile(), "\\Airfields and Airspace\\Europe\\North.CUP<")) << "the waypoint file is kept";
@@ -203,7 +203,7 @@ TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAf
       "command 32101\nwait-dialog close\npress Yes\n",
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_TRUE(Holds(Dialog(output, "selectprofile"), "  | Alps")) << output;
+  EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "selectprofile"), "  | Alps")) << output;
   ASSERT_TRUE(Holds(Profile("Alps.XML"), "<CONFIG")) << "the settings in use, saved under the new name";
   // Before the frame: the chooser closes by itself after 10 s without a tap, at the real pace.
   output = Run("wait-dialog selectprofile\nselect 1206 Alps\nwait-view map\n" + std::string(kSaveAndExit), {}, status);
@@ -233,12 +233,12 @@ TEST_F(MventoraFlightDialogs, ThePagesPickersChooseTheReplayFileAndTheFlightFold
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "\n  (o) File\n")) << "the file's \"...\" chooses the file source\n" << output;
   EXPECT_TRUE(Holds(output, "\n  0asljd01.igc\n")) << output;
-  const std::string opened = Dialog(output, "fileopen", 0), up = Dialog(output, "fileopen", 1);
+  const std::string opened = MventoraFlightDialogsTestDialog(output, "fileopen", 0), up = MventoraFlightDialogsTestDialog(output, "fileopen", 1);
   EXPECT_TRUE(Holds(opened, "\n  \\SDMMC\\Flights\n")) << "the folder of the edit\n" << opened;
   EXPECT_TRUE(Holds(opened, "| 0asljd01.igc | ")) << opened;
   EXPECT_TRUE(Holds(up, "\n  \\SDMMC\n")) << up;
   EXPECT_TRUE(Holds(up, "  |  [..] | ")) << "folders first\n" << up;
-  EXPECT_TRUE(Holds(Dialog(output, "settings", 1), "\n  \\SDMMC\\MyFlights\n")) << output;
+  EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "settings", 1), "\n  \\SDMMC\\MyFlights\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Holds(profile, "\\SDMMC\\Flights\\0asljd01.igc")) << profile.substr(0, 4000);
   EXPECT_TRUE(Holds(profile, "\\SDMMC\\MyFlights\\<")) << profile.substr(0, 4000);
@@ -258,7 +258,7 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
       "softkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  const std::string first = Dialog(output, "soaringbegintime", 0), second = Dialog(output, "soaringbegintime", 1);
+  const std::string first = MventoraFlightDialogsTestDialog(output, "soaringbegintime", 0), second = MventoraFlightDialogsTestDialog(output, "soaringbegintime", 1);
   const std::string time = "\n  ([0-9]{2}):([0-9]{2}):([0-9]{2})\n";
   mvtest::Groups before, after;
   ASSERT_TRUE(mvtest::Search(first, time, &before)) << output;
@@ -289,7 +289,7 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
                                      std::string(kSaveAndExit),
                                  {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
-  const std::string details = Dialog(output, "filedetails");
+  const std::string details = MventoraFlightDialogsTestDialog(output, "filedetails");
   mvtest::Groups takeoff, distance;
   ASSERT_TRUE(mvtest::Search(output, "take-off ([0-9]{2}):([0-9]{2}):[0-9]{2} UTC", &takeoff)) << output;
   ASSERT_TRUE(mvtest::Search(output, "optimised distance ([0-9]+\\.[0-9]) km", &distance)) << output;
@@ -302,7 +302,7 @@ TEST_F(MventoraFlightDialogs, TheFlightJustFlownShowsItsDetailsAfterTheLanding) 
   mvtest::Groups shown;
   ASSERT_TRUE(mvtest::Search(details, "Legs: [0-9], distance: ([0-9]+)km", &shown)) << details;
   EXPECT_NEAR(std::stod(shown[1]), std::stod(distance[1]), 0.5) << details;
-  EXPECT_TRUE(Dialog(output, "filedetails", 1).empty()) << "30350 closed the details\n" << output;
+  EXPECT_TRUE(MventoraFlightDialogsTestDialog(output, "filedetails", 1).empty()) << "30350 closed the details\n" << output;
   EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 

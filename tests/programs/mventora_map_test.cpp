@@ -44,7 +44,7 @@ std::map<int, fs::path> Pictures(const fs::path& folder) {
 }
 
 // The picture nearest the second; empty when none lies within the tolerance.
-fs::path Nearest(const std::map<int, fs::path>& pictures, int second, int tolerance) {
+fs::path MventoraMapTestNearest(const std::map<int, fs::path>& pictures, int second, int tolerance) {
   fs::path best;
   int distance = tolerance + 1;
   for (const auto& [at, path] : pictures) {
@@ -117,7 +117,7 @@ struct SWindow {
   bool warned;     // the glider is inside the restricted area
 };
 
-struct SSize {
+struct MventoraMapTestSSize {
   int width, height;
   std::string Text() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
@@ -192,7 +192,7 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
       {"leg", Seconds("031000"), Seconds("032400"), Seconds("032200"), false, true},
       {"finish", touchdown - 720, touchdown + 30, touchdown, true, false},
   };
-  const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
+  const MventoraMapTestSSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
   const std::string frames = mvtest::BinaryDir() + "/mventora-frames";
   fs::create_directories(frames);
   for (const SWindow& w : windows) {
@@ -200,7 +200,7 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
         mvtest::WriteSteadySamplePart(m_root + "/" + w.name + ".nmea", w.from, w.to);
     // The three sizes fly at once, each on a device root of its own.
     std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
-    for (const SSize& size : sizes) {
+    for (const MventoraMapTestSSize& size : sizes) {
       const std::string tag = std::string(w.name) + "-" + size.Text();
       runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
           "--root", m_root + "/root-" + tag, "--headless", "--screen", size.Text(), "--screenshot-every", "30",
@@ -212,7 +212,7 @@ TEST_F(MventoraMap, TheSampleFlightOnTheMovingMapAtThreeScreenSizes) {
       const int second = w.moment >= 0 ? w.moment : FirstCirclingAfter(runs[k]->Output(), w.from + 540);
       ASSERT_GT(second, 0) << tag << " " << runs[k]->Output();
       const fs::path path = w.warned ? FirstWarned(Pictures(m_root + "/frames-" + tag), second)
-                                     : Nearest(Pictures(m_root + "/frames-" + tag), second, 30);
+                                     : MventoraMapTestNearest(Pictures(m_root + "/frames-" + tag), second, 30);
       ASSERT_FALSE(path.empty()) << tag;
       fs::copy_file(path, fs::path(frames) / (tag + ".png"), fs::copy_options::overwrite_existing);
       const auto picture = plat::LoadPng(path.string());
@@ -243,9 +243,9 @@ TEST_F(MventoraMap, TheThermalViewOpensInAThermalAndClosesWhenTheGliderLeaves) {
   const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/thermal.nmea", from, to);
   const std::string script = m_root + "/thermal.script";
   std::ofstream(script) << "wait-view thermal\nprint\nwait-view map\nprint\n";
-  const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
+  const MventoraMapTestSSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
   std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
-  for (const SSize& size : sizes) {
+  for (const MventoraMapTestSSize& size : sizes) {
     runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
         "--root", m_root + "/root-" + size.Text(), "--headless", "--screen", size.Text(), "--screenshot-every", "30",
         m_root + "/frames-" + size.Text(), "--sample", sample, "--speed", "40", "--script", script}));
@@ -262,7 +262,7 @@ TEST_F(MventoraMap, TheThermalViewOpensInAThermalAndClosesWhenTheGliderLeaves) {
     EXPECT_GT(after, 1000) << tag << ": the pilot's zoom again\n" << output;
     const int second = FirstCirclingAfter(output, from + 540);
     ASSERT_GT(second, 0) << tag << output;
-    const fs::path path = Nearest(Pictures(m_root + "/frames-" + sizes[k].Text()), second, 30);
+    const fs::path path = MventoraMapTestNearest(Pictures(m_root + "/frames-" + sizes[k].Text()), second, 30);
     ASSERT_FALSE(path.empty()) << tag;
     const auto picture = plat::LoadPng(path.string());
     ASSERT_NE(picture, nullptr);
@@ -495,9 +495,9 @@ TEST_F(MventoraMap, TheDisplayOptionsShowTheSideViewAcrossTheTop) {
   const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/side.nmea", from, to);
   const std::string script = m_root + "/side.script";
   std::ofstream(script) << "button 2\nwait-dialog menu\nchoose Side view\nsoftkey 1\nprint\n";
-  const SSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
+  const MventoraMapTestSSize sizes[] = {{240, 320}, {480, 272}, {800, 480}};
   std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
-  for (const SSize& size : sizes) {
+  for (const MventoraMapTestSSize& size : sizes) {
     runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
         "--root", m_root + "/root-" + size.Text(), "--headless", "--screen", size.Text(), "--screenshot-every", "30",
         m_root + "/frames-" + size.Text(), "--sample", sample, "--speed", "40", "--script", script}));
@@ -514,7 +514,7 @@ TEST_F(MventoraMap, TheDisplayOptionsShowTheSideViewAcrossTheTop) {
     EXPECT_TRUE(runs[k]->WaitFor(line, 300000)) << tag;
     runs[k]->Signal(SIGINT);
     runs[k]->Finish();
-    const fs::path path = Nearest(Pictures(m_root + "/frames-" + sizes[k].Text()), minute - 60, 30);
+    const fs::path path = MventoraMapTestNearest(Pictures(m_root + "/frames-" + sizes[k].Text()), minute - 60, 30);
     ASSERT_FALSE(path.empty()) << tag << runs[k]->Output();
     const auto picture = plat::LoadPng(path.string());
     ASSERT_NE(picture, nullptr);

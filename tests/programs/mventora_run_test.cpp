@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& text) {
+void MventoraRunTestWriteFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -59,7 +59,7 @@ std::string WriteLowBattery(const fs::path& folder) {
   const std::map<std::string, std::string> files = {{"BAT0/type", "Battery"},     {"BAT0/status", "Discharging"},
                                                     {"BAT0/capacity", "8"},       {"BAT0/capacity_level", "Low"},
                                                     {"AC/type", "Mains"},         {"AC/online", "0"}};
-  for (const auto& [name, content] : files) WriteFile(supplies / name, content + "\n");
+  for (const auto& [name, content] : files) MventoraRunTestWriteFile(supplies / name, content + "\n");
   return supplies.string();
 }
 
@@ -162,8 +162,8 @@ TEST_F(MventoraRun, AnAirspaceOnTheTrackOfTheFlightIsWarned) {
   const size_t volume = profile.find("<SPEAKERVOLUME>");
   ASSERT_NE(volume, std::string::npos) << profile;
   profile.replace(volume, profile.find("</SPEAKERVOLUME>") - volume, "<SPEAKERVOLUME>60");
-  WriteFile(ProfilePath(), profile);
-  WriteFile(airspace, "AC R\r\nAN TEST AREA\r\nAL SFC\r\nAH 10000 FT\r\nV X=35:53:00 S 146:19:48 E\r\nDC 1.0\r\n");
+  MventoraRunTestWriteFile(ProfilePath(), profile);
+  MventoraRunTestWriteFile(airspace, "AC R\r\nAN TEST AREA\r\nAL SFC\r\nAH 10000 FT\r\nV X=35:53:00 S 146:19:48 E\r\nDC 1.0\r\n");
 
   const std::string sample = WriteSampleLines(fs::path(m_root) / "host", "north.nmea", 745, 255);
   // The sound card is a file: what the program plays is written into it.
@@ -220,7 +220,7 @@ TEST_F(MventoraRun, AChangedSettingOfTheSavedProfileIsReadAtTheNextStartAndKept)
   const size_t at = profile.find("<ALTITUDE>m</ALTITUDE>");
   ASSERT_NE(at, std::string::npos) << profile;
   profile.replace(at, 22, "<ALTITUDE>ft</ALTITUDE>");
-  WriteFile(ProfilePath(), profile);
+  MventoraRunTestWriteFile(ProfilePath(), profile);
 
   const std::string output = Run({"--sample", sample, "--speed", "1000"}, status);
   EXPECT_EQ(status, 0) << output;
@@ -248,7 +248,7 @@ TEST_F(MventoraRun, AnUnchangedProfileIsNotWrittenAgainAtExit) {
 
 TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
   const std::string damaged = "<?xml version=\"1.0\"?>\n<CONFIG><SYSTEM><FILETERRAIN>cut off here";
-  WriteFile(ProfilePath(), damaged);
+  MventoraRunTestWriteFile(ProfilePath(), damaged);
   int status = -1;
   const std::string output =
       Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
@@ -258,7 +258,7 @@ TEST_F(MventoraRun, ADamagedProfileIsKeptAsideAndANewOneWritten) {
   EXPECT_TRUE(Holds(ReadWholeFile(ProfilePath()), "<CONFIG>"));
 
   // A second damaged profile does not overwrite the first one kept aside.
-  WriteFile(ProfilePath(), damaged + "2");
+  MventoraRunTestWriteFile(ProfilePath(), damaged + "2");
   Run({"--sample", WriteShortSample(fs::path(m_root) / "host"), "--speed", "1000"}, status);
   EXPECT_EQ(ReadWholeFile(ProfilePath().string() + ".damaged"), damaged);
   EXPECT_EQ(ReadWholeFile(ProfilePath().string() + ".damaged-2"), damaged + "2");
@@ -290,7 +290,7 @@ TEST_F(MventoraRun, TheNavigatorStartsTheProfilesTaskOnTheSampleFlight) {
   const char* const offset = "<UTCOFFSET>[^<]*</UTCOFFSET>";
   ASSERT_TRUE(mvtest::Search(profile, offset)) << profile;
   profile = mvtest::ReplaceAll(profile, offset, "<UTCOFFSET>11</UTCOFFSET>");
-  WriteFile(ProfilePath(), profile);
+  MventoraRunTestWriteFile(ProfilePath(), profile);
   // The sample's flight file goes to a folder of its own.
   const std::string output = Run({"--play-sample", "--speed", "1000"}, status);
   const size_t inside = output.find("notice: Inside start zone");
@@ -317,7 +317,7 @@ TEST_F(MventoraRun, ThePortOfTheProfileIsRead) {
   options.loop = true;
   feeder.Start(CNmeaFeeder::ReadLog(WriteShortSample(fs::path(m_root) / "host")), options);
   const std::string port = feeder.GetDevicePath() + ":4800,N,8,1";
-  WriteFile(ProfilePath(), "<?xml version=\"1.0\"?>\n<CONFIG><VERSION><VERSION>9.45.001</VERSION></VERSION>"
+  MventoraRunTestWriteFile(ProfilePath(), "<?xml version=\"1.0\"?>\n<CONFIG><VERSION><VERSION>9.45.001</VERSION></VERSION>"
                            "<SERIALREADER><COMPARAMS>" + port + "</COMPARAMS></SERIALREADER></CONFIG>\n");
   mvtest::CProgramRun run({"--root", m_root});
   EXPECT_TRUE(run.WaitFor(" UTC ", 60000)) << run.Output();

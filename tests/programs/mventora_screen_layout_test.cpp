@@ -20,14 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SPlace {
+struct MventoraScreenLayoutTestSPlace {
   std::string name;
   int left, top, right, bottom;
 };
 
 // The "place NAME L T R B" lines of the last "print places".
-std::vector<SPlace> LastPlaces(const std::string& output) {
-  std::vector<SPlace> places;
+std::vector<MventoraScreenLayoutTestSPlace> LastPlaces(const std::string& output) {
+  std::vector<MventoraScreenLayoutTestSPlace> places;
   const size_t last = output.rfind("\n  place command-bar ");
   for (const mvtest::Groups& g : mvtest::FindAll(output.substr(last == std::string::npos ? 0 : last),
                                                  R"(\n  place (.+) (-?\d+) (-?\d+) (-?\d+) (-?\d+)(?=\n))"))
@@ -35,26 +35,26 @@ std::vector<SPlace> LastPlaces(const std::string& output) {
   return places;
 }
 
-bool Overlap(const SPlace& a, const SPlace& b) {
+bool MventoraScreenLayoutTestOverlap(const MventoraScreenLayoutTestSPlace& a, const MventoraScreenLayoutTestSPlace& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // What is wrong with the navboxes: two over each other, one outside the map view.
-std::string NavBoxClash(const std::vector<SPlace>& places, int width, int height) {
+std::string NavBoxClash(const std::vector<MventoraScreenLayoutTestSPlace>& places, int width, int height) {
   for (size_t i = 0; i < places.size(); ++i) {
-    const SPlace& a = places[i];
+    const MventoraScreenLayoutTestSPlace& a = places[i];
     if (a.name == "command-bar") continue;
     if (a.left < 0 || a.top < 0 || a.right > width || a.bottom > height) return a.name + " outside the map view";
     for (size_t j = i + 1; j < places.size(); ++j)
-      if (places[j].name != "command-bar" && Overlap(a, places[j])) return a.name + " over " + places[j].name;
+      if (places[j].name != "command-bar" && MventoraScreenLayoutTestOverlap(a, places[j])) return a.name + " over " + places[j].name;
   }
   return "";
 }
 
 // The rows of navboxes (one top edge each) that end short of the right edge.
-std::string RowsShortOfTheEdge(const std::vector<SPlace>& places, int width) {
+std::string RowsShortOfTheEdge(const std::vector<MventoraScreenLayoutTestSPlace>& places, int width) {
   std::map<int, int> rowEnd;  // top edge: the rightmost edge of the row
-  for (const SPlace& p : places)
+  for (const MventoraScreenLayoutTestSPlace& p : places)
     if (p.name != "command-bar") rowEnd[p.top] = std::max(rowEnd[p.top], p.right);
   std::string found;
   for (const auto& [top, right] : rowEnd)
@@ -62,8 +62,8 @@ std::string RowsShortOfTheEdge(const std::vector<SPlace>& places, int width) {
   return found;
 }
 
-const SPlace* Find(const std::vector<SPlace>& places, const std::string& name) {
-  for (const SPlace& p : places)
+const MventoraScreenLayoutTestSPlace* Find(const std::vector<MventoraScreenLayoutTestSPlace>& places, const std::string& name) {
+  for (const MventoraScreenLayoutTestSPlace& p : places)
     if (p.name == name) return &p;
   return nullptr;
 }
@@ -109,10 +109,10 @@ TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTappe
                              "wait-navbox Opt:\nbutton 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n"
                              "choose Nav boxes\nwait-dialog settings\ncheck 1061 off Optimized distance (Opt)\n"
                              "check 1061 on Current wind (Wind)\nsoftkey 1\nwait-navbox Wind:\nprint places\n");
-    std::vector<SPlace> places = LastPlaces(output);
+    std::vector<MventoraScreenLayoutTestSPlace> places = LastPlaces(output);
     ASSERT_NE(Find(places, "Wind"), nullptr) << size << "\n" << output;
     EXPECT_EQ(Find(places, "Opt"), nullptr) << size << "\n" << output;
-    const SPlace* bar = Find(places, "command-bar");
+    const MventoraScreenLayoutTestSPlace* bar = Find(places, "command-bar");
     ASSERT_NE(bar, nullptr) << size << "\n" << output;
     // The map view lies above the bar: the navboxes too.
     EXPECT_EQ(NavBoxClash(places, screen.width, bar->top), "") << size << "\n" << output;

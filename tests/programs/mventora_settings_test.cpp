@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t Count(const std::string& text, const std::string& part) {
+size_t MventoraSettingsTestCount(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
@@ -54,7 +54,7 @@ std::string Printed(const std::string& output) {
 }
 
 // The main menu's "Settings", then a page from the page menu.
-std::string OpenPage(const std::string& page, bool printMenu = false) {
+std::string MventoraSettingsTestOpenPage(const std::string& page, bool printMenu = false) {
   return std::string("button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n") + (printMenu ? "print\n" : "") +
          "choose " + page + "\nwait-dialog settings\n";
 }
@@ -105,7 +105,7 @@ class MventoraSettings : public ::testing::Test {
 
 TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsIt) {
   int status = -1;
-  std::string output = Run(OpenPage("Files", true) + "print\n"
+  std::string output = Run(MventoraSettingsTestOpenPage("Files", true) + "print\n"
                            "set 1156 \\My Documents\\mVentora\\Sample-restricted.txt\n"
                            "set 1160 \\SDMMC\\MyFlights\n"
                            "softkey 1\nwait-page 0\n" + kSaveAndExit,
@@ -126,7 +126,7 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
   EXPECT_TRUE(Holds(profile, "<FILEAIRSPACE>\\My Documents\\mVentora\\Sample-restricted.txt</FILEAIRSPACE>")) << profile;
   EXPECT_TRUE(Holds(profile, "<FOLDERFLIGHTS>\\SDMMC\\MyFlights\\</FOLDERFLIGHTS>")) << "the folder ends in a backslash";
 
-  output = Run(OpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "airspaces loaded: 1\n")) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Airspace\n  \\My Documents\\mVentora\\Sample-restricted.txt\n")) << output;
@@ -135,7 +135,7 @@ TEST_F(MventoraSettings, AChangedAirspaceFileReloadsTheDataAndTheNextStartKeepsI
 // "?" checks what is typed, not what is stored: one line a missing item.
 TEST_F(MventoraSettings, TheFileCheckReportsWhatIsMissingOfWhatIsTyped) {
   int status = -1;
-  const std::string output = Run(OpenPage("Files") +
+  const std::string output = Run(MventoraSettingsTestOpenPage("Files") +
                                      "set 1154 \"\\nowhere\\a.vtm\",\\My Documents\\mVentora\\Sample.vtm\n"
                                      "set 1160 \\NoFlights\npress ?\nwait-dialog file check\nwait-enabled OK\nprint\n"
                                      "press OK\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
@@ -149,15 +149,15 @@ TEST_F(MventoraSettings, TheFileCheckReportsWhatIsMissingOfWhatIsTyped) {
 
 TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing) {
   int status = -1;
-  const std::string output = Run(OpenPage("Polar") +
+  const std::string output = Run(MventoraSettingsTestOpenPage("Polar") +
                                      "set 1023 Changed glider\nset 1087 95\n"
                                      "softkey 32099\nwait-dialog menu\nchoose Files\nwait-dialog settings\n"
                                      "set 1156 \\nothing.txt\nsoftkey 2\nwait-page 0\n" +
-                                     OpenPage("Files") + "print\nsoftkey 1\nwait-page 0\n" + OpenPage("Polar") +
+                                     MventoraSettingsTestOpenPage("Files") + "print\nsoftkey 1\nwait-page 0\n" + MventoraSettingsTestOpenPage("Polar") +
                                      "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_EQ(MventoraSettingsTestCount(output, "settings applied"), 1u) << output;
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x20000\n")) << output;
   EXPECT_FALSE(Holds(output, "reloading the data files")) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Airspace\n  \"\\My Documents\\mVentora\\Sample-airspace.txt\",")) << output;
@@ -168,7 +168,7 @@ TEST_F(MventoraSettings, CancelUndoesEveryPageAndOkWithoutAChangeReloadsNothing)
 
 TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
   int status = -1;
-  std::string output = Run(OpenPage("Polar") + "set 1023 Club glider\nset 1087 95\nsoftkey 1\nwait-page 0\n" +
+  std::string output = Run(MventoraSettingsTestOpenPage("Polar") + "set 1023 Club glider\nset 1087 95\nsoftkey 1\nwait-page 0\n" +
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -178,7 +178,7 @@ TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
   const std::string profile = Profile();
   EXPECT_TRUE(Holds(profile, "PilotWeight=\"95\"")) << profile;
   EXPECT_TRUE(Holds(profile, ">Club glider</POLARSETTINGS>")) << profile;
-  output = Run(OpenPage("Polar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Polar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "  Club glider\n")) << output;
 }
@@ -187,7 +187,7 @@ TEST_F(MventoraSettings, APolarChangeIsUsedAtOnceAndKept) {
 // types; the hide-above altitude is global; Defaults asks first.
 TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesEdits) {
   int status = -1;
-  std::string output = Run(OpenPage("Airspace") +
+  std::string output = Run(MventoraSettingsTestOpenPage("Airspace") +
                                "check 1075 off\nselect 1023 Class C\nselect 1025 50%\nselect 1023 Class D\n"
                                "select 1023 Class C\nprint\nselect 1275 2500 m\n"
                                "press Defaults\nanswer no\nsoftkey 1\nwait-page 0\n" +
@@ -202,9 +202,9 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
   EXPECT_TRUE(Holds(profile, "<HIDEAIRSPACEABOVE>2500</HIDEAIRSPACEABOVE>")) << profile;
   EXPECT_TRUE(Holds(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>")) << profile;
   EXPECT_TRUE(Holds(profile, "FillStyle=\"15\">ZoomColor</AIRSPACESETTINGS3>")) << profile;
-  EXPECT_EQ(Count(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 1u) << "map page 2 is left alone";
+  EXPECT_EQ(MventoraSettingsTestCount(profile, "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 1u) << "map page 2 is left alone";
 
-  output = Run(OpenPage("Airspace") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Airspace") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Hide airspace above\n  2500 m\n")) << output;
   EXPECT_TRUE(Holds(output, "  [ ] Show airspace\n")) << output;
@@ -214,7 +214,7 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
 // at once, and the profile keeps it with the reset time (at least 8 s).
 TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {
   const std::string script = m_root + "/input.txt";
-  std::ofstream(script) << "wait-file \\flying.txt\n" + OpenPage("Input") +
+  std::ofstream(script) << "wait-file \\flying.txt\n" + MventoraSettingsTestOpenPage("Input") +
                                "print\nset 1054 3\npress Simulator\nprint\nsoftkey 1\nwait-page 0\n" + kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--script", script, "--sample",
                            mvtest::WriteSteadySamplePart(m_root + "/a.nmea", 0, 24 * 3600), "--speed", "300"});
@@ -234,7 +234,7 @@ TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {
 
 TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings) {
   int status = -1;
-  const std::string output = Run(OpenPage("Track & Target") +
+  const std::string output = Run(MventoraSettingsTestOpenPage("Track & Target") +
                                      "print\nset 1121 2 days\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
                                      "set 1121 10\ncheck 1079 on\nselect 1071 vario\nsoftkey 1\nwait-page 0\n" +
                                      kSaveAndExit,
@@ -243,7 +243,7 @@ TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings)
   EXPECT_TRUE(Holds(Printed(output), "  title Settings - Flight (Map 1)\n  Flight trace\n")) << output;
   EXPECT_TRUE(Holds(output, "message: Invalid entry on page [Track & Target]! Length: whole minutes from 0 to 1440\n"))
       << output;
-  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_EQ(MventoraSettingsTestCount(output, "settings applied"), 1u) << output;
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x40\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Holds(profile, "<FLTLEN>600</FLTLEN>")) << profile;
@@ -254,8 +254,8 @@ TEST_F(MventoraSettings, TheTrackPageRefusesABadLengthThenKeepsTheTraceSettings)
 // The instrument chosen on the Hardware page is spoken from OK on and kept.
 TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
   int status = -1;
-  std::string output = Run(OpenPage("Hardware") + "print\nselect 1023 Borgelt B50/B500\ncheck 1070 off\nsoftkey 1\n"
-                               "wait-page 0\n" + OpenPage("Hardware") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+  std::string output = Run(MventoraSettingsTestOpenPage("Hardware") + "print\nselect 1023 Borgelt B50/B500\ncheck 1070 off\nsoftkey 1\n"
+                               "wait-page 0\n" + MventoraSettingsTestOpenPage("Hardware") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  title Settings - Hardware\n  Device\n  Auto\n")) << output;
@@ -272,7 +272,7 @@ TEST_F(MventoraSettings, TheHardwarePageChoosesTheInstrument) {
 TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
   int status = -1;
   const std::string output =
-      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nselect 1024 12345\n", status);
+      Run(MventoraSettingsTestOpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nselect 1024 12345\n", status);
   EXPECT_EQ(status, 3) << output;
   EXPECT_TRUE(Holds(output, "the list has no such item")) << output;
   EXPECT_FALSE(Holds(output, "AddressSanitizer")) << output;
@@ -285,7 +285,7 @@ TEST_F(MventoraSettings, AScriptThatFailsInADialogOverTheSheetEndsTheRunWhole) {
 // ended) gives no fix: the question for another input is answered No.
 TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
   int status = -1;
-  const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + OpenPage("Input") +
+  const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + MventoraSettingsTestOpenPage("Input") +
                                  "press Bluetooth...\nwait-dialog bluetooth\nprint\n"
                                  "press Pair...\nanswer ok\nsoftkey 2\nwait-dialog settings\nsoftkey 1\n"
                                  "wait-page 0\n" +
@@ -303,7 +303,7 @@ TEST_F(MventoraSettings, TheBluetoothSetupSaysAtOnceWhenThereIsNoAdapter) {
 TEST_F(MventoraSettings, ThePortSettingsOfTheHardwarePageAreKept) {
   int status = -1;
   const std::string output =
-      Run(OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nprint\nselect 1024 9600\n"
+      Run(MventoraSettingsTestOpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nprint\nselect 1024 9600\n"
               "softkey 2\nwait-dialog settings\npress Port Settings...\nwait-dialog comoptions\nprint\n"
               "set 1023 COM7 (cable)\nselect 1024 38400\nselect 1025 Even\ncheck 1071 off\nprint\nsoftkey 1\n"
               "wait-dialog settings\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
@@ -313,7 +313,7 @@ TEST_F(MventoraSettings, ThePortSettingsOfTheHardwarePageAreKept) {
   EXPECT_TRUE(Holds(Printed(output), "  Speed\n  38400\n  Parity\n  Even\n  Bits\n  8\n  Stop bit\n  1\n"
                                    "  [ ] Set DTR\n  [x] Set RTS\n"))
       << output;
-  EXPECT_EQ(Count(Printed(output), "  Speed\n  4800\n"), 2u) << "Cancel kept the speed\n" << output;
+  EXPECT_EQ(MventoraSettingsTestCount(Printed(output), "  Speed\n  4800\n"), 2u) << "Cancel kept the speed\n" << output;
   // The sample's Reader is no serial source: no rebuild is asked.
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x0\n")) << output;
   const std::string profile = Profile();
@@ -324,8 +324,8 @@ TEST_F(MventoraSettings, ThePortSettingsOfTheHardwarePageAreKept) {
 // map is told (0x80), and Cancel of another visit leaves them.
 TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
   int status = -1;
-  const std::string output = Run(OpenPage("Fonts") + "select 1056 14\ncheck 1058 on\nsoftkey 1\nwait-page 0\n" +
-                                     OpenPage("Fonts") + "select 1056 20\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+  const std::string output = Run(MventoraSettingsTestOpenPage("Fonts") + "select 1056 14\ncheck 1058 on\nsoftkey 1\nwait-page 0\n" +
+                                     MventoraSettingsTestOpenPage("Fonts") + "select 1056 20\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x80\n")) << output;
@@ -338,7 +338,7 @@ TEST_F(MventoraSettings, AFontChangeIsKeptAndCancelLeavesIt) {
 // page; the good values go into the profile and the next flight file's header.
 TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNamesThePilot) {
   int status = -1;
-  std::string output = Run(OpenPage("IGC Logging") +
+  std::string output = Run(MventoraSettingsTestOpenPage("IGC Logging") +
                                "set 1070 Anna Pilot\nset 1086 30\nprint\nset 1086 two\nsoftkey 1\nanswer ok\n"
                                "wait-dialog settings\n"
                                "set 1086 2\nset 1087 180 lbs\nselect 1024 Engine\nsoftkey 1\nwait-page 0\n" +
@@ -348,7 +348,7 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
   EXPECT_TRUE(Holds(Printed(output), "  Interval (s)\n  10\n")) << "30 pulled back into the spin's range\n" << output;
   EXPECT_TRUE(Holds(output, "message: Invalid entry on page [IGC Logging]! Interval: a whole number of seconds from 1 to 10\n"))
       << output;
-  EXPECT_EQ(Count(output, "settings applied"), 1u) << "the refusal kept the sheet open\n" << output;
+  EXPECT_EQ(MventoraSettingsTestCount(output, "settings applied"), 1u) << "the refusal kept the sheet open\n" << output;
   EXPECT_TRUE(Holds(output, "polar: Default, pilot 82 kg")) << "180 lbs loads the wing at once\n" << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Holds(profile, "<PILOT>Anna Pilot</PILOT>")) << profile;
@@ -360,7 +360,7 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
   // The next start flies the sample: its flight file names the pilot; the page shows the list.
   // The exit waits for the take-off, so that a flight file is open.
   const std::string script = m_root + "/second.txt";
-  std::ofstream(script) << OpenPage("IGC Logging") + "print\nsoftkey 2\nwait-page 0\nwait-file \\flying.txt\n" +
+  std::ofstream(script) << MventoraSettingsTestOpenPage("IGC Logging") + "print\nsoftkey 2\nwait-page 0\nwait-file \\flying.txt\n" +
                                kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
   ASSERT_TRUE(run.WaitFor("mVentora: take-off\n", 240000)) << run.Output();
@@ -382,7 +382,7 @@ TEST_F(MventoraSettings, TheLoggerPageRefusesABadIntervalAndTheNextFlightFileNam
 TEST_F(MventoraSettings, AnAddedKeyRunsItsCommandAtOnceAndAfterTheNextStart) {
   const std::string addX = "press Add...\nwait-dialog action\nselect 1061 Statistics page\nset 1072 x\nsoftkey 1\n";
   int status = -1;
-  std::string output = Run(OpenPage("Commands") + "print\n" + addX + "wait-dialog settings\n" +
+  std::string output = Run(MventoraSettingsTestOpenPage("Commands") + "print\n" + addX + "wait-dialog settings\n" +
                                "press Add...\nwait-dialog action\nselect 1061 Wind\nset 1072 X\nsoftkey 1\n"
                                "answer ok\nwait-dialog settings\nprint\nsoftkey 1\nwait-page 0\nkey 0x58\nwait-page -1\n" +
                                kSaveAndExit,
@@ -391,11 +391,11 @@ TEST_F(MventoraSettings, AnAddedKeyRunsItsCommandAtOnceAndAfterTheNextStart) {
   EXPECT_TRUE(Holds(Printed(output), "  title Settings - Commands\n  > Up | ")) << "the first row is selected\n" << output;
   EXPECT_TRUE(Holds(output, "  > Key: X | Statistics page\n")) << "the added row is selected\n" << output;
   EXPECT_TRUE(Holds(output, "message: Duplicate key assignment!\n")) << output;
-  EXPECT_EQ(Count(output, "Key: X |"), 1u) << "the refused row is gone\n" << output;
+  EXPECT_EQ(MventoraSettingsTestCount(output, "Key: X |"), 1u) << "the refused row is gone\n" << output;
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x10000\n")) << output;
   EXPECT_TRUE(Holds(Profile(), ">WAA=</KBDMAP>")) << "88, the X\n" << Profile();
 
-  output = Run("key 0x58\nwait-page -1\n" + OpenPage("Commands") + "print\nsoftkey 2\nwait-page -1\n" + kSaveAndExit,
+  output = Run("key 0x58\nwait-page -1\n" + MventoraSettingsTestOpenPage("Commands") + "print\nsoftkey 2\nwait-page -1\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "  | Key: X | Statistics page\n")) << output;
@@ -405,7 +405,7 @@ TEST_F(MventoraSettings, AnAddedKeyRunsItsCommandAtOnceAndAfterTheNextStart) {
 // deletion; the file written at the exit is read at the next start.
 TEST_F(MventoraSettings, ABuddyIsKeptInTheAliasFileAndADeletionSurvivesCancel) {
   int status = -1;
-  std::string output = Run(OpenPage("Buddies") + "press Add...\nwait-dialog rpedit\nwait-enabled OK\nsoftkey 1\n"
+  std::string output = Run(MventoraSettingsTestOpenPage("Buddies") + "press Add...\nwait-dialog rpedit\nwait-enabled OK\nsoftkey 1\n"
                                "answer ok\nset 1298 FLR4B1234\nset 1074 Anna Pilot\nset 1078 AP\nsoftkey 1\n"
                                "wait-dialog settings\nprint\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
@@ -414,19 +414,19 @@ TEST_F(MventoraSettings, ABuddyIsKeptInTheAliasFileAndADeletionSurvivesCancel) {
   EXPECT_TRUE(Holds(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << output;
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x40000000\n")) << output;
 
-  output = Run(OpenPage("Buddies") + "print\nselect 1061 FLR4B1234\npress Delete\nanswer yes\nprint\nsoftkey 2\n"
-                   "wait-page 0\n" + OpenPage("Buddies") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+  output = Run(MventoraSettingsTestOpenPage("Buddies") + "print\nselect 1061 FLR4B1234\npress Delete\nanswer yes\nprint\nsoftkey 2\n"
+                   "wait-page 0\n" + MventoraSettingsTestOpenPage("Buddies") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "  | FLR4B1234 | AP | | Anna Pilot\n")) << "read back at the start\n" << output;
-  EXPECT_EQ(Count(output, "Anna Pilot"), 1u) << "deleted, and Cancel did not bring it back\n" << output;
+  EXPECT_EQ(MventoraSettingsTestCount(output, "Anna Pilot"), 1u) << "deleted, and Cancel did not bring it back\n" << output;
 }
 
 // The traffic page: a bad time is refused; the display settings and the
 // FANET set-up are kept; without a traffic device its modes cannot be changed.
 TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) {
   int status = -1;
-  std::string output = Run(OpenPage("Radar") + "print\nset 1269 0\nset 1123 5000\nprint\nset 1269 x\nsoftkey 1\nanswer ok\n"
+  std::string output = Run(MventoraSettingsTestOpenPage("Radar") + "print\nset 1269 0\nset 1123 5000\nprint\nset 1269 x\nsoftkey 1\nanswer ok\n"
                                "wait-dialog settings\n"
                                "set 1269 60\nset 1123 120\ncheck 1070 on\nselect 1072 50%\npress Setup...\n"
                                "wait-dialog fanet\nprint\ncheck 1071 off\ncheck 1070 on\npress Change...\n"
@@ -444,7 +444,7 @@ TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) 
   EXPECT_TRUE(Holds(Printed(output), "dialog fanet\n  Radio\n  [x] Broadcast my name\n")) << output;
   EXPECT_TRUE(Holds(output, "  Walking\n")) << "no type stored: walking\n" << output;
   EXPECT_TRUE(Holds(Printed(output), "  Need a ride\n  Change...\n")) << "the mode chosen on the menu\n" << output;
-  EXPECT_EQ(Count(output, "settings applied"), 1u) << output;
+  EXPECT_EQ(MventoraSettingsTestCount(output, "settings applied"), 1u) << output;
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x2000000\n")) << output;
   const std::string profile = Profile();
   EXPECT_TRUE(Holds(profile, "<TARGETLOSTSECS>60</TARGETLOSTSECS>")) << profile;
@@ -453,7 +453,7 @@ TEST_F(MventoraSettings, TheRadarPageRefusesABadTimeAndKeepsTheTrafficSettings) 
   EXPECT_TRUE(Holds(profile, "<GROUNDTYPE>8</GROUNDTYPE>")) << profile;
   EXPECT_TRUE(Holds(profile, "<FANETSHOWWEATHER>-1</FANETSHOWWEATHER>")) << profile;
 
-  output = Run(OpenPage("Radar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Radar") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Lost device for [s]\n  60\n")) << output;
   EXPECT_TRUE(Holds(output, "  Fill\n  50%\n")) << output;
@@ -473,7 +473,7 @@ bool Sent(const std::vector<std::string>& lines, const std::string& part) {
 TEST_F(MventoraSettings, TheInputPagesPortSettingsRebuildTheReader) {
   int status = -1;
   // The sample has ended before the port is set anew.
-  const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + OpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
+  const std::string output = RunAfterShortFlight("wait-notice No GPS data!\n" + MventoraSettingsTestOpenPage("Input") + "press Port Settings...\nwait-dialog comoptions\n"
                                                       "select 1024 9600\nsoftkey 1\nwait-dialog settings\nsoftkey 1\n"
                                                       "answer yes\nwait-dialog settings\nprint\nsoftkey 2\n"
                                                       "wait-page 0\n" + kSaveAndExit,
@@ -494,7 +494,7 @@ TEST_F(MventoraSettings, TheTerminalShowsTheInstrumentAndSendsWhatIsTyped) {
   ASSERT_TRUE(vario.Open());
   vario.Start(100);
   const std::string script = m_root + "/terminal.txt";
-  std::ofstream(script) << OpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nset 1023 " +
+  std::ofstream(script) << MventoraSettingsTestOpenPage("Hardware") + "press Port Settings...\nwait-dialog comoptions\nset 1023 " +
                                vario.GetDevicePath() +
                                "\nsoftkey 1\nwait-dialog settings\npress Terminal...\nwait-dialog terminal\n"
                                "wait-text $LXWP0,Y\nset 1023 $PFLX0,HELLO\npress *\npress *\nprint\npress Send\n"
@@ -533,7 +533,7 @@ TEST_F(MventoraSettings, UpdateV7RunsTheChosenProgramAfterTheExit) {
   std::ofstream(updater) << "#!/bin/sh\necho updated > \"" + m_root + "/updated.txt\"\n";
   fs::permissions(updater, fs::perms::owner_all);
   const std::string script = m_root + "/v7.txt";
-  std::ofstream(script) << "wait-notice connected!\n" + OpenPage("Hardware") +
+  std::ofstream(script) << "wait-notice connected!\n" + MventoraSettingsTestOpenPage("Hardware") +
                                "print\npress Update V7...\nwait-dialog selectfiles\nwait-text NVKUpdate.exe\n"
                                "tap-row 1265 NVKUpdate.exe\nsoftkey 1\nwait-dialog close\nprint\npress Yes\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--port", vario.GetDevicePath(), "--script", script});
@@ -561,7 +561,7 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
   ASSERT_TRUE(vario.Open());
   vario.Start(100);
   const std::string script = m_root + "/lx.txt";
-  std::ofstream(script) << "wait-notice connected!\n" + OpenPage("LX160x") +
+  std::ofstream(script) << "wait-notice connected!\n" + MventoraSettingsTestOpenPage("LX160x") +
                                "print\npress Autozero\nset 1072 300\nset 1162 5\nprint\nset 1162 500\nprint\nset 1162 100\n"
                                "set 1072 x\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
                                "set 1072 30\nselect 1156 1\ncheck 1071 on\n"
@@ -622,7 +622,7 @@ TEST_F(MventoraSettings, TheLxPagesSendTheirSettingsToTheVario) {
   ASSERT_NE(at, std::string::npos) << profile;
   edited.replace(at, always.size(), "<ALWAYSSHOWDEVICESETTINGS>-1<");
   std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << edited;
-  std::ofstream(script) << OpenPage("LX160x") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
+  std::ofstream(script) << MventoraSettingsTestOpenPage("LX160x") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit;
   mvtest::CProgramRun next({"--root", m_root, "--headless", "--script", script});
   ASSERT_EQ(next.Finish(), 0) << next.Output();
   EXPECT_TRUE(Holds(Printed(next.Output()), "  title Settings - NORVIK V7\n")) << next.Output();
@@ -665,7 +665,7 @@ std::string ItemXml(const std::string& profile, const std::string& tag, const st
 // kept in the profile and shown so at the next start.
 TEST_F(MventoraSettings, TheNavboxesPageShowsHidesAndRestylesNavboxesAtOnce) {
   int status = -1;
-  std::string output = Run("wait-navbox Dis\nprint\n" + OpenPage("Nav boxes") +
+  std::string output = Run("wait-navbox Dis\nprint\n" + MventoraSettingsTestOpenPage("Nav boxes") +
                                "select 1061 Speed over ground (GS)\npress Edit...\nwait-dialog nbproperties\n"
                                "select 1023 Huge\npress OK\nwait-dialog settings\nprint\n"
                                "check 1061 off Distance to target (Dis)\ncheck 1061 on Speed over ground (GS)\n"
@@ -698,7 +698,7 @@ TEST_F(MventoraSettings, TheNavboxesPageShowsHidesAndRestylesNavboxesAtOnce) {
 // the shading reach the Map thread at once and are kept.
 TEST_F(MventoraSettings, TheMapPagesSchemeAndShadingAreDrawnAtOnceAndKept) {
   int status = -1;
-  std::string output = Run(OpenPage("Fonts") + "key 39\nprint\nselect 1023 Open Street Maps\ncheck 1071 off\n"
+  std::string output = Run(MventoraSettingsTestOpenPage("Fonts") + "key 39\nprint\nselect 1023 Open Street Maps\ncheck 1071 off\n"
                                                "softkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -710,7 +710,7 @@ TEST_F(MventoraSettings, TheMapPagesSchemeAndShadingAreDrawnAtOnceAndKept) {
   EXPECT_TRUE(Holds(profile, "<CURRENTSCHEME>11</CURRENTSCHEME>")) << profile;
   EXPECT_TRUE(Holds(profile, "<SHADOWDIR>-1</SHADOWDIR>")) << profile;
 
-  output = Run(OpenPage("Fonts") + "key 39\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Fonts") + "key 39\nprint\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Open Street Maps\n  Properties...\n  Background color\n  [ ] Shade map\n")) << output;
 }
@@ -719,7 +719,7 @@ TEST_F(MventoraSettings, TheMapPagesSchemeAndShadingAreDrawnAtOnceAndKept) {
 // kept, and the next start begins without the bar.
 TEST_F(MventoraSettings, TheUserInterfacePageHidesTheCommandBarAtOnceAndForTheNextStart) {
   int status = -1;
-  std::string output = Run(OpenPage("User interface") + "check 1071 off\nset 1054 30\nsoftkey 1\nwait-page 0\nprint\n" +
+  std::string output = Run(MventoraSettingsTestOpenPage("User interface") + "check 1071 off\nset 1054 30\nsoftkey 1\nwait-page 0\nprint\n" +
                                kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -739,7 +739,7 @@ TEST_F(MventoraSettings, TheUserInterfacePageHidesTheCommandBarAtOnceAndForTheNe
 TEST_F(MventoraSettings, TheMenuPageReordersTheMainMenuAtOnceAndForTheNextStart) {
   const std::string mainMenu = "button 5\nwait-dialog menu\nprint\npress ESC\n";
   int status = -1;
-  std::string output = Run(OpenPage("Commands") + "key 37\nprint\nselect 1061 Settings\npress Down\nsoftkey 1\n"
+  std::string output = Run(MventoraSettingsTestOpenPage("Commands") + "key 37\nprint\nselect 1061 Settings\npress Down\nsoftkey 1\n"
                                                   "wait-page 0\n" + mainMenu + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -760,7 +760,7 @@ TEST_F(MventoraSettings, TheMenuPageReordersTheMainMenuAtOnceAndForTheNextStart)
 TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
   int status = -1;
   const std::string before = m_root + "/metric.png", after = m_root + "/imperial.png";
-  std::string output = Run("wait-navbox Agl: \nprint\nshot " + before + "\n" + OpenPage("Units") +
+  std::string output = Run("wait-navbox Agl: \nprint\nshot " + before + "\n" + MventoraSettingsTestOpenPage("Units") +
                                "print\npress Imperial\nselect 1032 UTC+5:45\nsoftkey 1\nwait-page 0\n"
                                "wait-navbox ft\nprint\nshot " + after + "\n" + kSaveAndExit,
                            status);
@@ -800,7 +800,7 @@ TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
   EXPECT_TRUE(Holds(profile, "<ALTITUDE>ft</ALTITUDE>")) << profile;
   EXPECT_TRUE(Holds(profile, "<UTCOFFSET>5.75</UTCOFFSET>")) << profile;
 
-  output = Run(OpenPage("Units") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Units") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Distance\n  mi\n  Altitude\n  ft\n")) << output;
   EXPECT_TRUE(Holds(output, "  UTC+5:45\n")) << output;
@@ -811,7 +811,7 @@ TEST_F(MventoraSettings, ImperialUnitsShowInEveryNavboxAtOnceAndAreKept) {
 // the profile, shown again by the next start.
 TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
   int status = -1;
-  std::string output = Run(OpenPage("Warnings") + "check 1070 on\nset 1078 1200 m\ncheck 1061 on Class E\n"
+  std::string output = Run(MventoraSettingsTestOpenPage("Warnings") + "check 1070 on\nset 1078 1200 m\ncheck 1061 on Class E\n"
                                "check 1061 off Radio mandatory zone\nsoftkey 32099\nwait-dialog menu\n"
                                "choose Thermal Assistant\nwait-dialog settings\nset 1071 never\n"
                                "softkey 32099\nwait-dialog menu\nchoose Waypoints\nwait-dialog settings\n"
@@ -836,7 +836,7 @@ TEST_F(MventoraSettings, WarningsThermalWaypointAndContestSettingsAreKept) {
   EXPECT_TRUE(Holds(profile, "<OPTLEGS>2</OPTLEGS>")) << profile;
   EXPECT_TRUE(Holds(profile, "<FAIAREAINDEX1>1</FAIAREAINDEX1>")) << profile;
 
-  output = Run(OpenPage("Warnings") + "print\nsoftkey 32099\nwait-dialog menu\nchoose Thermal Assistant\n"
+  output = Run(MventoraSettingsTestOpenPage("Warnings") + "print\nsoftkey 32099\nwait-dialog menu\nchoose Thermal Assistant\n"
                    "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Waypoints\n"
                    "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose OLC & FAI area\n"
                    "wait-dialog settings\nprint\nsoftkey 32099\nwait-dialog menu\nchoose Task\n"
@@ -865,7 +865,7 @@ TEST_F(MventoraSettings, TheVarioPageChangesTheToneTheSoundThreadPlays) {
   edited.replace(at, always.size(), "<ALWAYSSHOWDEVICESETTINGS>-1<");
   std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << edited;
 
-  output = Run(OpenPage("Vario") + "print\nset 1305 800\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
+  output = Run(MventoraSettingsTestOpenPage("Vario") + "print\nset 1305 800\nsoftkey 1\nanswer ok\nwait-dialog settings\n"
                    "set 1305 300\nset 1306 700\nset 1307 2500\nset 1309 2.5\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
@@ -891,11 +891,11 @@ namespace {
 // the next start begins with the defaults (a changed drag limit is gone).
 TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTheNextStart) {
   int status = -1;
-  std::string output = Run(OpenPage("User interface") + "set 1054 30\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  std::string output = Run(MventoraSettingsTestOpenPage("User interface") + "set 1054 30\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   ASSERT_TRUE(Holds(Profile(), "<DRAGLIMIT>30</DRAGLIMIT>")) << Profile();
 
-  output = Run(OpenPage("Hardware") + "key 39\nprint\ncheck 1099 on\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Hardware") + "key 39\nprint\ncheck 1099 on\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  title Settings - Misc\n  [ ] Restore all settings to default\n")) << output;
   EXPECT_TRUE(Holds(output, "profile saved as an empty template")) << output;
@@ -908,7 +908,7 @@ TEST_F(MventoraSettings, RestoringTheDefaultsOnTheMiscPageEmptiesTheProfileForTh
   ASSERT_NE(end, std::string::npos) << empty;
   empty.insert(end, "<HARDWARE><DISPLAYSTATONFLIGHTFINISH>0</DISPLAYSTATONFLIGHTFINISH></HARDWARE>\n");
   std::ofstream(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml", std::ios::binary) << empty;
-  output = Run(OpenPage("User interface") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("User interface") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Drag limit\n  12\n")) << output;
 }
@@ -930,7 +930,7 @@ std::string ScreenItemXml(const std::string& profile, const std::string& name) {
 // both and the next start shows them again.
 TEST_F(MventoraSettings, TheSymbolsPageChangesTheAircraftAndSwitchesASymbolOn) {
   int status = -1;
-  std::string output = Run("wait-navbox Agl: \nprint\n" + OpenPage("Symbols", true) +
+  std::string output = Run("wait-navbox Agl: \nprint\n" + MventoraSettingsTestOpenPage("Symbols", true) +
                                "print\nselect 1024 Glider 2\nselect 1023 Speed to fly\nprint\ncheck 1037 on\n"
                                "softkey 1\nwait-page 0\nprint\n" + kSaveAndExit,
                            status);
@@ -952,7 +952,7 @@ TEST_F(MventoraSettings, TheSymbolsPageChangesTheAircraftAndSwitchesASymbolOn) {
   EXPECT_TRUE(Holds(profile, "<SYMAIRPLANE>Glider 2</SYMAIRPLANE>")) << profile;
   EXPECT_TRUE(Holds(ScreenItemXml(profile, "StfSym"), "Visible=\"1\"")) << profile;
 
-  output = Run("wait-navbox Agl: \nprint\n" + OpenPage("Symbols") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+  output = Run("wait-navbox Agl: \nprint\n" + MventoraSettingsTestOpenPage("Symbols") + "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "StfSym")) << output;
@@ -1000,7 +1000,7 @@ std::pair<double, double> SimulatorStart(const std::string& output) {
 // last known position at exit, which the flight has moved on by then.)
 TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) {
   int status = -1;
-  std::string output = Run(OpenPage("Input") + "press ...\nwait-dialog goto\ntype Y\nsoftkey 1\nwait-dialog settings\n"
+  std::string output = Run(MventoraSettingsTestOpenPage("Input") + "press ...\nwait-dialog goto\ntype Y\nsoftkey 1\nwait-dialog settings\n"
                                                "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -1011,7 +1011,7 @@ TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) 
   EXPECT_NEAR(lon, 147 + 3.3 / 60, 1e-4) << output;
   EXPECT_TRUE(Holds(Profile(), "<READER>2</READER>")) << Profile();
 
-  output = Run(OpenPage("Input") + "press Center on map\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run(MventoraSettingsTestOpenPage("Input") + "press Center on map\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   std::tie(lat, lon) = SimulatorStart(output);
   EXPECT_GT(std::fabs(lat + 35 + 23.3 / 60) + std::fabs(lon - 147 - 3.3 / 60), 1e-3) << "the map's centre\n" << output;
@@ -1071,7 +1071,7 @@ TEST_F(MventoraSettings, TheNavboxPropertiesPreviewTheChoiceOnATallScreen) {
 TEST_F(MventoraSettings, TheRadarsPreviewShowsSampleTrafficAtTheChosenSize) {
   const std::string small = m_root + "/small.png", large = m_root + "/large.png";
   int status = -1;
-  const std::string output = Run(OpenPage("Symbols") + "select 1023 Radar\nset 1038 10\nshot " + small +
+  const std::string output = Run(MventoraSettingsTestOpenPage("Symbols") + "select 1023 Radar\nset 1038 10\nshot " + small +
                                      "\nset 1038 40\nshot " + large + "\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                                  status);
   ASSERT_EQ(status, 0) << output;
@@ -1109,7 +1109,7 @@ TEST_F(MventoraSettingsAtRest, CancelAfterARefusedOkLeavesTheProgramAndTheProfil
   ASSERT_NE(menuAt, std::string::npos) << output;
   const std::string menu = Printed(output).substr(menuAt, Printed(output).find("\n\n", menuAt) - menuAt);
 
-  output = RunWith({}, OpenPage("IGC Logging") + "set 1070 Refused Pilot\n" + toPage +
+  output = RunWith({}, MventoraSettingsTestOpenPage("IGC Logging") + "set 1070 Refused Pilot\n" + toPage +
                            "Units\nwait-dialog settings\nselect 1032 UTC+5:45\n" + toPage +
                            "Menu\nwait-dialog settings\nselect 1061 Settings\npress Down\n" + toPage +
                            "Commands\nwait-dialog settings\npress Add...\nwait-dialog action\n"
@@ -1132,7 +1132,7 @@ TEST_F(MventoraSettingsAtRest, CancelAfterARefusedOkLeavesTheProgramAndTheProfil
 // airspace change on map page 1 is stored, then copied onto map page 2.
 TEST_F(MventoraSettings, CopyingTheMapSettingsClosesTheSheetWithOk) {
   int status = -1;
-  const std::string output = Run(OpenPage("Airspace") + "check 1075 off\nsoftkey 32099\nwait-dialog menu\nchoose Misc\n"
+  const std::string output = Run(MventoraSettingsTestOpenPage("Airspace") + "check 1075 off\nsoftkey 32099\nwait-dialog menu\nchoose Misc\n"
                                      "wait-dialog settings\npress Copy map settings...\nanswer yes\nwait-page 0\nprint\n" +
                                      kSaveAndExit,
                                  status);
@@ -1141,7 +1141,7 @@ TEST_F(MventoraSettings, CopyingTheMapSettingsClosesTheSheetWithOk) {
   const size_t applied = output.find("settings applied: changes 0x420\n");
   ASSERT_NE(applied, std::string::npos) << output;
   EXPECT_TRUE(Holds(Printed(output.substr(applied)), "frame page 0\n")) << "the sheet is closed\n" << output;
-  EXPECT_EQ(Count(Profile(), "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 2u) << Profile();
+  EXPECT_EQ(MventoraSettingsTestCount(Profile(), "<SHOWAIRSPACE>0</SHOWAIRSPACE>"), 2u) << Profile();
 }
 
 // A recording of 2010 through the port, as a receiver of then sent it: its
@@ -1161,7 +1161,7 @@ TEST_F(MventoraSettings, AnOldRecordingKeepsItsDateAndAnUntouchedFolderIsTheDefa
   int status = -1;
   const std::string output =
       RunWith({"--port", feeder.GetDevicePath()},
-              OpenPage("Files") + "print\nsoftkey 1\nwait-page 0\nwait-notice Inside start zone\n" + kSaveAndExit, status);
+              MventoraSettingsTestOpenPage("Files") + "print\nsoftkey 1\nwait-page 0\nwait-notice Inside start zone\n" + kSaveAndExit, status);
   feeder.Stop();
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(Printed(output), "  Flight folder\n  \\SDMMC\\Flights\\\n")) << output;
@@ -1183,7 +1183,7 @@ TEST_F(MventoraSettings, GermanChosenOnTheUserInterfacePageStaysForTheNextStart)
   const std::string english = m_root + "/english.png", german = m_root + "/german.png";
   const std::string exitInGerman = "command 57665\nwait-dialog close\npress Ja\n";
   int status = -1;
-  std::string output = Run("button 5\nwait-dialog menu\nshot " + english + "\npress ESC\n" + OpenPage("User interface") +
+  std::string output = Run("button 5\nwait-dialog menu\nshot " + english + "\npress ESC\n" + MventoraSettingsTestOpenPage("User interface") +
                                "print\npress-id 1028\nkey 0x26\nkey 0x0D\nprint\nsoftkey 1\nwait-page 0\n" + exitInGerman,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -1205,17 +1205,17 @@ TEST_F(MventoraSettings, TheInputPageShowsACommandLineReplayAndHandsItANewRate) 
   int status = -1;
   const std::string output =
       RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
-              "wait-notice File replay\n" + OpenPage("Input") + "print\nset 1052 40\nsoftkey 1\nwait-page 0\n" +
-                  OpenPage("Input") + "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+              "wait-notice File replay\n" + MventoraSettingsTestOpenPage("Input") + "print\nset 1052 40\nsoftkey 1\nwait-page 0\n" +
+                  MventoraSettingsTestOpenPage("Input") + "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
               status);
   ASSERT_EQ(status, 0) << output;
-  EXPECT_EQ(Count(Printed(output), "  ( ) Serial\n"), 2u) << output;
-  EXPECT_EQ(Count(Printed(output), "  (o) File\n"), 2u) << output;
+  EXPECT_EQ(MventoraSettingsTestCount(Printed(output), "  ( ) Serial\n"), 2u) << output;
+  EXPECT_EQ(MventoraSettingsTestCount(Printed(output), "  (o) File\n"), 2u) << output;
   EXPECT_TRUE(Holds(output, "settings applied: changes 0x20000000\n")) << output;
   EXPECT_TRUE(Holds(output, "replay: 40 times real time\n")) << "the command line's replay is not repeated\n" << output;
   EXPECT_FALSE(Holds(output, "recreating the GPS reader")) << output;
   EXPECT_FALSE(Holds(output, "No GPS data!")) << output;
-  EXPECT_EQ(Count(output, "mVentora: take-off\n"), 1u) << output;
+  EXPECT_EQ(MventoraSettingsTestCount(output, "mVentora: take-off\n"), 1u) << output;
   EXPECT_TRUE(Holds(Profile(), "<READER>0</READER>") || !Holds(Profile(), "<READER>")) << "the profile's own source stays";
 }
 

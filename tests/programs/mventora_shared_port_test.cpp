@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& name) {
+std::string MventoraSharedPortTestFixture(const std::string& name) {
   std::ifstream in(FixturesDir() + "/norvik/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -54,7 +54,7 @@ std::vector<int> WholeRmcSeconds(const std::string& text) {
 
 // The download opened from the frame's command; the dialog offers the GPS
 // input's port, the recorder's.
-const char* const kOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\n";
+const char* const kMventoraSharedPortTestOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\n";
 // The fixes are there before anything is lent: the line marks where the
 // program's fixes began.
 const char* const kFirstFix = "wait-fix\nprint-fix\n";
@@ -111,13 +111,13 @@ class MventoraSharedPort : public WizardRun {
     // Each the recorder's image converted (the reference files were read
     // back through the IGC reader with their fixes).
     for (const char* name : {"3B5L1011.IGC", "3B5L1012.IGC"})
-      EXPECT_TRUE(ReadHostFile(std::string("SDMMC/Flights/") + name) == Fixture(name)) << name << "\n" << m_output;
+      EXPECT_TRUE(ReadHostFile(std::string("SDMMC/Flights/") + name) == MventoraSharedPortTestFixture(name)) << name << "\n" << m_output;
   }
 };
 
 TEST_F(MventoraSharedPort, DownloadsEveryFlightFromTheReceiversOwnLineAndTheFixesComeBack) {
   StartRecorder();
-  const int status = RunProgram(std::string(kFirstFix) + kOpenDownload +
+  const int status = RunProgram(std::string(kFirstFix) + kMventoraSharedPortTestOpenDownload +
                                 "wait-text downloaded.\nprint\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(Holds(m_output, "2023 downloaded.\n")) << m_output;
@@ -130,9 +130,9 @@ TEST_F(MventoraSharedPort, DownloadsEveryFlightFromTheReceiversOwnLineAndTheFixe
 // back to the Reader (fixes again) and a second download gets it all.
 TEST_F(MventoraSharedPort, ACancelledDownloadLeavesThePortWorking) {
   StartRecorder({"--pace", "20"});
-  const int status = RunProgram(std::string(kFirstFix) + kOpenDownload +
+  const int status = RunProgram(std::string(kFirstFix) + kMventoraSharedPortTestOpenDownload +
                                 "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n"
-                                "wait-fix\nprint-fix\n" + kOpenDownload +
+                                "wait-fix\nprint-fix\n" + kMventoraSharedPortTestOpenDownload +
                                 "wait-text downloaded.\nprint\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(Holds(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;

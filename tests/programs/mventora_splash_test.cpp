@@ -21,7 +21,7 @@ constexpr plat::COLORREF kRed = plat::RGB(220, 30, 30), kGreen = plat::RGB(30, 2
                          kBlue = plat::RGB(40, 60, 220), kYellow = plat::RGB(240, 220, 40),
                          kGrey = plat::RGB(128, 128, 128);
 
-bool Near(plat::COLORREF a, plat::COLORREF b) {
+bool MventoraSplashTestNear(plat::COLORREF a, plat::COLORREF b) {
   auto close = [](int x, int y) { return x - y < 24 && y - x < 24; };
   return close(plat::GetRValue(a), plat::GetRValue(b)) && close(plat::GetGValue(a), plat::GetGValue(b)) &&
          close(plat::GetBValue(a), plat::GetBValue(b));
@@ -80,17 +80,17 @@ TEST_F(MventoraSplash, ThePackagesPictureFillsTheSplashWhileTheStartAsks) {
   for (int y = 0; y < picture->Height(); ++y)
     for (int x = 0; x < picture->Width(); ++x) {
       const plat::COLORREF c = picture->GetPixel(x, y);
-      if (!Near(c, kRed) && !Near(c, kGreen) && !Near(c, kBlue) && !Near(c, kYellow)) continue;
+      if (!MventoraSplashTestNear(c, kRed) && !MventoraSplashTestNear(c, kGreen) && !MventoraSplashTestNear(c, kBlue) && !MventoraSplashTestNear(c, kYellow)) continue;
       left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
     }
   ASSERT_LT(left, right) << "no picture on the screen";
   const int w = right - left, h = bottom - top;
   EXPECT_GE(w, picture->Width() * 8 / 10) << "stretched over a splash as wide as the screen";
   EXPECT_GE(h, picture->Height() * 7 / 10);
-  EXPECT_TRUE(Near(picture->GetPixel(left + w / 10, top + h / 10), kRed)) << "the model's picture, not the plain one";
-  EXPECT_TRUE(Near(picture->GetPixel(right - w / 10, top + h / 10), kGreen));
-  EXPECT_TRUE(Near(picture->GetPixel(left + w / 10, bottom - h / 10), kBlue));
-  EXPECT_TRUE(Near(picture->GetPixel(right - w / 10, bottom - h / 10), kYellow));
+  EXPECT_TRUE(MventoraSplashTestNear(picture->GetPixel(left + w / 10, top + h / 10), kRed)) << "the model's picture, not the plain one";
+  EXPECT_TRUE(MventoraSplashTestNear(picture->GetPixel(right - w / 10, top + h / 10), kGreen));
+  EXPECT_TRUE(MventoraSplashTestNear(picture->GetPixel(left + w / 10, bottom - h / 10), kBlue));
+  EXPECT_TRUE(MventoraSplashTestNear(picture->GetPixel(right - w / 10, bottom - h / 10), kYellow));
 }
 
 }  // namespace

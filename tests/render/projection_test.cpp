@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kDeg = M_PI / 180;
+constexpr double kProjectionTestDeg = M_PI / 180;
 
 TEST(MercatorTest, SquareCornersAndCentre) {
   double u = 0, v = 0;
@@ -41,12 +41,12 @@ TEST(MercatorTest, TablesClampOutsideTheirRange) {
 
 TEST(ProjectionTest, SetViewScalesAndCentres) {
   CMapProjection p;
-  p.SetView(120, 160, 7 * kDeg, 46 * kDeg, 10000, 240);
+  p.SetView(120, 160, 7 * kProjectionTestDeg, 46 * kProjectionTestDeg, 10000, 240);
   EXPECT_NEAR(p.GetMetresPerPixel(), 41.6667, 1e-4);
-  EXPECT_NEAR(p.GetXScale(), 40028760 * std::cos(46 * kDeg) / (10000.0 / 240), 1e-3);
+  EXPECT_NEAR(p.GetXScale(), 40028760 * std::cos(46 * kProjectionTestDeg) / (10000.0 / 240), 1e-3);
   EXPECT_EQ(p.GetXScale(), p.GetYScale());
   int32_t x, y;
-  p.WorldToScreen(7 * kDeg, 46 * kDeg, &x, &y);
+  p.WorldToScreen(7 * kProjectionTestDeg, 46 * kProjectionTestDeg, &x, &y);
   EXPECT_EQ(x, 120);
   EXPECT_EQ(y, 160);
   EXPECT_TRUE(p.IsValid());

@@ -24,11 +24,11 @@ using mvtest::PixelAt;
 
 namespace {
 
-constexpr plat::COLORREF kRed = 0x0000FF;
-constexpr plat::COLORREF kBlue = 0xFF0000;
+constexpr plat::COLORREF kTaskDrawTestRed = 0x0000FF;
+constexpr plat::COLORREF kTaskDrawTestBlue = 0xFF0000;
 constexpr double kLon = 0.1, kLat = 0.8;
 
-void WritePng(const CCanvas& canvas, const std::string& path) {
+void TaskDrawTestWritePng(const CCanvas& canvas, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -82,12 +82,12 @@ struct TaskOnMap : ::testing::Test {
     canvas.FillRect(plat::RECT{0, 0, 200, 200}, kWhite);
     projection.SetView(100, 100, kLon, kLat, 20000, 200);  // 100 m a pixel
     labels.Reset(plat::RECT{0, 0, 200, 200});
-    style.zones.normal.SetPenColor(kRed);
+    style.zones.normal.SetPenColor(kTaskDrawTestRed);
     style.zones.normal.SetPenWidth(1);
     style.zones.normal.SetFillAlpha(0);
     style.zones.alternate = style.zones.normal;
-    style.zones.currentFill = kRed;
-    style.course.SetPenColor(kBlue);
+    style.zones.currentFill = kTaskDrawTestRed;
+    style.course.SetPenColor(kTaskDrawTestBlue);
     style.course.SetPenWidth(1);
     style.clip = plat::RECT{0, 0, 200, 200};
     // Start in the middle, an area 6 km east, the finish 6 km north.
@@ -124,19 +124,19 @@ TEST_F(TaskOnMap, TheCourseBendsThroughTheAreaTargetFlown) {
   area->achieved[6] = lat;
   COzCanvasPainter painter(canvas, projection, &labels);
   task.DrawTask(painter, style, 2, points, -1);
-  WritePng(canvas, mvtest::MakeTempDir("task-draw") + "/task.png");
+  TaskDrawTestWritePng(canvas, mvtest::MakeTempDir("task-draw") + "/task.png");
 
   const plat::POINT target = painter.Project(lon, lat);
   const plat::POINT start = At(0, 0);
   const plat::POINT middle{(start.x + target.x) / 2, (start.y + target.y) / 2};
-  EXPECT_EQ(PixelAt(canvas, middle.x, middle.y), kBlue) << "the course to the target";
+  EXPECT_EQ(PixelAt(canvas, middle.x, middle.y), kTaskDrawTestBlue) << "the course to the target";
   const plat::POINT straight = At(1500, 90);
   EXPECT_EQ(PixelAt(canvas, straight.x, straight.y), kWhite) << "not to the area's own point";
   // The arrowhead at the finish: its barbs lie below the end of the last segment.
   const plat::POINT finish = At(6000, 0);
   int blueBelow = 0;
   for (int y = finish.y + 1; y <= finish.y + 4; ++y)
-    for (int x = finish.x - 4; x <= finish.x + 4; ++x) blueBelow += PixelAt(canvas, x, y) == kBlue;
+    for (int x = finish.x - 4; x <= finish.x + 4; ++x) blueBelow += PixelAt(canvas, x, y) == kTaskDrawTestBlue;
   EXPECT_GT(blueBelow, 0);
 }
 
@@ -148,7 +148,7 @@ TEST_F(TaskOnMap, PointsNotAdvancedPastAreDrawnAtTheirOwnPositions) {
   COzCanvasPainter painter(canvas, projection, &labels);
   task.DrawTask(painter, style, 1, points, -1);
   const plat::POINT straight = At(1500, 90);
-  EXPECT_EQ(PixelAt(canvas, straight.x, straight.y), kBlue);
+  EXPECT_EQ(PixelAt(canvas, straight.x, straight.y), kTaskDrawTestBlue);
 }
 
 }  // namespace

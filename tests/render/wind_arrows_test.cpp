@@ -11,8 +11,8 @@
 #include "tests/render/support/canvas_pixels.h"
 
 namespace {
-constexpr int kSide = 120;
-constexpr plat::COLORREF kGrey = 0x808080;
+constexpr int kWindArrowsTestSide = 120;
+constexpr plat::COLORREF kWindArrowsTestGrey = 0x808080;
 constexpr double kDegree = std::numbers::pi / 180;
 
 bool Black(plat::COLORREF c) { return (c & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60; }
@@ -21,26 +21,26 @@ bool White(plat::COLORREF c) { return c == mvtest::kWhite; }
 template <class Kind>
 int CountBox(const CCanvas& canvas, int cx, int cy, int r, Kind kind) {
   int n = 0;
-  for (int y = std::max(0, cy - r); y <= std::min(kSide - 1, cy + r); ++y)
-    for (int x = std::max(0, cx - r); x <= std::min(kSide - 1, cx + r); ++x) n += kind(mvtest::PixelAt(canvas, x, y));
+  for (int y = std::max(0, cy - r); y <= std::min(kWindArrowsTestSide - 1, cy + r); ++y)
+    for (int x = std::max(0, cx - r); x <= std::min(kWindArrowsTestSide - 1, cx + r); ++x) n += kind(mvtest::PixelAt(canvas, x, y));
   return n;
 }
 
 class WindArrows : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(canvas.Create(kSide, kSide));
+    ASSERT_TRUE(canvas.Create(kWindArrowsTestSide, kWindArrowsTestSide));
     Clear();
   }
-  void Clear() { canvas.FillRect(plat::RECT{0, 0, kSide, kSide}, kGrey); }
-  const plat::RECT rect{0, 0, kSide, kSide};
+  void Clear() { canvas.FillRect(plat::RECT{0, 0, kWindArrowsTestSide, kWindArrowsTestSide}, kWindArrowsTestGrey); }
+  const plat::RECT rect{0, 0, kWindArrowsTestSide, kWindArrowsTestSide};
   CCanvas canvas;
 };
 
 TEST_F(WindArrows, TheHeadLiesDownwindAndTheLengthFollowsTheSpeed) {
-  const int c = kSide / 2;
+  const int c = kWindArrowsTestSide / 2;
   // 7.5 m/s: half the width (an arrow as long as the width is 30 m/s).
-  const int half = kSide / 4;
+  const int half = kWindArrowsTestSide / 4;
   const struct {
     double from;  // degrees
     int headX, headY;
@@ -61,7 +61,7 @@ TEST_F(WindArrows, TheHeadLiesDownwindAndTheLengthFollowsTheSpeed) {
 }
 
 TEST_F(WindArrows, ScaledByPercentOfTheWidthAndCalmIsARing) {
-  const int c = kSide / 2;
+  const int c = kWindArrowsTestSide / 2;
   // 80 percent of the width: 48 pixels each side of the centre, pointing east.
   wind::DrawWindArrowScaled(canvas, rect, 270 * kDegree, 80, 3);
   EXPECT_GT(CountBox(canvas, c + 46, c, 2, Black), 0);

@@ -16,8 +16,8 @@ using mvtest::PixelAt;
 
 namespace {
 
-constexpr plat::COLORREF kRed = 0x0000FF;
-constexpr plat::COLORREF kBlue = 0xFF0000;
+constexpr plat::COLORREF kZoneDrawTestRed = 0x0000FF;
+constexpr plat::COLORREF kZoneDrawTestBlue = 0xFF0000;
 
 struct ZoneOnMap : ::testing::Test {
   void SetUp() override {
@@ -31,11 +31,11 @@ struct ZoneOnMap : ::testing::Test {
     zone.latitude = 0.8;
     zone.radiusInUse = 5000;
     labels.Reset(plat::RECT{0, 0, 200, 200});
-    styles.normal.SetPenColor(kRed);
+    styles.normal.SetPenColor(kZoneDrawTestRed);
     styles.normal.SetPenWidth(1);
     styles.normal.SetFillAlpha(0);
     styles.alternate = styles.normal;
-    styles.currentFill = kBlue;
+    styles.currentFill = kZoneDrawTestBlue;
   }
   int CountColour(plat::COLORREF colour) const {
     int n = 0;
@@ -61,7 +61,7 @@ TEST_F(ZoneOnMap, AnOutlineIsACircleOfTheRadius) {
   EXPECT_NE(PixelAt(canvas, 100, 50), kWhite);
   EXPECT_EQ(PixelAt(canvas, 100, 100), kWhite);
   EXPECT_EQ(PixelAt(canvas, 170, 100), kWhite);
-  EXPECT_EQ(CountColour(kBlue), 0);
+  EXPECT_EQ(CountColour(kZoneDrawTestBlue), 0);
 }
 
 TEST_F(ZoneOnMap, TheCurrentPointGetsABandInsideItsOutline) {

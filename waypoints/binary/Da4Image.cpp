@@ -10,10 +10,10 @@ namespace {
 
 constexpr int32_t kPoints = 600;
 constexpr size_t kPointSize = 31;
-constexpr int32_t kRoutes = 100;
+constexpr int32_t kDa4ImageRoutes = 100;
 constexpr size_t kRouteSize = 32;
 constexpr size_t kRoutesAt = kPoints * kPointSize;
-constexpr int32_t kRoutePoints = 10;
+constexpr int32_t kDa4ImageRoutePoints = 10;
 
 int32_t StyleOfKind(uint8_t kind) {
   if (kind == 2) return kStyleGrassAirfield;
@@ -35,12 +35,12 @@ wpbin::CPointFields PointOf(const uint8_t* record) {
   return fields;
 }
 
-void ReadRoutes(const uint8_t* data, const std::vector<int32_t>& table, CWpBinaryImage& out) {
-  for (int32_t r = 0; r < kRoutes; ++r) {
+void Da4ImageReadRoutes(const uint8_t* data, const std::vector<int32_t>& table, CWpBinaryImage& out) {
+  for (int32_t r = 0; r < kDa4ImageRoutes; ++r) {
     const uint8_t* record = data + kRoutesAt + size_t(r) * kRouteSize;
     if (record[0] == 0) continue;
     std::vector<int32_t> present;
-    for (int32_t k = 0; k < kRoutePoints; ++k) {
+    for (int32_t k = 0; k < kDa4ImageRoutePoints; ++k) {
       if (record[2 + k] == 0) continue;
       const int32_t number = wpbin::Be16At(record + 12 + 2 * k);
       present.push_back(number >= 0 && number < kPoints ? table[size_t(number)] : -1);
@@ -58,6 +58,6 @@ bool DecodeDa4Image(const uint8_t* data, size_t size, int32_t fileIndex, bool wi
     const uint8_t* record = data + size_t(i) * kPointSize;
     if (record[0] != 0) table[size_t(i)] = wpbin::AddPoint(out, PointOf(record), fileIndex);
   }
-  if (withRoutes) ReadRoutes(data, table, out);
+  if (withRoutes) Da4ImageReadRoutes(data, table, out);
   return true;
 }

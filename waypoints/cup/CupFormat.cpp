@@ -10,7 +10,7 @@
 #include "waypoints/point/WpBase.h"
 
 namespace {
-constexpr double kUnset = CWpBase::kUnset;
+constexpr double kCupFormatUnset = CWpBase::kUnset;
 
 bool Blank(std::wstring_view text) {
   for (wchar_t c : text)
@@ -61,7 +61,7 @@ bool ParseCupFields(CWpBase& wp, const std::vector<std::wstring>& fields, size_t
   }
   wp.SetTexts(texts);
   if (!haveLat || !haveLon) {
-    wp.latitude = wp.longitude = kUnset;
+    wp.latitude = wp.longitude = kCupFormatUnset;
     return false;
   }
   return true;
@@ -78,7 +78,7 @@ std::wstring FormatCupLine(const CWpBase& wp, int32_t index, const CWpNameFormat
   line += FormatCupMetres(wp.elevation) + L",";
   line += std::to_wstring(StyleToCup(wp.style)) + L",";
   const bool runway = wp.IsLandable();
-  if (runway && wp.GetRunwayDirection() != kUnset) line += std::to_wstring(std::lround(wp.GetRunwayDirection() * geo::kRadToDeg));
+  if (runway && wp.GetRunwayDirection() != kCupFormatUnset) line += std::to_wstring(std::lround(wp.GetRunwayDirection() * geo::kRadToDeg));
   line += L",";
   if (runway) line += FormatCupMetres(wp.GetRunwayLength());
   line += L",";

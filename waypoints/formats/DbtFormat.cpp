@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kWaypointRecord = 1;
-constexpr int kRouteRecord = 4;
+constexpr int kDbtFormatWaypointRecord = 1;
+constexpr int kDbtFormatRouteRecord = 4;
 
 // DDMMmmm: degrees and thousandths of minutes.
 double DdmmmmmToRadians(int32_t value) {
@@ -84,9 +84,9 @@ bool ReadDbt(CWpContainerBase& container, CStrm* stream, int32_t& /*count*/, int
     if (line.empty() || line[0] == L'*') continue;
     const int count = SplitCommaFields(fields, line);
     const int32_t record = count == 0 ? 0 : TextInt(reader.Units(), fields.GetAt(0), nullptr);
-    if (record == kWaypointRecord) {
+    if (record == kDbtFormatWaypointRecord) {
       if (CWpItem* wp = MakeDbtWaypoint(reader.Units(), fields, count, 1)) reader.Finish(wp, true);
-    } else if (record == kRouteRecord && count > 6) {
+    } else if (record == kDbtFormatRouteRecord && count > 6) {
       ReadRoute(reader, fields, count);
     }
   }

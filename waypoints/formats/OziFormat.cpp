@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kHeaderLines = 3;  // after the first one
 constexpr double kNoAltitude = -777.0;
-constexpr double kFoot = 0.3048;
+constexpr double kOziFormatFoot = 0.3048;
 
 bool ParseOziLine(CUnitConverter& units, const CStrList& fields, CWpItem& wp) {
   // Short lines count as padded with empty fields.
@@ -25,7 +25,7 @@ bool ParseOziLine(CUnitConverter& units, const CStrList& fields, CWpItem& wp) {
   if (!TrimBlanks(field(14)).empty()) {
     bool altitudeError = false;
     const double feet = TextDouble(units, field(14), &altitudeError);
-    if (!altitudeError && std::fabs(feet - kNoAltitude) > 1e-8) wp.elevation = feet * kFoot;
+    if (!altitudeError && std::fabs(feet - kNoAltitude) > 1e-8) wp.elevation = feet * kOziFormatFoot;
   }
   return !error;
 }

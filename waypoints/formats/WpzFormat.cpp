@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kShortestLine = 34;
+constexpr size_t kWpzFormatShortestLine = 34;
 
 // Degrees, minutes and seconds in fixed columns, negative for the letter.
 double ColumnAngle(CUnitConverter& units, std::wstring_view line, size_t at, size_t degreeDigits, wchar_t negative,
@@ -44,7 +44,7 @@ bool ReadFixedColumnWpz(CWpContainerBase& container, CStrm* stream, int32_t& cou
   if (!reader.Open(stream)) return false;
   std::wstring line;
   while (reader.NextLine(line)) {
-    if (line.size() < kShortestLine) continue;
+    if (line.size() < kWpzFormatShortestLine) continue;
     CWpItem* wp = CTextWpReader::NewPoint();
     bool error = false;
     // Trailing blanks pad the column; they are no part of the name.

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::wstring_view Trim(std::wstring_view text) {
+std::wstring_view WpBaseTrim(std::wstring_view text) {
   while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back()))) text.remove_suffix(1);
   return text;
@@ -92,7 +92,7 @@ std::wstring CWpBase::GetExportName(const CWpNameFormat* format) const {
     if (format->upperCase)
       for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
   }
-  return std::wstring(Trim(out));
+  return std::wstring(WpBaseTrim(out));
 }
 
 std::wstring CWpBase::GetRunwayText() const {

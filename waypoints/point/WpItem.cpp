@@ -13,19 +13,19 @@
 
 namespace {
 
-constexpr double kUnset = CWpBase::kUnset;
+constexpr double kWpItemUnset = CWpBase::kUnset;
 
 std::atomic<WpTargetCodeFormatter> g_targetCodeFormatter{nullptr};
 
-bool IsSet(double value) { return value != kUnset; }
+bool WpItemIsSet(double value) { return value != kWpItemUnset; }
 
-CPolarFigures LivePolar() { return g_settings ? g_settings->polar.Figures() : CPolarFigures(); }
+CPolarFigures WpItemLivePolar() { return g_settings ? g_settings->polar.Figures() : CPolarFigures(); }
 
 // Height lost over the distance at the speed and sink; unknown when the wind
 // stops the glider (the plain ratio would turn negative or infinite).
 double HeightForGlide(double distance, const CSpeedSink& at, double headwind) {
   const double groundSpeed = at.speed - headwind;
-  if (groundSpeed <= 0.0) return kUnset;
+  if (groundSpeed <= 0.0) return kWpItemUnset;
   return distance * at.sink / groundSpeed;
 }
 
@@ -68,8 +68,8 @@ void CWpItem::Clear() {
 }
 
 void CWpItem::ClearNavigation() {
-  distance = bearing = headwind = kUnset;
-  requiredHeight = arrivalAltitude = arrivalAltitudeBestGlide = kUnset;
+  distance = bearing = headwind = kWpItemUnset;
+  requiredHeight = arrivalAltitude = arrivalAltitudeBestGlide = kWpItemUnset;
 }
 
 void CWpItem::CopyFrom(const CWpBase& source) {
@@ -87,24 +87,24 @@ void CWpItem::SetFromTaskPoint(const CTaskRunPoint& point) {
   elevation = point.elevation;
 }
 
-void CWpItem::UpdateFromFix(const CGpsFix& fix) { UpdateFromFix(fix, LivePolar()); }
+void CWpItem::UpdateFromFix(const CGpsFix& fix) { UpdateFromFix(fix, WpItemLivePolar()); }
 
 void CWpItem::UpdateFromFix(const CGpsFix& fix, const CPolarFigures& polar) {
   DistanceBearing(distance, bearing, fix.longitude, fix.latitude, longitude, latitude);
-  if (!IsSet(distance)) {
-    requiredHeight = kUnset;
+  if (!WpItemIsSet(distance)) {
+    requiredHeight = kWpItemUnset;
     return;
   }
   headwind = 0.0;
-  if (IsSet(fix.windSpeed) && fix.windSpeed > 0.0 && IsSet(bearing) && IsSet(fix.windDirection))
+  if (WpItemIsSet(fix.windSpeed) && fix.windSpeed > 0.0 && WpItemIsSet(bearing) && WpItemIsSet(fix.windDirection))
     headwind = fix.windSpeed * std::cos(AngleDifference(bearing, fix.windDirection));
   requiredHeight = HeightForGlide(distance, polar.stf, headwind);
-  arrivalAltitude = arrivalAltitudeBestGlide = kUnset;
-  if (!IsSet(fix.reserveEnergyAltitude) || !IsSet(elevation)) return;
+  arrivalAltitude = arrivalAltitudeBestGlide = kWpItemUnset;
+  if (!WpItemIsSet(fix.reserveEnergyAltitude) || !WpItemIsSet(elevation)) return;
   const double height = fix.reserveEnergyAltitude - elevation;
-  if (IsSet(requiredHeight)) arrivalAltitude = height - requiredHeight;
+  if (WpItemIsSet(requiredHeight)) arrivalAltitude = height - requiredHeight;
   const double bestGlideLoss = HeightForGlide(distance, polar.bestGlide, headwind);
-  if (IsSet(bestGlideLoss)) arrivalAltitudeBestGlide = height - bestGlideLoss;
+  if (WpItemIsSet(bestGlideLoss)) arrivalAltitudeBestGlide = height - bestGlideLoss;
 }
 
 void CWpItem::GetColumnText(std::wstring& out, int32_t column, int32_t maxLength) const {
@@ -152,13 +152,13 @@ void CWpItem::FormatNumberColumn(std::wstring& out, int32_t column, CUnitConvert
       units.FormatAltitude(out, L"%.0f", requiredHeight, true);
       break;
     case 6:
-      if (IsSet(arrivalAltitudeBestGlide) && arrivalAltitudeBestGlide > 0.0)
+      if (WpItemIsSet(arrivalAltitudeBestGlide) && arrivalAltitudeBestGlide > 0.0)
         FormatMcToArrive(out, units);
       else
         units.FormatAltitude(out, L"%+.0f", arrivalAltitude, false);
       break;
     case 7:
-      if (IsSet(distance) && IsSet(requiredHeight) && IsSet(arrivalAltitude))
+      if (WpItemIsSet(distance) && WpItemIsSet(requiredHeight) && WpItemIsSet(arrivalAltitude))
         units.FormatGlideRatio(out, distance, requiredHeight + arrivalAltitude);
       else
         out = g_strNotAvailable;
@@ -168,12 +168,12 @@ void CWpItem::FormatNumberColumn(std::wstring& out, int32_t column, CUnitConvert
 
 // The MacCready value whose speed to fly just makes the glide to the point.
 void CWpItem::FormatMcToArrive(std::wstring& out, CUnitConverter& units) const {
-  const double height = IsSet(arrivalAltitude) && IsSet(requiredHeight) ? arrivalAltitude + requiredHeight : kUnset;
-  if (!IsSet(height) || height <= 0.0 || !IsSet(distance)) {
+  const double height = WpItemIsSet(arrivalAltitude) && WpItemIsSet(requiredHeight) ? arrivalAltitude + requiredHeight : kWpItemUnset;
+  if (!WpItemIsSet(height) || height <= 0.0 || !WpItemIsSet(distance)) {
     out = g_strNotAvailable;
     return;
   }
-  const CPolarFigures polar = LivePolar();
-  const double speed = polar.SpeedForGlide(distance / height, IsSet(headwind) ? headwind : 0.0);
-  units.FormatVario(out, polar.McForSpeed(speed, kUnset), false);
+  const CPolarFigures polar = WpItemLivePolar();
+  const double speed = polar.SpeedForGlide(distance / height, WpItemIsSet(headwind) ? headwind : 0.0);
+  units.FormatVario(out, polar.McForSpeed(speed, kWpItemUnset), false);
 }

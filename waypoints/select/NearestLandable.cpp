@@ -13,19 +13,19 @@
 
 namespace {
 
-constexpr double kUnset = CWpBase::kUnset;
+constexpr double kNearestLandableUnset = CWpBase::kUnset;
 // Below the lowest land on earth, so a reach from it covers every point.
 constexpr double kLowestElevation = -500.0;
 
 uint32_t PlatformTicks() { return plat::GetTickCount(); }
 
-CPolarFigures LivePolar() { return g_settings ? g_settings->polar.Figures() : CPolarFigures(); }
+CPolarFigures NearestLandableLivePolar() { return g_settings ? g_settings->polar.Figures() : CPolarFigures(); }
 
 // Beyond this distance no point can be reached at best glide: the whole
 // height above the lowest land, glided with the wind at the back.
 double ReachLimit(const CGpsFix& fix, const CPolarFigures& polar) {
-  if (fix.reserveEnergyAltitude == kUnset || polar.bestGlide.sink <= 0.0) return 0.0;
-  const double wind = fix.windSpeed == kUnset ? 0.0 : std::fabs(fix.windSpeed);
+  if (fix.reserveEnergyAltitude == kNearestLandableUnset || polar.bestGlide.sink <= 0.0) return 0.0;
+  const double wind = fix.windSpeed == kNearestLandableUnset ? 0.0 : std::fabs(fix.windSpeed);
   const double height = fix.reserveEnergyAltitude - kLowestElevation;
   if (height <= 0.0) return 0.0;
   return height * (polar.bestGlide.speed + wind) / polar.bestGlide.sink;
@@ -111,7 +111,7 @@ void CNearestLandable::Update(CWpEnumMid& snapshot, const CGpsFix& fix) {
 // reachable; reachable ones are kept in preference.
 void CNearestLandable::Search(CWpEnumMid& snapshot, const CGpsFix& fix) {
   m_lastSearch = fix.time;
-  const CPolarFigures polar = LivePolar();
+  const CPolarFigures polar = NearestLandableLivePolar();
   const double reach = ReachLimit(fix, polar);
   CWpItem* nearLandable = nullptr;
   CWpItem* nearAirfield = nullptr;
@@ -132,8 +132,8 @@ void CNearestLandable::Search(CWpEnumMid& snapshot, const CGpsFix& fix) {
       wp->AddRef();
       slot = wp;
     };
-    if (v.distance != kUnset) {
-      if (v.arrivalBestGlide != kUnset && v.arrivalBestGlide > 0.0) {
+    if (v.distance != kNearestLandableUnset) {
+      if (v.arrivalBestGlide != kNearestLandableUnset && v.arrivalBestGlide > 0.0) {
         take(reachLandable);
         if (IsAirfieldStyle(v.style)) take(reachAirfield);
       }
@@ -159,7 +159,7 @@ void CNearestLandable::Keep(CWpItem* landable, CWpItem* airfield) {
 }
 
 void CNearestLandable::RefreshNear(CWpEnumMid& snapshot, const CGpsFix& fix) {
-  const CPolarFigures polar = LivePolar();
+  const CPolarFigures polar = NearestLandableLivePolar();
   int32_t done = 0;
   m_index.VisitNearest(fix.longitude, fix.latitude, 1e9, [&](const CWpSpatialIndex::Point& p, double) {
     RefreshPoint(snapshot, p.index, fix, polar);
@@ -172,7 +172,7 @@ void CNearestLandable::RefreshNear(CWpEnumMid& snapshot, const CGpsFix& fix) {
 void CNearestLandable::RefreshInTurn(CWpEnumMid& snapshot, const CGpsFix& fix) {
   const int32_t last = snapshot.GetCount() - 1;
   if (m_roundRobin > last) m_roundRobin = last;
-  const CPolarFigures polar = LivePolar();
+  const CPolarFigures polar = NearestLandableLivePolar();
   const uint32_t start = m_ticks();
   while (m_roundRobin >= 0) {
     if (TickDiff(start, m_ticks()) > kRefreshBudgetMs) return;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kUnset = CWpBase::kUnset;
+constexpr double kWpSortUnset = CWpBase::kUnset;
 constexpr double kEqualWithin = 1e-6;
 
 CWpSortParams g_lastParams;
@@ -29,7 +29,7 @@ struct CCompared {
 };
 
 CCompared CompareNumbers(double a, double b) {
-  const bool unsetA = a == kUnset, unsetB = b == kUnset;
+  const bool unsetA = a == kWpSortUnset, unsetB = b == kWpSortUnset;
   if (unsetA || unsetB) return {unsetA == unsetB ? 0 : (unsetA ? 1 : -1), unsetA != unsetB};
   if (std::fabs(a - b) <= kEqualWithin) return {0, false};
   return {a < b ? -1 : 1, false};
@@ -51,13 +51,13 @@ double TypeClass(int32_t style) {
 }
 
 double BearingSector(double bearing, double reference) {
-  if (bearing == kUnset) return kUnset;
+  if (bearing == kWpSortUnset) return kWpSortUnset;
   const double degrees = std::round(AngleDifference(reference, bearing) * geo::kRadToDeg);
   return std::abs(int64_t(degrees) / 15);
 }
 
 double RequiredGlideRatio(const CWpItem& wp) {
-  if (wp.distance == kUnset || wp.requiredHeight == kUnset || wp.arrivalAltitude == kUnset) return 1e30;
+  if (wp.distance == kWpSortUnset || wp.requiredHeight == kWpSortUnset || wp.arrivalAltitude == kWpSortUnset) return 1e30;
   const double height = wp.requiredHeight + wp.arrivalAltitude;
   return height == 0.0 ? 1000.0 : wp.distance / height;
 }
@@ -94,7 +94,7 @@ int CompareParts(const CWpSortParams& params, double valueA, double valueB, doub
   return params.ascending || c.unsetDecided ? c.r : -c.r;
 }
 
-std::wstring Upper(std::wstring_view text) {
+std::wstring WpSortUpper(std::wstring_view text) {
   std::wstring upper(text);
   for (wchar_t& ch : upper) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
   return upper;
@@ -202,7 +202,7 @@ class CKeyedSort {
   }
   // A number as the sort orders it: negated when descending, unknown last either way.
   double Ordered(double v) const {
-    if (v == kUnset) return std::numeric_limits<double>::infinity();
+    if (v == kWpSortUnset) return std::numeric_limits<double>::infinity();
     return m_params.ascending ? v : -v;
   }
   double Secondary(const SRecord& r) const {
@@ -228,7 +228,7 @@ class CKeyedSort {
 
   // A point not had in time sorts as one without any value.
   SRecord RecordOf(int32_t i, const WpSortPrepare& prepare) {
-    SRecord record{kUnset, kUnset, i};
+    SRecord record{kWpSortUnset, kWpSortUnset, i};
     CItfBase* item = m_items[i];
     const int lock = LockItem(item, bool(prepare));
     if (!lock) return record;
@@ -236,8 +236,8 @@ class CKeyedSort {
     if (lock == ITF_LOCK_EXCLUSIVE) prepare(wp);
     record.value = KeyValue(wp, m_params);
     record.distance = wp.distance;
-    if (m_params.key == kSortCountry) m_keyTexts[size_t(i)] = Upper(wp.GetCountry());
-    if (m_params.key == kSortCode) m_keyTexts[size_t(i)] = Upper(wp.GetCode());
+    if (m_params.key == kSortCountry) m_keyTexts[size_t(i)] = WpSortUpper(wp.GetCountry());
+    if (m_params.key == kSortCode) m_keyTexts[size_t(i)] = WpSortUpper(wp.GetCode());
     if (m_params.key == kSortName) TakeName(i, wp);
     item->Unlock(lock);
     return record;
@@ -245,7 +245,7 @@ class CKeyedSort {
 
   void TakeName(int32_t i, const CWpItem& wp) {
     if (m_names.empty()) m_names.resize(m_named.size());
-    m_names[size_t(i)] = Upper(wp.GetDisplayName());
+    m_names[size_t(i)] = WpSortUpper(wp.GetDisplayName());
     m_named[size_t(i)] = 1;
   }
 

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr double kU = CTargetDataBase::kUnset;
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kTargetDataSecondsPerDay = 86400.0;
 // Below this best-glide arrival the glide path is not searched for terrain.
 constexpr double kObstructionSearchFloor = -100.0;
 constexpr double kNoHeightRatio = 1000.0;
@@ -188,9 +188,9 @@ double CTargetDataBase::CalcFinalGlide(const CGpsFix& fix, const CGliderPolar& p
   timeEnRoute = kU;
   const double g = speed - headwind;
   if (Set(distance) && Set(speed) && g > 0) {
-    timeEnRoute = distance / g / kSecondsPerDay;
+    timeEnRoute = distance / g / kTargetDataSecondsPerDay;
     if (Set(climb) && climb > 0 && Set(arrivalHeight) && arrivalHeight < 0 && choice.useAltitude)
-      timeEnRoute -= (arrivalHeight / climb) / kSecondsPerDay;
+      timeEnRoute -= (arrivalHeight / climb) / kTargetDataSecondsPerDay;
   }
   return timeEnRoute;
 }

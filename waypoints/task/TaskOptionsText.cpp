@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kTaskOptionsTextSecondsPerDay = 86400.0;
 // A declaration line holds at most 70 characters besides its comma.
 constexpr size_t kLineWidth = 70;
 
@@ -25,7 +25,7 @@ const wchar_t* BoolText(bool value) { return value ? L"true" : L"false"; }
 // int holds in seconds, which the reader refuses anyway.
 int32_t GateSeconds(double dayFraction) {
   int32_t seconds = 0;
-  return ToIntChecked(RoundHalfAway(dayFraction * kSecondsPerDay), seconds) ? seconds : 0;
+  return ToIntChecked(RoundHalfAway(dayFraction * kTaskOptionsTextSecondsPerDay), seconds) ? seconds : 0;
 }
 
 // The minute of the day the writer shows for a time (from 31 seconds on, the next one).
@@ -171,7 +171,7 @@ void COptionsReader::GateTime(std::wstring_view value) {
   const double gate = m_units.ParseHoursMinutes(std::wstring(value));
   // A time whose seconds no int holds is refused.
   int32_t seconds;
-  if (gate != CTaskOptions::kUnset && !ToIntChecked(RoundHalfAway(gate * kSecondsPerDay), seconds)) return;
+  if (gate != CTaskOptions::kUnset && !ToIntChecked(RoundHalfAway(gate * kTaskOptionsTextSecondsPerDay), seconds)) return;
   // The minute shown for a gate read in seconds just before: keep the seconds.
   if (m_gateInSeconds && gate != CTaskOptions::kUnset && m_o.HasGates() &&
       static_cast<int32_t>(RoundHalfAway(gate * 1440.0)) % 1440 == ShownMinute(m_o.firstGateTime))
@@ -202,7 +202,7 @@ void COptionsReader::Item(const std::wstring& key, std::wstring_view value) {
     o.startTop = Bool(value);
   } else if (key == L"NOSTART") {
     const int32_t seconds = m_units.ParseDuration(value);
-    o.firstGateTime = seconds == CTaskOptions::kUnsetInt ? CTaskOptions::kUnset : seconds / kSecondsPerDay;
+    o.firstGateTime = seconds == CTaskOptions::kUnsetInt ? CTaskOptions::kUnset : seconds / kTaskOptionsTextSecondsPerDay;
     m_gateInSeconds = seconds != CTaskOptions::kUnsetInt;
   } else if (key == L"GATETIME") {
     GateTime(value);

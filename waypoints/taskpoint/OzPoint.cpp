@@ -8,7 +8,7 @@
 
 namespace {
 
-bool Near(double a, double b) { return std::fabs(a - b) < 1e-8; }
+bool OzPointNear(double a, double b) { return std::fabs(a - b) < 1e-8; }
 
 }  // namespace
 
@@ -24,8 +24,8 @@ void COzPoint::ClearPoint() {
 void COzPoint::Clear() { ClearPoint(); }
 
 bool COzPoint::IsEqual(const COzPoint& other, bool withPosition) const {
-  if (withPosition && !(Near(latitude, other.latitude) && Near(longitude, other.longitude) &&
-                        Near(elevation, other.elevation)))
+  if (withPosition && !(OzPointNear(latitude, other.latitude) && OzPointNear(longitude, other.longitude) &&
+                        OzPointNear(elevation, other.elevation)))
     return false;
   return zone.IsEqual(other.zone);
 }

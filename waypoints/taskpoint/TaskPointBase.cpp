@@ -4,7 +4,7 @@
 
 namespace {
 
-bool Near(double a, double b) { return std::fabs(a - b) < 1e-8; }
+bool TaskPointBaseNear(double a, double b) { return std::fabs(a - b) < 1e-8; }
 
 // The speed style of a zone that ends the speed section.
 constexpr int32_t kSpeedSectionEnd = 2;
@@ -26,8 +26,8 @@ void CTaskPointBase::Clear() {
 bool CTaskPointBase::IsEqualTyped(const CTaskPointBase& other, bool withPosition) const {
   if (type != other.type) return false;
   if (!withPosition) {
-    if (!Near(zone.latitude, other.zone.latitude) || !Near(zone.longitude, other.zone.longitude)) return false;
-    if (type == kTaskPointFinish && zone.speedStyle != kSpeedSectionEnd && !Near(elevation, other.elevation))
+    if (!TaskPointBaseNear(zone.latitude, other.zone.latitude) || !TaskPointBaseNear(zone.longitude, other.zone.longitude)) return false;
+    if (type == kTaskPointFinish && zone.speedStyle != kSpeedSectionEnd && !TaskPointBaseNear(elevation, other.elevation))
       return false;
   }
   return IsEqual(other, withPosition);

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr uint32_t kPointTimeout = 1000;
+constexpr uint32_t kTaskEnumMidPointTimeout = 1000;
 
-std::wstring Text(int32_t id, const wchar_t* english) {
+std::wstring TaskEnumMidText(int32_t id, const wchar_t* english) {
   std::wstring out;
   Translate(out, id, english);
   return out;
@@ -24,11 +24,11 @@ std::wstring Distance(double metres) {
 
 std::wstring TypeText(CLockedTaskPoints& p, const CNamedTask& task) {
   const int32_t count = p.Count();
-  if (count == 2) return p[1].legDistance > 0 ? Text(45110, L"Goal") : Text(45109, L"Unknown task");
-  if (count == 3) return p[0].legDistance > 0 ? Text(45111, L"Broken Leg") : Text(45112, L"Out&Return");
-  std::wstring text = task.isFai        ? Text(45113, L"FAItr.")
-                      : task.isTriangle ? Text(45114, L"Tri.")
-                                        : Text(45115, L"Polygon");
+  if (count == 2) return p[1].legDistance > 0 ? TaskEnumMidText(45110, L"Goal") : TaskEnumMidText(45109, L"Unknown task");
+  if (count == 3) return p[0].legDistance > 0 ? TaskEnumMidText(45111, L"Broken Leg") : TaskEnumMidText(45112, L"Out&Return");
+  std::wstring text = task.isFai        ? TaskEnumMidText(45113, L"FAItr.")
+                      : task.isTriangle ? TaskEnumMidText(45114, L"Tri.")
+                                        : TaskEnumMidText(45115, L"Polygon");
   if (count == 5 && (task.isFai || task.isTriangle)) text += L"(" + Distance(task.triangleDistance) + L")";
   return text;
 }
@@ -61,7 +61,7 @@ CLockedTaskPoints::CLockedTaskPoints(CTaskEnumMid& work) {
   const int32_t count = work.GetCount();
   m_points.reserve(count);
   for (int32_t i = 0; i < count; ++i)
-    if (CTaskRunPoint* point = work.GetPoint(i, ITF_LOCK_EXCLUSIVE, kPointTimeout)) m_points.push_back(point);
+    if (CTaskRunPoint* point = work.GetPoint(i, ITF_LOCK_EXCLUSIVE, kTaskEnumMidPointTimeout)) m_points.push_back(point);
 }
 
 CLockedTaskPoints::~CLockedTaskPoints() {
@@ -91,7 +91,7 @@ void CTaskEnumMid::CheckTriangle() {
 void CTaskEnumMid::Classify() {
   if (!m_task) return;
   CNamedTask& task = *m_task;
-  task.typeText = Text(45109, L"Unknown task");
+  task.typeText = TaskEnumMidText(45109, L"Unknown task");
   task.signedArea = task.taskDistance = task.zoneCentreDistance = task.triangleDistance = 0;
   task.isTriangle = task.isFai = 0;
   CLockedTaskPoints p(*this);

@@ -11,21 +11,21 @@
 
 namespace {
 
-constexpr double kU = CTaskBase::kUnset;
+constexpr double kTaskXmlReadU = CTaskBase::kUnset;
 // Thresholds below 24 N and west of 32 W: the start top rule of the American tasks.
 constexpr double kStartTopLongitude = -32.0 * 0.017453292519943295;
 constexpr double kStartTopLatitude = 24.0 * 0.017453292519943295;
 
-std::wstring Lower(std::wstring text) {
+std::wstring TaskXmlReadLower(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
   return text;
 }
 
 // A value whose magnitude is below 1 counts as unset.
-double AtLeastOne(double value) { return std::fabs(value) < 1.0 ? kU : value; }
+double AtLeastOne(double value) { return std::fabs(value) < 1.0 ? kTaskXmlReadU : value; }
 
 int32_t StyleOf(const std::wstring& text) {
-  const std::wstring t = Lower(text);
+  const std::wstring t = TaskXmlReadLower(text);
   if (t == L"fixed") return kOzFixed;
   if (t == L"symmetric") return kOzSymmetric;
   if (t == L"next") return kOzNext;
@@ -70,14 +70,14 @@ void CTaskXmlReader::ReadHeader() {
   m_task.taskNumber = m_doc.GetChildInt(m_root, L"id", 0);
   const std::wstring date = m_doc.GetChildString(m_root, L"task_date", L"");
   if (!date.empty()) m_task.declarationTime = ParseIsoDateTime(date);
-  if (Lower(m_doc.GetChildString(m_root, L"task_type", L"")) == L"assigned_area") m_task.options.assignedArea = true;
+  if (TaskXmlReadLower(m_doc.GetChildString(m_root, L"task_type", L"")) == L"assigned_area") m_task.options.assignedArea = true;
   m_task.options.taskTime = m_doc.GetChildInt(m_root, L"task_duration", m_task.options.taskTime);
 }
 
 // The minimum finish altitude, applied once the points are there.
 double CTaskXmlReader::ReadWarnings() {
   TiXmlElement* w = Child(m_root, L"warning");
-  if (!w) return kU;
+  if (!w) return kTaskXmlReadU;
   CTaskOptions& o = m_task.options;
   const double finish = AtLeastOne(m_doc.GetChildDouble(w, L"min_finish_altitude", 0));
   const int32_t timeout = m_doc.GetChildInt(w, L"altitude_timeout", 0);
@@ -134,7 +134,7 @@ bool CTaskXmlReader::ReadPoints(std::wstring& error) {
       error = L"The task file has more than " + std::to_wstring(kMaxTaskXmlPoints) + L" points.";
       return false;
     }
-    const std::wstring type = Lower(m_doc.GetChildString(found, L"type", L""));
+    const std::wstring type = TaskXmlReadLower(m_doc.GetChildString(found, L"type", L""));
     if (type == L"takeoff") {
       ReadTaskXmlPoint(m_doc, found, m_task.takeoff);
     } else if (type == L"landing") {
@@ -189,7 +189,7 @@ bool CTaskXmlReader::Read(std::wstring& error) {
   if (!ReadPoints(error)) return false;
   m_task.ApplyAreaFlag();
   const int32_t count = m_task.GetCount();
-  if (finishAltitude != kU && count > 0) {
+  if (finishAltitude != kTaskXmlReadU && count > 0) {
     CTaskRunPoint* last = m_task.GetPoint(count - 1, ITF_LOCK_EXCLUSIVE);
     if (last) {
       last->elevation = finishAltitude;
@@ -197,7 +197,7 @@ bool CTaskXmlReader::Read(std::wstring& error) {
       last->Release();
     }
   }
-  if (m_task.options.maxStartAltitude != kU && count > 0) {
+  if (m_task.options.maxStartAltitude != kTaskXmlReadU && count > 0) {
     CTaskRunPoint* first = m_task.GetPoint(0, ITF_LOCK_SHARED);
     if (first && first->longitude < kStartTopLongitude && first->latitude > kStartTopLatitude)
       m_task.options.startTop = true;
@@ -215,9 +215,9 @@ bool CTaskXmlReader::Read(std::wstring& error) {
 
 void ReadTaskXmlPoint(CVtxXmlDoc& doc, TiXmlElement* e, CTaskRunPoint& point) {
   point.name = doc.GetChildString(e, L"name", point.name);
-  point.latitude = doc.GetChildDouble(e, L"latitude", kU);
-  point.longitude = doc.GetChildDouble(e, L"longitude", kU);
-  point.elevation = doc.GetChildDouble(e, L"elevation", kU);
+  point.latitude = doc.GetChildDouble(e, L"latitude", kTaskXmlReadU);
+  point.longitude = doc.GetChildDouble(e, L"longitude", kTaskXmlReadU);
+  point.elevation = doc.GetChildDouble(e, L"elevation", kTaskXmlReadU);
   COzTrack& zone = point.zone;
   zone.style = StyleOf(doc.GetChildString(e, L"oz_type", L""));
   zone.lineOnly = doc.GetChildBool(e, L"oz_line", zone.lineOnly != 0);

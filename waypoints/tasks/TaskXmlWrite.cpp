@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kU = CTaskBase::kUnset;
+constexpr double kTaskXmlWriteU = CTaskBase::kUnset;
 
 std::wstring StyleText(int32_t style) {
   static const wchar_t* const kNames[] = {L"fixed", L"symmetric", L"next", L"previous", L"start"};
@@ -33,7 +33,7 @@ class CTaskXmlWriter {
 void CTaskXmlWriter::Header(CNamedTask& task, double finishAltitude) {
   const CTaskOptions& o = task.options;
   Track(m_w.WriteIntElement(L"id", task.taskNumber));
-  if (task.declarationTime != kU) {
+  if (task.declarationTime != kTaskXmlWriteU) {
     std::wstring date;
     FormatIsoDateTime(date, task.declarationTime);
     Track(m_w.WriteTextElement(L"task_date", date));
@@ -41,10 +41,10 @@ void CTaskXmlWriter::Header(CNamedTask& task, double finishAltitude) {
   Track(m_w.WriteTextElement(L"task_type", o.assignedArea ? L"assigned_area" : L"racing"));
   Track(m_w.WriteIntElement(L"task_duration", o.taskTime));
   Track(m_w.BeginElement(L"warning"));
-  Track(m_w.WriteDoubleElement(L"min_finish_altitude", finishAltitude == kU ? 0 : finishAltitude));
+  Track(m_w.WriteDoubleElement(L"min_finish_altitude", finishAltitude == kTaskXmlWriteU ? 0 : finishAltitude));
   Track(m_w.WriteIntElement(L"altitude_timeout", o.belowTime == CTaskOptions::kUnsetInt ? 0 : o.belowTime));
-  Track(m_w.WriteDoubleElement(L"start_altitude", o.maxStartAltitude == kU ? 0 : o.maxStartAltitude));
-  Track(m_w.WriteDoubleElement(L"start_ground_speed", o.maxStartGroundSpeed == kU ? 0 : o.maxStartGroundSpeed));
+  Track(m_w.WriteDoubleElement(L"start_altitude", o.maxStartAltitude == kTaskXmlWriteU ? 0 : o.maxStartAltitude));
+  Track(m_w.WriteDoubleElement(L"start_ground_speed", o.maxStartGroundSpeed == kTaskXmlWriteU ? 0 : o.maxStartGroundSpeed));
   Track(m_w.EndElement());
   if (o.HasGates()) {
     std::wstring gate;
@@ -69,9 +69,9 @@ void CTaskXmlWriter::Point(const CTaskRunPoint& p, int32_t index, const wchar_t*
   Track(m_w.WriteTextElement(L"type", type));
   Track(m_w.WriteTextElement(L"name", p.name));
   const double lat = centre ? p.zone.latitude : p.latitude, lon = centre ? p.zone.longitude : p.longitude;
-  if (lat != kU) Track(m_w.WriteDoubleElement(L"latitude", lat));
-  if (lon != kU) Track(m_w.WriteDoubleElement(L"longitude", lon));
-  if (p.elevation != kU) Track(m_w.WriteDoubleElement(L"elevation", p.elevation));
+  if (lat != kTaskXmlWriteU) Track(m_w.WriteDoubleElement(L"latitude", lat));
+  if (lon != kTaskXmlWriteU) Track(m_w.WriteDoubleElement(L"longitude", lon));
+  if (p.elevation != kTaskXmlWriteU) Track(m_w.WriteDoubleElement(L"elevation", p.elevation));
   Track(m_w.WriteTextElement(L"oz_type", StyleText(p.zone.style)));
   Track(m_w.WriteBoolElement(L"oz_line", p.zone.lineOnly != 0));
   Track(m_w.WriteIntElement(L"oz_radius1", p.zone.r1));
@@ -82,7 +82,7 @@ void CTaskXmlWriter::Point(const CTaskRunPoint& p, int32_t index, const wchar_t*
   Track(m_w.EndElement());
 }
 
-bool HasPosition(const CTaskRunPoint& p) { return p.latitude != kU && p.longitude != kU; }
+bool HasPosition(const CTaskRunPoint& p) { return p.latitude != kTaskXmlWriteU && p.longitude != kTaskXmlWriteU; }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ bool WriteTaskXml(CNamedTask& task, const std::wstring& path, const CTaskXmlExtr
   CXmlTextWriter out;
   if (!out.Open(path, L"task")) return false;
   CTaskXmlWriter w(out);
-  double finishAltitude = kU;
+  double finishAltitude = kTaskXmlWriteU;
   ForEachTaskPoint(task, ITF_LOCK_SHARED, [&](CTaskRunPoint& p, int32_t i, int32_t count) {
     if (i == count - 1) finishAltitude = p.elevation;
   });

@@ -6,7 +6,7 @@
 #include "core/geo/UnitConverter.h"
 
 namespace {
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kOzTrackSecondsPerDay = 86400.0;
 
 // The local time of day of a UTC day number, in [0, 1).
 double LocalTimeOfDay(double days) {
@@ -65,7 +65,7 @@ int32_t COzTrack::Step(double now, double lon, double lat, double altitude, doub
   }
   const bool useRules = applyStartRules && rules;
   const bool gatesPending = useRules && rules->GatesActive() &&
-                            LocalTimeOfDay(now) < rules->firstGate - rules->gracePeriod / kSecondsPerDay;
+                            LocalTimeOfDay(now) < rules->firstGate - rules->gracePeriod / kOzTrackSecondsPerDay;
   if (lineOnly) return StepLine(now, here, previousTime, previousLon, previousLat, gatesPending);
 
   bool inside = InsideAt(here);

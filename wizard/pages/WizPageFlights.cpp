@@ -50,12 +50,12 @@ std::vector<uint8_t> LayoutBytes(const int32_t (&values)[kFlightColumns]) {
   return bytes;
 }
 
-bool FileExists(const std::wstring& path) {
+bool FlightFileExists(const std::wstring& path) {
   const uint32_t attributes = GetFileAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-CListCtrl* ListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(kFlightList)); }
+CListCtrl* WizPageFlightsListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(kFlightList)); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void CWizPageFlights::OnInitPage() {
 }
 
 void CWizPageFlights::AddColumns() {
-  CListCtrl* list = ListOf(this);
+  CListCtrl* list = WizPageFlightsListOf(this);
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   RECT client{};
   list->GetClientRect(&client);
@@ -92,7 +92,7 @@ void CWizPageFlights::OnSetActive(bool again) {
   static_cast<CProgressCtrl*>(GetDlgItem(kListProgress))->SetPos(0);
   ShowReading(true);
   m_rows.clear();
-  ListOf(this)->DeleteAllItems();
+  WizPageFlightsListOf(this)->DeleteAllItems();
   CWizardSettings& settings = m_wizard.Settings();
   auto* folders = static_cast<CComboBox*>(GetDlgItem(kFolder));
   folders->ResetContent();
@@ -108,7 +108,7 @@ void CWizPageFlights::OnSetActive(bool again) {
 
 void CWizPageFlights::OnKillActive() {
   CWizardSettings& settings = m_wizard.Settings();
-  CListCtrl* list = ListOf(this);
+  CListCtrl* list = WizPageFlightsListOf(this);
   settings.sort = m_sortKey;
   int32_t order[kFlightColumns], widths[kFlightColumns];
   list->GetColumnOrderArray(order, kFlightColumns);
@@ -128,7 +128,7 @@ void CWizPageFlights::OnJobDone(int result, int job) {
     EnableNext(true);
     m_rows = ParseFlightList(m_wizard.Device().GetResultText());
     FillList();
-    CListCtrl* list = ListOf(this);
+    CListCtrl* list = WizPageFlightsListOf(this);
     if (list->GetItemCount() > 0) {
       list->SetSelectionMark(0);
       list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -142,7 +142,7 @@ void CWizPageFlights::OnProgress(int percent, int) { static_cast<CProgressCtrl*>
 
 void CWizPageFlights::FillList() {
   SortFlightRows(m_rows, m_sortKey);
-  CListCtrl* list = ListOf(this);
+  CListCtrl* list = WizPageFlightsListOf(this);
   list->DeleteAllItems();
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const CFlightRow& row = m_rows[i];
@@ -162,7 +162,7 @@ void CWizPageFlights::OnColumnClick(NMHDR* header, LRESULT* result) {
   m_sortKey = NextSortKey(m_sortKey, view->iSubItem);
   FillList();
   // The selection follows its rows.
-  CListCtrl* list = ListOf(this);
+  CListCtrl* list = WizPageFlightsListOf(this);
   for (int i = 0; i < list->GetItemCount(); ++i)
     for (const CFlightRow& row : selected)
       if (row.flid == m_rows[static_cast<size_t>(i)].flid) list->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
@@ -171,7 +171,7 @@ void CWizPageFlights::OnColumnClick(NMHDR* header, LRESULT* result) {
 
 std::vector<CFlightRow> CWizPageFlights::SelectedRows() const {
   std::vector<CFlightRow> rows;
-  CListCtrl* list = ListOf(this);
+  CListCtrl* list = WizPageFlightsListOf(this);
   for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
     rows.push_back(m_rows[list->GetItemData(i)]);
   return rows;
@@ -182,7 +182,7 @@ std::vector<CFlightRow> CWizPageFlights::SelectedRows() const {
 bool CWizPageFlights::ConfirmReplacing(const std::wstring& folder, const std::vector<CFlightRow>& rows) {
   for (const CFlightRow& row : rows) {
     const std::wstring name = SafeDeviceFileName(row.file);
-    if (name.empty() || !FileExists(JoinFolder(folder, name))) continue;
+    if (name.empty() || !FlightFileExists(JoinFolder(folder, name))) continue;
     const std::wstring question =
         WithText(TranslatedText(45509, L"File %s already exists. Do you want to replace it?"), name);
     if (rows.size() == 1) return AskYesNo(question);

@@ -44,7 +44,7 @@ namespace {
 constexpr double kSameWaypoint = 1000.0;  // m: a point still names the waypoint it was made from
 constexpr int kLongPress = 10;             // repeats before Left and Right take big steps
 
-CListCtrl* ListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(kTaskList)); }
+CListCtrl* WizPageTaskListOf(const CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(kTaskList)); }
 
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view start) {
   if (start.size() > text.size()) return false;
@@ -64,7 +64,7 @@ CWizPageTask::~CWizPageTask() { ReleaseSnapshot(); }
 
 void CWizPageTask::OnInitPage() {
   m_list.SubclassDlgItem(kTaskList, this);
-  CListCtrl* list = ListOf(this);
+  CListCtrl* list = WizPageTaskListOf(this);
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   RECT client{};
   list->GetClientRect(&client);
@@ -124,7 +124,7 @@ LRESULT CWizPageTask::OnRefresh(WPARAM, LPARAM) {
 void CWizPageTask::Refresh() {
   CNamedTask& task = m_wizard.Task();
   task.UpdateStatistics();
-  CListCtrl* list = ListOf(this);
+  CListCtrl* list = WizPageTaskListOf(this);
   const int selected = SelectedRow();
   const int count = task.GetCount();
   list->DeleteAllItems();
@@ -144,7 +144,7 @@ void CWizPageTask::Refresh() {
   SetWindowTitle(m_hWnd, task.name.empty() ? Caption() : task.name);
 }
 
-int CWizPageTask::SelectedRow() const { return ListOf(this)->GetNextItem(-1, LVNI_SELECTED); }
+int CWizPageTask::SelectedRow() const { return WizPageTaskListOf(this)->GetNextItem(-1, LVNI_SELECTED); }
 
 CTaskRunPoint* CWizPageTask::SelectedPoint(bool create) {
   CNamedTask& task = m_wizard.Task();
@@ -156,7 +156,7 @@ CTaskRunPoint* CWizPageTask::SelectedPoint(bool create) {
     task.AddPoint(point);
     point->Release();
     Refresh();
-    ListOf(this)->SetItemState(task.GetCount() - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    WizPageTaskListOf(this)->SetItemState(task.GetCount() - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
   return task.GetPoint(SelectedRow(), ITF_LOCK_NONE);
 }
@@ -189,7 +189,7 @@ void CWizPageTask::OnEdit() {
   m_keysOff = false;
   m_typed.clear();
   Refresh();
-  ListOf(this)->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  WizPageTaskListOf(this)->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void CWizPageTask::OnDelete() {
@@ -303,7 +303,7 @@ bool CWizPageTask::OnKeyDown(unsigned key, int repeat) {
 bool CWizPageTask::PreTranslateMessage(MSG* msg) {
   const bool ours = msg->hwnd == m_hWnd || (msg->hwnd && IsChild(m_hWnd, msg->hwnd));
   // A held press on a row (the list selects it first) edits that point.
-  if (ours && !m_keysOff && msg->message == WM_LBUTTONDOWN && msg->hwnd == ListOf(this)->m_hWnd) {
+  if (ours && !m_keysOff && msg->message == WM_LBUTTONDOWN && msg->hwnd == WizPageTaskListOf(this)->m_hWnd) {
     DispatchMessage(msg);
     if (IsWindow(msg->hwnd) && RecognizeTapAndHold(msg->hwnd, GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam), false))
       PostMessage(WM_COMMAND, kEditPoint, 0);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr const wchar_t* kGeneral = L"General";
 constexpr const wchar_t* kPageOne = L"PageOne";
-constexpr const wchar_t* kFlights = L"Flights";
-constexpr const wchar_t* kPilot = L"Pilot";
+constexpr const wchar_t* kWizardSettingsFlights = L"Flights";
+constexpr const wchar_t* kWizardSettingsPilot = L"Pilot";
 constexpr const wchar_t* kSelect = L"Select";
 
 template <class T>
@@ -26,18 +26,18 @@ constexpr SKey<std::wstring> kTexts[] = {
     {kGeneral, L"FileWaypoints", &CWizardSettings::fileWaypoints},
     {kGeneral, L"FileDecl", &CWizardSettings::fileDecl},
     {kPageOne, L"DefaultDevice", &CWizardSettings::defaultDevice},
-    {kPilot, L"Pilot", &CWizardSettings::pilot},
-    {kPilot, L"CN", &CWizardSettings::cn},
-    {kPilot, L"GliderType", &CWizardSettings::gliderType},
-    {kPilot, L"Registration", &CWizardSettings::registration},
-    {kPilot, L"Class", &CWizardSettings::competitionClass},
+    {kWizardSettingsPilot, L"Pilot", &CWizardSettings::pilot},
+    {kWizardSettingsPilot, L"CN", &CWizardSettings::cn},
+    {kWizardSettingsPilot, L"GliderType", &CWizardSettings::gliderType},
+    {kWizardSettingsPilot, L"Registration", &CWizardSettings::registration},
+    {kWizardSettingsPilot, L"Class", &CWizardSettings::competitionClass},
 };
 constexpr SKey<int32_t> kInts[] = {
     {kGeneral, L"EnumPortsLast", &CWizardSettings::enumPortsLast},
     {kGeneral, L"FileFontHeight", &CWizardSettings::fileFontHeight},
     {kGeneral, L"DevBufSize", &CWizardSettings::devBufSize},
     {kPageOne, L"Actions", &CWizardSettings::actions},
-    {kFlights, L"Sort", &CWizardSettings::sort},
+    {kWizardSettingsFlights, L"Sort", &CWizardSettings::sort},
     {L"Units", L"LCID", &CWizardSettings::lcid},
 };
 constexpr SKey<bool> kBools[] = {
@@ -45,18 +45,18 @@ constexpr SKey<bool> kBools[] = {
     {kGeneral, L"EnumPortsFast", &CWizardSettings::enumPortsFast},
     {kGeneral, L"PropSheetCursors", &CWizardSettings::propSheetCursors},
     {kPageOne, L"Vario", &CWizardSettings::vario},
-    {kFlights, L"DelAll", &CWizardSettings::delAll},
-    {kFlights, L"Secure", &CWizardSettings::secure},
+    {kWizardSettingsFlights, L"DelAll", &CWizardSettings::delAll},
+    {kWizardSettingsFlights, L"Secure", &CWizardSettings::secure},
     {kSelect, L"CodeAsName", &CWizardSettings::codeAsName},
 };
 constexpr SKey<std::vector<std::wstring>> kLists[] = {
-    {kFlights, L"Folders", &CWizardSettings::folders},
+    {kWizardSettingsFlights, L"Folders", &CWizardSettings::folders},
     {kSelect, L"CUPupload", &CWizardSettings::cupUpload},
     {kSelect, L"CUPdownload", &CWizardSettings::cupDownload},
 };
 constexpr SKey<std::vector<uint8_t>> kBinaries[] = {
-    {kFlights, L"ListOrder", &CWizardSettings::listOrder},
-    {kFlights, L"ListWidths", &CWizardSettings::listWidths},
+    {kWizardSettingsFlights, L"ListOrder", &CWizardSettings::listOrder},
+    {kWizardSettingsFlights, L"ListWidths", &CWizardSettings::listWidths},
 };
 
 // A list: its count under key + "Cnt", each entry under key + index.
@@ -75,7 +75,7 @@ void SaveList(CSettingsStore& store, const wchar_t* section, const std::wstring&
 
 std::wstring HwKeyName(int i) { return L"HWKey" + std::to_wstring(i + 1); }
 
-bool SameNoCase(const std::wstring& a, const std::wstring& b) {
+bool WizardSettingsSameNoCase(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
            return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
          });
@@ -122,6 +122,6 @@ void CWizardSettings::Save(CSettingsStore& store) const {
 
 void CWizardSettings::PushFolder(const std::wstring& folder) {
   if (folder.empty()) return;
-  std::erase_if(folders, [&](const std::wstring& f) { return SameNoCase(f, folder); });
+  std::erase_if(folders, [&](const std::wstring& f) { return WizardSettingsSameNoCase(f, folder); });
   folders.insert(folders.begin(), folder);
 }

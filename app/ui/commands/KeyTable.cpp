@@ -14,13 +14,11 @@
 #include "platform/ui/gfx/icon.h"
 #include "platform/ui/gfx/image_list.h"
 #include "platform/ui/menu/resources.h"
+#include "platform/ui/message/messages.h"
 #include "platform/ui/window/screen.h"
 
 namespace {
 
-constexpr int32_t VK_RETURN = 13;
-constexpr int32_t VK_LEFT = 37;
-constexpr int32_t VK_DOWN = 40;
 // Hardware button rows are numbered from the key code: 193 .. 207 -> 30205 .. 30219.
 constexpr int32_t kButtonRowOffset = 30012;
 
@@ -62,15 +60,16 @@ struct Tables {
   int32_t userKeyImage = -1;
 };
 
-Tables& T() {
+Tables& KeyTables() {
   static Tables tables;
   return tables;
 }
 
-std::vector<KeyRow>& MapMode() { return T().built ? T().assignments : T().map; }
-std::vector<KeyRow>& Current() { return T().editing ? T().taskEdit : MapMode(); }
+std::vector<KeyRow>& MapMode() { return KeyTables().built ? KeyTables().assignments : KeyTables().map; }
+std::vector<KeyRow>& Current() { return KeyTables().editing ? KeyTables().taskEdit : MapMode(); }
 
-bool IsNavigationKey(int32_t key) { return key == VK_RETURN || (key >= VK_LEFT && key <= VK_DOWN); }
+bool IsNavigationKey(int32_t key) { return key == static_cast<int32_t>(plat::VK_RETURN) ||
+         (key >= static_cast<int32_t>(plat::VK_LEFT) && key <= static_cast<int32_t>(plat::VK_DOWN)); }
 
 int32_t Signed(uint16_t value) { return static_cast<int16_t>(value); }
 
@@ -87,11 +86,11 @@ std::wstring UserKeyText(int32_t keyCode) {
 
 const std::vector<KeyRow>& CurrentKeyTable() { return Current(); }
 const std::vector<KeyRow>& MapKeyTable() { return MapMode(); }
-const std::vector<KeyRow>& TaskEditKeyTable() { return T().taskEdit; }
+const std::vector<KeyRow>& TaskEditKeyTable() { return KeyTables().taskEdit; }
 
 void FreeKeyAssignmentTable() {
-  T().assignments.clear();
-  T().built = false;
+  KeyTables().assignments.clear();
+  KeyTables().built = false;
 }
 
 void BuildKeyAssignmentTable() {
@@ -102,17 +101,17 @@ void BuildKeyAssignmentTable() {
   const int n = static_cast<int>(kbdMap.size());
   const int a = static_cast<int>(assignments.size());
   const int d = a - n;  // assignments that belong to built-in rows
-  std::vector<KeyRow> rows = T().map;
+  std::vector<KeyRow> rows = KeyTables().map;
   for (int k = 0; k < kBuiltInKeyRows && k < d; ++k) rows[static_cast<size_t>(k)].action = Signed(assignments[static_cast<size_t>(k)]);
   for (int j = 0; j < n; ++j) {
     int32_t code = kbdMap[static_cast<size_t>(j)];
     NormalizeKeyCode(code);
     const int index = d + j;
     const int32_t action = index >= 0 && index < a ? Signed(assignments[static_cast<size_t>(index)]) : -1;
-    rows.push_back(KeyRow{kUserKeyId, T().userKeyImage, UserKeyText(code), code, action, kOwnedText | kUserKey});
+    rows.push_back(KeyRow{kUserKeyId, KeyTables().userKeyImage, UserKeyText(code), code, action, kOwnedText | kUserKey});
   }
-  T().assignments = std::move(rows);
-  T().built = true;
+  KeyTables().assignments = std::move(rows);
+  KeyTables().built = true;
 }
 
 void SaveKeyAssignments(const std::vector<KeyRow>& rows) {
@@ -130,7 +129,7 @@ void SaveKeyAssignments(const std::vector<KeyRow>& rows) {
 
 void SetCommandTable(int32_t& current, int32_t type) {
   if (type != kMapCommands && type != kTaskEditCommands) return;
-  T().editing = type == kTaskEditCommands;
+  KeyTables().editing = type == kTaskEditCommands;
   current = type;
 }
 
@@ -187,13 +186,13 @@ int AddIcon(plat::HICON icon, int iconSide) {
     plat::HBITMAP image = CreateIconBitmap(nullptr, icon, iconSide, iconSide, side, side,
                                            plat::GetSysColor(plat::COLOR_WINDOW), &mask, false);
     int index = -1;
-    if (image && mask) index = plat::ImageList_Add(T().images, image, mask);
+    if (image && mask) index = plat::ImageList_Add(KeyTables().images, image, mask);
     for (plat::HBITMAP b : {image, mask}) {
       if (b) plat::DeleteObject(reinterpret_cast<plat::HGDIOBJ>(b));
     }
     if (index >= 0) return index;
   }
-  return plat::ImageList_AddIcon(T().images, icon);
+  return plat::ImageList_AddIcon(KeyTables().images, icon);
 }
 
 int LoadKeyIcon(int32_t id) {
@@ -205,7 +204,7 @@ int LoadKeyIcon(int32_t id) {
 }
 
 void SetRowImage(int32_t id, int32_t image) {
-  for (std::vector<KeyRow>* table : {&T().map, &T().taskEdit, &T().assignments}) {
+  for (std::vector<KeyRow>* table : {&KeyTables().map, &KeyTables().taskEdit, &KeyTables().assignments}) {
     for (KeyRow& row : *table) {
       if (row.id == id) row.image = image;
     }
@@ -227,26 +226,26 @@ void ReadShellIcon(int32_t rowId, const std::wstring& text) {
 }  // namespace
 
 void FreeKeyImages() {
-  if (T().images) plat::ImageList_Destroy(T().images);
-  T().images = nullptr;
-  T().userKeyImage = -1;
+  if (KeyTables().images) plat::ImageList_Destroy(KeyTables().images);
+  KeyTables().images = nullptr;
+  KeyTables().userKeyImage = -1;
 }
 
 void LoadKeyImages() {
   FreeKeyImages();
   const int side = ImageSide();
-  T().images = plat::ImageList_Create(side, side, plat::ILC_MASK, 0, 10);
+  KeyTables().images = plat::ImageList_Create(side, side, plat::ILC_MASK, 0, 10);
   for (const KeyRow& row : std::vector<KeyRow>(Current())) {
     if (row.id <= 0 || row.id == kUserKeyId) continue;
     const int image = LoadKeyIcon(row.id);
     if (image >= 0) SetRowImage(row.id, image);
   }
-  T().userKeyImage = LoadKeyIcon(kUserKeyId);
-  SetRowImage(kUserKeyId, T().userKeyImage);
+  KeyTables().userKeyImage = LoadKeyIcon(kUserKeyId);
+  SetRowImage(kUserKeyId, KeyTables().userKeyImage);
 }
 
-plat::HIMAGELIST GetKeyImageList() { return T().images; }
-int32_t GetUserKeyImage() { return T().userKeyImage; }
+plat::HIMAGELIST GetKeyImageList() { return KeyTables().images; }
+int32_t GetUserKeyImage() { return KeyTables().userKeyImage; }
 
 bool ShellKeyCallback(int32_t kind, int32_t key, const std::wstring& text) {
   switch (kind) {
@@ -256,7 +255,7 @@ bool ShellKeyCallback(int32_t kind, int32_t key, const std::wstring& text) {
     case kKeyFound: return FindButtonAssignment(key + kButtonRowOffset) != nullptr;
     case kKeyName:
       // The shell's name goes to the button's row of every table.
-      for (std::vector<KeyRow>* table : {&T().map, &T().taskEdit, &T().assignments}) {
+      for (std::vector<KeyRow>* table : {&KeyTables().map, &KeyTables().taskEdit, &KeyTables().assignments}) {
         for (KeyRow& row : *table) {
           if (row.id == key + kButtonRowOffset) {
             row.text = text;
@@ -282,7 +281,7 @@ void GrabHardwareKeys(plat::HWND window, bool grab) {
 }
 
 void FreeKeyTableTexts() {
-  for (std::vector<KeyRow>* table : {&T().map, &T().taskEdit}) {
+  for (std::vector<KeyRow>* table : {&KeyTables().map, &KeyTables().taskEdit}) {
     for (KeyRow& row : *table) {
       if (!(row.flags & kOwnedText)) continue;
       row.text.clear();

@@ -30,8 +30,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr DWORD kShowTaskBarSipAndStart = 0x15;
-constexpr WPARAM kReplayedPress = 0x8000;
+constexpr DWORD kVtxPropSheetShowTaskBarSipAndStart = 0x15;
+constexpr WPARAM kVtxPropSheetReplayedPress = 0x8000;
 constexpr int kSlideFrames = 20;
 constexpr COLORREF kSlideFill = 0xC0C0C0;
 
@@ -63,7 +63,7 @@ intptr_t CVtxPropSheet::DoModal() {
   HWND main = GetMainWindow();
   if (main) {
     plat::SendMessage(main, WM_MV_MODAL_DEPTH, 1, 0);
-    CompatSHFullScreen(main, kShowTaskBarSipAndStart);
+    CompatSHFullScreen(main, kVtxPropSheetShowTaskBarSipAndStart);
   }
   const std::wstring mainTitle = GetWindowTitle();
   // The soft keys close the sheet; buttons of its own would only repeat them.
@@ -238,7 +238,7 @@ bool CVtxPropSheet::HandlePageInput(MSG* msg) {
     SetActivePage(std::clamp(GetActiveIndex() + step, 0, GetPageCount() - 1));
     return true;
   }
-  if (msg->message == WM_LBUTTONDOWN && GetCapture() == nullptr && !(msg->wParam & kReplayedPress)) return TakePress(msg);
+  if (msg->message == WM_LBUTTONDOWN && GetCapture() == nullptr && !(msg->wParam & kVtxPropSheetReplayedPress)) return TakePress(msg);
   if (msg->message == WM_LBUTTONUP && GetCapture() == m_hWnd) return FinishStroke(msg);
   return false;
 }
@@ -295,7 +295,7 @@ bool CVtxPropSheet::FinishStroke(MSG* msg) {
   ClientToScreen(&screen);
   HWND under = WindowFromPoint(screen);
   if (under && under != m_hWnd && m_pressed.hwnd != m_hWnd && IsWindow(m_pressed.hwnd)) {
-    plat::SendMessage(m_pressed.hwnd, WM_LBUTTONDOWN, m_pressed.wParam | kReplayedPress, m_pressed.lParam);
+    plat::SendMessage(m_pressed.hwnd, WM_LBUTTONDOWN, m_pressed.wParam | kVtxPropSheetReplayedPress, m_pressed.lParam);
     POINT inPressed = screen;
     plat::ScreenToClient(m_pressed.hwnd, &inPressed);
     plat::PostMessage(m_pressed.hwnd, WM_MOUSEMOVE, m_pressed.wParam, MAKELPARAM(inPressed.x, inPressed.y));

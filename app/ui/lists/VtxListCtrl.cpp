@@ -23,7 +23,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr WPARAM kReplayedPress = 0x8000;
+constexpr WPARAM kVtxListCtrlReplayedPress = 0x8000;
 constexpr int kDragStart = 8;
 constexpr int kScrollStepX = 5;
 
@@ -99,7 +99,7 @@ int CVtxListCtrl::LabelLeft() {
 void CVtxListCtrl::OnLButtonDown(UINT flags, CPoint point) {
   RECT client;
   GetClientRect(&client);
-  if (!m_strokeStarted && !(flags & kReplayedPress) &&
+  if (!m_strokeStarted && !(flags & kVtxListCtrlReplayedPress) &&
       (point.x <= client.right / 3 || point.x >= 2 * client.right / 3)) {
     m_strokeStarted = true;
     m_strokeStart = point;

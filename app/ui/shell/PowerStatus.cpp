@@ -31,7 +31,7 @@ struct PowerState {
 
 PowerState g_power;
 
-std::wstring Text(int32_t id, const wchar_t* english) {
+std::wstring PowerStatusText(int32_t id, const wchar_t* english) {
   std::wstring out;
   Translate(out, id, english);
   return out;
@@ -57,8 +57,8 @@ std::wstring RemainingText() {
     if (!parts.empty()) parts += L" ";
     parts += std::to_wstring(s.BatteryLifeTime / 60) + L" min";
   }
-  if (parts.empty()) return Text(45666, L"remaining time unknown");
-  std::wstring format = Text(45665, L"%s remaining");
+  if (parts.empty()) return PowerStatusText(45666, L"remaining time unknown");
+  std::wstring format = PowerStatusText(45665, L"%s remaining");
   const size_t at = format.find(L"%s");
   if (at != std::wstring::npos) format.replace(at, 2, parts);
   return format;
@@ -86,10 +86,10 @@ void WarnOnBattery() {
   std::wstring title;
   int32_t priority = 0;
   if (BelowLevel(&CSystemSettings::batteryLevelCritical, plat::BATTERY_FLAG_CRITICAL) && sinceNotice >= kCriticalRepeat) {
-    title = Text(45663, L"Battery critical!");
+    title = PowerStatusText(45663, L"Battery critical!");
     priority = 100;
   } else if (BelowLevel(&CSystemSettings::batteryLevelLow, plat::BATTERY_FLAG_LOW) && sinceNotice >= kLowRepeat) {
-    title = Text(45664, L"Battery low.");
+    title = PowerStatusText(45664, L"Battery low.");
   }
   if (title.empty()) return;
   g_power.noticed = true;
@@ -131,9 +131,9 @@ void FormatPowerStatus(std::wstring& level, std::wstring& source, bool withCharg
   if (!g_power.valid) return;
   const plat::SYSTEM_POWER_STATUS_EX2& s = g_power.status;
   switch (s.ACLineStatus) {
-    case plat::AC_LINE_OFFLINE: source = Text(45707, L"Bat"); break;
-    case plat::AC_LINE_ONLINE: source = Text(45706, L"Ext"); break;
-    case plat::AC_LINE_BACKUP_POWER: source = Text(45708, L"Backup"); break;
+    case plat::AC_LINE_OFFLINE: source = PowerStatusText(45707, L"Bat"); break;
+    case plat::AC_LINE_ONLINE: source = PowerStatusText(45706, L"Ext"); break;
+    case plat::AC_LINE_BACKUP_POWER: source = PowerStatusText(45708, L"Backup"); break;
     default: break;
   }
   if (s.ACLineStatus != plat::AC_LINE_ONLINE) {
@@ -141,7 +141,7 @@ void FormatPowerStatus(std::wstring& level, std::wstring& source, bool withCharg
     return;
   }
   const bool charging = s.BatteryFlag != plat::BATTERY_FLAG_UNKNOWN && (s.BatteryFlag & plat::BATTERY_FLAG_CHARGING);
-  level = charging ? Text(45709, L"Chrg") : Text(45710, L"Full");
+  level = charging ? PowerStatusText(45709, L"Chrg") : PowerStatusText(45710, L"Full");
   if (charging && withChargeLevel && s.BatteryChemistry == 6 && s.BatteryLifePercent != kUnknownPercent) {
     level += L" - " + Percent(s.BatteryLifePercent);
   }

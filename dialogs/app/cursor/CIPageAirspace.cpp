@@ -20,15 +20,15 @@ using namespace plat;
 
 namespace {
 
-constexpr int kTemplates[3] = {173, 10025, 11025};
-constexpr double kUnset = -16384.0;
+constexpr int kCIPageAirspaceTemplates[3] = {173, 10025, 11025};
+constexpr double kCIPageAirspaceUnset = -16384.0;
 
 int PauseMinutes() { return g_settings ? g_settings->Read(&CSettings::warnings).asWarnMinutesOff : 5; }
 
 }  // namespace
 
 CCIPageAirspace::CCIPageAirspace() : m_style(std::make_unique<CFlatButton>()) {
-  SetTemplate(kTemplates[0], kTemplates[1], kTemplates[2]);
+  SetTemplate(kCIPageAirspaceTemplates[0], kCIPageAirspaceTemplates[1], kCIPageAirspaceTemplates[2]);
 }
 
 CCIPageAirspace::~CCIPageAirspace() = default;
@@ -61,7 +61,7 @@ void CCIPageAirspace::Fill() {
     m_list.FillAtPoint(box, middle, byView, selected, nullptr);
   } else {
     const double* box = view->GetTapRect();
-    if (box[0] == kUnset || box[1] == kUnset) return UpdateCount();
+    if (box[0] == kCIPageAirspaceUnset || box[1] == kCIPageAirspaceUnset) return UpdateCount();
     const CGeoPoint cursor{view->GetTapLongitude(), view->GetTapLatitude()};
     m_list.FillAtPoint(CGeoBox{box[0], box[1], box[2], box[3]}, cursor, byView, nullptr,
                        dynamic_cast<CAirspaceEnum*>(view->GetTapAirspaces()));

@@ -16,17 +16,17 @@ using namespace plat;
 
 namespace {
 
-constexpr int kTemplates[3] = {170, 10023, 11023};
-constexpr uint32_t kTargetWaitMs = 1000;
+constexpr int kCIPageRadarTemplates[3] = {170, 10023, 11023};
+constexpr uint32_t kCIPageRadarTargetWaitMs = 1000;
 constexpr uint32_t kTrafficDisplay = 0x2000000;
-constexpr UINT kListActivated = 1000;
+constexpr UINT kCIPageRadarListActivated = 1000;
 
 // Each target's distance from the cursor, for the first order; the Dis
 // column keeps its distance from the glider.
-void StoreCursorDistances() {
+void CIPageRadarStoreCursorDistances() {
   CRadarEnum targets(&GetRadarContainer());
   for (int32_t i = 0; i < targets.GetCount(); ++i) {
-    auto* target = static_cast<CRp*>(targets.GetAt(i, ITF_LOCK_EXCLUSIVE, kTargetWaitMs));
+    auto* target = static_cast<CRp*>(targets.GetAt(i, ITF_LOCK_EXCLUSIVE, kCIPageRadarTargetWaitMs));
     if (!target) continue;
     const bool placed = target->relativeNorth != CRp::kUnsetInt;
     target->cursorDistance = placed ? CursorDistance(target->longitude, target->latitude) : CWpBase::kUnset;
@@ -37,7 +37,7 @@ void StoreCursorDistances() {
 
 }  // namespace
 
-CCIPageRadar::CCIPageRadar() { SetTemplate(kTemplates[0], kTemplates[1], kTemplates[2]); }
+CCIPageRadar::CCIPageRadar() { SetTemplate(kCIPageRadarTemplates[0], kCIPageRadarTemplates[1], kCIPageRadarTemplates[2]); }
 
 CRecentTargets& CCIPageRadar::Recent() const { return GetRecentTraffic(); }
 
@@ -46,7 +46,7 @@ bool CCIPageRadar::OnInitDialogBody() {
   layout.Apply();
   CVtxPropPage::OnInitDialogBody();
   const bool view = GetMapView() && IsWindow(GetMapView()->m_hWnd);
-  if (view) StoreCursorDistances();
+  if (view) CIPageRadarStoreCursorDistances();
   m_list.SubclassDlgItem(kCiListId, this);
   if (view) m_list.SetSort(kRadarDistanceSort);
   SetUpRecentButtons();
@@ -93,7 +93,7 @@ bool CCIPageRadar::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CCIPageRadar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->idFrom == kCiListId && header->code == kListActivated) {
+  if (header && header->idFrom == kCiListId && header->code == kCIPageRadarListActivated) {
     PostMessage(WM_COMMAND, kCiAddEditCommand, 0);
     return true;
   }

@@ -17,8 +17,8 @@ using namespace plat;
 
 namespace {
 
-constexpr int kTemplates[3] = {199, 10037, 11037};
-constexpr uint32_t kPointWaitMs = 1000;
+constexpr int kCIPageTaskTemplates[3] = {199, 10037, 11037};
+constexpr uint32_t kCIPageTaskPointWaitMs = 1000;
 constexpr uint32_t kTaskChanges = 0x80004;
 constexpr UINT kFastValue = 0x472;
 constexpr UINT kNewFix = 0x471;
@@ -28,7 +28,7 @@ constexpr int kRepeatsBeforeBigSteps = 10;
 }  // namespace
 
 CCIPageTask::CCIPageTask() : m_backup(std::make_unique<CTaskRunPoint>()) {
-  SetTemplate(kTemplates[0], kTemplates[1], kTemplates[2]);
+  SetTemplate(kCIPageTaskTemplates[0], kCIPageTaskTemplates[1], kCIPageTaskTemplates[2]);
   m_map.SetTask(&GetActiveTask());
   m_currentFix.Clear();
   m_incomingFix.Clear();
@@ -61,7 +61,7 @@ void CCIPageTask::Select() {
   ReleaseHeld();
   m_hasBackup = false;
   std::wstring title;
-  if (CTaskRunPoint* point = m_map.TakeSelected(kPointWaitMs)) {
+  if (CTaskRunPoint* point = m_map.TakeSelected(kCIPageTaskPointWaitMs)) {
     m_backup->CopyFrom(*point, true);
     m_hasBackup = true;
     title = m_backup->GetDisplayName();
@@ -82,7 +82,7 @@ void CCIPageTask::Step(int direction) {
   int32_t i = start;
   do {
     i = (i + direction + count) % count;
-    CTaskRunPoint* point = task.GetPoint(i, ITF_LOCK_SHARED, kPointWaitMs);
+    CTaskRunPoint* point = task.GetPoint(i, ITF_LOCK_SHARED, kCIPageTaskPointWaitMs);
     const bool area = point && point->zone.assignedArea;
     if (point) {
       point->Unlock(ITF_LOCK_SHARED);
@@ -173,7 +173,7 @@ void CCIPageTask::OnCancel() {
 CTargetPoint* CCIPageTask::GetSelection() {
   CMapView* view = GetMapView();
   if (!view) return nullptr;
-  CTaskRunPoint* point = m_map.TakeSelected(kPointWaitMs);
+  CTaskRunPoint* point = m_map.TakeSelected(kCIPageTaskPointWaitMs);
   if (!point) return nullptr;
   if (view->GetTarget().GetSource() == point) return point;
   point->Unlock(ITF_LOCK_SHARED);

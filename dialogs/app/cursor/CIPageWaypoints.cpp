@@ -23,17 +23,17 @@ using namespace plat;
 
 namespace {
 
-constexpr int kTemplates[3] = {174, 10026, 11026};
-constexpr uint32_t kPointWaitMs = 1000;
-constexpr uint32_t kWaypointDisplay = 0x8000;
-constexpr UINT kListActivated = 1000;
+constexpr int kCIPageWaypointsTemplates[3] = {174, 10026, 11026};
+constexpr uint32_t kCIPageWaypointsPointWaitMs = 1000;
+constexpr uint32_t kCIPageWaypointsWaypointDisplay = 0x8000;
+constexpr UINT kCIPageWaypointsListActivated = 1000;
 
 // Each waypoint's distance field holds its distance from the cursor.
-void StoreCursorDistances() {
+void CIPageWaypointsStoreCursorDistances() {
   CWpEnumMid* points = CWpEnumMid::InitFiltered(GetWpContainer(), nullptr);
   if (!points) return;
   for (int32_t i = 0; i < points->GetCount(); ++i) {
-    CWpItem* point = points->GetItem(i, ITF_LOCK_EXCLUSIVE, kPointWaitMs);
+    CWpItem* point = points->GetItem(i, ITF_LOCK_EXCLUSIVE, kCIPageWaypointsPointWaitMs);
     if (!point) continue;
     point->distance = CursorDistance(point->longitude, point->latitude);
     point->Unlock(ITF_LOCK_EXCLUSIVE);
@@ -45,7 +45,7 @@ void StoreCursorDistances() {
 }  // namespace
 
 CCIPageWaypoints::CCIPageWaypoints() : m_filter(std::make_unique<CWpFilter>()) {
-  SetTemplate(kTemplates[0], kTemplates[1], kTemplates[2]);
+  SetTemplate(kCIPageWaypointsTemplates[0], kCIPageWaypointsTemplates[1], kCIPageWaypointsTemplates[2]);
   m_filter->CopyFrom(g_wpFilter);
   m_filter->nameFilterOn = false;
   m_list.SetFilter(m_filter.get());
@@ -60,7 +60,7 @@ bool CCIPageWaypoints::OnInitDialogBody() {
   layout.Apply();
   CVtxPropPage::OnInitDialogBody();
   m_filter->UpdateEnabled();
-  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) StoreCursorDistances();
+  if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) CIPageWaypointsStoreCursorDistances();
   m_list.SubclassDlgItem(kCiListId, this);
   if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) m_list.SetSort(kSpecialSort, true);
   SetUpRecentButtons();
@@ -72,7 +72,7 @@ bool CCIPageWaypoints::OnInitDialogBody() {
 void CCIPageWaypoints::OnOK() {
   // The list keeps its choice after its window is gone.
   m_list.UpdateSelection();
-  if (g_settings) g_settings->AddPendingChanges(kWaypointDisplay);
+  if (g_settings) g_settings->AddPendingChanges(kCIPageWaypointsWaypointDisplay);
 }
 
 CTargetPoint* CCIPageWaypoints::ListSelection() { return m_list.GetSelectedPoint();
@@ -96,7 +96,7 @@ void CCIPageWaypoints::Details() {
     if (CWnd* sheet = GetSheet()) sheet->PostMessage(WM_COMMAND, IDOK, 0);
     return;
   }
-  StoreCursorDistances();
+  CIPageWaypointsStoreCursorDistances();
   m_list.Refill(true);
   m_list.SetFocus();
 }
@@ -118,7 +118,7 @@ bool CCIPageWaypoints::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CCIPageWaypoints::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->idFrom == kCiListId && header->code == kListActivated) {
+  if (header && header->idFrom == kCiListId && header->code == kCIPageWaypointsListActivated) {
     PostMessage(WM_COMMAND, kCiDetailsCommand, 0);
     return true;
   }

@@ -32,17 +32,17 @@ using namespace plat;
 namespace {
 
 constexpr int kDefaultPercent[kRadarColumns] = {35, 17, 16, 17, 20, 10, 20, 20};
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRadarListCtrlWhite = RGB(255, 255, 255);
 constexpr COLORREF kSilver = RGB(192, 192, 192);
 constexpr COLORREF kBuddyOdd = RGB(0xFF, 0xC0, 0x7F);
 constexpr COLORREF kBuddyEven = RGB(0xFC, 0xAE, 0x5F);
-constexpr double kUnset = CWpBase::kUnset;
-constexpr uint32_t kTargetWaitMs = 1000;
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kRadarListCtrlUnset = CWpBase::kUnset;
+constexpr uint32_t kRadarListCtrlTargetWaitMs = 1000;
+constexpr double kRadarListCtrlSecondsPerDay = 86400.0;
 constexpr int kTextIndent = 4;
 constexpr int kSourceColumn = 5;
 
-bool IsSet(double v) { return v != kUnset; }
+bool RadarListCtrlIsSet(double v) { return v != kRadarListCtrlUnset; }
 
 std::wstring WithUnit(int32_t id, const wchar_t* english, EQuantity q) {
   std::wstring text = TranslatedText(id, english);
@@ -52,7 +52,7 @@ std::wstring WithUnit(int32_t id, const wchar_t* english, EQuantity q) {
 }
 
 // Column 0..4 sort by name, distance, bearing, climb, altitude; the others by name.
-CRadarEnum::SortKey KeyOf(int32_t sort) {
+CRadarEnum::SortKey RadarListCtrlKeyOf(int32_t sort) {
   if (std::abs(sort) == kRadarDistanceSort) return CRadarEnum::kByCursorDistance;
   switch (std::abs(sort) - 1) {
     case 1: return CRadarEnum::kByDistance;
@@ -64,8 +64,8 @@ CRadarEnum::SortKey KeyOf(int32_t sort) {
 }
 
 std::wstring Elapsed(const CRp& target, double fixTime) {
-  if (!IsSet(target.lastUpdateTime) || target.lastUpdateTime <= 0 || fixTime < 1) return L"---";
-  const long seconds = std::lround((fixTime - target.lastUpdateTime) * kSecondsPerDay);
+  if (!RadarListCtrlIsSet(target.lastUpdateTime) || target.lastUpdateTime <= 0 || fixTime < 1) return L"---";
+  const long seconds = std::lround((fixTime - target.lastUpdateTime) * kRadarListCtrlSecondsPerDay);
   if (seconds < 0) return L"---";
   wchar_t text[32];
   swprintf(text, 32, L"%ld:%02ld", seconds / 60, seconds % 60);
@@ -79,16 +79,16 @@ std::wstring Cell(const CRp& t, int column, double fixTime) {
   switch (column) {
     case 0: out = t.GetName().empty() ? t.GetIdText() : std::wstring(t.GetName()); break;
     case 1:
-      if (units && IsSet(t.distance)) units->FormatDistanceAuto(out, t.distance, false);
+      if (units && RadarListCtrlIsSet(t.distance)) units->FormatDistanceAuto(out, t.distance, false);
       break;
     case 2:
-      if (units && IsSet(t.bearing) && t.HasBearing()) units->FormatBearing(out, t.bearing, false, true, false);
+      if (units && RadarListCtrlIsSet(t.bearing) && t.HasBearing()) units->FormatBearing(out, t.bearing, false, true, false);
       break;
     case 3:
-      if (const double climb = t.GetClimbRate(15); units && IsSet(climb)) units->FormatVario(out, climb, false);
+      if (const double climb = t.GetClimbRate(15); units && RadarListCtrlIsSet(climb)) units->FormatVario(out, climb, false);
       break;
     case 4:
-      if (const double altitude = t.GetAnyAltitude(); units && IsSet(altitude))
+      if (const double altitude = t.GetAnyAltitude(); units && RadarListCtrlIsSet(altitude))
         units->FormatAltitude(out, L"%.0f", altitude, false);
       break;
     case 5: out = t.idType == L'N' ? L"N" : (t.source == L'I' ? L"I" : L"-"); break;
@@ -100,7 +100,7 @@ std::wstring Cell(const CRp& t, int column, double fixTime) {
   return out;
 }
 
-int TextHeight(HDC dc) {
+int RadarListCtrlTextHeight(HDC dc) {
   SIZE size{};
   GetTextExtentPoint32(dc, L"H", 1, &size);
   return size.cy;
@@ -135,9 +135,9 @@ void CRadarListCtrl::PreSubclassWindow() {
   if (font.lfHeight == 0) font.lfHeight = -12;
   m_font = CreateFontIndirect(&font);
   HDC dc = ::plat::GetDC(m_hWnd);
-  const int h0 = 2 * TextHeight(dc);
+  const int h0 = 2 * RadarListCtrlTextHeight(dc);
   HGDIOBJ old = SelectObject(dc, m_font);
-  const int listHeight = TextHeight(dc) * 3 / 2;
+  const int listHeight = RadarListCtrlTextHeight(dc) * 3 / 2;
   SelectObject(dc, old);
   ReleaseDC(m_hWnd, dc);
   m_rowHeight = h0 < listHeight ? std::min(2 * h0, listHeight) : h0;
@@ -181,7 +181,7 @@ void CRadarListCtrl::InsertColumns() {
 int CRadarListCtrl::GetCount() const { return m_snapshot ? m_snapshot->GetCount() : 0; }
 
 void CRadarListCtrl::SortSnapshot() {
-  if (m_snapshot) m_snapshot->Sort(KeyOf(m_sort), m_sort > 0, nullptr);
+  if (m_snapshot) m_snapshot->Sort(RadarListCtrlKeyOf(m_sort), m_sort > 0, nullptr);
   CHeaderCtrl* header = m_hWnd ? GetHeaderCtrl() : nullptr;
   for (int column = 0; header && column < kRadarColumns; ++column) {
     HDITEM item;
@@ -199,7 +199,7 @@ void CRadarListCtrl::SetSort(int32_t sort) {
   if (m_selectId.empty() && m_hWnd) {
     const int row = GetSelectionMark();
     if (row >= 0 && m_snapshot)
-      if (auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, kTargetWaitMs))) {
+      if (auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, kRadarListCtrlTargetWaitMs))) {
         m_selectId = t->GetIdText();
         t->Unlock(ITF_LOCK_SHARED);
         t->Release();
@@ -219,7 +219,7 @@ void CRadarListCtrl::Refill() {
   int row = m_snapshot->GetCount() > 0 ? 0 : -1;
   if (!m_selectId.empty()) {
     for (int32_t i = 0; i < m_snapshot->GetCount(); ++i) {
-      auto* t = static_cast<CRp*>(m_snapshot->GetAt(i, ITF_LOCK_SHARED, kTargetWaitMs));
+      auto* t = static_cast<CRp*>(m_snapshot->GetAt(i, ITF_LOCK_SHARED, kRadarListCtrlTargetWaitMs));
       if (!t) continue;
       const bool match = t->GetIdText() == m_selectId;
       t->Unlock(ITF_LOCK_SHARED);
@@ -249,7 +249,7 @@ void CRadarListCtrl::TakeSelected() {
   int row = GetNextItem(-1, LVNI_SELECTED);
   if (row < 0) row = GetSelectionMark();
   if (row < 0 || row >= m_snapshot->GetCount()) return;
-  auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, kTargetWaitMs));
+  auto* t = static_cast<CRp*>(m_snapshot->GetAt(row, ITF_LOCK_SHARED, kRadarListCtrlTargetWaitMs));
   if (!t) return;
   const bool bearing = t->HasBearing();
   t->Unlock(ITF_LOCK_SHARED);
@@ -262,7 +262,7 @@ void CRadarListCtrl::TakeSelected() {
 CRp* CRadarListCtrl::HeldTarget() {
   if (!m_held) return nullptr;
   m_held->AddRef();
-  return static_cast<CRp*>(ItfLockReferenced(m_held, ITF_LOCK_SHARED, kTargetWaitMs));
+  return static_cast<CRp*>(ItfLockReferenced(m_held, ITF_LOCK_SHARED, kRadarListCtrlTargetWaitMs));
 }
 
 std::wstring CRadarListCtrl::CellText(int row, int column) {
@@ -345,7 +345,7 @@ void CRadarListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
       t->Release();
     }
   const bool selected = (item->itemState & (ODS_SELECTED | ODS_FOCUS)) != 0;
-  COLORREF background = buddy ? (row % 2 == 0 ? kBuddyEven : kBuddyOdd) : (row % 2 == 0 ? kSilver : kWhite);
+  COLORREF background = buddy ? (row % 2 == 0 ? kBuddyEven : kBuddyOdd) : (row % 2 == 0 ? kSilver : kRadarListCtrlWhite);
   COLORREF colour = RGB(0, 0, 0);
   if (selected) {
     background = GetSysColor(COLOR_HIGHLIGHT);

@@ -11,9 +11,9 @@ namespace {
 constexpr plat::COLORREF kRadioGreen = 0x00007800;   // RGB(0, 120, 0)
 constexpr plat::COLORREF kGlobeBlue = 0x00C84600;    // RGB(0, 70, 200)
 constexpr plat::COLORREF kNetworkPurple = 0x00800080;  // RGB(128, 0, 128)
-constexpr plat::COLORREF kWhite = 0x00FFFFFF;
+constexpr plat::COLORREF kTrafficSourceIconWhite = 0x00FFFFFF;
 
-void Pen(CCanvas& c, plat::COLORREF colour, int width) {
+void TrafficSourceIconPen(CCanvas& c, plat::COLORREF colour, int width) {
   c.SetPenColor(colour);
   c.SetBrushColor(colour);
   c.SetPenWidth(width);
@@ -35,7 +35,7 @@ void Arc(CCanvas& c, int x, int y, double r, double a, double b) {
 }
 
 void DrawRadio(CCanvas& c, int l, int t, int s, int w) {
-  Pen(c, kRadioGreen, w);
+  TrafficSourceIconPen(c, kRadioGreen, w);
   const int x = l + s / 2, top = t + s * 3 / 8;
   Line(c, x, top, x, t + s - 1);
   Line(c, x - s / 4, t + s - 1, x + s / 4, t + s - 1);
@@ -48,9 +48,9 @@ void DrawRadio(CCanvas& c, int l, int t, int s, int w) {
 
 void DrawGlobe(CCanvas& c, int l, int t, int s, int w) {
   const int x = l + s / 2, y = t + s / 2, r = s / 2 - 1;
-  Pen(c, kGlobeBlue, 1);
+  TrafficSourceIconPen(c, kGlobeBlue, 1);
   c.Circle(x, y, r, false);
-  Pen(c, kWhite, w);
+  TrafficSourceIconPen(c, kTrafficSourceIconWhite, w);
   Line(c, x - r + 1, y, x + r - 1, y);
   Line(c, x, y - r + 1, x, y + r - 1);
   Arc(c, x + r, y, r * 1.2, M_PI * 0.8, M_PI * 1.2);
@@ -58,7 +58,7 @@ void DrawGlobe(CCanvas& c, int l, int t, int s, int w) {
 }
 
 void DrawNetwork(CCanvas& c, int l, int t, int s, int w) {
-  Pen(c, kNetworkPurple, w);
+  TrafficSourceIconPen(c, kNetworkPurple, w);
   const plat::POINT n[3] = {{l + s / 2, t + s / 5}, {l + s / 5, t + s * 4 / 5}, {l + s * 4 / 5, t + s * 4 / 5}};
   for (int i = 0; i < 3; ++i) Line(c, n[i].x, n[i].y, n[(i + 1) % 3].x, n[(i + 1) % 3].y);
   for (const plat::POINT& p : n) c.Circle(p.x, p.y, std::max(2, s / 7), false);

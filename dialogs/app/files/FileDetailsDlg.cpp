@@ -40,13 +40,13 @@ HFONT StatFont(bool bold) {
   return CreateFontIndirect(&font);
 }
 
-int TextHeight(HDC dc) {
+int FileDetailsDlgTextHeight(HDC dc) {
   SIZE size{};
   GetTextExtentPoint32(dc, L"Hg", 2, &size);
   return size.cy;
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
+void FileDetailsDlgFill(HDC dc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(dc, &rect, brush);
   DeleteObject(brush);
@@ -75,7 +75,7 @@ void CScrollTextStatic::OnPaint() {
   HDC dc = BeginPaint(m_hWnd, &ps);
   RECT client{};
   GetClientRect(&client);
-  Fill(dc, client, RGB(255, 255, 255));
+  FileDetailsDlgFill(dc, client, RGB(255, 255, 255));
   RECT content = client;
   content.top -= m_offset;
   content.bottom = content.top + std::max<int>(m_contentHeight, client.bottom);
@@ -84,10 +84,10 @@ void CScrollTextStatic::OnPaint() {
   if (m_contentHeight > height && m_contentHeight > 0) {
     const int width = GetSystemMetrics(SM_CXVSCROLL);
     // Black over white at transparency 220 (track) and 150 (thumb).
-    Fill(dc, RECT{client.right - width, client.top, client.right, client.bottom}, RGB(220, 220, 220));
+    FileDetailsDlgFill(dc, RECT{client.right - width, client.top, client.right, client.bottom}, RGB(220, 220, 220));
     const int top = static_cast<int>(std::lround(static_cast<double>(m_offset) / m_contentHeight * height));
     const int bottom = static_cast<int>(std::lround(static_cast<double>(height + m_offset) / m_contentHeight * height));
-    Fill(dc, RECT{client.right - width, top, client.right, bottom}, RGB(150, 150, 150));
+    FileDetailsDlgFill(dc, RECT{client.right - width, top, client.right, bottom}, RGB(150, 150, 150));
   }
   EndPaint(m_hWnd, &ps);
 }
@@ -170,7 +170,7 @@ std::vector<SStatLine> CFlightStatsStatic::Lines() {
 int CFlightStatsStatic::Render(HDC dc, const RECT& area, bool draw) {
   RECT rect{area.left + kSideMargin, area.top, area.right - kSideMargin, area.bottom};
   HGDIOBJ old = SelectObject(dc, m_font);
-  const int lineHeight = TextHeight(dc);
+  const int lineHeight = FileDetailsDlgTextHeight(dc);
   SetBkMode(dc, 1 /*TRANSPARENT*/);
   SetTextColor(dc, RGB(0, 0, 0));
   for (const SStatLine& line : Lines()) {
@@ -180,8 +180,8 @@ int CFlightStatsStatic::Render(HDC dc, const RECT& area, bool draw) {
     }
     if (line.kind == SStatLine::kHeading) {
       SelectObject(dc, m_bold);
-      const int h = TextHeight(dc);
-      if (draw) Fill(dc, RECT{area.left, rect.top, area.right, rect.top + h}, kHeadingBand);
+      const int h = FileDetailsDlgTextHeight(dc);
+      if (draw) FileDetailsDlgFill(dc, RECT{area.left, rect.top, area.right, rect.top + h}, kHeadingBand);
       if (draw) DrawText(dc, line.text.c_str(), static_cast<int>(line.text.size()), &rect, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
       rect.top += h + 1 + 3;
       SelectObject(dc, m_font);

@@ -27,9 +27,9 @@ using namespace plat;
 namespace {
 
 constexpr UINT kShowPath = 0x470;
-constexpr COLORREF kGrey = RGB(192, 192, 192), kWhite = RGB(255, 255, 255), kGreen = RGB(0, 255, 0);
+constexpr COLORREF kGrey = RGB(192, 192, 192), kFileListCtrlWhite = RGB(255, 255, 255), kGreen = RGB(0, 255, 0);
 
-std::wstring Upper(std::wstring text) {
+std::wstring FileListCtrlUpper(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
   return text;
 }
@@ -44,7 +44,7 @@ std::wstring NameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
+void FileListCtrlFill(HDC dc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FillRect(dc, &rect, brush);
   DeleteObject(brush);
@@ -54,9 +54,9 @@ void DrawCheckBox(HDC dc, const RECT& square, bool checked) {
   const int size = std::max(6, std::min(square.right - square.left, square.bottom - square.top) / 2);
   const int left = (square.left + square.right - size) / 2, top = (square.top + square.bottom - size) / 2;
   RECT box{left, top, left + size, top + size};
-  Fill(dc, box, RGB(0, 0, 0));
+  FileListCtrlFill(dc, box, RGB(0, 0, 0));
   RECT inner{left + 1, top + 1, left + size - 1, top + size - 1};
-  Fill(dc, inner, kWhite);
+  FileListCtrlFill(dc, inner, kFileListCtrlWhite);
   if (!checked) return;
   HPEN pen = CreatePen(0, std::max(1, size / 6), RGB(0, 0, 0));
   HGDIOBJ old = SelectObject(dc, pen);
@@ -157,7 +157,7 @@ void CFileListCtrl::LoadFixedList() {
       entry->localTime = FileTimeToLocalDays(entry->find.writeTime);
     }
     entry->checked = std::none_of(unchecked.begin(), unchecked.end(),
-                                  [&](const std::wstring& u) { return Upper(u) == Upper(path); });
+                                  [&](const std::wstring& u) { return FileListCtrlUpper(u) == FileListCtrlUpper(path); });
     m_rows.paths.push_back(path);
     m_rows.entries.push_back(std::move(entry));
     InsertItem(m_rows.Count() - 1, L"");
@@ -340,14 +340,14 @@ void CFileListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   bool bold0 = false, hasEntry = false;
   const std::vector<std::wstring> lines = RowLines(row, bold0, hasEntry);
   const bool selected = (item->itemState & ODS_SELECTED) || GetDropTarget() == row;
-  COLORREF background = row % 2 == 0 ? kGrey : kWhite;
+  COLORREF background = row % 2 == 0 ? kGrey : kFileListCtrlWhite;
   COLORREF color = hasEntry ? RGB(0, 0, 0) : RGB(128, 128, 128);
   if (active) background = kGreen;
   if (selected) {
     background = GetSysColor(COLOR_HIGHLIGHT);
     color = GetSysColor(COLOR_HIGHLIGHTTEXT);
   }
-  Fill(dc, rect, background);
+  FileListCtrlFill(dc, rect, background);
   int left = rect.left + 2;
   if (m_checkBoxes) {
     const int square = rect.bottom - rect.top;

@@ -27,18 +27,18 @@ using namespace plat;
 
 namespace {
 
-constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kFileOpenDlgShown = WS_CHILD | WS_VISIBLE;
 
 DialogTemplate OpenTemplate(int id, int cx, int cy) {
   const int third = (cx - 8) / 3;
   dlgt::Items items = {
-      {kFileOpenFolderId, L"EDIT", L"", 2, 2, cx - 44, 13, kShown | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, 0},
+      {kFileOpenFolderId, L"EDIT", L"", 2, 2, cx - 44, 13, kFileOpenDlgShown | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, 0},
       dlgt::Button(kFileOpenParentId, cx - 40, 2, 18, 13, L".."),
       dlgt::Button(kFileOpenRootId, cx - 20, 2, 18, 13, L"\\"),
       dlgt::TextEdit(kFileOpenNameId, 2, 17, cx - 4, 13),
       {kFileOpenListId, L"SysListView32", L"", 2, 32, cx - 4, cy - 66,
-       kShown | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING, 0},
-      {kFileOpenFilterId, L"COMBOBOX", L"", 2, cy - 32, cx - 4, 60, kShown | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
+       kFileOpenDlgShown | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING, 0},
+      {kFileOpenFilterId, L"COMBOBOX", L"", 2, cy - 32, cx - 4, 60, kFileOpenDlgShown | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
       dlgt::Button(kFileOpenSmallerId, 2, cy - 16, third, 14, L"Font --"),
       dlgt::Button(kFileOpenDefaultFontId, 4 + third, cy - 16, third, 14, L"Def"),
       dlgt::Button(kFileOpenLargerId, 6 + 2 * third, cy - 16, third, 14, L"Font ++")};
@@ -60,7 +60,7 @@ std::vector<std::wstring> Patterns(const std::wstring& pattern) {
   return patterns;
 }
 
-bool SameNoCase(const std::wstring& a, const std::wstring& b) {
+bool FileOpenDlgSameNoCase(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
            return std::towupper(static_cast<wint_t>(x)) == std::towupper(static_cast<wint_t>(y));
          });
@@ -162,7 +162,7 @@ void CFileOpenDlg::ShowFolder() {
   m_list.DeleteAllItems();
   std::vector<FindData> found;
   FindFiles(m_folder + L"\\*.*", found);
-  const bool everyFile = SameNoCase(m_pattern, L"*.*");
+  const bool everyFile = FileOpenDlgSameNoCase(m_pattern, L"*.*");
   const wchar_t separator = LocaleDecimalSeparator();
   const auto addFile = [&](const FindData& file) {
     std::wstring date;
@@ -186,7 +186,7 @@ void CFileOpenDlg::ShowFolder() {
   const size_t slash = m_path.rfind(L'\\');
   const std::wstring name = slash == std::wstring::npos ? m_path : m_path.substr(slash + 1);
   for (int row = 0; row < m_list.GetItemCount() && !name.empty(); ++row) {
-    if (!SameNoCase(m_list.GetItemText(row, 0), name)) continue;
+    if (!FileOpenDlgSameNoCase(m_list.GetItemText(row, 0), name)) continue;
     m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.SetSelectionMark(row);
     m_list.EnsureVisible(row);

@@ -23,12 +23,12 @@ namespace {
 constexpr const wchar_t* kTransferFolder = L"\\SDMMC\\Transfer";
 constexpr int kMaxDepth = 64;  // a folder loop through links ends here
 
-std::wstring Upper(std::wstring text) {
+std::wstring FileScanThreadUpper(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
   return text;
 }
 
-bool SameNoCase(const std::wstring& a, const std::wstring& b) { return Upper(a) == Upper(b); }
+bool FileScanThreadSameNoCase(const std::wstring& a, const std::wstring& b) { return FileScanThreadUpper(a) == FileScanThreadUpper(b); }
 
 std::wstring Extension(const std::wstring& name) {
   const size_t dot = name.rfind(L'.');
@@ -71,8 +71,8 @@ bool MayRewrite(const plat::FindData& find, double localOffset) {
 bool FileMatchesPattern(const std::wstring& pattern, const std::wstring& name) {
   if (name.empty() || name[0] == L'.') return false;
   if (pattern == L"*.*") return true;
-  if (!pattern.empty() && pattern[0] == L'*') return SameNoCase(pattern, L"*" + Extension(name));
-  return SameNoCase(pattern, name);
+  if (!pattern.empty() && pattern[0] == L'*') return FileScanThreadSameNoCase(pattern, L"*" + Extension(name));
+  return FileScanThreadSameNoCase(pattern, name);
 }
 
 bool IsOwnFlightName(const std::wstring& upperName, const std::wstring& serialCode) {
@@ -128,7 +128,7 @@ void CFileScanThread::SearchFolder(const std::wstring& folder, int depth) {
       if (m_setup.mode == kFileTransfer || depth >= kMaxDepth) continue;
       const std::wstring path = base + find.name;
       const bool excluded = std::any_of(m_setup.excluded.begin(), m_setup.excluded.end(),
-                                        [&](const std::wstring& e) { return SameNoCase(e, path); });
+                                        [&](const std::wstring& e) { return FileScanThreadSameNoCase(e, path); });
       if (!excluded) SearchFolder(path, depth + 1);
       continue;
     }
@@ -148,10 +148,10 @@ bool CFileScanThread::Takes(const std::wstring& folder, const FindData& find) {
   {
     CCritSecLock lock(m_rows.lock);
     for (const std::wstring& initial : m_setup.initial)
-      if (SameNoCase(initial, path)) return false;
+      if (FileScanThreadSameNoCase(initial, path)) return false;
   }
   if (m_setup.mode == kFileLogbook) {
-    const std::wstring upper = Upper(find.name);
+    const std::wstring upper = FileScanThreadUpper(find.name);
     if (m_setup.ownFlightsOnly && !IsOwnFlightName(upper, m_setup.serialCode)) return false;
     if (!m_seen.insert(upper).second) return false;
   }
@@ -168,7 +168,7 @@ int CFileScanThread::AddKey(const std::wstring& key) {
 }
 
 void CFileScanThread::InsertFile(const std::wstring& folder, const FindData& find) {
-  const std::wstring key = Upper(find.name + folder);
+  const std::wstring key = FileScanThreadUpper(find.name + folder);
   const int f = AddKey(key);
   if (f < 0) return;
   auto entry = std::make_unique<CFileListEntry>();
@@ -227,7 +227,7 @@ void CFileScanThread::InsertFlight(std::unique_ptr<CFlightListEntry> entry, cons
   SplitTimeRounded(DayFraction(time), hours, minutes, seconds);
   wchar_t stamp[40];
   std::swprintf(stamp, 40, L"%04d%02d%02d%02d%02d%02d%02d", year, month, day, hours, minutes, seconds, pair);
-  entry->key = Upper(stamp + path);
+  entry->key = FileScanThreadUpper(stamp + path);
   const int f = AddKey(entry->key);
   if (f < 0) return;
   const int row = static_cast<int>(m_keys.size()) + m_base - f - 1;

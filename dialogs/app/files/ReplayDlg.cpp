@@ -25,7 +25,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int32_t kReplayMode = 3;
+constexpr int32_t kReplayDlgReplayMode = 3;
 constexpr int kStopReplayCommand = 30098;
 
 DialogTemplate ReplayTemplate(int id, int cx) {
@@ -42,7 +42,7 @@ DialogTemplate ReplayTemplate(int id, int cx) {
   return dlgt::Dialog(id, L"File input", cx, 80, std::move(items));
 }
 
-bool ReplayMode(CReaderThread& reader) { return reader.GetSourceMode() == kReplayMode; }
+bool ReplayMode(CReaderThread& reader) { return reader.GetSourceMode() == kReplayDlgReplayMode; }
 
 }  // namespace
 

@@ -34,9 +34,9 @@ using namespace plat;
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kFlightPropsDlgUnset = -16384.0;
 constexpr int kNorvikSlot = 19;
-constexpr int kStepIds[4] = {kFpBigUp, kFpUp, kFpDown, kFpBigDown};
+constexpr int kFlightPropsDlgStepIds[4] = {kFpBigUp, kFpUp, kFpDown, kFpBigDown};
 
 struct SField {
   int32_t field;
@@ -52,12 +52,12 @@ int EditOf(int32_t field) {
   return 0;
 }
 
-CUnitConverter& Units() {
+CUnitConverter& FlightPropsDlgUnits() {
   static CUnitConverter fallback;
   return g_activeUnits ? *g_activeUnits : fallback;
 }
 
-std::wstring Fill(int32_t id, const wchar_t* english, const std::wstring& unit, const std::wstring& suffix) {
+std::wstring FlightPropsDlgFill(int32_t id, const wchar_t* english, const std::wstring& unit, const std::wstring& suffix) {
   std::wstring text = TranslatedText(id, english);
   for (const std::wstring* part : {&unit, &suffix}) {
     const size_t at = text.find(L"%s");
@@ -70,7 +70,7 @@ struct SRow {
   int label, edit;
   const wchar_t* text;
 };
-constexpr SRow kRows[] = {{kFpAltitudeLabel, kFpAltitude, L"Alt [m] - user info"}, {kFpQnhLabel, kFpQnh, L"QNH [mbar]"},
+constexpr SRow kFlightPropsDlgRows[] = {{kFpAltitudeLabel, kFpAltitude, L"Alt [m] - user info"}, {kFpQnhLabel, kFpQnh, L"QNH [mbar]"},
                           {kFpMcLabel, kFpMc, L"Mc [m/s] - user info"},          {kFpBugsLabel, kFpBugs, L"Bugs [%]"},
                           {kFpBallastLabel, kFpBallast, L"Ballast - user info"}, {kFpReserveLabel, kFpReserve, L"Alt.Res [m]"},
                           {kFpVolumeLabel, kFpVolume, L"Volume"}};
@@ -102,7 +102,7 @@ DialogTemplate ColumnTemplate(int id, int cx, int cy, bool tall) {
   dlgt::Items items;
   constexpr int kPitch = 15;
   int y = 2;
-  for (const SRow& row : kRows) {
+  for (const SRow& row : kFlightPropsDlgRows) {
     AddField(items, row, 2, y, cx - 4, 10);
     y += kPitch;
   }
@@ -120,13 +120,13 @@ DialogTemplate ColumnTemplate(int id, int cx, int cy, bool tall) {
 // Landscape: two columns of fields whose labels take two lines, as the launch
 // place, the speed to fly and the ballast unit make them long; Auto QNH and
 // Linked under the right column.
-DialogTemplate LandscapeTemplate(int id, int cx, int cy) {
+DialogTemplate FlightPropsDlgLandscapeTemplate(int id, int cx, int cy) {
   dlgt::Items items;
   constexpr int kPitch = 19, kRowsLeft = 4;
   const int columnWidth = (cx - 4) / 2;
   for (int i = 0; i < 7; ++i) {
     const int column = i < kRowsLeft ? 0 : 1, row = i < kRowsLeft ? i : i - kRowsLeft;
-    AddField(items, kRows[i], 2 + column * columnWidth, 2 + row * kPitch, columnWidth, 18);
+    AddField(items, kFlightPropsDlgRows[i], 2 + column * columnWidth, 2 + row * kPitch, columnWidth, 18);
   }
   const int x = 2 + columnWidth, y = 2 + 3 * kPitch + 3;
   items.push_back(dlgt::CheckBox(kFpAutoQnh, x, y, columnWidth / 2 - 2, 12, L"Auto QNH"));
@@ -142,7 +142,7 @@ double ShiftFromQnh(double qnhPa) { return (qnhPa - 101325.0) * 0.085; }
 
 void RegisterFlightDialogTemplates() {
   RegisterDialogTemplate(ColumnTemplate(168, 150, 160, false));
-  RegisterDialogTemplate(LandscapeTemplate(10022, 208, 118));
+  RegisterDialogTemplate(FlightPropsDlgLandscapeTemplate(10022, 208, 118));
   RegisterDialogTemplate(ColumnTemplate(11022, 150, 200, true));
   RegisterEteTemplates();
   RegisterSoaringBeginTemplates();
@@ -157,7 +157,7 @@ CFlightPropertiesDlg::CFlightPropertiesDlg(CWnd* parent, int32_t initialField)
 
 std::wstring CFlightPropertiesDlg::AltitudeText(double metres) const {
   std::wstring text;
-  return Units().FormatAltitude(text, L"%.0f", metres, false);
+  return FlightPropsDlgUnits().FormatAltitude(text, L"%.0f", metres, false);
 }
 
 double CFlightPropertiesDlg::QnhText(double shift) const { return QnhFromShift(shift); }
@@ -165,7 +165,7 @@ double CFlightPropertiesDlg::QnhText(double shift) const { return QnhFromShift(s
 bool CFlightPropertiesDlg::ParseField(int id, double& value) {
   const std::wstring text = GetDlgItemText(id);
   if (text.empty()) return false;
-  CUnitConverter& units = Units();
+  CUnitConverter& units = FlightPropsDlgUnits();
   bool error = false;
   switch (id) {
     case kFpAltitude:
@@ -179,13 +179,13 @@ bool CFlightPropertiesDlg::ParseField(int id, double& value) {
       error = end == text.c_str();
     }
   }
-  return !error && value != kUnset;
+  return !error && value != kFlightPropsDlgUnset;
 }
 
 bool CFlightPropertiesDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   if (!g_settings) return true;
-  CUnitConverter& units = Units();
+  CUnitConverter& units = FlightPropsDlgUnits();
   m_polar.CopyFrom(g_settings->polar);
   const CFlightPropSettings props = g_settings->Read(&CSettings::flightProps);
   CheckDlgButton(kFpAutoQnh, props.autoQnh ? BST_CHECKED : BST_UNCHECKED);
@@ -195,7 +195,7 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
   if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) {
     const CGpsFix& fix = view->GetCurrentFix();
     m_flying = (fix.flags & fix::kFlying) != 0;
-    if (fix.GetAltitude() == kUnset) {
+    if (fix.GetAltitude() == kFlightPropsDlgUnset) {
       CheckDlgButton(kFpAutoQnh, BST_UNCHECKED);
       GetDlgItem(kFpAutoQnh)->EnableWindow(false);
       m_linked = false;
@@ -208,8 +208,8 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
   if (m_flying) GetDlgItem(kFpAutoQnh)->EnableWindow(false);
   m_offset = props.altOffset;
   m_shift = props.qnh;
-  if (ground != kUnset) m_raw = ground - m_offset - m_shift;
-  if (m_raw == kUnset) {
+  if (ground != kFlightPropsDlgUnset) m_raw = ground - m_offset - m_shift;
+  if (m_raw == kFlightPropsDlgUnset) {
     SetDlgItemText(kFpAltitude, L"---");
     GetDlgItem(kFpAltitude)->EnableWindow(false);
     GetDlgItem(kFpAltitudeLabel)->EnableWindow(false);
@@ -219,22 +219,22 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
   WriteAltitudeLabel();
   std::wstring text;
   SetDlgItemText(kFpQnh, units.FormatPressure(text, L"%1.2f", QnhFromShift(m_shift), false));
-  SetDlgItemText(kFpQnhLabel, Fill(45074, L"QNH [%s]%s", units.Quantity(EQuantity::Pressure).unitName, L""));
+  SetDlgItemText(kFpQnhLabel, FlightPropsDlgFill(45074, L"QNH [%s]%s", units.Quantity(EQuantity::Pressure).unitName, L""));
   SetDlgItemText(kFpMc, units.FormatVertSpeed(text, L"%.1f", m_polar.mc, false));
   wchar_t number[32];
   std::swprintf(number, 32, L"%.0f", m_polar.bugs);
   SetDlgItemText(kFpBugs, number);
-  SetDlgItemText(kFpBugsLabel, Fill(45076, L"Bugs [%s]%s", L"%", L""));
+  SetDlgItemText(kFpBugsLabel, FlightPropsDlgFill(45076, L"Bugs [%s]%s", L"%", L""));
   m_ballastKind = static_cast<int32_t>(units.GetBallastKind());
-  while (m_ballastKind > 0 && m_polar.GetLoad(m_ballastKind) == kUnset) --m_ballastKind;
+  while (m_ballastKind > 0 && m_polar.GetLoad(m_ballastKind) == kFlightPropsDlgUnset) --m_ballastKind;
   static const wchar_t* const kKinds[] = {L"Overload", L"Load", L"Weight"};
   const std::wstring suffix = m_ballastKind == 1   ? L" " + units.Quantity(EQuantity::Load).unitName
                               : m_ballastKind == 2 ? L" " + units.Quantity(EQuantity::Weight).unitName
                                                    : L"";
-  SetDlgItemText(kFpBallastLabel, Fill(45077, L"Ballast [%s]%s", kKinds[m_ballastKind], suffix));
+  SetDlgItemText(kFpBallastLabel, FlightPropsDlgFill(45077, L"Ballast [%s]%s", kKinds[m_ballastKind], suffix));
   SetDlgItemText(kFpBallast, units.FormatBallast(text, m_polar.GetLoad(m_ballastKind), static_cast<uint32_t>(m_ballastKind), false));
   SetDlgItemText(kFpReserve, AltitudeText(props.altRes));
-  SetDlgItemText(kFpReserveLabel, Fill(45078, L"Alt.Res [%s]%s", units.Quantity(EQuantity::Altitude).unitName, L""));
+  SetDlgItemText(kFpReserveLabel, FlightPropsDlgFill(45078, L"Alt.Res [%s]%s", units.Quantity(EQuantity::Altitude).unitName, L""));
   int32_t volume = GetSpeakerVolumeSetting();
   if (volume == -16384) {
     SetDlgItemText(kFpVolume, L"---");
@@ -245,7 +245,7 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
   }
   if (GetDlgItem(kFpVarioMute))
     CheckDlgButton(kFpVarioMute, g_settings->Read(&CSettings::hardware).varioMute ? BST_CHECKED : BST_UNCHECKED);
-  for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kStepIds[i], this);
+  for (int i = 0; i < 4; ++i) m_steps[i].SubclassDlgItem(kFlightPropsDlgStepIds[i], this);
   m_field = kFieldAltitude;
   // Cockpit sizes: big steps, readable fields; the summary's three lines bold in its own height.
   CScaledFonts::Apply(*this, m_fonts.Make(*this, kFpAltitude, 4, 1), {kFpBigUp, kFpBigDown});
@@ -262,20 +262,20 @@ bool CFlightPropertiesDlg::OnInitDialogBody() {
 }
 
 void CFlightPropertiesDlg::WriteAltitudeLabel() {
-  CUnitConverter& units = Units();
+  CUnitConverter& units = FlightPropsDlgUnits();
   const std::wstring suffix =
       LaunchAltitudeSuffix(IsDlgButtonChecked(kFpAutoQnh) == BST_CHECKED, GetFltStat().Snapshot(), units);
-  SetDlgItemText(kFpAltitudeLabel, Fill(45073, L"Alt [%s]%s", units.Quantity(EQuantity::Altitude).unitName, suffix));
+  SetDlgItemText(kFpAltitudeLabel, FlightPropsDlgFill(45073, L"Alt [%s]%s", units.Quantity(EQuantity::Altitude).unitName, suffix));
 }
 
 void CFlightPropertiesDlg::WriteSummary() {
-  CUnitConverter& units = Units();
+  CUnitConverter& units = FlightPropsDlgUnits();
   m_polar.Recalc(false);
   const CSpeedSink atMc = m_polar.SpeedToFly(m_polar.mc, 0);
   const CSpeedSink atZero = m_polar.SpeedToFly(0, 0);
   std::wstring speed;
   units.FormatSpeedAuto(speed, atMc.speed, true);
-  SetDlgItemText(kFpMcLabel, Fill(45075, L"Mc [%s]%s", units.Quantity(EQuantity::VertSpeed).unitName, L" - " + speed));
+  SetDlgItemText(kFpMcLabel, FlightPropsDlgFill(45075, L"Mc [%s]%s", units.Quantity(EQuantity::VertSpeed).unitName, L" - " + speed));
   auto line = [&units](double mc, const CSpeedSink& stf) {
     std::wstring value, ratio, at;
     units.FormatVertSpeed(value, L"%.1f", mc, false);
@@ -291,11 +291,11 @@ void CFlightPropertiesDlg::WriteSummary() {
 
 void CFlightPropertiesDlg::OnAltitudeChanged() {
   double altitude = 0;
-  if (!ParseField(kFpAltitude, altitude) || m_raw == kUnset) return;
+  if (!ParseField(kFpAltitude, altitude) || m_raw == kFlightPropsDlgUnset) return;
   if (IsDlgButtonChecked(kFpLinked) == BST_CHECKED) {
     std::wstring text;
     m_guard = true;
-    SetDlgItemText(kFpQnh, Units().FormatPressure(text, L"%1.2f", QnhFromShift(altitude - m_raw - m_offset), false));
+    SetDlgItemText(kFpQnh, FlightPropsDlgUnits().FormatPressure(text, L"%1.2f", QnhFromShift(altitude - m_raw - m_offset), false));
   } else {
     m_offset = altitude - m_raw - m_shift;
   }
@@ -307,7 +307,7 @@ void CFlightPropertiesDlg::OnQnhChanged() {
   if (IsDlgButtonChecked(kFpLinked) == BST_CHECKED) {
     if (parsed) m_shift = ShiftFromQnh(qnh);
     m_guard = true;
-    SetDlgItemText(kFpAltitude, m_raw == kUnset ? std::wstring(L"---") : AltitudeText(m_raw + m_shift + m_offset));
+    SetDlgItemText(kFpAltitude, m_raw == kFlightPropsDlgUnset ? std::wstring(L"---") : AltitudeText(m_raw + m_shift + m_offset));
   } else if (parsed) {
     m_shift = ShiftFromQnh(qnh);
   }
@@ -318,10 +318,10 @@ void CFlightPropertiesDlg::OnLinked() {
   if (!m_linked) return;
   m_offset = 0;
   double altitude = 0;
-  if (ParseField(kFpAltitude, altitude) && m_raw != kUnset) {
+  if (ParseField(kFpAltitude, altitude) && m_raw != kFlightPropsDlgUnset) {
     std::wstring text;
     m_guard = true;
-    SetDlgItemText(kFpQnh, Units().FormatPressure(text, L"%1.2f", QnhFromShift(altitude - m_raw), false));
+    SetDlgItemText(kFpQnh, FlightPropsDlgUnits().FormatPressure(text, L"%1.2f", QnhFromShift(altitude - m_raw), false));
   }
 }
 
@@ -330,7 +330,7 @@ void CFlightPropertiesDlg::OnAutoQnh() {
   if (automatic) m_linked = true;
   CheckDlgButton(kFpLinked, m_linked ? BST_CHECKED : BST_UNCHECKED);
   GetDlgItem(kFpLinked)->EnableWindow(!automatic);
-  GetDlgItem(kFpAltitude)->EnableWindow(!automatic && m_raw != kUnset);
+  GetDlgItem(kFpAltitude)->EnableWindow(!automatic && m_raw != kFlightPropsDlgUnset);
   GetDlgItem(kFpQnh)->EnableWindow(!automatic);
   WriteAltitudeLabel();
   OnLinked();
@@ -340,7 +340,7 @@ void CFlightPropertiesDlg::Step(int button) {
   const int edit = EditOf(m_field);
   CWnd* control = edit ? GetDlgItem(edit) : nullptr;
   if (!control || !control->IsWindowEnabled()) return;
-  CUnitConverter& units = Units();
+  CUnitConverter& units = FlightPropsDlgUnits();
   double small = 1, large = 10, low = 0, high = 1e10;
   int decimals = 0;
   auto fromUnit = [&](EQuantity q) {
@@ -366,7 +366,7 @@ void CFlightPropertiesDlg::Step(int button) {
   const std::wstring text = GetDlgItemText(edit);
   wchar_t* end = nullptr;
   double value = std::wcstod(text.c_str(), &end);
-  if (end == text.c_str() || value == kUnset) return;
+  if (end == text.c_str() || value == kFlightPropsDlgUnset) return;
   value += button == kFpBigUp ? large : button == kFpUp ? small : button == kFpDown ? -small : -large;
   value = std::clamp(value, low, high);
   wchar_t out[48];
@@ -385,7 +385,7 @@ bool CFlightPropertiesDlg::Store() {
     double shift = m_shift, offset = g_settings->Read(&CSettings::flightProps).altOffset;
     if (ParseField(kFpQnh, qnh)) shift = ShiftFromQnh(qnh);
     else invalid = true;
-    if (m_raw != kUnset) {
+    if (m_raw != kFlightPropsDlgUnset) {
       if (ParseField(kFpAltitude, altitude)) offset = altitude - m_raw - shift;
       else invalid = true;
     }
@@ -436,7 +436,7 @@ bool CFlightPropertiesDlg::Store() {
     return false;
   }
   // The launch's ground altitude follows the altitude the pilot set.
-  if (m_raw != kUnset) {
+  if (m_raw != kFlightPropsDlgUnset) {
     const CFlightPropSettings props = g_settings->Read(&CSettings::flightProps);
     GetFltStat().SetGroundAltitude(props.qnh + props.altOffset + m_raw);
   }

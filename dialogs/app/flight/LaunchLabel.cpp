@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kNearMetres = 2000.0;
 
-std::wstring Altitude(CUnitConverter& units, double metres) {
+std::wstring LaunchLabelAltitude(CUnitConverter& units, double metres) {
   std::wstring text;
   return units.FormatAltitude(text, L"%.0f", metres, true);
 }
@@ -32,10 +32,10 @@ std::wstring LaunchAltitudeSuffix(bool autoQnh, const SFltStatValues& launch, CU
       const double elevation = wp->elevation;
       wp->Unlock(ITF_LOCK_SHARED);
       wp->Release();
-      if (elevation != CWpBase::kUnset) return L" - " + name + L" " + Altitude(units, elevation);
+      if (elevation != CWpBase::kUnset) return L" - " + name + L" " + LaunchLabelAltitude(units, elevation);
     }
   }
   const double ground = GetTerrain().GetElevation(launch.groundLongitude, launch.groundLatitude);
   if (ground <= kUnset) return {};
-  return L" - " + TranslatedText(45273, L"GND") + L" " + Altitude(units, ground);
+  return L" - " + TranslatedText(45273, L"GND") + L" " + LaunchLabelAltitude(units, ground);
 }

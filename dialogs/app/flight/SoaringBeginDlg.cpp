@@ -19,7 +19,7 @@ using namespace plat;
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
-constexpr double kUnset = SFltStatValues::kUnset;
+constexpr double kSoaringBeginDlgUnset = SFltStatValues::kUnset;
 
 DialogTemplate SoaringTemplate(int id, int cx, const wchar_t* group) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
@@ -35,7 +35,7 @@ DialogTemplate SoaringTemplate(int id, int cx, const wchar_t* group) {
   return dlgt::Dialog(id, L"Soaring begin time", cx, 98, std::move(items));
 }
 
-CUnitConverter& Units() {
+CUnitConverter& SoaringBeginDlgUnits() {
   static CUnitConverter fallback;
   return g_activeUnits ? *g_activeUnits : fallback;
 }
@@ -54,8 +54,8 @@ CSoaringBeginDlg::CSoaringBeginDlg(CWnd* parent, const CGpsFix* fix) : CVtxDialo
   m_limits.takeoff = stats.takeOffTime;
   m_limits.hasFix = fix && fix->time >= 1;
   m_limits.lastFix = m_limits.hasFix ? fix->time : 0;
-  m_offset = Units().GetUtcOffset();
-  m_shown = (stats.soaringStart != kUnset && stats.soaringStart > 0 ? stats.soaringStart : stats.takeOffTime) + m_offset;
+  m_offset = SoaringBeginDlgUnits().GetUtcOffset();
+  m_shown = (stats.soaringStart != kSoaringBeginDlgUnset && stats.soaringStart > 0 ? stats.soaringStart : stats.takeOffTime) + m_offset;
 }
 
 CSoaringBeginDlg::~CSoaringBeginDlg() = default;
@@ -78,7 +78,7 @@ void CSoaringBeginDlg::Show(double local) {
   const CFlightTrace& trace = GetFlightTrace();
   const int32_t index = trace.FindByTime(utc);
   std::wstring altitude;
-  if (index >= 0 && index < trace.GetCount() - 1) Units().FormatAltitude(altitude, L"%.0f", trace.GetAltitude(index), true);
+  if (index >= 0 && index < trace.GetCount() - 1) SoaringBeginDlgUnits().FormatAltitude(altitude, L"%.0f", trace.GetAltitude(index), true);
   SetDlgItemText(kSoaringAltitudeId, altitude);
 }
 

@@ -25,15 +25,15 @@ namespace {
 // or its waypoint (lParam 0), 3 take this waypoint.
 constexpr UINT kKeyboardQuery = 0x47D;
 constexpr WPARAM kQueryWaypoint = 2;
-constexpr WPARAM kTakeWaypoint = 3;
+constexpr WPARAM kKeyboardDlgTakeWaypoint = 3;
 // A target's point is looked for under its name this close to it (m).
-constexpr double kSamePointDistance = 1000;
+constexpr double kKeyboardDlgSamePointDistance = 1000;
 constexpr int kTextBuffer = 300;
-constexpr int kGap = 1;
+constexpr int kKeyboardDlgGap = 1;
 
 // The keys' places, row by row, as key indices of the layouts (-1 backspace,
 // -2 "<<", -3 ">>"); the space key is three wide.
-const int kRows[][11] = {
+const int kKeyboardDlgRows[][11] = {
     {27, 28, 29, 30, 31, 32, 33, 34, 35, 26, -100},
     {16, 22, 4, 17, 19, 24, 20, 8, 14, 15, -100},
     {0, 18, 3, 5, 6, 7, 9, 10, 11, -1, -100},
@@ -129,9 +129,9 @@ void CKeyboardDlg::StartWaypointMode() {
   // A task point stands on its zone's centre; a waypoint on its own place.
   if (const auto* point = dynamic_cast<const COzPoint*>(current)) {
     m_current = m_waypoints->FindNearestByName(point->name, point->zone.longitude, point->zone.latitude,
-                                               kSamePointDistance, false);
+                                               kKeyboardDlgSamePointDistance, false);
   } else if (const auto* wp = dynamic_cast<const CWpBase*>(current)) {
-    m_current = m_waypoints->FindNearestByName(wp->GetName(), wp->longitude, wp->latitude, kSamePointDistance, false);
+    m_current = m_waypoints->FindNearestByName(wp->GetName(), wp->longitude, wp->latitude, kKeyboardDlgSamePointDistance, false);
   }
   if (m_current >= 0) m_text.SetText(m_names[static_cast<size_t>(m_current)]);
   current->Unlock(ITF_LOCK_SHARED);
@@ -166,7 +166,7 @@ void CKeyboardDlg::UpdateKeyHints() {
 
 void CKeyboardDlg::HandOverWaypoint() {
   CWpItem* wp = m_current >= 0 ? m_waypoints->GetItem(m_current, ITF_LOCK_SHARED) : nullptr;
-  plat::SendMessage(m_target, kKeyboardQuery, kTakeWaypoint, reinterpret_cast<LPARAM>(wp));
+  plat::SendMessage(m_target, kKeyboardQuery, kKeyboardDlgTakeWaypoint, reinterpret_cast<LPARAM>(wp));
   if (!wp) return;
   wp->Unlock(ITF_LOCK_SHARED);
   wp->Release();
@@ -177,20 +177,20 @@ void CKeyboardDlg::LayoutKeys() {
   const int width = client.Width();
   const int height = client.Height();
   if (width <= 0 || height <= 0) return;
-  const int rows = static_cast<int>(std::size(kRows));
+  const int rows = static_cast<int>(std::size(kKeyboardDlgRows));
   // The text and the reason line take two key heights; the keys share the rest.
-  const int keyHeight = std::max(8, (height - 2 * kGap) / (rows + 2));
-  if (CWnd* edit = GetDlgItem(kKeyboardEditId)) edit->MoveWindow(kGap, kGap, width - 2 * kGap, keyHeight, false);
+  const int keyHeight = std::max(8, (height - 2 * kKeyboardDlgGap) / (rows + 2));
+  if (CWnd* edit = GetDlgItem(kKeyboardEditId)) edit->MoveWindow(kKeyboardDlgGap, kKeyboardDlgGap, width - 2 * kKeyboardDlgGap, keyHeight, false);
   if (CWnd* reason = GetDlgItem(kKeyboardReasonId))
-    reason->MoveWindow(kGap, kGap + keyHeight, width - 2 * kGap, keyHeight, false);
-  const int keyWidth = (width - kGap) / 10;
+    reason->MoveWindow(kKeyboardDlgGap, kKeyboardDlgGap + keyHeight, width - 2 * kKeyboardDlgGap, keyHeight, false);
+  const int keyWidth = (width - kKeyboardDlgGap) / 10;
   for (int r = 0; r < rows; ++r) {
-    const int top = kGap + (r + 2) * keyHeight;
-    int x = kGap;
-    for (int k = 0; kRows[r][k] != -100; ++k) {
-      const int key = kRows[r][k];
+    const int top = kKeyboardDlgGap + (r + 2) * keyHeight;
+    int x = kKeyboardDlgGap;
+    for (int k = 0; kKeyboardDlgRows[r][k] != -100; ++k) {
+      const int key = kKeyboardDlgRows[r][k];
       const int span = key == 42 ? 3 : 1;
-      if (CWnd* b = GetDlgItem(IdOf(key))) b->MoveWindow(x, top, keyWidth * span - kGap, keyHeight - kGap, false);
+      if (CWnd* b = GetDlgItem(IdOf(key))) b->MoveWindow(x, top, keyWidth * span - kKeyboardDlgGap, keyHeight - kKeyboardDlgGap, false);
       x += keyWidth * span;
     }
   }

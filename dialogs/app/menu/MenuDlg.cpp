@@ -22,7 +22,7 @@ using namespace plat;
 namespace {
 
 constexpr double kDefaultSizeFactor = 1.7;
-constexpr int kGap = 2;
+constexpr int kMenuDlgGap = 2;
 
 plat::DialogTemplate MenuTemplate(int id, const wchar_t* caption, int items) {
   dlgt::Items list = {dlgt::Button(kMenuEscId, 2, 2, 40, 16, L"ESC"), dlgt::Button(kMenuPrevId, 44, 2, 40, 16, L"<Prev"),
@@ -152,18 +152,18 @@ void CMenuDlg::LayoutButtons() {
   const int columns = m_layout == MenuLayout::kGrid ? 3 : (IsPortraitScreen() ? 1 : 2);
   const int lines = (m_perPage + columns - 1) / columns;
   const int top = std::max(ScaleY(18), height / (lines * 2 + 2));
-  const int commandWidth = (width - 4 * kGap) / 3;
+  const int commandWidth = (width - 4 * kMenuDlgGap) / 3;
   for (int i = 0; i < 3; ++i)
     if (CWnd* b = GetDlgItem(kMenuEscId + i))
-      b->MoveWindow(kGap + i * (commandWidth + kGap), kGap, commandWidth, top - kGap, false);
-  const int cellWidth = (width - (columns + 1) * kGap) / columns;
-  const int cellHeight = (height - top - (lines + 1) * kGap) / lines;
+      b->MoveWindow(kMenuDlgGap + i * (commandWidth + kMenuDlgGap), kMenuDlgGap, commandWidth, top - kMenuDlgGap, false);
+  const int cellWidth = (width - (columns + 1) * kMenuDlgGap) / columns;
+  const int cellHeight = (height - top - (lines + 1) * kMenuDlgGap) / lines;
   for (int i = 0; i < m_perPage; ++i) {
     CWnd* b = GetDlgItem(kMenuFirstItemId + i);
     if (!b) continue;
     const int column = i % columns;
     const int line = i / columns;
-    b->MoveWindow(kGap + column * (cellWidth + kGap), top + kGap + line * (cellHeight + kGap), cellWidth, cellHeight,
+    b->MoveWindow(kMenuDlgGap + column * (cellWidth + kMenuDlgGap), top + kMenuDlgGap + line * (cellHeight + kMenuDlgGap), cellWidth, cellHeight,
                   false);
     // A narrow button shows its icon above the text.
     if (auto* flat = m_buttons[static_cast<size_t>(kMenuFirstItemId - kMenuEscId + i)].get())

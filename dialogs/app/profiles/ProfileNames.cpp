@@ -11,7 +11,7 @@
 
 namespace {
 
-std::wstring Upper(std::wstring text) {
+std::wstring ProfileNamesUpper(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
   return text;
 }
@@ -47,7 +47,7 @@ std::wstring NextFreeProfileName(const std::wstring& folder) {
 
 std::wstring MakeProfilePath(const std::wstring& folder, const std::wstring& name) {
   const size_t dot = name.rfind(L'.');
-  const bool hasXml = dot != std::wstring::npos && Upper(name.substr(dot)) == L".XML";
+  const bool hasXml = dot != std::wstring::npos && ProfileNamesUpper(name.substr(dot)) == L".XML";
   return folder + name + (hasXml ? L"" : L".XML");
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const wchar_t* kRegionFolder = L"\\ResidentFlash\\Airfields and Airspace";
 
-DialogTemplate SelectTemplate(int id, int cx, int cy) {
+DialogTemplate SelectDlgSelectTemplate(int id, int cx, int cy) {
   constexpr DWORD kList = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
                           LVS_SHOWSELALWAYS | LVS_SORTASCENDING | LVS_NOCOLUMNHEADER;
   const int buttons = cy - 18;
@@ -45,9 +45,9 @@ bool IsCupFile(const std::wstring& name) {
 }  // namespace
 
 void RegisterSelectTemplates() {
-  RegisterDialogTemplate(SelectTemplate(290, 141, 161));
-  RegisterDialogTemplate(SelectTemplate(10077, 141, 110));
-  RegisterDialogTemplate(SelectTemplate(11077, 141, 161));
+  RegisterDialogTemplate(SelectDlgSelectTemplate(290, 141, 161));
+  RegisterDialogTemplate(SelectDlgSelectTemplate(10077, 141, 110));
+  RegisterDialogTemplate(SelectDlgSelectTemplate(11077, 141, 161));
 }
 
 CSelectDlg::CSelectDlg(CWnd* parent, int mode, CProfileArchive* archive)

@@ -29,10 +29,10 @@ namespace {
 constexpr int kTitleId = 1208;
 constexpr UINT_PTR kActivityTimer = 3;
 constexpr int32_t kQuietMs = 10000;
-constexpr int kMenuBar = 333;
+constexpr int kSelectProfileDlgMenuBar = 333;
 CSelectProfileDlg::ProfileSaver g_saver;
 
-std::wstring Upper(std::wstring text) {
+std::wstring SelectProfileDlgUpper(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
   return text;
 }
@@ -69,7 +69,7 @@ void RegisterProfileTemplates() {
   RegisterDialogTemplate(ProfileTemplate(101, 140, 150, true, L"Ventora Voviva Profiles"));
   RegisterDialogTemplate(ProfileTemplate(10002, 200, 110, false, L"%s Profiles"));
   RegisterDialogTemplate(ProfileTemplate(11002, 140, 180, true, L"%s Profiles"));
-  RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}}});
+  RegisterMenuResource(kSelectProfileDlgMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}}});
   RegisterSaveAsTemplates();
   RegisterSelectTemplates();
 }
@@ -78,7 +78,7 @@ void CSelectProfileDlg::SetProfileSaver(ProfileSaver saver) { g_saver = std::mov
 
 CSelectProfileDlg::CSelectProfileDlg(CWnd* parent, bool manage) : CVtxDialog(101, parent, L"selectprofile"), m_manage(manage) {
   SetTemplate(101, 10002, 11002);
-  SetMenuBarId(manage ? kMenuBar : -1);
+  SetMenuBarId(manage ? kSelectProfileDlgMenuBar : -1);
   SetAutoClose(kQuietMs, true);
   SetAutoCloseCommand(IDOK);
 }
@@ -92,7 +92,7 @@ int CSelectProfileDlg::ResolveProfile(CSettingsStore& store, std::wstring& folde
   m_stayOpen = stayOpen;
   folder = m_folder = choice.folder;
   file = m_file = choice.file;
-  m_current = Upper(choice.file);
+  m_current = SelectProfileDlgUpper(choice.file);
   return choice.calibration ? 1 : 2;
 }
 
@@ -121,7 +121,7 @@ void CSelectProfileDlg::RunFromSettings(CSettingsStore& store) {
 int CSelectProfileDlg::FillProfileList(bool fill, const std::wstring& extra) {
   const std::vector<std::wstring> files = ListProfileFiles(m_folder);
   bool found = false;
-  for (const std::wstring& name : files) found = found || Upper(name) == Upper(m_file);
+  for (const std::wstring& name : files) found = found || SelectProfileDlgUpper(name) == SelectProfileDlgUpper(m_file);
   if (!found && !files.empty()) m_file = files.back();
   if (!fill || !m_list.m_hWnd) return static_cast<int>(files.size());
   m_list.DeleteAllItems();
@@ -131,7 +131,7 @@ int CSelectProfileDlg::FillProfileList(bool fill, const std::wstring& extra) {
   int selected = -1;
   for (size_t i = 0; i < names.size(); ++i) {
     m_list.InsertItem(static_cast<int>(i), names[i]);
-    if (Upper(names[i]) == Upper(StripExtension(m_file))) selected = static_cast<int>(i);
+    if (SelectProfileDlgUpper(names[i]) == SelectProfileDlgUpper(StripExtension(m_file))) selected = static_cast<int>(i);
   }
   if (selected < 0 && !names.empty()) selected = 0;
   if (selected >= 0) {
@@ -244,7 +244,7 @@ void CSelectProfileDlg::OnCopy() {
     return;
   }
   // The profile in use is copied as it is now, not as it was last saved.
-  const bool inUse = Upper(entry) == m_current && g_saver;
+  const bool inUse = SelectProfileDlgUpper(entry) == m_current && g_saver;
   const bool copied = inUse ? g_saver(target) : CopyFile(source, target, true) == 0;
   if (!copied) AfxMessageBox(Filled(45316, L"Failed to save file \"%s\" (%d)!", target), MB_OK | MB_ICONERROR);
   FillProfileList(true, L"");

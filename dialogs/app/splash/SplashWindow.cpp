@@ -26,7 +26,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 131, kLandscape = 10005, kTall = 11005;
+constexpr int kSplashWindowPortrait = 131, kSplashWindowLandscape = 10005, kSplashWindowTall = 11005;
 constexpr uint32_t kCloseSleepMs = 50;
 constexpr int kMaxPictureName = 260;
 // The texts drawn over a picture, in the font of the first.
@@ -62,9 +62,9 @@ LRESULT SendToItem(HWND window, int id, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 void RegisterSplashTemplates() {
-  RegisterDialogTemplate(SplashTemplate(kPortrait, 150));
-  RegisterDialogTemplate(SplashTemplate(kLandscape, 200));
-  RegisterDialogTemplate(SplashTemplate(kTall, 150));
+  RegisterDialogTemplate(SplashTemplate(kSplashWindowPortrait, 150));
+  RegisterDialogTemplate(SplashTemplate(kSplashWindowLandscape, 200));
+  RegisterDialogTemplate(SplashTemplate(kSplashWindowTall, 150));
 }
 
 CSplashWindow::CSplashWindow(std::wstring title, HWND parent, uint32_t minimumMs, HWND owner)
@@ -114,7 +114,7 @@ void CSplashWindow::Show(int stepCount) {
     UpdateProgress();
     return;
   }
-  const auto found = FindDialogTemplate(SelectDialogTemplate(kPortrait, kLandscape, kTall));
+  const auto found = FindDialogTemplate(SelectDialogTemplate(kSplashWindowPortrait, kSplashWindowLandscape, kSplashWindowTall));
   if (!found) return;
   DialogTemplate tmpl = *found;
   ApplyMeasuredFont(DialogFont(), tmpl);

@@ -31,8 +31,8 @@ using namespace plat;
 
 namespace {
 
-constexpr int32_t kMapOk = 31000;
-constexpr int32_t kMapCancel = 31001;
+constexpr int32_t kMapTaskEditMapOk = 31000;
+constexpr int32_t kMapTaskEditMapCancel = 31001;
 constexpr int32_t kMapList = 31003;
 constexpr int32_t kTaskCommand = 30111;
 constexpr int32_t kFromEditTask = 1;
@@ -161,8 +161,8 @@ IMapTaskEdits& MapTaskEdits() {
 
 bool IsMapTaskCommand(int32_t id) {
   switch (id) {
-    case kMapOk:
-    case kMapCancel:
+    case kMapTaskEditMapOk:
+    case kMapTaskEditMapCancel:
     case kMapList:
     case kTaskEditPoint:
     case kTaskInvert:
@@ -192,7 +192,7 @@ bool RunMapTaskCommand(CMainFrame& frame, int32_t id, int32_t parameter) {
   if (!Editing(frame)) return true;
   CMapView* view = View(frame);
   switch (id) {
-    case kMapOk: {
+    case kMapTaskEditMapOk: {
       std::wstring refusal;
       if (!task_edit::CommitEditTask(-1, refusal)) {
         MessageBox(frame.m_hWnd, refusal, GetApplicationTitle(), MB_OK | MB_ICONERROR);
@@ -201,7 +201,7 @@ bool RunMapTaskCommand(CMainFrame& frame, int32_t id, int32_t parameter) {
       Leave(frame);
       return true;
     }
-    case kMapCancel: {
+    case kMapTaskEditMapCancel: {
       bool same = false;
       {
         CActiveTask& active = GetActiveTask();

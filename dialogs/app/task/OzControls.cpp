@@ -22,8 +22,8 @@ struct DirectionRow {
 constexpr DirectionRow kDirections[] = {
     {45119, L"Fixed"}, {45120, L"Symmetric"}, {45121, L"Next"}, {45122, L"Previous"}, {45123, L"Start"}};
 
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kNoValue = -16384.0;
+constexpr double kOzControlsRadToDeg = 57.29577951308232;
+constexpr double kOzControlsNoValue = -16384.0;
 
 void AddString(HWND list, const std::wstring& text) {
   SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -39,7 +39,7 @@ std::wstring_view Trim(std::wstring_view text) {
   return text;
 }
 
-void FocusOn(HWND dialog, HWND control) {
+void OzControlsFocusOn(HWND dialog, HWND control) {
   SendMessage(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), 1);
 }
 
@@ -86,14 +86,14 @@ void FillOzAngleCombo(HWND list) {
 
 std::wstring FormatDegrees(double radians, int decimals) {
   wchar_t text[64];
-  std::swprintf(text, 64, L"%.*f\u00b0", decimals, radians * kRadToDeg);
+  std::swprintf(text, 64, L"%.*f\u00b0", decimals, radians * kOzControlsRadToDeg);
   return text;
 }
 
 double ParseDegrees(std::wstring_view text, bool& error) {
   text = Trim(text);
   if (text.empty()) return 0;
-  if (OnlyDashes(text)) return kNoValue;
+  if (OnlyDashes(text)) return kOzControlsNoValue;
   if (text.back() == L'\u00b0') text.remove_suffix(1);
   const std::wstring number(Trim(text));
   wchar_t* end = nullptr;
@@ -108,7 +108,7 @@ double ParseDegrees(std::wstring_view text, bool& error) {
 bool ReadAngleEdit(HWND dialog, HWND control, double& radians) {
   bool error = false;
   radians = ParseDegrees(GetWindowText(control), error);
-  if (error) FocusOn(dialog, control);
+  if (error) OzControlsFocusOn(dialog, control);
   return !error;
 }
 
@@ -121,7 +121,7 @@ bool ReadDistanceEdit(HWND dialog, HWND control, int32_t& metres, CUnitConverter
   bool error = false;
   const double value = Trim(text).empty() ? 0.0 : units.ParseDistance(text, units.Quantity(EQuantity::Distance).factor, &error);
   if (error || !std::isfinite(value) || std::fabs(value) > 2e9) {
-    FocusOn(dialog, control);
+    OzControlsFocusOn(dialog, control);
     return false;
   }
   metres = static_cast<int32_t>(std::round(value));

@@ -20,12 +20,12 @@ using namespace plat;
 
 namespace {
 
-constexpr int kList = 1061;
-constexpr int kMenuBar = 181;
+constexpr int kTaskCopyDlgList = 1061;
+constexpr int kTaskCopyDlgMenuBar = 181;
 
 DialogTemplate CopyTemplate(int id, int cx, int cy) {
   const DWORD list = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  std::vector<DialogItemTemplate> items = {{kList, L"SysListView32", L"", 2, 2, cx - 4, cy - 4, list, 0}};
+  std::vector<DialogItemTemplate> items = {{kTaskCopyDlgList, L"SysListView32", L"", 2, 2, cx - 4, cy - 4, list, 0}};
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Tasks", cx, cy, std::move(items));
 }
 
@@ -35,7 +35,7 @@ void RegisterTaskCopyTemplates() {
   RegisterDialogTemplate(CopyTemplate(198, 150, 170));
   RegisterDialogTemplate(CopyTemplate(10036, 208, 100));
   RegisterDialogTemplate(CopyTemplate(11036, 150, 200));
-  RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
+  RegisterMenuResource(kTaskCopyDlgMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
                                   MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                   MenuItemTemplate{L"  Delete  ", kTaskCopyDelete, 0, {}}});
 }
@@ -43,7 +43,7 @@ void RegisterTaskCopyTemplates() {
 CTaskCopyDlg::CTaskCopyDlg(CWnd* parent)
     : CVtxDialog(198, parent, L"taskcopy"), m_list(std::make_unique<CRteListCtrl>()) {
   SetTemplate(198, 10036, 11036);
-  SetMenuBarId(kMenuBar);
+  SetMenuBarId(kTaskCopyDlgMenuBar);
 }
 
 CTaskCopyDlg::~CTaskCopyDlg() {
@@ -52,8 +52,8 @@ CTaskCopyDlg::~CTaskCopyDlg() {
 
 bool CTaskCopyDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  LayOutListWithButtons(*this, kList, {});
-  m_list->SubclassDlgItem(kList, this);
+  LayOutListWithButtons(*this, kTaskCopyDlgList, {});
+  m_list->SubclassDlgItem(kTaskCopyDlgList, this);
   return true;
 }
 

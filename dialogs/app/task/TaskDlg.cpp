@@ -36,8 +36,8 @@ using namespace plat;
 
 namespace {
 
-constexpr int kList = 1061;
-constexpr int kMenuBar = 196;
+constexpr int kTaskDlgList = 1061;
+constexpr int kTaskDlgMenuBar = 196;
 
 DialogTemplate TaskTemplate(int id, int cx, int cy) {
   return ListWithButtonsTemplate(id, L"Task", cx, cy, nullptr,
@@ -51,7 +51,7 @@ void RegisterTaskDlgTemplates() {
   RegisterDialogTemplate(TaskTemplate(195, 150, 170));
   RegisterDialogTemplate(TaskTemplate(10035, 208, 100));
   RegisterDialogTemplate(TaskTemplate(11035, 150, 200));
-  RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"   OK   ", IDOK, 0, {}},
+  RegisterMenuResource(kTaskDlgMenuBar, {MenuItemTemplate{L"   OK   ", IDOK, 0, {}},
                                   MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                   MenuItemTemplate{L"   Tools   ", static_cast<UINT>(kTaskTools), 0, {}},
                                   MenuItemTemplate{L"  Keyb  ", ID_KEYBOARD, 0, {}}});
@@ -64,7 +64,7 @@ CTaskDlg::CTaskDlg(CWnd* parent)
       m_waypoints(std::make_unique<CWpEnumMid>(GetWpContainer())),
       m_filter(std::make_unique<CWpFilter>()) {
   SetTemplate(195, 10035, 11035);
-  SetMenuBarId(kMenuBar);
+  SetMenuBarId(kTaskDlgMenuBar);
   m_waypoints->Refresh(GetWpContainer());
   m_keys = std::make_unique<CTaskKeySearch>(*m_waypoints, m_task, task_edit::kMaxPoints);
 }
@@ -73,9 +73,9 @@ CTaskDlg::~CTaskDlg() = default;
 
 bool CTaskDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  LayOutListWithButtons(*this, kList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto, kTaskUpload});
+  LayOutListWithButtons(*this, kTaskDlgList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto, kTaskUpload});
   m_task.UpdateStatistics();
-  m_list->SubclassDlgItem(kList, this);
+  m_list->SubclassDlgItem(kTaskDlgList, this);
   OnTaskChanged(0, -1);
   m_list->SelectRow(m_task.pendingPoint);
   return true;
@@ -287,7 +287,7 @@ LRESULT CTaskDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // A tap-and-hold on a row: its point dialog, once the press is over.
   if (msg == WM_NOTIFY && lParam) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header->code == static_cast<UINT>(kGestureContextMenu) && header->idFrom == static_cast<UINT_PTR>(kList)) {
+    if (header->code == static_cast<UINT>(kGestureContextMenu) && header->idFrom == static_cast<UINT_PTR>(kTaskDlgList)) {
       PostMessage(WM_COMMAND, kTaskEditPoint, 0);
       return 0;
     }

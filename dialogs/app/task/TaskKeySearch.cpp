@@ -14,7 +14,7 @@ namespace {
 constexpr wchar_t kBackspace = 8;
 constexpr int kHeldRepeats = 10;
 // The waypoint of a point is looked for under its name this close to its zone (m).
-constexpr double kSamePointDistance = 1000;
+constexpr double kTaskKeySearchSamePointDistance = 1000;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ int32_t CTaskKeySearch::FindPrefix() const {
 
 void CTaskKeySearch::Locate(CTaskRunPoint& point) {
   m_position = m_waypoints.FindNearestByName(point.name, point.zone.longitude, point.zone.latitude,
-                                             kSamePointDistance, false);
+                                             kTaskKeySearchSamePointDistance, false);
 }
 
 void CTaskKeySearch::SetWaypointAt(CTaskRunPoint& point, int32_t index) {

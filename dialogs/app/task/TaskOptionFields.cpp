@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kNoValue = -16384.0;
+constexpr double kTaskOptionFieldsNoValue = -16384.0;
 
 struct FieldRule {
   double small, large, low, high;
@@ -77,7 +77,7 @@ std::wstring StepOptionField(int field, const std::wstring& text, int kind, CUni
   if (!dashes && !text.empty()) {
     if (field == kOptTaskTime) {
       const double days = units.ParseHoursMinutes(text, &error);
-      value = days == kNoValue ? 0 : days * 1440.0;
+      value = days == kTaskOptionFieldsNoValue ? 0 : days * 1440.0;
     } else {
       value = units.ParseDouble(text, 0, &error);
     }
@@ -91,9 +91,9 @@ std::wstring StepOptionField(int field, const std::wstring& text, int kind, CUni
     value = rule.low;
   } else {
     value = std::min(value, rule.high);
-    if (value < rule.low) value = rule.dashBelowLow ? kNoValue : rule.low;
+    if (value < rule.low) value = rule.dashBelowLow ? kTaskOptionFieldsNoValue : rule.low;
   }
-  if (value == kNoValue) return L"---";
+  if (value == kTaskOptionFieldsNoValue) return L"---";
   return field == kOptTaskTime ? HoursMinutes(value) : Number(value, rule.decimals);
 }
 

@@ -33,27 +33,27 @@ namespace {
 
 // A position typed this close to a waypoint stands on it.
 constexpr double kNearWaypointMetres = 100.0;
-constexpr int kMenuBar = 255;
-constexpr WPARAM kWaypointQuery = 2;
-constexpr WPARAM kTakeWaypoint = 3;
+constexpr int kTaskPointDlgMenuBar = 255;
+constexpr WPARAM kTaskPointDlgWaypointQuery = 2;
+constexpr WPARAM kTaskPointDlgTakeWaypoint = 3;
 // Zones of this radius or more are areas the pilot flies into, not through.
 constexpr int32_t kAreaRadius = 5000;
 
-constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kTab = kShown | WS_TABSTOP;
-constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kBox = kTab | BS_AUTOCHECKBOX;
-constexpr DWORD kList = kTab | WS_VSCROLL | CBS_DROPDOWNLIST;
-constexpr DWORD kAngle = kTab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-constexpr int kStepIds[5] = {kTpLargeUp, kTpSmallUp, kTpDefault, kTpSmallDown, kTpLargeDown};
+constexpr DWORD kTaskPointDlgShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kTaskPointDlgTab = kTaskPointDlgShown | WS_TABSTOP;
+constexpr DWORD kEdit = kTaskPointDlgTab | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kBox = kTaskPointDlgTab | BS_AUTOCHECKBOX;
+constexpr DWORD kTaskPointDlgList = kTaskPointDlgTab | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD kAngle = kTaskPointDlgTab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+constexpr int kTaskPointDlgStepIds[5] = {kTpLargeUp, kTpSmallUp, kTpDefault, kTpSmallDown, kTpLargeDown};
 constexpr const wchar_t* kStepTexts[5] = {L"+", L"+", L"DEF", L"-", L"-"};
 
 DialogItemTemplate Label(int id, const wchar_t* text, int x, int y, int w) {
-  return DialogItemTemplate{id, L"STATIC", text, x, y + 2, w, 9, kShown | SS_LEFT, 0};
+  return DialogItemTemplate{id, L"STATIC", text, x, y + 2, w, 9, kTaskPointDlgShown | SS_LEFT, 0};
 }
 
 DialogItemTemplate Button(int id, const wchar_t* text, int x, int y, int w, int h) {
-  return DialogItemTemplate{id, L"BUTTON", text, x, y, w, h, kTab | BS_PUSHBUTTON, 0};
+  return DialogItemTemplate{id, L"BUTTON", text, x, y, w, h, kTaskPointDlgTab | BS_PUSHBUTTON, 0};
 }
 
 // The fields in rows of 14; the map and the steps below them, the steps in one row.
@@ -66,7 +66,7 @@ DialogTemplate PortraitTemplate(int id, int cx, int cy) {
       Label(-1, L"Elev", 2, 16, 30),
       {kTpElevation, L"EDIT", L"", 34, 16, 40, 12, kEdit, 0},
       Label(-1, L"Direction", 2, 30, 40),
-      {kTpDirection, L"COMBOBOX", L"", 44, 30, 70, 70, kList, 0},
+      {kTpDirection, L"COMBOBOX", L"", 44, 30, 70, 70, kTaskPointDlgList, 0},
       {kTpLine, L"BUTTON", L"Line only", 2, 44, 70, 11, kBox, 0},
       Label(1143, L"Angle12", 76, 44, 34),
       {kTpAngle12, L"EDIT", L"", 112, 44, 36, 12, kEdit, 0},
@@ -80,14 +80,14 @@ DialogTemplate PortraitTemplate(int id, int cx, int cy) {
       {kTpAngle2, L"COMBOBOX", L"", 112, 72, 36, 60, kAngle, 0},
       {kTpAutoNext, L"BUTTON", L"Auto next", 2, 86, 70, 11, kBox, 0},
       {kTpArea, L"BUTTON", L"Assigned Area", 76, 86, 72, 11, kBox, 0}};
-  for (int i = 0; i < 5; ++i) items.push_back(Button(kStepIds[i], kStepTexts[i], 2 + i * 29, 101, 27, 20));
-  items.push_back({kTpMap, L"BUTTON", L"", 2, 123, cx - 4, cy - 125, kShown | BS_OWNERDRAW, 0});
+  for (int i = 0; i < 5; ++i) items.push_back(Button(kTaskPointDlgStepIds[i], kStepTexts[i], 2 + i * 29, 101, 27, 20));
+  items.push_back({kTpMap, L"BUTTON", L"", 2, 123, cx - 4, cy - 125, kTaskPointDlgShown | BS_OWNERDRAW, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task point", cx, cy, std::move(items));
 }
 
 // The reference landscape screen is wide but low: the same fields in a
 // narrower column, the map beside them and the steps in a column at the right.
-DialogTemplate LandscapeTemplate(int id, int cx, int cy) {
+DialogTemplate TaskPointDlgLandscapeTemplate(int id, int cx, int cy) {
   constexpr int kStepsWidth = 20;
   std::vector<DialogItemTemplate> items = {
       Label(-1, L"Point", 2, 2, 24),
@@ -97,7 +97,7 @@ DialogTemplate LandscapeTemplate(int id, int cx, int cy) {
       Label(-1, L"Elev", 2, 16, 24),
       {kTpElevation, L"EDIT", L"", 28, 16, 40, 12, kEdit, 0},
       Label(-1, L"Direction", 2, 30, 36),
-      {kTpDirection, L"COMBOBOX", L"", 40, 30, 70, 70, kList, 0},
+      {kTpDirection, L"COMBOBOX", L"", 40, 30, 70, 70, kTaskPointDlgList, 0},
       {kTpLine, L"BUTTON", L"Line only", 2, 44, 54, 11, kBox, 0},
       Label(1143, L"Angle12", 58, 44, 32),
       {kTpAngle12, L"EDIT", L"", 92, 44, 34, 12, kEdit, 0},
@@ -112,8 +112,8 @@ DialogTemplate LandscapeTemplate(int id, int cx, int cy) {
       {kTpAutoNext, L"BUTTON", L"Auto next", 2, 86, 54, 11, kBox, 0},
       {kTpArea, L"BUTTON", L"Assigned Area", 58, 86, 68, 11, kBox, 0}};
   for (int i = 0; i < 5; ++i)
-    items.push_back(Button(kStepIds[i], kStepTexts[i], cx - kStepsWidth - 2, 2 + i * 19, kStepsWidth, 17));
-  items.push_back({kTpMap, L"BUTTON", L"", 130, 2, cx - kStepsWidth - 136, cy - 4, kShown | BS_OWNERDRAW, 0});
+    items.push_back(Button(kTaskPointDlgStepIds[i], kStepTexts[i], cx - kStepsWidth - 2, 2 + i * 19, kStepsWidth, 17));
+  items.push_back({kTpMap, L"BUTTON", L"", 130, 2, cx - kStepsWidth - 136, cy - 4, kTaskPointDlgShown | BS_OWNERDRAW, 0});
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Task point", cx, cy, std::move(items));
 }
 
@@ -151,8 +151,8 @@ class CTaskPointNameEdit : public CWnd {
   explicit CTaskPointNameEdit(CTaskPointDlg& dialog) : m_dialog(dialog) {}
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg != WM_MV_KEYBOARD_TARGET) return CWnd::WindowProc(msg, wParam, lParam);
-    if (wParam == kWaypointQuery) return lParam != 0 ? 1 : reinterpret_cast<LRESULT>(m_dialog.SharedPoint());
-    if (wParam != kTakeWaypoint) return 0;
+    if (wParam == kTaskPointDlgWaypointQuery) return lParam != 0 ? 1 : reinterpret_cast<LRESULT>(m_dialog.SharedPoint());
+    if (wParam != kTaskPointDlgTakeWaypoint) return 0;
     m_dialog.TakeWaypoint(reinterpret_cast<CWpItem*>(lParam));
     return 1;
   }
@@ -163,9 +163,9 @@ class CTaskPointNameEdit : public CWnd {
 
 void RegisterTaskPointTemplates() {
   RegisterDialogTemplate(PortraitTemplate(194, 150, 170));
-  RegisterDialogTemplate(LandscapeTemplate(10034, 208, 100));
+  RegisterDialogTemplate(TaskPointDlgLandscapeTemplate(10034, 208, 100));
   RegisterDialogTemplate(PortraitTemplate(11034, 150, 200));
-  RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
+  RegisterMenuResource(kTaskPointDlgMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
                                   MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                   MenuItemTemplate{L"  <<  ", kTpPrevious, 0, {}},
                                   MenuItemTemplate{L"  >>  ", kTpNext, 0, {}},
@@ -181,7 +181,7 @@ CTaskPointDlg::CTaskPointDlg(CWnd* parent, int32_t index, CWpFilter* filter, CAc
       m_map(std::make_unique<CTaskMapCtrl>()) {
   m_map->SetTask(&m_task);
   SetTemplate(194, 10034, 11034);
-  SetMenuBarId(kMenuBar);
+  SetMenuBarId(kTaskPointDlgMenuBar);
   SetAutoClose(0, false);
   TakePoint(index);
 }

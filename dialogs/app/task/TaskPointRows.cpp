@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kUnset = -16384.0;
+constexpr double kTaskPointRowsUnset = -16384.0;
 
 std::wstring TimeText(double days, bool withSeconds) {
   std::wstring text;
@@ -22,11 +22,11 @@ std::wstring TimeText(double days, bool withSeconds) {
 
 // The start: its altitude and the ground speed then, when the trace reaches back to it, and its time.
 void StartValues(CActiveTask& task, CUnitConverter& units, const CFlightTrace& trace, STaskPointRow& row) {
-  if (task.startTime == kUnset) return;
+  if (task.startTime == kTaskPointRowsUnset) return;
   const int32_t at = trace.FindByTime(task.startTime);
   TracePoint point;
   if (at >= 0 && trace.GetPoint(at, point) && point.time <= task.startTime) {
-    if (task.startAltitude != kUnset) units.FormatAltitude(row.values[0], L"%1.0f", task.startAltitude, true);
+    if (task.startAltitude != kTaskPointRowsUnset) units.FormatAltitude(row.values[0], L"%1.0f", task.startAltitude, true);
     if (point.groundSpeed != -16384) units.FormatSpeedAuto(row.values[1], point.groundSpeed * 0.01, true);
   }
   row.values[3] = TimeText(task.startTime + units.GetUtcOffset(), true);
@@ -65,7 +65,7 @@ STaskPointRow TaskPointRowTexts(CActiveTask& task, int row, const CPolarFigures&
   const double speed = AverageTaskSpeed(polar);
   if (speed <= 0) return texts;
   const double seconds = std::floor(fromStart / speed);
-  const double start = task.startTime != kUnset ? task.startTime + units.GetUtcOffset() : 0;
+  const double start = task.startTime != kTaskPointRowsUnset ? task.startTime + units.GetUtcOffset() : 0;
   texts.values[3] = TimeText(start + seconds / 86400.0, false);
   return texts;
 }

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr plat::WPARAM kWaypointQuery = 2;
-constexpr plat::WPARAM kTakeWaypoint = 3;
+constexpr plat::WPARAM kTaskRowsQueryWaypointQuery = 2;
+constexpr plat::WPARAM kTaskRowsQueryTakeWaypoint = 3;
 
 CTaskRunPoint* PointAt(CItfContainer& points, int row, int lockType) {
   return static_cast<CTaskRunPoint*>(points.GetAt(row, lockType, 1000));
@@ -20,7 +20,7 @@ TaskRowsAnswer AnswerKeyboardQuery(CItfContainer& points, int32_t maxPoints, int
   TaskRowsAnswer answer;
   const int32_t count = points.GetCount();
   const bool pointRow = selectedRow >= 0 && selectedRow < count;
-  if (wParam == kWaypointQuery) {
+  if (wParam == kTaskRowsQueryWaypointQuery) {
     if (lParam != 0) {
       answer.result = 1;
     } else if (pointRow) {
@@ -28,7 +28,7 @@ TaskRowsAnswer AnswerKeyboardQuery(CItfContainer& points, int32_t maxPoints, int
     }
     return answer;
   }
-  if (wParam != kTakeWaypoint) return answer;
+  if (wParam != kTaskRowsQueryTakeWaypoint) return answer;
   answer.result = 1;
   auto* waypoint = reinterpret_cast<CWpItem*>(lParam);
   // No waypoint chosen: nothing to append or change.

@@ -25,8 +25,8 @@ using namespace plat;
 
 namespace {
 
-constexpr int kList = 1061;
-constexpr int kMenuBar = 178;
+constexpr int kTaskStartsDlgList = 1061;
+constexpr int kTaskStartsDlgMenuBar = 178;
 
 DialogTemplate StartsTemplate(int id, int cx, int cy) {
   return ListWithButtonsTemplate(
@@ -40,7 +40,7 @@ void RegisterTaskStartsTemplates() {
   RegisterDialogTemplate(StartsTemplate(193, 150, 170));
   RegisterDialogTemplate(StartsTemplate(10033, 208, 100));
   RegisterDialogTemplate(StartsTemplate(11033, 150, 200));
-  RegisterMenuResource(kMenuBar, {MenuItemTemplate{L"     OK     ", IDOK, 0, {}},
+  RegisterMenuResource(kTaskStartsDlgMenuBar, {MenuItemTemplate{L"     OK     ", IDOK, 0, {}},
                                   MenuItemTemplate{L"     Cancel     ", IDCANCEL, 0, {}},
                                   MenuItemTemplate{L"     Keyb     ", ID_KEYBOARD, 0, {}}});
 }
@@ -53,7 +53,7 @@ CTaskStartsDlg::CTaskStartsDlg(CWpEnumMid& waypoints, CWpFilter* filter, CWnd* p
       m_list(std::make_unique<CTaskListCtrl>(GetEditTask())),
       m_keys(std::make_unique<CTaskKeySearch>(waypoints, GetEditTask().starts, CTaskStartsBase::kMaxStoredStarts)) {
   SetTemplate(193, 10033, 11033);
-  SetMenuBarId(kMenuBar);
+  SetMenuBarId(kTaskStartsDlgMenuBar);
   SetAutoClose(0, false);
 }
 
@@ -61,8 +61,8 @@ CTaskStartsDlg::~CTaskStartsDlg() = default;
 
 bool CTaskStartsDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
-  LayOutListWithButtons(*this, kList, {kStartsAdd, kStartsEdit, kStartsDelete, kStartsGoto});
-  m_list->SubclassDlgItem(kList, this);
+  LayOutListWithButtons(*this, kTaskStartsDlgList, {kStartsAdd, kStartsEdit, kStartsDelete, kStartsGoto});
+  m_list->SubclassDlgItem(kTaskStartsDlgList, this);
   m_list->SetFocus();
   return false;
 }

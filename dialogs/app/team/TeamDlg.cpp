@@ -26,7 +26,7 @@ using namespace plat;
 namespace {
 
 constexpr int kTeamMenuBar = 319;
-constexpr int kKeyCount = 36;
+constexpr int kTeamDlgKeyCount = 36;
 
 wchar_t KeyChar(int index) { return index < 26 ? wchar_t(L'A' + index) : wchar_t(L'0' + index - 26); }
 
@@ -38,10 +38,10 @@ DialogTemplate TeamTemplate(int id, int cx, int cy) {
       {kTeamGotoButton, L"BUTTON", L"Goto", cx - 30, 2, 28, 16, kTab | BS_PUSHBUTTON, 0}};
   const int columns = cx > 180 ? 10 : 6;
   const int width = (cx - 4) / columns;
-  const int rows = (kKeyCount + 1 + columns - 1) / columns;
+  const int rows = (kTeamDlgKeyCount + 1 + columns - 1) / columns;
   const int height = std::min(18, (cy - 22) / rows);
-  for (int i = 0; i <= kKeyCount; ++i) {
-    const bool space = i == kKeyCount;
+  for (int i = 0; i <= kTeamDlgKeyCount; ++i) {
+    const bool space = i == kTeamDlgKeyCount;
     const std::wstring text = space ? std::wstring(L"sp") : std::wstring(1, KeyChar(i));
     items.push_back({space ? kTeamSpaceKey : kTeamFirstKey + i, L"BUTTON", text, 2 + (i % columns) * width,
                      22 + (i / columns) * height, width - 1, height - 1, kTab | BS_PUSHBUTTON, 0});
@@ -65,7 +65,7 @@ DialogTemplate SetupTemplate(int id, int cx, int cy) {
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Team setup", cx, cy, std::move(items));
 }
 
-void FocusOn(CDialog& dialog, int id) { dialog.GotoDlgCtrl(dialog.GetDlgItem(id)); }
+void TeamDlgFocusOn(CDialog& dialog, int id) { dialog.GotoDlgCtrl(dialog.GetDlgItem(id)); }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ bool CTeamDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int code = HIWORD(wParam);
   if (lParam != 0 && code != BN_CLICKED) return CVtxDialog::OnCommand(wParam, lParam);
   std::wstring text = GetDlgItemText(kTeamCodeEdit);
-  if ((id >= kTeamFirstKey && id < kTeamFirstKey + kKeyCount) || id == kTeamSpaceKey) {
+  if ((id >= kTeamFirstKey && id < kTeamFirstKey + kTeamDlgKeyCount) || id == kTeamSpaceKey) {
     text += id == kTeamSpaceKey ? L' ' : KeyChar(id - kTeamFirstKey);
     SetDlgItemText(kTeamCodeEdit, text);
     return true;
@@ -152,17 +152,17 @@ bool CTeamSetupDlg::Store() {
   bool error = false;
   const double longitude = units.ParseLongitude(GetDlgItemText(kTeamLongitude), &error);
   if (error || longitude == kSettingsNoValue || GetDlgItemText(kTeamLongitude).empty()) {
-    FocusOn(*this, kTeamLongitude);
+    TeamDlgFocusOn(*this, kTeamLongitude);
     return false;
   }
   const double latitude = units.ParseLatitude(GetDlgItemText(kTeamLatitude), &error);
   if (error || latitude == kSettingsNoValue || GetDlgItemText(kTeamLatitude).empty()) {
-    FocusOn(*this, kTeamLatitude);
+    TeamDlgFocusOn(*this, kTeamLatitude);
     return false;
   }
   const int32_t key = ParseTeamKey(GetDlgItemText(kTeamKey));
   if (key == -16384) {
-    FocusOn(*this, kTeamKey);
+    TeamDlgFocusOn(*this, kTeamKey);
     return false;
   }
   g_settings->team.origLon = longitude;

@@ -41,15 +41,15 @@ using namespace plat;
 namespace {
 
 constexpr int kDevice = 1002;
-constexpr int kInterface = 1003;
-constexpr int kParameters = 1004;
-constexpr int kPilot = 1073;
+constexpr int kDeviceTransferDlgInterface = 1003;
+constexpr int kDeviceTransferDlgParameters = 1004;
+constexpr int kDeviceTransferDlgPilot = 1073;
 constexpr int kGlider = 1074;
-constexpr int kStatus = 1253;
-constexpr int kProgress = 1252;
-constexpr int kDeviceLine = 1255;
-constexpr int kSerialLine = 1256;
-constexpr int kVario = 1335;
+constexpr int kDeviceTransferDlgStatus = 1253;
+constexpr int kDeviceTransferDlgProgress = 1252;
+constexpr int kDeviceTransferDlgDeviceLine = 1255;
+constexpr int kDeviceTransferDlgSerialLine = 1256;
+constexpr int kDeviceTransferDlgVario = 1335;
 constexpr int kReset = 1072;
 constexpr int kAutoClose = 1071;
 constexpr int kFirmware = 1337;
@@ -72,38 +72,38 @@ DialogTemplate TransferTemplate(int id, int cx, int cy, bool landscape = false) 
     y += step;
   };
   row(kDevice, L"Device", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
-  row(kInterface, L"Interface", L"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 80);
-  row(kParameters, L"Parameters", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
+  row(kDeviceTransferDlgInterface, L"Interface", L"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 80);
+  row(kDeviceTransferDlgParameters, L"Parameters", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
   const DWORD shown = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
   if (landscape) {
     // Pilot and glider side by side, the status beside its progress bar.
     const int half = w / 2, name = 26;
     items.push_back({-1, L"STATIC", L"Pilot", 2, y + 2, name - 2, 10, kShown | SS_LEFT, 0});
-    items.push_back({kPilot, L"EDIT", L"", name, y, half - name, 12, kShown | WS_TABSTOP | shown, 0});
+    items.push_back({kDeviceTransferDlgPilot, L"EDIT", L"", name, y, half - name, 12, kShown | WS_TABSTOP | shown, 0});
     items.push_back({-1, L"STATIC", L"Glider", 4 + half, y + 2, name - 2, 10, kShown | SS_LEFT, 0});
     items.push_back({kGlider, L"EDIT", L"", 2 + half + name, y, w - half - name, 12, kShown | WS_TABSTOP | shown, 0});
     y += step;
-    items.push_back({kStatus, L"STATIC", L"Connecting ...", 2, y, half - 2, 10, kShown | SS_LEFT, 0});
-    items.push_back({kProgress, L"msctls_progress32", L"", 2 + half, y + 1, w - half, 8, kShown | WS_BORDER, 0});
+    items.push_back({kDeviceTransferDlgStatus, L"STATIC", L"Connecting ...", 2, y, half - 2, 10, kShown | SS_LEFT, 0});
+    items.push_back({kDeviceTransferDlgProgress, L"msctls_progress32", L"", 2 + half, y + 1, w - half, 8, kShown | WS_BORDER, 0});
     y += 11;
   } else {
-    row(kPilot, L"Pilot", L"EDIT", shown);
+    row(kDeviceTransferDlgPilot, L"Pilot", L"EDIT", shown);
     row(kGlider, L"Glider", L"EDIT", shown);
-    items.push_back({kStatus, L"STATIC", L"Connecting ...", 2, y, w, 10, kShown | SS_LEFT, 0});
+    items.push_back({kDeviceTransferDlgStatus, L"STATIC", L"Connecting ...", 2, y, w, 10, kShown | SS_LEFT, 0});
     y += 11;
-    items.push_back({kProgress, L"msctls_progress32", L"", 2, y, w, 8, kShown | WS_BORDER, 0});
+    items.push_back({kDeviceTransferDlgProgress, L"msctls_progress32", L"", 2, y, w, 8, kShown | WS_BORDER, 0});
     y += 10;
   }
   if (landscape) {
-    items.push_back({kDeviceLine, L"STATIC", L"", 2, y, w / 2 - 1, 10, kShown | SS_LEFT, 0});
-    items.push_back({kSerialLine, L"STATIC", L"", 3 + w / 2, y, w - w / 2 - 1, 10, kShown | SS_LEFT, 0});
+    items.push_back({kDeviceTransferDlgDeviceLine, L"STATIC", L"", 2, y, w / 2 - 1, 10, kShown | SS_LEFT, 0});
+    items.push_back({kDeviceTransferDlgSerialLine, L"STATIC", L"", 3 + w / 2, y, w - w / 2 - 1, 10, kShown | SS_LEFT, 0});
   } else {
-    items.push_back({kDeviceLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
+    items.push_back({kDeviceTransferDlgDeviceLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
     y += 10;
-    items.push_back({kSerialLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
+    items.push_back({kDeviceTransferDlgSerialLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
   }
   y += 11;
-  items.push_back({kVario, L"BUTTON", L"FR is connected on GPS port of vario", 2, y, w, 10, kCheck, 0});
+  items.push_back({kDeviceTransferDlgVario, L"BUTTON", L"FR is connected on GPS port of vario", 2, y, w, 10, kCheck, 0});
   y += 11;
   // The upload's two boxes and the download's firmware button share their place.
   items.push_back({kFirmware, L"BUTTON", L"Update firmware...", 2, y - 1, w, 12, kShown | WS_TABSTOP | BS_PUSHBUTTON, 0});
@@ -184,7 +184,7 @@ void CDeviceTransferDlg::PostProgress(int percent, int code) {
 }
 
 void CDeviceTransferDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, kPilot, m_crew);
+  DDX_Text(dx, kDeviceTransferDlgPilot, m_crew);
   DDX_Text(dx, kGlider, m_glider);
 }
 
@@ -194,7 +194,7 @@ bool CDeviceTransferDlg::OnInitDialogBody() {
   SetDevJobProgressTarget(&m_slot, this);
   m_worker = std::make_unique<CDevJobThread>(m_slot, *m_dll, *this);
   m_worker->Start();
-  if (CWnd* bar = GetDlgItem(kProgress)) bar->SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+  if (CWnd* bar = GetDlgItem(kDeviceTransferDlgProgress)) bar->SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
   std::wstring chosen;
   bool vario = false;
   int operation = devop::kReadFlight;
@@ -227,28 +227,28 @@ bool CDeviceTransferDlg::OnInitDialogBody() {
     const int match = devices->FindStringExact(-1, chosen);
     devices->SetCurSel(match >= 0 ? match : devices->GetCount() > 0 ? 0 : -1);
   }
-  SetChecked(*this, kVario, vario);
+  SetChecked(*this, kDeviceTransferDlgVario, vario);
   DeviceChanged();
   UpdateData(false);
   return true;
 }
 
 void CDeviceTransferDlg::ClearDeviceLines() {
-  SetDlgItemText(kDeviceLine, L"");
-  SetDlgItemText(kSerialLine, L"");
+  SetDlgItemText(kDeviceTransferDlgDeviceLine, L"");
+  SetDlgItemText(kDeviceTransferDlgSerialLine, L"");
 }
 
-void CDeviceTransferDlg::SetStatus(const std::wstring& text) { SetDlgItemText(kStatus, text); }
+void CDeviceTransferDlg::SetStatus(const std::wstring& text) { SetDlgItemText(kDeviceTransferDlgStatus, text); }
 
 void CDeviceTransferDlg::SetProgress(int percent) {
-  if (CWnd* bar = GetDlgItem(kProgress)) bar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(percent));
+  if (CWnd* bar = GetDlgItem(kDeviceTransferDlgProgress)) bar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(percent));
 }
 
 void CDeviceTransferDlg::StartJob(int job, const std::wstring& request) { m_slot.Start(job, request, PumpUiMessages); }
 
 void CDeviceTransferDlg::DeviceChanged() {
-  CComboBox* interfaces = Combo(*this, kInterface);
-  CComboBox* parameters = Combo(*this, kParameters);
+  CComboBox* interfaces = Combo(*this, kDeviceTransferDlgInterface);
+  CComboBox* parameters = Combo(*this, kDeviceTransferDlgParameters);
   if (interfaces) interfaces->ResetContent();
   if (parameters) parameters->ResetContent();
   ClearDeviceLines();
@@ -257,7 +257,7 @@ void CDeviceTransferDlg::DeviceChanged() {
   CComboBox* devices = Combo(*this, kDevice);
   const int item = devices ? devices->GetCurSel() : -1;
   if (item < 0) {
-    if (m_drivers.empty()) SetDlgItemText(kDeviceLine, m_noDriverText);
+    if (m_drivers.empty()) SetDlgItemText(kDeviceTransferDlgDeviceLine, m_noDriverText);
     return;
   }
   const size_t index = devices->GetItemData(item);
@@ -290,15 +290,15 @@ void CDeviceTransferDlg::DeviceChanged() {
 }
 
 void CDeviceTransferDlg::OpenRequest(bool onlyChanged) {
-  CComboBox* interfaces = Combo(*this, kInterface);
-  CComboBox* parameters = Combo(*this, kParameters);
+  CComboBox* interfaces = Combo(*this, kDeviceTransferDlgInterface);
+  CComboBox* parameters = Combo(*this, kDeviceTransferDlgParameters);
   if (!interfaces || !parameters || !m_dll->IsLoaded()) return;
   const std::wstring intf = InterfaceOfComboText(interfaces->GetWindowText());
   if (onlyChanged && SameNoCase(intf, m_lastInterface)) return;
   m_lastInterface = intf;
   ClearDeviceLines();
   SetStatus(TranslatedText(0, L"Connecting ..."));
-  StartJob(kJobOpen, BuildOpenText(intf, parameters->GetWindowText(), m_ports, CardFolders(), IsChecked(*this, kVario)));
+  StartJob(kJobOpen, BuildOpenText(intf, parameters->GetWindowText(), m_ports, CardFolders(), IsChecked(*this, kDeviceTransferDlgVario)));
 }
 
 LRESULT CDeviceTransferDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -310,9 +310,9 @@ LRESULT CDeviceTransferDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam), code = HIWORD(wParam);
       if (id == kDevice && code == CBN_SELCHANGE) DeviceChanged();
-      if ((id == kInterface || id == kParameters) && code == CBN_SELCHANGE) PostMessage(kOpenMessage, 0, 0);
-      if (id == kInterface && (code == CBN_KILLFOCUS || code == EN_KILLFOCUS)) PostMessage(kOpenMessage, 1, 0);
-      if (id == kVario && code == BN_CLICKED) PostMessage(kOpenMessage, 0, 0);
+      if ((id == kDeviceTransferDlgInterface || id == kDeviceTransferDlgParameters) && code == CBN_SELCHANGE) PostMessage(kOpenMessage, 0, 0);
+      if (id == kDeviceTransferDlgInterface && (code == CBN_KILLFOCUS || code == EN_KILLFOCUS)) PostMessage(kOpenMessage, 1, 0);
+      if (id == kDeviceTransferDlgVario && code == BN_CLICKED) PostMessage(kOpenMessage, 0, 0);
       if (id == kFirmware && code == BN_CLICKED) {
         UpdateFirmware();
         return 0;
@@ -365,8 +365,8 @@ void CDeviceTransferDlg::JobDone(int result, int job) {
 
 void CDeviceTransferDlg::Connected() {
   const CKeyValueList info(m_dll->GetInfoText().c_str());
-  SetDlgItemText(kDeviceLine, TranslatedText(45289, L"Device") + L": " + info.Get(L"dev", L""));
-  SetDlgItemText(kSerialLine, TranslatedText(45573, L"Serial") + L": " + info.Get(L"sn", L""));
+  SetDlgItemText(kDeviceTransferDlgDeviceLine, TranslatedText(45289, L"Device") + L": " + info.Get(L"dev", L""));
+  SetDlgItemText(kDeviceTransferDlgSerialLine, TranslatedText(45573, L"Serial") + L": " + info.Get(L"sn", L""));
   if (!Declaring()) {
     SetStatus(TranslatedText(46019, L"Downloading flight list..."));
     StartJob(kJobFlightList, L"");
@@ -397,8 +397,8 @@ void CDeviceTransferDlg::ShowFirmware(bool shown) {
 // Only after the pilot's yes: whatever runs is cancelled, the connection
 // closed, and the library's loader programs the devices on the port.
 void CDeviceTransferDlg::UpdateFirmware() {
-  CComboBox* interfaces = Combo(*this, kInterface);
-  CComboBox* parameters = Combo(*this, kParameters);
+  CComboBox* interfaces = Combo(*this, kDeviceTransferDlgInterface);
+  CComboBox* parameters = Combo(*this, kDeviceTransferDlgParameters);
   if (!interfaces || !parameters || !m_dll->OffersFlash()) return;
   std::wstring inputPort, inputSpeed;
   InputPortDefaults(inputPort, inputSpeed);
@@ -487,7 +487,7 @@ void CDeviceTransferDlg::Shutdown() {
     auto lock = g_settings->WriteLock();
     CHardwareSettings& hardware = g_settings->hardware;
     if (devices && devices->GetCurSel() >= 0) hardware.devDefDevice = devices->GetLBText(devices->GetCurSel());
-    hardware.vario = IsChecked(*this, kVario);
+    hardware.vario = IsChecked(*this, kDeviceTransferDlgVario);
     if (Declaring()) {
       hardware.autoCloseUpload = IsChecked(*this, kAutoClose);
       hardware.resetAfterUpload = IsChecked(*this, kReset);

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::wstring Trimmed(const std::wstring& text) {
+std::wstring TransferTextTrimmed(const std::wstring& text) {
   const size_t first = text.find_first_not_of(L" \t");
   if (first == std::wstring::npos) return {};
   return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
@@ -23,7 +23,7 @@ std::wstring InterfaceOfComboText(const std::wstring& text) {
 }
 
 std::wstring CrewText(const std::wstring& pilot, const std::wstring& copilot) {
-  const bool first = !Trimmed(pilot).empty(), second = !Trimmed(copilot).empty();
+  const bool first = !TransferTextTrimmed(pilot).empty(), second = !TransferTextTrimmed(copilot).empty();
   if (first && second) return pilot + L", " + copilot;
   return second ? copilot : pilot;
 }

@@ -24,9 +24,9 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 250;
-constexpr int kLandscape = 10063;
-constexpr int kTall = 11063;
+constexpr int kWpDetailDlgPortrait = 250;
+constexpr int kWpDetailDlgLandscape = 10063;
+constexpr int kWpDetailDlgTall = 11063;
 
 DialogTemplate DetailTemplate(int id, int cx, int cy, bool landscape) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
@@ -104,9 +104,9 @@ void RunPointDetailsCommand(CWnd* parent, int32_t command) {
 }
 
 void RegisterWpDetailTemplates() {
-  RegisterDialogTemplate(DetailTemplate(kPortrait, 150, 170, false));
-  RegisterDialogTemplate(DetailTemplate(kTall, 150, 200, false));
-  RegisterDialogTemplate(DetailTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(DetailTemplate(kWpDetailDlgPortrait, 150, 170, false));
+  RegisterDialogTemplate(DetailTemplate(kWpDetailDlgTall, 150, 200, false));
+  RegisterDialogTemplate(DetailTemplate(kWpDetailDlgLandscape, 208, 100, true));
   RegisterMenuResource(kWpDetailMenuBar, {MenuItemTemplate{L" OK ", IDOK, 0, {}},
                                           MenuItemTemplate{L" Cancel ", IDCANCEL, 0, {}},
                                           MenuItemTemplate{L"  <<  ", kWpDetailPreviousCommand, 0, {}},
@@ -115,8 +115,8 @@ void RegisterWpDetailTemplates() {
 }
 
 CWpDetailDlg::CWpDetailDlg(CWnd* parent, CWpBase* point)
-    : CVtxDialog(kPortrait, parent, L"wpdetail"), m_point(point) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+    : CVtxDialog(kWpDetailDlgPortrait, parent, L"wpdetail"), m_point(point) {
+  SetTemplate(kWpDetailDlgPortrait, kWpDetailDlgLandscape, kWpDetailDlgTall);
   SetMenuBarId(kWpDetailMenuBar);
   m_currentFix.Clear();
   m_latestFix.Clear();

@@ -16,7 +16,7 @@ using namespace plat;
 
 namespace {
 
-constexpr double kUnset = CWpBase::kUnset;
+constexpr double kWpDetailPageUnset = CWpBase::kUnset;
 
 HFONT MakeFont(SettingsFont which, int height) {
   LOGFONTW font{};
@@ -26,7 +26,7 @@ HFONT MakeFont(SettingsFont which, int height) {
   return CreateFontIndirect(&font);
 }
 
-std::wstring Altitude(const wchar_t* format, double metres) {
+std::wstring WpDetailPageAltitude(const wchar_t* format, double metres) {
   std::wstring out;
   if (g_activeUnits) g_activeUnits->FormatAltitude(out, format, metres, true);
   return out;
@@ -156,8 +156,8 @@ void DrawNavigation(CPageWriter& page, const CWpItem& wp) {
 
 void DrawRunway(CPageWriter& page, const CWpItem& wp, const SWpDetailPageStyle& style) {
   page.Section(TranslatedText(45544, L"Runway info"));
-  std::wstring runway = wp.GetRunwayText() + L" " + Altitude(L"%.0f", wp.GetRunwayLength());
-  if (style.landscape) runway += L" " + Altitude(L"%.0f", wp.GetRunwayWidth());
+  std::wstring runway = wp.GetRunwayText() + L" " + WpDetailPageAltitude(L"%.0f", wp.GetRunwayLength());
+  if (style.landscape) runway += L" " + WpDetailPageAltitude(L"%.0f", wp.GetRunwayWidth());
   page.Value(runway, DT_LEFT);
   const std::wstring frequency(wp.GetFrequency());
   if (style.landscape) {
@@ -168,7 +168,7 @@ void DrawRunway(CPageWriter& page, const CWpItem& wp, const SWpDetailPageStyle& 
   }
   page.NextLine();
   if (style.tall) {
-    page.Pair(Label(45914, L"Width"), Altitude(L"%.0f", wp.GetRunwayWidth()), false);
+    page.Pair(Label(45914, L"Width"), WpDetailPageAltitude(L"%.0f", wp.GetRunwayWidth()), false);
     page.NextLine();
   }
   page.Advance(2);
@@ -178,11 +178,11 @@ void DrawSun(CPageWriter& page, const CWpItem& wp, const SWpDetailPageStyle& sty
   const int32_t kind = g_activeUnits ? g_activeUnits->GetDaylight() : kSunRiseSet;
   const double offset = g_activeUnits ? g_activeUnits->GetUtcOffset() : 0.0;
   page.Section(GetSunTimesTitle(kind));
-  double rise = kUnset, set = kUnset;
+  double rise = kWpDetailPageUnset, set = kWpDetailPageUnset;
   ComputeSunTimes(wp.longitude, wp.latitude, std::floor(NowLocal()), rise, set, kind);
   std::wstring first = L"--:--:--", second = L"--:--:--";
   bool warning = false;
-  if (rise != kUnset && set != kUnset) {
+  if (rise != kWpDetailPageUnset && set != kWpDetailPageUnset) {
     const auto wrap = [](double t) { return t - std::floor(t); };
     rise = wrap(rise + offset);
     set = wrap(set + offset);
@@ -212,7 +212,7 @@ int DrawWpDetailPage(HDC dc, const RECT& rect, const CWpItem& wp, const SWpDetai
                      std::vector<std::wstring>& texts) {
   CPageWriter page(dc, rect, style, texts);
   page.Value(std::wstring(wp.GetDisplayName()), DT_LEFT);
-  page.Value(Altitude(L"%.0f", wp.elevation), DT_RIGHT);
+  page.Value(WpDetailPageAltitude(L"%.0f", wp.elevation), DT_RIGHT);
   page.NextLine();
   page.Section(L"");
   DrawNavigation(page, wp);

@@ -37,10 +37,10 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 249;
-constexpr int kLandscape = 10062;
-constexpr int kTall = 11062;
-constexpr double kUnset = CWpBase::kUnset;
+constexpr int kWpEditDlgPortrait = 249;
+constexpr int kWpEditDlgLandscape = 10062;
+constexpr int kWpEditDlgTall = 11062;
+constexpr double kWpEditDlgUnset = CWpBase::kUnset;
 constexpr int kStepFields[] = {kWpEditElevationId, kWpEditLongitudeId, kWpEditLatitudeId, kWpEditRunwayDirectionId,
                                kWpEditRunwayLengthId, kWpEditFrequencyId, kWpEditRunwayWidthId};
 // How long the write-back waits for readers of the point to let go.
@@ -118,7 +118,7 @@ DialogTemplate EditTemplate(int id, int cx, int cy, bool landscape) {
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"Point edit", cx, cy, std::move(items));
 }
 
-CUnitConverter* Units() { return g_activeUnits; }
+CUnitConverter* WpEditDlgUnits() { return g_activeUnits; }
 
 std::wstring Trimmed(std::wstring text) {
   TrimString(text);
@@ -156,7 +156,7 @@ std::wstring LocalTimeName(const wchar_t* prefix) {
 bool CursorPosition(double& longitude, double& latitude) {
   CMapView* view = GetMapView();
   if (!view) return false;
-  if (view->GetUpLongitude() != kUnset && view->GetUpLatitude() != kUnset) {
+  if (view->GetUpLongitude() != kWpEditDlgUnset && view->GetUpLatitude() != kWpEditDlgUnset) {
     longitude = view->GetUpLongitude();
     latitude = view->GetUpLatitude();
     return true;
@@ -169,23 +169,23 @@ bool CursorPosition(double& longitude, double& latitude) {
     longitude = page->panLon;
     latitude = page->panLat;
   }
-  return longitude != kUnset && latitude != kUnset;
+  return longitude != kWpEditDlgUnset && latitude != kWpEditDlgUnset;
 }
 
 }  // namespace
 
 void RegisterWpEditTemplates() {
-  RegisterDialogTemplate(EditTemplate(kPortrait, 150, 170, false));
-  RegisterDialogTemplate(EditTemplate(kTall, 150, 200, false));
-  RegisterDialogTemplate(EditTemplate(kLandscape, 208, 100, true));
+  RegisterDialogTemplate(EditTemplate(kWpEditDlgPortrait, 150, 170, false));
+  RegisterDialogTemplate(EditTemplate(kWpEditDlgTall, 150, 200, false));
+  RegisterDialogTemplate(EditTemplate(kWpEditDlgLandscape, 208, 100, true));
   RegisterMenuResource(kWpEditMenuBar, {MenuItemTemplate{L"  OK  ", IDOK, 0, {}},
                                         MenuItemTemplate{L"  Cancel  ", IDCANCEL, 0, {}},
                                         MenuItemTemplate{L"  Goto  ", kWpEditGotoCommand, 0, {}},
                                         MenuItemTemplate{L"  Keyb  ", 32091, 0, {}}});
 }
 
-CWpEditDlg::CWpEditDlg(CWnd* parent, CWpBase* point) : CVtxDialog(kPortrait, parent, L"wpedit"), m_point(point) {
-  SetTemplate(kPortrait, kLandscape, kTall);
+CWpEditDlg::CWpEditDlg(CWnd* parent, CWpBase* point) : CVtxDialog(kWpEditDlgPortrait, parent, L"wpedit"), m_point(point) {
+  SetTemplate(kWpEditDlgPortrait, kWpEditDlgLandscape, kWpEditDlgTall);
   SetMenuBarId(kWpEditMenuBar);
   if (m_point) {
     m_copy.CopyFrom(*m_point);
@@ -245,7 +245,7 @@ void CWpEditDlg::FillStyles() {
 }
 
 void CWpEditDlg::ShowFields() {
-  CUnitConverter* units = Units();
+  CUnitConverter* units = WpEditDlgUnits();
   if (!units) return;
   std::wstring text;
   SetDlgItemText(kWpEditCodeId, std::wstring(m_copy.GetCode()));
@@ -261,16 +261,16 @@ void CWpEditDlg::ShowFields() {
 
 // One number field into value; kind 0 altitude, 1 longitude, 2 latitude, 3 angle, 4 distance.
 bool CWpEditDlg::Field(int id, double& value, int kind) {
-  CUnitConverter& units = *Units();
+  CUnitConverter& units = *WpEditDlgUnits();
   const std::wstring text = GetDlgItemText(id);
   bool bad = false;
-  double parsed = kUnset;
+  double parsed = kWpEditDlgUnset;
   if (kind == 1) parsed = units.ParseLongitude(text, &bad);
   else if (kind == 2) parsed = units.ParseLatitude(text, &bad);
-  else if (NoValue(text)) parsed = kUnset;
+  else if (NoValue(text)) parsed = kWpEditDlgUnset;
   else if (kind == 3) parsed = units.ParseAngle(text, 180.0 / M_PI, &bad);
   else parsed = units.ParseDistance(text, units.Quantity(kind == 0 ? EQuantity::Altitude : EQuantity::Distance).factor, &bad);
-  if (bad || ((kind == 1 || kind == 2) && parsed == kUnset)) {
+  if (bad || ((kind == 1 || kind == 2) && parsed == kWpEditDlgUnset)) {
     GetDlgItem(id)->SetFocus();
     return false;
   }
@@ -279,7 +279,7 @@ bool CWpEditDlg::Field(int id, double& value, int kind) {
 }
 
 bool CWpEditDlg::Validate(bool checkDuplicates) {
-  if (!Units()) return false;
+  if (!WpEditDlgUnits()) return false;
   const std::wstring name = Trimmed(GetDlgItemText(kWpEditNameId));
   if (checkDuplicates && NameTaken(name, m_point)) {
     MessageBox(m_hWnd, TranslatedText(45527, L"Duplicate waypoint name!"), GetWindowText(), MB_OK | MB_ICONERROR);
@@ -330,9 +330,9 @@ void CWpEditDlg::OnOK() {
 }
 
 void CWpEditDlg::Step(int kind) {
-  if (m_field < 0 || !Units()) return;
+  if (m_field < 0 || !WpEditDlgUnits()) return;
   std::wstring out;
-  if (!StepWpEditField(m_field, GetDlgItemText(m_field), kind, *Units(), out)) return;
+  if (!StepWpEditField(m_field, GetDlgItemText(m_field), kind, *WpEditDlgUnits(), out)) return;
   SetDlgItemText(m_field, out);
   GetDlgItem(m_field)->SetFocus();
 }
@@ -352,12 +352,12 @@ void CWpEditDlg::Utm() {
   CUtmDlg utm(nullptr);
   utm.latitude = m_copy.latitude;
   utm.longitude = m_copy.longitude;
-  if (utm.DoModal() != IDOK || !Units()) return;
+  if (utm.DoModal() != IDOK || !WpEditDlgUnits()) return;
   m_copy.latitude = utm.latitude;
   m_copy.longitude = utm.longitude;
   std::wstring text;
-  SetDlgItemText(kWpEditLatitudeId, Units()->FormatLatitude(text, m_copy.latitude));
-  SetDlgItemText(kWpEditLongitudeId, Units()->FormatLongitude(text, m_copy.longitude));
+  SetDlgItemText(kWpEditLatitudeId, WpEditDlgUnits()->FormatLatitude(text, m_copy.latitude));
+  SetDlgItemText(kWpEditLongitudeId, WpEditDlgUnits()->FormatLongitude(text, m_copy.longitude));
 }
 
 bool CWpEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

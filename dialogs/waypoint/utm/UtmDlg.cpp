@@ -17,9 +17,9 @@ using namespace plat;
 
 namespace {
 
-constexpr int kPortrait = 326;
-constexpr int kLandscape = 10082;
-constexpr int kTall = 11082;
+constexpr int kUtmDlgPortrait = 326;
+constexpr int kUtmDlgLandscape = 10082;
+constexpr int kUtmDlgTall = 11082;
 
 DialogTemplate UtmTemplate(int id, int cx, int cy) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
@@ -43,7 +43,7 @@ DialogTemplate UtmTemplate(int id, int cx, int cy) {
   return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"UTM Calculator", cx, cy, std::move(items));
 }
 
-bool Set(double v) { return v != CUtmDlg::kUnset; }
+bool UtmDlgSet(double v) { return v != CUtmDlg::kUnset; }
 
 }  // namespace
 
@@ -52,13 +52,13 @@ std::wstring FormatUtmMetres(double metres) {
 }
 
 void RegisterUtmTemplates() {
-  RegisterDialogTemplate(UtmTemplate(kPortrait, 150, 120));
-  RegisterDialogTemplate(UtmTemplate(kTall, 150, 120));
-  RegisterDialogTemplate(UtmTemplate(kLandscape, 208, 100));
+  RegisterDialogTemplate(UtmTemplate(kUtmDlgPortrait, 150, 120));
+  RegisterDialogTemplate(UtmTemplate(kUtmDlgTall, 150, 120));
+  RegisterDialogTemplate(UtmTemplate(kUtmDlgLandscape, 208, 100));
 }
 
-CUtmDlg::CUtmDlg(CWnd* parent) : CVtxDialog(kPortrait, parent, L"utm") {
-  SetTemplate(kPortrait, kLandscape, kTall);
+CUtmDlg::CUtmDlg(CWnd* parent) : CVtxDialog(kUtmDlgPortrait, parent, L"utm") {
+  SetTemplate(kUtmDlgPortrait, kUtmDlgLandscape, kUtmDlgTall);
   SetAutoClose(0, false);
 }
 
@@ -85,7 +85,7 @@ bool CUtmDlg::OnInitDialogBody() {
 
 void CUtmDlg::ShowGeographic() {
   std::wstring lat, lon;
-  if (Set(latitude) && Set(longitude) && g_activeUnits) {
+  if (UtmDlgSet(latitude) && UtmDlgSet(longitude) && g_activeUnits) {
     g_activeUnits->FormatLatitude(lat, latitude);
     g_activeUnits->FormatLongitude(lon, longitude);
   }
@@ -94,7 +94,7 @@ void CUtmDlg::ShowGeographic() {
 }
 
 void CUtmDlg::ShowUtm() {
-  const bool shown = !zone.empty() && Set(easting) && Set(northing);
+  const bool shown = !zone.empty() && UtmDlgSet(easting) && UtmDlgSet(northing);
   SetDlgItemText(kUtmZoneId, shown ? zone : L"");
   SetDlgItemText(kUtmEastingId, shown ? FormatUtmMetres(easting) : L"");
   SetDlgItemText(kUtmNorthingId, shown ? FormatUtmMetres(northing) : L"");
@@ -105,7 +105,7 @@ bool CUtmDlg::ReadGeographic() {
   bool bad = false;
   const double lon = g_activeUnits->ParseLongitude(GetDlgItemText(kUtmLongitudeId), &bad);
   const double lat = g_activeUnits->ParseLatitude(GetDlgItemText(kUtmLatitudeId), &bad);
-  if (bad || !Set(lon) || !Set(lat)) return false;
+  if (bad || !UtmDlgSet(lon) || !UtmDlgSet(lat)) return false;
   longitude = lon;
   latitude = lat;
   return true;

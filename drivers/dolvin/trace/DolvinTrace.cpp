@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kErrTrace = -20;
+constexpr double kDolvinTracePi = 3.14159265358979323846;
+constexpr int kDolvinTraceErrTrace = -20;
 
 double Altitude(int raw) { return (raw - 70) * 5.0; }
 
@@ -87,7 +87,7 @@ class CDecoder {
         return 0;
       default:
         DrvLog("  ERR: Unknown event: %d", kind);
-        return kErrTrace;
+        return kDolvinTraceErrTrace;
     }
   }
 
@@ -121,8 +121,8 @@ class CDecoder {
       const int lonSign = f & 4 ? 1 : -1;
       if (f & 0x80) m_lonHigh = m_d.Byte(p++);
       const int lonLow = m_d.Byte(p++);
-      fix.latitude = m_latSign * (m_latDegrees + (m_latHigh * 256 + latLow) / 6000.0) * kPi / 180.0;
-      fix.longitude = lonSign * (m_lonDegrees + (m_lonHigh * 256 + lonLow) / 6000.0) * kPi / 180.0;
+      fix.latitude = m_latSign * (m_latDegrees + (m_latHigh * 256 + latLow) / 6000.0) * kDolvinTracePi / 180.0;
+      fix.longitude = lonSign * (m_lonDegrees + (m_lonHigh * 256 + lonLow) / 6000.0) * kDolvinTracePi / 180.0;
       fix.positionValid = true;
       fix.latitudeSign = static_cast<int8_t>(m_latSign);
       fix.longitudeSign = static_cast<int8_t>(lonSign);
@@ -175,7 +175,7 @@ int DecodeDolvinTrace(const CDolvinBytes& data, CEwFlightRecord& record, const D
   CDecoder decoder(data, record);
   if (!decoder.Header()) {
     DrvLog("  ERR: trace header cut short");
-    return kErrTrace;
+    return kDolvinTraceErrTrace;
   }
   while (decoder.Position() < data.Size()) {
     if (step && !step(decoder.Position(), data.Size())) return kDrvCancelled;

@@ -8,7 +8,7 @@
 namespace jov {
 
 namespace {
-constexpr int kWaypointBlock = 130;
+constexpr int kJovWaypointsWaypointBlock = 130;
 // A head and 256 records of the longest length the description can give.
 constexpr uint32_t kMostWaypointBytes = 255 + 256 * 255;
 }  // namespace
@@ -25,7 +25,7 @@ int CJovLink::ReadWaypointMemory() {
     return kErrTable;
   }
   uint32_t size = 0;
-  rc = SelectBlock(kWaypointBlock, size);
+  rc = SelectBlock(kJovWaypointsWaypointBlock, size);
   if (rc == 0 && size > kMostWaypointBytes) rc = kErrTable;
   std::vector<uint8_t> block;
   if (rc == 0) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kErrWrite = -8;
-constexpr int kErrNoAnswer = -20;
+constexpr int kKestraTextLinkErrWrite = -8;
+constexpr int kKestraTextLinkErrNoAnswer = -20;
 constexpr uint32_t kTotalLimitMs = 5000;
 
 }  // namespace
@@ -72,20 +72,20 @@ std::string CKestraTextLink::Get(const std::string& key) {
 }
 
 int CKestraTextLink::Set(const std::string& key, const std::string& value) {
-  if (SendCommand("$PFLAC,S," + key + "," + value) != 0) return kErrWrite;
-  return ReadAnswer("$PFLAC,A," + key + ",").empty() ? kErrNoAnswer : 0;
+  if (SendCommand("$PFLAC,S," + key + "," + value) != 0) return kKestraTextLinkErrWrite;
+  return ReadAnswer("$PFLAC,A," + key + ",").empty() ? kKestraTextLinkErrNoAnswer : 0;
 }
 
 int CKestraTextLink::NewTask() {
-  if (SendCommand("$PFLAC,S,NEWTASK,Task") != 0) return kErrWrite;
-  return ReadAnswer("$PFLAC,A,NEWTASK,").empty() ? kErrNoAnswer : 0;
+  if (SendCommand("$PFLAC,S,NEWTASK,Task") != 0) return kKestraTextLinkErrWrite;
+  return ReadAnswer("$PFLAC,A,NEWTASK,").empty() ? kKestraTextLinkErrNoAnswer : 0;
 }
 
 int CKestraTextLink::AddWaypoint(const std::string& pointText, std::string& answer) {
   answer.clear();
-  if (SendCommand("$PFLAC,S,ADDWP," + pointText) != 0) return kErrWrite;
+  if (SendCommand("$PFLAC,S,ADDWP," + pointText) != 0) return kKestraTextLinkErrWrite;
   answer = ReadAnswer("$PFLAC,A,ADDWP,");
-  return answer.empty() ? kErrNoAnswer : 0;
+  return answer.empty() ? kKestraTextLinkErrNoAnswer : 0;
 }
 
 int CKestraTextLink::Restart() { return SendCommand("$PFLAR,0"); }

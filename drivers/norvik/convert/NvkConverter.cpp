@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t kTrailerSize = 256;
+constexpr size_t kConverterTrailerSize = 256;
 constexpr size_t kFlushAt = 64 * 1024;
 
 enum Tag : uint8_t {
@@ -122,13 +122,13 @@ size_t NvkBodyLength(uint8_t tag, int bCount, int kCount, const uint8_t* trailer
 
 int CNvkConverter::Convert(const uint8_t* image, size_t size, CStrm& out, const ProgressFn& progress) {
   Reset();
-  if (size < kTrailerSize) {
+  if (size < kConverterTrailerSize) {
     m_damage = "it is shorter than its table of record lengths";
     return kNvkShortImage;
   }
-  m_trailer = image + size - kTrailerSize;
+  m_trailer = image + size - kConverterTrailerSize;
   // The trailer is the table of lengths, never records.
-  const size_t limit = size - kTrailerSize;
+  const size_t limit = size - kConverterTrailerSize;
   int lastPercent = -1;
   size_t position = 0;
   for (;;) {

@@ -12,7 +12,7 @@ using namespace nvk;
 
 namespace {
 
-constexpr int kTries = 3;
+constexpr int kFlightMemoryTries = 3;
 constexpr uint8_t kDefaultConfig[6] = {0, 0, 6, 0, 128, 15};
 constexpr uint8_t kSilentConfig[6] = {0, 0, 8, 0, 128, 15};
 
@@ -125,7 +125,7 @@ int CCommLink::AppendBlock(int n) {
 
 int CCommLink::ReadTrailer() {
   int rc = 0;
-  for (int attempt = 0; attempt < kTries; ++attempt) {
+  for (int attempt = 0; attempt < kFlightMemoryTries; ++attempt) {
     rc = SendCommand(kCmdFlightTrailer);
     if (rc == 0) {
       int n = ReadBlock(kTrailerSize, m_downloadPosition, m_downloadTotal, true, 2000);
@@ -145,7 +145,7 @@ int CCommLink::SelectMemory(const uint8_t selection[6]) {
 
 int CCommLink::ReadBlockSizes(uint16_t sizes[16]) {
   int rc = 0;
-  for (int tries = kTries; tries > 0; --tries) {
+  for (int tries = kFlightMemoryTries; tries > 0; --tries) {
     rc = SendCommand(kCmdBlockSizes);
     if (rc == 0) {
       int n = ReadBlock(kBlockSizesSize, 0, 0, false, 2000);
@@ -163,7 +163,7 @@ int CCommLink::ReadFlightBlocks(const uint16_t sizes[16]) {
   for (int k = 0; k < kMemoryBlocks; ++k) {
     if (k > 0 && sizes[k] == 0) break;
     int rc = 0;
-    for (int tries = kTries; tries > 0; --tries) {
+    for (int tries = kFlightMemoryTries; tries > 0; --tries) {
       rc = SendCommand(static_cast<uint8_t>(kCmdMemoryBlock0 + k));
       if (rc == 0) {
         int n = ReadBlock(sizes[k], m_downloadPosition, m_downloadTotal, true, 5000);
@@ -190,7 +190,7 @@ int CCommLink::ReadMemoryRange(uint32_t from, uint32_t to) {
                                 page(to)};
   KeepAwakeOff();
   int rc = 0;
-  for (int tries = kTries; tries > 0; --tries) {
+  for (int tries = kFlightMemoryTries; tries > 0; --tries) {
     rc = SelectMemory(selection);
     DrvLog("  SelectFlightBlock %d %d", rc, tries);
     if (rc == 0) break;

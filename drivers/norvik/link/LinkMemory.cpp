@@ -13,7 +13,7 @@ using namespace nvk;
 
 namespace {
 
-constexpr int kTries = 3;
+constexpr int kLinkMemoryTries = 3;
 constexpr uint32_t kAnswerMs = 2000;
 constexpr uint32_t kSettleMs = 1000;
 
@@ -35,7 +35,7 @@ int CCommLink::ReadWaypointMemory(std::vector<uint8_t>& image) {
   DrvLog("Reading waypoints");
   KeepAwakeOff();
   int rc = kErrNoAnswer;
-  for (int t = 0; t < kTries && rc != 0 && rc != kDrvCancelled; ++t) {
+  for (int t = 0; t < kLinkMemoryTries && rc != 0 && rc != kDrvCancelled; ++t) {
     rc = SendCommand(kCmdReadWaypoints);
     if (rc == 0) rc = std::min(0, ReadBlock(kWaypointImageSize, 0, 0, true, kAnswerMs));
   }
@@ -53,7 +53,7 @@ int CCommLink::WriteWaypointMemory(const std::vector<uint8_t>& image) {
   DrvLog("Writing waypoints");
   KeepAwakeOff();
   int rc = kErrNoAnswer;
-  for (int t = 0; t < kTries && rc != 0 && rc != kDrvCancelled; ++t)
+  for (int t = 0; t < kLinkMemoryTries && rc != 0 && rc != kDrvCancelled; ++t)
     rc = SendAcknowledged(kCmdWriteWaypoints, image.data(), kWaypointImageSize);
   KeepAwakeOn();
   DrvLog("Waypoints written, result = %d", rc);

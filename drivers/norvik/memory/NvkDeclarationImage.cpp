@@ -17,9 +17,9 @@ namespace {
 
 constexpr double kMinutesScale = 3437746.770784939;  // 60000 * 180 / pi
 constexpr uint8_t kSlotEmpty = 0, kSlotTurn = 1, kSlotFinish = 2, kSlotStart = 3;
-constexpr int kNameSize = 9;
+constexpr int kNvkDeclarationImageNameSize = 9;
 constexpr int kKinds = 14, kLongitudes = 26, kLatitudes = 74, kNames = 122;
-constexpr const wchar_t* kClasses[] = {L"STANDARD", L"15-METER", L"OPEN",    L"18-METER",
+constexpr const wchar_t* kNvkDeclarationImageClasses[] = {L"STANDARD", L"15-METER", L"OPEN",    L"18-METER",
                                        L"WORLD",    L"DOUBLE",   L"MOTOR_GL"};
 
 struct SField {
@@ -48,12 +48,12 @@ void PutSlot(uint8_t* task, int slot, uint8_t kind, const CDrvTaskPoint& point) 
   task[kKinds + slot] = kind;
   PutBe32(task + kLongitudes + 4 * slot, static_cast<uint32_t>(std::lround(point.longitude * kMinutesScale)));
   PutBe32(task + kLatitudes + 4 * slot, static_cast<uint32_t>(std::lround(point.latitude * kMinutesScale)));
-  PutPaddedText(task + kNames + kNameSize * slot, kNameSize, WideToCp1252(point.name.empty() ? L"NONAME" : point.name));
+  PutPaddedText(task + kNames + kNvkDeclarationImageNameSize * slot, kNvkDeclarationImageNameSize, WideToCp1252(point.name.empty() ? L"NONAME" : point.name));
 }
 
 CDrvTaskPoint ReadSlot(const uint8_t* task, int slot) {
   CDrvTaskPoint point;
-  point.name = FieldText(task + kNames + kNameSize * slot, kNameSize);
+  point.name = FieldText(task + kNames + kNvkDeclarationImageNameSize * slot, kNvkDeclarationImageNameSize);
   point.longitude = static_cast<int32_t>(ReadBe32(task + kLongitudes + 4 * slot)) / kMinutesScale;
   point.latitude = static_cast<int32_t>(ReadBe32(task + kLatitudes + 4 * slot)) / kMinutesScale;
   return point;
@@ -92,7 +92,7 @@ void ImageToDeclaration(const CNvkDeclarationImage& image, CDrvDeclaration& d) {
   for (const SField& f : kInfoFields) d.*f.text = TrimmedFieldText(image.info + f.offset, size_t(f.width));
   const uint8_t classIndex = image.info[46];
   if (classIndex == kOwnClassIndex) d.competitionClass = TrimmedFieldText(image.classText, kClassTextSize);
-  else if (classIndex < std::size(kClasses)) d.competitionClass = kClasses[classIndex];
+  else if (classIndex < std::size(kNvkDeclarationImageClasses)) d.competitionClass = kNvkDeclarationImageClasses[classIndex];
   const uint8_t* task = image.task;
   d.taskNumber = ReadBe16(task + 11);
   d.declarationTime = ReadDate(task + 5);

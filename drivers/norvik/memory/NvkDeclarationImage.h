@@ -4,6 +4,8 @@
 // competition class outside the recorder's table.
 #include <cstdint>
 
+#include "drivers/norvik/convert/NvkTables.h"
+
 struct CDrvDeclaration;
 
 namespace nvk {
@@ -13,7 +15,6 @@ inline constexpr int kTaskBlockSize = 230;
 inline constexpr int kDeclarationSize = kFlightInfoSize + kTaskBlockSize;  // 349
 inline constexpr int kClassTextSize = 9;
 inline constexpr int kTaskSlots = 12;  // start, ten turn points, finish
-inline constexpr int kOwnClassIndex = 7;
 
 struct CNvkDeclarationImage {
   uint8_t info[kFlightInfoSize] = {};

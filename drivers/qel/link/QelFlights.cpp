@@ -14,7 +14,7 @@ namespace qel {
 
 namespace {
 
-constexpr uint32_t kLineTimeout = 2000, kFlightTimeout = 20000;
+constexpr uint32_t kQelFlightsLineTimeout = 2000, kFlightTimeout = 20000;
 constexpr int kWholeTries = 3, kChunkTries = 5, kChunkBlocks = 50;
 // More rows than any recorder keeps: a logbook size beyond it is no answer.
 constexpr int kMostLogbookRows = 10000;
@@ -60,7 +60,7 @@ int CCommLink::ReadLogbook() {
   int rc = kErrShort;
   for (int attempt = 0; attempt < kWholeTries; ++attempt) {
     std::vector<std::string> lines;
-    rc = DoNmeaCommand("PLXVC,LOGBOOKSIZE,R", "PLXVC", 1, lines, 0, 1000, kLineTimeout);
+    rc = DoNmeaCommand("PLXVC,LOGBOOKSIZE,R", "PLXVC", 1, lines, 0, 1000, kQelFlightsLineTimeout);
     if (rc == kErrCancelled) return rc;
     if (rc != 0) continue;
     std::vector<std::string> f;
@@ -73,13 +73,13 @@ int CCommLink::ReadLogbook() {
       return kErrShort;
     }
     rc = DoNmeaCommand("PLXVC,LOGBOOK,R,1," + std::to_string(n + 1) + ",", "PLXVC,LOGBOOK,A", n, lines, 0, n,
-                       kLineTimeout);
+                       kQelFlightsLineTimeout);
     if (rc == kErrCancelled) return rc;
     if (rc != 0) continue;
     for (size_t i = 0; i < lines.size(); ++i) {
       SQelLogbookRow row;
       if (!ParseLogbookRow(lines[i], int(i + 1), row)) {
-        Flush("PLXVC,LOGBOOK,A", kLineTimeout);
+        Flush("PLXVC,LOGBOOK,A", kQelFlightsLineTimeout);
         break;
       }
       m_flights.push_back({std::to_wstring(row.number), Cp1252ToWide(row.file), L"", L"", row.takeoff, row.landing});
@@ -171,7 +171,7 @@ int CCommLink::ReadFlightBlocks(const std::string& file) {
         int number = 0;
         if (!append(lines[j], number)) return kErrStream;
         if (number != from + int(j)) {
-          Flush("PLXVC,FLIGHT,A", kLineTimeout);
+          Flush("PLXVC,FLIGHT,A", kQelFlightsLineTimeout);
           rc = kErrChecksum;
         }
       }

@@ -6,8 +6,8 @@
 #include "input/source/CycleEndRequest.h"
 
 namespace {
-constexpr uint32_t kPresenceMs = 90000;
-constexpr uint32_t kCommandMs = 5000;
+constexpr uint32_t kCambridgeGpsNavPresenceMs = 90000;
+constexpr uint32_t kCambridgeGpsNavCommandMs = 5000;
 
 // The first arrival of a sentence makes it the cycle end.
 void MarkFirstAsCycleEnd(SPresence& presence, int32_t type) {
@@ -46,9 +46,9 @@ bool CCambridgeGpsNav::ParseSentence(const CNmeaSentence& s, bool accept, bool& 
 }
 
 bool CCambridgeGpsNav::Step(int timerId, bool accept) {
-  for (SPresence* p : {&m_pcaib, &m_pcaic, &m_pcaid, &m_ggaAccepted}) p->Lapse(kPresenceMs);
+  for (SPresence* p : {&m_pcaib, &m_pcaic, &m_pcaid, &m_ggaAccepted}) p->Lapse(kCambridgeGpsNavPresenceMs);
   if (IsRecognised()) {
-    if (!m_pcaid.on && !m_ggaAccepted.on && TickOlderThan(m_commandTick, kCommandMs)) {
+    if (!m_pcaid.on && !m_ggaAccepted.on && TickOlderThan(m_commandTick, kCambridgeGpsNavCommandMs)) {
       m_commands->QueueNmeaGroup();
       m_commandTick = NowTick();
     }
@@ -56,6 +56,6 @@ bool CCambridgeGpsNav::Step(int timerId, bool accept) {
   }
   m_pcaibFamily = m_pcaib.on;
   m_commands->QueueLogGroup();
-  if (TickOlderThan(m_commandTick, kCommandMs)) m_commandTick = NowTick();
+  if (TickOlderThan(m_commandTick, kCambridgeGpsNavCommandMs)) m_commandTick = NowTick();
   return false;
 }

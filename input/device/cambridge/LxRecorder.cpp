@@ -8,7 +8,7 @@
 #include "input/source/CycleEndRequest.h"
 
 namespace {
-constexpr uint32_t kPresenceMs = 90000;
+constexpr uint32_t kLxRecorderPresenceMs = 90000;
 
 struct SModel {
   const wchar_t* type;
@@ -95,4 +95,4 @@ void CLxRecorder::TakeValues(const CNmeaSentence& s, bool& changed) {
   changed = true;
 }
 
-bool CLxRecorder::Step(int timerId, bool accept) { return m_present.Lapse(kPresenceMs); }
+bool CLxRecorder::Step(int timerId, bool accept) { return m_present.Lapse(kLxRecorderPresenceMs); }

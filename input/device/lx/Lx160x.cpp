@@ -19,10 +19,10 @@
 #include "config/settings/SettingsGroups.h"
 
 namespace {
-constexpr uint32_t kPresenceMs = 90000;
+constexpr uint32_t kLx160xPresenceMs = 90000;
 constexpr uint32_t kConfigRepeatMs = 4000;
 constexpr double kMetresToFeet = 3.2808399;
-constexpr double kSame = 1e-8;
+constexpr double kLx160xSame = 1e-8;
 constexpr int kAlarmNone = 10002;
 constexpr char kConfiguration[] = "PFLX0,GPGGA,1,GPRMC,1,LXWP0,1,LXWP1,30,LXWP2,30,LXWP3,30,LXWP5,30";
 
@@ -102,9 +102,9 @@ void CLx160x::ParseValues(const CNmeaSentence& s, bool accept, bool& changed) {
 }
 
 void CLx160x::TakeLxwp2(const CNmeaSentence& s, bool& changed) {
-  TakeFieldIfDiffers(s, 1, m_values.mc, kSame, changed);
-  TakeFieldIfDiffers(s, 2, m_values.ballast, kSame, changed);
-  TakeFieldIfDiffers(s, 3, m_values.bugs, kSame, changed);
+  TakeFieldIfDiffers(s, 1, m_values.mc, kLx160xSame, changed);
+  TakeFieldIfDiffers(s, 2, m_values.ballast, kLx160xSame, changed);
+  TakeFieldIfDiffers(s, 3, m_values.bugs, kLx160xSame, changed);
   s.GetInt(7, m_volume);
 }
 
@@ -113,7 +113,7 @@ void CLx160x::TakeLxwp3(const CNmeaSentence& s, bool& changed) {
   if (s.GetDouble(1, feet)) {
     if (feet > 32767) feet -= 65536;
     const double metres = feet * nmea::kFeet;
-    if (std::fabs(metres - m_values.altitudeOffset) > kSame) {
+    if (std::fabs(metres - m_values.altitudeOffset) > kLx160xSame) {
       m_values.altitudeOffset = metres;
       changed = true;
     }
@@ -187,7 +187,7 @@ void CLx160x::SendAudioSettings() {
 
 bool CLx160x::Step(int timerId, bool accept) {
   const bool wasReady = IsReady();
-  for (SPresence* p : {&m_identified, &m_lxwp2, &m_lxwp3, &m_lxwp5}) p->Lapse(kPresenceMs);
+  for (SPresence* p : {&m_identified, &m_lxwp2, &m_lxwp3, &m_lxwp5}) p->Lapse(kLx160xPresenceMs);
   if (IsReady()) return true;
   if (wasReady)
     for (SPresence* p : {&m_identified, &m_lxwp2, &m_lxwp3, &m_lxwp5}) p->Clear();

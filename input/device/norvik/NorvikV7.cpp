@@ -18,7 +18,7 @@
 
 namespace {
 constexpr uint32_t kRateRequestMs = 10000;
-constexpr double kSame = 1e-8;
+constexpr double kNorvikV7Same = 1e-8;
 constexpr double kSameAltitude = 1.0;
 constexpr double kStandardPressure = 101325.0;
 constexpr double kMetresPerPascal = 0.085;
@@ -141,8 +141,8 @@ void CNorvikV7::ParseAltitudeOffset(const CNmeaSentence& s) {
 }
 
 void CNorvikV7::Commit(bool& changed) {
-  changed = ValueDiffers(m_received.mc, m_values.mc, kSame) || ValueDiffers(m_received.ballast, m_values.ballast, kSame) ||
-            ValueDiffers(m_received.bugs, m_values.bugs, kSame) ||
+  changed = ValueDiffers(m_received.mc, m_values.mc, kNorvikV7Same) || ValueDiffers(m_received.ballast, m_values.ballast, kNorvikV7Same) ||
+            ValueDiffers(m_received.bugs, m_values.bugs, kNorvikV7Same) ||
             ValueDiffers(m_received.altitudeOffset, m_values.altitudeOffset, kSameAltitude);
   if (changed) m_values = m_received;
 }
@@ -166,15 +166,15 @@ bool CNorvikV7::Step(int timerId, bool accept) {
 void CNorvikV7::NotifySettings(int code, uint32_t mask) {
   if (code != notify_code::kInFlightValues) return;
   const SDeviceSettings p = ReadDeviceSettings();
-  if (ValueDiffers(p.mc, m_values.mc, kSame)) {
+  if (ValueDiffers(p.mc, m_values.mc, kNorvikV7Same)) {
     m_values.mc = m_received.mc = p.mc;
     SendNmeaFormat("PLXV0,MC,W,%.4f", p.mc);
   }
-  if (ValueDiffers(p.ballastRatio, m_values.ballast, kSame)) {
+  if (ValueDiffers(p.ballastRatio, m_values.ballast, kNorvikV7Same)) {
     m_values.ballast = m_received.ballast = p.ballastRatio;
     SendNmeaFormat("PLXV0,BAL,W,%.4f", p.ballastRatio);
   }
-  if (ValueDiffers(p.bugs, m_values.bugs, kSame)) {
+  if (ValueDiffers(p.bugs, m_values.bugs, kNorvikV7Same)) {
     m_values.bugs = m_received.bugs = p.bugs;
     SendNmeaFormat("PLXV0,BUGS,W,%.0f", p.bugs);
   }

@@ -10,8 +10,8 @@
 #include "input/nmea/NmeaUnits.h"
 
 namespace {
-constexpr uint32_t kPresenceMs = 90000;
-constexpr double kSame = 1e-8;
+constexpr uint32_t kBorgeltPresenceMs = 90000;
+constexpr double kBorgeltSame = 1e-8;
 }  // namespace
 
 CBorgelt::CBorgelt() : CGpsDevice(L"Borgelt B50/B500", L"", L"Borgelt B50/B500") {}
@@ -25,12 +25,12 @@ bool CBorgelt::ParseSentence(const CNmeaSentence& s, bool accept, bool& changed)
     if (accept && m_pbser.on) {
       double knots = 0.0;
       const double mc = s.GetDouble(3, knots) ? knots * nmea::kKnots : m_values.mc;
-      if (ValueDiffers(mc, m_values.mc, kSame)) {
+      if (ValueDiffers(mc, m_values.mc, kBorgeltSame)) {
         m_values.mc = mc;
         changed = true;
       }
-      TakeFieldIfDiffers(s, 5, m_values.bugs, kSame, changed);
-      TakeFieldIfDiffers(s, 6, m_values.ballast, kSame, changed);
+      TakeFieldIfDiffers(s, 5, m_values.bugs, kBorgeltSame, changed);
+      TakeFieldIfDiffers(s, 6, m_values.ballast, kBorgeltSame, changed);
     }
     m_pbb50.Mark();
   }
@@ -38,8 +38,8 @@ bool CBorgelt::ParseSentence(const CNmeaSentence& s, bool accept, bool& changed)
 }
 
 bool CBorgelt::Step(int timerId, bool accept) {
-  const bool pbb50 = m_pbb50.Lapse(kPresenceMs);
-  return m_pbser.Lapse(kPresenceMs) && pbb50;
+  const bool pbb50 = m_pbb50.Lapse(kBorgeltPresenceMs);
+  return m_pbser.Lapse(kBorgeltPresenceMs) && pbb50;
 }
 
 void CBorgelt::NotifySettings(int code, uint32_t mask) {

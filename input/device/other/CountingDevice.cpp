@@ -5,7 +5,7 @@
 #include "input/source/CycleEndRequest.h"
 
 namespace {
-constexpr uint32_t kPresenceMs = 90000;
+constexpr uint32_t kCountingDevicePresenceMs = 90000;
 }  // namespace
 
 const SCountingDialect kPosigraph{L"Posigraph", L"CENORVIK.DLL", nmea::kGpwin, nmea::kGpwin, 1, nmea::kRmc};
@@ -28,7 +28,7 @@ bool CCountingDevice::Count(int32_t cycleEnd) {
 }
 
 bool CCountingDevice::LapseAndRestart() {
-  if (m_present.Lapse(kPresenceMs) || m_count <= kCountToPresent) return false;
+  if (m_present.Lapse(kCountingDevicePresenceMs) || m_count <= kCountToPresent) return false;
   m_count = 0;
   return true;
 }

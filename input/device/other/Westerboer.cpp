@@ -10,7 +10,7 @@
 #include "input/nmea/NmeaSentenceTable.h"
 
 namespace {
-constexpr double kSame = 1e-8;
+constexpr double kWesterboerSame = 1e-8;
 constexpr double kVolumeStep = 12.5;
 const SCountingDialect kWesterboerDialect{L"Westerboer VW1150", L"", nmea::kPwes0, 0, 0, -1};
 
@@ -47,7 +47,7 @@ bool CWesterboer::ParseSentence(const CNmeaSentence& s, bool accept, bool& chang
 void CWesterboer::TakeValues(const CNmeaSentence& s, bool& changed) {
   m_pwes1Tick = NowTick();
   double value = 0.0;
-  if (s.GetDouble(2, value) && ValueDiffers(value / 10.0, m_values.mc, kSame)) {
+  if (s.GetDouble(2, value) && ValueDiffers(value / 10.0, m_values.mc, kWesterboerSame)) {
     m_values.mc = value / 10.0;
     changed = true;
   }
@@ -55,11 +55,11 @@ void CWesterboer::TakeValues(const CNmeaSentence& s, bool& changed) {
   int32_t volume = 0;
   if (s.GetDouble(6, value) && ToIntChecked(std::round(value * kVolumeStep), volume)) m_volume = volume;
   const double reference = ReadDeviceSettings().referenceWingLoading;
-  if (reference > 0 && s.GetDouble(7, value) && ValueDiffers(value / 10.0 / reference, m_values.ballast, kSame)) {
+  if (reference > 0 && s.GetDouble(7, value) && ValueDiffers(value / 10.0 / reference, m_values.ballast, kWesterboerSame)) {
     m_values.ballast = value / 10.0 / reference;
     changed = true;
   }
-  TakeFieldIfDiffers(s, 8, m_values.bugs, kSame, changed);
+  TakeFieldIfDiffers(s, 8, m_values.bugs, kWesterboerSame, changed);
 }
 
 bool CWesterboer::Step(int timerId, bool accept) {

@@ -11,12 +11,12 @@ namespace {
 
 constexpr const char* kKernelRoot = "/sys/class/power_supply";
 
-std::mutex g_mutex;
-std::string g_root = kKernelRoot;
+std::mutex g_powerStatusMutex;
+std::string g_powerStatusRoot = kKernelRoot;
 
 std::string Root() {
-  std::lock_guard lock(g_mutex);
-  return g_root;
+  std::lock_guard lock(g_powerStatusMutex);
+  return g_powerStatusRoot;
 }
 
 // First line of a file of the supply, empty when it cannot be read.
@@ -82,8 +82,8 @@ void ReadBattery(const std::filesystem::path& dir, SYSTEM_POWER_STATUS_EX2& s) {
 }  // namespace
 
 void SetPowerSupplyRoot(const std::string& folder) {
-  std::lock_guard lock(g_mutex);
-  g_root = folder.empty() ? kKernelRoot : folder;
+  std::lock_guard lock(g_powerStatusMutex);
+  g_powerStatusRoot = folder.empty() ? kKernelRoot : folder;
 }
 
 BOOL GetSystemPowerStatusEx2(SYSTEM_POWER_STATUS_EX2* status, DWORD size, BOOL) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::mutex& Lock() {
+std::mutex& RuntimeClassLock() {
   static std::mutex lock;
   return lock;
 }
@@ -31,7 +31,7 @@ bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
 }
 
 const CRuntimeClass* CRuntimeClass::FromName(std::string_view name) {
-  std::lock_guard lock(Lock());
+  std::lock_guard lock(RuntimeClassLock());
   auto it = ByName().find(name);
   return it == ByName().end() ? nullptr : it->second;
 }
@@ -45,7 +45,7 @@ namespace plat {
 
 bool RegisterRuntimeClass(const CRuntimeClass* cls) {
   if (!cls || !cls->m_lpszClassName) return false;
-  std::lock_guard lock(Lock());
+  std::lock_guard lock(RuntimeClassLock());
   ByName()[cls->m_lpszClassName] = cls;
   return true;
 }

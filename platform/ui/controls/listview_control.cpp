@@ -16,7 +16,7 @@ constexpr UINT kCheckMask = LVIS_STATEIMAGEMASK;
 
 int DefaultRowHeight() { return 17 * GetScreenConfig().dpi / 96; }
 
-int CompareNoCase(const std::wstring& a, const std::wstring& b) {
+int ListviewControlCompareNoCase(const std::wstring& a, const std::wstring& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
     const auto ca = std::towlower(static_cast<wint_t>(a[i]));
     const auto cb = std::towlower(static_cast<wint_t>(b[i]));
@@ -169,7 +169,7 @@ int ListViewControl::Insert(const LVITEM& item) {
   int index = std::clamp(item.iItem, 0, Count());
   if (Style() & LVS_SORTASCENDING) {
     index = static_cast<int>(std::upper_bound(m_rows.begin(), m_rows.end(), row.texts[0],
-                                              [](const std::wstring& t, const Row& r) { return CompareNoCase(t, r.texts[0]) < 0; }) -
+                                              [](const std::wstring& t, const Row& r) { return ListviewControlCompareNoCase(t, r.texts[0]) < 0; }) -
                              m_rows.begin());
   }
   m_rows.insert(m_rows.begin() + index, std::move(row));

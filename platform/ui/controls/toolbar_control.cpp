@@ -24,7 +24,7 @@ const wchar_t* ButtonText(intptr_t iString) {
   return iString > 0xFFFF ? reinterpret_cast<const wchar_t*>(iString) : nullptr;
 }
 
-int Scaled(int px) { return px * GetScreenConfig().dpi / 96; }
+int ToolbarControlScaled(int px) { return px * GetScreenConfig().dpi / 96; }
 
 
 }  // namespace
@@ -47,8 +47,8 @@ int ToolbarControl::ButtonWidth(const Button& b) const {
   if (b.style & TBSTYLE_SEP) return 6;
   if (b.width > 0) return b.width;
   if (!(b.style & TBSTYLE_AUTOSIZE) && m_buttonSize.cx > 0) return m_buttonSize.cx;
-  const int pad = Scaled(12);
-  const int image = b.image >= 0 ? ImageSize().cx + (b.text.empty() ? 0 : Scaled(4)) : 0;
+  const int pad = ToolbarControlScaled(12);
+  const int image = b.image >= 0 ? ImageSize().cx + (b.text.empty() ? 0 : ToolbarControlScaled(4)) : 0;
   const int text = b.text.empty() ? 0 : MeasureText(reinterpret_cast<HFONT>(SendMessage(m_hwnd, WM_GETFONT, 0, 0)), b.text).cx;
   return image + text + pad;
 }

@@ -21,19 +21,19 @@ namespace {
 
 // Image lists belong to the UI thread like the windows using them; the lock
 // only guards the set of live handles.
-std::mutex& Lock() {
+std::mutex& ImageListLock() {
   static std::mutex lock;
   return lock;
 }
 
-std::unordered_set<HIMAGELIST>& Live() {
+std::unordered_set<HIMAGELIST>& ImageListLive() {
   static auto* live = new std::unordered_set<HIMAGELIST>();
   return *live;
 }
 
-HIMAGELIST__* Find(HIMAGELIST list) {
-  std::lock_guard lock(Lock());
-  return Live().count(list) ? list : nullptr;
+HIMAGELIST__* ImageListFind(HIMAGELIST list) {
+  std::lock_guard lock(ImageListLock());
+  return ImageListLive().count(list) ? list : nullptr;
 }
 
 bool Valid(const HIMAGELIST__* l, int index) { return index >= 0 && static_cast<size_t>(index) < l->images.size(); }
@@ -51,7 +51,7 @@ void Append(HIMAGELIST__* l, MaskedImage image) {
 // Adds every image-sized cell of the bitmap read by read(x).
 template <class Read>
 int AddCells(HIMAGELIST list, HBITMAP bitmap, Read read) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   BITMAP bm{};
   if (!l || !GetObject(bitmap, sizeof bm, &bm) || bm.bmWidth < l->cx || bm.bmHeight < l->cy) return -1;
   const int first = static_cast<int>(l->images.size());
@@ -69,27 +69,27 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow) {
   list->masked = (flags & ILC_MASK) != 0;
   list->grow = grow > 0 ? grow : 4;
   list->images.reserve(static_cast<size_t>(initial > 0 ? initial : 0));
-  std::lock_guard lock(Lock());
-  Live().insert(list);
+  std::lock_guard lock(ImageListLock());
+  ImageListLive().insert(list);
   return list;
 }
 
 BOOL ImageList_Destroy(HIMAGELIST list) {
   {
-    std::lock_guard lock(Lock());
-    if (!Live().erase(list)) return FALSE;
+    std::lock_guard lock(ImageListLock());
+    if (!ImageListLive().erase(list)) return FALSE;
   }
   delete list;
   return TRUE;
 }
 
 int ImageList_GetImageCount(HIMAGELIST list) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   return l ? static_cast<int>(l->images.size()) : 0;
 }
 
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   if (!l || !cx || !cy) return FALSE;
   *cx = l->cx;
   *cy = l->cy;
@@ -105,7 +105,7 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF key) {
 }
 
 int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   MaskedImage image;
   if (!l || !GetIconImage(icon, &image) || (index != -1 && !Valid(l, index))) return -1;
   image = ScaleMaskedImage(image, l->cx, l->cy);
@@ -118,7 +118,7 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
 }
 
 BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   if (!l || !Valid(l, index)) return FALSE;
   MaskedImage read = ReadMaskedImage(image, mask, 0, 0, l->cx, l->cy);
   if (read.Empty()) return FALSE;
@@ -127,7 +127,7 @@ BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask) 
 }
 
 BOOL ImageList_Remove(HIMAGELIST list, int index) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   if (!l || (index != -1 && !Valid(l, index))) return FALSE;
   if (index == -1) l->images.clear();
   else l->images.erase(l->images.begin() + index);
@@ -135,7 +135,7 @@ BOOL ImageList_Remove(HIMAGELIST list, int index) {
 }
 
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   if (!l) return CLR_NONE;
   const COLORREF old = l->background;
   l->background = color;
@@ -143,12 +143,12 @@ COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color) {
 }
 
 COLORREF ImageList_GetBkColor(HIMAGELIST list) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   return l ? l->background : CLR_NONE;
 }
 
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   if (!l || !Valid(l, index)) return FALSE;
   MaskedDraw how;
   how.maskOnly = (style & ILD_MASK) != 0;
@@ -158,7 +158,7 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 }
 
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
-  HIMAGELIST__* l = Find(list);
+  HIMAGELIST__* l = ImageListFind(list);
   if (!l || !Valid(l, index)) return nullptr;
   return CreateIconFromImage(l->images[static_cast<size_t>(index)]);
 }

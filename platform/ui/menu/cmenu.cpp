@@ -9,8 +9,8 @@ using namespace plat;
 
 namespace {
 
-std::mutex g_mutex;
-std::map<HMENU, std::unique_ptr<CMenu>>& Wrappers() {
+std::mutex g_cmenuMutex;
+std::map<HMENU, std::unique_ptr<CMenu>>& CmenuWrappers() {
   static auto* wrappers = new std::map<HMENU, std::unique_ptr<CMenu>>;
   return *wrappers;
 }
@@ -24,8 +24,8 @@ CMenu::~CMenu() {
 
 CMenu* CMenu::FromHandle(HMENU menu) {
   if (!plat::IsMenu(menu)) return nullptr;
-  std::lock_guard lock(g_mutex);
-  auto& wrappers = Wrappers();
+  std::lock_guard lock(g_cmenuMutex);
+  auto& wrappers = CmenuWrappers();
   for (auto it = wrappers.begin(); it != wrappers.end();) {
     if (!plat::IsMenu(it->first)) {
       it->second->m_hMenu = nullptr;

@@ -27,7 +27,7 @@ struct Menu {
   std::vector<MenuItem> items;
 };
 
-std::recursive_mutex g_mutex;
+std::recursive_mutex g_menuMutex;
 std::map<uintptr_t, std::unique_ptr<Menu>>& Menus() {
   static auto* menus = new std::map<uintptr_t, std::unique_ptr<Menu>>;
   return *menus;
@@ -40,13 +40,13 @@ uintptr_t g_nextMenu = 0x20000;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-Menu* Find(HMENU menu) {
+Menu* MenuFind(HMENU menu) {
   auto it = Menus().find(reinterpret_cast<uintptr_t>(menu));
   return it == Menus().end() ? nullptr : it->second.get();
 }
 
 HMENU NewMenu() {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   g_nextMenu += 4;
   Menus()[g_nextMenu] = std::make_unique<Menu>();
   return reinterpret_cast<HMENU>(g_nextMenu);
@@ -54,7 +54,7 @@ HMENU NewMenu() {
 
 // The item addressed by command id (searched in sub-menus too) or by position.
 MenuItem* Locate(HMENU menu, UINT item, UINT flags) {
-  Menu* m = Find(menu);
+  Menu* m = MenuFind(menu);
   if (!m) return nullptr;
   if (flags & MF_BYPOSITION) return item < m->items.size() ? &m->items[item] : nullptr;
   for (MenuItem& it : m->items) {
@@ -97,16 +97,16 @@ struct Tracking {
 thread_local Tracking* t_tracking = nullptr;
 
 int RowHeight() { return 20 * GetScreenConfig().dpi / 96; }
-int Scaled(int px) { return px * GetScreenConfig().dpi / 96; }
+int MenuScaled(int px) { return px * GetScreenConfig().dpi / 96; }
 
 // A tick in the left margin of a checked item.
 void DrawCheck(HDC dc, const RECT& row, COLORREF color) {
-  HPEN pen = CreatePen(PS_SOLID, std::max(1, Scaled(2)), color);
+  HPEN pen = CreatePen(PS_SOLID, std::max(1, MenuScaled(2)), color);
   HGDIOBJ old = SelectObject(dc, pen);
-  const int x = row.left + Scaled(4), y = (row.top + row.bottom) / 2;
+  const int x = row.left + MenuScaled(4), y = (row.top + row.bottom) / 2;
   MoveToEx(dc, x, y, nullptr);
-  LineTo(dc, x + Scaled(3), y + Scaled(3));
-  LineTo(dc, x + Scaled(9), y - Scaled(4));
+  LineTo(dc, x + MenuScaled(3), y + MenuScaled(3));
+  LineTo(dc, x + MenuScaled(9), y - MenuScaled(4));
   SelectObject(dc, old);
   DeleteObject(pen);
 }
@@ -128,18 +128,18 @@ void PaintPopup(HWND hwnd, HMENU menu) {
     const RECT row{1, 1 + i * RowHeight(), client.right - 1, 1 + (i + 1) * RowHeight()};
     const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
     if (state & MF_SEPARATOR) {
-      const RECT line{row.left + Scaled(2), (row.top + row.bottom) / 2, row.right - Scaled(2), (row.top + row.bottom) / 2 + 1};
+      const RECT line{row.left + MenuScaled(2), (row.top + row.bottom) / 2, row.right - MenuScaled(2), (row.top + row.bottom) / 2 + 1};
       FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
       continue;
     }
     const COLORREF color = GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
     if (state & MF_CHECKED) DrawCheck(dc, row, color);
     SetTextColor(dc, color);
-    RECT text{row.left + Scaled(18), row.top, row.right - Scaled(12), row.bottom};
+    RECT text{row.left + MenuScaled(18), row.top, row.right - MenuScaled(12), row.bottom};
     const std::wstring label = GetMenuString(menu, static_cast<UINT>(i), MF_BYPOSITION);
     DrawText(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (state & MF_POPUP) {
-      const int cx = row.right - Scaled(7), cy = (row.top + row.bottom) / 2, h = Scaled(3);
+      const int cx = row.right - MenuScaled(7), cy = (row.top + row.bottom) / 2, h = MenuScaled(3);
       const POINT arrow[3] = {POINT{cx - h, cy - h}, POINT{cx, cy}, POINT{cx - h, cy + h}};
       Polyline(dc, arrow, 3);
     }
@@ -176,17 +176,17 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterMenuResource(int id, std::vector<MenuItemTemplate> items) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   Resources()[id] = std::move(items);
 }
 
 void RemoveMenuResource(int id) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   Resources().erase(id);
 }
 
 HMENU LoadMenu(int id) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   auto it = Resources().find(id);
   return it == Resources().end() ? nullptr : Build(it->second);
 }
@@ -195,8 +195,8 @@ HMENU CreateMenu() { return NewMenu(); }
 HMENU CreatePopupMenu() { return NewMenu(); }
 
 BOOL DestroyMenu(HMENU menu) {
-  Guard guard(g_mutex);
-  Menu* m = Find(menu);
+  Guard guard(g_menuMutex);
+  Menu* m = MenuFind(menu);
   if (!m) return FALSE;
   for (MenuItem& it : m->items) {
     if (it.popup) DestroyMenu(it.popup);
@@ -206,21 +206,21 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 BOOL IsMenu(HMENU menu) {
-  Guard guard(g_mutex);
-  return Find(menu) != nullptr;
+  Guard guard(g_menuMutex);
+  return MenuFind(menu) != nullptr;
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t idOrPopup, const wchar_t* text) {
-  Guard guard(g_mutex);
-  Menu* m = Find(menu);
+  Guard guard(g_menuMutex);
+  Menu* m = MenuFind(menu);
   if (!m) return FALSE;
   m->items.push_back(MakeItem(flags, idOrPopup, text));
   return TRUE;
 }
 
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, uintptr_t idOrPopup, const wchar_t* text) {
-  Guard guard(g_mutex);
-  Menu* m = Find(menu);
+  Guard guard(g_menuMutex);
+  Menu* m = MenuFind(menu);
   if (!m) return FALSE;
   size_t at = m->items.size();
   if (flags & MF_BYPOSITION) {
@@ -234,8 +234,8 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, uintptr_t idOrPopup, cons
 }
 
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
-  Guard guard(g_mutex);
-  Menu* m = Find(menu);
+  Guard guard(g_menuMutex);
+  Menu* m = MenuFind(menu);
   if (!m) return FALSE;
   for (size_t i = 0; i < m->items.size(); ++i) {
     const bool match = (flags & MF_BYPOSITION) ? i == position : m->items[i].id == position && !m->items[i].popup;
@@ -249,7 +249,7 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
 }
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, uintptr_t idOrPopup, const wchar_t* text) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* item = Locate(menu, position, flags & MF_BYPOSITION);
   if (!item) return FALSE;
   *item = MakeItem(flags & ~MF_BYPOSITION, idOrPopup, text);
@@ -257,31 +257,31 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, uintptr_t idOrPopup, cons
 }
 
 int GetMenuItemCount(HMENU menu) {
-  Guard guard(g_mutex);
-  Menu* m = Find(menu);
+  Guard guard(g_menuMutex);
+  Menu* m = MenuFind(menu);
   return m ? static_cast<int>(m->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* item = position >= 0 ? Locate(menu, static_cast<UINT>(position), MF_BYPOSITION) : nullptr;
   return item && !item->popup ? item->id : 0xFFFFFFFFu;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* item = position >= 0 ? Locate(menu, static_cast<UINT>(position), MF_BYPOSITION) : nullptr;
   return item ? item->popup : nullptr;
 }
 
 std::wstring GetMenuString(HMENU menu, UINT item, UINT flags) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* it = Locate(menu, item, flags);
   return it ? it->text : std::wstring();
 }
 
 UINT CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* it = Locate(menu, item, flags);
   if (!it) return 0xFFFFFFFFu;
   const UINT old = it->flags & MF_CHECKED;
@@ -290,7 +290,7 @@ UINT CheckMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* it = Locate(menu, item, flags);
   if (!it) return 0xFFFFFFFFu;
   const UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
@@ -299,7 +299,7 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* it = Locate(menu, item, flags);
   return it ? it->flags : 0xFFFFFFFFu;
 }
@@ -307,7 +307,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 bool ChooseTrackedMenuItem(UINT id) {
   Tracking* t = t_tracking;
   if (!t) return false;
-  Guard guard(g_mutex);
+  Guard guard(g_menuMutex);
   MenuItem* item = Locate(t->menu, id, MF_BYCOMMAND);
   if (!item || (item->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) return false;
   t->chosen = id;
@@ -335,7 +335,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   });
   int width = 0;
   for (int i = 0; i < count; ++i) width = std::max<int>(width, MeasureText(nullptr, GetMenuString(menu, static_cast<UINT>(i), MF_BYPOSITION)).cx);
-  width += Scaled(36);
+  width += MenuScaled(36);
   const int height = count * RowHeight() + 2;
   if (flags & TPM_RIGHTALIGN) x -= width;
   else if (flags & TPM_CENTERALIGN) x -= width / 2;

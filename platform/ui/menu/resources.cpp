@@ -15,7 +15,7 @@
 namespace plat {
 namespace {
 
-struct Entry {
+struct ResourcesEntry {
   std::optional<MaskedImage> image;  // empty until a file is read
   std::string path;
   POINT hotSpot;
@@ -23,13 +23,13 @@ struct Entry {
   SIZE size{};               // the drawn picture's own size
 };
 
-std::mutex& Lock() {
+std::mutex& ResourcesLock() {
   static std::mutex lock;
   return lock;
 }
 
-std::map<int, Entry>& Table() {
-  static auto* table = new std::map<int, Entry>();
+std::map<int, ResourcesEntry>& Table() {
+  static auto* table = new std::map<int, ResourcesEntry>();
   return *table;
 }
 
@@ -55,14 +55,14 @@ MaskedImage ReadPng(const std::string& path) {
 
 // The picture of an application resource, read from its file on first use;
 // a drawn one is drawn at cx x cy (0: its own size), outside the lock.
-bool Find(int id, MaskedImage* image, POINT* hotSpot, int cx = 0, int cy = 0) {
+bool ResourcesFind(int id, MaskedImage* image, POINT* hotSpot, int cx = 0, int cy = 0) {
   ImageResourceDrawer draw;
   SIZE size{};
   {
-    std::lock_guard lock(Lock());
+    std::lock_guard lock(ResourcesLock());
     auto it = Table().find(id);
     if (it == Table().end()) return false;
-    Entry& e = it->second;
+    ResourcesEntry& e = it->second;
     *hotSpot = e.hotSpot;
     if (e.draw) {
       draw = e.draw;
@@ -131,36 +131,36 @@ std::atomic<HCURSOR> g_cursor{nullptr};
 }  // namespace
 
 void RegisterImageResource(int id, MaskedImage image, POINT hotSpot) {
-  std::lock_guard lock(Lock());
-  Table()[id] = Entry{std::move(image), {}, hotSpot, {}, {}};
+  std::lock_guard lock(ResourcesLock());
+  Table()[id] = ResourcesEntry{std::move(image), {}, hotSpot, {}, {}};
 }
 
 void RegisterImageResourceFile(int id, std::string pngPath, POINT hotSpot) {
-  std::lock_guard lock(Lock());
-  Table()[id] = Entry{std::nullopt, std::move(pngPath), hotSpot, {}, {}};
+  std::lock_guard lock(ResourcesLock());
+  Table()[id] = ResourcesEntry{std::nullopt, std::move(pngPath), hotSpot, {}, {}};
 }
 
 void RegisterImageResource(int id, ImageResourceDrawer draw, int width, int height) {
-  std::lock_guard lock(Lock());
-  Table()[id] = Entry{std::nullopt, {}, {}, std::move(draw), SIZE{width, height}};
+  std::lock_guard lock(ResourcesLock());
+  Table()[id] = ResourcesEntry{std::nullopt, {}, {}, std::move(draw), SIZE{width, height}};
 }
 
 void RemoveImageResource(int id) {
-  std::lock_guard lock(Lock());
+  std::lock_guard lock(ResourcesLock());
   Table().erase(id);
 }
 
 bool HasImageResource(int id) {
   MaskedImage image;
   POINT hot;
-  return Find(id, &image, &hot);
+  return ResourcesFind(id, &image, &hot);
 }
 
 HBITMAP LoadBitmap(void* instance, int id) {
   if (!instance) return id == OBM_CHECKBOXES ? CheckBoxesBitmap() : nullptr;
   MaskedImage image;
   POINT hot;
-  return Find(id, &image, &hot) ? MaskedImageColorBitmap(image) : nullptr;
+  return ResourcesFind(id, &image, &hot) ? MaskedImageColorBitmap(image) : nullptr;
 }
 
 void* LoadImage(void* instance, int id, WPARAM kind, int cx, int cy, UINT) {
@@ -170,7 +170,7 @@ void* LoadImage(void* instance, int id, WPARAM kind, int cx, int cy, UINT) {
   }
   MaskedImage image;
   POINT hot;
-  if (!Find(id, &image, &hot, cx, cy)) return nullptr;
+  if (!ResourcesFind(id, &image, &hot, cx, cy)) return nullptr;
   image = ScaleMaskedImage(image, cx > 0 ? cx : image.width, cy > 0 ? cy : image.height);
   if (kind == IMAGE_BITMAP) return MaskedImageColorBitmap(image);
   return CreateIconFromImage(image, kind == IMAGE_ICON, hot);

@@ -16,7 +16,7 @@ struct HotKey {
   UINT vk;
 };
 
-std::mutex g_mutex;
+std::mutex g_hotKeysMutex;
 std::vector<HotKey>& Keys() {
   static auto* keys = new std::vector<HotKey>;
   return *keys;
@@ -29,7 +29,7 @@ void DropDeadWindows() { std::erase_if(Keys(), [](const HotKey& k) { return !IsW
 
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
   if (!IsWindow(hwnd)) return FALSE;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_hotKeysMutex);
   DropDeadWindows();
   auto& keys = Keys();
   if (std::any_of(keys.begin(), keys.end(), [&](const HotKey& k) { return k.vk == vk && k.hwnd != hwnd; })) return FALSE;
@@ -39,12 +39,12 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
 }
 
 BOOL UnregisterHotKey(HWND hwnd, int id) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_hotKeysMutex);
   return std::erase_if(Keys(), [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; }) > 0;
 }
 
 HWND FindHotKey(UINT vk, int* id, UINT* modifiers) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_hotKeysMutex);
   DropDeadWindows();
   for (const HotKey& k : Keys()) {
     if (k.vk != vk) continue;

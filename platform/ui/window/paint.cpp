@@ -76,7 +76,7 @@ void Present(const RECT& area) {
   if (present) present(area);
 }
 
-HWND TopLevelOf(HWND hwnd) {
+HWND PaintTopLevelOf(HWND hwnd) {
   while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
   return hwnd;
 }
@@ -84,7 +84,7 @@ HWND TopLevelOf(HWND hwnd) {
 // Windows stacked above the painted one that overlap it paint again over it.
 void InvalidateOverlapping(HWND hwnd, const RECT& area) {
   const std::vector<HWND> tops = GetTopLevelWindows();
-  auto it = std::find(tops.begin(), tops.end(), TopLevelOf(hwnd));
+  auto it = std::find(tops.begin(), tops.end(), PaintTopLevelOf(hwnd));
   if (it == tops.end()) return;
   for (++it; it != tops.end(); ++it) {
     RECT r;

@@ -6,21 +6,21 @@
 namespace plat {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_screenMutex;
 ScreenConfig g_config;
 std::atomic<bool> g_stylusDown{false};
 
-int Scaled(int reference, const ScreenConfig& c) { return reference * c.dpi / 96; }
+int ScreenScaled(int reference, const ScreenConfig& c) { return reference * c.dpi / 96; }
 
 }  // namespace
 
 void SetScreenConfig(const ScreenConfig& config) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_screenMutex);
   g_config = config;
 }
 
 ScreenConfig GetScreenConfig() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_screenMutex);
   return g_config;
 }
 
@@ -30,8 +30,8 @@ int GetSystemMetrics(int index) {
     case SM_CXSCREEN: return c.width;
     case SM_CYSCREEN: return c.height;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return Scaled(13, c);
-    case SM_CYCAPTION: return Scaled(24, c);
+    case SM_CYHSCROLL: return ScreenScaled(13, c);
+    case SM_CYCAPTION: return ScreenScaled(24, c);
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME:
@@ -39,15 +39,15 @@ int GetSystemMetrics(int index) {
     case SM_CXEDGE:
     case SM_CYEDGE: return 2;
     case SM_CXICON:
-    case SM_CYICON: return Scaled(32, c);
+    case SM_CYICON: return ScreenScaled(32, c);
     case SM_CXSMICON:
-    case SM_CYSMICON: return Scaled(16, c);
+    case SM_CYSMICON: return ScreenScaled(16, c);
     case SM_MOUSEPRESENT: return 1;
     case SM_DEBUG: return 0;
     case SM_CXDRAG:
-    case SM_CYDRAG: return Scaled(4, c);
+    case SM_CYDRAG: return ScreenScaled(4, c);
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return Scaled(8, c);
+    case SM_CYDOUBLECLK: return ScreenScaled(8, c);
     default: return 0;
   }
 }
@@ -63,7 +63,7 @@ BOOL SystemParametersInfo(UINT action, UINT, void* data, UINT) {
 
 long GetDialogBaseUnits() {
   const ScreenConfig c = GetScreenConfig();
-  return static_cast<long>(MAKELONG(static_cast<WORD>(Scaled(5, c)), static_cast<WORD>(Scaled(13, c))));
+  return static_cast<long>(MAKELONG(static_cast<WORD>(ScreenScaled(5, c)), static_cast<WORD>(ScreenScaled(13, c))));
 }
 
 void SetStylusDown(bool down) { g_stylusDown = down; }

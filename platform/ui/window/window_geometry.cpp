@@ -11,13 +11,13 @@ using detail::LockTable;
 using detail::WindowRecord;
 using detail::WindowTable;
 
-WindowRecord* Find(HWND hwnd) { return WindowTable::Get().Find(hwnd); }
+WindowRecord* WindowGeometryFind(HWND hwnd) { return WindowTable::Get().Find(hwnd); }
 
 // Window rectangle on the screen. Caller holds the lock.
 RECT ScreenRect(const WindowRecord& rec) {
   RECT r = rec.rect;
   if (rec.style & WS_CHILD) {
-    if (WindowRecord* parent = Find(rec.parent)) {
+    if (WindowRecord* parent = WindowGeometryFind(rec.parent)) {
       const POINT o = detail::ClientOriginOnScreen(*parent);
       r = RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
     }
@@ -26,16 +26,16 @@ RECT ScreenRect(const WindowRecord& rec) {
 }
 
 bool IsShown(HWND hwnd) {
-  for (WindowRecord* rec = Find(hwnd); rec; rec = Find(rec->parent)) {
+  for (WindowRecord* rec = WindowGeometryFind(hwnd); rec; rec = WindowGeometryFind(rec->parent)) {
     if (!(rec->style & WS_VISIBLE)) return false;
   }
   return true;
 }
 
 HWND ChildFromPoint(HWND hwnd, POINT screenPt) {
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowGeometryFind(hwnd);
   for (auto it = rec->children.rbegin(); it != rec->children.rend(); ++it) {
-    WindowRecord* child = Find(*it);
+    WindowRecord* child = WindowGeometryFind(*it);
     if (child && (child->style & WS_VISIBLE) && ScreenRect(*child).Contains(screenPt)) {
       return ChildFromPoint(*it, screenPt);
     }
@@ -47,7 +47,7 @@ HWND ChildFromPoint(HWND hwnd, POINT screenPt) {
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowGeometryFind(hwnd);
   if (rec == nullptr || rect == nullptr) return FALSE;
   *rect = ScreenRect(*rec);
   return TRUE;
@@ -55,7 +55,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowGeometryFind(hwnd);
   if (rec == nullptr || rect == nullptr) return FALSE;
   const RECT in = detail::NonClientInsets(*rec);
   *rect = RECT{0, 0, std::max(0, rec->rect.Width() - in.left - in.right),
@@ -65,7 +65,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 
 BOOL ClientToScreen(HWND hwnd, POINT* pt) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowGeometryFind(hwnd);
   if (rec == nullptr || pt == nullptr) return FALSE;
   const POINT o = detail::ClientOriginOnScreen(*rec);
   pt->x += o.x;
@@ -75,7 +75,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* pt) {
 
 BOOL ScreenToClient(HWND hwnd, POINT* pt) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowGeometryFind(hwnd);
   if (rec == nullptr || pt == nullptr) return FALSE;
   const POINT o = detail::ClientOriginOnScreen(*rec);
   pt->x -= o.x;
@@ -88,10 +88,10 @@ int MapWindowPoints(HWND from, HWND to, POINT* pts, UINT count) {
   POINT a{0, 0};
   POINT b{0, 0};
   if (from) {
-    if (WindowRecord* rec = Find(from)) a = detail::ClientOriginOnScreen(*rec);
+    if (WindowRecord* rec = WindowGeometryFind(from)) a = detail::ClientOriginOnScreen(*rec);
   }
   if (to) {
-    if (WindowRecord* rec = Find(to)) b = detail::ClientOriginOnScreen(*rec);
+    if (WindowRecord* rec = WindowGeometryFind(to)) b = detail::ClientOriginOnScreen(*rec);
   }
   const int dx = a.x - b.x;
   const int dy = a.y - b.y;
@@ -115,7 +115,7 @@ namespace {
 void RaiseOwned(std::vector<HWND>& tops, HWND owner) {
   std::vector<HWND> owned;
   for (HWND top : tops) {
-    const WindowRecord* rec = Find(top);
+    const WindowRecord* rec = WindowGeometryFind(top);
     if (top != owner && rec && rec->owner == owner) owned.push_back(top);
   }
   for (HWND top : owned) {
@@ -132,7 +132,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   bool sized = false;
   {
     auto lock = LockTable();
-    WindowRecord* rec = Find(hwnd);
+    WindowRecord* rec = WindowGeometryFind(hwnd);
     if (rec == nullptr) return FALSE;
     RECT r = rec->rect;
     if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + r.Width(), y + r.Height()};
@@ -141,7 +141,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     sized = r.Width() != rec->rect.Width() || r.Height() != rec->rect.Height();
     rec->rect = r;
     if (!(flags & SWP_NOZORDER)) {
-      WindowRecord* parent = Find(rec->parent);
+      WindowRecord* parent = WindowGeometryFind(rec->parent);
       std::vector<HWND>& siblings = parent ? parent->children : WindowTable::Get().TopLevel();
       std::erase(siblings, hwnd);
       if (after == HWND_BOTTOM) siblings.insert(siblings.begin(), hwnd);
@@ -174,7 +174,7 @@ HWND WindowFromPoint(POINT screenPt) {
   auto lock = LockTable();
   const auto& tops = WindowTable::Get().TopLevel();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-    WindowRecord* rec = Find(*it);
+    WindowRecord* rec = WindowGeometryFind(*it);
     if (rec && IsShown(*it) && ScreenRect(*rec).Contains(screenPt)) return ChildFromPoint(*it, screenPt);
   }
   return nullptr;
@@ -182,7 +182,7 @@ HWND WindowFromPoint(POINT screenPt) {
 
 BOOL IsWindowVisible(HWND hwnd) {
   auto lock = LockTable();
-  return Find(hwnd) && IsShown(hwnd);
+  return WindowGeometryFind(hwnd) && IsShown(hwnd);
 }
 
 }  // namespace plat

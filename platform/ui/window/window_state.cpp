@@ -9,7 +9,7 @@ using detail::LockTable;
 using detail::WindowRecord;
 using detail::WindowTable;
 
-WindowRecord* Find(HWND hwnd) { return WindowTable::Get().Find(hwnd); }
+WindowRecord* WindowStateFind(HWND hwnd) { return WindowTable::Get().Find(hwnd); }
 
 // One process with one user: focus, capture and activation are process-wide.
 struct InputState {
@@ -26,14 +26,14 @@ void MarkInvalid(WindowRecord& rec) {
   if (rec.noRedraw) return;
   WindowTable::Get().MarkInvalid(rec);
   for (HWND c : rec.children) {
-    if (WindowRecord* child = Find(c); child && (child->style & WS_VISIBLE)) MarkInvalid(*child);
+    if (WindowRecord* child = WindowStateFind(c); child && (child->style & WS_VISIBLE)) MarkInvalid(*child);
   }
 }
 
-HWND TopLevelOf(HWND hwnd) {
+HWND WindowStateTopLevelOf(HWND hwnd) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
-  while (rec && rec->parent) rec = Find(rec->parent);
+  WindowRecord* rec = WindowStateFind(hwnd);
+  while (rec && rec->parent) rec = WindowStateFind(rec->parent);
   return rec ? rec->handle : nullptr;
 }
 
@@ -42,7 +42,7 @@ HWND Activate(HWND top) {
   {
     auto lock = LockTable();
     old = g_input.active;
-    if (old == top || (top && !Find(top))) return old;
+    if (old == top || (top && !WindowStateFind(top))) return old;
     g_input.active = top;
   }
   if (IsWindow(old)) SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
@@ -57,7 +57,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   const bool show = cmd != SW_HIDE;
   {
     auto lock = LockTable();
-    WindowRecord* rec = Find(hwnd);
+    WindowRecord* rec = WindowStateFind(hwnd);
     if (rec == nullptr) return FALSE;
     wasVisible = (rec->style & WS_VISIBLE) != 0;
     if (wasVisible == show) return wasVisible;
@@ -82,7 +82,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   bool wasDisabled;
   {
     auto lock = LockTable();
-    WindowRecord* rec = Find(hwnd);
+    WindowRecord* rec = WindowStateFind(hwnd);
     if (rec == nullptr) return FALSE;
     wasDisabled = (rec->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled;
@@ -97,7 +97,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 
 BOOL IsWindowEnabled(HWND hwnd) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowStateFind(hwnd);
   return rec && !(rec->style & WS_DISABLED);
 }
 
@@ -105,12 +105,12 @@ HWND SetFocus(HWND hwnd) {
   HWND old;
   {
     auto lock = LockTable();
-    if (hwnd && !Find(hwnd)) return nullptr;
+    if (hwnd && !WindowStateFind(hwnd)) return nullptr;
     old = g_input.focus;
     if (old == hwnd) return old;
     g_input.focus = hwnd;
   }
-  if (hwnd) Activate(TopLevelOf(hwnd));
+  if (hwnd) Activate(WindowStateTopLevelOf(hwnd));
   if (IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd && GetFocus() == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return IsWindow(old) ? old : nullptr;
@@ -118,15 +118,15 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() {
   auto lock = LockTable();
-  if (g_input.focus && !Find(g_input.focus)) g_input.focus = nullptr;
+  if (g_input.focus && !WindowStateFind(g_input.focus)) g_input.focus = nullptr;
   return g_input.focus;
 }
 
 HWND SetCapture(HWND hwnd) {
   auto lock = LockTable();
   HWND old = g_input.capture;
-  g_input.capture = Find(hwnd) ? hwnd : nullptr;
-  return Find(old) ? old : nullptr;
+  g_input.capture = WindowStateFind(hwnd) ? hwnd : nullptr;
+  return WindowStateFind(old) ? old : nullptr;
 }
 
 BOOL ReleaseCapture() {
@@ -137,12 +137,12 @@ BOOL ReleaseCapture() {
 
 HWND GetCapture() {
   auto lock = LockTable();
-  return Find(g_input.capture) ? g_input.capture : nullptr;
+  return WindowStateFind(g_input.capture) ? g_input.capture : nullptr;
 }
 
 HWND GetActiveWindow() {
   auto lock = LockTable();
-  return Find(g_input.active) ? g_input.active : nullptr;
+  return WindowStateFind(g_input.active) ? g_input.active : nullptr;
 }
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
@@ -154,7 +154,7 @@ void SetMainWindow(HWND hwnd) {
 
 HWND GetMainWindow() {
   auto lock = LockTable();
-  return Find(g_mainWindow) ? g_mainWindow : nullptr;
+  return WindowStateFind(g_mainWindow) ? g_mainWindow : nullptr;
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
@@ -162,7 +162,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
   HWND target = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(hwnd) & ~uintptr_t{1});
   if (!IsWindow(target)) return FALSE;
   SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  Activate(TopLevelOf(target));
+  Activate(WindowStateTopLevelOf(target));
   return TRUE;
 }
 
@@ -181,7 +181,7 @@ void detail::InvalidateCoveredBy(HWND hwnd) {
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
   {
     auto lock = LockTable();
-    WindowRecord* rec = Find(hwnd);
+    WindowRecord* rec = WindowStateFind(hwnd);
     if (rec == nullptr) return FALSE;
     MarkInvalid(*rec);
   }
@@ -191,7 +191,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
 
 BOOL ValidateRect(HWND hwnd, const RECT*) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowStateFind(hwnd);
   if (rec == nullptr) return FALSE;
   WindowTable::Get().MarkValid(*rec);
   return TRUE;
@@ -199,7 +199,7 @@ BOOL ValidateRect(HWND hwnd, const RECT*) {
 
 bool IsWindowInvalid(HWND hwnd) {
   auto lock = LockTable();
-  WindowRecord* rec = Find(hwnd);
+  WindowRecord* rec = WindowStateFind(hwnd);
   return rec && rec->invalid;
 }
 
