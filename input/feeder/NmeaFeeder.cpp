@@ -96,6 +96,10 @@ std::string CNmeaFeeder::GetDevicePath() const {
 void CNmeaFeeder::Unplug() {
   CloseTerminal();
   std::lock_guard<std::mutex> guard(m_lock);
+  // The device goes with the receiver: the terminal's number is free for the
+  // next one made on the machine, and a link left to it would lead a reader
+  // into another program's line.
+  if (!m_linkPath.empty()) ::unlink(m_linkPath.c_str());
   ++m_stats.unplugs;
 }
 

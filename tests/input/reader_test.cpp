@@ -110,9 +110,9 @@ class Reader : public mvtest::TempDeviceRoot {
   // The alarms and the fixes taken, for a failure's message.
   std::string Alarms() {
     std::lock_guard<std::mutex> guard(recorder.lock);
-    std::string text = std::to_string(recorder.noData) + " alarm(s), fixes:";
-    for (const CGpsFix& fix : recorder.accepted) text += " " + std::to_string(fix.quality);
-    return text + ", processed:" + std::to_string(recorder.processedQualities.size());
+    std::string text = std::to_string(recorder.noData) + " alarm(s), " + std::to_string(recorder.accepted.size()) + " fixes";
+    if (!recorder.accepted.empty()) text += ", the last of quality " + std::to_string(recorder.accepted.back().quality);
+    return text;
   }
   std::function<uint64_t()> Passes() {
     return [this] { return reader->GetPassCount(); };
