@@ -240,12 +240,12 @@ TEST_F(WaypointLayer, TheAirfieldsPictureTurnsWithItsRunway) {
 // The map puts down the strip's own pixels: whatever the strip holds is what
 // the point shows, the frame chosen by the runway, the key colour see-through.
 TEST_F(WaypointLayer, ThePictureComesFromTheStylesIconStrip) {
-  constexpr int kSide = 9;
-  constexpr plat::COLORREF kFrameNorth = 0x0000FF, kFrameEast = 0xFF0000;
+  constexpr int kWaypointStripSquare = 9;
+  constexpr plat::COLORREF kWaypointFrameNorth = 0x0000FF, kWaypointFrameEast = 0xFF0000;
   CIconStrip strip;
-  ASSERT_TRUE(strip.MakeBlank(kSide, 2, kWaypointStripKey));
-  strip.FillRect(plat::RECT{2, 2, 7, 7}, kFrameNorth);
-  strip.FillRect(plat::RECT{kSide + 2, 2, kSide + 7, 7}, kFrameEast);
+  ASSERT_TRUE(strip.MakeBlank(kWaypointStripSquare, 2, kWaypointStripKey));
+  strip.FillRect(plat::RECT{2, 2, 7, 7}, kWaypointFrameNorth);
+  strip.FillRect(plat::RECT{kWaypointStripSquare + 2, 2, kWaypointStripSquare + 7, 7}, kWaypointFrameEast);
   SetWaypointSymbolStrip(kStyleSolidAirfield, WaypointSymbolStrip{&strip, strip.GetWidth(), strip.GetHeight()});
   SetRow(kStyleSolidAirfield, 0, 0, false, false, false);
   CWpItem* northSouth = Add(L"NS", -5000, 0, kStyleSolidAirfield, 100);
@@ -256,7 +256,7 @@ TEST_F(WaypointLayer, ThePictureComesFromTheStylesIconStrip) {
   struct Case {
     const CWpItem* point;
     plat::COLORREF frame;
-  } const cases[] = {{northSouth, kFrameNorth}, {eastWest, kFrameEast}};
+  } const cases[] = {{northSouth, kWaypointFrameNorth}, {eastWest, kWaypointFrameEast}};
   for (const Case& c : cases) {
     const plat::POINT at = ScreenOf(*c.point);
     SCOPED_TRACE(testing::Message() << "point at " << at.x << "," << at.y);
