@@ -5,14 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include <SDL2/SDL.h>
-
 #include "app/ui/controls/WaypointSymbol.h"
 #include "app/ui/lists/OwnerData.h"
 #include "app/ui/shell/ShellUtils.h"
-#include "mapscreen/symbols/WaypointStrips.h"
-#include "platform/ui/gfx/surface.h"
-#include "render/canvas/Canvas.h"
+#include "render/canvas/IconStrip.h"
 #include "config/settings/Settings.h"
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
@@ -111,19 +107,10 @@ bool DrawStylePicture(HDC dc, const RECT& cell, const SWaypointRow& row) {
   const void* strip = nullptr;
   int32_t frame = 0, size = 0;
   GetWaypointSymbol(strip, frame, size, row.style, row.runwayDirection == kWaypointListCtrlUnset ? 0 : row.runwayDirection);
-  SDL_Surface* pixels = strip ? static_cast<const CCanvas*>(strip)->GetSurface() : nullptr;
-  if (!pixels || !pixels->pixels || size <= 0) return false;
-  const int bits = pixels->format->BitsPerPixel;
-  if (bits != 32 && bits != 16) return false;
-  auto surface = CSurface::Wrap(pixels->pixels, pixels->w, pixels->h, pixels->pitch,
-                                bits == 32 ? PixelFormat::kXrgb8888 : PixelFormat::kRgb565);
-  if (!surface) return false;
-  HDC source = CreateSurfaceDC(surface.get(), POINT{0, 0}, RECT{0, 0, pixels->w, pixels->h});
+  if (!strip || size <= 0) return false;
   const int shown = std::max(1, std::min<int>(size, std::min(cell.right - cell.left, cell.bottom - cell.top) - 2));
   const int x = (cell.left + cell.right - shown) / 2, y = (cell.top + cell.bottom - shown) / 2;
-  TransparentImage(dc, x, y, shown, shown, source, frame * size, 0, size, size, kWaypointStripKey);
-  DeleteDC(source);
-  return true;
+  return static_cast<const CIconStrip*>(strip)->DrawIcon(dc, x, y, frame, shown) != 0;
 }
 
 HFONT WaypointListCtrlListFont(bool invertItalic) {

@@ -8,7 +8,7 @@
 
 #include "app/ui/controls/WaypointSymbol.h"
 #include "core/style/ScreenScale.h"
-#include "render/canvas/Canvas.h"
+#include "render/canvas/IconStrip.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ constexpr SStyleLook kLooks[kWaypointSymbols] = {
 
 constexpr int kTurnedFrames = 8;
 
-std::array<std::unique_ptr<CCanvas>, kWaypointSymbols>& Strips() {
-  static std::array<std::unique_ptr<CCanvas>, kWaypointSymbols> strips;
+std::array<std::unique_ptr<CIconStrip>, kWaypointSymbols>& Strips() {
+  static std::array<std::unique_ptr<CIconStrip>, kWaypointSymbols> strips;
   return strips;
 }
 
@@ -97,19 +97,17 @@ void DrawRunway(CCanvas& canvas, int cx, int cy, int r, double direction) {
   canvas.LineTo(b.x, b.y);
 }
 
-std::unique_ptr<CCanvas> MakeStrip(const SStyleLook& look) {
+std::unique_ptr<CIconStrip> MakeStrip(const SStyleLook& look) {
   const int r = ScaleMin(look.radius);
   const int size = 2 * (r + 2) + 1;
   const int frames = look.runway ? kTurnedFrames : 1;
-  auto strip = std::make_unique<CCanvas>();
-  if (!strip->Create(size * frames, size)) return nullptr;
-  strip->FillRect(plat::RECT{0, 0, size * frames, size}, kWaypointStripKey);
+  auto strip = std::make_unique<CIconStrip>();
+  if (!strip->MakeBlank(size, frames, kWaypointStripKey)) return nullptr;
   for (int f = 0; f < frames; ++f) {
     const int cx = f * size + size / 2, cy = size / 2;
     DrawShape(*strip, look, cx, cy, r);
     if (look.runway) DrawRunway(*strip, cx, cy, r, f * std::numbers::pi / frames);
   }
-  strip->SetColorKey(kWaypointStripKey);
   return strip;
 }
 
@@ -123,7 +121,7 @@ int& MadeAtScale() {
 void MakeWaypointSymbolStrips() {
   MadeAtScale() = ScaleMin(100);
   for (int style = 0; style < kWaypointSymbols; ++style) {
-    std::unique_ptr<CCanvas>& strip = Strips()[static_cast<size_t>(style)];
+    std::unique_ptr<CIconStrip>& strip = Strips()[static_cast<size_t>(style)];
     strip = MakeStrip(kLooks[style]);
     SetWaypointSymbolStrip(style, strip ? WaypointSymbolStrip{strip.get(), strip->GetWidth(), strip->GetHeight()}
                                         : WaypointSymbolStrip{});

@@ -13,6 +13,7 @@
 #include "mapscreen/symbols/WaypointStrips.h"
 #include "platform/os/thread/sync.h"
 #include "render/canvas/Canvas.h"
+#include "render/canvas/IconStrip.h"
 #include "render/labels/LabelGrid.h"
 #include "render/projection/Projection.h"
 #include "waypoints/container/WpEnumMid.h"
@@ -47,8 +48,7 @@ void DrawSymbol(CCanvas& canvas, const CWpItem& point, int x, int y, double rota
   const double runway = WaypointLayerKnown(point.GetRunwayDirection()) ? point.GetRunwayDirection() : 0.0;
   GetWaypointSymbol(strip, frame, size, point.style, runway - rotation);
   if (!strip || size <= 0) return;
-  const auto* picture = static_cast<const CCanvas*>(strip);
-  canvas.Blit(x - size / 2, y - size / 2, size, size, *picture, frame * size, 0, 0);
+  static_cast<const CIconStrip*>(strip)->DrawIconToCanvas(canvas, x - size / 2, y - size / 2, frame);
 }
 
 struct SLabel {

@@ -11,9 +11,11 @@
 #include "core/geo/UnitConverter.h"
 #include "core/style/ScreenScale.h"
 #include "input/fix/GpsFix.h"
+#include "app/ui/controls/WaypointSymbol.h"
 #include "mapscreen/symbols/WaypointStrips.h"
 #include "mapscreen/view/WaypointLayer.h"
 #include "render/canvas/Canvas.h"
+#include "render/canvas/IconStrip.h"
 #include "render/labels/LabelGrid.h"
 #include "render/projection/Projection.h"
 #include "tests/mapscreen/support/screen_fixture.h"
@@ -233,6 +235,40 @@ TEST_F(WaypointLayer, TheAirfieldsPictureTurnsWithItsRunway) {
   // The disc's fill; outside the picture the map shows through.
   EXPECT_TRUE(mvtest::NearColour(mvtest::PixelAt(canvas, a.x + 2, a.y + 2), 0xFF00FF));
   EXPECT_EQ(mvtest::PixelAt(canvas, a.x + r + 2, a.y + r + 2), kWaypointLayerWhite);
+}
+
+// The map puts down the strip's own pixels: whatever the strip holds is what
+// the point shows, the frame chosen by the runway, the key colour see-through.
+TEST_F(WaypointLayer, ThePictureComesFromTheStylesIconStrip) {
+  constexpr int kWaypointStripSquare = 9;
+  constexpr plat::COLORREF kWaypointFrameNorth = 0x0000FF, kWaypointFrameEast = 0xFF0000;
+  CIconStrip strip;
+  ASSERT_TRUE(strip.MakeBlank(kWaypointStripSquare, 2, kWaypointStripKey));
+  strip.FillRect(plat::RECT{2, 2, 7, 7}, kWaypointFrameNorth);
+  strip.FillRect(plat::RECT{kWaypointStripSquare + 2, 2, kWaypointStripSquare + 7, 7}, kWaypointFrameEast);
+  SetWaypointSymbolStrip(kStyleSolidAirfield, WaypointSymbolStrip{&strip, strip.GetWidth(), strip.GetHeight()});
+  SetRow(kStyleSolidAirfield, 0, 0, false, false, false);
+  CWpItem* northSouth = Add(L"NS", -5000, 0, kStyleSolidAirfield, 100);
+  CWpItem* eastWest = Add(L"EW", 5000, 0, kStyleSolidAirfield, 100);
+  northSouth->SetRunwayDirection(0);
+  eastWest->SetRunwayDirection(90 * geo::kDegToRad);
+  Draw();
+  struct Case {
+    const CWpItem* point;
+    plat::COLORREF frame;
+  } const cases[] = {{northSouth, kWaypointFrameNorth}, {eastWest, kWaypointFrameEast}};
+  for (const Case& c : cases) {
+    const plat::POINT at = ScreenOf(*c.point);
+    SCOPED_TRACE(testing::Message() << "point at " << at.x << "," << at.y);
+    for (int d = -2; d <= 2; ++d) {
+      EXPECT_EQ(mvtest::PixelAt(canvas, at.x + d, at.y + d), c.frame);
+      EXPECT_EQ(mvtest::PixelAt(canvas, at.x - d, at.y + d), c.frame);
+    }
+    for (const int d : {-4, -3, 3, 4}) {
+      EXPECT_EQ(mvtest::PixelAt(canvas, at.x + d, at.y), kWaypointLayerWhite) << "the map through the key colour";
+      EXPECT_EQ(mvtest::PixelAt(canvas, at.x, at.y + d), kWaypointLayerWhite);
+    }
+  }
 }
 
 }  // namespace

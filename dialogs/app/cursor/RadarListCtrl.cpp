@@ -26,6 +26,7 @@
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/window.h"
 #include "render/canvas/DibCanvas.h"
+#include "render/canvas/IconStrip.h"
 
 using namespace plat;
 
@@ -415,7 +416,8 @@ void CRadarListCtrl::BlitIcon(HDC dc, int left, const RECT& row, int size) {
 
 void CRadarListCtrl::DrawSourceIcon(HDC dc, const CRp& target, int left, const RECT& row, COLORREF background) {
   const int size = IconSize();
+  if (!m_sourceIcons || m_sourceIcons->GetIconSize() != size) m_sourceIcons = MakeTrafficSourceIcons(size);
   PrepareIcon(size, background);
-  DrawTrafficSourceIcon(*m_icon, TrafficSourceIconOf(target), 0, 0, size);
+  m_sourceIcons->DrawIcon(m_icon->GetDC(), 0, 0, TrafficSourceIconOf(target));
   BlitIcon(dc, left, row, size);
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/controls/common_controls.h"
 
 class CDibCanvas;
+class CIconStrip;
 class CKestraSymSet;
 class CRadarEnum;
 class CRp;
@@ -91,4 +92,5 @@ class CRadarListCtrl : public CSortableListCtrl, public CFixListener {
   bool m_listening = false;
   std::unique_ptr<CKestraSymSet> m_symbols;
   std::unique_ptr<CDibCanvas> m_icon;
+  std::unique_ptr<CIconStrip> m_sourceIcons;  // drawn at the icon size in use
 };

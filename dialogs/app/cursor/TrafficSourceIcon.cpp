@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "flight/traffic/Rp.h"
-#include "render/canvas/Canvas.h"
+#include "render/canvas/IconStrip.h"
 
 namespace {
 
@@ -12,6 +12,8 @@ constexpr plat::COLORREF kRadioGreen = 0x00007800;   // RGB(0, 120, 0)
 constexpr plat::COLORREF kGlobeBlue = 0x00C84600;    // RGB(0, 70, 200)
 constexpr plat::COLORREF kNetworkPurple = 0x00800080;  // RGB(128, 0, 128)
 constexpr plat::COLORREF kTrafficSourceIconWhite = 0x00FFFFFF;
+constexpr plat::COLORREF kSourceIconKey = 0x00FF00FF;  // magenta: in no icon
+constexpr int kSourceIconCount = kSourceNetwork + 1;
 
 void TrafficSourceIconPen(CCanvas& c, plat::COLORREF colour, int width) {
   c.SetPenColor(colour);
@@ -71,11 +73,12 @@ TrafficSourceIconKind TrafficSourceIconOf(const CRp& target) {
   return target.source == L'I' ? kSourceInternet : kSourceDevice;
 }
 
-void DrawTrafficSourceIcon(CCanvas& canvas, TrafficSourceIconKind kind, int left, int top, int size) {
+std::unique_ptr<CIconStrip> MakeTrafficSourceIcons(int size) {
+  auto strip = std::make_unique<CIconStrip>();
+  if (!strip->MakeBlank(size, kSourceIconCount, kSourceIconKey)) return strip;
   const int width = size >= 24 ? 2 : 1;
-  switch (kind) {
-    case kSourceInternet: DrawGlobe(canvas, left, top, size, width); break;
-    case kSourceNetwork: DrawNetwork(canvas, left, top, size, width); break;
-    default: DrawRadio(canvas, left, top, size, width); break;
-  }
+  DrawRadio(*strip, kSourceDevice * size, 0, size, width);
+  DrawGlobe(*strip, kSourceInternet * size, 0, size, width);
+  DrawNetwork(*strip, kSourceNetwork * size, 0, size, width);
+  return strip;
 }
