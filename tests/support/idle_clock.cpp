@@ -93,7 +93,11 @@ class CIdleClock {
     // A step of the real clock counts whole only up to this: a late wake of
     // this thread tells nothing about the others meanwhile.
     constexpr auto kLongestStep = std::chrono::microseconds(4000);
+    // A thread that never waits (a step that polls the clock) would stop it
+    // for good: busy this long without a pause, the clock runs on.
+    constexpr auto kLongestBusy = std::chrono::milliseconds(250);
     auto last = IdleSteady::now();
+    auto busySince = last;
     std::chrono::microseconds owed{0};
     while (!m_stop) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -101,7 +105,11 @@ class CIdleClock {
       const auto real = std::chrono::duration_cast<std::chrono::microseconds>(now - last);
       last = now;
       const bool realPace = m_realPace;
-      if (!realPace && !AllWaiting()) continue;
+      if (realPace || AllWaiting()) {
+        busySince = now;
+      } else if (now - busySince < kLongestBusy) {
+        continue;
+      }
       const auto step = realPace ? real : std::min(real, kLongestStep);
       owed += step;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(owed);
