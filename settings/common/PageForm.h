@@ -37,6 +37,7 @@ struct Row {
   int spinMax = 0;
   bool tallOnly = false;  // only in the tall template
   int listRows = 0;       // kCheckList: its height in rows
+  bool landscapeButtonOnly = false;  // landscape: only the button, across (label and field hidden)
 };
 
 // A spin button of a page and the edit it steps.

@@ -111,6 +111,19 @@ std::string TextCut(HWND control) {
   return "button " + shown + " does not fit " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
 }
 
+// A text edit whose content does not fit must still show about a dozen of
+// its characters: a path in a sliver of an edit cannot be read or checked.
+std::string NarrowEdit(HWND control) {
+  if (GetClassName(control) != L"Edit") return {};
+  const HFONT font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+  RECT r{};
+  GetClientRect(control, &r);
+  const int dozen = MeasureText(font, L"nnnnnnnnnnnn").cx;
+  const std::wstring text = GetWindowText(control);
+  if (r.Width() >= dozen || MeasureText(font, text).cx + 4 <= r.Width()) return {};
+  return "edit " + std::to_string(r.Width()) + " px wide shows less than a dozen characters of \"" + WideToUtf8(text) + "\"";
+}
+
 // A dialog covering the screen whose controls stand in a corner of it: the
 // pilot sees a small page on an empty screen. A full-screen page, even one of
 // a single field, has controls across two fifths of its width and an eighth of
@@ -194,6 +207,7 @@ std::vector<std::string> CheckDialogLayout(HWND dialog) {
                          Where(ScreenRect(controls[k])) + ")");
     }
     if (const std::string cut = TextCut(control); !cut.empty()) faults.push_back(name + cut);
+    if (const std::string narrow = NarrowEdit(control); !narrow.empty()) faults.push_back(name + narrow);
   }
   return faults;
 }
