@@ -250,6 +250,14 @@ size_t LandscapeRows(std::span<const Row> rows, int width) {
   return static_cast<size_t>(std::max(left, Units(narrow) - left)) + wide;
 }
 
+// The rows with the labels the landscape and tall templates have.
+std::vector<Row> RoomyLabels(std::span<const Row> rows) {
+  std::vector<Row> out(rows.begin(), rows.end());
+  for (Row& row : out)
+    if (row.roomyLabel) row.label = row.roomyLabel;
+  return out;
+}
+
 int Height(size_t rows) { return std::max(100, static_cast<int>(rows) * kPitch + 2 * kMargin); }
 int OneColumnHeight(size_t rows) {
   return rows > kRoomyRows ? static_cast<int>(rows) * kTightPitch + 2 * kMargin : Height(rows);
@@ -268,9 +276,10 @@ void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const 
     if (!row.tallOnly) common.push_back(row);
   RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(common))),
                                             OneColumn(common, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(rows))), OneColumn(rows, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(common, 208)),
-                                            TwoColumns(common, 208)));
+  const std::vector<Row> tall = RoomyLabels(rows), wide = RoomyLabels(common);
+  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(tall))), OneColumn(tall, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(wide, 208)),
+                                            TwoColumns(wide, 208)));
 }
 
 namespace {
