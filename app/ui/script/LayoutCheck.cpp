@@ -144,6 +144,17 @@ std::string UnusedScreen(const RECT& visible, const std::vector<HWND>& controls,
   return "page: controls in " + Where(used) + " of " + Where(area);
 }
 
+// A full-screen dialog ending above its soft keys shows what lies behind
+// it (the frame's command bar) between them.
+std::string GapAboveSoftKeys(const RECT& visible, const std::vector<RECT>& bars) {
+  const ScreenConfig& screen = GetScreenConfig();
+  if (visible.Width() * 10 < screen.width * 9) return {};
+  for (const RECT& bar : bars)
+    if (bar.top - visible.bottom > 2)
+      return "dialog ends at " + std::to_string(visible.bottom) + ", its soft keys begin at " + std::to_string(bar.top);
+  return {};
+}
+
 // A soft key the bar cannot show whole: its button past the screen's edge.
 std::vector<std::string> KeysOffScreen(const std::vector<HWND>& barWindows) {
   std::vector<std::string> faults;
@@ -188,6 +199,7 @@ std::vector<std::string> CheckDialogLayout(HWND dialog) {
     }
   const std::vector<HWND> controls = ShownControls(dialog);
   if (const std::string unused = UnusedScreen(visible, controls, bars); !unused.empty()) faults.push_back(unused);
+  if (const std::string gap = GapAboveSoftKeys(visible, bars); !gap.empty()) faults.push_back(gap);
   for (const std::string& fault : KeysOffScreen(barWindows)) faults.push_back(fault);
   for (size_t i = 0; i < controls.size(); ++i) {
     const HWND control = controls[i];
