@@ -110,7 +110,15 @@ void AddButtons(CToolBarCtrl& toolbar, HMENU menu, bool spread, int spreadWidth)
     button.iString = reinterpret_cast<intptr_t>(text.c_str());
     toolbar.InsertButton(toolbar.GetButtonCount(), &button);
   }
-  if (!spread || count == 0) return;
+  if (count == 0) return;
+  if (!spread) {
+    // Keys sized to their texts that run past the bar share its width instead.
+    RECT last{}, client{};
+    toolbar.GetItemRect(toolbar.GetButtonCount() - 1, &last);
+    GetClientRect(toolbar.m_hWnd, &client);
+    if (client.right <= 0 || last.right <= client.right) return;
+    spreadWidth = client.right;
+  }
   const int base = spreadWidth / count;
   const int extra = spreadWidth % count;
   for (int i = 0; i < count; ++i) {

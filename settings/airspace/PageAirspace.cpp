@@ -38,6 +38,13 @@ constexpr int kHideAbove = 1275;
 constexpr int kDefaults = 1260;
 constexpr uint32_t kAirspaceDisplay = 0x20;
 
+// Where the page has room the check box says what it hides in full.
+pageform::Row HideInactiveRow() {
+  pageform::Row row{Kind::kCheck, kHideInactive, L"Hide inactive airspaces"};
+  row.roomyLabel = L"Hide disabled airspaces";
+  return row;
+}
+
 const pageform::Row kRows[] = {
     {Kind::kCheck, kShow, L"Show airspace"},
     {Kind::kDropList, kType, L"Type"},
@@ -48,7 +55,7 @@ const pageform::Row kRows[] = {
     {Kind::kDropList, kFill, L"Fill"},
     {Kind::kCheck, kLabels, L"Show airspace labels"},
     {Kind::kCheck, kFillWarned, L"Fill alarmed airspaces"},
-    {Kind::kCheck, kHideInactive, L"Hide inactive airspaces"},
+    HideInactiveRow(),
     {Kind::kDropList, kHideAbove, L"Hide airspace above"},
     {Kind::kButton, kDefaults, L"Defaults"},
 };

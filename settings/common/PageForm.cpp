@@ -28,6 +28,7 @@ constexpr int kTightPitch = 10;
 constexpr int kButtonWidth = 14;
 constexpr int kMargin = 2;
 constexpr int kSpinWidth = 10;
+constexpr int kDozenUnits = 48;
 
 // The spins of every registered page, by each of its template ids.
 std::map<int32_t, std::vector<Spin>>& SpinRegistry() {
@@ -84,6 +85,12 @@ bool FitsNarrow(const Row& row, int columnWidth) {
       return std::max(ButtonUnits(row.label), ButtonUnits(row.kind == Kind::kCheckPair ? row.checkText : row.buttonText)) <=
              (columnWidth - kMargin) / 2;
     case Kind::kLabelCheck: return LabelUnits(row.label) + ButtonUnits(row.checkText) <= columnWidth;
+    // An edit with a button beside it (a path, a place) keeps too little of a
+    // column to show its text; another one needs about a dozen characters
+    // (a value with its unit) beside its label.
+    case Kind::kEdit:
+    case Kind::kReadOnly:
+      return row.buttonId == 0 && LabelUnits(row.label) + kDozenUnits + (row.spinId ? kSpinWidth : 0) <= columnWidth;
     default: return true;
   }
 }
@@ -191,7 +198,9 @@ Items OneColumn(std::span<const Row> rows, int width) {
 }
 
 // Two columns: a row goes across both below them when asked, or when its buttons' texts need it.
-bool IsWide(const Row& row, int columnWidth) { return row.wide || !FitsNarrow(row, columnWidth); }
+bool IsWide(const Row& row, int columnWidth) {
+  return row.wide || row.landscapeButtonOnly || !FitsNarrow(row, columnWidth);
+}
 
 Items TwoColumns(std::span<const Row> rows, int width) {
   Items items;
@@ -217,7 +226,11 @@ Items TwoColumns(std::span<const Row> rows, int width) {
   int y = kMargin + std::max(Units(left), Units(right)) * kPitch;
   const Column across{kMargin, width - 2 * kMargin};
   for (const Row& row : wide) {
-    AddRow(items, row, across, y, LabelWidth(wide, across.width, 0.5));
+    if (row.landscapeButtonOnly)
+      items.push_back({row.buttonId, L"BUTTON", row.buttonText, across.x + across.width - kButtonWidth, y, kButtonWidth, 12,
+                       kTab | BS_PUSHBUTTON, 0});
+    else
+      AddRow(items, row, across, y, LabelWidth(wide, across.width, 0.5));
     y += kPitch;
   }
   return items;
@@ -235,6 +248,14 @@ size_t LandscapeRows(std::span<const Row> rows, int width) {
   int left = 0;
   for (; split < narrow.size() && 2 * left < Units(narrow); ++split) left += Units(narrow[split]);
   return static_cast<size_t>(std::max(left, Units(narrow) - left)) + wide;
+}
+
+// The rows with the labels the landscape and tall templates have.
+std::vector<Row> RoomyLabels(std::span<const Row> rows) {
+  std::vector<Row> out(rows.begin(), rows.end());
+  for (Row& row : out)
+    if (row.roomyLabel) row.label = row.roomyLabel;
+  return out;
 }
 
 int Height(size_t rows) { return std::max(100, static_cast<int>(rows) * kPitch + 2 * kMargin); }
@@ -255,9 +276,10 @@ void RegisterPage(const Templates& ids, const wchar_t* caption, std::span<const 
     if (!row.tallOnly) common.push_back(row);
   RegisterDialogTemplate(FontDialogTemplate(ids.portrait, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(common))),
                                             OneColumn(common, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(rows))), OneColumn(rows, 150)));
-  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(common, 208)),
-                                            TwoColumns(common, 208)));
+  const std::vector<Row> tall = RoomyLabels(rows), wide = RoomyLabels(common);
+  RegisterDialogTemplate(FontDialogTemplate(ids.tall, kPage, caption, 150, OneColumnHeight(static_cast<size_t>(Units(tall))), OneColumn(tall, 150)));
+  RegisterDialogTemplate(FontDialogTemplate(ids.landscape, kPage, caption, 208, Height(LandscapeRows(wide, 208)),
+                                            TwoColumns(wide, 208)));
 }
 
 namespace {

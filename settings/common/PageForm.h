@@ -37,6 +37,8 @@ struct Row {
   int spinMax = 0;
   bool tallOnly = false;  // only in the tall template
   int listRows = 0;       // kCheckList: its height in rows
+  bool landscapeButtonOnly = false;  // landscape: only the button, across (label and field hidden)
+  const wchar_t* roomyLabel = nullptr;  // the label in the landscape and tall templates, when another
 };
 
 // A spin button of a page and the edit it steps.

@@ -23,6 +23,13 @@ namespace {
 constexpr uint32_t kFilesPage = 0x20000;
 constexpr uint32_t kReloadData = 0x4000000;
 
+// In landscape the profile in use (shown only) gives its line to the file check's button.
+pageform::Row ProfileRow() {
+  pageform::Row row{Kind::kReadOnly, kProfile, L"Profile", -1, kCheckFiles, L"?"};
+  row.landscapeButtonOnly = true;
+  return row;
+}
+
 const pageform::Row kPageFilesRows[] = {
     {Kind::kEdit, kTerrain, L"Terrain", 1329, kTerrainPick, L"..."},
     {Kind::kEdit, kAirspace, L"Airspace", 1328, kAirspacePick, L"..."},
@@ -31,7 +38,7 @@ const pageform::Row kPageFilesRows[] = {
     {Kind::kEdit, kWaypoints, L"Waypoints", -1, kWaypointsPick, L"..."},
     {Kind::kEdit, kFlights, L"Flight folder", -1, kFlightsPick, L"..."},
     {Kind::kEdit, kSettingsFolder, L"Settings folder", -1, kSettingsFolderPick, L"..."},
-    {Kind::kReadOnly, kProfile, L"Profile", -1, kCheckFiles, L"?"},
+    ProfileRow(),
 };
 
 bool PageFilesSameText(const std::wstring& a, const std::wstring& b) {

@@ -47,14 +47,14 @@ constexpr MassField kMassFields[] = {{kArea, L"Wing area"},       {kLoad, L"Ref.
                                      {kEmptyWeight, L"Empty weight"}, {kPilot, L"Pilot weight"},
                                      {kCopilot, L"Copilot weight"}};
 
-// The three coefficients side by side in [x, right).
-void Coefficients(PolarTemplatesItems& items, int x, int y, int right) {
+// The three coefficients side by side in [x, right), each letter in labelWidth.
+void Coefficients(PolarTemplatesItems& items, int x, int y, int right, int labelWidth = 8) {
   const int width = (right - x) / 3;
   const wchar_t* labels[] = {L"A", L"B", L"C"};
   for (int i = 0; i < 3; ++i) {
     const int left = x + i * width;
-    items.push_back(Label(left, y, 8, labels[i]));
-    items.push_back(Edit(kA + i, left + 9, y, width - 11));
+    items.push_back(Label(left, y, labelWidth, labels[i]));
+    items.push_back(Edit(kA + i, left + labelWidth + 1, y, width - labelWidth - 3));
   }
 }
 
@@ -85,19 +85,22 @@ PolarTemplatesItems TallPage() {
   return items;
 }
 
-// Two columns: the glider and its polar left, the masses right.
+// Two columns: the glider and its polar left, the masses right; the masses'
+// edits wide enough for a value with its unit ("30.000kg/m2").
 PolarTemplatesItems LandscapePage() {
+  constexpr int kSplit = 98;
   PolarTemplatesItems items;
-  PolarTemplatesField(items, kName, 2, 2, 32, 102, L"Glider");
+  PolarTemplatesField(items, kName, 2, 2, 32, kSplit - 2, L"Glider");
   items.push_back(Label(2, 2 + kPolarTemplatesPitch, 30, L"Class"));
-  items.push_back({kClass, L"COMBOBOX", L"", 34, 2 + kPolarTemplatesPitch, 68, 90, kPolarTemplatesTab | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
-  Coefficients(items, 2, 2 + 2 * kPolarTemplatesPitch, 104);
-  PolarTemplatesField(items, kStall, 2, 2 + 3 * kPolarTemplatesPitch, 46, 102, L"Stall speed");
-  items.push_back(Button(kList, 2, 2 + 4 * kPolarTemplatesPitch, 46, L"List..."));
-  items.push_back(Button(kCalculate, 52, 2 + 4 * kPolarTemplatesPitch, 50, L"Calculate..."));
+  items.push_back({kClass, L"COMBOBOX", L"", 34, 2 + kPolarTemplatesPitch, kSplit - 36, 90, kPolarTemplatesTab | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
+  // Narrow letters leave the narrower column's coefficients room for "-2.90".
+  Coefficients(items, 2, 2 + 2 * kPolarTemplatesPitch, kSplit, 6);
+  PolarTemplatesField(items, kStall, 2, 2 + 3 * kPolarTemplatesPitch, 46, kSplit - 2, L"Stall speed");
+  items.push_back(Button(kList, 2, 2 + 4 * kPolarTemplatesPitch, 40, L"List..."));
+  items.push_back(Button(kCalculate, 44, 2 + 4 * kPolarTemplatesPitch, kSplit - 46, L"Calculate..."));
   int y = 2;
   for (const MassField& f : kMassFields) {
-    PolarTemplatesField(items, f.id, 106, y, 54, 206, f.label);
+    PolarTemplatesField(items, f.id, kSplit + 2, y, 54, 206, f.label);
     y += kPolarTemplatesPitch;
   }
   return items;

@@ -15,7 +15,7 @@ namespace mvtest {
 namespace {
 
 constexpr int kVarioBox = 1012;     // the connection page's check box (10 dialog units high)
-constexpr int kSerialLine = 1006;   // the connection page's lowest line
+constexpr int kSerialLine = 1007;   // the connection page's lowest line
 constexpr int kSheetCursors = 1231; // the UI option page's check box
 constexpr int kRegional = 1036;     // the UI option page's lowest field
 
@@ -38,7 +38,7 @@ std::map<int, SRect> Measured(const std::string& output) {
 }
 
 const std::vector<std::string> kMeasureSteps = {
-    "measure 1012", "measure 1006",   "command 32786", "wait-dialog settings", "sheet-page 3", "measure 1231",
+    "measure 1012", "measure 1007",   "command 32786", "wait-dialog settings", "sheet-page 3", "measure 1231",
     "measure 1036", "softkey 2",      "wait-page Establishingconnection",      "exit"};
 
 class FetchwingFonts : public WizardRun {};

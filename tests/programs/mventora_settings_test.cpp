@@ -210,6 +210,32 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
   EXPECT_TRUE(Holds(output, "  [ ] Show airspace\n")) << output;
 }
 
+// What a page shows depends on its room: on a landscape screen the Files
+// page leaves out the profile in use (its file check button stays) and the
+// Airspace page's box names disabled airspaces in full; a portrait screen
+// shows the profile and the short name.
+TEST_F(MventoraSettings, TheFilesAndAirspacePagesShowWhatTheirRoomHolds) {
+  struct SCase {
+    const char* screen;
+    bool profileShown;
+    const char* hideBox;
+  };
+  for (const SCase& c : {SCase{"480x272", false, "Hide disabled airspaces"}, SCase{"800x480", false, "Hide disabled airspaces"},
+                         SCase{"240x320", true, "Hide inactive airspaces"}}) {
+    SCOPED_TRACE(c.screen);
+    int status = -1;
+    const std::string output = RunWith({"--screen", c.screen, "--play-sample", "--speed", "5000"},
+                                       MventoraSettingsTestOpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + MventoraSettingsTestOpenPage("Airspace") +
+                                           "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                       status);
+    ASSERT_EQ(status, 0) << output;
+    const std::string printed = Printed(output);
+    EXPECT_EQ(Holds(printed, "  Profile\n"), c.profileShown) << output;
+    EXPECT_TRUE(Holds(printed, "  ?\n")) << output;
+    EXPECT_TRUE(Holds(printed, std::string("] ") + c.hideBox + "\n")) << output;
+  }
+}
+
 // The Input page while flying: another source rebuilds the GPS reader for it
 // at once, and the profile keeps it with the reset time (at least 8 s).
 TEST_F(MventoraSettings, AnotherInputSourceRebuildsTheReaderWhileFlying) {

@@ -2,6 +2,7 @@
 
 #include "app/ui/dialogs/MeasuredFonts.h"
 #include "app/ui/dialogs/VtxDialog.h"
+#include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
 #include "platform/ui/window/text_measure.h"
 #include "wizard/options/OptionIds.h"
@@ -10,9 +11,19 @@
 
 using namespace plat;
 
+namespace {
+
+// The declaration page in the variant the screen shows.
+int32_t DeclarationTemplate() {
+  using namespace wizui;
+  return SelectDialogTemplate(kTaskTemplate, LandscapeTemplate(kTaskTemplate), TallTemplate(kTaskTemplate));
+}
+
+}  // namespace
+
 void ChooseWizardDialogFont(const CWizardSettings* settings) {
   ChooseMeasuredFont(DialogFont(), settings ? settings->dlgFont : std::wstring(), settings ? settings->dlgFontSize : -1,
-                     DialogWorkArea(), wizui::kTaskTemplate);
+                     DialogWorkArea(), DeclarationTemplate());
 }
 
 void ChooseWizardFonts(const CWizardSettings& settings) {

@@ -6,7 +6,7 @@
 
 namespace wizui {
 
-// Templates (portrait; the landscape and tall variants fall back to it).
+// Templates (portrait; the tall variants fall back to it).
 inline constexpr int kConnectTemplate = 101;
 inline constexpr int kFlightsTemplate = 102;
 inline constexpr int kProgressTemplate = 103;
@@ -14,6 +14,12 @@ inline constexpr int kTaskTemplate = 106;
 inline constexpr int kCupFileTemplate = 107;
 inline constexpr int kPilotTemplate = 133;
 inline constexpr int kMenuBar = 132;
+// The landscape and tall variants' ids beside a page's portrait one: numbered
+// as the dialogs' 100nn and 110nn but in a block of their own, since the
+// wizard shares its process with the dialogs that use those numbers (the task
+// point dialog's landscape variant is 10034).
+constexpr int LandscapeTemplate(int portraitId) { return portraitId + 20000 - 100 + 1; }
+constexpr int TallTemplate(int portraitId) { return portraitId + 21000 - 100 + 1; }
 
 // Commands of every page.
 inline constexpr int kExit = 2;

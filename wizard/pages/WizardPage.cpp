@@ -28,7 +28,7 @@ END_MESSAGE_MAP()
 
 CWizardPage::CWizardPage(CWizard& wizard, int templateId, const wchar_t* name)
     : CVtxDialog(static_cast<UINT>(templateId), nullptr, name), m_wizard(wizard) {
-  SetTemplate(templateId, templateId + 10000 - 100 + 1, templateId + 11000 - 100 + 1);
+  SetTemplate(templateId, LandscapeTemplate(templateId), TallTemplate(templateId));
   SetMenuBarId(kMenuBar);
   // A page keeps the size the pilot's chosen dialog font gives its controls.
   SetFitAboveSoftKeys(false);

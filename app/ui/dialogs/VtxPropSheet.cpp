@@ -114,7 +114,9 @@ void CVtxPropSheet::PlaceOverParent() {
   RECT tab = sheet;
   CTabCtrl* tabControl = GetTabControl();
   if (tabControl) tabControl->GetWindowRect(&tab);
-  RECT p{std::max<LONG>(parent.left, 0), std::max<LONG>(parent.top, 0), parent.right, parent.bottom};
+  // Down to its own soft keys: the frame's command bar above them stays covered.
+  const LONG bottom = HasSoftKeyBar() ? std::max<LONG>(parent.bottom, work.bottom - GetMenuBarHeight()) : parent.bottom;
+  RECT p{std::max<LONG>(parent.left, 0), std::max<LONG>(parent.top, 0), parent.right, bottom};
   const bool child = (GetStyle() & WS_CHILD) != 0;
   if (child) m_pParentWnd->ScreenToClient(&p);
   const LONG dW = (tab.left - sheet.left) - (sheet.right - tab.right);

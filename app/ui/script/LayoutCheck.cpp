@@ -5,6 +5,7 @@
 #include "app/ui/script/PilotScript.h"
 #include "core/screen/ShellCompat.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/gfx/text_layout.h"
 #include "platform/ui/message/message_queue.h"
@@ -110,6 +111,70 @@ std::string TextCut(HWND control) {
   return "button " + shown + " does not fit " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
 }
 
+// A text edit whose content does not fit must still show about a dozen of
+// its characters: a path in a sliver of an edit cannot be read or checked.
+std::string NarrowEdit(HWND control) {
+  if (GetClassName(control) != L"Edit") return {};
+  const HFONT font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+  RECT r{};
+  GetClientRect(control, &r);
+  const int dozen = MeasureText(font, L"nnnnnnnnnnnn").cx;
+  const std::wstring text = GetWindowText(control);
+  if (r.Width() >= dozen || MeasureText(font, text).cx + 4 <= r.Width()) return {};
+  return "edit " + std::to_string(r.Width()) + " px wide shows less than a dozen characters of \"" + WideToUtf8(text) + "\"";
+}
+
+// A dialog covering the screen whose controls stand in a corner of it: the
+// pilot sees a small page on an empty screen. A full-screen page, even one of
+// a single field, has controls across two fifths of its width and an eighth of
+// its height.
+std::string UnusedScreen(const RECT& visible, const std::vector<HWND>& controls, const std::vector<RECT>& bars) {
+  const ScreenConfig& screen = GetScreenConfig();
+  if (visible.Width() * 10 < screen.width * 9 || controls.empty()) return {};
+  RECT area = visible;
+  for (const RECT& bar : bars) area.bottom = std::min(area.bottom, bar.top);
+  RECT used{area.right, area.bottom, area.left, area.top};
+  for (HWND control : controls) {
+    const RECT r = ScreenRect(control);
+    if (r.Width() <= 0 || r.Height() <= 0) continue;
+    used = RECT{std::min(used.left, r.left), std::min(used.top, r.top), std::max(used.right, r.right),
+                std::max(used.bottom, r.bottom)};
+  }
+  if (used.Width() * 5 >= area.Width() * 2 && used.Height() * 8 >= area.Height()) return {};
+  return "page: controls in " + Where(used) + " of " + Where(area);
+}
+
+// A full-screen dialog ending above its soft keys shows what lies behind
+// it (the frame's command bar) between them.
+std::string GapAboveSoftKeys(const RECT& visible, const std::vector<RECT>& bars) {
+  const ScreenConfig& screen = GetScreenConfig();
+  if (visible.Width() * 10 < screen.width * 9) return {};
+  for (const RECT& bar : bars)
+    if (bar.top - visible.bottom > 2)
+      return "dialog ends at " + std::to_string(visible.bottom) + ", its soft keys begin at " + std::to_string(bar.top);
+  return {};
+}
+
+// A soft key the bar cannot show whole: its button past the screen's edge.
+std::vector<std::string> KeysOffScreen(const std::vector<HWND>& barWindows) {
+  std::vector<std::string> faults;
+  const ScreenConfig& screen = GetScreenConfig();
+  for (HWND bar : barWindows)
+    for (HWND toolbar : GetChildren(bar)) {
+      const int count = static_cast<int>(SendMessage(toolbar, TB_BUTTONCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        RECT r{};
+        if (!SendMessage(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
+        POINT corner{0, 0};
+        ClientToScreen(toolbar, &corner);
+        const RECT key{r.left + corner.x, r.top + corner.y, r.right + corner.x, r.bottom + corner.y};
+        if (key.right > screen.width || key.left < 0)
+          faults.push_back("soft key " + std::to_string(i + 1) + " (" + Where(key) + "): past the screen's edge");
+      }
+    }
+  return faults;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckDialogLayout(HWND dialog) {
@@ -126,10 +191,16 @@ std::vector<std::string> CheckDialogLayout(HWND dialog) {
   visible.bottom = std::min<LONG>(visible.bottom, screen.height);
   // The soft-key bars in front of the dialog.
   std::vector<RECT> bars;
+  std::vector<HWND> barWindows;
   for (HWND top : GetTopLevelWindows())
-    if (IsWindowVisible(top) && GetClassName(top) == kMenuBarClass && GetOwner(top) == dialog)
+    if (IsWindowVisible(top) && GetClassName(top) == kMenuBarClass && GetOwner(top) == dialog) {
       bars.push_back(ScreenRect(top));
+      barWindows.push_back(top);
+    }
   const std::vector<HWND> controls = ShownControls(dialog);
+  if (const std::string unused = UnusedScreen(visible, controls, bars); !unused.empty()) faults.push_back(unused);
+  if (const std::string gap = GapAboveSoftKeys(visible, bars); !gap.empty()) faults.push_back(gap);
+  for (const std::string& fault : KeysOffScreen(barWindows)) faults.push_back(fault);
   for (size_t i = 0; i < controls.size(); ++i) {
     const HWND control = controls[i];
     const int id = GetDlgCtrlID(control);
@@ -148,6 +219,7 @@ std::vector<std::string> CheckDialogLayout(HWND dialog) {
                          Where(ScreenRect(controls[k])) + ")");
     }
     if (const std::string cut = TextCut(control); !cut.empty()) faults.push_back(name + cut);
+    if (const std::string narrow = NarrowEdit(control); !narrow.empty()) faults.push_back(name + narrow);
   }
   return faults;
 }

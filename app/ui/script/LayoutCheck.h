@@ -2,7 +2,8 @@
 // Whether a dialog, as it stands on the screen, is all within a pilot's
 // reach: every enabled control inside the dialog's visible client area and
 // clear of the soft-key bar over it, no two controls on top of each other,
-// and every label's and button's text whole in its own font.
+// every label's and button's text whole in its own font, a full-screen page
+// using the screen rather than a corner of it, and every soft key on it.
 #include <string>
 #include <vector>
 
