@@ -2,6 +2,7 @@
 // test and read back through the library's list, IGC and CUP writers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "drivers/ostrel4/flights/Lo4FlightMemory.h"
@@ -135,7 +136,13 @@ TEST(Lo4Igc, EngineNoiseAddsItsFieldAndFewPointsNoCRecords) {
 TEST(Lo4Igc, EveryRecordOfAFullRingIsVisitedOnce) {
   Memory m;
   for (int i = 0; i < kFlightRecords; ++i) m.Put(i, 3, 0, 0, 0, uint32_t(i));
-  EXPECT_EQ(ConvertFlight(m.bytes.data(), 77).size(), 4u + kFlightRecords);
+  // No record of the ring is the flight's start: it was overwritten, and
+  // the flight says so in its one L record.
+  const std::vector<std::string> lines = ConvertFlight(m.bytes.data(), 77);
+  EXPECT_EQ(lines.size(), 5u + kFlightRecords);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("LFILFLIGHT CUT OFF", 0) == 0; }),
+            1);
 }
 
 // CUP text of its lines, each closed by CR LF.

@@ -14,6 +14,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/programs/support/sample_notams.h"
+#include "tests/support/idle_clock.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
@@ -214,6 +215,7 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
 // the airspace's row and "View". The sample plays at its own pace, so the
 // glider still stands at the start when the tap comes, whatever the load.
 TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSize) {
+  mvtest::IdleClockRealPace realPace;
   const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
   const std::vector<mvtest::SPlace> points = mvtest::CupPoints((sample / "Sample.cup").string());
   ASSERT_FALSE(points.empty());

@@ -1262,7 +1262,9 @@ TEST_F(MventoraSettings, TheDisplayOptionsOfferTheRadarOnlyWithATrafficSource) {
 
 // The display options offer the map, terrain, airspace and waypoint rows only
 // when there is something for them to show: all offered with the sample's
-// map, airspace and waypoints; none with a new profile whose files are missing.
+// map, airspace and waypoints; none with a profile whose files are missing (a
+// new profile's demonstration files are put in place, so the files it names
+// are renamed to ones that are not there).
 TEST_F(MventoraSettings, TheDisplayOptionsOfferTheDataRowsOnlyWithTheirData) {
   const std::string options = "button 2\nwait-dialog menu\nprint\npress ESC\n";
   const char* rows[] = {"Map", "Air- space", "Way- points", "Terrain"};
@@ -1271,6 +1273,14 @@ TEST_F(MventoraSettings, TheDisplayOptionsOfferTheDataRowsOnlyWithTheirData) {
   ASSERT_EQ(status, 0) << withData;
   // The sample's profile and data gone: a new profile names files that are not there.
   fs::remove_all(fs::path(m_root) / "My Documents");
+  const std::string fresh = RunWith({}, kSaveAndExit, status);
+  ASSERT_EQ(status, 0) << fresh;
+  const std::string profilePath = (fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml").string();
+  std::string profile = ReadWholeFile(profilePath);
+  for (size_t at = profile.find("demo."); at != std::string::npos; at = profile.find("demo.", at)) {
+    profile.replace(at, 5, "gone.");
+  }
+  std::ofstream(profilePath, std::ios::binary | std::ios::trunc) << profile;
   const std::string withoutData = Printed(RunWith({}, options + kSaveAndExit, status));
   ASSERT_EQ(status, 0) << withoutData;
   for (const char* row : rows) {

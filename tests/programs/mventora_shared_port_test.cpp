@@ -20,6 +20,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/programs/support/wizard_run.h"
+#include "tests/support/idle_clock.h"
 #include "tests/support/test_paths.h"
 #include "wizard/settings/WizardSettings.h"
 
@@ -190,6 +191,8 @@ TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
 // while it is open, whole; within 2 s of fix time after it closes the fixes
 // are back.
 TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
+  // The program's clock is compared with the recorder's fixes, which come at the real pace.
+  mvtest::IdleClockRealPace realPace;
   StartRecorder();
   std::unique_ptr<CProgramRun> run = StartProgram(
       std::string(kFirstFix) +

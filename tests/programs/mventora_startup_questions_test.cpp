@@ -70,8 +70,9 @@ TEST_F(MventoraStartupQuestions, AFailedStartAndAFailedConnectionAskAndTheAnswer
     EXPECT_TRUE(Holds(output, "message: Previous start failed. Do you want to reset all settings to defaults?\n")) << output;
     EXPECT_TRUE(Holds(output, "message: Previous connection to GPS failed. Do you want to start in simulation mode?\n"))
         << output;
-    EXPECT_EQ(Holds(output, "is not loaded"), c.defaults) << output;
-    EXPECT_EQ(Holds(output, "waypoints: 3 from"), !c.defaults) << output;
+    // Defaults name the demonstration files, put in place from the sample.
+    EXPECT_EQ(Holds(output, "demo.cup"), c.defaults) << output;
+    EXPECT_EQ(Holds(output, "waypoints: 3 from \\My Documents\\mVentora\\Sample.cup"), !c.defaults) << output;
     EXPECT_EQ(Holds(output, "the simulator gives the fixes"), c.defaults) << output;
     EXPECT_EQ(Holds(output, "mVentora: playing "), !c.defaults) << output;
     // Asked once: the marks are gone, also after the port was opened for the sample.
