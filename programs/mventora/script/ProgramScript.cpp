@@ -22,6 +22,7 @@
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
+#include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/SampleHold.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
@@ -416,7 +417,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
-         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" || verb == "hold-receiver" ||
+         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-airspaces" || verb == "wait-symbol" || verb == "hold-receiver" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -473,6 +474,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-target") return TargetThreadHolds(arg);
   if (verb == "wait-drivers") return GetDeviceDllList().IsLoaded();
   if (verb == "wait-fix") return m_fixWait.Ready();
+  if (verb == "wait-airspaces") return AirspacePassesDone() > 0;
   if (verb == "hold-receiver") return HoldReceiver();
   return true;
 }

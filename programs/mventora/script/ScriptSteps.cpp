@@ -52,6 +52,7 @@ constexpr SScriptStep kSteps[] = {
     {"print labels", "the texts the map's last frame drew over the map, and the shown screen items, each with its box"},
     {"print-clock", "the program clock (the last fix's time) in seconds"},
     {"wait-fix", "until a fix from the receiver newer than the current one"},
+    {"wait-airspaces", "until the airspace warnings have looked at a fix (only then is an airspace active)"},
     {"pause-sample [N]", "the played sample stops before its fix time N (0 its first; else its next one) until resume-sample"},
     {"resume-sample", "the played sample goes on"},
     {"hold-receiver", "the Reader's fixes kept from the map view for the rest of the run, as before a first fix"},
