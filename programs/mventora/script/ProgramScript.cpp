@@ -26,6 +26,7 @@
 #include "programs/mventora/SampleHold.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
+#include "programs/mventora/script/ThermalSteps.h"
 #include "render/fai/FaiArea.h"
 #include "render/mapthread/MapThread.h"
 #include "platform/ui/controls/common_controls.h"
@@ -623,6 +624,8 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
       PrintPlaces();
     else if (arg == "labels")
       PrintLabels();
+    else if (arg == "thermals")
+      for (const std::string& line : ThermalLines()) Line(line);
     else if (HWND dialog = CTestDriver::ActiveDialog())
       PrintDialog(dialog, ActiveDialogName(), arg == "ids");
     else

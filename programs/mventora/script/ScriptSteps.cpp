@@ -50,6 +50,7 @@ constexpr SScriptStep kSteps[] = {
     {"print ids", "the same, each of the dialog's controls with its ID (for set, select, press-id ...)"},
     {"print places", "where the shown navboxes lie in the map view, and the command bar on the screen"},
     {"print labels", "the texts the map's last frame drew over the map, and the shown screen items, each with its box"},
+    {"print thermals", "each thermal the map marks: its place in degrees, the screen pixel showing it, its climb colour"},
     {"print-clock", "the program clock (the last fix's time) in seconds"},
     {"wait-fix", "until a fix from the receiver newer than the current one"},
     {"wait-airspaces", "until the airspace warnings have looked at a fix (only then is an airspace active)"},
