@@ -102,12 +102,15 @@ class CMapThread : public CWorkerThread {
   struct RequestState;
   bool NeedsRender(int& layer, bool dataCheck);
   static bool SameView(const RequestState& q, const MapViewRequest& r);
+  // The area a layer's buffer must cover for the request (under m_requestLock).
+  GeoRect NeedArea(int layer) const;
   bool IsAreaStale(int layer, bool dataCheck);
   bool ShouldAbort(uint32_t startTick, int layer);
   void WaitIdle();
   enum class RenderResult { kNotStarted, kAborted, kDone };
   RenderResult RenderLayer(int layer);
-  bool SetUpWork(int layer, int* side);
+  // dataView, minutes: what the data layers are chosen for.
+  bool SetUpWork(int layer, int* side, GeoRect* dataView, int64_t* minutes);
   void FinishRender(int layer, uint32_t startTick);
   const CMapPage* CopyPage(const CMapPage& source);
   double LayerSpan(int layer) const;
