@@ -127,6 +127,11 @@ uint32_t CMapThread::GetRenderState() {
 
 int CMapThread::GetCompletedRenders() { return m_completed.load(); }
 
+bool CMapThread::IsSettled() {
+  CCritSecLock lock(m_requestLock);
+  return m_settled && m_pendingChanges.load() == 0;
+}
+
 GeoRect CMapThread::NeedArea(int layer) const {
   const RequestState& q = *m_request;
   if (layer == 0) return q.area;

@@ -81,6 +81,8 @@ class CMapThread : public CWorkerThread {
   void UnlockLayerCanvas(CCanvas* canvas);
   int FindNearestLayer(const CProjection& projection);
   int GetCompletedRenders();
+  // Every change and view asked for is drawn: the last step found nothing to do.
+  bool IsSettled();
 
   // Settings read by the thread; the program sets them from its settings and
   // units, Request and Invalidate pass them on.

@@ -173,4 +173,35 @@ TEST_F(MventoraDataLayers, DamagedContainersAreRefusedWithTheirReasonAndDrawNoth
   EXPECT_EQ(map.black, 0) << "no wind barb\n" << output;
 }
 
+// A container copied while the program runs lies unused until the data files
+// are loaded again (here by another airspace file chosen in the settings):
+// then it is loaded and drawn.
+TEST_F(MventoraDataLayers, AContainerCopiedDuringTheRunIsLoadedWithTheDataFilesAgain) {
+  const std::string script = m_root + "/script.txt";
+  // The sample held while the settings are changed, so that the map stays at the take-off.
+  std::ofstream(script) << "wait-map\nprint-fix\nwait-file \\Program Files\\Data\\late.tdb\npause-sample\n"
+                           "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Files\n"
+                           "wait-dialog settings\nset 1156 \\My Documents\\mVentora\\Sample-restricted.txt\n"
+                           "softkey 1\nwait-page 0\nwait-map-settled\nshot "
+                        << Shot() << "\nprint labels\n"
+                        << mvtest::kSaveAndExit;
+  mvtest::CProgramRun run({"--root", m_root, "--headless", "--screen", "240x320", "--play-sample", "--speed", "300",
+                           "--script", script});
+  ASSERT_TRUE(run.WaitFor("\nfix ", 120000)) << run.Output();
+  Make("late.tdb", "bitmap --colour FF00FF --bounds 144,-34,148,-38 --zooms 6,10");
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string& output = run.Output();
+  ASSERT_FALSE(Holds(output, "script:")) << output;
+  const size_t reload = output.find("reloading the data files\n");
+  ASSERT_NE(reload, std::string::npos) << output;
+  const size_t loaded = output.find("mVentora: data layer \\Program Files\\Data\\late.tdb loaded\n");
+  EXPECT_GT(loaded, reload) << output;
+  EXPECT_NE(loaded, std::string::npos) << output;
+
+  const std::unique_ptr<plat::CSurface> picture = plat::LoadPng(Shot());
+  ASSERT_TRUE(picture) << output;
+  const SCount map = CountBetween(*picture, CoveredBoxes(output), BoxOf(output, "Agl").top, 0, picture->Width());
+  EXPECT_GT(map.magenta, map.all * 7 / 10) << output;
+}
+
 }  // namespace
