@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr double kDaysFrom1899To1970 = 25569.0;
-constexpr double kNoTimeValue = -16384.0;
+constexpr double kDataLayerEpochDays = 25569.0;
+constexpr double kDataLayerNoTime = -16384.0;
 
 }  // namespace
 
 int64_t DataLayerMinutes(double days) {
-  if (days == kNoTimeValue || !std::isfinite(days)) return 0;
-  return static_cast<int64_t>(std::floor((days - kDaysFrom1899To1970) * 1440.0));
+  if (days == kDataLayerNoTime || !std::isfinite(days)) return 0;
+  return static_cast<int64_t>(std::floor((days - kDataLayerEpochDays) * 1440.0));
 }
 
 SDataLayerChoice CDataLayerManager::ChooseViewLayer(const GeoRect& view) const {
