@@ -195,8 +195,8 @@ TEST_F(MventoraDataLayers, AContainerCopiedDuringTheRunIsLoadedWithTheDataFilesA
   const size_t reload = output.find("reloading the data files\n");
   ASSERT_NE(reload, std::string::npos) << output;
   const size_t loaded = output.find("mVentora: data layer \\Program Files\\Data\\late.tdb loaded\n");
-  EXPECT_GT(loaded, reload) << output;
-  EXPECT_NE(loaded, std::string::npos) << output;
+  ASSERT_NE(loaded, std::string::npos) << output;
+  EXPECT_GT(loaded, reload) << "loaded again, not only at the start\n" << output;
 
   const std::unique_ptr<plat::CSurface> picture = plat::LoadPng(Shot());
   ASSERT_TRUE(picture) << output;
