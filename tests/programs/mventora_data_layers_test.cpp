@@ -204,4 +204,27 @@ TEST_F(MventoraDataLayers, AContainerCopiedDuringTheRunIsLoadedWithTheDataFilesA
   EXPECT_GT(map.magenta, map.all * 7 / 10) << output;
 }
 
+// Without a map file the display options offer "Map" only while a "*.tdb"
+// container is loaded: there is then a map to show.
+TEST_F(MventoraDataLayers, WithoutAMapFileATdbContainerOffersTheMap) {
+  const std::string script = m_root + "/script.txt";
+  std::ofstream(script) << "wait-map\nbutton 5\nwait-dialog menu\nchoose Display options\nwait-dialog menu\nprint\n"
+                           "press ESC\n"
+                        << mvtest::kSaveAndExit;
+  auto displayOptions = [&] {
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "300", "--script", script});
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    return run.Output();
+  };
+  displayOptions();  // the first start installs the sample's files
+  fs::remove(m_root + "/My Documents/mVentora/Sample.vtm");
+  std::string output = displayOptions();
+  ASSERT_TRUE(Holds(output, "Sample.vtm cannot be opened")) << output;
+  EXPECT_TRUE(Holds(output, "\n  Map (off)\n")) << output;
+  Make("map.tdb", "bitmap");
+  output = displayOptions();
+  EXPECT_TRUE(Holds(output, "data layer \\Program Files\\Data\\map.tdb loaded")) << output;
+  EXPECT_TRUE(Holds(output, "\n  Map\n  Air- space\n")) << output;
+}
+
 }  // namespace
