@@ -123,12 +123,15 @@ bool CDataLayerRenderer::Decode(const std::vector<uint8_t>& raw) {
   return m_grid.Decode(m_decoded);
 }
 
+bool CDataLayerRenderer::FetchNative(int x, int y, int* s) {
+  if (!m_container || !m_layer) return false;
+  *s = std::max(0, m_zoom - m_layer->highestZoom);
+  return *s <= 31 && m_container->FetchTile(m_raw, m_prefix, x >> *s, y >> *s, m_zoom - *s, m_fetchedKey);
+}
+
 bool CDataLayerRenderer::LoadTile(int x, int y) {
-  if (!m_container || !m_layer || m_format != kGriddedData) return false;
-  const int s = std::max(0, m_zoom - m_layer->highestZoom);
-  if (s > 31) return false;
-  const int nativeZoom = m_zoom - s;
-  if (!m_container->FetchTile(m_raw, m_prefix, x >> s, y >> s, nativeZoom, m_fetchedKey)) return false;
+  int s;
+  if (m_format != kGriddedData || !FetchNative(x, y, &s)) return false;
   if (m_fetchedKey != m_decodedKey) {
     m_decodedKey.clear();
     if (!Decode(m_raw)) return false;
@@ -195,15 +198,14 @@ void CDataLayerRenderer::DrawWindStep(CCanvas& canvas, bool* more) {
 }
 
 bool CDataLayerRenderer::LoadBitmap(int x, int y, plat::RECT* source) {
-  if (!m_container || !m_layer || m_format != kBitmapTiles) return false;
-  const int s = std::max(0, m_zoom - m_layer->highestZoom);
-  if (s > 31) return false;
-  if (!m_container->FetchTile(m_raw, m_prefix, x >> s, y >> s, m_zoom - s, m_fetchedKey)) return false;
+  int s;
+  if (m_format != kBitmapTiles || !FetchNative(x, y, &s)) return false;
   if (m_fetchedKey != m_decodedKey) {
     m_decodedKey.clear();
     m_image.reset();
     CStrmMem bytes(m_raw.data(), static_cast<uint32_t>(m_raw.size()));
-    std::unique_ptr<CDibImage> picture = ConvertToScreenFormat(DecodePng(&bytes, 0));
+    const bool jpeg = m_raw.size() >= 2 && m_raw[0] == 0xFF && m_raw[1] == 0xD8;
+    std::unique_ptr<CDibImage> picture = ConvertToScreenFormat(jpeg ? DecodeJpeg(&bytes, 0) : DecodePng(&bytes, 0));
     // A picture smaller than its tile and margin is no tile of this container.
     if (!picture || picture->GetWidth() < m_tileSize + m_margin || picture->GetHeight() < m_tileSize + m_margin)
       return false;

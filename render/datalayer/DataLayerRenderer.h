@@ -60,6 +60,9 @@ class CDataLayerRenderer {
   // The tile the walk stands on: its screen corner, false past the canvas
   // (more false past the last column, the walk moved on below the canvas).
   bool NextTile(const CCanvas& canvas, int* x0, int* y0, bool* more);
+  // Reads the native tile that tile (x, y) of the prepared zoom shows; s: the
+  // levels the zoom lies above the native one.
+  bool FetchNative(int x, int y, int* s);
   // The native tile of (x, y) as a picture, and the square of it that (x, y) shows.
   bool LoadBitmap(int x, int y, plat::RECT* source);
 

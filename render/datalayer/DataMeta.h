@@ -2,7 +2,7 @@
 // What a data-layer container says about itself: its name and product, the
 // area it covers, its tiles and its layers with their entries (time slices).
 // Written as "key=value" lines:
-//   format=1            1 gridded wind, 2 bitmap tiles (pictures), other
+//   format=1            1 gridded wind, 2 bitmap tiles (PNG or JPEG), other
 //                       non-zero values kept but not drawable
 //   version=2           2: every tile record is followed by its Adler-32
 //   name=..., product=...
