@@ -77,6 +77,16 @@ bool MapDrawn() {
   return rendered && view->HasBackground();
 }
 
+// The thread idle with everything drawn, and the view drawn again over it.
+// Each look repaints the view: a paint hands the thread the changes waiting
+// for a request, and the last one draws its newest picture.
+bool MapSettled() {
+  if (!MapDrawn()) return false;
+  const bool settled = ProgramMapThread()->IsSettled();
+  GetMapView()->Refresh(1);
+  return settled;
+}
+
 // A tap on the header of column N (0 the first made) of the active dialog's list.
 bool TapColumn(int column) {
   HWND dialog = CTestDriver::ActiveDialog();
@@ -416,7 +426,7 @@ bool CProgramScript::KnowsStep(const std::string& verb) const { return HasStep(M
 
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
-         verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
+         verb == "wait-text" || verb == "wait-view" || verb == "wait-map" || verb == "wait-map-settled" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
          verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-airspaces" || verb == "wait-symbol" || verb == "hold-receiver" ||
          CPilotScript::IsWait(verb);
@@ -465,6 +475,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-symbol") return SymbolNames().find(arg) != std::string::npos;
   if (verb == "wait-view") return ViewName() == arg;
   if (verb == "wait-map") return MapDrawn();
+  if (verb == "wait-map-settled") return MapSettled();
   if (verb == "hold-map") {
     if (!ProgramMapThread()) Fail("no \"Map\" thread runs");
     return HoldMapThread();

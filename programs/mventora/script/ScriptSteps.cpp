@@ -39,6 +39,7 @@ constexpr SScriptStep kSteps[] = {
     {"wait-symbol TEXT", "until the map page's shown screen items (as print names them) hold TEXT"},
     {"wait-view NAME", "until the map view shows NAME (thermal, panned or map)"},
     {"wait-map", "until the map of a fix stands on the \"Map\" thread's picture (not the map before the first fix)"},
+    {"wait-map-settled", "until the \"Map\" thread has drawn every change and view asked of it (hold the sample first), then the view drawn over it"},
     {"hold-map", "the \"Map\" thread held for the rest of the run, as by a hung render"},
     {"wait-command-bar shown|hidden", "until the frame's command bar is so"},
     {"wait-notice TEXT", "until a notice holding TEXT is queued"},
