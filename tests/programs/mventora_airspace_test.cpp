@@ -1,5 +1,5 @@
 // The NOTAM dialogs on the real mventora during the sample flight, driven by
-// the pilot's script: the NOTAM list ("NOTAMs", command 30361) shows the
+// the pilot's script: the NOTAM list ("NOTAMs" in the menu) shows the
 // NOTAMs of the profile's airspace file; the details of one pause its
 // warnings for good, which the list shows and the ".user" file keeps; the
 // filter hides NOTAMs further than 12 km, which the "Target" thread applies
@@ -72,7 +72,8 @@ class MventoraAirspace : public ::testing::Test {
 TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
   int status = 0;
   const std::string output = Run(
-      "wait-notice Inside start zone\ncommand 30361\nwait-dialog notams\nwait-text C0420/10\nprint\n"
+      "wait-notice Inside start zone\nbutton 5\nwait-dialog menu\nchoose NOTAMs\n"
+      "wait-dialog notams\nwait-text C0420/10\nprint\n"
       "press Details...\nwait-dialog asview\nprint\npress Always\nprint\nsoftkey 1\n"
       "wait-dialog notams\nprint\n"
       "press Filter...\nwait-dialog notamfilter\ncheck 1070 on\nset 1305 12 km\nsoftkey 1\n"
@@ -108,7 +109,8 @@ TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
 // ends at once, here a NOTAM's pause at the end by a signal (no exit dialog).
 TEST_F(MventoraAirspace, AnExitLeavingAHungMapThreadStillKeepsThePilotsPause) {
   const std::string path = m_root + "/script.txt";
-  std::ofstream(path) << "wait-notice Inside start zone\ncommand 30361\nwait-dialog notams\nwait-text C0420/10\n"
+  std::ofstream(path) << "wait-notice Inside start zone\nbutton 5\nwait-dialog menu\nchoose NOTAMs\n"
+                         "wait-dialog notams\nwait-text C0420/10\n"
                          "press Details...\nwait-dialog asview\npress Always\nsoftkey 1\nwait-dialog notams\nsoftkey 1\n"
                          "hold-map\nprint-clock\nwait-file \\never.txt\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "300", "--script", path});

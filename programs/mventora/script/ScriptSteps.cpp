@@ -44,7 +44,6 @@ constexpr SScriptStep kSteps[] = {
     {"wait-command-bar shown|hidden", "until the frame's command bar is so"},
     {"wait-notice TEXT", "until a notice holding TEXT is queued"},
     {"wait-no-notice TEXT", "until no queued notice holds TEXT"},
-    {"wait-notice-box TEXT", "until the map's notification box, as last drawn, shows a notice holding TEXT"},
     {"wait-target KIND NAME", "until the \"Target\" thread holds the navigation target NAME of KIND"},
     {"wait-drivers", "until the driver libraries beside it are listed"},
     {"wait-file PATH", "until the file exists on the device root"},
