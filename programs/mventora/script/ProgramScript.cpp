@@ -416,7 +416,7 @@ bool CProgramScript::KnowsStep(const std::string& verb) const { return HasStep(M
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
-         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
+         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "wait-notice-box" || verb == "hold-map" ||
          verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" || verb == "hold-receiver" ||
          CPilotScript::IsWait(verb);
 }
@@ -458,6 +458,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
   if (verb == "wait-no-notice") return !NoticeQueued(arg);
+  if (verb == "wait-notice-box") return ShownNoticeText().find(arg) != std::string::npos;
   if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
@@ -524,6 +525,11 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "resume-sample") {
     ReleaseSample();
+    return true;
+  }
+  if (verb == "hold-notice-box") {
+    if (CMapView* view = GetMapView()) view->HoldNoticeBox();
+    else Fail("no map view");
     return true;
   }
   if (verb == "raise-error") {

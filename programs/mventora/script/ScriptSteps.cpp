@@ -44,6 +44,8 @@ constexpr SScriptStep kSteps[] = {
     {"wait-command-bar shown|hidden", "until the frame's command bar is so"},
     {"wait-notice TEXT", "until a notice holding TEXT is queued"},
     {"wait-no-notice TEXT", "until no queued notice holds TEXT"},
+    {"wait-notice-box TEXT", "until the map's notification box shows a notice holding TEXT"},
+    {"hold-notice-box", "the map's notification box keeps its notice for the rest of the run, as frames lagging behind the warnings"},
     {"wait-target KIND NAME", "until the \"Target\" thread holds the navigation target NAME of KIND"},
     {"wait-drivers", "until the driver libraries beside it are listed"},
     {"wait-file PATH", "until the file exists on the device root"},
