@@ -8,6 +8,7 @@
 
 #include "app/frame/FrameMessages.h"
 #include "app/ui/dialogs/VtxPropSheet.h"
+#include "app/ui/shell/UiGuard.h"
 #include "config/items/NavBox.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
@@ -427,8 +428,9 @@ bool CProgramScript::KnowsStep(const std::string& verb) const { return HasStep(M
 bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" || verb == "wait-map-settled" ||
-         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
-         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-airspaces" || verb == "wait-symbol" || verb == "hold-receiver" ||
+         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "wait-notice-box" ||
+         verb == "hold-map" || verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-airspaces" ||
+         verb == "wait-symbol" || verb == "hold-receiver" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -469,6 +471,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
   if (verb == "wait-no-notice") return !NoticeQueued(arg);
+  if (verb == "wait-notice-box") return ShownNoticeText().find(arg) != std::string::npos;
   if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
@@ -539,6 +542,16 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     ReleaseSample();
     return true;
   }
+  if (verb == "hold-notice-box") {
+    if (CMapView* view = GetMapView()) view->HoldNoticeBox();
+    else Fail("no map view");
+    return true;
+  }
+  if (verb == "raise-error") {
+    RaiseInNextUiCall();
+    PostMessage(GetMainWindow(), WM_NULL, 0, 0);
+    return true;
+  }
   if (verb == "tap-map") {
     double lat = 0, lon = 0;
     CMapView* view = GetMapView();
@@ -576,6 +589,12 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "column") {
     if (!TapColumn(std::atoi(arg.c_str()))) Fail("the dialog shows no list with such a column");
+    return true;
+  }
+  if (verb == "tap-symbol") {
+    POINT at{};
+    if (SymbolCentre(arg, at)) TapScreen(at.x, at.y);
+    else Fail("no such map symbol is shown");
     return true;
   }
   if (verb == "stroke-symbol") {
