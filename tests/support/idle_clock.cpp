@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,6 +38,19 @@ char IdleClockThreadState(const std::string& statPath) {
   return close && close[1] == ' ' ? close[2] : 0;
 }
 
+// The processor time a thread has had, in nanoseconds, from
+// /proc/PID/task/TID/schedstat; 0 when it is gone.
+uint64_t IdleClockThreadRunTime(const std::string& schedstatPath) {
+  const int fd = ::open(schedstatPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[128];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  text[n] = '\0';
+  return std::strtoull(text, nullptr, 10);
+}
+
 class CIdleClock {
  public:
   CIdleClock(std::atomic<uint32_t>* counter, std::string path)
@@ -58,14 +72,21 @@ class CIdleClock {
   }
 
  private:
-  // False while a thread of a watched process runs or is ready to run, or
-  // waits on the disk; a process that is gone is watched no more.
-  bool AllWaiting() {
+  // One look at the watched threads: whether all of them wait (none runs,
+  // is ready to run or waits on the disk), and the most processor time one
+  // of them got since the last look. A process that is gone is watched no more.
+  struct SLook {
+    bool allWaiting = true;
+    std::chrono::nanoseconds busiest{0};
+  };
+  SLook Look() {
     std::vector<pid_t> pids{::getpid()};
     {
       std::lock_guard<std::mutex> guard(m_lock);
       pids.insert(pids.end(), m_watched.begin(), m_watched.end());
     }
+    SLook look;
+    std::map<pid_t, uint64_t> seen;
     for (pid_t pid : pids) {
       const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
       DIR* dir = ::opendir(tasks.c_str());
@@ -74,19 +95,22 @@ class CIdleClock {
         m_watched.erase(std::remove(m_watched.begin(), m_watched.end(), pid), m_watched.end());
         continue;
       }
-      bool waiting = true;
       while (dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == m_tid) continue;
-        const char state = IdleClockThreadState(tasks + "/" + entry->d_name + "/stat");
-        if (state == 'R' || state == 'D') {
-          waiting = false;
-          break;
-        }
+        const pid_t tid = std::atoi(entry->d_name);
+        if (entry->d_name[0] == '.' || tid == m_tid) continue;
+        const std::string task = tasks + "/" + entry->d_name;
+        const char state = IdleClockThreadState(task + "/stat");
+        if (state == 'R' || state == 'D') look.allWaiting = false;
+        const uint64_t ran = IdleClockThreadRunTime(task + "/schedstat");
+        seen[tid] = ran;
+        const auto before = m_ranBefore.find(tid);
+        if (before != m_ranBefore.end() && ran > before->second)
+          look.busiest = std::max(look.busiest, std::chrono::nanoseconds(ran - before->second));
       }
       ::closedir(dir);
-      if (!waiting) return false;
     }
-    return true;
+    m_ranBefore = std::move(seen);
+    return look;
   }
   void Run() {
     m_tid = static_cast<pid_t>(::syscall(SYS_gettid));
@@ -94,23 +118,30 @@ class CIdleClock {
     // this thread tells nothing about the others meanwhile.
     constexpr auto kLongestStep = std::chrono::microseconds(4000);
     // A thread that never waits (a step that polls the clock) would stop it
-    // for good: busy this long without a pause, the clock runs on.
+    // for good: once a thread has had this much of the processor without
+    // all of them waiting, the clock runs on by the processor time the
+    // busiest thread gets. A loaded machine that keeps the threads from the
+    // processor so moves it no faster than their work goes.
     constexpr auto kLongestBusy = std::chrono::milliseconds(250);
     auto last = IdleSteady::now();
-    auto busySince = last;
-    std::chrono::microseconds owed{0};
+    std::chrono::nanoseconds busy{0};
+    std::chrono::nanoseconds owed{0};
     while (!m_stop) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       const auto now = IdleSteady::now();
-      const auto real = std::chrono::duration_cast<std::chrono::microseconds>(now - last);
+      const auto real = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last);
       last = now;
-      const bool realPace = m_realPace;
-      if (realPace || AllWaiting()) {
-        busySince = now;
-      } else if (now - busySince < kLongestBusy) {
-        continue;
+      std::chrono::nanoseconds step{0};
+      if (m_realPace) {
+        step = real;
+      } else if (const SLook look = Look(); look.allWaiting) {
+        busy = std::chrono::nanoseconds{0};
+        step = std::min<std::chrono::nanoseconds>(real, kLongestStep);
+      } else {
+        busy += look.busiest;
+        if (busy < kLongestBusy) continue;
+        step = std::min(real, look.busiest);
       }
-      const auto step = realPace ? real : std::min(real, kLongestStep);
       owed += step;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(owed);
       owed -= ms;
@@ -124,6 +155,7 @@ class CIdleClock {
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_realPace{false};
   pid_t m_tid = 0;
+  std::map<pid_t, uint64_t> m_ranBefore;  // the clock's thread alone
   std::mutex m_lock;  // m_watched
   std::vector<pid_t> m_watched;
   std::thread m_thread;

@@ -5,6 +5,7 @@
 // running or ready to run. Time a loaded machine keeps those threads from
 // the processor, or spends on their work, is no time the code under test
 // measures; a silence in which all of them wait still is, at its real pace.
+// A thread that never waits moves it by the processor time it gets.
 // The counter lives in a shared file (plat::TickFile) that every copy of the
 // platform layer reads, a loaded driver library's and a started program's too.
 #include <sys/types.h>

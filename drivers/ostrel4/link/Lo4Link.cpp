@@ -33,7 +33,8 @@ CLo4Link::~CLo4Link() {
 int CLo4Link::Progress(int percent, int code) const { return m_callback ? m_callback(percent, code, code) : 0; }
 
 void CLo4Link::WaitForBytes(int ms) {
-  for (int i = 0; i < ms / 10 && BytesWaiting() == 0; ++i) SleepMs(10);
+  const uint32_t start = plat::GetTickCount();
+  while (BytesWaiting() == 0 && ElapsedMs(start) < ms) SleepMs(10);
 }
 
 int CLo4Link::KeepAwake(int ms, bool withProgress) {
@@ -55,11 +56,13 @@ int CLo4Link::KeepAwake(int ms, bool withProgress) {
 
 int CLo4Link::ReadByte() {
   constexpr int kByteWaitMs = 1000;
-  for (int tries = 0; tries < kByteWaitMs && m_fd >= 0; ++tries) {
+  const uint32_t start = plat::GetTickCount();
+  while (m_fd >= 0) {
     uint8_t byte = 0;
     const ssize_t got = read(m_fd, &byte, 1);
     if (got == 1) return byte;
     if (got < 0 && errno != EAGAIN && errno != EINTR) return -1;
+    if (ElapsedMs(start) >= kByteWaitMs) break;
     SleepMs(1);
   }
   return -1;
@@ -105,21 +108,24 @@ int CLo4Link::ReadBlock(int n, int base, int total, bool withProgress) {
   if (n < 0 || n + 1 > static_cast<int>(m_transfer.size())) return kNoBuffer;
   if (total == 0) total = n;
   std::fill_n(m_transfer.begin(), n, 0);
-  int received = 0, idle = 50;
+  // The logger has 250 ms to begin the block and 50 ms between its pieces,
+  // on the tick counter as every limit of the libraries.
+  int received = 0, quietLimitMs = 250;
+  uint32_t quietSince = plat::GetTickCount();
   for (;;) {
     if (BytesWaiting() != 0) {
       const ssize_t got = read(m_fd, m_transfer.data() + received, size_t(n + 1 - received));
       if (got > 0) {
         received += static_cast<int>(got);
-        idle = 10;
+        quietSince = plat::GetTickCount();
+        quietLimitMs = 50;
       }
       if (received > n) break;
     }
-    --idle;
     if (withProgress && Progress(static_cast<int>((int64_t(received) + base) * 100 / total), 0) == kCancelled)
       return kCancelled;
     SleepMs(5);
-    if (idle <= 0) {
+    if (ElapsedMs(quietSince) >= quietLimitMs) {
       DrvLog("DEVICE->PC: block stopped after %d of %d bytes", received, n + 1);
       return received > 0 ? kBlockStopped : kNoBlock;
     }
