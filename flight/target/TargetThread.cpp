@@ -83,7 +83,15 @@ void CTargetThread::Step() {
     for (CTargetCheck* check : m_checks) check->OnTargetRefresh(m_working);
     m_refreshAsked.store(false);
   }
-  if (!RunOnce()) SleepWhileRunning(this, kIdleMs);
+  if (!RunOnce() && !ContinueChecks()) SleepWhileRunning(this, kIdleMs);
+}
+
+bool CTargetThread::ContinueChecks() {
+  if (IsPaused()) return false;
+  bool more = false;
+  for (const std::vector<CTargetCheck*>* stage : {&m_checks, &m_lastChecks})
+    for (CTargetCheck* check : *stage) more = check->OnTargetIdle() || more;
+  return more;
 }
 
 bool CTargetThread::RequestRefresh() {

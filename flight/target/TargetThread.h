@@ -30,6 +30,9 @@ class CTargetCheck {
   virtual void OnTargetFix(const CGpsFix& fix) = 0;
   // A refresh asked from the UI (RequestRefresh), with the last working fix.
   virtual void OnTargetRefresh(const CGpsFix& fix) {}
+  // No new fix came: work the check left unfinished at the last goes on.
+  // True when it did some (the thread asks again at once).
+  virtual bool OnTargetIdle() { return false; }
 };
 
 class CTargetThread : public CWorkerThread, public CFixListener {
@@ -94,6 +97,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
 
  private:
   void RunChecks();
+  bool ContinueChecks();
   void FindNearestLandable();
   void WakeForFixes();
 

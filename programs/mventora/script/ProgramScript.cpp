@@ -439,6 +439,8 @@ bool CProgramScript::ShotReady() {
          (view->GetFrameCount() > 0 && view->IsMapComplete());
 }
 
+uint64_t CProgramScript::Progress() const { return FixesTakenInRun() + static_cast<uint64_t>(AirspacePassesDone()); }
+
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
   if (verb == "tap-map") return MapDrawn();

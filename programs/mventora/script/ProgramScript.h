@@ -19,6 +19,8 @@ class CProgramScript : public CPilotScript {
   bool IsWait(const std::string& verb) const override;
   bool KnowsStep(const std::string& verb) const override;
   bool ShotReady() override;
+  // The fixes taken and the airspace passes done.
+  uint64_t Progress() const override;
 };
 
 // What a dialog shows, a line each: its name, then each visible text, a
