@@ -64,6 +64,8 @@ void CTargetThread::CopyWorkingTarget(CTargetDataBase& out) {
 }
 
 bool CTargetThread::RunOnce() {
+  // Taken while paused, the fix would go unchecked: no other may come.
+  if (IsPaused()) return false;
   {
     std::lock_guard<std::mutex> lock(m_dataLock);
     if (!m_newFix) return false;
@@ -166,3 +168,8 @@ void CTargetThread::RunChecks() {
 }
 
 bool CTargetThread::AfterStep(int) { return !m_keepBoost; }
+
+void CTargetThread::Resume() {
+  CWorkerThread::Resume();
+  Wake();
+}

@@ -70,9 +70,12 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   void Step() override;
   bool CanBoost() override { return true; }
   bool AfterStep(int reserved) override;
+  // The fix that came while paused is checked at once.
+  void Resume() override;
 
-  // Runs the checks of a new fix now; false when there was none (tests, and
-  // a program that steps the thread's work itself).
+  // Runs the checks of a new fix now; false when there was none, or while
+  // paused, when the fix waits for the resume (tests, and a program that
+  // steps the thread's work itself).
   bool RunOnce();
   int GetPassCount() const { return m_passes.load(); }
   // Asks the thread to run every check's refresh at its next step (even

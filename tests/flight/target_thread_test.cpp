@@ -98,6 +98,32 @@ TEST(TargetThread, ARefreshIsAnsweredWhilePausedForADialog) {
   EXPECT_TRUE(check.times.empty()) << "no fix checked while paused";
 }
 
+// The fix that came while the workers were paused (the receiver went quiet
+// meanwhile) is checked once they go on, not dropped for good.
+TEST(TargetThread, AFixThatCameWhilePausedIsCheckedAtTheResume) {
+  Recorder check;
+  CTargetThread thread(nullptr);
+  thread.AddCheck(&check);
+  ASSERT_EQ(thread.Start(), 1);
+  thread.Pause();
+  thread.OnFix(mvtest::GoodFix(7));
+  thread.OnFixesEnd();
+  // Two answered refreshes: a whole step has run since the fix came.
+  ASSERT_TRUE(thread.RequestRefresh());
+  ASSERT_TRUE(thread.RequestRefresh());
+  {
+    std::lock_guard<std::mutex> guard(check.lock);
+    EXPECT_TRUE(check.times.empty()) << "no fix checked while paused";
+  }
+  thread.Resume();
+  std::unique_lock<std::mutex> guard(check.lock);
+  // A bound only for a fault: no further fix comes.
+  EXPECT_TRUE(check.changed.wait_for(guard, std::chrono::seconds(60), [&] { return !check.times.empty(); }));
+  EXPECT_EQ(check.times, std::vector<double>{mvtest::GoodFix(7).time});
+  guard.unlock();
+  thread.Stop();
+}
+
 TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
   CRadarContainer traffic;
   Recorder check;
