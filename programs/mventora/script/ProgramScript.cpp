@@ -51,6 +51,18 @@ bool NoticeQueued(const std::string& text) {
   return found;
 }
 
+// A notice holding text posted after the mark (a posting count), whether or
+// not it still shows.
+bool NoticePostedSince(uint64_t mark, const std::string& text) {
+  CNotifyQueue* queue = GetNotifyQueue();
+  return queue && queue->PostedSince(mark, Utf8ToWide(text));
+}
+
+uint64_t NoticePostCount() {
+  CNotifyQueue* queue = GetNotifyQueue();
+  return queue ? queue->GetPostCount() : 0;
+}
+
 // The "Target" thread's own copy of the navigation target: "KIND NAME".
 bool TargetThreadHolds(const std::string& text) {
   CTargetThread* thread = GetViewTargetThread();
@@ -458,7 +470,12 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
     TapWindow(page);
     return false;
   }
-  if (verb == "wait-notice") return NoticeQueued(arg);
+  if (verb == "wait-notice") {
+    // Shown and gone before the step came to look (a loaded machine) counts too.
+    if (!NoticeQueued(arg) && !NoticePostedSince(m_noticeMark, arg)) return false;
+    m_noticeMark = NoticePostCount();
+    return true;
+  }
   if (verb == "wait-no-notice") return !NoticeQueued(arg);
   if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());

@@ -13,6 +13,9 @@ class CProgramScript : public CPilotScript {
   CFixWait m_fixWait;
   // "choose" pages forward to the menu's last page, then back.
   bool m_chooseBack = false;
+  // The notices posted when the last "wait-notice" was met: a later one
+  // takes only what came after.
+  uint64_t m_noticeMark = 0;
 
   bool ProgramReady(const std::string& verb, const std::string& arg) override;
   bool ProgramDo(const std::string& verb, const std::string& arg) override;
