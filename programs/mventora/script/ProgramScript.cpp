@@ -88,6 +88,24 @@ bool MapDrawn() {
   return rendered && view->HasBackground();
 }
 
+enum class MapPlaceKind { kShown, kNotShown, kUnreadable };
+
+// "LAT LON" in degrees: its screen point where the map view shows it.
+MapPlaceKind MapPlace(const std::string& arg, POINT& at) {
+  double lat = 0, lon = 0;
+  CMapView* view = GetMapView();
+  if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) return MapPlaceKind::kUnreadable;
+  constexpr double kRadians = 3.14159265358979323846 / 180.0;
+  int32_t x = 0, y = 0;
+  view->GetProjection().WorldToScreen(lon * kRadians, lat * kRadians, &x, &y);
+  RECT client;
+  GetClientRect(view->m_hWnd, &client);
+  if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) return MapPlaceKind::kNotShown;
+  at = POINT{x, y};
+  ClientToScreen(view->m_hWnd, &at);
+  return MapPlaceKind::kShown;
+}
+
 // A tap on the header of column N (0 the first made) of the active dialog's list.
 bool TapColumn(int column) {
   HWND dialog = CTestDriver::ActiveDialog();
@@ -455,7 +473,11 @@ uint64_t CProgramScript::Progress() const { return FixesTakenInRun() + static_ca
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
-  if (verb == "tap-map") return MapDrawn();
+  if (verb == "tap-map") {
+    // A map a loaded machine has not yet moved to the glider's place waits for it.
+    POINT at{};
+    return MapDrawn() && MapPlace(arg, at) != MapPlaceKind::kNotShown;
+  }
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
     HWND next = FindShownControl(L"Next>"), back = FindShownControl(L"<Prev");
@@ -547,24 +569,9 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     return true;
   }
   if (verb == "tap-map") {
-    double lat = 0, lon = 0;
-    CMapView* view = GetMapView();
-    if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) {
-      Fail("tap-map wants the latitude and longitude in degrees");
-      return true;
-    }
-    constexpr double kRadians = 3.14159265358979323846 / 180.0;
-    int32_t x = 0, y = 0;
-    view->GetProjection().WorldToScreen(lon * kRadians, lat * kRadians, &x, &y);
-    RECT client;
-    GetClientRect(view->m_hWnd, &client);
-    if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) {
-      Fail("tap-map: the map does not show that place");
-      return true;
-    }
-    POINT at{x, y};
-    ClientToScreen(view->m_hWnd, &at);
-    TapScreen(at.x, at.y);
+    POINT at{};
+    if (MapPlace(arg, at) == MapPlaceKind::kUnreadable) Fail("tap-map wants the latitude and longitude in degrees");
+    else TapScreen(at.x, at.y);
     return true;
   }
   if (verb == "command") {
