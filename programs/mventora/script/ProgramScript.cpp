@@ -469,6 +469,11 @@ bool CProgramScript::ShotReady() {
          (view->GetFrameCount() > 0 && view->IsMapComplete());
 }
 
+bool CProgramScript::MarkNotices() {
+  m_noticeMark = NoticePostCount();
+  return true;
+}
+
 uint64_t CProgramScript::Progress() const { return FixesTakenInRun() + static_cast<uint64_t>(AirspacePassesDone()); }
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
@@ -494,12 +499,10 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   }
   if (verb == "wait-notice") {
     // Shown and gone before the step came to look (a loaded machine) counts too.
-    if (!NoticeQueued(arg) && !NoticePostedSince(m_noticeMark, arg)) return false;
-    m_noticeMark = NoticePostCount();
-    return true;
+    return (NoticeQueued(arg) || NoticePostedSince(m_noticeMark, arg)) && MarkNotices();
   }
-  if (verb == "wait-no-notice") return !NoticeQueued(arg);
-  if (verb == "tap-notice") return NoticeButtonsShown();
+  if (verb == "wait-no-notice") return !NoticeQueued(arg) && MarkNotices();
+  if (verb == "tap-notice") return NoticeButtonsShown() && MarkNotices();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
   if (verb == "wait-symbol") return SymbolNames().find(arg) != std::string::npos;

@@ -41,7 +41,7 @@ constexpr SScriptStep kSteps[] = {
     {"wait-map", "until the map of a fix stands on the \"Map\" thread's picture (not the map before the first fix)"},
     {"hold-map", "the \"Map\" thread held for the rest of the run, as by a hung render"},
     {"wait-command-bar shown|hidden", "until the frame's command bar is so"},
-    {"wait-notice TEXT", "until a notice holding TEXT is queued, or was posted since the last wait-notice (gone already)"},
+    {"wait-notice TEXT", "until a notice holding TEXT is queued, or was posted (gone already) since the last wait-notice, wait-no-notice or tap-notice"},
     {"wait-no-notice TEXT", "until no queued notice holds TEXT"},
     {"wait-target KIND NAME", "until the \"Target\" thread holds the navigation target NAME of KIND"},
     {"wait-drivers", "until the driver libraries beside it are listed"},
