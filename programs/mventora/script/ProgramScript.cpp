@@ -11,10 +11,12 @@
 #include "config/items/NavBox.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "dialogs/waypoint/DialogFixes.h"
 #include "drivers/host/DeviceDllList.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/target/TargetThread.h"
+#include "input/reader/ReaderThread.h"
 #include "mapscreen/minimap/TaskMapCtrl.h"
 #include "mapscreen/view/MapTaskTouch.h"
 #include "mapscreen/view/MapView.h"
@@ -104,6 +106,14 @@ MapPlaceKind MapPlace(const std::string& arg, POINT& at) {
   at = POINT{x, y};
   ClientToScreen(view->m_hWnd, &at);
   return MapPlaceKind::kShown;
+}
+
+// The map view has the newest fix the Reader took.
+bool MapAtNewestFix() {
+  CMapView* view = GetMapView();
+  double newest = CMapView::kUnset;
+  WithDialogReader([&](CReaderThread& reader) { newest = reader.GetCurrentFix().time; });
+  return view && view->GetCurrentFix().time == newest;
 }
 
 // A tap on the header of column N (0 the first made) of the active dialog's list.
@@ -479,9 +489,9 @@ uint64_t CProgramScript::Progress() const { return FixesTakenInRun() + static_ca
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
   if (verb == "tap-map") {
-    // A map a loaded machine has not yet moved to the glider's place waits for it.
+    // A map a loaded machine has not yet moved to the glider's newest place waits for it.
     POINT at{};
-    return MapDrawn() && MapPlace(arg, at) != MapPlaceKind::kNotShown;
+    return MapDrawn() && (MapPlace(arg, at) != MapPlaceKind::kNotShown || MapAtNewestFix());
   }
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
@@ -573,7 +583,9 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "tap-map") {
     POINT at{};
-    if (MapPlace(arg, at) == MapPlaceKind::kUnreadable) Fail("tap-map wants the latitude and longitude in degrees");
+    const MapPlaceKind place = MapPlace(arg, at);
+    if (place == MapPlaceKind::kUnreadable) Fail("tap-map wants the latitude and longitude in degrees");
+    else if (place == MapPlaceKind::kNotShown) Fail("tap-map: the map does not show that place");
     else TapScreen(at.x, at.y);
     return true;
   }

@@ -8,7 +8,7 @@ constexpr SScriptStep kSteps[] = {
     {"stroke X1 Y1 X2 Y2", "a stylus stroke on the screen from X1, Y1 to X2, Y2"},
     {"drag ID DX DY", "a stroke from the centre of the dialog's control ID"},
     {"button N", "a tap on the command bar's button N (1 to 5)"},
-    {"tap-map LAT LON", "a tap on the map where it shows that place (degrees), once the map shows it"},
+    {"tap-map LAT LON", "a tap on the map where it shows that place (degrees); a map behind the newest fix is waited for"},
     {"key CODE", "a hardware key (virtual-key code, e.g. 0x70 for F1)"},
     {"command ID", "a command to the main frame (57665 exit, 30113 menu ...)"},
     {"type TEXT", "characters typed into the focused field"},
