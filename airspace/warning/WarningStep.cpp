@@ -64,7 +64,27 @@ bool CAirspaceWarningStep::Step(const CWarningContext& context) {
   RefreshEnumeration();
   ResetPassIfAsked(reset);
   RefreshNotamFilter(fix);
-  m_passes += EvaluateWarnings(*m_enum, fix, context);
+  RunPass(fix, context);
+  return true;
+}
+
+void CAirspaceWarningStep::RunPass(const CGpsFix& fix, const CWarningContext& context) {
+  const int completed = EvaluateWarnings(*m_enum, fix, context);
+  m_passes += completed;
+  m_passOpen = completed == 0;
+  m_passFix = fix;
+}
+
+bool CAirspaceWarningStep::Continue() { return Continue(ProgramWarningContext()); }
+
+bool CAirspaceWarningStep::Continue(const CWarningContext& context) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_fresh || m_resetAsked) return false;
+  }
+  // A changed database starts its pass anew at the next fix.
+  if (!m_passOpen || !m_enum || !m_enum->IsUpToDate(&m_database)) return false;
+  RunPass(m_passFix, context);
   return true;
 }
 
@@ -83,7 +103,7 @@ void CAirspaceWarningStep::Refresh(const CWarningContext& context) {
   ResetPassIfAsked(reset);
   if (!fix.IsGood()) return;
   RefreshNotamFilter(fix);
-  m_passes += EvaluateWarnings(*m_enum, fix, context);
+  RunPass(fix, context);
 }
 
 void CAirspaceWarningStep::RefreshEnumeration(bool force) {

@@ -34,6 +34,12 @@ class CAirspaceWarningStep : public CFixListener {
   bool Step();
   // As Step, with the given context instead of the program's.
   bool Step(const CWarningContext& context);
+  // No new fix: a pass the last call left unfinished (its time budget spent)
+  // goes on with that call's fix, so that the warnings of the last place the
+  // receiver gave do not wait for a fix that may not come. False when there
+  // was none to go on with, or a new fix waits for Step.
+  bool Continue();
+  bool Continue(const CWarningContext& context);
   // Asked by a dialog (the NOTAM filter changed): the enumeration made again,
   // the NOTAM flags renewed and one pass run on the newest fix, now.
   void Refresh();
@@ -48,6 +54,7 @@ class CAirspaceWarningStep : public CFixListener {
   void RefreshEnumeration(bool force = false);
   void RefreshNotamFilter(const CGpsFix& fix);
   void ResetPassIfAsked(bool asked);
+  void RunPass(const CGpsFix& fix, const CWarningContext& context);
 
   CAirspaceContainer& m_database;
   std::mutex m_lock;
@@ -58,4 +65,6 @@ class CAirspaceWarningStep : public CFixListener {
   uint32_t m_notamTick = 0;
   bool m_notamDone = false;
   int m_passes = 0;
+  CGpsFix m_passFix;  // the fix of the pass left unfinished
+  bool m_passOpen = false;
 };

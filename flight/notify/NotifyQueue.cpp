@@ -50,7 +50,23 @@ int CNotifyQueue::Post(CNotifyMsg* message) {
   while (at < m_messages.size() && m_messages[at]->priority > message->priority) ++at;
   m_messages.insert(m_messages.begin() + static_cast<std::ptrdiff_t>(at), message);
   message->postTick = plat::GetTickCount();
+  ++m_postCount;
+  m_keptPosts.push_back(message->title + L" " + message->body);
+  if (m_keptPosts.size() > kKeptPostings) m_keptPosts.pop_front();
   return static_cast<int>(at);
+}
+
+uint64_t CNotifyQueue::GetPostCount() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  return m_postCount;
+}
+
+bool CNotifyQueue::PostedSince(uint64_t after, const std::wstring& text) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  uint64_t number = m_postCount - m_keptPosts.size();
+  for (const std::wstring& kept : m_keptPosts)
+    if (++number > after && kept.find(text) != std::wstring::npos) return true;
+  return false;
 }
 
 template <class Match>

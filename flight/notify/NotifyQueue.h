@@ -7,8 +7,10 @@
 //
 // Lock order: the queue's lock, then the Sound thread's.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "input/reader/FixListener.h"
@@ -44,6 +46,13 @@ class CNotifyQueue : public CFixListener {
   // The first message with text, under Lock; nullptr when none.
   const CNotifyMsg* GetShownLocked() const;
   int GetCount();
+  // Postings counted from 1 on; the texts ("title body") of the last ones are
+  // kept after their messages went, for a script step that waits for a
+  // notice a loaded machine showed and took away before the step looked.
+  static constexpr size_t kKeptPostings = 64;
+  uint64_t GetPostCount();
+  // A posting after number `after`, among the kept ones, holds text.
+  bool PostedSince(uint64_t after, const std::wstring& text);
 
   // Every 100 ms on the UI thread: expiry, and the new first message's sounds.
   void OnTimer();
@@ -71,6 +80,8 @@ class CNotifyQueue : public CFixListener {
 
   std::recursive_mutex m_lock;
   std::vector<CNotifyMsg*> m_messages;
+  uint64_t m_postCount = 0;
+  std::deque<std::wstring> m_keptPosts;  // the last postings' texts, the newest last
   std::unique_ptr<CSoundThread> m_sound;
   bool m_testMode = false;
   double m_lastVario = -16384.0;

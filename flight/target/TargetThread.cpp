@@ -64,6 +64,8 @@ void CTargetThread::CopyWorkingTarget(CTargetDataBase& out) {
 }
 
 bool CTargetThread::RunOnce() {
+  // Taken while paused, the fix would go unchecked: no other may come.
+  if (IsPaused()) return false;
   {
     std::lock_guard<std::mutex> lock(m_dataLock);
     if (!m_newFix) return false;
@@ -83,7 +85,15 @@ void CTargetThread::Step() {
     for (CTargetCheck* check : m_checks) check->OnTargetRefresh(m_working);
     m_refreshAsked.store(false);
   }
-  if (!RunOnce()) SleepWhileRunning(this, kIdleMs);
+  if (!RunOnce() && !ContinueChecks()) SleepWhileRunning(this, kIdleMs);
+}
+
+bool CTargetThread::ContinueChecks() {
+  if (IsPaused()) return false;
+  bool more = false;
+  for (const std::vector<CTargetCheck*>* stage : {&m_checks, &m_lastChecks})
+    for (CTargetCheck* check : *stage) more = check->OnTargetIdle() || more;
+  return more;
 }
 
 bool CTargetThread::RequestRefresh() {
@@ -158,3 +168,8 @@ void CTargetThread::RunChecks() {
 }
 
 bool CTargetThread::AfterStep(int) { return !m_keepBoost; }
+
+void CTargetThread::Resume() {
+  CWorkerThread::Resume();
+  Wake();
+}

@@ -30,6 +30,9 @@ class CTargetCheck {
   virtual void OnTargetFix(const CGpsFix& fix) = 0;
   // A refresh asked from the UI (RequestRefresh), with the last working fix.
   virtual void OnTargetRefresh(const CGpsFix& fix) {}
+  // No new fix came: work the check left unfinished at the last goes on.
+  // True when it did some (the thread asks again at once).
+  virtual bool OnTargetIdle() { return false; }
 };
 
 class CTargetThread : public CWorkerThread, public CFixListener {
@@ -67,9 +70,12 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   void Step() override;
   bool CanBoost() override { return true; }
   bool AfterStep(int reserved) override;
+  // The fix that came while paused is checked at once.
+  void Resume() override;
 
-  // Runs the checks of a new fix now; false when there was none (tests, and
-  // a program that steps the thread's work itself).
+  // Runs the checks of a new fix now; false when there was none, or while
+  // paused, when the fix waits for the resume (tests, and a program that
+  // steps the thread's work itself).
   bool RunOnce();
   int GetPassCount() const { return m_passes.load(); }
   // Asks the thread to run every check's refresh at its next step (even
@@ -94,6 +100,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
 
  private:
   void RunChecks();
+  bool ContinueChecks();
   void FindNearestLandable();
   void WakeForFixes();
 

@@ -50,6 +50,39 @@ TEST_F(WarningStepTest, EvaluatesTheNewestFixWithTheProgramSettings) {
   EXPECT_FALSE(step.Step()) << "fixes that are not good are not evaluated";
 }
 
+// The pass's time ran out at the last fix and no other comes (the receiver
+// went quiet, a replay held): the pass goes on with that fix, and its
+// warnings come all the same. A new fix is the next step's, not the old one's.
+TEST_F(WarningStepTest, APassLeftUnfinishedGoesOnWithoutANewFix) {
+  CAirspaceItem* nearby = AddSquare(L"R1", 146, -36, 10000);
+  AddSquare(L"R2", 147, -36, 10000);
+  {
+    auto lock = g_settings->WriteLock();
+    g_settings->warnings.asWarnDis = 1000.0;
+  }
+  CWarningContext oneAtATime = ProgramWarningContext();
+  oneAtATime.maxItems = 1;
+  CAirspaceWarningStep step(*db);
+  EXPECT_FALSE(step.Continue(oneAtATime)) << "no pass yet";
+  const CGpsFix at800 = FixAt(146, -36, -800, 5000, 1500, 0);
+  step.OnFix(at800);
+  ASSERT_TRUE(step.Step(oneAtATime));
+  ASSERT_EQ(step.GetPassCount(), 0) << "the far one first";
+  EXPECT_EQ(Warning(), nullptr);
+  EXPECT_TRUE(step.Continue(oneAtATime));
+  EXPECT_EQ(step.GetPassCount(), 1);
+  EXPECT_LT(nearby->warningPause, 0);
+  EXPECT_NE(Warning(), nullptr);
+  EXPECT_FALSE(step.Continue(oneAtATime)) << "the pass is complete";
+
+  step.OnFix(at800);
+  ASSERT_TRUE(step.Step(oneAtATime));
+  step.OnFix(at800);
+  EXPECT_FALSE(step.Continue(oneAtATime)) << "a new fix waits";
+  EXPECT_TRUE(step.Step(oneAtATime));
+  EXPECT_EQ(step.GetPassCount(), 2);
+}
+
 TEST_F(WarningStepTest, NewSnapshotWhenTheDatabaseChangesAndNotamFilterRefreshed) {
   AddSquare(L"R1", 146, -36, 10000);
   CAirspaceWarningStep step(*db);

@@ -82,6 +82,25 @@ TEST(CNotifyQueue, ExpiryByDisplayTime) {
   EXPECT_EQ(queue.GetTopKind(), -1);
 }
 
+// A notice shown and gone is still found among the postings after a mark,
+// and only there; the oldest postings are let go.
+TEST(CNotifyQueue, APostingIsFoundAfterItsMessageWent) {
+  CNotifyQueue queue;
+  queue.Post(Message(1, 100, 5000, L"R SAMPLE"));
+  const uint64_t mark = queue.GetPostCount();
+  EXPECT_EQ(mark, 1u);
+  EXPECT_TRUE(queue.PostedSince(0, L"SAMPLE"));
+  EXPECT_FALSE(queue.PostedSince(mark, L"SAMPLE")) << "not after the mark";
+  queue.Post(Message(2, 50, 5000, L"Inside start zone"));
+  AdvanceTicks(5001);
+  queue.OnTimer();
+  EXPECT_EQ(queue.GetCount(), 0);
+  EXPECT_TRUE(queue.PostedSince(mark, L"start zone")) << "gone from the queue, not from the postings";
+  for (size_t i = 0; i < CNotifyQueue::kKeptPostings; ++i) queue.Post(Message(3, 0, 5000, L"Task"));
+  EXPECT_FALSE(queue.PostedSince(mark, L"start zone")) << "let go";
+  EXPECT_TRUE(queue.PostedSince(mark, L"Task"));
+}
+
 TEST(CNotifyQueue, AMessageWithoutTextIsHeardNotShown) {
   CNotifyQueue queue;
   queue.Post(Message(20, 0, 5000, L"Inside zone"));

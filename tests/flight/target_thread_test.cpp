@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <condition_variable>
 #include <mutex>
@@ -97,6 +98,32 @@ TEST(TargetThread, ARefreshIsAnsweredWhilePausedForADialog) {
   EXPECT_TRUE(check.times.empty()) << "no fix checked while paused";
 }
 
+// The fix that came while the workers were paused (the receiver went quiet
+// meanwhile) is checked once they go on, not dropped for good.
+TEST(TargetThread, AFixThatCameWhilePausedIsCheckedAtTheResume) {
+  Recorder check;
+  CTargetThread thread(nullptr);
+  thread.AddCheck(&check);
+  ASSERT_EQ(thread.Start(), 1);
+  thread.Pause();
+  thread.OnFix(mvtest::GoodFix(7));
+  thread.OnFixesEnd();
+  // Two answered refreshes: a whole step has run since the fix came.
+  ASSERT_TRUE(thread.RequestRefresh());
+  ASSERT_TRUE(thread.RequestRefresh());
+  {
+    std::lock_guard<std::mutex> guard(check.lock);
+    EXPECT_TRUE(check.times.empty()) << "no fix checked while paused";
+  }
+  thread.Resume();
+  std::unique_lock<std::mutex> guard(check.lock);
+  // A bound only for a fault: no further fix comes.
+  EXPECT_TRUE(check.changed.wait_for(guard, std::chrono::seconds(60), [&] { return !check.times.empty(); }));
+  EXPECT_EQ(check.times, std::vector<double>{mvtest::GoodFix(7).time});
+  guard.unlock();
+  thread.Stop();
+}
+
 TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
   CRadarContainer traffic;
   Recorder check;
@@ -109,6 +136,33 @@ TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
   // Fixes that came while a check ran are skipped: the last one always runs.
   check.changed.wait(guard, [&] { return !check.times.empty() && check.times.back() == mvtest::GoodFix(49).time; });
   for (size_t i = 1; i < check.times.size(); ++i) EXPECT_LT(check.times[i - 1], check.times[i]);
+  guard.unlock();
+  thread.Stop();
+}
+
+// A check left work unfinished at the last fix (the airspace pass out of
+// time) and no other fix comes: the thread lets it go on until it is done.
+TEST(TargetThread, UnfinishedWorkGoesOnWithoutANewFix) {
+  struct Unfinished : Recorder {
+    int left = 0;  // the thread's alone once it runs
+    bool OnTargetIdle() override {
+      std::lock_guard<std::mutex> guard(lock);
+      if (left == 0) return false;
+      --left;
+      changed.notify_all();
+      return true;
+    }
+  } check;
+  check.left = 3;
+  CTargetThread thread(nullptr);
+  thread.AddCheck(&check, CTargetThread::kAfterGear);
+  ASSERT_EQ(thread.Start(), 1);
+  thread.OnFix(mvtest::GoodFix(0));
+  thread.OnFixesEnd();
+  std::unique_lock<std::mutex> guard(check.lock);
+  // A bound only for a fault: no further fix or wake comes.
+  EXPECT_TRUE(check.changed.wait_for(guard, std::chrono::seconds(60), [&] { return check.left == 0; }));
+  EXPECT_EQ(check.times.size(), 1u);
   guard.unlock();
   thread.Stop();
 }

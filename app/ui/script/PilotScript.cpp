@@ -208,6 +208,16 @@ void CPilotScript::HoldScreen(int x, int y) {
   m_heldAt = POINT{x, y};
 }
 
+bool CPilotScript::WaitTooLong() {
+  const uint32_t now = GetTickCount();
+  const uint64_t progress = Progress();
+  if (!m_waiting) m_waitStart = now;
+  if (!m_waiting || progress != m_progress) m_progressStart = now;
+  m_waiting = true;
+  m_progress = progress;
+  return now - m_progressStart > kStepLimitMs || now - m_waitStart > kProgressLimitMs;
+}
+
 bool CPilotScript::RunNext() {
   if (m_holding) {
     // The program has looked at the press (its wait for a hold is over): lift the stylus.
@@ -226,9 +236,7 @@ bool CPilotScript::RunNext() {
   }
   if (!Ready(verb, arg)) {
     if (m_failed) return true;
-    if (!m_waiting) m_waitStart = GetTickCount();
-    m_waiting = true;
-    if (GetTickCount() - m_waitStart > kStepLimitMs) {
+    if (WaitTooLong()) {
       HWND active = GetActiveWindow();
       Fail("timed out (in front: " + (active ? WideToUtf8(GetClassName(active)) + " \"" + OneLine(GetWindowText(active)) + "\"" : std::string("nothing")) + ")");
     }

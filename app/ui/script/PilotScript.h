@@ -32,7 +32,8 @@
 //                      WxH: whole", else a line "layout NAME WxH control ID (...): fault" each
 //                      (NAME followed by the caption in brackets where they differ)
 // Each program adds its own (a derived class). A step that waits more than
-// 90 s in vain, or a message box in the way of a step that does not answer
+// 90 s in vain (the program got on with nothing of its own meanwhile: see
+// Progress), or a message box in the way of a step that does not answer
 // one, fails the script: the box is cancelled and the main window closed.
 #include <cstdint>
 #include <string>
@@ -43,6 +44,8 @@
 class CPilotScript {
  public:
   static constexpr uint32_t kStepLimitMs = 90000;
+  // However much the program gets on with, no step waits longer.
+  static constexpr uint32_t kProgressLimitMs = 480000;
 
   virtual ~CPilotScript() = default;
   // False when the file cannot be read.
@@ -68,6 +71,10 @@ class CPilotScript {
   virtual bool IsWait(const std::string& verb) const {
     return verb == "wait-dialog" || verb == "wait-file" || verb == "wait-enabled" || verb == "wait-box";
   }
+  // A count of what the program gets on with by itself (the fixes it has
+  // taken): while it moves, a wait is not in vain, however slowly a loaded
+  // machine lets the program come to what the step waits for.
+  virtual uint64_t Progress() const { return 0; }
   // False for a verb the program does not take: the step fails at once.
   virtual bool KnowsStep(const std::string& verb) const { return true; }
   // Steps a message box does not stop (besides answer, shot and wait-file).
@@ -87,10 +94,14 @@ class CPilotScript {
   bool RowCentre(int id, int row, plat::POINT& centre);
   bool Ready(const std::string& verb, const std::string& arg);
   void Do(const std::string& verb, const std::string& arg);
+  // The step has waited too long: in vain, or at all.
+  bool WaitTooLong();
 
   std::vector<std::string> m_lines;
   size_t m_next = 0;
   uint32_t m_waitStart = 0;
+  uint32_t m_progressStart = 0;  // the last change of Progress during the wait
+  uint64_t m_progress = 0;
   bool m_waiting = false;
   bool m_failed = false;
   bool m_holding = false;

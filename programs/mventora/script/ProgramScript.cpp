@@ -12,10 +12,12 @@
 #include "config/items/NavBox.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
+#include "dialogs/waypoint/DialogFixes.h"
 #include "drivers/host/DeviceDllList.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "flight/target/TargetThread.h"
+#include "input/reader/ReaderThread.h"
 #include "mapscreen/minimap/TaskMapCtrl.h"
 #include "mapscreen/view/MapTaskTouch.h"
 #include "mapscreen/view/MapView.h"
@@ -53,6 +55,18 @@ bool NoticeQueued(const std::string& text) {
   return found;
 }
 
+// A notice holding text posted after the mark (a posting count), whether or
+// not it still shows.
+bool NoticePostedSince(uint64_t mark, const std::string& text) {
+  CNotifyQueue* queue = GetNotifyQueue();
+  return queue && queue->PostedSince(mark, Utf8ToWide(text));
+}
+
+uint64_t NoticePostCount() {
+  CNotifyQueue* queue = GetNotifyQueue();
+  return queue ? queue->GetPostCount() : 0;
+}
+
 // The "Target" thread's own copy of the navigation target: "KIND NAME".
 bool TargetThreadHolds(const std::string& text) {
   CTargetThread* thread = GetViewTargetThread();
@@ -86,6 +100,32 @@ bool MapSettled() {
   const bool settled = ProgramMapThread()->IsSettled();
   GetMapView()->Refresh(1);
   return settled;
+}
+
+enum class MapPlaceKind { kShown, kNotShown, kUnreadable };
+
+// "LAT LON" in degrees: its screen point where the map view shows it.
+MapPlaceKind MapPlace(const std::string& arg, POINT& at) {
+  double lat = 0, lon = 0;
+  CMapView* view = GetMapView();
+  if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) return MapPlaceKind::kUnreadable;
+  constexpr double kRadians = 3.14159265358979323846 / 180.0;
+  int32_t x = 0, y = 0;
+  view->GetProjection().WorldToScreen(lon * kRadians, lat * kRadians, &x, &y);
+  RECT client;
+  GetClientRect(view->m_hWnd, &client);
+  if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) return MapPlaceKind::kNotShown;
+  at = POINT{x, y};
+  ClientToScreen(view->m_hWnd, &at);
+  return MapPlaceKind::kShown;
+}
+
+// The map view has the newest fix the Reader took.
+bool MapAtNewestFix() {
+  CMapView* view = GetMapView();
+  double newest = CMapView::kUnset;
+  WithDialogReader([&](CReaderThread& reader) { newest = reader.GetCurrentFix().time; });
+  return view && view->GetCurrentFix().time == newest;
 }
 
 // A tap on the header of column N (0 the first made) of the active dialog's list.
@@ -452,9 +492,20 @@ bool CProgramScript::ShotReady() {
          (view->GetFrameCount() > 0 && view->IsMapComplete());
 }
 
+bool CProgramScript::MarkNotices() {
+  m_noticeMark = NoticePostCount();
+  return true;
+}
+
+uint64_t CProgramScript::Progress() const { return FixesTakenInRun() + static_cast<uint64_t>(AirspacePassesDone()); }
+
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;
-  if (verb == "tap-map") return MapDrawn();
+  if (verb == "tap-map") {
+    // A map a loaded machine has not yet moved to the glider's newest place waits for it.
+    POINT at{};
+    return MapDrawn() && (MapPlace(arg, at) != MapPlaceKind::kNotShown || MapAtNewestFix());
+  }
   if (verb == "choose") {
     if (FindShownControl(Utf8ToWide(arg))) return true;
     HWND next = FindShownControl(L"Next>"), back = FindShownControl(L"<Prev");
@@ -469,10 +520,13 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
     TapWindow(page);
     return false;
   }
-  if (verb == "wait-notice") return NoticeQueued(arg);
-  if (verb == "wait-no-notice") return !NoticeQueued(arg);
+  if (verb == "wait-notice") {
+    // Shown and gone before the step came to look (a loaded machine) counts too.
+    return (NoticeQueued(arg) || NoticePostedSince(m_noticeMark, arg)) && MarkNotices();
+  }
+  if (verb == "wait-no-notice") return !NoticeQueued(arg) && MarkNotices();
+  if (verb == "tap-notice") return NoticeButtonsShown() && MarkNotices();
   if (verb == "wait-notice-box") return ShownNoticeText().find(arg) != std::string::npos;
-  if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
   if (verb == "wait-symbol") return SymbolNames().find(arg) != std::string::npos;
@@ -553,24 +607,11 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     return true;
   }
   if (verb == "tap-map") {
-    double lat = 0, lon = 0;
-    CMapView* view = GetMapView();
-    if (std::sscanf(arg.c_str(), "%lf %lf", &lat, &lon) != 2 || !view) {
-      Fail("tap-map wants the latitude and longitude in degrees");
-      return true;
-    }
-    constexpr double kRadians = 3.14159265358979323846 / 180.0;
-    int32_t x = 0, y = 0;
-    view->GetProjection().WorldToScreen(lon * kRadians, lat * kRadians, &x, &y);
-    RECT client;
-    GetClientRect(view->m_hWnd, &client);
-    if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) {
-      Fail("tap-map: the map does not show that place");
-      return true;
-    }
-    POINT at{x, y};
-    ClientToScreen(view->m_hWnd, &at);
-    TapScreen(at.x, at.y);
+    POINT at{};
+    const MapPlaceKind place = MapPlace(arg, at);
+    if (place == MapPlaceKind::kUnreadable) Fail("tap-map wants the latitude and longitude in degrees");
+    else if (place == MapPlaceKind::kNotShown) Fail("tap-map: the map does not show that place");
+    else TapScreen(at.x, at.y);
     return true;
   }
   if (verb == "command") {

@@ -13,12 +13,20 @@ class CProgramScript : public CPilotScript {
   CFixWait m_fixWait;
   // "choose" pages forward to the menu's last page, then back.
   bool m_chooseBack = false;
+  // The notices posted when the last step on notices ("wait-notice",
+  // "wait-no-notice", "tap-notice") was met: a "wait-notice" takes only
+  // postings after it.
+  uint64_t m_noticeMark = 0;
+  // Sets the mark; true.
+  bool MarkNotices();
 
   bool ProgramReady(const std::string& verb, const std::string& arg) override;
   bool ProgramDo(const std::string& verb, const std::string& arg) override;
   bool IsWait(const std::string& verb) const override;
   bool KnowsStep(const std::string& verb) const override;
   bool ShotReady() override;
+  // The fixes taken and the airspace passes done.
+  uint64_t Progress() const override;
 };
 
 // What a dialog shows, a line each: its name, then each visible text, a
