@@ -127,12 +127,14 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
-// "Side view" (30347, also the side view's own tap) shows the page's side
-// view, and hides it again.
+// "Side view" from the display options shows the page's side view; a tap on
+// it hides it again.
 TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
   int status = -1;
   const std::string output =
-      Run("wait-map\ncommand 30347\nprint\ncommand 30347\nprint\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+      Run("wait-map\nbutton 2\nwait-dialog menu\nchoose Side view\nprint\ntap-symbol SideSym\nprint\n" +
+              std::string(mvtest::kSaveAndExit),
+          status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Holds(output, "script:")) << output;
   const size_t first = output.find("  symbols "), second = output.find("  symbols ", first + 1);
@@ -147,9 +149,9 @@ TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
 TEST_F(MventoraScript, TheMapEditsTheTaskUntilThePilotCancels) {
   int status = -1;
   const std::string output = Run(
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\nprint\n"
-      "command 31002\nwait-dialog menu\nprint\nchoose Clear task\n"
-      "command 31001\nanswer yes\ncommand 31001\nanswer no\nprint\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\nprint\n"
+      "button 4\nwait-dialog menu\nprint\nchoose Clear task\n"
+      "button 3\nanswer yes\nbutton 3\nanswer no\nprint\n"
       "command 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
@@ -166,12 +168,12 @@ TEST_F(MventoraScript, ThePilotEditsTheTaskOnTheMapByTouch) {
   int status = -1;
   const std::string output = Run(
       "wait-notice No GPS data!\n"
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
-      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "button 4\nwait-dialog menu\nchoose Clear task\n"
       "hold 60 60\nanswer yes\nhold 180 200\nanswer yes\nhold 60 200\nanswer yes\n"
       "tap 180 200\nwait-dialog taskpoint\nprint\nsoftkey 2\n"
       "hold 60 200\nanswer no\nhold 60 200\nanswer yes\n"
-      "command 31000\nprint\n"
+      "button 2\nprint\n"
       "command 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
@@ -195,12 +197,12 @@ TEST_F(MventoraScript, StrokesKeepAClosedTaskClosedWhenAskedAndPanTheEditor) {
   int status = -1;
   const std::string output = Run(
       "wait-notice No GPS data!\n"
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
-      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "button 4\nwait-dialog menu\nchoose Clear task\n"
       "hold 60 60\nanswer yes\nhold 180 200\nanswer yes\nhold 60 60\nanswer yes\n"
       "stroke 60 60 100 60\nanswer yes\nstroke 100 60 140 60\nanswer no\nstroke 140 60 150 70\n"
       "stroke 200 240 160 240\nhold 140 200\nanswer no\n"
-      "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
+      "button 2\ncommand 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Holds(output, "script:")) << output;
@@ -238,11 +240,11 @@ TEST_F(MventoraScript, DraggingATriangleCornerShowsTheFaiAreaOverTheOppositeLeg)
   int status = -1;
   const std::string output = Run(
       "wait-notice No GPS data!\nbutton 1\nwait-dialog menu\nchoose 50km\n"
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
-      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "button 4\nwait-dialog menu\nchoose Clear task\n"
       "hold 60 80\nanswer yes\nhold 180 80\nanswer yes\nhold 120 184\nanswer yes\nhold 60 80\nanswer yes\n"
       "stroke 120 184 120 200\nprint\n"
-      "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
+      "button 2\ncommand 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Holds(output, "script:")) << output;
@@ -314,7 +316,7 @@ TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
 TEST_F(MventoraScript, TheSplashShowsTheStartUpAndEachSaveStepByStep) {
   int status = -1;
   const std::string output =
-      Run("command 32100\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+      Run("button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
   size_t at = 0;
   for (const char* line : {"splash: Loading settings... (17%)", "splash: Enumerating ports... (33%)",
@@ -333,7 +335,7 @@ TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) 
   int status = -1;
   // Saving settings keeps the program running; the exit then leaves the profile unsaved.
   std::string output = Run(
-      "command 32100\nwait-dialog close\nprint\npress Yes\n"
+      "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\nprint\npress Yes\n"
       "command 57665\nwait-dialog close\npress Save profile\nprint\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;

@@ -564,6 +564,14 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     if (!TapColumn(std::atoi(arg.c_str()))) Fail("the dialog shows no list with such a column");
     return true;
   }
+  if (verb == "tap-symbol") {
+    POINT at{};
+    if (SymbolCentre(arg, at))
+      TapScreen(at.x, at.y);
+    else
+      Fail("the map shows no such symbol");
+    return true;
+  }
   if (verb == "stroke-symbol") {
     if (!StrokeFromSymbol(arg)) Fail("stroke-symbol wants a shown map symbol's name, DX and DY");
     return true;

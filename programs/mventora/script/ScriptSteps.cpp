@@ -26,6 +26,7 @@ constexpr SScriptStep kSteps[] = {
     {"slide ID N", "the slider ID moved to N"},
     {"hold-navbox TITLE", "a tap-and-hold in the middle of the shown navbox TITLE"},
     {"tap-text TEXT", "a tap in the middle of the status or statistics page's text holding TEXT"},
+    {"tap-symbol NAME", "a tap in the middle of the shown map symbol NAME (as print names it)"},
     {"stroke-symbol NAME DX DY", "a stroke from the map symbol NAME's middle by DX, DY"},
     {"tap-notice N", "a tap on the airspace warning's button N (1 today, 2 the minutes off, 3 mute or acknowledge; 0 its text)"},
     {"answer yes|no|ok|cancel|yes-to-all|no-to-all", "until a message or question box shows, then its button"},
