@@ -132,7 +132,8 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
 TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
   int status = -1;
   const std::string output =
-      Run("wait-map\nbutton 2\nwait-dialog menu\nchoose Side view\nprint\ntap-symbol SideSym\nprint\n" +
+      Run("wait-map\nbutton 2\nwait-dialog menu\nchoose Side view\nsoftkey 1\nwait-symbol SideSym\nprint\n"
+          "tap-symbol SideSym\nprint\n" +
               std::string(mvtest::kSaveAndExit),
           status);
   ASSERT_EQ(status, 0) << output;
