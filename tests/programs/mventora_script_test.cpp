@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -435,13 +436,14 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
   ASSERT_NE(system, std::string::npos);
   profile.insert(system + 9, "<LOGER><STARTTYPE>3</STARTTYPE></LOGER>");
   profile.insert(system, "<POLARSETTINGS Mc=\"1.5\">Default</POLARSETTINGS>");
-  std::ofstream(folder / "Default.xml") << profile;
+  // The pilot's two free hardware buttons: "Mc" and "Engine running".
+  std::ofstream(folder / "Default.xml") << mvtest::WithKeyAssignments(profile, {{0xC5, 30356}, {0xC6, 30345}});
 
   const std::string script = m_root + "/engine.txt";
   std::ofstream(script) << "wait-navbox : OK/\nbutton 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n"
                            "choose Nav boxes\nwait-dialog settings\ncheck 1061 on Engine running (Engine)\nsoftkey 1\n"
-                           "wait-page 0\ncommand 30356\nwait-notice Mc: \n"
-                           "wait-notice Engine running?\ncommand 30345\nwait-no-notice Engine running?\n"
+                           "wait-page 0\nkey 0xC5\nwait-notice Mc: \n"
+                           "wait-notice Engine running?\nkey 0xC6\nwait-no-notice Engine running?\n"
                            "print-clock\nprint\nwait-notice Task changing to COR 14\nprint-clock\nprint\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
@@ -482,14 +484,20 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
 // the step; the profile keeps it (a system that cannot say its own output
 // volume leaves it alone) and the next start shows it.
 TEST_F(MventoraScript, TheVolumeStepIsKeptInTheProfile) {
+  // A profile that holds only the pilot's hardware buttons for "Vol +" and "Vol -".
+  const fs::path folder = fs::path(m_root) / "My Documents" / "mVentora";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Default.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<CONFIG>"
+                                           "<VERSION><VERSION>9.45.001</VERSION></VERSION>"
+                                        << mvtest::KeyAssignmentsSection({{0xC5, 30321}, {0xC6, 30322}}) << "</CONFIG>\n";
   int status = -1;
-  std::string output = Run("wait-navbox : OK/\ncommand 30321\nwait-notice Vol: 60%\ncommand 30321\n"
+  std::string output = Run("wait-navbox : OK/\nkey 0xC5\nwait-notice Vol: 60%\nkey 0xC5\n"
                            "wait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
                            status);
   ASSERT_EQ(status, 0) << output;
   const std::string profile = ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Holds(profile, "<SPEAKERVOLUME>65</SPEAKERVOLUME>")) << profile;
-  output = Run("wait-navbox : OK/\ncommand 30322\nwait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
+  output = Run("wait-navbox : OK/\nkey 0xC6\nwait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
                status);
   EXPECT_EQ(status, 0) << output;
 }

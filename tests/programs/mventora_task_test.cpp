@@ -15,6 +15,7 @@
 
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -391,10 +392,11 @@ TEST_F(MventoraTask, NextTaskStartSwapsInTheAlternativeStartBeforeTheStart) {
   const size_t end = profile.find("</TASK>");
   ASSERT_NE(end, std::string::npos);
   profile.insert(end, "<NUMSTARTS>1</NUMSTARTS><START0>Name=YERONG CREEK,Lat=3523.300S,Lon=14703.300E,Elev=150m</START0>");
-  std::ofstream(folder / "Default.xml") << profile;
+  // The pilot's hardware button for it.
+  std::ofstream(folder / "Default.xml") << mvtest::WithKeyAssignments(profile, {{0xC5, 30344}});
   int status = -1;
   const std::string output = Run(root,
-                                 "wait-navbox : OK/\ncommand 30344\nwait-notice Task changing to YERONG CREEK.\n"
+                                 "wait-navbox : OK/\nkey 0xC5\nwait-notice Task changing to YERONG CREEK.\n"
                                  "wait-target 2 YERONG CREEK\ncommand 57665\nwait-dialog close\npress Yes\n",
                                  {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;

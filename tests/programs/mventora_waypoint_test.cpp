@@ -18,6 +18,7 @@
 #include "core/io/ZipArchive.h"
 #include "igc/security/Rc5.h"
 #include "platform/os/fs/device_root.h"
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/zip_builder.h"
@@ -357,16 +358,24 @@ TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
   fs::remove_all(root);
 }
 
+// The sample's profile with "Previous target" on the pilot's first free hardware button.
+void AssignPreviousTargetKey(const std::string& root) {
+  const std::string profile = mvtest::InstallSampleData(root) + "/Default.xml";
+  const std::string text = ReadWholeFile(profile);
+  std::ofstream(profile) << mvtest::WithKeyAssignments(text, {{0xC5, 30333}});
+}
+
 // "Previous target" goes back to the target chosen before the present one;
 // pressed again it comes back (the list keeps the two).
 TEST(MventoraWaypoints, PreviousTargetGoesBackAndForthBetweenTheLastTwoTargets) {
   const std::string root = mvtest::MakeTempDir("mventora-wpprevious");
+  AssignPreviousTargetKey(root);
   const std::string script = root + "/previous.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
                            "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
                            "button 3\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
-                           "command 30333\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
-                           "command 30333\nwait-navbox Target: JERILDAD\nwait-target 1 JERILDAD\n" << kSaveAndExit;
+                           "key 0xC5\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
+                           "key 0xC5\nwait-navbox Target: JERILDAD\nwait-target 1 JERILDAD\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
@@ -390,6 +399,7 @@ std::string TargetKey(const std::string& profile, const std::string& key) {
 // choice, "Previous target" goes back to it.
 TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfterARestart) {
   const std::string root = mvtest::MakeTempDir("mventora-wpkept");
+  AssignPreviousTargetKey(root);
   const std::string script = root + "/kept.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
                            "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
@@ -407,7 +417,7 @@ TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfter
 
   std::ofstream(script) << "wait-navbox : OK/\n"
                            "button 3\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
-                           "command 30333\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
+                           "key 0xC5\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
                         << kSaveAndExit;
   mvtest::CProgramRun second({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   ASSERT_EQ(second.Finish(), 0) << second.Output();
