@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
 #include "tools/instrument-sim/sim/InstrumentSimulator.h"
@@ -133,9 +134,11 @@ TEST(MventoraInstrumentValues, ThePilotsValuesReachTheV7) {
 // profile's default, 20 in the dialog, 15 after the step).
 TEST(MventoraInstrumentValues, TheVolumeOfTheFlightPropertiesAndTheStepsIsTheSpeakers) {
   const std::string root = mvtest::MakeTempDir("mventora-volume");
+  // "Vol -" on the pilot's first free hardware button.
+  mvtest::WriteKeysOnlyProfile(root, {{0xC5, 30322}});
   const std::string script = root + "/volume.txt";
   std::ofstream(script) << InFlightProperties("set 1081 20\n") +
-                               "command 30322\nwait-notice Vol: 20%\ncommand 30322\nwait-notice Vol: 15%\n"
+                               "key 0xC5\nwait-notice Vol: 20%\nkey 0xC5\nwait-notice Vol: 15%\n"
                                "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();

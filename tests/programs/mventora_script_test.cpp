@@ -484,12 +484,8 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
 // the step; the profile keeps it (a system that cannot say its own output
 // volume leaves it alone) and the next start shows it.
 TEST_F(MventoraScript, TheVolumeStepIsKeptInTheProfile) {
-  // A profile that holds only the pilot's hardware buttons for "Vol +" and "Vol -".
-  const fs::path folder = fs::path(m_root) / "My Documents" / "mVentora";
-  fs::create_directories(folder);
-  std::ofstream(folder / "Default.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<CONFIG>"
-                                           "<VERSION><VERSION>9.45.001</VERSION></VERSION>"
-                                        << mvtest::KeyAssignmentsSection({{0xC5, 30321}, {0xC6, 30322}}) << "</CONFIG>\n";
+  // The pilot's hardware buttons for "Vol +" and "Vol -".
+  mvtest::WriteKeysOnlyProfile(m_root, {{0xC5, 30321}, {0xC6, 30322}});
   int status = -1;
   std::string output = Run("wait-navbox : OK/\nkey 0xC5\nwait-notice Vol: 60%\nkey 0xC5\n"
                            "wait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",

@@ -191,6 +191,8 @@ using mvtest::ReadWholeFile;
 
 TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile) {
   const std::string root = mvtest::MakeTempDir("mventora-wpedit");
+  // "Target details" on the pilot's first free hardware button.
+  mvtest::InstallSampleDataWithKeys(root, {{0xC5, 30343}});
   const std::string script = root + "/edit.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
                            "button 3\nwait-dialog goto\ncolumn 0\ntype Y\n"
@@ -198,7 +200,7 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
                            "press Edit\nwait-dialog wpedit\nprint\nset 1023 YERONG NORTH\nset 1073 222m\nsoftkey 1\n"
                            "wait-dialog wpdetail\nprint\nsoftkey 30106\n"
                            "wait-navbox Target: YERONG NORTH\nprint\n"
-                           "command 30127\nwait-dialog wpdetail\nprint\nsoftkey 2\n" << kSaveAndExit;
+                           "key 0xC5\nwait-dialog wpdetail\nprint\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
@@ -358,18 +360,12 @@ TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
   fs::remove_all(root);
 }
 
-// The sample's profile with "Previous target" on the pilot's first free hardware button.
-void AssignPreviousTargetKey(const std::string& root) {
-  const std::string profile = mvtest::InstallSampleData(root) + "/Default.xml";
-  const std::string text = ReadWholeFile(profile);
-  std::ofstream(profile) << mvtest::WithKeyAssignments(text, {{0xC5, 30333}});
-}
-
 // "Previous target" goes back to the target chosen before the present one;
 // pressed again it comes back (the list keeps the two).
 TEST(MventoraWaypoints, PreviousTargetGoesBackAndForthBetweenTheLastTwoTargets) {
   const std::string root = mvtest::MakeTempDir("mventora-wpprevious");
-  AssignPreviousTargetKey(root);
+  // "Previous target" on the pilot's first free hardware button.
+  mvtest::InstallSampleDataWithKeys(root, {{0xC5, 30333}});
   const std::string script = root + "/previous.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
                            "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
@@ -399,7 +395,8 @@ std::string TargetKey(const std::string& profile, const std::string& key) {
 // choice, "Previous target" goes back to it.
 TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfterARestart) {
   const std::string root = mvtest::MakeTempDir("mventora-wpkept");
-  AssignPreviousTargetKey(root);
+  // "Previous target" on the pilot's first free hardware button.
+  mvtest::InstallSampleDataWithKeys(root, {{0xC5, 30333}});
   const std::string script = root + "/kept.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
                            "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"

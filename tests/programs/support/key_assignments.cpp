@@ -1,8 +1,13 @@
 #include "tests/programs/support/key_assignments.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/ui/commands/KeyTable.h"
 #include "platform/os/text/text.h"
 #include "core/xml/XmlBinaryText.h"
+#include "tests/programs/support/program_run.h"
+#include "tests/programs/support/sample_flight.h"
 
 namespace mvtest {
 
@@ -25,6 +30,20 @@ std::string WithKeyAssignments(std::string profile, const std::vector<std::pair<
   const size_t end = profile.rfind("</CONFIG>");
   if (end != std::string::npos) profile.insert(end, KeyAssignmentsSection(keyCommands));
   return profile;
+}
+
+void WriteKeysOnlyProfile(const std::string& root, const std::vector<std::pair<int32_t, int32_t>>& keyCommands) {
+  const std::filesystem::path folder = std::filesystem::path(root) / "My Documents" / "mVentora";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Default.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<CONFIG>"
+                                           "<VERSION><VERSION>9.45.001</VERSION></VERSION>"
+                                        << KeyAssignmentsSection(keyCommands) << "</CONFIG>\n";
+}
+
+void InstallSampleDataWithKeys(const std::string& root, const std::vector<std::pair<int32_t, int32_t>>& keyCommands) {
+  const std::string profile = InstallSampleData(root) + "/Default.xml";
+  const std::string text = ReadWholeFile(profile);
+  std::ofstream(profile) << WithKeyAssignments(text, keyCommands);
 }
 
 }  // namespace mvtest
