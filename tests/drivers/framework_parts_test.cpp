@@ -152,6 +152,12 @@ TEST_F(DrvLogTest, ABatchWritesItsLinesTogetherInOrderWithTheirTicks) {
 // A received frame's line waits for the answer to go out, then both go in
 // order, each with the tick of its own moment; nothing held is lost.
 TEST_F(DrvLogTest, AHeldFrameLineGoesBeforeTheAnswersWithItsOwnTick) {
+  // The counter stands still but where the test puts it: a clock that runs on
+  // while this thread is busy (a slow machine's) moves no line's tick.
+  struct SFrozenTicks {
+    SFrozenTicks() { plat::FreezeTicks(true); }
+    ~SFrozenTicks() { plat::FreezeTicks(false); }
+  } frozen;
   DrvLogOpen(L"\\TMP\\T.LOG");
   const auto tickAt = [](uint32_t target) {
     plat::SetTickOffset(0);

@@ -152,6 +152,8 @@ class Reader : public mvtest::TempDeviceRoot {
   CNmeaFeeder feeder;
   Recorder recorder;
   Listener listener;
+  // Listeners live longer than the Reader: it calls them until TearDown stops it.
+  CReceiverWatch watch;
   std::unique_ptr<CReaderThread> reader;
 };
 }  // namespace
@@ -380,7 +382,6 @@ TEST_F(Reader, APortThatCannotBeOpenedIsNamedWithItsReasonAndSyntheticFixesAreNo
   const std::string missing = m_root + "/no-receiver";
   settings.comParams = std::wstring(missing.begin(), missing.end()) + L":4800,N,8,1";
   SetInputSettings(settings);
-  CReceiverWatch watch;
   StartReader();
   reader->AddListener(&watch);
   AdvanceTicks(7000);

@@ -38,7 +38,7 @@ std::map<int, SRect> Measured(const std::string& output) {
 }
 
 const std::vector<std::string> kMeasureSteps = {
-    "measure 1012", "measure 1007",   "command 32786", "wait-dialog settings", "sheet-page 3", "measure 1231",
+    "measure 1012", "measure 1007",   "tap-key options", "wait-dialog settings", "sheet-page 3", "measure 1231",
     "measure 1036", "softkey 2",      "wait-page Establishingconnection",      "exit"};
 
 class FetchwingFonts : public WizardRun {};

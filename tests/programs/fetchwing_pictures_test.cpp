@@ -160,7 +160,7 @@ TEST_F(FetchwingPictures, TheOptionPagesAreDrawnOnBothScreens) {
   for (const char* size : {"240x320", "480x640"}) {
     const int width = size[0] == '2' ? 240 : 480, height = size[0] == '2' ? 320 : 640;
     const std::string shot = Host(std::string("shot-") + size + "-");
-    const int status = Run({"interface COM5:", "wait-next", "command 32786", "wait-dialog settings",
+    const int status = Run({"interface COM5:", "wait-next", "tap-key options", "wait-dialog settings",
                             "shot " + shot + "units.png", "sheet-page 1", "set 1026 \\turn.cup",
                             "shot " + shot + "files.png", "sheet-page 2", "shot " + shot + "taskoptions.png",
                             "sheet-page 3", "shot " + shot + "ui.png", "softkey 2",
@@ -202,7 +202,7 @@ TEST_F(FetchwingPictures, TheFileDialogsListTakesItsFontSizeFromTheSettings) {
   for (int i = 0; i < 2; ++i) {
     PresetSettings([&](CWizardSettings& s) { s.fileFontHeight = sizes[i]; });
     const std::string shot = Host("files-" + std::to_string(sizes[i]) + ".png");
-    ASSERT_EQ(Run({"command 32786", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\a.cup",
+    ASSERT_EQ(Run({"tap-key options", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\a.cup",
                    "press ...", "wait-dialog fileopen", "shot " + shot, "press Font ++", "softkey 2",
                    "wait-dialog settings", "softkey 2", "wait-page Establishingconnection", "exit"}),
               0)

@@ -98,7 +98,7 @@ TEST_F(FetchwingQel, APointsOwnZoneFromTheEditorReachesTheRecorder) {
   });
   ASSERT_EQ(Run(Connect({"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next",
                          "wait-page Uploadflightdeclaration", "type al", "arrow down", "type CH", "arrow down",
-                         "type b", "arrow up", "command 1011", "wait-dialog taskpoint", "set 1078 1.5km",
+                         "type b", "arrow up", "press Edit", "wait-dialog taskpoint", "set 1078 1.5km",
                          "softkey 1", "print", "next", "wait-status Declaration uploaded.", "next",
                          "wait-page Establishingconnection", "wait-next", "actions 9", "next",
                          "wait-status Declaration downloaded.", "exit"})),

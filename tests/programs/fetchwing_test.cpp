@@ -305,9 +305,9 @@ TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
                "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
                "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
   PresetSettings([](CWizardSettings& s) { s.fileWaypoints = L"\\My Documents\\turn.cup"; });
-  const int status = Run({"command 32786", "wait-dialog settings", "select 1023 nm", "select 1027 DDdddd",
-                          "softkey 1", "command 32786", "wait-dialog settings", "press Imperial", "softkey 2",
-                          "command 32786", "wait-dialog settings", "print", "sheet-page 2", "select 1008 BRAVO",
+  const int status = Run({"tap-key options", "wait-dialog settings", "select 1023 nm", "select 1027 DDdddd",
+                          "softkey 1", "tap-key options", "wait-dialog settings", "press Imperial", "softkey 2",
+                          "tap-key options", "wait-dialog settings", "print", "sheet-page 2", "select 1008 BRAVO",
                           "print", "softkey 2", "exit"});
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(m_output.find("sheet  Options  - Units\n  Distance\n  nm\n  Altitude\n  m\n"), std::string::npos)
@@ -323,7 +323,7 @@ TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
 // start comes up in it.
 TEST_F(Fetchwing, AnotherLanguageRebuildsThePagesAndStaysForTheNextStart) {
   fs::copy_file(BinaryDir() + "/programs/fetchwing/fwnLocale.zip", Host("Program Files/mVentora/fwnLocale.zip"));
-  ASSERT_EQ(Run({"print", "command 32786", "wait-dialog settings", "sheet-page 3", "print", "select 1008 Deutsch",
+  ASSERT_EQ(Run({"print", "tap-key options", "wait-dialog settings", "sheet-page 3", "print", "select 1008 Deutsch",
                  "softkey 1", "wait-page Establishingconnection", "print", "exit"}),
             0)
       << m_output;
@@ -362,7 +362,7 @@ TEST_F(Fetchwing, TheSplashShowsTheStartUpAndAWaypointFileLoadedAgain) {
   MakeHostFile("My Documents/turn.cup",
                "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
                "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
-  ASSERT_EQ(Run({"print", "command 32786", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\turn.cup",
+  ASSERT_EQ(Run({"print", "tap-key options", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\turn.cup",
                  "softkey 1", "wait-page Establishingconnection", "exit"}),
             0)
       << m_output;
@@ -381,8 +381,8 @@ TEST_F(Fetchwing, TheSplashShowsTheStartUpAndAWaypointFileLoadedAgain) {
 // right arrow turns the options sheet to its next page; cleared, it does not,
 // and the settings file keeps the choice.
 TEST_F(Fetchwing, TheArrowsTurnTheOptionPagesOnlyWhileTheUiPageSaysSo) {
-  ASSERT_EQ(Run({"command 32786", "wait-dialog settings", "arrow right", "print", "sheet-page 3", "check 1231 off",
-                 "softkey 1", "wait-page Establishingconnection", "command 32786", "wait-dialog settings",
+  ASSERT_EQ(Run({"tap-key options", "wait-dialog settings", "arrow right", "print", "sheet-page 3", "check 1231 off",
+                 "softkey 1", "wait-page Establishingconnection", "tap-key options", "wait-dialog settings",
                  "arrow right", "print", "softkey 2", "wait-page Establishingconnection", "exit"}),
             0)
       << m_output;
@@ -402,12 +402,12 @@ TEST_F(Fetchwing, TheFileDialogPicksTheWaypointFileTheFlightFolderAndTheDestinat
                "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
   MakeHostFile("My Documents/Old/a.igc", "AXXX\r\n");
   const int status = Run(FetchwingTestJoin(
-      {"command 32786", "wait-dialog settings", "sheet-page 1", "press ...", "wait-dialog fileopen",
+      {"tap-key options", "wait-dialog settings", "sheet-page 1", "press ...", "wait-dialog fileopen",
        "set 1003 \\My Documents\\turn.cup", "softkey 1", "wait-dialog settings", "print", "softkey 1"},
       FetchwingTestJoin(ConnectSteps(),
-           {"actions 1,5", "next", "wait-page Downloadflight", "wait-next", "command 1009", "wait-dialog fileopen",
+           {"actions 1,5", "next", "wait-page Downloadflight", "wait-next", "press ...", "wait-dialog fileopen",
             "set 1003 \\My Documents\\Old\\a.igc", "softkey 1", "print", "select none", "next",
-            "wait-status Flights downloaded.", "next", "wait-page Download", "command 1019", "wait-dialog fileopen",
+            "wait-status Flights downloaded.", "next", "wait-page Download", "press Browse", "wait-dialog fileopen",
             "set 1003 \\My Documents\\Picked", "softkey 1", "print", "next", "wait-status Download completed.",
             "exit"})));
   ASSERT_EQ(status, 0) << m_output;
@@ -435,7 +435,7 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
     s.fileDecl = L"\\My Documents\\None.dcl";
   });
   const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
-                                               "wait-page Uploadflightdeclaration", "command 1012",
+                                               "wait-page Uploadflightdeclaration", "press Load",
                                                "wait-dialog taskcopy", "softkey 1", "print", "hold-row 1022 1",
                                                "wait-dialog taskpoint", "print", "softkey 2",
                                                "wait-dialog Uploadflightdeclaration", "drag-row 1022 0 2", "print",

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -273,13 +274,15 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   ASSERT_TRUE(mvtest::Search(lastRmc, R"(,A,(\d\d)(\d\d\.\d+),([NS]),(\d\d\d)(\d\d\.\d+),([EW]),)", &m));
   const double lat = (std::stod(m[1]) + std::stod(m[2]) / 60) * (m[3] == "S" ? -1 : 1);
   const double lon = (std::stod(m[4]) + std::stod(m[5]) / 60) * (m[6] == "W" ? -1 : 1);
+  // "Target details" on the pilot's first free hardware button.
+  mvtest::WriteKeysOnlyProfile(root, {{0xC5, 30343}});
   const std::string script = root + "/traffic.txt";
   std::ofstream(script) << "wait-notice H.dist.:96m\n"
                         << "tap-map " << Format("%.6f %.6f", lat, lon) << "\n"
                         << "wait-dialog cursorinfo\nprint\nsoftkey 30296\nwait-dialog rpedit\n"
                            "set 1074 Wing Buddy\nsoftkey 1\nwait-dialog cursorinfo\nprint\nsoftkey 1\nprint\n"
-                           "command 30123\nwait-dialog cursorinfo\nprint\nsoftkey 2\n"
-                           "command 30127\nwait-dialog rpedit\nprint\nset 1078 WB\nsoftkey 1\nwait-page 0\n"
+                           "button 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\nprint\nsoftkey 2\n"
+                           "key 0xC5\nwait-dialog rpedit\nprint\nset 1078 WB\nsoftkey 1\nwait-page 0\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "4", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
@@ -295,7 +298,7 @@ TEST(MventoraCursorInfo, ATapOnATrafficTargetListsItAndItsBuddyNameIsKept) {
   ASSERT_EQ(rows.size(), 1u) << output;
   EXPECT_EQ(rows[0].rfind("> Wing Buddy |", 0), 0u) << output;
   EXPECT_TRUE(Holds(output, "  navbox Target: Wing Buddy")) << output;
-  // 30123 opens the traffic page alone.
+  // "Radar points" opens the traffic page alone.
   PageRows(output, 2, &title);
   EXPECT_EQ(title, "Radar points - Radar") << output;
   EXPECT_TRUE(Holds(output, "  WP (off)\n  Radar\n  Task (off)\n  Airspace (off)\n")) << output;
@@ -363,7 +366,7 @@ TEST(MventoraCursorInfo, RadarPointsShowsTheTargetsDistanceFromTheGliderAtOnce) 
   }
   ASSERT_GT(north.size(), 10u);
   const std::string script = root + "/radar.txt";
-  std::ofstream(script) << "wait-fix\nwait-fix\nwait-fix\nwait-fix\ncommand 30123\nwait-dialog cursorinfo\nprint\n"
+  std::ofstream(script) << "wait-fix\nwait-fix\nwait-fix\nwait-fix\nbutton 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\nprint\n"
                            "print-clock\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "1", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();

@@ -59,7 +59,7 @@ class MventoraDialogFonts : public ::testing::Test {
   // The about box, the exit dialog and the airspace page measured; the exit saves the profile.
   std::string Run(const std::string& root, const SSize& size, int& status) {
     const std::string script = root + "-script.txt";
-    std::ofstream(script) << "command 57664\nwait-dialog about\nmeasure 1196\nmeasure 1\npress OK\n"
+    std::ofstream(script) << "button 5\nwait-dialog menu\nchoose About\nwait-dialog about\nmeasure 1196\nmeasure 1\npress OK\n"
                              "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Airspace\n"
                              "wait-dialog settings\nmeasure 1075\nsoftkey 2\n"
                              "command 57665\nwait-dialog close\nmeasure 1071\nmeasure 1072\nmeasure 6\npress Yes\n";

@@ -39,7 +39,7 @@ class MventoraDialogInput : public ::testing::Test {
 };
 
 // The task editor's first point in its dialog.
-constexpr char kOpenPoint[] = "command 30111\nwait-dialog task\npress Edit\nwait-dialog taskpoint\n";
+constexpr char kOpenPoint[] = "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\npress Edit\nwait-dialog taskpoint\n";
 constexpr char kClosePoint[] = "softkey 1\nwait-dialog task\n";
 
 TEST_F(MventoraDialogInput, TextTypedIntoAnAngleDropDownIsKept) {
@@ -100,7 +100,7 @@ TEST_F(MventoraDialogInput, StepsAndArrowsActOnTheFieldInFocus) {
 
 // A held press on the task editor's second row opens that point's dialog.
 TEST_F(MventoraDialogInput, TapAndHoldOnATaskRowOpensItsPoint) {
-  const std::string output = Run("command 30111\nwait-dialog task\nhold-row 1061 1\nwait-dialog taskpoint\nprint\n"
+  const std::string output = Run("button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nhold-row 1061 1\nwait-dialog taskpoint\nprint\n"
                                  "softkey 2\nwait-dialog task\nsoftkey 2\n");
   EXPECT_TRUE(Holds(output, "dialog taskpoint\n  Point\n  NORTH\n")) << output;
 }

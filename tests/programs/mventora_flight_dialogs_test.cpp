@@ -88,9 +88,9 @@ class MventoraFlightDialogs : public ::testing::Test {
 TEST_F(MventoraFlightDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForce) {
   int status = 0;
   const std::string output = Run(
-      "wait-navbox : OK/\ncommand 30105\nwait-dialog maccreadyaltitude\nprint\n"
+      "wait-navbox : OK/\nbutton 5\nwait-dialog menu\nchoose Mc & Alt.\nwait-dialog maccreadyaltitude\nprint\n"
       "set 1076 3.0\nset 1078 45\nset 1080 40\nsoftkey 1088\n"
-      "command 30101\nwait-dialog maccreadyaltitude\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
+      "button 5\nwait-dialog menu\nchoose Mc & Alt.\nwait-dialog maccreadyaltitude\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   const std::string before = MventoraFlightDialogsTestDialog(output, "maccreadyaltitude", 0), after = MventoraFlightDialogsTestDialog(output, "maccreadyaltitude", 1);
@@ -112,7 +112,7 @@ TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetai
   std::ofstream(flights / "broken.igc", std::ios::binary) << std::string("\x01\xff garbage \xfe\r\n", 14);
   int status = 0;
   const std::string output = Run(
-      "wait-notice Inside start zone\ncommand 30126\nwait-dialog selectfiles\nwait-text QVM\nwait-text 0asljd01\nprint\n"
+      "wait-notice Inside start zone\nbutton 5\nwait-dialog menu\nchoose Logbook\nwait-dialog selectfiles\nwait-text QVM\nwait-text 0asljd01\nprint\n"
       "hold-row 1265 0\nanswer ok\npick 1265 XQW-QVM\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
       "pick 1265 0asljd01\nsoftkey 30999\nwait-dialog menu\nchoose Statistics\nwait-dialog filedetails\nprint\nsoftkey 2\n"
       "softkey 2\n" + std::string(kSaveAndExit),
@@ -142,9 +142,9 @@ TEST_F(MventoraFlightDialogs, TheReplayControlPausesMovesAndChangesTheRate) {
   const std::string flight = mvtest::FixturesDir() + "/real/igc/0asljd01.igc";
   int status = 0;
   const std::string output = Run(
-      "wait-notice File replay\ncommand 30115\nwait-dialog filereader\nprint\npress Pause\n"
-      "command 30115\nwait-dialog filereader\nprint\nset 1200 50\nslide 1068 100\npress Play\n"
-      "command 30115\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
+      "wait-notice File replay\ntap-symbol FileSym\nwait-dialog filereader\nprint\npress Pause\n"
+      "tap-symbol FileSym\nwait-dialog filereader\nprint\nset 1200 50\nslide 1068 100\npress Play\n"
+      "tap-symbol FileSym\nwait-dialog filereader\nprint\nsoftkey 2\n" + std::string(kSaveAndExit),
       {"--replay", flight, "--speed", "20"}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "filereader", 0), "\n  Pause\n")) << output;
@@ -200,7 +200,7 @@ TEST_F(MventoraFlightDialogs, AProfileSavedUnderANewNameIsChosenAtTheNextStartAf
       "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Hardware\nwait-dialog settings\n"
       "key 39\nwait-text Manage profiles...\npress Manage profiles...\nwait-dialog selectprofile\npick 1206 Default\npress Copy...\nwait-dialog saveas\n"
       "set 1023 Alps\nsoftkey 1\nwait-dialog selectprofile\nprint\nsoftkey 1\nwait-dialog settings\nsoftkey 1\n"
-      "command 32101\nwait-dialog close\npress Yes\n",
+      "button 5\nwait-dialog menu\nchoose Switch profile\nwait-dialog close\npress Yes\n",
       {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(MventoraFlightDialogsTestDialog(output, "selectprofile"), "  | Alps")) << output;
@@ -253,7 +253,7 @@ TEST_F(MventoraFlightDialogs, TheSoaringBeginMovedOnTheSlideReachesTheFlightFile
   setenv("TZ", "UTC", 1);
   int status = 0;
   const std::string output = Run(
-      "wait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
+      "wait-notice Inside start zone\nbutton 5\nwait-dialog menu\nchoose Mc & Alt.\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\nprint\ndrag 1217 -80 0\nprint\nsoftkey 1\nwait-dialog maccreadyaltitude\n"
       "softkey 2\n" + std::string(kSaveAndExit),
       {"--play-sample", "--speed", "300"}, status);

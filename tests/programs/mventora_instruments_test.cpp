@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/support/test_paths.h"
 #include "tools/instrument-sim/sim/InstrumentSimulator.h"
@@ -30,9 +31,9 @@ std::string PilotScript(const std::string& steps) {
   return "wait-notice connected!\n" + steps + "wait-file \\seen.txt\ncommand 57665\nwait-dialog close\npress Yes\n";
 }
 
-// The flight properties from the menu's command, fields changed, OK.
+// The flight properties from the menu, fields changed, OK.
 std::string InFlightProperties(const std::string& fields) {
-  return "command 30105\nwait-dialog maccreadyaltitude\n" + fields + "softkey 1088\n";
+  return "button 5\nwait-dialog menu\nchoose Mc & Alt.\nwait-dialog maccreadyaltitude\n" + fields + "softkey 1088\n";
 }
 
 class InstrumentRun {
@@ -115,7 +116,7 @@ TEST(MventoraInstrumentValues, ThePilotsValuesReachTheV7) {
   const SV7Case cases[] = {
       {"QNH", PilotScript(InFlightProperties("check 1073 off\nset 1074 1023.25\n")), ",85.00*",
        "$PLXV0,ALTOFF,W,0.00,85.00*"},
-      {"Mc step", PilotScript("command 30319\nwait-notice Mc:\ncommand 30319\n"), "MC,W,", "$PLXV0,MC,W,1.6000*"},
+      {"Mc step", PilotScript("key 0xC2\nwait-notice Mc:\nkey 0xC2\n"), "MC,W,", "$PLXV0,MC,W,1.6000*"},
   };
   for (const SV7Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,9 +134,11 @@ TEST(MventoraInstrumentValues, ThePilotsValuesReachTheV7) {
 // profile's default, 20 in the dialog, 15 after the step).
 TEST(MventoraInstrumentValues, TheVolumeOfTheFlightPropertiesAndTheStepsIsTheSpeakers) {
   const std::string root = mvtest::MakeTempDir("mventora-volume");
+  // "Vol -" on the pilot's first free hardware button.
+  mvtest::WriteKeysOnlyProfile(root, {{0xC5, 30322}});
   const std::string script = root + "/volume.txt";
   std::ofstream(script) << InFlightProperties("set 1081 20\n") +
-                               "command 30322\nwait-notice Vol: 20%\ncommand 30322\nwait-notice Vol: 15%\n"
+                               "key 0xC5\nwait-notice Vol: 20%\nkey 0xC5\nwait-notice Vol: 15%\n"
                                "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();

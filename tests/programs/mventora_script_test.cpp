@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -127,12 +128,15 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
   EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
-// "Side view" (30347, also the side view's own tap) shows the page's side
-// view, and hides it again.
+// "Side view" from the display options shows the page's side view; a tap on
+// it hides it again.
 TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
   int status = -1;
   const std::string output =
-      Run("wait-map\ncommand 30347\nprint\ncommand 30347\nprint\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+      Run("wait-map\nbutton 2\nwait-dialog menu\nchoose Side view\nsoftkey 1\nwait-symbol SideSym\nprint\n"
+          "tap-symbol SideSym\nprint\n" +
+              std::string(mvtest::kSaveAndExit),
+          status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Holds(output, "script:")) << output;
   const size_t first = output.find("  symbols "), second = output.find("  symbols ", first + 1);
@@ -147,9 +151,9 @@ TEST_F(MventoraScript, TheSideViewCommandShowsAndHidesTheSideView) {
 TEST_F(MventoraScript, TheMapEditsTheTaskUntilThePilotCancels) {
   int status = -1;
   const std::string output = Run(
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\nprint\n"
-      "command 31002\nwait-dialog menu\nprint\nchoose Clear task\n"
-      "command 31001\nanswer yes\ncommand 31001\nanswer no\nprint\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\nprint\n"
+      "button 4\nwait-dialog menu\nprint\nchoose Clear task\n"
+      "button 3\nanswer yes\nbutton 3\nanswer no\nprint\n"
       "command 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
@@ -166,12 +170,12 @@ TEST_F(MventoraScript, ThePilotEditsTheTaskOnTheMapByTouch) {
   int status = -1;
   const std::string output = Run(
       "wait-notice No GPS data!\n"
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
-      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "button 4\nwait-dialog menu\nchoose Clear task\n"
       "hold 60 60\nanswer yes\nhold 180 200\nanswer yes\nhold 60 200\nanswer yes\n"
       "tap 180 200\nwait-dialog taskpoint\nprint\nsoftkey 2\n"
       "hold 60 200\nanswer no\nhold 60 200\nanswer yes\n"
-      "command 31000\nprint\n"
+      "button 2\nprint\n"
       "command 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
@@ -195,12 +199,12 @@ TEST_F(MventoraScript, StrokesKeepAClosedTaskClosedWhenAskedAndPanTheEditor) {
   int status = -1;
   const std::string output = Run(
       "wait-notice No GPS data!\n"
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
-      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "button 4\nwait-dialog menu\nchoose Clear task\n"
       "hold 60 60\nanswer yes\nhold 180 200\nanswer yes\nhold 60 60\nanswer yes\n"
       "stroke 60 60 100 60\nanswer yes\nstroke 100 60 140 60\nanswer no\nstroke 140 60 150 70\n"
       "stroke 200 240 160 240\nhold 140 200\nanswer no\n"
-      "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
+      "button 2\ncommand 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Holds(output, "script:")) << output;
@@ -238,11 +242,11 @@ TEST_F(MventoraScript, DraggingATriangleCornerShowsTheFaiAreaOverTheOppositeLeg)
   int status = -1;
   const std::string output = Run(
       "wait-notice No GPS data!\nbutton 1\nwait-dialog menu\nchoose 50km\n"
-      "command 30111\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
-      "command 31002\nwait-dialog menu\nchoose Clear task\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32011\nwait-command-bar shown\n"
+      "button 4\nwait-dialog menu\nchoose Clear task\n"
       "hold 60 80\nanswer yes\nhold 180 80\nanswer yes\nhold 120 184\nanswer yes\nhold 60 80\nanswer yes\n"
       "stroke 120 184 120 200\nprint\n"
-      "command 31000\ncommand 57665\nwait-dialog close\npress Yes\n",
+      "button 2\ncommand 57665\nwait-dialog close\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_FALSE(Holds(output, "script:")) << output;
@@ -314,7 +318,7 @@ TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
 TEST_F(MventoraScript, TheSplashShowsTheStartUpAndEachSaveStepByStep) {
   int status = -1;
   const std::string output =
-      Run("command 32100\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+      Run("button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
   size_t at = 0;
   for (const char* line : {"splash: Loading settings... (17%)", "splash: Enumerating ports... (33%)",
@@ -333,7 +337,7 @@ TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) 
   int status = -1;
   // Saving settings keeps the program running; the exit then leaves the profile unsaved.
   std::string output = Run(
-      "command 32100\nwait-dialog close\nprint\npress Yes\n"
+      "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\nprint\npress Yes\n"
       "command 57665\nwait-dialog close\npress Save profile\nprint\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
@@ -432,13 +436,14 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
   ASSERT_NE(system, std::string::npos);
   profile.insert(system + 9, "<LOGER><STARTTYPE>3</STARTTYPE></LOGER>");
   profile.insert(system, "<POLARSETTINGS Mc=\"1.5\">Default</POLARSETTINGS>");
-  std::ofstream(folder / "Default.xml") << profile;
+  // The pilot's two free hardware buttons: "Mc" and "Engine running".
+  std::ofstream(folder / "Default.xml") << mvtest::WithKeyAssignments(profile, {{0xC5, 30356}, {0xC6, 30345}});
 
   const std::string script = m_root + "/engine.txt";
   std::ofstream(script) << "wait-navbox : OK/\nbutton 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\n"
                            "choose Nav boxes\nwait-dialog settings\ncheck 1061 on Engine running (Engine)\nsoftkey 1\n"
-                           "wait-page 0\ncommand 30356\nwait-notice Mc: \n"
-                           "wait-notice Engine running?\ncommand 30345\nwait-no-notice Engine running?\n"
+                           "wait-page 0\nkey 0xC5\nwait-notice Mc: \n"
+                           "wait-notice Engine running?\nkey 0xC6\nwait-no-notice Engine running?\n"
                            "print-clock\nprint\nwait-notice Task changing to COR 14\nprint-clock\nprint\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "500", "--script", script});
@@ -479,14 +484,16 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
 // the step; the profile keeps it (a system that cannot say its own output
 // volume leaves it alone) and the next start shows it.
 TEST_F(MventoraScript, TheVolumeStepIsKeptInTheProfile) {
+  // The pilot's hardware buttons for "Vol +" and "Vol -".
+  mvtest::WriteKeysOnlyProfile(m_root, {{0xC5, 30321}, {0xC6, 30322}});
   int status = -1;
-  std::string output = Run("wait-navbox : OK/\ncommand 30321\nwait-notice Vol: 60%\ncommand 30321\n"
+  std::string output = Run("wait-navbox : OK/\nkey 0xC5\nwait-notice Vol: 60%\nkey 0xC5\n"
                            "wait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
                            status);
   ASSERT_EQ(status, 0) << output;
   const std::string profile = ReadWholeFile(fs::path(m_root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Holds(profile, "<SPEAKERVOLUME>65</SPEAKERVOLUME>")) << profile;
-  output = Run("wait-navbox : OK/\ncommand 30322\nwait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
+  output = Run("wait-navbox : OK/\nkey 0xC6\nwait-notice Vol: 65%\ncommand 57665\nwait-dialog close\npress Yes\n",
                status);
   EXPECT_EQ(status, 0) << output;
 }

@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
@@ -149,7 +147,7 @@ TEST_F(MventoraSharedPort, ACancelledDownloadLeavesThePortWorking) {
 TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
   StartRecorder();
   const int status = RunProgram(std::string(kFirstFix) +
-                                "wait-drivers\ncommand 30111\nwait-dialog task\npress Upload\n"
+                                "wait-drivers\nbutton 5\nwait-dialog menu\nchoose Task\nwait-dialog task\npress Upload\n"
                                 "wait-dialog device transfer\nwait-text Declaration uploaded.\nprint\n"
                                 "press Close when upload is completed\nprint\n"
                                 "softkey 1\nwait-dialog task\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit,
@@ -191,8 +189,6 @@ TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
 // while it is open, whole; within 2 s of fix time after it closes the fixes
 // are back.
 TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
-  // The program's clock is compared with the recorder's fixes, which come at the real pace.
-  mvtest::IdleClockRealPace realPace;
   StartRecorder();
   std::unique_ptr<CProgramRun> run = StartProgram(
       std::string(kFirstFix) +
@@ -200,8 +196,8 @@ TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
       "press Terminal...\nanswer yes\nwait-dialog terminal\nwait-text $GPRMC\nprint\nwait-file \\heard\nprint\n"
       "softkey 1\nwait-dialog settings\nprint-clock\nwait-fix\nprint-fix\nsoftkey 2\nwait-page 0\n" + kSaveAndExit);
   ASSERT_TRUE(run->WaitFor("dialog terminal\n", 180000)) << run->Output();
-  // The recorder sends a fix a second: the terminal has several to show.
-  std::this_thread::sleep_for(std::chrono::seconds(5));
+  // The recorder sends a fix a second of the shared clock: the terminal has several to show.
+  WaitIdleClock(5000);
   MakeHostFile("heard", "");
   const int status = run->Finish();
   m_output = run->Output();
@@ -236,7 +232,7 @@ TEST_F(MventoraSharedPort, ADeclarationInFlightKeepsTheFlightFileWhole) {
   StartRecorder({"--gps-flight", Host("flight.igc"), "--gps-every", "200"});
   const std::string file = "SDMMC/Flights/2010-10-28-XQW-QVM-01.igc";
   const int status = RunProgram(std::string(kFirstFix) + "wait-file \\SDMMC\\Flights\\2010-10-28-XQW-QVM-01.igc\nprint-fix\n"
-                                "wait-drivers\ncommand 30111\nwait-dialog task\npress Upload\n"
+                                "wait-drivers\nbutton 5\nwait-dialog menu\nchoose Task\nwait-dialog task\npress Upload\n"
                                 "wait-dialog device transfer\nwait-text Declaration uploaded.\n"
                                 "softkey 1\nwait-dialog task\nsoftkey 1\nwait-fix\nprint-fix\n"
                                 "wait-fix\nwait-fix\nwait-fix\nprint-fix\n" + kSaveAndExit);

@@ -38,20 +38,20 @@ std::string Script(const mvtest::SPlace& start) {
   char tap[64];
   std::snprintf(tap, sizeof tap, "tap-map %.6f %.6f\n", start.lat + 0.002, start.lon + 0.002);
   return std::string("wait-navbox : OK/\n") +
-         "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
-         "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
+         "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
+         "button 3\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
          // Go-to's recent target.
-         "command 30106\nwait-dialog goto\npress-id 1083\nwait-navbox Target: YERONG CREEK\n"
+         "button 3\nwait-dialog goto\npress-id 1083\nwait-navbox Target: YERONG CREEK\n"
          // The details' Edit.
-         "command 30106\nwait-dialog goto\ntype J\nsoftkey 30298\nwait-dialog wpdetail\npress Edit\n"
+         "button 3\nwait-dialog goto\ntype J\nsoftkey 30298\nwait-dialog wpdetail\npress Edit\n"
          "wait-dialog wpedit\nsoftkey 2\nwait-dialog wpdetail\nsoftkey 2\nwait-dialog goto\nsoftkey 2\n" +
          // The waypoint page's recent target.
          tap + "wait-dialog cursorinfo\ncheck-layout\npress-id 1083\nwait-navbox Target: JERILDAD\n"
          // The traffic page's: two traffic targets, then the earlier one by its button.
          "wait-notice Radar connected\n"
-         "command 30123\nwait-dialog cursorinfo\nwait-text Anna\ntap-row 1061 Anna\nsoftkey 1\nwait-navbox Target: Anna\n"
-         "command 30123\nwait-dialog cursorinfo\nwait-text Bert\ntap-row 1061 Bert\nsoftkey 1\nwait-navbox Target: Bert\n"
-         "command 30123\nwait-dialog cursorinfo\ncheck-layout\npress-id 1083\nwait-navbox Target: Anna\n" +
+         "button 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\nwait-text Anna\ntap-row 1061 Anna\nsoftkey 1\nwait-navbox Target: Anna\n"
+         "button 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\nwait-text Bert\ntap-row 1061 Bert\nsoftkey 1\nwait-navbox Target: Bert\n"
+         "button 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\ncheck-layout\npress-id 1083\nwait-navbox Target: Anna\n" +
          mvtest::kSaveAndExit;
 }
 

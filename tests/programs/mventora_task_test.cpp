@@ -15,6 +15,7 @@
 
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
@@ -76,7 +77,7 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
   const std::string root = Root("build");
   WriteWaypoints(root);
   const std::string script =
-      "command 30111\nwait-dialog task\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\n"
       // From nothing: the profile's task goes first.
       "softkey 32033\nanswer yes\nprint\n" +
       AddPoint("COR 14", "check 1070 on\nset 1078 10km\nprint\n") +
@@ -92,7 +93,7 @@ TEST_F(MventoraTask, APilotBuildsTheSampleTaskAndTheReplayedFlightFliesIt) {
       // Its options: a name and a task time typed in minutes.
       "softkey 32030\nwait-dialog taskoptions\nprint\nset 1074 Sample\nset 1180 90\nsoftkey 1\nwait-dialog task\nprint\n"
       "softkey 1\n"
-      "command 32100\nwait-dialog close\npress Yes\n"
+      "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
   std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
@@ -152,7 +153,7 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   const std::string root = Root("keys");
   WriteWaypoints(root);
   const std::string script =
-      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32033\nanswer yes\n"
       "softkey 32031\nwait-dialog Please select waypoint\nprint\npress C\nprint\nsoftkey 1\n"
       "wait-dialog taskpoint\npress ...\nwait-dialog goto\nprint\nkey 40\nsoftkey 1\nwait-dialog taskpoint\nprint\n"
       // "->": the centre's own coordinates keep the point on its waypoint (within 100 m).
@@ -166,12 +167,12 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
       "softkey 32011\nwait-command-bar shown\nprint\n"
       // The list's point commands are the task list's: on the map they change nothing.
       "command 32009\ncommand 32031\ncommand 32067\ncommand 32068\n"
-      "command 31002\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nset 1259 2.5\n"
+      "button 4\nwait-dialog menu\nprint\nchoose Options\nwait-dialog taskoptions\nset 1180 30\nset 1259 2.5\n"
       // The start gate from the options' own button.
       "press Start settings\nwait-dialog startsettings\nset 1261 13:20\nsoftkey 1\nwait-dialog taskoptions\n"
       "print\nsoftkey 1\n"
-      "command 31000\nprint\n"
-      "command 32100\nwait-dialog close\npress Yes\n"
+      "button 2\nprint\n"
+      "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
   const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
@@ -229,14 +230,14 @@ TEST_F(MventoraTask, TheTaskDialogsOnTheThreeScreens) {
     const std::string root = Root(size);
     WriteWaypoints(root);
     const std::string shot = m_root + "/" + size + "-";
-    const std::string script = "command 30111\nwait-dialog task\nshot " + shot + "task.png\n" +
+    const std::string script = "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nshot " + shot + "task.png\n" +
                                "press Edit\nwait-dialog taskpoint\nshot " + shot + "taskpoint.png\nsoftkey 2\n" +
                                "wait-dialog task\nsoftkey 32034\nanswer ok\n"
                                "softkey 32028\nwait-dialog taskcopy\nshot " + shot + "taskcopy.png\nsoftkey 2\n"
                                "wait-dialog task\nsoftkey 32030\nwait-dialog taskoptions\nshot " + shot +
                                "taskoptions.png\nsoftkey 2\nwait-dialog task\nsoftkey 32012\nwait-dialog taskstarts\nshot " + shot +
                                "taskstarts.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\n"
-                               "command 30118\nwait-dialog team\nshot " + shot + "team.png\nsoftkey 32082\n"
+                               "button 5\nwait-dialog menu\nchoose Team\nwait-dialog team\nshot " + shot + "team.png\nsoftkey 32082\n"
                                "wait-dialog teamsetup\nshot " + shot + "teamsetup.png\nsoftkey 2\nwait-dialog team\n"
                                "softkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
     std::ofstream(root + "-script.txt") << script;
@@ -310,12 +311,12 @@ class MventoraTeam : public MventoraTask {};
 TEST_F(MventoraTeam, ASetUpCodeBecomesTheTargetAndTheSetUpIsSaved) {
   const std::string root = Root("team");
   const std::string script =
-      "command 30118\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
+      "button 5\nwait-dialog menu\nchoose Team\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
       "set 1235 E146\u00b020'47\"\nset 1236 \nset 1076 z0\nsoftkey 1\nwait-dialog teamsetup\n"
       "set 1236 S35\u00b058'59\"\nsoftkey 1\nwait-dialog team\n"
       "press 9\npress 0\npress sp\npress 2\npress Q\npress Q\npress <\nprint\nsoftkey 1\n"
       "wait-navbox Target: 902Q\nwait-target 3 902Q\nprint-clock\nprint\n"
-      "command 32100\nwait-dialog close\npress Yes\n"
+      "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
   // Slow enough that the map still gets fixes when the target is set.
@@ -343,10 +344,10 @@ TEST_F(MventoraTeam, TheSetUpTakesItsReferenceFromAWaypoint) {
   const std::string root = Root("team-select");
   WriteWaypoints(root);
   const std::string script =
-      "command 30118\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
+      "button 5\nwait-dialog menu\nchoose Team\nwait-dialog team\nsoftkey 32082\nwait-dialog teamsetup\n"
       "press Select\nwait-dialog goto\nprint\nkey 40\nsoftkey 1\nwait-dialog teamsetup\nprint\nsoftkey 1\n"
       "wait-dialog team\nsoftkey 2\n"
-      "command 32100\nwait-dialog close\npress Yes\n"
+      "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
   const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
@@ -367,9 +368,9 @@ TEST_F(MventoraTask, AFinishAtZeroMetresIsNoticedOnce) {
   std::ofstream(fs::path(root) / "My Documents" / "mVentora" / "Sample.cup", std::ios::app | std::ios::binary)
       << "\"ZERO\",\"ZERO\",AU,3600.000S,14620.000E,0m,1,,,,\r\n";
   const std::string build =
-      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\ntype cor\nkey 40\ntype zero\nprint\nsoftkey 1\n";
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32033\nanswer yes\ntype cor\nkey 40\ntype zero\nprint\nsoftkey 1\n";
   const std::string notice = "wait-text Task finish altitude is set to zero!\nprint\npress Do not show this again\nsoftkey 1\n";
-  const std::string exit = "command 32100\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n";
+  const std::string exit = "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
   std::string output = Run(root, build + notice + exit, {"--play-sample", "--speed", "5000"}, status);
   ASSERT_EQ(status, 0) << output;
@@ -391,10 +392,11 @@ TEST_F(MventoraTask, NextTaskStartSwapsInTheAlternativeStartBeforeTheStart) {
   const size_t end = profile.find("</TASK>");
   ASSERT_NE(end, std::string::npos);
   profile.insert(end, "<NUMSTARTS>1</NUMSTARTS><START0>Name=YERONG CREEK,Lat=3523.300S,Lon=14703.300E,Elev=150m</START0>");
-  std::ofstream(folder / "Default.xml") << profile;
+  // The pilot's hardware button for it.
+  std::ofstream(folder / "Default.xml") << mvtest::WithKeyAssignments(profile, {{0xC5, 30344}});
   int status = -1;
   const std::string output = Run(root,
-                                 "wait-navbox : OK/\ncommand 30344\nwait-notice Task changing to YERONG CREEK.\n"
+                                 "wait-navbox : OK/\nkey 0xC5\nwait-notice Task changing to YERONG CREEK.\n"
                                  "wait-target 2 YERONG CREEK\ncommand 57665\nwait-dialog close\npress Yes\n",
                                  {"--play-sample", "--speed", "300"}, status);
   ASSERT_EQ(status, 0) << output;

@@ -18,6 +18,7 @@
 #include "core/io/ZipArchive.h"
 #include "igc/security/Rc5.h"
 #include "platform/os/fs/device_root.h"
+#include "tests/programs/support/key_assignments.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/zip_builder.h"
@@ -75,10 +76,10 @@ TEST(MventoraWaypoints, GotoSortsByTheTappedColumnAndThePickedPointBecomesTheTar
   const std::string root = mvtest::MakeTempDir("mventora-waypoints");
   const std::string script = root + "/goto.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30106\nwait-dialog goto\n"
+                           "button 3\nwait-dialog goto\n"
                            "column 3\nprint\ncolumn 3\nprint\ncolumn 0\nprint\n"
                            "type Y\nprint\nsoftkey 1\nprint\n"
-                           "command 30106\nwait-dialog goto\nprint\nsoftkey 2\n"
+                           "button 3\nwait-dialog goto\nprint\nsoftkey 2\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
@@ -118,13 +119,13 @@ TEST(MventoraWaypoints, AManualWindGoesIntoTheFixesAndTheDialogShowsItAgain) {
   const std::string root = mvtest::MakeTempDir("mventora-wind");
   const std::string script = root + "/wind.txt";
   std::ofstream(script) << "wait-file \\flying.txt\n"
-                           "command 30104\nwait-dialog wind\npress Select all\nset 1072 270\nset 1073 30\npress Apply\nsoftkey 1\n"
+                           "button 5\nwait-dialog menu\nchoose Wind\nwait-dialog wind\npress Select all\nset 1072 270\nset 1073 30\npress Apply\nsoftkey 1\n"
                            "wait-file \\seen.txt\n"
-                           "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
-                           "command 30104\nwait-dialog wind\nset 1072 90\npress Apply\nsoftkey 2\n"
-                           "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
-                           "command 30104\nwait-dialog wind\npress Select all\ndrag 1153 0 -30\nprint\nsoftkey 1\n"
-                           "command 30104\nwait-dialog wind\nprint\nsoftkey 2\n"
+                           "button 5\nwait-dialog menu\nchoose Wind\nwait-dialog wind\nprint\nsoftkey 2\n"
+                           "button 5\nwait-dialog menu\nchoose Wind\nwait-dialog wind\nset 1072 90\npress Apply\nsoftkey 2\n"
+                           "button 5\nwait-dialog menu\nchoose Wind\nwait-dialog wind\nprint\nsoftkey 2\n"
+                           "button 5\nwait-dialog menu\nchoose Wind\nwait-dialog wind\npress Select all\ndrag 1153 0 -30\nprint\nsoftkey 1\n"
+                           "button 5\nwait-dialog menu\nchoose Wind\nwait-dialog wind\nprint\nsoftkey 2\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   // In flight (a new flight starts with a fresh profile), set in every band the
@@ -190,14 +191,16 @@ using mvtest::ReadWholeFile;
 
 TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile) {
   const std::string root = mvtest::MakeTempDir("mventora-wpedit");
+  // "Target details" on the pilot's first free hardware button.
+  mvtest::InstallSampleDataWithKeys(root, {{0xC5, 30343}});
   const std::string script = root + "/edit.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\n"
+                           "button 3\nwait-dialog goto\ncolumn 0\ntype Y\n"
                            "softkey 30298\nwait-dialog wpdetail\nprint\n"
                            "press Edit\nwait-dialog wpedit\nprint\nset 1023 YERONG NORTH\nset 1073 222m\nsoftkey 1\n"
                            "wait-dialog wpdetail\nprint\nsoftkey 30106\n"
                            "wait-navbox Target: YERONG NORTH\nprint\n"
-                           "command 30127\nwait-dialog wpdetail\nprint\nsoftkey 2\n" << kSaveAndExit;
+                           "key 0xC5\nwait-dialog wpdetail\nprint\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
@@ -221,7 +224,7 @@ TEST(MventoraWaypoints, DetailsEditAPointAndTheNextStartShowsTheEditFromItsFile)
 
   // The next start reads it back.
   // (The go-to opens sorted by name, the sort the pilot chose last.)
-  std::ofstream(script) << "command 30106\nwait-dialog goto\nprint\nsoftkey 2\n" << kSaveAndExit;
+  std::ofstream(script) << "button 3\nwait-dialog goto\nprint\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun again({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(again.Finish(), 0) << again.Output();
   const auto lists = PrintedLists(again.Output());
@@ -238,7 +241,7 @@ TEST(MventoraWaypoints, AnEditKeepsTheOtherPointsTextsInEveryScriptByteForByte) 
   const std::string cupPath = root + "/My Documents/mVentora/Sample.cup";
   auto editYerong = [&](const std::string& from, const std::string& to) {
     std::ofstream(script) << "wait-navbox : OK/\n"
-                             "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\n"
+                             "button 3\nwait-dialog goto\ncolumn 0\ntype Y\n"
                              "softkey 30298\nwait-dialog wpdetail\nprint\n"
                              "press Edit\nwait-dialog wpedit\nset 1023 " << to << "\nsoftkey 1\n"
                              "wait-dialog wpdetail\nsoftkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
@@ -268,7 +271,7 @@ TEST(MventoraWaypoints, AnEditKeepsTheOtherPointsTextsInEveryScriptByteForByte) 
 TEST(MventoraWaypoints, ATapAndHoldOnAGotoRowShowsItsDetails) {
   const std::string root = mvtest::MakeTempDir("mventora-wphold");
   const std::string script = root + "/hold.txt";
-  std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nhold-row 1061 0\n"
+  std::ofstream(script) << "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nhold-row 1061 0\n"
                            "wait-dialog wpdetail\nprint\nsoftkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
@@ -289,7 +292,7 @@ TEST(MventoraWaypoints, ANewPointAtTheMapCursorIsAddedWithItsUtmPositionAndSaved
                            "command 30130\nwait-dialog wpedit\nprint\n"
                            "press UTM\nwait-dialog utm\npress Lat/Lon to UTM\nprint\nsoftkey 1\n"
                            "wait-dialog wpedit\nset 1023 Field9\nsoftkey 1\n"
-                           "command 30106\nwait-dialog goto\ncolumn 0\nprint\nsoftkey 2\n"
+                           "button 3\nwait-dialog goto\ncolumn 0\nprint\nsoftkey 2\n"
                            "command 30130\nwait-dialog wpedit\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
@@ -338,7 +341,7 @@ TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
   std::snprintf(tap, sizeof(tap), "tap-map %.6f %.6f\n", lat, lon);
   const std::string script = root + "/add.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30330\nwait-notice to add waypoint\n" << tap
+                           "key 13\nwait-notice to add waypoint\n" << tap
                         << "wait-dialog wpedit\nset 1023 Tapped\nsoftkey 1\n"
                            "wait-no-notice to add waypoint\n" << kSaveAndExit;
   // Slow enough that the tapped place is still on the map when a loaded
@@ -361,12 +364,14 @@ TEST(MventoraWaypoints, AddWaypointPutsTheNewPointWhereThePilotTapsTheMap) {
 // pressed again it comes back (the list keeps the two).
 TEST(MventoraWaypoints, PreviousTargetGoesBackAndForthBetweenTheLastTwoTargets) {
   const std::string root = mvtest::MakeTempDir("mventora-wpprevious");
+  // "Previous target" on the pilot's first free hardware button.
+  mvtest::InstallSampleDataWithKeys(root, {{0xC5, 30333}});
   const std::string script = root + "/previous.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
-                           "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
-                           "command 30333\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
-                           "command 30333\nwait-navbox Target: JERILDAD\nwait-target 1 JERILDAD\n" << kSaveAndExit;
+                           "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
+                           "button 3\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
+                           "key 0xC5\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
+                           "key 0xC5\nwait-navbox Target: JERILDAD\nwait-target 1 JERILDAD\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   EXPECT_FALSE(Holds(run.Output(), "script:")) << run.Output();
@@ -390,9 +395,11 @@ std::string TargetKey(const std::string& profile, const std::string& key) {
 // choice, "Previous target" goes back to it.
 TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfterARestart) {
   const std::string root = mvtest::MakeTempDir("mventora-wpkept");
+  // "Previous target" on the pilot's first free hardware button.
+  mvtest::InstallSampleDataWithKeys(root, {{0xC5, 30333}});
   const std::string script = root + "/kept.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
+                           "button 3\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-navbox Target: YERONG CREEK\n"
                         << kSaveAndExit;
   mvtest::CProgramRun first({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   ASSERT_EQ(first.Finish(), 0) << first.Output();
@@ -406,8 +413,8 @@ TEST(MventoraWaypoints, TheTargetIsKeptInTheProfileAndPreviousTargetFindsItAfter
   EXPECT_NEAR(std::atof(TargetKey(profile, "LON").c_str()), 147 + 3.3 / 60, 1e-6) << profile;
 
   std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
-                           "command 30333\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
+                           "button 3\nwait-dialog goto\ntype J\nsoftkey 1\nwait-navbox Target: JERILDAD\n"
+                           "key 0xC5\nwait-navbox Target: YERONG CREEK\nwait-target 1 YERONG CREEK\n"
                         << kSaveAndExit;
   mvtest::CProgramRun second({"--root", root, "--headless", "--play-sample", "--speed", "100", "--script", script});
   ASSERT_EQ(second.Finish(), 0) << second.Output();
@@ -420,7 +427,7 @@ TEST(MventoraWaypoints, TheFilterSheetNarrowsTheGotoListAndItsTypesHideAll) {
   const std::string root = mvtest::MakeTempDir("mventora-wpfilter");
   const std::string script = root + "/filter.txt";
   std::ofstream(script) << "wait-navbox : OK/\n"
-                           "command 30106\nwait-dialog goto\nsoftkey 32089\nwait-dialog wpfilter\nprint\npress J\n"
+                           "button 3\nwait-dialog goto\nsoftkey 32089\nwait-dialog wpfilter\nprint\npress J\n"
                            "wait-dialog goto\nprint\nsoftkey 32089\nwait-dialog wpfilter\npress Types\n"
                            "press Disable all\nsoftkey 1\nwait-dialog goto\nprint\n"
                            "softkey 32089\nwait-dialog wpfilter\nsoftkey 7\nwait-dialog goto\nprint\nsoftkey 2\n" << kSaveAndExit;
@@ -451,7 +458,7 @@ TEST(MventoraWaypoints, GotosTakeoffButtonMakesTheTakeoffTheTarget) {
   const std::string root = mvtest::MakeTempDir("mventora-wptakeoff");
   const std::string script = root + "/takeoff.txt";
   std::ofstream(script) << "wait-file \\flying.txt\n"
-                           "command 30106\nwait-dialog goto\npress Takeoff\n"
+                           "button 3\nwait-dialog goto\npress Takeoff\n"
                            "wait-navbox Target: Takeoff\nprint\n"
                            "command 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});
@@ -521,7 +528,7 @@ void ExpectPictureShownWhole(bool enciphered) {
   const std::string root = mvtest::MakeTempDir("mventora-wppicture");
   InstallSampleWithCupx(root, enciphered);
   const std::string script = root + "/picture.txt";
-  std::ofstream(script) << "command 30106\nwait-dialog goto\ncolumn 0\ntype T\n"
+  std::ofstream(script) << "button 3\nwait-dialog goto\ncolumn 0\ntype T\n"
                            "softkey 30298\nwait-dialog wpdetail\nprint\nsoftkey 1214\nprint\nsoftkey 1214\nprint\n"
                            "softkey 2\nwait-dialog goto\nsoftkey 2\n" << kSaveAndExit;
   mvtest::CProgramRun run({"--root", root, "--headless", "--play-sample", "--speed", "300", "--script", script});

@@ -66,6 +66,7 @@ class CIdleClock {
     ::unlink(m_path.c_str());
   }
   void KeepRealPace(bool on) { m_realPace = on; }
+  uint32_t Now() const { return m_counter->load(std::memory_order_acquire); }
   void Watch(pid_t pid) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_watched.push_back(pid);
@@ -196,6 +197,20 @@ IdleClockRealPace::IdleClockRealPace() {
 IdleClockRealPace::~IdleClockRealPace() {
   std::lock_guard<std::mutex> guard(g_idleClockLock);
   if (g_idleClock) g_idleClock->KeepRealPace(false);
+}
+
+void WaitIdleClock(uint32_t ms) {
+  CIdleClock* clock = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_idleClockLock);
+    clock = g_idleClock;
+  }
+  if (!clock) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const uint32_t start = clock->Now();
+  while (clock->Now() - start < ms) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void WatchProcessForIdleClock(pid_t pid) {

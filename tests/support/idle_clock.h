@@ -10,12 +10,17 @@
 // platform layer reads, a loaded driver library's and a started program's too.
 #include <sys/types.h>
 
+#include <cstdint>
+
 namespace mvtest {
 // Starts the clock once for the process: the environment names its file
 // before any tick is read. Later calls do nothing.
 void UseIdleClock();
 // The threads of a started process count too, until it is gone.
 void WatchProcessForIdleClock(pid_t pid);
+// Returns once the clock has moved by ms: the time a simulated line paced by
+// it takes for so much, however busy the machine.
+void WaitIdleClock(uint32_t ms);
 // While it lives the clock keeps the real pace, busy threads or not: for a
 // test of code that measures how long it worked.
 class IdleClockRealPace {

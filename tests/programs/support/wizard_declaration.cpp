@@ -21,7 +21,7 @@ std::vector<std::string> TypedDeclarationSteps() {
   return {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "field 1015 JP",
           "field 1016 Discus 2", "field 1017 D-1234", "field 1018 Club", "next",
           "wait-page Uploadflightdeclaration", "type al", "arrow right", "arrow down", "type CH", "arrow down",
-          "type b", "arrow down", "type ALP", "command 1009", "print", "next", "wait-status Declaration uploaded.", "next",
+          "type b", "arrow down", "type ALP", "press Insert", "print", "next", "wait-status Declaration uploaded.", "next",
           "wait-page Establishingconnection", "wait-next", "actions 9", "next",
           "wait-status Declaration downloaded.", "exit"};
 }

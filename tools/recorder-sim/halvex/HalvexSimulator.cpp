@@ -3,10 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "tools/recorder-sim/flights/IgcFlight.h"
+#include "tools/recorder-sim/line/SimClock.h"
 #include "tools/recorder-sim/line/SimWrite.h"
 
 namespace {
@@ -163,7 +163,7 @@ void CHalvexSimulator::Command(const std::string& line) {
     m_waypoints.clear();
     const size_t pass = static_cast<size_t>(m_deletes++);
     if (pass < m_options.deleteDelaysMs.size())
-      std::this_thread::sleep_for(std::chrono::milliseconds(m_options.deleteDelaysMs[pass]));
+      SimWaitTicks(static_cast<uint32_t>(m_options.deleteDelaysMs[pass]));
   } else if (name == "$PBRRTX") {
     m_routes.clear();
   } else if (name == "$PBRWPR" && f.size() >= 8) {

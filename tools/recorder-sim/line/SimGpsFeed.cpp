@@ -83,9 +83,14 @@ CSourceFix CSimGpsFeed::Next(double& knots, double& track) {
 
 std::string CSimGpsFeed::Due(uint64_t nowMs) {
   if (m_flight.fixes.empty()) {
-    // Standing, a fix as each second of the clock begins: its time is the
-    // time it was sent.
-    const int64_t second = static_cast<int64_t>(std::time(nullptr));
+    // Standing, a fix a second of the caller's clock, its time the time it
+    // was sent: today's clock at the first, that clock's seconds after it
+    // (a test's clock may run slower than the day's).
+    if (!m_started) {
+      m_originSecond = static_cast<int64_t>(std::time(nullptr));
+      m_originMs = nowMs;
+    }
+    const int64_t second = m_originSecond + static_cast<int64_t>((nowMs - m_originMs) / 1000);
     if (m_started && second == m_lastSecond) return {};
     m_lastSecond = second;
   } else if (m_started && nowMs - m_lastMs < static_cast<uint64_t>(m_periodMs)) {

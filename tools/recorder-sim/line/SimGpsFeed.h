@@ -10,8 +10,8 @@
 
 class CSimGpsFeed {
  public:
-  // Standing at 47 00.000 N 011 00.000 E, 600 m, a fix as each second of
-  // the clock begins.
+  // Standing at 47 00.000 N 011 00.000 E, 600 m, a fix a second of the
+  // caller's clock, dated from today's clock at the first.
   CSimGpsFeed() = default;
   // Plays the flight instead, a fix each periodMs.
   void Play(CSourceFlight flight, int periodMs);
@@ -30,5 +30,7 @@ class CSimGpsFeed {
   int m_periodMs = 1000;
   uint64_t m_lastMs = 0;
   int64_t m_lastSecond = 0;
+  int64_t m_originSecond = 0;  // today's clock at the first standing fix
+  uint64_t m_originMs = 0;     // the caller's clock then
   bool m_started = false;
 };

@@ -15,6 +15,7 @@
 #include "drivers/norvik/memory/NvkBytes.h"
 #include "drivers/norvik/memory/NvkDeclarationImage.h"
 #include "drivers/norvik/memory/NvkWaypointImage.h"
+#include "platform/os/thread/sync.h"
 #include "tools/recorder-sim/line/SimWrite.h"
 
 using namespace nvk;
@@ -23,15 +24,6 @@ namespace {
 
 constexpr uint32_t kBlock = 4096;
 constexpr size_t kPiece = 64;
-// A host's session holds the receiver's sentences back until it has been
-// quiet this long (its keep-awake syncs come every 900 ms).
-constexpr uint64_t kHostQuietMs = 2000;
-
-uint64_t SteadyMs() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
-}
 
 struct Summary {
   int day = 0, month = 0, year = 0, flightNumber = 0;
@@ -140,6 +132,7 @@ uint8_t CNorvikSimulator::MemoryAt(uint32_t linear) const {
 
 void CNorvikSimulator::Start(int fd) {
   m_run = true;
+  m_lastTick = plat::GetTickCount();
   m_thread = std::thread([this, fd] { Serve(fd); });
 }
 
@@ -201,14 +194,23 @@ void CNorvikSimulator::SendMemoryBlock(std::vector<uint8_t> bytes) {
   Send(bytes, true);
 }
 
+// The platform's tick, widened past its wrap: a test's shared counter when it
+// runs one, so the receiver's pace is the host's, however busy the machine.
+uint64_t CNorvikSimulator::LineMs() {
+  const uint32_t now = plat::GetTickCount();
+  m_lineMs += static_cast<uint32_t>(now - m_lastTick);
+  m_lastTick = now;
+  return m_lineMs;
+}
+
 void CNorvikSimulator::SendFixIfDue() {
-  if (!m_options.gps || SteadyMs() - m_hostSpokeMs < kHostQuietMs) return;
-  const std::string sentences = m_gps.Due(SteadyMs());
+  if (!m_options.gps || LineMs() - m_hostSpokeMs < kHostQuietMs) return;
+  const std::string sentences = m_gps.Due(LineMs());
   if (!sentences.empty()) SimWriteAll(m_fd, sentences.data(), sentences.size(), m_run);
 }
 
 void CNorvikSimulator::Handle(uint8_t byte) {
-  if (m_state != State::kNmea && byte != '$') m_hostSpokeMs = SteadyMs();
+  if (m_state != State::kNmea && byte != '$') m_hostSpokeMs = LineMs();
   switch (m_state) {
     case State::kCommand:
       m_state = State::kIdle;

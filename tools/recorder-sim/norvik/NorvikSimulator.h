@@ -69,6 +69,10 @@ class CNorvikSimulator {
   void Handle(uint8_t byte);
   // The receiver's fix when due and the host has been quiet a while.
   void SendFixIfDue();
+  uint64_t LineMs();
+  // A host's session holds the receiver's sentences back until it has been
+  // quiet this long (its keep-awake syncs come every 900 ms).
+  static constexpr uint64_t kHostQuietMs = 2000;
   void Command(uint8_t command);
   bool Send(const std::vector<uint8_t>& bytes, bool memory = false);
   bool SendBlock(std::vector<uint8_t> bytes, bool memory = false);
@@ -104,4 +108,7 @@ class CNorvikSimulator {
   bool m_hungUp = false;
   CSimGpsFeed m_gps;
   uint64_t m_hostSpokeMs = 0;  // the host's last byte that was no NMEA sentence
+  // The serving thread's clock (LineMs): quiet enough at the start to send a fix.
+  uint64_t m_lineMs = kHostQuietMs;
+  uint32_t m_lastTick = 0;
 };
