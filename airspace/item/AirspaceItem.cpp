@@ -47,7 +47,7 @@ const CAirspaceNotam& CAirspaceItem::Notam() const {
 }
 
 CAirspaceNotam& CAirspaceItem::EditNotam() {
-  if (!m_notam) m_notam = std::make_unique<CAirspaceNotam>();
+  if (!m_notam) m_notam.reset(new CAirspaceNotam());
   return *m_notam;
 }
 

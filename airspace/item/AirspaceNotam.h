@@ -1,12 +1,13 @@
 #pragma once
 // What only a NOTAM area carries: its number, place, code and qualifiers, its
 // texts and its times. Kept beside the item (most airspaces have none), made
-// by the item's first write of a NOTAM field.
+// by the item's first write of a NOTAM field, from the pool.
 #include <string>
 
 #include "airspace/item/AirspaceTypes.h"
+#include "core/memory/PoolObject.h"
 
-struct CAirspaceNotam {
+struct CAirspaceNotam : public CPoolObject<CAirspaceNotam> {
   std::wstring id;
   std::wstring attributeText;
   std::wstring text;
