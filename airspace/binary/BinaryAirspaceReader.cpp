@@ -48,24 +48,30 @@ bool ReadHeader(const uint8_t* data, uint32_t size, CHeader& h) {
   return static_cast<int32_t>(h.recordSize) > 1 && static_cast<int32_t>(h.elementSize) > 1;
 }
 
+// Airspaces carry the same record fields as NOTAMs, mostly empty: the NOTAM
+// side record is made only for values of their own.
 void ReadNotamFields(CAirspaceItem& item, const uint8_t* rec) {
   const uint32_t code = qvb::Get32(rec + qvb::kRecNotamCode);
   if (code != 0 && (code >> 30) == 0) {
-    item.notamQualifierA = static_cast<int>(code >> 28 & 3);
+    CAirspaceNotam& notam = item.EditNotam();
+    notam.qualifierA = static_cast<int>(code >> 28 & 3);
     const int shifts[4] = {23, 18, 13, 8};
     for (int i = 0; i < 4; ++i) {
       const uint32_t v = code >> shifts[i] & 0x1F;
-      item.notamCode[i] = v ? static_cast<char>(0x40 + v) : 0;
+      notam.code[i] = v ? static_cast<char>(0x40 + v) : 0;
     }
-    item.notamQualifierB = static_cast<int>(code >> 4 & 7);
-    item.notamQualifierC = static_cast<int>(code & 0xF);
+    notam.qualifierB = static_cast<int>(code >> 4 & 7);
+    notam.qualifierC = static_cast<int>(code & 0xF);
   }
   const uint64_t times = qvb::Get64(rec + qvb::kRecNotamTimes);
   const auto end = static_cast<uint32_t>(times & 0x3FFFFFF);
   const auto start = static_cast<uint32_t>(times >> 26 & 0x3FFFFFF);
-  item.notamEnd = end == qvb::kNoEnd ? kNoValue : DecodeNotamMinutes(end);
-  item.notamStart = start == 0 ? kNoValue : DecodeNotamMinutes(start);
-  item.notamDays = static_cast<int>(times >> 52 & 0xFFF);
+  const int days = static_cast<int>(times >> 52 & 0xFFF);
+  if (end == qvb::kNoEnd && start == 0 && days == item.Notam().days) return;
+  CAirspaceNotam& notam = item.EditNotam();
+  notam.end = end == qvb::kNoEnd ? kNoValue : DecodeNotamMinutes(end);
+  notam.start = start == 0 ? kNoValue : DecodeNotamMinutes(start);
+  notam.days = days;
 }
 
 std::wstring Text(CSubRecordWalk& walk, uint32_t length) {
@@ -80,20 +86,20 @@ void ReadAttribute(CAirspaceItem& item, CSubRecordWalk& walk, const CSubRecord& 
   const uint8_t* bytes = nullptr;
   switch (e.b[0]) {
     case 0:
-      item.notamFirWide = b2 & 1;
+      item.EditNotam().firWide = b2 & 1;
       if (b4 > 0) {
-        std::memset(item.notamLocation, 0, 4);
+        std::memset(item.EditNotam().location, 0, 4);
         const uint32_t n = b4 < 4 ? b4 : 4u;
-        if (walk.Bytes(n, bytes)) std::memcpy(item.notamLocation, bytes, n);
+        if (walk.Bytes(n, bytes)) std::memcpy(item.EditNotam().location, bytes, n);
       }
       break;
-    case 1: item.notamAttribute = b2 << 16 | b3 << 8 | b4; break;
-    case 2: item.notamAttributeText = Text(walk, length16); break;
-    case 3: item.notamText = Text(walk, length16); break;
-    case 4: item.notamId = Text(walk, b4); break;
+    case 1: item.EditNotam().attribute = b2 << 16 | b3 << 8 | b4; break;
+    case 2: item.EditNotam().attributeText = Text(walk, length16); break;
+    case 3: item.EditNotam().text = Text(walk, length16); break;
+    case 4: item.EditNotam().id = Text(walk, b4); break;
     case 5:
       if (walk.Bytes(1, bytes))
-        item.notamIssued = DecodeNotamMinutes(static_cast<uint32_t>(b2) << 24 | static_cast<uint32_t>(b3) << 16 |
+        item.EditNotam().issued = DecodeNotamMinutes(static_cast<uint32_t>(b2) << 24 | static_cast<uint32_t>(b3) << 16 |
                                               static_cast<uint32_t>(b4) << 8 | bytes[0]);
       break;
     default: break;

@@ -94,15 +94,15 @@ void WriteTexts(CGeometryArea& area, const CAirspaceItem& item) {
     area.Raw(station);
   }
   if (item.type != kTypeNotam) return;
-  const bool hasLocation = item.notamLocation[0] != 0;
-  Attribute(area, 0, (item.notamFirWide ? 0x10000u : 0u) | (hasLocation ? 4u : 0u));
-  if (hasLocation) area.Raw(std::string(item.notamLocation, 4));
-  if (item.notamAttribute != kNoValueInt) Attribute(area, 1, static_cast<uint32_t>(item.notamAttribute) & 0xFFFFFF);
-  TextAttribute(area, 2, item.notamAttributeText, 0xFFFF);
-  TextAttribute(area, 3, item.notamText, 0xFFFF);
-  TextAttribute(area, 4, item.notamId, 0xFF);
-  if (item.notamIssued != kNoValue) {
-    const uint32_t m = EncodeNotamMinutes(item.notamIssued);
+  const bool hasLocation = item.Notam().location[0] != 0;
+  Attribute(area, 0, (item.Notam().firWide ? 0x10000u : 0u) | (hasLocation ? 4u : 0u));
+  if (hasLocation) area.Raw(std::string(item.Notam().location, 4));
+  if (item.Notam().attribute != kNoValueInt) Attribute(area, 1, static_cast<uint32_t>(item.Notam().attribute) & 0xFFFFFF);
+  TextAttribute(area, 2, item.Notam().attributeText, 0xFFFF);
+  TextAttribute(area, 3, item.Notam().text, 0xFFFF);
+  TextAttribute(area, 4, item.Notam().id, 0xFF);
+  if (item.Notam().issued != kNoValue) {
+    const uint32_t m = EncodeNotamMinutes(item.Notam().issued);
     Attribute(area, 5, m >> 8);
     area.Raw(std::string(1, static_cast<char>(m & 0xFF)));
   }
@@ -121,20 +121,21 @@ void WriteRecord(uint8_t* rec, int recordSize, const CAirspaceItem& item, uint32
   qvb::Put32(full + qvb::kRecGeometry, geometryOffset);
   qvb::Put32(full + qvb::kRecPause, static_cast<uint32_t>(PauseToStored(item.warningPause)));
   qvb::Put32(full + qvb::kRecNotamCode, item.GetNotamCodeWord());
-  const uint64_t end = item.notamEnd == kNoValue ? qvb::kNoEnd : EncodeNotamMinutes(item.notamEnd);
-  const uint64_t start = item.notamStart == kNoValue ? 0 : EncodeNotamMinutes(item.notamStart);
-  qvb::Put64(full + qvb::kRecNotamTimes, end | start << 26 | static_cast<uint64_t>(item.notamDays & 0xFFF) << 52);
+  const uint64_t end = item.Notam().end == kNoValue ? qvb::kNoEnd : EncodeNotamMinutes(item.Notam().end);
+  const uint64_t start = item.Notam().start == kNoValue ? 0 : EncodeNotamMinutes(item.Notam().start);
+  qvb::Put64(full + qvb::kRecNotamTimes, end | start << 26 | static_cast<uint64_t>(item.Notam().days & 0xFFF) << 52);
   std::memcpy(rec, full, static_cast<size_t>(recordSize < qvb::kRecUsed ? recordSize : qvb::kRecUsed));
 }
 
 }  // namespace
 
 uint32_t CAirspaceItem::GetNotamCodeWord() const {
-  return static_cast<uint32_t>(notamQualifierA & 3) << 28 | static_cast<uint32_t>(NotamLetterValue(notamCode[0])) << 23 |
-         static_cast<uint32_t>(NotamLetterValue(notamCode[1])) << 18 |
-         static_cast<uint32_t>(NotamLetterValue(notamCode[2])) << 13 |
-         static_cast<uint32_t>(NotamLetterValue(notamCode[3])) << 8 | static_cast<uint32_t>(notamQualifierB & 7) << 4 |
-         static_cast<uint32_t>(notamQualifierC & 0xF);
+  const CAirspaceNotam& n = Notam();
+  return static_cast<uint32_t>(n.qualifierA & 3) << 28 | static_cast<uint32_t>(NotamLetterValue(n.code[0])) << 23 |
+         static_cast<uint32_t>(NotamLetterValue(n.code[1])) << 18 |
+         static_cast<uint32_t>(NotamLetterValue(n.code[2])) << 13 |
+         static_cast<uint32_t>(NotamLetterValue(n.code[3])) << 8 | static_cast<uint32_t>(n.qualifierB & 7) << 4 |
+         static_cast<uint32_t>(n.qualifierC & 0xF);
 }
 
 int WriteBinaryAirspaceFile(const std::wstring& path, CAirspaceItem* const* items, int count,

@@ -115,9 +115,9 @@ int CAirspaceDetailsList::DrawContent(HDC dc, RECT rect) {
     rect.top += drawn + h;
     lines.push_back(active);
   }
-  if (item->type == kTypeNotam && !item->notamText.empty()) {
+  if (item->type == kTypeNotam && !item->Notam().text.empty()) {
     RECT box = rect;
-    const std::wstring& text = item->notamText;
+    const std::wstring& text = item->Notam().text;
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
     RECT draw = rect;
     draw.bottom = rect.top + (box.bottom - box.top);

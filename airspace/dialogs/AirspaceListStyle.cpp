@@ -54,8 +54,8 @@ std::wstring AirspaceStatusText(const CAirspaceItem& item, int64_t now, bool& bo
   if (item.inactive) return TranslatedText(46242, L"INACTIVE");
   if (IsNotam(item) && (item.notamFilteredOut || item.notamHidden)) return TranslatedText(46243, L"FILTERED");
   bold = false;
-  if (item.notamStart == airspace::kNoValue) return {};
-  const double minutes = (item.notamStart * 86400.0 - static_cast<double>(now)) / 60.0;
+  if (item.Notam().start == airspace::kNoValue) return {};
+  const double minutes = (item.Notam().start * 86400.0 - static_cast<double>(now)) / 60.0;
   if (!(minutes > 0)) return {};
   const double rounded = RoundHalfAway(minutes);
   if (rounded > 999) return TranslatedText(46244, L"ON") + L" " + TranslatedText(46245, L"later");
@@ -261,7 +261,7 @@ int CAirspaceListStyle::DrawAirspaceRow(HDC dc, const RECT& area, const CAirspac
     if (boxed) y += h.normal / 2;
   }
   if (flags & aslist::kRemark) {
-    Text(dc, rect.left, y, rect.right, item.notamText);
+    Text(dc, rect.left, y, rect.right, item.Notam().text);
     y += h.normal;
   }
   if (page) {
@@ -305,7 +305,7 @@ int CAirspaceListStyle::DrawNotamRow(HDC dc, const RECT& area, const CAirspaceIt
   y += h.normal;
   DistanceLines(dc, rect, y, h.normal, c3, Distances(item, TranslatedText(46253, L"Vertical: ")), false);
   y += h.normal + ScaleMin(2);
-  y += Wrapped(dc, rect.left, y, rect.right, 1, h.normal, item.notamText);
+  y += Wrapped(dc, rect.left, y, rect.right, 1, h.normal, item.Notam().text);
   SelectObject(dc, oldFont);
   return y - area.top;
 }

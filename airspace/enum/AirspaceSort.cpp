@@ -40,13 +40,13 @@ CSortEntry ReadKeys(CItfBase* base) {
   e.edge = item->edgeDistance;
   e.vertical = item->verticalDistance;
   e.centre = item->centreDistance;
-  e.issued = item->notamIssued;
+  e.issued = item->Notam().issued;
   e.lower = item->lower;
   e.upper = item->upper;
   e.notam = item->type == kTypeNotam;
-  std::memcpy(e.location, item->notamLocation, 4);
-  e.notamId = item->notamId;
-  e.upperNotamId = AirspaceSortUpper(item->notamId);
+  std::memcpy(e.location, item->Notam().location, 4);
+  e.notamId = item->Notam().id;
+  e.upperNotamId = AirspaceSortUpper(item->Notam().id);
   e.upperName = e.notam ? e.upperNotamId : AirspaceSortUpper(item->name);
   e.upperNumber = AirspaceSortUpper(item->GetNotamNumber());
   base->Unlock(ITF_LOCK_SHARED);

@@ -41,6 +41,16 @@ CPackedPoint* CAirspaceItem::AllocatePoints(int count, CPointStore* store) {
   return points;
 }
 
+const CAirspaceNotam& CAirspaceItem::Notam() const {
+  static const CAirspaceNotam noNotamFields;
+  return m_notam ? *m_notam : noNotamFields;
+}
+
+CAirspaceNotam& CAirspaceItem::EditNotam() {
+  if (!m_notam) m_notam.reset(new CAirspaceNotam());
+  return *m_notam;
+}
+
 const wchar_t* CAirspaceItem::GetClassName() const { return L"CAirspaceItem"; }
 
 bool CAirspaceItem::EnsureGeometry() {
@@ -146,11 +156,11 @@ void CAirspaceItem::EnsureTerrainElevation() {
 }
 
 bool CAirspaceItem::HasNotamSubject(const char* code) const {
-  return code && notamCode[0] == code[0] && notamCode[1] == code[1];
+  return code && Notam().code[0] == code[0] && Notam().code[1] == code[1];
 }
 
 bool CAirspaceItem::HasNotamCondition(const char* code) const {
-  return code && notamCode[2] == code[0] && notamCode[3] == code[1];
+  return code && Notam().code[2] == code[0] && Notam().code[3] == code[1];
 }
 
 bool CAirspaceItem::IsNotamActiveAt(double time, int days, double start, double end, double leadSeconds) {
@@ -183,10 +193,11 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
 }  // namespace
 
 bool CAirspaceItem::IsNotamFilteredOut(const CAirspacePageSettings& page) const {
-  if (!page.showTriggers && StartsWithNoCase(notamText, L"TRIGGER NOTAM")) return true;
-  if (!page.showFirs && notamFirWide) return true;
-  if (!page.showAerodromes && notamQualifierC == 1) return true;
-  if (!page.showIrrelevant && !IsAirspaceNotamSubject(notamCode[0], notamCode[1])) return true;
+  const CAirspaceNotam& notam = Notam();
+  if (!page.showTriggers && StartsWithNoCase(notam.text, L"TRIGGER NOTAM")) return true;
+  if (!page.showFirs && notam.firWide) return true;
+  if (!page.showAerodromes && notam.qualifierC == 1) return true;
+  if (!page.showIrrelevant && !IsAirspaceNotamSubject(notam.code[0], notam.code[1])) return true;
   return false;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "airspace/item/AirspaceEnvironment.h"
+#include "airspace/item/AirspaceNotam.h"
 #include "airspace/item/AirspaceTypes.h"
 #include "airspace/item/GeoPointArray.h"
 #include "core/memory/PoolObject.h"
@@ -130,6 +131,10 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   std::wstring GetNotamValidity() const;
   std::wstring GetNotamEndText() const;
   uint32_t GetNotamCodeWord() const;
+  // The NOTAM fields; an item without them reads the defaults. EditNotam
+  // makes them (under the item's exclusive lock, as every write).
+  const CAirspaceNotam& Notam() const;
+  CAirspaceNotam& EditNotam();
 
   // --- fields ------------------------------------------------------------------
   // Outline points, as offsets from pointOrigin (metre-fine, half the memory of doubles).
@@ -175,21 +180,6 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   uint8_t silenced = 0;
   uint8_t insideNoticeGiven = 0;
   int32_t frequency = airspace::kNoValueInt;
-  uint8_t changed = 0;
-  std::wstring notamId;
-  char notamLocation[4] = {0, 0, 0, 0};
-  int32_t notamAttribute = airspace::kNoValueInt;
-  std::wstring notamAttributeText;
-  std::wstring notamText;
-  int notamDays = 2048;
-  double notamEnd = airspace::kNoValue;
-  double notamStart = airspace::kNoValue;
-  int notamQualifierA = 0;
-  char notamCode[4] = {0, 0, 0, 0};
-  int notamQualifierB = 0;
-  int notamQualifierC = 0;
-  double notamIssued = airspace::kNoValue;
-  uint8_t notamFirWide = 0;
   uint32_t lastEvaluation = 0;
   int32_t evaluationInterval = 60000;
   uint8_t warningDisabled = 1;
@@ -197,6 +187,7 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   uint8_t notamFilteredOut = 1;
   uint8_t notamHidden = 1;
   int32_t geometryOffset = 0;
+  uint8_t changed = 0;
   // Set with the geometry: +1 / -1 when the outline goes once around the north
   // / south pole, else 0; and the longitude from which its range of one turn starts.
   int8_t poleWrap = 0;
@@ -211,6 +202,7 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
 
  private:
   void FreePoints();
+  std::unique_ptr<CAirspaceNotam> m_notam;
   CPackedPoint* m_ownedPoints = nullptr;
   CPointStore* m_pointStore = nullptr;
 };

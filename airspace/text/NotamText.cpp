@@ -47,30 +47,30 @@ std::wstring FormatNotamTime(double time) {
 }
 
 std::wstring CAirspaceItem::GetNotamDescription() const {
-  const std::wstring subject = GetNotamSubjectText(notamCode);
-  std::wstring condition = GetNotamConditionText(notamCode + 2);
+  const std::wstring subject = GetNotamSubjectText(Notam().code);
+  std::wstring condition = GetNotamConditionText(Notam().code + 2);
   for (wchar_t& c : condition) c = static_cast<wchar_t>(std::towlower(c));
   if ((HasNotamSubject("WB") || HasNotamSubject("WU") || HasNotamSubject("WZ")) && HasNotamCondition("LW"))
     return subject + L" activity";
   if (HasNotamSubject("WP") && HasNotamCondition("LW")) return subject;
-  if (notamCode[0] == 'S') return GetNotamLocation() + L" " + subject + L" " + condition;
+  if (Notam().code[0] == 'S') return GetNotamLocation() + L" " + subject + L" " + condition;
   return subject + L" " + condition;
 }
 
 std::wstring CAirspaceItem::GetNotamLocation() const {
   std::wstring out;
-  for (char c : notamLocation) {
+  for (char c : Notam().location) {
     if (!c) break;
     out += static_cast<wchar_t>(static_cast<unsigned char>(c));
   }
   return out;
 }
 
-std::wstring CAirspaceItem::GetNotamFir() const { return notamId.substr(0, 4); }
+std::wstring CAirspaceItem::GetNotamFir() const { return Notam().id.substr(0, 4); }
 
 std::wstring CAirspaceItem::GetNotamNumber() const {
-  if (notamId.size() < 4) return {};
-  const std::wstring rest = notamId.substr(4);
+  if (Notam().id.size() < 4) return {};
+  const std::wstring rest = Notam().id.substr(4);
   if (rest.size() < 6) return rest;
   return rest.substr(0, 5) + L"/" + rest.substr(5);
 }
@@ -80,13 +80,13 @@ std::wstring CAirspaceItem::GetNotamHeader() const {
 }
 
 std::wstring CAirspaceItem::GetNotamValidity() const {
-  const bool noStart = notamStart == airspace::kNoValue;
-  const bool noEnd = notamEnd == airspace::kNoValue;
+  const bool noStart = Notam().start == airspace::kNoValue;
+  const bool noEnd = Notam().end == airspace::kNoValue;
   if (noStart && noEnd) return {};
-  return FormatNotamTime(notamStart) + L" - " + FormatNotamTime(notamEnd);
+  return FormatNotamTime(Notam().start) + L" - " + FormatNotamTime(Notam().end);
 }
 
 std::wstring CAirspaceItem::GetNotamEndText() const {
-  if (notamEnd == airspace::kNoValue) return {};
-  return FormatNotamTime(notamEnd);
+  if (Notam().end == airspace::kNoValue) return {};
+  return FormatNotamTime(Notam().end);
 }

@@ -142,8 +142,8 @@ void Refresh(CAirspaceEnum::CWarningState& w, CAirspaceItem& item, bool detailed
   item.changed = 0;
   const bool disabled =
       item.warningPause == kPausedForever || (item.warningPause >= 0 && item.warningPause > in.now + 3600);
-  const bool inactive = !CAirspaceItem::IsNotamActiveAt(in.localTime, item.notamDays, item.notamStart,
-                                                        item.notamEnd, 3600.0);
+  const bool inactive = !CAirspaceItem::IsNotamActiveAt(in.localTime, item.Notam().days, item.Notam().start,
+                                                        item.Notam().end, 3600.0);
   if (disabled != (item.warningDisabled != 0) || inactive != (item.inactive != 0)) w.displayChanged = 1;
   item.warningDisabled = disabled;
   item.inactive = inactive;

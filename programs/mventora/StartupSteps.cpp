@@ -16,14 +16,24 @@
 #include "programs/mventora/HostObjects.h"
 #include "terrain/Terrain.h"
 
+namespace {
+bool HoldsProgramText(const plat::RegKey& key, const wchar_t* name, const std::wstring& value) {
+  std::wstring stored;
+  return key.QueryString(name, stored) == 0 && stored == value;
+}
+}  // namespace
+
 void RegisterProgramLocation() {
   std::wstring folder, file;
   plat::RegKey key;
   if (!SplitModulePath(folder, file) || key.Create(plat::RegHive::LocalMachine, L"SOFTWARE\\Skarvel\\mVentora") != 0)
     return;
+  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  // Each change rewrites and flushes the registry file: a place already
+  // written is left as it is.
+  if (HoldsProgramText(key, L"ProgramFolder", folder) && HoldsProgramText(key, L"ProgramFile", file)) return;
   key.DeleteValue(L"ProgramFolder");
   key.DeleteValue(L"ProgramFile");
-  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
   if (key.SetString(L"ProgramFolder", folder) != 0 || key.SetString(L"ProgramFile", file) != 0)
     SayError(L"the program's place could not be written to the registry");
 }

@@ -113,13 +113,13 @@ class AirspaceDialogs : public mvtest::UiScreenTest {
     const CGeoPoint ring[] = {{x, y}, {x + 0.001, y}, {x + 0.001, y + 0.001}, {x, y + 0.001}};
     notam->SetPoints(ring, 4);
     notam->type = kTypeNotam;
-    notam->notamId = id;
-    std::memcpy(notam->notamCode, "WPLW", 4);
-    notam->notamText = L"PARACHUTE JUMPING EXERCISE WITHIN 2NM RADIUS OF COROWA AIRPORT, A LONG TEXT THAT WRAPS "
+    notam->EditNotam().id = id;
+    std::memcpy(notam->EditNotam().code, "WPLW", 4);
+    notam->EditNotam().text = L"PARACHUTE JUMPING EXERCISE WITHIN 2NM RADIUS OF COROWA AIRPORT, A LONG TEXT THAT WRAPS "
                        L"OVER SEVERAL LINES OF THE DETAILS SO THAT THEY SCROLL";
-    notam->notamIssued = issued;
-    notam->notamStart = kNoon + minutesAhead / 1440.0;
-    notam->notamEnd = kNoon + 1.0;
+    notam->EditNotam().issued = issued;
+    notam->EditNotam().start = kNoon + minutesAhead / 1440.0;
+    notam->EditNotam().end = kNoon + 1.0;
     notam->lowerRef = kRefAgl;
     notam->lower = 0;
     notam->upperRef = kRefMsl;
@@ -180,7 +180,7 @@ TEST(AirspaceRowTexts, StatusByPauseActivityFilterAndNotamStart) {
     SItem made(c.pause);
     CAirspaceItem& item = made.item;
     item.inactive = c.inactive;
-    if (c.startMinutes) item.notamStart = (static_cast<double>(now) + c.startMinutes * 60) / 86400.0;
+    if (c.startMinutes) item.EditNotam().start = (static_cast<double>(now) + c.startMinutes * 60) / 86400.0;
     bool bold = false;
     EXPECT_EQ(AirspaceStatusText(item, now, bold), c.status) << c.pause << " " << c.startMinutes;
     EXPECT_EQ(AirspaceRowGreyed(item, now), c.pause > now || c.inactive) << c.pause;

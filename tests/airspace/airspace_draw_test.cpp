@@ -165,7 +165,7 @@ TEST_F(AirspaceDrawTest, TheDistanceLineWaitsForThePlacedAircraftSymbol) {
 
 TEST_F(AirspaceDrawTest, LabelsGoToTheListAndNotamsSayNotam) {
   CAirspaceItem* notam = Square(146, -36, 10000, kTypeNotam, 0);
-  notam->notamId = L"YMMMC1234/26";
+  notam->EditNotam().id = L"YMMMC1234/26";
   View(146, -36, 40000);
   std::vector<CMapLabel> labels;
   notam->Draw(canvas, projection, &page, points, true, &labels, false, nullptr);

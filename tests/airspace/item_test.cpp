@@ -121,21 +121,21 @@ TEST(AirspaceNotam, SubjectsThatConcernTheAirspace) {
 TEST_F(AirspaceItem, NotamKindFilter) {
   item->type = kTypeNotam;
   CAirspacePageSettings page;
-  item->notamText = L"trigger notam: see AIP";
+  item->EditNotam().text = L"trigger notam: see AIP";
   EXPECT_FALSE(item->IsNotamFilteredOut(page));
   page.showTriggers = false;
   EXPECT_TRUE(item->IsNotamFilteredOut(page)) << "case is ignored";
-  item->notamText = L"Danger area active";
+  item->EditNotam().text = L"Danger area active";
   EXPECT_FALSE(item->IsNotamFilteredOut(page));
-  item->notamFirWide = 1;
+  item->EditNotam().firWide = 1;
   page.showFirs = false;
   EXPECT_TRUE(item->IsNotamFilteredOut(page));
-  item->notamFirWide = 0;
-  item->notamQualifierC = 1;
+  item->EditNotam().firWide = 0;
+  item->EditNotam().qualifierC = 1;
   page.showAerodromes = false;
   EXPECT_TRUE(item->IsNotamFilteredOut(page));
-  item->notamQualifierC = 0;
-  std::memcpy(item->notamCode, "FALC", 4);
+  item->EditNotam().qualifierC = 0;
+  std::memcpy(item->EditNotam().code, "FALC", 4);
   EXPECT_FALSE(item->IsNotamFilteredOut(page));
   page.showIrrelevant = false;
   EXPECT_TRUE(item->IsNotamFilteredOut(page));

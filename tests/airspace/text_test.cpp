@@ -86,8 +86,8 @@ TEST(NotamTexts, Descriptions) {
   };
   for (const auto& c : cases) {
     CAirspaceItem* item = new CAirspaceItem();
-    std::memcpy(item->notamCode, c.code, 4);
-    std::memcpy(item->notamLocation, c.location, std::strlen(c.location));
+    std::memcpy(item->EditNotam().code, c.code, 4);
+    std::memcpy(item->EditNotam().location, c.location, std::strlen(c.location));
     EXPECT_EQ(item->GetNotamDescription(), c.text) << c.code;
     item->Release();
   }
@@ -102,23 +102,23 @@ TEST(NotamTexts, Descriptions) {
 TEST(NotamTexts, IdentifierNumberAndValidity) {
   CAirspaceItem* item = new CAirspaceItem();
   item->type = kTypeNotam;
-  item->notamId = L"EDGGA045724";
-  std::memcpy(item->notamLocation, "EDDF", 4);
+  item->EditNotam().id = L"EDGGA045724";
+  std::memcpy(item->EditNotam().location, "EDDF", 4);
   EXPECT_EQ(item->GetNotamFir(), L"EDGG");
   EXPECT_EQ(item->GetNotamNumber(), L"A0457/24");
   EXPECT_EQ(item->GetNotamHeader(), L"EDDF  EDGG A0457/24");
   EXPECT_EQ(item->GetDisplayName(), L"EDGG A0457/24");
-  item->notamId = L"EDGGA0457";
+  item->EditNotam().id = L"EDGGA0457";
   EXPECT_EQ(item->GetNotamNumber(), L"A0457") << "nine characters: no year";
   EXPECT_EQ(item->GetNotamValidity(), L"");
   EXPECT_EQ(item->GetNotamEndText(), L"");
-  item->notamEnd = MakeDate(2024, 6, 3) + 0.5;
-  const std::wstring end = FormatNotamTime(item->notamEnd);
+  item->EditNotam().end = MakeDate(2024, 6, 3) + 0.5;
+  const std::wstring end = FormatNotamTime(item->Notam().end);
   EXPECT_NE(end, L"...");
   EXPECT_EQ(item->GetNotamValidity(), L"... - " + end);
   EXPECT_EQ(item->GetNotamEndText(), end);
-  item->notamStart = MakeDate(2024, 6, 1);
-  EXPECT_EQ(item->GetNotamValidity(), FormatNotamTime(item->notamStart) + L" - " + end);
+  item->EditNotam().start = MakeDate(2024, 6, 1);
+  EXPECT_EQ(item->GetNotamValidity(), FormatNotamTime(item->Notam().start) + L" - " + end);
   item->Release();
 }
 

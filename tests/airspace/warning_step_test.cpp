@@ -90,8 +90,8 @@ TEST_F(WarningStepTest, NewSnapshotWhenTheDatabaseChangesAndNotamFilterRefreshed
   step.Step();
   ASSERT_EQ(step.GetAirspaceEnum()->GetCount(), 1);
   CAirspaceItem* notam = AddSquare(L"N1", 146.2, -36, 10000, {}, kTypeNotam);
-  notam->notamCode[0] = 'F';  // a subject that is not about the airspace
-  notam->notamCode[1] = 'A';
+  notam->EditNotam().code[0] = 'F';  // a subject that is not about the airspace
+  notam->EditNotam().code[1] = 'A';
   notam->notamFilteredOut = notam->notamHidden = 0;
   g_settings->GetPage(0).showIrrelevant = false;
   step.OnFix(FixAt(146, -36, -5000, 5000, 1500, 0));
@@ -105,8 +105,8 @@ TEST_F(WarningStepTest, NewSnapshotWhenTheDatabaseChangesAndNotamFilterRefreshed
 // at the next 10 s renewal, and runs a pass on the newest fix though it was evaluated.
 TEST_F(WarningStepTest, ARefreshAppliesTheFilterAtOnce) {
   CAirspaceItem* notam = AddSquare(L"N1", 146.2, -36, 10000, {}, kTypeNotam);
-  notam->notamCode[0] = 'W';
-  notam->notamCode[1] = 'P';
+  notam->EditNotam().code[0] = 'W';
+  notam->EditNotam().code[1] = 'P';
   CAirspaceWarningStep step(*db);
   step.OnFix(FixAt(146, -36, -5000, 5000, 1500, 0));
   step.Step();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -128,6 +129,32 @@ TEST_F(FsTest, ReplaceContentSwapsWholeFilesAndLeavesNoTempBehind) {
   ASSERT_EQ(plat::ReadFileContent(L"\\Settings\\reg.dat", content), plat::kFsOk);
   EXPECT_EQ(content, "new");
   EXPECT_EQ(plat::ReadFileContent(L"\\Settings\\reg.dat", content, 2), plat::kFsDenied);
+}
+
+// A save of what the file already holds writes nothing (no new file, no
+// flush of the card); any other content, the same size or not, is written.
+TEST_F(FsTest, ReplacingContentWithTheSameBytesLeavesTheFileAlone) {
+  const struct {
+    std::string stored;
+    std::string saved;
+    bool written;
+  } cases[] = {{"same bytes", "same bytes", false}, {"same bytes", "same bytez", true},
+               {"same bytes", "longer bytes", true}, {"", std::string(), false}, {"x", std::string(), true},
+               {std::string("a\0b", 3), std::string("a\0c", 3), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    MakeHostFile("S/p.dat", c.stored);
+    const auto longAgo = std::filesystem::last_write_time(Host("S/p.dat")) - std::chrono::hours(24);
+    std::filesystem::last_write_time(Host("S/p.dat"), longAgo);
+    struct stat before {};
+    ASSERT_EQ(stat(Host("S/p.dat").c_str(), &before), 0);
+    ASSERT_EQ(plat::ReplaceFileContent(L"\\S\\p.dat", c.saved.data(), c.saved.size()), plat::kFsOk);
+    EXPECT_EQ(ReadHostFile("S/p.dat"), c.saved);
+    struct stat after {};
+    ASSERT_EQ(stat(Host("S/p.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.written) << "a save writes a new file and renames it over the old";
+    EXPECT_EQ(std::filesystem::last_write_time(Host("S/p.dat")) != longAgo, c.written);
+  }
 }
 
 namespace {

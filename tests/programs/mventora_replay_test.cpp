@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -126,6 +127,36 @@ TEST_F(MventoraReplay, AFullSpeedReplayWakesTheTargetThreadOnceABatchOfFixes) {
   const int fixes = std::stoi(m[1]), wakes = std::stoi(m[2]);
   EXPECT_GE(fixes, 4000) << output;
   EXPECT_LE(wakes, fixes / 8) << output;
+}
+
+// Each save on the card is a new file and two flushes: a second run that
+// finds a file as it would write it (the registry's program place, the
+// logger's recovery state, the replay's own copy of the flight) leaves it
+// alone. The profile's loading mark is set and cleared each start, on purpose:
+// a start cut off while loading is known at the next.
+TEST_F(MventoraReplay, ASecondRunRewritesNoFileWithTheBytesItHeld) {
+  int status = -1;
+  const std::string flight = WriteShortIgc(1);
+  std::string output = Run({"--headless", "--replay", flight, "--speed", "1000000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  std::map<fs::path, std::string> held;
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(m_root) / ""))
+    if (entry.is_regular_file() && entry.path().parent_path() != fs::path(m_root) / "host") {
+      std::ifstream in(entry.path(), std::ios::binary);
+      held[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+      fs::last_write_time(entry.path(), longAgo);
+    }
+  ASSERT_TRUE(held.count(fs::path(m_root) / "Windows" / "Registry.dat"));
+
+  output = Run({"--headless", "--replay", flight, "--speed", "1000000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  for (const auto& [path, content] : held) {
+    if (path.filename() == "MQVGLOB.XML" || !fs::exists(path)) continue;
+    std::ifstream in(path, std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(in), {}) != content) continue;
+    EXPECT_TRUE(fs::last_write_time(path) == longAgo) << path << " was written again with what it held";
+  }
 }
 
 // The flight lines and the flight's results a run prints.

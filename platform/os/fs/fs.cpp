@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/os/fs/device_root.h"
 #include "platform/os/fs/file_time.h"
@@ -158,6 +159,17 @@ int ReadHostFile(const std::string& host, std::string& content, size_t limit, st
   content.resize(done);
   if (info) *info = st;
   return kFsOk;
+}
+
+// The file holds exactly these bytes already. Saves that change nothing (a
+// recovery state, the registry, a settings file saved again) then cost a read,
+// not a write and two flushes of the card.
+bool HostFileHolds(const std::string& host, const void* data, size_t size) {
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != size) return false;
+  std::string content;
+  return ReadHostFile(host, content, size, nullptr) == kFsOk && content.size() == size &&
+         (size == 0 || std::memcmp(content.data(), data, size) == 0);
 }
 
 bool MatchFrom(std::wstring_view p, std::wstring_view n) {
@@ -317,7 +329,9 @@ int ReplaceFileContent(std::wstring_view path, const void* data, size_t size) {
   int rc = MapDevicePath(path, host);
   if (rc != kFsOk) return rc;
   if (host == GetDeviceRoot()) return kFsDenied;
-  return ReplaceHostFile(host, data, size, nullptr);
+  if (!HostFileHolds(host, data, size)) return ReplaceHostFile(host, data, size, nullptr);
+  RemoveStaleTemps(host);
+  return kFsOk;
 }
 
 int ReadFileContent(std::wstring_view path, std::string& content, size_t limit) {
