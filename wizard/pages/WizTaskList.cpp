@@ -16,6 +16,18 @@ bool CWizTaskList::OnBeginDrag(NMHDR* header, LRESULT* result) {
   return true;
 }
 
+LRESULT CWizTaskList::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  constexpr UINT kWizKeyboardQuery = 0x47D;
+  if (msg != kWizKeyboardQuery) return CVtxListCtrl::WindowProc(msg, wParam, lParam);
+  if (wParam == 0) {
+    if (auto* buffer = reinterpret_cast<wchar_t*>(lParam)) buffer[0] = L'\0';
+    return 1;
+  }
+  if (wParam != 1 || !lParam) return 0;
+  for (const wchar_t* c = reinterpret_cast<const wchar_t*>(lParam); *c && m_typed; ++c) m_typed(*c);
+  return 1;
+}
+
 void CWizTaskList::OnItemMoved(int from, int to) {
   const int count = m_task.GetCount();
   if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;

@@ -59,6 +59,9 @@ constexpr SScriptStep kSteps[] = {
     {"box-title", "until a message box shows, then its title"},
     {"check-layout", "the active dialog's controls against the screen and its soft-key bar, each other and their texts: a line a fault"},
     {"measure ID", "the control ID's place on the screen and its text's extent"},
+    {"measure-under ID", "as measure, for the control of the dialog the active one was opened over"},
+    {"caption", "the active dialog's own title"},
+    {"input-panel", "the docked keyboard's rectangle while it is up, else \"down\""},
     {"shot FILE.png", "the screen as a picture (a map page once the view shows a fix and its map)"},
 };
 
