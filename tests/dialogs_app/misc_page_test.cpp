@@ -66,7 +66,9 @@ TEST_F(MiscPageTest, TheCopyQuestionNamesTheCurrentPageFirstAndYesClosesTheSheet
     const intptr_t result = Run(kMiscPage, {[](CSettingsSheet&) { CTestDriver::Click(kMiscPageCopy); },
                                             [&](CSettingsSheet&) {
                                               question = CTestDriver::GetText(kMessageBoxTextId);
-                                              CTestDriver::Click(c.yes ? IDYES : c.current < 0 ? IDOK : IDNO);
+                                              // A box of one button has OK.
+                                              if (c.yes) CTestDriver::Click(IDYES);
+                                              else if (!CTestDriver::Click(IDOK)) CTestDriver::Click(IDNO);
                                             },
                                             [&](CSettingsSheet& sheet) {
                                               EXPECT_FALSE(c.yes) << "the sheet stays open after Yes";

@@ -222,7 +222,7 @@ std::vector<std::vector<int>> Rects(const std::string& output, const std::string
 }
 
 // "Keyb" docks the keyboard at the bottom as the input panel; the dialog's
-// list ends above it while it is up and gets its place back when it goes. In
+// (or the sheet page's) list ends above it while it is up and gets its place back when it goes. In
 // the editor the keyboard picks the point's waypoint, kept on OK; in the go-to
 // list the typed text selects the first point it begins.
 TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
@@ -237,6 +237,8 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
       keyboardGone + "print\nsoftkey 1\n"
       "command 30106\nwait-dialog goto\nprint\nmeasure 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
       "press N\npress O\nsoftkey 1\nwait-dialog goto\n" + keyboardGone + "print\nsoftkey 2\n"
+      "command 30123\nwait-dialog cursorinfo\nmeasure 1061\npress-id 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
+      "softkey 2\nwait-dialog cursorinfo\n" + keyboardGone + "softkey 2\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
   const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
@@ -244,14 +246,15 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
   EXPECT_FALSE(Holds(output, "script:")) << output;
   const auto panels = Rects(output, "input panel: ");
   const auto lists = Rects(output, "measure 1061: ");
-  ASSERT_EQ(panels.size(), 4u) << output;
-  ASSERT_EQ(lists.size(), 6u) << output;
-  for (int dialog = 0; dialog < 2; ++dialog) {
+  ASSERT_EQ(panels.size(), 6u) << output;
+  ASSERT_EQ(lists.size(), 9u) << output;
+  const char* const dialogs[] = {"task editor", "go-to", "cursor info's traffic"};
+  for (int dialog = 0; dialog < 3; ++dialog) {
     const auto& panel = panels[dialog * 2];
     const auto& before = lists[dialog * 3];
     const auto& above = lists[dialog * 3 + 1];
     const auto& after = lists[dialog * 3 + 2];
-    SCOPED_TRACE(dialog == 0 ? "task editor" : "go-to");
+    SCOPED_TRACE(dialogs[dialog]);
     // Docked across the bottom of the 240x320 screen, below the list's top.
     ASSERT_EQ(panel.size(), 4u) << output;
     EXPECT_EQ(panel[0], 0);

@@ -403,7 +403,11 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
   } else if (verb == "measure-under") {
     const int id = std::atoi(arg.c_str());
     HWND under = GetParent(CTestDriver::ActiveDialog());
-    if (!under || !PrintControlMeasure(GetDlgItem(under, id), id)) Fail("no dialog under the active one has such a control");
+    HWND control = under ? GetDlgItem(under, id) : nullptr;
+    // A sheet's control is on its shown page.
+    for (HWND page : under && !control ? GetChildren(under) : std::vector<HWND>{})
+      if (!control && IsWindowVisible(page)) control = GetDlgItem(page, id);
+    if (!PrintControlMeasure(control, id)) Fail("no dialog under the active one has such a control");
   } else if (verb == "caption") {
     std::printf("caption: %s\n", OneLine(GetWindowText(CTestDriver::ActiveDialog())).c_str());
     std::fflush(stdout);
