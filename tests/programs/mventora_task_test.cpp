@@ -228,7 +228,7 @@ std::vector<std::vector<int>> Rects(const std::string& output, const std::string
 TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
   const std::string root = Root("panel");
   WriteWaypoints(root);
-  const std::string keyboardUp = "input-panel\nmeasure-under 1061\n";
+  const std::string keyboardUp = "input-panel\nmeasure-under 1061\nmeasure 1068\n";
   const std::string keyboardGone = "input-panel\nmeasure 1061\n";
   const std::string script =
       "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\nmeasure 1061\n"
@@ -248,6 +248,8 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
   const auto lists = Rects(output, "measure 1061: ");
   ASSERT_EQ(panels.size(), 6u) << output;
   ASSERT_EQ(lists.size(), 9u) << output;
+  const auto typedTexts = Rects(output, "measure 1068: ");
+  ASSERT_EQ(typedTexts.size(), 3u) << output;
   const char* const dialogs[] = {"task editor", "go-to", "cursor info's traffic"};
   for (int dialog = 0; dialog < 3; ++dialog) {
     const auto& panel = panels[dialog * 2];
@@ -262,6 +264,8 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
     EXPECT_EQ(panel[3], 320);
     EXPECT_GT(panel[1], before[1]);
     EXPECT_LT(panel[1], before[3]) << "the list reaches under the keyboard";
+    // The keyboard itself stands there: its text line inside the panel.
+    EXPECT_GE(typedTexts[dialog][1], panel[1]) << output;
     // Above the keyboard: same left, top and width, ending where it begins.
     EXPECT_EQ(above[0], before[0]);
     EXPECT_EQ(above[1], before[1]);

@@ -1,5 +1,6 @@
 #include "wizard/pages/WizTaskList.h"
 
+#include "app/ui/shell/UiMessages.h"
 #include "waypoints/tasks/TaskBase.h"
 #include "wizard/pages/PageIds.h"
 
@@ -17,8 +18,7 @@ bool CWizTaskList::OnBeginDrag(NMHDR* header, LRESULT* result) {
 }
 
 LRESULT CWizTaskList::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  constexpr UINT kWizKeyboardQuery = 0x47D;
-  if (msg != kWizKeyboardQuery) return CVtxListCtrl::WindowProc(msg, wParam, lParam);
+  if (msg != WM_MV_KEYBOARD_TARGET) return CVtxListCtrl::WindowProc(msg, wParam, lParam);
   if (wParam == 0) {
     if (auto* buffer = reinterpret_cast<wchar_t*>(lParam)) buffer[0] = L'\0';
     return 1;

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "app/ui/lists/OwnerData.h"
+#include "app/ui/shell/UiMessages.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
 
@@ -22,12 +23,6 @@ int CSortableListCtrl::FindTyped(const std::wstring& typed, int start) {
   }
   return -1;
 }
-
-namespace {
-
-constexpr UINT kSortableKeyboardQuery = 0x47D;
-
-}  // namespace
 
 LRESULT CSortableListCtrl::AnswerKeyboard(WPARAM what, LPARAM data) {
   if (what == 0) {
@@ -47,7 +42,7 @@ LRESULT CSortableListCtrl::AnswerKeyboard(WPARAM what, LPARAM data) {
 }
 
 LRESULT CSortableListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kSortableKeyboardQuery) return AnswerKeyboard(wParam, lParam);
+  if (msg == WM_MV_KEYBOARD_TARGET) return AnswerKeyboard(wParam, lParam);
   if (msg == LVM_GETITEMTEXT)
     return AnswerItemText(lParam, [this, wParam](int sub) { return ItemText(static_cast<int>(wParam), sub); });
   return CVtxListCtrl::WindowProc(msg, wParam, lParam);

@@ -84,11 +84,17 @@ CKeyboardDlg::~CKeyboardDlg() {
   if (m_waypoints) m_waypoints->Release();
 }
 
+// Docked once the base has made it full screen: the keys lay themselves out anew.
+bool CKeyboardDlg::OnInitDialog() {
+  const bool result = CVtxDialog::OnInitDialog();
+  DockUnderTarget();
+  return result;
+}
+
 bool CKeyboardDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   if (!m_kbTitle.empty()) SetWindowText(m_kbTitle);
   if (m_target && !plat::IsWindow(m_target)) m_target = nullptr;
-  DockUnderTarget();
   std::wstring text;
   if (m_target && plat::SendMessage(m_target, kKeyboardQuery, kQueryWaypoint, 1)) {
     StartWaypointMode();

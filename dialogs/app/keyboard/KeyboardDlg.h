@@ -38,6 +38,7 @@ class CKeyboardDlg : public CVtxDialog {
   const std::wstring& GetText() const { return m_text.Text(); }
   int Layout() const { return m_layout; }
 
+  bool OnInitDialog() override;
   bool OnInitDialogBody() override;
   bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;

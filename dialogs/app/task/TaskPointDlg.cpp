@@ -212,10 +212,11 @@ bool CTaskPointDlg::OnInitDialogBody() {
   FillOzDirectionCombo(GetDlgItem(kTpDirection)->m_hWnd);
   FillOzAngleCombo(GetDlgItem(kTpAngle1)->m_hWnd);
   FillOzAngleCombo(GetDlgItem(kTpAngle2)->m_hWnd);
-  // Four times the name's font for the large steps, 9/4 for the small ones and
-  // "DEF"; never taller than the buttons.
+  // Four times the name's font for the large steps, 9/4 for the small ones;
+  // never taller than the buttons. "DEF" keeps its font: three letters that
+  // large would not fit its button.
   CScaledFonts::Apply(*this, m_stepFonts.Make(*this, kTpName, 4, 1, 0, kTpLargeUp), {kTpLargeUp, kTpLargeDown});
-  CScaledFonts::Apply(*this, m_stepFonts.Make(*this, kTpName, 9, 4, 0, kTpSmallUp), {kTpSmallUp, kTpDefault, kTpSmallDown});
+  CScaledFonts::Apply(*this, m_stepFonts.Make(*this, kTpName, 9, 4, 0, kTpSmallUp), {kTpSmallUp, kTpSmallDown});
   FillFields();
   PointChanged();
   const bool named = m_point && !m_point->GetDisplayName().empty();
