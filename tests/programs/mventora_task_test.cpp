@@ -286,6 +286,31 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
   EXPECT_TRUE(Holds(output.substr(typed), "  > NORTH |")) << output;
 }
 
+// A point's row dragged onto another row moves the point there (the rows
+// between shift up); a drop on the empty row moves nothing; OK keeps the order.
+TEST_F(MventoraTask, APointDraggedToAnotherRowMovesThere) {
+  const std::string root = Root("drag");
+  WriteWaypoints(root);
+  const std::string script = "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n" + AddPoint("COR 14", "") +
+                             AddPoint("NORTH", "") + AddPoint("SOUTH", "") + "drag-row 1061 0 2\nprint\n"
+                             "drag-row 1061 1 3\nprint\nsoftkey 1\n"
+                             "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  const size_t dragged = output.find("dialog task\n");
+  ASSERT_NE(dragged, std::string::npos) << output;
+  const std::string rows = output.substr(dragged);
+  const size_t north = rows.find("Start: NORTH"), south = rows.find("1. SOUTH"), cor = rows.find("Finish: COR 14");
+  EXPECT_NE(north, std::string::npos) << rows;
+  EXPECT_LT(north, south) << rows;
+  EXPECT_LT(south, cor) << rows;
+  const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "<POINT0>Name=NORTH,")) << profile;
+  EXPECT_TRUE(Holds(profile, "<POINT2>Name=COR 14,")) << profile;
+}
+
 // The point dialog is titled with the task's description, as the editor is
 // (not with the point, which its name field shows), and its step buttons carry
 // signs larger than the fields' text.

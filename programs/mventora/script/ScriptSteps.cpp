@@ -22,6 +22,7 @@ constexpr SScriptStep kSteps[] = {
     {"pick ID TEXT", "the list ID's first row holding TEXT selected and focused"},
     {"tap-row ID TEXT", "a stylus tap on the list ID's first row holding TEXT"},
     {"hold-row ID ROW", "a tap-and-hold on row ROW of the list ID"},
+    {"drag-row ID FROM TO", "row FROM of the list ID pressed, moved onto row TO and lifted"},
     {"column N", "a tap on the header of the active dialog's list column N (0 the first)"},
     {"slide ID N", "the slider ID moved to N"},
     {"hold-navbox TITLE", "a tap-and-hold in the middle of the shown navbox TITLE"},
