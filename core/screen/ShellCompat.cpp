@@ -7,6 +7,7 @@
 #include "platform/os/registry/registry.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/window/cwnd.h"
+#include "platform/ui/window/input_panel.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
@@ -108,9 +109,11 @@ BOOL CompatSHSipInfo(UINT action, UINT param, void* info, UINT winIni) {
   if (action != SPI_GETSIPINFO || sip == nullptr || sip->cbSize < 48) return FALSE;
   RECT work;
   SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-  sip->fdwFlags = SIPF_DOCKED;
-  sip->rcVisibleDesktop = work;
-  sip->rcSipRect = work;
+  RECT panel;
+  const bool shown = GetInputPanel(&panel);
+  sip->fdwFlags = SIPF_DOCKED | (shown ? SIPF_ON : 0);
+  sip->rcVisibleDesktop = VisibleDesktop();
+  sip->rcSipRect = shown ? panel : work;
   sip->dwImDataSize = 0;
   sip->pvImData = nullptr;
   return TRUE;

@@ -113,6 +113,7 @@ bool CGotoDlg::OnInitDialogBody() {
   if (m_filter) m_filter->UpdateEnabled();
   m_list.SetColorize(m_menuBar == kGotoMenuBar);
   m_list.SubclassDlgItem(kGotoListId, this);
+  m_listPlace.Remember(m_list);
   m_title = m_menuBar == kGotoMenuBar ? GetWindowText() : TranslatedText(45493, L"Select Point");
   UpdateTitle();
   int32_t sort = 1;
@@ -233,6 +234,7 @@ bool CGotoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CGotoDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETTINGCHANGE && m_list.m_hWnd && m_listPlace.OnSettingChange(m_list, wParam)) return 0;
   if (msg == WM_MV_FIX_UPDATE) {
     ColourTargets();
     return 0;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "app/ui/lists/ListAbovePanel.h"
 #include "dialogs/waypoint/RecentTargetButtons.h"
 #include "dialogs/waypoint/WaypointListCtrl.h"
 
@@ -64,6 +65,7 @@ class CGotoDlg : public CVtxDialog {
   CWpFilter* m_filter;
   int32_t m_menuBar;
   CWaypointListCtrl m_list;
+  CListAbovePanel m_listPlace;
   CRecentTargetButtons m_targets;
   std::unique_ptr<CFlatButton> m_specials[3];  // last thermal, take-off, soaring begin
   CTargetPoint* m_special = nullptr;

@@ -26,6 +26,8 @@
 #include "wizard/app/WizardSplash.h"
 #include "dialogs/app/splash/SplashWindow.h"
 #include "dialogs/app/about/AboutDlg.h"
+#include "dialogs/app/keyboard/KeyboardDlg.h"
+#include "app/ui/shell/UiHost.h"
 #include "dialogs/app/files/FileOpenDlg.h"
 #include "dialogs/app/task/TaskCopyDlg.h"
 #include "dialogs/app/task/TaskPointDlg.h"
@@ -105,7 +107,20 @@ void RegisterTemplates() {
   RegisterWaypointDialogTemplates();
   wizopt::RegisterOptionsTemplates();
   RegisterMessageTemplates();
+  RegisterKeyboardTemplates();
 }
+
+// What the pages' bases ask of the program: the on-screen keyboard ("Keyb").
+class CWizardUiHost : public CUiHost {
+ public:
+  void QueueNotice(const UiNotice&) override {}
+  bool IsCalibrationMode() override { return false; }
+  bool IsNewerDevice() override { return false; }
+  void OpenKeyboard(plat::HWND parent, plat::HWND target, bool fullScreen) override {
+    CKeyboardDlg keyboard(CWnd::FromHandle(parent), target, fullScreen);
+    keyboard.DoModal();
+  }
+};
 
 }  // namespace
 
@@ -138,6 +153,8 @@ int CFetchwingApp::Run() {
   g_activeUnits = &units;
   Say("language " + plat::WideToUtf8(StartWizardTranslation(store)));
   RegisterTemplates();
+  static CWizardUiHost uiHost;
+  SetUiHost(&uiHost);
   // The upload checks' questions (too many waypoints, names the device refuses) reach the pilot.
   SetWpQuestionBox(&DialogWpQuestionBox());
   CWizardSettings settings;

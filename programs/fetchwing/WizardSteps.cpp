@@ -46,6 +46,8 @@ constexpr SScriptStep kSteps[] = {
     {"print", "the shown page's name and texts (a dialog over it: the dialog's)"},
     {"title", "the title bar's text"},
     {"measure ID", "the screen rectangle of the shown page's (or option page's) control"},
+    {"measure-under ID", "as measure, for the control of the dialog the active one was opened over"},
+    {"input-panel", "the docked keyboard's rectangle while it is up, else \"down\""},
     {"box-title", "until a message box shows, then its title"},
     {"check-layout", "the active dialog's controls against the screen and its soft-key bar, each other and their texts: a line a fault"},
     {"shot FILE.png", "the screen as a picture"},

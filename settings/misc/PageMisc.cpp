@@ -91,6 +91,11 @@ void CPageMisc::OnCopyMapSettings() {
   auto* sheet = dynamic_cast<IMapPageCopy*>(CWnd::FromHandlePermanent(::plat::GetParent(m_hWnd)));
   if (!sheet) return;
   const int32_t from = m_settings.GetPageIndex();
+  // A text page has no map settings to give.
+  if (from < 0) {
+    AfxMessageBox(TranslatedText(0, L"Map settings can be copied from a map page only."), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   const int32_t to = from >= 1 && from <= 2147483646 ? 0 : from + 1;
   std::wstring text = TranslatedText(
       45504, L"Do you wish to copy settings from map page %d to map page %d? (All settings for map page %d will be lost!)");

@@ -20,6 +20,9 @@
 #include "dialogs/app/exit/ExitDlg.h"
 #include "dialogs/app/keyboard/KeyboardDlg.h"
 #include "dialogs/app/menu/MenuDlg.h"
+#include "config/items/MapSym.h"
+#include "config/mappage/MapPage.h"
+#include "dialogs/app/menu/BuiltInMenus.h"
 #include "dialogs/app/menu/ToolMenus.h"
 #include "dialogs/app/settings/SettingsPageList.h"
 #include "dialogs/app/message/MessageDlg.h"
@@ -198,6 +201,39 @@ TEST_F(AppDialogs, HiddenAndDisabledRowsAndCheckRowsWriteTheirStates) {
   EXPECT_EQ(checks[1].value, 0.0);
   EXPECT_EQ(checks[2].value, 1.0);
   EXPECT_EQ(toggled, 2);
+}
+
+// The display options' "Vario" row shows whether the vario is heard or seen:
+// with the sound muted it is checked only while the page shows its vario.
+TEST_F(AppDialogs, TheVarioRowIsOnWhileTheVarioIsHeardOrSeen) {
+  CMapPage* page = nullptr;
+  ASSERT_TRUE(g_settings->GetCurrentPage(page));
+  CMapSym* vario = page->FindSym(9);
+  if (!vario) page->AddItem(vario = new CMapSym(L"Vario", 9));
+  struct Case {
+    bool mute;
+    bool shown;
+    bool checked;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+    g_settings->hardware.varioMute = c.mute;
+    vario->SetVisible(c.shown);
+    int checked = -1;
+    CTestDriver driver;
+    // The row is on a later page of the menu: Next> until it shows.
+    for (int turn = 0; turn < 6; ++turn)
+      driver.Then([&] {
+        if (checked >= 0) return;
+        for (HWND child : GetChildren(CTestDriver::ActiveDialog()))
+          if (IsWindowVisible(child) && GetWindowText(child) == L"Vario")
+            if (auto* button = dynamic_cast<CFlatButton*>(CWnd::FromHandlePermanent(child))) checked = button->GetCheck();
+        if (checked < 0) CTestDriver::Click(kMenuNextId);
+      });
+    driver.Then([] { CTestDriver::Command(IDCANCEL); });
+    SelectDisplayOptions(Frame(), [](uint32_t) {});
+    EXPECT_EQ(checked, c.checked ? 1 : 0) << "muted " << c.mute << ", shown " << c.shown;
+  }
+  g_settings->hardware.varioMute = false;
 }
 
 TEST_F(AppDialogs, TheQuestionBoxEndsWithItsButtonAndGrowsWithALongText) {

@@ -56,6 +56,8 @@ TEST_F(MiscPageTest, TheCopyQuestionNamesTheCurrentPageFirstAndYesClosesTheSheet
   const Case cases[] = {
       {1, "Do you wish to copy settings from map page 2 to map page 1? (All settings for map page 1 will be lost!)", true},
       {0, "Do you wish to copy settings from map page 1 to map page 2? (All settings for map page 2 will be lost!)", false},
+      // A text page is current: nothing to copy from, said with one button.
+      {-1, "Map settings can be copied from a map page only.", false},
   };
   for (const Case& c : cases) {
     g_settings->SetPageIndex(c.current);
@@ -64,7 +66,9 @@ TEST_F(MiscPageTest, TheCopyQuestionNamesTheCurrentPageFirstAndYesClosesTheSheet
     const intptr_t result = Run(kMiscPage, {[](CSettingsSheet&) { CTestDriver::Click(kMiscPageCopy); },
                                             [&](CSettingsSheet&) {
                                               question = CTestDriver::GetText(kMessageBoxTextId);
-                                              CTestDriver::Click(c.yes ? IDYES : IDNO);
+                                              // A box of one button has OK.
+                                              if (c.yes) CTestDriver::Click(IDYES);
+                                              else if (!CTestDriver::Click(IDOK)) CTestDriver::Click(IDNO);
                                             },
                                             [&](CSettingsSheet& sheet) {
                                               EXPECT_FALSE(c.yes) << "the sheet stays open after Yes";

@@ -459,6 +459,46 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
       << m_output.substr(dragged);
 }
 
+// "Keyb" on the task page docks the keyboard at the bottom: the point list
+// ends above it while it is up and is whole again after; the name typed
+// there chooses the point's waypoint as keys typed on the list do.
+TEST_F(Fetchwing, TheTaskListMakesRoomForTheKeyboard) {
+  StartSimulator();
+  MakeHostFile("My Documents/turn.cup",
+               "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
+               "\"ALPHA\",ALP,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n"
+               "\"BRAVO\",BRV,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
+  PresetSettings([](CWizardSettings& s) {
+    s.fileWaypoints = L"\\My Documents\\turn.cup";
+    s.fileDecl = L"\\My Documents\\None.dcl";
+  });
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+                                               "wait-page Uploadflightdeclaration", "measure 1022", "command 32091",
+                                               "wait-dialog Keyboard", "input-panel", "measure-under 1022", "press B",
+                                               "softkey 1", "wait-page Uploadflightdeclaration", "input-panel",
+                                               "measure 1022", "print", "exit"}));
+  ASSERT_EQ(status, 0) << m_output;
+  std::vector<std::vector<int>> lists;
+  for (size_t at = m_output.find("measure 1022: "); at != std::string::npos; at = m_output.find("measure 1022: ", at + 1)) {
+    std::istringstream line(m_output.substr(at + 14));
+    std::vector<int> r(4);
+    line >> r[0] >> r[1] >> r[2] >> r[3];
+    lists.push_back(r);
+  }
+  ASSERT_EQ(lists.size(), 3u) << m_output;
+  const size_t up = m_output.find("input panel: ");
+  ASSERT_NE(up, std::string::npos) << m_output;
+  std::istringstream line(m_output.substr(up + 13));
+  int left = -1, top = -1, right = -1, bottom = -1;
+  ASSERT_TRUE(line >> left >> top >> right >> bottom) << m_output;
+  EXPECT_LT(top, lists[0][3]) << "the keyboard covers the list's lower part\n" << m_output;
+  EXPECT_EQ(lists[1][1], lists[0][1]);
+  EXPECT_LE(lists[1][3], top) << m_output;
+  EXPECT_NE(m_output.find("input panel: down", up), std::string::npos) << m_output;
+  EXPECT_EQ(lists[2], lists[0]);
+  EXPECT_NE(m_output.find("  row | 1 | BRAVO "), std::string::npos) << m_output;
+}
+
 // A missing declaration file and nothing typed: no task, and an empty
 // declaration would clear the recorder's one.
 TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {

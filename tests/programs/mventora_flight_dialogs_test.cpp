@@ -104,6 +104,23 @@ TEST_F(MventoraFlightDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForce)
   EXPECT_FALSE(Holds(output, "script:")) << output;
 }
 
+// The ETE methods are four toggle buttons, one pressed: a tap on another
+// presses it instead, and OK keeps it in the glider's polar.
+TEST_F(MventoraFlightDialogs, TheEteMethodIsChosenOnItsToggleButtons) {
+  int status = 0;
+  const std::string open = "command 30101\nwait-dialog maccreadyaltitude\npress ETE\nwait-dialog ete\n";
+  const std::string output =
+      Run(open + "print\npress Mc\npress Vario\nsoftkey 1\nwait-dialog maccreadyaltitude\nsoftkey 2\n" +
+              open + "print\npress Mc\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\n" + std::string(kSaveAndExit),
+          {"--play-sample", "--speed", "300"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  const std::string first = MventoraFlightDialogsTestDialog(output, "ete", 0);
+  EXPECT_TRUE(Holds(first, "\n  Mc\n  Vario\n")) << "buttons, not radio buttons\n" << first;
+  // The last tapped method counts (a second tap keeps a button pressed); Cancel keeps it.
+  EXPECT_TRUE(Holds(Profile(), "EteCalc=\"1\"")) << Profile().substr(0, 3000);
+}
+
 TEST_F(MventoraFlightDialogs, TheLogbookListsTheFlightsAndItsToolsShowTheirDetails) {
   const fs::path flights = fs::path(m_root) / "SDMMC" / "Flights";
   fs::create_directories(flights);

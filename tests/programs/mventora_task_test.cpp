@@ -209,6 +209,146 @@ TEST_F(MventoraTask, APilotChoosesPointsByKeysAndFinishesTheTaskOnTheMap) {
   EXPECT_TRUE(Holds(profile, " Mc=\"2.5\" ")) << profile;
 }
 
+// The rectangles printed for a tag ("measure 1061: ", "input panel: "), in order;
+// "input panel: down" gives an empty one.
+std::vector<std::vector<int>> Rects(const std::string& output, const std::string& tag) {
+  std::vector<std::vector<int>> rects;
+  for (size_t at = output.find(tag); at != std::string::npos; at = output.find(tag, at + 1)) {
+    std::istringstream line(output.substr(at + tag.size(), output.find('\n', at) - at - tag.size()));
+    std::vector<int> r(4, 0);
+    if (!(line >> r[0] >> r[1] >> r[2] >> r[3])) r.clear();
+    rects.push_back(r);
+  }
+  return rects;
+}
+
+// "Keyb" docks the keyboard at the bottom as the input panel; the dialog's
+// (or the sheet page's) list ends above it while it is up and gets its place back when it goes. In
+// the editor the keyboard picks the point's waypoint, kept on OK; in the go-to
+// list the typed text selects the first point it begins.
+TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
+  const std::string root = Root("panel");
+  WriteWaypoints(root);
+  const std::string keyboardUp = "input-panel\nmeasure-under 1061\nmeasure 1068\n";
+  const std::string keyboardGone = "input-panel\nmeasure 1061\n";
+  const std::string script =
+      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\nmeasure 1061\n"
+      "softkey 32091\nwait-dialog Please select waypoint\n" + keyboardUp + "press S\nsoftkey 1\n"
+      "wait-dialog taskpoint\nsoftkey 1\nwait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n" +
+      keyboardGone + "print\nsoftkey 1\n"
+      "command 30106\nwait-dialog goto\nprint\nmeasure 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
+      "press N\npress O\nsoftkey 1\nwait-dialog goto\n" + keyboardGone + "print\nsoftkey 2\n"
+      "command 30123\nwait-dialog cursorinfo\nmeasure 1061\npress-id 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
+      "softkey 2\nwait-dialog cursorinfo\n" + keyboardGone + "softkey 2\n"
+      "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  const auto panels = Rects(output, "input panel: ");
+  const auto lists = Rects(output, "measure 1061: ");
+  ASSERT_EQ(panels.size(), 6u) << output;
+  ASSERT_EQ(lists.size(), 9u) << output;
+  const auto typedTexts = Rects(output, "measure 1068: ");
+  ASSERT_EQ(typedTexts.size(), 3u) << output;
+  const char* const dialogs[] = {"task editor", "go-to", "cursor info's traffic"};
+  for (int dialog = 0; dialog < 3; ++dialog) {
+    const auto& panel = panels[dialog * 2];
+    const auto& before = lists[dialog * 3];
+    const auto& above = lists[dialog * 3 + 1];
+    const auto& after = lists[dialog * 3 + 2];
+    SCOPED_TRACE(dialogs[dialog]);
+    // Docked across the bottom of the 240x320 screen, below the list's top.
+    ASSERT_EQ(panel.size(), 4u) << output;
+    EXPECT_EQ(panel[0], 0);
+    EXPECT_EQ(panel[2], 240);
+    EXPECT_EQ(panel[3], 320);
+    EXPECT_GT(panel[1], before[1]);
+    EXPECT_LT(panel[1], before[3]) << "the list reaches under the keyboard";
+    // The keyboard itself stands there: its text line inside the panel.
+    EXPECT_GE(typedTexts[dialog][1], panel[1]) << output;
+    // Above the keyboard: same left, top and width, ending where it begins.
+    EXPECT_EQ(above[0], before[0]);
+    EXPECT_EQ(above[1], before[1]);
+    EXPECT_EQ(above[2], before[2]);
+    EXPECT_LE(above[3], panel[1]);
+    // The keyboard gone: the panel is down and the list whole again.
+    EXPECT_TRUE(panels[dialog * 2 + 1].empty()) << output;
+    EXPECT_EQ(after, before);
+  }
+  // The waypoint picked on the keyboard is the start, kept on OK.
+  EXPECT_TRUE(Holds(output, "  > Start: SOUTH | ") || Holds(output, "  | Start: SOUTH | ")) << output;
+  const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "<POINT0>Name=SOUTH,")) << profile;
+  // "NO" typed for the go-to list selected NORTH instead of the row selected before.
+  const size_t typed = output.find("input panel: down", output.find("dialog goto"));
+  ASSERT_NE(typed, std::string::npos) << output;
+  EXPECT_FALSE(Holds(output.substr(0, typed).substr(output.find("dialog goto")), "  > NORTH |")) << output;
+  EXPECT_TRUE(Holds(output.substr(typed), "  > NORTH |")) << output;
+}
+
+// A point's row dragged onto another row moves the point there (the rows
+// between shift up); a drop on the empty row moves nothing; OK keeps the order.
+TEST_F(MventoraTask, APointDraggedToAnotherRowMovesThere) {
+  const std::string root = Root("drag");
+  WriteWaypoints(root);
+  const std::string script = "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n" + AddPoint("COR 14", "") +
+                             AddPoint("NORTH", "") + AddPoint("SOUTH", "") + "drag-row 1061 0 2\nprint\n"
+                             "drag-row 1061 1 3\nprint\nsoftkey 1\n"
+                             "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  const size_t dragged = output.find("dialog task\n");
+  ASSERT_NE(dragged, std::string::npos) << output;
+  const std::string rows = output.substr(dragged);
+  const size_t north = rows.find("Start: NORTH"), south = rows.find("1. SOUTH"), cor = rows.find("Finish: COR 14");
+  EXPECT_NE(north, std::string::npos) << rows;
+  EXPECT_LT(north, south) << rows;
+  EXPECT_LT(south, cor) << rows;
+  const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
+  EXPECT_TRUE(Holds(profile, "<POINT0>Name=NORTH,")) << profile;
+  EXPECT_TRUE(Holds(profile, "<POINT2>Name=COR 14,")) << profile;
+}
+
+// The point dialog is titled with the task's description, as the editor is
+// (not with the point, which its name field shows), and its step buttons carry
+// signs larger than the fields' text.
+TEST_F(MventoraTask, ThePointDialogShowsTheTaskAndLargeSteps) {
+  const std::string root = Root("point");
+  WriteWaypoints(root);
+  const std::string script = "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n" +
+                             AddPoint("COR 14", "") + AddPoint("SOUTH", "") + "caption\ntap-row 1061 Start: COR 14\n"
+                             "softkey 32005\nwait-dialog taskpoint\ncaption\n"
+                             "measure 1023\nmeasure 1127\nmeasure 1128\nsoftkey 2\nwait-dialog task\nsoftkey 1\n"
+                             "command 57665\nwait-dialog close\npress Yes\n";
+  int status = -1;
+  const std::string output = Run(root, script, {"--play-sample", "--speed", "5000"}, status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_FALSE(Holds(output, "script:")) << output;
+  const size_t first = output.find("caption: ");
+  ASSERT_NE(first, std::string::npos) << output;
+  const std::string editor = output.substr(first, output.find('\n', first) - first);
+  EXPECT_TRUE(Holds(editor, "km-")) << editor;
+  const size_t second = output.find("caption: ", first + 1);
+  ASSERT_NE(second, std::string::npos) << output;
+  EXPECT_EQ(output.substr(second, output.find('\n', second) - second), editor);
+  // measure: left top right bottom, then the text's width and height in the control's font.
+  auto textHeight = [&](const std::string& id) {
+    const size_t at = output.find("measure " + id + ": ");
+    if (at == std::string::npos) return -1;
+    std::istringstream line(output.substr(at + id.size() + 10));
+    int v[6] = {};
+    for (int& x : v) line >> x;
+    return v[5];
+  };
+  const int name = textHeight("1023");
+  ASSERT_GT(name, 0) << output;
+  EXPECT_GE(textHeight("1127"), name * 2) << output;
+  EXPECT_GT(textHeight("1128"), name * 3 / 2) << output;
+}
+
 // Share of the picture's pixels that are dark (text and frames).
 double DarkShare(const plat::CSurface& picture) {
   int dark = 0;

@@ -33,6 +33,7 @@ using namespace wizui;
 
 BEGIN_MESSAGE_MAP(CWizPageTask, CWizardPage)
   ON_MESSAGE(kMsgRefreshTask, OnRefresh)
+  ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
   ON_COMMAND(kInsertPoint, OnInsert)
   ON_COMMAND(kEditPoint, OnEdit)
   ON_COMMAND(kDeletePoint, OnDelete)
@@ -70,6 +71,13 @@ void CWizPageTask::OnInitPage() {
   list->GetClientRect(&client);
   list->InsertColumn(0, L"#", LVCFMT_LEFT, client.Width() / 6);
   list->InsertColumn(1, TranslatedText(45139, L"Point"), LVCFMT_LEFT, client.Width() * 5 / 6 - 2);
+  m_listPlace.Remember(m_list);
+  m_list.SetTypedHandler([this](wchar_t c) { TypeAhead(c); });
+}
+
+LRESULT CWizPageTask::OnSettingChange(WPARAM what, LPARAM) {
+  if (m_list.m_hWnd) m_listPlace.OnSettingChange(m_list, what);
+  return 0;
 }
 
 void CWizPageTask::OnSetActive(bool again) {

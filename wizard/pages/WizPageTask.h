@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/lists/ListAbovePanel.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 #include "wizard/pages/WizTaskList.h"
 #include "wizard/pages/WizardPage.h"
@@ -35,6 +36,7 @@ class CWizPageTask : public CWizardPage {
 
  private:
   plat::LRESULT OnRefresh(plat::WPARAM, plat::LPARAM);
+  plat::LRESULT OnSettingChange(plat::WPARAM what, plat::LPARAM);
   void OnInsert();
   void OnEdit();
   void OnDelete();
@@ -51,6 +53,7 @@ class CWizPageTask : public CWizardPage {
   bool OnKeyDown(unsigned key, int repeat);
 
   CWizTaskList m_list;
+  CListAbovePanel m_listPlace;
   std::vector<CWpItem*> m_snapshot;  // referenced
   int m_step = 1;
   int m_repeat = 0;

@@ -1,5 +1,6 @@
 #include "wizard/pages/WizTaskList.h"
 
+#include "app/ui/shell/UiMessages.h"
 #include "waypoints/tasks/TaskBase.h"
 #include "wizard/pages/PageIds.h"
 
@@ -14,6 +15,17 @@ bool CWizTaskList::OnBeginDrag(NMHDR* header, LRESULT* result) {
   if (view->iItem >= 0 && view->iItem < m_task.GetCount()) BeginDrag(view->iItem);
   *result = 0;
   return true;
+}
+
+LRESULT CWizTaskList::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_MV_KEYBOARD_TARGET) return CVtxListCtrl::WindowProc(msg, wParam, lParam);
+  if (wParam == 0) {
+    if (auto* buffer = reinterpret_cast<wchar_t*>(lParam)) buffer[0] = L'\0';
+    return 1;
+  }
+  if (wParam != 1 || !lParam) return 0;
+  for (const wchar_t* c = reinterpret_cast<const wchar_t*>(lParam); *c && m_typed; ++c) m_typed(*c);
+  return 1;
 }
 
 void CWizTaskList::OnItemMoved(int from, int to) {

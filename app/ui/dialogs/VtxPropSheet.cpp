@@ -90,6 +90,10 @@ bool CVtxPropSheet::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) 
 }
 
 LRESULT CVtxPropSheet::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The input panel is told to top-level windows: the shown page makes room too.
+  if (msg == WM_SETTINGCHANGE && wParam == SPI_SETSIPINFO) {
+    if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd) page->SendMessage(msg, wParam, lParam);
+  }
   return GuardUiCall<LRESULT>(0, [&] { return CPropertySheet::WindowProc(msg, wParam, lParam); });
 }
 

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "app/ui/lists/OwnerData.h"
+#include "app/ui/shell/UiMessages.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
 
@@ -23,7 +24,25 @@ int CSortableListCtrl::FindTyped(const std::wstring& typed, int start) {
   return -1;
 }
 
+LRESULT CSortableListCtrl::AnswerKeyboard(WPARAM what, LPARAM data) {
+  if (what == 0) {
+    // A target whose text starts empty: each keyboard text is a new search.
+    if (auto* buffer = reinterpret_cast<wchar_t*>(data)) buffer[0] = L'\0';
+    return 1;
+  }
+  if (what != 1 || data == 0) return 0;
+  const int row = FindTyped(reinterpret_cast<const wchar_t*>(data), 0);
+  if (row >= 0) {
+    SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SetSelectionMark(row);
+    EnsureVisible(row, false);
+  }
+  return 1;
+}
+
 LRESULT CSortableListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MV_KEYBOARD_TARGET) return AnswerKeyboard(wParam, lParam);
   if (msg == LVM_GETITEMTEXT)
     return AnswerItemText(lParam, [this, wParam](int sub) { return ItemText(static_cast<int>(wParam), sub); });
   return CVtxListCtrl::WindowProc(msg, wParam, lParam);

@@ -16,6 +16,9 @@ class CSortableListCtrl : public CVtxListCtrl {
   virtual std::wstring ItemText(int row, int subItem) = 0;
   // -1 when no row matches.
   virtual int FindTyped(const std::wstring& typed, int start);
+  // The on-screen keyboard's query (0x47D): the list is a target whose text
+  // starts empty, and a text typed there selects the first row it begins.
+  plat::LRESULT AnswerKeyboard(plat::WPARAM what, plat::LPARAM data);
 
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
   bool OnChildNotify(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT* result) override;

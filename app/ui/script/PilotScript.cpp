@@ -19,6 +19,7 @@
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/input.h"
+#include "platform/ui/window/input_panel.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/test_driver.h"
@@ -353,7 +354,7 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
     return control && IsWindowEnabled(control);
   }
   if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row" || verb == "drag-row" ||
-      verb == "measure" || verb == "check-layout")
+      verb == "measure" || verb == "measure-under" || verb == "caption" || verb == "check-layout")
     return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }
@@ -407,6 +408,25 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
   } else if (verb == "measure") {
     if (!PrintControlMeasure(CTestDriver::Control(std::atoi(arg.c_str())), std::atoi(arg.c_str())))
       Fail("the active dialog has no such control");
+  } else if (verb == "measure-under") {
+    const int id = std::atoi(arg.c_str());
+    HWND under = GetParent(CTestDriver::ActiveDialog());
+    HWND control = under ? GetDlgItem(under, id) : nullptr;
+    // A sheet's control is on its shown page.
+    for (HWND page : under && !control ? GetChildren(under) : std::vector<HWND>{})
+      if (!control && IsWindowVisible(page)) control = GetDlgItem(page, id);
+    if (!PrintControlMeasure(control, id)) Fail("no dialog under the active one has such a control");
+  } else if (verb == "caption") {
+    std::printf("caption: %s\n", OneLine(GetWindowText(CTestDriver::ActiveDialog())).c_str());
+    std::fflush(stdout);
+  } else if (verb == "input-panel") {
+    RECT panel{};
+    if (GetInputPanel(&panel))
+      std::printf("input panel: %d %d %d %d\n", static_cast<int>(panel.left), static_cast<int>(panel.top),
+                  static_cast<int>(panel.right), static_cast<int>(panel.bottom));
+    else
+      std::printf("input panel: down\n");
+    std::fflush(stdout);
   } else if (verb == "check-layout") {
     PrintLayoutFaults();
   } else if (!IsWait(verb)) {

@@ -25,6 +25,9 @@
 //   box-title          until a message or question box shows, then "box title: TITLE"
 //   measure ID         the active dialog's (or its page's) control ID: its place on
 //                      the screen and its text's extent in its font (PrintControlMeasure)
+//   measure-under ID   as measure, for the control ID of the dialog the active one was opened over
+//   caption            "caption: TEXT", the active dialog's own title
+//   input-panel        "input panel: LEFT TOP RIGHT BOTTOM" while the docked keyboard is up, else "input panel: down"
 //   shot FILE.png      the screen as a picture
 //   hold X Y           a tap-and-hold at screen pixel X, Y
 //   hold-row ID ROW    a tap-and-hold on row ROW of the active dialog's list ID

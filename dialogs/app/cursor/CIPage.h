@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/ui/dialogs/VtxPropSheet.h"
+#include "app/ui/lists/ListAbovePanel.h"
 #include "dialogs/waypoint/RecentTargetButtons.h"
 
 class CFixListener;
@@ -57,6 +58,8 @@ class CCIRecentPage : public CCIPage {
   bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
 
   CRecentTargetButtons m_recent;
+  // The page's list, fitted above the input panel.
+  CListAbovePanel m_listPlace;
   CRecentTarget* m_held = nullptr;  // referenced
 };
 

@@ -48,6 +48,7 @@ bool CCIPageRadar::OnInitDialogBody() {
   const bool view = GetMapView() && IsWindow(GetMapView()->m_hWnd);
   if (view) CIPageRadarStoreCursorDistances();
   m_list.SubclassDlgItem(kCiListId, this);
+  m_listPlace.Remember(m_list);
   if (view) m_list.SetSort(kRadarDistanceSort);
   SetUpRecentButtons();
   UpdateData(false);
@@ -101,6 +102,7 @@ bool CCIPageRadar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 LRESULT CCIPageRadar::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETTINGCHANGE && m_list.m_hWnd && m_listPlace.OnSettingChange(m_list, wParam)) return 0;
   if (msg == WM_MV_FIX_UPDATE) {
     m_recent.Colour(Recent(), nullptr);
     return 0;

@@ -62,6 +62,7 @@ bool CCIPageWaypoints::OnInitDialogBody() {
   m_filter->UpdateEnabled();
   if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) CIPageWaypointsStoreCursorDistances();
   m_list.SubclassDlgItem(kCiListId, this);
+  m_listPlace.Remember(m_list);
   if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) m_list.SetSort(kSpecialSort, true);
   SetUpRecentButtons();
   UpdateData(false);
@@ -126,6 +127,7 @@ bool CCIPageWaypoints::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 LRESULT CCIPageWaypoints::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETTINGCHANGE && m_list.m_hWnd && m_listPlace.OnSettingChange(m_list, wParam)) return 0;
   if (msg == WM_MV_UPDATE_FILTER_KEY) {
     UpdateFilterButton();
     return 0;

@@ -10,6 +10,8 @@
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/menu/menu.h"
 #include "platform/ui/message/message_queue.h"
+#include "platform/ui/window/input_panel.h"
+#include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
 #include "waypoints/container/WpEnumMid.h"
@@ -30,6 +32,10 @@ constexpr WPARAM kKeyboardDlgTakeWaypoint = 3;
 constexpr double kKeyboardDlgSamePointDistance = 1000;
 constexpr int kTextBuffer = 300;
 constexpr int kKeyboardDlgGap = 1;
+// Docked, the keyboard takes this share (in fifths) of the work area's height,
+// and the field it types into must show this many pixels above it.
+constexpr int kDockedFifths = 3;
+constexpr int kDockedFieldShown = 20;
 
 // The keys' places, row by row, as key indices of the layouts (-1 backspace,
 // -2 "<<", -3 ">>"); the space key is three wide.
@@ -73,8 +79,16 @@ CKeyboardDlg::CKeyboardDlg(CWnd* parent, HWND target, bool fullScreen) : CVtxDia
 }
 
 CKeyboardDlg::~CKeyboardDlg() {
+  Undock();
   if (m_bigFont) DeleteObject(m_bigFont);
   if (m_waypoints) m_waypoints->Release();
+}
+
+// Docked once the base has made it full screen: the keys lay themselves out anew.
+bool CKeyboardDlg::OnInitDialog() {
+  const bool result = CVtxDialog::OnInitDialog();
+  DockUnderTarget();
+  return result;
 }
 
 bool CKeyboardDlg::OnInitDialogBody() {
@@ -107,6 +121,28 @@ bool CKeyboardDlg::OnInitDialogBody() {
   LabelKeys();
   ShowText();
   return false;
+}
+
+// Over a dialog the keyboard is the input panel at the bottom of the screen,
+// so the pilot sees the field it types into; a field the panel would cover
+// (or none) gets the whole screen.
+void CKeyboardDlg::DockUnderTarget() {
+  if (!m_target || !m_pParentWnd || m_pParentWnd->m_hWnd == GetMainWindow()) return;
+  RECT panel{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &panel, 0);
+  panel.top = panel.bottom - panel.Height() * kDockedFifths / 5;
+  RECT field{};
+  plat::GetWindowRect(m_target, &field);
+  if (field.top + std::min(static_cast<int>(field.Height()), kDockedFieldShown) > panel.top) return;
+  MoveWindow(panel);
+  m_docked = true;
+  plat::ShowInputPanel(panel);
+}
+
+void CKeyboardDlg::Undock() {
+  if (!m_docked) return;
+  m_docked = false;
+  plat::HideInputPanel();
 }
 
 void CKeyboardDlg::StartWaypointMode() {
@@ -276,11 +312,13 @@ void CKeyboardDlg::OnOK() {
     const std::wstring& text = m_text.Text();
     if (!plat::SendMessage(m_target, kKeyboardQuery, 1, reinterpret_cast<LPARAM>(text.c_str()))) plat::SetWindowText(m_target, text);
   }
+  Undock();
   EndDialog(IDOK);
   if (m_target && plat::IsWindow(m_target)) ::SetFocus(m_target);
 }
 
 void CKeyboardDlg::OnCancel() {
+  Undock();
   EndDialog(IDCANCEL);
   if (m_target && plat::IsWindow(m_target)) ::SetFocus(m_target);
 }
@@ -288,5 +326,6 @@ void CKeyboardDlg::OnCancel() {
 LRESULT CKeyboardDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CVtxDialog::WindowProc(msg, wParam, lParam);
   if (msg == WM_SIZE && GetDlgItem(kFirstKeyId)) LayoutKeys();
+  if (msg == WM_DESTROY) Undock();
   return result;
 }

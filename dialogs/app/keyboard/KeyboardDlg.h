@@ -8,6 +8,8 @@
 // keyboard into a waypoint picker: the typed text completes to the first
 // waypoint name, only keys that continue a name are enabled, "<<" and ">>"
 // step through the names, and OK hands the waypoint to the target.
+// Over a dialog it docks at the bottom as the input panel (the dialog makes
+// room above it) while the field it types into stays in sight.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ class CKeyboardDlg : public CVtxDialog {
   const std::wstring& GetText() const { return m_text.Text(); }
   int Layout() const { return m_layout; }
 
+  bool OnInitDialog() override;
   bool OnInitDialogBody() override;
   bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
   plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
@@ -43,6 +46,8 @@ class CKeyboardDlg : public CVtxDialog {
   void OnCancel() override;
 
  private:
+  void DockUnderTarget();
+  void Undock();
   void LabelKeys();
   void LayoutKeys();
   void ShowText();
@@ -60,6 +65,7 @@ class CKeyboardDlg : public CVtxDialog {
   CKeyboardText m_text;
   int m_layout = 0;
   bool m_readOnly = false;
+  bool m_docked = false;
   plat::HFONT m_bigFont = nullptr;
   // Waypoint mode: the snapshot sorted by name, their display names, the
   // current one (-1 none).

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int32_t kTargetRow = 45216;
 constexpr int32_t kSideViewItem = 5;  // the page's side-view screen item
+constexpr int32_t kVarioItem = 9;     // the page's vario screen item
 constexpr uint32_t kZoomBits = 1;
 constexpr uint32_t kOrientationBits = 2;
 constexpr uint32_t kDisplayBits = 0x88220;
@@ -150,7 +151,11 @@ bool ReadDisplayToggle(int32_t textId) {
     case 45645: return page->showOpt;
     case 45649: return page->showFaiTriangle;
     case 46079: return page->mapQuickPan;
-    case 46082: return !s.hardware.varioMute;
+    case 46082: {
+      // The vario is heard, or seen on this page.
+      const CMapSym* vario = page->FindSym(kVarioItem);
+      return !s.hardware.varioMute || (vario && vario->visible);
+    }
     case 45654: return s.system.showCommandBar;
     case 46027: return page->showDistCirc;
     case 46036: {

@@ -76,6 +76,7 @@ bool CTaskDlg::OnInitDialogBody() {
   LayOutListWithButtons(*this, kTaskDlgList, {kTaskInsertPoint, kTaskEditPoint, kTaskGoto, kTaskUpload});
   m_task.UpdateStatistics();
   m_list->SubclassDlgItem(kTaskDlgList, this);
+  m_listPlace.Remember(*m_list);
   OnTaskChanged(0, -1);
   m_list->SelectRow(m_task.pendingPoint);
   return true;
@@ -276,6 +277,7 @@ bool CTaskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CTaskDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETTINGCHANGE && m_list->m_hWnd && m_listPlace.OnSettingChange(*m_list, wParam)) return 0;
   if (msg == WM_MV_TASK_CHANGED) {
     OnTaskChanged(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
     return 1;

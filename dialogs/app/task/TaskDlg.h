@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "app/ui/lists/ListAbovePanel.h"
 #include "mapscreen/minimap/TaskMessages.h"
 
 class CActiveTask;
@@ -66,6 +67,7 @@ class CTaskDlg : public CVtxDialog {
 
   CActiveTask& m_task;
   std::unique_ptr<CTaskPointListCtrl> m_list;
+  CListAbovePanel m_listPlace;
   std::unique_ptr<CWpEnumMid> m_waypoints;
   // The choosers' filter: what the pilot sets there holds while the editor runs.
   std::unique_ptr<CWpFilter> m_filter;

@@ -212,6 +212,11 @@ bool CTaskPointDlg::OnInitDialogBody() {
   FillOzDirectionCombo(GetDlgItem(kTpDirection)->m_hWnd);
   FillOzAngleCombo(GetDlgItem(kTpAngle1)->m_hWnd);
   FillOzAngleCombo(GetDlgItem(kTpAngle2)->m_hWnd);
+  // Four times the name's font for the large steps, 9/4 for the small ones;
+  // never taller than the buttons. "DEF" keeps its font: three letters that
+  // large would not fit its button.
+  CScaledFonts::Apply(*this, m_stepFonts.Make(*this, kTpName, 4, 1, 0, kTpLargeUp), {kTpLargeUp, kTpLargeDown});
+  CScaledFonts::Apply(*this, m_stepFonts.Make(*this, kTpName, 9, 4, 0, kTpSmallUp), {kTpSmallUp, kTpSmallDown});
   FillFields();
   PointChanged();
   const bool named = m_point && !m_point->GetDisplayName().empty();
@@ -303,9 +308,8 @@ void CTaskPointDlg::PointChanged() {
   }
   task_edit::Finish(m_task);
   m_map->Invalidate();
-  std::wstring title = TaskRowLabel(m_index, m_task.GetCount());
-  if (m_point) title += std::wstring(m_point->GetDisplayName());
-  SetWindowText(title);
+  // The task's description: the pilot sees what the zone makes of the task.
+  SetWindowText(m_task.typeText.empty() ? TranslatedText(29027, L"Task") : m_task.typeText);
 }
 
 bool CTaskPointDlg::ReadField(int id) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ui/dialogs/VtxDialog.h"
+#include "dialogs/app/common/ScaledFonts.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 
 class CActiveTask;
@@ -80,6 +81,8 @@ class CTaskPointDlg : public CVtxDialog {
   CWpFilter* m_filter;
   std::unique_ptr<CTaskPointNameEdit> m_nameEdit;
   std::unique_ptr<CTaskMapCtrl> m_map;
+  // The step buttons' large signs, readable with a glove on.
+  CScaledFonts m_stepFonts;
   int m_current = kTpName;
   bool m_error = false;
   bool m_filling = false;

@@ -22,6 +22,7 @@ constexpr SScriptStep kSteps[] = {
     {"pick ID TEXT", "the list ID's first row holding TEXT selected and focused"},
     {"tap-row ID TEXT", "a stylus tap on the list ID's first row holding TEXT"},
     {"hold-row ID ROW", "a tap-and-hold on row ROW of the list ID"},
+    {"drag-row ID FROM TO", "row FROM of the list ID pressed, moved onto row TO and lifted"},
     {"column N", "a tap on the header of the active dialog's list column N (0 the first)"},
     {"slide ID N", "the slider ID moved to N"},
     {"hold-navbox TITLE", "a tap-and-hold in the middle of the shown navbox TITLE"},
@@ -66,6 +67,9 @@ constexpr SScriptStep kSteps[] = {
     {"box-title", "until a message box shows, then its title"},
     {"check-layout", "the active dialog's controls against the screen and its soft-key bar, each other and their texts: a line a fault"},
     {"measure ID", "the control ID's place on the screen and its text's extent"},
+    {"measure-under ID", "as measure, for the control of the dialog the active one was opened over"},
+    {"caption", "the active dialog's own title"},
+    {"input-panel", "the docked keyboard's rectangle while it is up, else \"down\""},
     {"shot FILE.png", "the screen as a picture (a map page once the view shows a fix and its map)"},
 };
 
