@@ -61,7 +61,8 @@ std::unique_ptr<plat::CDisplay> OpenScreen(const SWizardOptions& options) {
   std::unique_ptr<plat::CDisplay> display = plat::CreateDisplay(config);
   if (!display) return nullptr;
   const int dpi = display->Width() >= 480 ? 192 : 96;
-  plat::SetScreenConfig(plat::ScreenConfig{display->Width(), display->Height(), dpi, 26 * dpi / 96});
+  // No task bar: nothing here would draw one, and its band is a fifth of a small landscape screen.
+  plat::SetScreenConfig(plat::ScreenConfig{display->Width(), display->Height(), dpi, 0});
   InitScreenMetrics();
   plat::AttachDisplay(display.get());
   return display;

@@ -79,10 +79,10 @@ class MventoraScreenLayout : public ::testing::Test {
     for (int i = 0; i < 45 && std::getline(in, line); ++i) out << line << '\n';
   }
   void TearDown() override { fs::remove_all(m_root); }
-  std::string Run(const std::string& size, const std::string& steps) {
+  std::string Run(const std::string& size, const std::string& steps, const std::string& root = "") {
     const std::string script = m_root + "/script.txt";
     std::ofstream(script) << steps << mvtest::kSaveAndExit;
-    mvtest::CProgramRun run({"--root", m_root + "/root-" + size, "--headless", "--screen", size, "--sample",
+    mvtest::CProgramRun run({"--root", m_root + "/root-" + (root.empty() ? size : root), "--headless", "--screen", size, "--sample",
                              m_root + "/short.nmea", "--speed", "100", "--script", script});
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     EXPECT_FALSE(mvtest::Holds(run.Output(), "script:")) << run.Output();
@@ -125,6 +125,23 @@ TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTappe
     EXPECT_NE(Find(places, "Wind"), nullptr) << size << " after a restart\n" << output;
     EXPECT_EQ(NavBoxClash(places, screen.width, screen.height), "") << size << " after a restart\n" << output;
     EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << " after a restart\n" << output;
+  }
+}
+
+// A profile saved on a small screen and started on a larger one: the rows
+// the navboxes were flowed into fill the larger screen's width (no hole where
+// the small screen's right half was), and back on the small screen they fit it.
+TEST_F(MventoraScreenLayout, NavboxRowsFollowTheScreenTheProfileIsStartedOn) {
+  const SScreen screens[] = {{480, 272}, {800, 480}, {480, 272}};
+  for (const SScreen screen : screens) {
+    const std::string size = screen.Text();
+    const std::string output = Run(size, "wait-navbox Opt:\nprint places\n", "shared");
+    const std::vector<MventoraScreenLayoutTestSPlace> places = LastPlaces(output);
+    ASSERT_NE(Find(places, "Opt"), nullptr) << size << "\n" << output;
+    const MventoraScreenLayoutTestSPlace* bar = Find(places, "command-bar");
+    ASSERT_NE(bar, nullptr) << size << "\n" << output;
+    EXPECT_EQ(NavBoxClash(places, screen.width, bar->top), "") << size << "\n" << output;
+    EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << "\n" << output;
   }
 }
 
