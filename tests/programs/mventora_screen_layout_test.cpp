@@ -43,10 +43,11 @@ bool MventoraScreenLayoutTestOverlap(const MventoraScreenLayoutTestSPlace& a, co
 std::string NavBoxClash(const std::vector<MventoraScreenLayoutTestSPlace>& places, int width, int height) {
   for (size_t i = 0; i < places.size(); ++i) {
     const MventoraScreenLayoutTestSPlace& a = places[i];
-    if (a.name == "command-bar") continue;
+    if (a.name.starts_with("command-bar")) continue;
     if (a.left < 0 || a.top < 0 || a.right > width || a.bottom > height) return a.name + " outside the map view";
     for (size_t j = i + 1; j < places.size(); ++j)
-      if (places[j].name != "command-bar" && MventoraScreenLayoutTestOverlap(a, places[j])) return a.name + " over " + places[j].name;
+      if (!places[j].name.starts_with("command-bar") && MventoraScreenLayoutTestOverlap(a, places[j]))
+        return a.name + " over " + places[j].name;
   }
   return "";
 }
@@ -55,7 +56,7 @@ std::string NavBoxClash(const std::vector<MventoraScreenLayoutTestSPlace>& place
 std::string RowsShortOfTheEdge(const std::vector<MventoraScreenLayoutTestSPlace>& places, int width) {
   std::map<int, int> rowEnd;  // top edge: the rightmost edge of the row
   for (const MventoraScreenLayoutTestSPlace& p : places)
-    if (p.name != "command-bar") rowEnd[p.top] = std::max(rowEnd[p.top], p.right);
+    if (!p.name.starts_with("command-bar")) rowEnd[p.top] = std::max(rowEnd[p.top], p.right);
   std::string found;
   for (const auto& [top, right] : rowEnd)
     if (right != width) found += "the row at y " + std::to_string(top) + " ends at x " + std::to_string(right) + "\n";
@@ -119,6 +120,10 @@ TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTappe
     EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << "\n" << output;
     EXPECT_GE(bar->bottom - bar->top, 7 * screen.PixelsPerMm()) << size << "\n" << output;
     EXPECT_EQ(bar->bottom, screen.height) << size;
+    // Its buttons reach across it: no strip of bare bar at the right.
+    const MventoraScreenLayoutTestSPlace* keys = Find(places, "command-bar-keys");
+    ASSERT_NE(keys, nullptr) << size << "\n" << output;
+    EXPECT_GE(keys->right, screen.width - 2) << size << "\n" << output;
 
     output = Run(size, "wait-navbox Wind:\nprint places\n");
     places = LastPlaces(output);

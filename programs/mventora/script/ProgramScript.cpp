@@ -1,5 +1,6 @@
 #include "programs/mventora/script/ProgramScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -303,12 +304,30 @@ std::string Place(const std::string& name, const RECT& r) {
          std::to_string(r.right) + " " + std::to_string(r.bottom);
 }
 
+// The screen rectangle the command bar's buttons cover together.
+RECT CommandBarKeys(HWND bar) {
+  RECT keys{0, 0, 0, 0};
+  const int count = static_cast<int>(SendMessage(bar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    if (!SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
+    keys = i == 0 ? r : RECT{std::min(keys.left, r.left), std::min(keys.top, r.top), std::max(keys.right, r.right),
+                             std::max(keys.bottom, r.bottom)};
+  }
+  POINT corner{0, 0};
+  ClientToScreen(bar, &corner);
+  return RECT{keys.left + corner.x, keys.top + corner.y, keys.right + corner.x, keys.bottom + corner.y};
+}
+
 // Where the shown navboxes lie in the map view, and the command bar on the screen.
 void PrintPlaces() {
   HWND main = GetMainWindow();
   HWND bar = main ? GetDlgItem(main, kCommandBarId) : nullptr;
   RECT r{};
-  if (bar && IsWindowVisible(bar) && GetWindowRect(bar, &r)) Line(Place("command-bar", r));
+  if (bar && IsWindowVisible(bar) && GetWindowRect(bar, &r)) {
+    Line(Place("command-bar", r));
+    Line(Place("command-bar-keys", CommandBarKeys(bar)));
+  }
   int32_t index = 0;
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page || !page->showNavBoxes) return;
@@ -413,7 +432,7 @@ void PrintDialog(HWND dialog, const std::wstring& name, bool ids) {
 bool CProgramScript::KnowsStep(const std::string& verb) const { return HasStep(MventoraSteps(), verb); }
 
 bool CProgramScript::IsWait(const std::string& verb) const {
-  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
+  return verb == "wait-notice" || verb == "wait-notice-drawn" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
          verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" || verb == "hold-receiver" ||
@@ -456,6 +475,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
     return false;
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
+  if (verb == "wait-notice-drawn") return NoticeDrawn(arg);
   if (verb == "wait-no-notice") return !NoticeQueued(arg);
   if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
