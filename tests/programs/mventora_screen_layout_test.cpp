@@ -133,11 +133,13 @@ TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTappe
   }
 }
 
-// A profile saved on a small screen and started on a larger one: the rows
+// A profile saved on a small screen and started on larger ones: the rows
 // the navboxes were flowed into fill the larger screen's width (no hole where
-// the small screen's right half was), and back on the small screen they fit it.
+// the small screen's right half was) and their fonts grow with the screen (a
+// row an eighth of its height or more, not 40 of 720 pixels); back on the
+// small screen they fit it.
 TEST_F(MventoraScreenLayout, NavboxRowsFollowTheScreenTheProfileIsStartedOn) {
-  const SScreen screens[] = {{480, 272}, {800, 480}, {480, 272}};
+  const SScreen screens[] = {{480, 272}, {800, 480}, {1280, 720}, {480, 272}};
   for (const SScreen screen : screens) {
     const std::string size = screen.Text();
     const std::string output = Run(size, "wait-navbox Opt:\nprint places\n", "shared");
@@ -147,6 +149,8 @@ TEST_F(MventoraScreenLayout, NavboxRowsFollowTheScreenTheProfileIsStartedOn) {
     ASSERT_NE(bar, nullptr) << size << "\n" << output;
     EXPECT_EQ(NavBoxClash(places, screen.width, bar->top), "") << size << "\n" << output;
     EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << "\n" << output;
+    const MventoraScreenLayoutTestSPlace* opt = Find(places, "Opt");
+    EXPECT_GE((opt->bottom - opt->top) * 8, screen.height) << size << "\n" << output;
   }
 }
 
