@@ -56,7 +56,10 @@ LONG RightLimit(HWND dialog, HWND combo, const std::vector<HWND>& children) {
   RECT client{};
   GetClientRect(dialog, &client);
   const RECT c = ComboWidthClientRect(dialog, combo);
-  LONG limit = client.right - 2;
+  // Nor past the screen's edge, where a dialog wider than the screen goes on.
+  POINT screenRight{GetScreenConfig().width, 0};
+  ScreenToClient(dialog, &screenRight);
+  LONG limit = std::min<LONG>(client.right, screenRight.x) - 2;
   for (HWND other : children) {
     if (other == combo || !ComboWidthShown(other)) continue;
     const RECT o = ComboWidthClientRect(dialog, other);

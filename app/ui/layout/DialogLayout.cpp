@@ -172,7 +172,7 @@ void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
   // The template's own margin under its lowest control, grown with its font,
   // would stay empty under the stretched anchor: the anchor takes it.
   d.right = std::max<LONG>(d.right, a.right + kAnchorMargin);
-  d.bottom = std::max<LONG>(LowestControl(m_dialog), a.bottom) + kAnchorMargin;
+  d.bottom = std::max<LONG>(std::min<LONG>(d.bottom, LowestControl(m_dialog) + kAnchorMargin), a.bottom + kAnchorMargin);
   RECT stretched = a;
   stretched.right = a.right + (area.right - d.right);
   stretched.bottom = a.bottom + (area.bottom - d.bottom);
@@ -212,8 +212,10 @@ void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
     MoveTo(child, r);
   }
   MoveTo(anchor, stretched);
-  // A reserved line is room left on purpose.
-  if (!m_leavesRoom) MarkStretchingControl(anchor);
+  // A reserved line is room left on purpose; a sheet's page is placed again
+  // with its sheet, which is held to the screen as a whole.
+  const bool page = (GetWindowLong(m_dialog, GWL_STYLE) & WS_CHILD) != 0;
+  if (!m_leavesRoom && !page) MarkStretchingControl(anchor);
 }
 
 bool CDialogLayout::IsExcluded(int id) const {

@@ -186,22 +186,29 @@ std::string BandAbove(HWND dialog) {
   return "dialog begins at " + std::to_string(r.top) + ": the screen above it shows nothing";
 }
 
-// A dialog with a stretching control leaves no room unused: the controls
-// reach the visible area's right edge and its soft keys (or bottom) but for
-// a margin.
+// A dialog (or the page of a sheet) with a stretching control leaves no
+// room unused: its controls reach its right edge and its soft keys (or
+// bottom) but for a margin.
 std::string RoomLeft(const RECT& visible, const std::vector<HWND>& controls, const std::vector<RECT>& bars) {
-  if (std::none_of(controls.begin(), controls.end(), IsStretchingControl)) return {};
-  LONG bottom = visible.bottom;
-  for (const RECT& bar : bars) bottom = std::min(bottom, bar.top);
-  LONG right = visible.left, lowest = visible.top;
+  const auto stretching = std::find_if(controls.begin(), controls.end(), IsStretchingControl);
+  if (stretching == controls.end()) return {};
+  const HWND owner = GetParent(*stretching);
+  RECT area{};
+  GetClientRect(owner, &area);
+  POINT corner{0, 0};
+  ClientToScreen(owner, &corner);
+  area = RECT{std::max<LONG>(visible.left, corner.x), std::max<LONG>(visible.top, corner.y),
+              std::min<LONG>(visible.right, corner.x + area.right), std::min<LONG>(visible.bottom, corner.y + area.bottom)};
+  for (const RECT& bar : bars) area.bottom = std::min(area.bottom, bar.top);
+  LONG right = area.left, lowest = area.top;
   for (HWND control : controls) {
+    if (GetParent(control) != owner) continue;
     const RECT r = ScreenRect(control);
     right = std::max(right, r.right);
     lowest = std::max(lowest, r.bottom);
   }
-  const LONG rightRoom = visible.right - right, belowRoom = bottom - lowest;
-  if (rightRoom <= std::max<LONG>(12, visible.Width() / 25) && belowRoom <= std::max<LONG>(12, (bottom - visible.top) / 25))
-    return {};
+  const LONG rightRoom = area.right - right, belowRoom = area.bottom - lowest;
+  if (rightRoom <= std::max<LONG>(12, area.Width() / 25) && belowRoom <= std::max<LONG>(12, area.Height() / 25)) return {};
   return "stretching control leaves " + std::to_string(rightRoom) + " px at the right, " + std::to_string(belowRoom) +
          " px below";
 }

@@ -73,7 +73,15 @@ DialogTemplate TransferTemplate(int id, int cx, int cy, bool landscape = false) 
     items.push_back({fieldId, cls, L"", label, y, field, height, kShown | WS_TABSTOP | style, 0});
     y += step;
   };
-  row(kDevice, L"Device", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
+  if (landscape) {
+    row(kDevice, L"Device", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
+  } else {
+    // A recorder's name is longer than the field beside a label: it has the row.
+    items.push_back({-1, L"STATIC", L"Device", 2, y, w, 10, kShown | SS_LEFT, 0});
+    y += 11;
+    items.push_back({kDevice, L"COMBOBOX", L"", 2, y, w, 80, kShown | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
+    y += step;
+  }
   row(kDeviceTransferDlgInterface, L"Interface", L"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 80);
   row(kDeviceTransferDlgParameters, L"Parameters", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
   const DWORD shown = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
