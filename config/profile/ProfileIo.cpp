@@ -1,5 +1,7 @@
 #include "config/profile/ProfileIo.h"
 
+#include <algorithm>
+
 #include "core/settings/ProfileArchive.h"
 
 void CProfileIo::Int(const std::wstring& s, const wchar_t* k, int32_t& v) {
@@ -89,5 +91,25 @@ bool CProfileIo::Words(const std::wstring& s, const wchar_t* k, std::vector<uint
   for (size_t i = 0; i < words.size(); ++i) {
     words[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   }
+  return true;
+}
+
+bool CProfileIo::TextList(const std::wstring& s, const wchar_t* k, std::vector<std::wstring>& texts) {
+  const std::wstring countKey = std::wstring(k) + L"Cnt";
+  if (m_saving) {
+    m_archive.DeleteEntry(s.c_str(), k);
+    bool ok = m_archive.SetInt(s.c_str(), countKey.c_str(), static_cast<int32_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+      ok = m_archive.SetString(s.c_str(), (k + std::to_wstring(i)).c_str(), texts[i].c_str()) && ok;
+    return ok;
+  }
+  std::vector<std::wstring> read;
+  std::wstring text;
+  if (!m_archive.GetString(text, s.c_str(), k, L"").empty()) read.push_back(text);
+  const int32_t count = m_archive.GetInt(s.c_str(), countKey.c_str(), -1);
+  if (read.empty() && count < 0) return false;
+  for (int32_t i = 0; i < std::min(count, kTextListLimit); ++i)
+    read.push_back(m_archive.GetString(text, s.c_str(), (k + std::to_wstring(i)).c_str(), L""));
+  texts = std::move(read);
   return true;
 }

@@ -32,6 +32,12 @@ class CProfileIo {
   bool Bytes(const std::wstring& section, const wchar_t* key, std::vector<uint8_t>& bytes);
   // 16-bit words, 2 bytes each little-endian; an odd last byte is dropped.
   bool Words(const std::wstring& section, const wchar_t* key, std::vector<uint16_t>& words);
+  // Texts stored as key + "Cnt" and key + "0", key + "1" ...; saving removes a
+  // text under the key itself. Loading takes that text first when it is not
+  // empty, then at most kTextListLimit numbered ones; a list stored under
+  // neither form is left as it is (true when one was read).
+  static constexpr int32_t kTextListLimit = 10;
+  bool TextList(const std::wstring& section, const wchar_t* key, std::vector<std::wstring>& texts);
 
  private:
   CProfileArchive& m_archive;

@@ -1,9 +1,11 @@
 #include "config/shared/DataFiles.h"
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "core/io/FileSystem.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/fs/fs.h"
 #include "platform/os/fs/path_map.h"
@@ -78,4 +80,26 @@ void LocateDataFile(std::wstring& path) {
   if (Exists(path)) return;
   const std::wstring folder = FileNamePart(Parent(path));
   RelocateToSiblingFolder(folder, path);
+}
+
+namespace {
+constexpr wchar_t kWindowsCopyPrefix[] = L"FILE:";
+
+// A name that names no folder: no separator, drive or parent step.
+bool PlainFileName(const std::wstring& name) {
+  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;
+}
+}  // namespace
+
+bool CopyToWindowsFolder(const std::wstring& name) {
+  std::wstring file = name;
+  const size_t prefix = std::size(kWindowsCopyPrefix) - 1;
+  if (file.size() >= prefix && plat::NamesEqualNoCase(std::wstring_view(file).substr(0, prefix), kWindowsCopyPrefix))
+    file.erase(0, prefix);
+  if (!PlainFileName(file)) return false;
+  std::wstring windows;
+  GetWindowsFolder(windows);
+  const std::wstring source = GetProgramFolder() + L"\\" + file, target = windows + L"\\" + file;
+  if (!FolderExists(windows) || Exists(target) || !Exists(source)) return false;
+  return plat::CopyFile(source, target, false) == plat::kFsOk;
 }

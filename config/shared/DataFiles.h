@@ -17,3 +17,8 @@ bool RelocateToSiblingFolder(const std::wstring& folderName, std::wstring& path)
 void LocateDataFile(std::wstring& path);
 // The program's folder (the running program file without its name).
 std::wstring GetProgramFolder();
+// Copies a file of the program's folder into the system folder (the device
+// root's "\Windows") when that folder exists and holds no file of the name;
+// a leading "FILE:" (any case) is dropped. Only a plain file name is taken, so
+// nothing outside those two folders is read or written. True when copied.
+bool CopyToWindowsFolder(const std::wstring& name);

@@ -1,9 +1,9 @@
 #pragma once
 // One size class of the fixed-block pool: blocks of one size carved out of
-// chunks inside address ranges (regions) reserved as the class grows: the
-// first on first use, another each time the last is full, up to a limit past
-// which the class serves from the C heap. Memory is committed a chunk at a
-// time while the class is small and in longer steps, up to a large page, as it
+// chunks inside one 64 MB address range (region) reserved on first use; once
+// it is full the class serves from the C heap. A class may be let grow by
+// further regions (SetRegionLimit). Memory is committed a chunk at a time
+// while the class is small and in longer steps, up to a large page, as it
 // grows, so that a file of a million points costs few commits and faults.
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ class CFixedBlockAlloc {
   // pointer-sized words keep every block aligned as malloc would align it.
   static constexpr size_t kChunkHeaderSize = 2 * sizeof(void*);
   static constexpr size_t kRegionSize = 0x4000000;  // 64 MB per region
-  // 4 GB of blocks per class at most: a limit no real data comes near.
+  // The most regions a class may be let reserve (4 GB of blocks).
   static constexpr int kMaxRegions = 64;
 
   CFixedBlockAlloc(uint32_t blockSize, int32_t blocksPerChunk, bool releaseWhenEmpty);
@@ -37,7 +37,7 @@ class CFixedBlockAlloc {
   void Free(void* block, uint8_t kind);
   // Releases every region with the chunks in it; the class stays usable.
   void ReleaseMemory();
-  // How many regions the class may reserve (1 .. kMaxRegions).
+  // How many regions the class may reserve (1 .. kMaxRegions; 1 unless set).
   void SetRegionLimit(int regions);
 
   uint32_t GetBlockSize() const { return m_blockSize; }
@@ -73,7 +73,7 @@ class CFixedBlockAlloc {
   void* m_freeList = nullptr;  // each free block holds the next one's address
   Region m_regions[kMaxRegions] = {};
   int m_regionCount = 0;
-  int m_regionLimit = kMaxRegions;
+  int m_regionLimit = 1;
   char* m_nextCommit = nullptr;    // where the next chunk goes, in the last region
   char* m_committedEnd = nullptr;  // end of the committed part of the last region
   size_t m_committed = 0;          // bytes committed in all regions

@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "flight/RecoveryFile.h"
+#include "platform/os/types.h"
 
+class CCanvas;
 class CGpsFix;
+class CProjection;
 class CStateArchive;
 
 struct ThermalRecord {
@@ -41,6 +45,13 @@ class CThermalList {
   bool GetAt(int32_t i, ThermalRecord& record) const;
   // Altitude gained over the time spent in the newest n thermals, m/s.
   double GetAverageClimb(int32_t n) const;
+  // The thermals the map marks: the newest up to 10 inside the view (west,
+  // north, east, south; radians) that lasted and have both altitudes, newest first.
+  std::vector<ThermalRecord> GetShown(const double viewBox[4]) const;
+  // Marks them through the painter start-up handed over; the number marked (0
+  // without a painter). The box of each mark is added to marks when given.
+  int Draw(CCanvas& canvas, const double viewBox[4], const CProjection& projection,
+           std::vector<plat::RECT>* marks = nullptr) const;
 
   bool LoadState();
   bool SaveState(bool force);

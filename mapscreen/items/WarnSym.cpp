@@ -103,6 +103,8 @@ void CWarnSym::UpdateButtonRow() {
 
 int32_t CWarnSym::HitAirspaceButtons(int32_t x, int32_t y) const {
   if (y < rect.bottom - rowHeight || y > rect.bottom) return -1;
+  // Thirds of the box where it stands: a box moved off the left edge keeps its buttons.
+  x -= rect.left;
   const int32_t third = (rect.right - rect.left) / 3;
   if (x < third) return kPauseToday;
   return x < 2 * third ? kPauseMinutes : kMute;
@@ -115,7 +117,7 @@ int32_t CWarnSym::HitStartButtons(const CMapPage* page, int32_t x, int32_t y) co
     if (status && status->IsVisible(page)) return kUseStart;
   }
   if (y < rect.bottom - rowHeight || y > rect.bottom) return -1;
-  return x < (rect.right - rect.left) / 2 ? kUseStart : kStartAgain;
+  return x - rect.left < (rect.right - rect.left) / 2 ? kUseStart : kStartAgain;
 }
 
 int32_t CWarnSym::HitFinishButton(int32_t x, int32_t y) const {

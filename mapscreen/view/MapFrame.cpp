@@ -30,7 +30,6 @@
 #include "render/fai/FaiArea.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/TraceLayer.h"
-#include "mapscreen/view/ThermalLayer.h"
 #include "mapscreen/view/AcroBoxLayer.h"
 #include "core/style/ScreenScale.h"
 #include "flight/stats/ThermalList.h"
@@ -168,8 +167,7 @@ void CMapView::DrawMapPage(const plat::RECT& rect) {
         DrawMapLabels(m_backBuffer, page, m_projection, labels, m_labelGrid, CMapLabel::kSourceAirspace);
     });
     DrawTrace(*page);
-    if (page->fltTrack && g_settings)
-      DrawThermalLayer(m_backBuffer, m_projection, viewBox, GetThermalList(), g_settings->polar, &m_marks);
+    if (page->fltTrack) GetThermalList().Draw(m_backBuffer, viewBox, m_projection, &m_marks);
     DrawOptimizedFlightLayer(m_backBuffer, m_projection, *page);
     if (m_thermalView) DrawThermalAssistant(m_backBuffer, rect, *page, m_currentFix, m_rotation);
     const bool warned = DrawWarnedAirspaces(*page, viewBox);
@@ -456,7 +454,7 @@ void CMapView::UpdateNotices() {
   else
     PostReplayNotice(*queue);
   if (CMapSym* file = page->FindSym(CFileSym::kId)) file->SetVisible(m_sourceMode == 3);
-  if (CWarnSym* box = FindNoticeBox(page)) {
+  if (CWarnSym* box = FindNoticeBox(page); box && !m_noticeBoxHeld) {
     FillNoticeBox(*queue, *box);
     PlaceNoticeBox(*page, *box, m_clientHeight);
   }

@@ -142,6 +142,10 @@ class CMapView : public CMapPane, public CFixListener {
   void ShowPageTransition(int direction);
   void LeaveThermalView();
   bool InThermalView() const { return m_thermalView; }
+  // The notification box keeps the notice it shows while later ones are
+  // queued, as a view whose frames lag behind the warnings (the script's
+  // hold-notice-box). UI thread only.
+  void HoldNoticeBox() { m_noticeBoxHeld = true; }
   // Pan mode begins: the page keeps its orientation and the aircraft
   // symbol's place, the aircraft's position is shown in the middle, and the
   // time-out counts from now.
@@ -344,6 +348,7 @@ class CMapView : public CMapPane, public CFixListener {
   std::vector<plat::RECT> m_marks;
   std::vector<CCanvas::SDrawnText> m_itemTexts;
   std::vector<plat::POINT> m_points;
+  bool m_noticeBoxHeld = false;
   int m_replayNoticeMode = 1;  // the input source mode the replay notice was last given for
   int m_sourceMode = -1;
   std::atomic<CReaderThread*> m_reader{nullptr};

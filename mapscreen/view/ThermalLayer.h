@@ -1,18 +1,22 @@
 #pragma once
-// The newest thermals on the map: up to ten that lie in the view, each a
-// marker in the polar's colour of its climb. UI thread; the list is copied
-// under its own lock.
+// The thermal list's marks on the map: a disc in the polar's colour of each
+// thermal's climb. The flight engine chooses which thermals; this paints them.
+#include <memory>
 #include <vector>
 
-#include "platform/os/types.h"
+#include "flight/stats/ThermalPainter.h"
 
-class CCanvas;
-class CProjection;
-class CThermalList;
 class CGliderPolar;
 
-// viewBox: west, north, east, south (radians). The number of markers drawn;
-// each marker's box is added to marks when given.
-int DrawThermalLayer(CCanvas& canvas, const CProjection& projection, const double viewBox[4],
-                     const CThermalList& thermals, const CGliderPolar& polar,
-                     std::vector<plat::RECT>* marks = nullptr);
+class CThermalMarkPainter : public IThermalPainter {
+ public:
+  explicit CThermalMarkPainter(const CGliderPolar& polar) : m_polar(polar) {}
+  void Paint(CCanvas& canvas, const CProjection& projection, const std::vector<ThermalRecord>& thermals,
+             std::vector<plat::RECT>* marks) override;
+
+ private:
+  const CGliderPolar& m_polar;
+};
+
+// The painter of the program's settings' polar; null before the settings exist.
+std::unique_ptr<IThermalPainter> CreateThermalMarkPainter();

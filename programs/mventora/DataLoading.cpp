@@ -16,6 +16,7 @@
 #include "programs/mventora/startup/DataLoadNotices.h"
 #include "config/shared/DataFiles.h"
 #include "core/geo/UnitConverter.h"
+#include "render/datalayer/DataContainer.h"
 #include "render/datalayer/DataLayerManager.h"
 #include "render/labels/MapLabelsFile.h"
 #include "terrain/Terrain.h"
@@ -179,6 +180,20 @@ void LoadAirspace() {
   airspace.CountNotams();
   Say(L"airspaces loaded: " + std::to_wstring(airspace.GetCount()));
 }
+// The containers of the data folder beside the program's folder ("Data"):
+// each named with what became of it.
+void LoadDataLayers() {
+  std::wstring folder;
+  if (!GetSiblingFolder(L"Data", folder)) return;
+  CDataLayerManager& layers = GetDataLayerManager();
+  layers.Load(folder, [](const std::wstring& path, int status, bool kept) {
+    if (kept)
+      Say(L"data layer " + path + L" loaded");
+    else
+      SayError(L"data layer " + path + L" refused: " + DataContainerStatusText(status) + L" (" +
+               std::to_wstring(status) + L")");
+  });
+}
 }  // namespace
 
 namespace {
@@ -206,6 +221,7 @@ void LoadAllData(const DataLoadStatus& status) {
   LoadWaypoints();
   tell(45148, L"Loading airspace...");
   LoadAirspace();
+  LoadDataLayers();
 }
 
 void SaveDataChanges() {

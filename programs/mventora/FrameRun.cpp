@@ -10,6 +10,7 @@
 #include "config/settings/Settings.h"
 #include "app/frame/MapPane.h"
 #include "core/screen/ScreenMetrics.h"
+#include "core/thread/CrashReport.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/display/display.h"
 #include "platform/ui/gfx/png_file.h"
@@ -336,8 +337,8 @@ void CFrameRun::Loop(plat::CDisplay& display) {
     while (!quit && plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
       if (msg.message == plat::WM_QUIT) {
         // The window's close button asks as the exit command does; the
-        // frame's own end (its window gone) ends the loop.
-        if (plat::IsWindow(m_frame) && !m_programClose)
+        // frame's own end (its window gone) and a crash report's quit end the loop.
+        if (plat::IsWindow(m_frame) && !m_programClose && msg.wParam != static_cast<plat::WPARAM>(kCrashExitCode))
           plat::PostMessage(m_frame, plat::WM_COMMAND, kExitCommand, 0);
         else
           quit = true;

@@ -85,12 +85,16 @@ class COptimizerCheck : public CTargetCheck {
   void OnTargetFix(const CGpsFix&) override { StepOptimizer(); }
 };
 
+// Written on the "Target" thread, read by the script's steps on the UI thread.
+std::atomic<int> g_airspacePasses{0};
+
 class CAirspaceCheck : public CTargetCheck {
  public:
   explicit CAirspaceCheck(CAirspaceWarningStep& step) : m_step(step) {}
   void OnTargetFix(const CGpsFix& fix) override {
     m_step.OnFix(fix);
     m_step.Step();
+    g_airspacePasses.store(m_step.GetPassCount());
   }
   void OnTargetRefresh(const CGpsFix&) override { m_step.Refresh(); }
 
@@ -146,7 +150,10 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder, const std::atomic
 }
 }  // namespace
 
+int AirspacePassesDone() { return g_airspacePasses.load(); }
+
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
+  g_airspacePasses.store(0);
   CNmeaFeeder feeder;
   std::atomic<CReaderThread*> sampleReader{nullptr};
   if (run.playSample && !StartSample(run, feeder, sampleReader)) return 1;

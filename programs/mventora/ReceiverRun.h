@@ -35,3 +35,7 @@ class CNotifyQueue;
 // vario value too, and its notices are printed.
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications = nullptr);
 
+// The airspace warning passes completed on the fixes of this run: until the
+// first, every airspace counts as inactive (a tap on the map finds none).
+int AirspacePassesDone();
+

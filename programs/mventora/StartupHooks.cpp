@@ -62,6 +62,7 @@
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/OptimizedFlightLayer.h"
 #include "mapscreen/view/ProfileTargetStore.h"
+#include "mapscreen/view/ThermalLayer.h"
 #include "mapscreen/view/ViewHooks.h"
 #include "mapscreen/view/WaypointSelection.h"
 #include "programs/mventora/MapScreen.h"
@@ -368,6 +369,9 @@ const SRegistered kRegistered[] = {
        SetMapAirspaceLayer(&layer);
      },
      [] { SetMapAirspaceLayer(nullptr); }},
+    {HookStep::kWorkerThreads, "SetThermalPainterFactory", L"the thermal list's marks on the map",
+     [](const SStartupObjects&) { SetThermalPainterFactory(&CreateThermalMarkPainter); },
+     [] { SetThermalPainterFactory(nullptr); }},
     {HookStep::kWorkerThreads, "SetMiniMapAirspacesFactory", L"the airspaces of the database in the dialogs' mini maps",
      [](const SStartupObjects&) { SetMiniMapAirspacesFactory(&CreateMiniMapAirspaces); },
      [] { SetMiniMapAirspacesFactory(nullptr); }},

@@ -59,6 +59,7 @@
 #include "platform/ui/dialog/message_box.h"
 #include "programs/mventora/StartupSteps.h"
 #include "programs/mventora/application/ClockFile.h"
+#include "programs/mventora/application/FatalErrorBox.h"
 #include "programs/mventora/application/ProgramAfterExit.h"
 #include "programs/mventora/application/SingleInstance.h"
 #include "programs/mventora/application/VtxApp.h"
@@ -411,6 +412,7 @@ int main(int argc, char** argv) {
   WithdrawDriverBoxes();
   frame.Close();
   if (frame.ScriptFailed()) result = 3;
+  if (FatalErrorEndsRun()) result = kCrashExitCode;
   const bool mapStopped = StopMapThread();  // before the map and airspaces it draws are unloaded
   queue->StopSound();
   // A signal in the air ends the run as a flat battery would: the flight,

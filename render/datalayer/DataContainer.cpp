@@ -28,6 +28,21 @@ bool ReadAll(CStrm* stream, uint32_t offset, uint32_t length, std::vector<uint8_
 
 }  // namespace
 
+const wchar_t* DataContainerStatusText(int status) {
+  switch (status) {
+    case kContainerOk: return L"OK";
+    case kContainerNotOpenable: return L"the file cannot be opened";
+    case kContainerMetaFileUnreadable: return L"its \".meta\" file cannot be read";
+    case kContainerMetaMissing: return L"it holds no meta record";
+    case kContainerMetaUnparsable: return L"its meta data cannot be read";
+    case kContainerMetaCheckFailed: return L"its meta record fails its check";
+    case kStoreSizeTooLarge: return L"the file is shorter than its header says (cut off)";
+    case kStoreBadSignature:
+    case kStoreBadMagic: return L"it is no tile database";
+    default: return L"it cannot be read as a tile database";
+  }
+}
+
 CDataContainer::CDataContainer() = default;
 CDataContainer::~CDataContainer() { Close(); }
 

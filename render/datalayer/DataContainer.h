@@ -23,6 +23,9 @@ enum DataContainerStatus : int {
   kContainerMetaCheckFailed = 6,
 };
 
+// Why Open did not keep a container, for the pilot; "OK" for 0.
+const wchar_t* DataContainerStatusText(int status);
+
 class CDataContainer {
  public:
   CDataContainer();

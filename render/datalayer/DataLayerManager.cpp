@@ -53,11 +53,16 @@ CDataLayerManager& GetDataLayerManager() {
 }
 
 void CDataLayerManager::Clear() {
+  {
+    CCritSecLock lock(m_lock);
+    for (auto& entry : m_renderers) entry.second->Reset();
+  }
   m_containers.clear();
   m_weather.clear();
 }
 
-void CDataLayerManager::LoadList(List& list, const std::wstring& folder, const wchar_t* mask, const wchar_t* logName) {
+void CDataLayerManager::LoadList(List& list, const std::wstring& folder, const wchar_t* mask, const wchar_t* logName,
+                                 const LoadReport& report) {
   CStrmFile log(folder + logName, plat::CREATE_ALWAYS, plat::GENERIC_WRITE, plat::FILE_SHARE_READ, 0);
   std::vector<plat::FindData> found;
   plat::FindFiles(folder + mask, found);
@@ -70,18 +75,19 @@ void CDataLayerManager::LoadList(List& list, const std::wstring& folder, const w
     container->Open(folder + f.name, &status);
     const bool usable = container->GetMeta().format != 0;
     WriteLog(log, std::string(usable ? "OK" : "FAILED") + ", " + std::to_string(status) + "\r\n");
+    if (report) report(folder + f.name, status, usable);
     if (usable) list.push_back(std::move(container));
   }
 }
 
-void CDataLayerManager::Load(const std::wstring& path) {
+void CDataLayerManager::Load(const std::wstring& path, const LoadReport& report) {
   Clear();
   if (!FolderExists(path)) return;
   const std::wstring folder = path.empty() || path.back() == L'\\' ? path : path + L"\\";
-  LoadList(m_containers, folder, L"*.tdb", L"containers.txt");
+  LoadList(m_containers, folder, L"*.tdb", L"containers.txt", report);
   const std::wstring weather = folder + L"weather\\";
   if (!FolderExists(weather)) CreateFolderPath(weather);
-  LoadList(m_weather, weather, L"*.wdb", L"weather.txt");
+  LoadList(m_weather, weather, L"*.wdb", L"weather.txt", report);
 }
 
 CDataLayerRenderer& CDataLayerManager::GetRenderer() {
@@ -117,11 +123,17 @@ CDataContainer* CDataLayerManager::FindWeatherViewContainer(const GeoRect& view,
       [&](const GeoRect& bounds) { return GeoRectContains(bounds, view); });
 }
 
-bool CDataLayerManager::GetSignatures(const GeoRect& view, const std::wstring previous[3], std::wstring out[3]) const {
+bool CDataLayerManager::GetSignatures(const GeoRect& view, int64_t minutes, const std::wstring previous[3],
+                                      std::wstring out[3]) const {
   const CDataContainer* container = FindViewContainer(view);
   out[0] = container ? plat::Utf8ToWide(container->GetMeta().name) : std::wstring();
-  out[1].clear();  // weather layers are not offered
+  const SDataLayerChoice weather = ChooseWeatherLayer(view, minutes);
+  out[1].clear();
   out[2].clear();
+  if (weather.container) {
+    out[1] = plat::Utf8ToWide(weather.container->GetMeta().name + "::" + weather.layer->key);
+    if (weather.entry) out[2] = plat::Utf8ToWide(weather.entry->name + "::" + std::to_string(weather.time));
+  }
   return out[0] != previous[0] || out[1] != previous[1] || out[2] != previous[2];
 }
 

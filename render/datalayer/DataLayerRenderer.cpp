@@ -4,9 +4,13 @@
 
 #include <cmath>
 
+#include "core/io/StrmMem.h"
 #include "render/canvas/Canvas.h"
+#include "render/canvas/DibCanvas.h"
 #include "render/datalayer/DataContainer.h"
 #include "render/datalayer/WindBarb.h"
+#include "render/picture/DecodeImage.h"
+#include "render/picture/DibImage.h"
 #include "render/projection/Mercator.h"
 #include "render/projection/Projection.h"
 
@@ -41,7 +45,12 @@ bool DataLayerBufferSizes(int w, int m, size_t* decoded, size_t* cells) {
   return true;
 }
 
+CDataLayerRenderer::CDataLayerRenderer() = default;
+CDataLayerRenderer::~CDataLayerRenderer() = default;
+
 void CDataLayerRenderer::Reset() {
+  m_format = 0;
+  m_image.reset();
   m_container = nullptr;
   m_layer = nullptr;
   m_prefix.clear();
@@ -61,15 +70,24 @@ bool CDataLayerRenderer::SelectLayer(CDataContainer& container, const CDataLayer
     Reset();
     return false;
   }
+  if (m_container != &container) {
+    m_fetchedKey.clear();
+    m_decodedKey.clear();
+  }
   m_container = &container;
   m_layer = &layer;
-  if (m_decodedCapacity && meta.tileSize == m_tileSize && meta.tileMargin == m_margin) return true;
+  if (m_format == meta.format && meta.tileSize == m_tileSize && meta.tileMargin == m_margin) return true;
+  m_format = 0;
   m_decodedCapacity = m_cellCapacity = 0;
-  if (meta.format != 1 || !DataLayerBufferSizes(meta.tileSize, meta.tileMargin, &m_decodedCapacity, &m_cellCapacity))
+  m_decodedKey.clear();
+  m_image.reset();
+  if ((meta.format != kGriddedData && meta.format != kBitmapTiles) ||
+      !DataLayerBufferSizes(meta.tileSize, meta.tileMargin, &m_decodedCapacity, &m_cellCapacity))
     return false;
+  if (meta.format == kBitmapTiles) m_decodedCapacity = m_cellCapacity = 0;  // pictures need no grid
+  m_format = meta.format;
   m_tileSize = meta.tileSize;
   m_margin = meta.tileMargin;
-  m_decodedKey.clear();
   return true;
 }
 
@@ -105,12 +123,15 @@ bool CDataLayerRenderer::Decode(const std::vector<uint8_t>& raw) {
   return m_grid.Decode(m_decoded);
 }
 
+bool CDataLayerRenderer::FetchNative(int x, int y, int* s) {
+  if (!m_container || !m_layer) return false;
+  *s = std::max(0, m_zoom - m_layer->highestZoom);
+  return *s <= 31 && m_container->FetchTile(m_raw, m_prefix, x >> *s, y >> *s, m_zoom - *s, m_fetchedKey);
+}
+
 bool CDataLayerRenderer::LoadTile(int x, int y) {
-  if (!m_container || !m_layer || !m_decodedCapacity) return false;
-  const int s = std::max(0, m_zoom - m_layer->highestZoom);
-  if (s > 31) return false;
-  const int nativeZoom = m_zoom - s;
-  if (!m_container->FetchTile(m_raw, m_prefix, x >> s, y >> s, nativeZoom, m_fetchedKey)) return false;
+  int s;
+  if (m_format != kGriddedData || !FetchNative(x, y, &s)) return false;
   if (m_fetchedKey != m_decodedKey) {
     m_decodedKey.clear();
     if (!Decode(m_raw)) return false;
@@ -137,18 +158,24 @@ bool CDataLayerRenderer::LoadTile(int x, int y) {
   return true;
 }
 
-void CDataLayerRenderer::DrawWindStep(CCanvas& canvas, bool* more) {
+bool CDataLayerRenderer::NextTile(const CCanvas& canvas, int* x0, int* y0, bool* more) {
   *more = false;
-  if (!m_container || m_drawnSize <= 0) return;
-  const int x0 = m_originX + (m_column - m_firstColumn) * m_drawnSize;
-  if (x0 > canvas.GetMaxX()) return;
-  const int y0 = m_originY + (m_row - m_firstRow) * m_drawnSize;
+  if (!m_container || m_drawnSize <= 0) return false;
+  *x0 = m_originX + (m_column - m_firstColumn) * m_drawnSize;
+  if (*x0 > canvas.GetMaxX()) return false;
+  *y0 = m_originY + (m_row - m_firstRow) * m_drawnSize;
   *more = true;
-  if (y0 > canvas.GetMaxY()) {
+  if (*y0 > canvas.GetMaxY()) {
     ++m_column;
     m_row = m_firstRow;
-    return;
+    return false;
   }
+  return true;
+}
+
+void CDataLayerRenderer::DrawWindStep(CCanvas& canvas, bool* more) {
+  int x0, y0;
+  if (!NextTile(canvas, &x0, &y0, more)) return;
   if (LoadTile(m_column, m_row)) {
     const int d = m_zoom > 10 ? 3 : m_zoom < 9 ? 1 : 2;
     const WindGrid& g = m_cells;
@@ -166,6 +193,41 @@ void CDataLayerRenderer::DrawWindStep(CCanvas& canvas, bool* more) {
                      y0 + static_cast<int>(std::lround(cy * m_drawnSize / 4096.0)), 0, cell.speed * 5,
                      cell.direction);
       }
+  }
+  ++m_row;
+}
+
+bool CDataLayerRenderer::LoadBitmap(int x, int y, plat::RECT* source) {
+  int s;
+  if (m_format != kBitmapTiles || !FetchNative(x, y, &s)) return false;
+  if (m_fetchedKey != m_decodedKey) {
+    m_decodedKey.clear();
+    m_image.reset();
+    CStrmMem bytes(m_raw.data(), static_cast<uint32_t>(m_raw.size()));
+    const bool jpeg = m_raw.size() >= 2 && m_raw[0] == 0xFF && m_raw[1] == 0xD8;
+    std::unique_ptr<CDibImage> picture = ConvertToScreenFormat(jpeg ? DecodeJpeg(&bytes, 0) : DecodePng(&bytes, 0));
+    // A picture smaller than its tile and margin is no tile of this container.
+    if (!picture || picture->GetWidth() < m_tileSize + m_margin || picture->GetHeight() < m_tileSize + m_margin)
+      return false;
+    m_image = std::make_unique<CDibCanvas>(std::move(picture));
+    m_decodedKey = m_fetchedKey;
+  }
+  const int size = m_tileSize >> s;
+  const int left = m_margin / 2 + (x & ((1 << s) - 1)) * size, top = m_margin / 2 + (y & ((1 << s) - 1)) * size;
+  *source = plat::RECT{left, top, left + std::max(1, size), top + std::max(1, size)};
+  return true;
+}
+
+void CDataLayerRenderer::DrawBitmapStep(CCanvas& canvas, bool* more) {
+  int x0, y0;
+  if (!NextTile(canvas, &x0, &y0, more)) return;
+  plat::RECT from;
+  if (LoadBitmap(m_column, m_row, &from)) {
+    // Pictures have no alpha channel: one pixel more closes the seams between tiles.
+    const int size = m_drawnSize + 1;
+    const int sourceRow = m_image->GetHeight() - from.bottom;  // the surface holds the picture bottom-up
+    canvas.StretchBlit(x0, y0, size, size, *m_image, from.left, sourceRow, from.right - from.left,
+                       from.bottom - from.top, 0);
   }
   ++m_row;
 }

@@ -2,19 +2,23 @@
 // What a data-layer container says about itself: its name and product, the
 // area it covers, its tiles and its layers with their entries (time slices).
 // Written as "key=value" lines:
-//   format=1            1 gridded wind, other non-zero values kept but not drawable
+//   format=1            1 gridded wind, 2 bitmap tiles (PNG or JPEG), other
+//                       non-zero values kept but not drawable
 //   version=2           2: every tile record is followed by its Adler-32
 //   name=..., product=...
 //   bounds=W,N,E,S      degrees
 //   tilesize=256, margin=8   pixels at the native zoom
 //   layer=KEY,LOWZOOM,HIGHZOOM   then its entries:
-//   entry=NAME,START,END
+//   entry=NAME,START,END   START <= time < END, minutes since 1970 (UTC)
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/geo/GeoShapes.h"
+
+inline constexpr int kGriddedData = 1;
+inline constexpr int kBitmapTiles = 2;
 
 struct CDataLayerEntry {
   std::string name;

@@ -127,24 +127,33 @@ uint32_t CMapThread::GetRenderState() {
 
 int CMapThread::GetCompletedRenders() { return m_completed.load(); }
 
+bool CMapThread::IsSettled() {
+  CCritSecLock lock(m_requestLock);
+  return m_settled && m_pendingChanges.load() == 0;
+}
+
+GeoRect CMapThread::NeedArea(int layer) const {
+  const RequestState& q = *m_request;
+  if (layer == 0) return q.area;
+  CRotatedProjection view;
+  const plat::POINT centre = q.rotated.GetCentrePoint();
+  double lon, lat;
+  q.rotated.GetCentre(&lon, &lat);
+  const double mpp = q.rotated.GetMetresPerPixel();
+  const int width = mpp > 0 ? static_cast<int>(q.rotated.GetViewSpan() / mpp) : 0;
+  view.SetView(centre.x, centre.y, lon, lat, LayerSpan(layer), width, q.rotated.GetRotation());
+  double box[4];
+  GetWorldBounds(view, box, q.viewport);
+  return GeoRect{box[0], box[1], box[2], box[3]};
+}
+
 bool CMapThread::IsAreaStale(int layer, bool dataCheck) {
   RequestState& q = *m_request;
-  GeoRect need = q.area;
-  if (layer > 0) {
-    CRotatedProjection view;
-    const plat::POINT centre = q.rotated.GetCentrePoint();
-    double lon, lat;
-    q.rotated.GetCentre(&lon, &lat);
-    const double mpp = q.rotated.GetMetresPerPixel();
-    const int width = mpp > 0 ? static_cast<int>(q.rotated.GetViewSpan() / mpp) : 0;
-    view.SetView(centre.x, centre.y, lon, lat, LayerSpan(layer), width, q.rotated.GetRotation());
-    double box[4];
-    GetWorldBounds(view, box, q.viewport);
-    need = GeoRect{box[0], box[1], box[2], box[3]};
-  }
+  const GeoRect need = NeedArea(layer);
   if (!GeoRectContains(q.ready[layer].inner, need)) return true;
   // Only the thread checks data: it alone touches the buffers' texts.
-  return dataCheck && GetDataLayerManager().GetSignatures(need, m_ready[layer].signatures, m_work.signatures);
+  return dataCheck && GetDataLayerManager().GetSignatures(need, DataLayerMinutes(q.fixTime), m_ready[layer].signatures,
+                                                          m_work.signatures);
 }
 
 bool CMapThread::NeedsRender(int& layer, bool dataCheck) {

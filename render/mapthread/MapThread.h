@@ -81,6 +81,8 @@ class CMapThread : public CWorkerThread {
   void UnlockLayerCanvas(CCanvas* canvas);
   int FindNearestLayer(const CProjection& projection);
   int GetCompletedRenders();
+  // Every change and view asked for is drawn: the last step found nothing to do.
+  bool IsSettled();
 
   // Settings read by the thread; the program sets them from its settings and
   // units, Request and Invalidate pass them on.
@@ -102,12 +104,15 @@ class CMapThread : public CWorkerThread {
   struct RequestState;
   bool NeedsRender(int& layer, bool dataCheck);
   static bool SameView(const RequestState& q, const MapViewRequest& r);
+  // The area a layer's buffer must cover for the request (under m_requestLock).
+  GeoRect NeedArea(int layer) const;
   bool IsAreaStale(int layer, bool dataCheck);
   bool ShouldAbort(uint32_t startTick, int layer);
   void WaitIdle();
   enum class RenderResult { kNotStarted, kAborted, kDone };
   RenderResult RenderLayer(int layer);
-  bool SetUpWork(int layer, int* side);
+  // dataView, minutes: what the data layers are chosen for.
+  bool SetUpWork(int layer, int* side, GeoRect* dataView, int64_t* minutes);
   void FinishRender(int layer, uint32_t startTick);
   const CMapPage* CopyPage(const CMapPage& source);
   double LayerSpan(int layer) const;

@@ -8,6 +8,7 @@
 #include "core/thread/TickCount.h"
 #include "platform/os/thread/sync.h"
 #include "render/canvas/Canvas.h"
+#include "render/datalayer/DataLayerManager.h"
 #include "render/mapthread/MapRequestState.h"
 #include "render/mapthread/MapTerrainPainter.h"
 #include "render/mapthread/MapThread.h"
@@ -25,7 +26,7 @@ GeoRect BoundsOf(const CProjection& projection, const plat::RECT& rect) {
 
 }  // namespace
 
-bool CMapThread::SetUpWork(int layer, int* side) {
+bool CMapThread::SetUpWork(int layer, int* side, GeoRect* dataView, int64_t* minutes) {
   CCritSecLock lock(m_requestLock);
   RequestState& q = *m_request;
   if (!q.page) return false;
@@ -47,6 +48,8 @@ bool CMapThread::SetUpWork(int layer, int* side) {
     AssignProjection(m_work.projection, view);
   }
   m_work.projection->Offset(*side / 2 - centre.x, *side / 2 - centre.y);
+  *dataView = NeedArea(layer);
+  *minutes = DataLayerMinutes(q.fixTime);
   q.pending = false;
   if (layer == 0) m_renderState = m_dirty[0];
   m_dirty[layer] = 0;
@@ -58,7 +61,9 @@ CMapThread::RenderResult CMapThread::RenderLayer(int layer) {
   ++m_startedSinceDone;
   const uint32_t start = plat::GetTickCount();
   int side = 0;
-  if (!SetUpWork(layer, &side)) return RenderResult::kNotStarted;
+  GeoRect dataView{};
+  int64_t minutes = 0;
+  if (!SetUpWork(layer, &side, &dataView, &minutes)) return RenderResult::kNotStarted;
   const CMapPage* source;
   {
     CCritSecLock lock(m_requestLock);
@@ -84,6 +89,11 @@ CMapThread::RenderResult CMapThread::RenderLayer(int layer) {
     canvas.FillRect(all, page->backgroundColor);
     canvas.FillRect(plat::RECT{kInnerInset, kInnerInset, side - kInnerInset, side - kInnerInset}, 0xFFFFFF);
   }
+  // The buffer keeps the texts of what the data layers drew into it.
+  static const std::wstring kNone[3];
+  CDataLayerManager& data = GetDataLayerManager();
+  data.GetSignatures(dataView, minutes, kNone, m_work.signatures);
+  if (!data.DrawView(canvas, *m_work.projection, dataView, minutes, abort)) return RenderResult::kAborted;
   m_work.waypoints.reset();
   if (IMapWaypointSelector* selector = GetMapWaypointSelector()) {
     BoostPriority();

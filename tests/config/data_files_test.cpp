@@ -56,4 +56,37 @@ TEST_F(DataFiles, HiddenNamesAndLinksAreNeverUsed) {
   std::filesystem::remove_all(outside);
 }
 
+// A file of the program's folder goes into the device root's "\Windows" only
+// when that folder is there and holds no file of the name; a name that leads
+// elsewhere is refused.
+TEST_F(DataFiles, CopiesAProgramFileIntoTheWindowsFolderOnlyWhereItIsMissing) {
+  MakeHostFile("Apps/mVentora/alarm.wav", "program's");
+  MakeHostFile("Apps/mVentora/caution.wav", "program's");
+  MakeHostFile("Apps/secret.txt", "beside");
+  EXPECT_FALSE(CopyToWindowsFolder(L"alarm.wav")) << "no \\Windows folder yet";
+  EXPECT_FALSE(std::filesystem::exists(Host("Windows")));
+  MakeHostFile("Windows/CAUTION.WAV", "system's");
+  const struct {
+    const wchar_t* name;
+    bool copied;
+    const char* hostFile;  // where the copy would land
+  } cases[] = {
+      {L"file:alarm.wav", true, "Windows/alarm.wav"},
+      {L"caution.wav", false, "Windows/CAUTION.WAV"},  // there already, in another case
+      {L"missing.wav", false, "Windows/missing.wav"},
+      {L"FILE:..\\secret.txt", false, "Windows/secret.txt"},
+      {L"..", false, "Windows/.."},
+      {L"\\Apps\\secret.txt", false, "Windows/secret.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::filesystem::path(c.name).string());
+    EXPECT_EQ(CopyToWindowsFolder(c.name), c.copied);
+    if (c.copied) EXPECT_EQ(ReadHostFile(c.hostFile), "program's");
+  }
+  EXPECT_EQ(ReadHostFile("Windows/CAUTION.WAV"), "system's");
+  EXPECT_FALSE(std::filesystem::exists(Host("Windows/secret.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Host("Windows/missing.wav")));
+  EXPECT_FALSE(CopyToWindowsFolder(L"alarm.wav")) << "copied once";
+}
+
 }  // namespace

@@ -219,6 +219,29 @@ TEST(PoolSizeClasses, ReleasedMemoryServesWhateverIsMappedThereNext) {
   delete first;
 }
 
+// A class keeps to its one 64 MB region unless let grow: the block past it
+// comes from the C heap, and returns there.
+TEST(PoolSizeClasses, AClassHoldsOneRegionThenServesFromTheCHeap) {
+  // Chunks of just over 32 MB: one fits a region, a second does not.
+  const uint32_t blockSize = 8 << 20;
+  CFixedBlockAlloc big(blockSize, 4, false);
+  uint8_t kind;
+  std::vector<void*> blocks;
+  for (int i = 0; i < 4; ++i) {
+    blocks.push_back(big.Alloc(&kind));
+    ASSERT_EQ(kind, kAllocPool) << i;
+  }
+  void* past = big.Alloc(&kind);
+  ASSERT_NE(past, nullptr);
+  EXPECT_EQ(kind, kAllocCHeap);
+  EXPECT_FALSE(big.Owns(past));
+  EXPECT_EQ(big.GetRegionCount(), 1);
+  EXPECT_EQ(big.GetBlocksInUse(), 4);
+  big.Free(past, kind);
+  EXPECT_EQ(big.GetBlocksInUse(), 4);
+  for (void* b : blocks) big.Free(b, kAllocPool);
+}
+
 TEST(PoolSizeClasses, AFullRegionIsFollowedByAnotherUpToTheLimitThenTheCHeap) {
   // Chunks of just over 32 MB: one fits a 64 MB region, a second does not.
   const uint32_t blockSize = 8 << 20;

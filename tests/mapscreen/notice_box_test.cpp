@@ -118,6 +118,25 @@ TEST_F(NoticeBoxTest, TheRowStaysWhileAnyOfItsReasonsHolds) {
   EXPECT_EQ(box->rowHeight, 0);
 }
 
+// A box the pilot moved away from the screen's left edge: its buttons are
+// the thirds (halves) of the box where it stands.
+TEST_F(NoticeBoxTest, AMovedBoxAnswersWithTheButtonsUnderTheTap) {
+  box->SetAirspace(2, nullptr);
+  constexpr int32_t kShift = 200;
+  box->rect.left += kShift;
+  box->rect.right += kShift;
+  const int32_t y = box->rect.bottom - 1;
+  const int32_t third = (box->rect.right - box->rect.left) / 3;
+  EXPECT_EQ(box->HitAirspaceButtons(box->rect.left + 1, y), CWarnSym::kPauseToday);
+  EXPECT_EQ(box->HitAirspaceButtons(box->rect.left + third + 1, y), CWarnSym::kPauseMinutes);
+  EXPECT_EQ(box->HitAirspaceButtons(box->rect.right - 1, y), CWarnSym::kMute);
+  box->SetAirspace(-1, nullptr);
+  box->SetStartButtons(true);
+  const int32_t row = box->rect.bottom - 1;
+  EXPECT_EQ(box->HitStartButtons(nullptr, box->rect.left + 1, row), CWarnSym::kUseStart);
+  EXPECT_EQ(box->HitStartButtons(nullptr, box->rect.right - 1, row), CWarnSym::kStartAgain);
+}
+
 TEST_F(NoticeBoxTest, ATouchOnTheBoxTakesTheStartWhileTheStartStatusShows) {
   box->SetStartButtons(true);
   const int32_t inBox = box->rect.top + 1;

@@ -170,7 +170,16 @@ TEST_F(TraceLayer, TheNewestTenThermalsInTheViewInTheirClimbColour) {
   circle(-2, 3.0, 100);
   circle(2, 0.0, 100);
   ASSERT_EQ(thermals.GetCount(), 11);
-  EXPECT_EQ(DrawThermalLayer(canvas, projection, draw.viewBox, thermals, polar), 9);
+  EXPECT_EQ(thermals.Draw(canvas, draw.viewBox, projection), 0) << "no painter handed over yet";
+  EXPECT_EQ(At(-2), kTraceLayerWhite);
+  static const CGliderPolar* s_polar;
+  s_polar = &polar;
+  SetThermalPainterFactory([]() -> std::unique_ptr<IThermalPainter> {
+    return std::make_unique<CThermalMarkPainter>(*s_polar);
+  });
+  const int marked = thermals.Draw(canvas, draw.viewBox, projection);
+  SetThermalPainterFactory(nullptr);
+  EXPECT_EQ(marked, 9);
   EXPECT_TRUE(mvtest::NearColour(At(-2), polar.GetClimbColour(3.0))) << std::hex << At(-2);
   EXPECT_TRUE(mvtest::NearColour(At(2), polar.GetClimbColour(0.0))) << std::hex << At(2);
   EXPECT_EQ(At(-6), kTraceLayerWhite) << "only the newest ten";

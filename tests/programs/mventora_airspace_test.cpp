@@ -1,5 +1,5 @@
 // The NOTAM dialogs on the real mventora during the sample flight, driven by
-// the pilot's script: the NOTAM list ("NOTAMs", command 30361) shows the
+// the pilot's script: the NOTAM list ("NOTAMs" in the menu) shows the
 // NOTAMs of the profile's airspace file; the details of one pause its
 // warnings for good, which the list shows and the ".user" file keeps; the
 // filter hides NOTAMs further than 12 km, which the "Target" thread applies
@@ -72,7 +72,8 @@ class MventoraAirspace : public ::testing::Test {
 TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
   int status = 0;
   const std::string output = Run(
-      "wait-notice Inside start zone\ncommand 30361\nwait-dialog notams\nwait-text C0420/10\nprint\n"
+      "wait-notice Inside start zone\nbutton 5\nwait-dialog menu\nchoose NOTAMs\n"
+      "wait-dialog notams\nwait-text C0420/10\nprint\n"
       "press Details...\nwait-dialog asview\nprint\npress Always\nprint\nsoftkey 1\n"
       "wait-dialog notams\nprint\n"
       "press Filter...\nwait-dialog notamfilter\ncheck 1070 on\nset 1305 12 km\nsoftkey 1\n"
@@ -108,7 +109,8 @@ TEST_F(MventoraAirspace, TheNotamListPausesANotamAndItsFilterHidesTheFarOne) {
 // ends at once, here a NOTAM's pause at the end by a signal (no exit dialog).
 TEST_F(MventoraAirspace, AnExitLeavingAHungMapThreadStillKeepsThePilotsPause) {
   const std::string path = m_root + "/script.txt";
-  std::ofstream(path) << "wait-notice Inside start zone\ncommand 30361\nwait-dialog notams\nwait-text C0420/10\n"
+  std::ofstream(path) << "wait-notice Inside start zone\nbutton 5\nwait-dialog menu\nchoose NOTAMs\n"
+                         "wait-dialog notams\nwait-text C0420/10\n"
                          "press Details...\nwait-dialog asview\npress Always\nsoftkey 1\nwait-dialog notams\nsoftkey 1\n"
                          "hold-map\nprint-clock\nwait-file \\never.txt\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--play-sample", "--speed", "300", "--script", path});
@@ -204,10 +206,11 @@ TEST_F(MventoraAirspace, TheWarningBoxPausesTheWarningForItsMinutesAndAcknowledg
 }
 
 // Two warned areas along the glide, "R FIRST" inside "R SECOND": a tap on
-// the box's button acts on the airspace the box shows, and the other
-// airspace's warning goes on. "1 min" on R SECOND's box: R FIRST is warned
-// meanwhile, R SECOND again only after its minute; "Today" on R FIRST's box:
-// R FIRST never again, while R SECOND comes back.
+// the box's button acts on the airspace the box shows. "1 min" on R SECOND's
+// box: R FIRST is warned meanwhile. The box is then held on R FIRST while R
+// SECOND's warning, back after its minute, takes the queue's place (as when
+// the frames lag behind the warnings): "Today" on R FIRST's box ends R
+// FIRST's warnings, never R SECOND's.
 TEST_F(MventoraAirspace, EachWarningBoxActsOnTheAirspaceItShows) {
   std::ofstream(m_profile / "Sample-restricted.txt") << CorridorArea("R SECOND", 250, 0.05)
                                                      << CorridorArea("R FIRST", 400, 0.03);
@@ -216,27 +219,35 @@ TEST_F(MventoraAirspace, EachWarningBoxActsOnTheAirspaceItShows) {
       mvtest::WriteSteadySamplePart(m_root + "/corridor.nmea", kCorridorStart - 240, kCorridorEnd + 120);
   const std::string script = m_root + "/script.txt";
   std::ofstream(script) << "wait-notice R SECOND\ntap-notice 2\nwait-no-notice R SECOND\nprint-clock\n"
-                           "wait-notice R FIRST\nprint-clock\ntap-notice 1\nwait-no-notice R FIRST\nprint-clock\n"
-                           "wait-notice R SECOND\nprint-clock\n";
+                           "wait-notice-box R FIRST\nhold-notice-box\nprint-clock\n"
+                           "wait-notice R SECOND\nwait-no-notice R FIRST\nprint\ntap-notice 1\nprint-clock\n";
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--sample", sample, "--speed", "20", "--script", script});
   EXPECT_TRUE(run.WaitFor("\n03:21:", 300000)) << run.Output();
   run.Signal(SIGINT);
   run.Finish();
   const std::string output = run.Output();
+  ASSERT_FALSE(Holds(output, "script:")) << output;
+  // The tap was on R FIRST's box while the queue held R SECOND's warning alone.
+  const std::vector<std::string> boxes = mvtest::LinesAfter(output, "  notice box ");
+  ASSERT_EQ(boxes.size(), 1u) << output;
+  EXPECT_EQ(boxes[0].rfind("R FIRST", 0), 0u) << output;
   std::vector<long long> clock;
-  int secondWhilePaused = 0, firstAfterToday = 0;
+  int secondWhilePaused = 0, firstAfterToday = 0, secondAfterToday = 0;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("clock ", 0) == 0) clock.push_back(std::stoll(line.substr(6)));
-    if (clock.size() >= 1 && clock.size() < 3) secondWhilePaused += Holds(line, "notice: R SECOND");
-    if (clock.size() >= 3) firstAfterToday += Holds(line, "notice: R FIRST");
+    if (clock.size() == 1) secondWhilePaused += Holds(line, "notice: R SECOND");
+    if (clock.size() == 3) {
+      firstAfterToday += Holds(line, "notice: R FIRST");
+      secondAfterToday += Holds(line, "notice: R SECOND");
+    }
   }
-  ASSERT_EQ(clock.size(), 4u) << output;
-  // R FIRST was warned within R SECOND's minute, which then held until R FIRST's tap.
+  ASSERT_EQ(clock.size(), 3u) << output;
+  // R FIRST was warned within R SECOND's minute, and R SECOND not before it.
   EXPECT_LT(clock[1] - clock[0], 60) << output;
   EXPECT_EQ(secondWhilePaused, 0) << output;
-  EXPECT_GE(clock[3] - clock[0], 55) << output;
   EXPECT_EQ(firstAfterToday, 0) << output;
+  EXPECT_GT(secondAfterToday, 0) << "R SECOND's warning goes on\n" << output;
 }
 
 }  // namespace

@@ -210,12 +210,17 @@ TEST_F(MventoraLayout, TheListedDialogsAreWithinReachAtEveryScreenSize) {
   }
 }
 
+// Fix times of the sample, counted from its first (a fix every 1 to 4 s):
+// still on the ground before the take-off roll; well inside the restricted area.
+constexpr int kOnTheGround = 5;
+constexpr int kInTheRestrictedArea = 1930;
+
 // An airspace's details (not a NOTAM's) opened as the pilot opens them from
 // the map: a tap beside the start, the cursor info's airspace page, a tap on
-// the airspace's row and "View". The sample plays at its own pace, so the
-// glider still stands at the start when the tap comes, whatever the load.
+// the airspace's row and "View". The sample is held with the glider on the
+// ground at the start; the tap waits for the warnings' first look at a fix,
+// before which no airspace is active.
 TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSize) {
-  mvtest::IdleClockRealPace realPace;
   const fs::path sample = fs::path(mvtest::ProgramDataDir()) / "sample";
   const std::vector<mvtest::SPlace> points = mvtest::CupPoints((sample / "Sample.cup").string());
   ASSERT_FALSE(points.empty());
@@ -224,7 +229,7 @@ TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSi
   const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
   const std::vector<std::string> outputs =
       RunAt(sizes,
-            "wait-navbox : OK/\n" + tap +
+            "pause-sample " + std::to_string(kOnTheGround) + "\nwait-navbox : OK/\nwait-airspaces\n" + tap +
                 "\nwait-dialog cursorinfo\npress Airspace\ntap-row 1061 EAST COAST\nsoftkey 30295\nwait-dialog asview\n"
                 "check-layout\nprint\nsoftkey 1\nwait-dialog cursorinfo\nsoftkey 2\n" +
                 mvtest::kSaveAndExit,
@@ -242,10 +247,6 @@ TEST_F(MventoraLayout, AnAirspacesDetailsFromTheMapAreWithinReachAtEveryScreenSi
 // little north-east of its take-off point.
 constexpr char kRestrictedMiddle[] = "-36.179700 146.522200";
 constexpr char kNearTakeOff[] = "-35.981050 146.348400";
-// Fix times of the sample, counted from its first (a fix every 1 to 4 s):
-// still on the ground before the take-off roll; well inside the restricted area.
-constexpr int kOnTheGround = 5;
-constexpr int kInTheRestrictedArea = 1930;
 
 // The dialogs of a flight under way: the cursor info of a tap near the
 // take-off point (its waypoint and task pages) and on the airspace, the soaring begin behind the flight

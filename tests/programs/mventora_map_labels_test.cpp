@@ -124,7 +124,7 @@ TEST_F(MventoraMapLabels, ANoticeLeavesTheWindInSight) {
     fs::create_directories(root);
     const std::string script = root + "/script.txt";
     // Held inside the start zone until the notice shows, however slowly the machine runs.
-    std::ofstream(script) << "pause-sample 1930\nwait-notice-drawn Inside start zone\nprint labels\nprint-clock\nresume-sample\n"
+    std::ofstream(script) << "pause-sample 1930\nwait-notice-box Inside start zone\nprint labels\nprint-clock\nresume-sample\n"
                           << mvtest::kSaveAndExit;
     runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
         "--root", root, "--headless", "--screen", size, "--play-sample", "--speed", "300", "--script", script}));

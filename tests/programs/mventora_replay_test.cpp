@@ -204,7 +204,7 @@ TEST_F(MventoraReplay, TheGpsNavboxShowsHowFarTheReplayHasRead) {
 // with --speed, not the profile's rate (20).
 TEST_F(MventoraReplay, TheIndicatorAndTheDialogShowThePaceAsked) {
   const std::string script = m_root + "/pace.txt";
-  std::ofstream(script) << "wait-symbol FileSym(\nprint\ncommand 30115\nwait-dialog filereader\nprint ids\nsoftkey 2\n"
+  std::ofstream(script) << "wait-symbol FileSym(\nprint\ntap-symbol FileSym\nwait-dialog filereader\nprint ids\nsoftkey 2\n"
                         << mvtest::kSaveAndExit;
   const std::string igc = WriteShortIgc(300);
   for (const char* speed : {"10", "50", "1000"}) {

@@ -264,6 +264,7 @@ void ExpectAnswers(const std::string& folder, const std::vector<SAnswer>& answer
 TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
   const std::string vtmgen = Tool("tools/vtmgen/vtmgen");
   const std::string sim = Tool("tools/norvik-sim/norvik-sim");
+  const std::string tdbgen = Tool("tools/tdbgen/tdbgen");
   const std::string folder = mvtest::MakeTempDir("tools-cli");
   ExpectAnswers(folder, {
       {vtmgen + " --help", 0, "usage: vtmgen OUT.vtm"},
@@ -274,6 +275,15 @@ TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
       {vtmgen + " " + folder + "/a.vtm 4 4 64k", 2, "bad grid size 64k"},
       {vtmgen + " " + folder + "/a.vtm 4 -4 64", 2, "bad grid size -4"},
       {vtmgen + " " + folder + "/a.vtm 2 2 8", 0, ""},
+      {tdbgen + " --help", 0, "usage: tdbgen OUT wind|bitmap"},
+      {tdbgen, 2, "usage: tdbgen OUT wind|bitmap"},
+      {tdbgen + " " + folder + "/a.tdb rain", 2, "unknown kind rain"},
+      {tdbgen + " " + folder + "/a.tdb wind --version 3", 2, "bad --version 3"},
+      {tdbgen + " " + folder + "/a.tdb wind --bounds 10,45,6,47", 2, "bad --bounds 10,45,6,47"},
+      {tdbgen + " " + folder + "/a.tdb wind --zooms 8,6", 2, "bad --zooms 8,6"},
+      {tdbgen + " " + folder + "/a.tdb bitmap --damage some", 2, "bad --damage some"},
+      {tdbgen + " " + folder + "/a.tdb wind --zooms", 2, "no value for --zooms"},
+      {tdbgen + " " + folder + "/a.tdb wind --zooms 4,6", 0, ""},
       {sim + " --help", 0, "usage: norvik-sim [--vario]"},
       {sim + " --pace fast", 2, "bad value fast"},
       {sim + " --pace -5", 2, "bad value -5"},
@@ -285,6 +295,7 @@ TEST(Tools, HelpPrintsUsageAndBadValuesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/--help")) << "no file is named after an option";
   EXPECT_FALSE(std::filesystem::exists(folder + "/-h"));
   EXPECT_GT(std::filesystem::file_size(folder + "/a.vtm"), 0u);
+  EXPECT_GT(std::filesystem::file_size(folder + "/a.tdb"), 2064u);
   std::filesystem::remove_all(folder);
 }
 

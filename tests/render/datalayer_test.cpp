@@ -13,12 +13,13 @@
 #include "render/projection/Mercator.h"
 #include "render/projection/Projection.h"
 #include "tests/render/support/canvas_pixels.h"
-#include "tests/render/support/data_container_file.h"
+#include "tools/tdbgen/TileData.h"
+#include "tools/tdbgen/TileStoreWriter.h"
 #include "tests/support/temp_device_root.h"
 
 namespace {
 
-using mvtest::TileStoreFile;
+using tdbgen::TileStoreFile;
 
 const char kWindMeta[] =
     "format=1\nversion=2\nname=Alps wind\nproduct=wind\nbounds=5,48,11,45\ntilesize=256\nmargin=8\n"
@@ -70,7 +71,7 @@ class DataContainers : public mvtest::TempDeviceRoot {
   }
   static std::vector<uint8_t> Container(const std::string& meta, bool goodCheck) {
     TileStoreFile file;
-    file.Add("meta", meta, mvtest::CheckOf(meta, goodCheck ? -1 : 0));
+    file.Add("meta", meta, tdbgen::CheckOf(meta, goodCheck ? -1 : 0));
     return file.Build(true);
   }
   int OpenStatus(const std::string& name) {
@@ -140,9 +141,9 @@ TEST_F(DataContainers, ViewChoosesAContainerInsideElseTheLargestOverlap) {
   }
   const std::wstring before[3];
   std::wstring after[3];
-  EXPECT_TRUE(manager.GetSignatures(cases[0].view, before, after));
+  EXPECT_TRUE(manager.GetSignatures(cases[0].view, 0, before, after));
   EXPECT_EQ(after[0], L"small");
-  EXPECT_FALSE(manager.GetSignatures(cases[0].view, after, after));
+  EXPECT_FALSE(manager.GetSignatures(cases[0].view, 0, after, after));
 }
 
 TEST(DataLayerBuffers, TileSizesFromTheFileAreRangeChecked) {
@@ -169,7 +170,7 @@ TEST(DataLayerBuffers, TileSizesFromTheFileAreRangeChecked) {
 // A 4 x 4 grid: speed 10 i + j, direction from a table; first centre 512.
 WindGrid SmallGrid(double directions[4]) {
   WindGrid g;
-  const std::string bytes = mvtest::WindTile(4, 0, 512, [&](int i, int j) {
+  const std::string bytes = tdbgen::WindTile(4, 0, 512, [&](int i, int j) {
     return WindCell{10.0 * i + j, directions[i]};
   });
   EXPECT_TRUE(g.Decode(std::vector<uint8_t>(bytes.begin(), bytes.end())));
@@ -205,15 +206,15 @@ TEST(WindGrid, SamplesBetweenCentresAndNowhereElse) {
 }
 
 TEST(WindGrid, RefusesDecodedTilesThatAreNoGrid) {
-  const std::string good = mvtest::WindTile(4, 1, 512, [](int, int) { return WindCell{1, 1}; });
+  const std::string good = tdbgen::WindTile(4, 1, 512, [](int, int) { return WindCell{1, 1}; });
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {{"short", good.substr(0, 7)},
                {"cut", good.substr(0, good.size() - 1)},
-               {"border too wide", mvtest::WindTile(4, 2, 512, [](int, int) { return WindCell{1, 1}; })},
-               {"centre 0", mvtest::WindTile(4, 0, 0, [](int, int) { return WindCell{1, 1}; })},
-               {"one cell", mvtest::WindTile(1, 0, 512, [](int, int) { return WindCell{1, 1}; })}};
+               {"border too wide", tdbgen::WindTile(4, 2, 512, [](int, int) { return WindCell{1, 1}; })},
+               {"centre 0", tdbgen::WindTile(4, 0, 0, [](int, int) { return WindCell{1, 1}; })},
+               {"one cell", tdbgen::WindTile(1, 0, 512, [](int, int) { return WindCell{1, 1}; })}};
   for (const auto& c : cases) {
     WindGrid g;
     EXPECT_FALSE(g.Decode(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()))) << c.what;
@@ -227,11 +228,11 @@ class WindTiles : public DataContainers {
   void SetUp() override {
     DataContainers::SetUp();
     TileStoreFile file;
-    file.Add("meta", kWindMeta, mvtest::CheckOf(kWindMeta, -1));
+    file.Add("meta", kWindMeta, tdbgen::CheckOf(kWindMeta, -1));
     for (int x = 64; x < 68; ++x) {
-      const std::string grid = mvtest::WindTile(3, 0, 683, [&](int i, int j) { return WindCell{x + i * 0.1 + j * 0.01, 100.0}; });
-      const std::string data = mvtest::Deflate(grid, x % 2 == 0);
-      file.Add("pfd18m_daily/5/7/" + std::to_string(x) + "/44", data, mvtest::CheckOf(data, 0));
+      const std::string grid = tdbgen::WindTile(3, 0, 683, [&](int i, int j) { return WindCell{x + i * 0.1 + j * 0.01, 100.0}; });
+      const std::string data = tdbgen::Deflate(grid, x % 2 == 0);
+      file.Add("pfd18m_daily/5/7/" + std::to_string(x) + "/44", data, tdbgen::CheckOf(data, 0));
     }
     Write("wind.tdb", file.Build(false));
     int status;

@@ -6,11 +6,11 @@
 
 #include "core/io/StrmMem.h"
 #include "render/datalayer/TileStore.h"
-#include "tests/render/support/tile_store_file.h"
+#include "tools/tdbgen/TileStoreWriter.h"
 
 namespace {
 
-using mvtest::TileStoreFile;
+using tdbgen::TileStoreFile;
 
 int OpenBytes(CTileStore& store, CStrmMem& stream, const std::vector<uint8_t>& bytes) {
   stream.SetBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));

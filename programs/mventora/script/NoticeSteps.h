@@ -3,7 +3,7 @@
 //   tap-notice N       a tap on the box's button N (1 "Today", 2 "X min", 3 mute or
 //                      acknowledge; 0 its text) of an airspace warning; waits until the box shows one
 //   wait-no-notice TEXT  until no queued notice's title or text holds TEXT
-//   wait-notice-drawn TEXT  until the map's last picture shows the box holding TEXT
+//   wait-notice-box TEXT  until the map's last picture shows the box holding TEXT
 //   print-clock        "clock S": the program clock (the last fix's time) in seconds
 #include <string>
 

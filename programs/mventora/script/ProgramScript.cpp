@@ -9,6 +9,7 @@
 
 #include "app/frame/FrameMessages.h"
 #include "app/ui/dialogs/VtxPropSheet.h"
+#include "app/ui/shell/UiGuard.h"
 #include "config/items/NavBox.h"
 #include "config/mappage/MapPage.h"
 #include "config/settings/Settings.h"
@@ -23,9 +24,11 @@
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
 #include "programs/mventora/MapScreen.h"
+#include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/SampleHold.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
+#include "programs/mventora/script/ThermalSteps.h"
 #include "render/fai/FaiArea.h"
 #include "render/mapthread/MapThread.h"
 #include "platform/ui/controls/common_controls.h"
@@ -74,6 +77,16 @@ bool MapDrawn() {
   const bool rendered = thread && thread->GetCompletedRenders() > 0 && view && view->GetCurrentFix().time != CMapView::kUnset;
   if (rendered && !view->HasBackground()) view->Refresh(1);
   return rendered && view->HasBackground();
+}
+
+// The thread idle with everything drawn, and the view drawn again over it.
+// Each look repaints the view: a paint hands the thread the changes waiting
+// for a request, and the last one draws its newest picture.
+bool MapSettled() {
+  if (!MapDrawn()) return false;
+  const bool settled = ProgramMapThread()->IsSettled();
+  GetMapView()->Refresh(1);
+  return settled;
 }
 
 // A tap on the header of column N (0 the first made) of the active dialog's list.
@@ -432,10 +445,11 @@ void PrintDialog(HWND dialog, const std::wstring& name, bool ids) {
 bool CProgramScript::KnowsStep(const std::string& verb) const { return HasStep(MventoraSteps(), verb); }
 
 bool CProgramScript::IsWait(const std::string& verb) const {
-  return verb == "wait-notice" || verb == "wait-notice-drawn" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
-         verb == "wait-text" || verb == "wait-view" || verb == "wait-map" ||
-         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "hold-map" ||
-         verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-symbol" || verb == "hold-receiver" ||
+  return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
+         verb == "wait-text" || verb == "wait-view" || verb == "wait-map" || verb == "wait-map-settled" ||
+         verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "wait-notice-box" ||
+         verb == "hold-map" || verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-airspaces" ||
+         verb == "wait-symbol" || verb == "hold-receiver" ||
          CPilotScript::IsWait(verb);
 }
 
@@ -475,14 +489,15 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
     return false;
   }
   if (verb == "wait-notice") return NoticeQueued(arg);
-  if (verb == "wait-notice-drawn") return NoticeDrawn(arg);
   if (verb == "wait-no-notice") return !NoticeQueued(arg);
+  if (verb == "wait-notice-box") return NoticeDrawn(arg);
   if (verb == "tap-notice") return NoticeButtonsShown();
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
   if (verb == "wait-symbol") return SymbolNames().find(arg) != std::string::npos;
   if (verb == "wait-view") return ViewName() == arg;
   if (verb == "wait-map") return MapDrawn();
+  if (verb == "wait-map-settled") return MapSettled();
   if (verb == "hold-map") {
     if (!ProgramMapThread()) Fail("no \"Map\" thread runs");
     return HoldMapThread();
@@ -493,6 +508,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-target") return TargetThreadHolds(arg);
   if (verb == "wait-drivers") return GetDeviceDllList().IsLoaded();
   if (verb == "wait-fix") return m_fixWait.Ready();
+  if (verb == "wait-airspaces") return AirspacePassesDone() > 0;
   if (verb == "hold-receiver") return HoldReceiver();
   return true;
 }
@@ -545,6 +561,16 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
     ReleaseSample();
     return true;
   }
+  if (verb == "hold-notice-box") {
+    if (CMapView* view = GetMapView()) view->HoldNoticeBox();
+    else Fail("no map view");
+    return true;
+  }
+  if (verb == "raise-error") {
+    RaiseInNextUiCall();
+    PostMessage(GetMainWindow(), WM_NULL, 0, 0);
+    return true;
+  }
   if (verb == "tap-map") {
     double lat = 0, lon = 0;
     CMapView* view = GetMapView();
@@ -582,6 +608,12 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
   }
   if (verb == "column") {
     if (!TapColumn(std::atoi(arg.c_str()))) Fail("the dialog shows no list with such a column");
+    return true;
+  }
+  if (verb == "tap-symbol") {
+    POINT at{};
+    if (SymbolCentre(arg, at)) TapScreen(at.x, at.y);
+    else Fail("no such map symbol is shown");
     return true;
   }
   if (verb == "stroke-symbol") {
@@ -641,6 +673,8 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
       PrintPlaces();
     else if (arg == "labels")
       PrintLabels();
+    else if (arg == "thermals")
+      for (const std::string& line : ThermalLines()) Line(line);
     else if (HWND dialog = CTestDriver::ActiveDialog())
       PrintDialog(dialog, ActiveDialogName(), arg == "ids");
     else

@@ -1,5 +1,5 @@
 #pragma once
-// Writes tile store files for tests: records, then one slot table a bucket
+// Writes tile store files: records, then one slot table a bucket
 // with twice as many slots as records, linear probing from the key's slot.
 #include <cstdint>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include "render/datalayer/TileStore.h"
 
-namespace mvtest {
+namespace tdbgen {
 
 class TileStoreFile {
  public:
@@ -67,4 +67,4 @@ class TileStoreFile {
   std::vector<std::string> m_trailers;
 };
 
-}  // namespace mvtest
+}  // namespace tdbgen
