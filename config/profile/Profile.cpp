@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "config/profile/ProfileFontScale.h"
 #include "config/profile/ProfileHooks.h"
 #include "config/profile/ProfileIo.h"
 #include "config/profile/ProfileSections.h"
@@ -54,6 +55,9 @@ CSettings::ProfileLoad CSettings::LoadProfile(uint8_t& firstLoad, const std::wst
     }
     ExchangeDialogsAndTask(io, *this, firstLoad != 0);
     ExchangeLoggerAndHardware(io, *this);
+    int32_t savedScale = 0;
+    io.Int(L"System", L"FontScale", savedScale);
+    RescaleProfileFonts(*this, savedScale);
   }
   if (IProfileTaskStore* store = GetProfileTaskStore()) store->LoadTask(*archive);
   if (mainLoad) {
@@ -76,6 +80,8 @@ void CSettings::SaveProfile(uint8_t& refresh) {
   for (int i = 0; i < kPageCount; ++i) ExchangePage(io, m_pages[i], std::to_wstring(i + 1));
   ExchangeDialogsAndTask(io, *this, false);
   ExchangeLoggerAndHardware(io, *this);
+  int32_t scale = CurrentFontScale();
+  io.Int(L"System", L"FontScale", scale);
   if (IProfileTargetStore* target = GetProfileTargetStore()) target->SaveTarget(*archive);
   refresh = 0;
 }

@@ -92,3 +92,29 @@ void FitNavBoxRows(CMapPage& page, CCanvas* canvas, int32_t viewWidth, int32_t v
   if (viewWidth <= 0) return;
   for (const SRow& row : ShownRows(page, except)) FitRow(row, page, canvas, viewWidth, viewHeight, fit);
 }
+
+NavBoxRowList FlowedNavBoxRows(CMapPage& page) {
+  NavBoxRowList flowed;
+  for (const SRow& row : ShownRows(page, nullptr)) {
+    int32_t x = 0;
+    for (const CMapNavBox* box : row.boxes) x = box->rect.left == x ? box->rect.right : -1;
+    if (x > 0) flowed.emplace_back(row.boxes.begin(), row.boxes.end());
+  }
+  return flowed;
+}
+
+void RepackNavBoxRows(const NavBoxRowList& rows, int32_t viewWidth, int32_t viewHeight) {
+  for (const std::vector<CMapSym*>& row : rows) {
+    int32_t total = 0;
+    for (const CMapSym* box : row) total += box->rect.right - box->rect.left;
+    if (total > viewWidth) continue;
+    int32_t x = 0;
+    for (CMapSym* box : row) {
+      const int32_t width = box->rect.right - box->rect.left;
+      box->rect.left = x;
+      box->rect.right = x + width;
+      box->SetAnchorFrom(box->rect.left, box->rect.top, viewWidth, viewHeight);
+      x += width;
+    }
+  }
+}

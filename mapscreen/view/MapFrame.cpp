@@ -454,5 +454,8 @@ void CMapView::UpdateNotices() {
   else
     PostReplayNotice(*queue);
   if (CMapSym* file = page->FindSym(CFileSym::kId)) file->SetVisible(m_sourceMode == 3);
-  if (CWarnSym* box = FindNoticeBox(page); box && !m_noticeBoxHeld) FillNoticeBox(*queue, *box);
+  if (CWarnSym* box = FindNoticeBox(page); box && !m_noticeBoxHeld) {
+    FillNoticeBox(*queue, *box);
+    PlaceNoticeBox(*page, *box, m_clientHeight);
+  }
 }

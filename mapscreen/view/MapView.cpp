@@ -489,10 +489,12 @@ void CMapView::OnSize(int width, int height) {
   if (!g_settings || width <= 0 || height <= 0) return;
   for (int index = 0; index < CSettings::kPageCount; ++index) {
     CMapPage& page = g_settings->GetPage(index);
+    const NavBoxRowList flowed = FlowedNavBoxRows(page);
     for (CMapSym* item : page.items) {
       if (!item->HasAnchorOffsets()) item->SetAnchorFrom(item->rect.left, item->rect.top, width, height);
       item->Layout(&m_backBuffer, &page, width, height);
     }
+    RepackNavBoxRows(flowed, width, height);
     // A page that asks for it gets its navboxes flowed from the bottom left once.
     if (page.autoPlaceNavBoxes) ArrangeNavBoxesIn(index, width, height);
     FitNavBoxRows(page, &m_backBuffer, width, height, ENavBoxRowFit::kSpread);

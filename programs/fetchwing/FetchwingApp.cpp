@@ -1,5 +1,6 @@
 #include "programs/fetchwing/FetchwingApp.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/ui/dialogs/SheetCursors.h"
@@ -62,8 +63,11 @@ std::unique_ptr<plat::CDisplay> OpenScreen(const SWizardOptions& options) {
   plat::SetApplicationTitle(L"Fetchwing");
   std::unique_ptr<plat::CDisplay> display = plat::CreateDisplay(config);
   if (!display) return nullptr;
-  const int dpi = display->Width() >= 480 ? 192 : 96;
-  plat::SetScreenConfig(plat::ScreenConfig{display->Width(), display->Height(), dpi, 26 * dpi / 96});
+  // Double size on a screen that is large both ways: a small landscape screen
+  // (480x272) keeps the small screen's caption and bars.
+  const int dpi = std::min(display->Width(), display->Height()) >= 480 ? 192 : 96;
+  // No task bar: nothing here would draw one, and its band is a fifth of a small landscape screen.
+  plat::SetScreenConfig(plat::ScreenConfig{display->Width(), display->Height(), dpi, 0});
   InitScreenMetrics();
   plat::AttachDisplay(display.get());
   return display;

@@ -37,6 +37,8 @@ constexpr int kHideInactive = 1076;
 constexpr int kHideAbove = 1275;
 constexpr int kDefaults = 1260;
 constexpr uint32_t kAirspaceDisplay = 0x20;
+// "Aerial sporting and recreation area" beside the type combo's arrow.
+constexpr int kLongestType = 104;
 
 // Where the page has room the check box says what it hides in full.
 pageform::Row HideInactiveRow() {
@@ -47,7 +49,7 @@ pageform::Row HideInactiveRow() {
 
 const pageform::Row kRows[] = {
     {Kind::kCheck, kShow, L"Show airspace"},
-    {Kind::kDropList, kType, L"Type"},
+    {.kind = Kind::kDropList, .id = kType, .label = L"Type", .choiceUnits = kLongestType},
     {Kind::kDropList, kVisible, L"Visible until"},
     {Kind::kDropList, kBorder, L"Border until"},
     {Kind::kPicker, kWidth, L"Width"},

@@ -91,6 +91,8 @@ bool FitsNarrow(const Row& row, int columnWidth) {
     case Kind::kEdit:
     case Kind::kReadOnly:
       return row.buttonId == 0 && LabelUnits(row.label) + kDozenUnits + (row.spinId ? kSpinWidth : 0) <= columnWidth;
+    // A drop-down shows its longest choice beside its arrow.
+    case Kind::kDropList: return LabelUnits(row.label) + row.choiceUnits <= columnWidth;
     default: return true;
   }
 }

@@ -39,6 +39,7 @@ struct Row {
   int listRows = 0;       // kCheckList: its height in rows
   bool landscapeButtonOnly = false;  // landscape: only the button, across (label and field hidden)
   const wchar_t* roomyLabel = nullptr;  // the label in the landscape and tall templates, when another
+  int choiceUnits = 0;  // kDropList: dialog units its longest choice needs beside its arrow; 0 the usual
 };
 
 // A spin button of a page and the edit it steps.

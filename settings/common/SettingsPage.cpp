@@ -23,8 +23,9 @@ bool CSettingsPage::OnApply() {
 }
 
 bool CSettingsPage::OnInitDialogBody() {
-  // A tall screen's one-column template may take under half its width.
-  if (static_cast<int32_t>(m_nIDTemplate) == m_tall) StretchAcross(m_hWnd);
+  // A tall screen's one-column template may take under half its width, a
+  // landscape template two thirds of a wide screen's: its columns spread over it.
+  if (static_cast<int32_t>(m_nIDTemplate) != m_portrait) StretchAcross(m_hWnd);
   const bool result = CVtxPropPage::OnInitDialogBody();
   for (const pageform::Spin& spin : pageform::PageSpins(m_portrait)) {
     CWnd* control = GetDlgItem(spin.spinId);

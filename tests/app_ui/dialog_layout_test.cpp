@@ -66,7 +66,9 @@ class DialogLayoutTest : public mvtest::UiScreenTest {
 };
 
 // On 240 x 320 the frame is (0, 26, 240, 320); the dialog (0, 26, 200, 226) is
-// too small for it, so the list takes 40 pixels more width and 94 more height.
+// too small for it, so the list takes 40 pixels more width and 106 more
+// height: the room left and the template's margin under its lowest control
+// but for 8 pixels.
 TEST_F(DialogLayoutTest, TheAnchorTakesTheRoomControlsBesideMoveAndThoseBelowFollow) {
   HWND d = Dialog(RECT{0, 26, 200, 226});
   Control(d, kList, RECT{4, 4, 150, 150});
@@ -76,14 +78,14 @@ TEST_F(DialogLayoutTest, TheAnchorTakesTheRoomControlsBesideMoveAndThoseBelowFol
   HWND below = Control(d, kBelow, RECT{4, 160, 60, 180});
   CDialogLayout layout(d, kList, false, false);
   ASSERT_TRUE(layout.Rescales());
-  EXPECT_EQ(ScreenRect(GetDlgItem(d, kList)), (RECT{4, 30, 190, 270}));
+  EXPECT_EQ(ScreenRect(GetDlgItem(d, kList)), (RECT{4, 30, 190, 282}));
   EXPECT_EQ(ScreenRect(beside), (RECT{200, 30, 236, 50}));
-  EXPECT_EQ(ScreenRect(sameBand), (RECT{200, 30, 236, 270}));
+  EXPECT_EQ(ScreenRect(sameBand), (RECT{200, 30, 236, 282}));
   EXPECT_EQ(ScreenRect(nearBand), (RECT{200, 33, 236, 176}));
   EXPECT_DOUBLE_EQ(layout.XFactor(), 1.2);
   layout.Apply();
   // Scaled from the list's left edge by 1.2 and moved down with its bottom.
-  EXPECT_EQ(ScreenRect(below), (RECT{4, 280, 71, 300}));
+  EXPECT_EQ(ScreenRect(below), (RECT{4, 292, 71, 312}));
 }
 
 TEST_F(DialogLayoutTest, ExcludedControlsCountOnlyInLandscape) {

@@ -201,14 +201,14 @@ TEST_F(ShellUtilsTest, CommandBarButtonsShareTheBarsWidthOnceUntilReset) {
   ResetCommandBarMetrics();
   SetCommandBarWidthFactor(0.5);
   const CommandBarMetrics m = ComputeCommandBarButtonSize(bar, 0);
-  EXPECT_EQ(m.buttonWidth, 120 / 5 - 1);
+  EXPECT_EQ(m.buttonWidth, 120 / 5);
   EXPECT_EQ(m.buttonHeight, 26 - 4);
   EXPECT_EQ(m.imageWidth, m.buttonWidth - 7);
   EXPECT_EQ(m.imageHeight, m.buttonHeight - 6);
   MoveWindow(bar, 0, 294, 100, 26, FALSE);
   EXPECT_EQ(ComputeCommandBarButtonSize(bar, 0).buttonWidth, m.buttonWidth) << "kept until reset";
   ResetCommandBarMetrics();
-  EXPECT_EQ(ComputeCommandBarButtonSize(bar, 0).buttonWidth, 50 / 5 - 1);
+  EXPECT_EQ(ComputeCommandBarButtonSize(bar, 0).buttonWidth, 50 / 5);
   SetCommandBarWidthFactor(1.0);
   ResetCommandBarMetrics();
   EXPECT_EQ(GetBugMask(), -1) << "no application store";

@@ -31,8 +31,9 @@ SBands RowsOf(plat::CSurface& s, plat::COLORREF colour, double share) {
     for (int x = 0; y < s.Height() && x < s.Width(); ++x) count += Is(s, x, y, colour);
     const bool row = y < s.Height() && count >= share * s.Width();
     if (row && start < 0) start = y;
+    // The page's title bar at the top has the selection's colour too: no row.
     if (!row && start >= 0) {
-      out.bands.emplace_back(start, y - start);
+      if (start > 2) out.bands.emplace_back(start, y - start);
       start = -1;
     }
   }

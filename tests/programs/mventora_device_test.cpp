@@ -15,6 +15,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 
 namespace mvtest {
 namespace {
@@ -31,14 +32,15 @@ const char* const kMventoraDeviceTestOpenDownload = "wait-drivers\ncommand 30099
 
 class MventoraDevice : public WizardRun {
  protected:
-  std::unique_ptr<CProgramRun> StartProgram(const std::string& script) {
+  std::unique_ptr<CProgramRun> StartProgram(const std::string& script, const std::vector<std::string>& more = {}) {
     const std::string path = Host("script.txt");
     std::ofstream(path) << script;
-    return std::make_unique<CProgramRun>(
-        std::vector<std::string>{"--root", m_root, "--headless", "--simulator", "--script", path});
+    std::vector<std::string> args{"--root", m_root, "--headless", "--simulator", "--script", path};
+    args.insert(args.end(), more.begin(), more.end());
+    return std::make_unique<CProgramRun>(args);
   }
-  int RunProgram(const std::string& script) {
-    std::unique_ptr<CProgramRun> run = StartProgram(script);
+  int RunProgram(const std::string& script, const std::vector<std::string>& more = {}) {
+    std::unique_ptr<CProgramRun> run = StartProgram(script, more);
     const int status = run->Finish();
     m_output = run->Output();
     return status;
@@ -60,6 +62,35 @@ TEST_F(MventoraDevice, DownloadsEveryFlightOfTheNewestDateAsTheRecorderHoldsIt) 
   for (const char* name : {"3B5L1011.IGC", "3B5L1012.IGC"})
     EXPECT_TRUE(ReadHostFile(std::string("SDMMC/Flights/") + name) == MventoraDeviceTestFixture(name)) << name << "\n" << m_output;
   EXPECT_TRUE(Holds(Profile(), "<DEVDEFDEVICE>")) << Profile();
+}
+
+// On a small landscape screen the dialog shows whole what a download says,
+// not only "Connecting ...": the flight being fetched, the date's flights
+// downloaded, and the recorder's serial line with its versions.
+TEST_F(MventoraDevice, ADownloadsLinesShowWholeOnASmallLandscapeScreen) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pace;
+    const char* steps;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"under way", {"--pace", "20"}, "wait-text Downloading flight 3B5L1012\nwait-progress 10\n", "  Downloading flight 3B5L1012.IGC\n"},
+      {"done", {}, "wait-text downloaded.\n", "2023 downloaded.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartSimulator(c.pace);
+    const int status = RunProgram(std::string(kMventoraDeviceTestOpenDownload) + c.steps + "check-layout\nprint\nsoftkey 1\n" +
+                                      kSaveAndExit,
+                                  {"--screen", "480x272"});
+    ASSERT_EQ(status, 0) << m_output;
+    EXPECT_TRUE(Holds(m_output, c.status)) << m_output;
+    EXPECT_TRUE(Search(m_output, "\n  Serial: [^\n]+")) << m_output;
+    EXPECT_TRUE(Search(m_output, "\nlayout device transfer \\([^\n]*\\) 480x272: whole\n")) << m_output;
+    m_sim.reset();
+    fs::remove_all(Host("SDMMC/Flights"));
+  }
 }
 
 TEST_F(MventoraDevice, ClosingMidFlightLeavesNoFileUnderTheFinalName) {

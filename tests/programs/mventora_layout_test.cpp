@@ -1,4 +1,4 @@
-// Dialogs of the real mventora, opened as a pilot opens them, at the five
+// Dialogs of the real mventora, opened as a pilot opens them, at the six
 // screen sizes: each enabled control lies inside the dialog's visible area
 // and clear of the soft-key bar, no two controls lie on each other, and every
 // label's and button's text fits its place in its font. A fault names the
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800"};
+const char* const kSizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800", "1280x720"};
 
 // A dialog: the steps that open it from where the one before it left the
 // pilot, its name, and the steps that go back.

@@ -43,10 +43,11 @@ bool MventoraScreenLayoutTestOverlap(const MventoraScreenLayoutTestSPlace& a, co
 std::string NavBoxClash(const std::vector<MventoraScreenLayoutTestSPlace>& places, int width, int height) {
   for (size_t i = 0; i < places.size(); ++i) {
     const MventoraScreenLayoutTestSPlace& a = places[i];
-    if (a.name == "command-bar") continue;
+    if (a.name.starts_with("command-bar")) continue;
     if (a.left < 0 || a.top < 0 || a.right > width || a.bottom > height) return a.name + " outside the map view";
     for (size_t j = i + 1; j < places.size(); ++j)
-      if (places[j].name != "command-bar" && MventoraScreenLayoutTestOverlap(a, places[j])) return a.name + " over " + places[j].name;
+      if (!places[j].name.starts_with("command-bar") && MventoraScreenLayoutTestOverlap(a, places[j]))
+        return a.name + " over " + places[j].name;
   }
   return "";
 }
@@ -55,7 +56,7 @@ std::string NavBoxClash(const std::vector<MventoraScreenLayoutTestSPlace>& place
 std::string RowsShortOfTheEdge(const std::vector<MventoraScreenLayoutTestSPlace>& places, int width) {
   std::map<int, int> rowEnd;  // top edge: the rightmost edge of the row
   for (const MventoraScreenLayoutTestSPlace& p : places)
-    if (p.name != "command-bar") rowEnd[p.top] = std::max(rowEnd[p.top], p.right);
+    if (!p.name.starts_with("command-bar")) rowEnd[p.top] = std::max(rowEnd[p.top], p.right);
   std::string found;
   for (const auto& [top, right] : rowEnd)
     if (right != width) found += "the row at y " + std::to_string(top) + " ends at x " + std::to_string(right) + "\n";
@@ -79,10 +80,10 @@ class MventoraScreenLayout : public ::testing::Test {
     for (int i = 0; i < 45 && std::getline(in, line); ++i) out << line << '\n';
   }
   void TearDown() override { fs::remove_all(m_root); }
-  std::string Run(const std::string& size, const std::string& steps) {
+  std::string Run(const std::string& size, const std::string& steps, const std::string& root = "") {
     const std::string script = m_root + "/script.txt";
     std::ofstream(script) << steps << mvtest::kSaveAndExit;
-    mvtest::CProgramRun run({"--root", m_root + "/root-" + size, "--headless", "--screen", size, "--sample",
+    mvtest::CProgramRun run({"--root", m_root + "/root-" + (root.empty() ? size : root), "--headless", "--screen", size, "--sample",
                              m_root + "/short.nmea", "--speed", "100", "--script", script});
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     EXPECT_FALSE(mvtest::Holds(run.Output(), "script:")) << run.Output();
@@ -119,12 +120,37 @@ TEST_F(MventoraScreenLayout, ASwitchedOnNavboxTakesAFreePlaceAndTheBarCanBeTappe
     EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << "\n" << output;
     EXPECT_GE(bar->bottom - bar->top, 7 * screen.PixelsPerMm()) << size << "\n" << output;
     EXPECT_EQ(bar->bottom, screen.height) << size;
+    // Its buttons reach across it: no strip of bare bar at the right.
+    const MventoraScreenLayoutTestSPlace* keys = Find(places, "command-bar-keys");
+    ASSERT_NE(keys, nullptr) << size << "\n" << output;
+    EXPECT_GE(keys->right, screen.width - 2) << size << "\n" << output;
 
     output = Run(size, "wait-navbox Wind:\nprint places\n");
     places = LastPlaces(output);
     EXPECT_NE(Find(places, "Wind"), nullptr) << size << " after a restart\n" << output;
     EXPECT_EQ(NavBoxClash(places, screen.width, screen.height), "") << size << " after a restart\n" << output;
     EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << " after a restart\n" << output;
+  }
+}
+
+// A profile saved on a small screen and started on larger ones: the rows
+// the navboxes were flowed into fill the larger screen's width (no hole where
+// the small screen's right half was) and their fonts grow with the screen (a
+// row an eighth of its height or more, not 40 of 720 pixels); back on the
+// small screen they fit it.
+TEST_F(MventoraScreenLayout, NavboxRowsFollowTheScreenTheProfileIsStartedOn) {
+  const SScreen screens[] = {{480, 272}, {800, 480}, {1280, 720}, {480, 272}};
+  for (const SScreen screen : screens) {
+    const std::string size = screen.Text();
+    const std::string output = Run(size, "wait-navbox Opt:\nprint places\n", "shared");
+    const std::vector<MventoraScreenLayoutTestSPlace> places = LastPlaces(output);
+    ASSERT_NE(Find(places, "Opt"), nullptr) << size << "\n" << output;
+    const MventoraScreenLayoutTestSPlace* bar = Find(places, "command-bar");
+    ASSERT_NE(bar, nullptr) << size << "\n" << output;
+    EXPECT_EQ(NavBoxClash(places, screen.width, bar->top), "") << size << "\n" << output;
+    EXPECT_EQ(RowsShortOfTheEdge(places, screen.width), "") << size << "\n" << output;
+    const MventoraScreenLayoutTestSPlace* opt = Find(places, "Opt");
+    EXPECT_GE((opt->bottom - opt->top) * 8, screen.height) << size << "\n" << output;
   }
 }
 

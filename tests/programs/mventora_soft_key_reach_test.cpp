@@ -56,7 +56,7 @@ std::string Script(const mvtest::SPlace& start) {
 }
 
 TEST(MventoraSoftKeyReach, TheBottomButtonsOfGotoDetailsAndCursorInfoAnswerATap) {
-  const char* const sizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800"};
+  const char* const sizes[] = {"240x320", "320x240", "480x272", "800x480", "480x800", "1280x720"};
   const std::string root = mvtest::MakeTempDir("mventora-reach");
   const std::string log = mvtest::WriteStandingGlider(root + "/standing.nmea", 120, kTraffic);
   const std::vector<mvtest::SPlace> points =

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "app/ui/commands/KeyTable.h"
+#include "app/ui/layout/ComboWidth.h"
 #include "app/ui/layout/DialogLayout.h"
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/ShellUtils.h"
@@ -121,6 +122,7 @@ bool CVtxDialog::OnInitDialog() {
   const bool result = GuardUiCall(true, [this] { return OnInitDialogBody(); });
   if (m_fitAboveSoftKeys) FitAboveSoftKeys(m_hWnd);
   if (m_bFullScreen) EmulateFullScreenDialog(m_hWnd);
+  WidenCombosToRows(m_hWnd);
   return result;
 }
 

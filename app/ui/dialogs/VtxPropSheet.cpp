@@ -6,6 +6,7 @@
 #include "app/ui/commands/KeyTable.h"
 #include "app/ui/dialogs/SheetCursors.h"
 #include "app/ui/dialogs/VtxDialog.h"
+#include "app/ui/layout/ComboWidth.h"
 #include "app/ui/shell/CommandBar.h"
 #include "app/ui/shell/ShellUtils.h"
 #include "app/ui/shell/UiGuard.h"
@@ -370,7 +371,9 @@ int32_t CVtxPropPage::SetTemplate(int32_t portraitId, int32_t landscapeId, int32
 }
 
 bool CVtxPropPage::OnInitDialog() {
-  return GuardUiCall(true, [this] { return OnInitDialogBody(); });
+  const bool result = GuardUiCall(true, [this] { return OnInitDialogBody(); });
+  WidenCombosToRows(m_hWnd);
+  return result;
 }
 
 bool CVtxPropPage::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

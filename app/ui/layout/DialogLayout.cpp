@@ -6,10 +6,12 @@
 
 #include "app/ui/dialogs/VtxDialog.h"
 #include "app/ui/dialogs/VtxPropSheet.h"
+#include "app/ui/layout/StretchingControl.h"
 #include "config/settings/Settings.h"
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/ShellCompat.h"
 #include "platform/ui/window/screen.h"
+#include "platform/ui/window/styles.h"
 #include "platform/ui/window/text_measure.h"
 #include "platform/ui/window/window.h"
 
@@ -68,7 +70,9 @@ RECT AvailableArea(HWND dialog) {
   HWND main = GetMainWindow();
   RECT w = main ? WindowRect(main) : GetScreenRect();
   HWND parent = GetParent(dialog);
-  if (!parent) return w;
+  // A popup dialog covers the screen whatever opened it (a settings page
+  // ends above its sheet's soft keys); only a page keeps within its sheet.
+  if (!parent || (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) == 0) return w;
   KeepWithin(w, WindowRect(parent));
   auto* sheet = dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(parent));
   if (sheet && sheet->m_pParentWnd && IsValidWindow(sheet->m_pParentWnd->m_hWnd))
@@ -144,6 +148,7 @@ CDialogLayout::CDialogLayout(HWND dialog, int32_t anchorId, bool useExclusions, 
   m_rescale = DialogFont().pointSize > 0 || LowestControl(dialog) > barTop ||
               !(Near(Ratio(d.Width(), w.Width())) && Near(Ratio(d.Height(), w.Height())));
   if (reserveTextLine) w.bottom -= ToolTextHeight() * 15 / 10;
+  m_leavesRoom = reserveTextLine;
   StretchAnchor(w, d);
   if (d.Width() != 0 && d.Height() != 0) {
     m_xFactor = Ratio(w.Width(), d.Width());
@@ -164,8 +169,10 @@ void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
   }
   const RECT a = WindowRect(anchor);
   m_anchor = a;
+  // The template's own margin under its lowest control, grown with its font,
+  // would stay empty under the stretched anchor: the anchor takes it.
   d.right = std::max<LONG>(d.right, a.right + kAnchorMargin);
-  d.bottom = std::max<LONG>(d.bottom, a.bottom + kAnchorMargin);
+  d.bottom = std::max<LONG>(std::min<LONG>(d.bottom, LowestControl(m_dialog) + kAnchorMargin), a.bottom + kAnchorMargin);
   RECT stretched = a;
   stretched.right = a.right + (area.right - d.right);
   stretched.bottom = a.bottom + (area.bottom - d.bottom);
@@ -205,6 +212,10 @@ void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
     MoveTo(child, r);
   }
   MoveTo(anchor, stretched);
+  // A reserved line is room left on purpose; a sheet's page is placed again
+  // with its sheet, which is held to the screen as a whole.
+  const bool page = (GetWindowLong(m_dialog, GWL_STYLE) & WS_CHILD) != 0;
+  if (!m_leavesRoom && !page) MarkStretchingControl(anchor);
 }
 
 bool CDialogLayout::IsExcluded(int id) const {

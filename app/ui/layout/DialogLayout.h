@@ -54,5 +54,6 @@ class CDialogLayout {
   double m_xFactor = 1.0;
   double m_yFactor = 1.0;
   bool m_rescale = false;
+  bool m_leavesRoom = false;
   std::vector<uint32_t> m_excluded;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/layout/StretchingControl.h"
 #include "app/ui/script/PilotScript.h"
 #include "core/screen/ShellCompat.h"
 #include "platform/os/text/text.h"
@@ -124,6 +125,27 @@ std::string NarrowEdit(HWND control) {
   return "edit " + std::to_string(r.Width()) + " px wide shows less than a dozen characters of \"" + WideToUtf8(text) + "\"";
 }
 
+// A combo box must show its longest row beside its arrow: "Transp" for
+// "Transparent" is not a choice a pilot can read.
+std::string NarrowCombo(HWND control) {
+  if (GetClassName(control) != L"ComboBox") return {};
+  const HFONT font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+  RECT r{};
+  GetClientRect(control, &r);
+  const int room = r.Width() - GetSystemMetrics(SM_CXVSCROLL) - 4;
+  const int count = static_cast<int>(SendMessage(control, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const int length = static_cast<int>(SendMessage(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+    if (length <= 0) continue;
+    std::wstring row(static_cast<size_t>(length) + 1, L'\0');
+    SendMessage(control, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
+    row.resize(static_cast<size_t>(length));
+    if (MeasureText(font, row).cx > room)
+      return "combo " + std::to_string(r.Width()) + " px wide cuts its row \"" + WideToUtf8(row) + "\"";
+  }
+  return {};
+}
+
 // A dialog covering the screen whose controls stand in a corner of it: the
 // pilot sees a small page on an empty screen. A full-screen page, even one of
 // a single field, has controls across two fifths of its width and an eighth of
@@ -153,6 +175,42 @@ std::string GapAboveSoftKeys(const RECT& visible, const std::vector<RECT>& bars)
     if (bar.top - visible.bottom > 2)
       return "dialog ends at " + std::to_string(visible.bottom) + ", its soft keys begin at " + std::to_string(bar.top);
   return {};
+}
+
+// A dialog made to cover the screen that begins below its top edge leaves a
+// band of nothing over itself (a task bar no one draws).
+std::string BandAbove(HWND dialog) {
+  const ScreenConfig& screen = GetScreenConfig();
+  const RECT r = ScreenRect(dialog);
+  if (r.Width() * 10 < screen.width * 9 || r.Height() * 4 < screen.height * 3 || r.top <= 2) return {};
+  return "dialog begins at " + std::to_string(r.top) + ": the screen above it shows nothing";
+}
+
+// A dialog (or the page of a sheet) with a stretching control leaves no
+// room unused: its controls reach its right edge and its soft keys (or
+// bottom) but for a margin.
+std::string RoomLeft(const RECT& visible, const std::vector<HWND>& controls, const std::vector<RECT>& bars) {
+  const auto stretching = std::find_if(controls.begin(), controls.end(), IsStretchingControl);
+  if (stretching == controls.end()) return {};
+  const HWND owner = GetParent(*stretching);
+  RECT area{};
+  GetClientRect(owner, &area);
+  POINT corner{0, 0};
+  ClientToScreen(owner, &corner);
+  area = RECT{std::max<LONG>(visible.left, corner.x), std::max<LONG>(visible.top, corner.y),
+              std::min<LONG>(visible.right, corner.x + area.right), std::min<LONG>(visible.bottom, corner.y + area.bottom)};
+  for (const RECT& bar : bars) area.bottom = std::min(area.bottom, bar.top);
+  LONG right = area.left, lowest = area.top;
+  for (HWND control : controls) {
+    if (GetParent(control) != owner) continue;
+    const RECT r = ScreenRect(control);
+    right = std::max(right, r.right);
+    lowest = std::max(lowest, r.bottom);
+  }
+  const LONG rightRoom = area.right - right, belowRoom = area.bottom - lowest;
+  if (rightRoom <= std::max<LONG>(12, area.Width() / 25) && belowRoom <= std::max<LONG>(12, area.Height() / 25)) return {};
+  return "stretching control leaves " + std::to_string(rightRoom) + " px at the right, " + std::to_string(belowRoom) +
+         " px below";
 }
 
 // A soft key the bar cannot show whole: its button past the screen's edge.
@@ -200,6 +258,8 @@ std::vector<std::string> CheckDialogLayout(HWND dialog) {
   const std::vector<HWND> controls = ShownControls(dialog);
   if (const std::string unused = UnusedScreen(visible, controls, bars); !unused.empty()) faults.push_back(unused);
   if (const std::string gap = GapAboveSoftKeys(visible, bars); !gap.empty()) faults.push_back(gap);
+  if (const std::string room = RoomLeft(visible, controls, bars); !room.empty()) faults.push_back(room);
+  if (const std::string band = BandAbove(dialog); !band.empty()) faults.push_back(band);
   for (const std::string& fault : KeysOffScreen(barWindows)) faults.push_back(fault);
   for (size_t i = 0; i < controls.size(); ++i) {
     const HWND control = controls[i];
@@ -220,6 +280,7 @@ std::vector<std::string> CheckDialogLayout(HWND dialog) {
     }
     if (const std::string cut = TextCut(control); !cut.empty()) faults.push_back(name + cut);
     if (const std::string narrow = NarrowEdit(control); !narrow.empty()) faults.push_back(name + narrow);
+    if (const std::string narrow = NarrowCombo(control); !narrow.empty()) faults.push_back(name + narrow);
   }
   return faults;
 }

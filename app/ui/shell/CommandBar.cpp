@@ -32,8 +32,8 @@ const CommandBarMetrics& ComputeCommandBarButtonSize(plat::HWND bar, int32_t but
   plat::RECT r{};
   plat::GetWindowRect(bar, &r);
   const auto width = static_cast<int32_t>(std::lround(r.Width() * g_widthFactor));
-  // Small screens lose less to the button edges.
-  g_metrics.buttonWidth = width / buttons - (ScaleY(1) < 2 ? 1 : 3);
+  // The buttons stand edge to edge across the bar: nothing of it is left at the right.
+  g_metrics.buttonWidth = width / buttons;
   g_metrics.buttonHeight = static_cast<int32_t>(r.Height()) - (ScaleX(1) > 1 ? 11 : 4);
   g_metrics.imageWidth = g_metrics.buttonWidth - 7;
   g_metrics.imageHeight = g_metrics.buttonHeight - 6;

@@ -1,6 +1,9 @@
 #include "dialogs/app/task/ListLayout.h"
 
+#include "app/ui/layout/StretchingControl.h"
+#include "core/screen/ShellCompat.h"
 #include "dialogs/app/common/SoftKeyArea.h"
+#include "platform/ui/dialog/dialog.h"
 #include "platform/ui/controls/common_control_wrappers.h"
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/controls/control_messages.h"
@@ -9,6 +12,9 @@
 #include "platform/ui/window/window.h"
 
 void LayOutListWithButtons(CWnd& dialog, int listId, std::initializer_list<int> buttonIds) {
+  // Still at the template's size while it fills: the list is laid out to the
+  // screen it will cover, before its columns are sized from its width.
+  if (auto* full = dynamic_cast<CDialog*>(&dialog); full && full->m_bFullScreen) EmulateFullScreenDialog(dialog.m_hWnd);
   const plat::RECT area = ClientAboveSoftKeys(dialog);
   CWnd* list = dialog.GetDlgItem(listId);
   if (!list) return;
@@ -27,6 +33,7 @@ void LayOutListWithButtons(CWnd& dialog, int listId, std::initializer_list<int> 
   const int width = area.right - area.left - 2 * margin;
   const int bottom = area.bottom - margin - (buttonHeight > 0 ? buttonHeight + margin : 0);
   plat::MoveWindow(list->m_hWnd, area.left + margin, listRect.top, width, bottom - listRect.top);
+  MarkStretchingControl(list->m_hWnd);
   if (buttonHeight <= 0) return;
   const int count = static_cast<int>(buttonIds.size());
   const int each = (width - (count - 1) * margin) / count;

@@ -56,9 +56,11 @@ constexpr int kFirmware = 1337;
 constexpr UINT kOpenMessage = 0x470;
 constexpr int kFlightSkipped = -1005;
 
-// The landscape template is the shorter: its rows closer and pilot and glider,
-// status and progress, and the device's two lines side by side, so that its
-// last box stays clear of the soft-key bar.
+// The landscape template is the shorter: its rows closer and pilot and glider
+// side by side, so that its last box stays clear of the soft-key bar. The
+// status and the device's two lines keep a row each across the dialog: what a
+// download says ("Flights for ... downloaded.", a serial with its versions)
+// is longer than half of it.
 DialogTemplate TransferTemplate(int id, int cx, int cy, bool landscape = false) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
   constexpr DWORD kCheck = kShown | WS_TABSTOP | BS_AUTOCHECKBOX;
@@ -71,37 +73,36 @@ DialogTemplate TransferTemplate(int id, int cx, int cy, bool landscape = false) 
     items.push_back({fieldId, cls, L"", label, y, field, height, kShown | WS_TABSTOP | style, 0});
     y += step;
   };
-  row(kDevice, L"Device", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
+  if (landscape) {
+    row(kDevice, L"Device", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
+  } else {
+    // A recorder's name is longer than the field beside a label: it has the row.
+    items.push_back({-1, L"STATIC", L"Device", 2, y, w, 10, kShown | SS_LEFT, 0});
+    y += 11;
+    items.push_back({kDevice, L"COMBOBOX", L"", 2, y, w, 80, kShown | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0});
+    y += step;
+  }
   row(kDeviceTransferDlgInterface, L"Interface", L"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 80);
   row(kDeviceTransferDlgParameters, L"Parameters", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 80);
   const DWORD shown = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
   if (landscape) {
-    // Pilot and glider side by side, the status beside its progress bar.
     const int half = w / 2, name = 26;
     items.push_back({-1, L"STATIC", L"Pilot", 2, y + 2, name - 2, 10, kShown | SS_LEFT, 0});
     items.push_back({kDeviceTransferDlgPilot, L"EDIT", L"", name, y, half - name, 12, kShown | WS_TABSTOP | shown, 0});
     items.push_back({-1, L"STATIC", L"Glider", 4 + half, y + 2, name - 2, 10, kShown | SS_LEFT, 0});
     items.push_back({kGlider, L"EDIT", L"", 2 + half + name, y, w - half - name, 12, kShown | WS_TABSTOP | shown, 0});
     y += step;
-    items.push_back({kDeviceTransferDlgStatus, L"STATIC", L"Connecting ...", 2, y, half - 2, 10, kShown | SS_LEFT, 0});
-    items.push_back({kDeviceTransferDlgProgress, L"msctls_progress32", L"", 2 + half, y + 1, w - half, 8, kShown | WS_BORDER, 0});
-    y += 11;
   } else {
     row(kDeviceTransferDlgPilot, L"Pilot", L"EDIT", shown);
     row(kGlider, L"Glider", L"EDIT", shown);
-    items.push_back({kDeviceTransferDlgStatus, L"STATIC", L"Connecting ...", 2, y, w, 10, kShown | SS_LEFT, 0});
-    y += 11;
-    items.push_back({kDeviceTransferDlgProgress, L"msctls_progress32", L"", 2, y, w, 8, kShown | WS_BORDER, 0});
-    y += 10;
   }
-  if (landscape) {
-    items.push_back({kDeviceTransferDlgDeviceLine, L"STATIC", L"", 2, y, w / 2 - 1, 10, kShown | SS_LEFT, 0});
-    items.push_back({kDeviceTransferDlgSerialLine, L"STATIC", L"", 3 + w / 2, y, w - w / 2 - 1, 10, kShown | SS_LEFT, 0});
-  } else {
-    items.push_back({kDeviceTransferDlgDeviceLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
-    y += 10;
-    items.push_back({kDeviceTransferDlgSerialLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
-  }
+  items.push_back({kDeviceTransferDlgStatus, L"STATIC", L"Connecting ...", 2, y, w, 10, kShown | SS_LEFT, 0});
+  y += 11;
+  items.push_back({kDeviceTransferDlgProgress, L"msctls_progress32", L"", 2, y, w, 8, kShown | WS_BORDER, 0});
+  y += 10;
+  items.push_back({kDeviceTransferDlgDeviceLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
+  y += 10;
+  items.push_back({kDeviceTransferDlgSerialLine, L"STATIC", L"", 2, y, w, 10, kShown | SS_LEFT, 0});
   y += 11;
   items.push_back({kDeviceTransferDlgVario, L"BUTTON", L"FR is connected on GPS port of vario", 2, y, w, 10, kCheck, 0});
   y += 11;

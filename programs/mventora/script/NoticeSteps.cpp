@@ -46,4 +46,12 @@ std::string ShownNoticeText() {
   return OneLine(box->title) + ": " + OneLine(box->text);
 }
 
+bool NoticeDrawn(const std::string& text) {
+  CMapView* view = GetMapView();
+  if (!view || ShownNoticeText().find(text) == std::string::npos) return false;
+  for (const CCanvas::SDrawnText& item : view->GetDrawnItems())
+    if (item.text == L"WarnSym") return true;
+  return false;
+}
+
 std::string ClockLine() { return "clock " + std::to_string(airspace::ProgramSeconds()); }

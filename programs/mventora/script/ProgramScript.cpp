@@ -1,5 +1,6 @@
 #include "programs/mventora/script/ProgramScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -356,12 +357,30 @@ std::string Place(const std::string& name, const RECT& r) {
          std::to_string(r.right) + " " + std::to_string(r.bottom);
 }
 
+// The screen rectangle the command bar's buttons cover together.
+RECT CommandBarKeys(HWND bar) {
+  RECT keys{0, 0, 0, 0};
+  const int count = static_cast<int>(SendMessage(bar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    if (!SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
+    keys = i == 0 ? r : RECT{std::min(keys.left, r.left), std::min(keys.top, r.top), std::max(keys.right, r.right),
+                             std::max(keys.bottom, r.bottom)};
+  }
+  POINT corner{0, 0};
+  ClientToScreen(bar, &corner);
+  return RECT{keys.left + corner.x, keys.top + corner.y, keys.right + corner.x, keys.bottom + corner.y};
+}
+
 // Where the shown navboxes lie in the map view, and the command bar on the screen.
 void PrintPlaces() {
   HWND main = GetMainWindow();
   HWND bar = main ? GetDlgItem(main, kCommandBarId) : nullptr;
   RECT r{};
-  if (bar && IsWindowVisible(bar) && GetWindowRect(bar, &r)) Line(Place("command-bar", r));
+  if (bar && IsWindowVisible(bar) && GetWindowRect(bar, &r)) {
+    Line(Place("command-bar", r));
+    Line(Place("command-bar-keys", CommandBarKeys(bar)));
+  }
   int32_t index = 0;
   CMapPage* page = nullptr;
   if (!g_settings || !g_settings->GetCurrentPageAndIndex(index, page) || !page || !page->showNavBoxes) return;
@@ -526,7 +545,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   }
   if (verb == "wait-no-notice") return !NoticeQueued(arg) && MarkNotices();
   if (verb == "tap-notice") return NoticeButtonsShown() && MarkNotices();
-  if (verb == "wait-notice-box") return ShownNoticeText().find(arg) != std::string::npos;
+  if (verb == "wait-notice-box") return NoticeDrawn(arg);
   if (verb == "wait-page") return PageIndex() == std::atoi(arg.c_str());
   if (verb == "wait-navbox") return NavBoxShows(arg);
   if (verb == "wait-symbol") return SymbolNames().find(arg) != std::string::npos;
