@@ -4,6 +4,7 @@
 #include "programs/mventora/DataLoading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cwctype>
 
 #include "airspace/database/AirspaceContainer.h"
@@ -31,6 +32,11 @@
 #include "programs/mventora/Console.h"
 #include "terrain/Terrain.h"
 #include "render/terrain/TerrainColours.h"
+
+// Counted on the thread that sees the flight's events, read by the script's steps.
+std::atomic<int> g_takeOffsSeen{0};
+
+int TakeOffsSeen() { return g_takeOffsSeen.load(); }
 
 namespace {
 
@@ -88,7 +94,10 @@ class CProgramFlightServices : public CFlightServices {
     if (CDeviceManager* devices = GetDeviceManager()) devices->NotifyDevice(notify_code::kInFlightValues, 0);
   }
   void PostFlightEvent(int32_t event, int32_t point) override {
-    if (event == kTakeOffEvent) Say(L"take-off");
+    if (event == kTakeOffEvent) {
+      Say(L"take-off");
+      g_takeOffsSeen.fetch_add(1);
+    }
     if (event == kLandingEvent) Say(L"landing");
     CMapView::PostTaskNotice(event, event == kPlaceEvent ? point | CMapView::kFlightPlaceMoved : point);
   }

@@ -27,6 +27,8 @@ void ReadStartFlags(const std::wstring& profilePath);
 bool NewerDeviceMarkerExists();
 
 CUiHost& ProgramUiHost();
+// The take-offs the flight has seen in this run.
+int TakeOffsSeen();
 // The flight computer (fix processing's and fix assembly's hooks, the polar's
 // en-route source) and what it asks of the program (with the logger's state).
 CFlightComputer& ProgramFlightComputer();

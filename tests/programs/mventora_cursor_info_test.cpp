@@ -320,7 +320,8 @@ TEST(MventoraCursorInfo, OnALandscapeScreenTheTaskMapTakesThePageAndTheAirspaceB
   const std::vector<SPlace> points = CupPoints(folder / "Sample.cup");
   ASSERT_FALSE(points.empty());
   const std::string script = root + "/landscape.txt";
-  std::ofstream(script) << "wait-navbox : OK/\n"
+  // The sample held with the glider at the start, its airspaces active.
+  std::ofstream(script) << "pause-sample 5\nwait-navbox : OK/\nwait-airspaces\n"
                         << "tap-map " << Format("%.6f %.6f", points[0].lat + 0.002, points[0].lon + 0.002) << "\n"
                         << "wait-dialog cursorinfo\npress Task\nmeasure 1083\nprint places\n"
                            "press Airspace\npress 5 min\nprint\nsoftkey 2\n" << mvtest::kSaveAndExit;

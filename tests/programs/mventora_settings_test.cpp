@@ -1232,7 +1232,7 @@ TEST_F(MventoraSettings, TheInputPageShowsACommandLineReplayAndHandsItANewRate) 
   const std::string output =
       RunWith({"--replay", mvtest::TestDataDir() + "/igc/0asljd01.igc", "--speed", "10"},
               "wait-notice File replay\n" + MventoraSettingsTestOpenPage("Input") + "print\nset 1052 40\nsoftkey 1\nwait-page 0\n" +
-                  MventoraSettingsTestOpenPage("Input") + "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
+                  MventoraSettingsTestOpenPage("Input") + "print\nsoftkey 1\nwait-page 0\nwait-take-off\n" + kSaveAndExit,
               status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(MventoraSettingsTestCount(Printed(output), "  ( ) Serial\n"), 2u) << output;

@@ -25,6 +25,7 @@
 #include "mapscreen/view/PageTexts.h"
 #include "mapscreen/view/TargetHandOn.h"
 #include "platform/os/text/text.h"
+#include "programs/mventora/HostObjects.h"
 #include "programs/mventora/MapScreen.h"
 #include "programs/mventora/ReceiverRun.h"
 #include "programs/mventora/SampleHold.h"
@@ -488,7 +489,7 @@ bool CProgramScript::IsWait(const std::string& verb) const {
   return verb == "wait-notice" || verb == "wait-page" || verb == "wait-navbox" || verb == "wait-progress" ||
          verb == "wait-text" || verb == "wait-view" || verb == "wait-map" || verb == "wait-map-settled" ||
          verb == "wait-command-bar" || verb == "wait-target" || verb == "wait-no-notice" || verb == "wait-notice-box" ||
-         verb == "hold-map" || verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-airspaces" ||
+         verb == "hold-map" || verb == "wait-drivers" || verb == "wait-fix" || verb == "wait-airspaces" || verb == "wait-take-off" ||
          verb == "wait-symbol" || verb == "hold-receiver" ||
          CPilotScript::IsWait(verb);
 }
@@ -563,6 +564,7 @@ bool CProgramScript::ProgramReady(const std::string& verb, const std::string& ar
   if (verb == "wait-drivers") return GetDeviceDllList().IsLoaded();
   if (verb == "wait-fix") return m_fixWait.Ready();
   if (verb == "wait-airspaces") return AirspacePassesDone() > 0;
+  if (verb == "wait-take-off") return TakeOffsSeen() > 0;
   if (verb == "hold-receiver") return HoldReceiver();
   return true;
 }

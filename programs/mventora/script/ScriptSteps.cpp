@@ -58,6 +58,7 @@ constexpr SScriptStep kSteps[] = {
     {"print thermals", "each thermal the map marks: its place in degrees, the screen pixel showing it, its climb colour"},
     {"print-clock", "the program clock (the last fix's time) in seconds"},
     {"wait-fix", "until a fix from the receiver newer than the current one"},
+    {"wait-take-off", "until the flight has seen a take-off"},
     {"wait-airspaces", "until the airspace warnings have looked at a fix (only then is an airspace active)"},
     {"pause-sample [N]", "the played sample stops before its fix time N (0 its first; else its next one) until resume-sample"},
     {"resume-sample", "the played sample goes on"},
