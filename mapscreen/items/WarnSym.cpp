@@ -143,12 +143,10 @@ void CWarnSym::ReadXml(CProfileArchive* archive, const wchar_t* section) {
   ItfSafeRelease(m_airspace);
   m_airspace = nullptr;
   rowHeight = 0;
-  m_drop = 0;
 }
 
 void CWarnSym::Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t height) {
   if (!page) return;
-  ComeBack();
   UpdateFonts(*page);
   const int32_t titleHeight = mapitems::MeasureText(canvas, titleFont, L"X").cy;
   if (mapitems::Unplaced(rect)) {
@@ -160,21 +158,6 @@ void CWarnSym::Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t he
   rect.right = rect.left + width;
   rect.bottom = rect.top + rowHeight + titleHeight + textHeight + 4;
   CMapSym::Layout(canvas, page, width, height);
-}
-
-void CWarnSym::ComeBack() {
-  rect.top -= m_drop;
-  rect.bottom -= m_drop;
-  m_drop = 0;
-}
-
-void CWarnSym::KeepClearOf(const plat::RECT& other, int32_t viewHeight) {
-  ComeBack();
-  const bool covers = other.left < rect.right && rect.left < other.right && other.top < rect.bottom && rect.top < other.bottom;
-  if (!covers || other.bottom + (rect.bottom - rect.top) > viewHeight) return;
-  m_drop = other.bottom - rect.top;
-  rect.top += m_drop;
-  rect.bottom += m_drop;
 }
 
 bool CWarnSym::NeedsLayout(uint32_t changes, CMapPage* page, int32_t pageIndex) {

@@ -49,10 +49,6 @@ class CWarnSym : public CMapSym {
   void Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t height) override;
   bool NeedsLayout(uint32_t changes, CMapPage* page, int32_t pageIndex) override;
   void CopyFrom(const CMapSym& other) override;
-  // Moves the box down below the other item's rectangle (the wind's text)
-  // while it would cover it and the screen has room below; its own place
-  // comes back first, so the box only stands aside while it must.
-  void KeepClearOf(const plat::RECT& other, int32_t viewHeight);
 
   bool rowShown = false;
   int32_t kind = 0;
@@ -73,9 +69,7 @@ class CWarnSym : public CMapSym {
  private:
   void UpdateButtonRow();
   void DrawButtons(CCanvas& canvas) const;
-  void ComeBack();
   CItfBase* m_airspace = nullptr;  // one reference held
-  int32_t m_drop = 0;              // px below its own place
 };
 
 // The colour of the box for a notice's priority.

@@ -454,8 +454,5 @@ void CMapView::UpdateNotices() {
   else
     PostReplayNotice(*queue);
   if (CMapSym* file = page->FindSym(CFileSym::kId)) file->SetVisible(m_sourceMode == 3);
-  if (CWarnSym* box = FindNoticeBox(page); box && !m_noticeBoxHeld) {
-    FillNoticeBox(*queue, *box);
-    PlaceNoticeBox(*page, *box, m_clientHeight);
-  }
+  if (CWarnSym* box = FindNoticeBox(page); box && !m_noticeBoxHeld) FillNoticeBox(*queue, *box);
 }

@@ -108,39 +108,6 @@ TEST_F(MventoraMapLabels, NoTextCoversAnotherAtTheStartMidTaskAndTheFinish) {
   }
 }
 
-const SBox* FindItem(const std::vector<SBox>& frame, const std::string& name) {
-  for (const SBox& box : frame)
-    if (box.kind == "item" && box.name == name) return &box;
-  return nullptr;
-}
-
-// A notice ("Inside start zone") over the map leaves the wind's arrow and
-// text in sight, at every screen size.
-TEST_F(MventoraMapLabels, ANoticeLeavesTheWindInSight) {
-  const std::vector<std::string> sizes = {"240x320", "480x272", "800x480", "1280x720"};
-  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
-  for (const std::string& size : sizes) {
-    const std::string root = m_root + "/" + size;
-    fs::create_directories(root);
-    const std::string script = root + "/script.txt";
-    // Held inside the start zone until the notice shows, however slowly the machine runs.
-    std::ofstream(script) << "pause-sample 1930\nwait-notice-box Inside start zone\nprint labels\nprint-clock\nresume-sample\n"
-                          << mvtest::kSaveAndExit;
-    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
-        "--root", root, "--headless", "--screen", size, "--play-sample", "--speed", "300", "--script", script}));
-  }
-  for (size_t k = 0; k < runs.size(); ++k) {
-    ASSERT_EQ(runs[k]->Finish(), 0) << sizes[k] << "\n" << runs[k]->Output();
-    const std::vector<std::vector<SBox>> frames = Frames(runs[k]->Output());
-    ASSERT_EQ(frames.size(), 1u) << sizes[k] << "\n" << runs[k]->Output();
-    const SBox* notice = FindItem(frames[0], "WarnSym");
-    const SBox* wind = FindItem(frames[0], "WindSym");
-    ASSERT_NE(notice, nullptr) << sizes[k] << "\n" << runs[k]->Output();
-    ASSERT_NE(wind, nullptr) << sizes[k] << "\n" << runs[k]->Output();
-    EXPECT_FALSE(Overlap(*notice, *wind)) << sizes[k] << ": " << notice->Text() << " over " << wind->Text();
-  }
-}
-
 // The sample flown until a thermal it found lies where the final glide's
 // texts stand by default (the glider then stays there, no more data): the
 // texts move beside the thermal's mark, onto no other screen item.

@@ -131,8 +131,19 @@ bool Warm(plat::COLORREF c) {
 bool Dark(plat::COLORREF c) { return R(c) < 70 && G(c) < 70 && B(c) < 70; }
 bool GliderInk(plat::COLORREF c) { return Dark(c) || Grey(c); }
 
-// The middle of the top row, where a notice's box lies.
-plat::COLORREF NoticePixel(const plat::CSurface& picture) { return picture.GetPixel(picture.Width() / 2, 3); }
+// Where a notice's box lies: the top row, or lower where it stands clear of
+// the wind's text (the first row of the upper third in a warning's colour
+// across the screen's middle half).
+bool WarningColour(plat::COLORREF c);
+plat::COLORREF NoticePixel(const plat::CSurface& picture) {
+  const int width = picture.Width();
+  for (int y = 0; y < picture.Height() / 3; ++y) {
+    bool across = true;
+    for (int k = 1; k <= 5 && across; ++k) across = WarningColour(picture.GetPixel(width / 4 + k * width / 12, y));
+    if (across) return picture.GetPixel(width / 2, y);
+  }
+  return picture.GetPixel(width / 2, 3);
+}
 bool WarningColour(plat::COLORREF c) { return Red(c) || Orange(c); }
 
 void CheckPicture(const plat::CSurface& picture, const SWindow& w, const std::string& where) {

@@ -51,7 +51,8 @@ TEST_F(MventoraThermalMarks, EachThermalIsADiscOfItsClimbColourWhereItLies) {
   const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", 0, 3 * 3600 + 6 * 60 + 40);
   const std::string script = m_root + "/script.txt";
   const std::string shot = m_root + "/map.png";
-  std::ofstream(script) << "wait-notice No GPS data!\nprint thermals\nshot " << shot << "\n" << mvtest::kSaveAndExit;
+  std::ofstream(script) << "wait-notice No GPS data!\nprint thermals\nprint labels\nshot " << shot << "\n"
+                        << mvtest::kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--screen", "480x272", "--sample", sample, "--speed", "300",
                            "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
@@ -63,9 +64,20 @@ TEST_F(MventoraThermalMarks, EachThermalIsADiscOfItsClimbColourWhereItLies) {
   fs::copy_file(shot, kept + "/map.png", fs::copy_options::overwrite_existing);
   const auto picture = plat::LoadPng(shot);
   ASSERT_NE(picture, nullptr);
-  for (const SThermalMark& mark : marks)
+  // The notice box ("No GPS data!") is drawn over the map: marks under it are hidden.
+  mvtest::Groups box;
+  const bool boxShown =
+      mvtest::Search(run.Output(), R"(\n  place item WarnSym.* (-?\d+) (-?\d+) (-?\d+) (-?\d+)\n)", &box);
+  int checked = 0;
+  for (const SThermalMark& mark : marks) {
+    if (boxShown && mark.x + 2 >= std::stoi(box[1]) && mark.x - 2 < std::stoi(box[3]) && mark.y + 2 >= std::stoi(box[2]) &&
+        mark.y - 2 < std::stoi(box[4]))
+      continue;
+    ++checked;
     EXPECT_TRUE(MarkedAt(*picture, mark)) << mark.x << "," << mark.y << " 0x" << std::hex << mark.colour << " is 0x"
                                           << picture->GetPixel(mark.x, mark.y) << "\n" << run.Output();
+  }
+  EXPECT_GE(checked, 2) << run.Output();
 }
 
 }  // namespace
