@@ -189,6 +189,9 @@ TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
 // while it is open, whole; within 2 s of fix time after it closes the fixes
 // are back.
 TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
+  // The program's clock is set beside the recorder's fixes while the port
+  // opens again: a loaded machine's time counts there as the pilot's would.
+  mvtest::IdleClockRealPace realPace;
   StartRecorder();
   std::unique_ptr<CProgramRun> run = StartProgram(
       std::string(kFirstFix) +
