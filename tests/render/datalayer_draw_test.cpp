@@ -29,12 +29,12 @@ class BitmapTiles : public mvtest::TempDeviceRoot {
  protected:
   void SetUp() override {
     TempDeviceRoot::SetUp();
-    tdbgen::ContainerSpec spec;
-    spec.kind = tdbgen::ContainerSpec::Kind::kBitmap;
-    spec.west = 4, spec.north = 48, spec.east = 8, spec.south = 44;
-    spec.lowZoom = 4, spec.highZoom = 7;
-    spec.colour = kFill;
-    const std::vector<uint8_t> bytes = tdbgen::BuildContainer(spec);
+    tdbgen::ContainerPlan plan;
+    plan.kind = tdbgen::ContainerPlan::Kind::kBitmap;
+    plan.west = 4, plan.north = 48, plan.east = 8, plan.south = 44;
+    plan.lowZoom = 4, plan.highZoom = 7;
+    plan.colour = kFill;
+    const std::vector<uint8_t> bytes = tdbgen::BuildContainer(plan);
     MakeHostFile("map.tdb", std::string(bytes.begin(), bytes.end()));
     int status = -99;
     m_container.Open(L"\\map.tdb", &status);

@@ -9,7 +9,7 @@
 
 namespace tdbgen {
 
-struct ContainerSpec {
+struct ContainerPlan {
   enum class Kind { kWind, kBitmap };
   enum class Damage { kNone, kMetaCheck, kTileChecks, kCut };
   Kind kind = Kind::kWind;
@@ -30,7 +30,7 @@ inline constexpr char kWindEntry[] = "wind";
 inline constexpr int kWindEntryStart = 1;
 inline constexpr int kWindEntryEnd = 2147483647;
 
-std::string ContainerMeta(const ContainerSpec& spec);
-std::vector<uint8_t> BuildContainer(const ContainerSpec& spec);
+std::string ContainerMeta(const ContainerPlan& plan);
+std::vector<uint8_t> BuildContainer(const ContainerPlan& plan);
 
 }  // namespace tdbgen

@@ -31,41 +31,41 @@ bool Pair(const char* text, double& a, double& b) {
   return end != second && *end == '\0';
 }
 
-bool Bounds(const char* text, tdbgen::ContainerSpec& spec) {
-  return std::sscanf(text, "%lf,%lf,%lf,%lf", &spec.west, &spec.north, &spec.east, &spec.south) == 4 &&
-         spec.west < spec.east && spec.south < spec.north;
+bool Bounds(const char* text, tdbgen::ContainerPlan& plan) {
+  return std::sscanf(text, "%lf,%lf,%lf,%lf", &plan.west, &plan.north, &plan.east, &plan.south) == 4 &&
+         plan.west < plan.east && plan.south < plan.north;
 }
 
-bool Zooms(const char* text, tdbgen::ContainerSpec& spec) {
+bool Zooms(const char* text, tdbgen::ContainerPlan& plan) {
   double low, high;
   if (!Pair(text, low, high) || low != std::floor(low) || high != std::floor(high)) return false;
-  spec.lowZoom = static_cast<int>(low);
-  spec.highZoom = static_cast<int>(high);
-  return spec.lowZoom >= 0 && spec.lowZoom <= spec.highZoom && spec.highZoom <= 16;
+  plan.lowZoom = static_cast<int>(low);
+  plan.highZoom = static_cast<int>(high);
+  return plan.lowZoom >= 0 && plan.lowZoom <= plan.highZoom && plan.highZoom <= 16;
 }
 
-bool Damage(const std::string& text, tdbgen::ContainerSpec& spec) {
-  using D = tdbgen::ContainerSpec::Damage;
-  spec.damage = text == "meta" ? D::kMetaCheck : text == "tiles" ? D::kTileChecks : text == "cut" ? D::kCut : D::kNone;
-  return spec.damage != D::kNone;
+bool Damage(const std::string& text, tdbgen::ContainerPlan& plan) {
+  using D = tdbgen::ContainerPlan::Damage;
+  plan.damage = text == "meta" ? D::kMetaCheck : text == "tiles" ? D::kTileChecks : text == "cut" ? D::kCut : D::kNone;
+  return plan.damage != D::kNone;
 }
 
-bool Option(const std::string& name, const char* value, tdbgen::ContainerSpec& spec) {
+bool Option(const std::string& name, const char* value, tdbgen::ContainerPlan& plan) {
   long number = 0;
-  if (name == "--version") return ParseWholeNumber(value, 1, 2, number) && ((spec.version = int(number)), true);
-  if (name == "--bounds") return Bounds(value, spec);
-  if (name == "--zooms") return Zooms(value, spec);
-  if (name == "--name") return *value && ((spec.name = value), true);
-  if (name == "--product") return *value && ((spec.product = value), true);
-  if (name == "--wind") return Pair(value, spec.speed, spec.direction) && spec.speed >= 0;
+  if (name == "--version") return ParseWholeNumber(value, 1, 2, number) && ((plan.version = int(number)), true);
+  if (name == "--bounds") return Bounds(value, plan);
+  if (name == "--zooms") return Zooms(value, plan);
+  if (name == "--name") return *value && ((plan.name = value), true);
+  if (name == "--product") return *value && ((plan.product = value), true);
+  if (name == "--wind") return Pair(value, plan.speed, plan.direction) && plan.speed >= 0;
   if (name == "--colour") {
     char* end = nullptr;
     const unsigned long rgb = std::strtoul(value, &end, 16);
     if (std::strlen(value) != 6 || *end != '\0') return false;
-    spec.colour = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    plan.colour = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
     return true;
   }
-  if (name == "--damage") return Damage(value, spec);
+  if (name == "--damage") return Damage(value, plan);
   return false;
 }
 
@@ -82,16 +82,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc < 3 || argv[1][0] == '-') return Refuse("an output file and a kind are needed");
-  tdbgen::ContainerSpec spec;
-  spec.west = 6, spec.north = 47, spec.east = 10, spec.south = 45;
+  tdbgen::ContainerPlan plan;
+  plan.west = 6, plan.north = 47, plan.east = 10, plan.south = 45;
   const std::string kind = argv[2];
   if (kind != "wind" && kind != "bitmap") return Refuse("unknown kind " + kind);
-  spec.kind = kind == "wind" ? tdbgen::ContainerSpec::Kind::kWind : tdbgen::ContainerSpec::Kind::kBitmap;
+  plan.kind = kind == "wind" ? tdbgen::ContainerPlan::Kind::kWind : tdbgen::ContainerPlan::Kind::kBitmap;
   for (int i = 3; i < argc; i += 2) {
     if (i + 1 >= argc) return Refuse(std::string("no value for ") + argv[i]);
-    if (!Option(argv[i], argv[i + 1], spec)) return Refuse(std::string("bad ") + argv[i] + " " + argv[i + 1]);
+    if (!Option(argv[i], argv[i + 1], plan)) return Refuse(std::string("bad ") + argv[i] + " " + argv[i + 1]);
   }
-  const std::vector<uint8_t> bytes = tdbgen::BuildContainer(spec);
+  const std::vector<uint8_t> bytes = tdbgen::BuildContainer(plan);
   std::ofstream out(argv[1], std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
