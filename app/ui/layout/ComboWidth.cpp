@@ -36,14 +36,7 @@ int WidthForRows(HWND combo) {
   const HFONT font = reinterpret_cast<HFONT>(SendMessage(combo, WM_GETFONT, 0, 0));
   int widest = 0;
   const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    const int length = static_cast<int>(SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
-    if (length <= 0) continue;
-    std::wstring row(static_cast<size_t>(length) + 1, L'\0');
-    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
-    row.resize(static_cast<size_t>(length));
-    widest = std::max<int>(widest, MeasureText(font, row).cx);
-  }
+  for (int i = 0; i < count; ++i) widest = std::max<int>(widest, MeasureText(font, ComboRowText(combo, i)).cx);
   RECT window{}, client{};
   GetWindowRect(combo, &window);
   GetClientRect(combo, &client);
@@ -125,4 +118,13 @@ void WidenCombosToRows(HWND dialog) {
     ShortenLabelsBefore(dialog, combo, left, children);
     MoveWindow(combo, left, c.top, right - left, c.Height(), FALSE);
   }
+}
+
+std::wstring ComboRowText(HWND combo, int index) {
+  const int length = static_cast<int>(SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
+  if (length <= 0) return {};
+  std::wstring row(static_cast<size_t>(length) + 1, L'\0');
+  SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(row.data()));
+  row.resize(static_cast<size_t>(length));
+  return row;
 }

@@ -6,4 +6,8 @@
 // Run once the rows are in and the controls stand where they stay.
 #include "platform/os/types.h"
 
+#include <string>
+
 void WidenCombosToRows(plat::HWND dialog);
+// The text of a combo box's row (empty for a row without one).
+std::wstring ComboRowText(plat::HWND combo, int index);

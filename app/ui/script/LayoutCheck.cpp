@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/layout/ComboWidth.h"
 #include "app/ui/layout/StretchingControl.h"
 #include "app/ui/script/PilotScript.h"
 #include "core/screen/ShellCompat.h"
@@ -135,12 +136,8 @@ std::string NarrowCombo(HWND control) {
   const int room = r.Width() - GetSystemMetrics(SM_CXVSCROLL) - 4;
   const int count = static_cast<int>(SendMessage(control, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    const int length = static_cast<int>(SendMessage(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
-    if (length <= 0) continue;
-    std::wstring row(static_cast<size_t>(length) + 1, L'\0');
-    SendMessage(control, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
-    row.resize(static_cast<size_t>(length));
-    if (MeasureText(font, row).cx > room)
+    const std::wstring row = ComboRowText(control, i);
+    if (!row.empty() && MeasureText(font, row).cx > room)
       return "combo " + std::to_string(r.Width()) + " px wide cuts its row \"" + WideToUtf8(row) + "\"";
   }
   return {};
