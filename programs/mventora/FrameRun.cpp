@@ -210,6 +210,7 @@ void CFrameRun::BringToFront() {
 bool CFrameRun::LoadScript() {
   if (m_options.script.empty()) return true;
   m_scriptLoaded = m_script.Load(m_options.script);
+  m_script.SetFixCount([this] { return m_mapRelay.GetFixCount(); });
   if (m_scriptLoaded) return true;
   SayError(L"the script " + plat::Utf8ToWide(m_options.script) + L" cannot be read");
   return false;

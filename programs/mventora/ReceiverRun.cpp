@@ -87,15 +87,6 @@ class COptimizerCheck : public CTargetCheck {
 
 // Written on the "Target" thread, read by the script's steps on the UI thread.
 std::atomic<int> g_airspacePasses{0};
-// Written on the Reader thread, read by the script on the UI thread.
-std::atomic<uint64_t> g_fixesTaken{0};
-
-class CFixTally : public CFixListener {
- public:
-  void OnFix(const CGpsFix&) override { g_fixesTaken.fetch_add(1); }
-  void OnValue(double) override {}
-};
-
 class CAirspaceCheck : public CTargetCheck {
  public:
   explicit CAirspaceCheck(CAirspaceWarningStep& step) : m_step(step) {}
@@ -165,8 +156,6 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder, const std::atomic
 
 int AirspacePassesDone() { return g_airspacePasses.load(); }
 
-uint64_t FixesTakenInRun() { return g_fixesTaken.load(); }
-
 int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   g_airspacePasses.store(0);
   CNmeaFeeder feeder;
@@ -184,7 +173,6 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   }
 
   CMinutePrinter printer;
-  CFixTally tally;
   CFixLossLines lossLines;
   CReceiverWatch watch;
   CAirspaceWarningStep airspaceWarnings(GetAirspaceDatabase());
@@ -212,7 +200,6 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
   CReaderThread reader(run.mode);
   sampleReader = &reader;  // the feeder is stopped before the reader goes
   reader.AddListener(&printer);
-  reader.AddListener(&tally);
   reader.AddListener(&lossLines);
   reader.AddListener(&watch);
   if (notifications) reader.AddListener(notifications);

@@ -38,6 +38,4 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications = nullptr);
 // The airspace warning passes completed on the fixes of this run: until the
 // first, every airspace counts as inactive (a tap on the map finds none).
 int AirspacePassesDone();
-// The fixes the Reader has taken since the program started.
-uint64_t FixesTakenInRun();
 

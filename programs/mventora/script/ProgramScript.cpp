@@ -517,7 +517,9 @@ bool CProgramScript::MarkNotices() {
   return true;
 }
 
-uint64_t CProgramScript::Progress() const { return FixesTakenInRun() + static_cast<uint64_t>(AirspacePassesDone()); }
+uint64_t CProgramScript::Progress() const {
+  return (m_fixCount ? m_fixCount() : 0) + static_cast<uint64_t>(AirspacePassesDone());
+}
 
 bool CProgramScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (!GetMainWindow() && !(DialogStep(verb, arg) && CTestDriver::ActiveDialog())) return false;

@@ -2,6 +2,8 @@
 // mventora's steps of the pilot's script (CPilotScript), besides the steps
 // every script knows; every step it takes, with what it does, is listed in
 // ScriptSteps.cpp (what --help prints).
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "programs/mventora/script/FixSteps.h"
@@ -9,7 +11,12 @@
 #include "app/ui/script/PilotScript.h"
 
 class CProgramScript : public CPilotScript {
+ public:
+  // The fixes the map view has taken (the frame's relay counts them).
+  void SetFixCount(std::function<uint64_t()> count) { m_fixCount = std::move(count); }
+
  protected:
+  std::function<uint64_t()> m_fixCount;
   CFixWait m_fixWait;
   // "choose" pages forward to the menu's last page, then back.
   bool m_chooseBack = false;
@@ -25,7 +32,7 @@ class CProgramScript : public CPilotScript {
   bool IsWait(const std::string& verb) const override;
   bool KnowsStep(const std::string& verb) const override;
   bool ShotReady() override;
-  // The fixes taken and the airspace passes done.
+  // The fixes the view took and the airspace passes done.
   uint64_t Progress() const override;
 };
 
