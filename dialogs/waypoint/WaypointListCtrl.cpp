@@ -130,6 +130,11 @@ CWaypointListCtrl::CWaypointListCtrl() {
   if (CMapView* view = GetMapView(); view && IsWindow(view->m_hWnd)) {
     const CGpsFix& fix = view->GetCurrentFix();
     if (!fix.IsCircling() && fix.track != kWaypointListCtrlUnset) m_reference = fix.track;
+    // The list opens with the last fix the map had, not blank until the next one comes.
+    if (fix.latitude != CMapView::kUnset) {
+      m_currentFix = fix;
+      m_hasFix = true;
+    }
   }
 }
 
@@ -288,6 +293,7 @@ void CWaypointListCtrl::OnFixUpdate() {
     CCritSecLock lock(m_fixLock);
     m_currentFix = m_latestFix;
   }
+  m_hasFix = true;
   if (!CheckUpdateDue(m_refresh)) return;
   if (m_parent && IsWindow(m_parent)) ::PostMessageUnique(m_parent, WM_MV_FIX_UPDATE, 0, 0);
   Invalidate();

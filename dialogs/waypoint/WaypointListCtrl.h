@@ -47,7 +47,7 @@ class CWaypointListCtrl : public CSortableListCtrl, public CFixListener {
   void SetColorize(bool colorize) { m_colorize = colorize; }
   bool GetColorize() const { return m_colorize; }
   int GetCount() const { return m_rows.GetCount(); }
-  bool HasFix() const { return m_refresh.when != 0; }
+  bool HasFix() const { return m_hasFix; }
   CGpsFix GetCurrentFix() const { return m_currentFix; }
 
   // Keeps the point at the selection mark; -1 without a mark, the row count past the end.
@@ -85,6 +85,7 @@ class CWaypointListCtrl : public CSortableListCtrl, public CFixListener {
   CGpsFix m_latestFix;
   CCritSec m_fixLock;
   UpdateStamp m_refresh;
+  bool m_hasFix = false;
   const CWpFilter* m_filter = nullptr;
   std::wstring m_selectName;
   int32_t m_sort = 0;
