@@ -387,6 +387,10 @@ void CReaderThread::Step() {
 
 void CReaderThread::SleepUntilInput(const SPass& pass) {
   ++m_passes;
+  if (pass.gotFix || pass.linesCame || pass.inputWaiting)
+    m_quietPasses = 0;
+  else
+    ++m_quietPasses;
   if (!pass.inputWaiting) NotifyFixesEnd();
   // The next cycle is in already: work it off now, so a burst of traffic
   // sentences never holds the fixes back. No yield: the locks are free

@@ -80,6 +80,8 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   bool IsPortLent() const { return m_portLent.load(); }
   // Passes made so far: a test waits for the next one.
   uint64_t GetPassCount() const { return m_passes.load(); }
+  // Passes in a row that found no line and nothing waiting: what the port had is taken.
+  uint64_t GetQuietPasses() const { return m_quietPasses.load(); }
   SLineCounts GetLineCounts();
   // A copy of the current fix.
   CGpsFix GetCurrentFix();
@@ -138,6 +140,7 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   // waits for no pass (the reopen drops what was queued).
   std::atomic<bool> m_outputOpen{true};
   std::atomic<uint64_t> m_passes{0};
+  std::atomic<uint64_t> m_quietPasses{0};
 
   // Atomic: a new source sets them from the UI thread while the Reader reads them.
   std::atomic<uint32_t> m_lastFixTick{0};        // fix or synthetic fix made

@@ -42,6 +42,7 @@
 
 namespace {
 constexpr uint32_t kBusyStepMs = 100;
+constexpr uint64_t kSampleEndQuietPasses = 3;
 constexpr uint32_t kIdleStepMs = 1000;
 
 // Prints the first fix of every minute of flight time: what the flight
@@ -225,8 +226,11 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     period = busy ? kBusyStepMs : kIdleStepMs;
     // The traffic device's connection watch, as the screen's timer would run it.
     GetRadarContainer().CheckConnections();
-    // The sample has been played and its last fixes are in.
-    if (run.playSample && feeder.IsFinished() && watch.GetSilentMs() > 3000 && !run.untilExit) break;
+    // The sample has been played and its last fixes are in: the Reader has
+    // passed over an empty port, not merely been kept from it by a busy machine.
+    if (run.playSample && feeder.IsFinished() && reader.GetQuietPasses() >= kSampleEndQuietPasses &&
+        watch.GetSilentMs() > 3000 && !run.untilExit)
+      break;
     // The replay has read its file to the end: an IGC replay without repeat
     // stops there, a log starts over (its read position goes back).
     const int progress = replay ? reader.GetProcessResult() : 0;

@@ -18,7 +18,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/text_pattern.h"
 
-namespace {
+namespace data_layers_program_test {
 
 namespace fs = std::filesystem;
 using mvtest::Holds;
@@ -227,4 +227,4 @@ TEST_F(MventoraDataLayers, WithoutAMapFileATdbContainerOffersTheMap) {
   EXPECT_TRUE(Holds(output, "\n  Map\n  Air- space\n")) << output;
 }
 
-}  // namespace
+}  // namespace data_layers_program_test

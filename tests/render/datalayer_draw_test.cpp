@@ -18,7 +18,7 @@
 #include "tools/tdbgen/ContainerWriter.h"
 #include "tools/tdbgen/TileStoreWriter.h"
 
-namespace {
+namespace data_layer_draw_test {
 
 constexpr plat::COLORREF kFill = 0xFF00FF;   // magenta
 constexpr plat::COLORREF kFrame = 0x202020;  // the tiles' frame of tdbgen
@@ -138,4 +138,4 @@ TEST_F(WeatherSlices, TheSliceOfTheClocksTimeIsInTheSignature) {
   }
 }
 
-}  // namespace
+}  // namespace data_layer_draw_test
