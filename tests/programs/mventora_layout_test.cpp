@@ -269,7 +269,7 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
   const std::vector<std::string> outputs = RunAt(
       sizes,
       "pause-sample " + std::to_string(kOnTheGround) + "\nwait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) +
-      "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\n"
+      "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\nprint\n"
       "softkey 2\nwait-page 0\npause-sample " + std::to_string(kInTheRestrictedArea) +
       "\nwait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\ncheck-layout\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\nwait-page 0\n"
@@ -286,6 +286,8 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -  Waypoints ) ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -   Airspace  ) ")) << outputs[k];
     EXPECT_EQ(mvtest::LinesAfter(outputs[k], "layout cursorinfo (").size(), 3u) << "and the task page\n" << outputs[k];
+    // The task page is titled by its area point.
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "\n  title Cursor Info - NORTH\n")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout asedit ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout filereader ")) << outputs[k];
     EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
