@@ -32,8 +32,9 @@ void CMapSym::Layout(CCanvas*, CMapPage*, int32_t width, int32_t height) {
 bool CMapSym::HitTest(CMapPage* page, plat::POINT point, bool tolerant) {
   if (!IsVisible(page) || !IsClickable(page)) return false;
   const int32_t grow = tolerant ? 3 : 0;
-  return point.x >= rect.left - grow && point.x < rect.right + grow && point.y >= rect.top - grow &&
-         point.y < rect.bottom + grow;
+  const plat::RECT shown = ShownRect();
+  return point.x >= shown.left - grow && point.x < shown.right + grow && point.y >= shown.top - grow &&
+         point.y < shown.bottom + grow;
 }
 
 void CMapSym::MoveTo(int32_t x, int32_t y, int32_t width, int32_t height) {

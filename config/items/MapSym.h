@@ -33,6 +33,9 @@ class CMapSym : public CItfBase {
   virtual std::wstring ShownText() const { return L""; }
   virtual void Update(const CGpsFix* fix, const CFastValue* vario, const CTargetDataBase* target, double rotation) {}
   virtual bool HitTest(CMapPage* page, plat::POINT point, bool tolerant);
+  // Where the item stands on the screen now: its own place, unless it stands
+  // aside at draw time (a place never saved).
+  virtual plat::RECT ShownRect() const { return rect; }
   virtual bool IsVisible(const CMapPage* page) const { return visible != 0; }
   virtual bool IsClickable(const CMapPage* page) const { return clickable != 0; }
   virtual void SetVisible(bool on) { visible = on ? 1 : 0; }

@@ -101,27 +101,38 @@ void CWarnSym::UpdateButtonRow() {
   }
 }
 
+plat::RECT CWarnSym::ShownRect() const { return {rect.left, rect.top + m_drop, rect.right, rect.bottom + m_drop}; }
+
+void CWarnSym::StandClearOf(const plat::RECT& other, int32_t viewHeight) {
+  m_drop = 0;
+  const bool covers = other.left < rect.right && rect.left < other.right && other.top < rect.bottom && rect.top < other.bottom;
+  if (covers && other.bottom + (rect.bottom - rect.top) <= viewHeight) m_drop = other.bottom - rect.top;
+}
+
 int32_t CWarnSym::HitAirspaceButtons(int32_t x, int32_t y) const {
-  if (y < rect.bottom - rowHeight || y > rect.bottom) return -1;
+  const plat::RECT shown = ShownRect();
+  if (y < shown.bottom - rowHeight || y > shown.bottom) return -1;
   // Thirds of the box where it stands: a box moved off the left edge keeps its buttons.
-  x -= rect.left;
-  const int32_t third = (rect.right - rect.left) / 3;
+  x -= shown.left;
+  const int32_t third = (shown.right - shown.left) / 3;
   if (x < third) return kPauseToday;
   return x < 2 * third ? kPauseMinutes : kMute;
 }
 
 int32_t CWarnSym::HitStartButtons(const CMapPage* page, int32_t x, int32_t y) const {
-  if (y < rect.bottom - rowHeight && page) {
+  const plat::RECT shown = ShownRect();
+  if (y < shown.bottom - rowHeight && page) {
     // A touch on the box while the start status shows takes the start too.
     const CMapSym* status = page->FindSym(15);
     if (status && status->IsVisible(page)) return kUseStart;
   }
-  if (y < rect.bottom - rowHeight || y > rect.bottom) return -1;
-  return x - rect.left < (rect.right - rect.left) / 2 ? kUseStart : kStartAgain;
+  if (y < shown.bottom - rowHeight || y > shown.bottom) return -1;
+  return x - shown.left < (shown.right - shown.left) / 2 ? kUseStart : kStartAgain;
 }
 
 int32_t CWarnSym::HitFinishButton(int32_t x, int32_t y) const {
-  return (rect.bottom - rowHeight <= y && y <= rect.bottom) ? kFinishNow : -1;
+  const plat::RECT shown = ShownRect();
+  return (shown.bottom - rowHeight <= y && y <= shown.bottom) ? kFinishNow : -1;
 }
 
 bool CWarnSym::UpdateFonts(const CMapPage& page) {
@@ -143,6 +154,7 @@ void CWarnSym::ReadXml(CProfileArchive* archive, const wchar_t* section) {
   ItfSafeRelease(m_airspace);
   m_airspace = nullptr;
   rowHeight = 0;
+  m_drop = 0;
 }
 
 void CWarnSym::Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t height) {

@@ -49,6 +49,11 @@ class CWarnSym : public CMapSym {
   void Layout(CCanvas* canvas, CMapPage* page, int32_t width, int32_t height) override;
   bool NeedsLayout(uint32_t changes, CMapPage* page, int32_t pageIndex) override;
   void CopyFrom(const CMapSym& other) override;
+  plat::RECT ShownRect() const override;
+  // Shows the box below the other item (the wind with its text) while its
+  // own place would cover it and the view has room below; the own place
+  // (Rect, what the profile keeps) never moves.
+  void StandClearOf(const plat::RECT& other, int32_t viewHeight);
 
   bool rowShown = false;
   int32_t kind = 0;
@@ -70,6 +75,7 @@ class CWarnSym : public CMapSym {
   void UpdateButtonRow();
   void DrawButtons(CCanvas& canvas) const;
   CItfBase* m_airspace = nullptr;  // one reference held
+  int32_t m_drop = 0;              // px the box is shown below its own place
 };
 
 // The colour of the box for a notice's priority.

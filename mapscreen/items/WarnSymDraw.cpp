@@ -50,7 +50,7 @@ void CWarnSym::Draw(CCanvas* canvas, CMapPage* page, bool) {
   titleHeight = MeasureHeight(*canvas, title, area, style);
   rect.bottom = rect.top + rowHeight + titleHeight + textHeight + 4;
 
-  box = rect;
+  box = ShownRect();
   box.bottom -= rowHeight;
   const plat::COLORREF ink = boxColour == 0x0000FF ? 0xFFFFFF : 0x000000;
   canvas->SelectStockObject(7);
@@ -77,13 +77,13 @@ void CWarnSym::Draw(CCanvas* canvas, CMapPage* page, bool) {
 
 void CWarnSym::DrawButtons(CCanvas& canvas) const {
   const CSettings& settings = mapitems::ProgramSettings();
-  plat::RECT row = rect;
-  row.top = rect.bottom - rowHeight;
+  plat::RECT row = ShownRect();
+  row.top = row.bottom - rowHeight;
   canvas.SelectStockObject(0);
   canvas.FillRectTransparent(row, 0xFFFFFF, 50);
   canvas.SelectStockObject(7);
-  canvas.MoveTo(row.left, rect.bottom);
-  canvas.LineTo(row.right, rect.bottom);
+  canvas.MoveTo(row.left, row.bottom);
+  canvas.LineTo(row.right, row.bottom);
   const CFontDesc& font = settings.fonts[kFontToolZoom];
   font.SelectInto(&canvas);
   canvas.SetTextColor(font.GetColor());

@@ -106,7 +106,10 @@ void CMapView::RenderFrame() {
   if (pageIndex < 0) {
     CMapPage* first = nullptr;
     if (g_settings && g_settings->GetCurrentOrFirstPage(first)) {
-      if (CMapSym* box = first->FindSym(CWarnSym::kId); box && box->IsVisible(first)) box->Draw(&m_backBuffer, first, false);
+      if (CWarnSym* box = FindNoticeBox(first); box && box->IsVisible(first)) {
+        box->StandClearOf(plat::RECT{0, 0, 0, 0}, m_clientHeight);  // no wind on a text page
+        box->Draw(&m_backBuffer, first, false);
+      }
     }
   }
   m_backBuffer.SetFont(nullptr);
@@ -379,15 +382,16 @@ void CMapView::DrawSyms(CCanvas& canvas, CMapPage& page, const plat::RECT* clip,
       // What lies under the live items, for their redraw between fixes.
       if (snapshot && clip) snapshot->Blit(0, 0, clip->right, clip->bottom, canvas, 0, canvas.GetMaxY() - clip->bottom + 1, 0x00CC0020);
     }
+    if (item->id == CWarnSym::kId) PlaceNoticeBox(page, static_cast<CWarnSym&>(*item), m_clientHeight);
     if (clip) {
-      const plat::RECT& r = item->rect;
+      const plat::RECT r = item->ShownRect();
       if (r.right <= clip->left || r.left >= clip->right || r.bottom <= clip->top || r.top >= clip->bottom) continue;
     }
     if (item->id == CZoomSym::kId) item->Layout(&canvas, &page, m_clientWidth, m_clientHeight);
     const size_t texts = m_itemTexts.size();
     item->Draw(&canvas, &page, false);
     if (&canvas != &m_backBuffer) continue;
-    m_drawnItems.push_back({item->name, item->rect});
+    m_drawnItems.push_back({item->name, item->ShownRect()});
     for (size_t k = texts; k < m_itemTexts.size(); ++k) m_itemTexts[k].text = item->name + L": " + m_itemTexts[k].text;
   }
   if (liveIndex) *liveIndex = live;

@@ -4,6 +4,7 @@
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
 #include "mapscreen/items/WarnSym.h"
+#include "mapscreen/symbols/WindSym.h"
 #include "mapscreen/view/AirspaceActions.h"
 
 namespace {
@@ -29,6 +30,12 @@ void FillNoticeBox(CNotifyQueue& queue, CWarnSym& box) {
   }
   box.SetVisible(shown != nullptr);
   queue.Unlock();
+}
+
+void PlaceNoticeBox(const CMapPage& page, CWarnSym& box, int32_t viewHeight) {
+  const CMapSym* wind = page.FindSym(CWindSym::kId);
+  const bool shown = wind && wind->IsVisible(&page);
+  box.StandClearOf(shown ? wind->ShownRect() : plat::RECT{0, 0, 0, 0}, viewHeight);
 }
 
 CWarnSym* FindNoticeBox(CMapPage* page) {

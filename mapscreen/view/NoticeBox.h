@@ -11,6 +11,9 @@ class CWarnSym;
 // priority, the airspace of an airspace warning, the start and finish rows);
 // the box is shown exactly while there is one.
 void FillNoticeBox(CNotifyQueue& queue, CWarnSym& box);
+// At draw time: the box shown clear of the page's wind text, which its own
+// place would cover (its own place stays what the pilot set).
+void PlaceNoticeBox(const CMapPage& page, CWarnSym& box, int32_t viewHeight);
 // The notification box of a page, or null.
 CWarnSym* FindNoticeBox(CMapPage* page);
 // Commands 1176, 1179, 1294 and 1295 on the warning the box shows; that

@@ -46,28 +46,46 @@ int FanetSetupDlgRowOf(int32_t type) {
   return -1;
 }
 
-// The KESTRA check's long text takes two lines on a narrow (portrait) screen.
-DialogTemplate FanetTemplate(int id, int cx) {
-  constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
-  constexpr DWORD kTab = kShown | WS_TABSTOP;
-  const int w = cx - 4;
-  const bool narrow = cx < 200;
+constexpr DWORD kFanetShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kFanetTab = kFanetShown | WS_TABSTOP;
+
+// The radio's three checks in their group at (x, y), width w; the KESTRA
+// check's long text takes two lines in a narrow group. Returns the group's bottom.
+int RadioGroup(std::vector<DialogItemTemplate>& items, int x, int y, int w, bool narrow) {
   const int kestraHeight = narrow ? 20 : 11;
-  const int down = kestraHeight - 11;
-  std::vector<DialogItemTemplate> items = {
-      {-1, L"BUTTON", L"Radio", 2, 2, w, 48 + down, kShown | BS_GROUPBOX, 0},
-      {kBroadcast, L"BUTTON", L"Broadcast my name", 6, 12, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {kTracking, L"BUTTON", L"Allow online tracking", 6, 24, w - 8, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {kKestra, L"BUTTON", L"Transmit my position to KESTRA devices", 6, 36, w - 8, kestraHeight,
-       kTab | BS_AUTOCHECKBOX | (narrow ? BS_MULTILINE : 0), 0},
-      {-1, L"BUTTON", L"Ground mode", 2, 52 + down, w, 56, kShown | BS_GROUPBOX, 0},
-      {kGroundType, L"STATIC", L"", 6, 61 + down, w - 8, 30, kShown | SS_LEFT, 0},
-      {kChange, L"BUTTON", L"Change...", w - 48, 92 + down, 44, 13, kTab | BS_PUSHBUTTON, 0},
-      {kWeather, L"BUTTON", L"Show weather info", 2, 111 + down, w, 11, kTab | BS_AUTOCHECKBOX, 0},
-      {IDOK, L"BUTTON", L"OK", 2, 125 + down, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
-      {IDCANCEL, L"BUTTON", L"Cancel", 56, 125 + down, 50, 14, kTab | BS_PUSHBUTTON, 0},
-  };
-  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, 141 + down, std::move(items));
+  items.push_back({-1, L"BUTTON", L"Radio", x, y, w, 37 + kestraHeight, kFanetShown | BS_GROUPBOX, 0});
+  items.push_back({kBroadcast, L"BUTTON", L"Broadcast my name", x + 4, y + 10, w - 8, 11, kFanetTab | BS_AUTOCHECKBOX, 0});
+  items.push_back({kTracking, L"BUTTON", L"Allow online tracking", x + 4, y + 22, w - 8, 11, kFanetTab | BS_AUTOCHECKBOX, 0});
+  items.push_back({kKestra, L"BUTTON", L"Transmit my position to KESTRA devices", x + 4, y + 34, w - 8, kestraHeight,
+                   kFanetTab | BS_AUTOCHECKBOX | (narrow ? BS_MULTILINE : 0), 0});
+  return y + 37 + kestraHeight;
+}
+
+// The ground mode shown large, its change button under it at the right.
+int GroundGroup(std::vector<DialogItemTemplate>& items, int x, int y, int w, int h) {
+  items.push_back({-1, L"BUTTON", L"Ground mode", x, y, w, h, kFanetShown | BS_GROUPBOX, 0});
+  items.push_back({kGroundType, L"STATIC", L"", x + 4, y + 9, w - 8, h - 26, kFanetShown | SS_LEFT, 0});
+  items.push_back({kChange, L"BUTTON", L"Change...", x + w - 50, y + h - 16, 44, 13, kFanetTab | BS_PUSHBUTTON, 0});
+  return y + h;
+}
+
+// Portrait and tall: the groups one under the other; landscape: side by side.
+DialogTemplate FanetTemplate(int id, int cx, bool landscape) {
+  const int w = cx - 4;
+  std::vector<DialogItemTemplate> items;
+  int y = 0;
+  if (landscape) {
+    const int column = (cx - 6) / 2;
+    y = RadioGroup(items, 2, 2, column, true);
+    GroundGroup(items, 4 + column, 2, column, y - 2);
+  } else {
+    y = RadioGroup(items, 2, 2, w, cx < 200);
+    y = GroundGroup(items, 2, y + 2, w, 56);
+  }
+  items.push_back({kWeather, L"BUTTON", L"Show weather info", 2, y + 3, w, 11, kFanetTab | BS_AUTOCHECKBOX, 0});
+  items.push_back({IDOK, L"BUTTON", L"OK", 2, y + 17, 50, 14, kFanetTab | BS_DEFPUSHBUTTON, 0});
+  items.push_back({IDCANCEL, L"BUTTON", L"Cancel", 56, y + 17, 50, 14, kFanetTab | BS_PUSHBUTTON, 0});
+  return FontDialogTemplate(id, WS_POPUP | WS_CAPTION, L"FANET Setup", cx, y + 33, std::move(items));
 }
 
 }  // namespace
@@ -78,9 +96,9 @@ std::wstring FanetGroundTypeName(int32_t type) {
 }
 
 void RegisterFanetSetupTemplates() {
-  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgPortrait, 150));
-  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgTall, 150));
-  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgLandscape, 200));
+  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgPortrait, 150, false));
+  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgTall, 150, false));
+  RegisterDialogTemplate(FanetTemplate(kFanetSetupDlgLandscape, 200, true));
 }
 
 BEGIN_MESSAGE_MAP(CFanetSetupDlg, CVtxDialog)

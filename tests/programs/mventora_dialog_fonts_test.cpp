@@ -157,4 +157,37 @@ TEST_F(MventoraDialogFonts, TheProfilesFontsAreTakenAsTheyAreAndKept) {
     EXPECT_TRUE(mvtest::Holds(profile, key)) << key << "\n" << profile;
 }
 
+
+// The point edit's fonts, made from its code field's: the large steps the
+// largest, the small steps, "Del" and every field one font between (on a
+// landscape screen the dialog's own), each text whole in its control.
+TEST_F(MventoraDialogFonts, ThePointEditsStepsAndFieldsTakeTheirOwnFonts) {
+  constexpr int kNameLabel = 1232, kName = 1023, kCode = 1072, kElevation = 1073, kDel = 1148;
+  constexpr int kLargeUp = 1146, kSmallUp = 1147, kSmallDown = 1149, kLargeDown = 1150;
+  const struct {
+    SSize size;
+    bool fieldsLarger;  // than the dialog's own font
+  } cases[] = {{{240, 320}, true}, {{480, 800}, true}, {{480, 272}, false}, {{800, 480}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size.Text());
+    const std::string root = m_root + "/wpedit-" + c.size.Text();
+    const std::string script = root + "-script.txt";
+    std::ofstream(script) << "command 30130\nwait-dialog wpedit\nset 1072 CODE\nset 1073 250\n";
+    for (int id : {kNameLabel, kName, kCode, kElevation, kDel, kLargeUp, kSmallUp, kSmallDown, kLargeDown})
+      std::ofstream(script, std::ios::app) << "measure " << id << "\n";
+    std::ofstream(script, std::ios::app) << "softkey 2\n" << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run({"--root", root, "--headless", "--screen", c.size.Text(), "--script", script});
+    ASSERT_EQ(run.Finish(), 0) << run.Output();
+    std::map<int, SMeasure> m = Measures(run.Output());
+    ASSERT_EQ(m.size(), 9u) << run.Output();
+    const int field = m[kCode].textHeight;
+    for (int id : {kName, kElevation, kDel, kSmallUp, kSmallDown}) EXPECT_EQ(m[id].textHeight, field) << id;
+    if (c.fieldsLarger) EXPECT_GT(field, m[kNameLabel].textHeight) << run.Output();
+    else EXPECT_EQ(field, m[kNameLabel].textHeight) << run.Output();
+    EXPECT_EQ(m[kLargeDown].textHeight, m[kLargeUp].textHeight);
+    EXPECT_GT(m[kLargeUp].textHeight, field * 5 / 4) << run.Output();
+    for (const auto& [id, measure] : m) EXPECT_LE(measure.textHeight, measure.Height()) << id << "\n" << run.Output();
+  }
+}
+
 }  // namespace

@@ -5,12 +5,16 @@
 // dialog (a sheet with its shown page), the control id and the screen size.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/gfx/png_file.h"
+#include "platform/ui/gfx/surface.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/programs/support/sample_notams.h"
@@ -269,7 +273,7 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
   const std::vector<std::string> outputs = RunAt(
       sizes,
       "pause-sample " + std::to_string(kOnTheGround) + "\nwait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) +
-      "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\n"
+      "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\nprint\n"
       "softkey 2\nwait-page 0\npause-sample " + std::to_string(kInTheRestrictedArea) +
       "\nwait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\ncheck-layout\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\nwait-page 0\n"
@@ -286,9 +290,79 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -  Waypoints ) ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout cursorinfo (Cursor Info -   Airspace  ) ")) << outputs[k];
     EXPECT_EQ(mvtest::LinesAfter(outputs[k], "layout cursorinfo (").size(), 3u) << "and the task page\n" << outputs[k];
+    // The task page is titled by its area point.
+    EXPECT_TRUE(mvtest::Holds(outputs[k], "\n  title Cursor Info - NORTH\n")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout asedit ")) << outputs[k];
     EXPECT_TRUE(mvtest::Holds(outputs[k], "layout filereader ")) << outputs[k];
     EXPECT_EQ(Faults(outputs[k]), "") << sizes[k];
+  }
+}
+
+struct SPlaced {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The place of each control a "measure" step gave.
+std::map<int, SPlaced> Measured(const std::string& output) {
+  std::map<int, SPlaced> out;
+  for (size_t at = output.find("measure "); at != std::string::npos; at = output.find("measure ", at + 1)) {
+    int id = 0;
+    SPlaced p;
+    if (std::sscanf(output.c_str() + at, "measure %d: %d %d %d %d", &id, &p.left, &p.top, &p.right, &p.bottom) == 5) out[id] = p;
+  }
+  return out;
+}
+
+// The colour most of the picture has: the dialog's face.
+plat::COLORREF FaceColour(const plat::CSurface& picture) {
+  std::map<plat::COLORREF, int> count;
+  for (int y = 0; y < picture.Height(); y += 2)
+    for (int x = 0; x < picture.Width(); x += 2) ++count[picture.GetPixel(x, y)];
+  plat::COLORREF face = 0;
+  for (const auto& [colour, n] : count)
+    if (n > count[face]) face = colour;
+  return face;
+}
+
+// A group's frame right of the field: a column less than the field's
+// height right of it drawn, not face, all down the field's rows.
+bool FramedOnTheRight(const plat::CSurface& picture, const SPlaced& field) {
+  const plat::COLORREF face = FaceColour(picture);
+  for (int x = field.right; x < std::min(field.right + field.bottom - field.top, picture.Width()); ++x) {
+    bool drawn = true;
+    for (int y = field.top; y < field.bottom && drawn; ++y) drawn = picture.GetPixel(x, y) != face;
+    if (drawn) return true;
+  }
+  return false;
+}
+
+// The task options frame the start procedure's fields and those before the
+// start, each group titled, at every screen size.
+TEST_F(MventoraLayout, TheTaskOptionsFrameTheStartAndBeforeStartFields) {
+  constexpr int kStartAltitude = 1262, kStartSpeed = 1182, kBelowAltitude = 1260, kBelowTime = 1181;
+  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+  for (const char* size : kSizes) {
+    const std::string root = m_root + "/root-" + size;
+    std::ofstream(root + "/options.txt") << "wait-drivers\ncommand 30111\nwait-dialog task\nsoftkey 32030\n"
+                                            "wait-dialog taskoptions\nprint\nmeasure 1262\nmeasure 1182\n"
+                                            "measure 1260\nmeasure 1181\nshot "
+                                         << root << "/options.png\nsoftkey 2\nwait-dialog task\nsoftkey 2\nwait-page 0\n"
+                                         << mvtest::kSaveAndExit;
+    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+        "--root", root, "--headless", "--screen", size, "--script", root + "/options.txt"}));
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    SCOPED_TRACE(kSizes[k]);
+    ASSERT_EQ(runs[k]->Finish(), 0) << runs[k]->Output();
+    const std::string& output = runs[k]->Output();
+    EXPECT_TRUE(mvtest::Holds(output, "\n  Start procedure\n  Start alt.")) << output;
+    EXPECT_TRUE(mvtest::Holds(output, "\n  Before start\n  Below alt.")) << output;
+    std::map<int, SPlaced> placed = Measured(output);
+    ASSERT_EQ(placed.size(), 4u) << output;
+    const std::unique_ptr<plat::CSurface> picture = plat::LoadPng(m_root + "/root-" + kSizes[k] + "/options.png");
+    ASSERT_NE(picture, nullptr) << output;
+    for (int id : {kStartAltitude, kStartSpeed, kBelowAltitude, kBelowTime})
+      EXPECT_TRUE(FramedOnTheRight(*picture, placed[id])) << "control " << id << " has no frame beside it\n" << output;
   }
 }
 

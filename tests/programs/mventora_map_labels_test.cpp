@@ -108,6 +108,55 @@ TEST_F(MventoraMapLabels, NoTextCoversAnotherAtTheStartMidTaskAndTheFinish) {
   }
 }
 
+const SBox* FindItem(const std::vector<SBox>& frame, const std::string& kind, const std::string& prefix) {
+  for (const SBox& box : frame)
+    if (box.kind == kind && box.name.rfind(prefix, 0) == 0) return &box;
+  return nullptr;
+}
+
+// The notice box's own place (left, top) as the profile keeps it.
+std::string SavedNoticePlace(const std::string& profile) {
+  mvtest::Groups g;
+  return mvtest::Search(profile, R"re(RL="(-?\d+)" RT="(-?\d+)"[^>]*>WarnSym<)re", &g) ? g[1] + "," + g[2] : "none";
+}
+
+// A notice ("Inside start zone") over the map leaves the wind's arrow and
+// text in sight at every screen size; the box's own place, as the profile
+// keeps it, stays the pilot's.
+TEST_F(MventoraMapLabels, ANoticeLeavesTheWindInSightAndKeepsItsOwnPlace) {
+  const std::vector<std::string> sizes = {"240x320", "480x272", "800x480", "480x800", "1280x720"};
+  std::vector<std::unique_ptr<mvtest::CProgramRun>> runs;
+  for (const std::string& size : sizes) {
+    const std::string root = m_root + "/" + size;
+    fs::create_directories(root);
+    const std::string script = root + "/script.txt";
+    // Held inside the start zone until the notice shows, however slowly the
+    // machine runs; the box then keeps it while the profile is saved.
+    std::ofstream(script) << "pause-sample 1930\nwait-notice-box Inside start zone\nhold-notice-box\nprint labels\n"
+                             "print-clock\nresume-sample\n"
+                          << mvtest::kSaveAndExit;
+    runs.push_back(std::make_unique<mvtest::CProgramRun>(std::vector<std::string>{
+        "--root", root, "--headless", "--screen", size, "--play-sample", "--speed", "300", "--script", script}));
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    ASSERT_EQ(runs[k]->Finish(), 0) << sizes[k] << "\n" << runs[k]->Output();
+    const std::string& output = runs[k]->Output();
+    ASSERT_FALSE(mvtest::Holds(output, "script:")) << sizes[k] << "\n" << output;
+    const std::vector<std::vector<SBox>> frames = Frames(output);
+    ASSERT_EQ(frames.size(), 1u) << sizes[k] << "\n" << output;
+    const SBox* notice = FindItem(frames[0], "item", "WarnSym");
+    const SBox* wind = FindItem(frames[0], "item", "WindSym");
+    const SBox* windText = FindItem(frames[0], "item-text", "WindSym: ");
+    ASSERT_NE(notice, nullptr) << sizes[k] << "\n" << output;
+    ASSERT_NE(wind, nullptr) << sizes[k] << "\n" << output;
+    ASSERT_NE(windText, nullptr) << sizes[k] << "\n" << output;
+    EXPECT_FALSE(Overlap(*notice, *wind)) << sizes[k] << ": " << notice->Text() << " over " << wind->Text();
+    EXPECT_FALSE(Overlap(*notice, *windText)) << sizes[k] << ": " << notice->Text() << " over " << windText->Text();
+    const std::string saved = mvtest::ReadWholeFile(m_root + "/" + sizes[k] + "/My Documents/mVentora/Default.xml");
+    EXPECT_EQ(SavedNoticePlace(saved), "0,0") << sizes[k];
+  }
+}
+
 // The sample flown until a thermal it found lies where the final glide's
 // texts stand by default (the glider then stays there, no more data): the
 // texts move beside the thermal's mark, onto no other screen item.

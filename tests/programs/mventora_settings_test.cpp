@@ -26,6 +26,7 @@
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_pattern.h"
 #include "tools/instrument-sim/sim/InstrumentSimulator.h"
 #include "input/feeder/NmeaFeeder.h"
 
@@ -211,28 +212,44 @@ TEST_F(MventoraSettings, TheAirspacePageEditsTheCurrentMapPageAndKeepsEachTypesE
 }
 
 // What a page shows depends on its room: on a landscape screen the Files
-// page leaves out the profile in use (its file check button stays) and the
-// Airspace page's box names disabled airspaces in full; a portrait screen
-// shows the profile and the short name.
-TEST_F(MventoraSettings, TheFilesAndAirspacePagesShowWhatTheirRoomHolds) {
+// page leaves out the profile in use (its file check button stays), the
+// Airspace page's box names disabled airspaces in full and the FANET set-up
+// shows its radio and ground mode side by side; a portrait screen shows the
+// profile, the short name and one group under the other.
+TEST_F(MventoraSettings, TheFilesAirspaceAndFanetPagesShowWhatTheirRoomHolds) {
   struct SCase {
     const char* screen;
     bool profileShown;
     const char* hideBox;
+    bool sideBySide;
   };
-  for (const SCase& c : {SCase{"480x272", false, "Hide disabled airspaces"}, SCase{"800x480", false, "Hide disabled airspaces"},
-                         SCase{"240x320", true, "Hide inactive airspaces"}}) {
+  constexpr int kBroadcast = 1071, kKestra = 1073, kGroundType = 1359;
+  for (const SCase& c : {SCase{"480x272", false, "Hide disabled airspaces", true},
+                         SCase{"800x480", false, "Hide disabled airspaces", true},
+                         SCase{"240x320", true, "Hide inactive airspaces", false},
+                         SCase{"480x800", true, "Hide disabled airspaces", false}}) {
     SCOPED_TRACE(c.screen);
     int status = -1;
     const std::string output = RunWith({"--screen", c.screen, "--play-sample", "--speed", "5000"},
                                        MventoraSettingsTestOpenPage("Files") + "print\nsoftkey 2\nwait-page 0\n" + MventoraSettingsTestOpenPage("Airspace") +
-                                           "print\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
+                                           "print\nsoftkey 2\nwait-page 0\n" + MventoraSettingsTestOpenPage("Radar") +
+                                           "press Setup...\nwait-dialog fanet\nmeasure 1071\nmeasure 1073\nmeasure 1359\n"
+                                           "softkey 2\nwait-dialog settings\nsoftkey 2\nwait-page 0\n" + kSaveAndExit,
                                        status);
     ASSERT_EQ(status, 0) << output;
     const std::string printed = Printed(output);
     EXPECT_EQ(Holds(printed, "  Profile\n"), c.profileShown) << output;
     EXPECT_TRUE(Holds(printed, "  ?\n")) << output;
     EXPECT_TRUE(Holds(printed, std::string("] ") + c.hideBox + "\n")) << output;
+    // The ground mode beside the radio's checks, or under the last of them.
+    mvtest::Groups broadcast, kestra, type;
+    ASSERT_TRUE(mvtest::Search(output, "measure " + std::to_string(kBroadcast) + R"(: (-?\d+) (-?\d+) (-?\d+) (-?\d+))", &broadcast));
+    ASSERT_TRUE(mvtest::Search(output, "measure " + std::to_string(kKestra) + R"(: (-?\d+) (-?\d+) (-?\d+) (-?\d+))", &kestra));
+    ASSERT_TRUE(mvtest::Search(output, "measure " + std::to_string(kGroundType) + R"(: (-?\d+) (-?\d+) (-?\d+) (-?\d+))", &type));
+    const bool beside = std::stoi(type[1]) >= std::stoi(broadcast[3]) && std::stoi(type[2]) < std::stoi(kestra[4]);
+    const bool under = std::stoi(type[2]) >= std::stoi(kestra[4]);
+    EXPECT_EQ(beside, c.sideBySide) << output;
+    EXPECT_EQ(under, !c.sideBySide) << output;
   }
 }
 

@@ -75,8 +75,12 @@ RECT AvailableArea(HWND dialog) {
   if (!parent || (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) == 0) return w;
   KeepWithin(w, WindowRect(parent));
   auto* sheet = dynamic_cast<CVtxPropSheet*>(CWnd::FromHandlePermanent(parent));
-  if (sheet && sheet->m_pParentWnd && IsValidWindow(sheet->m_pParentWnd->m_hWnd))
-    KeepWithin(w, WindowRect(sheet->m_pParentWnd->m_hWnd));
+  if (sheet && sheet->m_pParentWnd && IsValidWindow(sheet->m_pParentWnd->m_hWnd)) {
+    RECT over = WindowRect(sheet->m_pParentWnd->m_hWnd);
+    // A sheet with soft keys reaches down to them, past its parent's bottom.
+    if (sheet->HasSoftKeyBar()) over.bottom = std::max<LONG>(over.bottom, SoftKeyBarTop(parent));
+    KeepWithin(w, over);
+  }
   return w;
 }
 
@@ -212,10 +216,8 @@ void CDialogLayout::StretchAnchor(const RECT& area, RECT& d) {
     MoveTo(child, r);
   }
   MoveTo(anchor, stretched);
-  // A reserved line is room left on purpose; a sheet's page is placed again
-  // with its sheet, which is held to the screen as a whole.
-  const bool page = (GetWindowLong(m_dialog, GWL_STYLE) & WS_CHILD) != 0;
-  if (!m_leavesRoom && !page) MarkStretchingControl(anchor);
+  // A reserved line is room left on purpose.
+  if (!m_leavesRoom) MarkStretchingControl(anchor);
 }
 
 bool CDialogLayout::IsExcluded(int id) const {

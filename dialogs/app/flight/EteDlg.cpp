@@ -2,7 +2,7 @@
 
 #include "config/settings/Settings.h"
 #include "dialogs/app/common/DialogTemplates.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "platform/ui/controls/control_messages.h"
 #include "platform/ui/message/messages.h"
 #include "platform/ui/window/styles.h"

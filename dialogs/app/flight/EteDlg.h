@@ -6,7 +6,7 @@
 
 #include "app/ui/buttons/FlatButton.h"
 #include "app/ui/dialogs/VtxDialog.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 
 inline constexpr int kEteFirstMethod = 1218;  // four toggle buttons 1218..1221, one pressed
 inline constexpr int kEteUseAltitude = 1071;

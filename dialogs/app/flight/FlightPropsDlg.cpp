@@ -9,7 +9,7 @@
 #include "core/geo/UnitConverter.h"
 #include "core/locale/Localization.h"
 #include "dialogs/app/common/DialogTemplates.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "dialogs/app/flight/EteDlg.h"
 #include "dialogs/app/flight/LaunchLabel.h"
 #include "dialogs/app/flight/SoaringBeginDlg.h"

@@ -11,7 +11,7 @@
 
 #include "app/ui/buttons/RepeatButton.h"
 #include "app/ui/dialogs/VtxDialog.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "polar/GliderPolar.h"
 
 inline constexpr int kFpAltitudeLabel = 1101, kFpAltitude = 1072, kFpAutoQnh = 1073, kFpLinked = 1100;

@@ -3,7 +3,7 @@
 #include "app/ui/controls/SlideWindow.h"
 #include "core/geo/UnitConverter.h"
 #include "dialogs/app/common/DialogTemplates.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "flight/stats/FltStat.h"
 #include "flight/trace/FlightTrace.h"
 #include "igc/optimizer/FlightOptimizer.h"

@@ -5,7 +5,7 @@
 // OK stores it in the flight statistics and marks the trace after it.
 #include "app/ui/controls/DateTimeEdit.h"
 #include "app/ui/dialogs/VtxDialog.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "dialogs/app/flight/SoaringTimes.h"
 
 class CGpsFix;

@@ -9,7 +9,7 @@
 #include "core/locale/Localization.h"
 #include "core/text/DayNumber.h"
 #include "dialogs/app/common/DialogTemplates.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "dialogs/app/task/OzControls.h"
 #include "mapscreen/view/MapView.h"
 #include "platform/ui/controls/control_messages.h"

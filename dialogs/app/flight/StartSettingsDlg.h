@@ -6,7 +6,7 @@
 
 #include "app/ui/buttons/RepeatButton.h"
 #include "app/ui/dialogs/VtxDialog.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 
 inline constexpr int kStartSetTime = 1083, kStartTime = 1261, kStartWaitBefore = 1356, kStartWindow = 1357,
                      kStartWaitAfter = 1358, kStartBigUp = 1243, kStartUp = 1244, kStartOk = 1247,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/settings/Settings.h"
@@ -34,35 +35,54 @@ DialogTemplate OptionsTemplate(int id, int cx, int cy, bool landscape) {
   const DWORD box = kTab | BS_AUTOCHECKBOX;
   const int column = landscape ? (cx - 6) / 2 : cx - 4;
   const int right = landscape ? column + 4 : 2;
-  auto row = [&](int label, const wchar_t* text, int field, bool isEdit, int x, int y, std::vector<DialogItemTemplate>& items) {
+  // Inside a group box: its frame on each side, its title above.
+  constexpr int kInset = 3, kTitle = 9, kRow = 13;
+  auto row = [&](int label, const wchar_t* text, int field, bool isEdit, int x, int y, int width,
+                 std::vector<DialogItemTemplate>& items) {
     // Labels carry their unit: a half-width column gives them more of its width.
     const int share = landscape ? 64 : 55;
-    items.push_back({label, L"STATIC", text, x, y + 2, column * share / 100, 9, kShown | SS_LEFT, 0});
-    items.push_back({field, L"COMBOBOX", L"", x + column * (share + 1) / 100, y, column * (99 - share) / 100, isEdit ? 12 : 80,
+    items.push_back({label, L"STATIC", text, x, y + 2, width * share / 100, 9, kShown | SS_LEFT, 0});
+    items.push_back({field, L"COMBOBOX", L"", x + width * (share + 1) / 100, y, width * (99 - share) / 100, isEdit ? 12 : 80,
                      isEdit ? edit : combo, 0});
     if (isEdit) items.back().className = L"EDIT";
   };
+  auto group = [&](const wchar_t* title, int x, int y, int rows, std::vector<DialogItemTemplate>& items) {
+    items.push_back({-1, L"BUTTON", title, x, y, column, kTitle + rows * kRow + 1, kShown | BS_GROUPBOX, 0});
+  };
+  const int inner = column - 2 * kInset;
   std::vector<DialogItemTemplate> items;
-  row(-1, L"Description", kOptDescription, true, 2, 2, items);
-  row(-1, L"Task time", kOptTaskTime, false, 2, 16, items);
-  row(1276, L"Start alt.", kOptStartAltitude, false, 2, 30, items);
-  row(1277, L"Start gsp.", kOptStartSpeed, false, 2, 44, items);
-  items.push_back({kOptStartTop, L"BUTTON", L"Start out of the top", 2, 58, column, 11, box, 0});
-  const int top = landscape ? 2 : 72;
-  row(1275, L"Below alt.", kOptBelowAltitude, false, right, top, items);
-  row(-1, L"Below time [s]", kOptBelowTime, false, right, top + 14, items);
-  items.push_back({kOptNear, L"BUTTON", L"Navigate to nearest point", right, top + 28, column, 11, box, 0});
+  row(-1, L"Description", kOptDescription, true, 2, 2, column, items);
+  row(-1, L"Task time", kOptTaskTime, false, 2, 2 + kRow, column, items);
+  const int start = 2 + 2 * kRow;
+  group(L"Start procedure", 2, start, 3, items);
+  row(1276, L"Start alt.", kOptStartAltitude, false, 2 + kInset, start + kTitle, inner, items);
+  row(1277, L"Start gsp.", kOptStartSpeed, false, 2 + kInset, start + kTitle + kRow, inner, items);
+  items.push_back({kOptStartTop, L"BUTTON", L"Start out of the top", 2 + kInset, start + kTitle + 2 * kRow, inner, 11, box, 0});
+  const int before = landscape ? 2 : start + kTitle + 3 * kRow + 3;
+  group(L"Before start", right, before, 2, items);
+  row(1275, L"Below alt.", kOptBelowAltitude, false, right + kInset, before + kTitle, inner, items);
+  row(-1, L"Below time [s]", kOptBelowTime, false, right + kInset, before + kTitle + kRow, inner, items);
+  int y = before + kTitle + 2 * kRow + 3;
+  items.push_back({kOptNear, L"BUTTON", L"Navigate to nearest point", right, y, column, 11, box, 0});
+  y += 11;
   // Landscape: the long check box text goes across both columns below them.
-  const DialogItemTemplate finish{kOpt1000m, L"BUTTON", L"Finish is 1000m below start", right, top + 40, column, 11, box, 0};
-  if (!landscape) items.push_back(finish);
-  const int below = landscape ? 0 : 12;
-  row(kOptMacCreadyLabel, L"Mc - user info", kOptMacCready, true, right, top + 40 + below, items);
+  const DialogItemTemplate finish{kOpt1000m, L"BUTTON", L"Finish is 1000m below start", right, y, column, 11, box, 0};
+  if (!landscape) {
+    items.push_back(finish);
+    y += 11;
+  }
+  row(kOptMacCreadyLabel, L"Mc - user info", kOptMacCready, true, right, y, column, items);
   // Its label carries the speed to fly as well: a wider label, a narrower field.
   items[items.size() - 2].cx = column * 72 / 100;
   items.back().x = right + column * 73 / 100;
   items.back().cx = column * 27 / 100;
-  items.push_back({kOptStartSettings, L"BUTTON", L"Start settings", right, top + 54 + below, column, 12, kTab | BS_PUSHBUTTON, 0});
-  if (landscape) items.push_back({kOpt1000m, L"BUTTON", finish.text, 2, 70, cx - 4, 11, box, 0});
+  y += kRow + 1;
+  items.push_back({kOptStartSettings, L"BUTTON", L"Start settings", right, y, column, 12, kTab | BS_PUSHBUTTON, 0});
+  y += 12;
+  if (landscape) {
+    y = std::max(y, start + kTitle + 3 * kRow + 1) + 2;
+    items.push_back({kOpt1000m, L"BUTTON", finish.text, 2, y, cx - 4, 11, box, 0});
+  }
   const int steps[] = {kOptLargeUp, kOptSmallUp, kOptSmallDown, kOptLargeDown};
   const wchar_t* texts[] = {L"+", L"+", L"-", L"-"};
   const int width = (cx - 10) / 4;
@@ -91,9 +111,9 @@ std::wstring UnitLabel(int32_t textId, const wchar_t* format, const std::wstring
 }  // namespace
 
 void RegisterTaskOptionsTemplates() {
-  RegisterDialogTemplate(OptionsTemplate(214, 150, 168, false));
-  RegisterDialogTemplate(OptionsTemplate(10047, 208, 100, true));
-  RegisterDialogTemplate(OptionsTemplate(11047, 150, 168, false));
+  RegisterDialogTemplate(OptionsTemplate(214, 150, 183, false));
+  RegisterDialogTemplate(OptionsTemplate(10047, 208, 110, true));
+  RegisterDialogTemplate(OptionsTemplate(11047, 150, 183, false));
 }
 
 CTaskOptionsDlg::CTaskOptionsDlg(CWnd* parent) : CVtxDialog(214, parent, L"taskoptions"), m_task(GetEditTask()) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/ui/dialogs/VtxDialog.h"
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "waypoints/taskpoint/TaskRunPoint.h"
 
 class CActiveTask;

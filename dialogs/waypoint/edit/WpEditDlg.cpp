@@ -91,14 +91,15 @@ DialogTemplate EditTemplate(int id, int cx, int cy, bool landscape) {
     const int sx = mx + middle, pitch = (cy - 4) / 4;
     for (int k = 0; k < 4; ++k) step(k, sx, 2 + k * pitch, cx - sx - 2, pitch - 2);
   } else {
+    // The style's names want a whole row in the fields' larger font.
     row(2, 2, cx - 2, L"Name", name);
-    row(2, 17, half, L"Code", field(kWpEditCodeId, edit));
-    row(half, 17, half, L"Style", style);
-    row(2, 32, half, L"Elevation", field(kWpEditElevationId, edit));
-    items.push_back({kWpEditDeleteId, L"BUTTON", L"Del", half + 2, 32, half - 4, 13, button, 0});
+    row(2, 17, cx - 2, L"Style", style);
+    row(2, 32, half, L"Code", field(kWpEditCodeId, edit));
+    row(half, 32, half, L"Elevation", field(kWpEditElevationId, edit));
     row(2, 47, cx - 36, L"Latitude", field(kWpEditLatitudeId, edit));
-    items.push_back({kWpEditUtmId, L"BUTTON", L"UTM", cx - 34, 47, 32, 28, button, 0});
+    items.push_back({kWpEditUtmId, L"BUTTON", L"UTM", cx - 34, 47, 32, 13, button, 0});
     row(2, 62, cx - 36, L"Longitude", field(kWpEditLongitudeId, edit));
+    items.push_back({kWpEditDeleteId, L"BUTTON", L"Del", cx - 34, 62, 32, 13, button, 0});
     row(2, 77, half, L"RwyDir", field(kWpEditRunwayDirectionId, edit));
     row(half, 77, half, L"RwyLen", field(kWpEditRunwayLengthId, edit));
     row(2, 92, half, L"Frequency", field(kWpEditFrequencyId, edit));
@@ -185,7 +186,7 @@ void RegisterWpEditTemplates() {
 }
 
 CWpEditDlg::CWpEditDlg(CWnd* parent, CWpBase* point) : CVtxDialog(kWpEditDlgPortrait, parent, L"wpedit"), m_point(point) {
-  SetTemplate(kWpEditDlgPortrait, kWpEditDlgLandscape, kWpEditDlgTall);
+  m_landscape = SetTemplate(kWpEditDlgPortrait, kWpEditDlgLandscape, kWpEditDlgTall) == kWpEditDlgLandscape;
   SetMenuBarId(kWpEditMenuBar);
   if (m_point) {
     m_copy.CopyFrom(*m_point);
@@ -193,28 +194,33 @@ CWpEditDlg::CWpEditDlg(CWnd* parent, CWpBase* point) : CVtxDialog(kWpEditDlgPort
   }
 }
 
-CWpEditDlg::~CWpEditDlg() {
-  if (m_stepFont) DeleteObject(m_stepFont);
-}
+CWpEditDlg::~CWpEditDlg() = default;
 
 bool CWpEditDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
   CDialogLayout layout(m_hWnd, kWpEditDescriptionId, true, false);
   layout.Apply();
-  // Large "+" and "-" for a gloved finger.
-  LOGFONTW font{};
-  if (HFONT own = reinterpret_cast<HFONT>(GetDlgItem(kWpEditCodeId)->SendMessage(WM_GETFONT, 0, 0)))
-    GetObject(own, sizeof(font), &font);
-  if (font.lfHeight == 0) font.lfHeight = -12;
-  font.lfHeight *= 2;
-  font.lfWidth *= 2;
-  m_stepFont = CreateFontIndirect(&font);
-  for (int id : kWpEditStepIds) GetDlgItem(id)->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_stepFont), 0);
+  MakeFonts();
   FillNames();
   FillStyles();
   ShowFields();
   m_field = -1;
   return true;
+}
+
+// Large "+" and "-" for a gloved finger, the fields and the other buttons
+// between them; landscape has less height for them. Each font as large as
+// its control's height holds, so no text is cut.
+void CWpEditDlg::MakeFonts() {
+  const int large = m_landscape ? 2 : 4;
+  const int num = m_landscape ? 1 : 7, den = m_landscape ? 1 : 4;
+  const HFONT big = m_fonts.Make(*this, kWpEditCodeId, large, 1, 0, kWpEditStepIds[0]);
+  const HFONT fields = m_fonts.Make(*this, kWpEditCodeId, num, den, 0, kWpEditNameId);  // the lowest field
+  CScaledFonts::Apply(*this, big, {kWpEditStepIds[0], kWpEditStepIds[3]});
+  CScaledFonts::Apply(*this, fields,
+                      {kWpEditStepIds[1], kWpEditStepIds[2], kWpEditDeleteId, kWpEditNameId, kWpEditCodeId, kWpEditStyleId,
+                       kWpEditDescriptionId, kWpEditElevationId, kWpEditLongitudeId, kWpEditLatitudeId,
+                       kWpEditRunwayDirectionId, kWpEditRunwayLengthId, kWpEditFrequencyId, kWpEditRunwayWidthId});
 }
 
 void CWpEditDlg::FillNames() {

@@ -11,6 +11,7 @@
 //   edit.DoModal();   // 1 OK, 2 Cancel (also after Del), 6 Goto
 #include <cstdint>
 
+#include "app/ui/dialogs/ScaledFonts.h"
 #include "app/ui/dialogs/VtxDialog.h"
 #include "waypoints/point/WpItem.h"
 
@@ -45,6 +46,7 @@ class CWpEditDlg : public CVtxDialog {
   void OnOK() override;
 
  private:
+  void MakeFonts();
   void FillNames();
   void FillStyles();
   void ShowFields();
@@ -57,7 +59,8 @@ class CWpEditDlg : public CVtxDialog {
   CWpItem m_copy;
   int m_field = -1;
   bool m_deleted = false;
-  plat::HFONT m_stepFont = nullptr;
+  bool m_landscape = false;
+  CScaledFonts m_fonts;  // made first: the controls use them until the dialog goes
 };
 
 // The frame's command 30130: a new point "AP_hh:mm" at the map's cursor (the

@@ -28,7 +28,7 @@ bool NoticeButtonsShown() { return ShownBoxWithButtons() != nullptr; }
 bool TapNoticeButton(int n) {
   CWarnSym* box = ShownBoxWithButtons();
   if (!box || n < 0 || n > 3) return false;
-  const RECT r = box->rect;
+  const RECT r = box->ShownRect();
   const int third = (r.right - r.left) / 3;
   // 0: the notice's text, in the middle above its buttons.
   POINT at = n == 0 ? POINT{(r.left + r.right) / 2, (r.top + r.bottom - box->rowHeight) / 2}

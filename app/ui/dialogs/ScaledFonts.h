@@ -17,7 +17,7 @@ class CScaledFonts {
   CScaledFonts& operator=(const CScaledFonts&) = delete;
 
   // From the font of the dialog's control baseId; weight 0 keeps the weight.
-  // fitId: not taller than that control's inside (an edit's text stays whole).
+  // fitId: its line not taller than that control's inside (an edit's text stays whole).
   plat::HFONT Make(CWnd& dialog, int baseId, int num, int den, int weight = 0, int fitId = 0);
   // The font on each control that exists.
   static void Apply(CWnd& dialog, plat::HFONT font, std::initializer_list<int> ids);

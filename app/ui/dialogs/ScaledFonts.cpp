@@ -1,7 +1,8 @@
-#include "dialogs/app/common/ScaledFonts.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/message/messages.h"
+#include "platform/ui/window/text_measure.h"
 #include "platform/ui/window/cwnd.h"
 
 using namespace plat;
@@ -23,10 +24,13 @@ HFONT CScaledFonts::Make(CWnd& dialog, int baseId, int num, int den, int weight,
     RECT inside{};
     fit->GetClientRect(&inside);
     const LONG room = inside.bottom - inside.top - 2;
-    const LONG height = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
-    if (room > 0 && height > room) {
-      font.lfWidth = font.lfWidth * room / height;
-      font.lfHeight = font.lfHeight < 0 ? -room : room;
+    // A line is taller than the font's height: the line must fit.
+    const HFONT trial = CreateFontIndirect(&font);
+    const LONG line = trial ? MeasureText(trial, L"Xg").cy : 0;
+    if (trial) DeleteObject(trial);
+    if (room > 0 && line > room) {
+      font.lfWidth = font.lfWidth * room / line;
+      font.lfHeight = font.lfHeight * room / line;
     }
   }
   const HFONT made = CreateFontIndirect(&font);
