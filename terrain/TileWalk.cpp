@@ -1,7 +1,9 @@
 #include "terrain/TileWalk.h"
 
 CTileWalk::CTileWalk(int columns, int rows, uint32_t vertexCapacity)
-    : m_thread(std::this_thread::get_id()), m_gridColumns(columns), m_gridRows(rows), m_points(vertexCapacity) {}
+    : m_thread(std::this_thread::get_id()), m_gridColumns(columns), m_gridRows(rows) {
+  m_points.SetSize(static_cast<int>(vertexCapacity));
+}
 
 int CTileWalk::SetRect(int left, int top, int right, int bottom) {
   m_left = left;

@@ -3,8 +3,8 @@
 // that may wrap round the grid at the date line, walked row by row.
 #include <cstdint>
 #include <thread>
-#include <vector>
 
+#include "core/geo/PointArray.h"
 #include "platform/os/types.h"
 
 class CTileWalk {
@@ -17,7 +17,7 @@ class CTileWalk {
   bool GetTile(int i, int* column, int* row) const;
   int GetCount() const { return m_count; }
   std::thread::id GetThread() const { return m_thread; }
-  std::vector<plat::POINT>& Points() { return m_points; }
+  CPointArray& Points() { return m_points; }
 
   // Drawing parameters the terrain painter prepares.
   int bandLevel = 0;
@@ -34,5 +34,5 @@ class CTileWalk {
   int m_spanColumns = 0;
   int m_spanRows = 0;
   int m_count = 0;
-  std::vector<plat::POINT> m_points;
+  CPointArray m_points;
 };

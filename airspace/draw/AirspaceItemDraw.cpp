@@ -20,7 +20,7 @@ constexpr int kNullBrush = 5;
 constexpr int32_t kTranslucentFill = 3;
 
 // Projects the outline, dropping a point equal to the one kept before it.
-int ProjectOutline(const CAirspaceItem& item, const CProjection& projection, std::vector<plat::POINT>& out) {
+int ProjectOutline(const CAirspaceItem& item, const CProjection& projection, CPointArray& out) {
   if (out.size() < static_cast<size_t>(item.pointCount)) out.resize(static_cast<size_t>(item.pointCount));
   int n = 0;
   for (int i = 0; i < item.pointCount; ++i) {
@@ -34,8 +34,8 @@ int ProjectOutline(const CAirspaceItem& item, const CProjection& projection, std
 }
 
 // The band along the inside of the border; false when the offset left nothing.
-bool DrawBand(CCanvas& canvas, const CPenBrush& style, std::vector<plat::POINT>& points, int n) {
-  std::vector<plat::POINT> band(points.begin(), points.begin() + n);
+bool DrawBand(CCanvas& canvas, const CPenBrush& style, CPointArray& points, int n) {
+  CPointArray band(points.data(), n);
   const int delta = -static_cast<int>(2 * GetScreenScaleX() + 0.5);
   const int count = OffsetPolygon(band, n, delta);
   if (count <= 0) return false;
@@ -65,7 +65,7 @@ void DrawLabel(const CAirspaceItem& item, CCanvas& canvas, const CProjection& pr
 }  // namespace
 
 void CAirspaceItem::Draw(CCanvas& canvas, const CProjection& projection, const CMapPage* page,
-                         std::vector<plat::POINT>& screenPoints, bool withLabel, std::vector<CMapLabel>* labels,
+                         CPointArray& screenPoints, bool withLabel, std::vector<CMapLabel>* labels,
                          bool highlight, const int32_t* fillOverride) {
   if (!page || !EnsureGeometry()) return;
   const int n = ProjectOutline(*this, projection, screenPoints);

@@ -50,7 +50,7 @@ void DrawDistance(const CAirspaceItem& item, CCanvas& canvas, const CProjection&
 }  // namespace
 
 void DrawAirspaces(CAirspaceEnum& airspaces, CCanvas& canvas, const CGeoBox& view, const CProjection& projection,
-                   const CMapPage* page, std::vector<plat::POINT>& points, int& resumeIndex, bool drawNames,
+                   const CMapPage* page, CPointArray& points, int& resumeIndex, bool drawNames,
                    std::vector<CMapLabel>* labels) {
   if (!page) {
     resumeIndex = -1;
@@ -72,7 +72,7 @@ void DrawAirspaces(CAirspaceEnum& airspaces, CCanvas& canvas, const CGeoBox& vie
 }
 
 void DrawWarnedAirspaces(CAirspaceEnum& airspaces, CCanvas& canvas, const CGeoBox& view,
-                         const CProjection& projection, CMapPage* page, std::vector<plat::POINT>& points) {
+                         const CProjection& projection, CMapPage* page, CPointArray& points) {
   if (!page) return;
   plat::POINT aircraft{-16384, -16384};
   bool aircraftFetched = false, haveAircraft = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "airspace/item/AirspaceItem.h"
+#include "core/geo/PointArray.h"
 #include "platform/os/types.h"
 
 class CAirspaceEnum;
@@ -16,7 +17,7 @@ class CProjection;
 struct CMapLabel;
 
 void DrawAirspaces(CAirspaceEnum& airspaces, CCanvas& canvas, const CGeoBox& view, const CProjection& projection,
-                   const CMapPage* page, std::vector<plat::POINT>& points, int& resumeIndex, bool drawNames,
+                   const CMapPage* page, CPointArray& points, int& resumeIndex, bool drawNames,
                    std::vector<CMapLabel>* labels);
 void DrawWarnedAirspaces(CAirspaceEnum& airspaces, CCanvas& canvas, const CGeoBox& view,
-                         const CProjection& projection, CMapPage* page, std::vector<plat::POINT>& points);
+                         const CProjection& projection, CMapPage* page, CPointArray& points);

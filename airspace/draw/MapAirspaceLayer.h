@@ -5,6 +5,7 @@
 // at the start of each buffer.
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "platform/os/types.h"
 #include "render/mapthread/MapLayerSources.h"
 
@@ -27,5 +28,5 @@ class CMapAirspaceLayer : public IMapAirspaceLayer {
 
   CAirspaceContainer& m_database;
   CAirspaceEnum* m_snapshot = nullptr;
-  std::vector<plat::POINT> m_points;
+  CPointArray m_points;
 };

@@ -15,7 +15,7 @@ int CMiniMapAirspaceLayer::Fill(const double box[4]) {
 }
 
 void CMiniMapAirspaceLayer::Draw(CCanvas& canvas, const double box[4], const CProjection& projection,
-                                 const CMapPage* page, std::vector<plat::POINT>& points, int& index) {
+                                 const CMapPage* page, CPointArray& points, int& index) {
   DrawAirspaces(*m_airspaces, canvas, CGeoBox{box[0], box[1], box[2], box[3]}, projection, page, points, index, false,
                 nullptr);
 }

@@ -2,6 +2,7 @@
 // The mini maps' airspace layer over the program's airspace database.
 #include <memory>
 
+#include "core/geo/PointArray.h"
 #include "mapscreen/minimap/MiniMapAirspaces.h"
 
 class CAirspaceEnum;
@@ -15,7 +16,7 @@ class CMiniMapAirspaceLayer : public IMiniMapAirspaces {
 
   int Fill(const double box[4]) override;
   void Draw(CCanvas& canvas, const double box[4], const CProjection& projection, const CMapPage* page,
-            std::vector<plat::POINT>& points, int& index) override;
+            CPointArray& points, int& index) override;
 
  private:
   CAirspaceEnum* m_airspaces;

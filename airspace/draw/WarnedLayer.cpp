@@ -5,7 +5,7 @@
 #include "airspace/warning/WarningStep.h"
 
 bool CWarnedAirspaceLayer::DrawWarned(CCanvas& canvas, const double viewBox[4], const CProjection& projection,
-                                      CMapPage* page, std::vector<plat::POINT>& points) {
+                                      CMapPage* page, CPointArray& points) {
   CAirspaceEnum* airspaces = m_pass.TakeAirspaceEnum();
   if (!airspaces) return false;
   airspaces->LockArray();

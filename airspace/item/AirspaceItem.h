@@ -20,6 +20,7 @@
 #include "airspace/item/AirspaceNotam.h"
 #include "airspace/item/AirspaceTypes.h"
 #include "airspace/item/GeoPointArray.h"
+#include "core/geo/PointArray.h"
 #include "core/memory/PoolObject.h"
 #include "core/objects/ItfBase.h"
 
@@ -119,7 +120,7 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   // warning highlight; the label drawn, or put into labels when given.
   // screenPoints is the caller's, only ever grown.
   void Draw(CCanvas& canvas, const CProjection& projection, const CMapPage* page,
-            std::vector<plat::POINT>& screenPoints, bool withLabel, std::vector<CMapLabel>* labels, bool highlight,
+            CPointArray& screenPoints, bool withLabel, std::vector<CMapLabel>* labels, bool highlight,
             const int32_t* fillOverride);
 
   // --- NOTAM texts -------------------------------------------------------------

@@ -14,15 +14,20 @@ plat::SIZE GetTextSizeDC(plat::HDC dc, const std::wstring& text) {
   return size;
 }
 
-void FitTextToWidth(std::wstring& text, plat::HDC dc, const plat::RECT& rect, int measuredWidth, int margin) {
+void FitTextMeasured(std::wstring& text, const plat::RECT& rect, int measuredWidth, int margin,
+                     const std::function<int(const std::wstring&)>& width) {
   const int available = rect.right - rect.left - margin;
   if (measuredWidth <= available || text.empty()) return;
   std::wstring candidate;
   for (size_t keep = text.size(); keep >= 1; --keep) {
     candidate = text.substr(0, keep) + L"...";
-    if (GetTextSizeDC(dc, candidate).cx < available) break;
+    if (width(candidate) < available) break;
   }
   text = candidate;
+}
+
+void FitTextToWidth(std::wstring& text, plat::HDC dc, const plat::RECT& rect, int measuredWidth, int margin) {
+  FitTextMeasured(text, rect, measuredWidth, margin, [dc](const std::wstring& t) { return GetTextSizeDC(dc, t).cx; });
 }
 
 void SetWindowTextFitted(plat::HWND window, const std::wstring& text) {

@@ -7,10 +7,11 @@
 #include "config/settings/Settings.h"
 #include "core/style/FontDesc.h"
 #include "render/canvas/Canvas.h"
+#include "render/canvas/CanvasTextFit.h"
 
 namespace mapitems {
 
-plat::SIZE MeasureText(CCanvas* canvas, const CFontDesc& font, const wchar_t* text) {
+plat::SIZE MeasureText(CCanvas* canvas, const CFontDesc& font, const std::wstring& text) {
   thread_local std::unique_ptr<CCanvas> scratch;
   if (!canvas) {
     if (!scratch) scratch = std::make_unique<CCanvas>(4, 4);
@@ -18,8 +19,7 @@ plat::SIZE MeasureText(CCanvas* canvas, const CFontDesc& font, const wchar_t* te
   }
   const CFontDesc* previous = canvas->GetFont();
   font.SelectInto(canvas);
-  plat::SIZE size{0, 0};
-  canvas->GetTextExtent(&size, text);
+  const plat::SIZE size = GetTextSizeCanvas(*canvas, text);
   canvas->SetFont(previous);
   return size;
 }

@@ -13,8 +13,9 @@ class CSettings;
 
 namespace mapitems {
 
-// Size of text in font on canvas (a small scratch canvas when canvas is null).
-plat::SIZE MeasureText(CCanvas* canvas, const CFontDesc& font, const wchar_t* text);
+// Size of text in font on canvas (a small scratch canvas when canvas is null);
+// an empty text is measured as "H".
+plat::SIZE MeasureText(CCanvas* canvas, const CFontDesc& font, const std::wstring& text);
 // Same description (and with withColour the same colour).
 bool SameFont(const CFontDesc& a, const CFontDesc& b, bool withColour);
 // The page of that index in the copy of the settings taken before a change;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "platform/os/types.h"
 
 class CCanvas;
@@ -19,7 +20,7 @@ class IMiniMapAirspaces {
   virtual int Fill(const double box[4]) = 0;
   // One slice from the index downwards; the index left where it stopped.
   virtual void Draw(CCanvas& canvas, const double box[4], const CProjection& projection, const CMapPage* page,
-                    std::vector<plat::POINT>& points, int& index) = 0;
+                    CPointArray& points, int& index) = 0;
 };
 
 using MiniMapAirspacesFactory = std::unique_ptr<IMiniMapAirspaces> (*)();

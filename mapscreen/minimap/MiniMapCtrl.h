@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "platform/ui/controls/controls.h"
 #include "render/canvas/Canvas.h"
 #include "render/canvas/DibCanvas.h"
@@ -74,7 +75,7 @@ class CMiniMapCtrl : public CButton {
   const double* m_fastValue = nullptr;
   CMapProjection m_projection;
   CLabelGrid m_overlayGrid;
-  std::vector<plat::POINT> m_points;
+  CPointArray m_points;
   CMapPage* m_page = nullptr;
 
  private:

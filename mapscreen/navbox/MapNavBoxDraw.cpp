@@ -8,13 +8,13 @@
 #include "mapscreen/navbox/MapNavBox.h"
 #include "mapscreen/navbox/NavBoxLines.h"
 #include "render/canvas/Canvas.h"
+#include "render/canvas/CanvasTextFit.h"
 
 namespace {
 
 constexpr int kClipToRect = 4;
 constexpr int kHollowBrush = 5;
 
-const wchar_t* Measured(const std::wstring& text) { return text.empty() ? L"H" : text.c_str(); }
 int32_t FontIndex(int32_t fontIdx) { return std::clamp(fontIdx, 0, 2); }
 
 // The value ids whose second line never joins the value line.
@@ -46,10 +46,10 @@ void CMapNavBox::Layout(CCanvas* canvas, CMapPage* page, int32_t screenWidth, in
   const int32_t size = FontIndex(fontIdx);
   int32_t height = 2;
   if (numLines >= 2)
-    height = mapitems::MeasureText(canvas, page->fonts[kFontNavBoxTitle + size], Measured(name)).cy + 1;
-  height += mapitems::MeasureText(canvas, page->fonts[kFontNavBoxLine1 + size], Measured(line1Text)).cy;
+    height = mapitems::MeasureText(canvas, page->fonts[kFontNavBoxTitle + size], name).cy + 1;
+  height += mapitems::MeasureText(canvas, page->fonts[kFontNavBoxLine1 + size], line1Text).cy;
   if (numLines == 3)
-    height += mapitems::MeasureText(canvas, page->fonts[kFontNavBoxLine2 + size], Measured(line2Text)).cy;
+    height += mapitems::MeasureText(canvas, page->fonts[kFontNavBoxLine2 + size], line2Text).cy;
   const int32_t cell = NavBoxCellWidth(*page, canvas, size, screenWidth);
   if (mapitems::Unplaced(rect)) {
     rect.left = 0;
@@ -115,7 +115,7 @@ void CMapNavBox::Draw(CCanvas* canvas, CMapPage* page, bool) {
     canvas->GetTextExtent(&extent, text.c_str());
     if (extent.cx > band.right - band.left - 4) text = line1Text;
   }
-  canvas->GetTextExtent(&extent, Measured(text));
+  extent = GetTextSizeCanvas(*canvas, text);
   int32_t x = std::max(box.left + margin, (centreSum - extent.cx) / 2);
   if (alignment == 0) x = box.left + margin;
   if (alignment == 2) x = std::max(box.left + margin, box.right - extent.cx);

@@ -8,6 +8,7 @@
 #include "mapscreen/items/ItemText.h"
 #include "mapscreen/symbols/ClearPlace.h"
 #include "render/canvas/Canvas.h"
+#include "render/canvas/CanvasTextFit.h"
 
 CFinalGlideSym::CFinalGlideSym(const std::wstring& name, CSymDef* def) : CShapeSym(name, kId, def) { anchor = 0; }
 
@@ -21,7 +22,7 @@ void CFinalGlideSym::Layout(CCanvas* canvas, CMapPage* page, int32_t width, int3
   const int32_t r = GetOutlineRadius();
   m_chevronWidth = 2 * r - 2;
   if (m_sampleText.empty()) m_sampleText = m_lines[0].empty() ? L"LINE1" : m_lines[0];
-  const plat::SIZE size = mapitems::MeasureText(canvas, page->fonts[kFontSymbols], m_sampleText.c_str());
+  const plat::SIZE size = mapitems::MeasureText(canvas, page->fonts[kFontSymbols], m_sampleText);
   const int32_t halfHeight = m_chevronWidth / 14 + 2 * size.cy + 4;
   const int32_t w = size.cx + 2 * r + 5;
   if (mapitems::Unplaced(rect)) {
@@ -72,9 +73,7 @@ bool CFinalGlideSym::LineShown(int line) const {
 void CFinalGlideSym::DrawLines(CCanvas& canvas, const CMapPage& page) {
   canvas.SelectStockObject(8);
   canvas.SelectStockObject(0);
-  plat::SIZE first{0, 0};
-  canvas.GetTextExtent(&first, m_lines[0].empty() ? L"H" : m_lines[0].c_str());
-  const int32_t lineHeight = first.cy;
+  const int32_t lineHeight = GetTextSizeCanvas(canvas, m_lines[0]).cy;
   const int32_t top = (rect.top + rect.bottom) / 2 - 3 * lineHeight / 2;
   const int32_t textX = m_rightSide ? rect.right - m_chevronWidth - 3 : rect.left + m_chevronWidth + 5;
   plat::RECT boxes[4]{};

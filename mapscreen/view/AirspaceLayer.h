@@ -4,6 +4,7 @@
 // after the map screen).
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "platform/os/types.h"
 
 class CCanvas;
@@ -17,7 +18,7 @@ class IWarnedAirspaceLayer {
   // Draws every airspace in warning state within the view box (west, north,
   // east, south); false when the pass has none warned.
   virtual bool DrawWarned(CCanvas& canvas, const double viewBox[4], const CProjection& projection, CMapPage* page,
-                          std::vector<plat::POINT>& points) = 0;
+                          CPointArray& points) = 0;
 };
 
 void SetWarnedAirspaceLayer(IWarnedAirspaceLayer* layer);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "input/fix/GpsFix.h"
 #include "input/reader/FixListener.h"
 #include "mapscreen/view/ClockSync.h"
@@ -347,7 +348,7 @@ class CMapView : public CMapPane, public CFixListener {
   std::vector<CCanvas::SDrawnText> m_drawnItems;
   std::vector<plat::RECT> m_marks;
   std::vector<CCanvas::SDrawnText> m_itemTexts;
-  std::vector<plat::POINT> m_points;
+  CPointArray m_points;
   bool m_noticeBoxHeld = false;
   int m_replayNoticeMode = 1;  // the input source mode the replay notice was last given for
   int m_sourceMode = -1;

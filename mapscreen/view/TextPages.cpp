@@ -17,6 +17,7 @@
 #include "input/fix/FixStatusText.h"
 #include "mapscreen/view/MapView.h"
 #include "mapscreen/view/PageTexts.h"
+#include "render/canvas/SectionTitle.h"
 #include "waypoints/tasks/ActiveTask.h"
 
 namespace {
@@ -39,10 +40,8 @@ int LineHeight(CCanvas& canvas) {
   return size.cy > 0 ? size.cy : 12;
 }
 
-void TextPagesLine(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect, int top, unsigned align) {
-  plat::RECT r{rect.left, top, rect.right, top + LineHeight(canvas)};
-  canvas.DrawText(text.c_str(), &r, align, 0, 0);
-  // Where the text itself stands in the line.
+// Where the text itself stands in the line r, kept with the page's texts.
+void NoteLine(CCanvas& canvas, const std::wstring& text, const plat::RECT& r, unsigned align) {
   plat::SIZE size{0, 0};
   canvas.GetTextExtent(&size, text.c_str());
   plat::RECT drawn = r;
@@ -50,6 +49,12 @@ void TextPagesLine(CCanvas& canvas, const std::wstring& text, const plat::RECT& 
   else if (align == kCentre) drawn.left = (r.left + r.right - size.cx) / 2;
   drawn.right = drawn.left + size.cx;
   PageTexts().push_back({text, drawn});
+}
+
+void TextPagesLine(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect, int top, unsigned align) {
+  plat::RECT r{rect.left, top, rect.right, top + LineHeight(canvas)};
+  canvas.DrawText(text.c_str(), &r, align, 0, 0);
+  NoteLine(canvas, text, r, align);
 }
 
 // Each line of a text of CR LF separated lines, left-aligned from top; the top below them.
@@ -64,14 +69,11 @@ int TextLines(CCanvas& canvas, const std::wstring& text, const plat::RECT& rect,
   }
 }
 
-// The title at the top; the top moves below it.
-void SectionTitle(CCanvas& canvas, const CFontDesc& font, const std::wstring& title, plat::RECT& rect) {
-  font.SelectInto(&canvas);
-  canvas.SetTextColor(0x000000);
-  TextPagesLine(canvas, title, rect, rect.top, kLeft);
-  const int h = LineHeight(canvas);
-  canvas.FillRect({rect.left, rect.top + h, rect.right, rect.top + h + 1}, 0x000000);
-  rect.top += h + 2;
+// The title at the top, kept with the page's texts; the top moves below it.
+void SectionTitle(CCanvas& canvas, const std::wstring& title, plat::RECT& rect) {
+  const plat::RECT at = rect;
+  DrawSectionTitle(canvas, rect, title);
+  if (!title.empty()) NoteLine(canvas, title, {at.left, at.top, at.right, at.top + LineHeight(canvas)}, kLeft);
 }
 
 std::wstring Metres(double v) { return TextPagesKnown(v) ? FormattedText(L"%5.0fm", v) : L" ----m"; }
@@ -122,7 +124,7 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
   std::wstring battery, powerSource;
   FormatPowerStatus(battery, powerSource, false);
   if (battery != L"---") title += L"  (" + TranslatedText(45953, L"Battery") + L": " + battery + L")";
-  SectionTitle(c, small, title, rect);
+  SectionTitle(c, title, rect);
   large.SelectInto(&c);
   c.SetTextColor(0x000000);
   std::wstring source = FormatSourceAndQuality(m_currentFix, m_sourceMode);
@@ -132,7 +134,7 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
   TextPagesLine(c, FormatSatelliteCount(m_currentFix), rect, rect.top, kRight);
   rect.top += LineHeight(c) + 4;
 
-  SectionTitle(c, small, TranslatedText(45224, L"Position"), rect);
+  SectionTitle(c, TranslatedText(45224, L"Position"), rect);
   large.SelectInto(&c);
   std::wstring lat, lon;
   if (g_activeUnits) {
@@ -144,12 +146,12 @@ int CMapView::DrawStatusPage(plat::RECT rect) {
   if (!landscape) TextPagesLine(c, lon, rect, rect.top + h, kLeft);
   rect.top += (landscape ? 2 : 3) * h + 4;
 
-  if (!landscape) SectionTitle(c, small, TranslatedText(45225, L"Altitude"), rect);
+  if (!landscape) SectionTitle(c, TranslatedText(45225, L"Altitude"), rect);
   large.SelectInto(&c);
   rect.top = DrawAltitudeBlock(rect);
 
   const int32_t kind = g_activeUnits ? g_activeUnits->GetDaylight() : kSunRiseSet;
-  SectionTitle(c, small, GetSunTimesTitle(kind), rect);
+  SectionTitle(c, GetSunTimesTitle(kind), rect);
   large.SelectInto(&c);
   double rise = kUnset, set = kUnset;
   const double offset = g_activeUnits ? g_activeUnits->GetUtcOffset() : 0.0;
@@ -192,7 +194,7 @@ int CMapView::DrawStatisticsPage(plat::RECT rect) {
   const CFontDesc& large = g_settings->fonts[kFontStatLarge];
   const int height = rect.bottom - rect.top, width = rect.right - rect.left;
   m_statBottomRect = {rect.left, rect.top + height / 3, rect.right, rect.bottom};
-  SectionTitle(c, small, TranslatedText(45221, L"Thermals"), rect);
+  SectionTitle(c, TranslatedText(45221, L"Thermals"), rect);
 
   // The newest four thermals as bars from base to top on one scale.
   ThermalRecord thermals[4];
@@ -247,7 +249,7 @@ int CMapView::DrawStatisticsPage(plat::RECT rect) {
                        {FormattedText(recent.c_str(), minutes) + onTask, task, mins25},
                        {FormattedText(recent.c_str(), minutes25) + onTask, mins, flight}};
   plat::RECT body = m_statBottomRect;
-  SectionTitle(c, small, tabs[page].title, body);
+  SectionTitle(c, tabs[page].title, body);
   c.SetTextColor(kTabGrey);
   TextPagesLine(c, L"\u00AB" + tabs[page].left, body, body.top, kLeft);
   TextPagesLine(c, tabs[page].right + L"\u00BB", body, body.top, kRight);

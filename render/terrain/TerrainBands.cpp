@@ -88,7 +88,7 @@ class BandPainter {
     } else {
       codes.SelectElevationColour(m_canvas, p.elevation);
     }
-    std::vector<plat::POINT>& points = m_walk.Points();
+    CPointArray& points = m_walk.Points();
     if (points.empty()) return;
     size_t n = 0;
     if (p.wholeTile) {

@@ -53,7 +53,7 @@ class ObjectPainter {
   void SetTile(const uint8_t* tile) { m_points.SetTile(tile); }
 
   void Block(const ObjectRule& rule, const std::vector<uint8_t>& block) {
-    std::vector<plat::POINT>& points = m_walk.Points();
+    CPointArray& points = m_walk.Points();
     const uint8_t cls = rule.bandClass ? m_walk.bandClass : m_walk.elementClass;
     size_t n = 0;
     for (size_t at = 0; at + tiles::kVertexSize <= block.size(); at += tiles::kVertexSize) {

@@ -27,7 +27,7 @@ void COzCanvasPainter::FillPolygonTransparent(const plat::POINT* points, int cou
   m_canvas.FillPolygonTransparent(points, count, color, transparency);
 }
 
-int COzCanvasPainter::OffsetPolygon(std::vector<plat::POINT>& points, int count, int delta) {
+int COzCanvasPainter::OffsetPolygon(CPointArray& points, int count, int delta) {
   return ::OffsetPolygon(points, count, delta);
 }
 

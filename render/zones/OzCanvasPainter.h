@@ -1,6 +1,7 @@
 #pragma once
 // Draws observation zones on the map canvas through the map's projection,
 // recording labels in its label grid.
+#include "core/geo/PointArray.h"
 #include "waypoints/zone/OzPainter.h"
 
 class CCanvas;
@@ -17,7 +18,7 @@ class COzCanvasPainter : public IOzPainter {
   uint32_t GetPenColor() const override;
   void Polyline(const plat::POINT* points, int count, bool closed, bool antialias) override;
   void FillPolygonTransparent(const plat::POINT* points, int count, plat::COLORREF color, int transparency) override;
-  int OffsetPolygon(std::vector<plat::POINT>& points, int count, int delta) override;
+  int OffsetPolygon(CPointArray& points, int count, int delta) override;
   void Line(plat::POINT from, plat::POINT to) override;
   void FillRect(int x, int y, int width, int height, plat::COLORREF color) override;
   plat::SIZE TextExtent(const std::wstring& text) override;

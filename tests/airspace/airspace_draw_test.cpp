@@ -86,7 +86,7 @@ class AirspaceDrawTest : public mvtest::AirspaceRoot {
   CCanvas canvas;
   CMapProjection projection;
   CGeoBox view;
-  std::vector<plat::POINT> points;
+  CPointArray points;
 };
 
 TEST_F(AirspaceDrawTest, CategoryStylesFrameBandAndFill) {

@@ -113,7 +113,7 @@ struct TaskOnMap : ::testing::Test {
   CActiveTask task;
   CTaskRunPoint* area = nullptr;
   STaskDrawStyle style;
-  std::vector<plat::POINT> points;
+  CPointArray points;
 };
 
 TEST_F(TaskOnMap, TheCourseBendsThroughTheAreaTargetFlown) {

@@ -49,7 +49,7 @@ struct ZoneOnMap : ::testing::Test {
   CLabelGrid labels;
   COzTrack zone;
   OzDrawStyles styles;
-  std::vector<plat::POINT> points;
+  CPointArray points;
 };
 
 TEST_F(ZoneOnMap, AnOutlineIsACircleOfTheRadius) {

@@ -31,7 +31,7 @@ class RecordingPainter : public IOzPainter {
   void FillPolygonTransparent(const plat::POINT*, int count, plat::COLORREF color, int) override {
     fills.push_back({count, int(color)});
   }
-  int OffsetPolygon(std::vector<plat::POINT>& points, int count, int delta) override {
+  int OffsetPolygon(CPointArray& points, int count, int delta) override {
     deltas.push_back(delta);
     points.resize(size_t(2 * count));
     return 2 * count;
@@ -99,7 +99,7 @@ struct OzDraw : ::testing::Test {
 
   COzTrack zone;
   OzDrawStyles styles;
-  std::vector<plat::POINT> points;
+  CPointArray points;
 };
 
 TEST_F(OzDraw, PointsOtherThanTheCurrentAndNextGetTheirOutline) {

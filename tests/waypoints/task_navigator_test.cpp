@@ -232,7 +232,7 @@ TEST_F(TaskNavigatorTest, TheMapDrawsTheTaskWhileTheReaderFliesIt) {
   CRecordingPainter painter;
   STaskDrawStyle style;
   style.clip = {0, 0, 200, 200};
-  std::vector<plat::POINT> points;
+  CPointArray points;
   int drawings = 0, broken = 0;
   for (; !landed.load(); ++drawings) {
     painter.lines.clear();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "input/fix/GpsFix.h"
 #include "platform/os/types.h"
 #include "waypoints/tasks/NamedTask.h"
@@ -168,7 +169,7 @@ class CActiveTask : public CNamedTask {
   // their area targets; highlight -1 is the current point. The count of
   // course points drawn (the first ones of points).
   int32_t DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
-                std::vector<plat::POINT>& points, int32_t highlight);
+                CPointArray& points, int32_t highlight);
 
   // Navigator state, in its declaration order.
   bool twoMinutesArmed = true;

@@ -31,7 +31,7 @@ void DrawLabel(IOzPainter& painter, plat::POINT centre, int offset, const std::w
 }  // namespace
 
 void COzTrack::Draw(IOzPainter& painter, const OzTaskRules* rules, const OzDrawStyles& styles,
-                    std::vector<plat::POINT>& points, int index, int currentIndex, bool showCentre,
+                    CPointArray& points, int index, int currentIndex, bool showCentre,
                     const std::wstring& label) {
   const uint32_t canvasColor = painter.GetPenColor();
   const int32_t count = EnsureOutline();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "core/style/PenBrush.h"
 #include "platform/os/types.h"
 
@@ -22,7 +23,7 @@ class IOzPainter {
                                       int transparency) = 0;
   // Appends the band between the first count points and their outline offset
   // by delta pixels; returns the new count (0 when nothing is left).
-  virtual int OffsetPolygon(std::vector<plat::POINT>& points, int count, int delta) = 0;
+  virtual int OffsetPolygon(CPointArray& points, int count, int delta) = 0;
   virtual void Line(plat::POINT from, plat::POINT to) = 0;
   virtual void FillRect(int x, int y, int width, int height, plat::COLORREF color) = 0;
   virtual plat::SIZE TextExtent(const std::wstring& text) = 0;

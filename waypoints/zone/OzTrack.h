@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "core/memory/PoolObject.h"
 #include "platform/os/types.h"
 #include "waypoints/zone/OzShape.h"
@@ -73,7 +74,7 @@ class COzTrack : public COzShape, public CPoolObject<COzTrack> {
   // Draws the zone of task point index (currentIndex being the point flown
   // to) through the map's painter; points is the caller's scratch array.
   void Draw(IOzPainter& painter, const OzTaskRules* rules, const OzDrawStyles& styles,
-            std::vector<plat::POINT>& points, int index, int currentIndex, bool showCentre, const std::wstring& label);
+            CPointArray& points, int index, int currentIndex, bool showCentre, const std::wstring& label);
 
   int32_t GetSampleCount() const { return m_sampleCount; }
   const OzSample* GetSamples() const { return m_samples; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geo/PointArray.h"
 #include "waypoints/zone/OzPainter.h"
 
 namespace wptest {
@@ -16,7 +17,7 @@ class CRecordingPainter : public IOzPainter {
     lines.emplace_back(points, points + count);
   }
   void FillPolygonTransparent(const plat::POINT*, int, plat::COLORREF, int) override {}
-  int OffsetPolygon(std::vector<plat::POINT>&, int, int) override { return 0; }
+  int OffsetPolygon(CPointArray&, int, int) override { return 0; }
   void Line(plat::POINT, plat::POINT) override {}
   void FillRect(int, int, int, int, plat::COLORREF) override {}
   plat::SIZE TextExtent(const std::wstring&) override { return {0, 0}; }

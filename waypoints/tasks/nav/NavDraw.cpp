@@ -48,7 +48,7 @@ void DrawCourseArrows(IOzPainter& painter, const plat::POINT* points, int32_t co
 }
 
 int32_t CActiveTask::DrawTask(IOzPainter& painter, const STaskDrawStyle& style, int32_t drawnAtTargets,
-                           std::vector<plat::POINT>& points, int32_t highlight) {
+                           CPointArray& points, int32_t highlight) {
   // The Reader moves the current point and the area targets on: the drawing
   // reads them between two of its steps.
   auto navigator = LockNavigator();
@@ -56,7 +56,7 @@ int32_t CActiveTask::DrawTask(IOzPainter& painter, const STaskDrawStyle& style, 
   if (count == 0) return 0;
   if (highlight == -1) highlight = currentPoint;
   const OzTaskRules rules = options.GetZoneRules();
-  std::vector<plat::POINT> scratch;
+  CPointArray scratch;
   if (points.size() < size_t(count + 1)) points.resize(size_t(count + 1));
   int32_t drawn = 0;
   for (int32_t j = 0; j < count; ++j) {
