@@ -137,6 +137,10 @@ bool CFrameRun::PilotCanAnswer() const {
   return m_scriptLoaded || (!m_options.headless && !plat::NoDisplayAvailable());
 }
 
+bool CFrameRun::MapCanBeSeen() const {
+  return PilotCanAnswer() || !m_options.shot.empty() || m_options.shotEverySeconds > 0;
+}
+
 int CFrameRun::Box(const std::wstring& text, bool questionIcon) {
   return plat::MessageBox(plat::GetMainWindow(), text, plat::GetApplicationTitle(),
                           plat::MB_YESNO | (questionIcon ? plat::MB_ICONQUESTION : plat::MB_ICONSTOP));

@@ -99,6 +99,8 @@ class CFrameRun {
   // After Close: the script ran into a wait that ran out or a box it did not expect.
   bool ScriptFailed() const { return m_script.Failed(); }
   uint64_t MapFixCount() const { return m_mapRelay.GetFixCount(); }
+  // A window, the script or a picture asked for can show the map. After LoadScript.
+  bool MapCanBeSeen() const;
   // Timed pictures show the whole map and miss no fix: a sample played for
   // them waits here (any thread) before each second until the map view has
   // drawn its map and, when a picture is due for the newest fix the view was

@@ -56,11 +56,21 @@ SMapThread& Running() {
   static SMapThread running;
   return running;
 }
+
+// Main thread only, before the workers start.
+bool g_mapSeen = true;
 }  // namespace
+
+void SetMapSeen(bool seen) { g_mapSeen = seen; }
 
 bool StartMapThread() {
   SMapThread& map = Running();
   if (map.thread) return true;
+  if (!g_mapSeen) {
+    // Terrain and airspaces drawn for nobody would cost most of a fast replay's time.
+    Say(L"the \"Map\" thread is not started: no window, script or picture shows the map");
+    return true;
+  }
   auto thread = std::make_unique<CProgramMapThread>();
   if (thread->Start() < 0) {
     SayError(L"the \"Map\" thread cannot be started: the map is drawn without its background");

@@ -5,6 +5,10 @@
 // has closed and before the data it draws is unloaded.
 class CMapThread;
 
+// Whether anything can show or keep the map: a window, a script, a picture
+// asked for. Set before the workers start; a run without any starts no
+// thread and its view draws no background.
+void SetMapSeen(bool seen);
 // Starts the thread and gives the map view its background; false when the
 // thread could not be started (the view then draws on white).
 bool StartMapThread();

@@ -24,9 +24,14 @@ namespace fs = std::filesystem;
 bool IsWhite(plat::COLORREF c) { return c == plat::RGB(255, 255, 255); }
 // The map before its first background (white), or the sample's plain in the
 // sample profile's green terrain colours.
+bool IsGreen(plat::COLORREF c) {
+  const int r = plat::GetRValue(c), g = plat::GetGValue(c), b = plat::GetBValue(c);
+  return g > r + 8 && g > b + 15;
+}
+
 bool IsMap(plat::COLORREF c) {
   const int r = plat::GetRValue(c), g = plat::GetGValue(c), b = plat::GetBValue(c);
-  return (r > 240 && g > 240 && b > 240) || (g > r + 8 && g > b + 15);
+  return (r > 240 && g > 240 && b > 240) || IsGreen(c);
 }
 
 class MventoraFrame : public ::testing::Test {
@@ -73,6 +78,11 @@ TEST_F(MventoraFrame, TheFrameRunsHeadlessAndWritesItsPictureOnRequestAndAtTheEn
   }
   EXPECT_GT(bar, 200) << "the command bar";
   EXPECT_GT(pane, 150) << "the map view's place";
+  // A picture asked for has the map's terrain under the view, even with no window.
+  int terrain = 0;
+  for (int y = 60; y < 280; y += 20)
+    for (int x = 0; x < 240; ++x) terrain += IsGreen(picture->GetPixel(x, y)) ? 1 : 0;
+  EXPECT_GT(terrain, 500) << "the map's terrain";
   int ink = 0;
   for (int y = 2; y < 20; ++y)
     for (int x = 2; x < 14; ++x) ink += picture->GetPixel(x, y) == plat::RGB(0, 0, 0) ? 1 : 0;
