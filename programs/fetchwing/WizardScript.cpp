@@ -107,7 +107,13 @@ int SoftKeyCommand(const std::string& name) {
   if (name == "back") return kBack;
   if (name == "exit") return kExit;
   if (name == "options") return kOptions;
+  if (name == "keyboard") return kKeyboard;
   return 0;
+}
+
+// The soft key a tap step names: "tap-key NAME", or the short steps next, back and exit.
+std::string TappedKey(const std::string& verb, const std::string& arg) {
+  return verb == "next" || verb == "back" || verb == "exit" ? verb : verb == "tap-key" ? arg : std::string();
 }
 
 }  // namespace
@@ -173,9 +179,9 @@ bool CWizardScript::SoftKeyShown(const std::string& name, POINT& centre) const {
 
 bool CWizardScript::ProgramReady(const std::string& verb, const std::string& arg) {
   if (verb == "sheet-page") return SheetShown() != nullptr;
-  if (verb == "tap-key") {
+  if (const std::string key = TappedKey(verb, arg); !key.empty()) {
     POINT centre{};
-    return SoftKeyShown(arg, centre);
+    return SoftKeyShown(key, centre);
   }
   CWizardPage* page = Shown(m_wizard);
   if (!page) return false;
@@ -215,9 +221,9 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     CWnd* shown = sheet->GetActivePage();
     return shown && Measure(shown->m_hWnd, arg);
   }
-  if (verb == "tap-key") {
+  if (const std::string key = TappedKey(verb, arg); !key.empty()) {
     POINT centre{};
-    if (!SoftKeyShown(arg, centre)) return false;
+    if (!SoftKeyShown(key, centre)) return false;
     TapScreen(centre.x, centre.y);
     return true;
   }
@@ -270,8 +276,6 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     SelectRows(hwnd, arg);
   } else if (verb == "sort") {
     ClickHeader(hwnd, std::atoi(arg.c_str()));
-  } else if (verb == "next" || verb == "back" || verb == "exit") {
-    PostMessage(hwnd, WM_COMMAND, verb == "next" ? kNext : verb == "back" ? kBack : kExit, 0);
   } else if (verb == "key") {
     // The wizard's pages take their keys as characters.
     PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(std::atoi(arg.c_str())), 1);

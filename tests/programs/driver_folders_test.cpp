@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/programs/support/menu_steps.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
@@ -57,7 +58,7 @@ TEST_F(DriverFolders, MventoraListsTheLibrariesOfItsInstallationOrSaysWhereItLoo
     // With a library found the dialog is not opened: it would connect to it.
     const bool found = *layout.libraryFolder != 0;
     const std::string script = (prefix / "script.txt").string();
-    std::ofstream(script) << (found ? "wait-drivers\n" : "wait-drivers\ncommand 30099\nwait-dialog device transfer\nprint\nsoftkey 1\n")
+    std::ofstream(script) << (found ? "wait-drivers\n" : mvtest::OpenDownloadSteps() + "print\nsoftkey 1\n")
                           << mvtest::kSaveAndExit;
     mvtest::CProgramRun run(
         {"--root", (prefix / "root").string(), "--data", data, "--headless", "--simulator", "--script", script}, program);

@@ -48,9 +48,9 @@ class FetchwingCopiedFlights : public WizardRun {
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
   static std::vector<std::string> Steps(const SFamily& family) {
-    return {std::string("device ") + family.device, "interface COM5:", "wait-next", "actions 1", "next",
-            "wait-page Downloadflight", "wait-next", "print", "folder \\My Documents\\Flights", "select 0", "next",
-            "answer yes", "wait-status Flights downloaded.", "exit"};
+    return {std::string("device ") + family.device, "interface COM5:", "wait-next", "actions 1", "tap-key next",
+            "wait-page Downloadflight", "wait-next", "print", "folder \\My Documents\\Flights", "select 0", "tap-key next",
+            "answer yes", "wait-status Flights downloaded.", "tap-key exit"};
   }
   std::vector<fs::path> Flights() const {
     std::vector<fs::path> files;
@@ -86,7 +86,7 @@ TEST_F(FetchwingCopiedFlights, AHalvexLineThatGoesQuietMidFlightKeepsNoFile) {
   StartFamily(kHalvex, {"--quiet-after", "1416"});
   std::vector<std::string> steps = Steps(kHalvex);
   steps.erase(steps.end() - 2, steps.end());
-  steps.insert(steps.end(), {"answer ok", "print", "exit"});
+  steps.insert(steps.end(), {"answer ok", "print", "tap-key exit"});
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile(kHalvex.log).substr(0, 4000);
   EXPECT_NE(m_output.find("message: An error has occured, when communicating with device. External code (-17)"),
             std::string::npos)

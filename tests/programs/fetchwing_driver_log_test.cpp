@@ -13,7 +13,7 @@ namespace {
 class FetchwingDriverLog : public WizardRun {};
 
 TEST_F(FetchwingDriverLog, TheHeaderNamesTheSystemAndTheProgramsScreen) {
-  ASSERT_EQ(Run({"exit"}), 0) << m_output;
+  ASSERT_EQ(Run({"tap-key exit"}), 0) << m_output;
   const std::string log = ReadHostFile("TMP/NORVIK.LOG");
   const std::string header = log.substr(0, log.find("------------------------------"));
   // Each line in the header's order: its label and the form of its value.

@@ -21,7 +21,7 @@ class FetchwingDriverSettings : public WizardRun {};
 TEST_F(FetchwingDriverSettings, ASettingsFileThatCannotBeSavedIsTold) {
   fs::copy_file(BinaryDir() + "/drivers/dolvin/libDolvin.so", Host("Program Files/mVentora/libDolvin.so"));
   fs::create_directories(Host("Program Files/mVentora/DLLCFG.XML/kept"));
-  const std::unique_ptr<CProgramRun> run = Start({"answer ok", "exit", "answer ok"});
+  const std::unique_ptr<CProgramRun> run = Start({"answer ok", "tap-key exit", "answer ok"});
   const std::string told = "message: CVtxXmlDoc::Save error - \\Program Files\\mVentora\\DLLCFG.XML\n";
   ASSERT_TRUE(run->WaitFor(told, 60000)) << run->Output();
   ASSERT_TRUE(run->WaitFor(told, 60000, run->Output().find(told) + told.size())) << run->Output();

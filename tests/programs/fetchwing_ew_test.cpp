@@ -66,9 +66,9 @@ TEST_F(FetchwingEw, ListsAndDownloadsTheTraceAsTheSourceFlight) {
                     BinaryDir() + "/tools/recorder-sim/recorder-sim");
     ASSERT_TRUE(sim.WaitFor("/dev/pts/", 20000)) << sim.Output();
     std::vector<std::string> steps = {std::string("device ") + c.device, "interface COM5:", "wait-next",
-                                      "actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
-                                      "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                      "wait-status Flights downloaded.", "exit"};
+                                      "actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "print",
+                                      "folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+                                      "wait-status Flights downloaded.", "tap-key exit"};
     ASSERT_EQ(Run(steps), 0) << m_output;
     EXPECT_NE(m_output.find(c.date), std::string::npos) << m_output;
     EXPECT_NE(m_output.find(c.takeoff), std::string::npos) << m_output;

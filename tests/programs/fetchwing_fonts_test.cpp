@@ -39,7 +39,7 @@ std::map<int, SRect> Measured(const std::string& output) {
 
 const std::vector<std::string> kMeasureSteps = {
     "measure 1012", "measure 1007",   "tap-key options", "wait-dialog settings", "sheet-page 3", "measure 1231",
-    "measure 1036", "softkey 2",      "wait-page Establishingconnection",      "exit"};
+    "measure 1036", "softkey 2",      "wait-page Establishingconnection",      "tap-key exit"};
 
 class FetchwingFonts : public WizardRun {};
 

@@ -41,9 +41,9 @@ class FetchwingJov : public WizardRun {
     ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
   }
   static std::vector<std::string> DownloadSteps(const std::string& device) {
-    return {"device " + device, "interface COM5:", "wait-next", "actions 1", "next", "wait-page Downloadflight",
-            "wait-next", "print", "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-            "wait-status Flights downloaded.", "exit"};
+    return {"device " + device, "interface COM5:", "wait-next", "actions 1", "tap-key next", "wait-page Downloadflight",
+            "wait-next", "print", "folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+            "wait-status Flights downloaded.", "tap-key exit"};
   }
   std::vector<fs::path> Flights() const {
     std::vector<fs::path> files;
@@ -120,7 +120,7 @@ TEST_F(FetchwingJov, TheRecordersEraseQuestionReachesThePilot) {
   std::vector<std::string> steps = {std::string("device ") + kGpsNav, "interface COM5:", "wait-next"};
   for (const std::string& step : TypedDeclarationSteps()) {
     steps.push_back(step);
-    if (step == "next" && steps.size() > 2 && steps[steps.size() - 2] == "print") steps.push_back("answer yes");
+    if (step == "tap-key next" && steps.size() > 2 && steps[steps.size() - 2] == "print") steps.push_back("answer yes");
   }
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/JOV.LOG").substr(0, 4000);
   EXPECT_NE(m_output.find("message: Changing GPS-NAV configuration will erase 1 logs stored in recorder. Continue?"),
@@ -152,7 +152,7 @@ TEST_F(FetchwingJov, TheUploadChecksAskThePilot) {
       "file \\My Documents\\Many.cup", "tap-key next", "answer no", "file \\My Documents\\Names.cup",
       "tap-key next", "answer yes", "answer yes-to-all", "wait-status Upload completed.", "tap-key next",
       "wait-page Establishingconnection", "wait-next", "actions 5", "tap-key next",
-      "file \\My Documents\\Back.cup", "tap-key next", "wait-status Download completed.", "exit"};
+      "file \\My Documents\\Back.cup", "tap-key next", "wait-status Download completed.", "tap-key exit"};
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/JOV.LOG").substr(0, 4000);
   EXPECT_NE(m_output.find("message: Number of waypoints exceeded (260, max=250). Continue?"), std::string::npos)
       << m_output;

@@ -56,19 +56,19 @@ class FetchwingKestra : public WizardRun {
       s.competitionClass = L"Club";
     });
     const int status =
-        Run({"device Kestra", "interface " + interface, "wait-next", "actions 10", "next", "wait-page UploadTasks",
-             "next", "answer no", "next", "wait-status Declaration uploaded.", "next", "wait-page Establishingconnection", "wait-next",
-             "actions 9", "next", "wait-status Declaration downloaded.", "exit"});
+        Run({"device Kestra", "interface " + interface, "wait-next", "actions 10", "tap-key next", "wait-page UploadTasks",
+             "tap-key next", "answer no", "tap-key next", "wait-status Declaration uploaded.", "tap-key next", "wait-page Establishingconnection", "wait-next",
+             "actions 9", "tap-key next", "wait-status Declaration downloaded.", "tap-key exit"});
     ASSERT_EQ(status, 0) << m_output << ReadHostFile("TMP/KESTRA.LOG").substr(0, 6000);
   }
 };
 
 TEST_F(FetchwingKestra, ListsAndDownloadsTheFlightAsItsSourceFile) {
   StartKestra();
-  const std::vector<std::string> steps = {"device Kestra", "interface COM5:", "wait-next", "actions 1", "next",
+  const std::vector<std::string> steps = {"device Kestra", "interface COM5:", "wait-next", "actions 1", "tap-key next",
                                           "wait-page Downloadflight", "wait-next", "print",
-                                          "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                          "wait-status Flights downloaded.", "exit"};
+                                          "folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+                                          "wait-status Flights downloaded.", "tap-key exit"};
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/KESTRA.LOG").substr(0, 6000);
   // The first and last fixes of the source file.
   for (const char* text : {"28.10.10", "01:14:58", "05:39:55"})
@@ -82,8 +82,8 @@ TEST_F(FetchwingKestra, ListsAndDownloadsTheFlightAsItsSourceFile) {
 TEST_F(FetchwingKestra, AWizardKilledMidDownloadLeavesNoFile) {
   StartKestra();
   std::unique_ptr<CProgramRun> run =
-      Start({"device Kestra", "interface COM5:", "wait-next", "actions 1", "next", "wait-page Downloadflight",
-             "wait-next", "folder \\My Documents\\Flights", "select 0", "next", "answer yes", "wait-progress 20",
+      Start({"device Kestra", "interface COM5:", "wait-next", "actions 1", "tap-key next", "wait-page Downloadflight",
+             "wait-next", "folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes", "wait-progress 20",
              "print", "wait-file \\never"});
   ASSERT_TRUE(run->WaitFor("page ", 120000)) << run->Output();
   run->Kill();

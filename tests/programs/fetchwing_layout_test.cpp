@@ -34,12 +34,12 @@ TEST_F(FetchwingLayout, EveryPageUsesTheScreenAtEitherShape) {
                "\"ALPHA\",,,4630.000N,00700.000E,1000.0m,1,,,,,\r\n");
   PresetSettings([](CWizardSettings& s) { s.fileWaypoints = L"\\My Documents\\turn.cup"; });
   for (const std::string size : {"480x272", "240x320"}) {
-    const int status = Run({"interface COM5:", "wait-next", "check-layout", "actions 1", "next",
-                            "wait-page Downloadflight", "wait-next", "folder \\My Documents\\" + size, "select all", "check-layout", "next", "answer yes",
-                            "wait-status Flights downloaded.", "check-layout", "back", "wait-page Establishingconnection",
-                            "wait-next", "actions 10", "next", "wait-page UploadTasks", "check-layout", "next",
-                            "wait-page Uploadflightdeclaration", "check-layout", "back", "wait-page UploadTasks", "back",
-                            "wait-page Establishingconnection", "wait-next", "actions 5", "next", "check-layout", "exit"},
+    const int status = Run({"interface COM5:", "wait-next", "check-layout", "actions 1", "tap-key next",
+                            "wait-page Downloadflight", "wait-next", "folder \\My Documents\\" + size, "select all", "check-layout", "tap-key next", "answer yes",
+                            "wait-status Flights downloaded.", "check-layout", "tap-key back", "wait-page Establishingconnection",
+                            "wait-next", "actions 10", "tap-key next", "wait-page UploadTasks", "check-layout", "tap-key next",
+                            "wait-page Uploadflightdeclaration", "check-layout", "tap-key back", "wait-page UploadTasks", "tap-key back",
+                            "wait-page Establishingconnection", "wait-next", "actions 5", "tap-key next", "check-layout", "tap-key exit"},
                            {"--size", size});
     ASSERT_EQ(status, 0) << m_output;
     const std::vector<std::string> lines = LayoutLines(m_output);

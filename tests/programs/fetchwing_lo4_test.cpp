@@ -45,12 +45,12 @@ class FetchwingLo4 : public WizardRun {
   // The wizard asks to make the folder when it does not exist yet.
   static std::vector<std::string> DownloadSteps(bool folderExists = false) {
     std::vector<std::string> steps = Connect();
-    for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
-                          "folder \\My Documents\\Flights", "select 0", "next"})
+    for (const char* s : {"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "print",
+                          "folder \\My Documents\\Flights", "select 0", "tap-key next"})
       steps.push_back(s);
     if (!folderExists) steps.push_back("answer yes");
     steps.push_back("wait-status Flights downloaded.");
-    steps.push_back("exit");
+    steps.push_back("tap-key exit");
     return steps;
   }
   std::vector<fs::path> Flights() const {
@@ -96,7 +96,7 @@ TEST_F(FetchwingLo4, AFlightLongerThanTheRingListsWhatTheRingKept) {
   std::ofstream(path, std::ios::binary) << igc;
   StartLogger({}, path);
   std::vector<std::string> steps = Connect();
-  for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print", "exit"}) steps.push_back(s);
+  for (const char* s : {"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "print", "tap-key exit"}) steps.push_back(s);
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
   EXPECT_NE(m_output.find("--.--.--"), std::string::npos) << m_output;
   EXPECT_NE(m_output.find("10:24:48"), std::string::npos) << m_output;
@@ -136,9 +136,9 @@ TEST_F(FetchwingLo4, UploadsWaypointsAndReadsThemBack) {
   });
   std::vector<std::string> steps = Connect();
   // Its waypoints travel with its tasks: the combined transfers.
-  for (const char* s : {"actions 6", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
-                        "next", "wait-page Establishingconnection", "wait-next", "actions 5", "next",
-                        "file \\My Documents\\Back.cup", "next", "wait-status Download completed.", "exit"})
+  for (const char* s : {"actions 6", "tap-key next", "file \\My Documents\\Up.cup", "tap-key next", "wait-status Upload completed.",
+                        "tap-key next", "wait-page Establishingconnection", "wait-next", "actions 5", "tap-key next",
+                        "file \\My Documents\\Back.cup", "tap-key next", "wait-status Download completed.", "tap-key exit"})
     steps.push_back(s);
   ASSERT_EQ(Run(steps), 0) << m_output << ReadHostFile("TMP/OSTREL4.LOG").substr(0, 4000);
   CDrvWaypointSet sent, back;

@@ -82,10 +82,10 @@ TEST_F(FetchwingPictures, EachPageIsDrawnOnTheSmallAndTheLargeScreen) {
     const Screen& screen = screens[i];
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
     const std::string shot = Host("shot-" + size + "-");
-    const int status = Run({"interface COM5:", "wait-next", "shot " + shot + "connect.png", "actions 1", "next",
+    const int status = Run({"interface COM5:", "wait-next", "shot " + shot + "connect.png", "actions 1", "tap-key next",
                             "wait-page Downloadflight", "wait-next", "folder \\My Documents\\" + size, "select all",
-                            "shot " + shot + "flights.png", "next", "answer yes", "wait-status Flights downloaded.",
-                            "shot " + shot + "progress.png", "exit"},
+                            "shot " + shot + "flights.png", "tap-key next", "answer yes", "wait-status Flights downloaded.",
+                            "shot " + shot + "progress.png", "tap-key exit"},
                            {"--size", size});
     ASSERT_EQ(status, 0) << m_output;
     const plat::COLORREF highlight = plat::GetSysColor(plat::COLOR_HIGHLIGHT);
@@ -127,11 +127,11 @@ TEST_F(FetchwingPictures, TheDeclarationAndWaypointPagesAreDrawnOnBothScreens) {
     const int width = size[0] == '2' ? 240 : 480, height = size[0] == '2' ? 320 : 640;
     const std::string shot = Host(std::string("shot-") + size + "-");
     const int status =
-        Run({"interface COM5:", "wait-next", "actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot",
+        Run({"interface COM5:", "wait-next", "actions 10", "tap-key next", "wait-page UploadTasks", "field 1014 Jane Pilot",
              "field 1015 JP", "field 1016 Discus 2", "field 1017 D-1234", "field 1018 Club", "shot " + shot + "pilot.png",
-             "next", "wait-page Uploadflightdeclaration", "type a", "arrow down", "type b", "arrow up",
-             "shot " + shot + "task.png", "back", "wait-page UploadTasks", "back", "wait-page Establishingconnection",
-             "wait-next", "actions 5", "next", "file \\My Documents\\x.cup", "shot " + shot + "cupfile.png", "exit"},
+             "tap-key next", "wait-page Uploadflightdeclaration", "type a", "arrow down", "type b", "arrow up",
+             "shot " + shot + "task.png", "tap-key back", "wait-page UploadTasks", "tap-key back", "wait-page Establishingconnection",
+             "wait-next", "actions 5", "tap-key next", "file \\My Documents\\x.cup", "shot " + shot + "cupfile.png", "tap-key exit"},
             {"--size", size});
     ASSERT_EQ(status, 0) << m_output;
     for (const char* page : {"pilot", "task", "cupfile"}) {
@@ -165,7 +165,7 @@ TEST_F(FetchwingPictures, TheOptionPagesAreDrawnOnBothScreens) {
                             "shot " + shot + "units.png", "sheet-page 1", "set 1026 \\turn.cup",
                             "shot " + shot + "files.png", "sheet-page 2", "shot " + shot + "taskoptions.png",
                             "sheet-page 3", "shot " + shot + "ui.png", "softkey 2",
-                            "wait-page Establishingconnection", "exit"},
+                            "wait-page Establishingconnection", "tap-key exit"},
                            {"--size", size});
     ASSERT_EQ(status, 0) << m_output;
     struct SPage {
@@ -205,7 +205,7 @@ TEST_F(FetchwingPictures, TheFileDialogsListTakesItsFontSizeFromTheSettings) {
     const std::string shot = Host("files-" + std::to_string(sizes[i]) + ".png");
     ASSERT_EQ(Run({"tap-key options", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\a.cup",
                    "press ...", "wait-dialog fileopen", "shot " + shot, "press Font ++", "softkey 2",
-                   "wait-dialog settings", "softkey 2", "wait-page Establishingconnection", "exit"}),
+                   "wait-dialog settings", "softkey 2", "wait-page Establishingconnection", "tap-key exit"}),
               0)
         << m_output;
     std::unique_ptr<plat::CSurface> picture = plat::LoadPng(shot);

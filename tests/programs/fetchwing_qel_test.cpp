@@ -42,9 +42,9 @@ class FetchwingQel : public WizardRun {
 };
 
 TEST_F(FetchwingQel, ListsAndDownloadsTheRecordersFile) {
-  ASSERT_EQ(Run(Connect({"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
-                         "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                         "wait-status Flights downloaded.", "exit"})),
+  ASSERT_EQ(Run(Connect({"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "print",
+                         "folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+                         "wait-status Flights downloaded.", "tap-key exit"})),
             0)
       << m_output << ReadHostFile("TMP/QEL.LOG").substr(0, 4000);
   EXPECT_NE(m_output.find("28.10.10"), std::string::npos) << m_output;
@@ -64,9 +64,9 @@ class FetchwingQelSilent : public FetchwingQel {
 };
 
 TEST_F(FetchwingQelSilent, ThePageShowsTheTriesOfASilentLine) {
-  ASSERT_EQ(Run(Connect({"actions 1", "next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
-                         "select 0", "next", "answer yes", "wait-status Downloading flight: 0asljd01.igc... no answer, try 2 of 5",
-                         "wait-status Flights downloaded.", "exit"})),
+  ASSERT_EQ(Run(Connect({"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
+                         "select 0", "tap-key next", "answer yes", "wait-status Downloading flight: 0asljd01.igc... no answer, try 2 of 5",
+                         "wait-status Flights downloaded.", "tap-key exit"})),
             0)
       << m_output << ReadHostFile("TMP/QEL.LOG").substr(0, 4000);
   std::ifstream in(m_source, std::ios::binary);
@@ -96,12 +96,12 @@ TEST_F(FetchwingQel, APointsOwnZoneFromTheEditorReachesTheRecorder) {
     s.fileWaypoints = L"\\My Documents\\turn.cup";
     s.fileDecl = L"\\My Documents\\Task.dcl";
   });
-  ASSERT_EQ(Run(Connect({"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next",
+  ASSERT_EQ(Run(Connect({"actions 10", "tap-key next", "wait-page UploadTasks", "field 1014 Jane Pilot", "tap-key next",
                          "wait-page Uploadflightdeclaration", "type al", "arrow down", "type CH", "arrow down",
                          "type b", "arrow up", "press Edit", "wait-dialog taskpoint", "set 1078 1.5km",
-                         "softkey 1", "print", "next", "wait-status Declaration uploaded.", "next",
-                         "wait-page Establishingconnection", "wait-next", "actions 9", "next",
-                         "wait-status Declaration downloaded.", "exit"})),
+                         "softkey 1", "print", "tap-key next", "wait-status Declaration uploaded.", "tap-key next",
+                         "wait-page Establishingconnection", "wait-next", "actions 9", "tap-key next",
+                         "wait-status Declaration downloaded.", "tap-key exit"})),
             0)
       << m_output << ReadHostFile("TMP/QEL.LOG").substr(0, 4000);
   const std::string back = ReadHostFile("My Documents/Task.dcl");

@@ -31,9 +31,9 @@ TEST_F(FetchwingQuorra, ListsAndDownloadsTheTrackAsTheSourceFile) {
   m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{"quorra", "--root", m_root, "--port", "COM5", source},
                                         BinaryDir() + "/tools/recorder-sim/recorder-sim");
   ASSERT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
-  ASSERT_EQ(Run({"device NT Easy Flight Recorder ", "interface COM5:", "wait-next", "actions 1", "next",
+  ASSERT_EQ(Run({"device NT Easy Flight Recorder ", "interface COM5:", "wait-next", "actions 1", "tap-key next",
                  "wait-page Downloadflight", "wait-next", "print", "folder \\My Documents\\Flights", "select 0",
-                 "next", "answer yes", "wait-status Flights downloaded.", "exit"}),
+                 "tap-key next", "answer yes", "wait-status Flights downloaded.", "tap-key exit"}),
             0)
       << m_output << ReadHostFile("TMP/DUDUZU.LOG").substr(0, 4000);
   EXPECT_NE(m_output.find("28.10.10"), std::string::npos) << m_output;

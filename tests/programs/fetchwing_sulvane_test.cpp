@@ -16,6 +16,7 @@
 #include "drivers/framework/data/DrvData.h"
 #include "platform/os/registry/registry.h"
 #include "platform/os/thread/sync.h"
+#include "tests/programs/support/menu_steps.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
 #include "tools/recorder-sim/flights/IgcFlight.h"
@@ -86,9 +87,9 @@ class FetchwingSulvane : public WizardRun {
   std::thread m_pilot;
 };
 
-const char* const kDownload[] = {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
-                                 "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                 "wait-status Flights downloaded.", "exit"};
+const char* const kDownload[] = {"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "print",
+                                 "folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+                                 "wait-status Flights downloaded.", "tap-key exit"};
 
 TEST_F(FetchwingSulvane, ReceivesListsAndDownloadsTheFlightAsItsSource) {
   StartInstrument("flight");
@@ -120,9 +121,9 @@ TEST_F(FetchwingSulvane, ReceivesListsAndDownloadsTheFlightAsItsSource) {
 TEST_F(FetchwingSulvane, AFlightCutByAStalledLineIsKeptMarkedAndSaidSo) {
   StartInstrument("flight", {"--stop-after", std::to_string(40 + 30 * 100 + 13)});
   PressAtFlushes({1});
-  ASSERT_EQ(Run(Steps({"actions 1", "next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
-                       "select 0", "next", "answer yes", "box-title", "answer ok", "wait-status Flights downloaded.",
-                       "print", "exit"})),
+  ASSERT_EQ(Run(Steps({"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
+                       "select 0", "tap-key next", "answer yes", "box-title", "answer ok", "wait-status Flights downloaded.",
+                       "print", "tap-key exit"})),
             0)
       << m_output << ReadHostFile("TMP/SULVANE.LOG").substr(0, 4000);
   EXPECT_NE(m_output.find("message: The flight 0ASI0YA1.igc is cut off: the line went silent after 100 of "),
@@ -147,7 +148,7 @@ TEST_F(FetchwingSulvane, MventoraKeepsAFlightCutByAStalledLineMarkedAndSaysSo) {
   // is flushed at the next).
   PressAtFlushes({1, 2, 3});
   const std::string path = Host("script.txt");
-  std::ofstream(path) << "wait-drivers\ncommand 30099\nwait-dialog device transfer\nselect 1002 Aircotec XC Trainer\n"
+  std::ofstream(path) << OpenDownloadSteps() << "select 1002 Aircotec XC Trainer\n"
                          "set 1003 COM1:\nbox-title\nanswer ok\nwait-text downloaded.\nprint\nsoftkey 1\n"
                       << kSaveAndExit;
   CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", path});
@@ -196,9 +197,9 @@ TEST_F(FetchwingSulvane, UploadsWaypointsAndTheRouteAndReadsThemBack) {
   ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Up.cup"), sent));
   // Each upload flushes the line as well: the downloads are the 2nd and 4th flush.
   PressAtFlushes({2, 4});
-  ASSERT_EQ(Run(Steps({"actions 4", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
-                       "next", "wait-page Establishingconnection", "wait-next", "actions 3", "next",
-                       "file \\My Documents\\Back.cup", "next", "wait-status Download completed.", "exit"})),
+  ASSERT_EQ(Run(Steps({"actions 4", "tap-key next", "file \\My Documents\\Up.cup", "tap-key next", "wait-status Upload completed.",
+                       "tap-key next", "wait-page Establishingconnection", "wait-next", "actions 3", "tap-key next",
+                       "file \\My Documents\\Back.cup", "tap-key next", "wait-status Download completed.", "tap-key exit"})),
             0)
       << m_output << ReadHostFile("TMP/SULVANE.LOG").substr(0, 4000);
   ASSERT_TRUE(CDrvTextCodec().ReadCup(ReadHostFile("My Documents/Back.cup"), back)) << m_output;
@@ -209,10 +210,10 @@ TEST_F(FetchwingSulvane, UploadsWaypointsAndTheRouteAndReadsThemBack) {
     EXPECT_NEAR(back.waypoints[i].longitude, sent.waypoints[i].longitude, 1e-9);
     EXPECT_EQ(back.waypoints[i].elevation, sent.waypoints[i].elevation);
   }
-  ASSERT_EQ(Run(Steps({"actions 8", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
-                       "next", "wait-page Establishingconnection", "wait-next", "actions 7", "next",
-                       "file \\My Documents\\Back.cup", "next", "answer yes", "wait-status Download completed.",
-                       "exit"})),
+  ASSERT_EQ(Run(Steps({"actions 8", "tap-key next", "file \\My Documents\\Up.cup", "tap-key next", "wait-status Upload completed.",
+                       "tap-key next", "wait-page Establishingconnection", "wait-next", "actions 7", "tap-key next",
+                       "file \\My Documents\\Back.cup", "tap-key next", "answer yes", "wait-status Download completed.",
+                       "tap-key exit"})),
             0)
       << m_output << ReadHostFile("TMP/SULVANE.LOG").substr(0, 4000);
   back = CDrvWaypointSet();

@@ -40,9 +40,9 @@ class FetchwingTessar : public WizardRun {
 TEST_F(FetchwingTessar, DownloadsTheTrackAsTheSourceFlight) {
   StartReceiver();
   std::vector<std::string> steps = Connect();
-  for (const char* s : {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print",
-                        "folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                        "wait-status Flights downloaded.", "exit"})
+  for (const char* s : {"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "print",
+                        "folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+                        "wait-status Flights downloaded.", "tap-key exit"})
     steps.push_back(s);
   ASSERT_EQ(Run(steps), 0) << m_output;
   std::vector<fs::path> files;
@@ -64,7 +64,7 @@ TEST_F(FetchwingTessar, TheTrackComesAt28800AndAutoFindsAReceiverThere) {
     fs::remove_all(Host("My Documents/Flights"));
     ASSERT_EQ(Run({"device Tessar", std::string("param ") + param, "interface COM5:", "wait-next", "actions 1",
                    "tap-key next", "wait-page Downloadflight", "wait-next", "folder \\My Documents\\Flights",
-                   "select 0", "tap-key next", "answer yes", "wait-status Flights downloaded.", "exit"}),
+                   "select 0", "tap-key next", "answer yes", "wait-status Flights downloaded.", "tap-key exit"}),
               0)
         << m_output << ReadHostFile("TMP/TESSAR.LOG").substr(0, 6000);
     EXPECT_EQ(std::distance(fs::directory_iterator(Host("My Documents/Flights")), fs::directory_iterator()), 1);
@@ -83,9 +83,9 @@ TEST_F(FetchwingTessar, UploadsWaypointsAndReadsThemBack) {
     s.cupDownload = {L"\\My Documents\\Back.cup"};
   });
   std::vector<std::string> steps = Connect();
-  for (const char* s : {"actions 4", "next", "file \\My Documents\\Up.cup", "next", "wait-status Upload completed.",
-                        "next", "wait-page Establishingconnection", "wait-next", "actions 3", "next",
-                        "file \\My Documents\\Back.cup", "next", "wait-status Download completed.", "exit"})
+  for (const char* s : {"actions 4", "tap-key next", "file \\My Documents\\Up.cup", "tap-key next", "wait-status Upload completed.",
+                        "tap-key next", "wait-page Establishingconnection", "wait-next", "actions 3", "tap-key next",
+                        "file \\My Documents\\Back.cup", "tap-key next", "wait-status Download completed.", "tap-key exit"})
     steps.push_back(s);
   ASSERT_EQ(Run(steps), 0) << m_output;
   CDrvWaypointSet sent, back;

@@ -39,7 +39,7 @@ std::vector<std::string> FetchwingTestJoin(std::vector<std::string> a, const std
 
 // To the flight list with the flights read.
 std::vector<std::string> FlightListSteps() {
-  return FetchwingTestJoin(ConnectSteps(), {"actions 1", "next", "wait-page Downloadflight", "wait-next", "print"});
+  return FetchwingTestJoin(ConnectSteps(), {"actions 1", "tap-key next", "wait-page Downloadflight", "wait-next", "print"});
 }
 
 class Fetchwing : public WizardRun {
@@ -49,8 +49,8 @@ class Fetchwing : public WizardRun {
     m_sim = std::make_unique<CProgramRun>(std::vector<std::string>{"norvik", "--root", m_root, "--port", "COM5", source},
                                           BinaryDir() + "/tools/recorder-sim/recorder-sim");
     EXPECT_TRUE(m_sim->WaitFor("/dev/pts/", 20000)) << m_sim->Output();
-    EXPECT_EQ(Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                           "wait-status Flights downloaded.", "exit"})),
+    EXPECT_EQ(Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+                                           "wait-status Flights downloaded.", "tap-key exit"})),
               0)
         << m_output;
     std::string name;
@@ -63,8 +63,8 @@ class Fetchwing : public WizardRun {
 
 TEST_F(Fetchwing, ListsAndDownloadsTwoFlightsThatMatchTheRecordersImages) {
   StartSimulator();
-  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
-                                                  "answer yes", "wait-status Flights downloaded.", "print", "exit"}));
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "tap-key next",
+                                                  "answer yes", "wait-status Flights downloaded.", "print", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   // The list as the page shows it, newest first (the sort key's default).
   EXPECT_NE(m_output.find("  row | 05.11.23 | JANE ROE | 14:00:00 | 14:46:36 | 00:46:36\n"
@@ -91,7 +91,7 @@ TEST_F(Fetchwing, ARecorderThatNeverAnswersIsNamedOnThePage) {
   StartSimulator({"--vario"});
   const int status = Run({"interface COM5:", "param 19200bps", "wait-text No recorder answers on COM5: at 19200bps.",
                           "param 38400bps", "wait-text No recorder answers on COM5: at 38400bps.", "print",
-                          "vario on", "wait-next", "print", "exit"});
+                          "vario on", "wait-next", "print", "tap-key exit"});
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(ReadHostFile("TMP/NORVIK.LOG").find("DevOpen [COM5:] [19200BPS] = -11"), std::string::npos)
       << "the attempt at 19200 was cancelled, not waited for";
@@ -170,7 +170,7 @@ TEST_F(Fetchwing, AHardwareKeyJumpsToItsActionWhateverIsChecked) {
   // 200 is no jump key; 193 (HWKey1) jumps to the flight list although only
   // the declaration is checked.
   const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 9", "key 200", "print", "key 193", "wait-page Downloadflight",
-                                               "wait-next", "print", "exit"}));
+                                               "wait-next", "print", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   const size_t first = m_output.find("page ");
   EXPECT_EQ(m_output.compare(first, 27, "page Establishingconnection"), 0) << m_output;
@@ -181,9 +181,9 @@ TEST_F(Fetchwing, AFileAlreadyThereIsReplacedOnlyWhenThePilotSaysSo) {
   StartSimulator();
   MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");
   // No keeps the page and the file; yes downloads over it.
-  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer no",
-                                                  "wait-page Downloadflight", "wait-next", "next", "answer yes",
-                                                  "wait-status Flights downloaded.", "exit"}));
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "tap-key next", "answer no",
+                                                  "wait-page Downloadflight", "wait-next", "tap-key next", "answer yes",
+                                                  "wait-status Flights downloaded.", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(m_output.find("message: File 3B5L1012.IGC already exists. Do you want to replace it?\n"
                           "message: File 3B5L1012.IGC already exists."),
@@ -199,9 +199,9 @@ TEST_F(Fetchwing, SeveralFilesAlreadyThereAreAnsweredForAllAtOnce) {
   StartSimulator();
   MakeHostFile("My Documents/Flights/3B5L1011.IGC", "kept");
   MakeHostFile("My Documents/Flights/3B5L1012.IGC", "kept");
-  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "next",
-                                                  "answer no-to-all", "wait-page Downloadflight", "wait-next", "next",
-                                                  "answer yes-to-all", "wait-status Flights downloaded.", "exit"}));
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select all", "tap-key next",
+                                                  "answer no-to-all", "wait-page Downloadflight", "wait-next", "tap-key next",
+                                                  "answer yes-to-all", "wait-status Flights downloaded.", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1011.IGC"), FetchwingTestFixture("3B5L1011.IGC"));
   EXPECT_EQ(ReadHostFile("My Documents/Flights/3B5L1012.IGC"), FetchwingTestFixture("3B5L1012.IGC"));
@@ -227,14 +227,14 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
     s.competitionClass = sent.competitionClass;
   });
   // The files the history holds are taken; the pilot page as the pilot left it.
-  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 6,10", "next", "file \\My Documents\\Up.cup", "next",
-                                               "wait-status Upload completed.", "next", "wait-page UploadTasks",
-                                               "next", "answer no", "next",
-                                               "wait-status Declaration uploaded.", "next",
-                                               "wait-page Establishingconnection", "wait-next", "actions 5,9", "next",
-                                               "file \\My Documents\\Back.cup", "next",
-                                               "wait-status Download completed.", "next",
-                                               "wait-status Declaration downloaded.", "exit"}));
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 6,10", "tap-key next", "file \\My Documents\\Up.cup", "tap-key next",
+                                               "wait-status Upload completed.", "tap-key next", "wait-page UploadTasks",
+                                               "tap-key next", "answer no", "tap-key next",
+                                               "wait-status Declaration uploaded.", "tap-key next",
+                                               "wait-page Establishingconnection", "wait-next", "actions 5,9", "tap-key next",
+                                               "file \\My Documents\\Back.cup", "tap-key next",
+                                               "wait-status Download completed.", "tap-key next",
+                                               "wait-status Declaration downloaded.", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   // The recorder keeps eight characters of a name and whole feet.
   EXPECT_EQ(ReadHostFile("My Documents/Back.cup"),
@@ -258,9 +258,9 @@ TEST_F(Fetchwing, UploadsWaypointsAndADeclarationAndReadsThemBackEqual) {
 // the recorder's waypoints land in the file the pilot named.
 TEST_F(Fetchwing, AFreshInstallDownloadsWaypointsIntoTheFileThePilotNames) {
   StartSimulator();
-  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 5", "next", "file ", "next", "answer ok",
-                                               "file \\My Documents\\Waypoints\\Recorder.txt", "next",
-                                               "answer yes", "wait-status Download completed.", "exit"}));
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 5", "tap-key next", "file ", "tap-key next", "answer ok",
+                                               "file \\My Documents\\Waypoints\\Recorder.txt", "tap-key next",
+                                               "answer yes", "wait-status Download completed.", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(m_output.find("message: Invalid filename"), std::string::npos) << m_output;
   EXPECT_NE(m_output.find("message: Folder does not exist. Do you want to create it?"), std::string::npos) << m_output;
@@ -281,11 +281,11 @@ TEST_F(Fetchwing, TheOptionsSheetLoadsWaypointsAndNamesTheDeclaredTask) {
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
   const int status = Run(FetchwingTestJoin(
       ConnectSteps(),
-      {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "next", "answer yes",
+      {"actions 10", "tap-key next", "wait-page UploadTasks", "field 1014 Jane Pilot", "tap-key next", "answer yes",
        "wait-dialog settings", "set 1026 \\My Documents\\turn.cup", "sheet-page 2", "set 1074 Ridge run",
        "set 1180 75", "set 1008 BRAVO", "set 1015 nonsense", "set 1009 Home field", "set 1017 garbage", "softkey 1",
-       "answer ok", "wait-dialog settings", "set 1017", "softkey 1", "wait-page Uploadflightdeclaration", "type al", "arrow down", "type b", "next",
-       "wait-status Declaration uploaded.", "exit"}));
+       "answer ok", "wait-dialog settings", "set 1017", "softkey 1", "wait-page Uploadflightdeclaration", "type al", "arrow down", "type b", "tap-key next",
+       "wait-status Declaration uploaded.", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   // A landing field that is no waypoint needs coordinates that read.
   EXPECT_NE(m_output.find("message: Invalid entry on page [Task options]!"), std::string::npos) << m_output;
@@ -308,7 +308,7 @@ TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
   const int status = Run({"tap-key options", "wait-dialog settings", "select 1023 nm", "select 1027 DDdddd",
                           "softkey 1", "tap-key options", "wait-dialog settings", "press Imperial", "softkey 2",
                           "tap-key options", "wait-dialog settings", "print", "sheet-page 2", "select 1008 BRAVO",
-                          "print", "softkey 2", "exit"});
+                          "print", "softkey 2", "tap-key exit"});
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(m_output.find("sheet  Options  - Units\n  Distance\n  nm\n  Altitude\n  m\n"), std::string::npos)
       << "the page opened again shows the units taken; the cancelled Imperial is not\n" << m_output;
@@ -324,7 +324,7 @@ TEST_F(Fetchwing, TheUnitsPageGivesTheWizardItsUnits) {
 TEST_F(Fetchwing, AnotherLanguageRebuildsThePagesAndStaysForTheNextStart) {
   fs::copy_file(BinaryDir() + "/programs/fetchwing/fwnLocale.zip", Host("Program Files/mVentora/fwnLocale.zip"));
   ASSERT_EQ(Run({"print", "tap-key options", "wait-dialog settings", "sheet-page 3", "print", "select 1008 Deutsch",
-                 "softkey 1", "wait-page Establishingconnection", "print", "exit"}),
+                 "softkey 1", "wait-page Establishingconnection", "print", "tap-key exit"}),
             0)
       << m_output;
   EXPECT_FALSE(fs::exists(Host("Program Files/mVentora/fwnLocale.zip"))) << "unpacked at the start";
@@ -335,7 +335,7 @@ TEST_F(Fetchwing, AnotherLanguageRebuildsThePagesAndStaysForTheNextStart) {
   ASSERT_NE(german, std::string::npos) << m_output;
   EXPECT_LT(english, german) << m_output;
   EXPECT_NE(ReadHostFile("Program Files/mVentora/FWCGLOB.XML").find(">de_DE<"), std::string::npos);
-  ASSERT_EQ(Run({"print", "exit"}), 0) << m_output;
+  ASSERT_EQ(Run({"print", "tap-key exit"}), 0) << m_output;
   EXPECT_NE(m_output.find("language de_DE"), std::string::npos) << m_output;
   EXPECT_NE(m_output.find("page Establishingconnection\n  Gerätetyp\n"), std::string::npos) << m_output;
 }
@@ -345,7 +345,7 @@ TEST_F(Fetchwing, AnotherLanguageRebuildsThePagesAndStaysForTheNextStart) {
 // what its open on COM1: (nothing there) answered.
 TEST_F(Fetchwing, TheFrameAnswersTheAboutAndDeviceTestCommands) {
   ASSERT_EQ(Run({"frame-command 57664", "wait-dialog about", "print", "softkey 1", "frame-command 32771", "answer ok",
-                 "answer ok", "print", "exit"}),
+                 "answer ok", "print", "tap-key exit"}),
             0)
       << m_output;
   EXPECT_NE(m_output.find("dialog About\n  Fetchwing (Ver "), std::string::npos) << m_output;
@@ -363,7 +363,7 @@ TEST_F(Fetchwing, TheSplashShowsTheStartUpAndAWaypointFileLoadedAgain) {
                "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc\r\n"
                "\"BRAVO\",,,4640.500N,00710.250E,900.0m,1,,,,,\r\n");
   ASSERT_EQ(Run({"print", "tap-key options", "wait-dialog settings", "sheet-page 1", "set 1026 \\My Documents\\turn.cup",
-                 "softkey 1", "wait-page Establishingconnection", "exit"}),
+                 "softkey 1", "wait-page Establishingconnection", "tap-key exit"}),
             0)
       << m_output;
   size_t at = 0;
@@ -383,7 +383,7 @@ TEST_F(Fetchwing, TheSplashShowsTheStartUpAndAWaypointFileLoadedAgain) {
 TEST_F(Fetchwing, TheArrowsTurnTheOptionPagesOnlyWhileTheUiPageSaysSo) {
   ASSERT_EQ(Run({"tap-key options", "wait-dialog settings", "arrow right", "print", "sheet-page 3", "check 1231 off",
                  "softkey 1", "wait-page Establishingconnection", "tap-key options", "wait-dialog settings",
-                 "arrow right", "print", "softkey 2", "wait-page Establishingconnection", "exit"}),
+                 "arrow right", "print", "softkey 2", "wait-page Establishingconnection", "tap-key exit"}),
             0)
       << m_output;
   const size_t turned = m_output.find("sheet  Options  - Files\n");
@@ -405,11 +405,11 @@ TEST_F(Fetchwing, TheFileDialogPicksTheWaypointFileTheFlightFolderAndTheDestinat
       {"tap-key options", "wait-dialog settings", "sheet-page 1", "press ...", "wait-dialog fileopen",
        "set 1003 \\My Documents\\turn.cup", "softkey 1", "wait-dialog settings", "print", "softkey 1"},
       FetchwingTestJoin(ConnectSteps(),
-           {"actions 1,5", "next", "wait-page Downloadflight", "wait-next", "press ...", "wait-dialog fileopen",
-            "set 1003 \\My Documents\\Old\\a.igc", "softkey 1", "print", "select none", "next",
-            "wait-status Flights downloaded.", "next", "wait-page Download", "press Browse", "wait-dialog fileopen",
-            "set 1003 \\My Documents\\Picked", "softkey 1", "print", "next", "wait-status Download completed.",
-            "exit"})));
+           {"actions 1,5", "tap-key next", "wait-page Downloadflight", "wait-next", "press ...", "wait-dialog fileopen",
+            "set 1003 \\My Documents\\Old\\a.igc", "softkey 1", "print", "select none", "tap-key next",
+            "wait-status Flights downloaded.", "tap-key next", "wait-page Download", "press Browse", "wait-dialog fileopen",
+            "set 1003 \\My Documents\\Picked", "softkey 1", "print", "tap-key next", "wait-status Download completed.",
+            "tap-key exit"})));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_NE(m_output.find("  \\My Documents\\turn.cup\n"), std::string::npos) << m_output;
   EXPECT_NE(m_output.find("page Downloadflight\n  Save flights to folder\n  \\My Documents\\Old\n"), std::string::npos)
@@ -434,12 +434,12 @@ TEST_F(Fetchwing, TheTaskPageLoadsAStoredTask) {
     s.fileWaypoints = L"\\My Documents\\turn.cup";
     s.fileDecl = L"\\My Documents\\None.dcl";
   });
-  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "tap-key next", "wait-page UploadTasks", "tap-key next",
                                                "wait-page Uploadflightdeclaration", "press Load",
                                                "wait-dialog taskcopy", "softkey 1", "print", "hold-row 1022 1",
                                                "wait-dialog taskpoint", "print", "softkey 2",
                                                "wait-dialog Uploadflightdeclaration", "drag-row 1022 0 2", "print",
-                                               "exit"}));
+                                               "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   const size_t page = m_output.find("page Uploadflightdeclaration");
   ASSERT_NE(page, std::string::npos) << m_output;
@@ -472,11 +472,11 @@ TEST_F(Fetchwing, TheTaskListMakesRoomForTheKeyboard) {
     s.fileWaypoints = L"\\My Documents\\turn.cup";
     s.fileDecl = L"\\My Documents\\None.dcl";
   });
-  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
-                                               "wait-page Uploadflightdeclaration", "measure 1022", "command 32091",
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "tap-key next", "wait-page UploadTasks", "tap-key next",
+                                               "wait-page Uploadflightdeclaration", "measure 1022", "tap-key keyboard",
                                                "wait-dialog Keyboard", "input-panel", "measure-under 1022", "press B",
                                                "softkey 1", "wait-page Uploadflightdeclaration", "input-panel",
-                                               "measure 1022", "print", "exit"}));
+                                               "measure 1022", "print", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   std::vector<std::vector<int>> lists;
   for (size_t at = m_output.find("measure 1022: "); at != std::string::npos; at = m_output.find("measure 1022: ", at + 1)) {
@@ -504,9 +504,9 @@ TEST_F(Fetchwing, TheTaskListMakesRoomForTheKeyboard) {
 TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
   StartSimulator();
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\None.dcl"; });
-  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "next", "wait-page UploadTasks", "next",
-                                               "answer no", "next",
-                                               "answer ok", "print", "exit"}));
+  const int status = Run(FetchwingTestJoin(ConnectSteps(), {"actions 10", "tap-key next", "wait-page UploadTasks", "tap-key next",
+                                               "answer no", "tap-key next",
+                                               "answer ok", "print", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   // Nothing failed on the line: the pilot is told what the task lacks.
   EXPECT_NE(m_output.find("message: The task is too short: a declaration needs at least two points."),
@@ -518,8 +518,8 @@ TEST_F(Fetchwing, ADeclarationWithoutATaskStopsWithAnErrorAndSendsNothing) {
 
 TEST_F(Fetchwing, ExitDuringADownloadLeavesNoPartialFile) {
   StartSimulator({"--pace", "20"});
-  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "next", "answer yes",
-                                                  "wait-progress 10", "exit"}));
+  const int status = Run(FetchwingTestJoin(FlightListSteps(), {"folder \\My Documents\\Flights", "select 0", "tap-key next", "answer yes",
+                                                  "wait-progress 10", "tap-key exit"}));
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(fs::is_directory(Host("My Documents/Flights")));
   EXPECT_TRUE(fs::is_empty(Host("My Documents/Flights")))
@@ -530,8 +530,8 @@ TEST_F(Fetchwing, ExitDuringADownloadLeavesNoPartialFile) {
 TEST_F(Fetchwing, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   StartSimulator();
   std::unique_ptr<CProgramRun> run =
-      Start(FetchwingTestJoin(FlightListSteps(), {"wait-file \\unplugged", "folder \\My Documents\\Flights", "select all", "next",
-                                     "answer yes", "answer ok", "print", "exit"}));
+      Start(FetchwingTestJoin(FlightListSteps(), {"wait-file \\unplugged", "folder \\My Documents\\Flights", "select all", "tap-key next",
+                                     "answer yes", "answer ok", "print", "tap-key exit"}));
   ASSERT_TRUE(run->WaitFor("page Downloadflight", 60000)) << run->Output();
   Unplug();
   MakeHostFile("unplugged", "");
@@ -564,7 +564,7 @@ TEST_F(Fetchwing, AtItsEndTheWizardStartsOnlyTheMainProgram) {
     fs::remove(Host("started-other"));
     std::vector<std::string> arguments;
     if (*c.commandLine) arguments.push_back(c.commandLine);
-    ASSERT_EQ(Run({"exit"}, arguments), 0) << m_output;
+    ASSERT_EQ(Run({"tap-key exit"}, arguments), 0) << m_output;
     // Started after the wizard ended: a loaded machine may take seconds to run it.
     for (int i = 0; i < 3000 && c.started && !fs::exists(Host("started-mventora")); ++i) usleep(20000);
     EXPECT_EQ(fs::exists(Host("started-mventora")), c.started) << c.commandLine << "\n" << m_output;
@@ -573,9 +573,9 @@ TEST_F(Fetchwing, AtItsEndTheWizardStartsOnlyTheMainProgram) {
 }
 
 TEST_F(Fetchwing, ASecondStartOnTheSameRootEndsWithMinusTwo) {
-  std::unique_ptr<CProgramRun> first = Start({"wait-file \\done", "exit"});
+  std::unique_ptr<CProgramRun> first = Start({"wait-file \\done", "tap-key exit"});
   ASSERT_TRUE(first->WaitFor("driver libraries:", 30000)) << first->Output();
-  EXPECT_EQ(Run({"exit"}), 254) << m_output;
+  EXPECT_EQ(Run({"tap-key exit"}), 254) << m_output;
   EXPECT_NE(m_output.find("fetchwing already runs on this device root"), std::string::npos) << m_output;
   MakeHostFile("done", "");
   EXPECT_EQ(first->Finish(), 0) << first->Output();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivers/norvik/convert/NvkConverter.h"
+#include "tests/programs/support/menu_steps.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
@@ -111,9 +112,9 @@ TEST_F(FlightOutcome, TheWizardKeepsACutFlightAndRefusesADamagedOneInOneBox) {
   for (const SOutcome& c : Outcomes()) {
     SCOPED_TRACE(c.what);
     StartSimulator({}, c.change);
-    ASSERT_EQ(Run({"interface COM5:", "wait-next", "actions 1", "next", "wait-page Downloadflight", "wait-next",
-                   "folder \\My Documents\\Flights", "select all", "next", "answer yes", "box-title", "answer ok",
-                   "wait-status Flights downloaded.", "print", "exit"}),
+    ASSERT_EQ(Run({"interface COM5:", "wait-next", "actions 1", "tap-key next", "wait-page Downloadflight", "wait-next",
+                   "folder \\My Documents\\Flights", "select all", "tap-key next", "answer yes", "box-title", "answer ok",
+                   "wait-status Flights downloaded.", "print", "tap-key exit"}),
               0)
         << m_output;
     ExpectOneBox(c, m_output.substr(m_output.find("message: Folder does not exist.") + 1), "Fetchwing");
@@ -131,7 +132,7 @@ TEST_F(FlightOutcome, MventoraKeepsACutFlightAndRefusesADamagedOneInOneBox) {
     SCOPED_TRACE(c.what);
     StartSimulator({}, c.change);
     const std::string path = Host("script.txt");
-    std::ofstream(path) << "wait-drivers\ncommand 30099\nwait-dialog device transfer\nset 1003 COM5:\n"
+    std::ofstream(path) << OpenDownloadSteps() << "set 1003 COM5:\n"
                            "box-title\nanswer ok\nwait-text downloaded.\nprint\nsoftkey 1\n"
                         << kSaveAndExit;
     CProgramRun run({"--root", m_root, "--headless", "--simulator", "--script", path});

@@ -12,6 +12,7 @@
 
 #include "drivers/qel/firmware/QelFirmwareFile.h"
 #include "platform/os/registry/registry.h"
+#include "tests/programs/support/menu_steps.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/wizard_run.h"
 #include "tests/support/test_paths.h"
@@ -27,8 +28,8 @@ std::string MventoraDeviceTestFixture(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The download opened from the frame's command, on the simulator's port.
-const char* const kMventoraDeviceTestOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nset 1003 COM5:\n";
+// The download chosen from the menu, on the simulator's port.
+const std::string kMventoraDeviceTestOpenDownload = OpenDownloadSteps() + "set 1003 COM5:\n";
 
 class MventoraDevice : public WizardRun {
  protected:
@@ -51,7 +52,7 @@ class MventoraDevice : public WizardRun {
 TEST_F(MventoraDevice, DownloadsEveryFlightOfTheNewestDateAsTheRecorderHoldsIt) {
   StartSimulator();
   MakeHostFile("SDMMC/Flights/3B5L1011.IGC", "an older copy");
-  const int status = RunProgram(std::string(kMventoraDeviceTestOpenDownload) + "wait-text downloaded.\nprint\nsoftkey 1\n" + kSaveAndExit);
+  const int status = RunProgram(kMventoraDeviceTestOpenDownload + "wait-text downloaded.\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(Holds(m_output, "dialog device transfer\n")) << m_output;
   EXPECT_TRUE(Holds(m_output, "  Flights for ")) << m_output;
@@ -81,7 +82,7 @@ TEST_F(MventoraDevice, ADownloadsLinesShowWholeOnASmallLandscapeScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartSimulator(c.pace);
-    const int status = RunProgram(std::string(kMventoraDeviceTestOpenDownload) + c.steps + "check-layout\nprint\nsoftkey 1\n" +
+    const int status = RunProgram(kMventoraDeviceTestOpenDownload + c.steps + "check-layout\nprint\nsoftkey 1\n" +
                                       kSaveAndExit,
                                   {"--screen", "480x272"});
     ASSERT_EQ(status, 0) << m_output;
@@ -95,7 +96,7 @@ TEST_F(MventoraDevice, ADownloadsLinesShowWholeOnASmallLandscapeScreen) {
 
 TEST_F(MventoraDevice, ClosingMidFlightLeavesNoFileUnderTheFinalName) {
   StartSimulator({"--pace", "20"});
-  const int status = RunProgram(std::string(kMventoraDeviceTestOpenDownload) + "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n" + kSaveAndExit);
+  const int status = RunProgram(kMventoraDeviceTestOpenDownload + "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(Holds(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
   EXPECT_FALSE(fs::exists(Host("SDMMC/Flights/3B5L1012.IGC")));
@@ -104,7 +105,7 @@ TEST_F(MventoraDevice, ClosingMidFlightLeavesNoFileUnderTheFinalName) {
 
 TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
   StartSimulator({"--pace", "5"});
-  std::unique_ptr<CProgramRun> run = StartProgram(std::string(kMventoraDeviceTestOpenDownload) +
+  std::unique_ptr<CProgramRun> run = StartProgram(kMventoraDeviceTestOpenDownload +
                                                   "wait-text Downloading flight 3B5L1012\nwait-progress 1\nprint\nwait-file \\unplugged\nanswer ok\n"
                                                   "print\nsoftkey 1\n" + kSaveAndExit);
   ASSERT_TRUE(run->WaitFor("  Downloading flight 3B5L1012.IGC\n", 90000)) << run->Output();
@@ -121,7 +122,7 @@ TEST_F(MventoraDevice, AnUnpluggedRecorderGivesAClearErrorNotAHang) {
 // (nothing on the line): a script step that fails, or SIGTERM, ends the run;
 // the close waits for the library's job, then the window goes.
 TEST_F(MventoraDevice, TheRunEndsWhileTheDialogStillConnects) {
-  const std::string open = "wait-drivers\ncommand 30099\nwait-dialog device transfer\nwait-text Connecting\nprint\n";
+  const std::string open = OpenDownloadSteps() + "wait-text Connecting\nprint\n";
   struct Case {
     const char* name;
     const char* lastStep;  // after the dialog connects
@@ -156,7 +157,7 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
   // "Open File" starts on the storage card; a tap on the file chooses it.
   const std::string typeName = "press Update firmware...\nwait-dialog fileopen\ntap-row 1061 FIRMWARE\n";
   const int status = RunProgram(
-      "wait-drivers\ncommand 30099\nwait-dialog device transfer\nselect 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"
+      OpenDownloadSteps() + "select 1002 NORVIK - Nano, Sxxx varios\nset 1003 COM5:\n"
       "wait-text No flights found.\npress Update firmware...\nanswer ok\nselect 1004 115200bps\n"
       "wait-text No flights found.\n" + typeName + "answer no\nprint\n" + typeName +
       "answer yes\nwait-text Firmware updated.\nprint\nsoftkey 1\n" + kSaveAndExit);
@@ -181,8 +182,10 @@ TEST_F(MventoraDevice, AFirmwareUpdateWaitsForThePilotsYes) {
 TEST_F(MventoraDevice, TheRecordersEraseQuestionReachesThePilot) {
   fs::copy_file(BinaryDir() + "/drivers/jov/libJov.so", Host("Program Files/mVentora/libJov.so"));
   const std::string device = "select 1002 Cambridge GPS-NAV (Model 10,20 & 25)\nset 1003 COM5:\n";
-  const std::string declare = "wait-drivers\ncommand 30111\nwait-dialog task\npress Upload\nwait-dialog device transfer\n" + device;
-  const std::string download = "softkey 2\ncommand 30099\nwait-dialog device transfer\n" + device;
+  // The download on the menu first, the task's upload then.
+  const std::string declare = "wait-drivers\n" + AddToMenuSteps("Download last flight") + MenuChoiceSteps("Task") +
+                              "wait-dialog task\npress Upload\nwait-dialog device transfer\n" + device;
+  const std::string download = "softkey 2\n" + ChooseDownloadSteps() + device;
   struct Case {
     const char* answer;
     const char* close;   // back to the task editor: an upload closes its dialog, a refusal leaves it open

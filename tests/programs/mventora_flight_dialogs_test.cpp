@@ -108,7 +108,7 @@ TEST_F(MventoraFlightDialogs, FlightPropertiesPutMacCreadyBugsAndBallastInForce)
 // presses it instead, and OK keeps it in the glider's polar.
 TEST_F(MventoraFlightDialogs, TheEteMethodIsChosenOnItsToggleButtons) {
   int status = 0;
-  const std::string open = "command 30101\nwait-dialog maccreadyaltitude\npress ETE\nwait-dialog ete\n";
+  const std::string open = "button 5\nwait-dialog menu\nchoose Mc & Alt.\nwait-dialog maccreadyaltitude\npress ETE\nwait-dialog ete\n";
   const std::string output =
       Run(open + "print\npress Mc\npress Vario\nsoftkey 1\nwait-dialog maccreadyaltitude\nsoftkey 2\n" +
               open + "print\npress Mc\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\n" + std::string(kSaveAndExit),

@@ -15,6 +15,7 @@
 
 #include "platform/ui/gfx/png_file.h"
 #include "platform/ui/gfx/surface.h"
+#include "tests/programs/support/menu_steps.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/programs/support/sample_notams.h"
@@ -43,9 +44,9 @@ std::string SettingsAt(const std::string& page) {
 const SDialogVisit kSettingsClosed{"wait-dialog settings\nsoftkey 2\nwait-page 0", "", ""};
 
 const std::vector<SDialogVisit> kDialogs = {
-    {"command 57664", "about", "softkey 1"},
+    {mvtest::MenuChoiceSteps("About"), "about", "softkey 1"},
     {"button 5", "menu", "softkey 2"},
-    {"wait-drivers\ncommand 30111", "task", ""},
+    {"wait-drivers\n" + mvtest::MenuChoiceSteps("Task"), "task", ""},
     {"softkey 32012", "taskstarts", "softkey 2"},
     {"wait-dialog task\nsoftkey 32028", "taskcopy", "softkey 2"},
     {"wait-dialog task\npress Upload", "device transfer", "softkey 2"},
@@ -55,27 +56,28 @@ const std::vector<SDialogVisit> kDialogs = {
     {"wait-dialog task\npress Edit", "taskpoint", "softkey 2"},
     {"wait-dialog task\nsoftkey 2", "", ""},
     // Two targets chosen, so that go-to shows a recent one.
-    {"command 30106\nwait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-page 0\n"
-     "command 30106\nwait-dialog goto\ntype J\nsoftkey 1\nwait-page 0", "", ""},
-    {"command 30106", "goto", ""},
+    {mvtest::MenuChoiceSteps("Goto") + "wait-dialog goto\ncolumn 0\ntype Y\nsoftkey 1\nwait-page 0\n" + mvtest::MenuChoiceSteps("Goto") +
+         "wait-dialog goto\ntype J\nsoftkey 1\nwait-page 0",
+     "", ""},
+    {mvtest::MenuChoiceSteps("Goto"), "goto", ""},
     {"type J\nsoftkey 30298", "wpdetail", "softkey 2"},
     {"wait-dialog goto", "", ""},
     {"softkey 32089", "wpfilter", ""},
     {"press Types", "wpfilter", ""},
     {"press Files", "wpfilter", "softkey 2"},
     {"wait-dialog goto\nsoftkey 2", "", ""},
-    {"command 30118", "team", ""},
+    {mvtest::MenuChoiceSteps("Team"), "team", ""},
     {"softkey 32082", "teamsetup", "softkey 2"},
     {"wait-dialog team\nsoftkey 2", "", ""},
-    {"command 30123", "cursorinfo", "softkey 2"},
-    {"command 32100", "close", "softkey 2"},
-    {"command 30104", "wind", "softkey 2"},
+    {mvtest::MenuChoiceSteps("Radar points"), "cursorinfo", "softkey 2"},
+    {mvtest::MenuChoiceSteps("Save settings"), "close", "softkey 2"},
+    {mvtest::MenuChoiceSteps("Wind"), "wind", "softkey 2"},
     {"command 30130", "wpedit", ""},
     {"press-id 1083", "utm", "softkey 2"},
     {"wait-dialog wpedit\nsoftkey 2", "", ""},
-    {"command 30101\nwait-dialog maccreadyaltitude\npress ETE", "ete", "softkey 2"},
+    {mvtest::MenuChoiceSteps("Mc & Alt.") + "wait-dialog maccreadyaltitude\npress ETE", "ete", "softkey 2"},
     {"wait-dialog maccreadyaltitude\nsoftkey 2", "", ""},
-    {"command 30126", "selectfiles", "softkey 2"},
+    {mvtest::MenuChoiceSteps("Logbook"), "selectfiles", "softkey 2"},
     {"command 32091", "Keyboard", "softkey 2"},
     {SettingsAt("Input") + "press Bluetooth...", "bluetooth", "softkey 2"},
     kSettingsClosed,
@@ -106,14 +108,14 @@ const std::vector<SDialogVisit> kDialogs = {
     {"wait-dialog selectprofile\nsoftkey 2", "", ""},
     kSettingsClosed,
     {"wait-navbox Dis\nhold-navbox Dis", "nbproperties", "softkey 2"},
-    {"wait-page 0\ncommand 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
+    {"wait-page 0\n" + mvtest::MenuChoiceSteps("Logbook") + "wait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
      "wait-dialog menu\nchoose Statistics", "filedetails", "softkey 2"},
     {"wait-dialog selectfiles\nsoftkey 2\nwait-page 0", "", ""},
     // The flight properties; the NOTAM list of the sample's NOTAMs, the far
     // one's details (its distance long wherever the glider is) and the
     // filter, each by its drawn row or button.
-    {"command 30101", "maccreadyaltitude", "softkey 2"},
-    {"command 30361", "notams", ""},
+    {mvtest::MenuChoiceSteps("Mc & Alt."), "maccreadyaltitude", "softkey 2"},
+    {mvtest::MenuChoiceSteps("NOTAMs"), "notams", ""},
     {"wait-text C0420/10\ntap-row 1061 C0420/10\npress Details...", "asview", "print\nsoftkey 1"},
     {"wait-dialog notams\npress Filter...", "notamfilter", "softkey 2"},
     {"wait-dialog notams\nsoftkey 2", "", ""},
@@ -281,8 +283,8 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
       "wait-dialog asview\n"
       "softkey 30360\nwait-dialog asedit\ncheck-layout\nsoftkey 2\nwait-dialog asview\nsoftkey 1\n"
       "wait-dialog cursorinfo\nsoftkey 2\nwait-page 0\nresume-sample\n"
-      "command 30126\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
-      "wait-dialog menu\nchoose Replay flight\nwait-notice File replay\ncommand 30115\nwait-dialog filereader\n"
+      "button 5\nwait-dialog menu\nchoose Logbook\nwait-dialog selectfiles\nwait-text 0asljd01\npick 1265 0asljd01\nsoftkey 30999\n"
+      "wait-dialog menu\nchoose Replay flight\nwait-notice File replay\ntap-symbol FileSym\nwait-dialog filereader\n"
       "check-layout\nsoftkey 2\n" + std::string(mvtest::kSaveAndExit),
       {"--play-sample", "--speed", "300"});
   for (size_t k = 0; k < outputs.size(); ++k) {

@@ -105,10 +105,12 @@ TEST_F(MventoraScript, TheButtonsAndEveryMenuItemLeadSomewhereAndTheKeyboardType
       "button 3\nwait-dialog goto\nsoftkey 2\n"
       "button 4\nwait-page 1\n"
       "button 5\nwait-dialog menu\nprint\npress ESC\n";
-  // A name on the keyboard: capitals, small letters after "Page", a backspace.
+  // A name on the keyboard (the go-to list's "Keyb"): capitals, small letters
+  // after "Page", a backspace.
   script +=
-      "command 32091\nwait-dialog Keyboard\npress M\npress A\npress X\nsoftkey 1327\npress e\npress r\npress <\n"
-      "press r\npress x\nprint\nshot " + m_root + "/keyboard.png\nsoftkey 1\n"
+      "button 3\nwait-dialog goto\nsoftkey 32091\nwait-dialog Keyboard\npress M\npress A\npress X\nsoftkey 1327\n"
+      "press e\npress r\npress <\npress r\npress x\nprint\nshot " + m_root + "/keyboard.png\nsoftkey 1\n"
+      "wait-dialog goto\nsoftkey 2\n"
       "command 57665\nwait-dialog close\nprint\npress Yes\n";
   int status = -1;
   const std::string output = Run(script, status);
@@ -271,7 +273,7 @@ TEST_F(MventoraScript, TrafficAliasesAreSavedOnlyWhenTicked) {
   const std::string buddy =
       "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Buddies\nwait-dialog settings\n"
       "press Add...\nwait-dialog rpedit\nset 1298 FLR4B1234\nset 1074 Anna Pilot\nset 1078 AP\nsoftkey 1\n"
-      "wait-dialog settings\nsoftkey 1\nwait-page 0\ncommand 57665\nwait-dialog close\nprint\n";
+      "wait-dialog settings\nsoftkey 1\nwait-page 0\nbutton 5\nwait-dialog menu\nchoose Exit\nwait-dialog close\nprint\n";
   int status = -1;
   std::string output = Run(buddy + "press Save Radar aliases\nprint\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
@@ -281,7 +283,7 @@ TEST_F(MventoraScript, TrafficAliasesAreSavedOnlyWhenTicked) {
   for (const auto& entry : fs::recursive_directory_iterator(m_root))
     if (entry.is_regular_file() && entry.path().filename() != "script.txt") EXPECT_FALSE(Holds(ReadWholeFile(entry.path()), "FLR4B1234")) << entry.path();
   // Nothing changed since: the box is off, and the choice stays stored.
-  output = Run("command 57665\nwait-dialog close\nprint\npress Yes\n", status);
+  output = Run("button 5\nwait-dialog menu\nchoose Exit\nwait-dialog close\nprint\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "  [ ] Save Radar aliases (off)\n")) << output;
   EXPECT_TRUE(Holds(ReadWholeFile(fs::path(m_root) / "Program Files" / "mVentora" / "MQVGLOB.XML"), "<RADAR>0</RADAR>"));
@@ -294,21 +296,22 @@ TEST_F(MventoraScript, TrafficAliasesAreSavedOnlyWhenTicked) {
 
 TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
   struct Case {
-    int command;
+    const char* open;
     const char* question;
   };
+  // Exit and Switch profile from the menu; the firmware update and the device
+  // check come from tools of settings pages that need a device there: posted.
   const Case cases[] = {
-      {57665, "Do you really want to close Ventora Voviva?"},
-      {32101, "Do you really want to switch profile?"},
-      {32109, "Do you really want to exit and start NORVIK firmware update?"},
-      {32118, "Do you really want to exit and start device check?"},
+      {"button 5\nwait-dialog menu\nchoose Exit", "Do you really want to close Ventora Voviva?"},
+      {"button 5\nwait-dialog menu\nchoose Switch profile", "Do you really want to switch profile?"},
+      {"command 32109", "Do you really want to exit and start NORVIK firmware update?"},
+      {"command 32118", "Do you really want to exit and start device check?"},
   };
   for (const Case& c : cases) {
     int status = -1;
-    const std::string output =
-        Run("command " + std::to_string(c.command) + "\nwait-dialog close\nprint\npress Yes\n", status);
+    const std::string output = Run(std::string(c.open) + "\nwait-dialog close\nprint\npress Yes\n", status);
     EXPECT_EQ(status, 0) << output;
-    EXPECT_TRUE(Holds(output, std::string("dialog close\n  ") + c.question + "\n")) << c.command << output;
+    EXPECT_TRUE(Holds(output, std::string("dialog close\n  ") + c.question + "\n")) << c.open << output;
     EXPECT_TRUE(Holds(output, "exit dialog: yes")) << output;
   }
 }
@@ -318,7 +321,7 @@ TEST_F(MventoraScript, EachExitKindAsksItsQuestion) {
 TEST_F(MventoraScript, TheSplashShowsTheStartUpAndEachSaveStepByStep) {
   int status = -1;
   const std::string output =
-      Run("button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+      Run("button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\npress Yes\nbutton 5\nwait-dialog menu\nchoose Exit\nwait-dialog close\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
   size_t at = 0;
   for (const char* line : {"splash: Loading settings... (17%)", "splash: Enumerating ports... (33%)",
@@ -338,7 +341,7 @@ TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) 
   // Saving settings keeps the program running; the exit then leaves the profile unsaved.
   std::string output = Run(
       "button 5\nwait-dialog menu\nchoose Save settings\nwait-dialog close\nprint\npress Yes\n"
-      "command 57665\nwait-dialog close\npress Save profile\nprint\npress Yes\n",
+      "button 5\nwait-dialog menu\nchoose Exit\nwait-dialog close\npress Save profile\nprint\npress Yes\n",
       status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "dialog close\n  Do you really want to save settings?\n")) << output;
@@ -346,7 +349,7 @@ TEST_F(MventoraScript, TheProfileIsSavedOnlyWhenThePilotAsksAndTheChoiceIsKept) 
   EXPECT_EQ(Count(output, "profile saved to"), 1u) << output;
   EXPECT_TRUE(Holds(output, "  [ ] Save profile\n")) << output;
   // The next exit dialog starts from the pilot's last choice.
-  output = Run("command 57665\nwait-dialog close\nprint\npress No\ncommand 57665\nwait-dialog close\npress Yes\n", status);
+  output = Run("button 5\nwait-dialog menu\nchoose Exit\nwait-dialog close\nprint\npress No\nbutton 5\nwait-dialog menu\nchoose Exit\nwait-dialog close\npress Yes\n", status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(Holds(output, "  [ ] Save profile\n")) << output;
   EXPECT_EQ(Count(output, "profile saved to"), 0u) << output;
@@ -375,7 +378,7 @@ TEST_F(MventoraScript, ASignalEndsTheRunWhileADialogIsOpen) {
 TEST_F(MventoraScript, AFlightKeptAtTheExitIsContinuedByTheNextStart) {
   fs::create_directories(fs::path(m_root) / "SDMMC");
   const std::string script = m_root + "/keep.txt";
-  std::ofstream(script) << "wait-file \\flying.txt\ncommand 57665\nwait-dialog close\nprint\npress Finish flight\n"
+  std::ofstream(script) << "wait-file \\flying.txt\nbutton 5\nwait-dialog menu\nchoose Exit\nwait-dialog close\nprint\npress Finish flight\n"
                            "print\npress Yes\n";
   const int cut = 2 * 3600 + 30 * 60;
   {

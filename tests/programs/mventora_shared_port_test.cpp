@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drivers/framework/codec/DrvTextCodec.h"
+#include "tests/programs/support/menu_steps.h"
 #include "tests/programs/support/program_run.h"
 #include "tests/programs/support/sample_flight.h"
 #include "tests/programs/support/wizard_run.h"
@@ -51,9 +52,9 @@ std::vector<int> WholeRmcSeconds(const std::string& text) {
   return seconds;
 }
 
-// The download opened from the frame's command; the dialog offers the GPS
-// input's port, the recorder's.
-const char* const kMventoraSharedPortTestOpenDownload = "wait-drivers\ncommand 30099\nwait-dialog device transfer\n";
+// The download chosen from the menu; the dialog offers the GPS input's port,
+// the recorder's.
+const std::string kMventoraSharedPortTestOpenDownload = OpenDownloadSteps();
 // The fixes are there before anything is lent: the line marks where the
 // program's fixes began.
 const char* const kFirstFix = "wait-fix\nprint-fix\n";
@@ -131,7 +132,7 @@ TEST_F(MventoraSharedPort, ACancelledDownloadLeavesThePortWorking) {
   StartRecorder({"--pace", "20"});
   const int status = RunProgram(std::string(kFirstFix) + kMventoraSharedPortTestOpenDownload +
                                 "wait-text Downloading flight 3B5L1012\nwait-progress 10\nprint\nsoftkey 1\n"
-                                "wait-fix\nprint-fix\n" + kMventoraSharedPortTestOpenDownload +
+                                "wait-fix\nprint-fix\n" + ChooseDownloadSteps() +
                                 "wait-text downloaded.\nprint\nsoftkey 1\nwait-fix\nprint-fix\n" + kSaveAndExit);
   ASSERT_EQ(status, 0) << m_output;
   EXPECT_TRUE(Holds(m_output, "  Downloading flight 3B5L1012.IGC\n")) << m_output;
@@ -160,7 +161,7 @@ TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
   // The wizard reads the recorder's declaration back into a file.
   PresetSettings([](CWizardSettings& s) { s.fileDecl = L"\\My Documents\\Task.dcl"; });
   std::vector<std::string> steps = ConnectSteps();
-  steps.insert(steps.end(), {"actions 9", "next", "wait-status Declaration downloaded.", "exit"});
+  steps.insert(steps.end(), {"actions 9", "tap-key next", "wait-status Declaration downloaded.", "tap-key exit"});
   ASSERT_EQ(Run(steps), 0) << m_output;
   CDrvDeclaration back;
   const std::string text = ReadHostFile("My Documents/Task.dcl");

@@ -232,13 +232,13 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
   const std::string keyboardUp = "input-panel\nmeasure-under 1061\nmeasure 1068\n";
   const std::string keyboardGone = "input-panel\nmeasure 1061\n";
   const std::string script =
-      "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\nmeasure 1061\n"
+      "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32033\nanswer yes\nmeasure 1061\n"
       "softkey 32091\nwait-dialog Please select waypoint\n" + keyboardUp + "press S\nsoftkey 1\n"
       "wait-dialog taskpoint\nsoftkey 1\nwait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n" +
       keyboardGone + "print\nsoftkey 1\n"
-      "command 30106\nwait-dialog goto\nprint\nmeasure 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
+      "button 5\nwait-dialog menu\nchoose Goto\nwait-dialog goto\nprint\nmeasure 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
       "press N\npress O\nsoftkey 1\nwait-dialog goto\n" + keyboardGone + "print\nsoftkey 2\n"
-      "command 30123\nwait-dialog cursorinfo\nmeasure 1061\npress-id 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
+      "button 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\nmeasure 1061\npress-id 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
       "softkey 2\nwait-dialog cursorinfo\n" + keyboardGone + "softkey 2\n"
       "command 57665\nwait-dialog close\npress Yes\n";
   int status = -1;
@@ -292,7 +292,7 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
 TEST_F(MventoraTask, APointDraggedToAnotherRowMovesThere) {
   const std::string root = Root("drag");
   WriteWaypoints(root);
-  const std::string script = "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n" + AddPoint("COR 14", "") +
+  const std::string script = "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32033\nanswer yes\n" + AddPoint("COR 14", "") +
                              AddPoint("NORTH", "") + AddPoint("SOUTH", "") + "drag-row 1061 0 2\nprint\n"
                              "drag-row 1061 1 3\nprint\nsoftkey 1\n"
                              "command 57665\nwait-dialog close\npress Yes\n";
@@ -318,7 +318,7 @@ TEST_F(MventoraTask, APointDraggedToAnotherRowMovesThere) {
 TEST_F(MventoraTask, ThePointDialogShowsTheTaskAndLargeSteps) {
   const std::string root = Root("point");
   WriteWaypoints(root);
-  const std::string script = "command 30111\nwait-dialog task\nsoftkey 32033\nanswer yes\n" +
+  const std::string script = "button 5\nwait-dialog menu\nchoose Task\nwait-dialog task\nsoftkey 32033\nanswer yes\n" +
                              AddPoint("COR 14", "") + AddPoint("SOUTH", "") + "caption\ntap-row 1061 Start: COR 14\n"
                              "softkey 32005\nwait-dialog taskpoint\ncaption\n"
                              "measure 1023\nmeasure 1127\nmeasure 1128\nsoftkey 2\nwait-dialog task\nsoftkey 1\n"

@@ -67,7 +67,7 @@ class TodayItems : public mvtest::WizardRun {
 
 TEST_F(TodayItems, EachProgramRegistersItsItemAndATapStartsThatProgram) {
   InstallItemLibraries();
-  ASSERT_EQ(Run({"exit"}), 0) << m_output;
+  ASSERT_EQ(Run({"tap-key exit"}), 0) << m_output;
   EXPECT_NE(m_output.find("Today item registered"), std::string::npos) << m_output;
   RunMventoraUntilItsItem();
   EXPECT_NE(m_output.find("Today item \"Ventora Voviva\" registered"), std::string::npos) << m_output;
@@ -90,14 +90,14 @@ TEST_F(TodayItems, EachProgramRegistersItsItemAndATapStartsThatProgram) {
 
 TEST_F(TodayItems, WithoutTheLibraryOrWithRegisteringOffThereIsNoItem) {
   // No item library beside the program: nothing registered, said so.
-  ASSERT_EQ(Run({"exit"}), 0) << m_output;
+  ASSERT_EQ(Run({"tap-key exit"}), 0) << m_output;
   EXPECT_NE(m_output.find("Today item not registered"), std::string::npos) << m_output;
   std::wstring dll;
   EXPECT_FALSE(ItemKey(L"\"Fetchwing\"", dll));
 
   InstallItemLibraries();
   PresetSettings([](CWizardSettings& s) { s.registerToday = false; });
-  ASSERT_EQ(Run({"exit"}), 0) << m_output;
+  ASSERT_EQ(Run({"tap-key exit"}), 0) << m_output;
   EXPECT_FALSE(ItemKey(L"\"Fetchwing\"", dll));
   EXPECT_FALSE(fs::exists(Host("Windows/libFetchwingToday.so")));
 }

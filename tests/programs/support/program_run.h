@@ -8,7 +8,9 @@
 
 namespace mvtest {
 
-// A script's end: Exit from the menu, Yes to closing; the profile is saved.
+// A script's end: the exit question (the command the menu's Exit posts), Yes
+// to closing; the profile is saved. Where the exit is what a test checks, it
+// goes through the menu.
 inline constexpr char kSaveAndExit[] = "command 57665\nwait-dialog close\npress Yes\n";
 
 class CProgramRun {

@@ -18,12 +18,12 @@ const char kTypedDeclarationWaypoints[] =
 // an empty point inserted before the last stands nowhere and is no point of
 // the declaration.
 std::vector<std::string> TypedDeclarationSteps() {
-  return {"actions 10", "next", "wait-page UploadTasks", "field 1014 Jane Pilot", "field 1015 JP",
-          "field 1016 Discus 2", "field 1017 D-1234", "field 1018 Club", "next",
+  return {"actions 10", "tap-key next", "wait-page UploadTasks", "field 1014 Jane Pilot", "field 1015 JP",
+          "field 1016 Discus 2", "field 1017 D-1234", "field 1018 Club", "tap-key next",
           "wait-page Uploadflightdeclaration", "type al", "arrow right", "arrow down", "type CH", "arrow down",
-          "type b", "arrow down", "type ALP", "press Insert", "print", "next", "wait-status Declaration uploaded.", "next",
-          "wait-page Establishingconnection", "wait-next", "actions 9", "next",
-          "wait-status Declaration downloaded.", "exit"};
+          "type b", "arrow down", "type ALP", "press Insert", "print", "tap-key next", "wait-status Declaration uploaded.", "tap-key next",
+          "wait-page Establishingconnection", "wait-next", "actions 9", "tap-key next",
+          "wait-status Declaration downloaded.", "tap-key exit"};
 }
 
 namespace {
