@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <istream>
-#include <ostream>
 #include <string>
+#include <vector>
 
 #include <tinyxml.h>
 
 #include "core/memory/FixedAllocPool.h"
 #include "core/memory/XmlNodeAlloc.h"
 #include "core/xml/VtxXmlDoc.h"
+#include "tests/core/support/xml_inline_deleters.h"
 
 namespace {
 
-const char kTask[] =
+const char kPoolTaskXml[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
     "<Task name=\"Out and return\" kind=\"race\">"
     "<!-- two points --><Point id=\"1\" lat=\"47.1\" lon=\"11.2\">Start of the task</Point>"
@@ -43,7 +43,7 @@ class XmlOnPool : public testing::Test {
 
 TEST_F(XmlOnPool, ALoadedDocumentsNodesAndAttributesAreBlocksGivenBackWithIt) {
   CVtxXmlDoc doc;
-  ASSERT_TRUE(doc.LoadFromBytes(kTask, 0));
+  ASSERT_TRUE(doc.LoadFromBytes(kPoolTaskXml, 0));
   TiXmlElement* root = doc.GetRoot();
   ASSERT_NE(root, nullptr);
   TiXmlElement* point = root->FirstChildElement("Point");
@@ -84,13 +84,32 @@ TEST_F(XmlOnPool, ADocumentTheProgramBuildsIsOnThePoolAndReadsBack) {
   EXPECT_EQ(again.GetChildInt(again.GetRoot(), L"Units", 0), 3);
 }
 
+// Optimised code holds copies of the library's inline destructors that free
+// to the global delete; the library's nodes still reach its own.
+TEST_F(XmlOnPool, EveryKindOfNodeGoesBackToThePoolWhicheverCodeDeletesIt) {
+  CVtxXmlDoc doc;
+  ASSERT_TRUE(doc.LoadFromBytes("<?xml version=\"1.0\"?><!DOCTYPE Task><!-- all kinds --><Task>a text</Task>", 0));
+  TiXmlDocument* tree = doc.GetRoot()->GetDocument();
+  std::vector<TiXmlNode*> nodes = {tree};
+  for (TiXmlNode* n = tree->FirstChild(); n; n = n->NextSibling()) nodes.push_back(n);
+  nodes.push_back(doc.GetRoot()->FirstChild());
+  ASSERT_EQ(nodes.size(), 6u);  // document, declaration, unknown, comment, element, text
+  for (TiXmlNode* n : nodes) {
+    TiXmlNode* copy = n->Clone();
+    ASSERT_TRUE(OnPool(copy));
+    DeleteXmlNodeByKind(copy);
+  }
+  doc.Clear();
+  EXPECT_EQ(BlocksInUse(), 0);
+}
+
 // What the library frees is not always its own: nodes made with the global
 // new, and nodes made before the pool was there, go back to the global delete
 // (a sanitized run aborts on a block given to the wrong one).
 TEST_F(XmlOnPool, NodesMadeOutsideThePoolGoBackToTheGlobalDelete) {
   SetGlobalFixedAlloc(nullptr);
   auto* early = new CVtxXmlDoc;
-  ASSERT_TRUE(early->LoadFromBytes(kTask, 0));
+  ASSERT_TRUE(early->LoadFromBytes(kPoolTaskXml, 0));
   SetGlobalFixedAlloc(&m_pool);
   EXPECT_FALSE(OnPool(early->GetRoot()));
 
