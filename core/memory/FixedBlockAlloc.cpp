@@ -158,18 +158,21 @@ bool CFixedBlockAlloc::AddChunk() {
   return true;
 }
 
+void* CFixedBlockAlloc::TakeBlock() {
+  Guard g(m_lock);
+  if (!m_enabled || (!m_freeList && !AddChunk())) return nullptr;
+  void* block = m_freeList;
+  MV_UNPOISON(block, m_blockSize);
+  m_freeList = *static_cast<void**>(block);
+  std::memset(block, 0, m_blockSize);
+  ++m_blocksInUse;
+  return block;
+}
+
 void* CFixedBlockAlloc::Alloc(uint8_t* kind) {
-  {
-    Guard g(m_lock);
-    if (m_enabled && (m_freeList || AddChunk())) {
-      void* block = m_freeList;
-      MV_UNPOISON(block, m_blockSize);
-      m_freeList = *static_cast<void**>(block);
-      std::memset(block, 0, m_blockSize);
-      ++m_blocksInUse;
-      if (kind) *kind = kAllocPool;
-      return block;
-    }
+  if (void* block = TakeBlock()) {
+    if (kind) *kind = kAllocPool;
+    return block;
   }
   if (kind) *kind = kAllocCHeap;
   return std::malloc(m_blockSize);

@@ -33,6 +33,9 @@ class CFixedBlockAlloc {
   // malloc of the block size (kind kAllocCHeap, not zeroed); null only when
   // malloc fails too.
   void* Alloc(uint8_t* kind);
+  // A zero-filled block of the class (kind kAllocPool); null when the class
+  // cannot serve, for callers with a fall-back of their own.
+  void* TakeBlock();
   // Returns a block by the kind it was handed out with.
   void Free(void* block, uint8_t kind);
   // Releases every region with the chunks in it; the class stays usable.

@@ -15,6 +15,7 @@
 
 #include "core/io/FileSystem.h"
 #include "core/io/Strm.h"
+#include "core/memory/XmlNodeAlloc.h"
 #include "core/xml/XmlDepth.h"
 #include "core/xml/XmlErrorReport.h"
 #include "core/xml/XmlFileAccess.h"
@@ -60,9 +61,9 @@ void CVtxXmlDoc::Clear() {
 bool CVtxXmlDoc::CreateNew(const wchar_t* rootName) {
   Clear();
   if (!rootName || !*rootName) return false;
-  m_doc = new TiXmlDocument();
-  m_doc->LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
-  m_root = new TiXmlElement(Utf8(rootName));
+  m_doc = NewXmlNode<TiXmlDocument>();
+  m_doc->LinkEndChild(NewXmlNode<TiXmlDeclaration>("1.0", "UTF-8", "yes"));
+  m_root = NewXmlNode<TiXmlElement>(Utf8(rootName));
   m_doc->LinkEndChild(m_root);
   return true;
 }
@@ -93,7 +94,7 @@ bool CVtxXmlDoc::LoadFromBytes(std::string bytes, int offset) {
     for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) + offset);
   std::string text = NormaliseLineEnds(bytes);
   if (XmlNestsDeeperThan(text, kMaxXmlNesting)) return false;
-  m_doc = new TiXmlDocument();
+  m_doc = NewXmlNode<TiXmlDocument>();
   m_doc->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   TiXmlElement* root = m_doc->Error() ? nullptr : m_doc->RootElement();
   if (!root) {
@@ -183,8 +184,8 @@ bool CVtxXmlDoc::SetNodeValue(TiXmlNode* node, const CXmlVariant& value, bool no
 bool CVtxXmlDoc::AddNode(TiXmlElement* parent, int kind, const wchar_t* nameOrText, TiXmlNode** node) {
   if (!m_doc || !parent || !node) return false;
   TiXmlNode* created = nullptr;
-  if (kind == kElementNode) created = new TiXmlElement(Utf8(nameOrText));
-  else if (kind == kTextNode) created = new TiXmlText(Utf8(nameOrText));
+  if (kind == kElementNode) created = NewXmlNode<TiXmlElement>(Utf8(nameOrText));
+  else if (kind == kTextNode) created = NewXmlNode<TiXmlText>(Utf8(nameOrText));
   else return false;
   *node = parent->LinkEndChild(created);
   return *node != nullptr;

@@ -31,6 +31,7 @@
 #include "programs/mventora/SampleHold.h"
 #include "programs/mventora/script/NoticeSteps.h"
 #include "programs/mventora/script/ScriptSteps.h"
+#include "programs/mventora/script/PoolSteps.h"
 #include "programs/mventora/script/ThermalSteps.h"
 #include "render/fai/FaiArea.h"
 #include "render/mapthread/MapThread.h"
@@ -720,6 +721,8 @@ bool CProgramScript::ProgramDo(const std::string& verb, const std::string& arg) 
       PrintLabels();
     else if (arg == "thermals")
       for (const std::string& line : ThermalLines()) Line(line);
+    else if (arg == "pool")
+      for (const std::string& line : PoolLines()) Line(line);
     else if (HWND dialog = CTestDriver::ActiveDialog())
       PrintDialog(dialog, ActiveDialogName(), arg == "ids");
     else

@@ -56,6 +56,7 @@ constexpr SScriptStep kSteps[] = {
     {"print places", "where the shown navboxes lie in the map view, and the command bar and its buttons on the screen"},
     {"print labels", "the texts the map's last frame drew over the map, and the shown screen items, each with its box"},
     {"print thermals", "each thermal the map marks: its place in degrees, the screen pixel showing it, its climb colour"},
+    {"print pool", "each size class of the memory pool with its blocks in use, and the XML library's objects taken from the pool and from the heap since start"},
     {"print-clock", "the program clock (the last fix's time) in seconds"},
     {"wait-fix", "until a fix from the receiver newer than the current one"},
     {"wait-take-off", "until the flight has seen a take-off"},
