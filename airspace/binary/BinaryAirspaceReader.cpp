@@ -128,17 +128,18 @@ void ReadTexts(CAirspaceItem& item, CSubRecordWalk& walk, const CSubRecord& name
 // here, before the item is shared: the file's cannot tell an outline across
 // the date line or round a pole.
 int WalkOutline(CFileAirspaceItem& item, const CAirspaceStream& stream) {
-  CSubRecordWalk walk(stream.Data(), stream.Size(), static_cast<uint32_t>(item.geometryOffset), item.elementSize);
-  double ox = item.fileOrigin.x, oy = item.fileOrigin.y;
+  CSubRecordWalk walk(stream.Data(), stream.Size(), static_cast<uint32_t>(item.geometryOffset), stream.ElementSize());
+  const double scale = stream.CoordinateScale();
+  double ox = item.fileWest, oy = item.fileSouth;
   thread_local std::vector<CGeoPoint> outline;
   outline.clear();
   CSubRecord e;
   while (walk.NextElement(e)) {
     if (e.tag == qvb::kTagPoint) {
-      outline.push_back({ox + e.Dx() * item.coordinateScale, oy + e.Dy() * item.coordinateScale});
+      outline.push_back({ox + e.Dx() * scale, oy + e.Dy() * scale});
     } else if (e.tag == qvb::kTagMove) {
-      ox += e.Dx() * item.coordinateScale;
-      oy += e.Dy() * item.coordinateScale;
+      ox += e.Dx() * scale;
+      oy += e.Dy() * scale;
     } else {
       if (e.tag & qvb::kTagNameBit) ReadTexts(item, walk, e);
       break;
@@ -155,9 +156,9 @@ int WalkOutline(CFileAirspaceItem& item, const CAirspaceStream& stream) {
 
 CFileAirspaceItem* MakeItem(const uint8_t* rec, const CHeader& h, CAirspaceStream* stream, int fileIndex) {
   auto* item = new CFileAirspaceItem();
-  item->box = {qvb::GetFloat(rec + qvb::kRecWest), qvb::GetFloat(rec + qvb::kRecNorth),
-               qvb::GetFloat(rec + qvb::kRecEast), qvb::GetFloat(rec + qvb::kRecSouth)};
-  item->fileOrigin = {item->box.west, item->box.south};
+  item->fileWest = qvb::GetFloat(rec + qvb::kRecWest);
+  item->fileSouth = qvb::GetFloat(rec + qvb::kRecSouth);
+  item->box = {item->fileWest, qvb::GetFloat(rec + qvb::kRecNorth), qvb::GetFloat(rec + qvb::kRecEast), item->fileSouth};
   item->warningPause =
       PauseFromStored(static_cast<int32_t>(qvb::Get32(rec + qvb::kRecPause)), ProgramSeconds(), ProgramUtcOffsetDays());
   item->type = DecodeAirspaceType(rec[qvb::kRecTypeClass]);
@@ -171,8 +172,6 @@ CFileAirspaceItem* MakeItem(const uint8_t* rec, const CHeader& h, CAirspaceStrea
   stream->AddRef();
   item->stream = stream;
   item->fileIndex = fileIndex;
-  item->coordinateScale = h.scale;
-  item->elementSize = static_cast<int>(h.elementSize);
   ReadNotamFields(*item, rec);
   return item;
 }
@@ -218,6 +217,7 @@ bool ReadBinaryAirspaceFile(CAirspaceContainer& database, const std::wstring& pa
     stream->Release();
     return false;
   }
+  stream->SetLayout(h.scale, static_cast<int>(h.elementSize));
   bool complete = true;
   for (int32_t i = 0; i < h.recordCount; ++i) {
     const uint64_t at = h.tableOffset + static_cast<uint64_t>(i) * h.recordSize;

@@ -82,12 +82,12 @@ void TextAttribute(CGeometryArea& area, uint8_t kind, const std::wstring& text, 
 }
 
 void WriteTexts(CGeometryArea& area, const CAirspaceItem& item) {
-  const std::string name = Utf8(item.name, 63);
+  const std::string name = Utf8(item.name.Get(), 63);
   const uint8_t none[4] = {};
   area.Element(static_cast<uint8_t>(qvb::kTagNameBit | name.size()), none, true);
   area.Raw(name);
   if (item.frequency != kNoValueInt || !item.stationName.empty()) {
-    const std::string station = Utf8(item.stationName, 63);
+    const std::string station = Utf8(item.stationName.Get(), 63);
     uint8_t p[4];
     qvb::Put32(p, static_cast<uint32_t>(item.frequency));
     area.Element(static_cast<uint8_t>(qvb::kTagStation | station.size()), p, false);

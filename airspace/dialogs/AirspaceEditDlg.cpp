@@ -206,7 +206,7 @@ bool CAirspaceEditDlg::OnInitDialogBody() {
     SetDlgItemText(kAeLower, FormattedText(L"%lld", lower.value));
     FillCombo(*this, kAeLowerRef, kReferences, lower.row);
     SetDlgItemText(kAeFrequency, FrequencyText(item->frequency));
-    SetDlgItemText(kAeCallsign, item->stationName);
+    SetDlgItemText(kAeCallsign, item->stationName.Get());
   }
   if (CWnd* lowerEdit = GetDlgItem(kAeLower)) GotoDlgCtrl(lowerEdit);
   return false;
@@ -237,6 +237,8 @@ bool CAirspaceEditDlg::StoreLimit(int edit, int combo, float& value, int& refere
 bool CAirspaceEditDlg::Store() {
   CAirspaceItemLock item(m_item, ITF_LOCK_EXCLUSIVE);
   if (!item) return !m_item;
+  // The values before this edit: the file's unless an edit kept them already.
+  const CAirspaceSource before = item->Source();
   bool written = false;
   auto set = [&written](int& field, int value) {
     if (value < 0 || field == value) return;
@@ -254,11 +256,12 @@ bool CAirspaceEditDlg::Store() {
     written = true;
   }
   const std::wstring callsign = GetDlgItemText(kAeCallsign);
-  if (callsign != item->stationName) {
+  if (!(item->stationName == callsign)) {
     item->stationName = callsign;
     written = true;
   }
   if (written) {
+    item->KeepSource(before);
     item->changed = 1;
     GetAirspaceDatabase().SetFileModified(item->fileIndex, true);
   }

@@ -73,7 +73,7 @@ std::wstring AirspaceFrequencyLine(const CAirspaceItem& item) {
   const std::wstring freq = TranslatedText(45545, L"Freq");
   if (item.frequency != kNoValueInt || !item.stationName.empty()) {
     std::wstring line = freq + L": " + FrequencyText(item.frequency);
-    if (!item.stationName.empty()) line += L", " + item.stationName;
+    if (!item.stationName.empty()) line += L", " + item.stationName.Get();
     return line;
   }
   if (!end.empty()) return until + end;

@@ -50,7 +50,7 @@ bool DrawBand(CCanvas& canvas, const CPenBrush& style, CPointArray& points, int 
 
 void DrawLabel(const CAirspaceItem& item, CCanvas& canvas, const CProjection& projection,
                std::vector<CMapLabel>* labels) {
-  const std::wstring text = item.type == kTypeNotam ? L"NOTAM" : item.name;
+  const std::wstring text = item.type == kTypeNotam ? L"NOTAM" : item.name.Get();
   if (text.empty()) return;
   const double lon = (item.box.west + item.box.east) / 2, lat = (item.box.north + item.box.south) / 2;
   if (labels) {

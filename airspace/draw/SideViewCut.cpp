@@ -23,7 +23,7 @@ void CSideViewCut::CutLine(double lon1, double lat1, double lon2, double lat2, c
     if (!item) continue;
     if (GeoBoxesOverlap(item->box, box) && item->IsVisibleAtScale(visibility, 1.0)) {
       const int n = item->GetProfileSpans(lon1, lat1, lon2, lat2, cut, kMaxSpans);
-      const std::wstring label = item->Notam().id.empty() ? item->name : L"NOTAM";
+      const std::wstring label = item->Notam().id.empty() ? item->name.Get() : L"NOTAM";
       for (int k = 0; k < n; ++k)
         spans.push_back({cut[k].category, cut[k].upper, cut[k].lower, cut[k].from, cut[k].to, label, k == 0});
     }

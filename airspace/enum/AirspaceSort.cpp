@@ -47,7 +47,7 @@ CSortEntry ReadKeys(CItfBase* base) {
   std::memcpy(e.location, item->Notam().location, 4);
   e.notamId = item->Notam().id;
   e.upperNotamId = AirspaceSortUpper(item->Notam().id);
-  e.upperName = e.notam ? e.upperNotamId : AirspaceSortUpper(item->name);
+  e.upperName = e.notam ? e.upperNotamId : AirspaceSortUpper(item->name.Get());
   e.upperNumber = AirspaceSortUpper(item->GetNotamNumber());
   base->Unlock(ITF_LOCK_SHARED);
   base->Release();

@@ -20,9 +20,8 @@ CAirspaceItem::~CAirspaceItem() {
 }
 
 void CAirspaceItem::FreePoints() {
-  delete[] m_ownedPoints;
-  m_ownedPoints = nullptr;
-  ItfSafeRelease(m_pointStore);
+  if (m_pointStore) m_pointStore->Release();
+  else delete[] points;
   m_pointStore = nullptr;
   points = nullptr;
 }
@@ -36,7 +35,7 @@ CPackedPoint* CAirspaceItem::AllocatePoints(int count, CPointStore* store) {
       m_pointStore = store;
     }
   } else {
-    points = m_ownedPoints = new (std::nothrow) CPackedPoint[static_cast<size_t>(count)]();
+    points = new (std::nothrow) CPackedPoint[static_cast<size_t>(count)]();
   }
   return points;
 }
@@ -60,7 +59,7 @@ bool CAirspaceItem::EnsureGeometry() {
 
 std::wstring CAirspaceItem::GetDisplayName() const {
   if (type == kTypeNotam) return GetNotamFir() + L" " + GetNotamNumber();
-  return name;
+  return name.Get();
 }
 
 namespace {
@@ -71,15 +70,24 @@ int RoundToMetres(float value) {
 }
 }  // namespace
 
-void CAirspaceItem::SaveSourceValues() {
-  sourceType = type;
-  sourceClass = airspaceClass;
-  sourceLowerRef = lowerRef;
-  sourceUpperRef = upperRef;
-  sourceFrequency = frequency;
-  sourceStationName = stationName;
-  sourceLower = RoundToMetres(lower);
-  sourceUpper = RoundToMetres(upper);
+CAirspaceSource CAirspaceItem::Source() const {
+  if (m_source) return *m_source;
+  CAirspaceSource own;
+  own.type = type;
+  own.airspaceClass = airspaceClass;
+  own.lowerRef = lowerRef;
+  own.upperRef = upperRef;
+  own.lower = RoundToMetres(lower);
+  own.upper = RoundToMetres(upper);
+  own.frequency = frequency;
+  own.stationName = stationName.Get();
+  return own;
+}
+
+void CAirspaceItem::SaveSourceValues() { m_source.reset(); }
+
+void CAirspaceItem::KeepSource(const CAirspaceSource& source) {
+  if (!m_source) m_source.reset(new CAirspaceSource(source));
 }
 
 void CAirspaceItem::ApplyDefaultClass() {

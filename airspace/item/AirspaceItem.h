@@ -18,11 +18,13 @@
 
 #include "airspace/item/AirspaceEnvironment.h"
 #include "airspace/item/AirspaceNotam.h"
+#include "airspace/item/AirspaceSource.h"
 #include "airspace/item/AirspaceTypes.h"
 #include "airspace/item/GeoPointArray.h"
 #include "core/geo/PointArray.h"
 #include "core/memory/PoolObject.h"
 #include "core/objects/ItfBase.h"
+#include "core/text/PackedString.h"
 
 class CAirspaceStream;
 class CCanvas;
@@ -71,7 +73,16 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
 
   // --- item (limits, category, NOTAM validity and filters) ---------------
   std::wstring GetDisplayName() const;
+  // The values as the file gave them: the copy kept at the first change, else
+  // the item's own (limits rounded to whole metres).
+  CAirspaceSource Source() const;
+  // Takes the current values as the file's (a copy kept before is dropped).
   void SaveSourceValues();
+  // Keeps the given values as the file's before the first change; a copy
+  // kept already stays. Every change of a matched value (type, class, limits,
+  // frequency, station) comes after it, or the ".user" file loses the item.
+  void KeepSource(const CAirspaceSource& source);
+  void KeepSource() { KeepSource(Source()); }
   void ApplyDefaultClass();
   int GetCategory() const;
   // Whole metres above sea level / above the terrain at the centre, or -16384.
@@ -138,34 +149,33 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   CAirspaceNotam& EditNotam();
 
   // --- fields ------------------------------------------------------------------
+  // Ordered so that an item read from a file fits a 256-byte pool block:
+  // distances the warnings and lists compare are floats (a metre is far within
+  // their precision); positions and the box stay doubles.
+  uint8_t enumMarks = 0;
+  uint8_t horizontalFlags = 0;
+  uint8_t verticalFlags = 0;
+  uint8_t changed = 0;
+  // Set with the geometry: +1 / -1 when the outline goes once around the north
+  // / south pole, else 0.
+  int8_t poleWrap = 0;
   // Outline points, as offsets from pointOrigin (metre-fine, half the memory of doubles).
   CPackedPoint* points = nullptr;
   CGeoPoint pointOrigin{};
   CGeoPoint Point(int i) const { return {pointOrigin.x + points[i].dx, pointOrigin.y + points[i].dy}; }
   std::atomic<int> geometryReady{0};
-  CAirspaceStream* stream = nullptr;
   int fileIndex = -1;
-  uint8_t enumMarks = 0;
+  CAirspaceStream* stream = nullptr;
   CGeoPoint nearestPoint{};
-  double edgeDistance = airspace::kNoValue;
-  double centreDistance = airspace::kNoValue;
-  double verticalDistance = airspace::kNoValue;
-  double boundaryBearing = airspace::kNoValue;
-  std::wstring name;
-  std::wstring stationName;
-  uint8_t horizontalFlags = 0;
-  uint8_t verticalFlags = 0;
+  float edgeDistance = airspace::kNoValue;
+  float centreDistance = airspace::kNoValue;
+  float verticalDistance = airspace::kNoValue;
+  float boundaryBearing = airspace::kNoValue;
+  float equivalentRadius = airspace::kNoValue;
   int pointCount = 0;
+  CPackedString name;
+  CPackedString stationName;
   CGeoBox box;
-  double equivalentRadius = airspace::kNoValue;
-  int sourceType = 0;
-  int sourceClass = 0;
-  int sourceLowerRef = 0;
-  int sourceUpperRef = 0;
-  int sourceLower = airspace::kNoValueInt;
-  int sourceUpper = airspace::kNoValueInt;
-  int sourceFrequency = airspace::kNoValueInt;
-  std::wstring sourceStationName;
   int type = 0;
   int airspaceClass = 0;
   int lowerRef = 0;
@@ -176,22 +186,18 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
   // kPausedForever; -t: in warning state since the moment t.
   int64_t warningPause = 0;
   float terrainElevation = -16384.0f;
+  int32_t frequency = airspace::kNoValueInt;
+  uint32_t lastEvaluation = 0;
+  int32_t evaluationInterval = 60000;
   uint8_t terrainElevationKnown = 0;
   uint8_t acknowledged = 0;
   uint8_t silenced = 0;
   uint8_t insideNoticeGiven = 0;
-  int32_t frequency = airspace::kNoValueInt;
-  uint32_t lastEvaluation = 0;
-  int32_t evaluationInterval = 60000;
   uint8_t warningDisabled = 1;
   uint8_t inactive = 1;
   uint8_t notamFilteredOut = 1;
   uint8_t notamHidden = 1;
-  int32_t geometryOffset = 0;
-  uint8_t changed = 0;
-  // Set with the geometry: +1 / -1 when the outline goes once around the north
-  // / south pole, else 0; and the longitude from which its range of one turn starts.
-  int8_t poleWrap = 0;
+  // The longitude from which the range of one turn of an outline round a pole starts.
   double lonOrigin = 0.0;
 
  protected:
@@ -204,7 +210,8 @@ class CAirspaceItem : public CItfBase, public CPoolObject<CAirspaceItem> {
  private:
   void FreePoints();
   std::unique_ptr<CAirspaceNotam> m_notam;
-  CPackedPoint* m_ownedPoints = nullptr;
+  std::unique_ptr<CAirspaceSource> m_source;
+  // Null when the item owns its points.
   CPointStore* m_pointStore = nullptr;
 };
 

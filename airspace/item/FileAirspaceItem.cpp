@@ -17,15 +17,16 @@ bool CFileAirspaceItem::EnsureGeometry() {
     // Decoded in a scratch outline of this thread, then stored like any outline.
     thread_local std::vector<CGeoPoint> outline;
     outline.clear();
-    CSubRecordWalk walk(stream->Data(), stream->Size(), static_cast<uint32_t>(geometryOffset), elementSize);
-    double ox = fileOrigin.x, oy = fileOrigin.y;
+    CSubRecordWalk walk(stream->Data(), stream->Size(), static_cast<uint32_t>(geometryOffset), stream->ElementSize());
+    const double scale = stream->CoordinateScale();
+    double ox = fileWest, oy = fileSouth;
     CSubRecord e;
     while (static_cast<int>(outline.size()) < pointCount && walk.NextElement(e)) {
       if (e.tag == qvb::kTagMove) {
-        ox += e.Dx() * coordinateScale;
-        oy += e.Dy() * coordinateScale;
+        ox += e.Dx() * scale;
+        oy += e.Dy() * scale;
       } else if (e.tag == qvb::kTagPoint) {
-        outline.push_back({ox + e.Dx() * coordinateScale, oy + e.Dy() * coordinateScale});
+        outline.push_back({ox + e.Dx() * scale, oy + e.Dy() * scale});
       } else {
         break;
       }

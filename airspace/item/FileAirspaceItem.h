@@ -9,9 +9,14 @@ class CFileAirspaceItem : public CAirspaceItem {
   CFileAirspaceItem() = default;
   bool EnsureGeometry() override;
 
-  double coordinateScale = 0.0;  // radians per unit of a point delta
-  int elementSize = 0;           // bytes of one sub-record in the file
-  // Where the file's point deltas start: its record's west and south, kept
-  // apart from the box, which the reader corrects from the outline.
-  CGeoPoint fileOrigin{};
+  // Where the item's outline starts in the decoded copy (stream).
+  int32_t geometryOffset = 0;
+  // Where the file's point deltas start: its record's west and south (floats
+  // in the file), kept apart from the box, which the reader corrects from the outline.
+  float fileWest = 0.0f;
+  float fileSouth = 0.0f;
 };
+
+// The pool's block classes: an item of a file takes the 256-byte one. A national
+// file holds tens of thousands of them; the next class is twice the size.
+static_assert(sizeof(CFileAirspaceItem) <= 256, "an airspace read from a file fits a 256-byte pool block");

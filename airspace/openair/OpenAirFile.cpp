@@ -45,8 +45,10 @@ bool ReadOpenAirFile(CAirspaceContainer& database, const std::wstring& path, int
   int number = 0;
   std::vector<int> tooLong;
   // The lines read are done with: a national file repeated many times over
-  // need not stay in memory beside the airspaces made of it.
-  constexpr size_t kReleaseStep = size_t(4) << 20;
+  // need not stay in memory beside the airspaces made of it. The step is what
+  // the file adds to the load's peak: a quarter of a megabyte is as much as a
+  // few hundred polygons, at one system call a step.
+  constexpr size_t kReleaseStep = size_t(256) << 10;
   size_t released = 0;
   while (reader.ReadLine(converter, line)) {
     if (reader.GetReadPos() >= released + kReleaseStep) {

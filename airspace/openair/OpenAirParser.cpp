@@ -105,7 +105,7 @@ void COpenAirParser::ParseARecord() {
     case L'N':
       // One class line may head several airspaces.
       if (m_points.count > 0) StartItem(m_item->type, m_item->airspaceClass);
-      m_item->name.assign(rawArgument);
+      m_item->name = rawArgument;
       break;
     case L'L':
       if (!ParseOpenAirAltitude(m_units, m_item->lowerRef, m_item->lower, rawArgument)) Error();
@@ -120,7 +120,7 @@ void COpenAirParser::ParseARecord() {
       if (mhz != 0.0 && !ToIntChecked(mhz * 1000 + 0.5, m_item->frequency)) Error();
       break;
     }
-    case L'G': m_item->stationName.assign(rawArgument); break;
+    case L'G': m_item->stationName = rawArgument; break;
     default: break;
   }
 }

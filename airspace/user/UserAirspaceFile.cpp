@@ -85,22 +85,23 @@ CUserAirspaceRecord* FindUserAirspaceRecord(CItfContainer& container, const CAir
 
 bool AddUserAirspaceRecord(CItfContainer& container, const CAirspaceItem& item) {
   const int32_t pause = PauseToStored(item.warningPause);
-  const bool unchanged = pause == 0 && item.frequency == item.sourceFrequency &&
-                         item.stationName == item.sourceStationName && item.type == item.sourceType &&
-                         item.airspaceClass == item.sourceClass && item.lowerRef == item.sourceLowerRef &&
-                         item.upperRef == item.sourceUpperRef && std::fabs(item.sourceLower - item.lower) <= 1.0 &&
-                         std::fabs(item.sourceUpper - item.upper) <= 1.0;
+  const CAirspaceSource source = item.Source();
+  const std::wstring stationName = item.stationName.Get();
+  const bool unchanged = pause == 0 && item.frequency == source.frequency && stationName == source.stationName &&
+                         item.type == source.type && item.airspaceClass == source.airspaceClass &&
+                         item.lowerRef == source.lowerRef && item.upperRef == source.upperRef &&
+                         std::fabs(source.lower - item.lower) <= 1.0 && std::fabs(source.upper - item.upper) <= 1.0;
   if (unchanged) return false;
   auto* record = new CUserAirspaceRecord();
-  record->name = item.name;
-  record->sourceType = item.sourceType;
-  record->sourceClass = item.sourceClass;
-  record->sourceLowerRef = item.sourceLowerRef;
-  record->sourceLower = item.sourceLower;
-  record->sourceUpperRef = item.sourceUpperRef;
-  record->sourceUpper = item.sourceUpper;
-  record->sourceFrequency = item.sourceFrequency;
-  record->sourceStationName = item.sourceStationName;
+  record->name = item.name.Get();
+  record->sourceType = source.type;
+  record->sourceClass = source.airspaceClass;
+  record->sourceLowerRef = source.lowerRef;
+  record->sourceLower = source.lower;
+  record->sourceUpperRef = source.upperRef;
+  record->sourceUpper = source.upper;
+  record->sourceFrequency = source.frequency;
+  record->sourceStationName = source.stationName;
   record->type = item.type;
   record->airspaceClass = item.airspaceClass;
   record->lowerRef = item.lowerRef;
@@ -108,7 +109,7 @@ bool AddUserAirspaceRecord(CItfContainer& container, const CAirspaceItem& item) 
   record->upperRef = item.upperRef;
   record->upper = item.upper;
   record->frequency = item.frequency;
-  record->stationName = item.stationName;
+  record->stationName = stationName;
   record->warningPause = pause;
   container.Add(record);
   record->Unlock(ITF_LOCK_EXCLUSIVE);

@@ -100,6 +100,8 @@ bool ParseFrequencyField(const std::wstring& text, int32_t& out) {
 CUserAirspaceRecord::CUserAirspaceRecord() = default;
 
 void CUserAirspaceRecord::ApplyTo(CAirspaceItem& item) const {
+  // The file's values stay the item's key for its next save.
+  item.KeepSource();
   item.type = type;
   item.airspaceClass = airspaceClass;
   item.lowerRef = lowerRef;
@@ -112,10 +114,11 @@ void CUserAirspaceRecord::ApplyTo(CAirspaceItem& item) const {
 }
 
 bool CUserAirspaceRecord::Matches(const CAirspaceItem& item) const {
-  return EqualNoCase(name, item.name) && sourceType == item.sourceType && sourceClass == item.sourceClass &&
-         sourceLowerRef == item.sourceLowerRef && sourceLower == item.sourceLower &&
-         sourceUpperRef == item.sourceUpperRef && sourceUpper == item.sourceUpper &&
-         sourceFrequency == item.sourceFrequency && sourceStationName == item.sourceStationName;
+  if (!EqualNoCase(name, item.name.Get())) return false;
+  const CAirspaceSource source = item.Source();
+  return sourceType == source.type && sourceClass == source.airspaceClass && sourceLowerRef == source.lowerRef &&
+         sourceLower == source.lower && sourceUpperRef == source.upperRef && sourceUpper == source.upper &&
+         sourceFrequency == source.frequency && sourceStationName == source.stationName;
 }
 
 std::wstring CUserAirspaceRecord::ToText() const {

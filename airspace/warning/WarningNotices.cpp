@@ -66,7 +66,7 @@ void FormatWarningText(std::wstring& title, std::wstring& body, CAirspaceItem& i
   if (!limit.empty()) title += L" (" + limit + L")";
   if (item.frequency != kNoValueInt || !item.stationName.empty()) {
     title += L" " + FrequencyText(item.frequency);
-    if (!item.stationName.empty()) title += L", " + item.stationName;
+    if (!item.stationName.empty()) title += L", " + item.stationName.Get();
   }
 }
 

@@ -65,7 +65,7 @@ int FindAirspaceByName(CAirspaceEnum& airspaces, const std::wstring& name) {
     const int middle = low + (high - low) / 2;
     CAirspaceItem* item = airspaces.GetAtItem(middle, ITF_LOCK_SHARED, kWarningPausesItemTimeout);
     if (!item) return -1;
-    const int c = WarningPausesUpper(item->name).compare(key);
+    const int c = WarningPausesUpper(item->name.Get()).compare(key);
     ReleaseLockedItem(item, ITF_LOCK_SHARED);
     if (c == 0) return middle;
     if (c < 0) low = middle + 1;

@@ -199,7 +199,7 @@ TEST(AirspaceRowTexts, FrequencyLineWithStationOrValidity) {
   item.frequency = 129975;
   item.stationName = L"Info";
   EXPECT_EQ(AirspaceFrequencyLine(item), L"Freq: 129.975, Info");
-  item.stationName.clear();
+  item.stationName = L"";
   EXPECT_EQ(AirspaceFrequencyLine(item), L"Freq: 129.975");
   item.frequency = kNoValueInt;
   EXPECT_EQ(AirspaceFrequencyLine(item), L"Freq: Unknown");
@@ -286,7 +286,7 @@ TEST_F(AirspaceDialogs, TheMiniMapsAirspaceLayerComesThroughItsFactory) {
 TEST_F(AirspaceDialogs, EditWritesWhatChangedAndTheUserFileKeepsItAfterAReload) {
   CAirspaceItem* item = Named(L"R TEST");
   ASSERT_NE(item, nullptr);
-  item->type = kTypeAdvisory;  // a type only the long table names
+  const int type = item->type;
   const float upper = item->upper, lower = item->lower;
   const int upperRef = item->upperRef;
   std::wstring shownUpper, shownLower;
@@ -304,7 +304,7 @@ TEST_F(AirspaceDialogs, EditWritesWhatChangedAndTheUserFileKeepsItAfterAReload) 
   }
   EXPECT_EQ(shownUpper, L"5000");
   EXPECT_EQ(shownLower, L"1000");
-  EXPECT_EQ(item->type, kTypeAdvisory) << "an untouched type combo keeps the type";
+  EXPECT_EQ(item->type, type) << "an untouched type combo keeps the type";
   EXPECT_EQ(item->frequency, 122500);
   EXPECT_EQ(item->stationName, L"Corowa Info");
   EXPECT_EQ(item->upper, upper) << "an untouched limit is not rewritten";
@@ -318,6 +318,15 @@ TEST_F(AirspaceDialogs, EditWritesWhatChangedAndTheUserFileKeepsItAfterAReload) 
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->frequency, 122500) << "the \".user\" file brought the change back";
   EXPECT_EQ(again->stationName, L"Corowa Info");
+
+  again->type = kTypeAdvisory;  // a type only the long table names
+  {
+    CAirspaceEditDlg edit(Frame(), again);
+    CTestDriver driver;
+    driver.Then([] { CTestDriver::Command(IDOK); });
+    ASSERT_EQ(edit.DoModal(), IDOK);
+  }
+  EXPECT_EQ(again->type, kTypeAdvisory) << "an untouched type combo keeps the type";
 }
 
 TEST_F(AirspaceDialogs, EditOutOfBandFrequencyIsNoValueAndCancelChangesNothing) {

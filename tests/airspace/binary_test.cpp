@@ -121,7 +121,7 @@ TEST_F(BinaryAirspace, NationalFileRoundTrip) {
     for (int i = 0; i < back->GetCount(); ++i) {
       CAirspaceItem* a = items[static_cast<size_t>(i)];
       CAirspaceItem* b = Item(back, i);
-      SCOPED_TRACE(std::string(a->name.begin(), a->name.end()));
+      SCOPED_TRACE(testing::PrintToString(a->name.Get()));
       EXPECT_EQ(b->name, a->name);
       EXPECT_EQ(b->type, a->type);
       EXPECT_EQ(b->airspaceClass, a->airspaceClass);
@@ -260,9 +260,8 @@ TEST_F(BinaryAirspace, AnItemWithoutMemoryForItsPointsIsNotReady) {
   read->stream->AddRef();
   starved->stream = read->stream;
   starved->geometryOffset = read->geometryOffset;
-  starved->elementSize = read->elementSize;
-  starved->coordinateScale = read->coordinateScale;
-  starved->fileOrigin = read->fileOrigin;
+  starved->fileWest = read->fileWest;
+  starved->fileSouth = read->fileSouth;
   starved->box = read->box;
   starved->pointCount = read->pointCount;
   EXPECT_FALSE(starved->EnsureGeometry());

@@ -36,7 +36,7 @@ class AirspaceDatabase : public mvtest::AirspaceRoot {
     const CGeoPoint ring[] = {{0.1, 0.8}, {0.1002, 0.8}, {0.1002, 0.8002}};
     item->SetPoints(ring, 3);
     item->type = kTypeDanger;
-    item->name.assign(relative.begin(), relative.end());
+    item->name = std::wstring(relative.begin(), relative.end());
     std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
     std::wstring path = L"\\";
     for (char c : relative) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
@@ -52,7 +52,7 @@ TEST_F(AirspaceDatabase, FilesLoadOnceAndAnyExtensionIsOpenAir) {
   EXPECT_EQ(error, 0);
   ASSERT_EQ(db->GetCount(), 2);
   EXPECT_EQ(Named(L"Bravo")->frequency, -16384) << "140 MHz is outside the air band";
-  EXPECT_EQ(Named(L"Bravo")->sourceFrequency, -16384);
+  EXPECT_EQ(Named(L"Bravo")->Source().frequency, -16384);
   EXPECT_TRUE(db->LoadFile(L"\\AIRSPACE\\SMALL.AIR", error, true, true, true));
   EXPECT_EQ(error, -1) << "already loaded";
   EXPECT_EQ(db->GetCount(), 2);

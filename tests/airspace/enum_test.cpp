@@ -40,7 +40,7 @@ class AirspaceEnumTest : public mvtest::AirspaceRoot {
     std::vector<std::wstring> names;
     for (int i = 0; i < e.GetCount(); ++i) {
       CAirspaceItem* item = e.GetAtItem(i, ITF_LOCK_SHARED, 1000);
-      names.push_back(item->name);
+      names.push_back(item->name.Get());
       ReleaseLockedItem(item, ITF_LOCK_SHARED);
     }
     return names;

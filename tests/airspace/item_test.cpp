@@ -218,16 +218,30 @@ TEST_F(AirspaceItem, PageSettingsComeFromTheMapPage) {
   EXPECT_FALSE(item->IsVisibleAtScale(s, 13000));
 }
 
-TEST_F(AirspaceItem, SourceValuesAndClassName) {
+TEST_F(AirspaceItem, SourceValuesStayTheFilesThroughEveryChangeAndClassName) {
   item->lower = 1000.5f;
   item->upper = -0.5f;
   item->frequency = 122500;
   item->stationName = L"Info";
   item->SaveSourceValues();
-  EXPECT_EQ(item->sourceLower, 1001);
-  EXPECT_EQ(item->sourceUpper, -1);
-  EXPECT_EQ(item->sourceFrequency, 122500);
-  EXPECT_EQ(item->sourceStationName, L"Info");
+  auto expectSource = [this](int lower, int32_t frequency, const wchar_t* station, const char* when) {
+    const CAirspaceSource source = item->Source();
+    EXPECT_EQ(source.lower, lower) << when;
+    EXPECT_EQ(source.upper, -1) << when;
+    EXPECT_EQ(source.frequency, frequency) << when;
+    EXPECT_EQ(source.stationName, station) << when;
+  };
+  expectSource(1001, 122500, L"Info", "as read");
+  item->KeepSource();
+  item->lower = 2000.0f;
+  item->stationName = L"Radar";
+  expectSource(1001, 122500, L"Info", "after a change");
+  CAirspaceSource second = item->Source();
+  second.frequency = 130000;
+  item->KeepSource(second);
+  expectSource(1001, 122500, L"Info", "a second change keeps the first's copy");
+  item->SaveSourceValues();
+  expectSource(2000, 122500, L"Radar", "taken again as the file's");
   EXPECT_STREQ(item->GetClassName(), L"CAirspaceItem");
 }
 

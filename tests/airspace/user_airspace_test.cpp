@@ -54,6 +54,9 @@ TEST_F(UserAirspaces, ChangesSurviveSaveAndReload) {
   ASSERT_NE(comma, nullptr);
   ASSERT_NE(foreign, nullptr);
   EXPECT_EQ(comma->stationName, L"Tower, North");
+  // Changed as the pilot's edits change them: the file's values kept first.
+  comma->KeepSource();
+  foreign->KeepSource();
   comma->lower = 1234.5f;
   comma->stationName = L"Radar, \"East\"";
   comma->frequency = 130125;
@@ -81,7 +84,7 @@ TEST_F(UserAirspaces, ChangesSurviveSaveAndReload) {
   EXPECT_FLOAT_EQ(a->lower, 1234.5f);
   EXPECT_EQ(a->stationName, L"Radar, \"East\"");
   EXPECT_EQ(a->frequency, 130125);
-  EXPECT_EQ(a->sourceStationName, L"Tower, North") << "the key stays the file's value";
+  EXPECT_EQ(a->Source().stationName, L"Tower, North") << "the key stays the file's value";
   EXPECT_EQ(f->warningPause, kPausedForever);
   EXPECT_EQ(f->airspaceClass, kClassE);
   EXPECT_EQ(NamedIn(again, L"Plain")->warningPause, 0);
@@ -91,6 +94,7 @@ TEST_F(UserAirspaces, ChangesSurviveSaveAndReload) {
 TEST_F(UserAirspaces, WhichChangesMakeARecord) {
   Load(db, Write("Airspace/named.txt", kNamed));
   CAirspaceItem* item = Named(L"Plain");
+  item->KeepSource();  // as every change of the pilot's
   const struct {
     const char* what;
     float lower;
@@ -139,12 +143,14 @@ TEST_F(UserAirspaces, RecordsMatchOnNameAndSourceValues) {
   CAirspaceItem* item = Named(L"Alpha, Bravo");
   // The file said 122.500 for this station; the record's key says none.
   EXPECT_EQ(FindUserAirspaceRecord(records, *item), nullptr);
-  item->sourceFrequency = -16384;
+  item->frequency = -16384;
+  item->SaveSourceValues();
   CUserAirspaceRecord* found = FindUserAirspaceRecord(records, *item);
   ASSERT_NE(found, nullptr) << "names compare without case";
   EXPECT_EQ(found->type, 5);
   found->Release();
-  item->sourceStationName = L"tower, north";
+  item->stationName = L"tower, north";
+  item->SaveSourceValues();
   EXPECT_EQ(FindUserAirspaceRecord(records, *item), nullptr) << "stations compare with case";
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/memory/FixedAllocPool.h"
-#include "waypoints/point/PackedText.h"
+#include "core/text/PackedText.h"
 
 namespace {
 

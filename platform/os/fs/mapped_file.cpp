@@ -44,13 +44,18 @@ void MappedFile::ReleaseBefore(uint64_t offset) {
   if (!m_data) return;
   const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
   const uint64_t end = std::min(offset, m_size) / page * page;
-  if (end > 0) madvise(const_cast<uint8_t*>(m_data), static_cast<size_t>(end), MADV_DONTNEED);
+  // Only what was not given back yet: a reader that releases in small steps
+  // does not walk the whole file's pages again each time.
+  if (end <= m_released) return;
+  madvise(const_cast<uint8_t*>(m_data) + m_released, static_cast<size_t>(end - m_released), MADV_DONTNEED);
+  m_released = end;
 }
 
 void MappedFile::Close() {
   if (m_data) munmap(const_cast<uint8_t*>(m_data), static_cast<size_t>(m_size));
   m_data = nullptr;
   m_size = 0;
+  m_released = 0;
   m_open = false;
 }
 

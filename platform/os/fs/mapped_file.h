@@ -25,6 +25,7 @@ class MappedFile {
  private:
   const uint8_t* m_data = nullptr;
   uint64_t m_size = 0;
+  uint64_t m_released = 0;  // the pages before it are given back
   bool m_open = false;
 };
 

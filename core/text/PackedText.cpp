@@ -1,4 +1,4 @@
-#include "waypoints/point/PackedText.h"
+#include "core/text/PackedText.h"
 
 #include <cstdint>
 
