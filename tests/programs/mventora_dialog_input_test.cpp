@@ -88,8 +88,8 @@ TEST_F(MventoraDialogInput, StepsAndArrowsActOnTheFieldInFocus) {
       // Radius1 up by the large step, down by the small one.
       "  Radius1\n  5.90km\n",
       // The MacCready stays; every field tapped took its own step.
-      "  Task time\n  00:15\n  Start alt. [m]\n  1050\n  Start gsp. [km/h]\n  131\n",
-      "  Below alt. [m]\n  1001\n  Below time [s]\n  20\n",
+      "  Task time\n  00:15\n  Start procedure\n  Start alt. [m]\n  1050\n  Start gsp. [km/h]\n  131\n",
+      "  Before start\n  Below alt. [m]\n  1001\n  Below time [s]\n  20\n",
       "  Mc [m/s] - 93km/h\n  0.0\n",
       // Task time 00:15 up twice and down once by the arrows.
       "  Task time\n  00:16\n",
