@@ -25,8 +25,8 @@ void WriteBitmapFace(const fs::path& file, int pixels) {
   std::ofstream out(file);
   out << "STARTFONT 2.1\nFONT -test-" << kBitmapFamily << "-Medium-R-Normal--" << pixels << "-" << pixels * 10
       << "-75-75-C-" << width * 10 << "-ISO10646-1\nSIZE " << pixels << " 75 75\nFONTBOUNDINGBOX " << width << " "
-      << pixels << " 0 -2\nSTARTPROPERTIES 6\nFAMILY_NAME \"" << kBitmapFamily << "\"\nWEIGHT_NAME \"Medium\"\n"
-      << "SLANT \"R\"\nPIXEL_SIZE " << pixels << "\nFONT_ASCENT " << ascent << "\nFONT_DESCENT 2\nENDPROPERTIES\n"
+      << pixels << " 0 -2\nSTARTPROPERTIES 9\nFAMILY_NAME \"" << kBitmapFamily << "\"\nWEIGHT_NAME \"Medium\"\n"
+      << "SLANT \"R\"\nSPACING \"C\"\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nPIXEL_SIZE " << pixels << "\nFONT_ASCENT " << ascent << "\nFONT_DESCENT 2\nENDPROPERTIES\n"
       << "CHARS 95\n";
   for (int code = 32; code < 127; ++code) {
     out << "STARTCHAR c" << code << "\nENCODING " << code << "\nSWIDTH 500 0\nDWIDTH " << width << " 0\nBBX " << width

@@ -65,7 +65,7 @@ TEST_P(MventoraProductPicture, ThePictureShowsInItsControl) {
               6)
         << output;
   EXPECT_GE(where.Height(), 32) << c.dialog << ": a picture one can make out\n" << output;
-  EXPECT_GT(CountColour(*picture, where, kPictureSkyColour), where.Height() * 4) << c.dialog << "\n" << output;
+  EXPECT_GT(CountColour(*picture, where, kPictureSkyColour), 300) << c.dialog << "\n" << output;
   EXPECT_GT(CountColour(*picture, where, kPictureSunColour), 10) << c.dialog << "\n" << output;
 }
 
