@@ -114,9 +114,11 @@ void RegisterTemplates() {
   RegisterKeyboardTemplates();
 }
 
-// What the pages' bases ask of the program: the on-screen keyboard ("Keyb").
+// What the pages' bases ask of the program: the on-screen keyboard ("Keyb"),
+// and the program's own name for the titles that hold it.
 class CWizardUiHost : public CUiHost {
  public:
+  std::wstring ProductName() override { return TranslatedText(0, L"Fetchwing"); }
   void QueueNotice(const UiNotice&) override {}
   bool IsCalibrationMode() override { return false; }
   bool IsNewerDevice() override { return false; }

@@ -1,5 +1,7 @@
 #include "programs/fetchwing/WizardScript.h"
 
+#include "platform/ui/display/display_link.h"
+
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -228,7 +230,7 @@ bool CWizardScript::ProgramDo(const std::string& verb, const std::string& arg) {
     return true;
   }
   if (verb == "title") {
-    std::printf("title: %s\n", WideToUtf8(GetWindowText(GetMainWindow())).c_str());
+    std::printf("title: %s\n", WideToUtf8(plat::DisplayTitle()).c_str());
     std::fflush(stdout);
     return true;
   }

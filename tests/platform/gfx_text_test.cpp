@@ -232,16 +232,19 @@ TEST(Fonts, FitCountsTheCharactersThatFit) {
   DeleteDC(dc);
 }
 
-TEST(Fonts, FamiliesAreEnumeratedAsTrueType) {
-  std::set<std::wstring> faces;
+// The installed families, once each: the scalable DejaVu ones among them.
+TEST(Fonts, TheInstalledFamiliesAreEnumeratedOnceEach) {
+  std::multiset<std::wstring> faces;
   auto collect = [](const ENUMLOGFONTW* f, const TEXTMETRICW* tm, DWORD type, LPARAM p) -> int {
-    EXPECT_EQ(type, TRUETYPE_FONTTYPE);
     EXPECT_GT(tm->tmHeight, 0);
-    reinterpret_cast<std::set<std::wstring>*>(p)->insert(f->elfLogFont.lfFaceName);
+    auto* all = reinterpret_cast<std::multiset<std::wstring>*>(p);
+    all->insert(f->elfLogFont.lfFaceName);
+    if (std::wstring(f->elfLogFont.lfFaceName).starts_with(L"DejaVu Sans")) EXPECT_EQ(type, TRUETYPE_FONTTYPE);
     return 1;
   };
   EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&faces)), 1);
-  EXPECT_EQ(faces.size(), 4u);
+  EXPECT_EQ(faces.count(L"DejaVu Sans"), 1u);
+  EXPECT_EQ(faces.count(L"DejaVu Sans Mono"), 1u);
   int styles = 0;
   auto count = [](const ENUMLOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) -> int {
     ++*reinterpret_cast<int*>(p);

@@ -145,6 +145,21 @@ bool PrintControlMeasure(HWND control, int id) {
   return true;
 }
 
+bool PrintComboRows(int id) {
+  HWND control = id > 0 ? CTestDriver::Control(id) : nullptr;
+  if (!control || GetClassName(control) != L"ComboBox") return false;
+  const int count = static_cast<int>(SendMessage(control, CB_GETCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    const auto length = static_cast<size_t>(SendMessage(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0));
+    std::wstring text(length + 1, L'\0');
+    SendMessage(control, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    std::printf("rows %d: %s\n", id, OneLine(text).c_str());
+  }
+  std::fflush(stdout);
+  return true;
+}
+
 std::vector<std::wstring> ListRowTexts(HWND list, int columns) {
   CListCtrl* control = static_cast<CListCtrl*>(CWnd::FromHandle(list));
   std::vector<std::wstring> rows;
@@ -354,7 +369,7 @@ bool CPilotScript::Ready(const std::string& verb, const std::string& arg) {
     return control && IsWindowEnabled(control);
   }
   if (verb == "set" || verb == "select" || verb == "check" || verb == "drag" || verb == "hold-row" || verb == "drag-row" ||
-      verb == "measure" || verb == "measure-under" || verb == "caption" || verb == "check-layout")
+      verb == "measure" || verb == "measure-under" || verb == "caption" || verb == "check-layout" || verb == "rows")
     return CTestDriver::ActiveDialog() != nullptr;
   return ProgramReady(verb, arg);
 }
@@ -419,6 +434,8 @@ void CPilotScript::Do(const std::string& verb, const std::string& arg) {
   } else if (verb == "caption") {
     std::printf("caption: %s\n", OneLine(GetWindowText(CTestDriver::ActiveDialog())).c_str());
     std::fflush(stdout);
+  } else if (verb == "rows") {
+    if (!PrintComboRows(std::atoi(arg.c_str()))) Fail("the active dialog shows no such list");
   } else if (verb == "input-panel") {
     RECT panel{};
     if (GetInputPanel(&panel))

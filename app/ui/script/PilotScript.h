@@ -27,6 +27,7 @@
 //                      the screen and its text's extent in its font (PrintControlMeasure)
 //   measure-under ID   as measure, for the control ID of the dialog the active one was opened over
 //   caption            "caption: TEXT", the active dialog's own title
+//   rows ID            "rows ID: TEXT" for each row the active dialog's combo ID offers
 //   input-panel        "input panel: LEFT TOP RIGHT BOTTOM" while the docked keyboard is up, else "input panel: down"
 //   shot FILE.png      the screen as a picture
 //   hold X Y           a tap-and-hold at screen pixel X, Y
@@ -129,6 +130,9 @@ plat::HWND FindShownControl(const std::wstring& text);
 // rectangle on the screen and the extent of its text (its longest line) in
 // its own font; false when there is no such control.
 bool PrintControlMeasure(plat::HWND control, int id);
+// "rows ID: TEXT" a row of the active dialog's (or its shown page's) combo
+// ID; false when there is no such combo.
+bool PrintComboRows(int id);
 // The active dialog's layout faults said, a line each.
 void PrintLayoutFaults();
 // A list view's rows: the first columns' texts, joined by " | ".

@@ -7,6 +7,7 @@
 #include "core/locale/Localization.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/XmlProfileArchive.h"
+#include "dialogs/app/about/ProductPicture.h"
 #include "dialogs/app/common/DialogTemplates.h"
 #include "dialogs/app/profiles/ProfileNames.h"
 #include "dialogs/app/profiles/SaveAsDlg.h"
@@ -48,11 +49,14 @@ std::wstring Filled(int32_t id, const wchar_t* english, const std::wstring& path
 
 DialogTemplate ProfileTemplate(int id, int cx, int cy, bool title, const wchar_t* caption) {
   constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
-  const int top = title ? 16 : 2;
+  // The picture heads the title's row, or stands left of the list without one.
+  constexpr int kPicture = 24;
+  const int top = title ? kPicture + 4 : 2;
+  const int left = title ? 2 : kPicture + 4;
   const int buttons = cy - 34;
-  dlgt::Items items;
-  if (title) items.push_back(dlgt::Label(kTitleId, 2, 2, cx - 4, 12, L"Select settings profile"));
-  items.push_back({kProfileListId, L"SysListView32", L"", 2, top, cx - 4, buttons - top - 2,
+  dlgt::Items items{ProductPictureItem(2, 2, kPicture, kPicture)};
+  if (title) items.push_back(dlgt::Label(kTitleId, kPicture + 4, 8, cx - kPicture - 6, 12, L"Select settings profile"));
+  items.push_back({kProfileListId, L"SysListView32", L"", left, top, cx - left - 2, buttons - top - 2,
                    kShown | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, 0});
   const int w = (cx - 8) / 3;
   items.push_back(dlgt::Button(kProfileNewId, 2, buttons, w, 14, L"New..."));
@@ -159,6 +163,7 @@ void CSelectProfileDlg::ReadSelection() {
 
 bool CSelectProfileDlg::OnInitDialogBody() {
   CVtxDialog::OnInitDialogBody();
+  ShowProductPicture(m_hWnd);
   m_list.SubclassDlgItem(kProfileListId, this);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   RECT client{};

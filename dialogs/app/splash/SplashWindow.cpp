@@ -11,6 +11,7 @@
 #include "core/screen/ScreenMetrics.h"
 #include "core/screen/WindowTexts.h"
 #include "dialogs/app/about/ProductName.h"
+#include "dialogs/app/about/ProductPicture.h"
 #include "dialogs/app/common/DialogTemplates.h"
 #include "dialogs/app/splash/SplashPicture.h"
 #include "platform/ui/window/paint.h"
@@ -39,15 +40,19 @@ DialogItemTemplate Centred(int id, int y, int width, int height, const wchar_t* 
   return item;
 }
 
+// The picture heads the window, the lines under it.
 DialogTemplate SplashTemplate(int id, int width) {
+  constexpr int kPicture = 30;
+  constexpr int kBelow = kPicture + 4;
   dlgt::Items items = {
-      Centred(CSplashWindow::kTitleId, 6, width, 12, L"Owner"),
-      Centred(CSplashWindow::kVersionId, 20, width, 12, L""),
-      Centred(CSplashWindow::kStatusId, 36, width, 12, L"Loading. Please wait..."),
-      {CSplashWindow::kProgressId, L"msctls_progress32", L"", 8, 52, width - 16, 8, WS_CHILD | WS_VISIBLE | WS_BORDER, 0},
-      Centred(CSplashWindow::kRightsId, 66, width, 10, L"Copyright (C) Skarvel. All rights reserved."),
+      ProductPictureItem(4, 4, width - 8, kPicture),
+      Centred(CSplashWindow::kTitleId, kBelow + 2, width, 12, L"Owner"),
+      Centred(CSplashWindow::kVersionId, kBelow + 16, width, 12, L""),
+      Centred(CSplashWindow::kStatusId, kBelow + 32, width, 12, L"Loading. Please wait..."),
+      {CSplashWindow::kProgressId, L"msctls_progress32", L"", 8, kBelow + 48, width - 16, 8, WS_CHILD | WS_VISIBLE | WS_BORDER, 0},
+      Centred(CSplashWindow::kRightsId, kBelow + 62, width, 10, L"Copyright (C) Skarvel. All rights reserved."),
   };
-  return FontDialogTemplate(id, WS_POPUP | WS_BORDER, L"", width, 80, std::move(items));
+  return FontDialogTemplate(id, WS_POPUP | WS_BORDER, L"", width, kBelow + 76, std::move(items));
 }
 
 void SetText(HWND window, int id, const std::wstring& text) {
@@ -86,6 +91,7 @@ intptr_t CSplashWindow::SplashProc(HWND window, UINT message, WPARAM, LPARAM lPa
 // replaces the window's own texts.
 void CSplashWindow::OnOpen(HWND window) {
   TranslateWindowTexts(window);
+  ShowProductPicture(window);
   HWND named = GetDlgItem(window, kSplashPictureId);
   if (!named) return;
   ShowWindow(named, SW_HIDE);
@@ -96,6 +102,7 @@ void CSplashWindow::OnOpen(HWND window) {
   if (!m_picture) return;
   for (int id : kPictureTexts)
     if (HWND control = GetDlgItem(window, id)) ShowWindow(control, SW_HIDE);
+  if (HWND own = GetDlgItem(window, kProductPictureControl)) ShowWindow(own, SW_HIDE);
 }
 
 bool CSplashWindow::OnPaint(HWND window) {

@@ -84,6 +84,19 @@ bool CDisplay::TakeEvent(InputEvent& event) {
 
 int CDisplay::SaveScreen(const std::string& path) { return SavePng(*m_screen, path); }
 
+void CDisplay::SetTitle(const std::wstring& title) {
+  {
+    std::lock_guard guard(m_titleLock);
+    m_title = title;
+  }
+  ShowTitle(title);
+}
+
+std::wstring CDisplay::Title() const {
+  std::lock_guard guard(m_titleLock);
+  return m_title;
+}
+
 bool NoDisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");

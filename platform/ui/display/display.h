@@ -45,6 +45,9 @@ class CDisplay {
   // Ends a PumpInput that waits on another thread.
   void Wake();
   int SaveScreen(const std::string& path);
+  // The title bar's text; a window shows it in its own bar.
+  void SetTitle(const std::wstring& title);
+  std::wstring Title() const;
 
  protected:
   explicit CDisplay(std::unique_ptr<CSurface> screen) : m_screen(std::move(screen)) {}
@@ -53,6 +56,7 @@ class CDisplay {
   virtual void Collect(uint32_t timeoutMs);
   // Rouses the backend's wait after a post or a wake.
   virtual void Signal() {}
+  virtual void ShowTitle(const std::wstring&) {}
   bool TakeEvent(InputEvent& event);
   bool HasQueued();
   bool WaitQueued(uint32_t timeoutMs);
@@ -64,6 +68,8 @@ class CDisplay {
   std::condition_variable m_ready;
   std::deque<InputEvent> m_queue;
   bool m_woken = false;
+  mutable std::mutex m_titleLock;  // the title is set on the UI thread, read by any
+  std::wstring m_title;
 };
 
 // True when there is no display to open a window on.

@@ -5,15 +5,31 @@
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
+#include "platform/ui/window/title_target.h"
 #include "platform/ui/window/window.h"
+
+#include <atomic>
 
 namespace plat {
 
+namespace {
+std::atomic<CDisplay*> g_attached{nullptr};
+}
+
+std::wstring DisplayTitle() {
+  CDisplay* display = g_attached.load();
+  return display ? display->Title() : std::wstring();
+}
+
 void AttachDisplay(CDisplay* display) {
+  g_attached = display;
   if (!display) {
     SetPaintTarget(nullptr, nullptr);
+    SetTitleTarget(nullptr);
     return;
   }
+  SetTitleTarget([display](const std::wstring& title) { display->SetTitle(title); });
+  if (HWND main = GetMainWindow()) display->SetTitle(GetWindowText(main));
   ScreenConfig config = GetScreenConfig();
   config.width = display->Width();
   config.height = display->Height();

@@ -2,6 +2,7 @@
 // Joins the window layer to a display: windows paint into the display's screen,
 // painted areas are presented, and the display's stylus and keys become messages.
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/display/display.h"
 
@@ -9,6 +10,8 @@ namespace plat {
 
 // Null goes back to the in-memory screen. The screen configuration takes the display's size.
 void AttachDisplay(CDisplay* display);
+// What the attached display's title bar shows; empty without a display.
+std::wstring DisplayTitle();
 
 // Turns display input into the window layer's messages.
 class CDisplayInputSink : public IDisplayInput {

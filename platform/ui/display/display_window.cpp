@@ -68,6 +68,8 @@ class CWindowDisplay final : public CDisplay {
   }
 
  protected:
+  void ShowTitle(const std::wstring& title) override { SDL_SetWindowTitle(m_window, WideToUtf8(title).c_str()); }
+
   void Signal() override {
     SDL_Event e{};
     e.type = m_wakeEvent;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cwctype>
 #include <map>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "platform/os/text/text.h"
 #include "platform/ui/gfx/font_bytes.h"
+#include "platform/ui/gfx/font_catalog.h"
 
 namespace plat {
 namespace {
@@ -33,9 +35,11 @@ bool EngineReady() {
 }
 
 // The engine reads the face from the mapped file, which outlives the font.
-TTF_Font* OpenFromBytes(const FontBytes& bytes, int pixelSize) {
+// A file made in fixed sizes is opened at its strike: the engine takes the
+// size as the strike's index for such a file.
+TTF_Font* OpenFromBytes(const FontBytes& bytes, int pixelSize, int strike = -1) {
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
-  return source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
+  return source ? TTF_OpenFontRW(source, 1, strike >= 0 ? strike : pixelSize) : nullptr;
 }
 
 enum class Family { kSans, kSansCondensed, kMono, kSerif };
@@ -91,6 +95,36 @@ int ProbeCellHeight(const std::string& path) {
   return height;
 }
 
+// The faces the built-in files draw: they keep them, so that the handheld's
+// names and the dialogs measured with them stay as they are.
+bool DrawnByBuiltInFiles(const std::wstring& folded) {
+  static const wchar_t* const kBuiltIn[] = {L"dejavu sans", L"dejavu sans condensed", L"dejavu sans mono",
+                                            L"dejavu serif", L"tahoma"};
+  for (const wchar_t* name : kBuiltIn)
+    if (folded == name) return true;
+  return false;
+}
+
+// Another family fontconfig knows by the face's name; false when it knows none.
+bool ResolveInstalledFont(const LOGFONTW& font, FontFile& file) {
+  std::wstring face(font.lfFaceName, wcsnlen(font.lfFaceName, LF_FACESIZE));
+  std::wstring folded = face;
+  for (auto& c : folded) c = static_cast<wchar_t>(std::towlower(c));
+  if (face.empty() || DrawnByBuiltInFiles(folded)) return false;
+  const int pixels = font.lfHeight != 0 ? std::abs(static_cast<int>(font.lfHeight)) : kDefaultPixelSize;
+  const FontFamilyFile found = FindFamilyFile(face, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0, pixels);
+  if (found.path.empty()) return false;
+  file.path = found.path;
+  file.strike = found.scalable ? -1 : found.strike;
+  file.pixelSize = pixels;
+  // A positive height is the cell: as the built-in faces, an em size from it.
+  if (found.scalable && font.lfHeight > 0) {
+    const int cell = ProbeCellHeight(file.path);
+    if (cell > 0) file.pixelSize = std::max(1, static_cast<int>(std::lround(font.lfHeight * double(kProbeSize) / cell)));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string FontDirectory() { return "/usr/share/fonts/truetype/dejavu"; }
@@ -98,6 +132,11 @@ std::string FontDirectory() { return "/usr/share/fonts/truetype/dejavu"; }
 FontFile ResolveFont(const LOGFONTW& font) {
   std::lock_guard<std::recursive_mutex> lock(EngineLock());
   FontFile file;
+  if (ResolveInstalledFont(font, file)) {
+    file.underline = font.lfUnderline != 0;
+    file.strikeOut = font.lfStrikeOut != 0;
+    return file;
+  }
   file.path = FontDirectory() + "/" + FileName(FamilyOf(font), font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0);
   file.underline = font.lfUnderline != 0;
   file.strikeOut = font.lfStrikeOut != 0;
@@ -122,7 +161,7 @@ std::shared_ptr<CFontFace> CFontFace::Open(const FontFile& file) {
   if (it != cache.end()) return it->second;
   if (!EngineReady() || file.pixelSize <= 0) return nullptr;
   auto bytes = MapFontFile(file.path);
-  TTF_Font* font = bytes ? OpenFromBytes(*bytes, file.pixelSize) : nullptr;
+  TTF_Font* font = bytes ? OpenFromBytes(*bytes, file.pixelSize, file.strike) : nullptr;
   if (!font) return nullptr;
   std::shared_ptr<CFontFace> face(new CFontFace(font, std::move(bytes), file));
   cache.emplace(key, face);

@@ -1,6 +1,7 @@
 #pragma once
 // Font faces behind the handheld's fonts: a face name, height, weight and
-// slant are mapped onto the DejaVu family, and opened faces are shared by all
+// slant are mapped onto the DejaVu family (or an installed family of that name
+// fontconfig knows), and opened faces are shared by all
 // fonts of the same file and size.
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@ struct FontFile {
   int pixelSize = 0;  // em size in pixels
   bool underline = false;
   bool strikeOut = false;
+  int strike = -1;  // a file made in fixed sizes: the one to draw with (-1: scalable)
 };
 
 // Where the faces are looked for.

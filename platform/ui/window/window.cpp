@@ -1,5 +1,10 @@
 #include "platform/ui/window/window.h"
 
+#include <functional>
+#include <mutex>
+
+#include "platform/ui/window/title_target.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <map>
@@ -188,15 +193,40 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
   return std::exchange(rec->proc, proc);
 }
 
+namespace {
+
+// The title target is set and read under one lock; it is called outside it.
+std::mutex g_titleTargetLock;
+std::function<void(const std::wstring&)> g_titleTarget;
+
+void TellTitleTarget(const std::wstring& text) {
+  std::function<void(const std::wstring&)> target;
+  {
+    std::lock_guard guard(g_titleTargetLock);
+    target = g_titleTarget;
+  }
+  if (target) target(text);
+}
+
+}  // namespace
+
+void SetTitleTarget(std::function<void(const std::wstring&)> target) {
+  std::lock_guard guard(g_titleTargetLock);
+  g_titleTarget = std::move(target);
+}
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: return TRUE;
     case WM_SETTEXT: {
-      auto lock = LockTable();
-      WindowRecord* rec = Find(hwnd);
-      if (rec == nullptr) return FALSE;
       const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
-      rec->text = text ? text : L"";
+      {
+        auto lock = LockTable();
+        WindowRecord* rec = Find(hwnd);
+        if (rec == nullptr) return FALSE;
+        rec->text = text ? text : L"";
+      }
+      if (hwnd == GetMainWindow()) TellTitleTarget(text ? text : L"");
       return TRUE;
     }
     case WM_GETTEXTLENGTH: {

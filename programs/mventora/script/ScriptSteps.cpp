@@ -71,6 +71,7 @@ constexpr SScriptStep kSteps[] = {
     {"measure ID", "the control ID's place on the screen and its text's extent"},
     {"measure-under ID", "as measure, for the control of the dialog the active one was opened over"},
     {"caption", "the active dialog's own title"},
+    {"rows ID", "the rows the list ID offers, a line each"},
     {"input-panel", "the docked keyboard's rectangle while it is up, else \"down\""},
     {"shot FILE.png", "the screen as a picture (a map page once the view shows a fix and its map)"},
 };
