@@ -236,7 +236,7 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
       "softkey 32091\nwait-dialog Please select waypoint\n" + keyboardUp + "press S\nsoftkey 1\n"
       "wait-dialog taskpoint\nsoftkey 1\nwait-dialog Please select waypoint\nsoftkey 2\nwait-dialog task\n" +
       keyboardGone + "print\nsoftkey 1\n"
-      "button 5\nwait-dialog menu\nchoose Goto\nwait-dialog goto\nprint\nmeasure 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
+      "button 5\nwait-dialog menu\nchoose Goto\nwait-dialog goto\ntap-row 1061 COR 14\nprint\nmeasure 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
       "press N\npress O\nsoftkey 1\nwait-dialog goto\n" + keyboardGone + "print\nsoftkey 2\n"
       "button 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\nmeasure 1061\npress-id 1061\nsoftkey 32091\nwait-dialog Keyboard\n" + keyboardUp +
       "softkey 2\nwait-dialog cursorinfo\n" + keyboardGone + "softkey 2\n"
@@ -280,7 +280,7 @@ TEST_F(MventoraTask, TheListsMakeRoomForTheKeyboardDockedUnderThem) {
   EXPECT_TRUE(Holds(output, "  > Start: SOUTH | ") || Holds(output, "  | Start: SOUTH | ")) << output;
   const std::string profile = ReadWholeFile(fs::path(root) / "My Documents" / "mVentora" / "Default.xml");
   EXPECT_TRUE(Holds(profile, "<POINT0>Name=SOUTH,")) << profile;
-  // "NO" typed for the go-to list selected NORTH instead of the row selected before.
+  // "NO" typed for the go-to list selected NORTH instead of the row the pilot tapped before.
   const size_t typed = output.find("input panel: down", output.find("dialog goto"));
   ASSERT_NE(typed, std::string::npos) << output;
   EXPECT_FALSE(Holds(output.substr(0, typed).substr(output.find("dialog goto")), "  > NORTH |")) << output;
