@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/thread/LogFile.h"
@@ -397,12 +399,26 @@ TEST(WorkerThread, SuspendHoldsTheStepsOnceTheCurrentEndsAndStartLetsThemGoOn) {
   CBlockingWorker worker(3, true);
   worker.Start();
   ASSERT_EQ(worker.m_inStep.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
-  worker.m_release.Set();
-  ASSERT_EQ(worker.Suspend(), 0);
+  // Each step is let go until the hold is had: however the threads are
+  // scheduled, the hold comes at the end of some step.
+  std::atomic<bool> held{false};
+  std::thread releaser([&] {
+    while (!held.load()) {
+      worker.m_release.Set();
+      std::this_thread::yield();
+    }
+  });
+  const int suspended = worker.Suspend();
+  held = true;
+  releaser.join();
+  ASSERT_EQ(suspended, 0);
+  const int steps = worker.m_steps.load();
+  worker.m_inStep.Reset();
   worker.m_release.Set();  // a step may begin only once let go
-  EXPECT_EQ(worker.m_steps.load(), 1);
+  EXPECT_EQ(worker.m_steps.load(), steps);
   EXPECT_EQ(worker.Start(), 0);
-  EXPECT_EQ(worker.m_secondStep.Wait(60000), plat::WAIT_OBJECT_0) << "Start let the suspended thread go on";
+  EXPECT_EQ(worker.m_inStep.Wait(60000), plat::WAIT_OBJECT_0) << "Start let the suspended thread go on";
+  EXPECT_GT(worker.m_steps.load(), steps);
 
   CRecordingWorker notStarted(1);
   EXPECT_EQ(notStarted.Suspend(), 0);
