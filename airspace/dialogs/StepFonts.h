@@ -4,20 +4,15 @@
 // owned here and deleted with it.
 #include <initializer_list>
 
-#include "platform/os/types.h"
+#include "app/ui/dialogs/ScaledFonts.h"
 
 class CWnd;
 
 class CStepFonts {
  public:
-  CStepFonts() = default;
-  ~CStepFonts();
-  CStepFonts(const CStepFonts&) = delete;
-  CStepFonts& operator=(const CStepFonts&) = delete;
   // Made from the font of the control source; handed to the buttons listed.
   void Apply(CWnd& dialog, int source, std::initializer_list<int> large, std::initializer_list<int> medium);
 
  private:
-  plat::HFONT m_large = nullptr;
-  plat::HFONT m_medium = nullptr;
+  CScaledFonts m_fonts;
 };
