@@ -187,13 +187,10 @@ TEST_F(MventoraSharedPort, TheTaskEditorsUploadReachesTheRecorder) {
 }
 
 // "Terminal..." on the Hardware page shows every sentence the recorder sends
-// while it is open, whole; within 2 s of fix time after it closes the fixes
-// are back.
+// while it is open, whole; once it closes the port is the reader's again at
+// once: the fixes the recorder sends from then on are taken.
 TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
-  // The program's clock is set beside the recorder's fixes while the port
-  // opens again: a loaded machine's time counts there as the pilot's would.
-  mvtest::IdleClockRealPace realPace;
-  StartRecorder();
+  StartRecorder({"--gps-report"});
   std::unique_ptr<CProgramRun> run = StartProgram(
       std::string(kFirstFix) +
       "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Hardware\nwait-dialog settings\n"
@@ -202,7 +199,13 @@ TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
   ASSERT_TRUE(run->WaitFor("dialog terminal\n", 180000)) << run->Output();
   // The recorder sends a fix a second of the shared clock: the terminal has several to show.
   WaitIdleClock(5000);
-  MakeHostFile("heard", "");
+  {
+    // The clock stands while the terminal closes and the port opens again:
+    // the recorder sends nothing meanwhile, however long that takes.
+    IdleClockHold hold;
+    MakeHostFile("heard", "");
+    ASSERT_TRUE(run->WaitFor("\nclock ", 180000)) << run->Output();
+  }
   const int status = run->Finish();
   m_output = run->Output();
   ASSERT_EQ(status, 0) << m_output;
@@ -210,12 +213,24 @@ TEST_F(MventoraSharedPort, TheTerminalShowsTheLineAndTheFixesComeBackAfter) {
   const std::vector<int> seconds = WholeRmcSeconds(shown);
   ASSERT_GE(seconds.size(), 3u) << shown;
   for (size_t i = 1; i < seconds.size(); ++i) EXPECT_EQ(seconds[i], seconds[i - 1] + 1) << i << "\n" << shown;
-  const long clock = LastNumberAfter(m_output, "clock ");
   const long fix = LastNumberAfter(m_output, "fix ");
-  ASSERT_GT(clock, 0) << m_output;
-  // Two seconds, and one for the clock's whole seconds (it runs on from a
-  // fix taken a little after it was sent).
-  EXPECT_LE(fix - clock, 3) << m_output;
+  ASSERT_GT(fix, 0) << m_output;
+  char taken[16];
+  std::snprintf(taken, sizeof taken, "%02ld%02ld%02ld", fix % 86400 / 3600, fix % 3600 / 60, fix % 60);
+  ASSERT_TRUE(m_sim->WaitFor(std::string("gps: sent ") + taken, 20000)) << m_sim->Output();
+  // What the recorder sent after the terminal's last sentence: a loaded
+  // machine may keep it from a second or two, never the program from a fix.
+  // The first is the terminal's when it came as the terminal closed; the
+  // next ends the cycle before it.
+  std::vector<int> after;
+  for (const std::string& sent : LinesAfter(m_sim->Output(), "gps: sent ")) {
+    const int second = std::stoi(sent.substr(0, 2)) * 3600 + std::stoi(sent.substr(2, 2)) * 60 + std::stoi(sent.substr(4, 2));
+    const int since = (second - seconds.back() + 86400) % 86400;
+    if (since >= 1 && since < 43200) after.push_back(second);
+  }
+  const auto at = std::find(after.begin(), after.end(), fix % 86400);
+  ASSERT_NE(at, after.end()) << m_sim->Output();
+  EXPECT_LE(at - after.begin(), 2) << m_sim->Output() << m_output;
   ExpectNoDataNeverShown();
 }
 

@@ -66,6 +66,7 @@ class CIdleClock {
     ::unlink(m_path.c_str());
   }
   void KeepRealPace(bool on) { m_realPace = on; }
+  void Hold(bool on) { m_held = on; }
   uint32_t Now() const { return m_counter->load(std::memory_order_acquire); }
   void Watch(pid_t pid) {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -133,7 +134,9 @@ class CIdleClock {
       const auto real = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last);
       last = now;
       std::chrono::nanoseconds step{0};
-      if (m_realPace) {
+      if (m_held) {
+        continue;
+      } else if (m_realPace) {
         step = real;
       } else if (const SLook look = Look(); look.allWaiting) {
         busy = std::chrono::nanoseconds{0};
@@ -155,6 +158,7 @@ class CIdleClock {
   const pid_t m_owner;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_realPace{false};
+  std::atomic<bool> m_held{false};
   pid_t m_tid = 0;
   std::map<pid_t, uint64_t> m_ranBefore;  // the clock's thread alone
   std::mutex m_lock;  // m_watched
@@ -197,6 +201,18 @@ IdleClockRealPace::IdleClockRealPace() {
 IdleClockRealPace::~IdleClockRealPace() {
   std::lock_guard<std::mutex> guard(g_idleClockLock);
   if (g_idleClock) g_idleClock->KeepRealPace(false);
+}
+
+IdleClockHold::IdleClockHold() {
+  std::lock_guard<std::mutex> guard(g_idleClockLock);
+  if (g_idleClock) g_idleClock->Hold(true);
+}
+
+IdleClockHold::~IdleClockHold() { Release(); }
+
+void IdleClockHold::Release() {
+  std::lock_guard<std::mutex> guard(g_idleClockLock);
+  if (g_idleClock) g_idleClock->Hold(false);
 }
 
 void WaitIdleClock(uint32_t ms) {

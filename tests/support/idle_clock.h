@@ -30,4 +30,14 @@ class IdleClockRealPace {
   IdleClockRealPace(const IdleClockRealPace&) = delete;
   IdleClockRealPace& operator=(const IdleClockRealPace&) = delete;
 };
+// While it lives (or until released) the clock stands still: what a program
+// does meanwhile takes no time of it, and a line paced by it sends nothing.
+class IdleClockHold {
+ public:
+  IdleClockHold();
+  ~IdleClockHold();
+  void Release();
+  IdleClockHold(const IdleClockHold&) = delete;
+  IdleClockHold& operator=(const IdleClockHold&) = delete;
+};
 }  // namespace mvtest

@@ -43,7 +43,7 @@ const char kAddingAMode[] =
 std::string Usage(const std::string& program, const CSimModeEntry* only) {
   std::string text;
   if (only && program == "norvik-sim") {
-    text = "usage: norvik-sim [--vario] [--pace MS] [--serial N] [--gps [--gps-flight FILE.igc] [--gps-every MS]]\n"
+    text = "usage: norvik-sim [--vario] [--pace MS] [--serial N] [--gps [--gps-flight FILE.igc] [--gps-every MS] [--gps-report]]\n"
            "                  [--root DIR --port COMn] [FILE ...]\n";
   } else {
     text = "usage: recorder-sim MODE [options] [--root DIR --port COMn] [FILE ...]\n";

@@ -19,6 +19,7 @@ extern const char kNorvikModeUsage[] =
     "               a second ($GPRMC, $GPGGA), standing at 47N 11E on today's clock\n"
     "  --gps-flight FILE.igc  plays that flight's fixes instead (not kept in memory)\n"
     "  --gps-every MS  a fix each MS milliseconds, 10 to 60000 (default 1000)\n"
+    "  --gps-report  prints \"gps: sent HHMMSS\" for each fix sent\n"
     "  IMAGE.NVK    flight images to serve; without files, two built-in flights\n";
 
 namespace {
@@ -35,8 +36,8 @@ class CNorvikMode : public CSimMode {
   int TakeOption(int argc, char** argv, int& i, std::string& error) override {
     const char* arg = argv[i];
     const auto is = [arg](const char* name) { return !std::strcmp(arg, name); };
-    if (is("--vario") || is("--gps")) {
-      (is("--vario") ? m_options.behindVario : m_options.gps) = true;
+    if (is("--vario") || is("--gps") || is("--gps-report")) {
+      (is("--vario") ? m_options.behindVario : is("--gps") ? m_options.gps : m_options.gpsReport) = true;
       return 1;
     }
     if (!is("--gps-flight") && !is("--pace") && !is("--serial") && !is("--gps-every")) return 0;

@@ -206,7 +206,13 @@ uint64_t CNorvikSimulator::LineMs() {
 void CNorvikSimulator::SendFixIfDue() {
   if (!m_options.gps || LineMs() - m_hostSpokeMs < kHostQuietMs) return;
   const std::string sentences = m_gps.Due(LineMs());
-  if (!sentences.empty()) SimWriteAll(m_fd, sentences.data(), sentences.size(), m_run);
+  if (sentences.empty()) return;
+  SimWriteAll(m_fd, sentences.data(), sentences.size(), m_run);
+  // "$GPRMC,HHMMSS": a test compares what the host took with what was sent.
+  if (m_options.gpsReport) {
+    std::printf("gps: sent %.6s\n", sentences.c_str() + 7);
+    std::fflush(stdout);
+  }
 }
 
 void CNorvikSimulator::Handle(uint8_t byte) {

@@ -28,6 +28,7 @@ class CNorvikSimulator {
     bool gps = false;  // a receiver too: fixes on the line while no host talks to it
     CSourceFlight gpsFlight;  // the fixes played; none: standing still
     int gpsEveryMs = 1000;
+    bool gpsReport = false;  // each fix's time printed as it is sent
     // A line that changes bytes: the first spoiledBlocks memory blocks go out
     // with spoiledBytes bytes (from the 100th on) changed after their CRC.
     int spoiledBlocks = 0;
