@@ -164,8 +164,10 @@ TEST(MventoraInstrumentValues, SwitchingTheVarioOnMakesAQuietSpeakerAudible) {
   const size_t first = output.find("dialog maccreadyaltitude\n");
   const size_t second = output.find("dialog maccreadyaltitude\n", first + 1);
   ASSERT_NE(second, std::string::npos) << output;
-  EXPECT_TRUE(Holds(output.substr(first, second - first), "\n  Volume\n  10\n  [ ] Auto QNH")) << "muted at 10 %\n" << output;
-  EXPECT_TRUE(Holds(output.substr(second), "\n  Volume\n  30\n  [ ] Auto QNH")) << "switched on: 30 %\n" << output;
+  // The volume field alone: the boxes after it follow whether the Reader's
+  // no-data fix (with its last altitude) has come yet.
+  EXPECT_TRUE(Holds(output.substr(first, second - first), "\n  Volume\n  10\n")) << "muted at 10 %\n" << output;
+  EXPECT_TRUE(Holds(output.substr(second), "\n  Volume\n  30\n")) << "switched on: 30 %\n" << output;
   std::ifstream in(root + "/My Documents/mVentora/Default.xml", std::ios::binary);
   const std::string profile((std::istreambuf_iterator<char>(in)), {});
   EXPECT_TRUE(Holds(profile, "<SPEAKERVOLUME>30</SPEAKERVOLUME>")) << profile.substr(0, 3000);
