@@ -17,6 +17,7 @@
 #include "core/style/ScreenScale.h"
 #include "core/thread/TickCount.h"
 #include "platform/os/thread/sync.h"
+#include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/screen.h"
@@ -142,12 +143,13 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::OnClose() {
   // A close that reaches the frame from a dialog's loop inside one of its
-  // commands (a failed script, say) waits: the command still runs on this
-  // frame. The dialog in front is cancelled, and the close comes again.
+  // commands or of a view's handler (a failed script, say) waits: the
+  // command or handler still runs on this frame and its panes. The dialog in
+  // front is cancelled, and the close comes again.
   // The close comes again from a timer, never straight from here: a handler
   // that pumps messages while it waits (a device job's cancel) would else
   // meet it again at once and never return.
-  if (m_commandDepth > 0) {
+  if (m_commandDepth > 0 || plat::GetModalLoopDepth() > 0) {
     const HWND front = plat::GetActiveWindow();
     if (front && front != m_hWnd) plat::PostMessage(front, WM_COMMAND, plat::IDCANCEL, 0);
     SetTimer(kCloseRetryTimerId, kCloseRetryMs);

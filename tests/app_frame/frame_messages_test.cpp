@@ -8,6 +8,7 @@
 #include "app/frame/FrameMessages.h"
 #include "app/ui/dialogs/VtxDialog.h"
 #include "config/settings/Settings.h"
+#include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
 #include "tests/app_frame/support/frame_fixture.h"
@@ -194,6 +195,25 @@ TEST_F(FrameMessages, MinimisingTellsTheMapViewAndClosingSavesAndEndsTheLoop) {
   EXPECT_FALSE(plat::IsWindow(hwnd));
   plat::MSG quit;
   EXPECT_TRUE(plat::PeekMessage(&quit, nullptr, plat::WM_QUIT, plat::WM_QUIT, plat::PM_NOREMOVE));
+  hwnd = nullptr;
+}
+
+// A close queued behind a press whose handler asks a question (the task
+// editor's "Append point?") reaches the frame inside the question's loop:
+// the question is cancelled and the frame stays until the handler has
+// returned; the close comes again after it.
+TEST_F(FrameMessages, ACloseThatComesWhileAQuestionIsOpenWaitsForTheHandlerBelowIt) {
+  OpenFrame(240, 320);
+  plat::PostMessage(hwnd, plat::WM_CLOSE, 0, 0);
+  EXPECT_EQ(plat::MessageBox(hwnd, L"Append point?", L"", plat::MB_YESNO | plat::MB_ICONQUESTION), plat::IDCANCEL);
+  ASSERT_TRUE(plat::IsWindow(hwnd)) << "the frame went while the handler that asked still ran on it";
+  EXPECT_EQ(app.saves, 0);
+  // The retry timer's turn, as the queue would deliver it.
+  Advance(kCloseRetryMs);
+  plat::SendMessage(hwnd, plat::WM_TIMER, kCloseRetryTimerId, 0);
+  Pump();
+  EXPECT_EQ(app.saves, 1);
+  EXPECT_FALSE(plat::IsWindow(hwnd));
   hwnd = nullptr;
 }
 

@@ -84,7 +84,9 @@ TEST(MventoraTraffic, AnApproachingAircraftIsAnnouncedByClockPositionAndDistance
   ASSERT_GE(logged.size(), 10u) << output;
   for (const std::string& line : logged)
     EXPECT_NE(std::find(reported.begin(), reported.end(), line), reported.end()) << line;
-  EXPECT_EQ(logged.back(), "LMQV::R:G123456,P,96,270,0");
+  std::string files;
+  for (const auto& entry : fs::directory_iterator(root + "/Sample/Flights")) files += entry.path().filename().string() + "\n";
+  EXPECT_EQ(logged.back(), "LMQV::R:G123456,P,96,270,0") << files << output;
   // The device's own log text is a record of the flight file.
   EXPECT_TRUE(Holds(ReadWholeFile(root + "/Sample/Flights/2004-05-25-XQW-QVM-01.igc"), "\r\nLFLAHello pilot\r\n"));
   // Without the pilot's consent the device is asked, never set up.

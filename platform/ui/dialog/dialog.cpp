@@ -45,8 +45,8 @@ intptr_t CDialog::DoModal() {
   intptr_t result = -1;
   if (dialog) {
     if (!IsDialogEnded(dialog)) ShowWindow(SW_SHOW);
-    RunMessageLoopWhile([dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
-                        [](MSG* msg) { return CWnd::WalkPreTranslateTree(nullptr, msg); });
+    RunModalLoopWhile([dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
+                      [](MSG* msg) { return CWnd::WalkPreTranslateTree(nullptr, msg); });
     if (!IsDialogEnded(dialog, &result)) result = IDCANCEL;
   }
   if (ownerWasEnabled) plat::EnableWindow(owner, TRUE);

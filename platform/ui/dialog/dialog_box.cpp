@@ -195,6 +195,20 @@ bool RunMessageLoopWhile(const std::function<bool()>& keepGoing, const std::func
   return true;
 }
 
+namespace {
+thread_local int t_modalLoopDepth = 0;
+}  // namespace
+
+bool RunModalLoopWhile(const std::function<bool()>& keepGoing, const std::function<bool(MSG*)>& preTranslate) {
+  struct SDepth {
+    SDepth() { ++t_modalLoopDepth; }
+    ~SDepth() { --t_modalLoopDepth; }
+  } depth;
+  return RunMessageLoopWhile(keepGoing, preTranslate);
+}
+
+int GetModalLoopDepth() { return t_modalLoopDepth; }
+
 intptr_t DialogBoxIndirectParam(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM initParam) {
   const HWND before = GetActiveWindow();
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
@@ -203,8 +217,8 @@ intptr_t DialogBoxIndirectParam(const DialogTemplate& tmpl, HWND owner, DLGPROC 
   intptr_t result = -1;
   if (dialog) {
     if (!IsDialogEnded(dialog)) ShowWindow(dialog, SW_SHOW);
-    RunMessageLoopWhile([dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
-                        [dialog](MSG* msg) { return IsDialogMessage(dialog, msg) != 0; });
+    RunModalLoopWhile([dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
+                      [dialog](MSG* msg) { return IsDialogMessage(dialog, msg) != 0; });
     if (!IsDialogEnded(dialog, &result)) result = IDCANCEL;
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
