@@ -15,24 +15,28 @@ bool CRecoveryFile::Path(std::wstring& path) const {
 
 // The folder and path are looked at once, when the archive is made: this
 // runs for every fix.
+CStateArchive& CRecoveryFile::ArchiveLocked() {
+  if (!m_archive) m_archive = std::make_unique<CStateArchive>(RecoveryFilePath(RecoveryFolder(), m_name));
+  return *m_archive;
+}
+
 bool CRecoveryFile::WithArchive(const std::function<void(CStateArchive&)>& f) {
   if (!RecoveryEnabled()) return false;
   std::lock_guard<std::mutex> guard(m_lock);
-  if (!m_archive) m_archive = std::make_unique<CStateArchive>(RecoveryFilePath(RecoveryFolder(), m_name));
-  f(*m_archive);
+  f(ArchiveLocked());
   return true;
 }
 
+// Asked for every fix: no function object is made for the question.
 bool CRecoveryFile::Save(bool force, const std::function<void(CStateArchive&)>& write) {
-  bool saved = true;
-  WithArchive([&](CStateArchive& archive) {
-    // Every fix asks; the record is built only when it is written.
-    if (!force && !archive.IsDueForSave()) return;
-    archive.Open(CStateArchive::kWrite);
-    write(archive);
-    saved = archive.IsOk() && archive.Save(force, false) == 1;
-  });
-  return saved;
+  if (!RecoveryEnabled()) return true;
+  std::lock_guard<std::mutex> guard(m_lock);
+  CStateArchive& archive = ArchiveLocked();
+  // The record is built only when it is written.
+  if (!force && !archive.IsDueForSave()) return true;
+  archive.Open(CStateArchive::kWrite);
+  write(archive);
+  return archive.IsOk() && archive.Save(force, false) == 1;
 }
 
 bool CRecoveryFile::Load(const std::function<bool(CStateArchive&)>& read) {

@@ -32,6 +32,7 @@ class CRecoveryFile {
 
  private:
   bool Path(std::wstring& path) const;
+  CStateArchive& ArchiveLocked();
 
   const wchar_t* m_name;
   std::mutex m_lock;

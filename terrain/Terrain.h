@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/objects/SyncObj.h"
@@ -106,6 +107,8 @@ class CTerrain : public ITerrainElevation {
   // Every section and every listed tile's blocks lie within the file, and the
   // tiles within the area the head names.
   bool CheckBody() const;
+  uint32_t TileCount() const;
+  const uint8_t* TileAt(uint32_t index) const;
   // Pointer to the bytes of a tile's elevation block, or null.
   const uint8_t* ElevationBlock(const uint8_t* tile, int32_t* size) const;
 
@@ -125,7 +128,10 @@ class CTerrain : public ITerrainElevation {
   double m_tileWidth = 0, m_tileHeight = 0;
   double m_vectorUnit = 0;
   double m_tileUnitsX = 65536, m_tileUnitsY = 32768;
-  std::vector<std::unique_ptr<uint8_t[]>> m_tiles;
+  // Only the listed tiles: a map covers a small part of a grid of up to
+  // millions of cells, so the grid itself is not kept.
+  std::vector<uint8_t> m_tileBytes;                  // kTileRecordSize bytes a tile
+  std::unordered_map<uint32_t, uint32_t> m_tileSlot;  // grid cell -> tile number
   bool m_present[18] = {};
   bool m_hasBands = false;
   CCritSec m_walkLock;  // guards the list of walks only

@@ -27,9 +27,8 @@ bool CTerrain::CheckBody() const {
   const bool hasArea = std::isfinite(west) && std::isfinite(east) && std::isfinite(south) &&
                        std::isfinite(north) && east > west && north > south;
   const uint64_t wrcr = vtm::Get<uint32_t>(h, vtm::kHdrWrcr);
-  for (const auto& tile : m_tiles) {
-    if (!tile) continue;
-    const uint8_t* t = tile.get();
+  for (uint32_t i = 0; i < TileCount(); ++i) {
+    const uint8_t* t = TileAt(i);
     const double lon = vtm::Get<double>(t, vtm::kTileLon), lat = vtm::Get<double>(t, vtm::kTileLat);
     if (hasArea && (lon < west - m_tileWidth || lon > east + m_tileWidth || lat < south - m_tileHeight ||
                     lat > north + m_tileHeight))

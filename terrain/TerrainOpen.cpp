@@ -32,7 +32,9 @@ void CTerrain::Close() {
   for (auto& view : m_views) view.reset();
   m_stream.reset();
   m_header.reset();
-  m_tiles.clear();
+  m_tileBytes.clear();
+  m_tileBytes.shrink_to_fit();
+  m_tileSlot.clear();
   m_fileSize = 0;
   m_columns = m_rows = m_columnOffset = m_rowOffset = 0;
   m_rowStride = m_altStart = m_vectorRecordSize = m_tileRecords = m_vertexCapacity = 0;
@@ -125,8 +127,8 @@ bool CTerrain::MakeSectionViews() {
 bool CTerrain::LoadTileTable() {
   const uint32_t recordSize = vtm::Get<uint32_t>(m_header.get(), vtm::kHdrTileRecordSize);
   auto items = CreateStrmPtr(L"TerrainItem", m_stream.get(), static_cast<int32_t>(recordSize), 100, vtm::kHeaderSize);
-  m_tiles.clear();
-  m_tiles.resize(static_cast<size_t>(m_columns) * m_rows);
+  m_tileBytes.clear();
+  m_tileSlot.clear();
   const uint32_t copy = std::min<uint32_t>(recordSize, vtm::kTileRecordSize);
   for (uint32_t i = 0; i < m_tileRecords; ++i) {
     const uint8_t* record = items ? items->MoveRecordPtr(STRM_BEGIN, static_cast<int32_t>(i), 1) : nullptr;
@@ -141,11 +143,10 @@ bool CTerrain::LoadTileTable() {
     if (std::fabs(c) > m_columns || std::fabs(r) > m_rows) continue;
     const int column = Nint(c) + m_columnOffset, row = Nint(r) + m_rowOffset;
     if (column >= 0 && column < m_columns && row >= 0 && row < m_rows) {
-      auto& slot = m_tiles[static_cast<size_t>(row) * m_columns + column];
-      if (!slot) {
-        slot = std::make_unique<uint8_t[]>(vtm::kTileRecordSize);
-        std::memset(slot.get(), 0, vtm::kTileRecordSize);
-        std::memcpy(slot.get(), record, copy);
+      const uint32_t cell = static_cast<uint32_t>(row) * static_cast<uint32_t>(m_columns) + column;
+      if (m_tileSlot.try_emplace(cell, TileCount()).second) {  // the first record of a cell counts
+        m_tileBytes.resize(m_tileBytes.size() + vtm::kTileRecordSize, 0);
+        std::memcpy(m_tileBytes.data() + m_tileBytes.size() - vtm::kTileRecordSize, record, copy);
       }
     }
     if (vtm::kTileIso300 + 8 <= static_cast<int>(copy) && vtm::Get<int32_t>(record, vtm::kTileIso300 + 4) > 0)

@@ -27,8 +27,15 @@ void CTerrain::LocateTile(double longitude, double latitude, int* column, int* r
 }
 
 const uint8_t* CTerrain::GetTile(int column, int row) const {
-  if (m_tiles.empty() || column < 0 || row < 0 || column >= m_columns || row >= m_rows) return nullptr;
-  return m_tiles[static_cast<size_t>(row) * m_columns + column].get();
+  if (m_tileSlot.empty() || column < 0 || row < 0 || column >= m_columns || row >= m_rows) return nullptr;
+  const auto found = m_tileSlot.find(static_cast<uint32_t>(row) * static_cast<uint32_t>(m_columns) + column);
+  return found == m_tileSlot.end() ? nullptr : TileAt(found->second);
+}
+
+uint32_t CTerrain::TileCount() const { return static_cast<uint32_t>(m_tileBytes.size() / vtm::kTileRecordSize); }
+
+const uint8_t* CTerrain::TileAt(uint32_t index) const {
+  return m_tileBytes.data() + static_cast<size_t>(index) * vtm::kTileRecordSize;
 }
 
 const uint8_t* CTerrain::ElevationBlock(const uint8_t* tile, int32_t* size) const {
@@ -42,7 +49,7 @@ const uint8_t* CTerrain::ElevationBlock(const uint8_t* tile, int32_t* size) cons
 double CTerrain::GetElevation(double longitude, double latitude, double* spread) const {
   if (spread) *spread = kNone;
   if (!IsOpen() || m_altStart == 0 || m_altStart >= m_fileSize || m_header[vtm::kHdrElevationOff] != 0 ||
-      m_tiles.empty() || IsNone(longitude) || IsNone(latitude))
+      m_tileSlot.empty() || IsNone(longitude) || IsNone(latitude))
     return kNone;
   int column, row;
   LocateTile(longitude, latitude, &column, &row);
@@ -140,13 +147,13 @@ bool CTerrain::GetCentre(double* longitude, double* latitude) const {
   double east = vtm::Get<float>(h, vtm::kHdrEast), north = vtm::Get<float>(h, vtm::kHdrNorth);
   if (!(east >= -M_PI && east <= M_PI)) {
     east = west;
-    for (const auto& tile : m_tiles)
-      if (tile) east = std::max(east, vtm::Get<double>(tile.get(), vtm::kTileLon) + m_tileWidth);
+    for (uint32_t i = 0; i < TileCount(); ++i)
+      east = std::max(east, vtm::Get<double>(TileAt(i), vtm::kTileLon) + m_tileWidth);
   }
   if (!(north >= -M_PI / 2 && north <= M_PI / 2)) {
     north = south;
-    for (const auto& tile : m_tiles)
-      if (tile) north = std::max(north, vtm::Get<double>(tile.get(), vtm::kTileLat) + m_tileHeight);
+    for (uint32_t i = 0; i < TileCount(); ++i)
+      north = std::max(north, vtm::Get<double>(TileAt(i), vtm::kTileLat) + m_tileHeight);
   }
   if (longitude) *longitude = (west + east) / 2;
   if (latitude) *latitude = (south + north) / 2;

@@ -10,7 +10,12 @@ namespace {
 constexpr uint32_t kLocale = 1033;
 }
 
-std::wstring FormatInt(int64_t value) { return std::to_wstring(value); }
+// The same digits as std::to_wstring, without its formatted print.
+std::wstring FormatInt(int64_t value) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::wstring(buf, res.ptr);
+}
 
 // The shortest form that reads back to the same double, where the automation
 // conversion keeps only 15 digits.

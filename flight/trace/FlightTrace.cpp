@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 
 #include "core/geo/Geodesy.h"
 #include "core/io/StateArchive.h"
@@ -44,7 +46,8 @@ void CFlightTrace::ResetLocked(int32_t capacity) {
   m_points.reset();
   m_capacity = 0;
   if (capacity > 0) {
-    m_points.reset(new (std::nothrow) TracePoint[static_cast<size_t>(capacity)]);
+    static_assert(std::is_trivially_copyable_v<TracePoint> && std::is_trivially_destructible_v<TracePoint>);
+    m_points.reset(static_cast<TracePoint*>(std::malloc(static_cast<size_t>(capacity) * sizeof(TracePoint))));
     if (m_points) m_capacity = capacity;
   }
   ClearFromLocked(0);

@@ -11,6 +11,7 @@
 // therefore never frees the array under a reader. The recovery archive has
 // its own lock, taken before (never inside) the trace lock.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,7 +91,13 @@ class CFlightTrace {
   bool WriteFullLocked(CStateArchive& archive);
 
   mutable std::mutex m_lock;
-  std::unique_ptr<TracePoint[]> m_points;
+  struct FreePoints {
+    void operator()(TracePoint* points) const { std::free(points); }
+  };
+  // Raw storage: a slot is written whole before it is read (a new point, the
+  // recovery, the thinning of a full trace), so a trace of many hours costs
+  // its pages only as the flight fills them.
+  std::unique_ptr<TracePoint[], FreePoints> m_points;
   int32_t m_capacity = 0;
   int32_t m_count = 0;
   TracePoint m_minimum;

@@ -50,10 +50,19 @@ int Whole(double value) {
 int WholeDegrees(double radians) { return (720 + Whole(std::fmod(radians * kIgcLoggerRecordsRadToDeg, 360.0))) % 360; }
 int Speed100(double metresPerSecond) { return std::max(0, Whole(metresPerSecond * 360.0)); }
 
+// "hhmmss" as "%02d%02d%02d" prints it; made for every fix, so the usual
+// two-digit fields skip the formatted print.
 std::wstring IgcLoggerRecordsTimeText(double time) {
   int h, m, s;
   SplitTimeRounded(time, h, m, s);
-  return FormattedText(L"%02d%02d%02d", h, m, s);
+  const int fields[] = {h, m, s};
+  std::wstring text;
+  for (int v : fields) {
+    if (v < 0 || v > 99) return FormattedText(L"%02d%02d%02d", h, m, s);
+    text += static_cast<wchar_t>(L'0' + v / 10);
+    text += static_cast<wchar_t>(L'0' + v % 10);
+  }
+  return text;
 }
 }  // namespace
 

@@ -182,7 +182,7 @@ void CTerrain::PrepareTileWalk(const GeoRect& area, const CProjection& projectio
 
 void CTerrain::DrawElevationBands(CCanvas& canvas, const CProjection& projection, const CMapPage* page,
                                   CTileWalk& walk, int* index, bool landMask) const {
-  if (!IsOpen() || !page || m_tiles.empty() || m_vectorRecordSize != tiles::kVertexSize) {
+  if (!IsOpen() || !page || m_tileSlot.empty() || m_vectorRecordSize != tiles::kVertexSize) {
     *index = -1;
     return;
   }

@@ -11,7 +11,7 @@
 
 void CTerrain::CollectNames(uint8_t classMask, const GeoRect& area, CTileWalk& walk, int* index,
                             std::vector<CMapLabel>& labels, CLabelDensityGrid& grid) const {
-  if (!IsOpen() || m_tiles.empty() || grid.IsFull()) {
+  if (!IsOpen() || m_tileSlot.empty() || grid.IsFull()) {
     *index = -1;
     return;
   }

@@ -110,7 +110,7 @@ double LargestSpan(const CMapPage& page, const ObjectRule& rule) {
 
 void CTerrain::DrawSurfaceObjects(CCanvas& canvas, const CProjection& projection, const CMapPage* page,
                                   CTileWalk& walk, int* index) const {
-  if (!IsOpen() || !page || m_tiles.empty() || m_vectorRecordSize != tiles::kVertexSize) {
+  if (!IsOpen() || !page || m_tileSlot.empty() || m_vectorRecordSize != tiles::kVertexSize) {
     *index = -1;
     return;
   }
