@@ -43,18 +43,26 @@ CJobThread::~CJobThread() {
   // the job goes.
   if (m_job) m_job->m_stopRequest.store(true);
   Stop();
-  if (m_ownsJob) delete m_job;
+  // A thread left running still runs its job: the job stays for the process.
+  if (m_ownsJob && !IsAbandoned()) delete m_job;
 }
 
 void CJobThread::Step() {
   SetRun(false);
-  if (!m_job) return;
-  m_job->Run();
+  CThreadJob* const job = m_job;
+  if (!job) return;
+  job->Run();
   {
     std::lock_guard lock(g_listMutex);
-    m_job->m_done.store(true);
+    job->m_done.store(true);
   }
   g_listChanged.notify_all();
+}
+
+void StopAndFreeJobThread(std::unique_ptr<CJobThread>& thread) {
+  if (!thread) return;
+  if (CThreadJob* job = thread->GetJob()) job->m_stopRequest.store(true);
+  StopAndFreeWorker(thread);
 }
 
 void WaitForJobThreads() {

@@ -3,6 +3,7 @@
 // the traffic alias database), and the list of such threads that shutdown asks
 // to stop.
 #include <atomic>
+#include <memory>
 
 #include "core/thread/WorkerThread.h"
 
@@ -19,6 +20,7 @@ class CThreadJob {
  private:
   friend class CJobThread;
   friend void WaitForJobThreads();
+  friend void StopAndFreeJobThread(std::unique_ptr<class CJobThread>& thread);
   std::atomic<bool> m_done{false};
   std::atomic<bool> m_stopRequest{false};
 };
@@ -38,6 +40,11 @@ class CJobThread final : public CWorkerThread {
   CThreadJob* const m_job;
   const bool m_ownsJob;
 };
+
+// The owner's end of a job thread: the job asked to stop, the thread stopped,
+// then freed; when Stop left the thread running, the thread and its job are
+// kept for the rest of the process (the job still runs on them).
+void StopAndFreeJobThread(std::unique_ptr<CJobThread>& thread);
 
 // Shutdown: asks each listed job not yet done to stop, raising its thread to
 // normal priority, and waits up to 5000 ms for each one to finish.

@@ -61,7 +61,7 @@ std::vector<plat::FindData> ListFolder(const std::wstring& folder, const wchar_t
 CDeviceDllList::CDeviceDllList() = default;
 
 CDeviceDllList::~CDeviceDllList() {
-  m_job.reset();
+  StopAndFreeJobThread(m_job);
   RemoveAll();
 }
 
@@ -132,6 +132,8 @@ void CDeviceDllList::SuperviseBackgroundInit() {
 }
 
 bool CDeviceDllList::WaitLoaded(uint32_t ms) {
+  // Someone waits for the list now: the scan runs at normal priority.
+  if (m_job && !m_loaded) m_job->BoostPriority();
   std::unique_lock<std::mutex> guard(m_lock);
   return m_scanned.wait_for(guard, std::chrono::milliseconds(ms), [this] { return m_loaded.load(); });
 }
@@ -167,7 +169,7 @@ void CDeviceDllList::RemoveAll() {
 }
 
 void CDeviceDllList::Shutdown() {
-  m_job.reset();
+  StopAndFreeJobThread(m_job);
   m_cache.SetKeepPreloaded(false);
   RemoveAll();
 }
@@ -190,6 +192,7 @@ std::wstring CDeviceDllList::DescribeNoneFound() const {
 }
 
 CDeviceDllList& GetDeviceDllList() {
-  static CDeviceDllList list;
-  return list;
+  // Never destroyed: a scan its shutdown left running still fills it.
+  static CDeviceDllList* const list = new CDeviceDllList;
+  return *list;
 }

@@ -69,7 +69,7 @@ CRadarAlias::~CRadarAlias() {
 void CRadarAlias::StopLoading() {
   if (!m_loader) return;
   static_cast<CLoadJob*>(m_loader->GetJob())->RequestStop();
-  m_loader.reset();
+  StopAndFreeJobThread(m_loader);
 }
 
 void CRadarAlias::StartBackgroundLoad(const std::wstring& folder) {

@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/thread/LogFile.h"
 #include "platform/os/thread/sync.h"
+#include "tests/support/temp_device_root.h"
 
 namespace {
 
@@ -88,6 +90,50 @@ TEST(JobThread, DestroyedWhileItsJobRunsStopsTheJobFirst) {
   CJobThread* thread = new CJobThread(L"RadarBackgroundLoad", owned, true);
   ASSERT_EQ(owned->m_started.Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
   delete thread;
+}
+
+// A job stuck in a library call hears no stop request (a driver library's
+// load on a starved machine).
+// Its events and count outlive it: a job freed under its running thread is seen.
+class CDeafJob : public CThreadJob {
+ public:
+  ~CDeafJob() override { ++Destroyed(); }
+  static std::atomic<int>& Destroyed() {
+    static std::atomic<int> destroyed{0};
+    return destroyed;
+  }
+  void Run() override {
+    Started().Set();
+    Release().Wait(plat::INFINITE);
+  }
+  static plat::Event& Started() {
+    static plat::Event started(true, false);
+    return started;
+  }
+  static plat::Event& Release() {
+    static plat::Event release(true, false);
+    return release;
+  }
+};
+
+class JobThreadHang : public mvtest::TempDeviceRoot {};
+
+// The owner gives up after the stop limit: the thread and the job it owns stay
+// for the process, so the job's end touches nothing freed (ASan would tell).
+TEST_F(JobThreadHang, AnOwnerKeepsAJobThreadItsStopLeftRunningWithItsJob) {
+  InitLogFilePath(L"\\TMP\\VTXLOG.TXT");
+  auto* job = new CDeafJob;
+  auto thread = std::make_unique<CJobThread>(L"DevicesBackgroundInit", job, true);
+  ASSERT_EQ(CDeafJob::Started().Wait(plat::INFINITE), plat::WAIT_OBJECT_0);
+  StopAndFreeJobThread(thread);
+  EXPECT_EQ(thread, nullptr);
+  ASSERT_EQ(CDeafJob::Destroyed().load(), 0) << "the job was freed while its thread ran it";
+  EXPECT_TRUE(job->IsStopRequested());
+  EXPECT_FALSE(job->IsDone());
+  CDeafJob::Release().Set();
+  for (int i = 0; i < 3000 && !job->IsDone(); ++i) plat::Sleep(10);
+  EXPECT_TRUE(job->IsDone());
+  EXPECT_EQ(CDeafJob::Destroyed().load(), 0);
 }
 
 TEST(JobThread, ListChangesWhileShutdownWalksIt) {
