@@ -77,6 +77,8 @@ std::vector<SDeviceDllEntry> CDeviceDllList::Scan(const std::wstring& folder, co
         break;
       }
       if (file.name.empty() || file.name[0] == L'.') continue;
+      m_filesLooked.fetch_add(1);
+      m_scanned.notify_all();
       const std::wstring path = folder + file.name;
       std::wstring reason;
       if (!IsTrustedDriverFile(path, reason)) {
@@ -135,7 +137,14 @@ bool CDeviceDllList::WaitLoaded(uint32_t ms) {
   // Someone waits for the list now: the scan runs at normal priority.
   if (m_job && !m_loaded) m_job->BoostPriority();
   std::unique_lock<std::mutex> guard(m_lock);
-  return m_scanned.wait_for(guard, std::chrono::milliseconds(ms), [this] { return m_loaded.load(); });
+  for (;;) {
+    const uint32_t looked = m_filesLooked.load();
+    if (m_scanned.wait_for(guard, std::chrono::milliseconds(ms),
+                           [this, looked] { return m_loaded.load() || m_filesLooked.load() != looked; }) &&
+        !m_loaded.load())
+      continue;
+    return m_loaded.load();
+  }
 }
 
 int CDeviceDllList::GetCount() const {

@@ -42,7 +42,9 @@ class CDeviceDllList {
   // On the frame's timer: a scan running for long is raised to normal priority.
   void SuperviseBackgroundInit();
   bool IsLoaded() const { return m_loaded.load(); }
-  // Waits up to ms for a scan to finish; true when the list is loaded.
+  // Waits for a scan to finish, up to ms after the scan last went on to its
+  // next file (a starved scan is slow, a hung library's is still); true when
+  // the list is loaded.
   bool WaitLoaded(uint32_t ms);
 
   int GetCount() const;
@@ -73,6 +75,8 @@ class CDeviceDllList {
   std::vector<std::wstring> m_refused;
   std::vector<std::wstring> m_searched;
   std::atomic<bool> m_loaded{false};
+  // Files the scans have looked at: a waiter's sign that a scan goes on.
+  std::atomic<uint32_t> m_filesLooked{0};
   CDllCache m_cache{L"DeviceDllList"};
   std::unique_ptr<CJobThread> m_job;
   uint32_t m_startTick = 0;

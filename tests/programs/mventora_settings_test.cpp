@@ -1043,7 +1043,8 @@ std::pair<double, double> SimulatorStart(const std::string& output) {
 // last known position at exit, which the flight has moved on by then.)
 TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) {
   int status = -1;
-  std::string output = Run(MventoraSettingsTestOpenPage("Input") + "press ...\nwait-dialog goto\ntype Y\nsoftkey 1\nwait-dialog settings\n"
+  // Opened once the receiver gives fixes: a change before the Reader is made is not this test's.
+  std::string output = Run("wait-fix\n" + MventoraSettingsTestOpenPage("Input") + "press ...\nwait-dialog goto\ntype Y\nsoftkey 1\nwait-dialog settings\n"
                                                "print\nsoftkey 1\nwait-page 0\n" + kSaveAndExit,
                            status);
   ASSERT_EQ(status, 0) << output;
@@ -1054,7 +1055,7 @@ TEST_F(MventoraSettings, TheSimulatorStartsAtAChosenPointOrInTheMiddleOfTheMap) 
   EXPECT_NEAR(lon, 147 + 3.3 / 60, 1e-4) << output;
   EXPECT_TRUE(Holds(Profile(), "<READER>2</READER>")) << Profile();
 
-  output = Run(MventoraSettingsTestOpenPage("Input") + "press Center on map\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
+  output = Run("wait-fix\n" + MventoraSettingsTestOpenPage("Input") + "press Center on map\nsoftkey 1\nwait-page 0\n" + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   std::tie(lat, lon) = SimulatorStart(output);
   EXPECT_GT(std::fabs(lat + 35 + 23.3 / 60) + std::fabs(lon - 147 - 3.3 / 60), 1e-3) << "the map's centre\n" << output;
