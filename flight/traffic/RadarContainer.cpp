@@ -256,6 +256,9 @@ int32_t CRadarContainer::UpdateTarget(const STrafficTarget& t) {
   target->relativeNorth = metres(t.relativeNorth);
   target->relativeEast = metres(t.relativeEast);
   target->relativeVertical = metres(t.relativeVertical);
+  // The report is logged with the next B record, whenever the "Target"
+  // thread gets to its position: a late pass would lose reports otherwise.
+  target->positionUpdated[1] = 1;
   target->track = t.track;
   target->turnRate = t.turnRate;
   target->groundSpeed = t.groundSpeed;

@@ -123,7 +123,10 @@ void CRp::UpdatePosition(const CGpsFix& fix, double trackSecs, const CPolarFigur
   updatePending = false;
   if (source == L'F') FromRelative(fix, trackSecs);
   else ToRelative(fix, trackSecs);
-  positionUpdated[0] = positionUpdated[1] = 1;
+  positionUpdated[0] = 1;
+  // A device's report flagged the logger when it came: its offsets are what
+  // the flight file keeps, and flagging it again here would log it twice.
+  if (source != L'F') positionUpdated[1] = 1;
   UpdateFromFix(fix, polar);
   if (!HasBearing()) {
     distance = relativeNorth >= 0 ? relativeNorth : kUnset;

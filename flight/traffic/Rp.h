@@ -50,6 +50,8 @@ class CRp : public CWpItem {
 
   static constexpr int32_t kUnsetInt = -16384;
 
+  // [0] set by each position update; [1] the logger's: a relative position
+  // not yet logged (the device's report, else the position update).
   uint8_t positionUpdated[2];
   wchar_t noTrack;      // 'Y', 'N', '?'
   wchar_t idClass;      // 'Y' random id, 'N' fixed, '?' not reported

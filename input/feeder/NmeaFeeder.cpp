@@ -170,9 +170,12 @@ void CNmeaFeeder::SendLine(const std::string& line) {
       std::lock_guard<std::mutex> guard(m_lock);
       if (m_master < 0) return;  // unplugged: the bytes go nowhere
       const ssize_t n = ::write(m_master, line.data() + sent, line.size() - sent);
-      if (n > 0) sent += static_cast<size_t>(n);
+      if (n > 0) {
+        sent += static_cast<size_t>(n);
+        m_stats.bytesSent += static_cast<uint64_t>(n);
+        continue;
+      }
       if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-      if (n > 0) continue;
       // Nobody reads: at the real rate the line is lost as on a serial line;
       // played as fast as possible, or asked to, the feeder waits for the reader.
       if (m_options.speed > 0 && !m_options.waitForReader) {

@@ -34,6 +34,7 @@ struct SFeederOptions {
 
 struct SFeederStats {
   uint64_t linesSent = 0;
+  uint64_t bytesSent = 0;  // taken by the line
   uint64_t linesDropped = 0;
   uint64_t linesCut = 0;
   uint64_t linesCorrupted = 0;

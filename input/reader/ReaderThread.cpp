@@ -27,6 +27,8 @@ struct CReaderThread::SPass {
   bool valuesChanged = false;
   bool inputWaiting = false;
   bool linesCame = false;  // sentences without a fix (an instrument alone)
+  bool polled = false;
+  uint64_t inputBytes = 0;  // taken off the lines when the pass polled
 };
 
 CReaderThread::CReaderThread(int32_t mode)
@@ -65,6 +67,7 @@ bool CReaderThread::CreateSources(int32_t mode, bool restart) {
   // One hold of the lock: a step between the old source and the new one
   // would find none.
   std::lock_guard<std::recursive_mutex> guard(m_sourceLock);
+  if (m_source) m_closedSourceBytes += m_source->GetInputBytes();
   DeleteSources();
   m_previousFix.Clear();
   m_processedFix.Clear();
@@ -250,6 +253,8 @@ bool CReaderThread::PollSource(SPass& pass, const std::vector<uint8_t>& out) {
   }
   if (!out.empty()) m_source->Write(out.data(), static_cast<int>(out.size()));
   m_processResult = m_source->Process();
+  pass.polled = true;
+  pass.inputBytes = m_closedSourceBytes + m_source->GetInputBytes();
   if (m_mode == reader::kIgcReplay || m_mode == reader::kNmeaReplay) SetReplayProgress(m_processResult);
   const uint32_t valueTick = m_source->GetClock();
   if (m_source->HasNewVario()) {
@@ -387,10 +392,7 @@ void CReaderThread::Step() {
 
 void CReaderThread::SleepUntilInput(const SPass& pass) {
   ++m_passes;
-  if (pass.gotFix || pass.linesCame || pass.inputWaiting)
-    m_quietPasses = 0;
-  else
-    ++m_quietPasses;
+  if (pass.polled && !pass.inputWaiting) m_workedOffBytes = pass.inputBytes;
   if (!pass.inputWaiting) NotifyFixesEnd();
   // The next cycle is in already: work it off now, so a burst of traffic
   // sentences never holds the fixes back. No yield: the locks are free

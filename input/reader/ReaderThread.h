@@ -80,8 +80,11 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   bool IsPortLent() const { return m_portLent.load(); }
   // Passes made so far: a test waits for the next one.
   uint64_t GetPassCount() const { return m_passes.load(); }
-  // Passes in a row that found no line and nothing waiting: what the port had is taken.
-  uint64_t GetQuietPasses() const { return m_quietPasses.load(); }
+  // The bytes the sources took off their lines, as of the last pass that left
+  // nothing waiting: those bytes are worked off, their fixes handed on. A
+  // quiet pass alone proves nothing: bytes may still wait in the line's
+  // driver for a "Serial" thread kept from the processor.
+  uint64_t GetWorkedOffBytes() const { return m_workedOffBytes.load(); }
   SLineCounts GetLineCounts();
   // A copy of the current fix.
   CGpsFix GetCurrentFix();
@@ -140,7 +143,8 @@ class CReaderThread : public CWorkerThread, public CSourceOwner, public CInstrum
   // waits for no pass (the reopen drops what was queued).
   std::atomic<bool> m_outputOpen{true};
   std::atomic<uint64_t> m_passes{0};
-  std::atomic<uint64_t> m_quietPasses{0};
+  std::atomic<uint64_t> m_workedOffBytes{0};
+  uint64_t m_closedSourceBytes = 0;  // under the source lock: taken by the sources before this one
 
   // Atomic: a new source sets them from the UI thread while the Reader reads them.
   std::atomic<uint32_t> m_lastFixTick{0};        // fix or synthetic fix made

@@ -45,6 +45,8 @@ class CInputSource {
   virtual void Resume() { m_paused = false; }
   // Input has arrived that the next Process can work on at once.
   virtual bool HasWaitingInput() { return false; }
+  // Bytes taken off the line so far (a port's; 0 for the others).
+  virtual uint64_t GetInputBytes() const { return 0; }
 
   // Assembles the fix of the finished cycle from the stamped values.
   bool MakeFix(CGpsFix& fix, uint32_t now);

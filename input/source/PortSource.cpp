@@ -161,6 +161,7 @@ const char* CPortSource::ReadLine(bool readInput) {
     int count = 0;
     m_port->Read(reinterpret_cast<uint8_t*>(m_staging + m_stagingFill), room, count);
     m_stagingFill += count;
+    m_inputBytes += static_cast<uint64_t>(count);
     MoveCompleteLines();
   }
   return FindLineEnd();

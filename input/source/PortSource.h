@@ -25,6 +25,7 @@ class CPortSource : public CNmeaSource {
   bool Write(const uint8_t* bytes, int length) override;
   void Poll() override;
   bool HasWaitingInput() override;
+  uint64_t GetInputBytes() const override { return m_inputBytes; }
 
   // Bytes waiting: lines not processed, staging, the driver and the receive queue.
   int32_t GetBacklog() const;
@@ -46,6 +47,7 @@ class CPortSource : public CNmeaSource {
   std::unique_ptr<CPort> m_port;
   char m_staging[kStagingSize];
   int m_stagingFill = 0;
+  uint64_t m_inputBytes = 0;
   const std::wstring m_logPrefix;
   uint32_t m_lastCloseTick;
   int m_slowWrites = 0;

@@ -42,8 +42,8 @@
 
 namespace {
 constexpr uint32_t kBusyStepMs = 100;
-constexpr uint64_t kSampleEndQuietPasses = 3;
 constexpr uint32_t kIdleStepMs = 1000;
+constexpr uint32_t kSampleLostMs = 60000;
 
 // Prints the first fix of every minute of flight time: what the flight
 // computer made of it, so a replay's fixes shown between the recorded ones
@@ -153,6 +153,19 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder, const std::atomic
       plat::Utf8ToWide(feeder.GetDevicePath()));
   return true;
 }
+
+// The sample has been played and its last fixes are in: the Reader has worked
+// off every byte the line took, however late a busy machine let the "Serial"
+// thread or the Reader run; then 3 s without a fix.
+bool SamplePlayedOut(const CNmeaFeeder& feeder, const CReaderThread& reader, const CReceiverWatch& watch) {
+  if (!feeder.IsFinished() || watch.GetSilentMs() <= 3000) return false;
+  const uint64_t sent = feeder.GetStats().bytesSent, workedOff = reader.GetWorkedOffBytes();
+  if (workedOff >= sent) return true;
+  // Only bytes the Reader dropped (a port reset) stay short for so long.
+  if (watch.GetSilentMs() <= kSampleLostMs) return false;
+  SayError(L"the sample's last " + std::to_wstring(sent - workedOff) + L" bytes were never worked off");
+  return true;
+}
 }  // namespace
 
 int AirspacePassesDone() { return g_airspacePasses.load(); }
@@ -226,11 +239,7 @@ int RunReceiver(const SReceiverRun& run, CNotifyQueue* notifications) {
     period = busy ? kBusyStepMs : kIdleStepMs;
     // The traffic device's connection watch, as the screen's timer would run it.
     GetRadarContainer().CheckConnections();
-    // The sample has been played and its last fixes are in: the Reader has
-    // passed over an empty port, not merely been kept from it by a busy machine.
-    if (run.playSample && feeder.IsFinished() && reader.GetQuietPasses() >= kSampleEndQuietPasses &&
-        watch.GetSilentMs() > 3000 && !run.untilExit)
-      break;
+    if (run.playSample && !run.untilExit && SamplePlayedOut(feeder, reader, watch)) break;
     // The replay has read its file to the end: an IGC replay without repeat
     // stops there, a log starts over (its read position goes back).
     const int progress = replay ? reader.GetProcessResult() : 0;

@@ -3,6 +3,7 @@
 // the instruments' vertical acceleration as a B-record extension.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,14 +52,21 @@ class IgcDeviceRecords : public mvtest::LoggerTest {
     GetInstrumentValues().Clear();
     LoggerTest::TearDown();
   }
+  // When the traffic's per-fix pass (the "Target" thread's) runs beside the
+  // logger's B step (the Reader's).
+  enum class TrafficPass { kBeforeTheBRecord, kAfterTheBRecord, kLate };
+
   // Standing 20 s, flying to second 300 and standing again; before each fix
-  // `before` may report device values, then the traffic's per-fix pass runs.
-  void Fly(CIgcLogger& logger, CRadarContainer& traffic, const std::function<void(int)>& before = {}) {
+  // `before` may report device values. A late pass runs only every tenth second.
+  void Fly(CIgcLogger& logger, CRadarContainer& traffic, const std::function<void(int)>& before = {},
+           TrafficPass pass = TrafficPass::kBeforeTheBRecord) {
     for (int s = 0; s <= 500; ++s) {
       if (before) before(s);
       const CGpsFix fix = FlightFix(s, s < 20 || s > 300 ? 0 : 25);
-      traffic.UpdateTargets(fix);
+      if (pass == TrafficPass::kBeforeTheBRecord) traffic.UpdateTargets(fix);
       logger.LogFix(fix, true, 1);
+      if (pass == TrafficPass::kAfterTheBRecord || (pass == TrafficPass::kLate && s % 10 == 5))
+        traffic.UpdateTargets(fix);
     }
   }
   static int IndexOf(const std::vector<std::string>& lines, const std::string& line) {
@@ -114,31 +122,49 @@ TEST_F(IgcDeviceRecords, WithoutDevicesTheHeaderHasNoDeviceNotes) {
   EXPECT_TRUE(Starting(lines, "LXQWKESTRA").empty());
 }
 
-TEST_F(IgcDeviceRecords, EachUpdatedTargetIsWrittenOnceAfterItsBRecord) {
-  TrafficHost traffic;
-  CIgcLogger logger(traffic);
-  Fly(logger, traffic.traffic, [&](int s) {
-    if (s == 100) {
-      // 300 m north and 400 m west: 500 m; atan2(300, -400) = 143.13 deg, + 540 = 323 (mod 360).
-      traffic.traffic.UpdateTarget(Target(L'G', "DD8F12", 300, -400, 50));
-      // No east offset: the north value is the distance, the direction -1.
-      traffic.traffic.UpdateTarget(Target(L'I', "4B1234", 1200, kNone, -20));
-      traffic.traffic.UpdateTarget(Target(L'G', "DDAAAA", 100, 100, 0, true));  // asks not to be tracked
+// Each report once, beside the B record of the fix it came with, however the
+// traffic's per-fix pass falls beside the B step: in the program the Reader
+// writes the B record, then the "Target" thread, at a lower priority, makes
+// the pass when it gets the processor.
+TEST_F(IgcDeviceRecords, EachReportIsWrittenOnceBesideTheBRecordOfItsFix) {
+  for (const auto& [pass, name] : {std::pair{TrafficPass::kBeforeTheBRecord, "pass before the B record"},
+                                    std::pair{TrafficPass::kAfterTheBRecord, "pass after the B record"},
+                                    std::pair{TrafficPass::kLate, "pass every tenth second"}}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(Host("Flights"));
+    TrafficHost traffic;
+    {
+      CIgcLogger logger(traffic);
+      Fly(logger, traffic.traffic, [&](int s) {
+        if (s == 100) {
+          // 300 m north and 400 m west: 500 m; atan2(300, -400) = 143.13 deg, + 540 = 323 (mod 360).
+          traffic.traffic.UpdateTarget(Target(L'G', "DD8F12", 300, -400, 50));
+          // No east offset: the north value is the distance, the direction -1.
+          traffic.traffic.UpdateTarget(Target(L'I', "4B1234", 1200, kNone, -20));
+          traffic.traffic.UpdateTarget(Target(L'G', "DDAAAA", 100, 100, 0, true));  // asks not to be tracked
+        }
+        // Updated again: 500 m south and 500 m east, 707 m; atan2(-500, 500) = -45 deg, + 540 = 495 -> 135.
+        if (s == 200) traffic.traffic.UpdateTarget(Target(L'G', "DD8F12", -500, 500, 0));
+        // Two reports before the next pass: each is the device's word on the target.
+        if (s == 201) traffic.traffic.UpdateTarget(Target(L'G', "DD8F12", -400, 300, 10));
+      }, pass);
     }
-    // Updated again: 500 m south and 500 m east, 707 m; atan2(-500, 500) = -45 deg, + 540 = 495 -> 135.
-    if (s == 200) traffic.traffic.UpdateTarget(Target(L'G', "DD8F12", -500, 500, 0));
-  });
-  const std::vector<std::string> lines = Lines(FlightFile());
-  const std::vector<std::string> records = Starting(lines, "LMQV::R:");
-  EXPECT_EQ(records, (std::vector<std::string>{"LMQV::R:GDD8F12,P,500,323,50", "LMQV::R:I4B1234,P,1200,-01,-20",
-                                                "LMQV::R:GDD8F12,P,707,135,0"}));
-  const int first = IndexOf(lines, "LMQV::R:GDD8F12,P,500,323,50");
-  ASSERT_GT(first, 0);
-  // The B record of second 100 (10:01:40) stands before it, with only the
-  // heartbeat between them.
-  int b = first - 1;
-  while (b > 0 && lines[size_t(b)][0] != 'B') --b;
-  EXPECT_EQ(lines[size_t(b)].substr(0, 7), "B100140");
+    const std::vector<std::string> lines = Lines(FlightFile());
+    const std::vector<std::string> records = Starting(lines, "LMQV::R:");
+    EXPECT_EQ(records, (std::vector<std::string>{"LMQV::R:GDD8F12,P,500,323,50", "LMQV::R:I4B1234,P,1200,-01,-20",
+                                                  "LMQV::R:GDD8F12,P,707,135,0", "LMQV::R:GDD8F12,P,500,127,10"}));
+    // The B record of the report's second stands before it, with only the
+    // heartbeat between them.
+    for (const auto& [record, second] : {std::pair{"LMQV::R:GDD8F12,P,500,323,50", "B100140"},
+                                         std::pair{"LMQV::R:GDD8F12,P,707,135,0", "B100320"},
+                                         std::pair{"LMQV::R:GDD8F12,P,500,127,10", "B100321"}}) {
+      int b = IndexOf(lines, record);
+      EXPECT_GT(b, 0) << record;
+      if (b <= 0) continue;
+      while (b > 0 && lines[size_t(b)][0] != 'B') --b;
+      EXPECT_EQ(lines[size_t(b)].substr(0, 7), second) << record;
+    }
+  }
 }
 
 TEST_F(IgcDeviceRecords, TheVerticalAccelerationIsAnExtensionWhileTheInstrumentsReportIt) {

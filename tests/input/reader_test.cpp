@@ -375,6 +375,39 @@ TEST_F(Reader, ALentPortIsTheBorrowersAloneAndComesBackWithoutAnAlarm) {
   for (const CGpsFix& fix : recorder.accepted) EXPECT_NE(fix.quality, fix::kLastFix);
 }
 
+// Passes that found nothing prove nothing while bytes wait in the line's driver
+// (here the port is lent; on a busy machine the "Serial" thread may be kept
+// from the processor): only the bytes worked off tell that a played line is
+// in, and once they cover what the line took, its last fix has been handed on.
+TEST_F(Reader, TheBytesWorkedOffCoverTheLineOnlyOnceItsLastFixIsHandedOn) {
+  StartReader();
+  feeder.Start(Seconds(0, 10), Gated(0));
+  feeder.Wait();
+  ASSERT_TRUE(WaitFor([&] { return reader->GetWorkedOffBytes() == feeder.GetStats().bytesSent; }));
+  {
+    std::lock_guard<std::mutex> guard(listener.lock);
+    ASSERT_EQ(listener.fixes.size(), 10u);
+  }
+
+  ASSERT_TRUE(reader->LendPort());
+  SFeederOptions unpaced;
+  unpaced.speed = 0;
+  feeder.Start(Seconds(10, 5), unpaced);
+  feeder.Wait();
+  const uint64_t passes = reader->GetPassCount();
+  ASSERT_TRUE(WaitFor([&] { return reader->GetPassCount() > passes + 3; }));
+  EXPECT_LT(reader->GetWorkedOffBytes(), feeder.GetStats().bytesSent) << "bytes wait in the line";
+
+  AdvanceTicks(1000);  // past the closed port's reopen gap
+  reader->TakePortBack();
+  ASSERT_TRUE(WaitFor([&] { return reader->GetWorkedOffBytes() >= feeder.GetStats().bytesSent; }));
+  EXPECT_EQ(reader->GetWorkedOffBytes(), feeder.GetStats().bytesSent);
+  std::lock_guard<std::mutex> guard(listener.lock);
+  ASSERT_EQ(listener.fixes.size(), 15u);
+  ExpectMatchesTheLog(listener.fixes.back());
+  EXPECT_EQ(std::llround(listener.fixes.back().time * 86400), std::llround(expected[14].time * 86400));
+}
+
 // Without any receiver the pilot learns why within seconds, and the synthetic
 // fixes that follow are not taken for a receiver's.
 TEST_F(Reader, APortThatCannotBeOpenedIsNamedWithItsReasonAndSyntheticFixesAreNotCounted) {
