@@ -27,6 +27,8 @@ inline constexpr uint32_t kIdleFrameTimerMs = 1000;
 // A close that came while a command ran is tried again after this pause.
 inline constexpr plat::UINT_PTR kCloseRetryTimerId = 2;
 inline constexpr uint32_t kCloseRetryMs = 200;
+// Cancels asked of the dialog in front before a put-off close ends it.
+inline constexpr int32_t kCloseCancelTries = 10;
 
 // 0x470's wParam to the map view: 0 start, 1 (with lParam 1) the frame was minimised.
 inline constexpr plat::WPARAM kMapStart = 0;

@@ -149,12 +149,18 @@ void CMainFrame::OnClose() {
   // The close comes again from a timer, never straight from here: a handler
   // that pumps messages while it waits (a device job's cancel) would else
   // meet it again at once and never return.
+  // A dialog that does not take its Cancel is ended as Cancel would end it.
   if (m_commandDepth > 0 || plat::GetModalLoopDepth() > 0) {
-    const HWND front = plat::GetActiveWindow();
-    if (front && front != m_hWnd) plat::PostMessage(front, WM_COMMAND, plat::IDCANCEL, 0);
+    HWND front = plat::GetInnermostModalDialog();
+    if (!front) front = plat::GetActiveWindow();
+    if (front && front != m_hWnd) {
+      if (++m_closeWaits <= kCloseCancelTries) plat::PostMessage(front, WM_COMMAND, plat::IDCANCEL, 0);
+      else plat::EndDialog(front, plat::IDCANCEL);
+    }
     SetTimer(kCloseRetryTimerId, kCloseRetryMs);
     return;
   }
+  m_closeWaits = 0;
   m_app.SaveAll();
   FreeKeyAssignmentTable();
   CFrameWnd::OnClose();

@@ -102,6 +102,7 @@ class CMainFrame : public CFrameWnd {
   plat::RECT m_workArea{};
   int32_t m_modalDepth = 0;
   int32_t m_commandDepth = 0;  // commands running on this frame (a dialog's loop may be inside one)
+  int32_t m_closeWaits = 0;    // closes put off for a dialog in front since the last one went through
   CVtxDialog* m_modalDialog = nullptr;
   uint32_t m_dialogClosedTick = 0;
   int32_t m_commandParameter = 0;

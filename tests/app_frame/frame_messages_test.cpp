@@ -8,6 +8,8 @@
 #include "app/frame/FrameMessages.h"
 #include "app/ui/dialogs/VtxDialog.h"
 #include "config/settings/Settings.h"
+#include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/dialog/dialog_template.h"
 #include "platform/ui/dialog/message_box.h"
 #include "platform/ui/window/styles.h"
 #include "platform/ui/window/window.h"
@@ -209,6 +211,38 @@ TEST_F(FrameMessages, ACloseThatComesWhileAQuestionIsOpenWaitsForTheHandlerBelow
   ASSERT_TRUE(plat::IsWindow(hwnd)) << "the frame went while the handler that asked still ran on it";
   EXPECT_EQ(app.saves, 0);
   // The retry timer's turn, as the queue would deliver it.
+  Advance(kCloseRetryMs);
+  plat::SendMessage(hwnd, plat::WM_TIMER, kCloseRetryTimerId, 0);
+  Pump();
+  EXPECT_EQ(app.saves, 1);
+  EXPECT_FALSE(plat::IsWindow(hwnd));
+  hwnd = nullptr;
+}
+
+// A dialog that takes no Cancel (a job that must not be left half done)
+// holds a put-off close only for a few tries; then it is ended as Cancel
+// would end it and the frame closes: a close never waits for ever.
+plat::HWND g_closingFrame = nullptr;
+int g_cancelsSeen = 0;
+
+intptr_t DeafToCancel(plat::HWND dialog, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM) {
+  if (msg != plat::WM_COMMAND || plat::LOWORD(wParam) != plat::IDCANCEL) return msg == plat::WM_INITDIALOG;
+  // A frame that would wait for ever: the test ends the wait itself.
+  if (++g_cancelsSeen > 5 * kCloseCancelTries) return plat::EndDialog(dialog, plat::IDABORT);
+  // The retry timer's turn, as the queue would deliver it.
+  plat::PostMessage(g_closingFrame, plat::WM_TIMER, kCloseRetryTimerId, 0);
+  return plat::TRUE;
+}
+
+TEST_F(FrameMessages, ADialogThatRefusesCancelIsEndedAfterSomeTriesAndTheCloseGoesThrough) {
+  OpenFrame(240, 320);
+  g_closingFrame = hwnd;
+  g_cancelsSeen = 0;
+  plat::PostMessage(hwnd, plat::WM_CLOSE, 0, 0);
+  const plat::DialogTemplate deaf = plat::FontDialogTemplate(4711, plat::WS_POPUP | plat::WS_VISIBLE, L"Busy", 100, 60, {});
+  EXPECT_EQ(plat::DialogBoxIndirectParam(deaf, hwnd, DeafToCancel, 0), plat::IDCANCEL);
+  EXPECT_EQ(g_cancelsSeen, kCloseCancelTries);
+  ASSERT_TRUE(plat::IsWindow(hwnd)) << "the frame went while the dialog's loop still ran on it";
   Advance(kCloseRetryMs);
   plat::SendMessage(hwnd, plat::WM_TIMER, kCloseRetryTimerId, 0);
   Pump();

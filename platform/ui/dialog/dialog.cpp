@@ -45,7 +45,7 @@ intptr_t CDialog::DoModal() {
   intptr_t result = -1;
   if (dialog) {
     if (!IsDialogEnded(dialog)) ShowWindow(SW_SHOW);
-    RunModalLoopWhile([dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
+    RunModalLoopWhile(dialog, [dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
                       [](MSG* msg) { return CWnd::WalkPreTranslateTree(nullptr, msg); });
     if (!IsDialogEnded(dialog, &result)) result = IDCANCEL;
   }

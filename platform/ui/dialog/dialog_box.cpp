@@ -196,18 +196,20 @@ bool RunMessageLoopWhile(const std::function<bool()>& keepGoing, const std::func
 }
 
 namespace {
-thread_local int t_modalLoopDepth = 0;
+thread_local std::vector<HWND> t_modalDialogs;
 }  // namespace
 
-bool RunModalLoopWhile(const std::function<bool()>& keepGoing, const std::function<bool(MSG*)>& preTranslate) {
+bool RunModalLoopWhile(HWND dialog, const std::function<bool()>& keepGoing, const std::function<bool(MSG*)>& preTranslate) {
   struct SDepth {
-    SDepth() { ++t_modalLoopDepth; }
-    ~SDepth() { --t_modalLoopDepth; }
-  } depth;
+    explicit SDepth(HWND dialog) { t_modalDialogs.push_back(dialog); }
+    ~SDepth() { t_modalDialogs.pop_back(); }
+  } depth(dialog);
   return RunMessageLoopWhile(keepGoing, preTranslate);
 }
 
-int GetModalLoopDepth() { return t_modalLoopDepth; }
+int GetModalLoopDepth() { return static_cast<int>(t_modalDialogs.size()); }
+
+HWND GetInnermostModalDialog() { return t_modalDialogs.empty() ? nullptr : t_modalDialogs.back(); }
 
 intptr_t DialogBoxIndirectParam(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM initParam) {
   const HWND before = GetActiveWindow();
@@ -217,7 +219,7 @@ intptr_t DialogBoxIndirectParam(const DialogTemplate& tmpl, HWND owner, DLGPROC 
   intptr_t result = -1;
   if (dialog) {
     if (!IsDialogEnded(dialog)) ShowWindow(dialog, SW_SHOW);
-    RunModalLoopWhile([dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
+    RunModalLoopWhile(dialog, [dialog] { return IsWindow(dialog) && !IsDialogEnded(dialog); },
                       [dialog](MSG* msg) { return IsDialogMessage(dialog, msg) != 0; });
     if (!IsDialogEnded(dialog, &result)) result = IDCANCEL;
   }

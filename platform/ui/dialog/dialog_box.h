@@ -50,10 +50,12 @@ HWND GetNextDlgTabItem(HWND dialog, HWND from, bool previous);
 // A WM_QUIT ends the loop and is posted again for the outer loop. Returns false on quit.
 bool RunMessageLoopWhile(const std::function<bool()>& keepGoing, const std::function<bool(MSG*)>& preTranslate);
 // The same for a modal dialog or box: counted while it runs.
-bool RunModalLoopWhile(const std::function<bool()>& keepGoing, const std::function<bool(MSG*)>& preTranslate);
+bool RunModalLoopWhile(HWND dialog, const std::function<bool()>& keepGoing, const std::function<bool(MSG*)>& preTranslate);
 // How many modal loops this thread runs now: a window destroyed from inside
 // one would leave the handler that opened it running on a freed object.
 int GetModalLoopDepth();
+// The dialog of this thread's innermost modal loop; null when none runs.
+HWND GetInnermostModalDialog();
 // After a modal dialog ends: the window that was active when it opened gets the
 // activation back while it can take it (an outer dialog of the same owner),
 // else the owner.
