@@ -83,6 +83,8 @@ class CMapThread : public CWorkerThread {
   int GetCompletedRenders();
   // Every change and view asked for is drawn: the last step found nothing to do.
   bool IsSettled();
+  // Changes asked for that wait for the view's next request to be handed on.
+  bool HasWaitingChanges() const { return m_pendingChanges.load() != 0; }
 
   // Settings read by the thread; the program sets them from its settings and
   // units, Request and Invalidate pass them on.

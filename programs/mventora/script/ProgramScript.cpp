@@ -96,12 +96,15 @@ bool MapDrawn() {
 }
 
 // The thread idle with everything drawn, and the view drawn again over it.
-// Each look repaints the view: a paint hands the thread the changes waiting
-// for a request, and the last one draws its newest picture.
+// A look repaints the view while changes wait (a paint hands them to the
+// thread with its request) and once the thread settled (its newest picture).
 bool MapSettled() {
   if (!MapDrawn()) return false;
-  const bool settled = ProgramMapThread()->IsSettled();
-  GetMapView()->Refresh(1);
+  CMapThread* thread = ProgramMapThread();
+  const bool settled = thread->IsSettled();
+  // A thread still drawing is left to it: a new request each look would keep
+  // a slow machine's thread from ever finishing.
+  if (settled || thread->HasWaitingChanges()) GetMapView()->Refresh(1);
   return settled;
 }
 
