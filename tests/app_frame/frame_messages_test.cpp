@@ -19,7 +19,19 @@ namespace {
 
 using plat::SendMessage;
 
-class FrameMessages : public mvtest::FrameTest {};
+class FrameMessages : public mvtest::FrameTest {
+ protected:
+  // The put-off close's retry timer has its turn, as the queue would deliver
+  // it: the frame saves and goes.
+  void ExpectTheRetriedCloseGoesThrough() {
+    Advance(kCloseRetryMs);
+    plat::SendMessage(hwnd, plat::WM_TIMER, kCloseRetryTimerId, 0);
+    Pump();
+    EXPECT_EQ(app.saves, 1);
+    EXPECT_FALSE(plat::IsWindow(hwnd));
+    hwnd = nullptr;
+  }
+};
 
 TEST_F(FrameMessages, StartBuildsTheMenuListStartsTheMapViewAndTheTimer) {
   g_settings->AddMenuId(29029);  // "Exit"
@@ -210,13 +222,7 @@ TEST_F(FrameMessages, ACloseThatComesWhileAQuestionIsOpenWaitsForTheHandlerBelow
   EXPECT_EQ(plat::MessageBox(hwnd, L"Append point?", L"", plat::MB_YESNO | plat::MB_ICONQUESTION), plat::IDCANCEL);
   ASSERT_TRUE(plat::IsWindow(hwnd)) << "the frame went while the handler that asked still ran on it";
   EXPECT_EQ(app.saves, 0);
-  // The retry timer's turn, as the queue would deliver it.
-  Advance(kCloseRetryMs);
-  plat::SendMessage(hwnd, plat::WM_TIMER, kCloseRetryTimerId, 0);
-  Pump();
-  EXPECT_EQ(app.saves, 1);
-  EXPECT_FALSE(plat::IsWindow(hwnd));
-  hwnd = nullptr;
+  ExpectTheRetriedCloseGoesThrough();
 }
 
 // A dialog that takes no Cancel (a job that must not be left half done)
@@ -243,12 +249,7 @@ TEST_F(FrameMessages, ADialogThatRefusesCancelIsEndedAfterSomeTriesAndTheCloseGo
   EXPECT_EQ(plat::DialogBoxIndirectParam(deaf, hwnd, DeafToCancel, 0), plat::IDCANCEL);
   EXPECT_EQ(g_cancelsSeen, kCloseCancelTries);
   ASSERT_TRUE(plat::IsWindow(hwnd)) << "the frame went while the dialog's loop still ran on it";
-  Advance(kCloseRetryMs);
-  plat::SendMessage(hwnd, plat::WM_TIMER, kCloseRetryTimerId, 0);
-  Pump();
-  EXPECT_EQ(app.saves, 1);
-  EXPECT_FALSE(plat::IsWindow(hwnd));
-  hwnd = nullptr;
+  ExpectTheRetriedCloseGoesThrough();
 }
 
 }  // namespace
