@@ -37,6 +37,7 @@
 #include "programs/mventora/FixLossLines.h"
 #include "programs/mventora/FlightLines.h"
 #include "programs/mventora/SampleHold.h"
+#include "programs/mventora/SampleLineWait.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "programs/mventora/timer/FrameTimerJobs.h"
 
@@ -137,13 +138,17 @@ bool StartSample(const SReceiverRun& run, CNmeaFeeder& feeder, const std::atomic
   // Lines lost to a loaded machine would tear the flight into gaps that
   // end it and take off again: the speed asked is the fastest the sample goes.
   options.waitForReader = true;
-  options.beforeSecond = [hold = run.beforeSampleSecond, &reader](uint64_t second) {
+  options.beforeSecond = [hold = run.beforeSampleSecond, &reader, &feeder,
+                          lineWait = CSampleLineWait()](uint64_t second) mutable {
     if (!hold && !SampleHeldAt(second)) return;
     // The feed waits for the program itself: no receiver went quiet.
     CReaderThread* held = reader.load();
     if (held) held->HoldNoDataWatch(true);
     WaitWhileSampleHeld(second);
-    if (hold) hold();
+    if (hold) {
+      lineWait.Wait(feeder, held);
+      hold();
+    }
     if (held) held->HoldNoDataWatch(false);
   };
   feeder.Start(std::move(lines), options);

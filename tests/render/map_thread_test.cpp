@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kViewSide = 240;
+constexpr uint32_t kWritesPerRender = 1000;
 
 // A north-up view of kViewSide pixels square spanning the given metres.
 CMapProjection View(double span, double lon = 0.01, double lat = 0.01) {
@@ -296,9 +297,14 @@ TEST_F(MapThreadRun, ThePageChangedOnAnotherThreadWhileTheThreadDrawsIt) {
   page.SetMapPaintDefaults();
   m_thread = std::make_unique<mvtest::HeldMapThread>(0, 4, &m_terrain);
   std::atomic<bool> stop{false};
+  // A bounded number of writes per render: a writer that never lets go
+  // starves the reader on a loaded machine, which the pilot's taps never do.
   std::thread writer([&] {
-    for (uint32_t i = 0; !stop.load(std::memory_order_relaxed); ++i) {
-      {
+    int renders = -1;
+    for (uint32_t i = 0, since = 0; !stop.load(std::memory_order_relaxed); ++i) {
+      if (const int now = m_thread->GetCompletedRenders(); now != renders) renders = now, since = 0;
+      if (since < kWritesPerRender) {
+        ++since;
         auto lock = g_settings->WriteLock();
         page.showMap = !page.showMap;
         page.backgroundColor = 0x010101 * (i & 0xFF);
