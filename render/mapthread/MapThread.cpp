@@ -54,7 +54,16 @@ bool CMapThread::Request(const MapViewRequest& r) {
   if (!r.projection || !r.projection->IsValid()) return false;
   Watchdog(5000);
   CCritSecLock lock(m_requestLock);
-  if (r.keepRequest) return true;
+  // A kept request (the thermal view) still hands over the changes: they are
+  // taken from a request only, and the view may stay kept for a whole climb.
+  if (r.keepRequest) {
+    if (TakeChanges()) {
+      m_request->pending = true;  // the stored view, drawn again
+      m_settled = false;
+      m_wake.Set();
+    }
+    return true;
+  }
   RequestState& q = *m_request;
   const bool same = q.pending && SameView(q, r);
   q.northUp.CopyFrom(*r.projection);
@@ -69,10 +78,7 @@ bool CMapThread::Request(const MapViewRequest& r) {
   q.pending = true;
   m_spanTable[0] = r.projection->GetViewSpan() * m_settings.distanceFactor;
   if (std::fabs(m_settings.thermalAssistantZoom) < 1e-8) m_spanTable[1] = m_spanTable[0];
-  // Taken out under the lock: a bit ORed in meanwhile waits for the next request.
-  const uint32_t changes = m_pendingChanges.exchange(0);
-  if (changes)
-    for (uint32_t& word : m_dirty) word = changes;
+  const uint32_t changes = TakeChanges();
   // The same view again (a repaint for a blinking symbol, a fix that did not
   // move the map) leaves a thread that found nothing left to draw asleep:
   // idle means no wake-up without a change. The data layers are still looked
@@ -81,6 +87,14 @@ bool CMapThread::Request(const MapViewRequest& r) {
   m_settled = false;
   m_wake.Set();
   return true;
+}
+
+// Under the request lock: a bit ORed in meanwhile waits for the next request.
+uint32_t CMapThread::TakeChanges() {
+  const uint32_t changes = m_pendingChanges.exchange(0);
+  if (changes)
+    for (uint32_t& word : m_dirty) word = changes;
+  return changes;
 }
 
 bool CMapThread::SameView(const RequestState& q, const MapViewRequest& r) {

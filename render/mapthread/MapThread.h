@@ -106,6 +106,7 @@ class CMapThread : public CWorkerThread {
   struct RequestState;
   bool NeedsRender(int& layer, bool dataCheck);
   static bool SameView(const RequestState& q, const MapViewRequest& r);
+  uint32_t TakeChanges();
   // The area a layer's buffer must cover for the request (under m_requestLock).
   GeoRect NeedArea(int layer) const;
   bool IsAreaStale(int layer, bool dataCheck);

@@ -177,33 +177,42 @@ TEST_F(MventoraDataLayers, DamagedContainersAreRefusedWithTheirReasonAndDrawNoth
 
 // A container copied while the program runs lies unused until the data files
 // are loaded again (here by another airspace file chosen in the settings):
-// then it is loaded and drawn.
+// then it is loaded and drawn, at the take-off and in the thermal view (whose
+// map the thread draws from the view it kept).
 TEST_F(MventoraDataLayers, AContainerCopiedDuringTheRunIsLoadedWithTheDataFilesAgain) {
-  const std::string script = m_root + "/script.txt";
-  // The sample held while the settings are changed, so that the map stays at the take-off.
-  std::ofstream(script) << "wait-map\nprint-fix\nwait-file \\Program Files\\Data\\late.tdb\npause-sample\n"
-                           "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Files\n"
-                           "wait-dialog settings\nset 1156 \\My Documents\\mVentora\\Sample-restricted.txt\n"
-                           "softkey 1\nwait-page 0\nwait-map-settled\nshot "
-                        << Shot() << "\nprint labels\n"
-                        << mvtest::kSaveAndExit;
-  mvtest::CProgramRun run({"--root", m_root, "--headless", "--screen", "240x320", "--play-sample", "--speed", "300",
-                           "--script", script});
-  ASSERT_TRUE(run.WaitFor("\nfix ", 120000)) << run.Output();
-  Make("late.tdb", "bitmap --colour FF00FF --bounds 144,-34,148,-38 --zooms 6,10");
-  ASSERT_EQ(run.Finish(), 0) << run.Output();
-  const std::string& output = run.Output();
-  ASSERT_FALSE(Holds(output, "script:")) << output;
-  const size_t reload = output.find("reloading the data files\n");
-  ASSERT_NE(reload, std::string::npos) << output;
-  const size_t loaded = output.find("mVentora: data layer \\Program Files\\Data\\late.tdb loaded\n");
-  ASSERT_NE(loaded, std::string::npos) << output;
-  EXPECT_GT(loaded, reload) << "loaded again, not only at the start\n" << output;
+  const struct {
+    const char* where;
+    const char* wait;
+    const char* airspace;  // another file each time: the choice is what reloads
+  } cases[] = {{"at the take-off", "wait-map", "Sample-restricted.txt"},
+               {"in the thermal view", "wait-view thermal", "Sample-airspace.txt"}};
+  for (const auto& c : cases) {
+    fs::remove(Data() + "/late.tdb");
+    const std::string script = m_root + "/script.txt";
+    // The sample held before the container comes, so that the map stays where the case wants it.
+    std::ofstream(script) << c.wait << "\npause-sample\nprint-fix\nwait-file \\Program Files\\Data\\late.tdb\n"
+                          << "button 5\nwait-dialog menu\nchoose Settings\nwait-dialog menu\nchoose Files\n"
+                          << "wait-dialog settings\nset 1156 \\My Documents\\mVentora\\" << c.airspace << "\n"
+                          << "softkey 1\nwait-page 0\nwait-map-settled\nshot "
+                          << Shot() << "\nprint labels\n"
+                          << mvtest::kSaveAndExit;
+    mvtest::CProgramRun run({"--root", m_root, "--headless", "--screen", "240x320", "--play-sample", "--speed", "300",
+                             "--script", script});
+    ASSERT_TRUE(run.WaitFor("\nfix ", 120000)) << c.where << "\n" << run.Output();
+    Make("late.tdb", "bitmap --colour FF00FF --bounds 144,-34,148,-38 --zooms 6,10");
+    ASSERT_EQ(run.Finish(), 0) << c.where << "\n" << run.Output();
+    const std::string& output = run.Output();
+    ASSERT_FALSE(Holds(output, "script:")) << c.where << "\n" << output;
+    const size_t reload = output.find("reloading the data files\n");
+    ASSERT_NE(reload, std::string::npos) << c.where << "\n" << output;
+    const size_t loaded = output.find("mVentora: data layer \\Program Files\\Data\\late.tdb loaded\n", reload);
+    ASSERT_NE(loaded, std::string::npos) << c.where << ": loaded again, not only at the start\n" << output;
 
-  const std::unique_ptr<plat::CSurface> picture = plat::LoadPng(Shot());
-  ASSERT_TRUE(picture) << output;
-  const SCount map = CountBetween(*picture, CoveredBoxes(output), BoxOf(output, "Agl").top, 0, picture->Width());
-  EXPECT_GT(map.magenta, map.all * 7 / 10) << output;
+    const std::unique_ptr<plat::CSurface> picture = plat::LoadPng(Shot());
+    ASSERT_TRUE(picture) << c.where << "\n" << output;
+    const SCount map = CountBetween(*picture, CoveredBoxes(output), BoxOf(output, "Agl").top, 0, picture->Width());
+    EXPECT_GT(map.magenta, map.all * 7 / 10) << c.where << "\n" << output;
+  }
 }
 
 // Without a map file the display options offer "Map" only while a "*.tdb"

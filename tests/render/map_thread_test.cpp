@@ -204,6 +204,17 @@ TEST_F(MapLayers, ThermalAssistantZoomSetsTheSecondLayer) {
   }
 }
 
+// The thermal view only nudges the thread (its request is kept): a settings
+// change made while it is open is still drawn, not held until it closes.
+TEST_F(MapLayers, AChangeReachesTheThreadThroughAKeptRequest) {
+  RequestAndStep(2000);
+  ASSERT_EQ(m_thread.GetCompletedRenders(), 1);
+  m_thread.Invalidate(CMapThread::kBackgroundChangeMask);
+  Background(2000);
+  m_thread.Step();
+  EXPECT_EQ(m_thread.GetCompletedRenders(), 2);
+}
+
 TEST_F(MapLayers, InvalidProjectionIsNotAsked) {
   CMapProjection unset;
   EXPECT_FALSE(m_thread.Request(RequestFor(unset, &m_page)));
