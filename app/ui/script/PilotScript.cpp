@@ -254,7 +254,7 @@ bool CPilotScript::RunNext() {
     if (m_failed) return true;
     if (WaitTooLong()) {
       HWND active = GetActiveWindow();
-      Fail("timed out (in front: " + (active ? WideToUtf8(GetClassName(active)) + " \"" + OneLine(GetWindowText(active)) + "\"" : std::string("nothing")) + ")");
+      Fail("timed out (in front: " + (active ? WideToUtf8(GetClassName(active)) + " \"" + OneLine(GetWindowText(active)) + "\"" : std::string("nothing")) + ")" + WaitState(verb));
     }
     return false;
   }

@@ -79,6 +79,8 @@ class CPilotScript {
   // taken): while it moves, a wait is not in vain, however slowly a loaded
   // machine lets the program come to what the step waits for.
   virtual uint64_t Progress() const { return 0; }
+  // What the program knows of a wait that timed out, for the failure's line.
+  virtual std::string WaitState(const std::string& verb) { return ""; }
   // False for a verb the program does not take: the step fails at once.
   virtual bool KnowsStep(const std::string& verb) const { return true; }
   // Steps a message box does not stop (besides answer, shot and wait-file).

@@ -521,6 +521,16 @@ bool CProgramScript::MarkNotices() {
   return true;
 }
 
+std::string CProgramScript::WaitState(const std::string& verb) {
+  CMapThread* thread = ProgramMapThread();
+  CMapView* view = GetMapView();
+  if ((verb != "wait-map" && verb != "wait-map-settled") || !thread || !view) return "";
+  return "; the map thread: " + std::to_string(thread->GetCompletedRenders()) + " pictures, " +
+         (thread->IsSettled() ? "settled" : "not settled") + (thread->HasWaitingChanges() ? ", changes waiting" : "") +
+         "; the view: " + std::to_string(view->GetFrameCount()) + " frames" +
+         (view->HasBackground() ? "" : ", no map under it");
+}
+
 uint64_t CProgramScript::Progress() const {
   return (m_fixCount ? m_fixCount() : 0) + static_cast<uint64_t>(AirspacePassesDone());
 }

@@ -34,6 +34,7 @@ class CProgramScript : public CPilotScript {
   bool ShotReady() override;
   // The fixes the view took and the airspace passes done.
   uint64_t Progress() const override;
+  std::string WaitState(const std::string& verb) override;
 };
 
 // What a dialog shows, a line each: its name, then each visible text, a
