@@ -367,8 +367,10 @@ TEST(MventoraCursorInfo, RadarPointsShowsTheTargetsDistanceFromTheGliderAtOnce) 
   }
   ASSERT_GT(north.size(), 10u);
   const std::string script = root + "/radar.txt";
-  std::ofstream(script) << "wait-fix\nwait-fix\nwait-fix\nwait-fix\nbutton 5\nwait-dialog menu\nchoose Radar points\nwait-dialog cursorinfo\nprint\n"
-                           "print-clock\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
+  // The sample held: the list and the fix printed beside it belong together
+  // however long a loaded machine takes between the steps.
+  std::ofstream(script) << "wait-fix\nwait-fix\nwait-fix\nwait-fix\npause-sample\nbutton 5\nwait-dialog menu\nchoose Radar points\n"
+                           "wait-dialog cursorinfo\nprint\nprint-fix\nsoftkey 2\ncommand 57665\nwait-dialog close\npress Yes\n";
   mvtest::CProgramRun run({"--root", root, "--headless", "--sample", log, "--speed", "1", "--script", script});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string output = run.Output();
@@ -378,7 +380,7 @@ TEST(MventoraCursorInfo, RadarPointsShowsTheTargetsDistanceFromTheGliderAtOnce) 
   ASSERT_TRUE(mvtest::Search(output, R"(\n  > \w+ \| ([^ ]+) \|)", &m)) << output;
   ASSERT_NE(m[1], "---") << output;
   const double shown = std::stod(m[1]);
-  ASSERT_TRUE(mvtest::Search(output, R"(\nclock (\d+)\n)", &m)) << output;
+  ASSERT_TRUE(mvtest::Search(output, R"(\nfix (\d+)\n)", &m)) << output;
   const int second = static_cast<int>(std::stoll(m[1]) % 86400);
   // The report of that fix, or of one of the two before it (the list took it a fix late).
   double nearest = 1e9;
