@@ -92,10 +92,11 @@ class MventoraDataLayers : public ::testing::Test {
     const std::string command = mvtest::BinaryDir() + "/tools/tdbgen/tdbgen '" + Data() + "/" + path + "' " + options;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
-  // The map at the take-off (the sample held at its next fix), and where things lie on it.
+  // The map at the take-off (the sample held at its fifth fix, on the ground
+  // however slowly a loaded machine comes to the map), and where things lie on it.
   std::string RunToTakeOff() {
     const std::string script = m_root + "/script.txt";
-    std::ofstream(script) << "wait-map\npause-sample\nshot " << Shot() << "\nprint\nprint labels\n"
+    std::ofstream(script) << "pause-sample 5\nwait-map\nshot " << Shot() << "\nprint\nprint labels\n"
                           << mvtest::kSaveAndExit;
     mvtest::CProgramRun run({"--root", m_root, "--headless", "--screen", "240x320", "--play-sample", "--speed", "300",
                              "--script", script});

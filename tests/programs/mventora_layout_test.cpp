@@ -260,7 +260,8 @@ constexpr char kNearTakeOff[] = "-35.981050 146.348400";
 // and the replay control of a flight the logbook's tools replay. The sample
 // is held where each tap needs the glider (on the ground at the take-off,
 // then inside the restricted area), however slowly a loaded machine runs the
-// steps between.
+// steps between; the flight properties open once the glider nears that area,
+// long after the take-off their soaring time needs.
 TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
   const std::vector<std::string> sizes(std::begin(kSizes), std::end(kSizes));
   // The task's second point an assigned area, so that the cursor info has its task page.
@@ -277,9 +278,9 @@ TEST_F(MventoraLayout, TheFlightsDialogsAreWithinReachAtEveryScreenSize) {
       "pause-sample " + std::to_string(kOnTheGround) + "\nwait-navbox : OK/\ntap-map " + std::string(kNearTakeOff) +
       "\nwait-dialog cursorinfo\ncheck-layout\npress Task\ncheck-layout\nprint\n"
       "softkey 2\nwait-page 0\npause-sample " + std::to_string(kInTheRestrictedArea) +
-      "\nwait-notice Inside start zone\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
+      "\nwait-notice R SAMPLE\ncommand 30105\nwait-dialog maccreadyaltitude\npress Soaring time\n"
       "wait-dialog soaringbegintime\ncheck-layout\nsoftkey 2\nwait-dialog maccreadyaltitude\nsoftkey 2\nwait-page 0\n"
-      "wait-notice R SAMPLE\ntap-map " + std::string(kRestrictedMiddle) + "\nwait-dialog cursorinfo\npress Airspace\ncheck-layout\nsoftkey 30295\n"
+      "tap-map " + std::string(kRestrictedMiddle) + "\nwait-dialog cursorinfo\npress Airspace\ncheck-layout\nsoftkey 30295\n"
       "wait-dialog asview\n"
       "softkey 30360\nwait-dialog asedit\ncheck-layout\nsoftkey 2\nwait-dialog asview\nsoftkey 1\n"
       "wait-dialog cursorinfo\nsoftkey 2\nwait-page 0\nresume-sample\n"

@@ -1143,17 +1143,20 @@ class MventoraSettingsAtRest : public MventoraSettings {
 // offset, the key table, the main menu and the pilots' list stay as they were,
 // and the profile saved at the exit is byte for byte the one before.
 TEST_F(MventoraSettingsAtRest, CancelAfterARefusedOkLeavesTheProgramAndTheProfileAsBefore) {
+  // Both runs end after the simulator's fix set the target, however slowly a
+  // loaded machine starts: the profile keeps the target and the map's state.
+  const std::string atRest = "wait-target 2 COR 14\n";
   const std::string mainMenu = "button 5\nwait-dialog menu\nprint\npress ESC\n";
   const std::string toPage = "softkey 32099\nwait-dialog menu\nchoose ";
   int status = -1;
-  std::string output = RunWith({}, mainMenu + kSaveAndExit, status);
+  std::string output = RunWith({}, atRest + mainMenu + kSaveAndExit, status);
   ASSERT_EQ(status, 0) << output;
   const std::string profile = Profile(), declarations = Declarations();
   const size_t menuAt = Printed(output).find("dialog menu\n");
   ASSERT_NE(menuAt, std::string::npos) << output;
   const std::string menu = Printed(output).substr(menuAt, Printed(output).find("\n\n", menuAt) - menuAt);
 
-  output = RunWith({}, MventoraSettingsTestOpenPage("IGC Logging") + "set 1070 Refused Pilot\n" + toPage +
+  output = RunWith({}, atRest + MventoraSettingsTestOpenPage("IGC Logging") + "set 1070 Refused Pilot\n" + toPage +
                            "Units\nwait-dialog settings\nselect 1032 UTC+5:45\n" + toPage +
                            "Menu\nwait-dialog settings\nselect 1061 Settings\npress Down\n" + toPage +
                            "Commands\nwait-dialog settings\npress Add...\nwait-dialog action\n"
