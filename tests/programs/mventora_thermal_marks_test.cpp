@@ -51,7 +51,8 @@ TEST_F(MventoraThermalMarks, EachThermalIsADiscOfItsClimbColourWhereItLies) {
   const std::string sample = mvtest::WriteSteadySamplePart(m_root + "/part.nmea", 0, 3 * 3600 + 6 * 60 + 40);
   const std::string script = m_root + "/script.txt";
   const std::string shot = m_root + "/map.png";
-  std::ofstream(script) << "wait-notice No GPS data!\nprint thermals\nprint labels\nshot " << shot << "\n"
+  // The map settled first: a loaded machine's thread may still be drawing the last view.
+  std::ofstream(script) << "wait-notice No GPS data!\nwait-map-settled\nprint thermals\nprint labels\nshot " << shot << "\n"
                         << mvtest::kSaveAndExit;
   mvtest::CProgramRun run({"--root", m_root, "--headless", "--screen", "480x272", "--sample", sample, "--speed", "300",
                            "--script", script});
