@@ -123,6 +123,7 @@ void CDeviceDllList::ScanAll(const std::function<bool()>& stop) {
 }
 
 void CDeviceDllList::StartBackgroundInit() {
+  m_held = false;
   m_startTick = plat::GetTickCount();
   m_job = std::make_unique<CJobThread>(L"DevicesBackgroundInit", new CScanJob(*this), true);
 }
@@ -134,6 +135,7 @@ void CDeviceDllList::SuperviseBackgroundInit() {
 }
 
 bool CDeviceDllList::WaitLoaded(uint32_t ms) {
+  if (m_held) StartBackgroundInit();
   // Someone waits for the list now: the scan runs at normal priority.
   if (m_job && !m_loaded) m_job->BoostPriority();
   std::unique_lock<std::mutex> guard(m_lock);
@@ -178,6 +180,7 @@ void CDeviceDllList::RemoveAll() {
 }
 
 void CDeviceDllList::Shutdown() {
+  m_held = false;
   StopAndFreeJobThread(m_job);
   m_cache.SetKeepPreloaded(false);
   RemoveAll();

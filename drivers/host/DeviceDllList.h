@@ -39,12 +39,15 @@ class CDeviceDllList {
   void ScanAll(const std::function<bool()>& stop = nullptr);
   // The scan on its own thread, below normal priority.
   void StartBackgroundInit();
+  // A run nothing can ask the list of: the scan waits for the first WaitLoaded.
+  void HoldBackgroundInit() { m_held = true; }
+  bool IsHeld() const { return m_held; }
   // On the frame's timer: a scan running for long is raised to normal priority.
   void SuperviseBackgroundInit();
   bool IsLoaded() const { return m_loaded.load(); }
   // Waits for a scan to finish, up to ms after the scan last went on to its
   // next file (a starved scan is slow, a hung library's is still); true when
-  // the list is loaded.
+  // the list is loaded. A held scan is started first.
   bool WaitLoaded(uint32_t ms);
 
   int GetCount() const;
@@ -80,6 +83,8 @@ class CDeviceDllList {
   CDllCache m_cache{L"DeviceDllList"};
   std::unique_ptr<CJobThread> m_job;
   uint32_t m_startTick = 0;
+  // Start, hold and waits are the UI thread's: no lock.
+  bool m_held = false;
 };
 
 // The program's one list, made by start-up.

@@ -8,11 +8,16 @@ namespace {
 constexpr uint32_t kScanWaitMs = 5000;
 }
 
-void StartDriverLibraries() { GetDeviceDllList().StartBackgroundInit(); }
+void StartDriverLibraries(bool reachable) {
+  if (reachable) GetDeviceDllList().StartBackgroundInit();
+  else GetDeviceDllList().HoldBackgroundInit();
+}
 
 void FinishDriverLibraries() {
   CDeviceDllList& list = GetDeviceDllList();
-  if (list.WaitLoaded(kScanWaitMs)) {
+  if (list.IsHeld()) {
+    Say(L"driver libraries: not listed (nothing in this run could use them)");
+  } else if (list.WaitLoaded(kScanWaitMs)) {
     const std::vector<SDeviceDllEntry> entries = list.GetEntries();
     Say(L"driver libraries: " + std::to_wstring(entries.size()) + L" listed");
     if (entries.empty()) Say(list.DescribeNoneFound());

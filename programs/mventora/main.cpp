@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
   ApplySoundSettings(*queue);
   RegisterHooks(HookStep::kWorkerThreads, objects);
   frame.SplashStatus(45323, L"Loading devices...");
-  StartDriverLibraries();
+  StartDriverLibraries(!options.headless || !options.script.empty());
   UpdateLauncherItem(g_settings->system.registerToday, IsInstalledProgram() && ownRoot);
   UpdateTodayItem(g_settings->system.registerToday);
   SReceiverRun run;

@@ -120,6 +120,21 @@ TEST_F(DriverHost, TheScanListsNorvikAndRefusesUnsafeAndInterfacelessLibraries) 
   EXPECT_FALSE(list.GetCache().GetPreloadedPath().empty());
 }
 
+// A held scan loads nothing until the list is asked for; the first wait
+// starts it and gets the whole list.
+TEST_F(DriverHost, AHeldScanStartsAtTheFirstWait) {
+  InstallFake("A.dll");
+  CDeviceDllList list;
+  list.HoldBackgroundInit();
+  EXPECT_TRUE(list.IsHeld());
+  EXPECT_FALSE(list.IsLoaded());
+  EXPECT_EQ(list.GetCache().GetCount(), 0);
+  ASSERT_TRUE(list.WaitLoaded(60000));
+  EXPECT_FALSE(list.IsHeld());
+  EXPECT_EQ(list.GetCount(), 1);
+  list.Shutdown();
+}
+
 TEST_F(DriverHost, TheListIsPublishedWholeWhenTheScanEnds) {
   InstallFake("A.dll");
   InstallFake("B.dll");

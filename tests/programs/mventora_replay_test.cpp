@@ -96,6 +96,19 @@ TEST_F(MventoraReplay, AnIgcFileIsReplayedAtTheGivenSpeedToItsEnd) {
   EXPECT_TRUE(Holds(output, "driver library " + norvik + ": ")) << output;
 }
 
+// A headless replay without a script has no dialog anything could open: the
+// driver libraries are never loaded (a scan of every library was a third of a
+// short replay's cost), and none of them writes its log.
+TEST_F(MventoraReplay, AHeadlessReplayWithoutAScriptLoadsNoDriverLibrary) {
+  int status = -1;
+  const std::string output = Run({"--headless", "--replay", WriteShortIgc(2), "--speed", "1000000"}, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Holds(output, "driver libraries: not listed")) << output;
+  EXPECT_FALSE(Holds(output, "driver library ")) << output;
+  for (const auto& entry : fs::directory_iterator(fs::path(m_root) / "TMP"))
+    EXPECT_FALSE(entry.path().extension() == ".LOG") << entry.path() << " written by a driver library";
+}
+
 // The recorder's whole file as fast as the machine goes: take-off and
 // touchdown where the recorder's own fixes put them. The file carries its
 // climb rate, so the landing waits until the trace's mean climb settles
