@@ -53,6 +53,8 @@ void CFlightOptimizer::Step() {
     ResetLocked();
     m_lastTraceTime = pending;
   }
+  m_stepFlight = m_context.GetFlight();
+  m_stepLegs = m_context.GetOptLegs();
   int32_t index = m_lastTraceTime < 0 ? 0 : m_trace.FindByTime(m_lastTraceTime) + 1;
   bool more = true;
   while (more) {

@@ -115,6 +115,10 @@ class CFlightOptimizer {
   double m_trianglePerimeter = 0, m_triangleShape = 0;
   opt::SPoint m_triangle[3] = {};
   opt::SLengthMemo m_closedLegs, m_trianglePairs;
+  // Read once a step: a fast replay's step takes hundreds of points, each
+  // would take the flight statistics' lock and the settings' again.
+  SOptimizerFlight m_stepFlight;
+  int32_t m_stepLegs = 0;
 
   std::atomic<int32_t> m_recomputeAllowance{3};
   std::atomic<double> m_pendingRestart{kNoRestart};

@@ -28,14 +28,15 @@ bool SameBits(const SPoint& a, const SPoint& b) {
 }
 }  // namespace
 
-bool Recalled(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method) {
-  bool same = memo.count == count && memo.method == method;
-  for (int32_t i = 0; same && i < count; ++i) same = SameBits(memo.points[i], points[i]);
-  if (same) return true;
+uint32_t Moved(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method) {
+  const bool sameRun = memo.count == count && memo.method == method;
+  uint32_t moved = 0;
+  for (int32_t i = 0; i < count; ++i)
+    if (!sameRun || !SameBits(memo.points[i], points[i])) moved |= 1u << i;
   memo.count = count;
   memo.method = method;
   std::copy(points, points + count, memo.points);
-  return false;
+  return moved;
 }
 
 double LegLength(const SPoint& a, const SPoint& b) {
@@ -111,7 +112,7 @@ double CFlightOptimizer::UpdateRoutes(const opt::SRouteTable& history, opt::SRou
 
 // The route back to the launch, as if the flight ended there now.
 void CFlightOptimizer::UpdateClosedRoute() {
-  const SOptimizerFlight flight = m_context.GetFlight();
+  const SOptimizerFlight& flight = m_stepFlight;
   if (!flight.hasLaunch) return;
   opt::STables& t = *m_tables;
   const int32_t newest = m_newest, committed = m_committed;
@@ -125,7 +126,7 @@ void CFlightOptimizer::UpdateClosedRoute() {
   std::memcpy(t.closed.route, t.open.route, sizeof(t.closed.route));
   std::fill(std::begin(t.closed.total), std::end(t.closed.total), 0);
   if (UpdateRoutes(t.open, t.closed, m_newest) != 0) {
-    const int32_t legs = std::clamp(m_context.GetOptLegs(), 0, opt::kLayers - 1);
+    const int32_t legs = std::clamp(m_stepLegs, 0, opt::kLayers - 1);
     m_closedDistance = t.closed.total[legs] > 0 ? opt::RouteLength(t.closed.route[legs], legs, m_closedLegs) : 0;
   }
   m_newest = newest;

@@ -46,9 +46,10 @@ struct SLengthMemo {
 inline bool SamePlace(const SPoint& a, const SPoint& b) {
   return a.longitude == b.longitude && a.latitude == b.latitude;
 }
-// True when the memo holds the places of these points measured by that
-// method; otherwise it takes them, and the caller fills in the lengths.
-bool Recalled(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method);
+// The points (a bit each) whose place differs from the memo's, all of them
+// when the memo holds another run or method; the memo takes the points, and
+// the caller measures again the lengths that touch a moved point.
+uint32_t Moved(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method);
 // Exact WGS-84 length of a leg (the sphere where the ellipsoid has no answer).
 double LegLength(const SPoint& a, const SPoint& b);
 // Exact length of a route of that many turn points (its turnPoints + 2 points).

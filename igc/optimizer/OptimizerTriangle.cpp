@@ -22,9 +22,10 @@ void CFlightOptimizer::TrackTriangle() {
   if (open.total[2] == 0) return;
   const opt::SPoint* p = open.route[2];
   double* lengths = m_trianglePairs.lengths;
-  if (!opt::Recalled(m_trianglePairs, p, 4, GetDistCalcMethod()))
-    for (int32_t a = 0, i = 0; a < 4; ++a)
-      for (int32_t b = a + 1; b < 4; ++b) lengths[i++] = Distance(p[a], p[b]);
+  const uint32_t moved = opt::Moved(m_trianglePairs, p, 4, GetDistCalcMethod());
+  for (int32_t a = 0, i = 0; a < 4; ++a)
+    for (int32_t b = a + 1; b < 4; ++b, ++i)
+      if (moved & (1u << a | 1u << b)) lengths[i] = Distance(p[a], p[b]);
   double pairs[4][4] = {};
   for (int32_t a = 0, i = 0; a < 4; ++a)
     for (int32_t b = a + 1; b < 4; ++b, ++i) pairs[a][b] = pairs[b][a] = lengths[i];

@@ -189,6 +189,37 @@ TEST_F(TriangleFlight, ClosedRouteAndTriangleOfATriangleFlight) {
   EXPECT_EQ(optimizer.GetTriangleClosingDistance(away), -16384.0);
 }
 
+// Stepped after every fix, the triangle's corners move one at a time: the
+// perimeter told must still be the one of the corners told (a side whose end
+// moved and that was not measured again would leave it behind).
+TEST_F(TriangleFlight, ATriangleSteppedFixByFixMeasuresTheCornersItTells) {
+  context.flight.hasLaunch = true;
+  context.flight.launchLongitude = lon0 * geo::kDegToRad;
+  context.flight.launchLatitude = lat0 * geo::kDegToRad;
+  int s = 0, checked = 0;
+  for (int leg = 0; leg < 3; ++leg)
+    for (int i = 0; i < 300; i += 3, s += 3) {
+      const double f = i / 300.0;
+      Add(s, corners[leg][0] + (corners[leg + 1][0] - corners[leg][0]) * f,
+          corners[leg][1] + (corners[leg + 1][1] - corners[leg][1]) * f);
+      context.flight.landingTime = mvtest::kOptDay + s / 86400.0;
+      optimizer.Step();
+      const SOptimizerResults r = optimizer.GetResults();
+      if (r.trianglePerimeter < 1.0) continue;
+      double sides = 0;
+      for (int c = 0; c < 3; ++c) {
+        const opt::SPoint& a = r.triangle[c];
+        const opt::SPoint& b = r.triangle[(c + 1) % 3];
+        double distance = 0, bearing = 0;
+        ASSERT_TRUE(DistanceBearing(distance, bearing, a.longitude, a.latitude, b.longitude, b.latitude));
+        sides += distance;
+      }
+      ASSERT_NEAR(r.trianglePerimeter, sides, 1.0) << "after fix " << s;
+      ++checked;
+    }
+  EXPECT_GT(checked, 100);
+}
+
 // A C point record's position in degrees ("C4500000N01000000EPNT0").
 void CPosition(const std::string& record, double& lonDeg, double& latDeg) {
   latDeg = std::stoi(record.substr(1, 2)) + std::stoi(record.substr(3, 5)) / 60000.0;
