@@ -23,26 +23,11 @@ int32_t GetDistCalcMethod() { return s_distCalcMethod.load(std::memory_order_rel
 
 double CosMeanLatitude(double lat1, double lat2) { return std::cos((lat1 + lat2) * 0.5); }
 
-double FlatDistance(double lon1, double lat1, double lon2, double lat2, bool exactBeyond100Km,
-                    double cosFactor) {
-  const double dlat = lat2 - lat1;
-  double dlon = lon2 - lon1;
-  if (dlat == 0.0 && dlon == 0.0) return 0.0;
-  // Two points either side of the date line are close, not a world apart.
-  if (dlon > geo::kPi)
-    dlon -= geo::kTwoPi;
-  else if (dlon < -geo::kPi)
-    dlon += geo::kTwoPi;
-  const double k = cosFactor != 0.0 ? cosFactor : CosMeanLatitude(lat1, lat2);
-  const double r = std::sqrt((dlon * k) * (dlon * k) + dlat * dlat);
-  if (exactBeyond100Km && r > geo::kFlatEarthLimit) {
-    const double q =
-        std::cos(dlon) * std::cos(lat2) * std::cos(lat1) + std::sin(lat2) * std::sin(lat1);
-    if (q > 1.0) return 0.0;
-    if (q < -1.0) return geo::kPi;
-    return std::acos(q);
-  }
-  return r;
+double SphereCentralAngle(double dlon, double lat1, double lat2) {
+  const double q = std::cos(dlon) * std::cos(lat2) * std::cos(lat1) + std::sin(lat2) * std::sin(lat1);
+  if (q > 1.0) return 0.0;
+  if (q < -1.0) return geo::kPi;
+  return std::acos(q);
 }
 
 bool DistanceBearing(double& distance, double& bearing, double lon1, double lat1, double lon2,

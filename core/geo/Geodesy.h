@@ -3,6 +3,7 @@
 // ellipsoid, a flat-earth approximation and angle folding. Angles are radians
 // (bearings clockwise from true north), distances metres, and longitude comes
 // before latitude wherever a position is passed. -16384.0 is "no value".
+#include <cmath>
 #include <cstdint>
 
 namespace geo {
@@ -29,11 +30,28 @@ int32_t GetDistCalcMethod();
 
 double CosMeanLatitude(double lat1, double lat2);
 
+// The exact central angle FlatDistance gives beyond about 100 km.
+double SphereCentralAngle(double dlon, double lat1, double lat2);
+
 // Central angle between two points, flat-earth unless exactBeyond100Km is set
 // and the points are further apart than about 100 km. cosFactor 0 computes the
-// cosine of the mean latitude.
-double FlatDistance(double lon1, double lat1, double lon2, double lat2, bool exactBeyond100Km,
-                    double cosFactor);
+// cosine of the mean latitude. Inline: the optimiser's inner loop calls it for
+// every stored point of every fix.
+inline double FlatDistance(double lon1, double lat1, double lon2, double lat2, bool exactBeyond100Km,
+                           double cosFactor) {
+  const double dlat = lat2 - lat1;
+  double dlon = lon2 - lon1;
+  if (dlat == 0.0 && dlon == 0.0) return 0.0;
+  // Two points either side of the date line are close, not a world apart.
+  if (dlon > geo::kPi)
+    dlon -= geo::kTwoPi;
+  else if (dlon < -geo::kPi)
+    dlon += geo::kTwoPi;
+  const double k = cosFactor != 0.0 ? cosFactor : CosMeanLatitude(lat1, lat2);
+  const double r = std::sqrt((dlon * k) * (dlon * k) + dlat * dlat);
+  if (exactBeyond100Km && r > geo::kFlatEarthLimit) return SphereCentralAngle(dlon, lat1, lat2);
+  return r;
+}
 
 bool DistanceBearing(double& distance, double& bearing, double lon1, double lat1, double lon2,
                      double lat2);

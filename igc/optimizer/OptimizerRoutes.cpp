@@ -22,6 +22,26 @@ double Flat(const opt::SPoint& a, const opt::SPoint& b, bool exactFar, double co
 }  // namespace
 
 namespace opt {
+// The largest found first, then where it is: two passes the compiler runs on
+// several k at once where one pass keeping both could not.
+void BestBefore(const int32_t* distances, const int32_t* before, int32_t n, int32_t layer, int32_t& best,
+                uint16_t& back) {
+  auto value = [&](int32_t k) { return Weighted(distances[k], layer) + (before ? before[k] : 0); };
+  int32_t largest = 0;
+  if (before)
+    for (int32_t k = 0; k < n; ++k) largest = std::max(largest, Weighted(distances[k], layer) + before[k]);
+  else
+    for (int32_t k = 0; k < n; ++k) largest = std::max(largest, Weighted(distances[k], layer));
+  best = largest;
+  back = 0;
+  if (largest == 0) return;
+  for (int32_t k = 0; k < n; ++k)
+    if (value(k) == largest) {
+      back = static_cast<uint16_t>(k);
+      return;
+    }
+}
+
 namespace {
 bool SameBits(const SPoint& a, const SPoint& b) {
   return std::memcmp(&a.longitude, &b.longitude, 2 * sizeof(float)) == 0;
@@ -80,16 +100,10 @@ double CFlightOptimizer::UpdateRoutes(const opt::SRouteTable& history, opt::SRou
     t.distances[i] = static_cast<int32_t>(metres);
   }
   for (int32_t j = 0; j < opt::kLayers; ++j) {
+    const int32_t* before = j > 0 ? history.best[j - 1] : nullptr;
     int32_t best = 0;
     uint16_t back = 0;
-    const int32_t* before = j > 0 ? history.best[j - 1] : nullptr;
-    for (int32_t k = 0; k < n; ++k) {
-      const int32_t v = Weighted(t.distances[k], j) + (before ? before[k] : 0);
-      if (v > best) {
-        best = v;
-        back = static_cast<uint16_t>(k);
-      }
-    }
+    opt::BestBefore(t.distances, before, n, j, best, back);
     // The newest point's own column of the layer below was made just now.
     const int32_t v = Weighted(t.distances[n], j) + (j > 0 ? table.best[j - 1][n] : 0);
     if (v > best) {

@@ -50,6 +50,11 @@ inline bool SamePlace(const SPoint& a, const SPoint& b) {
 // when the memo holds another run or method; the memo takes the points, and
 // the caller measures again the lengths that touch a moved point.
 uint32_t Moved(SLengthMemo& memo, const SPoint* points, int32_t count, int32_t method);
+// Layer `layer` of the table for a new point: the largest of distances[k]
+// plus before[k] (before null: nothing added) over k < n, 0 when none is
+// positive, and the first k that gives it (0 when none).
+void BestBefore(const int32_t* distances, const int32_t* before, int32_t n, int32_t layer, int32_t& best,
+                uint16_t& back);
 // Exact WGS-84 length of a leg (the sphere where the ellipsoid has no answer).
 double LegLength(const SPoint& a, const SPoint& b);
 // Exact length of a route of that many turn points (its turnPoints + 2 points).

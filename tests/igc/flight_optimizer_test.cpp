@@ -142,6 +142,39 @@ TEST_F(OptimizerTest, AStepStopsAfterItsBudgetAndTheNextGoesOn) {
   for (int t = 0; t < 6; ++t) EXPECT_EQ(optimizer.GetDistance(t), whole.GetDistance(t)) << t;
 }
 
+// A layer's best length before a new point: the largest sum, the first k
+// that gives it (ties are common in whole metres), 0 and k 0 when no sum is
+// positive; without a layer below, the distances alone.
+TEST(OptimizerBestBefore, TheLargestSumAndTheFirstPointThatGivesIt) {
+  struct SCase {
+    const char* what;
+    std::vector<int32_t> distances, before;  // before empty: none
+    int32_t best;
+    uint16_t back;
+  };
+  std::vector<int32_t> many(300, 1);
+  many.back() = 2;
+  const SCase cases[] = {
+      {"one largest", {5, 9, 2}, {}, 9, 1},
+      {"a tie keeps the first", {7, 3, 7, 7}, {}, 7, 0},
+      {"the layer below decides", {5, 9, 2}, {10, 0, 20}, 22, 2},
+      {"a tie of sums keeps the first", {4, 6, 1}, {6, 4, 9}, 10, 0},
+      {"no positive sum", {0, 0}, {0, 0}, 0, 0},
+      {"negative sums count as none", {-3, -1}, {-2, -5}, 0, 0},
+      {"no point before", {}, {}, 0, 0},
+      {"the largest last of many", many, {}, 2, 299},
+  };
+  for (const SCase& c : cases) {
+    const std::vector<int32_t>& distances = c.distances;
+    int32_t best = -1;
+    uint16_t back = 99;
+    opt::BestBefore(distances.data(), c.before.empty() ? nullptr : c.before.data(),
+                    static_cast<int32_t>(distances.size()), 1, best, back);
+    EXPECT_EQ(best, c.best) << c.what;
+    EXPECT_EQ(back, c.back) << c.what;
+  }
+}
+
 // A near-equilateral 60 km triangle from the launch at 45N 10E and back,
 // the last leg ending 2 km short of closing.
 class TriangleFlight : public OptimizerTest {
