@@ -175,6 +175,7 @@ TEST_F(MventoraReplay, ASecondRunRewritesNoFileWithTheBytesItHeld) {
 // The flight lines and the flight's results a run prints.
 struct SRunResults {
   std::vector<std::string> lines, results;
+  std::string output;  // told when the runs differ
 };
 
 SRunResults CollectResults(const std::vector<std::string>& arguments) {
@@ -186,6 +187,7 @@ SRunResults CollectResults(const std::vector<std::string>& arguments) {
   const std::string& output = run.Output();
   for (const mvtest::Groups& m : mvtest::FindAll(output, kFlightLine)) collected.lines.push_back(m[0]);
   for (const mvtest::Groups& m : mvtest::FindAll(output, result)) collected.results.push_back(m[1]);
+  collected.output = output;
   return collected;
 }
 
@@ -201,9 +203,10 @@ void ExpectTheSameAtSixtyAndFullSpeed(const std::string& root, const std::vector
     runs[k] = CollectResults(arguments);
   }
   EXPECT_GE(runs[0].lines.size(), 35u);
-  EXPECT_EQ(runs[0].lines, runs[1].lines);
-  ASSERT_GE(runs[0].results.size(), results);
-  EXPECT_EQ(runs[0].results, runs[1].results);
+  const std::string both = "\nat 60 times:\n" + runs[0].output + "\nat full speed:\n" + runs[1].output;
+  EXPECT_EQ(runs[0].lines, runs[1].lines) << both;
+  ASSERT_GE(runs[0].results.size(), results) << both;
+  EXPECT_EQ(runs[0].results, runs[1].results) << both;
 }
 
 // Forty minutes of the real flight: the flight computer gets the same fixes
