@@ -11,6 +11,7 @@
 #include "drivers/host/DeviceDllList.h"
 #include "drivers/host/ProgramDriverFolders.h"
 #include "platform/os/fs/device_root.h"
+#include "platform/os/system/heap_pages.h"
 #include "platform/os/text/text.h"
 #include "programs/fetchwing/Options.h"
 #include "programs/fetchwing/FetchwingApp.h"
@@ -24,6 +25,7 @@ constexpr int kAnotherCopy = -2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::UseLargeHeapPages();
   if (plat::InitDeviceRoot(argc, argv) != 0) {
     std::fprintf(stderr, "fetchwing: the device root folder cannot be made: %s\n", plat::DeviceRootProblem().c_str());
     return 1;

@@ -34,6 +34,7 @@
 #include "input/reader/ReaderThread.h"
 #include "platform/os/fs/device_root.h"
 #include "platform/os/system/power_status.h"
+#include "platform/os/system/heap_pages.h"
 #include "platform/os/text/text.h"
 #include "platform/ui/message/message_queue.h"
 #include "programs/mventora/ApplySettings.h"
@@ -220,6 +221,7 @@ void SaySoundFiles(const SSoundInstall& sounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::UseLargeHeapPages();
   InitFixedAllocPool();
   SOptions options;
   std::string error;
