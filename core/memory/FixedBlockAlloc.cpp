@@ -143,6 +143,8 @@ bool CFixedBlockAlloc::AddChunk() {
 
   char* chunk = m_nextCommit;
   m_nextCommit += m_chunkSize;
+  // Every block of the chunk is written just below (its free-list link).
+  plat::PrefaultRange(chunk, m_chunkSize);
   auto* header = reinterpret_cast<ChunkHeader*>(chunk);
   header->previous = m_chunks;
   header->size = m_chunkSize;

@@ -5,6 +5,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -22,6 +23,12 @@ constexpr bool kOwnAllocator = true;
 constexpr bool kOwnAllocator = false;
 #endif
 
+#if defined(MADV_COLLAPSE)
+constexpr int kCollapse = MADV_COLLAPSE;
+#else
+constexpr int kCollapse = 25;  // older headers; an older kernel refuses it, harmlessly
+#endif
+
 // Blocks from here on get a mapping of their own (the allocator's default).
 constexpr size_t kOwnMappingSize = 128 << 10;
 
@@ -35,16 +42,23 @@ void UseLargeHeapPages() {
   if (mallopt(M_TOP_PAD, static_cast<int>(kHeapGrowth)) != 1) return;
   // One heap for every thread: a thread's own arena would start on small pages.
   mallopt(M_ARENA_MAX, 1);
-  auto* const before = static_cast<char*>(sbrk(0));
+  // The break moved on to a large page's boundary: the allocator's next growth
+  // starts there (it leaves the gap unused), so every large page it asks for
+  // lies wholly inside the heap.
+  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+  if (end == static_cast<uintptr_t>(-1)) return;
+  const uintptr_t start = (end + kLargePageSize - 1) & ~(kLargePageSize - 1);
+  if (start != end && sbrk(static_cast<intptr_t>(start - end)) == reinterpret_cast<void*>(-1)) return;
   // Larger than what the top holds, smaller than a block of its own mapping.
   const size_t top = mallinfo2().keepcost;
   void* const grow = top < kOwnMappingSize ? std::malloc(top + 64) : nullptr;
-  auto* const after = static_cast<char*>(sbrk(0));
-  const auto start = (reinterpret_cast<uintptr_t>(before) + kLargePageSize - 1) & ~(kLargePageSize - 1);
-  const auto end = reinterpret_cast<uintptr_t>(after) & ~(kLargePageSize - 1);
-  if (before != reinterpret_cast<char*>(-1) && end > start)
-    AdviseLargePages(reinterpret_cast<void*>(start), end - start);
+  const auto grown = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kLargePageSize - 1);
   std::free(grow);
+  if (grown <= start) return;
+  AdviseLargePages(reinterpret_cast<void*>(start), grown - start);
+  // The growth wrote the allocator's headers into the first large page before
+  // the advice: made one large page now, else its 512 small ones fault one by one.
+  madvise(reinterpret_cast<void*>(start), kLargePageSize, kCollapse);
 #endif
 }
 

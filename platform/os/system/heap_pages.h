@@ -12,6 +12,6 @@ namespace plat {
 void UseLargeHeapPages();
 
 // What the heap keeps free at its top, and so the least it grows by.
-inline constexpr unsigned long kHeapGrowth = 8ul << 20;
+inline constexpr unsigned long kHeapGrowth = 32ul << 20;
 
 }  // namespace plat

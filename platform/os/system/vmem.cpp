@@ -42,4 +42,12 @@ void AdviseLargePages(void* address, size_t size) {
 #endif
 }
 
+void PrefaultRange(void* address, size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  if (address) madvise(address, size, MADV_POPULATE_WRITE);
+#else
+  (void)address, (void)size;
+#endif
+}
+
 }  // namespace plat

@@ -20,6 +20,9 @@ bool ReleaseAddressRange(void* address, size_t size);
 // Hints, ignored where the system lacks them. The range of a reservation may be
 // backed by large pages (one fault for 2 MB instead of 512) once committed:
 void AdviseLargePages(void* address, size_t size);
+// Makes the committed pages of the range present in one call, where touching
+// them one by one would fault each (dear on a virtual machine).
+void PrefaultRange(void* address, size_t size);
 // The size of a large page; commits that end on its multiples can use them.
 inline constexpr size_t kLargePageSize = size_t{2} << 20;
 
