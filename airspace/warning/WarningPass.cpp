@@ -217,8 +217,10 @@ int EvaluateWarnings(CAirspaceEnum& airspaces, const CGpsFix& fix, const CWarnin
   const int count = airspaces.GetCount();
   if (w.resumeIndex <= -100) w.resumeIndex = count - 1;
   int done = 0;
+  // The clock is read every few items: an item takes microseconds, the budget milliseconds.
+  constexpr int kItemsPerClockRead = 16;
   while (w.resumeIndex >= 0 && w.resumeIndex < count && done < context.maxItems &&
-         TickDiff(in.tick, plat::GetTickCount()) <= context.budgetMs) {
+         (done % kItemsPerClockRead != 0 || TickDiff(in.tick, plat::GetTickCount()) <= context.budgetMs)) {
     if (CAirspaceItem* item = airspaces.GetAtItem(w.resumeIndex, ITF_LOCK_EXCLUSIVE, kWarningPassItemTimeout)) {
       EvaluateItem(airspaces, w, *item, w.resumeIndex, in, context);
       ReleaseLockedItem(item, ITF_LOCK_EXCLUSIVE);

@@ -32,9 +32,15 @@ std::wstring TimeText(double time) {
   return text;
 }
 
+namespace {
+CUnitConverter& Units() {
+  static CUnitConverter fallback;
+  return g_activeUnits ? *g_activeUnits : fallback;
+}
+}  // namespace
+
 std::wstring FixLine(const CGpsFix& fix) {
-  CUnitConverter fallback;
-  CUnitConverter& units = g_activeUnits ? *g_activeUnits : fallback;
+  CUnitConverter& units = Units();
   std::wstring latitude, longitude;
   units.FormatLatitude(latitude, fix.latitude);
   units.FormatLongitude(longitude, fix.longitude);
@@ -55,11 +61,6 @@ std::wstring FixLine(const CGpsFix& fix) {
 
 namespace {
 constexpr double kUnset = SFltStatValues::kUnset;
-
-CUnitConverter& Units() {
-  static CUnitConverter fallback;
-  return g_activeUnits ? *g_activeUnits : fallback;
-}
 
 // "what value at HH:MM:SS UTC", or nothing while the value is unset.
 void AddRecord(std::vector<std::wstring>& lines, const wchar_t* what, Format format, EQuantity quantity,
