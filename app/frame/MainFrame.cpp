@@ -19,6 +19,7 @@
 #include "platform/os/thread/sync.h"
 #include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/message_box.h"
+#include "platform/ui/display/display.h"
 #include "platform/ui/message/message_queue.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/styles.h"
@@ -368,7 +369,7 @@ bool CMainFrame::LayoutButtonBar() {
     m_stripCell = SIZE{m.imageWidth, m.imageHeight};
     m_firstImage = -1;
   }
-  DrawButtonStrip(m_strips.back(), buttons, m.imageWidth, m.imageHeight, stale);
+  if (plat::IsScreenWatched()) DrawButtonStrip(m_strips.back(), buttons, m.imageWidth, m.imageHeight, stale);
   if (m_firstImage < 0) {
     TBADDBITMAP add{nullptr, reinterpret_cast<uintptr_t>(m_strips.back())};
     m_firstImage = static_cast<int>(m_commandBar.SendMessage(TB_ADDBITMAP, kToolButtonCount, reinterpret_cast<LPARAM>(&add)));

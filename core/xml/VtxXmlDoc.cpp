@@ -32,6 +32,7 @@ std::string Utf8(const wchar_t* text) { return text ? plat::WideToUtf8(text) : s
 
 // CR LF and a lone CR each become one LF.
 std::string NormaliseLineEnds(const std::string& in) {
+  if (in.find('\r') == std::string::npos) return in;
   std::string out;
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {

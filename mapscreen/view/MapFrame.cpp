@@ -11,6 +11,7 @@
 #include "core/locale/Localization.h"
 #include "flight/notify/NotifyMsg.h"
 #include "flight/notify/NotifyQueue.h"
+#include "platform/ui/display/display.h"
 #include "platform/os/thread/sync.h"
 #include "flight/trace/FlightTrace.h"
 #include "mapscreen/items/FileSym.h"
@@ -87,6 +88,7 @@ bool PilotEventStartLines(double now, std::wstring& line1, std::wstring& line2) 
 
 void CMapView::RenderFrame() {
   m_pleaseWait = false;
+  if (!plat::IsScreenWatched()) return;
   const int32_t pageIndex = g_settings ? g_settings->GetPageIndex() : 0;
   if (pageIndex == m_lastPageIndex) {
     ClampScroll();

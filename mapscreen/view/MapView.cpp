@@ -37,6 +37,7 @@
 #include "platform/os/thread/sync.h"
 #include "render/traffic/WeatherEnum.h"
 #include "platform/ui/message/message_queue.h"
+#include "platform/ui/display/display.h"
 #include "platform/ui/gfx/gdi.h"
 #include "platform/ui/window/paint.h"
 #include "platform/ui/window/screen.h"
@@ -487,7 +488,8 @@ void CMapView::OnSize(int width, int height) {
   m_backBuffer.Resize(std::max(width, 1), std::max(height, 1), true);
   m_liveSnapshot.Resize(std::max(width, 1), std::max(height, 1), true);
   if (!g_settings || width <= 0 || height <= 0) return;
-  for (int index = 0; index < CSettings::kPageCount; ++index) {
+  // The screen items are placed for the frames drawn: none when nobody watches.
+  for (int index = 0; index < CSettings::kPageCount && plat::IsScreenWatched(); ++index) {
     CMapPage& page = g_settings->GetPage(index);
     const NavBoxRowList flowed = FlowedNavBoxRows(page);
     for (CMapSym* item : page.items) {

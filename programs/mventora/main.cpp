@@ -306,6 +306,7 @@ int main(int argc, char** argv) {
   CFrameRun frame(frameOptions, [] { GetApp().RequestExit(); });
   const bool scriptLoaded = frame.LoadScript();
   SetMapSeen(frame.MapCanBeSeen());
+  plat::SetScreenWatched(frame.MapCanBeSeen());
   const StartupAsk ask = [&frame](const std::wstring& text) { return frame.AskYesNo(text, false, false); };
 
   // The application settings store.

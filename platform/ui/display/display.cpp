@@ -1,5 +1,6 @@
 #include "platform/ui/display/display.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,13 @@ std::wstring CDisplay::Title() const {
   std::lock_guard guard(m_titleLock);
   return m_title;
 }
+
+namespace {
+std::atomic<bool> g_screenWatched{true};
+}  // namespace
+
+void SetScreenWatched(bool watched) { g_screenWatched.store(watched); }
+bool IsScreenWatched() { return g_screenWatched.load(); }
 
 bool NoDisplayAvailable() {
   const char* x = std::getenv("DISPLAY");

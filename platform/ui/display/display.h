@@ -74,6 +74,11 @@ class CDisplay {
 
 // True when there is no display to open a window on.
 bool NoDisplayAvailable();
+// Whether anyone sees what is drawn on the screen: a window, a script that
+// reads and taps it, a picture taken of it. Drawing for nobody is left out.
+// Set once at start, before the UI thread; true until then.
+void SetScreenWatched(bool watched);
+bool IsScreenWatched();
 // True when the command line asks for "--headless".
 bool HasHeadlessFlag(int argc, const char* const* argv);
 // The window display when asked for and possible, else the headless one.
