@@ -24,7 +24,17 @@ class CSubRecordWalk {
   uint32_t Position() const { return m_pos; }
 
  private:
-  bool Next(CSubRecord& element, int size);
+  // Inline: an airspace file's load walks every point of every outline.
+  bool Next(CSubRecord& element, int size) {
+    const uint32_t read = size < 5 ? static_cast<uint32_t>(size) : 5u;
+    if (m_pos > m_size || m_size - m_pos < read) return false;
+    element = CSubRecord{};
+    element.tag = m_data[m_pos];
+    for (uint32_t i = 1; i < read; ++i) element.b[i - 1] = m_data[m_pos + i];
+    const uint32_t step = static_cast<uint32_t>(size);
+    m_pos = m_size - m_pos < step ? m_size : m_pos + step;
+    return true;
+  }
 
   const uint8_t* m_data;
   uint32_t m_size;

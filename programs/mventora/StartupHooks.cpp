@@ -70,6 +70,7 @@
 #include "mapscreen/symbols/WaypointStrips.h"
 #include "waypoints/tasks/nav/TaskNavHost.h"
 #include "platform/os/text/text.h"
+#include "platform/ui/display/display.h"
 #include "platform/ui/window/cwnd.h"
 #include "polar/GliderPolar.h"
 #include "settings/port/BluetoothHook.h"
@@ -208,7 +209,11 @@ const SRegistered kRegistered[] = {
      [](const SStartupObjects&) { CCanvas::SetDefaultFont(&g_settings->defaultFont); },
      [] { CCanvas::SetDefaultFont(nullptr); }},
     {HookStep::kSettings, "SetWaypointSymbolStrip", L"the waypoint styles' pictures at the screen's scale",
-     [](const SStartupObjects&) { MakeWaypointSymbolStrips(); }, [] { FreeWaypointSymbolStrips(); }},
+     [](const SStartupObjects&) {
+       // Pictures only a watched screen shows.
+       if (plat::IsScreenWatched()) MakeWaypointSymbolStrips();
+     },
+     [] { FreeWaypointSymbolStrips(); }},
     {HookStep::kSettings, "SetDefaultZoneSource", L"the configured default zones for task points",
      [](const SStartupObjects&) { SetDefaultZoneSource(&SettingsDefaultZone); }, [] { SetDefaultZoneSource(nullptr); }},
     {HookStep::kSettings, "SetProfileTaskStore", L"the profile's \"Task\" section into the active task",
