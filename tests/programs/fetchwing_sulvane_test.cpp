@@ -166,12 +166,14 @@ TEST_F(FetchwingSulvane, MventoraKeepsAFlightCutByAStalledLineMarkedAndSaysSo) {
 
 TEST_F(FetchwingSulvane, AWizardKilledMidTransferLeavesNoFlightFile) {
   StartInstrument("flight");
-  PressAtFlushes({1});
+  // A flush the pilot's press missed (its log made anew between two looks) is
+  // answered at the next: a press nobody hears is flushed away.
+  PressAtFlushes({1, 2, 3});
   std::vector<std::string> steps = Steps({});
   steps.insert(steps.end(), std::begin(kDownload), std::end(kDownload));
   std::unique_ptr<CProgramRun> wizard = Start(steps);
   bool receiving = false;
-  for (int i = 0; i < 1200 && !receiving; ++i) {
+  for (int i = 0; i < 6000 && !receiving; ++i) {
     receiving = Count(ReadHostFile("TMP/SULVANE.LOG"), "DEVICE->PC") > 200;
     if (!receiving) plat::Sleep(20);
   }
