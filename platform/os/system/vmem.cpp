@@ -34,20 +34,28 @@ bool ReleaseAddressRange(void* address, size_t size) {
   return address && munmap(address, size) == 0;
 }
 
-void AdviseLargePages(void* address, size_t size) {
+namespace {
+
 #ifdef MADV_HUGEPAGE
-  if (address) madvise(address, size, MADV_HUGEPAGE);
+constexpr int kLargePagesAdvice = MADV_HUGEPAGE;
 #else
-  (void)address, (void)size;
+constexpr int kLargePagesAdvice = -1;
 #endif
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPrefaultAdvice = MADV_POPULATE_WRITE;
+#else
+constexpr int kPrefaultAdvice = -1;
+#endif
+
+// A hint; none where the system lacks it (advice < 0).
+void Advise(void* address, size_t size, int advice) {
+  if (address && advice >= 0) madvise(address, size, advice);
 }
 
-void PrefaultRange(void* address, size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  if (address) madvise(address, size, MADV_POPULATE_WRITE);
-#else
-  (void)address, (void)size;
-#endif
-}
+}  // namespace
+
+void AdviseLargePages(void* address, size_t size) { Advise(address, size, kLargePagesAdvice); }
+
+void PrefaultRange(void* address, size_t size) { Advise(address, size, kPrefaultAdvice); }
 
 }  // namespace plat
