@@ -9,6 +9,7 @@
 #include "core/geo/UnitConverter.h"
 #include "mapscreen/view/MapBackground.h"
 #include "mapscreen/view/ThreadBackground.h"
+#include "platform/ui/display/display.h"
 #include "programs/mventora/Console.h"
 #include "programs/mventora/application/VtxApp.h"
 #include "render/mapthread/MapThread.h"
@@ -56,17 +57,12 @@ SMapThread& Running() {
   static SMapThread running;
   return running;
 }
-
-// Main thread only, before the workers start.
-bool g_mapSeen = true;
 }  // namespace
-
-void SetMapSeen(bool seen) { g_mapSeen = seen; }
 
 bool StartMapThread() {
   SMapThread& map = Running();
   if (map.thread) return true;
-  if (!g_mapSeen) {
+  if (!plat::IsScreenWatched()) {
     // Terrain and airspaces drawn for nobody would cost most of a fast replay's time.
     Say(L"the \"Map\" thread is not started: no window, script or picture shows the map");
     return true;

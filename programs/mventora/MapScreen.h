@@ -5,11 +5,8 @@
 // has closed and before the data it draws is unloaded.
 class CMapThread;
 
-// Whether anything can show or keep the map: a window, a script, a picture
-// asked for. Set before the workers start; a run without any starts no
-// thread and its view draws no background.
-void SetMapSeen(bool seen);
-// Starts the thread and gives the map view its background; false when the
+// Starts the thread (none when nobody watches the screen: a run without a
+// window, a script or a picture asked for draws no background) and gives the map view its background; false when the
 // thread could not be started (the view then draws on white).
 bool StartMapThread();
 // Idempotent. False when the thread did not stop in time and was left

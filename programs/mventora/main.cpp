@@ -305,7 +305,6 @@ int main(int argc, char** argv) {
   frameOptions.script = options.script;
   CFrameRun frame(frameOptions, [] { GetApp().RequestExit(); });
   const bool scriptLoaded = frame.LoadScript();
-  SetMapSeen(frame.MapCanBeSeen());
   plat::SetScreenWatched(frame.MapCanBeSeen());
   const StartupAsk ask = [&frame](const std::wstring& text) { return frame.AskYesNo(text, false, false); };
 

@@ -29,6 +29,8 @@ constexpr int kCollapse = MADV_COLLAPSE;
 constexpr int kCollapse = 25;  // older headers; an older kernel refuses it, harmlessly
 #endif
 
+// What the heap keeps free at its top, and so the least it grows by.
+constexpr int kHeapGrowth = 32 << 20;
 // Blocks from here on get a mapping of their own (the allocator's default).
 constexpr size_t kOwnMappingSize = 128 << 10;
 
@@ -39,7 +41,7 @@ void UseLargeHeapPages() {
   if (!kOwnAllocator) return;
   // The allocator keeps this much at its heap's top: one growth now, the
   // whole of a short run's heap, and freeing trims back only to it.
-  if (mallopt(M_TOP_PAD, static_cast<int>(kHeapGrowth)) != 1) return;
+  if (mallopt(M_TOP_PAD, kHeapGrowth) != 1) return;
   // One heap for every thread: a thread's own arena would start on small pages.
   mallopt(M_ARENA_MAX, 1);
   // The break moved on to a large page's boundary: the allocator's next growth

@@ -6,12 +6,9 @@
 
 namespace plat {
 
-// Once, first thing in main (before threads): the heap grows in steps of
-// kHeapGrowth and the step made now is advised as large pages. A hint only:
-// nothing changes where the system or the allocator lacks it.
+// Once, first thing in main (before threads): the heap grows in large steps
+// and the step made now is advised as large pages. A hint only: nothing
+// changes where the system or the allocator lacks it.
 void UseLargeHeapPages();
-
-// What the heap keeps free at its top, and so the least it grows by.
-inline constexpr unsigned long kHeapGrowth = 32ul << 20;
 
 }  // namespace plat
