@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__GLIBC__)
+// The C library's own allocator only: a sanitizer's has a heap of its own.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define MV_GLIBC_HEAP 1
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,15 +15,8 @@
 
 namespace plat {
 
+#if defined(MV_GLIBC_HEAP)
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kOwnAllocator = false;  // a sanitizer's allocator has its own heap
-#elif defined(__GLIBC__)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
 
 #if defined(MADV_COLLAPSE)
 constexpr int kCollapse = MADV_COLLAPSE;
@@ -35,10 +30,10 @@ constexpr int kHeapGrowth = 32 << 20;
 constexpr size_t kOwnMappingSize = 128 << 10;
 
 }  // namespace
+#endif
 
 void UseLargeHeapPages() {
-#if defined(__GLIBC__)
-  if (!kOwnAllocator) return;
+#if defined(MV_GLIBC_HEAP)
   // The allocator keeps this much at its heap's top: one growth now, the
   // whole of a short run's heap, and freeing trims back only to it.
   if (mallopt(M_TOP_PAD, kHeapGrowth) != 1) return;
