@@ -43,6 +43,7 @@ void CFlightOptimizer::ResetLocked() {
   m_trianglePerimeter = m_triangleShape = 0;
   std::fill(std::begin(m_triangle), std::end(m_triangle), opt::SPoint{});
   m_closedLegs = m_trianglePairs = opt::SLengthMemo{};
+  m_launchColumn = opt::SLaunchColumn{};
 }
 
 void CFlightOptimizer::Step() {

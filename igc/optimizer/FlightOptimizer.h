@@ -97,6 +97,7 @@ class CFlightOptimizer {
   bool ProcessPoint(const opt::SPoint& point);
   double UpdateRoutes(const opt::SRouteTable& history, opt::SRouteTable& table, int32_t n);
   void UpdateClosedRoute();
+  double UpdateLaunchColumn(int32_t n);
   bool Reduce(double cosFactor);
   bool Commit(const opt::SPoint& point);
   void TrackTriangle();
@@ -115,6 +116,7 @@ class CFlightOptimizer {
   double m_trianglePerimeter = 0, m_triangleShape = 0;
   opt::SPoint m_triangle[3] = {};
   opt::SLengthMemo m_closedLegs, m_trianglePairs;
+  opt::SLaunchColumn m_launchColumn;
   // Read once a step: a fast replay's step takes hundreds of points, each
   // would take the flight statistics' lock and the settings' again.
   SOptimizerFlight m_stepFlight;

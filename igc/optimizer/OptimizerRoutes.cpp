@@ -22,16 +22,13 @@ double Flat(const opt::SPoint& a, const opt::SPoint& b, bool exactFar, double co
 }  // namespace
 
 namespace opt {
+namespace {
 // The largest found first, then where it is: two passes the compiler runs on
 // several k at once where one pass keeping both could not.
-void BestBefore(const int32_t* distances, const int32_t* before, int32_t n, int32_t layer, int32_t& best,
-                uint16_t& back) {
-  auto value = [&](int32_t k) { return Weighted(distances[k], layer) + (before ? before[k] : 0); };
+template <typename Value>
+void Largest(Value value, int32_t n, int32_t& best, uint16_t& back) {
   int32_t largest = 0;
-  if (before)
-    for (int32_t k = 0; k < n; ++k) largest = std::max(largest, Weighted(distances[k], layer) + before[k]);
-  else
-    for (int32_t k = 0; k < n; ++k) largest = std::max(largest, Weighted(distances[k], layer));
+  for (int32_t k = 0; k < n; ++k) largest = std::max(largest, value(k));
   best = largest;
   back = 0;
   if (largest == 0) return;
@@ -40,6 +37,19 @@ void BestBefore(const int32_t* distances, const int32_t* before, int32_t n, int3
       back = static_cast<uint16_t>(k);
       return;
     }
+}
+}  // namespace
+
+// Each case a loop of its own: one that weighs each k, or asks for the layer
+// below at each k, runs one k at a time.
+void BestBefore(const int32_t* distances, const int32_t* before, int32_t n, int32_t layer, int32_t& best,
+                uint16_t& back) {
+  if (kWeights[layer] != 1.0)
+    Largest([&](int32_t k) { return Weighted(distances[k], layer) + (before ? before[k] : 0); }, n, best, back);
+  else if (before)
+    Largest([&](int32_t k) { return distances[k] + before[k]; }, n, best, back);
+  else
+    Largest([&](int32_t k) { return distances[k]; }, n, best, back);
 }
 
 namespace {
@@ -86,13 +96,39 @@ double RouteLength(const SPoint* route, int32_t turnPoints, SLengthMemo& memo) {
 }
 }  // namespace opt
 
+namespace {
+// The column's best for layer j, and the route it ends when it is the longest
+// of the layer yet.
+void SetColumn(const opt::SPoint* points, const opt::SRouteTable& history, opt::SRouteTable& table, int32_t n,
+               int32_t j, int32_t best, uint16_t back) {
+  table.best[j][n] = best;
+  table.back[j][n] = back;
+  if (best <= table.total[j]) return;
+  table.total[j] = best;
+  int32_t k = n;
+  table.route[j][j + 1] = points[n];
+  for (int32_t layer = j; layer >= 0; --layer) {
+    k = (k == n ? table : history).back[layer][k];
+    table.route[j][layer] = points[k];
+  }
+}
+
+double CosFactor(const opt::SPoint* points, int32_t n) {
+  return std::cos((static_cast<double>(points[0].latitude) + points[n].latitude) / 2);
+}
+
+int32_t Metres(const opt::SPoint& a, const opt::SPoint& b, double cosFactor) {
+  return static_cast<int32_t>(Flat(a, b, false, cosFactor) * kOptimizerRoutesOptRadius);
+}
+}  // namespace
+
 // The column of point n of the table; the columns before n are read from
 // history (the table itself, or the open table a closed route grows from).
 // Returns the cosine factor, 0 to abandon the step.
 double CFlightOptimizer::UpdateRoutes(const opt::SRouteTable& history, opt::SRouteTable& table, int32_t n) {
   opt::STables& t = *m_tables;
   const opt::SPoint& newest = t.points[n];
-  const double cosFactor = std::cos((static_cast<double>(t.points[0].latitude) + newest.latitude) / 2);
+  const double cosFactor = CosFactor(t.points, n);
   const bool live = m_context.IsLiveInput();
   for (int32_t i = 0; i <= n; ++i) {
     const double metres = Flat(t.points[i], newest, false, cosFactor) * kOptimizerRoutesOptRadius;
@@ -110,16 +146,44 @@ double CFlightOptimizer::UpdateRoutes(const opt::SRouteTable& history, opt::SRou
       best = v;
       back = static_cast<uint16_t>(n);
     }
-    table.best[j][n] = best;
-    table.back[j][n] = back;
-    if (best <= table.total[j]) continue;
-    table.total[j] = best;
-    int32_t k = n;
-    table.route[j][j + 1] = newest;
-    for (int32_t layer = j; layer >= 0; --layer) {
-      k = (k == n ? table : history).back[layer][k];
-      table.route[j][layer] = t.points[k];
+    SetColumn(t.points, history, table, n, j, best, back);
+  }
+  return cosFactor;
+}
+
+// Folds point k's way to the launch into the launch column's bests.
+void opt::SLaunchColumn::Fold(const STables& t, int32_t k, int32_t metres) {
+  for (int32_t j = 0; j < kLayers; ++j) {
+    const int32_t v = Weighted(metres, j) + (j > 0 ? t.open.best[j - 1][k] : 0);
+    if (v > best[j]) {
+      best[j] = v;
+      back[j] = static_cast<uint16_t>(k);
     }
+  }
+}
+
+// The launch's column of the closed table, the launch at slot n = m_newest + 1.
+// The points before the newest and their open columns change only when a point
+// is committed: their part of the column is kept, and a fix adds the newest.
+double CFlightOptimizer::UpdateLaunchColumn(int32_t n) {
+  opt::STables& t = *m_tables;
+  const opt::SPoint& launch = t.points[n];
+  const double cosFactor = CosFactor(t.points, n);
+  opt::SLaunchColumn& kept = m_launchColumn;
+  if (!kept.Holds(launch, t.points[0]) || kept.end > m_newest) kept.Start(launch, t.points[0]);
+  for (; kept.end < m_newest; ++kept.end) kept.Fold(t, kept.end, Metres(t.points[kept.end], launch, cosFactor));
+  opt::SLaunchColumn column = kept;
+  column.Fold(t, m_newest, Metres(t.points[m_newest], launch, cosFactor));
+  const int32_t home = Metres(launch, launch, cosFactor);
+  for (int32_t j = 0; j < opt::kLayers; ++j) {
+    int32_t best = column.best[j];
+    uint16_t back = column.back[j];
+    const int32_t v = Weighted(home, j) + (j > 0 ? t.closed.best[j - 1][n] : 0);
+    if (v > best) {
+      best = v;
+      back = static_cast<uint16_t>(n);
+    }
+    SetColumn(t.points, t.open, t.closed, n, j, best, back);
   }
   return cosFactor;
 }
@@ -129,26 +193,23 @@ void CFlightOptimizer::UpdateClosedRoute() {
   const SOptimizerFlight& flight = m_stepFlight;
   if (!flight.hasLaunch) return;
   opt::STables& t = *m_tables;
-  const int32_t newest = m_newest, committed = m_committed;
-  m_newest = newest + 1;
-  t.points[m_newest] = {flight.landingTime + 10.0 / 86400.0, static_cast<float>(flight.launchLongitude),
-                        static_cast<float>(flight.launchLatitude)};
-  m_committed = m_newest + 1;
+  const int32_t n = m_newest + 1;
+  t.points[n] = {flight.landingTime + 10.0 / 86400.0, static_cast<float>(flight.launchLongitude),
+                 static_cast<float>(flight.launchLatitude)};
   // Routes of the open table that do not end at the launch are no closed
   // routes; the closed table keeps only the launch's column, the earlier
   // columns are the open table's.
   std::memcpy(t.closed.route, t.open.route, sizeof(t.closed.route));
   std::fill(std::begin(t.closed.total), std::end(t.closed.total), 0);
-  if (UpdateRoutes(t.open, t.closed, m_newest) != 0) {
+  if (UpdateLaunchColumn(n) != 0) {
     const int32_t legs = std::clamp(m_stepLegs, 0, opt::kLayers - 1);
     m_closedDistance = t.closed.total[legs] > 0 ? opt::RouteLength(t.closed.route[legs], legs, m_closedLegs) : 0;
   }
-  m_newest = newest;
-  m_committed = committed;
 }
 
 bool CFlightOptimizer::Commit(const opt::SPoint& point) {
   opt::STables& t = *m_tables;
+  m_launchColumn.end = 0;
   t.points[++m_committed] = point;
   m_newest = m_committed;
   return UpdateRoutes(t.open, t.open, m_newest) != 0;

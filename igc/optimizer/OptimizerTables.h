@@ -43,6 +43,26 @@ struct SLengthMemo {
   double lengths[kLayers + 1];
 };
 
+// The launch's column of the closed routes over the points before `end`,
+// measured to that launch with that first point (the cosine factor's).
+struct SLaunchColumn {
+  int32_t end = 0;
+  SPoint launch, first;
+  int32_t best[kLayers] = {};
+  uint16_t back[kLayers] = {};
+
+  bool Holds(const SPoint& to, const SPoint& from) const {
+    return end > 0 && launch.longitude == to.longitude && launch.latitude == to.latitude &&
+           first.latitude == from.latitude;
+  }
+  void Start(const SPoint& to, const SPoint& from) {
+    *this = SLaunchColumn{};
+    launch = to;
+    first = from;
+  }
+  void Fold(const STables& t, int32_t k, int32_t metres);
+};
+
 inline bool SamePlace(const SPoint& a, const SPoint& b) {
   return a.longitude == b.longitude && a.latitude == b.latitude;
 }

@@ -81,6 +81,34 @@ TEST_F(OptimizerRealFlight, FixByFixWithinOnePercentOfTheExhaustiveSearch) {
   EXPECT_LE(optimizer.GetResults().closedDistance, closed * 1.0005);
 }
 
+// The route back to the launch at every 250th fix and the last, to the metre,
+// and the sum over every fix,
+// as told by the optimiser when it measured every kept point to the launch
+// again at every fix (the final one checked above against the exhaustive
+// search): keeping the earlier points' part must change none of them.
+TEST_F(OptimizerRealFlight, TheRouteBackToTheLaunchAtEveryFixIsAsMeasuredAfresh) {
+  LoadFlight();
+  ASSERT_EQ(m_fixes.size(), 4020u);
+  context.flight.hasLaunch = true;
+  context.flight.launchLongitude = m_fixes[0].longitude;
+  context.flight.launchLatitude = m_fixes[0].latitude;
+  const std::vector<long> expected = {0,      18040,  59776,  100981, 145852, 153278, 153278, 161561, 207252,
+                                      264718, 317507, 356226, 356226, 356226, 356226, 379263, 384962, 384962};
+  const long expectedSum = 904203652;  // every fix's
+  std::vector<long> told;
+  long sum = 0;
+  for (size_t i = 0; i < m_fixes.size(); ++i) {
+    context.flight.landingTime = m_fixes[i].time;
+    trace.AddFix(m_fixes[i], false, false);
+    optimizer.Step();
+    const long closed = std::lround(optimizer.GetResults().closedDistance);
+    sum += closed;
+    if (i % 250 == 0 || i + 1 == m_fixes.size()) told.push_back(closed);
+  }
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(sum, expectedSum);
+}
+
 // From the launch 4 km north (A), back to 0.5 km (B), up to 4.5 km (G), then
 // east: the reduction picks G, and the closed route's turn points A and B lie
 // before it, so they are committed first.
