@@ -479,8 +479,11 @@ TEST_F(MventoraScript, TheEngineSwitchStopsTheEngineTimeAndMcFromTheAirspeedIsKe
   const std::string saved = ReadWholeFile(folder / "Default.xml");
   const size_t kept = saved.find(" Mc=\"");
   ASSERT_NE(kept, std::string::npos) << saved;
-  EXPECT_NEAR(std::atof(saved.c_str() + kept + 5), mc, 0.05) << saved;
-  EXPECT_NE(mc, 1.5) << output;
+  const double keptMc = std::atof(saved.c_str() + kept + 5);
+  EXPECT_NEAR(keptMc, mc, 0.05) << saved;
+  // The polar's sink at that airspeed, kept whole: the notice rounds it to a
+  // tenth and may well read 1.5 at some airspeeds.
+  EXPECT_NE(keptMc, 1.5) << output;
 }
 
 // "Vol +" shows the speaker volume, a second press while it shows raises it by
