@@ -174,11 +174,11 @@ double CFlightOptimizer::UpdateLaunchColumn(int32_t n) {
   for (; kept.end < m_newest; ++kept.end) kept.Fold(t, kept.end, Metres(t.points[kept.end], launch, cosFactor));
   opt::SLaunchColumn column = kept;
   column.Fold(t, m_newest, Metres(t.points[m_newest], launch, cosFactor));
-  const int32_t home = Metres(launch, launch, cosFactor);
   for (int32_t j = 0; j < opt::kLayers; ++j) {
     int32_t best = column.best[j];
     uint16_t back = column.back[j];
-    const int32_t v = Weighted(home, j) + (j > 0 ? t.closed.best[j - 1][n] : 0);
+    // The launch itself: no way to go, only the layer below's route to it.
+    const int32_t v = j > 0 ? t.closed.best[j - 1][n] : 0;
     if (v > best) {
       best = v;
       back = static_cast<uint16_t>(n);
