@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "core/io/FileSystem.h"
 #include "core/io/Strm.h"
@@ -31,7 +32,7 @@ constexpr size_t kMaxAttributeNameBytes = 99;
 std::string Utf8(const wchar_t* text) { return text ? plat::WideToUtf8(text) : std::string(); }
 
 // CR LF and a lone CR each become one LF.
-std::string NormaliseLineEnds(const std::string& in) {
+std::string NormaliseLineEnds(std::string in) {
   if (in.find('\r') == std::string::npos) return in;
   std::string out;
   out.reserve(in.size());
@@ -93,7 +94,7 @@ bool CVtxXmlDoc::LoadFromBytes(std::string bytes, int offset) {
   if (bytes.empty()) return false;
   if (offset != 0)
     for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) + offset);
-  std::string text = NormaliseLineEnds(bytes);
+  std::string text = NormaliseLineEnds(std::move(bytes));
   if (XmlNestsDeeperThan(text, kMaxXmlNesting)) return false;
   m_doc = NewXmlNode<TiXmlDocument>();
   m_doc->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);

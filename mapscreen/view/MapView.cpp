@@ -489,17 +489,19 @@ void CMapView::OnSize(int width, int height) {
   m_liveSnapshot.Resize(std::max(width, 1), std::max(height, 1), true);
   if (!g_settings || width <= 0 || height <= 0) return;
   // The screen items are placed for the frames drawn: none when nobody watches.
-  for (int index = 0; index < CSettings::kPageCount && plat::IsScreenWatched(); ++index) {
-    CMapPage& page = g_settings->GetPage(index);
-    const NavBoxRowList flowed = FlowedNavBoxRows(page);
-    for (CMapSym* item : page.items) {
-      if (!item->HasAnchorOffsets()) item->SetAnchorFrom(item->rect.left, item->rect.top, width, height);
-      item->Layout(&m_backBuffer, &page, width, height);
+  if (plat::IsScreenWatched()) {
+    for (int index = 0; index < CSettings::kPageCount; ++index) {
+      CMapPage& page = g_settings->GetPage(index);
+      const NavBoxRowList flowed = FlowedNavBoxRows(page);
+      for (CMapSym* item : page.items) {
+        if (!item->HasAnchorOffsets()) item->SetAnchorFrom(item->rect.left, item->rect.top, width, height);
+        item->Layout(&m_backBuffer, &page, width, height);
+      }
+      RepackNavBoxRows(flowed, width, height);
+      // A page that asks for it gets its navboxes flowed from the bottom left once.
+      if (page.autoPlaceNavBoxes) ArrangeNavBoxesIn(index, width, height);
+      FitNavBoxRows(page, &m_backBuffer, width, height, ENavBoxRowFit::kSpread);
     }
-    RepackNavBoxRows(flowed, width, height);
-    // A page that asks for it gets its navboxes flowed from the bottom left once.
-    if (page.autoPlaceNavBoxes) ArrangeNavBoxesIn(index, width, height);
-    FitNavBoxRows(page, &m_backBuffer, width, height, ENavBoxRowFit::kSpread);
   }
   // The first frame need not wait for a fix: the map where the glider was last seen.
   if (m_frames == 0 && m_hWnd) ::PostMessageUnique(m_hWnd, kMsgUpdate, 1, 0);

@@ -5,9 +5,9 @@
 // has closed and before the data it draws is unloaded.
 class CMapThread;
 
-// Starts the thread (none when nobody watches the screen: a run without a
-// window, a script or a picture asked for draws no background) and gives the map view its background; false when the
-// thread could not be started (the view then draws on white).
+// Starts the thread and gives the map view its background (no thread when
+// nobody watches the screen: no window, script or picture asked for); false
+// when the thread could not be started (the view then draws on white).
 bool StartMapThread();
 // Idempotent. False when the thread did not stop in time and was left
 // running: it may still read the data, the settings and the units.
