@@ -1,4 +1,5 @@
 // The incremental warning pass over one enumeration.
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "airspace/warning/AirspaceWarnings.h"
 #include "airspace/warning/WarningNotices.h"
 #include "core/geo/Geodesy.h"
+#include "core/objects/ItfArray.h"
 #include "core/thread/TickCount.h"
 #include "input/fix/GpsFix.h"
 #include "platform/os/thread/sync.h"
@@ -217,16 +219,22 @@ int EvaluateWarnings(CAirspaceEnum& airspaces, const CGpsFix& fix, const CWarnin
   const int count = airspaces.GetCount();
   if (w.resumeIndex <= -100) w.resumeIndex = count - 1;
   int done = 0;
-  // The clock is read every few items: an item takes microseconds, the budget milliseconds.
-  constexpr int kItemsPerClockRead = 16;
+  // Items are taken a batch at a time, one snapshot lock a batch, and the
+  // clock read once a batch: an item takes microseconds, the budget milliseconds.
+  constexpr int kBatch = 16;
+  CItfBase* batch[kBatch];
   while (w.resumeIndex >= 0 && w.resumeIndex < count && done < context.maxItems &&
-         (done % kItemsPerClockRead != 0 || TickDiff(in.tick, plat::GetTickCount()) <= context.budgetMs)) {
-    if (CAirspaceItem* item = airspaces.GetAtItem(w.resumeIndex, ITF_LOCK_EXCLUSIVE, kWarningPassItemTimeout)) {
+         TickDiff(in.tick, plat::GetTickCount()) <= context.budgetMs) {
+    const int n = std::min({kBatch, w.resumeIndex + 1, context.maxItems - done});
+    airspaces.ReferenceDown(w.resumeIndex, n, batch);
+    for (int k = 0; k < n; ++k, --w.resumeIndex, ++done) {
+      if (!batch[k] || !ItfLockReferenced(batch[k], ITF_LOCK_EXCLUSIVE, kWarningPassItemTimeout, "CItfEnum",
+                                          w.resumeIndex))
+        continue;
+      auto* item = static_cast<CAirspaceItem*>(batch[k]);
       EvaluateItem(airspaces, w, *item, w.resumeIndex, in, context);
       ReleaseLockedItem(item, ITF_LOCK_EXCLUSIVE);
     }
-    --w.resumeIndex;
-    ++done;
   }
   const bool complete = w.resumeIndex < 0 || w.resumeIndex >= count;
   if (complete) Publish(w, count);

@@ -85,6 +85,11 @@ CItfBase* CItfEnum::GetAt(int32_t index, int lockType, uint32_t timeout) {
   return ItfLockReferenced(item, lockType, timeout, "CItfEnum", index);
 }
 
+void CItfEnum::ReferenceDown(int32_t index, int32_t number, CItfBase** out) {
+  CCritSecLock lock(m_lock);
+  for (int32_t k = 0; k < number; ++k) out[k] = ItfArrayReference(m_items, m_count, index - k);
+}
+
 int32_t CItfEnum::Find(const CItfBase* item) {
   CCritSecLock lock(m_lock);
   return ItfArrayFind(m_items, m_count, item);

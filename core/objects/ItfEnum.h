@@ -28,6 +28,10 @@ class CItfEnum : public CItfBase {
   int32_t GetCount();
   // As CItfContainer::GetAt, on the snapshot.
   CItfBase* GetAt(int32_t index, int lockType, uint32_t timeout);
+  // The items at index, index - 1, ... (number of them) each with a reference
+  // of its own, taken under one lock for a walk down the snapshot; a slot out
+  // of range or without an item is null. Lock each with ItfLockReferenced.
+  void ReferenceDown(int32_t index, int32_t number, CItfBase** out);
   int32_t Find(const CItfBase* item);
   void Sort(ItfCompare compare);
   void AddRefRange(int32_t first, int32_t number);

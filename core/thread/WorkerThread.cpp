@@ -216,15 +216,17 @@ void CWorkerThread::Watchdog(uint32_t limitMs) {
   }
 }
 
-void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds) {
+bool SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds) {
   if (milliseconds == 0 || !thread) {
     plat::Sleep(milliseconds);
-    return;
+    return false;
   }
   std::unique_lock<std::mutex> lock(thread->m_sleepLock);
-  thread->m_sleepCondition.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                    [thread] { return thread->m_stopSignalled || thread->m_woken; });
+  const bool ended = thread->m_sleepCondition.wait_for(lock, std::chrono::milliseconds(milliseconds), [thread] {
+    return thread->m_stopSignalled || thread->m_woken;
+  });
   thread->m_woken = false;
+  return ended;
 }
 
 void KeepAbandonedWorker(CWorkerThread* worker) {

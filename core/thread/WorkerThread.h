@@ -91,7 +91,7 @@ class CWorkerThread {
   void Watchdog(uint32_t limitMs);
 
  private:
-  friend void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);
+  friend bool SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);
   // Shared with the thread, so it can tell once it returns from a hung call
   // that the object is gone. The thread holds the lock while it uses the
   // object between Init, Step and Exit; the destructor takes it to give up.
@@ -136,8 +136,8 @@ class CWorkerThread {
 };
 
 // Sleeps up to milliseconds, returning at once when the thread's run flag is
-// cleared; 0 yields.
-void SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);
+// cleared; 0 yields. True when stopped or woken, false when the time ran out.
+bool SleepWhileRunning(CWorkerThread* thread, uint32_t milliseconds);
 
 // Keeps a worker whose thread Stop left running for the rest of the process:
 // its step still uses the whole object, the derived part too.

@@ -49,6 +49,7 @@ void CTargetThread::OnFixesEnd() {
 void CTargetThread::WakeForFixes() {
   m_unwokenFixes = 0;
   ++m_fixWakes;
+  m_passDue = true;
   Wake();
 }
 
@@ -85,7 +86,10 @@ void CTargetThread::Step() {
     for (CTargetCheck* check : m_checks) check->OnTargetRefresh(m_working);
     m_refreshAsked.store(false);
   }
-  if (!RunOnce() && !ContinueChecks()) SleepWhileRunning(this, kIdleMs);
+  if (m_passDue.exchange(false) && RunOnce()) return;
+  if (ContinueChecks()) return;
+  // Slept through: a fix that came without a wake is checked now.
+  if (!SleepWhileRunning(this, kIdleMs)) m_passDue = true;
 }
 
 bool CTargetThread::ContinueChecks() {
@@ -171,5 +175,6 @@ bool CTargetThread::AfterStep(int) { return !m_keepBoost; }
 
 void CTargetThread::Resume() {
   CWorkerThread::Resume();
+  m_passDue = true;
   Wake();
 }

@@ -56,7 +56,10 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   }
 
   // Fixes of one burst that wake the thread once, the last of a burst always.
-  static constexpr int kFixesPerWake = 16;
+  // A pass waits for such a wake: in a burst (a fast replay, a backlog after
+  // a stall) the thread runs one pass a batch, about a minute of a 1 Hz log,
+  // however quick its checks; a receiver's single fix still gets its pass.
+  static constexpr int kFixesPerWake = 64;
   void OnFix(const CGpsFix& fix) override;
   void OnFixesEnd() override;
   // The map view's navigation target after each fix (UI thread).
@@ -123,5 +126,7 @@ class CTargetThread : public CWorkerThread, public CFixListener {
   std::atomic<uint64_t> m_fixWakes{0};
   std::atomic<uint32_t> m_lastPassTick{0};
   std::atomic<bool> m_keepBoost{false};
+  // A wake for fixes, or an idle time slept through, since the last pass.
+  std::atomic<bool> m_passDue{false};
   int m_unwokenFixes = 0;  // the fix hander's thread only (the Reader)
 };

@@ -97,3 +97,23 @@ TEST(CItfEnum, AnEmptyContainerGivesAnEmptySnapshotWithItsCounter) {
   e->Release();
   c->Release();
 }
+
+// A walk down the snapshot takes a batch under one lock: each item keeps the
+// walk's own reference after the container and the snapshot let go of it.
+TEST(CItfEnum, AWalkDownTakesItsOwnReferencesAndNullsOutsideTheRange) {
+  CItfContainer* c = MakeContainer(3);
+  CItfEnum* e = MakeEnum(c);
+  c->Release();
+  CItfBase* batch[5] = {};
+  e->ReferenceDown(3, 5, batch);
+  EXPECT_EQ(batch[0], nullptr) << "past the end";
+  EXPECT_EQ(batch[4], nullptr) << "before the start";
+  for (int k = 1; k <= 3; ++k) {
+    ASSERT_NE(batch[k], nullptr);
+    EXPECT_EQ(static_cast<CTestItem*>(batch[k])->m_value, 3 - k);
+  }
+  e->Release();
+  EXPECT_EQ(CTestItem::s_alive.load(), 3) << "the walk's references keep its items";
+  for (int k = 1; k <= 3; ++k) batch[k]->Release();
+  EXPECT_EQ(CTestItem::s_alive.load(), 0);
+}

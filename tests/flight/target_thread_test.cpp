@@ -124,6 +124,26 @@ TEST(TargetThread, AFixThatCameWhilePausedIsCheckedAtTheResume) {
   thread.Stop();
 }
 
+// After a pass the next waits for a wake: a fix that came during the pass
+// without one (a burst not yet at its batch or its end) is not checked at
+// once, so that a fast replay runs one pass a batch however quick its checks.
+TEST(TargetThread, APassWaitsForTheWakeOfItsFixes) {
+  Recorder check;
+  CTargetThread thread(nullptr);
+  thread.AddCheck(&check);
+  thread.OnFix(mvtest::GoodFix(0));
+  thread.OnFixesEnd();
+  thread.Step();
+  ASSERT_EQ(check.times, std::vector<double>{mvtest::GoodFix(0).time});
+  thread.OnFix(mvtest::GoodFix(1));
+  thread.Wake();  // woken for something else: the sleep ends at once
+  thread.Step();
+  EXPECT_EQ(check.times.size(), 1u) << "no pass without the wake of its fixes";
+  thread.OnFixesEnd();
+  thread.Step();
+  EXPECT_EQ(check.times, (std::vector<double>{mvtest::GoodFix(0).time, mvtest::GoodFix(1).time}));
+}
+
 TEST(TargetThread, TheRunningThreadTakesTheNewestFix) {
   CRadarContainer traffic;
   Recorder check;
