@@ -97,6 +97,9 @@ bool CVtxXmlDoc::LoadFromBytes(std::string bytes, int offset) {
   std::string text = NormaliseLineEnds(std::move(bytes));
   if (XmlNestsDeeperThan(text, kMaxXmlNesting)) return false;
   m_doc = NewXmlNode<TiXmlDocument>();
+  // No row and column kept for each node: nothing reads them, and keeping
+  // them walks the text a second time.
+  m_doc->SetTabSize(0);
   m_doc->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   TiXmlElement* root = m_doc->Error() ? nullptr : m_doc->RootElement();
   if (!root) {
