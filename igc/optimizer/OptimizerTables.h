@@ -43,6 +43,10 @@ struct SLengthMemo {
   double lengths[kLayers + 1];
 };
 
+inline bool SamePlace(const SPoint& a, const SPoint& b) {
+  return a.longitude == b.longitude && a.latitude == b.latitude;
+}
+
 // The launch's column of the closed routes over the points before `end`,
 // measured to that launch with that first point (the cosine factor's).
 struct SLaunchColumn {
@@ -52,8 +56,7 @@ struct SLaunchColumn {
   uint16_t back[kLayers] = {};
 
   bool Holds(const SPoint& to, const SPoint& from) const {
-    return end > 0 && launch.longitude == to.longitude && launch.latitude == to.latitude &&
-           first.latitude == from.latitude;
+    return end > 0 && SamePlace(launch, to) && first.latitude == from.latitude;
   }
   void Start(const SPoint& to, const SPoint& from) {
     *this = SLaunchColumn{};
@@ -63,9 +66,6 @@ struct SLaunchColumn {
   void Fold(const STables& t, int32_t k, int32_t metres);
 };
 
-inline bool SamePlace(const SPoint& a, const SPoint& b) {
-  return a.longitude == b.longitude && a.latitude == b.latitude;
-}
 // The points (a bit each) whose place differs from the memo's, all of them
 // when the memo holds another run or method; the memo takes the points, and
 // the caller measures again the lengths that touch a moved point.
