@@ -40,7 +40,11 @@ CFixedBlockAlloc* AddSizeClass(CFixedAllocPool* pool, uint32_t blockSize, int32_
 CFixedBlockAlloc* AddDefaultSizeClasses(CFixedAllocPool* pool) {
   CFixedBlockAlloc* last = nullptr;
   if (!pool) return nullptr;
-  for (const DefaultClass& d : kDefaultClasses) last = AddSizeClass(pool, d.blockSize, d.blocksPerChunk, false);
+  for (const DefaultClass& d : kDefaultClasses) {
+    last = AddSizeClass(pool, d.blockSize, d.blocksPerChunk, false);
+    // The program's classes start on the heap's large pages.
+    if (last) last->SetHeapChunkLimit(CHeapChunks::kMost);
+  }
   return last;
 }
 

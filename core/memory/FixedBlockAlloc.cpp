@@ -44,6 +44,7 @@ CFixedBlockAlloc::~CFixedBlockAlloc() {
   // Blocks still out may belong to objects that die later at exit; their pages
   // stay mapped rather than vanish under them.
   if (m_blocksInUse == 0) ReleaseMemory();
+  else m_heapChunks.Abandon();
 }
 
 bool CFixedBlockAlloc::IsEnabled() const {
@@ -86,8 +87,19 @@ void CFixedBlockAlloc::SetRegionLimit(int regions) {
   m_regionLimit = std::clamp(regions, 1, kMaxRegions);
 }
 
+void CFixedBlockAlloc::SetHeapChunkLimit(int chunks) {
+  Guard g(m_lock);
+  m_heapChunks.SetLimit(chunks);
+}
+
+int CFixedBlockAlloc::GetHeapChunkCount() const {
+  Guard g(m_lock);
+  return m_heapChunks.GetCount();
+}
+
 bool CFixedBlockAlloc::Owns(const void* address) const {
   Guard g(m_lock);
+  if (m_heapChunks.Contains(address, m_chunkSize)) return true;
   auto* p = static_cast<const char*>(address);
   for (int i = 0; i < m_regionCount; ++i)
     if (p >= m_regions[i].start && p < m_regions[i].end) return true;
@@ -135,16 +147,22 @@ bool CFixedBlockAlloc::CommitFor(size_t bytes) {
   return true;
 }
 
-bool CFixedBlockAlloc::AddChunk() {
-  if (m_regionCount == 0 && !AddRegion()) return false;
-  if (!ComputeChunkSize() || m_chunkSize > kRegionSize) return false;
-  if (m_chunkSize > size_t(m_regions[m_regionCount - 1].end - m_nextCommit) && !AddRegion()) return false;
-  if (!CommitFor(m_chunkSize)) return false;
-
+char* CFixedBlockAlloc::TakeRegionChunk() {
+  if (m_regionCount == 0 && !AddRegion()) return nullptr;
+  if (m_chunkSize > size_t(m_regions[m_regionCount - 1].end - m_nextCommit) && !AddRegion()) return nullptr;
+  if (!CommitFor(m_chunkSize)) return nullptr;
   char* chunk = m_nextCommit;
   m_nextCommit += m_chunkSize;
-  // Every block of the chunk is written just below (its free-list link).
+  // Every block of the chunk is written below (its free-list link).
   plat::PrefaultRange(chunk, m_chunkSize);
+  return chunk;
+}
+
+bool CFixedBlockAlloc::AddChunk() {
+  if (!ComputeChunkSize() || m_chunkSize > kRegionSize) return false;
+  char* chunk = m_heapChunks.Take(m_chunkSize);
+  if (!chunk) chunk = TakeRegionChunk();
+  if (!chunk) return false;
   auto* header = reinterpret_cast<ChunkHeader*>(chunk);
   header->previous = m_chunks;
   header->size = m_chunkSize;
@@ -209,6 +227,7 @@ void CFixedBlockAlloc::ReleaseMemory() {
   m_regionCount = 0;
   m_nextCommit = m_committedEnd = nullptr;
   m_committed = 0;
+  m_heapChunks.ReleaseAll(m_chunkSize);
   m_chunkSize = 0;
   m_chunks = nullptr;
   m_freeList = nullptr;

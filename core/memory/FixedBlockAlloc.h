@@ -1,6 +1,7 @@
 #pragma once
 // One size class of the fixed-block pool: blocks of one size carved out of
-// chunks inside one 64 MB address range (region) reserved on first use; once
+// chunks, the first ones (if set) from the C heap, the rest inside one 64 MB
+// address range (region) reserved on first use; once
 // it is full the class serves from the C heap. A class may be let grow by
 // further regions (SetRegionLimit). Memory is committed a chunk at a time
 // while the class is small and in longer steps, up to a large page, as it
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/memory/HeapChunks.h"
 #include "platform/os/thread/sync.h"
 
 // Where a piece of memory came from, and so where it goes back.
@@ -42,12 +44,17 @@ class CFixedBlockAlloc {
   void ReleaseMemory();
   // How many regions the class may reserve (1 .. kMaxRegions; 1 unless set).
   void SetRegionLimit(int regions);
+  // How many of its first chunks the class takes from the C heap before its
+  // region (0, the default, .. CHeapChunks::kMost).
+  void SetHeapChunkLimit(int chunks);
+  int GetHeapChunkCount() const;
 
   uint32_t GetBlockSize() const { return m_blockSize; }
   int32_t GetBlocksPerChunk() const;
   uint32_t GetChunkSize() const;
   int32_t GetBlocksInUse() const;
-  // The first region's start; null while nothing is reserved.
+  // The first region's start; null while nothing is reserved (the chunks
+  // taken from the heap lie elsewhere).
   const void* GetRegionStart() const;
   int GetRegionCount() const;
   // Whether the address lies in one of this class's regions.
@@ -63,6 +70,7 @@ class CFixedBlockAlloc {
   };
 
   bool AddChunk();
+  char* TakeRegionChunk();
   bool AddRegion();
   bool CommitFor(size_t bytes);
   bool ComputeChunkSize();
@@ -74,6 +82,7 @@ class CFixedBlockAlloc {
   int32_t m_blocksPerChunk;
   void* m_chunks = nullptr;    // newest chunk first
   void* m_freeList = nullptr;  // each free block holds the next one's address
+  CHeapChunks m_heapChunks;
   Region m_regions[kMaxRegions] = {};
   int m_regionCount = 0;
   int m_regionLimit = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -25,10 +26,6 @@ class PoolTest : public ::testing::Test {
     for (int i = 0; i < m_pool.GetCount(); ++i)
       if (m_pool.GetAt(i)->GetBlockSize() == blockSize) return m_pool.GetAt(i);
     return nullptr;
-  }
-
-  const char* FirstBlock(CFixedBlockAlloc* c) {
-    return static_cast<const char*>(c->GetRegionStart()) + CFixedBlockAlloc::kChunkHeaderSize;
   }
 
   CFixedAllocPool m_pool;
@@ -79,40 +76,95 @@ TEST_F(PoolTest, DefaultClassesFillWholePagesOfSixtyFourKilobytes) {
   }
 }
 
-TEST_F(PoolTest, BlocksGoOutInAscendingOrderAndASecondChunkFollowsTheFirst) {
-  CFixedBlockAlloc* c = ClassOf(64);
-  EXPECT_EQ(c->GetRegionStart(), nullptr);  // nothing reserved before first use
+TEST(PoolSizeClasses, BlocksGoOutInAscendingOrderAndASecondChunkFollowsTheFirst) {
+  CFixedBlockAlloc c(64, 1023, false);
+  EXPECT_EQ(c.GetRegionStart(), nullptr);  // nothing reserved before first use
   uint8_t kind;
   std::vector<void*> blocks;
   const int perChunk = 1023;
-  for (int i = 0; i < perChunk + 1; ++i) blocks.push_back(c->Alloc(&kind));
-  ASSERT_EQ(c->GetBlocksPerChunk(), perChunk);
-  const char* first = FirstBlock(c);
+  for (int i = 0; i < perChunk + 1; ++i) blocks.push_back(c.Alloc(&kind));
+  ASSERT_EQ(c.GetBlocksPerChunk(), perChunk);
+  const char* first = static_cast<const char*>(c.GetRegionStart()) + CFixedBlockAlloc::kChunkHeaderSize;
   EXPECT_EQ(blocks[0], first);
   EXPECT_EQ(blocks[1], first + 64);
   EXPECT_EQ(blocks[perChunk - 1], first + 64 * (perChunk - 1));
-  EXPECT_EQ(blocks[perChunk], first + c->GetChunkSize());
-  for (void* b : blocks) c->Free(b, kAllocPool);
-  EXPECT_EQ(c->GetBlocksInUse(), 0);
+  EXPECT_EQ(blocks[perChunk], first + c.GetChunkSize());
+  for (void* b : blocks) c.Free(b, kAllocPool);
+  EXPECT_EQ(c.GetBlocksInUse(), 0);
 }
 
 // Past a few chunks a class commits more at a time, in steps that end on
 // large-page boundaries: the chunks still follow each other and every block
 // handed out is writable.
-TEST_F(PoolTest, ChunksStayEndToEndAndWritableAcrossLongerCommits) {
-  CFixedBlockAlloc* c = ClassOf(256);
+TEST(PoolSizeClasses, ChunksStayEndToEndAndWritableAcrossLongerCommits) {
+  CFixedBlockAlloc c(256, 255, false);
   uint8_t kind;
   std::vector<char*> blocks;
   for (int i = 0; i < 255 * 48; ++i) {  // three megabytes: steps of every length
-    blocks.push_back(static_cast<char*>(c->Alloc(&kind)));
+    blocks.push_back(static_cast<char*>(c.Alloc(&kind)));
     ASSERT_EQ(kind, kAllocPool);
     std::memset(blocks.back(), 0x5A, 256);
   }
-  ASSERT_EQ(c->GetBlocksPerChunk(), 255);
-  const char* first = FirstBlock(c);
+  ASSERT_EQ(c.GetBlocksPerChunk(), 255);
+  const char* first = static_cast<const char*>(c.GetRegionStart()) + CFixedBlockAlloc::kChunkHeaderSize;
   for (size_t i = 0; i < blocks.size(); ++i)
-    ASSERT_EQ(blocks[i], first + i / 255 * c->GetChunkSize() + i % 255 * 256) << i;
-  for (char* b : blocks) c->Free(b, kAllocPool);
+    ASSERT_EQ(blocks[i], first + i / 255 * c.GetChunkSize() + i % 255 * 256) << i;
+  for (char* b : blocks) c.Free(b, kAllocPool);
+}
+
+// The program's classes take their first chunks from the C heap (its large
+// pages), then go on in their region; each block is the class's own and
+// writable, and a release gives the heap's chunks back (the sanitizer's leak
+// check fails the run when it does not).
+TEST(PoolSizeClasses, FirstChunksComeFromTheHeapThenTheRegion) {
+  CFixedBlockAlloc c(64, 63, false);  // a page a chunk
+  c.SetHeapChunkLimit(2);
+  const int perChunk = 63;
+  uint8_t kind;
+  std::vector<char*> blocks;
+  for (int i = 0; i < perChunk * 3; ++i) {
+    blocks.push_back(static_cast<char*>(c.Alloc(&kind)));
+    ASSERT_EQ(kind, kAllocPool) << i;
+    std::memset(blocks.back(), 0x5A, 64);
+    if (i < perChunk * 2) ASSERT_EQ(c.GetRegionStart(), nullptr) << i;
+  }
+  EXPECT_EQ(c.GetHeapChunkCount(), 2);
+  ASSERT_EQ(c.GetBlocksPerChunk(), perChunk);
+  for (int i = 0; i < perChunk * 3; ++i) {
+    ASSERT_TRUE(c.Owns(blocks[i])) << i;
+    if (i % perChunk) ASSERT_EQ(blocks[i], blocks[i - 1] + 64) << i;
+  }
+  const char* region = static_cast<const char*>(c.GetRegionStart());
+  EXPECT_EQ(blocks[perChunk * 2], region + CFixedBlockAlloc::kChunkHeaderSize);
+  // Memory of the heap beside its chunks is not the class's.
+  void* other = std::malloc(64);
+  EXPECT_FALSE(c.Owns(other));
+  std::free(other);
+  const char* chunk = blocks[0] - CFixedBlockAlloc::kChunkHeaderSize;
+  EXPECT_TRUE(c.Owns(chunk + c.GetChunkSize() - 1));
+  EXPECT_FALSE(c.Owns(chunk + c.GetChunkSize()));
+  for (char* b : blocks) c.Free(b, kAllocPool);
+  c.ReleaseMemory();
+  EXPECT_EQ(c.GetHeapChunkCount(), 0);
+  EXPECT_FALSE(c.Owns(blocks[0]));
+  // Served again from the heap after the release.
+  void* again = c.Alloc(&kind);
+  EXPECT_EQ(c.GetHeapChunkCount(), 1);
+  EXPECT_TRUE(c.Owns(again));
+  c.Free(again, kind);
+}
+
+// A class ended while blocks of it are still out (objects that die later at
+// exit) leaves its heap chunks allocated under them.
+TEST(PoolSizeClasses, BlocksOutliveTheirClassInItsHeapChunks) {
+  auto* c = new CFixedBlockAlloc(128, 31, false);
+  c->SetHeapChunkLimit(1);
+  uint8_t kind;
+  auto* block = static_cast<char*>(c->Alloc(&kind));
+  ASSERT_EQ(c->GetHeapChunkCount(), 1);
+  delete c;
+  std::memset(block, 0x5A, 128);  // the sanitizer reports a write to freed memory
+  EXPECT_EQ(block[127], 0x5A);
 }
 
 TEST_F(PoolTest, AReturnedBlockIsHandedOutNextAndComesBackZeroed) {
