@@ -140,9 +140,14 @@ TEST(PoolSizeClasses, FirstChunksComeFromTheHeapThenTheRegion) {
   void* other = std::malloc(64);
   EXPECT_FALSE(c.Owns(other));
   std::free(other);
-  const char* chunk = blocks[0] - CFixedBlockAlloc::kChunkHeaderSize;
-  EXPECT_TRUE(c.Owns(chunk + c.GetChunkSize() - 1));
-  EXPECT_FALSE(c.Owns(chunk + c.GetChunkSize()));
+  // The byte past a heap chunk is not the class's, unless the other chunk starts there.
+  const char* chunks[] = {blocks[0] - CFixedBlockAlloc::kChunkHeaderSize,
+                          blocks[perChunk] - CFixedBlockAlloc::kChunkHeaderSize};
+  for (const char* chunk : chunks) {
+    EXPECT_TRUE(c.Owns(chunk + c.GetChunkSize() - 1));
+    const char* past = chunk + c.GetChunkSize();
+    if (past != chunks[0] && past != chunks[1]) EXPECT_FALSE(c.Owns(past));
+  }
   for (char* b : blocks) c.Free(b, kAllocPool);
   c.ReleaseMemory();
   EXPECT_EQ(c.GetHeapChunkCount(), 0);
