@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <thread>
 
 using namespace plat;
@@ -38,6 +40,55 @@ TEST(CodePage, EachThreadConvertsOnItsOwn) {
   t2.join();
   EXPECT_EQ(a, "\xCC\xE8\xF0");
   EXPECT_EQ(b, "\xA3\xF3" "d\x9F");
+}
+
+// What iconv itself makes of one unit, with the same replacements: the
+// independent expectation for the pages converted by table.
+std::wstring IconvToWide(const char* charset, unsigned char byte) {
+  iconv_t cd = iconv_open("WCHAR_T", charset);
+  wchar_t out = 0;
+  char* in = reinterpret_cast<char*>(&byte);
+  char* to = reinterpret_cast<char*>(&out);
+  size_t inLeft = 1, outLeft = sizeof out;
+  const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1) && outLeft == 0;
+  iconv_close(cd);
+  return std::wstring(1, ok ? out : wchar_t(0xFFFD));
+}
+
+std::string IconvFromWide(iconv_t cd, wchar_t c) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char out[8];
+  char* in = reinterpret_cast<char*>(&c);
+  char* to = out;
+  size_t inLeft = sizeof c, outLeft = sizeof out;
+  const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1);
+  return ok ? std::string(out, to) : std::string("?");
+}
+
+TEST(CodePage, WesternPagesAgreeWithIconvOnEveryByteAndCharacter) {
+  const struct {
+    uint32_t codePage;
+    const char* charset;
+  } pages[] = {{1252, "CP1252"}, {28591, "ISO-8859-1"}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.charset);
+    for (int byte = 0; byte < 256; ++byte) {
+      std::wstring wide;
+      ASSERT_TRUE(MultiByteToWide(page.codePage, std::string(1, char(byte)), wide));
+      ASSERT_EQ(wide, IconvToWide(page.charset, static_cast<unsigned char>(byte))) << byte;
+    }
+    iconv_t cd = iconv_open(page.charset, "WCHAR_T");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string bytes;
+    for (wchar_t c = 0; c < 0x10400; ++c) {
+      ASSERT_TRUE(WideToMultiByte(page.codePage, std::wstring_view(&c, 1), bytes));
+      ASSERT_EQ(bytes, IconvFromWide(cd, c)) << std::hex << static_cast<uint32_t>(c);
+    }
+    iconv_close(cd);
+  }
+  std::string bytes;  // a text at once, with what the page lacks
+  ASSERT_TRUE(WideToMultiByte(1252, L"\u20AC 5 \u00E9t\u00E9 \u0141", bytes));
+  EXPECT_EQ(bytes, "\x80 5 \xE9t\xE9 ?");
 }
 
 }  // namespace

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "platform/os/text/locale_info.h"
+#include "platform/os/text/table_code_page.h"
 
 namespace plat {
 namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
+uint32_t Resolved(uint32_t codePage) {
+  return codePage == CP_ACP ? GetLocaleAnsiCodePage(GetUserDefaultLCID()) : codePage;
+}
+
 std::string CharsetName(uint32_t codePage) {
-  if (codePage == CP_ACP) codePage = GetLocaleAnsiCodePage(GetUserDefaultLCID());
+  codePage = Resolved(codePage);
   if (codePage == CP_UTF8) return "UTF-8";
   if (codePage >= 28591 && codePage <= 28599) return "ISO-8859-" + std::to_string(codePage - 28590);
   if (codePage == 20127) return "ASCII";
@@ -94,6 +99,10 @@ void Convert(iconv_t cd, const char* in, size_t inBytes, size_t inUnit, Out repl
 
 bool WideToMultiByte(uint32_t codePage, std::wstring_view text, std::string& out) {
   out.clear();
+  if (IsTableCodePage(Resolved(codePage))) {
+    WideToTable(Resolved(codePage), text, out);
+    return true;
+  }
   iconv_t cd = t_cache.Get(codePage, false);
   if (cd == kNoConverter) return false;
   Convert<char>(cd, reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
@@ -103,6 +112,10 @@ bool WideToMultiByte(uint32_t codePage, std::wstring_view text, std::string& out
 
 bool MultiByteToWide(uint32_t codePage, std::string_view bytes, std::wstring& out) {
   out.clear();
+  if (IsTableCodePage(Resolved(codePage))) {
+    TableToWide(Resolved(codePage), bytes, out);
+    return true;
+  }
   iconv_t cd = t_cache.Get(codePage, true);
   if (cd == kNoConverter) return false;
   Convert<wchar_t>(cd, bytes.data(), bytes.size(), 1, wchar_t(0xFFFD), out);
