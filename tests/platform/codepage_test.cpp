@@ -86,9 +86,11 @@ TEST(CodePage, WesternPagesAgreeWithIconvOnEveryByteAndCharacter) {
     }
     iconv_close(cd);
   }
-  std::string bytes;  // a text at once, with what the page lacks
-  ASSERT_TRUE(WideToMultiByte(1252, L"\u20AC 5 \u00E9t\u00E9 \u0141", bytes));
-  EXPECT_EQ(bytes, "\x80 5 \xE9t\xE9 ?");
+  std::string bytes;  // a text at once, with what the page lacks and a unit no character has
+  std::wstring text = L"\u20AC 5 \u00E9t\u00E9 \u0141 ";
+  text += static_cast<wchar_t>(-65);
+  ASSERT_TRUE(WideToMultiByte(1252, text, bytes));
+  EXPECT_EQ(bytes, "\x80 5 \xE9t\xE9 ? ?");
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ void Convert(iconv_t cd, const char* in, size_t inBytes, size_t inUnit, Out repl
 
 bool WideToMultiByte(uint32_t codePage, std::wstring_view text, std::string& out) {
   out.clear();
-  if (IsTableCodePage(Resolved(codePage))) {
-    WideToTable(Resolved(codePage), text, out);
+  if (const uint32_t page = Resolved(codePage); IsTableCodePage(page)) {
+    WideToTable(page, text, out);
     return true;
   }
   iconv_t cd = t_cache.Get(codePage, false);
@@ -112,8 +112,8 @@ bool WideToMultiByte(uint32_t codePage, std::wstring_view text, std::string& out
 
 bool MultiByteToWide(uint32_t codePage, std::string_view bytes, std::wstring& out) {
   out.clear();
-  if (IsTableCodePage(Resolved(codePage))) {
-    TableToWide(Resolved(codePage), bytes, out);
+  if (const uint32_t page = Resolved(codePage); IsTableCodePage(page)) {
+    TableToWide(page, bytes, out);
     return true;
   }
   iconv_t cd = t_cache.Get(codePage, true);

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between wide texts and the 8-bit texts of a Windows code page
-// (1252, 1250, 932 ... and 65001 for UTF-8), done by iconv.
+// (1252, 1250, 932 ... and 65001 for UTF-8), done by iconv; the Western ones
+// by table (table_code_page.h).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -20,7 +20,9 @@ wchar_t ByteToWide(uint32_t codePage, unsigned char byte) {
 }
 
 char WideToByte(uint32_t codePage, wchar_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (codePage == kLatin1 && c <= 0xFF)) return static_cast<char>(c);
+  const auto code = static_cast<uint32_t>(c);  // a stray negative unit is no character
+  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF) || (codePage == kLatin1 && code <= 0xFF))
+    return static_cast<char>(code);
   if (codePage == kWestern && c != kUndefined)
     for (int i = 0; i < 32; ++i)
       if (kWestern80[i] == c) return static_cast<char>(0x80 + i);
