@@ -79,7 +79,9 @@ TEST_F(MventoraDialogInput, StepsAndArrowsActOnTheFieldInFocus) {
       "press-id 1356\npress-id 1244\npress-id 1244\npress-id 1357\npress-id 1243\npress-id 1243\n"
       "press-id 1358\nkey 38\npress-id 1243\n"
       "print\nsoftkey 2\nwait-dialog taskoptions\nsoftkey 2\nwait-dialog task\nsoftkey 2\nanswer no\n";
-  const std::string output = Run(point + options);
+  // In real time: at a fast replay a slow machine's script could see the task
+  // move on from its first point before the dialog opens.
+  const std::string output = Run(point + options, "1");
   const std::vector<std::string> expected = {
       // Angle1 180° down by one; Radius1 untouched.
       "  Radius1\n  5.00km\n  Angle1\n  179\u00b0\n",

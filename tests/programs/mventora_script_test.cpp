@@ -417,11 +417,15 @@ TEST_F(MventoraScript, TheTaskMovesOnByItselfAndThePilotsFinishIsLogged) {
 }
 
 // The flight's engine time of the printed Engine navbox (M'SS"), -1 when not printed.
+// The navbox shows minutes'seconds" below an hour, then hours:minutes and the
+// seconds apart ("1:00 29"), which a slow machine's switch can reach.
 int EngineSeconds(const std::string& printed) {
   const size_t at = printed.find("navbox Engine: ");
   if (at == std::string::npos) return -1;
-  int minutes = 0, seconds = 0;
-  if (std::sscanf(printed.c_str() + at + 15, " %d'%d\"", &minutes, &seconds) != 2) return -1;
+  const char* value = printed.c_str() + at + 15;
+  int hours = 0, minutes = 0, seconds = 0;
+  if (std::sscanf(value, " %d:%d %d", &hours, &minutes, &seconds) == 3) return (hours * 60 + minutes) * 60 + seconds;
+  if (std::sscanf(value, " %d'%d\"", &minutes, &seconds) != 2) return -1;
   return minutes * 60 + seconds;
 }
 
