@@ -206,8 +206,9 @@ TEST(SampleFlight, BeforeTheFirstFixTheMapShowsWhereTheGliderWasLastSeen) {
   };
   const std::string fresh = silentStart(folder + "/new.png");
   EXPECT_TRUE(mvtest::Holds(fresh, "\n  place label Yarrawonga ")) << fresh;
+  // In real time, so that a slow machine's run still leaves the glider at the start.
   std::ofstream(folder + "/flight.txt") << "wait-map\n" << mvtest::kSaveAndExit;
-  mvtest::CProgramRun flight({"--root", folder, "--headless", "--screen", "240x320", "--play-sample", "--speed", "60",
+  mvtest::CProgramRun flight({"--root", folder, "--headless", "--screen", "240x320", "--play-sample", "--speed", "1",
                               "--script", folder + "/flight.txt"});
   ASSERT_EQ(flight.Finish(), 0) << flight.Output();
   const std::string again = silentStart(folder + "/again.png");
